@@ -1,0 +1,708 @@
+#include "server/brain.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <sstream>
+
+#include "server/packing.h"
+
+namespace fs = std::filesystem;
+
+namespace standin {
+
+namespace {
+
+const char* const kKinds[] = {"usersets", "userreps", "usertpt", "ubatch", "usergrp", "usercht"};
+const char* const kMasterWords[] = {"masters", "dozivuv", "zantreps", "zanttpt", "zantcht", "cbatch", "revezov"};
+
+bool is_kind(const std::string& w) {
+    for (const char* k : kKinds)
+        if (strcasecmp(k, w.c_str()) == 0) return true;
+    return false;
+}
+
+bool is_master_word(const std::string& w) {
+    for (const char* k : kMasterWords)
+        if (strcasecmp(k, w.c_str()) == 0) return true;
+    return false;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+std::string trim(const std::string& s) {
+    std::size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    std::size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+std::string now_text(const char* fmt) {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[64];
+    // Callers pass only the two literal formats of this file.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    std::strftime(buf, sizeof buf, fmt, &tm);
+#pragma GCC diagnostic pop
+    return buf;
+}
+
+// The value of an option "-name" followed by a bracketed field: {..}, [..],
+// (..), <..>, or any other character that then also closes it.
+bool option(const std::string& text, const std::string& name, std::string& value) {
+    std::size_t pos = 0;
+    while ((pos = text.find(name, pos)) != std::string::npos) {
+        std::size_t o = pos + name.size();
+        if (o < text.size()) {
+            char open = text[o];
+            char close = open == '{' ? '}' : open == '[' ? ']' : open == '(' ? ')' : open == '<' ? '>' : open;
+            bool word_char = (open >= 'a' && open <= 'z') || (open >= 'A' && open <= 'Z');
+            if (!word_char && open != ' ') {
+                std::size_t e = text.find(close, o + 1);
+                if (e != std::string::npos) {
+                    value = text.substr(o + 1, e - o - 1);
+                    return true;
+                }
+            }
+        }
+        pos = o;
+    }
+    return false;
+}
+
+// A key of "-cmdkey[k]" style guides; "0" when absent or empty.
+long guide_key(const std::string& guide, const std::string& name) {
+    std::size_t p = guide.find(name + "[");
+    if (name == "-cmdkey") {
+        // "-aggcmdkey[" also holds "cmdkey[": insist on the dash.
+        while (p != std::string::npos && p > 0 && guide[p - 1] == 'g') p = guide.find(name + "[", p + 1);
+    }
+    if (p == std::string::npos) return 0;
+    return std::strtol(guide.c_str() + p + name.size() + 1, nullptr, 10);
+}
+
+std::string safe_name(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '.' || c == '_' || c == '-';
+        out.push_back(ok ? c : '_');
+    }
+    if (out.empty() || out == "." || out == "..") out = "default";
+    return out;
+}
+
+// A server path is safe when it is relative and has no ".." component.
+bool safe_server_path(const std::string& p) {
+    if (p.empty() || p[0] == '/' || p.find('\\') != std::string::npos) return false;
+    std::stringstream ss(p);
+    std::string comp;
+    while (std::getline(ss, comp, '/'))
+        if (comp == "..") return false;
+    return true;
+}
+
+std::string base_name(const std::string& p) {
+    std::size_t s = p.find_last_of('/');
+    return s == std::string::npos ? p : p.substr(s + 1);
+}
+
+}  // namespace
+
+std::string Brain::User::get(const std::string& k, const std::string& def) const {
+    auto it = kv.find(k);
+    return it == kv.end() ? def : it->second;
+}
+
+Brain::Brain(const std::string& fixture_dir, const std::string& run_dir,
+             std::function<std::string(const std::string&)> expand)
+    : root_(run_dir), expand_(std::move(expand)) {
+    std::error_code ec;
+    fs::create_directories(run_dir, ec);
+    if (!fixture_dir.empty() && fs::is_directory(fixture_dir, ec))
+        fs::copy(fixture_dir, run_dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+
+    std::string ini;
+    if (read_file(root_ + "/users.ini", ini)) {
+        std::istringstream in(ini);
+        std::string line;
+        User* cur = nullptr;
+        while (std::getline(in, line)) {
+            line = trim(line);
+            if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+            if (line.front() == '[' && line.back() == ']') {
+                cur = &users_[line.substr(1, line.size() - 2)];
+                continue;
+            }
+            std::size_t eq = line.find('=');
+            if (cur && eq != std::string::npos) cur->kv[trim(line.substr(0, eq))] = line.substr(eq + 1);
+        }
+    }
+    const char* files[][2] = {{"outq.txt", "n"}, {"pendnoutq.txt", "n"}, {"aggoutq.txt", "a"}, {"aggpendnoutq.txt", "a"}};
+    for (auto& f : files) {
+        std::string text;
+        if (!read_file(root_ + "/queues/" + f[0], text)) continue;
+        for (auto& r : parse_queue(text)) {
+            last_key_ = std::max(last_key_, r.cmdkey);
+            q(f[1][0] == 'a').push_back(r);
+        }
+    }
+}
+
+std::string Brain::reply_file(const std::vector<std::pair<std::string, std::string>>& kv) {
+    std::string out = "DATA0\n";
+    for (const auto& [k, v] : kv) out += k + "=" + v + "\n";
+    out += "DATA2\n";
+    return out;
+}
+
+std::string Brain::serialize(const std::vector<QueueRecord>& recs) {
+    std::string out;
+    for (const auto& r : recs) {
+        out += "SOCU\n";
+        out += "cmdkey=" + std::to_string(r.cmdkey) + "\n";
+        out += "command=" + r.command + "\n";
+        out += "qtcmdtxt=" + r.qtcmdtxt + "\n";
+        out += "status=" + r.status + "\n";
+        out += "errormsg=" + r.errormsg + "\n";
+        for (const auto& w : r.cmdworks) out += "cmdwork=" + w + "\n";
+        out += "time=" + r.time + "\n";
+        out += "dbupdttime=" + r.dbupdttime + "\n";
+        out += "EOCU\n";
+    }
+    return out;
+}
+
+std::vector<QueueRecord> Brain::parse_queue(const std::string& text) {
+    std::vector<QueueRecord> out;
+    std::istringstream in(text);
+    std::string line;
+    QueueRecord* cur = nullptr;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string t = trim(line);
+        if (t == "SOCU") {
+            out.emplace_back();
+            cur = &out.back();
+            continue;
+        }
+        if (t == "EOCU") {
+            cur = nullptr;
+            continue;
+        }
+        std::size_t eq = line.find('=');
+        if (!cur || eq == std::string::npos) continue;
+        std::string k = lower(line.substr(0, eq)), v = line.substr(eq + 1);
+        if (k == "cmdkey") cur->cmdkey = std::strtol(v.c_str(), nullptr, 10);
+        else if (k == "command") cur->command = v;
+        else if (k == "qtcmdtxt") cur->qtcmdtxt = v;
+        else if (k == "status") cur->status = v;
+        else if (k == "errormsg") cur->errormsg = v;
+        else if (k == "cmdwork") cur->cmdworks.push_back(v);
+        else if (k == "time") cur->time = v;
+        else if (k == "dbupdttime") cur->dbupdttime = v;
+    }
+    return out;
+}
+
+std::string Brain::servertime(const std::string& loginid) const {
+    auto it = users_.find(loginid);
+    if (it != users_.end() && !it->second.get("servertime").empty()) return it->second.get("servertime");
+    return now_text("%Y-%m-%d %H:%M:%S");
+}
+
+Reply Brain::ok_reply(const std::vector<std::pair<std::string, std::string>>& extra) {
+    std::vector<std::pair<std::string, std::string>> kv{{"STATUS", "OK"}};
+    kv.insert(kv.end(), extra.begin(), extra.end());
+    Reply r;
+    r.body = reply_file(kv);
+    return r;
+}
+
+Reply Brain::error_reply(const std::string& message, const std::string& errtitle, const std::string& loginid) {
+    auto it = users_.find(loginid);
+    std::string uid = it == users_.end() ? "" : it->second.get("uid");
+    std::string rstatus = it == users_.end() ? "" : it->second.get("rstatus");
+    Reply r;
+    r.content_type = "text/error";
+    r.body = reply_file({{"STATUS", "FAILED"},
+                         {"message", message},
+                         {"errtitle", errtitle},
+                         {"uid", uid},
+                         {"rstatus", rstatus},
+                         {"servertime", servertime(loginid)}});
+    return r;
+}
+
+Reply Brain::handle(const Recorded& req) {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (!req.has_field("kall")) return article(req);
+    std::string kall = req.field("kall");
+    if (kall == "receptionist") return receptionist(req);
+    if (kall == "worker") return worker(req);
+    if (kall == "wrdaicff") return article(req);
+    return error_reply("Unknown request " + kall, "Request", req.field("loginid"));
+}
+
+Reply Brain::receptionist(const Recorded& req) {
+    std::string loginid = req.field("loginid"), work = req.field("work");
+    auto it = users_.find(loginid);
+    if (it == users_.end() || it->second.get("password") != req.field("password")) {
+        Reply r;
+        r.body = reply_file({{"STATUS", "FAILED"}, {"errtitle", "Login"}, {"message", "Invalid login id or password"}});
+        return r;
+    }
+    const User& u = it->second;
+    std::string workerhost = expand_(u.get("worker", "127.0.0.1:{https}"));
+    logged_in_.insert(loginid);
+    if (work == "lgwr") {
+        return ok_reply({{"uid", u.get("uid")},
+                         {"worker", workerhost},
+                         {"rstatus", u.get("rstatus")},
+                         {"message", u.get("message")},
+                         {"msgtype", u.get("msgtype")},
+                         {"servertime", servertime(loginid)},
+                         {"has_agree_lisc", u.get("has_agree_lisc", "N")},
+                         {"agree_pdf_url", expand_(u.get("agree_pdf_url"))}});
+    }
+    if (work != "lg") return error_reply("Unknown work " + work, "Login", loginid);
+    return ok_reply({{"worker", workerhost},
+                     {"addprd", expand_(u.get("addprd"))},
+                     {"errtitle", u.get("errtitle")},
+                     {"message", u.get("message")},
+                     {"aboutus", u.get("aboutus")}});
+}
+
+Reply Brain::worker(const Recorded& req) {
+    std::string loginid = req.field("loginid");
+    auto it = users_.find(loginid);
+    if (it == users_.end() || !logged_in_.count(loginid) || it->second.get("uid") != req.field("uid"))
+        return error_reply("Session expired", "Session", loginid);
+    std::string work = req.field("work");
+    if (work == "up") return lower(req.field("type")) == "query" ? sendquery(req) : upload(req, loginid);
+    if (work == "gd") return download(req, loginid);
+    if (work == "sd") return setclientdata(req);
+    if (work == "ug") return upload_get(req);
+    return error_reply("Unknown work " + work, "Request", loginid);
+}
+
+long Brain::next_key() { return ++last_key_; }
+
+Reply Brain::sendquery(const Recorded& req) {
+    const Part* f = req.part("filename");
+    if (!f) return ok_reply({{"STATUS", "FAILED"}});
+    std::vector<std::string> cmds;
+    bool inside = false, marked = false;
+    std::istringstream in(f->data);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string t = trim(line);
+        if (strcasecmp(t.c_str(), "DATA0") == 0) {
+            inside = marked = true;
+        } else if (strcasecmp(t.c_str(), "DATA2") == 0) {
+            inside = false;
+        } else if (inside && !t.empty()) {
+            cmds.push_back(t);
+        }
+    }
+    if (!marked) {
+        Reply r;
+        r.body = reply_file({{"STATUS", "FAILED"}, {"message", "No command in the send file"}});
+        return r;
+    }
+    for (const auto& c : cmds) {
+        if (c.find("-op") != std::string::npos) usercmd(c);
+        QueueRecord rec;
+        rec.cmdkey = next_key();
+        rec.command = c;
+        rec.qtcmdtxt = c;
+        rec.time = now_text("%Y-%m-%d %H:%M:%S");
+        normq_.push_back(rec);
+    }
+    return ok_reply();
+}
+
+Reply Brain::setclientdata(const Recorded& req) {
+    std::string guide = req.field("guide"), loginid = req.field("loginid");
+    client_data_.push_back(guide);
+    bool ok = true;
+    if (guide.find("-aggcmdkey[") != std::string::npos)
+        aggacked_ = std::to_string(guide_key(guide, "-aggcmdkey"));
+    else if (guide.find("-cmdkey[") != std::string::npos)
+        acked_ = std::to_string(guide_key(guide, "-cmdkey"));
+    else if (guide.find("-op") != std::string::npos)
+        ok = usercmd(guide);
+    if (!ok) {
+        Reply r;
+        r.body = reply_file({{"STATUS", "FAILED"}, {"message", "Command failed"}, {"servertime", servertime(loginid)}});
+        return r;
+    }
+    return ok_reply({{"servertime", servertime(loginid)}});
+}
+
+bool Brain::usercmd(const std::string& command) {
+    std::string op, src, dest;
+    if (!option(command, "-op", op)) return false;
+    option(command, "-srcpath", src);
+    option(command, "-destpath", dest);
+    op = lower(op);
+    if (op == "saveuserset") {
+        client_data_.push_back(command);
+        return true;
+    }
+    std::error_code ec;
+    const std::string base = root_ + "/userfiles/";
+    auto path_ok = [](const std::string& p) {
+        std::string q = p;
+        while (!q.empty() && q.back() == '/') q.pop_back();
+        return safe_server_path(q);
+    };
+    if (!path_ok(dest) || (!src.empty() && !path_ok(src))) return false;
+    std::string d = base + dest, s = base + src;
+    if (!dest.empty() && dest.back() == '/') d += base_name(src);
+    if (op == "makenewfolder") return fs::create_directories(d, ec) || fs::is_directory(d, ec);
+    if (op == "renamefolder" || op == "renamefile" || op == "cutpaste") {
+        if (src.empty() || !fs::exists(s, ec)) return false;
+        fs::create_directories(fs::path(d).parent_path(), ec);
+        fs::rename(s, d, ec);
+        return !ec;
+    }
+    if (op == "deletefolder") return fs::remove_all(d, ec) > 0;
+    if (op == "deletefile") return fs::remove(d, ec);
+    if (op == "copy") {
+        if (src.empty() || !fs::exists(s, ec)) return false;
+        fs::create_directories(fs::path(d).parent_path(), ec);
+        fs::copy(s, d, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+        return !ec;
+    }
+    return false;
+}
+
+std::string Brain::listing(const std::string& kind) const {
+    std::string out = kind + "\n";
+    std::vector<std::string> paths;
+    std::error_code ec;
+    fs::path top = fs::path(root_) / "userfiles";
+    fs::path dir = top / kind;
+    if (fs::is_directory(dir, ec)) {
+        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            paths.push_back(fs::relative(it->path(), top, ec).generic_string());
+    }
+    std::sort(paths.begin(), paths.end());
+    for (const auto& p : paths) out += p + "\n";
+    return out;
+}
+
+std::string Brain::md5_list(const std::string& guide) const {
+    std::string out;
+    std::size_t i = 0;
+    while (i < guide.size()) {
+        while (i < guide.size() && guide[i] == ' ') ++i;
+        std::size_t w = i;
+        while (i < guide.size() && guide[i] != ' ' && guide[i] != '"') ++i;
+        std::string word = guide.substr(w, i - w);
+        while (i < guide.size() && guide[i] == ' ') ++i;
+        if (i >= guide.size() || guide[i] != '"') continue;
+        std::size_t e = guide.find('"', i + 1);
+        if (e == std::string::npos) e = guide.size();
+        std::string list = guide.substr(i + 1, e - i - 1);
+        i = e + 1;
+        std::stringstream ss(list);
+        std::string file;
+        while (std::getline(ss, file, ',')) {
+            file = trim(file);
+            if (file.empty()) continue;
+            std::string path = root_ + "/masters/" + word + "/" + file, bytes;
+            struct stat st{};
+            if (safe_server_path(word + "/" + file) && read_file(path, bytes) && ::stat(path.c_str(), &st) == 0) {
+                out += "-type{" + word + "} -file{" + file + "} -csum{" + md5_hex(bytes) + "} -size{" +
+                       std::to_string(bytes.size()) + "} -mtime{" + std::to_string(st.st_mtime) + "}\n";
+            } else {
+                out += "-errbuff{" + file + "}\n";
+            }
+        }
+    }
+    return out;
+}
+
+std::string Brain::store_path(const std::string& sp, const std::string& loginid) const {
+    if (!safe_server_path(sp)) return {};
+    std::size_t slash = sp.find('/');
+    std::string first = sp.substr(0, slash);
+    std::string rest = slash == std::string::npos ? "" : sp.substr(slash + 1);
+    if (strcasecmp(first.c_str(), "profile") == 0) return root_ + "/profile/" + loginid + "/" + rest;
+    if (is_kind(first)) return root_ + "/userfiles/" + sp;
+    if (is_master_word(first)) return root_ + "/masters/" + sp;
+    return root_ + "/files/" + sp;
+}
+
+Reply Brain::packed(const std::string& bytes, const std::string& ext, const std::string& member) {
+    Reply r;
+    std::string e = lower(ext);
+    if (e == "bz2") {
+        r.content_type = "application/x-bz2";
+        r.body = bz2_pack(bytes);
+    } else if (e == "zip") {
+        r.content_type = "application/zip";
+        r.body = bytes.compare(0, 4, "PK\x03\x04") == 0 ? bytes : zip_pack({{member, bytes}});
+    } else {
+        r.body = bytes;
+    }
+    return r;
+}
+
+Reply Brain::download(const Recorded& req, const std::string& loginid) {
+    std::string type = lower(req.field("type")), filename = req.field("filename"), ext = req.field("ext"),
+                guide = req.field("guide");
+    if (type == "cmdkey" || type == "aggcmdkey") {
+        Reply r;
+        r.body = reply_file({{"CMDKEY", type == "cmdkey" ? acked_ : aggacked_}});
+        return r;
+    }
+    if (type == "pendstatus") {
+        Reply r;
+        r.body = reply_file({{"PENDSTATUS", pending_[trim(guide)] ? "YES" : "NO"}});
+        return r;
+    }
+    if (type == "version") {
+        std::string list = md5_list(guide);
+        if (list.empty()) return error_reply("No file named in the guide", "Download", loginid);
+        return packed(list, "txt", "");
+    }
+    if (type == "outqf" || type == "pendnoutq" || type == "alloutqf" || type == "outqhistf") return queue_reply(req);
+    if (type == "uimast") {
+        std::vector<ZipMember> members;
+        std::string missing;
+        for (std::string line; const auto& l : {md5_list(guide)}) {
+            std::istringstream in(l);
+            while (std::getline(in, line)) {
+                std::string word, file;
+                if (option(line, "-errbuff", file)) {
+                    missing += (missing.empty() ? "" : ",") + file;
+                } else if (option(line, "-type", word) && option(line, "-file", file)) {
+                    std::string bytes;
+                    read_file(root_ + "/masters/" + word + "/" + file, bytes);
+                    members.emplace_back(file, bytes);
+                }
+            }
+        }
+        if (!missing.empty()) members.emplace_back("uimast_err.txt", "Unable to find: " + missing + "\n");
+        Reply r;
+        r.content_type = "application/zip";
+        r.body = zip_pack(members);
+        return r;
+    }
+    if (type == "rcs" || type == "qrcod" || type == "qtxt" || type == "rcsaws") {
+        std::vector<ZipMember> members;
+        std::stringstream ss(filename);
+        std::string name;
+        while (std::getline(ss, name, ',')) {
+            if (name.empty() || !safe_server_path(name)) continue;
+            for (const char* sfx : {".f", ".v"}) {
+                std::string bytes;
+                if (read_file(root_ + "/results/" + name + sfx, bytes)) members.emplace_back(name + sfx, bytes);
+            }
+        }
+        if (members.empty()) return error_reply("Result not found", "Download", loginid);
+        Reply r;
+        r.content_type = "application/zip";
+        r.body = zip_pack(members);
+        return r;
+    }
+    std::string path;
+    std::string bytes;
+    if (is_kind(type)) {
+        if (strcasecmp(trim(guide).c_str(), "listing") == 0) return packed(listing(type), ext, type + ".lst");
+        std::string sp = filename;
+        if (lower(sp.substr(0, type.size() + 1)) != type + "/") sp = type + "/" + sp;
+        path = store_path(sp, loginid);
+        if (type == "userreps" && !path.empty() && !fs::exists(path) && safe_server_path(filename))
+            path = root_ + "/profile/" + loginid + "/" + filename;
+    } else if (type == "profile") {
+        std::string sp = filename;
+        if (lower(sp.substr(0, 8)) != "profile/") sp = "profile/" + sp;
+        path = store_path(sp, loginid);
+    } else if (is_master_word(type)) {
+        path = safe_server_path(filename) ? root_ + "/masters/" + type + "/" + filename : "";
+    } else {
+        std::string dir = root_ + "/files/" + safe_name(type) + "/";
+        if (!filename.empty() && safe_server_path(filename)) path = dir + filename;
+        if (path.empty() || !fs::exists(path)) path = dir + safe_name(guide);
+        if (!fs::exists(path)) path = dir + "default";
+        if (type == "getlastupdtstr" && !fs::exists(path)) return packed(now_text("%Y%m%d_%H%M%S") + "\n", ext, "");
+    }
+    if (path.empty() || fs::is_directory(path) || !read_file(path, bytes))
+        return error_reply("File not found " + filename, "Download", loginid);
+    return packed(bytes, ext, base_name(filename.empty() ? path : filename));
+}
+
+Reply Brain::upload(const Recorded& req, const std::string& loginid) {
+    const Part* f = req.part("filename");
+    std::string guide = trim(req.field("guide"));
+    if (guide.empty() && f) guide = req.field("type") + "/" + f->filename;
+    std::string path = store_path(guide, loginid);
+    std::error_code ec;
+    if (!f || path.empty()) {
+        Reply r;
+        r.body = reply_file({{"STATUS", "FAILED"}, {"message", "Cannot store " + guide}});
+        return r;
+    }
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    if (!write_file(path, f->data)) {
+        Reply r;
+        r.body = reply_file({{"STATUS", "FAILED"}, {"message", "Cannot store " + guide}});
+        return r;
+    }
+    return ok_reply();
+}
+
+Reply Brain::upload_get(const Recorded& req) {
+    std::string type = lower(req.field("type")), ext = req.field("ext"), guide = req.field("guide");
+    std::string dir = root_ + "/files/" + safe_name(type) + "/", bytes;
+    if (!read_file(dir + safe_name(guide), bytes) && !read_file(dir + "default", bytes))
+        return error_reply("No reply for " + type, "Upload", req.field("loginid"));
+    return packed(bytes, ext, type + ".txt");
+}
+
+Reply Brain::queue_reply(const Recorded& req) {
+    std::string type = lower(req.field("type")), guide = req.field("guide"), ext = lower(req.field("ext"));
+    auto pick = [](const std::vector<QueueRecord>& src, bool finished, auto pred) {
+        std::vector<QueueRecord> out;
+        for (const auto& r : src) {
+            bool fin = r.status == "OK" || r.status == "NOTOK";
+            if (fin == finished && pred(r)) out.push_back(r);
+        }
+        return out;
+    };
+    auto member = [&](const char* name) {
+        std::string bytes;
+        read_file(root_ + "/queues/" + name, bytes);
+        return bytes;
+    };
+    Reply r;
+    r.content_type = "application/zip";
+    if (type == "outqf" || type == "pendnoutq") {
+        long k = guide_key(guide, "-cmdkey");
+        auto same = [k](const QueueRecord& x) { return x.cmdkey == k; };
+        bool pend = type == "pendnoutq";
+        std::string text = serialize(pick(normq_, !pend, same));
+        return packed(text, ext, pend ? "pendnoutq.txt" : "outq.txt");
+    }
+    if (type == "alloutqf") {
+        long k = guide_key(guide, "-cmdkey"), ak = guide_key(guide, "-aggcmdkey");
+        auto newer = [k](const QueueRecord& x) { return x.cmdkey > k; };
+        auto aggnewer = [ak](const QueueRecord& x) { return x.cmdkey > ak; };
+        auto any = [](const QueueRecord&) { return true; };
+        auto pend = pick(normq_, false, any), aggpend = pick(aggq_, false, any);
+        r.body = zip_pack({{"outq.txt", serialize(pick(normq_, true, newer))},
+                           {"aggoutq.txt", serialize(pick(aggq_, true, aggnewer))},
+                           {"pendnoutq.txt", serialize(pend)},
+                           {"aggpendnoutq.txt", serialize(aggpend)},
+                           {"dvtitle.list", member("dvtitle.list")},
+                           {"wstitle.list", member("wstitle.list")},
+                           {"pendcnt.txt", reply_file({{"Pendcount", std::to_string(pend.size() + aggpend.size())}})}});
+        return r;
+    }
+    std::string hist;
+    if (!read_file(root_ + "/queues/outqhist.txt", hist)) {
+        auto any = [](const QueueRecord&) { return true; };
+        hist = serialize(pick(normq_, true, any)) + serialize(pick(aggq_, true, any));
+    }
+    r.body = zip_pack({{"outqhist.txt", hist}});
+    return r;
+}
+
+Reply Brain::article(const Recorded& req) {
+    std::string dir, key;
+    if (req.field("kall") == "wrdaicff") {
+        dir = root_ + "/files/cffpage/";
+        key = req.field("img");
+        std::string bytes;
+        if (read_file(dir + safe_name(req.field("pageno") + "_" + key), bytes) ||
+            read_file(dir + safe_name(key), bytes)) {
+            Reply r;
+            r.content_type = "image/png";
+            r.body = bytes;
+            return r;
+        }
+        return error_reply("Page not found", "Article", "");
+    }
+    if (req.query.empty()) {
+        Reply r;
+        r.status = 404;
+        r.body = "Not Found";
+        return r;
+    }
+    dir = root_ + "/files/cff/";
+    std::string bytes;
+    if (!read_file(dir + safe_name(req.query), bytes) && !read_file(dir + "default", bytes))
+        return error_reply("Document not found", "Article", "");
+    Reply r;
+    r.content_type = "application/octet-stream";
+    r.body = bytes;
+    return r;
+}
+
+bool Brain::complete(long cmdkey, const std::vector<std::string>& cmdworks, const std::string& status,
+                     const std::string& errormsg) {
+    std::lock_guard<std::mutex> lock(mu_);
+    for (auto* qu : {&normq_, &aggq_})
+        for (auto& r : *qu)
+            if (r.cmdkey == cmdkey) {
+                r.status = status;
+                r.errormsg = errormsg;
+                r.cmdworks = cmdworks;
+                r.dbupdttime = now_text("%Y-%m-%d %H:%M:%S");
+                return true;
+            }
+    return false;
+}
+
+long Brain::add_command(const std::string& command, bool aggregate) {
+    std::lock_guard<std::mutex> lock(mu_);
+    QueueRecord rec;
+    rec.cmdkey = next_key();
+    rec.command = rec.qtcmdtxt = command;
+    rec.time = now_text("%Y-%m-%d %H:%M:%S");
+    q(aggregate).push_back(rec);
+    return rec.cmdkey;
+}
+
+std::vector<QueueRecord> Brain::queue(bool aggregate) const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return aggregate ? aggq_ : normq_;
+}
+
+std::string Brain::acked_key(bool aggregate) const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return aggregate ? aggacked_ : acked_;
+}
+
+void Brain::set_pending(const std::string& guide, bool pending) {
+    std::lock_guard<std::mutex> lock(mu_);
+    pending_[guide] = pending;
+}
+
+void Brain::set_logged_in(const std::string& loginid, bool in) {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (in) logged_in_.insert(loginid);
+    else logged_in_.erase(loginid);
+}
+
+std::vector<std::string> Brain::client_data() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return client_data_;
+}
+
+}  // namespace standin

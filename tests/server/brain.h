@@ -1,0 +1,100 @@
+#pragma once
+// The default behaviour of the stand-in: a small state model of the remote
+// server (users, command queues, masters, result sheets, user files,
+// profiles and typed files) kept in the run folder.
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "server/types.h"
+
+namespace standin {
+
+// One record of a command queue ("SOCU" ... "EOCU").
+struct QueueRecord {
+    long cmdkey = 0;
+    std::string command;
+    std::string qtcmdtxt;
+    std::string status = "IN_QUEUE";  // OK, NOTOK, IN_QUEUE or PROCESSING
+    std::string errormsg;
+    std::vector<std::string> cmdworks;  // "-work{...} -outdata{...} ..."
+    std::string time;
+    std::string dbupdttime;
+};
+
+class Brain {
+public:
+    // Copies the fixture folder (when given) into run_dir and loads it.
+    // expand replaces the port placeholders ({https}, ...).
+    Brain(const std::string& fixture_dir, const std::string& run_dir,
+          std::function<std::string(const std::string&)> expand);
+
+    // Answers one request to /divuro/bin/sr.php.
+    Reply handle(const Recorded& req);
+
+    // Test calls.
+    // Moves command cmdkey (of either queue) to the finished state.
+    bool complete(long cmdkey, const std::vector<std::string>& cmdworks,
+                  const std::string& status = "OK", const std::string& errormsg = "");
+    // Adds a command directly; gives its key.
+    long add_command(const std::string& command, bool aggregate = false);
+    std::vector<QueueRecord> queue(bool aggregate = false) const;
+    // The acknowledged key ("" while none was acknowledged).
+    std::string acked_key(bool aggregate = false) const;
+    // Pending status answered for a pendstatus guide ("UserSetsCmd", ...).
+    void set_pending(const std::string& guide, bool pending);
+    // Marks a user logged in (uid from users.ini) without a login request.
+    void set_logged_in(const std::string& loginid, bool in = true);
+    // Guides of setclientdata posts and saveuserset commands, in order.
+    std::vector<std::string> client_data() const;
+    const std::string& root() const { return root_; }
+
+    static std::string serialize(const std::vector<QueueRecord>& recs);
+    static std::vector<QueueRecord> parse_queue(const std::string& text);
+    // A reply file: "DATA0", the lines, "DATA2", LF line ends.
+    static std::string reply_file(const std::vector<std::pair<std::string, std::string>>& kv);
+
+private:
+    struct User {
+        std::map<std::string, std::string> kv;
+        std::string get(const std::string& k, const std::string& def = "") const;
+    };
+
+    Reply receptionist(const Recorded& req);
+    Reply worker(const Recorded& req);
+    Reply article(const Recorded& req);
+    Reply error_reply(const std::string& message, const std::string& errtitle,
+                      const std::string& loginid);
+    Reply ok_reply(const std::vector<std::pair<std::string, std::string>>& extra = {});
+    Reply download(const Recorded& req, const std::string& loginid);
+    Reply upload(const Recorded& req, const std::string& loginid);
+    Reply upload_get(const Recorded& req);
+    Reply sendquery(const Recorded& req);
+    Reply setclientdata(const Recorded& req);
+    Reply queue_reply(const Recorded& req);
+    Reply packed(const std::string& bytes, const std::string& ext, const std::string& member);
+    bool usercmd(const std::string& command);  // runs a user-file command
+    std::string listing(const std::string& kind) const;
+    std::string md5_list(const std::string& guide) const;
+    std::string servertime(const std::string& loginid) const;
+    // Maps a server path to a file under the run folder; "" when unsafe.
+    std::string store_path(const std::string& server_path, const std::string& loginid) const;
+    long next_key();
+    std::vector<QueueRecord>& q(bool agg) { return agg ? aggq_ : normq_; }
+
+    std::string root_;
+    std::function<std::string(const std::string&)> expand_;
+    mutable std::mutex mu_;
+    std::map<std::string, User> users_;
+    std::set<std::string> logged_in_;
+    std::vector<QueueRecord> normq_, aggq_;
+    long last_key_ = 0;
+    std::string acked_, aggacked_;
+    std::map<std::string, bool> pending_;
+    std::vector<std::string> client_data_;
+};
+
+}  // namespace standin

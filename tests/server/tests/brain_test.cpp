@@ -1,0 +1,155 @@
+// The default behaviour: login, the command queue and the user-file store.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "helpers.h"
+#include "server/packing.h"
+#include "server/standin.h"
+#include "tempdir.h"
+
+using sttest::FormPart;
+
+namespace {
+
+struct BrainFixture : ::testing::Test {
+    mxtest::TempDir fix, run;
+    std::unique_ptr<standin::Server> srv;
+
+    void SetUp() override {
+        fix.write("users.ini", "[alice]\npassword=pw\nuid=u1\naddprd=MERVINT\nmessage=Hello\nservertime=2024-01-02 03:04:05\n");
+        std::filesystem::create_directories(fix.file("masters/masters"));
+        fix.write("masters/masters/a.dt", "master bytes");
+        std::filesystem::create_directories(fix.file("userfiles/usersets/f1"));
+        fix.write("userfiles/usersets/f1/a.psu", "set a");
+        srv = std::make_unique<standin::Server>(standin::Options{fix.path(), run.path(), true, {}});
+        ASSERT_TRUE(srv->ok()) << srv->error();
+    }
+    sttest::Got post(std::vector<FormPart> parts) { return sttest::post(srv->url("http") + "/divuro/bin/sr.php", parts); }
+    sttest::Got worker(const std::string& work, std::vector<FormPart> more) {
+        std::vector<FormPart> p = {{"kall", "worker", ""}, {"loginid", "alice", ""}, {"uid", "u1", ""}, {"work", work, ""}};
+        p.insert(p.end(), more.begin(), more.end());
+        return post(p);
+    }
+    sttest::Got gd(const std::string& type, const std::string& filename, const std::string& ext,
+                   const std::string& guide) {
+        return worker("gd", {{"filename", filename, ""}, {"type", type, ""}, {"ext", ext, ""}, {"guide", guide, ""}});
+    }
+    sttest::Got login(const std::string& work, const std::string& pw) {
+        return post({{"kall", "receptionist", ""}, {"work", work, ""}, {"builddt", "20240101", ""},
+                     {"product", "MERVINT", ""}, {"loginid", "alice", ""}, {"password", pw, ""}});
+    }
+};
+
+bool has(const std::string& text, const std::string& line) { return text.find(line + "\n") != std::string::npos; }
+
+}  // namespace
+
+TEST_F(BrainFixture, SessionQueueAndKeysInSequence) {
+    // Before a login every worker post is refused.
+    auto early = gd("cmdkey", "", "txt", " ");
+    EXPECT_EQ(early.content_type, "text/error");
+    EXPECT_TRUE(has(early.body, "message=Session expired"));
+    EXPECT_TRUE(has(early.body, "errtitle=Session"));
+
+    auto bad = login("lg", "nope");
+    EXPECT_FALSE(has(bad.body, "STATUS=OK"));
+    auto lg = login("lg", "pw");
+    EXPECT_TRUE(has(lg.body, "DATA0") && has(lg.body, "STATUS=OK") && has(lg.body, "DATA2"));
+    EXPECT_TRUE(has(lg.body, "worker=127.0.0.1:" + std::to_string(srv->port("https"))));
+    EXPECT_TRUE(has(lg.body, "addprd=MERVINT"));
+    auto wr = login("lgwr", "pw");
+    EXPECT_TRUE(has(wr.body, "uid=u1"));
+    EXPECT_TRUE(has(wr.body, "servertime=2024-01-02 03:04:05"));
+
+    auto sent = worker("up", {{"type", "query", ""}, {"filename", "DATA0\nGETREP -a{1}\nDATA2\n", "qqueue.que"}, {"guide", " ", ""}});
+    EXPECT_TRUE(has(sent.body, "STATUS=OK"));
+    auto q = srv->brain().queue();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0].command, "GETREP -a{1}");
+    EXPECT_EQ(q[0].status, "IN_QUEUE");
+    EXPECT_TRUE(srv->brain().complete(q[0].cmdkey, {"-work{w} -outdata{o.f} -awsdata{} -txtdata{}"}));
+
+    EXPECT_TRUE(has(gd("cmdkey", "", "txt", " ").body, "CMDKEY="));
+    auto all = gd("alloutqf", "alloutqf", "zip", "-cmdkey[0]~-aggcmdkey[0]");
+    EXPECT_EQ(all.content_type, "application/zip");
+    auto m = sttest::zip_members(all.body);
+    std::vector<std::string> names;
+    for (const auto& [n, d] : m) names.push_back(n);
+    EXPECT_EQ(names, (std::vector<std::string>{"outq.txt", "aggoutq.txt", "pendnoutq.txt", "aggpendnoutq.txt",
+                                               "dvtitle.list", "wstitle.list", "pendcnt.txt"}));
+    const std::string key = std::to_string(q[0].cmdkey);
+    EXPECT_TRUE(has(m[0].second, "cmdkey=" + key));
+    EXPECT_TRUE(has(m[0].second, "status=OK"));
+    EXPECT_TRUE(has(m[0].second, "cmdwork=-work{w} -outdata{o.f} -awsdata{} -txtdata{}"));
+    EXPECT_TRUE(has(m[6].second, "Pendcount=0"));
+
+    auto sd = worker("sd", {{"guide", "-cmdkey[" + key + "]", ""}});
+    EXPECT_TRUE(has(sd.body, "STATUS=OK"));
+    EXPECT_TRUE(has(gd("cmdkey", "", "txt", " ").body, "CMDKEY=" + key));
+    // Acknowledged outputs are not offered again.
+    auto again = sttest::zip_members(gd("alloutqf", "alloutqf", "zip", "-cmdkey[" + key + "]~-aggcmdkey[0]").body);
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again[0].second, "");
+}
+
+TEST_F(BrainFixture, UserFilesListingsCommandsAndTransfers) {
+    srv->brain().set_logged_in("alice");
+    auto listing = gd("usersets", "", "bz2", "listing");
+    EXPECT_EQ(listing.content_type, "application/x-bz2");
+    EXPECT_EQ(sttest::bz2_unpack(listing.body), "usersets\nusersets/f1\nusersets/f1/a.psu\n");
+
+    struct Case {
+        std::string guide;
+        std::string want;
+    } cases[] = {
+        {"UserSetsCmd -op{makenewfolder} -destpath{usersets/new}", "usersets\nusersets/f1\nusersets/f1/a.psu\nusersets/new\n"},
+        {"UserSetsCmd -op{copy} -srcpath{usersets/f1/a.psu} -destpath{usersets/new/}",
+         "usersets\nusersets/f1\nusersets/f1/a.psu\nusersets/new\nusersets/new/a.psu\n"},
+        {"UserSetsCmd -op{renamefile} -srcpath{usersets/new/a.psu} -destpath{usersets/new/b.psu}",
+         "usersets\nusersets/f1\nusersets/f1/a.psu\nusersets/new\nusersets/new/b.psu\n"},
+        {"UserSetsCmd -op{deletefolder} -destpath{usersets/f1}", "usersets\nusersets/new\nusersets/new/b.psu\n"},
+        {"UserSetsCmd -op{cutpaste} -srcpath{usersets/new/b.psu} -destpath{usersets/}", "usersets\nusersets/b.psu\nusersets/new\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(has(worker("sd", {{"guide", c.guide, ""}}).body, "STATUS=OK")) << c.guide;
+        EXPECT_EQ(sttest::bz2_unpack(gd("usersets", "", "bz2", "listing").body), c.want) << c.guide;
+    }
+    // Paths that leave the store are refused.
+    EXPECT_FALSE(has(worker("sd", {{"guide", "UserSetsCmd -op{makenewfolder} -destpath{../x}", ""}}).body, "STATUS=OK"));
+
+    const std::string bytes("bin\0\r\nary", 9);
+    auto up = worker("up", {{"type", "usersets", ""}, {"filename", bytes, "c.psu"}, {"guide", "usersets/new/c.psu", ""}});
+    EXPECT_TRUE(has(up.body, "STATUS=OK"));
+    auto down = gd("usersets", "usersets/new/c.psu", "bz2", "");
+    EXPECT_EQ(sttest::bz2_unpack(down.body), bytes);
+
+    auto prof = worker("up", {{"type", "profile", ""}, {"filename", "[s]\nk=v\n", "user_settings.ini"},
+                              {"guide", "profile/user_settings.ini", ""}});
+    EXPECT_TRUE(has(prof.body, "STATUS=OK"));
+    auto back = gd("profile", "profile/user_settings.ini", "txt", "");
+    EXPECT_EQ(back.content_type, "text/plain");
+    EXPECT_EQ(back.body, "[s]\nk=v\n");
+
+    srv->brain().set_pending("UserSetsCmd", true);
+    EXPECT_TRUE(has(gd("pendstatus", "", "txt", "UserSetsCmd").body, "PENDSTATUS=YES"));
+}
+
+TEST_F(BrainFixture, MastersAndMissingFiles) {
+    srv->brain().set_logged_in("alice");
+    auto v = gd("version", "", "txt", "masters \"a.dt,gone.dt\"");
+    EXPECT_NE(v.body.find("-type{masters} -file{a.dt} -csum{" + standin::md5_hex("master bytes") + "} -size{12}"),
+              std::string::npos);
+    EXPECT_TRUE(has(v.body, "-errbuff{gone.dt}"));
+
+    auto one = gd("masters", "a.dt", "bz2", "");
+    EXPECT_EQ(sttest::bz2_unpack(one.body), "master bytes");
+
+    auto zip = sttest::zip_members(gd("uimast", "", "zip", "masters \"a.dt,gone.dt\"").body);
+    ASSERT_EQ(zip.size(), 2u);
+    EXPECT_EQ(zip[0], std::make_pair(std::string("a.dt"), std::string("master bytes")));
+    EXPECT_EQ(zip[1].first, "uimast_err.txt");
+
+    auto missing = gd("masters", "nothing.dt", "bz2", "");
+    EXPECT_EQ(missing.content_type, "text/error");
+}
