@@ -1,16 +1,70 @@
 #include "win32/path.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
 namespace win32 {
+namespace {
+
+inline char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Looks for a name in folder dir equal to name ignoring case; the
+// smallest such name (byte order) wins, so the answer does not depend on
+// the order of the directory.
+bool find_ignoring_case(const std::string& dir, const std::string& name, std::string* found) {
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return false;
+    bool any = false;
+    while (dirent* e = readdir(d)) {
+        if (!name_ieq(e->d_name, name.c_str())) continue;
+        if (!any || *found > e->d_name) *found = e->d_name;
+        any = true;
+    }
+    closedir(d);
+    return any;
+}
+
+}  // namespace
+
+bool name_ieq(const char* a, const char* b) noexcept {
+    if (!a || !b) return a == b;
+    for (;; ++a, ++b) {
+        if (lower(*a) != lower(*b)) return false;
+        if (!*a) return true;
+    }
+}
+
+bool hostpath_text(const char* path, std::string* out) {
+    out->clear();
+    if (!path) return true;
+    if (((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) && path[1] == ':')
+        return false;
+    for (const char* p = path; *p; ++p) {
+        char c = (*p == '\\') ? '/' : *p;
+        if (c == '/' && !out->empty() && out->back() == '/') continue;
+        out->push_back(c);
+    }
+    return true;
+}
 
 std::string hostpath(const char* path) {
     std::string out;
-    if (!path) return out;
-    for (const char* p = path; *p; ++p) {
-        char c = (*p == '\\') ? '/' : *p;
-        if (c == '/' && !out.empty() && out.back() == '/') continue;
-        out.push_back(c);
-    }
-    return out;
+    if (!hostpath_text(path, &out)) return std::string();
+    if (out.empty()) return out;
+    struct stat st;
+    if (lstat(out.c_str(), &st) == 0 || errno != ENOENT) return out;
+    // The last component is missing: look for it ignoring case in its folder.
+    std::string::size_type cut = out.find_last_of('/');
+    if (cut == out.size() - 1) return out;  // "dir/": nothing to match
+    std::string dir = (cut == std::string::npos) ? std::string() : out.substr(0, cut == 0 ? 1 : cut);
+    std::string name = (cut == std::string::npos) ? out : out.substr(cut + 1);
+    if (name == "." || name == "..") return out;
+    std::string found;
+    if (!find_ignoring_case(dir, name, &found)) return out;
+    if (cut == std::string::npos) return found;
+    return (cut == 0 ? std::string("/") : dir + "/") + found;
 }
 
 }  // namespace win32

@@ -1,0 +1,88 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "win32/ini.h"
+#include "win32/ini_store.h"
+#include "win32/lasterror.h"
+#include "win32/path.h"
+
+namespace {
+
+// A zero-ended list of zero-ended names; a list that does not fit is cut,
+// ended by two zeros, and answers size - 2.
+DWORD copy_list(const std::vector<std::string>& names, LPSTR buf, DWORD size) {
+    if (!buf || size == 0) return 0;
+    if (size == 1) {
+        buf[0] = '\0';
+        return 0;
+    }
+    DWORD used = 0;
+    for (const std::string& n : names) {
+        DWORD need = static_cast<DWORD>(n.size()) + 1;
+        if (used + need > size - 1) {
+            DWORD room = size - 2 - used;  // characters that still fit
+            std::memcpy(buf + used, n.data(), room);
+            buf[size - 2] = '\0';
+            buf[size - 1] = '\0';
+            SetLastError(ERROR_MORE_DATA);
+            return size - 2;
+        }
+        std::memcpy(buf + used, n.c_str(), need);
+        used += need;
+    }
+    buf[used] = '\0';
+    return used;
+}
+
+DWORD copy_value(const std::string& v, LPSTR buf, DWORD size) {
+    if (!buf || size == 0) return 0;
+    if (v.size() >= size) {
+        std::memcpy(buf, v.data(), size - 1);
+        buf[size - 1] = '\0';
+        SetLastError(ERROR_MORE_DATA);
+        return size - 1;
+    }
+    std::memcpy(buf, v.c_str(), v.size() + 1);
+    return static_cast<DWORD>(v.size());
+}
+
+}  // namespace
+
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defval, LPSTR buf, DWORD size,
+                               LPCSTR file) {
+    SetLastError(ERROR_SUCCESS);
+    win32::ini::doc d;
+    std::string hp = win32::hostpath(file);
+    bool found = !hp.empty() && win32::ini::load(hp, &d);
+    if (!found) SetLastError(ERROR_FILE_NOT_FOUND);
+    if (!section) return copy_list(d.section_names(), buf, size);
+    int sec = d.find_section(section);
+    if (!key) return copy_list(d.key_names(sec), buf, size);
+    int k = d.find_key(sec, key);
+    if (k >= 0) return copy_value(d.value_at(k), buf, size);
+    // The default loses its trailing blanks, as Windows strips them.
+    std::string def = defval ? defval : "";
+    while (!def.empty() && (def.back() == ' ' || def.back() == '\t')) def.pop_back();
+    if (found) SetLastError(ERROR_FILE_NOT_FOUND);
+    return copy_value(def, buf, size);
+}
+
+UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defval, LPCSTR file) {
+    win32::ini::doc d;
+    std::string hp = win32::hostpath(file);
+    if (hp.empty() || !section || !key || !win32::ini::load(hp, &d)) return static_cast<UINT>(defval);
+    int k = d.find_key(d.find_section(section), key);
+    if (k < 0) return static_cast<UINT>(defval);
+    std::string v = d.value_at(k);
+    std::size_t i = 0;
+    bool neg = false;
+    if (i < v.size() && (v[i] == '-' || v[i] == '+')) neg = v[i++] == '-';
+    long long n = 0;
+    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) {
+        n = n * 10 + (v[i] - '0');
+        if (n > 0xFFFFFFFFLL) n = 0xFFFFFFFFLL;  // keeps the result within 32 bits
+    }
+    if (neg) n = -n;
+    return static_cast<UINT>(static_cast<std::uint32_t>(static_cast<std::int64_t>(n)));
+}

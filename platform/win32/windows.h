@@ -1,0 +1,21 @@
+#pragma once
+// Everything of the Windows stand-ins in one include: the types and
+// constants, and the Windows-named functions the program calls.
+#include "win32/clock.h"
+#include "win32/files.h"
+#include "win32/find.h"
+#include "win32/folders.h"
+#include "win32/handles.h"
+#include "win32/ini.h"
+#include "win32/lasterror.h"
+#include "win32/locale.h"
+#include "win32/log.h"
+#include "win32/module.h"
+#include "win32/mutex.h"
+#include "win32/path.h"
+#include "win32/process.h"
+#include "win32/registry.h"
+#include "win32/shellexec.h"
+#include "win32/types.h"
+#include "win32/ui.h"
+#include "win32/wintime.h"

@@ -1,0 +1,156 @@
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tempdir.h"
+#include "win32/ini.h"
+#include "win32/lasterror.h"
+
+namespace {
+
+const char kSample[] =
+    "; settings\r\n"
+    "[Connections]\r\n"
+    "  Profile1 = -type{Direct} \r\n"
+    "Quoted=\"  spaced  \"\r\n"
+    "Single='x'\r\n"
+    "Half=\"open\r\n"
+    "Empty=\r\n"
+    "no equals sign here\r\n"
+    "\r\n"
+    "[ Output_sheet ]\n"   // LF only, blanks inside the brackets
+    "Zoom=100\n"
+    "Neg=-1\n"
+    "Text=12abc\n"
+    "Word=abc\n";
+
+std::string get(const std::string& file, const char* s, const char* k, const char* def, DWORD size = 200,
+                DWORD* rc = nullptr) {
+    char buf[256];
+    std::memset(buf, 'X', sizeof buf);
+    DWORD n = GetPrivateProfileStringA(s, k, def, buf, size, file.c_str());
+    if (rc) *rc = n;
+    return std::string(buf, n);
+}
+
+TEST(IniRead, ValuesFollowWindowsRules) {
+    mxtest::TempDir td;
+    std::string f = td.write("s.ini", kSample);
+    struct { const char* s; const char* k; const char* def; const char* want; } cases[] = {
+        {"Connections", "Profile1", "d", "-type{Direct}"},  // blanks around key and value trimmed
+        {"connections", "PROFILE1", "d", "-type{Direct}"},  // names ignore case
+        {"Connections", "Quoted", "d", "  spaced  "},       // one pair of quotes removed
+        {"Connections", "Single", "d", "x"},
+        {"Connections", "Half", "d", "\"open"},             // unbalanced quote kept
+        {"Connections", "Empty", "d", ""},                  // empty value is not the default
+        {"Connections", "Missing", "dflt  ", "dflt"},       // default loses trailing blanks
+        {"Connections", "no equals sign here", "d", "d"},   // a line without "=" is no key
+        {"output_sheet", "Zoom", "d", "100"},               // LF lines, trimmed section name
+        {"Nowhere", "Zoom", nullptr, ""},                   // null default gives ""
+    };
+    for (auto& c : cases) EXPECT_EQ(get(f, c.s, c.k, c.def), c.want) << c.s << "/" << c.k;
+    EXPECT_EQ(get(td.file("missing.ini"), "a", "b", "fallback"), "fallback");
+}
+
+TEST(IniRead, SmallBuffersAndLists) {
+    mxtest::TempDir td;
+    std::string f = td.write("s.ini", kSample);
+    DWORD rc = 0;
+    EXPECT_EQ(get(f, "Output_sheet", "Zoom", "", 3, &rc), "10");  // cut value: size - 1
+    EXPECT_EQ(rc, 2u);
+    EXPECT_EQ(get(f, "Output_sheet", "Zoom", "", 4, &rc), "100");
+    EXPECT_EQ(rc, 3u);
+
+    std::string sections("Connections\0Output_sheet\0", 25);
+    EXPECT_EQ(get(f, nullptr, nullptr, "", 200, &rc), sections);
+    EXPECT_EQ(rc, 25u);
+    char buf[64];
+    std::memset(buf, 'X', sizeof buf);
+    rc = GetPrivateProfileStringA(nullptr, nullptr, "", buf, 10, f.c_str());  // cut list: size - 2
+    EXPECT_EQ(rc, 8u);
+    EXPECT_EQ(std::string(buf, 10), std::string("Connecti\0\0", 10));
+
+    std::string keys("Zoom\0Neg\0Text\0Word\0", 19);
+    EXPECT_EQ(get(f, "OUTPUT_SHEET", nullptr, "", 200, &rc), keys);
+    std::memset(buf, 'X', sizeof buf);
+    rc = GetPrivateProfileStringA("Output_sheet", nullptr, "", buf, 200, f.c_str());
+    EXPECT_EQ(buf[rc], '\0');  // the list ends with one more zero
+    EXPECT_EQ(GetPrivateProfileStringA("a", "b", "zz", buf, 0, f.c_str()), 0u);
+}
+
+TEST(IniRead, Integers) {
+    mxtest::TempDir td;
+    std::string f = td.write("s.ini", kSample);
+    struct { const char* k; int def; UINT want; } cases[] = {
+        {"Zoom", 7, 100u},  {"Neg", 7, 0xFFFFFFFFu}, {"Text", 7, 12u},
+        {"Word", 7, 0u},    {"Missing", -1, 0xFFFFFFFFu},
+    };
+    for (auto& c : cases) EXPECT_EQ(GetPrivateProfileIntA("Output_sheet", c.k, c.def, f.c_str()), c.want) << c.k;
+    EXPECT_EQ(GetPrivateProfileIntA("Connections", "Empty", 5, f.c_str()), 0u);
+    EXPECT_EQ(GetPrivateProfileIntA("a", "b", 9, td.file("none.ini").c_str()), 9u);
+}
+
+TEST(IniWrite, KeepsLayoutAndEditsInPlace) {
+    mxtest::TempDir td;
+    std::string f = td.write("s.ini",
+                             "; head\r\n[A]\r\nk1 = old\r\n; note\r\nk2=v\r\n\r\n[B]\r\nx=1\r\n");
+    ASSERT_TRUE(WritePrivateProfileStringA("a", "K1", "new", f.c_str()));    // replaced in place
+    ASSERT_TRUE(WritePrivateProfileStringA("A", "k3", "three", f.c_str()));  // after the last key of A
+    ASSERT_TRUE(WritePrivateProfileStringA("C", "c", "1", f.c_str()));       // new section at the end
+    EXPECT_EQ(mxtest::TempDir::read(f),
+              "; head\r\n[A]\r\nk1 = new\r\n; note\r\nk2=v\r\nk3=three\r\n\r\n[B]\r\nx=1\r\n[C]\r\nc=1\r\n");
+    ASSERT_TRUE(WritePrivateProfileStringA("A", "k2", nullptr, f.c_str()));  // null value deletes the key
+    ASSERT_TRUE(WritePrivateProfileStringA("b", nullptr, nullptr, f.c_str()));  // null key deletes the section
+    EXPECT_EQ(mxtest::TempDir::read(f), "; head\r\n[A]\r\nk1 = new\r\n; note\r\nk3=three\r\n\r\n[C]\r\nc=1\r\n");
+    // A value with a line break cannot plant a second key.
+    ASSERT_TRUE(WritePrivateProfileStringA("C", "c", "2\r\n[Evil]\r\nx=1", f.c_str()));
+    EXPECT_EQ(get(f, "C", "c", ""), "2");
+    EXPECT_EQ(get(f, "Evil", "x", "none"), "none");
+}
+
+TEST(IniWrite, CreatesFileKeepsModeLeavesNoTemporaries) {
+    mxtest::TempDir td;
+    std::string f = td.file("new.ini");
+    ASSERT_TRUE(WritePrivateProfileStringA("Sec", "key", "v", f.c_str()));
+    EXPECT_EQ(mxtest::TempDir::read(f), "[Sec]\r\nkey=v\r\n");
+    ASSERT_EQ(chmod(f.c_str(), 0600), 0);
+    ASSERT_TRUE(WritePrivateProfileStringA("Sec", "key", "w", f.c_str()));
+    struct stat st;
+    ASSERT_EQ(stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // Only the file and its lock file remain: the temporary was renamed.
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(td.path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".new.ini.lock", "new.ini"}));
+    // Deleting from a missing file creates nothing.
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", nullptr, td.file("none.ini").c_str()));
+    EXPECT_NE(access(td.file("none.ini").c_str(), F_OK), 0);
+    // Backslash paths reach the same file.
+    std::string winpath = td.path() + "\\new.ini";
+    EXPECT_EQ(get(winpath, "sec", "KEY", ""), "w");
+}
+
+TEST(IniWrite, BatchWritesOnceAndReadsSeePendingChanges) {
+    mxtest::TempDir td;
+    std::string f = td.write("b.ini", "[S]\r\na=1\r\n");
+    {
+        win32::IniBatch batch(f.c_str());
+        for (int i = 0; i < 39; ++i) {
+            std::string k = "k" + std::to_string(i);
+            ASSERT_TRUE(WritePrivateProfileStringA("S", k.c_str(), "v", f.c_str()));
+        }
+        EXPECT_EQ(mxtest::TempDir::read(f), "[S]\r\na=1\r\n");  // nothing written yet
+        EXPECT_EQ(get(f, "S", "k38", ""), "v");
+    }
+    EXPECT_EQ(get(f, "S", "k38", ""), "v");
+    EXPECT_EQ(get(f, "S", "a", ""), "1");
+}
+
+}  // namespace
