@@ -1,0 +1,90 @@
+// Number scanners against the C library in the C locale, interleaved over the
+// same inputs. The "ratio" counter is our time over the baseline's.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <locale.h>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "textutil/clocale.h"
+#include "textutil/numscan.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> make_texts(int n, bool real) {
+    std::mt19937_64 rng(42);
+    std::vector<std::string> out;
+    out.reserve(static_cast<std::size_t>(n));
+    char buf[64];
+    for (int i = 0; i < n; ++i) {
+        if (real)
+            std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(rng() % 7),
+                          static_cast<double>(static_cast<std::int32_t>(rng())) / 1000.0);
+        else
+            std::snprintf(buf, sizeof buf, "%d", static_cast<std::int32_t>(rng()) >> (rng() % 24));
+        out.emplace_back(buf);
+    }
+    return out;
+}
+
+template <class Ours, class Base>
+void compare(benchmark::State& state, const std::vector<std::string>& texts, Ours ours,
+             Base base) {
+    double t_ours = 0, t_base = 0;
+    for (auto _ : state) {
+        auto a = Clock::now();
+        for (const std::string& s : texts) benchmark::DoNotOptimize(ours(s.c_str()));
+        auto b = Clock::now();
+        for (const std::string& s : texts) benchmark::DoNotOptimize(base(s.c_str()));
+        auto c = Clock::now();
+        t_ours += std::chrono::duration<double>(b - a).count();
+        t_base += std::chrono::duration<double>(c - b).count();
+    }
+    state.counters["ratio"] = t_base > 0 ? t_ours / t_base : 0;
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * texts.size()));
+}
+
+const std::vector<std::string>& ints() {
+    static const std::vector<std::string> t = make_texts(100000, false);
+    return t;
+}
+const std::vector<std::string>& reals() {
+    static const std::vector<std::string> t = make_texts(100000, true);
+    return t;
+}
+
+void BM_strto_si_vs_strtol(benchmark::State& state) {
+    locale_t c = tu::c_locale();
+    compare(state, ints(), [](const char* s) { return strto_si(s, nullptr); },
+            [c](const char* s) { return strtol_l(s, nullptr, 10, c); });
+}
+void BM_strto_ui_vs_strtoul(benchmark::State& state) {
+    locale_t c = tu::c_locale();
+    compare(state, ints(), [](const char* s) { return strto_ui(s, nullptr); },
+            [c](const char* s) { return strtoul_l(s, nullptr, 10, c); });
+}
+void BM_strto_sL_vs_strtoll(benchmark::State& state) {
+    locale_t c = tu::c_locale();
+    compare(state, ints(), [](const char* s) { return strto_sL(s, nullptr); },
+            [c](const char* s) { return strtoll_l(s, nullptr, 10, c); });
+}
+void BM_strto_sd_vs_strtod(benchmark::State& state) {
+    locale_t c = tu::c_locale();
+    compare(state, reals(), [](const char* s) { return strto_sd(s, nullptr); },
+            [c](const char* s) { return strtod_l(s, nullptr, c); });
+}
+
+}  // namespace
+
+// 100 iterations of 1e5 texts: 1e7 texts per scanner.
+BENCHMARK(BM_strto_si_vs_strtol)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_strto_ui_vs_strtoul)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_strto_sL_vs_strtoll)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_strto_sd_vs_strtod)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

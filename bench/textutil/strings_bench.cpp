@@ -1,0 +1,123 @@
+// streq / strieq / strncpyz against strcmp / strcasecmp / strnlen+memcpy+
+// terminator over 1e6 text pairs. Each iteration times ours and the baseline
+// on the same inputs, alternating which goes first; the counter "ratio" is
+// our time over the baseline's.
+#include <benchmark/benchmark.h>
+#include <strings.h>
+
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "textutil/strings.h"
+
+namespace {
+
+constexpr int kPairs = 1000000;
+
+struct Pairs {
+    std::vector<std::string> a, b;
+    std::vector<const char*> pa, pb;
+};
+
+// Identifier-like texts of 2..40 characters: a quarter equal, a quarter
+// equal but for case, the rest differing at a random position.
+const Pairs& pairs() {
+    static Pairs p = [] {
+        Pairs r;
+        std::mt19937 rng(12345);
+        const char alpha[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+        r.a.reserve(kPairs);
+        r.b.reserve(kPairs);
+        for (int i = 0; i < kPairs; ++i) {
+            int len = 2 + static_cast<int>(rng() % 39);
+            std::string s;
+            for (int k = 0; k < len; ++k) s += alpha[rng() % 63];
+            std::string t = s;
+            switch (i % 4) {
+                case 0: break;
+                case 1:
+                    for (char& c : t)
+                        if (c >= 'a' && c <= 'z' && rng() % 2) c = static_cast<char>(c - 32);
+                    break;
+                default: t[rng() % t.size()] ^= 0x21; break;
+            }
+            r.a.push_back(std::move(s));
+            r.b.push_back(std::move(t));
+        }
+        for (int i = 0; i < kPairs; ++i) {
+            r.pa.push_back(r.a[i].c_str());
+            r.pb.push_back(r.b[i].c_str());
+        }
+        return r;
+    }();
+    return p;
+}
+
+using Clock = std::chrono::steady_clock;
+
+template <class Ours, class Base>
+void run_pair(benchmark::State& state, Ours ours, Base base) {
+    const Pairs& p = pairs();
+    double t_ours = 0, t_base = 0;
+    bool ours_first = true;
+    for (auto _ : state) {
+        for (int pass = 0; pass < 2; ++pass) {
+            bool do_ours = (pass == 0) == ours_first;
+            auto t0 = Clock::now();
+            long sum = 0;
+            if (do_ours) {
+                for (int i = 0; i < kPairs; ++i) sum += ours(p.pa[i], p.pb[i]);
+            } else {
+                for (int i = 0; i < kPairs; ++i) sum += base(p.pa[i], p.pb[i]);
+            }
+            benchmark::DoNotOptimize(sum);
+            double dt = std::chrono::duration<double>(Clock::now() - t0).count();
+            (do_ours ? t_ours : t_base) += dt;
+        }
+        ours_first = !ours_first;
+    }
+    state.counters["ours_ns_per_pair"] = t_ours * 1e9 / (double(state.iterations()) * kPairs);
+    state.counters["base_ns_per_pair"] = t_base * 1e9 / (double(state.iterations()) * kPairs);
+    state.counters["ratio"] = t_base > 0 ? t_ours / t_base : 0;
+}
+
+void BM_streq_vs_strcmp(benchmark::State& state) {
+    run_pair(
+        state, [](const char* a, const char* b) { return streq(a, b); },
+        [](const char* a, const char* b) { return int(std::strcmp(a, b) == 0); });
+}
+
+void BM_strieq_vs_strcasecmp(benchmark::State& state) {
+    run_pair(
+        state, [](const char* a, const char* b) { return strieq(a, b); },
+        [](const char* a, const char* b) { return int(strcasecmp(a, b) == 0); });
+}
+
+char g_dst[32];
+
+void BM_strncpyz_vs_memcpy(benchmark::State& state) {
+    run_pair(
+        state,
+        [](const char* a, const char*) {
+            strncpyz(g_dst, a, static_cast<int>(sizeof g_dst));
+            benchmark::ClobberMemory();
+            return int(g_dst[0]);
+        },
+        [](const char* a, const char*) {
+            std::size_t n = strnlen(a, sizeof g_dst - 1);
+            std::memcpy(g_dst, a, n);
+            g_dst[n] = '\0';
+            benchmark::ClobberMemory();
+            return int(g_dst[0]);
+        });
+}
+
+}  // namespace
+
+BENCHMARK(BM_streq_vs_strcmp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_strieq_vs_strcasecmp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_strncpyz_vs_memcpy)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,201 @@
+#include "textutil/shwords.h"
+#include "textutil/words.h"
+
+#include "win32/clock.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using V = std::vector<std::string>;
+
+V words(const cwords& w) {
+    V out;
+    for (int i = 0; i < w.count(); ++i) out.push_back(w.word(i) ? w.word(i) : "<null>");
+    return out;
+}
+
+V items(const cwords& w, const cwords::List& l) {
+    V out;
+    for (int k = 0; k < l.count; ++k) {
+        int len = 0;
+        const char* it = w.item(l, k, &len);
+        out.emplace_back(it, static_cast<size_t>(len));
+    }
+    return out;
+}
+
+TEST(LangTables, LangcTablesAsLaidOut) {
+    static char buf[40000];
+    cwords w(buf, sizeof buf, "word 2000 wosp 20000 mode sh langc");
+    EXPECT_LE(w.used(), 31000);  // the caller's 40000-byte buffer holds it
+    EXPECT_EQ(w.dimword(), 2000);
+    const auto& l = w.lang();
+    EXPECT_EQ(items(w, l.com), (V{"/*", "*/", "//", "\n"}));
+    const V del = items(w, l.del);
+    const V key = items(w, l.key);
+    EXPECT_EQ(del.size(), 48u);
+    EXPECT_EQ(key.size(), 82u);
+    // Longest first, then ascending.
+    for (size_t i = 1; i < del.size(); ++i)
+        EXPECT_TRUE(del[i - 1].size() > del[i].size() ||
+                    (del[i - 1].size() == del[i].size() && del[i - 1] < del[i]))
+            << del[i - 1] << " " << del[i];
+    EXPECT_EQ(del.front(), "Osizeof");
+    // Every C punctuator of one to three characters that the list names.
+    const std::set<std::string> ops(del.begin(), del.end());
+    for (const char* p : {"[", "]", "(", ")", "{", "}", ".", "->", "++", "--", "&", "*", "+",
+                          "-", "~", "!", "/", "%", "<<", ">>", "<", ">", "<=", ">=", "==",
+                          "!=", "^", "|", "&&", "||", "?", ":", ";", "=", "*=", "/=", "%=",
+                          "+=", "-=", "<<=", ">>=", "&=", "^=", "|=", ",", "#", "##"})
+        EXPECT_TRUE(ops.count(std::string("O") + p)) << p;
+    EXPECT_STREQ(l.white, " \t\r\n\f");
+    EXPECT_STREQ(l.qopcl, "Q''e__C%Q\"\"e__C$");
+    EXPECT_STREQ(l.escls, "\\*\\abfnrtvyodxYODX0'\"");
+
+    static char buf2[8000];
+    cwords ev(buf2, sizeof buf2, "langev word 10 wosp 100");
+    EXPECT_EQ(ev.lang().del.count, 64);
+    EXPECT_EQ(ev.lang().key.count, 16);
+}
+
+TEST(LangTables, OptionWordsObeyTheLimits) {
+    char buf[8000];
+    const std::string longtext = "white /" + std::string(300, ' ') + "/ key |,"
+                                 + std::string(50, 'k') + ",b,a,cc|";
+    cwords w(buf, sizeof buf, longtext.c_str());
+    EXPECT_EQ(std::strlen(w.lang().white), 199u);
+    EXPECT_EQ(items(w, w.lang().key), (V{std::string(38, 'k'), "cc", "a", "b"}));
+    EXPECT_LE(w.used(), static_cast<int>(sizeof buf));
+}
+
+TEST(ShellWords, Splitting) {
+    struct Case { const char* text; int n; V want; };
+    const Case cases[] = {
+        {"", -1, {}},
+        {"   ", -1, {}},
+        {"a bc  d", -1, {"a", "bc", "d"}},
+        {"a 'b c' d", -1, {"a", "b c", "d"}},
+        {"x\"y z\"w", -1, {"xy zw"}},
+        {"a\\ b c", -1, {"a b", "c"}},
+        {"a\\ ", -1, {"a "}},
+        {"a\\\\ ", -1, {"a\\"}},
+        {"a /* c */ b // rest", -1, {"a", "b"}},
+        {"\\101 \\0101 \\d65 \\x41 \\y1000001 \\o101", -1, {"101", "A", "A", "A", "A", "A"}},
+        {"\\x \\d999 \\q \\n", -1, {"x", "d999", "q", "\n"}},
+        {"'a\\'b'", -1, {"a\\'b"}},
+        {"a 'b c' d e", 2, {"a", "b c d e"}},
+        {"a  b\\x41  ", 2, {"a", "bA"}},
+    };
+    char buf[8000];
+    cwords w(buf, sizeof buf, "word 200 wosp 2000 bare 200 from 200 upto 200 mode sh langc");
+    for (const Case& c : cases) {
+        EXPECT_EQ(w.split(c.text, c.n), static_cast<int>(c.want.size())) << c.text;
+        EXPECT_EQ(words(w), c.want) << c.text;
+    }
+    w.split("ab 'c d'");
+    EXPECT_EQ(w.bare(0), 1);
+    EXPECT_EQ(w.bare(1), 0);
+    EXPECT_EQ(w.from(1), 3);
+    EXPECT_EQ(w.upto(1), 8);
+}
+
+// A word longer than the 20000-character work area is cut there (not bare)
+// and reading goes on behind its real end.
+TEST(ShellWords, LongWordsAreCutNotOverflowed) {
+    auto buf = std::make_unique<char[]>(100000);
+    cwords w(buf.get(), 100000, "word 10 wosp 60000 bare 10 mode sh langc");
+    const std::string text = std::string(25000, 'a') + " b";
+    EXPECT_EQ(w.split(text.c_str()), 2);
+    EXPECT_EQ(std::strlen(w.word(0)), 20000u);
+    EXPECT_EQ(w.bare(0), 0);
+    EXPECT_STREQ(w.word(1), "b");
+    cwords e(buf.get(), 100000, "word 10 wosp 60000 bare 10 mode ex langc");
+    const std::string q = "'" + std::string(25000, 'A') + "' x";
+    EXPECT_EQ(e.split(q.c_str()), 2);
+    EXPECT_STREQ(e.word(1), "Ix");
+    const std::string dq = "\"" + std::string(25000, 'A') + "\" x";
+    EXPECT_EQ(e.split(dq.c_str()), 2);
+    EXPECT_EQ(std::strlen(e.word(0)), 20000u);
+    EXPECT_STREQ(e.word(1), "Ix");
+}
+
+class ExprTokens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* tz = std::getenv("TZ");
+        had_ = tz != nullptr;
+        saved_ = tz ? tz : "";
+        setenv("TZ", "UTC", 1);
+        tzset();
+        win32::set_wallclock_source([]() -> std::int64_t { return 1339755630LL * 1000000; });
+    }
+    void TearDown() override {
+        win32::set_wallclock_source(nullptr);
+        if (had_) setenv("TZ", saved_.c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+    bool had_ = false;
+    std::string saved_;
+};
+
+TEST_F(ExprTokens, TokenClasses) {
+    struct Case { const char* lang; const char* text; V want; };
+    const Case cases[] = {
+        {"langc", ">>=", {"O>>="}},
+        {"langc", "a>>b", {"Ia", "O>>", "Ib"}},
+        {"langc", "a_1", {"Ia_1"}},
+        {"langc", "sizeof x sizeofx", {"Osizeof", "Ix", "Isizeofx"}},
+        {"langc", "while(i)", {"Kwhile", "O(", "Ii", "O)"}},
+        {"langc", "#define", {"K#define"}},
+        {"langc", "2024.01.31 31.01.2024", {"Y20240131", "Y20240131"}},
+        {"langc", "31/01/2024 2024/01/31", {"Y20240131", "Y20240131"}},
+        {"langc", "5Jan2024 05jan24", {"Y20240105", "Y20240105"}},
+        {"langc", "12.1.5", {"Y20120105"}},
+        {"langc", "5-Jan-2024", {"%5", "O-", "IJan", "O-", "%2024"}},
+        {"langc", "05-Jan-2024 31-Dec-99", {"Y20240105", "Y19991231"}},
+        {"langc", "12:30:05 24:00:00 25:00:00", {"H123005", "H240000", "%25", "O:", "%00", "O:", "%00"}},
+        {"langc", "12.5e3 1.5E+-7 3.", {"#12.5e3", "#1.5E+-7", "%3", "O."}},
+        {"langc", "0x1FUL 0x1f 42 42u 42UL 42l 7Lu", {"%0x1FUL", "%0x1f", "%42", "%42u", "%42UL", "%42l", "%7L", "Iu"}},
+        {"langc", "@ $", {"Z@", "Z$"}},
+        {"langc", "'A' 'AB' '\\n' '\\377'", {"%65", "%16706", "%10", "%-1"}},
+        {"langc", "\"a b\" \"x\\ty\" \"open", {"$a b", "$x\ty", "$open"}},
+        {"langc", "a /* c */ b // d\n c", {"Ia", "Ib", "Ic"}},
+        {"langev", "a and b andy iand %%%= **", {"Ia", "Oand", "Ib", "Iandy", "Oiand", "O%%%=", "O**"}},
+        {"langev", "elseif x", {"Kelseif", "Ix"}},
+        {"langc", "", {}},
+    };
+    for (const Case& c : cases) {
+        static char buf[60000];
+        const std::string opt = std::string("mode ex ") + c.lang + " word 200 wosp 4000 bare 200";
+        cwords w(buf, sizeof buf, opt.c_str());
+        EXPECT_EQ(w.split(c.text), static_cast<int>(c.want.size())) << c.text;
+        EXPECT_EQ(words(w), c.want) << c.text;
+    }
+}
+
+TEST_F(ExprTokens, BareFlagsAndLimit) {
+    static char buf[60000];
+    cwords w(buf, sizeof buf, "mode ex langc word 200 wosp 4000 bare 200 from 200 upto 200");
+    EXPECT_EQ(w.split("x 'A' \"s\" 2024.01.31 7"), 5);
+    EXPECT_EQ(w.bare(0), 1);
+    EXPECT_EQ(w.bare(1), 0);
+    EXPECT_EQ(w.bare(2), 0);
+    EXPECT_EQ(w.bare(3), 0);
+    EXPECT_EQ(w.bare(4), 1);
+    EXPECT_EQ(w.from(3), 10);
+    EXPECT_EQ(w.upto(3), 20);
+    EXPECT_EQ(w.split("a b c d", 2), 2);  // no rest-of-text token
+    EXPECT_EQ(words(w), (V{"Ia", "Ib"}));
+}
+
+}  // namespace
