@@ -6,7 +6,7 @@
 
 #include "textutil/clocale.h"
 #include "textutil/logsink.h"
-#include "win32/path.h"
+#include "win32/files.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ int putline(std::FILE* f, const char* text) noexcept {
 }
 
 int appendline(const char* path, const char* text) noexcept {
-    std::FILE* f = std::fopen(win32::hostpath(path).c_str(), "ae");
+    std::FILE* f = win32::fopen(path, "a");
     if (!f) return 0;  // a file that cannot be opened is skipped silently
     int n = putline(f, text);
     if (std::fclose(f) != 0) n = -1;

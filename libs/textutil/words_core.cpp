@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace tu::words {
@@ -430,8 +431,10 @@ int cwords::start(const char* text, int sfrom, int supto, int n, int* st, int* e
     count_ = 0;
     wosp_.used = 0;
     orsp_.used = 0;
-    const int len = text ? static_cast<int>(std::strlen(text)) : 0;
     int s = sfrom >= 1 ? sfrom : 0;
+    // Only as much of the text is measured as the span can reach.
+    const size_t reach = supto >= 0 ? static_cast<size_t>(supto > s ? supto : s) : SIZE_MAX;
+    const int len = text ? static_cast<int>(strnlen(text, reach)) : 0;
     if (s > len) s = len;
     int e = (supto < 0 || supto > len) ? len : supto;
     if (e < s) e = s;
@@ -452,17 +455,52 @@ int cwords::finish(int* next) noexcept {
 }
 
 void cwords::pdsplit(const char* set, int setlen, int st, int en, int n) noexcept {
-    bool isdel[256] = {};
-    for (int i = 0; i < setlen; ++i) isdel[static_cast<unsigned char>(set[i])] = true;
+    bool isdel[256];
+    if (setlen > 1) {
+        std::memset(isdel, 0, sizeof isdel);
+        for (int i = 0; i < setlen; ++i) isdel[static_cast<unsigned char>(set[i])] = true;
+    }
     const char* t = source_ ? source_ : "";
     int cut = st, emitted = 0;
-    for (int p = st;; ++p) {
-        if (p == en || (isdel[static_cast<unsigned char>(t[p])] && emitted < n - 1)) {
-            add(t + cut, p - cut, cut, p, 1, t + cut, p - cut);
-            ++emitted;
-            cut = p + 1;
-            if (p == en) break;
+    const bool simple = !wordext_ && !wospext_ && word_.off >= 0 && wosp_.off >= 0 &&
+                        wlen_.off < 0 && from_.off < 0 && upto_.off < 0 && bare_.off < 0 &&
+                        orig_.off < 0;
+    char* const wsp = wosp_.off >= 0 ? block_ + wosp_.off : nullptr;
+    for (;;) {
+        int q = en;
+        if (emitted < n - 1) {
+            if (setlen == 1) {
+                const void* hit = std::memchr(t + cut, set[0], static_cast<size_t>(en - cut));
+                if (hit) q = static_cast<int>(static_cast<const char*>(hit) - t);
+            } else {
+                q = cut;
+                while (q < en && !isdel[static_cast<unsigned char>(t[q])]) ++q;
+            }
         }
+        if (simple && count_ < word_.dim &&
+            static_cast<long long>(wosp_.used) + (q - cut) + 1 <= wosp_.dim) {
+            // Only a word table and word space in the buffer: store directly.
+            char* w = wsp + wosp_.used;
+            std::memcpy(w, t + cut, static_cast<size_t>(q - cut));
+            w[q - cut] = 0;
+            const std::int32_t off = wosp_.used;
+            std::memcpy(block_ + word_.off + 4LL * count_, &off, 4);
+            wosp_.used += q - cut + 1;
+            ++count_;
+        } else {
+            add(t + cut, q - cut, cut, q, 1, t + cut, q - cut);
+        }
+        ++emitted;
+        if (q >= en) break;
+        cut = q + 1;
+    }
+    if (simple) {
+        // End marks, as add() leaves them.
+        if (room(word_.dim, count_)) {
+            const std::int32_t none = -1;
+            std::memcpy(block_ + word_.off + 4LL * count_, &none, 4);
+        }
+        if (wosp_.used < wosp_.dim) wsp[wosp_.used] = 0;
     }
 }
 

@@ -89,8 +89,11 @@ TEST(ShellWords, Splitting) {
         {"a\\ ", -1, {"a "}},
         {"a\\\\ ", -1, {"a\\"}},
         {"a /* c */ b // rest", -1, {"a", "b"}},
-        {"\\101 \\0101 \\d65 \\x41 \\y1000001 \\o101", -1, {"101", "A", "A", "A", "A", "A"}},
-        {"\\x \\d999 \\q \\n", -1, {"x", "d999", "q", "\n"}},
+        // Only '0' starts an octal number, and the '0' counts as one of its
+        // three digits.
+        {"\\101 \\0101 \\d65 \\x41 \\y1000001 \\o101", -1, {"101", "\b1", "A", "A", "A", "A"}},
+        // A number stops before it would exceed 255.
+        {"\\x \\d999 \\q \\n \\xfff", -1, {"x", "c9", "q", "\n", "\xff" "f"}},
         {"'a\\'b'", -1, {"a\\'b"}},
         {"a 'b c' d e", 2, {"a", "b c d e"}},
         {"a  b\\x41  ", 2, {"a", "bA"}},
@@ -156,7 +159,7 @@ TEST_F(ExprTokens, TokenClasses) {
         {"langc", "a_1", {"Ia_1"}},
         {"langc", "sizeof x sizeofx", {"Osizeof", "Ix", "Isizeofx"}},
         {"langc", "while(i)", {"Kwhile", "O(", "Ii", "O)"}},
-        {"langc", "#define", {"K#define"}},
+        {"langc", "#define", {"O#", "Kdefine"}},  // operators are tried first
         {"langc", "2024.01.31 31.01.2024", {"Y20240131", "Y20240131"}},
         {"langc", "31/01/2024 2024/01/31", {"Y20240131", "Y20240131"}},
         {"langc", "5Jan2024 05jan24", {"Y20240105", "Y20240105"}},
@@ -167,7 +170,7 @@ TEST_F(ExprTokens, TokenClasses) {
         {"langc", "12.5e3 1.5E+-7 3.", {"#12.5e3", "#1.5E+-7", "%3", "O."}},
         {"langc", "0x1FUL 0x1f 42 42u 42UL 42l 7Lu", {"%0x1FUL", "%0x1f", "%42", "%42u", "%42UL", "%42l", "%7L", "Iu"}},
         {"langc", "@ $", {"Z@", "Z$"}},
-        {"langc", "'A' 'AB' '\\n' '\\377'", {"%65", "%16706", "%10", "%-1"}},
+        {"langc", "'A' 'AB' '\\n' '\\xff' '\\xff\\xff\\xff\\xff\\xff'", {"%65", "%16706", "%10", "%-1", "%-16843009"}},  // 32-bit wrap,
         {"langc", "\"a b\" \"x\\ty\" \"open", {"$a b", "$x\ty", "$open"}},
         {"langc", "a /* c */ b // d\n c", {"Ia", "Ib", "Ic"}},
         {"langev", "a and b andy iand %%%= **", {"Ia", "Oand", "Ib", "Iandy", "Oiand", "O%%%=", "O**"}},

@@ -1,0 +1,170 @@
+// Date library and date texts against the C++ civil calendar, strftime_l
+// and strptime. Each iteration times ours and the baseline on the same
+// inputs, alternating which goes first; the counter "ratio" is our time
+// over the baseline's.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "textutil/clocale.h"
+#include "textutil/dates.h"
+#include "textutil/datetext.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace chr = std::chrono;
+
+template <class Ours, class Base>
+void interleave(benchmark::State& state, Ours ours, Base base) {
+    double to = 0, tb = 0;
+    bool first = true;
+    for (auto _ : state) {
+        auto run = [](auto& f, double& acc) {
+            const auto t0 = Clock::now();
+            f();
+            acc += chr::duration<double>(Clock::now() - t0).count();
+        };
+        if (first) run(ours, to), run(base, tb);
+        else run(base, tb), run(ours, to);
+        first = !first;
+    }
+    state.counters["ratio"] = tb > 0 ? to / tb : 0;
+}
+
+void BM_DayNumbers(benchmark::State& state) {
+    const chr::sys_days base0 = chr::sys_days{chr::year{1753} / 1 / 1} - chr::days{1};
+    interleave(
+        state,
+        [] {
+            long long sum = 0;
+            for (int r = 0; r < 10; ++r)
+                for (int dn = 1; dn <= 360859; ++dn) sum += ymddaynum(daynumymd(dn));
+            benchmark::DoNotOptimize(sum);
+        },
+        [base0] {
+            long long sum = 0;
+            for (int r = 0; r < 10; ++r)
+                for (int dn = 1; dn <= 360859; ++dn) {
+                    const chr::year_month_day ymd{base0 + chr::days{dn}};
+                    const int v = int(ymd.year()) * 10000 + int(unsigned(ymd.month())) * 100 +
+                                  int(unsigned(ymd.day()));
+                    const chr::year_month_day back{chr::year{v / 10000},
+                                                   chr::month(unsigned(v / 100 % 100)),
+                                                   chr::day(unsigned(v % 100))};
+                    sum += (chr::sys_days{back} - base0).count();
+                }
+            benchmark::DoNotOptimize(sum);
+        });
+}
+BENCHMARK(BM_DayNumbers)->Unit(benchmark::kMillisecond);
+
+const std::vector<int>& randints() {
+    static std::vector<int> v = [] {
+        std::mt19937 rng(7);
+        std::vector<int> r(10000000);
+        for (int& x : r) x = 17000000 + static_cast<int>(rng() % 11000000);
+        return r;
+    }();
+    return v;
+}
+
+void BM_Valid(benchmark::State& state) {
+    const auto& v = randints();
+    interleave(
+        state,
+        [&] {
+            int n = 0;
+            for (int x : v) n += ymdvalid(x);
+            benchmark::DoNotOptimize(n);
+        },
+        [&] {
+            int n = 0;
+            for (int x : v) {
+                const chr::year_month_day ymd{chr::year{x / 10000}, chr::month(unsigned(x / 100 % 100)),
+                                              chr::day(unsigned(x % 100))};
+                n += ymd.ok() && x >= 17530101 && x <= 27401231;
+            }
+            benchmark::DoNotOptimize(n);
+        });
+}
+BENCHMARK(BM_Valid)->Unit(benchmark::kMillisecond);
+
+void BM_Format(benchmark::State& state) {
+    interleave(
+        state,
+        [] {
+            char buf[64];
+            int n = 0;
+            for (int i = 0; i < 100000; ++i)
+                n += dtfmt(buf, sizeof buf, "%d-%b-%Y %H:%M:%S", 2000 + i % 30, 1 + i % 12,
+                           1 + i % 28, i % 24, i % 60, i % 59);
+            benchmark::DoNotOptimize(n);
+        },
+        [] {
+            char buf[64];
+            size_t n = 0;
+            for (int i = 0; i < 100000; ++i) {
+                struct tm t {};
+                t.tm_year = 100 + i % 30, t.tm_mon = i % 12, t.tm_mday = 1 + i % 28;
+                t.tm_hour = i % 24, t.tm_min = i % 60, t.tm_sec = i % 59;
+                n += strftime_l(buf, sizeof buf, "%d-%b-%Y %H:%M:%S", &t, tu::c_locale());
+            }
+            benchmark::DoNotOptimize(n);
+        });
+}
+BENCHMARK(BM_Format)->Unit(benchmark::kMillisecond);
+
+std::vector<std::string> texts(bool mixed) {
+    std::vector<std::string> r;
+    char b[40];
+    for (int i = 0; i < 100000; ++i) {
+        const int y = 1990 + i % 30, m = 1 + i % 12, d = 1 + i % 28;
+        switch (mixed ? i % 8 : 0) {
+            case 0: tu::snprintf_c(b, sizeof b, "%04d.%02d.%02d", y, m, d); break;
+            case 1: tu::snprintf_c(b, sizeof b, "%d/%d/%04d", d, m, y); break;
+            case 2: tu::snprintf_c(b, sizeof b, "%04d%02d%02d", y, m, d); break;
+            case 3: tu::snprintf_c(b, sizeof b, "%d%s%04d", d, monthab(m), y); break;
+            case 4: tu::snprintf_c(b, sizeof b, "%02d%02d%02d", y % 100, m, d); break;
+            case 5: tu::snprintf_c(b, sizeof b, "%04d/%02d/%02d", y, m, 13 + d % 15); break;
+            case 6: tu::snprintf_c(b, sizeof b, "%02d.%02d.%04d", 13 + d % 15, m, y); break;
+            default: tu::snprintf_c(b, sizeof b, "%04d-%02d-%02d", y, m, d); break;
+        }
+        r.emplace_back(b);
+    }
+    return r;
+}
+
+void scanbench(benchmark::State& state, bool mixed) {
+    static const auto plain = texts(false);
+    static const auto mix = texts(true);
+    const auto& t = mixed ? mix : plain;
+    interleave(
+        state,
+        [&] {
+            int n = 0, y, m, d;
+            for (const auto& s : t) n += datescan(&y, &m, &d, s.c_str()) == 0;
+            benchmark::DoNotOptimize(n);
+        },
+        [&] {
+            int n = 0;
+            for (const auto& s : t) {
+                struct tm tm {};
+                n += strptime(s.c_str(), "%Y.%m.%d", &tm) != nullptr;
+            }
+            benchmark::DoNotOptimize(n);
+        });
+}
+void BM_ScanYMD(benchmark::State& state) { scanbench(state, false); }
+void BM_ScanMixed(benchmark::State& state) { scanbench(state, true); }
+BENCHMARK(BM_ScanYMD)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanMixed)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

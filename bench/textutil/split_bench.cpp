@@ -1,0 +1,148 @@
+// The word splitter against simple baselines: mode pd against strcspn and
+// memcpy into a preallocated word space, mode sh against istringstream, and
+// mode ex against a token regex. Each iteration times ours and the baseline
+// on the same inputs, alternating which goes first; "ratio" is our time over
+// the baseline's.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "textutil/words.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <class Ours, class Base>
+void interleave(benchmark::State& state, Ours ours, Base base) {
+    double to = 0, tb = 0;
+    bool first = true;
+    for (auto _ : state) {
+        auto run = [](auto& f, double& acc) {
+            const auto t0 = Clock::now();
+            f();
+            acc += std::chrono::duration<double>(Clock::now() - t0).count();
+        };
+        if (first) run(ours, to), run(base, tb);
+        else run(base, tb), run(ours, to);
+        first = !first;
+    }
+    state.counters["ratio"] = tb > 0 ? to / tb : 0;
+}
+
+void BM_SplitPd(benchmark::State& state) {
+    static std::vector<std::string> lines = [] {
+        std::vector<std::string> r;
+        for (int i = 0; i < 1000000; ++i) {
+            std::string s;
+            for (int f = 0; f < 10; ++f) s += (f ? "|" : "") + std::to_string(i * 7 + f * 13);
+            r.push_back(s);
+        }
+        return r;
+    }();
+    static char buf[4000];
+    interleave(
+        state,
+        [&] {
+            cwords w(buf, sizeof buf, "pd | word 20 wosp 2000");
+            long long n = 0;
+            for (const auto& l : lines) n += w.split(l.c_str());
+            benchmark::DoNotOptimize(n);
+        },
+        [&] {
+            static char space[2000];
+            static char* table[21];
+            long long n = 0;
+            for (const auto& l : lines) {
+                const char* p = l.c_str();
+                int used = 0, k = 0;
+                for (;;) {
+                    const size_t len = std::strcspn(p, "|");
+                    table[k++] = space + used;
+                    std::memcpy(space + used, p, len);
+                    space[used + len] = 0;
+                    used += static_cast<int>(len) + 1;
+                    if (!p[len]) break;
+                    p += len + 1;
+                }
+                n += k;
+            }
+            benchmark::DoNotOptimize(n);
+        });
+}
+BENCHMARK(BM_SplitPd)->Unit(benchmark::kMillisecond);
+
+void BM_SplitSh(benchmark::State& state) {
+    static std::vector<std::string> lines = [] {
+        std::vector<std::string> r;
+        for (int i = 0; i < 100000; ++i)
+            r.push_back("chart -type bar -from " + std::to_string(i) + " -title total_sales x y");
+        return r;
+    }();
+    static char buf[40000];
+    interleave(
+        state,
+        [&] {
+            cwords w(buf, sizeof buf, "word 2000 wosp 20000 mode sh langc");
+            long long n = 0;
+            for (const auto& l : lines) n += w.split(l.c_str());
+            benchmark::DoNotOptimize(n);
+        },
+        [&] {
+            long long n = 0;
+            for (const auto& l : lines) {
+                std::istringstream in(l);
+                std::string s;
+                while (in >> s) ++n;
+            }
+            benchmark::DoNotOptimize(n);
+        });
+}
+BENCHMARK(BM_SplitSh)->Unit(benchmark::kMillisecond);
+
+void BM_SplitEx(benchmark::State& state) {
+    static std::string text = [] {
+        std::string s;
+        int i = 0;
+        while (s.size() < 1000000)
+            s += "total_" + std::to_string(i++) + " >= (price * 12 + tax_rate) && flag != 3\n";
+        return s;
+    }();
+    static std::unique_ptr<tcwords> w = std::make_unique<tcwords>(
+        "mode ex langev word 20000 bare 20000 from 20000 upto 20000 wosp 200000");
+    static const std::regex re(
+        R"([A-Za-z_][A-Za-z0-9_]*|[0-9]+(\.[0-9]+)?|>=|<=|==|!=|&&|\|\||[-+*/()<>=!&|])");
+    interleave(
+        state,
+        [&] {
+            long long n = 0;
+            const char* p = text.c_str();
+            const char* e = p + text.size();
+            // Line by line: the token table holds 20000 tokens.
+            while (p < e) {
+                const char* nl = std::strchr(p, '\n');
+                const int to = static_cast<int>((nl ? nl : e) - text.c_str());
+                n += w->split(text.c_str(), static_cast<int>(p - text.c_str()), to);
+                p = nl ? nl + 1 : e;
+            }
+            benchmark::DoNotOptimize(n);
+        },
+        [&] {
+            long long n = 0;
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), re);
+                 it != std::sregex_iterator(); ++it)
+                ++n;
+            benchmark::DoNotOptimize(n);
+        });
+}
+BENCHMARK(BM_SplitEx)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
