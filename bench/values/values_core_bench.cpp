@@ -1,0 +1,110 @@
+// Tagged values against their standard-library baselines, in the same run:
+// copy/release of an owned text vs shared_ptr<const string>, stjoin vs
+// string operator+, setsn_si + num vs a variant. Each pair prints its ratio.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "values/kv.h"
+#include "values/stbuf.h"
+
+namespace {
+
+using clk = std::chrono::steady_clock;
+
+template <class F>
+double seconds(F&& f) {
+    const auto t0 = clk::now();
+    f();
+    return std::chrono::duration<double>(clk::now() - t0).count();
+}
+
+// Runs ours and the baseline interleaved in rounds and reports the ratio.
+template <class A, class B>
+void pair(benchmark::State& state, long n, A&& ours, B&& base) {
+    double to = 0, tb = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < 4; ++round) {
+            to += seconds([&] { ours(n / 4); });
+            tb += seconds([&] { base(n / 4); });
+        }
+    }
+    state.counters["ratio"] = tb > 0 ? to / tb : 0;
+}
+
+void BM_CopyRelease(benchmark::State& state) {
+    ckv::kv_t v;
+    v.setst("an owned text value");
+    auto sp = std::make_shared<const std::string>("an owned text value");
+    pair(
+        state, 10000000,
+        [&](long n) {
+            for (long i = 0; i < n; ++i) {
+                ckv::kv_t c(v);
+                benchmark::DoNotOptimize(c);
+            }
+        },
+        [&](long n) {
+            for (long i = 0; i < n; ++i) {
+                std::shared_ptr<const std::string> c(sp);
+                benchmark::DoNotOptimize(c);
+            }
+        });
+}
+
+void BM_Join(benchmark::State& state) {
+    const char* a = "0123456789abcdef";
+    const char* b = "fedcba9876543210";
+    const std::string sa(a), sb(b);
+    pair(
+        state, 1000000,
+        [&](long n) {
+            for (long i = 0; i < n; ++i) {
+                ckv::vst_t d{};
+                ckv::stjoin(&d, 1, 1, a, 0, 16, 1, 1, b, 0, 16, 1);
+                benchmark::DoNotOptimize(d);
+                ckv::strelease(&d.chars);
+            }
+        },
+        [&](long n) {
+            for (long i = 0; i < n; ++i) {
+                std::string s = sa + sb;
+                benchmark::DoNotOptimize(s);
+            }
+        });
+}
+
+void BM_SetNum(benchmark::State& state) {
+    ckv::kv_t v;
+    std::variant<std::monostate, int, double> var;
+    pair(
+        state, 100000000,
+        [&](long n) {
+            long sum = 0;
+            for (long i = 0; i < n; ++i) {
+                benchmark::DoNotOptimize(v);
+                sum += v.setsn_si(static_cast<int>(i)).num();
+            }
+            benchmark::DoNotOptimize(sum);
+        },
+        [&](long n) {
+            long sum = 0;
+            for (long i = 0; i < n; ++i) {
+                benchmark::DoNotOptimize(var);
+                var = static_cast<int>(i);
+                sum += std::holds_alternative<int>(var) ? std::get<int>(var) : 0;
+            }
+            benchmark::DoNotOptimize(sum);
+        });
+}
+
+}  // namespace
+
+BENCHMARK(BM_CopyRelease)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Join)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetNum)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

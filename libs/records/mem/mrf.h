@@ -1,0 +1,172 @@
+#pragma once
+// Counted memory blocks: zero-filled blocks of nel elements of elsize bytes
+// with a hidden header in front of the user area (element count, element
+// size, reference count; `ccaf` adds a serial number). Holders share a block
+// by raising its count and give it up by lowering it; the last release frees
+// it. One allocator serves the process: `gcaf`, reached through `gmrf`.
+//
+// On 64-bit the physical header is 16 bytes for both classes, so the user
+// area is 16-aligned; the reference count is always the 32-bit word just
+// before the user area. The statistics report the sizes of the original
+// layout (aloc = nel x elsize + 16 under `ccaf`).
+//
+// Not thread-safe: counts and statistics are plain numbers.
+#include <cstdint>
+
+namespace clxl {
+class cbase;
+}
+
+namespace cmrf {
+
+// One row of the statistics: five running sums.
+struct cstatrow {
+    double hits = 0;
+    double nel = 0;
+    double elsize = 0;
+    double size = 0;
+    double aloc = 0;
+
+    constexpr cstatrow() noexcept = default;
+    void clear() noexcept { hits = nel = elsize = size = aloc = 0; }
+    // Sums one request into the row (no peaks or extremes).
+    void add(int nel, int elsize, int bytes) noexcept;
+};
+
+// The statistics record of an allocator.
+struct cstat {
+    cstatrow create;
+    cstatrow resize;
+    cstatrow addref;
+    cstatrow unlink;
+    cstatrow offset;
+    cstatrow losize;
+    cstatrow hisize;
+
+    constexpr cstat() noexcept = default;
+    void clear() noexcept;
+    // Twelve lines of a box table through the log sink; 0 (-1 without a sink).
+    int dump(clxl::cbase* sink) const noexcept;
+};
+
+// Tallies one request into `row` of `st` and keeps the peaks (offset) and
+// extremes (losize, hisize) of the record. Returns 0.
+int tally(cstat* st, cstatrow* row, int nel, int elsize, int bytes) noexcept;
+
+// The number in base 26 with the letters A-Z (A = 0), at least two digits:
+// 0 "AA", 26 "BA", 676 "BAA". buf holds at least 16 bytes. Returns buf.
+char* letters(char* buf, std::int32_t number) noexcept;
+
+// The reference-counted allocator.
+class cbase {
+public:
+    constexpr cbase() noexcept = default;
+    constexpr explicit cbase(cstat* st) noexcept : stat_(st) {}
+    constexpr virtual ~cbase() = default;  // blocks still held stay allocated
+    cbase(const cbase&) = delete;
+    cbase& operator=(const cbase&) = delete;
+
+    // -- slots -------------------------------------------------------------
+    // Creates a zero-filled block with count 1. -1 for a negative count or
+    // size, a byte size that does not fit in 32 bits, or a refused
+    // allocation (the pointer is then untouched).
+    virtual int doalloc(void** p, int nel, int elsize) noexcept;
+    // Replaces the block by one of the new shape keeping the leading
+    // elements; refused unless the block's count is exactly 1.
+    virtual int doresize(void** p, int nel, int elsize) noexcept;
+    // The destination holds the source's block (count raised first, then the
+    // destination's old block released when `rel` is set).
+    virtual int doshare(void** dst, void** src, int rel) noexcept;
+    // One holder less; frees at 0; the pointer becomes null.
+    virtual int dorelease(void** p) noexcept;
+    virtual int donel(const void* block) const noexcept;
+    virtual int doelsize(const void* block) const noexcept;
+    virtual int dosize(const void* block) const noexcept;
+    virtual int docount(const void* block) const noexcept;
+    virtual const char* name() const noexcept;
+    // "%s:%ld" with the block in hexadecimal and its count; "-" for null.
+    // buf holds at least 64 bytes.
+    virtual char* blocktext(char* buf, const void* block) const noexcept;
+    // "%s:%s": the pointer variable's address and the block it holds ("0"
+    // for null); "null:-" for a null variable. buf holds at least 40 bytes.
+    virtual char* ptrtext(char* buf, void* const* p) const noexcept;
+    // "mrf.base"; the options are ignored. buf holds at least 200 bytes.
+    virtual char* tag(char* buf, const char* opts) const noexcept;
+
+    // -- entry points ----------------------------------------------------------
+    int alloc(void** p, int nel, int elsize) noexcept;
+    int realloc(void** p, int nel, int elsize) noexcept;
+    int share(void** dst, void** src, int rel) noexcept;
+    int release(void** p) noexcept;
+    int nel(const void* block) const noexcept { return donel(block); }
+    int elsize(const void* block) const noexcept { return doelsize(block); }
+    int size(const void* block) const noexcept { return dosize(block); }
+    int count(const void* block) const noexcept { return docount(block); }
+    // Other pieces call the holder count by this name.
+    int refs(const void* block) const noexcept { return docount(block); }
+    char* tag(char* buf) const noexcept { return tag(buf, ""); }
+    char* tag(char* buf, char opt) const noexcept;
+
+    int tallycreate(int nel, int elsize, int bytes) noexcept;
+    int tallyresize(int nel, int elsize, int bytes) noexcept;
+    int tallyaddref(int nel, int elsize, int bytes) noexcept;
+    int tallyunlink(int nel, int elsize, int bytes) noexcept;
+
+    cstat* stat() const noexcept { return stat_; }
+
+protected:
+    // The header in front of every user area (16 bytes).
+    struct header {
+        std::int32_t serial;  // ccaf only; 0 under cbase
+        std::int32_t nel;
+        std::int32_t elsize;
+        std::int32_t count;
+    };
+    static header* head(const void* block) noexcept {
+        return reinterpret_cast<header*>(const_cast<char*>(static_cast<const char*>(block)) -
+                                         sizeof(header));
+    }
+    // Allocates and fills the header; null when refused.
+    void* make(int nel, int elsize, std::int32_t serial) noexcept;
+    static void freeblock(void* block) noexcept;
+
+    cstat* stat_ = nullptr;
+};
+
+// The numbering allocator with statistics, and a cap on one block's size.
+class ccaf : public cbase {
+public:
+    static constexpr std::int64_t kDefaultLimit = std::int64_t{256} << 20;
+
+    constexpr ccaf() noexcept = default;
+    constexpr explicit ccaf(cstat* st) noexcept : cbase(st) {}
+
+    int doalloc(void** p, int nel, int elsize) noexcept override;
+    int doshare(void** dst, void** src, int rel) noexcept override;
+    int dorelease(void** p) noexcept override;
+    const char* name() const noexcept override;
+    // "%s:%ld:%ld:%ld": serial in letters, count, nel, elsize; "-" for null.
+    char* blocktext(char* buf, const void* block) const noexcept override;
+    // The summary "caf{ c %ld:%ld, r ..., a ..., u ==/<n/>n }", or "caf"
+    // without statistics.
+    char* tag(char* buf, const char* opts) const noexcept override;
+    using cbase::tag;
+
+    // A single block above this many user bytes is refused, so that a huge
+    // request becomes a failure instead of exhausting memory.
+    std::int64_t limit() const noexcept { return limit_; }
+    void setlimit(std::int64_t bytes) noexcept { limit_ = bytes; }
+    std::int32_t nextserial() const noexcept { return serial_; }
+
+private:
+    std::int32_t serial_ = 0;
+    std::int64_t limit_ = kDefaultLimit;
+};
+
+extern constinit cstat gstat;
+extern constinit ccaf gcaf;
+// The allocator of the process; points at gcaf before any code runs.
+// Tests may set it to null to see the block users fail, and must restore it.
+extern constinit cbase* gmrf;
+
+}  // namespace cmrf

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "mem/mrf.h"
+#include "textutil/logsink.h"
+
+namespace {
+
+struct row5 {
+    double hits, nel, elsize, size, aloc;
+};
+void expect_row(const cmrf::cstatrow& r, row5 e) {
+    EXPECT_EQ(r.hits, e.hits);
+    EXPECT_EQ(r.nel, e.nel);
+    EXPECT_EQ(r.elsize, e.elsize);
+    EXPECT_EQ(r.size, e.size);
+    EXPECT_EQ(r.aloc, e.aloc);
+}
+
+TEST(MrfLetters, BaseTwentySixAtLeastTwoDigits) {
+    const struct {
+        int n;
+        const char* text;
+    } cases[] = {{0, "AA"}, {1, "AB"}, {25, "AZ"}, {26, "BA"}, {675, "ZZ"}, {676, "BAA"}};
+    for (const auto& c : cases) {
+        char buf[16];
+        EXPECT_STREQ(cmrf::letters(buf, c.n), c.text) << c.n;
+    }
+}
+
+TEST(MrfBase, AllocShareReleaseCounts) {
+    cmrf::cbase a;
+    void* p = nullptr;
+    ASSERT_EQ(a.alloc(&p, 0, 8), 0);
+    EXPECT_EQ(a.count(p), 1);
+    EXPECT_EQ(a.size(p), 0);
+    void* q = nullptr;
+    ASSERT_EQ(a.share(&q, &p, 0), 0);
+    EXPECT_EQ(q, p);
+    EXPECT_EQ(a.refs(p), 2);
+    // Sharing into a pointer that already holds the block keeps it alive.
+    ASSERT_EQ(a.share(&q, &p, 1), 0);
+    EXPECT_EQ(a.count(p), 2);
+    EXPECT_EQ(a.release(&q), 0);
+    EXPECT_EQ(q, nullptr);
+    EXPECT_EQ(a.count(p), 1);
+    EXPECT_EQ(a.release(&p), 0);
+    EXPECT_EQ(a.release(&p), -1);  // holds null
+    void* src = nullptr;
+    void* dst = &src;
+    EXPECT_EQ(a.share(&dst, &src, 0), 0);
+    EXPECT_EQ(dst, nullptr);
+    EXPECT_EQ(a.count(nullptr), 0);
+}
+
+TEST(MrfBase, UserAreaAlignedAndCountBeforeData) {
+    cmrf::cbase a;
+    void* p = nullptr;
+    ASSERT_EQ(a.alloc(&p, 3, 5), 0);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u);
+    std::int32_t word;
+    std::memcpy(&word, static_cast<char*>(p) - 4, 4);
+    EXPECT_EQ(word, 1);
+    a.release(&p);
+}
+
+TEST(MrfBase, RefusesNegativeAndOverflowingShapes) {
+    cmrf::cbase a;
+    const struct {
+        int nel, elsize;
+    } cases[] = {{-1, 4}, {4, -1}, {65536, 65536}, {INT32_MAX, 2}};
+    for (const auto& c : cases) {
+        void* p = reinterpret_cast<void*>(1);
+        EXPECT_EQ(a.alloc(&p, c.nel, c.elsize), -1) << c.nel << "x" << c.elsize;
+        EXPECT_EQ(p, nullptr);
+    }
+}
+
+TEST(MrfBase, ResizeKeepsContentsAndRefusesShared) {
+    cmrf::cstat st;
+    cmrf::ccaf a(&st);
+    void* p = nullptr;
+    ASSERT_EQ(a.realloc(&p, 4, 4), 0);  // null pointer: allocates
+    std::memcpy(p, "abcdefghijklmnop", 16);
+    ASSERT_EQ(a.realloc(&p, 6, 4), 0);
+    EXPECT_EQ(std::memcmp(p, "abcdefghijklmnop\0\0\0\0\0\0\0\0", 24), 0);
+    EXPECT_EQ(st.create.hits, 2);
+    EXPECT_EQ(st.resize.hits, 1);
+    EXPECT_EQ(st.resize.size, 24);  // new nel x old nel
+    EXPECT_EQ(st.unlink.hits, 1);
+    ASSERT_EQ(a.realloc(&p, 2, 4), 0);
+    EXPECT_EQ(std::memcmp(p, "abcdefgh", 8), 0);
+    void* q = nullptr;
+    a.share(&q, &p, 0);
+    void* before = p;
+    EXPECT_EQ(a.realloc(&p, 8, 4), -1);
+    EXPECT_EQ(p, before);
+    a.release(&q);
+    a.release(&p);
+}
+
+TEST(MrfCaf, TalliesFirstAllocation) {
+    cmrf::cstat st;
+    cmrf::ccaf a(&st);
+    void* p = nullptr;
+    ASSERT_EQ(a.alloc(&p, 10, 8), 0);
+    expect_row(st.create, {1, 10, 8, 80, 96});
+    expect_row(st.offset, {1, 0, 0, 80, 96});
+    expect_row(st.losize, {1, 10, 8, 80, 96});
+    expect_row(st.hisize, {1, 10, 8, 80, 96});
+    a.release(&p);
+}
+
+TEST(MrfCaf, BlockTextAndSummary) {
+    cmrf::cstat st;
+    cmrf::ccaf a(&st);
+    char buf[200];
+    EXPECT_STREQ(a.tag(buf), "caf{ u == }");
+    void *p = nullptr, *q = nullptr, *r = nullptr;
+    ASSERT_EQ(a.alloc(&p, 10, 4), 0);
+    EXPECT_STREQ(a.blocktext(buf, p), "AA:1:10:4");
+    EXPECT_STREQ(a.blocktext(buf, nullptr), "-");
+    ASSERT_EQ(a.alloc(&q, 8, 1), 0);
+    ASSERT_EQ(a.alloc(&r, 0, 1), 0);
+    a.release(&q);
+    EXPECT_STREQ(a.tag(buf), "caf{ c 3:48, u <2<40 }");
+    void* s = nullptr;
+    a.share(&s, &p, 0);
+    EXPECT_STREQ(a.tag(buf), "caf{ c 3:48, a 1:40, u <2<40 }");
+    a.release(&s);
+    a.release(&p);
+    a.release(&r);
+    EXPECT_STREQ(a.tag(buf), "caf{ c 3:48, a 1:40, u == }");
+    cmrf::ccaf bare;
+    EXPECT_STREQ(bare.tag(buf), "caf");
+    cmrf::cbase base;
+    EXPECT_STREQ(base.tag(buf), "mrf.base");
+    EXPECT_STREQ(base.ptrtext(buf, nullptr), "null:-");
+}
+
+TEST(MrfCaf, LimitRefusesHugeBlock) {
+    cmrf::ccaf a;
+    a.setlimit(1000);
+    void* p = nullptr;
+    EXPECT_EQ(a.alloc(&p, 1001, 1), -1);
+    EXPECT_EQ(a.alloc(&p, 1000, 1), 0);
+    a.release(&p);
+    EXPECT_EQ(cmrf::ccaf().limit(), std::int64_t{256} << 20);
+}
+
+TEST(MrfGlobal, PointsAtProcessAllocator) {
+    EXPECT_EQ(cmrf::gmrf, &cmrf::gcaf);
+    EXPECT_EQ(cmrf::gcaf.stat(), &cmrf::gstat);
+    EXPECT_STREQ(cmrf::gmrf->name(), "CAF");
+}
+
+struct linesink : clxl::cbase {
+    std::string text;
+    int wline(const char* t, int len) noexcept override {
+        text.append(t, len < 0 ? std::strlen(t) : static_cast<std::size_t>(len));
+        text += '\n';
+        return 0;
+    }
+};
+
+TEST(MrfStat, DumpTable) {
+    cmrf::cstat st;
+    cmrf::tally(&st, &st.create, 2, 3, 22);
+    linesink s;
+    EXPECT_EQ(st.dump(&s), 0);
+    EXPECT_NE(s.text.find("| create |            1 |            2 |            3 |            6 |           22 |\n"),
+              std::string::npos)
+        << s.text;
+    EXPECT_EQ(std::count(s.text.begin(), s.text.end(), '\n'), 12);
+}
+
+}  // namespace
