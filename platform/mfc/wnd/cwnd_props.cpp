@@ -1,0 +1,386 @@
+// CWnd's text, geometry, visibility, focus, styles, family and properties.
+#include <QApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <cstring>
+
+#include "mfc/base/textcodec.h"
+#include "mfc/wnd/qtbridge.h"
+
+namespace {
+
+mx::window_record* rec(HWND w) { return mx::table_get(w); }
+QWidget* widget_of(HWND w) {
+    mx::window_record* r = rec(w);
+    return r ? r->widget.data() : nullptr;
+}
+
+// The record's bytes, unless the user changed the widget's text since.
+std::string text_of(mx::window_record* r) { return r ? r->text : std::string(); }
+
+}  // namespace
+
+void CWnd::SetWindowText(LPCSTR text) { SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")); }
+
+int CWnd::GetWindowText(LPSTR buf, int size) const {
+    if (!buf || size <= 0) return 0;
+    std::string t = text_of(rec(m_hWnd));
+    std::size_t n = mx::utf8_cut(t.data(), t.size(), static_cast<std::size_t>(size) - 1);
+    std::memcpy(buf, t.data(), n);
+    buf[n] = '\0';
+    return static_cast<int>(n);
+}
+
+void CWnd::GetWindowText(CString& text) const { text = CString(text_of(rec(m_hWnd))); }
+int CWnd::GetWindowTextLength() const { return static_cast<int>(text_of(rec(m_hWnd)).size()); }
+
+void CWnd::MoveWindow(int x, int y, int w, int h, BOOL) {
+    if (QWidget* q = widget_of(m_hWnd)) q->setGeometry(x, y, w > 0 ? w : 0, h > 0 ? h : 0);
+}
+void CWnd::MoveWindow(LPCRECT r, BOOL repaint) {
+    if (r) MoveWindow(r->left, r->top, r->right - r->left, r->bottom - r->top, repaint);
+}
+
+BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
+    QWidget* q = widget_of(m_hWnd);
+    if (!q) return FALSE;
+    QRect g = q->geometry();
+    if (!(flags & SWP_NOMOVE)) g.moveTo(x, y);
+    if (!(flags & SWP_NOSIZE)) g.setSize(QSize(cx > 0 ? cx : 0, cy > 0 ? cy : 0));
+    q->setGeometry(g);
+    if (flags & SWP_SHOWWINDOW) ShowWindow(SW_SHOW);
+    if (flags & SWP_HIDEWINDOW) ShowWindow(SW_HIDE);
+    return TRUE;
+}
+
+void CWnd::GetClientRect(LPRECT r) const {
+    if (!r) return;
+    QWidget* q = widget_of(m_hWnd);
+    *r = q ? RECT{0, 0, q->width(), q->height()} : RECT{0, 0, 0, 0};
+}
+
+void CWnd::GetWindowRect(LPRECT r) const {
+    if (!r) return;
+    QWidget* q = widget_of(m_hWnd);
+    if (!q) {
+        *r = RECT{0, 0, 0, 0};
+        return;
+    }
+    if (q->isWindow()) {
+        // A top-level window's rectangle includes its frame.
+        QRect f = q->frameGeometry();
+        *r = RECT{f.left(), f.top(), f.left() + f.width(), f.top() + f.height()};
+    } else {
+        QPoint tl = q->mapToGlobal(QPoint(0, 0));
+        *r = RECT{tl.x(), tl.y(), tl.x() + q->width(), tl.y() + q->height()};
+    }
+}
+
+void CWnd::ClientToScreen(LPPOINT p) const {
+    QWidget* q = widget_of(m_hWnd);
+    if (!p || !q) return;
+    QPoint g = q->mapToGlobal(QPoint(p->x, p->y));
+    p->x = g.x();
+    p->y = g.y();
+}
+void CWnd::ClientToScreen(LPRECT r) const {
+    if (!r) return;
+    POINT a{r->left, r->top}, b{r->right, r->bottom};
+    ClientToScreen(&a);
+    ClientToScreen(&b);
+    *r = RECT{a.x, a.y, b.x, b.y};
+}
+void CWnd::ScreenToClient(LPPOINT p) const {
+    QWidget* q = widget_of(m_hWnd);
+    if (!p || !q) return;
+    QPoint c = q->mapFromGlobal(QPoint(p->x, p->y));
+    p->x = c.x();
+    p->y = c.y();
+}
+void CWnd::ScreenToClient(LPRECT r) const {
+    if (!r) return;
+    POINT a{r->left, r->top}, b{r->right, r->bottom};
+    ScreenToClient(&a);
+    ScreenToClient(&b);
+    *r = RECT{a.x, a.y, b.x, b.y};
+}
+
+void CWnd::CenterWindow(CWnd* alternate) {
+    QWidget* q = widget_of(m_hWnd);
+    if (!q) return;
+    QRect area;
+    QWidget* other = alternate ? widget_of(alternate->m_hWnd) : nullptr;
+    if (!other && q->isWindow()) other = q->parentWidget() ? q->parentWidget()->window() : nullptr;
+    if (!q->isWindow()) other = q->parentWidget();
+    if (other && other->isVisible())
+        area = q->isWindow() ? other->frameGeometry() : other->rect();
+    else if (QScreen* s = QGuiApplication::primaryScreen())
+        area = s->availableGeometry();
+    QRect g = q->geometry();
+    g.moveCenter(area.center());
+    q->move(g.topLeft());
+}
+
+BOOL CWnd::ShowWindow(int cmd) { return ::ShowWindow(m_hWnd, cmd); }
+BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
+BOOL CWnd::EnableWindow(BOOL enable) { return ::EnableWindow(m_hWnd, enable); }
+BOOL CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
+CWnd* CWnd::SetFocus() { return CWnd::FromHandle(::SetFocus(m_hWnd)); }
+CWnd* CWnd::GetFocus() { return CWnd::FromHandle(::GetFocus()); }
+
+namespace {
+HWND g_capture = nullptr;
+}
+CWnd* CWnd::SetCapture() {
+    HWND old = g_capture;
+    if (QWidget* q = widget_of(m_hWnd)) {
+        q->grabMouse();
+        g_capture = m_hWnd;
+    }
+    return CWnd::FromHandle(old);
+}
+CWnd* CWnd::GetCapture() { return CWnd::FromHandle(g_capture); }
+BOOL ReleaseCapture() {
+    if (QWidget* q = widget_of(g_capture)) q->releaseMouse();
+    g_capture = nullptr;
+    return TRUE;
+}
+
+DWORD CWnd::GetStyle() const { return static_cast<DWORD>(::GetWindowLong(m_hWnd, GWL_STYLE)); }
+DWORD CWnd::GetExStyle() const { return static_cast<DWORD>(::GetWindowLong(m_hWnd, GWL_EXSTYLE)); }
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT) {
+    mx::window_record* r = rec(m_hWnd);
+    if (!r) return FALSE;
+    DWORD before = r->style;
+    r->style = (r->style & ~remove) | add;
+    return before != r->style;
+}
+BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT) {
+    mx::window_record* r = rec(m_hWnd);
+    if (!r) return FALSE;
+    DWORD before = r->exstyle;
+    r->exstyle = (r->exstyle & ~remove) | add;
+    return before != r->exstyle;
+}
+int CWnd::GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
+int CWnd::SetDlgCtrlID(int id) {
+    mx::window_record* r = rec(m_hWnd);
+    if (!r) return 0;
+    int old = r->id;
+    r->id = id;
+    return old;
+}
+
+CWnd* CWnd::GetParent() const { return CWnd::FromHandle(::GetParent(m_hWnd)); }
+CWnd* CWnd::SetParent(CWnd* parent) {
+    mx::window_record* r = rec(m_hWnd);
+    if (!r) return nullptr;
+    HWND old = r->parent;
+    mx::window_record* np = rec(parent ? parent->m_hWnd : nullptr);
+    if (mx::window_record* op = rec(old)) std::erase(op->children, m_hWnd);
+    r->parent = np ? np->hwnd : nullptr;
+    if (np) np->children.push_back(m_hWnd);
+    if (r->widget && (r->style & WS_CHILD)) r->widget->setParent(np ? np->widget.data() : nullptr);
+    return CWnd::FromHandle(old);
+}
+CWnd* CWnd::GetOwner() const {
+    mx::window_record* r = rec(m_hWnd);
+    return r ? CWnd::FromHandle(r->owner ? r->owner : r->parent) : nullptr;
+}
+void CWnd::SetOwner(CWnd* owner) {
+    if (mx::window_record* r = rec(m_hWnd)) r->owner = owner ? owner->m_hWnd : nullptr;
+}
+CWnd* CWnd::GetTopLevelParent() const {
+    HWND w = m_hWnd;
+    for (mx::window_record* r = rec(w); r && r->parent && (r->style & WS_CHILD); r = rec(w)) w = r->parent;
+    return CWnd::FromHandle(w);
+}
+CWnd* CWnd::GetSafeOwner() const {
+    CWnd* top = GetTopLevelParent();
+    if (top && top != this) return top;
+    mx::window_record* r = rec(m_hWnd);
+    if (r && r->owner) return CWnd::FromHandle(r->owner);
+    return AfxGetMainWnd();
+}
+CWnd* CWnd::GetDlgItem(int id) const { return CWnd::FromHandle(::GetDlgItem(m_hWnd, id)); }
+CWnd* CWnd::GetWindow(UINT cmd) const { return CWnd::FromHandle(::GetWindow(m_hWnd, cmd)); }
+BOOL CWnd::IsChild(const CWnd* w) const {
+    if (!w) return FALSE;
+    for (mx::window_record* r = rec(w->m_hWnd); r && r->parent && (r->style & WS_CHILD); r = rec(r->parent))
+        if (r->parent == m_hWnd) return TRUE;
+    return FALSE;
+}
+
+BOOL CWnd::SetProp(LPCSTR name, HANDLE data) { return SetPropA(m_hWnd, name, data); }
+HANDLE CWnd::GetProp(LPCSTR name) const { return GetPropA(m_hWnd, name); }
+HANDLE CWnd::RemoveProp(LPCSTR name) { return RemovePropA(m_hWnd, name); }
+
+void CWnd::Invalidate(BOOL) {
+    mx::window_record* r = rec(m_hWnd);
+    if (r && r->widget && r->redraw) r->widget->update();
+}
+void CWnd::InvalidateRect(LPCRECT rc, BOOL erase) {
+    mx::window_record* r = rec(m_hWnd);
+    if (!r || !r->widget || !r->redraw) return;
+    if (!rc) {
+        Invalidate(erase);
+        return;
+    }
+    r->widget->update(QRect(rc->left, rc->top, rc->right - rc->left, rc->bottom - rc->top));
+}
+void CWnd::UpdateWindow() {
+    // An explicit update paints now, also while redraw is off.
+    if (QWidget* q = widget_of(m_hWnd)) q->repaint();
+}
+BOOL CWnd::RedrawWindow(LPCRECT r, HRGN, UINT flags) {
+    if (flags & RDW_INVALIDATE) InvalidateRect(r, (flags & RDW_ERASE) != 0);
+    if (flags & RDW_UPDATENOW) UpdateWindow();
+    return TRUE;
+}
+void CWnd::SetRedraw(BOOL redraw) {
+    mx::window_record* r = rec(m_hWnd);
+    if (!r) return;
+    r->redraw = redraw != FALSE;
+    if (r->widget) r->widget->setUpdatesEnabled(r->redraw);
+}
+
+LRESULT CWnd::SendMessage(UINT msg, WPARAM wp, LPARAM lp) { return mx::deliver(m_hWnd, msg, wp, lp); }
+BOOL CWnd::PostMessage(UINT msg, WPARAM wp, LPARAM lp) { return ::PostMessageA(m_hWnd, msg, wp, lp); }
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT ms, TIMERPROC proc) { return m_hWnd ? ::SetTimer(m_hWnd, id, ms, proc) : 0; }
+BOOL CWnd::KillTimer(UINT_PTR id) { return m_hWnd ? ::KillTimer(m_hWnd, id) : FALSE; }
+
+int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) {
+    return ::MessageBoxA(m_hWnd, text, caption ? caption : AfxGetAppTitle(), type);
+}
+
+// ---- free calls -------------------------------------------------------------
+
+BOOL IsWindowVisible(HWND w) {
+    QWidget* q = widget_of(w);
+    return q && q->isVisible();
+}
+BOOL IsWindowEnabled(HWND w) {
+    QWidget* q = widget_of(w);
+    return q && q->isEnabled();
+}
+BOOL EnableWindow(HWND w, BOOL enable) {
+    mx::window_record* r = rec(w);
+    if (!r || !r->widget) return FALSE;
+    BOOL was_disabled = !r->widget->isEnabled();
+    r->widget->setEnabled(enable != FALSE);
+    if (enable)
+        r->style &= ~WS_DISABLED;
+    else
+        r->style |= WS_DISABLED;
+    return was_disabled;
+}
+BOOL ShowWindow(HWND w, int cmd) {
+    mx::window_record* r = rec(w);
+    if (!r || !r->widget) return FALSE;
+    BOOL was = r->widget->isVisible();
+    switch (cmd) {
+    case SW_HIDE: r->widget->hide(); break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE: r->widget->showMinimized(); break;
+    case SW_SHOWMAXIMIZED: r->widget->showMaximized(); break;
+    case SW_RESTORE: r->widget->showNormal(); break;
+    default: r->widget->show(); break;
+    }
+    if (cmd == SW_HIDE)
+        r->style &= ~WS_VISIBLE;
+    else
+        r->style |= WS_VISIBLE;
+    return was;
+}
+HWND GetParent(HWND w) {
+    mx::window_record* r = rec(w);
+    if (!r) return nullptr;
+    return (r->style & WS_CHILD) ? r->parent : r->owner;
+}
+HWND GetWindow(HWND w, UINT cmd) {
+    mx::window_record* r = rec(w);
+    if (!r) return nullptr;
+    if (cmd == GW_CHILD) return r->children.empty() ? nullptr : r->children.front();
+    if (cmd == GW_OWNER) return r->owner;
+    mx::window_record* p = rec(r->parent);
+    if (!p) return nullptr;
+    auto& sib = p->children;
+    auto it = std::find(sib.begin(), sib.end(), w);
+    if (it == sib.end()) return nullptr;
+    switch (cmd) {
+    case GW_HWNDFIRST: return sib.front();
+    case GW_HWNDLAST: return sib.back();
+    case GW_HWNDNEXT: return it + 1 == sib.end() ? nullptr : *(it + 1);
+    case GW_HWNDPREV: return it == sib.begin() ? nullptr : *(it - 1);
+    default: return nullptr;
+    }
+}
+int GetDlgCtrlID(HWND w) {
+    mx::window_record* r = rec(w);
+    return r ? r->id : 0;
+}
+LONG GetWindowLong(HWND w, int index) {
+    mx::window_record* r = rec(w);
+    if (!r) return 0;
+    switch (index) {
+    case GWL_STYLE: {
+        DWORD s = r->style & ~(WS_VISIBLE | WS_DISABLED);
+        if (r->widget && r->widget->isVisible()) s |= WS_VISIBLE;
+        if (r->widget && !r->widget->isEnabled()) s |= WS_DISABLED;
+        return static_cast<LONG>(s);
+    }
+    case GWL_EXSTYLE: return static_cast<LONG>(r->exstyle);
+    case GWL_ID: return r->id;
+    default: return 0;
+    }
+}
+LONG SetWindowLong(HWND w, int index, LONG value) {
+    mx::window_record* r = rec(w);
+    if (!r) return 0;
+    LONG old = GetWindowLong(w, index);
+    if (index == GWL_STYLE) r->style = static_cast<DWORD>(value);
+    if (index == GWL_EXSTYLE) r->exstyle = static_cast<DWORD>(value);
+    if (index == GWL_ID) r->id = value;
+    return old;
+}
+HWND GetFocus() { return mx::table_from_widget(QApplication::focusWidget()); }
+HWND SetFocus(HWND w) {
+    HWND old = GetFocus();
+    if (QWidget* q = widget_of(w)) {
+        if (q->isWindow()) q->activateWindow();
+        q->setFocus(Qt::OtherFocusReason);
+    }
+    return old;
+}
+BOOL GetClientRect(HWND w, LPRECT r) {
+    if (!rec(w) || !r) return FALSE;
+    CWnd::FromHandle(w)->GetClientRect(r);
+    return TRUE;
+}
+BOOL GetWindowRect(HWND w, LPRECT r) {
+    if (!rec(w) || !r) return FALSE;
+    CWnd::FromHandle(w)->GetWindowRect(r);
+    return TRUE;
+}
+BOOL SetPropA(HWND w, LPCSTR name, HANDLE data) {
+    mx::window_record* r = rec(w);
+    if (!r || !name) return FALSE;
+    r->props[name] = data;
+    return TRUE;
+}
+HANDLE GetPropA(HWND w, LPCSTR name) {
+    mx::window_record* r = rec(w);
+    if (!r || !name) return nullptr;
+    auto it = r->props.find(name);
+    return it == r->props.end() ? nullptr : it->second;
+}
+HANDLE RemovePropA(HWND w, LPCSTR name) {
+    mx::window_record* r = rec(w);
+    if (!r || !name) return nullptr;
+    auto it = r->props.find(name);
+    if (it == r->props.end()) return nullptr;
+    HANDLE h = it->second;
+    r->props.erase(it);
+    return h;
+}

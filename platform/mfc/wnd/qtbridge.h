@@ -1,0 +1,152 @@
+#pragma once
+// PRIVATE to the platform targets: the bridge between the window table and
+// Qt. Client code never includes this header.
+#include <QEvent>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "mfc/wnd/wnd.h"
+#include "mfc/wnd/winapp.h"
+
+namespace mx {
+
+// ---- text ------------------------------------------------------------------
+QString to_qstring(const char* bytes);
+QString to_qstring(const std::string& bytes);
+std::string from_qstring(const QString& s);
+
+// ---- the window table ------------------------------------------------------
+struct window_record {
+    HWND hwnd = nullptr;
+    QPointer<QWidget> widget;
+    std::string wndclass;
+    DWORD style = 0;
+    DWORD exstyle = 0;
+    int id = 0;
+    HWND parent = nullptr;
+    HWND owner = nullptr;
+    std::vector<HWND> children;  // creation (template) order
+    std::string text;            // the bytes the program gave
+    bool text_from_widget = false;  // the user changed it since
+    std::map<std::string, HANDLE> props;
+    CWnd* object = nullptr;  // attached object (permanent or temporary)
+    bool temporary = false;
+    bool destroying = false;
+    bool redraw = true;
+    WNDPROC proc = nullptr;  // for windows driven by a plain procedure
+};
+
+// A new record for widget (which must be a Hosted<>, or null for a window
+// without a widget); answers its handle.
+HWND table_add(QWidget* widget, const char* wndclass, DWORD style, DWORD exstyle, int id, HWND parent, HWND owner);
+window_record* table_get(HWND w) noexcept;
+void table_remove(HWND w) noexcept;
+HWND table_from_widget(const QWidget* w) noexcept;
+std::vector<HWND> table_all();
+
+// The object for a window (permanent or a new temporary one).
+CWnd* object_for(HWND w);
+
+// ---- messages -----------------------------------------------------------
+// Runs the window procedure synchronously.
+LRESULT deliver(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+// The application's pre-translation; true drops the message.
+bool pretranslate(MSG& msg);
+// The loop wants an idle pass before it sleeps.
+void note_activity() noexcept;
+void install_idle_hook();
+
+// One frame per message being dispatched: Default() reads it.
+using base_event_fn = bool (*)(QWidget* self, QEvent* e);
+struct dispatch_frame {
+    MSG msg{};
+    QWidget* widget = nullptr;
+    QEvent* event = nullptr;       // the Qt event behind the message, if any
+    base_event_fn base = nullptr;  // the widget class's own event()
+    bool qt_default = false;       // Default() runs base(event), else DefWindowProc
+    bool defer_default = false;    // a later message of the same event runs it
+    bool default_done = false;
+    bool default_asked = false;
+    LRESULT default_result = 0;
+    bool event_result = false;
+    dispatch_frame* prev = nullptr;
+};
+dispatch_frame* current_frame() noexcept;
+struct frame_scope {
+    explicit frame_scope(dispatch_frame& f) noexcept;
+    ~frame_scope();
+    dispatch_frame& frame;
+};
+
+// Routes a Qt event of a hosted widget into the window procedure; answers
+// true with *result when it did.
+bool route_event(QWidget* self, HWND w, QEvent* e, base_event_fn base, bool* result);
+bool g_key_down_state(int vk);
+
+// A widget whose events go through the window procedure.
+struct hosted_base {
+    virtual ~hosted_base() = default;
+    HWND hwnd = nullptr;
+};
+template <class W>
+class Hosted : public W, public hosted_base {
+public:
+    using W::W;
+    static bool base_event(QWidget* self, QEvent* e) { return static_cast<Hosted*>(self)->W::event(e); }
+
+protected:
+    bool event(QEvent* e) override {
+        bool r = false;
+        if (hwnd && route_event(this, hwnd, e, &Hosted::base_event, &r)) return r;
+        return W::event(e);
+    }
+};
+void set_hosted_hwnd(QWidget* widget, HWND w) noexcept;
+
+// Widget factories per window class (controls register theirs); null:
+// a plain hosted QWidget.
+using widget_factory = QWidget* (*)(QWidget* parent, DWORD style);
+void register_widget_factory(const char* wndclass, widget_factory make);
+
+// ---- loops ----------------------------------------------------------------
+// A modal loop: run() until end(code); a quit ends it with -1 (and stays
+// pending for the loops outside).
+class modal_loop {
+public:
+    int run();
+    void end(int code);
+    bool running() const noexcept { return running_; }
+
+private:
+    void* loop_ = nullptr;
+    bool running_ = false;
+    bool ended_ = false;
+    int code_ = 0;
+    friend void end_loops_for_quit();
+    bool exiting_ = false;
+};
+void end_loops_for_quit();
+// The application's main loop (CWinApp::Run) is this loop.
+bool main_loop_is(const modal_loop* l) noexcept;
+void set_main_loop(modal_loop* l) noexcept;
+
+bool post(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+std::size_t queue_length() noexcept;
+void reset_queue() noexcept;
+bool quit_pending(int* code) noexcept;
+void clear_quit() noexcept;
+
+// ---- timers -----------------------------------------------------------------
+void kill_window_timers(HWND w);
+// Delivers the timer's tick now (test kit); false when there is no such timer.
+bool fire_timer_now(HWND w, UINT_PTR id);
+
+// The top-level widget a modal request should belong to.
+QWidget* owner_widget(HWND owner);
+
+}  // namespace mx

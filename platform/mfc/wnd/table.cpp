@@ -1,0 +1,115 @@
+// The window table: one record per window, named by a handle made of a slot
+// and a generation (31 bits), so a stale handle never names a new window.
+#include <cstdint>
+#include <memory>
+
+#include "mfc/base/textcodec.h"
+#include "mfc/wnd/qtbridge.h"
+
+namespace mx {
+namespace {
+
+constexpr unsigned kSlotBits = 16;
+constexpr unsigned kSlotMask = (1u << kSlotBits) - 1;
+constexpr unsigned kGenMask = 0x7FFF;
+
+struct slot_entry {
+    unsigned generation = 0;
+    std::unique_ptr<window_record> rec;
+};
+
+std::vector<slot_entry>& slot_table() {
+    static std::vector<slot_entry> s(1);  // slot 0 unused, so no handle is 0
+    return s;
+}
+std::vector<unsigned>& free_slots() {
+    static std::vector<unsigned> f;
+    return f;
+}
+
+HWND make_handle(unsigned index, unsigned gen) {
+    std::uintptr_t v = (static_cast<std::uintptr_t>(gen & kGenMask) << kSlotBits) | index;
+    return reinterpret_cast<HWND>(v);
+}
+
+}  // namespace
+
+QString to_qstring(const char* bytes) { return bytes ? QString::fromUtf8(bytes_to_utf8(bytes).c_str()) : QString(); }
+QString to_qstring(const std::string& bytes) { return QString::fromUtf8(bytes_to_utf8(bytes).c_str()); }
+std::string from_qstring(const QString& s) { return s.toUtf8().toStdString(); }
+
+HWND table_add(QWidget* widget, const char* wndclass, DWORD style, DWORD exstyle, int id, HWND parent, HWND owner) {
+    auto& s = slot_table();
+    unsigned index;
+    if (!free_slots().empty()) {
+        index = free_slots().back();
+        free_slots().pop_back();
+    } else {
+        if (s.size() > kSlotMask) return nullptr;
+        index = static_cast<unsigned>(s.size());
+        s.emplace_back();
+    }
+    slot_entry& sl = s[index];
+    sl.generation = (sl.generation + 1) & kGenMask;
+    if (!sl.generation) sl.generation = 1;
+    sl.rec = std::make_unique<window_record>();
+    window_record& r = *sl.rec;
+    r.hwnd = make_handle(index, sl.generation);
+    r.widget = widget;
+    r.wndclass = wndclass ? wndclass : "";
+    r.style = style;
+    r.exstyle = exstyle;
+    r.id = id;
+    r.parent = parent;
+    r.owner = owner;
+    if (window_record* p = table_get(parent)) p->children.push_back(r.hwnd);
+    if (widget) set_hosted_hwnd(widget, r.hwnd);
+    return r.hwnd;
+}
+
+window_record* table_get(HWND w) noexcept {
+    auto v = reinterpret_cast<std::uintptr_t>(w);
+    if (!v || v > 0x7FFFFFFF) return nullptr;
+    unsigned index = static_cast<unsigned>(v & kSlotMask);
+    unsigned gen = static_cast<unsigned>(v >> kSlotBits) & kGenMask;
+    auto& s = slot_table();
+    if (index == 0 || index >= s.size()) return nullptr;
+    slot_entry& sl = s[index];
+    if (!sl.rec || sl.generation != gen) return nullptr;
+    return sl.rec.get();
+}
+
+void table_remove(HWND w) noexcept {
+    window_record* r = table_get(w);
+    if (!r) return;
+    if (window_record* p = table_get(r->parent)) std::erase(p->children, w);
+    if (r->widget) set_hosted_hwnd(r->widget, nullptr);
+    if (r->object && r->temporary) {
+        r->object->m_hWnd = nullptr;
+        delete r->object;
+    } else if (r->object) {
+        r->object->m_hWnd = nullptr;
+    }
+    r->object = nullptr;
+    unsigned index = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(w) & kSlotMask);
+    slot_table()[index].rec.reset();
+    free_slots().push_back(index);
+}
+
+HWND table_from_widget(const QWidget* w) noexcept {
+    if (auto* h = dynamic_cast<const hosted_base*>(w)) return table_get(h->hwnd) ? h->hwnd : nullptr;
+    return nullptr;
+}
+
+std::vector<HWND> table_all() {
+    std::vector<HWND> all;
+    for (auto& sl : slot_table())
+        if (sl.rec) all.push_back(sl.rec->hwnd);
+    return all;
+}
+
+void set_hosted_hwnd(QWidget* widget, HWND w) noexcept {
+    if (auto* h = dynamic_cast<hosted_base*>(widget)) h->hwnd = w;
+}
+
+}  // namespace mx

@@ -1,0 +1,209 @@
+#include "mfc/wnd/winapp.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QStyleFactory>
+
+#include <clocale>
+#include <cstdlib>
+#include <memory>
+
+#include "mfc/wnd/qtbridge.h"
+
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
+IMPLEMENT_DYNAMIC(CWinAppEx, CWinApp)
+
+int __argc = 0;
+char** __argv = nullptr;
+
+namespace {
+CWinApp* g_app = nullptr;
+void (*g_init_hook)() = nullptr;
+std::unique_ptr<QApplication> g_qapp;
+int g_qt_argc = 0;
+}  // namespace
+
+CWinApp* AfxGetApp() noexcept { return g_app; }
+CWnd* AfxGetMainWnd() noexcept {
+    if (!g_app || !g_app->m_pMainWnd) return nullptr;
+    return mx::table_get(g_app->m_pMainWnd->m_hWnd) ? g_app->m_pMainWnd : nullptr;
+}
+void AfxSetProcessInitHook(void (*fn)()) { g_init_hook = fn; }
+
+void CCommandLineInfo::ParseParam(const char*, BOOL, BOOL) {}
+
+CWinApp::CWinApp(LPCSTR app_name) {
+    if (app_name) {
+        m_app_name_store = app_name;
+        m_pszAppName = m_app_name_store.GetString();
+    }
+    g_app = this;
+}
+
+CWinApp::~CWinApp() {
+    if (g_app == this) g_app = nullptr;
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+int CWinApp::Run() {
+    mx::modal_loop loop;
+    mx::set_main_loop(&loop);
+    int code = loop.run();
+    mx::set_main_loop(nullptr);
+    m_quit_code = code;
+    return ExitInstance();
+}
+
+int CWinApp::ExitInstance() { return m_quit_code; }
+
+BOOL CWinApp::PreTranslateMessage(MSG* msg) {
+    if (!msg) return FALSE;
+    // From the target up to its top-level window.
+    HWND w = msg->hwnd;
+    while (mx::window_record* r = mx::table_get(w)) {
+        if (r->object && !r->temporary && r->object->PreTranslateMessage(msg)) return TRUE;
+        if (!(r->style & WS_CHILD)) break;
+        w = r->parent;
+    }
+    return FALSE;
+}
+
+BOOL CWinApp::OnIdle(LONG n) { return n < 1; }
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
+    for (int i = 1; i < __argc; ++i) {
+        const char* p = __argv[i];
+        BOOL flag = FALSE;
+        if (p[0] == '/' || p[0] == '-') {
+            flag = TRUE;
+            ++p;
+        }
+        info.ParseParam(p, flag, i == __argc - 1);
+    }
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo&) { return TRUE; }
+
+void CWinApp::SetRegistryKey(LPCSTR key) {
+    m_registry_store = key ? key : "";
+    m_pszRegistryKey = m_registry_store.GetString();
+}
+void CWinApp::SetRegistryKey(UINT id) {
+    CString s;
+    s.LoadString(id);
+    SetRegistryKey(s.GetString());
+}
+void CWinApp::LoadStdProfileSettings(UINT) {}
+void CWinApp::SetAppID(LPCSTR id) { m_appid_store = id ? id : ""; }
+void CWinApp::EnableTaskbarInteraction(BOOL) {}
+
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX*) { return TRUE; }
+BOOL AfxInitRichEdit2() { return TRUE; }
+void AfxEnableControlContainer() {}
+BOOL AfxOleInit() { return TRUE; }
+void AfxOleTerm(BOOL) {}
+
+namespace mx {
+
+void install_ui_table();
+
+std::string quote_command_line(int argc, char** argv) {
+    std::string out;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) out += ' ';
+        std::string a = argv[i] ? argv[i] : "";
+        bool needs = a.empty() || a.find_first_of(" \t\"") != std::string::npos;
+        if (!needs) {
+            out += a;
+            continue;
+        }
+        out += '"';
+        std::size_t slashes = 0;
+        for (char c : a) {
+            if (c == '\\') {
+                ++slashes;
+            } else if (c == '"') {
+                out.append(slashes * 2 + 1, '\\');
+                slashes = 0;
+            } else {
+                out.append(slashes, '\\');
+                slashes = 0;
+            }
+            if (c != '\\') out += c;
+        }
+        out.append(slashes * 2, '\\');
+        out += '"';
+    }
+    return out;
+}
+
+bool platform_start(int& argc, char** argv) {
+    if (QCoreApplication::instance()) return true;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const char* platform = "offscreen";
+        if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+            platform = "xcb";
+        else if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            platform = "wayland";
+        qputenv("QT_QPA_PLATFORM", platform);
+    }
+    g_qt_argc = argc;
+    g_qapp = std::make_unique<QApplication>(g_qt_argc, argv);
+    // Commands print "%f": numbers always use the C locale.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (QStyle* s = QStyleFactory::create("Fusion")) QApplication::setStyle(s);
+    static const char* const kSans[] = {"MS Sans Serif", "MS Shell Dlg", "Microsoft Sans Serif", "Tahoma", "Arial",
+                                        "Segoe UI"};
+    for (const char* f : kSans) QFont::insertSubstitutions(f, {"Liberation Sans", "DejaVu Sans"});
+    QFont::insertSubstitutions("Times New Roman", {"Liberation Serif", "DejaVu Sans"});
+    QFont::insertSubstitutions("Courier New", {"Liberation Mono", "DejaVu Sans"});
+    install_ui_table();
+    install_idle_hook();
+    return true;
+}
+
+void platform_stop() {
+    for (HWND w : table_all()) DestroyWindow(w);
+    if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    reset_queue();
+    g_qapp.reset();
+}
+
+}  // namespace mx
+
+int AfxWinMain(int argc, char** argv, std::initializer_list<const mx::resource_set*> sets) {
+    __argc = argc;
+    __argv = argv;
+    if (g_init_hook) g_init_hook();
+    for (const mx::resource_set* s : sets) mx::add_resource_set(s);
+    CWinApp* app = AfxGetApp();
+    if (!app) return -1;
+    if (!mx::platform_start(argc, argv)) return -1;
+    if (app->m_pszAppName) AfxSetAppTitle(app->m_pszAppName);
+    app->m_cmdline_store = mx::quote_command_line(argc, argv).c_str();
+    app->m_lpCmdLine = app->m_cmdline_store.GetBuffer();
+    int code;
+    if (!app->InitInstance()) {
+        if (app->m_pMainWnd && app->m_pMainWnd->m_hWnd) app->m_pMainWnd->DestroyWindow();
+        code = app->ExitInstance();
+    } else {
+        code = app->Run();
+    }
+    mx::platform_stop();
+    return code;
+}
+
+namespace mx {
+bool pretranslate(MSG& msg) {
+    if (CWinApp* app = AfxGetApp()) return app->PreTranslateMessage(&msg) != FALSE;
+    HWND w = msg.hwnd;
+    while (window_record* r = table_get(w)) {
+        if (r->object && !r->temporary && r->object->PreTranslateMessage(&msg)) return true;
+        if (!(r->style & WS_CHILD)) break;
+        w = r->parent;
+    }
+    return false;
+}
+}  // namespace mx

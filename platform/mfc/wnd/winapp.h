@@ -1,0 +1,120 @@
+#pragma once
+// The application object and its run loop.
+#include <initializer_list>
+
+#include "mfc/wnd/wnd.h"
+
+class CCommandLineInfo : public CObject {
+public:
+    enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppRegister, AppUnregister, FileNothing = -1 };
+    CCommandLineInfo() = default;
+    ~CCommandLineInfo() override = default;
+    // The base records nothing: it opens, prints and registers nothing.
+    virtual void ParseParam(const char* param, BOOL flag, BOOL last);
+
+    int m_nShellCommand = FileNew;
+    CString m_strFileName;
+    BOOL m_bShowSplash = TRUE;
+};
+
+class CWinApp : public CCmdTarget {
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    // Answerable by AfxGetApp() from here on; makes no Qt call.
+    explicit CWinApp(LPCSTR app_name = nullptr);
+    ~CWinApp() override;
+
+    LPCSTR m_pszAppName = nullptr;
+    LPCSTR m_pszExeName = nullptr;
+    LPCSTR m_pszRegistryKey = nullptr;
+    LPCSTR m_pszProfileName = nullptr;
+    LPSTR m_lpCmdLine = nullptr;  // the arguments after the program, quoted as on Windows
+    HINSTANCE m_hInstance = nullptr;
+    int m_nCmdShow = SW_SHOWNORMAL;
+    CWnd* m_pMainWnd = nullptr;
+
+    virtual BOOL InitInstance();
+    // Runs the loop until the quit and answers ExitInstance().
+    virtual int Run();
+    // Answers the exit status (the quit code unless overridden).
+    virtual int ExitInstance();
+    // Queued messages come here first: the base lets each object from the
+    // target up to its top-level window look at them; TRUE drops one.
+    virtual BOOL PreTranslateMessage(MSG* msg);
+    // Runs before the loop sleeps after input, a posted message or a timer,
+    // with n = 0, 1, ... until it answers FALSE.
+    virtual BOOL OnIdle(LONG n);
+    CWnd* GetMainWnd() { return m_pMainWnd; }
+
+    void ParseCommandLine(CCommandLineInfo& info);
+    BOOL ProcessShellCommand(CCommandLineInfo& info);
+
+    // Start-up stand-ins: they succeed and keep what they are given.
+    void SetRegistryKey(LPCSTR key);
+    void SetRegistryKey(UINT id);
+    void LoadStdProfileSettings(UINT max_mru = 4);
+    void SetAppID(LPCSTR id);
+    void EnableTaskbarInteraction(BOOL enable = TRUE);
+
+    int quit_code() const noexcept { return m_quit_code; }
+
+private:
+    CString m_app_name_store;
+    CString m_cmdline_store;
+    CString m_registry_store;
+    CString m_appid_store;
+    int m_quit_code = 0;
+    friend int AfxWinMain(int, char**, std::initializer_list<const mx::resource_set*>);
+};
+
+class CWinAppEx : public CWinApp {
+    DECLARE_DYNAMIC(CWinAppEx)
+public:
+    explicit CWinAppEx(BOOL resource_smart_update = FALSE) : CWinApp(nullptr) { (void)resource_smart_update; }
+    BOOL InitContextMenuManager() { return TRUE; }
+    BOOL InitKeyboardManager() { return TRUE; }
+    BOOL InitTooltipManager() { return TRUE; }
+    virtual void PreLoadState() {}
+    virtual void LoadCustomState() {}
+    virtual void SaveCustomState() {}
+};
+
+CWinApp* AfxGetApp() noexcept;
+CWnd* AfxGetMainWnd() noexcept;
+
+// Processes every pending event and posted message; FALSE when a quit is
+// pending. Safe at any depth of the UI thread.
+BOOL AfxPumpPendingMessages();
+
+// Runs before QApplication exists (set by main before AfxWinMain).
+void AfxSetProcessInitHook(void (*fn)());
+
+// Starts the platform (display, style, locale, user-interface table,
+// resource sets) and runs the application: InitInstance, Run, ExitInstance.
+// After a failed InitInstance the main window is destroyed and
+// ExitInstance's answer is still the exit status.
+int AfxWinMain(int argc, char** argv, std::initializer_list<const mx::resource_set*> sets = {});
+
+// The original arguments.
+extern int __argc;
+extern char** __argv;
+
+// Stand-ins of start-up calls: they succeed.
+struct INITCOMMONCONTROLSEX {
+    DWORD dwSize;
+    DWORD dwICC;
+};
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* icc);
+BOOL AfxInitRichEdit2();
+void AfxEnableControlContainer();
+BOOL AfxOleInit();
+void AfxOleTerm(BOOL just_release = FALSE);
+
+namespace mx {
+// The platform without an application object (the test kit's main):
+// creates QApplication with the same settings as AfxWinMain.
+bool platform_start(int& argc, char** argv);
+void platform_stop();
+// The Windows-quoted command line of argv[1..].
+std::string quote_command_line(int argc, char** argv);
+}  // namespace mx

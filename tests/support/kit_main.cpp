@@ -1,0 +1,82 @@
+// The test kit's main and the strict responder.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "mfc/wnd/qtbridge.h"
+#include "support/testkit.h"
+
+namespace mxtest {
+namespace {
+
+std::vector<std::string> g_unexpected;
+std::vector<std::string> g_opened;
+
+int strict_code(const mx::modal_request& r) {
+    if (r.kind != mx::modal_kind::message_box) return IDCANCEL;
+    switch (r.flags & MB_TYPEMASK) {
+    case MB_OK: return IDOK;
+    case MB_YESNO: return IDNO;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    default: return IDCANCEL;
+    }
+}
+
+}  // namespace
+
+mx::modal_reply strict(const mx::modal_request& r) {
+    std::string what = std::string(mx::modal_kind_name(r.kind)) + " " + std::to_string(r.template_id) + " \"" +
+                       r.caption + "\": " + r.text;
+    g_unexpected.push_back(what);
+    ADD_FAILURE() << "unexpected modal request: " << what;
+    mx::modal_reply reply;
+    reply.mode = mx::modal_reply::answer;
+    reply.code = strict_code(r);
+    reply.command = 0;
+    return reply;
+}
+
+std::vector<std::string> unexpected_requests() { return g_unexpected; }
+std::vector<std::string> opened() { return g_opened; }
+
+namespace {
+
+bool record_open(const char* target) {
+    g_opened.push_back(target ? target : "");
+    return true;
+}
+
+class cleaner : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        g_unexpected.clear();
+        g_opened.clear();
+        mx::set_modal_responder(&strict);
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        for (HWND w : mx::table_all()) DestroyWindow(w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        mx::reset_queue();
+        mx::set_modal_responder(&strict);
+    }
+};
+
+}  // namespace
+}  // namespace mxtest
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    mx::platform_start(argc, argv);
+    win32::ui_table t = win32::ui();
+    t.shell_open = &mxtest::record_open;
+    win32::set_ui_table(&t);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new mxtest::cleaner);
+    int rc = RUN_ALL_TESTS();
+    mx::platform_stop();
+    win32::set_ui_table(nullptr);
+    return rc;
+}

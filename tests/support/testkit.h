@@ -1,0 +1,85 @@
+#pragma once
+// The window layer's test kit. Tests linking plat_testkit get its main:
+// offscreen platform, the strict modal responder (an unexpected modal
+// request fails the test and is answered Cancel, No or OK), and a clean
+// window table after each test.
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "mfc/wnd/afxwin.h"
+
+namespace mxtest {
+
+// One expected modal request and its reply. Empty caption/text match any;
+// otherwise the request's text must contain them.
+struct expect {
+    mx::modal_kind kind;
+    std::string caption;
+    std::string text;
+    mx::modal_reply reply;
+    int template_id = -1;  // -1: any
+};
+
+// Replies helpers.
+mx::modal_reply answer(int code);
+mx::modal_reply command(UINT id);
+mx::modal_reply run(std::function<void(HWND)> drive);
+
+// A scripted responder for one test: requests must come in this order;
+// anything else fails the test as the strict responder does. The
+// destructor fails the test when expected requests did not come.
+class responder {
+public:
+    responder(std::initializer_list<expect> script);
+    ~responder();
+    responder(const responder&) = delete;
+    responder& operator=(const responder&) = delete;
+    std::size_t seen() const noexcept { return next_; }
+
+private:
+    std::vector<expect> script_;
+    std::size_t next_ = 0;
+};
+
+// The strict responder's requests since the start of the test.
+std::vector<std::string> unexpected_requests();
+
+// Runs the loop until pred answers true or the deadline passes.
+bool run_until(const std::function<bool()>& pred, int timeout_ms = 2000);
+// Processes what is pending now.
+void pump();
+
+// User simulation at client coordinates. button: MK_LBUTTON, MK_RBUTTON or
+// MK_MBUTTON; mods: MK_SHIFT | MK_CONTROL.
+bool mouse_press(HWND w, int x, int y, UINT button = MK_LBUTTON, UINT mods = 0);
+bool mouse_release(HWND w, int x, int y, UINT button = MK_LBUTTON, UINT mods = 0);
+bool mouse_move(HWND w, int x, int y, UINT mods = 0);
+bool click_at(HWND w, int x, int y, UINT button = MK_LBUTTON, UINT mods = 0);
+bool double_click_at(HWND w, int x, int y, UINT button = MK_LBUTTON, UINT mods = 0);
+// Clicks the control or button with that id inside w (a child window, or a
+// button of a message box).
+bool click(HWND w, int id);
+bool type_text(HWND w, const char* utf8);
+bool press_key(HWND w, UINT vk, UINT mods = 0);
+// Presses the window's close box.
+bool close_box(HWND w);
+// Picks the command in the popup menu that is open.
+bool pick_menu(UINT command);
+// Delivers a window or thread timer's tick now.
+bool fire_timer(HWND w, UINT_PTR id);
+
+// A window grabbed into an image; pixels as COLORREF.
+struct image {
+    int width = 0;
+    int height = 0;
+    std::vector<COLORREF> pixels;
+    COLORREF at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+image grab(HWND w);
+
+// Addresses and paths handed to the shell opener during the test.
+std::vector<std::string> opened();
+
+}  // namespace mxtest
