@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "win32/files.h"
 #include "win32/path.h"
 #include "textutil/ascii.h"
 
@@ -124,13 +125,10 @@ int hostopen(const char* path, int flags, int perm) noexcept {
 
 std::FILE* hostfopen(const char* path, const char* mode) noexcept {
     if (!path || !mode) return nullptr;
-    std::string p = win32::hostpath(path);
-    if (p.empty()) return nullptr;
     char m[16];
     std::size_t k = 0;
     for (const char* s = mode; *s && k < sizeof m - 2; ++s)
         if (*s != 't') m[k++] = *s;
-    m[k++] = 'e';
     m[k] = 0;
-    return std::fopen(p.c_str(), m);
+    return win32::fopen(path, m);  // close-on-exec, Windows-style path
 }
