@@ -20,6 +20,7 @@ int tvexpandto(HWND w, HTREEITEM item, int depth, UINT action, int level) noexce
     if (!t) return -1;
     if (depth >= 0 && level >= depth) return 0;
     if (!t->expand(item, action)) return -1;
+    if (depth >= 0 && level + 1 >= depth) return 0;  // the children lie at the depth
     for (HTREEITEM c = tvchild(w, item); c; c = tvnext(w, c)) {
         int r = tvexpandto(w, c, depth, action, level + 1);
         if (r != 0) return r;
