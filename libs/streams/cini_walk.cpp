@@ -1,0 +1,217 @@
+#include <cstring>
+
+#include "streams/cfd.h"
+#include "streams/cini.h"
+#include "textutil/clocale.h"
+#include "textutil/logsink.h"
+#include "textutil/strings.h"
+
+namespace cini {
+
+namespace {
+enum { kWalk0 = 1, kHead0, kHead1, kHead2, kSect0, kLine1, kSect2, kWalk2 };
+constexpr int kLineBuf = 20000;
+}  // namespace
+
+cwalkbase::cwalkbase(char* nb, int ns, char* lb, int ls, const char* anchors) noexcept
+    : sanchor('D'), namebuf(nb), namesize(ns), danchor('B'), linebuf(lb), linesize(ls), lineno(0),
+      sectno(0), sectline(0), sseek(0), slen(0), dseek(0), dlen(0), prevpos(0), linepos_(0),
+      endpos(0), lpart(nullptr), lpartlen(0), text(nullptr), textlen(0), dumpflags{},
+      dumpsink(&lxlstdout), stream(nullptr) {
+    inianchors(&sanchor, &danchor, anchors);
+}
+
+cwalkbase::~cwalkbase() = default;
+
+int cwalkbase::event(int, int, const char*) noexcept { return 0; }
+int cwalkbase::walk0() noexcept { return event('W', 0, "walk-0"); }
+int cwalkbase::head0() noexcept { return event('H', 0, "head-0"); }
+int cwalkbase::head1() noexcept { return event('H', 1, "head-1"); }
+int cwalkbase::head2() noexcept { return event('H', 2, "head-2"); }
+int cwalkbase::sect0() noexcept { return event('S', 0, "sect-0"); }
+int cwalkbase::line1() noexcept { return event('L', 1, "line-1"); }
+int cwalkbase::sect2() noexcept { return event('S', 2, "sect-2"); }
+int cwalkbase::walk2() noexcept { return event('W', 2, "walk-2"); }
+int cwalkbase::onsect(int, int, const char*) noexcept { return 0; }
+int cwalkbase::online(int, int, const char*, int, const char*) noexcept { return 0; }
+int cwalkbase::onsectend(int, int, const char*, int) noexcept { return 0; }
+
+int cwalkbase::begin() noexcept { return step(0, nullptr, -1); }
+int cwalkbase::line(const char* t) noexcept { return step(1, t, -1); }
+int cwalkbase::linepos(const char* t, int pos) noexcept { return step(1, t, pos); }
+int cwalkbase::end() noexcept { return step(2, nullptr, -1); }
+
+int cwalkbase::setdump(const char* flags) noexcept {
+    strncpyz(dumpflags, flags ? flags : "");
+    return 0;
+}
+int cwalkbase::isdump(int c) const noexcept {
+    return c != 0 && std::strchr(dumpflags, c) != nullptr ? 1 : 0;
+}
+
+// The trace row (when asked for), then the event.
+int cwalkbase::fire(int which) noexcept {
+    if (isdump('t')) trace(which);
+    switch (which) {
+        case kWalk0: return walk0();
+        case kHead0: return head0();
+        case kHead1: return head1();
+        case kHead2: return head2();
+        case kSect0: return sect0();
+        case kLine1: return line1();
+        case kSect2: return sect2();
+        default: return walk2();
+    }
+}
+
+int cwalkbase::step(int k, const char* t, int p) noexcept {
+    int n = t ? static_cast<int>(std::strlen(t)) : 0;
+    if (linebuf && t != linebuf && linesize > 0) {
+        int m = n < linesize - 1 ? n : linesize - 1;
+        if (m > 0) std::memcpy(linebuf, t, static_cast<std::size_t>(m));
+        linebuf[m] = 0;
+    }
+    const char* lb = linebuf ? linebuf : "";
+    int b[12];
+    bool head = false, plain = false;
+    if (k == 1) {
+        head = iniparsehead(b, nullptr, lb, -1) == 1;
+        plain = !head;
+    }
+    lpart = text = lb;
+    lpartlen = textlen = -1;
+    int r = 0;
+    if (k == 0) {
+        sseek = slen = dseek = dlen = prevpos = linepos_ = endpos = 0;
+        lineno = sectno = sectline = -1;
+        if (namebuf && namesize > 0) namebuf[0] = 0;
+    }
+    if (k == 1) {
+        prevpos = linepos_;
+        linepos_ = endpos;
+        endpos = p > endpos ? p : endpos + n;
+    }
+    if (k == 0) r = fire(kWalk0);
+    if (plain && sectno == -1 && lineno == -1) r = fire(kHead0);
+    if (k == 1) {
+        ++lineno;
+        if (plain && sectno == -1) r = fire(kHead1);
+    }
+    if (sectno == -1 && ((head && lineno > 0) || (k == 2 && lineno >= 0))) r = fire(kHead2);
+    if ((head && sectno >= 0) || k == 2) {
+        r = fire(kSect2);
+        if (r == 0) {
+            if (isdump('s')) dumpsink->printf("2: %3d%3d%3d %s", lineno, sectno, sectline, name());
+            if (isdump('S') && stream && sectno >= 0) sectable();
+            r = onsectend(lineno, sectno, name(), sectline);
+        }
+    }
+    if (head) {
+        ++sectno;
+        sectline = danchor == 'C' ? -1 : 0;
+        int hs, he, ds, le;
+        iniseeks(&hs, &he, &ds, &le, linepos_, sanchor, danchor, b);
+        sseek = hs;
+        slen = he - hs;
+        dseek = ds;
+        dlen = le - ds;
+        lpart = lb + (sseek - linepos_);
+        lpartlen = slen;
+        text = lb + (dseek - linepos_);
+        textlen = dlen;
+        if (namebuf && namesize > 0) {
+            int len = b[4] - b[3];
+            if (len > namesize - 1) len = namesize - 1;
+            std::memcpy(namebuf, lb + b[3], static_cast<std::size_t>(len));
+            namebuf[len] = 0;
+        }
+    }
+    if (plain) {
+        lpartlen = -1;
+        // The length of the text as held in linebuf: a line cut to the
+        // buffer must not announce more characters than it holds.
+        textlen = static_cast<int>(std::strlen(lb));
+    }
+    if (head) {
+        int saved = textlen;
+        textlen = -1;
+        r = fire(kSect0);
+        if (r == 0) {
+            if (isdump('s')) dumpsink->printf("0: %3d%3d    %s", lineno, sectno, name());
+            r = onsect(lineno, sectno, name());
+        }
+        textlen = saved;
+        if (textlen > 0) {
+            int savedl = lpartlen;
+            lpartlen = -1;
+            r = fire(kLine1);
+            if (r == 0) {
+                if (isdump('s')) {
+                    char vis[kLineBuf];
+                    int m = textlen < kLineBuf ? textlen : kLineBuf - 1;
+                    char part[kLineBuf];
+                    std::memcpy(part, text, static_cast<std::size_t>(m));
+                    part[m] = 0;
+                    dumpsink->printf("1: %3d%3d%3d %s %s", lineno, sectno, sectline, name(),
+                                     inivisible(vis, part));
+                }
+                r = online(lineno, sectno, name(), sectline, text);
+            }
+            lpartlen = savedl;
+        }
+    }
+    if (plain && sectno >= 0) {
+        ++sectline;
+        dlen += endpos - linepos_;
+        r = fire(kLine1);
+        if (r == 0) {
+            if (isdump('s')) {
+                char vis[kLineBuf];
+                dumpsink->printf("1: %3d%3d%3d %s %s", lineno, sectno, sectline, name(),
+                                 inivisible(vis, lb));
+            }
+            r = online(lineno, sectno, name(), sectline, lb);
+        }
+    }
+    if (k == 2) {
+        if (isdump('S') && stream && sectno >= 0)
+            dumpsink->printf(
+                "+------------------------------------------------------------------------------------------+");
+        r = fire(kWalk2);
+    }
+    return r;
+}
+
+int cwalkbase::walkstream(cab::cbase* s) noexcept {
+    cab::cbase* prev = stream;
+    stream = s;
+    begin();
+    int r = 0;
+    if (s) {
+        char buf[kLineBuf];
+        while (s->getline(buf, kLineBuf) >= 0) {
+            r = line(buf);
+            if (r != 0) break;
+        }
+    }
+    end();
+    stream = prev;
+    return r;
+}
+
+int cwalkbase::walkfile(const char* path) noexcept {
+    cab::cfd f;
+    if (f.fopen(path, "rb") != 0) return -1;
+    int r = walkstream(&f);
+    f.close();
+    return r;
+}
+
+char* cwalkbase::print(char* buf) noexcept {
+    tu::snprintf_c(buf, 200, "L %d:%d:%d, S %d:%d(%d) D %d:%d(%d), s %d:%d:%d, anchor %c%c", lineno,
+                   sectno, sectline, sseek, slen, sseek + slen, dseek, dlen, dseek + dlen, prevpos,
+                   linepos_, endpos, sanchor, danchor);
+    return buf;
+}
+
+}  // namespace cini
