@@ -1,0 +1,482 @@
+// cas::cbase: appending, finding, putting, deleting and packing entries.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "streams/cas.h"
+#include "streams/gsort.h"
+
+namespace cas {
+
+namespace {
+constexpr int kRec = 28;
+constexpr int kKeyBuf = 2000;
+constexpr int kMergeTail = 64;  // appended entries merged without a full sort
+
+struct findctx {
+    const char* key;
+    int klen;
+    int probed;
+};
+}  // namespace
+
+// Sort callbacks over the entry indexes (user = the store; mode 0 key
+// order, 1 key seek, 2 data seek).
+struct cassort {
+    cbase* s;
+    int mode;
+
+    static int order(cassort* c, const asentry& a, const asentry& b) noexcept {
+        if (c->mode == 1) return a.kseek < b.kseek ? -1 : a.kseek > b.kseek;
+        if (c->mode == 2) return a.dseek < b.dseek ? -1 : a.dseek > b.dseek;
+        return c->s->entrykeyorder(a, b);
+    }
+    static int cmp(void* user, int a, int b, int) {
+        cassort* c = static_cast<cassort*>(user);
+        asentry ea{}, eb{};
+        c->s->getentry(&ea, a);
+        c->s->getentry(&eb, b);
+        return order(c, ea, eb);
+    }
+    static int xch(void* user, int a, int b, int) {
+        cassort* c = static_cast<cassort*>(user);
+        return c->s->dir_->swap(a * kRec, b * kRec, kRec);
+    }
+    static int rot(void* user, int x, int y, int z, int) {
+        cassort* c = static_cast<cassort*>(user);
+        return c->s->dir_->rotate(x * kRec, y * kRec, z * kRec, kRec);
+    }
+};
+
+int cbase::cmpkey(const char* a, const char* b, int len) noexcept {
+    if (len <= 0) return 0;
+    int c = std::memcmp(a, b, static_cast<std::size_t>(len));
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+cbase::~cbase() { releaseareas(); }
+
+void cbase::releaseareas() noexcept {
+    if (!created_) return;
+    if (dir_) dir_->release();
+    if (key_) key_->release();
+    if (dat_) dat_->release();
+    created_ = 0;
+}
+
+asentry* cbase::entries() noexcept {
+    char* p = nullptr;
+    if (dirused_ <= 0 || asioloc(dir_, &p, nullptr, 0, dirused_ * kRec) != 0 || !p) return nullptr;
+    if (reinterpret_cast<std::uintptr_t>(p) % alignof(asentry)) return nullptr;
+    return reinterpret_cast<asentry*>(p);
+}
+
+const char* cbase::keyaddr(const asentry& e, char* buf, int bufsize) noexcept {
+    char* p = nullptr;
+    if (putkey(&p, e.kused <= bufsize ? buf : nullptr, e.kseek, e.kused) != 0) return nullptr;
+    return p;
+}
+
+int cbase::comparekey(const asentry& e, const char* key, int klen) noexcept {
+    int c = cmplen(klen, e.kused);
+    if (c) return c;
+    char buf[kKeyBuf];
+    const char* k = keyaddr(e, buf, kKeyBuf);
+    if (!k) return 1;
+    return cmpkey(key, k, klen);
+}
+
+int cbase::entrykeyorder(const asentry& a, const asentry& b) noexcept {
+    int c = cmplen(a.kused, b.kused);
+    if (c) return c;
+    char ba[kKeyBuf], bb[kKeyBuf];
+    const char* ka = keyaddr(a, ba, kKeyBuf);
+    const char* kb = keyaddr(b, bb, kKeyBuf);
+    if (ka && kb) {
+        c = cmpkey(ka, kb, a.kused);
+        if (c) return c;
+    }
+    // Equal keys: the newer entry (larger ticket) first.
+    return a.ticket > b.ticket ? -1 : a.ticket < b.ticket ? 1 : 0;
+}
+
+int cbase::sortby(int mode) noexcept {
+    int n = dirused_;
+    if (n < 2) return 0;
+    cassort ctx{this, mode};
+    asentry* arr = entries();
+    if (arr && mode == 0 && sorted_ > 0 && sorted_ < n && n - sorted_ <= kMergeTail) {
+        // Sorted prefix and a few appended entries: sort the tail and merge
+        // it in from the back, O(n) instead of a full sort.
+        int t = n - sorted_;
+        asentry tail[kMergeTail];
+        std::memcpy(tail, arr + sorted_, sizeof(asentry) * static_cast<std::size_t>(t));
+        for (int i = 1; i < t; ++i) {
+            asentry x = tail[i];
+            int j = i - 1;
+            while (j >= 0 && cassort::order(&ctx, x, tail[j]) < 0) {
+                tail[j + 1] = tail[j];
+                --j;
+            }
+            tail[j + 1] = x;
+        }
+        int i = sorted_ - 1, j = t - 1, k = n - 1;
+        while (j >= 0) {
+            if (i >= 0 && cassort::order(&ctx, arr[i], tail[j]) > 0)
+                arr[k--] = arr[i--];
+            else
+                arr[k--] = tail[j--];
+        }
+        return 0;
+    }
+    return gsort(&ctx, 0, n, 1, cassort::cmp, cassort::xch, cassort::rot);
+}
+
+int cbase::sortkeys() noexcept { return sortby(0); }
+
+int cbase::sortkeyseek() noexcept {
+    sortby(1);
+    dirty_ = 1;
+    sorted_ = 0;
+    return 0;
+}
+
+int cbase::sortdatseek() noexcept {
+    sortby(2);
+    dirty_ = 1;
+    sorted_ = 0;
+    return 0;
+}
+
+int cbase::pack() noexcept {
+    if (!dirty_) return 0;
+    sortby(0);
+    int n = dirused_, kept = 0;
+    asentry prev{}, cur{};
+    bool haveprev = false;
+    for (int i = 0; i < n; ++i) {
+        if (getentry(&cur, i) != 0) break;
+        bool same = haveprev && cmplen(prev.kused, cur.kused) == 0 &&
+                    [&] {
+                        char ba[kKeyBuf], bb[kKeyBuf];
+                        const char* ka = keyaddr(prev, ba, kKeyBuf);
+                        const char* kb = keyaddr(cur, bb, kKeyBuf);
+                        return ka && kb && cmpkey(ka, kb, cur.kused) == 0;
+                    }();
+        prev = cur;
+        haveprev = true;
+        if (same) continue;      // an older entry of the same key
+        if (cur.dseek < 0) continue;  // the newest is deleted: drop the key
+        if (kept != i) setentry(kept, &cur);
+        ++kept;
+    }
+    dirused_ = kept;
+    if (dir_) dir_->truncate(kept * kRec);
+    asentry* arr = entries();
+    for (int i = 0; i < kept; ++i) {
+        if (arr) {
+            arr[i].ticket = i;
+        } else if (getentry(&cur, i) == 0) {
+            cur.ticket = i;
+            setentry(i, &cur);
+        }
+    }
+    ticket_ = kept;
+    dirty_ = 0;
+    sorted_ = kept;
+    return 0;
+}
+
+int cbase::putentry(asentry** out, asentry* buf, int index) noexcept {
+    if (index < 0) return -1;
+    char* p = nullptr;
+    if (asioloc(dir_, &p, buf, index * kRec, kRec) != 0 || !p) return -1;
+    if (buf && p != reinterpret_cast<char*>(buf)) std::memcpy(buf, p, kRec);
+    if (out) {
+        bool aligned = reinterpret_cast<std::uintptr_t>(p) % alignof(asentry) == 0;
+        *out = aligned ? reinterpret_cast<asentry*>(p) : buf;
+    }
+    return 0;
+}
+
+int cbase::getentry(asentry* e, int index) noexcept {
+    if (!e || index < 0) return -1;
+    return asioread(dir_, e, index * kRec, kRec);
+}
+
+int cbase::setentry(int index, const asentry* e) noexcept {
+    if (!e || index < 0) return -1;
+    return asiowrite(dir_, index * kRec, e, kRec);
+}
+
+int cbase::addentry(int* idx, const asentry* e) noexcept {
+    if (setentry(dirused_, e) != 0) {
+        if (idx) *idx = -1;
+        return -1;
+    }
+    if (idx) *idx = dirused_;
+    return dirused_++;
+}
+
+int cbase::writeblock(cio* io, int* used, int pos, const void* bytes, int len, std::int32_t* seek,
+                      std::int32_t* usedf, std::int32_t* size) noexcept {
+    if (len < 0 || (!bytes && len > 0) || pos < 0) return -1;
+    int pad = aspad(nullptr, len);
+    long long end = static_cast<long long>(pos) + len + pad;
+    if (end > 0x7FFFFFFF || !io || io->check(pos, static_cast<int>(end)) != 0) return -1;
+    if (len > 0 && asiowrite(io, pos, bytes, len) != 0) return -1;
+    if (pad && asiowrite(io, pos + len, "|||", pad) != 0) return -1;
+    *seek = pos;
+    *usedf = len;
+    *size = len + pad;
+    if (end > *used) *used = static_cast<int>(end);
+    return 0;
+}
+
+int cbase::addkey(int pos, asentry* e, const void* bytes, int len) noexcept {
+    if (!e) return -1;
+    return writeblock(key_, &keyused_, pos, bytes, len, &e->kseek, &e->kused, &e->ksize);
+}
+
+int cbase::adddat(int pos, asentry* e, const void* bytes, int len) noexcept {
+    if (!e) return -1;
+    return writeblock(dat_, &datused_, pos, bytes, len, &e->dseek, &e->dused, &e->dsize);
+}
+
+int cbase::addkey(asentry* e, const void* bytes, int len) noexcept {
+    int pos = keyused_;
+    return addkey(pos, e, bytes, len) == 0 ? pos : -1;
+}
+
+int cbase::adddat(asentry* e, const void* bytes, int len) noexcept {
+    int pos = datused_;
+    return adddat(pos, e, bytes, len) == 0 ? pos : -1;
+}
+
+int cbase::clear() noexcept {
+    if (!created_) {
+        if (dir_) dir_->create();
+        if (key_) key_->create();
+        if (dat_) dat_->create();
+        created_ = 1;
+    }
+    dirused_ = keyused_ = datused_ = 0;
+    if (dir_) dir_->truncate(0);
+    if (key_) key_->truncate(0);
+    if (dat_) dat_->truncate(0);
+    ticket_ = 0;
+    dirty_ = 0;
+    sorted_ = 0;
+    return 0;
+}
+
+int cbase::append(const void* key, int klen, const void* data, int dlen) noexcept {
+    if (!key || klen < 0 || dlen < 0 || (!data && dlen > 0)) return -1;
+    asentry e{};
+    e.ticket = newticket();
+    if (!created_) {
+        if (dir_) dir_->create();
+        if (key_) key_->create();
+        if (dat_) dat_->create();
+        created_ = 1;
+    }
+    if (adddat(&e, data, dlen) < 0 || addkey(&e, key, klen) < 0 || addentry(nullptr, &e) < 0) return -1;
+    dirty_ = 1;
+    return 0;
+}
+
+int cbase::appendnil(const void* key, int klen) noexcept {
+    if (!key || klen < 0) return -1;
+    asentry e{};
+    e.ticket = newticket();
+    if (!created_) {
+        if (dir_) dir_->create();
+        if (key_) key_->create();
+        if (dat_) dat_->create();
+        created_ = 1;
+    }
+    e.dseek = -1;
+    if (addkey(&e, key, klen) < 0 || addentry(nullptr, &e) < 0) return -1;
+    dirty_ = 1;
+    return 0;
+}
+
+int cbase::appendst(const char* key, const char* value) noexcept {
+    if (!key || !value) return -1;
+    return append(key, static_cast<int>(std::strlen(key)) + 1, value, static_cast<int>(std::strlen(value)) + 1);
+}
+
+namespace {
+int findcmp(cbase* store, const void* context, int pos) {
+    findctx* c = static_cast<findctx*>(const_cast<void*>(context));
+    c->probed = pos;
+    asentry e{};
+    if (store->getentry(&e, pos) != 0) return -1;
+    return store->cmplen(c->klen, e.kused) ? store->cmplen(c->klen, e.kused) : [&] {
+        char* k = nullptr;
+        char buf[kKeyBuf];
+        if (store->putkey(&k, e.kused <= kKeyBuf ? buf : nullptr, e.kseek, e.kused) != 0 || !k) return 1;
+        return store->cmpkey(c->key, k, c->klen);
+    }();
+}
+}  // namespace
+
+int cbase::find(int* idx, asentry** out, asentry* buf, const void* key, int klen) noexcept {
+    if (dirty_) pack();
+    findctx c{static_cast<const char*>(key), klen, -1};
+    int r = -1;
+    if (key && klen >= 0) asbsearch(&r, &c, this, 0, dirused_, 1, findcmp, -1);
+    // The last probed record stays in the caller's address and buffer.
+    if (c.probed >= 0) putentry(out, buf, c.probed);
+    if (idx) *idx = r;
+    return r;
+}
+
+int cbase::findst(const char* key) noexcept {
+    if (!key) return -1;
+    return find(nullptr, nullptr, nullptr, key, static_cast<int>(std::strlen(key)) + 1);
+}
+
+int cbase::putonce(const void* key, int klen, const void* data, int dlen, int* flags) noexcept {
+    asentry rec{};
+    int i = find(nullptr, nullptr, &rec, key, klen);
+    if (i < 0) {
+        if (append(key, klen, data, dlen) == 0) {
+            pack();
+            return 0;
+        }
+        *flags |= 7;
+        return -1;
+    }
+    // An entry without a data position (deleted) takes the append path,
+    // whatever the length: there is nothing to rewrite in place.
+    if (rec.dseek >= 0 && dlen <= rec.dsize) {
+        rec.ticket = newticket();
+        if (adddat(rec.dseek, &rec, data, dlen) != 0) return -1;
+        return setentry(i, &rec);
+    }
+    if (adddat(&rec, data, dlen) < 0) {
+        *flags |= 1;
+        return -1;
+    }
+    return setentry(i, &rec);
+}
+
+int cbase::put(const void* key, int klen, const void* data, int dlen) noexcept {
+    if (!key || klen < 0 || dlen < 0 || (!data && dlen > 0)) return -1;
+    int flags = 0;
+    if (putonce(key, klen, data, dlen, &flags) == 0) return 0;
+    if (flags) compact(flags);
+    flags = 0;
+    return putonce(key, klen, data, dlen, &flags);
+}
+
+int cbase::putst(const char* key, const char* value) noexcept {
+    if (!key || !value) return -1;
+    return put(key, static_cast<int>(std::strlen(key)) + 1, value, static_cast<int>(std::strlen(value)) + 1);
+}
+
+int cbase::get(void* buf, int* outlen, int max, const void* key, int klen) noexcept {
+    asentry rec{};
+    if (find(nullptr, nullptr, &rec, key, klen) < 0 || rec.dseek < 0) return -1;
+    int n = rec.dused;
+    if (max >= 0 && n >= max) n = max;
+    if (n > 0 && (!buf || getdat(buf, rec.dseek, n) != 0)) return -1;
+    if (outlen) *outlen = n;
+    return 0;
+}
+
+int cbase::get(void* buf, int* outlen, int max, const char* key) noexcept {
+    if (!key) return -1;
+    return get(buf, outlen, max, key, static_cast<int>(std::strlen(key)) + 1);
+}
+
+int cbase::getst(char* buf, const char* key) noexcept { return get(buf, nullptr, -1, key); }
+
+int cbase::getst(const char* key, char* buf, int size) noexcept {
+    if (!buf || size <= 0) return -1;
+    buf[0] = 0;
+    int n = 0;
+    if (get(buf, &n, size - 1, key) != 0) return -1;
+    buf[n] = 0;
+    return 0;
+}
+
+int cbase::del(const void* key, int klen) noexcept {
+    asentry rec{};
+    int i = find(nullptr, nullptr, &rec, key, klen);
+    if (i < 0 || rec.dseek < 0) return -1;
+    rec.ticket = newticket();
+    rec.dseek = -1;
+    rec.dused = rec.dsize = 0;
+    return setentry(i, &rec);
+}
+
+int cbase::delst(const char* key) noexcept {
+    if (!key) return -1;
+    return del(key, static_cast<int>(std::strlen(key)) + 1);
+}
+
+int cbase::compactarea(bool keys) noexcept {
+    sortby(keys ? 1 : 2);
+    cio* io = keys ? key_ : dat_;
+    int pos = 0;
+    asentry e{};
+    for (int i = 0; i < dirused_; ++i) {
+        if (getentry(&e, i) != 0) return -1;
+        std::int32_t& seek = keys ? e.kseek : e.dseek;
+        std::int32_t size = keys ? e.ksize : e.dsize;
+        if (!keys && seek < 0) continue;
+        if (seek != pos && size > 0 && io->copy(pos, seek, size) != 0) return -1;
+        seek = pos;
+        setentry(i, &e);
+        pos += size;
+    }
+    (keys ? keyused_ : datused_) = pos;
+    if (io) io->truncate(pos);
+    dirty_ = 1;
+    sorted_ = 0;
+    return 0;
+}
+
+int cbase::compactkeys() noexcept { return compactarea(true); }
+int cbase::compactdats() noexcept { return compactarea(false); }
+
+int cbase::compact(int flags) noexcept {
+    if (flags & 2) compactkeys();
+    if (flags & 1) compactdats();
+    if ((flags & 7) && dirty_) pack();
+    return 0;
+}
+
+int cbase::autocompact(int threshold, int scale) noexcept {
+    int flags = 0;
+    if (key_ && key_->measure(keyused_, scale) >= threshold) flags |= 2;
+    if (dat_ && dat_->measure(datused_, scale) >= threshold) flags |= 1;
+    if (dir_ && dir_->measure(dirused_ * kRec, scale) >= threshold) flags |= 4;
+    return compact(flags);
+}
+
+void* cbase::walk(int first, int last, walkproc cb, void* user) noexcept {
+    if (!cb) return user;
+    if (dirty_) pack();
+    void* ans = cb(user, this, 0, -1, nullptr, 0, nullptr, 0);
+    if (ans != user) return ans;
+    if (first < 0) first = 0;
+    if (last < 0 || last > dirused_) last = dirused_;
+    int visited = 0;
+    for (int i = first; i < last; ++i) {
+        asentry e{};
+        if (getentry(&e, i) != 0) break;
+        char* k = nullptr;
+        char* d = nullptr;
+        if (putkey(&k, nullptr, e.kseek, e.kused) != 0) k = nullptr;
+        if (e.dseek < 0 || putdat(&d, nullptr, e.dseek, e.dused) != 0) d = nullptr;
+        ans = cb(user, this, 1, i, k, k ? e.kused : 0, d, d ? e.dused : 0);
+        ++visited;
+        if (ans != user) return ans;
+    }
+    return cb(user, this, 2, visited, nullptr, 0, nullptr, 0);
+}
+
+}  // namespace cas

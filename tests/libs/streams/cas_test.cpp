@@ -1,0 +1,216 @@
+#include "streams/cas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+
+namespace {
+
+using store = cas::tasmb<200, 2000, 2000>;
+
+// The store's order: shorter key first, then unsigned bytes.
+struct keyless {
+    bool operator()(const std::string& a, const std::string& b) const {
+        if (a.size() != b.size()) return a.size() < b.size();
+        return std::memcmp(a.data(), b.data(), a.size()) < 0;
+    }
+};
+
+std::string getv(cas::cbase& s, const std::string& k) {
+    char buf[2000];
+    int n = 0;
+    if (s.get(buf, &n, -1, k.data(), static_cast<int>(k.size())) != 0) return "<none>";
+    return std::string(buf, static_cast<std::size_t>(n));
+}
+
+TEST(Cas, AppendSameKeyPackKeepsNewest) {
+    store s;
+    for (const char* v : {"1", "2", "3"}) EXPECT_EQ(s.appendst("k", v), 0);
+    EXPECT_EQ(s.count(), 3);
+    EXPECT_EQ(s.dirty(), 1);
+    EXPECT_EQ(s.findst("k"), 0);
+    EXPECT_EQ(s.count(), 1);
+    char buf[8];
+    EXPECT_EQ(s.getst(buf, "k"), 0);
+    EXPECT_STREQ(buf, "3");
+    EXPECT_EQ(s.ticket(), 1);
+}
+
+TEST(Cas, KeyOrderAndPadding) {
+    store s;
+    s.putst("aaa", "x");
+    s.putst("ab", "y");
+    s.putst("aa", "z");
+    cas::asentry e{};
+    const char* order[] = {"aa", "ab", "aaa"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(s.getentry(&e, i), 0);
+        EXPECT_EQ(e.ticket, i);
+        char k[8] = {0};
+        s.getkey(k, e.kseek, e.kused);
+        EXPECT_STREQ(k, order[i]);
+    }
+    store t;
+    t.putst("k", "v");
+    ASSERT_EQ(t.getentry(&e, 0), 0);
+    EXPECT_EQ(e.kused, 2);
+    EXPECT_EQ(e.ksize, 4);
+    EXPECT_EQ(e.dused, 2);
+    EXPECT_EQ(e.dsize, 4);
+    char pad[4];
+    t.getdat(pad, 0, 4);
+    EXPECT_EQ(std::string(pad, 4), std::string("v\0||", 4));
+}
+
+TEST(Cas, DeleteGetMaxAndRewrites) {
+    store s;
+    s.putst("k", "0123456789");
+    s.putst("j", "x");
+    EXPECT_EQ(s.delst("j"), 0);
+    EXPECT_EQ(s.delst("j"), -1);
+    char buf[32];
+    EXPECT_EQ(s.getst(buf, "j"), -1);
+    EXPECT_EQ(s.findst("j"), 0);  // still listed until the next pack
+    int n = 0;
+    EXPECT_EQ(s.get(buf, &n, 1, "k"), 0);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(s.get(buf, &n, -1, "k"), 0);
+    EXPECT_EQ(n, 11);
+    // Zero-length data on a deleted key takes the append path.
+    EXPECT_EQ(s.put("j", 2, "", 0), 0);
+    EXPECT_EQ(getv(s, std::string("j\0", 2)), "");
+    // Longer value: appended, old bytes stay until compaction.
+    int used = s.datused();
+    EXPECT_EQ(s.putst("k", "a much longer value"), 0);
+    EXPECT_GT(s.datused(), used);
+    EXPECT_EQ(s.compactdats(), 0);
+    EXPECT_EQ(s.getst(buf, "k"), 0);
+    EXPECT_STREQ(buf, "a much longer value");
+    EXPECT_EQ(s.getst(buf, "j"), 0);
+    // Bounded getst.
+    char two[3];
+    EXPECT_EQ(s.getst("k", two, sizeof two), 0);
+    EXPECT_STREQ(two, "a ");
+    EXPECT_EQ(s.getst("zz", two, sizeof two), -1);
+}
+
+TEST(Cas, FullDataAreaCompactsAndSucceeds) {
+    store s;  // 2000 bytes of data
+    std::string big(900, 'a');
+    EXPECT_EQ(s.putst("a", big.c_str()), 0);
+    EXPECT_EQ(s.putst("b", "small"), 0);
+    std::string bigger(950, 'b');
+    EXPECT_EQ(s.putst("a", bigger.c_str()), 0);  // appended: 904 + 8 + 952
+    std::string biggest(990, 'c');
+    // No room at the end; compaction reclaims the 904 bytes of the old value.
+    EXPECT_EQ(s.putst("b", biggest.c_str()), 0);
+    EXPECT_EQ(getv(s, std::string("a\0", 2)), bigger + std::string(1, '\0'));
+    EXPECT_EQ(getv(s, std::string("b\0", 2)), biggest + std::string(1, '\0'));
+    EXPECT_EQ(s.putst("c", std::string(500, 'd').c_str()), -1);  // really full
+}
+
+TEST(Cas, RandomOperationsMatchSortedMap) {
+    cas::tasmb<400, 20000, 20000> s;
+    std::map<std::string, std::string, keyless> ref;
+    std::mt19937 rng(7);
+    for (int step = 0; step < 3000; ++step) {
+        std::string k = "k" + std::to_string(rng() % 60);
+        std::string v(rng() % 12, static_cast<char>('a' + rng() % 26));
+        int op = static_cast<int>(rng() % 10);
+        if (op < 4) {
+            ASSERT_EQ(s.put(k.data(), static_cast<int>(k.size()), v.data(), static_cast<int>(v.size())), 0);
+            ref[k] = v;
+        } else if (op < 6) {
+            ASSERT_EQ(s.append(k.data(), static_cast<int>(k.size()), v.data(), static_cast<int>(v.size())), 0);
+            ref[k] = v;
+        } else if (op < 8) {
+            int r = s.del(k.data(), static_cast<int>(k.size()));
+            EXPECT_EQ(r, ref.erase(k) ? 0 : -1) << step;
+        } else if (op == 8) {
+            s.compact(7);
+        } else if (step % 500 == 9) {
+            s.clear();
+            ref.clear();
+        }
+        if (step % 50 == 0) {
+            // Deletions alone leave the store clean; a reorder makes the
+            // next pack drop them and renumber.
+            s.sortkeyseek();
+            s.pack();
+            int i = 0;
+            for (auto& [rk, rv] : ref) {
+                cas::asentry e{};
+                ASSERT_EQ(s.getentry(&e, i), 0);
+                char kb[16];
+                s.getkey(kb, e.kseek, e.kused);
+                EXPECT_EQ(std::string(kb, static_cast<std::size_t>(e.kused)), rk);
+                EXPECT_EQ(e.ticket, i);
+                EXPECT_EQ(getv(s, rk), rv);
+                ++i;
+            }
+            EXPECT_EQ(s.count(), static_cast<int>(ref.size()));
+        }
+    }
+}
+
+TEST(Cas, KeyBuilders) {
+    store s;
+    cas::ckeybuf kb(&s);
+    kb.add('A').add(short(0x0102)).add(7).add(long(-1)).add(1LL).add(1.5f).add(2.5).add(3.5L);
+    EXPECT_EQ(kb.length(), 1 + 2 + 4 + 4 + 8 + 4 + 8 + 8);
+    EXPECT_EQ(kb.putst("v"), 0);
+    char out[4];
+    EXPECT_EQ(kb.get(out, nullptr, -1), 0);
+    EXPECT_STREQ(out, "v");
+    cas::ckeybuf t(&s, "ab");
+    char p[64];
+    EXPECT_STREQ(t.key().print(p), "ab_/616200");
+    std::string blob(1999, 'x');
+    t.add(blob.data(), static_cast<int>(blob.size()));  // 3 + 1999 > 2000
+    EXPECT_TRUE(t.failed());
+    EXPECT_EQ(t.putst("v"), -1);
+    EXPECT_EQ(t.del(), -1);
+    EXPECT_EQ(t.get(out, nullptr, -1), -1);
+}
+
+TEST(Cas, PrintDumpWalk) {
+    store s;
+    char b[400];
+    EXPECT_STREQ(s.print(b),
+                 "as.base { dir @:5600:0, key @:2000:0, dat @:2000:0, ticket 0, clean, not-created }");
+    s.putst("k", "v");
+    std::string out;
+    struct sink : clxl::cbase {
+        std::string* o;
+        int wline(const char* t, int) noexcept override {
+            *o += std::string(t) + "\n";
+            return 0;
+        }
+    } sk;
+    sk.o = &out;
+    s.dump(&sk, 0, nullptr, nullptr);
+    EXPECT_EQ(out,
+              ".-------.--------.--------------------------+--------------------------.\n"
+              "| seqno | ticket | key                      | dat                      | 0..1\n"
+              "|       |        | seek   | used   | size   | seek   | used   | size   |\n"
+              "+-------+--------+--------+--------+--------+--------+--------+--------+\n"
+              "|     0 |      0 |      0 |      2 |      4 |      0 |      2 |      4 |\n"
+              "'-------'--------'--------'--------'--------'--------'--------'--------'\n");
+    out.clear();
+    s.hexdumpkeys(&sk);
+    EXPECT_NE(out.find("|      0 | 6B 00 7C 7C" + std::string(48, ' ') + " | k_||                 |"), std::string::npos)
+        << out;
+    s.putst("a", "1");
+    std::string seen;
+    auto cb = [](void* u, cas::cbase*, int phase, int, const char* k, int, const char*, int) -> void* {
+        *static_cast<std::string*>(u) += phase == 1 ? std::string(k) : std::to_string(phase);
+        return u;
+    };
+    EXPECT_EQ(s.walk(0, -1, cb, &seen), &seen);
+    EXPECT_EQ(seen, "0ak2");
+}
+
+}  // namespace
