@@ -39,6 +39,13 @@ void interleave(benchmark::State& state, Ours ours, Base base) {
 
 void BM_DayNumbers(benchmark::State& state) {
     const chr::sys_days base0 = chr::sys_days{chr::year{1753} / 1 / 1} - chr::days{1};
+    for (int dn = 1; dn <= 360859; ++dn) {  // both sides give the same dates
+        const chr::year_month_day ymd{base0 + chr::days{dn}};
+        const int v = int(ymd.year()) * 10000 + int(unsigned(ymd.month())) * 100 +
+                      int(unsigned(ymd.day()));
+        if (daynumymd(dn) != v || ymddaynum(v) != dn)
+            return state.SkipWithError("day numbers differ from std::chrono");
+    }
     interleave(
         state,
         [] {
@@ -76,6 +83,13 @@ const std::vector<int>& randints() {
 
 void BM_Valid(benchmark::State& state) {
     const auto& v = randints();
+    for (std::size_t i = 0; i < v.size(); i += 7) {
+        const int x = v[i];
+        const chr::year_month_day ymd{chr::year{x / 10000}, chr::month(unsigned(x / 100 % 100)),
+                                      chr::day(unsigned(x % 100))};
+        if (ymdvalid(x) != (ymd.ok() && x >= 17530101 && x <= 27401231))
+            return state.SkipWithError("validity differs from std::chrono");
+    }
     interleave(
         state,
         [&] {
@@ -96,6 +110,16 @@ void BM_Valid(benchmark::State& state) {
 BENCHMARK(BM_Valid)->Unit(benchmark::kMillisecond);
 
 void BM_Format(benchmark::State& state) {
+    for (int i = 0; i < 100000; i += 13) {  // the same texts on both sides
+        char a[64], b[64];
+        dtfmt(a, sizeof a, "%d-%b-%Y %H:%M:%S", 2000 + i % 30, 1 + i % 12, 1 + i % 28, i % 24,
+              i % 60, i % 59);
+        struct tm t {};
+        t.tm_year = 100 + i % 30, t.tm_mon = i % 12, t.tm_mday = 1 + i % 28;
+        t.tm_hour = i % 24, t.tm_min = i % 60, t.tm_sec = i % 59;
+        strftime_l(b, sizeof b, "%d-%b-%Y %H:%M:%S", &t, tu::c_locale());
+        if (std::strcmp(a, b) != 0) return state.SkipWithError("dtfmt differs from strftime_l");
+    }
     interleave(
         state,
         [] {
@@ -144,6 +168,23 @@ void scanbench(benchmark::State& state, bool mixed) {
     static const auto plain = texts(false);
     static const auto mix = texts(true);
     const auto& t = mixed ? mix : plain;
+    // Ours reads every text as the date it was made from (two-digit years
+    // widen around the current year, which the texts' 1990-2019 allow);
+    // strptime reads the "Y.M.D" texts alike.
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const int ey = 1990 + int(i) % 30, em = 1 + int(i) % 12, d0 = 1 + int(i) % 28;
+        const int kind = mixed ? int(i) % 8 : 0;
+        const int ed = kind == 5 || kind == 6 ? 13 + d0 % 15 : d0;
+        int y = 0, m = 0, d = 0;
+        if (datescan(&y, &m, &d, t[i].c_str()) != 0 || y != ey || m != em || d != ed)
+            return state.SkipWithError("datescan misread a text");
+        if (kind == 0) {
+            struct tm tm {};
+            if (!strptime(t[i].c_str(), "%Y.%m.%d", &tm) || tm.tm_year + 1900 != ey ||
+                tm.tm_mon + 1 != em || tm.tm_mday != ed)
+                return state.SkipWithError("strptime misread a text");
+        }
+    }
     interleave(
         state,
         [&] {

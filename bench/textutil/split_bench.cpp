@@ -47,6 +47,24 @@ void BM_SplitPd(benchmark::State& state) {
         return r;
     }();
     static char buf[4000];
+    {  // Both sides must cut the same words.
+        cwords w(buf, sizeof buf, "pd | word 20 wosp 2000");
+        for (std::size_t i = 0; i < lines.size(); i += 97) {
+            const std::string& l = lines[i];
+            const int n = w.split(l.c_str());
+            std::vector<std::string> ref;
+            std::size_t a = 0;
+            for (;;) {
+                const std::size_t b = l.find('|', a);
+                ref.push_back(l.substr(a, b == std::string::npos ? b : b - a));
+                if (b == std::string::npos) break;
+                a = b + 1;
+            }
+            bool same = n == static_cast<int>(ref.size());
+            for (int k = 0; same && k < n; ++k) same = w.word(k) && ref[k] == w.word(k);
+            if (!same) return state.SkipWithError("pd: words differ from the baseline's");
+        }
+    }
     interleave(
         state,
         [&] {
@@ -86,6 +104,18 @@ void BM_SplitSh(benchmark::State& state) {
         return r;
     }();
     static char buf[40000];
+    {  // Both sides must read the same words.
+        cwords w(buf, sizeof buf, "word 2000 wosp 20000 mode sh langc");
+        for (std::size_t i = 0; i < lines.size(); i += 31) {
+            const int n = w.split(lines[i].c_str());
+            std::istringstream in(lines[i]);
+            std::string s;
+            int k = 0;
+            bool same = true;
+            while (in >> s) same = same && k < n && w.word(k) && s == w.word(k), ++k;
+            if (!same || k != n) return state.SkipWithError("sh: words differ from the baseline's");
+        }
+    }
     interleave(
         state,
         [&] {
@@ -118,17 +148,38 @@ void BM_SplitEx(benchmark::State& state) {
         "mode ex langev word 20000 bare 20000 from 20000 upto 20000 wosp 200000");
     static const std::regex re(
         R"([A-Za-z_][A-Za-z0-9_]*|[0-9]+(\.[0-9]+)?|>=|<=|==|!=|&&|\|\||[-+*/()<>=!&|])");
+    {  // Both sides must find the same tokens (ours carry a class letter).
+        std::vector<std::string> ours;
+        const char* p = text.c_str();
+        const char* e = p + text.size();
+        while (p < e) {
+            const char* nl = static_cast<const char*>(std::memchr(p, '\n', e - p));
+            const int n = w->split(p, 0, static_cast<int>((nl ? nl : e) - p));
+            for (int k = 0; k < n; ++k) ours.emplace_back(w->word(k) ? w->word(k) + 1 : "?");
+            p = nl ? nl + 1 : e;
+        }
+        std::size_t k = 0;
+        bool same = true;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), re);
+             same && it != std::sregex_iterator(); ++it, ++k)
+            same = k < ours.size() && ours[k] == it->str();
+        if (!same || k != ours.size())
+            return state.SkipWithError("ex: tokens differ from the baseline's");
+    }
     interleave(
         state,
         [&] {
             long long n = 0;
             const char* p = text.c_str();
             const char* e = p + text.size();
-            // Line by line: the token table holds 20000 tokens.
+            // Line by line (the token table holds 20000 tokens), each line
+            // given as its own text: offsets into the whole text would make
+            // every call measure the text up to the line (the splitter must
+            // find the text's end before the offset), quadratic work that
+            // the regex side does not do.
             while (p < e) {
-                const char* nl = std::strchr(p, '\n');
-                const int to = static_cast<int>((nl ? nl : e) - text.c_str());
-                n += w->split(text.c_str(), static_cast<int>(p - text.c_str()), to);
+                const char* nl = static_cast<const char*>(std::memchr(p, '\n', e - p));
+                n += w->split(p, 0, static_cast<int>((nl ? nl : e) - p));
                 p = nl ? nl + 1 : e;
             }
             benchmark::DoNotOptimize(n);

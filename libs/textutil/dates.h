@@ -28,8 +28,10 @@ int ymdmin() noexcept;
 int ymdmax() noexcept;
 int ymdtoday() noexcept;
 int ymddoy(int v) noexcept;
-int ymddaynum(int v) noexcept;
-int daynumymd(int dn) noexcept;
+// ymddaynum and daynumymd are defined inline below (they run by the million
+// in sheets and record stores).
+inline int ymddaynum(int v) noexcept;
+inline int daynumymd(int dn) noexcept;
 int ymdweek(int v) noexcept;
 int ymdweekday(int v) noexcept;
 int ymdweekwd(int* week, int* wday, int v) noexcept;
@@ -303,3 +305,51 @@ const char* wdayname(int w) noexcept;
 char* ptrhex(char* buf, const void* p) noexcept;
 char* hextext(char* buf, unsigned int v) noexcept;
 char* inttext(char* buf, int v) noexcept;
+
+// ---- inline day-number conversions -------------------------------------------
+namespace tu::cal {
+// The general forms: any int, in 64-bit arithmetic.
+int ymddaynum_any(int v) noexcept;
+int daynumymd_any(int dn) noexcept;
+}  // namespace tu::cal
+
+// Years 1000-9999 with a month 1-12 (any day 0-99) are computed in 32-bit
+// unsigned arithmetic counting from 0000-03-01 (a year then ends with
+// February, so leap days come last); the day, month and year come out of
+// multiply-and-shift steps instead of divisions. Other values take the
+// general form, which gives the same results on this range.
+inline int ymddaynum(int v) noexcept {
+    const unsigned u = static_cast<unsigned>(v);
+    const unsigned y = u / 10000, md = u % 10000, m = md / 100, d = md % 100;
+    if (v >= 10000000 && v <= 99999999 && m - 1 < 12u) {
+        const unsigned j = m < 3;
+        const unsigned y0 = y - j;          // year counted from March
+        const unsigned m0 = j ? m + 12 : m;  // 3..14
+        const unsigned c = y0 / 100;
+        const unsigned yd = 1461 * y0 / 4 - c + c / 4;  // days before 1 March of y0
+        const unsigned mdays = (979 * m0 - 2919) / 32;  // days from 1 March to month m0
+        return static_cast<int>(yd + mdays + d - 640211u);  // 1753-01-01 is day 1
+    }
+    return tu::cal::ymddaynum_any(v);
+}
+
+inline int daynumymd(int dn) noexcept {
+    if (dn >= 1 && dn <= 3000000) {
+        const unsigned z = static_cast<unsigned>(dn) + 640210;  // days since 0000-03-01
+        const unsigned n1 = 4 * z + 3;
+        const unsigned cent = n1 / 146097;             // century
+        const unsigned dc = n1 % 146097 / 4;           // day of the century
+        const unsigned n2 = 4 * dc + 3;
+        const std::uint64_t p2 = std::uint64_t{2939745} * n2;
+        const unsigned yc = static_cast<unsigned>(p2 >> 32);                   // year of the century
+        const unsigned dy = static_cast<unsigned>(p2 & 0xFFFFFFFFu) / 2939745 / 4;  // day from 1 March
+        const unsigned n3 = 2141 * dy + 197913;
+        const unsigned m0 = n3 >> 16;                  // month 3..14
+        const unsigned d = (n3 & 0xFFFFu) / 2141 + 1;
+        const unsigned j = dy >= 306;                  // January or February: next year
+        const unsigned y = 100 * cent + yc + j;
+        const unsigned m = j ? m0 - 12 : m0;
+        return static_cast<int>(y * 10000 + m * 100 + d);
+    }
+    return tu::cal::daynumymd_any(dn);
+}

@@ -106,32 +106,12 @@ int ymdtoday() noexcept {
     return ymdmake(y, m, d);
 }
 int ymddoy(int v) noexcept { return doy3(ymdyear(v), ymdmonth(v), ymdday(v)); }
-// Fast paths for the range of the calendar (plain 32-bit arithmetic, the
-// same formulas); other values go through the 64-bit general forms.
-int ymddaynum(int v) noexcept {
-    const int y0 = v / 10000, m = v / 100 % 100, d = v % 100;
-    if (v >= 10000000 && y0 <= 9999 && m >= 1 && m <= 12) {
-        const int y = y0 - (m <= 2);
-        const unsigned yoe = static_cast<unsigned>(y);  // the era arithmetic from year 0
-        const unsigned doy = (153u * static_cast<unsigned>(m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-        const int days = static_cast<int>(yoe * 365 + yoe / 4 - yoe / 100 + yoe / 400 + doy);
-        return days - 640210;  // day number 1 is 1753-01-01
-    }
-    return daynum3(y0, m, d);
+// General forms of the day-number conversions (the header's inline forms
+// handle the usual range themselves and call these for the rest).
+int tu::cal::ymddaynum_any(int v) noexcept {
+    return daynum3(ymdyear(v), ymdmonth(v), ymdday(v));
 }
-int daynumymd(int dn) noexcept {
-    if (dn >= 1 && dn <= 3000000) {
-        const unsigned z = static_cast<unsigned>(dn) + 640210;  // days since 0000-03-01
-        const unsigned era = z / 146097;
-        const unsigned doe = z - era * 146097;
-        const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-        const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-        const unsigned mp = (5 * doy + 2) / 153;
-        const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-        const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-        const unsigned y = yoe + era * 400 + (m <= 2);
-        return static_cast<int>(y * 10000 + m * 100 + d);
-    }
+int tu::cal::daynumymd_any(int dn) noexcept {
     int y, m, d;
     dn_split(dn, &y, &m, &d);
     return ymdmake(y, m, d);
@@ -163,12 +143,13 @@ int ymdwiden(int v, int refyear) noexcept {
     return ymdsetyear(v, ymdcentury(ymdyear(v), refyear));
 }
 int ymdcentury(int value, int refyear) noexcept {
-    if (refyear <= 100) refyear = nowyear();
     if (value >= 100000000) return value;
     if (value >= 10000) return clampint(i64{ymdcentury(value / 10000, refyear)} * 10000 + value % 10000);
     if (value < 0 || value >= 1000) return value;
     if (value >= 200) return value;
     if (value >= 100) return value + 1900;
+    // Only a two-digit year needs the reference (the current year by default).
+    if (refyear <= 100) refyear = nowyear();
     const int c = refyear - refyear % 100;
     const int r = refyear % 100;
     if ((value < 50) == (r < 50)) return c + value;

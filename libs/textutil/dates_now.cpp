@@ -5,6 +5,7 @@
 #include "win32/clock.h"
 #include "textutil/clocale.h"
 
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 
@@ -49,6 +50,28 @@ int nowtime(int* h, int* mi, int* s) noexcept {
     return nowdt(nullptr, nullptr, nullptr, h, mi, s, nullptr, nullptr);
 }
 int nowyear() noexcept {
+    // The local year is the UTC year unless the time lies within a day or
+    // so of a new year (no zone is that far from UTC): away from the turn of
+    // the year the year is read off the UTC day number, which spares the
+    // time-zone conversion; near it the local broken-down time decides.
+    const std::int64_t now = win32::unixtime();
+    const std::int64_t days = now >= 0 ? now / 86400 : -((-now + 86399) / 86400);
+    // The last day found away from a turn of the year, and its year.
+    static thread_local std::int64_t lastday = -1;
+    static thread_local int lastyear = 0;
+    if (days == lastday) return lastyear;
+    if (days >= 0 && days < 2900000) {  // 1970 .. about 9900
+        const int dn = static_cast<int>(days) + 79258;  // 1970-01-01 is day 79258
+        const int v = daynumymd(dn);
+        const int y = v / 10000;
+        const int doy = dn - ymddaynum(y * 10000 + 101);  // 0-based
+        const int ylen = ymddaynum((y + 1) * 10000 + 101) - ymddaynum(y * 10000 + 101);
+        if (doy >= 3 && doy <= ylen - 4) {
+            lastday = days;
+            lastyear = y;
+            return y;
+        }
+    }
     int v;
     nowymd(&v, nullptr, nullptr);
     return v;

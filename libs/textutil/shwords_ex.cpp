@@ -9,7 +9,6 @@
 #include "textutil/datetext.h"
 
 #include <climits>
-#include <initializer_list>
 #include <cstdint>
 #include <cstring>
 
@@ -25,6 +24,13 @@ using namespace tu::words;
 namespace {
 
 inline bool namechar(char c) noexcept { return tu::isalnum(c) || c == '_'; }
+
+// memcmp(a, b, n) == 0 for the short operator and keyword texts.
+inline bool same(const char* a, const char* b, int n) noexcept {
+    for (int i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
 
 // Digits at t[p..en): count, value (saturated).
 int digits(const char* t, int p, int en, int* value) noexcept {
@@ -186,13 +192,17 @@ int cwords::splitex(const char* text, int sfrom, int supto, int* next, int n) no
         bool done = false;
         // Operators, then keywords: longest first; an item ending in a name
         // character must not run on into a longer name.
-        for (const List* l : {&lang_.del, &lang_.key}) {
-            for (int k = 0; k < l->count && !done; ++k) {
+        // Only the items whose text begins with this character (the index
+        // keeps them in list order).
+        const unsigned char c0 = static_cast<unsigned char>(t[p]);
+        for (int li = 0; li < 2; ++li) {
+            const List* l = li == 0 ? &lang_.del : &lang_.key;
+            for (int k = ix_.head[li][c0]; k != kIxEnd && !done; k = ix_.next[li][k]) {
                 int il = 0;
                 const char* it = item(*l, k, &il);
                 if (!it || il < 2) continue;
                 const int tl = il - 1;
-                if (p + tl > en || std::memcmp(t + p, it + 1, static_cast<size_t>(tl)) != 0) continue;
+                if (p + tl > en || !same(t + p, it + 1, tl)) continue;
                 if (namechar(it[il - 1]) && p + tl < en && namechar(t[p + tl])) continue;
                 std::memcpy(work, it, static_cast<size_t>(il));
                 len = il;
@@ -211,7 +221,7 @@ int cwords::splitex(const char* text, int sfrom, int supto, int* next, int n) no
             done = true;
         }
         if (!done && !tu::isdigit(t[p])) {
-            const char* q = quoteentry(lang_.qopcl, t[p]);
+            const char* q = (ixcls(t[p]) & kIxQuote) ? quoteentry(lang_.qopcl, t[p]) : nullptr;
             if (!q) {
                 work[len++] = 'Z';
                 work[len++] = t[p++];

@@ -92,5 +92,6 @@ int cwords::applylang(const char* t) noexcept {
     const char** dst[3] = {&lang_.white, &lang_.qopcl, &lang_.escls};
     for (int idx = 0; idx < 3; ++idx)
         if (sec[idx].s) *dst[idx] = copytext(sec[idx].s, sec[idx].len, false);
+    reindex();
     return rc;
 }

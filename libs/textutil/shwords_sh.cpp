@@ -77,7 +77,8 @@ void cwords::skipwhite(int& p, int en) const noexcept {
     const char* t = source_;
     for (;;) {
         const int p0 = p;
-        while (p < en && inset(lang_.white, t[p])) ++p;
+        while (p < en && (ixcls(t[p]) & kIxWhite)) ++p;
+        if (p >= en || !(ixcls(t[p]) & kIxComment)) return;  // no comment opens here
         for (int k = 0; k < lang_.com.count; k += 2) {
             int ol = 0, cl = 0;
             const char* op = item(lang_.com, k, &ol);
@@ -108,7 +109,7 @@ int cwords::splitsh(const char* text, int sfrom, int supto, int* next, int n) no
     // Trailing white space goes, except one escaped white-space character.
     {
         int e = en;
-        while (e > st && inset(lang_.white, t[e - 1])) --e;
+        while (e > st && (ixcls(t[e - 1]) & kIxWhite)) --e;
         if (e < en) {
             int k = 0;
             while (e - 1 - k >= st && esc && t[e - 1 - k] == esc) ++k;
@@ -122,7 +123,8 @@ int cwords::splitsh(const char* text, int sfrom, int supto, int* next, int n) no
     while (count_ < n && p < en && p != prev) {
         prev = p;
         const bool last = count_ == n - 1;
-        const char* white = last ? "" : lang_.white;
+        // The last word allowed runs to the end: no white space ends it.
+        const unsigned char white = last ? 0 : kIxWhite;
         const int w0 = p;
         int len = 0;
         bool cut = false;
@@ -147,7 +149,8 @@ int cwords::splitsh(const char* text, int sfrom, int supto, int* next, int n) no
                 }
                 continue;
             }
-            if (const char* q = quoteentry(lang_.qopcl, c)) {
+            const unsigned char cls = ixcls(c);
+            if (const char* q = (cls & kIxQuote) ? quoteentry(lang_.qopcl, c) : nullptr) {
                 quote = q;
                 ++p;
             } else if (esc && c == esc && p + 1 < en) {
@@ -155,7 +158,7 @@ int cwords::splitsh(const char* text, int sfrom, int supto, int* next, int n) no
                 p = readescape(t, p, en, lang_.escls, false, work, k, tu::kWordWork);
                 if (k > tu::kWordWork) cut = true, k = tu::kWordWork;
                 len = k;
-            } else if (inset(white, c)) {
+            } else if (cls & white) {
                 break;
             } else {
                 put(c);

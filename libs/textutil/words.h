@@ -14,6 +14,7 @@
 // A table that does not fit into the rest of the buffer (or has a negative
 // size) is not laid out: its words are counted but not stored.
 #include <cstdint>
+#include <cstring>
 
 class cwords {
 public:
@@ -124,7 +125,10 @@ private:
     };
 
     int intat(const Tab& t, int i, int none) const noexcept;
-    void putint(const Tab& t, int i, int v) noexcept;
+    void putint(const Tab& t, int i, int v) noexcept {
+        const std::int32_t x = v;
+        std::memcpy(block_ + t.off + 4LL * i, &x, 4);
+    }
     bool room(int dim, int k) const noexcept { return dim < 0 || dim > k; }
     int alloc(long long bytes) noexcept;  // offset, or -1 when it does not fit
     const char* copytext(const char* s, int len, bool pad) noexcept;
@@ -133,9 +137,25 @@ private:
     int start(const char* text, int sfrom, int supto, int n, int* st, int* en) noexcept;
     int finish(int* next) noexcept;
     void pdsplit(const char* set, int setlen, int st, int en, int n) noexcept;
+    // Fast form of pdsplit for one delimiter; false when it does not apply.
+    bool pdfast(char del, int st, int en, int n) noexcept;
     void shsplit(int st, int en, int n) noexcept;
     void exsplit(int st, int en, int n) noexcept;
     void skipwhite(int& p, int en) const noexcept;
+    // Rebuilt whenever the language tables change (setopt, applylang).
+    void reindex() noexcept;
+    // First-character index of the language tables, so that the readers
+    // look only at the entries that can match: character classes, and per
+    // operator/keyword list the items (in list order) by their first text
+    // character as chains (255 ends a chain).
+    enum : unsigned char { kIxWhite = 1, kIxQuote = 2, kIxComment = 4 };
+    static constexpr unsigned char kIxEnd = 255;
+    unsigned char ixcls(char c) const noexcept { return ix_.cls[static_cast<unsigned char>(c)]; }
+    struct Index {
+        unsigned char cls[256];
+        unsigned char head[2][256];  // del, key
+        unsigned char next[2][200];
+    };
 
     char* block_;
     int size_;
@@ -154,6 +174,7 @@ private:
     char** wordext_ = nullptr;  // external word table (splitwords)
     char* wospext_ = nullptr;   // external word space
     char modebuf_[3] = {'?', '?', 0};
+    Index ix_;
 
     friend struct cwords_access;
 };

@@ -13,6 +13,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tu::words {
 // Self-delimited text: content start and length, position behind it.
@@ -79,10 +82,6 @@ int cwords::intat(const Tab& t, int i, int none) const noexcept {
     return v;
 }
 
-void cwords::putint(const Tab& t, int i, int v) noexcept {
-    const std::int32_t x = v;
-    std::memcpy(block_ + t.off + 4LL * i, &x, 4);
-}
 
 void cwords::setwordext(char** table, int dim, char* space, int spacedim) noexcept {
     wordext_ = table;
@@ -257,7 +256,46 @@ int cwords::setopt(const char* options, const char** stop) noexcept {
         }
     }
     if (stop) *stop = p;
+    reindex();
     return 0;
+}
+
+void cwords::reindex() noexcept {
+    std::memset(&ix_, 0, sizeof ix_.cls);
+    std::memset(ix_.head, kIxEnd, sizeof ix_.head);
+    std::memset(ix_.next, kIxEnd, sizeof ix_.next);
+    // White space and quote openers: what inset() and quoteentry() accept.
+    if (lang_.white)
+        for (const char* w = lang_.white; *w; ++w) ix_.cls[static_cast<unsigned char>(*w)] |= kIxWhite;
+    if (lang_.qopcl) {
+        const size_t len = std::strlen(lang_.qopcl);
+        for (size_t i = 0; i + 2 < len; i += 8)
+            if (lang_.qopcl[i] == 'Q' && lang_.qopcl[i + 1])
+                ix_.cls[static_cast<unsigned char>(lang_.qopcl[i + 1])] |= kIxQuote;
+    }
+    // Comment openers (the even items) by their first character.
+    for (int k = 0; k < lang_.com.count; k += 2) {
+        int ol = 0;
+        const char* op = item(lang_.com, k, &ol);
+        if (op && ol > 0) ix_.cls[static_cast<unsigned char>(op[0])] |= kIxComment;
+    }
+    // Operator and keyword chains: items of at least one text character
+    // (after the class letter), kept in list order.
+    const List* lists[2] = {&lang_.del, &lang_.key};
+    for (int li = 0; li < 2; ++li) {
+        unsigned char tail[256];
+        std::memset(tail, kIxEnd, sizeof tail);
+        const int n = lists[li]->count < 200 ? lists[li]->count : 200;
+        for (int k = 0; k < n; ++k) {
+            int il = 0;
+            const char* it = item(*lists[li], k, &il);
+            if (!it || il < 2) continue;
+            const unsigned char c = static_cast<unsigned char>(it[1]);
+            if (tail[c] == kIxEnd) ix_.head[li][c] = static_cast<unsigned char>(k);
+            else ix_.next[li][tail[c]] = static_cast<unsigned char>(k);
+            tail[c] = static_cast<unsigned char>(k);
+        }
+    }
 }
 
 const char* cwords::item(const List& l, int k, int* len) const noexcept {
@@ -466,6 +504,10 @@ void cwords::pdsplit(const char* set, int setlen, int st, int en, int n) noexcep
                         wlen_.off < 0 && from_.off < 0 && upto_.off < 0 && bare_.off < 0 &&
                         orig_.off < 0;
     char* const wsp = wosp_.off >= 0 ? block_ + wosp_.off : nullptr;
+    // One delimiter, and room in both the table and the space for every word:
+    // the words laid end to end are the span with its delimiters turned into
+    // terminators, so the span is copied once and cut in place.
+    if (simple && source_ && setlen == 1 && count_ == 0 && pdfast(set[0], st, en, n)) return;
     for (;;) {
         int q = en;
         if (emitted < n - 1) {
@@ -502,6 +544,59 @@ void cwords::pdsplit(const char* set, int setlen, int st, int en, int n) noexcep
         }
         if (wosp_.used < wosp_.dim) wsp[wosp_.used] = 0;
     }
+}
+
+bool cwords::pdfast(char del, int st, int en, int n) noexcept {
+    // Where the words end: the first n-1 delimiters of the span.
+    constexpr int kMaxCuts = 64;
+    int cuts[kMaxCuts];
+    int nc = 0;
+    const int len = en - st;
+    const char* const src = source_ + st;
+    const int want = n - 1;  // cuts allowed
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i dv = _mm_set1_epi8(del);
+    for (; nc < want && i + 16 <= len; i += 16) {
+        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), dv)));
+        while (bits && nc < want) {
+            if (nc == kMaxCuts) return false;
+            cuts[nc++] = i + __builtin_ctz(bits);
+            bits &= bits - 1;
+        }
+    }
+#endif
+    for (; nc < want && i < len; ++i)
+        if (src[i] == del) {
+            if (nc == kMaxCuts) return false;
+            cuts[nc++] = i;
+        }
+    // Every word must fit as the general loop would store it directly.
+    if (nc + 1 > word_.dim || static_cast<long long>(wosp_.used) + len + 1 > wosp_.dim)
+        return false;
+    char* const w = block_ + wosp_.off + wosp_.used;
+    std::memcpy(w, src, static_cast<size_t>(len));
+    w[len] = 0;
+    char* const tab = block_ + word_.off;
+    int from = 0;
+    for (int k = 0; k <= nc; ++k) {
+        const std::int32_t off = wosp_.used + from;
+        std::memcpy(tab + 4LL * k, &off, 4);
+        if (k < nc) {
+            w[cuts[k]] = 0;
+            from = cuts[k] + 1;
+        }
+    }
+    count_ = nc + 1;
+    wosp_.used += len + 1;
+    // End marks, as add() leaves them.
+    if (room(word_.dim, count_)) {
+        const std::int32_t none = -1;
+        std::memcpy(tab + 4LL * count_, &none, 4);
+    }
+    if (wosp_.used < wosp_.dim) block_[wosp_.off + wosp_.used] = 0;
+    return true;
 }
 
 int cwords::splitpd(const char* text, int sfrom, int supto, int* next, int n) noexcept {

@@ -62,6 +62,22 @@ TEST(Dates, EveryDayAgreesWithStdChrono) {
     }
 }
 
+// The inline conversions against the general forms over the whole range
+// where they take their own path (years 1000-9999, any day 0-99), and at its
+// borders.
+TEST(Dates, InlineDayNumbersMatchGeneralForms) {
+    for (int dn = -5; dn <= 3000005; ++dn)
+        ASSERT_EQ(daynumymd(dn), tu::cal::daynumymd_any(dn)) << dn;
+    for (int y = 999; y <= 10000; ++y)
+        for (int m = 0; m <= 13; ++m)
+            for (int d : {0, 1, 2, 27, 28, 29, 30, 31, 32, 99}) {
+                const int v = y * 10000 + m * 100 + d;
+                ASSERT_EQ(ymddaynum(v), tu::cal::ymddaynum_any(v)) << v;
+            }
+    for (int v : {9999999, 10000000, 99999999, 100000000, -17530101, 2147483647})
+        EXPECT_EQ(ymddaynum(v), tu::cal::ymddaynum_any(v)) << v;
+}
+
 TEST(Dates, ValidityAgreesWithStdChronoOnDayAndMonthEdges) {
     for (int y : {1752, 1753, 1800, 1900, 2000, 2004, 2100, 2740, 2741})
         for (int m = 0; m <= 13; ++m)
@@ -167,6 +183,31 @@ TEST(Dates, CenturyWidening) {
 TEST_F(DatesClock, CenturyReferenceOfHundredOrLessIsTheCurrentYear) {
     EXPECT_EQ(ymdcentury(60, 0), 1960);  // now is 2012
     EXPECT_EQ(ymdcentury(30, 100), 2030);
+}
+
+// nowyear reads the year off the UTC day away from the turn of the year:
+// around it, and in zones far from UTC, it must still give localtime's year.
+std::int64_t g_now_usec = 0;
+std::int64_t test_now() { return g_now_usec; }
+
+TEST_F(DatesClock, CurrentYearMatchesLocalTimeAroundTheTurnOfTheYear) {
+    win32::set_wallclock_source(test_now);
+    const std::int64_t turns[] = {1325376000LL /* 2012-01-01 UTC */, 946684800LL /* 2000 */,
+                                  4102444800LL /* 2100 */, 0LL /* 1970 */};
+    for (const char* tz : {"UTC", "Pacific/Kiritimati", "Etc/GMT+12", "America/New_York",
+                           "Asia/Tokyo", "XXX-14", "YYY+12"}) {
+        setenv("TZ", tz, 1);
+        tzset();
+        for (std::int64_t turn : turns)
+            for (std::int64_t h = -100; h <= 100; h += 1) {
+                const std::int64_t t = turn + h * 3600;
+                g_now_usec = t * 1000000;
+                struct tm lt {};
+                const time_t tt = static_cast<time_t>(t);
+                localtime_r(&tt, &lt);
+                ASSERT_EQ(nowyear(), lt.tm_year + 1900) << tz << " " << t;
+            }
+    }
 }
 
 TEST(Dates, ChangeTextsSetFieldsWithoutNormalising) {

@@ -78,6 +78,55 @@ TEST_F(DateText, BuiltInTimePatterns) {
     EXPECT_EQ(timescan(&h, &m, &s, "09:30", nullptr, "   "), 0);  // blank pattern reads nothing
 }
 
+// The built-in lists tried one by one through datepattern: datescan and
+// timescan (which skip patterns that cannot fit) must give the same result,
+// fields (on failure too), and end.
+int sequence(const char* const* pats, int n, int f[8], const char* text, const char** end) {
+    for (int i = 0; i < n; ++i)
+        if (datepattern(&f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &f[6], &f[7], text, end,
+                        pats[i]) == 0)
+            return 0;
+    return -1;
+}
+
+TEST_F(DateText, BuiltInScansMatchPatternsTriedInOrder) {
+    static const char* const kDates[] = {
+        "Y.M.D K vYMD", "D/M/Y K vYMD",  "4Y2M2D vYMD", "DMY K vYMD",
+        "2Y2M2D K vYMD", "Y/M/D K vYMD", "D.M.Y K vYMD", "4Y>-2M>-2D vYMD",
+    };
+    static const char* const kTimes[] = {
+        "2h2m2sp         vhms", "2h2m2s          vhms", "1,2h:1,2m:1,2sp vhms",
+        "1,2h:1,2m:1,2s  vhms", "Z 1,2h:1,2mp    vhms", "Z 1,2h:1,2m     vhms",
+        "Z 2h2mp         vhms", "Z 2h2m          vhms", "1,2h.1,2m.1,2sp vhms",
+    };
+    const char* const texts[] = {
+        "2004.02.29", "1.2.1990", "15.01.1990", "31/12/1999", "1990/01/15", "19900102",
+        "900101", "1Jan1990", "12 mar 04", "  7 Feb 2001x", "1990-01-02", "1990-1-2",
+        "2004jan15", "200401", "20040230", "15.13.1990", "99.12.31", "1.2.3", "ab", "",
+        " 2004.02.29", "12sep", "2004-02-30", "1999.9.9.9", "0101", "7 7 7", "12:30",
+        "1230", "12:30:45pm", "7:5", "0705am", "24:00:00", "12.30.45", "25:00", "9 pm",
+        "1230p", "00:00", "99999999999.1.1", "1/2/3/4", "3 June 2020",
+    };
+    for (const char* t : texts) {
+        int a[8], b[8];
+        for (int k = 0; k < 8; ++k) a[k] = b[k] = -77;
+        const char *ea = nullptr, *eb = nullptr;
+        const int ra = datescan(&a[0], &a[1], &a[2], t, &ea);
+        const int rb = sequence(kDates, 8, b, t, &eb);
+        EXPECT_EQ(ra, rb) << t;
+        EXPECT_EQ(ea, eb) << t;
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(a[k], b[k]) << t << " field " << k;
+
+        for (int k = 0; k < 8; ++k) a[k] = b[k] = -77;
+        ea = eb = nullptr;
+        const int ta = timescan(&a[3], &a[4], &a[5], t, &ea);
+        const int tb = sequence(kTimes, 9, b, t, &eb);
+        EXPECT_EQ(ta, tb) << t;
+        EXPECT_EQ(ea, eb) << t;
+        for (int k = 3; k < 6; ++k) EXPECT_EQ(a[k], b[k]) << t << " field " << k;
+    }
+}
+
 TEST_F(DateText, DateTimesAndConvertingScanners) {
     int y, m, d, h, mi, s;
     const char* end = nullptr;

@@ -3,6 +3,7 @@
 
 #include "win32/clock.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -184,6 +185,56 @@ TEST_F(ExprTokens, TokenClasses) {
         EXPECT_EQ(w.split(c.text), static_cast<int>(c.want.size())) << c.text;
         EXPECT_EQ(words(w), c.want) << c.text;
     }
+}
+
+// The token reader looks operators and keywords up by their first
+// character. Against a plain walk of both lists in order (operators, then
+// keywords; an item ending in a name character must not run on into a
+// name): every item of both languages, alone, must give the walk's token.
+std::string walk(const V& del, const V& key, const std::string& text) {
+    auto namechar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (const V* l : {&del, &key})
+        for (const std::string& it : *l) {
+            const std::string t = it.substr(1);
+            if (t.empty() || text.compare(0, t.size(), t) != 0) continue;
+            if (namechar(t.back()) && t.size() < text.size() && namechar(text[t.size()])) continue;
+            return it;
+        }
+    return "";
+}
+
+TEST_F(ExprTokens, EveryOperatorAndKeywordIsFound) {
+    for (const char* lang : {"langc", "langev"}) {
+        static char buf[60000];
+        const std::string opt = std::string("mode ex ") + lang + " word 200 wosp 4000";
+        cwords w(buf, sizeof buf, opt.c_str());
+        const V del = items(w, w.lang().del), key = items(w, w.lang().key);
+        for (const V* l : {&del, &key})
+            for (const std::string& it : *l) {
+                const std::string text = it.substr(1);
+                ASSERT_GE(w.split(text.c_str()), 1) << lang << " " << it;
+                EXPECT_EQ(w.word(0), walk(del, key, text)) << lang << " " << it;
+            }
+        EXPECT_EQ(w.split("a<<=b<=c<<d"), 7) << lang;
+        EXPECT_EQ(words(w), (V{"Ia", "O<<=", "Ib", "O<=", "Ic", "O<<", "Id"})) << lang;
+    }
+}
+
+// The index follows the tables when an option text replaces them.
+TEST_F(ExprTokens, ReplacedTablesAreLookedUpAfresh) {
+    static char buf[60000];
+    cwords w(buf, sizeof buf, "mode ex langev word 200 wosp 4000");
+    EXPECT_EQ(w.split("a<>b"), 4);
+    EXPECT_EQ(words(w), (V{"Ia", "O<", "O>", "Ib"}));
+    w.setopt("word 200 wosp 4000 del @;O<>;Oa@ key |;Kbe|");
+    EXPECT_EQ(w.split("a<>b be bee"), 5);
+    EXPECT_EQ(words(w), (V{"Oa", "O<>", "Ib", "Kbe", "Ibee"}));
+
+    cwords s(buf, sizeof buf, "mode sh langc word 200 wosp 4000");
+    EXPECT_EQ(s.split("a;b 'c d'"), 2);
+    s.setopt("word 200 wosp 4000 white /;/ qopcl /Q||e__C$/");
+    EXPECT_EQ(s.split("a;b 'c d' |e;f|"), 2);
+    EXPECT_EQ(words(s), (V{"a", "b 'c d' e;f"}));
 }
 
 TEST_F(ExprTokens, BareFlagsAndLimit) {

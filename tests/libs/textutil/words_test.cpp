@@ -47,6 +47,46 @@ TEST(Words, DelimiterModeKeepsEmptyWords) {
     }
 }
 
+// Mode pd with one delimiter copies the span once and cuts it when every
+// word fits; a splitter with one more table takes the word-by-word path.
+// Both must give the same words, count, space use and end marks, also where
+// the quick path gives up (table or space too small, many delimiters).
+TEST(Words, OneDelimiterQuickPathMatchesGeneralPath) {
+    std::string many;
+    for (int i = 0; i < 80; ++i) many += "x|";
+    struct Case { const char* dims; std::string text; int n; };
+    const Case cases[] = {
+        {"word 20 wosp 2000", "a|bb||ccc|", -1},
+        {"word 20 wosp 2000", "|", -1},
+        {"word 20 wosp 2000", "", -1},
+        {"word 20 wosp 2000", "0123456789abcde|0123456789abcdef|0123456789abcdefg|", -1},
+        {"word 20 wosp 2000", "a|b|c|d|e", 3},
+        {"word 20 wosp 2000", "a|b|c|d|e", 1},
+        {"word 3 wosp 2000", "a|b|c|d|e", -1},        // more words than entries
+        {"word 20 wosp 6", "aa|bb|cc", -1},            // space runs out
+        {"word 20 wosp 9", "aa|bb|cc", -1},            // space exactly enough
+        {"word 200 wosp 2000", many, -1},              // more cuts than the quick path keeps
+        {"word 200 wosp 2000", many + "|" + many, 70},
+    };
+    for (const Case& c : cases) {
+        alignas(4) char b1[4000], b2[4000];
+        const std::string quick = std::string("pd | ") + c.dims;
+        const std::string general = quick + " wlen 200";
+        cwords a(b1, sizeof b1, quick.c_str());
+        cwords b(b2, sizeof b2, general.c_str());
+        for (int rep = 0; rep < 2; ++rep) {  // a second split reuses the tables
+            ASSERT_EQ(a.split(c.text.c_str(), c.n), b.split(c.text.c_str(), c.n)) << c.text;
+            EXPECT_EQ(words(a), words(b)) << c.dims << " / " << c.text;
+            EXPECT_EQ(a.wospused(), b.wospused()) << c.text;
+            EXPECT_EQ(a.word(a.count()), b.word(b.count())) << c.text;
+        }
+    }
+    alignas(4) char b3[4000];
+    cwords w(b3, sizeof b3, "pd | word 20 wosp 2000");
+    EXPECT_EQ(w.split("ab|cd|ef", 3, 7), 2);  // a span inside the text
+    EXPECT_EQ(words(w), (V{"cd", "e"}));
+}
+
 TEST(Words, SpanOffsetsAndTables) {
     char buf[4000];
     cwords w(buf, sizeof buf, "pd , word 10 wosp 100 wlen from upto bare orig orsp 100");
