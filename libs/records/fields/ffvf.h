@@ -1,0 +1,157 @@
+#pragma once
+// The sheet file pair: a vector of tagged values kept in a fixed part
+// (".f": a 16-byte header nf, nv, ns, ne, then one 24-byte record per
+// element, see fields/fvrec.h) and a variable part (".v": the texts, each
+// appended with its zero byte at offset nv and never moved or reused).
+//
+// cfv::cffvfbase holds the file-pair machinery (paths, handles, opening,
+// closing, record copies); chfvkv::cffvf reads and writes the values.
+// Every set writes through to the files and rewrites the header, so the
+// files are current after each successful set. Reads go through a
+// write-through window so that reading cell by cell stays cheap.
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+
+#include "fields/fv.h"
+#include "fields/fwin.h"
+#include "fields/fvrec.h"
+#include "textutil/logsink.h"
+
+namespace cfv {
+
+class cffvfbase : public chfv::cbase {
+public:
+    static constexpr int kPathSize = 1024;
+
+    // A path is recorded only when given, not empty and at most 1,023
+    // characters (a longer one is refused, leaving the path empty, so that
+    // the store never opens a different file than the one named).
+    cffvfbase() noexcept;
+    cffvfbase(const char* fpath, const char* vpath) noexcept;
+    // Closes handles that are still open (no header write, no delete).
+    ~cffvfbase() override;
+    cffvfbase(const cffvfbase&) = delete;
+    cffvfbase& operator=(const cffvfbase&) = delete;
+
+    // New paths; both handles forgotten (-1). For a store that is not open.
+    int setpaths(const char* fpath, const char* vpath) noexcept;
+
+    // "setn0" (int index, int number) and "getn0" (int index, int* out);
+    // the outcome goes to *result; returns 0 for any name.
+    int vcmd(int* result, const char* name, va_list* args) noexcept override;
+    int hnel() noexcept override { return 1; }
+    int hes() noexcept override { return 16; }
+    int fnel() noexcept override { return hdr_.nf; }
+    int fes() noexcept override { return 24; }
+    int vnel() noexcept override { return hdr_.nv; }
+    int ves() noexcept override { return 1; }
+    // Record copy; a copied text record shares the source's text.
+    int copy(int dst, int src) noexcept override;
+    // copy, then reset (src).
+    int move(int dst, int src) noexcept override;
+    int initel(int index) noexcept override { return reset(index); }
+    int finiel(int index) noexcept override { return reset(index); }
+    int room(int, int) noexcept override { return 0; }
+    // finiel from the top down; on success nf becomes start.
+    int truncate(int start, int count) noexcept override;
+    int swap(int a, int b, int count) noexcept override;
+    int open(chfv::cowner* owner) noexcept override;
+    int close(chfv::cowner* owner) noexcept override;
+
+    // Opens both parts read-write, creating a missing file (an existing file
+    // is never truncated); openx does not create. A failure leaves neither
+    // part open. 0 or -1.
+    int create() noexcept;
+    int openx() noexcept;
+    // Closes both parts, deleting the files when asked. -1 when the
+    // variable part was not open, else the result of closing it.
+    int shut(int deletefiles) noexcept;
+    // Closes whatever is open and deletes both files.
+    int remove() noexcept;
+    // The attached number of an element (its value is not touched).
+    int setn0(int index, int number) noexcept;
+    int getn0(int* out, int index) noexcept;
+
+    const char* fpath() const noexcept { return fpath_; }
+    const char* vpath() const noexcept { return vpath_; }
+    int isopen() const noexcept { return open_; }
+    int ns() const noexcept { return hdr_.ns; }
+    int ne() const noexcept { return hdr_.ne; }
+
+protected:
+    using rec_t = chfvkv::rec_t;
+    struct header_t {
+        std::int32_t nf, nv, ns, ne;
+    };
+    // Offset of record i (through the size operations).
+    std::int64_t recoff(int index) noexcept {
+        return static_cast<std::int64_t>(hnel()) * hes() + static_cast<std::int64_t>(index) * fes();
+    }
+    // Positioned I/O on the parts, through the read windows. Reads answer
+    // the bytes read (short at the end of the file) or -1; writes 0 when
+    // every byte was written, else -1 (*done, when given, gets the count).
+    int readf(void* dst, int n, std::int64_t off) noexcept;
+    int readv(void* dst, int n, std::int64_t off) noexcept;
+    int writef(const void* src, int n, std::int64_t off) noexcept;
+    int writev(const void* src, int n, std::int64_t off, int* done) noexcept;
+    // Reads record index (missing bytes zero); 0 or -1.
+    int readrec(rec_t* rec, int index) noexcept;
+    int writerec(const rec_t* rec, int index) noexcept;
+    int writehdr() noexcept;
+    void dropwindows() noexcept;
+
+    int fhf_ = -1;
+    int fhv_ = -1;
+    char fpath_[kPathSize];
+    char vpath_[kPathSize];
+    int open_ = 0;
+    header_t hdr_{};
+
+private:
+    int openboth(bool creating) noexcept;
+    static int closefh(int* fh) noexcept;
+    cwindow winf_;
+    cwindow winv_;
+};
+
+}  // namespace cfv
+
+namespace chfvkv {
+
+class cffvf : public cfv::cffvfbase {
+public:
+    cffvf() noexcept = default;
+    cffvf(const char* fpath, const char* vpath) noexcept : cffvfbase(fpath, vpath) {}
+
+    // A ckv::kv_t built NA in caller storage; cleared by finival. 0.
+    int initval(void* storage, int size) noexcept override;
+    int finival(void* storage, int size) noexcept override;
+    // out (ckv::kv_t*) := element index. -1 with out unchanged when the store
+    // is not open or the index is outside 0 .. nf-1; an element with no tag,
+    // or a text that cannot be read back, gives the empty text (not owned)
+    // and -1. A text comes back as an owned copy.
+    int get(void* out, int index) noexcept override;
+    // Writes in (const ckv::kv_t*) as element index: text appended to ".v",
+    // record written, nf grown, header rewritten. -1 for MB, NN, NP, a text
+    // with no characters or more than 19,999, a text that would carry nv past
+    // 2,147,483,647, a negative index or a store that is not open.
+    int set(int index, const void* in) noexcept override;
+    // 'N' int, 'D' int, 'A' void*, 'F' code address, 'R' double, 'S' const
+    // char* (copied), 'X' '~' 'E' nothing; any other letter -1.
+    int setk(int index, int letter, va_list* args) noexcept override;
+    // NA into the element.
+    int reset(int index) noexcept override;
+    // Element text (buf holds 20,000 bytes): "?%d" outside the store, "NA",
+    // "NULL", "ERR", "%d", "%f", the text, "READ ERROR", "-" for no tag.
+    char* visf(char* buf, int index, const void* element, const char* extra) noexcept override;
+
+    // Dump of the whole store to a log sink; 0.
+    int visfv(clxl::cbase* log) noexcept;
+};
+
+// Builds a value from a tag letter and a C value of the argument list into
+// out; -1 for an unknown letter (out untouched).
+int kvfromletter(ckv::kv_t* out, int letter, va_list* args) noexcept;
+
+}  // namespace chfvkv

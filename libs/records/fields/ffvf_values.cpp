@@ -1,0 +1,123 @@
+// The sheet file pair: reading and writing values.
+#include <cstring>
+#include <new>
+
+#include "fields/ffvf.h"
+#include "textutil/clocale.h"
+
+namespace chfvkv {
+
+int kvfromletter(ckv::kv_t* out, int letter, va_list* args) noexcept {
+    switch (letter) {
+        case 'N': out->setsn_si(va_arg(*args, int)); return 0;
+        case 'D': out->setda_si(va_arg(*args, int)); return 0;
+        case 'A': out->setpd_pd(va_arg(*args, void*)); return 0;
+        case 'F': out->setpc_pc(va_arg(*args, ckv::vpc_t)); return 0;
+        case 'R': out->setsr_sd(va_arg(*args, double)); return 0;
+        case 'S': out->setst(va_arg(*args, const char*)); return 0;
+        case 'X': out->setna(); return 0;
+        case '~': out->setnu(); return 0;
+        case 'E': out->seter(); return 0;
+        default: return -1;
+    }
+}
+
+int cffvf::initval(void* storage, int) noexcept {
+    if (storage) new (storage) ckv::kv_t();
+    return 0;
+}
+
+int cffvf::finival(void* storage, int) noexcept {
+    if (storage) static_cast<ckv::kv_t*>(storage)->clear();
+    return 0;
+}
+
+int cffvf::get(void* outp, int index) noexcept {
+    auto* out = static_cast<ckv::kv_t*>(outp);
+    if (!out || !open_ || index < 0 || index >= hdr_.nf) return -1;
+    rec_t r;
+    if (readrec(&r, index) != 0) return -1;
+    const int rc = recscalar(&r, out);
+    if (rc <= 0) return rc;
+    const int nel = recword(&r, 4);
+    if (nel < 1 || nel > chfv::kTextArea) {
+        setempty(out);
+        return -1;
+    }
+    char buf[chfv::kTextArea];
+    const int got = readv(buf, nel, recword(&r, 0));
+    if (got < 0) return -1;
+    setowned(out, buf, got);
+    return 0;
+}
+
+int cffvf::set(int index, const void* inp) noexcept {
+    const auto* in = static_cast<const ckv::kv_t*>(inp);
+    rec_t r;
+    textout_t t{};
+    bool istext = false;
+    if (recmake(&r, in, &t, &istext) != 0) return -1;
+    // nf is index + 1 afterwards: the last index cannot be written.
+    if (index < 0 || index == INT32_MAX || fhf_ < 0) return -1;
+    if (istext) {
+        // nv is a 32-bit offset: a text that would carry it past the limit
+        // is refused rather than written where nothing can address it.
+        if (static_cast<std::int64_t>(hdr_.nv) + t.nel > INT32_MAX) return -1;
+        char bytes[chfv::kTextArea];
+        const int have = t.have < t.nel ? t.have : t.nel;
+        std::memcpy(bytes, t.chars, static_cast<std::size_t>(have));
+        std::memset(bytes + have, 0, static_cast<std::size_t>(t.nel - have));
+        setrecword(&r, 0, hdr_.nv);
+        int done = 0;
+        const int rc = writev(bytes, t.nel, hdr_.nv, &done);
+        hdr_.nv += done;
+        if (rc != 0) return -1;
+    }
+    if (writerec(&r, index) != 0) return -1;
+    if (index >= hdr_.nf) hdr_.nf = index + 1;
+    return writehdr() == 0 ? 0 : -1;
+}
+
+int cffvf::setk(int index, int letter, va_list* args) noexcept {
+    ckv::kv_t v;
+    if (kvfromletter(&v, letter, args) != 0) return -1;
+    const int rc = set(index, &v);
+    v.clear();
+    return rc;
+}
+
+int cffvf::reset(int index) noexcept {
+    ckv::kv_t na;
+    return set(index, &na);
+}
+
+char* cffvf::visf(char* buf, int index, const void*, const char*) noexcept {
+    if (index < 0 || index >= hdr_.nf) {
+        tu::snprintf_c(buf, chfv::kTextArea, "?%d", index);
+        return buf;
+    }
+    rec_t r;
+    if (readrec(&r, index) != 0) return buf;
+    const int rc = recvis(buf, &r);
+    if (rc < 0) {
+        std::strcpy(buf, "-");
+    } else if (rc > 0) {
+        // A text record whose length cannot fit the 20,000-byte work area
+        // is not read (it would overflow it): shown as a read error.
+        const int nel = recword(&r, 4);
+        char text[chfv::kTextArea];
+        const int got = nel >= 1 && nel <= chfv::kTextArea ? readv(text, nel, recword(&r, 0)) : -1;
+        if (got < 0) {
+            std::strcpy(buf, "READ ERROR");
+        } else {
+            const void* z = std::memchr(text, 0, static_cast<std::size_t>(got));
+            int len = z ? static_cast<int>(static_cast<const char*>(z) - text) : got;
+            if (len > chfv::kTextArea - 1) len = chfv::kTextArea - 1;
+            std::memcpy(buf, text, static_cast<std::size_t>(len));
+            buf[len] = '\0';
+        }
+    }
+    return buf;
+}
+
+}  // namespace chfvkv

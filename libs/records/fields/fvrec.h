@@ -1,0 +1,90 @@
+#pragma once
+// The 24-byte element record shared by the sheet file pair and the memory
+// vectors, with the tag letters of stored values, and the single-value
+// helpers kvtag and kvcmp.
+//
+// Record: typ (int32, the tag letter in the low byte), xtra (int32, a number
+// attached to the element), val (16 bytes, by tag):
+//   'X' NA, '~' NU, 'E' ER: nothing;  'N' SN, 'D' DA: int32 at 0;
+//   'R' SR: IEEE double at 0;  'A' PD, 'F' PC: the address, 64 bits
+//   little-endian at 0 (a 32-bit writer's record reads back zero-extended);
+//   'S' ST: pos int32 at 0, nel int32 at 4 (characters + 1), elsize int32
+//   at 8, 4 zero bytes.
+// Bytes a tag does not use are zero. Numbers are little-endian.
+#include <bit>
+#include <cstdint>
+
+#include "textutil/logsink.h"
+#include "values/kv.h"
+
+static_assert(std::endian::native == std::endian::little,
+              "the record layout is written in native byte order");
+
+namespace chfvkv {
+
+struct rec_t {
+    std::int32_t typ;
+    std::int32_t xtra;
+    unsigned char val[16];
+};
+static_assert(sizeof(rec_t) == 24);
+
+// Texts longer than this cannot be read back through the 20,000-byte work
+// area, so the stores refuse to write them.
+inline constexpr int kMaxText = 19999;
+
+// The text part of a record to write: `bytes` bytes starting at `chars`
+// (the value's own characters, `have` bytes of them readable) followed by
+// zero bytes up to `bytes`.
+struct textout_t {
+    const void* chars;
+    int have;
+    int nel;
+    int elsize;
+};
+
+// Builds the record for a value (null counts as ER): a zero record with the
+// tag and payload. For a text the pos field is left 0 and *text describes
+// what to store. -1 for MB, NN, NP, a text with no characters and a text of
+// more than kMaxText characters.
+int recmake(rec_t* rec, const ckv::kv_t* in, textout_t* text, bool* istext) noexcept;
+
+// Reads the scalar tags into out ('X' '~' 'E' 'N' 'R' 'A' 'F' 'D'): 0.
+// 'S' gives 1 (the caller reads the text). Any other tag makes out the empty
+// text (not owned) and gives -1.
+int recscalar(const rec_t* rec, ckv::kv_t* out) noexcept;
+// The empty text that unreadable elements give (not owned).
+void setempty(ckv::kv_t* out) noexcept;
+// out := an owned copy of the bytes up to the first zero byte (at most n).
+void setowned(ckv::kv_t* out, const char* bytes, int n) noexcept;
+
+// Text of a scalar record: "NA" "NULL" "ERR", "%d" for 'N' 'D' 'A' 'F',
+// "%f" for 'R'; 1 for 'S' (nothing written), -1 for any other tag (nothing
+// written). buf holds kTextArea bytes.
+int recvis(char* buf, const rec_t* rec) noexcept;
+
+inline std::int32_t recword(const rec_t* rec, int at) noexcept {
+    std::int32_t v;
+    __builtin_memcpy(&v, rec->val + at, 4);
+    return v;
+}
+inline void setrecword(rec_t* rec, int at, std::int32_t v) noexcept {
+    __builtin_memcpy(rec->val + at, &v, 4);
+}
+inline int rectag(const rec_t* rec) noexcept { return rec->typ; }
+
+// Tag letter of a value kind: 1 'X', 2 '~', 3 'E', 4 'N', 5 'R', 6 'A',
+// 7 'F', 8 'D', 9 'S'; -1 for any other kind.
+int kvtag(int kind) noexcept;
+// Three-way comparison of two values of the same kind (-1, 0, 1); values of
+// different kinds compare 0. SN, DA signed; PD, PC unsigned addresses; SR as
+// doubles (NaN compares 0); ST by the sign of a byte comparison (strcmp).
+// A null pointer counts as ER.
+int kvcmp(const ckv::kv_t* a, const ckv::kv_t* b) noexcept;
+
+// Box tables of the header and of the record layout, to the debug log (or
+// to the given sink); 0.
+int layoutf(clxl::cbase* log = nullptr) noexcept;
+int layoutr(clxl::cbase* log = nullptr) noexcept;
+
+}  // namespace chfvkv

@@ -1,0 +1,35 @@
+#pragma once
+// A write-through read window over one file handle: reads of small ranges
+// are served from a cached, aligned run of the file; every write made
+// through the owner is reported with `wrote` so that the window never holds
+// bytes that differ from the file. Used by the sheet file pair so that
+// reading a sheet cell by cell does not cost a system call per cell.
+#include <cstdint>
+
+namespace cfv {
+
+class cwindow {
+public:
+    static constexpr int kSize = 128 * 1024;
+
+    cwindow() noexcept = default;
+    ~cwindow() { release(); }
+    cwindow(const cwindow&) = delete;
+    cwindow& operator=(const cwindow&) = delete;
+
+    // Like pread: the bytes read (fewer at the end of the file), or -1.
+    int read(int fh, void* dst, int n, std::int64_t off) noexcept;
+    // Reports a successful write of n bytes from src at off.
+    void wrote(const void* src, int n, std::int64_t off) noexcept;
+    // Forgets the cached bytes (keeps the memory).
+    void drop() noexcept { len_ = -1; }
+    // Forgets the cached bytes and frees the memory.
+    void release() noexcept;
+
+private:
+    unsigned char* buf_ = nullptr;
+    std::int64_t start_ = 0;
+    int len_ = -1;  // bytes valid from start_; -1: nothing cached
+};
+
+}  // namespace cfv

@@ -1,0 +1,504 @@
+// The sheet file pair: bytes on disk, values, records, opening and closing,
+// and the dumps.
+#include <gtest/gtest.h>
+#include <dirent.h>
+
+#include <bit>
+#include <cmath>
+#include <clocale>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tempdir.h"
+#include "fields/ffvf.h"
+#include "textutil/logsink.h"
+
+namespace {
+
+using chfvkv::cffvf;
+using ckv::kv_t;
+
+std::int32_t word(const std::string& b, std::size_t at) {
+    std::int32_t v = 0;
+    if (at + 4 <= b.size()) std::memcpy(&v, b.data() + at, 4);
+    return v;
+}
+
+// printf's "%f", the reference of the real texts (the tests run in the C
+// locale).
+std::string cf(double d) {
+    char b[400];
+    std::snprintf(b, sizeof b, "%f", d);
+    return b;
+}
+
+int openfds() {
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/fd")) {
+        while (readdir(d)) ++n;
+        closedir(d);
+    }
+    return n;
+}
+
+// A log sink that keeps its lines.
+class clines : public clxl::cbase {
+public:
+    std::vector<std::string> lines;
+    int write(const void* bytes, int n) noexcept override {
+        (void)bytes;
+        return n;
+    }
+    int wline(const char* text, int len = -1) noexcept override {
+        lines.emplace_back(text, len < 0 ? std::strlen(text) : static_cast<std::size_t>(len));
+        return 0;
+    }
+};
+
+class SheetFile : public ::testing::Test {
+protected:
+    mxtest::TempDir dir;
+    std::string f = dir.file("s.f"), v = dir.file("s.v");
+    cffvf store{f.c_str(), v.c_str()};
+    std::string fbytes() { return mxtest::TempDir::read(f); }
+    std::string vbytes() { return mxtest::TempDir::read(v); }
+    void TearDown() override { store.close(nullptr); }
+};
+
+TEST_F(SheetFile, NewStoreCreatesBothFilesAndCloseWritesTheHeader) {
+    chfv::cowner owner{12, 5, 0};
+    ASSERT_EQ(store.open(&owner), 0);
+    EXPECT_EQ(owner.rows, 12);  // a new pair hands nothing back
+    EXPECT_EQ(fbytes(), "");
+    EXPECT_EQ(store.close(&owner), 0);
+    const std::string b = fbytes();
+    ASSERT_EQ(b.size(), 16u);
+    EXPECT_EQ(word(b, 0), 0);
+    EXPECT_EQ(word(b, 4), 0);
+    EXPECT_EQ(word(b, 8), 12);
+    EXPECT_EQ(word(b, 12), 5);
+    EXPECT_EQ(vbytes(), "");
+}
+
+TEST_F(SheetFile, WriteBeyondTheEndLeavesZeroRecords) {
+    ASSERT_EQ(store.open(nullptr), 0);
+    kv_t seven(7);
+    ASSERT_EQ(store.set(5, &seven), 0);
+    const std::string b = fbytes();
+    ASSERT_EQ(b.size(), 16u + 6 * 24);
+    EXPECT_EQ(word(b, 0), 6);  // header rewritten after the set
+    EXPECT_EQ(b.substr(16, 5 * 24), std::string(5 * 24, '\0'));
+    EXPECT_EQ(word(b, 16 + 5 * 24), 'N');
+    EXPECT_EQ(word(b, 16 + 5 * 24 + 8), 7);
+    EXPECT_EQ(b.substr(16 + 5 * 24 + 12), std::string(12, '\0'));
+    EXPECT_EQ(store.fnel(), 6);
+    kv_t out(99);
+    EXPECT_EQ(store.get(&out, 3), -1);
+    EXPECT_TRUE(out.isst());
+    EXPECT_EQ(out.payload.st.length, 0);
+    EXPECT_FALSE(out.isowned());
+    char buf[chfv::kTextArea];
+    EXPECT_STREQ(store.visf(buf, 3, nullptr, ""), "-");
+    out.setsn_si(99);
+    EXPECT_EQ(store.get(&out, 6), -1);  // outside: out unchanged
+    EXPECT_EQ(out.payload.sn, 99);
+    EXPECT_STREQ(store.visf(buf, 6, nullptr, ""), "?6");
+    EXPECT_STREQ(store.visf(buf, -2, nullptr, ""), "?-2");
+}
+
+TEST_F(SheetFile, RecordBytesByKind) {
+    ASSERT_EQ(store.open(nullptr), 0);
+    int x = 0;
+    kv_t vals[8];
+    vals[0].setna();
+    vals[1].setnu();
+    vals[2].seter();
+    vals[3].setsn_si(-3);
+    vals[4].setsr_sd(0.1);
+    vals[5].setpd_pd(&x);
+    vals[6].setda_si(20240229);
+    vals[7].setst("hey");
+    const char tags[] = "X~ENRADS";
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(store.set(i, &vals[i]), 0) << i;
+    const std::string b = fbytes();
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(word(b, 16 + 24 * i), tags[i]) << i;
+    const std::size_t r = 16 + 24 * 4 + 8;
+    std::uint64_t bits;
+    std::memcpy(&bits, b.data() + r, 8);
+    EXPECT_EQ(bits, std::bit_cast<std::uint64_t>(0.1));
+    std::uint64_t addr;
+    std::memcpy(&addr, b.data() + 16 + 24 * 5 + 8, 8);
+    EXPECT_EQ(addr, reinterpret_cast<std::uintptr_t>(&x));
+    const std::size_t s = 16 + 24 * 7;
+    EXPECT_EQ(word(b, s + 8), 0);   // pos
+    EXPECT_EQ(word(b, s + 12), 4);  // nel
+    EXPECT_EQ(word(b, s + 16), 1);  // elsize
+    EXPECT_EQ(word(b, s + 20), 0);
+    EXPECT_EQ(vbytes(), std::string("hey\0", 4));
+    for (int i = 0; i < 8; ++i) {
+        kv_t out;
+        ASSERT_EQ(store.get(&out, i), 0) << i;
+        EXPECT_EQ(out.kind, vals[i].kind) << i;
+        EXPECT_EQ(chfvkv::kvcmp(&out, &vals[i]), 0) << i;
+    }
+    kv_t t;
+    store.get(&t, 7);
+    EXPECT_TRUE(t.isowned());
+    EXPECT_STREQ(static_cast<const char*>(t.payload.st.chars), "hey");
+}
+
+TEST_F(SheetFile, RealsRoundTripAndPrintLikePrintf) {
+    ASSERT_EQ(store.open(nullptr), 0);
+    const double cases[] = {0.1, -1234.5678, 1e300, 5e-324, -0.0, 2.0 / 3};
+    char buf[chfv::kTextArea];
+    for (double d : cases) {
+        kv_t in(d), out;
+        ASSERT_EQ(store.set(0, &in), 0);
+        ASSERT_EQ(store.get(&out, 0), 0);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(out.payload.sr), std::bit_cast<std::uint64_t>(d));
+        EXPECT_EQ(store.visf(buf, 0, nullptr, ""), cf(d));
+    }
+    const struct {
+        kv_t v;
+        const char* text;
+    } texts[] = {{kv_t(-17), "-17"}, {kv_t().setna(), "NA"}, {kv_t().setnu(), "NULL"},
+                 {kv_t().seter(), "ERR"}, {kv_t().setda_si(19991231), "19991231"},
+                 {kv_t("a b"), "a b"}};
+    for (const auto& c : texts) {
+        ASSERT_EQ(store.set(1, &c.v), 0);
+        EXPECT_STREQ(store.visf(buf, 1, nullptr, ""), c.text);
+    }
+}
+
+TEST_F(SheetFile, RealTextIgnoresTheProcessLocale) {
+    ASSERT_EQ(store.open(nullptr), 0);
+    kv_t r(2.5);
+    ASSERT_EQ(store.set(0, &r), 0);
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no decimal-comma locale";
+    char buf[chfv::kTextArea];
+    store.visf(buf, 0, nullptr, "");
+    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_STREQ(buf, "2.500000");
+}
+
+TEST_F(SheetFile, TextsAreAppendedNeverReused) {
+    ASSERT_EQ(store.open(nullptr), 0);
+    kv_t abc("abc");
+    ASSERT_EQ(store.set(0, &abc), 0);
+    ASSERT_EQ(store.set(0, &abc), 0);
+    EXPECT_EQ(vbytes(), std::string("abc\0abc\0", 8));
+    EXPECT_EQ(store.vnel(), 8);
+    const std::string b = fbytes();
+    EXPECT_EQ(word(b, 4), 8);
+    EXPECT_EQ(word(b, 16 + 8), 4);
+    EXPECT_EQ(word(b, 16 + 12), 4);
+    clines log;
+    EXPECT_EQ(store.visfv(&log), 0);
+    kv_t owned;
+    owned.setst("abc");
+    char shown[200];
+    owned.vis(shown, sizeof shown);  // the value's own default text
+    EXPECT_EQ(log.lines, (std::vector<std::string>{
+                             ">chfvkv::cffvf::visfv()",
+                             "F(0)   - V(" + std::string(shown) + ") [OFFSET: 4]",
+                             "Total F's:1",
+                             "Total V's:8        In Use V's:4       Unused V's:4",
+                             "<chfvkv::cffvf::visfv()   rc:0",
+                         }));
+}
+
+TEST_F(SheetFile, RefusedValuesWriteNothing) {
+    ASSERT_EQ(store.open(nullptr), 0);
+    kv_t one(1);
+    ASSERT_EQ(store.set(0, &one), 0);
+    const std::string before = fbytes();
+    const std::string longtext(20000, 'x');
+    kv_t cases[4];
+    cases[0].setst("");
+    cases[1].setmbx(1, 1, "ab", 0, 2, 1);
+    cases[2].setnn(1, 0, 2);
+    cases[3].setst(longtext.c_str());  // 20,000 characters: could not be read back
+    for (auto& c : cases) EXPECT_EQ(store.set(0, &c), -1) << c.kind;
+    EXPECT_EQ(fbytes(), before);
+    EXPECT_EQ(vbytes(), "");
+    const std::string limit = longtext.substr(1);
+    kv_t edge(limit.c_str()), out;  // 19,999 characters is the limit
+    ASSERT_EQ(store.set(1, &edge), 0);
+    ASSERT_EQ(store.get(&out, 1), 0);
+    EXPECT_EQ(out.payload.st.length, 19999);
+    EXPECT_EQ(store.set(-1, &one), -1);
+    EXPECT_EQ(store.set(0, nullptr), 0);  // a null value is an error value
+    EXPECT_EQ(word(fbytes(), 16), 'E');
+}
+
+TEST_F(SheetFile, AttachedNumbers) {
+    ASSERT_EQ(store.open(nullptr), 0);
+    kv_t a("a"), n(5);
+    ASSERT_EQ(store.set(0, &a), 0);
+    int r = -5, out = -5;
+    EXPECT_EQ(clrvwork::cmd(&store, &r, "setn0", 0, 42), 0);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(clrvwork::cmd(&store, &r, "getn0", 0, &out), 0);
+    EXPECT_EQ(out, 42);
+    EXPECT_EQ(word(fbytes(), 16 + 4), 42);
+    kv_t back;
+    ASSERT_EQ(store.get(&back, 0), 0);  // the value is not touched
+    EXPECT_STREQ(static_cast<const char*>(back.payload.st.chars), "a");
+    EXPECT_EQ(clrvwork::cmd(&store, &r, "getn0", 1, &out), 0);
+    EXPECT_EQ(r, -1);
+    EXPECT_EQ(clrvwork::cmd(&store, &r, "unknown"), 0);
+    EXPECT_EQ(store.getn0(nullptr, 0), -1);
+    ASSERT_EQ(store.set(0, &n), 0);  // a value write resets the number
+    EXPECT_EQ(store.getn0(&out, 0), 0);
+    EXPECT_EQ(out, 0);
+}
+
+TEST_F(SheetFile, CopyMoveSharesTheText) {
+    ASSERT_EQ(store.open(nullptr), 0);
+    kv_t t("txt"), n(3);
+    ASSERT_EQ(store.set(0, &t), 0);
+    ASSERT_EQ(store.set(2, &n), 0);
+    ASSERT_EQ(store.copy(1, 0), 0);
+    std::string b = fbytes();
+    EXPECT_EQ(b.substr(16, 24), b.substr(40, 24));
+    EXPECT_EQ(vbytes().size(), 4u);
+    ASSERT_EQ(store.move(2, 0), 0);
+    b = fbytes();
+    EXPECT_EQ(word(b, 16), 'X');
+    EXPECT_EQ(word(b, 16 + 48 + 8), 0);  // pos of the shared text
+    kv_t out;
+    ASSERT_EQ(store.get(&out, 2), 0);
+    EXPECT_STREQ(static_cast<const char*>(out.payload.st.chars), "txt");
+}
+
+TEST_F(SheetFile, SwapMatchesOneRecordAtATime) {
+    ASSERT_EQ(store.open(nullptr), 0);
+    const int n = 900;  // runs longer than one 8,096-byte chunk
+    for (int i = 0; i < n; ++i) {
+        kv_t v(i);
+        ASSERT_EQ(store.set(i, &v), 0);
+    }
+    const struct {
+        int a, b, count;
+    } cases[] = {{0, 400, 400}, {10, 11, 500}, {300, 0, 450}, {5, 5, 10}};
+    std::vector<int> model(n);
+    for (int i = 0; i < n; ++i) model[static_cast<std::size_t>(i)] = i;
+    for (const auto& c : cases) {
+        ASSERT_EQ(store.swap(c.a, c.b, c.count), 0);
+        for (int i = 0; i < c.count; ++i)
+            std::swap(model[static_cast<std::size_t>(c.a + i)], model[static_cast<std::size_t>(c.b + i)]);
+        for (int i = 0; i < n; ++i) {
+            kv_t out;
+            ASSERT_EQ(store.get(&out, i), 0);
+            ASSERT_EQ(out.payload.sn, model[static_cast<std::size_t>(i)]) << c.a << "/" << c.b << " at " << i;
+        }
+    }
+    cffvf closed(dir.file("x.f").c_str(), dir.file("x.v").c_str());
+    EXPECT_EQ(closed.swap(0, 1, 1), -1);
+}
+
+TEST_F(SheetFile, ReadsStayCurrentAcrossWritesAndReopens) {
+    ASSERT_EQ(store.open(nullptr), 0);
+    // Enough records to span more than one read window (records straddle
+    // its edges), read back after the writes, rewritten between reads.
+    const int n = 6000;
+    for (int i = 0; i < n; ++i) {
+        kv_t v(i * 3);
+        ASSERT_EQ(store.set(i, &v), 0);
+    }
+    kv_t out;
+    for (int i = 0; i < n; i += 7) {
+        ASSERT_EQ(store.get(&out, i), 0);
+        ASSERT_EQ(out.payload.sn, i * 3) << i;
+        const std::string t = "t" + std::to_string(i);
+        kv_t tv(t.c_str());
+        ASSERT_EQ(store.set(i, &tv), 0);
+        ASSERT_EQ(store.get(&out, i), 0);
+        ASSERT_TRUE(out.isst());
+        ASSERT_EQ(std::string(static_cast<const char*>(out.payload.st.chars)), t);
+    }
+    ASSERT_EQ(store.close(nullptr), 0);
+    ASSERT_EQ(store.open(nullptr), 0);
+    for (int i = n - 1; i >= 0; --i) {
+        ASSERT_EQ(store.get(&out, i), 0);
+        if (i % 7 == 0)
+            ASSERT_EQ(std::string(static_cast<const char*>(out.payload.st.chars)), "t" + std::to_string(i));
+        else
+            ASSERT_EQ(out.payload.sn, i * 3) << i;
+    }
+}
+
+TEST_F(SheetFile, EnsureAndTruncate) {
+    ASSERT_EQ(store.open(nullptr), 0);
+    ASSERT_EQ(store.ensure(0, 3), 0);
+    EXPECT_EQ(store.fnel(), 3);
+    std::string b = fbytes();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(word(b, 16 + 24 * i), 'X');
+    kv_t n(4);
+    ASSERT_EQ(store.set(2, &n), 0);
+    ASSERT_EQ(store.truncate(1, 2), 0);
+    EXPECT_EQ(store.fnel(), 1);
+    b = fbytes();
+    EXPECT_EQ(b.size(), 16u + 3 * 24);  // the file keeps its length
+    EXPECT_EQ(word(b, 16 + 48), 'X');
+    EXPECT_EQ(store.setkv(4, 'R', 2.5), 0);
+    EXPECT_EQ(store.addkv('S', "end"), 0);
+    EXPECT_EQ(store.setkv(0, 'Q', 1), -1);
+    kv_t out;
+    ASSERT_EQ(store.get(&out, 4), 0);
+    EXPECT_EQ(out.payload.sr, 2.5);
+    ASSERT_EQ(store.get(&out, 5), 0);
+    EXPECT_STREQ(static_cast<const char*>(out.payload.st.chars), "end");
+}
+
+TEST_F(SheetFile, ReopenRestoresEverything) {
+    chfv::cowner owner{7, 3, 0};
+    ASSERT_EQ(store.open(nullptr), 0);
+    kv_t a("alpha"), b(2.25);
+    ASSERT_EQ(store.set(0, &a), 0);
+    ASSERT_EQ(store.set(1, &b), 0);
+    ASSERT_EQ(store.close(&owner), 0);
+    EXPECT_EQ(store.fnel(), 0);
+    chfv::cowner back;
+    ASSERT_EQ(store.open(&back), 0);
+    EXPECT_EQ(back.rows, 7);
+    EXPECT_EQ(back.cols, 3);
+    EXPECT_EQ(store.fnel(), 2);
+    EXPECT_EQ(store.vnel(), 6);
+    kv_t out;
+    ASSERT_EQ(store.get(&out, 0), 0);
+    EXPECT_STREQ(static_cast<const char*>(out.payload.st.chars), "alpha");
+    owner.delfiles = 1;
+    ASSERT_EQ(store.close(&owner), 0);
+    EXPECT_EQ(fbytes(), "");
+    FILE* p = std::fopen(f.c_str(), "rb");
+    EXPECT_EQ(p, nullptr);
+    if (p) std::fclose(p);
+}
+
+TEST_F(SheetFile, OpenAndCloseFailures) {
+    // Only one part exists: -1 and nothing left open.
+    dir.write("s.f", std::string(16, '\0'));
+    const int fds = openfds();
+    EXPECT_EQ(store.open(nullptr), -1);
+    EXPECT_EQ(store.isopen(), 0);
+    EXPECT_EQ(openfds(), fds);
+    // Never opened: close fails and deletes nothing, whatever the flag.
+    chfv::cowner owner{1, 1, 1};
+    EXPECT_EQ(store.close(&owner), -1);
+    EXPECT_EQ(fbytes().size(), 16u);
+    kv_t n(1);
+    EXPECT_EQ(store.set(0, &n), -1);
+    EXPECT_EQ(store.get(&n, 0), -1);
+    cffvf nopaths;
+    EXPECT_EQ(nopaths.open(nullptr), -1);
+    const std::string toolong(1024, 'p');
+    cffvf longpath(toolong.c_str(), v.c_str());
+    EXPECT_STREQ(longpath.fpath(), "");
+}
+
+TEST_F(SheetFile, DestroyingAnOpenStoreClosesItsHandles) {
+    const int fds = openfds();
+    {
+        cffvf other(dir.file("o.f").c_str(), dir.file("o.v").c_str());
+        ASSERT_EQ(other.open(nullptr), 0);
+        EXPECT_EQ(openfds(), fds + 2);
+    }
+    EXPECT_EQ(openfds(), fds);
+    EXPECT_EQ(mxtest::TempDir::read(dir.file("o.f")), "");  // no header written
+}
+
+TEST_F(SheetFile, DamagedRecordsAreRefusedNotOverrun) {
+    // Record 0: a text with nel 30000; record 1: a text whose bytes are past
+    // the end of ".v"; record 2: tag 'Q'.
+    std::string b(16 + 3 * 24, '\0');
+    auto put = [&](std::size_t at, std::int32_t v) { std::memcpy(&b[at], &v, 4); };
+    put(0, 3);
+    put(4, 4);
+    put(16, 'S');
+    put(24, 0);
+    put(28, 30000);
+    put(40, 'S');
+    put(48, 1000);
+    put(52, 5);
+    put(64, 'Q');
+    dir.write("s.f", b);
+    dir.write("s.v", std::string("abc\0", 4));
+    ASSERT_EQ(store.open(nullptr), 0);
+    kv_t out;
+    char buf[chfv::kTextArea];
+    EXPECT_EQ(store.get(&out, 0), -1);
+    EXPECT_TRUE(out.isst());
+    EXPECT_STREQ(store.visf(buf, 0, nullptr, ""), "READ ERROR");
+    EXPECT_EQ(store.get(&out, 1), 0);  // nothing there to read: empty text
+    EXPECT_EQ(out.payload.st.length, 0);
+    EXPECT_STREQ(store.visf(buf, 2, nullptr, ""), "-");
+    EXPECT_EQ(store.get(&out, 2), -1);
+}
+
+TEST_F(SheetFile, TextAppendsStopBeforeTheOffsetLimit) {
+    std::string b(16, '\0');
+    const std::int32_t nv = INT32_MAX - 3;
+    std::memcpy(&b[4], &nv, 4);
+    dir.write("s.f", b);
+    dir.write("s.v", "");
+    ASSERT_EQ(store.open(nullptr), 0);
+    kv_t fits("ab"), over("abc");
+    EXPECT_EQ(store.set(0, &over), -1);
+    EXPECT_EQ(store.vnel(), INT32_MAX - 3);
+    EXPECT_EQ(store.set(0, &fits), 0);
+    EXPECT_EQ(store.vnel(), INT32_MAX);
+}
+
+TEST(SheetValues, LayoutTables) {
+    clines f, r;
+    EXPECT_EQ(chfvkv::layoutf(&f), 0);
+    EXPECT_EQ(f.lines, (std::vector<std::string>{
+                           ".-----------.-----.------.------------------.",
+                           "| member    | pos | size | layout           |",
+                           "+-----------+-----+------+------------------+",
+                           "| nf        |   0 |    4 | ----             |",
+                           "| nv        |   4 |    4 |     ----         |",
+                           "| ns        |   8 |    4 |         ----     |",
+                           "| ne        |  12 |    4 |             ---- |",
+                           "'-----------'-----'------'------------------'",
+                       }));
+    EXPECT_EQ(chfvkv::layoutr(&r), 0);
+    ASSERT_EQ(r.lines.size(), 23u);
+    EXPECT_EQ(r.lines[5], "|  val      |   8 |   16 |         ---------------- |");
+    EXPECT_EQ(r.lines[6], "|     na    |   8 |    0 |                          |");
+    EXPECT_EQ(r.lines[17], "|       els |  16 |    4 |                 ----     |");  // cut to nine
+}
+
+TEST(SheetValues, KindTagsAndComparison) {
+    const int tags[] = {-1, 'X', '~', 'E', 'N', 'R', 'A', 'F', 'D', 'S', -1, -1, -1};
+    for (int k = 0; k <= 12; ++k) EXPECT_EQ(chfvkv::kvtag(k), tags[k]) << k;
+    int lo = 0;
+    int* hi = &lo + 1;
+    const struct {
+        kv_t a, b;
+        int want;
+    } cases[] = {
+        {kv_t(3), kv_t().setda_si(3), 0},   // different kinds
+        {kv_t(-1), kv_t(1), -1},
+        {kv_t().setda_si(20200101), kv_t().setda_si(20191231), 1},
+        {kv_t(1.5), kv_t(1.5), 0},
+        {kv_t(NAN), kv_t(1.0), 0},
+        {kv_t(-2.0), kv_t(1.0), -1},
+        {kv_t("Ab"), kv_t("ab"), -1},
+        {kv_t("abc"), kv_t("ab"), 1},
+        {kv_t("\xe9"), kv_t("z"), 1},  // bytes compare unsigned, as strcmp
+        {kv_t(static_cast<ckv::vpd_t>(hi)), kv_t(static_cast<ckv::vpd_t>(&lo)), 1},
+        {kv_t().setnu(), kv_t().setnu(), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(chfvkv::kvcmp(&c.a, &c.b), c.want);
+    kv_t er;
+    er.seter();
+    EXPECT_EQ(chfvkv::kvcmp(nullptr, &er), 0);
+}
+
+}  // namespace
