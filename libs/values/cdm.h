@@ -2,8 +2,9 @@
 // Data-model classes: one small class per kind of the tagged value, derived
 // from ckv::cdm::cbase. An object holds one payload laid out as the value's
 // payload member, and knows the kind's number, name and type character.
-// The scanners, word forms, show texts and self-tests answer -1 here (the
-// base behaviour) until the kinds fill them in.
+// Each kind scans its source form and reads its word (cdm_scan_*.cpp),
+// writes its word and show text (cdm_format.cpp) and runs its self-test
+// (cdm_selftest.cpp).
 #include <cstdint>
 #include <type_traits>
 
@@ -20,6 +21,19 @@ namespace cdm {
 
 // "na" ... "np" for 1-12, "??" otherwise.
 const char* kindname(int kind) noexcept;
+
+// Word and show texts of a payload of a kind (a null payload stands for the
+// kind's zero value). The word is whole or nothing: with too small a size
+// (or an unknown kind) it is the empty text and the result is -1, else 0.
+// The show text is cut to size-1 characters ending with "..."; an unknown
+// kind shows "%s.?" of its name. Only SR reads the option text: p<n>
+// precision, w<n> width (each at most 1000).
+int kindword(char* out, int size, int kind, const void* payload) noexcept;
+char* kindshow(char* out, int size, int kind, const void* payload, const char* opts) noexcept;
+// Bytes, terminator included, that hold any word / show text (options
+// included) of the payload.
+int wordsize(int kind, const void* payload) noexcept;
+int showsize(int kind, const void* payload) noexcept;
 
 // A store lends space to the ST and MB readers: chars the buffer, length
 // its capacity in bytes, width 1.
@@ -41,15 +55,23 @@ public:
     virtual int scan(void* payload, vst_t* store, const char* text, char** end,
                      int relax) noexcept;
     virtual int fromword(void* payload, vst_t* store, const char* word) noexcept;
-    virtual int toword(char* out, const void* payload, vst_t* store) noexcept;
+    // The word of the payload; sized (whole or nothing: -1 and the empty
+    // text when it does not fit) and unsized (the buffer holds wordsize()).
+    virtual int toword(char* out, int size, const void* payload, vst_t* store) noexcept;
+    int toword(char* out, const void* payload, vst_t* store) noexcept;
     virtual ~cbase() = default;
     virtual int kind() const noexcept { return -1; }
     virtual int typechar() const noexcept { return '?'; }
     const char* kindname() const noexcept { return cdm::kindname(kind()); }
-    // "%s.?" with the kind name.
-    virtual char* show(char* out, const char* opts) noexcept;
+    // The show text of the own payload; "%s.?" with the kind name here.
+    // Sized (cut, ending "...") and unsized (the buffer holds showsize()).
+    virtual char* show(char* out, int size, const char* opts) noexcept;
+    char* show(char* out, const char* opts) noexcept;
+    // One self-test case: -1 for a group or case that does not exist.
     virtual int selftest(const char** group, const char** input, const char** result,
                          const char** layout, int groupno, int caseno) noexcept;
+    int wordsize(const void* payload) const noexcept { return cdm::wordsize(kind(), payload); }
+    int showsize() noexcept { return cdm::showsize(kind(), payload()); }
 
     // Convenience forms (a missing store is a fresh 2000-byte one on the
     // form's stack; a missing payload the object's own in the scan forms).
@@ -88,20 +110,38 @@ public:                                                              \
     using cbase::fromword;                                           \
     using cbase::scan;                                               \
     using cbase::toword;                                             \
+    using cbase::show;                                               \
+    int scan(void* payload, vst_t* store, const char* text, char** end, \
+             int relax) noexcept override;                           \
+    int fromword(void* payload, vst_t* store, const char* word) noexcept override; \
+    int toword(char* out, int size, const void* p, vst_t*) noexcept override { \
+        return kindword(out, size, k, p);                            \
+    }                                                                \
+    char* show(char* out, int size, const char* opts) noexcept override { \
+        return kindshow(out, size, k, payload(), opts);              \
+    }                                                                \
+    int selftest(const char** group, const char** input, const char** result, \
+                 const char** layout, int groupno, int caseno) noexcept override; \
     name(const name&) noexcept = default;                            \
     name& operator=(const name&) noexcept = default;
 
 class cna : public cbase {
     MX_CDM_COMMON(cna, KV_KNA, 'n')
     cna() noexcept = default;
+    static char* fmt(char* buf) noexcept;
+    static char* fmt(char* buf, int size) noexcept;
 };
 class cnu : public cbase {
     MX_CDM_COMMON(cnu, KV_KNU, 'u')
     cnu() noexcept = default;
+    static char* fmt(char* buf) noexcept;
+    static char* fmt(char* buf, int size) noexcept;
 };
 class cer : public cbase {
     MX_CDM_COMMON(cer, KV_KER, 'e')
     cer() noexcept = default;
+    static char* fmt(char* buf) noexcept;
+    static char* fmt(char* buf, int size) noexcept;
 };
 
 namespace detail {
@@ -129,6 +169,8 @@ class csn : public cbase {
         return *this;
     }
     void* payload() noexcept override { return &v; }
+    static char* fmt(char* buf, std::int32_t x) noexcept;
+    static char* fmt(char* buf, int size, std::int32_t x) noexcept;
 };
 
 class csr : public cbase {
@@ -157,6 +199,9 @@ class csr : public cbase {
     // Rounded toward zero; zero and NaN unchanged.
     static double trunc(double x) noexcept;
     static double frac(double x) noexcept { return x - trunc(x); }
+    // The shortest decimal text (as show with an empty option text).
+    static char* fmt(char* buf, double x) noexcept;
+    static char* fmt(char* buf, int size, double x) noexcept;
 };
 
 class cpd : public cbase {
@@ -165,6 +210,8 @@ class cpd : public cbase {
     cpd() noexcept = default;
     explicit cpd(const vpd_t& p) noexcept : v(p) {}
     void* payload() noexcept override { return &v; }
+    static char* fmt(char* buf, const void* p) noexcept;
+    static char* fmt(char* buf, int size, const void* p) noexcept;
 };
 
 class cpc : public cbase {
@@ -173,6 +220,8 @@ class cpc : public cbase {
     cpc() noexcept = default;
     explicit cpc(const vpc_t& p) noexcept : v(p) {}
     void* payload() noexcept override { return &v; }
+    static char* fmt(char* buf, vpc_t p) noexcept;
+    static char* fmt(char* buf, int size, vpc_t p) noexcept;
 };
 
 class cda : public cbase {
@@ -201,6 +250,8 @@ class cda : public cbase {
     static int subchk(int* out, int date, int n) noexcept;
     // trunc((2740 - 1753) x 365.24225): the first day number addchk refuses.
     static constexpr int kDayBound = static_cast<int>((2740 - 1753) * 365.24225);
+    static char* fmt(char* buf, std::int32_t date) noexcept;
+    static char* fmt(char* buf, int size, std::int32_t date) noexcept;
 };
 
 class cst : public cbase {
@@ -213,6 +264,10 @@ class cst : public cbase {
     // Leaves the view as (null, -1, 1); frees nothing (it owns nothing).
     ~cst() override { v = vst_t{nullptr, -1, 1}; }
     void* payload() noexcept override { return &v; }
+    static char* fmt(char* buf, const void* chars, int length, int width) noexcept;
+    static char* fmt(char* buf, int size, const void* chars, int length, int width) noexcept;
+    static char* fmt(char* buf, const vst_t& t) noexcept;
+    static char* fmt(char* buf, int size, const vst_t& t) noexcept;
 };
 
 class cmb : public cbase {
@@ -222,6 +277,8 @@ class cmb : public cbase {
     cmb(const void* bytes, int length, int width) noexcept : v{bytes, length, width} {}
     explicit cmb(const vmb_t& m) noexcept : v(m) {}
     void* payload() noexcept override { return &v; }
+    static char* fmt(char* buf, const void* bytes, int length, int width) noexcept;
+    static char* fmt(char* buf, int size, const void* bytes, int length, int width) noexcept;
 };
 
 class cnn : public cbase {
@@ -233,6 +290,8 @@ class cnn : public cbase {
         requires(detail::pair_tag<A> && detail::pair_tag<B>)
     cnn(A a, B b) noexcept : v{static_cast<std::int64_t>(a), conv::word(b), 0} {}
     void* payload() noexcept override { return &v; }
+    static char* fmt(char* buf, std::int64_t first, std::int32_t second) noexcept;
+    static char* fmt(char* buf, int size, std::int64_t first, std::int32_t second) noexcept;
 };
 
 class cnp : public cbase {
@@ -244,6 +303,8 @@ class cnp : public cbase {
         requires detail::pair_tag<A>
     cnp(A n, void* p) noexcept : v{conv::word(n), p} {}
     void* payload() noexcept override { return &v; }
+    static char* fmt(char* buf, std::int32_t number, const void* pointer) noexcept;
+    static char* fmt(char* buf, int size, std::int32_t number, const void* pointer) noexcept;
 };
 
 #undef MX_CDM_COMMON

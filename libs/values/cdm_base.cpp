@@ -6,6 +6,7 @@
 #include "textutil/strings.h"
 #include "values/cdm.h"
 #include "values/kv.h"
+#include "values/textsink.h"
 
 namespace ckv {
 
@@ -51,13 +52,18 @@ char* storevis(char* buf, const vst_t* store) noexcept {
 
 int cbase::scan(void*, vst_t*, const char*, char**, int) noexcept { return -1; }
 int cbase::fromword(void*, vst_t*, const char*) noexcept { return -1; }
-int cbase::toword(char* out, const void*, vst_t*) noexcept {
-    if (out) out[0] = '\0';
+int cbase::toword(char* out, int size, const void*, vst_t*) noexcept {
+    if (out && size > 0) out[0] = '\0';
     return -1;
 }
-char* cbase::show(char* out, const char*) noexcept {
-    tu::snprintf_c(out, 8, "%s.?", kindname());
-    return out;
+int cbase::toword(char* out, const void* p, vst_t* s) noexcept {
+    return toword(out, ckv::detail::kUnbounded, p, s);
+}
+char* cbase::show(char* out, int size, const char* opts) noexcept {
+    return kindshow(out, size, kind(), nullptr, opts);
+}
+char* cbase::show(char* out, const char* opts) noexcept {
+    return show(out, ckv::detail::kUnbounded, opts);
 }
 int cbase::selftest(const char**, const char**, const char**, const char**, int, int) noexcept {
     return -1;

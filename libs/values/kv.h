@@ -566,6 +566,79 @@ public:
     int assr_sd(sd_t* o) const noexcept { return assr_t(o); }
     int assr_sq(sq_t* o) const noexcept { return assr_t(o); }
 
+    // ---- copy, comparison and truth (kvops.h has the plain forms) -------------------
+    kv_t& assign(const kv_t& src) noexcept;
+    kv_t& assign2(const kv_t& src) noexcept { return assign(src); }
+    int islt(const kv_t& y) const noexcept;
+    int isle(const kv_t& y) const noexcept;
+    int iseq(const kv_t& y) const noexcept;
+    int isge(const kv_t& y) const noexcept;
+    int isgt(const kv_t& y) const noexcept;
+    int isne(const kv_t& y) const noexcept;
+    int istrue() const noexcept;
+    // 1 only for a false value of kinds SN to NP; 0 for NA, NU, ER (unlike
+    // ckv::isfalse, which says 1 for them).
+    int isfalse() const noexcept;
+
+    // ---- arithmetic: this op y as a new value, and this := this op y ----------------
+    kv_t add(const kv_t& y) const noexcept;
+    kv_t sub(const kv_t& y) const noexcept;
+    kv_t mul(const kv_t& y) const noexcept;
+    kv_t div(const kv_t& y) const noexcept;
+    kv_t mod(const kv_t& y) const noexcept;
+    kv_t band(const kv_t& y) const noexcept;
+    kv_t bor(const kv_t& y) const noexcept;
+    kv_t bxor(const kv_t& y) const noexcept;
+    kv_t shl(const kv_t& y) const noexcept;
+    kv_t shr(const kv_t& y) const noexcept;
+    kv_t& addto(const kv_t& y) noexcept;
+    kv_t& subto(const kv_t& y) noexcept;
+    kv_t& multo(const kv_t& y) noexcept;
+    kv_t& divto(const kv_t& y) noexcept;
+    kv_t& modto(const kv_t& y) noexcept;
+    kv_t& bandto(const kv_t& y) noexcept;
+    kv_t& borto(const kv_t& y) noexcept;
+    kv_t& bxorto(const kv_t& y) noexcept;
+    kv_t& shlto(const kv_t& y) noexcept;
+    kv_t& shrto(const kv_t& y) noexcept;
+    kv_t neg() const noexcept;
+    kv_t inv() const noexcept;
+    kv_t abs() const noexcept;
+
+    // ---- texts of the value ------------------------------------------------------------
+    // By template: k the kind name and a colon, v the value's show text
+    // ("K<holders>:" first for a shared owned block), other characters as
+    // they stand; null or "" means "k:v". The sized forms write at most
+    // size-1 characters and end a cut text with "..."; the unsized forms
+    // trust the buffer (callers size it with showsize()).
+    char* vist(char* buf, int size, const char* tmpl) const noexcept;
+    char* vist(char* buf, const char* tmpl) const noexcept;
+    char* vist2(char* buf, const char* tmpl) const noexcept { return vist(buf, tmpl); }
+    char* vist2(char* buf, int size, const char* tmpl) const noexcept { return vist(buf, size, tmpl); }
+    char* visc(char* buf, int size, char letter) const noexcept;
+    char* visc(char* buf, char letter) const noexcept;
+    char* visc2(char* buf, char letter) const noexcept { return visc(buf, letter); }
+    // The value's show text alone: "nav", "nul", "err", the kind's fmt, or
+    // the record's bytes as "%02X" separated by blanks for an unknown kind.
+    char* vispay(char* buf, int size) const noexcept;
+    char* vispay(char* buf) const noexcept;
+    // vist with "k:v".
+    char* vis(char* buf, int size) const noexcept;
+    char* vis(char* buf) const noexcept;
+    // Bytes (terminator included) that always hold the show text (an
+    // unknown kind's dump included) and the word of this value, and the
+    // vist text of the template "k:v".
+    int showsize() const noexcept;
+    int wordsize() const noexcept;
+    int vissize() const noexcept;
+
+    // Stores a text or block built by the stbuf functions (rc 0) as this
+    // value's owned payload after the reset; ER when rc is not 0.
+    kv_t& takest(const vst_t& v, int rc) noexcept { return adopt(KV_KST, v, rc); }
+    kv_t& takemb(const vmb_t& v, int rc) noexcept {
+        return adopt(KV_KMB, vst_t{v.bytes, v.length, v.width}, rc);
+    }
+
 private:
     template <class T>
     void make_sn(T v) noexcept {
