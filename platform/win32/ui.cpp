@@ -1,6 +1,8 @@
 #include "win32/ui.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 
 #include "win32/handles.h"
@@ -195,9 +197,35 @@ void drop_clip_block() {
     g_clip_block = nullptr;
 }
 
+// Fixed blocks (GMEM_MOVEABLE clear) are plain pointers, as on Windows, so
+// strings a layer answers in them (WinHTTP's proxy texts) are usable at once
+// and freed by the caller with GlobalFree.
+std::mutex g_fixed_lock;
+std::map<void*, std::size_t>& fixed_blocks() {
+    static std::map<void*, std::size_t> blocks;
+    return blocks;
+}
+bool fixed_size(HGLOBAL h, std::size_t* size) {
+    std::lock_guard<std::mutex> g(g_fixed_lock);
+    auto it = fixed_blocks().find(h);
+    if (it == fixed_blocks().end()) return false;
+    if (size) *size = it->second;
+    return true;
+}
+
 }  // namespace
 
-HGLOBAL GlobalAlloc(UINT, std::size_t bytes) {
+HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes) {
+    if (!(flags & GMEM_MOVEABLE)) {
+        void* p = std::calloc(bytes ? bytes : 1, 1);  // always zero-filled
+        if (!p) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        std::lock_guard<std::mutex> g(g_fixed_lock);
+        fixed_blocks()[p] = bytes ? bytes : 1;
+        return p;
+    }
     auto b = std::make_shared<global_block>();
     b->bytes.assign(bytes ? bytes : 1, '\0');  // always zero-filled
     HGLOBAL h = win32::handle_new(b);
@@ -206,6 +234,7 @@ HGLOBAL GlobalAlloc(UINT, std::size_t bytes) {
 }
 
 LPVOID GlobalLock(HGLOBAL h) {
+    if (h && fixed_size(h, nullptr)) return h;
     auto b = win32::handle_as<global_block>(h);
     if (!b) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -215,17 +244,32 @@ LPVOID GlobalLock(HGLOBAL h) {
 }
 
 BOOL GlobalUnlock(HGLOBAL h) {
+    if (h && fixed_size(h, nullptr)) {
+        SetLastError(ERROR_SUCCESS);
+        return FALSE;
+    }
     SetLastError(win32::handle_as<global_block>(h) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE);
     return FALSE;  // not locked any more
 }
 
 std::size_t GlobalSize(HGLOBAL h) {
+    std::size_t n = 0;
+    if (h && fixed_size(h, &n)) return n;
     auto b = win32::handle_as<global_block>(h);
     return b ? b->bytes.size() : 0;
 }
 
 HGLOBAL GlobalFree(HGLOBAL h) {
     if (!h) return nullptr;
+    {
+        std::lock_guard<std::mutex> g(g_fixed_lock);
+        auto it = fixed_blocks().find(h);
+        if (it != fixed_blocks().end()) {
+            fixed_blocks().erase(it);
+            std::free(h);
+            return nullptr;
+        }
+    }
     if (!win32::handle_as<global_block>(h) || !win32::handle_drop(h)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return h;
