@@ -40,6 +40,8 @@ mx::modal_reply strict(const mx::modal_request& r) {
 
 std::vector<std::string> unexpected_requests() { return g_unexpected; }
 std::vector<std::string> opened() { return g_opened; }
+std::vector<UINT> beeps() { return mx::beeps(); }
+void when_created(int template_id, std::function<void(HWND)> fn) { mx::on_template_created(template_id, std::move(fn)); }
 
 namespace {
 
@@ -52,6 +54,8 @@ class cleaner : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         g_unexpected.clear();
         g_opened.clear();
+        mx::reset_beeps();
+        mx::clear_template_hooks();
         mx::set_modal_responder(&strict);
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
@@ -74,6 +78,7 @@ int main(int argc, char** argv) {
     win32::ui_table t = win32::ui();
     t.shell_open = &mxtest::record_open;
     win32::set_ui_table(&t);
+    mx::record_beeps(true);
     ::testing::UnitTest::GetInstance()->listeners().Append(new mxtest::cleaner);
     int rc = RUN_ALL_TESTS();
     mx::platform_stop();

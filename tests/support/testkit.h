@@ -82,4 +82,10 @@ image grab(HWND w);
 // Addresses and paths handed to the shell opener during the test.
 std::vector<std::string> opened();
 
+// MessageBeep calls during the test (their types), in order.
+std::vector<UINT> beeps();
+
+// Runs fn when a window of dialog template id is created (for this test).
+void when_created(int template_id, std::function<void(HWND)> fn);
+
 }  // namespace mxtest

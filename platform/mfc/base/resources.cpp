@@ -24,6 +24,15 @@ void add_resource_set(const resource_set* set) noexcept {
 
 void reset_resource_sets() noexcept { sets().clear(); }
 
+std::size_t resource_sets(const resource_set** out, std::size_t max) noexcept {
+    std::size_t n = 0;
+    for (const resource_set* s : sets()) {
+        if (out && n < max) out[n] = s;
+        ++n;
+    }
+    return n;
+}
+
 const char* find_string(UINT id) noexcept {
     for (const resource_set* set : sets()) {
         const string_res* b = set->strings;

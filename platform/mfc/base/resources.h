@@ -13,11 +13,21 @@ struct string_res {
     const char* text;  // UTF-8 or single-byte bytes, as written in the source
 };
 
+struct dlg_template;
+struct asset_res;
+
 struct resource_set {
     const char* name;
     const string_res* strings;  // sorted by id
     std::size_t string_count;
+    const dlg_template* dialogs = nullptr;  // sorted by id
+    std::size_t dialog_count = 0;
+    const asset_res* assets = nullptr;
+    std::size_t asset_count = 0;
 };
+
+// The registered sets, in registration order.
+std::size_t resource_sets(const resource_set** out, std::size_t max) noexcept;
 
 // Adds a set (kept by pointer; sets are static tables). Adding the same set
 // twice has no effect.

@@ -4,9 +4,11 @@
 // modal responder. No Qt here.
 #include "mfc/base/afx.h"
 #include "mfc/wnd/cursor.h"
+#include "mfc/wnd/gdi.h"
 #include "mfc/wnd/menu.h"
 #include "mfc/wnd/msgmap.h"
 #include "mfc/wnd/responder.h"
+#include "mfc/wnd/screen.h"
 #include "mfc/wnd/winapp.h"
 #include "mfc/wnd/winmsg.h"
 #include "mfc/wnd/wnd.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "mfc/base/textcodec.h"
+#include "mfc/wnd/gdibridge.h"
 #include "mfc/wnd/qtbridge.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -173,6 +174,7 @@ BOOL CWnd::CreateEx(DWORD exstyle, LPCSTR cls, LPCSTR name, DWORD style, const R
         if (exstyle & WS_EX_TOPMOST) widget->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
     widget->setGeometry(cs.x, cs.y, cs.cx > 0 ? cs.cx : 0, cs.cy > 0 ? cs.cy : 0);
+    mx::apply_window_class(widget, cs.lpszClass, !child);
     HWND w = mx::table_add(widget, cs.lpszClass, style & ~WS_VISIBLE, exstyle, child ? static_cast<int>(id) : 0,
                            child ? cs.hwndParent : nullptr, child ? nullptr : cs.hwndParent);
     if (!w) {

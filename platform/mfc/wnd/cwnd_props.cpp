@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "mfc/base/textcodec.h"
+#include "mfc/wnd/gdibridge.h"
 #include "mfc/wnd/qtbridge.h"
 
 namespace {
@@ -58,13 +59,18 @@ void CWnd::GetClientRect(LPRECT r) const {
     if (!r) return;
     QWidget* q = widget_of(m_hWnd);
     *r = q ? RECT{0, 0, q->width(), q->height()} : RECT{0, 0, 0, 0};
+    if (mx::is_desktop(m_hWnd)) {
+        QRect s = mx::screen_qrect();
+        *r = RECT{0, 0, s.width(), s.height()};
+    }
 }
 
 void CWnd::GetWindowRect(LPRECT r) const {
     if (!r) return;
     QWidget* q = widget_of(m_hWnd);
     if (!q) {
-        *r = RECT{0, 0, 0, 0};
+        QRect s = mx::is_desktop(m_hWnd) ? mx::screen_qrect() : QRect();
+        *r = RECT{s.left(), s.top(), s.left() + s.width(), s.top() + s.height()};
         return;
     }
     if (q->isWindow()) {
@@ -115,8 +121,8 @@ void CWnd::CenterWindow(CWnd* alternate) {
     if (!q->isWindow()) other = q->parentWidget();
     if (other && other->isVisible())
         area = q->isWindow() ? other->frameGeometry() : other->rect();
-    else if (QScreen* s = QGuiApplication::primaryScreen())
-        area = s->availableGeometry();
+    else
+        area = mx::screen_qrect();
     QRect g = q->geometry();
     g.moveCenter(area.center());
     q->move(g.topLeft());
@@ -217,10 +223,12 @@ HANDLE CWnd::GetProp(LPCSTR name) const { return GetPropA(m_hWnd, name); }
 HANDLE CWnd::RemoveProp(LPCSTR name) { return RemovePropA(m_hWnd, name); }
 
 void CWnd::Invalidate(BOOL) {
+    mx::overlay_clear(m_hWnd);
     mx::window_record* r = rec(m_hWnd);
     if (r && r->widget && r->redraw) r->widget->update();
 }
 void CWnd::InvalidateRect(LPCRECT rc, BOOL erase) {
+    mx::overlay_clear(m_hWnd);
     mx::window_record* r = rec(m_hWnd);
     if (!r || !r->widget || !r->redraw) return;
     if (!rc) {

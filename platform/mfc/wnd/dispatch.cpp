@@ -1,5 +1,6 @@
 // Message maps and the dispatch order: reflection to the control's object,
 // then the map chain from the most-derived class, then Default().
+#include "mfc/wnd/gdibridge.h"
 #include "mfc/wnd/qtbridge.h"
 #include "mfc/wnd/menu.h"
 
@@ -153,6 +154,11 @@ LRESULT CWnd::DefWindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
         DestroyWindow();
         return 0;
+    case WM_SETFONT:
+        mx::set_window_font(m_hWnd, reinterpret_cast<HFONT>(wp), lp != 0);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(mx::window_font(m_hWnd));
     case WM_CREATE:
         return 0;
     default:

@@ -119,6 +119,20 @@ bool route_event(QWidget* self, HWND w, QEvent* e, base_event_fn base, bool* res
     switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        // A disabled window gets no mouse messages: Qt hands the event on
+        // to the parent, so the nearest enabled ancestor gets it in its
+        // own client coordinates.
+        if (!self->isEnabled()) return false;
+        break;
+    default:
+        break;
+    }
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
         auto* me = static_cast<QMouseEvent*>(e);
         int row;

@@ -38,6 +38,7 @@ struct window_record {
     bool temporary = false;
     bool destroying = false;
     bool redraw = true;
+    HFONT font = nullptr;  // WM_SETFONT
     WNDPROC proc = nullptr;  // for windows driven by a plain procedure
 };
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "mfc/wnd/gdibridge.h"
 #include "mfc/wnd/qtbridge.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
@@ -159,6 +160,7 @@ bool platform_start(int& argc, char** argv) {
     for (const char* f : kSans) QFont::insertSubstitutions(f, {"Liberation Sans", "DejaVu Sans"});
     QFont::insertSubstitutions("Times New Roman", {"Liberation Serif", "DejaVu Sans"});
     QFont::insertSubstitutions("Courier New", {"Liberation Mono", "DejaVu Sans"});
+    install_palette();
     install_ui_table();
     install_idle_hook();
     return true;

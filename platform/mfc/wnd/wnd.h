@@ -6,6 +6,8 @@
 #include "mfc/wnd/msgmap.h"
 
 class CMenu;
+class CDC;
+class CFont;
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
@@ -98,6 +100,18 @@ public:
 
     int MessageBox(LPCSTR text, LPCSTR caption = nullptr, UINT type = MB_OK);
 
+    // Drawing outside WM_PAINT goes to the window's overlay (see CClientDC).
+    CDC* GetDC();
+    int ReleaseDC(CDC* dc);
+    void SetFont(CFont* font, BOOL redraw = TRUE);
+    // The font set with SetFont, or null.
+    CFont* GetFont() const;
+    BOOL LockWindowUpdate();
+    void UnlockWindowUpdate();
+    int SetWindowRgn(HRGN rgn, BOOL redraw);
+    static CWnd* GetDesktopWindow();
+    BOOL IsDialogMessage(LPMSG msg);
+
     // The message being dispatched (innermost).
     static const MSG* GetCurrentMessage();
 
@@ -114,6 +128,20 @@ public:
 
     // The window's own behaviour for the current message, once.
     LRESULT Default();
+
+    // Dialog items (dialog.cpp): attach this object to the existing child
+    // id of parent, keeping id, geometry and order.
+    BOOL SubclassDlgItem(UINT id, CWnd* parent);
+    void SetDlgItemText(int id, LPCSTR text);
+    int GetDlgItemText(int id, LPSTR buf, int size) const;
+    int GetDlgItemText(int id, CString& text) const;
+    void SetDlgItemInt(int id, UINT value, BOOL is_signed = TRUE);
+    UINT GetDlgItemInt(int id, BOOL* ok = nullptr, BOOL is_signed = TRUE) const;
+    void CheckDlgButton(int id, UINT check);
+    UINT IsDlgButtonChecked(int id) const;
+    void CheckRadioButton(int first, int last, int check);
+    int GetCheckedRadioButton(int first, int last);
+    CWnd* GetNextDlgTabItem(CWnd* ctl, BOOL previous = FALSE) const;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);

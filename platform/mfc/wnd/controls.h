@@ -1,0 +1,160 @@
+#pragma once
+// The basic controls. The classes hold no data: state lives in the window
+// (record and widget) and every member is a message of the control's own
+// window procedure, so members and SendMessage share one implementation.
+// Notifications follow the Windows rules: see ctl_*.cpp.
+#include "mfc/wnd/ctldefs.h"
+#include "mfc/wnd/wnd.h"
+
+#ifndef ON_LBN_SELCHANGE
+#define ON_LBN_SELCHANGE(id, fn) ON_CONTROL(LBN_SELCHANGE, id, fn)
+#define ON_LBN_DBLCLK(id, fn) ON_CONTROL(LBN_DBLCLK, id, fn)
+#define ON_CBN_EDITCHANGE(id, fn) ON_CONTROL(CBN_EDITCHANGE, id, fn)
+#define ON_CBN_DROPDOWN(id, fn) ON_CONTROL(CBN_DROPDOWN, id, fn)
+#define ON_STN_CLICKED(id, fn) ON_CONTROL(STN_CLICKED, id, fn)
+#endif
+
+class CStatic : public CWnd {
+    DECLARE_DYNAMIC(CStatic)
+public:
+    BOOL Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF);
+    HICON SetIcon(HICON icon);
+    HBITMAP SetBitmap(HBITMAP bitmap);
+};
+
+class CButton : public CWnd {
+    DECLARE_DYNAMIC(CButton)
+public:
+    BOOL Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    int GetCheck() const;
+    void SetCheck(int check);
+    UINT GetState() const;
+    UINT GetButtonStyle() const;
+    void SetButtonStyle(UINT style, BOOL redraw = TRUE);
+    HICON SetIcon(HICON icon);
+};
+
+class CEdit : public CWnd {
+    DECLARE_DYNAMIC(CEdit)
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    void SetLimitText(UINT max);
+    void LimitText(int max = 0) { SetLimitText(static_cast<UINT>(max)); }
+    UINT GetLimitText() const;
+    void SetSel(int start, int end, BOOL no_scroll = FALSE);
+    void GetSel(int& start, int& end) const;
+    void ReplaceSel(LPCSTR text, BOOL can_undo = FALSE);
+    BOOL SetReadOnly(BOOL read_only = TRUE);
+    int GetLineCount() const;
+};
+
+class CComboBox : public CWnd {
+    DECLARE_DYNAMIC(CComboBox)
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    int AddString(LPCSTR text);
+    int InsertString(int index, LPCSTR text);
+    int DeleteString(UINT index);
+    void ResetContent();
+    int GetCount() const;
+    int GetCurSel() const;
+    int SetCurSel(int index);
+    int GetLBText(int index, LPSTR buf) const;  // buf of GetLBTextLen(index)+1 bytes
+    void GetLBText(int index, CString& text) const;
+    int GetLBTextLen(int index) const;
+    int SetItemData(int index, DWORD_PTR data);
+    DWORD_PTR GetItemData(int index) const;
+    int FindString(int start, LPCSTR text) const;
+    int FindStringExact(int start, LPCSTR text) const;
+    int SelectString(int start, LPCSTR text);
+    void ShowDropDown(BOOL show = TRUE);
+    BOOL LimitText(int max);
+};
+
+class CListBox : public CWnd {
+    DECLARE_DYNAMIC(CListBox)
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    int AddString(LPCSTR text);
+    int InsertString(int index, LPCSTR text);
+    int DeleteString(UINT index);
+    void ResetContent();
+    int GetCount() const;
+    int GetCurSel() const;
+    int SetCurSel(int index);
+    int GetSel(int index) const;
+    int SetSel(int index, BOOL select = TRUE);
+    int GetSelCount() const;
+    int GetText(int index, LPSTR buf) const;  // buf of GetTextLen(index)+1 bytes
+    void GetText(int index, CString& text) const;
+    int GetTextLen(int index) const;
+    int SetItemData(int index, DWORD_PTR data);
+    DWORD_PTR GetItemData(int index) const;
+    int FindString(int start, LPCSTR text) const;
+    int FindStringExact(int start, LPCSTR text) const;
+    int SelectString(int start, LPCSTR text);
+    int SetTopIndex(int index);
+};
+
+class CProgressCtrl : public CWnd {
+    DECLARE_DYNAMIC(CProgressCtrl)
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    void SetRange(short lower, short upper);
+    void SetRange32(int lower, int upper);
+    void GetRange(int& lower, int& upper) const;
+    int SetPos(int pos);
+    int GetPos() const;
+    int OffsetPos(int delta);
+    int SetStep(int step);
+    int StepIt();
+};
+
+class CSpinButtonCtrl : public CWnd {
+    DECLARE_DYNAMIC(CSpinButtonCtrl)
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    CWnd* SetBuddy(CWnd* buddy);
+    CWnd* GetBuddy() const;
+    void SetRange(short lower, short upper);
+    void SetRange32(int lower, int upper);
+    void GetRange32(int& lower, int& upper) const;
+    int SetPos(int pos);
+    int SetPos32(int pos) { return SetPos(pos); }
+    int GetPos() const;
+    int GetPos32() const { return GetPos(); }
+};
+
+class CMonthCalCtrl : public CWnd {
+    DECLARE_DYNAMIC(CMonthCalCtrl)
+public:
+    BOOL GetCurSel(LPSYSTEMTIME st) const;
+    BOOL SetCurSel(const SYSTEMTIME* st);
+    COLORREF SetColor(int region, COLORREF colour);
+};
+
+class CAnimateCtrl : public CWnd {
+    DECLARE_DYNAMIC(CAnimateCtrl)
+public:
+    // FALSE when the clip is missing.
+    BOOL Open(UINT id);
+    BOOL Play(UINT from, UINT to, UINT repeat);
+    BOOL Stop();
+    BOOL Close();
+};
+
+class CRichEditCtrl : public CWnd {
+    DECLARE_DYNAMIC(CRichEditCtrl)
+public:
+    BOOL SetDefaultCharFormat(CHARFORMAT& cf);
+    COLORREF SetBackgroundColor(BOOL system_colour, COLORREF colour);
+    DWORD SetEventMask(DWORD mask);
+    DWORD GetEventMask() const;
+    void SetSel(int start, int end);
+    void ReplaceSel(LPCSTR text, BOOL can_undo = FALSE);
+    BOOL SetReadOnly(BOOL read_only = TRUE);
+};
+
+// Handles of resources for SetIcon/SetBitmap: the resource id in the
+// handle (LoadImage and LoadIcon answer these).
+HICON AfxLoadIconRes(UINT id);

@@ -1,0 +1,64 @@
+#pragma once
+// PRIVATE to plat_mfc: what the control implementations share. Each control
+// class has a window procedure (its own behaviour for messages, reached by
+// Default()) and a widget factory.
+#include <string>
+
+#include "mfc/base/restables.h"
+#include "mfc/wnd/controls.h"
+#include "mfc/wnd/qtbridge.h"
+
+namespace mx {
+
+// Registers every basic control class once (widget factory, procedure and
+// the object class that FromHandle makes for it).
+void ensure_controls();
+
+struct control_class {
+    const char* wndclass;
+    widget_factory widget;
+    WNDPROC proc;
+    wnd_factory object;
+    // Sets up a control made from a template item (items, limits, images).
+    void (*init)(HWND w, const dlg_item& item);
+};
+void register_control(const control_class& c);
+const control_class* find_control(const char* wndclass) noexcept;
+// Gives a control window its class procedure (after creation).
+void attach_control_proc(HWND w) noexcept;
+
+// WM_COMMAND with the control's id and code to its parent.
+void notify_command(HWND ctl, int code);
+// WM_NOTIFY to the parent; hdr's fields are filled in.
+LRESULT notify_parent(HWND ctl, NMHDR* hdr, int code);
+
+// While one lives, a member call is changing the control: user-only
+// notifications are dropped.
+struct program_change {
+    program_change() noexcept;
+    ~program_change();
+    program_change(const program_change&) = delete;
+    program_change& operator=(const program_change&) = delete;
+};
+bool in_program_change() noexcept;
+
+// The behaviour every control shares for messages its class does not
+// handle: text in the record, WM_CLOSE does nothing for a child.
+LRESULT control_default(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+// The record's bytes follow a change the user made in the widget.
+void text_from_user(HWND w, const std::string& utf8);
+// Text for display: '&' marks a mnemonic unless noprefix ("&&" shows '&').
+QString display_text(const std::string& bytes, bool noprefix);
+// Copies s into the caller's buffer of at least size bytes (terminated).
+LRESULT copy_out(const std::string& s, char* buf, std::size_t size);
+
+template <class W>
+W* widget_as(HWND w) {
+    window_record* r = table_get(w);
+    return r ? dynamic_cast<W*>(r->widget.data()) : nullptr;
+}
+
+// Pixmap of an icon or bitmap resource (null pixmap when missing).
+class QPixmap load_resource_pixmap(const char* type, int id);
+
+}  // namespace mx

@@ -1,0 +1,126 @@
+#pragma once
+// PRIVATE to the platform targets: GDI objects and DCs over Qt. Objects
+// live in the handle table of the Win32 layer, so handles are generation-
+// checked ids and a deleted object's handle names nothing.
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+#include "mfc/wnd/gdi.h"
+#include "win32/handles.h"
+
+namespace mx {
+
+inline QColor qcolor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline COLORREF colorref(QRgb p) { return RGB(qRed(p), qGreen(p), qBlue(p)); }
+
+struct gdi_object : win32::kobject {
+    int type = 0;  // OBJ_*
+    bool stock = false;
+    LOGPEN pen{};
+    LOGBRUSH brush{};
+    LOGFONTA font{};
+    QImage image;   // bitmaps
+    QRegion region;  // regions
+};
+
+std::shared_ptr<gdi_object> gdi_get(HGDIOBJ h, int type = 0);
+HGDIOBJ gdi_new(std::shared_ptr<gdi_object> obj);
+// A bitmap handle over an image (resources, icons, the chart's pictures).
+HBITMAP bitmap_from_image(const QImage& image);
+
+QPen qpen(const LOGPEN& p);
+QBrush qbrush(const LOGBRUSH& b);
+QFont qfont(const LOGFONTA& f);
+QFont qfont_of(HFONT h);
+// The font of DCs and windows that have none of their own.
+const LOGFONTA& default_logfont();
+
+// ---- DCs --------------------------------------------------------------------
+enum class dc_kind { paint, overlay, memory, screen };
+
+struct dc_state {
+    HPEN pen = nullptr;
+    HBRUSH brush = nullptr;
+    HFONT font = nullptr;
+    HBITMAP bitmap = nullptr;
+    COLORREF text = RGB(0, 0, 0);
+    COLORREF bk = RGB(255, 255, 255);
+    int bkmode = OPAQUE;
+    int rop2 = R2_COPYPEN;
+    UINT align = TA_LEFT | TA_TOP;
+    int mapmode = MM_TEXT;
+    POINT worg{0, 0}, vorg{0, 0};
+    SIZE wext{1, 1}, vext{1, 1};
+    POINT pos{0, 0};
+    bool clipped = false;
+    QRegion clip;  // device coordinates
+};
+
+struct dc_record : win32::kobject {
+    dc_kind kind = dc_kind::screen;
+    HWND hwnd = nullptr;
+    QPointer<QWidget> widget;
+    dc_state st;
+    std::vector<dc_state> saved;
+};
+
+HDC dc_new(dc_kind kind, HWND w);
+std::shared_ptr<dc_record> dc_get(HDC h);
+void dc_delete(HDC h);
+
+// The logical-to-device transform of a DC state.
+QTransform dc_transform(const dc_state& s);
+// The device size the DC draws on.
+QSize dc_device_size(const dc_record& dc);
+
+// One drawing operation's painter, set up with the DC's transform, clip
+// and raster mode; inactive when the DC draws nowhere or the mode draws
+// nothing.
+enum class op_mode { copy, xor_src, nxor_src, not_dst, and_src, or_src, black, white, nop };
+op_mode rop2_mode(int rop2);
+struct dc_painter {
+    QPainter p;
+    QImage scratch;
+    HWND overlay = nullptr;
+    bool force = false;   // draw in force_colour (R2_NOT, R2_BLACK, R2_WHITE...)
+    bool invert = false;  // draw in the inverted colour (R2_NOTXORPEN on the overlay)
+    QColor force_colour;
+    ~dc_painter();
+    bool active() const { return p.isActive(); }
+    QPen pen(QPen pen) const;
+    QBrush brush(QBrush brush) const;
+};
+bool begin_op(dc_record& dc, dc_painter& out, op_mode mode);
+
+// ---- the overlay of client DCs ------------------------------------------
+// copy: what ordinary drawing left; xor: the mask that XOR drawing toggles.
+QImage* overlay_layer(HWND w, bool xor_layer);
+void overlay_changed(HWND w);
+// Clears and hides the overlay (the window was invalidated).
+void overlay_clear(HWND w);
+
+// ---- window fonts -----------------------------------------------------------
+void set_window_font(HWND w, HFONT f, bool redraw);
+HFONT window_font(HWND w);
+
+// ---- screen -------------------------------------------------------------------
+// The primary screen: 1920 x 1080 on the offscreen platform.
+QRect screen_qrect();
+bool is_desktop(HWND w);
+void install_palette();
+
+// Applies a registered class's traits to a new window's widget (pop-up
+// flags and centring for top-level windows, cursor, background).
+void apply_window_class(QWidget* w, const char* wndclass, bool top_level);
+
+}  // namespace mx
