@@ -201,14 +201,22 @@ protected:
 private:
     friend struct cassort;
     int comparekey(const asentry& e, const char* key, int klen) noexcept;
-    int entrykeyorder(const asentry& a, const asentry& b) noexcept;
-    int sortby(int mode) noexcept;
+    // keys: the key area's address when it lies in memory, else null.
+    int entrykeyorder(const asentry& a, const asentry& b, const char* keys = nullptr) noexcept;
+    // placed/nplaced: where a merge put the appended entries (-1: a full sort).
+    int sortby(int mode, int* placed = nullptr, int* nplaced = nullptr) noexcept;
+    int mergetail(asentry* arr, const char* keys, int* placed) noexcept;
     int compactarea(bool keys) noexcept;
     int putonce(const void* key, int klen, const void* data, int dlen, int* flags) noexcept;
     int writeblock(cio* io, int* used, int pos, const void* bytes, int len, std::int32_t* seek,
                    std::int32_t* usedf, std::int32_t* size) noexcept;
     asentry* entries() noexcept;
     const char* keyaddr(const asentry& e, char* buf, int bufsize) noexcept;
+    // The key area's address when its medium points into itself, else null.
+    const char* keybase() noexcept;
+    // A key's address through keys when it lies inside the used area, else
+    // through keyaddr with buf (kKeyBuf bytes).
+    const char* keyat(const asentry& e, const char* keys, char* buf) noexcept;
 
     cio* dir_ = nullptr;
     int dirused_ = 0;

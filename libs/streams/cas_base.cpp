@@ -21,15 +21,20 @@ struct findctx {
 }  // namespace
 
 // Sort callbacks over the entry indexes (user = the store; mode 0 key
-// order, 1 key seek, 2 data seek).
+// order, 1 key seek, 2 data seek). With `arr` set the records lie in memory
+// and are compared and moved in place, and `keys` (when set) is the key
+// area's address; otherwise every access goes through the i/o objects. Both
+// give the sort the same answers, so the result is the same.
 struct cassort {
     cbase* s;
     int mode;
+    asentry* arr = nullptr;
+    const char* keys = nullptr;
 
     static int order(cassort* c, const asentry& a, const asentry& b) noexcept {
         if (c->mode == 1) return a.kseek < b.kseek ? -1 : a.kseek > b.kseek;
         if (c->mode == 2) return a.dseek < b.dseek ? -1 : a.dseek > b.dseek;
-        return c->s->entrykeyorder(a, b);
+        return c->s->entrykeyorder(a, b, c->keys);
     }
     static int cmp(void* user, int a, int b, int) {
         cassort* c = static_cast<cassort*>(user);
@@ -45,6 +50,25 @@ struct cassort {
     static int rot(void* user, int x, int y, int z, int) {
         cassort* c = static_cast<cassort*>(user);
         return c->s->dir_->rotate(x * kRec, y * kRec, z * kRec, kRec);
+    }
+    static int dcmp(void* user, int a, int b, int) {
+        cassort* c = static_cast<cassort*>(user);
+        return order(c, c->arr[a], c->arr[b]);
+    }
+    static int dxch(void* user, int a, int b, int) {
+        asentry* v = static_cast<cassort*>(user)->arr;
+        const asentry t = v[a];
+        v[a] = v[b];
+        v[b] = t;
+        return 0;
+    }
+    static int drot(void* user, int x, int y, int z, int) {
+        asentry* v = static_cast<cassort*>(user)->arr;
+        const asentry t = v[x];
+        v[x] = v[y];
+        v[y] = v[z];
+        v[z] = t;
+        return 0;
     }
 };
 
@@ -77,6 +101,19 @@ const char* cbase::keyaddr(const asentry& e, char* buf, int bufsize) noexcept {
     return p;
 }
 
+const char* cbase::keybase() noexcept {
+    // A medium that points into itself keeps its bytes in one piece, so the
+    // address of the whole used area gives every key's address.
+    char* p = nullptr;
+    if (asioloc(key_, &p, nullptr, 0, keyused_) != 0) return nullptr;
+    return p;
+}
+
+const char* cbase::keyat(const asentry& e, const char* keys, char* buf) noexcept {
+    if (keys && e.kseek >= 0 && e.kused >= 0 && e.kseek <= keyused_ - e.kused) return keys + e.kseek;
+    return keyaddr(e, buf, kKeyBuf);
+}
+
 int cbase::comparekey(const asentry& e, const char* key, int klen) noexcept {
     int c = cmplen(klen, e.kused);
     if (c) return c;
@@ -86,12 +123,12 @@ int cbase::comparekey(const asentry& e, const char* key, int klen) noexcept {
     return cmpkey(key, k, klen);
 }
 
-int cbase::entrykeyorder(const asentry& a, const asentry& b) noexcept {
+int cbase::entrykeyorder(const asentry& a, const asentry& b, const char* keys) noexcept {
     int c = cmplen(a.kused, b.kused);
     if (c) return c;
     char ba[kKeyBuf], bb[kKeyBuf];
-    const char* ka = keyaddr(a, ba, kKeyBuf);
-    const char* kb = keyaddr(b, bb, kKeyBuf);
+    const char* ka = keyat(a, keys, ba);
+    const char* kb = keyat(b, keys, bb);
     if (ka && kb) {
         c = cmpkey(ka, kb, a.kused);
         if (c) return c;
@@ -100,35 +137,59 @@ int cbase::entrykeyorder(const asentry& a, const asentry& b) noexcept {
     return a.ticket > b.ticket ? -1 : a.ticket < b.ticket ? 1 : 0;
 }
 
-int cbase::sortby(int mode) noexcept {
+int cbase::mergetail(asentry* arr, const char* keys, int* placed) noexcept {
+    // Sorted prefix and a few appended entries: sort the tail, then insert
+    // its entries from the back, each after the last prefix entry that does
+    // not sort after it (a binary search and one move), O(n) instead of a
+    // full sort. placed receives the tail's final positions, ascending.
+    const int n = dirused_, t = n - sorted_;
+    cassort ctx{this, 0, arr, keys};
+    asentry tail[kMergeTail];
+    std::memcpy(tail, arr + sorted_, sizeof(asentry) * static_cast<std::size_t>(t));
+    for (int i = 1; i < t; ++i) {
+        asentry x = tail[i];
+        int j = i - 1;
+        while (j >= 0 && cassort::order(&ctx, x, tail[j]) < 0) {
+            tail[j + 1] = tail[j];
+            --j;
+        }
+        tail[j + 1] = x;
+    }
+    int end = sorted_;  // prefix entries [0, end) not yet moved
+    for (int j = t - 1; j >= 0; --j) {
+        int lo = 0, hi = end;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (cassort::order(&ctx, arr[mid], tail[j]) > 0)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        // Prefix entries [lo, end) sort after tail[j]: they move up by j + 1.
+        if (end > lo)
+            std::memmove(arr + lo + j + 1, arr + lo, sizeof(asentry) * static_cast<std::size_t>(end - lo));
+        arr[lo + j] = tail[j];
+        if (placed) placed[j] = lo + j;
+        end = lo;
+    }
+    return t;
+}
+
+int cbase::sortby(int mode, int* placed, int* nplaced) noexcept {
+    if (nplaced) *nplaced = -1;
     int n = dirused_;
     if (n < 2) return 0;
-    cassort ctx{this, mode};
     asentry* arr = entries();
     if (arr && mode == 0 && sorted_ > 0 && sorted_ < n && n - sorted_ <= kMergeTail) {
-        // Sorted prefix and a few appended entries: sort the tail and merge
-        // it in from the back, O(n) instead of a full sort.
-        int t = n - sorted_;
-        asentry tail[kMergeTail];
-        std::memcpy(tail, arr + sorted_, sizeof(asentry) * static_cast<std::size_t>(t));
-        for (int i = 1; i < t; ++i) {
-            asentry x = tail[i];
-            int j = i - 1;
-            while (j >= 0 && cassort::order(&ctx, x, tail[j]) < 0) {
-                tail[j + 1] = tail[j];
-                --j;
-            }
-            tail[j + 1] = x;
-        }
-        int i = sorted_ - 1, j = t - 1, k = n - 1;
-        while (j >= 0) {
-            if (i >= 0 && cassort::order(&ctx, arr[i], tail[j]) > 0)
-                arr[k--] = arr[i--];
-            else
-                arr[k--] = tail[j--];
-        }
+        const int t = mergetail(arr, keybase(), placed);
+        if (nplaced) *nplaced = t;
         return 0;
     }
+    if (arr) {
+        cassort ctx{this, mode, arr, mode == 0 ? keybase() : nullptr};
+        return gsort(&ctx, 0, n, 1, cassort::dcmp, cassort::dxch, cassort::drot);
+    }
+    cassort ctx{this, mode};
     return gsort(&ctx, 0, n, 1, cassort::cmp, cassort::xch, cassort::rot);
 }
 
@@ -150,8 +211,58 @@ int cbase::sortdatseek() noexcept {
 
 int cbase::pack() noexcept {
     if (!dirty_) return 0;
-    sortby(0);
+    int placed[kMergeTail];
+    int nplaced = -1;
+    sortby(0, placed, &nplaced);
     int n = dirused_, kept = 0;
+    asentry* arr = entries();
+    if (arr) {
+        // Records in memory. An entry is dropped when its key equals the
+        // previous entry's (an older entry of the same key) or when it has no
+        // data (the newest is deleted: the key goes). After a merge only the
+        // pairs next to a merged entry can hold equal keys, since the prefix
+        // had no repeats; after a full sort every pair is compared.
+        const char* keys = keybase();
+        auto samekey = [&](int i) {
+            const asentry& a = arr[i - 1];
+            const asentry& b = arr[i];
+            if (cmplen(a.kused, b.kused) != 0) return false;
+            char ba[kKeyBuf], bb[kKeyBuf];
+            const char* ka = keyat(a, keys, ba);
+            const char* kb = keyat(b, keys, bb);
+            return ka && kb && cmpkey(ka, kb, b.kused) == 0;
+        };
+        int check[2 * kMergeTail];
+        int nc = 0;
+        if (nplaced >= 0) {
+            for (int j = 0; j < nplaced; ++j)
+                for (int i : {placed[j], placed[j] + 1})
+                    if (i > 0 && i < n && (nc == 0 || check[nc - 1] < i)) check[nc++] = i;
+        }
+        int at = 0;  // next index in check
+        for (int i = 0; i < n; ++i) {
+            bool same;
+            if (nplaced < 0) {
+                same = i > 0 && samekey(i);
+            } else {
+                same = at < nc && check[at] == i;
+                if (same) {
+                    ++at;
+                    same = samekey(i);
+                }
+            }
+            if (same || arr[i].dseek < 0) continue;
+            if (kept != i) arr[kept] = arr[i];
+            arr[kept].ticket = kept;
+            ++kept;
+        }
+        dirused_ = kept;
+        if (dir_) dir_->truncate(kept * kRec);
+        ticket_ = kept;
+        dirty_ = 0;
+        sorted_ = kept;
+        return 0;
+    }
     asentry prev{}, cur{};
     bool haveprev = false;
     for (int i = 0; i < n; ++i) {
@@ -172,11 +283,8 @@ int cbase::pack() noexcept {
     }
     dirused_ = kept;
     if (dir_) dir_->truncate(kept * kRec);
-    asentry* arr = entries();
     for (int i = 0; i < kept; ++i) {
-        if (arr) {
-            arr[i].ticket = i;
-        } else if (getentry(&cur, i) == 0) {
+        if (getentry(&cur, i) == 0) {
             cur.ticket = i;
             setentry(i, &cur);
         }
@@ -325,7 +433,34 @@ int cbase::find(int* idx, asentry** out, asentry* buf, const void* key, int klen
     if (dirty_) pack();
     findctx c{static_cast<const char*>(key), klen, -1};
     int r = -1;
-    if (key && klen >= 0) asbsearch(&r, &c, this, 0, dirused_, 1, findcmp, -1);
+    const asentry* arr = key && klen >= 0 ? entries() : nullptr;
+    const char* keys = arr ? keybase() : nullptr;
+    if (arr && keys) {
+        // Records and keys in memory: the same search as asbsearch with
+        // findcmp, without copying each probed record out.
+        int lo = 0, hi = dirused_;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            c.probed = mid;
+            const asentry& e = arr[mid];
+            int cmp = cmplen(klen, e.kused);
+            if (cmp == 0) {
+                char kb[kKeyBuf];
+                const char* k = keyat(e, keys, kb);
+                cmp = k ? cmpkey(c.key, k, klen) : 1;
+            }
+            if (cmp < 0) {
+                hi = mid;
+            } else if (cmp > 0) {
+                lo = mid + 1;
+            } else {
+                r = mid;
+                break;
+            }
+        }
+    } else if (key && klen >= 0) {
+        asbsearch(&r, &c, this, 0, dirused_, 1, findcmp, -1);
+    }
     // The last probed record stays in the caller's address and buffer.
     if (c.probed >= 0) putentry(out, buf, c.probed);
     if (idx) *idx = r;

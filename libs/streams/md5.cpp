@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "streams/oflags.h"
 
@@ -14,8 +16,14 @@ namespace {
 inline std::uint32_t rotl(std::uint32_t x, int s) noexcept { return (x << s) | (x >> (32 - s)); }
 
 inline std::uint32_t le32(const unsigned char* p) noexcept {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+#else
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+#endif
 }
 
 inline void put32(unsigned char* p, std::uint32_t v) noexcept {
@@ -25,8 +33,10 @@ inline void put32(unsigned char* p, std::uint32_t v) noexcept {
     p[3] = static_cast<unsigned char>(v >> 24);
 }
 
-#define MD5_F(x, y, z) (((x) & (y)) | (~(x) & (z)))
-#define MD5_G(x, y, z) (((x) & (z)) | ((y) & ~(z)))
+// F and G in forms with one operation less than the textbook ones (same
+// values): F picks y where x is set, else z; G picks x where z is set, else y.
+#define MD5_F(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
+#define MD5_G(x, y, z) ((y) ^ ((z) & ((x) ^ (y))))
 #define MD5_H(x, y, z) ((x) ^ (y) ^ (z))
 #define MD5_I(x, y, z) ((y) ^ ((x) | ~(z)))
 #define MD5_STEP(f, a, b, c, d, x, s, ac) \
@@ -113,6 +123,26 @@ void md5transform(std::uint32_t st[4], const unsigned char* blk) noexcept {
 }
 
 const char kHexl[] = "0123456789abcdef";
+
+// Feeds a whole file from its current position in large reads: a whole-file
+// digest costs the compression and few system calls. Falls back to the
+// chunked reader when the buffer cannot be had.
+void feedall(cmd5* c, int fh) noexcept {
+    constexpr std::size_t kBig = std::size_t{1} << 18;
+    std::unique_ptr<unsigned char[]> buf(new (std::nothrow) unsigned char[kBig]);
+    if (!buf) {
+        md5updatefd(c, fh, 0, -1, -1);
+        return;
+    }
+    for (;;) {
+        ssize_t r;
+        do {
+            r = ::read(fh, buf.get(), kBig);
+        } while (r < 0 && errno == EINTR);
+        if (r <= 0) break;
+        md5update(c, buf.get(), static_cast<int>(r));
+    }
+}
 
 }  // namespace
 
@@ -228,7 +258,7 @@ char* md5file(char* dst, const char* path) noexcept {
         return dst;
     }
     cmd5 c;
-    md5updatefd(&c, fh, 0, 0, -1);
+    feedall(&c, fh);
     ::close(fh);
     md5final(&c);
     if (dst) std::memcpy(dst, c.txt, 33);
@@ -250,7 +280,7 @@ char* cmd5::file(const char* path) noexcept {
     md5init(this);
     int fh = path ? hostopen(path, cab::of::RDONLY | cab::of::BINARY, 0) : -1;
     if (fh < 0) return txt;  // init left the text empty
-    md5updatefd(this, fh, 0, 0, -1);
+    feedall(this, fh);
     ::close(fh);
     md5final(this);
     return txt;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "mem/mrf.h"
 #include "values/kv.h"
 #include "values/stbuf.h"
 
@@ -33,7 +34,8 @@ int mbshare(vmb_t* dst, const vmb_t* src) noexcept {
     return 0;
 }
 
-int mbrelease(const void** bytes) noexcept { return blockrelease(bytes); }
+// As blockrelease, without the extra call on this hot path.
+int mbrelease(const void** bytes) noexcept { return cmrf::releaseheld(const_cast<void**>(bytes)); }
 
 int mbset(vmb_t* v, const void* bytes, int length, int width) noexcept {
     if (v) *v = vmb_t{bytes, length, width};

@@ -6,6 +6,7 @@
 #include "textutil/widetext.h"
 #include "values/cdm.h"
 #include "values/conv.h"
+#include "mem/mrf.h"
 #include "values/kv.h"
 #include "values/stbuf.h"
 
@@ -57,8 +58,15 @@ int join(vst_t* dst, int tw, const run& a, const run& b) noexcept {
     char* w = static_cast<char*>(const_cast<void*>(out.chars));
     for (const run* r : {&a, &b}) {
         if (!r->p || r->length == 0) continue;
+        // Same width (1, 2 or 4 bytes): the characters are copied as bytes,
+        // which is what the character-by-character conversion gives.
+        const bool bytes = r->width == tw && (tw == 1 || tw == 2 || tw == 4);
+        const std::size_t n = static_cast<std::size_t>(r->length) * static_cast<std::size_t>(tw);
         for (std::int64_t i = 0; i < r->reps; ++i) {
-            memcpyw(w, tw, r->p, r->width, r->length);
+            if (bytes)
+                std::memcpy(w, r->p, n);
+            else
+                memcpyw(w, tw, r->p, r->width, r->length);
             w += std::int64_t{r->length} * tw;
         }
     }
@@ -90,7 +98,8 @@ int stshare(vst_t* dst, const vst_t* src) noexcept {
     return 0;
 }
 
-int strelease(const void** chars) noexcept { return blockrelease(chars); }
+// As blockrelease, without the extra call on this hot path.
+int strelease(const void** chars) noexcept { return cmrf::releaseheld(const_cast<void**>(chars)); }
 
 int stset(vst_t* v, const void* chars, int length, int width) noexcept {
     if (v) *v = vst_t{chars, length, width};

@@ -19,13 +19,14 @@ class cbase;
 
 namespace cmrf {
 
-// One row of the statistics: five running sums.
+// One row of the statistics: five running sums, kept as 64-bit integers
+// (every figure summed is an int, so the sums are exact).
 struct cstatrow {
-    double hits = 0;
-    double nel = 0;
-    double elsize = 0;
-    double size = 0;
-    double aloc = 0;
+    std::int64_t hits = 0;
+    std::int64_t nel = 0;
+    std::int64_t elsize = 0;
+    std::int64_t size = 0;
+    std::int64_t aloc = 0;
 
     constexpr cstatrow() noexcept = default;
     void clear() noexcept { hits = nel = elsize = size = aloc = 0; }
@@ -43,6 +44,14 @@ struct cstat {
     cstatrow losize;
     cstatrow hisize;
 
+    // Bookkeeping of tallyheld, not statistics: xgen counts the changes of
+    // the extreme columns; held is the block shape (nel, elsize) whose
+    // figures were last found inside the extremes, at count heldgen.
+    // Change the rows only through tally, tallyheld and clear.
+    std::uint32_t xgen = 0;
+    std::uint32_t heldgen = 0;
+    std::uint64_t held = ~std::uint64_t{0};
+
     constexpr cstat() noexcept = default;
     void clear() noexcept;
     // Twelve lines of a box table through the log sink; 0 (-1 without a sink).
@@ -52,6 +61,75 @@ struct cstat {
 // Tallies one request into `row` of `st` and keeps the peaks (offset) and
 // extremes (losize, hisize) of the record. Returns 0.
 int tally(cstat* st, cstatrow* row, int nel, int elsize, int bytes) noexcept;
+
+namespace detail {
+// nel x elsize as the 32-bit product the statistics have always summed
+// (wraps instead of overflowing).
+constexpr std::int32_t product32(int nel, int elsize) noexcept {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(nel) * static_cast<std::uint32_t>(elsize));
+}
+// The extreme columns: a column holding 0 counts as empty. Each answers
+// whether the column changed.
+constexpr bool lowest(std::int64_t& col, std::int64_t v) noexcept {
+    if (!(v < col || col == 0) || col == v) return false;
+    col = v;
+    return true;
+}
+constexpr bool highest(std::int64_t& col, std::int64_t v) noexcept {
+    if (!(v > col || col == 0) || col == v) return false;
+    col = v;
+    return true;
+}
+// The extremes part of tally: the live count and the request's figures.
+// Counts a change of any column in xgen.
+inline void extremes(cstat* st, int nel, int elsize, int bytes) noexcept {
+    const std::int64_t live = st->create.hits - st->unlink.hits;
+    const std::int64_t size = product32(nel, elsize);
+    cstatrow& lo = st->losize;
+    cstatrow& hi = st->hisize;
+    bool changed = lowest(lo.hits, live);
+    changed |= highest(hi.hits, live);
+    changed |= lowest(lo.nel, nel);
+    changed |= highest(hi.nel, nel);
+    changed |= lowest(lo.elsize, elsize);
+    changed |= highest(hi.elsize, elsize);
+    changed |= lowest(lo.size, size);
+    changed |= highest(hi.size, size);
+    changed |= lowest(lo.aloc, bytes);
+    changed |= highest(hi.aloc, bytes);
+    if (changed) ++st->xgen;
+}
+}  // namespace detail
+
+inline void cstatrow::add(int n, int e, int bytes) noexcept {
+    hits += 1;
+    nel += n;
+    elsize += e;
+    size += detail::product32(n, e);
+    aloc += bytes;
+}
+
+// tally for an added holder of a block (the addref row of an allocator whose
+// reported bytes follow from the block's shape), with the same result:
+// - the peaks follow create minus unlink, which it leaves as they are and
+//   every earlier tally already recorded, so they cannot change;
+// - the live count is the one the last tally recorded, which changes no
+//   extreme when recorded again;
+// - the shape's figures change no extreme either when the same shape was
+//   recorded last and no extreme has changed since (xgen), so the extremes
+//   are only worked out for a new shape or after a change.
+inline int tallyheld(cstat* st, cstatrow* row, int nel, int elsize, int bytes) noexcept {
+    if (!st || !row) return -1;
+    row->add(nel, elsize, bytes);
+    const std::uint64_t shape =
+        (std::uint64_t{static_cast<std::uint32_t>(nel)} << 32) | static_cast<std::uint32_t>(elsize);
+    if (shape == st->held && st->heldgen == st->xgen) [[likely]]
+        return 0;
+    detail::extremes(st, nel, elsize, bytes);
+    st->held = shape;
+    st->heldgen = st->xgen;
+    return 0;
+}
 
 // The number in base 26 with the letters A-Z (A = 0), at least two digits:
 // 0 "AA", 26 "BA", 676 "BAA". buf holds at least 16 bytes. Returns buf.
@@ -158,7 +236,46 @@ public:
     void setlimit(std::int64_t bytes) noexcept { limit_ = bytes; }
     std::int32_t nextserial() const noexcept { return serial_; }
 
+    // The share and release of this class without the virtual call, for
+    // callers that hold a ccaf itself (the process allocator): the same
+    // results and statistics as share(dst, &src, 0) and release(p).
+    int addholder(void** dst, void* src) noexcept {
+        if (!dst) return -1;
+        if (!src) {
+            *dst = nullptr;
+            return 0;
+        }
+        header* h = head(src);
+        ++h->count;
+        *dst = src;
+        if (stat_) tallyheld(stat_, &stat_->addref, h->nel, h->elsize, aloc(h->nel, h->elsize));
+        return 0;
+    }
+    // alloc without the virtual call.
+    int allocheld(void** p, int nel, int elsize) noexcept {
+        if (!p) return -1;
+        const int rc = ccaf::doalloc(p, nel, elsize);
+        if (rc == -1) *p = nullptr;
+        return rc;
+    }
+    int dropholder(void** p) noexcept {
+        if (!p || !*p) return -1;
+        void* b = *p;
+        *p = nullptr;
+        if (--head(b)->count <= 0) [[unlikely]]
+            return unlinkblock(b);
+        return 0;
+    }
+
 private:
+    // The size the statistics report for a block: its bytes and the header
+    // of the original layout.
+    static int aloc(int nel, int elsize) noexcept {
+        return static_cast<int>(static_cast<std::uint32_t>(nel) * static_cast<std::uint32_t>(elsize) + 16u);
+    }
+    // The last holder went: tallies the unlink and frees the block. 0.
+    int unlinkblock(void* block) noexcept;
+
     std::int32_t serial_ = 0;
     std::int64_t limit_ = kDefaultLimit;
 };
@@ -168,5 +285,25 @@ extern constinit ccaf gcaf;
 // The allocator of the process; points at gcaf before any code runs.
 // Tests may set it to null to see the block users fail, and must restore it.
 extern constinit cbase* gmrf;
+
+// a->share(dst, &src, 0), kept out of line so that the common path below
+// needs no address of src; -1 for a null allocator.
+int shareother(cbase* a, void** dst, void* src) noexcept;
+// Share and release through the process allocator (gmrf), -1 when none is
+// installed. While it is the static gcaf, its non-virtual forms are used.
+inline int shareheld(void** dst, void* src) noexcept {
+    cbase* a = gmrf;
+    if (!a) return -1;
+    if (a == &gcaf) [[likely]]
+        return gcaf.addholder(dst, src);
+    return shareother(a, dst, src);
+}
+inline int releaseheld(void** p) noexcept {
+    cbase* a = gmrf;
+    if (!a) return -1;
+    if (a == &gcaf) [[likely]]
+        return gcaf.dropholder(p);
+    return a->release(p);
+}
 
 }  // namespace cmrf

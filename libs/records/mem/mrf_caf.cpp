@@ -14,13 +14,6 @@ constinit cstat gstat;
 constinit ccaf gcaf(&gstat);
 constinit cbase* gmrf = &gcaf;
 
-namespace {
-int aloc(int nel, int elsize) noexcept {
-    return static_cast<int>(static_cast<std::uint32_t>(nel) * static_cast<std::uint32_t>(elsize) +
-                            16u);
-}
-}  // namespace
-
 int ccaf::doalloc(void** p, int nel, int elsize) noexcept {
     if (!p || nel < 0 || elsize < 0) return -1;
     if (std::int64_t{nel} * elsize > limit_) return -1;  // the cap on one block
@@ -36,21 +29,19 @@ int ccaf::doshare(void** dst, void** src, int rel) noexcept {
     const int rc = cbase::doshare(dst, src, rel);
     if (rc == 0 && stat_) {
         const header* h = head(*dst);
-        tally(stat_, &stat_->addref, h->nel, h->elsize, aloc(h->nel, h->elsize));
+        tallyheld(stat_, &stat_->addref, h->nel, h->elsize, aloc(h->nel, h->elsize));
     }
     return rc;
 }
 
-int ccaf::dorelease(void** p) noexcept {
-    if (!p || !*p) return -1;
-    header* h = head(*p);
-    if (--h->count <= 0) {
-        if (stat_) tally(stat_, &stat_->unlink, h->nel, h->elsize, aloc(h->nel, h->elsize));
-        freeblock(*p);
-    }
-    *p = nullptr;
+int ccaf::unlinkblock(void* block) noexcept {
+    const header* h = head(block);
+    if (stat_) tally(stat_, &stat_->unlink, h->nel, h->elsize, aloc(h->nel, h->elsize));
+    freeblock(block);
     return 0;
 }
+
+int ccaf::dorelease(void** p) noexcept { return dropholder(p); }
 
 const char* ccaf::name() const noexcept { return "CAF"; }
 

@@ -8,34 +8,16 @@
 namespace cmrf {
 
 namespace {
-// nel x elsize as the 32-bit product the statistics have always summed
-// (wraps instead of overflowing).
-std::int32_t product32(int nel, int elsize) noexcept {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(nel) *
-                                     static_cast<std::uint32_t>(elsize));
-}
-
-void lowest(double& col, double v) noexcept {
-    if (v < col || col == 0) col = v;
-}
-void highest(double& col, double v) noexcept {
-    if (v > col || col == 0) col = v;
-}
-void peak(double& col, double v) noexcept {
+void peak(std::int64_t& col, std::int64_t v) noexcept {
     if (v > col) col = v;
 }
 }  // namespace
 
-void cstatrow::add(int n, int e, int bytes) noexcept {
-    hits += 1;
-    nel += n;
-    elsize += e;
-    size += product32(n, e);
-    aloc += bytes;
-}
-
 void cstat::clear() noexcept {
     for (cstatrow* r : {&create, &resize, &addref, &unlink, &offset, &losize, &hisize}) r->clear();
+    // The extremes start again: no shape is known to lie inside them.
+    ++xgen;
+    held = ~std::uint64_t{0};
 }
 
 int tally(cstat* st, cstatrow* row, int nel, int elsize, int bytes) noexcept {
@@ -43,19 +25,8 @@ int tally(cstat* st, cstatrow* row, int nel, int elsize, int bytes) noexcept {
     row->add(nel, elsize, bytes);
     peak(st->offset.aloc, st->create.aloc - st->unlink.aloc);
     peak(st->offset.size, st->create.size - st->unlink.size);
-    const double live = st->create.hits - st->unlink.hits;
-    peak(st->offset.hits, live);
-    const double vals[5] = {live, static_cast<double>(nel), static_cast<double>(elsize),
-                            static_cast<double>(product32(nel, elsize)),
-                            static_cast<double>(bytes)};
-    double* lo[5] = {&st->losize.hits, &st->losize.nel, &st->losize.elsize, &st->losize.size,
-                     &st->losize.aloc};
-    double* hi[5] = {&st->hisize.hits, &st->hisize.nel, &st->hisize.elsize, &st->hisize.size,
-                     &st->hisize.aloc};
-    for (int i = 0; i < 5; ++i) {
-        lowest(*lo[i], vals[i]);
-        highest(*hi[i], vals[i]);
-    }
+    peak(st->offset.hits, st->create.hits - st->unlink.hits);
+    detail::extremes(st, nel, elsize, bytes);
     return 0;
 }
 
@@ -68,8 +39,10 @@ int cstat::dump(clxl::cbase* sink) const noexcept {
     static const char* const kEnd =
         "'--------'--------------'--------------'--------------'--------------'--------------'";
     auto line = [sink](const char* label, const cstatrow& r) {
-        sink->printf("| %-6.6s | %12.0lf | %12.0lf | %12.0lf | %12.0lf | %12.0lf |", label, r.hits,
-                     r.nel, r.elsize, r.size, r.aloc);
+        sink->printf("| %-6.6s | %12lld | %12lld | %12lld | %12lld | %12lld |", label,
+                     static_cast<long long>(r.hits), static_cast<long long>(r.nel),
+                     static_cast<long long>(r.elsize), static_cast<long long>(r.size),
+                     static_cast<long long>(r.aloc));
     };
     sink->printf("%s", kTop);
     sink->printf("%s", "| member | hits         | nel          | elsize       | size         | aloc         |");

@@ -213,4 +213,95 @@ TEST(Cas, PrintDumpWalk) {
     EXPECT_EQ(seen, "0ak2");
 }
 
+// An area that cannot point into itself: every access copies, so a store
+// over three of them takes the general path (records and keys read through
+// the i/o object), while a memory-block store takes the in-memory one.
+template <int N>
+class copyio : public cas::cio {
+public:
+    int check(int from, int to) noexcept override { return 0 <= from && from <= to && to <= N ? 0 : -1; }
+    int locate(char** out, void* buf, int pos, int len) noexcept override {
+        if (!buf || pos < 0 || len < 0 || pos > N - len) return -1;
+        std::memcpy(buf, bytes_ + pos, static_cast<std::size_t>(len));
+        *out = static_cast<char*>(buf);
+        return 0;
+    }
+    int write(int pos, const void* b, int len) noexcept override {
+        if (pos < 0 || len < 0 || pos > N - len) return -1;
+        std::memmove(bytes_ + pos, b, static_cast<std::size_t>(len));
+        return 0;
+    }
+
+private:
+    char bytes_[N] = {};
+};
+
+class copystore : public cas::cbase {
+public:
+    copystore() noexcept : cas::cbase(&dir_, &key_, &dat_) {}
+    ~copystore() override { releaseareas(); }
+
+private:
+    copyio<400 * 28> dir_;
+    copyio<20000> key_;
+    copyio<20000> dat_;
+};
+
+// The store's state: counters, then every record with its key and data.
+std::string entries(cas::cbase& s) {
+    std::string out = std::to_string(s.count()) + "/" + std::to_string(s.ticket()) + "/" +
+                      std::to_string(s.dirty()) + ":";
+    for (int i = 0; i < s.count(); ++i) {
+        cas::asentry e{};
+        char k[64] = {0}, d[64] = {0};
+        if (s.getentry(&e, i) != 0) return out + "<bad entry>";
+        s.getkey(k, e.kseek, e.kused);
+        if (e.dseek >= 0) s.getdat(d, e.dseek, e.dused);
+        out.append(reinterpret_cast<const char*>(&e), sizeof e);
+        out.append(k, static_cast<std::size_t>(e.kused)).append(d, static_cast<std::size_t>(e.dused));
+    }
+    return out;
+}
+
+TEST(Cas, InMemoryPathMatchesGeneralPath) {
+    cas::tasmb<400, 20000, 20000> fast;
+    copystore slow;
+    std::mt19937 rng(11);
+    for (int step = 0; step < 600; ++step) {
+        std::string k = "k" + std::to_string(rng() % 90);
+        std::string v(rng() % 9, static_cast<char>('a' + rng() % 26));
+        const int kl = static_cast<int>(k.size()), vl = static_cast<int>(v.size());
+        const int op = static_cast<int>(rng() % 20);
+        int a = 0, b = 0;
+        if (op < 6) {
+            a = fast.put(k.data(), kl, v.data(), vl), b = slow.put(k.data(), kl, v.data(), vl);
+        } else if (op < 12) {
+            // Runs of appends: short ones are merged, long ones fully sorted.
+            const int run = op == 11 ? 70 : 1 + static_cast<int>(rng() % 4);
+            for (int r = 0; r < run; ++r) {
+                std::string rk = "k" + std::to_string(rng() % 90);
+                a |= fast.append(rk.data(), static_cast<int>(rk.size()), v.data(), vl);
+                b |= slow.append(rk.data(), static_cast<int>(rk.size()), v.data(), vl);
+            }
+        } else if (op < 13) {
+            a = fast.appendnil(k.data(), kl), b = slow.appendnil(k.data(), kl);
+        } else if (op < 16) {
+            a = fast.del(k.data(), kl), b = slow.del(k.data(), kl);
+        } else if (op < 17) {
+            a = fast.compact(7), b = slow.compact(7);
+        } else if (op < 18) {
+            fast.sortkeyseek(), slow.sortkeyseek();
+        } else if (op < 19 && step % 300 == 7) {
+            fast.clear(), slow.clear();
+        } else {
+            cas::asentry ea{}, eb{};
+            a = fast.find(nullptr, nullptr, &ea, k.data(), kl);
+            b = slow.find(nullptr, nullptr, &eb, k.data(), kl);
+            ASSERT_EQ(std::memcmp(&ea, &eb, sizeof ea), 0) << step;  // the last probed record
+        }
+        ASSERT_EQ(a, b) << step;
+        ASSERT_EQ(entries(fast), entries(slow)) << step;
+    }
+}
+
 }  // namespace

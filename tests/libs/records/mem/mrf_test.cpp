@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "mem/mrf.h"
 #include "textutil/logsink.h"
@@ -154,6 +155,66 @@ TEST(MrfGlobal, PointsAtProcessAllocator) {
     EXPECT_EQ(cmrf::gmrf, &cmrf::gcaf);
     EXPECT_EQ(cmrf::gcaf.stat(), &cmrf::gstat);
     EXPECT_STREQ(cmrf::gmrf->name(), "CAF");
+}
+
+// Shares tally through a shortcut that skips the peaks and, for a shape
+// already recorded, the extremes; every figure must still equal what the
+// general tally gives for the same events.
+TEST(MrfCaf, ShareShortcutTalliesAsGeneralTally) {
+    cmrf::cstat fast, ref;
+    cmrf::ccaf a(&fast);
+    auto same = [&](int step) {
+        const cmrf::cstatrow* x[] = {&fast.create, &fast.resize, &fast.addref, &fast.unlink,
+                                     &fast.offset, &fast.losize, &fast.hisize};
+        const cmrf::cstatrow* y[] = {&ref.create, &ref.resize, &ref.addref, &ref.unlink,
+                                     &ref.offset, &ref.losize, &ref.hisize};
+        for (int r = 0; r < 7; ++r) {
+            EXPECT_EQ(x[r]->hits, y[r]->hits) << step << " row " << r;
+            EXPECT_EQ(x[r]->nel, y[r]->nel) << step << " row " << r;
+            EXPECT_EQ(x[r]->elsize, y[r]->elsize) << step << " row " << r;
+            EXPECT_EQ(x[r]->size, y[r]->size) << step << " row " << r;
+            EXPECT_EQ(x[r]->aloc, y[r]->aloc) << step << " row " << r;
+        }
+    };
+    // A block of a small shape, a zero-element block that empties the low
+    // columns, larger shapes, and a statistics clear while blocks are held.
+    const struct {
+        char op;  // a alloc, s share, r release, c clear
+        int slot, nel, elsize;
+    } steps[] = {{'a', 0, 3, 2}, {'s', 0, 0, 0}, {'s', 0, 0, 0}, {'a', 1, 0, 4}, {'s', 0, 0, 0},
+                 {'a', 2, 9, 1}, {'s', 0, 0, 0}, {'s', 2, 0, 0}, {'r', 1, 0, 0}, {'s', 0, 0, 0},
+                 {'c', 0, 0, 0}, {'s', 2, 0, 0}, {'s', 0, 0, 0}, {'s', 0, 0, 0}, {'r', 2, 0, 0},
+                 {'r', 2, 0, 0}, {'r', 2, 0, 0}, {'r', 0, 0, 0}, {'s', 0, 0, 0}};
+    void* blocks[3] = {};
+    std::vector<void*> holders[3];  // release takes a holder first, then the block
+    int step = 0;
+    for (const auto& st : steps) {
+        ++step;
+        void*& b = blocks[st.slot];
+        if (st.op == 'a') {
+            ASSERT_EQ(a.alloc(&b, st.nel, st.elsize), 0);
+            cmrf::tally(&ref, &ref.create, st.nel, st.elsize, st.nel * st.elsize + 16);
+        } else if (st.op == 's') {
+            void* h = nullptr;
+            ASSERT_EQ(step % 2 ? a.addholder(&h, b) : a.share(&h, &b, 0), 0);
+            holders[st.slot].push_back(h);
+            cmrf::tally(&ref, &ref.addref, a.nel(b), a.elsize(b), a.size(b) + 16);
+        } else if (st.op == 'r') {
+            std::vector<void*>& hs = holders[st.slot];
+            void*& p = hs.empty() ? b : hs.back();
+            const int n = a.nel(p), e = a.elsize(p), last = a.count(p) == 1;
+            ASSERT_EQ(a.dropholder(&p), 0);
+            if (!hs.empty()) hs.pop_back();
+            if (last) cmrf::tally(&ref, &ref.unlink, n, e, n * e + 16);
+        } else {
+            fast.clear();
+            ref.clear();
+        }
+        same(step);
+    }
+    for (auto& hs : holders)
+        for (void* h : hs) a.release(&h);
+    for (void*& b : blocks) a.release(&b);
 }
 
 struct linesink : clxl::cbase {
