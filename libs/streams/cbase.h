@@ -10,7 +10,7 @@
 //
 // A stream class that overrides read, write, seek, tell, flush, isopen,
 // fopen, open, openspec, close or print hides the front-end overloads of the
-// same name: add `using cab::cbase::read;` (and so on) to the class, as
+// same name: put CAB_FRONTENDS (below) in the class's public part, as
 // cab::cfd and cab::cfh do.
 //
 // Typed front-ends take counts, sizes and offsets as short, int, long or long
@@ -22,6 +22,21 @@
 #include <cstdint>
 #include <climits>
 #include <type_traits>
+
+// Keeps the front-end overloads of cbase visible in a stream class that
+// overrides the virtual operations of the same names.
+#define CAB_FRONTENDS      \
+    using cbase::close;    \
+    using cbase::flush;    \
+    using cbase::fopen;    \
+    using cbase::isopen;   \
+    using cbase::open;     \
+    using cbase::openspec; \
+    using cbase::print;    \
+    using cbase::read;     \
+    using cbase::seek;     \
+    using cbase::tell;     \
+    using cbase::write;
 
 namespace cab {
 

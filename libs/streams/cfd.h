@@ -15,17 +15,7 @@ namespace cab {
 
 class cfd : public cbase {
 public:
-    using cbase::close;
-    using cbase::flush;
-    using cbase::fopen;
-    using cbase::isopen;
-    using cbase::open;
-    using cbase::openspec;
-    using cbase::print;
-    using cbase::read;
-    using cbase::seek;
-    using cbase::tell;
-    using cbase::write;
+    CAB_FRONTENDS
 
     explicit cfd(std::FILE* f = nullptr, int closeword = 1) noexcept : fp_(f), clw_(closeword) {}
     ~cfd() override;

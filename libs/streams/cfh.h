@@ -21,17 +21,7 @@ namespace cab {
 
 class cfh : public cbase {
 public:
-    using cbase::close;
-    using cbase::flush;
-    using cbase::fopen;
-    using cbase::isopen;
-    using cbase::open;
-    using cbase::openspec;
-    using cbase::print;
-    using cbase::read;
-    using cbase::seek;
-    using cbase::tell;
-    using cbase::write;
+    CAB_FRONTENDS
 
     explicit cfh(int handle = -1, int closeword = 0, std::int32_t pid = 0) noexcept
         : fh_(handle), clw_(closeword), pid_(pid) {}

@@ -13,17 +13,7 @@ namespace cab {
 
 class cmb : public cbase {
 public:
-    using cbase::close;
-    using cbase::flush;
-    using cbase::fopen;
-    using cbase::isopen;
-    using cbase::open;
-    using cbase::openspec;
-    using cbase::print;
-    using cbase::read;
-    using cbase::seek;
-    using cbase::tell;
-    using cbase::write;
+    CAB_FRONTENDS
 
     cmb(void* block = nullptr, int size = 0, int pos = 0) noexcept
         : base_(static_cast<char*>(block)), size_(block && size > 0 ? size : 0), pos_(pos) {}

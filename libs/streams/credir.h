@@ -10,17 +10,7 @@ namespace cab {
 
 class credir : public cbase {
 public:
-    using cbase::close;
-    using cbase::flush;
-    using cbase::fopen;
-    using cbase::isopen;
-    using cbase::open;
-    using cbase::openspec;
-    using cbase::print;
-    using cbase::read;
-    using cbase::seek;
-    using cbase::tell;
-    using cbase::write;
+    CAB_FRONTENDS
 
     credir() noexcept = default;
     explicit credir(cbase* in) noexcept : in_(in) {}
