@@ -5,6 +5,7 @@
 #include "textutil/ascii.h"
 #include "textutil/clocale.h"
 #include "types/ty.h"
+#include "types/tybuiltin.h"
 
 namespace ctymod {
 
@@ -14,12 +15,27 @@ namespace {
 // are built during static initialisation can link themselves in.
 constinit cty* gtyreg = nullptr;
 
-cty** headof(cty** list) noexcept { return list ? list : &gtyreg; }
-cty* const* headof(cty* const* list) noexcept { return list ? list : &gtyreg; }
+// Every use of the registry itself first makes the built-in set, so that it
+// exists before any lookup and before any descriptor other code registers.
+cty** headof(cty** list) noexcept {
+    if (list)
+        return list;
+    tybuiltins();
+    return &gtyreg;
+}
+cty* const* headof(cty* const* list) noexcept {
+    if (list)
+        return list;
+    tybuiltins();
+    return &gtyreg;
+}
 
 }  // namespace
 
-cty** tyregistryhead() noexcept { return &gtyreg; }
+cty** tyregistryhead() noexcept {
+    tybuiltins();
+    return &gtyreg;
+}
 
 int matchtype(cty** found, cty* const* list, const char* text, char** end) noexcept {
     if (text) {

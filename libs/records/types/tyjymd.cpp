@@ -1,0 +1,89 @@
+// The date type.
+#include "types/tyjymd.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "textutil/dates.h"
+#include "textutil/datetext.h"
+#include "types/tyctype.h"
+
+namespace ctymod {
+
+namespace {
+
+constexpr const char* kPatterns[] = {
+    "4Y2M2D vYMD", "1,4Y.1,2M.1,2D vYMD", "2D>-3M>-4Y vYMD", "2D3M4Y vYMD", "1,2Y.1,2M.1,2D K vYMD",
+};
+
+}  // namespace
+
+int ctymod__ctyjymd::scan(const cmod*, void* e, const char* text, char** end) const noexcept {
+    const char* s = text ? text : "";
+    std::int32_t v = 0;
+    bool found = false;
+    for (const char* pat : kPatterns) {
+        int ymd = -1;
+        const char* after = s;
+        if (ymdscan(&ymd, s, &after, pat) == 0 && ymd >= 0) {
+            v = ymd;
+            if (end)
+                *end = const_cast<char*>(after);
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        char* after = nullptr;
+        const long n = std::strtol(s, &after, 10);
+        v = (n == 0 || ismarker(n)) ? static_cast<std::int32_t>(n) : 0;
+        if (end)
+            *end = after;
+    }
+    if (e)
+        tyconv::store<std::int32_t>(e, v);
+    return 0;
+}
+
+int ctymod__ctyjymd::setkv(void* e, const ckv::kv_t* v) const noexcept {
+    if (!v)
+        return -1;
+    std::int32_t n;
+    if (v->kind == KV_KSN)
+        n = static_cast<std::int32_t>(v->payload.sn);
+    else if (v->kind == KV_KSR)
+        n = tyconv::truncsat<std::int32_t>(v->payload.sr);  // out of range saturates, NaN 0
+    else if (v->kind == KV_KDA)
+        n = static_cast<std::int32_t>(v->payload.da);
+    else
+        return -1;
+    tyconv::store<std::int32_t>(e, n);
+    return 0;
+}
+
+int ctymod__ctyjymd::msetkv(const cmod*, void* e, const ckv::kv_t* v) const noexcept { return setkv(e, v); }
+
+int ctymod__ctyjymd::mgetkv(const cmod*, ckv::kv_t* out, const void* e) const noexcept {
+    if (!out)
+        return -1;
+    const std::int32_t v = tyconv::load<std::int32_t>(e);
+    if (ymdvalid(v))
+        out->setda_si(v);
+    else if (v == 0)
+        out->setnu();
+    else if (ismarker(v))
+        out->setna();
+    else
+        out->seter();
+    return 0;
+}
+
+int ctymod__ctyjymd::getkv(ckv::kv_t* out, const void* e) const noexcept {
+    if (!out)
+        return -1;
+    out->setda_si(tyconv::load<std::int32_t>(e));
+    return 0;
+}
+
+}  // namespace ctymod

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "types/tybuiltin.h"
+#include "types/tystring.h"
+
+namespace {
+
+using namespace ctymod;
+
+cty* str() { return findtype("string"); }
+cty* stri() { return findtype("strign"); }
+
+TEST(String, ScanCutsAndDecodes) {
+    const cmawpm w6(0, 6, 0, 0);
+    char e[8];
+    std::memset(e, 'Z', sizeof e);
+    char* end = nullptr;
+    const char* t = "abcdefgh";
+    EXPECT_EQ(str()->scan(&w6, e, t, &end), 0);
+    EXPECT_STREQ(e, "abcde");
+    EXPECT_EQ(e[6], 'Z');  // nothing past the field
+    EXPECT_EQ(end, t + 8);
+    char out[40];
+    EXPECT_EQ(str()->print(&w6, out, e), 5);
+    EXPECT_STREQ(out, "abcde");
+
+    const cmawpm w20(0, 20, 0, 0);
+    char f[20];
+    const char* q = "\"a\\tb\" rest";
+    str()->scan(&w20, f, q, &end);
+    EXPECT_STREQ(f, "a\tb");
+    EXPECT_EQ(end, q + 6);
+    EXPECT_EQ(str()->print(&w20, out, f), 4);
+    EXPECT_STREQ(out, "a\\tb");
+    str()->msetstr(&w20, f, "say \"hi\"");
+    str()->print(&w20, out, f);
+    EXPECT_STREQ(out, "say \\\"hi\\\"");
+}
+
+TEST(String, ComparisonByCase) {
+    const cmawpm w(0, 8, 0, 0);
+    char a[8] = "ABC", b[8] = "abc", c[8] = "abd";
+    EXPECT_EQ(str()->compare(&w, a, b), -1);
+    EXPECT_EQ(stri()->compare(&w, a, b), 0);
+    EXPECT_EQ(stri()->compare(&w, b, c), -1);
+    EXPECT_EQ(stri()->compare(&w, c, a), 1);
+    char hi[8] = "\xE9";
+    EXPECT_EQ(str()->compare(&w, hi, b), 1);  // bytes compare unsigned
+    EXPECT_EQ(str()->ct(&w), 0);
+    EXPECT_EQ(stri()->ct(&w), 2);
+    EXPECT_EQ(str()->code(), tycode("stng"));
+    EXPECT_EQ(stri()->code(), tycode("stgn"));
+    EXPECT_EQ(str()->memsize(&w), 8);
+    EXPECT_EQ(str()->memalign(&w), 1);
+    EXPECT_EQ(str()->defa(), 0);
+    EXPECT_EQ(str()->isstring(), 1);
+    EXPECT_EQ(str()->isnumber(), 0);
+}
+
+TEST(String, NumbersThroughScalars) {
+    const cmawpm p2(0, 12, 2, 0);
+    char e[12];
+    str()->msetsi(&p2, e, 5);
+    EXPECT_STREQ(e, "5.00");
+    std::memcpy(e, "42", 3);
+    int v = 0;
+    str()->getsi(&v, e);
+    EXPECT_EQ(v, 42);
+    str()->setsd(e, 2.5);
+    EXPECT_STREQ(e, "2.50");
+    double d = 0;
+    str()->mgetsd(&p2, &d, e);
+    EXPECT_DOUBLE_EQ(d, 2.5);
+    // The module setter is bounded by the field.
+    const cmawpm w4(0, 4, 0, 0);
+    char n[8];
+    std::memset(n, 'Z', sizeof n);
+    str()->msetsL(&w4, n, 123456789LL);
+    EXPECT_STREQ(n, "123");
+    EXPECT_EQ(n[4], 'Z');
+    std::int64_t big = 0;
+    str()->setsL(e, -9000000000LL);
+    str()->getsL(&big, e);
+    EXPECT_EQ(big, -9000000000LL);
+}
+
+TEST(String, TaggedValues) {
+    const cmawpm w(0, 6, 0, 0);
+    char e[6];
+    ckv::kv_t kv;
+    kv.setst("hello world");
+    EXPECT_EQ(str()->msetkv(&w, e, &kv), 0);
+    EXPECT_STREQ(e, "hello");
+    ckv::kv_t back;
+    EXPECT_EQ(str()->mgetkv(&w, &back, e), 0);
+    char got[20];
+    back.getst(got, sizeof got);
+    EXPECT_STREQ(got, "hello");
+    kv.setsn_si(3);
+    EXPECT_EQ(str()->msetkv(&w, e, &kv), -1);
+    EXPECT_EQ(str()->setkv(e, nullptr), -1);
+    EXPECT_STREQ(e, "hello");
+    EXPECT_EQ(str()->mgetkv(&w, nullptr, e), -1);
+    // An unterminated field is read only within its width.
+    char raw[4] = {'a', 'b', 'c', 'd'};
+    const cmawpm w4(0, 4, 0, 0);
+    str()->mgetkv(&w4, &back, raw);
+    back.getst(got, sizeof got);
+    EXPECT_STREQ(got, "abcd");
+}
+
+TEST(String, NoUsableElementWithoutWidth) {
+    char e[4] = "xyz";
+    const cmawpm w0(0, 0, 0, 0);
+    str()->scan(&w0, e, "abc", nullptr);
+    str()->msetstr(&w0, e, "abc");
+    EXPECT_STREQ(e, "xyz");
+}
+
+}  // namespace
