@@ -10,7 +10,8 @@
 #   with CTest test by test.
 #
 # mx_bench(<target> <source> [DEPS <targets...>])
-#   One Google Benchmark program.
+#   One Google Benchmark program, linked with the shared benchmark helpers
+#   (mx_benchutil, bench/common).
 
 function(mx_library target)
   cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_DEPS" ${ARGN})
@@ -45,5 +46,5 @@ endfunction()
 function(mx_bench target source)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   add_executable(${target} ${source})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} mx_benchutil benchmark::benchmark)
 endfunction()

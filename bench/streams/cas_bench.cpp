@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -21,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/benchutil.h"
 #include "streams/cas.h"
 
 namespace {
@@ -28,13 +28,6 @@ namespace {
 constexpr int kN = 20000;
 using store = cas::tasmb<20000, 400000, 400000>;
 using pairs = std::vector<std::pair<std::string, std::string>>;
-
-template <class F>
-double seconds(F f) {
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 // The store's order on text keys (their terminators included).
 struct keyless {
@@ -77,16 +70,6 @@ bool sameorder(store& s, const pairs& sorted) {
     return s.ticket() == s.count();
 }
 
-struct Pair {
-    const char* name;
-    double target;
-    double ours = 0, base = 0;
-    void show() const {
-        std::printf("%-44s ours %.4fs base %.4fs ratio %.2f (target <= %.1f)\n", name, ours, base, ours / base,
-                    target);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,63 +83,63 @@ int main(int argc, char** argv) {
     auto mem = std::make_unique<unsigned char[]>(sizeof(store));
     store* s = new (mem.get()) store;
     int bad = 0;
-    Pair a{"(a) append x20000 + findst vs unordered_map", 5};
-    Pair b{"(b) getst x20000 vs unordered_map::find", 4};
-    Pair c{"(c) putst x20000 new keys vs sorted vector", 3};
+    mxbench::pairline a{"(a) append x20000 + findst vs unordered_map", 5};
+    mxbench::pairline b{"(b) getst x20000 vs unordered_map::find", 4};
+    mxbench::pairline c{"(c) putst x20000 new keys vs sorted vector", 3};
     for (int round = 0; round < 4; ++round) {
         const bool timed = round > 0;  // the first round warms up
         // (a)
         s->clear();
-        double t = seconds([&] {
-            for (const auto& p : in) s->appendst(p.first.c_str(), p.second.c_str());
-            benchmark::DoNotOptimize(s->findst(in[0].first.c_str()));
-        });
-        if (timed) a.ours += t;
         std::unordered_map<std::string, std::string> map;
-        t = seconds([&] {
-            for (const auto& p : in) map.emplace(p.first, p.second);
-            benchmark::DoNotOptimize(map.find(in[0].first));
-        });
-        if (timed) a.base += t;
+        a.time(
+            [&] {
+                for (const auto& p : in) s->appendst(p.first.c_str(), p.second.c_str());
+                benchmark::DoNotOptimize(s->findst(in[0].first.c_str()));
+            },
+            [&] {
+                for (const auto& p : in) map.emplace(p.first, p.second);
+                benchmark::DoNotOptimize(map.find(in[0].first));
+            },
+            timed);
         if (!sameorder(*s, sorted)) bad |= 1;
         // (b)
         char buf[64];
         int miss = 0;
-        t = seconds([&] {
-            for (const auto& p : in) {
-                if (s->getst(p.first.c_str(), buf, static_cast<int>(sizeof buf)) != 0) ++miss;
-                benchmark::DoNotOptimize(buf);
-            }
-        });
-        if (timed) b.ours += t;
-        t = seconds([&] {
-            for (const auto& p : in) {
-                auto it = map.find(p.first);
-                benchmark::DoNotOptimize(it);
-            }
-        });
-        if (timed) b.base += t;
+        b.time(
+            [&] {
+                for (const auto& p : in) {
+                    if (s->getst(p.first.c_str(), buf, static_cast<int>(sizeof buf)) != 0) ++miss;
+                    benchmark::DoNotOptimize(buf);
+                }
+            },
+            [&] {
+                for (const auto& p : in) {
+                    auto it = map.find(p.first);
+                    benchmark::DoNotOptimize(it);
+                }
+            },
+            timed);
         if (miss || std::strcmp(buf, in.back().second.c_str()) != 0) bad |= 2;
         // (c)
         s->clear();
-        t = seconds([&] {
-            for (const auto& p : in) s->putst(p.first.c_str(), p.second.c_str());
-        });
-        if (timed) c.ours += t;
         pairs vec;
-        t = seconds([&] {
-            for (const auto& p : in) {
-                auto at = std::lower_bound(vec.begin(), vec.end(), p.first,
-                                           [](const auto& e, const std::string& k) { return keyless()(e.first, k); });
-                vec.insert(at, p);
-            }
-        });
-        if (timed) c.base += t;
+        c.time(
+            [&] {
+                for (const auto& p : in) s->putst(p.first.c_str(), p.second.c_str());
+            },
+            [&] {
+                for (const auto& p : in) {
+                    auto at = std::lower_bound(vec.begin(), vec.end(), p.first,
+                                               [](const auto& e, const std::string& k) { return keyless()(e.first, k); });
+                    vec.insert(at, p);
+                }
+            },
+            timed);
         if (!sameorder(*s, sorted)) bad |= 4;
     }
-    a.show();
-    b.show();
-    c.show();
+    a.print();
+    b.print();
+    c.print();
     if (bad) std::printf("MISMATCH (mask %d): the store's results differ from the baseline's\n", bad);
     s->~store();
     return bad;

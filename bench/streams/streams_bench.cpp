@@ -3,10 +3,9 @@
 // is printed by the custom main.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/benchutil.h"
 #include "streams/abcopy.h"
 #include "streams/cfd.h"
 #include "streams/cfh.h"
@@ -39,48 +39,37 @@ std::string makefile(const char* name, long long bytes, bool lines) {
     return p;
 }
 
-template <class F>
-double seconds(F f) {
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-struct Pair {
-    const char* name;
-    double ours = 0, base = 0;
-    double target;
-};
-
-void copy_pair(Pair& p, const std::string& src) {
+void copy_pair(mxbench::pairline& p, const std::string& src, bool keep = true) {
     std::string dst = g_dir + "/copy.out";
-    p.ours += seconds([&] {
-        cab::cfh in, out;
-        in.open(src.c_str(), cab::of::RDONLY);
-        out.open(dst.c_str(), cab::of::WRONLY | cab::of::CREAT | cab::of::TRUNC);
-        benchmark::DoNotOptimize(abcopy(&out, &in));
-    });
     std::string cmd = "cat '" + src + "' > '" + dst + "'";
-    p.base += seconds([&] { benchmark::DoNotOptimize(std::system(cmd.c_str())); });
+    p.time(
+        [&] {
+            cab::cfh in, out;
+            in.open(src.c_str(), cab::of::RDONLY);
+            out.open(dst.c_str(), cab::of::WRONLY | cab::of::CREAT | cab::of::TRUNC);
+            benchmark::DoNotOptimize(abcopy(&out, &in));
+        },
+        [&] { benchmark::DoNotOptimize(std::system(cmd.c_str())); }, keep);
 }
 
 template <class S>
-void lines_pair(Pair& p, const std::string& src) {
+void lines_pair(mxbench::pairline& p, const std::string& src) {
     static char buf[4096];
-    p.ours += seconds([&] {
-        S s;
-        s.fopen(src.c_str(), "rb");
-        long n = 0;
-        while (s.gets(buf, static_cast<int>(sizeof buf)) >= 0) ++n;
-        benchmark::DoNotOptimize(n);
-    });
-    p.base += seconds([&] {
-        std::ifstream in(src);
-        std::string line;
-        long n = 0;
-        while (std::getline(in, line)) ++n;
-        benchmark::DoNotOptimize(n);
-    });
+    p.time(
+        [&] {
+            S s;
+            s.fopen(src.c_str(), "rb");
+            long n = 0;
+            while (s.gets(buf, static_cast<int>(sizeof buf)) >= 0) ++n;
+            benchmark::DoNotOptimize(n);
+        },
+        [&] {
+            std::ifstream in(src);
+            std::string line;
+            long n = 0;
+            while (std::getline(in, line)) ++n;
+            benchmark::DoNotOptimize(n);
+        });
 }
 
 int icmp(void* u, int a, int b, int) {
@@ -105,48 +94,41 @@ int acmp(void*, const void* a, const void* b) {
     return x < y ? -1 : x > y;
 }
 
-void sort_pair(Pair& g, Pair& a) {
+void sort_pair(mxbench::pairline& g, mxbench::pairline& a) {
     std::mt19937 rng(7);
     std::vector<int> in(1000000);
     for (int& x : in) x = static_cast<int>(rng());
     std::vector<int> v = in;
-    g.ours += seconds([&] { gsort(v.data(), 0, static_cast<int>(v.size()), 1, icmp, ixch, irot); });
+    g.ours += mxbench::seconds([&] { gsort(v.data(), 0, static_cast<int>(v.size()), 1, icmp, ixch, irot); });
     v = in;
-    double base = seconds([&] { std::sort(v.begin(), v.end(), [](int x, int y) { return x < y; }); });
+    double base = mxbench::seconds([&] { std::sort(v.begin(), v.end(), [](int x, int y) { return x < y; }); });
     g.base += base;
     a.base += base;
     v = in;
-    a.ours += seconds([&] { asort(nullptr, v.data(), static_cast<std::int64_t>(v.size()), sizeof(int), acmp); });
+    a.ours += mxbench::seconds(
+        [&] { asort(nullptr, v.data(), static_cast<std::int64_t>(v.size()), sizeof(int), acmp); });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    char tmpl[] = "/tmp/mxbench_streamsXXXXXX";
-    if (!mkdtemp(tmpl)) return 1;
-    g_dir = tmpl;
+    const mxbench::scratch dir("streams");
+    g_dir = dir.dir();
     std::string big = makefile("big.bin", 256LL << 20, false);
     std::string text = makefile("lines.txt", 100LL << 20, true);
-    Pair copy{"abcopy cfh->cfh vs cat", 0, 0, 1.5};
-    Pair lh{"gets on cfh vs std::getline", 0, 0, 2.5};
-    Pair ld{"gets on cfd vs std::getline", 0, 0, 2.5};
-    Pair gs{"gsort 1e6 ints vs std::sort", 0, 0, 4.0};
-    Pair as{"asort 1e6 ints vs std::sort", 0, 0, 3.0};
-    copy_pair(copy, big);  // warm the cache
-    copy = Pair{copy.name, 0, 0, copy.target};
+    mxbench::pairline copy{"abcopy cfh->cfh vs cat", 1.5};
+    mxbench::pairline lh{"gets on cfh vs std::getline", 2.5};
+    mxbench::pairline ld{"gets on cfd vs std::getline", 2.5};
+    mxbench::pairline gs{"gsort 1e6 ints vs std::sort", 4.0};
+    mxbench::pairline as{"asort 1e6 ints vs std::sort", 3.0};
+    copy_pair(copy, big, false);  // warm the cache
     for (int round = 0; round < 3; ++round) {
         copy_pair(copy, big);
         lines_pair<cab::cfh>(lh, text);
         lines_pair<cab::cfd>(ld, text);
         sort_pair(gs, as);
     }
-    for (const Pair* p : {&copy, &lh, &ld, &gs, &as})
-        std::printf("%-32s ours %.3fs base %.3fs ratio %.2f (target <= %.1f)\n", p->name, p->ours, p->base,
-                    p->ours / p->base, p->target);
-    std::remove(big.c_str());
-    std::remove(text.c_str());
-    std::remove((g_dir + "/copy.out").c_str());
-    rmdir(g_dir.c_str());
+    for (const mxbench::pairline* p : {&copy, &lh, &ld, &gs, &as}) p->print();
     return 0;
 }

@@ -2,10 +2,7 @@
 // Each iteration times ours and the baseline on the same inputs, one after
 // the other; the counter "ratio" is our time over the baseline's.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -13,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/benchutil.h"
 #include "streams/cfh.h"
 #include "streams/cini.h"
 #include "streams/cmb.h"
@@ -20,14 +18,9 @@
 
 namespace {
 
-using clk = std::chrono::steady_clock;
-double secs(clk::time_point a, clk::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-std::string tmpdir() {
-    static std::string d = [] {
-        char t[] = "/tmp/mxbench.XXXXXX";
-        return std::string(mkdtemp(t));
-    }();
+// The scratch folder of the run, removed at exit.
+const mxbench::scratch& tmp() {
+    static const mxbench::scratch d("wrapz");
     return d;
 }
 
@@ -44,8 +37,8 @@ const std::string& corpusfile() {
             else s += words[(x >> 20) % 7];
         }
         s.resize(32u << 20);
-        std::string p = tmpdir() + "/corpus";
-        std::ofstream(p, std::ios::binary).write(s.data(), static_cast<std::streamsize>(s.size()));
+        std::string p = tmp().path("corpus");
+        if (!mxbench::writefile(p, s.data(), s.size())) mxbench::fail("cannot write %s", p.c_str());
         return p;
     }();
     return path;
@@ -54,67 +47,65 @@ const std::string& corpusfile() {
 void BM_CmbVsMemcpy(benchmark::State& state) {
     const int total = 256 << 20, piece = 4096;
     std::vector<char> block(static_cast<std::size_t>(total)), chunk(piece, 'x');
-    double ours = 0, base = 0;
-    for (auto _ : state) {
-        auto t0 = clk::now();
-        cab::cmb m(block.data(), total, 0);
-        for (int i = 0; i < total; i += piece) m.write(chunk.data(), piece);
-        m.seek(0, 0);
-        for (int i = 0; i < total; i += piece) m.read(chunk.data(), piece);
-        auto t1 = clk::now();
-        for (int i = 0; i < total; i += piece) std::memcpy(block.data() + i, chunk.data(), piece);
-        for (int i = 0; i < total; i += piece) std::memcpy(chunk.data(), block.data() + i, piece);
-        auto t2 = clk::now();
-        benchmark::DoNotOptimize(chunk.data());
-        ours += secs(t0, t1);
-        base += secs(t1, t2);
-    }
-    state.counters["ratio"] = ours / base;
+    mxbench::interleave(
+        state,
+        [&] {
+            cab::cmb m(block.data(), total, 0);
+            for (int i = 0; i < total; i += piece) m.write(chunk.data(), piece);
+            m.seek(0, 0);
+            for (int i = 0; i < total; i += piece) m.read(chunk.data(), piece);
+        },
+        [&] {
+            for (int i = 0; i < total; i += piece) std::memcpy(block.data() + i, chunk.data(), piece);
+            for (int i = 0; i < total; i += piece) std::memcpy(chunk.data(), block.data() + i, piece);
+        },
+        {.first = mxbench::order::ours_first, .after = [&] { benchmark::DoNotOptimize(chunk.data()); }});
 }
 BENCHMARK(BM_CmbVsMemcpy)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// Compression (counter "ratio") and decompression ("dratio") against the
+// bzip2 tool, at level 9.
 void BM_Cz9VsTool(benchmark::State& state) {
     const std::string& in = corpusfile();
-    std::string out = tmpdir() + "/ours.bz2";
-    double ours = 0, base = 0, dours = 0, dbase = 0;
+    const std::string out = tmp().path("ours.bz2");
+    const std::string pack = "bzip2 -9 -c " + in + " > " + tmp().path("tool.bz2");
+    const std::string unpack = "bzip2 -dc " + out + " > /dev/null";
+    mxbench::pairtimes c, d;
     for (auto _ : state) {
-        auto t0 = clk::now();
-        {
-            cab::cfh src, dst;
-            src.fopen(in.c_str(), "rb");
-            dst.fopen(out.c_str(), "wb");
-            auto z = std::make_unique<cab::cz9>(&dst, 'W');
-            std::vector<char> buf(65536);
-            int n;
-            while ((n = src.read(buf.data(), 65536)) > 0) z->write(buf.data(), n);
-            z->close();
-            src.close();
-            dst.close();
-        }
-        auto t1 = clk::now();
-        if (std::system(("bzip2 -9 -c " + in + " > " + tmpdir() + "/tool.bz2").c_str()) != 0) state.SkipWithError("bzip2");
-        auto t2 = clk::now();
-        {
-            cab::cfh src;
-            src.fopen(out.c_str(), "rb");
-            auto z = std::make_unique<cab::cz9>(&src, 'R');
-            std::vector<char> buf(65536);
-            long long total = 0;
-            int n;
-            while ((n = z->read(buf.data(), 65536)) > 0) total += n;
-            benchmark::DoNotOptimize(total);
-            src.close();
-        }
-        auto t3 = clk::now();
-        if (std::system(("bzip2 -dc " + out + " > /dev/null").c_str()) != 0) state.SkipWithError("bzip2");
-        auto t4 = clk::now();
-        ours += secs(t0, t1);
-        base += secs(t1, t2);
-        dours += secs(t2, t3);
-        dbase += secs(t3, t4);
+        c.time(
+            [&] {
+                cab::cfh src, dst;
+                src.fopen(in.c_str(), "rb");
+                dst.fopen(out.c_str(), "wb");
+                auto z = std::make_unique<cab::cz9>(&dst, 'W');
+                std::vector<char> buf(65536);
+                int n;
+                while ((n = src.read(buf.data(), 65536)) > 0) z->write(buf.data(), n);
+                z->close();
+                src.close();
+                dst.close();
+            },
+            [&] {
+                if (std::system(pack.c_str()) != 0) state.SkipWithError("bzip2");
+            });
+        d.time(
+            [&] {
+                cab::cfh src;
+                src.fopen(out.c_str(), "rb");
+                auto z = std::make_unique<cab::cz9>(&src, 'R');
+                std::vector<char> buf(65536);
+                long long total = 0;
+                int n;
+                while ((n = z->read(buf.data(), 65536)) > 0) total += n;
+                benchmark::DoNotOptimize(total);
+                src.close();
+            },
+            [&] {
+                if (std::system(unpack.c_str()) != 0) state.SkipWithError("bzip2");
+            });
     }
-    state.counters["ratio"] = ours / base;
-    state.counters["dratio"] = dours / dbase;
+    state.counters["ratio"] = c.ratio();
+    state.counters["dratio"] = d.ratio();
 }
 BENCHMARK(BM_Cz9VsTool)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -127,7 +118,7 @@ public:
 
 void BM_WalkfileVsGetline(benchmark::State& state) {
     static std::string path = [] {
-        std::string p = tmpdir() + "/big.ini";
+        std::string p = tmp().path("big.ini");
         std::ofstream f(p);
         for (int i = 0; i < 100000; ++i) {
             f << "[section" << i << "] head text\n";
@@ -135,22 +126,20 @@ void BM_WalkfileVsGetline(benchmark::State& state) {
         }
         return p;
     }();
-    double ours = 0, base = 0;
-    for (auto _ : state) {
-        auto t0 = clk::now();
-        Idle w;
-        w.walkfile(path.c_str());
-        auto t1 = clk::now();
-        std::ifstream f(path);
-        std::string line;
-        long long n = 0;
-        while (std::getline(f, line)) n += static_cast<long long>(line.size());
-        benchmark::DoNotOptimize(n);
-        auto t2 = clk::now();
-        ours += secs(t0, t1);
-        base += secs(t1, t2);
-    }
-    state.counters["ratio"] = ours / base;
+    mxbench::interleave(
+        state,
+        [&] {
+            Idle w;
+            w.walkfile(path.c_str());
+        },
+        [&] {
+            std::ifstream f(path);
+            std::string line;
+            long long n = 0;
+            while (std::getline(f, line)) n += static_cast<long long>(line.size());
+            benchmark::DoNotOptimize(n);
+        },
+        {.first = mxbench::order::ours_first});
 }
 BENCHMARK(BM_WalkfileVsGetline)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -11,31 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "common/benchutil.h"
 #include "textutil/clocale.h"
 #include "textutil/dates.h"
 #include "textutil/datetext.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 namespace chr = std::chrono;
-
-template <class Ours, class Base>
-void interleave(benchmark::State& state, Ours ours, Base base) {
-    double to = 0, tb = 0;
-    bool first = true;
-    for (auto _ : state) {
-        auto run = [](auto& f, double& acc) {
-            const auto t0 = Clock::now();
-            f();
-            acc += chr::duration<double>(Clock::now() - t0).count();
-        };
-        if (first) run(ours, to), run(base, tb);
-        else run(base, tb), run(ours, to);
-        first = !first;
-    }
-    state.counters["ratio"] = tb > 0 ? to / tb : 0;
-}
 
 void BM_DayNumbers(benchmark::State& state) {
     const chr::sys_days base0 = chr::sys_days{chr::year{1753} / 1 / 1} - chr::days{1};
@@ -46,7 +29,7 @@ void BM_DayNumbers(benchmark::State& state) {
         if (daynumymd(dn) != v || ymddaynum(v) != dn)
             return state.SkipWithError("day numbers differ from std::chrono");
     }
-    interleave(
+    mxbench::interleave(
         state,
         [] {
             long long sum = 0;
@@ -90,7 +73,7 @@ void BM_Valid(benchmark::State& state) {
         if (ymdvalid(x) != (ymd.ok() && x >= 17530101 && x <= 27401231))
             return state.SkipWithError("validity differs from std::chrono");
     }
-    interleave(
+    mxbench::interleave(
         state,
         [&] {
             int n = 0;
@@ -120,7 +103,7 @@ void BM_Format(benchmark::State& state) {
         strftime_l(b, sizeof b, "%d-%b-%Y %H:%M:%S", &t, tu::c_locale());
         if (std::strcmp(a, b) != 0) return state.SkipWithError("dtfmt differs from strftime_l");
     }
-    interleave(
+    mxbench::interleave(
         state,
         [] {
             char buf[64];
@@ -185,7 +168,7 @@ void scanbench(benchmark::State& state, bool mixed) {
                 return state.SkipWithError("strptime misread a text");
         }
     }
-    interleave(
+    mxbench::interleave(
         state,
         [&] {
             int n = 0, y, m, d;

@@ -5,8 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
+
+#include "common/benchutil.h"
 
 namespace {
 
@@ -14,33 +15,27 @@ const char* const kNames[] = {"cab::cfd::open()", "StartUpDir", "x", "a rather l
 
 void BM_DlogOffVsSnprintf(benchmark::State& state) {
     tu::dlog_reset();  // the log is off
-    using clock = std::chrono::steady_clock;
     constexpr int kBatch = 1000;
     char buf[256];
-    clock::duration ours{}, base{};
     int i = 0;
-    for (auto _ : state) {
-        auto t0 = clock::now();
-        for (int k = 0; k < kBatch; ++k) {
-            int r = dlog("%s %d", kNames[(i + k) & 3], i + k);
-            benchmark::DoNotOptimize(r);
-        }
-        auto t1 = clock::now();
-        for (int k = 0; k < kBatch; ++k) {
-            int r = std::snprintf(buf, sizeof buf, "%s %d", kNames[(i + k) & 3], i + k);
-            benchmark::DoNotOptimize(r);
-            benchmark::DoNotOptimize(buf);
-        }
-        auto t2 = clock::now();
-        ours += t1 - t0;
-        base += t2 - t1;
-        i += kBatch;
-    }
-    double o = std::chrono::duration<double>(ours).count();
-    double b = std::chrono::duration<double>(base).count();
-    state.counters["ratio"] = b > 0 ? o / b : 0;
-    state.counters["dlog_ns"] = o * 1e9 / (static_cast<double>(state.iterations()) * kBatch);
-    state.counters["snprintf_ns"] = b * 1e9 / (static_cast<double>(state.iterations()) * kBatch);
+    const mxbench::pairtimes t = mxbench::interleave(
+        state,
+        [&] {
+            for (int k = 0; k < kBatch; ++k) {
+                int r = dlog("%s %d", kNames[(i + k) & 3], i + k);
+                benchmark::DoNotOptimize(r);
+            }
+        },
+        [&] {
+            for (int k = 0; k < kBatch; ++k) {
+                int r = std::snprintf(buf, sizeof buf, "%s %d", kNames[(i + k) & 3], i + k);
+                benchmark::DoNotOptimize(r);
+                benchmark::DoNotOptimize(buf);
+            }
+        },
+        {.first = mxbench::order::ours_first, .after = [&] { i += kBatch; }});
+    state.counters["dlog_ns"] = mxbench::ns_per_item(state, t.ours, kBatch);
+    state.counters["snprintf_ns"] = mxbench::ns_per_item(state, t.base, kBatch);
 }
 BENCHMARK(BM_DlogOffVsSnprintf);
 

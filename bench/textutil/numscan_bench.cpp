@@ -2,20 +2,19 @@
 // same inputs. The "ratio" counter is our time over the baseline's.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <locale.h>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "common/benchutil.h"
 #include "textutil/clocale.h"
 #include "textutil/numscan.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 std::vector<std::string> make_texts(int n, bool real) {
     std::mt19937_64 rng(42);
@@ -33,20 +32,19 @@ std::vector<std::string> make_texts(int n, bool real) {
     return out;
 }
 
+// Ours and the baseline over every text, ours first in each iteration.
 template <class Ours, class Base>
 void compare(benchmark::State& state, const std::vector<std::string>& texts, Ours ours,
              Base base) {
-    double t_ours = 0, t_base = 0;
-    for (auto _ : state) {
-        auto a = Clock::now();
-        for (const std::string& s : texts) benchmark::DoNotOptimize(ours(s.c_str()));
-        auto b = Clock::now();
-        for (const std::string& s : texts) benchmark::DoNotOptimize(base(s.c_str()));
-        auto c = Clock::now();
-        t_ours += std::chrono::duration<double>(b - a).count();
-        t_base += std::chrono::duration<double>(c - b).count();
-    }
-    state.counters["ratio"] = t_base > 0 ? t_ours / t_base : 0;
+    mxbench::interleave(
+        state,
+        [&] {
+            for (const std::string& s : texts) benchmark::DoNotOptimize(ours(s.c_str()));
+        },
+        [&] {
+            for (const std::string& s : texts) benchmark::DoNotOptimize(base(s.c_str()));
+        },
+        {.first = mxbench::order::ours_first});
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * texts.size()));
 }
 

@@ -4,18 +4,14 @@
 // first; the counter "ratio" is our time over the baseline's.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "common/benchutil.h"
 #include "textutil/replace.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 const std::string& input() {
     static std::string s = [] {
@@ -45,29 +41,19 @@ std::string baseline(const std::string& src) {
 void BM_ReplaceVsStringBuilder(benchmark::State& state) {
     const std::string& src = input();
     std::vector<char> dst(src.size() + 1);
-    double ours = 0, base = 0;
-    bool flip = false;
     std::string b;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        if (flip) b = baseline(src);
-        else strreplace(dst.data(), static_cast<int>(dst.size()), src.c_str(), tu::replace_with{"\n"}, tu::search_for{"\\n"});
-        auto t1 = Clock::now();
-        if (flip) strreplace(dst.data(), static_cast<int>(dst.size()), src.c_str(), tu::replace_with{"\n"}, tu::search_for{"\\n"});
-        else b = baseline(src);
-        auto t2 = Clock::now();
-        double first = std::chrono::duration<double>(t1 - t0).count();
-        double second = std::chrono::duration<double>(t2 - t1).count();
-        ours += flip ? second : first;
-        base += flip ? first : second;
-        flip = !flip;
-        if (b != dst.data()) {
-            std::fprintf(stderr, "results differ\n");
-            std::abort();
-        }
-        benchmark::DoNotOptimize(dst.data());
-    }
-    state.counters["ratio"] = ours / base;
+    mxbench::interleave(
+        state,
+        [&] {
+            strreplace(dst.data(), static_cast<int>(dst.size()), src.c_str(), tu::replace_with{"\n"},
+                       tu::search_for{"\\n"});
+        },
+        [&] { b = baseline(src); },
+        {.after =
+             [&] {
+                 if (b != dst.data()) mxbench::fail("results differ");
+                 benchmark::DoNotOptimize(dst.data());
+             }});
 }
 BENCHMARK(BM_ReplaceVsStringBuilder)->Unit(benchmark::kMillisecond);
 

@@ -5,7 +5,6 @@
 // the baseline's.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <regex>
@@ -13,27 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "common/benchutil.h"
 #include "textutil/words.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
-template <class Ours, class Base>
-void interleave(benchmark::State& state, Ours ours, Base base) {
-    double to = 0, tb = 0;
-    bool first = true;
-    for (auto _ : state) {
-        auto run = [](auto& f, double& acc) {
-            const auto t0 = Clock::now();
-            f();
-            acc += std::chrono::duration<double>(Clock::now() - t0).count();
-        };
-        if (first) run(ours, to), run(base, tb);
-        else run(base, tb), run(ours, to);
-        first = !first;
-    }
-    state.counters["ratio"] = tb > 0 ? to / tb : 0;
+// Ours: one splitter with the given options over every line.
+void split_lines(char* buf, int size, const char* options, const std::vector<std::string>& lines) {
+    cwords w(buf, size, options);
+    long long n = 0;
+    for (const auto& l : lines) n += w.split(l.c_str());
+    benchmark::DoNotOptimize(n);
 }
 
 void BM_SplitPd(benchmark::State& state) {
@@ -65,14 +55,9 @@ void BM_SplitPd(benchmark::State& state) {
             if (!same) return state.SkipWithError("pd: words differ from the baseline's");
         }
     }
-    interleave(
+    mxbench::interleave(
         state,
-        [&] {
-            cwords w(buf, sizeof buf, "pd | word 20 wosp 2000");
-            long long n = 0;
-            for (const auto& l : lines) n += w.split(l.c_str());
-            benchmark::DoNotOptimize(n);
-        },
+        [&] { split_lines(buf, sizeof buf, "pd | word 20 wosp 2000", lines); },
         [&] {
             static char space[2000];
             static char* table[21];
@@ -92,6 +77,7 @@ void BM_SplitPd(benchmark::State& state) {
                 n += k;
             }
             benchmark::DoNotOptimize(n);
+            benchmark::DoNotOptimize(table);  // the word table is the baseline's result too
         });
 }
 BENCHMARK(BM_SplitPd)->Unit(benchmark::kMillisecond);
@@ -116,14 +102,9 @@ void BM_SplitSh(benchmark::State& state) {
             if (!same || k != n) return state.SkipWithError("sh: words differ from the baseline's");
         }
     }
-    interleave(
+    mxbench::interleave(
         state,
-        [&] {
-            cwords w(buf, sizeof buf, "word 2000 wosp 20000 mode sh langc");
-            long long n = 0;
-            for (const auto& l : lines) n += w.split(l.c_str());
-            benchmark::DoNotOptimize(n);
-        },
+        [&] { split_lines(buf, sizeof buf, "word 2000 wosp 20000 mode sh langc", lines); },
         [&] {
             long long n = 0;
             for (const auto& l : lines) {
@@ -166,7 +147,7 @@ void BM_SplitEx(benchmark::State& state) {
         if (!same || k != ours.size())
             return state.SkipWithError("ex: tokens differ from the baseline's");
     }
-    interleave(
+    mxbench::interleave(
         state,
         [&] {
             long long n = 0;

@@ -5,12 +5,12 @@
 #include <benchmark/benchmark.h>
 #include <strings.h>
 
-#include <chrono>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "common/benchutil.h"
 #include "textutil/strings.h"
 
 namespace {
@@ -56,32 +56,19 @@ const Pairs& pairs() {
     return p;
 }
 
-using Clock = std::chrono::steady_clock;
-
+// Ours and the baseline over every pair, alternating which goes first.
 template <class Ours, class Base>
 void run_pair(benchmark::State& state, Ours ours, Base base) {
     const Pairs& p = pairs();
-    double t_ours = 0, t_base = 0;
-    bool ours_first = true;
-    for (auto _ : state) {
-        for (int pass = 0; pass < 2; ++pass) {
-            bool do_ours = (pass == 0) == ours_first;
-            auto t0 = Clock::now();
-            long sum = 0;
-            if (do_ours) {
-                for (int i = 0; i < kPairs; ++i) sum += ours(p.pa[i], p.pb[i]);
-            } else {
-                for (int i = 0; i < kPairs; ++i) sum += base(p.pa[i], p.pb[i]);
-            }
-            benchmark::DoNotOptimize(sum);
-            double dt = std::chrono::duration<double>(Clock::now() - t0).count();
-            (do_ours ? t_ours : t_base) += dt;
-        }
-        ours_first = !ours_first;
-    }
-    state.counters["ours_ns_per_pair"] = t_ours * 1e9 / (double(state.iterations()) * kPairs);
-    state.counters["base_ns_per_pair"] = t_base * 1e9 / (double(state.iterations()) * kPairs);
-    state.counters["ratio"] = t_base > 0 ? t_ours / t_base : 0;
+    auto over_all = [&p](auto& f) {
+        long sum = 0;
+        for (int i = 0; i < kPairs; ++i) sum += f(p.pa[i], p.pb[i]);
+        benchmark::DoNotOptimize(sum);
+    };
+    const mxbench::pairtimes t =
+        mxbench::interleave(state, [&] { over_all(ours); }, [&] { over_all(base); });
+    state.counters["ours_ns_per_pair"] = mxbench::ns_per_item(state, t.ours, kPairs);
+    state.counters["base_ns_per_pair"] = mxbench::ns_per_item(state, t.base, kPairs);
 }
 
 void BM_streq_vs_strcmp(benchmark::State& state) {

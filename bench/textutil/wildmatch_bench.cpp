@@ -6,13 +6,11 @@
 #include <benchmark/benchmark.h>
 #include <fnmatch.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "common/benchutil.h"
 #include "textutil/wildcard.h"
 
 namespace {
@@ -44,8 +42,6 @@ const std::vector<std::string>& items() {
 
 const char* const kPatterns[] = {"*bank*", "nordic*", "*gmbh ?2*", "[a-m]*ltd*", "*group 1*"};
 
-using Clock = std::chrono::steady_clock;
-
 long run_ours(const std::vector<std::string>& it) {
     long hits = 0;
     for (const char* p : kPatterns)
@@ -62,42 +58,29 @@ long run_fnmatch(const std::vector<std::string>& it) {
 
 void BM_WildmatchVsFnmatch(benchmark::State& state) {
     const auto& it = items();
-    double ours = 0, base = 0;
-    bool flip = false;
-    for (auto _ : state) {
-        long a = 0, b = 0;
-        auto t0 = Clock::now();
-        if (flip) b = run_fnmatch(it); else a = run_ours(it);
-        auto t1 = Clock::now();
-        if (flip) a = run_ours(it); else b = run_fnmatch(it);
-        auto t2 = Clock::now();
-        double first = std::chrono::duration<double>(t1 - t0).count();
-        double second = std::chrono::duration<double>(t2 - t1).count();
-        ours += flip ? second : first;
-        base += flip ? first : second;
-        flip = !flip;
-        if (a != b) {
-            std::fprintf(stderr, "results differ: %ld vs %ld\n", a, b);
-            std::abort();
-        }
-        benchmark::DoNotOptimize(a);
-    }
-    state.counters["ratio"] = ours / base;
-    state.counters["ours_ns_per_match"] = ours * 1e9 / (static_cast<double>(state.iterations()) * kItems * 5);
+    long a = 0, b = 0;
+    const mxbench::pairtimes t = mxbench::interleave(
+        state, [&] { a = run_ours(it); }, [&] { b = run_fnmatch(it); },
+        {.after =
+             [&] {
+                 if (a != b) mxbench::fail("results differ: %ld vs %ld", a, b);
+                 benchmark::DoNotOptimize(a);
+             }});
+    state.counters["ours_ns_per_match"] = mxbench::ns_per_item(state, t.ours, kItems * 5.0);
 }
 BENCHMARK(BM_WildmatchVsFnmatch)->Unit(benchmark::kMillisecond);
 
 void BM_ManyStars(benchmark::State& state) {
     std::string text(40, 'a');
-    auto t0 = Clock::now();
-    for (auto _ : state) {
-        int r = wildmatch(text.c_str(), "*a*a*a*a*a*a*a*b", 0);
-        benchmark::DoNotOptimize(r);
-    }
-    double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    const double s = mxbench::seconds([&] {
+        for (auto _ : state) {
+            int r = wildmatch(text.c_str(), "*a*a*a*a*a*a*a*b", 0);
+            benchmark::DoNotOptimize(r);
+        }
+    });
     // Mean time per call in microseconds (must stay far under 1000; a naive
     // recursion takes seconds).
-    state.counters["mean_us"] = us / static_cast<double>(state.iterations());
+    state.counters["mean_us"] = mxbench::ns_per_item(state, s, 1) / 1e3;
 }
 BENCHMARK(BM_ManyStars);
 

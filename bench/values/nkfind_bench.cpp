@@ -4,23 +4,14 @@
 // forms such as "WM_USER+1". Prints the ratio (ours / baseline).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "common/benchutil.h"
 #include "values/kvconst.h"
 
 namespace {
-
-using clk = std::chrono::steady_clock;
-
-template <class F>
-double seconds(F&& f) {
-    const auto t0 = clk::now();
-    f();
-    return std::chrono::duration<double>(clk::now() - t0).count();
-}
 
 int collect(void* u, const ckv::nk_t* n, int, int phase, int v) noexcept {
     if (phase == 1) static_cast<std::vector<const ckv::nk_t*>*>(u)->push_back(n);
@@ -44,28 +35,25 @@ void BM_NkFind(benchmark::State& state) {
         }
     }
     ckv::nkfind(nullptr, ckv::nkroot, "x", 0);  // builds the index
-    double to = 0, tb = 0;
     long hits = 0;
-    for (auto _ : state) {
-        for (int round = 0; round < 4; ++round) {
-            to += seconds([&] {
-                for (const std::string& w : words) {
-                    const ckv::nk_t* n = nullptr;
-                    hits += ckv::nkfind(&n, ckv::nkroot, w.c_str(), 0);
-                    benchmark::DoNotOptimize(n);
-                }
-            });
-            tb += seconds([&] {
-                for (const std::string& w : words) {
-                    auto it = map.find(w);
-                    hits += it != map.end();
-                    benchmark::DoNotOptimize(it);
-                }
-            });
-        }
-    }
+    mxbench::interleave(
+        state,
+        [&] {
+            for (const std::string& w : words) {
+                const ckv::nk_t* n = nullptr;
+                hits += ckv::nkfind(&n, ckv::nkroot, w.c_str(), 0);
+                benchmark::DoNotOptimize(n);
+            }
+        },
+        [&] {
+            for (const std::string& w : words) {
+                auto it = map.find(w);
+                hits += it != map.end();
+                benchmark::DoNotOptimize(it);
+            }
+        },
+        {.first = mxbench::order::ours_first, .rounds = 4});
     benchmark::DoNotOptimize(hits);
-    state.counters["ratio"] = tb > 0 ? to / tb : 0;
 }
 BENCHMARK(BM_NkFind)->Unit(benchmark::kMillisecond);
 

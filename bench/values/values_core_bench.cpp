@@ -3,45 +3,23 @@
 // string operator+, setsn_si + num vs a variant. Each pair prints its ratio.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <variant>
 
+#include "common/benchutil.h"
 #include "values/kv.h"
 #include "values/stbuf.h"
 
 namespace {
 
-using clk = std::chrono::steady_clock;
-
-template <class F>
-double seconds(F&& f) {
-    const auto t0 = clk::now();
-    f();
-    return std::chrono::duration<double>(clk::now() - t0).count();
-}
-
-// Runs ours and the baseline interleaved in rounds and reports the ratio.
-template <class A, class B>
-void pair(benchmark::State& state, long n, A&& ours, B&& base) {
-    double to = 0, tb = 0;
-    for (auto _ : state) {
-        for (int round = 0; round < 4; ++round) {
-            to += seconds([&] { ours(n / 4); });
-            tb += seconds([&] { base(n / 4); });
-        }
-    }
-    state.counters["ratio"] = tb > 0 ? to / tb : 0;
-}
-
 void BM_CopyRelease(benchmark::State& state) {
     ckv::kv_t v;
     v.setst("an owned text value");
     auto sp = std::make_shared<const std::string>("an owned text value");
-    pair(
-        state, 10000000,
+    mxbench::interleave_items(
+        state, 10000000, 4,
         [&](long n) {
             for (long i = 0; i < n; ++i) {
                 ckv::kv_t c(v);
@@ -60,8 +38,8 @@ void BM_Join(benchmark::State& state) {
     const char* a = "0123456789abcdef";
     const char* b = "fedcba9876543210";
     const std::string sa(a), sb(b);
-    pair(
-        state, 1000000,
+    mxbench::interleave_items(
+        state, 1000000, 4,
         [&](long n) {
             for (long i = 0; i < n; ++i) {
                 ckv::vst_t d{};
@@ -81,8 +59,8 @@ void BM_Join(benchmark::State& state) {
 void BM_SetNum(benchmark::State& state) {
     ckv::kv_t v;
     std::variant<std::monostate, int, double> var;
-    pair(
-        state, 100000000,
+    mxbench::interleave_items(
+        state, 100000000, 4,
         [&](long n) {
             long sum = 0;
             for (long i = 0; i < n; ++i) {

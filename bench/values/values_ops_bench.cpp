@@ -4,39 +4,18 @@
 // pair prints its ratio (ours / baseline).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "common/benchutil.h"
 #include "values/cdm.h"
 #include "values/kv.h"
 #include "values/kvops.h"
 
 namespace {
-
-using clk = std::chrono::steady_clock;
-
-template <class F>
-double seconds(F&& f) {
-    const auto t0 = clk::now();
-    f();
-    return std::chrono::duration<double>(clk::now() - t0).count();
-}
-
-template <class A, class B>
-void pair(benchmark::State& state, long n, A&& ours, B&& base) {
-    double to = 0, tb = 0;
-    for (auto _ : state) {
-        for (int round = 0; round < 4; ++round) {
-            to += seconds([&] { ours(n / 4); });
-            tb += seconds([&] { base(n / 4); });
-        }
-    }
-    state.counters["ratio"] = tb > 0 ? to / tb : 0;
-}
 
 using var_t = std::variant<std::monostate, std::int32_t, double, std::string>;
 
@@ -82,8 +61,8 @@ void BM_AddMulCompare(benchmark::State& state) {
             vv.emplace_back(std::int32_t{i + 1});
         }
     }
-    pair(
-        state, 50000000,
+    mxbench::interleave_items(
+        state, 50000000, 4,
         [&](long n) {
             ckv::kv_t r;
             long s = 0;
@@ -113,8 +92,8 @@ void BM_SrWordRoundTrip(benchmark::State& state) {
     std::vector<double> vals;
     for (int i = 0; i < 64; ++i) vals.push_back(i % 2 ? i * 1234.5678 : 1.0 / (i + 3));
     ckv::cdm::csr o;
-    pair(
-        state, 5000000,
+    mxbench::interleave_items(
+        state, 5000000, 4,
         [&](long n) {
             char buf[64];
             double s = 0;
@@ -140,8 +119,8 @@ void BM_SrWordRoundTrip(benchmark::State& state) {
 void BM_SrScanTight(benchmark::State& state) {
     const char* texts[] = {"7705.26more", "-0.125", "3.14159e+2x", "12345.678"};
     ckv::cdm::csr o;
-    pair(
-        state, 5000000,
+    mxbench::interleave_items(
+        state, 5000000, 4,
         [&](long n) {
             double s = 0;
             for (long i = 0; i < n; ++i) {

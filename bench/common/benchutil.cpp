@@ -1,0 +1,106 @@
+#include "common/benchutil.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace mxbench {
+
+void pairline::print() const {
+    std::printf("%-44s ours %.4fs base %.4fs ratio %.2f (target <= %.2f)\n", name, ours, base, ratio(),
+                target);
+}
+
+double ns_per_item(const benchmark::State& state, double total_seconds, double items) {
+    const double n = static_cast<double>(state.iterations()) * items;
+    return n > 0 ? total_seconds * 1e9 / n : 0;
+}
+
+double ms_per_iteration(const benchmark::State& state, double total_seconds) {
+    return ns_per_item(state, total_seconds, 1) / 1e6;
+}
+
+void fail(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    std::vfprintf(stderr, fmt, ap);
+    va_end(ap);
+    std::fputc('\n', stderr);
+    std::abort();
+}
+
+scratch::scratch(const char* tag) {
+    std::string t = std::string("/tmp/mxbench_") + tag + "XXXXXX";
+    if (!mkdtemp(t.data())) {
+        std::fprintf(stderr, "cannot make a scratch folder %s\n", t.c_str());
+        std::exit(1);
+    }
+    dir_ = t;
+}
+
+scratch::~scratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+long long envsize(const char* name, long long def) {
+    const char* v = std::getenv(name);
+    const long long n = v ? std::atoll(v) : 0;
+    return n > 0 ? n : def;
+}
+
+void xorshift::fill(void* p, std::size_t n) {
+    unsigned char* out = static_cast<unsigned char*>(p);
+    for (std::size_t i = 0; i < n; i += 8) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        std::memcpy(out + i, &x, n - i < 8 ? n - i : 8);
+    }
+}
+
+bool writefile(const std::string& path, const void* data, std::size_t n) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const char* p = static_cast<const char*>(data);
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t w = ::write(fd, p + done, n - done);
+        if (w <= 0) break;
+        done += static_cast<std::size_t>(w);
+    }
+    return ::close(fd) == 0 && done == n;
+}
+
+std::vector<unsigned char> readfile(const std::string& path) {
+    std::vector<unsigned char> b;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return b;
+    struct stat st;
+    if (::fstat(fd, &st) == 0) b.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    for (ssize_t n; got < b.size() && (n = ::read(fd, b.data() + got, b.size() - got)) > 0;)
+        got += static_cast<std::size_t>(n);
+    b.resize(got);
+    ::close(fd);
+    return b;
+}
+
+std::string md5sum(const std::string& path) {
+    const std::string cmd = "md5sum '" + path + "'";
+    std::FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return "";
+    char buf[128] = {0};
+    if (!std::fgets(buf, sizeof buf, p)) buf[0] = 0;
+    pclose(p);
+    return std::string(buf, strnlen(buf, 32));
+}
+
+}  // namespace mxbench

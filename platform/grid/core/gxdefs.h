@@ -1,0 +1,93 @@
+#pragma once
+// Types and constants of the grid kit: row and column numbers, modes of
+// style changes, value types, number formats, cell-control ids, hit codes
+// and update flags. No Qt, no windows.
+#include <cstdint>
+
+#include "mfc/base/afx.h"
+
+// Row and column numbers. Row 0 and column 0 are the header cells.
+typedef DWORD ROWCOL;
+inline constexpr ROWCOL GX_INVALID = 0xFFFFFFFFu;
+inline constexpr ROWCOL GX_MAXROWCOL = 0xFFFFFFF0u;
+
+// How a style is merged into another (SetStyleRange, CGXStyle::ChangeStyle).
+enum GXModifyType {
+    gxOverride = 0,  // the given attributes replace those present
+    gxApplyNew = 1,  // only attributes not yet present are taken
+    gxCopy = 2,      // the given style replaces the whole style
+    gxExclude = 3,   // the given attributes are removed
+};
+
+// Value types.
+inline constexpr WORD GX_VT_STRING = 0;
+inline constexpr WORD GX_VT_NUMERIC = 1;
+inline constexpr WORD GX_VT_EXPRESSION = 2;
+inline constexpr WORD GX_VT_ERROR = 3;
+
+// Number formats (the full table has 28 entries; the ones drawn so far are
+// 0 as stored, 2 Fixed, 3 General and 15 Text).
+inline constexpr UINT GX_FMT_DEFAULT = 0;
+inline constexpr UINT GX_FMT_FLOAT = 1;
+inline constexpr UINT GX_FMT_FIXED = 2;
+inline constexpr UINT GX_FMT_GEN = 3;
+inline constexpr UINT GX_FMT_TEXT = 15;
+
+// Cell controls, by id. The names are what users of the kit call them.
+inline constexpr WORD GX_IDS_CTRL_EDIT = 0xD801;               // "Edit Control"
+inline constexpr WORD GX_IDS_CTRL_STATIC = 0xD802;             // "Static Text"
+inline constexpr WORD GX_IDS_CTRL_HEADER = 0xD803;             // "Header"
+inline constexpr WORD GX_IDS_CTRL_CHECKBOX = 0xD804;           // "Checkbox"
+inline constexpr WORD GX_IDS_CTRL_CHECKBOX3D = 0xD805;         // "Checkbox, 3d-Effect"
+inline constexpr WORD GX_IDS_CTRL_CBS_DROPDOWNLIST = 0xD806;   // "MFC DropDownList"
+// The display name of a control id ("" for an unknown id); the id of a
+// name (0 for an unknown one).
+const char* GXGetControlName(WORD id) noexcept;
+WORD GXGetControlId(const char* name) noexcept;
+
+// Border sides.
+enum GXBorderType { gxBorderTop = 0, gxBorderLeft = 1, gxBorderBottom = 2, gxBorderRight = 3, gxBorderAll = 4 };
+
+// Alignment (the drawing-text flags' values).
+#ifndef DT_TOP
+#define DT_TOP 0x00000000
+#define DT_LEFT 0x00000000
+#define DT_CENTER 0x00000001
+#define DT_RIGHT 0x00000002
+#define DT_VCENTER 0x00000004
+#define DT_BOTTOM 0x00000008
+#endif
+// Pen and brush styles (the GDI values).
+#ifndef PS_SOLID
+#define PS_SOLID 0
+#define PS_DASH 1
+#define PS_DOT 2
+#define PS_DASHDOT 3
+#define PS_DASHDOTDOT 4
+#define PS_NULL 5
+#define PS_INSIDEFRAME 6
+#endif
+#ifndef BS_SOLID
+#define BS_SOLID 0
+#define BS_NULL 1
+#endif
+
+// Update flags of the changing calls.
+inline constexpr UINT GX_UPDATENOW = 0x0001;
+inline constexpr UINT GX_INVALIDATE = 0x0002;
+inline constexpr UINT GX_SMART = 0x0004;
+inline constexpr UINT GX_NOSETFOCUS = 0x0010;
+inline constexpr UINT GX_SCROLLINVIEW = 0x0020;
+inline constexpr UINT GX_DISPLAYEDITWND = 0x0040;
+
+// The hit test's answers.
+inline constexpr int GX_NOHIT = 0;
+inline constexpr int GX_VERTLINE = 1;  // on a column border
+inline constexpr int GX_HORZLINE = 2;  // on a row border
+inline constexpr int GX_CELLHIT = 3;
+
+// Directions of MoveCurrentCell.
+enum GXDirectionType { GX_UP = 1, GX_DOWN, GX_LEFT, GX_RIGHT, GX_TOP, GX_BOTTOM, GX_MOSTLEFT, GX_MOSTRIGHT, GX_PGUP, GX_PGDOWN };
+
+// User attribute numbers.
+inline constexpr WORD GX_IDS_UA_TOOLTIPTEXT = 51022;

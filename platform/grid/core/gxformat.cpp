@@ -1,0 +1,44 @@
+// Number formats.
+#include "grid/core/gxformat.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+bool GXParseNumber(const char* text, double* out) noexcept {
+    if (!text) return false;
+    const char* s = text;
+    while (*s == ' ' || *s == '\t') ++s;
+    if (*s == '+') ++s;
+    const char* end = s + std::strlen(s);
+    while (end > s && (end[-1] == ' ' || end[-1] == '\t')) --end;
+    if (s == end) return false;
+    double d = 0;
+    auto r = std::from_chars(s, end, d);
+    if (r.ec != std::errc() || r.ptr != end || !std::isfinite(d)) return false;
+    *out = d;
+    return true;
+}
+
+CString GXFormatValue(const CGXStyle& style, const CString& value) {
+    const UINT fmt = style.GetFormat();
+    if (fmt == 12) return CString();  // Hidden
+    if (fmt != GX_FMT_FIXED && fmt != GX_FMT_FLOAT && fmt != GX_FMT_GEN) return value;
+    double d = 0;
+    if (!GXParseNumber(value.GetString(), &d)) return value;
+    // Places above 15 add nothing a double can carry.
+    int places = static_cast<int>(style.GetPlaces() > 15 ? 15 : style.GetPlaces());
+    char buf[400];
+    std::to_chars_result r{};
+    if (fmt == GX_FMT_FIXED)
+        r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, places);
+    else if (fmt == GX_FMT_FLOAT)
+        r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific, places);
+    else
+        r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, places ? places : 15);
+    if (r.ec != std::errc()) return value;
+    CString out(buf, static_cast<int>(r.ptr - buf));
+    // No "-0" for a value that rounds to zero.
+    if (fmt == GX_FMT_FIXED && out.GetAt(0) == '-' && out.FindOneOf("123456789") < 0) out = out.Mid(1);
+    return out;
+}

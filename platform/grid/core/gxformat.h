@@ -1,0 +1,11 @@
+#pragma once
+// Number formats: the text a cell shows for its value under the composed
+// style's format and places.
+#include "grid/core/gxstyle.h"
+
+// The shown text of value under style's format. Numbers are read and
+// written in the C locale; a value that is not wholly a number is shown as
+// it stands.
+CString GXFormatValue(const CGXStyle& style, const CString& value);
+// Reads text as a number when the whole of it (blanks aside) is one.
+bool GXParseNumber(const char* text, double* out) noexcept;

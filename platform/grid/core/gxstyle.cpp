@@ -1,0 +1,214 @@
+// Cell styles: attributes, merging by mode and composition.
+#include "grid/core/gxstyle.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+CString number_text(double d) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, d);
+    return CString(buf, static_cast<int>(r.ptr - buf));
+}
+
+const CString& empty_text() {
+    static const CString e;
+    return e;
+}
+
+}  // namespace
+
+// ---- CGXFont -------------------------------------------------------------
+
+CGXFont& CGXFont::SetFaceName(LPCSTR face) { face_ = face ? face : ""; mask_ |= kFace; return *this; }
+CGXFont& CGXFont::SetSize(double points) { size_ = points; mask_ |= kSize; return *this; }
+CGXFont& CGXFont::SetWeight(LONG weight) { weight_ = weight; mask_ |= kWeight; return *this; }
+CGXFont& CGXFont::SetItalic(BOOL italic) { italic_ = italic ? TRUE : FALSE; mask_ |= kItalic; return *this; }
+CGXFont& CGXFont::SetUnderline(BOOL u) { underline_ = u ? TRUE : FALSE; mask_ |= kUnderline; return *this; }
+
+void CGXFont::ChangeFont(const CGXFont& src, GXModifyType mode) {
+    if (mode == gxCopy) {
+        *this = src;
+        return;
+    }
+    auto part = [&](unsigned bit, auto copy) {
+        if (!(src.mask_ & bit)) return;
+        if (mode == gxExclude) {
+            mask_ &= ~bit;
+        } else if (mode == gxOverride || !(mask_ & bit)) {
+            copy();
+            mask_ |= bit;
+        }
+    };
+    part(kFace, [&] { face_ = src.face_; });
+    part(kSize, [&] { size_ = src.size_; });
+    part(kWeight, [&] { weight_ = src.weight_; });
+    part(kItalic, [&] { italic_ = src.italic_; });
+    part(kUnderline, [&] { underline_ = src.underline_; });
+}
+
+bool CGXFont::operator==(const CGXFont& o) const {
+    if (mask_ != o.mask_) return false;
+    if ((mask_ & kFace) && face_ != o.face_) return false;
+    if ((mask_ & kSize) && size_ != o.size_) return false;
+    if ((mask_ & kWeight) && weight_ != o.weight_) return false;
+    if ((mask_ & kItalic) && italic_ != o.italic_) return false;
+    if ((mask_ & kUnderline) && underline_ != o.underline_) return false;
+    return true;
+}
+
+// ---- CGXStyle: value ---------------------------------------------------
+
+CGXStyle& CGXStyle::SetValue(LPCSTR text) {
+    value_ = text ? text : "";
+    value_type_ = GX_VT_STRING;
+    mask_ |= kValue | kValueType;
+    return *this;
+}
+CGXStyle& CGXStyle::SetValue(int n) { return SetValue(static_cast<double>(n)); }
+CGXStyle& CGXStyle::SetValue(long n) { return SetValue(static_cast<double>(n)); }
+CGXStyle& CGXStyle::SetValue(unsigned n) { return SetValue(static_cast<double>(n)); }
+CGXStyle& CGXStyle::SetValue(double d) {
+    value_ = number_text(d);
+    value_type_ = GX_VT_NUMERIC;
+    mask_ |= kValue | kValueType;
+    return *this;
+}
+CGXStyle& CGXStyle::SetValueType(WORD type) { value_type_ = type; mask_ |= kValueType; return *this; }
+CGXStyle& CGXStyle::SetIncludeValue(BOOL b) {
+    if (b) {
+        mask_ |= kValue;
+    } else {
+        mask_ &= ~static_cast<unsigned>(kValue | kValueType);
+        value_ = "";
+        value_type_ = GX_VT_STRING;
+    }
+    return *this;
+}
+LONG CGXStyle::GetLongValue() const { return static_cast<LONG>(std::strtol(value_.GetString(), nullptr, 10)); }
+double CGXStyle::GetDoubleValue() const {
+    double d = 0;
+    const char* s = value_.GetString();
+    while (*s == ' ' || *s == '\t') ++s;
+    if (*s == '+') ++s;
+    std::from_chars(s, s + std::strlen(s), d);
+    return d;
+}
+CGXStyle& CGXStyle::SetItemDataPtr(void* p) { item_ = p; mask_ |= kItem; return *this; }
+
+// ---- CGXStyle: composed attributes ------------------------------------
+
+CGXStyle& CGXStyle::SetControl(WORD id) { control_ = id; mask_ |= kControl; return *this; }
+CGXStyle& CGXStyle::SetChoiceList(LPCSTR list) { choices_ = list ? list : ""; mask_ |= kChoices; return *this; }
+CGXStyle& CGXStyle::SetReadOnly(BOOL b) { read_only_ = b ? TRUE : FALSE; mask_ |= kReadOnly; return *this; }
+CGXStyle& CGXStyle::SetEnabled(BOOL b) { enabled_ = b ? TRUE : FALSE; mask_ |= kEnabled; return *this; }
+CGXStyle& CGXStyle::SetInterior(const CGXBrush& b) { interior_ = b; mask_ |= kInterior; return *this; }
+CGXStyle& CGXStyle::SetTextColor(COLORREF c) { text_color_ = c; mask_ |= kTextColor; return *this; }
+CGXStyle& CGXStyle::SetFont(const CGXFont& font, GXModifyType mode) { font_.ChangeFont(font, mode); return *this; }
+CGXStyle& CGXStyle::SetBorders(GXBorderType side, const CGXPen& pen) {
+    if (side == gxBorderAll) {
+        for (int i = 0; i < 4; ++i) SetBorders(static_cast<GXBorderType>(i), pen);
+        return *this;
+    }
+    borders_[side] = pen;
+    mask_ |= kBorder0 << side;
+    return *this;
+}
+const CGXPen& CGXStyle::GetBorders(GXBorderType side) const noexcept {
+    return borders_[side == gxBorderAll ? 0 : side];
+}
+BOOL CGXStyle::GetIncludeBorders(GXBorderType side) const noexcept {
+    if (side == gxBorderAll) return (mask_ & (0xFu * kBorder0)) == 0xFu * kBorder0;
+    return has(kBorder0 << side);
+}
+CGXStyle& CGXStyle::SetHorizontalAlignment(DWORD a) { halign_ = a; mask_ |= kHAlign; return *this; }
+CGXStyle& CGXStyle::SetVerticalAlignment(DWORD a) { valign_ = a; mask_ |= kVAlign; return *this; }
+CGXStyle& CGXStyle::SetWrapText(BOOL b) { wrap_ = b ? TRUE : FALSE; mask_ |= kWrap; return *this; }
+CGXStyle& CGXStyle::SetFormat(UINT f) { format_ = f; mask_ |= kFormat; return *this; }
+CGXStyle& CGXStyle::SetPlaces(UINT p) { places_ = p; mask_ |= kPlaces; return *this; }
+
+CGXStyle& CGXStyle::SetUserAttribute(WORD id, LPCSTR text) { user_[id] = text ? text : ""; return *this; }
+CGXStyle& CGXStyle::SetUserAttribute(WORD id, long n) { return SetUserAttribute(id, static_cast<double>(n)); }
+CGXStyle& CGXStyle::SetUserAttribute(WORD id, double d) { user_[id] = number_text(d); return *this; }
+const CString& CGXStyle::GetUserAttribute(WORD id) const {
+    auto it = user_.find(id);
+    return it == user_.end() ? empty_text() : it->second;
+}
+BOOL CGXStyle::GetIncludeUserAttribute(WORD id) const { return user_.count(id) != 0; }
+
+// ---- merging -------------------------------------------------------------
+
+void CGXStyle::take(const CGXStyle& s, unsigned bits) {
+    if (bits & kValue) value_ = s.value_;
+    if (bits & kValueType) value_type_ = s.value_type_;
+    if (bits & kItem) item_ = s.item_;
+    if (bits & kControl) control_ = s.control_;
+    if (bits & kChoices) choices_ = s.choices_;
+    if (bits & kReadOnly) read_only_ = s.read_only_;
+    if (bits & kEnabled) enabled_ = s.enabled_;
+    if (bits & kInterior) interior_ = s.interior_;
+    if (bits & kTextColor) text_color_ = s.text_color_;
+    if (bits & kHAlign) halign_ = s.halign_;
+    if (bits & kVAlign) valign_ = s.valign_;
+    if (bits & kWrap) wrap_ = s.wrap_;
+    if (bits & kFormat) format_ = s.format_;
+    if (bits & kPlaces) places_ = s.places_;
+    for (int i = 0; i < 4; ++i)
+        if (bits & (kBorder0 << i)) borders_[i] = s.borders_[i];
+    mask_ |= bits;
+}
+
+void CGXStyle::ChangeStyle(const CGXStyle& src, GXModifyType mode) {
+    switch (mode) {
+    case gxCopy:
+        *this = src;
+        return;
+    case gxOverride:
+        take(src, src.mask_);
+        font_.ChangeFont(src.font_, gxOverride);
+        for (const auto& [id, text] : src.user_) user_[id] = text;
+        return;
+    case gxApplyNew:
+        take(src, src.mask_ & ~mask_);
+        font_.ChangeFont(src.font_, gxApplyNew);
+        for (const auto& [id, text] : src.user_) user_.emplace(id, text);
+        return;
+    case gxExclude:
+        mask_ &= ~src.mask_;
+        if (src.mask_ & kValue) value_ = "";
+        font_.ChangeFont(src.font_, gxExclude);
+        for (const auto& kv : src.user_) user_.erase(kv.first);
+        return;
+    }
+}
+
+void CGXStyle::Inherit(const CGXStyle& base) {
+    take(base, base.mask_ & ~mask_ & ~static_cast<unsigned>(kOwnOnly));
+    font_.ChangeFont(base.font_, gxApplyNew);
+    for (const auto& [id, text] : base.user_) user_.emplace(id, text);
+}
+
+void CGXStyle::Free() { *this = CGXStyle(); }
+
+bool CGXStyle::operator==(const CGXStyle& o) const {
+    if (mask_ != o.mask_ || !(font_ == o.font_) || user_ != o.user_) return false;
+    if (has(kValue) && value_ != o.value_) return false;
+    if (has(kValueType) && value_type_ != o.value_type_) return false;
+    if (has(kItem) && item_ != o.item_) return false;
+    if (has(kControl) && control_ != o.control_) return false;
+    if (has(kChoices) && choices_ != o.choices_) return false;
+    if (has(kReadOnly) && read_only_ != o.read_only_) return false;
+    if (has(kEnabled) && enabled_ != o.enabled_) return false;
+    if (has(kInterior) && !(interior_ == o.interior_)) return false;
+    if (has(kTextColor) && text_color_ != o.text_color_) return false;
+    if (has(kHAlign) && halign_ != o.halign_) return false;
+    if (has(kVAlign) && valign_ != o.valign_) return false;
+    if (has(kWrap) && wrap_ != o.wrap_) return false;
+    if (has(kFormat) && format_ != o.format_) return false;
+    if (has(kPlaces) && places_ != o.places_) return false;
+    for (int i = 0; i < 4; ++i)
+        if (has(kBorder0 << i) && !(borders_[i] == o.borders_[i])) return false;
+    return true;
+}
