@@ -1,0 +1,154 @@
+#pragma once
+// The record dictionary: record data kept in one flat caller area.
+//
+// Area layout (set by sizerec): the record table (room for the schema's rec
+// dim slots of 24 bytes), the index table (room for its ndx dim slots of 20
+// bytes), then each record type's array of dimrec x elsize bytes, in schema
+// order. A record slot holds its array's offset from the area start.
+//
+// Each record type has a current record (loc; outside 0 .. maxrec-1 means
+// none) and an open count; each index a cursor (here) and the landing of its
+// last key search (pivot, llo, lhi, dir). An index without an index column
+// orders the records themselves; an index with one keeps its order inside
+// the records: element subcolno of the index column of record k holds the
+// number of the k-th record in key order.
+//
+// Record and index numbers are those of the schema; numbers outside the
+// tables laid out by sizerec are refused (-1, null, 0) rather than trusted.
+#include <cstdint>
+
+#include "recol/data.h"
+
+namespace crecol {
+
+class cdataict : public cdata {
+public:
+    struct recslot_t {
+        std::int32_t data;  // offset of the record array from the area start
+        std::int32_t dimrec, maxrec, opl, dirty, loc;
+    };
+    struct ndxslot_t {
+        std::int32_t here, pivot, llo, lhi, dir;
+    };
+    static_assert(sizeof(recslot_t) == 24);
+    static_assert(sizeof(ndxslot_t) == 20);
+    static constexpr int kRecSlot = 24, kNdxSlot = 20;
+
+    // Everything a key search was asked, for finddesc.
+    struct findctx_t {
+        int ndxno = -1;
+        char** pptr = nullptr;
+        void* buf = nullptr;
+        int* plen = nullptr;
+        int reserved = -1;
+        const void* key = nullptr;
+        int mode = 0;
+        int s = -1, here = 0, l = 0;
+    };
+
+    cdataict(cschema* s, void* area, int areasize) noexcept;
+    ~cdataict() override;
+
+    using cdata::addrec;
+    using cdata::seekndx;
+    using cdata::seekrec;
+    using cdata::getloc;
+    using cdata::isloc;
+    using cdata::setloc;
+
+    int islocsi(int recno, int pos) noexcept override;
+    int setlocsi(int recno, int pos) noexcept override;
+    int getlocsi(int recno, int* out) noexcept override;
+    int islocsl(int recno, std::int32_t pos) noexcept override;
+    int setlocsl(int recno, std::int32_t pos) noexcept override;
+    std::int32_t getlocsl(int recno, std::int32_t* out) noexcept override;
+    int islocsL(int recno, long long pos) noexcept override;
+    int setlocsL(int recno, long long pos) noexcept override;
+    long long getlocsL(int recno, long long* out) noexcept override;
+    int islocui(int recno, unsigned pos) noexcept override;
+    int setlocui(int recno, unsigned pos) noexcept override;
+    unsigned getlocui(int recno, unsigned* out) noexcept override;
+    int islocul(int recno, std::uint32_t pos) noexcept override;
+    int setlocul(int recno, std::uint32_t pos) noexcept override;
+    std::uint32_t getlocul(int recno, std::uint32_t* out) noexcept override;
+    int islocuL(int recno, unsigned long long pos) noexcept override;
+    int setlocuL(int recno, unsigned long long pos) noexcept override;
+    unsigned long long getlocuL(int recno, unsigned long long* out) noexcept override;
+    int noloc(int recno) noexcept override;
+    void* recaddr(int recno) noexcept override;
+    int dimrec(int recno) noexcept override;
+    int maxrec(int recno) noexcept override;
+    int addrec(int recno, const void* src, int len) noexcept override;
+    int putrec(int recno, const void* src, int len) noexcept override;
+    int delrec(int recno) noexcept override;
+    int seekrec(int recno, char** pptr, void* buf, int* plen, int reserved, int offset,
+                int whence) noexcept override;
+    int findkey(int ndxno, char** pptr, void* buf, int* plen, int reserved, const void* key,
+                int mode) noexcept override;
+    int seekndx(int ndxno, char** pptr, void* buf, int* plen, int reserved, int offset,
+                int whence) noexcept override;
+    int openrec(int recno, const char* mode) noexcept override;
+    int closerec(int recno) noexcept override;
+    int clearrec(int recno) noexcept override;
+    int clearrec2(int recno) noexcept override;
+    // Pairs of a record name (whole-word prefix) and a count; the pairs end
+    // at the first name that matches no record. -1 when the tables and the
+    // arrays do not fit the area size given at construction (nothing laid
+    // out then).
+    int sizerec(const char* spec) noexcept override;
+    char* tag(char* buf) noexcept override;  // "recol.dataict"
+    int dump(clxl::cbase* sink) noexcept override;
+
+    // ---- slots ---------------------------------------------------------------------------
+    int isrec(int recno) const noexcept { return rectab_ && recno >= 0 && recno < reccnt_ ? 1 : 0; }
+    int isndx(int ndxno) const noexcept { return ndxtab_ && ndxno >= 0 && ndxno < ndxcnt_ ? 1 : 0; }
+    recslot_t* recslot(int recno) const noexcept { return isrec(recno) ? rectab_ + recno : nullptr; }
+    ndxslot_t* ndxslot(int ndxno) const noexcept { return isndx(ndxno) ? ndxtab_ + ndxno : nullptr; }
+    static recslot_t* recslotinit(recslot_t* r) noexcept;
+    static ndxslot_t* ndxslotinit(ndxslot_t* x) noexcept;
+    int getopl(int recno) const noexcept { return isrec(recno) ? rectab_[recno].opl : -1; }
+    int getdirty(int recno) const noexcept { return isrec(recno) ? rectab_[recno].dirty : -1; }
+    int gethere(int ndxno) const noexcept { return isndx(ndxno) ? ndxtab_[ndxno].here : -1; }
+    int getpivot(int ndxno) const noexcept { return isndx(ndxno) ? ndxtab_[ndxno].pivot : -1; }
+    int getllo(int ndxno) const noexcept { return isndx(ndxno) ? ndxtab_[ndxno].llo : -1; }
+    int getlhi(int ndxno) const noexcept { return isndx(ndxno) ? ndxtab_[ndxno].lhi : -1; }
+    int getdir(int ndxno) const noexcept { return isndx(ndxno) ? ndxtab_[ndxno].dir : -1; }
+    int sethere(int ndxno, int here) noexcept;
+    void* area() const noexcept { return area_; }
+    int areasize() const noexcept { return areasize_; }
+
+    // ---- records and elements -------------------------------------------------------------
+    char* recat(int recno, int p) const noexcept;
+    char* elat(int recno, int p, int col, int el) const noexcept;
+    char* curaddr(int recno) noexcept { return static_cast<char*>(recaddr(recno)); }
+    char* curelat(int recno, int col, int el) noexcept;
+
+    // The record number at index position p (p itself for an index without
+    // index column); -1 when p is not a position of the index.
+    int ndxrecno(int ndxno, const ctymod::cmod* m, int p) const noexcept;
+    int ndxrecno(int ndxno, int p) const noexcept;
+    // The record under the index cursor becomes current.
+    int ndxfetch(int ndxno, char** pptr, void* buf, int* plen, int reserved) noexcept;
+    // Builds the indexes of the record type; 0, -1 for a bad record number.
+    int mkndx(int recno) noexcept;
+
+    int dumprecs(clxl::cbase* sink, int recno) noexcept;
+    int dumprecs(clxl::cbase* sink, int from, int to) noexcept;
+    char* finddesc(char* buf, int size, const findctx_t& ctx) const noexcept;
+    // "C_XX" .. "C_NE", "Y_XX" .. "Y_NE", "X_XX" .. "X_NE" for codes 0-20,
+    // "?" otherwise.
+    static const char* findcode(int code) noexcept;
+
+private:
+    int elsize(int recno) const noexcept { return schema->recsize(recno); }
+    int fetch(int recno, int p, char** pptr, void* buf, int* plen) noexcept;
+
+    char* area_;
+    int areasize_;
+    recslot_t* rectab_ = nullptr;
+    int recdim_ = 0, reccnt_ = 0;
+    ndxslot_t* ndxtab_ = nullptr;
+    int ndxdim_ = 0, ndxcnt_ = 0;
+};
+
+}  // namespace crecol

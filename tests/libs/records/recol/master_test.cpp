@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tempdir.h"
+#include "recol/master.h"
+#include "textutil/dlog.h"
+#include "textutil/logsink.h"
+
+namespace {
+
+using crecol::cmaster;
+
+class lines : public clxl::cbase {
+public:
+    int wline(const char* text, int len = -1) noexcept override {
+        got.emplace_back(text, len < 0 ? std::strlen(text) : static_cast<std::size_t>(len));
+        return 0;
+    }
+    std::vector<std::string> got;
+};
+
+std::string join(const std::vector<std::string>& v, const char* eol) {
+    std::string s;
+    for (const auto& l : v)
+        s += l + eol;
+    return s;
+}
+
+const std::vector<std::string> kExample = {
+    "server header line",
+    "!!schemasize nrec 1 ndx 1 ncol 2 nseg 1 nssp 200 ntyp 2",
+    "!!schema |unit|code si|name string l20|*byname name",
+    "!!datasize 2",
+    "!!specline |code|name",
+    "!!dataline |7|Tonnes",
+    "!!dataline |3|Kilograms",
+};
+
+TEST(Master, ExampleInLfAndCrlf) {
+    mxtest::TempDir dir;
+    for (const char* eol : {"\n", "\r\n"}) {
+        cmaster m;
+        m.reset(dir.write("unit.dt", join(kExample, eol)).c_str());
+        ASSERT_EQ(m.load(), 0) << (eol[0] == '\r' ? "CRLF" : "LF");
+        EXPECT_EQ(m.isloaded(), 1);
+        EXPECT_EQ(m.datasize(), 2);
+        EXPECT_EQ(m.findcol("name"), 1);
+        EXPECT_EQ(m.findndx("byname"), 0);
+        EXPECT_EQ(m.colsize(1), 20);
+        EXPECT_EQ(m.getstr(1), nullptr);  // no row made current yet
+        EXPECT_EQ(m.openndx(0), 0);
+        ASSERT_EQ(m.first(0), 0);
+        EXPECT_STREQ(m.getstr(1), "Kilograms");
+        EXPECT_EQ(m.getsi(0), 3);
+        ASSERT_EQ(m.next(0), 0);
+        EXPECT_STREQ(m.getstr(1), "Tonnes");  // no "\r" kept at the line's end
+        EXPECT_EQ(m.next(0), -1);
+        EXPECT_STREQ(m.getstr(1), "Tonnes");  // a failed move keeps the row
+        EXPECT_EQ(m.find(0, "Tonnes"), 0);
+        EXPECT_EQ(m.getsi(0), 7);
+        EXPECT_EQ(m.getsl(0), 7);
+        EXPECT_EQ(m.getsL(0), 7);
+        EXPECT_EQ(m.getss(0), 7);
+        EXPECT_EQ(m.find(0, "Grams"), -1);
+        EXPECT_EQ(m.findle(0, "Lbs"), 0);
+        EXPECT_STREQ(m.getstr(1), "Kilograms");
+        EXPECT_EQ(m.findge(0, "Lbs", 0), 0);  // extra arguments are ignored
+        EXPECT_STREQ(m.getstr(1), "Tonnes");
+        lines out;
+        EXPECT_EQ(m.locvis(&out), 0);
+        ASSERT_EQ(out.got.size(), 1u);
+        EXPECT_EQ(out.got[0], "[7|Tonnes]");
+        EXPECT_EQ(m.closendx(0), 0);
+        EXPECT_EQ(m.closendx(0), -1);  // never harmful on a closed index
+    }
+}
+
+TEST(Master, IndexWithIndexColumnAndEqualKeys) {
+    mxtest::TempDir dir;
+    cmaster m(dir.write("t.dt",
+                        "!!schemasize nrec 1 ndx 2 ncol 3 nseg 2 nssp 300 ntyp 3\n"
+                        "!!schema ;t;grp si;nm string l8;pos si;*byname nm;#bygrp ^pos grp\n"
+                        "!!datasize 5\n!!specline ;grp;nm\n"
+                        "!!dataline ;2;b\n!!dataline ;1;e\n!!dataline ;2;a\n!!dataline ;3;c\n"
+                        "!!dataline ;1;d\n")
+                  .c_str());
+    ASSERT_EQ(m.load(), 0);
+    // The first index orders the records themselves.
+    std::vector<std::string> names;
+    for (int r = m.first(0); r == 0; r = m.next(0))
+        names.push_back(m.getstr(1));
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    // The second keeps its order in the column pos; compare keys only,
+    // equal keys need not keep their order.
+    std::vector<int> grp;
+    for (int r = m.first(1); r == 0; r = m.next(1))
+        grp.push_back(m.getsi(0));
+    EXPECT_EQ(grp, (std::vector<int>{1, 1, 2, 2, 3}));
+    EXPECT_EQ(m.find(1, 2), 0);
+    EXPECT_EQ(m.getsi(0), 2);
+    EXPECT_EQ(m.findge(1, 4), -1);
+    EXPECT_EQ(m.findle(1, 2), 0);
+    EXPECT_EQ(m.getsi(0), 2);
+}
+
+struct bad_case {
+    const char* what;
+    std::string text;
+};
+
+TEST(Master, RefusedFiles) {
+    const std::string head = "!!schemasize nrec 1 ndx 1 ncol 2 nseg 1 nssp 200 ntyp 2\n";
+    const std::string schema = "!!schema |unit|code si|name string l20|*byname name\n";
+    const std::vector<bad_case> cases = {
+        {"dataline before specline", head + schema + "!!datasize 2\n!!dataline |7|Tonnes\n"},
+        {"schema before schemasize", schema + head + "!!datasize 2\n"},
+        {"specline before datasize", head + schema + "!!specline |code|name\n"},
+        {"header with an option", head + "!!schema |unit packed|code si|*byname code\n!!datasize 2\n"},
+        {"unknown spec column", head + schema + "!!datasize 2\n!!specline |code|nope\n"},
+        {"no rows announced", head + schema + "!!datasize 0\n"},
+        {"no datasize at all", head + schema},
+        // Mended limits: the file comes from outside.
+        {"schema tables over 20000 bytes", "!!schemasize nrec 1 ncol 2 nssp 19900\n"},
+        {"key over 300 bytes",
+         "!!schemasize nrec 1 ndx 1 ncol 1 nseg 1 nssp 200 ntyp 1\n!!schema |u|nm string l400|*k nm\n"
+         "!!datasize 1\n"},
+        {"record over 20000 bytes",
+         "!!schemasize nrec 1 ncol 1 nssp 200 ntyp 1\n!!schema |u|nm string l30000|x\n!!datasize 1\n"},
+        {"rows over 2^31-1 bytes", head + schema + "!!datasize 200000000\n"},
+        {"second datasize", head + schema + "!!datasize 2\n!!datasize 3\n"},
+        {"schemasize after the rows", head + schema + "!!datasize 2\n" + head},
+        {"line over 19999 characters",
+         head + schema + "!!datasize 2\n!!specline |code|name\n!!dataline |7|" + std::string(20000, 'x') + "\n"},
+    };
+    mxtest::TempDir dir;
+    for (const auto& c : cases) {
+        cmaster m(dir.write("bad.dt", c.text).c_str());
+        EXPECT_EQ(m.load(), -1) << c.what;
+        EXPECT_EQ(m.isloaded(), 0) << c.what;
+    }
+    // Over 200 spec columns: refused, not read past the spec table.
+    std::string many = "!!schemasize nrec 1 ncol 2 nssp 200 ntyp 1\n!!schema |u|a si|b si|x\n!!datasize 1\n"
+                       "!!specline ";
+    for (int i = 0; i < 201; ++i)
+        many += "|a";
+    cmaster m(dir.write("many.dt", many + "\n").c_str());
+    EXPECT_EQ(m.load(), -1);
+}
+
+TEST(Master, ShortAndSurplusLines) {
+    mxtest::TempDir dir;
+    std::string text =
+        "!!schemasize nrec 1 ndx 1 ncol 2 nseg 1 nssp 200 ntyp 2\n"
+        "!!schema |unit|code si|name string l20|*bycode code\n!!datasize 10\n!!specline |code|name\n"
+        "!!dataline |99\n";  // fewer fields than the spec line: no row
+    for (int i = 0; i < 12; ++i)
+        text += "!!dataline |" + std::to_string(i) + "|n" + std::to_string(i) + "\n";
+    cmaster m(dir.write("u.dt", text).c_str());
+    ASSERT_EQ(m.load(), 0);
+    EXPECT_EQ(m.datasize(), 10);
+    EXPECT_EQ(m.dict()->maxrec(0), 10);  // 10 announced, 12 given: the first 10
+    EXPECT_EQ(m.find(0, 99), -1);
+    EXPECT_EQ(m.find(0, 9), 0);
+    EXPECT_EQ(m.find(0, 10), -1);
+    // A trailing separator gives one more, empty field.
+    cmaster t(dir.write("t.dt",
+                        "!!schemasize nrec 1 ndx 1 ncol 2 nseg 1 nssp 200 ntyp 2\n"
+                        "!!schema |unit|code si|name string l20|*bycode code\n!!datasize 1\n"
+                        "!!specline |code|name\n!!dataline |5|\n")
+                  .c_str());
+    ASSERT_EQ(t.load(), 0);
+    ASSERT_EQ(t.first(0), 0);
+    EXPECT_STREQ(t.getstr(1), "");
+    EXPECT_EQ(t.getsi(0), 5);
+}
+
+TEST(Master, NothingLoaded) {
+    cmaster m;
+    EXPECT_EQ(m.load(), -1);  // empty path
+    EXPECT_EQ(m.isloaded(), 0);
+    EXPECT_EQ(m.colsize(0), -1);
+    EXPECT_EQ(m.ndxsize(0), -1);
+    EXPECT_EQ(m.colname(0), nullptr);
+    EXPECT_EQ(m.findcol("x"), -1);
+    EXPECT_EQ(m.openndx(0), -1);
+    EXPECT_EQ(m.first(0), -1);
+    EXPECT_EQ(m.find(0, "x"), -1);
+    EXPECT_EQ(m.getstr(0), nullptr);
+    EXPECT_EQ(m.getsc(0), '?');
+    EXPECT_EQ(m.getsi(0), -1);
+    EXPECT_EQ(m.getsL(0), -1);
+    EXPECT_EQ(m.locvis(nullptr), -1);
+    m.reset("/nonexistent/x.dt");
+    EXPECT_EQ(m.load(), -1);
+    EXPECT_STREQ(m.getpath(), "/nonexistent/x.dt");
+}
+
+TEST(Master, TypedGettersWithoutRowAndLogLines) {
+    mxtest::TempDir dir;
+    const std::string log = dir.file("d.log");
+    dlogctl("+t(oN)w%s", log.c_str());
+    cmaster m;
+    EXPECT_EQ(m.load(), -1);  // empty path: no log line
+    m.reset(dir.write("unit.dt", join(kExample, "\n")).c_str());
+    ASSERT_EQ(m.load(), 0);
+    tu::dlog_reset();
+    const std::string got = mxtest::TempDir::read(log);
+    EXPECT_EQ(got.rfind("OPEN [" + std::string(m.getpath()) + "]= ", 0), 0u) << got;
+    EXPECT_NE(got.find("\nCLOSE ["), std::string::npos) << got;
+    EXPECT_EQ(m.getsi(0), -1);  // no current row
+    EXPECT_EQ(m.getsc(0), '?');
+    lines out;
+    EXPECT_EQ(m.locvis(&out), 0);
+    ASSERT_EQ(out.got.size(), 1u);
+    EXPECT_EQ(out.got[0], "");
+}
+
+}  // namespace
