@@ -86,8 +86,10 @@ public:
 #define MX_EV_DECL(num, name, ...) virtual void x_##name() noexcept;
     MX_EV_OPS(MX_EV_DECL)
 #undef MX_EV_DECL
-    // The compiler attached to the machine; none here.
-    virtual ccg* compiler() noexcept { return nullptr; }
+    // The compiler attached to the machine (set by a compile-and-run
+    // context), or none.
+    ccg* attached = nullptr;
+    virtual ccg* compiler() noexcept { return attached; }
     virtual ~cex();
 
     // ---- running ----------------------------------------------------------------

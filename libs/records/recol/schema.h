@@ -270,6 +270,14 @@ public:
     int dumpmem(clxl::cbase* sink) const noexcept;
     static int dumplayout(clxl::cbase* sink) noexcept;
 
+    // Schema texts (schemaload.h): one line of "!!schema" text, and whole
+    // schema files read and written in the ini layout.
+    int parserec(const char* text, const char** cursor) noexcept;
+    int parsecol(const char* text, const char** cursor) noexcept;
+    int parsendx(const char* text, const char** cursor) noexcept;
+    int parseline(const char* text, const char* option) noexcept;
+    int load(const char* path) noexcept;
+    int save(const char* path) const noexcept;
 private:
     static bool inrange(const tabdesc_t& t, int i) noexcept { return t.base && i >= 0 && i < t.max; }
     int sspfits(int n) const noexcept { return ssp.base && n >= 0 && ssp.max <= ssp.dim - n; }

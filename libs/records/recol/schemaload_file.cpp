@@ -201,3 +201,22 @@ int save(const cschema& s, const char* path) noexcept {
 }
 
 }  // namespace crecol
+
+namespace crecol {
+
+int cschema::parserec(const char* text, const char** cursor) noexcept {
+    return crecol::parserec(*this, text, cursor);
+}
+int cschema::parsecol(const char* text, const char** cursor) noexcept {
+    return crecol::parsecol(*this, text, cursor);
+}
+int cschema::parsendx(const char* text, const char** cursor) noexcept {
+    return crecol::parsendx(*this, text, cursor);
+}
+int cschema::parseline(const char* text, const char* option) noexcept {
+    return crecol::parseline(*this, text, option);
+}
+int cschema::load(const char* path) noexcept { return crecol::load(*this, path); }
+int cschema::save(const char* path) const noexcept { return crecol::save(*this, path); }
+
+}  // namespace crecol

@@ -1,0 +1,169 @@
+// Name resolution of a word: declaration, host column, keyword, name
+// tree, named constants, name scopes, in this order.
+#include <cstring>
+
+#include "expr/ccg.h"
+#include "expr/cdbi.h"
+#include "expr/kit.h"
+#include "textutil/strings.h"
+#include "values/kvconst.h"
+
+namespace cev {
+
+namespace {
+
+struct kwent {
+    const char* text;
+    int code;
+};
+
+constexpr kwent kKeywords[] = {
+    {"case", T_KEY_CASE},     {"default", T_KEY_DEFAULT}, {"do", T_KEY_DO},
+    {"else", T_KEY_ELSE},     {"elseif", T_KEY_ELSEIF},   {"for", T_KEY_FOR},
+    {"gvar", T_KEY_GVAR},     {"if", T_KEY_IF},           {"loop", T_KEY_LOOP},
+    {"param", T_KEY_PARAM},   {"repeat", T_KEY_REPEAT},   {"sub", T_KEY_SUB},
+    {"switch", T_KEY_SWITCH}, {"then", T_KEY_THEN},       {"until", T_KEY_UNTIL},
+    {"var", T_KEY_VAR},       {"while", T_KEY_WHILE},
+};
+
+void keeptext(tok_t* v, const char* text) noexcept {
+    strncpyl(v->text, text ? text : "", static_cast<int>(sizeof v->text));
+}
+
+constexpr std::uint32_t kConstKinds = CBR_KSN | CBR_KSR | CBR_KPD | CBR_KPC | CBR_KST | CBR_KKV;
+
+// The line and a newline into a fixed field.
+void setline(char* dst, int size, const char* line) noexcept {
+    int n = strncpyl(dst, line, size - 1);
+    dst[n++] = '\n';
+    dst[n] = '\0';
+}
+
+}  // namespace
+
+int ccg::litident(tok_t* v, const char* text, int cls, std::intptr_t extra) noexcept {
+    if (!text) text = "";
+    // 1. A declaration is open: a new name.
+    if (scopes && scopes->candeclare('?')) {
+        settoken(v, T_IDENT, TK_ID);
+        keeptext(v, text);
+        return 0;
+    }
+    // 2. A host column.
+    if (dbi) {
+        const int col = dbi->colnum(text);
+        if (col != -1) {
+            settoken(v, T_DBICOLNO, TK_REF);
+            v->col = col;
+            return 0;
+        }
+    }
+    // 3. A keyword (searched from the last entry).
+    for (int i = static_cast<int>(sizeof kKeywords / sizeof kKeywords[0]) - 1; i >= 0; --i) {
+        if (std::strcmp(kKeywords[i].text, text) == 0) {
+            settoken(v, kKeywords[i].code, TK_KW);
+            keeptext(v, text);
+            return 0;
+        }
+    }
+    // 4. The name tree: the word, else its base as a numbered name.
+    {
+        const int len = static_cast<int>(std::strlen(text));
+        int b = len;
+        while (b > 0 && text[b - 1] >= '0' && text[b - 1] <= '9') --b;
+        std::int64_t n = 0;
+        for (int i = b; i < len; ++i)
+            if (n < 100000000000LL) n = n * 10 + (text[i] - '0');
+        const cbr* node = len > 0 && len < 400 ? kitfind(text) : nullptr;
+        if (!node && b < len && b > 0 && b < 400) {
+            char base[400];
+            std::memcpy(base, text, static_cast<std::size_t>(b));
+            base[b] = '\0';
+            const cbr* k = kitfind(base);
+            if (k && (k->fl & CBR_KLH)) node = k;
+        }
+        if (node) {
+            if (node->fl & CBR_KLH) {
+                const auto* lh = kitrec<kitklh_t>(node);
+                if (static_cast<std::int64_t>(lh->lo) + n < lh->hi) {
+                    settoken(v, T_KONST_SN, TK_SN);
+                    v->sn = static_cast<std::int32_t>(lh->lo + n);
+                    return 0;
+                }
+            } else if (node->fl & kConstKinds) {
+                settoken(v, T_NMC, TK_REF);
+                v->node = node;
+                keeptext(v, text);
+                return 0;
+            } else if (node->fl & CBR_VRF) {
+                settoken(v, T_VRF, TK_REF);
+                v->node = node;
+                keeptext(v, text);
+                return 0;
+            }
+        }
+    }
+    // 5. The named-constant tree.
+    {
+        const ckv::nk_t* nk = nullptr;
+        if (ckv::nkfind(&nk, ckv::nkroot, text, 0) && nk) {
+            if (nk->isksn()) {
+                settoken(v, T_KONST_SN, TK_SN);
+                v->sn = nk->asksn()->vsn;
+                return 0;
+            }
+            if (nk->isksr()) {
+                settoken(v, T_KONST_SR, TK_SR);
+                v->sr = nk->asksr()->vsr;
+                return 0;
+            }
+            if (nk->iskpd()) {
+                settoken(v, T_KONST_PD, TK_PD);
+                v->pd = const_cast<void*>(nk->askpd()->vpd);
+                return 0;
+            }
+            if (nk->iskpc()) {
+                settoken(v, T_KONST_PC, TK_PC);
+                v->pc = nk->askpc()->vpc;
+                return 0;
+            }
+            if (nk->iskst()) {
+                const ckv::vst_t& s = nk->askst()->vst;
+                const int w = s.width == 2 || s.width == 4 ? s.width : 1;
+                int cnt = s.length < 0 ? 0 : s.length;
+                if ((cnt + 1) * w > kTokSt) cnt = kTokSt / w - 1;
+                settoken(v, T_KONST_ST, TK_ST);
+                std::memset(v->st, 0, sizeof v->st);
+                if (s.chars && cnt > 0) std::memcpy(v->st, s.chars, static_cast<std::size_t>(cnt * w));
+                v->stcount = cnt;
+                v->stwidth = w;
+                return 0;
+            }
+        }
+    }
+    // 6. The name scopes.
+    sym_t* entry = nullptr;
+    int index = -1;
+    char letter = '?';
+    if (scopes && scopes->find(text, nullptr, &index, &entry, &letter) && entry) {
+        settoken(v, T_LXPR, TK_ID);
+        keeptext(v, text);
+        char line[400];
+        setline(v->ref, static_cast<int>(sizeof v->ref), entry->refasm(line));
+        setline(v->val, static_cast<int>(sizeof v->val), entry->valasm(line));
+        v->scope = letter;
+        v->index = index;
+        return 0;
+    }
+    // 7. Unknown: reported; the parser still gets a variable so that it
+    // goes on and reports further errors.
+    settoken(v, T_LXPR, TK_ID);
+    keeptext(v, text);
+    setline(v->ref, static_cast<int>(sizeof v->ref), "$g_r");
+    setline(v->val, static_cast<int>(sizeof v->val), "$g_v");
+    v->scope = '?';
+    v->index = -1;
+    return checklit(v, text, cls, extra, -1, "id", "identifier");
+}
+
+}  // namespace cev

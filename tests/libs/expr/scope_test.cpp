@@ -1,0 +1,78 @@
+// Name scopes: layout, search order, declaration letters, limits and texts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "expr/scope.h"
+
+namespace {
+
+TEST(Scopes, LayoutAndRedefinition) {
+    cevsymtabs s;
+    EXPECT_EQ(s.addg("a", -1, 2), 0);
+    EXPECT_EQ(s.addg("b", -1, 1), 1);
+    EXPECT_EQ(s.g->item(0)->val1, 0);
+    EXPECT_EQ(s.g->item(1)->val1, 2);
+    EXPECT_EQ(s.g->mark, 3);
+    EXPECT_EQ(s.addg("a", -1, 1), 0);  // redefined in place: b moves
+    EXPECT_EQ(s.g->item(1)->val1, 1);
+    EXPECT_EQ(s.g->max, 3);
+}
+
+TEST(Scopes, FindOrderAndShadowing) {
+    cevsymtabs s;
+    s.addl("i", -1, 1, 7);
+    s.addl("i", -1, 1, 8);
+    s.addg("i", -1, 1);
+    s.addx("v", -1, 1);
+    s.addg("v", -1, 1);
+    char letter = 0;
+    int index = -1;
+    ASSERT_EQ(s.find(&letter, &index, "i"), 1);
+    EXPECT_EQ(letter, 'l');
+    EXPECT_EQ(index, 1);
+    s.l->popblock(8);
+    ASSERT_EQ(s.find(&letter, &index, "i"), 1);
+    EXPECT_EQ(index, 0);
+    ASSERT_EQ(s.find(&letter, &index, "v"), 1);
+    EXPECT_EQ(letter, 'x');
+    EXPECT_EQ(s.find(&letter, &index, "none"), 0);
+    std::string longname(130, 'n');
+    s.addg(longname.c_str(), -1, 1);
+    EXPECT_EQ(s.find(&letter, &index, longname.c_str()), 0);
+    EXPECT_EQ(s.find(&letter, &index, longname.substr(0, 119).c_str()), 1);
+}
+
+TEST(Scopes, DeclareByLetter) {
+    cevsymtabs s;
+    EXPECT_FALSE(s.candeclare('?'));
+    EXPECT_EQ(s.declare("a", -1, 1), -1);
+    s.setwto('p');
+    EXPECT_TRUE(s.candeclare('?'));
+    EXPECT_EQ(s.declare("p0", -1, 1), 0);
+    EXPECT_EQ(s.declare("p1", -1, 1), 1);
+    EXPECT_EQ(s.p->item(1)->val1, 1);
+    s.endwto();
+    EXPECT_FALSE(s.isdeclaring());
+    for (int i = 0; i < 200; ++i) ASSERT_GE(s.addx(("x" + std::to_string(i)).c_str(), -1, 1), 0);
+    EXPECT_EQ(s.addx("x200", -1, 1), -1);
+}
+
+TEST(Scopes, Texts) {
+    cevsymtabs s;
+    char buf[4000];
+    EXPECT_STREQ(s.l->vis(buf, sizeof buf, ""), "l.@:200:-");
+    s.addg("a", -1, 2);
+    s.addg("b", -1, 1);
+    EXPECT_STREQ(s.g->vis(buf, sizeof buf, ""), "g.@:2/200:3/3");
+    EXPECT_STREQ(s.g->vis(buf, sizeof buf, "{, }"), "{a:g:0:2, b:g:2:1}");
+    EXPECT_STREQ(s.g->vis(buf, sizeof buf, " --"), "a:g:0:2 b:g:2:1");
+    EXPECT_STREQ(s.x->vis(buf, sizeof buf, " --"), "--");
+    EXPECT_STREQ(s.vis(buf, sizeof buf, ""),
+                 "{ c.@:200:-, g.@:2/200:3/3, l.@:200:-, x.@:200:-, p.@:200:-, wto _ }");
+    EXPECT_STREQ(s.g->item(1)->refasm(buf), "$ggr 2 ; b:g:2:1");
+    s.addl("t", -1, 1, -1);
+    EXPECT_STREQ(s.l->item(0)->valasm(buf), "$glv 0 ; t:l:0:1:-1");
+}
+
+}  // namespace
