@@ -70,12 +70,84 @@ struct asset {
     where at;
 };
 
+// Menus, accelerator tables and ribbons (rcl_frame_parse.cpp).
+struct menu_line {
+    int depth = 0;
+    std::string kind;  // "popup", "item", "separator"
+    idref id;
+    std::string text;
+    std::uint32_t flags = 0;
+    where at;
+};
+struct menu {
+    idref id;
+    std::string name;
+    std::vector<menu_line> lines;
+    where at;
+};
+struct accel_line {
+    std::uint32_t virt = 0;
+    long key = 0;
+    idref cmd;
+};
+struct accel_table {
+    idref id;
+    std::vector<accel_line> lines;
+    where at;
+};
+struct ribbon_line {
+    std::string kind;
+    int depth = 0;
+    idref id;  // value 0 when the line has none
+    std::string text, keytip, tooltip, description, items;
+    std::vector<long> item_data;
+    int width = 0, dropheight = 0, small_image = -1, large_image = -1;
+    std::uint32_t flags = 0;
+    where at;
+};
+struct ribbon {
+    idref id;
+    std::vector<ribbon_line> lines;
+    where at;
+};
+
 struct resource_source {
+    std::vector<menu> menus;
+    std::vector<accel_table> accels;
+    std::vector<ribbon> ribbons;
     std::vector<dialog> dialogs;
     std::vector<string_entry> strings;
     std::vector<asset> assets;
     std::map<std::string, std::pair<long, where>> names;  // NAME=value definitions
 };
+
+// A token of a line: text, and whether it was wholly quoted.
+struct tok {
+    std::string text;
+    bool quoted = false;
+};
+std::vector<tok> tokenize_line(const std::string& line, const where& at);
+idref parse_idref(const tok& t, const where& at, resource_source& src);
+void resolve_idref(idref& id, const resource_source& src, const resource_source* others);
+
+// The block being read by the frame-resource parser.
+struct frame_block {
+    enum { none, in_menu, in_accel, in_ribbon } kind = none;
+    int depth = 0;  // open nested blocks inside it
+    bool active() const noexcept { return kind != none; }
+};
+// A top-level statement that opens a menu, accelerators or ribbon block;
+// false when the statement is not one.
+bool begin_frame_block(const std::vector<tok>& t, const where& at, resource_source& src, frame_block& b);
+// A line inside such a block.
+void parse_frame_line(const std::vector<tok>& t, const where& at, resource_source& src, frame_block& b);
+// Resolves and checks the frame resources (duplicate ids per kind).
+void resolve_frame(resource_source& src, const resource_source* others);
+// Writes the frame tables into out and answers the initializer of the
+// resource set's frame member ("&kFrame" or "nullptr").
+std::string emit_frame(const resource_source& src, std::string& out);
+// A C string literal (rcl_emit.cpp).
+std::string c_literal(const std::string& s);
 
 // Parses one file into src; asset_dirs are searched after the file's folder.
 void parse_file(const std::string& path, const std::vector<std::string>& asset_dirs, resource_source& src);

@@ -370,6 +370,19 @@ std::uint32_t parse_colour(const std::string& v, const where& at) {
 
 }  // namespace
 
+std::vector<tok> tokenize_line(const std::string& line, const where& at) {
+    std::vector<tok> out;
+    for (token& t : tokenize(line, at)) out.push_back({std::move(t.text), t.quoted});
+    return out;
+}
+
+idref parse_idref(const tok& t, const where& at, resource_source& src) {
+    token k;
+    k.text = t.text;
+    k.quoted = t.quoted;
+    return parse_id(k, at, src);
+}
+
 void parse_file(const std::string& path, const std::vector<std::string>& asset_dirs, resource_source& src) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw error(path, 0, "cannot read the file");
@@ -378,12 +391,21 @@ void parse_file(const std::string& path, const std::vector<std::string>& asset_d
     int lineno = 0;
     enum { top, in_dialog, in_strings } state = top;
     dialog cur;
+    frame_block fb;
     while (std::getline(in, line)) {
         ++lineno;
         where at{path, lineno};
         std::vector<token> t = tokenize(line, at);
         if (t.empty()) continue;
         const std::string& w = t[0].quoted ? std::string() : t[0].text;
+        if (fb.active() || (state == top && (w == "menu" || w == "accelerators" || w == "ribbon"))) {
+            std::vector<tok> ft = tokenize_line(line, at);
+            if (fb.active())
+                parse_frame_line(ft, at, src, fb);
+            else
+                begin_frame_block(ft, at, src, fb);
+            continue;
+        }
         if (state == in_dialog) {
             if (w == "end" && t.size() == 1) {
                 src.dialogs.push_back(std::move(cur));
@@ -438,7 +460,7 @@ void parse_file(const std::string& path, const std::vector<std::string>& asset_d
             throw error(path, lineno, "unknown statement '" + t[0].text + "'");
         }
     }
-    if (state != top) throw error(path, lineno, "missing 'end'");
+    if (state != top || fb.active()) throw error(path, lineno, "missing 'end'");
 }
 
 }  // namespace rcl

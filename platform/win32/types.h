@@ -358,6 +358,7 @@ typedef DWORD REGSAM;
 // ---- clipboard and global memory ---------------------------------------
 #define CF_TEXT 1
 #define CF_BITMAP 2
+#define CF_OEMTEXT 7
 #define CF_DIB 8
 #define GMEM_FIXED 0x0000
 #define GMEM_MOVEABLE 0x0002

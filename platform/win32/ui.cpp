@@ -15,6 +15,7 @@ namespace {
 std::mutex g_null_lock;
 std::string g_null_clip;
 bool g_null_has_clip = false;
+std::string g_null_image;  // DIB bytes; empty: none
 std::vector<std::string> g_null_opened;
 
 int default_button(UINT type) {
@@ -56,6 +57,21 @@ bool null_clip_set(const std::string& text) {
     g_null_has_clip = true;
     return true;
 }
+bool null_has_image() {
+    std::lock_guard<std::mutex> g(g_null_lock);
+    return !g_null_image.empty();
+}
+bool null_get_image(std::string* dib) {
+    std::lock_guard<std::mutex> g(g_null_lock);
+    if (g_null_image.empty() || !dib) return false;
+    *dib = g_null_image;
+    return true;
+}
+bool null_set_image(const std::string& dib) {
+    std::lock_guard<std::mutex> g(g_null_lock);
+    g_null_image = dib;
+    return true;
+}
 void null_cursor(bool) {}
 void null_pump() {}
 bool null_open(const char* target) {
@@ -67,7 +83,8 @@ bool null_main_window() { return false; }
 
 const ui_table kNull = {null_message_box, null_no_window_text, null_no_window, null_set_text,
                         null_no_window_text, null_send, null_post, null_is_window, null_dlg_item,
-                        null_clip_get, null_clip_set, null_cursor, null_pump, null_open, null_main_window};
+                        null_clip_get, null_clip_set, null_cursor, null_pump, null_open, null_main_window,
+                        null_has_image, null_get_image, null_set_image};
 
 ui_table g_table = kNull;
 
@@ -98,6 +115,9 @@ void set_ui_table(const ui_table* t) noexcept {
     pick(g_table.pump, t->pump, kNull.pump);
     pick(g_table.shell_open, t->shell_open, kNull.shell_open);
     pick(g_table.has_main_window, t->has_main_window, kNull.has_main_window);
+    pick(g_table.clipboard_has_image, t->clipboard_has_image, kNull.clipboard_has_image);
+    pick(g_table.clipboard_get_image, t->clipboard_get_image, kNull.clipboard_get_image);
+    pick(g_table.clipboard_set_image, t->clipboard_set_image, kNull.clipboard_set_image);
 }
 
 const ui_table& ui() noexcept { return g_table; }
@@ -112,6 +132,7 @@ void reset_null_backend() {
     g_null_opened.clear();
     g_null_clip.clear();
     g_null_has_clip = false;
+    g_null_image.clear();
 }
 
 void wait_cursor(bool on) { g_table.wait_cursor(on); }
@@ -191,6 +212,10 @@ struct global_block : win32::kobject {
 std::mutex g_clip_lock;
 bool g_clip_open = false;
 HGLOBAL g_clip_block = nullptr;  // the block GetClipboardData handed out
+
+// The client's texts are bytes in one encoding: the OEM text format is the
+// same text.
+bool is_text_format(UINT format) { return format == CF_TEXT || format == CF_OEMTEXT; }
 
 void drop_clip_block() {
     if (g_clip_block) GlobalFree(g_clip_block);
@@ -307,34 +332,49 @@ BOOL EmptyClipboard() {
         return FALSE;
     }
     drop_clip_block();
-    return ui().clipboard_set(std::string()) ? TRUE : FALSE;
+    bool text = ui().clipboard_set(std::string());
+    bool image = ui().clipboard_set_image(std::string());
+    return text && image ? TRUE : FALSE;
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
-    if (format != CF_TEXT) return FALSE;
+    if (format == CF_DIB) return ui().clipboard_has_image() ? TRUE : FALSE;
+    if (!is_text_format(format)) return FALSE;
     std::string text;
     return ui().clipboard_get(&text) && !text.empty() ? TRUE : FALSE;
 }
 
 HANDLE GetClipboardData(UINT format) {
     std::lock_guard<std::mutex> g(g_clip_lock);
-    std::string text;
-    if (!g_clip_open || format != CF_TEXT || !ui().clipboard_get(&text)) {
+    std::string data;
+    bool found = false;
+    if (g_clip_open && is_text_format(format))
+        found = ui().clipboard_get(&data);
+    else if (g_clip_open && format == CF_DIB)
+        found = ui().clipboard_get_image(&data) && !data.empty();
+    if (!found) {
         SetLastError(g_clip_open ? ERROR_INVALID_PARAMETER : ERROR_CLIPBOARD_NOT_OPEN);
         return nullptr;
     }
     drop_clip_block();
-    g_clip_block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    if (char* p = static_cast<char*>(GlobalLock(g_clip_block))) std::memcpy(p, text.c_str(), text.size() + 1);
+    // Texts get their terminator; an image block is exactly its bytes.
+    std::size_t n = data.size() + (format == CF_DIB ? 0 : 1);
+    g_clip_block = GlobalAlloc(GMEM_MOVEABLE, n);
+    if (char* p = static_cast<char*>(GlobalLock(g_clip_block))) std::memcpy(p, data.c_str(), n);
     return g_clip_block;
 }
 
 HANDLE SetClipboardData(UINT format, HANDLE block) {
     std::lock_guard<std::mutex> g(g_clip_lock);
     auto b = win32::handle_as<global_block>(block);
-    if (!g_clip_open || format != CF_TEXT || !b) {
+    if (!g_clip_open || !(is_text_format(format) || format == CF_DIB) || !b) {
         SetLastError(g_clip_open ? ERROR_INVALID_PARAMETER : ERROR_CLIPBOARD_NOT_OPEN);
         return nullptr;
+    }
+    if (format == CF_DIB) {
+        bool ok = ui().clipboard_set_image(std::string(b->bytes.data(), b->bytes.size()));
+        GlobalFree(block);
+        return ok ? block : nullptr;
     }
     // The text ends at the first zero or at the end of the block.
     std::size_t n = strnlen(b->bytes.data(), b->bytes.size());

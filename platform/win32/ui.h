@@ -29,6 +29,12 @@ struct ui_table {
     void (*pump)();
     bool (*shell_open)(const char* target);                // an http(s) address or an absolute path
     bool (*has_main_window)();
+    // Device-independent bitmaps (CF_DIB): the bytes of a BITMAPINFOHEADER,
+    // its colour table and the pixel rows. Setting empty bytes removes the
+    // image; setting text keeps the image and the other way round.
+    bool (*clipboard_has_image)();
+    bool (*clipboard_get_image)(std::string* dib);          // false: no image
+    bool (*clipboard_set_image)(const std::string& dib);
 };
 
 // Registers the GUI layer's table (copied); null restores the null backend.
@@ -65,7 +71,8 @@ inline int GetClassName(HWND w, LPSTR b, int n) { return GetClassNameA(w, b, n);
 inline LRESULT SendMessage(HWND w, UINT m, WPARAM wp, LPARAM lp) { return SendMessageA(w, m, wp, lp); }
 inline BOOL PostMessage(HWND w, UINT m, WPARAM wp, LPARAM lp) { return PostMessageA(w, m, wp, lp); }
 
-// Clipboard (CF_TEXT only) over the table's clipboard entries.
+// Clipboard over the table's clipboard entries: CF_TEXT and CF_OEMTEXT are
+// the same bytes (the client's texts are not converted), CF_DIB an image.
 BOOL OpenClipboard(HWND owner);
 BOOL CloseClipboard();
 BOOL EmptyClipboard();

@@ -6,9 +6,13 @@
 #include <cstdlib>
 
 #include "mfc/wnd/qtbridge.h"
+#include "support/blackbox.h"
 #include "support/testkit.h"
 
 namespace mxtest {
+
+void install_base_responder();
+
 namespace {
 
 std::vector<std::string> g_unexpected;
@@ -56,7 +60,7 @@ class cleaner : public ::testing::EmptyTestEventListener {
         g_opened.clear();
         mx::reset_beeps();
         mx::clear_template_hooks();
-        mx::set_modal_responder(&strict);
+        install_base_responder();
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
         for (HWND w : mx::table_all()) DestroyWindow(w);
@@ -64,7 +68,7 @@ class cleaner : public ::testing::EmptyTestEventListener {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         mx::reset_queue();
-        mx::set_modal_responder(&strict);
+        install_base_responder();
     }
 };
 
@@ -79,8 +83,10 @@ int main(int argc, char** argv) {
     t.shell_open = &mxtest::record_open;
     win32::set_ui_table(&t);
     mx::record_beeps(true);
+    mxtest::black_box_from_env();
     ::testing::UnitTest::GetInstance()->listeners().Append(new mxtest::cleaner);
     int rc = RUN_ALL_TESTS();
+    mxtest::black_box_stop();
     mx::platform_stop();
     win32::set_ui_table(nullptr);
     return rc;

@@ -5,6 +5,7 @@
 namespace mxtest {
 
 mx::modal_reply strict(const mx::modal_request& r);
+void install_base_responder();
 
 mx::modal_reply answer(int code) {
     mx::modal_reply r;
@@ -44,7 +45,7 @@ responder::~responder() {
     if (next_ < script_.size())
         ADD_FAILURE() << "expected modal request did not come: " << mx::modal_kind_name(script_[next_].kind) << " \""
                       << script_[next_].caption << "\"";
-    mx::set_modal_responder(&strict);
+    install_base_responder();
 }
 
 }  // namespace mxtest

@@ -58,6 +58,9 @@ bool mouse_release(HWND w, int x, int y, UINT button = MK_LBUTTON, UINT mods = 0
 bool mouse_move(HWND w, int x, int y, UINT mods = 0);
 bool click_at(HWND w, int x, int y, UINT button = MK_LBUTTON, UINT mods = 0);
 bool double_click_at(HWND w, int x, int y, UINT button = MK_LBUTTON, UINT mods = 0);
+// Clicks the innermost part of a composite control at that point (a day
+// of a month calendar, an up-down arrow), as a real click would reach it.
+bool click_inside(HWND w, int x, int y);
 // Clicks the control or button with that id inside w (a child window, or a
 // button of a message box).
 bool click(HWND w, int id);

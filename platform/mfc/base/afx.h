@@ -5,6 +5,7 @@
 #include "mfc/base/geometry.h"
 #include "mfc/base/object.h"
 #include "mfc/base/resources.h"
+#include "mfc/base/resfind.h"
 
 // The application title: the default caption of message boxes.
 const char* AfxGetAppTitle() noexcept;

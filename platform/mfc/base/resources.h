@@ -15,6 +15,7 @@ struct string_res {
 
 struct dlg_template;
 struct asset_res;
+struct frame_resources;
 
 struct resource_set {
     const char* name;
@@ -24,6 +25,7 @@ struct resource_set {
     std::size_t dialog_count = 0;
     const asset_res* assets = nullptr;
     std::size_t asset_count = 0;
+    const frame_resources* frame = nullptr;  // menus, accelerators, ribbons (mfc/frame/frameres.h)
 };
 
 // The registered sets, in registration order.

@@ -8,6 +8,7 @@
 #include "mfc/wnd/menu.h"
 #include "mfc/wnd/msgmap.h"
 #include "mfc/wnd/responder.h"
+#include "mfc/wnd/resimage.h"
 #include "mfc/wnd/screen.h"
 #include "mfc/wnd/winapp.h"
 #include "mfc/wnd/winmsg.h"

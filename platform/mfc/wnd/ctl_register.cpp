@@ -3,6 +3,8 @@
 // initialisers of a static library.
 #include "mfc/wnd/ctl_qt.h"
 
+void mx_register_common_controls();  // list, tree and tab controls
+
 namespace mx {
 
 void register_button();
@@ -20,6 +22,7 @@ void ensure_controls() {
     register_edit();
     register_lists();
     register_misc_controls();
+    mx_register_common_controls();
 }
 
 }  // namespace mx

@@ -8,6 +8,7 @@
 #include "mfc/base/textcodec.h"
 #include "mfc/wnd/gdibridge.h"
 #include "mfc/wnd/qtbridge.h"
+#include "mfc/wnd/redraw.h"
 
 namespace {
 
@@ -239,7 +240,7 @@ void CWnd::InvalidateRect(LPCRECT rc, BOOL erase) {
 }
 void CWnd::UpdateWindow() {
     // An explicit update paints now, also while redraw is off.
-    if (QWidget* q = widget_of(m_hWnd)) q->repaint();
+    mx::paint_now(m_hWnd);
 }
 BOOL CWnd::RedrawWindow(LPCRECT r, HRGN, UINT flags) {
     if (flags & RDW_INVALIDATE) InvalidateRect(r, (flags & RDW_ERASE) != 0);

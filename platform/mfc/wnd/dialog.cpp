@@ -11,6 +11,8 @@
 #include "mfc/wnd/ctl_qt.h"
 #include "mfc/wnd/dialog.h"
 #include "mfc/wnd/responder.h"
+#include "mfc/wnd/observe.h"
+#include "mfc/wnd/screen.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 IMPLEMENT_DYNAMIC(CDialogEx, CDialog)
@@ -60,8 +62,10 @@ INT_PTR CDialog::DoModal() {
         return -1;
     }
     HWND self = m_hWnd;
+    mx::observe_dialog_created(t->id, self);
     BOOL focus_default = OnInitDialog();
     if (!mx::table_get(self)) return m_result;
+    mx::template_created(t->id, self);
     mx::modal_loop loop;
     m_loop = &loop;
     bool owner_was_enabled = owner && owner->IsWindowEnabled();
@@ -102,8 +106,10 @@ BOOL CDialog::Create(UINT template_id, CWnd* parent) {
         return FALSE;
     }
     HWND self = m_hWnd;
+    mx::observe_dialog_created(t->id, self);
     BOOL focus_default = OnInitDialog();
     if (!mx::table_get(self)) return FALSE;
+    mx::template_created(t->id, self);
     if (t->style & WS_VISIBLE) {
         ShowWindow(SW_SHOW);
         if (focus_default && !(t->style & WS_CHILD))

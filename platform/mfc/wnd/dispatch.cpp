@@ -3,6 +3,7 @@
 #include "mfc/wnd/gdibridge.h"
 #include "mfc/wnd/qtbridge.h"
 #include "mfc/wnd/menu.h"
+#include "mfc/wnd/observe.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
@@ -210,6 +211,7 @@ LRESULT deliver(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     dispatch_frame f;
     f.msg = MSG{w, msg, wp, lp, 0, {0, 0}};
     frame_scope scope(f);
+    if (msg == WM_SETTEXT) observe_text(w, reinterpret_cast<const char*>(lp));
     if (!obj) return r->proc ? r->proc(w, msg, wp, lp) : 0;
     return obj->WindowProc(msg, wp, lp);
 }

@@ -343,6 +343,8 @@ public:
     BOOL CreateBitmap(int width, int height, UINT planes, UINT bpp, const void* bits);
     int GetBitmap(BITMAP* info) const;
     CSize GetBitmapDimension() const;
+    // The bitmap resource id (see LoadBitmap in resimage.h).
+    BOOL LoadBitmap(UINT id);
 };
 
 class CRgn : public CGdiObject {

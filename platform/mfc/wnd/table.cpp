@@ -5,6 +5,7 @@
 
 #include "mfc/base/textcodec.h"
 #include "mfc/wnd/qtbridge.h"
+#include "mfc/wnd/observe.h"
 
 namespace mx {
 namespace {
@@ -82,6 +83,7 @@ window_record* table_get(HWND w) noexcept {
 void table_remove(HWND w) noexcept {
     window_record* r = table_get(w);
     if (!r) return;
+    observe_destroyed(w);
     if (window_record* p = table_get(r->parent)) std::erase(p->children, w);
     if (r->widget) set_hosted_hwnd(r->widget, nullptr);
     if (r->object && r->temporary) {

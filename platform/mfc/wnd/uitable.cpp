@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QMimeData>
 #include <QUrl>
 
 #include <cstring>
 
 #include "mfc/base/textcodec.h"
+#include "mfc/wnd/clipdib.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/qtbridge.h"
 #include "mfc/wnd/winapp.h"
@@ -61,11 +63,44 @@ bool clip_get(std::string* text) {
     *text = from_qstring(t);
     return true;
 }
-bool clip_set(const std::string& text) {
+// Text and image are set one at a time (as SetClipboardData adds one
+// format): setting one keeps the other; empty content removes the format.
+bool clip_replace(const std::string* text, const QImage* image) {
     QClipboard* c = QGuiApplication::clipboard();
     if (!c) return false;
-    c->setText(to_qstring(text));
+    const QMimeData* cur = c->mimeData();
+    auto* m = new QMimeData;
+    if (text) {
+        if (!text->empty()) m->setText(to_qstring(*text));
+    } else if (cur && cur->hasText()) {
+        m->setText(cur->text());
+    }
+    if (image) {
+        if (!image->isNull()) m->setImageData(*image);
+    } else if (cur && cur->hasImage()) {
+        m->setImageData(cur->imageData());
+    }
+    c->setMimeData(m);
     return true;
+}
+bool clip_set(const std::string& text) { return clip_replace(&text, nullptr); }
+bool clip_has_image() {
+    QClipboard* c = QGuiApplication::clipboard();
+    const QMimeData* m = c ? c->mimeData() : nullptr;
+    return m && m->hasImage();
+}
+bool clip_get_image(std::string* dib) {
+    QClipboard* c = QGuiApplication::clipboard();
+    if (!c || !dib) return false;
+    QImage image = c->image();
+    if (image.isNull()) return false;
+    *dib = dib_from_image(image);
+    return !dib->empty();
+}
+bool clip_set_image(const std::string& dib) {
+    QImage image = dib.empty() ? QImage() : image_from_dib(dib);
+    if (!dib.empty() && image.isNull()) return false;  // not a DIB we read
+    return clip_replace(nullptr, &image);
 }
 void wait_cursor(bool on) {
     if (on)
@@ -99,6 +134,9 @@ void install_ui_table() {
     t.pump = &pump;
     t.shell_open = &shell_open;
     t.has_main_window = &has_main_window;
+    t.clipboard_has_image = &clip_has_image;
+    t.clipboard_get_image = &clip_get_image;
+    t.clipboard_set_image = &clip_set_image;
     win32::set_ui_table(&t);
 }
 

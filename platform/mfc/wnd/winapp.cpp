@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "mfc/wnd/ctl_qt.h"
 #include "mfc/wnd/gdibridge.h"
 #include "mfc/wnd/qtbridge.h"
 
@@ -70,7 +71,15 @@ BOOL CWinApp::PreTranslateMessage(MSG* msg) {
     return FALSE;
 }
 
-BOOL CWinApp::OnIdle(LONG n) { return n < 1; }
+namespace {
+void (*g_idle_update)() = nullptr;
+}
+void mx::set_idle_update_hook(void (*fn)()) { g_idle_update = fn; }
+
+BOOL CWinApp::OnIdle(LONG n) {
+    if (n == 0 && g_idle_update) g_idle_update();
+    return n < 1;
+}
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
     for (int i = 1; i < __argc; ++i) {
@@ -163,6 +172,9 @@ bool platform_start(int& argc, char** argv) {
     install_palette();
     install_ui_table();
     install_idle_hook();
+    // Every control class is known from the start, so FromHandle and
+    // GetDlgItem answer the typed control object for any control window.
+    ensure_controls();
     return true;
 }
 

@@ -17,6 +17,8 @@ public:
     BOOL m_bShowSplash = TRUE;
 };
 
+class CDocManager;
+
 class CWinApp : public CCmdTarget {
     DECLARE_DYNAMIC(CWinApp)
 public:
@@ -32,6 +34,7 @@ public:
     HINSTANCE m_hInstance = nullptr;
     int m_nCmdShow = SW_SHOWNORMAL;
     CWnd* m_pMainWnd = nullptr;
+    CDocManager* m_pDocManager = nullptr;  // the frame layer's (mfc/frame/doc.h); the program owns it
 
     virtual BOOL InitInstance();
     // Runs the loop until the quit and answers ExitInstance().
@@ -111,6 +114,8 @@ BOOL AfxOleInit();
 void AfxOleTerm(BOOL just_release = FALSE);
 
 namespace mx {
+// Run by CWinApp::OnIdle's first pass (the frame layer's CCmdUI update).
+void set_idle_update_hook(void (*fn)());
 // The platform without an application object (the test kit's main):
 // creates QApplication with the same settings as AfxWinMain.
 bool platform_start(int& argc, char** argv);

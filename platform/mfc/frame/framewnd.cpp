@@ -1,0 +1,304 @@
+// CFrameWnd: creation from a resource id, the view, bars and layout, the
+// title and the command route.
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstring>
+
+#include "mfc/base/resfind.h"
+#include "mfc/base/restables.h"
+#include "mfc/frame/frameres.h"
+#include "mfc/frame/framewnd.h"
+#include "mfc/frame/ribbon.h"
+#include "mfc/wnd/resimage.h"
+#include "mfc/wnd/qtbridge.h"
+
+IMPLEMENT_DYNAMIC(CFrameWnd, CWnd)
+
+BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+namespace mx {
+namespace {
+// The idle pass: frame titles, then the command user interface.
+void idle_update() {
+    for (HWND w : table_all()) {
+        window_record* r = table_get(w);
+        if (!r || !r->object || r->temporary) continue;
+        if (auto* f = DYNAMIC_DOWNCAST(CFrameWnd, r->object))
+            if (f->title_dirty()) f->update_title_now();
+    }
+    update_command_ui();
+}
+
+BOOL load_menu(HMENU* out, UINT id) {
+    const menu_res* m = find_menu(static_cast<int>(id));
+    if (!m) return FALSE;
+    CMenu bar;
+    if (!bar.CreateMenu()) return FALSE;
+    std::vector<CMenu*> stack{&bar};
+    std::vector<CMenu*> owned;
+    for (std::size_t i = 0; i < m->count; ++i) {
+        const menu_item_res& it = m->items[i];
+        while (static_cast<int>(stack.size()) > it.depth + 1) stack.pop_back();
+        CMenu* into = stack.back();
+        if (it.flags & MF_POPUP) {
+            auto* sub = new CMenu;
+            sub->CreatePopupMenu();
+            into->AppendMenu(MF_POPUP | (it.flags & ~MF_POPUP), reinterpret_cast<UINT_PTR>(sub->m_hMenu), it.text);
+            stack.push_back(sub);
+            owned.push_back(sub);
+        } else if (it.flags & MF_SEPARATOR) {
+            into->AppendMenu(MF_SEPARATOR);
+        } else {
+            into->AppendMenu(MF_STRING | it.flags, static_cast<UINT_PTR>(it.id), it.text);
+        }
+    }
+    for (CMenu* s : owned) {
+        s->Detach();  // the bar owns its popups
+        delete s;
+    }
+    *out = bar.Detach();
+    return TRUE;
+}
+}  // namespace
+}  // namespace mx
+
+CFrameWnd::~CFrameWnd() {
+    if (m_hMenuDefault) ::DestroyMenu(m_hMenuDefault);
+}
+
+BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    // Frames keep FWS_ bits in their record; the window is a plain one.
+    return CWnd::PreCreateWindow(cs);
+}
+
+void CFrameWnd::PostNcDestroy() { delete this; }
+
+BOOL CFrameWnd::LoadFrame(UINT id, DWORD style, CWnd* parent, CCreateContext* context) {
+    mx::set_idle_update_hook(&mx::idle_update);
+    CString title;
+    if (const char* s = mx::find_string(id)) {
+        const char* nl = std::strchr(s, '\n');
+        title = CString(s, nl ? static_cast<int>(nl - s) : static_cast<int>(std::strlen(s)));
+    }
+    m_strTitle = title;
+    mx::load_menu(&m_hMenuDefault, id);
+    m_hAccelTable = mx::find_accelerators(static_cast<int>(id));
+    m_create_context = context;
+    CRect rc(0, 0, 800, 600);
+    BOOL ok = CreateEx(0, "MxFrame", title, style & ~WS_VISIBLE, rc, parent, 0, context);
+    m_create_context = nullptr;
+    if (!ok) return FALSE;
+    // The icon of the same id, shown as the window's icon.
+    m_hIcon = LoadIconA(nullptr, MAKEINTRESOURCEA(id));
+    if (m_hIcon)
+        if (const mx::asset_res* a = mx::resource_asset(FindResourceA(nullptr, MAKEINTRESOURCEA(id), RT_ICON)))
+            if (mx::window_record* r = mx::table_get(m_hWnd); r && r->widget) {
+                QImage img;
+                if (img.loadFromData(a->data, static_cast<int>(a->size)))
+                    r->widget->setWindowIcon(QIcon(QPixmap::fromImage(img)));
+            }
+    title_changed();
+    return TRUE;
+}
+
+int CFrameWnd::OnCreate(LPCREATESTRUCT cs) {
+    if (CWnd::OnCreate(cs) == -1) return -1;
+    auto* ctx = static_cast<CCreateContext*>(cs ? cs->lpCreateParams : nullptr);
+    if (!OnCreateClient(cs, ctx)) return -1;
+    return 0;
+}
+
+BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
+    if (context && context->m_pNewViewClass) return CreateView(context) != nullptr;
+    return TRUE;
+}
+
+CWnd* CFrameWnd::CreateView(CCreateContext* context, UINT id) {
+    if (!context || !context->m_pNewViewClass) return nullptr;
+    CObject* o = context->m_pNewViewClass->CreateObject();
+    auto* view = o && o->IsKindOf(RUNTIME_CLASS(CWnd)) ? static_cast<CWnd*>(o) : nullptr;
+    if (!view) {
+        delete o;
+        return nullptr;
+    }
+    CRect rc(0, 0, 0, 0);
+    if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rc, this, id, context)) {
+        delete view;
+        return nullptr;
+    }
+    if (auto* v = DYNAMIC_DOWNCAST(CView, view))
+        if (!m_pViewActive) m_pViewActive = v;
+    RecalcLayout();
+    return view;
+}
+
+CView* CFrameWnd::GetActiveView() const { return m_pViewActive; }
+
+void CFrameWnd::SetActiveView(CView* view, BOOL notify) {
+    CView* old = m_pViewActive;
+    if (view == old) return;
+    m_pViewActive = view;
+    if (notify) {
+        if (old) old->OnActivateView(FALSE, view, old);
+        if (view) view->OnActivateView(TRUE, view, old);
+    }
+    title_changed();
+}
+
+CDocument* CFrameWnd::GetActiveDocument() { return m_pViewActive ? m_pViewActive->GetDocument() : nullptr; }
+
+CFrameWnd* CFrameWnd::GetParentFrame() const {
+    for (CWnd* w = GetParent(); w; w = w->GetParent())
+        if (w->IsKindOf(RUNTIME_CLASS(CFrameWnd))) return static_cast<CFrameWnd*>(w);
+    return nullptr;
+}
+
+void CFrameWnd::SetTitle(LPCSTR title) {
+    m_strTitle = title ? title : "";
+    title_changed();
+}
+
+void CFrameWnd::update_title_now() {
+    m_title_dirty = false;
+    OnUpdateFrameTitle(TRUE);
+}
+
+void CFrameWnd::OnUpdateFrameTitle(BOOL add_to_title) {
+    if (!m_hWnd || !(GetStyle() & FWS_ADDTOTITLE) || !add_to_title) return;
+    CDocument* doc = GetActiveDocument();
+    CString text = m_strTitle;
+    if (doc && !doc->GetTitle().IsEmpty()) {
+        if (GetStyle() & FWS_PREFIXTITLE)
+            text = doc->GetTitle() + " - " + m_strTitle;
+        else
+            text = m_strTitle + " - " + doc->GetTitle();
+    }
+    SetWindowText(text);
+}
+
+void CFrameWnd::add_bar(CWnd* bar, bar_side side) {
+    remove_bar(bar);
+    m_bars.push_back({bar, side});
+    RecalcLayout();
+}
+void CFrameWnd::remove_bar(CWnd* bar) {
+    for (auto it = m_bars.begin(); it != m_bars.end(); ++it)
+        if (it->wnd == bar) {
+            m_bars.erase(it);
+            return;
+        }
+}
+
+CWnd* CFrameWnd::client_window() const {
+    CWnd* w = GetDlgItem(AFX_IDW_PANE_FIRST);
+    return w ? w : m_pViewActive;
+}
+
+void CFrameWnd::RecalcLayout(BOOL) {
+    if (!m_hWnd) return;
+    CRect rc;
+    GetClientRect(&rc);
+    for (const bar& b : m_bars) {
+        mx::window_record* r = mx::table_get(b.wnd->m_hWnd);
+        if (!r || !r->widget || !(r->style & WS_VISIBLE)) continue;
+        QSize hint = r->widget->sizeHint();
+        if (b.side == bar_top) {
+            int h = std::max(hint.height(), 0);
+            b.wnd->MoveWindow(rc.left, rc.top, rc.Width(), h, TRUE);
+            rc.top += h;
+        } else if (b.side == bar_bottom) {
+            int h = std::max(hint.height(), 0);
+            b.wnd->MoveWindow(rc.left, rc.bottom - h, rc.Width(), h, TRUE);
+            rc.bottom -= h;
+        } else {
+            int wdt = r->widget->width() > 0 ? r->widget->width() : std::max(hint.width(), 0);
+            b.wnd->MoveWindow(rc.left, rc.top, wdt, rc.Height(), TRUE);
+            rc.left += wdt;
+        }
+    }
+    if (CWnd* c = client_window())
+        if (c->m_hWnd) c->MoveWindow(rc.left, rc.top, std::max(0, rc.Width()), std::max(0, rc.Height()), TRUE);
+}
+
+void CFrameWnd::OnSize(UINT type, int cx, int cy) {
+    CWnd::OnSize(type, cx, cy);
+    RecalcLayout();
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL make_visible) {
+    // Every view of the frame gets its initial update.
+    if (mx::window_record* r = mx::table_get(m_hWnd)) {
+        std::vector<HWND> kids = r->children;
+        for (HWND k : kids) {
+            CWnd* w = CWnd::FromHandlePermanent(k);
+            if (auto* v = DYNAMIC_DOWNCAST(CView, w)) v->OnInitialUpdate();
+        }
+    }
+    title_changed();
+    if (make_visible) ActivateFrame();
+}
+
+void CFrameWnd::ActivateFrame(int cmd) { ShowWindow(cmd == -1 ? SW_SHOW : cmd); }
+
+void CFrameWnd::OnClose() {
+    CDocument* doc = GetActiveDocument();
+    if (doc && !doc->CanCloseFrame(this)) return;
+    if (AfxGetApp() && AfxGetApp()->m_pMainWnd == this) {
+        DestroyWindow();
+        PostQuitMessage(0);
+        return;
+    }
+    DestroyWindow();
+}
+
+void CFrameWnd::OnDestroy() {
+    m_pViewActive = nullptr;
+    CWnd::OnDestroy();
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, void* info) {
+    if (m_pViewActive && m_pViewActive->m_hWnd && m_pViewActive->OnCmdMsg(id, code, extra, info)) return TRUE;
+    if (mx::cmd_map(this, id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(info))) return TRUE;
+    // A top-level frame ends the route with the application.
+    if (!(GetStyle() & WS_CHILD))
+        if (CWinApp* app = AfxGetApp()) return mx::cmd_map(app, id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(info));
+    return FALSE;
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
+    // Key tips of the frame's ribbon: Alt starts them, letters pick a tab
+    // and then an element.
+    if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN))
+        for (const bar& b : m_bars)
+            if (auto* rb = DYNAMIC_DOWNCAST(CMFCRibbonBar, b.wnd)) {
+                UINT vk = static_cast<UINT>(msg->wParam);
+                if (vk == VK_MENU) {
+                    rb->ProcessKeyTip(vk);
+                    return FALSE;
+                }
+                if (rb->IsKeyTipMode() && rb->ProcessKeyTip(vk)) return TRUE;
+            }
+    // Accelerators of the frame's resource turn key presses into commands.
+    if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && m_hAccelTable) {
+        auto* t = static_cast<const mx::accel_table_res*>(m_hAccelTable);
+        bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0, alt = GetKeyState(VK_MENU) < 0;
+        for (std::size_t i = 0; i < t->count; ++i) {
+            const mx::accel_res& a = t->items[i];
+            if (!(a.fVirt & 0x1) || a.key != msg->wParam) continue;
+            if (((a.fVirt & 0x8) != 0) != ctrl || ((a.fVirt & 0x4) != 0) != shift || ((a.fVirt & 0x10) != 0) != alt)
+                continue;
+            SendMessage(WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
+            return TRUE;
+        }
+    }
+    return CWnd::PreTranslateMessage(msg);
+}

@@ -1,0 +1,192 @@
+#pragma once
+// Frames: CFrameWnd (a window with bars around one view), the MDI main
+// frame with its MDI area (sub-window mode) and the MDI child frame.
+// Commands a frame receives are routed: active view, document, template,
+// child frame, main frame, application.
+#include <vector>
+
+#include "mfc/frame/view.h"
+
+#ifndef FWS_ADDTOTITLE
+#define FWS_ADDTOTITLE 0x00008000L
+#endif
+#ifndef FWS_PREFIXTITLE
+#define FWS_PREFIXTITLE 0x00004000L
+#endif
+#ifndef AFX_IDW_PANE_FIRST
+#define AFX_IDW_PANE_FIRST 0xE900
+#endif
+#ifndef MDITILE_VERTICAL
+#define MDITILE_VERTICAL 0x0000
+#define MDITILE_HORIZONTAL 0x0001
+#endif
+#ifndef ID_FILE_NEW
+#define ID_FILE_NEW 0xE100
+#endif
+#ifndef ID_APP_EXIT
+#define ID_APP_EXIT 0xE141
+#endif
+
+struct WINDOWPLACEMENT {
+    UINT length;
+    UINT flags;
+    UINT showCmd;
+    POINT ptMinPosition;
+    POINT ptMaxPosition;
+    RECT rcNormalPosition;
+};
+
+class CMenu;
+
+class CFrameWnd : public CWnd {
+    DECLARE_DYNAMIC(CFrameWnd)
+public:
+    CFrameWnd() = default;
+    ~CFrameWnd() override;
+
+    // Creates the frame from resource id: its title (the first part of
+    // string id), menu, accelerators and icon.
+    virtual BOOL LoadFrame(UINT id, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
+                           CCreateContext* context = nullptr);
+
+    CView* GetActiveView() const;
+    void SetActiveView(CView* view, BOOL notify = TRUE);
+    virtual CDocument* GetActiveDocument();
+    virtual CFrameWnd* GetActiveFrame() { return this; }
+    CFrameWnd* GetParentFrame() const;
+
+    void SetTitle(LPCSTR title);
+    CString GetTitle() const { return m_strTitle; }
+    // Recomposes the caption from the frame title and the document (with
+    // FWS_ADDTOTITLE); runs at idle after a change.
+    virtual void OnUpdateFrameTitle(BOOL add_to_title);
+    virtual void RecalcLayout(BOOL notify = TRUE);
+    virtual void InitialUpdateFrame(CDocument* doc, BOOL make_visible);
+    virtual void ActivateFrame(int cmd = -1);
+    virtual BOOL IsPrintPreview() { return FALSE; }
+    HMENU GetMenu() const { return m_hMenuDefault; }
+    // The icon of the frame's resource (null when the sets hold none).
+    HICON GetIcon(BOOL big = TRUE) const { (void)big; return m_hIcon; }
+    const void* m_hAccelTable = nullptr;  // the accelerator table of the resource
+
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* info) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // Bars laid out by RecalcLayout: top bars in order, then bottom bars,
+    // then left panes; the rest goes to the client (view or MDI area).
+    enum bar_side { bar_top, bar_bottom, bar_left };
+    void add_bar(CWnd* bar, bar_side side);
+    void remove_bar(CWnd* bar);
+    // Asks a title update at the next idle.
+    void title_changed() { m_title_dirty = true; }
+    bool title_dirty() const noexcept { return m_title_dirty; }
+    void update_title_now();
+
+protected:
+    virtual BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context);
+    CWnd* CreateView(CCreateContext* context, UINT id = AFX_IDW_PANE_FIRST);
+    // The window that gets the space left by the bars.
+    virtual CWnd* client_window() const;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // Frames are made with new and delete themselves when their window dies.
+    void PostNcDestroy() override;
+
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnClose();
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+    CString m_strTitle;
+    HMENU m_hMenuDefault = nullptr;
+    HICON m_hIcon = nullptr;
+    CView* m_pViewActive = nullptr;
+    CCreateContext* m_create_context = nullptr;
+    struct bar {
+        CWnd* wnd;
+        bar_side side;
+    };
+    std::vector<bar> m_bars;
+    bool m_title_dirty = true;
+    friend class CView;
+};
+
+class CMDIChildWnd;
+
+class CMDIFrameWnd : public CFrameWnd {
+    DECLARE_DYNAMIC(CMDIFrameWnd)
+public:
+    CMDIFrameWnd() = default;
+    ~CMDIFrameWnd() override;
+
+    CMDIChildWnd* MDIGetActive(BOOL* maximized = nullptr) const;
+    void MDIActivate(CWnd* child);
+    void MDINext();
+    void MDIMaximize(CWnd* child);
+    void MDIRestore(CWnd* child);
+    void MDITile(int how = MDITILE_VERTICAL);
+    void MDICascade();
+    CFrameWnd* GetActiveFrame() override;
+    CDocument* GetActiveDocument() override;
+    HWND m_hWndMDIClient = nullptr;
+
+    // Route: the active child frame first (its view, document, template,
+    // the child itself), then this frame, then the application.
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* info) override;
+    void OnUpdateFrameTitle(BOOL add_to_title) override;
+
+protected:
+    BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
+    CWnd* client_window() const override;
+    DECLARE_MESSAGE_MAP()
+};
+
+class CMDIChildWnd : public CFrameWnd {
+    DECLARE_DYNCREATE(CMDIChildWnd)
+public:
+    CMDIChildWnd() = default;
+    ~CMDIChildWnd() override;
+
+    BOOL LoadFrame(UINT id, DWORD style = WS_CHILD | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
+                   CCreateContext* context = nullptr) override;
+    CMDIFrameWnd* GetMDIFrame() const;
+    void MDIActivate();
+    void MDIMaximize();
+    void MDIRestore();
+    void MDIDestroy();
+    BOOL IsIconic() const;
+    BOOL IsZoomed() const;
+    BOOL GetWindowPlacement(WINDOWPLACEMENT* wp) const;
+    void BringWindowToTop();
+    void ActivateFrame(int cmd = -1) override;
+    void OnUpdateFrameTitle(BOOL add_to_title) override;
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* info) override;
+
+    // ShowWindow of a child frame acts on its MDI sub-window.
+    BOOL show_child(int cmd);
+
+protected:
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+};
+
+class CMDIFrameWndEx : public CMDIFrameWnd {
+    DECLARE_DYNAMIC(CMDIFrameWndEx)
+public:
+    CMDIFrameWndEx() = default;
+    BOOL LoadFrame(UINT id, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
+                   CCreateContext* context = nullptr) override;
+    void EnableWindowsDialog(UINT id, LPCSTR text, BOOL show_always = FALSE, BOOL show_help = FALSE);
+    void EnableWindowsDialog(UINT id, UINT text_id, BOOL show_always = FALSE, BOOL show_help = FALSE);
+    void RecalcLayout(BOOL notify = TRUE) override;
+
+protected:
+    afx_msg void OnClose();
+    DECLARE_MESSAGE_MAP()
+};
+
+class CMDIChildWndEx : public CMDIChildWnd {
+    DECLARE_DYNCREATE(CMDIChildWndEx)
+public:
+    CMDIChildWndEx() = default;
+};

@@ -1,0 +1,295 @@
+// The MDI main frame (an MDI area in sub-window mode) and MDI child frames
+// (each an MDI sub-window).
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "mfc/frame/framewnd.h"
+#include "mfc/wnd/qtbridge.h"
+
+IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
+IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
+IMPLEMENT_DYNAMIC(CMDIFrameWndEx, CMDIFrameWnd)
+IMPLEMENT_DYNCREATE(CMDIChildWndEx, CMDIChildWnd)
+
+BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
+END_MESSAGE_MAP()
+BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+BEGIN_MESSAGE_MAP(CMDIFrameWndEx, CMDIFrameWnd)
+    ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+namespace mx {
+namespace {
+QWidget* make_mdi_area(QWidget* parent, DWORD) {
+    auto* a = new Hosted<QMdiArea>(parent);
+    a->setViewMode(QMdiArea::SubWindowView);
+    return a;
+}
+QWidget* make_mdi_child(QWidget* parent, DWORD) {
+    auto* s = new Hosted<QMdiSubWindow>();
+    s->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (auto* area = qobject_cast<QMdiArea*>(parent)) area->addSubWindow(s);
+    return s;
+}
+void register_mdi_classes() {
+    register_widget_factory("MDIClient", &make_mdi_area);
+    register_widget_factory("MxMDIChild", &make_mdi_child);
+}
+bool g_from_main = false;  // the main frame is asking its active child
+QMdiArea* area_of(HWND client) {
+    window_record* r = table_get(client);
+    return r ? qobject_cast<QMdiArea*>(r->widget.data()) : nullptr;
+}
+QMdiSubWindow* sub_of(const CWnd* w) {
+    window_record* r = w ? table_get(w->m_hWnd) : nullptr;
+    return r ? qobject_cast<QMdiSubWindow*>(r->widget.data()) : nullptr;
+}
+}  // namespace
+}  // namespace mx
+
+// ---- the main frame --------------------------------------------------------
+
+CMDIFrameWnd::~CMDIFrameWnd() = default;
+
+BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*) {
+    mx::register_mdi_classes();
+    CWnd client;
+    CRect rc(0, 0, 0, 0);
+    if (!client.CreateEx(WS_EX_CLIENTEDGE, "MDIClient", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, rc, this,
+                         AFX_IDW_PANE_FIRST))
+        return FALSE;
+    m_hWndMDIClient = client.Detach();
+    return TRUE;
+}
+
+CWnd* CMDIFrameWnd::client_window() const { return m_hWndMDIClient ? CWnd::FromHandle(m_hWndMDIClient) : nullptr; }
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* maximized) const {
+    if (maximized) *maximized = FALSE;
+    QMdiArea* a = mx::area_of(m_hWndMDIClient);
+    if (!a) return nullptr;
+    QMdiSubWindow* s = a->activeSubWindow();
+    if (!s) {
+        // Offscreen there is no window activation: the last one activated
+        // in code, else the top of the stacking order, is the active child.
+        QList<QMdiSubWindow*> l = a->subWindowList(QMdiArea::StackingOrder);
+        for (auto it = l.rbegin(); it != l.rend(); ++it)
+            if ((*it)->isVisible()) {
+                s = *it;
+                break;
+            }
+    }
+    if (!s) return nullptr;
+    CWnd* w = CWnd::FromHandlePermanent(mx::table_from_widget(s));
+    auto* c = DYNAMIC_DOWNCAST(CMDIChildWnd, w);
+    if (c && maximized) *maximized = s->isMaximized();
+    return c;
+}
+
+void CMDIFrameWnd::MDIActivate(CWnd* child) {
+    QMdiArea* a = mx::area_of(m_hWndMDIClient);
+    QMdiSubWindow* s = mx::sub_of(child);
+    if (!a || !s) return;
+    if (!s->isVisible()) s->show();
+    s->raise();
+    a->setActiveSubWindow(s);
+    title_changed();
+}
+
+void CMDIFrameWnd::MDINext() {
+    QMdiArea* a = mx::area_of(m_hWndMDIClient);
+    if (!a) return;
+    QList<QMdiSubWindow*> l = a->subWindowList(QMdiArea::CreationOrder);
+    if (l.isEmpty()) return;
+    CMDIChildWnd* cur = MDIGetActive();
+    qsizetype i = cur ? l.indexOf(mx::sub_of(cur)) : -1;
+    MDIActivate(CWnd::FromHandlePermanent(mx::table_from_widget(l[(i + 1) % l.size()])));
+}
+
+void CMDIFrameWnd::MDIMaximize(CWnd* child) {
+    if (QMdiSubWindow* s = mx::sub_of(child)) s->showMaximized();
+    title_changed();
+}
+void CMDIFrameWnd::MDIRestore(CWnd* child) {
+    if (QMdiSubWindow* s = mx::sub_of(child)) s->showNormal();
+    title_changed();
+}
+void CMDIFrameWnd::MDITile(int how) {
+    QMdiArea* a = mx::area_of(m_hWndMDIClient);
+    if (!a) return;
+    if (how == MDITILE_HORIZONTAL) {
+        // One row per child, top to bottom.
+        QList<QMdiSubWindow*> l;
+        for (QMdiSubWindow* s : a->subWindowList(QMdiArea::CreationOrder))
+            if (s->isVisible() && !s->isMinimized()) l.push_back(s);
+        if (l.isEmpty()) return;
+        int h = a->viewport()->height() / static_cast<int>(l.size());
+        int y = 0;
+        for (QMdiSubWindow* s : l) {
+            s->showNormal();
+            s->setGeometry(0, y, a->viewport()->width(), h);
+            y += h;
+        }
+    } else {
+        a->tileSubWindows();
+    }
+}
+void CMDIFrameWnd::MDICascade() {
+    if (QMdiArea* a = mx::area_of(m_hWndMDIClient)) a->cascadeSubWindows();
+}
+
+CFrameWnd* CMDIFrameWnd::GetActiveFrame() {
+    CMDIChildWnd* c = MDIGetActive();
+    return c ? static_cast<CFrameWnd*>(c) : this;
+}
+
+CDocument* CMDIFrameWnd::GetActiveDocument() {
+    CMDIChildWnd* c = MDIGetActive();
+    return c ? c->GetActiveDocument() : CFrameWnd::GetActiveDocument();
+}
+
+BOOL CMDIFrameWnd::OnCmdMsg(UINT id, int code, void* extra, void* info) {
+    // The active child routes through its view, document and template,
+    // then itself; then this frame, then the application.
+    if (CMDIChildWnd* c = MDIGetActive()) {
+        bool was = mx::g_from_main;
+        mx::g_from_main = true;
+        BOOL done = c->OnCmdMsg(id, code, extra, info);
+        mx::g_from_main = was;
+        if (done) return TRUE;
+    }
+    return CFrameWnd::OnCmdMsg(id, code, extra, info);
+}
+
+void CMDIFrameWnd::OnUpdateFrameTitle(BOOL add_to_title) {
+    if (!m_hWnd || !(GetStyle() & FWS_ADDTOTITLE) || !add_to_title) return;
+    BOOL maximized = FALSE;
+    CMDIChildWnd* c = MDIGetActive(&maximized);
+    CString text = m_strTitle;
+    CDocument* doc = c ? c->GetActiveDocument() : nullptr;
+    if (c && maximized) {
+        CString child;
+        c->GetWindowText(child);
+        text = m_strTitle + " - [" + child + "]";
+    } else if (doc && !doc->GetTitle().IsEmpty()) {
+        text = (GetStyle() & FWS_PREFIXTITLE) ? doc->GetTitle() + " - " + m_strTitle
+                                              : m_strTitle + " - " + doc->GetTitle();
+    }
+    SetWindowText(text);
+}
+
+BOOL CMDIFrameWndEx::LoadFrame(UINT id, DWORD style, CWnd* parent, CCreateContext* context) {
+    if (!CMDIFrameWnd::LoadFrame(id, style, parent, context)) return FALSE;
+    if (auto* app = dynamic_cast<CWinAppEx*>(AfxGetApp())) {
+        // The state hooks run when the main frame's state is loaded.
+        app->PreLoadState();
+        app->LoadCustomState();
+    }
+    return TRUE;
+}
+
+void CMDIFrameWndEx::OnClose() {
+    if (auto* app = dynamic_cast<CWinAppEx*>(AfxGetApp()))
+        if (app->m_pMainWnd == this) app->SaveCustomState();
+    CFrameWnd::OnClose();
+}
+
+void CMDIFrameWndEx::EnableWindowsDialog(UINT, LPCSTR, BOOL, BOOL) {}
+void CMDIFrameWndEx::EnableWindowsDialog(UINT, UINT, BOOL, BOOL) {}
+void CMDIFrameWndEx::RecalcLayout(BOOL notify) { CMDIFrameWnd::RecalcLayout(notify); }
+
+// ---- child frames ----------------------------------------------------------
+
+CMDIChildWnd::~CMDIChildWnd() = default;
+
+BOOL CMDIChildWnd::LoadFrame(UINT id, DWORD style, CWnd* parent, CCreateContext* context) {
+    auto* main = DYNAMIC_DOWNCAST(CMDIFrameWnd, parent ? parent : AfxGetMainWnd());
+    if (!main || !main->m_hWndMDIClient) return FALSE;
+    mx::register_mdi_classes();
+    if (const char* s = mx::find_string(id)) {
+        const char* nl = std::strchr(s, '\n');
+        m_strTitle = CString(s, nl ? static_cast<int>(nl - s) : static_cast<int>(std::strlen(s)));
+    }
+    m_create_context = context;
+    CRect rc(0, 0, 400, 300);
+    BOOL ok = CreateEx(0, "MxMDIChild", m_strTitle, (style | WS_CHILD) & ~WS_VISIBLE, rc,
+                       CWnd::FromHandle(main->m_hWndMDIClient), 0, context);
+    m_create_context = nullptr;
+    if (!ok) return FALSE;
+    // The view fills the sub-window's content area.
+    if (QMdiSubWindow* s = mx::sub_of(this))
+        if (CView* v = GetActiveView())
+            if (mx::window_record* r = mx::table_get(v->m_hWnd)) s->setWidget(r->widget);
+    title_changed();
+    return TRUE;
+}
+
+CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const {
+    CWnd* client = GetParent();
+    return client ? DYNAMIC_DOWNCAST(CMDIFrameWnd, client->GetParent()) : nullptr;
+}
+
+void CMDIChildWnd::MDIActivate() {
+    if (CMDIFrameWnd* f = GetMDIFrame()) f->MDIActivate(this);
+}
+void CMDIChildWnd::MDIMaximize() {
+    if (CMDIFrameWnd* f = GetMDIFrame()) f->MDIMaximize(this);
+}
+void CMDIChildWnd::MDIRestore() {
+    if (CMDIFrameWnd* f = GetMDIFrame()) f->MDIRestore(this);
+}
+void CMDIChildWnd::MDIDestroy() { DestroyWindow(); }
+BOOL CMDIChildWnd::IsIconic() const {
+    QMdiSubWindow* s = mx::sub_of(this);
+    return s && s->isMinimized();
+}
+BOOL CMDIChildWnd::IsZoomed() const {
+    QMdiSubWindow* s = mx::sub_of(this);
+    return s && s->isMaximized();
+}
+BOOL CMDIChildWnd::GetWindowPlacement(WINDOWPLACEMENT* wp) const {
+    if (!wp || !m_hWnd) return FALSE;
+    *wp = WINDOWPLACEMENT{};
+    wp->length = sizeof *wp;
+    QMdiSubWindow* s = mx::sub_of(this);
+    if (!s) return FALSE;
+    wp->showCmd = s->isMinimized() ? SW_SHOWMINIMIZED : s->isMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    QRect g = s->normalGeometry().isValid() ? s->normalGeometry() : s->geometry();
+    wp->rcNormalPosition = RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    return TRUE;
+}
+void CMDIChildWnd::BringWindowToTop() { MDIActivate(); }
+
+void CMDIChildWnd::ActivateFrame(int cmd) {
+    ShowWindow(cmd == -1 ? SW_SHOW : cmd);
+    MDIActivate();
+}
+
+void CMDIChildWnd::OnUpdateFrameTitle(BOOL add_to_title) {
+    if (!m_hWnd || !add_to_title) return;
+    CDocument* doc = GetActiveDocument();
+    if ((GetStyle() & FWS_ADDTOTITLE) && doc) SetWindowText(doc->GetTitle());
+    if (CMDIFrameWnd* f = GetMDIFrame()) f->title_changed();
+}
+
+BOOL CMDIChildWnd::OnCmdMsg(UINT id, int code, void* extra, void* info) {
+    // View (document, template), then this frame; the main frame and the
+    // application follow in the main frame's route.
+    if (m_pViewActive && m_pViewActive->m_hWnd && m_pViewActive->OnCmdMsg(id, code, extra, info)) return TRUE;
+    if (mx::cmd_map(this, id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(info))) return TRUE;
+    // Sent to the child directly: the main frame's own map and the
+    // application follow.
+    if (!mx::g_from_main)
+        if (CMDIFrameWnd* f = GetMDIFrame()) {
+            if (mx::cmd_map(f, id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(info))) return TRUE;
+            if (CWinApp* app = AfxGetApp()) return mx::cmd_map(app, id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(info));
+        }
+    return FALSE;
+}
+
+void CMDIChildWnd::OnDestroy() {
+    CFrameWnd::OnDestroy();
+    if (CMDIFrameWnd* f = GetMDIFrame()) f->title_changed();
+}

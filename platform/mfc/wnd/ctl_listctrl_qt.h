@@ -1,0 +1,117 @@
+#pragma once
+// PRIVATE to plat_mfc: the list view's widget, which holds columns and rows
+// and draws the header and the items.
+#include <QRect>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+#include "mfc/wnd/ctl_listctrl_common.h"
+#include "mfc/wnd/listctrl.h"
+
+namespace mx {
+
+struct lv_column {
+    std::string text;
+    int width = 0;
+    int fmt = LVCFMT_LEFT;
+    int image = -1;
+    LPARAM lparam = 0;  // the header item's value
+    int subitem = 0;
+};
+
+struct lv_row {
+    std::vector<std::string> texts;  // [0] is the item's own text
+    int image = 0;
+    UINT state = 0;
+    LPARAM data = 0;
+    int indent = 0;
+};
+
+class list_widget : public QWidget {
+public:
+    explicit list_widget(QWidget* parent);
+    ~list_widget() override;
+
+    HWND hwnd() const;
+    DWORD style() const;
+    bool report() const { return (style() & LVS_TYPEMASK) == LVS_REPORT; }
+    HWND header();  // made on first use
+
+    std::vector<lv_column> cols;
+    std::vector<lv_row> rows;
+    HIMAGELIST normal = nullptr;
+    HIMAGELIST small = nullptr;
+    HIMAGELIST state_list = nullptr;
+    HIMAGELIST header_images = nullptr;
+    DWORD exstyle = 0;
+    COLORREF bk = CLR_NONE;
+    COLORREF text_bk = CLR_NONE;
+    COLORREF text = CLR_NONE;
+    int top = 0;
+    label_editor editor;
+    int editing = -1;
+
+    bool valid(int i) const { return i >= 0 && i < static_cast<int>(rows.size()); }
+    int header_height() const;
+    int row_height() const;
+    int per_page() const;
+    int column_left(int c) const;
+    int text_width(const std::string& s) const;
+
+    int insert(const LVITEMA& it);
+    bool remove(int i);
+    bool remove_all();
+    bool get(LVITEMA& it) const;
+    bool set(const LVITEMA& it);
+    // State change with LVN_ITEMCHANGING (may veto) and LVN_ITEMCHANGED;
+    // exclusive bits (focus, and selection in single-select lists) leave
+    // the other items first.
+    bool set_state(int i, UINT state, UINT mask);
+    int next_item(int start, UINT flags) const;
+    int find(const LVFINDINFOA& f, int start) const;
+    bool sort(PFNLVCOMPARE fn, LPARAM data);
+    int hit_test(LVHITTESTINFO& hi, bool subitem) const;
+    bool item_rect(int i, int code, QRect* out) const;
+    bool subitem_rect(int i, int sub, int code, QRect* out) const;
+    bool ensure_visible(int i);
+    bool set_column_width(int c, int w);
+    HWND edit_label(int i);
+    HIMAGELIST drag_image(int i, POINT* pt);
+
+    // Header rows and dividers.
+    int divider_at(int x) const;
+    int column_at(int x) const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    HWND header_ = nullptr;
+    LRESULT notify_lv(UINT code, int item, int sub, UINT newst, UINT oldst, UINT changed, QPoint pt, LPARAM lp);
+    LRESULT notify_header(UINT code, int item, int button, int width);
+    void click_select(int i, UINT keys);
+    bool icon_layout() const { return !report(); }
+    QRect cell_rect(int i) const;  // icon views
+    int cells_per_line() const;
+    // mouse
+    bool pressed_ = false;
+    bool rpressed_ = false;
+    bool drag_sent_ = false;
+    int press_item_ = -1;
+    QPoint press_pt_;
+    int track_col_ = -1;
+    int track_x_ = 0;
+    int track_width_ = 0;
+    int header_press_ = -1;
+};
+
+}  // namespace mx

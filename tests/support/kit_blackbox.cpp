@@ -1,0 +1,349 @@
+// The black-box responder and the transcript (see blackbox.h).
+#include "support/blackbox.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "mfc/wnd/afxwin.h"
+#include "mfc/wnd/observe.h"
+#include "mfc/wnd/qtbridge.h"
+#include "mfc/wnd/responder.h"
+
+namespace mxtest {
+
+mx::modal_reply strict(const mx::modal_request& r);
+
+namespace {
+
+struct rule {
+    mx::modal_kind kind;
+    int template_id = -1;  // -1: any
+    std::string caption;
+    mx::modal_reply reply;
+    std::string reply_text;  // for the transcript
+};
+
+struct state {
+    bool active = false;
+    std::vector<rule> rules;
+    bool has_script = false;
+    std::FILE* transcript = nullptr;
+    std::map<HWND, int> dialogs;   // dialogs built from templates, by id
+    std::multiset<int> pending_modal;  // dialog requests shown for real
+};
+state& st() {
+    static state s;
+    return s;
+}
+
+const struct {
+    const char* word;
+    mx::modal_kind kind;
+} kKinds[] = {{"msgbox", mx::modal_kind::message_box}, {"dialog", mx::modal_kind::dialog},
+              {"menu", mx::modal_kind::popup_menu},    {"file", mx::modal_kind::file_dialog},
+              {"colour", mx::modal_kind::color_dialog}, {"folder", mx::modal_kind::folder_dialog},
+              {"print", mx::modal_kind::print_dialog},  {"drag", mx::modal_kind::drag}};
+
+const char* kind_word(mx::modal_kind k) {
+    for (const auto& e : kKinds)
+        if (e.kind == k) return e.word;
+    return "?";
+}
+
+const struct {
+    const char* name;
+    int code;
+} kCodes[] = {{"IDOK", IDOK},       {"IDCANCEL", IDCANCEL}, {"IDABORT", IDABORT}, {"IDRETRY", IDRETRY},
+              {"IDIGNORE", IDIGNORE}, {"IDYES", IDYES},       {"IDNO", IDNO}};
+
+std::string quote(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20 || c == 0x7f) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\x%02X", c);
+                out += buf;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+void write_line(const std::string& line) {
+    if (!st().transcript) return;
+    std::fputs(line.c_str(), st().transcript);
+    std::fputc('\n', st().transcript);
+    std::fflush(st().transcript);  // a run that dies keeps what it did
+}
+
+// ---- the script ------------------------------------------------------------
+
+class reader {
+public:
+    explicit reader(const std::string& line) : s_(line) {}
+    void blanks() {
+        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t')) ++i_;
+    }
+    bool at_end() {
+        blanks();
+        return i_ >= s_.size();
+    }
+    bool word(std::string* w) {
+        blanks();
+        std::size_t b = i_;
+        while (i_ < s_.size() && s_[i_] != ' ' && s_[i_] != '\t' && s_[i_] != '"') ++i_;
+        *w = s_.substr(b, i_ - b);
+        return !w->empty();
+    }
+    bool quoted(std::string* out) {
+        blanks();
+        if (i_ >= s_.size() || s_[i_] != '"') return false;
+        out->clear();
+        for (++i_; i_ < s_.size(); ++i_) {
+            char c = s_[i_];
+            if (c == '"') {
+                ++i_;
+                return true;
+            }
+            if (c == '\\' && i_ + 1 < s_.size()) {
+                char e = s_[++i_];
+                c = e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e;
+            }
+            *out += c;
+        }
+        return false;  // unterminated
+    }
+
+private:
+    std::string s_;
+    std::size_t i_ = 0;
+};
+
+bool parse_int(const std::string& w, long* v) {
+    if (w.empty()) return false;
+    char* end = nullptr;
+    *v = std::strtol(w.c_str(), &end, 0);
+    return end && *end == '\0';
+}
+
+bool parse_reply(reader& in, rule* r, std::string* why) {
+    std::string w;
+    r->reply.mode = mx::modal_reply::answer;
+    r->reply.code = IDOK;
+    bool any = false;
+    while (in.word(&w)) {
+        any = true;
+        std::string arg;
+        long v = 0;
+        if (w == "show") {
+            r->reply.mode = mx::modal_reply::none;
+            r->reply_text += " show";
+            continue;
+        }
+        if (w == "answer" || w == "command") {
+            if (!in.word(&arg)) return *why = "missing value after " + w, false;
+            bool named = false;
+            for (const auto& c : kCodes)
+                if (arg == c.name) v = c.code, named = true;
+            if (!named && !parse_int(arg, &v)) return *why = "bad number " + arg, false;
+            if (w == "answer")
+                r->reply.code = static_cast<int>(v);
+            else
+                r->reply.command = static_cast<UINT>(v);
+        } else if (w == "path" || w == "folder") {
+            if (!in.quoted(&arg)) return *why = "missing quoted text after " + w, false;
+            if (w == "path")
+                r->reply.paths.push_back(arg);
+            else
+                r->reply.folder = arg;
+            r->reply_text += " " + w + " " + quote(arg);
+            continue;
+        } else if (w == "colour") {
+            if (!in.word(&arg) || !parse_int(arg, &v)) return *why = "bad colour", false;
+            r->reply.colour = static_cast<COLORREF>(v);
+        } else {
+            return *why = "unknown reply " + w, false;
+        }
+        r->reply_text += " " + w + " " + arg;
+    }
+    if (!any) return *why = "missing reply", false;
+    if (!in.at_end()) return *why = "unexpected text", false;
+    return true;
+}
+
+bool parse_script(const std::string& path, std::vector<rule>* rules, std::string* error) {
+    std::ifstream f(path);
+    if (!f) return *error = path + ": cannot read", false;
+    std::string line;
+    int number = 0;
+    while (std::getline(f, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        reader in(line);
+        rule r;
+        std::string w, why;
+        bool ok = in.word(&w);
+        bool kind_ok = false;
+        for (const auto& k : kKinds)
+            if (w == k.word) r.kind = k.kind, kind_ok = true;
+        if (!ok || !kind_ok) why = "unknown kind " + w;
+        long id = -1;
+        if (why.empty() && (!in.word(&w) || (w != "*" && !parse_int(w, &id)))) why = "bad template id";
+        r.template_id = w == "*" ? -1 : static_cast<int>(id);
+        if (why.empty() && !in.quoted(&r.caption)) why = "missing quoted caption";
+        if (why.empty() && (!in.word(&w) || w != "->")) why = "missing ->";
+        if (why.empty()) parse_reply(in, &r, &why);
+        if (!why.empty()) {
+            *error = path + ":" + std::to_string(number) + ": " + why;
+            return false;
+        }
+        rules->push_back(std::move(r));
+    }
+    return true;
+}
+
+// ---- the responder and the observer --------------------------------------
+
+mx::modal_reply respond(const mx::modal_request& req) {
+    std::string head = std::string("modal ") + kind_word(req.kind) + " " + std::to_string(req.template_id) + " " +
+                       quote(req.caption) + " " + quote(req.text) + " ->";
+    for (const rule& r : st().rules) {
+        if (r.kind != req.kind || (r.template_id >= 0 && r.template_id != req.template_id)) continue;
+        if (req.caption.find(r.caption) == std::string::npos) continue;
+        write_line(head + r.reply_text);
+        if (req.kind == mx::modal_kind::dialog && r.reply.mode != mx::modal_reply::answer)
+            st().pending_modal.insert(req.template_id);
+        return r.reply;
+    }
+    mx::modal_reply reply;
+    if (st().has_script) {
+        // Answered as the strict responder answers, without failing a test:
+        // the transcript shows it.
+        reply.mode = mx::modal_reply::answer;
+        reply.code = req.kind == mx::modal_kind::message_box
+                         ? ((req.flags & MB_TYPEMASK) == MB_OK        ? IDOK
+                            : (req.flags & MB_TYPEMASK) == MB_YESNO   ? IDNO
+                            : (req.flags & MB_TYPEMASK) == MB_ABORTRETRYIGNORE ? IDABORT
+                                                                      : IDCANCEL)
+                         : IDCANCEL;
+        write_line(head + " unexpected " + std::to_string(reply.code));
+        return reply;
+    }
+    // Transcript only: the kit's own responder answers.
+    reply = strict(req);
+    write_line(head + " strict " + std::to_string(reply.code));
+    return reply;
+}
+
+void on_created(int id, HWND w) {
+    mx::window_record* r = mx::table_get(w);
+    if (!r) return;
+    bool modal = false;
+    if (auto it = st().pending_modal.find(id); it != st().pending_modal.end()) {
+        st().pending_modal.erase(it);
+        modal = true;
+    }
+    st().dialogs[w] = id;
+    write_line("created " + std::to_string(id) + " " + quote(r->text) + (modal ? " modal" : " modeless"));
+}
+
+void on_destroyed(HWND w) {
+    auto it = st().dialogs.find(w);
+    if (it == st().dialogs.end()) return;
+    write_line("destroyed " + std::to_string(it->second));
+    st().dialogs.erase(it);
+}
+
+void on_text(HWND w, const char* text) {
+    auto it = st().dialogs.find(w);
+    int control = 0;
+    if (it == st().dialogs.end()) {
+        mx::window_record* r = mx::table_get(w);
+        if (!r) return;
+        it = st().dialogs.find(r->parent);
+        if (it == st().dialogs.end()) return;
+        control = r->id;
+    }
+    write_line("text " + std::to_string(it->second) + " " + std::to_string(control) + " " + quote(text));
+}
+
+}  // namespace
+
+bool black_box_start(const std::string& script, const std::string& transcript, std::string* error) {
+    black_box_stop();
+    std::vector<rule> rules;
+    std::string why;
+    if (!script.empty() && !parse_script(script, &rules, &why)) {
+        if (error) *error = why;
+        return false;
+    }
+    std::FILE* f = nullptr;
+    if (!transcript.empty()) {
+        f = std::fopen(transcript.c_str(), "w");
+        if (!f) {
+            if (error) *error = transcript + ": cannot write";
+            return false;
+        }
+    }
+    state& s = st();
+    s.rules = std::move(rules);
+    s.has_script = !script.empty();
+    s.transcript = f;
+    s.active = true;
+    mx::set_modal_responder(&respond);
+    mx::window_observer o;
+    o.dialog_created = &on_created;
+    o.destroyed = &on_destroyed;
+    o.text_set = &on_text;
+    mx::set_window_observer(&o);
+    return true;
+}
+
+bool black_box_from_env() {
+    const char* script = std::getenv("MX_TEST_RESPONDER");
+    const char* transcript = std::getenv("MX_TEST_TRANSCRIPT");
+    if ((!script || !*script) && (!transcript || !*transcript)) return false;
+    std::string error;
+    if (!black_box_start(script ? script : "", transcript ? transcript : "", &error)) {
+        std::fprintf(stderr, "black-box responder: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void black_box_stop() {
+    state& s = st();
+    if (!s.active) return;
+    mx::set_window_observer(nullptr);
+    mx::set_modal_responder(&strict);
+    if (s.transcript) std::fclose(s.transcript);
+    s = state{};
+}
+
+bool black_box_active() noexcept { return st().active; }
+
+// The responder a test starts with: the black box's while it is active.
+void install_base_responder() {
+    if (st().active)
+        mx::set_modal_responder(&respond);
+    else
+        mx::set_modal_responder(&strict);
+}
+
+}  // namespace mxtest
