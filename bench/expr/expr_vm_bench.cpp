@@ -8,25 +8,22 @@
 //  3. the loop in plain C++ (information only).
 #include <lua.hpp>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
+#include "common/benchutil.h"
 #include "expr/asm.h"
 #include "expr/cex.h"
 #include "expr/slots.h"
 
 namespace {
 
-using clk = std::chrono::steady_clock;
+using mxbench::seconds;
 
-template <class F>
-double timed(F&& f) {
-    const auto t0 = clk::now();
-    f();
-    return std::chrono::duration<double>(clk::now() - t0).count();
-}
+// Rounds of each pair; the best round of each side counts (the machine may
+// be loaded by other work).
+constexpr int kRounds = 15;
 
 const char* kLoopAsm =
     "$ggr 0\n$zero\n$asgn\n$pop\n$ggr 1\n$zero\n$asgn\n$pop\n"
@@ -63,18 +60,18 @@ int main(int argc, char** argv) {
     long long luasum = 0, oursum = 0, cppsum = 0;
     result r1;
     double cpp = 1e30;
-    for (int round = 0; round < 7; ++round) {
-        const double a = timed([&] {
+    for (int round = 0; round < kRounds; ++round) {
+        const double a = seconds([&] {
             m.run();
             oursum = m.result.payload.sn;
         });
-        const double b = timed([&] {
+        const double b = seconds([&] {
             lua_rawgeti(L, LUA_REGISTRYINDEX, chunk);
             lua_pcall(L, 0, 1, 0);
             luasum = lua_tointeger(L, -1);
             lua_pop(L, 1);
         });
-        const double c = timed([&] {
+        const double c = seconds([&] {
             volatile int n = 1000000;
             long long s = 0;
             for (int i = 0; i < n; ++i) s += i * 2 % 7;
@@ -97,9 +94,9 @@ int main(int argc, char** argv) {
     const int fn = luaL_ref(L, LUA_REGISTRYINDEX);
     result r2;
     double oursacc = 0, luaacc = 0;
-    for (int round = 0; round < 7; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         oursacc = luaacc = 0;
-        const double a = timed([&] {
+        const double a = seconds([&] {
             for (int i = 1; i <= kRows; ++i) {
                 xval.items[0].setsr_sd(100.0 + i);
                 xval.items[1].setsr_sd(i * 0.5);
@@ -107,7 +104,7 @@ int main(int argc, char** argv) {
                 oursacc += rm.result.payload.sr;
             }
         });
-        const double b = timed([&] {
+        const double b = seconds([&] {
             for (int i = 1; i <= kRows; ++i) {
                 lua_rawgeti(L, LUA_REGISTRYINDEX, fn);
                 lua_pushnumber(L, 100.0 + i);
@@ -126,12 +123,13 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const double q1 = r1.ours / r1.lua, q2 = r2.ours / r2.lua, q3 = r1.ours / cpp;
-    std::printf("loop:    vm %.2f ms, lua %.2f ms, ratio %.2f (target <= 6)\n", r1.ours * 1e3,
-                r1.lua * 1e3, q1);
-    std::printf("per-row: vm %.2f ms, lua %.2f ms, ratio %.2f (target <= 1.5)\n", r2.ours * 1e3,
-                r2.lua * 1e3, q2);
-    std::printf("loop vs plain C++: ratio %.1f (information)\n", q3);
-    if (check && (q1 > 6 || q2 > 1.5)) return 1;
+    const mxbench::pairline loopline("loop s += i * 2 % 7, 1M rounds (vm / lua)", 6, r1.ours, r1.lua);
+    const mxbench::pairline rowline("per-row (a - b) / a * 100, 100k rows (vm / lua)", 1.5, r2.ours,
+                                    r2.lua);
+    loopline.print();
+    rowline.print();
+    std::printf("%-44s ours %.4fs base %.4fs ratio %.1f (information)\n", "loop vs plain C++", r1.ours,
+                cpp, r1.ours / cpp);
+    if (check && (loopline.ratio() > loopline.target || rowline.ratio() > rowline.target)) return 1;
     return 0;
 }

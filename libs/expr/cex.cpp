@@ -144,9 +144,9 @@ void cex::tracestep(const unit_t* start, const char* inputs) noexcept {
 }
 
 void cex::loop() noexcept {
-    // A plain machine has no replaced handler: its handlers are called
-    // directly, each with its own dispatch.
-    if (typeid(*this) == typeid(cex))
+    // A plain machine has no replaced handler: the threaded loop runs the
+    // common opcodes itself. Traced and watched runs step one by one.
+    if (!(trace | watching) && typeid(*this) == typeid(cex))
         loopdirect();
     else
         loopvirtual();
@@ -187,15 +187,18 @@ void cex::loopvirtual() noexcept {
 
 int cex::run() noexcept {
     const int saved = stop;
-    result.release();
+    // Releases an owned payload, kind NA (as release(), without the call
+    // for the common case of a value that owns nothing).
+    result.clear();
     fault = 0;
-    if (!prog || !prog->code || !data || !data->items || data->count < 0) {
+    if (!prog || !prog->code || !data || !data->items || data->count < 0) [[unlikely]] {
         // Nothing to run on: an error result rather than a crash.
         result.seter();
         return 0;
     }
     if (nglobals < 0) nglobals = 0;
-    prog->seek(&pc, 0, 0);
+    // Position 0 (prog->seek(&pc, 0, 0) for a program with code).
+    pc = prog->code;
     sp = stackend();
     stop = 0;
     loop();

@@ -15,7 +15,9 @@
 //
 // Dispatch: opcode k runs the virtual x_<mnemonic> operation, reached
 // through the handler of opcode-table entry k (expr/optab.h); a derived
-// machine replaces an opcode by overriding its operation.
+// machine replaces an opcode by overriding its operation. A plain cex (no
+// operation replaced) runs the common opcodes inline in its threaded loop,
+// with the same results (expr/cex_fast.h holds the shared fast paths).
 //
 // Bounds: every push, frame entry and scratch reservation checks for room
 // above the globals (`nglobals`, set by the host; 0 when unknown), every
@@ -161,9 +163,10 @@ public:
 private:
     void tracestep(const unit_t* start, const char* inputs) noexcept;
     ckv::kv_t* badslot() noexcept;
-    // Steps until stop: the threaded loop for a plain cex, the loop through
-    // the virtual handlers for derived machines; both fall back to step()
-    // for traced or watched steps and for faults.
+    // Steps until stop: the threaded loop for a plain untraced, unwatched
+    // cex, else the loop through the virtual handlers; both fall back to
+    // step() for traced or watched steps, for faults and (the threaded
+    // loop) for the opcodes it does not run inline.
     void loop() noexcept;
     void loopvirtual() noexcept;
     void loopdirect() noexcept;

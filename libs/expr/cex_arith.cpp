@@ -1,6 +1,7 @@
 // Handlers: two-operand value operations (S op T into S, T popped) with
-// fast paths for pairs of integers, and the one-operand operations.
+// the fast paths of expr/cex_fast.h, and the one-operand operations.
 #include "expr/cex.h"
+#include "expr/cex_fast.h"
 #include "values/kvops.h"
 
 namespace cev {
@@ -9,12 +10,6 @@ using ckv::kv_t;
 
 namespace {
 inline std::int32_t wrap(std::uint32_t v) noexcept { return static_cast<std::int32_t>(v); }
-inline bool snpair(const kv_t* sp) noexcept { return sp[0].kind == KV_KSN && sp[1].kind == KV_KSN; }
-// Drops an integer top without a call (an SN owns nothing).
-inline void dropsn(kv_t*& sp) noexcept {
-    sp->kind = KV_KNA;
-    ++sp;
-}
 }  // namespace
 
 #define MX_BIN(name, fn)                 \
@@ -28,51 +23,31 @@ MX_BIN(ior, ckv::bor)
 MX_BIN(and, ckv::band)
 MX_BIN(shl, ckv::shl)
 MX_BIN(shr, ckv::shr)
-MX_BIN(div, ckv::div)
-MX_BIN(pge, ckv::div100)
-MX_BIN(pce, ckv::div10000)
 MX_BIN(pow, ckv::pow)
 #undef MX_BIN
 
-// Integer pairs inline (32-bit wrap as the value operations do), others
-// through the value operation.
-#define MX_BINSN(name, fn, snexpr)                  \
-    void cex::x_##name() noexcept {                 \
-        if (!need(2)) return;                       \
-        if (snpair(sp)) {                           \
-            const std::int32_t x = sp[1].payload.sn; \
-            const std::int32_t y = sp[0].payload.sn; \
-            sp[1].payload.sn = (snexpr);            \
-            dropsn(sp);                             \
-            return;                                 \
-        }                                           \
-        fn(sp[1], sp[1], sp[0]);                    \
-        popone();                                   \
+// The pairs of expr/cex_fast.h inline, others through the value operation.
+#define MX_BINFAST(name, fast, fn)       \
+    void cex::x_##name() noexcept {      \
+        if (!need(2)) return;            \
+        if (!(fast)) fn(sp[1], sp[1], sp[0]); \
+        popone();                        \
     }
-MX_BINSN(add, ckv::add, wrap(static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(y)))
-MX_BINSN(sub, ckv::sub, wrap(static_cast<std::uint32_t>(x) - static_cast<std::uint32_t>(y)))
-MX_BINSN(mul, ckv::mul, wrap(static_cast<std::uint32_t>(x) * static_cast<std::uint32_t>(y)))
-MX_BINSN(cmp, ckv::cmp, (x < y ? -1 : x > y ? 1 : 0))
-MX_BINSN(clt, ckv::lt, (x < y ? 1 : 0))
-MX_BINSN(cle, ckv::le, (x <= y ? 1 : 0))
-MX_BINSN(ceq, ckv::eq, (x == y ? 1 : 0))
-MX_BINSN(cge, ckv::ge, (x >= y ? 1 : 0))
-MX_BINSN(cgt, ckv::gt, (x > y ? 1 : 0))
-MX_BINSN(cne, ckv::ne, (x != y ? 1 : 0))
-#undef MX_BINSN
-
-void cex::x_mod() noexcept {
-    if (!need(2)) return;
-    if (snpair(sp) && sp[0].payload.sn != 0) {
-        const std::int32_t x = sp[1].payload.sn;
-        const std::int32_t y = sp[0].payload.sn;
-        sp[1].payload.sn = y == -1 ? 0 : x % y;
-        dropsn(sp);
-        return;
-    }
-    ckv::mod(sp[1], sp[1], sp[0]);
-    popone();
-}
+MX_BINFAST(add, fast::arith<fast::kAdd>(sp[1], sp[0]), ckv::add)
+MX_BINFAST(sub, fast::arith<fast::kSub>(sp[1], sp[0]), ckv::sub)
+MX_BINFAST(mul, fast::arith<fast::kMul>(sp[1], sp[0]), ckv::mul)
+MX_BINFAST(div, (fast::arith<fast::kDiv, 1>(sp[1], sp[0])), ckv::div)
+MX_BINFAST(pge, (fast::arith<fast::kDiv, 100>(sp[1], sp[0])), ckv::div100)
+MX_BINFAST(pce, (fast::arith<fast::kDiv, 10000>(sp[1], sp[0])), ckv::div10000)
+MX_BINFAST(mod, fast::mod(sp[1], sp[0]), ckv::mod)
+MX_BINFAST(cmp, fast::compare<fast::kCmp>(sp[1], sp[0]), ckv::cmp)
+MX_BINFAST(clt, fast::compare<fast::kLt>(sp[1], sp[0]), ckv::lt)
+MX_BINFAST(cle, fast::compare<fast::kLe>(sp[1], sp[0]), ckv::le)
+MX_BINFAST(ceq, fast::compare<fast::kEq>(sp[1], sp[0]), ckv::eq)
+MX_BINFAST(cge, fast::compare<fast::kGe>(sp[1], sp[0]), ckv::ge)
+MX_BINFAST(cgt, fast::compare<fast::kGt>(sp[1], sp[0]), ckv::gt)
+MX_BINFAST(cne, fast::compare<fast::kNe>(sp[1], sp[0]), ckv::ne)
+#undef MX_BINFAST
 
 void cex::x_mft() noexcept {
     if (need(1)) ckv::truth(*sp, *sp);

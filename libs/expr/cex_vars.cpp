@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "expr/cex.h"
+#include "expr/cex_fast.h"
 #include "values/cdm.h"
 #include "values/kvops.h"
 #include "values/kvref.h"
@@ -12,18 +13,10 @@ namespace cev {
 using ckv::kv_t;
 
 namespace {
-// A copy of an item onto a fresh top, integers inline.
+// A copy of an item onto a fresh top, integers and reals inline.
 inline void pushcopy(cex& m, const kv_t* src) noexcept {
     if (!src) return;
-    kv_t* v = m.pushslot();
-    if (!v) return;
-    if (src->kind == KV_KSN) {
-        v->clear();
-        v->payload.sn = src->payload.sn;
-        v->kind = KV_KSN;
-        return;
-    }
-    ckv::copy(*v, *src);
+    if (kv_t* v = m.pushslot()) fast::copy(*v, *src);
 }
 inline void pushref(cex& m, kv_t* target) noexcept {
     if (!target) return;
@@ -99,10 +92,17 @@ void cex::x_asgn() noexcept {
 
 namespace {
 // V = op(V, T) through a PD S, S = copy of V; anything else releases S.
-template <kv_t& (*F)(kv_t&, const kv_t&, const kv_t&) noexcept>
+// FAST is the inline pair of expr/cex_fast.h (-1: none).
+template <kv_t& (*F)(kv_t&, const kv_t&, const kv_t&) noexcept, int FAST = -1>
 void compound(cex& m) noexcept {
     if (!m.need(2)) return;
     kv_t& s = m.sp[1];
+    if constexpr (FAST >= 0) {
+        if (fast::compound<FAST>(s, m.sp[0])) {
+            m.popone();
+            return;
+        }
+    }
     kv_t* target = s.kind == KV_KPD ? static_cast<kv_t*>(s.payload.pd) : nullptr;
     if (target && ckv::wellformed(target)) {
         F(*target, *target, m.sp[0]);
@@ -114,9 +114,9 @@ void compound(cex& m) noexcept {
 }
 }  // namespace
 
-void cex::x_aadd() noexcept { compound<ckv::add>(*this); }
-void cex::x_asub() noexcept { compound<ckv::sub>(*this); }
-void cex::x_amul() noexcept { compound<ckv::mul>(*this); }
+void cex::x_aadd() noexcept { compound<ckv::add, fast::kAdd>(*this); }
+void cex::x_asub() noexcept { compound<ckv::sub, fast::kSub>(*this); }
+void cex::x_amul() noexcept { compound<ckv::mul, fast::kMul>(*this); }
 void cex::x_adiv() noexcept { compound<ckv::div>(*this); }
 void cex::x_amod() noexcept { compound<ckv::mod>(*this); }
 void cex::x_apge() noexcept { compound<ckv::div100>(*this); }
@@ -227,6 +227,7 @@ void npstep(kv_t& t, int step, int post) noexcept {
 void incdec(cex& m, int step, int post) noexcept {
     if (!m.need(1)) return;
     kv_t& t = *m.sp;
+    if (fast::stepsn(t, step, post != 0)) return;
     if (t.kind == KV_KNP) {
         npstep(t, step, post);
         return;
