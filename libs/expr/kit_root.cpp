@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "expr/kit.h"
+#include "expr/kits.h"
 #include "textutil/strings.h"
 
 namespace cev {
@@ -22,15 +23,18 @@ constinit kitdir_t gEmpty[kKitSlots] = {
 };
 
 #define MX_SLOT(name, i) {{name, kLiveDir, kDirSize}, &gEmpty[i].h, 1, 1}
+// Slots 2-7 hold the library's own kits.
+#define MX_KIT(name, top) {{name, kLiveDir, kDirSize}, &top.h, 1, 1}
 constinit kitdir_t gSlots[kKitSlots + 1] = {
-    MX_SLOT("evk-array", 0),  MX_SLOT("evk-core", 1),   MX_SLOT("evk-ctrl", 2),
-    MX_SLOT("evk-math", 3),   MX_SLOT("evk-stdio", 4),  MX_SLOT("evk-swatch", 5),
-    MX_SLOT("evk-string", 6), MX_SLOT("evk-00", 7),     MX_SLOT("evk-01", 8),
+    MX_SLOT("evk-array", 0),  MX_KIT("evk-core", kittopcore),     MX_KIT("evk-ctrl", kittopctrl),
+    MX_KIT("evk-math", kittopmath), MX_KIT("evk-stdio", kittopstdio), MX_KIT("evk-swatch", kittopswatch),
+    MX_KIT("evk-string", kittopstring), MX_SLOT("evk-00", 7), MX_SLOT("evk-01", 8),
     MX_SLOT("evk-02", 9),     MX_SLOT("evk-03", 10),    MX_SLOT("evk-04", 11),
     MX_SLOT("evk-05", 12),    MX_SLOT("evk-06", 13),    MX_SLOT("evk-07", 14),
     MX_SLOT("evk-08", 15),    MX_SLOT("evk-09", 16),    MX_SLOT("evk-main", 17),
     {{nullptr, CBR_DIR, kDirSize}, nullptr, 0, 0},
 };
+#undef MX_KIT
 #undef MX_SLOT
 
 constinit kitdir_t gRoot = {{"evk-root", kLiveDir, kDirSize}, &gSlots[0].h, kKitSlots + 1, kKitSlots};

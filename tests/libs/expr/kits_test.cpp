@@ -1,0 +1,301 @@
+// The library kits through compile-and-run: string, math, control, core,
+// stopwatch and stdio functions, and the shape of the kits in the tree.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "expr/cabsemi.h"
+#include "expr/ccg.h"
+#include "expr/ccx.h"
+#include "expr/kits.h"
+#include "expr/slots.h"
+#include "tempdir.h"
+#include "textutil/logsink.h"
+#include "textutil/clocale.h"
+
+namespace {
+
+struct quiet : clxl::cbase {
+    int wline(const char*, int) noexcept override { return 0; }
+};
+
+struct runner {
+    cev::tprog<6000> prog;
+    cevsymtabs sc;
+    cevslots data;
+    cevslots xval;
+    quiet msgs;
+    cev::ccg cg{&prog, &sc, nullptr, nullptr};
+    cev::cex ex{&prog, &data, &xval, nullptr};
+    cev::ccx cx{&cg, &ex};
+    runner() { cg.setsink(&msgs); }
+    const ckv::kv_t& run(const std::string& src) {
+        ex.result.setsn_si(-9999);
+        if (cx.compiletext(src.c_str()) == 0) cx.run();
+        return ex.result;
+    }
+};
+
+// The result as "sn:..", "sr:..", "st:..", "na", "nu", "er", "pd", "pc".
+std::string show(const ckv::kv_t& v) {
+    char b[256];
+    switch (v.kind) {
+        case KV_KSN: return "sn:" + std::to_string(v.payload.sn);
+        case KV_KSR: tu::snprintf_c(b, sizeof b, "sr:%.10g", v.payload.sr); return b;
+        case KV_KST:
+            return "st:" + std::string(static_cast<const char*>(v.payload.st.chars),
+                                       static_cast<std::size_t>(v.payload.st.length));
+        case KV_KNA: return "na";
+        case KV_KNU: return "nu";
+        case KV_KER: return "er";
+        case KV_KPD: return v.payload.pd ? "pd" : "pd:null";
+        default: return "kind:" + std::to_string(v.kind);
+    }
+}
+
+struct row {
+    const char* src;
+    const char* want;
+};
+
+class Kits : public ::testing::TestWithParam<row> {};
+
+TEST_P(Kits, Result) {
+    runner r;
+    EXPECT_EQ(show(r.run(GetParam().src)), GetParam().want) << GetParam().src;
+}
+
+INSTANTIATE_TEST_SUITE_P(Library, Kits,
+                         ::testing::Values(// strings: codes, case, substrings
+        row{"ord(\"\\xE9z\")", "sn:-23"}, row{"ord(\"\")", "sn:0"}, row{"ord(5)", "sn:0"},
+        row{"chr(65)", "st:A"}, row{"chr(321)", "st:A"}, row{"strlen(5)", "sn:0"},
+        row{"strupper(\"aBc1\")", "st:ABC1"}, row{"strlower(\"aBC\")", "st:abc"},
+        row{"strproper(\"ab cd_ef\")", "st:Ab Cd_ef"}, row{"strproper(\"ab cd_ef\", 4)", "st:Ab Cd_Ef"},
+        row{"strproppper(\"hELLO wORLD\")", "st:Hello world"},
+        row{"strrhs(\"abc\", 5)", "st:"}, row{"strlhs(\"abc\", 5)", "st:abc"}, row{"strleft(\"abc\", 2)", "st:ab"},
+        row{"strlhs(\"abc\", -1)", "st:"}, row{"strright(\"abcdef\", 2)", "st:ef"}, row{"strrhs(\"abc\", -1)", "st:"},
+        row{"strmid(\"abcdef\", 2, 3)", "st:cde"}, row{"strmid(\"abcdef\", 6)", "st:"},
+        row{"strmid(\"abcdef\", -1)", "st:"}, row{"strmid(\"abcdef\", 2, -4)", "st:"},
+        row{"substr(\"abcdef\", 2)", "st:cdef"}, row{"strmid(\"abcdef\", 7, 1)", "st:"},
+        // searches: position from the start of s, -1 when p + len(t) > L
+        row{"strchr(\"hello\", 108)", "sn:2"}, row{"strchr(\"hello\", \"lo\")", "sn:3"},
+        row{"strchr(\"hello\", \"l\", 3)", "sn:3"}, row{"strchr(\"hello\", \"lo\", 4)", "sn:-1"},
+        row{"strichr(\"Hello\", \"HE\")", "sn:0"}, row{"stristr(\"Hello\", 69)", "sn:1"},
+        row{"strstr(\"hello\", 1.5)", "sn:-1"}, row{"strchr(\"hello\", \"l\", -1)", "sn:-1"},
+        row{"strchr(\"hello\", 0)", "sn:-1"}, row{"strchr(\"hello\", \"o\", 4)", "sn:4"},
+        // numbers in texts
+        row{"mtol(\"x123y\", 1, 3)", "sn:123"}, row{"mtol(\"42\")", "sn:42"}, row{"mtol(\"42\", 5)", "sn:0"},
+        row{"mtolft(\"x123y\", 1, 3)", "sn:12"}, row{"mtolft(\"x123y\", 3, 1)", "sn:0"},
+        // spans and trims
+        row{"strspn(\"aabc\", \"a\")", "sn:2"}, row{"strcspn(\"aabc\", \"c\")", "sn:3"},
+        row{"strrspn(\"abc  \", \" \")", "sn:3"}, row{"strrcspn(\"abcab\", \"c\")", "sn:3"},
+        row{"strspn(\"aabc\", \"a\", 1)", "sn:1"}, row{"strspn(\"aabc\", \"a\", 9)", "sn:-1"},
+        row{"strspn(\"aabc\", \"a\", -2)", "sn:-1"}, row{"strspn(1, \"a\")", "sn:-1"},
+        row{"strtrimlr(\" \\t ab \\t\")", "st:ab"}, row{"strtriml(\"xxabx\", \"x\")", "st:abx"},
+        row{"strtrimr(\"xxabx\", \"x\")", "st:xxab"}, row{"strtriml(5)", "st:"},
+        // comparisons
+        row{"stricmp(\"abc\", \"ABD\")", "sn:-1"}, row{"stricmp(\"b\", \"A\")", "sn:1"},
+        row{"stricmp(\"abc\", 1)", "sn:-2"}, row{"strine(\"abc\", 1)", "sn:1"}, row{"strieq(\"abc\", 1)", "sn:0"},
+        row{"strieq(\"abc\", \"ABC\")", "sn:1"}, row{"strkcmp(\"abcx\", \"abcy\", 3)", "sn:0"},
+        row{"strkcmp(\"ab\", \"abc\", 3)", "sn:-1"}, row{"strkcmp(\"ab\", \"abc\", \"3\")", "sn:-2"},
+        row{"strkicmp(\"ABx\", \"aby\", 2)", "sn:0"}, row{"strklt(\"ab\", \"ac\", 2)", "sn:1"},
+        row{"strkine(\"ab\", \"AB\", 2)", "sn:0"}, row{"strkne(\"ab\", \"AB\", 2)", "sn:1"},
+        row{"strigt(\"b\", \"A\")", "sn:1"}, row{"strile(\"a\", \"A\")", "sn:1"},
+        row{"strcmplen(\"abcd\", \"abxd\")", "sn:2"}, row{"stricmplen(\"ABcd\", \"abCx\")", "sn:3"},
+        row{"strcmplen(\"a\", 1)", "sn:-1"},
+        row{"strpackkeep(\"a1b2c3\", \"123\")", "st:123"}, row{"strpackdrop(\"a1b2c3\", \"123\")", "st:abc"},
+        row{"strpackkeep(\"a1\", 1)", "st:"},
+        // grouping
+        row{"figcomma(1234567, \"|32|,.\")", "st:12,345.67"}, row{"figcomma(1234567, \"|30|,\")", "st:1,234,567"},
+        row{"figcomma(1234567, \"|42|,.\")", "st:?"}, row{"figcomma(1234567, \"|00|,.\")", "st:?"},
+        row{"figcomma(\"x\", \"|30|,\")", "st:?"},
+        // math
+        row{"abs(-5)", "sn:5"}, row{"abs(-2.5)", "sr:2.5"}, row{"abs(\"x\")", "er"}, row{"abs(NAV)", "na"},
+        row{"abs(NUL)", "nu"}, row{"abs(SN_MIN)", "sn:-2147483648"},
+        row{"min(3, 1.5, 2)", "sr:1.5"}, row{"max(3, \"x\")", "sn:3"}, row{"max(NAV, 2)", "na"},
+        row{"max(1, 7, 2)", "sn:7"},
+        row{"stixx(1.234)", "sr:1.23"}, row{"stixx(-7)", "sr:-4"}, row{"stixcdf(-7)", "sr:0"},
+        row{"stixcdf(7)", "sr:1"}, row{"stixcdf(1.969)", "sr:0.9750021"}, row{"stixcdf(\"x\")", "sr:0.5"},
+        row{"sqrt(16)", "sr:4"}, row{"sqrt(\"x\")", "er"}, row{"pow(2, 10)", "sr:1024"},
+        row{"pow(2, \"x\")", "er"}, row{"atan2(1, 1) * 4", "sr:3.141592654"}, row{"log2(8)", "sr:3"},
+        row{"exp10(2)", "sr:100"}, row{"exp2(3)", "sr:8"}, row{"log10(1000)", "sr:3"}, row{"logE(1)", "sr:0"},
+        row{"cbrt(27)", "sr:3"},
+        row{"ceil(1.2)", "sr:2"}, row{"floor(-1.2)", "sr:-2"}, row{"trunc(-1.7)", "sr:-1"},
+        row{"round(2.5)", "sr:3"}, row{"round(-2.5)", "sr:-3"}, row{"round(\"x\")", "er"}, row{"ceil(3)", "sr:3"},
+        row{"int(\"42abc\")", "sn:42"}, row{"int(NAV, 0)", "sn:0"}, row{"int(NAV)", "er"}, row{"int(-3.9)", "sn:-3"},
+        row{"float(3)", "sr:3"}, row{"float(\"2.5x\")", "sr:2.5"}, row{"float(ERR, \"d\")", "st:d"},
+        row{"math_pi", "sr:3.141592654"}, row{"rand() >= 0", "sn:1"},
+        // control
+        row{"If(0, 1, 1, 2)", "sn:2"}, row{"If(0, 1, 3)", "sn:3"}, row{"If(0, 1)", "sn:0"}, row{"If(1, 5)", "sn:5"},
+        row{"If(0, 1, 0, 2, 9)", "sn:9"},
+        row{"gvar i; For(i = 0, i < 3, i++, 0)", "sn:3"}, row{"gvar i; For(i = 7, 0, i++, 0)", "sn:0"},
+        row{"gvar i; For(i = 7, 0, i++, 0); i", "sn:7"},
+        row{"gvar i; i = 0; For((i = i + 1) < 4)", "sn:3"}, row{"gvar i, s; i = 0; s = 0; For(i < 4, s = s + i++); s", "sn:6"},
+        row{"gvar i; i = 0; For(i < 3, i++, 0)", "sn:3"},
+        row{"gvar i; i = 0; While(i < 5, i++)", "sn:5"}, row{"gvar i; i = 0; While((i = i + 1) < 3)", "sn:2"},
+        row{"gvar i; i = 0; Loop(4, i++); i", "sn:4"}, row{"gvar i; Loop(-2, i++)", "sn:-2"},
+        row{"Loop(\"x\", 1)", "er"},
+        // core
+        row{"SN_MIN", "sn:-2147483648"}, row{"SN_MAX", "sn:2147483647"}, row{"KV_KNP", "sn:12"},
+        row{"KV_KX0", "sn:1"}, row{"KV_KX2", "sn:12"}, row{"typeof(\"a\")", "sn:9"},
+        row{"istypeof(\"a\", 4, 9)", "sn:1"}, row{"istypeof(\"a\", 4)", "sn:0"}, row{"typeof(ERR)", "sn:3"},
+        row{"typeof(NULPD)", "sn:6"}, row{"tron() + troff()", "sn:1"}, row{"trinc(); trinc(); trdec()", "sn:1"},
+        row{"eval(\"1+2\")", "sn:3"}, row{"eval(\"1+\")", "sn:-823939"}, row{"eval(7)", "sn:7"},
+        row{"eval(\"eval(\\\"2*3\\\")\")", "sn:6"},
+        row{"gvar s; s = \"eval(s)\"; eval(s)", "sn:-823939"},
+        row{"gvar k; k = 5; eval(\"k * 2\")", "sn:10"},
+        row{"trmeon(1 + 2); 4", "sn:4"},
+        // stopwatches
+        row{"swpause(200)", "sn:0"}, row{"swmilli(-1)", "sn:0"}, row{"swstart(\"x\")", "sn:0"},
+        row{"swstart(3); swpause(3) >= 0", "sn:1"}, row{"steptimemilli(1) >= 0", "sn:1"},
+        row{"steptimemicro(1) >= 0", "sn:1"},
+        // stdio: formatting, debug log, streams
+        row{"sprintf(\"%05d\", 42)", "st:00042"}, row{"splinef(\"%05d\", 42)", "st:00042\n"},
+        row{"sprintf(5)", "st:"}, row{"sprintf(\"%s|%d\", \"ab\")", "st:ab|0"},
+        row{"printf(5)", "sn:-1"}, row{"fprintf(\"x\", \"a\")", "sn:-1"}, row{"fprintf(STDOUT, 5)", "sn:-1"},
+        row{"DLOG(\"abc\")", "sn:3"}, row{"DLOG_(\"a%d\", 12)", "sn:3"}, row{"_DLOG(\"abc\", 1)", "sn:0"},
+        row{"DLOG(5)", "sn:0"}, row{"ENTR(\"ab\")", "sn:2"}, row{"_QUIT(\"abc\")", "sn:0"},
+        row{"fclose(NULPD)", "sn:-1"}, row{"fclose(stdout + 8)", "sn:-1"}, row{"ftell(stdout + 8)", "sn:-1"},
+        row{"fseek(stdout + 8, 0, 0)", "sn:-1"}, row{"freadline(stdin + 8)", "sn:-1"},
+        row{"fprintf(stdout + 8, \"x\")", "sn:-1"}, row{"fexist(5)", "sn:-1"}, row{"dexist(\"/\")", "sn:1"},
+        row{"pathshrink(\"/nonexistent-dir/x\", -1)", "sn:-1"}, row{"STDERR", "sn:2"},
+        row{"typeof(stdout)", "sn:6"}, row{"fexist(\"/tmp\")", "sn:1"}, row{"gvar q; q = fexist(\"/tmp\"); q", "sn:1"}));
+
+// The kits' shapes in the tree: names, kinds, counts and argument letters.
+int countkind(cev::cbr* list, std::uint32_t kind) {
+    auto* d = cev::kitrec<cev::kitdir_t>(list);
+    int n = 0;
+    cev::cbr* c = d->dir;
+    for (int i = 0; i < d->maxdir; ++i, c = cev::cbrnext(c, 1))
+        if ((c->fl & kind) && (c->fl & cev::CBR_USED)) ++n;
+    // The end marker follows the entries in use.
+    if (d->dimdir > d->maxdir && c->id != nullptr) return -1;
+    return n;
+}
+
+TEST(KitShape, ListsAndCounts) {
+    struct shape {
+        const char* list;
+        std::uint32_t kind;
+        int count;
+    };
+    const shape rows[] = {
+        {"L-coresn", cev::CBR_KSN, 16}, {"L-corekv", cev::CBR_KKV, 5},   {"L-corevrf", cev::CBR_VRF, 9},
+        {"L-mathsr", cev::CBR_KSR, 2},  {"L-mathvrf", cev::CBR_VRF, 31}, {"L-stdiosn", cev::CBR_KSN, 3},
+        {"L-stdiopd", cev::CBR_KPD, 3}, {"L-stdiovrf", cev::CBR_VRF, 29}, {"L-swatchvrf", cev::CBR_VRF, 8},
+        {"dir-evkstring", cev::CBR_VRF, 52},
+    };
+    for (const shape& s : rows) {
+        cev::cbr* n = cev::kitfind(s.list);
+        ASSERT_NE(n, nullptr) << s.list;
+        EXPECT_EQ(countkind(n, s.kind), s.count) << s.list;
+    }
+    const char* tops[][2] = {{"evk-core", "DL-evkcore"},     {"evk-math", "DL-evkmath"},
+                             {"evk-stdio", "DL-evkstdio"},   {"evk-swatch", "DL-evkswatch"},
+                             {"evk-string", "dir-evkstring"}, {"evk-ctrl", ""}};
+    for (auto& t : tops) {
+        auto* slot = cev::kitrec<cev::kitdir_t>(cev::kitfind(t[0]));
+        ASSERT_EQ(slot->maxdir, 1);
+        EXPECT_STREQ(slot->dir->id, t[1]);
+    }
+}
+
+TEST(KitShape, ArgumentLetters) {
+    const char* rows[][2] = {{"strmid", "vv.v"}, {"mtol", "v.vv"},  {"If", "bb..b"},    {"For", "b.bbb"},
+                             {"While", "b.b"},   {"Loop", "vb"},    {"trmeon", "b.."},  {"rand", ".."},
+                             {"tron", ".."},     {"fprintf", "vv..v"}, {"freadline", "v.v"}, {"min", "v..v"},
+                             {"int", "v.v"},     {"strproper", "v.v"}, {"steptimemilli", "b"}, {"eval", "v"}};
+    for (auto& r : rows) {
+        cev::cbr* n = cev::kitfind(r[0]);
+        ASSERT_NE(n, nullptr) << r[0];
+        ASSERT_EQ(n->fl, cev::CBR_VRF | cev::CBR_USED) << r[0];
+        EXPECT_STREQ(cev::kitvrf(n)->sfoe, r[1]) << r[0];
+    }
+    // The ctrl kit: one unnamed directory with one unnamed list of 4.
+    auto* top = cev::kitrec<cev::kitdir_t>(cev::kitrec<cev::kitdir_t>(cev::kitfind("evk-ctrl"))->dir);
+    auto* inner = cev::kitrec<cev::kitdir_t>(top->dir);
+    EXPECT_STREQ(inner->h.id, "");
+    EXPECT_EQ(countkind(inner->dir, cev::CBR_VRF), 4);
+    // The relations follow the comparisons, by relation: plain, counted,
+    // counted ignoring case.
+    auto* str = cev::kitrec<cev::kitdir_t>(cev::kitfind("dir-evkstring"));
+    std::vector<std::string> names;
+    cev::cbr* c = str->dir;
+    for (int i = 0; i < str->maxdir; ++i, c = cev::cbrnext(c, 1)) names.push_back(c->id);
+    const auto at = std::find(names.begin(), names.end(), "stricmp") - names.begin();
+    ASSERT_LT(at + 8, static_cast<long>(names.size()));
+    EXPECT_EQ(names[at + 3], "strilt");
+    EXPECT_EQ(names[at + 4], "strklt");
+    EXPECT_EQ(names[at + 5], "strkilt");
+    EXPECT_EQ(names[at + 6], "strile");
+}
+
+TEST(KitEval, WithoutCompiler) {
+    runner r;
+    ASSERT_EQ(r.cx.compiletext("eval(\"1+2\")"), 0);
+    r.ex.attached = nullptr;
+    r.ex.run();
+    EXPECT_EQ(show(r.ex.result), "st:(: no-cg ?1+2? :)");
+}
+
+TEST(KitEval, LeavesProgramAndResult) {
+    runner r;
+    ASSERT_EQ(r.cx.compiletext("gvar a; a = eval(\"40+2\"); a + 1"), 0);
+    const int before = r.prog.count;
+    r.cx.run();
+    EXPECT_EQ(show(r.ex.result), "sn:43");
+    EXPECT_EQ(r.prog.count, before);
+}
+
+// Streams, files and descriptors in a temporary folder.
+TEST(KitStdio, StreamsAndFiles) {
+    mxtest::TempDir dir;
+    const std::string a = dir.path() + "/a.txt", b = dir.path() + "/b.txt";
+    {
+        std::ofstream(a) << "line1\nline2\n";
+    }
+    const std::string q = "\"";
+    auto run = [](const std::string& src) {
+        runner r;
+        return show(r.run(src));
+    };
+    EXPECT_EQ(run("gvar f, x, y, z, t, c1, c2; f = fopen(" + q + a + q + ", " + q + "r" + q + "); x = freadline(f); " +
+                  "y = freadline(f); z = freadline(f, " + q + "none" + q + "); t = ftell(f); c1 = fclose(f); " +
+                  "c2 = fclose(f); sprintf(" + q + "%s|%s|%s|%d|%d|%d" + q + ", x, y, z, t, c1, c2)"),
+              "st:line1|line2|none|12|0|-1");
+    EXPECT_EQ(run("copyfile(" + q + b + q + ", " + q + a + q + ")"), "sn:0");
+    EXPECT_EQ(run("fexist(" + q + b + q + ")"), "sn:1");
+    EXPECT_EQ(run("gvar f, r; f = fopen(" + q + b + q + ", " + q + "r" + q + "); fseek(f, 0, 2); r = freadline(f); fclose(f); r"), "nu");
+    EXPECT_EQ(run("pathshrink(" + q + b + q + ", 3)"), "sn:0");
+    EXPECT_EQ(run("gvar f, n; f = fopen(" + q + b + q + ", " + q + "a" + q + "); n = fprintf(f, " + q + "%d-%s" + q +
+                  ", 7, " + q + "z" + q + "); fclose(f); n"), "sn:3");
+    std::ifstream in(b);
+    std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(got, "lin7-z");
+    EXPECT_EQ(run("unlink(" + q + b + q + ")"), "sn:0");
+    EXPECT_EQ(run("fexist(" + q + b + q + ")"), "sn:0");
+    cev::kitstreamreset();
+}
+
+TEST(KitStdio, DescriptorSink) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    runner r;
+    EXPECT_EQ(show(r.run("fplinef(" + std::to_string(fds[1]) + ", \"%x|%s\", 255, \"ab\")")), "sn:6");
+    char buf[16] = {};
+    EXPECT_EQ(read(fds[0], buf, sizeof buf), 6);
+    EXPECT_STREQ(buf, "ff|ab\n");
+    close(fds[0]);
+    close(fds[1]);
+}
+
+}  // namespace
