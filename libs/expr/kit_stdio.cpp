@@ -14,6 +14,7 @@
 #include "streams/fdio.h"
 #include "streams/filecopy.h"
 #include "textutil/dlog.h"
+#include "win32/files.h"
 #include "win32/path.h"
 
 namespace cev {
@@ -127,7 +128,7 @@ int ffopen(kv_t* r, cv_t* a, cv_t*, cex*) {
     std::string path, mode;
     std::FILE* f = nullptr;
     if (textcopy(at(a, 0), &path) && textcopy(at(a, 1), &mode)) {
-        f = std::fopen(win32::hostpath(path.c_str()).c_str(), mode.c_str());
+        f = win32::fopen(path.c_str(), mode.c_str());
         if (f) opened().push_back(f);
     }
     r->setpd_pd(f);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "win32/path.h"
+#include "win32/files.h"
 
 namespace {
 
@@ -99,9 +99,9 @@ void putle(unsigned char* p, std::int32_t v) noexcept {
 int lineindex(const char* indexpath, const char* textpath, char* buf, int size) noexcept {
     // A buffer without room for one byte could never move on.
     if (!indexpath || !textpath || !buf || size < 2) return 0;
-    std::FILE* in = std::fopen(win32::hostpath(textpath).c_str(), "rbe");
+    std::FILE* in = win32::fopen(textpath, "rb");
     if (!in) return 0;
-    std::FILE* out = std::fopen(win32::hostpath(indexpath).c_str(), "wbe");
+    std::FILE* out = win32::fopen(indexpath, "wb");
     if (!out) {
         std::fclose(in);
         return 0;
