@@ -33,6 +33,16 @@ public:
     CString GetText() const { return m_strText; }
     CString GetImageToolTip() const { return m_strImageToolTip; }
     HBITMAP GetBitmap() const { return m_hBitmap; }
+    // The elements' settings as the program gave them.
+    BarElementAlignment GetAlignment(int element) const {
+        return element == 0 ? m_btnAlign : element == 1 ? m_textAlign : m_bmpAlign;
+    }
+    BOOL button_has_dropdown() const { return m_bBtnHasDropDown; }
+    CString button_tooltip() const { return m_strBtnToolTip; }
+    CString button_description() const { return m_strBtnDescription; }
+    CString image_description() const { return m_strImageDescription; }
+    COLORREF image_transparent() const { return m_clrTransparent; }
+    BOOL image_stretched() const { return m_bStretch; }
     // Sends the button's command to the frame (a click on the button).
     void ClickButton();
 

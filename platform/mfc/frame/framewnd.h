@@ -82,6 +82,12 @@ public:
     bool title_dirty() const noexcept { return m_title_dirty; }
     void update_title_now();
 
+    // Docking: the edges panes may dock at (CBRS_ALIGN_ flags) and a pane
+    // docked at the edge its alignment names (dockpane.cpp).
+    void EnableDocking(DWORD sides) noexcept { m_dwDockSides = sides; }
+    DWORD docking_sides() const noexcept { return m_dwDockSides; }
+    BOOL DockPane(class CDockablePane* pane, UINT dock_bar_id = 0, LPCRECT rect = nullptr);
+
 protected:
     virtual BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context);
     CWnd* CreateView(CCreateContext* context, UINT id = AFX_IDW_PANE_FIRST);
@@ -108,6 +114,7 @@ protected:
     };
     std::vector<bar> m_bars;
     bool m_title_dirty = true;
+    DWORD m_dwDockSides = 0;
     friend class CView;
 };
 
@@ -179,8 +186,20 @@ public:
     void EnableWindowsDialog(UINT id, LPCSTR text, BOOL show_always = FALSE, BOOL show_help = FALSE);
     void EnableWindowsDialog(UINT id, UINT text_id, BOOL show_always = FALSE, BOOL show_help = FALSE);
     void RecalcLayout(BOOL notify = TRUE) override;
+    // The windows-manager command opens its dialog (mgrdialogs.cpp).
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* info) override;
+    UINT windows_dialog_command() const noexcept { return m_uiWindowsDlgMenuId; }
+    CString windows_dialog_text() const { return m_strWindowsDlgMenuText; }
+    BOOL windows_dialog_always() const noexcept { return m_bShowWindowsDlgAlways; }
+    BOOL windows_dialog_help() const noexcept { return m_bShowWindowsDlgHelpButton; }
+    // Opens the windows-manager dialog modally; answers its result.
+    INT_PTR ShowWindowsDialog();
 
 protected:
+    UINT m_uiWindowsDlgMenuId = 0;
+    CString m_strWindowsDlgMenuText;
+    BOOL m_bShowWindowsDlgAlways = FALSE;
+    BOOL m_bShowWindowsDlgHelpButton = FALSE;
     afx_msg void OnClose();
     DECLARE_MESSAGE_MAP()
 };

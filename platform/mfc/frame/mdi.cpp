@@ -196,8 +196,7 @@ void CMDIFrameWndEx::OnClose() {
     CFrameWnd::OnClose();
 }
 
-void CMDIFrameWndEx::EnableWindowsDialog(UINT, LPCSTR, BOOL, BOOL) {}
-void CMDIFrameWndEx::EnableWindowsDialog(UINT, UINT, BOOL, BOOL) {}
+// EnableWindowsDialog: mgrdialogs.cpp.
 void CMDIFrameWndEx::RecalcLayout(BOOL notify) { CMDIFrameWnd::RecalcLayout(notify); }
 
 // ---- child frames ----------------------------------------------------------
