@@ -2,6 +2,7 @@
 // program-change guard and the default procedure.
 #include <QPixmap>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -108,6 +109,17 @@ QPixmap load_resource_pixmap(const char* type, int id) {
     QPixmap p;
     if (a) p.loadFromData(a->data, static_cast<uint>(a->size));
     return p;
+}
+
+int compare_nocase(const std::string& a, const std::string& b) {
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 }  // namespace mx

@@ -47,4 +47,7 @@ inline constexpr int kDragDistance = 4;
 // MK_ flags of the keyboard modifiers now.
 UINT key_flags_now();
 
+// A control colour, or the fallback for CLR_NONE and CLR_DEFAULT.
+QColor colour_or(COLORREF c, QColor fallback);
+
 }  // namespace mx

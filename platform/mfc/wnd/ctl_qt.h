@@ -61,4 +61,8 @@ W* widget_as(HWND w) {
 // Pixmap of an icon or bitmap resource (null pixmap when missing).
 class QPixmap load_resource_pixmap(const char* type, int id);
 
+// Three-way comparison of two byte texts, ASCII letters folded (sorted
+// lists, combo boxes and trees).
+int compare_nocase(const std::string& a, const std::string& b);
+
 }  // namespace mx
