@@ -15,6 +15,7 @@
 // Locals carry the block number -1: an inner block's locals stay visible
 // up to the end of the outermost block, which frees the whole frame
 // ("$lquit") and empties the local table.
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <string>
@@ -109,10 +110,27 @@ private:
     };
 
     // ---- text helpers ----------------------------------------------------------
+    // One code line of at most 599 characters. Most lines are a bare
+    // mnemonic or "%s" of one: those are copied without formatting, which
+    // is much of the compile's time otherwise.
     static void ln(std::string& s, const char* fmt, ...) noexcept __attribute__((format(printf, 2, 3))) {
-        char buf[600];
+        constexpr std::size_t kMax = 599;
+        if (!std::strchr(fmt, '%')) {
+            s.append(fmt, std::min(std::strlen(fmt), kMax));
+            s.push_back('\n');
+            return;
+        }
+        char buf[kMax + 1];
         va_list ap;
         va_start(ap, fmt);
+        if (fmt[0] == '%' && fmt[1] == 's' && fmt[2] == '\0') {
+            const char* a = va_arg(ap, const char*);
+            va_end(ap);
+            if (!a) a = "(null)";
+            s.append(a, std::min(std::strlen(a), kMax));
+            s.push_back('\n');
+            return;
+        }
         const int n = tu::vsnprintf_c(buf, sizeof buf, fmt, ap);
         va_end(ap);
         if (n > 0) s.append(buf, static_cast<std::size_t>(n < static_cast<int>(sizeof buf) ? n : sizeof buf - 1));

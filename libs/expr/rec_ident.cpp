@@ -1,6 +1,8 @@
 // Name resolution of a word: declaration, host column, keyword, name
 // tree, named constants, name scopes, in this order.
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "expr/ccg.h"
 #include "expr/cdbi.h"
@@ -39,6 +41,75 @@ void setline(char* dst, int size, const char* line) noexcept {
     dst[n] = '\0';
 }
 
+// The name tree's answers for the words this thread has looked up. Every
+// word of every compile is looked up in the whole tree, and most words
+// (variables, host names) are not in it, so a miss walks every kit; the
+// remembered answers make a second look-up of the same word cheap. The
+// tree changes only when a kit is installed into a root slot (set-up and
+// tests); the answers belong to the slot tops seen when they were taken
+// and are dropped as soon as any top differs. At most kMemoWords words are
+// kept; then the memo starts again.
+class kitmemo {
+public:
+    const cbr* find(const char* name) {
+        if (!sametops()) {
+            hits_.clear();
+            taketops();
+        }
+        // The first search seals the tree; so does every later one.
+        kitseal();
+        auto it = hits_.find(key_.assign(name));
+        if (it != hits_.end()) return it->second;
+        const cbr* node = kitfind(name);
+        if (hits_.size() >= kMemoWords) hits_.clear();
+        hits_.emplace(key_, node);
+        return node;
+    }
+
+private:
+    static constexpr std::size_t kMemoWords = 4096;
+
+    // The top directory of each root slot.
+    template <class F>
+    static void eachtop(F&& f) {
+        const cbr* root = kitroot();
+        if (!root || !(root->fl & CBR_DIR)) return;
+        const auto* rd = kitrec<kitdir_t>(root);
+        const char* at = reinterpret_cast<const char*>(rd->dir);
+        for (int i = 0; at && i < rd->maxdir && i < kKitSlots; ++i) {
+            const auto* slot = reinterpret_cast<const kitdir_t*>(at);
+            f(i, static_cast<const cbr*>(slot->dir));
+            at += slot->h.es;
+        }
+    }
+    bool sametops() const {
+        if (!valid_) return false;
+        bool same = true;
+        eachtop([&](int i, const cbr* top) { same = same && tops_[i] == top; });
+        return same;
+    }
+    void taketops() {
+        for (auto& t : tops_) t = nullptr;
+        eachtop([&](int i, const cbr* top) { tops_[i] = top; });
+        valid_ = true;
+    }
+
+    const cbr* tops_[kKitSlots] = {};
+    bool valid_ = false;
+    std::string key_;
+    std::unordered_map<std::string, const cbr*> hits_;
+};
+
+const cbr* treefind(const char* name) noexcept {
+    try {
+        thread_local kitmemo memo;
+        return memo.find(name);
+    } catch (...) {
+        // Out of memory for the memo: the plain search.
+        return kitfind(name);
+    }
+}
+
 }  // namespace
 
 int ccg::litident(tok_t* v, const char* text, int cls, std::intptr_t extra) noexcept {
@@ -74,12 +145,12 @@ int ccg::litident(tok_t* v, const char* text, int cls, std::intptr_t extra) noex
         std::int64_t n = 0;
         for (int i = b; i < len; ++i)
             if (n < 100000000000LL) n = n * 10 + (text[i] - '0');
-        const cbr* node = len > 0 && len < 400 ? kitfind(text) : nullptr;
+        const cbr* node = len > 0 && len < 400 ? treefind(text) : nullptr;
         if (!node && b < len && b > 0 && b < 400) {
             char base[400];
             std::memcpy(base, text, static_cast<std::size_t>(b));
             base[b] = '\0';
-            const cbr* k = kitfind(base);
+            const cbr* k = treefind(base);
             if (k && (k->fl & CBR_KLH)) node = k;
         }
         if (node) {

@@ -6,6 +6,7 @@
 // exhausted) are reported as one error line and end the input; the
 // compile then fails instead of ending the process.
 #include <cstring>
+#include <string_view>
 
 #include "expr/ccg.h"
 #include "textutil/ascii.h"
@@ -37,8 +38,9 @@ enum : int {
     R_CHAR = 39, R_OP = 54, R_WORD = 55, R_WS = 56, R_OTHER = 57,
 };
 
-// Operator texts of the scanner (word operators in lower case only).
-constexpr const char* kOps[] = {
+// Operator texts of the scanner (word operators in lower case only); their
+// lengths are known at compile time, since every token tries them all.
+constexpr std::string_view kOps[] = {
     ";", ",", "=", "+=", "-=", "*=", "/=", "%=", "%%=", "%%%=", "&=", "|=", "^=", "<<=", ">>=",
     "**=", "??", "?", "::", ":", "||", "&&", "^", "|", "&", "..", "<<", ">>", "<=>", "<", "<=",
     "==", ">=", ">", "!=", "+", "-", "*", "/", "%", "%%", "%%%", "**", "++", "--", "!!", "!",
@@ -46,7 +48,7 @@ constexpr const char* kOps[] = {
     "or",
 };
 
-constexpr const char* kMonths[] = {"january", "february", "march",     "april",
+constexpr std::string_view kMonths[] = {"january", "february", "march",     "april",
                                    "may",     "june",     "july",      "august",
                                    "september", "october", "november", "december"};
 
@@ -172,8 +174,8 @@ void monthwords(reader& r, int i, F&& f) noexcept {
             if (k > 0 && tu::isupper(w[k])) cap = 0;
         }
         if (!lower && !upper && !cap) continue;
-        for (const char* m : kMonths) {
-            if (static_cast<int>(std::strlen(m)) < len) continue;
+        for (const std::string_view m : kMonths) {
+            if (static_cast<int>(m.size()) < len) continue;
             int ok = 1;
             for (int k = 0; k < len && ok; ++k)
                 if (tu::tolower(w[k]) != m[k]) ok = 0;
@@ -305,9 +307,10 @@ int matchradix(reader& r, int* radix) noexcept {
 
 int matchop(reader& r) noexcept {
     int best = 0;
-    for (const char* op : kOps) {
-        const int len = static_cast<int>(std::strlen(op));
-        if (len <= best) continue;
+    const int first = r.at(0);
+    for (const std::string_view op : kOps) {
+        const int len = static_cast<int>(op.size());
+        if (len <= best || first != static_cast<unsigned char>(op[0])) continue;
         int k = 0;
         while (k < len && r.at(k) == static_cast<unsigned char>(op[k])) ++k;
         if (k == len) best = len;

@@ -1,4 +1,5 @@
 // Symbol entries: name copy, comparison, assembly lines and texts.
+#include <charconv>
 #include <cstring>
 
 #include "expr/scope.h"
@@ -11,6 +12,19 @@ namespace cev {
 namespace {
 int isletter(char c) noexcept {
     return c == 'c' || c == 'g' || c == 'l' || c == 'x' || c == 'p';
+}
+// The digits "%d" gives. These texts are made for every name of every
+// compile, so they are put together without printf.
+void putint(textbuf& t, std::int32_t v) noexcept {
+    char d[16];
+    const auto r = std::to_chars(d, d + sizeof d, v);
+    t.put(d, static_cast<int>(r.ptr - d));
+}
+// "%s %d".
+void putop(textbuf& t, const char* op, std::int32_t v) noexcept {
+    t.put(op);
+    t.putc(' ');
+    putint(t, v);
 }
 }  // namespace
 
@@ -46,14 +60,15 @@ char* asmline(char* buf, const sym_t& s, int ref) noexcept {
     case 'c':
         t.printf("%s %d %s", ref ? "$gcr" : "$gcv", s.val1, ptrhex(hex, s.addr));
         break;
-    case 'g': t.printf("%s %d", ref ? "$ggr" : "$ggv", s.val1); break;
-    case 'l': t.printf("%s %d", ref ? "$glr" : "$glv", s.val1); break;
-    case 'p': t.printf("%s %d", ref ? "$gpr" : "$gpv", s.val1); break;
-    case 'x': t.printf("%s %d", ref ? "$gxr" : "$gxv", s.val1); break;
+    case 'g': putop(t, ref ? "$ggr" : "$ggv", s.val1); break;
+    case 'l': putop(t, ref ? "$glr" : "$glv", s.val1); break;
+    case 'p': putop(t, ref ? "$gpr" : "$gpv", s.val1); break;
+    case 'x': putop(t, ref ? "$gxr" : "$gxv", s.val1); break;
     default: t.put(ref ? "$g_r" : "$g_v"); break;
     }
     char v[260];
-    t.printf(" ; %s", s.vis(v));
+    t.put(" ; ");
+    t.put(s.vis(v));
     return buf;
 }
 }  // namespace
@@ -67,9 +82,19 @@ char* sym_t::valtext(char* buf) const noexcept {
     switch (scope) {
     case 'c': t.printf("%d:%s", val1, ptrhex(hex, addr)); break;
     case 'g':
-    case 'x': t.printf("%d:%d", val1, val2); break;
-    case 'l': t.printf("%d:%d:%d", val1, val2, val3); break;
-    case 'p': t.printf("%d", val1); break;
+    case 'x':
+        putint(t, val1);
+        t.putc(':');
+        putint(t, val2);
+        break;
+    case 'l':
+        putint(t, val1);
+        t.putc(':');
+        putint(t, val2);
+        t.putc(':');
+        putint(t, val3);
+        break;
+    case 'p': putint(t, val1); break;
     default: {
         t.printf("?%02X:", static_cast<unsigned char>(scope));
         const std::int32_t v[3] = {val1, val2, val3};
@@ -84,10 +109,16 @@ char* sym_t::valtext(char* buf) const noexcept {
 char* sym_t::vis(char* buf) const noexcept {
     textbuf t(buf, 260);
     t.put(name);
-    if (static_cast<std::size_t>(len) != std::strlen(name)) t.printf(":%d", len);
+    if (static_cast<std::size_t>(len) != std::strlen(name)) {
+        t.putc(':');
+        putint(t, len);
+    }
     const char sc = scope >= 32 && scope < 127 ? scope : '?';
     char v[100];
-    t.printf(":%c:%s", sc, valtext(v));
+    t.putc(':');
+    t.putc(sc);
+    t.putc(':');
+    t.put(valtext(v));
     return buf;
 }
 
