@@ -9,7 +9,7 @@ namespace crecol {
 cdataict::cdataict(cschema* s, void* area, int areasize) noexcept
     : cdata(s), area_(static_cast<char*>(area)), areasize_(areasize) {}
 
-cdataict::~cdataict() = default;
+cdataict::~cdataict() { dropcache(); }
 
 cdataict::recslot_t* cdataict::recslotinit(recslot_t* r) noexcept {
     if (r)
@@ -134,6 +134,7 @@ int cdataict::addrec(int r, const void* src, int) noexcept {
     std::memmove(dst, src, static_cast<std::size_t>(es));
     s.loc = s.maxrec++;
     s.dirty = 1;
+    touch();
     return 0;
 }
 
@@ -147,6 +148,7 @@ int cdataict::putrec(int r, const void* src, int) noexcept {
     }
     std::memmove(dst, src, static_cast<std::size_t>(elsize(r)));
     rectab_[r].dirty = 1;
+    touch();
     return 0;
 }
 
@@ -158,6 +160,7 @@ int cdataict::delrec(int r) noexcept {
     const std::int64_t es = elsize(r);
     std::memmove(at, at + es, static_cast<std::size_t>((s.maxrec - s.loc - 1) * es));
     --s.maxrec;
+    touch();
     return 0;
 }
 
@@ -220,6 +223,7 @@ int cdataict::clearrec(int r) noexcept {
     if (!isrec(r))
         return -1;
     rectab_[r].maxrec = 0;
+    touch();
     return 0;
 }
 
@@ -237,6 +241,7 @@ int cdataict::sizerec(const char* spec) noexcept {
     // The counts are gathered in the record table's own room (it lies in
     // the area); when the arrays then do not fit, nothing stays laid out.
     recslot_t* slots = reinterpret_cast<recslot_t*>(area_);
+    dropcache();  // the kept key orders follow the index table
     rectab_ = nullptr;
     ndxtab_ = nullptr;
     recdim_ = reccnt_ = ndxdim_ = ndxcnt_ = 0;

@@ -15,6 +15,19 @@
 //
 // Record and index numbers are those of the schema; numbers outside the
 // tables laid out by sizerec are refused (-1, null, 0) rather than trusted.
+//
+// Key searches keep, per index, the key order built from the schema (the
+// segments' descriptors, modules and offsets) and rebuild it only when the
+// schema's entries behind it change. Segments and index columns of plain
+// 32-bit signed integer types ("si", "sl" and aliases of them) are read and
+// compared directly instead of through their descriptors; the results are
+// those of the descriptors' own operations. For an index whose segments are
+// all such integers, a search that is repeated also keeps a compact copy of
+// the keys in index order: the bisection runs over the copy, and every
+// comparison it made is then checked against the records themselves (a
+// record changed behind the copy, by a typed accessor or through its
+// address, sends the search down the ordinary path), so the landing is
+// always the one the records give.
 #include <cstdint>
 
 #include "recol/data.h"
@@ -135,6 +148,17 @@ public:
     int dumprecs(clxl::cbase* sink, int recno) noexcept;
     int dumprecs(clxl::cbase* sink, int from, int to) noexcept;
     char* finddesc(char* buf, int size, const findctx_t& ctx) const noexcept;
+    // Key search with the key given as arguments, one per segment, packed as
+    // cschema::packkeya packs them into a zeroed key of kMaxKey bytes; then
+    // as findkey. An index whose key does not fit gives -1 (nothing moves).
+    static constexpr int kMaxKey = 300;
+    int findkeyargs(int ndxno, char** pptr, void* buf, int* plen, int reserved, const keyarg* args,
+                    int nargs, int mode) noexcept;
+    // 1 (the default) lets key searches and mkndx use the direct integer
+    // reads and comparisons; 0 sends every element through its descriptor
+    // (for comparing the two).
+    void setfastpaths(int on) noexcept { fast_ = on ? 1 : 0; }
+    int fastpaths() const noexcept { return fast_; }
     // "C_XX" .. "C_NE", "Y_XX" .. "Y_NE", "X_XX" .. "X_NE" for codes 0-20,
     // "?" otherwise.
     static const char* findcode(int code) noexcept;
@@ -143,12 +167,34 @@ private:
     int elsize(int recno) const noexcept { return schema->recsize(recno); }
     int fetch(int recno, int p, char** pptr, void* buf, int* plen) noexcept;
 
+    // The key order of an index, kept between searches (dataict_find.cpp).
+    struct keycache_t;
+    keycache_t* keyorder(int ndxno) noexcept;
+    void dropcache() noexcept;
+    // The landing of a search with integer segment values on an index whose
+    // segments are all integers (-1 for none).
+    int intsearch(keycache_t* kc, const std::int32_t* ints, int n, int mode, const char* data,
+                  std::int64_t es) noexcept;
+    // Records the landing of a search (p, or -1) in the index slot and
+    // fetches the entry.
+    // A kept key order (optional) reads the entry's record number directly.
+    int landed(int ndxno, int p, int n, int mode, char** pptr, void* buf, int* plen, int reserved,
+               const keycache_t* kc = nullptr) noexcept;
+
     char* area_;
     int areasize_;
     recslot_t* rectab_ = nullptr;
     int recdim_ = 0, reccnt_ = 0;
     ndxslot_t* ndxtab_ = nullptr;
     int ndxdim_ = 0, ndxcnt_ = 0;
+    keycache_t** cache_ = nullptr;  // ndxcnt_ entries, each made on first use
+    int cachecnt_ = 0;
+    int fast_ = 1;
+    // Counts changes to the stored records made through the dictionary
+    // (records added, overwritten, deleted, cleared, sorted); integer key
+    // copies kept for the searches belong to one count.
+    std::uint32_t gen_ = 1;
+    void touch() noexcept { ++gen_; }
 };
 
 }  // namespace crecol

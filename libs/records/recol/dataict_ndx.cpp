@@ -1,9 +1,10 @@
-// The record dictionary's indexes: building them by sorting, walking them
-// and finding records by key.
+// The record dictionary's indexes: building them by sorting and walking
+// them.
 #include <cstring>
 #include <new>
 
 #include "recol/dataict.h"
+#include "recol/dataict_order.h"
 #include "streams/gsort.h"
 #include "textutil/texthelp.h"
 
@@ -11,78 +12,21 @@ namespace crecol {
 
 namespace {
 
-// Segments compared per index (an index line holds at most 19).
-constexpr int kMaxSegs = 64;
-
-struct segcmp_t {
-    const ctymod::cty* d;
-    ctymod::cmawpm m;
-    int recoff;  // the element's offset in a record
-    int keyoff;  // the segment's offset in a packed key
-    int sign;    // 1 ascending, -1 descending
-};
-
-// The key order of one index, ready for many comparisons.
-struct keyorder_t {
-    int nseg = 0;
-    segcmp_t seg[kMaxSegs];
-
-    void load(const cschema& s, int nd) noexcept {
-        const cschema::ndxdesc_t* x = s.ndxat(nd);
-        nseg = 0;
-        if (!x)
-            return;
-        for (int i = x->frseg; i < x->toseg && nseg < kMaxSegs; ++i) {
-            const cschema::segdesc_t* g = s.segat(i);
-            const cschema::coldesc_t* c = g ? s.colat(g->colno) : nullptr;
-            if (!c)
-                continue;
-            segcmp_t& e = seg[nseg++];
-            e.d = s.typty(c->ty);
-            e.m = s.colmod(g->colno);
-            e.recoff = c->base + g->subcolno * c->elsize;
-            e.keyoff = g->base;
-            e.sign = (g->asc != 0) == (x->asc != 0) ? 1 : -1;
-            if (!e.d)
-                --nseg;
-        }
-    }
-    int records(const char* a, const char* b) const noexcept {
-        for (int i = 0; i < nseg; ++i) {
-            const segcmp_t& e = seg[i];
-            const int r = e.d->compare(&e.m, a + e.recoff, b + e.recoff);
-            if (r)
-                return r * e.sign;
-        }
-        return 0;
-    }
-    // Positive when the key lies above the record.
-    int keyrec(const char* key, const char* rec) const noexcept {
-        for (int i = 0; i < nseg; ++i) {
-            const segcmp_t& e = seg[i];
-            const int r = e.d->compare(&e.m, key + e.keyoff, rec + e.recoff);
-            if (r)
-                return r * e.sign;
-        }
-        return 0;
-    }
-};
+using keyord::keyorder_t;
+using keyord::xcol_t;
 
 struct sortctx_t {
     keyorder_t order;
     char* data;
     int es;
     // Index column (for an index that keeps its order in the records).
-    const ctymod::cty* xd = nullptr;
-    ctymod::cmawpm xm;
-    int xoff = 0;
+    xcol_t x;
     int n = 0;
 
     char* rec(int p) const noexcept { return data + static_cast<std::int64_t>(p) * es; }
-    char* xel(int p) const noexcept { return rec(p) + xoff; }
+    char* xel(int p) const noexcept { return rec(p) + x.off; }
     char* viaxel(int p) const noexcept {
-        int v = -1;
-        xd->mgetsi(&xm, &v, xel(p));
+        const int v = x.get(rec(p));
         // A number outside the records compares as the position's own.
         return rec(v >= 0 && v < n ? v : p);
     }
@@ -108,14 +52,15 @@ int cmpvia(void* u, int a, int b, int) {
 }
 int swapvia(void* u, int a, int b, int) {
     const sortctx_t* c = static_cast<sortctx_t*>(u);
-    c->xd->swap(&c->xm, c->xel(a), c->xel(b));
+    c->x.d->swap(&c->x.m, c->xel(a), c->xel(b));
     return 0;
 }
 int rotvia(void* u, int a, int b, int k, int) {
     const sortctx_t* c = static_cast<sortctx_t*>(u);
-    c->xd->rot3(&c->xm, c->xel(a), c->xel(b), c->xel(k));
+    c->x.d->rot3(&c->x.m, c->xel(a), c->xel(b), c->xel(k));
     return 0;
 }
+
 
 }  // namespace
 
@@ -175,6 +120,7 @@ int cdataict::mkndx(int r) noexcept {
         return -1;
     const recslot_t& s = rectab_[r];
     const int n = s.maxrec;
+    touch();
     auto* c = new (std::nothrow) sortctx_t;  // a few kilobytes: kept off the stack
     if (!c)
         return -1;
@@ -185,7 +131,7 @@ int cdataict::mkndx(int r) noexcept {
     for (int x = rd->frndx; x < rd->tondx; ++x) {
         const cschema::ndxdesc_t* nd = schema->ndxat(x);
         if (nd && nd->colno < 0) {
-            c->order.load(*schema, x);
+            c->order.load(*schema, x, fast_ != 0);
             if (n > 1)
                 gsort(c, 0, n, 1, cmprec, swaprec, rotrec);
             break;
@@ -210,10 +156,8 @@ int cdataict::mkndx(int r) noexcept {
         const ctymod::cty* d = col ? schema->typty(col->ty) : nullptr;
         if (!d)
             continue;
-        c->order.load(*schema, x);
-        c->xd = d;
-        c->xm = schema->colmod(nd->colno);
-        c->xoff = col->base + (nd->subcolno > 0 ? nd->subcolno : 0) * col->elsize;
+        c->order.load(*schema, x, fast_ != 0);
+        c->x.load(*schema, x, fast_ != 0);
         if (n > 1)
             gsort(c, 0, n, 1, cmpvia, swapvia, rotvia);
     }
@@ -221,124 +165,5 @@ int cdataict::mkndx(int r) noexcept {
     return 0;
 }
 
-int cdataict::findkey(int nd, char** pptr, void* buf, int* plen, int reserved, const void* key,
-                      int mode) noexcept {
-    const cschema::ndxdesc_t* x = isndx(nd) ? schema->ndxat(nd) : nullptr;
-    if (!x || !isrec(x->recno))
-        return -1;
-    const int n = rectab_[x->recno].maxrec;
-    ndxslot_t& slot = ndxtab_[nd];
-    int p = -1;
-    if (key && mode >= 0 && mode <= 5 && n > 0) {
-        static thread_local keyorder_t order;
-        order.load(*schema, nd);
-        const char* k = static_cast<const char*>(key);
-        // What the comparisons need, looked up once per search.
-        const char* data = area_ + rectab_[x->recno].data;
-        const std::int64_t es = schema->recsize(x->recno);
-        const cschema::coldesc_t* xc = x->colno >= 0 ? schema->colat(x->colno) : nullptr;
-        const ctymod::cty* xd = xc ? schema->typty(xc->ty) : nullptr;
-        const ctymod::cmawpm xm = schema->colmod(x->colno);
-        const int xoff = xc ? xc->base + (x->subcolno > 0 ? x->subcolno : 0) * xc->elsize : 0;
-        int s = -1, l = n;
-        // Compares the key with the entry at index position q and keeps
-        // s (highest known below the key) and l (lowest known above it).
-        auto keycmp = [&](int q) {
-            int rn = q;
-            if (xc) {
-                rn = -1;
-                if (xd)
-                    xd->mgetsi(&xm, &rn, data + q * es + xoff);
-            }
-            const char* rec = rn >= 0 && rn < n ? data + rn * es : nullptr;
-            const int c = rec ? order.keyrec(k, rec) : 0;
-            if (c > 0 && q > s)
-                s = q;
-            if (c < 0 && q < l)
-                l = q;
-            return c;
-        };
-        int lo = 0, hi = n, f = -1;
-        while (lo < hi) {
-            const int mid = lo + (hi - lo) / 2;
-            const int c = keycmp(mid);
-            if (c > 0)
-                lo = mid + 1;
-            else if (c < 0)
-                hi = mid;
-            else {
-                f = mid;
-                break;
-            }
-        }
-        if (f >= 0) {
-            int q;
-            switch (mode) {
-                case 0:  // lt: below the first equal entry
-                    q = f - 1;
-                    while (q >= 0 && q > s && keycmp(q) == 0)
-                        --q;
-                    p = q;
-                    break;
-                case 1:  // le: the last equal entry
-                    q = f + 1;
-                    while (q < n && q < l && keycmp(q) == 0)
-                        ++q;
-                    p = q - 1;
-                    break;
-                case 2:
-                case 3:  // eq, ge: the first equal entry
-                    q = f - 1;
-                    while (q >= 0 && q > s && keycmp(q) == 0)
-                        --q;
-                    p = q + 1;
-                    break;
-                case 4:  // gt: just after the last equal entry
-                    q = f + 1;
-                    while (q < n && q < l && keycmp(q) == 0)
-                        ++q;
-                    p = q;
-                    break;
-                default:  // ne: the equal entry met
-                    p = f;
-                    break;
-            }
-        } else if (mode == 0 || mode == 1) {
-            int q = s + 1;
-            while (q < n && q < l && keycmp(q) > 0)
-                ++q;
-            p = q - 1;
-        } else if (mode == 3 || mode == 4) {
-            int q = l - 1;
-            while (q >= 0 && q > s && keycmp(q) < 0)
-                --q;
-            p = q + 1;
-        }
-    }
-    if (p < 0 || p >= n) {
-        slot.here = slot.pivot = slot.llo = 0;
-        slot.lhi = n;
-        slot.dir = '+';
-        return -1;
-    }
-    static constexpr char kDir[6] = {'-', '-', '+', '+', '+', '.'};
-    slot.here = slot.pivot = p;
-    slot.dir = kDir[mode];
-    if (slot.dir == '-') {
-        slot.llo = p - n + 1;
-        slot.lhi = p + 1;
-    } else {
-        slot.llo = -p;
-        slot.lhi = n - p;
-    }
-    return ndxfetch(nd, pptr, buf, plen, reserved);
-}
-
-const char* cdataict::findcode(int code) noexcept {
-    static const char* const names[21] = {"C_XX", "C_LT", "C_LE", "C_EQ", "C_GE", "C_GT", "C_NE",
-                                          "Y_XX", "Y_LT", "Y_LE", "Y_EQ", "Y_GE", "Y_GT", "Y_NE",
-                                          "X_XX", "X_LT", "X_LE", "X_EQ", "X_GE", "X_GT", "X_NE"};
-    return code >= 0 && code < 21 ? names[code] : "?";
-}
 
 }  // namespace crecol

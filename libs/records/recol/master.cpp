@@ -71,11 +71,10 @@ int cmaster::seek(int ndx, int offset, int whence) noexcept {
 int cmaster::findkeya(int ndx, int mode, const keyarg* args, int nargs) noexcept {
     if (!ndxok(ndx) || schema_.ndxsize(ndx) > kKey)
         return -1;
-    alignas(8) char key[kKey];
-    std::memset(key, 0, sizeof key);
-    int len = 0;
-    schema_.packkeya(ndx, key, &len, args, nargs);
-    return dict_->findkey(ndx, nullptr, nullptr, nullptr, -1, key, mode);
+    // The arguments are packed into a zeroed 300-byte key (integer keys of
+    // integer indexes are compared without one).
+    static_assert(kKey == cdataict::kMaxKey);
+    return dict_->findkeyargs(ndx, nullptr, nullptr, nullptr, -1, args, nargs, mode);
 }
 
 char* cmaster::getstr(int col) noexcept { return colok(col) ? dict_->fldgetstr(col) : nullptr; }

@@ -116,17 +116,11 @@ int cmaster::readlines(void* file) noexcept {
             std::size_t n = std::strlen(p);
             while (n && (p[n - 1] == ' ' || p[n - 1] == '\n'))
                 p[--n] = '\0';
-            // The spec line's words, at most 200 of them: a longer spec line
-            // does not resolve.
-            static thread_local char* words[kMaxSpec + 2];
-            static thread_local char space[kLine + kMaxSpec + 2];
-            alignas(8) char wbuf[4000];
-            cwords w(wbuf, sizeof wbuf, "ld1");
-            w.setwordext(words, kMaxSpec + 1, space, static_cast<int>(sizeof space));
-            const int count = w.split(p);
+            // The spec line's columns, at most 200 of them: a longer spec
+            // line does not resolve.
             colel_t pairs[kMaxSpec + 1];
-            if (count < 0 || count > kMaxSpec ||
-                !schema_.colels(pairs, kMaxSpec + 1, words, count)) {
+            int count = 0;
+            if (!schema_.colelstext(pairs, &count, kMaxSpec + 1, p, "ld1") || count > kMaxSpec) {
                 rc = -1;
                 break;
             }

@@ -171,19 +171,27 @@ int cschema::colels(colel_t* pairs, int n, const char* const* words, int nwords)
 }
 
 int cschema::colelstext(colel_t* pairs, int* count, int n, const char* text, const char* option) const noexcept {
-    constexpr int kMaxWords = 200, kWordSize = 200;
-    char buf[24000];
-    cwords cw(buf, sizeof buf, option);
-    const int nw = cw.split(text ? text : "");
+    // The words go to a table and space of this function's own, whatever
+    // tables the option text asks for: an option such as "ld1" lays out no
+    // word table, so the splitter would only count the words. At most 200
+    // words of at most 20,000 bytes together; a text with more words, or a
+    // word that no longer fits the space, does not resolve.
+    constexpr int kMaxWords = 200, kSpace = 20000;
+    static thread_local char* table[kMaxWords + 1];
+    static thread_local char space[kSpace];
+    alignas(8) char buf[24000];
     if (count)
         *count = 0;
+    cwords cw(buf, sizeof buf, option);
+    cw.setwordext(table, kMaxWords + 1, space, kSpace);
+    const int nw = cw.split(text ? text : "");
     if (nw < 0 || nw > kMaxWords)
         return 0;
-    static thread_local char space[kMaxWords][kWordSize];
     const char* words[kMaxWords];
     for (int i = 0; i < nw; ++i) {
-        cw.getword(space[i], kWordSize, i, "");
-        words[i] = space[i];
+        words[i] = cw.word(i);
+        if (!words[i])
+            return 0;
     }
     const int ok = colels(pairs, n, words, nw);
     if (ok && count)

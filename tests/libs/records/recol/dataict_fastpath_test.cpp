@@ -1,0 +1,203 @@
+// Key searches on integer indexes: the direct integer reads, the kept key
+// order and the key copy must land exactly where the descriptors' own
+// operations land, also after the records or the schema change.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "recol/dataict.h"
+#include "recol/schemaload.h"
+
+namespace {
+
+using crecol::cdataict;
+using crecol::colel_t;
+using crecol::cschema;
+using crecol::keyarg;
+
+// Record r (a si, b si, c sl, pos si, big sL, nm string l8) with one index
+// line, over a dictionary with room for 200 records.
+struct dict {
+    alignas(8) char sarea[20000];
+    cschema s;
+    std::vector<char> darea;
+    cdataict* d = nullptr;
+    dict(const std::string& ndxline, int fast) {
+        EXPECT_GT(s.layout(sarea, sizeof sarea, 0, 10, 2, 12, 4, 12, 600, 0), 0);
+        const std::string line = "|r|a si|b si|c sl|pos si|big sL|nm string l8|" + ndxline;
+        crecol::parseline(s, line.c_str(), "ld1");
+        EXPECT_EQ(s.nndx(), 1) << ndxline;
+        darea.assign(100000, 0);
+        d = new cdataict(&s, darea.data(), static_cast<int>(darea.size()));
+        EXPECT_EQ(d->sizerec("r 200"), 0);
+        d->setfastpaths(fast);
+    }
+    ~dict() { delete d; }
+    dict(const dict&) = delete;
+    dict& operator=(const dict&) = delete;
+
+    void add(int a, int b, int c, const std::string& nm) {
+        const colel_t cols[5] = {{0, 0}, {1, 0}, {2, 0}, {4, 0}, {5, 0}};
+        const std::string at = std::to_string(a), bt = std::to_string(b), ct = std::to_string(c);
+        const char* texts[5] = {at.c_str(), bt.c_str(), ct.c_str(), at.c_str(), nm.c_str()};
+        ASSERT_EQ(d->addrec(cols, texts, 5), 0);
+    }
+};
+
+// Everything a search leaves behind.
+struct outcome {
+    int rc, here, pivot, llo, lhi, dir, loc;
+    bool operator==(const outcome&) const = default;
+};
+
+std::string show(const outcome& o) {
+    return std::to_string(o.rc) + " here " + std::to_string(o.here) + " pivot " + std::to_string(o.pivot) +
+           " llo " + std::to_string(o.llo) + " lhi " + std::to_string(o.lhi) + " dir " + std::to_string(o.dir) +
+           " loc " + std::to_string(o.loc);
+}
+
+outcome after(cdataict* d, int rc) {
+    return {rc, d->gethere(0), d->getpivot(0), d->getllo(0), d->getlhi(0), d->getdir(0), d->getlocsi(0, nullptr)};
+}
+
+// The key arguments of value k for the index's kinds: 'i' an integer,
+// 's' a text, 'r' a real, '-' left out.
+std::vector<keyarg> args(const std::string& kinds, int k) {
+    static std::deque<std::string> texts;  // kept alive (and in place) for the text arguments
+    std::vector<keyarg> v;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const int x = k + static_cast<int>(i);
+        if (kinds[i] == 'i')
+            v.emplace_back(x);
+        else if (kinds[i] == 'r')
+            v.emplace_back(x + 0.5);
+        else if (kinds[i] == 's') {
+            texts.push_back("n" + std::to_string(x));
+            v.emplace_back(texts.back().c_str());
+        }
+    }
+    return v;
+}
+
+// Runs every mode and key through findkeyargs and findkey on both
+// dictionaries (twice over, so that the key copy is made and used) and
+// expects the same outcome.
+void compare(dict& fast, dict& plain, const std::string& kinds, const char* what) {
+    for (int round = 0; round < 2; ++round)
+        for (int k = -2; k <= 14; ++k)
+            for (int mode = 0; mode <= 6; ++mode) {
+                const std::vector<keyarg> a = args(kinds, k);
+                const int na = static_cast<int>(a.size());
+                fast.d->seekrec(0, 3, 0);
+                plain.d->seekrec(0, 3, 0);
+                const outcome of = after(fast.d, fast.d->findkeyargs(0, nullptr, nullptr, nullptr, -1, a.data(), na, mode));
+                const outcome op =
+                    after(plain.d, plain.d->findkeyargs(0, nullptr, nullptr, nullptr, -1, a.data(), na, mode));
+                ASSERT_EQ(of, op) << what << " args, key " << k << " mode " << mode << ": " << show(of) << " / "
+                                  << show(op);
+                alignas(8) char key[cdataict::kMaxKey] = {};
+                int len = 0;
+                fast.s.packkeya(0, key, &len, a.data(), na);
+                const outcome kf = after(fast.d, fast.d->findkey(0, nullptr, nullptr, nullptr, -1, key, mode));
+                const outcome kp = after(plain.d, plain.d->findkey(0, nullptr, nullptr, nullptr, -1, key, mode));
+                ASSERT_EQ(kf, kp) << what << " key, key " << k << " mode " << mode << ": " << show(kf) << " / "
+                                  << show(kp);
+                ASSERT_EQ(kf, of) << what << " key " << k << " mode " << mode;
+            }
+}
+
+TEST(DictionaryFastPath, SameLandingsAsThroughTheDescriptors) {
+    struct c_t {
+        const char* ndxline;
+        const char* kinds;
+    } const cases[] = {
+        {"*byab a b", "ii"},           // records in key order, two integer segments
+        {"#byp ^pos a", "i"},          // integer index column, one segment
+        {"#byp ^pos a", "r"},          // a real argument takes the packed path
+        {"#byp ^pos a", ""},           // no argument: the segment stays zero
+        {"#bydn ^pos <a c", "ii"},     // a descending segment, "sl" beside "si"
+        {"#-down ^pos a", "i"},        // a descending index
+        {"*bya a", "iii"},             // arguments past the segments are ignored
+        {"*mix a nm", "is"},           // a text segment: not all integers
+        {"#wide ^pos big a", "ii"},    // a 64-bit segment: through its descriptor
+        {"*bynm nm", "s"},
+    };
+    for (const c_t& c : cases) {
+        SCOPED_TRACE(c.ndxline);
+        dict fast(c.ndxline, 1), plain(c.ndxline, 0);
+        // Keys 0-12 with repeats and gaps, added out of order.
+        for (dict* x : {&fast, &plain}) {
+            for (int i = 0; i < 40; ++i) {
+                const int a = (i * 7) % 13 / 2 * 2;
+                x->add(a, i % 3, (i * 5) % 4, "n" + std::to_string(a));
+            }
+            ASSERT_EQ(x->d->mkndx(0), 0);
+        }
+        compare(fast, plain, c.kinds, "fresh");
+
+        // A record changed behind the dictionary (through its address) and
+        // one changed through a typed setter: the searches see both.
+        for (dict* x : {&fast, &plain}) {
+            char* r7 = x->d->recat(0, 7);
+            ASSERT_NE(r7, nullptr);
+            const std::int32_t v = 5;
+            std::memcpy(r7 + x->s.colbase(0), &v, sizeof v);
+            x->d->seekrec(0, 20, 0);
+            x->d->fldsetsi(0, 11);
+        }
+        compare(fast, plain, c.kinds, "changed");
+
+        // The schema changes under the kept order: the first segment turns.
+        for (dict* x : {&fast, &plain}) {
+            cschema::segdesc_t* g = x->s.segat(x->s.ndxfrseg(0));
+            ASSERT_NE(g, nullptr);
+            g->asc = !g->asc;
+        }
+        compare(fast, plain, c.kinds, "turned");
+
+        // Records added and the index rebuilt: a new copy.
+        for (dict* x : {&fast, &plain}) {
+            x->add(3, 1, 1, "n3");
+            ASSERT_EQ(x->d->mkndx(0), 0);
+        }
+        compare(fast, plain, c.kinds, "rebuilt");
+    }
+}
+
+// The order of the index built with the direct comparisons is the one the
+// descriptors give.
+TEST(DictionaryFastPath, SameIndexOrder) {
+    for (const char* line : {"*byab a b", "#byp ^pos a", "#bydn ^pos <a c"}) {
+        dict fast(line, 1), plain(line, 0);
+        for (dict* x : {&fast, &plain}) {
+            for (int i = 0; i < 60; ++i)
+                x->add((i * 11) % 17, i % 4, i % 5, "x");
+            ASSERT_EQ(x->d->mkndx(0), 0);
+        }
+        for (int p = 0; p < 60; ++p) {
+            ASSERT_EQ(fast.d->seekndx(0, p, 0), 0);
+            ASSERT_EQ(plain.d->seekndx(0, p, 0), 0);
+            EXPECT_EQ(fast.d->getlocsi(0, nullptr), plain.d->getlocsi(0, nullptr)) << line << " at " << p;
+        }
+    }
+}
+
+// An index column that names no record of the type compares equal to every
+// key; the key copy cannot hold that and the searches still land as the
+// records say.
+TEST(DictionaryFastPath, IndexColumnOutsideTheRecords) {
+    dict fast("#byp ^pos a", 1), plain("#byp ^pos a", 0);
+    for (dict* x : {&fast, &plain}) {
+        for (int i = 0; i < 20; ++i)
+            x->add(i, 0, 0, "x");
+        ASSERT_EQ(x->d->mkndx(0), 0);
+        x->d->seekrec(0, 4, 0);
+        x->d->fldsetsi(3, 0, 999);  // position 4 of the index names no record
+    }
+    compare(fast, plain, "i", "outside");
+}
+
+}  // namespace
