@@ -2,9 +2,12 @@
 #include <QColorDialog>
 #include <QFileDialog>
 
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 
+#include "mfc/base/resfind.h"
+#include "mfc/base/restables.h"
 #include "mfc/wnd/commdlg.h"
 #include "mfc/wnd/qtbridge.h"
 #include "mfc/wnd/responder.h"
@@ -101,12 +104,22 @@ INT_PTR CFileDialog::DoModal() {
     req.text = m_ofn.lpstrFile ? m_ofn.lpstrFile : "";
     req.flags = m_ofn.Flags;
     req.handle = m_ofn.hwndOwner;
+    int child_template = 0;
+    if ((m_ofn.Flags & OFN_ENABLETEMPLATE) && m_ofn.lpTemplateName)
+        child_template = IS_INTRESOURCE(m_ofn.lpTemplateName)
+                             ? static_cast<int>(reinterpret_cast<ULONG_PTR>(m_ofn.lpTemplateName))
+                             : std::atoi(m_ofn.lpTemplateName + (m_ofn.lpTemplateName[0] == '#' ? 1 : 0));
+    if (child_template > 0) req.template_id = child_template;
     mx::modal_reply reply = mx::ask_responder(req);
     std::string chosen;
     int code = IDCANCEL;
     if (reply.mode == mx::modal_reply::answer) {
         code = reply.code;
         if (code == IDOK && !reply.paths.empty()) chosen = reply.paths.front();
+    } else if (child_template > 0 && mx::find_dialog(child_template)) {
+        code = run_with_template(child_template, req.caption,
+                                 reply.mode == mx::modal_reply::run ? reply.drive : std::function<void(HWND)>(),
+                                 &chosen);
     } else {
         QFileDialog d(mx::owner_widget(m_ofn.hwndOwner), mx::to_qstring(req.caption));
         d.setOption(QFileDialog::DontUseNativeDialog, true);

@@ -1,6 +1,7 @@
 #pragma once
 // Common dialogs: file open/save, colour and folder browsing. Each asks
 // the modal responder first; otherwise a non-native Qt dialog is shown.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #define OFN_OVERWRITEPROMPT 0x00000002
 #define OFN_HIDEREADONLY 0x00000004
 #define OFN_NOCHANGEDIR 0x00000008
+#define OFN_ENABLETEMPLATE 0x00000040
 #define OFN_ALLOWMULTISELECT 0x00000200
 #define OFN_EXTENSIONDIFFERENT 0x00000400
 #define OFN_PATHMUSTEXIST 0x00000800
@@ -39,6 +41,8 @@ struct OPENFILENAMEA {
     WORD nFileOffset;
     WORD nFileExtension;
     LPCSTR lpstrDefExt;
+    HINSTANCE hInstance;         // unused: templates come from the registered sets
+    LPCSTR lpTemplateName;       // with OFN_ENABLETEMPLATE: a child template shown below the standard parts
 };
 
 class CFileDialog : public CDialog {
@@ -58,6 +62,10 @@ public:
     OPENFILENAMEA m_ofn{};
 
 private:
+    // The dialog with a child template (commdlg_child.cpp): answers IDOK
+    // with the chosen name in *chosen, or IDCANCEL.
+    int run_with_template(int template_id, const std::string& caption, const std::function<void(HWND)>& drive,
+                          std::string* chosen);
     BOOL m_bOpen;
     std::string m_defext;
     std::string m_filter_pairs;  // '\0'-separated pairs, doubly terminated

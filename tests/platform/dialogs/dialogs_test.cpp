@@ -50,7 +50,11 @@ TEST_F(DialogTemplates, EveryTemplateBuildsWithItsRectangles) {
         EXPECT_EQ(bx, small ? 6 : 7);
         EXPECT_EQ(by, small ? 13 : 16);
         CDialog dlg;
-        ASSERT_TRUE(dlg.Create(static_cast<UINT>(t.id)));
+        // Child templates (the file dialog's panes) need a parent window.
+        CWnd pane_parent;
+        if (t.style & WS_CHILD)
+            pane_parent.CreateEx(0, nullptr, "parent", WS_POPUP, CRect(0, 0, 600, 400), nullptr, 0);
+        ASSERT_TRUE(dlg.Create(static_cast<UINT>(t.id), (t.style & WS_CHILD) ? &pane_parent : nullptr));
         RECT client{};
         dlg.GetClientRect(&client);
         EXPECT_EQ(client.right, muldiv(t.cx, bx, 4));

@@ -1,0 +1,110 @@
+// The file dialog with a child template: the pane's parent is the standard
+// dialog, the standard parts exist by the pane's first timer tick and keep
+// what the program does to them, and a posted IDOK ends the dialog with
+// the name as it stands.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "client/client_ids.h"
+#include "common/common_ids.h"
+#include "common/tempdir.h"
+#include "mfc/base/resfind.h"
+#include "mfc/base/resources.h"
+#include "mfc/wnd/commdlg.h"
+#include "support/testkit.h"
+
+extern const mx::resource_set res_client;
+
+namespace {
+
+// A save dialog on the two-choice template, arranged on its first tick the
+// way the program's own file dialogs do it.
+class choice_dialog : public CFileDialog {
+public:
+    choice_dialog(const char* folder)
+        : CFileDialog(FALSE, "txt", "Text1.txt", OFN_HIDEREADONLY, "Text Documents (*.txt)|*.txt||") {
+        m_ofn.Flags |= OFN_ENABLETEMPLATE;
+        m_ofn.lpTemplateName = MAKEINTRESOURCE(IDD_FILEDLG_CHOICE);
+        m_ofn.lpstrInitialDir = folder;
+        m_ofn.lpstrTitle = "Save As Text";
+    }
+    int choice = 1;
+    bool parts_at_tick = false;
+    CRect moved;
+
+protected:
+    BOOL OnInitDialog() override {
+        CFileDialog::OnInitDialog();
+        GetDlgItem(1227)->SetWindowText("Pipe Delimited");
+        GetDlgItem(1100)->SetWindowText("Tab Delimited");
+        CheckDlgButton(1227, BST_CHECKED);
+        SetTimer(100, 200, nullptr);
+        return TRUE;
+    }
+    afx_msg void OnTimer(UINT_PTR id) {
+        if (id != 100) return;
+        KillTimer(100);
+        CWnd* std_dlg = GetParent();
+        parts_at_tick = std_dlg && std_dlg->GetDlgItem(1148) && std_dlg->GetDlgItem(1136) &&
+                        std_dlg->GetDlgItem(1089) && std_dlg->GetDlgItem(IDOK) && std_dlg->GetDlgItem(IDCANCEL);
+        if (!parts_at_tick) return;
+        std_dlg->GetDlgItem(IDOK)->SetWindowText("Next >");
+        CWnd* name = std_dlg->GetDlgItem(1148);
+        name->GetWindowRect(&moved);
+        std_dlg->ScreenToClient(&moved);
+        moved.right += 100;
+        name->MoveWindow(&moved);
+        std_dlg->GetDlgItem(IDCANCEL)->ShowWindow(SW_HIDE);
+    }
+    afx_msg void OnSecond() { choice = 2; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(choice_dialog, CFileDialog)
+    ON_WM_TIMER()
+    ON_BN_CLICKED(1100, &choice_dialog::OnSecond)
+END_MESSAGE_MAP()
+
+TEST(FileDialogTemplate, ProgramArrangesStandardPartsAndPostedOkEndsWithTheName) {
+    mx::add_resource_set(&res_client);
+    mxtest::TempDir dir;
+    dir.write("old.txt", "x");
+    choice_dialog dlg(dir.path().c_str());
+    std::string button_text, second_text;
+    CRect seen;
+    bool cancel_hidden = false;
+    bool pane_child = false;
+    mxtest::responder script({
+        {mx::modal_kind::file_dialog, "Save As Text", "", mxtest::run([&](HWND std_dlg) {
+             HWND pane = dlg.m_hWnd;
+             pane_child = ::GetParent(pane) == std_dlg;
+             ASSERT_TRUE(mxtest::fire_timer(pane, 100));
+             char buf[64] = {};
+             ::GetWindowTextA(::GetDlgItem(std_dlg, IDOK), buf, sizeof buf);
+             button_text = buf;
+             ::GetWindowTextA(::GetDlgItem(pane, 1100), buf, sizeof buf);
+             second_text = buf;
+             CWnd* name = CWnd::FromHandle(::GetDlgItem(std_dlg, 1148));
+             name->GetWindowRect(&seen);
+             CWnd::FromHandle(std_dlg)->ScreenToClient(&seen);
+             cancel_hidden = !::IsWindowVisible(::GetDlgItem(std_dlg, IDCANCEL));
+             ::SendMessageA(::GetDlgItem(pane, 1100), BM_CLICK, 0, 0);
+             ::SetWindowTextA(::GetDlgItem(std_dlg, 1148), "report");
+             ::PostMessageA(std_dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+         }), IDD_FILEDLG_CHOICE},
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(pane_child);
+    EXPECT_TRUE(dlg.parts_at_tick);
+    EXPECT_EQ(button_text, "Next >");
+    EXPECT_EQ(second_text, "Tab Delimited");
+    EXPECT_EQ(seen, dlg.moved);
+    EXPECT_TRUE(cancel_hidden);
+    EXPECT_EQ(dlg.choice, 2);
+    EXPECT_EQ(std::string(dlg.GetPathName().GetString()), dir.path() + "/report.txt");
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+    mx::reset_resource_sets();
+}
+
+}  // namespace
