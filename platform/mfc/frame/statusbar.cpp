@@ -38,6 +38,8 @@ BOOL CMFCStatusBar::SetIndicators(const UINT* ids, int count) {
         pane p{ids[i], SBPS_NORMAL, 0, CString(), true};
         if (ids[i] == ID_SEPARATOR) {
             if (i == 0) {
+                // The idle message of the resource sets (the common set has
+                // it), else the built-in text.
                 const char* s = mx::find_string(AFX_IDS_IDLEMESSAGE);
                 p.text = s ? s : "Ready";
                 p.style = SBPS_STRETCH | SBPS_NOBORDERS;

@@ -1,8 +1,16 @@
 #pragma once
 // Visual managers: the program picks one of these classes as the look of
 // its windows. Our widgets keep one look, so a manager only records which
-// class and style were chosen; the program can read them back.
+// class and style were chosen; the program can read them back. The look a
+// program chose is kept in its profile (CWinAppEx::GetInt/WriteInt of
+// "ApplicationLook"), so the next run starts with it.
 #include "mfc/wnd/afxwin.h"
+
+// A look switch redraws the frame with its non-client parts too; our
+// frames draw no non-client area of their own, so the flag changes nothing.
+#ifndef RDW_FRAME
+#define RDW_FRAME 0x0400
+#endif
 
 class CMFCVisualManager : public CObject {
     DECLARE_DYNCREATE(CMFCVisualManager)

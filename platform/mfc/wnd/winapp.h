@@ -59,6 +59,21 @@ public:
     void SetAppID(LPCSTR id);
     void EnableTaskbarInteraction(BOOL enable = TRUE);
 
+    // Profile values (winapp_profile.cpp). After SetRegistryKey they live in
+    // the registry under HKEY_CURRENT_USER, key
+    // Software\<key>\<profile name>\<section>; before it, in the ini file <profile name> of the
+    // configuration folder. The profile name is m_pszProfileName, else the
+    // application's name. A missing value, or one of another type, answers
+    // the default.
+    HKEY GetAppRegistryKey();          // created when missing; null without a registry key
+    HKEY GetSectionKey(LPCSTR section);  // the same for a section; the caller closes both
+    UINT GetProfileInt(LPCSTR section, LPCSTR entry, int def);
+    BOOL WriteProfileInt(LPCSTR section, LPCSTR entry, int value);
+    CString GetProfileString(LPCSTR section, LPCSTR entry, LPCSTR def = nullptr);
+    // value null deletes the entry; entry null deletes the section with
+    // everything under it.
+    BOOL WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value);
+
     int quit_code() const noexcept { return m_quit_code; }
 
 private:
@@ -77,9 +92,21 @@ public:
     BOOL InitContextMenuManager() { return TRUE; }
     BOOL InitKeyboardManager() { return TRUE; }
     BOOL InitTooltipManager() { return TRUE; }
+
+    // Values of the application's workspace: the profile section named by
+    // the registry base ("Workspace" unless set), as GetProfileInt/String.
+    void SetRegistryBase(LPCSTR section = nullptr);
+    LPCSTR GetRegistryBase() const noexcept { return m_reg_base.GetString(); }
+    int GetInt(LPCSTR entry, int def = 0);
+    BOOL WriteInt(LPCSTR entry, int value);
+    CString GetString(LPCSTR entry, LPCSTR def = "");
+    BOOL WriteString(LPCSTR entry, LPCSTR value);
     virtual void PreLoadState() {}
     virtual void LoadCustomState() {}
     virtual void SaveCustomState() {}
+
+private:
+    CString m_reg_base = "Workspace";
 };
 
 CWinApp* AfxGetApp() noexcept;
