@@ -2,9 +2,9 @@
 #include "expr/optab.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "expr/cex.h"
-#include "textutil/ascii.h"
 #include "textutil/strings.h"
 
 namespace cev {
@@ -41,14 +41,79 @@ constinit const opent_t optab[kOpCount + 1] = {
 };
 #undef MX_EV_ENTRY
 
+namespace {
+
+// The mnemonic index. A mnemonic is a run of letters, digits and '_', and
+// the whole-word rule says the character after it is none of those, so the
+// only mnemonic that can match a text is the one equal to the text's
+// leading word. Mnemonics are unique (checked below), so the probe order
+// never decides between two candidates, and the lookup only has to find
+// the entry with that word: the candidates are grouped by (first
+// character, length) at compile time, and each group holds one or two
+// entries.
+#define MX_EV_NAME(num, name, ...) std::string_view(#name),
+constexpr std::string_view kOpNames[kOpCount] = {MX_EV_OPS(MX_EV_NAME)};
+#undef MX_EV_NAME
+
+constexpr int kMaxOpName = [] {
+    std::size_t m = 0;
+    for (const std::string_view n : kOpNames) m = n.size() > m ? n.size() : m;
+    return static_cast<int>(m);
+}();
+
+constexpr bool wordchar(char c) noexcept {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+constexpr bool namesvalid() {
+    for (int i = 0; i < kOpCount; ++i) {
+        if (kOpNames[i].empty()) return false;
+        for (const char c : kOpNames[i])
+            if (!wordchar(c)) return false;
+        for (int j = 0; j < i; ++j)
+            if (kOpNames[i] == kOpNames[j]) return false;
+    }
+    return true;
+}
+static_assert(namesvalid(), "mnemonics must be unique words");
+
+struct opindex_t {
+    // Group of (first character, length): entries [from, from + n) of ops.
+    std::uint8_t from[128][kMaxOpName + 1] = {};
+    std::uint8_t n[128][kMaxOpName + 1] = {};
+    std::uint8_t ops[kOpCount] = {};
+};
+
+constexpr opindex_t buildindex() {
+    opindex_t x;
+    int k = 0;
+    for (int c = 0; c < 128; ++c)
+        for (int len = 1; len <= kMaxOpName; ++len) {
+            x.from[c][len] = static_cast<std::uint8_t>(k);
+            for (int op = 0; op < kOpCount; ++op)
+                if (static_cast<int>(kOpNames[op].size()) == len && kOpNames[op][0] == static_cast<char>(c))
+                    x.ops[k++] = static_cast<std::uint8_t>(op);
+            x.n[c][len] = static_cast<std::uint8_t>(k - x.from[c][len]);
+        }
+    return x;
+}
+constexpr opindex_t kOpIndex = buildindex();
+
+}  // namespace
+
 int opfind(const char* text) noexcept {
     if (!text) return -1;
-    for (int i = 0; i < kOpCount; ++i) {
-        const opent_t& e = optab[optab[i].order];
-        if (std::strncmp(text, e.opname, static_cast<std::size_t>(e.opnamelen)) != 0) continue;
-        const char next = text[e.opnamelen];
-        if (tu::isalnum(next) || next == '_') continue;
-        return e.opnum;
+    // The leading word; one character past the longest mnemonic is enough
+    // to know that no mnemonic can match.
+    int len = 0;
+    while (len <= kMaxOpName && wordchar(text[len])) ++len;
+    if (len == 0 || len > kMaxOpName) return -1;
+    const auto c = static_cast<unsigned char>(text[0]);
+    const int from = kOpIndex.from[c][len];
+    const int to = from + kOpIndex.n[c][len];
+    for (int i = from; i < to; ++i) {
+        const int op = kOpIndex.ops[i];
+        if (std::memcmp(text, kOpNames[op].data(), static_cast<std::size_t>(len)) == 0) return op;
     }
     return -1;
 }

@@ -5,7 +5,9 @@
 // Failures that end the scan (a token of 20000 characters or more, memory
 // exhausted) are reported as one error line and end the input; the
 // compile then fails instead of ending the process.
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "expr/ccg.h"
@@ -305,10 +307,34 @@ int matchradix(reader& r, int* radix) noexcept {
     return n > 0 ? n + 2 : 0;
 }
 
+// The operators grouped by first character, in table order within a group,
+// so that a token only tries the operators that can start it.
+struct opgroups_t {
+    std::uint8_t from[128] = {};
+    std::uint8_t n[128] = {};
+    std::uint8_t ops[std::size(kOps)] = {};
+};
+
+constexpr opgroups_t buildopgroups() {
+    opgroups_t g;
+    int k = 0;
+    for (int c = 0; c < 128; ++c) {
+        g.from[c] = static_cast<std::uint8_t>(k);
+        for (std::size_t i = 0; i < std::size(kOps); ++i)
+            if (static_cast<unsigned char>(kOps[i][0]) == c) g.ops[k++] = static_cast<std::uint8_t>(i);
+        g.n[c] = static_cast<std::uint8_t>(k - g.from[c]);
+    }
+    return g;
+}
+constexpr opgroups_t kOpGroups = buildopgroups();
+
 int matchop(reader& r) noexcept {
     int best = 0;
     const int first = r.at(0);
-    for (const std::string_view op : kOps) {
+    if (first < 0 || first >= 128) return 0;
+    const int from = kOpGroups.from[first];
+    for (int i = from; i < from + kOpGroups.n[first]; ++i) {
+        const std::string_view op = kOps[kOpGroups.ops[i]];
         const int len = static_cast<int>(op.size());
         if (len <= best || first != static_cast<unsigned char>(op[0])) continue;
         int k = 0;
