@@ -85,7 +85,7 @@ struct kitklh_t {
 };
 struct kitvrf_t {
     vrffn vrf;
-    const char* sfoe;   // argument specification
+    const char* sfoe;   // argument spec
     std::int32_t padd;  // fixed scratch slots
     std::int32_t pmul;  // scratch slots per argument
     cbr h;

@@ -1,12 +1,12 @@
 #pragma once
-// Argument specifications of built-in functions: three parts (required,
+// Argument specs of built-in functions: three parts (required,
 // optional, repeating group), one letter per argument ("v" a value, "b" a
 // block, "s" a subroutine block).
 //  - "vv.v" 2 or 3 arguments; "v..v" 1 or more; "b..vvvv" 1, 5, 9, ...;
 //    "vvvvvvvvvv[vv]" 10 to 12; ".." none; "..vv" 0 to 2; ".v." exactly 1.
 namespace cev {
 
-// Size of the work area of the wrappers that take a specification text.
+// Size of the work area of the wrappers that take a spec text.
 inline constexpr int kSfoeWork = 200;
 
 // Splits spec into parts[3] with lens[3], copied (each terminated) into the

@@ -1,10 +1,10 @@
 #pragma once
-// Open specifications: one line of text that says how to open a file as a
+// Open specs: one line of text that says how to open a file as a
 // stream (a standard stream, or a path with open flags or stdio mode texts,
 // a second attempt, a start at the end), parsed into an abspec record and
 // opened as a stdio FILE or a file handle.
 //
-// Warning for callers: open specifications and the redirection texts of
+// Warning for callers: open specs and the redirection texts of
 // fdredir/fhredir give a special meaning to names that begin with "<", ">",
 // "&", "=" or "|", that contain "||" or brackets, or that begin with a word
 // such as "r", "wb", "S" or "RDWR". File names that come from the server or
@@ -40,7 +40,7 @@ struct abspec {
 // null text is ""). Always 0.
 int abspecparse(abspec* rec, const char* text) noexcept;
 
-// Opens a handle by the specification: the standard stream's handle, or,
+// Opens a handle by the spec text: the standard stream's handle, or,
 // when the path is not empty and the c-letter is 'h', hostopen(path, flags1,
 // 0666) and then (path, flags2, 0666). Seeks to the start seek when there is
 // one. Stores the close word, 0 as the process number and a pointer to the
@@ -64,7 +64,7 @@ int abspecfdclose(std::FILE** fp, int clw, const char* path) noexcept;
 char* abspecprint(char* buf, const abspec* rec, const char* opt) noexcept;
 
 // Copies the rest of the source into the destination, both opened by
-// specification (stdio files or handles); -1 when either open failed.
+// spec (stdio files or handles); -1 when either open failed.
 int abspeccopyfd(const char* dst, const char* src) noexcept;
 int abspeccopyfh(const char* dst, const char* src) noexcept;
 

@@ -1,4 +1,4 @@
-// Opening and closing files by open specification.
+// Opening and closing files by open spec.
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-// The open-specification parser and the open-flag names.
+// The open-spec parser and the open-flag names.
 #include <cstring>
 
 #include "streams/abspec.h"

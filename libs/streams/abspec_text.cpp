@@ -1,4 +1,4 @@
-// Self-print of open specifications, flag and permission texts.
+// Self-print of open specs, flag and permission texts.
 #include <cstring>
 
 #include "streams/abspec.h"

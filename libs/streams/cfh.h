@@ -3,7 +3,7 @@
 //
 // The constructor's handle with close word 0 is borrowed: close and the
 // destructor only forget it. A handle this stream opened (close letter 'f',
-// or 'h' from an open specification) is closed by close and by the
+// or 'h' from an open spec) is closed by close and by the
 // destructor. The standard handles 0-2 are never closed.
 //
 // On a regular file the stream keeps a private read-ahead buffer; callers

@@ -7,7 +7,7 @@
 
 namespace cab::of {
 // The library's open-flag values (they appear in mode tables, open
-// specifications, flag texts and self-prints). Not the POSIX values.
+// specs, flag texts and self-prints). Not the POSIX values.
 enum : int {
     RDONLY = 0,
     WRONLY = 0x1,

@@ -1,5 +1,5 @@
 // The name tree: search order, hiding, counts, walk events, argument
-// specifications, the calling convention of built-ins and the start-up
+// specs, the calling convention of built-ins and the start-up
 // tables.
 #include <gtest/gtest.h>
 
