@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "rcs/merge.h"
+#include "rcs/mergewords.h"
 #include "textutil/ascii.h"
 #include "textutil/clocale.h"
 
@@ -155,7 +156,7 @@ int cdlrmerge::mergeand() noexcept {
     return first;
 }
 
-namespace {
+namespace mergeparse {
 
 // The word at p: it must not be followed by a letter when it ends in one.
 bool isword(const char* p, const char* w) noexcept {
@@ -183,7 +184,10 @@ int number(const char*& p) noexcept {
     return static_cast<int>(v);
 }
 
-}  // namespace
+}  // namespace mergeparse
+
+using mergeparse::isword;
+using mergeparse::number;
 
 int cdlrmerge::specword(const char*& p, int* result) noexcept {
     struct numword {

@@ -5,6 +5,7 @@
 #include "fields/fvrec.h"
 #include "fields/xval.h"
 #include "rcs/merge.h"
+#include "rcs/mergewords.h"
 #include "textutil/ascii.h"
 #include "textutil/clocale.h"
 #include "values/kv.h"
@@ -97,32 +98,8 @@ int cmerge::begin() noexcept {
     return cdlrmerge::begin();
 }
 
-namespace {
-
-bool isword(const char* p, const char* w) noexcept {
-    const std::size_t n = std::strlen(w);
-    if (std::strncmp(p, w, n) != 0) return false;
-    return !(tu::isalpha(static_cast<unsigned char>(w[n - 1])) &&
-             tu::isalpha(static_cast<unsigned char>(p[n])));
-}
-
-int number(const char*& p) noexcept {
-    while (*p == ' ' || *p == '\t') ++p;
-    const char* q = p;
-    bool neg = false;
-    if (*q == '+' || *q == '-') neg = *q++ == '-';
-    if (*q < '0' || *q > '9') return 0;
-    std::int64_t v = 0;
-    while (*q >= '0' && *q <= '9') {
-        if (v < 0x80000000LL) v = v * 10 + (*q - '0');
-        ++q;
-    }
-    p = q;
-    v = neg ? -v : v;
-    return static_cast<int>(std::clamp<std::int64_t>(v, -0x80000000LL, 0x7fffffffLL));
-}
-
-}  // namespace
+using mergeparse::isword;
+using mergeparse::number;
 
 int cmerge::spec(const char* text, const char** stop) noexcept {
     if (!text) {
