@@ -10,8 +10,8 @@
 // "find_name"/"find_code": 1,000,000 random eq lookups on each index (half
 // hits), against std::lower_bound over the sorted keys (ratio target <= 4);
 // "umap" reports std::unordered_map lookups of the same keys for
-// information. Both sides run in each iteration on the same inputs; the
-// "ratio" counter is ours / baseline.
+// information. All sides run in each iteration on the same inputs, taking
+// turns in chunks of 10,000; the "ratio" counter is ours / baseline.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -179,33 +179,42 @@ void find(benchmark::State& st) {
         us.emplace(d.names[i], i);
         ui.emplace(d.codes[i], i);
     }
+    // The three sides take turns in chunks, so that a slower spell of the
+    // machine weighs on all of them alike.
+    constexpr int kChunk = 10000;
     for (auto _ : st) {
         int hits = 0;
-        auto t0 = clk::now();
-        for (int i = 0; i < kLookups; ++i)
-            hits += Text ? m.find(ndx, d.probenames[i].c_str()) == 0 : m.find(ndx, d.probecodes[i]) == 0;
-        ours += std::chrono::duration<double>(clk::now() - t0).count();
-        t0 = clk::now();
-        for (int i = 0; i < kLookups; ++i) {
-            if constexpr (Text) {
-                auto it = std::lower_bound(d.names.begin(), d.names.end(), d.probenames[i]);
-                hits -= it != d.names.end() && *it == d.probenames[i];
-            } else {
-                auto it = std::lower_bound(d.codes.begin(), d.codes.end(), d.probecodes[i]);
-                hits -= it != d.codes.end() && *it == d.probecodes[i];
+        for (int from = 0; from < kLookups; from += kChunk) {
+            const int to = std::min(kLookups, from + kChunk);
+            auto t0 = clk::now();
+            for (int i = from; i < to; ++i)
+                hits += Text ? m.find(ndx, d.probenames[i].c_str()) == 0 : m.find(ndx, d.probecodes[i]) == 0;
+            auto t1 = clk::now();
+            ours += std::chrono::duration<double>(t1 - t0).count();
+            for (int i = from; i < to; ++i) {
+                if constexpr (Text) {
+                    auto it = std::lower_bound(d.names.begin(), d.names.end(), d.probenames[i]);
+                    hits -= it != d.names.end() && *it == d.probenames[i];
+                } else {
+                    auto it = std::lower_bound(d.codes.begin(), d.codes.end(), d.probecodes[i]);
+                    hits -= it != d.codes.end() && *it == d.probecodes[i];
+                }
             }
+            t0 = clk::now();
+            base += std::chrono::duration<double>(t0 - t1).count();
+            for (int i = from; i < to; ++i) {
+                if constexpr (Text)
+                    hits += us.count(d.probenames[i]) > 0;
+                else
+                    hits += ui.count(d.probecodes[i]) > 0;
+            }
+            umap += std::chrono::duration<double>(clk::now() - t0).count();
         }
-        base += std::chrono::duration<double>(clk::now() - t0).count();
-        t0 = clk::now();
-        for (int i = 0; i < kLookups; ++i) {
-            if constexpr (Text)
-                hits += us.count(d.probenames[i]) > 0;
-            else
-                hits += ui.count(d.probecodes[i]) > 0;
-        }
-        umap += std::chrono::duration<double>(clk::now() - t0).count();
         benchmark::DoNotOptimize(hits);
     }
+    const double per = 1e9 / (static_cast<double>(st.iterations()) * kLookups);
+    st.counters["ours_ns"] = ours * per;
+    st.counters["base_ns"] = base * per;
     st.counters["ratio"] = ours / base;
     st.counters["umap_ratio"] = ours / umap;
 }

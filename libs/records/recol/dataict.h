@@ -22,11 +22,12 @@
 // 32-bit signed integer types ("si", "sl" and aliases of them) are read and
 // compared directly instead of through their descriptors; the results are
 // those of the descriptors' own operations. For an index whose segments are
-// all such integers, a search that is repeated also keeps a compact copy of
-// the keys in index order: the bisection runs over the copy, and every
-// comparison it made is then checked against the records themselves (a
-// record changed behind the copy, by a typed accessor or through its
-// address, sends the search down the ordinary path), so the landing is
+// all such integers, an index searched often under one change count also
+// gets a compact copy of its keys in index order (dataict_keycopy.cpp):
+// the bisection runs over the copy, and the landing is checked against the
+// records themselves. A record changed behind the copy, by a typed
+// accessor or through its address, that the check meets sends the search
+// down the ordinary path; while the index is in key order the landing is
 // always the one the records give.
 #include <cstdint>
 
@@ -167,7 +168,7 @@ private:
     int elsize(int recno) const noexcept { return schema->recsize(recno); }
     int fetch(int recno, int p, char** pptr, void* buf, int* plen) noexcept;
 
-    // The key order of an index, kept between searches (dataict_find.cpp).
+    // The key order of an index, kept between searches (dataict_cache.cpp).
     struct keycache_t;
     keycache_t* keyorder(int ndxno) noexcept;
     void dropcache() noexcept;

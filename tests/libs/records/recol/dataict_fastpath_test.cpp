@@ -109,6 +109,40 @@ void compare(dict& fast, dict& plain, const std::string& kinds, const char* what
             }
 }
 
+// The record at index position p, and its column a.
+int ndxrec(dict& x, int p) {
+    EXPECT_EQ(x.d->seekndx(0, p, 0), 0);
+    return x.d->getlocsi(0, nullptr);
+}
+std::int32_t cola(dict& x, int rn) {
+    std::int32_t v = 0;
+    std::memcpy(&v, x.d->recat(0, rn) + x.s.colbase(0), sizeof v);
+    return v;
+}
+
+// Moves the first record of the middle run of equal a values just below the
+// run (through its address) and the last just above it (through the typed
+// setter), in the direction a takes along the index: the index stays in
+// key order.
+void reorderkeep(dict& x) {
+    const int n = 40;
+    const int dir = cola(x, ndxrec(x, n - 1)) > cola(x, ndxrec(x, 0)) ? 1 : -1;
+    const std::int32_t m = cola(x, ndxrec(x, n / 2));
+    int first = -1, last = -1;
+    for (int p = 0; p < n; ++p)
+        if (cola(x, ndxrec(x, p)) == m) {
+            if (first < 0)
+                first = p;
+            last = p;
+        }
+    ASSERT_LT(first, last);
+    const std::int32_t below = m - dir;
+    std::memcpy(x.d->recat(0, ndxrec(x, first)) + x.s.colbase(0), &below, sizeof below);
+    const int rn = ndxrec(x, last);
+    x.d->seekrec(0, rn, 0);
+    x.d->fldsetsi(0, m + dir);
+}
+
 TEST(DictionaryFastPath, SameLandingsAsThroughTheDescriptors) {
     struct c_t {
         const char* ndxline;
@@ -138,16 +172,12 @@ TEST(DictionaryFastPath, SameLandingsAsThroughTheDescriptors) {
         }
         compare(fast, plain, c.kinds, "fresh");
 
-        // A record changed behind the dictionary (through its address) and
-        // one changed through a typed setter: the searches see both.
-        for (dict* x : {&fast, &plain}) {
-            char* r7 = x->d->recat(0, 7);
-            ASSERT_NE(r7, nullptr);
-            const std::int32_t v = 5;
-            std::memcpy(r7 + x->s.colbase(0), &v, sizeof v);
-            x->d->seekrec(0, 20, 0);
-            x->d->fldsetsi(0, 11);
-        }
+        // Records changed behind the dictionary, one through its address and
+        // one through a typed setter, with the index still in key order: the
+        // kept key copy no longer holds them, and the searches still land
+        // where the records say.
+        for (dict* x : {&fast, &plain})
+            reorderkeep(*x);
         compare(fast, plain, c.kinds, "changed");
 
         // The schema changes under the kept order: the first segment turns.
@@ -198,6 +228,51 @@ TEST(DictionaryFastPath, IndexColumnOutsideTheRecords) {
         x->d->fldsetsi(3, 0, 999);  // position 4 of the index names no record
     }
     compare(fast, plain, "i", "outside");
+}
+
+// Records changed behind the dictionary out of key order: the index is
+// broken until it is rebuilt. A search then lands where the search over the
+// records lands, or (over the key copy) misses, or lands on an entry that
+// stands to the key as its mode asks.
+TEST(DictionaryFastPath, BrokenOrderLandsWhereTheRecordsAgree) {
+    int own = 0;  // landings of the copy that differ from the records' search
+    for (const char* line : {"#byp ^pos a", "#-down ^pos a", "*bya a"}) {
+        SCOPED_TRACE(line);
+        dict fast(line, 1), plain(line, 0);
+        for (dict* x : {&fast, &plain}) {
+            for (int i = 0; i < 40; ++i)
+                x->add((i * 7) % 13 / 2 * 2, 0, 0, "x");
+            ASSERT_EQ(x->d->mkndx(0), 0);
+        }
+        const int sign = cola(fast, ndxrec(fast, 39)) > cola(fast, ndxrec(fast, 0)) ? 1 : -1;
+        auto search = [](dict& x, int k, int mode) {
+            const keyarg a(k);
+            x.d->seekrec(0, 3, 0);
+            return after(x.d, x.d->findkeyargs(0, nullptr, nullptr, nullptr, -1, &a, 1, mode));
+        };
+        for (int i = 0; i < 50; ++i)  // the key copy is made
+            search(fast, i % 13, 2);
+        for (dict* x : {&fast, &plain}) {
+            const std::int32_t v = 5;
+            std::memcpy(x->d->recat(0, 7) + x->s.colbase(0), &v, sizeof v);
+            x->d->seekrec(0, 20, 0);
+            x->d->fldsetsi(0, 11);
+        }
+        for (int k = -2; k <= 14; ++k)
+            for (int mode = 0; mode <= 5; ++mode) {
+                const outcome of = search(fast, k, mode), op = search(plain, k, mode);
+                if (of == op)
+                    continue;
+                ++own;
+                if (of.rc != 0)
+                    continue;
+                const std::int32_t e = cola(fast, of.loc);
+                const int rel = sign * (e - k);  // where the entry stands to the key along the index
+                const bool ok = mode == 0 ? rel < 0 : mode == 1 ? rel <= 0 : mode == 3 ? rel >= 0 : mode == 4 ? rel > 0 : rel == 0;
+                EXPECT_TRUE(ok) << "key " << k << " mode " << mode << " entry " << e;
+            }
+    }
+    EXPECT_GT(own, 0);  // the copy was searched after the changes
 }
 
 }  // namespace

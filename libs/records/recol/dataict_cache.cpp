@@ -1,0 +1,138 @@
+// The key order kept per index: built from the schema entries, checked
+// against them before every use, rebuilt when they changed.
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+#include "recol/dataict_cache.h"
+
+namespace crecol {
+
+using keyord::segsnap_t;
+
+namespace {
+
+// Whether two schema entries hold the same words (all their members are
+// 32-bit words, without padding).
+template <class T>
+inline bool sameas(const T& a, const T& b) noexcept {
+    static_assert(sizeof(T) % 4 == 0 && std::has_unique_object_representations_v<T>);
+    const char* pa = reinterpret_cast<const char*>(&a);
+    const char* pb = reinterpret_cast<const char*>(&b);
+    std::uint32_t diff = 0;
+    for (std::size_t i = 0; i < sizeof(T); i += 4) {
+        std::uint32_t x, y;
+        std::memcpy(&x, pa + i, 4);
+        std::memcpy(&y, pb + i, 4);
+        diff |= x ^ y;
+    }
+    return diff == 0;
+}
+
+inline void takecol(const cschema& s, int colno, cschema::coldesc_t* col, cschema::typdesc_t* typ, int* has) noexcept {
+    const cschema::coldesc_t* c = s.colat(colno);
+    const cschema::typdesc_t* t = c ? s.typat(c->ty) : nullptr;
+    std::memset(col, 0, sizeof *col);
+    std::memset(typ, 0, sizeof *typ);
+    if (c) {
+        *col = *c;
+        *has |= 2;
+    }
+    if (t) {
+        *typ = *t;
+        *has |= 4;
+    }
+}
+
+inline bool samecol(const cschema& s, int colno, const cschema::coldesc_t& col, const cschema::typdesc_t& typ,
+             int has) noexcept {
+    const cschema::coldesc_t* c = s.colat(colno);
+    if ((c != nullptr) != ((has & 2) != 0))
+        return false;
+    if (!c)
+        return true;
+    const cschema::typdesc_t* t = s.typat(c->ty);
+    if ((t != nullptr) != ((has & 4) != 0))
+        return false;
+    return sameas(*c, col) && (!t || sameas(*t, typ));
+}
+
+}  // namespace
+
+bool cdataict::keycache_t::same(const cschema& s, int nd, int fastnow) const noexcept {
+    const cschema::ndxdesc_t* nx = s.ndxat(nd);
+    if (fast != fastnow || !nx || !sameas(*nx, ndx))
+        return false;
+    for (int i = 0; i < nraw; ++i) {
+        const segsnap_t& r = raw[i];
+        const cschema::segdesc_t* g = s.segat(nx->frseg + i);
+        if ((g != nullptr) != ((r.has & 1) != 0))
+            return false;
+        if (g && (!sameas(*g, r.seg) || !samecol(s, g->colno, r.col, r.typ, r.has)))
+            return false;
+    }
+    return nx->colno < 0 || samecol(s, nx->colno, xcol, xtyp, xhas);
+}
+
+void cdataict::keycache_t::build(const cschema& s, int nd, int fastnow) noexcept {
+    const cschema::ndxdesc_t* nx = s.ndxat(nd);
+    dropkeys();
+    keysbad = false;
+    uses = 0;
+    fast = fastnow;
+    ndx = *nx;
+    nraw = nx->toseg > nx->frseg ? nx->toseg - nx->frseg : 0;
+    for (int i = 0; i < nraw; ++i) {
+        segsnap_t& r = raw[i];
+        const cschema::segdesc_t* g = s.segat(nx->frseg + i);
+        r.has = g ? 1 : 0;
+        std::memset(&r.seg, 0, sizeof r.seg);
+        if (g)
+            r.seg = *g;
+        takecol(s, g ? g->colno : -1, &r.col, &r.typ, &r.has);
+    }
+    xhas = 0;
+    takecol(s, nx->colno, &xcol, &xtyp, &xhas);
+    order.load(s, nd, fastnow != 0);
+    x.load(s, nd, fastnow != 0);
+    intargs = order.allint;
+    for (int i = 0; intargs && i < order.nseg; ++i) {
+        const int a = order.seg[i].keyoff;
+        intargs = a >= 0 && a + 4 <= nx->elsize && a + 4 <= kMaxKey;
+        for (int j = 0; intargs && j < i; ++j)
+            intargs = a + 4 <= order.seg[j].keyoff || order.seg[j].keyoff + 4 <= a;
+    }
+}
+
+cdataict::keycache_t* cdataict::keyorder(int nd) noexcept {
+    const cschema::ndxdesc_t* x = isndx(nd) ? schema->ndxat(nd) : nullptr;
+    if (!x || !keycache_t::fits(x))
+        return nullptr;
+    if (!cache_) {
+        cache_ = new (std::nothrow) keycache_t*[static_cast<std::size_t>(ndxcnt_)]();
+        if (!cache_)
+            return nullptr;
+        cachecnt_ = ndxcnt_;
+    }
+    if (nd >= cachecnt_)
+        return nullptr;
+    keycache_t*& k = cache_[nd];
+    if (!k) {
+        k = new (std::nothrow) keycache_t;
+        if (!k)
+            return nullptr;
+    }
+    if (!k->same(*schema, nd, fast_))
+        k->build(*schema, nd, fast_);
+    return k;
+}
+
+void cdataict::dropcache() noexcept {
+    for (int i = 0; cache_ && i < cachecnt_; ++i)
+        delete cache_[i];
+    delete[] cache_;
+    cache_ = nullptr;
+    cachecnt_ = 0;
+}
+
+}  // namespace crecol

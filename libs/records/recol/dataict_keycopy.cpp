@@ -1,0 +1,154 @@
+// Searches with integer key values on all-integer indexes.
+//
+// Once an index has been searched often enough under one change count, its
+// searches bisect a copy of the keys (per index position the key values,
+// and apart the number of the record there) instead of reading two places
+// in the records at every step. Every change made through the dictionary
+// starts a new count, so the copy always holds what the dictionary wrote.
+// A record can still be changed behind the dictionary, through an address
+// it handed out; so each landing is checked against the records: at the
+// landing and the position before it, the index column and the key values
+// must be what the copy holds. When they are not, the copy is dropped and
+// the search goes over the records. A landing that passes is one the
+// records bear out (the entry landed on stands to the key as the mode
+// asks), and as long as the index stays in key order it is the landing of
+// the search over the records itself.
+#include <bit>
+#include <cstdint>
+#include <new>
+
+#include "recol/dataict_cache.h"
+#include "recol/dataict_landing.h"
+
+namespace crecol {
+
+namespace {
+
+using keyord::keyorder_t;
+using keyord::loadi32;
+using keyord::xcol_t;
+
+// Searches under one change count before the copy is made: at least 4, and
+// for larger types about as many as it takes the searches over the records
+// to read what the copy reads once (two places per step, log2 n steps).
+int copyafter(int n) noexcept {
+    const int steps = std::bit_width(static_cast<unsigned>(n));
+    const int each = n / (2 * (steps > 0 ? steps : 1));
+    return each > 4 ? each : 4;
+}
+
+}  // namespace
+
+// Every index position must name a record of the type (one that does not
+// compares equal to every key, which the copy cannot hold).
+bool cdataict::keycache_t::makecopy(int n, const char* data, std::int64_t es) noexcept {
+    dropkeys();
+    const std::size_t ns = static_cast<std::size_t>(order.nseg);
+    keys = new (std::nothrow) std::int32_t[static_cast<std::size_t>(n) * ns];
+    recs = keys ? new (std::nothrow) std::int32_t[static_cast<std::size_t>(n)] : nullptr;
+    for (int q = 0; recs && q < n; ++q) {
+        const int rn = x.has ? x.get(data + q * es) : q;
+        if (rn < 0 || rn >= n)
+            break;
+        std::int32_t* e = keys + q * ns;
+        for (std::size_t i = 0; i < ns; ++i)
+            e[i] = loadi32(data + rn * es + order.seg[i].recoff);
+        recs[q] = rn;
+        keysn = q + 1;
+    }
+    if (keysn != n) {
+        dropkeys();
+        return false;
+    }
+    return true;
+}
+
+int cdataict::intsearch(keycache_t* kc, const std::int32_t* ints, int n, int mode, const char* data,
+                        std::int64_t es) noexcept {
+    const keyorder_t& order = kc->order;
+    const xcol_t& xc = kc->x;
+    const int ns = order.nseg;
+    if (kc->keysgen != gen_ || (kc->keys && kc->keysn != n)) {
+        kc->dropkeys();
+        kc->keysbad = false;
+        kc->keysgen = gen_;
+        kc->uses = 0;
+    }
+    if (!kc->keys && !kc->keysbad && ++kc->uses >= copyafter(n))
+        kc->keysbad = !kc->makecopy(n, data, es);
+    if (kc->keys) {
+        const std::int32_t* keys = kc->keys;
+        const std::int32_t* recs = kc->recs;
+        // Once the range is down to a few positions, the record numbers
+        // that the check below reads are fetched.
+        bool fetched = false;
+        auto near = [&](int lo, int hi) {
+            if (!fetched && hi - lo <= 16) {
+                fetched = true;
+                __builtin_prefetch(recs + lo);
+                __builtin_prefetch(recs + hi - 1);
+            }
+        };
+        keyord::bisected_t b;
+        int p;
+        if (ns == 1) {
+            const std::int32_t k0 = ints[0];
+            const int up = order.seg[0].sign;
+            auto copycmp = [&](int q) {
+                const std::int32_t v = keys[q];
+                return ((k0 > v) - (k0 < v)) * up;
+            };
+            b = keyord::bisect(n, copycmp, near);
+            p = keyord::walk(n, mode, b, copycmp);
+        } else {
+            auto copycmp = [&](int q) {
+                const std::int32_t* e = keys + static_cast<std::int64_t>(q) * ns;
+                int c = 0;
+                for (int i = 0; i < ns && c == 0; ++i)
+                    c = ((ints[i] > e[i]) - (ints[i] < e[i])) * order.seg[i].sign;
+                return c;
+            };
+            b = keyord::bisect(n, copycmp, near);
+            p = keyord::walk(n, mode, b, copycmp);
+        }
+        // The first position at or above the key (lt, le: past the landing;
+        // a miss of eq or ne: where the bisection ended).
+        int at = p;
+        if (mode == 0 || mode == 1)
+            at = p + 1;
+        else if ((mode == 2 || mode == 5) && p < 0)
+            at = b.lo;
+        // The reads of both positions are independent of each other (the
+        // record numbers come from the copy), so that they overlap.
+        std::int32_t diff = 0;
+        for (int q = at - 1; q <= at; ++q) {
+            if (q < 0 || q >= n)
+                continue;
+            const std::int32_t rn = recs[q];
+            if (xc.has)
+                diff |= (xc.i32 ? loadi32(data + q * es + xc.off) : xc.get(data + q * es)) ^ rn;
+            const char* rec = data + rn * es;
+            const std::int32_t* e = keys + static_cast<std::int64_t>(q) * ns;
+            for (int j = 0; j < ns; ++j)
+                diff |= loadi32(rec + order.seg[j].recoff) ^ e[j];
+        }
+        if (diff == 0)
+            return p;
+        // A record changed behind the copy: none until the next change
+        // made through the dictionary.
+        kc->dropkeys();
+        kc->keysbad = true;
+    }
+    // The search over the records themselves.
+    return keyord::landing(n, mode, [&](int q) {
+        int rn = q;
+        if (xc.has) {
+            rn = xc.get(data + q * es);
+            if (rn < 0 || rn >= n)
+                return 0;
+        }
+        return order.intsrec(ints, data + rn * es);
+    });
+}
+
+}  // namespace crecol
