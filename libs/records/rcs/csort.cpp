@@ -146,16 +146,7 @@ int csort::run() noexcept { return go(nullptr, nullptr); }
 int csort::runwith(sortcmp cmp, void* data) noexcept { return go(cmp, data); }
 
 int csort::init(int ord, int rh, int ch, int rn, int cn, int rs, int cs, int rd, int cd) noexcept {
-    order = ord;
-    rhead = rh;
-    chead = ch;
-    rnel = rn;
-    cnel = cn;
-    res = rs;
-    ces = cs;
-    rdel = rd;
-    cdel = cd;
-    return run();
+    return initwith(ord, rh, ch, rn, cn, rs, cs, rd, cd, nullptr, nullptr);
 }
 
 int csort::initwith(int ord, int rh, int ch, int rn, int cn, int rs, int cs, int rd, int cd,
@@ -169,7 +160,7 @@ int csort::initwith(int ord, int rh, int ch, int rn, int cn, int rs, int cs, int
     ces = cs;
     rdel = rd;
     cdel = cd;
-    return runwith(cmp, data);
+    return go(cmp, data);
 }
 
 int csort::sort(const char* spec) noexcept {
