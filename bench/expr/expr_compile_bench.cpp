@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "programs.h"
 #include "common/benchutil.h"
 #include "expr/asm.h"
 #include "expr/ccg.h"
@@ -24,18 +25,12 @@
 
 namespace {
 
-// The hand-assembled programs: globals s (0) and i (1); externals a (0)
-// and b (1).
-const char* kLoopAsm =
-    "$ggr 0\n$zero\n$asgn\n$pop\n$ggr 1\n$zero\n$asgn\n$pop\n"
-    ":1 $ggv 1\n$sii 1000000\n$clt\n$jrf :2\n"
-    "$ggr 0\n$ggv 0\n$ggv 1\n$sii 2\n$mul\n$sii 7\n$mod\n$add\n$asgn\n$pop\n"
-    "$ggr 1\n$ggv 1\n$pone\n$add\n$asgn\n$pop\n$jr :1\n"
-    ":2 $ggv 0\n$pope\n$stop\n";
+using exprbench::kLoopAsm;
+using exprbench::kRowAsm;
+using exprbench::kRows;
+
 const char* kLoopSrc = "gvar s, i; s = 0; for (i = 0; i < 1000000; i++) s += i * 2 % 7; s";
-const char* kRowAsm = "$gxv 0\n$gxv 1\n$sub\n$gxv 0\n$div\n$sii 100\n$mul\n$pope\n$stop\n";
 const char* kRowSrc = "(a - b) / a * 100";
-constexpr int kRows = 100000;
 
 // Twenty names and a formula of about 200 characters over them.
 const char* kNames[20] = {"price", "volume", "shares", "assets", "equity", "debt",  "sales",

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "programs.h"
 #include "common/benchutil.h"
 #include "expr/asm.h"
 #include "expr/cex.h"
@@ -19,22 +20,18 @@
 
 namespace {
 
+using exprbench::kLoopAsm;
+using exprbench::kRowAsm;
+using exprbench::kRows;
+
 using mxbench::seconds;
 
 // Rounds of each pair; the best round of each side counts (the machine may
 // be loaded by other work).
 constexpr int kRounds = 15;
 
-const char* kLoopAsm =
-    "$ggr 0\n$zero\n$asgn\n$pop\n$ggr 1\n$zero\n$asgn\n$pop\n"
-    ":1 $ggv 1\n$sii 1000000\n$clt\n$jrf :2\n"
-    "$ggr 0\n$ggv 0\n$ggv 1\n$sii 2\n$mul\n$sii 7\n$mod\n$add\n$asgn\n$pop\n"
-    "$ggr 1\n$ggv 1\n$pone\n$add\n$asgn\n$pop\n$jr :1\n"
-    ":2 $ggv 0\n$pope\n$stop\n";
 const char* kLoopLua = "local s = 0 for i = 0, 999999 do s = s + i * 2 % 7 end return s";
-const char* kRowAsm = "$gxv 0\n$gxv 1\n$sub\n$gxv 0\n$div\n$sii 100\n$mul\n$pope\n$stop\n";
 const char* kRowLua = "return function(a, b) return (a - b) / a * 100 end";
-constexpr int kRows = 100000;
 
 struct result {
     double ours = 1e30, lua = 1e30;
