@@ -1,9 +1,12 @@
 # Small helpers shared by every folder's CMakeLists.txt.
 #
 # mx_library(<target> [DEPS <targets...>] [SYSTEM_DEPS <targets...>])
-#   A static library made of every .cpp file of the calling folder. Headers sit
-#   beside their sources and are included by folder ("textutil/strings.h"), so
-#   the parent of the folder is the public include directory.
+#   A static library made of every .cpp file of the calling folder and of its
+#   family subfolders (any subfolder without a CMakeLists.txt of its own, at
+#   any depth). Public headers sit in the folder itself and are included by
+#   folder ("textutil/strings.h"), so the parent of the folder is the public
+#   include directory; a family subfolder holds sources and the headers only
+#   its own sources include.
 #
 # mx_test(<target> [DEPS <targets...>])
 #   One GoogleTest program of every .cpp file of the calling folder, registered
@@ -13,9 +16,39 @@
 #   One Google Benchmark program, linked with the shared benchmark helpers
 #   (mx_benchutil, bench/common).
 
+# The .cpp files of a folder and of its family subfolders; a subfolder with a
+# CMakeLists.txt is a target of its own and is left out, with all below it.
+function(_mx_family_sources out dir)
+  file(GLOB_RECURSE _all CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*/CMakeLists.txt)
+  set(_own)
+  foreach(_f ${_all})
+    get_filename_component(_n ${_f} NAME)
+    if(_n STREQUAL "CMakeLists.txt")
+      get_filename_component(_d ${_f} DIRECTORY)
+      list(APPEND _own ${_d}/)
+    endif()
+  endforeach()
+  set(_srcs)
+  foreach(_f ${_all})
+    if(_f MATCHES "\\.cpp$")
+      set(_keep ON)
+      foreach(_o ${_own})
+        string(FIND ${_f} ${_o} _at)
+        if(_at EQUAL 0)
+          set(_keep OFF)
+        endif()
+      endforeach()
+      if(_keep)
+        list(APPEND _srcs ${_f})
+      endif()
+    endif()
+  endforeach()
+  set(${out} ${_srcs} PARENT_SCOPE)
+endfunction()
+
 function(mx_library target)
   cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_DEPS" ${ARGN})
-  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  _mx_family_sources(_srcs ${CMAKE_CURRENT_SOURCE_DIR})
   get_filename_component(_parent ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
   if(NOT _srcs)
     # A folder whose sources have not landed yet: headers only.

@@ -17,7 +17,7 @@
 // through the handler of opcode-table entry k (expr/optab.h); a derived
 // machine replaces an opcode by overriding its operation. A plain cex (no
 // operation replaced) runs the common opcodes inline in its threaded loop,
-// with the same results (expr/cex_fast.h holds the shared fast paths).
+// with the same results (expr/machine/cex_fast.h holds the shared fast paths).
 //
 // Bounds: every push, frame entry and scratch reservation checks for room
 // above the globals (`nglobals`, set by the host; 0 when unknown), every

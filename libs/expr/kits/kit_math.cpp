@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "expr/kitargs.h"
+#include "expr/kits/kitargs.h"
 #include "expr/kits.h"
 #include "mem/normtable.h"
 #include "textutil/natnum.h"

@@ -1,5 +1,5 @@
 // The kit "evk-swatch": 200 numbered stopwatches and timed block runs.
-#include "expr/kitargs.h"
+#include "expr/kits/kitargs.h"
 #include "expr/kits.h"
 
 namespace cev {

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "mfc/wnd/ctl_treectrl_qt.h"
-#include "mfc/wnd/imagelist_qt.h"
+#include "mfc/wnd/controls/ctl_treectrl_qt.h"
+#include "mfc/wnd/controls/imagelist_qt.h"
 
 namespace mx {
 namespace {

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "mfc/wnd/ctl_listctrl_common.h"
+#include "mfc/wnd/controls/ctl_listctrl_common.h"
 #include "mfc/wnd/treectrl.h"
 
 namespace mx {

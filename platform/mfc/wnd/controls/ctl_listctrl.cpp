@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "mfc/wnd/ctl_listctrl_qt.h"
-#include "mfc/wnd/imagelist_qt.h"
+#include "mfc/wnd/controls/ctl_listctrl_qt.h"
+#include "mfc/wnd/controls/imagelist_qt.h"
 
 namespace mx {
 namespace {

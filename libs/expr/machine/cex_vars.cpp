@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "expr/cex.h"
-#include "expr/cex_fast.h"
+#include "expr/machine/cex_fast.h"
 #include "values/cdm.h"
 #include "values/kvops.h"
 #include "values/kvref.h"
@@ -92,7 +92,7 @@ void cex::x_asgn() noexcept {
 
 namespace {
 // V = op(V, T) through a PD S, S = copy of V; anything else releases S.
-// FAST is the inline pair of expr/cex_fast.h (-1: none).
+// FAST is the inline pair of expr/machine/cex_fast.h (-1: none).
 template <kv_t& (*F)(kv_t&, const kv_t&, const kv_t&) noexcept, int FAST = -1>
 void compound(cex& m) noexcept {
     if (!m.need(2)) return;

@@ -8,7 +8,7 @@
 
 #include "mfc/wnd/ctl_qt.h"
 #include "mfc/wnd/gdibridge.h"
-#include "mfc/wnd/imagelist_qt.h"
+#include "mfc/wnd/controls/imagelist_qt.h"
 
 IMPLEMENT_DYNAMIC(CImageList, CObject)
 

@@ -1,7 +1,7 @@
 // Handlers: two-operand value operations (S op T into S, T popped) with
-// the fast paths of expr/cex_fast.h, and the one-operand operations.
+// the fast paths of expr/machine/cex_fast.h, and the one-operand operations.
 #include "expr/cex.h"
-#include "expr/cex_fast.h"
+#include "expr/machine/cex_fast.h"
 #include "values/kvops.h"
 
 namespace cev {
@@ -26,7 +26,7 @@ MX_BIN(shr, ckv::shr)
 MX_BIN(pow, ckv::pow)
 #undef MX_BIN
 
-// The pairs of expr/cex_fast.h inline, others through the value operation.
+// The pairs of expr/machine/cex_fast.h inline, others through the value operation.
 #define MX_BINFAST(name, fast, fn)       \
     void cex::x_##name() noexcept {      \
         if (!need(2)) return;            \

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/wnd/ctl_listctrl_common.h"
+#include "mfc/wnd/controls/ctl_listctrl_common.h"
 #include "mfc/wnd/listctrl.h"
 
 namespace mx {

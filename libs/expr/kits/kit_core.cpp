@@ -5,7 +5,7 @@
 
 #include "expr/cabsemi.h"
 #include "expr/ccg.h"
-#include "expr/kitargs.h"
+#include "expr/kits/kitargs.h"
 #include "expr/kits.h"
 #include "expr/units.h"
 

@@ -1,6 +1,6 @@
 // The kit "evk-ctrl": "If", "For", "While" and "Loop" over block
 // arguments.
-#include "expr/kitargs.h"
+#include "expr/kits/kitargs.h"
 #include "expr/kits.h"
 
 namespace cev {

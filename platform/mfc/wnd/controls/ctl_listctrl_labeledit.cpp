@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "mfc/wnd/ctl_listctrl_common.h"
+#include "mfc/wnd/controls/ctl_listctrl_common.h"
 
 namespace mx {
 namespace {

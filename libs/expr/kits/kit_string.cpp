@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "expr/kitargs.h"
+#include "expr/kits/kitargs.h"
 #include "expr/kits.h"
 #include "textutil/ascii.h"
 #include "textutil/format.h"

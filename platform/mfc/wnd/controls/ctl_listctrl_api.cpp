@@ -1,7 +1,7 @@
 // The list view's window procedure (LVM_ messages) and its members, which
 // send those messages, so members and SendMessage behave alike.
-#include "mfc/wnd/ctl_listctrl_qt.h"
-#include "mfc/wnd/imagelist_qt.h"
+#include "mfc/wnd/controls/ctl_listctrl_qt.h"
+#include "mfc/wnd/controls/imagelist_qt.h"
 
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 

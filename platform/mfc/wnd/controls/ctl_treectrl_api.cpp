@@ -1,7 +1,7 @@
 // The tree control's window procedure (TVM_ messages) and its members,
 // which send those messages, so members and SendMessage behave alike.
-#include "mfc/wnd/ctl_treectrl_qt.h"
-#include "mfc/wnd/imagelist_qt.h"
+#include "mfc/wnd/controls/ctl_treectrl_qt.h"
+#include "mfc/wnd/controls/imagelist_qt.h"
 
 IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "expr/fm.h"
-#include "expr/kitargs.h"
+#include "expr/kits/kitargs.h"
 #include "expr/kits.h"
 #include "streams/fdio.h"
 #include "streams/filecopy.h"

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "mfc/wnd/ctl_listctrl_common.h"
-#include "mfc/wnd/imagelist_qt.h"
+#include "mfc/wnd/controls/ctl_listctrl_common.h"
+#include "mfc/wnd/controls/imagelist_qt.h"
 #include "mfc/wnd/tabctrl.h"
 
 IMPLEMENT_DYNAMIC(CTabCtrl, CWnd)

@@ -3,8 +3,8 @@
 // list's columns. Its notifications go to the list, whose own handling
 // turns an item click into LVN_COLUMNCLICK and fits a column on a divider
 // double-click; a handler that answers them first can refuse both.
-#include "mfc/wnd/ctl_listctrl_qt.h"
-#include "mfc/wnd/imagelist_qt.h"
+#include "mfc/wnd/controls/ctl_listctrl_qt.h"
+#include "mfc/wnd/controls/imagelist_qt.h"
 
 IMPLEMENT_DYNAMIC(CHeaderCtrl, CWnd)
 

@@ -5,7 +5,7 @@
 // The common opcodes (immediates, stack moves, arithmetic and comparisons,
 // jumps, variable access, assignment) are executed right here, each
 // followed by its own dispatch, with pc and sp kept in registers; their
-// value work uses the fast paths of expr/cex_fast.h and otherwise the same
+// value work uses the fast paths of expr/machine/cex_fast.h and otherwise the same
 // value operations as the handlers, so both paths compute the same thing.
 // Every other opcode, and everything unusual (a fetch outside the program
 // or the table, an instruction cut by the end), goes through step(), which
@@ -20,7 +20,7 @@
 #include <algorithm>
 
 #include "expr/cex.h"
-#include "expr/cex_fast.h"
+#include "expr/machine/cex_fast.h"
 #include "values/kvops.h"
 #include "values/kvref.h"
 
