@@ -50,6 +50,8 @@ void setmode(char* m, const char* text) noexcept {
     m[9] = 0;
 }
 
+// The standard streams by name: handle number and the word's kind (2
+// handle-style, 3 stdio-style).
 struct stdword {
     const char* word;
     int fd;
@@ -61,6 +63,7 @@ constexpr stdword kStd[] = {
     {"&h2", 2, 2}, {"&d2", 2, 3}, {"&2", 2, 2}, {"=err", 2, 2}, {"=stderr", 2, 3},
 };
 
+// The stdio mode texts, tried in this order.
 struct modeword {
     const char* word;
     int f1;        // ORed into F1
@@ -83,6 +86,22 @@ constexpr modeword kModes[] = {
     {"a", TEXT | APPEND | RDWR, CREAT, 2, 2},
 };
 
+// The redirections "<", ">>" and ">" (after an optional "d" or "h"), tried
+// in this order: always binary.
+struct redirword {
+    const char* word;
+    int f1;        // ORed into F1
+    int f2extra;   // ORed into F2 with F1's value
+    const char* mode;
+    int whence;    // start whence, or -1
+};
+constexpr redirword kRedirs[] = {
+    {"<", BINARY, 0, "r", -1},
+    {">>", BINARY | APPEND | RDWR, CREAT, "a", 2},
+    {">", BINARY | TRUNC | RDWR, CREAT, "w", -1},
+};
+
+// The handle-style flag words; BINARY may run into the next word.
 struct flagword {
     const char* word;
     int bit;
@@ -92,11 +111,231 @@ constexpr flagword kFlagWords[] = {
     {"CREAT", CREAT},   {"TRUNC", TRUNC},   {"TEXT", TEXT},   {"BINARY", BINARY},
 };
 
+// Where the words that follow a target word ("f", "m" or "x" for flags,
+// modes or both, then one of these letters) set flags or modes: 0 the first
+// attempt, 1 the second, 2 nowhere.
+struct targetletter {
+    char letter;
+    int first, second;
+};
+constexpr targetletter kTargets[] = {{'r', 0, 1}, {'x', 0, 0}, {'y', 1, 1}, {'z', 2, 2}};
+
 bool followed(const char* p, std::size_t n, int need) noexcept {
     char c = p[n];
     if (need == 0) return true;
     if (need == 1) return !wordchar(c);
     return c != 0 && !wordchar(c);
+}
+
+// The parse: the record, where flags and modes go (F1/M1 the first target,
+// F2/M2 the second) and the closing text of an opened bracket.
+struct parser {
+    abspec* rec;
+    int* F1 = &rec->flags1;
+    int* F2 = &rec->flags2;
+    char* M1 = rec->mode1;
+    char* M2 = rec->mode2;
+    int fscratch = 0;
+    char mscratch[10] = {};
+    const char* sep = "||";
+
+    int* flagsat(int where) noexcept {
+        return where == 0 ? &rec->flags1 : where == 1 ? &rec->flags2 : &fscratch;
+    }
+    char* modeat(int where) noexcept { return where == 0 ? rec->mode1 : where == 1 ? rec->mode2 : mscratch; }
+    // A handle-style word: the bits into both targets.
+    void handlebits(int bits) noexcept {
+        *F1 |= bits;
+        *F2 |= bits;
+        rec->sect = 2;
+    }
+};
+
+// What a recogniser found at the cursor: nothing (the next one is tried), a
+// word (the parse goes on after it), or the end of the open words.
+enum class took { nothing, word, end };
+using recogniser = took (*)(parser& s, const char*& p);
+
+took blank(parser&, const char*& p) noexcept {
+    if (*p != ' ') return took::nothing;
+    ++p;
+    return took::word;
+}
+
+// "{", "[" or "(": the words end at the matching closer instead of "||".
+took opener(parser& s, const char*& p) noexcept {
+    if (*p != '{' && *p != '[' && *p != '(') return took::nothing;
+    s.sep = *p == '{' ? "}" : *p == '[' ? "]" : ")";
+    ++p;
+    return took::word;
+}
+
+took closer(parser& s, const char*& p) noexcept {
+    if (!starts(p, s.sep)) return took::nothing;
+    p += std::strlen(s.sep);
+    return took::end;
+}
+
+took stdstream(parser& s, const char*& p) noexcept {
+    for (const stdword& w : kStd) {
+        if (!starts(p, w.word)) continue;
+        abspec* rec = s.rec;
+        rec->fp = w.fd == 0 ? stdin : w.fd == 1 ? stdout : stderr;
+        rec->fh = w.fd;
+        rec->oletter = rec->cletter = '-';
+        int bits = BINARY | (w.fd ? WRONLY : 0);
+        *s.F1 |= bits;
+        *s.F2 |= bits;
+        setmode(s.M1, w.fd == 0 ? "r" : "a");
+        rec->sect = w.sect;
+        p += std::strlen(w.word);
+        return took::word;
+    }
+    return took::nothing;
+}
+
+// "<", ">>" or ">", handle-style after "h", stdio-style otherwise.
+took redirection(parser& s, const char*& p) noexcept {
+    const char* q = p;
+    int sect = 3;
+    if ((*q == 'd' || *q == 'h') && (q[1] == '<' || q[1] == '>')) {
+        sect = *q == 'h' ? 2 : 3;
+        ++q;
+    }
+    for (const redirword& r : kRedirs) {
+        if (!starts(q, r.word)) continue;
+        *s.F1 |= r.f1;
+        *s.F2 |= *s.F1 | r.f2extra;
+        setmode(s.M1, r.mode);
+        if (r.whence != -1) s.rec->startwhence = r.whence;
+        s.rec->sect = sect;
+        p = q + std::strlen(r.word);
+        return took::word;
+    }
+    return took::nothing;
+}
+
+// "|0" unbuffered, "|1" buffered.
+took buffering(parser& s, const char*& p) noexcept {
+    if (!starts(p, "|0") && !starts(p, "|1")) return took::nothing;
+    s.rec->nobuf = p[1] == '0' ? 1 : 0;
+    p += 2;
+    return took::word;
+}
+
+// "|", "|<" or "|>": a pipe, read or written.
+took pipeword(parser& s, const char*& p) noexcept {
+    if (*p != '|') return took::nothing;
+    s.rec->oletter = s.rec->cletter = 'p';
+    s.rec->sect = 3;
+    if (p[1] == '<' || p[1] == '>') {
+        setmode(s.M1, p[1] == '<' ? "r" : "w");
+        p += 2;
+    } else {
+        ++p;
+    }
+    return took::word;
+}
+
+// "O_0" clears both targets' flags; "O_" before a flag name is skipped.
+took flagprefix(parser& s, const char*& p) noexcept {
+    if (starts(p, "O_0") && !wordchar(p[3])) {
+        *s.F1 = 0;
+        *s.F2 = 0;
+        s.rec->sect = 2;
+        s.rec->oletter = s.rec->cletter = 'h';
+        p += 3;
+        return took::word;
+    }
+    if (!starts(p, "O_")) return took::nothing;
+    s.rec->sect = 2;
+    p += 2;
+    return took::word;
+}
+
+took flagname(parser& s, const char*& p) noexcept {
+    for (const flagword& f : kFlagWords) {
+        std::size_t n = std::strlen(f.word);
+        if (!starts(p, f.word)) continue;
+        if (f.bit != BINARY && wordchar(p[n])) continue;
+        s.handlebits(f.bit);
+        s.rec->oletter = s.rec->cletter = 'h';
+        p += n;
+        return took::word;
+    }
+    return took::nothing;
+}
+
+// "H", "D" or "S": the access letter.
+took accessletter(parser& s, const char*& p) noexcept {
+    if (*p != 'H' && *p != 'D' && *p != 'S') return took::nothing;
+    s.rec->aletter = *p++;
+    return took::word;
+}
+
+// "fr" ... "xz": where the following flags ("f"), modes ("m") or both ("x")
+// go.
+took target(parser& s, const char*& p) noexcept {
+    if (p[0] != 'f' && p[0] != 'm' && p[0] != 'x') return took::nothing;
+    for (const targetletter& t : kTargets) {
+        if (p[1] != t.letter || p[2] == 0 || wordchar(p[2])) continue;
+        if (p[0] != 'm') {
+            s.F1 = s.flagsat(t.first);
+            s.F2 = s.flagsat(t.second);
+        }
+        if (p[0] != 'f') {
+            s.M1 = s.modeat(t.first);
+            s.M2 = s.modeat(t.second);
+        }
+        p += 2;
+        return took::word;
+    }
+    return took::nothing;
+}
+
+// A stdio mode text: into M2 and M1, its flags into both targets.
+took stdiomode(parser& s, const char*& p) noexcept {
+    for (const modeword& m : kModes) {
+        std::size_t n = std::strlen(m.word);
+        if (!starts(p, m.word) || !followed(p, n, m.need)) continue;
+        setmode(s.M2, m.word);
+        if (s.M1 != s.M2) setmode(s.M1, s.M2);
+        *s.F1 |= m.f1;
+        *s.F2 |= *s.F1 | m.f2extra;
+        if (m.whence != -1) s.rec->startwhence = m.whence;
+        p += n;
+        return took::word;
+    }
+    return took::nothing;
+}
+
+// Any other open-flag name; the first text that is none ends the words.
+took oflagname(parser& s, const char*& p) noexcept {
+    int bits = 0;
+    const char* after = p;
+    bool got = oflagsword1(&bits, p, &after) == 0;
+    if (got) s.handlebits(bits);
+    p = after;
+    return got ? took::word : took::end;
+}
+
+// Tried in this order at each word; the last always decides.
+constexpr recogniser kSteps[] = {blank,      opener,   closer,       stdstream, redirection, buffering, pipeword,
+                                 flagprefix, flagname, accessletter, target,    stdiomode,   oflagname};
+
+// The path is the rest of the text after blanks; the first mode defaults
+// to "r".
+void takepath(abspec* rec, const char* p) noexcept {
+    std::size_t n = std::strlen(p);
+    if (n >= sizeof rec->path) {
+        // Refused rather than cut: a cut path can name another file.
+        rec->pathtoolong = 1;
+        rec->path[0] = 0;
+    } else {
+        std::memcpy(rec->path, p, n + 1);
+    }
+    if (!rec->mode1[0] || (!rec->path[0] && rec->oletter == '-' && rec->cletter == '-'))
+        setmode(rec->mode1, "r");
 }
 
 }  // namespace
@@ -139,191 +378,20 @@ int abspecparse_at(abspec* rec, const char* text, std::size_t* pathat) noexcept 
     if (!rec) rec = &scratch;
     *rec = abspec{};
     if (!text) text = "";
-    int fscratch = 0;
-    char mscratch[10] = {};
-    int* F1 = &rec->flags1;
-    int* F2 = &rec->flags2;
-    char* M1 = rec->mode1;
-    char* M2 = rec->mode2;
-    const char* sep = "||";
+    parser s{rec};
     const char* p = text;
-    const char* prev = nullptr;
-
-    for (;;) {
-        if (!*p || p == prev) break;  // 1
+    for (const char* prev = nullptr; *p && p != prev;) {
         prev = p;
-        if (*p == ' ') {  // 2
-            ++p;
-            continue;
+        took t = took::nothing;
+        for (recogniser step : kSteps) {
+            t = step(s, p);
+            if (t != took::nothing) break;
         }
-        if (*p == '{' || *p == '[' || *p == '(') {  // 3
-            sep = *p == '{' ? "}" : *p == '[' ? "]" : ")";
-            ++p;
-            continue;
-        }
-        if (starts(p, sep)) {  // 4
-            p += std::strlen(sep);
-            break;
-        }
-        bool done = false;
-        for (const stdword& s : kStd) {  // 5
-            if (!starts(p, s.word)) continue;
-            rec->fp = s.fd == 0 ? stdin : s.fd == 1 ? stdout : stderr;
-            rec->fh = s.fd;
-            rec->oletter = rec->cletter = '-';
-            int bits = BINARY | (s.fd ? WRONLY : 0);
-            *F1 |= bits;
-            *F2 |= bits;
-            setmode(M1, s.fd == 0 ? "r" : "a");
-            rec->sect = s.sect;
-            p += std::strlen(s.word);
-            done = true;
-            break;
-        }
-        if (done) continue;
-        {  // 6
-            const char* q = p;
-            int sect = 3;
-            if (*q == 'd' || *q == 'h') {
-                if (q[1] == '<' || q[1] == '>') {
-                    sect = *q == 'h' ? 2 : 3;
-                    ++q;
-                }
-            }
-            if (*q == '<') {
-                *F1 |= BINARY;
-                *F2 |= *F1;
-                setmode(M1, "r");
-                rec->sect = sect;
-                p = q + 1;
-                continue;
-            }
-            if (q[0] == '>' && q[1] == '>') {
-                *F1 |= BINARY | APPEND | RDWR;
-                *F2 |= *F1 | CREAT;
-                setmode(M1, "a");
-                rec->startwhence = 2;
-                rec->sect = sect;
-                p = q + 2;
-                continue;
-            }
-            if (*q == '>') {
-                *F1 |= BINARY | TRUNC | RDWR;
-                *F2 |= *F1 | CREAT;
-                setmode(M1, "w");
-                rec->sect = sect;
-                p = q + 1;
-                continue;
-            }
-        }
-        if (starts(p, "|0") || starts(p, "|1")) {  // 7
-            rec->nobuf = p[1] == '0' ? 1 : 0;
-            p += 2;
-            continue;
-        }
-        if (*p == '|') {  // 8
-            rec->oletter = rec->cletter = 'p';
-            rec->sect = 3;
-            if (p[1] == '<' || p[1] == '>') {
-                setmode(M1, p[1] == '<' ? "r" : "w");
-                p += 2;
-            } else {
-                ++p;
-            }
-            continue;
-        }
-        if (starts(p, "O_0") && !wordchar(p[3])) {  // 9
-            *F1 = 0;
-            *F2 = 0;
-            rec->sect = 2;
-            rec->oletter = rec->cletter = 'h';
-            p += 3;
-            continue;
-        }
-        if (starts(p, "O_")) {
-            rec->sect = 2;
-            p += 2;
-            continue;
-        }
-        for (const flagword& f : kFlagWords) {  // 10
-            std::size_t n = std::strlen(f.word);
-            if (!starts(p, f.word)) continue;
-            if (f.bit != BINARY && wordchar(p[n])) continue;
-            *F1 |= f.bit;
-            *F2 |= f.bit;
-            rec->sect = 2;
-            rec->oletter = rec->cletter = 'h';
-            p += n;
-            done = true;
-            break;
-        }
-        if (done) continue;
-        if (*p == 'H' || *p == 'D' || *p == 'S') {  // 11
-            rec->aletter = *p++;
-            continue;
-        }
-        if ((p[0] == 'f' || p[0] == 'm' || p[0] == 'x') &&
-            (p[1] == 'r' || p[1] == 'x' || p[1] == 'y' || p[1] == 'z') && p[2] != 0 &&
-            !wordchar(p[2])) {  // 12
-            bool fl = p[0] != 'm', md = p[0] != 'f';
-            if (fl) {
-                switch (p[1]) {
-                case 'r': F1 = &rec->flags1; F2 = &rec->flags2; break;
-                case 'x': F1 = F2 = &rec->flags1; break;
-                case 'y': F1 = F2 = &rec->flags2; break;
-                default: F1 = F2 = &fscratch; break;
-                }
-            }
-            if (md) {
-                switch (p[1]) {
-                case 'r': M1 = rec->mode1; M2 = rec->mode2; break;
-                case 'x': M1 = M2 = rec->mode1; break;
-                case 'y': M1 = M2 = rec->mode2; break;
-                default: M1 = M2 = mscratch; break;
-                }
-            }
-            p += 2;
-            continue;
-        }
-        for (const modeword& m : kModes) {  // 13
-            std::size_t n = std::strlen(m.word);
-            if (!starts(p, m.word) || !followed(p, n, m.need)) continue;
-            setmode(M2, m.word);
-            if (M1 != M2) setmode(M1, M2);
-            *F1 |= m.f1;
-            *F2 |= *F1 | m.f2extra;
-            if (m.whence != -1) rec->startwhence = m.whence;
-            p += n;
-            done = true;
-            break;
-        }
-        if (done) continue;
-        int bits = 0;  // 14
-        const char* after = p;
-        if (oflagsword1(&bits, p, &after) == 0) {
-            *F1 |= bits;
-            *F2 |= bits;
-            rec->sect = 2;
-            p = after;
-            continue;
-        }
-        p = after;
-        break;
+        if (t == took::end) break;
     }
-
-    // The path rule.
     while (*p == ' ' || *p == '\t') ++p;
     if (pathat) *pathat = static_cast<std::size_t>(p - text);
-    std::size_t n = std::strlen(p);
-    if (n >= sizeof rec->path) {
-        // Refused rather than cut: a cut path can name another file.
-        rec->pathtoolong = 1;
-        rec->path[0] = 0;
-    } else {
-        std::memcpy(rec->path, p, n + 1);
-    }
-    if (!rec->mode1[0] || (!rec->path[0] && rec->oletter == '-' && rec->cletter == '-'))
-        setmode(rec->mode1, "r");
+    takepath(rec, p);
     return 0;
 }
 

@@ -59,27 +59,50 @@ const char* fdname(const std::FILE* f) noexcept {
     return "@";
 }
 
-void part(char* out, std::size_t size, const abspec* r, const char* which) noexcept {
+// "oc": the access, open and close letters.
+void letterspart(char* out, std::size_t size, const abspec* r) noexcept {
+    tu::snprintf_c(out, size, "%c%c%c", shown(r->aletter), shown(r->oletter), shown(r->cletter));
+}
+
+// "fh": the handle number, both attempts' flags and the permission.
+void handlepart(char* out, std::size_t size, const abspec* r) noexcept {
     char a[24], b[24], c[8], h[16];
-    if (std::strcmp(which, "oc") == 0) {
-        tu::snprintf_c(out, size, "%c%c%c", shown(r->aletter), shown(r->oletter), shown(r->cletter));
-    } else if (std::strcmp(which, "fh") == 0) {
-        if (r->fh == -1)
-            std::strcpy(h, "-");
-        else
-            tu::snprintf_c(h, sizeof h, "%d", r->fh);
-        tu::snprintf_c(out, size, "%s:%s:%s:%s", h, oflagstext(r->flags1, a), oflagstext(r->flags2, b),
-                       permtext(r->perm, c));
-    } else if (std::strcmp(which, "fd") == 0) {
-        tu::snprintf_c(out, size, "%s:%s:%s", fdname(r->fp), r->mode1, r->mode2);
-    } else if (std::strcmp(which, "ss") == 0) {
-        if (r->startwhence == -1)
-            std::strcpy(out, "--");
-        else
-            tu::snprintf_c(out, size, "%d:%d", static_cast<int>(r->startoff), r->startwhence);
-    } else {
-        out[0] = 0;
+    if (r->fh == -1)
+        std::strcpy(h, "-");
+    else
+        tu::snprintf_c(h, sizeof h, "%d", r->fh);
+    tu::snprintf_c(out, size, "%s:%s:%s:%s", h, oflagstext(r->flags1, a), oflagstext(r->flags2, b),
+                   permtext(r->perm, c));
+}
+
+// "fd": the standard stream and both attempts' mode texts.
+void stdiopart(char* out, std::size_t size, const abspec* r) noexcept {
+    tu::snprintf_c(out, size, "%s:%s:%s", fdname(r->fp), r->mode1, r->mode2);
+}
+
+// "ss": the start seek.
+void startpart(char* out, std::size_t size, const abspec* r) noexcept {
+    if (r->startwhence == -1)
+        std::strcpy(out, "--");
+    else
+        tu::snprintf_c(out, size, "%d:%d", static_cast<int>(r->startoff), r->startwhence);
+}
+
+struct partname {
+    const char* name;
+    void (*print)(char* out, std::size_t size, const abspec* r) noexcept;
+};
+constexpr partname kParts[] = {{"oc", letterspart}, {"fh", handlepart}, {"fd", stdiopart}, {"ss", startpart}};
+
+// The part named which; "" for any other name.
+void part(char* out, std::size_t size, const abspec* r, const char* which) noexcept {
+    for (const partname& p : kParts) {
+        if (std::strcmp(which, p.name) == 0) {
+            p.print(out, size, r);
+            return;
+        }
     }
+    out[0] = 0;
 }
 
 }  // namespace
@@ -93,10 +116,10 @@ char* abspecprint(char* buf, const abspec* rec, const char* opt) noexcept {
     bool braces = std::strcmp(opt, "{}") == 0;
     if (!opt[0] || braces) {
         char oc[8], fh[80], fd[40], ss[32];
-        part(oc, sizeof oc, rec, "oc");
-        part(fh, sizeof fh, rec, "fh");
-        part(fd, sizeof fd, rec, "fd");
-        part(ss, sizeof ss, rec, "ss");
+        letterspart(oc, sizeof oc, rec);
+        handlepart(fh, sizeof fh, rec);
+        stdiopart(fd, sizeof fd, rec);
+        startpart(ss, sizeof ss, rec);
         // The caller's buffer holds the text (the path is at most 1023 bytes).
         std::sprintf(buf, braces ? "{ sect %d, aoc %s, fh %s, fd %s, ss %s, path %s, nobuf %d }"
                                  : "sect %d, aoc %s, fh %s, fd %s, ss %s, path %s, nobuf %d",

@@ -9,6 +9,12 @@
 // Entry record: 28 bytes, seven int32 (ticket; key seek, used, size; data
 // seek, used, size); data seek -1 marks an entry without data (deleted).
 // Key and data blocks are padded with '|' to a multiple of 4.
+//
+// Stores and i/o objects are held by value: as members, statics or locals,
+// or built with placement new in an area their owner provides (and ended by
+// calling the destructor). new and new[] of these classes do not compile, so
+// no store is left behind a pointer that a delete does not free. A store too
+// large for the stack is a member of its owner or built in the owner's area.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,8 +30,16 @@ struct asentry {
 };
 static_assert(sizeof(asentry) == 28, "entry records are 28 bytes");
 
+// The allocation rule of the store's classes (see above): plain and array
+// new are refused at compile time; placement new builds in the caller's area.
+struct byvalue {
+    static void* operator new(std::size_t) = delete;
+    static void* operator new[](std::size_t) = delete;
+    static void* operator new(std::size_t, void* where) noexcept { return where; }
+};
+
 // The store i/o interface. Positions and lengths are ints; 0 or -1.
-class cio {
+class cio : public byvalue {
 public:
     cio() noexcept = default;
     cio(const cio&) = delete;
@@ -46,7 +60,6 @@ public:
     virtual ~cio();
     // "as.io"; buf: 64 bytes.
     virtual char* print(char* buf) noexcept;
-    static void operator delete(void*) noexcept {}
 };
 
 // A memory block.
@@ -67,7 +80,6 @@ public:
     int write(int pos, const void* bytes, int len) noexcept override;
     // "%s:%d": "@" or "null", the block size.
     char* print(char* buf) noexcept override;
-    static void operator delete(void*) noexcept {}
 
 private:
     char* block_ = nullptr;
@@ -103,7 +115,7 @@ char* cioprint(char* buf, cio* io) noexcept;
 // "{ t %s, k %s:%s:%s, d %s:%s:%s }"; buf: 120 bytes.
 char* asentryprint(char* buf, const asentry* e) noexcept;
 
-class cbase {
+class cbase : public byvalue {
 public:
     // Row callback of dump: the text it writes (at most 2000 bytes) follows
     // the row. The key is located only with flag 2, the data with flag 1.
@@ -123,7 +135,6 @@ public:
     virtual int cmplen(int la, int lb) noexcept { return la < lb ? -1 : la > lb ? 1 : 0; }
     virtual int cmpkey(const char* a, const char* b, int len) noexcept;
     virtual ~cbase();
-    static void operator delete(void*) noexcept {}
 
     int clear() noexcept;
     int append(const void* key, int klen, const void* data, int dlen) noexcept;

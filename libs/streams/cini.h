@@ -19,10 +19,7 @@
 
 #include "streams/cbase.h"
 #include "streams/ini/iniline.h"
-
-namespace clxl {
-class cbase;
-}
+#include "textutil/logsink_fwd.h"
 
 namespace cini {
 
@@ -97,6 +94,14 @@ public:
     cab::cbase* stream;
 
 private:
+    // The steps of step().
+    const char* takeline(const char* text, int n) noexcept;
+    void restart() noexcept;
+    int closesection() noexcept;
+    void opensection(const int* b, const char* lb) noexcept;
+    int announcesection() noexcept;
+    int dataline(const char* line, int len) noexcept;
+    int finishwalk() noexcept;
     int fire(int which) noexcept;
     const char* name() const noexcept { return namebuf ? namebuf : ""; }
     void trace(int which) noexcept;

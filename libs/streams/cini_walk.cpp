@@ -64,121 +64,142 @@ int cwalkbase::fire(int which) noexcept {
     }
 }
 
-int cwalkbase::step(int k, const char* t, int p) noexcept {
-    int n = t ? static_cast<int>(std::strlen(t)) : 0;
+// The line into linebuf (cut to its size); the text to walk.
+const char* cwalkbase::takeline(const char* t, int n) noexcept {
     if (linebuf && t != linebuf && linesize > 0) {
         int m = n < linesize - 1 ? n : linesize - 1;
         if (m > 0) std::memcpy(linebuf, t, static_cast<std::size_t>(m));
         linebuf[m] = 0;
     }
-    const char* lb = linebuf ? linebuf : "";
-    int b[12];
-    bool head = false, plain = false;
-    if (k == 1) {
-        head = iniparsehead(b, nullptr, lb, -1) == 1;
-        plain = !head;
+    return linebuf ? linebuf : "";
+}
+
+void cwalkbase::restart() noexcept {
+    sseek = slen = dseek = dlen = prevpos = linepos_ = endpos = 0;
+    lineno = sectno = sectline = -1;
+    if (namebuf && namesize > 0) namebuf[0] = 0;
+}
+
+// sect-2 for the open section, its listings and its end hook.
+int cwalkbase::closesection() noexcept {
+    int r = fire(kSect2);
+    if (r != 0) return r;
+    if (isdump('s')) dumpsink->printf("2: %3d%3d%3d %s", lineno, sectno, sectline, name());
+    if (isdump('S') && stream && sectno >= 0) sectable();
+    return onsectend(lineno, sectno, name(), sectline);
+}
+
+// A head line starts the next section: its seeks, parts and name (b: the
+// positions iniparsehead found in lb).
+void cwalkbase::opensection(const int* b, const char* lb) noexcept {
+    ++sectno;
+    sectline = danchor == 'C' ? -1 : 0;
+    int hs, he, ds, le;
+    iniseeks(&hs, &he, &ds, &le, linepos_, sanchor, danchor, b);
+    sseek = hs;
+    slen = he - hs;
+    dseek = ds;
+    dlen = le - ds;
+    lpart = lb + (sseek - linepos_);
+    lpartlen = slen;
+    text = lb + (dseek - linepos_);
+    textlen = dlen;
+    if (namebuf && namesize > 0) {
+        int len = b[4] - b[3];
+        if (len > namesize - 1) len = namesize - 1;
+        std::memcpy(namebuf, lb + b[3], static_cast<std::size_t>(len));
+        namebuf[len] = 0;
     }
+}
+
+// sect-0 and its hook, then line-1 for the text after the data anchor.
+int cwalkbase::announcesection() noexcept {
+    int saved = textlen;
+    textlen = -1;
+    int r = fire(kSect0);
+    if (r == 0) {
+        if (isdump('s')) dumpsink->printf("0: %3d%3d    %s", lineno, sectno, name());
+        r = onsect(lineno, sectno, name());
+    }
+    textlen = saved;
+    if (textlen > 0) {
+        int savedl = lpartlen;
+        lpartlen = -1;
+        r = dataline(text, textlen);
+        lpartlen = savedl;
+    }
+    return r;
+}
+
+// line-1, its listing and the line hook. len >= 0: the listing shows the
+// first len characters only (the data part of a head line).
+int cwalkbase::dataline(const char* line, int len) noexcept {
+    int r = fire(kLine1);
+    if (r != 0) return r;
+    if (isdump('s')) {
+        char vis[kLineBuf];
+        char part[kLineBuf];
+        const char* shown = line;
+        if (len >= 0) {
+            int m = len < kLineBuf ? len : kLineBuf - 1;
+            std::memcpy(part, line, static_cast<std::size_t>(m));
+            part[m] = 0;
+            shown = part;
+        }
+        dumpsink->printf("1: %3d%3d%3d %s %s", lineno, sectno, sectline, name(), inivisible(vis, shown));
+    }
+    return online(lineno, sectno, name(), sectline, line);
+}
+
+int cwalkbase::finishwalk() noexcept {
+    if (isdump('S') && stream && sectno >= 0)
+        dumpsink->printf(
+            "+------------------------------------------------------------------------------------------+");
+    return fire(kWalk2);
+}
+
+int cwalkbase::step(int k, const char* t, int p) noexcept {
+    int n = t ? static_cast<int>(std::strlen(t)) : 0;
+    const char* lb = takeline(t, n);
+    int b[12];
+    bool head = k == 1 && iniparsehead(b, nullptr, lb, -1) == 1;
+    bool plain = k == 1 && !head;
     lpart = text = lb;
     lpartlen = textlen = -1;
     int r = 0;
     if (k == 0) {
-        sseek = slen = dseek = dlen = prevpos = linepos_ = endpos = 0;
-        lineno = sectno = sectline = -1;
-        if (namebuf && namesize > 0) namebuf[0] = 0;
+        restart();
+        r = fire(kWalk0);
     }
     if (k == 1) {
         prevpos = linepos_;
         linepos_ = endpos;
         endpos = p > endpos ? p : endpos + n;
     }
-    if (k == 0) r = fire(kWalk0);
+    // The file head: the lines before the first section.
     if (plain && sectno == -1 && lineno == -1) r = fire(kHead0);
     if (k == 1) {
         ++lineno;
         if (plain && sectno == -1) r = fire(kHead1);
     }
     if (sectno == -1 && ((head && lineno > 0) || (k == 2 && lineno >= 0))) r = fire(kHead2);
-    if ((head && sectno >= 0) || k == 2) {
-        r = fire(kSect2);
-        if (r == 0) {
-            if (isdump('s')) dumpsink->printf("2: %3d%3d%3d %s", lineno, sectno, sectline, name());
-            if (isdump('S') && stream && sectno >= 0) sectable();
-            r = onsectend(lineno, sectno, name(), sectline);
-        }
-    }
+    if ((head && sectno >= 0) || k == 2) r = closesection();
     if (head) {
-        ++sectno;
-        sectline = danchor == 'C' ? -1 : 0;
-        int hs, he, ds, le;
-        iniseeks(&hs, &he, &ds, &le, linepos_, sanchor, danchor, b);
-        sseek = hs;
-        slen = he - hs;
-        dseek = ds;
-        dlen = le - ds;
-        lpart = lb + (sseek - linepos_);
-        lpartlen = slen;
-        text = lb + (dseek - linepos_);
-        textlen = dlen;
-        if (namebuf && namesize > 0) {
-            int len = b[4] - b[3];
-            if (len > namesize - 1) len = namesize - 1;
-            std::memcpy(namebuf, lb + b[3], static_cast<std::size_t>(len));
-            namebuf[len] = 0;
-        }
+        opensection(b, lb);
+        r = announcesection();
     }
     if (plain) {
         lpartlen = -1;
         // The length of the text as held in linebuf: a line cut to the
         // buffer must not announce more characters than it holds.
         textlen = static_cast<int>(std::strlen(lb));
-    }
-    if (head) {
-        int saved = textlen;
-        textlen = -1;
-        r = fire(kSect0);
-        if (r == 0) {
-            if (isdump('s')) dumpsink->printf("0: %3d%3d    %s", lineno, sectno, name());
-            r = onsect(lineno, sectno, name());
-        }
-        textlen = saved;
-        if (textlen > 0) {
-            int savedl = lpartlen;
-            lpartlen = -1;
-            r = fire(kLine1);
-            if (r == 0) {
-                if (isdump('s')) {
-                    char vis[kLineBuf];
-                    int m = textlen < kLineBuf ? textlen : kLineBuf - 1;
-                    char part[kLineBuf];
-                    std::memcpy(part, text, static_cast<std::size_t>(m));
-                    part[m] = 0;
-                    dumpsink->printf("1: %3d%3d%3d %s %s", lineno, sectno, sectline, name(),
-                                     inivisible(vis, part));
-                }
-                r = online(lineno, sectno, name(), sectline, text);
-            }
-            lpartlen = savedl;
+        if (sectno >= 0) {
+            ++sectline;
+            dlen += endpos - linepos_;
+            r = dataline(lb, -1);
         }
     }
-    if (plain && sectno >= 0) {
-        ++sectline;
-        dlen += endpos - linepos_;
-        r = fire(kLine1);
-        if (r == 0) {
-            if (isdump('s')) {
-                char vis[kLineBuf];
-                dumpsink->printf("1: %3d%3d%3d %s %s", lineno, sectno, sectline, name(),
-                                 inivisible(vis, lb));
-            }
-            r = online(lineno, sectno, name(), sectline, lb);
-        }
-    }
-    if (k == 2) {
-        if (isdump('S') && stream && sectno >= 0)
-            dumpsink->printf(
-                "+------------------------------------------------------------------------------------------+");
-        r = fire(kWalk2);
-    }
+    if (k == 2) r = finishwalk();
     return r;
 }
 

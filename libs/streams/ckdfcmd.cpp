@@ -9,9 +9,28 @@ namespace {
 enum cmdword { C_KDPATH, C_KDXKEY, C_KDRKEY, C_CREATE, C_UNLINK, C_ADDF, C_ADDV, C_MAKELIST, C_LXLPRINTF,
                C_EXTF, C_EXTV, C_UMD5, C_VMD5 };
 
-// Tried in this order; a word is recognised as a prefix of the text.
-const char* const kCmdWords[] = {"kdpath", "kdxkey", "kdrkey", "create", "unlink", "addf", "addv",
-                                 "makelist", "lxlprintf", "extf", "extv", "umd5", "vmd5"};
+// Tried in this order; a word is recognised as a prefix of the text and
+// takes its arguments after it.
+struct cmdname {
+    const char* word;
+    cmdword op;
+    int nargs;
+};
+constexpr cmdname kCmdWords[] = {
+    {"kdpath", C_KDPATH, 1},  {"kdxkey", C_KDXKEY, 1},       {"kdrkey", C_KDRKEY, 1},
+    {"create", C_CREATE, 0},  {"unlink", C_UNLINK, 0},       {"addf", C_ADDF, 2},
+    {"addv", C_ADDV, 2},      {"makelist", C_MAKELIST, 0},   {"lxlprintf", C_LXLPRINTF, 0},
+    {"extf", C_EXTF, 3},      {"extv", C_EXTV, 2},           {"umd5", C_UMD5, 0},
+    {"vmd5", C_VMD5, 0},
+};
+
+// The command word at the text, or null.
+const cmdname* findcmd(const char* text) noexcept {
+    for (const cmdname& c : kCmdWords) {
+        if (std::strncmp(text, c.word, std::strlen(c.word)) == 0) return &c;
+    }
+    return nullptr;
+}
 
 // One argument into a buffer of 2000 bytes. An argument longer than 1999
 // characters is refused (false) instead of cut.
@@ -72,24 +91,14 @@ int ckdf::command(char* reply, int size, const char* text, const char** rest) no
     for (;;) {
         scanblanks(&cur);
         if (!*cur) break;
-        int w = -1;
-        for (int i = 0; i < static_cast<int>(sizeof kCmdWords / sizeof kCmdWords[0]); ++i) {
-            std::size_t n = std::strlen(kCmdWords[i]);
-            if (std::strncmp(cur, kCmdWords[i], n) == 0) {
-                w = i;
-                break;
-            }
-        }
-        if (w < 0) break;  // an unknown word stops the line
+        const cmdname* c = findcmd(cur);
+        if (!c) break;  // an unknown word stops the line
+        cmdword w = c->op;
         char* wordstart = cur;
-        cur += std::strlen(kCmdWords[w]);
-        int nargs = (w == C_KDPATH || w == C_KDXKEY || w == C_KDRKEY) ? 1
-                    : (w == C_ADDF || w == C_ADDV || w == C_EXTV)     ? 2
-                    : w == C_EXTF                                     ? 3
-                                                                      : 0;
+        cur += std::strlen(c->word);
         char* args[3] = {a1, a2, a3};
         bool ok = true;
-        for (int k = 0; k < nargs && ok; ++k) ok = getarg(args[k], &cur);
+        for (int k = 0; k < c->nargs && ok; ++k) ok = getarg(args[k], &cur);
         if (!ok || (w == C_KDPATH && std::strlen(a1) >= ckdab::kPathSize)) {
             // Refused: an argument longer than 1999 characters, or a path
             // longer than 1023 (a cut path would name another file).

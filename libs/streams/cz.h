@@ -11,6 +11,10 @@
 // finishes the compressed stream, and the destructor closes. seek and tell
 // answer -1.
 //
+// Reading goes on through compressed streams that follow one another in the
+// inner stream (as the bzip2 tool does); bytes after the last stream that do
+// not begin another one are an error.
+//
 // Errors are reported: a damaged or truncated compressed stream delivers the
 // bytes produced before the error and then read answers -1; a write whose
 // compressed bytes the inner stream does not take answers -1, and so does a
@@ -78,6 +82,8 @@ public:
 private:
     int start() noexcept;
     void releaseheap() noexcept;
+    int fill(int keep) noexcept;
+    int nextstream() noexcept;
 
     static constexpr int kHeap = 8;
     bz_stream bz_;
@@ -124,8 +130,9 @@ void czfree(void* opaque, void* p) noexcept;
 // null), or -1 when it did not fit.
 int czcompress(void* dst, int* outlen, int dstsize, const void* src, int srclen) noexcept;
 // Decompresses srclen bytes of src into dst of dstsize bytes (0 or less:
-// unbounded). The length, or -1 for damaged or truncated input or when the
-// output did not fit.
+// unbounded); streams joined one after the other decompress as one. The
+// length, or -1 for damaged or truncated input, bytes after the last stream,
+// or when the output did not fit.
 int czdecompress(void* dst, int* outlen, int dstsize, const void* src, int srclen) noexcept;
 
 // "RUN", "FLUSH", "FINISH" for 0, 1, 2, else "?".

@@ -178,6 +178,49 @@ int cz::write(const void* data, int n) noexcept {
     return n;
 }
 
+// Reads the next compressed bytes into io_ behind the `keep` bytes still
+// unread at next_in (moved to its start). 0, or -1 when the inner stream
+// fails; its end sets ineof_.
+int cz::fill(int keep) noexcept {
+    if (keep > 0) std::memmove(io_, bz_.next_in, static_cast<std::size_t>(keep));
+    int r = in_ ? in_->read(io_ + keep, kIo - keep) : -1;
+    if (r < 0) return -1;
+    if (r == 0) ineof_ = true;
+    if (keep + r > 0) {
+        bz_.next_in = io_;
+        bz_.avail_in = static_cast<unsigned>(keep + r);
+    }
+    return 0;
+}
+
+// A file may hold several compressed streams one after the other (what
+// parallel compressors write, and `cat` of compressed files): at the end of
+// one, a following stream head ("BZh" and the block size digit) is read on,
+// as the bzip2 tool does. 0 when the inner stream ends with the stream, 1
+// when the library was started again on the next one, -1 for any other
+// trailing bytes (a damaged file is not taken for a short whole) or an inner
+// read error.
+int cz::nextstream() noexcept {
+    while (bz_.avail_in < 4 && !ineof_) {
+        if (fill(static_cast<int>(bz_.avail_in)) != 0) return -1;
+    }
+    if (bz_.avail_in == 0) return 0;
+    const char* h = bz_.next_in;
+    if (bz_.avail_in < 4 || h[0] != 'B' || h[1] != 'Z' || h[2] != 'h' || h[3] < '1' || h[3] > '9') return -1;
+    char* in = bz_.next_in;
+    unsigned inlen = bz_.avail_in;
+    char* out = bz_.next_out;
+    unsigned outlen = bz_.avail_out;
+    BZ2_bzDecompressEnd(&bz_);  // gives the heap memory back
+    handed_ = 0;                // and the work buffer is free again
+    if (BZ2_bzDecompressInit(&bz_, 0, 0) != BZ_OK) return -1;
+    bz_.next_in = in;
+    bz_.avail_in = inlen;
+    bz_.next_out = out;
+    bz_.avail_out = outlen;
+    return 1;
+}
+
 int cz::read(void* buf, int n) noexcept {
     if (mode_ == '?' && openspec("R") != 0) return -1;
     if (mode_ != 'R') return -1;
@@ -194,20 +237,17 @@ int cz::read(void* buf, int n) noexcept {
         return got() > 0 ? got() : -1;
     };
     for (;;) {
-        if (bz_.avail_in == 0 && !ineof_) {
-            int r = in_ ? in_->read(io_, kIo) : -1;
-            if (r < 0) return fail();
-            if (r == 0) {
-                ineof_ = true;
-            } else {
-                bz_.next_in = io_;
-                bz_.avail_in = static_cast<unsigned>(r);
-            }
-        }
+        if (bz_.avail_in == 0 && !ineof_ && fill(0) != 0) return fail();
         int rc = BZ2_bzDecompress(&bz_);
         if (rc == BZ_STREAM_END) {
-            ended_ = true;
-            return got();
+            int next = nextstream();
+            if (next < 0) return fail();
+            if (next == 0) {
+                ended_ = true;
+                return got();
+            }
+            if (bz_.avail_out == 0) return got();
+            continue;
         }
         if (rc != BZ_OK) return fail();
         if (bz_.avail_out == 0) return got();

@@ -132,6 +132,156 @@ const word* match(const word* table, std::size_t n, const char* p) noexcept {
 int lowint(long long v) noexcept { return static_cast<int>(static_cast<std::uint32_t>(v)); }
 int sizeint(long long v) noexcept { return v > INT_MAX ? INT_MAX : static_cast<int>(v); }
 
+// What a step found at the cursor: nothing (the next one is tried), a word
+// (the program goes on after it), or the end of the program.
+enum class took { nothing, word, end };
+using step = took (*)(query& q, const char*& p);
+
+// "path" and its argument: a bracketed or quoted text ("(x)", "[x]", "{x}",
+// "'x'"), or the rest of the program when it is not closed.
+void readpath(query& q, const char*& p) {
+    while (*p == ' ' || *p == '\t') ++p;
+    if (!*p) {
+        q.setpath("", 0);
+        return;
+    }
+    char open = *p;
+    char close = open == '(' ? ')' : open == '[' ? ']' : open == '{' ? '}' : open;
+    const char* end = std::strchr(p + 1, close);
+    if (end) {
+        q.setpath(p + 1, static_cast<std::size_t>(end - p - 1));
+        p = end + 1;
+    } else {
+        q.setpath(p, std::strlen(p));
+        p += std::strlen(p);
+    }
+}
+
+// The value a status word pushes; the st_ fields give their failure value
+// when the last status call failed.
+int wordvalue(query& q, code op) noexcept {
+    bool fail = q.rc != 0;
+    const struct stat& st = q.st;
+    switch (op) {
+    case W_FEXIST: q.status(); return (q.st.st_mode & 0x8000) ? 1 : 0;
+    case W_DEXIST: q.status(); return (q.st.st_mode & 0x4000) ? 1 : 0;
+    case W_STATRC: return q.rc;
+    case W_STAT: q.status(); return q.rc != 0 ? 1 : 0;
+    case W_TODAY: return ymdtoday();
+    case W_TIME: return lowint(static_cast<long long>(win32::unixtime()));
+    case W_DEV: return fail ? -1 : lowint(static_cast<long long>(st.st_dev));
+    case W_INO: return fail ? -1 : static_cast<int>(st.st_ino & 0xFFFF);
+    case W_RDEV: return fail ? -1 : lowint(static_cast<long long>(st.st_rdev));
+    case W_MODE: return fail ? 0 : static_cast<int>(st.st_mode & 0xFFFF);
+    case W_NLINK: return fail ? 0 : sizeint(static_cast<long long>(st.st_nlink));
+    case W_SIZE: return fail ? 0 : sizeint(static_cast<long long>(st.st_size));
+    case W_ATIME: return fail ? 0 : lowint(static_cast<long long>(st.st_atime));
+    case W_MTIME: return fail ? 0 : lowint(static_cast<long long>(st.st_mtime));
+    case W_CTIME: return fail ? 0 : lowint(static_cast<long long>(st.st_ctime));
+    case W_UID: return fail ? -2 : lowint(static_cast<long long>(st.st_uid));
+    case W_GID: return fail ? -2 : lowint(static_cast<long long>(st.st_gid));
+    case W_S_IFMT: return 0xF000;
+    case W_IS_IFMT: return (st.st_mode & 0xF000) == 0xF000 ? 1 : 0;
+    case W_S_IFREG: return 0x8000;
+    case W_S_IFDIR: return 0x4000;
+    case W_S_IFCHR: return 0x2000;
+    case W_IS_IFREG: return (st.st_mode & 0x8000) ? 1 : 0;
+    case W_IS_IFDIR: return (st.st_mode & 0x4000) ? 1 : 0;
+    case W_IS_IFCHR: return (st.st_mode & 0x2000) ? 1 : 0;
+    default: return 0;  // W_ZERO
+    }
+}
+
+// A status word of kWords: pushes its value ("path" sets the path).
+took statusword(query& q, const char*& p) {
+    const word* w = match(kWords, sizeof kWords / sizeof kWords[0], p);
+    if (!w) return took::nothing;
+    p += std::strlen(w->text);
+    if (w->op == W_PATH) {
+        readpath(q, p);
+        return took::word;
+    }
+    return q.push(wordvalue(q, w->op)) ? took::word : took::end;
+}
+
+// "0x" and hex digits, saturated at the 32-bit maximum as strtoul does.
+took hexnumber(query& q, const char*& p) noexcept {
+    if (p[0] != '0' || (p[1] != 'x' && p[1] != 'X') || !tu::isxdigit(static_cast<unsigned char>(p[2])))
+        return took::nothing;
+    std::uint64_t v = 0;
+    p += 2;
+    while (tu::isxdigit(static_cast<unsigned char>(*p))) {
+        int d = *p <= '9' ? *p - '0' : (tu::tolower(static_cast<unsigned char>(*p)) - 'a' + 10);
+        v = v * 16 + static_cast<unsigned>(d);
+        if (v > 0xFFFFFFFFull) v = 0xFFFFFFFFull;
+        ++p;
+    }
+    return q.push(static_cast<int>(static_cast<std::uint32_t>(v))) ? took::word : took::end;
+}
+
+// Decimal digits, saturated at INT_MAX as strtol does.
+took decnumber(query& q, const char*& p) noexcept {
+    if (*p < '0' || *p > '9') return took::nothing;
+    long long v = 0;
+    while (*p >= '0' && *p <= '9') {
+        v = v * 10 + (*p - '0');
+        if (v > INT_MAX) v = INT_MAX;
+        ++p;
+    }
+    return q.push(static_cast<int>(v)) ? took::word : took::end;
+}
+
+int unary(code op, int t) noexcept {
+    std::uint32_t u = static_cast<std::uint32_t>(t);
+    return op == W_NOT ? (t == 0 ? 1 : 0) : op == W_INV ? static_cast<int>(~u) : static_cast<int>(0u - u);
+}
+
+// Arithmetic wraps as 32-bit unsigned.
+int binary(code op, int a, int b) noexcept {
+    std::uint32_t ua = static_cast<std::uint32_t>(a), ub = static_cast<std::uint32_t>(b);
+    switch (op) {
+    case W_ADD: return static_cast<int>(ua + ub);
+    case W_SUB: return static_cast<int>(ua - ub);
+    case W_MUL: return static_cast<int>(ua * ub);
+    case W_AND: return a & b;
+    case W_OR: return a | b;
+    case W_XOR: return a ^ b;
+    // Division by 0 gives 0; INT_MIN / -1 wraps to INT_MIN instead of
+    // trapping.
+    case W_DIV: return b == 0 ? 0 : (b == -1 ? static_cast<int>(0u - ua) : a / b);
+    case W_MOD: return (b == 0 || b == -1) ? 0 : a % b;
+    case W_GE: return a >= b;
+    case W_EQ: return a == b;
+    case W_NE: return a != b;
+    case W_LT: return a < b;
+    case W_GT: return a > b;
+    default: return 0;
+    }
+}
+
+// "pop" or an operator of kOps on the top of the stack. An unknown word, or
+// an operator without its operands, ends the program.
+took operation(query& q, const char*& p) noexcept {
+    const word* o = match(kOps, sizeof kOps / sizeof kOps[0], p);
+    if (!o) return took::end;
+    bool unaryop = o->op == W_NOT || o->op == W_INV || o->op == W_NEG;
+    int operands = o->op == W_POP || unaryop ? 1 : 2;
+    if (q.depth < operands) return took::end;
+    p += std::strlen(o->text);
+    if (o->op == W_POP) {
+        --q.depth;
+    } else if (unaryop) {
+        q.stack[q.depth - 1] = unary(o->op, q.stack[q.depth - 1]);
+    } else {
+        int b = q.stack[--q.depth];
+        q.stack[q.depth - 1] = binary(o->op, q.stack[q.depth - 1], b);
+    }
+    return took::word;
+}
+
+// Tried in this order at each word; the last always decides.
+constexpr step kSteps[] = {statusword, hexnumber, decnumber, operation};
+
 int runquery(const char* path, const char* prog) {
     query q;
     if (path) q.setpath(path, std::strlen(path));
@@ -140,135 +290,12 @@ int runquery(const char* path, const char* prog) {
     for (;;) {
         while (*p == ' ' || *p == '\t') ++p;
         if (!*p) break;
-        const word* w = match(kWords, sizeof kWords / sizeof kWords[0], p);
-        if (!w) w = nullptr;
-        bool fail = q.rc != 0;
-        if (w) {
-            p += std::strlen(w->text);
-            bool ok = true;
-            switch (w->op) {
-            case W_FEXIST:
-                q.status();
-                ok = q.push((q.st.st_mode & 0x8000) ? 1 : 0);
-                break;
-            case W_DEXIST:
-                q.status();
-                ok = q.push((q.st.st_mode & 0x4000) ? 1 : 0);
-                break;
-            case W_PATH: {
-                while (*p == ' ' || *p == '\t') ++p;
-                if (!*p) {
-                    q.setpath("", 0);
-                    break;
-                }
-                char open = *p;
-                char close = open == '(' ? ')' : open == '[' ? ']' : open == '{' ? '}' : open;
-                const char* end = std::strchr(p + 1, close);
-                if (end) {
-                    q.setpath(p + 1, static_cast<std::size_t>(end - p - 1));
-                    p = end + 1;
-                } else {
-                    q.setpath(p, std::strlen(p));
-                    p += std::strlen(p);
-                }
-                break;
-            }
-            case W_STATRC: ok = q.push(q.rc); break;
-            case W_STAT:
-                q.status();
-                ok = q.push(q.rc != 0 ? 1 : 0);
-                break;
-            case W_TODAY: ok = q.push(ymdtoday()); break;
-            case W_TIME: ok = q.push(lowint(static_cast<long long>(win32::unixtime()))); break;
-            case W_DEV: ok = q.push(fail ? -1 : lowint(static_cast<long long>(q.st.st_dev))); break;
-            case W_INO: ok = q.push(fail ? -1 : static_cast<int>(q.st.st_ino & 0xFFFF)); break;
-            case W_RDEV: ok = q.push(fail ? -1 : lowint(static_cast<long long>(q.st.st_rdev))); break;
-            case W_MODE: ok = q.push(fail ? 0 : static_cast<int>(q.st.st_mode & 0xFFFF)); break;
-            case W_NLINK: ok = q.push(fail ? 0 : sizeint(static_cast<long long>(q.st.st_nlink))); break;
-            case W_SIZE: ok = q.push(fail ? 0 : sizeint(static_cast<long long>(q.st.st_size))); break;
-            case W_ATIME: ok = q.push(fail ? 0 : lowint(static_cast<long long>(q.st.st_atime))); break;
-            case W_MTIME: ok = q.push(fail ? 0 : lowint(static_cast<long long>(q.st.st_mtime))); break;
-            case W_CTIME: ok = q.push(fail ? 0 : lowint(static_cast<long long>(q.st.st_ctime))); break;
-            case W_UID: ok = q.push(fail ? -2 : lowint(static_cast<long long>(q.st.st_uid))); break;
-            case W_GID: ok = q.push(fail ? -2 : lowint(static_cast<long long>(q.st.st_gid))); break;
-            case W_S_IFMT: ok = q.push(0xF000); break;
-            case W_IS_IFMT: ok = q.push((q.st.st_mode & 0xF000) == 0xF000 ? 1 : 0); break;
-            case W_S_IFREG: ok = q.push(0x8000); break;
-            case W_S_IFDIR: ok = q.push(0x4000); break;
-            case W_S_IFCHR: ok = q.push(0x2000); break;
-            case W_IS_IFREG: ok = q.push((q.st.st_mode & 0x8000) ? 1 : 0); break;
-            case W_IS_IFDIR: ok = q.push((q.st.st_mode & 0x4000) ? 1 : 0); break;
-            case W_IS_IFCHR: ok = q.push((q.st.st_mode & 0x2000) ? 1 : 0); break;
-            case W_ZERO: ok = q.push(0); break;
-            default: break;
-            }
-            if (!ok) break;
-            continue;
+        took t = took::nothing;
+        for (step s : kSteps) {
+            t = s(q, p);
+            if (t != took::nothing) break;
         }
-        if ((p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) && tu::isxdigit(static_cast<unsigned char>(p[2]))) {
-            std::uint64_t v = 0;
-            p += 2;
-            while (tu::isxdigit(static_cast<unsigned char>(*p))) {
-                int d = *p <= '9' ? *p - '0' : (tu::tolower(static_cast<unsigned char>(*p)) - 'a' + 10);
-                v = v * 16 + static_cast<unsigned>(d);
-                if (v > 0xFFFFFFFFull) v = 0xFFFFFFFFull;  // saturates as strtoul does
-                ++p;
-            }
-            if (!q.push(static_cast<int>(static_cast<std::uint32_t>(v)))) break;
-            continue;
-        }
-        if (*p >= '0' && *p <= '9') {
-            long long v = 0;
-            while (*p >= '0' && *p <= '9') {
-                v = v * 10 + (*p - '0');
-                if (v > INT_MAX) v = INT_MAX;  // saturates as strtol does
-                ++p;
-            }
-            if (!q.push(static_cast<int>(v))) break;
-            continue;
-        }
-        const word* o = match(kOps, sizeof kOps / sizeof kOps[0], p);
-        if (!o) break;  // an unknown word ends the program
-        if (o->op == W_POP) {
-            if (q.depth == 0) break;
-            --q.depth;
-            p += std::strlen(o->text);
-            continue;
-        }
-        bool unary = o->op == W_NOT || o->op == W_INV || o->op == W_NEG;
-        // An operator without its operands ends the program.
-        if (q.depth < (unary ? 1 : 2)) break;
-        p += std::strlen(o->text);
-        if (unary) {
-            int& t = q.stack[q.depth - 1];
-            std::uint32_t u = static_cast<std::uint32_t>(t);
-            t = o->op == W_NOT ? (t == 0 ? 1 : 0) : o->op == W_INV ? static_cast<int>(~u)
-                                                                   : static_cast<int>(0u - u);
-            continue;
-        }
-        int b = q.stack[--q.depth];
-        int a = q.stack[q.depth - 1];
-        std::uint32_t ua = static_cast<std::uint32_t>(a), ub = static_cast<std::uint32_t>(b);
-        int r = 0;
-        switch (o->op) {
-        case W_ADD: r = static_cast<int>(ua + ub); break;
-        case W_SUB: r = static_cast<int>(ua - ub); break;
-        case W_MUL: r = static_cast<int>(ua * ub); break;
-        case W_AND: r = a & b; break;
-        case W_OR: r = a | b; break;
-        case W_XOR: r = a ^ b; break;
-        // Division by 0 gives 0; INT_MIN / -1 wraps to INT_MIN instead of
-        // trapping.
-        case W_DIV: r = b == 0 ? 0 : (b == -1 ? static_cast<int>(0u - ua) : a / b); break;
-        case W_MOD: r = (b == 0 || b == -1) ? 0 : a % b; break;
-        case W_GE: r = a >= b; break;
-        case W_EQ: r = a == b; break;
-        case W_NE: r = a != b; break;
-        case W_LT: r = a < b; break;
-        case W_GT: r = a > b; break;
-        default: break;
-        }
-        q.stack[q.depth - 1] = r;
+        if (t == took::end) break;
     }
     return q.depth > 0 ? q.stack[q.depth - 1] : 0;
 }

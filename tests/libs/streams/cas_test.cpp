@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 
+#include "linesink.h"
+
 namespace {
 
 using store = cas::tasmb<200, 2000, 2000>;
@@ -182,25 +184,18 @@ TEST(Cas, PrintDumpWalk) {
     EXPECT_STREQ(s.print(b),
                  "as.base { dir @:5600:0, key @:2000:0, dat @:2000:0, ticket 0, clean, not-created }");
     s.putst("k", "v");
-    std::string out;
-    struct sink : clxl::cbase {
-        std::string* o;
-        int wline(const char* t, int) noexcept override {
-            *o += std::string(t) + "\n";
-            return 0;
-        }
-    } sk;
-    sk.o = &out;
+    mxtest::LineSink sk;
     s.dump(&sk, 0, nullptr, nullptr);
-    EXPECT_EQ(out,
+    EXPECT_EQ(sk.text(),
               ".-------.--------.--------------------------+--------------------------.\n"
               "| seqno | ticket | key                      | dat                      | 0..1\n"
               "|       |        | seek   | used   | size   | seek   | used   | size   |\n"
               "+-------+--------+--------+--------+--------+--------+--------+--------+\n"
               "|     0 |      0 |      0 |      2 |      4 |      0 |      2 |      4 |\n"
               "'-------'--------'--------'--------'--------'--------'--------'--------'\n");
-    out.clear();
+    sk.lines.clear();
     s.hexdumpkeys(&sk);
+    const std::string out = sk.text();
     EXPECT_NE(out.find("|      0 | 6B 00 7C 7C" + std::string(48, ' ') + " | k_||                 |"), std::string::npos)
         << out;
     s.putst("a", "1");
@@ -246,6 +241,29 @@ private:
     copyio<20000> key_;
     copyio<20000> dat_;
 };
+
+// The store's classes are held by value: new and new[] do not compile (a
+// store behind a deleted pointer would keep its whole area), placement new
+// in the owner's area does.
+template <class T>
+concept heapnew = requires { new T; };
+template <class T>
+concept heapnewarray = requires { new T[2]; };
+template <class T>
+concept placed = requires(void* area) { new (area) T; };
+template <class... T>
+constexpr bool byvalueonly = ((!heapnew<T> && !heapnewarray<T> && placed<T>) && ...);
+static_assert(byvalueonly<cas::cio, cas::ciomb, cas::tiomb<64>, copyio<64>, cas::cbase, store, copystore>);
+
+TEST(Cas, BuiltInTheOwnersArea) {
+    alignas(store) static unsigned char area[sizeof(store)];
+    store* s = new (area) store;
+    EXPECT_EQ(s->putst("k", "v"), 0);
+    char buf[8];
+    EXPECT_EQ(s->getst("k", buf, 8), 0);
+    EXPECT_STREQ(buf, "v");
+    s->~store();
+}
 
 // The store's state: counters, then every record with its key and data.
 std::string entries(cas::cbase& s) {

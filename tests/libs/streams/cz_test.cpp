@@ -9,6 +9,7 @@
 
 #include "streams/cmb.h"
 #include "streams/cz.h"
+#include "memstream.h"
 #include "tempdir.h"
 
 namespace {
@@ -57,8 +58,10 @@ std::string ourcompress(const std::string& in) {
 }
 
 // Decompresses with a cab::cz of the given work buffer size; -1 on failure.
-int ourdecompress(const std::string& in, std::string* out, int worksize) {
-    cab::cmb mem(const_cast<char*>(in.data()), static_cast<int>(in.size()), 0);
+// shortread > 0: the inner stream gives at most that many bytes a read.
+int ourdecompress(const std::string& in, std::string* out, int worksize, int shortread = 0) {
+    mxtest::memstream mem(in);
+    mem.shortread = shortread;
     std::vector<char> work(static_cast<std::size_t>(worksize));
     cab::cz z(work.data(), worksize, &mem, '?');
     out->clear();
@@ -122,6 +125,40 @@ TEST_F(CzTool, DamagedAndTruncatedInputFailWithMinusOne) {
     }
 }
 
+// Files compressed one by one and joined (what `cat` and parallel
+// compressors write) read as one; bytes after the last stream that do not
+// begin another are an error, never a short success.
+TEST_F(CzTool, JoinedStreamsReadAsOneAndTrailingBytesFail) {
+    std::string whole = corpus(6000);
+    std::string a = dir.write("a", whole.substr(0, 1000));
+    std::string b = dir.write("b", whole.substr(1000));
+    std::string joined = run("bzip2 -1 -c " + a) + run("bzip2 -9 -c " + b);
+    ASSERT_EQ(joined.substr(0, 4), "BZh1");
+    ASSERT_TRUE(run("bzip2 -dc " + dir.write("ab.bz2", joined)) == whole);  // the reference reads both
+    struct Case {
+        const char* tail;
+        bool whole;
+    } cases[] = {{"", true}, {"xyz", false}, {"BZh", false}, {"BZh9", false}};
+    for (const auto& c : cases) {
+        std::string in = joined + c.tail;
+        for (int shortread : {0, 1, 5}) {  // stream heads split across inner reads
+            std::string out;
+            int r = ourdecompress(in, &out, cab::cz::kUnit, shortread);
+            EXPECT_EQ(r, c.whole ? 0 : -1) << c.tail << shortread;
+            if (c.whole) {
+                EXPECT_TRUE(out == whole) << shortread;
+            }
+        }
+        std::vector<char> dst(whole.size() + 10);
+        int len = czdecompress(dst.data(), nullptr, static_cast<int>(dst.size()), in.data(),
+                               static_cast<int>(in.size()));
+        EXPECT_EQ(len, c.whole ? static_cast<int>(whole.size()) : -1) << c.tail;
+        if (c.whole) {
+            EXPECT_TRUE(std::string(dst.data(), whole.size()) == whole);
+        }
+    }
+}
+
 TEST(Cz, EmptyStreamAndEndOfData) {
     const unsigned char empty[] = {0x42, 0x5A, 0x68, 0x31, 0x17, 0x72, 0x45, 0x38, 0x50, 0x90, 0, 0, 0, 0};
     char area[64];
@@ -133,6 +170,7 @@ TEST(Cz, EmptyStreamAndEndOfData) {
     }  // the destructor finishes the stream
     ASSERT_EQ(mem.tell(), 14);
     EXPECT_EQ(std::memcmp(area, empty, 14), 0);
+    mem.open(area, 14);  // the written bytes only: bytes after a stream are an error
     mem.seek(0, 0);
     auto r = std::make_unique<cab::cz1>(&mem, '?');
     char buf[8];
