@@ -126,9 +126,14 @@ public:
     CMDIFrameWnd() = default;
     ~CMDIFrameWnd() override;
 
+    // The active child: the one activated last, else the top one; a child
+    // being destroyed is none. Null without children.
     CMDIChildWnd* MDIGetActive(BOOL* maximized = nullptr) const;
     void MDIActivate(CWnd* child);
+    // The next and the previous shown child in creation order, wrapping
+    // round; children the program hid are passed over.
     void MDINext();
+    void MDIPrev();
     void MDIMaximize(CWnd* child);
     void MDIRestore(CWnd* child);
     void MDITile(int how = MDITILE_VERTICAL);
@@ -141,10 +146,19 @@ public:
     // the child itself), then this frame, then the application.
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* info) override;
     void OnUpdateFrameTitle(BOOL add_to_title) override;
+    // Ctrl+F4 closes the active child, Ctrl+F6 (with Shift: backwards)
+    // cycles the children; then the frame's own keys.
+    BOOL PreTranslateMessage(MSG* msg) override;
+    // A child was activated, maximised, minimised, restored or destroyed:
+    // the title and the ribbon's child buttons follow.
+    void mdi_changed();
 
 protected:
     BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
     CWnd* client_window() const override;
+    // Activates the child step places on (creation order, wrapping);
+    // false without shown children.
+    bool activate_neighbour(int step);
     DECLARE_MESSAGE_MAP()
 };
 

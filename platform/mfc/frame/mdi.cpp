@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 
 #include "mfc/frame/framewnd.h"
+#include "mfc/frame/ribbon.h"
 #include "mfc/wnd/qtbridge.h"
 
 IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
@@ -27,10 +28,22 @@ QWidget* make_mdi_area(QWidget* parent, DWORD) {
     a->setViewMode(QMdiArea::SubWindowView);
     return a;
 }
+// The live MDI frame of a sub-window, or null.
+CMDIFrameWnd* frame_of(QMdiSubWindow* s) {
+    QMdiArea* a = s->mdiArea();
+    window_record* client = a ? table_get(table_from_widget(a)) : nullptr;
+    window_record* frame = client ? table_get(client->parent) : nullptr;
+    if (!frame || frame->destroying || frame->temporary) return nullptr;
+    return DYNAMIC_DOWNCAST(CMDIFrameWnd, frame->object);
+}
 QWidget* make_mdi_child(QWidget* parent, DWORD) {
     auto* s = new Hosted<QMdiSubWindow>();
     s->setAttribute(Qt::WA_DeleteOnClose, false);
     if (auto* area = qobject_cast<QMdiArea*>(parent)) area->addSubWindow(s);
+    // Maximised, minimised or restored by the program or by the user.
+    QObject::connect(s, &QMdiSubWindow::windowStateChanged, s, [s] {
+        if (CMDIFrameWnd* f = frame_of(s)) f->mdi_changed();
+    });
     return s;
 }
 void register_mdi_classes() {
@@ -45,6 +58,12 @@ QMdiArea* area_of(HWND client) {
 QMdiSubWindow* sub_of(const CWnd* w) {
     window_record* r = w ? table_get(w->m_hWnd) : nullptr;
     return r ? qobject_cast<QMdiSubWindow*>(r->widget.data()) : nullptr;
+}
+// The child frame of a sub-window, unless it is being destroyed.
+CMDIChildWnd* live_child(const QMdiSubWindow* s) {
+    window_record* r = s ? table_get(table_from_widget(s)) : nullptr;
+    if (!r || r->destroying || r->temporary) return nullptr;
+    return DYNAMIC_DOWNCAST(CMDIChildWnd, r->object);
 }
 }  // namespace
 }  // namespace mx
@@ -71,19 +90,16 @@ CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* maximized) const {
     QMdiArea* a = mx::area_of(m_hWndMDIClient);
     if (!a) return nullptr;
     QMdiSubWindow* s = a->activeSubWindow();
-    if (!s) {
+    if (!mx::live_child(s)) {
         // Offscreen there is no window activation: the last one activated
         // in code, else the top of the stacking order, is the active child.
+        // A child being destroyed is no longer a candidate.
         QList<QMdiSubWindow*> l = a->subWindowList(QMdiArea::StackingOrder);
-        for (auto it = l.rbegin(); it != l.rend(); ++it)
-            if ((*it)->isVisible()) {
-                s = *it;
-                break;
-            }
+        s = nullptr;
+        for (auto it = l.rbegin(); it != l.rend() && !s; ++it)
+            if ((*it)->isVisible() && mx::live_child(*it)) s = *it;
     }
-    if (!s) return nullptr;
-    CWnd* w = CWnd::FromHandlePermanent(mx::table_from_widget(s));
-    auto* c = DYNAMIC_DOWNCAST(CMDIChildWnd, w);
+    CMDIChildWnd* c = mx::live_child(s);
     if (c && maximized) *maximized = s->isMaximized();
     return c;
 }
@@ -95,26 +111,58 @@ void CMDIFrameWnd::MDIActivate(CWnd* child) {
     if (!s->isVisible()) s->show();
     s->raise();
     a->setActiveSubWindow(s);
-    title_changed();
+    mdi_changed();
 }
 
-void CMDIFrameWnd::MDINext() {
+void CMDIFrameWnd::MDINext() { activate_neighbour(1); }
+void CMDIFrameWnd::MDIPrev() { activate_neighbour(-1); }
+
+bool CMDIFrameWnd::activate_neighbour(int step) {
     QMdiArea* a = mx::area_of(m_hWndMDIClient);
-    if (!a) return;
-    QList<QMdiSubWindow*> l = a->subWindowList(QMdiArea::CreationOrder);
-    if (l.isEmpty()) return;
+    if (!a) return false;
+    // Children the program hid (a frame kept for later) are passed over.
+    QList<QMdiSubWindow*> l;
+    for (QMdiSubWindow* s : a->subWindowList(QMdiArea::CreationOrder))
+        if (!s->isHidden() && mx::live_child(s)) l.push_back(s);
+    if (l.isEmpty()) return false;
     CMDIChildWnd* cur = MDIGetActive();
     qsizetype i = cur ? l.indexOf(mx::sub_of(cur)) : -1;
-    MDIActivate(CWnd::FromHandlePermanent(mx::table_from_widget(l[(i + 1) % l.size()])));
+    qsizetype n = l.size();
+    qsizetype next = i < 0 ? 0 : ((i + step) % n + n) % n;
+    MDIActivate(CWnd::FromHandlePermanent(mx::table_from_widget(l[next])));
+    return true;
+}
+
+void CMDIFrameWnd::mdi_changed() {
+    title_changed();
+    for (const bar& b : m_bars)
+        if (auto* rb = DYNAMIC_DOWNCAST(CMFCRibbonBar, b.wnd)) rb->RecalcLayout();
+}
+
+BOOL CMDIFrameWnd::PreTranslateMessage(MSG* msg) {
+    // The keys of the children's window menu: Ctrl+F4 closes the active
+    // child (through its WM_CLOSE, which it may refuse), Ctrl+F6 and
+    // Ctrl+Shift+F6 activate the next and the previous one. Without
+    // children the keys go on.
+    if (msg && msg->message == WM_KEYDOWN && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
+        bool shift = GetKeyState(VK_SHIFT) < 0;
+        if (msg->wParam == VK_F4 && !shift)
+            if (CMDIChildWnd* c = MDIGetActive()) {
+                c->SendMessage(WM_CLOSE);
+                return TRUE;
+            }
+        if (msg->wParam == VK_F6 && activate_neighbour(shift ? -1 : 1)) return TRUE;
+    }
+    return CFrameWnd::PreTranslateMessage(msg);
 }
 
 void CMDIFrameWnd::MDIMaximize(CWnd* child) {
     if (QMdiSubWindow* s = mx::sub_of(child)) s->showMaximized();
-    title_changed();
+    mdi_changed();
 }
 void CMDIFrameWnd::MDIRestore(CWnd* child) {
     if (QMdiSubWindow* s = mx::sub_of(child)) s->showNormal();
-    title_changed();
+    mdi_changed();
 }
 void CMDIFrameWnd::MDITile(int how) {
     QMdiArea* a = mx::area_of(m_hWndMDIClient);
@@ -290,5 +338,5 @@ BOOL CMDIChildWnd::OnCmdMsg(UINT id, int code, void* extra, void* info) {
 
 void CMDIChildWnd::OnDestroy() {
     CFrameWnd::OnDestroy();
-    if (CMDIFrameWnd* f = GetMDIFrame()) f->title_changed();
+    if (CMDIFrameWnd* f = GetMDIFrame()) f->mdi_changed();
 }

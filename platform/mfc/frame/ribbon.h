@@ -14,6 +14,7 @@ class CMFCRibbonBar;
 class CMFCRibbonCategory;
 class CMFCRibbonPanel;
 class CFrameWnd;
+class CMDIChildWnd;
 
 namespace mx {
 struct ribbon_ui;  // the widget of an element (private to the bar)
@@ -415,11 +416,25 @@ public:
     static constexpr int tab_row_height = 24;
     static constexpr int panel_area_height = 92;
 
+    // While the frame's active MDI child is maximised, its minimise,
+    // restore and close buttons stand at the right end of the tab row.
+    enum mdi_button { mdi_minimize, mdi_restore, mdi_close, mdi_button_count };
+    // The frame's active child when it is maximised, else null.
+    CMDIChildWnd* maximized_child() const;
+    // A button's rectangle in client coordinates (after layout); empty
+    // while no child is maximised or for another index.
+    CRect mdi_button_rect(int which) const;
+    // A click on one: minimises or restores the child, or sends it
+    // WM_CLOSE, which its handler may refuse.
+    void on_mdi_button(int which);
+
     void update_cmd_ui() override;
     CFrameWnd* target_frame() const;
     // The whole tree changed: widgets are rebuilt at the next layout.
     void tree_changed();
     std::vector<CRect> m_tabRects;  // per category index; empty rect: none
+    CRect m_mdiRects[mdi_button_count];
+    mx::ribbon_ui* m_mdi_ui = nullptr;  // the strip of the child's buttons
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -451,6 +466,9 @@ namespace mx {
 // Lays out and paints the bar's widgets (ribbon_qt.cpp).
 void ribbon_register();
 void ribbon_layout(CMFCRibbonBar* bar);
+// Lets a maximised MDI child of the bar's window give up its own caption
+// (its buttons then show only in the tab row), or stops it.
+void ribbon_host_mdi_buttons(CMFCRibbonBar* bar, bool on);
 void ribbon_sync(CMFCRibbonBaseElement* e);
 void ribbon_focus(CMFCRibbonBaseElement* e);
 int ribbon_text_width(LPCSTR text);

@@ -175,6 +175,7 @@ BOOL CMFCRibbonBar::Create(CWnd* parent, DWORD style, UINT id) {
     if (!CWnd::Create("MxRibbonBar", "", style | WS_CHILD, rc, parent, id)) return FALSE;
     if (auto* f = DYNAMIC_DOWNCAST(CFrameWnd, parent)) f->add_bar(this, CFrameWnd::bar_top);
     mx::add_cmdui_client(this);
+    mx::ribbon_host_mdi_buttons(this, true);
     return TRUE;
 }
 
@@ -183,6 +184,10 @@ int CMFCRibbonBar::OnCreate(LPCREATESTRUCT cs) { return CWnd::OnCreate(cs); }
 void CMFCRibbonBar::OnDestroy() {
     mx::remove_cmdui_client(this);
     if (auto* f = DYNAMIC_DOWNCAST(CFrameWnd, GetParent())) f->remove_bar(this);
+    mx::ribbon_host_mdi_buttons(this, false);
+    mx::ribbon_ui_free(m_mdi_ui);
+    m_mdi_ui = nullptr;
+    for (CRect& rc : m_mdiRects) rc.SetRectEmpty();
     // The widgets die with the window; the tree stays with the object.
     for (CMFCRibbonCategory* c : m_categories) {
         std::vector<CMFCRibbonBaseElement*> all;
@@ -517,6 +522,31 @@ BOOL CMFCRibbonBar::OnMouseWheel(UINT, short delta, CPoint) {
 
 void CMFCRibbonBar::OnContextMenu(CWnd* wnd, CPoint pt) { OnShowRibbonContextMenu(wnd, pt.x, pt.y, nullptr); }
 
+// ---- the buttons of a maximised MDI child ------------------------------------
+
+CMDIChildWnd* CMFCRibbonBar::maximized_child() const {
+    auto* f = DYNAMIC_DOWNCAST(CMDIFrameWnd, target_frame());
+    BOOL maximized = FALSE;
+    CMDIChildWnd* c = f && f->m_hWnd ? f->MDIGetActive(&maximized) : nullptr;
+    return maximized ? c : nullptr;
+}
+
+CRect CMFCRibbonBar::mdi_button_rect(int which) const {
+    return which >= 0 && which < mdi_button_count ? m_mdiRects[which] : CRect(0, 0, 0, 0);
+}
+
+void CMFCRibbonBar::on_mdi_button(int which) {
+    CMDIChildWnd* c = maximized_child();
+    if (!c) return;
+    switch (which) {
+    case mdi_minimize: c->ShowWindow(SW_MINIMIZE); break;
+    case mdi_restore: c->MDIRestore(); break;
+    case mdi_close: c->SendMessage(WM_CLOSE); break;  // the child's own close handling
+    default: return;
+    }
+    RecalcLayout();
+}
+
 // ---- key tips --------------------------------------------------------------
 
 std::vector<CMFCRibbonBaseElement*> CMFCRibbonBar::tab_row_elements() const {
@@ -605,6 +635,8 @@ void CMFCRibbonBar::update_cmd_ui() {
     if (!m_hWnd || !IsWindowVisible()) return;
     CFrameWnd* f = target_frame();
     if (!f || !f->m_hWnd) return;
+    // A child maximised or restored behind the bar's back.
+    if ((maximized_child() != nullptr) == m_mdiRects[0].IsRectEmpty()) RecalcLayout();
     CCmdUI ui;
     // The tab row and the shown tab (unless minimised) are visible.
     for (CMFCRibbonBaseElement* e : m_tabElements) e->OnUpdateCmdUI(&ui, f, TRUE);

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
@@ -174,6 +175,7 @@ void ensure_widget(CMFCRibbonBaseElement* e, QWidget* parent) {
     } else {
         auto* w = new QToolButton(parent);
         w->setAutoRaise(true);
+        w->setToolButtonStyle(Qt::ToolButtonTextOnly);  // so its size hint holds the label
         QObject::connect(w, &QToolButton::clicked, w, [e] { e->OnClick(); });
         if (e->GetSubItemCount() > 0) {
             auto* m = new QMenu(w);
@@ -194,31 +196,58 @@ void hide_tree(CMFCRibbonBaseElement* e) {
     for (int i = 0; i < e->GetSubItemCount(); ++i) hide_tree(e->GetSubItem(i));
 }
 
-// Places e at (x, y) in a row of height kRowHeight; answers its width.
+// An edit's or combo's label: its text and a gap before the box.
+int label_width(const ribbon_ui* ui) { return ui->label ? ui->label->sizeHint().width() + 6 : 0; }
+
+// The width e needs in a row, from its widget in the widget's own font:
+// the whole label with its check box, menu arrow or picture and margins;
+// an edit or combo adds its label to the box's own width.
+int fit_width(CMFCRibbonBaseElement* e, QWidget* parent) {
+    if (!e->IsVisible()) return 0;
+    ensure_widget(e, parent);
+    ribbon_ui* ui = e->m_ui;
+    if (auto* g = DYNAMIC_DOWNCAST(CMFCRibbonButtonsGroup, e)) {
+        int w = 0;
+        for (int i = 0; i < g->GetCount(); ++i)
+            if (int b = fit_width(g->GetButton(i), parent)) w += b + 2;
+        return std::max(w - 2, 0);
+    }
+    if (auto* ed = DYNAMIC_DOWNCAST(CMFCRibbonEdit, e))
+        return label_width(ui) + (ed->GetWidth() > 0 ? ed->GetWidth() : 80);
+    if (DYNAMIC_DOWNCAST(CMFCRibbonSeparator, e)) return e->default_width();
+    int w = ui->widget->sizeHint().width();
+    if (auto* b = DYNAMIC_DOWNCAST(CMFCRibbonButton, e)) {
+        if (b->GetIcon() || b->GetImageIndex(FALSE) >= 0 || b->GetImageIndex(TRUE) >= 0) w += 20;
+        if (b->GetSubItemCount() > 0) w += 12;
+        w = std::max(w, 24);
+    }
+    return w;
+}
+
+// Places e at (x, y) in a row of height kRowHeight, fit_width wide;
+// answers that width.
 int place(CMFCRibbonBaseElement* e, QWidget* parent, int x, int y, bool show) {
     if (!e->IsVisible()) {
         hide_tree(e);
         return 0;
     }
-    ensure_widget(e, parent);
+    const int width = fit_width(e, parent);
     ribbon_ui* ui = e->m_ui;
     if (auto* g = DYNAMIC_DOWNCAST(CMFCRibbonButtonsGroup, e)) {
         ui->widget->hide();
         int w = 0;
-        for (int i = 0; i < g->GetCount(); ++i) w += place(g->GetButton(i), parent, x + w, y, show) + 2;
-        return std::max(w - 2, 0);
+        for (int i = 0; i < g->GetCount(); ++i)
+            if (int b = place(g->GetButton(i), parent, x + w, y, show)) w += b + 2;
+        return width;
     }
-    int label_w = 0;
+    int label_w = label_width(ui);
     if (ui->label) {
-        label_w = ribbon_text_width(AfxRibbonDisplayText(e->GetText())) + 6;
         ui->label->setGeometry(x, y, label_w, kRowHeight);
         ui->label->setVisible(show);
     }
-    int w = e->default_width() - label_w;
-    if (auto* ed = DYNAMIC_DOWNCAST(CMFCRibbonEdit, e)) w = ed->GetWidth() > 0 ? ed->GetWidth() : 80;
-    ui->widget->setGeometry(x + label_w, y, w, kRowHeight);
+    ui->widget->setGeometry(x + label_w, y, width - label_w, kRowHeight);
     ui->widget->setVisible(show);
-    return label_w + w;
+    return width;
 }
 
 }  // namespace
@@ -273,132 +302,206 @@ void ribbon_focus(CMFCRibbonBaseElement* e) {
     if (e && e->m_ui && e->m_ui->widget) e->m_ui->widget->setFocus(Qt::ShortcutFocusReason);
 }
 
+namespace {
+
+// The application button at the left of the tab row, its menu made from
+// the main category; answers where the tabs start.
+int layout_application_button(CMFCRibbonBar* bar, QWidget* host) {
+    CMFCRibbonApplicationButton* app = bar->GetApplicationButton();
+    if (!app) return 0;
+    ensure_widget(app, host);
+    auto* b = static_cast<QToolButton*>(app->m_ui->widget.data());
+    if (!b->menu()) {
+        b->setMenu(new QMenu(b));
+        b->setPopupMode(QToolButton::InstantPopup);
+    }
+    QMenu* m = b->menu();
+    m->clear();
+    if (CMFCRibbonCategory* main = bar->GetMainCategory())
+        for (CMFCRibbonPanel* p : main->panels())
+            for (CMFCRibbonBaseElement* e : p->elements()) {
+                if (e->GetID() == 0) continue;
+                QAction* a = m->addAction(to_qstring(AfxRibbonDisplayText(e->GetText()).GetString()));
+                a->setEnabled(!e->IsDisabled());
+                QObject::connect(a, &QAction::triggered, m, [e] { e->OnClick(); });
+            }
+    b->setStyleSheet("QToolButton { background: #1955a0; color: white; border: none; }");
+    int w = b->fontMetrics().horizontalAdvance(b->text()) + 24;
+    b->setGeometry(0, 0, w, CMFCRibbonBar::tab_row_height);
+    b->show();
+    return w + 4;
+}
+
+// The rectangles of the visible tabs, from x on.
+void layout_tabs(CMFCRibbonBar* bar, QWidget* host, int x) {
+    const int n = bar->GetCategoryCount();
+    bar->m_tabRects.assign(static_cast<std::size_t>(n), CRect(0, 0, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        CMFCRibbonCategory* c = bar->GetCategory(i);
+        if (c == bar->GetMainCategory() || !c->IsVisible()) continue;
+        int w = host->fontMetrics().horizontalAdvance(to_qstring(AfxRibbonDisplayText(c->GetName()).GetString())) + 20;
+        bar->m_tabRects[static_cast<std::size_t>(i)] = CRect(x, 2, x + w, CMFCRibbonBar::tab_row_height);
+        x += w;
+    }
+}
+
+constexpr int kMdiButton = 22;
+
+// The buttons of a maximised MDI child: minimise, restore and close, in a
+// strip made once per bar.
+QWidget* mdi_strip(CMFCRibbonBar* bar, QWidget* host) {
+    if (!bar->m_mdi_ui) bar->m_mdi_ui = new ribbon_ui;
+    if (QWidget* strip = bar->m_mdi_ui->widget) return strip;
+    static const struct {
+        QStyle::StandardPixmap icon;
+        const char* tip;
+    } kButtons[CMFCRibbonBar::mdi_button_count] = {
+        {QStyle::SP_TitleBarMinButton, "Minimize"},
+        {QStyle::SP_TitleBarNormalButton, "Restore"},
+        {QStyle::SP_TitleBarCloseButton, "Close"},
+    };
+    auto* strip = new QWidget(host);
+    for (int i = 0; i < CMFCRibbonBar::mdi_button_count; ++i) {
+        auto* b = new QToolButton(strip);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setIcon(host->style()->standardIcon(kButtons[i].icon, nullptr, b));
+        b->setToolTip(kButtons[i].tip);
+        b->setAccessibleName(kButtons[i].tip);
+        b->setGeometry(i * kMdiButton, 0, kMdiButton, CMFCRibbonBar::tab_row_height - 4);
+        QObject::connect(b, &QToolButton::clicked, b, [bar, i] { bar->on_mdi_button(i); });
+    }
+    strip->resize(CMFCRibbonBar::mdi_button_count * kMdiButton, CMFCRibbonBar::tab_row_height - 4);
+    bar->m_mdi_ui->widget = strip;
+    return strip;
+}
+
+// The right end of the tab row: the maximised child's buttons, then the
+// bar's own tab-row elements right-aligned before them.
+void layout_tab_row_right(CMFCRibbonBar* bar, QWidget* host) {
+    int right = host->width() - 2;
+    for (CRect& rc : bar->m_mdiRects) rc.SetRectEmpty();
+    if (bar->maximized_child()) {
+        QWidget* strip = mdi_strip(bar, host);
+        right -= strip->width();
+        strip->move(right, 2);
+        strip->show();
+        strip->raise();
+        for (int i = 0; i < CMFCRibbonBar::mdi_button_count; ++i)
+            bar->m_mdiRects[i] = CRect(right + i * kMdiButton, 2, right + (i + 1) * kMdiButton,
+                                       CMFCRibbonBar::tab_row_height - 2);
+        right -= 4;
+    } else if (bar->m_mdi_ui && bar->m_mdi_ui->widget) {
+        bar->m_mdi_ui->widget->hide();
+    }
+    for (auto it = bar->tab_elements().rbegin(); it != bar->tab_elements().rend(); ++it) {
+        right -= fit_width(*it, host);
+        place(*it, host, right, 1, true);
+        right -= 2;
+    }
+}
+
+// The width of a panel's elements: columns of up to three rows, each as
+// wide as its widest element; a separator ends a column.
+int panel_content_width(CMFCRibbonPanel* p, QWidget* host) {
+    int row = 0, col_w = 0, content = 0;
+    for (CMFCRibbonBaseElement* e : p->elements()) {
+        if (!e->IsVisible()) continue;
+        int w = fit_width(e, host);
+        if (DYNAMIC_DOWNCAST(CMFCRibbonSeparator, e)) {
+            content += col_w + (col_w ? 4 : 0) + w;
+            row = 0;
+            col_w = 0;
+            continue;
+        }
+        col_w = std::max(col_w, w);
+        if (++row == 3) {
+            content += col_w + 4;
+            row = 0;
+            col_w = 0;
+        }
+    }
+    return content + col_w;
+}
+
+// Places the panel's elements column by column from (x, top).
+void place_panel_elements(CMFCRibbonPanel* p, QWidget* host, int x, int top) {
+    int ex = x + 4, ey = top + 2;
+    int row = 0, col_w = 0;
+    for (CMFCRibbonBaseElement* e : p->elements()) {
+        if (!e->IsVisible()) {
+            hide_tree(e);
+            continue;
+        }
+        if (DYNAMIC_DOWNCAST(CMFCRibbonSeparator, e)) {
+            ex += col_w + (col_w ? 4 : 0);
+            ex += place(e, host, ex, top + 2, true);
+            row = 0;
+            col_w = 0;
+            ey = top + 2;
+            continue;
+        }
+        col_w = std::max(col_w, place(e, host, ex, ey, true));
+        ey += kRowHeight + 2;
+        if (++row == 3) {
+            ex += col_w + 4;
+            row = 0;
+            col_w = 0;
+            ey = top + 2;
+        }
+    }
+}
+
+// The panels of category c: shown from left to right when it is the
+// shown tab (a panel that does not fit collapses into one button),
+// hidden otherwise.
+void layout_panels(CMFCRibbonBar* bar, CMFCRibbonCategory* c, QWidget* host) {
+    bool shown = c == bar->GetActiveCategory() && !bar->IsMinimized() && c != bar->GetMainCategory();
+    const int top = CMFCRibbonBar::tab_row_height + 2;
+    int px = 2;
+    for (CMFCRibbonPanel* p : c->panels()) {
+        if (!shown) {
+            if (p->m_ui && p->m_ui->widget) p->m_ui->widget->hide();
+            for (CMFCRibbonBaseElement* e : p->elements()) hide_tree(e);
+            continue;
+        }
+        if (!p->m_ui) p->m_ui = new ribbon_ui;
+        if (!p->m_ui->widget) p->m_ui->widget = new PanelWidget(host, p);
+        QWidget* frame = p->m_ui->widget;
+        int caption = frame->fontMetrics().horizontalAdvance(
+                          to_qstring(AfxRibbonDisplayText(p->GetName()).GetString())) + 12;
+        int pw = std::max(panel_content_width(p, host) + 8, caption);
+        bool collapse = px + pw > host->width() && host->width() > 0;
+        if (collapse) pw = std::max(caption, 48);
+        p->set_collapsed(collapse);
+        frame->setGeometry(px, top, pw, CMFCRibbonBar::panel_area_height - 4);
+        frame->show();
+        frame->lower();
+        if (collapse)
+            for (CMFCRibbonBaseElement* e : p->elements()) hide_tree(e);
+        else
+            place_panel_elements(p, host, px, top);
+        px += pw + 2;
+    }
+}
+
+}  // namespace
+
 void ribbon_layout(CMFCRibbonBar* bar) {
     window_record* r = bar && bar->m_hWnd ? table_get(bar->m_hWnd) : nullptr;
     if (!r || !r->widget) return;
     QWidget* host = r->widget;
-    const int width = host->width();
-    const int n = bar->GetCategoryCount();
-    bar->m_tabRects.assign(static_cast<std::size_t>(n), CRect(0, 0, 0, 0));
-
-    // The application button, then the visible tabs.
-    int x = 0;
-    if (CMFCRibbonApplicationButton* app = bar->GetApplicationButton()) {
-        ensure_widget(app, host);
-        auto* b = static_cast<QToolButton*>(app->m_ui->widget.data());
-        if (!b->menu()) {
-            b->setMenu(new QMenu(b));
-            b->setPopupMode(QToolButton::InstantPopup);
-        }
-        QMenu* m = b->menu();
-        m->clear();
-        if (CMFCRibbonCategory* main = bar->GetMainCategory())
-            for (CMFCRibbonPanel* p : main->panels())
-                for (CMFCRibbonBaseElement* e : p->elements()) {
-                    if (e->GetID() == 0) continue;
-                    QAction* a = m->addAction(to_qstring(AfxRibbonDisplayText(e->GetText()).GetString()));
-                    a->setEnabled(!e->IsDisabled());
-                    QObject::connect(a, &QAction::triggered, m, [e] { e->OnClick(); });
-                }
-        b->setStyleSheet("QToolButton { background: #1955a0; color: white; border: none; }");
-        int w = ribbon_text_width(AfxRibbonDisplayText(app->GetText())) + 24;
-        b->setGeometry(0, 0, w, CMFCRibbonBar::tab_row_height);
-        b->show();
-        x = w + 4;
-    }
-    for (int i = 0; i < n; ++i) {
-        CMFCRibbonCategory* c = bar->GetCategory(i);
-        if (c == bar->GetMainCategory() || !c->IsVisible()) continue;
-        int w = ribbon_text_width(AfxRibbonDisplayText(c->GetName()).GetString()) + 20;
-        bar->m_tabRects[static_cast<std::size_t>(i)] = CRect(x, 2, x + w, CMFCRibbonBar::tab_row_height);
-        x += w;
-    }
-    // Elements of the tab row, right-aligned.
-    int right = width - 2;
-    for (auto it = bar->tab_elements().rbegin(); it != bar->tab_elements().rend(); ++it) {
-        int w = (*it)->default_width();
-        right -= w;
-        place(*it, host, right, 1, true);
-        right -= 2;
-    }
-
-    // Panels of the shown tab; the rest hide.
-    const int top = CMFCRibbonBar::tab_row_height + 2;
-    for (int i = 0; i < n; ++i) {
-        CMFCRibbonCategory* c = bar->GetCategory(i);
-        bool shown = c == bar->GetActiveCategory() && !bar->IsMinimized() && c != bar->GetMainCategory();
-        int px = 2;
-        for (CMFCRibbonPanel* p : c->panels()) {
-            if (!shown) {
-                if (p->m_ui && p->m_ui->widget) p->m_ui->widget->hide();
-                for (CMFCRibbonBaseElement* e : p->elements()) hide_tree(e);
-                continue;
-            }
-            if (!p->m_ui) p->m_ui = new ribbon_ui;
-            if (!p->m_ui->widget) p->m_ui->widget = new PanelWidget(host, p);
-            // Columns of up to three rows.
-            std::vector<int> widths;
-            int row = 0, col_w = 0, content = 0;
-            for (CMFCRibbonBaseElement* e : p->elements()) {
-                if (!e->IsVisible()) continue;
-                int w = e->default_width();
-                if (DYNAMIC_DOWNCAST(CMFCRibbonSeparator, e)) {
-                    content += col_w + (col_w ? 4 : 0) + w;
-                    row = 0;
-                    col_w = 0;
-                    continue;
-                }
-                col_w = std::max(col_w, w);
-                if (++row == 3) {
-                    content += col_w + 4;
-                    row = 0;
-                    col_w = 0;
-                }
-            }
-            content += col_w;
-            int caption = ribbon_text_width(AfxRibbonDisplayText(p->GetName()).GetString()) + 12;
-            int pw = std::max(content + 8, caption);
-            // A panel that does not fit collapses into one button.
-            bool collapse = px + pw > width && width > 0;
-            if (collapse) pw = std::max(caption, 48);
-            p->set_collapsed(collapse);
-            p->m_ui->widget->setGeometry(px, top, pw, CMFCRibbonBar::panel_area_height - 4);
-            p->m_ui->widget->show();
-            p->m_ui->widget->lower();
-            if (collapse) {
-                for (CMFCRibbonBaseElement* e : p->elements()) hide_tree(e);
-            } else {
-                int ex = px + 4, ey = top + 2;
-                row = 0;
-                col_w = 0;
-                for (CMFCRibbonBaseElement* e : p->elements()) {
-                    if (!e->IsVisible()) {
-                        hide_tree(e);
-                        continue;
-                    }
-                    if (DYNAMIC_DOWNCAST(CMFCRibbonSeparator, e)) {
-                        ex += col_w + (col_w ? 4 : 0);
-                        place(e, host, ex, top + 2, true);
-                        ex += e->default_width();
-                        row = 0;
-                        col_w = 0;
-                        ey = top + 2;
-                        continue;
-                    }
-                    col_w = std::max(col_w, place(e, host, ex, ey, true));
-                    ey += kRowHeight + 2;
-                    if (++row == 3) {
-                        ex += col_w + 4;
-                        row = 0;
-                        col_w = 0;
-                        ey = top + 2;
-                    }
-                }
-            }
-            px += pw + 2;
-        }
-    }
+    layout_tabs(bar, host, layout_application_button(bar, host));
+    layout_tab_row_right(bar, host);
+    for (int i = 0; i < bar->GetCategoryCount(); ++i) layout_panels(bar, bar->GetCategory(i), host);
     host->update();
+}
+
+void ribbon_host_mdi_buttons(CMFCRibbonBar* bar, bool on) {
+    // A maximised child leaves its caption to the frame: its buttons move
+    // to the tab row and its title to the frame's ("title - [child]").
+    window_record* r = bar && bar->m_hWnd ? table_get(bar->m_hWnd) : nullptr;
+    if (r && r->widget) r->widget->window()->setAttribute(Qt::WA_CanHostQMdiSubWindowTitleBar, on);
 }
 
 }  // namespace mx
