@@ -12,6 +12,14 @@
 #   One GoogleTest program of every .cpp file of the calling folder, registered
 #   with CTest test by test.
 #
+# mx_gui_test(<target> [DEPS <targets...>] [RCGEN])
+#   One GoogleTest program of every .cpp file of the calling folder for the
+#   window layer: linked with the test kit (plat_testkit, whose main runs
+#   offscreen with the strict modal responder), registered test by test with
+#   QT_QPA_PLATFORM=offscreen and the LeakSanitizer suppressions of
+#   tests/lsan.supp. RCGEN hands the resource generator's path to the tests
+#   as MX_RCGEN and builds it first.
+#
 # mx_bench(<target> <source> [DEPS <targets...>])
 #   One Google Benchmark program, linked with the shared benchmark helpers
 #   (mx_benchutil, bench/common).
@@ -73,6 +81,21 @@ function(mx_test target)
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+function(mx_gui_test target)
+  cmake_parse_arguments(ARG "RCGEN" "" "DEPS" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${target} ${_srcs})
+  target_link_libraries(${target} PRIVATE plat_testkit ${ARG_DEPS} mx_testsupport GTest::gtest)
+  if(ARG_RCGEN)
+    target_compile_definitions(${target} PRIVATE MX_RCGEN="$<TARGET_FILE:rcgen>")
+    add_dependencies(${target} rcgen)
+  endif()
+  gtest_discover_tests(${target}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -9,8 +9,12 @@ Sources (public, read for names and values only; nothing else is copied):
     (Debian package mingw-w64-common, /usr/share/mingw-w64/include);
   - the X11 colour list rgb.txt (/usr/share/X11/rgb.txt).
 
-Usage: scripts/gen_nkconst.py [--include DIR] [--rgb FILE] [--out DIR]
-Not run by the build or CI; rerun by hand and commit the output.
+Usage: scripts/gen_nkconst.py [--include DIR] [--rgb FILE] [--out DIR] [--check]
+Not run by the build; rerun by hand and commit the output. `scripts/setup
+--gen` installs both sources. With --check the output goes to --out (the
+build tree) and is compared with the committed files; the exit status is 0
+when they are the same, 1 when they differ and 77 (skipped) when a source is
+not installed. The CTest test gen_nkconst runs that check.
 
 Choices where the public sources and the sections' fixed counts differ
 (each section must hold exactly the count below):
@@ -272,9 +276,19 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--include', default='/usr/share/mingw-w64/include')
     ap.add_argument('--rgb', default='/usr/share/X11/rgb.txt')
-    ap.add_argument('--out', default=os.path.join(os.path.dirname(__file__), '..', 'libs',
-                                                  'values'))
+    committed = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'libs', 'values')
+    ap.add_argument('--out', default=committed)
+    ap.add_argument('--check', action='store_true',
+                    help='write into --out and compare with the committed files')
     a = ap.parse_args()
+    if a.check:
+        for need, pkg in ((os.path.join(a.include, 'winuser.h'), 'mingw-w64-common'),
+                          (a.rgb, 'x11-common')):
+            if not os.path.isfile(need):
+                print('gen_nkconst: skipped: %s is missing (Debian package %s; '
+                      'scripts/setup --gen installs it)' % (need, pkg))
+                sys.exit(77)
+        os.makedirs(a.out, exist_ok=True)
     S = build(Headers(a.include), a.rgb)
     combos = oflag_combos()
     assert len(combos) == 280, len(combos)
@@ -324,6 +338,28 @@ def main():
     hdr += ['', '}  // namespace ckv::nkgen', '']
     open(os.path.join(a.out, 'kvconst_gen.h'), 'w').write('\n'.join(hdr))
     open(os.path.join(a.out, 'kvconst_gen.cpp'), 'w').write('\n'.join(src))
+    if a.check:
+        sys.exit(compare(a.out, committed))
+
+
+def compare(made, committed):
+    """0 when both generated files equal the committed ones, else 1 with the
+    first differing line of each file that differs."""
+    status = 0
+    for name in ('kvconst_gen.h', 'kvconst_gen.cpp'):
+        new = open(os.path.join(made, name)).read().split('\n')
+        old = open(os.path.join(committed, name)).read().split('\n')
+        if new == old:
+            print('gen_nkconst: %s is up to date' % name)
+            continue
+        status = 1
+        at = next((i for i, (x, y) in enumerate(zip(new, old)) if x != y), min(len(new), len(old)))
+        print('gen_nkconst: %s differs from the generator\'s output at line %d:' % (name, at + 1))
+        print('  committed: %s' % (old[at] if at < len(old) else '(end of file)'))
+        print('  generated: %s' % (new[at] if at < len(new) else '(end of file)'))
+    if status:
+        print('gen_nkconst: rerun scripts/gen_nkconst.py and commit libs/values/kvconst_gen.*')
+    return status
 
 
 if __name__ == '__main__':

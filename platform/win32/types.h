@@ -55,11 +55,16 @@ typedef LONG* PLONG;
 // ---- handles ------------------------------------------------------------
 // Handles are distinct pointer types that hold a 31-bit id; they are never
 // dereferenced. A handle survives a round trip through a 32-bit long.
-#define MX_DECLARE_HANDLE(name) \
-    struct name##__ {           \
-        int unused;             \
-    };                          \
-    typedef struct name##__* name
+// MX_DECLARE_HANDLE(H) makes the handle type H and the struct mx_handle_H it
+// points to: mx_handle_HWND, mx_handle_HDC, mx_handle_HINSTANCE, mx_handle_HKEY,
+// mx_handle_HTREEITEM, mx_handle_HIMAGELIST, mx_handle_HMENU, mx_handle_HICON,
+// mx_handle_HCURSOR, mx_handle_HFONT, mx_handle_HBITMAP, mx_handle_HBRUSH,
+// mx_handle_HPEN, mx_handle_HRGN.
+#define MX_DECLARE_HANDLE(name)    \
+    struct mx_handle_##name {      \
+        int unused;                \
+    };                             \
+    typedef struct mx_handle_##name* name
 MX_DECLARE_HANDLE(HWND);
 MX_DECLARE_HANDLE(HDC);
 MX_DECLARE_HANDLE(HINSTANCE);

@@ -9,10 +9,10 @@
 // pointer needs no unlocking and FreeResource does nothing.
 #include "win32/types.h"
 
-struct HRSRC__ {
+struct mx_handle_HRSRC {
     int unused;
 };
-typedef HRSRC__* HRSRC;
+typedef mx_handle_HRSRC* HRSRC;
 
 #ifndef MAKEINTRESOURCEA
 #define MAKEINTRESOURCEA(i) (reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))

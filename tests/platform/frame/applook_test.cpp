@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../win32/xdg_env.h"
+#include "xdg_env.h"
 #include "client/client_ids.h"
 #include "mfc/frame/dockpane.h"
 #include "mfc/frame/framewnd.h"

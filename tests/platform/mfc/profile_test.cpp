@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../win32/xdg_env.h"
+#include "xdg_env.h"
 #include "mfc/wnd/winapp.h"
 #include "win32/registry.h"
 
