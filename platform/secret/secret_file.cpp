@@ -4,17 +4,18 @@
 // rename, under a lock on "secrets.lock", because the client and the
 // notifier share the folder.
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "secret/secret.h"
 #include "secret/secret_store.h"
+#include "win32/filelock.h"
 #include "win32/folders.h"
 #include "win32/log.h"
 #include "win32/path.h"
@@ -148,28 +149,16 @@ public:
             return;
         }
         path_ = hostpath(secret_file_path());
-        std::string lock = path_ + ".lock";
-        fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd_ < 0) return;
-        while (flock(fd_, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                ::close(fd_);
-                fd_ = -1;
-                return;
-            }
-        }
-    }
-    ~locked_store() {
-        if (fd_ >= 0) ::close(fd_);  // also drops the lock
+        lock_.emplace(path_ + ".lock");
     }
     locked_store(const locked_store&) = delete;
     locked_store& operator=(const locked_store&) = delete;
-    bool ok() const { return fd_ >= 0; }
+    bool ok() const { return lock_ && lock_->held(); }
     const std::string& path() const { return path_; }
 
 private:
     std::string path_;
-    int fd_ = -1;
+    std::optional<file_lock> lock_;
 };
 
 }  // namespace

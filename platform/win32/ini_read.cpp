@@ -1,11 +1,12 @@
 #include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "win32/ini.h"
 #include "win32/ini_store.h"
 #include "win32/lasterror.h"
-#include "win32/path.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ DWORD copy_list(const std::vector<std::string>& names, LPSTR buf, DWORD size) {
     return used;
 }
 
-DWORD copy_value(const std::string& v, LPSTR buf, DWORD size) {
+DWORD copy_value(std::string_view v, LPSTR buf, DWORD size) {
     if (!buf || size == 0) return 0;
     if (v.size() >= size) {
         std::memcpy(buf, v.data(), size - 1);
@@ -43,7 +44,8 @@ DWORD copy_value(const std::string& v, LPSTR buf, DWORD size) {
         SetLastError(ERROR_MORE_DATA);
         return size - 1;
     }
-    std::memcpy(buf, v.c_str(), v.size() + 1);
+    std::memcpy(buf, v.data(), v.size());
+    buf[v.size()] = '\0';
     return static_cast<DWORD>(v.size());
 }
 
@@ -52,29 +54,27 @@ DWORD copy_value(const std::string& v, LPSTR buf, DWORD size) {
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defval, LPSTR buf, DWORD size,
                                LPCSTR file) {
     SetLastError(ERROR_SUCCESS);
-    win32::ini::doc d;
-    std::string hp = win32::hostpath(file);
-    bool found = !hp.empty() && win32::ini::load(hp, &d);
+    bool found = false;
+    std::shared_ptr<const win32::ini::parsed> f = win32::ini::read(file, &found);
     if (!found) SetLastError(ERROR_FILE_NOT_FOUND);
-    if (!section) return copy_list(d.section_names(), buf, size);
-    int sec = d.find_section(section);
-    if (!key) return copy_list(d.key_names(sec), buf, size);
-    int k = d.find_key(sec, key);
-    if (k >= 0) return copy_value(d.value_at(k), buf, size);
+    if (!section) return copy_list(f->lines().section_names(), buf, size);
+    if (!key) return copy_list(f->lines().key_names(f->find_section(section)), buf, size);
+    int k = f->find_key(section, key);
+    if (k >= 0) return copy_value(f->value_at(k), buf, size);
     // The default loses its trailing blanks, as Windows strips them.
-    std::string def = defval ? defval : "";
-    while (!def.empty() && (def.back() == ' ' || def.back() == '\t')) def.pop_back();
+    std::string_view def = defval ? defval : "";
+    while (!def.empty() && (def.back() == ' ' || def.back() == '\t')) def.remove_suffix(1);
     if (found) SetLastError(ERROR_FILE_NOT_FOUND);
     return copy_value(def, buf, size);
 }
 
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defval, LPCSTR file) {
-    win32::ini::doc d;
-    std::string hp = win32::hostpath(file);
-    if (hp.empty() || !section || !key || !win32::ini::load(hp, &d)) return static_cast<UINT>(defval);
-    int k = d.find_key(d.find_section(section), key);
+    if (!section || !key) return static_cast<UINT>(defval);
+    bool found = false;
+    std::shared_ptr<const win32::ini::parsed> f = win32::ini::read(file, &found);
+    int k = found ? f->find_key(section, key) : -1;
     if (k < 0) return static_cast<UINT>(defval);
-    std::string v = d.value_at(k);
+    std::string_view v = f->value_at(k);
     std::size_t i = 0;
     bool neg = false;
     if (i < v.size() && (v[i] == '-' || v[i] == '+')) neg = v[i++] == '-';

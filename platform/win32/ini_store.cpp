@@ -1,7 +1,6 @@
 #include "win32/ini_store.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <map>
 #include <mutex>
 
+#include "win32/filelock.h"
 #include "win32/ini.h"
 #include "win32/lasterror.h"
 #include "win32/path.h"
@@ -21,6 +21,7 @@ namespace {
 
 std::mutex g_batch_lock;
 std::map<std::string, std::vector<change>> g_batches;  // host path -> pending changes
+std::atomic<int> g_live_batches{0};                    // g_batches.size(), read without the lock
 
 bool read_all(int fd, std::string* out) {
     char buf[65536];
@@ -48,15 +49,6 @@ bool write_all(int fd, const std::string& bytes) {
     return true;
 }
 
-bool read_file(const std::string& hpath, std::string* bytes) {
-    int fd = ::open(hpath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && read_all(fd, bytes);
-    ::close(fd);
-    return ok;
-}
-
 void split(const std::string& path, std::string* dir, std::string* name) {
     std::string::size_type cut = path.find_last_of('/');
     if (cut == std::string::npos) {
@@ -68,45 +60,29 @@ void split(const std::string& path, std::string* dir, std::string* name) {
     }
 }
 
-// Holds an exclusive flock on ".<name>.lock" beside the file.
-class file_lock {
-public:
-    explicit file_lock(const std::string& dir, const std::string& name) {
-        std::string lp = dir + "/." + name + ".lock";
-        fd_ = ::open(lp.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd_ < 0) return;
-        while (flock(fd_, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                ::close(fd_);
-                fd_ = -1;
-                return;
-            }
-        }
-    }
-    ~file_lock() {
-        if (fd_ >= 0) ::close(fd_);  // closing releases the flock
-    }
-    bool held() const { return fd_ >= 0; }
-
-private:
-    int fd_ = -1;
-};
-
 std::atomic<unsigned> g_tmp_serial{0};
 
 }  // namespace
 
-bool load(const std::string& hpath, doc* d) {
-    std::string bytes;
-    bool found = read_file(hpath, &bytes);
-    d->parse(bytes);
+bool read_file(const std::string& hpath, std::string* bytes, struct stat* st) {
+    int fd = ::open(hpath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = fstat(fd, st) == 0 && S_ISREG(st->st_mode) && read_all(fd, bytes);
+    ::close(fd);
+    return ok;
+}
+
+std::shared_ptr<const parsed> read(const char* file, bool* found) {
+    thread_local std::string hpath;  // keeps its room from read to read
+    std::shared_ptr<const parsed> on_disk = cached(file, &hpath, found);
+    if (hpath.empty() || g_live_batches.load() == 0) return on_disk;
     std::lock_guard<std::mutex> guard(g_batch_lock);
     auto it = g_batches.find(hpath);
-    if (it != g_batches.end()) {
-        for (const change& c : it->second) d->apply(c);
-        found = found || !it->second.empty();
-    }
-    return found;
+    if (it == g_batches.end() || it->second.empty()) return on_disk;
+    doc d = on_disk->lines();
+    for (const change& c : it->second) d.apply(c);
+    *found = true;
+    return std::make_shared<const parsed>(std::move(d));
 }
 
 bool batch_collect(const std::string& hpath, const change& c) {
@@ -130,7 +106,7 @@ bool rewrite(const std::string& hpath, const std::vector<change>& changes) {
     }
     std::string dir, name;
     split(target, &dir, &name);
-    file_lock lock(dir, name);
+    file_lock lock(dir + "/." + name + ".lock");
     if (!lock.held()) return fail_errno();
 
     std::string bytes;
@@ -140,7 +116,7 @@ bool rewrite(const std::string& hpath, const std::vector<change>& changes) {
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
-    if (existed && !read_file(target, &bytes)) return fail_errno();
+    if (existed && !read_file(target, &bytes, &st)) return fail_errno();
     doc d;
     d.parse(bytes);
     bool changed = false;
@@ -176,8 +152,11 @@ bool rewrite(const std::string& hpath, const std::vector<change>& changes) {
     if (!ok) {
         ::unlink(tmp.c_str());
         SetLastError(error_from_errno(err));
+        return false;
     }
-    return ok;
+    forget(hpath);
+    if (target != hpath) forget(target);
+    return true;
 }
 
 }  // namespace win32::ini
@@ -188,6 +167,7 @@ IniBatch::IniBatch(const char* file) : path_(hostpath(file)) {
     if (path_.empty()) return;
     std::lock_guard<std::mutex> guard(ini::g_batch_lock);
     owner_ = ini::g_batches.emplace(path_, std::vector<ini::change>{}).second;
+    if (owner_) ++ini::g_live_batches;
 }
 
 IniBatch::~IniBatch() {
@@ -195,6 +175,7 @@ IniBatch::~IniBatch() {
     if (!owner_) return;
     std::lock_guard<std::mutex> guard(ini::g_batch_lock);
     ini::g_batches.erase(path_);
+    --ini::g_live_batches;
 }
 
 bool IniBatch::commit() {

@@ -4,7 +4,7 @@
 #include "win32/path.h"
 
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
-    if (!section && !key && !value) return TRUE;  // "flush the cache": nothing is cached
+    if (!section && !key && !value) return TRUE;  // "flush the cache": no write is held back
     if (!section || !file) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace win32 {
 namespace {
@@ -26,6 +27,18 @@ bool find_ignoring_case(const std::string& dir, const std::string& name, std::st
     return any;
 }
 
+inline bool separator(char c) { return c == '\\' || c == '/'; }
+
+// A root that exists only on Windows: a drive letter ("C:\\x"), or two
+// separators in front, either slash in any mix: a network share
+// ("\\\\server\\share"), a long or device path ("\\\\?\\C:\\x",
+// "\\\\.\\COM1").
+bool windows_root(const char* path) {
+    bool letter = (path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z');
+    if (letter && path[1] == ':') return true;
+    return separator(path[0]) && separator(path[1]);
+}
+
 }  // namespace
 
 bool name_ieq(const char* a, const char* b) noexcept {
@@ -39,13 +52,15 @@ bool name_ieq(const char* a, const char* b) noexcept {
 bool hostpath_text(const char* path, std::string* out) {
     out->clear();
     if (!path) return true;
-    if (((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) && path[1] == ':')
-        return false;
+    if (windows_root(path)) return false;
+    out->resize(std::strlen(path));
+    std::size_t n = 0;
     for (const char* p = path; *p; ++p) {
         char c = (*p == '\\') ? '/' : *p;
-        if (c == '/' && !out->empty() && out->back() == '/') continue;
-        out->push_back(c);
+        if (c == '/' && n > 0 && (*out)[n - 1] == '/') continue;
+        (*out)[n++] = c;
     }
+    out->resize(n);
     return true;
 }
 

@@ -127,9 +127,9 @@ bool key_exists(const std::string& path) {
     if (path.find('\\') == std::string::npos) return true;  // a root
     for (const std::string& k : system_keys())
         if (is_prefix_ci(path, k)) return true;
-    ini::doc d;
-    ini::load(hostpath(registry_file()), &d);
-    for (const std::string& s : d.section_names())
+    bool found = false;
+    auto f = ini::read(registry_file().c_str(), &found);
+    for (const std::string& s : f->lines().section_names())
         if (is_prefix_ci(path, s)) return true;
     return false;
 }
@@ -142,11 +142,12 @@ int hexval(char c) {
 }
 
 bool stored_value(const std::string& path, const std::string& name, value* out) {
-    ini::doc d;
-    if (!ini::load(hostpath(registry_file()), &d)) return false;
-    int k = d.find_key(d.find_section(path), name.empty() ? "@" : name);
+    bool found = false;
+    auto f = ini::read(registry_file().c_str(), &found);
+    if (!found) return false;
+    int k = f->find_key(path.c_str(), name.empty() ? "@" : name.c_str());
     if (k < 0) return false;
-    std::string t = d.value_at(k);
+    std::string t(f->value_at(k));
     if (t.compare(0, 3, "sz:") == 0) {
         *out = sz(t.substr(3));
         return true;

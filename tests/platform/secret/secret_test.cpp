@@ -9,40 +9,30 @@
 
 #include <gtest/gtest.h>
 
+#include "envvar.h"
+#include "platformlog.h"
 #include "tempdir.h"
 #include "win32/folders.h"
-#include "win32/log.h"
 
 namespace {
-
-std::vector<std::string> g_lines;
-void capture(const char* line) { g_lines.push_back(line); }
 
 // The file store in a fresh configuration folder; every log line kept.
 class SecretFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        had_ = old != nullptr;
-        if (old) saved_ = old;
-        setenv("XDG_CONFIG_HOME", (dir_.path() + "/config").c_str(), 1);
         win32::set_secret_backend(win32::secret_backend::file);
-        g_lines.clear();
-        win32::set_log_hook(&capture);
+        mxtest::PlatformLog::start();
     }
     void TearDown() override {
-        win32::set_log_hook(nullptr);
+        mxtest::PlatformLog::stop();
         win32::set_secret_backend(win32::secret_backend::automatic);
-        if (had_) setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
-        else unsetenv("XDG_CONFIG_HOME");
     }
     static mode_t mode_of(const std::string& p) {
         struct stat st;
         return lstat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : 07777;
     }
     mxtest::TempDir dir_;
-    std::string saved_;
-    bool had_ = false;
+    mxtest::EnvVar config_{"XDG_CONFIG_HOME", (dir_.path() + "/config").c_str()};
 };
 
 TEST_F(SecretFile, PutGetEraseTable) {
@@ -120,27 +110,22 @@ TEST_F(SecretFile, SecretNeverReachesTheLogNorLiesInPlainText) {
     // Failures log: a folder in the way of the file's new copy.
     ASSERT_EQ(mkdir((win32::secret_file_path() + ".new").c_str(), 0700), 0);
     EXPECT_FALSE(win32::secret_put("proxy", secret + "2"));
-    EXPECT_FALSE(g_lines.empty());  // the failure was logged...
-    for (const std::string& line : g_lines) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    EXPECT_FALSE(mxtest::PlatformLog::lines().empty());  // the failure was logged...
+    for (const std::string& line : mxtest::PlatformLog::lines()) EXPECT_EQ(line.find(secret), std::string::npos) << line;
     EXPECT_EQ(mxtest::TempDir::read(win32::secret_file_path()).find(secret), std::string::npos);
     ASSERT_TRUE(win32::secret_get("proxy", &v));  // ...and the old value stands
     EXPECT_EQ(v, secret);
 }
 
 TEST_F(SecretFile, EnvironmentForcesTheFile) {
-    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    std::string saved_bus = bus ? bus : "";
     // A bus address that leads nowhere would make the service fail; the
     // switch must keep the store away from it.
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
-    setenv("MEROVANIX_SECRET_STORE", "file", 1);
+    mxtest::EnvVar bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    mxtest::EnvVar store("MEROVANIX_SECRET_STORE", "file");
     win32::set_secret_backend(win32::secret_backend::automatic);
     EXPECT_TRUE(win32::secret_put("k", "v"));
     EXPECT_EQ(access(win32::secret_file_path().c_str(), F_OK), 0);
     EXPECT_TRUE(win32::secret_erase("k"));
-    unsetenv("MEROVANIX_SECRET_STORE");
-    if (bus) setenv("DBUS_SESSION_BUS_ADDRESS", saved_bus.c_str(), 1);
-    else unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 }  // namespace

@@ -6,35 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "clipboard.h"
 #include "win32/ui.h"
 
 namespace {
 
-HGLOBAL block_of(const std::string& bytes, bool terminate) {
-    HGLOBAL g = GlobalAlloc(GHND, bytes.size() + (terminate ? 1 : 0));
-    if (char* p = static_cast<char*>(GlobalLock(g))) std::memcpy(p, bytes.data(), bytes.size());
-    GlobalUnlock(g);
-    return g;
-}
-
-bool put(UINT format, const std::string& bytes) {
-    if (!OpenClipboard(nullptr)) return false;
-    HANDLE ok = SetClipboardData(format, block_of(bytes, format != CF_DIB));
-    CloseClipboard();
-    return ok != nullptr;
-}
-
-bool get(UINT format, std::string* out) {
-    if (!OpenClipboard(nullptr)) return false;
-    HANDLE h = GetClipboardData(format);
-    if (h) {
-        const char* p = static_cast<const char*>(GlobalLock(h));
-        *out = format == CF_DIB ? std::string(p, GlobalSize(h)) : std::string(p);
-        GlobalUnlock(h);
-    }
-    CloseClipboard();
-    return h != nullptr;
-}
+using mxtest::clipboard_block;
+using mxtest::clipboard_get;
+using mxtest::clipboard_put;
 
 TEST(NullClipboard, FormatsRoundTrip) {
     win32::set_ui_table(nullptr);
@@ -57,16 +36,16 @@ TEST(NullClipboard, FormatsRoundTrip) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.bytes);
         win32::reset_null_backend();
-        ASSERT_TRUE(put(r.set_as, r.bytes));
+        ASSERT_TRUE(clipboard_put(r.set_as, r.bytes));
         EXPECT_EQ(IsClipboardFormatAvailable(r.read_as) != FALSE, r.readable);
         std::string back;
-        EXPECT_EQ(get(r.read_as, &back), r.readable);
+        EXPECT_EQ(clipboard_get(r.read_as, &back), r.readable);
         if (r.readable) EXPECT_EQ(back, r.bytes);
     }
     // A format the clipboard does not keep is refused and the block stays
     // the caller's.
     ASSERT_TRUE(OpenClipboard(nullptr));
-    HGLOBAL g = block_of("x", true);
+    HGLOBAL g = clipboard_block("x", true);
     EXPECT_EQ(SetClipboardData(CF_BITMAP, g), nullptr);
     EXPECT_EQ(GlobalFree(g), nullptr);
     EXPECT_TRUE(CloseClipboard());
@@ -75,8 +54,8 @@ TEST(NullClipboard, FormatsRoundTrip) {
 TEST(NullClipboard, TextAndImageLiveSideBySideUntilEmptied) {
     win32::set_ui_table(nullptr);
     win32::reset_null_backend();
-    ASSERT_TRUE(put(CF_DIB, std::string(40, '\x01')));
-    ASSERT_TRUE(put(CF_TEXT, "caption"));
+    ASSERT_TRUE(clipboard_put(CF_DIB, std::string(40, '\x01')));
+    ASSERT_TRUE(clipboard_put(CF_TEXT, "caption"));
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
     ASSERT_TRUE(OpenClipboard(nullptr));

@@ -1,10 +1,15 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +156,96 @@ TEST(IniWrite, BatchWritesOnceAndReadsSeePendingChanges) {
     }
     EXPECT_EQ(get(f, "S", "k38", ""), "v");
     EXPECT_EQ(get(f, "S", "a", ""), "1");
+}
+
+// Every way a file can change shows in the next read, also once the file
+// has been read before and is kept in memory.
+TEST(IniRead, SeesEveryChangeOfTheFile) {
+    mxtest::TempDir td;
+    enum how { same_size_new_mtime, longer_old_mtime, same_size_old_mtime, renamed_over_old_mtime, through_api };
+    struct { const char* name; how h; const char* now; } cases[] = {
+        {"a.ini", same_size_new_mtime, "new1"},     // in place, the modification time set to differ
+        {"b.ini", longer_old_mtime, "newer"},       // in place, another size, the old modification time
+        {"c.ini", same_size_old_mtime, "new3"},     // in place, same size and modification time
+        {"d.ini", renamed_over_old_mtime, "new4"},  // another file renamed over it, same size and time
+        {"e.ini", through_api, "new5"},
+    };
+    auto body = [](const char* v) { return std::string("[S]\r\nk=") + v + "\r\n"; };
+    auto set_mtime = [](const std::string& f, timespec t) {
+        timespec times[2] = {{0, UTIME_OMIT}, t};
+        ASSERT_EQ(utimensat(AT_FDCWD, f.c_str(), times, 0), 0);
+    };
+    for (auto& c : cases) td.write(c.name, body("old1"));
+    // Let the files' change times age past the clock's tick, so the first
+    // reads are kept.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (auto& c : cases) {
+        std::string f = td.file(c.name);
+        ASSERT_EQ(get(f, "S", "k", ""), "old1") << c.name;
+        struct stat before;
+        ASSERT_EQ(stat(f.c_str(), &before), 0);
+        switch (c.h) {
+            case same_size_new_mtime:
+                td.write(c.name, body(c.now));
+                set_mtime(f, {before.st_mtim.tv_sec + 1, before.st_mtim.tv_nsec});
+                break;
+            case longer_old_mtime:
+            case same_size_old_mtime:
+                td.write(c.name, body(c.now));
+                set_mtime(f, before.st_mtim);
+                break;
+            case renamed_over_old_mtime: {
+                std::string next = td.write("next.tmp", body(c.now));
+                set_mtime(next, before.st_mtim);
+                ASSERT_EQ(::rename(next.c_str(), f.c_str()), 0);
+                break;
+            }
+            case through_api: ASSERT_TRUE(WritePrivateProfileStringA("S", "k", c.now, f.c_str())); break;
+        }
+        EXPECT_EQ(get(f, "S", "k", ""), c.now) << c.name;
+        EXPECT_EQ(GetPrivateProfileIntA("S", "k", 7, f.c_str()), 0u) << c.name;
+    }
+    // A file that goes away reads as missing.
+    std::string gone = td.file("a.ini");
+    ASSERT_EQ(::unlink(gone.c_str()), 0);
+    EXPECT_EQ(get(gone, "S", "k", "none"), "none");
+}
+
+// The first of equal names wins, as in a walk of the lines, also for names
+// longer than the usual.
+TEST(IniRead, DuplicateAndLongNames) {
+    mxtest::TempDir td;
+    std::string longkey(300, 'k');
+    std::string f = td.write("d.ini", "k=0\n[A]\nk=1\nK=2\n[ a ]\nk=3\nj=4\n[B]\n" + longkey + "=long\n");
+    struct { const char* s; const char* k; const char* want; } cases[] = {
+        {"A", "k", "1"},      {"a", " K ", "1"},  {"A", "j", "-"},  // a repeated head adds nothing
+        {"B", "k", "-"},      {"", "k", "-"},     // a key before the first head is in no section
+    };
+    for (auto& c : cases) EXPECT_EQ(get(f, c.s, c.k, "-"), c.want) << c.s << "/" << c.k;
+    std::string upper(300, 'K');
+    EXPECT_EQ(get(f, "b", upper.c_str(), "-"), "long");
+}
+
+// Readers on several threads while another thread writes: each read answers
+// a value that was in the file, and the last write is seen by all.
+TEST(IniRead, ThreadsShareTheKeptFile) {
+    mxtest::TempDir td;
+    std::string f = td.write("t.ini", "[S]\r\nk=0\r\n");
+    constexpr int kWrites = 20;
+    std::atomic<bool> bad{false};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 4; ++r)
+        readers.emplace_back([&] {
+            for (int i = 0; i < 300; ++i) {
+                UINT v = GetPrivateProfileIntA("S", "k", -1, f.c_str());
+                if (v > static_cast<UINT>(kWrites)) bad = true;
+            }
+        });
+    for (int i = 1; i <= kWrites; ++i)
+        ASSERT_TRUE(WritePrivateProfileStringA("S", "k", std::to_string(i).c_str(), f.c_str()));
+    for (std::thread& t : readers) t.join();
+    EXPECT_FALSE(bad);
+    EXPECT_EQ(GetPrivateProfileIntA("S", "k", -1, f.c_str()), static_cast<UINT>(kWrites));
 }
 
 }  // namespace

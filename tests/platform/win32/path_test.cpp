@@ -1,5 +1,8 @@
 #include "win32/path.h"
 
+#include "win32/files.h"
+#include "win32/lasterror.h"
+
 #include <gtest/gtest.h>
 
 #include "tempdir.h"
@@ -12,9 +15,30 @@ TEST(HostPath, TurnsBackslashesAndCollapsesRuns) {
         {"/abs/path", "/abs/path"},
         {"C:\\windows\\system32\\ping.exe", ""},  // drive letters name nothing
         {"c:", ""},
+        {"\\\\server\\share\\f.txt", ""},  // network shares and long or device paths name nothing
+        {"\\\\?\\C:\\x", ""},
+        {"\\\\.\\COM1", ""},
+        {"//server/share", ""},
+        {"//?/C:/x", ""},
+        {"\\/server/share", ""},
+        {"/\\server\\share", ""},
         {"", ""},
     };
     for (auto& c : cases) EXPECT_EQ(win32::hostpath(c.in), c.out) << c.in;
+    // Put in front of an existing file, each form fails the call as a drive
+    // letter does.
+    mxtest::TempDir td;
+    std::string f = td.write("f.txt", "x");
+    std::string back = f;
+    for (char& ch : back) ch = ch == '/' ? '\\' : ch;
+    ASSERT_NE(GetFileAttributesA(f.c_str()), INVALID_FILE_ATTRIBUTES);
+    ASSERT_EQ(GetFileAttributesA(("C:" + back).c_str()), INVALID_FILE_ATTRIBUTES);
+    const DWORD refused = GetLastError();
+    for (const std::string& p : {"/" + f, "\\" + back, "\\\\?" + back, "\\\\." + back, "//?" + f}) {
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(GetFileAttributesA(p.c_str()), INVALID_FILE_ATTRIBUTES) << p;
+        EXPECT_EQ(GetLastError(), refused) << p;
+    }
     EXPECT_EQ(win32::hostpath(static_cast<const char*>(nullptr)), "");
 }
 

@@ -3,26 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include "envvar.h"
+#include "platformlog.h"
 #include "win32/lasterror.h"
 #include "win32/locale.h"
-#include "win32/log.h"
 #include "win32/ui.h"
 
 namespace {
 
-std::string g_last_log;
-void capture(const char* line) { g_last_log = line; }
-
 TEST(NullBackend, AnswersWithoutWindows) {
     win32::set_ui_table(nullptr);
-    win32::set_log_hook(capture);
+    mxtest::PlatformLog::start();
     struct { UINT type; int want; } boxes[] = {
         {MB_OK, IDOK}, {MB_YESNO, IDYES}, {MB_YESNO | MB_DEFBUTTON2, IDNO},
         {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL}, {MB_OKCANCEL | MB_ICONQUESTION, IDOK},
     };
     for (auto& b : boxes) EXPECT_EQ(MessageBoxA(nullptr, "text", "caption", b.type), b.want) << b.type;
-    EXPECT_NE(g_last_log.find("caption"), std::string::npos);
-    win32::set_log_hook(nullptr);
+    mxtest::PlatformLog::stop();
+    ASSERT_FALSE(mxtest::PlatformLog::lines().empty());
+    EXPECT_NE(mxtest::PlatformLog::lines().back().find("caption"), std::string::npos);
 
     char buf[16] = "junk";
     HWND w = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x1234));
@@ -65,9 +64,7 @@ TEST(Locale, ShortDatePictures) {
 }
 
 TEST(Locale, FallbacksInTheCLocale) {
-    std::string saved = getenv("LC_ALL") ? getenv("LC_ALL") : "";
-    bool had = getenv("LC_ALL") != nullptr;
-    setenv("LC_ALL", "C", 1);
+    mxtest::EnvVar lc_all("LC_ALL", "C");
     char buf[41];
     EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, buf, sizeof buf), 11);
     EXPECT_STREQ(buf, "dd/MM/yyyy");
@@ -78,8 +75,6 @@ TEST(Locale, FallbacksInTheCLocale) {
     EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, nullptr, 0), 11);
     EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, buf, 5), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
-    if (had) setenv("LC_ALL", saved.c_str(), 1);
-    else unsetenv("LC_ALL");
 }
 
 }  // namespace
