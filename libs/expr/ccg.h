@@ -19,11 +19,9 @@
 #include "expr/kit.h"
 #include "expr/prog.h"
 #include "expr/scope.h"
+#include "textutil/logsink_fwd.h"
 #include "values/kvtypes.h"
 
-namespace clxl {
-class cbase;
-}
 namespace cmrf {
 class cbase;
 }

@@ -85,6 +85,16 @@ public:
     cex& operator=(const cex&) = delete;
 
     // ---- the opcode handlers, in opcode order -------------------------------
+    // Names made by MX_EV_DECL over MX_EV_OPS (expr/opdefs.h):
+    //   x_op0 x_stop x_ill x_mone x_zero x_pone x_true x_false x_nav x_nul x_err x_sci x_ssi
+    //   x_sii x_sli x_sLi x_sfi x_sdi x_sqi x_pdi x_pci x_dai x_sti x_sui x_swi x_mbi x_nni
+    //   x_dup x_pop x_pope x_xor x_ior x_and x_shl x_shr x_cmp x_clt x_cle x_ceq x_cge x_cgt
+    //   x_cne x_add x_sub x_mul x_div x_mod x_pge x_pce x_pow x_mft x_mcmp x_jr x_jrf x_jrt
+    //   x_jrft x_jrcmp x_neg x_inv x_not x_gcr x_gcv x_ggr x_ggv x_glr x_glv x_gxr x_gxv x_gpr
+    //   x_gpv x_rtov x_asgn x_aadd x_asub x_amul x_adiv x_amod x_apge x_apce x_apwr x_aand
+    //   x_aior x_axor x_ashl x_ashr x_nmc x_ljr x_vrf x_vrf0 x_vrf1 x_vrf2 x_vrf3 x_vrf4 x_vrf5
+    //   x_vrf6 x_vrf7 x_vrf8 x_vrf9 x_linc x_ldec x_rinc x_rdec x_xpu0 x_xpu2 x_incr x_decr
+    //   x_lentr x_lwipe x_lquit x_parc x_parj x_gcol x_scol x_op2
 #define MX_EV_DECL(num, name, ...) virtual void x_##name() noexcept;
     MX_EV_OPS(MX_EV_DECL)
 #undef MX_EV_DECL

@@ -14,9 +14,7 @@
 // count for c and p), max the highest mark since the last reset.
 #include <cstdint>
 
-namespace clxl {
-class cbase;
-}
+#include "textutil/logsink_fwd.h"
 
 namespace cev {
 

@@ -70,6 +70,7 @@ int argipfx(const char* text, const char* pfx, const char** rest) noexcept {
     return prefix(text, pfx, rest, true);
 }
 
+// Define the argeq and argieq overloads declared by MX_ARG_DECL1 and MX_ARG_DECL2 in argmatch.h.
 #define MX_ARG_DEF1(T)                                                                 \
     int argeq(const char* word, const char* keyword, T* a, va_list* ap) noexcept {     \
         if (!streq(word, keyword)) return 0;                                           \

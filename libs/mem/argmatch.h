@@ -30,6 +30,8 @@ int argipfx(const char* text, const char* prefix, const char** rest) noexcept;
     X(T1, unsigned short) X(T1, unsigned int) X(T1, unsigned long) X(T1, float)            \
     X(T1, double) X(T1, long double) X(T1, void*) X(T1, argfn_t)
 
+// MX_ARG_DECL1 and MX_ARG_DECL2 make the overloads of argeq and argieq for each type of
+// MX_ARG_TYPES and each pair of them (defined in argmatch.cpp).
 #define MX_ARG_DECL1(T)                                                       \
     int argeq(const char* word, const char* keyword, T* a, va_list* ap) noexcept; \
     int argieq(const char* word, const char* keyword, T* a, va_list* ap) noexcept;

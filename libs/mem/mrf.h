@@ -13,9 +13,7 @@
 // Not thread-safe: counts and statistics are plain numbers.
 #include <cstdint>
 
-namespace clxl {
-class cbase;
-}
+#include "textutil/logsink_fwd.h"
 
 namespace cmrf {
 

@@ -65,6 +65,7 @@ char* list(char* out, int room, const E* items, int n, int max, const char* styl
 
 }  // namespace
 
+// Defines the vislist overloads declared by MX_VISLIST_DECLARE in visprint.h.
 #define MX_VISLIST_DEFINE(E)                                                                  \
     char* vislist(char* out, int room, E const* items, int n, int max, const char* style)    \
         noexcept {                                                                            \

@@ -57,6 +57,8 @@ char* visval(char* out, void (*v)()) noexcept;           // pc: vispd
 // the quote style for sc (and char), "{}" for uc, "{ , }" otherwise; a null
 // style is the default. room >= 0 is the buffer's size: the text is cut to
 // room-1 characters and terminated; room < 0 trusts the buffer.
+// MX_VISLIST_DECLARE makes the six overloads of vislist for each element type below (defined in
+// vislist.cpp).
 #define MX_VISLIST_DECLARE(E)                                                                \
     char* vislist(char* out, int room, E const* items, int n, int max, const char* style)   \
         noexcept;                                                                            \

@@ -103,6 +103,8 @@ public:
 };
 
 // Each class re-exposes the base's convenience forms beside its slots.
+// MX_CDM_COMMON makes in each class (cna, cnu, cer, csn, csr, cpd, cpc, cda, cst): kind, typechar,
+// scan, fromword, toword, show, selftest, the copy constructor and assignment.
 #define MX_CDM_COMMON(name, k, tc)                                   \
 public:                                                              \
     int kind() const noexcept override { return k; }                 \

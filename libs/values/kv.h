@@ -149,6 +149,24 @@ public:
     // PC: a pointer as it is, any other value its word extended by sign; into
     // SR: conv::realset (64-bit integers by their low 32 bits, addresses as
     // unsigned).
+    // Names made by MX_KV_SET:
+    //   setsn_sc setsn_ss setsn_si setsn_sl setsn_sL setsn_uc setsn_us setsn_ui setsn_ul setsn_uL
+    //   setsn_sf setsn_sd setsn_sq setsn_pd setsn_pc setsn2_sc setsn2_ss setsn2_si setsn2_sl
+    //   setsn2_sL setsn2_uc setsn2_us setsn2_ui setsn2_ul setsn2_uL setsn2_sf setsn2_sd setsn2_sq
+    //   setsn2_pd setsn2_pc setsr_sc setsr_ss setsr_si setsr_sl setsr_sL setsr_uc setsr_us setsr_ui
+    //   setsr_ul setsr_uL setsr_sf setsr_sd setsr_sq setsr_pd setsr_pc setsr2_sc setsr2_ss
+    //   setsr2_si setsr2_sl setsr2_sL setsr2_uc setsr2_us setsr2_ui setsr2_ul setsr2_uL setsr2_sf
+    //   setsr2_sd setsr2_sq setsr2_pd setsr2_pc setpd_sc setpd_ss setpd_si setpd_sl setpd_sL
+    //   setpd_uc setpd_us setpd_ui setpd_ul setpd_uL setpd_sf setpd_sd setpd_sq setpd_pd setpd_pc
+    //   setpd2_sc setpd2_ss setpd2_si setpd2_sl setpd2_sL setpd2_uc setpd2_us setpd2_ui setpd2_ul
+    //   setpd2_uL setpd2_sf setpd2_sd setpd2_sq setpd2_pd setpd2_pc setpc_sc setpc_ss setpc_si
+    //   setpc_sl setpc_sL setpc_uc setpc_us setpc_ui setpc_ul setpc_uL setpc_sf setpc_sd setpc_sq
+    //   setpc_pd setpc_pc setpc2_sc setpc2_ss setpc2_si setpc2_sl setpc2_sL setpc2_uc setpc2_us
+    //   setpc2_ui setpc2_ul setpc2_uL setpc2_sf setpc2_sd setpc2_sq setpc2_pd setpc2_pc setda_sc
+    //   setda_ss setda_si setda_sl setda_sL setda_uc setda_us setda_ui setda_ul setda_uL setda_sf
+    //   setda_sd setda_sq setda_pd setda_pc setda2_sc setda2_ss setda2_si setda2_sl setda2_sL
+    //   setda2_uc setda2_us setda2_ui setda2_ul setda2_uL setda2_sf setda2_sd setda2_sq setda2_pd
+    //   setda2_pc
 #define MX_KV_SET(tag, T)                                                       \
     kv_t& setsn_##tag(T a) noexcept {                                           \
         clear();                                                                \
@@ -206,6 +224,12 @@ public:
     // ---- number pairs (NN) and numbers with pointers (NP) ----------------------
     // first: ss/si/sl extended by sign, sL whole; second: ss extended by
     // sign, sL its low 32 bits.
+    // Names made by MX_KV_NN over MX_KV_NN_ROW:
+    //   setnn_ssss setnn_sssi setnn_sssl setnn_sssL setnn_siss setnn_sisi setnn_sisl setnn_sisL
+    //   setnn_slss setnn_slsi setnn_slsl setnn_slsL setnn_sLss setnn_sLsi setnn_sLsl setnn_sLsL
+    //   setnn2_ssss setnn2_sssi setnn2_sssl setnn2_sssL setnn2_siss setnn2_sisi setnn2_sisl
+    //   setnn2_sisL setnn2_slss setnn2_slsi setnn2_slsl setnn2_slsL setnn2_sLss setnn2_sLsi
+    //   setnn2_sLsl setnn2_sLsL
 #define MX_KV_NN(t1, T1, t2, T2)                                    \
     kv_t& setnn_##t1##t2(T1 a, T2 b) noexcept {                     \
         return setnn_pair(static_cast<std::int64_t>(a), conv::word(b)); \
@@ -419,6 +443,12 @@ public:
     // for integer targets (INT32_MIN outside that range); 1- and 2-byte
     // targets keep the low bits, 64-bit targets widen by sign (also their
     // default). Status 0, or -1 with the default (or zero) stored.
+    // Names made by MX_KV_GET:
+    //   getd_sc getd_ss getd_si getd_sl getd_sL getd_uc getd_us getd_ui getd_ul getd_uL getd_sf
+    //   getd_sd getd_sq get_sc get_ss get_si get_sl get_sL get_uc get_us get_ui get_ul get_uL
+    //   get_sf get_sd get_sq valued_sc valued_ss valued_si valued_sl valued_sL valued_uc valued_us
+    //   valued_ui valued_ul valued_uL valued_sf valued_sd valued_sq value_sc value_ss value_si
+    //   value_sl value_sL value_uc value_us value_ui value_ul value_uL value_sf value_sd value_sq
 #define MX_KV_GET(tag, T)                                                                     \
     int getd_##tag(T* out, T def) const noexcept { return getnum_t<T>(out, def); }          \
     int get_##tag(T* out) const noexcept { return getnum_t<T>(out, T{}); }                  \

@@ -7,44 +7,13 @@
 #include "values/kv.h"
 #include "values/kvops.h"
 #include "values/stbuf.h"
+#include "values/wrapint.h"
 
 namespace ckv {
 
 namespace {
 
 enum op_t { ADD, SUB, MUL, DIV, MOD, POW };
-
-// 32- and 64-bit arithmetic that wraps (computed in unsigned: signed
-// overflow is undefined in C++).
-inline std::int32_t wadd(std::int32_t a, std::int32_t b) noexcept {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-inline std::int32_t wsub(std::int32_t a, std::int32_t b) noexcept {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-inline std::int32_t wmul(std::int32_t a, std::int32_t b) noexcept {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
-inline std::int64_t wadd64(std::int64_t a, std::int64_t b) noexcept {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
-}
-inline std::int64_t wsub64(std::int64_t a, std::int64_t b) noexcept {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));
-}
-inline std::int64_t wmul64(std::int64_t a, std::int64_t b) noexcept {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b));
-}
-// Quotient and remainder with a non-zero divisor. The smallest integer
-// divided by -1 traps on x86: the quotient wraps to itself, the remainder is 0.
-template <class T>
-inline T wdiv(T a, T b) noexcept {
-    if (b == -1) return static_cast<T>(static_cast<std::make_unsigned_t<T>>(0) - static_cast<std::make_unsigned_t<T>>(a));
-    return a / b;
-}
-template <class T>
-inline T wrem(T a, T b) noexcept {
-    return b == -1 ? T{0} : a % b;
-}
 
 // A real truncated toward zero, low 32 bits kept.
 inline std::int32_t truncsn(double d) noexcept { return conv::trunc64low(d); }
@@ -170,7 +139,7 @@ kv_t& arith(kv_t& r, const kv_t& x, const kv_t& y, op_t op, int scale) noexcept 
         const bool sn = ky == KV_KSN;
         switch (op) {
             case ADD: return sn ? r.setsn_sl(y.payload.sn) : setreal(r, yr);
-            case SUB: return sn ? r.setsn_sl(wsub(0, y.payload.sn)) : setreal(r, -yr);
+            case SUB: return sn ? r.setsn_sl(wneg(y.payload.sn)) : setreal(r, -yr);
             case MUL: return sn ? r.setsn_si(0) : r.setsr_sd(0.0);
             case DIV:
                 if (yr == 0.0) return r.seter();
@@ -249,6 +218,8 @@ kv_t& modto(kv_t& x, const kv_t& y) noexcept { return ckv::mod(x, x, y); }
 kv_t& powto(kv_t& x, const kv_t& y) noexcept { return ckv::pow(x, x, y); }
 
 // Member forms: a new value starts as NA.
+// Defines kv_t::add, sub, mul, div, mod, band, bor, bxor, shl, shr and addto, subto, multo, divto,
+// modto, bandto, borto, bxorto, shlto, shrto (declared in kv.h).
 #define MX_KV_BINARY(name)                                          \
     kv_t kv_t::name(const kv_t& y) const noexcept {                 \
         kv_t r;                                                     \

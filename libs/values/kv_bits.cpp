@@ -7,6 +7,7 @@
 #include "values/kv.h"
 #include "values/kvops.h"
 #include "values/stbuf.h"
+#include "values/wrapint.h"
 
 namespace ckv {
 
@@ -47,12 +48,7 @@ kv_t& shift(kv_t& r, const kv_t& x, const kv_t& y, bool left) noexcept {
     // e > 0 shifts towards the high bits (or multiplies), e < 0 the other way.
     const std::int64_t e = left ? n : -n;
     switch (x.kind) {
-        case KV_KSN: {
-            const unsigned c = static_cast<unsigned>((e < 0 ? -e : e) & 31);
-            const std::int32_t v = x.payload.sn;
-            if (e >= 0) return r.setsn_sl(static_cast<std::int32_t>(static_cast<std::uint32_t>(v) << c));
-            return r.setsn_sl(v >> c);  // arithmetic: fills with the sign
-        }
+        case KV_KSN: return r.setsn_sl(wshift(x.payload.sn, e));
         case KV_KSR:
             // ldexp is exact like a product with a power of two, and defined
             // for counts beyond 64 (no table to run off). No zero rule here.
@@ -89,13 +85,11 @@ kv_t& neg(kv_t& r, const kv_t& x) noexcept {
     switch (x.kind) {
         case KV_KNA: return r.setna();
         case KV_KNU: return r.setnu();
-        case KV_KSN:
-            return r.setsn_sl(static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(x.payload.sn)));
+        case KV_KSN: return r.setsn_sl(wneg(x.payload.sn));
         case KV_KSR: return r.setsr_sd(zerorule(-zerorule(x.payload.sr)));
         case KV_KNN: {
             const vnn_t v = x.payload.nn;
-            return r.setnn_sLsl(static_cast<std::int64_t>(0ull - static_cast<std::uint64_t>(v.first)),
-                                static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(v.second)));
+            return r.setnn_sLsl(wneg64(v.first), wneg(v.second));
         }
         default: return r.seter();
     }
@@ -135,7 +129,7 @@ kv_t& abs(kv_t& r, const kv_t& s) noexcept {
         case KV_KSN: {
             // INT32_MIN stays INT32_MIN (the negation wraps).
             const std::int32_t v = s.payload.sn;
-            return r.setsn_sl(v < 0 ? static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(v)) : v);
+            return r.setsn_sl(v < 0 ? wneg(v) : v);
         }
         case KV_KSR: {
             const double d = s.payload.sr;

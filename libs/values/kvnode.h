@@ -95,6 +95,12 @@ inline int nkget(const nknum& v, T* out, T def) noexcept {
 //   get<T>x(out, def) -> 0 and the value, or -1 and the default
 //   <T>d(def)         -> the value or the default
 //   <T>()             -> the value or 0
+// Names made by CKV_NK_ACC over CKV_NK_ACCESSORS:
+//   getscd getssd getsid getsld getsLd getucd getusd getuid getuld getuLd getsfd getsdd getsqd
+//   getpdd getpcd getsc getss getsi getsl getsL getuc getus getui getul getuL getsf getsd getsq
+//   getpd getpc getscx getssx getsix getslx getsLx getucx getusx getuix getulx getuLx getsfx getsdx
+//   getsqx getpdx getpcx scd ssd sid sld sLd ucd usd uid uld uLd sfd sdd sqd pdd pcd sc ss si sl sL
+//   uc us ui ul uL sf sd sq pd pc
 #define CKV_NK_ACC(T)                                                              \
     int get##T##d(T##_t* out, T##_t def) const noexcept {                          \
         return detail::nkget<T##_t>(nkv(), out, def);                              \
@@ -307,6 +313,10 @@ inline constexpr int NK_KST_FRONT = static_cast<int>(offsetof(nk_st, h));
 // also stored through out when given; nk_as<K>(node) -> the view or null.
 inline int nk_present(const nk_t* n) noexcept { return n != nullptr; }
 
+// Names made by CKV_NK_FREE:
+//   nk_isdir nk_isksn nk_iskun nk_isksr nk_iskpd nk_iskpc nk_iskst nk_asdir nk_asksn nk_askun
+//   nk_asksr nk_askpd nk_askpc nk_askst nk_asdirp nk_asksnp nk_askunp nk_asksrp nk_askpdp nk_askpcp
+//   nk_askstp
 #define CKV_NK_FREE(K, V)                                                          \
     inline int nk_is##K(const nk_t* n) noexcept { return n ? n->is##K() : 0; }      \
     inline int nk_as##K(const V** out, const nk_t* n) noexcept {                   \

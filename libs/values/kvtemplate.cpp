@@ -109,14 +109,20 @@ struct style_t {
     const char* none;
 };
 
+struct namedstyle_t {
+    const char* name;
+    style_t style;
+};
+constexpr namedstyle_t kStyles[] = {
+    {" ", {"", " ", "", ""}},      {" -", {"", " ", "", "-"}},    {" --", {"", " ", "", "--"}},
+    {"{}", {"{", " ", "}", "{}"}}, {"{,}", {"{", ",", "}", "{}"}}, {"{, }", {"{", ", ", "}", "{}"}},
+};
+
+// The style of a name of kStyles; any other name (or none) is " -".
 style_t stylefor(const char* st) noexcept {
     if (!st) st = "";
-    if (!std::strcmp(st, " ")) return {"", " ", "", ""};
-    if (!std::strcmp(st, " -")) return {"", " ", "", "-"};
-    if (!std::strcmp(st, " --")) return {"", " ", "", "--"};
-    if (!std::strcmp(st, "{}")) return {"{", " ", "}", "{}"};
-    if (!std::strcmp(st, "{,}")) return {"{", ",", "}", "{}"};
-    if (!std::strcmp(st, "{, }")) return {"{", ", ", "}", "{}"};
+    for (const namedstyle_t& n : kStyles)
+        if (!std::strcmp(st, n.name)) return n.style;
     return {"", " ", "", "-"};
 }
 

@@ -20,10 +20,8 @@ struct span_t {
     const char* e;
 };
 
-inline bool isblank(char c) noexcept { return c == ' ' || c == '\t'; }
-
 const char* skipbl(const char* p, const char* e) noexcept {
-    while (p < e && isblank(*p)) ++p;
+    while (p < e && tu::isblank(*p)) ++p;
     return p;
 }
 
@@ -31,7 +29,7 @@ const char* skipbl(const char* p, const char* e) noexcept {
 span_t nextword(const char*& p, const char* e) noexcept {
     p = skipbl(p, e);
     const char* s = p;
-    while (p < e && !isblank(*p)) ++p;
+    while (p < e && !tu::isblank(*p)) ++p;
     return {s, p};
 }
 
@@ -107,6 +105,101 @@ std::int64_t instsize(int op, const char* rest, const char* e, int maxlabel) noe
     return size;
 }
 
+// ---- the operand encoders: one per operand kind, writing at o ---------------
+
+// sc (the low byte of one unit), ss (one unit), si, sl and msj (int32).
+void putint(unit_t* o, int k, const span_t& w, char* buf) noexcept {
+    std::int32_t v = 0;
+    ckv::cdm::csn().fromword(&v, nullptr, cword(w, buf));
+    if (k == ML_sc)
+        o[0] = static_cast<unit_t>(static_cast<unsigned char>(v));
+    else if (k == ML_ss)
+        o[0] = static_cast<unit_t>(v);
+    else
+        wr32(o, v);
+}
+
+void putdate(unit_t* o, const span_t& w, char* buf) noexcept {
+    std::int32_t v = 0;
+    ckv::cdm::cda().fromword(&v, nullptr, cword(w, buf));
+    wr32(o, v);
+}
+
+// sf (a float), sd and sq (a double).
+void putreal(unit_t* o, int k, const span_t& w, char* buf) noexcept {
+    double v = 0;
+    ckv::cdm::csr().fromword(&v, nullptr, cword(w, buf));
+    if (k == ML_sf)
+        wrf(o, static_cast<float>(v));
+    else
+        wrd(o, v);
+}
+
+void putdata(unit_t* o, const span_t& w, char* buf) noexcept {
+    ckv::vpd_t v = nullptr;
+    ckv::cdm::cpd().fromword(&v, nullptr, cword(w, buf));
+    wrptr(o, v);
+}
+
+void putcode(unit_t* o, const span_t& w, char* buf) noexcept {
+    ckv::vpc_t v = nullptr;
+    ckv::cdm::cpc().fromword(&v, nullptr, cword(w, buf));
+    void* a;
+    std::memcpy(&a, &v, sizeof a);
+    wrptr(o, a);
+}
+
+// A counted text in the units left up to next: n (characters + 1), then
+// the characters with their terminator, read straight into that room.
+void puttext(unit_t* o, int units, const span_t& w, char* buf) noexcept {
+    const int room = (units - 2) * 2;
+    std::memset(o, 0, static_cast<std::size_t>(units) * 2);
+    ckv::vst_t v{nullptr, 0, 1};
+    std::int32_t n = 1;
+    if (room > 0) {
+        ckv::vst_t store{o + 2, room, 1};
+        if (ckv::cdm::cst().fromword(&v, &store, cword(w, buf)) == 0) n = v.length + 1;
+    }
+    wr32(o, n);
+}
+
+// A counted block in the units left up to next: count and width, then the
+// bytes.
+void putblock(unit_t* o, int units, const span_t& w, char* buf) noexcept {
+    const int room = (units - 4) * 2;
+    std::memset(o, 0, static_cast<std::size_t>(units) * 2);
+    ckv::vmb_t v{nullptr, 0, 1};
+    ckv::vst_t store{o + 4, room, 1};
+    if (room >= 0 && ckv::cdm::cmb().fromword(&v, &store, cword(w, buf)) == 0) {
+        wr32(o, v.length);
+        wr32(o + 2, v.width);
+    }
+}
+
+// "first:second", the first number whole 64 bits (low word first).
+void putpair(unit_t* o, const span_t& w) noexcept {
+    const char* c = w.p;
+    const std::int64_t first = dec64(c, w.e, &c);
+    if (c < w.e) ++c;
+    const std::int64_t second = dec64(c, w.e);
+    const ckv::vnn_t v{first, static_cast<std::int32_t>(static_cast<std::uint32_t>(second)), 0};
+    const std::uint64_t f = static_cast<std::uint64_t>(v.first);
+    wr32(o, static_cast<std::int32_t>(static_cast<std::uint32_t>(f)));
+    wr32(o + 2, static_cast<std::int32_t>(static_cast<std::uint32_t>(f >> 32)));
+    wr32(o + 4, v.second);
+}
+
+// A jump to a label, as an offset from the end of the instruction (the
+// jump operand j<n> has n more int32 operands after it); 0 for an unknown
+// label.
+void putjump(unit_t* o, int k, int q, const span_t& w, const std::int32_t* labels, int maxlabel) noexcept {
+    const std::int64_t l = labelof(w);
+    const std::int32_t at = l >= 0 && l < maxlabel ? labels[l] : 0;
+    wr32(o, at - q - (2 + 2 * (k - ML_j0)));
+}
+
+// The instruction of an opcode at pos, its operands read from the words of
+// rest; next is the position after it.
 void encode(unit_t* code, int pos, int next, int op, const char* rest, const char* e,
             const std::int32_t* labels, int maxlabel, char* buf) noexcept {
     const opent_t& ent = optab[op];
@@ -126,99 +219,24 @@ void encode(unit_t* code, int pos, int next, int op, const char* rest, const cha
             case ML_ss:
             case ML_si:
             case ML_sl:
-            case ML_msj: {
-                std::int32_t v = 0;
-                ckv::cdm::csn().fromword(&v, nullptr, cword(w, buf));
-                if (k == ML_sc)
-                    o[0] = static_cast<unit_t>(static_cast<unsigned char>(v));
-                else if (k == ML_ss)
-                    o[0] = static_cast<unit_t>(v);
-                else
-                    wr32(o, v);
-                break;
-            }
+            case ML_msj: putint(o, k, w, buf); break;
             case ML_sL: wr64(o, dec64(w.p, w.e)); break;
-            case ML_da: {
-                std::int32_t v = 0;
-                ckv::cdm::cda().fromword(&v, nullptr, cword(w, buf));
-                wr32(o, v);
-                break;
-            }
+            case ML_da: putdate(o, w, buf); break;
             case ML_sf:
             case ML_sd:
-            case ML_sq: {
-                double v = 0;
-                ckv::cdm::csr().fromword(&v, nullptr, cword(w, buf));
-                if (k == ML_sf)
-                    wrf(o, static_cast<float>(v));
-                else
-                    wrd(o, v);
-                break;
-            }
-            case ML_pd: {
-                ckv::vpd_t v = nullptr;
-                ckv::cdm::cpd().fromword(&v, nullptr, cword(w, buf));
-                wrptr(o, v);
-                break;
-            }
-            case ML_pc: {
-                ckv::vpc_t v = nullptr;
-                ckv::cdm::cpc().fromword(&v, nullptr, cword(w, buf));
-                void* a;
-                std::memcpy(&a, &v, sizeof a);
-                wrptr(o, a);
-                break;
-            }
+            case ML_sq: putreal(o, k, w, buf); break;
+            case ML_pd: putdata(o, w, buf); break;
+            case ML_pc: putcode(o, w, buf); break;
             case ML_st:
             case ML_su:
-            case ML_sw: {
-                // n (characters + 1), then the characters with their
-                // terminator, read straight into the instruction's room.
-                const int room = (next - q - 2) * 2;
-                std::memset(o, 0, static_cast<std::size_t>(next - q) * 2);
-                ckv::vst_t v{nullptr, 0, 1};
-                std::int32_t n = 1;
-                if (room > 0) {
-                    ckv::vst_t store{o + 2, room, 1};
-                    if (ckv::cdm::cst().fromword(&v, &store, cword(w, buf)) == 0) n = v.length + 1;
-                }
-                wr32(o, n);
-                break;
-            }
-            case ML_mb: {
-                const int room = (next - q - 4) * 2;
-                std::memset(o, 0, static_cast<std::size_t>(next - q) * 2);
-                ckv::vmb_t v{nullptr, 0, 1};
-                ckv::vst_t store{o + 4, room, 1};
-                if (room >= 0 && ckv::cdm::cmb().fromword(&v, &store, cword(w, buf)) == 0) {
-                    wr32(o, v.length);
-                    wr32(o + 2, v.width);
-                }
-                break;
-            }
-            case ML_nn: {
-                // "first:second", the first number whole 64 bits.
-                const char* c = w.p;
-                const std::int64_t first = dec64(c, w.e, &c);
-                if (c < w.e) ++c;
-                const std::int64_t second = dec64(c, w.e);
-                const ckv::vnn_t v{first, static_cast<std::int32_t>(static_cast<std::uint32_t>(second)), 0};
-                const std::uint64_t f = static_cast<std::uint64_t>(v.first);
-                wr32(o, static_cast<std::int32_t>(static_cast<std::uint32_t>(f)));
-                wr32(o + 2, static_cast<std::int32_t>(static_cast<std::uint32_t>(f >> 32)));
-                wr32(o + 4, v.second);
-                break;
-            }
+            case ML_sw: puttext(o, next - q, w, buf); break;
+            case ML_mb: putblock(o, next - q, w, buf); break;
+            case ML_nn: putpair(o, w); break;
             case ML_j0:
             case ML_j1:
             case ML_j2:
             case ML_j3:
-            case ML_j4: {
-                const std::int64_t l = labelof(w);
-                const std::int32_t at = l >= 0 && l < maxlabel ? labels[l] : 0;
-                wr32(o, at - q - (2 + 2 * (k - ML_j0)));
-                break;
-            }
+            case ML_j4: putjump(o, k, q, w, labels, maxlabel); break;
             case ML_cbr: wrptr(o, kitfind(cword(w, buf))); break;
             default: break;
         }

@@ -23,6 +23,7 @@
 
 #include "expr/ccg.h"
 #include "expr/kit.h"
+#include "expr/opdefs.h"
 #include "expr/sfoe.h"
 #include "textutil/clocale.h"
 #include "values/kv.h"
@@ -166,42 +167,16 @@ private:
         }
     }
 
+    // The mnemonic of an operator token, from the opcode lists of
+    // expr/opdefs.h; "$ill" for a token that names no opcode.
     static const char* mnemonic(int t) noexcept {
         switch (t) {
-        case T_BOP_XOR: return "$xor";
-        case T_BOP_IOR: return "$ior";
-        case T_BOP_AND: return "$and";
-        case T_BOP_SHL: return "$shl";
-        case T_BOP_SHR: return "$shr";
-        case T_BOP_CLT: return "$clt";
-        case T_BOP_CLE: return "$cle";
-        case T_BOP_CEQ: return "$ceq";
-        case T_BOP_CGE: return "$cge";
-        case T_BOP_CGT: return "$cgt";
-        case T_BOP_CNE: return "$cne";
-        case T_BOP_CMP: return "$cmp";
-        case T_BOP_ADD: return "$add";
-        case T_BOP_SUB: return "$sub";
-        case T_BOP_MUL: return "$mul";
-        case T_BOP_DIV: return "$div";
-        case T_BOP_MOD: return "$mod";
-        case T_BOP_PGE: return "$pge";
-        case T_BOP_PCE: return "$pce";
-        case T_BOP_PWR: return "$pow";
+#define MX_EV_MNEMONIC(name, token, ...) \
+        case token: return "$" #name;
+        MX_EV_BINOPS(MX_EV_MNEMONIC)
+        MX_EV_ASGNOPS(MX_EV_MNEMONIC)
+#undef MX_EV_MNEMONIC
         case T_BOP_ASGN: return "$asgn";
-        case T_BOP_AADD: return "$aadd";
-        case T_BOP_ASUB: return "$asub";
-        case T_BOP_AMUL: return "$amul";
-        case T_BOP_ADIV: return "$adiv";
-        case T_BOP_AMOD: return "$amod";
-        case T_BOP_APGE: return "$apge";
-        case T_BOP_APCE: return "$apce";
-        case T_BOP_AAND: return "$aand";
-        case T_BOP_AIOR: return "$aior";
-        case T_BOP_AXOR: return "$axor";
-        case T_BOP_ASHL: return "$ashl";
-        case T_BOP_ASHR: return "$ashr";
-        case T_BOP_APWR: return "$apwr";
         default: return "$ill";
         }
     }

@@ -110,6 +110,110 @@ const cbr* treefind(const char* name) noexcept {
     }
 }
 
+// 3. A keyword (searched from the last entry); false for any other word.
+bool askeyword(ccg& cg, tok_t* v, const char* text) noexcept {
+    for (int i = static_cast<int>(sizeof kKeywords / sizeof kKeywords[0]) - 1; i >= 0; --i) {
+        if (std::strcmp(kKeywords[i].text, text) == 0) {
+            cg.settoken(v, kKeywords[i].code, TK_KW);
+            keeptext(v, text);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The name tree's node of a word, else of its base as a numbered name (a
+// run of digits at the end, its number through n); null when neither.
+const cbr* treenode(const char* text, std::int64_t* n) noexcept {
+    const int len = static_cast<int>(std::strlen(text));
+    int b = len;
+    while (b > 0 && text[b - 1] >= '0' && text[b - 1] <= '9') --b;
+    *n = 0;
+    for (int i = b; i < len; ++i)
+        if (*n < 100000000000LL) *n = *n * 10 + (text[i] - '0');
+    const cbr* node = len > 0 && len < 400 ? treefind(text) : nullptr;
+    if (!node && b < len && b > 0 && b < 400) {
+        char base[400];
+        std::memcpy(base, text, static_cast<std::size_t>(b));
+        base[b] = '\0';
+        const cbr* k = treefind(base);
+        if (k && (k->fl & CBR_KLH)) node = k;
+    }
+    return node;
+}
+
+// 4. The name tree: a numbered name inside its range, a kit constant or a
+// built-in function; false for anything else.
+bool astreename(ccg& cg, tok_t* v, const char* text) noexcept {
+    std::int64_t n = 0;
+    const cbr* node = treenode(text, &n);
+    if (!node) return false;
+    if (node->fl & CBR_KLH) {
+        const auto* lh = kitrec<kitklh_t>(node);
+        if (static_cast<std::int64_t>(lh->lo) + n >= lh->hi) return false;
+        cg.settoken(v, T_KONST_SN, TK_SN);
+        v->sn = static_cast<std::int32_t>(lh->lo + n);
+        return true;
+    }
+    if (node->fl & kConstKinds)
+        cg.settoken(v, T_NMC, TK_REF);
+    else if (node->fl & CBR_VRF)
+        cg.settoken(v, T_VRF, TK_REF);
+    else
+        return false;
+    v->node = node;
+    keeptext(v, text);
+    return true;
+}
+
+// A text constant, cut to the token's string area.
+void konstst(ccg& cg, tok_t* v, const ckv::vst_t& s) noexcept {
+    const int w = s.width == 2 || s.width == 4 ? s.width : 1;
+    int cnt = s.length < 0 ? 0 : s.length;
+    if ((cnt + 1) * w > kTokSt) cnt = kTokSt / w - 1;
+    cg.settoken(v, T_KONST_ST, TK_ST);
+    std::memset(v->st, 0, sizeof v->st);
+    if (s.chars && cnt > 0) std::memcpy(v->st, s.chars, static_cast<std::size_t>(cnt * w));
+    v->stcount = cnt;
+    v->stwidth = w;
+}
+
+// 5. The named-constant tree: an integer, real, address or text constant;
+// false for anything else.
+bool asnamedconst(ccg& cg, tok_t* v, const char* text) noexcept {
+    const ckv::nk_t* nk = nullptr;
+    if (!ckv::nkfind(&nk, ckv::nkroot, text, 0) || !nk) return false;
+    if (nk->isksn()) {
+        cg.settoken(v, T_KONST_SN, TK_SN);
+        v->sn = nk->asksn()->vsn;
+    } else if (nk->isksr()) {
+        cg.settoken(v, T_KONST_SR, TK_SR);
+        v->sr = nk->asksr()->vsr;
+    } else if (nk->iskpd()) {
+        cg.settoken(v, T_KONST_PD, TK_PD);
+        v->pd = const_cast<void*>(nk->askpd()->vpd);
+    } else if (nk->iskpc()) {
+        cg.settoken(v, T_KONST_PC, TK_PC);
+        v->pc = nk->askpc()->vpc;
+    } else if (nk->iskst()) {
+        konstst(cg, v, nk->askst()->vst);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A variable's token with its reference and value lines.
+void asvariable(ccg& cg, tok_t* v, const char* text, const char* ref, const char* val, char scope,
+                int index) noexcept {
+    cg.settoken(v, T_LXPR, TK_ID);
+    keeptext(v, text);
+    setline(v->ref, static_cast<int>(sizeof v->ref), ref);
+    setline(v->val, static_cast<int>(sizeof v->val), val);
+    v->scope = scope;
+    v->index = index;
+}
+
 }  // namespace
 
 int ccg::litident(tok_t* v, const char* text, int cls, std::intptr_t extra) noexcept {
@@ -129,111 +233,19 @@ int ccg::litident(tok_t* v, const char* text, int cls, std::intptr_t extra) noex
             return 0;
         }
     }
-    // 3. A keyword (searched from the last entry).
-    for (int i = static_cast<int>(sizeof kKeywords / sizeof kKeywords[0]) - 1; i >= 0; --i) {
-        if (std::strcmp(kKeywords[i].text, text) == 0) {
-            settoken(v, kKeywords[i].code, TK_KW);
-            keeptext(v, text);
-            return 0;
-        }
-    }
-    // 4. The name tree: the word, else its base as a numbered name.
-    {
-        const int len = static_cast<int>(std::strlen(text));
-        int b = len;
-        while (b > 0 && text[b - 1] >= '0' && text[b - 1] <= '9') --b;
-        std::int64_t n = 0;
-        for (int i = b; i < len; ++i)
-            if (n < 100000000000LL) n = n * 10 + (text[i] - '0');
-        const cbr* node = len > 0 && len < 400 ? treefind(text) : nullptr;
-        if (!node && b < len && b > 0 && b < 400) {
-            char base[400];
-            std::memcpy(base, text, static_cast<std::size_t>(b));
-            base[b] = '\0';
-            const cbr* k = treefind(base);
-            if (k && (k->fl & CBR_KLH)) node = k;
-        }
-        if (node) {
-            if (node->fl & CBR_KLH) {
-                const auto* lh = kitrec<kitklh_t>(node);
-                if (static_cast<std::int64_t>(lh->lo) + n < lh->hi) {
-                    settoken(v, T_KONST_SN, TK_SN);
-                    v->sn = static_cast<std::int32_t>(lh->lo + n);
-                    return 0;
-                }
-            } else if (node->fl & kConstKinds) {
-                settoken(v, T_NMC, TK_REF);
-                v->node = node;
-                keeptext(v, text);
-                return 0;
-            } else if (node->fl & CBR_VRF) {
-                settoken(v, T_VRF, TK_REF);
-                v->node = node;
-                keeptext(v, text);
-                return 0;
-            }
-        }
-    }
-    // 5. The named-constant tree.
-    {
-        const ckv::nk_t* nk = nullptr;
-        if (ckv::nkfind(&nk, ckv::nkroot, text, 0) && nk) {
-            if (nk->isksn()) {
-                settoken(v, T_KONST_SN, TK_SN);
-                v->sn = nk->asksn()->vsn;
-                return 0;
-            }
-            if (nk->isksr()) {
-                settoken(v, T_KONST_SR, TK_SR);
-                v->sr = nk->asksr()->vsr;
-                return 0;
-            }
-            if (nk->iskpd()) {
-                settoken(v, T_KONST_PD, TK_PD);
-                v->pd = const_cast<void*>(nk->askpd()->vpd);
-                return 0;
-            }
-            if (nk->iskpc()) {
-                settoken(v, T_KONST_PC, TK_PC);
-                v->pc = nk->askpc()->vpc;
-                return 0;
-            }
-            if (nk->iskst()) {
-                const ckv::vst_t& s = nk->askst()->vst;
-                const int w = s.width == 2 || s.width == 4 ? s.width : 1;
-                int cnt = s.length < 0 ? 0 : s.length;
-                if ((cnt + 1) * w > kTokSt) cnt = kTokSt / w - 1;
-                settoken(v, T_KONST_ST, TK_ST);
-                std::memset(v->st, 0, sizeof v->st);
-                if (s.chars && cnt > 0) std::memcpy(v->st, s.chars, static_cast<std::size_t>(cnt * w));
-                v->stcount = cnt;
-                v->stwidth = w;
-                return 0;
-            }
-        }
-    }
+    if (askeyword(*this, v, text) || astreename(*this, v, text) || asnamedconst(*this, v, text)) return 0;
     // 6. The name scopes.
     sym_t* entry = nullptr;
     int index = -1;
     char letter = '?';
     if (scopes && scopes->find(text, nullptr, &index, &entry, &letter) && entry) {
-        settoken(v, T_LXPR, TK_ID);
-        keeptext(v, text);
-        char line[400];
-        setline(v->ref, static_cast<int>(sizeof v->ref), entry->refasm(line));
-        setline(v->val, static_cast<int>(sizeof v->val), entry->valasm(line));
-        v->scope = letter;
-        v->index = index;
+        char ref[400], val[400];
+        asvariable(*this, v, text, entry->refasm(ref), entry->valasm(val), letter, index);
         return 0;
     }
     // 7. Unknown: reported; the parser still gets a variable so that it
     // goes on and reports further errors.
-    settoken(v, T_LXPR, TK_ID);
-    keeptext(v, text);
-    setline(v->ref, static_cast<int>(sizeof v->ref), "$g_r");
-    setline(v->val, static_cast<int>(sizeof v->val), "$g_v");
-    v->scope = '?';
-    v->index = -1;
+    asvariable(*this, v, text, "$g_r", "$g_v", '?', -1);
     return checklit(v, text, cls, extra, -1, "id", "identifier");
 }
 

@@ -405,6 +405,133 @@ int matchchar(reader& r, std::int32_t* code) noexcept {
     return best;
 }
 
+// The longest token at the reader's position (of equal lengths the earlier
+// rule): its length and rule, the radix of a radix number and the code of
+// a character constant. A character that starts no token is 1 long.
+struct match_t {
+    int len = 0;
+    int rule = R_OTHER;
+    int radix = 10;
+    std::int32_t code = 0;
+};
+
+match_t longest(reader& r, int c) noexcept {
+    match_t m;
+    auto cand = [&](int n, int rl) {
+        if (n > m.len || (n == m.len && n > 0 && rl < m.rule)) {
+            m.len = n;
+            m.rule = rl;
+        }
+    };
+    if (isdig(c)) {
+        cand(matchdate(r), R_DATE);
+        cand(matchpair(r), R_PAIR);
+        cand(matchreal(r), R_REAL);
+        cand(digitrun(r, 0), R_INT);
+        int rx = 10;
+        const int n = matchradix(r, &rx);
+        if (n > m.len) m.radix = rx;
+        cand(n, R_RADIX);
+    } else if (c == '.') {
+        cand(matchreal(r), R_REAL);
+    } else if (isalph(c) || c == '_') {
+        cand(matchmonth(r), R_MONTH);
+        cand(matchword(r), R_WORD);
+        if (c == '_' && r.bol() && r.at(1) == '_' && r.at(2) == 'E' && r.at(3) == 'N' &&
+            r.at(4) == 'D' && r.at(5) == '_' && r.at(6) == '_')
+            cand(matchline(r, 7), R_END);
+    } else if (c == '/') {
+        if (r.at(1) == '*') cand(2, R_BCOM);
+        if (r.at(1) == '/') cand(matchline(r, 2), R_LCOM);
+    } else if (c == '#') {
+        if (r.at(1) == '!') cand(matchline(r, 2), R_HCOM);
+        if (r.at(1) == '#') cand(matchline(r, 2), R_HPRAGMA);
+    } else if (c == '{') {
+        if (r.at(1) == '#') cand(2, R_PRAGMA);
+    } else if (c == '"') {
+        cand(1, R_STRING);
+    } else if (c == '\'') {
+        cand(matchchar(r, &m.code), R_CHAR);
+    } else if (c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r') {
+        cand(1, R_WS);
+    }
+    cand(matchop(r), R_OP);
+    if (m.len == 0) {
+        m.len = 1;
+        m.rule = R_OTHER;
+    }
+    return m;
+}
+
+// What the readers of comments, strings and pragmas answer besides a
+// length.
+enum : int { kEnded = -1, kNoMemory = -2 };
+
+// Consumes a block comment after its "/*", up to "*/": 0, or kEnded when
+// the input ends first (an unclosed comment ends the input), kNoMemory.
+int skipcomment(reader& r) noexcept {
+    for (;;) {
+        const int a = r.at(0);
+        if (a == -2) return kNoMemory;
+        if (a < 0) return kEnded;
+        if (a == '*' && r.at(1) == '/') {
+            r.consume(2);
+            return 0;
+        }
+        r.consume(1);
+    }
+}
+
+// The length of a pragma ("{#" to "#}") or a string (to the closing quote
+// and its suffix letters); kEnded when the input ends first (an unclosed
+// one ends the input), kNoMemory; kScanMax or more is too long.
+int quotedlength(reader& r, int rule) noexcept {
+    int n = rule == R_PRAGMA ? 2 : 1;
+    for (;;) {
+        if (n >= kScanMax) return n;
+        const int a = r.at(n);
+        if (a == -2) return kNoMemory;
+        if (a < 0) return kEnded;
+        if (rule == R_PRAGMA) {
+            if (a == '#' && r.at(n + 1) == '}') return n + 2;
+            ++n;
+            continue;
+        }
+        if (a == '\\') {
+            n += r.at(n + 1) >= 0 ? 2 : 1;
+            continue;
+        }
+        ++n;
+        if (a == '"') {
+            while (n < kScanMax && r.at(n) >= 0 && std::strchr("0123456789DLMRSUWdlmrsuw", r.at(n))) ++n;
+            return n;
+        }
+    }
+}
+
+// A character that starts no token: named in an error message and handed
+// to the parser as a token it refuses.
+int straytoken(ccg& cg, tok_t* value, const char* text) noexcept {
+    char shown[16];
+    const int uc = static_cast<unsigned char>(text[0]);
+    if (uc >= 33 && uc < 127) {
+        shown[0] = static_cast<char>(uc);
+        shown[1] = '\0';
+    } else {
+        static const char hx[] = "0123456789ABCDEF";
+        shown[0] = '\\';
+        shown[1] = 'x';
+        shown[2] = hx[uc >> 4];
+        shown[3] = hx[uc & 15];
+        shown[4] = '\0';
+    }
+    cgprintf(&cg, "Error: (line %d, pos %d) unexpected character [%s] (code %d)", cg.line, cg.column,
+             shown, uc);
+    value->kind = TK_NONE;
+    cg.settoken(value, T_STRAY, TK_NONE);
+    return cg.tokencheck(value, text, T_STRAY) ? T_STRAY : 1;
+}
+
 }  // namespace
 
 int ccg::scanbegin() noexcept {
@@ -437,6 +564,8 @@ int ccg::scanend() noexcept {
 int ccg::scanwrap() noexcept { return 1; }
 
 int ccg::evcgyylex(tok_t* value, void*, readfn rd, void* cx) noexcept {
+    static const char kNoMemoryText[] = "out of dynamic memory in yy_get_next_buffer(cg, GCGD_SEND)";
+    static const char kTooLarge[] = "token too large, exceeds YYLMAX";
     if (!scan_) {
         if (!scanfault) cgprintf(this, "Error: (line %d, pos %d) %s", line, column,
                                  "out of dynamic memory in evcgyylex()");
@@ -452,10 +581,20 @@ int ccg::evcgyylex(tok_t* value, void*, readfn rd, void* cx) noexcept {
         s->ended = 1;
         return 0;
     };
-    auto settext = [&](const char* p, int n) {
-        std::memcpy(s->text, p, static_cast<std::size_t>(n));
+    auto ended = [&] {
+        s->ended = 1;
+        return 0;
+    };
+    // The token's text into the scanner's text, consumed.
+    auto take = [&](int n) {
+        std::memcpy(s->text, r.ptr(), static_cast<std::size_t>(n));
         s->text[n] = '\0';
         s->tlen = n;
+        r.consume(n);
+    };
+    auto pragma = [&] {
+        value->kind = TK_NONE;
+        classify(value, s->text, '!', 0);
     };
     auto finish = [&](int cls, const char* text, std::intptr_t extra) {
         value->kind = TK_NONE;
@@ -465,174 +604,56 @@ int ccg::evcgyylex(tok_t* value, void*, readfn rd, void* cx) noexcept {
     };
     for (;;) {
         const int c = r.at(0);
-        if (c == -2 || r.failed) return fail("out of dynamic memory in yy_get_next_buffer(cg, GCGD_SEND)");
+        if (c == -2 || r.failed) return fail(kNoMemoryText);
         if (c < 0) {
             scanwrap();
-            s->ended = 1;
-            return 0;
+            return ended();
         }
-        int best = 0, rule = R_OTHER, radix = 10;
-        std::int32_t chcode = 0;
-        auto cand = [&](int n, int rl) {
-            if (n > best || (n == best && n > 0 && rl < rule)) {
-                best = n;
-                rule = rl;
-            }
-        };
-        if (isdig(c)) {
-            cand(matchdate(r), R_DATE);
-            cand(matchpair(r), R_PAIR);
-            cand(matchreal(r), R_REAL);
-            cand(digitrun(r, 0), R_INT);
-            int rx = 10;
-            const int n = matchradix(r, &rx);
-            if (n > best) radix = rx;
-            cand(n, R_RADIX);
-        } else if (c == '.') {
-            cand(matchreal(r), R_REAL);
-        } else if (isalph(c) || c == '_') {
-            cand(matchmonth(r), R_MONTH);
-            cand(matchword(r), R_WORD);
-            if (c == '_' && r.bol() && r.at(1) == '_' && r.at(2) == 'E' && r.at(3) == 'N' &&
-                r.at(4) == 'D' && r.at(5) == '_' && r.at(6) == '_')
-                cand(matchline(r, 7), R_END);
-        } else if (c == '/') {
-            if (r.at(1) == '*') cand(2, R_BCOM);
-            if (r.at(1) == '/') cand(matchline(r, 2), R_LCOM);
-        } else if (c == '#') {
-            if (r.at(1) == '!') cand(matchline(r, 2), R_HCOM);
-            if (r.at(1) == '#') cand(matchline(r, 2), R_HPRAGMA);
-        } else if (c == '{') {
-            if (r.at(1) == '#') cand(2, R_PRAGMA);
-        } else if (c == '"') {
-            cand(1, R_STRING);
-        } else if (c == '\'') {
-            cand(matchchar(r, &chcode), R_CHAR);
-        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r') {
-            cand(1, R_WS);
-        }
-        cand(matchop(r), R_OP);
-        if (r.failed) return fail("out of dynamic memory in yy_get_next_buffer(cg, GCGD_SEND)");
-        if (best >= kScanMax) return fail("token too large, exceeds YYLMAX");
-        if (best == 0) {
-            best = 1;
-            rule = R_OTHER;
-        }
-        switch (rule) {
-        case R_WS:
-            r.consume(1);
-            continue;
-        case R_END:
-            r.consume(best);
-            s->ended = 1;
-            return 0;
+        const match_t m = longest(r, c);
+        if (r.failed) return fail(kNoMemoryText);
+        if (m.len >= kScanMax) return fail(kTooLarge);
+        switch (m.rule) {
+        case R_WS: r.consume(1); continue;
+        case R_END: r.consume(m.len); return ended();
         case R_LCOM:
-        case R_HCOM:
-            r.consume(best);
+        case R_HCOM: r.consume(m.len); continue;
+        case R_HPRAGMA:
+            take(m.len);
+            pragma();
             continue;
-        case R_HPRAGMA: {
-            settext(r.ptr(), best);
-            r.consume(best);
-            value->kind = TK_NONE;
-            classify(value, s->text, '!', 0);
-            continue;
-        }
         case R_BCOM: {
             r.consume(2);
-            // Runs to "*/"; an unclosed comment ends the input.
-            for (;;) {
-                const int a = r.at(0);
-                if (a == -2) return fail("out of dynamic memory in yy_get_next_buffer(cg, GCGD_SEND)");
-                if (a < 0) {
-                    s->ended = 1;
-                    return 0;
-                }
-                if (a == '*' && r.at(1) == '/') {
-                    r.consume(2);
-                    break;
-                }
-                r.consume(1);
-            }
+            const int k = skipcomment(r);
+            if (k == kNoMemory) return fail(kNoMemoryText);
+            if (k == kEnded) return ended();
             continue;
         }
         case R_PRAGMA:
         case R_STRING: {
-            // Gathered to "#}" or the closing quote and its suffix; an
-            // unclosed one ends the input.
-            int n = rule == R_PRAGMA ? 2 : 1;
-            for (;;) {
-                if (n >= kScanMax) return fail("token too large, exceeds YYLMAX");
-                const int a = r.at(n);
-                if (a == -2) return fail("out of dynamic memory in yy_get_next_buffer(cg, GCGD_SEND)");
-                if (a < 0) {
-                    s->ended = 1;
-                    return 0;
-                }
-                if (rule == R_PRAGMA) {
-                    if (a == '#' && r.at(n + 1) == '}') {
-                        n += 2;
-                        break;
-                    }
-                    ++n;
-                    continue;
-                }
-                if (a == '\\') {
-                    n += r.at(n + 1) >= 0 ? 2 : 1;
-                    continue;
-                }
-                ++n;
-                if (a == '"') {
-                    while (n < kScanMax && r.at(n) >= 0 && std::strchr("0123456789DLMRSUWdlmrsuw", r.at(n)))
-                        ++n;
-                    break;
-                }
-            }
-            if (n >= kScanMax) return fail("token too large, exceeds YYLMAX");
-            settext(r.ptr(), n);
-            r.consume(n);
-            if (rule == R_PRAGMA) {
-                value->kind = TK_NONE;
-                classify(value, s->text, '!', 0);
-                continue;
-            }
-            return finish('$', s->text, 0);
+            const int n = quotedlength(r, m.rule);
+            if (n == kNoMemory) return fail(kNoMemoryText);
+            if (n == kEnded) return ended();
+            if (n >= kScanMax) return fail(kTooLarge);
+            take(n);
+            if (m.rule == R_STRING) return finish('$', s->text, 0);
+            pragma();
+            continue;
         }
         default: break;
         }
-        settext(r.ptr(), best);
-        r.consume(best);
-        switch (rule) {
+        take(m.len);
+        switch (m.rule) {
         case R_DATE: return finish('d', s->text, 0);
         case R_MONTH: return finish('m', s->text, 0);
         case R_PAIR: return finish(':', s->text, 0);
         case R_REAL: return finish('#', s->text, 0);
         case R_INT: return finish('%', s->text, 10);
-        case R_RADIX: return finish('%', s->text + 2, radix);
-        case R_CHAR: return finish('=', s->text, chcode);
+        case R_RADIX: return finish('%', s->text + 2, m.radix);
+        case R_CHAR: return finish('=', s->text, m.code);
         case R_OP: return finish('*', s->text, 0);
         case R_WORD: return finish('i', s->text, 0);
-        default: break;
+        default: return straytoken(*this, value, s->text);
         }
-        // A character that starts no token: named in the message and
-        // handed to the parser as a token it refuses.
-        char shown[16];
-        const int uc = static_cast<unsigned char>(s->text[0]);
-        if (uc >= 33 && uc < 127) {
-            shown[0] = static_cast<char>(uc);
-            shown[1] = '\0';
-        } else {
-            static const char hx[] = "0123456789ABCDEF";
-            shown[0] = '\\';
-            shown[1] = 'x';
-            shown[2] = hx[uc >> 4];
-            shown[3] = hx[uc & 15];
-            shown[4] = '\0';
-        }
-        cgprintf(this, "Error: (line %d, pos %d) unexpected character [%s] (code %d)", line,
-                 column, shown, uc);
-        value->kind = TK_NONE;
-        settoken(value, T_STRAY, TK_NONE);
-        return tokencheck(value, s->text, T_STRAY) ? T_STRAY : 1;
     }
 }
 

@@ -139,195 +139,297 @@ const handler_t* lookup(const spec_t* s) noexcept {
     return nullptr;
 }
 
-int directive(ctx_t* c) noexcept {
-    spec_t* s = c->spec;
-    resetspec(s);
-    int (*reader)(void*, int) = (c->ops && c->ops->reader) ? c->ops->reader : readunit;
-    // The directive's units as read, "%" first; kept wide so that 2- and
-    // 4-byte sources are written back unchanged.
+namespace {
+
+// ---- the directive's text up to the conversion ---------------------------------
+
+// Where the next digits of the directive go.
+enum part_t { WIDTH, WPOST, PREC, PPOST, GROUP };
+
+// The directive as read so far: its units, "%" first, kept wide so that 2-
+// and 4-byte sources are written back unchanged.
+struct reading_t {
     unsigned text[kTextMax + 2];
     int n = 0;
-    text[n++] = '%';
-    enum { WIDTH, WPOST, PREC, PPOST, GROUP } cur = WIDTH;
+    part_t cur = WIDTH;
     int colons = 0;
     int groupseen = 0;
     unsigned prev = '%';
-    unsigned conv = 0;
+};
+
+// What a character of the directive did: taken, broke the grammar, or is
+// the conversion (none of the directive's characters).
+enum took_t { TAKEN, BROKEN, CONVERSION };
+
+took_t ok(bool taken) noexcept { return taken ? TAKEN : BROKEN; }
+
+// Flags and length modifiers that may appear once.
+struct onceflag_t {
+    unsigned ch;
+    int spec_t::*field;
+};
+constexpr onceflag_t kOnceFlags[] = {
+    {' ', &spec_t::blank}, {'#', &spec_t::alt}, {'\'', &spec_t::apos}, {'+', &spec_t::plus},
+    {'L', &spec_t::L},     {'q', &spec_t::q},   {'j', &spec_t::j},     {'t', &spec_t::t},
+    {'z', &spec_t::z},
+};
+
+// A flag of kOnceFlags; null for any other character.
+const onceflag_t* onceflag(unsigned u) noexcept {
+    for (const onceflag_t& f : kOnceFlags)
+        if (f.ch == u) return &f;
+    return nullptr;
+}
+
+took_t takeonce(spec_t* s, const onceflag_t& f) noexcept {
+    const bool first = !(s->*f.field);
+    s->*f.field = 1;
+    return ok(first);
+}
+
+// "h" and "l": at most twice each.
+took_t takecount(int* count) noexcept { return ok((*count)++ < 2); }
+
+// "-" or "<" left, ">" right: one alignment only.
+took_t takealign(spec_t* s, unsigned u) noexcept {
+    const bool first = s->align == '?';
+    s->align = u == '>' ? 'r' : 'l';
+    return ok(first);
+}
+
+// ":" centres, "::" centres the other way.
+took_t takecolon(spec_t* s, reading_t& r) noexcept {
+    bool taken = true;
+    if (r.colons == 0 && s->align == '?')
+        s->align = 'c';
+    else if (r.colons == 1 && s->align == 'c')
+        s->align = 'C';
+    else
+        taken = false;
+    ++r.colons;
+    return ok(taken);
+}
+
+// "*": the width's or the precision's star, once each.
+took_t takestar(spec_t* s, reading_t& r) noexcept {
+    if (r.cur == WIDTH && !s->wstar) {
+        s->wstar = 1;
+        r.cur = WPOST;
+        return TAKEN;
+    }
+    if (r.cur == PREC && !s->pstar) {
+        s->pstar = 1;
+        r.cur = PPOST;
+        return TAKEN;
+    }
+    return BROKEN;
+}
+
+// One grouping character, while the grouping text has room.
+took_t takegroupchar(spec_t* s, char ch) noexcept {
+    if (s->grouplen >= static_cast<int>(sizeof s->group) - 1) return BROKEN;
+    s->group[s->grouplen++] = ch;
+    return TAKEN;
+}
+
+// ".": a grouping character after ",", else the start of the precision.
+took_t takedot(spec_t* s, reading_t& r) noexcept {
+    if (r.groupseen) return takegroupchar(s, '.');
+    if (r.cur != WIDTH && r.cur != WPOST) return BROKEN;
+    r.cur = PREC;
+    return TAKEN;
+}
+
+// ",": a grouping character; the digits that follow are the group size.
+took_t takecomma(spec_t* s, reading_t& r) noexcept {
+    const took_t t = takegroupchar(s, ',');
+    r.groupseen = 1;
+    r.cur = GROUP;
+    return t;
+}
+
+// v * 10 + d, from 0 when v is unset, saturated.
+void adddigit(int& v, int d) noexcept {
+    v = static_cast<int>(clamp(static_cast<std::int64_t>(v < 0 ? 0 : v) * 10 + d));
+}
+void tentimes(int& pow) noexcept { pow = static_cast<int>(clamp(static_cast<std::int64_t>(pow) * 10)); }
+
+// A digit of the part being read; a 0 that starts the width is the zero flag.
+void takedigit(spec_t* s, const reading_t& r, int d) noexcept {
+    switch (r.cur) {
+        case WIDTH:
+            if (d == 0 && !(r.prev >= '0' && r.prev <= '9')) s->zero = 1;
+            adddigit(s->wdig, d);
+            break;
+        case WPOST:
+            adddigit(s->wpost, d);
+            tentimes(s->wpow);
+            break;
+        case PREC: adddigit(s->pdig, d); break;
+        case PPOST:
+            adddigit(s->ppost, d);
+            tentimes(s->ppow);
+            break;
+        case GROUP:
+            if (d == 0) s->groupzero = 1;
+            s->groupnum = clamp((s->groupnum < 0 ? 0 : s->groupnum) * 10 + d);
+            break;
+    }
+}
+
+took_t takechar(spec_t* s, reading_t& r, unsigned u) noexcept {
+    if (const onceflag_t* f = onceflag(u)) return takeonce(s, *f);
+    switch (u) {
+        case '-':
+        case '<':
+        case '>': return takealign(s, u);
+        case ':': return takecolon(s, r);
+        case '*': return takestar(s, r);
+        case '.': return takedot(s, r);
+        case ',': return takecomma(s, r);
+        case 'h': return takecount(&s->hcount);
+        case 'l': return takecount(&s->lcount);
+        default: break;
+    }
+    if (u >= '0' && u <= '9') {
+        takedigit(s, r, static_cast<int>(u - '0'));
+        return TAKEN;
+    }
+    return CONVERSION;
+}
+
+// Reads up to the conversion character and answers it; 0 when the directive
+// has been written back (the source ended inside it, it breaks the grammar,
+// or it is too long for the directive's area).
+unsigned readtoconversion(ctx_t* c, reading_t& r, int (*reader)(void*, int)) noexcept {
+    r.text[r.n++] = '%';
     for (;;) {
-        const int r = reader(c->srchandle, c->srcwidth);
-        if (r == 0) {
-            // The source ended inside the directive: written as it stands.
-            literal(c, text, n, 0, nullptr, 0, 0);
+        const int got = reader(c->srchandle, c->srcwidth);
+        if (got == 0) {
+            literal(c, r.text, r.n, 0, nullptr, 0, 0);
             c->endflag = 1;
             return 0;
         }
-        const auto u = static_cast<unsigned>(r);
-        bool ok = true;
-        bool isconv = false;
-        switch (u) {
-            case ' ': ok = !s->blank; s->blank = 1; break;
-            case '#': ok = !s->alt; s->alt = 1; break;
-            case '\'': ok = !s->apos; s->apos = 1; break;
-            case '+': ok = !s->plus; s->plus = 1; break;
-            case '-':
-            case '<': ok = s->align == '?'; s->align = 'l'; break;
-            case '>': ok = s->align == '?'; s->align = 'r'; break;
-            case ':':
-                if (colons == 0 && s->align == '?') s->align = 'c';
-                else if (colons == 1 && s->align == 'c') s->align = 'C';
-                else ok = false;
-                ++colons;
-                break;
-            case '*':
-                if (cur == WIDTH && !s->wstar) { s->wstar = 1; cur = WPOST; }
-                else if (cur == PREC && !s->pstar) { s->pstar = 1; cur = PPOST; }
-                else ok = false;
-                break;
-            case '.':
-                if (groupseen) {
-                    if (s->grouplen < static_cast<int>(sizeof s->group) - 1) s->group[s->grouplen++] = '.';
-                    else ok = false;
-                } else if (cur == WIDTH || cur == WPOST) {
-                    cur = PREC;
-                } else {
-                    ok = false;
-                }
-                break;
-            case ',':
-                if (s->grouplen < static_cast<int>(sizeof s->group) - 1) s->group[s->grouplen++] = ',';
-                else ok = false;
-                groupseen = 1;
-                cur = GROUP;
-                break;
-            case 'h': ok = s->hcount < 2; ++s->hcount; break;
-            case 'l': ok = s->lcount < 2; ++s->lcount; break;
-            case 'L': ok = !s->L; s->L = 1; break;
-            case 'q': ok = !s->q; s->q = 1; break;
-            case 'j': ok = !s->j; s->j = 1; break;
-            case 't': ok = !s->t; s->t = 1; break;
-            case 'z': ok = !s->z; s->z = 1; break;
-            default:
-                if (u >= '0' && u <= '9') {
-                    const int d = static_cast<int>(u - '0');
-                    auto add = [&](int& v) { v = static_cast<int>(clamp(static_cast<std::int64_t>(v < 0 ? 0 : v) * 10 + d)); };
-                    switch (cur) {
-                        case WIDTH:
-                            if (d == 0 && !(prev >= '0' && prev <= '9')) s->zero = 1;
-                            add(s->wdig);
-                            break;
-                        case WPOST:
-                            add(s->wpost);
-                            s->wpow = static_cast<int>(clamp(static_cast<std::int64_t>(s->wpow) * 10));
-                            break;
-                        case PREC: add(s->pdig); break;
-                        case PPOST:
-                            add(s->ppost);
-                            s->ppow = static_cast<int>(clamp(static_cast<std::int64_t>(s->ppow) * 10));
-                            break;
-                        case GROUP:
-                            if (d == 0) s->groupzero = 1;
-                            s->groupnum = clamp((s->groupnum < 0 ? 0 : s->groupnum) * 10 + d);
-                            break;
-                    }
-                } else {
-                    isconv = true;
-                }
-        }
-        if (isconv) {
-            conv = u;
-            break;
-        }
-        text[n++] = u;
-        if (!ok || n > kTextMax) {
-            // Breaks the grammar, or too long for the directive's area.
-            literal(c, text, n, 0, nullptr, 0, 0);
+        const auto u = static_cast<unsigned>(got);
+        const took_t t = takechar(c->spec, r, u);
+        if (t == CONVERSION) return u;
+        r.text[r.n++] = u;
+        if (t == BROKEN || r.n > kTextMax) {
+            literal(c, r.text, r.n, 0, nullptr, 0, 0);
             return 0;
         }
-        prev = u;
+        r.prev = u;
     }
-    // %% writes %.
-    if (conv == '%' && n == 1) {
-        putc(c, '%', 1);
-        return 0;
-    }
+}
 
-    // The name and its arguments.
+// ---- the name and its arguments ------------------------------------------------------
+
+// A bracket form's text between its opening and closing characters.
+struct bracket_t {
+    int open = 0, close = 0;  // 0, 0 without a bracket form
+    unsigned text[kBracketMax + 1];
+    int n = 0;
+};
+
+// The closing character of a bracket form's opening one; 0 for any other.
+int closerof(unsigned conv) noexcept {
     static constexpr char kBrackets[] = "{}[]()~~";
     const char* br = conv < 128 ? std::strchr(kBrackets, static_cast<int>(conv)) : nullptr;
-    unsigned bt[kBracketMax + 1];
-    int nb = 0;
-    int open = 0, close = 0;
-    if (br && conv && ((br - kBrackets) % 2) == 0) {
-        open = static_cast<int>(conv);
-        close = br[1];
-        bool closed = false;
-        for (;;) {
-            const int r = reader(c->srchandle, c->srcwidth);
-            if (r == 0) {
-                c->endflag = 1;
-                break;
-            }
-            if (r == close) {
-                closed = true;
-                break;
-            }
-            if (nb >= kBracketMax) {
-                // Longer than the bracket area: the directive goes back as
-                // it stands and the rest reads as plain text.
-                bt[nb++] = static_cast<unsigned>(r);
-                literal(c, text, n, 0, nullptr, 0, 0);
-                putc(c, open, 1);
-                for (int i = 0; i < nb; ++i) putc(c, static_cast<int>(bt[i]), 1);
-                return 0;
-            }
-            bt[nb++] = static_cast<unsigned>(r);
-        }
-        int k = 0;
-        while (k < nb && (bt[k] == ' ' || bt[k] == '\t')) ++k;
-        if (!closed || k == nb) {
-            literal(c, text, n, open, bt, nb, close);
+    return br && conv && ((br - kBrackets) % 2) == 0 ? br[1] : 0;
+}
+
+// The directive written back with its bracket text.
+void literalbracket(ctx_t* c, const reading_t& r, const bracket_t& b) noexcept {
+    literal(c, r.text, r.n, b.open, b.text, b.n, b.close);
+}
+
+// Reads the bracket text up to the closing character: 1 closed, 0 when the
+// source ended first, -1 when it is longer than the bracket area (the
+// directive and the text read then go back as they stand, and the rest
+// reads as plain text).
+int readbracket(ctx_t* c, const reading_t& r, bracket_t& b, int (*reader)(void*, int)) noexcept {
+    for (;;) {
+        const int got = reader(c->srchandle, c->srcwidth);
+        if (got == 0) {
+            c->endflag = 1;
             return 0;
         }
-        int nameend = k;
-        if (isnamechar(bt[k])) {
-            while (nameend < nb && (isnamechar(bt[nameend]) || bt[nameend] == '.')) ++nameend;
-        } else {
-            nameend = k + 1;
+        if (got == b.close) return 1;
+        b.text[b.n++] = static_cast<unsigned>(got);
+        if (b.n > kBracketMax) {
+            literal(c, r.text, r.n, 0, nullptr, 0, 0);
+            putc(c, b.open, 1);
+            for (int i = 0; i < b.n; ++i) putc(c, static_cast<int>(b.text[i]), 1);
+            return -1;
         }
-        const bool hassep = nameend < nb;
-        const unsigned sep = hassep ? bt[nameend] : 0;
-        s->open = open;
-        s->close = close;
-        s->sep = static_cast<int>(sep);
-        bool fits = true;
-        int from = k;
-        for (int i = k; fits; ++i) {
-            if (i == nb || (hassep && i >= nameend && bt[i] == sep)) {
-                if (s->argc >= kMaxArgs) {
-                    fits = false;
-                    break;
-                }
-                const char* t = pooltext(s, bt + from, i - from);
-                if (!t) fits = false;
-                s->argv[s->argc++] = t;
-                from = i + 1;
-                if (i == nb) break;
-            }
+    }
+}
+
+// End of the name that starts at k: a run of name characters and dots, or
+// the one character there.
+int nameend(const bracket_t& b, int k) noexcept {
+    if (!isnamechar(b.text[k])) return k + 1;
+    int e = k;
+    while (e < b.n && (isnamechar(b.text[e]) || b.text[e] == '.')) ++e;
+    return e;
+}
+
+// The name and the arguments into argv: the character after the name
+// separates the parts. False when they do not fit the pool or argv.
+bool splitparts(spec_t* s, const bracket_t& b, int k) noexcept {
+    const int end = nameend(b, k);
+    const bool hassep = end < b.n;
+    const unsigned sep = hassep ? b.text[end] : 0;
+    s->open = b.open;
+    s->close = b.close;
+    s->sep = static_cast<int>(sep);
+    int from = k;
+    for (int i = k;; ++i) {
+        if (i == b.n || (hassep && i >= end && b.text[i] == sep)) {
+            if (s->argc >= kMaxArgs) return false;
+            const char* t = pooltext(s, b.text + from, i - from);
+            s->argv[s->argc++] = t;
+            if (!t) return false;
+            from = i + 1;
+            if (i == b.n) return true;
         }
-        if (!fits) {
-            literal(c, text, n, open, bt, nb, close);
-            return 0;
-        }
-    } else {
+    }
+}
+
+// The handler's name and arguments: the bracket form's parts, or the
+// conversion character alone. False when the directive has been written
+// back (unclosed, empty or too large a bracket form).
+bool readname(ctx_t* c, const reading_t& r, unsigned conv, bracket_t& b,
+              int (*reader)(void*, int)) noexcept {
+    spec_t* s = c->spec;
+    b.close = closerof(conv);
+    if (!b.close) {
         const char* t = pooltext(s, &conv, 1);
         s->argv[0] = t;
         s->argc = t ? 1 : 0;
+        return true;
     }
-    for (int i = 0; i < n; ++i) s->text[i] = static_cast<char>(text[i]);
-    s->text[n] = '\0';
-    s->textlen = n;
+    b.open = static_cast<int>(conv);
+    const int closed = readbracket(c, r, b, reader);
+    if (closed < 0) return false;
+    int k = 0;
+    while (k < b.n && (b.text[k] == ' ' || b.text[k] == '\t')) ++k;
+    if (!closed || k == b.n || !splitparts(s, b, k)) {
+        literalbracket(c, r, b);
+        return false;
+    }
+    return true;
+}
 
-    // Star values: the width's, then the precision's.
+// ---- completing the record ------------------------------------------------------------
+
+// The text, the star values (the width's, then the precision's), the
+// grouping and the sizes; a one-letter name sets the conversion.
+void complete(ctx_t* c, const reading_t& r) noexcept {
+    spec_t* s = c->spec;
+    for (int i = 0; i < r.n; ++i) s->text[i] = static_cast<char>(r.text[i]);
+    s->text[r.n] = '\0';
+    s->textlen = r.n;
     const fetch_t* f = c->ops ? c->ops->fetch : nullptr;
     if (s->wstar) s->wval = (f && f->si) ? f->si(c->args) : 0;
     if (s->pstar) s->pval = (f && f->si) ? f->si(c->args) : 0;
@@ -340,13 +442,33 @@ int directive(ctx_t* c) noexcept {
     if (s->argc == 1 && s->argv[0] && s->argv[0][0] && !s->argv[0][1] &&
         isnamechar(static_cast<unsigned char>(s->argv[0][0])))
         setconv(s, static_cast<unsigned char>(s->argv[0][0]));
+}
 
+}  // namespace
+
+int directive(ctx_t* c) noexcept {
+    spec_t* s = c->spec;
+    resetspec(s);
+    int (*reader)(void*, int) = (c->ops && c->ops->reader) ? c->ops->reader : readunit;
+    reading_t r;
+    const unsigned conv = readtoconversion(c, r, reader);
+    if (!conv) return 0;
+    // %% writes %.
+    if (conv == '%' && r.n == 1) {
+        putc(c, '%', 1);
+        return 0;
+    }
+    bracket_t b;
+    if (!readname(c, r, conv, b, reader)) return 0;
+    complete(c, r);
     const handler_t* h = lookup(s);
     if (!h) {
-        unsigned tail[1] = {conv};
-        if (open) literal(c, text, n, open, bt, nb, close);
-        else {
-            literal(c, text, n, 0, nullptr, 0, 0);
+        // No handler takes it: written back as it stands.
+        if (b.open) {
+            literalbracket(c, r, b);
+        } else {
+            const unsigned tail[1] = {conv};
+            literal(c, r.text, r.n, 0, nullptr, 0, 0);
             literal(c, tail, 1, 0, nullptr, 0, 0);
         }
         resetspec(s);

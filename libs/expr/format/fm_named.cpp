@@ -133,14 +133,17 @@ int ctl(ctx_t* c) noexcept {
     const char* a = arg(c, 1);
     const std::int64_t n = a ? std::atoi(a) : 1;
     if (n <= 0) return 0;
-    if (!std::strcmp(name, "sp")) putc(c, ' ', n);
-    else if (!std::strcmp(name, "cr")) putc(c, '\r', n);
-    else if (!std::strcmp(name, "lf")) putc(c, '\n', n);
-    else if (!std::strcmp(name, "esc")) putc(c, 27, n);
-    else {
-        const char* pair = !std::strcmp(name, "lfcr") ? "\n\r" : "\r\n";
-        for (std::int64_t i = 0; i < n && !c->full; ++i) puts(c, pair, 2, 1);
-    }
+    static constexpr struct {
+        const char* name;
+        int ch;
+    } kSingles[] = {{"sp", ' '}, {"cr", '\r'}, {"lf", '\n'}, {"esc", 27}};
+    for (const auto& k : kSingles)
+        if (!std::strcmp(name, k.name)) {
+            putc(c, k.ch, n);
+            return 0;
+        }
+    const char* pair = !std::strcmp(name, "lfcr") ? "\n\r" : "\r\n";
+    for (std::int64_t i = 0; i < n && !c->full; ++i) puts(c, pair, 2, 1);
     return 0;
 }
 
@@ -174,6 +177,46 @@ void vislistof(ctx_t* c, const void* addr, int count, int max, const char* style
     textfield(c, out);
 }
 
+// One value fetched through a member of the fetch table and shown as the
+// type Shown (0 or null when the table has no such member).
+template <auto Member, class Shown>
+void visfetched(ctx_t* c, const fetch_t* f, void* a) noexcept {
+    const auto fn = f->*Member;
+    visone(c, static_cast<Shown>(fn ? fn(a) : decltype(fn(a)){}));
+}
+
+// The type tags of "vis": how one value is fetched and shown, and the
+// element type of an array.
+struct vistag_t {
+    const char* tag;
+    void (*one)(ctx_t* c, const fetch_t* f, void* a) noexcept;
+    void (*list)(ctx_t* c, const void* addr, int count, int max, const char* style) noexcept;
+};
+constexpr vistag_t kVisTags[] = {
+    {"sc", visfetched<&fetch_t::sc, signed char>, vislistof<signed char>},
+    {"ss", visfetched<&fetch_t::ss, short>, vislistof<short>},
+    {"si", visfetched<&fetch_t::si, int>, vislistof<int>},
+    {"sl", visfetched<&fetch_t::sl, int>, vislistof<int>},
+    {"sL", visfetched<&fetch_t::sL, long long>, vislistof<long long>},
+    {"uc", visfetched<&fetch_t::uc, unsigned char>, vislistof<unsigned char>},
+    {"us", visfetched<&fetch_t::us, unsigned short>, vislistof<unsigned short>},
+    {"ui", visfetched<&fetch_t::ui, unsigned>, vislistof<unsigned int>},
+    {"ul", visfetched<&fetch_t::ul, unsigned>, vislistof<unsigned int>},
+    {"uL", visfetched<&fetch_t::uL, unsigned long long>, vislistof<unsigned long long>},
+    {"sf", visfetched<&fetch_t::sf, float>, vislistof<float>},
+    {"sd", visfetched<&fetch_t::sd, double>, vislistof<double>},
+    {"sq", visfetched<&fetch_t::sq, double>, vislistof<double>},
+    {"pd", visfetched<&fetch_t::pd, const void*>, vislistof<void*>},
+    {"pc", visfetched<&fetch_t::pc, void (*)()>, vislistof<vislist_pc_t>},
+};
+
+// The entry of a type tag; null for any other name.
+const vistag_t* vistag(const char* tag) noexcept {
+    for (const vistag_t& t : kVisTags)
+        if (!std::strcmp(tag, t.tag)) return &t;
+    return nullptr;
+}
+
 }  // namespace
 
 int vis(ctx_t* c) noexcept {
@@ -182,21 +225,7 @@ int vis(ctx_t* c) noexcept {
     const char* tag = c->spec->argv[0];
     void* a = c->args;
     if (nargs(c) == 0) {
-        if (!std::strcmp(tag, "sc")) visone(c, f->sc ? f->sc(a) : static_cast<signed char>(0));
-        else if (!std::strcmp(tag, "ss")) visone(c, f->ss ? f->ss(a) : static_cast<short>(0));
-        else if (!std::strcmp(tag, "si")) visone(c, f->si ? f->si(a) : 0);
-        else if (!std::strcmp(tag, "sl")) visone(c, static_cast<int>(f->sl ? f->sl(a) : 0));
-        else if (!std::strcmp(tag, "sL")) visone(c, static_cast<long long>(f->sL ? f->sL(a) : 0));
-        else if (!std::strcmp(tag, "uc")) visone(c, f->uc ? f->uc(a) : static_cast<unsigned char>(0));
-        else if (!std::strcmp(tag, "us")) visone(c, f->us ? f->us(a) : static_cast<unsigned short>(0));
-        else if (!std::strcmp(tag, "ui")) visone(c, f->ui ? f->ui(a) : 0u);
-        else if (!std::strcmp(tag, "ul")) visone(c, static_cast<unsigned>(f->ul ? f->ul(a) : 0u));
-        else if (!std::strcmp(tag, "uL")) visone(c, static_cast<unsigned long long>(f->uL ? f->uL(a) : 0u));
-        else if (!std::strcmp(tag, "sf")) visone(c, f->sf ? f->sf(a) : 0.0f);
-        else if (!std::strcmp(tag, "sd")) visone(c, f->sd ? f->sd(a) : 0.0);
-        else if (!std::strcmp(tag, "sq")) visone(c, static_cast<double>(f->sq ? f->sq(a) : 0.0L));
-        else if (!std::strcmp(tag, "pd")) visone(c, f->pd ? f->pd(a) : nullptr);
-        else if (!std::strcmp(tag, "pc")) visone(c, f->pc ? f->pc(a) : nullptr);
+        if (const vistag_t* t = vistag(tag)) t->one(c, f, a);
         return 0;
     }
     // With arguments: the array, its element count, the maximum shown and
@@ -226,18 +255,7 @@ int vis(ctx_t* c) noexcept {
     const char* style = *p ? p : nullptr;
     if (style && *style == '*') style = static_cast<const char*>(fetchtext(c));
     const int n = static_cast<int>(count), m = static_cast<int>(max);
-    if (!std::strcmp(tag, "sc")) vislistof<signed char>(c, addr, n, m, style);
-    else if (!std::strcmp(tag, "ss")) vislistof<short>(c, addr, n, m, style);
-    else if (!std::strcmp(tag, "si") || !std::strcmp(tag, "sl")) vislistof<int>(c, addr, n, m, style);
-    else if (!std::strcmp(tag, "sL")) vislistof<long long>(c, addr, n, m, style);
-    else if (!std::strcmp(tag, "uc")) vislistof<unsigned char>(c, addr, n, m, style);
-    else if (!std::strcmp(tag, "us")) vislistof<unsigned short>(c, addr, n, m, style);
-    else if (!std::strcmp(tag, "ui") || !std::strcmp(tag, "ul")) vislistof<unsigned int>(c, addr, n, m, style);
-    else if (!std::strcmp(tag, "uL")) vislistof<unsigned long long>(c, addr, n, m, style);
-    else if (!std::strcmp(tag, "sf")) vislistof<float>(c, addr, n, m, style);
-    else if (!std::strcmp(tag, "sd") || !std::strcmp(tag, "sq")) vislistof<double>(c, addr, n, m, style);
-    else if (!std::strcmp(tag, "pd")) vislistof<void*>(c, addr, n, m, style);
-    else if (!std::strcmp(tag, "pc")) vislistof<vislist_pc_t>(c, addr, n, m, style);
+    if (const vistag_t* t = vistag(tag)) t->list(c, addr, n, m, style);
     return 0;
 }
 

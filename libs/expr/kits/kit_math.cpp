@@ -8,6 +8,7 @@
 #include "mem/normtable.h"
 #include "textutil/natnum.h"
 #include "values/conv.h"
+#include "values/wrapint.h"
 #include "win32/clock.h"
 
 namespace cev {
@@ -23,8 +24,7 @@ int fabs_(kv_t* r, cv_t* a, cv_t*, cex*) {
     switch (v->kind) {
         case KV_KSN:
             // The most negative integer stays as it is (no overflow).
-            r->setsn_si(v->payload.sn < 0 ? static_cast<int>(0u - static_cast<unsigned>(v->payload.sn))
-                                          : v->payload.sn);
+            r->setsn_si(v->payload.sn < 0 ? ckv::wneg(v->payload.sn) : v->payload.sn);
             break;
         case KV_KSR: r->setsr_sd(std::fabs(v->payload.sr)); break;
         case KV_KNA: r->setna(); break;

@@ -23,12 +23,10 @@ constexpr int kValueMax = 7999;
 constexpr int kTextMax = 19999;
 constexpr int kWorkMax = 1999;
 
-bool isblank(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 std::string trimmed(const std::string& s) {
     std::size_t a = 0, b = s.size();
-    while (a < b && isblank(s[a])) ++a;
-    while (b > a && isblank(s[b - 1])) --b;
+    while (a < b && tu::isblankoreol(s[a])) ++a;
+    while (b > a && tu::isblankoreol(s[b - 1])) --b;
     return s.substr(a, b - a);
 }
 

@@ -3,51 +3,25 @@
 #include "expr/cex.h"
 #include "expr/machine/cex_fast.h"
 #include "values/kvops.h"
+#include "values/wrapint.h"
 
 namespace cev {
 
 using ckv::kv_t;
 
-namespace {
-inline std::int32_t wrap(std::uint32_t v) noexcept { return static_cast<std::int32_t>(v); }
-}  // namespace
-
-#define MX_BIN(name, fn)                 \
-    void cex::x_##name() noexcept {      \
-        if (!need(2)) return;            \
-        fn(sp[1], sp[1], sp[0]);         \
-        popone();                        \
+// The two-operand opcodes of MX_EV_BINOPS (expr/opdefs.h): the pairs of
+// the fast path inline, others through the value operation. Defines
+// cex::x_xor, x_ior, x_and, x_shl, x_shr, x_cmp, x_clt, x_cle, x_ceq,
+// x_cge, x_cgt, x_cne, x_add, x_sub, x_mul, x_div, x_mod, x_pge, x_pce and
+// x_pow.
+#define MX_EV_BINDEF(name, token, valueop, fastpath)               \
+    void cex::x_##name() noexcept {                                \
+        if (!need(2)) return;                                      \
+        if (!fastpath(sp[1], sp[0])) valueop(sp[1], sp[1], sp[0]); \
+        popone();                                                  \
     }
-MX_BIN(xor, ckv::bxor)
-MX_BIN(ior, ckv::bor)
-MX_BIN(and, ckv::band)
-MX_BIN(shl, ckv::shl)
-MX_BIN(shr, ckv::shr)
-MX_BIN(pow, ckv::pow)
-#undef MX_BIN
-
-// The pairs of expr/machine/cex_fast.h inline, others through the value operation.
-#define MX_BINFAST(name, fast, fn)       \
-    void cex::x_##name() noexcept {      \
-        if (!need(2)) return;            \
-        if (!(fast)) fn(sp[1], sp[1], sp[0]); \
-        popone();                        \
-    }
-MX_BINFAST(add, fast::arith<fast::kAdd>(sp[1], sp[0]), ckv::add)
-MX_BINFAST(sub, fast::arith<fast::kSub>(sp[1], sp[0]), ckv::sub)
-MX_BINFAST(mul, fast::arith<fast::kMul>(sp[1], sp[0]), ckv::mul)
-MX_BINFAST(div, (fast::arith<fast::kDiv, 1>(sp[1], sp[0])), ckv::div)
-MX_BINFAST(pge, (fast::arith<fast::kDiv, 100>(sp[1], sp[0])), ckv::div100)
-MX_BINFAST(pce, (fast::arith<fast::kDiv, 10000>(sp[1], sp[0])), ckv::div10000)
-MX_BINFAST(mod, fast::mod(sp[1], sp[0]), ckv::mod)
-MX_BINFAST(cmp, fast::compare<fast::kCmp>(sp[1], sp[0]), ckv::cmp)
-MX_BINFAST(clt, fast::compare<fast::kLt>(sp[1], sp[0]), ckv::lt)
-MX_BINFAST(cle, fast::compare<fast::kLe>(sp[1], sp[0]), ckv::le)
-MX_BINFAST(ceq, fast::compare<fast::kEq>(sp[1], sp[0]), ckv::eq)
-MX_BINFAST(cge, fast::compare<fast::kGe>(sp[1], sp[0]), ckv::ge)
-MX_BINFAST(cgt, fast::compare<fast::kGt>(sp[1], sp[0]), ckv::gt)
-MX_BINFAST(cne, fast::compare<fast::kNe>(sp[1], sp[0]), ckv::ne)
-#undef MX_BINFAST
+MX_EV_BINOPS(MX_EV_BINDEF)
+#undef MX_EV_BINDEF
 
 void cex::x_mft() noexcept {
     if (need(1)) ckv::truth(*sp, *sp);
@@ -75,14 +49,14 @@ void cex::x_not() noexcept {
 void cex::x_incr() noexcept {
     if (!need(1)) return;
     if (sp->kind == KV_KSN || sp->kind == KV_KDA)
-        sp->payload.sn = wrap(static_cast<std::uint32_t>(sp->payload.sn) + 1u);
+        sp->payload.sn = ckv::wadd(sp->payload.sn, 1);
     else
         sp->seter();
 }
 void cex::x_decr() noexcept {
     if (!need(1)) return;
     if (sp->kind == KV_KSN || sp->kind == KV_KDA)
-        sp->payload.sn = wrap(static_cast<std::uint32_t>(sp->payload.sn) - 1u);
+        sp->payload.sn = ckv::wsub(sp->payload.sn, 1);
     else
         sp->seter();
 }

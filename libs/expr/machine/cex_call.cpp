@@ -67,6 +67,8 @@ void cex::callbuiltin(const cbr* entry, int a) noexcept {
 }
 
 void cex::x_vrf() noexcept { callbuiltin(static_cast<const cbr*>(rdptr(operand + 2)), rd32(operand)); }
+// Defines cex::x_vrf0, x_vrf1, x_vrf2, x_vrf3, x_vrf4, x_vrf5, x_vrf6,
+// x_vrf7, x_vrf8 and x_vrf9.
 #define MX_VRF(d) \
     void cex::x_vrf##d() noexcept { callbuiltin(static_cast<const cbr*>(rdptr(operand)), d); }
 MX_VRF(0)

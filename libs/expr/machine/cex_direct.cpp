@@ -2,7 +2,7 @@
 // dynamic type is cex itself (no handler replaced) and nothing is traced or
 // watched; a derived machine runs through its virtual handlers instead.
 //
-// The common opcodes (immediates, stack moves, arithmetic and comparisons,
+// The common opcodes (immediates, stack moves, the two-operand operations,
 // jumps, variable access, assignment) are executed right here, each
 // followed by its own dispatch, with pc and sp kept in registers; their
 // value work uses the fast paths of expr/machine/cex_fast.h and otherwise the same
@@ -23,18 +23,19 @@
 #include "expr/machine/cex_fast.h"
 #include "values/kvops.h"
 #include "values/kvref.h"
+#include "values/wrapint.h"
 
 namespace cev {
 
 using ckv::kv_t;
 
-// Opcodes that step() runs (each has a label that goes there).
-#define MX_EV_COLD(X)                                                                         \
-    X(ill) X(pdi) X(pci) X(sti) X(sui) X(swi) X(mbi) X(nni) X(xor) X(ior) X(and) X(shl) X(shr) \
-    X(pow) X(mft) X(neg) X(inv) X(not) X(gcr) X(gcv) X(gpr) X(gpv) X(rtov) X(adiv) X(amod)    \
-    X(apge) X(apce) X(apwr) X(aand) X(aior) X(axor) X(ashl) X(ashr) X(nmc) X(vrf) X(vrf0)     \
-    X(vrf1) X(vrf2) X(vrf3) X(vrf4) X(vrf5) X(vrf6) X(vrf7) X(vrf8) X(vrf9) X(xpu0) X(xpu2)   \
-    X(lentr) X(lwipe) X(lquit) X(parc) X(parj) X(gcol) X(scol) X(op2)
+// Other opcodes that step() runs (each has a label that goes there); the
+// two-operand ones without a fast path go there from their own cases.
+#define MX_EV_COLD(X)                                                                          \
+    X(ill) X(pdi) X(pci) X(sti) X(sui) X(swi) X(mbi) X(nni) X(mft) X(neg) X(inv) X(not) X(gcr) \
+    X(gcv) X(gpr) X(gpv) X(rtov) X(nmc) X(vrf) X(vrf0) X(vrf1) X(vrf2) X(vrf3) X(vrf4) X(vrf5) \
+    X(vrf6) X(vrf7) X(vrf8) X(vrf9) X(xpu0) X(xpu2) X(lentr) X(lwipe) X(lquit) X(parc) X(parj) \
+    X(gcol) X(scol) X(op2)
 
 void cex::loopdirect() noexcept {
 #define MX_EV_LABEL(num, name, ...) &&l_##name,
@@ -197,25 +198,17 @@ l_pope:
     MX_NEXT(0);
 
     // ---- two-operand operations: S op T into S, T popped ------------------------
-#define MX_BIN(name, fastcall, fn)              \
-    l_##name : MX_NEED(0, 2);                   \
-    if (!(fastcall)) fn(s[1], s[1], s[0]);      \
-    MX_POP();                                   \
-    MX_NEXT(0);
-    MX_BIN(add, fast::arith<fast::kAdd>(s[1], s[0]), ckv::add)
-    MX_BIN(sub, fast::arith<fast::kSub>(s[1], s[0]), ckv::sub)
-    MX_BIN(mul, fast::arith<fast::kMul>(s[1], s[0]), ckv::mul)
-    MX_BIN(div, (fast::arith<fast::kDiv, 1>(s[1], s[0])), ckv::div)
-    MX_BIN(pge, (fast::arith<fast::kDiv, 100>(s[1], s[0])), ckv::div100)
-    MX_BIN(pce, (fast::arith<fast::kDiv, 10000>(s[1], s[0])), ckv::div10000)
-    MX_BIN(mod, fast::mod(s[1], s[0]), ckv::mod)
-    MX_BIN(cmp, fast::compare<fast::kCmp>(s[1], s[0]), ckv::cmp)
-    MX_BIN(clt, fast::compare<fast::kLt>(s[1], s[0]), ckv::lt)
-    MX_BIN(cle, fast::compare<fast::kLe>(s[1], s[0]), ckv::le)
-    MX_BIN(ceq, fast::compare<fast::kEq>(s[1], s[0]), ckv::eq)
-    MX_BIN(cge, fast::compare<fast::kGe>(s[1], s[0]), ckv::ge)
-    MX_BIN(cgt, fast::compare<fast::kGt>(s[1], s[0]), ckv::gt)
-    MX_BIN(cne, fast::compare<fast::kNe>(s[1], s[0]), ckv::ne)
+    // MX_EV_BINOPS (expr/opdefs.h): the labels l_xor ... l_pow. Those with
+    // a fast path run here; the others (bitwise, shifts, pow) in step().
+#define MX_BIN(name, token, valueop, fastpath)                    \
+    l_##name : if constexpr (!fast::inlined<fastpath>) goto cold; \
+    else {                                                        \
+        MX_NEED(0, 2);                                            \
+        if (!fastpath(s[1], s[0])) valueop(s[1], s[1], s[0]);     \
+        MX_POP();                                                 \
+        MX_NEXT(0);                                               \
+    }
+    MX_EV_BINOPS(MX_BIN)
 #undef MX_BIN
 
     // ---- one-operand operations --------------------------------------------------
@@ -227,14 +220,14 @@ l_mcmp:
 l_incr:
     MX_NEED(0, 1);
     if (s->kind == KV_KSN || s->kind == KV_KDA)
-        s->payload.sn = fast::wadd(s->payload.sn, 1);
+        s->payload.sn = ckv::wadd(s->payload.sn, 1);
     else
         s->seter();
     MX_NEXT(0);
 l_decr:
     MX_NEED(0, 1);
     if (s->kind == KV_KSN || s->kind == KV_KDA)
-        s->payload.sn = fast::wsub(s->payload.sn, 1);
+        s->payload.sn = ckv::wsub(s->payload.sn, 1);
     else
         s->seter();
     MX_NEXT(0);
@@ -344,15 +337,18 @@ l_asgn:
     MX_POP();
     MX_NEXT(0);
 
-    // Compound assignments through a plain variable; the others in step().
-#define MX_COMPOUND(name, kind)                              \
-    l_##name : MX_NEED(0, 2);                                \
-    if (!fast::compound<kind>(s[1], s[0])) goto cold;        \
-    MX_POP();                                                \
-    MX_NEXT(0);
-    MX_COMPOUND(aadd, fast::kAdd)
-    MX_COMPOUND(asub, fast::kSub)
-    MX_COMPOUND(amul, fast::kMul)
+    // Compound assignments through a plain variable; the others, and the
+    // opcodes without a fast path, in step().
+    // MX_EV_ASGNOPS (expr/opdefs.h): the labels l_aadd ... l_ashr.
+#define MX_COMPOUND(name, token, valueop, fastpath)               \
+    l_##name : if constexpr (!fast::inlined<fastpath>) goto cold; \
+    else {                                                        \
+        MX_NEED(0, 2);                                            \
+        if (!fastpath(s[1], s[0])) goto cold;                     \
+        MX_POP();                                                 \
+        MX_NEXT(0);                                               \
+    }
+    MX_EV_ASGNOPS(MX_COMPOUND)
 #undef MX_COMPOUND
     // Increments through a plain integer variable; the others in step().
 #define MX_STEP(name, by, post)                          \

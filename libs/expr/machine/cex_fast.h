@@ -4,26 +4,30 @@
 // Each one handles the pairs it knows (integers, and integers mixed with
 // reals for the arithmetic) exactly as the value operation of
 // values/kvops.h does, and answers false for any other pair, which the
-// caller then hands to that value operation.
+// caller then hands to that value operation. The integers wrap by the
+// value operations' own arithmetic (values/wrapint.h).
 #include <cstdint>
 
 #include "values/kv.h"
 #include "values/kvops.h"
+#include "values/wrapint.h"
 
 namespace cev::fast {
 
 using ckv::kv_t;
 
-// 32-bit integers wrap (computed unsigned: signed overflow is undefined).
-inline std::int32_t wadd(std::int32_t a, std::int32_t b) noexcept {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-inline std::int32_t wsub(std::int32_t a, std::int32_t b) noexcept {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-inline std::int32_t wmul(std::int32_t a, std::int32_t b) noexcept {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
+// A fast path: true when it computed S op T into S, false (S untouched)
+// for a pair it does not know.
+using pathfn = bool (*)(kv_t&, const kv_t&) noexcept;
+
+// The fast path of the opcodes that have none (expr/opdefs.h): no pair.
+inline bool none(kv_t&, const kv_t&) noexcept { return false; }
+// True for an opcode with a fast path of its own, which the threaded loop
+// runs inline; the others it leaves to their handlers.
+template <pathfn F>
+inline constexpr bool inlined = true;
+template <>
+inline constexpr bool inlined<none> = false;
 
 enum arop { kAdd, kSub, kMul, kDiv };
 
@@ -37,16 +41,14 @@ inline bool arith(kv_t& s, const kv_t& t) noexcept {
     const std::int32_t ks = s.kind, kt = t.kind;
     if (ks == KV_KSN && kt == KV_KSN) {
         const std::int32_t x = s.payload.sn, y = t.payload.sn;
-        if constexpr (OP == kAdd) s.setsn_si(wadd(x, y));
-        if constexpr (OP == kSub) s.setsn_si(wsub(x, y));
-        if constexpr (OP == kMul) s.setsn_si(wmul(x, y));
+        if constexpr (OP == kAdd) s.setsn_si(ckv::wadd(x, y));
+        if constexpr (OP == kSub) s.setsn_si(ckv::wsub(x, y));
+        if constexpr (OP == kMul) s.setsn_si(ckv::wmul(x, y));
         if constexpr (OP == kDiv) {
             if (y == 0)
                 s.seter();
-            else if (y == -1)
-                s.setsn_si(wsub(0, wmul(x, SCALE)));
             else
-                s.setsn_si(wmul(x, SCALE) / y);
+                s.setsn_si(ckv::wdiv(ckv::wmul(x, SCALE), y));
         }
         return true;
     }
@@ -65,6 +67,12 @@ inline bool arith(kv_t& s, const kv_t& t) noexcept {
     return true;
 }
 
+// The scaled quotients of div, pge and pce: arith<kDiv, SCALE>.
+template <int SCALE>
+inline bool quot(kv_t& s, const kv_t& t) noexcept {
+    return arith<kDiv, SCALE>(s, t);
+}
+
 // Remainder of an SN pair (by 0: ER; by -1: 0); false for other pairs.
 inline bool mod(kv_t& s, const kv_t& t) noexcept {
     if (s.kind != KV_KSN || t.kind != KV_KSN) return false;
@@ -72,7 +80,7 @@ inline bool mod(kv_t& s, const kv_t& t) noexcept {
     if (y == 0)
         s.seter();
     else
-        s.setsn_si(y == -1 ? 0 : x % y);
+        s.setsn_si(ckv::wrem(x, y));
     return true;
 }
 
@@ -128,7 +136,7 @@ inline bool stepsn(kv_t& t, std::int32_t step, bool post) noexcept {
     kv_t* v = static_cast<kv_t*>(t.payload.pd);
     if (!v || v->kind != KV_KSN || (v->flags & ~ckv::KV_FOWNED) != 0) return false;
     const std::int32_t old = v->payload.sn;
-    const std::int32_t now = wadd(old, step);
+    const std::int32_t now = ckv::wadd(old, step);
     v->payload.sn = now;
     t.setsn_si(post ? old : now);
     return true;

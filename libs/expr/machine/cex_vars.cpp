@@ -7,6 +7,7 @@
 #include "values/cdm.h"
 #include "values/kvops.h"
 #include "values/kvref.h"
+#include "values/wrapint.h"
 
 namespace cev {
 
@@ -92,16 +93,15 @@ void cex::x_asgn() noexcept {
 
 namespace {
 // V = op(V, T) through a PD S, S = copy of V; anything else releases S.
-// FAST is the inline pair of expr/machine/cex_fast.h (-1: none).
-template <kv_t& (*F)(kv_t&, const kv_t&, const kv_t&) noexcept, int FAST = -1>
+// FAST is the fast path of expr/machine/cex_fast.h (fast::none: none).
+template <kv_t& (*F)(kv_t&, const kv_t&, const kv_t&) noexcept,
+          bool (*FAST)(kv_t&, const kv_t&) noexcept>
 void compound(cex& m) noexcept {
     if (!m.need(2)) return;
     kv_t& s = m.sp[1];
-    if constexpr (FAST >= 0) {
-        if (fast::compound<FAST>(s, m.sp[0])) {
-            m.popone();
-            return;
-        }
+    if (FAST(s, m.sp[0])) {
+        m.popone();
+        return;
     }
     kv_t* target = s.kind == KV_KPD ? static_cast<kv_t*>(s.payload.pd) : nullptr;
     if (target && ckv::wellformed(target)) {
@@ -114,19 +114,13 @@ void compound(cex& m) noexcept {
 }
 }  // namespace
 
-void cex::x_aadd() noexcept { compound<ckv::add, fast::kAdd>(*this); }
-void cex::x_asub() noexcept { compound<ckv::sub, fast::kSub>(*this); }
-void cex::x_amul() noexcept { compound<ckv::mul, fast::kMul>(*this); }
-void cex::x_adiv() noexcept { compound<ckv::div>(*this); }
-void cex::x_amod() noexcept { compound<ckv::mod>(*this); }
-void cex::x_apge() noexcept { compound<ckv::div100>(*this); }
-void cex::x_apce() noexcept { compound<ckv::div10000>(*this); }
-void cex::x_apwr() noexcept { compound<ckv::pow>(*this); }
-void cex::x_aand() noexcept { compound<ckv::band>(*this); }
-void cex::x_aior() noexcept { compound<ckv::bor>(*this); }
-void cex::x_axor() noexcept { compound<ckv::bxor>(*this); }
-void cex::x_ashl() noexcept { compound<ckv::shl>(*this); }
-void cex::x_ashr() noexcept { compound<ckv::shr>(*this); }
+// The compound assignments of MX_EV_ASGNOPS (expr/opdefs.h). Defines
+// cex::x_aadd, x_asub, x_amul, x_adiv, x_amod, x_apge, x_apce, x_apwr,
+// x_aand, x_aior, x_axor, x_ashl and x_ashr.
+#define MX_EV_ASGNDEF(name, token, valueop, fastpath) \
+    void cex::x_##name() noexcept { compound<valueop, fastpath>(*this); }
+MX_EV_ASGNOPS(MX_EV_ASGNDEF)
+#undef MX_EV_ASGNDEF
 
 namespace {
 
@@ -165,10 +159,11 @@ void npstep(kv_t& t, int step, int post) noexcept {
         case 4:
         case 8:
         case 9: {
-            const std::uint32_t old = load<std::uint32_t>(p);
-            const std::uint32_t now = old + static_cast<std::uint32_t>(step);
-            save<std::uint32_t>(p, now);
-            t.setsn_si(static_cast<std::int32_t>(post ? old : now));
+            // Signed and unsigned alike: the same 32 bits wrap.
+            const std::int32_t old = load<std::int32_t>(p);
+            const std::int32_t now = ckv::wadd(old, step);
+            save<std::int32_t>(p, now);
+            t.setsn_si(post ? old : now);
             return;
         }
         case 5:
@@ -176,8 +171,7 @@ void npstep(kv_t& t, int step, int post) noexcept {
             // The low word steps; the high word becomes the result's sign.
             const std::uint64_t whole = load<std::uint64_t>(p);
             const std::int32_t old = static_cast<std::int32_t>(static_cast<std::uint32_t>(whole));
-            const std::int32_t now = static_cast<std::int32_t>(static_cast<std::uint32_t>(old) +
-                                                               static_cast<std::uint32_t>(step));
+            const std::int32_t now = ckv::wadd(old, step);
             save<std::int64_t>(p, std::int64_t{now});
             t.setsn_si(post ? old : now);
             return;
@@ -240,8 +234,7 @@ void incdec(cex& m, int step, int post) noexcept {
     kv_t old;
     if (post) ckv::copy(old, *v);
     if (v->kind == KV_KSN)
-        v->payload.sn = static_cast<std::int32_t>(static_cast<std::uint32_t>(v->payload.sn) +
-                                                  static_cast<std::uint32_t>(step));
+        v->payload.sn = ckv::wadd(v->payload.sn, step);
     else if (v->kind == KV_KPD)
         v->payload.pd = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(v->payload.pd) +
                                                 static_cast<std::uintptr_t>(static_cast<std::intptr_t>(step)));

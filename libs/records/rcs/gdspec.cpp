@@ -172,6 +172,7 @@ int cgdspec::setnum(std::int32_t* key, int value) noexcept {
     return render();
 }
 
+// Define the setters listed at MX_GD_TEXT in gdspec.h.
 #define MX_GD_TEXT(name, width)                                                        \
     int cgdspec::set##name(const char* text) noexcept { return settext(name##_, width, text); } \
     const char* cgdspec::get##name() noexcept { return name##_; }

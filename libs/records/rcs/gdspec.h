@@ -38,6 +38,11 @@ public:
     // RK .. WSINFO copied unconditionally, then one render.
     virtual int copyfrom(cgdspec* other) noexcept;
 
+// Names made by MX_GD_TEXT and MX_GD_NUM (defined in gdspec.cpp):
+//   setrk setrt setxr setxc setsr setsc setqvhr setqvhc setoerc setderc setcolinfo setwsinfo setfr
+//   setfc sethr sethc setkr setkc setqvtrc setoeflow getrk getrt getxr getxc getsr getsc getqvhr
+//   getqvhc getoerc getderc getcolinfo getwsinfo getfr getfc gethr gethc getkr getkc getqvtrc
+//   getoeflow
 #define MX_GD_TEXT(name)                              \
     virtual int set##name(const char* text) noexcept; \
     virtual const char* get##name() noexcept;

@@ -48,6 +48,9 @@ public:
 
     // ---- the spec's keys (a setter rewrites cell (0,0); the head moves only
     // with applyspec) ------------------------------------------------------------
+    // Names made by MX_WR_TEXT (MX_WR_NUM names its two members in full):
+    //   setrk setrt setxr setxc setsr setsc setqvhr setqvhc setoerc setderc setcolinfo setwsinfo
+    //   getrk getrt getxr getxc getsr getsc getqvhr getqvhc getoerc getderc getcolinfo getwsinfo
 #define MX_WR_TEXT(name)                                                                   \
     virtual int set##name(const char* t) noexcept { return spec_.set##name(t); }           \
     virtual const char* get##name() noexcept { return spec_.get##name(); }

@@ -29,17 +29,27 @@
 #include <cstdint>
 
 #include "recol/schema.h"
+#include "textutil/logsink_fwd.h"
 #include "types/ty.h"
 #include "types/tymod.h"
 #include "values/kvtypes.h"
 
-namespace clxl {
-class cbase;
-}
-
 namespace crecol {
 
 // The typed accessors of one value kind (tag, C type): 18 members.
+// Names made by MX_RECOL_FLD_DECLARE over MX_TY_NUMGROUPS (defined in data_fld.cpp);
+// MX_RECOL_FLD_GENERIC below adds the untagged overloads fldmset, fldcset, fldset, fldmget, fldcget
+// and fldget:
+//   fldmsetsc fldmsetss fldmsetsi fldmsetsl fldmsetsL fldmsetuc fldmsetus fldmsetui fldmsetul
+//   fldmsetuL fldmsetsf fldmsetsd fldmsetsq fldmsetpd fldmsetpc fldcsetsc fldcsetss fldcsetsi
+//   fldcsetsl fldcsetsL fldcsetuc fldcsetus fldcsetui fldcsetul fldcsetuL fldcsetsf fldcsetsd
+//   fldcsetsq fldcsetpd fldcsetpc fldsetsc fldsetss fldsetsi fldsetsl fldsetsL fldsetuc fldsetus
+//   fldsetui fldsetul fldsetuL fldsetsf fldsetsd fldsetsq fldsetpd fldsetpc fldmgetsc fldmgetss
+//   fldmgetsi fldmgetsl fldmgetsL fldmgetuc fldmgetus fldmgetui fldmgetul fldmgetuL fldmgetsf
+//   fldmgetsd fldmgetsq fldmgetpd fldmgetpc fldcgetsc fldcgetss fldcgetsi fldcgetsl fldcgetsL
+//   fldcgetuc fldcgetus fldcgetui fldcgetul fldcgetuL fldcgetsf fldcgetsd fldcgetsq fldcgetpd
+//   fldcgetpc fldgetsc fldgetss fldgetsi fldgetsl fldgetsL fldgetuc fldgetus fldgetui fldgetul
+//   fldgetuL fldgetsf fldgetsd fldgetsq fldgetpd fldgetpc
 #define MX_RECOL_FLD_DECLARE(tag, T)                                                          \
     T fldmset##tag(const ctymod::cmod* mod, int col, int idx, T v) noexcept;                  \
     T fldmset##tag(const ctymod::cmod* mod, int col, T v) noexcept;                           \

@@ -47,6 +47,7 @@ void cdata::boundcopy(const fldref& f, const char* text) noexcept {
     std::memset(f.e + n, 0, static_cast<std::size_t>(f.elsize) - n);
 }
 
+// Defines the accessors listed at MX_RECOL_FLD_DECLARE in data.h.
 #define MX_RECOL_FLD_DEFINE(tag, T)                                                               \
     T cdata::fldmset##tag(const ctymod::cmod* mod, int col, int idx, T v) noexcept {              \
         const fldref f = fldat(col, idx);                                                         \

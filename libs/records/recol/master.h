@@ -29,10 +29,7 @@
 
 #include "recol/dataict.h"
 #include "recol/schema.h"
-
-namespace clxl {
-class cbase;
-}
+#include "textutil/logsink_fwd.h"
 
 namespace crecol {
 
@@ -138,6 +135,8 @@ private:
     bool ndxok(int ndx) const noexcept { return isloaded() && schema_.ndxat(ndx) != nullptr; }
     bool recok(int rec) const noexcept { return isloaded() && schema_.recat(rec) != nullptr; }
     int readlines(void* file) noexcept;
+    // The reading of one file, a step per marker (master_load.cpp).
+    struct linereader;
 
     cdataict* owner_ = nullptr;
     cschema schema_;

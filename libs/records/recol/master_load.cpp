@@ -75,162 +75,217 @@ int cmaster::load() noexcept {
     return rc;
 }
 
-int cmaster::readlines(void* file) noexcept {
-    std::FILE* f = static_cast<std::FILE*>(file);
-    recname_[0] = '\0';
-    rows_ = 0;
+// The reading of one file: the markers seen so far, the open record and
+// the columns of the last spec line. Each step answers 0, or -1 to refuse
+// the file.
+struct cmaster::linereader {
+    cmaster& m;
     bool seensize = false, seenschema = false, seendata = false, seenspec = false;
     int openedrec = -1;
     colel_t spec[kMaxSpec + 1];
     int nspec = 0;
+
+    // "!!dataline": a row in the columns of the last spec line.
+    int dataline(char* line, char* payload) noexcept;
+    // "!!specline": the columns of the rows that follow.
+    int specline(char* line, char* payload) noexcept;
+    // "!!schemasize": the sizes of the schema tables, laid out in the area.
+    int schemasize(char* line, char* payload) noexcept;
+    // "!!schema": the schema's records, columns and indexes.
+    int schema(char* line, char* payload) noexcept;
+    // "!!datasize": the row count; allocates the rows' area.
+    int datasize(char* line, char* payload) noexcept;
+    // After the last line: closes the open record and indexes the rows.
+    int finish() noexcept;
+
+    // One line: the step of the first marker it contains, in the order of
+    // kMarkers; 0 for a line without one.
+    int readline(char* line) noexcept;
+    struct marker_t {
+        const char* text;
+        std::size_t len;
+        int (linereader::*step)(char* line, char* payload) noexcept;
+    };
+    static constexpr marker_t kMarkers[] = {
+        {"!!dataline", 10, &linereader::dataline},     {"!!specline", 10, &linereader::specline},
+        {"!!schemasize", 12, &linereader::schemasize}, {"!!schema", 8, &linereader::schema},
+        {"!!datasize", 10, &linereader::datasize},
+    };
+};
+
+namespace {
+
+// The sizes of "!!schemasize", in the order the schema's layout takes them.
+enum sizekey_t { NTYP, NREC, NCOL, NDX, NSEG, NSSP, NBSP, NSIZES };
+struct sizename_t {
+    const char* text;
+    sizekey_t key;
+};
+constexpr sizename_t kSizeNames[] = {{"nrec", NREC}, {"ndx", NDX},   {"ncol", NCOL}, {"nseg", NSEG},
+                                     {"nssp", NSSP}, {"nbsp", NBSP}, {"ntyp", NTYP}};
+
+// The sizes named anywhere in the line, each name followed by its number;
+// 0 for a size not named.
+void readsizes(const char* p, int (&v)[NSIZES]) noexcept {
+    while (*p) {
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        const sizename_t* hit = nullptr;
+        for (const sizename_t& n : kSizeNames)
+            if (std::strncmp(p, n.text, std::strlen(n.text)) == 0) {
+                hit = &n;
+                break;
+            }
+        if (hit)
+            v[hit->key] = decimal(p + std::strlen(hit->text), &p);
+        else if (*p)
+            ++p;
+    }
+}
+
+// Drops the line end and a CR before it; false when the line is longer
+// than the reader's 20,000-byte buffer (refused rather than cut: its rest
+// would be read as a line of its own).
+bool trimline(char* line) noexcept {
+    std::size_t len = std::strlen(line);
+    if (len && line[len - 1] == '\n')
+        line[--len] = '\0';
+    if (len && line[len - 1] == '\r')
+        line[--len] = '\0';
+    return len <= static_cast<std::size_t>(cmaster::kLine - 1);
+}
+
+}  // namespace
+
+int cmaster::linereader::dataline(char*, char* payload) noexcept {
+    if (!seenspec || !seensize || !seenschema || !seendata)
+        return -1;
+    // A short line or a full record type adds nothing; neither is an error.
+    m.dict_->addrec(spec, nspec, payload, "ld1");
+    return 0;
+}
+
+int cmaster::linereader::specline(char*, char* payload) noexcept {
+    if (!seensize || !seenschema || !seendata)
+        return -1;
+    std::size_t n = std::strlen(payload);
+    while (n && (payload[n - 1] == ' ' || payload[n - 1] == '\n'))
+        payload[--n] = '\0';
+    // The spec line's columns, at most 200 of them: a longer spec line does
+    // not resolve.
+    colel_t pairs[kMaxSpec + 1];
+    int count = 0;
+    if (!m.schema_.colelstext(pairs, &count, kMaxSpec + 1, payload, "ld1") || count > kMaxSpec)
+        return -1;
+    if (openedrec >= 0)
+        m.dict_->closerec(openedrec);
+    openedrec = count > 0 ? m.dict_->openrec(m.schema_.colrec(pairs[0].col), "rw") : -1;
+    std::memcpy(spec, pairs, sizeof(colel_t) * static_cast<std::size_t>(count));
+    nspec = count;
+    seenspec = true;
+    return 0;
+}
+
+int cmaster::linereader::schemasize(char* line, char*) noexcept {
+    // Laying the schema out again would pull it from under the rows.
+    if (m.dict_)
+        return -1;
+    int v[NSIZES] = {};
+    readsizes(line, v);
+    const std::int64_t need = cschema::areasize(v[NTYP], v[NREC], v[NCOL], v[NDX], v[NSEG], v[NSSP], v[NBSP]);
+    // The tables must fit the object's schema area.
+    if (need > kSchemaArea)
+        return -1;
+    const int used = m.schema_.layout(m.area_, kSchemaArea, 0, v[NTYP], v[NREC], v[NCOL], v[NDX], v[NSEG],
+                                      v[NSSP], v[NBSP]);
+    m.schemabytes_ = used > 0 ? used : 0;
+    seensize = m.schemabytes_ != 0;
+    return 0;
+}
+
+int cmaster::linereader::schema(char*, char* payload) noexcept {
+    if (m.schemabytes_ <= 0)
+        return -1;
+    parseline(m.schema_, payload, "ld1");
+    alignas(8) char wbuf[2000];
+    cwords w(wbuf, sizeof wbuf, "ld 1 word 20 wosp 200");
+    w.split(payload);
+    w.getword(m.recname_, kRecName, 0, "");
+    // Keys and records must fit the fixed buffers they pass through.
+    int rc = 0;
+    for (int r = 0; r < m.schema_.nrec(); ++r)
+        if (m.schema_.recsize(r) > kMaxRecord)
+            rc = -1;
+    for (int x = 0; x < m.schema_.nndx(); ++x)
+        if (m.schema_.ndxsize(x) > kKey)
+            rc = -1;
+    if (rc)
+        return rc;
+    seenschema = true;
+    return 0;
+}
+
+int cmaster::linereader::datasize(char*, char* payload) noexcept {
+    // One data area a master: a second "!!datasize" is an error.
+    if (m.dict_)
+        return -1;
+    m.rows_ = decimal(payload, nullptr);
+    const int rec = m.schema_.findrec(m.recname_);
+    if (rec < 0)
+        return -1;
+    const std::int64_t n = std::int64_t{m.rows_} * m.schema_.recsize(rec);
+    const std::int64_t total = n + std::int64_t{m.schema_.rec.dim} * cdataict::kRecSlot +
+                               std::int64_t{m.schema_.ndx.dim} * cdataict::kNdxSlot;
+    if (n < 1 || n > 0x7FFFFFFF || total > 0x7FFFFFFF)
+        return -1;
+    m.data_ = static_cast<char*>(std::calloc(static_cast<std::size_t>(total), 1));
+    m.owner_ = m.data_ ? new (std::nothrow) cdataict(&m.schema_, m.data_, static_cast<int>(total)) : nullptr;
+    if (!m.owner_) {
+        std::free(m.data_);
+        m.data_ = nullptr;
+        return -1;
+    }
+    m.dict_ = m.owner_;
+    seendata = true;
+    char spectext[kRecName + 32];
+    tu::snprintf_c(spectext, sizeof spectext, "%s %d", m.recname_, m.rows_);
+    return m.dict_->sizerec(spectext) != 0 ? -1 : 0;
+}
+
+int cmaster::linereader::readline(char* line) noexcept {
+    for (const marker_t& k : kMarkers)
+        if (char* at = std::strstr(line, k.text))
+            return (this->*k.step)(line, payload(at, k.len));
+    return 0;
+}
+
+int cmaster::linereader::finish() noexcept {
+    if (openedrec >= 0)
+        m.dict_->closerec(openedrec);
+    m.masterrec_ = m.dict_ && m.recname_[0] ? m.schema_.findrec(m.recname_) : -1;
+    if (m.masterrec_ < 0)
+        return -1;
+    m.dict_->mkndx(m.masterrec_);
+    // The sort moved the rows under the last appended one: no row is
+    // current until the caller positions one.
+    m.dict_->noloc(m.masterrec_);
+    return 0;
+}
+
+int cmaster::readlines(void* file) noexcept {
+    std::FILE* f = static_cast<std::FILE*>(file);
+    recname_[0] = '\0';
+    rows_ = 0;
+    linereader r{*this};
     // One more byte than a line may hold, so that a longer line shows.
     static thread_local char line[kLine + 2];
-    int rc = 0;
-    while (rc == 0 && std::fgets(line, sizeof line, f)) {
-        std::size_t len = std::strlen(line);
-        if (len && line[len - 1] == '\n')
-            line[--len] = '\0';
-        if (len && line[len - 1] == '\r')
-            line[--len] = '\0';
-        // A line longer than the reader's 20,000-byte buffer is refused
-        // rather than cut: its rest would be read as a line of its own.
-        if (len > static_cast<std::size_t>(kLine - 1)) {
-            rc = -1;
-            break;
-        }
-        char* at;
-        if ((at = std::strstr(line, "!!dataline")) != nullptr) {
-            if (!seenspec || !seensize || !seenschema || !seendata) {
-                rc = -1;
-                break;
-            }
-            // A short line or a full record type adds nothing; neither is
-            // an error.
-            dict_->addrec(spec, nspec, payload(at, 10), "ld1");
-        } else if ((at = std::strstr(line, "!!specline")) != nullptr) {
-            if (!seensize || !seenschema || !seendata) {
-                rc = -1;
-                break;
-            }
-            char* p = payload(at, 10);
-            std::size_t n = std::strlen(p);
-            while (n && (p[n - 1] == ' ' || p[n - 1] == '\n'))
-                p[--n] = '\0';
-            // The spec line's columns, at most 200 of them: a longer spec
-            // line does not resolve.
-            colel_t pairs[kMaxSpec + 1];
-            int count = 0;
-            if (!schema_.colelstext(pairs, &count, kMaxSpec + 1, p, "ld1") || count > kMaxSpec) {
-                rc = -1;
-                break;
-            }
-            if (openedrec >= 0)
-                dict_->closerec(openedrec);
-            openedrec = count > 0 ? dict_->openrec(schema_.colrec(pairs[0].col), "rw") : -1;
-            std::memcpy(spec, pairs, sizeof(colel_t) * static_cast<std::size_t>(count));
-            nspec = count;
-            seenspec = true;
-        } else if ((at = std::strstr(line, "!!schemasize")) != nullptr) {
-            // Laying the schema out again would pull it from under the rows.
-            if (dict_) {
-                rc = -1;
-                break;
-            }
-            static const char* const keys[7] = {"nrec", "ndx", "ncol", "nseg", "nssp", "nbsp", "ntyp"};
-            int v[7] = {0, 0, 0, 0, 0, 0, 0};
-            const char* p = line;
-            while (*p) {
-                while (*p == ' ' || *p == '\t')
-                    ++p;
-                int k = 0;
-                while (k < 7 && std::strncmp(p, keys[k], std::strlen(keys[k])) != 0)
-                    ++k;
-                if (k < 7)
-                    v[k] = decimal(p + std::strlen(keys[k]), &p);
-                else if (*p)
-                    ++p;
-            }
-            const std::int64_t need = cschema::areasize(v[6], v[0], v[2], v[1], v[3], v[4], v[5]);
-            // The tables must fit the object's schema area.
-            if (need > kSchemaArea) {
-                rc = -1;
-                break;
-            }
-            const int used = schema_.layout(area_, kSchemaArea, 0, v[6], v[0], v[2], v[1], v[3], v[4], v[5]);
-            schemabytes_ = used > 0 ? used : 0;
-            seensize = schemabytes_ != 0;
-        } else if ((at = std::strstr(line, "!!schema")) != nullptr) {
-            if (schemabytes_ <= 0) {
-                rc = -1;
-                break;
-            }
-            const char* p = payload(at, 8);
-            parseline(schema_, p, "ld1");
-            alignas(8) char wbuf[2000];
-            cwords w(wbuf, sizeof wbuf, "ld 1 word 20 wosp 200");
-            w.split(p);
-            w.getword(recname_, kRecName, 0, "");
-            // Keys and records must fit the fixed buffers they pass through.
-            for (int r = 0; r < schema_.nrec(); ++r)
-                if (schema_.recsize(r) > kMaxRecord)
-                    rc = -1;
-            for (int x = 0; x < schema_.nndx(); ++x)
-                if (schema_.ndxsize(x) > kKey)
-                    rc = -1;
-            if (rc)
-                break;
-            seenschema = true;
-        } else if ((at = std::strstr(line, "!!datasize")) != nullptr) {
-            // One data area a master: a second "!!datasize" is an error.
-            if (dict_) {
-                rc = -1;
-                break;
-            }
-            rows_ = decimal(payload(at, 10), nullptr);
-            const int rec = schema_.findrec(recname_);
-            if (rec < 0) {
-                rc = -1;
-                break;
-            }
-            const std::int64_t n = std::int64_t{rows_} * schema_.recsize(rec);
-            const std::int64_t total = n + std::int64_t{schema_.rec.dim} * cdataict::kRecSlot +
-                                       std::int64_t{schema_.ndx.dim} * cdataict::kNdxSlot;
-            if (n < 1 || n > 0x7FFFFFFF || total > 0x7FFFFFFF) {
-                rc = -1;
-                break;
-            }
-            data_ = static_cast<char*>(std::calloc(static_cast<std::size_t>(total), 1));
-            owner_ = data_ ? new (std::nothrow) cdataict(&schema_, data_, static_cast<int>(total)) : nullptr;
-            if (!owner_) {
-                std::free(data_);
-                data_ = nullptr;
-                rc = -1;
-                break;
-            }
-            dict_ = owner_;
-            seendata = true;
-            char spectext[kRecName + 32];
-            tu::snprintf_c(spectext, sizeof spectext, "%s %d", recname_, rows_);
-            if (dict_->sizerec(spectext) != 0) {
-                rc = -1;
-                break;
-            }
-        }
+    while (std::fgets(line, sizeof line, f)) {
+        if (!trimline(line))
+            return -1;
+        if (r.readline(line) != 0)
+            return -1;
     }
-    if (rc == 0 && openedrec >= 0)
-        dict_->closerec(openedrec);
-    if (rc == 0) {
-        masterrec_ = dict_ && recname_[0] ? schema_.findrec(recname_) : -1;
-        if (masterrec_ < 0)
-            rc = -1;
-        else {
-            dict_->mkndx(masterrec_);
-            // The sort moved the rows under the last appended one: no row
-            // is current until the caller positions one.
-            dict_->noloc(masterrec_);
-        }
-    }
-    return rc;
+    return r.finish();
 }
 
 }  // namespace crecol

@@ -23,12 +23,9 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "textutil/logsink_fwd.h"
 #include "types/ty.h"
 #include "types/tymod.h"
-
-namespace clxl {
-class cbase;
-}
 
 namespace crecol {
 

@@ -25,10 +25,7 @@
 // line ("*" or "#"); fields that fail are skipped silently.
 #include "recol/schema.h"
 #include "streams/cini.h"
-
-namespace clxl {
-class cbase;
-}
+#include "textutil/logsink_fwd.h"
 
 namespace crecol {
 

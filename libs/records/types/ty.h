@@ -51,12 +51,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "textutil/logsink_fwd.h"
 #include "types/tymod.h"
 #include "values/kv.h"
-
-namespace clxl {
-class cbase;
-}
 
 namespace ctymod {
 
@@ -86,6 +83,15 @@ inline constexpr int kTyTestSize = 2000;
 
 // Declares the four operations of one number group: pre is `virtual` or
 // nothing, post `override` or nothing.
+// The members declared over MX_TY_NUMGROUPS (MX_TY_CONVGROUPS has all but pd and pc); the group
+// macros of the descriptors (MX_TY_BASE_GROUP, MX_TY_REDIR_GROUP, MX_TY_AMT_GROUP,
+// MX_TY_STRING_GROUP, MX_TY_CTYPE_GROUP) and their definitions in the .cpp files make the same
+// names:
+//   msetsc msetss msetsi msetsl msetsL msetuc msetus msetui msetul msetuL msetsf msetsd msetsq
+//   msetpd msetpc mgetsc mgetss mgetsi mgetsl mgetsL mgetuc mgetus mgetui mgetul mgetuL mgetsf
+//   mgetsd mgetsq mgetpd mgetpc setsc setss setsi setsl setsL setuc setus setui setul setuL setsf
+//   setsd setsq setpd setpc getsc getss getsi getsl getsL getuc getus getui getul getuL getsf getsd
+//   getsq getpd getpc
 #define MX_TY_DECLARE_GROUP(tag, T, pre, post)                                                        \
     pre int mset##tag(const ::ctymod::cmod* m, void* e, T v) const noexcept post;                     \
     pre int mget##tag(const ::ctymod::cmod* m, T* out, const void* e) const noexcept post;            \

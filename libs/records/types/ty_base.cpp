@@ -144,6 +144,8 @@ int cty::fini(const cmod* m, void* e) const noexcept { return clear(m, e); }
 
 // ---- conversion groups: nothing stored -------------------------------------------
 
+// The number-group members mset<tag>, mget<tag>, set<tag>, get<tag>, listed at MX_TY_DECLARE_GROUP
+// in types/ty.h.
 #define MX_TY_BASE_DEFINE(tag, T)                                                                     \
     int cty::mset##tag(const cmod*, void*, T) const noexcept { return 0; }                            \
     int cty::mget##tag(const cmod*, T*, const void*) const noexcept { return 0; }                     \

@@ -79,6 +79,8 @@ MX_REDIR_FWD(int, formatawpm, (char* text, int size, int a, int w, int p, int ma
 MX_REDIR_FWD(int, init, (const cmod* m, void* e), (m, e))
 MX_REDIR_FWD(int, fini, (const cmod* m, void* e), (m, e))
 
+// The number-group members mset<tag>, mget<tag>, set<tag>, get<tag>, listed at MX_TY_DECLARE_GROUP
+// in types/ty.h.
 #define MX_REDIR_GROUP(tag, T)                                                                        \
     MX_REDIR_FWD(int, mset##tag, (const cmod* m, void* e, T v), (m, e, v))                            \
     MX_REDIR_FWD(int, mget##tag, (const cmod* m, T* out, const void* e), (m, out, e))                 \

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "textutil/clocale.h"
+#include "values/wrapint.h"
 
 namespace ctymod {
 
@@ -25,11 +26,11 @@ MX_AMT int MX_AMT_T::clear(const cmod*, void* e) const noexcept {
 }
 // One unit of 10^-k up or down, wrapping as a 32-bit int.
 MX_AMT int MX_AMT_T::incr(const cmod*, void* e) const noexcept {
-    st(e, low32(static_cast<std::uint32_t>(ld(e)) + 1u));
+    st(e, ckv::wadd(ld(e), 1));
     return 0;
 }
 MX_AMT int MX_AMT_T::decr(const cmod*, void* e) const noexcept {
-    st(e, low32(static_cast<std::uint32_t>(ld(e)) - 1u));
+    st(e, ckv::wsub(ld(e), 1));
     return 0;
 }
 MX_AMT int MX_AMT_T::copy(const cmod*, void* dst, const void* src) const noexcept {
@@ -164,6 +165,8 @@ P scaleout(std::int32_t v) noexcept {
 
 }  // namespace
 
+// The number-group members mset<tag>, mget<tag>, set<tag>, get<tag>, listed at MX_TY_DECLARE_GROUP
+// in types/ty.h.
 #define MX_AMT_GROUP_DEF(tag, P)                                                                      \
     MX_AMT int MX_AMT_T::mset##tag(const cmod*, void* e, P v) const noexcept { return set##tag(e, v); } \
     MX_AMT int MX_AMT_T::mget##tag(const cmod*, P* out, const void* e) const noexcept {               \

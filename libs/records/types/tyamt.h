@@ -48,6 +48,8 @@ public:
     int init(const cmod* m, void* e) const noexcept override { return clear(m, e); }
     int fini(const cmod*, void*) const noexcept override { return 0; }
 
+// The number-group members mset<tag>, mget<tag>, set<tag>, get<tag>, listed at MX_TY_DECLARE_GROUP
+// in types/ty.h.
 #define MX_TY_AMT_GROUP(tag, T) MX_TY_DECLARE_GROUP(tag, T, , override)
     MX_TY_CONVGROUPS(MX_TY_AMT_GROUP)
 #undef MX_TY_AMT_GROUP

@@ -12,8 +12,8 @@ namespace ctymod {
 namespace {
 
 struct builtins {
-    ctymod__ctyjymd jymd{"jymd", "si32", tycode("jymd")};
-    ctymod__ctyjymd ymd8{"ymd8", "si32", tycode("ymd8")};
+    ctyjymd jymd{"jymd", "si32", tycode("jymd")};
+    ctyjymd ymd8{"ymd8", "si32", tycode("ymd8")};
     ctysc sc{"sc"};
     ctyss ss{"ss"};
     ctysi si{"si"};

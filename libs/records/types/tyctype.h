@@ -1,6 +1,8 @@
 #pragma once
-// The C-type descriptors: one generic descriptor, ttymod__ty__ctype, for
+// The C-type descriptors: one generic descriptor, ttyctype, for
 // every scalar C type a record can hold, instantiated once per type.
+// (ttyctype is the design's ttymod__ty__ctype: C++ reserves names with a
+// double underscore.)
 //
 // A cell is a raw value of the cell type in the caller's memory (read and
 // written bytewise, so it need not be aligned). Instances (name = code):
@@ -114,7 +116,7 @@ inline void store(void* e, T v) noexcept {
 // Ct: the category; SignedWiden: the cell's bits widen as a signed 32-bit
 // number (the data-pointer type).
 template <class T, std::int32_t Code, int Ct, bool SignedWiden = false>
-class ttymod__ty__ctype : public cty {
+class ttyctype : public cty {
     static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, long double> && !std::is_same_v<T, bool>);
     static constexpr bool kReal = std::is_floating_point_v<T>;
     // The value the cell stands for when it is converted.
@@ -124,8 +126,8 @@ class ttymod__ty__ctype : public cty {
     static int precof(const cmod* m) noexcept { return m ? m->getp() : 0; }
 
 public:
-    explicit ttymod__ty__ctype(const char* name) noexcept : cty(name) {}
-    ~ttymod__ty__ctype() override = default;
+    explicit ttyctype(const char* name) noexcept : cty(name) {}
+    ~ttyctype() override = default;
 
     int code() const noexcept override { return Code; }
     int size() const noexcept override { return static_cast<int>(sizeof(T)); }
@@ -173,6 +175,8 @@ public:
     int init(const cmod* m, void* e) const noexcept override { return clear(m, e); }
     int fini(const cmod*, void*) const noexcept override { return 0; }
 
+// The number-group members mset<tag>, mget<tag>, set<tag>, get<tag>, listed at MX_TY_DECLARE_GROUP
+// in types/ty.h.
 #define MX_TY_CTYPE_GROUP(tag, P)                                                                     \
     int mset##tag(const cmod*, void* e, P v) const noexcept override { return set##tag(e, v); }       \
     int mget##tag(const cmod*, P* out, const void* e) const noexcept override { return get##tag(out, e); } \
@@ -247,40 +251,40 @@ private:
 
 // The seventeen scalar descriptor classes. Each instance is built with its
 // registry name (normally its code: ctysi("si")).
-using ctysc = ttymod__ty__ctype<signed char, tycode("sc"), 8>;
-using ctyss = ttymod__ty__ctype<short, tycode("ss"), 8>;
-using ctysi = ttymod__ty__ctype<int, tycode("si"), 8>;
-using ctysl = ttymod__ty__ctype<std::int32_t, tycode("sl"), 8>;
-using ctysL = ttymod__ty__ctype<std::int64_t, tycode("sL"), 8>;
-using ctyuc = ttymod__ty__ctype<unsigned char, tycode("uc"), 1>;
-using ctyus = ttymod__ty__ctype<unsigned short, tycode("us"), 1>;
-using ctyui = ttymod__ty__ctype<unsigned int, tycode("ui"), 1>;
-using ctyul = ttymod__ty__ctype<std::uint32_t, tycode("ul"), 1>;
-using ctyuL = ttymod__ty__ctype<std::uint64_t, tycode("uL"), 1>;
-using ctysf = ttymod__ty__ctype<float, tycode("sf"), 9>;
-using ctysd = ttymod__ty__ctype<double, tycode("sd"), 9>;
-using ctysq = ttymod__ty__ctype<double, tycode("sq"), 9>;
-using ctypd = ttymod__ty__ctype<std::uint32_t, tycode("pd"), 1, true>;
-using ctypc = ttymod__ty__ctype<std::uint32_t, tycode("pc"), 1>;
-using ctyhwnd = ttymod__ty__ctype<std::uint32_t, tycode("hwnd"), 1>;
-using ctyuniq = ttymod__ty__ctype<std::uint32_t, tycode("uniq"), 3>;
+using ctysc = ttyctype<signed char, tycode("sc"), 8>;
+using ctyss = ttyctype<short, tycode("ss"), 8>;
+using ctysi = ttyctype<int, tycode("si"), 8>;
+using ctysl = ttyctype<std::int32_t, tycode("sl"), 8>;
+using ctysL = ttyctype<std::int64_t, tycode("sL"), 8>;
+using ctyuc = ttyctype<unsigned char, tycode("uc"), 1>;
+using ctyus = ttyctype<unsigned short, tycode("us"), 1>;
+using ctyui = ttyctype<unsigned int, tycode("ui"), 1>;
+using ctyul = ttyctype<std::uint32_t, tycode("ul"), 1>;
+using ctyuL = ttyctype<std::uint64_t, tycode("uL"), 1>;
+using ctysf = ttyctype<float, tycode("sf"), 9>;
+using ctysd = ttyctype<double, tycode("sd"), 9>;
+using ctysq = ttyctype<double, tycode("sq"), 9>;
+using ctypd = ttyctype<std::uint32_t, tycode("pd"), 1, true>;
+using ctypc = ttyctype<std::uint32_t, tycode("pc"), 1>;
+using ctyhwnd = ttyctype<std::uint32_t, tycode("hwnd"), 1>;
+using ctyuniq = ttyctype<std::uint32_t, tycode("uniq"), 3>;
 
-extern template class ttymod__ty__ctype<signed char, tycode("sc"), 8>;
-extern template class ttymod__ty__ctype<short, tycode("ss"), 8>;
-extern template class ttymod__ty__ctype<int, tycode("si"), 8>;
-extern template class ttymod__ty__ctype<std::int32_t, tycode("sl"), 8>;
-extern template class ttymod__ty__ctype<std::int64_t, tycode("sL"), 8>;
-extern template class ttymod__ty__ctype<unsigned char, tycode("uc"), 1>;
-extern template class ttymod__ty__ctype<unsigned short, tycode("us"), 1>;
-extern template class ttymod__ty__ctype<unsigned int, tycode("ui"), 1>;
-extern template class ttymod__ty__ctype<std::uint32_t, tycode("ul"), 1>;
-extern template class ttymod__ty__ctype<std::uint64_t, tycode("uL"), 1>;
-extern template class ttymod__ty__ctype<float, tycode("sf"), 9>;
-extern template class ttymod__ty__ctype<double, tycode("sd"), 9>;
-extern template class ttymod__ty__ctype<double, tycode("sq"), 9>;
-extern template class ttymod__ty__ctype<std::uint32_t, tycode("pd"), 1, true>;
-extern template class ttymod__ty__ctype<std::uint32_t, tycode("pc"), 1>;
-extern template class ttymod__ty__ctype<std::uint32_t, tycode("hwnd"), 1>;
-extern template class ttymod__ty__ctype<std::uint32_t, tycode("uniq"), 3>;
+extern template class ttyctype<signed char, tycode("sc"), 8>;
+extern template class ttyctype<short, tycode("ss"), 8>;
+extern template class ttyctype<int, tycode("si"), 8>;
+extern template class ttyctype<std::int32_t, tycode("sl"), 8>;
+extern template class ttyctype<std::int64_t, tycode("sL"), 8>;
+extern template class ttyctype<unsigned char, tycode("uc"), 1>;
+extern template class ttyctype<unsigned short, tycode("us"), 1>;
+extern template class ttyctype<unsigned int, tycode("ui"), 1>;
+extern template class ttyctype<std::uint32_t, tycode("ul"), 1>;
+extern template class ttyctype<std::uint64_t, tycode("uL"), 1>;
+extern template class ttyctype<float, tycode("sf"), 9>;
+extern template class ttyctype<double, tycode("sd"), 9>;
+extern template class ttyctype<double, tycode("sq"), 9>;
+extern template class ttyctype<std::uint32_t, tycode("pd"), 1, true>;
+extern template class ttyctype<std::uint32_t, tycode("pc"), 1>;
+extern template class ttyctype<std::uint32_t, tycode("hwnd"), 1>;
+extern template class ttyctype<std::uint32_t, tycode("uniq"), 3>;
 
 }  // namespace ctymod

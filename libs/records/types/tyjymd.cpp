@@ -19,7 +19,7 @@ constexpr const char* kPatterns[] = {
 
 }  // namespace
 
-int ctymod__ctyjymd::scan(const cmod*, void* e, const char* text, char** end) const noexcept {
+int ctyjymd::scan(const cmod*, void* e, const char* text, char** end) const noexcept {
     const char* s = text ? text : "";
     std::int32_t v = 0;
     bool found = false;
@@ -46,7 +46,7 @@ int ctymod__ctyjymd::scan(const cmod*, void* e, const char* text, char** end) co
     return 0;
 }
 
-int ctymod__ctyjymd::setkv(void* e, const ckv::kv_t* v) const noexcept {
+int ctyjymd::setkv(void* e, const ckv::kv_t* v) const noexcept {
     if (!v)
         return -1;
     std::int32_t n;
@@ -62,9 +62,9 @@ int ctymod__ctyjymd::setkv(void* e, const ckv::kv_t* v) const noexcept {
     return 0;
 }
 
-int ctymod__ctyjymd::msetkv(const cmod*, void* e, const ckv::kv_t* v) const noexcept { return setkv(e, v); }
+int ctyjymd::msetkv(const cmod*, void* e, const ckv::kv_t* v) const noexcept { return setkv(e, v); }
 
-int ctymod__ctyjymd::mgetkv(const cmod*, ckv::kv_t* out, const void* e) const noexcept {
+int ctyjymd::mgetkv(const cmod*, ckv::kv_t* out, const void* e) const noexcept {
     if (!out)
         return -1;
     const std::int32_t v = tyconv::load<std::int32_t>(e);
@@ -79,7 +79,7 @@ int ctymod__ctyjymd::mgetkv(const cmod*, ckv::kv_t* out, const void* e) const no
     return 0;
 }
 
-int ctymod__ctyjymd::getkv(ckv::kv_t* out, const void* e) const noexcept {
+int ctyjymd::getkv(ckv::kv_t* out, const void* e) const noexcept {
     if (!out)
         return -1;
     out->setda_si(tyconv::load<std::int32_t>(e));

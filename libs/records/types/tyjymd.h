@@ -1,8 +1,9 @@
 #pragma once
-// The date type: a forwarding descriptor to the 32-bit int type "si32"
-// whose element is a date number yyyymmdd. Only reading from text and the
-// tagged-value conversions know that the int is a date; everything else is
-// the int's.
+// The date type ctyjymd (the design's ctymod__ctyjymd: C++ reserves names
+// with a double underscore): a forwarding descriptor to the 32-bit int type
+// "si32" whose element is a date number yyyymmdd. Only reading from text
+// and the tagged-value conversions know that the int is a date; everything
+// else is the int's.
 //
 //   0                              no date (kind NU)
 //   77777777, 88888888, 99999999   markers (kind NA)
@@ -19,11 +20,11 @@
 
 namespace ctymod {
 
-class ctymod__ctyjymd : public ctyredir {
+class ctyjymd : public ctyredir {
 public:
-    ctymod__ctyjymd(const char* name, const char* tname, std::int32_t code) noexcept
+    ctyjymd(const char* name, const char* tname, std::int32_t code) noexcept
         : ctyredir(name, tname, code) {}
-    ~ctymod__ctyjymd() override = default;
+    ~ctyjymd() override = default;
 
     int scan(const cmod* m, void* e, const char* text, char** end) const noexcept override;
     int msetkv(const cmod* m, void* e, const ckv::kv_t* v) const noexcept override;

@@ -61,7 +61,7 @@ int groupof(const char* tag) noexcept {
 }  // namespace
 
 #define MX_STR template <std::int32_t Code, int Ct, bool Icase>
-#define MX_STR_T ctymod__ty__string<Code, Ct, Icase>
+#define MX_STR_T ttystring<Code, Ct, Icase>
 
 MX_STR int MX_STR_T::textlen(const cmod* m, const void* e) const noexcept {
     const char* s = static_cast<const char*>(e);
@@ -182,6 +182,8 @@ MX_STR int MX_STR_T::getkv(ckv::kv_t* out, const void* e) const noexcept { retur
 // field under the module (bounded by the field). Module getter: numscan with
 // the module's precision over a bounded copy of the field's text. Plain
 // forms: precision 0; the setter has no width to respect.
+// The number-group members mset<tag>, mget<tag>, set<tag>, get<tag>, listed at MX_TY_DECLARE_GROUP
+// in types/ty.h.
 #define MX_STR_GROUP_DEF(tag, T)                                                                      \
     MX_STR int MX_STR_T::mset##tag(const cmod* m, void* e, T v) const noexcept {                      \
         const cty* d = scalar(groupof(#tag));                                                         \
@@ -232,7 +234,7 @@ MX_TY_NUMGROUPS(MX_STR_GROUP_DEF)
 #undef MX_STR
 #undef MX_STR_T
 
-template class ctymod__ty__string<tycode("stng"), 0, false>;
-template class ctymod__ty__string<tycode("stgn"), 2, true>;
+template class ttystring<tycode("stng"), 0, false>;
+template class ttystring<tycode("stgn"), 2, true>;
 
 }  // namespace ctymod

@@ -1,6 +1,8 @@
 #pragma once
 // The text types "string" (code stng, case-sensitive, ct 0) and "strign"
-// (code stgn, case-insensitive in the C locale, ct 2): a fixed-width field
+// (code stgn, case-insensitive in the C locale, ct 2), instances of ttystring
+// (the design's ctymod__ty__string: C++ reserves names with a double
+// underscore): a fixed-width field
 // of memsize(m) = getw(m) bytes holding a terminated text of at most w - 1
 // characters (w <= 0 gives no usable element: nothing is stored into it).
 //
@@ -29,11 +31,11 @@ namespace ctymod {
 inline constexpr int kTyScalarCount = 15;
 
 template <std::int32_t Code, int Ct, bool Icase>
-class ctymod__ty__string : public cty {
+class ttystring : public cty {
 public:
     // scalars: kTyScalarCount descriptors in group order; kept, not copied.
-    ctymod__ty__string(const char* name, const cty* const* scalars) noexcept : cty(name), d_(scalars) {}
-    ~ctymod__ty__string() override = default;
+    ttystring(const char* name, const cty* const* scalars) noexcept : cty(name), d_(scalars) {}
+    ~ttystring() override = default;
 
     int code() const noexcept override { return Code; }
     int isstring() const noexcept override { return 1; }
@@ -44,6 +46,8 @@ public:
     int scan(const cmod* m, void* e, const char* text, char** end) const noexcept override;
     int print(const cmod* m, char* text, int size, const void* e) const noexcept override;
 
+// The number-group members mset<tag>, mget<tag>, set<tag>, get<tag>, listed at MX_TY_DECLARE_GROUP
+// in types/ty.h.
 #define MX_TY_STRING_GROUP(tag, T) MX_TY_DECLARE_GROUP(tag, T, , override)
     MX_TY_NUMGROUPS(MX_TY_STRING_GROUP)
 #undef MX_TY_STRING_GROUP
@@ -76,10 +80,10 @@ private:
     const cty* const* d_;
 };
 
-using ctystring = ctymod__ty__string<tycode("stng"), 0, false>;
-using ctystrign = ctymod__ty__string<tycode("stgn"), 2, true>;
+using ctystring = ttystring<tycode("stng"), 0, false>;
+using ctystrign = ttystring<tycode("stgn"), 2, true>;
 
-extern template class ctymod__ty__string<tycode("stng"), 0, false>;
-extern template class ctymod__ty__string<tycode("stgn"), 2, true>;
+extern template class ttystring<tycode("stng"), 0, false>;
+extern template class ttystring<tycode("stgn"), 2, true>;
 
 }  // namespace ctymod

@@ -11,20 +11,13 @@
 #include "expr/ccx.h"
 #include "expr/cdbi.h"
 #include "expr/slots.h"
+#include "linesink.h"
 #include "testkit.h"
 #include "textutil/logsink.h"
 
 namespace {
 
 using namespace exprtest;
-
-struct linesink : clxl::cbase {
-    std::vector<std::string> lines;
-    int wline(const char* t, int len) noexcept override {
-        lines.emplace_back(t, len < 0 ? std::strlen(t) : static_cast<std::size_t>(len));
-        return 0;
-    }
-};
 
 // Lines joined with "|", runs of blanks collapsed.
 std::string collapse(const std::string& code) {
@@ -42,7 +35,7 @@ struct ctx {
     cevsymtabs sc;
     cevslots data;
     cevslots xval;
-    linesink msgs;
+    mxtest::LineSink msgs;
     cev::ccg cg{&prog, &sc, nullptr, nullptr};
     cev::cex ex{&prog, &data, &xval, nullptr};
     cev::ccx cx{&cg, &ex};
@@ -385,7 +378,7 @@ TEST_F(KitTest, FullTableFailsAtDeclaration) {
 TEST_F(KitTest, AssemblerRefusalIsAnError) {
     cev::tprog<4> small;
     cevsymtabs sc;
-    linesink s;
+    mxtest::LineSink s;
     cev::ccg cg(&small, &sc, nullptr, nullptr);
     cg.setsink(&s);
     EXPECT_EQ(cg.compiletext("1 + 2 + 3 + 4"), -1);

@@ -115,7 +115,9 @@ TEST(FastPath, TwoOperandOpsAgreeWithValueOperations) {
                {45, "div", ckv::div},      {46, "mod", ckv::mod},   {47, "pge", ckv::div100},
                {48, "pce", ckv::div10000}, {35, "cmp", ckv::cmp},   {36, "clt", ckv::lt},
                {37, "cle", ckv::le},       {38, "ceq", ckv::eq},    {39, "cge", ckv::ge},
-               {40, "cgt", ckv::gt},       {41, "cne", ckv::ne}};
+               {40, "cgt", ckv::gt},       {41, "cne", ckv::ne},    {30, "xor", ckv::bxor},
+               {31, "ior", ckv::bor},      {32, "and", ckv::band},  {33, "shl", ckv::shl},
+               {34, "shr", ckv::shr},      {49, "pow", ckv::pow}};
     const std::vector<kv_t> vals = operands();
     for (const auto& o : ops)
         for (const kv_t& x : vals)
@@ -144,7 +146,11 @@ TEST(FastPath, AssignmentsThroughVariablesAgree) {
         int opcode;
         const char* name;
         binfn f;
-    } ops[] = {{72, "aadd", ckv::add}, {73, "asub", ckv::sub}, {74, "amul", ckv::mul}};
+    } ops[] = {{72, "aadd", ckv::add},  {73, "asub", ckv::sub},      {74, "amul", ckv::mul},
+               {75, "adiv", ckv::div},  {76, "amod", ckv::mod},      {77, "apge", ckv::div100},
+               {78, "apce", ckv::div10000}, {79, "apwr", ckv::pow},  {80, "aand", ckv::band},
+               {81, "aior", ckv::bor},  {82, "axor", ckv::bxor},     {83, "ashl", ckv::shl},
+               {84, "ashr", ckv::shr}};
     const std::vector<kv_t> vals = operands();
     for (const auto& o : ops)
         for (const kv_t& x : vals)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "envvar.h"
 #include "expr/fm.h"
 #include "tempdir.h"
 #include "textutil/clocale.h"
@@ -163,8 +164,7 @@ TEST(FormatEngine, RealsMatchPrintf) {
 #pragma GCC diagnostic pop
 
 TEST(FormatEngine, TimeAndDescriptor) {
-    setenv("TZ", "UTC", 1);
-    tzset();
+    mxtest::TimeZone utc("UTC");
     const std::string t = format("%{gnow,%Y}", {}).text;
     EXPECT_EQ(t.size(), 4u);
     EXPECT_EQ(format("%{now}", {}).text.size(), std::strlen("01-Jan-2024 00:00:00"));

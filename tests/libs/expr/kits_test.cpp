@@ -18,22 +18,19 @@
 #include "expr/ccx.h"
 #include "expr/kits.h"
 #include "expr/slots.h"
+#include "linesink.h"
 #include "tempdir.h"
 #include "textutil/logsink.h"
 #include "textutil/clocale.h"
 
 namespace {
 
-struct quiet : clxl::cbase {
-    int wline(const char*, int) noexcept override { return 0; }
-};
-
 struct runner {
     cev::tprog<6000> prog;
     cevsymtabs sc;
     cevslots data;
     cevslots xval;
-    quiet msgs;
+    mxtest::QuietSink msgs;
     cev::ccg cg{&prog, &sc, nullptr, nullptr};
     cev::cex ex{&prog, &data, &xval, nullptr};
     cev::ccx cx{&cg, &ex};

@@ -8,13 +8,10 @@
 #include "expr/ccg.h"
 #include "expr/kit.h"
 #include "expr/scope.h"
+#include "linesink.h"
 #include "textutil/logsink.h"
 
 namespace {
-
-struct quiet : clxl::cbase {
-    int wline(const char*, int) noexcept override { return 0; }
-};
 
 int fone(ckv::kv_t* r, ckv::cv_t*, ckv::cv_t*, cev::cex*) {
     r->setsn_si(1);
@@ -36,7 +33,7 @@ cev::kitdir_t gKTop = {{"DL-memok", cev::CBR_DIR | kUsed, kDir}, &gKList[0].h, 1
 std::string code(const char* src) {
     cev::tprog<200> prog;
     cevsymtabs sc;
-    quiet q;
+    mxtest::QuietSink q;
     cev::ccg cg(&prog, &sc, nullptr, nullptr);
     cg.setsink(&q);
     cev::cabsemi in(src);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "linesink.h"
 #include "mem/mrf.h"
 #include "textutil/logsink.h"
 
@@ -217,24 +218,16 @@ TEST(MrfCaf, ShareShortcutTalliesAsGeneralTally) {
     for (void*& b : blocks) a.release(&b);
 }
 
-struct linesink : clxl::cbase {
-    std::string text;
-    int wline(const char* t, int len) noexcept override {
-        text.append(t, len < 0 ? std::strlen(t) : static_cast<std::size_t>(len));
-        text += '\n';
-        return 0;
-    }
-};
-
 TEST(MrfStat, DumpTable) {
     cmrf::cstat st;
     cmrf::tally(&st, &st.create, 2, 3, 22);
-    linesink s;
+    mxtest::LineSink s;
     EXPECT_EQ(st.dump(&s), 0);
-    EXPECT_NE(s.text.find("| create |            1 |            2 |            3 |            6 |           22 |\n"),
+    const std::string text = s.text();
+    EXPECT_NE(text.find("| create |            1 |            2 |            3 |            6 |           22 |\n"),
               std::string::npos)
-        << s.text;
-    EXPECT_EQ(std::count(s.text.begin(), s.text.end(), '\n'), 12);
+        << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 12);
 }
 
 }  // namespace

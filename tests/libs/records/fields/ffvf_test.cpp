@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "linesink.h"
 #include "tempdir.h"
 #include "fields/ffvf.h"
 #include "textutil/logsink.h"
@@ -44,18 +45,9 @@ int openfds() {
     return n;
 }
 
-// A log sink that keeps its lines.
-class clines : public clxl::cbase {
-public:
-    std::vector<std::string> lines;
-    int write(const void* bytes, int n) noexcept override {
-        (void)bytes;
-        return n;
-    }
-    int wline(const char* text, int len = -1) noexcept override {
-        lines.emplace_back(text, len < 0 ? std::strlen(text) : static_cast<std::size_t>(len));
-        return 0;
-    }
+// A log sink that keeps its lines and takes plain bytes without keeping them.
+struct clines : mxtest::LineSink {
+    int write(const void*, int n) noexcept override { return n; }
 };
 
 class SheetFile : public ::testing::Test {

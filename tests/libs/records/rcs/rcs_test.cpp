@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "linesink.h"
 #include "tempdir.h"
 #include "fields/ffvf.h"
 #include "fields/fvm.h"
@@ -249,20 +250,12 @@ TEST(RcsWalk, WalkprintLines) {
     EXPECT_EQ(std::string(buf, n), "   0: R02   0   1\n   1: R02   0   0\n");
 }
 
-struct linesink : clxl::cbase {
-    std::vector<std::string> lines;
-    int wline(const char* text, int len) noexcept override {
-        lines.emplace_back(text, len < 0 ? std::strlen(text) : static_cast<size_t>(len));
-        return 0;
-    }
-};
-
 TEST(RcsPrint, BoxOfTwoTables) {
     memstore a, b;
     crcs::cbase t1(&a.fv), t2(&b.fv);
     fill(t1, 2, 1);
     fill(t2, 4, 1);
-    linesink s;
+    mxtest::LineSink s;
     EXPECT_EQ(crcs::box(&s, &t1, &t2, "wd 5"), 0);
     // pieces are joined as they are; the second table's data width is 0
     const std::vector<std::string> want = {

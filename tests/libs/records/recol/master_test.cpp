@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "linesink.h"
 #include "tempdir.h"
 #include "recol/master.h"
 #include "textutil/dlog.h"
@@ -12,15 +13,6 @@
 namespace {
 
 using crecol::cmaster;
-
-class lines : public clxl::cbase {
-public:
-    int wline(const char* text, int len = -1) noexcept override {
-        got.emplace_back(text, len < 0 ? std::strlen(text) : static_cast<std::size_t>(len));
-        return 0;
-    }
-    std::vector<std::string> got;
-};
 
 std::string join(const std::vector<std::string>& v, const char* eol) {
     std::string s;
@@ -69,10 +61,10 @@ TEST(Master, ExampleInLfAndCrlf) {
         EXPECT_STREQ(m.getstr(1), "Kilograms");
         EXPECT_EQ(m.findge(0, "Lbs", 0), 0);  // extra arguments are ignored
         EXPECT_STREQ(m.getstr(1), "Tonnes");
-        lines out;
+        mxtest::LineSink out;
         EXPECT_EQ(m.locvis(&out), 0);
-        ASSERT_EQ(out.got.size(), 1u);
-        EXPECT_EQ(out.got[0], "[7|Tonnes]");
+        ASSERT_EQ(out.lines.size(), 1u);
+        EXPECT_EQ(out.lines[0], "[7|Tonnes]");
         EXPECT_EQ(m.closendx(0), 0);
         EXPECT_EQ(m.closendx(0), -1);  // never harmful on a closed index
     }
@@ -212,10 +204,10 @@ TEST(Master, TypedGettersWithoutRowAndLogLines) {
     EXPECT_NE(got.find("\nCLOSE ["), std::string::npos) << got;
     EXPECT_EQ(m.getsi(0), -1);  // no current row
     EXPECT_EQ(m.getsc(0), '?');
-    lines out;
+    mxtest::LineSink out;
     EXPECT_EQ(m.locvis(&out), 0);
-    ASSERT_EQ(out.got.size(), 1u);
-    EXPECT_EQ(out.got[0], "");
+    ASSERT_EQ(out.lines.size(), 1u);
+    EXPECT_EQ(out.lines[0], "");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "linesink.h"
 #include "recol/schema.h"
 #include "textutil/logsink.h"
 
@@ -12,15 +13,6 @@ namespace {
 
 using crecol::cschema;
 using crecol::colel_t;
-
-class lines : public clxl::cbase {
-public:
-    int wline(const char* text, int len = -1) noexcept override {
-        got.emplace_back(text, len < 0 ? std::strlen(text) : static_cast<std::size_t>(len));
-        return 0;
-    }
-    std::vector<std::string> got;
-};
 
 // A schema over its own area.
 struct fixture {
@@ -308,30 +300,30 @@ TEST(SchemaText, RecordsLabelsAndDescription) {
 
 TEST(SchemaDump, MemoryUseAndTables) {
     cschema none;
-    lines out;
+    mxtest::LineSink out;
     none.dumpmem(&out);
-    ASSERT_EQ(out.got.size(), 13u);
-    EXPECT_EQ(out.got[3], "| typ    | 20 |        0 |        0 |        0 |        0 | -39 |");
-    EXPECT_EQ(out.got[11], "|        |    |          |        0 |          |        0 | -39 |");
-    EXPECT_EQ(out.got[0], ".--------.----.----------.----------.----------.----------.-----.");
+    ASSERT_EQ(out.lines.size(), 13u);
+    EXPECT_EQ(out.lines[3], "| typ    | 20 |        0 |        0 |        0 |        0 | -39 |");
+    EXPECT_EQ(out.lines[11], "|        |    |          |        0 |          |        0 | -39 |");
+    EXPECT_EQ(out.lines[0], ".--------.----.----------.----------.----------.----------.-----.");
 
     keyed f;
-    lines d;
+    mxtest::LineSink d;
     f.s.dump(&d);
-    EXPECT_EQ(d.got[0], ".-----.----------------------.----------------------.");
-    EXPECT_EQ(d.got[3], "|   0 | amt2                 | amt2                 |");
+    EXPECT_EQ(d.lines[0], ".-----.----------------------.----------------------.");
+    EXPECT_EQ(d.lines[3], "|   0 | amt2                 | amt2                 |");
     bool seenseg = false;
-    for (const std::string& l : d.got)
+    for (const std::string& l : d.lines)
         if (l.rfind("|   0 |   0 |   1 | A | 1:0 name", 0) == 0)
             seenseg = true;
     EXPECT_TRUE(seenseg);
 
-    lines l;
+    mxtest::LineSink l;
     cschema::dumplayout(&l);
-    ASSERT_FALSE(l.got.empty());
-    EXPECT_EQ(l.got[1], "| member    | pos | size |                      | crecol::cschema::typdesc_t 20");
-    EXPECT_EQ(l.got[3], "| name      |   0 |   16 | ################     |");
-    EXPECT_EQ(l.got[4], "| ty        |  16 |    4 |                 #### |");
+    ASSERT_FALSE(l.lines.empty());
+    EXPECT_EQ(l.lines[1], "| member    | pos | size |                      | crecol::cschema::typdesc_t 20");
+    EXPECT_EQ(l.lines[3], "| name      |   0 |   16 | ################     |");
+    EXPECT_EQ(l.lines[4], "| ty        |  16 |    4 |                 #### |");
 }
 
 }  // namespace

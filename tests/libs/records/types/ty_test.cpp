@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "linesink.h"
 #include "textutil/logsink.h"
 #include "types/ty.h"
 
@@ -40,16 +41,6 @@ public:
 
 private:
     const char* text_;
-};
-
-// Lines written to a sink.
-class lines : public clxl::cbase {
-public:
-    int wline(const char* text, int len = -1) noexcept override {
-        got.emplace_back(text, len < 0 ? std::strlen(text) : static_cast<std::size_t>(len));
-        return 0;
-    }
-    std::vector<std::string> got;
 };
 
 // Moves descriptors from the registry into a private list, in the order
@@ -386,7 +377,7 @@ TEST(Dumps, TypeTable) {
     ctyredir alias("alias", &si32, tycode("si32"));
     ctyredir unres("unres", "nowhere", tycode("un"));
     privlist l({&si32, &alias, &unres});
-    lines out;
+    mxtest::LineSink out;
     ctymod::dumptypes(&out, "r10.2:K", &l.head);
     const char* is = ".-.-.-.-.-.-.";
     const std::vector<std::string> want = {
@@ -402,7 +393,7 @@ TEST(Dumps, TypeTable) {
         "'-----'----'----------------------'--------'------'-------------'------------'-------------------------"
         "-------------------------'",
     };
-    EXPECT_EQ(out.got, want);
+    EXPECT_EQ(out.lines, want);
     EXPECT_EQ(unres.target(), nullptr);  // the dump does not resolve it
 }
 
@@ -423,10 +414,10 @@ public:
 TEST(Dumps, TypeTableFlagsAndMarks) {
     numlike n("numlike", 4);
     privlist l({&n});
-    lines out;
+    mxtest::LineSink out;
     ctymod::dumptypes(&out, "l6", &l.head);
-    ASSERT_EQ(out.got.size(), 5u);
-    EXPECT_EQ(out.got[3], fmt(TYROW, 0, 8,
+    ASSERT_EQ(out.lines.size(), 5u);
+    EXPECT_EQ(out.lines[3], fmt(TYROW, 0, 8,
                               "numlike", "?3.0", "nl", 4, 6, 4, '!', "-", "number-.-signed-.-.-.-varlen"));
 }
 
@@ -434,9 +425,9 @@ TEST(Dumps, ScanTestTables) {
     sized h2("h2", 2);
     sized huge("huge", 5000);
     privlist l({&h2, &huge});
-    lines out;
+    mxtest::LineSink out;
     ctymod::testtypes(&out, "r", "0a1B 2c", &l.head);
-    ASSERT_EQ(out.got.size(), 14u);
+    ASSERT_EQ(out.lines.size(), 14u);
     const char* sep2 = "+-----+-----+------------+----------------------------------+----------------------------------+"
                        "----------------------------------+";
     const std::vector<std::string> want = {
@@ -463,7 +454,7 @@ TEST(Dumps, ScanTestTables) {
         "'-----'-----'------------'----------------------------------'----------------------------------'"
         "----------------------------------'",
     };
-    EXPECT_EQ(out.got, want);
+    EXPECT_EQ(out.lines, want);
 }
 
 }  // namespace
