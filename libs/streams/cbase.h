@@ -25,6 +25,8 @@
 
 // Keeps the front-end overloads of cbase visible in a stream class that
 // overrides the virtual operations of the same names.
+// Makes visible in the class: close, flush, fopen, isopen, open, openspec, print, read, seek, tell,
+// write.
 #define CAB_FRONTENDS      \
     using cbase::close;    \
     using cbase::flush;    \

@@ -25,6 +25,8 @@ struct AFX_CLASSINIT {
 
 #define RUNTIME_CLASS(cls) (cls::GetThisClass())
 
+// DECLARE_DYNAMIC makes the members GetThisClass and GetRuntimeClass, DECLARE_DYNCREATE also
+// CreateObject; IMPLEMENT_DYNAMIC and IMPLEMENT_DYNCREATE define them.
 #define DECLARE_DYNAMIC(cls)                                  \
 public:                                                       \
     static const CRuntimeClass* GetThisClass() noexcept;      \

@@ -60,6 +60,8 @@ public:
     virtual const AFX_MSGMAP* GetMessageMap() const;
 };
 
+// DECLARE_MESSAGE_MAP makes the members GetThisMessageMap and GetMessageMap; BEGIN_MESSAGE_MAP
+// defines them, with the local types ThisClass and TheBaseClass that the ON_ entries use.
 #define DECLARE_MESSAGE_MAP()                     \
 protected:                                        \
     static const AFX_MSGMAP* GetThisMessageMap(); \

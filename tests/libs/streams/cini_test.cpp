@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "linesink.h"
 #include "streams/cini.h"
 #include "streams/cmb.h"
 #include "tempdir.h"
@@ -96,18 +97,8 @@ TEST(Cini, StopAndWalkFile) {
     EXPECT_EQ(f.log[4], "online 1 k=v");
 }
 
-// Collects listing lines.
-class Lines : public clxl::cbase {
-public:
-    std::vector<std::string> lines;
-    int wline(const char* text, int) noexcept override {
-        lines.push_back(text);
-        return 0;
-    }
-};
-
 TEST(Cini, Listings) {
-    Lines out;
+    mxtest::LineSink out;
     Recorder r;
     r.dumpsink = &out;
     r.setdump("sSt");
