@@ -5,7 +5,7 @@
 
 // The shown text of value under style's format. Numbers are read and
 // written in the C locale; a value that is not wholly a number is shown as
-// it stands.
+// it stands. A number shown as zero has no minus in any format but Text.
 CString GXFormatValue(const CGXStyle& style, const CString& value);
 // Reads text as a number when the whole of it (blanks aside) is one.
 bool GXParseNumber(const char* text, double* out) noexcept;

@@ -8,6 +8,7 @@
 namespace {
 
 CString number_text(double d) {
+    if (d == 0) d = 0;  // a computed -0.0 (0 * -1) is stored as "0"
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, d);
     return CString(buf, static_cast<int>(r.ptr - buf));

@@ -50,6 +50,17 @@ void table_remove(HWND w) noexcept;
 HWND table_from_widget(const QWidget* w) noexcept;
 std::vector<HWND> table_all();
 
+// The widget of a destroyed window waits for a pump or the loop's next
+// turn: DestroyWindow may run inside one of its own events.
+void table_defer_free(QWidget* widget);
+// Frees the waiting widgets, except one that holds an object whose Qt
+// event or window message is still being handled on the stack (it waits
+// for the next call). Every pump and modal loop calls it.
+void free_destroyed_widgets();
+// Adds the objects whose Qt event is being delivered on the stack,
+// innermost first (known when platform_start made the application).
+void receivers_in_delivery(std::vector<const QObject*>* out);
+
 // The object for a window (permanent or a new temporary one).
 CWnd* object_for(HWND w);
 
@@ -66,7 +77,7 @@ void install_idle_hook();
 using base_event_fn = bool (*)(QWidget* self, QEvent* e);
 struct dispatch_frame {
     MSG msg{};
-    QWidget* widget = nullptr;
+    QWidget* widget = nullptr;     // the window's widget: not freed while the frame lives
     QEvent* event = nullptr;       // the Qt event behind the message, if any
     base_event_fn base = nullptr;  // the widget class's own event()
     bool qt_default = false;       // Default() runs base(event), else DefWindowProc

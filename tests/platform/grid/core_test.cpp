@@ -3,6 +3,7 @@
 // and geometry.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -276,10 +277,45 @@ TEST(GridFormatTest, FormatsOfTheShownText) {
         {GX_FMT_FIXED, 0, "abc", "abc"},     {GX_FMT_FIXED, 0, "", ""},
         {GX_FMT_FIXED, 0, "12abc", "12abc"}, {GX_FMT_TEXT, 2, "007", "007"},
         {GX_FMT_DEFAULT, 0, "1.50", "1.50"}, {GX_FMT_FIXED, 40, "1", "1.000000000000000"},
+        // A zero shows no minus; a tiny number keeps it where it shows.
+        {GX_FMT_DEFAULT, 0, "-0", "0"},      {GX_FMT_DEFAULT, 0, " -0.00", " 0.00"},
+        {GX_FMT_FLOAT, 2, "-0", "0.00e+00"}, {GX_FMT_FLOAT, 1, "-1e-9", "-1.0e-09"},
+        {GX_FMT_GEN, 0, "-0.0", "0"},        {GX_FMT_GEN, 2, "-0.001", "-0.001"},
+        {GX_FMT_FIXED, 2, "-0e5", "0.00"},   {GX_FMT_DEFAULT, 0, "-0.5", "-0.5"},
+        {GX_FMT_TEXT, 0, "-0", "-0"},
     };
     for (const row& t : rows) {
         CGXStyle s = CGXStyle().SetFormat(t.format).SetPlaces(t.places);
         EXPECT_STREQ(GXFormatValue(s, t.value), t.shown) << t.value << " format " << t.format << "." << t.places;
+    }
+}
+
+TEST_F(grid_fixture, AComputedZeroShowsNoMinusInAnyFormat) {
+    const double change = 0.0 * -1.0;
+    ASSERT_TRUE(std::signbit(change));
+    ASSERT_TRUE(g.SetValueRange(CGXRange(1, 1), change));
+    ASSERT_TRUE(g.SetValueRange(CGXRange(1, 2), 0.0));
+    EXPECT_STREQ(g.GetValueRowCol(1, 1), "0");
+    struct row {
+        UINT format;
+        UINT places;
+        const char* shown;  // null: the formats not drawn yet show "0" as stored
+    };
+    std::vector<row> rows = {
+        {GX_FMT_DEFAULT, 0, "0"}, {GX_FMT_FLOAT, 2, "0.00e+00"}, {GX_FMT_FIXED, 0, "0"},
+        {GX_FMT_FIXED, 2, "0.00"}, {GX_FMT_GEN, 0, "0"},         {GX_FMT_GEN, 4, "0"},
+        {12, 0, ""},               {GX_FMT_TEXT, 0, "0"},
+    };
+    for (UINT f = 0; f <= 27; ++f) rows.push_back({f, 3, nullptr});  // every entry of the table
+    for (const row& t : rows) {
+        ASSERT_TRUE(g.SetStyleRange(CGXRange(1, 1, 1, 2), CGXStyle().SetFormat(t.format).SetPlaces(t.places)));
+        const CString shown = g.GetFormattedValueRowCol(1, 1);
+        SCOPED_TRACE(testing::Message() << "format " << t.format << "." << t.places << " shows " << shown.GetString());
+        EXPECT_EQ(shown.Find('-'), -1);
+        EXPECT_STREQ(shown, g.GetFormattedValueRowCol(1, 2));  // as +0.0 shows
+        if (t.shown) {
+            EXPECT_STREQ(shown, t.shown);
+        }
     }
 }
 

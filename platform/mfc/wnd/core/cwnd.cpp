@@ -246,11 +246,12 @@ BOOL DestroyWindow(HWND w) {
     send_destroy(w);
     finish(w);
     if (widget) {
-        // The handle is dead now; the widget goes at the next turn of the
-        // loop, because this may run inside one of its own events.
+        // The handle is dead now; the widget goes at the next pump or turn
+        // of the loop, because this may run inside one of its own events.
         widget->hide();
         if (child_widget) widget->setParent(nullptr);
         widget->deleteLater();
+        mx::table_defer_free(widget);
     }
     return TRUE;
 }

@@ -210,6 +210,7 @@ LRESULT deliver(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     CWnd* obj = object_for(w);
     dispatch_frame f;
     f.msg = MSG{w, msg, wp, lp, 0, {0, 0}};
+    f.widget = r->widget.data();
     frame_scope scope(f);
     if (msg == WM_SETTEXT) observe_text(w, reinterpret_cast<const char*>(lp));
     if (!obj) return r->proc ? r->proc(w, msg, wp, lp) : 0;

@@ -98,6 +98,9 @@ void install_idle_hook() {
     QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
     if (!d) return;
     QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, [] {
+        // Every loop, the main one and modal ones, frees destroyed windows
+        // before it sleeps.
+        free_destroyed_widgets();
         if (!g_idle_needed || g_in_idle) return;
         CWinApp* app = AfxGetApp();
         g_idle_needed = false;
@@ -143,6 +146,10 @@ int modal_loop::run() {
     ended_ = false;
     exiting_ = false;
     g_loops.push_back(this);
+    // Windows destroyed before a modal loop are not left for its caller's
+    // return: Qt runs a deferred delete only back at the level that posted
+    // it, never in a loop nested deeper.
+    free_destroyed_widgets();
     if (g_quit_pending) {
         ended_ = true;
         code_ = -1;
@@ -217,6 +224,9 @@ BOOL AfxPumpPendingMessages() {
             mx::dispatch_posted(p);
         }
     }
+    // Windows destroyed before or during the pump are freed now, not when
+    // the handler that pumps returns.
+    mx::free_destroyed_widgets();
     return !mx::g_quit_pending;
 }
 

@@ -1,5 +1,9 @@
 // The window table: one record per window, named by a handle made of a slot
-// and a generation (31 bits), so a stale handle never names a new window.
+// and a generation (31 bits), so a stale handle never names a new window;
+// and the widgets of destroyed windows until a pump frees them.
+#include <QWindow>
+
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -108,6 +112,58 @@ std::vector<HWND> table_all() {
     for (auto& sl : slot_table())
         if (sl.rec) all.push_back(sl.rec->hwnd);
     return all;
+}
+
+// ---- widgets of destroyed windows ---------------------------------------------
+
+namespace {
+
+std::vector<QPointer<QWidget>>& waiting_widgets() {
+    static std::vector<QPointer<QWidget>> w;
+    return w;
+}
+
+bool holds_any(const QObject* o, const std::vector<const QObject*>& busy) {
+    if (std::find(busy.begin(), busy.end(), o) != busy.end()) return true;
+    if (o->isWidgetType()) {
+        const QWindow* handle = static_cast<const QWidget*>(o)->windowHandle();
+        if (handle && std::find(busy.begin(), busy.end(), handle) != busy.end()) return true;
+    }
+    for (const QObject* c : o->children())
+        if (holds_any(c, busy)) return true;
+    return false;
+}
+
+}  // namespace
+
+void table_defer_free(QWidget* widget) {
+    if (widget) waiting_widgets().emplace_back(widget);
+}
+
+void free_destroyed_widgets() {
+    static bool freeing = false;
+    if (waiting_widgets().empty() || freeing) return;
+    freeing = true;
+    // Only pointers are compared: an object on the stack may be gone.
+    std::vector<const QObject*> busy;
+    receivers_in_delivery(&busy);
+    for (const dispatch_frame* f = current_frame(); f; f = f->prev)
+        if (f->widget) busy.push_back(f->widget);
+    // Freeing a widget may run handlers that destroy more windows: they
+    // join the list and wait for the next call.
+    std::vector<QPointer<QWidget>> now;
+    now.swap(waiting_widgets());
+    std::vector<QPointer<QWidget>> kept;
+    for (QPointer<QWidget>& w : now) {
+        if (!w) continue;  // freed already, by Qt or with its parent
+        if (holds_any(w.data(), busy))
+            kept.push_back(w);
+        else
+            delete w.data();
+    }
+    auto& waiting = waiting_widgets();
+    waiting.insert(waiting.end(), kept.begin(), kept.end());
+    freeing = false;
 }
 
 void set_hosted_hwnd(QWidget* widget, HWND w) noexcept {

@@ -21,9 +21,35 @@ char** __argv = nullptr;
 namespace {
 CWinApp* g_app = nullptr;
 void (*g_init_hook)() = nullptr;
-std::unique_ptr<QApplication> g_qapp;
 int g_qt_argc = 0;
+
+// The receivers of the Qt events being delivered, innermost first: a
+// destroyed window's widget is not freed while one of them is its own.
+struct delivery {
+    const QObject* receiver;
+    delivery* outer;
+};
+delivery* g_delivering = nullptr;
+
+class application : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* e) override {
+        delivery d{receiver, g_delivering};
+        g_delivering = &d;
+        struct pop {
+            delivery& d;
+            ~pop() { g_delivering = d.outer; }
+        } popper{d};
+        return QApplication::notify(receiver, e);
+    }
+};
+std::unique_ptr<application> g_qapp;
 }  // namespace
+
+void mx::receivers_in_delivery(std::vector<const QObject*>* out) {
+    for (const delivery* d = g_delivering; d; d = d->outer) out->push_back(d->receiver);
+}
 
 CWinApp* AfxGetApp() noexcept { return g_app; }
 CWnd* AfxGetMainWnd() noexcept {
@@ -159,7 +185,7 @@ bool platform_start(int& argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", platform);
     }
     g_qt_argc = argc;
-    g_qapp = std::make_unique<QApplication>(g_qt_argc, argv);
+    g_qapp = std::make_unique<application>(g_qt_argc, argv);
     // Commands print "%f": numbers always use the C locale.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
@@ -181,6 +207,7 @@ bool platform_start(int& argc, char** argv) {
 void platform_stop() {
     for (HWND w : table_all()) DestroyWindow(w);
     if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    free_destroyed_widgets();
     reset_queue();
     g_qapp.reset();
 }
