@@ -12,32 +12,13 @@
 #include <cstring>
 #include <string>
 
+#include "clipboard.h"
 #include "support/testkit.h"
 
 namespace {
 
-HGLOBAL block_of(const std::string& bytes, bool terminate) {
-    HGLOBAL g = GlobalAlloc(GHND, bytes.size() + (terminate ? 1 : 0));
-    if (char* p = static_cast<char*>(GlobalLock(g))) std::memcpy(p, bytes.data(), bytes.size());
-    GlobalUnlock(g);
-    return g;
-}
-bool put(UINT format, const std::string& bytes) {
-    if (!OpenClipboard(nullptr)) return false;
-    HANDLE ok = SetClipboardData(format, block_of(bytes, format != CF_DIB));
-    CloseClipboard();
-    return ok != nullptr;
-}
-bool get(UINT format, std::string* out) {
-    if (!OpenClipboard(nullptr)) return false;
-    HANDLE h = GetClipboardData(format);
-    if (h) {
-        const char* p = static_cast<const char*>(GlobalLock(h));
-        *out = format == CF_DIB ? std::string(p, GlobalSize(h)) : std::string(p);
-    }
-    CloseClipboard();
-    return h != nullptr;
-}
+using mxtest::clipboard_get;
+using mxtest::clipboard_put;
 
 std::uint32_t u32(const std::string& s, std::size_t at) {
     std::uint32_t v = 0;
@@ -107,18 +88,18 @@ TEST_F(ClipboardQt, TextsRoundTripAndReachOtherPrograms) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.bytes);
-        ASSERT_TRUE(put(r.set_as, r.bytes));
+        ASSERT_TRUE(clipboard_put(r.set_as, r.bytes));
         EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), r.qt);
         EXPECT_TRUE(IsClipboardFormatAvailable(r.read_as));
         EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB));
         std::string back;
-        ASSERT_TRUE(get(r.read_as, &back));
+        ASSERT_TRUE(clipboard_get(r.read_as, &back));
         EXPECT_EQ(back, r.back);
     }
     // Text another program put there.
     QGuiApplication::clipboard()->setText(QString::fromUtf8("from outside \xe2\x82\xac"));
     std::string back;
-    ASSERT_TRUE(get(CF_OEMTEXT, &back));
+    ASSERT_TRUE(clipboard_get(CF_OEMTEXT, &back));
     EXPECT_EQ(back, "from outside \xe2\x82\xac");
 }
 
@@ -134,7 +115,7 @@ TEST_F(ClipboardQt, ImagesCrossAsDibs) {
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
     std::string dib;
-    ASSERT_TRUE(get(CF_DIB, &dib));
+    ASSERT_TRUE(clipboard_get(CF_DIB, &dib));
     ASSERT_GE(dib.size(), 40u);
     EXPECT_EQ(u32(dib, 0), 40u);
     EXPECT_EQ(static_cast<std::int32_t>(u32(dib, 4)), 3);
@@ -146,7 +127,7 @@ TEST_F(ClipboardQt, ImagesCrossAsDibs) {
     auto colour = [](int x, int y) { return RGB(40 * x, 100 + 50 * y, 7); };
     for (int height : {2, -2}) {
         SCOPED_TRACE(height);
-        ASSERT_TRUE(put(CF_DIB, make_dib24(5, height, colour)));
+        ASSERT_TRUE(clipboard_put(CF_DIB, make_dib24(5, height, colour)));
         QImage got = QGuiApplication::clipboard()->image();
         ASSERT_EQ(got.size(), QSize(5, 2));
         for (int y = 0; y < 2; ++y)
@@ -159,13 +140,13 @@ TEST_F(ClipboardQt, ImagesCrossAsDibs) {
 
 TEST_F(ClipboardQt, TextAndImageSideBySideAndBadDibsRefused) {
     auto white = [](int, int) { return RGB(255, 255, 255); };
-    ASSERT_TRUE(put(CF_DIB, make_dib24(2, 2, white)));
-    ASSERT_TRUE(put(CF_TEXT, "label"));
+    ASSERT_TRUE(clipboard_put(CF_DIB, make_dib24(2, 2, white)));
+    ASSERT_TRUE(clipboard_put(CF_TEXT, "label"));
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB)) << "setting text keeps the image";
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
-    ASSERT_TRUE(put(CF_DIB, make_dib24(1, 1, white)));
+    ASSERT_TRUE(clipboard_put(CF_DIB, make_dib24(1, 1, white)));
     std::string back;
-    EXPECT_TRUE(get(CF_TEXT, &back) && back == "label") << "setting an image keeps the text";
+    EXPECT_TRUE(clipboard_get(CF_TEXT, &back) && back == "label") << "setting an image keeps the text";
 
     std::string truncated = make_dib24(4, 4, white);
     truncated.resize(20);
@@ -175,8 +156,8 @@ TEST_F(ClipboardQt, TextAndImageSideBySideAndBadDibsRefused) {
     palette_overflow[14] = 8;
     put32(palette_overflow, 32, 100000);  // colour table beyond the block
     for (const std::string* bad : {&truncated, &bad_header, &palette_overflow}) {
-        EXPECT_FALSE(put(CF_DIB, *bad));
-        EXPECT_TRUE(get(CF_TEXT, &back) && back == "label");
+        EXPECT_FALSE(clipboard_put(CF_DIB, *bad));
+        EXPECT_TRUE(clipboard_get(CF_TEXT, &back) && back == "label");
     }
 
     ASSERT_TRUE(OpenClipboard(nullptr));

@@ -1,18 +1,17 @@
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "envvar.h"
+#include "platformlog.h"
 #include "win32/lasterror.h"
-#include "win32/log.h"
 #include "winhttp/proxy.h"
 #include "winhttp/winhttp.h"
 
 namespace {
-
-std::vector<std::string> g_lines;
-void capture(const char* line) { g_lines.push_back(line); }
 
 const char* const kVars[] = {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy",
                              "ALL_PROXY",  "no_proxy",   "NO_PROXY",    "MEROVANIX_PROXY_SOURCE"};
@@ -22,23 +21,14 @@ const char* const kVars[] = {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_P
 class ProxyEnv : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* v : kVars) {
-            const char* old = std::getenv(v);
-            saved_.push_back(old ? old : "");
-            had_.push_back(old != nullptr);
-            unsetenv(v);
-        }
+        for (const char* v : kVars) vars_.push_back(std::make_unique<mxtest::EnvVar>(v, nullptr));
         setenv("MEROVANIX_PROXY_SOURCE", "env", 1);
-        g_lines.clear();
-        win32::set_log_hook(&capture);
+        mxtest::PlatformLog::start();
         win32::proxy_detail::reset_script_log();
     }
     void TearDown() override {
-        win32::set_log_hook(nullptr);
-        for (std::size_t i = 0; i < std::size(kVars); ++i) {
-            if (had_[i]) setenv(kVars[i], saved_[i].c_str(), 1);
-            else unsetenv(kVars[i]);
-        }
+        mxtest::PlatformLog::stop();
+        vars_.clear();
     }
     static std::string take(LPWSTR w) {
         if (!w) return "(null)";
@@ -47,8 +37,7 @@ protected:
         EXPECT_EQ(GlobalFree(w), nullptr);
         return n > 0 ? std::string(buf) : "(bad)";
     }
-    std::vector<std::string> saved_;
-    std::vector<bool> had_;
+    std::vector<std::unique_ptr<mxtest::EnvVar>> vars_;
 };
 
 TEST_F(ProxyEnv, EnvironmentAnswersInWinHttpForm) {
@@ -87,7 +76,7 @@ TEST_F(ProxyEnv, EnvironmentAnswersInWinHttpForm) {
         EXPECT_EQ(take(cfg.lpszProxy), c.proxy);
         EXPECT_EQ(take(cfg.lpszProxyBypass), c.bypass);
     }
-    for (const std::string& line : g_lines) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+    for (const std::string& line : mxtest::PlatformLog::lines()) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
 }
 
 TEST_F(ProxyEnv, UpperCaseVariablesCount) {
@@ -166,8 +155,8 @@ TEST_F(ProxyEnv, ScriptsAreNotRunAndLoggedOncePerScript) {
         EXPECT_EQ(take(info.lpszProxy), "");  // empty: a direct connection
         EXPECT_EQ(info.lpszProxyBypass, nullptr);
     }
-    ASSERT_EQ(g_lines.size(), 1u);
-    EXPECT_EQ(g_lines[0],
+    ASSERT_EQ(mxtest::PlatformLog::lines().size(), 1u);
+    EXPECT_EQ(mxtest::PlatformLog::lines()[0],
               "proxy auto-config script http://wpad.example/proxy.pac not evaluated; using a direct connection");
     EXPECT_TRUE(WinHttpCloseHandle(s));
     WINHTTP_PROXY_INFO info{};
