@@ -1,0 +1,136 @@
+// cezcurl: the transfer, its header and body callbacks, the file sink, and
+// the TLS log lines.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "net/ezcurl.h"
+#include "textutil/dlog.h"
+#include "textutil/strings.h"
+#include "win32/files.h"
+
+namespace {
+
+// What the header and write callbacks of one transfer share.
+struct transfer {
+    cezcurl::sinkfn sink;
+    void* data;
+    cezcurl* ez;
+    long chunk;  // chunks delivered, from -1
+};
+
+constexpr int kHeaderLine = 2000;
+
+std::size_t onheader(char* bytes, std::size_t size, std::size_t count, void* ctx) {
+    auto* t = static_cast<transfer*>(ctx);
+    const std::size_t n = size * count;
+    // The line without its last byte (the line feed), at most 1,998
+    // characters of it.
+    char line[kHeaderLine];
+    std::size_t len = n ? n - 1 : 0;
+    if (len > kHeaderLine - 2) len = kHeaderLine - 2;
+    std::memcpy(line, bytes, len);
+    line[len] = '\0';
+    if (processheader(&t->ez->hinfo, line) != 0) return n + 1;  // any other count ends the transfer (23)
+    return n;
+}
+
+std::size_t onwrite(char* bytes, std::size_t size, std::size_t count, void* ctx) {
+    auto* t = static_cast<transfer*>(ctx);
+    const std::size_t n = size * count;
+    ++t->chunk;
+    int r = t->sink(ezsink_chunk, t->data, t->ez, bytes, n);
+    return r >= 0 && static_cast<std::size_t>(r) == n ? n : 0;
+}
+
+// The body sink of performtofile: the file is opened once, at the first
+// chunk, for appending (created 0600), and closed at the end.
+struct filesink {
+    const char* dest;
+    bool mode_ok;
+    int fd;
+};
+
+int writeall(int fd, const char* bytes, std::size_t n) noexcept {
+    std::size_t done = 0;
+    while (done < n) {
+        ssize_t w = ::write(fd, bytes + done, n - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return -1;
+        done += static_cast<std::size_t>(w);
+    }
+    return 0;
+}
+
+int tofile(int event, void* data, cezcurl* ez, const char* bytes, std::size_t n) {
+    auto* s = static_cast<filesink*>(data);
+    switch (event) {
+    case ezsink_begin: return s->mode_ok ? 0 : -1;
+    case ezsink_chunk:
+        if (!s->mode_ok) return -1;
+        if (s->fd < 0) s->fd = win32::open(s->dest, O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (s->fd < 0 || writeall(s->fd, bytes, n) != 0) return -1;
+        return static_cast<int>(n);
+    default:
+        if (s->fd >= 0) ::close(s->fd);
+        s->fd = -1;
+        if (!s->mode_ok) return -1;
+        return ez->errtext[0] ? -1 : 0;
+    }
+}
+
+}  // namespace
+
+int cezcurl::perform(sinkfn sink, void* data) noexcept {
+    errtext[0] = '\0';
+    hinfo = hinfo_t{};
+    if (needhandle() != 0) {
+        strncpyz(errtext, "no transfer handle");
+        return -1;
+    }
+    // An empty capath leaves libcurl's system store: an empty CAINFO would
+    // make every verified transfer fail.
+    if (capath[0]) curl_easy_setopt(curl, CURLOPT_CAINFO, capath);
+    dlog("ezcurl capath= %s", capath);
+    transfer t{sink, data, this, -1};
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &onheader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &onwrite);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_CERTINFO, 1L);
+    sink(ezsink_begin, data, this, nullptr, 0);
+    curlrc = curl_easy_perform(curl);
+    int r = sink(ezsink_end, data, this, nullptr, 0);
+    // The callbacks' context ends here.
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, static_cast<void*>(nullptr));
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, static_cast<void*>(nullptr));
+    return r;
+}
+
+int cezcurl::performtofile(const char* dest, const char* mode) noexcept {
+    filesink s{dest ? dest : "", mode && (streq(mode, "binary") || streq(mode, "b")), -1};
+    return perform(&tofile, &s);
+}
+
+int cezcurl::logsslverify() noexcept {
+    if (needhandle() != 0) return -1;
+    long result = 0;
+    if (setcode(curl_easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &result)) != 0) return -1;
+    dlog("SSL Verified Status: %ld", result);
+    return 0;
+}
+
+int cezcurl::logcertinfo() noexcept {
+    if (needhandle() != 0) return -1;
+    curl_certinfo* ci = nullptr;
+    if (setcode(curl_easy_getinfo(curl, CURLINFO_CERTINFO, &ci)) != 0 || !ci) return -1;
+    dlog("Number of Certificates: %d", ci->num_of_certs);
+    for (int i = 0; i < ci->num_of_certs; ++i)
+        for (curl_slist* l = ci->certinfo[i]; l; l = l->next) dlog("%s", l->data);
+    return 0;
+}

@@ -1,0 +1,55 @@
+// The installed host, the built-in basichost and libcurl's process set-up.
+#include "net/host.h"
+
+#include <curl/curl.h>
+
+#include "textutil/strings.h"
+#include "win32/folders.h"
+
+namespace mx::link {
+
+namespace {
+
+host* g_host = nullptr;
+
+basichost& builtin() noexcept {
+    static basichost h;
+    return h;
+}
+
+}  // namespace
+
+int basichost::tempdir(char* buf, int size) {
+    char path[1024];
+    DWORD n = GetTempPathA(sizeof path, path);
+    if (n == 0 || n >= sizeof path) return -1;
+    strncpyz(buf, path, size);
+    return 0;
+}
+
+int basichost::storedprofile(const char*, char*, int) { return -1; }
+
+void basichost::firstprofile(char* buf, int size) { strncpyz(buf, "", size); }
+
+int basichost::proxyforurl(char* buf, int size, const char*) {
+    // Auto-configuration scripts are not evaluated here: a direct connection.
+    strncpyz(buf, "", size);
+    return 0;
+}
+
+void basichost::probesites(char* primary, int psize, char* fallback, int fsize) {
+    strncpyz(primary, "probe.merovanix.invalid", psize);
+    strncpyz(fallback, "probe2.merovanix.invalid", fsize);
+}
+
+void sethost(host* h) noexcept { g_host = h; }
+
+host& gethost() noexcept { return g_host ? *g_host : builtin(); }
+
+void global_init() noexcept {
+    // A function-local static is made once, also when threads race.
+    static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)done;
+}
+
+}  // namespace mx::link
