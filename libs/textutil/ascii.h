@@ -2,6 +2,7 @@
 // Character classes and case mapping of the libraries: ASCII only, whatever
 // the process locale is. Bytes of 128 and above (and negative chars) belong
 // to no class and map to themselves. Use these, never <cctype>, in libs/.
+#include <type_traits>
 
 namespace tu {
 
@@ -25,7 +26,18 @@ inline bool isdigit(int c) noexcept { return ascii_class(c) & kDigit; }
 inline bool isalnum(int c) noexcept { return ascii_class(c) & (kUpper | kLower | kDigit); }
 inline bool isxdigit(int c) noexcept { return ascii_class(c) & kXdigit; }
 inline bool isspace(int c) noexcept { return ascii_class(c) & kSpace; }
-inline bool isblank(int c) noexcept { return ascii_class(c) & kBlank; }
+// The kBlank class (' ' and '\t') by comparison, with a form for char
+// alone: the scanners' hot loops skip blanks without a table load or a
+// widening.
+inline bool isblank(int c) noexcept { return c == ' ' || c == '\t'; }
+template <class C>
+    requires std::is_same_v<C, char>
+inline bool isblank(C c) noexcept {
+    return c == ' ' || c == '\t';
+}
+// Blank or line end: ' ', '\t', '\r' and '\n' (not '\v' or '\f', which
+// isspace also accepts).
+inline bool isblankoreol(int c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 inline bool iscntrl(int c) noexcept { return ascii_class(c) & kCntrl; }
 inline bool ispunct(int c) noexcept { return ascii_class(c) & kPunct; }
 inline bool isprint(int c) noexcept { return ascii_class(c) & kPrint; }

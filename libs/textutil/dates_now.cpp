@@ -232,6 +232,8 @@ int tmyear(const struct tm* t) noexcept { return t ? t->tm_year : 0; }
 int tmwday(const struct tm* t) noexcept { return t ? t->tm_wday : 0; }
 int tmyday(const struct tm* t) noexcept { return t ? t->tm_yday : 0; }
 int tmisdst(const struct tm* t) noexcept { return t ? t->tm_isdst : 0; }
+// Defines tmsetsec, tmsetmin, tmsethour, tmsetmday, tmsetmon, tmsetyear, tmsetwday, tmsetyday,
+// tmsetisdst.
 #define MX_TMSET(name, field)                            \
     struct tm* name(struct tm* t, int v) noexcept {      \
         if (t) t->field = v;                             \

@@ -17,7 +17,6 @@ constexpr int kDigitsMax = 2000;  // digit-run conversion buffer
 
 constexpr int kCountHash = -1, kCountStar = -2, kCountDefault = -3, kCountZero = -4;
 
-inline bool blank(char c) noexcept { return c == ' ' || c == '\t'; }
 // The ASCII digits (what tu::isdigit accepts), without the table.
 inline bool digit(char c) noexcept { return static_cast<unsigned char>(c - '0') < 10; }
 
@@ -62,7 +61,7 @@ int namematch(const char* text, bool months, int* len) noexcept {
 int namescan(const char* text, const char** end, bool months) noexcept {
     if (!text) return -1;
     const char* p = text;
-    while (blank(*p)) ++p;
+    while (tu::isblank(*p)) ++p;
     if (tu::isdigit(*p)) {
         const int v = readnum(p);
         if (months ? (v < 1 || v > 12) : (v > 6)) return -1;
@@ -93,7 +92,7 @@ bool datefield(Scan& sc, int fi, const int* cnt, int nc) noexcept {
     for (int i = 0; i < nc; ++i)
         if (cnt[i] < 0 || cnt[i] >= kDigitsMax) return false;  // "#", "*", or beyond the buffer
     if (nc == 0) {
-        while (blank(*p)) ++p;
+        while (tu::isblank(*p)) ++p;
         if (tu::isdigit(*p)) {
             *sc.f[fi] = readnum(p);
             sc.pos = p;
@@ -113,7 +112,7 @@ bool datefield(Scan& sc, int fi, const int* cnt, int nc) noexcept {
         const int lo = cnt[0] < cnt[1] ? cnt[0] : cnt[1];
         const int hi = cnt[0] < cnt[1] ? cnt[1] : cnt[0];
         int k = 0;
-        while (blank(p[k])) ++k;
+        while (tu::isblank(p[k])) ++k;
         const int blanks = k;
         while (tu::isdigit(p[k])) ++k;
         if (k > blanks) {
@@ -131,7 +130,7 @@ bool datefield(Scan& sc, int fi, const int* cnt, int nc) noexcept {
     // A month with no number: a month name.
     const char* q = p;
     if (nc == 0)
-        while (blank(*q)) ++q;
+        while (tu::isblank(*q)) ++q;
     int len = 0;
     const int mon = namematch(q, true, &len);
     if (mon < 0) return false;
@@ -152,7 +151,7 @@ bool datefield(Scan& sc, int fi, const int* cnt, int nc) noexcept {
 // AM/PM marker: 0 AM, 1 PM, -1 none.
 int ampmscan(Scan& sc, const int* cnt, int nc) noexcept {
     const char* p = sc.pos;
-    while (blank(*p)) ++p;
+    while (tu::isblank(*p)) ++p;
     const int c = tu::tolower(static_cast<unsigned char>(*p));
     if (c != 'a' && c != 'p') return -1;
     ++p;
@@ -169,161 +168,185 @@ int ampmscan(Scan& sc, const int* cnt, int nc) noexcept {
     return c == 'p';
 }
 
+// The checks of the v step, tried in this order at each place (a longer
+// check before the letter it begins with).
+struct CheckWord {
+    const char* letters;
+    int len;
+    bool (*ok)(int* const* f) noexcept;  // null: nothing to check
+
+    // Whether the letters (at most three) stand at p; a shorter text ends
+    // the comparison at its terminator.
+    bool at(const char* p) const noexcept {
+        return p[0] == letters[0] && (len < 2 || p[1] == letters[1]) &&
+               (len < 3 || p[2] == letters[2]);
+    }
+};
+
+constexpr CheckWord kChecks[] = {
+    {"YMD", 3, [](int* const* f) noexcept { return ymdvalid3(*f[0], *f[1], *f[2]) != 0; }},
+    {"MD", 2, [](int* const* f) noexcept {  // a day of the month in a leap-free year
+         return *f[1] >= 1 && *f[1] <= 12 && *f[2] >= 1 && *f[2] <= monthdays(2001, *f[1]);
+     }},
+    {"hms", 3, [](int* const* f) noexcept {  // a time of day, or 24:00:00
+         return hmsvalid3(*f[3], *f[4], *f[5]) || (*f[3] == 24 && *f[4] == 0 && *f[5] == 0);
+     }},
+    {"Y", 1, [](int* const* f) noexcept { return *f[0] >= 1753 && *f[0] <= 2740; }},
+    {"M", 1, [](int* const* f) noexcept { return *f[1] >= 1 && *f[1] <= 12; }},
+    {"D", 1, [](int* const* f) noexcept { return *f[2] >= 0 && *f[2] <= 31; }},
+    {"h", 1, [](int* const* f) noexcept { return *f[3] >= 0 && *f[3] <= 23; }},
+    {"m", 1, [](int* const* f) noexcept { return *f[4] >= 0 && *f[4] <= 59; }},
+    {"s", 1, [](int* const* f) noexcept { return *f[5] >= 0 && *f[5] <= 59; }},
+    {".", 1, nullptr},  // a separator
+};
+
 // The v step: checks the letters that follow; every check is made.
 bool dtcheck(Scan& sc, const char*& pp) noexcept {
     const char* p = pp;
-    int* const* f = sc.f;
     bool ok = true;
     for (;;) {
-        if (std::strncmp(p, "YMD", 3) == 0) {
-            ok &= ymdvalid3(*f[0], *f[1], *f[2]) != 0;
-            p += 3;
-        } else if (std::strncmp(p, "MD", 2) == 0) {
-            ok &= *f[1] >= 1 && *f[1] <= 12 && *f[2] >= 1 && *f[2] <= monthdays(2001, *f[1]);
-            p += 2;
-        } else if (std::strncmp(p, "hms", 3) == 0) {
-            ok &= hmsvalid3(*f[3], *f[4], *f[5]) || (*f[3] == 24 && *f[4] == 0 && *f[5] == 0);
-            p += 3;
-        } else if (*p == 'Y') {
-            ok &= *f[0] >= 1753 && *f[0] <= 2740;
-            ++p;
-        } else if (*p == 'M') {
-            ok &= *f[1] >= 1 && *f[1] <= 12;
-            ++p;
-        } else if (*p == 'D') {
-            ok &= *f[2] >= 0 && *f[2] <= 31;
-            ++p;
-        } else if (*p == 'h') {
-            ok &= *f[3] >= 0 && *f[3] <= 23;
-            ++p;
-        } else if (*p == 'm') {
-            ok &= *f[4] >= 0 && *f[4] <= 59;
-            ++p;
-        } else if (*p == 's') {
-            ok &= *f[5] >= 0 && *f[5] <= 59;
-            ++p;
-        } else if (*p == '.') {
-            ++p;
-        } else {
-            break;
-        }
+        const CheckWord* hit = nullptr;
+        for (const CheckWord& w : kChecks)
+            if (w.at(p)) {
+                hit = &w;
+                break;
+            }
+        if (!hit) break;
+        if (hit->ok) ok &= hit->ok(sc.f);
+        p += hit->len;
     }
     pp = p;
     return ok;
 }
 
+// A count before a field or step letter: digits, "=" (the default), "z"
+// (zero), "#" or "*". False when p holds none.
+bool readcount(const char*& p, int* count) noexcept {
+    switch (*p) {
+        case '=': *count = kCountDefault; break;
+        case 'z': *count = kCountZero; break;
+        case '#': *count = kCountHash; break;
+        case '*': *count = kCountStar; break;
+        default:
+            if (!tu::isdigit(*p)) return false;
+            *count = readnum(p);  // saturates; a count of 2000 or more is refused by the field
+            return true;
+    }
+    ++p;
+    return true;
+}
+
+inline bool patternblank(char c) noexcept { return tu::isblank(c) || c == ','; }
+
+// "+" or "-" with up to three numbers: moves the date by years, months and
+// days.
+void movedate(Scan& sc, const char*& p, int sign) noexcept {
+    int v[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        while (patternblank(*p)) ++p;
+        if (!tu::isdigit(*p)) break;
+        v[i] = readnum(p);
+    }
+    ymdadd3(sc.f[0], sc.f[1], sc.f[2], *sc.f[0], *sc.f[1], *sc.f[2], sign * v[0], sign * v[1],
+            sign * v[2]);
+}
+
 int run(Scan& sc, const char* pattern, int depth) noexcept;
+
+// i n c sub-pattern c: the sub-pattern runs n times at the same text
+// position; its results are ignored. A count of 0 and sub-patterns beyond
+// the 200-byte buffer are refused. Returns 0 to go on, 1 when the pattern
+// ends inside the sub-pattern (a success), -1 on failure.
+int repeatsub(Scan& sc, const char*& p, int depth) noexcept {
+    const int n = tu::isdigit(*p) ? readnum(p) : 0;
+    if (n <= 0 || !*p) return -1;
+    const char delim = *p++;
+    const char* close = std::strchr(p, delim);
+    const size_t len = close ? static_cast<size_t>(close - p) : std::strlen(p);
+    if (len >= kSubSize) return -1;
+    char sub[kSubSize];
+    std::memcpy(sub, p, len);
+    sub[len] = 0;
+    if (depth < 20) {
+        for (int k = 0; k < n; ++k) {
+            const char* keep = sc.pos;
+            run(sc, sub, depth + 1);
+            sc.pos = keep;
+        }
+    }
+    if (!close) return 1;
+    p = close + 1;
+    return 0;
+}
+
+// One step letter c with the counts before it; p stands behind the letter
+// and moves past what the step reads of the pattern. Returns 0 to go on, 1
+// to end the pattern with success, -1 on failure.
+int runstep(Scan& sc, char c, const char*& p, const int* cnt, int nc, int depth) noexcept {
+    switch (c) {
+        case 'Y': case 'M': case 'D': case 'h': case 'm': case 's': case 'l': case 'u': {
+            const int fi = dtunit(c);
+            if (!datefield(sc, fi, cnt, nc)) {
+                if (fi < 6) return -1;
+                *sc.f[fi] = 0;  // millisecond and microsecond are optional
+            }
+            return 0;
+        }
+        case '.': case '/': case ':':  // this character must stand in the text
+            if (*sc.pos != c) return -1;
+            ++sc.pos;
+            return 0;
+        case 'x':  // the next pattern character must stand in the text
+            if (!*p || *sc.pos != *p) return -1;
+            ++sc.pos, ++p;
+            return 0;
+        case '>':  // the next pattern character may stand in the text
+            if (*p) {
+                if (*sc.pos == *p) ++sc.pos;
+                ++p;
+            }
+            return 0;
+        case '+': case '-': movedate(sc, p, c == '+' ? 1 : -1); return 0;
+        case 'K':  // a two-digit year widened to four
+            if (*sc.f[0] < 100) *sc.f[0] = ymdcentury(*sc.f[0], nc > 0 ? cnt[0] : 0);
+            return 0;
+        case 'Z':
+            for (int i = 0; i < 8; ++i) *sc.f[i] = 0;
+            return 0;
+        case '<':  // the defaults become the current date and time
+            nowdt(&sc.def[0], &sc.def[1], &sc.def[2], &sc.def[3], &sc.def[4], &sc.def[5],
+                  &sc.def[6], &sc.def[7]);
+            return 0;
+        case 'p': {
+            const int pm = ampmscan(sc, cnt, nc);
+            if (pm < 0) return -1;
+            if (pm && *sc.f[3] >= 0 && *sc.f[3] <= 11) *sc.f[3] += 12;
+            return 0;
+        }
+        case 'v': return dtcheck(sc, p) ? 0 : -1;
+        case 'i': return repeatsub(sc, p, depth);
+        default: return 0;  // other characters are stepped over
+    }
+}
 
 int run(Scan& sc, const char* pattern, int depth) noexcept {
     int cnt[kMaxCounts];
     int nc = 0;
     const char* p = pattern;
     while (*p) {
-        const char c = *p;
-        if (c == ' ' || c == '\t' || c == ',') {
+        if (patternblank(*p)) {
             ++p;
             continue;
         }
         int count = 0;
-        bool iscount = true;
-        if (tu::isdigit(c))
-            count = readnum(p);  // saturates; a count of 2000 or more is refused by the field
-        else if (c == '=')
-            count = kCountDefault, ++p;
-        else if (c == 'z')
-            count = kCountZero, ++p;
-        else if (c == '#')
-            count = kCountHash, ++p;
-        else if (c == '*')
-            count = kCountStar, ++p;
-        else
-            iscount = false;
-        if (iscount) {
+        if (readcount(p, &count)) {
             if (nc >= kMaxCounts) return -1;  // a 21st count
             cnt[nc++] = count;
             continue;
         }
-        ++p;
-        switch (c) {
-            case 'Y': case 'M': case 'D': case 'h': case 'm': case 's': case 'l': case 'u': {
-                const int fi = dtunit(c);
-                if (!datefield(sc, fi, cnt, nc)) {
-                    if (fi < 6) return -1;
-                    *sc.f[fi] = 0;  // millisecond and microsecond are optional
-                }
-                break;
-            }
-            case '.': case '/': case ':':
-                if (*sc.pos != c) return -1;
-                ++sc.pos;
-                break;
-            case 'x':
-                if (!*p || *sc.pos != *p) return -1;
-                ++sc.pos, ++p;
-                break;
-            case '>':
-                if (*p) {
-                    if (*sc.pos == *p) ++sc.pos;
-                    ++p;
-                }
-                break;
-            case '+': case '-': {
-                int v[3] = {};
-                for (int i = 0; i < 3; ++i) {
-                    while (*p == ' ' || *p == '\t' || *p == ',') ++p;
-                    if (!tu::isdigit(*p)) break;
-                    v[i] = readnum(p);
-                }
-                const int sign = c == '+' ? 1 : -1;
-                ymdadd3(sc.f[0], sc.f[1], sc.f[2], *sc.f[0], *sc.f[1], *sc.f[2], sign * v[0],
-                        sign * v[1], sign * v[2]);
-                break;
-            }
-            case 'K':
-                if (*sc.f[0] < 100) *sc.f[0] = ymdcentury(*sc.f[0], nc > 0 ? cnt[0] : 0);
-                break;
-            case 'Z':
-                for (int i = 0; i < 8; ++i) *sc.f[i] = 0;
-                break;
-            case '<':
-                nowdt(&sc.def[0], &sc.def[1], &sc.def[2], &sc.def[3], &sc.def[4], &sc.def[5],
-                      &sc.def[6], &sc.def[7]);
-                break;
-            case 'p': {
-                const int pm = ampmscan(sc, cnt, nc);
-                if (pm < 0) return -1;
-                if (pm && *sc.f[3] >= 0 && *sc.f[3] <= 11) *sc.f[3] += 12;
-                break;
-            }
-            case 'v':
-                if (!dtcheck(sc, p)) return -1;
-                break;
-            case 'i': {
-                // i n c sub-pattern c: the sub-pattern runs n times at the same
-                // text position; its results are ignored. A count of 0 and
-                // sub-patterns beyond the 200-byte buffer are refused.
-                const int n = tu::isdigit(*p) ? readnum(p) : 0;
-                if (n <= 0 || !*p) return -1;
-                const char delim = *p++;
-                const char* close = std::strchr(p, delim);
-                const size_t len = close ? static_cast<size_t>(close - p) : std::strlen(p);
-                if (len >= kSubSize) return -1;
-                char sub[kSubSize];
-                std::memcpy(sub, p, len);
-                sub[len] = 0;
-                if (depth < 20) {
-                    for (int k = 0; k < n; ++k) {
-                        const char* keep = sc.pos;
-                        run(sc, sub, depth + 1);
-                        sc.pos = keep;
-                    }
-                }
-                if (!close) return 0;
-                p = close + 1;
-                break;
-            }
-            default: break;
-        }
+        const char c = *p++;
+        const int rc = runstep(sc, c, p, cnt, nc, depth);
+        if (rc != 0) return rc < 0 ? -1 : 0;
         nc = 0;
     }
     return 0;
@@ -443,25 +466,12 @@ Compiled compile(const char* pattern) noexcept {
     };
     while (*p) {
         const char c = *p;
-        if (c == ' ' || c == '\t' || c == ',') {
+        if (patternblank(c)) {
             ++p;
             continue;
         }
         int count = 0;
-        bool iscount = true;
-        if (tu::isdigit(c))
-            count = readnum(p);
-        else if (c == '=')
-            count = kCountDefault, ++p;
-        else if (c == 'z')
-            count = kCountZero, ++p;
-        else if (c == '#')
-            count = kCountHash, ++p;
-        else if (c == '*')
-            count = kCountStar, ++p;
-        else
-            iscount = false;
-        if (iscount) {
+        if (readcount(p, &count)) {
             if (nc >= kMaxCounts) return out;  // run() fails here: leave it to run()
             cnt[nc++] = count;
             continue;
@@ -532,7 +542,7 @@ int runsteps(Scan& sc, const Compiled& c, bool* lazy = nullptr) noexcept {
                 // month names and everything else through datefield.
                 const char* p = sc.pos;
                 if (st.nc == 0) {
-                    while (blank(*p)) ++p;
+                    while (tu::isblank(*p)) ++p;
                     if (digit(*p)) {
                         *sc.f[st.fi] = readnum(p);
                         sc.pos = p;
@@ -603,7 +613,7 @@ int runsteps(Scan& sc, const Compiled& c, bool* lazy = nullptr) noexcept {
 
 bool isblanktext(const char* s) noexcept {
     if (!s) return true;
-    while (blank(*s)) ++s;
+    while (tu::isblank(*s)) ++s;
     return *s == 0;
 }
 
@@ -617,7 +627,7 @@ struct Shape {
 
 Shape shapeof(const char* t) noexcept {
     const char* p = t;
-    while (blank(*p)) ++p;
+    while (tu::isblank(*p)) ++p;
     const char* q = p;
     while (digit(*q)) ++q;
     const int run = static_cast<int>(q - p);
@@ -628,7 +638,7 @@ bool headfits(const Compiled& c, const Shape& sh) noexcept {
     switch (c.head) {
         case Compiled::DigitsThen: return sh.run > 0 && sh.after == c.headc;
         case Compiled::DigitsThenWord:
-            return sh.run > 0 && (blank(sh.after) || tu::isalpha(sh.after));
+            return sh.run > 0 && (tu::isblank(sh.after) || tu::isalpha(sh.after));
         case Compiled::LeadDigits: {
             // A field of n digits reads exactly n; a month that finds no
             // digits may be a name, which needs a letter where it starts.
@@ -761,7 +771,7 @@ int dtscan(int* y, int* m, int* d, int* h, int* mi, int* s, const char* text, co
     } else {
         r = datescan(y, m, d, text, &e, nullptr);
         if (r == 0) {
-            while (blank(*e)) ++e;
+            while (tu::isblank(*e)) ++e;
             r = timescan(h, mi, s, e, &e, nullptr);
         }
     }

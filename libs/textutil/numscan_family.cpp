@@ -43,6 +43,7 @@ inline T famcur2(O* out, char** cursor, int radix) noexcept {
 
 }  // namespace
 
+// Define the scanners listed at MX_NUMSCAN_DECLARE and MX_NUMSCAN_DECLARE_EH in numscan.h.
 #define MX_NUMSCAN_DEFINE(tag, T)                                                          \
     T strtor_##tag(T* out, const char* text, char** end, int radix) noexcept {             \
         return famscan<T>(out, text, end, radix);                                          \

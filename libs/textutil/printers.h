@@ -63,6 +63,11 @@ char* ldtext(char* buf, int size, long double v) noexcept;
 // n = min(count, maximum); n <= 0 gives the empty mark. A text longer than
 // the buffer (or the pool forms' 19999 characters) is cut, never overflowed.
 
+// Names made by MX_PRINTERS_DECLARE (defined in printers_arrays.cpp):
+//   vatsc vatss vatsi vatsl vatsL vatuc vatus vatui vatul vatuL vatsf vatsd vatsq vatpd vatpc vtrsc
+//   vtrss vtrsi vtrsl vtrsL vtruc vtrus vtrui vtrul vtruL vtrsf vtrsd vtrsq vtrpd vtrpc vatrsc
+//   vatrss vatrsi vatrsl vatrsL vatruc vatrus vatrui vatrul vatruL vatrsf vatrsd vatrsq vatrpd
+//   vatrpc
 #define MX_PRINTERS_DECLARE(tag, E, V)                                                         \
     char* vat##tag(char* buf, int size, const E* a, int count, int maximum, const char* open, \
                    const char* sep, const char* close, const char* empty) noexcept;           \

@@ -70,6 +70,7 @@ char* vatw(char* buf, int size, const E* a, int count, int maximum, const char* 
 
 }  // namespace
 
+// Defines the printers listed at MX_PRINTERS_DECLARE in printers.h.
 #define MX_PRINTERS_DEFINE(tag, E, V, M, ONE)                                                  \
     char* vat##tag(char* buf, int size, const E* a, int count, int maximum, const char* open, \
                    const char* sep, const char* close, const char* empty) noexcept {          \

@@ -3,14 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "textutil/ascii.h"
 #include "win32/handles.h"
 #include "win32/process.h"
-
-namespace {
-
-bool blank(char c) noexcept { return c == ' ' || c == '\t'; }
-
-}  // namespace
 
 // The program is looked for in the given path or along PATH (and the
 // program's own folder), never first in the current folder, so a file planted
@@ -19,9 +14,9 @@ int runprog(const char* command, int wait, int timeout_ms) noexcept {
     if (!command) return -1;
     try {
         const char* p = command;
-        while (blank(*p)) ++p;
+        while (tu::isblank(*p)) ++p;
         const char* end = p;
-        while (*end && !blank(*end)) ++end;
+        while (*end && !tu::isblank(*end)) ++end;
         if (end == p) return -1;
         std::string word(p, end);
 

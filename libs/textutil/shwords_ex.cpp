@@ -174,129 +174,169 @@ int numbertoken(const char* t, int p, int en, char* cls) noexcept {
 
 }  // namespace
 
+// The token readers below are steps of one hot loop (splitex): they are
+// inlined into it, so that the token under construction stays in registers.
+
+// The token being built in the work area (kWordWork characters and a
+// little room for a class letter and number texts); `cut` records that
+// characters were dropped.
+struct tu::words::ExToken {
+    char* work;
+    int len = 0;
+    bool cut = false;
+    static constexpr int kCap = tu::kWordWork;
+    void put(char c) noexcept {
+        if (len < kCap) work[len++] = c;
+        else cut = true;
+    }
+};
+
+namespace {
+
+// A name: letters, digits and underscores, class I.
+[[gnu::always_inline]] inline void readname(const char* t, int& p, int en, ExToken& tok) noexcept {
+    tok.work[tok.len++] = 'I';
+    while (p < en && namechar(t[p])) tok.put(t[p++]);
+}
+
+// Any other character stands alone, class Z.
+[[gnu::always_inline]] inline void readsymbol(const char* t, int& p, ExToken& tok) noexcept {
+    tok.work[tok.len++] = 'Z';
+    tok.work[tok.len++] = t[p++];
+}
+
+// A token that begins with a digit: a date or time, else a number.
+[[gnu::always_inline]] inline void readnumeric(const char* t, int& p, int en, ExToken& tok) noexcept {
+    char date[40];
+    const int e = datetoken(t, p, en, date);
+    if (e >= 0) {
+        tok.len = static_cast<int>(std::strlen(date));
+        std::memcpy(tok.work, date, static_cast<size_t>(tok.len));
+        p = e;
+        return;
+    }
+    char cls;
+    const int e2 = numbertoken(t, p, en, &cls);
+    tok.work[tok.len++] = cls;
+    const int cap = ExToken::kCap;
+    const int take = e2 - p < cap - 1 ? e2 - p : cap - 1;
+    if (take < e2 - p) tok.cut = true;
+    std::memcpy(tok.work + tok.len, t + p, static_cast<size_t>(take));
+    tok.len += take;
+    p = e2;
+}
+
+// A quoted text by its quote-table entry: class letter, then the content
+// with its escapes read (when it holds one) between the entry's edges; the
+// class % gives the content's bytes as a number.
+[[gnu::always_inline]] inline void readquoted(const char* t, int& p, int en, const char* q,
+                                              const char* escls, ExToken& tok) noexcept {
+    const int cap = ExToken::kCap;
+    const char close = q[2];
+    const bool edges = q[3] == 'E';
+    const char cls = q[6] == 'C' ? q[7] : '$';
+    const char esc = escls ? escls[0] : 0;
+    const int c0 = p + 1;
+    int c1 = c0;
+    bool hasesc = false;
+    while (c1 < en && t[c1] != close) {
+        if (esc && t[c1] == esc && c1 + 1 < en) hasesc = true, ++c1;
+        ++c1;
+    }
+    p = c1 < en ? c1 + 1 : en;
+    if (c1 > en) c1 = en;
+    // Content: escapes interpreted when it holds one.
+    static thread_local char content[tu::kWordWork];
+    int cl = 0;
+    for (int r = c0; r < c1;) {
+        if (hasesc && esc && t[r] == esc && r + 1 < c1 + (c1 < en ? 1 : 0) && r + 1 < en) {
+            int k = cl;
+            r = readescape(t, r, en, escls, true, content, k, cap);
+            if (k > cap) tok.cut = true, k = cap;
+            cl = k;
+        } else {
+            if (cl < cap) content[cl++] = t[r];
+            else tok.cut = true;
+            ++r;
+        }
+    }
+    char* const work = tok.work;
+    int& len = tok.len;
+    work[len++] = cls;
+    if (cls == '%') {
+        // Big-endian signed bytes, accumulated with a defined 32-bit wrap.
+        std::uint32_t v = 0;
+        for (int i = 0; i < cl; ++i)
+            v = v * 256u + static_cast<std::uint32_t>(
+                               static_cast<std::int32_t>(static_cast<signed char>(content[i])));
+        len += tu::snprintf_c(work + len, 16, "%d", static_cast<std::int32_t>(v));
+        return;
+    }
+    if (edges && cap > 2) work[len++] = q[4];
+    const int room = cap - len - (edges ? 1 : 0);
+    const int take = cl < room ? cl : room;
+    if (take < cl) tok.cut = true;
+    std::memcpy(work + len, content, static_cast<size_t>(take));
+    len += take;
+    if (edges) work[len++] = q[5];
+}
+
+}  // namespace
+
+// Operators, then keywords: longest first; an item ending in a name
+// character must not run on into a longer name. Only the items whose text
+// begins with this character are tried (the index keeps them in list
+// order).
+[[gnu::always_inline]] inline bool cwords::exlisted(const char* t, int& p, int en,
+                                                   ExToken& tok) const noexcept {
+    const unsigned char c0 = static_cast<unsigned char>(t[p]);
+    for (int li = 0; li < 2; ++li) {
+        const List& l = li == 0 ? lang_.del : lang_.key;
+        for (int k = ix_.head[li][c0]; k != kIxEnd; k = ix_.next[li][k]) {
+            int il = 0;
+            const char* it = item(l, k, &il);
+            if (!it || il < 2) continue;
+            const int tl = il - 1;
+            if (p + tl > en || !same(t + p, it + 1, tl)) continue;
+            if (namechar(it[il - 1]) && p + tl < en && namechar(t[p + tl])) continue;
+            std::memcpy(tok.work, it, static_cast<size_t>(il));
+            tok.len = il;
+            p += tl;
+            return true;
+        }
+    }
+    return false;
+}
+
 int cwords::splitex(const char* text, int sfrom, int supto, int* next, int n) noexcept {
+    if (refused_) return -1;
     int st, en;
     n = start(text, sfrom, supto, n, &st, &en);
     if (!text) return finish(next);
     const char* t = text;
     static thread_local char work[tu::kWordWork + 64];
-    const int cap = tu::kWordWork;
     int p = st;
     skipwhite(p, en);
     int prev = -1;
     while (count_ < n && p < en && p != prev) {
         prev = p;
         const int t0 = p;
-        int len = 0;
-        bool cut = false;
-        bool done = false;
-        // Operators, then keywords: longest first; an item ending in a name
-        // character must not run on into a longer name.
-        // Only the items whose text begins with this character (the index
-        // keeps them in list order).
-        const unsigned char c0 = static_cast<unsigned char>(t[p]);
-        for (int li = 0; li < 2; ++li) {
-            const List* l = li == 0 ? &lang_.del : &lang_.key;
-            for (int k = ix_.head[li][c0]; k != kIxEnd && !done; k = ix_.next[li][k]) {
-                int il = 0;
-                const char* it = item(*l, k, &il);
-                if (!it || il < 2) continue;
-                const int tl = il - 1;
-                if (p + tl > en || !same(t + p, it + 1, tl)) continue;
-                if (namechar(it[il - 1]) && p + tl < en && namechar(t[p + tl])) continue;
-                std::memcpy(work, it, static_cast<size_t>(il));
-                len = il;
-                p += tl;
-                done = true;
-            }
-            if (done) break;
-        }
-        if (!done && (tu::isalpha(t[p]) || t[p] == '_')) {
-            work[len++] = 'I';
-            while (p < en && namechar(t[p])) {
-                if (len < cap) work[len++] = t[p];
-                else cut = true;
-                ++p;
-            }
-            done = true;
-        }
-        if (!done && !tu::isdigit(t[p])) {
-            const char* q = (ixcls(t[p]) & kIxQuote) ? quoteentry(lang_.qopcl, t[p]) : nullptr;
-            if (!q) {
-                work[len++] = 'Z';
-                work[len++] = t[p++];
-            } else {
-                const char close = q[2];
-                const bool edges = q[3] == 'E';
-                const char cls = q[6] == 'C' ? q[7] : '$';
-                const char esc = lang_.escls ? lang_.escls[0] : 0;
-                const int c0 = p + 1;
-                int c1 = c0;
-                bool hasesc = false;
-                while (c1 < en && t[c1] != close) {
-                    if (esc && t[c1] == esc && c1 + 1 < en) hasesc = true, ++c1;
-                    ++c1;
-                }
-                p = c1 < en ? c1 + 1 : en;
-                if (c1 > en) c1 = en;
-                // Content: escapes interpreted when it holds one.
-                static thread_local char content[tu::kWordWork];
-                int cl = 0;
-                for (int r = c0; r < c1;) {
-                    if (hasesc && esc && t[r] == esc && r + 1 < c1 + (c1 < en ? 1 : 0) && r + 1 < en) {
-                        int k = cl;
-                        r = readescape(t, r, en, lang_.escls, true, content, k, cap);
-                        if (k > cap) cut = true, k = cap;
-                        cl = k;
-                    } else {
-                        if (cl < cap) content[cl++] = t[r];
-                        else cut = true;
-                        ++r;
-                    }
-                }
-                work[len++] = cls;
-                if (cls == '%') {
-                    // Big-endian signed bytes, accumulated with a defined
-                    // 32-bit wrap.
-                    std::uint32_t v = 0;
-                    for (int i = 0; i < cl; ++i)
-                        v = v * 256u + static_cast<std::uint32_t>(static_cast<std::int32_t>(
-                                           static_cast<signed char>(content[i])));
-                    len += tu::snprintf_c(work + len, 16, "%d", static_cast<std::int32_t>(v));
-                } else {
-                    if (edges && cap > 2) work[len++] = q[4];
-                    const int room = cap - len - (edges ? 1 : 0);
-                    const int take = cl < room ? cl : room;
-                    if (take < cl) cut = true;
-                    std::memcpy(work + len, content, static_cast<size_t>(take));
-                    len += take;
-                    if (edges) work[len++] = q[5];
-                }
-            }
-            done = true;
-        }
-        if (!done) {
-            char tok[40];
-            const int e = datetoken(t, p, en, tok);
-            if (e >= 0) {
-                len = static_cast<int>(std::strlen(tok));
-                std::memcpy(work, tok, static_cast<size_t>(len));
-                p = e;
-            } else {
-                char cls;
-                const int e2 = numbertoken(t, p, en, &cls);
-                work[len++] = cls;
-                const int take = e2 - p < cap - 1 ? e2 - p : cap - 1;
-                if (take < e2 - p) cut = true;
-                std::memcpy(work + len, t + p, static_cast<size_t>(take));
-                len += take;
-                p = e2;
-            }
+        ExToken tok{work};
+        const char c = t[p];
+        if (exlisted(t, p, en, tok)) {
+        } else if (tu::isalpha(c) || c == '_') {
+            readname(t, p, en, tok);
+        } else if (tu::isdigit(c)) {
+            readnumeric(t, p, en, tok);
+        } else if (const char* q = (ixcls(c) & kIxQuote) ? quoteentry(lang_.qopcl, c) : nullptr) {
+            readquoted(t, p, en, q, lang_.escls, tok);
+        } else {
+            readsymbol(t, p, tok);
         }
         const int rawlen = p - t0;
-        const int bare = !cut && len - 1 == rawlen &&
+        const int bare = !tok.cut && tok.len - 1 == rawlen &&
                          std::memcmp(work + 1, t + t0, static_cast<size_t>(rawlen)) == 0;
-        add(work, len, t0, p, bare, t + t0, rawlen);
+        add(work, tok.len, t0, p, bare, t + t0, rawlen);
         skipwhite(p, en);
     }
     return finish(next);

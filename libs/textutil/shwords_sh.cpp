@@ -101,6 +101,7 @@ void cwords::skipwhite(int& p, int en) const noexcept {
 }
 
 int cwords::splitsh(const char* text, int sfrom, int supto, int* next, int n) noexcept {
+    if (refused_) return -1;
     int st, en;
     n = start(text, sfrom, supto, n, &st, &en);
     if (!text) return finish(next);

@@ -85,6 +85,12 @@ int strncmp32(const std::int32_t* a, const std::int32_t* b, int n) noexcept;
 // 1 or 0. Text forms compare up to the terminator (unsigned bytes); mem forms
 // exactly n bytes (n <= 0 counts as equal); "i" forms fold ASCII case.
 
+// Names made by MX_TU_DECLARE_REL over MX_TU_RELATIONS (str<r>, stri<r>, mem<r>, memi<r>, str<r>16,
+// stri<r>16, str<r>32, stri<r>32 for each relation r; defined in strings_relations.cpp):
+//   strlt strle streq strge strgt strne strilt strile strieq strige strigt strine memlt memle memeq
+//   memge memgt memne memilt memile memieq memige memigt memine strlt16 strle16 streq16 strge16
+//   strgt16 strne16 strilt16 strile16 strieq16 strige16 strigt16 strine16 strlt32 strle32 streq32
+//   strge32 strgt32 strne32 strilt32 strile32 strieq32 strige32 strigt32 strine32
 #define MX_TU_RELATIONS(X) X(lt) X(le) X(eq) X(ge) X(gt) X(ne)
 #define MX_TU_DECLARE_REL(r)                                                     \
     MX_TU_DECLARE_TEXT_REL_##r                                                   \
@@ -197,6 +203,23 @@ int strnoinset(const char* s, const char* set) noexcept;
 int strnoneinset(const char* s, const char* set) noexcept;
 int strnoinsetne(const char* s, const char* set) noexcept;
 
+// Names made by MX_TU_DECLARE_CLASS over MX_TU_TEXT_CLASSES (defined in strings_classes.cpp):
+//   strisalnum strisalpha strisascii strisblank striscntrl strisdigit strisgraph strislower
+//   strisprint strispunct strisspace strisupper strisbin strisoct strisdec strishex strisupperu
+//   strisloweru strisalphau strisalnumu strallalnum strallalpha strallascii strallblank strallcntrl
+//   stralldigit strallgraph stralllower strallprint strallpunct strallspace strallupper strallbin
+//   stralloct stralldec strallhex strallupperu strallloweru strallalphau strallalnumu strisalnumne
+//   strisalphane strisasciine strisblankne striscntrlne strisdigitne strisgraphne strislowerne
+//   strisprintne strispunctne strisspacene strisupperne strisbinne strisoctne strisdecne strishexne
+//   strisupperune strislowerune strisalphaune strisalnumune strnoalnum strnoalpha strnoascii
+//   strnoblank strnocntrl strnodigit strnograph strnolower strnoprint strnopunct strnospace
+//   strnoupper strnobin strnooct strnodec strnohex strnoupperu strnoloweru strnoalphau strnoalnumu
+//   strnonealnum strnonealpha strnoneascii strnoneblank strnonecntrl strnonedigit strnonegraph
+//   strnonelower strnoneprint strnonepunct strnonespace strnoneupper strnonebin strnoneoct
+//   strnonedec strnonehex strnoneupperu strnoneloweru strnonealphau strnonealnumu strnoalnumne
+//   strnoalphane strnoasciine strnoblankne strnocntrlne strnodigitne strnographne strnolowerne
+//   strnoprintne strnopunctne strnospacene strnoupperne strnobinne strnooctne strnodecne strnohexne
+//   strnoupperune strnolowerune strnoalphaune strnoalnumune
 #define MX_TU_TEXT_CLASSES(X)                                                    \
     X(alnum) X(alpha) X(ascii) X(blank) X(cntrl) X(digit) X(graph) X(lower)      \
     X(print) X(punct) X(space) X(upper) X(bin) X(oct) X(dec) X(hex) X(upperu)    \

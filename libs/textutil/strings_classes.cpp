@@ -9,7 +9,7 @@ namespace {
 inline bool is_alnum(char c) noexcept { return tu::isalnum(c); }
 inline bool is_alpha(char c) noexcept { return tu::isalpha(c); }
 inline bool is_ascii(char c) noexcept { return static_cast<unsigned char>(c) < 128; }
-inline bool is_blank(char c) noexcept { return c == ' ' || c == '\t'; }
+inline bool is_blank(char c) noexcept { return tu::isblank(c); }
 inline bool is_cntrl(char c) noexcept { return tu::iscntrl(c); }
 inline bool is_digit(char c) noexcept { return tu::isdigit(c); }
 inline bool is_graph(char c) noexcept { return tu::isgraph(c); }
@@ -64,6 +64,7 @@ int strnoinsetne(const char* s, const char* set) noexcept {
     return nonempty(s) && all_are(s, InSet{set}, false);
 }
 
+// Defines the class tests listed at MX_TU_TEXT_CLASSES in strings.h.
 #define DEFINE_CLASS(k)                                                                  \
     int stris##k(const char* s) noexcept { return all_are(s, is_##k, true); }            \
     int strall##k(const char* s) noexcept { return all_are(s, is_##k, true); }           \

@@ -117,6 +117,7 @@ int strieq(const char* a, const char* b) noexcept {
 }
 #endif
 
+// Defines the relational functions listed at MX_TU_RELATIONS in strings.h.
 #define DEFINE_REL(r, op)                                                                  \
     int stri##r(const char* a, const char* b) noexcept { return cmp_itext(a, b) op 0; }    \
     int mem##r(const void* a, const void* b, int n) noexcept { return cmp_mem(a, b, n) op 0; } \

@@ -12,9 +12,17 @@
 // tables store offsets into their spaces, the language lists offsets into
 // the buffer, so an option text consumes the same bytes as it always did.
 // A table that does not fit into the rest of the buffer (or has a negative
-// size) is not laid out: its words are counted but not stored.
+// size) is not laid out: its words are counted but not stored. A language
+// and a delimiter set are laid out whole or not at all: when one does not
+// fit, the option text is refused and the splitter answers -1 (it never
+// splits with part of a language). A splitter without a buffer (null) lays
+// out nothing and refuses nothing: it only counts.
 #include <cstdint>
 #include <cstring>
+
+namespace tu::words {
+struct ExToken;  // a token of mode ex being built (shwords_ex.cpp)
+}
 
 class cwords {
 public:
@@ -25,9 +33,16 @@ public:
 
     // Resets the tables and counts (keeps used, the mode, the delimiters and
     // the language tables), then reads the option text; *stop receives the
-    // position where reading stopped. Returns 0.
+    // position where reading stopped. Returns 0, or -1 when the rest of the
+    // buffer cannot hold a language or delimiter set that the text names:
+    // that one keeps its earlier state, and every split answers -1 until an
+    // option text is read without refusal.
     int setopt(const char* options, const char** stop = nullptr) noexcept;
 
+    // The splits answer the word count, or -1 (no word) while the last
+    // option text stands refused.
+// MX_CWORDS_FORMS makes the eight overloads of each of split, splitpd, splitld, splitsh and
+// splitex.
 #define MX_CWORDS_FORMS(name)                                                         \
     int name(const char* text, int sfrom, int supto, int* next, int n) noexcept;       \
     int name(const char* text, int sfrom, int supto, int* next) noexcept {             \
@@ -110,7 +125,9 @@ public:
     // Offers one word to every table (see "adding a word").
     void add(const char* text, int len, int from, int upto, int bare, const char* raw,
              int rawlen) noexcept;
-    // Lays out a language text; returns 0, or -1 when it is malformed.
+    // Lays out a language text; returns 0, or -1 when it is malformed (the
+    // sections before the fault are laid out) or when its whole layout does
+    // not fit into the rest of the buffer (nothing is laid out).
     int applylang(const char* langtext) noexcept;
 
 private:
@@ -131,7 +148,28 @@ private:
     }
     bool room(int dim, int k) const noexcept { return dim < 0 || dim > k; }
     int alloc(long long bytes) noexcept;  // offset, or -1 when it does not fit
+    // Whether `bytes` more fit behind the used part of the buffer.
+    bool fits(long long bytes) const noexcept;
     const char* copytext(const char* s, int len, bool pad) noexcept;
+
+    // Option texts (words_options.cpp): the table of option words and the
+    // readers of the head forms and of each word's argument. The readers
+    // answer false when the text they lay out does not fit (a refusal).
+    struct OptWord;
+    static const OptWord* findopt(const char* p, int* len) noexcept;
+    void cleartables() noexcept;
+    void setmode(const char* m) noexcept;
+    bool readhead(const char*& p) noexcept;
+    bool putdelims(const char*& dst, const char* s, int len, bool pad) noexcept;
+    bool applyopt(const OptWord& w, const char*& p, bool hasnum, int num) noexcept;
+    void readmodename(const char*& p) noexcept;
+    Tab newtab(int dim) noexcept;
+    Space newspace(int dim) noexcept;
+
+    // Lists "DS item S item ... D": the bytes of a list's layout at an
+    // offset of the buffer, and the layout itself (the item count, or -1
+    // when it does not fit; the list then stays as it was).
+    static long long listbytes(const char* text, int itemmax, int textmax, long long at) noexcept;
     int readlist(List& l, const char* text, const char** end, bool sorted, int itemmax,
                  int textmax) noexcept;
     int start(const char* text, int sfrom, int supto, int n, int* st, int* en) noexcept;
@@ -139,9 +177,10 @@ private:
     void pdsplit(const char* set, int setlen, int st, int en, int n) noexcept;
     // Fast form of pdsplit for one delimiter; false when it does not apply.
     bool pdfast(char del, int st, int en, int n) noexcept;
-    void shsplit(int st, int en, int n) noexcept;
-    void exsplit(int st, int en, int n) noexcept;
     void skipwhite(int& p, int en) const noexcept;
+    // The operator and keyword reader of mode ex: one step of its hot loop,
+    // defined (and inlined) in shwords_ex.cpp.
+    inline bool exlisted(const char* t, int& p, int en, tu::words::ExToken& tok) const noexcept;
     // Rebuilt whenever the language tables change (setopt, applylang).
     void reindex() noexcept;
     // First-character index of the language tables, so that the readers
@@ -174,6 +213,7 @@ private:
     char** wordext_ = nullptr;  // external word table (splitwords)
     char* wospext_ = nullptr;   // external word space
     char modebuf_[3] = {'?', '?', 0};
+    bool refused_ = false;  // the last option text could not lay out a language or delimiters
     Index ix_;
 
     friend struct cwords_access;

@@ -1,16 +1,6 @@
-// The splitter object: option texts, table layout, adding words, access.
+// The splitter object: table layout, adding words, access and the modes pd and ld.
 #include "textutil/words.h"
 
-#include "textutil/ascii.h"
-#include "textutil/clocale.h"
-#include "textutil/escapes.h"
-#include "textutil/shwords.h"
-#include "textutil/strings.h"
-
-#include <string_view>
-
-#include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
@@ -40,26 +30,19 @@ void sdtext(const char* text, const char** start, int* len, const char** end) no
 }
 }  // namespace tu::words
 
-using tu::words::sdtext;
-
-namespace {
-constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-inline bool isdelimchar(char c) noexcept {
-    return c && !tu::isalnum(c) && c != '_' && c != ' ' && c != '\t';
-}
-inline bool blank(char c) noexcept { return c == ' ' || c == '\t'; }
-}  // namespace
-
 cwords::cwords(void* buffer, int size, const char* options) noexcept
     : block_(static_cast<char*>(buffer)), size_(buffer ? size : 0) {
     setopt(options, nullptr);
 }
 
+// Tables are laid out only when they fit: an option text never writes
+// beyond the caller's buffer, and negative sizes lay out nothing.
+bool cwords::fits(long long bytes) const noexcept {
+    return bytes >= 0 && block_ && used_ >= 0 && bytes <= static_cast<long long>(size_) - used_;
+}
+
 int cwords::alloc(long long bytes) noexcept {
-    // Tables are laid out only when they fit: an option text never writes
-    // beyond the caller's buffer, and negative sizes lay out nothing.
-    if (bytes < 0 || !block_ || used_ < 0 || bytes > static_cast<long long>(size_) - used_)
-        return -1;
+    if (!fits(bytes)) return -1;
     const int off = used_;
     used_ += static_cast<int>(bytes);
     return off;
@@ -88,176 +71,6 @@ void cwords::setwordext(char** table, int dim, char* space, int spacedim) noexce
     wospext_ = space;
     word_ = Tab{table ? 0 : -1, dim};
     wosp_ = Space{space ? 0 : -1, spacedim, 0};
-}
-
-int cwords::setopt(const char* options, const char** stop) noexcept {
-    word_ = Tab{};
-    count_ = 0;
-    wosp_ = Space{};
-    wlen_ = from_ = upto_ = bare_ = orig_ = Tab{};
-    orsp_ = Space{};
-    source_ = nullptr;
-    sfrom_ = 0;
-    supto_ = -1;
-    next_ = 0;
-    n_ = 0;
-    wordext_ = nullptr;
-    wospext_ = nullptr;
-    const char* p = options ? options : "";
-    while (blank(*p)) ++p;
-    // Head forms.
-    auto setmode = [this](const char* m) {
-        modebuf_[0] = m[0];
-        modebuf_[1] = m[1];
-        mode_ = modebuf_;
-    };
-    auto readint = [](const char*& q) {
-        long long v = 0;
-        bool neg = false;
-        if (*q == '+' || *q == '-') neg = *q++ == '-';
-        while (tu::isdigit(*q)) {
-            if (v <= INT_MAX) v = v * 10 + (*q - '0');
-            ++q;
-        }
-        if (v > INT_MAX) v = INT_MAX;
-        return static_cast<int>(neg ? -v : v);
-    };
-    {
-        const char* q = p;
-        if (q[0] == 'l' && q[1] == 'd') {
-            q += 2;
-            while (blank(*q)) ++q;
-            if (tu::isdigit(*q)) {
-                setmode("ld");
-                ndel_ = readint(q);
-                p = q;
-            }
-        } else if (tu::isdigit(*q)) {
-            setmode("ld");
-            ndel_ = readint(q);
-            while (blank(*q)) ++q;
-            p = q;
-        } else if (q[0] == 'p' && q[1] == 'd') {
-            q += 2;
-            while (blank(*q)) ++q;
-            const char* r = q;
-            while (isdelimchar(*r)) ++r;
-            if (r > q) {
-                setmode("pd");
-                pdel_ = copytext(q, static_cast<int>(r - q), true);
-                p = r;
-            }
-        } else if (isdelimchar(*q)) {
-            const char* r = q;
-            while (isdelimchar(*r)) ++r;
-            const char* t = r;
-            while (blank(*t)) ++t;
-            if (!*t) {
-                setmode("pd");
-                pdel_ = copytext(q, static_cast<int>(r - q), true);
-                p = t;
-            }
-        }
-    }
-    static const char* const kKeys[] = {
-        "langev", "langc", "mode", "pd", "ld", "sh", "ex", "word", "wosp", "wlen", "from",
-        "upto", "bare", "orig", "orsp", "dimword", "dimwosp", "dimorsp", "sfrom", "supto",
-        "ndel", "n", "pdel", "white", "qopcl", "escls", "com", "del", "key"};
-    for (;;) {
-        while (blank(*p)) ++p;
-        const char* kw = nullptr;
-        for (const char* k : kKeys) {
-            const size_t n = std::strlen(k);
-            if (std::strncmp(p, k, n) == 0 && !tu::isalpha(p[n])) {
-                kw = k;
-                p += n;
-                break;
-            }
-        }
-        if (!kw) break;
-        while (blank(*p)) ++p;
-        bool hasnum = false;
-        int num = 0;
-        if (tu::isdigit(*p) || *p == '+' || *p == '-') {
-            hasnum = true;
-            num = readint(p);
-            while (blank(*p)) ++p;
-        }
-        auto inttab = [&](Tab& t) {
-            const int dim = hasnum ? num : word_.dim;
-            const int off = alloc(4LL * dim);
-            t = off < 0 ? Tab{} : Tab{off, dim};
-            if (t.off >= 0 && dim > 0) std::memset(block_ + off, 0xFF, 4LL * dim);
-        };
-        auto space = [&](Space& s) {
-            const int dim = hasnum ? num : word_.dim;
-            const int off = alloc(dim);
-            s = off < 0 ? Space{} : Space{off, dim, 0};
-            if (s.off >= 0 && dim > 0) block_[off] = 0;
-        };
-        const std::string_view k = kw;
-        if (k == "langev" || k == "langc") {
-            applylang(k == "langc" ? tu::langc_text() : tu::langev_text());
-        } else if (k == "mode") {
-            const char* q = p;
-            while (*q && !blank(*q)) ++q;
-            if (q > p) {
-                modebuf_[0] = p[0];
-                modebuf_[1] = q - p > 1 ? p[1] : 0;
-                const char* copy = copytext(p, static_cast<int>(q - p), true);
-                mode_ = copy ? copy : modebuf_;
-            }
-            p = q;
-        } else if (k == "pd" || k == "ld" || k == "sh" || k == "ex") {
-            setmode(kw);
-        } else if (k == "word") {
-            inttab(word_);
-        } else if (k == "wosp") {
-            space(wosp_);
-        } else if (k == "wlen") {
-            inttab(wlen_);
-        } else if (k == "from") {
-            inttab(from_);
-        } else if (k == "upto") {
-            inttab(upto_);
-        } else if (k == "bare") {
-            inttab(bare_);
-        } else if (k == "orig") {
-            inttab(orig_);
-        } else if (k == "orsp") {
-            space(orsp_);
-        } else if (k == "dimword") {
-            word_.dim = hasnum ? num : 0;
-        } else if (k == "dimwosp") {
-            wosp_.dim = hasnum ? num : 0;
-        } else if (k == "dimorsp") {
-            orsp_.dim = hasnum ? num : 0;
-        } else if (k == "sfrom") {
-            sfrom_ = hasnum ? num : 0;
-        } else if (k == "supto") {
-            supto_ = hasnum ? num : 0;
-        } else if (k == "n") {
-            n_ = hasnum ? num : 0;
-        } else if (k == "ndel") {
-            ndel_ = hasnum ? num : 0;
-        } else if (k == "pdel" || k == "white" || k == "qopcl" || k == "escls") {
-            const char* s;
-            int len;
-            sdtext(p, &s, &len, &p);
-            if (k != "pdel" && len > 199) len = 199;  // language texts hold at most 199
-            const char* copy = copytext(s, len, false);
-            if (k == "pdel") pdel_ = copy;
-            else if (k == "white") lang_.white = copy;
-            else if (k == "qopcl") lang_.qopcl = copy;
-            else lang_.escls = copy;
-        } else {  // com, del, key
-            List& l = k == "com" ? lang_.com : k == "del" ? lang_.del : lang_.key;
-            readlist(l, p, &p, k != "com", k == "key" ? 38 : 18, 1999);
-        }
-    }
-    if (stop) *stop = p;
-    reindex();
-    return 0;
 }
 
 void cwords::reindex() noexcept {
@@ -305,68 +118,6 @@ const char* cwords::item(const List& l, int k, int* len) const noexcept {
     const unsigned char* it = reinterpret_cast<const unsigned char*>(block_ + off);
     if (len) *len = it[0] - 1;
     return reinterpret_cast<const char*>(it + 1);
-}
-
-// A list "DS item S item ... D" laid out as a 4-byte offset array (null
-// ended), then each item as a length byte (length + 1), the text and a
-// terminator, padded with 0xDB to a multiple of 4. Items beyond the limits
-// are cut (at most 200 items, itemmax characters each, textmax in all).
-int cwords::readlist(List& l, const char* text, const char** end, bool sorted, int itemmax,
-                     int textmax) noexcept {
-    const size_t n = std::strlen(text);
-    l = List{};
-    const char* stop = text + n;
-    struct It { const char* s; int len; };
-    It items[200];
-    int cnt = 0;
-    if (n >= 2 && text[0] != text[1]) {
-        const char d = text[0], sep = text[1];
-        const char* close = std::strchr(text + 2, d);
-        const char* e = close ? close : text + n;
-        stop = close ? close + 1 : text + n;
-        if (e - (text + 2) > textmax) e = text + 2 + textmax;
-        const char* q = text + 2;
-        for (;;) {
-            const char* r = q;
-            while (r < e && *r != sep) ++r;
-            if (cnt < 200) items[cnt++] = It{q, static_cast<int>(std::min<long>(r - q, itemmax))};
-            if (r >= e) break;
-            q = r + 1;
-        }
-    } else if (n >= 2) {
-        stop = text + 2;
-    }
-    if (end) *end = stop;
-    long long bytes = 4LL * (cnt + 1);
-    for (int i = 0; i < cnt; ++i) bytes += items[i].len + 2;
-    bytes = (used_ + bytes + 3) / 4 * 4 - used_;
-    const int off = alloc(bytes);
-    if (off < 0) return -1;
-    std::memset(block_ + off, 0xDB, static_cast<size_t>(bytes));
-    int pos = off + 4 * (cnt + 1);
-    for (int i = 0; i < cnt; ++i) {
-        const std::uint32_t o = static_cast<std::uint32_t>(pos);
-        std::memcpy(block_ + off + 4 * i, &o, 4);
-        block_[pos] = static_cast<char>(items[i].len + 1);
-        std::memcpy(block_ + pos + 1, items[i].s, static_cast<size_t>(items[i].len));
-        block_[pos + 1 + items[i].len] = 0;
-        pos += items[i].len + 2;
-    }
-    std::memset(block_ + off + 4 * cnt, 0, 4);
-    l = List{off, cnt};
-    if (sorted) {
-        std::uint32_t* arr = reinterpret_cast<std::uint32_t*>(block_ + off);
-        std::uint32_t tmp[200];
-        std::memcpy(tmp, arr, 4 * static_cast<size_t>(cnt));
-        std::stable_sort(tmp, tmp + cnt, [this](std::uint32_t a, std::uint32_t b) {
-            const int la = static_cast<unsigned char>(block_[a]) - 1;
-            const int lb = static_cast<unsigned char>(block_[b]) - 1;
-            if (la != lb) return la > lb;
-            return std::strcmp(block_ + a + 1, block_ + b + 1) < 0;
-        });
-        std::memcpy(block_ + off, tmp, 4 * static_cast<size_t>(cnt));
-    }
-    return cnt;
 }
 
 void cwords::add(const char* text, int len, int from, int upto, int bare, const char* raw,
@@ -600,6 +351,7 @@ bool cwords::pdfast(char del, int st, int en, int n) noexcept {
 }
 
 int cwords::splitpd(const char* text, int sfrom, int supto, int* next, int n) noexcept {
+    if (refused_) return -1;
     int st, en;
     n = start(text, sfrom, supto, n, &st, &en);
     const char* set = pdel_ && *pdel_ ? pdel_ : "|";
@@ -608,6 +360,7 @@ int cwords::splitpd(const char* text, int sfrom, int supto, int* next, int n) no
 }
 
 int cwords::splitld(const char* text, int sfrom, int supto, int* next, int n) noexcept {
+    if (refused_) return -1;
     int st, en;
     n = start(text, sfrom, supto, n, &st, &en);
     const int nd = ndel_ < 1 ? 1 : ndel_ > 199 ? 199 : ndel_;
@@ -616,6 +369,7 @@ int cwords::splitld(const char* text, int sfrom, int supto, int* next, int n) no
 }
 
 int cwords::split(const char* text, int sfrom, int supto, int* next, int n) noexcept {
+    if (refused_) return -1;
     const char* m = mode_;
     if (m[0] == 'p' && m[1] == 'd') return splitpd(text, sfrom, supto, next, n);
     if (m[0] == 'l' && m[1] == 'd') return splitld(text, sfrom, supto, next, n);

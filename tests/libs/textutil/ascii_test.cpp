@@ -20,11 +20,15 @@ TEST(Ascii, AgreesWithCLibraryInCLocaleAndIgnoresHighBytes) {
         EXPECT_EQ(tu::isgraph(c), std::isgraph(c) != 0) << c;
         EXPECT_EQ(tu::isxdigit(c), std::isxdigit(c) != 0) << c;
         EXPECT_EQ(tu::isblank(c), std::isblank(c) != 0) << c;
+        EXPECT_EQ(tu::isblank(static_cast<char>(c)), std::isblank(c) != 0) << c;
+        EXPECT_EQ(tu::isblankoreol(c), std::isspace(c) && c != '\v' && c != '\f') << c;
         EXPECT_EQ(tu::tolower(c), std::tolower(c)) << c;
         EXPECT_EQ(tu::toupper(c), std::toupper(c)) << c;
     }
     for (int c = 128; c < 256; ++c) {
         EXPECT_FALSE(tu::isalpha(c));
+        EXPECT_FALSE(tu::isblank(static_cast<char>(c)));
+        EXPECT_FALSE(tu::isblankoreol(static_cast<signed char>(c)));
         EXPECT_EQ(tu::tolower(c), c);
         EXPECT_FALSE(tu::isalpha(static_cast<signed char>(c)));
     }

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "envvar.h"
+#include "wallclock.h"
+
 namespace {
 
 namespace chr = std::chrono;
@@ -20,28 +23,9 @@ std::int64_t fixed_now() { return 1339755630LL * 1000000 + 456789; }
 
 class DatesClock : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* tz = std::getenv("TZ");
-        saved_ = tz ? tz : "";
-        had_ = tz != nullptr;
-        setenv("TZ", "UTC", 1);
-        tzset();
-        win32::set_wallclock_source(fixed_now);
-    }
-    void TearDown() override {
-        win32::set_wallclock_source(nullptr);
-        if (had_)
-            setenv("TZ", saved_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    static void zone(const char* tz) {
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    std::string saved_;
-    bool had_ = false;
+    void zone(const char* tz) const { tz_.set(tz); }
+    mxtest::TimeZone tz_{"UTC"};
+    mxtest::WallClock clock_{fixed_now};
 };
 
 // Every day of the range against the C++ civil calendar: day number both

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "envvar.h"
+#include "wallclock.h"
+
 namespace {
 
 // Now is 2012-06-15 10:20:30 UTC, so two-digit years widen around 2012.
@@ -18,22 +21,8 @@ std::int64_t fixed_now() { return 1339755630LL * 1000000; }
 
 class DateText : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* tz = std::getenv("TZ");
-        had_ = tz != nullptr;
-        saved_ = tz ? tz : "";
-        setenv("TZ", "UTC", 1);
-        tzset();
-        win32::set_wallclock_source(fixed_now);
-    }
-    void TearDown() override {
-        win32::set_wallclock_source(nullptr);
-        if (had_) setenv("TZ", saved_.c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-    bool had_ = false;
-    std::string saved_;
+    mxtest::TimeZone tz_{"UTC"};
+    mxtest::WallClock clock_{fixed_now};
 };
 
 TEST_F(DateText, BuiltInDatePatterns) {
@@ -270,16 +259,15 @@ TEST(DateFormat, OwnConversions) {
 }
 
 TEST(DateFormat, TimeZoneNameAndLimits) {
-    const char* tz = std::getenv("TZ");
-    const std::string saved = tz ? tz : "";
     char buf[64];
-    setenv("TZ", "CET-1CEST", 1);
-    dtfmt(buf, sizeof buf, "[%Z]", 2005, 1, 5, 0, 0, 0);
-    EXPECT_STREQ(buf, "[CET]");
-    unsetenv("TZ");
-    dtfmt(buf, sizeof buf, "[%Z]", 2005, 1, 5, 0, 0, 0);
-    EXPECT_STREQ(buf, "[]");
-    if (tz) setenv("TZ", saved.c_str(), 1);
+    {
+        mxtest::TimeZone zone("CET-1CEST");
+        dtfmt(buf, sizeof buf, "[%Z]", 2005, 1, 5, 0, 0, 0);
+        EXPECT_STREQ(buf, "[CET]");
+        zone.set(nullptr);
+        dtfmt(buf, sizeof buf, "[%Z]", 2005, 1, 5, 0, 0, 0);
+        EXPECT_STREQ(buf, "[]");
+    }
 
     EXPECT_EQ(dtfmt(buf, 5, "%Y%m%d", 2005, 1, 12, 0, 0, 0), 0);
     EXPECT_STREQ(buf, "2005");

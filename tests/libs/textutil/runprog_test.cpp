@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "envvar.h"
 #include "tempdir.h"
 
 namespace {
@@ -18,14 +19,7 @@ namespace {
 class Runprog : public ::testing::Test {
 protected:
     mxtest::TempDir dir;
-    std::string saved_path;
-
-    void SetUp() override {
-        const char* p = std::getenv("PATH");
-        saved_path = p ? p : "";
-        setenv("PATH", dir.path().c_str(), 1);
-    }
-    void TearDown() override { setenv("PATH", saved_path.c_str(), 1); }
+    mxtest::EnvVar path_{"PATH", dir.path().c_str()};
 
     std::string out() const { return dir.file("out.txt"); }
     // A program that writes each argument on a line of out.txt.

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include "envvar.h"
+#include "wallclock.h"
+
 namespace {
 
 using V = std::vector<std::string>;
@@ -134,22 +137,8 @@ TEST(ShellWords, LongWordsAreCutNotOverflowed) {
 
 class ExprTokens : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* tz = std::getenv("TZ");
-        had_ = tz != nullptr;
-        saved_ = tz ? tz : "";
-        setenv("TZ", "UTC", 1);
-        tzset();
-        win32::set_wallclock_source([]() -> std::int64_t { return 1339755630LL * 1000000; });
-    }
-    void TearDown() override {
-        win32::set_wallclock_source(nullptr);
-        if (had_) setenv("TZ", saved_.c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-    bool had_ = false;
-    std::string saved_;
+    mxtest::TimeZone tz_{"UTC"};
+    mxtest::WallClock clock_{[]() -> std::int64_t { return 1339755630LL * 1000000; }};
 };
 
 TEST_F(ExprTokens, TokenClasses) {

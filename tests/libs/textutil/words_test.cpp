@@ -150,6 +150,44 @@ TEST(Words, OptionTextsNeverOverrunTheBuffer) {
     }
 }
 
+// A language and a delimiter set are laid out whole or not at all: over
+// every buffer size the splitter gives the right words (those stored) or
+// refuses the option text with -1, never other words, and a refused
+// language leaves no part of itself behind.
+TEST(Words, LanguagesAndDelimitersFitWholeOrAreRefused) {
+    struct Case { const char* options; const char* text; V want; };
+    const Case cases[] = {
+        {"word 40 wosp 100 bare 40 mode sh langc", "a 'b c' \"d\\\"e\" f\\ g",
+         {"a", "b c", "d\\\"e", "f g"}},
+        {"pd ,", "a,b,c", {"a", "b", "c"}},
+    };
+    for (const Case& c : cases) {
+        bool split = false, refused = false;
+        for (int size = 1; size <= 2000; ++size) {
+            auto mem = std::make_unique<char[]>(static_cast<size_t>(size));
+            cwords w(mem.get(), size);
+            const int rc = w.setopt(c.options);
+            const int n = w.split(c.text);
+            if (rc < 0) {
+                refused = true;
+                ASSERT_EQ(n, -1) << c.options << " @" << size;
+                EXPECT_EQ(w.count(), 0);
+                EXPECT_EQ(w.lang().white, nullptr) << size;
+                EXPECT_EQ(w.lang().del.count, 0) << size;
+                EXPECT_EQ(w.pdel(), nullptr) << size;
+                continue;
+            }
+            split = true;
+            ASSERT_EQ(n, static_cast<int>(c.want.size())) << c.options << " @" << size;
+            for (int i = 0; i < n; ++i) {
+                if (!w.word(i)) continue;  // not stored: the table did not fit
+                EXPECT_EQ(w.word(i), c.want[i]) << c.options << " @" << size;
+            }
+        }
+        EXPECT_TRUE(split && refused) << c.options;  // both sides of the limit were seen
+    }
+}
+
 TEST(Words, OptionTextReading) {
     char buf[4000];
     const char* stop = nullptr;
