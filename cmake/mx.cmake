@@ -1,12 +1,22 @@
 # Small helpers shared by every folder's CMakeLists.txt.
 #
-# mx_library(<target> [DEPS <targets...>] [SYSTEM_DEPS <targets...>])
+# mx_library(<target> [DEPS <targets...>] [SYSTEM_DEPS <targets...>] [WHOLE])
 #   A static library made of every .cpp file of the calling folder and of its
 #   family subfolders (any subfolder without a CMakeLists.txt of its own, at
 #   any depth). Public headers sit in the folder itself and are included by
 #   folder ("textutil/strings.h"), so the parent of the folder is the public
 #   include directory; a family subfolder holds sources and the headers only
 #   its own sources include.
+#   WHOLE: the library holds objects that register themselves while static
+#   objects are constructed (settings items, factory entries), which nothing
+#   refers to by name; every program that links it, directly or through
+#   other libraries, takes all of its objects (mx_whole_archive).
+#
+# mx_whole_archive(<target>)
+#   The WHOLE rule for a library made earlier: programs linking the target
+#   take every object of its archive (--whole-archive), not only the ones
+#   they refer to. The archive still links as usual, so its own
+#   dependencies resolve after it.
 #
 # mx_test(<target> [DEPS <targets...>])
 #   One GoogleTest program of every .cpp file of the calling folder, registered
@@ -54,8 +64,16 @@ function(_mx_family_sources out dir)
   set(${out} ${_srcs} PARENT_SCOPE)
 endfunction()
 
+function(mx_whole_archive target)
+  # Link options travel to every program that links the target, also
+  # through other static libraries; the group is kept whole, so several
+  # such archives each get their own pair of switches.
+  target_link_options(${target} INTERFACE
+    "SHELL:-Wl,--whole-archive $<TARGET_FILE:${target}> -Wl,--no-whole-archive")
+endfunction()
+
 function(mx_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WHOLE" "" "DEPS;SYSTEM_DEPS" ${ARGN})
   _mx_family_sources(_srcs ${CMAKE_CURRENT_SOURCE_DIR})
   get_filename_component(_parent ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
   if(NOT _srcs)
@@ -68,6 +86,9 @@ function(mx_library target)
   add_library(${target} STATIC ${_srcs})
   target_include_directories(${target} PUBLIC ${_parent})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} ${ARG_SYSTEM_DEPS})
+  if(ARG_WHOLE)
+    mx_whole_archive(${target})
+  endif()
 endfunction()
 
 function(mx_test target)

@@ -1,0 +1,114 @@
+// The services' slots, their null forms and the picker registry.
+#include <set>
+#include <string>
+
+#include "core/svc/svc.h"
+#include "core/svc/svcmainwnd.h"
+#include "core/svc/svcoutput.h"
+#include "core/svc/svcpicker.h"
+#include "core/svc/svcplanner.h"
+#include "core/svc/svcquery.h"
+#include "core/svc/svcserver.h"
+#include "core/svc/svcviewer.h"
+#include "core/svc/svcworksheet.h"
+#include "textutil/dlog.h"
+#include "textutil/strings.h"
+#include "win32/types.h"
+
+namespace svc {
+
+void pending(const char* operation) noexcept {
+    static std::set<std::string> told;
+    try {
+        if (!told.insert(operation ? operation : "").second) return;
+    } catch (...) {
+        // Without memory the line is written every time.
+    }
+    dlog("pending: %s", operation ? operation : "");
+}
+
+}  // namespace svc
+
+namespace {
+
+class nullserver final : public svcserver {
+public:
+    void tickermsg(const char*, int, const char*, const char*) override { svc::pending("tickermsg"); }
+    int editconnection(CWnd*, const char*, char*, int) override {
+        svc::pending("editconnection");
+        return IDCANCEL;
+    }
+    const char* loginid() override {
+        svc::pending("loginid");
+        return "";
+    }
+};
+
+// One installed implementation or the null one.
+template <class S, class Null = S>
+struct slot {
+    Null none;
+    S* installed = nullptr;
+    S& get() noexcept { return installed ? *installed : none; }
+};
+
+slot<svcserver, nullserver>& serverslot() {
+    static slot<svcserver, nullserver> s;
+    return s;
+}
+
+#define MX_SVC_SLOT(name)                       \
+    slot<svc##name>& name##slot() {             \
+        static slot<svc##name> s;               \
+        return s;                               \
+    }
+MX_SVC_SLOT(mainwnd)
+MX_SVC_SLOT(query)
+MX_SVC_SLOT(output)
+MX_SVC_SLOT(viewer)
+MX_SVC_SLOT(worksheet)
+MX_SVC_SLOT(planner)
+#undef MX_SVC_SLOT
+
+constinit svcpickerentry* pickers = nullptr;
+
+}  // namespace
+
+namespace svc {
+
+svcserver& server() noexcept { return serverslot().get(); }
+void install(svcserver* impl) noexcept { serverslot().installed = impl; }
+
+#define MX_SVC_ACCESS(name)                                                  \
+    svc##name& name() noexcept { return name##slot().get(); }                \
+    void install(svc##name* impl) noexcept { name##slot().installed = impl; }
+MX_SVC_ACCESS(mainwnd)
+MX_SVC_ACCESS(query)
+MX_SVC_ACCESS(output)
+MX_SVC_ACCESS(viewer)
+MX_SVC_ACCESS(worksheet)
+MX_SVC_ACCESS(planner)
+#undef MX_SVC_ACCESS
+
+}  // namespace svc
+
+svcpickerentry::svcpickerentry(const char* name, svcpicker* picker) noexcept
+    : name_(name ? name : ""), picker_(picker), next_(pickers) {
+    pickers = this;
+}
+
+svcpickerentry::~svcpickerentry() {
+    for (svcpickerentry** p = &pickers; *p; p = &(*p)->next_) {
+        if (*p == this) {
+            *p = next_;
+            break;
+        }
+    }
+}
+
+svcpicker* svcfindpicker(const char* name) noexcept {
+    if (!name) return nullptr;
+    for (svcpickerentry* e = pickers; e; e = e->next_)
+        if (streq(e->name_, name)) return e->picker_;
+    return nullptr;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// svcserver (server link service): what the core uses of the server link:
+// the ticker bar of the main frame, the connection profiles dialog and the
+// session record's login id. See svc.h for installing and the null form.
+class CWnd;
+
+class svcserver {
+public:
+    virtual ~svcserver() = default;
+    // Hands a line to the main frame's ticker bar (mode 1 keeps it, 0
+    // removes a kept line with the same text, -1 shows it once; colour
+    // such as "#505CD3"); nothing when there is no main frame or no bar.
+    virtual void tickermsg(const char* text, int mode, const char* colour, const char* extra) = 0;
+    // Runs the connection profiles dialog for the profile ("Profile1",
+    // "Profile2") over owner: IDOK with the profile's connection text in
+    // buf (cut to size), or IDCANCEL with buf unchanged.
+    virtual int editconnection(CWnd* owner, const char* profile, char* buf, int size) = 0;
+    // The session record's login id; "" before login.
+    virtual const char* loginid() = 0;
+};
+
+namespace svc {
+// The installed server link service, else the null one.
+svcserver& server() noexcept;
+// Installs impl; null puts the null service back.
+void install(svcserver* impl) noexcept;
+}  // namespace svc

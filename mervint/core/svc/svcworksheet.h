@@ -1,0 +1,15 @@
+#pragma once
+// svcworksheet (worksheets service): what the core uses of the worksheet grid and its views. The core
+// declares an operation here when it comes to use one; the subsystem
+// installs its implementation from a static object. See svc.h.
+class svcworksheet {
+public:
+    virtual ~svcworksheet() = default;
+};
+
+namespace svc {
+// The installed service, else the null one.
+svcworksheet& worksheet() noexcept;
+// Installs impl; null puts the null service back.
+void install(svcworksheet* impl) noexcept;
+}  // namespace svc
