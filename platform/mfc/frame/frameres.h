@@ -63,8 +63,10 @@ struct ribbon_item_res {
     const int* item_data;     // one per item, or null (items count from 0)
     int width;
     int dropheight;
-    int small_image;  // -1: none
-    int large_image;  // -1: none
+    // An element's image indexes in its category's strips (-1: none); an
+    // application or category line's strips themselves, as bitmap ids.
+    int small_image;
+    int large_image;
     unsigned flags;
 };
 
@@ -89,5 +91,12 @@ const menu_res* find_menu(int id) noexcept;
 const menu_res* find_menu(const char* name) noexcept;
 const accel_table_res* find_accelerators(int id) noexcept;
 const ribbon_res* find_ribbon(int id) noexcept;
+
+// Builds a menu resource (by table, id or name) into a new menu *out: a bar
+// whose popups it owns. FALSE when there is no such menu. The frame layer
+// registers these as CMenu::LoadMenu's loader before main.
+BOOL load_menu(HMENU* out, const menu_res* m);
+BOOL load_menu(HMENU* out, UINT id);
+BOOL load_menu(HMENU* out, const char* name);
 
 }  // namespace mx

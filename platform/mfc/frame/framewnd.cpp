@@ -37,10 +37,10 @@ void idle_update() {
     }
     update_command_ui();
 }
+}  // namespace
 
-BOOL load_menu(HMENU* out, UINT id) {
-    const menu_res* m = find_menu(static_cast<int>(id));
-    if (!m) return FALSE;
+BOOL load_menu(HMENU* out, const menu_res* m) {
+    if (!m || !out) return FALSE;
     CMenu bar;
     if (!bar.CreateMenu()) return FALSE;
     std::vector<CMenu*> stack{&bar};
@@ -68,8 +68,22 @@ BOOL load_menu(HMENU* out, UINT id) {
     *out = bar.Detach();
     return TRUE;
 }
+BOOL load_menu(HMENU* out, UINT id) { return load_menu(out, find_menu(static_cast<int>(id))); }
+BOOL load_menu(HMENU* out, const char* name) { return load_menu(out, find_menu(name)); }
+
+namespace {
+// CMenu::LoadMenu (plat_mfc) reaches the menu tables through this loader,
+// registered before main.
+BOOL menu_loader(HMENU* out, UINT id, LPCSTR name) { return name ? load_menu(out, name) : load_menu(out, id); }
+struct menu_loader_registrar {
+    menu_loader_registrar() { set_menu_loader(&menu_loader); }
+} g_menu_loader;
 }  // namespace
 }  // namespace mx
+
+// Named by plat_frame's link options: every program that links the frame
+// layer keeps this file, and so has the menu loader.
+extern "C" const int mx_frame_menu_loader = 1;
 
 CFrameWnd::~CFrameWnd() {
     if (m_hMenuDefault) ::DestroyMenu(m_hMenuDefault);

@@ -20,6 +20,12 @@ public:
 
     BOOL CreateMenu();
     BOOL CreatePopupMenu();
+    // The menu resource id, or name (ignoring case; a MAKEINTRESOURCE id
+    // also works), built by the loader the frame layer registers. FALSE when
+    // it is missing, when no loader is registered, or when this object
+    // already holds a menu.
+    BOOL LoadMenu(UINT id);
+    BOOL LoadMenu(LPCSTR name);
     BOOL DestroyMenu();
 
     // MF_POPUP items take the submenu's handle as id; MF_SEPARATOR needs no text.
@@ -44,3 +50,11 @@ public:
 };
 
 BOOL DestroyMenu(HMENU h);
+
+namespace mx {
+// Builds menu resource id (name null) or name into a new menu handle *out;
+// FALSE when there is no such menu. The frame layer, which holds the menu
+// tables, registers it; null unregisters.
+using menu_loader = BOOL (*)(HMENU* out, UINT id, LPCSTR name);
+void set_menu_loader(menu_loader fn) noexcept;
+}  // namespace mx

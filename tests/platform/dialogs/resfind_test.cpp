@@ -75,10 +75,10 @@ TEST_F(Resources, FindByNameTypeAndId) {
         {"named custom resource", "BLOB", "OTHT", true, 0},
         {"no notifier resource", "mxnotify", "OTHT", false, ERROR_RESOURCE_NAME_NOT_FOUND},
         {"unknown type", "CACERT", "XYZ", false, ERROR_RESOURCE_TYPE_NOT_FOUND},
-        {"icon by number", MAKEINTRESOURCE(IDI_MSGINFO), RT_ICON, true, 0},
+        {"icon by number", MAKEINTRESOURCE(IDI_APPICON), RT_ICON, true, 0},
         {"icon by #number", "#128", RT_GROUP_ICON, true, 0},
         {"animation by its type name", MAKEINTRESOURCE(IDA_SEARCH), "animation", true, 0},
-        {"an icon id is no bitmap", MAKEINTRESOURCE(IDI_MSGINFO), RT_BITMAP, false, ERROR_RESOURCE_NAME_NOT_FOUND},
+        {"an icon id is no bitmap", MAKEINTRESOURCE(IDI_APPICON), RT_BITMAP, false, ERROR_RESOURCE_NAME_NOT_FOUND},
         {"numbered name that is no number", "#12x", RT_ICON, false, ERROR_RESOURCE_NAME_NOT_FOUND},
         {"unknown numeric type", MAKEINTRESOURCE(3), MAKEINTRESOURCE(99), false, ERROR_RESOURCE_TYPE_NOT_FOUND},
     };
@@ -140,9 +140,9 @@ TEST_F(Resources, IconsKeepTheirSizeAndBitmapsAreGdiBitmaps) {
         int id;
         int cx, cy;
     };
-    HRSRC info = FindResourceA(nullptr, MAKEINTRESOURCE(IDI_MSGINFO), RT_ICON);
+    HRSRC info = FindResourceA(nullptr, MAKEINTRESOURCE(IDI_APPICON), RT_ICON);
     auto info_size = png_size(static_cast<const unsigned char*>(LockResource(LoadResource(nullptr, info))));
-    const row rows[] = {{IDI_MSGINFO, info_size.first, info_size.second}, {390, 150, 16}};
+    const row rows[] = {{IDI_APPICON, info_size.first, info_size.second}, {390, 150, 16}};
     for (const row& r : rows) {
         SCOPED_TRACE(r.id);
         HICON icon = LoadIconA(nullptr, MAKEINTRESOURCE(r.id));
@@ -173,7 +173,7 @@ TEST_F(Resources, IconsKeepTheirSizeAndBitmapsAreGdiBitmaps) {
     HANDLE loaded = LoadImageA(nullptr, MAKEINTRESOURCE(310), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR);
     ASSERT_NE(loaded, nullptr);
     EXPECT_TRUE(DeleteObject(static_cast<HGDIOBJ>(loaded)));
-    EXPECT_EQ(LoadBitmapA(nullptr, MAKEINTRESOURCE(IDI_MSGINFO)), nullptr) << "an icon is no bitmap";
+    EXPECT_EQ(LoadBitmapA(nullptr, MAKEINTRESOURCE(IDI_APPICON)), nullptr) << "an icon is no bitmap";
 }
 
 }  // namespace

@@ -335,7 +335,11 @@ LONG GetWindowLong(HWND w, int index) {
     switch (index) {
     case GWL_STYLE: {
         DWORD s = r->style & ~(WS_VISIBLE | WS_DISABLED);
-        if (r->widget && r->widget->isVisible()) s |= WS_VISIBLE;
+        // The window's own flag: a child of a hidden window that would show
+        // with it has WS_VISIBLE (IsWindowVisible looks at the ancestors).
+        QWidget* up = r->widget ? r->widget->parentWidget() : nullptr;
+        if (r->widget && (up && !r->widget->isWindow() ? r->widget->isVisibleTo(up) : r->widget->isVisible()))
+            s |= WS_VISIBLE;
         if (r->widget && !r->widget->isEnabled()) s |= WS_DISABLED;
         return static_cast<LONG>(s);
     }

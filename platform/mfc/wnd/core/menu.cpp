@@ -152,6 +152,31 @@ HMENU CMenu::Detach() {
     return h;
 }
 
+namespace {
+mx::menu_loader g_menu_loader = nullptr;
+}  // namespace
+
+void mx::set_menu_loader(menu_loader fn) noexcept { g_menu_loader = fn; }
+
+BOOL CMenu::LoadMenu(UINT id) {
+    HMENU h = nullptr;
+    if (m_hMenu || !g_menu_loader || !g_menu_loader(&h, id, nullptr)) return FALSE;
+    if (Attach(h)) return TRUE;
+    ::DestroyMenu(h);
+    return FALSE;
+}
+
+BOOL CMenu::LoadMenu(LPCSTR name) {
+    if (!name) return FALSE;
+    auto bits = reinterpret_cast<std::uintptr_t>(name);
+    if (bits >> 16 == 0) return LoadMenu(static_cast<UINT>(bits));
+    HMENU h = nullptr;
+    if (m_hMenu || !g_menu_loader || !g_menu_loader(&h, 0, name)) return FALSE;
+    if (Attach(h)) return TRUE;
+    ::DestroyMenu(h);
+    return FALSE;
+}
+
 BOOL CMenu::CreateMenu() { return CreatePopupMenu(); }
 BOOL CMenu::CreatePopupMenu() {
     if (m_hMenu) return FALSE;

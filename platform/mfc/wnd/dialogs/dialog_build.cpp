@@ -138,7 +138,11 @@ bool CDialog::build(const mx::dlg_template* t, CWnd* parent) {
         if (!rec) return false;
         if (rec->widget) {
             if ((it.style & 0xF) == BS_GROUPBOX && std::strcmp(it.wndclass, "Button") == 0) rec->widget->lower();
-            if (it.style & WS_VISIBLE) rec->widget->show();
+            // A control without WS_VISIBLE stays hidden when the dialog shows.
+            if (it.style & WS_VISIBLE)
+                rec->widget->show();
+            else
+                rec->widget->hide();
         }
         if (it.style & WS_VISIBLE) rec->style |= WS_VISIBLE;
     }
