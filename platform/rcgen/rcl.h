@@ -102,6 +102,9 @@ struct ribbon_line {
     std::string text, keytip, tooltip, description, items;
     std::vector<long> item_data;
     int width = 0, dropheight = 0, small_image = -1, large_image = -1;
+    // A category's (or the application menu's) image strips: bitmap ids
+    // whose images the elements' small= and large= indexes pick.
+    idref small_strip, large_strip;
     std::uint32_t flags = 0;
     where at;
 };

@@ -7,6 +7,13 @@
 #include "rcl.h"
 
 namespace rcl {
+namespace {
+bool has_bitmap(const resource_source& src, long id) {
+    for (const asset& a : src.assets)
+        if (a.type == "BITMAP" && a.name.empty() && a.id.has_value && a.id.value == id) return true;
+    return false;
+}
+}  // namespace
 
 void resolve_frame(resource_source& src, const resource_source* others) {
     std::set<long> seen;
@@ -36,7 +43,16 @@ void resolve_frame(resource_source& src, const resource_source* others) {
         if (!seen.insert(r.id.value).second)
             throw error(r.at.file, r.at.line, "duplicate ribbon id " + std::to_string(r.id.value));
         // Elements may share ids (one command on several tabs).
-        for (ribbon_line& l : r.lines) resolve_idref(l.id, src, others);
+        for (ribbon_line& l : r.lines) {
+            resolve_idref(l.id, src, others);
+            for (idref* strip : {&l.small_strip, &l.large_strip}) {
+                if (strip->name.empty() && !strip->has_value) continue;
+                resolve_idref(*strip, src, others);
+                if (!has_bitmap(src, strip->value) && !(others && has_bitmap(*others, strip->value)))
+                    throw error(l.at.file, l.at.line, "no bitmap " + std::to_string(strip->value) + " for the image strip");
+                (strip == &l.small_strip ? l.small_image : l.large_image) = static_cast<int>(strip->value);
+            }
+        }
     }
 }
 

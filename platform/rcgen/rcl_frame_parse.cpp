@@ -3,7 +3,9 @@
 //   accelerators ID             "K" ID [ctrl shift alt virtkey], or VK_F5 / a number as the key
 //   ribbon ID                   application, category, panel, group and menu/split buttons
 //                               open nested blocks; button, combo, fontcombo, edit, check,
-//                               label and separator are elements
+//                               label and separator are elements; small= and large= of an
+//                               application or category line name its image strips (bitmap
+//                               ids), of an element its image indexes in them
 #include <cstdlib>
 
 #include "rcl.h"
@@ -156,6 +158,8 @@ void ribbon_line_of(const std::vector<tok>& t, const where& at, resource_source&
             l.width = static_cast<int>(num(val, at, "width"));
         } else if (key == "dropheight") {
             l.dropheight = static_cast<int>(num(val, at, "height"));
+        } else if ((key == "small" || key == "large") && (l.kind == "application" || l.kind == "category")) {
+            (key == "small" ? l.small_strip : l.large_strip) = parse_idref(tok{val, false}, at, src);
         } else if (key == "small") {
             l.small_image = static_cast<int>(num(val, at, "image"));
         } else if (key == "large") {

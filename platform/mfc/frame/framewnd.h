@@ -5,6 +5,7 @@
 // child frame, main frame, application.
 #include <vector>
 
+#include "mfc/base/cmdids.h"
 #include "mfc/frame/view.h"
 
 #ifndef FWS_ADDTOTITLE
@@ -19,12 +20,6 @@
 #ifndef MDITILE_VERTICAL
 #define MDITILE_VERTICAL 0x0000
 #define MDITILE_HORIZONTAL 0x0001
-#endif
-#ifndef ID_FILE_NEW
-#define ID_FILE_NEW 0xE100
-#endif
-#ifndef ID_APP_EXIT
-#define ID_APP_EXIT 0xE141
 #endif
 
 struct WINDOWPLACEMENT {

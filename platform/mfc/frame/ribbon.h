@@ -71,6 +71,11 @@ public:
     virtual const char* kind() const { return "element"; }
     virtual int default_width() const { return 80; }
 
+    // Where the element shows, in the bar's client coordinates (with an
+    // edit's or combo's label); empty while it is not shown.
+    CRect GetRect() const { return m_rect; }
+    void set_rect(const CRect& rc) { m_rect = rc; }
+
     void set_disabled(BOOL d) { m_bIsDisabled = d; }
     void set_checked(BOOL c) { m_bIsChecked = c; }
     void set_parents(CMFCRibbonCategory* c, CMFCRibbonPanel* p, CMFCRibbonBaseElement* e);
@@ -95,9 +100,15 @@ protected:
     CMFCRibbonPanel* m_pParentPanel = nullptr;
     CMFCRibbonBaseElement* m_pParentElement = nullptr;
     CMFCRibbonBar* m_pRibbonBar = nullptr;
+    CRect m_rect;
     std::vector<CMFCRibbonBaseElement*> m_arSubItems;
 };
 
+// Buttons show their picture: the large image above the label (a column of
+// its own in the panel), else the small image before it, or the icon; in a
+// group of buttons only the picture shows (the label is its tooltip).
+// Images come from the category's strips by index; a disabled button's
+// picture is greyed.
 class CMFCRibbonButton : public CMFCRibbonBaseElement {
     DECLARE_DYNAMIC(CMFCRibbonButton)
 public:
@@ -119,6 +130,7 @@ public:
     void set_toggle(bool t) { m_toggle = t; }
     bool is_toggle() const { return m_toggle; }
     void set_split(bool s) { m_split = s; }
+    bool is_split() const { return m_split; }
     const char* kind() const override { return "button"; }
     int default_width() const override;
 
@@ -264,6 +276,10 @@ public:
     // Shown as one drop-down button because the bar is too narrow.
     BOOL IsCollapsed() const { return m_collapsed; }
     CMFCRibbonCategory* GetParentCategory() const { return m_pParent; }
+    // The panel's frame with its caption along the bottom, in the bar's
+    // client coordinates; empty while its tab is not shown.
+    CRect GetRect() const { return m_rect; }
+    void set_rect(const CRect& rc) { m_rect = rc; }
 
     void set_parent(CMFCRibbonCategory* c);
     void set_collapsed(bool c) { m_collapsed = c; }
@@ -276,12 +292,15 @@ private:
     std::vector<CMFCRibbonBaseElement*> m_elements;
     CMFCRibbonCategory* m_pParent = nullptr;
     bool m_collapsed = false;
+    CRect m_rect;
 };
 
 class CMFCRibbonCategory : public CObject {
     DECLARE_DYNAMIC(CMFCRibbonCategory)
 public:
-    CMFCRibbonCategory(CMFCRibbonBar* bar, LPCSTR name);
+    // small_images and large_images: the bitmap ids of the category's image
+    // strips (square images side by side, as tall as the strip), 0 for none.
+    CMFCRibbonCategory(CMFCRibbonBar* bar, LPCSTR name, UINT small_images = 0, UINT large_images = 0);
     ~CMFCRibbonCategory() override;
     CMFCRibbonCategory(const CMFCRibbonCategory&) = delete;
     CMFCRibbonCategory& operator=(const CMFCRibbonCategory&) = delete;
@@ -304,6 +323,8 @@ public:
     void GetElementsByID(UINT id, std::vector<CMFCRibbonBaseElement*>& out) const;
     // Every element of the tree, depth first.
     void GetElements(std::vector<CMFCRibbonBaseElement*>& out) const;
+    // The bitmap id of the small or large image strip, or 0.
+    UINT image_strip(BOOL large) const { return large ? m_uiLargeImages : m_uiSmallImages; }
 
     // The main (application) category's own elements: its menu.
     void add_main_element(CMFCRibbonBaseElement* e);
@@ -314,6 +335,8 @@ private:
     CString m_strName;
     CString m_strKeys;
     BOOL m_bIsVisible = TRUE;
+    UINT m_uiSmallImages = 0;
+    UINT m_uiLargeImages = 0;
     std::vector<CMFCRibbonPanel*> m_panels;
 };
 
@@ -353,7 +376,9 @@ public:
 
     BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE, UINT id = AFX_IDW_RIBBON_BAR);
     // Builds the categories from ribbon resource id (categories already
-    // there are replaced). The application block becomes category 0.
+    // there are replaced). The application block becomes category 0. An
+    // element without a tooltip or description of its own takes them from
+    // the string of its command ("description\ntitle").
     BOOL LoadFromResource(UINT id, LPCSTR type = nullptr, HINSTANCE module = nullptr);
 
     CMFCRibbonCategory* AddCategory(LPCSTR name, UINT small_images = 0, UINT large_images = 0,
@@ -404,8 +429,11 @@ public:
     // and answers FALSE.
     virtual BOOL OnShowRibbonContextMenu(CWnd* wnd, int x, int y, CMFCRibbonBaseElement* hit);
 
-    // Key tips: Alt starts, a category's keys pick the tab, an element's
-    // keys activate it; Escape ends. Answers TRUE when the key was used.
+    // Key tips: Alt starts, a category's keys (or a tab-row element's) pick
+    // the tab, an element's keys activate it; a menu or split button's keys
+    // open its items' turn, whose keys activate an item. Each turn matches
+    // its own scope only: the tab row, the tab's elements outside menus, one
+    // menu's items. Escape steps back. Answers TRUE when the key was used.
     BOOL ProcessKeyTip(UINT vk);
     BOOL IsKeyTipMode() const { return m_keytip_state != 0; }
 
@@ -458,8 +486,9 @@ private:
     BOOL m_bReplaceFrameCaption;
     bool m_minimized = false;
     BOOL m_windows7 = FALSE;
-    int m_keytip_state = 0;  // 0 off, 1 choosing a category, 2 choosing an element
+    int m_keytip_state = 0;  // 0 off, 1 choosing a category, 2 an element, 3 a menu's item
     CString m_keytip_typed;
+    CMFCRibbonBaseElement* m_keytip_menu = nullptr;  // the menu of turn 3
 };
 
 namespace mx {

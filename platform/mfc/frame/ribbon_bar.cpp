@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "mfc/base/resources.h"
 #include "mfc/frame/frameres.h"
 #include "mfc/frame/framewnd.h"
 #include "mfc/frame/ribbon.h"
@@ -82,8 +83,9 @@ CMFCRibbonBaseElement* CMFCRibbonPanel::FindByID(UINT id) const {
 
 // ---- categories ------------------------------------------------------------
 
-CMFCRibbonCategory::CMFCRibbonCategory(CMFCRibbonBar* bar, LPCSTR name)
-    : m_pParentRibbonBar(bar), m_strName(name ? name : "") {}
+CMFCRibbonCategory::CMFCRibbonCategory(CMFCRibbonBar* bar, LPCSTR name, UINT small_images, UINT large_images)
+    : m_pParentRibbonBar(bar), m_strName(name ? name : ""), m_uiSmallImages(small_images),
+      m_uiLargeImages(large_images) {}
 
 CMFCRibbonCategory::~CMFCRibbonCategory() {
     for (CMFCRibbonPanel* p : m_panels) delete p;
@@ -157,6 +159,8 @@ CMFCRibbonBar::~CMFCRibbonBar() {
 }
 
 void CMFCRibbonBar::clear() {
+    m_keytip_state = 0;
+    m_keytip_menu = nullptr;
     for (CMFCRibbonCategory* c : m_categories) delete c;
     m_categories.clear();
     for (CMFCRibbonBaseElement* e : m_tabElements) delete e;
@@ -277,10 +281,22 @@ CMFCRibbonBaseElement* make_element(const mx::ribbon_item_res& it) {
     }
     if (!e) return nullptr;
     if (it.keytip) e->SetKeys(it.keytip);
-    if (it.tooltip) e->SetToolTipText(it.tooltip);
-    if (it.description) e->SetDescription(it.description);
+    // The command's string "description\ntitle" gives what the line leaves out.
+    const char* prompt = it.id > 0 ? mx::find_string(static_cast<UINT>(it.id)) : nullptr;
+    const char* nl = prompt ? std::strchr(prompt, '\n') : nullptr;
+    if (it.tooltip)
+        e->SetToolTipText(it.tooltip);
+    else if (nl)
+        e->SetToolTipText(nl + 1);
+    if (it.description)
+        e->SetDescription(it.description);
+    else if (prompt)
+        e->SetDescription(nl ? CString(prompt, static_cast<int>(nl - prompt)) : CString(prompt));
     return e;
 }
+
+// A category line's image strip (a bitmap id), 0 for none.
+UINT strip_of(int id) { return id > 0 ? static_cast<UINT>(id) : 0; }
 
 std::size_t build_children(const mx::ribbon_res& r, std::size_t i, int depth, CMFCRibbonBaseElement* into) {
     while (i < r.count && r.items[i].depth >= depth) {
@@ -316,7 +332,7 @@ BOOL CMFCRibbonBar::LoadFromResource(UINT id, LPCSTR, HINSTANCE) {
             m_pMainButton->set_ribbon_bar(this);
             m_pMainButton->SetText(it.text);
             if (it.keytip) m_pMainButton->SetKeys(it.keytip);
-            AddMainCategory(it.text);
+            AddMainCategory(it.text, strip_of(it.small_image), strip_of(it.large_image));
             cat = m_pMainCategory;
             panel = nullptr;
             ++i;
@@ -331,7 +347,7 @@ BOOL CMFCRibbonBar::LoadFromResource(UINT id, LPCSTR, HINSTANCE) {
             continue;
         }
         if (k == "category") {
-            cat = AddCategory(it.text);
+            cat = AddCategory(it.text, strip_of(it.small_image), strip_of(it.large_image));
             if (it.keytip) cat->SetKeys(it.keytip);
             panel = nullptr;
             ++i;
@@ -364,8 +380,9 @@ BOOL CMFCRibbonBar::LoadFromResource(UINT id, LPCSTR, HINSTANCE) {
     return TRUE;
 }
 
-CMFCRibbonCategory* CMFCRibbonBar::AddCategory(LPCSTR name, UINT, UINT, CSize, CSize, int index) {
-    auto* c = new CMFCRibbonCategory(this, name);
+CMFCRibbonCategory* CMFCRibbonBar::AddCategory(LPCSTR name, UINT small_images, UINT large_images, CSize, CSize,
+                                               int index) {
+    auto* c = new CMFCRibbonCategory(this, name, small_images, large_images);
     if (index < 0 || index >= GetCategoryCount())
         m_categories.push_back(c);
     else
@@ -375,9 +392,10 @@ CMFCRibbonCategory* CMFCRibbonBar::AddCategory(LPCSTR name, UINT, UINT, CSize, C
     return c;
 }
 
-CMFCRibbonMainPanel* CMFCRibbonBar::AddMainCategory(LPCSTR name, UINT, UINT, CSize, CSize) {
+CMFCRibbonMainPanel* CMFCRibbonBar::AddMainCategory(LPCSTR name, UINT small_images, UINT large_images, CSize,
+                                                    CSize) {
     // The main category comes first (index 0) and is not a tab.
-    auto* c = new CMFCRibbonCategory(this, name);
+    auto* c = new CMFCRibbonCategory(this, name, small_images, large_images);
     m_categories.insert(m_categories.begin(), c);
     m_pMainCategory = c;
     c->add_main_element(new CMFCRibbonSeparator);  // makes the main panel
@@ -570,11 +588,12 @@ BOOL CMFCRibbonBar::ProcessKeyTip(UINT vk) {
     if (vk == VK_MENU) {
         m_keytip_state = m_keytip_state ? 0 : 1;
         m_keytip_typed.Empty();
+        m_keytip_menu = nullptr;
         return TRUE;
     }
     if (!m_keytip_state) return FALSE;
     if (vk == VK_ESCAPE) {
-        m_keytip_state = m_keytip_state == 2 ? 1 : 0;
+        m_keytip_state = m_keytip_state - 1;
         m_keytip_typed.Empty();
         return TRUE;
     }
@@ -613,14 +632,29 @@ BOOL CMFCRibbonBar::ProcessKeyTip(UINT vk) {
         }
         return TRUE;
     }
-    // Choosing an element of the active tab (or the tab row).
+    // Choosing an element of the active tab outside its menus, or an item
+    // of the menu chosen before.
     std::vector<CMFCRibbonBaseElement*> all;
-    if (m_pActiveCategory) m_pActiveCategory->GetElements(all);
-    for (CMFCRibbonBaseElement* e : tab_row_elements()) all.push_back(e);
+    if (m_keytip_state == 3 && m_keytip_menu) {
+        for (int i = 0; i < m_keytip_menu->GetSubItemCount(); ++i) all.push_back(m_keytip_menu->GetSubItem(i));
+    } else if (m_pActiveCategory) {
+        m_pActiveCategory->GetElements(all);
+        std::erase_if(all, [](CMFCRibbonBaseElement* e) {
+            for (CMFCRibbonBaseElement* p = e->GetParentElement(); p; p = p->GetParentElement())
+                if (!p->IsKindOf(RUNTIME_CLASS(CMFCRibbonButtonsGroup))) return true;
+            return false;
+        });
+    }
     bool partial = false;
     for (CMFCRibbonBaseElement* e : all) {
         if (equal(e->GetKeys())) {
-            activate_element(e);
+            if (e->GetSubItemCount() > 0 && DYNAMIC_DOWNCAST(CMFCRibbonButton, e)) {
+                m_keytip_menu = e;
+                m_keytip_state = 3;
+                m_keytip_typed.Empty();
+            } else {
+                activate_element(e);
+            }
             return TRUE;
         }
         partial = partial || starts(e->GetKeys());
@@ -638,8 +672,12 @@ void CMFCRibbonBar::update_cmd_ui() {
     // A child maximised or restored behind the bar's back.
     if ((maximized_child() != nullptr) == m_mdiRects[0].IsRectEmpty()) RecalcLayout();
     CCmdUI ui;
-    // The tab row and the shown tab (unless minimised) are visible.
+    // The tab row and the shown tab (unless minimised) are visible; the
+    // application menu shows its items as they were updated last.
     for (CMFCRibbonBaseElement* e : m_tabElements) e->OnUpdateCmdUI(&ui, f, TRUE);
+    if (m_pMainCategory)
+        for (CMFCRibbonPanel* p : m_pMainCategory->panels())
+            for (CMFCRibbonBaseElement* e : p->elements()) e->OnUpdateCmdUI(&ui, f, TRUE);
     if (m_pActiveCategory && !m_minimized)
         for (CMFCRibbonPanel* p : m_pActiveCategory->panels())
             for (CMFCRibbonBaseElement* e : p->elements()) e->OnUpdateCmdUI(&ui, f, TRUE);

@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
+#include "mfc/base/restables.h"
 #include "mfc/frame/framewnd.h"
 #include "mfc/frame/ribbon.h"
 #include "mfc/wnd/qtbridge.h"
@@ -52,6 +54,8 @@ const QColor kAppButton(25, 85, 160);
 
 constexpr int kRowHeight = 22;
 constexpr int kCaptionHeight = 16;
+// A large button stands as tall as three rows.
+constexpr int kLargeHeight = 3 * kRowHeight + 4;
 
 CMFCRibbonBar* bar_of(const QWidget* w) {
     return DYNAMIC_DOWNCAST(CMFCRibbonBar, CWnd::FromHandlePermanent(table_from_widget(w)));
@@ -125,6 +129,88 @@ private:
     CMFCRibbonPanel* panel_;
 };
 
+// ---- pictures ------------------------------------------------------------------
+
+// The square images of a strip (as tall as the strip, side by side), cut
+// once per bitmap resource.
+const std::vector<QImage>& strip_images(UINT id) {
+    static std::map<const void*, std::vector<QImage>> cut;
+    static const std::vector<QImage> none;
+    const asset_res* a = id ? find_asset("BITMAP", static_cast<int>(id)) : nullptr;
+    if (!a || !a->data || !a->size) return none;
+    auto it = cut.find(a->data);
+    if (it != cut.end()) return it->second;
+    std::vector<QImage> cells;
+    QImage img;
+    img.loadFromData(a->data, static_cast<int>(a->size));
+    img = img.convertToFormat(QImage::Format_ARGB32);
+    for (int s = img.height(), x = 0; s > 0 && x + s <= img.width(); x += s) cells.push_back(img.copy(x, 0, s, s));
+    return cut.emplace(a->data, std::move(cells)).first->second;
+}
+
+// A button's picture: its icon at its own size, else its large or small
+// image from its category's strip; null when it has none.
+QPixmap picture(CMFCRibbonBaseElement* e, bool large) {
+    auto* b = DYNAMIC_DOWNCAST(CMFCRibbonButton, e);
+    if (!b) return {};
+    if (HICON icon = b->GetIcon()) {
+        const asset_res* a = find_asset("ICON", static_cast<int>(reinterpret_cast<UINT_PTR>(icon)));
+        QPixmap p;
+        if (a && a->data) p.loadFromData(a->data, static_cast<uint>(a->size));
+        return large ? QPixmap() : p;
+    }
+    const int index = b->GetImageIndex(large);
+    CMFCRibbonCategory* c = e->GetParentCategory();
+    if (index < 0 || !c) return {};
+    const std::vector<QImage>& cells = strip_images(c->image_strip(large));
+    return index < static_cast<int>(cells.size()) ? QPixmap::fromImage(cells[static_cast<std::size_t>(index)])
+                                                  : QPixmap();
+}
+
+// A picture as an icon whose disabled form is greyed: its colours made
+// grey and faded to a third.
+QIcon icon_of(const QPixmap& pic) {
+    QImage grey = pic.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < grey.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(grey.scanLine(y));
+        for (int x = 0; x < grey.width(); ++x) {
+            int g = (qGray(row[x]) + 2 * 160) / 3;
+            row[x] = qRgba(g, g, g, qAlpha(row[x]) / 3);
+        }
+    }
+    QIcon icon(pic);
+    icon.addPixmap(QPixmap::fromImage(grey), QIcon::Disabled);
+    return icon;
+}
+
+// How a button shows: a large picture above its label (a column of its
+// own), a small picture before it, the picture alone (in a group of
+// buttons, or without a label), or the label alone.
+enum class look { text, small, large, picture_only };
+
+bool in_group(CMFCRibbonBaseElement* e) {
+    CMFCRibbonBaseElement* p = e->GetParentElement();
+    return p && p->IsKindOf(RUNTIME_CLASS(CMFCRibbonButtonsGroup));
+}
+
+look look_of(CMFCRibbonBaseElement* e) {
+    if (!DYNAMIC_DOWNCAST(CMFCRibbonButton, e) || (e->GetParentElement() && !in_group(e))) return look::text;
+    if (!in_group(e) && !picture(e, true).isNull()) return look::large;
+    if (picture(e, false).isNull()) return look::text;
+    return in_group(e) || !*e->GetText() ? look::picture_only : look::small;
+}
+
+bool is_large(CMFCRibbonBaseElement* e) { return look_of(e) == look::large; }
+
+// A large button's label on two lines when it is wider than its picture.
+QString large_label(const QString& text, const QFontMetrics& fm) {
+    if (fm.horizontalAdvance(text) <= 48) return text;
+    int best = -1;
+    for (int i = 0; i < text.size(); ++i)
+        if (text[i] == ' ' && (best < 0 || std::abs(2 * i - text.size()) < std::abs(2 * best - text.size()))) best = i;
+    return best < 0 ? text : text.left(best) + "\n" + text.mid(best + 1);
+}
+
 QString tip_of(CMFCRibbonBaseElement* e) {
     // Key tips show in the tooltip.
     QString tip = to_qstring(e->GetToolTipText());
@@ -180,7 +266,9 @@ void ensure_widget(CMFCRibbonBaseElement* e, QWidget* parent) {
         if (e->GetSubItemCount() > 0) {
             auto* m = new QMenu(w);
             w->setMenu(m);
-            w->setPopupMode(QToolButton::InstantPopup);
+            // A split button runs its own command; the arrow drops its items.
+            auto* b = DYNAMIC_DOWNCAST(CMFCRibbonButton, e);
+            w->setPopupMode(b && b->is_split() ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
         }
         ui->widget = w;
     }
@@ -189,6 +277,7 @@ void ensure_widget(CMFCRibbonBaseElement* e, QWidget* parent) {
 }
 
 void hide_tree(CMFCRibbonBaseElement* e) {
+    e->set_rect(CRect(0, 0, 0, 0));
     if (e->m_ui) {
         if (e->m_ui->widget) e->m_ui->widget->hide();
         if (e->m_ui->label) e->m_ui->label->hide();
@@ -217,8 +306,11 @@ int fit_width(CMFCRibbonBaseElement* e, QWidget* parent) {
     if (DYNAMIC_DOWNCAST(CMFCRibbonSeparator, e)) return e->default_width();
     int w = ui->widget->sizeHint().width();
     if (auto* b = DYNAMIC_DOWNCAST(CMFCRibbonButton, e)) {
-        if (b->GetIcon() || b->GetImageIndex(FALSE) >= 0 || b->GetImageIndex(TRUE) >= 0) w += 20;
-        if (b->GetSubItemCount() > 0) w += 12;
+        // A picture the widget shows is in its size hint; one the strips
+        // lack keeps room before the label all the same.
+        bool shown = !static_cast<QToolButton*>(ui->widget.data())->icon().isNull();
+        if (!shown && (b->GetIcon() || b->GetImageIndex(FALSE) >= 0 || b->GetImageIndex(TRUE) >= 0)) w += 20;
+        if (b->GetSubItemCount() > 0 && !b->is_split()) w += 12;
         w = std::max(w, 24);
     }
     return w;
@@ -238,6 +330,7 @@ int place(CMFCRibbonBaseElement* e, QWidget* parent, int x, int y, bool show) {
         int w = 0;
         for (int i = 0; i < g->GetCount(); ++i)
             if (int b = place(g->GetButton(i), parent, x + w, y, show)) w += b + 2;
+        g->set_rect(show ? CRect(x, y, x + width, y + kRowHeight) : CRect(0, 0, 0, 0));
         return width;
     }
     int label_w = label_width(ui);
@@ -245,8 +338,10 @@ int place(CMFCRibbonBaseElement* e, QWidget* parent, int x, int y, bool show) {
         ui->label->setGeometry(x, y, label_w, kRowHeight);
         ui->label->setVisible(show);
     }
-    ui->widget->setGeometry(x + label_w, y, width - label_w, kRowHeight);
+    const int height = is_large(e) ? kLargeHeight : kRowHeight;
+    ui->widget->setGeometry(x + label_w, y, width - label_w, height);
     ui->widget->setVisible(show);
+    e->set_rect(show ? CRect(x, y, x + width, y + height) : CRect(0, 0, 0, 0));
     return width;
 }
 
@@ -282,7 +377,15 @@ void ribbon_sync(CMFCRibbonBaseElement* e) {
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         l->setText(text);
     } else if (auto* b = qobject_cast<QToolButton*>(w)) {
-        b->setText(text);
+        const look how = look_of(e);
+        QPixmap pic = picture(e, how == look::large);
+        b->setIcon(pic.isNull() ? QIcon() : icon_of(pic));
+        if (!pic.isNull()) b->setIconSize(pic.size());
+        b->setToolButtonStyle(how == look::large          ? Qt::ToolButtonTextUnderIcon
+                              : how == look::small        ? Qt::ToolButtonTextBesideIcon
+                              : how == look::picture_only ? Qt::ToolButtonIconOnly
+                                                          : Qt::ToolButtonTextOnly);
+        b->setText(how == look::large ? large_label(text, b->fontMetrics()) : text);
         b->setCheckable(e->IsChecked() || (DYNAMIC_DOWNCAST(CMFCRibbonButton, e) &&
                                            static_cast<CMFCRibbonButton*>(e)->is_toggle()));
         b->setChecked(e->IsChecked());
@@ -291,6 +394,10 @@ void ribbon_sync(CMFCRibbonBaseElement* e) {
             for (int i = 0; i < e->GetSubItemCount(); ++i) {
                 CMFCRibbonBaseElement* s = e->GetSubItem(i);
                 QAction* a = m->addAction(to_qstring(AfxRibbonDisplayText(s->GetText()).GetString()));
+                QPixmap pic = picture(s, false);
+                if (!pic.isNull()) a->setIcon(icon_of(pic));
+                a->setCheckable(s->IsKindOf(RUNTIME_CLASS(CMFCRibbonCheckBox)));
+                a->setChecked(s->IsChecked());
                 a->setEnabled(!s->IsDisabled());
                 QObject::connect(a, &QAction::triggered, m, [s] { s->OnClick(); });
             }
@@ -306,25 +413,36 @@ namespace {
 
 // The application button at the left of the tab row, its menu made from
 // the main category; answers where the tabs start.
-int layout_application_button(CMFCRibbonBar* bar, QWidget* host) {
-    CMFCRibbonApplicationButton* app = bar->GetApplicationButton();
-    if (!app) return 0;
-    ensure_widget(app, host);
-    auto* b = static_cast<QToolButton*>(app->m_ui->widget.data());
-    if (!b->menu()) {
-        b->setMenu(new QMenu(b));
-        b->setPopupMode(QToolButton::InstantPopup);
-    }
-    QMenu* m = b->menu();
+// The application menu's items from the main category, with their
+// pictures and the states of their last update.
+void fill_application_menu(CMFCRibbonBar* bar, QMenu* m) {
     m->clear();
     if (CMFCRibbonCategory* main = bar->GetMainCategory())
         for (CMFCRibbonPanel* p : main->panels())
             for (CMFCRibbonBaseElement* e : p->elements()) {
                 if (e->GetID() == 0) continue;
                 QAction* a = m->addAction(to_qstring(AfxRibbonDisplayText(e->GetText()).GetString()));
+                QPixmap pic = picture(e, false);
+                if (pic.isNull()) pic = picture(e, true);
+                if (!pic.isNull()) a->setIcon(icon_of(pic));
                 a->setEnabled(!e->IsDisabled());
                 QObject::connect(a, &QAction::triggered, m, [e] { e->OnClick(); });
             }
+}
+
+int layout_application_button(CMFCRibbonBar* bar, QWidget* host) {
+    CMFCRibbonApplicationButton* app = bar->GetApplicationButton();
+    if (!app) return 0;
+    ensure_widget(app, host);
+    auto* b = static_cast<QToolButton*>(app->m_ui->widget.data());
+    if (!b->menu()) {
+        auto* m = new QMenu(b);
+        b->setMenu(m);
+        b->setPopupMode(QToolButton::InstantPopup);
+        // Opened: the items as their update handlers left them.
+        QObject::connect(m, &QMenu::aboutToShow, m, [bar, m] { fill_application_menu(bar, m); });
+    }
+    fill_application_menu(bar, b->menu());
     b->setStyleSheet("QToolButton { background: #1955a0; color: white; border: none; }");
     int w = b->fontMetrics().horizontalAdvance(b->text()) + 24;
     b->setGeometry(0, 0, w, CMFCRibbonBar::tab_row_height);
@@ -402,14 +520,15 @@ void layout_tab_row_right(CMFCRibbonBar* bar, QWidget* host) {
 }
 
 // The width of a panel's elements: columns of up to three rows, each as
-// wide as its widest element; a separator ends a column.
+// wide as its widest element; a separator ends a column, and a large
+// button stands in a column of its own.
 int panel_content_width(CMFCRibbonPanel* p, QWidget* host) {
     int row = 0, col_w = 0, content = 0;
     for (CMFCRibbonBaseElement* e : p->elements()) {
         if (!e->IsVisible()) continue;
         int w = fit_width(e, host);
-        if (DYNAMIC_DOWNCAST(CMFCRibbonSeparator, e)) {
-            content += col_w + (col_w ? 4 : 0) + w;
+        if (DYNAMIC_DOWNCAST(CMFCRibbonSeparator, e) || is_large(e)) {
+            content += col_w + (col_w ? 4 : 0) + w + (is_large(e) ? 4 : 0);
             row = 0;
             col_w = 0;
             continue;
@@ -433,9 +552,9 @@ void place_panel_elements(CMFCRibbonPanel* p, QWidget* host, int x, int top) {
             hide_tree(e);
             continue;
         }
-        if (DYNAMIC_DOWNCAST(CMFCRibbonSeparator, e)) {
+        if (DYNAMIC_DOWNCAST(CMFCRibbonSeparator, e) || is_large(e)) {
             ex += col_w + (col_w ? 4 : 0);
-            ex += place(e, host, ex, top + 2, true);
+            ex += place(e, host, ex, top + 2, true) + (is_large(e) ? 4 : 0);
             row = 0;
             col_w = 0;
             ey = top + 2;
@@ -461,6 +580,7 @@ void layout_panels(CMFCRibbonBar* bar, CMFCRibbonCategory* c, QWidget* host) {
     int px = 2;
     for (CMFCRibbonPanel* p : c->panels()) {
         if (!shown) {
+            p->set_rect(CRect(0, 0, 0, 0));
             if (p->m_ui && p->m_ui->widget) p->m_ui->widget->hide();
             for (CMFCRibbonBaseElement* e : p->elements()) hide_tree(e);
             continue;
@@ -475,6 +595,7 @@ void layout_panels(CMFCRibbonBar* bar, CMFCRibbonCategory* c, QWidget* host) {
         if (collapse) pw = std::max(caption, 48);
         p->set_collapsed(collapse);
         frame->setGeometry(px, top, pw, CMFCRibbonBar::panel_area_height - 4);
+        p->set_rect(CRect(px, top, px + pw, top + CMFCRibbonBar::panel_area_height - 4));
         frame->show();
         frame->lower();
         if (collapse)

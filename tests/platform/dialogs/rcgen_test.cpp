@@ -49,6 +49,10 @@ TEST(Rcgen, BrokenSourcesFailWithFileAndLine) {
         {"missing end", "dialog D=5 \"a\" 10x10\n  button 1 \"\" 1,1,2,2\n", "missing 'end'", 2},
         {"bad geometry", "dialog D=5 \"a\" 10x10\n  button 1 \"\" 1,1,2\nend\n", "bad geometry", 2},
         {"unknown statement", "toolbar 5\n", "unknown statement 'toolbar'", 1},
+        {"framework name with another value", "strings\n  ID_EDIT_COPY=5 \"a\"\nend\n",
+         "name ID_EDIT_COPY is the framework's id 57634", 2},
+        {"image strip without its bitmap", "ribbon 5\n  category \"C\" small=77\n  end\nend\n",
+         "no bitmap 77 for the image strip", 2},
     };
     for (const bad_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,6 +78,32 @@ TEST(Rcgen, IdClashWithAnotherSetFails) {
     // Using the other set's name is fine.
     run_result uses = run_rcgen(dir, "dialog 9 \"d\" 10x10\n  button IDS_X \"\" 1,1,2,2\nend\n", "--other " + o);
     EXPECT_EQ(uses.status, 0) << uses.output;
+}
+
+TEST(Rcgen, FrameworkNamesAndImageStrips) {
+    // The framework's commands are known by name and stay out of the ids
+    // header; a category names its image strips by bitmap id.
+    mxtest::TempDir dir;
+    dir.write("s.png", "png");
+    run_result r = run_rcgen(dir,
+                             "bitmap IDB_S=30 \"s.png\"\n"
+                             "strings\n  ID_APP_EXIT=57665 \"Quit\"\nend\n"
+                             "ribbon 7\n"
+                             "  category \"C\" small=IDB_S large=30\n"
+                             "    panel \"P\"\n"
+                             "      button ID_EDIT_COPY \"Copy\" small=2\n"
+                             "    end\n"
+                             "  end\n"
+                             "end\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string ids = mxtest::TempDir::read(dir.file("t_ids.h"));
+    EXPECT_NE(ids.find("IDB_S = 30;"), std::string::npos) << ids;
+    EXPECT_EQ(ids.find("ID_APP_EXIT"), std::string::npos) << ids;
+    std::string cpp = mxtest::TempDir::read(dir.file("t_resources.cpp"));
+    EXPECT_NE(cpp.find("{\"category\", 0, 0, \"C\", nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 30, 30, 0U}"),
+              std::string::npos) << cpp;
+    EXPECT_NE(cpp.find("{\"button\", 2, 57634, \"Copy\""), std::string::npos) << cpp;
+    EXPECT_NE(cpp.find("{57665U, \"Quit\"}"), std::string::npos) << cpp;
 }
 
 TEST(Rcgen, WritesStylesIdsAndEscapes) {

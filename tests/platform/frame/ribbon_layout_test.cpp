@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "client/client_ids.h"
+#include "fixtures/fixtures_ids.h"
 #include "mfc/frame/doc.h"
 #include "mfc/frame/framewnd.h"
 #include "mfc/frame/ribbon.h"
@@ -21,6 +22,7 @@
 #include "win32/ui.h"
 
 extern const mx::resource_set res_client;
+extern const mx::resource_set res_fixtures;
 
 namespace {
 
@@ -59,7 +61,7 @@ public:
     CMFCRibbonBar ribbon;
     afx_msg int OnCreate(LPCREATESTRUCT cs) {
         if (CMDIFrameWndEx::OnCreate(cs) == -1) return -1;
-        return ribbon.Create(this) && ribbon.LoadFromResource(IDR_RIBBON) ? 0 : -1;
+        return ribbon.Create(this) && ribbon.LoadFromResource(IDR_RIBBON_FIXTURE) ? 0 : -1;
     }
     DECLARE_MESSAGE_MAP()
 };
@@ -70,6 +72,7 @@ END_MESSAGE_MAP()
 struct RibbonLayout : ::testing::Test {
     void SetUp() override {
         mx::add_resource_set(&res_client);
+        mx::add_resource_set(&res_fixtures);
         g_log.clear();
         ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRM));
         frame->MoveWindow(0, 0, 1000, 600);

@@ -1,10 +1,11 @@
-// The ribbon built from the client's ribbon resource, the status bar and
+// The ribbon built from the tests' ribbon resource, the status bar and
 // the caption bar on a main frame: searches over the whole tree (also in
 // collapsed panels), tab switching and its notice, CCmdUI on elements,
 // combo items, key tips, and a picture of the frame probed by pixels.
 #include <gtest/gtest.h>
 
 #include "client/client_ids.h"
+#include "fixtures/fixtures_ids.h"
 #include "mfc/frame/captionbar.h"
 #include "mfc/frame/framewnd.h"
 #include "mfc/frame/ribbon.h"
@@ -12,6 +13,7 @@
 #include "support/testkit.h"
 
 extern const mx::resource_set res_client;
+extern const mx::resource_set res_fixtures;
 
 namespace {
 
@@ -28,7 +30,7 @@ public:
 
     afx_msg int OnCreate(LPCREATESTRUCT cs) {
         if (CMDIFrameWndEx::OnCreate(cs) == -1) return -1;
-        if (!ribbon.Create(this) || !ribbon.LoadFromResource(IDR_RIBBON)) return -1;
+        if (!ribbon.Create(this) || !ribbon.LoadFromResource(IDR_RIBBON_FIXTURE)) return -1;
         static const UINT panes[] = {ID_SEPARATOR, ID_PANE_CAPTION, ID_PANE_FREEZE, ID_PANE_PLANMODE,
                                      ID_INDICATOR_CAPS};
         if (!status.Create(this) || !status.SetIndicators(panes, 5)) return -1;
@@ -73,6 +75,7 @@ END_MESSAGE_MAP()
 struct Ribbon : ::testing::Test {
     void SetUp() override {
         mx::add_resource_set(&res_client);
+        mx::add_resource_set(&res_fixtures);
         g_log.clear();
         ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRM));
         frame->MoveWindow(0, 0, 800, 600);

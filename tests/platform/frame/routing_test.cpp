@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "client/client_ids.h"
+#include "fixtures/fixtures_ids.h"
 #include "mfc/frame/framewnd.h"
 #include "mfc/frame/frameres.h"
 
 extern const mx::resource_set res_client;
+extern const mx::resource_set res_fixtures;
 
 namespace {
 
@@ -151,7 +153,8 @@ TEST_F(Fixture, DocumentDiesWithLastViewAndUpdatesViews) {
 
 TEST(FrameResources, RibbonSourceHasTheFiveTabsAndSharedIds) {
     mx::add_resource_set(&res_client);
-    const mx::ribbon_res* r = mx::find_ribbon(IDR_RIBBON);
+    mx::add_resource_set(&res_fixtures);
+    const mx::ribbon_res* r = mx::find_ribbon(IDR_RIBBON_FIXTURE);
     ASSERT_NE(r, nullptr);
     std::vector<std::string> cats;
     int exchange = 0;
