@@ -27,6 +27,21 @@
 #include "net/ezcurl.h"
 #include "net/host.h"
 
+namespace mx::link {
+// One part of a form post, carried as given: kind "var" (a value), "file"
+// (the value is the path of the file to send) or "header" (the value is a
+// request header line; the name is ignored). The texts belong to the caller
+// and must live until download returns.
+struct formpart {
+    const char* kind;
+    const char* name;
+    const char* value;
+};
+// The form text of a list of parts ("-formvar{kind|name|value} " each), for
+// the debug log; returns dst, cut to size-1 characters.
+char* formtext(char* dst, int size, const formpart* parts, int n) noexcept;
+}  // namespace mx::link
+
 class cdownloader {
 public:
     // The status callback: (context, line); its result is not used.
@@ -99,6 +114,11 @@ public:
     // failed transfer leaves no file at dest. 0 or -1.
     int download(const char* dest, const char* url, const char* form, statuscb cb, void* ctx,
                  int mode) noexcept;
+    // The same with the form as a list of parts, each value sent exactly as
+    // given ("|", brackets and blanks included); n 0 is a GET. The log shows
+    // the parts as a form text with the password masked.
+    int download(const char* dest, const char* url, const mx::link::formpart* parts, int n, statuscb cb,
+                 void* ctx, int mode) noexcept;
 
     // libcurl's transfer-info callback; data is the downloader. Nonzero
     // (abort) when the progress window's Abort button was pressed.
@@ -116,8 +136,11 @@ private:
     void aftertry(attempt& a, int& result) noexcept;
     void setcafile() noexcept;
     void setproxyfor(attempt& a) noexcept;
+    int transfer(const char* dest, statuscb cb, void* ctx, int mode) noexcept;
     void walkform() noexcept;
+    void walkparts() noexcept;
     void addformpart(char* field) noexcept;
+    void addpart(const char* kind, const char* name, const char* value) noexcept;
 
     mx::link::host* host_;
     bool locked_ = false;  // the progress window's parent stopped drawing
@@ -125,6 +148,8 @@ private:
     void* ctx_ = nullptr;
     char url_[kText]{};
     char form_[kForm]{};
+    const mx::link::formpart* parts_ = nullptr;  // the form of the running transfer, when given as parts
+    int nparts_ = 0;
 };
 
 // The one downloader of the process, made on first use with the installed

@@ -80,10 +80,37 @@ int cdownloader::download(const char* dest, const char* url, const char* form, s
         dlogquit("cdownloader::download %d", -1);
         return -1;
     }
-    busy = 1;
-    confirmed = 0;
     strncpyz(url_, url);
     strncpyz(form_, form);
+    parts_ = nullptr;
+    nparts_ = 0;
+    return transfer(dest, cb, ctx, mode);
+}
+
+int cdownloader::download(const char* dest, const char* url, const mx::link::formpart* parts, int n,
+                          statuscb cb, void* ctx, int mode) noexcept {
+    {
+        char text[kForm];
+        char masked[kForm];
+        mx::link::formtext(text, kForm, parts, n);
+        dlogentr("cdownloader::download(url %s, frmvarguide %.150s)", url ? url : "null",
+                 mx::link::maskform(masked, kForm, text));
+    }
+    if (busy) {
+        dlogquit("cdownloader::download %d", -1);
+        return -1;
+    }
+    strncpyz(url_, url);
+    form_[0] = '\0';
+    parts_ = n > 0 ? parts : nullptr;
+    nparts_ = parts_ ? n : 0;
+    return transfer(dest, cb, ctx, mode);
+}
+
+// The attempts of one transfer, once its url and form are set.
+int cdownloader::transfer(const char* dest, statuscb cb, void* ctx, int mode) noexcept {
+    busy = 1;
+    confirmed = 0;
     const bool owncb = cb && ctx;
     cb_ = owncb ? cb : &cdownloader::errorlog;
     ctx_ = owncb ? ctx : this;
@@ -141,6 +168,8 @@ int cdownloader::download(const char* dest, const char* url, const char* form, s
     }
     if (mode == 1 && result == 0 && win32::access(dest, F_OK) != 0) result = -1;
     busy = 0;
+    parts_ = nullptr;
+    nparts_ = 0;
     dlogquit("cdownloader::download %d", result);
     return result;
 }
@@ -197,7 +226,10 @@ int cdownloader::runtry(attempt& a, int trynum) noexcept {
     if (https) setcafile();
     setproxyfor(a);
     ez.seturl(url_);
-    if (form_[0]) walkform();
+    if (parts_)
+        walkparts();
+    else if (form_[0])
+        walkform();
     win32::unlink(a.dest);
     // Verification is on unless the user switched it off; a missing
     // setting means on.

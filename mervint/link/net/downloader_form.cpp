@@ -40,6 +40,19 @@ void cdownloader::addformpart(char* field) noexcept {
     const char* name = bar1 + 1;
     char* value = bar2 + 1;
     strtrimlr(value, value, " \r\n\t");
+    addpart(kind, name, value);
+}
+
+// The parts of a list, values as given.
+void cdownloader::walkparts() noexcept {
+    for (int i = 0; i < nparts_; ++i) {
+        const mx::link::formpart& p = parts_[i];
+        if (p.kind && p.name) addpart(p.kind, p.name, p.value ? p.value : "");
+    }
+    ez.setformpost();
+}
+
+void cdownloader::addpart(const char* kind, const char* name, const char* value) noexcept {
     if (strieq(kind, "file"))
         ez.addformfile(name, value);
     else if (strieq(kind, "var"))
@@ -53,4 +66,18 @@ void cdownloader::addformpart(char* field) noexcept {
         std::snprintf(caption, sizeof caption, "Downloading '%s'", value);
         pwnd->setmsg(caption, 15);
     }
+}
+
+char* mx::link::formtext(char* dst, int size, const formpart* parts, int n) noexcept {
+    if (!dst || size <= 0) return dst;
+    dst[0] = '\0';
+    int used = 0;
+    for (int i = 0; i < n && parts && used < size - 1; ++i) {
+        const formpart& p = parts[i];
+        int w = std::snprintf(dst + used, static_cast<std::size_t>(size - used), "-formvar{%s|%s|%s} ",
+                              p.kind ? p.kind : "", p.name ? p.name : "", p.value ? p.value : "");
+        if (w < 0) break;
+        used = w < size - used ? used + w : size - 1;
+    }
+    return dst;
 }

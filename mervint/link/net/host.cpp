@@ -42,6 +42,17 @@ void basichost::probesites(char* primary, int psize, char* fallback, int fsize) 
     strncpyz(fallback, "probe2.merovanix.invalid", fsize);
 }
 
+// A worker of a deployment whose access points use https gets https: the
+// posts to it carry the password.
+void basichost::workerscheme(const char*, char* buf, int size) {
+    char product[200] = "", address[2000] = "";
+    const bool http = curpoint(product, sizeof product, address, sizeof address) == 0 &&
+                      stricmpn(address, "http:", 5) == 0;
+    strncpyz(buf, http ? "http" : "https", size);
+}
+
+void basichost::articleserver(char* buf, int size) { strncpyz(buf, "", size); }
+
 void sethost(host* h) noexcept { g_host = h; }
 
 host& gethost() noexcept { return g_host ? *g_host : builtin(); }

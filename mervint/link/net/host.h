@@ -68,6 +68,16 @@ public:
     virtual void destroy() = 0;
 };
 
+// One line of the server's MD5 list as the file check reads it
+// ("-type{..} -file{..} -csum{..} -size{..} -mtime{..}").
+struct md5entry {
+    char type[1024]{};  // the folder word, leading slashes cut
+    char file[1024]{};
+    char csum[200]{};
+    long size = -1;  // -1 when absent
+    int mtime = -1;
+};
+
 class host {
 public:
     virtual ~host() = default;
@@ -109,13 +119,45 @@ public:
     // Whether the connection-failure line names the connection type
     // (" [%s]" after the profile name).
     virtual bool conntypeinerror() = 0;
+
+    // The server protocol's inputs.
+    //
+    // The access point the login posts to (the client: the row of its
+    // table that /r selects): its product name and receptionist address;
+    // 0, or -1 when there is none (buffers untouched).
+    virtual int loginpoint(char* product, int psize, char* address, int asize) = 0;
+    // The current access point (the client: the access-point dialog's
+    // current row); 0 or -1 as above.
+    virtual int curpoint(char* product, int psize, char* address, int asize) = 0;
+    // The scheme of worker addresses for this worker host: "https" or
+    // "http".
+    virtual void workerscheme(const char* workerhost, char* buf, int size) = 0;
+    // The article server's address up to its path
+    // ("https://host/divuro/bin/sr.php"), a deployment value; "" when none.
+    virtual void articleserver(char* buf, int size) = 0;
+    // The local copy against one MD5-list line: 1 present with that MD5, 0
+    // missing or different, -1 the line lacks -type, -file or -csum. entry
+    // (may be null) receives the line's values.
+    virtual int checkfile(const char* line, md5entry* entry) = 0;
+    // The MD5 guide of a list of entries (folder word "~" file name, joined
+    // by "|"): md5guide's grouping, or the program's own. Returns dst ("" when
+    // no entry qualifies).
+    virtual char* mapmd5entry(char* dst, int size, const char* list) = 0;
 };
+
+// The MD5 guide: for each of the folder words dozivuv, masters, zantreps,
+// zanttpt, zantcht and cbatch that the list names, the word, a blank and its
+// file names joined by "," in double quotes; groups joined by blanks in that
+// order, blanks and tabs trimmed at both ends; entries of other words (or not
+// of two parts) dropped. Returns dst, cut to size-1 characters.
+char* md5guide(char* dst, int size, const char* list) noexcept;
 
 // A host that knows nothing: the temporary folder of GetTempPathA, no
 // settings (every default), no stored profiles, no proxy credentials, no
 // script evaluation (direct), no CA bundle of its own (the system store),
-// probe sites under ".invalid", no progress window and no message box, and
-// the connection type in the failure line. Programs derive their host from
+// probe sites under ".invalid", no progress window and no message box, the
+// connection type in the failure line, and no access points, article server
+// or local file check. Programs derive their host from
 // it and override what they know.
 class basichost : public host {
 public:
@@ -131,6 +173,14 @@ public:
     std::unique_ptr<progress> makeprogress() override { return nullptr; }
     bool maymessage() override { return false; }
     bool conntypeinerror() override { return true; }
+    // No access points, no article server, no local files (-1); the worker
+    // scheme is the current access point's ("https" without one).
+    int loginpoint(char*, int, char*, int) override { return -1; }
+    int curpoint(char*, int, char*, int) override { return -1; }
+    void workerscheme(const char* workerhost, char* buf, int size) override;
+    void articleserver(char* buf, int size) override;
+    int checkfile(const char*, md5entry*) override { return -1; }
+    char* mapmd5entry(char* dst, int size, const char* list) override { return md5guide(dst, size, list); }
 };
 
 // Installs the program's host (not owned; it must outlive every transfer).

@@ -17,6 +17,7 @@
 
 #include "net/downloader.h"
 #include "net/host.h"
+#include "server/packing.h"
 #include "server/standin.h"
 #include "tempdir.h"
 #include "win32/ui.h"
@@ -145,6 +146,13 @@ public:
     progresslog* progress = nullptr;  // null: no progress window
     bool messages = true;
     bool conntype = true;
+    // The server protocol's inputs: the access points (an empty address is
+    // none), the article server, and the local folder of each folder word
+    // for the file check.
+    std::string loginproduct = "MERVINT", loginaddr;
+    std::string curproduct = "MERVINT", curaddr;
+    std::string article;
+    std::map<std::string, std::string> folders;
 
     int tempdir(char* buf, int size) override {
         std::snprintf(buf, static_cast<std::size_t>(size), "%s", temp.c_str());
@@ -186,7 +194,52 @@ public:
     }
     bool maymessage() override { return messages; }
     bool conntypeinerror() override { return conntype; }
+    int loginpoint(char* product, int psize, char* address, int asize) override {
+        return point(loginproduct, loginaddr, product, psize, address, asize);
+    }
+    int curpoint(char* product, int psize, char* address, int asize) override {
+        return point(curproduct, curaddr, product, psize, address, asize);
+    }
+    void workerscheme(const char*, char* buf, int size) override {
+        std::snprintf(buf, static_cast<std::size_t>(size), "%s", curaddr.rfind("http:", 0) == 0 ? "http" : "https");
+    }
+    void articleserver(char* buf, int size) override {
+        std::snprintf(buf, static_cast<std::size_t>(size), "%s", article.c_str());
+    }
+    // The file check against the folders map, the MD5 by the stand-in's
+    // own helper.
+    int checkfile(const char* line, mx::link::md5entry* e) override {
+        std::string type = option(line, "-type");
+        const std::string file = option(line, "-file"), csum = option(line, "-csum");
+        while (!type.empty() && type[0] == '/') type.erase(0, 1);
+        if (e) {
+            std::snprintf(e->type, sizeof e->type, "%s", type.c_str());
+            std::snprintf(e->file, sizeof e->file, "%s", file.c_str());
+            std::snprintf(e->csum, sizeof e->csum, "%s", csum.c_str());
+        }
+        if (type.empty() || file.empty() || csum.empty()) return -1;
+        auto it = folders.find(type);
+        std::string bytes;
+        if (it == folders.end() || !standin::read_file(it->second + "/" + file, bytes)) return 0;
+        return standin::md5_hex(bytes) == csum ? 1 : 0;
+    }
+    char* mapmd5entry(char* dst, int size, const char* list) override { return mx::link::md5guide(dst, size, list); }
 
+    // The bracketed value of an option ("-file{x}"), "" when absent.
+    static std::string option(const char* line, const std::string& key) {
+        const std::string text = line ? line : "";
+        const std::size_t at = text.find(key + "{");
+        if (at == std::string::npos) return "";
+        const std::size_t from = at + key.size() + 1, to = text.find('}', from);
+        return to == std::string::npos ? "" : text.substr(from, to - from);
+    }
+    static int point(const std::string& product, const std::string& address, char* p, int psize, char* a,
+                     int asize) {
+        if (address.empty()) return -1;
+        std::snprintf(p, static_cast<std::size_t>(psize), "%s", product.c_str());
+        std::snprintf(a, static_cast<std::size_t>(asize), "%s", address.c_str());
+        return 0;
+    }
     static bool writefile(const std::string& path, const std::string& bytes, mode_t mode) {
         std::FILE* f = std::fopen(path.c_str(), "wb");
         if (!f) return false;

@@ -11,6 +11,9 @@
 #include "net/credcopy.h"
 #include "net/downloader.h"
 #include "net/host.h"
+#include "net/user.h"
+#include "net/webtask.h"
+#include "unzip/unzip.h"
 
 namespace {
 
@@ -113,6 +116,56 @@ TEST_F(NotifierTest, FailureLinesWithoutTypeAndNoMessageBox) {
                                         "count:4 CONNERR$Cannot establish connection with: \"Profile2\"",
                                         "count:5 CONNERR$Cannot establish connection with: \"Profile1\"",
                                         "count:6 CONNERR$Cannot establish connection with: \"Profile2\""}));
+}
+
+// The notifier's worker: https only inside the maker's domain (a deployment
+// value), the login id and user id from l and u, unzip through the module
+// table.
+class notifierweb : public notifierhost {
+public:
+    std::string domain = "merovanix.example";
+    void workerscheme(const char* worker, char* buf, int size) override {
+        std::snprintf(buf, static_cast<std::size_t>(size), "%s",
+                      std::string(worker).find(domain) != std::string::npos ? "https" : "http");
+    }
+};
+
+TEST(NotifierWeb, KeyAndQueueArchiveOverHttp) {
+    mx::link::global_init();
+    win32::unzip_register();
+    mxtest::TempDir fix, run, tmp;
+    fix.write("users.ini", "[ann]\npassword=pw\nuid=U5\n");
+    standin::Server srv(standin::Options{fix.path(), run.path(), true, {}});
+    ASSERT_TRUE(srv.ok()) << srv.error();
+    srv.brain().set_logged_in("ann");
+    srv.brain().add_command("QueryOne");
+    notifierweb host;
+    host.t = tmp.path();
+    host.profiles = {{"Profile1", "-type{Direct}"}, {"Profile2", "-type{Direct}"}};
+    ::mkdir(tmp.file("downloads").c_str(), 0700);
+    cdownloader dl(&host);
+    cuser user;
+    user.setloginid("ann");  // l=
+    user.setuid("U5");       // u=
+    user.setworker(("127.0.0.1:" + std::to_string(srv.port("http"))).c_str());
+    cwebtask web(user, dl);
+    char key[200] = "none";
+    EXPECT_EQ(web.getcmdkey(key, sizeof key, nullptr), 0);
+    EXPECT_STREQ(key, "none");
+    EXPECT_EQ(web.downloadq("-cmdkey[0]~-aggcmdkey[0]", "alloutqf", tmp.file("downloads").c_str(), nullptr, nullptr), 0);
+    EXPECT_NE(mxtest::TempDir::read(tmp.file("downloads/pendnoutq.txt")).find("QueryOne"), std::string::npos);
+    auto reqs = srv.requests();
+    ASSERT_EQ(reqs.size(), 2u);
+    for (const auto& r : reqs) {
+        EXPECT_EQ(r.listener, "http");
+        EXPECT_EQ(r.field("loginid"), "ann");
+        EXPECT_EQ(r.field("uid"), "U5");
+    }
+    EXPECT_TRUE(linktest::msgboxes::texts().empty());
+    user.setworker("w1.merovanix.example:443");
+    char url[300];
+    web.getworkerurl(url, sizeof url);
+    EXPECT_STREQ(url, "https://w1.merovanix.example:443/divuro/bin/sr.php");
 }
 
 }  // namespace

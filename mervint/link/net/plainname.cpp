@@ -1,0 +1,13 @@
+// mx::link::plainname: a server's name as a local file name.
+#include "net/plainname.h"
+
+#include "textutil/strings.h"
+
+int mx::link::plainname(const char* name) noexcept {
+    if (!name || !name[0] || streq(name, ".") || streq(name, "..")) return 0;
+    for (const char* p = name; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) return 0;
+    }
+    return 1;
+}

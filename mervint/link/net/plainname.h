@@ -1,0 +1,10 @@
+#pragma once
+// net/plainname.h: the check that a name the server (or a caller passing
+// the server's words) gives may be used as a local file name.
+namespace mx::link {
+
+// 1 when name is one plain file name: not null or empty, not "." or "..",
+// no "/" or "\\", no control character (below 0x20, or 0x7f); else 0.
+int plainname(const char* name) noexcept;
+
+}  // namespace mx::link
