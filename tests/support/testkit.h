@@ -73,6 +73,15 @@ bool pick_menu(UINT command);
 // Delivers a window or thread timer's tick now.
 bool fire_timer(HWND w, UINT_PTR id);
 
+// Inside a DoDragDrop the responder let run: the pointer moves over target
+// to its client point (x, y) in steps (from the last point in the same
+// window, else from its corner), holding the button that started the drag
+// and mods (MK_SHIFT | MK_CONTROL): enter, then over at each step. False
+// when no drag runs or it has ended.
+bool drag_over(HWND target, int x, int y, UINT mods = 0);
+// drag_over, then the button is released: the drop.
+bool drag_to(HWND target, int x, int y, UINT mods = 0);
+
 // A window grabbed into an image; pixels as COLORREF.
 struct image {
     int width = 0;
@@ -81,6 +90,9 @@ struct image {
     COLORREF at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 image grab(HWND w);
+// The screen's area as the user sees it: every visible top-level window at
+// its place, tool windows (drag images) above the others.
+image grab_screen(int x, int y, int width, int height);
 
 // Addresses and paths handed to the shell opener during the test.
 std::vector<std::string> opened();
