@@ -358,6 +358,8 @@ LONG SetWindowLong(HWND w, int index, LONG value) {
     return old;
 }
 HWND GetFocus() { return mx::table_from_widget(QApplication::focusWidget()); }
+// The active top-level window of this program, or null when none of ours is active.
+HWND GetActiveWindow() { return mx::table_from_widget(QApplication::activeWindow()); }
 HWND SetFocus(HWND w) {
     HWND old = GetFocus();
     if (QWidget* q = widget_of(w)) {
