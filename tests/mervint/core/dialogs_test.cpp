@@ -488,9 +488,10 @@ TEST(BaseDialog, KeepsTheFirstChildrenAnchored) {
         dlg.ScreenToClient(&r);
         return r;
     };
-    CRect corner = place(2000), last_in = place(2001 + 57), first_out = place(2001 + 58);
+    CRect corner = place(2000), first_in = place(2001), last_in = place(2001 + 57), first_out = place(2001 + 58);
     CRect client;
     dlg.GetClientRect(&client);
+    const CSize from_centre = last_in.CenterPoint() - client.CenterPoint();
     EXPECT_EQ(client.right - corner.right, 15) << "placed by the first size message";
     CRect frame;
     dlg.GetWindowRect(&frame);
@@ -499,7 +500,11 @@ TEST(BaseDialog, KeepsTheFirstChildrenAnchored) {
     dlg.GetClientRect(&client);
     EXPECT_EQ(client.right - place(2000).right, 15) << "the far corner follows";
     EXPECT_EQ(client.bottom - place(2000).bottom, 10);
-    EXPECT_EQ(place(2001 + 57).TopLeft(), last_in.TopLeft()) << "near the top left: stays";
+    EXPECT_EQ(place(2001).TopLeft(), first_in.TopLeft()) << "near the top left: stays";
+    const CSize now_from_centre = place(2001 + 57).CenterPoint() - client.CenterPoint();
+    EXPECT_NEAR(now_from_centre.cx, from_centre.cx, 1) << "in the middle: keeps its place to the centre";
+    EXPECT_NEAR(now_from_centre.cy, from_centre.cy, 1);
+    EXPECT_NE(place(2001 + 57).TopLeft(), last_in.TopLeft()) << "the last entry of the table moves";
     EXPECT_EQ(place(2001 + 58), first_out) << "beyond the table: untouched";
     dlg.DestroyWindow();
     mx::reset_resource_sets();

@@ -9,6 +9,7 @@
 #include "mfc/wnd/gdibridge.h"
 #include "mfc/wnd/qtbridge.h"
 #include "mfc/wnd/redraw.h"
+#include "win32/standin.h"
 
 namespace {
 
@@ -37,8 +38,17 @@ int CWnd::GetWindowText(LPSTR buf, int size) const {
 void CWnd::GetWindowText(CString& text) const { text = CString(text_of(rec(m_hWnd))); }
 int CWnd::GetWindowTextLength() const { return static_cast<int>(text_of(rec(m_hWnd)).size()); }
 
+namespace {
+// A dialog without a sizing border is fixed at its size for the user; the
+// program may still resize it, and it stays fixed at the new size.
+void place(QWidget* q, const QRect& g) {
+    if (q->isWindow() && q->minimumSize() == q->maximumSize() && g.size() != q->size()) q->setFixedSize(g.size());
+    q->setGeometry(g);
+}
+}  // namespace
+
 void CWnd::MoveWindow(int x, int y, int w, int h, BOOL) {
-    if (QWidget* q = widget_of(m_hWnd)) q->setGeometry(x, y, w > 0 ? w : 0, h > 0 ? h : 0);
+    if (QWidget* q = widget_of(m_hWnd)) place(q, QRect(x, y, w > 0 ? w : 0, h > 0 ? h : 0));
 }
 void CWnd::MoveWindow(LPCRECT r, BOOL repaint) {
     if (r) MoveWindow(r->left, r->top, r->right - r->left, r->bottom - r->top, repaint);
@@ -50,7 +60,7 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
     QRect g = q->geometry();
     if (!(flags & SWP_NOMOVE)) g.moveTo(x, y);
     if (!(flags & SWP_NOSIZE)) g.setSize(QSize(cx > 0 ? cx : 0, cy > 0 ? cy : 0));
-    q->setGeometry(g);
+    place(q, g);
     if (flags & SWP_SHOWWINDOW) ShowWindow(SW_SHOW);
     if (flags & SWP_HIDEWINDOW) ShowWindow(SW_HIDE);
     return TRUE;
@@ -285,6 +295,7 @@ BOOL EnableWindow(HWND w, BOOL enable) {
     return was_disabled;
 }
 BOOL ShowWindow(HWND w, int cmd) {
+    if (win32::standin_is(w)) return win32::standin_show(w, cmd != SW_HIDE) ? TRUE : FALSE;
     mx::window_record* r = rec(w);
     if (!r || !r->widget) return FALSE;
     BOOL was = r->widget->isVisible();
