@@ -8,6 +8,7 @@
 #include "win32/handles.h"
 #include "win32/lasterror.h"
 #include "win32/log.h"
+#include "win32/standin.h"
 
 namespace win32 {
 namespace {
@@ -198,7 +199,7 @@ LRESULT SendMessageTimeoutA(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT, UINT, 
 }
 
 BOOL PostMessageA(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return ui().post_message(w, msg, wp, lp) ? TRUE : FALSE; }
-BOOL IsWindow(HWND w) { return ui().is_window(w) ? TRUE : FALSE; }
+BOOL IsWindow(HWND w) { return win32::standin_is(w) || ui().is_window(w) ? TRUE : FALSE; }
 HWND GetDlgItem(HWND dlg, int id) { return ui().get_dlg_item(dlg, id); }
 
 // ---- global memory -------------------------------------------------------

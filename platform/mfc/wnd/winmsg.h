@@ -86,3 +86,12 @@ SHORT GetKeyState(int vk);
 DWORD GetMessageTime();
 BOOL ReleaseCapture();
 HWND GetActiveWindow();
+// The top-level window of the class (ASCII case ignored) and title (null:
+// any), a stand-in window (win32/standin.h) first; null when none.
+HWND FindWindowA(LPCSTR wndclass, LPCSTR title);
+inline HWND FindWindow(LPCSTR c, LPCSTR t) { return FindWindowA(c, t); }
+// Repaint now, bring to the front, raise: TRUE for a live window; a
+// stand-in answers TRUE and nothing else happens.
+BOOL UpdateWindow(HWND w);
+BOOL SetForegroundWindow(HWND w);
+BOOL BringWindowToTop(HWND w);
