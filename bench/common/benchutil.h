@@ -121,6 +121,12 @@ pairtimes interleave_items(benchmark::State& state, long n, int rounds, Ours&& o
         state, [&] { ours(part); }, [&] { base(part); }, {.first = order::ours_first, .rounds = rounds});
 }
 
+// Sets the counter "target": the ratio this benchmark should stay at or
+// below. `scripts/bench --summary` lists every ratio beside its target and
+// marks those over it; call it in the benchmark that sets the ratio, so
+// that the target stays beside what it measures.
+inline void target(benchmark::State& state, double ratio) { state.counters["target"] = ratio; }
+
 // Mean nanoseconds per item of a total time over all iterations of the
 // benchmark, each iteration handling `items` items.
 double ns_per_item(const benchmark::State& state, double total_seconds, double items);

@@ -7,7 +7,7 @@
 //  2. per-row formula (a - b) / a * 100 over 100000 rows, a and b external
 //     values set per row, compiled against hand-assembled (target <= 1.1x);
 //  3. compile speed: a 200-character formula with 20 names, compiled 10000
-//     times, against luaL_loadstring of the same expression (target <= 5x).
+//     times, against luaL_loadstring of the same expression (target <= 2x).
 #include <lua.hpp>
 
 #include <cstdio>
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     const std::string lua = std::string("return ") + kFormula;
     require(luaL_loadstring(L, lua.c_str()) == LUA_OK, "lua load");
     lua_pop(L, 1);
-    mxbench::pairline speed("compile 200-character formula / luaL_loadstring", 5.0);
+    mxbench::pairline speed("compile 200-character formula / luaL_loadstring", 2.0);
     int failed = 0;
     for (int r = 0; r <= kRounds; ++r) {
         speed.time(

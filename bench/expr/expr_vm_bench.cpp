@@ -2,7 +2,7 @@
 // same run on the same work, rounds interleaved; the best round of each
 // side counts. Prints each ratio (ours / Lua's) with its target; with
 // --check the program exits 1 when a target is missed.
-//  1. loop: s += i * 2 % 7 for i from 0 to 999999 (target <= 6x);
+//  1. loop: s += i * 2 % 7 for i from 0 to 999999 (target <= 2x);
 //  2. per-row formula (a - b) / a * 100 over 100000 rows, a and b set per
 //     row in the external area (target <= 1.5x);
 //  3. the loop in plain C++ (information only).
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const mxbench::pairline loopline("loop s += i * 2 % 7, 1M rounds (vm / lua)", 6, r1.ours, r1.lua);
+    const mxbench::pairline loopline("loop s += i * 2 % 7, 1M rounds (vm / lua)", 2, r1.ours, r1.lua);
     const mxbench::pairline rowline("per-row (a - b) / a * 100, 100k rows (vm / lua)", 1.5, r2.ours,
                                     r2.lua);
     loopline.print();

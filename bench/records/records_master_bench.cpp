@@ -6,9 +6,9 @@
 // "load": reset + load, against reading the same file line by line,
 // splitting the "!!dataline" payloads, converting the numbers with
 // std::from_chars into fixed structs (texts copied into char arrays) and
-// std::sort of two permutations by the same keys. Target ratio <= 5.
+// std::sort of two permutations by the same keys. Target ratio <= 1.5.
 // "find_name"/"find_code": 1,000,000 random eq lookups on each index (half
-// hits), against std::lower_bound over the sorted keys (ratio target <= 4);
+// hits), against std::lower_bound over the sorted keys (find_code <= 2);
 // "umap" reports std::unordered_map lookups of the same keys for
 // information. All sides run in each iteration on the same inputs, taking
 // turns in chunks of 10,000; the "ratio" counter is ours / baseline.
@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/benchutil.h"
 #include "recol/master.h"
 
 namespace {
@@ -158,6 +159,7 @@ void load(benchmark::State& st) {
     st.counters["ours_s"] = ours / static_cast<double>(st.iterations());
     st.counters["base_s"] = base / static_cast<double>(st.iterations());
     st.counters["ratio"] = ours / base;
+    mxbench::target(st, 1.5);
 }
 
 crecol::cmaster& loaded() {
@@ -217,6 +219,8 @@ void find(benchmark::State& st) {
     st.counters["base_ns"] = base * per;
     st.counters["ratio"] = ours / base;
     st.counters["umap_ratio"] = ours / umap;
+    // Finding by code is held to 2x; by name it has no target.
+    if (!Text) mxbench::target(st, 2);
 }
 
 BENCHMARK(load)->Unit(benchmark::kMillisecond)->Iterations(3);

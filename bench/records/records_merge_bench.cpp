@@ -82,6 +82,7 @@ void BM_Union(benchmark::State& state) {
             D.reset();
             D = std::make_unique<memsheet>(static_cast<std::size_t>(2 * n + 2) * 5);
         }});
+    mxbench::target(state, 1.5);
 }
 
 void BM_Fold(benchmark::State& state) {
@@ -116,6 +117,7 @@ void BM_Fold(benchmark::State& state) {
             D.reset();
             D = std::make_unique<memsheet>(static_cast<std::size_t>(n + 1) * 3);
         }});
+    mxbench::target(state, 1.5);
 }
 
 }  // namespace

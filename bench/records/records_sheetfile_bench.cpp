@@ -6,7 +6,7 @@
 //        close; baseline: read() of both files whole and decoding every
 //        record into a ckv::kv_t with owned text copies.
 // write: a sequential set of the same elements into a fresh pair; baseline:
-//        one raw write() of the same bytes (informational).
+//        one raw write() of the same bytes.
 // Each iteration times the store and its baseline back to back; the
 // "ratio" counter is store time / baseline time.
 #include <benchmark/benchmark.h>
@@ -145,8 +145,10 @@ void BM_SheetWrite(benchmark::State& state) {
                  ::unlink(v.c_str());
              }});
     state.counters["baseline_ms"] = mxbench::ms_per_iteration(state, t.base);
+    mxbench::target(state, 2);
 }
-BENCHMARK(BM_SheetWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+// A single write of 30 MB swings with the page cache: several iterations.
+BENCHMARK(BM_SheetWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 // 1,000,000 x 4 array of 24-byte records. Both run in each iteration on
 // the same data; the "ratio" counter is ours / baseline.
 // "file100k" times a file-backed sort of 100,000 rows against the same sort
-// on memory (information only).
+// on memory; its "ratio" is file / memory.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/benchutil.h"
 #include "fields/ffvf.h"
 #include "fields/fvm.h"
 #include "rcs/wrcs.h"
@@ -116,6 +117,7 @@ void BM_sort(benchmark::State& state, bool text) {
         base += baseline(text, ikeys, skeys, recs, out);
     }
     state.counters["ratio"] = ours / base;
+    mxbench::target(state, 1.5);
     state.counters["ours_ms"] = 1000 * ours / static_cast<double>(state.iterations());
     state.counters["base_ms"] = 1000 * base / static_cast<double>(state.iterations());
 }
@@ -147,6 +149,8 @@ void BM_file100k(benchmark::State& state) {
     }
     rmdir(dir.c_str());
     state.counters["file_over_memory"] = file / mem;
+    state.counters["ratio"] = file / mem;
+    mxbench::target(state, 3);
 }
 
 BENCHMARK_CAPTURE(BM_sort, sn, false)->Unit(benchmark::kMillisecond)->Iterations(3);

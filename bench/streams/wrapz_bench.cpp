@@ -140,6 +140,7 @@ void BM_WalkfileVsGetline(benchmark::State& state) {
             benchmark::DoNotOptimize(n);
         },
         {.first = mxbench::order::ours_first});
+    mxbench::target(state, 1.5);
 }
 BENCHMARK(BM_WalkfileVsGetline)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -54,6 +54,7 @@ void BM_NkFind(benchmark::State& state) {
         },
         {.first = mxbench::order::ours_first, .rounds = 4});
     benchmark::DoNotOptimize(hits);
+    mxbench::target(state, 2);
 }
 BENCHMARK(BM_NkFind)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,8 @@
 // The generic sort and its entry points.
 #include "streams/gsort.h"
 
+#include "streams/gsortcore.h"
+
 #include <cstring>
 #include <utility>
 #include <type_traits>
@@ -19,6 +21,9 @@ struct ctx {
     typename gsortfn<P>::exchange xch;
     typename gsortfn<P>::rotate rot;
 
+    void reached(int depth) const noexcept {
+        if (depth > t_maxdepth) t_maxdepth = depth;
+    }
     P at(std::int64_t i) const noexcept {
         return static_cast<P>(static_cast<U>(first) + static_cast<U>(i) * static_cast<U>(size));
     }
@@ -30,79 +35,6 @@ struct ctx {
         } else {
             exchange(x, y);
             exchange(y, z);
-        }
-    }
-};
-
-// The sort proper, over element indices; Ops gives compare, exchange and
-// rotate on indices.
-template <class Ops>
-struct sorter {
-    const Ops& k;
-    int compare(std::int64_t i, std::int64_t j) const noexcept { return k.compare(i, j); }
-    void exchange(std::int64_t i, std::int64_t j) const noexcept { k.exchange(i, j); }
-    void rotate(std::int64_t x, std::int64_t y, std::int64_t z) const noexcept { k.rotate(x, y, z); }
-
-    void sort(std::int64_t lo, std::int64_t hi, int depth) const noexcept {
-        if (hi - lo >= 2 && depth > t_maxdepth) t_maxdepth = depth;
-        while (hi - lo >= 2) {
-            std::int64_t el = lo + (hi - lo) / 2, er = el;  // the equal run
-            std::int64_t i = lo, j = hi - 1;
-            for (;;) {
-                while (i < el) {
-                    int c = compare(i, el);
-                    if (c < 0) {
-                        ++i;
-                    } else if (c == 0) {
-                        if (i != el - 1) exchange(i, el - 1);
-                        --el;
-                    } else {
-                        break;
-                    }
-                }
-                while (j > er) {
-                    int c = compare(j, er);
-                    if (c > 0) {
-                        --j;
-                    } else if (c == 0) {
-                        if (j != er + 1) exchange(j, er + 1);
-                        ++er;
-                    } else {
-                        break;
-                    }
-                }
-                if (i < el && j > er) {
-                    exchange(i, j);
-                    ++i;
-                    --j;
-                } else if (i < el) {
-                    // Move the large element past the run: the run shifts left.
-                    if (i == el - 1)
-                        exchange(i, er);
-                    else
-                        rotate(i, el - 1, er);
-                    --el;
-                    --er;
-                } else if (j > er) {
-                    // Move the small element before the run: the run shifts right.
-                    if (j == er + 1)
-                        exchange(j, el);
-                    else
-                        rotate(j, er + 1, el);
-                    ++el;
-                    ++er;
-                } else {
-                    break;
-                }
-            }
-            // Nested call on the smaller part, loop on the larger.
-            if (el - lo < hi - (er + 1)) {
-                sort(lo, el, depth + 1);
-                lo = er + 1;
-            } else {
-                sort(er + 1, hi, depth + 1);
-                hi = el;
-            }
         }
     }
 };
@@ -140,7 +72,7 @@ int run(void* user, P first, std::int64_t count, P size, typename gsortfn<P>::co
     if (!c || !x) return -1;
     if (count < 2) return 0;
     ctx<P> k{user, first, size, c, x, r};
-    sorter<ctx<P>>{k}.sort(0, count, 1);
+    gsortcore<ctx<P>>{k}.sort(0, count, 1);
     return 0;
 }
 
@@ -184,6 +116,9 @@ struct arr {
     std::int64_t size;
     asortcmp cmp;
 
+    void reached(int depth) const noexcept {
+        if (depth > t_maxdepth) t_maxdepth = depth;
+    }
     unsigned char* at(std::int64_t i) const noexcept { return base + i * size; }
     int compare(std::int64_t i, std::int64_t j) const noexcept { return cmp(user, at(i), at(j)); }
     void exchange(std::int64_t i, std::int64_t j) const noexcept {
@@ -233,6 +168,6 @@ int asort(void* user, void* base, std::int64_t count, std::int64_t size, asortcm
     if (count < 2) return 0;
     if (!base) return -1;
     arr a{user, static_cast<unsigned char*>(base), size, compare};
-    sorter<arr>{a}.sort(0, count, 1);
+    gsortcore<arr>{a}.sort(0, count, 1);
     return 0;
 }

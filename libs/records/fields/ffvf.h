@@ -6,14 +6,20 @@
 //
 // cfv::cffvfbase holds the file-pair machinery (paths, handles, opening,
 // closing, record copies); chfvkv::cffvf reads and writes the values.
-// Every set writes through to the files and rewrites the header, so the
-// files are current after each successful set. Reads go through a
-// write-through window so that reading cell by cell stays cheap.
+// Writes gather in a write-behind buffer per part and the header is kept
+// in memory; they reach the files at flush and close, before a read of a
+// range still held, and before a size query (fnel, vnel), so the store
+// itself always reads back what was set, and the bytes on disk after a
+// flush are the same as if every set had been written at once. A write
+// that fails on its way to the file makes that flush or close answer -1
+// (and the next one tries again). Reads go through a write-through window
+// so that reading cell by cell stays cheap.
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 
 #include "fields/fv.h"
+#include "fields/fwbuf.h"
 #include "fields/fwin.h"
 #include "fields/fvrec.h"
 #include "textutil/logsink.h"
@@ -29,12 +35,14 @@ public:
     // the store never opens a different file than the one named).
     cffvfbase() noexcept;
     cffvfbase(const char* fpath, const char* vpath) noexcept;
-    // Closes handles that are still open (no header write, no delete).
+    // Writes what is still held, then closes handles that are still open
+    // (no delete).
     ~cffvfbase() override;
     cffvfbase(const cffvfbase&) = delete;
     cffvfbase& operator=(const cffvfbase&) = delete;
 
-    // New paths; both handles forgotten (-1). For a store that is not open.
+    // New paths; both handles closed after writing what they hold. For a
+    // store that is not open. 0, or -1 when that write failed.
     int setpaths(const char* fpath, const char* vpath) noexcept;
 
     // "setn0" (int index, int number) and "getn0" (int index, int* out);
@@ -42,9 +50,16 @@ public:
     int vcmd(int* result, const char* name, va_list* args) noexcept override;
     int hnel() noexcept override { return 1; }
     int hes() noexcept override { return 16; }
-    int fnel() noexcept override { return hdr_.nf; }
+    // Flush first (a failure stays held for the next flush or close).
+    int fnel() noexcept override {
+        flush();
+        return hdr_.nf;
+    }
     int fes() noexcept override { return 24; }
-    int vnel() noexcept override { return hdr_.nv; }
+    int vnel() noexcept override {
+        flush();
+        return hdr_.nv;
+    }
     int ves() noexcept override { return 1; }
     // Record copy; a copied text record shares the source's text.
     int copy(int dst, int src) noexcept override;
@@ -56,16 +71,24 @@ public:
     // finiel from the top down; on success nf becomes start.
     int truncate(int start, int count) noexcept override;
     int swap(int a, int b, int count) noexcept override;
+    int getrecs(void* dst, int start, int count) noexcept override;
+    int putrecs(int start, int count, const void* src) noexcept override;
     int open(chfv::cowner* owner) noexcept override;
+    // Writes the header (rows and columns from the owner) and everything
+    // held, then closes; -1, with the store left open, when a write fails.
     int close(chfv::cowner* owner) noexcept override;
+    // Writes everything held and the header when it changed. 0, or -1 when
+    // a write failed (what was not written stays held).
+    int flush() noexcept;
 
     // Opens both parts read-write, creating a missing file (an existing file
     // is never truncated); openx does not create. A failure leaves neither
     // part open. 0 or -1.
     int create() noexcept;
     int openx() noexcept;
-    // Closes both parts, deleting the files when asked. -1 when the
-    // variable part was not open, else the result of closing it.
+    // Closes both parts, deleting the files when asked (else what is held
+    // is written first, without the header). -1 when the variable part was
+    // not open, else the result of closing it.
     int shut(int deletefiles) noexcept;
     // Closes whatever is open and deletes both files.
     int remove() noexcept;
@@ -88,9 +111,10 @@ protected:
     std::int64_t recoff(int index) noexcept {
         return static_cast<std::int64_t>(hnel()) * hes() + static_cast<std::int64_t>(index) * fes();
     }
-    // Positioned I/O on the parts, through the read windows. Reads answer
-    // the bytes read (short at the end of the file) or -1; writes 0 when
-    // every byte was written, else -1 (*done, when given, gets the count).
+    // Positioned I/O on the parts, through the write buffers and the read
+    // windows. Reads answer the bytes read (short at the end of the file) or
+    // -1; writes 0 when every byte was taken, else -1 (*done, when given,
+    // gets the count that reached the file).
     int readf(void* dst, int n, std::int64_t off) noexcept;
     int readv(void* dst, int n, std::int64_t off) noexcept;
     int writef(const void* src, int n, std::int64_t off) noexcept;
@@ -98,6 +122,7 @@ protected:
     // Reads record index (missing bytes zero); 0 or -1.
     int readrec(rec_t* rec, int index) noexcept;
     int writerec(const rec_t* rec, int index) noexcept;
+    // Marks the header for the next flush; -1 when the fixed part is not open.
     int writehdr() noexcept;
     void dropwindows() noexcept;
 
@@ -111,8 +136,16 @@ protected:
 private:
     int openboth(bool creating) noexcept;
     static int closefh(int* fh) noexcept;
+    static int flushpart(int fh, cwritebuf* buf, cwindow* win) noexcept;
+    static int writepart(int fh, cwritebuf* buf, cwindow* win, const void* src, int n, std::int64_t off,
+                         int* done) noexcept;
+    // Drops what the buffers hold (the files are going away).
+    void discard() noexcept;
     cwindow winf_;
     cwindow winv_;
+    cwritebuf bufv_;
+    cwritebuf buff_;
+    int hdrdirty_ = 0;
 };
 
 }  // namespace cfv

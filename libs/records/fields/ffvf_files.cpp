@@ -44,8 +44,10 @@ cffvfbase::cffvfbase(const char* fpath, const char* vpath) noexcept {
 }
 
 cffvfbase::~cffvfbase() {
-    // An owner that forgets to close would leak both descriptors: close
-    // them, without writing the header and without deleting anything.
+    // An owner that forgets to close would leak both descriptors and lose
+    // what is held: write it (the header too when a set changed it, as the
+    // files stood after that set), then close without deleting anything.
+    flush();
     closefh(&fhf_);
     closefh(&fhv_);
 }
@@ -53,11 +55,14 @@ cffvfbase::~cffvfbase() {
 int cffvfbase::setpaths(const char* fpath, const char* vpath) noexcept {
     keeppath(fpath_, fpath);
     keeppath(vpath_, vpath);
-    // Handles still open would be lost (leaked): close them, nothing else.
+    // Handles still open would be lost (leaked): write what is held and
+    // close them, nothing else.
+    const int held = flush();
+    discard();
     closefh(&fhf_);
     closefh(&fhv_);
     dropwindows();
-    return 0;
+    return held;
 }
 
 int cffvfbase::closefh(int* fh) noexcept {
@@ -76,10 +81,14 @@ void cffvfbase::dropwindows() noexcept {
 
 int cffvfbase::openboth(bool creating) noexcept {
     if (!fpath_[0] || !vpath_[0]) return -1;
-    // Reopening a store whose parts are still open would leak them.
+    // Reopening a store whose parts are still open would leak them (and
+    // what they hold, which is written first: a failure fails the open).
+    const int held = flush();
+    discard();
     closefh(&fhf_);
     closefh(&fhv_);
     dropwindows();
+    if (held != 0) return -1;
     const int flags = cab::of::RDWR | cab::of::BINARY | (creating ? cab::of::CREAT : 0);
     fhf_ = hostopen(fpath_, flags, 0666);
     if (fhf_ < 0) {
@@ -100,6 +109,10 @@ int cffvfbase::create() noexcept { return openboth(true); }
 int cffvfbase::openx() noexcept { return openboth(false); }
 
 int cffvfbase::shut(int deletefiles) noexcept {
+    // Files that stay get what is held; a failed write is reported, the
+    // parts are closed all the same.
+    const int held = deletefiles ? 0 : flush();
+    discard();
     dropwindows();
     if (fhf_ >= 0) {
         if (closefh(&fhf_) == 0 && deletefiles) unlinkpath(fpath_);
@@ -107,10 +120,11 @@ int cffvfbase::shut(int deletefiles) noexcept {
     if (fhv_ < 0) return -1;
     const int rc = closefh(&fhv_);
     if (rc == 0 && deletefiles) unlinkpath(vpath_);
-    return rc;
+    return held != 0 ? -1 : rc;
 }
 
 int cffvfbase::remove() noexcept {
+    discard();
     dropwindows();
     open_ = 0;
     if (closefh(&fhf_) == 0) unlinkpath(fpath_);
@@ -151,6 +165,7 @@ int cffvfbase::close(chfv::cowner* owner) noexcept {
             hdr_.ne = owner->cols;
         }
         if (writehdr() != 0) return -1;
+        if (!(owner && owner->delfiles) && flush() != 0) return -1;
     }
     const int rc = shut(owner ? owner->delfiles : 0);
     if (rc == 0) {
@@ -162,54 +177,78 @@ int cffvfbase::close(chfv::cowner* owner) noexcept {
 
 // ---- positioned I/O -------------------------------------------------------------
 
-namespace {
-int pwriteall(int fh, const void* src, int n, std::int64_t off, int* done) noexcept {
-    int put = 0;
-    if (fh < 0 || off < 0) {
-        if (done) *done = 0;
+void cffvfbase::discard() noexcept {
+    buff_.release();
+    bufv_.release();
+    hdrdirty_ = 0;
+}
+
+int cffvfbase::flushpart(int fh, cwritebuf* buf, cwindow* win) noexcept {
+    if (!buf->pending()) return 0;
+    const std::int64_t start = buf->start();
+    const int n = buf->length();
+    if (buf->flush(fh) != 0) {
+        // Part of it may have reached the file: the window cannot tell.
+        win->drop();
         return -1;
     }
-    while (put < n) {
-        ssize_t w = ::pwrite(fh, static_cast<const char*>(src) + put, static_cast<size_t>(n - put),
-                             static_cast<off_t>(off + put));
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        if (w == 0) break;
-        put += static_cast<int>(w);
-    }
-    if (done) *done = put;
-    return put == n ? 0 : -1;
+    win->wrote(buf->bytes(), n, start);
+    return 0;
 }
-}  // namespace
+
+int cffvfbase::writepart(int fh, cwritebuf* buf, cwindow* win, const void* src, int n, std::int64_t off,
+                         int* done) noexcept {
+    if (done) *done = 0;
+    if (fh < 0 || off < 0) return -1;
+    if (buf->put(src, n, off) == 0) return 0;
+    if (flushpart(fh, buf, win) != 0) return -1;
+    if (buf->put(src, n, off) == 0) return 0;
+    int put = 0;
+    const int rc = pwriteall(fh, src, n, off, &put);
+    if (done) *done = put;
+    if (rc == 0)
+        win->wrote(src, n, off);
+    else if (put > 0)
+        win->drop();
+    return rc;
+}
+
+int cffvfbase::flush() noexcept {
+    int rc = flushpart(fhv_, &bufv_, &winv_);
+    if (flushpart(fhf_, &buff_, &winf_) != 0) rc = -1;
+    // The header goes last, once the records and texts it counts are there.
+    if (rc != 0 || !hdrdirty_) return rc;
+    int put = 0;
+    if (pwriteall(fhf_, &hdr_, 16, 0, &put) != 0) {
+        if (put > 0) winf_.drop();
+        return -1;
+    }
+    winf_.wrote(&hdr_, 16, 0);
+    hdrdirty_ = 0;
+    return 0;
+}
 
 int cffvfbase::readf(void* dst, int n, std::int64_t off) noexcept {
+    if ((hdrdirty_ && off < 16) || buff_.holds(off, n)) {
+        if (flush() != 0) return -1;
+    }
     return winf_.read(fhf_, dst, n, off);
 }
 
 int cffvfbase::readv(void* dst, int n, std::int64_t off) noexcept {
+    if (bufv_.holds(off, n) && flushpart(fhv_, &bufv_, &winv_) != 0) return -1;
     return winv_.read(fhv_, dst, n, off);
 }
 
 int cffvfbase::writef(const void* src, int n, std::int64_t off) noexcept {
-    int done = 0;
-    const int rc = pwriteall(fhf_, src, n, off, &done);
-    if (rc == 0)
-        winf_.wrote(src, n, off);
-    else if (done > 0)
-        winf_.drop();
-    return rc;
+    return writepart(fhf_, &buff_, &winf_, src, n, off, nullptr);
 }
 
 int cffvfbase::writev(const void* src, int n, std::int64_t off, int* done) noexcept {
     int put = 0;
-    const int rc = pwriteall(fhv_, src, n, off, &put);
-    if (done) *done = put;
-    if (rc == 0)
-        winv_.wrote(src, n, off);
-    else if (put > 0)
-        winv_.drop();
+    const int rc = writepart(fhv_, &bufv_, &winv_, src, n, off, &put);
+    // Bytes taken by the buffer count as written.
+    if (done) *done = rc == 0 ? n : put;
     return rc;
 }
 
@@ -224,6 +263,10 @@ int cffvfbase::writerec(const rec_t* rec, int index) noexcept {
     return writef(rec, 24, recoff(index));
 }
 
-int cffvfbase::writehdr() noexcept { return writef(&hdr_, 16, 0); }
+int cffvfbase::writehdr() noexcept {
+    if (fhf_ < 0) return -1;
+    hdrdirty_ = 1;
+    return 0;
+}
 
 }  // namespace cfv

@@ -100,6 +100,12 @@ public:
     virtual int swap(int a, int b, int count) noexcept;
     // a takes b's elements, b takes c's, c takes a's.
     virtual int rotate(int a, int b, int c, int count) noexcept;
+    // The raw records (fes() bytes each) of count elements from start, for
+    // moving elements in bulk; putrecs writes records taken by getrecs (of
+    // the same vector) back at start. 0, or -1 when the range is not inside
+    // 0 .. fnel()-1 or the vector cannot (the default; nothing moved).
+    virtual int getrecs(void* dst, int start, int count) noexcept;
+    virtual int putrecs(int start, int count, const void* src) noexcept;
     virtual int echo(int index, int number, int* out) noexcept;
     virtual int ensecho(int index, int number, int* out) noexcept;
     virtual int open(cowner* owner) noexcept;

@@ -117,6 +117,8 @@ int cbase::movedown(int dst, int src, int count, int resetsrc) noexcept {
 }
 
 int cbase::swap(int, int, int) noexcept { return 0; }
+int cbase::getrecs(void*, int, int) noexcept { return -1; }
+int cbase::putrecs(int, int, const void*) noexcept { return -1; }
 
 int cbase::rotate(int a, int b, int c, int count) noexcept {
     if (int rc = swap(a, b, count)) return rc;

@@ -46,6 +46,8 @@ public:
     // range is not inside 0 .. nf-1.
     int swap(int a, int b, int count) noexcept override;
     int rotate(int a, int b, int c, int count) noexcept override;
+    int getrecs(void* dst, int start, int count) noexcept override;
+    int putrecs(int start, int count, const void* src) noexcept override;
     int open(chfv::cowner* owner) noexcept override;
     int close(chfv::cowner* owner) noexcept override;
     int setn0(int index, int number) noexcept;
@@ -94,6 +96,8 @@ public:
     // Record by record: a+i kept aside, copy (a+i, b+i), the kept record
     // put at b+i. -1 when a range is not inside 0 .. nf-1.
     int swap(int a, int b, int count) noexcept override;
+    int getrecs(void* dst, int start, int count) noexcept override;
+    int putrecs(int start, int count, const void* src) noexcept override;
     int open(chfv::cowner* owner) noexcept override;
     int close(chfv::cowner* owner) noexcept override;
     int setn0(int index, int number) noexcept;

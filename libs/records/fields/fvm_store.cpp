@@ -88,6 +88,18 @@ int cfvmbase::swap(int a, int b, int count) noexcept {
     return 0;
 }
 
+int cfvmbase::getrecs(void* dst, int start, int count) noexcept {
+    if (!inrange(start, count) || !dst) return -1;
+    std::memcpy(dst, block_ + 16 + static_cast<std::size_t>(start) * 24, static_cast<std::size_t>(count) * 24);
+    return 0;
+}
+
+int cfvmbase::putrecs(int start, int count, const void* src) noexcept {
+    if (!inrange(start, count) || !src) return -1;
+    std::memcpy(block_ + 16 + static_cast<std::size_t>(start) * 24, src, static_cast<std::size_t>(count) * 24);
+    return 0;
+}
+
 int cfvmbase::rotate(int a, int b, int c, int count) noexcept {
     if (count <= 0) return 0;
     if (!inrange(a, count) || !inrange(b, count) || !inrange(c, count)) return -1;
@@ -173,6 +185,18 @@ int cfmvmbase::swap(int a, int b, int count) noexcept {
         copy(a + i, b + i);
         storerec(&kept, b + i);
     }
+    return 0;
+}
+
+int cfmvmbase::getrecs(void* dst, int start, int count) noexcept {
+    if (!inrange(start, count) || !dst) return -1;
+    std::memcpy(dst, fixed_ + static_cast<std::size_t>(start) * 24, static_cast<std::size_t>(count) * 24);
+    return 0;
+}
+
+int cfmvmbase::putrecs(int start, int count, const void* src) noexcept {
+    if (!inrange(start, count) || !src) return -1;
+    std::memcpy(fixed_ + static_cast<std::size_t>(start) * 24, src, static_cast<std::size_t>(count) * 24);
     return 0;
 }
 

@@ -1,12 +1,14 @@
 // The key program: compiling, the comparison, and the keyed sort.
 #include "rcs/keyprog.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "fields/fvrec.h"
-#include "streams/gsort.h"
+#include "streams/gsortcore.h"
 #include "textutil/ascii.h"
 #include "textutil/numscan.h"
 #include "values/kv.h"
@@ -156,30 +158,113 @@ int cellcmp(const keyed& K, const keycell& a, const keycell& b) noexcept {
     }
 }
 
-int permcompare(void* user, int a, int b, int) {
-    const auto& K = *static_cast<const keyed*>(user);
-    const keycell* x = &K.cells[static_cast<std::size_t>(K.perm[a]) * K.nkeys];
-    const keycell* y = &K.cells[static_cast<std::size_t>(K.perm[b]) * K.nkeys];
-    for (int k = 0; k < K.nkeys; ++k) {
-        const int c = cellcmp(K, x[k], y[k]);
-        if (c) return c * K.dir[k];
+// The sort runs over an array of entries, each the element number with its
+// key or what stands for it, through gsortcore: the same comparisons and
+// exchanges as gsort over the elements, so the order (ties included) is the
+// one the plain engine gives, without a call through a pointer per step.
+template <class E, class Cmp>
+struct entops {
+    E* e;
+    Cmp cmp;
+    int compare(std::int64_t i, std::int64_t j) const noexcept { return cmp(e[i], e[j]); }
+    void exchange(std::int64_t i, std::int64_t j) const noexcept { std::swap(e[i], e[j]); }
+    void rotate(std::int64_t x, std::int64_t y, std::int64_t z) const noexcept {
+        const E t = e[x];
+        e[x] = e[y];
+        e[y] = e[z];
+        e[z] = t;
     }
-    return 0;
+    void reached(int) const noexcept {}
+};
+
+// Sorts the entries and leaves in perm the element at each position.
+template <class E, class Cmp>
+void sortentries(std::vector<E>& v, Cmp cmp, std::vector<int>& perm) {
+    const entops<E, Cmp> ops{v.data(), cmp};
+    gsortcore<entops<E, Cmp>>{ops}.sort(0, static_cast<std::int64_t>(v.size()), 1);
+    for (std::size_t i = 0; i < v.size(); ++i) perm[i] = v[i].idx;
 }
 
-int permexchange(void* user, int a, int b, int) {
-    auto& K = *static_cast<keyed*>(user);
-    std::swap(K.perm[a], K.perm[b]);
-    return 0;
+template <class T>
+struct keyent {
+    T key;
+    std::int32_t idx;
+};
+
+// A text key: its first 8 bytes up to the zero byte, big-endian (compared
+// as strcmp compares them), and the text for the rest.
+struct textent {
+    std::uint64_t head;
+    const char* text;
+    std::int32_t idx;
+    std::int32_t ended;  // the text ends within the head
+};
+
+textent maketext(const char* t, std::int32_t idx) noexcept {
+    textent e{0, t, idx, 0};
+    int n = 0;
+    while (n < 8 && t[n]) ++n;
+    for (int i = 0; i < 8; ++i)
+        e.head = (e.head << 8) | (i < n ? static_cast<unsigned char>(t[i]) : 0u);
+    e.ended = n < 8;
+    return e;
 }
 
-int permrotate(void* user, int a, int b, int c, int) {
-    auto& K = *static_cast<keyed*>(user);
-    const int t = K.perm[a];
-    K.perm[a] = K.perm[b];
-    K.perm[b] = K.perm[c];
-    K.perm[c] = t;
-    return 0;
+int textcmp(const textent& a, const textent& b) noexcept {
+    if (a.head != b.head) return a.head < b.head ? -1 : 1;
+    if (a.ended) return 0;  // equal heads: both ended at the same byte
+    const int c = std::strcmp(a.text + 8, b.text + 8);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// The order of the elements: one key of a single kind gets entries that
+// carry the key; anything else compares the extracted cells.
+void order(keyed& K) {
+    const std::size_t n = K.perm.size();
+    const int d = K.dir[0];
+    int kind = K.nkeys == 1 ? K.cells[0].kind : 0;
+    for (std::size_t e = 1; e < n && kind; ++e)
+        if (K.cells[e].kind != kind) kind = 0;
+    switch (kind) {
+        case KV_KSN:
+        case KV_KDA: {
+            std::vector<keyent<std::int32_t>> v(n);
+            for (std::size_t e = 0; e < n; ++e) v[e] = {K.cells[e].i, static_cast<std::int32_t>(e)};
+            sortentries(v, [d](const keyent<std::int32_t>& a, const keyent<std::int32_t>& b) {
+                return sign3(a.key, b.key) * d;
+            }, K.perm);
+            return;
+        }
+        case KV_KSR: {
+            std::vector<keyent<double>> v(n);
+            for (std::size_t e = 0; e < n; ++e) v[e] = {K.cells[e].d, static_cast<std::int32_t>(e)};
+            sortentries(v, [d](const keyent<double>& a, const keyent<double>& b) {
+                return sign3(a.key, b.key) * d;
+            }, K.perm);
+            return;
+        }
+        case KV_KST: {
+            std::vector<textent> v(n);
+            const char* arena = K.arena.data();
+            for (std::size_t e = 0; e < n; ++e)
+                v[e] = maketext(arena + K.cells[e].text, static_cast<std::int32_t>(e));
+            sortentries(v, [d](const textent& a, const textent& b) { return textcmp(a, b) * d; }, K.perm);
+            return;
+        }
+        default: break;
+    }
+    std::vector<keyent<char>> v(n);
+    for (std::size_t e = 0; e < n; ++e) v[e] = {0, static_cast<std::int32_t>(e)};
+    const keyed* k = &K;
+    sortentries(v, [k](const keyent<char>& a, const keyent<char>& b) {
+        const keycell* x = &k->cells[static_cast<std::size_t>(a.idx) * k->nkeys];
+        const keycell* y = &k->cells[static_cast<std::size_t>(b.idx) * k->nkeys];
+        for (int i = 0; i < k->nkeys; ++i) {
+            const int c = cellcmp(*k, x[i], y[i]);
+            if (c) return c * k->dir[i];
+        }
+        return 0;
+    }, K.perm);
 }
 
 // Fills the key cells; false when a key cell's place depends on an earlier
@@ -221,7 +306,107 @@ bool extract(keyed& K, csort& s, const keyprog& prog, int rdel[], int cdel[]) {
     return true;
 }
 
+std::int64_t t_budget = std::int64_t{256} << 20;
+
+// An uninitialised work buffer.
+struct scratch {
+    unsigned char* p = nullptr;
+    explicit scratch(std::size_t n) noexcept : p(static_cast<unsigned char*>(std::malloc(n ? n : 1))) {}
+    ~scratch() { std::free(p); }
+    scratch(const scratch&) = delete;
+    scratch& operator=(const scratch&) = delete;
+};
+
+// The top-left cell of element i: csort::position without the division
+// in the usual case of one element per row or per column.
+void place(const csort& s, int i, int* row, int* col) noexcept {
+    if (s.cnel == 1) {
+        *row = i * s.res + s.rhead;
+        *col = s.chead;
+    } else if (s.rnel == 1) {
+        *row = s.rhead;
+        *col = i * s.ces + s.chead;
+    } else {
+        s.position(i, row, col);
+    }
+}
+
+// Puts the block in the sorted order moving each element once: all the
+// element records into a buffer, then back in the new order. False, with
+// nothing moved, when the store cannot hand out its records or the buffer
+// would pass the budget.
+bool movebulk(csort& s, const std::vector<int>& perm) {
+    chfv::cbase* fv = s.table->fv;
+    const int es = fv ? fv->fes() : 0;
+    const std::size_t n = perm.size();
+    const std::int64_t per = static_cast<std::int64_t>(s.res) * s.ces;  // records per element
+    if (es <= 0 || per <= 0 || per * es * static_cast<std::int64_t>(n) > t_budget) return false;
+    const std::size_t rowbytes = static_cast<std::size_t>(s.ces) * static_cast<std::size_t>(es);
+    const std::size_t elbytes = rowbytes * static_cast<std::size_t>(s.res);
+    scratch buf(elbytes * n);
+    if (!buf.p) return false;
+    for (std::size_t e = 0; e < n; ++e) {
+        int r, c;
+        place(s, static_cast<int>(e), &r, &c);
+        unsigned char* at = buf.p + e * elbytes;
+        for (int i = 0; i < s.res; ++i)
+            if (fv->getrecs(at + static_cast<std::size_t>(i) * rowbytes, s.table->cellndx(r + i, c), s.ces) != 0)
+                return false;
+    }
+    // The reads from the buffer go in the new order, all over it: each is
+    // asked for a few elements ahead, so that they overlap.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t p = 0; p < n; ++p) {
+        if (p + kAhead < n) {
+            const unsigned char* next = buf.p + static_cast<std::size_t>(perm[p + kAhead]) * elbytes;
+            for (std::size_t b = 0; b < elbytes; b += 64) __builtin_prefetch(next + b);
+            __builtin_prefetch(next + elbytes - 1);
+        }
+        int r, c;
+        place(s, static_cast<int>(p), &r, &c);
+        const unsigned char* from = buf.p + static_cast<std::size_t>(perm[p]) * elbytes;
+        for (int i = 0; i < s.res; ++i)
+            fv->putrecs(s.table->cellndx(r + i, c), s.ces, from + static_cast<std::size_t>(i) * rowbytes);
+    }
+    return true;
+}
+
+// The same through exchanges, one cycle of the permutation at a time
+// (each step one element exchange), for stores that cannot move records in
+// bulk or blocks past the budget. False, with nothing moved, when memory
+// runs short.
+bool movecycles(csort& s, const std::vector<int>& perm) {
+    const int n = static_cast<int>(perm.size());
+    std::vector<char> done;
+    try {
+        done.assign(static_cast<std::size_t>(n), 0);
+    } catch (...) {
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (done[static_cast<std::size_t>(i)]) continue;
+        int cur = i;
+        done[static_cast<std::size_t>(cur)] = 1;
+        while (perm[static_cast<std::size_t>(cur)] != i) {
+            const int next = perm[static_cast<std::size_t>(cur)];
+            int r1, c1, r2, c2;
+            s.position(cur, &r1, &c1);
+            s.position(next, &r2, &c2);
+            s.table->swapblock(r1, c1, r2, c2, s.res, s.ces);
+            cur = next;
+            done[static_cast<std::size_t>(cur)] = 1;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+std::int64_t setsortbudget(std::int64_t bytes) noexcept {
+    const std::int64_t was = t_budget;
+    if (bytes >= 0) t_budget = bytes;
+    return was;
+}
 
 int keyedsort(csort& s, keyprog& prog) noexcept {
     s.normalise();
@@ -267,32 +452,15 @@ int keyedsort(csort& s, keyprog& prog) noexcept {
     s.sbegin = 0;
     s.scount = n;
     s.ssize = 1;
-    gsort(K, 0, n, 1, permcompare, permexchange, permrotate);
-    // Put the block in the sorted order: position p takes old element
-    // perm[p], one cycle at a time (each step one element exchange).
-    std::vector<char> done;
     try {
-        done.assign(static_cast<std::size_t>(n), 0);
+        order(*K);
     } catch (...) {
         delete K;
         return s.runwith(keyprog::compare, &prog);
     }
-    for (int i = 0; i < n; ++i) {
-        if (done[static_cast<std::size_t>(i)]) continue;
-        int cur = i;
-        done[static_cast<std::size_t>(cur)] = 1;
-        while (K->perm[static_cast<std::size_t>(cur)] != i) {
-            const int next = K->perm[static_cast<std::size_t>(cur)];
-            int r1, c1, r2, c2;
-            s.position(cur, &r1, &c1);
-            s.position(next, &r2, &c2);
-            s.table->swapblock(r1, c1, r2, c2, s.res, s.ces);
-            cur = next;
-            done[static_cast<std::size_t>(cur)] = 1;
-        }
-    }
+    const bool moved = movebulk(s, K->perm) || movecycles(s, K->perm);
     delete K;
-    return 0;
+    return moved ? 0 : s.runwith(keyprog::compare, &prog);
 }
 
 }  // namespace crcs

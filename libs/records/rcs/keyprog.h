@@ -42,10 +42,17 @@ struct keyprog {
     static int compare(void* data, cbase* table, csort* s, int r1, int c1, int r2, int c2);
 };
 
-// Sorts with the program: keys are read once per element and the block
-// is then put in order with one range exchange per element row. Falls back
-// to the plain engine (runwith) when the program's key cells are not fixed
-// or memory runs short. 0.
+// Sorts with the program: keys are read once per element, the order is
+// found on the keys alone (the same order, ties included, as the plain
+// engine gives), and every element is then moved once through a buffer of
+// the block's records; a block whose records pass the budget (or a store
+// that cannot hand out its records) is put in order by exchanges instead.
+// Falls back to the plain engine (runwith) when the program's key cells are
+// not fixed or memory runs short. 0.
 int keyedsort(csort& s, keyprog& prog) noexcept;
+
+// The memory the keyed sort may take to move a block (256 MB to begin
+// with); a negative value only asks. The previous budget.
+std::int64_t setsortbudget(std::int64_t bytes) noexcept;
 
 }  // namespace crcs

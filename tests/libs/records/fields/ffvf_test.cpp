@@ -2,12 +2,15 @@
 // and the dumps.
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cmath>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -45,6 +48,25 @@ int openfds() {
     return n;
 }
 
+// The descriptor this process holds open on path, or -1.
+int fdof(const std::string& path) {
+    char want[4096];
+    if (!realpath(path.c_str(), want)) return -1;
+    int found = -1;
+    if (DIR* d = opendir("/proc/self/fd")) {
+        while (dirent* e = readdir(d)) {
+            char link[4096];
+            const std::string p = std::string("/proc/self/fd/") + e->d_name;
+            const ssize_t n = readlink(p.c_str(), link, sizeof link - 1);
+            if (n <= 0) continue;
+            link[n] = '\0';
+            if (std::strcmp(link, want) == 0) found = std::atoi(e->d_name);
+        }
+        closedir(d);
+    }
+    return found;
+}
+
 // A log sink that keeps its lines and takes plain bytes without keeping them.
 struct clines : mxtest::LineSink {
     int write(const void*, int n) noexcept override { return n; }
@@ -55,8 +77,15 @@ protected:
     mxtest::TempDir dir;
     std::string f = dir.file("s.f"), v = dir.file("s.v");
     cffvf store{f.c_str(), v.c_str()};
-    std::string fbytes() { return mxtest::TempDir::read(f); }
-    std::string vbytes() { return mxtest::TempDir::read(v); }
+    // The files as they stand once the store has written what it holds.
+    std::string fbytes() {
+        store.flush();
+        return mxtest::TempDir::read(f);
+    }
+    std::string vbytes() {
+        store.flush();
+        return mxtest::TempDir::read(v);
+    }
     void TearDown() override { store.close(nullptr); }
 };
 
@@ -444,6 +473,76 @@ TEST_F(SheetFile, TextAppendsStopBeforeTheOffsetLimit) {
     EXPECT_EQ(store.vnel(), INT32_MAX - 3);
     EXPECT_EQ(store.set(0, &fits), 0);
     EXPECT_EQ(store.vnel(), INT32_MAX);
+}
+
+TEST_F(SheetFile, HeldWritesReachTheFilesAtEveryFlushPoint) {
+    // The same sets, closed at once, give the reference bytes; each flush
+    // point must leave exactly those bytes on disk.
+    kv_t vals[3];
+    vals[0].setsn_si(41);
+    vals[1].setsr_sd(0.5);
+    vals[2].setst("held");
+    const std::string rf = dir.file("r.f"), rv = dir.file("r.v");
+    {
+        cffvf ref(rf.c_str(), rv.c_str());
+        ASSERT_EQ(ref.open(nullptr), 0);
+        for (int i = 0; i < 3; ++i) ASSERT_EQ(ref.set(i * 2, &vals[i]), 0);
+        ASSERT_EQ(ref.close(nullptr), 0);
+    }
+    const std::string wantf = mxtest::TempDir::read(rf), wantv = mxtest::TempDir::read(rv);
+    ASSERT_EQ(wantf.size(), 16u + 5 * 24);
+    kv_t out;
+    const struct {
+        const char* name;
+        int (*point)(cffvf&, kv_t&);
+    } cases[] = {
+        {"flush", [](cffvf& s, kv_t&) { return s.flush(); }},
+        {"fnel", [](cffvf& s, kv_t&) { return s.fnel() == 5 ? 0 : -1; }},
+        {"vnel", [](cffvf& s, kv_t&) { return s.vnel() == 5 ? 0 : -1; }},
+        {"read of the last set", [](cffvf& s, kv_t& o) { return s.get(&o, 4); }},
+        {"close", [](cffvf& s, kv_t&) { return s.close(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.close(nullptr);
+        std::remove(f.c_str());
+        std::remove(v.c_str());
+        ASSERT_EQ(store.open(nullptr), 0);
+        for (int i = 0; i < 3; ++i) ASSERT_EQ(store.set(i * 2, &vals[i]), 0);
+        ASSERT_EQ(c.point(store, out), 0);
+        EXPECT_EQ(mxtest::TempDir::read(f), wantf);
+        EXPECT_EQ(mxtest::TempDir::read(v), wantv);
+    }
+}
+
+TEST_F(SheetFile, FailedWritesAreReportedAndKeptForTheNextFlush) {
+    ASSERT_EQ(store.open(nullptr), 0);
+    kv_t one(1), text("kept");
+    ASSERT_EQ(store.set(0, &one), 0);
+    ASSERT_EQ(store.flush(), 0);
+    const int fd = fdof(f);
+    ASSERT_GE(fd, 0);
+    // The fixed part's descriptor becomes read-only: its writes fail.
+    const int rdonly = ::open(f.c_str(), O_RDONLY);
+    const int rdwr = ::open(f.c_str(), O_RDWR);
+    ASSERT_GE(rdonly, 0);
+    ASSERT_GE(rdwr, 0);
+    ASSERT_EQ(::dup2(rdonly, fd), fd);
+    ASSERT_EQ(store.set(1, &text), 0);  // taken, not yet written
+    EXPECT_EQ(store.flush(), -1);
+    EXPECT_EQ(store.close(nullptr), -1);
+    EXPECT_EQ(store.isopen(), 1);
+    kv_t out;
+    EXPECT_EQ(store.get(&out, 1), -1);  // the record cannot be read back
+    // Writable again: the held bytes go out at the next close.
+    ASSERT_EQ(::dup2(rdwr, fd), fd);
+    ::close(rdonly);
+    ::close(rdwr);
+    EXPECT_EQ(store.close(nullptr), 0);
+    ASSERT_EQ(store.open(nullptr), 0);
+    EXPECT_EQ(store.fnel(), 2);
+    ASSERT_EQ(store.get(&out, 1), 0);
+    EXPECT_STREQ(static_cast<const char*>(out.payload.st.chars), "kept");
 }
 
 TEST(SheetValues, LayoutTables) {

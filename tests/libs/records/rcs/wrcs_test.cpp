@@ -9,6 +9,7 @@
 #include "fields/ffvf.h"
 #include "fields/fvm.h"
 #include "rcs/csort.h"
+#include "rcs/keyprog.h"
 #include "rcs/wrcs.h"
 #include "streams/fdio.h"
 #include "tempdir.h"
@@ -237,6 +238,85 @@ TEST(WrcsSort, ColumnsByRow) {
         w.getsi(&b, 1, c);
         EXPECT_EQ(a, c + 1);
         EXPECT_EQ(b, 10 * (c + 1));
+    }
+}
+
+// The keyed sort against the plain engine running the same program: the
+// same rows in the same order, ties included, on tables full of ties, for
+// memory and file stores and with the block moved in bulk or by exchanges.
+TEST(KeyedSort, SameOrderAsTheEngineOnTies) {
+    using gen = void (*)(std::mt19937&, kv_t*);
+    const struct {
+        const char* name;
+        const char* program;
+        gen key;
+    } cases[] = {
+        {"numbers", "rdel 0 cdel 0 ? ", [](std::mt19937& g, kv_t* v) { v->setsn_si(static_cast<int>(g() % 7) - 3); }},
+        {"reals down", "rdel 0 cdel 0 - ? ", [](std::mt19937& g, kv_t* v) { v->setsr_sd((g() % 5) * 0.5); }},
+        {"texts", "rdel 0 cdel 0 ? ",
+         [](std::mt19937& g, kv_t* v) {
+             // Shared heads longer than 8 bytes, short texts, ties.
+             static const char* const words[] = {"a", "ab", "abcdefgh", "abcdefghi", "abcdefghj", "abcdefgh\xe9",
+                                                 "zz", "abcdefg"};
+             v->setst(words[g() % 8]);
+         }},
+        {"mixed kinds", "S3 N2 X1 rdel 0 cdel 0 ? ",
+         [](std::mt19937& g, kv_t* v) {
+             const unsigned k = g() % 3;
+             if (k == 0) v->setsn_si(static_cast<int>(g() % 4));
+             else if (k == 1) v->setst(g() % 2 ? "p" : "q");
+             else v->setna();
+         }},
+        {"two keys", "rdel 0 cdel 0 ? rdel 0 cdel 1 - ? ",
+         [](std::mt19937& g, kv_t* v) { v->setsn_si(static_cast<int>(g() % 3)); }},
+    };
+    const int n = 700;
+    mxtest::TempDir dir;
+    for (const auto& c : cases) {
+        for (int file = 0; file < 2; ++file) {
+            for (std::int64_t budget : {std::int64_t{-1}, std::int64_t{0}}) {
+                SCOPED_TRACE(std::string(c.name) + (file ? " file" : " memory") + (budget ? "" : " exchanges"));
+                memstore ma, mb;
+                chfvkv::cffvf fa(dir.file("a.f").c_str(), dir.file("a.v").c_str());
+                chfvkv::cffvf fb(dir.file("b.f").c_str(), dir.file("b.v").c_str());
+                ASSERT_EQ(fa.open(nullptr), 0);
+                ASSERT_EQ(fb.open(nullptr), 0);
+                crcs::cbase ta(file ? static_cast<chfv::cbase*>(&fa) : &ma.fv);
+                crcs::cbase tb(file ? static_cast<chfv::cbase*>(&fb) : &mb.fv);
+                std::mt19937 g(17);
+                for (int r = 0; r < n; ++r) {
+                    kv_t k, k2, label(r);
+                    c.key(g, &k);
+                    k2.setsn_si(static_cast<int>(g() % 4));
+                    for (crcs::cbase* t : {&ta, &tb}) {
+                        ASSERT_EQ(t->setcell(r, 0, &k), 0);
+                        ASSERT_EQ(t->setcell(r, 1, &k2), 0);
+                        ASSERT_EQ(t->setcell(r, 2, &label), 0);
+                    }
+                }
+                crcs::keyprog prog;
+                prog.compile(c.program);
+                crcs::csort sa(&ta, 0, 0, 0, n, 1, 1, 3, 0, 0), sb(&tb, 0, 0, 0, n, 1, 1, 3, 0, 0);
+                ASSERT_EQ(sa.runwith(crcs::keyprog::compare, &prog), 0);
+                const std::int64_t was = crcs::setsortbudget(budget);
+                ASSERT_EQ(crcs::keyedsort(sb, prog), 0);
+                crcs::setsortbudget(was);
+                for (int r = 0; r < n; ++r)
+                    for (int col = 0; col < 3; ++col) {
+                        kv_t a, b;
+                        ta.getcell(&a, r, col);
+                        tb.getcell(&b, r, col);
+                        ASSERT_EQ(a.kind, b.kind) << r << "," << col;
+                        ASSERT_EQ(chfvkv::kvcmp(&a, &b), 0) << r << "," << col;
+                    }
+                fa.close(nullptr);
+                fb.close(nullptr);
+                std::remove(dir.file("a.f").c_str());
+                std::remove(dir.file("a.v").c_str());
+                std::remove(dir.file("b.f").c_str());
+                std::remove(dir.file("b.v").c_str());
+            }
+        }
     }
 }
 
