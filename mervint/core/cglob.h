@@ -29,6 +29,7 @@
 #include "mfc/base/cstring.h"
 #include "recol/master.h"
 #include "recol/schema.h"
+#include "settings/deploy.h"
 #include "streams/cas.h"
 #include "textutil/logsink.h"
 #include "win32/types.h"
@@ -172,6 +173,112 @@ public:
     // "CRYPTOGRAPHIC INFORMATION[%s]: %s" with the file's MD5 into the debug
     // log, or "COULD NOT ACCESS [%s] TO COMPUTE CRYPTOGRAPHIC INFORMATION".
     static void logmd5(const char* path) noexcept;
+
+    // ---- date expressions (core/checks/cglob_dates.cpp) ----
+    static constexpr int kerror = 2000;     // error texts of the checks
+    static constexpr int kmaxops = 2000;    // operators of one date text
+    static constexpr int kmaxdate = 19999;  // characters of one trimmed date text
+    // Checks the form of a date text (mode 0: a "Query on" date, where a
+    // number 0-99 is an offset from a reference date; 1: output dates,
+    // every number a valid period; other modes take numbers unchecked).
+    // 0, or -1 with the error logged ("checkdate(): Error: %s, rc= %d") and
+    // shown in an OK box unless quiet. A null text counts as empty.
+    int checkdate(const char* text, int mode, int quiet) noexcept;
+    // 1 when n stands for a year 1946-2139, a year-month 194601-214011 or
+    // a valid yyyymmdd date; else 0 (also for n <= 0).
+    static int isvalidperiod(long long n) noexcept;
+    // The last day of n's month as yyyymmdd (a year-month counts from its
+    // first day); -1 for a plain year or a number that is no valid period.
+    static int monthend(long long n) noexcept;
+    // The inner steps: 0, or -1 with the error text in err (kerror bytes).
+    static int checkdateops(char* err, const char* const* ops, int count, int mode) noexcept;
+    static int checkrangeops(char* err, const char* const* ops, int count) noexcept;
+    static int checkdaterange(char* err, const char* from, const char* to, const char* whole) noexcept;
+    // tokens: kind letter and text each; index: the number's token.
+    static int checkrefdate(char* err, int index, const char* const* tokens, int count) noexcept;
+
+    // ---- command hand-over and file checks (core/checks/) ----
+    // Plan flag set: the command goes to the batch planner (found once,
+    // kept in plannerfound/planner); 0, or -1 (logged) when there is no
+    // planner to take it. Otherwise appended to the query queue ("noqtask"
+    // marker deleted, aggmark set) and the queue sent: the send's result,
+    // or the append's failure with marker and mark untouched. Null: 0.
+    int sendcmd(const char* cmd, int plan) noexcept;
+    // aggmark = 'Y' when cmd holds "QueryOnFinanceAggregate" or
+    // "QueryOnInterimAggregate" anywhere, else 'N'.
+    void setaggflag(const char* cmd) noexcept;
+    // Posts a prepared query file to the server: 0 (also for an empty
+    // path) or -1.
+    int runcmdsync(const char* path) noexcept;
+    // Groups "word~file|word~file..." (at most 20 items) by folder word:
+    // dozivuv "a,b" masters "c" ... in a fixed order, empty groups leaving
+    // their blank; out cut to size. A null list leaves out alone. Answers out.
+    static char* groupmd5list(char* out, int size, const char* list, const char* pairsep,
+                              const char* itemsep) noexcept;
+    // A checksum-list line ("-type {/masters} -file {x} -csum {...}"): the
+    // entry (may be null) filled, then checkmd5. -1 for an empty line.
+    struct cmd5entry {
+        char word[kfolder];
+        char file[kfolder];
+        char csum[ktext];
+        long size;
+        int mtime;
+    };
+    int checkfile(const char* line, cmd5entry* entry) noexcept;
+    // 1 when the file of that folder word has the lower-case MD5 csum, 0
+    // when it differs or is missing (also for an unknown word or an empty
+    // folder); -1 for an empty argument or a file name that is not a plain
+    // name.
+    int checkmd5(const char* word, const char* file, const char* csum) noexcept;
+    // Writes member key of the verified keyed data file kdf to out. 0; -1
+    // for an empty argument, a missing member (message) or a container
+    // without a valid checksum (message; the verification's code).
+    int extractfromkdf(const char* out, const char* kdf, const char* key) noexcept;
+    // Other names used by the server link and older callers.
+    int md5same(const char* word, const char* file, const char* csum) noexcept {
+        return checkmd5(word, file, csum);
+    }
+    char* mapmd5entry(char* out, int size, const char* list) noexcept {
+        return groupmd5list(out, size, list, "~", "|");
+    }
+
+    // ---- masters, currencies, expression checks (core/checks/) ----
+    static constexpr int kcurrencies = 20;
+    static constexpr int kvocabtypes = 20;
+    // The vocabulary master "mervint.ini" of the masters folder (fetched
+    // when missing; a present one is used as it is) laid out in vocabarea
+    // and loaded (vocabloaded 1); counts that do not fit the area leave it
+    // unloaded. Whatever happened: loadvocabini's result. At once 0 when
+    // loaded.
+    int loadvocabmaster() noexcept;
+    // vocabini = masters/vocab.ini, downloaded when missing. 0, or -1 with
+    // "Failed to download vocab file. Try opening the case again.".
+    int loadvocabini() noexcept;
+    // The unit master, fetched when its checksum differs (that code when it
+    // fails) and loaded: 0 or -1. 0 at once when loaded.
+    int loadunitmast() noexcept;
+    // The first 20 currencies of mcurrlist by its index "currlisk2" into
+    // currencies (texts cut to 39); -1 when the master, index or a column
+    // is missing.
+    int loadcurrencies() noexcept;
+    // The name of the currency id (compared ignoring case) into out: 0, or
+    // -1 (out untouched) for none or an empty id.
+    int getcurrencyid(char* out, int size, const char* id) noexcept;
+    // Compiles text with the token check; 1 compiled, 0 not (also for an
+    // empty text). The vocabulary errors the check reported go into err
+    // (one a line; untouched when there are none) and are cleared.
+    int compileexpr(const char* text, cev::vocabcheckfn check, char* err, int size) noexcept;
+    // "Database Timestamp: 13 Dec 2026,(10:20:30)" into out when the given
+    // "yyyymmdd_hhmmss" is later than dbtimestamp; otherwise out unchanged.
+    char* getdbtimestamp(char* out, int size, const char* stamp) noexcept;
+    // Other names used by older callers.
+    int getvocabfile() noexcept { return loadvocabini(); }
+    int loadschema() noexcept { return loadvocabmaster(); }
+    ccurrency currencies[kcurrencies] = {};
+    // The installation's server addresses (settings/deploy.h), read by
+    // the start-up from the machine settings file.
+    settings::cdeploy deploy;
+    int readdeploy(const char* path) noexcept { return settings::readdeploy(deploy, path); }
 
     // ---- service objects of other subsystems ----
     ctimers* timers() const noexcept { return timers_; }

@@ -249,12 +249,26 @@ public:
     const char* typeword() const noexcept override { return "enuml"; }
 };
 
-// A connection-profile text.
+// A connection-profile text. No profile text holds a password: an
+// "-upass{...}" option is taken out of every text set here and handed to
+// the password keeper under "upass/" and the item's key in upper case
+// ("upass/PROFILE1"); the text is kept without it. Without a keeper the
+// password is dropped (and a line logged), never kept in the clear.
 class cwinics : public cwinica {
 public:
     using cwinica::cwinica;
     const char* typeword() const noexcept override { return "connections"; }
+    int fromtext(const char* text, const char** end = nullptr) noexcept override;
 };
+
+// The keeper of profile passwords (the client installs the secret store's
+// writer): stores value under name (an empty value removes it). 0 or -1.
+using winipassfn = int (*)(const char* name, const char* value);
+void winisetpasskeeper(winipassfn keeper) noexcept;
+// Takes the first "-upass{...}" option (and one blank beside it) out of
+// text into pass (cut to psize; "" when there is none). 1 when there was
+// one, else 0.
+int winicutpass(char* text, char* pass, int psize) noexcept;
 
 // A text chosen in a picker dialog named by the item ("qvstyledlg",
 // "entitydlg", "qnamedlg"); the window side finds the picker by that name

@@ -29,6 +29,45 @@ void pending(const char* operation) noexcept {
 
 }  // namespace svc
 
+// The operations a neighbour has not implemented yet fail.
+cbtpldlg* svcplanner::findplanner() {
+    svc::pending("findplanner");
+    return nullptr;
+}
+int svcplanner::addcmds(cbtpldlg*, const char*) {
+    svc::pending("addcmds");
+    return -1;
+}
+int svcquery::queueput(const char*) {
+    svc::pending("queueput");
+    return -1;
+}
+int svcquery::queuesend() {
+    svc::pending("queuesend");
+    return -1;
+}
+int svcserver::sendquery(const char*, const char*, char*, int) {
+    svc::pending("sendquery");
+    return -1;
+}
+int svcserver::downloadfile(const char*, const char*, const char*) {
+    svc::pending("downloadfile");
+    return -1;
+}
+int svcserver::getmd5infile(const char*, const char*) {
+    svc::pending("getmd5infile");
+    return -1;
+}
+int svcserver::dfileusingmd5(const char*) {
+    svc::pending("dfileusingmd5");
+    return -1;
+}
+int svcserver::getworker(const char*) {
+    svc::pending("getworker");
+    return -1;
+}
+cev::cdbi* svcviewer::hostdbi() { return nullptr; }
+
 namespace {
 
 class nullserver final : public svcserver {

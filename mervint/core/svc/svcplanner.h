@@ -2,9 +2,17 @@
 // svcplanner (batch planner service): what the core uses of the planner and the command history. The core
 // declares an operation here when it comes to use one; the subsystem
 // installs its implementation from a static object. See svc.h.
+class cbtpldlg;
+
 class svcplanner {
 public:
     virtual ~svcplanner() = default;
+    // The planner component of the batch-plan view (a document opened when
+    // there is none), or null when it cannot be reached.
+    virtual cbtpldlg* findplanner();
+    // Hands a command to the planner, which appends its lines when it is a
+    // query command. 0 or -1.
+    virtual int addcmds(cbtpldlg* planner, const char* cmd);
 };
 
 namespace svc {

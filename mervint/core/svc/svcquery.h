@@ -5,6 +5,12 @@
 class svcquery {
 public:
     virtual ~svcquery() = default;
+    // Appends the command to the query queue file "qqueue.que": 0 or the
+    // queue's failure code (the queue reports it).
+    virtual int queueput(const char* cmd);
+    // Posts the queue to the server (retrying as the queue says; the file
+    // goes when a send succeeds): 0 or -1.
+    virtual int queuesend();
 };
 
 namespace svc {

@@ -17,6 +17,21 @@ public:
     virtual int editconnection(CWnd* owner, const char* profile, char* buf, int size) = 0;
     // The session record's login id; "" before login.
     virtual const char* loginid() = 0;
+    // Posts the query file (folder, file name) to the server as a query,
+    // not a report; the reply into reply (cut to size). 0 or -1.
+    virtual int sendquery(const char* folder, const char* file, char* reply, int size);
+    // Downloads the file of the folder word ("masters") from the server
+    // into the local folder dir. 0 or -1.
+    virtual int downloadfile(const char* word, const char* file, const char* dir);
+    // The server's checksum line of a master spec ("masters~mervint.ini")
+    // into the file path. 0 or -1.
+    virtual int getmd5infile(const char* spec, const char* path);
+    // Fetches the master spec into its local folder when the local
+    // checksum differs. 0 or the transfer's failure code.
+    virtual int dfileusingmd5(const char* spec);
+    // Asks the server for a worker again (work word "lg": a new login
+    // through the access point now in use). 1 when one was given.
+    virtual int getworker(const char* work);
 };
 
 namespace svc {

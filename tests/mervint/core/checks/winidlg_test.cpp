@@ -1,0 +1,231 @@
+// The settings dialog on the client's real registry.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/cglob.h"
+#include "core/cstartupdlg.h"
+#include "core/cwinidlg.h"
+#include "textutil/dlog.h"
+#include "textutil/strings.h"
+#include "dlgtest.h"
+#include "settings/cwini.h"
+#include "settings/defaults.h"
+#include "tempdir.h"
+
+namespace {
+
+using mx::modal_kind;
+using namespace dlgtest;
+
+constexpr char kstart[] = "On_Merovanix_Start_Up";
+
+std::string itemtext(const char* section, const char* key) {
+    char buf[2000];
+    winifind(section, key)->totext(buf);
+    return buf;
+}
+
+// The dialog as the test sees it inside its modal run.
+struct view {
+    cwinidlg& d;
+    HWND w;
+    CListBox* list() const { return static_cast<CListBox*>(d.GetDlgItem(cwinidlg::ksections)); }
+    std::vector<std::string> sections() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < list()->GetCount(); ++i) {
+            CString t;
+            list()->GetText(i, t);
+            out.emplace_back(t.GetString());
+        }
+        return out;
+    }
+    void select(int i) const {
+        list()->SetCurSel(i);
+        ::SendMessageA(w, WM_COMMAND, MAKEWPARAM(cwinidlg::ksections, LBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(list()->m_hWnd));
+    }
+    ROWCOL row(const char* key) const {
+        for (ROWCOL r = 1; r <= d.grid().GetRowCount(); ++r)
+            if (d.grid().GetValueRowCol(r, 0) == key) return r;
+        return 0;
+    }
+    void type(const char* key, const char* text) const {
+        const BOOL was = d.grid().LockReadOnly(FALSE);
+        d.grid().SetValueRange(CGXRange(row(key), 1), text);
+        d.grid().LockReadOnly(was);
+    }
+};
+
+struct Settings : ::testing::Test {
+    sets res;
+    void SetUp() override { winidefaults(nullptr); }
+    void TearDown() override { winidefaults(nullptr); }
+};
+
+TEST_F(Settings, SectionsRowsAndTheSeparator) {
+    cwinidlg d;
+    std::vector<std::string> sections;
+    std::string h0, h1, firstrow;
+    ROWCOL rows = 0, seprows = 1;
+    bool reset = true;
+    int w0 = 0, w1 = 0;
+    mxtest::responder r({{modal_kind::dialog, "Settings", "", mxtest::run([&](HWND w) {
+                              view v{d, w};
+                              sections = v.sections();
+                              h0 = d.grid().GetValueRowCol(0, 0).GetString();
+                              h1 = d.grid().GetValueRowCol(0, 1).GetString();
+                              rows = d.grid().GetRowCount();
+                              firstrow = d.grid().GetValueRowCol(1, 0).GetString();
+                              w0 = d.grid().GetColWidth(0);
+                              w1 = d.grid().GetColWidth(1);
+                              reset = enabled(w, cwinidlg::kresetrow);
+                              v.select(1);  // a separator: no rows, no validation needed
+                              seprows = d.grid().GetRowCount();
+                              EXPECT_STREQ(d.section(), kwiniseparator);
+                              v.select(2);
+                              EXPECT_STREQ(d.section(), "Report_Viewer");
+                              EXPECT_NE(v.row("Maximize_Window"), 0u);
+                              mxtest::click(w, IDCANCEL);
+                          }),
+                          cwinidlg::IDD}});
+    EXPECT_EQ(d.DoModal(), IDCANCEL);
+    EXPECT_EQ(sections, (std::vector<std::string>{kstart, kwiniseparator, "Report_Viewer", kwiniseparator,
+                                                  "Output_sheet", "Chart_Viewer", "TXT_Output"}));
+    EXPECT_EQ(h0, "Setting Names");
+    EXPECT_EQ(h1, "Click Below to Change Settings");
+    EXPECT_EQ(rows, 14u) << "the visible items of the first section";
+    EXPECT_EQ(firstrow, "DisableAllNotifications");
+    EXPECT_EQ(w0, 180);
+    EXPECT_EQ(w1, 250);
+    EXPECT_FALSE(reset);
+    EXPECT_EQ(seprows, 0u);
+}
+
+TEST_F(Settings, ABadPathKeepsTheSection) {
+    cwinidlg d;
+    int selected = -1;
+    mxtest::responder r({{modal_kind::dialog, "", "", mxtest::run([&](HWND w) {
+                              view v{d, w};
+                              v.type("Text_Dir", "/nonexistent/folder/of/texts");
+                              v.select(4);
+                              selected = v.list()->GetCurSel();
+                              EXPECT_STREQ(d.section(), kstart);
+                              mxtest::click(w, IDCANCEL);
+                          }),
+                          cwinidlg::IDD},
+                         {modal_kind::message_box, "", "", mxtest::answer(IDOK)}});
+    EXPECT_EQ(d.DoModal(), IDCANCEL);
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(itemtext(kstart, "Text_Dir"), ".");
+}
+
+TEST_F(Settings, AssignedAtTheSwitchKeptByCancelResetsAndSave) {
+    cwinidlg d;
+    mxtest::responder r({{modal_kind::dialog, "", "", mxtest::run([&](HWND w) {
+                              view v{d, w};
+                              v.type("MinNavigatorWidth(%)", "22");
+                              v.select(2);
+                              v.select(0);
+                              EXPECT_EQ(d.grid().GetValueRowCol(v.row("MinNavigatorWidth(%)"), 1), "22");
+                              v.type("PopupAlertsFrequencySecs", "99");
+                              mxtest::click(w, IDCANCEL);
+                          }),
+                          cwinidlg::IDD}});
+    EXPECT_EQ(d.DoModal(), IDCANCEL);
+    EXPECT_EQ(itemtext(kstart, "MinNavigatorWidth(%)"), "22") << "assigned at the switch";
+    EXPECT_EQ(itemtext(kstart, "PopupAlertsFrequencySecs"), "30") << "Cancel assigns nothing";
+
+    cwinidlg again;
+    mxtest::responder r2({{modal_kind::dialog, "", "", mxtest::run([&](HWND w) {
+                               view v{again, w};
+                               EXPECT_EQ(again.grid().GetValueRowCol(v.row("MinNavigatorWidth(%)"), 1), "22");
+                               mxtest::click(w, cwinidlg::kresetsection);
+                               EXPECT_EQ(again.grid().GetValueRowCol(v.row("MinNavigatorWidth(%)"), 1), "15");
+                               v.type("PopupAlertsFrequencySecs", "45");
+                               mxtest::click(w, IDOK);
+                           }),
+                           cwinidlg::IDD}});
+    EXPECT_EQ(again.DoModal(), IDOK);
+    EXPECT_EQ(itemtext(kstart, "MinNavigatorWidth(%)"), "15");
+    EXPECT_EQ(itemtext(kstart, "PopupAlertsFrequencySecs"), "45");
+}
+
+TEST_F(Settings, ResetRowWaitsForAKeyInTheGrid) {
+    winisettext(kstart, "PopupAlertsFrequencySecs", "77");
+    cwinidlg d;
+    mxtest::responder r({{modal_kind::dialog, "", "", mxtest::run([&](HWND w) {
+                              view v{d, w};
+                              const ROWCOL row = v.row("PopupAlertsFrequencySecs");
+                              d.grid().SetCurrentCell(row, 1);
+                              EXPECT_FALSE(enabled(w, cwinidlg::kresetrow));
+                              mxtest::press_key(d.grid().m_hWnd, VK_DOWN);
+                              mxtest::press_key(d.grid().m_hWnd, VK_UP);
+                              EXPECT_TRUE(enabled(w, cwinidlg::kresetrow));
+                              EXPECT_EQ(text_of(w, cwinidlg::kresetrow), "Reset 'PopupAlertsFrequencySecs' Value");
+                              mxtest::click(w, cwinidlg::kresetrow);
+                              EXPECT_EQ(d.grid().GetValueRowCol(row, 1), "30");
+                              mxtest::click(w, IDOK);
+                          }),
+                          cwinidlg::IDD}});
+    EXPECT_EQ(d.DoModal(), IDOK);
+    EXPECT_EQ(itemtext(kstart, "PopupAlertsFrequencySecs"), "30");
+}
+
+TEST_F(Settings, ClickedCheckBoxesExcludeEachOther) {
+    winisettext(kstart, "ShowPopupAlerts", "1");
+    winisettext(kstart, "DisableAllNotifications", "0");
+    cwinidlg d;
+    std::string shown, disabled;
+    mxtest::responder r({{modal_kind::dialog, "", "", mxtest::run([&](HWND w) {
+                              view v{d, w};
+                              RECT rc;
+                              ASSERT_TRUE(d.grid().GetCellRect(v.row("DisableAllNotifications"), 1, &rc));
+                              mxtest::click_at(d.grid().m_hWnd, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+                              mxtest::pump();
+                              disabled = d.grid().GetValueRowCol(v.row("DisableAllNotifications"), 1).GetString();
+                              shown = d.grid().GetValueRowCol(v.row("ShowPopupAlerts"), 1).GetString();
+                              mxtest::click(w, IDOK);
+                          }),
+                          cwinidlg::IDD}});
+    EXPECT_EQ(d.DoModal(), IDOK);
+    EXPECT_EQ(disabled, "1");
+    EXPECT_EQ(shown, "0") << "the one just checked unchecks the other";
+    EXPECT_EQ(itemtext(kstart, "ShowPopupAlerts"), "0");
+    EXPECT_EQ(itemtext(kstart, "DisableAllNotifications"), "1");
+}
+
+TEST_F(Settings, LocalSettingsWritesTheMachineFileAndTheGridLogsItsKeys) {
+    mxtest::TempDir dir;
+    char oldwork[cglob::kfolder];
+    strncpyz(oldwork, glob.workdir);
+    strncpyz(glob.workdir, dir.path().c_str());
+    const std::string log = dir.file("trace.log");
+    tu::dlog_reset();
+    dlogctl(("+w" + log + "|t(l_oN)").c_str());
+    cwinidlg d;
+    mxtest::responder r({{modal_kind::dialog, "Settings", "", mxtest::run([&](HWND w) {
+                              view v{d, w};
+                              HELPINFO help{};
+                              EXPECT_EQ(::SendMessageA(w, WM_HELP, 0, reinterpret_cast<LPARAM>(&help)), TRUE)
+                                  << "F1 is answered as handled; nothing shows";
+                              d.grid().SetCurrentCell(v.row("Exchange"), 1);
+                              mxtest::press_key(d.grid().m_hWnd, VK_RIGHT);
+                              mxtest::click(w, cwinidlg::klocal);
+                              mxtest::click(w, IDCANCEL);
+                          }),
+                          cwinidlg::IDD},
+                         {modal_kind::dialog, "Merovanix Startup Settings", "",
+                          mxtest::run([&](HWND w) { mxtest::click(w, IDCANCEL); }), cstartupdlg::IDD}});
+    EXPECT_EQ(d.DoModal(), IDCANCEL);
+    tu::dlog_reset();
+    strncpyz(glob.workdir, oldwork);
+    const std::string ini = mxtest::TempDir::read(dir.file("local_settings.ini"));
+    EXPECT_NE(ini.find("[Connections]"), std::string::npos) << "written although the dialog was cancelled";
+    const std::string text = mxtest::TempDir::read(log);
+    EXPECT_NE(text.find("GRID MESSAGE:100"), std::string::npos) << text;
+    EXPECT_NE(text.find("keyname[Exchange]"), std::string::npos) << text;
+}
+
+}  // namespace
