@@ -17,7 +17,6 @@
 namespace {
 
 constexpr char kBlanks[] = " \t";
-constexpr char kTrimSet[] = "\r\n\t ";
 
 // Redrawing is a flag of the window, not a counter: holds of one window
 // nest here, and only the outermost switches the flag off and back on.
@@ -54,6 +53,21 @@ int segment(const char* code, int len, int off, int width) {
         v = v * 10 + (code[i] - '0');
     }
     return v;
+}
+
+// The text trimmed of CR, LF, tab and blank at both ends, then cut to
+// 1999 characters: in place when the text ends there, else copied into cut.
+const char* trimmed(const char* text, char (&cut)[ctreectrl::ktextsize]) {
+    auto trim = [](char c) { return c == '\r' || c == '\n' || c == '\t' || c == ' '; };
+    const char* b = text;
+    while (trim(*b)) ++b;
+    std::size_t n = std::strlen(b);
+    while (n > 0 && trim(b[n - 1])) --n;
+    if (n > static_cast<std::size_t>(ctreectrl::ktextsize - 1)) n = ctreectrl::ktextsize - 1;
+    if (!b[n]) return b;
+    std::memcpy(cut, b, n);
+    cut[n] = 0;
+    return cut;
 }
 
 bool prefixicase(const char* text, const char* prefix) {
@@ -260,6 +274,31 @@ HTREEITEM ctlmngr::findcode(const char* code, ctreectrl* tree) {
 
 // ---- filling ---------------------------------------------------------------------------
 
+namespace {
+
+// The depth of a code padded with zeros to len characters (countlevels)
+// and the value of its deepest segment (getlevel), in one pass over the
+// code itself: segments are read while they are not 0.
+int codelevel(const char* code, int len, const int* widths, int* value) {
+    int have = code ? static_cast<int>(strnlen(code, static_cast<std::size_t>(len))) : 0;
+    int off = 0, n = 0;
+    *value = -1;
+    for (int i = 0; i < ctlmngr::klevels && widths[i] > 0; off += widths[i], ++i) {
+        int v = 0;
+        for (int k = off; k < off + widths[i] && k < len; ++k) {
+            char c = k < have ? code[k] : '0';
+            if (!tu::isdigit(static_cast<unsigned char>(c))) break;
+            v = v * 10 + (c - '0');
+        }
+        if (v == 0) break;
+        *value = v;
+        ++n;
+    }
+    return n - 1;
+}
+
+}  // namespace
+
 int ctlmngr::filltree(ctreectrl* tree, int expandlevels) {
     if (!tree || !tree->m_hWnd || !loaded_ || total_ <= 0) return -1;
     CWaitCursor wait;
@@ -268,45 +307,42 @@ int ctlmngr::filltree(ctreectrl* tree, int expandlevels) {
     int skipped = 0;
     {
         redrawhold hold(tree);
-        char padded[kcodesize];
+        char cut[ctreectrl::ktextsize];
+        const int len = total_ < kcodesize - 1 ? total_ : kcodesize - 1;
+        const bool extra = extracol_ >= 0 && extra_ && extra_->isloaded();
         std::string text;
         bool first = tree->GetCount() == 0;
         int image = tree->GetImageList(TVSIL_NORMAL) ? 0 : -1;
         for (int rc = master_->first(ndx_); rc == 0; rc = master_->next(ndx_)) {
             const char* code = master_->getstr(codecol_);
             const char* desc = master_->getstr(desccol_);
-            text.assign(desc ? desc : "");
-            if (extracol_ >= 0 && extra_ && extra_->isloaded()) {
-                const char* extra = extra_->getstr(extracol_);
+            if (!desc) desc = "";
+            if (extra) {
+                const char* more = extra_->getstr(extracol_);
+                text.assign(desc);
                 text += " {";
-                text += extra ? extra : "";
+                text += more ? more : "";
                 text += "}";
+                desc = text.c_str();
             }
-            padcode(padded, sizeof padded, code);
-            int d = countlevels(padded, widths_);
+            int v = -1;
+            int d = codelevel(code, len, widths_, &v);
             // A code whose first segment is 0 has no level: it has no
             // place in the tree (and the table of last items no entry).
             if (d < 0 || d >= klevels) {
                 ++skipped;
                 continue;
             }
-            int v = getlevel(padded);
             HTREEITEM parent = d > 0 ? last[d - 1] : nullptr;
             HTREEITEM item = nullptr;
             if (first) {
                 // The first item sets the tree's style and tells whether it
-                // shows images; the rest go in directly, trimmed the same.
-                item = tree->insertitem(-1, parent, v, text.c_str(), 0, 0);
+                // shows images; the rest go in directly.
+                item = tree->insertitem(-1, parent, v, desc, 0, 0);
                 image = tree->GetImageList(TVSIL_NORMAL) ? 0 : -1;
                 first = false;
             } else {
-                std::size_t b = text.find_first_not_of(kTrimSet);
-                std::size_t e = text.find_last_not_of(kTrimSet);
-                if (b == std::string::npos) b = e = 0, text.clear();
-                else text.resize(e + 1);
-                if (text.size() - b >= ctreectrl::ktextsize) text.resize(b + ctreectrl::ktextsize - 1);
-                item = tree->InsertItem(TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE, text.c_str() + b,
-                                        image, image, 0, 0, v, parent ? parent : TVI_ROOT, TVI_LAST);
+                item = tree->appenditem(parent, v, trimmed(desc, cut), image);
             }
             if (item) last[d] = item;
         }

@@ -1,5 +1,6 @@
 #include "frame/ctreectrl.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,11 +14,22 @@ namespace {
 constexpr char kTrimSet[] = "\r\n\t ";
 constexpr int kSbLeft = 6;  // WM_HSCROLL's request for the leftmost position
 
+// One of kTrimSet (never the terminator).
+inline bool istrim(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
 // Equal ignoring ASCII case.
 bool sameicase(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b)
         if (tu::tolower(static_cast<unsigned char>(*a)) != tu::tolower(static_cast<unsigned char>(*b))) return false;
     return *a == *b;
+}
+
+// The first n characters equal ignoring ASCII case.
+bool sameicasen(const char* a, const char* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (tu::tolower(static_cast<unsigned char>(a[i])) != tu::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -72,9 +84,16 @@ int ctreectrl::setqualifier(cqualifier* qualifier, void* user) noexcept {
 
 // ---- insertion ---------------------------------------------------------------------
 
-HTREEITEM ctreectrl::insertitem(int position, HTREEITEM parent, data_t data, const char* text, int image,
-                                int selimage) {
-    if (!m_hWnd) return nullptr;
+// The text from b trimmed of CR, LF, tab and blank, at most 1999
+// characters (cut first, then trimmed at the right); its length.
+std::size_t ctreectrl::trimspan(const char*& b) {
+    while (istrim(*b)) ++b;
+    std::size_t n = strnlen(b, ktextsize - 1);
+    while (n > 0 && istrim(b[n - 1])) --n;
+    return n;
+}
+
+void ctreectrl::beforeinsert(int& image, int& selimage) {
     // Known top-level children mean a tree with items (the index is dropped
     // whenever items change elsewhere); otherwise ask the window.
     auto top = index_.find(nullptr);
@@ -82,16 +101,38 @@ HTREEITEM ctreectrl::insertitem(int position, HTREEITEM parent, data_t data, con
     if (empty)
         ModifyStyle(TVS_EDITLABELS | TVS_DISABLEDRAGDROP | TVS_NOHSCROLL,
                     TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS);
-    // Trimmed of CR, LF, tab and blank; at most 1999 characters.
-    char trimmed[ktextsize];
-    const char* b = text ? text : "";
-    while (*b && std::strchr(kTrimSet, *b)) ++b;
-    std::size_t n = strnlen(b, ktextsize - 1);
-    while (n > 0 && std::strchr(kTrimSet, b[n - 1])) --n;
-    std::memcpy(trimmed, b, n);
-    trimmed[n] = 0;
     if (hasimages_ < 0) hasimages_ = GetImageList(TVSIL_NORMAL) ? 1 : 0;
     if (!hasimages_) image = selimage = -1;
+}
+
+HTREEITEM ctreectrl::rawinsert(HTREEITEM under, HTREEITEM after, data_t data, const char* trimmed, int image,
+                               int selimage) {
+    TVINSERTSTRUCTA ins{};
+    ins.hParent = under;
+    ins.hInsertAfter = after;
+    ins.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    ins.item.pszText = const_cast<LPSTR>(trimmed);
+    ins.item.iImage = image;
+    ins.item.iSelectedImage = selimage;
+    ins.item.lParam = static_cast<LPARAM>(data);
+    return reinterpret_cast<HTREEITEM>(DefWindowProc(TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&ins)));
+}
+
+HTREEITEM ctreectrl::appenditem(HTREEITEM parent, data_t data, const char* trimmed, int image) {
+    if (!m_hWnd) return nullptr;
+    dropindex();
+    return rawinsert(parent ? parent : TVI_ROOT, TVI_LAST, data, trimmed ? trimmed : "", image, image);
+}
+
+HTREEITEM ctreectrl::insertitem(int position, HTREEITEM parent, data_t data, const char* text, int image,
+                                int selimage) {
+    if (!m_hWnd) return nullptr;
+    beforeinsert(image, selimage);
+    char trimmed[ktextsize];
+    const char* b = text ? text : "";
+    std::size_t n = trimspan(b);
+    std::memcpy(trimmed, b, n);
+    trimmed[n] = 0;
     HTREEITEM under = parent ? parent : TVI_ROOT;
     HTREEITEM after = TVI_LAST;
     if (position == 0) {
@@ -105,17 +146,74 @@ HTREEITEM ctreectrl::insertitem(int position, HTREEITEM parent, data_t data, con
         }
         if (c) after = c;
     }
-    own_ = 1;
-    HTREEITEM item = InsertItem(TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE, trimmed, image, selimage,
-                                0, 0, static_cast<LPARAM>(data), under, after);
-    own_ = 0;
+    HTREEITEM item = rawinsert(under, after, data, trimmed, image, selimage);
     auto known = index_.find(parent);
     if (item && known != index_.end()) {
         // Appended: it is first of its text only when none came before.
-        if (after == TVI_LAST) known->second.emplace(foldkey(trimmed), item);
-        else index_.erase(known);
+        if (after == TVI_LAST) known->second.add(foldkey(trimmed), item);
+        else dropentry(known);
     }
     return item;
+}
+
+std::uint64_t ctreectrl::childmap::hashof(std::string_view key) noexcept {
+    std::uint64_t h = kseed;
+    for (char c : key) h = hashstep(h, static_cast<unsigned char>(c));
+    return h;
+}
+
+bool ctreectrl::childmap::same(const slot& s, std::uint32_t tag, std::string_view key) const noexcept {
+    if (s.tag != tag) return false;
+    const auto* at = reinterpret_cast<const unsigned char*>(text_.data()) + s.off;
+    std::size_t len = at[0] | static_cast<std::size_t>(at[1]) << 8;
+    return len == key.size() && std::memcmp(at + 2, key.data(), len) == 0;
+}
+
+HTREEITEM ctreectrl::childmap::find(std::string_view key, std::uint64_t h) const noexcept {
+    if (slots_.empty()) return nullptr;
+    std::uint32_t tag = tagof(h);
+    for (std::size_t i = home(tag);; i = (i + 1) & (slots_.size() - 1)) {
+        const slot& s = slots_[i];
+        if (!s.item) return nullptr;
+        if (same(s, tag, key)) return s.item;
+    }
+}
+
+void ctreectrl::childmap::add(std::string_view key, std::uint64_t h, HTREEITEM item) {
+    if (!item || key.size() > 0xffff) return;
+    if ((used_ + 1) * 4 > slots_.size() * 3) grow();
+    std::uint32_t tag = tagof(h);
+    std::size_t i = home(tag);
+    for (; slots_[i].item; i = (i + 1) & (slots_.size() - 1))
+        if (same(slots_[i], tag, key)) return;
+    slots_[i] = {tag, static_cast<std::uint32_t>(text_.size()), item};
+    text_.push_back(static_cast<char>(key.size() & 0xff));
+    text_.push_back(static_cast<char>(key.size() >> 8));
+    text_.append(key);
+    ++used_;
+}
+
+void ctreectrl::childmap::reserve(std::size_t n) {
+    std::size_t want = 16;
+    while (want * 3 < n * 4) want *= 2;
+    if (want <= slots_.size()) return;
+    std::vector<slot> old;
+    old.swap(slots_);
+    slots_.assign(want, slot{});
+    for (const slot& s : old) {
+        if (!s.item) continue;
+        std::size_t i = home(s.tag);
+        while (slots_[i].item) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = s;
+    }
+}
+
+void ctreectrl::childmap::grow() { reserve(slots_.empty() ? 16 : slots_.size()); }
+
+void ctreectrl::childmap::clear() noexcept {
+    if (used_) std::fill(slots_.begin(), slots_.end(), slot{});
+    text_.clear();
+    used_ = 0;
 }
 
 std::string ctreectrl::foldkey(const char* trimmed) {
@@ -129,53 +227,88 @@ void ctreectrl::foldinto(std::string& key, const char* text) {
     key.clear();
     if (!text) return;
     const char* b = text;
-    while (*b && std::strchr(kTrimSet, *b)) ++b;
+    while (istrim(*b)) ++b;
     std::size_t n = std::strlen(b);
     if (n > static_cast<std::size_t>(ktextsize - 1)) n = ktextsize - 1;
-    while (n > 0 && std::strchr(kTrimSet, b[n - 1])) --n;
+    while (n > 0 && istrim(b[n - 1])) --n;
     key.resize(n);
     for (std::size_t i = 0; i < n; ++i) key[i] = static_cast<char>(tu::tolower(static_cast<unsigned char>(b[i])));
 }
 
 ctreectrl::childmap& ctreectrl::children(HTREEITEM parent) const {
+    // Path keys alternate between the top level and one parent.
+    if (!parent && topmap_) return *topmap_;
+    if (parent && lastmap_ && lastparent_ == parent) return *lastmap_;
     auto known = index_.find(parent);
-    if (known != index_.end()) return known->second;
+    if (known != index_.end()) {
+        remember(parent, &known->second);
+        return known->second;
+    }
     childmap& map = index_[parent];
-    map.reserve(64);
+    if (spare_.empty()) {
+        map.reserve(64);
+    } else {
+        map = std::move(spare_.back());
+        spare_.pop_back();
+    }
     char have[ktextsize];
     for (HTREEITEM c = parent ? GetChildItem(parent) : GetRootItem(); c; c = GetNextSiblingItem(c)) {
         if (getitemtext(have, c) != 0) continue;
         strtrimlr(have, have, kTrimSet);
-        map.emplace(foldkey(have), c);
+        map.add(foldkey(have), c);
     }
+    remember(parent, &map);
     return map;
 }
 
+void ctreectrl::remember(HTREEITEM parent, childmap* map) const {
+    if (parent) {
+        lastparent_ = parent;
+        lastmap_ = map;
+    } else {
+        topmap_ = map;
+    }
+}
+
+void ctreectrl::dropentry(std::unordered_map<HTREEITEM, childmap>::iterator at) {
+    if (lastmap_ == &at->second) lastmap_ = nullptr;
+    if (topmap_ == &at->second) topmap_ = nullptr;
+    index_.erase(at);
+}
+
+void ctreectrl::dropindex(bool keep) const {
+    if (!keep) spare_.clear();
+    if (index_.empty()) return;
+    // The maps keep their tables for the next parents looked up: a tree
+    // filled again after a clear does not grow them once more.
+    for (auto& [parent, map] : index_) {
+        if (!keep || spare_.size() >= kspares) break;
+        map.clear();
+        spare_.push_back(std::move(map));
+    }
+    index_.clear();
+    lastmap_ = topmap_ = nullptr;
+}
+
 LRESULT ctreectrl::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-    case TVM_INSERTITEM:
-        if (!own_) index_.clear();
-        break;
-    case TVM_DELETEITEM: index_.clear(); break;
-    case TVM_SETITEM: {
-        auto* item = reinterpret_cast<const TVITEMA*>(lp);
-        if (item && (item->mask & TVIF_TEXT)) index_.clear();
-        break;
-    }
-    case TVM_SETIMAGELIST: hasimages_ = -1; break;
-    case WM_DESTROY:
-        index_.clear();
-        hasimages_ = -1;
-        break;
-    default: break;
-    }
+    // Every message of the tree passes here: the few that touch the index
+    // or the image list take their own path, the rest go straight on.
+    bool settext = msg == TVM_SETITEM && lp && (reinterpret_cast<const TVITEMA*>(lp)->mask & TVIF_TEXT);
+    if (msg == TVM_INSERTITEM || msg == TVM_DELETEITEM || settext || msg == TVM_SETIMAGELIST || msg == WM_DESTROY)
+        return noteitems(msg, wp, lp);
+    return CTreeCtrl::WindowProc(msg, wp, lp);
+}
+
+LRESULT ctreectrl::noteitems(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == TVM_SETIMAGELIST || msg == WM_DESTROY) hasimages_ = -1;
+    if (msg != TVM_SETIMAGELIST) dropindex(msg != WM_DESTROY);
     return CTreeCtrl::WindowProc(msg, wp, lp);
 }
 
 BOOL ctreectrl::OnChildNotify(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
     // A label edit may rename an item behind insertitem's back.
     if (msg == WM_NOTIFY && lp && reinterpret_cast<NMHDR*>(lp)->code == static_cast<UINT>(TVN_ENDLABELEDIT))
-        index_.clear();
+        dropindex();
     return CTreeCtrl::OnChildNotify(msg, wp, lp, result);
 }
 
@@ -190,8 +323,8 @@ namespace {
 struct ldfields {
     static constexpr int kwords = 20;
     static constexpr int kspace = 2000;
-    const char* at[kwords] = {};
-    int len[kwords] = {};
+    const char* at[kwords];  // only the first stored are set
+    int len[kwords];
     int stored = 0;
     int count = 0;
     explicit ldfields(const char* text) {
@@ -215,15 +348,23 @@ struct ldfields {
             p = e + 1;
         }
     }
-    // Field i copied into buf, or null when it was not kept.
-    const char* word(int i, char* buf, int size) const {
-        if (i < 0 || i >= stored) return nullptr;
-        int n = len[i] < size - 1 ? len[i] : size - 1;
-        std::memcpy(buf, at[i], static_cast<std::size_t>(n));
-        buf[n] = 0;
-        return buf;
-    }
 };
+
+// The item data of a key: strtol's value, read by hand for the plain run
+// of at most nine digits every generated key has.
+data_t keydata(const char* p, int n) {
+    if (n > 0 && n <= 9) {
+        long v = 0;
+        int i = 0;
+        for (; i < n && tu::isdigit(static_cast<unsigned char>(p[i])); ++i) v = v * 10 + (p[i] - '0');
+        if (i == n) return static_cast<data_t>(v);
+    }
+    char text[ctreectrl::ktextsize];
+    int k = n < ctreectrl::ktextsize - 1 ? n : ctreectrl::ktextsize - 1;
+    std::memcpy(text, p, static_cast<std::size_t>(k));
+    text[k] = 0;
+    return static_cast<data_t>(std::strtol(text, nullptr, 10));
+}
 
 }  // namespace
 
@@ -231,10 +372,8 @@ HTREEITEM ctreectrl::additem(const char* key, int image, int selimage) {
     if (!key || !*key) return nullptr;
     ldfields f(key);
     if (f.count != 3 || f.stored != 3 || f.len[0] < 1) return nullptr;
-    char datatext[ktextsize];
-    f.word(1, datatext, sizeof datatext);
     ldfields levels(f.at[0][0], f.at[2], f.at[2] + f.len[2]);
-    return addlevels(static_cast<data_t>(std::strtol(datatext, nullptr, 10)), &levels, image, selimage);
+    return addlevels(keydata(f.at[1], f.len[1]), &levels, image, selimage);
 }
 
 HTREEITEM ctreectrl::addpath(data_t data, const char* path, int image, int selimage) {
@@ -244,16 +383,40 @@ HTREEITEM ctreectrl::addpath(data_t data, const char* path, int image, int selim
 }
 
 HTREEITEM ctreectrl::addlevels(data_t data, const void* fields, int image, int selimage) {
+    if (!m_hWnd) return nullptr;
     const ldfields& f = *static_cast<const ldfields*>(fields);
     HTREEITEM parent = nullptr;
     char level[ktextsize];
+    static constexpr char kerror[] = "Error String";
     for (int i = 0; i < f.stored; ++i) {
-        f.word(i, level, sizeof level);
-        if (sameicase(level, "Error String")) continue;
-        HTREEITEM found = findchild(parent, parent ? 1 : 0, level);
-        if (!found) found = insertitem(-1, parent, data, level, image, selimage);
-        if (!found) return nullptr;
-        parent = found;
+        // Read in place: the field cut to 1999 characters, then trimmed.
+        const char* b = f.at[i];
+        std::size_t n = static_cast<std::size_t>(f.len[i] < ktextsize - 1 ? f.len[i] : ktextsize - 1);
+        if (n == sizeof kerror - 1 && sameicasen(b, kerror, n)) continue;
+        while (n > 0 && istrim(*b)) ++b, --n;
+        while (n > 0 && istrim(b[n - 1])) --n;
+        // Folded once: the same text serves the lookup and, when the level
+        // is missing, its index entry.
+        probe_.resize(n);
+        std::uint64_t hash = childmap::kseed;
+        for (std::size_t k = 0; k < n; ++k) {
+            auto c = static_cast<unsigned char>(tu::tolower(static_cast<unsigned char>(b[k])));
+            probe_[k] = static_cast<char>(c);
+            hash = childmap::hashstep(hash, c);
+        }
+        childmap& map = children(parent);
+        if (HTREEITEM found = map.find(probe_, hash)) {
+            parent = found;
+            continue;
+        }
+        int im = image, sel = selimage;
+        beforeinsert(im, sel);
+        std::memcpy(level, b, n);
+        level[n] = 0;
+        HTREEITEM item = rawinsert(parent ? parent : TVI_ROOT, TVI_LAST, data, level, im, sel);
+        if (!item) return nullptr;
+        map.add(probe_, hash, item);
+        parent = item;
     }
     return parent;
 }
@@ -272,8 +435,7 @@ HTREEITEM ctreectrl::findchild(HTREEITEM parent, int mode, const char* text) con
     if (!m_hWnd || !text || (mode == 1 && !parent)) return nullptr;
     const childmap& map = children(mode == 1 ? parent : nullptr);
     foldinto(probe_, text);
-    auto found = map.find(probe_);
-    return found == map.end() ? nullptr : found->second;
+    return map.find(probe_);
 }
 
 HTREEITEM ctreectrl::finditem(const char* text, int bypath, const char* separator) const {

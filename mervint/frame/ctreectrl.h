@@ -19,7 +19,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "mfc/wnd/afxcmn.h"
 #include "mfc/wnd/afxwin.h"
@@ -101,6 +103,11 @@ public:
     // The text is trimmed of CR, LF, tab and blank; images apply only with
     // a normal image list (else -1). The first item sets the tree's style.
     HTREEITEM insertitem(int position, HTREEITEM parent, data_t data, const char* text, int image, int selimage);
+    // Appends under parent (null: top level) a text already trimmed and at
+    // most 1999 characters, with image as image and selected image, and
+    // nothing else: no style change, no image list check. For fills of a
+    // whole tree; the index of children is dropped. Null on failure.
+    HTREEITEM appenditem(HTREEITEM parent, data_t data, const char* trimmed, int image);
     // From "d s d data d path": exactly three fields; the levels of path
     // (separator s, at most 20) are found or created. The last level's
     // item; null for an empty or malformed key or a failed insertion.
@@ -168,6 +175,8 @@ protected:
     // Changes of items that do not come through insertitem drop the index
     // of children (see findchild).
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    // WindowProc for the messages that change items or the image list.
+    LRESULT noteitems(UINT msg, WPARAM wp, LPARAM lp);
     BOOL OnChildNotify(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
     afx_msg void OnLButtonDown(UINT flags, CPoint pt);
     afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
@@ -188,15 +197,75 @@ private:
     // of each text), built on first lookup and kept up to date by
     // insertitem; any other change of items drops it. Path keys look their
     // levels up here instead of reading every sibling's text.
-    using childmap = std::unordered_map<std::string, HTREEITEM>;
+    // Open addressing over slots of (hash, key span, item); the keys sit
+    // back to back in one text. No allocation per child, and clear()
+    // keeps the room for the next fill.
+    class childmap {
+    public:
+        // The item of key, or null.
+        HTREEITEM find(std::string_view key) const noexcept { return find(key, hashof(key)); }
+        HTREEITEM find(std::string_view key, std::uint64_t hash) const noexcept;
+        // Adds key unless it is there (the first item of a text stays).
+        void add(std::string_view key, HTREEITEM item) { add(key, hashof(key), item); }
+        void add(std::string_view key, std::uint64_t hash, HTREEITEM item);
+        // FNV-1a over the key: hashstep from kseed, one character at a time.
+        static constexpr std::uint64_t kseed = 14695981039346656037ull;
+        static std::uint64_t hashstep(std::uint64_t h, unsigned char c) noexcept {
+            return (h ^ c) * 1099511628211ull;
+        }
+        static std::uint64_t hashof(std::string_view key) noexcept;
+        void reserve(std::size_t n);
+        void clear() noexcept;
+        bool empty() const noexcept { return used_ == 0; }
+
+    private:
+        // 16 bytes, four to a cache line; the key sits in text_ at off
+        // behind its length in two bytes (keys are at most 1999).
+        struct slot {
+            std::uint32_t tag = 0;  // the mixed hash's low 32 bits
+            std::uint32_t off = 0;
+            HTREEITEM item = nullptr;  // null: free
+        };
+        static std::uint32_t tagof(std::uint64_t hash) noexcept {
+            return static_cast<std::uint32_t>(hash ^ (hash >> 29));
+        }
+        std::size_t home(std::uint32_t tag) const noexcept { return tag & (slots_.size() - 1); }
+        bool same(const slot& s, std::uint32_t tag, std::string_view key) const noexcept;
+        void grow();
+        std::vector<slot> slots_;  // a power of two in size, or empty
+        std::string text_;
+        std::size_t used_ = 0;
+    };
     childmap& children(HTREEITEM parent) const;
+    // Moves b past leading CR, LF, tab and blank; the length of the rest
+    // cut to 1999 characters and trimmed at its end.
+    static std::size_t trimspan(const char*& b);
     static std::string foldkey(const char* trimmed);
     static void foldinto(std::string& key, const char* text);
     // The levels of a split path (an internal field list), found or made.
     HTREEITEM addlevels(data_t data, const void* fields, int image, int selimage);
+    // The first item of an empty tree sets its style; images count only
+    // with a normal image list (else both become -1).
+    void beforeinsert(int& image, int& selimage);
+    // TVM_INSERTITEM handed straight to the tree's own procedure: the
+    // message map and WindowProc have nothing to add for our own inserts,
+    // which keep the index themselves.
+    HTREEITEM rawinsert(HTREEITEM under, HTREEITEM after, data_t data, const char* trimmed, int image, int selimage);
+    // Drops the index; its maps are kept (emptied) for reuse, or freed
+    // with the kept ones when keep is false.
+    void dropindex(bool keep = true) const;
+    // Drops one parent's map.
+    void dropentry(std::unordered_map<HTREEITEM, childmap>::iterator at);
+    static constexpr std::size_t kspares = 1024;  // the most maps kept
     mutable std::string probe_;  // the folded text findchild looks up
     mutable std::unordered_map<HTREEITEM, childmap> index_;
-    int own_ = 0;  // 1 while insertitem inserts
+    // The maps children() answered last, for the top level and for one
+    // parent; null after a drop.
+    void remember(HTREEITEM parent, childmap* map) const;
+    mutable childmap* topmap_ = nullptr;
+    mutable HTREEITEM lastparent_ = nullptr;
+    mutable childmap* lastmap_ = nullptr;
+    mutable std::vector<childmap> spare_;
     mutable int hasimages_ = -1;  // a normal image list: 1, 0, or -1 not known
 
     cudlrwtv udlr_;

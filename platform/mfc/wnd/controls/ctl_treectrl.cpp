@@ -334,14 +334,33 @@ void tree_widget::clamp_top() {
 bool tree_widget::ensure_visible(tree_node* n) {
     if (!n) return false;
     for (tree_node* p = n->parent; p && p != &root_; p = p->parent) p->expanded = true;
-    auto r = rows();
+    // The row of n, counted in the order of rows() without building them.
     int at = -1;
-    for (std::size_t i = 0; i < r.size(); ++i)
-        if (r[i].node == n) at = static_cast<int>(i);
+    int i = 0;
+    for (const tree_node* c = root_.first; c; ++i) {
+        if (c == n) {
+            at = i;
+            break;
+        }
+        if (c->first && c->expanded) {
+            c = c->first;
+            continue;
+        }
+        while (c && !c->next) {
+            c = c->parent;
+            if (c == &root_) c = nullptr;
+        }
+        if (c) c = c->next;
+    }
     if (at < 0) return false;
-    int page = std::max(1, visible_count());
-    if (at < top) top = at;
-    else if (at >= top + page) top = at - page + 1;
+    // A page holds at least one row, so only a row below the top can lie
+    // past it: the page is measured only then.
+    if (at < top) {
+        top = at;
+    } else if (at > top) {
+        int page = std::max(1, visible_count());
+        if (at >= top + page) top = at - page + 1;
+    }
     update();
     return true;
 }
