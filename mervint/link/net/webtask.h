@@ -204,6 +204,9 @@ private:
     int typed(const char* target, const char* folder, const char* type, const char* srvname, const char* guide,
               const char* ext, int status, bool dotted) noexcept;
     void collectmember(const char* name) noexcept;
+    // Posts an article request and moves the answer into target (both forms
+    // of downloadcff); 0 or -1.
+    int fetcharticle(const char* target, const char* url, const form& f) noexcept;
     friend struct stripcallbacks;
 
     cuser& user_;

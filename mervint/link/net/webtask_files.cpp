@@ -294,25 +294,11 @@ int cwebtask::downloadcff(const char* target, const char* query, const char* gui
     char base[kPath] = "";
     dl_.gethost().articleserver(base, kPath);
     if (!query || !query[0] || !base[0]) return dlogquit("cwebtask::downloadcff %d", -1), -1;
-    char url[kPath * 2], temp[kPath], reply[kPath];
+    char url[kPath * 2];
     std::snprintf(url, sizeof url, "%s%s", base, query);
-    tempdir(temp);
-    mktmpname(reply, kPath, temp, "cff", "cff");
     form f;
     if (guide && guide[0]) f.var("guide", guide);
-    char text[kPath * 4];
-    dlog("URL[%s]  FORMVAR[%s]", url, mx::link::formtext(text, sizeof text, f.parts, f.n));
-    dl_.settitle("Merovanix");
-    dl_.setstatusmsg("Downloading article...", 1, 1);
-    int result = post(reply, url, f, 0);
-    if (result == 0 && target && target[0]) {
-        if (errortype()) {
-            dlog("Failed to download cff");
-            result = -1;
-        } else {
-            result = movearticle(reply, target);
-        }
-    }
+    int result = fetcharticle(target, url, f);
     dlogquit("cwebtask::downloadcff %d", result);
     return result;
 }
@@ -323,13 +309,20 @@ int cwebtask::downloadcff(const char* target, const char* pageno, const char* im
     char base[kPath] = "";
     dl_.gethost().articleserver(base, kPath);
     if (!img || !img[0] || !base[0]) return dlogquit("cwebtask::downloadcff %d", -1), -1;
-    char url[kPath * 2], temp[kPath], reply[kPath];
+    char url[kPath * 2];
     std::snprintf(url, sizeof url, "%s?", base);
-    tempdir(temp);
-    mktmpname(reply, kPath, temp, "cff", "cff");
     form f;
     f.var("kall", "wrdaicff").var("pageno", pageno).var("img", img);
     if (guide && guide[0]) f.var("guide", guide);
+    int result = fetcharticle(target, url, f);
+    dlogquit("cwebtask::downloadcff %d", result);
+    return result;
+}
+
+int cwebtask::fetcharticle(const char* target, const char* url, const form& f) noexcept {
+    char temp[kPath], reply[kPath];
+    tempdir(temp);
+    mktmpname(reply, kPath, temp, "cff", "cff");
     char text[kPath * 4];
     dlog("URL[%s]  FORMVAR[%s]", url, mx::link::formtext(text, sizeof text, f.parts, f.n));
     dl_.settitle("Merovanix");
@@ -343,6 +336,5 @@ int cwebtask::downloadcff(const char* target, const char* pageno, const char* im
             result = movearticle(reply, target);
         }
     }
-    dlogquit("cwebtask::downloadcff %d", result);
     return result;
 }
