@@ -1,8 +1,15 @@
 // Painting the visible window of a 1,000,000-row by 50-column grid against
 // the same grid with 100 rows, in the same run, interleaved. Both show the
-// same cells (the last rows, equally styled); the large grid also holds
-// styled cells spread over all its rows. The ratio large / small should
-// stay near 1 (target <= 1.1): painting depends on the visible cells only.
+// same cells; the ratio large / small should stay near 1 (target <= 1.1):
+// painting depends on the visible cells only.
+//  1. plain: the last rows, equally styled; the large grid also holds
+//     styled cells spread over all its rows;
+//  2. sheet: two frozen rows under two hidden header rows, one frozen
+//     column, 10,000 covered blocks spread over the sheet and some in view,
+//     zoom 150 and the top row in the middle;
+//  3. hidden: the sheet with 90 % of its rows hidden in blocks.
+// Prints each ratio with its target; with --check the program exits 1 when
+// a target is missed.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,8 +17,13 @@
 #include <QPainter>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
+
+#include "common/benchutil.h"
 
 #include "grid/view/gxpainter.h"
 #include "grid/view/gxwnd.h"
@@ -55,6 +67,19 @@ double paint_ns(CGXGridWnd& g, QImage& img) {
     return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The ratio of each benchmark's last run (the library runs a function
+// again while it sizes the iterations), printed with its target at the end.
+std::vector<mxbench::pairline> g_lines;
+void record(const char* name, double large_ns, double small_ns) {
+    for (mxbench::pairline& l : g_lines)
+        if (std::strcmp(l.name, name) == 0) {
+            l.ours = large_ns / 1e9;
+            l.base = small_ns / 1e9;
+            return;
+        }
+    g_lines.emplace_back(name, 1.1, large_ns / 1e9, small_ns / 1e9);
+}
+
 void BM_PaintVisibleWindow(benchmark::State& state) {
     auto large = make_grid(1000000);
     auto small = make_grid(100);
@@ -76,16 +101,132 @@ void BM_PaintVisibleWindow(benchmark::State& state) {
     state.counters["large_us"] = large_ns / n / 1000.0;
     state.counters["small_us"] = small_ns / n / 1000.0;
     state.counters["ratio"] = small_ns > 0 ? large_ns / small_ns : 0;
+    mxbench::target(state, 1.1);
+    record("paint, plain (1M rows / 100 rows)", large_ns, small_ns);
 }
 BENCHMARK(BM_PaintVisibleWindow)->Unit(benchmark::kMillisecond);
+
+constexpr int kShown = 40;        // rows that fill the window at 150 %
+constexpr ROWCOL kFrozen = 4;     // rows 1-2 hidden headers, 3-4 frozen
+constexpr ROWCOL kEvery = 10;     // one row of ten shows in the hidden variant
+
+// A sheet of rows rows. The window shows from top on: the visible rows
+// after top get the same texts and styles in every sheet, whatever lies
+// between them. With spread, 10,000 covered blocks lie over the sheet;
+// with sparse, nine rows of ten are hidden.
+std::unique_ptr<CGXGridWnd> make_sheet(ROWCOL rows, ROWCOL top, bool spread, bool sparse) {
+    auto g = std::make_unique<CGXGridWnd>();
+    g->Initialize();
+    g->LockUpdate(TRUE);
+    g->SetRowCount(rows);
+    g->SetColCount(50);
+    g->SetGridClientSize(kWidth, kHeight);
+    g->HideRows(1, 2);
+    g->SetFrozenRows(kFrozen, 2);
+    g->SetFrozenCols(1);
+    g->SetZoom(150);
+    for (ROWCOL r = 1; r <= 2; ++r) g->SetValueRange(CGXRange(r, 1), "spec");
+    for (ROWCOL r = 3; r <= kFrozen; ++r)
+        for (ROWCOL c = 1; c <= 50; c += 2) g->SetValueRange(CGXRange(r, c), static_cast<long>(r * 1000 + c));
+    if (sparse)
+        for (ROWCOL r = kFrozen + 1; r + 1 <= rows; r += kEvery) g->HideRows(r + 1, std::min(r + kEvery - 1, rows));
+    // The rows that show from top on.
+    std::vector<ROWCOL> shown;
+    for (ROWCOL r = g->IsRowHidden(top) ? g->GetNextVisibleRow(top) : top; r != GX_INVALID && shown.size() < kShown;
+         r = g->GetNextVisibleRow(r))
+        shown.push_back(r);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        g->SetValueRange(CGXRange(shown[i], 0), static_cast<long>(i + 1));
+        for (ROWCOL c = 1; c <= 50; c += 3) g->SetValueRange(CGXRange(shown[i], c), static_cast<long>(i * 100 + c));
+    }
+    g->SetStyleRange(CGXRange().SetCols(5), CGXStyle().SetInterior(RGB(255, 255, 200)));
+    // Blocks in view: a group header and a block over two shown rows.
+    g->SetCoveredCellsRowCol(3, 2, 3, 4);
+    g->SetCoveredCellsRowCol(shown[5], 2, shown[6], 4);
+    g->SetStyleRange(CGXRange(shown[5], 2), CGXStyle().SetInterior(RGB(220, 255, 220)).SetValue("block"));
+    g->SetCoveredCellsRowCol(shown[12], 7, shown[12], 9);
+    if (spread) {
+        // 10,000 blocks over the whole sheet, each with a styled text.
+        const ROWCOL step = rows / 10000;
+        for (ROWCOL r = kFrozen + 1; r + 1 < rows && r + step < rows; r += step) {
+            if (r + 1 >= shown.front() && r <= shown.back()) continue;
+            g->SetCoveredCellsRowCol(r, 20, r + 1, 22);
+            g->SetValueRange(CGXRange(r, 20), "spread");
+        }
+    }
+    g->SetTopRow(top);
+    g->SetCurrentCell(shown[1], 3, GX_UPDATENOW);
+    g->LockUpdate(FALSE);
+    return g;
+}
+
+void paint_pair(benchmark::State& state, CGXGridWnd& large, CGXGridWnd& small, const char* name) {
+    QImage img(kWidth, kHeight, QImage::Format_RGB32);
+    double large_ns = 0, small_ns = 0;
+    bool flip = false;
+    for (auto _ : state) {
+        if (flip) {
+            large_ns += paint_ns(large, img);
+            small_ns += paint_ns(small, img);
+        } else {
+            small_ns += paint_ns(small, img);
+            large_ns += paint_ns(large, img);
+        }
+        flip = !flip;
+        benchmark::DoNotOptimize(img.constBits());
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["large_us"] = large_ns / n / 1000.0;
+    state.counters["small_us"] = small_ns / n / 1000.0;
+    state.counters["ratio"] = small_ns > 0 ? large_ns / small_ns : 0;
+    mxbench::target(state, 1.1);
+    record(name, large_ns, small_ns);
+}
+
+// The same picture from both grids, or the comparison means nothing.
+void same_picture(CGXGridWnd& a, CGXGridWnd& b) {
+    QImage ia(kWidth, kHeight, QImage::Format_RGB32), ib(kWidth, kHeight, QImage::Format_RGB32);
+    paint_ns(a, ia);
+    paint_ns(b, ib);
+    if (ia != ib) mxbench::fail("the two grids paint different pictures");
+}
+
+void BM_PaintSheet(benchmark::State& state) {
+    auto large = make_sheet(1000000, 500000, true, false);
+    auto small = make_sheet(100, kFrozen + 1, false, false);
+    same_picture(*large, *small);
+    paint_pair(state, *large, *small, "paint, sheet (1M rows / 100 rows)");
+}
+BENCHMARK(BM_PaintSheet)->Unit(benchmark::kMillisecond);
+
+void BM_PaintHiddenRows(benchmark::State& state) {
+    auto large = make_sheet(1000000, 500001, true, true);
+    auto small = make_sheet(100, kFrozen + 1, false, false);
+    same_picture(*large, *small);
+    paint_pair(state, *large, *small, "paint, 90 % hidden (1M rows / 100 rows)");
+}
+BENCHMARK(BM_PaintHiddenRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    bool check = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--check") == 0) {
+            check = true;
+            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    bool missed = false;
+    for (const mxbench::pairline& l : g_lines) {
+        l.print();
+        missed |= l.ratio() > l.target;
+    }
+    return check && missed ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 #include "grid/core/gxcore.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <iterator>
 
@@ -26,6 +27,18 @@ void erase_keys(std::map<ROWCOL, T>& m, ROWCOL from, ROWCOL to) {
     m.erase(m.lower_bound(from), m.upper_bound(to));
 }
 
+// Columns of a row's cells at or after from move by delta.
+void shift_row_cols(gx::row_cells& row, ROWCOL from, long long delta) {
+    for (auto& c : row.cells)
+        if (c.col() >= from) c.set_col(static_cast<ROWCOL>(static_cast<long long>(c.col()) + delta));
+}
+
+void number_text(double d, char (&buf)[64], std::string_view* out) {
+    if (d == 0) d = 0;  // a computed -0.0 (0 * -1) is stored as "0"
+    auto r = std::to_chars(buf, buf + sizeof buf, d);
+    *out = std::string_view(buf, static_cast<std::size_t>(r.ptr - buf));
+}
+
 }  // namespace
 
 CGXGridCore::CGXGridCore() = default;
@@ -38,6 +51,11 @@ void CGXGridCore::SetParam(CGXGridParam* param, BOOL must_delete) {
     if (own_param_ && param_ != param) delete param_;
     param_ = param;
     own_param_ = param && must_delete;
+}
+
+CGXGridParam* CGXGridCore::GetParam() {
+    if (!param_) OnGridInitialUpdate();
+    return param_;
 }
 
 void CGXGridCore::OnGridInitialUpdate() {
@@ -76,9 +94,12 @@ BOOL CGXGridCore::SetColCount(ROWCOL cols, UINT flags) {
 
 BOOL CGXGridCore::InsertRows(ROWCOL row, ROWCOL count, UINT flags) {
     if (row < 1 || row > rows_ + 1 || count == 0 || count > GX_MAXROWCOL - rows_) return FALSE;
+    last_row_ = nullptr;
     shift_keys(cells_, row, count);
     shift_keys(row_styles_, row, count);
     shift_keys(row_heights_, row, count);
+    hidden_rows_.insert_gap(row, count);
+    covers_.insert_rows(row, count);
     rows_ += count;
     if (cur_row_ != GX_INVALID && cur_row_ >= row) cur_row_ += count;
     invalidate(nullptr, flags);
@@ -90,24 +111,29 @@ BOOL CGXGridCore::RemoveRows(ROWCOL from, ROWCOL to, UINT flags) {
     if (from < 1 || to > rows_) return FALSE;
     const ROWCOL n = to - from + 1;
     if (cur_row_ != GX_INVALID && cur_row_ >= from && cur_row_ <= to) ResetCurrentCell(FALSE);
+    last_row_ = nullptr;
     erase_keys(cells_, from, to);
     erase_keys(row_styles_, from, to);
     erase_keys(row_heights_, from, to);
     shift_keys(cells_, to + 1, -static_cast<long long>(n));
     shift_keys(row_styles_, to + 1, -static_cast<long long>(n));
     shift_keys(row_heights_, to + 1, -static_cast<long long>(n));
+    hidden_rows_.erase_range(from, to);
+    covers_.remove_rows(from, to);
     rows_ -= n;
     if (cur_row_ != GX_INVALID && cur_row_ > to) cur_row_ -= n;
-    if (top_row_ > std::max<ROWCOL>(rows_, 1)) top_row_ = std::max<ROWCOL>(rows_, 1);
+    clamp_scroll();
     invalidate(nullptr, flags);
     return TRUE;
 }
 
 BOOL CGXGridCore::InsertCols(ROWCOL col, ROWCOL count, UINT flags) {
     if (col < 1 || col > cols_ + 1 || count == 0 || count > GX_MAXROWCOL - cols_) return FALSE;
-    for (auto& [r, row] : cells_) shift_keys(row, col, count);
+    for (auto& [r, row] : cells_) shift_row_cols(row, col, count);
     shift_keys(col_styles_, col, count);
     shift_keys(col_widths_, col, count);
+    hidden_cols_.insert_gap(col, count);
+    covers_.insert_cols(col, count);
     cols_ += count;
     if (cur_col_ != GX_INVALID && cur_col_ >= col) cur_col_ += count;
     invalidate(nullptr, flags);
@@ -119,62 +145,152 @@ BOOL CGXGridCore::RemoveCols(ROWCOL from, ROWCOL to, UINT flags) {
     if (from < 1 || to > cols_) return FALSE;
     const ROWCOL n = to - from + 1;
     if (cur_col_ != GX_INVALID && cur_col_ >= from && cur_col_ <= to) ResetCurrentCell(FALSE);
+    last_row_ = nullptr;
     for (auto it = cells_.begin(); it != cells_.end();) {
-        erase_keys(it->second, from, to);
-        shift_keys(it->second, to + 1, -static_cast<long long>(n));
-        it = it->second.empty() ? cells_.erase(it) : std::next(it);
+        auto& v = it->second.cells;
+        v.erase(std::remove_if(v.begin(), v.end(), [&](const gx::stored_cell& c) { return c.col() >= from && c.col() <= to; }),
+                v.end());
+        shift_row_cols(it->second, to + 1, -static_cast<long long>(n));
+        it = v.empty() ? cells_.erase(it) : std::next(it);
     }
     erase_keys(col_styles_, from, to);
     erase_keys(col_widths_, from, to);
     shift_keys(col_styles_, to + 1, -static_cast<long long>(n));
     shift_keys(col_widths_, to + 1, -static_cast<long long>(n));
+    hidden_cols_.erase_range(from, to);
+    covers_.remove_cols(from, to);
     cols_ -= n;
     if (cur_col_ != GX_INVALID && cur_col_ > to) cur_col_ -= n;
-    if (left_col_ > std::max<ROWCOL>(cols_, 1)) left_col_ = std::max<ROWCOL>(cols_, 1);
+    clamp_scroll();
     invalidate(nullptr, flags);
     return TRUE;
 }
 
-// ---- styles ---------------------------------------------------------------
+// ---- cells ------------------------------------------------------------------
 
-const CGXStyle* CGXGridCore::own_style(ROWCOL row, ROWCOL col) const {
+gx::row_cells* CGXGridCore::row_of(ROWCOL row) {
+    if (last_row_ && last_row_key_ == row) return last_row_;
+    gx::row_cells* r = &cells_[row];
+    last_row_key_ = row;
+    last_row_ = r;
+    return r;
+}
+
+const gx::stored_cell* CGXGridCore::cell(ROWCOL row, ROWCOL col) const {
+    if (last_row_ && last_row_key_ == row) return last_row_->find(col);
     auto r = cells_.find(row);
     if (r == cells_.end()) return nullptr;
-    auto c = r->second.find(col);
-    return c == r->second.end() ? nullptr : &c->second;
+    last_row_key_ = row;
+    last_row_ = const_cast<gx::row_cells*>(&r->second);
+    return r->second.find(col);
+}
+
+void CGXGridCore::drop_if_empty(ROWCOL row, ROWCOL col) {
+    auto it = cells_.find(row);
+    if (it == cells_.end()) return;
+    it->second.erase_empty(col);
+    if (it->second.cells.empty()) {
+        if (last_row_ == &it->second) last_row_ = nullptr;
+        cells_.erase(it);
+    }
+}
+
+std::size_t CGXGridCore::GetStoredCellCount() const noexcept {
+    std::size_t n = 0;
+    for (const auto& r : cells_) n += r.second.cells.size();
+    return n;
+}
+
+std::size_t CGXGridCore::GetStoredCellBytes() const noexcept {
+    // A map node: the key and value plus three links and a colour word.
+    constexpr std::size_t kNode = sizeof(ROWCOL) + sizeof(gx::row_cells) + 4 * sizeof(void*);
+    std::size_t n = 0;
+    for (const auto& [k, r] : cells_) {
+        n += kNode + r.cells.capacity() * sizeof(gx::stored_cell);
+        for (const auto& c : r.cells) n += c.heap_bytes();
+    }
+    return n;
+}
+
+// ---- styles ---------------------------------------------------------------
+
+void CGXGridCore::check_bases() const {
+    // The base styles can be changed in place (StandardStyle() answers a
+    // reference, and a styles map may be shared): compare with what the
+    // cached compositions were made from.
+    auto* self = const_cast<CGXGridCore*>(this);
+    CGXStylesMap* map = self->GetStylesMap();
+    if (map != base_map_seen_ || !(map->StandardStyle() == base_seen_[0]) ||
+        !(map->ColHeaderStyle() == base_seen_[1]) || !(map->RowHeaderStyle() == base_seen_[2])) {
+        composed_.clear();
+        base_map_seen_ = map;
+        base_seen_[0] = map->StandardStyle();
+        base_seen_[1] = map->ColHeaderStyle();
+        base_seen_[2] = map->RowHeaderStyle();
+    }
+}
+
+const CGXStyle& CGXGridCore::ComposedStyle(ROWCOL row, ROWCOL col) const {
+    const gx::stored_cell* c = cell(row, col);
+    compose_key k{c ? c->attr() : 0, 0, 0, 0};
+    if (IsHeaderRow(row)) {
+        k.kind = 1;
+    } else if (IsHeaderCol(col)) {
+        k.kind = 2;
+    } else {
+        if (auto it = row_styles_.find(row); it != row_styles_.end()) k.row = it->second;
+        if (auto it = col_styles_.find(col); it != col_styles_.end()) k.col = it->second;
+    }
+    auto it = composed_.find(k);
+    if (it != composed_.end()) return *it->second;
+    if (composed_.size() > 4096) composed_.clear();
+    auto s = std::make_unique<CGXStyle>(attrs_.get(k.own));
+    CGXStylesMap* map = const_cast<CGXGridCore*>(this)->GetStylesMap();
+    if (k.kind == 1) {
+        s->Inherit(map->ColHeaderStyle());
+    } else if (k.kind == 2) {
+        s->Inherit(map->RowHeaderStyle());
+    } else {
+        if (k.row) s->Inherit(attrs_.get(k.row));
+        if (k.col) s->Inherit(attrs_.get(k.col));
+    }
+    s->Inherit(map->StandardStyle());
+    return *composed_.emplace(k, std::move(s)).first->second;
 }
 
 void CGXGridCore::ComposeStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle* style) const {
     if (!style) return;
-    const CGXStyle* own = own_style(row, col);
-    *style = own ? *own : CGXStyle();
-    auto* self = const_cast<CGXGridCore*>(this);
-    CGXStylesMap* map = self->GetStylesMap();
-    if (row == 0 || col == 0) {
-        style->Inherit(row == 0 ? map->ColHeaderStyle() : map->RowHeaderStyle());
-    } else {
-        if (auto it = row_styles_.find(row); it != row_styles_.end()) style->Inherit(it->second);
-        if (auto it = col_styles_.find(col); it != col_styles_.end()) style->Inherit(it->second);
+    check_bases();
+    *style = ComposedStyle(row, col);
+    if (const gx::stored_cell* c = cell(row, col); c && c->has_value()) {
+        style->SetValue(CString(c->value()));
+        style->SetValueType(c->value_type());
     }
-    style->Inherit(map->StandardStyle());
 }
 
 BOOL CGXGridCore::GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXModifyType mode, int type) const {
-    const CGXStyle* src = nullptr;
+    CGXStyle src;
+    bool found = false;
     if (type == -1) {
-        if (col == 0) {
-            auto it = row_styles_.find(row);
-            src = it == row_styles_.end() ? nullptr : &it->second;
-        } else if (row == 0) {
-            auto it = col_styles_.find(col);
-            src = it == col_styles_.end() ? nullptr : &it->second;
+        const std::map<ROWCOL, std::uint32_t>* m = col == 0 ? &row_styles_ : row == 0 ? &col_styles_ : nullptr;
+        if (m) {
+            auto it = m->find(col == 0 ? row : col);
+            if (it != m->end()) {
+                src = attrs_.get(it->second);
+                found = true;
+            }
         }
-    } else {
-        src = own_style(row, col);
+    } else if (const gx::stored_cell* c = cell(row, col)) {
+        src = attrs_.get(c->attr());
+        if (c->has_value()) {
+            src.SetValue(CString(c->value()));
+            src.SetValueType(c->value_type());
+        }
+        found = true;
     }
     if (mode == gxCopy) style.Free();
-    if (!src) return FALSE;
-    style.ChangeStyle(*src, mode);
+    if (!found) return FALSE;
+    style.ChangeStyle(src, mode);
     return TRUE;
 }
 
@@ -194,49 +310,75 @@ void CGXGridCore::ChangeRowHeaderStyle(const CGXStyle& style, GXModifyType mode,
 }
 
 BOOL CGXGridCore::IsReadOnlyRowCol(ROWCOL row, ROWCOL col) const {
-    CGXStyle s;
-    ComposeStyleRowCol(row, col, &s);
-    return s.GetReadOnly();
+    check_bases();
+    return ComposedStyle(row, col).GetReadOnly();
 }
 
-std::size_t CGXGridCore::GetStoredCellCount() const noexcept {
-    std::size_t n = 0;
-    for (const auto& r : cells_) n += r.second.size();
-    return n;
+bool CGXGridCore::none_read_only() const {
+    if (attrs_.any_read_only()) return false;
+    CGXStylesMap* map = const_cast<CGXGridCore*>(this)->GetStylesMap();
+    return !map->StandardStyle().GetReadOnly() && !map->ColHeaderStyle().GetReadOnly() &&
+           !map->RowHeaderStyle().GetReadOnly();
 }
 
 bool CGXGridCore::range_touches_read_only(const CGXRange& range) const {
+    if (none_read_only()) return false;
+    check_bases();
     if (range.IsCells()) {
         for (ROWCOL r = range.top; r <= range.bottom; ++r)
             for (ROWCOL c = range.left; c <= range.right; ++c)
-                if (IsReadOnlyRowCol(r, c)) return true;
+                if (ComposedStyle(r, c).GetReadOnly()) return true;
         return false;
     }
-    // Whole rows or columns: the stored cells in them and their own row or
+    // Whole rows or columns: the written cells in them and their own row or
     // column styles (a full walk of a million-row column would be too
-    // slow, and unstyled cells there share the column's state).
+    // slow, and unwritten cells there share the column's state).
     auto* self = const_cast<CGXGridCore*>(this);
     if (self->GetStylesMap()->StandardStyle().GetReadOnly()) return true;
     for (const auto& [r, row] : cells_)
-        for (const auto& [c, s] : row)
-            if (range.IsCellInRange(r, c) && IsReadOnlyRowCol(r, c)) return true;
+        for (const auto& c : row.cells)
+            if (range.IsCellInRange(r, c.col()) && ComposedStyle(r, c.col()).GetReadOnly()) return true;
     if (range.IsRows() || range.IsTable())
-        for (const auto& [r, s] : row_styles_)
+        for (const auto& [r, id] : row_styles_) {
+            const CGXStyle& s = attrs_.get(id);
             if (range.IsCellInRange(r, 1) && s.GetIncludeReadOnly() && s.GetReadOnly()) return true;
+        }
     if (range.IsCols() || range.IsTable())
-        for (const auto& [c, s] : col_styles_)
+        for (const auto& [c, id] : col_styles_) {
+            const CGXStyle& s = attrs_.get(id);
             if (range.IsCellInRange(1, c) && s.GetIncludeReadOnly() && s.GetReadOnly()) return true;
+        }
     return false;
 }
 
-void CGXGridCore::apply_to_cell(ROWCOL row, ROWCOL col, const CGXStyle& style, GXModifyType mode) {
-    auto& cells = cells_[row];
-    CGXStyle& own = cells[col];
-    own.ChangeStyle(style, mode);
-    if (own.IsEmpty()) {
-        cells.erase(col);
-        if (cells.empty()) cells_.erase(row);
+void CGXGridCore::set_cell_value(ROWCOL row, ROWCOL col, std::string_view text, WORD type, GXModifyType mode) {
+    gx::row_cells* r = row_of(row);
+    gx::stored_cell& c = r->get(col);
+    switch (mode) {
+    case gxApplyNew:
+        if (!c.has_value()) c.set_value(text, type);
+        break;
+    case gxExclude: c.clear_value(); break;
+    default: c.set_value(text, type); break;
     }
+    if (c.empty()) drop_if_empty(row, col);
+}
+
+void CGXGridCore::apply_to_cell(ROWCOL row, ROWCOL col, const CGXStyle& style, GXModifyType mode) {
+    gx::row_cells* r = row_of(row);
+    gx::stored_cell& c = r->get(col);
+    // The value part.
+    if (style.GetIncludeValue()) {
+        if (mode == gxExclude)
+            c.clear_value();
+        else if (mode != gxApplyNew || !c.has_value())
+            c.set_value(style.GetValue().str(), style.GetValueType());
+    } else if (mode == gxCopy) {
+        c.clear_value();
+    }
+    // The attribute part, shared.
+    if (style.HasAttributes() || mode == gxCopy) c.set_attr(attrs_.change(c.attr(), style, mode));
+    if (c.empty()) drop_if_empty(row, col);
 }
 
 BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GXModifyType mode, int, UINT flags) {
@@ -251,53 +393,54 @@ BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GX
     if (r.IsCells()) {
         for (ROWCOL row = r.top; row <= r.bottom; ++row)
             for (ROWCOL col = r.left; col <= r.right; ++col) apply_to_cell(row, col, style, mode);
+        if (style.GetIncludeValue() && cur_row_ != GX_INVALID && r.IsCellInRange(cur_row_, cur_col_))
+            OnValuesWritten(r);
         invalidate(&r, flags);
         return TRUE;
     }
 
     // What a row or column style clears from the cells it covers: its
     // attributes, never the cells' values.
-    CGXStyle cleared = style;
-    cleared.SetIncludeValue(FALSE);
     auto clear_cells = [&](auto in_range) {
-        if (mode != gxOverride) return;
+        if (mode != gxOverride || !style.HasAttributes()) return;
+        last_row_ = nullptr;
         for (auto it = cells_.begin(); it != cells_.end();) {
-            for (auto c = it->second.begin(); c != it->second.end();) {
-                if (it->first != 0 && c->first != 0 && in_range(it->first, c->first)) {
-                    c->second.ChangeStyle(cleared, gxExclude);
-                    if (c->second.IsEmpty()) {
-                        c = it->second.erase(c);
-                        continue;
-                    }
-                }
-                ++c;
-            }
-            it = it->second.empty() ? cells_.erase(it) : std::next(it);
+            auto& v = it->second.cells;
+            for (auto& c : v)
+                if (!IsHeaderRow(it->first) && !IsHeaderCol(c.col()) && in_range(it->first, c.col()))
+                    c.set_attr(attrs_.change(c.attr(), style, gxExclude));
+            v.erase(std::remove_if(v.begin(), v.end(), [](const gx::stored_cell& c) { return c.empty(); }), v.end());
+            it = v.empty() ? cells_.erase(it) : std::next(it);
         }
     };
-    auto store = [&](std::map<ROWCOL, CGXStyle>& m, ROWCOL key) {
-        CGXStyle& s = m[key];
-        s.ChangeStyle(style, mode);
-        s.SetIncludeValue(FALSE);
-        if (s.IsEmpty()) m.erase(key);
+    auto store = [&](std::map<ROWCOL, std::uint32_t>& m, ROWCOL key) {
+        auto it = m.find(key);
+        const std::uint32_t id = attrs_.change(it == m.end() ? 0 : it->second, style, mode);
+        if (id == 0)
+            m.erase(key);
+        else
+            m[key] = id;
     };
 
     if (r.IsRows() || r.IsTable()) {
-        const ROWCOL last = std::min(r.bottom, rows_);
-        clear_cells([&](ROWCOL row, ROWCOL) { return row >= r.top && row <= last; });
-        for (ROWCOL row = r.top; row <= last; ++row) {
-            if (row == 0) {
-                for (ROWCOL col = 0; col <= cols_; ++col) apply_to_cell(0, col, style, mode);
+        ROWCOL first, last;
+        r.GetRowSpan(rows_, &first, &last);
+        if (r.IsTable()) first = 0;
+        clear_cells([&](ROWCOL row, ROWCOL) { return row >= first && row <= last; });
+        for (ROWCOL row = first; row <= last; ++row) {
+            if (IsHeaderRow(row)) {
+                for (ROWCOL col = 0; col <= cols_; ++col) apply_to_cell(row, col, style, mode);
             } else {
                 store(row_styles_, row);
             }
         }
     } else {
-        const ROWCOL last = std::min(r.right, cols_);
-        clear_cells([&](ROWCOL, ROWCOL col) { return col >= r.left && col <= last; });
-        for (ROWCOL col = r.left; col <= last; ++col) {
-            if (col == 0) {
-                for (ROWCOL row = 0; row <= rows_; ++row) apply_to_cell(row, 0, style, mode);
+        ROWCOL first, last;
+        r.GetColSpan(cols_, &first, &last);
+        clear_cells([&](ROWCOL, ROWCOL col) { return col >= first && col <= last; });
+        for (ROWCOL col = first; col <= last; ++col) {
+            if (IsHeaderCol(col)) {
+                for (ROWCOL row = 0; row <= rows_; ++row) apply_to_cell(row, col, style, mode);
             } else {
                 store(col_styles_, col);
             }
@@ -307,34 +450,63 @@ BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GX
     return TRUE;
 }
 
-BOOL CGXGridCore::SetValueRange(const CGXRange& range, LPCSTR value, GXModifyType mode, int type, UINT flags) {
-    return SetStyleRange(range, CGXStyle().SetValue(value), mode, type, flags);
+BOOL CGXGridCore::set_value_range(const CGXRange& range, std::string_view text, WORD type, GXModifyType mode,
+                                  UINT flags) {
+    if (!range.IsValid()) return FALSE;
+    // A whole row's or column's value is not composed: the style call
+    // stores what else it holds.
+    if (!range.IsCells()) return SetStyleRange(range, CGXStyle().SetValue(CString(text)).SetValueType(type), mode, 0, flags);
+    if (range.top > rows_ || range.left > cols_) return FALSE;
+    CGXRange r(range.top, range.left, std::min(range.bottom, rows_), std::min(range.right, cols_));
+    if (lock_read_only_ && !none_read_only()) {
+        check_bases();
+        for (ROWCOL row = r.top; row <= r.bottom; ++row)
+            for (ROWCOL col = r.left; col <= r.right; ++col)
+                if (ComposedStyle(row, col).GetReadOnly()) return FALSE;
+    }
+    for (ROWCOL row = r.top; row <= r.bottom; ++row)
+        for (ROWCOL col = r.left; col <= r.right; ++col) set_cell_value(row, col, text, type, mode);
+    if (cur_row_ != GX_INVALID && r.IsCellInRange(cur_row_, cur_col_)) OnValuesWritten(r);
+    invalidate(&r, flags);
+    return TRUE;
 }
-BOOL CGXGridCore::SetValueRange(const CGXRange& range, long value, GXModifyType mode, int type, UINT flags) {
-    return SetStyleRange(range, CGXStyle().SetValue(value), mode, type, flags);
+
+BOOL CGXGridCore::SetValueRange(const CGXRange& range, LPCSTR value, GXModifyType mode, int, UINT flags) {
+    return set_value_range(range, value ? std::string_view(value) : std::string_view(), GX_VT_STRING, mode, flags);
 }
-BOOL CGXGridCore::SetValueRange(const CGXRange& range, double value, GXModifyType mode, int type, UINT flags) {
-    return SetStyleRange(range, CGXStyle().SetValue(value), mode, type, flags);
+BOOL CGXGridCore::SetValueRange(const CGXRange& range, long value, GXModifyType mode, int, UINT flags) {
+    return SetValueRange(range, static_cast<double>(value), mode, 0, flags);
+}
+BOOL CGXGridCore::SetValueRange(const CGXRange& range, double value, GXModifyType mode, int, UINT flags) {
+    char buf[64];
+    std::string_view text;
+    number_text(value, buf, &text);
+    return set_value_range(range, text, GX_VT_NUMERIC, mode, flags);
 }
 
 CString CGXGridCore::GetValueRowCol(ROWCOL row, ROWCOL col) const {
-    const CGXStyle* s = own_style(row, col);
-    return s ? s->GetValue() : CString();
+    const gx::stored_cell* c = cell(row, col);
+    return c && c->has_value() ? CString(c->value()) : CString();
 }
 
-CString CGXGridCore::GetFormattedValueRowCol(ROWCOL row, ROWCOL col) const {
-    CGXStyle s;
-    ComposeStyleRowCol(row, col, &s);
-    if (!s.GetIncludeValue() && (row == 0 || col == 0)) {
+CString CGXGridCore::ShownText(ROWCOL row, ROWCOL col, const CGXStyle& s) const {
+    const gx::stored_cell* c = cell(row, col);
+    if ((!c || !c->has_value()) && (row == 0 || col == 0)) {
         char buf[16] = "";
         if (row == 0 && col > 0) std::snprintf(buf, sizeof buf, "%u", col);
         if (col == 0 && row > 0) std::snprintf(buf, sizeof buf, "%u", row);
         return CString(buf);
     }
-    return GXFormatValue(s, s.GetValue());
+    if (!c || !c->has_value()) return CString();
+    return GXFormatValue(s, CString(c->value()));
 }
 
-// ---- locks and repainting ----------------------------------------------------
+CString CGXGridCore::GetFormattedValueRowCol(ROWCOL row, ROWCOL col) const {
+    check_bases();
+    return ShownText(row, col, ComposedStyle(row, col));
+}
+
+// ---- locks, repainting, transactions ---------------------------------------------
 
 BOOL CGXGridCore::LockReadOnly(BOOL lock) {
     BOOL old = lock_read_only_;
@@ -359,6 +531,24 @@ void CGXGridCore::invalidate(const CGXRange* range, UINT flags) {
     OnInvalidate(range, (flags & GX_UPDATENOW) != 0);
 }
 
+BOOL CGXGridCore::BeginTrans(LPCSTR) {
+    ++trans_depth_;
+    return TRUE;
+}
+
+BOOL CGXGridCore::CommitTrans() {
+    if (trans_depth_ == 0) return FALSE;
+    --trans_depth_;
+    return TRUE;
+}
+
+BOOL CGXGridCore::Rollback() {
+    if (trans_depth_ == 0) return FALSE;
+    --trans_depth_;
+    return TRUE;
+}
+
 void CGXGridCore::OnInvalidate(const CGXRange*, BOOL) {}
+void CGXGridCore::OnValuesWritten(const CGXRange&) {}
 bool CGXGridCore::ActiveEditText(CString*) { return false; }
 void CGXGridCore::CloseActiveEdit() {}

@@ -1,16 +1,38 @@
 #pragma once
-// The grid core: counts, sparse cell styles, base styles and their
-// composition, sizes, the current cell, the read-only lock and the update
-// lock. No widgets: the view derives from it and supplies painting,
-// editing and measuring through the protected virtual calls.
+// The grid core: counts, cells, base styles and their composition, sizes,
+// hidden, frozen and covered rows and columns, zoom, the selection, the
+// current cell, the read-only and update locks, find, copy, paste, text
+// export and fitting. No widgets: the view derives from it and supplies
+// painting, editing and measuring through the protected virtual calls.
 //
-// Storage is sparse: a cell, row or column that was never given a style
-// has no object; a style that becomes empty is dropped.
+// Storage scales to big sheets: a cell's value is kept apart from its
+// attributes, equal attribute sets are stored once and shared by id, and
+// nothing is stored for a cell never written. Hidden rows and columns are
+// kept as intervals, so skipping them is a lookup.
+//
+// Sizes are stored in pixels at 100 %; the geometry calls (GetCellRect,
+// hit test, client sizes) are in screen pixels at the zoom.
 #include <map>
+#include <memory>
+#include <unordered_map>
 
 #include "grid/core/gxformat.h"
 #include "grid/core/gxparam.h"
 #include "grid/core/gxrange.h"
+#include "grid/core/gxstore.h"
+
+class CFile;
+
+// The state of the last find: the text, case sensitivity and direction.
+struct GX_FR_STATE {
+    CString strFind;
+    CString strReplace;
+    BOOL bCase = FALSE;  // FALSE: ASCII case is ignored
+    BOOL bNext = TRUE;   // TRUE: searches down
+    BOOL bWholeWord = FALSE;
+};
+// The one find state of the program.
+GX_FR_STATE* GXGetLastFRState();
 
 class CGXGridCore {
 public:
@@ -22,7 +44,7 @@ public:
     // ---- parameter object ----
     // With must_delete FALSE the grid uses the object without owning it.
     void SetParam(CGXGridParam* param, BOOL must_delete = TRUE);
-    CGXGridParam* GetParam() noexcept { return param_; }
+    CGXGridParam* GetParam();
     // Makes the parameter object, properties and styles map that are
     // missing.
     virtual void OnGridInitialUpdate();
@@ -34,7 +56,8 @@ public:
     BOOL SetColCount(ROWCOL cols, UINT flags = GX_UPDATENOW);
     ROWCOL GetRowCount() const noexcept { return rows_; }
     ROWCOL GetColCount() const noexcept { return cols_; }
-    // Rows and columns move with their styles, sizes and the current cell.
+    // Rows and columns move with their styles, sizes, hidden state,
+    // covered blocks (which grow and shrink) and the current cell.
     BOOL InsertRows(ROWCOL row, ROWCOL count, UINT flags = GX_UPDATENOW);
     BOOL RemoveRows(ROWCOL from, ROWCOL to, UINT flags = GX_UPDATENOW);
     BOOL InsertCols(ROWCOL col, ROWCOL count, UINT flags = GX_UPDATENOW);
@@ -43,7 +66,7 @@ public:
     // ---- styles and values ----
     // Whole-row and whole-column ranges are stored as row and column
     // styles (in override mode their attributes are cleared from the
-    // range's cells); the header row and column take them cell by cell.
+    // range's cells); header rows and columns take them cell by cell.
     // While the read-only lock is on, a change that touches a read-only
     // cell is refused whole and answers FALSE.
     BOOL SetStyleRange(const CGXRange& range, const CGXStyle& style, GXModifyType mode = gxOverride,
@@ -79,8 +102,12 @@ public:
     void ChangeRowHeaderStyle(const CGXStyle& style, GXModifyType mode = gxOverride, UINT flags = GX_UPDATENOW);
     // The composed read-only state of a cell.
     BOOL IsReadOnlyRowCol(ROWCOL row, ROWCOL col) const;
-    // Stored styles (cells with an own style), for tests and benchmarks.
+    // Written cells (those with a value or attributes of their own).
     std::size_t GetStoredCellCount() const noexcept;
+    // The bytes the cells take (their arrays, long texts and row entries;
+    // the shared attribute sets are counted by GetStoredAttributeBytes).
+    std::size_t GetStoredCellBytes() const noexcept;
+    std::size_t GetStoredAttributeBytes() const noexcept { return attrs_.bytes(); }
 
     // ---- locks ----
     // On by default: program writes to read-only cells fail. Answers the
@@ -97,7 +124,16 @@ public:
     virtual void Redraw(UINT flags = GX_UPDATENOW, BOOL create_hint = TRUE);
     virtual void RedrawRowCol(const CGXRange& range, UINT flags = GX_UPDATENOW, BOOL create_hint = TRUE);
 
-    // ---- sizes in pixels ----
+    // ---- transactions ----
+    // Bracket changes into one step named name; with undo off (the
+    // default) they only bracket. CommitTrans and Rollback answer FALSE
+    // outside a transaction.
+    BOOL BeginTrans(LPCSTR name);
+    BOOL CommitTrans();
+    BOOL Rollback();
+
+    // ---- sizes in pixels at 100 % ----
+    // A hidden row answers 0 and keeps its stored height for when it shows.
     BOOL SetRowHeight(ROWCOL from, ROWCOL to, int height, int* unused = nullptr, UINT flags = GX_UPDATENOW);
     int GetRowHeight(ROWCOL row) const;
     BOOL SetColWidth(ROWCOL from, ROWCOL to, int width, int* unused = nullptr, UINT flags = GX_UPDATENOW);
@@ -106,41 +142,151 @@ public:
     int GetDefaultRowHeight() const noexcept { return default_row_height_; }
     void SetDefaultColWidth(int width);
     int GetDefaultColWidth() const noexcept { return default_col_width_; }
-    // Each row of range gets the height its tallest text needs.
+    // Each visible row of range gets the height its tallest text in a
+    // visible column needs.
     BOOL ResizeRowHeightsToFit(const CGXRange& range, UINT flags = GX_UPDATENOW);
+    // Each column of range gets the width of its widest shown text over
+    // the range's visible rows (composed font at 100 %, with the cell's
+    // margins); covered blocks spanning several columns are left out.
+    // FALSE for an invalid range.
+    BOOL ResizeColWidthsToFit(const CGXRange& range, BOOL covered = TRUE, UINT flags = GX_UPDATENOW);
 
-    // ---- geometry (client pixels; headers at the top and left) ----
+    // ---- hidden rows and columns ----
+    BOOL HideRows(ROWCOL from, ROWCOL to, BOOL hide = TRUE, UINT flags = GX_UPDATENOW);
+    BOOL HideCols(ROWCOL from, ROWCOL to, BOOL hide = TRUE, UINT flags = GX_UPDATENOW);
+    BOOL IsRowHidden(ROWCOL row) const noexcept { return hidden_rows_.contains(row); }
+    BOOL IsColHidden(ROWCOL col) const noexcept { return hidden_cols_.contains(col); }
+
+    // ---- frozen rows and columns ----
+    // Rows 1 to rows stay below row 0 while the rest scrolls; the first
+    // header_rows of them compose with the column-header base as row 0
+    // does. Columns alike.
+    BOOL SetFrozenRows(ROWCOL rows, ROWCOL header_rows = 0, UINT flags = GX_UPDATENOW);
+    BOOL SetFrozenCols(ROWCOL cols, ROWCOL header_cols = 0, UINT flags = GX_UPDATENOW);
+    ROWCOL GetFrozenRows() const noexcept { return frozen_rows_; }
+    ROWCOL GetFrozenCols() const noexcept { return frozen_cols_; }
+    ROWCOL GetHeaderRows() const noexcept { return header_rows_; }
+    ROWCOL GetHeaderCols() const noexcept { return header_cols_; }
+
+    // ---- covered cells ----
+    // Cells (row, col) to (row2, col2) show as one, with the top-left
+    // cell's style and value; a 1 x 1 block removes the cover there.
+    BOOL SetCoveredCellsRowCol(ROWCOL row, ROWCOL col, ROWCOL row2, ROWCOL col2, UINT flags = GX_UPDATENOW);
+    // The block holding (row, col); FALSE when the cell is not covered.
+    BOOL GetCoveredCellsRowCol(ROWCOL row, ROWCOL col, CGXRange& range) const;
+
+    // ---- zoom ----
+    // Percent, clamped to 10..1000. Sizes stay stored at 100 %.
+    BOOL SetZoom(int percent, UINT flags = GX_UPDATENOW);
+    int GetZoom() const noexcept { return zoom_; }
+
+    // ---- geometry (client pixels at the zoom; headers at the top and left) ----
     void SetGridClientSize(int width, int height);
     int GetGridClientWidth() const noexcept { return client_w_; }
     int GetGridClientHeight() const noexcept { return client_h_; }
+    // The first scrolled row and column (after the frozen ones).
     ROWCOL GetTopRow() const noexcept { return top_row_; }
     ROWCOL GetLeftCol() const noexcept { return left_col_; }
+    // A hidden row moves to the next visible one; frozen rows cannot be
+    // the top row.
     BOOL SetTopRow(ROWCOL row, UINT flags = GX_UPDATENOW);
     BOOL SetLeftCol(ROWCOL col, UINT flags = GX_UPDATENOW);
-    // The rows and columns shown, from the top row and left column on.
+    // The last row and column shown, from the top row and left column on.
     ROWCOL GetLastVisibleRow() const;
     ROWCOL GetLastVisibleCol() const;
-    // The cell's rectangle in client pixels; FALSE when it is scrolled away.
+    // The cell's rectangle in client pixels; FALSE when it is scrolled
+    // away or hidden.
     BOOL GetCellRect(ROWCOL row, ROWCOL col, RECT* rect) const;
     ROWCOL CalcRowFromClientY(int y) const;  // GX_INVALID below the last row
     ROWCOL CalcColFromClientX(int x) const;
-    // GX_CELLHIT, GX_VERTLINE (a column border in the header row),
-    // GX_HORZLINE (a row border in the header column) or GX_NOHIT.
+    // GX_CELLHIT (a click in a covered block hits its top-left cell),
+    // GX_VERTLINE (a column border in a header row), GX_HORZLINE (a row
+    // border in a header column) or GX_NOHIT.
     int HitTest(POINT pt, ROWCOL* row, ROWCOL* col) const;
     BOOL ScrollCellInView(ROWCOL row, ROWCOL col, UINT flags = GX_UPDATENOW);
+    // Visible rows: the next after row (GX_INVALID past the last) and the
+    // one before (GX_INVALID before the first).
+    ROWCOL GetNextVisibleRow(ROWCOL row) const noexcept;
+    ROWCOL GetPrevVisibleRow(ROWCOL row) const noexcept;
+    ROWCOL GetNextVisibleCol(ROWCOL col) const noexcept;
+    ROWCOL GetPrevVisibleCol(ROWCOL col) const noexcept;
+    // The scrolling rows as the vertical bar counts them: visible rows
+    // after the frozen ones, and the top row's place among them (0 first).
+    ROWCOL GetScrollRowCount() const;
+    ROWCOL GetScrollRowPos() const;
+    BOOL SetScrollRowPos(ROWCOL pos);
+    ROWCOL GetScrollColCount() const;
+    ROWCOL GetScrollColPos() const;
+    BOOL SetScrollColPos(ROWCOL pos);
 
     // ---- the current cell ----
-    // Ends an edit in progress (storing it), then moves. Header cells and
-    // cells outside the grid cannot be current.
+    // Ends an edit in progress (storing it), then moves; a covered cell
+    // moves to its block's top-left. The program may make a header cell
+    // current; cells outside the grid cannot be.
     BOOL SetCurrentCell(ROWCOL row, ROWCOL col, UINT flags = GX_SCROLLINVIEW | GX_UPDATENOW);
     BOOL GetCurrentCell(ROWCOL* row, ROWCOL* col) const;
     BOOL GetCurrentCell(ROWCOL& row, ROWCOL& col) const { return GetCurrentCell(&row, &col); }
     BOOL IsCurrentCell(ROWCOL row = GX_INVALID, ROWCOL col = GX_INVALID) const;
     void ResetCurrentCell(BOOL store = TRUE);
+    // Moves over visible rows and columns, past covered blocks.
     BOOL MoveCurrentCell(int direction, UINT count = 1, BOOL select = FALSE);
     // Stores the text of an edit in progress into the current cell (and
-    // closes the editor when close_active).
+    // closes the editor when close_active). FALSE when OnValidateCell
+    // refuses the text (the editor stays open).
     BOOL TransferCurrentCell(BOOL save_and_validate = TRUE, UINT flags = GX_UPDATENOW, BOOL close_active = TRUE);
+
+    // ---- the selection ----
+    // Adds range to the selected ranges (select TRUE) or takes the ranges
+    // it holds out of them; OnChangedSelection follows.
+    BOOL SelectRange(const CGXRange& range, BOOL select = TRUE, BOOL update = TRUE);
+    // pos null clears the selection; otherwise the range at pos becomes
+    // the given cells.
+    void SetSelection(POSITION pos, ROWCOL top = 0, ROWCOL left = 0, ROWCOL bottom = 0, ROWCOL right = 0);
+    BOOL IsCellSelected(ROWCOL row, ROWCOL col) const;
+    // The selected rows as ranges ordered by their first row, overlapping
+    // ones merged. Whole-row and table ranges count; cell and column
+    // ranges only when range_rows_only is FALSE; with nothing selected the
+    // current cell's row when can_use_current. Answers the count.
+    ROWCOL GetSelectedRows(CRowColArray& from, CRowColArray& to, BOOL range_rows_only = FALSE,
+                           BOOL can_use_current = TRUE);
+    // The same rows one by one in ascending order.
+    ROWCOL GetSelectedRows(CRowColArray& rows, BOOL range_rows_only = FALSE, BOOL can_use_current = TRUE);
+    ROWCOL GetSelectedCols(CRowColArray& from, CRowColArray& to, BOOL range_cols_only = FALSE,
+                           BOOL can_use_current = TRUE);
+    ROWCOL GetSelectedCols(CRowColArray& cols, BOOL range_cols_only = FALSE, BOOL can_use_current = TRUE);
+
+    // ---- find, copy, paste, export ----
+    // Searches column col from the row after row down (up when the find
+    // state's bNext is FALSE), skipping hidden rows and covered cells but
+    // the top-left; a cell matches when its shown text contains the find
+    // text. A hit stores its row and, with set_cell, makes the cell current
+    // and visible; answers TRUE. An empty text never matches.
+    BOOL FindText(ROWCOL& row, ROWCOL& col, BOOL set_cell = TRUE);
+    // Text on the clipboard (CF_TEXT): the shown texts of the selection, or
+    // of the current cell, a tab between cells and "\r\n" after each row;
+    // hidden rows and columns left out; a text holding a tab, line break or
+    // double quote quoted with inner quotes doubled.
+    virtual BOOL CanCopy();
+    virtual BOOL Copy();
+    // Clipboard text of that form into the cells from the current cell on:
+    // one user change per writable cell, read-only cells skipped, nothing
+    // past the last row or column.
+    virtual BOOL CanPaste();
+    virtual BOOL Paste();
+    // One line per visible row of range ended by "\r\n", the shown texts
+    // joined by the parameter object's separator; FALSE when a write fails.
+    BOOL CopyTextToFile(CFile& file, const CGXRange& range);
+    // The copy text of range (the form Copy puts on the clipboard).
+    CString GetCopyText(const CGXRange& range) const;
+
+    // ---- optional facilities (recorded; they work either way) ----
+    void ImplementCutPaste() noexcept { facilities_ |= 1; }
+    void ImplementResizeToFit() noexcept { facilities_ |= 2; }
+    void ImplementFindReplace() noexcept { facilities_ |= 4; }
+    void ImplementHideCells() noexcept { facilities_ |= 8; }
+    void ImplementPrinting() noexcept { facilities_ |= 16; }
+    void ImplementTextDataExchange() noexcept { facilities_ |= 32; }
+    UINT GetImplemented() const noexcept { return facilities_; }
 
     // ---- hooks ----
     // Left click on a cell (headers too): TRUE lets the grid's own
@@ -148,21 +294,42 @@ public:
     virtual BOOL OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt);
     virtual BOOL OnLButtonDblClkRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt);
     virtual BOOL OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt);
+    // The mouse with the left button: GX_HITSTART at the press, GX_HITMOVE
+    // while moving, GX_HITEND at the release; drag is the cell pressed.
+    // TRUE lets the grid's own handling go on.
+    virtual BOOL OnLButtonHitRowCol(ROWCOL hit_row, ROWCOL hit_col, ROWCOL drag_row, ROWCOL drag_col, CPoint pt,
+                                    UINT flags, WORD hit_state);
+    // The mouse moves over a cell without a button.
+    virtual BOOL OnMouseMoveOver(ROWCOL row, ROWCOL col, UINT flags, CPoint pt);
     // The user changed the cell's value (check-box click, drop-down
-    // choice, stored edit).
+    // choice, each change of the editor's text, paste, delete).
     virtual void OnModifyCell(ROWCOL row, ROWCOL col);
     // A check box or button of a cell was clicked (after OnModifyCell).
     virtual void OnClickedButtonRowCol(ROWCOL row, ROWCOL col);
     // The user starts editing; FALSE refuses.
     virtual BOOL OnStartEditing(ROWCOL row, ROWCOL col);
     virtual BOOL OnEndEditing(ROWCOL row, ROWCOL col);
+    // Asked before an edit is stored; FALSE keeps the editor open.
+    virtual BOOL OnValidateCell(ROWCOL row, ROWCOL col);
+    // The Delete key asks for each writable, enabled cell of the selection
+    // (or the current cell); TRUE empties the cell as a user change.
+    virtual BOOL OnDeleteCell(ROWCOL row, ROWCOL col);
     // The current cell moved (by program or user).
     virtual void OnMovedCurrentCell(ROWCOL row, ROWCOL col);
+    // The selection changed (by program or user): the range that changed
+    // (null: the whole selection), while dragging, by a key.
+    virtual void OnChangedSelection(const CGXRange* changed, BOOL dragging, BOOL by_key);
+    // May the user drag the column's width or the row's height?
+    virtual BOOL OnTrackColWidth(ROWCOL col);
+    virtual BOOL OnTrackRowHeight(ROWCOL row);
 
     // A change the user makes to a cell's value: refused (FALSE) for
     // read-only or disabled cells and a read-only grid; otherwise stored
-    // and OnModifyCell follows.
-    BOOL StoreValueByUser(ROWCOL row, ROWCOL col, const CString& value);
+    // and OnModifyCell follows (unless notify is FALSE).
+    BOOL StoreValueByUser(ROWCOL row, ROWCOL col, const CString& value, BOOL notify = TRUE);
+    // Empties the writable cells of the selection (or the current cell)
+    // that OnDeleteCell allows; TRUE when one was emptied.
+    BOOL DeleteSelectedCells();
 
 protected:
     // ---- for the view ----
@@ -174,23 +341,89 @@ protected:
     virtual void CloseActiveEdit();
     // The height text needs in a cell of that width under style.
     virtual int CalcTextHeight(const CGXStyle& style, const CString& text, int width);
+    // The width text needs at 100 % under style (text only, no margins).
+    virtual int CalcTextWidth(const CGXStyle& style, const CString& text);
+    // The composed style of a cell, its value left out, shared by a cache
+    // (valid until the next change of a style).
+    const CGXStyle& ComposedStyle(ROWCOL row, ROWCOL col) const;
+    // The shown text of a cell under its composed style.
+    CString ShownText(ROWCOL row, ROWCOL col, const CGXStyle& composed) const;
+    // Zoomed pixels.
+    long long Zoomed(long long pixels) const noexcept { return pixels * zoom_ / 100; }
+    bool IsHeaderRow(ROWCOL row) const noexcept { return row == 0 || row <= header_rows_; }
+    bool IsHeaderCol(ROWCOL col) const noexcept { return col == 0 || col <= header_cols_; }
+    // The top-left cell of the block holding (row, col), or the cell.
+    void CoveredTopLeft(ROWCOL& row, ROWCOL& col) const;
+    // The rectangle of the block holding (row, col) as it shows (clipped
+    // to the client); FALSE when none of it shows.
+    BOOL GetCoveredRect(ROWCOL row, ROWCOL col, RECT* rect) const;
+    // Covered blocks meeting the rows and columns.
+    void CollectCovered(ROWCOL r0, ROWCOL r1, ROWCOL c0, ROWCOL c1, std::vector<CGXRange>* out) const {
+        covers_.collect(r0, r1, c0, c1, out);
+    }
 
     void invalidate(const CGXRange* range, UINT flags);
+    void changed_selection(const CGXRange* range, BOOL dragging, BOOL by_key);
+    // Drops cached compositions when a base style changed in place; call
+    // before a pass of ComposedStyle calls.
+    void check_bases() const;
+    // A value was written into cells of range by the program: an edit in
+    // progress there shows it.
+    virtual void OnValuesWritten(const CGXRange& range);
 
 private:
-    const CGXStyle* own_style(ROWCOL row, ROWCOL col) const;
+    struct span;
+    const gx::stored_cell* cell(ROWCOL row, ROWCOL col) const;
+    gx::row_cells* row_of(ROWCOL row);
+    void drop_if_empty(ROWCOL row, ROWCOL col);
     bool range_touches_read_only(const CGXRange& r) const;
+    // No style can make a cell read-only (the common case: no check needed).
+    bool none_read_only() const;
     void apply_to_cell(ROWCOL row, ROWCOL col, const CGXStyle& style, GXModifyType mode);
+    void set_cell_value(ROWCOL row, ROWCOL col, std::string_view text, WORD type, GXModifyType mode);
+    BOOL set_value_range(const CGXRange& range, std::string_view text, WORD type, GXModifyType mode, UINT flags);
+    void append_range_text(const CGXRange& range, const char* sep, bool quote, std::string& out) const;
+    void clamp_scroll();
+    ROWCOL selected_lines(bool rows, CRowColArray& from, CRowColArray& to, BOOL only, BOOL use_current) const;
+    long long row_px(ROWCOL r) const { return Zoomed(GetRowHeight(r)); }
+    long long col_px(ROWCOL c) const { return Zoomed(GetColWidth(c)); }
+    bool row_span(ROWCOL row, long long* a, long long* b) const;
+    bool col_span(ROWCOL col, long long* a, long long* b) const;
 
     CGXGridParam* param_ = nullptr;
     bool own_param_ = false;
     ROWCOL rows_ = 0;
     ROWCOL cols_ = 0;
-    std::map<ROWCOL, std::map<ROWCOL, CGXStyle>> cells_;
-    std::map<ROWCOL, CGXStyle> row_styles_;
-    std::map<ROWCOL, CGXStyle> col_styles_;
+    // Cells by row; row and column styles as shared attribute ids.
+    std::map<ROWCOL, gx::row_cells> cells_;
+    mutable ROWCOL last_row_key_ = GX_INVALID;
+    mutable gx::row_cells* last_row_ = nullptr;
+    gx::attr_pool attrs_;
+    std::map<ROWCOL, std::uint32_t> row_styles_;
+    std::map<ROWCOL, std::uint32_t> col_styles_;
+    // Composed styles by (own, row, column, header kind) attribute ids.
+    struct compose_key {
+        std::uint32_t own, row, col, kind;
+        bool operator==(const compose_key& o) const noexcept {
+            return own == o.own && row == o.row && col == o.col && kind == o.kind;
+        }
+    };
+    struct compose_hash {
+        std::size_t operator()(const compose_key& k) const noexcept {
+            return (static_cast<std::size_t>(k.own) * 0x9E3779B1u) ^ (static_cast<std::size_t>(k.row) << 21) ^
+                   (static_cast<std::size_t>(k.col) << 42) ^ k.kind;
+        }
+    };
+    mutable std::unordered_map<compose_key, std::unique_ptr<CGXStyle>, compose_hash> composed_;
+    mutable CGXStyle base_seen_[3];
+    mutable const CGXStylesMap* base_map_seen_ = nullptr;
+
     std::map<ROWCOL, int> row_heights_;
     std::map<ROWCOL, int> col_widths_;
+    gx::span_set hidden_rows_, hidden_cols_;
+    gx::cover_map covers_;
+    ROWCOL frozen_rows_ = 0, header_rows_ = 0, frozen_cols_ = 0, header_cols_ = 0;
+    int zoom_ = 100;
     int default_row_height_ = 19;
     int default_col_width_ = 64;
     int header_col_width_ = 40;
@@ -203,4 +436,6 @@ private:
     BOOL lock_read_only_ = TRUE;
     BOOL read_only_ = FALSE;
     BOOL lock_update_ = FALSE;
+    int trans_depth_ = 0;
+    UINT facilities_ = 0;
 };

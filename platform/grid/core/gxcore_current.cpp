@@ -4,7 +4,8 @@
 #include "grid/core/gxcore.h"
 
 BOOL CGXGridCore::SetCurrentCell(ROWCOL row, ROWCOL col, UINT flags) {
-    if (row < 1 || col < 1 || row > rows_ || col > cols_) return FALSE;
+    if (row > rows_ || col > cols_ || row == GX_INVALID || col == GX_INVALID) return FALSE;
+    CoveredTopLeft(row, col);
     // An edit in progress ends here: its text is stored first.
     if (!TransferCurrentCell(TRUE, flags, TRUE)) return FALSE;
     const ROWCOL old_row = cur_row_, old_col = cur_col_;
@@ -50,25 +51,48 @@ void CGXGridCore::ResetCurrentCell(BOOL store) {
 
 BOOL CGXGridCore::MoveCurrentCell(int direction, UINT count, BOOL) {
     if (rows_ == 0 || cols_ == 0) return FALSE;
-    ROWCOL r = cur_row_ == GX_INVALID ? 1 : cur_row_;
-    ROWCOL c = cur_col_ == GX_INVALID ? 1 : cur_col_;
-    const ROWCOL n = std::max<UINT>(count, 1);
-    auto back = [n](ROWCOL v) { return v > n ? v - n : 1; };
-    auto fwd = [n](ROWCOL v, ROWCOL max) { return max - v > n ? v + n : max; };
-    const ROWCOL page = std::max<ROWCOL>(GetLastVisibleRow() >= top_row_ ? GetLastVisibleRow() - top_row_ : 1, 1);
+    ROWCOL r = cur_row_ == GX_INVALID ? GetNextVisibleRow(0) : cur_row_;
+    ROWCOL c = cur_col_ == GX_INVALID ? GetNextVisibleCol(0) : cur_col_;
+    if (r == GX_INVALID || c == GX_INVALID) return FALSE;
+    // The block the current cell heads: moves start from its far side.
+    CGXRange block(r, c);
+    covers_.find(r, c, &block);
+    const UINT n = std::max<UINT>(count, 1);
+    auto step = [](ROWCOL from, UINT times, auto next) {
+        ROWCOL at = from;
+        for (UINT i = 0; i < times; ++i) {
+            ROWCOL k = next(at);
+            if (k == GX_INVALID || k == 0) break;
+            at = k;
+        }
+        return at;
+    };
+    auto next_row = [this](ROWCOL k) { return GetNextVisibleRow(k); };
+    auto prev_row = [this](ROWCOL k) { return GetPrevVisibleRow(k); };
+    auto next_col = [this](ROWCOL k) { return GetNextVisibleCol(k); };
+    auto prev_col = [this](ROWCOL k) { return GetPrevVisibleCol(k); };
+    ROWCOL page = 1;
+    if (direction == GX_PGUP || direction == GX_PGDOWN) {
+        // The visible rows of the window, less one.
+        const ROWCOL last = GetLastVisibleRow();
+        if (last != GX_INVALID && last >= top_row_)
+            page = std::max<ROWCOL>(last - top_row_ - hidden_rows_.count_in(top_row_, last), 1);
+    }
     switch (direction) {
-    case GX_UP: r = back(r); break;
-    case GX_DOWN: r = fwd(r, rows_); break;
-    case GX_LEFT: c = back(c); break;
-    case GX_RIGHT: c = fwd(c, cols_); break;
-    case GX_TOP: r = 1; break;
-    case GX_BOTTOM: r = rows_; break;
-    case GX_MOSTLEFT: c = 1; break;
-    case GX_MOSTRIGHT: c = cols_; break;
-    case GX_PGUP: r = r > page ? r - page : 1; break;
-    case GX_PGDOWN: r = rows_ - r > page ? r + page : rows_; break;
+    case GX_UP: r = step(block.top, n, prev_row); break;
+    case GX_DOWN: r = step(block.bottom, n, next_row); break;
+    case GX_LEFT: c = step(block.left, n, prev_col); break;
+    case GX_RIGHT: c = step(block.right, n, next_col); break;
+    case GX_TOP: r = GetNextVisibleRow(0); break;
+    case GX_BOTTOM: r = GetPrevVisibleRow(rows_ + 1); break;
+    case GX_MOSTLEFT: c = GetNextVisibleCol(0); break;
+    case GX_MOSTRIGHT: c = GetPrevVisibleCol(cols_ + 1); break;
+    case GX_PGUP: r = step(block.top, page, prev_row); break;
+    case GX_PGDOWN: r = step(block.bottom, page, next_row); break;
     default: return FALSE;
     }
+    if (r == GX_INVALID || c == GX_INVALID) return FALSE;
+    CoveredTopLeft(r, c);
     if (r == cur_row_ && c == cur_col_) return FALSE;
     return SetCurrentCell(r, c);
 }
@@ -78,8 +102,13 @@ BOOL CGXGridCore::TransferCurrentCell(BOOL save, UINT flags, BOOL close_active) 
     if (cur_row_ == GX_INVALID || !ActiveEditText(&text)) return TRUE;
     const ROWCOL row = cur_row_, col = cur_col_;
     if (save && text != GetValueRowCol(row, col)) {
-        StoreValueByUser(row, col, text);
+        // While typing, OnModifyCell followed every change of the text; the
+        // stored edit does not raise it again.
+        if (!OnValidateCell(row, col)) return FALSE;
+        StoreValueByUser(row, col, text, FALSE);
         (void)flags;
+    } else if (save && !OnValidateCell(row, col)) {
+        return FALSE;
     }
     if (close_active) {
         CloseActiveEdit();
@@ -88,23 +117,58 @@ BOOL CGXGridCore::TransferCurrentCell(BOOL save, UINT flags, BOOL close_active) 
     return TRUE;
 }
 
-BOOL CGXGridCore::StoreValueByUser(ROWCOL row, ROWCOL col, const CString& value) {
-    if (row < 1 || col < 1 || row > rows_ || col > cols_ || read_only_) return FALSE;
-    CGXStyle s;
-    ComposeStyleRowCol(row, col, &s);
+BOOL CGXGridCore::StoreValueByUser(ROWCOL row, ROWCOL col, const CString& value, BOOL notify) {
+    if (row > rows_ || col > cols_ || read_only_) return FALSE;
+    check_bases();
+    const CGXStyle& s = ComposedStyle(row, col);
     if (s.GetReadOnly() || !s.GetEnabled()) return FALSE;
-    apply_to_cell(row, col, CGXStyle().SetValue(value), gxOverride);
+    set_cell_value(row, col, value.str(), GX_VT_STRING, gxOverride);
     CGXRange cell(row, col);
     invalidate(&cell, GX_UPDATENOW);
-    OnModifyCell(row, col);
+    if (notify) OnModifyCell(row, col);
     return TRUE;
+}
+
+BOOL CGXGridCore::DeleteSelectedCells() {
+    if (read_only_) return FALSE;
+    std::vector<CGXRange> cells;
+    const CGXRangeList* list = GetParam()->GetRangeList();
+    for (POSITION p = list->GetHeadPosition(); p;) {
+        CGXRange r = list->GetNext(p)->ExpandRange(rows_, cols_);
+        if (!r.IsValid()) continue;
+        r.top = std::max<ROWCOL>(r.top, 1);
+        r.left = std::max<ROWCOL>(r.left, 1);
+        if (r.top <= r.bottom && r.left <= r.right) cells.push_back(r);
+    }
+    if (cells.empty() && cur_row_ != GX_INVALID) cells.emplace_back(cur_row_, cur_col_);
+    bool any = false;
+    check_bases();
+    for (const CGXRange& r : cells)
+        for (ROWCOL row = r.top; row <= r.bottom; ++row) {
+            if (IsRowHidden(row)) continue;
+            for (ROWCOL col = r.left; col <= r.right; ++col) {
+                if (IsColHidden(col) || GetValueRowCol(row, col).IsEmpty()) continue;
+                const CGXStyle& s = ComposedStyle(row, col);
+                if (s.GetReadOnly() || !s.GetEnabled()) continue;
+                if (!OnDeleteCell(row, col)) continue;
+                any |= StoreValueByUser(row, col, CString()) != FALSE;
+            }
+        }
+    return any ? TRUE : FALSE;
 }
 
 BOOL CGXGridCore::OnLButtonClickedRowCol(ROWCOL, ROWCOL, UINT, CPoint) { return TRUE; }
 BOOL CGXGridCore::OnLButtonDblClkRowCol(ROWCOL, ROWCOL, UINT, CPoint) { return TRUE; }
 BOOL CGXGridCore::OnRButtonClickedRowCol(ROWCOL, ROWCOL, UINT, CPoint) { return TRUE; }
+BOOL CGXGridCore::OnLButtonHitRowCol(ROWCOL, ROWCOL, ROWCOL, ROWCOL, CPoint, UINT, WORD) { return TRUE; }
+BOOL CGXGridCore::OnMouseMoveOver(ROWCOL, ROWCOL, UINT, CPoint) { return FALSE; }
 void CGXGridCore::OnModifyCell(ROWCOL, ROWCOL) {}
 void CGXGridCore::OnClickedButtonRowCol(ROWCOL, ROWCOL) {}
 BOOL CGXGridCore::OnStartEditing(ROWCOL, ROWCOL) { return TRUE; }
 BOOL CGXGridCore::OnEndEditing(ROWCOL, ROWCOL) { return TRUE; }
+BOOL CGXGridCore::OnValidateCell(ROWCOL, ROWCOL) { return TRUE; }
+BOOL CGXGridCore::OnDeleteCell(ROWCOL, ROWCOL) { return TRUE; }
 void CGXGridCore::OnMovedCurrentCell(ROWCOL, ROWCOL) {}
+void CGXGridCore::OnChangedSelection(const CGXRange*, BOOL, BOOL) {}
+BOOL CGXGridCore::OnTrackColWidth(ROWCOL) { return TRUE; }
+BOOL CGXGridCore::OnTrackRowHeight(ROWCOL) { return TRUE; }

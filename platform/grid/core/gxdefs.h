@@ -40,6 +40,8 @@ inline constexpr WORD GX_IDS_CTRL_HEADER = 0xD803;             // "Header"
 inline constexpr WORD GX_IDS_CTRL_CHECKBOX = 0xD804;           // "Checkbox"
 inline constexpr WORD GX_IDS_CTRL_CHECKBOX3D = 0xD805;         // "Checkbox, 3d-Effect"
 inline constexpr WORD GX_IDS_CTRL_CBS_DROPDOWNLIST = 0xD806;   // "MFC DropDownList"
+inline constexpr WORD GX_IDS_CTRL_RADIOBTN = 0xD807;           // "Radio Buttons"
+inline constexpr WORD GX_IDS_CTRL_RADIOBTN3D = 0xD808;         // "Radio Buttons, 3d-Effect"
 // The display name of a control id ("" for an unknown id); the id of a
 // name (0 for an unknown one).
 const char* GXGetControlName(WORD id) noexcept;
@@ -88,6 +90,36 @@ inline constexpr int GX_CELLHIT = 3;
 
 // Directions of MoveCurrentCell.
 enum GXDirectionType { GX_UP = 1, GX_DOWN, GX_LEFT, GX_RIGHT, GX_TOP, GX_BOTTOM, GX_MOSTLEFT, GX_MOSTRIGHT, GX_PGUP, GX_PGDOWN };
+
+// Selection flags of CGXGridParam::EnableSelection: what the user may
+// select with the mouse and keys.
+inline constexpr WORD GX_SELNONE = 0x00;
+inline constexpr WORD GX_SELROW = 0x01;       // whole rows by their header
+inline constexpr WORD GX_SELCOL = 0x02;       // whole columns by their header
+inline constexpr WORD GX_SELTABLE = 0x04;     // the table by the corner
+inline constexpr WORD GX_SELCELL = 0x08;      // cell ranges by dragging
+inline constexpr WORD GX_SELMULTIPLE = 0x10;  // Ctrl+click adds a range
+inline constexpr WORD GX_SELSHIFT = 0x20;     // Shift+click extends
+inline constexpr WORD GX_SELKEYBOARD = 0x40;  // Shift+arrows extend
+inline constexpr WORD GX_SELFULL = 0xFF;
+
+// Hit states of OnLButtonHitRowCol.
+inline constexpr WORD GX_HITSTART = 1;   // the button went down
+inline constexpr WORD GX_HITMOVE = 2;    // the mouse moves with the button down
+inline constexpr WORD GX_HITEND = 16;    // the button went up
+
+// Clipboard flags (CGXGridParam::SetClipboardFlags): 0x008 copies and
+// pastes text; the other bits are kept for richer formats.
+inline constexpr UINT GX_DNDTEXT = 0x008;
+
+// Scroll-bar modes of SetScrollBarMode.
+inline constexpr int GX_SCROLLBAR_OFF = 0;        // never shown
+inline constexpr int GX_SCROLLBAR_ALWAYS = 3;     // always shown
+inline constexpr int GX_SCROLLBAR_AUTOMATIC = 10; // shown when needed
+
+// Zoom limits in percent.
+inline constexpr int GX_MINZOOM = 10;
+inline constexpr int GX_MAXZOOM = 1000;
 
 // User attribute numbers.
 inline constexpr WORD GX_IDS_UA_TOOLTIPTEXT = 51022;

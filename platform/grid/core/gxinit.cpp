@@ -19,6 +19,8 @@ constexpr control_name kNames[] = {
     {GX_IDS_CTRL_CHECKBOX, "Checkbox"},
     {GX_IDS_CTRL_CHECKBOX3D, "Checkbox, 3d-Effect"},
     {GX_IDS_CTRL_CBS_DROPDOWNLIST, "MFC DropDownList"},
+    {GX_IDS_CTRL_RADIOBTN, "Radio Buttons"},
+    {GX_IDS_CTRL_RADIOBTN3D, "Radio Buttons, 3d-Effect"},
 };
 }  // namespace
 

@@ -3,6 +3,7 @@
 // (display and print switches, margins) and the styles map (the three base
 // styles). A parameter object may use properties and styles maps it does
 // not own, so a preview grid can show another grid's settings.
+#include "grid/core/gxrange.h"
 #include "grid/core/gxstyle.h"
 
 class CGXProperties {
@@ -86,9 +87,23 @@ public:
     void SetStylesMap(CGXStylesMap* m, BOOL must_delete = TRUE);
     CGXStylesMap* GetStylesMap() noexcept { return styles_; }
 
-    // Stored switches (their behaviour comes with later tiers).
+    // What the user may select (GX_SEL... flags); all by default.
     void EnableSelection(WORD flags) { selection_ = flags; }
     WORD GetEnableSelection() const noexcept { return selection_; }
+    // The selected ranges in the order they were made.
+    CGXRangeList* GetRangeList() noexcept { return &ranges_; }
+    const CGXRangeList* GetRangeList() const noexcept { return &ranges_; }
+    // Clipboard formats (GX_DNDTEXT copies and pastes text; other bits are
+    // kept).
+    void SetClipboardFlags(UINT flags) noexcept { clipboard_ = flags; }
+    UINT GetClipboardFlags() const noexcept { return clipboard_; }
+    // The separator of text exports (a tab by default).
+    void SetTextSeparator(LPCSTR sep) { separator_ = sep ? sep : ""; }
+    const CString& GetTextSeparator() const noexcept { return separator_; }
+    // Set while the grid prints (stored only).
+    void SetPrintFlag(BOOL b) noexcept { print_flag_ = b ? TRUE : FALSE; }
+    BOOL GetPrintFlag() const noexcept { return print_flag_; }
+    // Stored switches (their behaviour comes with later tiers).
     void EnableMoveCols(BOOL b) { move_cols_ = b; }
     BOOL IsEnableMoveCols() const noexcept { return move_cols_; }
     void EnableMoveRows(BOOL b) { move_rows_ = b; }
@@ -102,6 +117,10 @@ private:
     CGXStylesMap* styles_ = nullptr;
     bool own_styles_ = false;
     WORD selection_ = 0xFFFF;
+    CGXRangeList ranges_;
+    UINT clipboard_ = GX_DNDTEXT;
+    CString separator_ = "\t";
+    BOOL print_flag_ = FALSE;
     BOOL move_cols_ = TRUE;
     BOOL move_rows_ = TRUE;
     BOOL undo_ = FALSE;

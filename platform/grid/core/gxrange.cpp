@@ -1,7 +1,8 @@
-// Ranges of cells, rows and columns.
+// Ranges of cells, rows and columns; the range list.
 #include "grid/core/gxrange.h"
 
 #include <algorithm>
+#include <cstdint>
 
 CGXRange& CGXRange::SetCells(ROWCOL t, ROWCOL l, ROWCOL b, ROWCOL r) {
     top = std::min(t, b);
@@ -16,8 +17,7 @@ CGXRange& CGXRange::SetCells(ROWCOL t, ROWCOL l, ROWCOL b, ROWCOL r) {
 CGXRange& CGXRange::SetRows(ROWCOL first, ROWCOL last) {
     top = std::min(first, last);
     bottom = std::max(first, last);
-    left = 0;
-    right = GX_MAXROWCOL;
+    left = right = 0;
     kind_ = rows;
     m_bValid = TRUE;
     return *this;
@@ -26,16 +26,14 @@ CGXRange& CGXRange::SetRows(ROWCOL first, ROWCOL last) {
 CGXRange& CGXRange::SetCols(ROWCOL first, ROWCOL last) {
     left = std::min(first, last);
     right = std::max(first, last);
-    top = 0;
-    bottom = GX_MAXROWCOL;
+    top = bottom = 0;
     kind_ = cols;
     m_bValid = TRUE;
     return *this;
 }
 
 CGXRange& CGXRange::SetTable() {
-    top = left = 0;
-    bottom = right = GX_MAXROWCOL;
+    top = left = bottom = right = 0;
     kind_ = table;
     m_bValid = TRUE;
     return *this;
@@ -48,12 +46,98 @@ BOOL CGXRange::IsCellInRange(ROWCOL row, ROWCOL col) const noexcept {
     return r && c;
 }
 
+void CGXRange::GetRowSpan(ROWCOL row_count, ROWCOL* first, ROWCOL* last) const noexcept {
+    if (kind_ == cols || kind_ == table) {
+        *first = 0;
+        *last = row_count;
+    } else {
+        *first = top;
+        *last = std::min(bottom, row_count);
+    }
+}
+
+void CGXRange::GetColSpan(ROWCOL col_count, ROWCOL* first, ROWCOL* last) const noexcept {
+    if (kind_ == rows || kind_ == table) {
+        *first = 0;
+        *last = col_count;
+    } else {
+        *first = left;
+        *last = std::min(right, col_count);
+    }
+}
+
 CGXRange CGXRange::ExpandRange(ROWCOL row_count, ROWCOL col_count) const {
     CGXRange out;
     if (!m_bValid) return out;
-    ROWCOL t = top, l = left, b = std::min(bottom, row_count), r = std::min(right, col_count);
-    if (kind_ == rows || kind_ == table) { l = 0; r = col_count; }
-    if (kind_ == cols || kind_ == table) { t = 0; b = row_count; }
+    ROWCOL t, l, b, r;
+    GetRowSpan(row_count, &t, &b);
+    GetColSpan(col_count, &l, &r);
     if (t > b || l > r) return out;
     return out.SetCells(t, l, b, r);
+}
+
+// ---- CGXRangeList ----------------------------------------------------------------
+// A position is the item's index plus one.
+
+namespace {
+POSITION pos_of(std::size_t i) { return reinterpret_cast<POSITION>(static_cast<std::uintptr_t>(i + 1)); }
+std::size_t index_of(POSITION p) { return static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(p)) - 1; }
+}  // namespace
+
+CGXRangeList::~CGXRangeList() { DeleteAll(); }
+
+POSITION CGXRangeList::GetHeadPosition() const noexcept { return items_.empty() ? nullptr : pos_of(0); }
+POSITION CGXRangeList::GetTailPosition() const noexcept {
+    return items_.empty() ? nullptr : pos_of(items_.size() - 1);
+}
+
+CGXRange* CGXRangeList::GetNext(POSITION& pos) const noexcept {
+    if (!pos) return nullptr;
+    const std::size_t i = index_of(pos);
+    if (i >= items_.size()) {
+        pos = nullptr;
+        return nullptr;
+    }
+    pos = i + 1 < items_.size() ? pos_of(i + 1) : nullptr;
+    return items_[i];
+}
+
+CGXRange* CGXRangeList::GetAt(POSITION pos) const noexcept {
+    if (!pos) return nullptr;
+    const std::size_t i = index_of(pos);
+    return i < items_.size() ? items_[i] : nullptr;
+}
+
+void CGXRangeList::SetAt(POSITION pos, CGXRange* range) {
+    if (!pos || index_of(pos) >= items_.size()) {
+        delete range;
+        return;
+    }
+    CGXRange*& slot = items_[index_of(pos)];
+    if (slot != range) delete slot;
+    slot = range;
+}
+
+POSITION CGXRangeList::AddTail(CGXRange* range) {
+    if (!range) return nullptr;
+    items_.push_back(range);
+    return pos_of(items_.size() - 1);
+}
+
+void CGXRangeList::RemoveAt(POSITION pos) {
+    if (!pos || index_of(pos) >= items_.size()) return;
+    const std::size_t i = index_of(pos);
+    delete items_[i];
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void CGXRangeList::DeleteAll() {
+    for (CGXRange* r : items_) delete r;
+    items_.clear();
+}
+
+const CGXRange* CGXRangeList::FindRange(ROWCOL row, ROWCOL col) const noexcept {
+    for (const CGXRange* r : items_)
+        if (r->IsCellInRange(row, col)) return r;
+    return nullptr;
 }

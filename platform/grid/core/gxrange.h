@@ -1,5 +1,14 @@
 #pragma once
-// A rectangle of cells, or whole rows, whole columns or the whole table.
+// A rectangle of cells, or whole rows, whole columns or the whole table;
+// the list of ranges a selection keeps, and an array of row or column
+// numbers.
+//
+// Whole rows carry left = right = 0, whole columns top = bottom = 0 and
+// the table all four 0, so a loop over a range's fields never runs to the
+// end of the number space. Code that needs the cells goes by the kind
+// (IsRows, IsCols, IsTable) and ExpandRange.
+#include <vector>
+
 #include "grid/core/gxdefs.h"
 
 class CGXRange {
@@ -16,10 +25,13 @@ public:
     // Corners are put in order.
     CGXRange& SetCells(ROWCOL t, ROWCOL l, ROWCOL b, ROWCOL r);
     CGXRange& SetCells(ROWCOL row, ROWCOL col) { return SetCells(row, col, row, col); }
+    // Whole rows: top..bottom, left = right = 0.
     CGXRange& SetRows(ROWCOL first, ROWCOL last);
     CGXRange& SetRows(ROWCOL row) { return SetRows(row, row); }
+    // Whole columns: left..right, top = bottom = 0.
     CGXRange& SetCols(ROWCOL first, ROWCOL last);
     CGXRange& SetCols(ROWCOL col) { return SetCols(col, col); }
+    // The whole table: all four fields 0.
     CGXRange& SetTable();
 
     BOOL IsValid() const noexcept { return m_bValid; }
@@ -28,13 +40,19 @@ public:
     BOOL IsCols() const noexcept { return kind_ == cols; }
     BOOL IsTable() const noexcept { return kind_ == table; }
     Kind GetKind() const noexcept { return kind_; }
-    ROWCOL GetHeight() const noexcept { return m_bValid ? bottom - top + 1 : 0; }
-    ROWCOL GetWidth() const noexcept { return m_bValid ? right - left + 1 : 0; }
+    // Of a cell range; whole rows have no width and whole columns no
+    // height here (0): use ExpandRange.
+    ROWCOL GetHeight() const noexcept { return m_bValid && (kind_ == cells || kind_ == rows) ? bottom - top + 1 : 0; }
+    ROWCOL GetWidth() const noexcept { return m_bValid && (kind_ == cells || kind_ == cols) ? right - left + 1 : 0; }
     // For whole rows, columns or the table, any column or row counts.
     BOOL IsCellInRange(ROWCOL row, ROWCOL col) const noexcept;
     // The range as cells within a grid of that many rows and columns
-    // (invalid when nothing is left).
+    // (invalid when nothing is left). Whole rows and columns start at the
+    // header (0).
     CGXRange ExpandRange(ROWCOL row_count, ROWCOL col_count) const;
+    // The rows (or columns) the range spans within a grid of that many.
+    void GetRowSpan(ROWCOL row_count, ROWCOL* first, ROWCOL* last) const noexcept;
+    void GetColSpan(ROWCOL col_count, ROWCOL* first, ROWCOL* last) const noexcept;
 
     bool operator==(const CGXRange& o) const noexcept {
         return m_bValid == o.m_bValid && kind_ == o.kind_ && top == o.top && left == o.left &&
@@ -43,4 +61,55 @@ public:
 
 private:
     Kind kind_ = cells;
+};
+
+// The ranges of a selection in the order they were made. Items are
+// CGXRange objects the list owns (RemoveAt and DeleteAll delete them).
+class CGXRangeList {
+public:
+    CGXRangeList() = default;
+    ~CGXRangeList();
+    CGXRangeList(const CGXRangeList&) = delete;
+    CGXRangeList& operator=(const CGXRangeList&) = delete;
+
+    POSITION GetHeadPosition() const noexcept;
+    POSITION GetTailPosition() const noexcept;
+    // The item at pos; pos moves to the next (null past the last).
+    CGXRange* GetNext(POSITION& pos) const noexcept;
+    CGXRange* GetAt(POSITION pos) const noexcept;
+    // Replaces the item at pos (the old one is deleted).
+    void SetAt(POSITION pos, CGXRange* range);
+    int GetCount() const noexcept { return static_cast<int>(items_.size()); }
+    BOOL IsEmpty() const noexcept { return items_.empty(); }
+    CGXRange* GetHead() const noexcept { return items_.empty() ? nullptr : items_.front(); }
+    CGXRange* GetTail() const noexcept { return items_.empty() ? nullptr : items_.back(); }
+    // Takes ownership; answers the new item's position.
+    POSITION AddTail(CGXRange* range);
+    void RemoveAt(POSITION pos);
+    void DeleteAll();
+    // The first range holding the cell, or null.
+    const CGXRange* FindRange(ROWCOL row, ROWCOL col) const noexcept;
+
+private:
+    std::vector<CGXRange*> items_;
+};
+
+// An array of row or column numbers.
+class CRowColArray {
+public:
+    int GetSize() const noexcept { return static_cast<int>(v_.size()); }
+    int GetCount() const noexcept { return GetSize(); }
+    ROWCOL GetAt(int i) const { return v_[static_cast<std::size_t>(i)]; }
+    ROWCOL operator[](int i) const { return v_[static_cast<std::size_t>(i)]; }
+    ROWCOL& operator[](int i) { return v_[static_cast<std::size_t>(i)]; }
+    void SetAt(int i, ROWCOL v) { v_[static_cast<std::size_t>(i)] = v; }
+    int Add(ROWCOL v) {
+        v_.push_back(v);
+        return GetSize() - 1;
+    }
+    void RemoveAll() noexcept { v_.clear(); }
+    void SetSize(int n) { v_.resize(static_cast<std::size_t>(n < 0 ? 0 : n)); }
+
+private:
+    std::vector<ROWCOL> v_;
 };

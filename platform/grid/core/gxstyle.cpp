@@ -1,8 +1,12 @@
 // Cell styles: attributes, merging by mode and composition.
 #include "grid/core/gxstyle.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <functional>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -58,6 +62,22 @@ bool CGXFont::operator==(const CGXFont& o) const {
     if ((mask_ & kItalic) && italic_ != o.italic_) return false;
     if ((mask_ & kUnderline) && underline_ != o.underline_) return false;
     return true;
+}
+
+std::size_t CGXFont::Hash() const {
+    std::size_t h = mask_;
+    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    if (mask_ & kFace) mix(std::hash<std::string>()(face_.str()));
+    if (mask_ & kSize) mix(std::hash<double>()(size_));
+    if (mask_ & kWeight) mix(static_cast<std::size_t>(weight_));
+    if (mask_ & kItalic) mix(static_cast<std::size_t>(italic_) << 1);
+    if (mask_ & kUnderline) mix(static_cast<std::size_t>(underline_) << 2);
+    return h;
+}
+
+int CGXFont::GetPixelHeight(int zoom) const noexcept {
+    const double points = (mask_ & kSize) ? size_ : 8.0;
+    return std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0 * zoom / 100.0)));
 }
 
 // ---- CGXStyle: value ---------------------------------------------------
@@ -194,9 +214,41 @@ void CGXStyle::Inherit(const CGXStyle& base) {
 void CGXStyle::Free() { *this = CGXStyle(); }
 
 bool CGXStyle::operator==(const CGXStyle& o) const {
-    if (mask_ != o.mask_ || !(font_ == o.font_) || user_ != o.user_) return false;
+    if (mask_ != o.mask_) return false;
     if (has(kValue) && value_ != o.value_) return false;
     if (has(kValueType) && value_type_ != o.value_type_) return false;
+    return SameAttributes(o);
+}
+
+std::size_t CGXStyle::AttributeHash() const {
+    const unsigned m = mask_ & ~static_cast<unsigned>(kValue | kValueType);
+    std::size_t h = m;
+    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    if (m & kItem) mix(reinterpret_cast<std::uintptr_t>(item_));
+    if (m & kControl) mix(control_);
+    if (m & kChoices) mix(std::hash<std::string>()(choices_.str()));
+    if (m & kReadOnly) mix(static_cast<std::size_t>(read_only_));
+    if (m & kEnabled) mix(static_cast<std::size_t>(enabled_) << 1);
+    if (m & kInterior) mix(interior_.GetColor() ^ (static_cast<std::size_t>(interior_.GetStyle()) << 24));
+    if (m & kTextColor) mix(text_color_);
+    if (m & kHAlign) mix(halign_);
+    if (m & kVAlign) mix(valign_ << 4);
+    if (m & kWrap) mix(static_cast<std::size_t>(wrap_) << 2);
+    if (m & kFormat) mix(format_ << 8);
+    if (m & kPlaces) mix(places_ << 12);
+    for (int i = 0; i < 4; ++i)
+        if (m & (kBorder0 << i)) mix(borders_[i].GetColor() ^ (borders_[i].GetStyle() << 24) ^ (static_cast<std::size_t>(borders_[i].GetWidth()) << 28));
+    if (!font_.IsEmpty()) mix(font_.Hash());
+    for (const auto& [id, text] : user_) {
+        mix(id);
+        mix(std::hash<std::string>()(text.str()));
+    }
+    return h;
+}
+
+bool CGXStyle::SameAttributes(const CGXStyle& o) const {
+    const unsigned own = ~static_cast<unsigned>(kValue | kValueType);
+    if ((mask_ & own) != (o.mask_ & own) || !(font_ == o.font_) || user_ != o.user_) return false;
     if (has(kItem) && item_ != o.item_) return false;
     if (has(kControl) && control_ != o.control_) return false;
     if (has(kChoices) && choices_ != o.choices_) return false;

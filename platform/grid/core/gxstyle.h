@@ -7,6 +7,8 @@
 
 #include "grid/core/gxdefs.h"
 
+struct LOGFONTA;
+
 class CGXFont {
 public:
     CGXFont() = default;
@@ -35,7 +37,17 @@ public:
     // Merges the parts of src by mode (see GXModifyType).
     void ChangeFont(const CGXFont& src, GXModifyType mode);
 
+    // The font as the grid draws it at zoom percent: face, pixel height
+    // (negative, points at 96 pixels an inch), weight, italic and
+    // underline, so CFont::CreateFontIndirect and CDC::GetTextExtent
+    // measure what the grid draws. Defined by the grid view (plat_grid).
+    void GetLogFont(LOGFONTA& font, int zoom = 100) const;
+    // The pixel height GetLogFont gives (positive).
+    int GetPixelHeight(int zoom = 100) const noexcept;
+
     bool operator==(const CGXFont& o) const;
+    // A hash of the parts set (equal fonts hash equal).
+    std::size_t Hash() const;
 
 private:
     enum : unsigned { kFace = 1, kSize = 2, kWeight = 4, kItalic = 8, kUnderline = 16 };
@@ -180,6 +192,15 @@ public:
     bool IsEmpty() const noexcept { return mask_ == 0 && font_.IsEmpty() && user_.empty(); }
 
     bool operator==(const CGXStyle& o) const;
+    // Equal in everything but value and value type.
+    bool SameAttributes(const CGXStyle& o) const;
+    // Sets something besides value and value type.
+    bool HasAttributes() const noexcept {
+        return (mask_ & ~static_cast<unsigned>(kValue | kValueType)) != 0 || !font_.IsEmpty() || !user_.empty();
+    }
+    // A hash of the attributes (value and value type left out) for sharing
+    // equal attribute sets.
+    std::size_t AttributeHash() const;
 
 private:
     enum : unsigned {

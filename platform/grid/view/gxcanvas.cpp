@@ -2,6 +2,7 @@
 // the drop-down list.
 #include "grid/view/gxcanvas.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
 
@@ -13,20 +14,33 @@ namespace gx {
 GridCanvas::GridCanvas(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    // Moves without a button reach the grid (hover hooks and tooltips).
+    setMouseTracking(true);
+    // Keys that reach the grid while it edits go to the editor.
+    installEventFilter(this);
     vbar = new QScrollBar(Qt::Vertical, this);
     hbar = new QScrollBar(Qt::Horizontal, this);
     vbar->hide();
     hbar->hide();
+    // The bars count visible rows and columns; a move reaches the grid as
+    // its scroll message, so window cells see it first.
     QObject::connect(vbar, &QScrollBar::valueChanged, this, [this](int v) {
-        if (CGXGridWnd* g = grid(); g && !syncing) g->SetTopRow(static_cast<ROWCOL>(v));
+        if (CGXGridWnd* g = grid(); g && !syncing && g->m_hWnd)
+            ::SendMessageA(g->m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(v)), 0);
     });
     QObject::connect(hbar, &QScrollBar::valueChanged, this, [this](int v) {
-        if (CGXGridWnd* g = grid(); g && !syncing) g->SetLeftCol(static_cast<ROWCOL>(v));
+        if (CGXGridWnd* g = grid(); g && !syncing && g->m_hWnd)
+            ::SendMessageA(g->m_hWnd, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(v)), 0);
     });
     editor = new QLineEdit(this);
     editor->setFrame(false);
     editor->hide();
     editor->installEventFilter(this);
+    // Each change the user makes to the text (not setText) is a change of
+    // the cell.
+    QObject::connect(editor, &QLineEdit::textEdited, this, [this](const QString&) {
+        if (CGXGridWnd* g = grid()) g->on_editor_edited();
+    });
     list = new QListWidget(this);
     list->setFocusPolicy(Qt::NoFocus);
     list->hide();
@@ -54,23 +68,30 @@ void GridCanvas::update_bars() {
     const int bw = vbar->sizeHint().width(), bh = hbar->sizeHint().height();
     // Decide with the bars hidden, then again with the room they take.
     bool need_v = false, need_h = false;
+    const int mode_v = g->GetScrollBarMode(SB_VERT), mode_h = g->GetScrollBarMode(SB_HORZ);
     for (int pass = 0; pass < 2; ++pass) {
         g->SetGridClientSize(width() - (need_v ? bw : 0), height() - (need_h ? bh : 0));
-        need_v = g->GetTopRow() > 1 || (g->GetRowCount() > 0 && g->GetLastVisibleRow() < g->GetRowCount());
-        need_h = g->GetLeftCol() > 1 || (g->GetColCount() > 0 && g->GetLastVisibleCol() < g->GetColCount());
+        need_v = g->GetScrollRowPos() > 0 ||
+                 (g->GetScrollRowCount() > 0 && g->GetNextVisibleRow(g->GetLastVisibleRow()) != GX_INVALID);
+        need_h = g->GetScrollColPos() > 0 ||
+                 (g->GetScrollColCount() > 0 && g->GetNextVisibleCol(g->GetLastVisibleCol()) != GX_INVALID);
+        if (mode_v != GX_SCROLLBAR_AUTOMATIC) need_v = mode_v == GX_SCROLLBAR_ALWAYS;
+        if (mode_h != GX_SCROLLBAR_AUTOMATIC) need_h = mode_h == GX_SCROLLBAR_ALWAYS;
     }
     g->SetGridClientSize(width() - (need_v ? bw : 0), height() - (need_h ? bh : 0));
     vbar->setVisible(need_v);
     hbar->setVisible(need_h);
     if (need_v) {
         vbar->setGeometry(width() - bw, 0, bw, height() - (need_h ? bh : 0));
-        vbar->setRange(1, static_cast<int>(std::min<ROWCOL>(std::max<ROWCOL>(g->GetRowCount(), 1), 0x7FFFFFFF)));
-        vbar->setValue(static_cast<int>(g->GetTopRow()));
+        const ROWCOL n = g->GetScrollRowCount();
+        vbar->setRange(0, static_cast<int>(std::min<ROWCOL>(n > 0 ? n - 1 : 0, 0x7FFFFFFF)));
+        vbar->setValue(static_cast<int>(std::min<ROWCOL>(g->GetScrollRowPos(), 0x7FFFFFFF)));
     }
     if (need_h) {
         hbar->setGeometry(0, height() - bh, width() - (need_v ? bw : 0), bh);
-        hbar->setRange(1, static_cast<int>(std::min<ROWCOL>(std::max<ROWCOL>(g->GetColCount(), 1), 0x7FFFFFFF)));
-        hbar->setValue(static_cast<int>(g->GetLeftCol()));
+        const ROWCOL n = g->GetScrollColCount();
+        hbar->setRange(0, static_cast<int>(std::min<ROWCOL>(n > 0 ? n - 1 : 0, 0x7FFFFFFF)));
+        hbar->setValue(static_cast<int>(std::min<ROWCOL>(g->GetScrollColPos(), 0x7FFFFFFF)));
     }
     syncing = false;
 }
@@ -85,9 +106,21 @@ void GridCanvas::paintEvent(QPaintEvent*) {
     update_bars();
     p.setClipRect(QRect(QPoint(0, 0), cell_area()));
     paint_grid(*g, p, cell_area());
+    if (g->tracking_) {
+        // The line of a border drag.
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        if (g->track_cols_)
+            p.drawLine(g->track_pos_, 0, g->track_pos_, cell_area().height());
+        else
+            p.drawLine(0, g->track_pos_, cell_area().width(), g->track_pos_);
+    }
 }
 
 bool GridCanvas::eventFilter(QObject* o, QEvent* e) {
+    if (o == this && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && !editor->isHidden()) {
+        QCoreApplication::sendEvent(editor, e);
+        return true;
+    }
     if (o == editor && e->type() == QEvent::KeyPress) {
         CGXGridWnd* g = grid();
         auto* k = static_cast<QKeyEvent*>(e);

@@ -1,11 +1,71 @@
-// Cell controls' mouse behaviour.
+// Cell controls: drawing through the pass's painter, the mouse, keys and
+// the current cell's text.
 #include "grid/view/gxcontrol.h"
 
+#include <cstdlib>
+
+#include "grid/view/gxpainter.h"
 #include "grid/view/gxwnd.h"
+
+namespace {
+CGXGridWnd* window_of(CGXGridCore* g) { return dynamic_cast<CGXGridWnd*>(g); }
+}  // namespace
 
 BOOL CGXControl::LButtonUp(ROWCOL, ROWCOL, UINT, CPoint) { return FALSE; }
 void CGXControl::OnClickedButton(ROWCOL row, ROWCOL col) {
     if (grid_) grid_->OnClickedButtonRowCol(row, col);
+}
+BOOL CGXControl::KeyPressed(UINT, UINT, UINT, UINT) { return FALSE; }
+
+void CGXControl::Draw(CDC* dc, CRect rect, ROWCOL, ROWCOL, const CGXStyle& style, const CGXStyle*) {
+    gx::pass_dc* pass = gx::pass_of(dc);
+    if (!pass) return;
+    gx::CellPainter::draw(pass->painter, QRect(rect.left, rect.top, rect.Width(), rect.Height()), style, pass->shown,
+                          pass->state);
+}
+
+BOOL CGXControl::GetCurrentText(CString& text) {
+    ROWCOL row, col;
+    if (!grid_ || !grid_->GetCurrentCell(&row, &col)) return FALSE;
+    if (CGXGridWnd* w = window_of(grid_); w && w->IsEditing()) {
+        w->GetEditText(text);
+        return TRUE;
+    }
+    text = grid_->GetValueRowCol(row, col);
+    return TRUE;
+}
+
+void CGXControl::SetCurrentText(const CString& text) {
+    ROWCOL row, col;
+    if (!grid_ || !grid_->GetCurrentCell(&row, &col)) return;
+    if (CGXGridWnd* w = window_of(grid_); w && w->IsEditing()) {
+        w->SetEditText(text);
+        return;
+    }
+    if (text != grid_->GetValueRowCol(row, col)) grid_->StoreValueByUser(row, col, text);
+}
+
+void CGXControl::SetActive(BOOL active) {
+    CGXGridWnd* w = window_of(grid_);
+    if (!w) return;
+    if (active)
+        w->StartEditing();
+    else
+        w->TransferCurrentCell();
+}
+
+BOOL CGXControl::IsActive() {
+    CGXGridWnd* w = window_of(grid_);
+    return w && w->IsEditing() ? TRUE : FALSE;
+}
+
+void CGXControl::Refresh() {
+    ROWCOL row, col;
+    if (grid_ && grid_->GetCurrentCell(&row, &col)) grid_->RedrawRowCol(CGXRange(row, col));
+}
+
+void CGXEditControl::SetSel(int start, int end) {
+    if (CGXGridWnd* w = window_of(Grid())) w->SetEditSel(start, end);
 }
 
 BOOL CGXCheckBox::LButtonUp(ROWCOL row, ROWCOL col, UINT, CPoint) {
@@ -21,7 +81,56 @@ BOOL CGXCheckBox::LButtonUp(ROWCOL row, ROWCOL col, UINT, CPoint) {
 
 void CGXCheckBox::OnClickedButton(ROWCOL row, ROWCOL col) { CGXControl::OnClickedButton(row, col); }
 
+BOOL CGXRadioButton::LButtonUp(ROWCOL row, ROWCOL col, UINT, CPoint pt) {
+    CGXGridCore* g = Grid();
+    if (!g) return FALSE;
+    CGXStyle s;
+    g->ComposeStyleRowCol(row, col, &s);
+    const CString list = s.GetChoiceList();
+    int n = list.IsEmpty() ? 0 : 1;
+    for (int i = 0; i < list.GetLength(); ++i)
+        if (list.GetAt(i) == '\n' && i + 1 < list.GetLength()) ++n;
+    RECT r;
+    if (n == 0 || !g->GetCellRect(row, col, &r) || r.right <= r.left) return FALSE;
+    const int choice = static_cast<int>((static_cast<long long>(pt.x) - r.left) * n / (r.right - r.left));
+    if (choice < 0 || choice >= n) return FALSE;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", choice);
+    if (g->GetValueRowCol(row, col) == text) return TRUE;
+    if (!g->StoreValueByUser(row, col, text)) return FALSE;
+    OnClickedButton(row, col);
+    return TRUE;
+}
+
 BOOL CGXComboBox::LButtonUp(ROWCOL row, ROWCOL col, UINT, CPoint) {
-    auto* w = dynamic_cast<CGXGridWnd*>(Grid());
+    auto* w = window_of(Grid());
     return w ? w->OpenDropDown(row, col) : FALSE;
+}
+
+CGXWndWrapper::CGXWndWrapper(CGXGridCore* grid, CWnd* wnd, BOOL need_destroy, BOOL can_activate,
+                             BOOL invert_borders) noexcept
+    : CGXControl(grid),
+      wnd_(wnd),
+      need_destroy_(need_destroy),
+      can_activate_(can_activate),
+      invert_borders_(invert_borders) {}
+
+CGXWndWrapper::~CGXWndWrapper() {
+    if (CGXGridWnd* w = window_of(Grid())) w->ForgetWrapper(this);
+    if (need_destroy_ && wnd_) {
+        if (wnd_->m_hWnd) wnd_->DestroyWindow();
+        delete wnd_;
+    }
+}
+
+BOOL CGXWndWrapper::OnGridWindowProc(UINT, WPARAM, LPARAM, LRESULT&) { return FALSE; }
+
+BOOL GXDrawBitmap(CDC* dc, const CRect& rect, LPCSTR bmp_text, DWORD dt_align) {
+    gx::pass_dc* pass = gx::pass_of(dc);
+    const int id = gx::CellPainter::bitmap_id(CString(bmp_text ? bmp_text : ""));
+    if (!pass || id <= 0) return FALSE;
+    return gx::CellPainter::draw_bitmap(pass->painter, QRect(rect.left, rect.top, rect.Width(), rect.Height()), id,
+                                        dt_align)
+               ? TRUE
+               : FALSE;
 }

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "grid/view/gxwnd.h"
 #include "mfc/wnd/ctl_qt.h"
@@ -53,19 +55,48 @@ bool checked(const CString& v) {
     return GXParseNumber(v.GetString(), &d) && d != 0;
 }
 
-// "#BMP(n)": bitmap resource n.
-int bitmap_id(const CString& v) {
-    if (v.Left(5) != "#BMP(") return 0;
-    return std::atoi(v.GetString() + 5);
+// The lines of a choice list.
+std::vector<CString> choice_lines(const CString& list) {
+    std::vector<CString> out;
+    int start = 0;
+    while (start < list.GetLength()) {
+        int nl = list.Find('\n', start);
+        if (nl < 0) nl = list.GetLength();
+        out.push_back(list.Mid(start, nl - start));
+        start = nl + 1;
+    }
+    return out;
 }
 
 }  // namespace
 
-QFont CellPainter::font_of(const CGXStyle& style) {
+int CellPainter::bitmap_id(const CString& v) {
+    if (v.Left(5) != "#BMP(") return 0;
+    return std::atoi(v.GetString() + 5);
+}
+
+bool CellPainter::draw_bitmap(QPainter& p, const QRect& rect, int id, DWORD dt_align) {
+    if (id <= 0) return false;
+    QPixmap pm = mx::load_resource_pixmap("BITMAP", id);
+    if (pm.isNull()) return false;
+    QRect pr(QPoint(0, 0), pm.size());
+    int x = rect.left(), y = rect.top();
+    if (dt_align & DT_CENTER) x = rect.left() + (rect.width() - pm.width()) / 2;
+    else if (dt_align & DT_RIGHT) x = rect.right() + 1 - pm.width();
+    if (dt_align & DT_VCENTER) y = rect.top() + (rect.height() - pm.height()) / 2;
+    else if (dt_align & DT_BOTTOM) y = rect.bottom() + 1 - pm.height();
+    p.save();
+    p.setClipRect(rect, Qt::IntersectClip);
+    p.drawPixmap(QPoint(x, y), pm);
+    p.restore();
+    return true;
+}
+
+QFont CellPainter::font_of(const CGXStyle& style, int zoom) {
     const CGXFont& f = style.GetFont();
     QFont q(mx::to_qstring(f.GetFaceName().GetString()));
     // Points at 96 pixels an inch, as the screen of the dialogs.
-    q.setPixelSize(std::max(1, static_cast<int>(std::lround(f.GetSize() * 96.0 / 72.0))));
+    q.setPixelSize(f.GetPixelHeight(zoom));
     q.setBold(f.GetBold());
     q.setItalic(f.GetItalic());
     q.setUnderline(f.GetUnderline());
@@ -76,7 +107,7 @@ void CellPainter::draw(QPainter& p, const QRect& rect, const CGXStyle& style, co
                        const cell_state& st) {
     if (rect.width() <= 0 || rect.height() <= 0) return;
     p.save();
-    p.setClipRect(rect);
+    p.setClipRect(rect, Qt::IntersectClip);
     const CGXBrush& brush = style.GetInterior();
     if (brush.GetStyle() != BS_NULL) p.fillRect(rect, st.black_white ? QColor(Qt::white) : qc(brush.GetColor()));
 
@@ -93,21 +124,59 @@ void CellPainter::draw(QPainter& p, const QRect& rect, const CGXStyle& style, co
     QRect text_rect = rect.adjusted(2, 1, -2, -1);
     const QColor text_colour =
         style.GetEnabled() ? bw(qc(style.GetTextColor()), st.black_white) : QColor(128, 128, 128);
+    const int box = std::max(13 * st.zoom / 100, 5);
 
     if (st.look == CGXControl::lookCheckBox) {
-        const int box = 13;
         int x = rect.left() + 3;
-        if (style.GetHorizontalAlignment() & DT_CENTER) x = rect.left() + (rect.width() - box) / 2;
-        if (style.GetHorizontalAlignment() & DT_RIGHT) x = rect.right() - box - 2;
+        const CString label = style.GetChoiceList();
+        if (label.IsEmpty()) {
+            if (style.GetHorizontalAlignment() & DT_CENTER) x = rect.left() + (rect.width() - box) / 2;
+            if (style.GetHorizontalAlignment() & DT_RIGHT) x = rect.right() - box - 2;
+        }
         QRect b(x, rect.top() + (rect.height() - box) / 2, box, box);
         p.fillRect(b, style.GetEnabled() && !style.GetReadOnly() ? QColor(Qt::white) : QColor(240, 240, 240));
         p.setPen(QColor(128, 128, 128));
         p.drawRect(b.adjusted(0, 0, -1, -1));
         if (checked(style.GetValue())) {
-            QPen pen(text_colour, 2);
+            QPen pen(text_colour, std::max(2 * st.zoom / 100, 1));
             p.setPen(pen);
-            p.drawLine(b.left() + 3, b.top() + 6, b.left() + 5, b.top() + 9);
-            p.drawLine(b.left() + 5, b.top() + 9, b.left() + 10, b.top() + 3);
+            const double k = box / 13.0;
+            p.drawLine(QPointF(b.left() + 3 * k, b.top() + 6 * k), QPointF(b.left() + 5 * k, b.top() + 9 * k));
+            p.drawLine(QPointF(b.left() + 5 * k, b.top() + 9 * k), QPointF(b.left() + 10 * k, b.top() + 3 * k));
+        }
+        if (!label.IsEmpty()) {
+            // The label right of the box.
+            p.setFont(font_of(style, st.zoom));
+            p.setPen(text_colour);
+            QRect lr(b.right() + 4, rect.top(), rect.right() - b.right() - 4, rect.height());
+            p.drawText(lr, static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter), mx::to_qstring(label.GetString()));
+        }
+        p.restore();
+        return;
+    }
+
+    if (st.look == CGXControl::lookRadio) {
+        // The choices side by side, each a circle and its label.
+        const std::vector<CString> choices = choice_lines(style.GetChoiceList());
+        const int n = std::max<int>(static_cast<int>(choices.size()), 1);
+        const int chosen = style.GetValue().IsEmpty() ? -1 : std::atoi(style.GetValue().GetString());
+        p.setRenderHint(QPainter::Antialiasing, false);
+        for (int i = 0; i < static_cast<int>(choices.size()); ++i) {
+            const int x0 = rect.left() + rect.width() * i / n;
+            QRect c(x0 + 3, rect.top() + (rect.height() - box) / 2, box, box);
+            p.setPen(QColor(128, 128, 128));
+            p.setBrush(style.GetEnabled() && !style.GetReadOnly() ? QColor(Qt::white) : QColor(240, 240, 240));
+            p.drawEllipse(c.adjusted(0, 0, -1, -1));
+            if (i == chosen) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(text_colour);
+                p.drawEllipse(c.adjusted(box / 4 + 1, box / 4 + 1, -box / 4 - 1, -box / 4 - 1));
+            }
+            p.setBrush(Qt::NoBrush);
+            p.setFont(font_of(style, st.zoom));
+            p.setPen(text_colour);
+            QRect lr(c.right() + 4, rect.top(), x0 + rect.width() / n - c.right() - 4, rect.height());
+            p.drawText(lr, static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter), mx::to_qstring(choices[static_cast<std::size_t>(i)].GetString()));
         }
         p.restore();
         return;
@@ -129,14 +198,9 @@ void CellPainter::draw(QPainter& p, const QRect& rect, const CGXStyle& style, co
     }
 
     if (int id = (st.look == CGXControl::lookStatic ? bitmap_id(shown) : 0)) {
-        QPixmap pm = mx::load_resource_pixmap("BITMAP", id);
-        if (!pm.isNull()) {
-            QRect pr(QPoint(0, 0), pm.size());
-            pr.moveCenter(rect.center());
-            p.drawPixmap(pr.topLeft(), pm);
-        }
-    } else if (!shown.IsEmpty()) {
-        p.setFont(font_of(style));
+        draw_bitmap(p, rect, id, DT_CENTER | DT_VCENTER);
+    } else if (!shown.IsEmpty() && st.look != CGXControl::lookWindow) {
+        p.setFont(font_of(style, st.zoom));
         p.setPen(text_colour);
         int flags = static_cast<int>(alignment_of(style));
         if (style.GetWrapText()) flags |= Qt::TextWordWrap;
@@ -155,91 +219,22 @@ void CellPainter::draw(QPainter& p, const QRect& rect, const CGXStyle& style, co
         default: p.drawLine(rect.topRight(), rect.bottomRight()); break;
         }
     }
+    if (st.selected) p.fillRect(rect, QColor(0, 0, 128, 56));
     p.restore();
 }
 
-void paint_grid(CGXGridWnd& grid, QPainter& p, const QSize& size) {
-    CGXProperties* props = grid.GetProperties();
-    p.fillRect(QRect(QPoint(0, 0), size), QColor(Qt::white));
-    const ROWCOL rows = grid.GetRowCount(), cols = grid.GetColCount();
-    const int head_h = grid.GetRowHeight(0), head_w = grid.GetColWidth(0);
-    const bool print_look = grid.GetPrintLook();
-    const bool black_white = print_look && props->GetBlackWhite();
-    const QColor line = black_white ? QColor(Qt::black) : qc(props->GetGridLineColor());
-    const bool vert_lines = print_look ? props->GetPrintVertLines() : props->GetDisplayVertLines();
-    const bool horz_lines = print_look ? props->GetPrintHorzLines() : props->GetDisplayHorzLines();
-    ROWCOL cur_r = GX_INVALID, cur_c = GX_INVALID;
-    grid.GetCurrentCell(&cur_r, &cur_c);
-
-    auto paint_cell = [&](ROWCOL r, ROWCOL c, const QRect& rc) {
-        CGXStyle s;
-        grid.ComposeStyleRowCol(r, c, &s);
-        cell_state st;
-        st.look = grid.GetRegisteredControl(s.GetControl())->GetLook();
-        st.current = r == cur_r && c == cur_c;
-        st.black_white = black_white;
-        CellPainter::draw(p, rc, s, grid.GetFormattedValueRowCol(r, c), st);
-    };
-
-    // The columns and rows that show, with their pixel spans.
-    struct span { ROWCOL k; int a, b; };
-    std::vector<span> vis_cols, vis_rows;
-    for (ROWCOL c = grid.GetLeftCol(), x = head_w; c <= cols && static_cast<int>(x) < size.width(); ++c) {
-        int w = grid.GetColWidth(c);
-        vis_cols.push_back({c, static_cast<int>(x), static_cast<int>(x) + w});
-        x += w;
-    }
-    for (ROWCOL r = grid.GetTopRow(), y = head_h; r <= rows && static_cast<int>(y) < size.height(); ++r) {
-        int h = grid.GetRowHeight(r);
-        vis_rows.push_back({r, static_cast<int>(y), static_cast<int>(y) + h});
-        y += h;
-    }
-
-    for (const span& r : vis_rows) {
-        if (r.b == r.a) continue;
-        for (const span& c : vis_cols) {
-            if (c.b == c.a) continue;
-            paint_cell(r.k, c.k, QRect(c.a, r.a, c.b - c.a - 1, r.b - r.a - 1));
-        }
-    }
-    // Grid lines at each body cell's right and bottom edge.
-    const int body_right = vis_cols.empty() ? head_w : vis_cols.back().b;
-    const int body_bottom = vis_rows.empty() ? head_h : vis_rows.back().b;
-    p.setPen(line);
-    if (vert_lines)
-        for (const span& c : vis_cols)
-            if (c.b > c.a) p.drawLine(c.b - 1, head_h, c.b - 1, body_bottom - 1);
-    if (horz_lines)
-        for (const span& r : vis_rows)
-            if (r.b > r.a) p.drawLine(head_w, r.b - 1, body_right - 1, r.b - 1);
-
-    // Headers: row 0 over the visible columns, column 0 beside the rows.
-    if (head_h > 0) {
-        for (const span& c : vis_cols)
-            if (c.b > c.a) paint_cell(0, c.k, QRect(c.a, 0, c.b - c.a, head_h));
-    }
-    if (head_w > 0) {
-        for (const span& r : vis_rows)
-            if (r.b > r.a) paint_cell(r.k, 0, QRect(0, r.a, head_w, r.b - r.a));
-    }
-    if (head_h > 0 && head_w > 0) paint_cell(0, 0, QRect(0, 0, head_w, head_h));
-
-    if (print_look && props->GetPrintFrame()) {
-        p.setPen(QColor(0, 0, 0));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRect(0, 0, body_right - 1, body_bottom - 1));
-    }
-
-    // The current cell's frame.
-    for (const span& r : vis_rows) {
-        if (r.k != cur_r) continue;
-        for (const span& c : vis_cols) {
-            if (c.k != cur_c) continue;
-            p.setPen(QPen(QColor(0, 0, 0), 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(QRect(c.a + 1, r.a + 1, c.b - c.a - 2, r.b - r.a - 2));
-        }
-    }
-}
+pass_dc* pass_of(CDC* dc) { return dynamic_cast<pass_dc*>(dc); }
 
 }  // namespace gx
+
+// ---- CGXFont as a GDI font -------------------------------------------------------
+
+void CGXFont::GetLogFont(LOGFONTA& font, int zoom) const {
+    font = LOGFONTA{};
+    font.lfHeight = -GetPixelHeight(zoom);
+    font.lfWeight = GetIncludeWeight() ? (GetBold() ? 700 : 400) : 400;
+    font.lfItalic = GetIncludeItalic() && GetItalic() ? 1 : 0;
+    font.lfUnderline = GetIncludeUnderline() && GetUnderline() ? 1 : 0;
+    const char* face = GetIncludeFaceName() ? GetFaceName().GetString() : "Arial";
+    std::strncpy(font.lfFaceName, face, sizeof font.lfFaceName - 1);
+}

@@ -5,7 +5,11 @@
 #include <QRect>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 #include "grid/view/gxcontrol.h"
+#include "mfc/wnd/gdi.h"
 
 class CGXGridWnd;
 
@@ -14,7 +18,9 @@ namespace gx {
 struct cell_state {
     CGXControl::Look look = CGXControl::lookEdit;
     bool current = false;
+    bool selected = false;
     bool black_white = false;  // printing in black and white
+    int zoom = 100;
 };
 
 class CellPainter {
@@ -22,12 +28,40 @@ public:
     // Draws one cell (interior, text, control look, borders) into rect.
     static void draw(QPainter& p, const QRect& rect, const CGXStyle& style, const CString& shown,
                      const cell_state& state);
-    static QFont font_of(const CGXStyle& style);
+    static QFont font_of(const CGXStyle& style, int zoom = 100);
+    // Bitmap n of a "#BMP(n)" text (0 for other texts).
+    static int bitmap_id(const CString& text);
+    static bool draw_bitmap(QPainter& p, const QRect& rect, int id, DWORD dt_align);
 };
 
-// Paints the window of grid that fits size: headers, the visible body
-// cells from the top row and left column, grid lines and the current cell.
-// The work depends on the visible cells only, never on the row count.
+// The DC of one painting pass: the painter it draws with and what the
+// painter needs of the cell being drawn (its shown text and state).
+class pass_dc : public CDC {
+public:
+    explicit pass_dc(QPainter& p) : painter(p) {}
+    QPainter& painter;
+    CString shown;
+    cell_state state;
+};
+// The pass DC behind dc, or null for other DCs.
+pass_dc* pass_of(CDC* dc);
+
+// Paints the window of grid that fits size: the four panes (corner, frozen
+// rows, frozen columns, body), covered blocks once over their rectangle,
+// grid lines, the selection and the current cell's frame. The work
+// depends on the visible cells only, never on the row count or the hidden
+// rows.
 void paint_grid(CGXGridWnd& grid, QPainter& p, const QSize& size);
 
 }  // namespace gx
+
+// What the painter reads of the grid beyond its public calls.
+struct GXViewAccess {
+    static void begin(const CGXGridWnd& g);
+    static const CGXStyle& composed(const CGXGridWnd& g, ROWCOL r, ROWCOL c);
+    static CString shown(const CGXGridWnd& g, ROWCOL r, ROWCOL c, const CGXStyle& s);
+    static long long zoomed(const CGXGridWnd& g, long long px);
+    static void collect(const CGXGridWnd& g, ROWCOL r0, ROWCOL r1, ROWCOL c0, ROWCOL c1, std::vector<CGXRange>* out);
+    // Places the window cells' windows: over the cells seen, hidden otherwise.
+    static void wrappers_seen(CGXGridWnd& g, std::vector<std::pair<CGXWndWrapper*, QRect>>& seen);
+};

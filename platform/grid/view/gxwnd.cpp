@@ -1,16 +1,15 @@
-// CGXGridWnd: the grid window over the grid core.
+// CGXGridWnd: the grid window over the grid core: the window class, the
+// controls, measuring, editing and the drop-down list. The mouse is in
+// gxwnd_mouse.cpp, keys, scrolling and window cells in gxwnd_keys.cpp.
 #include "grid/view/gxwnd.h"
 
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <memory>
 
 #include "grid/view/gxcanvas.h"
 #include "grid/view/gxpainter.h"
-
-#ifndef VK_F4
-#define VK_F4 0x73
-#endif
 
 IMPLEMENT_DYNAMIC(CGXGridWnd, CWnd)
 
@@ -37,6 +36,7 @@ struct registrar {
 
 BEGIN_MESSAGE_MAP(CGXGridWnd, CWnd)
     ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_RBUTTONUP()
@@ -76,6 +76,8 @@ void CGXGridWnd::ensure_controls() {
     add(GX_IDS_CTRL_CHECKBOX, new CGXCheckBox(this, FALSE));
     add(GX_IDS_CTRL_CHECKBOX3D, new CGXCheckBox(this, TRUE));
     add(GX_IDS_CTRL_CBS_DROPDOWNLIST, new CGXComboBox(this));
+    add(GX_IDS_CTRL_RADIOBTN, new CGXRadioButton(this, FALSE));
+    add(GX_IDS_CTRL_RADIOBTN3D, new CGXRadioButton(this, TRUE));
 }
 
 void CGXGridWnd::RegisterControl(WORD id, CGXControl* ctl, BOOL, BOOL can_delete) {
@@ -120,6 +122,22 @@ void CGXGridWnd::Redraw(UINT flags, BOOL hint) {
     if ((flags & GX_UPDATENOW) && m_hWnd) UpdateWindow();
 }
 
+int CGXGridWnd::CalcTextWidth(const CGXStyle& style, const CString& text) {
+    // One metrics object per font, kept while the fonts repeat.
+    static thread_local std::size_t last_key = 0;
+    static thread_local std::unique_ptr<QFontMetrics> metrics;
+    const std::size_t key = style.GetFont().Hash() + 1;
+    if (!metrics || key != last_key) {
+        metrics = std::make_unique<QFontMetrics>(gx::CellPainter::font_of(style));
+        last_key = key;
+    }
+    const QString q = mx::to_qstring(text.GetString());
+    if (text.Find('\n') < 0) return metrics->horizontalAdvance(q);
+    int width = 0;
+    for (const QString& line : q.split(QLatin1Char('\n'))) width = std::max(width, metrics->horizontalAdvance(line));
+    return width;
+}
+
 int CGXGridWnd::CalcTextHeight(const CGXStyle& style, const CString& text, int width) {
     QFontMetrics fm(gx::CellPainter::font_of(style));
     int flags = style.GetWrapText() ? Qt::TextWordWrap : 0;
@@ -142,12 +160,14 @@ BOOL CGXGridWnd::StartEditing(const char* initial) {
     sync_geometry();
     ScrollCellInView(row, col);
     RECT r;
-    if (!GetCellRect(row, col, &r)) return FALSE;
+    if (!GetCoveredRect(row, col, &r)) return FALSE;
     c->editor->setGeometry(r.left + 1, r.top + 1, r.right - r.left - 2, r.bottom - r.top - 2);
-    c->editor->setFont(gx::CellPainter::font_of(s));
+    c->editor->setFont(gx::CellPainter::font_of(s, GetZoom()));
     c->editor->setText(mx::to_qstring(initial ? initial : GetValueRowCol(row, col).GetString()));
     c->editor->show();
     c->editor->setFocus();
+    // A typed character that starts the edit changes the text.
+    if (initial && CString(initial) != GetValueRowCol(row, col)) OnModifyCell(row, col);
     return TRUE;
 }
 
@@ -168,6 +188,39 @@ void CGXGridWnd::CloseActiveEdit() {
         c->editor->hide();
         c->update();
     }
+}
+
+BOOL CGXGridWnd::GetEditText(CString& text) const {
+    return const_cast<CGXGridWnd*>(this)->ActiveEditText(&text) ? TRUE : FALSE;
+}
+
+BOOL CGXGridWnd::SetEditText(const CString& text) {
+    gx::GridCanvas* c = gx::canvas_of(m_hWnd);
+    if (!c || c->editor->isHidden()) return FALSE;
+    const QString q = mx::to_qstring(text.GetString());
+    // setText is a program change: the editor reports only the user's.
+    if (c->editor->text() != q) c->editor->setText(q);
+    return TRUE;
+}
+
+void CGXGridWnd::SetEditSel(int start, int end) {
+    gx::GridCanvas* c = gx::canvas_of(m_hWnd);
+    if (!c || c->editor->isHidden()) return;
+    const int n = c->editor->text().size();
+    start = std::clamp(start, 0, n);
+    end = end < 0 ? n : std::clamp(end, 0, n);
+    c->editor->setSelection(start, end - start);
+}
+
+void CGXGridWnd::OnValuesWritten(const CGXRange& range) {
+    ROWCOL row, col;
+    if (IsEditing() && GetCurrentCell(&row, &col) && range.IsCellInRange(row, col))
+        SetEditText(GetValueRowCol(row, col));
+}
+
+void CGXGridWnd::on_editor_edited() {
+    ROWCOL row, col;
+    if (GetCurrentCell(&row, &col)) OnModifyCell(row, col);
 }
 
 // ---- drop-down lists ---------------------------------------------------------------
@@ -238,119 +291,3 @@ BOOL CGXGridWnd::PickDropDown(int index) {
     if (text != GetValueRowCol(row, col)) return StoreValueByUser(row, col, text);
     return TRUE;
 }
-
-// ---- mouse ------------------------------------------------------------------------------
-
-void CGXGridWnd::OnLButtonDown(UINT, CPoint pt) {
-    sync_geometry();
-    CloseDropDown();
-    SetFocus();
-    ROWCOL row, col;
-    press_row_ = press_col_ = GX_INVALID;
-    if (HitTest(pt, &row, &col) != GX_CELLHIT) return;
-    press_row_ = row;
-    press_col_ = col;
-    if (row >= 1 && col >= 1) SetCurrentCell(row, col);
-}
-
-void CGXGridWnd::OnLButtonUp(UINT flags, CPoint pt) {
-    sync_geometry();
-    ROWCOL row, col;
-    const bool hit = HitTest(pt, &row, &col) == GX_CELLHIT;
-    const ROWCOL pr = press_row_, pc = press_col_;
-    press_row_ = press_col_ = GX_INVALID;
-    if (!hit || row != pr || col != pc) return;
-    // The program's hook first; TRUE lets the cell's control act.
-    if (OnLButtonClickedRowCol(row, col, flags, pt) && row >= 1 && col >= 1 && m_hWnd)
-        GetControl(row, col)->LButtonUp(row, col, flags, pt);
-}
-
-void CGXGridWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
-    sync_geometry();
-    ROWCOL row, col;
-    if (HitTest(pt, &row, &col) != GX_CELLHIT) return;
-    // The release that follows is a click of its own (check boxes toggle
-    // on each click).
-    press_row_ = row;
-    press_col_ = col;
-    if (row >= 1 && col >= 1 && !IsCurrentCell(row, col)) SetCurrentCell(row, col);
-    if (OnLButtonDblClkRowCol(row, col, flags, pt) && row >= 1 && col >= 1 && m_hWnd && IsCurrentCell(row, col))
-        StartEditing();
-}
-
-void CGXGridWnd::OnRButtonUp(UINT flags, CPoint pt) {
-    sync_geometry();
-    ROWCOL row, col;
-    if (HitTest(pt, &row, &col) == GX_CELLHIT) OnRButtonClickedRowCol(row, col, flags, pt);
-}
-
-BOOL CGXGridWnd::OnMouseWheel(UINT, short delta, CPoint) {
-    if (!wheel_) return FALSE;
-    sync_geometry();
-    const long steps = -static_cast<long>(delta) / 120 * 3;
-    long top = static_cast<long>(GetTopRow()) + steps;
-    top = std::clamp<long>(top, 1, std::max<long>(static_cast<long>(GetRowCount()), 1));
-    SetTopRow(static_cast<ROWCOL>(top));
-    sync_geometry();
-    return TRUE;
-}
-
-// ---- keys ------------------------------------------------------------------------------
-
-void CGXGridWnd::OnKeyDown(UINT vk, UINT repeat, UINT flags) {
-    if (!ProcessKeys(this, WM_KEYDOWN, vk, repeat, flags)) Default();
-}
-
-void CGXGridWnd::OnChar(UINT ch, UINT repeat, UINT flags) {
-    if (!ProcessKeys(this, WM_CHAR, ch, repeat, flags)) Default();
-}
-
-BOOL CGXGridWnd::ProcessKeys(CWnd*, UINT message, UINT ch, UINT repeat, UINT) {
-    sync_geometry();
-    gx::GridCanvas* c = gx::canvas_of(m_hWnd);
-    if (message == WM_KEYDOWN && c && !c->list->isHidden()) {
-        const int n = c->list->count();
-        switch (ch) {
-        case VK_UP: c->list->setCurrentRow(std::max(c->list->currentRow() - 1, 0)); return TRUE;
-        case VK_DOWN: c->list->setCurrentRow(std::min(c->list->currentRow() + 1, n - 1)); return TRUE;
-        case VK_RETURN: PickDropDown(c->list->currentRow()); return TRUE;
-        case VK_ESCAPE: CloseDropDown(); return TRUE;
-        default: return TRUE;
-        }
-    }
-    ROWCOL row, col;
-    const bool has_cur = GetCurrentCell(&row, &col);
-    if (message == WM_KEYDOWN) {
-        const bool ctrl = GetKeyState(VK_CONTROL) < 0;
-        const UINT n = std::max<UINT>(repeat, 1);
-        switch (ch) {
-        case VK_UP: MoveCurrentCell(ctrl ? GX_TOP : GX_UP, n); return TRUE;
-        case VK_DOWN: MoveCurrentCell(ctrl ? GX_BOTTOM : GX_DOWN, n); return TRUE;
-        case VK_LEFT: MoveCurrentCell(GX_LEFT, n); return TRUE;
-        case VK_RIGHT: MoveCurrentCell(GX_RIGHT, n); return TRUE;
-        case VK_HOME: MoveCurrentCell(ctrl ? GX_TOP : GX_MOSTLEFT); return TRUE;
-        case VK_END: MoveCurrentCell(ctrl ? GX_BOTTOM : GX_MOSTRIGHT); return TRUE;
-        case VK_PRIOR: MoveCurrentCell(GX_PGUP); return TRUE;
-        case VK_NEXT: MoveCurrentCell(GX_PGDOWN); return TRUE;
-        case VK_F2: return has_cur && StartEditing();
-        case VK_F4:
-            return has_cur && GetControl(row, col)->GetLook() == CGXControl::lookDropDown && OpenDropDown(row, col);
-        case VK_SPACE:
-            if (has_cur && GetControl(row, col)->GetLook() == CGXControl::lookCheckBox) {
-                GetControl(row, col)->LButtonUp(row, col, 0, CPoint(0, 0));
-                return TRUE;
-            }
-            return FALSE;
-        default: return FALSE;
-        }
-    }
-    if (message == WM_CHAR && has_cur && ch >= 32 && ch != 127) {
-        const CGXControl::Look look = GetControl(row, col)->GetLook();
-        if (look == CGXControl::lookCheckBox) return TRUE;  // Space was handled as a key
-        char text[2] = {static_cast<char>(ch), 0};
-        return StartEditing(text);
-    }
-    return FALSE;
-}
-
-BOOL CGXGridWnd::PreTranslateMessage(MSG* msg) { return CWnd::PreTranslateMessage(msg); }

@@ -1,15 +1,41 @@
 #pragma once
 // CGXGridWnd: the grid window. A window of class "GXWND" (the dialog
-// templates' custom control) shows the grid core's cells: headers at the
-// top and left, the body scrolled by rows and columns, only the visible
-// cells painted. Mouse and keys drive the current cell, in-place editing,
-// check boxes and drop-down lists, and reach the core's hooks.
+// templates' custom control) shows the grid core's cells in four panes
+// (corner, frozen rows, frozen columns, body), only the visible cells
+// painted, at the zoom. Mouse and keys drive the current cell, the
+// selection, in-place editing, border dragging, check boxes, radio
+// buttons and drop-down lists, and reach the core's hooks.
 #include <map>
+#include <vector>
 
 #include "grid/core/gxcore.h"
 #include "grid/core/gxinit.h"
 #include "grid/view/gxcontrol.h"
 #include "mfc/wnd/afxwin.h"
+
+namespace gx {
+class GridCanvas;
+}
+
+// Scroll-bar ids and codes (the Windows values).
+#ifndef SB_HORZ
+#define SB_HORZ 0
+#define SB_VERT 1
+#define SB_CTL 2
+#define SB_BOTH 3
+#endif
+#ifndef SB_LINEUP
+#define SB_LINEUP 0
+#define SB_LINEDOWN 1
+#define SB_PAGEUP 2
+#define SB_PAGEDOWN 3
+#define SB_THUMBTRACK 5
+#define SB_TOP 6
+#define SB_BOTTOM 7
+#endif
+#ifndef SB_THUMBPOSITION
+#define SB_THUMBPOSITION 4
+#endif
 
 class CGXGridWnd : public CWnd, public CGXGridCore {
     DECLARE_DYNAMIC(CGXGridWnd)
@@ -31,6 +57,19 @@ public:
     // The control of id (the edit control for an unknown id).
     CGXControl* GetRegisteredControl(WORD id);
     CGXControl* GetControl(ROWCOL row, ROWCOL col);
+
+    // Cell tooltips: while on, hovering a cell whose composed style has
+    // attribute GX_IDS_UA_TOOLTIPTEXT shows that text.
+    void EnableGridToolTips(BOOL enable = TRUE);
+    BOOL IsGridToolTipsEnabled() const noexcept { return tooltips_; }
+    // The tooltip text showing now ("" when none).
+    const CString& GetToolTipText() const noexcept { return tip_text_; }
+
+    // Scroll bars: bar SB_HORZ, SB_VERT or SB_BOTH; mode GX_SCROLLBAR_OFF,
+    // GX_SCROLLBAR_AUTOMATIC (shown when needed, the default) or
+    // GX_SCROLLBAR_ALWAYS.
+    void SetScrollBarMode(int bar, int mode);
+    int GetScrollBarMode(int bar) const noexcept { return bar == SB_HORZ ? bar_mode_[0] : bar_mode_[1]; }
 
     // Mouse-wheel scrolling (off until enabled).
     void EnableIntelliMouse(BOOL enable = TRUE) noexcept { wheel_ = enable ? TRUE : FALSE; }
@@ -55,21 +94,41 @@ public:
     BOOL PickDropDown(int index);
     void CloseDropDown();
 
-    // Keys: arrows, Home/End, Page Up/Down move the current cell; F2 or a
-    // character edits; Space toggles a check box; F4 or Alt+Down opens a
-    // list (Up/Down, Enter, Escape inside it). Tab is left to the dialog.
+    // The editor's text and caret (for the cell controls): FALSE, or
+    // nothing, when not editing. Setting the text is a program change.
+    BOOL GetEditText(CString& text) const;
+    BOOL SetEditText(const CString& text);
+    void SetEditSel(int start, int end);
+
+    // Keys: OnGridKeyDown first, then the current cell's control, then the
+    // grid's own: arrows, Home/End, Page Up/Down move the current cell
+    // (with Shift they extend the selection); F2 or a character edits;
+    // Space toggles a check box; F4 or Alt+Down opens a list (Up/Down,
+    // Enter, Escape inside it); Delete empties cells; Ctrl+C copies and
+    // Ctrl+V pastes. Tab is left to the dialog.
     virtual BOOL ProcessKeys(CWnd* sender, UINT message, UINT ch, UINT repeat = 1, UINT flags = 0);
+    // WM_KEYDOWN before the grid's own keys; TRUE consumes the key.
+    virtual BOOL OnGridKeyDown(UINT ch, UINT repeat, UINT flags);
 
     BOOL PreTranslateMessage(MSG* msg) override;
     void Redraw(UINT flags = GX_UPDATENOW, BOOL create_hint = TRUE) override;
+    // Offers the message to the window cells first (OnGridWindowProc), then
+    // scrolls for WM_VSCROLL and WM_HSCROLL.
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+    // A window cell going away.
+    void ForgetWrapper(CGXWndWrapper* wrapper);
 
 protected:
     void OnInvalidate(const CGXRange* range, BOOL update_now) override;
+    void OnValuesWritten(const CGXRange& range) override;
     bool ActiveEditText(CString* text) override;
     void CloseActiveEdit() override;
     int CalcTextHeight(const CGXStyle& style, const CString& text, int width) override;
+    int CalcTextWidth(const CGXStyle& style, const CString& text) override;
 
     afx_msg void OnLButtonDown(UINT flags, CPoint pt);
+    afx_msg void OnMouseMove(UINT flags, CPoint pt);
     afx_msg void OnLButtonUp(UINT flags, CPoint pt);
     afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
     afx_msg void OnRButtonUp(UINT flags, CPoint pt);
@@ -80,8 +139,17 @@ protected:
 
 private:
     friend struct GXViewAccess;
+    friend class gx::GridCanvas;
     void ensure_controls();
     void sync_geometry();
+    void on_scroll(UINT msg, UINT code);
+    void on_editor_edited();
+    void select_on_press(ROWCOL row, ROWCOL col, UINT flags);
+    void drag_selection(ROWCOL row, ROWCOL col);
+    void extend_by_key(int direction);
+    void finish_track(CPoint pt);
+    void update_tooltip(ROWCOL row, ROWCOL col, CPoint pt);
+    std::vector<CGXWndWrapper*> wrappers() const;
 
     struct registered {
         CGXControl* ctl = nullptr;
@@ -95,6 +163,25 @@ private:
     ROWCOL list_row_ = GX_INVALID;
     ROWCOL list_col_ = GX_INVALID;
     bool edit_cancel_ = false;
+    // A press that started a hit sequence, and the selection it drags.
+    bool hit_active_ = false;
+    bool selecting_ = false;
+    ROWCOL anchor_row_ = GX_INVALID, anchor_col_ = GX_INVALID;
+    ROWCOL drag_row_ = GX_INVALID, drag_col_ = GX_INVALID;
+    CGXRange::Kind drag_kind_ = CGXRange::cells;
+    POSITION drag_pos_ = nullptr;
+    // Extending by keys: the moving corner.
+    ROWCOL key_row_ = GX_INVALID, key_col_ = GX_INVALID;
+    // A border drag: the line, its size's origin and where it is now.
+    bool tracking_ = false;
+    bool track_cols_ = true;
+    ROWCOL track_k_ = 0;
+    int track_origin_ = 0;
+    int track_pos_ = 0;
+    BOOL tooltips_ = FALSE;
+    CString tip_text_;
+    int bar_mode_[2] = {GX_SCROLLBAR_AUTOMATIC, GX_SCROLLBAR_AUTOMATIC};
+    std::vector<CGXWndWrapper*> shown_wrappers_;
 };
 
 namespace gx {

@@ -1,11 +1,20 @@
 #pragma once
 // The byte-level base of the MFC-shaped layer: strings, geometry, objects,
-// resources and the message-box call.
+// resources, files and the message-box call.
 #include "mfc/base/cstring.h"
+#include "mfc/base/file.h"
 #include "mfc/base/geometry.h"
 #include "mfc/base/object.h"
 #include "mfc/base/resources.h"
 #include "mfc/base/resfind.h"
+
+// The place of an item while walking a list or collection: an opaque
+// cookie, null past the end.
+#ifndef MX_POSITION_DEFINED
+#define MX_POSITION_DEFINED
+struct MxPosition;
+typedef MxPosition* POSITION;
+#endif
 
 // The application title: the default caption of message boxes.
 const char* AfxGetAppTitle() noexcept;

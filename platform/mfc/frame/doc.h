@@ -7,12 +7,6 @@
 
 #include "mfc/frame/cmdui.h"
 
-#ifndef MX_POSITION_DEFINED
-#define MX_POSITION_DEFINED
-struct MxPosition;
-typedef MxPosition* POSITION;
-#endif
-
 class CView;
 class CDocument;
 class CDocTemplate;

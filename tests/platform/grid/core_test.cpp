@@ -204,7 +204,8 @@ TEST_F(grid_fixture, CurrentCellMoves) {
         ROWCOL r, c;
         BOOL ok;
     };
-    const row sets[] = {{0, 1, FALSE}, {1, 0, FALSE}, {11, 1, FALSE}, {1, 6, FALSE}, {10, 5, TRUE}, {1, 1, TRUE}};
+    // The program may make a header cell current (a find starts after it).
+    const row sets[] = {{0, 1, TRUE}, {1, 0, TRUE}, {11, 1, FALSE}, {1, 6, FALSE}, {10, 5, TRUE}, {1, 1, TRUE}};
     for (const row& t : sets) EXPECT_EQ(g.SetCurrentCell(t.r, t.c), t.ok) << t.r << "," << t.c;
     ROWCOL r = 0, c = 0;
     ASSERT_TRUE(g.GetCurrentCell(r, c));
@@ -218,7 +219,8 @@ TEST_F(grid_fixture, CurrentCellMoves) {
     EXPECT_TRUE(g.IsCurrentCell(4, 5));
     EXPECT_TRUE(g.MoveCurrentCell(GX_DOWN, 100));
     EXPECT_TRUE(g.IsCurrentCell(10, 5));
-    EXPECT_EQ(g.calls, (std::vector<std::string>{"moved 10,5", "moved 1,1", "moved 4,1", "moved 4,5", "moved 10,5"}));
+    EXPECT_EQ(g.calls, (std::vector<std::string>{"moved 0,1", "moved 1,0", "moved 10,5", "moved 1,1", "moved 4,1",
+                                                 "moved 4,5", "moved 10,5"}));
     // A read-only cell can be current.
     ASSERT_TRUE(g.SetStyleRange(CGXRange(2, 2), CGXStyle().SetReadOnly(TRUE)));
     EXPECT_TRUE(g.SetCurrentCell(2, 2));

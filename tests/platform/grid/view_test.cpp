@@ -173,9 +173,10 @@ TEST_F(GridViewTest, DropDownChoiceIsAUserChange) {
 
 TEST_F(GridViewTest, MovingTheCurrentCellEndsAnEditAndStoresIt) {
     ASSERT_TRUE(grid.SetCurrentCell(1, 3));
+    // The typed character is the change; storing the edit is not another.
+    grid.calls.clear();
     ASSERT_TRUE(mxtest::type_text(grid.m_hWnd, "7"));
     ASSERT_TRUE(grid.IsEditing());
-    grid.calls.clear();
     ASSERT_TRUE(grid.SetCurrentCell(2, 3));
     EXPECT_FALSE(grid.IsEditing());
     EXPECT_STREQ(grid.GetValueRowCol(1, 3), "7");

@@ -1,0 +1,238 @@
+// The grid core: find, the copy text, clipboard copy and paste, and the
+// text export.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "grid/core/gxcore.h"
+#include "mfc/base/file.h"
+#include "win32/ui.h"
+
+GX_FR_STATE* GXGetLastFRState() {
+    static GX_FR_STATE state;
+    return &state;
+}
+
+namespace {
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool contains(const CString& text, const CString& find, bool match_case) {
+    const std::string& t = text.str();
+    const std::string& f = find.str();
+    if (f.empty() || f.size() > t.size()) return false;
+    if (match_case) return t.find(f) != std::string::npos;
+    auto it = std::search(t.begin(), t.end(), f.begin(), f.end(), [](char a, char b) { return lower(a) == lower(b); });
+    return it != t.end();
+}
+
+// A field of the copy text: quoted when it holds a tab, a line break or a
+// double quote, inner quotes doubled.
+void append_field(std::string& out, const std::string& text, bool quote) {
+    if (!quote || text.find_first_of("\t\r\n\"") == std::string::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+// Splits clipboard text into rows of fields (the form append_field writes).
+std::vector<std::vector<std::string>> parse_table(const char* p, std::size_t n) {
+    std::vector<std::vector<std::string>> rows(1);
+    std::string field;
+    bool quoted = false, at_start = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (quoted) {
+            if (c == '"') {
+                if (i + 1 < n && p[i + 1] == '"') {
+                    field += '"';
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += c;
+            }
+            continue;
+        }
+        if (c == '"' && at_start) {
+            quoted = true;
+            at_start = false;
+        } else if (c == '\t') {
+            rows.back().push_back(std::move(field));
+            field.clear();
+            at_start = true;
+        } else if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
+            rows.back().push_back(std::move(field));
+            field.clear();
+            rows.emplace_back();
+            at_start = true;
+        } else {
+            field += c;
+            at_start = false;
+        }
+    }
+    if (!field.empty() || !rows.back().empty()) rows.back().push_back(std::move(field));
+    if (rows.back().empty()) rows.pop_back();
+    return rows;
+}
+
+}  // namespace
+
+// ---- find ---------------------------------------------------------------------------------
+
+BOOL CGXGridCore::FindText(ROWCOL& row, ROWCOL& col, BOOL set_cell) {
+    const GX_FR_STATE* st = GXGetLastFRState();
+    if (st->strFind.IsEmpty() || col > cols_ || rows_ == 0) return FALSE;
+    check_bases();
+    auto matches = [&](ROWCOL r) {
+        ROWCOL tr = r, tc = col;
+        CoveredTopLeft(tr, tc);
+        if (tr != r || tc != col) return false;  // inside a block: shows nothing
+        const CGXStyle& s = ComposedStyle(r, col);
+        return contains(ShownText(r, col, s), st->strFind, st->bCase != FALSE);
+    };
+    ROWCOL hit = GX_INVALID;
+    if (st->bNext) {
+        for (ROWCOL r = GetNextVisibleRow(row == GX_INVALID ? 0 : row); r != GX_INVALID; r = GetNextVisibleRow(r))
+            if (matches(r)) {
+                hit = r;
+                break;
+            }
+    } else {
+        for (ROWCOL r = GetPrevVisibleRow(row == GX_INVALID ? rows_ + 1 : row); r != GX_INVALID && r > 0;
+             r = GetPrevVisibleRow(r))
+            if (matches(r)) {
+                hit = r;
+                break;
+            }
+    }
+    if (hit == GX_INVALID) return FALSE;
+    row = hit;
+    if (set_cell) SetCurrentCell(hit, col, GX_SCROLLINVIEW | GX_UPDATENOW);
+    return TRUE;
+}
+
+// ---- the copy text ----------------------------------------------------------------------
+
+void CGXGridCore::append_range_text(const CGXRange& range, const char* sep, bool quote, std::string& out) const {
+    CGXRange r = range.ExpandRange(rows_, cols_);
+    if (!r.IsValid()) return;
+    // Whole rows, columns and the table start after the headers.
+    if (!range.IsCells()) {
+        if (range.IsCols() || range.IsTable()) r.top = std::max<ROWCOL>(r.top, 1);
+        if (range.IsRows() || range.IsTable()) r.left = std::max<ROWCOL>(r.left, 1);
+        if (r.top > r.bottom || r.left > r.right) return;
+    }
+    check_bases();
+    auto first_visible = [](ROWCOL k, bool hidden, auto next) { return hidden ? next(k) : k; };
+    const ROWCOL r0 = first_visible(r.top, IsRowHidden(r.top), [this](ROWCOL k) { return GetNextVisibleRow(k); });
+    const ROWCOL c0 = first_visible(r.left, IsColHidden(r.left), [this](ROWCOL k) { return GetNextVisibleCol(k); });
+    for (ROWCOL row = r0; row != GX_INVALID && row <= r.bottom; row = GetNextVisibleRow(row)) {
+        bool first = true;
+        for (ROWCOL col = c0; col != GX_INVALID && col <= r.right; col = GetNextVisibleCol(col)) {
+            if (!first) out += sep;
+            first = false;
+            ROWCOL tr = row, tc = col;
+            CoveredTopLeft(tr, tc);
+            if (tr != row || tc != col) continue;  // a covered block's other cells are empty
+            const CGXStyle& s = ComposedStyle(row, col);
+            append_field(out, ShownText(row, col, s).str(), quote);
+        }
+        out += "\r\n";
+    }
+}
+
+CString CGXGridCore::GetCopyText(const CGXRange& range) const {
+    std::string out;
+    append_range_text(range, "\t", true, out);
+    return CString(out);
+}
+
+BOOL CGXGridCore::CanCopy() {
+    const CGXRangeList* list = GetParam()->GetRangeList();
+    return (!list->IsEmpty() || cur_row_ != GX_INVALID) ? TRUE : FALSE;
+}
+
+BOOL CGXGridCore::Copy() {
+    if (!CanCopy() || !(GetParam()->GetClipboardFlags() & GX_DNDTEXT)) return FALSE;
+    // An edit in progress counts as the cell's value.
+    TransferCurrentCell(TRUE, GX_UPDATENOW, FALSE);
+    std::string out;
+    const CGXRangeList* list = GetParam()->GetRangeList();
+    if (list->IsEmpty()) {
+        append_range_text(CGXRange(cur_row_, cur_col_), "\t", true, out);
+    } else {
+        for (POSITION p = list->GetHeadPosition(); p;) append_range_text(*list->GetNext(p), "\t", true, out);
+    }
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, out.size() + 1);
+    if (!block) return FALSE;
+    if (void* mem = GlobalLock(block)) {
+        std::memcpy(mem, out.c_str(), out.size() + 1);
+        GlobalUnlock(block);
+    }
+    if (!OpenClipboard(nullptr)) {
+        GlobalFree(block);
+        return FALSE;
+    }
+    EmptyClipboard();
+    const bool ok = SetClipboardData(CF_TEXT, block) != nullptr;
+    if (!ok) GlobalFree(block);
+    CloseClipboard();
+    return ok ? TRUE : FALSE;
+}
+
+BOOL CGXGridCore::CanPaste() {
+    return cur_row_ != GX_INVALID && !read_only_ && (GetParam()->GetClipboardFlags() & GX_DNDTEXT) &&
+                   IsClipboardFormatAvailable(CF_TEXT)
+               ? TRUE
+               : FALSE;
+}
+
+BOOL CGXGridCore::Paste() {
+    if (!CanPaste() || !OpenClipboard(nullptr)) return FALSE;
+    std::string text;
+    if (HANDLE h = GetClipboardData(CF_TEXT)) {
+        const std::size_t n = GlobalSize(h);
+        if (const char* p = static_cast<const char*>(GlobalLock(h))) {
+            text.assign(p, strnlen(p, n));
+            GlobalUnlock(h);
+        }
+    }
+    CloseClipboard();
+    if (text.empty()) return FALSE;
+    TransferCurrentCell(TRUE, GX_UPDATENOW, TRUE);
+    const auto table = parse_table(text.data(), text.size());
+    BOOL any = FALSE;
+    ROWCOL row = cur_row_;
+    for (const auto& fields : table) {
+        if (row == GX_INVALID || row > rows_) break;
+        ROWCOL col = cur_col_;
+        for (const std::string& f : fields) {
+            if (col == GX_INVALID || col > cols_) break;
+            ROWCOL tr = row, tc = col;
+            CoveredTopLeft(tr, tc);
+            if (tr == row && tc == col && CString(f) != GetValueRowCol(row, col))
+                any |= StoreValueByUser(row, col, CString(f));
+            col = GetNextVisibleCol(col);
+        }
+        row = GetNextVisibleRow(row);
+    }
+    return any;
+}
+
+// ---- the text export -----------------------------------------------------------------
+
+BOOL CGXGridCore::CopyTextToFile(CFile& file, const CGXRange& range) {
+    if (!range.IsValid() || !file.IsOpen()) return FALSE;
+    std::string out;
+    append_range_text(range, GetParam()->GetTextSeparator().GetString(), false, out);
+    return file.Write(out.data(), static_cast<UINT>(out.size()));
+}

@@ -1,0 +1,151 @@
+#pragma once
+// The grid core's storage: cell values apart from their attributes,
+// attribute sets shared by id, intervals of hidden rows or columns and the
+// covered blocks. Nothing is stored for a cell never written: a row holds
+// a sorted array of its written cells, each 24 bytes with its text inline
+// up to 14 bytes; equal attribute sets are stored once.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "grid/core/gxrange.h"
+#include "grid/core/gxstyle.h"
+
+namespace gx {
+
+// One written cell: column, attribute set id, value and value type.
+class stored_cell {
+public:
+    explicit stored_cell(ROWCOL col) noexcept : col_(col) {}
+    ~stored_cell() { drop(); }
+    stored_cell(const stored_cell& o) : col_(o.col_), attr_(o.attr_) { assign(o.value(), o.flags_); }
+    stored_cell(stored_cell&& o) noexcept;
+    stored_cell& operator=(const stored_cell& o);
+    stored_cell& operator=(stored_cell&& o) noexcept;
+
+    ROWCOL col() const noexcept { return col_; }
+    void set_col(ROWCOL c) noexcept { col_ = c; }
+    std::uint32_t attr() const noexcept { return attr_; }
+    void set_attr(std::uint32_t a) noexcept { attr_ = a; }
+    bool has_value() const noexcept { return (flags_ & kHas) != 0; }
+    WORD value_type() const noexcept { return static_cast<WORD>(flags_ >> 1); }
+    std::string_view value() const noexcept;
+    void set_value(std::string_view text, WORD type);
+    void clear_value() { assign({}, 0); }
+    bool empty() const noexcept { return attr_ == 0 && !has_value(); }
+    // Bytes held outside the cell (a long text).
+    std::size_t heap_bytes() const noexcept;
+
+private:
+    static constexpr std::uint8_t kHas = 1;
+    static constexpr std::uint8_t kHeap = 0xFF;
+    static constexpr std::size_t kInline = 14;
+    void assign(std::string_view text, std::uint8_t flags);
+    void drop() noexcept;
+    char* heap() const noexcept;
+
+    ROWCOL col_;
+    std::uint32_t attr_ = 0;
+    std::uint8_t flags_ = 0;  // bit 0: has a value; bits 1-7: value type
+    std::uint8_t len_ = 0;    // inline length, or kHeap
+    char text_[kInline] = {};  // inline text, or a pointer to a heap block (length-prefixed)
+};
+static_assert(sizeof(stored_cell) == 24);
+
+// The written cells of one row, sorted by column.
+struct row_cells {
+    std::vector<stored_cell> cells;
+    stored_cell* find(ROWCOL col) noexcept;
+    const stored_cell* find(ROWCOL col) const noexcept;
+    stored_cell& get(ROWCOL col);
+    void erase_empty(ROWCOL col);
+};
+
+// Attribute sets, each stored once; id 0 is the empty set. Sets are never
+// freed while the grid lives (there are few distinct ones).
+class attr_pool {
+public:
+    attr_pool();
+    const CGXStyle& get(std::uint32_t id) const noexcept { return *sets_[id]; }
+    // The id of a set equal to style's attributes (value left out).
+    std::uint32_t intern(const CGXStyle& style);
+    // The id of set id changed by src (its attributes only) in mode.
+    std::uint32_t change(std::uint32_t id, const CGXStyle& src, GXModifyType mode);
+    std::size_t size() const noexcept { return sets_.size(); }
+    std::size_t bytes() const noexcept;
+    // Some set makes its cells read-only.
+    bool any_read_only() const noexcept { return any_read_only_; }
+
+private:
+    std::vector<std::unique_ptr<CGXStyle>> sets_;
+    bool any_read_only_ = false;
+    std::unordered_multimap<std::size_t, std::uint32_t> index_;
+    // The last change, replayed without composing when it repeats.
+    struct memo {
+        bool valid = false;
+        std::uint32_t from = 0, to = 0;
+        GXModifyType mode = gxOverride;
+        CGXStyle src;
+    } memo_;
+};
+
+// A set of row (or column) numbers kept as disjoint intervals. Lookups
+// are logarithmic in the number of intervals.
+class span_set {
+public:
+    bool empty() const noexcept { return iv_.empty(); }
+    bool contains(ROWCOL k) const noexcept;
+    void add(ROWCOL from, ROWCOL to);
+    void remove(ROWCOL from, ROWCOL to);
+    // The first number >= k outside the set.
+    ROWCOL next_out(ROWCOL k) const noexcept;
+    // The last number <= k outside the set, GX_INVALID when none.
+    ROWCOL prev_out(ROWCOL k) const noexcept;
+    // Members in [from, to].
+    ROWCOL count_in(ROWCOL from, ROWCOL to) const;
+    // The number k >= from such that [from, k] holds n + 1 non-members
+    // and k is one of them.
+    ROWCOL nth_out(ROWCOL from, ROWCOL n) const;
+    // Numbers from at on move up by n (an interval across at splits).
+    void insert_gap(ROWCOL at, ROWCOL n);
+    // [from, to] goes; numbers after it move down.
+    void erase_range(ROWCOL from, ROWCOL to);
+    std::size_t intervals() const noexcept { return iv_.size(); }
+
+private:
+    ROWCOL members_upto(ROWCOL k) const;  // members in [0, k]
+    std::map<ROWCOL, ROWCOL> iv_;         // first -> last
+    mutable std::vector<ROWCOL> firsts_, lasts_;
+    mutable std::vector<std::uint64_t> before_;  // members before interval i
+    mutable bool dirty_ = true;
+};
+
+// Covered blocks: each holds its top-left cell's style and value over its
+// rectangle. Looked up by any cell inside.
+class cover_map {
+public:
+    bool empty() const noexcept { return blocks_.empty(); }
+    void set(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right);
+    void remove(ROWCOL top, ROWCOL left);
+    // The block holding (row, col), if any.
+    bool find(ROWCOL row, ROWCOL col, CGXRange* block) const;
+    // Every block meeting rows [r0, r1] and columns [c0, c1].
+    void collect(ROWCOL r0, ROWCOL r1, ROWCOL c0, ROWCOL c1, std::vector<CGXRange>* out) const;
+    // Rows or columns inserted before at, or removed: blocks move, grow and shrink.
+    void insert_rows(ROWCOL at, ROWCOL n);
+    void remove_rows(ROWCOL from, ROWCOL to);
+    void insert_cols(ROWCOL at, ROWCOL n);
+    void remove_cols(ROWCOL from, ROWCOL to);
+    std::size_t size() const noexcept { return blocks_.size(); }
+
+private:
+    static std::uint64_t key(ROWCOL r, ROWCOL c) noexcept { return (static_cast<std::uint64_t>(r) << 32) | c; }
+    void rebuild(std::vector<CGXRange>& all);
+    std::map<std::uint64_t, CGXRange> blocks_;  // by top-left
+    ROWCOL max_h_ = 0, max_w_ = 0;
+};
+
+}  // namespace gx

@@ -1,0 +1,224 @@
+// CGXGridWnd: keys, scrolling by message and the window cells.
+#include <algorithm>
+
+#include "grid/view/gxcanvas.h"
+#include "grid/view/gxpainter.h"
+#include "grid/view/gxwnd.h"
+
+#ifndef VK_F4
+#define VK_F4 0x73
+#endif
+
+// ---- scroll bars and window cells -----------------------------------------------------
+
+void CGXGridWnd::SetScrollBarMode(int bar, int mode) {
+    if (mode != GX_SCROLLBAR_OFF && mode != GX_SCROLLBAR_ALWAYS) mode = GX_SCROLLBAR_AUTOMATIC;
+    if (bar == SB_HORZ || bar == SB_BOTH) bar_mode_[0] = mode;
+    if (bar == SB_VERT || bar == SB_BOTH) bar_mode_[1] = mode;
+    sync_geometry();
+    if (gx::GridCanvas* c = gx::canvas_of(m_hWnd)) c->update();
+}
+
+std::vector<CGXWndWrapper*> CGXGridWnd::wrappers() const {
+    std::vector<CGXWndWrapper*> out;
+    for (const auto& [id, reg] : controls_)
+        if (auto* w = dynamic_cast<CGXWndWrapper*>(reg.ctl)) out.push_back(w);
+    for (CGXWndWrapper* w : shown_wrappers_)
+        if (std::find(out.begin(), out.end(), w) == out.end()) out.push_back(w);
+    return out;
+}
+
+void CGXGridWnd::ForgetWrapper(CGXWndWrapper* wrapper) {
+    shown_wrappers_.erase(std::remove(shown_wrappers_.begin(), shown_wrappers_.end(), wrapper), shown_wrappers_.end());
+    for (auto& [id, reg] : controls_)
+        if (reg.ctl == wrapper) reg.owned = false;
+}
+
+void GXViewAccess::begin(const CGXGridWnd& g) { g.check_bases(); }
+const CGXStyle& GXViewAccess::composed(const CGXGridWnd& g, ROWCOL r, ROWCOL c) { return g.ComposedStyle(r, c); }
+CString GXViewAccess::shown(const CGXGridWnd& g, ROWCOL r, ROWCOL c, const CGXStyle& s) { return g.ShownText(r, c, s); }
+long long GXViewAccess::zoomed(const CGXGridWnd& g, long long px) { return g.Zoomed(px); }
+void GXViewAccess::collect(const CGXGridWnd& g, ROWCOL r0, ROWCOL r1, ROWCOL c0, ROWCOL c1, std::vector<CGXRange>* out) {
+    g.CollectCovered(r0, r1, c0, c1, out);
+}
+
+void GXViewAccess::wrappers_seen(CGXGridWnd& g, std::vector<std::pair<CGXWndWrapper*, QRect>>& seen) {
+    // Each window cell's window lies over its cell while the cell shows.
+    std::vector<CGXWndWrapper*> all = g.wrappers();
+    for (auto& [w, r] : seen)
+        if (std::find(all.begin(), all.end(), w) == all.end()) all.push_back(w);
+    for (CGXWndWrapper* w : all) {
+        CWnd* wnd = w->GetWnd();
+        if (!wnd || !wnd->m_hWnd) continue;
+        auto it = std::find_if(seen.begin(), seen.end(), [w](const auto& s) { return s.first == w; });
+        if (it == seen.end()) {
+            if (wnd->IsWindowVisible()) wnd->ShowWindow(SW_HIDE);
+            continue;
+        }
+        const QRect& r = it->second;
+        CRect now;
+        wnd->GetWindowRect(&now);
+        g.ScreenToClient(&now);
+        if (now.left != r.left() || now.top != r.top() || now.Width() != r.width() || now.Height() != r.height())
+            wnd->MoveWindow(r.left(), r.top(), r.width(), r.height(), FALSE);
+        if (!wnd->IsWindowVisible()) wnd->ShowWindow(SW_SHOW);
+    }
+    g.shown_wrappers_.clear();
+    for (auto& [w, r] : seen) g.shown_wrappers_.push_back(w);
+}
+
+void CGXGridWnd::on_scroll(UINT msg, UINT code) {
+    sync_geometry();
+    gx::GridCanvas* c = gx::canvas_of(m_hWnd);
+    const bool vert = msg == WM_VSCROLL;
+    const ROWCOL count = vert ? GetScrollRowCount() : GetScrollColCount();
+    if (count == 0) return;
+    const long long pos = vert ? GetScrollRowPos() : GetScrollColPos();
+    long long page = 1;
+    if (vert) {
+        const ROWCOL last = GetLastVisibleRow();
+        if (last != GX_INVALID && last >= GetTopRow()) page = std::max<long long>(last - GetTopRow(), 1);
+    } else {
+        const ROWCOL last = GetLastVisibleCol();
+        if (last != GX_INVALID && last >= GetLeftCol()) page = std::max<long long>(last - GetLeftCol(), 1);
+    }
+    long long to = pos;
+    switch (code) {
+    case SB_LINEUP: to = pos - 1; break;
+    case SB_LINEDOWN: to = pos + 1; break;
+    case SB_PAGEUP: to = pos - page; break;
+    case SB_PAGEDOWN: to = pos + page; break;
+    case SB_TOP: to = 0; break;
+    case SB_BOTTOM: to = count - 1; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        if (c) to = vert ? c->vbar->value() : c->hbar->value();
+        break;
+    default: return;
+    }
+    to = std::clamp<long long>(to, 0, static_cast<long long>(count) - 1);
+    if (vert)
+        SetScrollRowPos(static_cast<ROWCOL>(to));
+    else
+        SetScrollColPos(static_cast<ROWCOL>(to));
+    sync_geometry();
+}
+
+LRESULT CGXGridWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_VSCROLL || msg == WM_HSCROLL) {
+        for (CGXWndWrapper* w : wrappers()) {
+            LRESULT result = 0;
+            if (w->OnGridWindowProc(msg, wp, lp, result)) return result;
+        }
+        on_scroll(msg, LOWORD(wp));
+        return 0;
+    }
+    return CWnd::WindowProc(msg, wp, lp);
+}
+
+// ---- keys ------------------------------------------------------------------------------
+
+void CGXGridWnd::OnKeyDown(UINT vk, UINT repeat, UINT flags) {
+    if (!ProcessKeys(this, WM_KEYDOWN, vk, repeat, flags)) Default();
+}
+
+void CGXGridWnd::OnChar(UINT ch, UINT repeat, UINT flags) {
+    if (!ProcessKeys(this, WM_CHAR, ch, repeat, flags)) Default();
+}
+
+BOOL CGXGridWnd::OnGridKeyDown(UINT, UINT, UINT) { return FALSE; }
+
+void CGXGridWnd::extend_by_key(int direction) {
+    ROWCOL cr, cc;
+    if (!GetCurrentCell(&cr, &cc) || cr == 0 || cc == 0) return;
+    CGXRangeList* list = GetParam()->GetRangeList();
+    if (list->IsEmpty() || key_row_ == GX_INVALID) {
+        key_row_ = cr;
+        key_col_ = cc;
+    }
+    switch (direction) {
+    case GX_UP: if (ROWCOL k = GetPrevVisibleRow(key_row_); k != GX_INVALID && k >= 1) key_row_ = k; break;
+    case GX_DOWN: if (ROWCOL k = GetNextVisibleRow(key_row_); k != GX_INVALID) key_row_ = k; break;
+    case GX_LEFT: if (ROWCOL k = GetPrevVisibleCol(key_col_); k != GX_INVALID && k >= 1) key_col_ = k; break;
+    case GX_RIGHT: if (ROWCOL k = GetNextVisibleCol(key_col_); k != GX_INVALID) key_col_ = k; break;
+    default: break;
+    }
+    CGXRange range(cr, cc, key_row_, key_col_);
+    if (list->IsEmpty())
+        list->AddTail(new CGXRange(range));
+    else
+        list->SetAt(list->GetTailPosition(), new CGXRange(range));
+    ScrollCellInView(key_row_, key_col_);
+    changed_selection(&range, FALSE, TRUE);
+}
+
+BOOL CGXGridWnd::ProcessKeys(CWnd*, UINT message, UINT ch, UINT repeat, UINT flags) {
+    sync_geometry();
+    gx::GridCanvas* c = gx::canvas_of(m_hWnd);
+    if (message == WM_KEYDOWN && c && !c->list->isHidden()) {
+        const int n = c->list->count();
+        switch (ch) {
+        case VK_UP: c->list->setCurrentRow(std::max(c->list->currentRow() - 1, 0)); return TRUE;
+        case VK_DOWN: c->list->setCurrentRow(std::min(c->list->currentRow() + 1, n - 1)); return TRUE;
+        case VK_RETURN: PickDropDown(c->list->currentRow()); return TRUE;
+        case VK_ESCAPE: CloseDropDown(); return TRUE;
+        default: return TRUE;
+        }
+    }
+    if (message == WM_KEYDOWN && OnGridKeyDown(ch, repeat, flags)) return TRUE;
+    ROWCOL row, col;
+    const bool has_cur = GetCurrentCell(&row, &col);
+    if (has_cur && GetControl(row, col)->KeyPressed(message, ch, repeat, flags)) return TRUE;
+    if (message == WM_KEYDOWN) {
+        const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+        const bool shift = GetKeyState(VK_SHIFT) < 0;
+        const UINT n = std::max<UINT>(repeat, 1);
+        const bool by_keys = (GetParam()->GetEnableSelection() & GX_SELKEYBOARD) != 0;
+        if (shift && by_keys && (ch == VK_UP || ch == VK_DOWN || ch == VK_LEFT || ch == VK_RIGHT)) {
+            extend_by_key(ch == VK_UP ? GX_UP : ch == VK_DOWN ? GX_DOWN : ch == VK_LEFT ? GX_LEFT : GX_RIGHT);
+            return TRUE;
+        }
+        auto move = [&](int direction, UINT count) {
+            key_row_ = key_col_ = GX_INVALID;
+            MoveCurrentCell(direction, count);
+        };
+        switch (ch) {
+        case VK_UP: move(ctrl ? GX_TOP : GX_UP, n); return TRUE;
+        case VK_DOWN: move(ctrl ? GX_BOTTOM : GX_DOWN, n); return TRUE;
+        case VK_LEFT: move(GX_LEFT, n); return TRUE;
+        case VK_RIGHT: move(GX_RIGHT, n); return TRUE;
+        case VK_HOME: move(ctrl ? GX_TOP : GX_MOSTLEFT, 1); return TRUE;
+        case VK_END: move(ctrl ? GX_BOTTOM : GX_MOSTRIGHT, 1); return TRUE;
+        case VK_PRIOR: move(GX_PGUP, 1); return TRUE;
+        case VK_NEXT: move(GX_PGDOWN, 1); return TRUE;
+        case VK_F2: return has_cur && StartEditing();
+        case VK_F4:
+            return has_cur && GetControl(row, col)->GetLook() == CGXControl::lookDropDown && OpenDropDown(row, col);
+        case VK_DELETE: DeleteSelectedCells(); return TRUE;
+        case 'C':
+            if (!ctrl) return FALSE;
+            Copy();
+            return TRUE;
+        case 'V':
+            if (!ctrl) return FALSE;
+            Paste();
+            return TRUE;
+        case VK_SPACE:
+            if (has_cur && (GetControl(row, col)->GetLook() == CGXControl::lookCheckBox)) {
+                GetControl(row, col)->LButtonUp(row, col, 0, CPoint(0, 0));
+                return TRUE;
+            }
+            return FALSE;
+        default: return FALSE;
+        }
+    }
+    if (message == WM_CHAR && has_cur && ch >= 32 && ch != 127) {
+        const CGXControl::Look look = GetControl(row, col)->GetLook();
+        if (look == CGXControl::lookCheckBox) return TRUE;  // Space was handled as a key
+        char text[2] = {static_cast<char>(ch), 0};
+        return StartEditing(text);
+    }
+    return FALSE;
+}
+
+BOOL CGXGridWnd::PreTranslateMessage(MSG* msg) { return CWnd::PreTranslateMessage(msg); }
