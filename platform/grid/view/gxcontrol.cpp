@@ -20,6 +20,7 @@ BOOL CGXControl::KeyPressed(UINT, UINT, UINT, UINT) { return FALSE; }
 void CGXControl::Draw(CDC* dc, CRect rect, ROWCOL, ROWCOL, const CGXStyle& style, const CGXStyle*) {
     gx::pass_dc* pass = gx::pass_of(dc);
     if (!pass) return;
+    pass->flush();  // what an override drew through GDI first stays below
     gx::CellPainter::draw(pass->painter, QRect(rect.left, rect.top, rect.Width(), rect.Height()), style, pass->shown,
                           pass->state);
 }
@@ -129,6 +130,7 @@ BOOL GXDrawBitmap(CDC* dc, const CRect& rect, LPCSTR bmp_text, DWORD dt_align) {
     gx::pass_dc* pass = gx::pass_of(dc);
     const int id = gx::CellPainter::bitmap_id(CString(bmp_text ? bmp_text : ""));
     if (!pass || id <= 0) return FALSE;
+    pass->flush();
     return gx::CellPainter::draw_bitmap(pass->painter, QRect(rect.left, rect.top, rect.Width(), rect.Height()), id,
                                         dt_align)
                ? TRUE

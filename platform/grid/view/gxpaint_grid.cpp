@@ -100,6 +100,7 @@ void paint_grid(CGXGridWnd& grid, QPainter& p, const QSize& size) {
         dc.state.zoom = zoom;
         const CRect cr(rc.left(), rc.top(), rc.left() + rc.width(), rc.top() + rc.height());
         const CString value = grid.GetValueRowCol(r, c);
+        dc.begin_cell(rc);
         if (value.IsEmpty()) {
             ctl->Draw(&dc, cr, r, c, composed, &standard);
         } else {
@@ -107,6 +108,7 @@ void paint_grid(CGXGridWnd& grid, QPainter& p, const QSize& size) {
             s.SetValue(value);
             ctl->Draw(&dc, cr, r, c, s, &standard);
         }
+        dc.flush();
         if (dc.state.look == CGXControl::lookWindow)
             windows.emplace_back(static_cast<CGXWndWrapper*>(ctl), rc);
     };

@@ -12,6 +12,7 @@
 
 #include "grid/view/gxwnd.h"
 #include "mfc/wnd/ctl_qt.h"
+#include "mfc/wnd/gdibridge.h"
 #include "mfc/wnd/qtbridge.h"
 
 namespace gx {
@@ -224,6 +225,42 @@ void CellPainter::draw(QPainter& p, const QRect& rect, const CGXStyle& style, co
 }
 
 pass_dc* pass_of(CDC* dc) { return dynamic_cast<pass_dc*>(dc); }
+
+pass_dc::pass_dc(QPainter& p) : painter(p) {
+    static QImage none;  // stands for the surface when the DC could not be made
+    surface_ = &none;
+    HDC h = mx::dc_new(mx::dc_kind::memory, nullptr);
+    hbitmap_ = mx::bitmap_deferred(QSize(1, 1));
+    record_ = mx::dc_get(h);
+    bitmap_ = mx::gdi_get(hbitmap_, OBJ_BITMAP);
+    if (!record_ || !bitmap_) {
+        mx::dc_delete(h);
+        record_.reset();
+        return;
+    }
+    m_hDC = m_hAttribDC = h;
+    record_->st.bitmap = hbitmap_;
+    surface_ = &bitmap_->image;
+}
+
+pass_dc::~pass_dc() {
+    if (HDC h = Detach()) mx::dc_delete(h);
+    if (hbitmap_) DeleteObject(hbitmap_);
+}
+
+void pass_dc::begin_cell(const QRect& rect) {
+    if (!record_) return;
+    flush();  // normally empty: the last cell's drawing was laid over already
+    bitmap_->deferred = rect.size().isEmpty() ? QSize(1, 1) : rect.size();
+    origin_ = rect.topLeft();
+    record_->st.bitmap = hbitmap_;
+    record_->st.vorg = POINT{-rect.left(), -rect.top()};
+}
+
+void pass_dc::composite() {
+    painter.drawImage(origin_, *surface_);
+    *surface_ = QImage();
+}
 
 }  // namespace gx
 

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,10 @@
 #include "mfc/wnd/gdi.h"
 
 class CGXGridWnd;
+namespace mx {
+struct dc_record;
+struct gdi_object;
+}  // namespace mx
 
 namespace gx {
 
@@ -36,12 +41,37 @@ public:
 
 // The DC of one painting pass: the painter it draws with and what the
 // painter needs of the cell being drawn (its shown text and state).
+// GDI calls on it (a control's own Draw) paint a memory DC whose bitmap
+// covers the cell: a transparent surface made on the first drawing call,
+// with the viewport origin at the cell so client coordinates land on it.
+// flush() lays what was drawn over the painter and clears the surface;
+// a cell that draws only through the painter costs no surface.
 class pass_dc : public CDC {
 public:
-    explicit pass_dc(QPainter& p) : painter(p) {}
+    explicit pass_dc(QPainter& p);
+    ~pass_dc() override;
+    pass_dc(const pass_dc&) = delete;
+    pass_dc& operator=(const pass_dc&) = delete;
+
     QPainter& painter;
     CString shown;
     cell_state state;
+
+    // Points the surface at rect (painter coordinates) for the next cell,
+    // selecting it again and resetting the viewport origin.
+    void begin_cell(const QRect& rect);
+    // Lays the surface over the painter when something was drawn on it.
+    void flush() {
+        if (!surface_->isNull()) composite();
+    }
+
+private:
+    void composite();
+    std::shared_ptr<mx::dc_record> record_;
+    std::shared_ptr<mx::gdi_object> bitmap_;
+    HBITMAP hbitmap_ = nullptr;
+    QImage* surface_ = nullptr;  // the bitmap's image: null until drawn on
+    QPoint origin_;
 };
 // The pass DC behind dc, or null for other DCs.
 pass_dc* pass_of(CDC* dc);

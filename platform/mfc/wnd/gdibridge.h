@@ -30,6 +30,9 @@ struct gdi_object : win32::kobject {
     LOGBRUSH brush{};
     LOGFONTA font{};
     QImage image;   // bitmaps
+    // A deferred bitmap's size: its image stays null until a drawing
+    // operation begins on it, then is a transparent ARGB surface this big.
+    QSize deferred;
     QRegion region;  // regions
 };
 
@@ -37,6 +40,9 @@ std::shared_ptr<gdi_object> gdi_get(HGDIOBJ h, int type = 0);
 HGDIOBJ gdi_new(std::shared_ptr<gdi_object> obj);
 // A bitmap handle over an image (resources, icons, the chart's pictures).
 HBITMAP bitmap_from_image(const QImage& image);
+// A deferred bitmap (see gdi_object::deferred) of size; its owner resets
+// image to null to clear it. Null when size is empty.
+HBITMAP bitmap_deferred(QSize size);
 
 QPen qpen(const LOGPEN& p);
 QBrush qbrush(const LOGBRUSH& b);

@@ -99,7 +99,8 @@ QSize dc_device_size(const dc_record& dc) {
     case dc_kind::overlay: return dc.widget ? dc.widget->size() : QSize(0, 0);
     case dc_kind::memory: {
         auto b = gdi_get(dc.st.bitmap, OBJ_BITMAP);
-        return b ? b->image.size() : QSize(1, 1);
+        if (!b) return QSize(1, 1);
+        return b->image.isNull() && !b->deferred.isEmpty() ? b->deferred : b->image.size();
     }
     default: return screen_qrect().size();
     }
@@ -154,6 +155,10 @@ bool begin_op(dc_record& dc, dc_painter& out, op_mode mode) {
     }
     case dc_kind::memory: {
         auto b = gdi_get(dc.st.bitmap, OBJ_BITMAP);
+        if (b && b->image.isNull() && !b->deferred.isEmpty()) {
+            b->image = QImage(b->deferred, QImage::Format_ARGB32_Premultiplied);
+            b->image.fill(Qt::transparent);
+        }
         if (b && !b->image.isNull()) {
             if (!out.p.begin(&b->image)) return false;
             break;

@@ -91,6 +91,14 @@ HBITMAP bitmap_from_image(const QImage& image) {
     return static_cast<HBITMAP>(gdi_new(o));
 }
 
+HBITMAP bitmap_deferred(QSize size) {
+    if (size.isEmpty()) return nullptr;
+    auto o = std::make_shared<mx::gdi_object>();
+    o->type = OBJ_BITMAP;
+    o->deferred = size;
+    return static_cast<HBITMAP>(gdi_new(o));
+}
+
 const LOGFONTA& default_logfont() {
     // The dialog font: "MS Shell Dlg" 8, 11 pixels (Liberation Sans).
     static const LOGFONTA f = [] {
