@@ -56,17 +56,11 @@ public:
     std::int32_t* getptr() const noexcept { return static_cast<std::int32_t*>(variable()); }
 };
 
-class cwinisl : public cwini {
+// A long is a 32-bit integer here too: the int item under its own type word.
+class cwinisl : public cwinisi {
 public:
-    cwinisl(const char* section, const char* key, std::int32_t* var, const char* deftext,
-            unsigned flags) noexcept;
-    using cwini::totext;
-    int fromtext(const char* text, const char** end = nullptr) noexcept override;
-    int copy(void* dst, const void* src) noexcept override;
-    const void* nullvalue(const void** out = nullptr) noexcept override;
-    char* totext(char* buf, int size, char** end) noexcept override;
+    using cwinisi::cwinisi;
     const char* typeword() const noexcept override { return "long"; }
-    std::int32_t* getptr() const noexcept { return static_cast<std::int32_t*>(variable()); }
 };
 
 // A long with a second value of its own (0 at construction): getvalue

@@ -54,15 +54,3 @@ char* cwinisi::totext(char* buf, int size, char** end) noexcept {
     return writenumber(getptr() ? *getptr() : 0, buf, size, end);
 }
 
-cwinisl::cwinisl(const char* section, const char* key, std::int32_t* var, const char* deftext,
-                 unsigned flags) noexcept
-    : cwini(section, key, var, sizeof(std::int32_t), deftext, flags) {
-    fromtext(defaulttext());
-}
-
-int cwinisl::fromtext(const char* text, const char** end) noexcept { return readnumber(getptr(), text, end); }
-int cwinisl::copy(void* dst, const void* src) noexcept { return copynumber(dst, src); }
-const void* cwinisl::nullvalue(const void** out) noexcept { return zero(out); }
-char* cwinisl::totext(char* buf, int size, char** end) noexcept {
-    return writenumber(getptr() ? *getptr() : 0, buf, size, end);
-}
