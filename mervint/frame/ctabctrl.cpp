@@ -40,9 +40,8 @@ int ctabctrl::cqualifier::getpage(cvu::cv** unit, LPARAM) {
 namespace {
 
 // The page's window object, else its window handle, else the verb.
-template <class OnWnd>
-int throughunit(ctabctrl::cqualifier& q, LPARAM page, OnWnd onwnd, const char* verb,
-                std::initializer_list<long long> args) {
+template <class OnWnd, class... A>
+int throughunit(ctabctrl::cqualifier& q, LPARAM page, OnWnd onwnd, const char* verb, A... args) {
     cvu::cv* unit = nullptr;
     if (q.getpage(&unit, page) != 0 || !unit) return 0;
     CWnd* w = nullptr;
@@ -55,7 +54,7 @@ int throughunit(ctabctrl::cqualifier& q, LPARAM page, OnWnd onwnd, const char* v
         if (::IsWindow(h)) onwnd(CWnd::FromHandle(h));
         return 0;
     }
-    cvu::cmd(unit, verb, args);
+    cvu::cmd(unit, verb, args...);
     return 0;
 }
 
@@ -64,17 +63,19 @@ int throughunit(ctabctrl::cqualifier& q, LPARAM page, OnWnd onwnd, const char* v
 int ctabctrl::cqualifier::resize(int, LPARAM page, const char*, int left, int top, int right, int bottom) {
     return throughunit(
         *this, page, [&](CWnd* w) { w->MoveWindow(left, top, right - left, bottom - top, TRUE); }, "re-size",
-        {left, top, right, bottom});
+        left, top, right, bottom);
 }
 
 int ctabctrl::cqualifier::selecting(int, LPARAM, const char*) { return 0; }
 
 int ctabctrl::cqualifier::show(int, LPARAM page, const char*) {
-    return throughunit(*this, page, [](CWnd* w) { w->ShowWindow(SW_SHOWNORMAL); }, "show", {});
+    return throughunit(
+        *this, page, [](CWnd* w) { w->ShowWindow(SW_SHOWNORMAL); }, "show");
 }
 
 int ctabctrl::cqualifier::hide(int, LPARAM page, const char*) {
-    return throughunit(*this, page, [](CWnd* w) { w->ShowWindow(SW_HIDE); }, "hide", {});
+    return throughunit(
+        *this, page, [](CWnd* w) { w->ShowWindow(SW_HIDE); }, "hide");
 }
 
 int ctabctrl::cqualifier::lbuttonup(int, LPARAM, const char*, UINT, int, int, int, int, int) { return 0; }

@@ -228,9 +228,9 @@ TEST(TabCtrl, DestroyInIndexOrder) {
 class verbunit : public cvu::cv {
 public:
     std::vector<std::string> verbs;
-    int exec(const char* verb, const long long* args, int n) noexcept override {
+    int exec(void*, const char* verb, cvu::argcur& args) noexcept override {
         std::string s = verb;
-        for (int i = 0; i < n; ++i) s += " " + std::to_string(args[i]);
+        while (args.left() > 0) s += " " + std::to_string(args.nexti());
         verbs.push_back(s);
         return 0;
     }

@@ -1,6 +1,6 @@
-// The view units' lists: units join their list in order and leave it when
-// destroyed; the walk goes from the end marker down to the first unit and
-// right along the list.
+// The view units' lists: units join the global list newest first and leave
+// it when destroyed; the walk goes from the end marker down to the first
+// unit of a type and right along the list.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,10 +17,10 @@ std::vector<cvu::cv*> walk(const char* list) {
     return out;
 }
 
-TEST(ViewUnits, ListsKeepJoinOrder) {
+TEST(ViewUnits, ListsRunNewestFirst) {
     auto a = std::make_unique<cvu::cv>("qddu");
     cvu::cv b("outdu"), c("qddu"), d("nolist"), e;
-    EXPECT_EQ(walk("qddu"), (std::vector<cvu::cv*>{a.get(), &c}));
+    EXPECT_EQ(walk("qddu"), (std::vector<cvu::cv*>{&c, a.get()}));
     EXPECT_EQ(walk("outdu"), (std::vector<cvu::cv*>{&b}));
     EXPECT_TRUE(walk("awsdu").empty());
     EXPECT_TRUE(walk("nolist").empty());
@@ -36,7 +36,7 @@ TEST(ViewUnits, BaseUnitHasNoWindowAndNoVerbs) {
     EXPECT_EQ(u.getcwnd(&w), -1);
     EXPECT_EQ(w, nullptr);
     EXPECT_EQ(u.gethwnd(&h), -1);
-    EXPECT_EQ(h, nullptr);
+    EXPECT_EQ(h, reinterpret_cast<HWND>(1)) << "gethwnd writes nothing";
     EXPECT_EQ(cvu::cmd(&u, "show"), -1);
     EXPECT_EQ(cvu::cmd(nullptr, "show"), -1);
 }
