@@ -67,6 +67,70 @@ int svcserver::getworker(const char*) {
     return -1;
 }
 cev::cdbi* svcviewer::hostdbi() { return nullptr; }
+int svcmainwnd::logindialog(CWnd*) {
+    svc::pending("logindialog");
+    return IDCANCEL;
+}
+int svcmainwnd::docclasses(svc::docclasses&) {
+    svc::pending("query classes");
+    return -1;
+}
+int svcoutput::docclasses(svc::docclasses&) {
+    svc::pending("output classes");
+    return -1;
+}
+int svcoutput::walkunits(const char*, unitvisit, void*) {
+    svc::pending("walkunits");
+    return -1;
+}
+int svcworksheet::docclasses(svc::docclasses&) {
+    svc::pending("worksheet classes");
+    return -1;
+}
+int svcplanner::docclasses(svc::docclasses&) {
+    svc::pending("planner classes");
+    return -1;
+}
+int svcquery::getstate(cvu::cv*, char*, int, char*, int) {
+    svc::pending("getstate");
+    return -1;
+}
+int svcviewer::docclasses(svc::docclasses&) {
+    svc::pending("report classes");
+    return -1;
+}
+int svcviewer::opencontainer(CView*, const char*) {
+    svc::pending("opencontainer");
+    return -1;
+}
+int svcviewer::isactive(CView*) { return 0; }
+void svcviewer::setactive(CView*, int) { svc::pending("setactive"); }
+int svcviewer::layoutkind(CView*) { return 0; }
+void svcviewer::allowinput(CView*, int) { svc::pending("allowinput"); }
+int svcviewer::singlelayout(CDocument*) { return 0; }
+void svcviewer::updatesinglelayout(CDocument*) { svc::pending("updatesinglelayout"); }
+void svcviewer::setlayoutname(CDocument*, const char*) { svc::pending("setlayoutname"); }
+int svcviewer::closewindows(CDocument*, CFrameWnd*, int) {
+    svc::pending("closewindows");
+    return -1;
+}
+int svcviewer::chooselayout(CWnd*, char*, int, int*) {
+    svc::pending("chooselayout");
+    return IDCANCEL;
+}
+CWnd* svcviewer::newchartexdlg() {
+    svc::pending("newchartexdlg");
+    return nullptr;
+}
+int svcviewer::createchartexdlg(CWnd*, CWnd*) {
+    svc::pending("createchartexdlg");
+    return FALSE;
+}
+crepex::csectex* svcviewer::newsectex() {
+    svc::pending("newsectex");
+    return nullptr;
+}
+void svcviewer::deletesectex(crepex::csectex*) {}
 
 namespace {
 
@@ -110,6 +174,7 @@ MX_SVC_SLOT(planner)
 #undef MX_SVC_SLOT
 
 constinit svcpickerentry* pickers = nullptr;
+constinit svc::noticefn noticehook = nullptr;
 
 }  // namespace
 
@@ -128,6 +193,12 @@ MX_SVC_ACCESS(viewer)
 MX_SVC_ACCESS(worksheet)
 MX_SVC_ACCESS(planner)
 #undef MX_SVC_ACCESS
+
+void setnotice(noticefn fn) noexcept { noticehook = fn; }
+void notice(const char* text) {
+    if (noticehook) noticehook(text ? text : "");
+    else pending("notice");
+}
 
 }  // namespace svc
 

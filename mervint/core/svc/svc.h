@@ -11,7 +11,17 @@
 //
 // One thread (the UI thread) installs and uses the services.
 
+struct CRuntimeClass;
+
 namespace svc {
+
+// The run-time classes of a document template's document, frame and view,
+// as a neighbour answers them for the application's templates.
+struct docclasses {
+    const CRuntimeClass* doc = nullptr;
+    const CRuntimeClass* frame = nullptr;
+    const CRuntimeClass* view = nullptr;
+};
 
 // "pending: <operation>" into the debug log, once per operation name.
 void pending(const char* operation) noexcept;

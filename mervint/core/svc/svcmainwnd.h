@@ -2,9 +2,20 @@
 // svcmainwnd (main window service): what the core uses of the main frame, the navigator and the login dialog. The core
 // declares an operation here when it comes to use one; the subsystem
 // installs its implementation from a static object. See svc.h.
+#include "core/svc/svc.h"
+
+class CWnd;
+
 class svcmainwnd {
 public:
     virtual ~svcmainwnd() = default;
+    // The classes of the application's query template: 0 and out
+    // filled, or -1 (out untouched) when the subsystem has none yet.
+    virtual int docclasses(svc::docclasses& out);
+    // Runs the login dialog modally over parent: IDOK when the server
+    // accepted the user (the session record holds the login), else
+    // IDCANCEL.
+    virtual int logindialog(CWnd* parent);
 };
 
 namespace svc {
@@ -12,4 +23,11 @@ namespace svc {
 svcmainwnd& mainwnd() noexcept;
 // Installs impl; null puts the null service back.
 void install(svcmainwnd* impl) noexcept;
+
+// The application's notice of a server message (the notification dialog,
+// shown modally): the application installs its function; until then the
+// notice is only written as pending.
+using noticefn = void (*)(const char* text);
+void setnotice(noticefn fn) noexcept;
+void notice(const char* text);
 }  // namespace svc

@@ -2,9 +2,25 @@
 // svcoutput (query output service): what the core uses of the output manager, the popup alerts and the command executor. The core
 // declares an operation here when it comes to use one; the subsystem
 // installs its implementation from a static object. See svc.h.
+#include "core/svc/svc.h"
+
+namespace cvu {
+class cv;
+}
+
 class svcoutput {
 public:
     virtual ~svcoutput() = default;
+    // The classes of the application's output template: 0 and out
+    // filled, or -1 (out untouched) when the subsystem has none yet.
+    virtual int docclasses(svc::docclasses& out);
+    // The view units of one list ("outdu", "awsdu", "qddu"; "" every
+    // unit), newest first: fn gets each unit and its kind name and answers
+    // 0 to go on. The next unit is taken before fn runs, so fn may destroy
+    // the unit it was given (only that one). The number of units visited,
+    // or -1 for a null fn or when the subsystem has none yet.
+    using unitvisit = int (*)(void* data, cvu::cv* unit, const char* kind);
+    virtual int walkunits(const char* list, unitvisit fn, void* data);
 };
 
 namespace svc {

@@ -2,11 +2,16 @@
 // svcplanner (batch planner service): what the core uses of the planner and the command history. The core
 // declares an operation here when it comes to use one; the subsystem
 // installs its implementation from a static object. See svc.h.
+#include "core/svc/svc.h"
+
 class cbtpldlg;
 
 class svcplanner {
 public:
     virtual ~svcplanner() = default;
+    // The classes of the application's planner template: 0 and out
+    // filled, or -1 (out untouched) when the subsystem has none yet.
+    virtual int docclasses(svc::docclasses& out);
     // The planner component of the batch-plan view (a document opened when
     // there is none), or null when it cannot be reached.
     virtual cbtpldlg* findplanner();

@@ -2,6 +2,10 @@
 // svcquery (query framework service): what the core uses of the query queue, the query dialogs and their factory. The core
 // declares an operation here when it comes to use one; the subsystem
 // installs its implementation from a static object. See svc.h.
+namespace cvu {
+class cv;
+}
+
 class svcquery {
 public:
     virtual ~svcquery() = default;
@@ -11,6 +15,9 @@ public:
     // Posts the queue to the server (retrying as the queue says; the file
     // goes when a send succeeds): 0 or -1.
     virtual int queuesend();
+    // The record name (cut to nsize) and state text (cut to ssize) of a
+    // query dialog unit of the list "qddu": 0, or -1 when it gives none.
+    virtual int getstate(cvu::cv* unit, char* name, int nsize, char* state, int ssize);
 };
 
 namespace svc {

@@ -2,9 +2,18 @@
 // svcviewer (report and chart viewer service): what the core uses of the chart language, the report language, the viewer and the technical charts. The core
 // declares an operation here when it comes to use one; the subsystem
 // installs its implementation from a static object. See svc.h.
+#include "core/svc/svc.h"
+
 namespace cev {
 class cdbi;
 }
+namespace crepex {
+class csectex;
+}
+class CDocument;
+class CFrameWnd;
+class CView;
+class CWnd;
 
 class svcviewer {
 public:
@@ -13,6 +22,40 @@ public:
     // cthedbi), or null when there is none: the checks then use the base
     // interface, which knows no names.
     virtual cev::cdbi* hostdbi();
+
+    // ---- the report windows of the application class ----
+    // The classes of the report template: 0, or -1 when there are none.
+    virtual int docclasses(svc::docclasses& out);
+    // The report view opens the container of text ("ReportContainer ..."
+    // or "ChartContainer ..."): the container's result, -1 when it fails.
+    virtual int opencontainer(CView* view, const char* text);
+    // The view's active mark (0/1) and setting it.
+    virtual int isactive(CView* view);
+    virtual void setactive(CView* view, int on);
+    // The layout kind (1-17) of the view's container; 0 without one.
+    virtual int layoutkind(CView* view);
+    // Whether the view's container processes input (0 frozen).
+    virtual void allowinput(CView* view, int allow);
+    // The report document's single-layout flag, and its recomputation.
+    virtual int singlelayout(CDocument* doc);
+    virtual void updatesinglelayout(CDocument* doc);
+    // The document records the file name of the user layout it shows.
+    virtual void setlayoutname(CDocument* doc, const char* name);
+    // Closes every report window of the document but keep's (null: all);
+    // with ask 1 the report frame first asks its confirmation when it is
+    // due. 0 closed, -1 declined or failed.
+    virtual int closewindows(CDocument* doc, CFrameWnd* keep, int ask);
+    // The layout selection dialog over owner: IDOK with the chosen name in
+    // name (cut to size) and *user 1 for a user layout, 0 for the maker's;
+    // anything else leaves both untouched.
+    virtual int chooselayout(CWnd* owner, char* name, int size, int* user);
+    // The chart dialog object (not yet a window), or null; its window as a
+    // child of parent: TRUE made.
+    virtual CWnd* newchartexdlg();
+    virtual int createchartexdlg(CWnd* dlg, CWnd* parent);
+    // The user-report executor, made and freed here; null when none.
+    virtual crepex::csectex* newsectex();
+    virtual void deletesectex(crepex::csectex* ex);
 };
 
 namespace svc {

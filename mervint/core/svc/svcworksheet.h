@@ -2,9 +2,14 @@
 // svcworksheet (worksheets service): what the core uses of the worksheet grid and its views. The core
 // declares an operation here when it comes to use one; the subsystem
 // installs its implementation from a static object. See svc.h.
+#include "core/svc/svc.h"
+
 class svcworksheet {
 public:
     virtual ~svcworksheet() = default;
+    // The classes of the application's worksheet template: 0 and out
+    // filled, or -1 (out untouched) when the subsystem has none yet.
+    virtual int docclasses(svc::docclasses& out);
 };
 
 namespace svc {

@@ -2,6 +2,7 @@
 // The application object and its run loop.
 #include <initializer_list>
 
+#include "mfc/wnd/appmgrs.h"
 #include "mfc/wnd/wnd.h"
 
 class CCommandLineInfo : public CObject {
@@ -74,6 +75,11 @@ public:
     // everything under it.
     BOOL WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value);
 
+    // Print setup (ID_FILE_PRINT_SETUP, mapped by the application): the
+    // print-setup dialog (PD_PRINTSETUP); the printer chosen there becomes
+    // the default of direct jobs and previews.
+    afx_msg void OnFilePrintSetup();
+
     int quit_code() const noexcept { return m_quit_code; }
 
 private:
@@ -92,6 +98,9 @@ public:
     BOOL InitContextMenuManager() { return TRUE; }
     BOOL InitKeyboardManager() { return TRUE; }
     BOOL InitTooltipManager() { return TRUE; }
+    // The application's managers (mfc/wnd/appmgrs.h), owned by it.
+    CContextMenuManager* GetContextMenuManager() { return &m_context_menus; }
+    CTooltipManager* GetTooltipManager() { return &m_tooltips; }
 
     // Values of the application's workspace: the profile section named by
     // the registry base ("Workspace" unless set), as GetProfileInt/String.
@@ -107,6 +116,8 @@ public:
 
 private:
     CString m_reg_base = "Workspace";
+    CContextMenuManager m_context_menus;
+    CTooltipManager m_tooltips;
 };
 
 CWinApp* AfxGetApp() noexcept;
