@@ -31,6 +31,7 @@ responder::responder(std::initializer_list<expect> script) : script_(script) {
         if (next_ < script_.size()) {
             const expect& e = script_[next_];
             bool ok = e.kind == req.kind && (e.template_id < 0 || e.template_id == req.template_id) &&
+                      (e.flags < 0 || static_cast<long long>(req.flags) == e.flags) &&
                       req.caption.find(e.caption) != std::string::npos && req.text.find(e.text) != std::string::npos;
             if (ok) {
                 ++next_;

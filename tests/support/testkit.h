@@ -20,6 +20,7 @@ struct expect {
     std::string text;
     mx::modal_reply reply;
     int template_id = -1;  // -1: any
+    long long flags = -1;  // -1: any; else the request's flags must equal it
 };
 
 // Replies helpers.

@@ -22,6 +22,11 @@
 #include "grid/core/gxstore.h"
 
 class CFile;
+class CDC;
+struct CPrintInfo;
+namespace gx {
+struct print_state;
+}
 
 // The state of the last find: the text, case sensitivity and direction.
 struct GX_FR_STATE {
@@ -288,6 +293,23 @@ public:
     void ImplementTextDataExchange() noexcept { facilities_ |= 32; }
     UINT GetImplemented() const noexcept { return facilities_; }
 
+    // ---- printing (the view layer, grid/view/gxprint.cpp) ----
+    // The calls a view's printing virtuals hand on. OnGridPrepareDC does
+    // nothing for a screen DC. OnGridBeginPrinting cuts the visible rows
+    // and columns into pages (down, then across; with "Selection" chosen
+    // each selected range from a new page) inside the properties' margins
+    // and calls info->SetMaxPage; OnGridPrint draws page info->m_nCurPage
+    // with the properties' headers, lines, frame, black and white and
+    // centring, every cell through its control's Draw on the printer DC;
+    // OnGridEndPrinting drops the pages. IsPrinting is TRUE in between.
+    // Available to grids of the view layer (CGXGridWnd); a grid without a
+    // window prints nothing.
+    void OnGridPrepareDC(CDC* dc, CPrintInfo* info = nullptr);
+    void OnGridBeginPrinting(CDC* dc, CPrintInfo* info);
+    void OnGridPrint(CDC* dc, CPrintInfo* info);
+    void OnGridEndPrinting(CDC* dc, CPrintInfo* info);
+    BOOL IsPrinting() const noexcept { return print_state_ != nullptr; }
+
     // ---- hooks ----
     // Left click on a cell (headers too): TRUE lets the grid's own
     // handling (the cell control's click) go on.
@@ -438,4 +460,5 @@ private:
     BOOL lock_update_ = FALSE;
     int trans_depth_ = 0;
     UINT facilities_ = 0;
+    std::shared_ptr<gx::print_state> print_state_;  // between begin and end printing
 };

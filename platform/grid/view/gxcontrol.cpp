@@ -6,6 +6,7 @@
 
 #include "grid/view/gxpainter.h"
 #include "grid/view/gxwnd.h"
+#include "mfc/wnd/qtbridge.h"
 
 namespace {
 CGXGridWnd* window_of(CGXGridCore* g) { return dynamic_cast<CGXGridWnd*>(g); }
@@ -125,6 +126,17 @@ CGXWndWrapper::~CGXWndWrapper() {
 }
 
 BOOL CGXWndWrapper::OnGridWindowProc(UINT, WPARAM, LPARAM, LRESULT&) { return FALSE; }
+
+void CGXWndWrapper::Draw(CDC* dc, CRect rect, ROWCOL row, ROWCOL col, const CGXStyle& style,
+                         const CGXStyle* standard) {
+    CGXControl::Draw(dc, rect, row, col, style, standard);
+    gx::pass_dc* pass = gx::pass_of(dc);
+    if (!pass || !dc->IsPrinting() || !wnd_ || !wnd_->m_hWnd) return;
+    mx::window_record* r = mx::table_get(wnd_->m_hWnd);
+    if (!r || !r->widget) return;
+    const QPixmap picture = r->widget->grab();
+    pass->painter.drawPixmap(QRect(rect.left, rect.top, rect.Width(), rect.Height()), picture);
+}
 
 BOOL GXDrawBitmap(CDC* dc, const CRect& rect, LPCSTR bmp_text, DWORD dt_align) {
     gx::pass_dc* pass = gx::pass_of(dc);

@@ -139,6 +139,9 @@ public:
                   BOOL invert_borders = FALSE) noexcept;
     ~CGXWndWrapper() override;
     Look GetLook() const noexcept override { return lookWindow; }
+    // On paper, the window's picture fills the cell; on the screen the
+    // window itself lies over the cell.
+    void Draw(CDC* dc, CRect rect, ROWCOL row, ROWCOL col, const CGXStyle& style, const CGXStyle* standard) override;
     CWnd* GetWnd() const noexcept { return wnd_; }
     BOOL CanActivate() const noexcept { return can_activate_; }
     BOOL InvertBorders() const noexcept { return invert_borders_; }

@@ -243,7 +243,17 @@ pass_dc::pass_dc(QPainter& p) : painter(p) {
     surface_ = &bitmap_->image;
 }
 
+pass_dc::pass_dc(QPainter& p, HDC printer) : painter(p), borrowed_(true) {
+    static QImage none;  // no surface: GDI calls reach the page directly
+    surface_ = &none;
+    m_hDC = m_hAttribDC = printer;
+}
+
 pass_dc::~pass_dc() {
+    if (borrowed_) {
+        m_hDC = m_hAttribDC = nullptr;
+        return;
+    }
     if (HDC h = Detach()) mx::dc_delete(h);
     if (hbitmap_) DeleteObject(hbitmap_);
 }

@@ -46,9 +46,13 @@ public:
 // with the viewport origin at the cell so client coordinates land on it.
 // flush() lays what was drawn over the painter and clears the surface;
 // a cell that draws only through the painter costs no surface.
+// On paper the pass is the printer DC itself (printer below): GDI calls
+// draw on the page with the DC's mapping, IsPrinting answers TRUE and the
+// handle is the printer's.
 class pass_dc : public CDC {
 public:
     explicit pass_dc(QPainter& p);
+    pass_dc(QPainter& p, HDC printer);
     ~pass_dc() override;
     pass_dc(const pass_dc&) = delete;
     pass_dc& operator=(const pass_dc&) = delete;
@@ -72,6 +76,7 @@ private:
     HBITMAP hbitmap_ = nullptr;
     QImage* surface_ = nullptr;  // the bitmap's image: null until drawn on
     QPoint origin_;
+    bool borrowed_ = false;  // m_hDC is the printer's, not ours
 };
 // The pass DC behind dc, or null for other DCs.
 pass_dc* pass_of(CDC* dc);

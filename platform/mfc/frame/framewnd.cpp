@@ -12,11 +12,12 @@
 #include "mfc/base/restables.h"
 #include "mfc/frame/frameres.h"
 #include "mfc/frame/framewnd.h"
+#include "mfc/frame/preview.h"
 #include "mfc/frame/ribbon.h"
 #include "mfc/wnd/resimage.h"
 #include "mfc/wnd/qtbridge.h"
 
-IMPLEMENT_DYNAMIC(CFrameWnd, CWnd)
+IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_CREATE()
@@ -213,6 +214,8 @@ void CFrameWnd::remove_bar(CWnd* bar) {
 }
 
 CWnd* CFrameWnd::client_window() const {
+    // In preview mode the preview view takes the client area.
+    if (m_preview) return m_preview;
     CWnd* w = GetDlgItem(AFX_IDW_PANE_FIRST);
     return w ? w : m_pViewActive;
 }
@@ -225,6 +228,8 @@ void CFrameWnd::RecalcLayout(BOOL) {
         mx::window_record* r = mx::table_get(b.wnd->m_hWnd);
         if (!r || !r->widget || !(r->style & WS_VISIBLE)) continue;
         QSize hint = r->widget->sizeHint();
+        // A bar without a size hint (a dialog bar) keeps its own height.
+        if (hint.height() <= 0) hint.setHeight(r->widget->height());
         if (b.side == bar_top) {
             int h = std::max(hint.height(), 0);
             b.wnd->MoveWindow(rc.left, rc.top, rc.Width(), h, TRUE);
@@ -264,6 +269,11 @@ void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL make_visible) {
 void CFrameWnd::ActivateFrame(int cmd) { ShowWindow(cmd == -1 ? SW_SHOW : cmd); }
 
 void CFrameWnd::OnClose() {
+    if (m_preview) {
+        // The close box ends the preview, as its Close button does.
+        close_preview();
+        return;
+    }
     CDocument* doc = GetActiveDocument();
     if (doc && !doc->CanCloseFrame(this)) return;
     if (AfxGetApp() && AfxGetApp()->m_pMainWnd == this) {

@@ -34,7 +34,7 @@ struct WINDOWPLACEMENT {
 class CMenu;
 
 class CFrameWnd : public CWnd {
-    DECLARE_DYNAMIC(CFrameWnd)
+    DECLARE_DYNCREATE(CFrameWnd)
 public:
     CFrameWnd() = default;
     ~CFrameWnd() override;
@@ -58,7 +58,11 @@ public:
     virtual void RecalcLayout(BOOL notify = TRUE);
     virtual void InitialUpdateFrame(CDocument* doc, BOOL make_visible);
     virtual void ActivateFrame(int cmd = -1);
-    virtual BOOL IsPrintPreview() { return FALSE; }
+    // TRUE while the frame shows a print preview (mfc/frame/preview.h).
+    virtual BOOL IsPrintPreview() { return m_preview != nullptr; }
+    class CPreviewView* preview_view() const noexcept { return m_preview; }
+    // Ends the preview shown (the close box's way, preview.cpp).
+    void close_preview();
     HMENU GetMenu() const { return m_hMenuDefault; }
     // The icon of the frame's resource (null when the sets hold none).
     HICON GetIcon(BOOL big = TRUE) const { (void)big; return m_hIcon; }
@@ -110,7 +114,9 @@ protected:
     std::vector<bar> m_bars;
     bool m_title_dirty = true;
     DWORD m_dwDockSides = 0;
+    class CPreviewView* m_preview = nullptr;  // set while in preview mode
     friend class CView;
+    friend class CPreviewView;
 };
 
 class CMDIChildWnd;

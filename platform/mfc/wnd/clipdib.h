@@ -1,7 +1,7 @@
 #pragma once
-// PRIVATE to plat_mfc: clipboard images as device-independent bitmaps
-// (a BITMAPINFOHEADER, its colour table or masks, then the pixel rows) and
-// back, for the CF_DIB clipboard format.
+// PRIVATE to the platform targets: clipboard images as device-independent
+// bitmaps (a BITMAPINFOHEADER, its colour table or masks, then the pixel
+// rows) and back, for the CF_DIB clipboard format and the chart's copy.
 #include <QImage>
 
 #include <string>

@@ -2,8 +2,10 @@
 // Drawing: GDI objects (pens, brushes, fonts, bitmaps, regions) and device
 // contexts. A DC draws on a window while it paints (CPaintDC), on the
 // window's overlay outside painting (CClientDC, GetDC), on a bitmap (memory
-// DCs) or nowhere (the screen DC, for measuring text). Handles are table
-// ids, never pointers. Coordinates are Qt logical pixels, 96 per inch.
+// DCs), on a printer or PDF file (printer DCs, mfc/wnd/print.h) or nowhere
+// (the screen DC, for measuring text). Handles are table ids, never
+// pointers. Coordinates are Qt logical pixels, 96 per inch, on the screen
+// and device pixels, 600 per inch, on printers.
 #include "mfc/wnd/wnd.h"
 
 typedef void* HGDIOBJ;
@@ -103,8 +105,14 @@ typedef void* HGDIOBJ;
 #define NUMCOLORS 24
 #define TECHNOLOGY 2
 #define DT_RASDISPLAY 1
+#define DT_RASPRINTER 2
 #define LOGPIXELSX 88
 #define LOGPIXELSY 90
+#define PHYSICALWIDTH 110
+#define PHYSICALHEIGHT 111
+#define PHYSICALOFFSETX 112
+#define PHYSICALOFFSETY 113
+#define SP_ERROR (-1)
 
 #define FW_DONTCARE 0
 #define FW_THIN 100
@@ -261,6 +269,18 @@ struct PAINTSTRUCT {
     BYTE rgbReserved[32];
 };
 
+// A print job's document (StartDoc). lpszOutput names a PDF file to print
+// into instead of the DC's own target.
+struct DOCINFOA {
+    int cbSize = sizeof(DOCINFOA);
+    LPCSTR lpszDocName = nullptr;
+    LPCSTR lpszOutput = nullptr;
+    LPCSTR lpszDatatype = nullptr;
+    DWORD fwType = 0;
+};
+typedef DOCINFOA DOCINFO;
+typedef DOCINFOA* LPDOCINFO;
+
 // ---- objects --------------------------------------------------------------
 class CDC;
 
@@ -396,7 +416,20 @@ public:
     BOOL CreateCompatibleDC(CDC* dc);
     BOOL DeleteDC();
     CWnd* GetWindow() const;
-    BOOL IsPrinting() const { return FALSE; }
+    // TRUE for printer DCs (mfc/wnd/print.h).
+    BOOL IsPrinting() const;
+
+    // Printer DCs: the document and its pages. StartDoc answers a job id
+    // (> 0) or SP_ERROR (the printer or file cannot start); the name is
+    // cut to 31 characters. Drawing happens between StartPage and EndPage.
+    // EndDoc finishes the output (a PDF appears under its name only now);
+    // AbortDoc drops it. Other DCs answer SP_ERROR.
+    int StartDoc(LPCSTR doc_name);
+    int StartDoc(LPDOCINFO info);
+    int StartPage();
+    int EndPage();
+    int EndDoc();
+    int AbortDoc();
 
     // Selection answers the object that was selected.
     CPen* SelectObject(CPen* pen);
@@ -540,6 +573,8 @@ public:
 
 HDC GetDC(HWND w);
 int ReleaseDC(HWND w, HDC dc);
+// Deletes a DC made by CreateCompatibleDC or a printer DC.
+BOOL DeleteDC(HDC dc);
 HDC BeginPaint(HWND w, PAINTSTRUCT* ps);
 BOOL EndPaint(HWND w, const PAINTSTRUCT* ps);
 int GetDeviceCaps(HDC dc, int index);

@@ -52,7 +52,8 @@ QFont qfont_of(HFONT h);
 const LOGFONTA& default_logfont();
 
 // ---- DCs --------------------------------------------------------------------
-enum class dc_kind { paint, overlay, memory, screen };
+enum class dc_kind { paint, overlay, memory, screen, printer };
+struct printer_device;  // print/printdc.cpp
 
 struct dc_state {
     HPEN pen = nullptr;
@@ -78,6 +79,7 @@ struct dc_record : win32::kobject {
     QPointer<QWidget> widget;
     dc_state st;
     std::vector<dc_state> saved;
+    std::shared_ptr<printer_device> printer;  // printer DCs
 };
 
 HDC dc_new(dc_kind kind, HWND w);
@@ -95,18 +97,27 @@ QSize dc_device_size(const dc_record& dc);
 enum class op_mode { copy, xor_src, nxor_src, not_dst, and_src, or_src, black, white, nop };
 op_mode rop2_mode(int rop2);
 struct dc_painter {
-    QPainter p;
+    QPainter own;
+    QPainter* p = &own;  // a printer DC's page painter, else own
     QImage scratch;
     HWND overlay = nullptr;
     bool force = false;   // draw in force_colour (R2_NOT, R2_BLACK, R2_WHITE...)
     bool invert = false;  // draw in the inverted colour (R2_NOTXORPEN on the overlay)
     QColor force_colour;
     ~dc_painter();
-    bool active() const { return p.isActive(); }
+    bool active() const { return p->isActive(); }
     QPen pen(QPen pen) const;
     QBrush brush(QBrush brush) const;
 };
 bool begin_op(dc_record& dc, dc_painter& out, op_mode mode);
+
+// ---- printer DCs (print/printdc.cpp) -------------------------------------
+// The painter of the page being drawn (null outside StartPage..EndPage).
+QPainter* printer_page_painter(const dc_record& dc);
+QPainter* printer_page_painter(HDC h);
+// The printable area's size in device pixels.
+QSize printer_page_size(const dc_record& dc);
+int printer_caps(const dc_record& dc, int index);
 
 // ---- the overlay of client DCs ------------------------------------------
 // copy: what ordinary drawing left; xor: the mask that XOR drawing toggles.

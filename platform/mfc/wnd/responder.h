@@ -30,8 +30,15 @@ struct modal_reply {
     std::vector<std::string> paths;   // file dialogs
     COLORREF colour = 0;
     std::string folder;
-    std::string printer;
+    std::string printer;  // print dialogs: the printer ("" the default)
     DWORD effect = 0;
+    // Print dialogs: the range chosen, its pages, the copies and the print
+    // to file box (the file, when the dialog names one, in paths[0]).
+    enum print_range_t { all_pages, selection, page_nums } print_range = all_pages;
+    int from_page = 0;
+    int to_page = 0;
+    int copies = 1;
+    bool print_to_file = false;
     std::function<void(HWND)> drive;  // run mode: called inside the window's loop
 };
 

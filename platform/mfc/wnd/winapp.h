@@ -75,6 +75,13 @@ public:
     // everything under it.
     BOOL WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value);
 
+    // File New and File Open (ID_FILE_NEW, ID_FILE_OPEN, mapped by the
+    // application; the frame layer's appfile.cpp): over the document
+    // manager's templates. New opens a document of the first template; Open
+    // asks the open-file dialog and opens the chosen path. Without a
+    // manager or templates nothing happens.
+    afx_msg void OnFileNew();
+    afx_msg void OnFileOpen();
     // Print setup (ID_FILE_PRINT_SETUP, mapped by the application): the
     // print-setup dialog (PD_PRINTSETUP); the printer chosen there becomes
     // the default of direct jobs and previews.

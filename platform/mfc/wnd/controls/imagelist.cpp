@@ -314,7 +314,7 @@ BOOL CImageList::Draw(CDC* dc, int index, POINT pt, UINT) {
     if (!rec) return FALSE;
     mx::dc_painter painter;
     if (!mx::begin_op(*rec, painter, mx::op_mode::copy)) return FALSE;
-    mx::imagelist_draw(painter.p, m_hImageList, index, pt.x, pt.y);
+    mx::imagelist_draw(*painter.p, m_hImageList, index, pt.x, pt.y);
     return TRUE;
 }
 

@@ -14,11 +14,11 @@
 
 namespace {
 
-constexpr UINT kParseInt = 61704;
-constexpr UINT kParseReal = 61705;
-constexpr UINT kIntRange = 61706;
-constexpr UINT kRealRange = 61707;
-constexpr UINT kStringSize = 61708;
+constexpr UINT kParseInt = 61712;
+constexpr UINT kParseReal = 61713;
+constexpr UINT kIntRange = 61714;
+constexpr UINT kRealRange = 61715;
+constexpr UINT kStringSize = 61716;
 
 std::string framework_text(UINT id, const char* fallback) {
     const char* t = mx::find_string(id);

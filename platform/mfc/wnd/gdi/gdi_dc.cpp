@@ -102,6 +102,7 @@ QSize dc_device_size(const dc_record& dc) {
         if (!b) return QSize(1, 1);
         return b->image.isNull() && !b->deferred.isEmpty() ? b->deferred : b->image.size();
     }
+    case dc_kind::printer: return printer_page_size(dc);
     default: return screen_qrect().size();
     }
 }
@@ -121,7 +122,10 @@ op_mode rop2_mode(int rop2) {
 }
 
 dc_painter::~dc_painter() {
-    if (p.isActive()) p.end();
+    if (p != &own)
+        p->restore();
+    else if (own.isActive())
+        own.end();
     if (overlay) overlay_changed(overlay);
 }
 
@@ -145,11 +149,11 @@ bool begin_op(dc_record& dc, dc_painter& out, op_mode mode) {
     bool xor_like = mode == op_mode::xor_src || mode == op_mode::nxor_src || mode == op_mode::not_dst;
     switch (dc.kind) {
     case dc_kind::paint:
-        if (!dc.widget || !out.p.begin(dc.widget.data())) return false;
+        if (!dc.widget || !out.p->begin(dc.widget.data())) return false;
         break;
     case dc_kind::overlay: {
         QImage* layer = overlay_layer(dc.hwnd, xor_like);
-        if (!layer || !out.p.begin(layer)) return false;
+        if (!layer || !out.p->begin(layer)) return false;
         out.overlay = dc.hwnd;
         break;
     }
@@ -160,23 +164,32 @@ bool begin_op(dc_record& dc, dc_painter& out, op_mode mode) {
             b->image.fill(Qt::transparent);
         }
         if (b && !b->image.isNull()) {
-            if (!out.p.begin(&b->image)) return false;
+            if (!out.p->begin(&b->image)) return false;
             break;
         }
         [[fallthrough]];
     }
+    case dc_kind::printer:
+        if (QPainter* page = printer_page_painter(dc)) {
+            out.p = page;
+            page->save();
+            page->resetTransform();
+            page->setClipping(false);
+            break;
+        }
+        [[fallthrough]];
     default:
         // Nowhere to draw: a scratch image keeps the calls harmless.
         out.scratch = QImage(1, 1, QImage::Format_RGB32);
-        if (!out.p.begin(&out.scratch)) return false;
+        if (!out.p->begin(&out.scratch)) return false;
         break;
     }
-    if (dc.st.clipped) out.p.setClipRegion(dc.st.clip);
-    out.p.setTransform(dc_transform(dc.st));
+    if (dc.st.clipped) out.p->setClipRegion(dc.st.clip);
+    out.p->setTransform(dc_transform(dc.st));
     if (dc.kind == dc_kind::overlay) {
         // The XOR layer is a mask combined with the window by XOR when shown.
         if (xor_like) {
-            out.p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            out.p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
             if (mode == op_mode::not_dst) {
                 out.force = true;
                 out.force_colour = Qt::white;
@@ -190,12 +203,12 @@ bool begin_op(dc_record& dc, dc_painter& out, op_mode mode) {
         return true;
     }
     switch (mode) {
-    case op_mode::xor_src: out.p.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
-    case op_mode::nxor_src: out.p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination); break;
-    case op_mode::and_src: out.p.setCompositionMode(QPainter::RasterOp_SourceAndDestination); break;
-    case op_mode::or_src: out.p.setCompositionMode(QPainter::RasterOp_SourceOrDestination); break;
+    case op_mode::xor_src: out.p->setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
+    case op_mode::nxor_src: out.p->setCompositionMode(QPainter::RasterOp_NotSourceXorDestination); break;
+    case op_mode::and_src: out.p->setCompositionMode(QPainter::RasterOp_SourceAndDestination); break;
+    case op_mode::or_src: out.p->setCompositionMode(QPainter::RasterOp_SourceOrDestination); break;
     case op_mode::not_dst:
-        out.p.setCompositionMode(QPainter::RasterOp_NotDestination);
+        out.p->setCompositionMode(QPainter::RasterOp_NotDestination);
         break;
     case op_mode::black:
     case op_mode::white:
@@ -547,6 +560,7 @@ int CDC::GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hDC, index); 
 int GetDeviceCaps(HDC h, int index) {
     auto dc = mx::dc_get(h);
     if (!dc) return 0;
+    if (dc->kind == mx::dc_kind::printer) return mx::printer_caps(*dc, index);
     QSize size = mx::dc_device_size(*dc);
     switch (index) {
     case LOGPIXELSX:

@@ -37,8 +37,8 @@ QString text_of(LPCSTR text, int count) {
 // Pen and brush drawing honour the ROP2 mode; fills and text do not.
 bool begin_shape(mx::dc_record& dc, dc_painter& out) {
     if (!mx::begin_op(dc, out, mx::rop2_mode(dc.st.rop2))) return false;
-    out.p.setPen(out.pen(pen_of(dc.st)));
-    out.p.setBrush(out.brush(brush_of(dc.st)));
+    out.p->setPen(out.pen(pen_of(dc.st)));
+    out.p->setBrush(out.brush(brush_of(dc.st)));
     return true;
 }
 bool begin_copy(mx::dc_record& dc, dc_painter& out) { return mx::begin_op(dc, out, op_mode::copy); }
@@ -82,7 +82,7 @@ BOOL CDC::LineTo(int x, int y) {
     // Flat caps leave the end point itself undrawn, as on Windows.
     dc_painter out;
     if (!begin_shape(*dc, out)) return TRUE;
-    out.p.drawLine(QPoint(from.x, from.y), QPoint(x, y));
+    out.p->drawLine(QPoint(from.x, from.y), QPoint(x, y));
     return TRUE;
 }
 
@@ -101,7 +101,7 @@ BOOL CDC::Polygon(const POINT* pts, int count) {
     QPolygon poly;
     for (int i = 0; i < count; ++i) poly << QPoint(pts[i].x, pts[i].y);
     dc_painter out;
-    if (begin_shape(*dc, out)) out.p.drawPolygon(poly, Qt::OddEvenFill);
+    if (begin_shape(*dc, out)) out.p->drawPolygon(poly, Qt::OddEvenFill);
     return TRUE;
 }
 
@@ -112,19 +112,19 @@ BOOL CDC::Rectangle(int l, int t, int r, int b) {
     if (b < t) std::swap(t, b);
     dc_painter out;
     if (!begin_shape(*dc, out)) return TRUE;
-    QBrush brush = out.p.brush();
-    QPen pen = out.p.pen();
+    QBrush brush = out.p->brush();
+    QPen pen = out.p->pen();
     // With a null pen the filled area is one pixel smaller, as on Windows.
     int shrink = null_pen(dc->st) ? 1 : 0;
-    if (brush.style() != Qt::NoBrush) out.p.fillRect(QRect(l, t, r - l - shrink, b - t - shrink), brush);
+    if (brush.style() != Qt::NoBrush) out.p->fillRect(QRect(l, t, r - l - shrink, b - t - shrink), brush);
     if (pen.style() != Qt::NoPen && r - l > 0 && b - t > 0) {
-        out.p.setBrush(Qt::NoBrush);
+        out.p->setBrush(Qt::NoBrush);
         int w = pen.width() > 1 ? pen.width() : 1;
         if (w == 1) {
-            out.p.drawRect(QRect(l, t, r - l - 1, b - t - 1));
+            out.p->drawRect(QRect(l, t, r - l - 1, b - t - 1));
         } else {
             // Wide pens are centred on the edges.
-            out.p.drawRect(QRectF(l + 0.5, t + 0.5, r - l - 1, b - t - 1));
+            out.p->drawRect(QRectF(l + 0.5, t + 0.5, r - l - 1, b - t - 1));
         }
     }
     return TRUE;
@@ -134,7 +134,7 @@ BOOL CDC::Ellipse(int l, int t, int r, int b) {
     auto dc = rec(m_hDC);
     if (!dc) return FALSE;
     dc_painter out;
-    if (begin_shape(*dc, out)) out.p.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
+    if (begin_shape(*dc, out)) out.p->drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
     return TRUE;
 }
 
@@ -142,7 +142,7 @@ BOOL CDC::RoundRect(int l, int t, int r, int b, int w, int h) {
     auto dc = rec(m_hDC);
     if (!dc) return FALSE;
     dc_painter out;
-    if (begin_shape(*dc, out)) out.p.drawRoundedRect(QRect(l, t, r - l - 1, b - t - 1), w / 2.0, h / 2.0);
+    if (begin_shape(*dc, out)) out.p->drawRoundedRect(QRect(l, t, r - l - 1, b - t - 1), w / 2.0, h / 2.0);
     return TRUE;
 }
 
@@ -152,7 +152,7 @@ void CDC::FillRect(LPCRECT r, CBrush* brush) {
     auto o = mx::gdi_get(brush->m_hObject, OBJ_BRUSH);
     if (!o) return;
     dc_painter out;
-    if (begin_copy(*dc, out)) out.p.fillRect(qrect(r), mx::qbrush(o->brush));
+    if (begin_copy(*dc, out)) out.p->fillRect(qrect(r), mx::qbrush(o->brush));
 }
 
 void CDC::FillSolidRect(LPCRECT r, COLORREF c) {
@@ -164,7 +164,7 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF c) {
     if (!dc) return;
     dc->st.bk = c;
     dc_painter out;
-    if (begin_copy(*dc, out)) out.p.fillRect(QRect(x, y, cx, cy).normalized(), mx::qcolor(c));
+    if (begin_copy(*dc, out)) out.p->fillRect(QRect(x, y, cx, cy).normalized(), mx::qcolor(c));
 }
 
 void CDC::FrameRect(LPCRECT r, CBrush* brush) {
@@ -177,17 +177,17 @@ void CDC::FrameRect(LPCRECT r, CBrush* brush) {
     if (q.isEmpty()) return;
     dc_painter out;
     if (!begin_copy(*dc, out)) return;
-    out.p.fillRect(QRect(q.left(), q.top(), q.width(), 1), b);
-    out.p.fillRect(QRect(q.left(), q.bottom(), q.width(), 1), b);
-    out.p.fillRect(QRect(q.left(), q.top(), 1, q.height()), b);
-    out.p.fillRect(QRect(q.right(), q.top(), 1, q.height()), b);
+    out.p->fillRect(QRect(q.left(), q.top(), q.width(), 1), b);
+    out.p->fillRect(QRect(q.left(), q.bottom(), q.width(), 1), b);
+    out.p->fillRect(QRect(q.left(), q.top(), 1, q.height()), b);
+    out.p->fillRect(QRect(q.right(), q.top(), 1, q.height()), b);
 }
 
 void CDC::InvertRect(LPCRECT r) {
     auto dc = rec(m_hDC);
     if (!dc || !r) return;
     dc_painter out;
-    if (mx::begin_op(*dc, out, op_mode::not_dst)) out.p.fillRect(qrect(r), Qt::white);
+    if (mx::begin_op(*dc, out, op_mode::not_dst)) out.p->fillRect(qrect(r), Qt::white);
 }
 
 void CDC::DrawFocusRect(LPCRECT r) {
@@ -199,10 +199,10 @@ void CDC::DrawFocusRect(LPCRECT r) {
     QPen pen(Qt::white, 1);
     pen.setDashPattern({1, 1});
     pen.setCapStyle(Qt::FlatCap);
-    out.p.setPen(pen);
-    out.p.setBrush(Qt::NoBrush);
+    out.p->setPen(pen);
+    out.p->setBrush(Qt::NoBrush);
     QRect q = qrect(r);
-    if (q.width() > 0 && q.height() > 0) out.p.drawRect(q.adjusted(0, 0, -1, -1));
+    if (q.width() > 0 && q.height() > 0) out.p->drawRect(q.adjusted(0, 0, -1, -1));
 }
 
 void CDC::Draw3dRect(LPCRECT r, COLORREF top_left, COLORREF bottom_right) {
@@ -224,7 +224,7 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF c) {
     auto dc = rec(m_hDC);
     if (!dc) return CLR_INVALID;
     dc_painter out;
-    if (begin_copy(*dc, out)) out.p.fillRect(QRect(x, y, 1, 1), mx::qcolor(c));
+    if (begin_copy(*dc, out)) out.p->fillRect(QRect(x, y, 1, 1), mx::qcolor(c));
     return c;
 }
 
@@ -258,10 +258,10 @@ void draw_text_at(mx::dc_record& dc, dc_painter& out, int x, int y, const QStrin
         top = y - fm.ascent();
     else if (a & TA_BOTTOM)
         top = y - fm.height();
-    if (dc.st.bkmode == OPAQUE) out.p.fillRect(QRect(x0, top, w, fm.height()), mx::qcolor(dc.st.bk));
-    out.p.setFont(f);
-    out.p.setPen(mx::qcolor(dc.st.text));
-    out.p.drawText(QPoint(x0, top + fm.ascent()), s);
+    if (dc.st.bkmode == OPAQUE) out.p->fillRect(QRect(x0, top, w, fm.height()), mx::qcolor(dc.st.bk));
+    out.p->setFont(f);
+    out.p->setPen(mx::qcolor(dc.st.text));
+    out.p->drawText(QPoint(x0, top + fm.ascent()), s);
 }
 
 }  // namespace
@@ -279,8 +279,8 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT
     if (!dc) return FALSE;
     dc_painter out;
     if (!begin_copy(*dc, out)) return TRUE;
-    if (rect && (options & ETO_OPAQUE)) out.p.fillRect(qrect(rect), mx::qcolor(dc->st.bk));
-    if (rect && (options & ETO_CLIPPED)) out.p.setClipRect(qrect(rect), Qt::IntersectClip);
+    if (rect && (options & ETO_OPAQUE)) out.p->fillRect(qrect(rect), mx::qcolor(dc->st.bk));
+    if (rect && (options & ETO_CLIPPED)) out.p->setClipRect(qrect(rect), Qt::IntersectClip);
     if (text && count) draw_text_at(*dc, out, x, y, text_of(text, static_cast<int>(count)));
     return TRUE;
 }
@@ -338,11 +338,11 @@ int CDC::DrawText(LPCSTR text, int count, LPRECT rect, UINT format) {
     QRect used = fm.boundingRect(box, flags, s);
     dc_painter out;
     if (begin_copy(*dc, out)) {
-        if (!(format & DT_NOCLIP)) out.p.setClipRect(box, Qt::IntersectClip);
-        if (dc->st.bkmode == OPAQUE) out.p.fillRect(used, mx::qcolor(dc->st.bk));
-        out.p.setFont(f);
-        out.p.setPen(mx::qcolor(dc->st.text));
-        out.p.drawText(box, flags | ((format & DT_NOCLIP) ? Qt::TextDontClip : 0), s);
+        if (!(format & DT_NOCLIP)) out.p->setClipRect(box, Qt::IntersectClip);
+        if (dc->st.bkmode == OPAQUE) out.p->fillRect(used, mx::qcolor(dc->st.bk));
+        out.p->setFont(f);
+        out.p->setPen(mx::qcolor(dc->st.text));
+        out.p->drawText(box, flags | ((format & DT_NOCLIP) ? Qt::TextDontClip : 0), s);
     }
     if (single && (format & (DT_VCENTER | DT_BOTTOM))) return used.bottom() + 1 - box.top();
     return used.height();
@@ -416,7 +416,7 @@ BOOL CDC::PatBlt(int x, int y, int w, int h, DWORD rop) {
     default: return FALSE;
     }
     dc_painter out;
-    if (mx::begin_op(*dc, out, mode)) out.p.fillRect(QRect(x, y, w, h).normalized(), out.brush(mode == op_mode::not_dst ? QBrush(Qt::white) : brush_of(dc->st)));
+    if (mx::begin_op(*dc, out, mode)) out.p->fillRect(QRect(x, y, w, h).normalized(), out.brush(mode == op_mode::not_dst ? QBrush(Qt::white) : brush_of(dc->st)));
     return TRUE;
 }
 
@@ -442,7 +442,7 @@ BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, int w
     QImage img = b->image.copy(QRect(s0, QSize(ws, hs)));
     if (rop == NOTSRCCOPY) img.invertPixels();
     dc_painter out;
-    if (mx::begin_op(*dc, out, mode)) out.p.drawImage(QRect(x, y, w, h), img);
+    if (mx::begin_op(*dc, out, mode)) out.p->drawImage(QRect(x, y, w, h), img);
     return TRUE;
 }
 

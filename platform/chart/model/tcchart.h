@@ -1,0 +1,136 @@
+#pragma once
+// tchart::Chart: the chart model. It owns its series, the four axes, legend,
+// header and footer, aspect, zoom, scroll, canvas and printer settings;
+// accessors are typed and index-checked (a bad index throws ChartError and
+// changes nothing). Its layout is computed on demand from the model and the
+// canvas size (asked of the window through a size source) and kept until
+// the next change. The value stream ("MXCHART 1") saves the chart, with or
+// without its points, and loads it all or nothing.
+#include <memory>
+#include <string>
+
+#include "chart/model/tcaxis.h"
+#include "chart/model/tcerror.h"
+#include "chart/model/tclayout.h"
+#include "chart/model/tcparts.h"
+#include "chart/model/tcseries.h"
+
+namespace tchart {
+
+class Chart;
+class ChartState;
+
+// The chart as one value: the bytes of its stream.
+struct ChartValue {
+    std::string bytes;
+};
+
+// Zoom to a rectangle of client pixels and back.
+class Zoom : public Part {
+public:
+    // Sets every axis to the values under the rectangle (automatic off); a
+    // rectangle without width or height, or one that would leave an axis
+    // without range, does nothing.
+    void zoomRect(int left, int top, int right, int bottom);
+    // Every axis automatic again.
+    void undo();
+    bool isZoomed() const noexcept { return zoomed_; }
+    // Mouse zooming allowed (the default).
+    bool enable() const noexcept { return enable_; }
+    void setEnable(bool on) noexcept;
+    bool operator==(const Zoom& o) const noexcept { return enable_ == o.enable_; }
+
+private:
+    friend class Chart;
+    friend class ChartState;
+    bool zoomed_ = false;
+    bool enable_ = true;
+};
+
+// Where the canvas size comes from: the window's client size.
+class SizeSource {
+public:
+    virtual ~SizeSource() = default;
+    virtual void clientSize(int* width, int* height) const = 0;
+};
+
+class Chart {
+public:
+    Chart();
+    ~Chart();
+    Chart(const Chart&) = delete;
+    Chart& operator=(const Chart&) = delete;
+
+    int seriesCount() const noexcept;
+    // ChartError for a bad index.
+    Series& series(int i);
+    const Series& series(int i) const;
+    // A new series of class number kind; answers its index.
+    int addSeries(int kind);
+    void removeSeries(int i);
+    void removeAllSeries() noexcept;
+    // Changes the class number, keeping points, title and colour.
+    void changeSeriesType(int i, int kind);
+
+    Axes& axes() noexcept;
+    const Axes& axes() const noexcept;
+    Legend& legend() noexcept;
+    const Legend& legend() const noexcept;
+    Title& header() noexcept;
+    const Title& header() const noexcept;
+    Title& footer() noexcept;
+    const Title& footer() const noexcept;
+    Aspect& aspect() noexcept;
+    const Aspect& aspect() const noexcept;
+    Zoom& zoom() noexcept;
+    const Zoom& zoom() const noexcept;
+    Scroll& scroll() noexcept;
+    const Scroll& scroll() const noexcept;
+    Canvas& canvas() noexcept;
+    const Canvas& canvas() const noexcept;
+    PrinterSettings& printerSettings() noexcept;
+    const PrinterSettings& printerSettings() const noexcept;
+
+    // The stream, with or without the points.
+    ChartValue saveToStream(bool with_data) const;
+    // Parses into a new model and takes it only when the whole stream is
+    // valid; false (the chart unchanged) for a wrong magic, an unknown
+    // major version, a malformed line or a count beyond the limits.
+    bool loadFromStream(const ChartValue& value);
+
+    // Settings and points equal (sizes and zoom state aside).
+    bool operator==(const Chart& o) const noexcept;
+
+    // The canvas size: the source's when set, else the size set here
+    // (400 x 250 at first).
+    void setSizeSource(const SizeSource* source) noexcept;
+    void setCanvasSize(int width, int height) noexcept;
+    void canvasSize(int* width, int* height) const;
+
+    // The layout at the canvas size (kept until the next change).
+    const Layout& layout() const;
+    // The layout at another size and scale (printing, pictures).
+    Layout layoutAt(int width, int height, double scale) const;
+
+    // Every change counts; the layout is recomputed when this moved.
+    unsigned long generation() const noexcept { return generation_; }
+    void touch() noexcept { ++generation_; }
+
+private:
+    friend class ChartState;
+    friend class Zoom;
+    std::unique_ptr<ChartState> s_;
+    const SizeSource* size_source_ = nullptr;
+    int width_ = 400, height_ = 250;
+    unsigned long generation_ = 1;
+    mutable Layout layout_;
+    mutable unsigned long layout_gen_ = 0;
+};
+
+// Stream limits.
+inline constexpr long kMaxStreamPoints = 10000000;  // points of one series
+inline constexpr std::size_t kMaxStreamText = 65535;  // bytes of one text
+inline constexpr int kMaxStreamSeries = 65535;
+inline constexpr int kMaxStreamLines = 65535;  // lines of one title block
+
+}  // namespace tchart

@@ -1,0 +1,98 @@
+#pragma once
+// The chart's layout at a size and scale: title lines, legend, plot
+// rectangle, axis ranges and ticks, bar slots and the pie's place. Plain
+// arithmetic over the model and a text-measuring interface, so positions,
+// hit tests and the canvas size are right before the first paint, while
+// hidden and headless, and equal to what the painter draws.
+#include <string>
+#include <vector>
+
+#include "win32/types.h"
+
+namespace tchart {
+
+class Chart;
+
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int width() const noexcept { return right - left; }
+    int height() const noexcept { return bottom - top; }
+    bool contains(int x, int y) const noexcept { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+// Measures text in a font of px pixels (Liberation Sans, the substitute of
+// the chart's "Arial"). The window layer installs one that measures with
+// the real font; without it an approximation is used.
+class TextMetrics {
+public:
+    virtual ~TextMetrics() = default;
+    virtual int width(const std::string& text, int px) const = 0;
+    virtual int height(int px) const = 0;
+};
+void set_text_metrics(const TextMetrics* m) noexcept;
+const TextMetrics& text_metrics() noexcept;
+
+struct Tick {
+    double value = 0;
+    int pos = 0;  // pixel along the axis
+    std::string text;
+};
+
+struct AxisScale {
+    double min = 0, max = 1;  // the range in use (max > min)
+    bool datetime = false;
+    bool labels = false;  // ticks carry point labels
+    std::vector<Tick> ticks;
+};
+
+struct TextLine {
+    std::string text;
+    Rect rect;
+    int alignment = 2;
+};
+
+struct LegendItem {
+    std::string text;
+    COLORREF colour = 0;
+    Rect symbol;
+    int text_x = 0, text_y = 0;
+};
+
+struct Layout {
+    int width = 0, height = 0;
+    double scale = 1;  // device pixels per screen pixel (fonts, pens, gaps)
+    int font_px = 11;
+    int line_h = 13;
+    std::vector<TextLine> header, footer;
+    bool legend_shown = false;
+    Rect legend;
+    std::vector<LegendItem> legend_items;
+    bool axes_shown = true;  // false when only pies show
+    Rect plot;               // left, top, right, bottom axis positions
+    int depth = 0;           // the 3D offset (0 in 2D)
+    AxisScale axis[4];       // by AxisId
+    // Bars: per series its slot among the bar series of its kind (-1 for
+    // others), the slot count and each bar's width in pixels.
+    std::vector<int> bar_slot;
+    int bar_slots = 0, hbar_slots = 0;
+    int bar_width = 1, hbar_width = 1;
+    // The pie drawn: its series (-1 for none) and bounding rectangle.
+    int pie_series = -1;
+    Rect pie;
+
+    // Value to pixel on axis a (an AxisId as int); pixel to value.
+    int pos(int a, double v) const noexcept;
+    double value(int a, int px) const noexcept;
+};
+
+// The layout of chart at width x height device pixels.
+Layout compute_layout(const Chart& chart, int width, int height, double scale);
+
+// Nice increments: the smallest of 1, 2 and 5 times a power of ten that is
+// at least raw.
+double nice_step(double raw) noexcept;
+// OLE day number to calendar date and back.
+void ole_to_date(double days, int* year, int* month, int* day, int* hour, int* minute) noexcept;
+double date_to_ole(int year, int month, int day) noexcept;
+
+}  // namespace tchart

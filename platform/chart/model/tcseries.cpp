@@ -1,0 +1,357 @@
+// Series: points, kept extremes, pixel positions and the hit test.
+#include "chart/model/tcseries.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "chart/model/tcchart.h"
+#include "chart/model/tcstate.h"
+
+namespace tchart {
+
+namespace {
+const std::string kEmpty;
+}
+
+double ValueList::value(int i) const {
+    check_index("value", i, count());
+    return v_[static_cast<std::size_t>(i)];
+}
+void ValueList::setDateTime(bool on) noexcept {
+    datetime_ = on;
+    touch();
+}
+double ValueList::minimum() const noexcept {
+    const Series::Extremes& e = series_->extremes();
+    return e.any ? (x_ ? e.xmin : e.ymin) : 0;
+}
+double ValueList::maximum() const noexcept {
+    const Series::Extremes& e = series_->extremes();
+    return e.any ? (x_ ? e.xmax : e.ymax) : 0;
+}
+
+Series::Series() {
+    x_.series_ = this;
+    x_.x_ = true;
+    y_.series_ = this;
+}
+
+void Series::setTitle(const std::string& t) {
+    title_ = t;
+    touch();
+}
+void Series::setColor(COLORREF c) noexcept {
+    colour_ = c;
+    touch();
+}
+COLORREF Series::drawnColor() const noexcept { return colour_ == kDefaultColour ? palette_colour(index_) : colour_; }
+void Series::setVisible(bool v) noexcept {
+    visible_ = v;
+    touch();
+}
+void Series::setLineWidth(int w) noexcept {
+    line_width_ = w < 1 ? 1 : w;
+    touch();
+}
+
+void Series::note_point(double x, double y, bool null) noexcept {
+    const bool first = x_.v_.size() == 1;
+    if (!first) {
+        if (x < last_x_) ext_.ascending = false;
+        const double gap = x - last_x_;
+        if (gap > 0 && (ext_.min_gap == 0 || gap < ext_.min_gap)) ext_.min_gap = gap;
+    }
+    last_x_ = x;
+    if (null) return;
+    if (!ext_.any) {
+        ext_.any = true;
+        ext_.xmin = ext_.xmax = x;
+        ext_.ymin = ext_.ymax = y;
+        return;
+    }
+    ext_.xmin = std::min(ext_.xmin, x);
+    ext_.xmax = std::max(ext_.xmax, x);
+    ext_.ymin = std::min(ext_.ymin, y);
+    ext_.ymax = std::max(ext_.ymax, y);
+}
+
+void Series::recompute() noexcept {
+    ext_ = Extremes{};
+    const std::size_t n = x_.v_.size();
+    std::vector<double> xs;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = x_.v_[i], y = y_.v_[i];
+        if (i > 0 && x < x_.v_[i - 1]) ext_.ascending = false;
+        if (null_[i]) continue;
+        if (!ext_.any) {
+            ext_.any = true;
+            ext_.xmin = ext_.xmax = x;
+            ext_.ymin = ext_.ymax = y;
+        } else {
+            ext_.xmin = std::min(ext_.xmin, x);
+            ext_.xmax = std::max(ext_.xmax, x);
+            ext_.ymin = std::min(ext_.ymin, y);
+            ext_.ymax = std::max(ext_.ymax, y);
+        }
+    }
+    xs = x_.v_;
+    if (!ext_.ascending) std::sort(xs.begin(), xs.end());
+    for (std::size_t i = 1; i < xs.size(); ++i) {
+        const double gap = xs[i] - xs[i - 1];
+        if (gap > 0 && (ext_.min_gap == 0 || gap < ext_.min_gap)) ext_.min_gap = gap;
+    }
+    last_x_ = n ? x_.v_[n - 1] : 0;
+}
+
+int Series::addXY(double x, double y, const std::string& label, COLORREF colour) {
+    return push(x, y, label, colour, false);
+}
+
+int Series::push(double x, double y, const std::string& label, COLORREF colour, bool null) {
+    x_.v_.push_back(x);
+    y_.v_.push_back(y);
+    null_.push_back(null ? 1 : 0);
+    const std::size_t n = x_.v_.size();
+    if (!label.empty() || !labels_.empty()) {
+        labels_.resize(n);
+        labels_[n - 1] = label;
+    }
+    if (colour != kDefaultColour || !colours_.empty()) {
+        colours_.resize(n, kDefaultColour);
+        colours_[n - 1] = colour;
+    }
+    note_point(x, y, null);
+    touch();
+    return static_cast<int>(n - 1);
+}
+
+int Series::add(double y, const std::string& label, COLORREF colour) {
+    return addXY(static_cast<double>(count()), y, label, colour);
+}
+
+int Series::addNullXY(double x, double y, const std::string& label) {
+    return push(x, y, label, kDefaultColour, true);
+}
+
+void Series::clear() noexcept {
+    x_.v_.clear();
+    y_.v_.clear();
+    null_.clear();
+    labels_.clear();
+    colours_.clear();
+    recompute();
+    touch();
+}
+
+void Series::remove(int i) {
+    check_index("point", i, count());
+    x_.v_.erase(x_.v_.begin() + i);
+    y_.v_.erase(y_.v_.begin() + i);
+    null_.erase(null_.begin() + i);
+    if (!labels_.empty()) labels_.erase(labels_.begin() + i);
+    if (!colours_.empty()) colours_.erase(colours_.begin() + i);
+    recompute();
+    touch();
+}
+
+bool Series::isNull(int i) const {
+    check_index("point", i, count());
+    return null_[static_cast<std::size_t>(i)] != 0;
+}
+const std::string& Series::pointLabel(int i) const {
+    check_index("point", i, count());
+    return labels_.empty() ? kEmpty : labels_[static_cast<std::size_t>(i)];
+}
+COLORREF Series::pointColor(int i) const {
+    check_index("point", i, count());
+    return colours_.empty() ? kDefaultColour : colours_[static_cast<std::size_t>(i)];
+}
+
+const Axis& Series::xAxis() const { return chart_->axes().axis(x_axis_of(*this)); }
+const Axis& Series::yAxis() const { return chart_->axes().axis(y_axis_of(*this)); }
+
+int Series::calcXPos(int i) const {
+    check_index("point", i, count());
+    int x = 0, y = 0;
+    point_xy(chart_->layout(), *this, i, &x, &y);
+    return x;
+}
+int Series::calcYPos(int i) const {
+    check_index("point", i, count());
+    int x = 0, y = 0;
+    point_xy(chart_->layout(), *this, i, &x, &y);
+    return y;
+}
+
+double Series::xScreenToValue(int x) const { return chart_->layout().value(static_cast<int>(AxisId::bottom), x); }
+double Series::yScreenToValue(int y) const { return chart_->layout().value(static_cast<int>(AxisId::left), y); }
+
+namespace {
+
+constexpr int kTolerance = 3;  // pixels from a line
+constexpr int kMarker = 4;     // half a marker's side
+constexpr double kReach = kTolerance + 0.5, kReach2 = kReach * kReach;
+constexpr int kNeighbours = 3; // points looked at each side of the cursor
+
+// Squared distance from (px, py) to the segment (ax, ay)-(bx, by).
+double seg_dist2(double px, double py, double ax, double ay, double bx, double by) {
+    const double dx = bx - ax, dy = by - ay;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / len2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double cx = ax + t * dx - px, cy = ay + t * dy - py;
+    return cx * cx + cy * cy;
+}
+
+// The first index whose value is not below v in ascending values: a guess
+// by interpolation, then a galloping search out from it and bisection of
+// the bracket found. Near-even steps (the usual price series) take a few
+// probes near the guess instead of a bisection over all points.
+std::size_t find_ascending(const std::vector<double>& xs, double v) {
+    const std::size_t n = xs.size();
+    if (n == 0 || !(v > xs.front())) return 0;
+    if (v > xs.back()) return n;
+    const double span = xs.back() - xs.front();
+    double g = span > 0 ? (v - xs.front()) / span * static_cast<double>(n - 1) : 0;
+    if (!(g >= 0)) g = 0;
+    std::size_t at = std::min(n - 1, static_cast<std::size_t>(g));
+    std::size_t lo, hi;  // xs[lo] < v <= xs[hi - 1] brackets the answer
+    if (xs[at] < v) {
+        lo = at;
+        std::size_t step = 1;
+        hi = std::min(n, at + step);
+        while (hi < n && xs[hi] < v) {
+            lo = hi;
+            step *= 2;
+            hi = std::min(n, at + step);
+        }
+        hi = std::min(n, hi + 1);
+    } else {
+        hi = at + 1;
+        std::size_t step = 1;
+        lo = at >= step ? at - step : 0;
+        while (lo > 0 && !(xs[lo] < v)) {
+            hi = lo + 1;
+            step *= 2;
+            lo = at >= step ? at - step : 0;
+        }
+    }
+    return static_cast<std::size_t>(std::lower_bound(xs.begin() + static_cast<std::ptrdiff_t>(lo),
+                                                     xs.begin() + static_cast<std::ptrdiff_t>(hi), v) -
+                                    xs.begin());
+}
+
+}  // namespace
+
+int Series::clicked(int x, int y) const {
+    if (!visible_ || count() == 0) return -1;
+    const Layout& L = chart_->layout();
+    const KindInfo k = drawn();
+    const std::size_t n = x_.v_.size();
+    if (k.drawn == Drawn::pie) {
+        if (L.pie_series != index_) return -1;
+        const double rx = L.pie.width() / 2.0, ry = L.pie.height() / 2.0;
+        if (rx <= 0 || ry <= 0) return -1;
+        const double dx = (x - (L.pie.left + rx)) / rx, dy = (y - (L.pie.top + ry)) / ry;
+        const double r2 = dx * dx + dy * dy;
+        if (r2 > 1 || (k.hole && r2 < 0.25)) return -1;
+        double a = std::atan2(-dy, dx) * 180 / M_PI;
+        if (a < 0) a += 360;
+        std::vector<double> start, sweep;
+        pie_angles(*this, &start, &sweep);
+        for (std::size_t i = 0; i < n; ++i)
+            if (sweep[i] > 0 && a >= start[i] && a < start[i] + sweep[i]) return static_cast<int>(i);
+        return -1;
+    }
+    // The points to look at: with ascending X, those around the cursor's
+    // column found by bisection (a few each side, walking out while they
+    // stay within reach, and one beyond for the segment coming in); else
+    // all of them.
+    const std::vector<double>& xs = x_.v_;
+    std::size_t lo = 0, hi = n;
+    const AxisId xa = x_axis_of(*this);
+    if (ext_.ascending) {
+        const int along = xa == AxisId::bottom ? x : y;
+        const AxisScale& s = L.axis[static_cast<int>(xa)];
+        const bool horizontal = xa == AxisId::bottom;
+        // Pixels along the axis by one linear map: p = k * v + o.
+        const double k = (horizontal ? L.plot.width() : -L.plot.height()) / (s.max - s.min);
+        const double o = (horizontal ? L.plot.left : L.plot.bottom) - s.min * k;
+        const double v = (along - o) / k;
+        const std::size_t at = find_ascending(xs, v);
+        const double reach = kMarker + 0.5;
+        // Points closer than a pixel: the ones around the cursor's column
+        // stand for the rest of it.
+        const std::size_t most = ext_.min_gap * std::fabs(k) < 1 ? 1 : static_cast<std::size_t>(kNeighbours);
+        lo = at;
+        while (lo > 0 && at - lo < most && std::fabs(k * xs[lo - 1] + o - along) <= reach) --lo;
+        if (lo > 0) --lo;
+        hi = at;
+        while (hi < n && hi - at < most && std::fabs(k * xs[hi] + o - along) <= reach) ++hi;
+        if (hi < n) ++hi;
+    }
+    if (k.drawn == Drawn::bar || k.drawn == Drawn::horizbar) {
+        for (std::size_t i = lo; i < hi; ++i) {
+            if (null_[i]) continue;
+            const Rect r = bar_rect(L, *this, static_cast<int>(i));
+            if (x >= r.left && x <= r.right && y >= r.top && y <= r.bottom) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    // Lines and points: pixel positions by one linear map per axis, before
+    // the painter's rounding (half a pixel more of reach stands for it).
+    const AxisScale& bs = L.axis[static_cast<int>(AxisId::bottom)];
+    const AxisScale& ls = L.axis[static_cast<int>(AxisId::left)];
+    const double ax = L.plot.width() / (bs.max - bs.min), bx = L.plot.left - bs.min * ax;
+    const double ay = -L.plot.height() / (ls.max - ls.min), by = L.plot.bottom - ls.min * ay;
+    const std::vector<double>& ys = y_.v_;
+    const bool markers = k.drawn == Drawn::point || (k.drawn == Drawn::line && line_.pointer().visible());
+    const bool lines = k.drawn != Drawn::point;
+    int best = -1;
+    double best_d = 0;
+    double prev_x = 0, prev_y = 0;
+    bool prev = false;
+    int seg = -1;
+    for (std::size_t i = lo; i < hi; ++i) {
+        if (null_[i]) {
+            prev = false;
+            continue;
+        }
+        const double px = ax * xs[i] + bx, py = ay * ys[i] + by;
+        const double dx = px - x, dy = py - y;
+        const double d = dx * dx + dy * dy;
+        const bool hit = markers ? (std::fabs(dx) < kMarker + 0.5 && std::fabs(dy) < kMarker + 0.5) : d <= kReach2;
+        if (hit && (best < 0 || d < best_d)) {
+            best = static_cast<int>(i);
+            best_d = d;
+        }
+        if (lines && prev && seg < 0 && std::min(prev_x, px) - kReach <= x && std::max(prev_x, px) + kReach >= x &&
+            std::min(prev_y, py) - kReach <= y && std::max(prev_y, py) + kReach >= y &&
+            seg_dist2(x, y, prev_x, prev_y, px, py) <= kReach2) {
+            // On a segment: the nearer of its two points.
+            const double pd = (prev_x - x) * (prev_x - x) + (prev_y - y) * (prev_y - y);
+            seg = pd <= d ? static_cast<int>(i - 1) : static_cast<int>(i);
+        }
+        prev_x = px;
+        prev_y = py;
+        prev = true;
+    }
+    return best >= 0 ? best : seg;
+}
+
+bool Series::operator==(const Series& o) const noexcept {
+    auto label = [](const Series& s, std::size_t i) -> const std::string& {
+        return s.labels_.empty() ? kEmpty : s.labels_[i];
+    };
+    auto colour = [](const Series& s, std::size_t i) { return s.colours_.empty() ? kDefaultColour : s.colours_[i]; };
+    if (kind_ != o.kind_ || title_ != o.title_ || colour_ != o.colour_ || visible_ != o.visible_ ||
+        line_width_ != o.line_width_ || x_.datetime_ != o.x_.datetime_ || y_.datetime_ != o.y_.datetime_ ||
+        !(line_.pointer_ == o.line_.pointer_) || !(pie_ == o.pie_) || !(marks_ == o.marks_) || x_.v_ != o.x_.v_ || y_.v_ != o.y_.v_ ||
+        null_ != o.null_)
+        return false;
+    for (std::size_t i = 0; i < x_.v_.size(); ++i)
+        if (label(*this, i) != label(o, i) || colour(*this, i) != colour(o, i)) return false;
+    return true;
+}
+
+}  // namespace tchart

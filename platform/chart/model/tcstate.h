@@ -1,0 +1,43 @@
+#pragma once
+// PRIVATE to the chart targets: everything a chart holds, swapped whole
+// when a stream loads, and the geometry shared by hit tests and the
+// painter (plat_chart draws with it).
+#include <memory>
+#include <vector>
+
+#include "chart/model/tcchart.h"
+
+namespace tchart {
+
+class ChartState {
+public:
+    ChartState();
+    // Points every part at its chart (after building or swapping).
+    void adopt(Chart* chart) noexcept;
+
+    std::vector<std::unique_ptr<Series>> series;
+    Axes axes;
+    Legend legend;
+    Title header, footer;
+    Aspect aspect;
+    Zoom zoom;
+    Scroll scroll;
+    Canvas canvas;
+    PrinterSettings printer;
+};
+
+// The automatic range of an axis over the visible series on it; any is
+// false when no point lies on it.
+void auto_range(const Chart& chart, AxisId id, double* min, double* max, bool* any);
+// The axis a series' X (or Y) values go on.
+AxisId x_axis_of(const Series& s) noexcept;
+AxisId y_axis_of(const Series& s) noexcept;
+
+// Geometry of point i of s in layout L: its centre, and for bars the bar.
+void point_xy(const Layout& L, const Series& s, int i, int* x, int* y) noexcept;
+Rect bar_rect(const Layout& L, const Series& s, int i) noexcept;
+// A pie's slices: start angle and sweep in degrees, counter-clockwise from
+// three o'clock, per point (null and zero points sweep 0).
+void pie_angles(const Series& s, std::vector<double>* start, std::vector<double>* sweep);
+
+}  // namespace tchart

@@ -1,0 +1,44 @@
+#pragma once
+// PRIVATE to the platform targets: tcview::ChartPainter draws a chart
+// laid out by its model's layout on any QPainter: the window, pictures,
+// printer pages and DCs. Fonts and pens follow the layout's scale. It
+// reads the model only; what it draws at a size is what the layout at
+// that size computed, so hit tests and pixels agree.
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+
+#include "chart/model/tcchart.h"
+
+namespace tcview {
+
+// The chart's font (Liberation Sans, the substitute of "Arial") at px
+// pixels.
+QFont chart_font(int px);
+QColor qcolour(COLORREF c);
+// Installs the text metrics of chart_font into the model's layout (once).
+void install_text_metrics();
+
+class ChartPainter {
+public:
+    explicit ChartPainter(const tchart::Chart& chart) : c_(chart) {}
+    // Paints with the layout's (0, 0) at the painter's origin. Without
+    // antialiasing every pixel takes one of the chart's colours (GIF).
+    void paint(QPainter& p, const tchart::Layout& L, bool antialias = true) const;
+
+private:
+    void background(QPainter& p, const tchart::Layout& L) const;
+    void walls(QPainter& p, const tchart::Layout& L) const;
+    void axes(QPainter& p, const tchart::Layout& L) const;
+    void series(QPainter& p, const tchart::Layout& L, const tchart::Series& s) const;
+    void lines(QPainter& p, const tchart::Layout& L, const tchart::Series& s, bool fill) const;
+    void markers(QPainter& p, const tchart::Layout& L, const tchart::Series& s) const;
+    void bars(QPainter& p, const tchart::Layout& L, const tchart::Series& s) const;
+    void pie(QPainter& p, const tchart::Layout& L, const tchart::Series& s) const;
+    void marks(QPainter& p, const tchart::Layout& L, const tchart::Series& s) const;
+    void titles(QPainter& p, const tchart::Layout& L) const;
+    void legend(QPainter& p, const tchart::Layout& L) const;
+    const tchart::Chart& c_;
+};
+
+}  // namespace tcview
