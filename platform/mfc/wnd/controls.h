@@ -69,6 +69,11 @@ public:
     int SelectString(int start, LPCSTR text);
     void ShowDropDown(BOOL show = TRUE);
     BOOL LimitText(int max);
+    // The edit box's selection: LOWORD start, HIWORD end (CB_ERR without
+    // an edit box). SetEditSel: end -1 selects to the end of the text, a
+    // start of -1 removes the selection.
+    DWORD GetEditSel() const;
+    BOOL SetEditSel(int start, int end);
 };
 
 class CListBox : public CWnd {

@@ -222,6 +222,9 @@
 #ifndef CB_LIMITTEXT
 #define CB_LIMITTEXT 0x0141U
 #endif
+#ifndef CB_SETEDITSEL
+#define CB_SETEDITSEL 0x0142U
+#endif
 #ifndef CB_ADDSTRING
 #define CB_ADDSTRING 0x0143U
 #endif

@@ -2,7 +2,7 @@
 // program's bytes and a pointer-sized item datum; sorted controls insert
 // AddString in order ignoring case, InsertString always at its position.
 // CBN_SELCHANGE, CBN_EDITCHANGE, CBN_DROPDOWN, LBN_SELCHANGE and LBN_DBLCLK
-// are for the user only.
+// are for the user only; CBN_SETFOCUS and CBN_KILLFOCUS follow the focus.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -186,6 +186,18 @@ public:
         if (HWND w = table_from_widget(this); w && !in_program_change()) notify_command(w, CBN_DROPDOWN);
         QComboBox::showPopup();
     }
+
+protected:
+    // CBN_SETFOCUS and CBN_KILLFOCUS follow focus changes (the edit field
+    // of a drop-down combo passes its focus on to the combo).
+    void focusInEvent(QFocusEvent* e) override {
+        QComboBox::focusInEvent(e);
+        if (HWND w = table_from_widget(this)) notify_command(w, CBN_SETFOCUS);
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QComboBox::focusOutEvent(e);
+        if (HWND w = table_from_widget(this)) notify_command(w, CBN_KILLFOCUS);
+    }
 };
 
 QWidget* make_combo(QWidget* parent, DWORD style) {
@@ -238,6 +250,34 @@ LRESULT combo_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case CB_LIMITTEXT:
         if (c && c->lineEdit()) c->lineEdit()->setMaxLength(wp ? static_cast<int>(wp) : 32767);
         return TRUE;
+    case CB_GETEDITSEL: {
+        // The edit box's selection (start, end); the caret alone is an
+        // empty selection at the caret. CB_ERR without an edit box.
+        if (!c || !c->lineEdit()) return CB_ERR;
+        QLineEdit* e = c->lineEdit();
+        int start = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+        int end = e->hasSelectedText() ? e->selectionEnd() : start;
+        if (wp) *reinterpret_cast<DWORD*>(wp) = static_cast<DWORD>(start);
+        if (lp) *reinterpret_cast<DWORD*>(lp) = static_cast<DWORD>(end);
+        return MAKELONG(start, end);
+    }
+    case CB_SETEDITSEL: {
+        // LOWORD start, HIWORD end (-1: the end of the text; a start of -1
+        // removes the selection).
+        if (!c || !c->lineEdit()) return CB_ERR;
+        QLineEdit* e = c->lineEdit();
+        int len = static_cast<int>(e->text().size());
+        int start = static_cast<short>(LOWORD(lp)), end = static_cast<short>(HIWORD(lp));
+        if (start < 0) {
+            e->deselect();
+            return TRUE;
+        }
+        if (end < 0 || end > len) end = len;
+        if (start > len) start = len;
+        if (start == end) e->setCursorPosition(end);
+        else e->setSelection(start, end - start);
+        return TRUE;
+    }
     default: return control_default(w, msg, wp, lp);
     }
 }
@@ -389,6 +429,10 @@ int CComboBox::FindStringExact(int s, LPCSTR t) const {
 int CComboBox::SelectString(int s, LPCSTR t) { return static_cast<int>(send(m_hWnd, CB_SELECTSTRING, idx(s), str(t))); }
 void CComboBox::ShowDropDown(BOOL show) { send(m_hWnd, CB_SHOWDROPDOWN, show, 0); }
 BOOL CComboBox::LimitText(int max) { return static_cast<BOOL>(send(m_hWnd, CB_LIMITTEXT, idx(max), 0)); }
+DWORD CComboBox::GetEditSel() const { return static_cast<DWORD>(send(m_hWnd, CB_GETEDITSEL, 0, 0)); }
+BOOL CComboBox::SetEditSel(int start, int end) {
+    return send(m_hWnd, CB_SETEDITSEL, 0, MAKELPARAM(static_cast<WORD>(start), static_cast<WORD>(end))) != CB_ERR;
+}
 
 BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     mx::ensure_controls();

@@ -1,0 +1,15 @@
+#pragma once
+// The main window's implementation of the core's main window service
+// (core/svc/svcmainwnd.h), installed by a static object of this library.
+#include "core/svc/svcmainwnd.h"
+
+class mainwndsvc : public svcmainwnd {
+public:
+    // clogindlg over parent: its DoModal's answer (IDOK or IDCANCEL).
+    int logindialog(CWnd* parent) override;
+};
+
+namespace mainwnd {
+// The installed service object.
+mainwndsvc& service() noexcept;
+}  // namespace mainwnd
