@@ -149,6 +149,9 @@ int kitslot(const char* name) noexcept;
 // the previous top through old when given. 0, or -1 for a bad slot or a
 // sealed tree.
 int kitinstall(int slot, cbr* top, cbr** old = nullptr) noexcept;
+// A number that changes with every kitinstall that succeeds, so that a
+// cache of the tree's answers can tell cheaply when to look again.
+unsigned kitgeneration() noexcept;
 // Makes the tree read-only; kitinstall refuses afterwards.
 void kitseal() noexcept;
 int kitsealed() noexcept;

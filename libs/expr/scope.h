@@ -41,6 +41,8 @@ struct sym_t {
     // Reference and value lines ("$ggr 0 ; a:g:0:1"); buf holds 400 bytes.
     char* refasm(char* buf) const noexcept;
     char* valasm(char* buf) const noexcept;
+    // Both lines at once (each buffer holds 400 bytes).
+    void asmpair(char* ref, char* val) const noexcept;
     // "%d:%d" and the other value texts; buf holds 100 bytes.
     char* valtext(char* buf) const noexcept;
     // "name[:len]:scope:valtext"; buf holds 260 bytes.

@@ -12,7 +12,7 @@ int cbase::readline(int* count, char* buf, int size, int mode) noexcept {
         return store(count, -1);
     }
     const bool strip = mode == 'l' || mode == 'L';
-    int fast = linefast(this, buf, size, strip);
+    int fast = linefast(this, buf, size, strip, nullptr);
     if (fast != kNoFastPath) return store(count, fast);
 
     int stored = 0;

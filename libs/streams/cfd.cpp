@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "streams/abspec.h"
+#include "streams/linefast.h"
 #include "streams/oflags.h"
 #include "textutil/dlog.h"
 
@@ -77,26 +78,25 @@ char* cfd::print(char* buf, const char*) noexcept {
     return buf;
 }
 
-int cfd::fastline(char* buf, int size, bool strip) noexcept {
+int cfd::fastline(char* buf, int size, bool strip, bool* zero) noexcept {
     if (!fp_) return -1;
     int stored = 0;
     bool consumed = false, lastfail = false, done = false;
-    flockfile(fp_);
+#ifdef __GLIBC__
+    // A FILE whose user does the locking (__fsetlocking) is not locked
+    // here either, as stdio's own calls do.
+    const bool lock = (fp_->_flags & _IO_USER_LOCK) == 0;
+#else
+    const bool lock = true;
+#endif
+    if (lock) flockfile(fp_);
     while (!done && (size < 0 || stored < size - 1)) {
 #ifdef __GLIBC__
         // Scan what stdio already holds without a call per byte.
         const char* p = fp_->_IO_read_ptr;
         const char* end = fp_->_IO_read_end;
         if (p && p < end) {
-            while (p < end && (size < 0 || stored < size - 1)) {
-                char c = *p++;
-                if (!(strip && (c == '\r' || c == '\n'))) buf[stored++] = c;
-                if (c == '\n') {
-                    done = true;
-                    break;
-                }
-            }
-            fp_->_IO_read_ptr = const_cast<char*>(p);
+            fp_->_IO_read_ptr = const_cast<char*>(linescan(p, end, buf, size, &stored, strip, &done, zero));
             consumed = true;
             continue;
         }
@@ -107,12 +107,17 @@ int cfd::fastline(char* buf, int size, bool strip) noexcept {
             break;
         }
         consumed = true;
+        if (c == 0 && zero) *zero = true;
         if (!(strip && (c == '\r' || c == '\n'))) buf[stored++] = static_cast<char>(c);
         if (c == '\n') break;
     }
-    funlockfile(fp_);
+    if (lock) funlockfile(fp_);
     buf[stored] = 0;
     return (!consumed && lastfail) ? -1 : stored;
+}
+
+int linefastaccess::fd(cbase* s, char* buf, int size, bool strip, bool* zero) noexcept {
+    return static_cast<cfd*>(s)->fastline(buf, size, strip, zero);
 }
 
 }  // namespace cab

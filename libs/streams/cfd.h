@@ -37,8 +37,8 @@ public:
     int closeword() const noexcept { return clw_; }
 
 protected:
-    friend int linefast(cbase*, char*, int, bool) noexcept;
-    int fastline(char* buf, int size, bool strip) noexcept;
+    friend struct linefastaccess;
+    int fastline(char* buf, int size, bool strip, bool* zero) noexcept;
 
     std::FILE* fp_;
     int clw_;

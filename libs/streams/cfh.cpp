@@ -153,7 +153,7 @@ char* cfh::print(char* buf, const char*) noexcept {
     return buf;
 }
 
-int cfh::fastline(char* buf, int size, bool strip) noexcept {
+int cfh::fastline(char* buf, int size, bool strip, bool* zero) noexcept {
     if (fh_ < 0) return -1;
     if (!canbuffer()) return kNoFastPath;
     int stored = 0;
@@ -172,26 +172,25 @@ int cfh::fastline(char* buf, int size, bool strip) noexcept {
             const void* nl = std::memchr(s, '\n', static_cast<std::size_t>(lim));
             int take = nl ? static_cast<int>(static_cast<const char*>(nl) - s) + 1 : lim;
             std::memcpy(buf + stored, s, static_cast<std::size_t>(take));
+            if (zero && std::memchr(s, 0, static_cast<std::size_t>(take))) *zero = true;
             stored += take;
             apos_ += take;
             consumed = true;
             if (nl) break;
         } else {
             bool done = false;
-            while (apos_ < alen_ && (size < 0 || stored < size - 1)) {
-                char c = ahead_[apos_++];
-                consumed = true;
-                if (c == '\n') {
-                    done = true;
-                    break;
-                }
-                if (c != '\r') buf[stored++] = c;
-            }
+            const char* q = linescan(s, s + avail, buf, size, &stored, true, &done, zero);
+            if (q > s) consumed = true;
+            apos_ += static_cast<int>(q - s);
             if (done) break;
         }
     }
     buf[stored] = 0;
     return (!consumed && lastfail) ? -1 : stored;
+}
+
+int linefastaccess::fh(cbase* s, char* buf, int size, bool strip, bool* zero) noexcept {
+    return static_cast<cfh*>(s)->fastline(buf, size, strip, zero);
 }
 
 }  // namespace cab

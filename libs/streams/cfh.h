@@ -46,8 +46,8 @@ public:
     std::int32_t pid() const noexcept { return pid_; }
 
 protected:
-    friend int linefast(cbase*, char*, int, bool) noexcept;
-    int fastline(char* buf, int size, bool strip) noexcept;
+    friend struct linefastaccess;
+    int fastline(char* buf, int size, bool strip, bool* zero) noexcept;
     // Drops the read-ahead and moves the descriptor to the logical position.
     void dropahead() noexcept;
     bool canbuffer() noexcept;

@@ -67,7 +67,7 @@ public:
 
     // At most 19 characters of the listing letters ("t", "s", "S"); 0.
     int setdump(const char* flags) noexcept;
-    int isdump(int c) const noexcept;
+    int isdump(int c) const noexcept { return dumpflags[0] == 0 ? 0 : dumpflag(c); }
     int hasstream() const noexcept { return stream ? 1 : 0; }
 
     // ---- state (read by derived walkers) ----
@@ -94,8 +94,9 @@ public:
     cab::cbase* stream;
 
 private:
+    int dumpflag(int c) const noexcept;
     // The steps of step().
-    const char* takeline(const char* text, int n) noexcept;
+    const char* takeline(const char* text, int n, int* len) noexcept;
     void restart() noexcept;
     int closesection() noexcept;
     void opensection(const int* b, const char* lb) noexcept;
@@ -107,6 +108,11 @@ private:
     void trace(int which) noexcept;
     void sectable() noexcept;
     void readback(char* dst, int pos, int len) noexcept;
+
+    // The line walkstream hands to line(), with its length when that is
+    // its strlen (no 0 byte in it), so that step need not measure it.
+    const char* known_ = nullptr;
+    int knownlen_ = 0;
 };
 
 }  // namespace cini

@@ -1,7 +1,13 @@
+#include <cstdio>
 #include <cstring>
+#ifdef __GLIBC__
+#include <stdio_ext.h>
+#endif
 
 #include "streams/cfd.h"
 #include "streams/cini.h"
+#include "streams/linefast.h"
+#include "textutil/ascii.h"
 #include "textutil/clocale.h"
 #include "textutil/logsink.h"
 #include "textutil/strings.h"
@@ -45,12 +51,15 @@ int cwalkbase::setdump(const char* flags) noexcept {
     strncpyz(dumpflags, flags ? flags : "");
     return 0;
 }
-int cwalkbase::isdump(int c) const noexcept {
+int cwalkbase::dumpflag(int c) const noexcept {
     return c != 0 && std::strchr(dumpflags, c) != nullptr ? 1 : 0;
 }
 
+// The steps of step() below are inlined into it (always_inline): a walk
+// runs them for every line, and their calls cost more than their work.
+
 // The trace row (when asked for), then the event.
-int cwalkbase::fire(int which) noexcept {
+[[gnu::always_inline]] inline int cwalkbase::fire(int which) noexcept {
     if (isdump('t')) trace(which);
     switch (which) {
         case kWalk0: return walk0();
@@ -64,14 +73,23 @@ int cwalkbase::fire(int which) noexcept {
     }
 }
 
-// The line into linebuf (cut to its size); the text to walk.
-const char* cwalkbase::takeline(const char* t, int n) noexcept {
-    if (linebuf && t != linebuf && linesize > 0) {
+// The line into linebuf (cut to its size); the text to walk, and its
+// length into *len.
+[[gnu::always_inline]] inline const char* cwalkbase::takeline(const char* t, int n,
+                                                               int* len) noexcept {
+    if (!linebuf) {
+        *len = 0;
+        return "";
+    }
+    if (t != linebuf && linesize > 0) {
         int m = n < linesize - 1 ? n : linesize - 1;
         if (m > 0) std::memcpy(linebuf, t, static_cast<std::size_t>(m));
         linebuf[m] = 0;
+        *len = m;
+    } else {
+        *len = t == linebuf ? n : static_cast<int>(std::strlen(linebuf));
     }
-    return linebuf ? linebuf : "";
+    return linebuf;
 }
 
 void cwalkbase::restart() noexcept {
@@ -81,7 +99,7 @@ void cwalkbase::restart() noexcept {
 }
 
 // sect-2 for the open section, its listings and its end hook.
-int cwalkbase::closesection() noexcept {
+[[gnu::always_inline]] inline int cwalkbase::closesection() noexcept {
     int r = fire(kSect2);
     if (r != 0) return r;
     if (isdump('s')) dumpsink->printf("2: %3d%3d%3d %s", lineno, sectno, sectline, name());
@@ -91,7 +109,7 @@ int cwalkbase::closesection() noexcept {
 
 // A head line starts the next section: its seeks, parts and name (b: the
 // positions iniparsehead found in lb).
-void cwalkbase::opensection(const int* b, const char* lb) noexcept {
+[[gnu::always_inline]] inline void cwalkbase::opensection(const int* b, const char* lb) noexcept {
     ++sectno;
     sectline = danchor == 'C' ? -1 : 0;
     int hs, he, ds, le;
@@ -113,7 +131,7 @@ void cwalkbase::opensection(const int* b, const char* lb) noexcept {
 }
 
 // sect-0 and its hook, then line-1 for the text after the data anchor.
-int cwalkbase::announcesection() noexcept {
+[[gnu::always_inline]] inline int cwalkbase::announcesection() noexcept {
     int saved = textlen;
     textlen = -1;
     int r = fire(kSect0);
@@ -133,7 +151,7 @@ int cwalkbase::announcesection() noexcept {
 
 // line-1, its listing and the line hook. len >= 0: the listing shows the
 // first len characters only (the data part of a head line).
-int cwalkbase::dataline(const char* line, int len) noexcept {
+[[gnu::always_inline]] inline int cwalkbase::dataline(const char* line, int len) noexcept {
     int r = fire(kLine1);
     if (r != 0) return r;
     if (isdump('s')) {
@@ -159,10 +177,14 @@ int cwalkbase::finishwalk() noexcept {
 }
 
 int cwalkbase::step(int k, const char* t, int p) noexcept {
-    int n = t ? static_cast<int>(std::strlen(t)) : 0;
-    const char* lb = takeline(t, n);
+    int n = !t ? 0 : t == known_ ? knownlen_ : static_cast<int>(std::strlen(t));
+    int lblen;
+    const char* lb = takeline(t, n, &lblen);
     int b[12];
-    bool head = k == 1 && iniparsehead(b, nullptr, lb, -1) == 1;
+    // A head opens with "[" after its blanks: other lines need no parse.
+    const char* first = lb;
+    while (tu::isblank(*first)) ++first;
+    bool head = k == 1 && *first == '[' && iniparsehead(b, nullptr, lb, lblen) == 1;
     bool plain = k == 1 && !head;
     lpart = text = lb;
     lpartlen = textlen = -1;
@@ -191,8 +213,10 @@ int cwalkbase::step(int k, const char* t, int p) noexcept {
     if (plain) {
         lpartlen = -1;
         // The length of the text as held in linebuf: a line cut to the
-        // buffer must not announce more characters than it holds.
-        textlen = static_cast<int>(std::strlen(lb));
+        // buffer must not announce more characters than it holds. Unless
+        // a file-head event ran (and could have written linebuf), that is
+        // the length takeline measured.
+        textlen = sectno == -1 ? static_cast<int>(std::strlen(lb)) : lblen;
         if (sectno >= 0) {
             ++sectline;
             dlen += endpos - linepos_;
@@ -210,8 +234,20 @@ int cwalkbase::walkstream(cab::cbase* s) noexcept {
     int r = 0;
     if (s) {
         char buf[kLineBuf];
-        while (s->getline(buf, kLineBuf) >= 0) {
+        // getline's own fast path, asked also whether the line holds a 0.
+        const cab::linefastfn fast = cab::linefastof(s);
+        for (;;) {
+            bool zero = false;
+            int n = fast ? fast(s, buf, kLineBuf, true, &zero) : cab::kNoFastPath;
+            if (n == cab::kNoFastPath) {
+                n = s->getline(buf, kLineBuf);
+                zero = true;
+            }
+            if (n < 0) break;
+            known_ = zero ? nullptr : buf;
+            knownlen_ = n;
             r = line(buf);
+            known_ = nullptr;
             if (r != 0) break;
         }
     }
@@ -223,6 +259,12 @@ int cwalkbase::walkstream(cab::cbase* s) noexcept {
 int cwalkbase::walkfile(const char* path) noexcept {
     cab::cfd f;
     if (f.fopen(path, "rb") != 0) return -1;
+    // A walk reads the file once from start to end: large reads. The FILE
+    // is this walk's own, so no other thread can reach it: no locking.
+    std::setvbuf(f.file(), nullptr, _IOFBF, 1 << 16);
+#ifdef __GLIBC__
+    __fsetlocking(f.file(), FSETLOCKING_BYCALLER);
+#endif
     int r = walkstream(&f);
     f.close();
     return r;

@@ -9,11 +9,6 @@ namespace cab {
 
 cmb::~cmb() = default;
 
-void cmb::clamp() noexcept {
-    if (pos_ < 0) pos_ = 0;
-    if (pos_ > size_) pos_ = size_;
-}
-
 int cmb::read(void* buf, int n) noexcept {
     clamp();
     if (n <= 0) return 0;

@@ -36,9 +36,19 @@ public:
 
     char* block() const noexcept { return base_; }
     int size() const noexcept { return size_; }
+    // The next byte or -1, as cmb::read of one byte gives it, without a
+    // virtual call (for callers that know the object is a cmb or cst).
+    int nextbyte() noexcept {
+        clamp();
+        if (pos_ >= size_) return -1;
+        return static_cast<unsigned char>(base_[pos_++]);
+    }
 
 protected:
-    void clamp() noexcept;
+    void clamp() noexcept {
+        if (pos_ < 0) pos_ = 0;
+        if (pos_ > size_) pos_ = size_;
+    }
     char* base_;
     int size_;
     int pos_;

@@ -8,11 +8,20 @@
 
 namespace cab {
 
-int linefast(cbase* s, char* buf, int size, bool strip) noexcept {
+linefastfn linefastof(cbase* s) noexcept {
     const std::type_info& t = typeid(*s);
-    if (t == typeid(cfh)) return static_cast<cfh*>(s)->fastline(buf, size, strip);
-    if (t == typeid(cfd)) return static_cast<cfd*>(s)->fastline(buf, size, strip);
-    return kNoFastPath;
+    // The same object first: type_info's == compares names as text when
+    // the objects differ.
+    if (&t == &typeid(cfd)) return &linefastaccess::fd;
+    if (&t == &typeid(cfh)) return &linefastaccess::fh;
+    if (t == typeid(cfh)) return &linefastaccess::fh;
+    if (t == typeid(cfd)) return &linefastaccess::fd;
+    return nullptr;
+}
+
+int linefast(cbase* s, char* buf, int size, bool strip, bool* zero) noexcept {
+    linefastfn f = linefastof(s);
+    return f ? f(s, buf, size, strip, zero) : kNoFastPath;
 }
 
 }  // namespace cab

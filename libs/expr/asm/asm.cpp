@@ -110,7 +110,21 @@ std::int64_t instsize(int op, const char* rest, const char* e, int maxlabel) noe
 // sc (the low byte of one unit), ss (one unit), si, sl and msj (int32).
 void putint(unit_t* o, int k, const span_t& w, char* buf) noexcept {
     std::int32_t v = 0;
-    ckv::cdm::csn().fromword(&v, nullptr, cword(w, buf));
+    // The compiler's operands are plain decimal numbers: those of up to
+    // nine digits (with "-") read here, as the number reader reads them;
+    // any other word goes to the number reader.
+    const char* p = w.p;
+    const bool neg = p < w.e && *p == '-';
+    if (neg) ++p;
+    const std::ptrdiff_t digits = w.e - p;
+    bool plain = digits >= 1 && digits <= 9;
+    for (const char* q = p; plain && q < w.e; ++q) plain = tu::isdigit(*q);
+    if (plain) {
+        for (; p < w.e; ++p) v = v * 10 + (*p - '0');
+        if (neg) v = -v;
+    } else {
+        ckv::cdm::csn().fromword(&v, nullptr, cword(w, buf));
+    }
     if (k == ML_sc)
         o[0] = static_cast<unit_t>(static_cast<unsigned char>(v));
     else if (k == ML_ss)
@@ -258,8 +272,8 @@ void listhead(clxl::cbase* s) noexcept {
 // One line of the text: [p, le) without the line end; next after it.
 bool nextline(const char*& cur, const char* end, span_t& l) noexcept {
     if (cur >= end) return false;
-    const char* p = cur;
-    while (p < end && *p != '\n') ++p;
+    const void* nl = std::memchr(cur, '\n', static_cast<std::size_t>(end - cur));
+    const char* p = nl ? static_cast<const char*>(nl) : end;
     l = {cur, p};
     if (l.e > l.p && l.e[-1] == '\r') --l.e;
     cur = p < end ? p + 1 : p;
@@ -304,6 +318,16 @@ int assemble(cprog* prog, const char* text, int len, int maxlabel, int listing) 
     clxl::cbase* sink = listsink();
     const int start = prog->count;
 
+    // What pass 1 found on its first lines, which pass 2 takes again
+    // instead of reading those lines a second time.
+    struct seen_t {
+        int lab, op;
+        const char* rest;
+        std::int64_t size;
+    };
+    constexpr int kSeen = 256;
+    seen_t seen[kSeen];
+
     // Pass 1: label positions and sizes; every refusal is found here.
     bool refused = false;
     std::int64_t pos = start;
@@ -335,6 +359,7 @@ int assemble(cprog* prog, const char* text, int len, int maxlabel, int listing) 
                 break;
             }
         }
+        if (lineno < kSeen) seen[lineno] = {lab, op, rest, size};
         if (listing & ASM_LISTPASS1)
             sink->printf("| %4d | %4d | %4d | %5s | %-40.*s |", lineno, static_cast<int>(pos),
                          static_cast<int>(size), labtext, static_cast<int>(l.e - l.p), l.p);
@@ -359,10 +384,17 @@ int assemble(cprog* prog, const char* text, int len, int maxlabel, int listing) 
     for (const char* cur = text; nextline(cur, end, l); ++lineno) {
         int lab, op;
         const char* rest;
-        asmline(l.p, static_cast<int>(l.e - l.p), &lab, &op, &rest);
         std::int64_t size = 0;
+        if (lineno < kSeen) {
+            lab = seen[lineno].lab;
+            op = seen[lineno].op;
+            rest = seen[lineno].rest;
+            size = seen[lineno].size;
+        } else {
+            asmline(l.p, static_cast<int>(l.e - l.p), &lab, &op, &rest);
+            if (op >= 0) size = instsize(op, rest, l.e, maxlabel);
+        }
         if (op >= 0) {
-            size = instsize(op, rest, l.e, maxlabel);
             encode(prog->code, static_cast<int>(pos), static_cast<int>(pos + size), op, rest, l.e, labels,
                    maxlabel, buf);
         }

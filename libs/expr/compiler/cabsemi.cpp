@@ -32,7 +32,9 @@ cabsemi::~cabsemi() = default;
 
 int cabsemi::getc() noexcept {
     while (here >= 0 && here < 3 && ab[here]) {
-        const int c = ab[here]->cbase::getc();
+        // Its own texts without a virtual read per byte.
+        cab::cbase* s = ab[here];
+        const int c = s == &text ? text.nextbyte() : s == &tail ? tail.nextbyte() : s->cbase::getc();
         if (c >= 0) return c;
         ++here;
     }

@@ -708,15 +708,14 @@ private:
     }
 
     std::string variable() noexcept {
-        tok_t v;
-        std::memcpy(v.ref, la_.ref, sizeof v.ref);
-        std::memcpy(v.val, la_.val, sizeof v.val);
+        // The reference and value lines (each terminated in its field).
+        std::string ref(la_.ref), val(la_.val);
         take();
         const int t = peek();
         std::string s;
         if (t == T_UOP_INC || t == T_UOP_DEC) {
             take();
-            s = v.ref;
+            s = std::move(ref);
             ln(s, "%s", t == T_UOP_INC ? "$rinc" : "$rdec");
             return s;
         }
@@ -725,12 +724,12 @@ private:
             hold h(*this, 2);
             std::string x = expr();
             if (bad_) return {};
-            s = v.ref;
+            s = std::move(ref);
             s += x;
             ln(s, "%s", mnemonic(t));
             return s;
         }
-        return v.val;
+        return val;
     }
 
     std::string namedconst() noexcept {

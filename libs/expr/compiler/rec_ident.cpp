@@ -47,14 +47,19 @@ void setline(char* dst, int size, const char* line) noexcept {
 // remembered answers make a second look-up of the same word cheap. The
 // tree changes only when a kit is installed into a root slot (set-up and
 // tests); the answers belong to the slot tops seen when they were taken
-// and are dropped as soon as any top differs. At most kMemoWords words are
+// and are dropped as soon as any top differs. The tops are compared again
+// only after a kitinstall (kitgeneration). At most kMemoWords words are
 // kept; then the memo starts again.
 class kitmemo {
 public:
     const cbr* find(const char* name) {
-        if (!sametops()) {
-            hits_.clear();
-            taketops();
+        const unsigned gen = kitgeneration();
+        if (!valid_ || gen != gen_) {
+            if (!sametops()) {
+                hits_.clear();
+                taketops();
+            }
+            gen_ = gen;
         }
         // The first search seals the tree; so does every later one.
         kitseal();
@@ -96,6 +101,7 @@ private:
 
     const cbr* tops_[kKitSlots] = {};
     bool valid_ = false;
+    unsigned gen_ = 0;
     std::string key_;
     std::unordered_map<std::string, const cbr*> hits_;
 };
@@ -113,7 +119,7 @@ const cbr* treefind(const char* name) noexcept {
 // 3. A keyword (searched from the last entry); false for any other word.
 bool askeyword(ccg& cg, tok_t* v, const char* text) noexcept {
     for (int i = static_cast<int>(sizeof kKeywords / sizeof kKeywords[0]) - 1; i >= 0; --i) {
-        if (std::strcmp(kKeywords[i].text, text) == 0) {
+        if (kKeywords[i].text[0] == text[0] && std::strcmp(kKeywords[i].text, text) == 0) {
             cg.settoken(v, kKeywords[i].code, TK_KW);
             keeptext(v, text);
             return true;
@@ -240,7 +246,8 @@ int ccg::litident(tok_t* v, const char* text, int cls, std::intptr_t extra) noex
     char letter = '?';
     if (scopes && scopes->find(text, nullptr, &index, &entry, &letter) && entry) {
         char ref[400], val[400];
-        asvariable(*this, v, text, entry->refasm(ref), entry->valasm(val), letter, index);
+        entry->asmpair(ref, val);
+        asvariable(*this, v, text, ref, val, letter, index);
         return 0;
     }
     // 7. Unknown: reported; the parser still gets a variable so that it

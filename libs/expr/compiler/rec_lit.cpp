@@ -298,7 +298,8 @@ int ccg::litstr(tok_t* v, const char* text, int cls, std::intptr_t extra) noexce
 int ccg::litop(tok_t* v, const char* text, int cls, std::intptr_t extra) noexcept {
     constexpr int n = static_cast<int>(sizeof kOpTable / sizeof kOpTable[0]);
     for (int i = n - 1; i >= 0; --i) {
-        if (std::strcmp(kOpTable[i].text, text) == 0 && kOpTable[i].code != 0) {
+        if (kOpTable[i].text[0] == text[0] && std::strcmp(kOpTable[i].text, text) == 0 &&
+            kOpTable[i].code != 0) {
             settoken(v, kOpTable[i].code, TK_OP);
             keeptext(v, text);
             return 0;

@@ -18,6 +18,9 @@ namespace cev {
 // Longest token text; a token of kScanMax characters or more is refused.
 inline constexpr int kScanMax = 20000;
 inline constexpr int kScanBuf = 16384;
+// Token texts shorter than this live in the scanner state itself; a longer
+// one gets a buffer of kScanMax + 8 bytes, made when first needed.
+inline constexpr int kScanSmall = 256;
 
 struct scanstate {
     char* in = nullptr;  // read-ahead characters
@@ -27,8 +30,10 @@ struct scanstate {
     int eof = 0;         // the reader ended the input
     int ended = 0;       // the scanner answered end of input
     int last = -1;       // last consumed character (-1 at the start)
-    char text[kScanMax + 8];
+    char* text = nullptr;  // the token's text: small or big
     int tlen = 0;
+    char* big = nullptr;
+    char small[kScanSmall];
 };
 
 namespace {
@@ -168,6 +173,16 @@ void monthwords(reader& r, int i, F&& f) noexcept {
         w[n] = static_cast<char>(r.at(i + n));
         ++n;
     }
+    // Every length matches the first three letters of a month: words that
+    // do not begin as one are done at once.
+    if (n < 3) return;
+    bool begins = false;
+    for (const std::string_view m : kMonths)
+        if (tu::tolower(w[0]) == m[0] && tu::tolower(w[1]) == m[1] && tu::tolower(w[2]) == m[2]) {
+            begins = true;
+            break;
+        }
+    if (!begins) return;
     for (int len = 3; len <= n; ++len) {
         int lower = 1, upper = 1, cap = tu::isupper(w[0]) ? 1 : 0;
         for (int k = 0; k < len; ++k) {
@@ -553,6 +568,7 @@ int ccg::scanbegin() noexcept {
 
 int ccg::scanend() noexcept {
     if (scan_) {
+        if (scan_->big) free(scan_->big);
         free(scan_->in);
         scan_->~scanstate();
         free(scan_);
@@ -585,12 +601,21 @@ int ccg::evcgyylex(tok_t* value, void*, readfn rd, void* cx) noexcept {
         s->ended = 1;
         return 0;
     };
-    // The token's text into the scanner's text, consumed.
+    // The token's text into the scanner's text, consumed; false when a
+    // long token's buffer cannot be made (memory).
     auto take = [&](int n) {
-        std::memcpy(s->text, r.ptr(), static_cast<std::size_t>(n));
-        s->text[n] = '\0';
+        char* t = s->small;
+        if (n >= kScanSmall) {
+            if (!s->big) s->big = static_cast<char*>(alloc(kScanMax + 8, 1));
+            if (!s->big) return false;
+            t = s->big;
+        }
+        std::memcpy(t, r.ptr(), static_cast<std::size_t>(n));
+        t[n] = '\0';
+        s->text = t;
         s->tlen = n;
         r.consume(n);
+        return true;
     };
     auto pragma = [&] {
         value->kind = TK_NONE;
@@ -609,6 +634,11 @@ int ccg::evcgyylex(tok_t* value, void*, readfn rd, void* cx) noexcept {
             scanwrap();
             return ended();
         }
+        // A blank is a token of its own (no operator starts with one).
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r') {
+            r.consume(1);
+            continue;
+        }
         const match_t m = longest(r, c);
         if (r.failed) return fail(kNoMemoryText);
         if (m.len >= kScanMax) return fail(kTooLarge);
@@ -618,7 +648,7 @@ int ccg::evcgyylex(tok_t* value, void*, readfn rd, void* cx) noexcept {
         case R_LCOM:
         case R_HCOM: r.consume(m.len); continue;
         case R_HPRAGMA:
-            take(m.len);
+            if (!take(m.len)) return fail(kNoMemoryText);
             pragma();
             continue;
         case R_BCOM: {
@@ -634,14 +664,14 @@ int ccg::evcgyylex(tok_t* value, void*, readfn rd, void* cx) noexcept {
             if (n == kNoMemory) return fail(kNoMemoryText);
             if (n == kEnded) return ended();
             if (n >= kScanMax) return fail(kTooLarge);
-            take(n);
+            if (!take(n)) return fail(kNoMemoryText);
             if (m.rule == R_STRING) return finish('$', s->text, 0);
             pragma();
             continue;
         }
         default: break;
         }
-        take(m.len);
+        if (!take(m.len)) return fail(kNoMemoryText);
         switch (m.rule) {
         case R_DATE: return finish('d', s->text, 0);
         case R_MONTH: return finish('m', s->text, 0);

@@ -49,7 +49,7 @@ int sym_t::cmp(const sym_t& o) const noexcept {
 int sym_t::named(const char* n) const noexcept {
     // A name longer than 119 characters was cut on entry and no longer
     // matches its full form.
-    return n && std::strcmp(name, n) == 0;
+    return n && name[0] == n[0] && std::strcmp(name, n) == 0;
 }
 
 namespace {
@@ -75,6 +75,12 @@ char* asmline(char* buf, const sym_t& s, int ref) noexcept {
 
 char* sym_t::refasm(char* buf) const noexcept { return asmline(buf, *this, 1); }
 char* sym_t::valasm(char* buf) const noexcept { return asmline(buf, *this, 0); }
+void sym_t::asmpair(char* ref, char* val) const noexcept {
+    asmline(ref, *this, 1);
+    // The two lines differ only in the mnemonic's last letter, "r" or "v".
+    std::memcpy(val, ref, std::strlen(ref) + 1);
+    val[3] = 'v';
+}
 
 char* sym_t::valtext(char* buf) const noexcept {
     textbuf t(buf, 100);

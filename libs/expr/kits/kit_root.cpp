@@ -1,5 +1,6 @@
 // The root "evk-root" with its 18 kit slots, kit installation and the
 // language's lookup.
+#include <atomic>
 #include <cstring>
 
 #include "expr/kit.h"
@@ -40,6 +41,7 @@ constinit kitdir_t gSlots[kKitSlots + 1] = {
 constinit kitdir_t gRoot = {{"evk-root", kLiveDir, kDirSize}, &gSlots[0].h, kKitSlots + 1, kKitSlots};
 
 constinit int gSealed = 0;
+constinit std::atomic<unsigned> gGeneration{0};
 
 }  // namespace
 
@@ -58,8 +60,11 @@ int kitinstall(int slot, cbr* top, cbr** old) noexcept {
     if (old) *old = s.dir;
     s.dir = top ? top : &gEmpty[slot - 1].h;
     s.dimdir = s.maxdir = 1;
+    gGeneration.fetch_add(1, std::memory_order_relaxed);
     return 0;
 }
+
+unsigned kitgeneration() noexcept { return gGeneration.load(std::memory_order_relaxed); }
 
 void kitseal() noexcept { gSealed = 1; }
 int kitsealed() noexcept { return gSealed; }

@@ -113,7 +113,11 @@ int opfind(const char* text) noexcept {
     const int to = from + kOpIndex.n[c][len];
     for (int i = from; i < to; ++i) {
         const int op = kOpIndex.ops[i];
-        if (std::memcmp(text, kOpNames[op].data(), static_cast<std::size_t>(len)) == 0) return op;
+        // A few characters: compared here rather than through a call.
+        const char* name = kOpNames[op].data();
+        int k = 1;  // the first character chose the group
+        while (k < len && text[k] == name[k]) ++k;
+        if (k == len) return op;
     }
     return -1;
 }

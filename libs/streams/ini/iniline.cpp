@@ -55,9 +55,10 @@ int iniparsehead(int* b, int* count, const char* line, int len) noexcept {
     if (v[1] >= n || line[v[1]] != '[') return 0;
     v[2] = v[1] + 1;
     v[3] = skipblanks(line, v[2], n);
-    int close = v[2];
-    while (close < n && line[close] != ']') ++close;
-    if (close >= n) return 0;
+    const void* found =
+        v[2] < n ? std::memchr(line + v[2], ']', static_cast<std::size_t>(n - v[2])) : nullptr;
+    if (!found) return 0;
+    int close = static_cast<int>(static_cast<const char*>(found) - line);
     v[5] = close;
     v[4] = v[5];
     while (v[4] > v[3] && isblank_(line[v[4] - 1])) --v[4];

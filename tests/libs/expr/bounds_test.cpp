@@ -64,7 +64,7 @@ TEST(Bounds, HostGlobalCount) {
 
 TEST(Bounds, DamagedCode) {
     const struct {
-        cev::unit_t units[8];
+        cev::unit_t units[16];
         int count;
     } rows[] = {
         {{200, 1}, 2},                // opcode past the table
@@ -74,10 +74,14 @@ TEST(Bounds, DamagedCode) {
         {{22, 100, 0, 1}, 4},         // counted length past the end
         {{52, 100, 0, 1}, 4},         // jump outside the program
         {{52, -10, -1, 1}, 4},
+        // The same after a run of no-ops, far from the start.
+        {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 13, 5}, 12},
+        {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 56, 1, 0, 2}, 15},
+        {{0, 0, 0, 0, 0, 0, 0, 0, 0, 200, 1}, 11},
     };
     for (const auto& r : rows) {
         cev::tprog<16> p;
-        for (int i = 0; i < 8; ++i) p.code[i] = r.units[i];
+        for (int i = 0; i < 16; ++i) p.code[i] = r.units[i];
         p.count = r.count;
         cevslots d, x;
         cev::cex m(&p, &d, &x, nullptr);

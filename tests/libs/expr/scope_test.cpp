@@ -75,4 +75,21 @@ TEST(Scopes, Texts) {
     EXPECT_STREQ(s.l->item(0)->valasm(buf), "$glv 0 ; t:l:0:1:-1");
 }
 
+// Both lines at once are the two lines apart, in every scope.
+TEST(Scopes, LinePairs) {
+    int host = 0;
+    for (char letter : {'c', 'g', 'l', 'p', 'x', '?'}) {
+        cev::sym_t s;
+        s.clear(letter);
+        s.setname("name");
+        s.val1 = 12;
+        s.val2 = 3;
+        s.addr = &host;
+        char ref[400], val[400], r[400], v[400];
+        s.asmpair(ref, val);
+        EXPECT_STREQ(ref, s.refasm(r)) << letter;
+        EXPECT_STREQ(val, s.valasm(v)) << letter;
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "linesink.h"
+#include "streams/cfd.h"
 #include "streams/cini.h"
 #include "streams/cmb.h"
 #include "tempdir.h"
@@ -95,6 +96,34 @@ TEST(Cini, StopAndWalkFile) {
     EXPECT_EQ(f.walkfile(dir.file("missing").c_str()), -1);
     EXPECT_EQ(f.walkfile(dir.write("a.ini", "[s]\r\nk=v\r\n").c_str()), 0);
     EXPECT_EQ(f.log[4], "online 1 k=v");
+}
+
+// walkfile reads through the file stream's fast path and hands step the
+// length it read; a stream of a derived class reads a byte at a time. Both
+// walks give the same events.
+class bytefd : public cab::cfd {};
+
+TEST(Cini, WalkFileMatchesByteReads) {
+    mxtest::TempDir dir;
+    static const char kZeros[] = "[n\0ul]\nkey\0=v\r\n[c]\n\0\n";
+    const std::string texts[] = {
+        "h\r\n[a] t\r\nk=v\r\n\r\n[b]\nx\ry\n",
+        std::string(kZeros, sizeof kZeros - 1),
+        "[s]\n" + std::string(300, 'w') + "\r\n" + std::string(25000, 'z') + "\nend",
+        "  [ x ]  \t\r\n\r\r\n",
+    };
+    int n = 0;
+    for (const std::string& text : texts) {
+        const std::string p = dir.write("w" + std::to_string(n++), text);
+        Recorder fast, slow;
+        EXPECT_EQ(fast.walkfile(p.c_str()), 0);
+        bytefd s;
+        ASSERT_EQ(s.fopen(p.c_str(), "rb"), 0);
+        EXPECT_EQ(slow.walkstream(&s), 0);
+        EXPECT_EQ(fast.log, slow.log) << n;
+        char a[200], b[200];
+        EXPECT_STREQ(fast.print(a), slow.print(b)) << n;
+    }
 }
 
 TEST(Cini, Listings) {

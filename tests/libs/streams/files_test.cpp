@@ -184,6 +184,52 @@ TEST(FileStreams, LinesOverBothClasses) {
     EXPECT_EQ(mxtest::TempDir::read(p), "one\r\nTWO\n\nlast");
 }
 
+// A class derived from cfd reads its lines a byte at a time through read:
+// the reference of the two classes' line fast paths.
+class bytefd : public cab::cfd {};
+
+TEST(FileStreams, LineFastPathsMatchByteReads) {
+    mxtest::TempDir dir;
+    const std::string longline(5000, 'x');  // crosses the stdio and read-ahead buffers
+    static const char kZeros[] = "nul\0in\nthe\0\r\nline";
+    const std::string texts[] = {
+        "one\r\ntwo\n\nlast",
+        "a\rb\r\r\nc\r",
+        std::string(kZeros, sizeof kZeros - 1),
+        "0123456789abcdefghij\r\n0123456789abcdef\n0123456789abcde\r",
+        longline + "\r\n" + longline + "y\n\r\n" + longline,
+        "\n\n\r\n\r",
+    };
+    const int sizes[] = {2, 3, 5, 16, 17, 18, 33, 64, 20000};
+    int file = 0;
+    for (const std::string& text : texts) {
+        const std::string p = dir.write("t" + std::to_string(file++), text);
+        for (int size : sizes)
+            for (int mode : {'l', 's'}) {
+                cab::cfd d;
+                cab::cfh h;
+                bytefd ref;
+                ASSERT_EQ(d.fopen(p.c_str(), "rb"), 0);
+                ASSERT_EQ(h.open(p.c_str(), RDONLY), 0);
+                ASSERT_EQ(ref.fopen(p.c_str(), "rb"), 0);
+                std::vector<char> bd(size), bh(size), br(size);
+                for (int step = 0; step < 20000; ++step) {
+                    const int rr = ref.readline(nullptr, br.data(), size, mode);
+                    const int rd = d.readline(nullptr, bd.data(), size, mode);
+                    const int rh = h.readline(nullptr, bh.data(), size, mode);
+                    const std::string want(br.data(), static_cast<std::size_t>(rr < 0 ? 0 : rr));
+                    ASSERT_EQ(rd, rr) << file << " size " << size << " step " << step;
+                    ASSERT_EQ(rh, rr) << file << " size " << size << " step " << step;
+                    EXPECT_EQ(std::string(bd.data(), want.size()), want);
+                    EXPECT_EQ(std::string(bh.data(), want.size()), want);
+                    EXPECT_EQ(d.tell(), ref.tell());
+                    EXPECT_EQ(h.tell(), ref.tell());
+                    if (rr < 0) break;
+                }
+            }
+    }
+}
+
 TEST(FileStreams, CopyBetweenHandleStreams) {
     mxtest::TempDir dir;
     std::string data(300000, 0);

@@ -310,7 +310,8 @@ TEST(KvConst, SignalsAreTheTablesNotTheHosts) {
 }
 
 // The index answers exactly as the walk: same node, same end, same
-// longest-prefix end when nothing is found, in both modes.
+// longest-prefix end when nothing is found, in both modes; and so does a
+// search that asks for the node alone (nkfind, its own path).
 TEST(KvConst, IndexMatchesTheWalk) {
     ASSERT_EQ(nkconstindexed(), 1);
     std::vector<std::string> texts;
@@ -327,7 +328,8 @@ TEST(KvConst, IndexMatchesTheWalk) {
                           "CS_ALNUM_X", "O_WRONLY_TRUNC_CREATX", "nk", "nk.lroot.x", "nk.l",
                           "WM_\x80", "\xC3\xA9t\xC3\xA9", "sin(x)", "COLOR_GRAY", "cOlOr_gray50",
                           "stdout.x", "NULLX", "M_PI_2_", "SIGABRT22", "X", "Z", "_",
-                          "nk.lmath.sn", "NK.LXTDIO.PD.DESC", "COLOR_Gray1000"})
+                          "nk.lmath.sn", "NK.LXTDIO.PD.DESC", "COLOR_Gray1000", "nk.lroot",
+                          "Nk.LwWm+1", "nk.lwwm.desc", "nk.", "nk.lroot+nk", "nk_lroot"})
         texts.push_back(t);
     for (const std::string& t : texts) {
         for (int mode : {0, 1}) {
@@ -338,6 +340,9 @@ TEST(KvConst, IndexMatchesTheWalk) {
             ASSERT_EQ(ra, rb) << t << " mode " << mode;
             ASSERT_EQ(a, b) << t << " mode " << mode;
             ASSERT_EQ(ea, eb) << t << " mode " << mode;
+            const nk_t* c = nullptr;
+            ASSERT_EQ(nkfind(&c, nkroot, t.c_str(), mode), rb) << t << " mode " << mode;
+            ASSERT_EQ(c, b) << t << " mode " << mode;
         }
     }
 }
