@@ -4,10 +4,10 @@
 // columns; keys 50% overlapping) merged with rcsmergerows(D, L, R, "|",
 // "0", "0") into an empty memory sheet. Baseline: std::sort of both inputs
 // and std::set_union into a preallocated vector of 72-byte rows. Target
-// ratio <= 15.
+// ratio <= 1.5.
 // fold: rcsuniq(D, S, "0", "0", 2) over N rows with runs of about 4 rows.
 // Baseline: std::sort plus a linear fold over a vector of rows. Target
-// ratio <= 10.
+// ratio <= 1.5.
 // N is MX_BENCH_ROWS (default 1,000,000). The empty destination is rebuilt
 // between iterations, outside the timing.
 #include <benchmark/benchmark.h>

@@ -8,7 +8,8 @@
 // 1,000,000 x 4 array of 24-byte records. Both run in each iteration on
 // the same data; the "ratio" counter is ours / baseline.
 // "file100k" times a file-backed sort of 100,000 rows against the same sort
-// on memory; its "ratio" is file / memory.
+// on memory; its "ratio" is file / memory. "file100k_runs" does the same
+// with a 1 MB sort budget, so that the file's rows go through runs.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "common/benchutil.h"
 #include "fields/ffvf.h"
 #include "fields/fvm.h"
+#include "rcs/keyprog.h"
 #include "rcs/wrcs.h"
 
 namespace {
@@ -122,11 +124,14 @@ void BM_sort(benchmark::State& state, bool text) {
     state.counters["base_ms"] = 1000 * base / static_cast<double>(state.iterations());
 }
 
-void BM_file100k(benchmark::State& state) {
+// A file-backed sort of 100,000 rows against the same sort in memory, with
+// the given sort budget (negative: the default).
+void filesort(benchmark::State& state, std::int64_t budget) {
     const int rows = 100000;
     char tmpl[] = "/tmp/mxsortXXXXXX";
     const std::string dir = mkdtemp(tmpl);
     const std::string f = dir + "/s.f", v = dir + "/s.v";
+    const std::int64_t was = crcs::setsortbudget(budget);
     double file = 0, mem = 0;
     for (auto _ : state) {
         std::vector<int> ik;
@@ -147,15 +152,27 @@ void BM_file100k(benchmark::State& state) {
         m.w.sortrowsby("0");
         mem += std::chrono::duration<double>(clk::now() - t0).count();
     }
+    crcs::setsortbudget(was);
     rmdir(dir.c_str());
     state.counters["file_over_memory"] = file / mem;
     state.counters["ratio"] = file / mem;
+    state.counters["file_ms"] = 1000 * file / static_cast<double>(state.iterations());
+    state.counters["mem_ms"] = 1000 * mem / static_cast<double>(state.iterations());
+}
+
+void BM_file100k(benchmark::State& state) {
+    filesort(state, -1);
     mxbench::target(state, 3);
 }
 
+// The same past a 1 MB budget: the block is put in order in runs through a
+// scratch file (information).
+void BM_file100k_runs(benchmark::State& state) { filesort(state, std::int64_t{1} << 20); }
+
 BENCHMARK_CAPTURE(BM_sort, sn, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_sort, st, true)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_file100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_file100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_file100k_runs)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -106,6 +106,13 @@ public:
     // 0 .. fnel()-1 or the vector cannot (the default; nothing moved).
     virtual int getrecs(void* dst, int start, int count) noexcept;
     virtual int putrecs(int start, int count, const void* src) noexcept;
+    // The records themselves, in the layout of fields/fvrec.h (element i at
+    // recblock() + i x fes(), for i below fnel()), when the vector keeps
+    // them so in one memory block: a sort can move them where they lie and
+    // table copies can read and write them directly. Null (the default) for
+    // vectors that keep them elsewhere or otherwise. Valid until the vector
+    // next grows.
+    virtual unsigned char* recblock() noexcept { return nullptr; }
     virtual int echo(int index, int number, int* out) noexcept;
     virtual int ensecho(int index, int number, int* out) noexcept;
     virtual int open(cowner* owner) noexcept;

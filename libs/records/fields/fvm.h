@@ -48,6 +48,7 @@ public:
     int rotate(int a, int b, int c, int count) noexcept override;
     int getrecs(void* dst, int start, int count) noexcept override;
     int putrecs(int start, int count, const void* src) noexcept override;
+    unsigned char* recblock() noexcept override { return block_ ? block_ + 16 : nullptr; }
     int open(chfv::cowner* owner) noexcept override;
     int close(chfv::cowner* owner) noexcept override;
     int setn0(int index, int number) noexcept;
@@ -98,6 +99,7 @@ public:
     int swap(int a, int b, int count) noexcept override;
     int getrecs(void* dst, int start, int count) noexcept override;
     int putrecs(int start, int count, const void* src) noexcept override;
+    unsigned char* recblock() noexcept override { return fixed_; }
     int open(chfv::cowner* owner) noexcept override;
     int close(chfv::cowner* owner) noexcept override;
     int setn0(int index, int number) noexcept;
@@ -147,6 +149,10 @@ public:
     int move(int dst, int src) noexcept override;
     int initel(int index) noexcept override { return reset(index); }
     int finiel(int index) noexcept override { return reset(index); }
+    // reset of each element in turn, as one pass when every element fits
+    // (else element by element, stopping at the first that does not).
+    int initrange(int start, int count) noexcept override { return resetrange(start, count); }
+    int resetrange(int start, int count) noexcept override;
     // "?%d" outside the vector, "NA" "NULL" "ERR" "%d" "%f", the text, "-".
     char* visf(char* buf, int index, const void* element, const char* extra) noexcept override;
 

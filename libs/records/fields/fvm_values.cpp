@@ -78,6 +78,23 @@ int tfvm<B>::reset(int index) noexcept {
 }
 
 template <class B>
+int tfvm<B>::resetrange(int start, int count) noexcept {
+    if (count <= 0) return 0;
+    if (start < 0) return -1;
+    const std::int64_t end = static_cast<std::int64_t>(start) + count;
+    if (end > this->nf_ && (end > INT32_MAX || this->room(static_cast<int>(end - this->nf_), 0) != 0))
+        return chfv::cbase::resetrange(start, count);
+    ckv::kv_t na;
+    rec_t r;
+    textout_t t{};
+    bool istext = false;
+    recmake(&r, &na, &t, &istext);
+    for (std::int64_t i = start; i < end; ++i) this->storerec(&r, static_cast<int>(i));
+    if (end > this->nf_) this->nf_ = static_cast<std::int32_t>(end);
+    return 0;
+}
+
+template <class B>
 int tfvm<B>::copy(int dst, int src) noexcept {
     // A source outside the records would be read from outside them.
     if (src < 0 || src >= this->nf_) return -1;

@@ -53,6 +53,36 @@ int recmake(rec_t* rec, const ckv::kv_t* in, textout_t* text, bool* istext) noex
 // 'S' gives 1 (the caller reads the text). Any other tag makes out the empty
 // text (not owned) and gives -1.
 int recscalar(const rec_t* rec, ckv::kv_t* out) noexcept;
+// The record that set writes for the value a scalar record reads back as
+// (recscalar, then recmake, in one step), on records given by their 24
+// bytes (out may be in itself; the record is built in registers and stored
+// at once): 0. 1 for a text record (out untouched); -1, out untouched, for a
+// tag recscalar does not read.
+inline int recnormalbytes(unsigned char* out, const unsigned char* in) noexcept {
+    std::int32_t typ;
+    std::uint64_t v;
+    __builtin_memcpy(&typ, in, 4);
+    __builtin_memcpy(&v, in + 8, 8);
+    switch (typ) {
+        case 'X':
+        case '~':
+        case 'E': v = 0; break;
+        case 'N':
+        case 'D': v &= 0xFFFFFFFFu; break;
+        case 'R':
+        case 'A':
+        case 'F': break;
+        case 'S': return 1;
+        default: return -1;
+    }
+    const std::uint64_t w[3] = {static_cast<std::uint32_t>(typ), v, 0};
+    __builtin_memcpy(out, w, sizeof w);
+    return 0;
+}
+// The same on records.
+inline int recnormal(rec_t* out, const rec_t* in) noexcept {
+    return recnormalbytes(reinterpret_cast<unsigned char*>(out), reinterpret_cast<const unsigned char*>(in));
+}
 // The empty text that unreadable elements give (not owned).
 void setempty(ckv::kv_t* out) noexcept;
 // out := an owned copy of the bytes up to the first zero byte (at most n).

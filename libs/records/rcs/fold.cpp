@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "fields/fvrec.h"
+#include "rcs/memrecs.h"
 #include "rcs/wrcs.h"
 #include "textutil/numscan.h"
 #include "textutil/strings.h"
@@ -44,10 +45,23 @@ struct folder {
     // Lines i and j equal on every fold key.
     bool same(int i, int j) noexcept {
         crcs::tmpval a(S->fv), b(S->fv);
+        const crcs::memrecs ms(S->fv);
         for (int k = 0; k < nkeys; ++k) {
+            const int at = headacross() + keys[k];
+            // Whole numbers of one kind compare as they lie (memory stores).
+            if (ms.ok()) {
+                const std::int64_t p = byrows ? S->cellndx(i, at) : S->cellndx(at, i);
+                const std::int64_t q = byrows ? S->cellndx(j, at) : S->cellndx(at, j);
+                if (ms.has(p) && ms.has(q)) {
+                    const chfvkv::rec_t x = ms.get(p), y = ms.get(q);
+                    if (x.typ == y.typ && (x.typ == 'N' || x.typ == 'D')) {
+                        if (chfvkv::recword(&x, 0) != chfvkv::recword(&y, 0)) return false;
+                        continue;
+                    }
+                }
+            }
             a.renew();
             b.renew();
-            const int at = headacross() + keys[k];
             const bool ra = cell(a.get(), S, i, at) >= 0, rb = cell(b.get(), S, j, at) >= 0;
             if (chfvkv::kvcmp(ra ? static_cast<ckv::kv_t*>(a.get()) : nullptr,
                               rb ? static_cast<ckv::kv_t*>(b.get()) : nullptr))
@@ -58,11 +72,22 @@ struct folder {
     // The non-NA data cells of line i onto line o.
     void overlay(int o, int i) noexcept {
         crcs::tmpval v(S->fv);
+        const crcs::memrecs ms(S->fv);
+        crcs::memrecs md(D->fv);
         for (int k = headacross(); k < width(); ++k) {
+            // A scalar record goes over as it lies (memory stores); NA skipped.
+            if (ms.ok() && md.ok()) {
+                const std::int64_t p = byrows ? S->cellndx(i, k) : S->cellndx(k, i);
+                if (ms.has(p) && ms.get(p).typ == 'X') continue;
+                if (byrows ? crcs::copydirect(ms, S, i, k, md, D, o, k)
+                           : crcs::copydirect(ms, S, k, i, md, D, k, o))
+                    continue;
+            }
             v.renew();
             if (cell(v.get(), S, i, k) < 0) continue;
             if (static_cast<ckv::kv_t*>(v.get())->isna()) continue;
             setd(o, k, v.get());
+            md.recount(D->fv);
         }
     }
     // Folds lines first .. end-1 into D from line o; the next output line.

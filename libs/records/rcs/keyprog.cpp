@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "fields/fvrec.h"
+#include "rcs/keymove.h"
+#include "rcs/memrecs.h"
 #include "streams/gsortcore.h"
+#include "streams/gsortkeys.h"
 #include "textutil/ascii.h"
 #include "textutil/numscan.h"
 #include "values/kv.h"
@@ -228,11 +231,13 @@ void order(keyed& K) {
     switch (kind) {
         case KV_KSN:
         case KV_KDA: {
+            // Descending: ~key orders the keys the other way round, with the
+            // same ties.
+            const std::int32_t flip = d < 0 ? -1 : 0;
             std::vector<keyent<std::int32_t>> v(n);
-            for (std::size_t e = 0; e < n; ++e) v[e] = {K.cells[e].i, static_cast<std::int32_t>(e)};
-            sortentries(v, [d](const keyent<std::int32_t>& a, const keyent<std::int32_t>& b) {
-                return sign3(a.key, b.key) * d;
-            }, K.perm);
+            for (std::size_t e = 0; e < n; ++e) v[e] = {K.cells[e].i ^ flip, static_cast<std::int32_t>(e)};
+            gsortkeys<keyent<std::int32_t>>::sort(v.data(), 0, static_cast<std::int64_t>(n));
+            for (std::size_t i = 0; i < n; ++i) K.perm[i] = v[i].idx;
             return;
         }
         case KV_KSR: {
@@ -277,7 +282,7 @@ bool extract(keyed& K, csort& s, const keyprog& prog, int rdel[], int cdel[]) {
     for (int e = 0; e < n; ++e) {
         K.perm[static_cast<std::size_t>(e)] = e;
         int r, c;
-        s.position(e, &r, &c);
+        place(s, e, &r, &c);
         for (int k = 0; k < K.nkeys; ++k) {
             ckv::kv_t v;
             s.table->getcell(&v, r + rdel[k], c + cdel[k]);
@@ -306,70 +311,40 @@ bool extract(keyed& K, csort& s, const keyprog& prog, int rdel[], int cdel[]) {
     return true;
 }
 
-std::int64_t t_budget = std::int64_t{256} << 20;
-
-// An uninitialised work buffer.
-struct scratch {
-    unsigned char* p = nullptr;
-    explicit scratch(std::size_t n) noexcept : p(static_cast<unsigned char*>(std::malloc(n ? n : 1))) {}
-    ~scratch() { std::free(p); }
-    scratch(const scratch&) = delete;
-    scratch& operator=(const scratch&) = delete;
-};
-
-// The top-left cell of element i: csort::position without the division
-// in the usual case of one element per row or per column.
-void place(const csort& s, int i, int* row, int* col) noexcept {
-    if (s.cnel == 1) {
-        *row = i * s.res + s.rhead;
-        *col = s.chead;
-    } else if (s.rnel == 1) {
-        *row = s.rhead;
-        *col = i * s.ces + s.chead;
-    } else {
-        s.position(i, row, col);
-    }
-}
-
-// Puts the block in the sorted order moving each element once: all the
-// element records into a buffer, then back in the new order. False, with
-// nothing moved, when the store cannot hand out its records or the buffer
-// would pass the budget.
-bool movebulk(csort& s, const std::vector<int>& perm) {
-    chfv::cbase* fv = s.table->fv;
-    const int es = fv ? fv->fes() : 0;
-    const std::size_t n = perm.size();
-    const std::int64_t per = static_cast<std::int64_t>(s.res) * s.ces;  // records per element
-    if (es <= 0 || per <= 0 || per * es * static_cast<std::int64_t>(n) > t_budget) return false;
-    const std::size_t rowbytes = static_cast<std::size_t>(s.ces) * static_cast<std::size_t>(es);
-    const std::size_t elbytes = rowbytes * static_cast<std::size_t>(s.res);
-    scratch buf(elbytes * n);
-    if (!buf.p) return false;
-    for (std::size_t e = 0; e < n; ++e) {
+// One key whose cells are all whole numbers of one kind (SN or DA, the kind
+// of the first cell): the entries are filled straight from the cells, from
+// the records themselves in a memory store. False when a cell of another
+// kind (or one that cannot be read) turns up.
+bool intkeys(csort& s, int rd, int cd, std::int32_t flip, std::vector<keyent<std::int32_t>>& v) {
+    const int n = s.count();
+    cbase* t = s.table;
+    v.clear();
+    v.reserve(static_cast<std::size_t>(n));
+    const memrecs recs(t->fv);
+    std::int32_t tag = 0;
+    for (int e = 0; e < n; ++e) {
         int r, c;
-        place(s, static_cast<int>(e), &r, &c);
-        unsigned char* at = buf.p + e * elbytes;
-        for (int i = 0; i < s.res; ++i)
-            if (fv->getrecs(at + static_cast<std::size_t>(i) * rowbytes, s.table->cellndx(r + i, c), s.ces) != 0)
-                return false;
-    }
-    // The reads from the buffer go in the new order, all over it: each is
-    // asked for a few elements ahead, so that they overlap.
-    constexpr std::size_t kAhead = 8;
-    for (std::size_t p = 0; p < n; ++p) {
-        if (p + kAhead < n) {
-            const unsigned char* next = buf.p + static_cast<std::size_t>(perm[p + kAhead]) * elbytes;
-            for (std::size_t b = 0; b < elbytes; b += 64) __builtin_prefetch(next + b);
-            __builtin_prefetch(next + elbytes - 1);
+        place(s, e, &r, &c);
+        const std::int64_t at = static_cast<std::int64_t>(r + rd) * t->ncol + (c + cd);
+        std::int32_t typ, key;
+        if (recs.has(at)) {
+            const chfvkv::rec_t rec = recs.get(at);
+            typ = rec.typ;
+            key = chfvkv::recword(&rec, 0);
+        } else {
+            ckv::kv_t kv;
+            t->getcell(&kv, r + rd, c + cd);
+            typ = kv.kind == KV_KSN ? 'N' : (kv.kind == KV_KDA ? 'D' : 0);
+            key = kv.kind == KV_KSN ? kv.payload.sn : kv.payload.da;
         }
-        int r, c;
-        place(s, static_cast<int>(p), &r, &c);
-        const unsigned char* from = buf.p + static_cast<std::size_t>(perm[p]) * elbytes;
-        for (int i = 0; i < s.res; ++i)
-            fv->putrecs(s.table->cellndx(r + i, c), s.ces, from + static_cast<std::size_t>(i) * rowbytes);
+        if (e == 0) tag = typ;
+        if (typ != tag || (tag != 'N' && tag != 'D')) return false;
+        v.push_back({key ^ flip, e});
     }
     return true;
 }
+
+std::int64_t t_budget = std::int64_t{256} << 20;
 
 // The same through exchanges, one cycle of the permutation at a time
 // (each step one element exchange), for stores that cannot move records in
@@ -398,6 +373,19 @@ bool movecycles(csort& s, const std::vector<int>& perm) {
         }
     }
     return true;
+}
+
+// Moves the block into the order found (K->perm) and releases K; what
+// keyedsort answers.
+int finish(csort& s, keyprog& prog, keyed* K) noexcept {
+    s.sbegin = 0;
+    s.scount = s.count();
+    s.ssize = 1;
+    int moved = moveorder(s, K->perm, t_budget);
+    if (moved == 0) moved = movecycles(s, K->perm) ? 1 : 0;
+    delete K;
+    if (moved < 0) return -1;
+    return moved ? 0 : s.runwith(keyprog::compare, &prog);
 }
 
 }  // namespace
@@ -436,6 +424,29 @@ int keyedsort(csort& s, keyprog& prog) noexcept {
             }
         }
         K->nkeys = nkeys;
+        if (fixed && nkeys == 1 && s.table && s.count() > 1) {
+            // Descending: ~key orders the keys the other way round, with the
+            // same ties.
+            std::vector<keyent<std::int32_t>> v;
+            if (intkeys(s, rdel[0], cdel[0], K->dir[0] < 0 ? -1 : 0, v)) {
+                // Keys that already rise strictly stay where they are: the
+                // engine exchanges nothing then.
+                std::size_t up = 1;
+                while (up < v.size() && v[up - 1].key < v[up].key) ++up;
+                if (up == v.size()) {
+                    delete K;
+                    s.sbegin = 0;
+                    s.scount = s.count();
+                    s.ssize = 1;
+                    return 0;
+                }
+                gsortkeys<keyent<std::int32_t>>::sort(v.data(), 0, static_cast<std::int64_t>(v.size()));
+                K->perm.reserve(v.size());
+                for (const auto& e : v) K->perm.push_back(e.idx);
+                v = {};
+                return finish(s, prog, K);
+            }
+        }
         if (fixed && nkeys > 0 && s.table && s.count() > 1) {
             extract(*K, s, prog, rdel, cdel);
         } else {
@@ -448,19 +459,13 @@ int keyedsort(csort& s, keyprog& prog) noexcept {
         delete K;
         return s.runwith(keyprog::compare, &prog);
     }
-    const int n = s.count();
-    s.sbegin = 0;
-    s.scount = n;
-    s.ssize = 1;
     try {
         order(*K);
     } catch (...) {
         delete K;
         return s.runwith(keyprog::compare, &prog);
     }
-    const bool moved = movebulk(s, K->perm) || movecycles(s, K->perm);
-    delete K;
-    return moved ? 0 : s.runwith(keyprog::compare, &prog);
+    return finish(s, prog, K);
 }
 
 }  // namespace crcs

@@ -44,15 +44,19 @@ struct keyprog {
 
 // Sorts with the program: keys are read once per element, the order is
 // found on the keys alone (the same order, ties included, as the plain
-// engine gives), and every element is then moved once through a buffer of
-// the block's records; a block whose records pass the budget (or a store
-// that cannot hand out its records) is put in order by exchanges instead.
-// Falls back to the plain engine (runwith) when the program's key cells are
-// not fixed or memory runs short. 0.
+// engine gives), and every element is then moved once (rcs/keymove.h: in
+// place in a memory store, through memory when the block's records fit the
+// budget, else in runs through a scratch file); a store that cannot hand
+// out its records, or a budget too small for any of these, has the block
+// put in order by exchanges instead. Falls back to the plain engine
+// (runwith) when the program's key cells are not fixed or memory runs
+// short. 0, or -1 when a run could not be read back from its scratch file
+// (the block is then incomplete).
 int keyedsort(csort& s, keyprog& prog) noexcept;
 
 // The memory the keyed sort may take to move a block (256 MB to begin
-// with); a negative value only asks. The previous budget.
+// with; 0 leaves every block to exchanges); a negative value only asks.
+// The previous budget.
 std::int64_t setsortbudget(std::int64_t bytes) noexcept;
 
 }  // namespace crcs

@@ -12,6 +12,7 @@
 // advancing), but callers learn that the data sequence is incomplete.
 #include <cstdint>
 
+#include "rcs/memrecs.h"
 #include "rcs/rcs.h"
 
 class cwrcs;
@@ -138,6 +139,9 @@ protected:
     // Cell (row, col) shifted by a sequence position.
     int shr(int row, int pos) const noexcept { return mode ? row + pos : row; }
     int shc(int col, int pos) const noexcept { return mode ? col : col + pos; }
+    // The records of L, R and D where they lie (rcs/memrecs.h), taken by
+    // begin for the run that follows; empty before.
+    memrecs ml{nullptr}, mr{nullptr}, md{nullptr};
 };
 
 }  // namespace crcs

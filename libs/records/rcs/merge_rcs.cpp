@@ -4,6 +4,7 @@
 
 #include "fields/fvrec.h"
 #include "fields/xval.h"
+#include "rcs/memrecs.h"
 #include "rcs/merge.h"
 #include "rcs/mergewords.h"
 #include "textutil/ascii.h"
@@ -84,8 +85,11 @@ int cmerge::compare() noexcept {
 
 int cmerge::blockcopy(const addr& p, cbase* t, const block& b, int pos) noexcept {
     if (p.row < 0 || p.col < 0 || b.row < 0 || b.col < 0) return 0;
-    return copyblockx(D, shr(p.row, dpos), shc(p.col, dpos), t, shr(b.row, pos), shc(b.col, pos),
-                      b.rows, b.cols);
+    if (!D || !t) return -1;
+    md.recount(D->fv);
+    const memrecs none(nullptr);
+    return copyblockm(D, shr(p.row, dpos), shc(p.col, dpos), t, shr(b.row, pos), shc(b.col, pos), b.rows,
+                      b.cols, t == L ? ml : (t == R ? mr : none), md);
 }
 
 int cmerge::lkcopy() noexcept { return blockcopy(dlk, L, lk, lpos); }
@@ -95,6 +99,9 @@ int cmerge::rdcopy() noexcept { return blockcopy(drd, R, rd, rpos); }
 
 int cmerge::begin() noexcept {
     dnel = 0;
+    ml = memrecs(L ? L->fv : nullptr);
+    mr = memrecs(R ? R->fv : nullptr);
+    md = memrecs(D ? D->fv : nullptr);
     return cdlrmerge::begin();
 }
 
@@ -204,8 +211,22 @@ int ckvrcsmerge::compare() noexcept {
     // row order, the first difference deciding.
     const int nr = std::max(1, std::min(lk.rows, rk.rows));
     const int nc = std::max(1, std::min(lk.cols, rk.cols));
+    // Whole numbers of one kind on both sides compare without reading them
+    // as values (stores that hand out their records).
     for (int i = 0; i < nr; ++i) {
         for (int j = 0; j < nc; ++j) {
+            if (ml.ok() && mr.ok()) {
+                const std::int64_t p = L->cellndx(shr(lk.row + i, lpos), shc(lk.col + j, lpos));
+                const std::int64_t q = R->cellndx(shr(rk.row + i, rpos), shc(rk.col + j, rpos));
+                if (ml.has(p) && mr.has(q)) {
+                    const chfvkv::rec_t x = ml.get(p), y = mr.get(q);
+                    if (x.typ == y.typ && (x.typ == 'N' || x.typ == 'D')) {
+                        const std::int32_t u = chfvkv::recword(&x, 0), w = chfvkv::recword(&y, 0);
+                        if (u != w) return u < w ? -1 : 1;
+                        continue;
+                    }
+                }
+            }
             a.renew();
             b.renew();
             const ckv::kv_t* x = nullptr;

@@ -2,6 +2,8 @@
 // tables that ride on the walk.
 #include <cstdio>
 
+#include "fields/fvrec.h"
+#include "rcs/memrecs.h"
 #include "rcs/rcs.h"
 #include "streams/fdio.h"
 
@@ -96,6 +98,7 @@ struct copyjob {
     int drow, dcol;  // destination minus source
     int count = 0;
     int fails = 0;
+    memrecs mfrom{nullptr}, mto{nullptr};  // both set: cells may go over as records
 };
 
 int copyvisit(void* user, walkstate* ws) noexcept {
@@ -112,10 +115,14 @@ int copyvisit(void* user, walkstate* ws) noexcept {
             return 0;
         }
         rc = j->to->copycell(tr, tc, r, c);
+    } else if (j->mfrom.ok() && j->mto.ok() && copydirect(j->mfrom, j->from, r, c, j->mto, j->to, tr, tc)) {
+        rc = 0;
     } else {
         tmpval v(j->from->fv);
         rc = j->from->getcell(v.get(), r, c);
         if (rc == 0) rc = j->to->setcell(tr, tc, v.get());
+        j->mfrom.recount(j->from->fv);
+        j->mto.recount(j->to->fv);
     }
     // Only cells that were written count, so that callers see a partial
     // copy.
@@ -175,6 +182,10 @@ int copy(cbase* to, int trow, int tcol, cbase* from, int frow, int fcol, int row
     if (fails) *fails = 0;
     if (!to || !from) return 0;
     copyjob j{to, from, trow - frow, tcol - fcol};
+    if (to != from) {
+        j.mfrom = memrecs(from->fv);
+        j.mto = memrecs(to->fv);
+    }
     walk(from, copyvisit, &j, frow, rows, 1, fcol, cols, 1, order, rback, cback, nullptr);
     if (fails) *fails = j.fails;
     return j.count;
@@ -203,19 +214,62 @@ int copycellx(crcs::cbase* dst, int dstrow, int dstcol, crcs::cbase* src, int sr
     return copyblockx(dst, dstrow, dstcol, src, srcrow, srccol, 1, 1);
 }
 
+namespace {
+
+// Whether cell (r, c) of t reads as a scalar record of its store.
+bool scalarat(const crcs::memrecs& m, const crcs::cbase* t, int r, int c) noexcept {
+    const std::int64_t i = t->cellndx(r, c);
+    if (!m.has(i)) return false;
+    const chfvkv::rec_t in = m.get(i);
+    chfvkv::rec_t out;
+    return chfvkv::recnormal(&out, &in) == 0;
+}
+
+// One cell read from src and set into dst (which grows to hold it); 0 or -1.
+// Out of line, so that its value area stays off the copy loop's frame.
+__attribute__((noinline)) int copyread(crcs::cbase* dst, int dstrow, int dstcol, crcs::cbase* src, int srcrow,
+                                       int srccol) noexcept {
+    crcs::tmpval v(src->fv);
+    if (src->getcell(v.get(), srcrow, srccol) != 0) return -1;
+    return dst->setcell(dstrow, dstcol, v.get());
+}
+
+}  // namespace
+
 int copyblockx(crcs::cbase* dst, int dstrow, int dstcol, crcs::cbase* src, int srcrow, int srccol,
                int rows, int cols) noexcept {
-    if (!src) return -1;
-    crcs::tmpval v(src->fv);
-    if (!dst) return -1;
+    if (!src || !dst) return -1;
+    const crcs::memrecs ms(src->fv);
+    crcs::memrecs md(dst->fv);
+    return crcs::copyblockm(dst, dstrow, dstcol, src, srcrow, srccol, rows, cols, ms, md);
+}
+
+int crcs::copyblockm(cbase* dst, int dstrow, int dstcol, cbase* src, int srcrow, int srccol, int rows,
+                     int cols, const memrecs& ms, memrecs& md) noexcept {
+    if (!src || !dst) return -1;
     if (dst == src) {
         if (rows == 1 && cols == 1) return dst->copycell(dstrow, dstcol, srcrow, srccol);
         return dst->copyblock(dstrow, dstcol, srcrow, srccol, rows, cols);
     }
+    // Between stores that hand out their records, a scalar cell inside both
+    // tables goes over as the record that reading and setting it would
+    // give; every other cell is read and set.
+    const bool direct = ms.ok() && md.ok();
     for (int i = 0; i < rows; ++i)
         for (int j = 0; j < cols; ++j) {
-            if (src->getcell(v.get(), srcrow + i, srccol + j) != 0) return -1;
-            if (dst->setcell(dstrow + i, dstcol + j, v.get()) != 0) return -1;
+            const int dr = dstrow + i, dc = dstcol + j;
+            if (direct) {
+                // The next row of the destination: grown as setting the cell
+                // would grow it, then the record goes over.
+                if (dr == dst->rows() && dc >= 0 && dc < dst->cols() &&
+                    scalarat(ms, src, srcrow + i, srccol + j)) {
+                    if (dst->ins(dst->rows(), dst->cols(), 1, 0, "") != 0) return -1;
+                    md.recount(dst->fv);
+                }
+                if (copydirect(ms, src, srcrow + i, srccol + j, md, dst, dr, dc)) continue;
+            }
+            if (copyread(dst, dr, dc, src, srcrow + i, srccol + j) != 0) return -1;
+            md.recount(dst->fv);
         }
     return 0;
 }

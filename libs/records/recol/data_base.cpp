@@ -2,6 +2,7 @@
 // shared column module, index opens, and the record operations built on the
 // virtual append.
 #include <cstring>
+#include <new>
 
 #include "recol/data.h"
 #include "textutil/words.h"
@@ -144,10 +145,25 @@ int cdata::addrec(const colel_t* cols, int n, const char* line, const char* opts
     // space is stored as null.
     static thread_local char* table[kLineWords + 1];
     static thread_local char space[kLineSpace];
-    alignas(8) char buf[4000];
-    cwords w(buf, sizeof buf, opts);
-    w.setwordext(table, kLineWords, space, kLineSpace);
-    const int nw = w.split(line ? line : "");
+    // The splitter is kept for the next row while the option text stays the
+    // same (reading it again for every row of a master cost more than the
+    // split); a split resets everything a split leaves.
+    static thread_local struct {
+        alignas(8) char buf[4000];
+        alignas(cwords) unsigned char at[sizeof(cwords)];
+        cwords* w = nullptr;
+        char opts[200];
+    } kept;
+    const char* o = opts ? opts : "";
+    cwords* w = kept.w;
+    if (!w || std::strcmp(kept.opts, o) != 0) {
+        w = new (kept.at) cwords(kept.buf, sizeof kept.buf, opts);
+        const std::size_t len = std::strlen(o);
+        kept.w = len < sizeof kept.opts ? w : nullptr;
+        if (kept.w) std::memcpy(kept.opts, o, len + 1);
+    }
+    w->setwordext(table, kLineWords, space, kLineSpace);
+    const int nw = w->split(line ? line : "");
     if (nw < n)
         return -1;
     const char* texts[kLineWords];

@@ -1,12 +1,18 @@
 // The record dictionary's indexes: building them by sorting and walking
 // them.
+#include <cstdint>
 #include <cstring>
 #include <new>
+#include <typeinfo>
+#include <utility>
 
 #include "recol/dataict.h"
 #include "recol/dataict_order.h"
 #include "streams/gsort.h"
+#include "streams/gsortcore.h"
+#include "streams/gsortkeys.h"
 #include "textutil/texthelp.h"
+#include "types/tystring.h"
 
 namespace crecol {
 
@@ -61,6 +67,119 @@ int rotvia(void* u, int a, int b, int k, int) {
     return 0;
 }
 
+// Records ordered by an index whose first segment is a "string" column
+// (compared as unsigned bytes up to the terminator or the field's width):
+// the records are ordered as gsort orders them with cmprec, comparing the
+// first 8 bytes of that field, read once per record, and the records
+// themselves (which stay in place meanwhile) only where those are equal;
+// each record is then moved once. False, with nothing changed, for any
+// other index or when memory runs short.
+bool textrecords(sortctx_t* c) noexcept {
+    using plain = ctymod::ttystring<ctymod::tycode("stng"), 0, false>;
+    const keyorder_t& o = c->order;
+    if (c->n < 2 || o.nseg < 1 || o.seg[0].i32 || !o.seg[0].d || typeid(*o.seg[0].d) != typeid(plain))
+        return false;
+    struct entry {
+        std::uint64_t head;  // the field's first bytes, big-endian, zero after the end
+        std::int32_t idx;    // the record's place before the sort
+        std::int32_t ended;  // the text ends within the head
+    };
+    const int n = c->n;
+    const int width = o.seg[0].d->memsize(&o.seg[0].m);
+    if (width <= 0) return false;  // a field without a width: compared as it comes
+    const int take = width < 8 ? width : 8;
+    entry* v = new (std::nothrow) entry[static_cast<std::size_t>(n)];
+    char* tmp = v ? new (std::nothrow) char[static_cast<std::size_t>(c->es)] : nullptr;
+    if (!tmp) {
+        delete[] v;
+        return false;
+    }
+    for (int p = 0; p < n; ++p) {
+        const auto* f = reinterpret_cast<const unsigned char*>(c->rec(p) + o.seg[0].recoff);
+        std::uint64_t h = 0;
+        int k = 0;
+        while (k < take && f[k]) h |= std::uint64_t{f[k]} << (56 - 8 * k), ++k;
+        v[p] = {h, p, k < take || k == width};
+    }
+    struct ops {
+        entry* e;
+        sortctx_t* c;
+        int sign;
+        int compare(std::int64_t i, std::int64_t j) const noexcept {
+            const entry& a = e[i];
+            const entry& b = e[j];
+            if (a.head != b.head) return (a.head < b.head ? -1 : 1) * sign;
+            // Equal heads that end the text decide the first segment alone.
+            if (a.ended && o().nseg == 1) return 0;
+            return o().records(c->rec(a.idx), c->rec(b.idx));
+        }
+        const keyorder_t& o() const noexcept { return c->order; }
+        void exchange(std::int64_t i, std::int64_t j) const noexcept { std::swap(e[i], e[j]); }
+        void rotate(std::int64_t x, std::int64_t y, std::int64_t z) const noexcept {
+            const entry t = e[x];
+            e[x] = e[y];
+            e[y] = e[z];
+            e[z] = t;
+        }
+        void reached(int) const noexcept {}
+    } const k{v, c, o.seg[0].sign};
+    gsortcore<ops>{k}.sort(0, n, 1);
+    // Place q takes the record that stood at v[q].idx: the cycles of that
+    // order, each record copied once (idx is marked on the way).
+    const std::size_t es = static_cast<std::size_t>(c->es);
+    for (int q = 0; q < n; ++q) {
+        if (v[q].idx < 0 || v[q].idx == q) continue;
+        std::memcpy(tmp, c->rec(q), es);
+        int at = q;
+        for (;;) {
+            const int from = v[at].idx;
+            v[at].idx = ~from;
+            if (from == q) break;
+            // The record after this one is asked for while this one is copied.
+            const int after = v[from].idx;
+            if (after >= 0) {
+                __builtin_prefetch(c->rec(after));
+                __builtin_prefetch(c->rec(after) + es - 1);
+            }
+            std::memcpy(c->rec(at), c->rec(from), es);
+            at = from;
+        }
+        std::memcpy(c->rec(at), tmp, es);
+    }
+    delete[] tmp;
+    delete[] v;
+    return true;
+}
+
+// An index of one integer segment whose index column holds plain integers:
+// the keys are read once, ordered as gsort orders them with cmpvia (every
+// record number is one of the records, as step 2 of mkndx leaves them), and
+// the numbers are written back in that order. False, with nothing changed,
+// for any other index or when memory runs short.
+bool intindex(sortctx_t* c) noexcept {
+    const keyorder_t& o = c->order;
+    if (c->n < 2 || o.nseg != 1 || !o.allint || !c->x.has || !c->x.i32) return false;
+    struct entry {
+        std::int32_t key;
+        std::int32_t idx;
+    };
+    entry* v = new (std::nothrow) entry[static_cast<std::size_t>(c->n)];
+    if (!v) return false;
+    // Descending: ~key orders the keys the other way round, with the same ties.
+    const std::int32_t flip = o.seg[0].sign < 0 ? -1 : 0;
+    for (int p = 0; p < c->n; ++p) {
+        const std::int32_t rn = keyord::loadi32(c->xel(p));
+        if (rn < 0 || rn >= c->n) {
+            delete[] v;
+            return false;
+        }
+        v[p] = {keyord::loadi32(c->rec(rn) + o.seg[0].recoff) ^ flip, rn};
+    }
+    gsortkeys<entry>::sort(v, 0, c->n);
+    for (int q = 0; q < c->n; ++q) std::memcpy(c->xel(q), &v[q].idx, sizeof v[q].idx);
+    delete[] v;
+    return true;
+}
 
 }  // namespace
 
@@ -132,7 +251,7 @@ int cdataict::mkndx(int r) noexcept {
         const cschema::ndxdesc_t* nd = schema->ndxat(x);
         if (nd && nd->colno < 0) {
             c->order.load(*schema, x, fast_ != 0);
-            if (n > 1)
+            if (n > 1 && !(fast_ && textrecords(c)))
                 gsort(c, 0, n, 1, cmprec, swaprec, rotrec);
             break;
         }
@@ -158,7 +277,7 @@ int cdataict::mkndx(int r) noexcept {
             continue;
         c->order.load(*schema, x, fast_ != 0);
         c->x.load(*schema, x, fast_ != 0);
-        if (n > 1)
+        if (n > 1 && !intindex(c))
             gsort(c, 0, n, 1, cmpvia, swapvia, rotvia);
     }
     delete c;

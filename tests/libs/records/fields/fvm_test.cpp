@@ -102,6 +102,14 @@ struct Maker<cfmvm> {
     cfmvm v{fixed.data(), 2400, heap.data(), 1600};
 };
 
+// All the bytes a vector keeps.
+std::vector<unsigned char> bytes(const Maker<cfvm>& m) { return m.block; }
+std::vector<unsigned char> bytes(const Maker<cfmvm>& m) {
+    std::vector<unsigned char> b = m.fixed;
+    b.insert(b.end(), m.heap.begin(), m.heap.end());
+    return b;
+}
+
 template <class V>
 class MemoryVector : public ::testing::Test {
 protected:
@@ -239,6 +247,35 @@ TYPED_TEST(MemoryVector, AttachedNumbersAndOwner) {
     EXPECT_EQ(owner.rows, 12);
     EXPECT_EQ(owner.cols, 5);
     EXPECT_EQ(v.fnel(), 1);  // nothing is discarded
+}
+
+// Range resets and inits in one pass leave what resets one by one leave,
+// also where the room runs out part way (cfmvm holds 100 records, cfvm 164
+// with its texts).
+TYPED_TEST(MemoryVector, RangeResetsMatchResetsOneByOne) {
+    const struct {
+        int start, count;
+    } cases[] = {{0, 3}, {2, 5}, {6, 20}, {90, 30}, {150, 40}, {-1, 2}, {3, 0}, {120, 2}};
+    for (int init = 0; init < 2; ++init) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << (init ? "initrange " : "resetrange ") << c.start << "+" << c.count);
+            Maker<TypeParam> a, b;
+            kv_t x(7), t;
+            t.setst("text");
+            for (auto* v : {&a.v, &b.v}) {
+                ASSERT_EQ(v->set(0, &x), 0);
+                ASSERT_EQ(v->set(1, &t), 0);
+                ASSERT_EQ(v->set(3, &x), 0);
+            }
+            const int got = init ? a.v.initrange(c.start, c.count) : a.v.resetrange(c.start, c.count);
+            int want = 0;
+            for (int i = 0; i < c.count && want == 0; ++i) want = b.v.reset(c.start + i);
+            EXPECT_EQ(got, want);
+            EXPECT_EQ(a.v.fnel(), b.v.fnel());
+            EXPECT_EQ(bytes(a), bytes(b));
+        }
+    }
 }
 
 TYPED_TEST(MemoryVector, EnsureGrowsWithNa) {

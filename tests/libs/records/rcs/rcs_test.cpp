@@ -212,6 +212,56 @@ TEST(RcsBetween, CopyxAcrossStores) {
     f.close(nullptr);
 }
 
+// Between memory stores cells go over as records: every kind, attached
+// numbers and stray bytes in a record, cells past the source's store, and
+// blocks that grow the destination must leave the same bytes as reading
+// and setting each cell.
+TEST(RcsBetween, CopyxBetweenMemoryStoresMatchesReadAndSet) {
+    memstore m;
+    crcs::cbase src(&m.fv);
+    std::vector<kv_t> vals(9);
+    vals[1].setnu();
+    vals[2].seter();
+    vals[3].setsn_si(-7);
+    vals[4].setsr_sd(-0.0);
+    vals[5].setda_si(20240229);
+    vals[6].setpd_pd(&m);
+    vals[7].setst("text");
+    vals[8].setsr_sd(2.5);
+    for (int i = 0; i < 9; ++i) ASSERT_EQ(src.setcell(i / 3, i % 3, &vals[static_cast<std::size_t>(i)]), 0);
+    // An attached number and bytes a record's tag does not use.
+    ASSERT_EQ(m.fv.setn0(4, 99), 0);
+    m.fixed[5 * 24 + 20] = 0x5a;
+    m.fixed[3 * 24 + 12] = 0x7f;
+    const struct {
+        int dr, dc, sr, sc, rows, cols;
+    } cases[] = {
+        {0, 0, 0, 0, 3, 3},   // into an empty table: grows cell by cell
+        {1, 1, 0, 0, 3, 3},   // into the filled part and past it
+        {0, 0, 2, 1, 3, 3},   // the source's store ends: stops with -1
+        {2, 0, 0, 2, 2, 4},   // source columns past the table read the next row
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dr << "," << c.dc << " <- " << c.sr << "," << c.sc);
+        memstore a, b;
+        crcs::cbase da(&a.fv), db(&b.fv);
+        for (crcs::cbase* d : {&da, &db}) fill(*d, 2, 2);
+        const int got = copyblockx(&da, c.dr, c.dc, &src, c.sr, c.sc, c.rows, c.cols);
+        // The same cell by cell through values.
+        int want = 0;
+        for (int i = 0; i < c.rows && want == 0; ++i)
+            for (int j = 0; j < c.cols && want == 0; ++j) {
+                kv_t v;
+                want = src.getcell(&v, c.sr + i, c.sc + j) != 0 ? -1 : db.setcell(c.dr + i, c.dc + j, &v);
+            }
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(show(da), show(db));
+        EXPECT_EQ(a.fv.fnel(), b.fv.fnel());
+        EXPECT_EQ(a.fixed, b.fixed);
+        EXPECT_EQ(a.heap, b.heap);
+    }
+}
+
 TEST(RcsWalk, OrderDirectionsAndPositions) {
     struct Case {
         int order, rback, cback;

@@ -13,6 +13,7 @@
 #include "rcs/wrcs.h"
 #include "streams/fdio.h"
 #include "tempdir.h"
+#include "xdg_env.h"
 #include "values/kv.h"
 
 namespace {
@@ -243,7 +244,8 @@ TEST(WrcsSort, ColumnsByRow) {
 
 // The keyed sort against the plain engine running the same program: the
 // same rows in the same order, ties included, on tables full of ties, for
-// memory and file stores and with the block moved in bulk or by exchanges.
+// memory and file stores and with the block moved in place, through
+// memory, in runs or by exchanges.
 TEST(KeyedSort, SameOrderAsTheEngineOnTies) {
     using gen = void (*)(std::mt19937&, kv_t*);
     const struct {
@@ -269,34 +271,69 @@ TEST(KeyedSort, SameOrderAsTheEngineOnTies) {
          }},
         {"two keys", "rdel 0 cdel 0 ? rdel 0 cdel 1 - ? ",
          [](std::mt19937& g, kv_t* v) { v->setsn_si(static_cast<int>(g() % 3)); }},
+        // Fewer ties: long stretches without the pivot's key.
+        {"numbers wide down", "rdel 0 cdel 0 - ? ",
+         [](std::mt19937& g, kv_t* v) { v->setsn_si(static_cast<int>(g() % 500) - 250); }},
+        // Keys that already rise: nothing moves.
+        {"rising", "rdel 0 cdel 0 ? ",
+         [](std::mt19937&, kv_t* v) {
+             static int k = 0;
+             v->setsn_si(k++);
+         }},
+        {"dates wide", "rdel 0 cdel 0 ? ",
+         [](std::mt19937& g, kv_t* v) { v->setda_si(static_cast<int>(g() % 2000)); }},
     };
     const int n = 700;
     mxtest::TempDir dir;
+    mxtest::XdgEnv xdg;  // the scratch files of the runs
+    // The same tables turned: the elements are columns 3 cells high, keyed
+    // by their first rows (rdel and cdel trade places in the program).
+    auto turned = [](const char* program) {
+        std::string t = program;
+        for (std::size_t at = 0; (at = t.find("del", at)) != std::string::npos; at += 3)
+            t[at - 1] = t[at - 1] == 'r' ? 'c' : 'r';
+        return t;
+    };
     for (const auto& c : cases) {
-        for (int file = 0; file < 2; ++file) {
-            for (std::int64_t budget : {std::int64_t{-1}, std::int64_t{0}}) {
-                SCOPED_TRACE(std::string(c.name) + (file ? " file" : " memory") + (budget ? "" : " exchanges"));
+        for (int file = 0; file < 4; ++file) {
+            const bool bycols = file >= 2;
+            // The default budget; none (exchanges); one that a file's block
+            // passes (runs of 41 rows) and a memory store's walk does not.
+            for (std::int64_t budget : {std::int64_t{-1}, std::int64_t{0}, std::int64_t{3000}}) {
+                SCOPED_TRACE(std::string(c.name) + (file % 2 ? " file" : " memory") +
+                             (bycols ? " columns" : "") +
+                             (budget == 0 ? " exchanges" : (budget > 0 ? " small budget" : "")));
                 memstore ma, mb;
                 chfvkv::cffvf fa(dir.file("a.f").c_str(), dir.file("a.v").c_str());
                 chfvkv::cffvf fb(dir.file("b.f").c_str(), dir.file("b.v").c_str());
                 ASSERT_EQ(fa.open(nullptr), 0);
                 ASSERT_EQ(fb.open(nullptr), 0);
-                crcs::cbase ta(file ? static_cast<chfv::cbase*>(&fa) : &ma.fv);
-                crcs::cbase tb(file ? static_cast<chfv::cbase*>(&fb) : &mb.fv);
+                crcs::cbase ta(file % 2 ? static_cast<chfv::cbase*>(&fa) : &ma.fv);
+                crcs::cbase tb(file % 2 ? static_cast<chfv::cbase*>(&fb) : &mb.fv);
+                // Cell (r, col) of the table as rows, wherever the shape puts it.
+                auto set = [&](crcs::cbase* t, int r, int col, const kv_t* v) {
+                    return bycols ? t->setcell(col, r, v) : t->setcell(r, col, v);
+                };
                 std::mt19937 g(17);
+                for (crcs::cbase* t : {&ta, &tb}) {
+                    kv_t na;
+                    ASSERT_EQ(set(t, n - 1, 2, &na), 0);  // the whole table at once
+                }
                 for (int r = 0; r < n; ++r) {
                     kv_t k, k2, label(r);
                     c.key(g, &k);
                     k2.setsn_si(static_cast<int>(g() % 4));
                     for (crcs::cbase* t : {&ta, &tb}) {
-                        ASSERT_EQ(t->setcell(r, 0, &k), 0);
-                        ASSERT_EQ(t->setcell(r, 1, &k2), 0);
-                        ASSERT_EQ(t->setcell(r, 2, &label), 0);
+                        ASSERT_EQ(set(t, r, 0, &k), 0);
+                        ASSERT_EQ(set(t, r, 1, &k2), 0);
+                        ASSERT_EQ(set(t, r, 2, &label), 0);
                     }
                 }
                 crcs::keyprog prog;
-                prog.compile(c.program);
+                prog.compile(bycols ? turned(c.program).c_str() : c.program);
                 crcs::csort sa(&ta, 0, 0, 0, n, 1, 1, 3, 0, 0), sb(&tb, 0, 0, 0, n, 1, 1, 3, 0, 0);
+                for (crcs::csort* so : {&sa, &sb})
+                    if (bycols) so->order = 1, so->rnel = 1, so->cnel = n, so->res = 3, so->ces = 1;
                 ASSERT_EQ(sa.runwith(crcs::keyprog::compare, &prog), 0);
                 const std::int64_t was = crcs::setsortbudget(budget);
                 ASSERT_EQ(crcs::keyedsort(sb, prog), 0);
@@ -304,8 +341,8 @@ TEST(KeyedSort, SameOrderAsTheEngineOnTies) {
                 for (int r = 0; r < n; ++r)
                     for (int col = 0; col < 3; ++col) {
                         kv_t a, b;
-                        ta.getcell(&a, r, col);
-                        tb.getcell(&b, r, col);
+                        ta.getcell(&a, bycols ? col : r, bycols ? r : col);
+                        tb.getcell(&b, bycols ? col : r, bycols ? r : col);
                         ASSERT_EQ(a.kind, b.kind) << r << "," << col;
                         ASSERT_EQ(chfvkv::kvcmp(&a, &b), 0) << r << "," << col;
                     }
@@ -391,6 +428,51 @@ TEST(Csort, SpecWordsTagAndBaseOrder) {
     EXPECT_EQ(arr[0], 3);
     EXPECT_EQ(arr[2], 1);
     EXPECT_EQ(arr[4], 5);
+}
+
+// Counts and offsets from a spec text are fitted to the table: elements
+// whose first cell lies outside it are left out, and positions never
+// overflow (the sanitizer build checks).
+TEST(Csort, BlockFitsTheTable) {
+    memstore m;
+    crcs::cbase t(&m.fv);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 2; ++c) {
+            kv_t v(10 * (3 - r) + c);
+            t.setcell(r, c, &v);
+        }
+    struct Case {
+        const char* spec;
+        int rnel, cnel, rdel, cdel;
+        int first;  // column 0 of row 0 afterwards
+    } cases[] = {
+        {"R rnel 1000000 cnel 1 ces 2", 4, 1, 0, 0, 0},  // sorted
+        {"R rnel 2000000000 res 2000000000 rdel 2000000000 cdel -2000000000", 1, 1, 5, -3, 30},
+        {"C rhead 3 rnel 5 cnel 2000000000 ces 2000000000", 1, 1, 0, 0, 30},
+        {"R rhead 2000000000 rnel 3", 0, 1, 0, 0, 30},
+    };
+    // Ascending by the key cell.
+    auto asc = [](void*, crcs::cbase* tb, crcs::csort* so, int r1, int c1, int r2, int c2) -> int {
+        kv_t a, b;
+        tb->getcell(&a, r1 + so->rdel, c1 + so->cdel);
+        tb->getcell(&b, r2 + so->rdel, c2 + so->cdel);
+        return chfvkv::kvcmp(&a, &b);
+    };
+    for (const Case& c : cases) {
+        for (int r = 0; r < 4; ++r) {
+            kv_t v(10 * (3 - r));
+            t.setcell(r, 0, &v);
+        }
+        crcs::csort s(&t);
+        EXPECT_EQ(s.sortwith(c.spec, asc, nullptr), 0) << c.spec;
+        EXPECT_EQ(s.rnel, c.rnel) << c.spec;
+        EXPECT_EQ(s.cnel, c.cnel) << c.spec;
+        EXPECT_EQ(s.rdel, c.rdel) << c.spec;
+        EXPECT_EQ(s.cdel, c.cdel) << c.spec;
+        kv_t v;
+        t.getcell(&v, 0, 0);
+        EXPECT_EQ(v.payload.sn, c.first) << c.spec;
+    }
 }
 
 }  // namespace

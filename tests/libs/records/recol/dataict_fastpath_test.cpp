@@ -198,21 +198,28 @@ TEST(DictionaryFastPath, SameLandingsAsThroughTheDescriptors) {
 }
 
 // The order of the index built with the direct comparisons is the one the
-// descriptors give.
+// descriptors give, ties included: few keys, and (190 records) keys that
+// leave long stretches without the pivot's.
 TEST(DictionaryFastPath, SameIndexOrder) {
-    for (const char* line : {"*byab a b", "#byp ^pos a", "#bydn ^pos <a c"}) {
-        dict fast(line, 1), plain(line, 0);
-        for (dict* x : {&fast, &plain}) {
-            for (int i = 0; i < 60; ++i)
-                x->add((i * 11) % 17, i % 4, i % 5, "x");
-            ASSERT_EQ(x->d->mkndx(0), 0);
+    for (const int n : {60, 190})
+        for (const char* line :
+             {"*byab a b", "#byp ^pos a", "#bydn ^pos <a c", "#-down ^pos a", "*bynm nm", "*-bynmb nm b"}) {
+            dict fast(line, 1), plain(line, 0);
+            for (dict* x : {&fast, &plain}) {
+                for (int i = 0; i < n; ++i) {
+                    const int a = n == 60 ? (i * 11) % 17 : (i * 37) % 151;
+                    // Names that share heads, end early or fill the field.
+                    const std::string nm = i % 3 == 0 ? "x" : (i % 3 == 1 ? "nm" + std::to_string(a % 9) : "abcdefg");
+                    x->add(a, i % 4, i % 5, nm);
+                }
+                ASSERT_EQ(x->d->mkndx(0), 0);
+            }
+            for (int p = 0; p < n; ++p) {
+                ASSERT_EQ(fast.d->seekndx(0, p, 0), 0);
+                ASSERT_EQ(plain.d->seekndx(0, p, 0), 0);
+                EXPECT_EQ(fast.d->getlocsi(0, nullptr), plain.d->getlocsi(0, nullptr)) << line << " at " << p;
+            }
         }
-        for (int p = 0; p < 60; ++p) {
-            ASSERT_EQ(fast.d->seekndx(0, p, 0), 0);
-            ASSERT_EQ(plain.d->seekndx(0, p, 0), 0);
-            EXPECT_EQ(fast.d->getlocsi(0, nullptr), plain.d->getlocsi(0, nullptr)) << line << " at " << p;
-        }
-    }
 }
 
 // An index column that names no record of the type compares equal to every
