@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "server/packing.h"
+#include "server/secret.h"
 
 namespace fs = std::filesystem;
 
@@ -125,7 +126,7 @@ std::string Brain::User::get(const std::string& k, const std::string& def) const
 }
 
 Brain::Brain(const std::string& fixture_dir, const std::string& run_dir,
-             std::function<std::string(const std::string&)> expand)
+             std::function<std::string(const std::string&)> expand, const std::string& demo_password)
     : root_(run_dir), expand_(std::move(expand)) {
     std::error_code ec;
     fs::create_directories(run_dir, ec);
@@ -134,6 +135,12 @@ Brain::Brain(const std::string& fixture_dir, const std::string& run_dir,
 
     std::string ini;
     if (read_file(root_ + "/users.ini", ini)) {
+        if (!demo_password.empty() && ini.find(kPasswordPlaceholder) != std::string::npos) {
+            const std::string ph = kPasswordPlaceholder;
+            for (std::size_t at = ini.find(ph); at != std::string::npos; at = ini.find(ph, at + demo_password.size()))
+                ini.replace(at, ph.size(), demo_password);
+            write_file(root_ + "/users.ini", ini);
+        }
         std::istringstream in(ini);
         std::string line;
         User* cur = nullptr;
@@ -257,7 +264,8 @@ Reply Brain::handle(const Recorded& req) {
 Reply Brain::receptionist(const Recorded& req) {
     std::string loginid = req.field("loginid"), work = req.field("work");
     auto it = users_.find(loginid);
-    if (it == users_.end() || it->second.get("password") != req.field("password")) {
+    if (it == users_.end() || it->second.get("password") != req.field("password") ||
+        it->second.get("password") == kPasswordPlaceholder) {
         Reply r;
         r.body = reply_file({{"STATUS", "FAILED"}, {"errtitle", "Login"}, {"message", "Invalid login id or password"}});
         return r;
@@ -370,6 +378,8 @@ bool Brain::usercmd(const std::string& command) {
     if (!path_ok(dest) || (!src.empty() && !path_ok(src))) return false;
     std::string d = base + dest, s = base + src;
     if (!dest.empty() && dest.back() == '/') d += base_name(src);
+    // A cut file is pasted into the folder its destination names.
+    if (op == "cutpaste" && fs::is_directory(d, ec) && fs::is_regular_file(s, ec)) d += "/" + base_name(src);
     if (op == "makenewfolder") return fs::create_directories(d, ec) || fs::is_directory(d, ec);
     if (op == "renamefolder" || op == "renamefile" || op == "cutpaste") {
         if (src.empty() || !fs::exists(s, ec)) return false;

@@ -110,6 +110,7 @@ TEST_F(BrainFixture, UserFilesListingsCommandsAndTransfers) {
          "usersets\nusersets/f1\nusersets/f1/a.psu\nusersets/new\nusersets/new/b.psu\n"},
         {"UserSetsCmd -op{deletefolder} -destpath{usersets/f1}", "usersets\nusersets/new\nusersets/new/b.psu\n"},
         {"UserSetsCmd -op{cutpaste} -srcpath{usersets/new/b.psu} -destpath{usersets/}", "usersets\nusersets/b.psu\nusersets/new\n"},
+        {"UserSetsCmd -op{cutpaste} -srcpath{usersets/b.psu} -destpath{usersets/new}", "usersets\nusersets/new\nusersets/new/b.psu\n"},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(has(worker("sd", {{"guide", c.guide, ""}}).body, "STATUS=OK")) << c.guide;
