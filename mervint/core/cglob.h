@@ -394,6 +394,7 @@ public:
     crecol::cschema& dbschema = vocabschema;
     cev::ccg*& curcompiler = currentcc;
     char (&vocabpath)[kfolder] = vocabini;
+    int& outqdirty = querysent;
     // The ribbon category of each kind of view.
     struct ccategories {
         int& query;

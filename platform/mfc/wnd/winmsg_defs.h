@@ -103,6 +103,12 @@
 #ifndef WM_INITMENUPOPUP
 #define WM_INITMENUPOPUP 0x0117
 #endif
+#ifndef WM_NCLBUTTONDOWN
+#define WM_NCLBUTTONDOWN 0x00A1
+#endif
+#ifndef HTCAPTION
+#define HTCAPTION 2
+#endif
 #ifndef WM_MOUSEMOVE
 #define WM_MOUSEMOVE 0x0200
 #endif
@@ -498,4 +504,24 @@
 #endif
 #ifndef HELPINFO_WINDOW
 #define HELPINFO_WINDOW 0x0001
+#endif
+// Window icons and the system menu's commands (compared after masking
+// with 0xFFF0).
+#ifndef WM_QUERYDRAGICON
+#define WM_QUERYDRAGICON 0x0037
+#endif
+#ifndef WM_GETICON
+#define WM_GETICON 0x007F
+#define WM_SETICON 0x0080
+#define ICON_SMALL 0
+#define ICON_BIG 1
+#endif
+#ifndef SC_SIZE
+#define SC_SIZE 0xF000
+#define SC_MOVE 0xF010
+#define SC_MINIMIZE 0xF020
+#define SC_MAXIMIZE 0xF030
+#define SC_CLOSE 0xF060
+#define SC_KEYMENU 0xF100
+#define SC_RESTORE 0xF120
 #endif

@@ -1,4 +1,4 @@
-// Notification conditions of the drop-down, focus, month-calendar and
+// Notification conditions of the drop-down, focus (edits and combos), month-calendar and
 // up-down rows: each row a user action or a program call and whether the
 // parent hears the notification.
 #include <QAbstractItemView>
@@ -102,6 +102,14 @@ TEST_F(MoreRows, NotificationConditions) {
         {"user clicks into an edit", 302, [](MoreRows& t) { mxtest::click_at(t.item(302), 4, 4); }, WM_COMMAND,
          EN_SETFOCUS, true},
         {"SetFocus on an edit", 302, [](MoreRows& t) { ::SetFocus(t.item(302)); }, WM_COMMAND, EN_SETFOCUS, true},
+        {"SetFocus on a combo", 301, [](MoreRows& t) { ::SetFocus(t.item(301)); }, WM_COMMAND, CBN_SETFOCUS, true},
+        {"focus leaves a combo", 301,
+         [](MoreRows& t) {
+             ::SetFocus(t.item(301));
+             mxtest::pump();
+             ::SetFocus(t.item(302));
+         },
+         WM_COMMAND, CBN_KILLFOCUS, true},
         {"user clicks a day", 305,
          [](MoreRows& t) {
              QPoint p = t.middle_day();

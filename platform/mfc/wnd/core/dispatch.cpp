@@ -1,5 +1,7 @@
 // Message maps and the dispatch order: reflection to the control's object,
 // then the map chain from the most-derived class, then Default().
+#include <QWindow>
+
 #include "mfc/wnd/gdibridge.h"
 #include "mfc/wnd/qtbridge.h"
 #include "mfc/wnd/menu.h"
@@ -161,6 +163,12 @@ LRESULT CWnd::DefWindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(mx::window_font(m_hWnd));
     case WM_CREATE:
+        return 0;
+    case WM_NCLBUTTONDOWN:
+        // A press on the caption of a top-level window starts the system's
+        // move of the window.
+        if (wp == HTCAPTION && r && r->widget && r->widget->isWindow())
+            if (QWindow* handle = r->widget->windowHandle()) handle->startSystemMove();
         return 0;
     default:
         return 0;

@@ -1,0 +1,154 @@
+// cqmngr: the queue files, their records and their posts.
+#include "query/cqmngr.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/cglob.h"
+#include "net/webtask.h"
+#include "streams/fstat.h"
+#include "textutil/dlog.h"
+#include "textutil/strings.h"
+#include "ui/clienthost.h"
+#include "ui/ctimers.h"
+#include "win32/files.h"
+#include "win32/path.h"
+
+namespace {
+
+// "%s\\name" of folder into out; false (out emptied) when it does not fit.
+bool queuepath(char (&out)[cqmngr::kpath], const char* folder, const char* name) noexcept {
+    const int n = std::snprintf(out, sizeof out, "%s\\%s", folder ? folder : "", name);
+    if (n < 0 || n >= static_cast<int>(sizeof out)) {
+        out[0] = 0;
+        return false;
+    }
+    return true;
+}
+
+int initqueue(cqmngr::cqueue& q, const char* name) noexcept {
+    char path[cqmngr::kpath];
+    bool fits = queuepath(path, glob.userdir, name);
+    if (q.setpath(path) != 0) fits = false;
+    q.sethasdata(fits && fstatq(path, "fexist") && fstatq(path, "stat st_size") > 0 ? 1 : 0);
+    q.setretries(0);
+    if (!fits) ::dlog("cqmngr::init(): the path of %s does not fit", name);
+    return fits ? 0 : -1;
+}
+
+}  // namespace
+
+int cqmngr::cqueue::post() { return -1; }
+
+int cqmngr::cqueue::setpath(const char* path) noexcept {
+    if (!path) path = "";
+    path_[0] = host_[0] = 0;
+    if (std::strlen(path) >= sizeof path_) return -1;
+    try {
+        const std::string host = path[0] ? win32::hostpath(path) : std::string();
+        if (host.size() >= sizeof host_) return -1;
+        strncpyz(host_, host.c_str());
+    } catch (...) {
+        return -1;
+    }
+    strncpyz(path_, path);
+    return 0;
+}
+
+int cqmngr::cqueue::putrec(const char* cmd) noexcept {
+    if (!path_[0] || !host_[0]) return -1;
+    const int fd = ::open(host_, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    // The record in one write: "DATA0", the command without CR, TAB and LF
+    // (a line feed would end the record early and make the rest read as
+    // further commands), "DATA2", each with its line feed.
+    static char record[6 + kcommand + 6];
+    std::memcpy(record, "DATA0\n", 6);
+    int n = 6;
+    const int end = 6 + kcommand - 1;
+    for (const char* p = cmd ? cmd : ""; *p && n < end;) {
+        std::size_t run = std::strcspn(p, "\r\t\n");
+        if (run > static_cast<std::size_t>(end - n)) run = static_cast<std::size_t>(end - n);
+        std::memcpy(record + n, p, run);
+        n += static_cast<int>(run);
+        p += run;
+        if (*p == '\r' || *p == '\t' || *p == '\n') ++p;
+    }
+    std::memcpy(record + n, "\nDATA2\n", 7);
+    n += 7;
+    const bool ok = ::write(fd, record, static_cast<std::size_t>(n)) == n;
+    ::close(fd);
+    if (!ok) return -1;
+    hasdata_ = 1;
+    return 0;
+}
+
+int cqmngr::cqueue::send() {
+    busy_ = 1;
+    const int attempts = 1 + retries_;
+    int rc = -1;
+    for (int made = 0; rc != 0 && made < attempts; ++made) {
+        lastattempt_ = made + 1 == attempts ? 1 : 0;
+        rc = post();
+    }
+    lastattempt_ = 1;
+    if (rc == 0) {
+        hasdata_ = 0;
+        if (path_[0]) win32::unlink(path_);
+    }
+    busy_ = 0;
+    return rc == 0 ? 0 : -1;
+}
+
+void cqmngr::cqueue::setretries(int n) noexcept {
+    const long long a = n < 0 ? -static_cast<long long>(n) : n;
+    retries_ = a > 10 ? 10 : static_cast<int>(a);
+}
+
+int cqmngr::cqqueue::post() {
+    char reply[kreply] = {};
+    if (getclientwebtask().sendquery(reply, kreply, glob.userdir, "qqueue.que", 0) == 0) {
+        glob.querysent = 1;
+        return 0;
+    }
+    glob.querysent = 0;
+    char path[kpath];
+    if (lastattempt_ && queuepath(path, glob.userdir, "qqueue.que")) win32::unlink(path);
+    return -1;
+}
+
+cqmngr::~cqmngr() { reset(); }
+
+int cqmngr::init() noexcept {
+    const int r = initqueue(rq, "rqueue.que");
+    const int q = initqueue(qq, "qqueue.que");
+    settimes();
+    return r == 0 && q == 0 ? 0 : -1;
+}
+
+int cqmngr::settimes() noexcept {
+    gettimers().kill(kslot);
+    return 0;
+}
+
+void cqmngr::reset() noexcept {
+    for (cqueue* q : {static_cast<cqueue*>(&rq), static_cast<cqueue*>(&qq)}) {
+        q->setpath("");
+        q->sethasdata(0);
+        q->setretries(0);
+    }
+    gettimers().kill(kslot);
+}
+
+cqmngr& getqmngr() noexcept {
+    // The timer service is made first so that it outlives the manager,
+    // whose destructor stops slot 22222.
+    gettimers();
+    static cqmngr manager;
+    if (glob.queue() != &manager) glob.install(&manager);
+    return manager;
+}
