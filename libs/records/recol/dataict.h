@@ -173,14 +173,16 @@ private:
     keycache_t* keyorder(int ndxno) noexcept;
     void dropcache() noexcept;
     // The landing of a search with integer segment values on an index whose
-    // segments are all integers (-1 for none).
+    // segments are all integers (-1 for none). A landing found over the key
+    // copy also gives the number of the record there (rnout, else -1).
     int intsearch(keycache_t* kc, const std::int32_t* ints, int n, int mode, const char* data,
-                  std::int64_t es) noexcept;
+                  std::int64_t es, int* rnout = nullptr) noexcept;
     // Records the landing of a search (p, or -1) in the index slot and
     // fetches the entry.
-    // A kept key order (optional) reads the entry's record number directly.
+    // A kept key order (optional) reads the entry's record number directly;
+    // rn >= 0 is that number as the search already read it.
     int landed(int ndxno, int p, int n, int mode, char** pptr, void* buf, int* plen, int reserved,
-               const keycache_t* kc = nullptr) noexcept;
+               const keycache_t* kc = nullptr, int rn = -1) noexcept;
 
     char* area_;
     int areasize_;

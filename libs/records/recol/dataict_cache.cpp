@@ -74,6 +74,52 @@ bool cdataict::keycache_t::same(const cschema& s, int nd, int fastnow) const noe
     return nx->colno < 0 || samecol(s, nx->colno, xcol, xtyp, xhas);
 }
 
+void cdataict::keycache_t::locate(const cschema& s, int nd) noexcept {
+    const tabdesc_t* const t[4] = {&s.ndx, &s.seg, &s.col, &s.typ};
+    for (int i = 0; i < 4; ++i) {
+        where.base[i] = t[i]->base;
+        where.max[i] = t[i]->max;
+    }
+    const cschema::ndxdesc_t* nx = s.ndxat(nd);
+    where.ndx = nx;
+    for (int i = 0; i < nraw; ++i) {
+        const cschema::segdesc_t* g = nx ? s.segat(nx->frseg + i) : nullptr;
+        const cschema::coldesc_t* c = g ? s.colat(g->colno) : nullptr;
+        where.seg[i] = g;
+        where.col[i] = c;
+        where.typ[i] = c ? s.typat(c->ty) : nullptr;
+    }
+    const cschema::coldesc_t* c = nx && nx->colno >= 0 ? s.colat(nx->colno) : nullptr;
+    where.xcol = c;
+    where.xtyp = c ? s.typat(c->ty) : nullptr;
+}
+
+bool cdataict::keycache_t::samenow(const cschema& s, int nd, int fastnow) noexcept {
+    if (fast != fastnow)
+        return false;
+    const tabdesc_t* const t[4] = {&s.ndx, &s.seg, &s.col, &s.typ};
+    // (A cache belongs to one index number: the same headers lead to the
+    // same index entry.)
+    bool headers = where.ndx != nullptr;
+    for (int i = 0; i < 4; ++i)
+        headers = headers && t[i]->base == where.base[i] && t[i]->max == where.max[i];
+    if (headers) {
+        // The lookups of same() find these entries again as long as the
+        // ones that lead to them are unchanged; any change answers false.
+        bool eq = sameas(*where.ndx, ndx);
+        for (int i = 0; eq && i < nraw; ++i) {
+            const segsnap_t& r = raw[i];
+            eq = (!where.seg[i] || sameas(*where.seg[i], r.seg)) && (!where.col[i] || sameas(*where.col[i], r.col)) &&
+                 (!where.typ[i] || sameas(*where.typ[i], r.typ));
+        }
+        return eq && (!where.xcol || sameas(*where.xcol, xcol)) && (!where.xtyp || sameas(*where.xtyp, xtyp));
+    }
+    if (!same(s, nd, fastnow))
+        return false;
+    locate(s, nd);
+    return true;
+}
+
 void cdataict::keycache_t::build(const cschema& s, int nd, int fastnow) noexcept {
     const cschema::ndxdesc_t* nx = s.ndxat(nd);
     dropkeys();
@@ -95,6 +141,7 @@ void cdataict::keycache_t::build(const cschema& s, int nd, int fastnow) noexcept
     takecol(s, nx->colno, &xcol, &xtyp, &xhas);
     order.load(s, nd, fastnow != 0);
     x.load(s, nd, fastnow != 0);
+    locate(s, nd);
     intargs = order.allint;
     for (int i = 0; intargs && i < order.nseg; ++i) {
         const int a = order.seg[i].keyoff;
@@ -122,7 +169,7 @@ cdataict::keycache_t* cdataict::keyorder(int nd) noexcept {
         if (!k)
             return nullptr;
     }
-    if (!k->same(*schema, nd, fast_))
+    if (!k->samenow(*schema, nd, fast_))
         k->build(*schema, nd, fast_);
     return k;
 }

@@ -44,6 +44,26 @@ struct cdataict::keycache_t {
     std::uint32_t keysgen = 0;
     int uses = 0;
     bool keysbad = false;
+    // The copy is in key order (each entry at or above the one before it):
+    // searches other than ne then land on the first entry at or above the
+    // key (or above it), which a bisection without three-way steps finds.
+    bool keysorted = false;
+
+    // Where the entries compared by same() lie, as found when built: the
+    // table headers they were found through and the entries themselves
+    // (null where there was none). While the headers are unchanged, the
+    // same entries are found again, and comparing them in place gives the
+    // answer of same() without looking them up.
+    struct where_t {
+        const void* base[4];  // index, segment, column, type tables
+        std::int32_t max[4];
+        const cschema::ndxdesc_t* ndx;
+        const cschema::coldesc_t* xcol;
+        const cschema::typdesc_t* xtyp;
+        const cschema::segdesc_t* seg[keyord::kMaxSegs];
+        const cschema::coldesc_t* col[keyord::kMaxSegs];
+        const cschema::typdesc_t* typ[keyord::kMaxSegs];
+    } where{};
 
     keycache_t() noexcept = default;
     ~keycache_t() { dropkeys(); }
@@ -61,6 +81,11 @@ struct cdataict::keycache_t {
     static bool fits(const cschema::ndxdesc_t* x) noexcept { return x->toseg - x->frseg <= keyord::kMaxSegs; }
     // Whether it was built from index nd of s as it is now.
     bool same(const cschema& s, int nd, int fastnow) const noexcept;
+    // The same answer, comparing the entries where they were found while
+    // the table headers are unchanged (else through same(), noting where
+    // the entries lie now when they are unchanged).
+    bool samenow(const cschema& s, int nd, int fastnow) noexcept;
+    void locate(const cschema& s, int nd) noexcept;
     void build(const cschema& s, int nd, int fastnow) noexcept;
     // Makes the key copy of the n records at data (es bytes each); false
     // when it cannot be made.

@@ -33,17 +33,8 @@ int search(const char* data, std::int64_t es, int n, int mode, const xcol_t& x, 
     });
 }
 
-}  // namespace
-
-int cdataict::landed(int nd, int p, int n, int mode, char** pptr, void* buf, int* plen, int reserved,
-                     const keycache_t* kc) noexcept {
-    ndxslot_t& slot = ndxtab_[nd];
-    if (p < 0 || p >= n) {
-        slot.here = slot.pivot = slot.llo = 0;
-        slot.lhi = n;
-        slot.dir = '+';
-        return -1;
-    }
+// The index slot after a search that landed on position p (0 <= p < n).
+inline void setlanding(cdataict::ndxslot_t& slot, int p, int n, int mode) noexcept {
     static constexpr char kDir[6] = {'-', '-', '+', '+', '+', '.'};
     slot.here = slot.pivot = p;
     slot.dir = kDir[mode];
@@ -54,6 +45,20 @@ int cdataict::landed(int nd, int p, int n, int mode, char** pptr, void* buf, int
         slot.llo = -p;
         slot.lhi = n - p;
     }
+}
+
+}  // namespace
+
+int cdataict::landed(int nd, int p, int n, int mode, char** pptr, void* buf, int* plen, int reserved,
+                     const keycache_t* kc, int rnknown) noexcept {
+    ndxslot_t& slot = ndxtab_[nd];
+    if (p < 0 || p >= n) {
+        slot.here = slot.pivot = slot.llo = 0;
+        slot.lhi = n;
+        slot.dir = '+';
+        return -1;
+    }
+    setlanding(slot, p, n, mode);
     // The entry's record as ndxfetch finds it, for the two plain kinds of
     // index: records in key order, or a 32-bit integer index column.
     const cschema::ndxdesc_t* x = kc ? schema->ndxat(nd) : nullptr;
@@ -61,7 +66,7 @@ int cdataict::landed(int nd, int p, int n, int mode, char** pptr, void* buf, int
         if (x->colno < 0)
             return seekrec(x->recno, pptr, buf, plen, reserved, p, 0);
         if (kc->x.has && kc->x.i32) {
-            const int rn = loadi32(recat(x->recno, p) + kc->x.off);
+            const int rn = rnknown >= 0 ? rnknown : loadi32(recat(x->recno, p) + kc->x.off);
             if (rn < 0 || rn >= n)
                 return -1;
             return seekrec(x->recno, pptr, buf, plen, reserved, rn, 0);
@@ -130,8 +135,16 @@ int cdataict::findkeyargs(int nd, char** pptr, void* buf, int* plen, int reserve
         if (ok) {
             const char* data = area_ + rectab_[x->recno].data;
             const std::int64_t es = schema->recsize(x->recno);
-            const int p = intsearch(kc, ints, n, mode, data, es);
-            return landed(nd, p, n, mode, pptr, buf, plen, reserved, kc);
+            int rn = -1;
+            const int p = intsearch(kc, ints, n, mode, data, es, &rn);
+            // A landing on the key copy that the check bore out: its record
+            // (p itself for records in key order) is the one landed() would
+            // fetch.
+            if (rn >= 0 && p >= 0 && p < n && (x->colno < 0 || (kc->x.has && kc->x.i32))) {
+                setlanding(ndxtab_[nd], p, n, mode);
+                return fetch(x->recno, rn, pptr, buf, plen);
+            }
+            return landed(nd, p, n, mode, pptr, buf, plen, reserved, kc, rn);
         }
     }
     alignas(8) char key[kMaxKey];

@@ -12,7 +12,10 @@
 // the search goes over the records. A landing that passes is one the
 // records bear out (the entry landed on stands to the key as the mode
 // asks), and as long as the index stays in key order it is the landing of
-// the search over the records itself.
+// the search over the records itself. A copy found in key order when made
+// is searched for the first entry at or above the key directly (where the
+// bisection and its walks end in key order); ne, and a copy out of order,
+// take the bisection itself.
 #include <bit>
 #include <cstdint>
 #include <new>
@@ -35,6 +38,33 @@ int copyafter(int n) noexcept {
     const int steps = std::bit_width(static_cast<unsigned>(n));
     const int each = n / (2 * (steps > 0 ? steps : 1));
     return each > 4 ? each : 4;
+}
+
+// The first of the n positions for which before(q) is false, before(q)
+// being true on a leading run of positions and false after it (n >= 1);
+// the key copy's entries lie stride values apart from keys. The steps
+// choose without branching; once the range is down to a few positions the
+// record numbers beside them are fetched, for the check.
+template <class Before>
+inline int bound(int n, const std::int32_t* keys, int stride, const std::int32_t* recs, Before&& before) noexcept {
+    int base = 0, len = n;
+    while (len > 16) {
+        const int half = len / 2;
+        // Both places the next step may look at are fetched meanwhile.
+        const int next = (len - half) / 2;
+        __builtin_prefetch(keys + static_cast<std::int64_t>(base + next) * stride);
+        __builtin_prefetch(keys + static_cast<std::int64_t>(base + half + next) * stride);
+        base = before(base + half) ? base + half : base;
+        len -= half;
+    }
+    __builtin_prefetch(recs + base);
+    __builtin_prefetch(recs + base + len);
+    while (len > 1) {
+        const int half = len / 2;
+        base = before(base + half) ? base + half : base;
+        len -= half;
+    }
+    return base + (before(base) ? 1 : 0);
 }
 
 }  // namespace
@@ -60,11 +90,22 @@ bool cdataict::keycache_t::makecopy(int n, const char* data, std::int64_t es) no
         dropkeys();
         return false;
     }
+    keysorted = true;
+    for (int q = 1; keysorted && q < n; ++q) {
+        const std::int32_t* a = keys + (q - 1) * ns;
+        const std::int32_t* b = a + ns;
+        int c = 0;
+        for (std::size_t i = 0; i < ns && c == 0; ++i)
+            c = ((b[i] > a[i]) - (b[i] < a[i])) * order.seg[i].sign;
+        keysorted = c >= 0;
+    }
     return true;
 }
 
 int cdataict::intsearch(keycache_t* kc, const std::int32_t* ints, int n, int mode, const char* data,
-                        std::int64_t es) noexcept {
+                        std::int64_t es, int* rnout) noexcept {
+    if (rnout)
+        *rnout = -1;
     const keyorder_t& order = kc->order;
     const xcol_t& xc = kc->x;
     const int ns = order.nseg;
@@ -79,61 +120,112 @@ int cdataict::intsearch(keycache_t* kc, const std::int32_t* ints, int n, int mod
     if (kc->keys) {
         const std::int32_t* keys = kc->keys;
         const std::int32_t* recs = kc->recs;
-        // Once the range is down to a few positions, the record numbers
-        // that the check below reads are fetched.
-        bool fetched = false;
-        auto near = [&](int lo, int hi) {
-            if (!fetched && hi - lo <= 16) {
-                fetched = true;
-                __builtin_prefetch(recs + lo);
-                __builtin_prefetch(recs + hi - 1);
+        int p, at;
+        if (kc->keysorted && mode != 5) {
+            // In key order the bisection and its walks land on the first
+            // entry at or above the key (lt, eq, ge) or above it (le, gt):
+            // found here directly, as the position at.
+            const bool above = mode == 1 || mode == 4;
+            if (ns == 1) {
+                // Descending: ~v orders the values the other way round.
+                const std::int32_t m = order.seg[0].sign > 0 ? 0 : -1;
+                const std::int32_t km = ints[0] ^ m;
+                at = above ? bound(n, keys, ns, recs, [&](int q) { return (keys[q] ^ m) <= km; })
+                           : bound(n, keys, ns, recs, [&](int q) { return (keys[q] ^ m) < km; });
+            } else {
+                auto copycmp = [&](int q) {
+                    const std::int32_t* e = keys + static_cast<std::int64_t>(q) * ns;
+                    int c = 0;
+                    for (int i = 0; i < ns && c == 0; ++i)
+                        c = ((ints[i] > e[i]) - (ints[i] < e[i])) * order.seg[i].sign;
+                    return c;
+                };
+                at = above ? bound(n, keys, ns, recs, [&](int q) { return copycmp(q) >= 0; })
+                           : bound(n, keys, ns, recs, [&](int q) { return copycmp(q) > 0; });
             }
-        };
-        keyord::bisected_t b;
-        int p;
-        if (ns == 1) {
-            const std::int32_t k0 = ints[0];
-            const int up = order.seg[0].sign;
-            auto copycmp = [&](int q) {
-                const std::int32_t v = keys[q];
-                return ((k0 > v) - (k0 < v)) * up;
-            };
-            b = keyord::bisect(n, copycmp, near);
-            p = keyord::walk(n, mode, b, copycmp);
+            if (mode <= 1) {
+                p = at - 1;
+            } else if (mode == 2) {
+                bool eq = at < n;
+                const std::int32_t* e = keys + static_cast<std::int64_t>(at) * ns;
+                for (int i = 0; eq && i < ns; ++i)
+                    eq = e[i] == ints[i];
+                p = eq ? at : -1;
+            } else {
+                p = at;
+            }
         } else {
-            auto copycmp = [&](int q) {
-                const std::int32_t* e = keys + static_cast<std::int64_t>(q) * ns;
-                int c = 0;
-                for (int i = 0; i < ns && c == 0; ++i)
-                    c = ((ints[i] > e[i]) - (ints[i] < e[i])) * order.seg[i].sign;
-                return c;
+            // Once the range is down to a few positions, the record numbers
+            // that the check below reads are fetched.
+            bool fetched = false;
+            auto near = [&](int lo, int hi) {
+                if (!fetched && hi - lo <= 16) {
+                    fetched = true;
+                    __builtin_prefetch(recs + lo);
+                    __builtin_prefetch(recs + hi - 1);
+                }
             };
-            b = keyord::bisect(n, copycmp, near);
-            p = keyord::walk(n, mode, b, copycmp);
+            keyord::bisected_t b;
+            if (ns == 1) {
+                const std::int32_t k0 = ints[0];
+                const int up = order.seg[0].sign;
+                auto copycmp = [&](int q) {
+                    const std::int32_t v = keys[q];
+                    return ((k0 > v) - (k0 < v)) * up;
+                };
+                b = keyord::bisect(n, copycmp, near);
+                p = keyord::walk(n, mode, b, copycmp);
+            } else {
+                auto copycmp = [&](int q) {
+                    const std::int32_t* e = keys + static_cast<std::int64_t>(q) * ns;
+                    int c = 0;
+                    for (int i = 0; i < ns && c == 0; ++i)
+                        c = ((ints[i] > e[i]) - (ints[i] < e[i])) * order.seg[i].sign;
+                    return c;
+                };
+                b = keyord::bisect(n, copycmp, near);
+                p = keyord::walk(n, mode, b, copycmp);
+            }
+            // The first position at or above the key (lt, le: past the
+            // landing; a miss of eq or ne: where the bisection ended).
+            at = p;
+            if (mode == 0 || mode == 1)
+                at = p + 1;
+            else if ((mode == 2 || mode == 5) && p < 0)
+                at = b.lo;
         }
-        // The first position at or above the key (lt, le: past the landing;
-        // a miss of eq or ne: where the bisection ended).
-        int at = p;
-        if (mode == 0 || mode == 1)
-            at = p + 1;
-        else if ((mode == 2 || mode == 5) && p < 0)
-            at = b.lo;
         // The reads of both positions are independent of each other (the
         // record numbers come from the copy), so that they overlap.
         std::int32_t diff = 0;
-        for (int q = at - 1; q <= at; ++q) {
-            if (q < 0 || q >= n)
-                continue;
-            const std::int32_t rn = recs[q];
+        if (ns == 1 && (!xc.has || xc.i32)) {
+            // The same reads without a loop: a position missing at either
+            // end is stood in for by the other one (n >= 1).
+            const int q0 = at > 0 ? at - 1 : at, q1 = at < n ? at : at - 1;
+            const std::int32_t r0 = recs[q0], r1 = recs[q1];
+            const int koff = order.seg[0].recoff;
+            diff = (loadi32(data + r0 * es + koff) ^ keys[q0]) | (loadi32(data + r1 * es + koff) ^ keys[q1]);
             if (xc.has)
-                diff |= (xc.i32 ? loadi32(data + q * es + xc.off) : xc.get(data + q * es)) ^ rn;
-            const char* rec = data + rn * es;
-            const std::int32_t* e = keys + static_cast<std::int64_t>(q) * ns;
-            for (int j = 0; j < ns; ++j)
-                diff |= loadi32(rec + order.seg[j].recoff) ^ e[j];
+                diff |= (loadi32(data + q0 * es + xc.off) ^ r0) | (loadi32(data + q1 * es + xc.off) ^ r1);
+        } else {
+            for (int q = at - 1; q <= at; ++q) {
+                if (q < 0 || q >= n)
+                    continue;
+                const std::int32_t rn = recs[q];
+                if (xc.has)
+                    diff |= (xc.i32 ? loadi32(data + q * es + xc.off) : xc.get(data + q * es)) ^ rn;
+                const char* rec = data + rn * es;
+                const std::int32_t* e = keys + static_cast<std::int64_t>(q) * ns;
+                for (int j = 0; j < ns; ++j)
+                    diff |= loadi32(rec + order.seg[j].recoff) ^ e[j];
+            }
         }
-        if (diff == 0)
+        if (diff == 0) {
+            // The record number beside a landing inside the index, as the
+            // check found it in the records.
+            if (rnout && p >= 0 && p < n)
+                *rnout = recs[p];
             return p;
+        }
         // A record changed behind the copy: none until the next change
         // made through the dictionary.
         kc->dropkeys();

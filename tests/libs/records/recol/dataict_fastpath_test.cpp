@@ -143,6 +143,14 @@ void reorderkeep(dict& x) {
     x.d->fldsetsi(0, m + dir);
 }
 
+// Moves the schema's tables to a copy of its area (to), entries unchanged.
+void movetables(dict& x, std::vector<char>& to) {
+    to.assign(x.sarea, x.sarea + sizeof x.sarea);
+    for (crecol::tabdesc_t* t : {&x.s.typ, &x.s.rec, &x.s.col, &x.s.ndx, &x.s.seg, &x.s.ssp, &x.s.bsp})
+        if (t->base)
+            t->base = to.data() + (static_cast<char*>(t->base) - x.sarea);
+}
+
 TEST(DictionaryFastPath, SameLandingsAsThroughTheDescriptors) {
     struct c_t {
         const char* ndxline;
@@ -187,6 +195,16 @@ TEST(DictionaryFastPath, SameLandingsAsThroughTheDescriptors) {
             g->asc = !g->asc;
         }
         compare(fast, plain, c.kinds, "turned");
+
+        // The fast dictionary's tables move to another area; then the first
+        // segment turns back in both: the searches follow the entries where
+        // they now lie.
+        std::vector<char> moved;
+        movetables(fast, moved);
+        compare(fast, plain, c.kinds, "moved");
+        for (dict* x : {&fast, &plain})
+            x->s.segat(x->s.ndxfrseg(0))->asc ^= 1;
+        compare(fast, plain, c.kinds, "turned back");
 
         // Records added and the index rebuilt: a new copy.
         for (dict* x : {&fast, &plain}) {
@@ -240,11 +258,17 @@ TEST(DictionaryFastPath, IndexColumnOutsideTheRecords) {
 // Records changed behind the dictionary out of key order: the index is
 // broken until it is rebuilt. A search then lands where the search over the
 // records lands, or (over the key copy) misses, or lands on an entry that
-// stands to the key as its mode asks.
+// stands to the key as its mode asks; whether the key copy was made before
+// the change or from the broken records.
 TEST(DictionaryFastPath, BrokenOrderLandsWhereTheRecordsAgree) {
     int own = 0;  // landings of the copy that differ from the records' search
-    for (const char* line : {"#byp ^pos a", "#-down ^pos a", "*bya a"}) {
-        SCOPED_TRACE(line);
+    struct c_t {
+        const char* line;
+        bool copyfirst;  // the key copy is made before the change
+    } const cases[] = {{"#byp ^pos a", true},  {"#-down ^pos a", true},  {"*bya a", true},
+                       {"#byp ^pos a", false}, {"#-down ^pos a", false}, {"*bya a", false}};
+    for (const auto& [line, copyfirst] : cases) {
+        SCOPED_TRACE(std::string(line) + (copyfirst ? ", copy first" : ", copy after"));
         dict fast(line, 1), plain(line, 0);
         for (dict* x : {&fast, &plain}) {
             for (int i = 0; i < 40; ++i)
@@ -257,7 +281,7 @@ TEST(DictionaryFastPath, BrokenOrderLandsWhereTheRecordsAgree) {
             x.d->seekrec(0, 3, 0);
             return after(x.d, x.d->findkeyargs(0, nullptr, nullptr, nullptr, -1, &a, 1, mode));
         };
-        for (int i = 0; i < 50; ++i)  // the key copy is made
+        for (int i = 0; copyfirst && i < 50; ++i)  // the key copy is made
             search(fast, i % 13, 2);
         for (dict* x : {&fast, &plain}) {
             const std::int32_t v = 5;
@@ -265,6 +289,8 @@ TEST(DictionaryFastPath, BrokenOrderLandsWhereTheRecordsAgree) {
             x->d->seekrec(0, 20, 0);
             x->d->fldsetsi(0, 11);
         }
+        for (int i = 0; !copyfirst && i < 50; ++i)  // made from the records out of key order
+            search(fast, i % 13, 2);
         for (int k = -2; k <= 14; ++k)
             for (int mode = 0; mode <= 5; ++mode) {
                 const outcome of = search(fast, k, mode), op = search(plain, k, mode);
