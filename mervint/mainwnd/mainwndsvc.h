@@ -7,6 +7,11 @@ class mainwndsvc : public svcmainwnd {
 public:
     // clogindlg over parent: its DoModal's answer (IDOK or IDCANCEL).
     int logindialog(CWnd* parent) override;
+    // The query template's classes (cdoc, cchildfrm, cqdview), a new
+    // cmainfrm and the start-up query (mainwndsvc_frame.cpp).
+    int docclasses(svc::docclasses& out) override;
+    CFrameWnd* newmainframe() override;
+    int startquery(CFrameWnd* queryframe, const char* title) override;
 };
 
 namespace mainwnd {

@@ -1,0 +1,91 @@
+// The navigator's pages and rows: page titles, display texts, item names,
+// descriptions and the master specifications of the query dialogs. Rows
+// whose dialogs name their masters elsewhere carry "" here.
+#include "mainwnd/querykinds.h"
+
+namespace {
+constexpr char kCompanies[] = "Companies and Sets";
+constexpr char kAddress[] = "Company Address and Identity Indicators";
+constexpr char kOwnership[] = "Ownership Structure and Governance Indicators";
+constexpr char kFinancial[] = "Financial Statements";
+constexpr char kPrices[] = "Stock Prices and Capital Changes";
+constexpr char kSegments[] = "Business Segments and Products";
+constexpr char kCapex[] = "CapEx and M&&A";
+constexpr char kMisc[] = "Miscellaneous";
+constexpr char kIndices[] = "Indices and Index Numbers";
+
+constexpr char kFinMasters[] =
+    "-zanttmplmast{|masters~zanttmpl.dt} | -finc{|dozivuv~finc.fld} | -afinc{|dozivuv~finca.fld} | "
+    "-expfinc{|dozivuv~finc.exp}";
+constexpr char kIndAsMasters[] =
+    "-zanttmplmast{|masters~zanttmpl.dt} | -finc{|dozivuv~indas_finc.fld} | -afinc{|dozivuv~indas_finca.fld} | "
+    "-expfinc{|dozivuv~finc.exp}";
+}  // namespace
+
+const char* const kquerypagetitles[kquerypages] = {kCompanies, kAddress, kOwnership, kFinancial, kPrices,
+                                                    kSegments,  kCapex,   kMisc,      kIndices};
+
+const queryrow kqueryrows[] = {
+    {kCompanies, "Select Company by Name", nullptr, "Select Company by Name",
+     "-commast{|masters~cobkgrd.dt} | -alliasmast{|masters~alliases.dt} | -mralimast{|masters~mralityp.dt}"},
+    {kCompanies, "Select Companies in Pre-defined Sets", nullptr, "Select Company in Pre-defined sets", ""},
+    {kCompanies, "Execute Zant / User Batches", "Ready Batches to Pick Stocks",
+     "Companies by Zant / User Defined Batch Files", "-zantbt{|masters~batch.dt}"},
+    {kAddress, "Address", nullptr, "Companies by Address", "-addmast{|masters~mrdist.dt} | -adddir{|dozivuv~addr.fld}"},
+    {kAddress, "Year of Incorporation", nullptr, "Companies by Year of Incorporation", ""},
+    {kAddress, "Identity Indicators", nullptr, "Companies by Identity Indicators", ""},
+    {kOwnership, "Ownership Classification", nullptr, "Companies by Ownership Classification", ""},
+    {kOwnership, "Equity Ownership", nullptr, "Companies by Equity Ownership", ""},
+    {kOwnership, "Equity Holding of Promoters & Major Investors", nullptr,
+     "Companies by Equity Holding of Promoters and Major Investors", ""},
+    {kOwnership, "Name of Director / Manager", nullptr, "Companies by Name of Director / Manager", ""},
+    {kOwnership, "Designation of Director / Manager", nullptr, "Companies by Designation of Director / Manager", ""},
+    {kOwnership, "Committee Name & Designation", "Committee Name & designation",
+     "Companies by Committee Name and Designation", ""},
+    {kOwnership, "Bankers, Auditors & Registrars", "Select Company by Associates",
+     "Companies by Bankers, Auditors and Registrars", ""},
+    {kOwnership, "Subsidiaries", nullptr, "Companies by Subsidiaries ", ""},
+    {kOwnership, "Board Meetings", nullptr, "Companies by Board Meetings", ""},
+    {kOwnership, "Related Party Transactions", nullptr, "Companies by Related Party Transactions", ""},
+    {kFinancial, "Annual Financial Statements", nullptr, "Companies by Annual Financial Statements", kFinMasters},
+    {kFinancial, "Annual Financial Statements - Ind AS", nullptr, "Companies by Annual Financial Statements - Ind AS",
+     kIndAsMasters},
+    {kFinancial, "Interim Financial Statements", nullptr, "Companies by Interim Financial Statements", ""},
+    {kFinancial, "Financial Statements - Combined", nullptr, "Companies by Financial Statements - Combined",
+     "-scitmcqtr{|dozivuv~scitmc_csqtr.fld} | -scitmcann{|dozivuv~scitmc_csann.fld} | -expitmc{|dozivuv~itmc.exp} | "
+     "-finc{|dozivuv~finc_cs.fld} | -expfinc{|dozivuv~finc.exp} | -indfinc{|dozivuv~indas_finc_cs.fld}"},
+    {kFinancial, "Industry-wise Exposure of Banks", "Industry-wise Exposure", "Companies by Industry - wise Exposure of Bank",
+     ""},
+    {kFinancial, "RBI Approval of ECB", nullptr, "Companies by RBI Approvals of ECB", ""},
+    {kFinancial, "Credit Ratings", nullptr, "Companies by Credit Ratings",
+     "-agency{|masters~mrasr.dt} | -instcode{|masters~mrsectype.dt} | -grade{|masters~mrgrdord.dt} | "
+     "-status{|masters~mratst.dt}"},
+    {kFinancial, "Schedule of Investments", nullptr, "Companies by Schedule of Investments", ""},
+    {kPrices, "Stock Prices & Ratios", nullptr, "Companies by Stock Prices and Ratios", ""},
+    {kPrices, "Bulk & Block Deals", nullptr, "Companies by Bulk and Block Deals", ""},
+    {kPrices, "Dividend Declarations", nullptr, "Companies by Dividend Declarations", ""},
+    {kPrices, "Index Constituents", nullptr, "Companies by Index Constituents", ""},
+    {kPrices, "Changes in Capital", nullptr, "Companies by Changes in Capital", ""},
+    {kSegments, "Location of Plants", nullptr, "Companies by Plant Location", ""},
+    {kSegments, "Main Product / Services Group", "Main Product/Services Group of Company",
+     "Companies by Main Product/Services Group", ""},
+    {kSegments, "Products & Raw Materials", "Name of Products / Raw Materials Produced / Traded",
+     "Companies by Name of Products / Raw Materials",
+     "-rawmast{|masters~mrrawnm.dt} | -prdmast{|masters~mrprodnm.dt} | -prdname{|dozivuv~prd.fld} | "
+     "-prdcname{|dozivuv~prdc.fld} | -rawcname{|dozivuv~rawc.fld} | -rawname{|dozivuv~raw.fld} | "
+     "-unitmast{|masters~mrprunit.dt} | -prdalmast{|masters~prdally.dt} | -prcodmast{|masters~mrprcod.dt} | "
+     "-prnmcdmast{|masters~mrprnmcd.dt} | -rawnmcdmast{|masters~mrrawnmcd.dt}"},
+    {kSegments, "Structured Search on Products & Raw Materials Groups", nullptr,
+     "Companies by Structured Search on Products and Raw Materials Groups", ""},
+    {kSegments, "Business Segments", "Business Segment-wise Information", "Companies by Business Segments", ""},
+    {kSegments, "Energy Consumption", nullptr, "Companies by Energy Consumption", ""},
+    {kSegments, "Product-wise Energy Consumption", nullptr, "Companies by Product-wise Energy Consumption", ""},
+    {kCapex, "Capital Expenditure Projects", nullptr, "Companies by Capital Expenditure Projects", ""},
+    {kCapex, "Mergers & Acquisitions", nullptr, "Companies by Mergers and Acquisitions",
+     "-indproj{|masters~indproj.dt} | -mnamast{|masters~mgtkaslm.dt} | -mnafld{|dozivuv~mnac.fld} | "
+     "-mnadir{|dozivuv~mnaq.dat}"},
+    {kMisc, "Additions & Updations", nullptr, "Companies by Additions and Updations", "-updmast{|masters~addimst.dt}"},
+    {kIndices, "Select Indices by Name", nullptr, "Select Indices by Name", ""},
+    {kIndices, "Index Numbers", nullptr, "Indices by Index Numbers", ""},
+};
+const int kqueryrowcount = static_cast<int>(sizeof kqueryrows / sizeof kqueryrows[0]);
