@@ -54,6 +54,12 @@ struct fetch_t {
     // the handlers use pd.
     const void* (*pdtext)(void* src);
     const void* (*pdarray)(void* src);
+    // Optional, taken before pdtext by the text conversions: the address of
+    // a text to be read in units of `width` bytes, and through *units how
+    // many whole units lie in its memory; the handler reads no further,
+    // zero unit or not (so a wide conversion of a narrow text stays inside
+    // it). Null as for pdtext.
+    const void* (*pdtextn)(void* src, int width, int* units);
 };
 
 // Operation table; any entry may be null and is then skipped.

@@ -12,7 +12,10 @@
 // A quicksort with the middle element as pivot and a three-way partition
 // that gathers the elements equal to the pivot; it recurses into the
 // smaller part only. Not stable; never compares or exchanges an element
-// with itself.
+// with itself. A comparison that contradicts itself (a key read from data
+// that the exchanges move) gives some order, never an endless partition:
+// each round of a partition places at least one element for good, so a
+// partition that runs longer than its part has elements ends there.
 #include <cstdint>
 
 template <class Ops>
@@ -24,7 +27,7 @@ struct gsortcore {
         while (hi - lo >= 2) {
             std::int64_t el = lo + (hi - lo) / 2, er = el;  // the equal run
             std::int64_t i = lo, j = hi - 1;
-            for (;;) {
+            for (std::int64_t rounds = 2 * (hi - lo) + 8; rounds > 0; --rounds) {
                 while (i < el) {
                     int c = k.compare(i, el);
                     if (c < 0) {

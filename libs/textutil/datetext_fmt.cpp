@@ -5,6 +5,7 @@
 #include "textutil/dates.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -66,15 +67,29 @@ struct Out {
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-// Prints one value with a format rebuilt from the picture's flags.
+// Prints one value with a format rebuilt from the picture's flags. A width
+// or precision above twice the work buffer is cut to that, which prints the
+// same characters (all but the first kWork - 1 are cut off, and the values
+// are far shorter than kWork) without padding for ever.
 void flagged(Out& o, const char* flags, size_t nflags, bool numeric, long long v,
              const char* s) noexcept {
+    constexpr long kWork = 20000;
     char fmt[48];
     if (nflags > 32) nflags = 32;
     fmt[0] = '%';
-    std::memcpy(fmt + 1, flags, nflags);
-    std::strcpy(fmt + 1 + nflags, numeric ? "lld" : "s");
-    char work[20000];
+    size_t k = 1;
+    for (size_t i = 0; i < nflags;) {
+        if (flags[i] < '1' || flags[i] > '9') {  // a flag, or a zero before a width
+            fmt[k++] = flags[i++];
+            continue;
+        }
+        long n = 0;
+        for (; i < nflags && flags[i] >= '0' && flags[i] <= '9'; ++i)
+            n = n < 2 * kWork ? n * 10 + (flags[i] - '0') : n;
+        k += static_cast<size_t>(std::snprintf(fmt + k, 8, "%ld", n < 2 * kWork ? n : 2 * kWork));
+    }
+    std::strcpy(fmt + k, numeric ? "lld" : "s");
+    char work[kWork];
     int n = numeric ? tu::snprintf_c(work, sizeof work, fmt, v)
                     : tu::snprintf_c(work, sizeof work, fmt, s);
     if (n < 0) n = 0;

@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kMaxCounts = 20;
 constexpr int kSubSize = 200;    // sub-pattern buffer, terminator included
+constexpr int kRepeatMax = 10000;  // sub-pattern runs of one scan, nested ones included
 constexpr int kDigitsMax = 2000;  // digit-run conversion buffer
 
 constexpr int kCountHash = -1, kCountStar = -2, kCountDefault = -3, kCountZero = -4;
@@ -79,6 +80,7 @@ struct Scan {
     int* f[8];
     int def[8] = {};
     const char* pos;
+    int repeats = 0;  // sub-pattern runs so far (kRepeatMax at most)
 };
 
 // Reads field `fi` with the counts given. Returns false when it fails.
@@ -254,8 +256,9 @@ void movedate(Scan& sc, const char*& p, int sign) noexcept {
 int run(Scan& sc, const char* pattern, int depth) noexcept;
 
 // i n c sub-pattern c: the sub-pattern runs n times at the same text
-// position; its results are ignored. A count of 0 and sub-patterns beyond
-// the 200-byte buffer are refused. Returns 0 to go on, 1 when the pattern
+// position; its results are ignored. A count of 0, sub-patterns beyond
+// the 200-byte buffer and more than kRepeatMax runs in one scan (counted
+// over every level) are refused. Returns 0 to go on, 1 when the pattern
 // ends inside the sub-pattern (a success), -1 on failure.
 int repeatsub(Scan& sc, const char*& p, int depth) noexcept {
     const int n = tu::isdigit(*p) ? readnum(p) : 0;
@@ -269,6 +272,7 @@ int repeatsub(Scan& sc, const char*& p, int depth) noexcept {
     sub[len] = 0;
     if (depth < 20) {
         for (int k = 0; k < n; ++k) {
+            if (++sc.repeats > kRepeatMax) return -1;
             const char* keep = sc.pos;
             run(sc, sub, depth + 1);
             sc.pos = keep;

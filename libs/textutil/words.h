@@ -12,7 +12,10 @@
 // tables store offsets into their spaces, the language lists offsets into
 // the buffer, so an option text consumes the same bytes as it always did.
 // A table that does not fit into the rest of the buffer (or has a negative
-// size) is not laid out: its words are counted but not stored. A language
+// size) is not laid out: its words are counted but not stored. The
+// dimension words (dimword, dimwosp, dimorsp) choose how much of a table or
+// space laid out in the buffer is used, never more than was laid out (a
+// larger or negative dimension uses all of it). A language
 // and a delimiter set are laid out whole or not at all: when one does not
 // fit, the option text is refused and the splitter answers -1 (it never
 // splits with part of a language). A splitter without a buffer (null) lays
@@ -134,11 +137,13 @@ private:
     struct Tab {
         int off = -1;  // offset in the buffer; -1 none
         int dim = 0;
+        int cap = -1;  // entries laid out in the buffer (-1: the caller's table)
     };
     struct Space {
         int off = -1;
         int dim = 0;
         int used = 0;
+        int cap = -1;  // bytes laid out in the buffer (-1: the caller's space)
     };
 
     int intat(const Tab& t, int i, int none) const noexcept;

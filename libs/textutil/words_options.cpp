@@ -237,15 +237,27 @@ cwords::Tab cwords::newtab(int dim) noexcept {
     const int off = alloc(4LL * dim);
     if (off < 0) return Tab{};
     if (dim > 0) std::memset(block_ + off, 0xFF, 4LL * dim);
-    return Tab{off, dim};
+    return Tab{off, dim, dim};
 }
 
 cwords::Space cwords::newspace(int dim) noexcept {
     const int off = alloc(dim);
     if (off < 0) return Space{};
     if (dim > 0) block_[off] = 0;
-    return Space{off, dim, 0};
+    return Space{off, dim, 0, dim};
 }
+
+namespace {
+
+// A dimension for a table or space of `cap` laid-out entries: at most
+// those (a negative one asks for no limit: all of them); any for the
+// caller's own (cap -1).
+int fitdim(int cap, int dim) noexcept {
+    if (cap < 0) return dim;
+    return dim < 0 || dim > cap ? cap : dim;
+}
+
+}  // namespace
 
 bool cwords::applyopt(const OptWord& w, const char*& p, bool hasnum, int num) noexcept {
     switch (w.kind) {
@@ -254,8 +266,8 @@ bool cwords::applyopt(const OptWord& w, const char*& p, bool hasnum, int num) no
     case OptWord::kMode: setmode(w.name); return true;
     case OptWord::kTable: this->*w.tab = newtab(hasnum ? num : word_.dim); return true;
     case OptWord::kSpace: this->*w.space = newspace(hasnum ? num : word_.dim); return true;
-    case OptWord::kTableDim: (this->*w.tab).dim = hasnum ? num : 0; return true;
-    case OptWord::kSpaceDim: (this->*w.space).dim = hasnum ? num : 0; return true;
+    case OptWord::kTableDim: (this->*w.tab).dim = fitdim((this->*w.tab).cap, hasnum ? num : 0); return true;
+    case OptWord::kSpaceDim: (this->*w.space).dim = fitdim((this->*w.space).cap, hasnum ? num : 0); return true;
     case OptWord::kNumber: this->*w.num = hasnum ? num : 0; return true;
     case OptWord::kDelims:
     case OptWord::kLangText: {

@@ -22,7 +22,9 @@ DWORD copy_list(const std::vector<std::string>& names, LPSTR buf, DWORD size) {
     for (const std::string& n : names) {
         DWORD need = static_cast<DWORD>(n.size()) + 1;
         if (used + need > size - 1) {
-            DWORD room = size - 2 - used;  // characters that still fit
+            // Characters that still fit: none when the names so far fill
+            // the list up to its last byte.
+            DWORD room = used < size - 2 ? size - 2 - used : 0;
             std::memcpy(buf + used, n.data(), room);
             buf[size - 2] = '\0';
             buf[size - 1] = '\0';

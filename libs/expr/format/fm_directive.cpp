@@ -29,7 +29,10 @@ int effective(int dig, int star, int val, int post, int pow) noexcept {
     if (!star) return dig < 0 ? -2 : dig;
     std::int64_t tail = post < 0 ? s : clamp(s * pow + post);
     if (dig < 0) return static_cast<int>(tail);
-    return static_cast<int>(clamp(tail + clamp(static_cast<std::int64_t>(dig) * tenabove(tail))));
+    // The digits' part saturates at the clamp before it is multiplied out.
+    const std::int64_t ten = tenabove(tail);
+    const std::int64_t head = dig > 0 && ten > kClamp / dig ? kClamp : static_cast<std::int64_t>(dig) * ten;
+    return static_cast<int>(clamp(tail + head));
 }
 
 // Writes the directive back as it stands: its text, then (bracket form) the

@@ -177,10 +177,15 @@ void real(ctx_t* c) noexcept {
         } while (v > 0);
         while (n > 0) fmt[k++] = d[--n];
     };
-    if (s->width >= 0) decimal(s->width);
+    // Widths and precisions beyond these print the same first characters
+    // (all that the 2000-byte area keeps: a long double has at most about
+    // 16,500 exact digits and 4,933 before the point), without the C
+    // library working through a billion digits first.
+    constexpr int kWidthMax = 32000, kPrecMax = 20000;
+    if (s->width >= 0) decimal(s->width < kWidthMax ? s->width : kWidthMax);
     if (s->prec >= 0) {
         fmt[k++] = '.';
-        decimal(s->prec);
+        decimal(s->prec < kPrecMax ? s->prec : kPrecMax);
     }
     if (s->sizeclass == 4) fmt[k++] = 'L';
     else fmt[k++] = 'l';
@@ -207,8 +212,23 @@ void text(ctx_t* c) noexcept {
     const spec_t* s = c->spec;
     const fetch_t* f = fetchof(c);
     if (!f || s->sizeclass < 2) return;
-    const void* p = f->pdtext ? f->pdtext(c->args) : (f->pd ? f->pd(c->args) : nullptr);
     const int w = s->sizeclass == 2 ? 1 : s->sizeclass == 3 ? 2 : 4;
+    if (f->pdtextn) {
+        // Up to the zero unit, the precision or the end of the text's memory.
+        int units = 0;
+        const auto* p = static_cast<const unsigned char*>(f->pdtextn(c->args, w, &units));
+        std::int64_t stop = s->prec >= 0 && s->prec < units ? s->prec : units;
+        std::int64_t len = 0;
+        for (; p && len < stop; ++len) {
+            bool zero = true;
+            for (int b = 0; b < w; ++b)
+                if (p[len * w + b]) zero = false;
+            if (zero) break;
+        }
+        field(c, 's', p, static_cast<int>(len), w);
+        return;
+    }
+    const void* p = f->pdtext ? f->pdtext(c->args) : (f->pd ? f->pd(c->args) : nullptr);
     field(c, 's', p, -1, w);
 }
 

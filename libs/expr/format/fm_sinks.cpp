@@ -73,6 +73,12 @@ const ckv::kv_t* nextitem(void* src) noexcept {
     }
     return &a->items[a->next++];
 }
+// The item the next fetch takes, without taking it.
+const ckv::kv_t* peekitem(void* src) noexcept {
+    auto* a = static_cast<argcursor*>(src);
+    if (!a || !a->items || a->next < a->first || a->next >= a->count) return nullptr;
+    return &a->items[a->next];
+}
 std::int32_t num(void* src) noexcept {
     const ckv::kv_t* v = nextitem(src);
     int n = 0;
@@ -135,6 +141,22 @@ const void* kvtext(void* s) noexcept {
         default: return nullptr;
     }
 }
+// kvtext with the whole units of `width` bytes that its memory holds: the
+// characters and terminator of a text, the bytes of a block, the mark.
+const void* kvtextn(void* s, int width, int* units) noexcept {
+    *units = 0;
+    const ckv::kv_t* v = peekitem(s);
+    const void* p = kvtext(s);
+    if (!p || !v || width <= 0) return p;
+    long bytes = 0;
+    switch (v->kind) {
+        case KV_KST: bytes = (static_cast<long>(v->payload.st.length) + 1) * v->payload.st.width; break;
+        case KV_KMB: bytes = static_cast<long>(v->payload.mb.length) * v->payload.mb.width; break;
+        default: bytes = static_cast<long>(std::strlen(static_cast<const char*>(p))) + 1; break;
+    }
+    *units = bytes > 0 ? static_cast<int>(bytes / width) : 0;
+    return p;
+}
 // An array whose elements are read: tagged values carry no array with a
 // known element count, so nothing is read.
 const void* kvarray(void* s) noexcept {
@@ -145,7 +167,7 @@ const void* kvarray(void* s) noexcept {
 }  // namespace
 
 const fetch_t fmkvaa = {"fmkvaa", kvreserved, kvsc, kvss, kvsi, kvsl, kvsL, kvuc, kvus, kvui, kvul, kvuL,
-                        kvsf, kvsd, kvsq, kvpd, kvpc, kvtext, kvarray};
+                        kvsf, kvsd, kvsq, kvpd, kvpc, kvtext, kvarray, kvtextn};
 
 const ops_t memsink = {membegin, memend, nullptr, nullptr, nullptr, memopen, memwrite, memclose, &fmkvaa};
 const ops_t filesink = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, filewrite, nullptr, &fmkvaa};

@@ -1,6 +1,7 @@
 // crcs::csort: the block sort over gsort, and the array helpers.
 #include "rcs/csort.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -89,6 +90,23 @@ void csort::normalise() noexcept {
     if (rnel < 0) rnel = res > 0 && table ? (table->nrow - rhead) / res : 0;
     if (rnel < 0) rnel = 0;
     if (cnel < 0) cnel = 1;
+    if (table) fittable();
+}
+
+// The block ends at the table's edge: elements whose first cell lies
+// outside the table are left out (their cells could not be stored), and
+// key offsets reach at most one table size beyond it, so that no cell
+// position leaves the int range whatever the spec says.
+void csort::fittable() noexcept {
+    const long long rows = table->nrow, cols = table->ncol;
+    auto fits = [](long long avail, long long step) {
+        if (avail <= 0) return 0LL;
+        return step > 0 ? (avail + step - 1) / step : avail;
+    };
+    rnel = static_cast<int>(std::min<long long>(rnel, fits(rows - rhead, res)));
+    cnel = static_cast<int>(std::min<long long>(cnel, fits(cols - chead, ces)));
+    rdel = static_cast<int>(std::clamp<long long>(rdel, -rows - 1, rows + 1));
+    cdel = static_cast<int>(std::clamp<long long>(cdel, -cols - 1, cols + 1));
 }
 
 void csort::position(int i, int* row, int* col) const noexcept {

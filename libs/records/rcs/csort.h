@@ -61,7 +61,8 @@ public:
 
     // Fixes the order and normalises the counts as a run does (rhead, chead
     // < 0 -> 0; res, ces < 0 -> 1; rnel < 0 -> (rows - rhead) / res; cnel
-    // < 0 -> 1).
+    // < 0 -> 1), then fits the block to the table: only elements whose
+    // first cell lies inside it, key offsets within one table size of it.
     void normalise() noexcept;
     // Top-left cell of element i under the current order.
     void position(int i, int* row, int* col) const noexcept;
@@ -75,6 +76,7 @@ public:
 
 private:
     int go(sortcmp cmp, void* data) noexcept;
+    void fittable() noexcept;
     static int cbcompare(void* user, int a, int b, int size);
     static int cbexchange(void* user, int a, int b, int size);
     static int cbrotate(void* user, int a, int b, int c, int size);

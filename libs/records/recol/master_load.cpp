@@ -1,4 +1,6 @@
 // The data-master loader's reading of a ".dt" file.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,6 +86,7 @@ struct cmaster::linereader {
     int openedrec = -1;
     colel_t spec[kMaxSpec + 1];
     int nspec = 0;
+    std::int64_t filebytes = -1;  // the file's size, -1 when unknown
 
     // "!!dataline": a row in the columns of the last spec line.
     int dataline(char* line, char* payload) noexcept;
@@ -111,6 +114,8 @@ struct cmaster::linereader {
         {"!!schemasize", 12, &linereader::schemasize}, {"!!schema", 8, &linereader::schema},
         {"!!datasize", 10, &linereader::datasize},
     };
+    // The shortest line a row can come from: its marker alone.
+    static constexpr std::int64_t kDataLineMin = 10;
 };
 
 namespace {
@@ -238,8 +243,17 @@ int cmaster::linereader::datasize(char*, char* payload) noexcept {
                                std::int64_t{m.schema_.ndx.dim} * cdataict::kNdxSlot;
     if (n < 1 || n > 0x7FFFFFFF || total > 0x7FFFFFFF)
         return -1;
-    m.data_ = static_cast<char*>(std::calloc(static_cast<std::size_t>(total), 1));
-    m.owner_ = m.data_ ? new (std::nothrow) cdataict(&m.schema_, m.data_, static_cast<int>(total)) : nullptr;
+    // Room for no more rows than the file has lines for: each row is a
+    // "!!dataline" line of its own, so an announced count beyond that can
+    // never be filled and must not size the area (it is outside input).
+    int room = m.rows_;
+    if (filebytes >= 0 && filebytes / kDataLineMin + 1 < room)
+        room = static_cast<int>(filebytes / kDataLineMin + 1);
+    const std::int64_t area = total - n + std::int64_t{room} * m.schema_.recsize(rec);
+    m.data_ = static_cast<char*>(std::calloc(static_cast<std::size_t>(area), 1));
+    if (m.data_)
+        bigarea(m.data_, static_cast<std::size_t>(area));
+    m.owner_ = m.data_ ? new (std::nothrow) cdataict(&m.schema_, m.data_, static_cast<int>(area)) : nullptr;
     if (!m.owner_) {
         std::free(m.data_);
         m.data_ = nullptr;
@@ -248,7 +262,7 @@ int cmaster::linereader::datasize(char*, char* payload) noexcept {
     m.dict_ = m.owner_;
     seendata = true;
     char spectext[kRecName + 32];
-    tu::snprintf_c(spectext, sizeof spectext, "%s %d", m.recname_, m.rows_);
+    tu::snprintf_c(spectext, sizeof spectext, "%s %d", m.recname_, room);
     return m.dict_->sizerec(spectext) != 0 ? -1 : 0;
 }
 
@@ -277,6 +291,9 @@ int cmaster::readlines(void* file) noexcept {
     recname_[0] = '\0';
     rows_ = 0;
     linereader r{*this};
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode))
+        r.filebytes = st.st_size;
     // One more byte than a line may hold, so that a longer line shows.
     static thread_local char line[kLine + 2];
     while (std::fgets(line, sizeof line, f)) {

@@ -160,8 +160,38 @@ TEST(FormatEngine, RealsMatchPrintf) {
             tu::snprintf_c(want, sizeof want, f, x);
             EXPECT_EQ(format(lf.c_str(), {kv_t(x)}).text, want) << f << " " << x;
         }
+    // A huge width or precision prints what the real's 2000-byte area keeps,
+    // as printf does, at once.
+    const struct {
+        const char* fmt;
+        const char* ref;
+    } huge[] = {{"%.999999999lf", "%.1998f"}, {"%.999999999le", "%.1998e"}, {"%.999999999lg", "%.1998g"},
+                {"%999999999lf", "%40000f"}, {"%-999999999.3lf", "%-40000.3f"}};
+    for (const auto& h : huge) {
+        static char want[40200];
+        tu::snprintf_c(want, sizeof want, h.ref, 0.1);
+        want[1999] = '\0';
+        EXPECT_EQ(format(h.fmt, {kv_t(0.1)}, 4000).text, want) << h.fmt;
+    }
 }
 #pragma GCC diagnostic pop
+
+// A wide text conversion reads a narrow text only as far as its memory
+// goes: whole units of the wider width, each narrowed to its low byte.
+TEST(FormatEngine, WideConversionsStayInsideTheText) {
+    const row rows[] = {
+        row{"[%ls]", {st("abcd")}, "[ac]"}, row{"[%ls]", {st("abc")}, "[ac]"}, row{"[%Ls]", {st("abcd")}, "[a]"},
+        row{"[%ls]", {kv_t(2.5)}, "[--]"},  row{"[%.1ls]", {st("abcd")}, "[a]"}, row{"[%5ls]", {st("ab")}, "[    a]"},
+    };
+    for (const row& r : rows) EXPECT_EQ(format(r.fmt, r.args).text, r.want) << r.fmt;
+}
+
+// Digits before a star widen the star's value; a width past the int range
+// saturates (and fills the area with its padding) instead of overflowing.
+TEST(FormatEngine, HugeStarWidthsSaturate) {
+    EXPECT_EQ(format("%2222222222*d|", {kv_t(5), kv_t(42)}).text, std::string(4095, ' '));
+    EXPECT_EQ(format("%-2222222222*d|", {kv_t(5), kv_t(42)}).text, "42" + std::string(4093, ' '));
+}
 
 TEST(FormatEngine, TimeAndDescriptor) {
     mxtest::TimeZone utc("UTC");

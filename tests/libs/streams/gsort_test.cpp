@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -69,6 +70,46 @@ TEST(Sort, MatchesStdSortOnTables) {
                 if (n < 2) EXPECT_EQ(p.calls, 0);
                 if (n >= 2) EXPECT_LE(gsortdepth(), std::log2(n) + 1) << "n=" << n;
             }
+        }
+    }
+}
+
+// A comparison that contradicts itself gives some order of the same
+// elements, in bounded time: nothing lost, no endless partition. Here each
+// element is a byte of a text and compares as the text that starts there,
+// so the exchanges change the keys under the sort (as a key read past its
+// own record does); "aa" alone once looped for ever.
+int suffixcmp(void* u, int a, int b, int) {
+    const auto* t = static_cast<std::vector<char>*>(u);
+    return std::strcmp(t->data() + a, t->data() + b);
+}
+int suffixxch(void* u, int a, int b, int) {
+    auto* t = static_cast<std::vector<char>*>(u);
+    std::swap((*t)[a], (*t)[b]);
+    return 0;
+}
+int suffixrot(void* u, int x, int y, int z, int) {
+    auto* t = static_cast<std::vector<char>*>(u);
+    const char keep = (*t)[x];
+    (*t)[x] = (*t)[y];
+    (*t)[y] = (*t)[z];
+    (*t)[z] = keep;
+    return 0;
+}
+
+TEST(Sort, KeysMovedByTheSortStillEnd) {
+    for (int n = 2; n <= 6; ++n) {
+        int total = 1;
+        for (int i = 0; i < n; ++i) total *= 3;
+        for (int c = 0; c < total; ++c) {
+            std::vector<char> t(static_cast<std::size_t>(n) + 1, '\0');
+            for (int i = 0, x = c; i < n; ++i, x /= 3) t[static_cast<std::size_t>(i)] = static_cast<char>('a' + x % 3);
+            std::string want(t.data());
+            ASSERT_EQ(gsort(&t, 0, n, 1, suffixcmp, suffixxch, suffixrot), 0) << want;
+            std::string got(t.data());
+            std::sort(got.begin(), got.end());
+            std::sort(want.begin(), want.end());
+            EXPECT_EQ(got, want);
         }
     }
 }

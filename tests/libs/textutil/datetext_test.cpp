@@ -159,6 +159,9 @@ TEST_F(DateText, PatternSteps) {
         {"*Y", "2005", -1, 0, 0},
         {"i0/Y/ Y", "2005", -1, 0, 0},             // repeat count 0 is refused
         {"i2/Y.M.D +0 0 1/ Y", "2005", 0, 20050000, 0},
+        {"i10000/Y/ Y", "2005", 0, 20050000, 0},
+        {"i10001/Y/ Y", "2005", -1, 0, 0},         // more sub-pattern runs are refused
+        {"i200/i100.Y./ Y", "2005", -1, 0, 0},     // nested runs count too
         {"2000Y", "2005", -1, 0, 0},               // 2000 digits and more are refused
         {"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 Y", "2005", -1, 0, 0},
         {"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 Y", "2005", -1, 0, 0},
@@ -274,6 +277,13 @@ TEST(DateFormat, TimeZoneNameAndLimits) {
     EXPECT_EQ(dtfmt(buf, 9, "%Y%m%d", 2005, 1, 12, 0, 0, 0), 8);  // an exact fit is not cut
     EXPECT_EQ(dtfmt(buf, 3, "abcdef", 2005, 1, 12, 0, 0, 0), 0);
     EXPECT_STREQ(buf, "ab");
+    // Widths far beyond any buffer print what fits, at once.
+    EXPECT_EQ(dtfmt(buf, 8, "%-2000000000d|", 2005, 1, 5, 0, 0, 0), 0);
+    EXPECT_STREQ(buf, "5      ");
+    EXPECT_EQ(dtfmt(buf, 8, "%2000000000d|", 2005, 1, 5, 0, 0, 0), 0);
+    EXPECT_STREQ(buf, "       ");
+    EXPECT_EQ(dtfmt(buf, 6, "%02000000000.999999999d", 2005, 1, 5, 0, 0, 0), 0);
+    EXPECT_STREQ(buf, "00000");
     EXPECT_STREQ(datefmt(buf, "%d-%b-%Y %H:%M", 2005, 1, 5), "05-Jan-2005 00:00");
     EXPECT_STREQ(datetimefmt(buf, "%T", 2005, 1, 5, 1, 2, 3), "01:02:03");
 }

@@ -137,6 +137,11 @@ TEST(Words, OptionTextsNeverOverrunTheBuffer) {
         {200, "pd , word -5 wosp 20", 0, 0, 3},
         {200, "pd , word 4 wosp -20", 4, 0, 3},
         {0, "pd , word 4 wosp 20", 0, 0, 1},  // not even the delimiter set fits
+        // Dimension words use at most what was laid out.
+        {200, "pd , word 2 wosp 20 dimword 22", 2, 2, 3},
+        {200, "pd , word 2 wosp 20 dimword -1", 2, 2, 3},
+        {200, "pd , word 4 wosp 20 dimword 1", 1, 1, 3},
+        {200, "pd , word 4 wosp 4 dimwosp 99", 4, 2, 3},
     };
     for (const Case& c : cases) {
         auto mem = std::make_unique<char[]>(static_cast<size_t>(c.size) + 1);

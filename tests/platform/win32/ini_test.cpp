@@ -80,6 +80,12 @@ TEST(IniRead, SmallBuffersAndLists) {
     rc = GetPrivateProfileStringA(nullptr, nullptr, "", buf, 10, f.c_str());  // cut list: size - 2
     EXPECT_EQ(rc, 8u);
     EXPECT_EQ(std::string(buf, 10), std::string("Connecti\0\0", 10));
+    // The first name fills all but the last byte: the list ends there,
+    // nothing is written past it.
+    std::memset(buf, 'X', sizeof buf);
+    rc = GetPrivateProfileStringA(nullptr, nullptr, "", buf, 13, f.c_str());
+    EXPECT_EQ(rc, 11u);
+    EXPECT_EQ(std::string(buf, 14), std::string("Connections\0\0X", 14));
 
     std::string keys("Zoom\0Neg\0Text\0Word\0", 19);
     EXPECT_EQ(get(f, "OUTPUT_SHEET", nullptr, "", 200, &rc), keys);

@@ -169,6 +169,25 @@ TEST(Master, ShortAndSurplusLines) {
     EXPECT_EQ(t.getsi(0), 5);
 }
 
+// The announced row count is outside input: the rows' area gets room only
+// for as many rows as the file has lines for, not for the count.
+TEST(Master, RoomForTheRowsTheFileHolds) {
+    mxtest::TempDir dir;
+    const std::string text =
+        "!!schemasize nrec 1 ndx 1 ncol 1 nseg 1 nssp 200 ntyp 1\n"
+        "!!schema |unit|code si|*bycode code\n!!datasize 400000000\n!!specline |code\n"
+        "!!dataline |3\n!!dataline |1\n!!dataline |2\n";
+    cmaster m(dir.write("big.dt", text).c_str());
+    ASSERT_EQ(m.load(), 0);
+    EXPECT_EQ(m.datasize(), 400000000);
+    EXPECT_GE(m.dict()->maxrec(0), 3);
+    EXPECT_LE(m.dict()->maxrec(0), static_cast<int>(text.size()) / 10 + 1);
+    std::vector<int> codes;
+    for (int r = m.first(0); r == 0; r = m.next(0))
+        codes.push_back(m.getsi(0));
+    EXPECT_EQ(codes, (std::vector<int>{1, 2, 3}));
+}
+
 TEST(Master, NothingLoaded) {
     cmaster m;
     EXPECT_EQ(m.load(), -1);  // empty path
