@@ -107,6 +107,8 @@ BOOL clogindlg::OnInitDialog() {
     std::snprintf(caption, sizeof caption, "Merovanix%s", capndlg::entry(glob.envno).title);
     SetWindowText(caption);
     m_hIcon = LoadIcon(nullptr, MAKEINTRESOURCE(kappicon));
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
     return TRUE;
 }
 

@@ -196,6 +196,7 @@ const flag_info kFlags[] = {
     {"richedit", "readonly", 0x800, 0},
     {"combo", "dropdown", 0x2, 0xF},         {"combo", "sort", 0x100, 0},
     {"listbox", "sort", 0x2, 0},             {"listbox", "multisel", 0x8, 0},
+    {"listbox", "extendedsel", 0x800, 0},
     {"listview", "singlesel", 0x4, 0},       {"listview", "noheader", 0x4000, 0},
     {"listview", "showselalways", 0x8, 0},   {"treeview", "hasbuttons", 0x1, 0},
     {"treeview", "haslines", 0x2, 0},        {"treeview", "linesatroot", 0x4, 0},

@@ -148,6 +148,7 @@ void cconndlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL cconndlg::OnInitDialog() {
     CDialogEx::OnInitDialog();
+    SetIcon(AfxLoadIconRes(kappicon), TRUE);
     if (startup_ == 1) {
         if (CStatic* icon = static_cast<CStatic*>(GetDlgItem(kicon))) {
             icon->ModifyStyle(0, SS_CENTERIMAGE);

@@ -110,8 +110,10 @@ BOOL CFrameWnd::LoadFrame(UINT id, DWORD style, CWnd* parent, CCreateContext* co
     m_create_context = context;
     CRect rc(0, 0, 800, 600);
     BOOL ok = CreateEx(0, "MxFrame", title, style & ~WS_VISIBLE, rc, parent, 0, context);
-    m_create_context = nullptr;
+    // A failed create has already destroyed the window, and PostNcDestroy
+    // deleted this object with it: touch no member then.
     if (!ok) return FALSE;
+    m_create_context = nullptr;
     // The icon of the same id, shown as the window's icon.
     m_hIcon = LoadIconA(nullptr, MAKEINTRESOURCEA(id));
     if (m_hIcon)

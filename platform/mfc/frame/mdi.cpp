@@ -263,8 +263,9 @@ BOOL CMDIChildWnd::LoadFrame(UINT id, DWORD style, CWnd* parent, CCreateContext*
     CRect rc(0, 0, 400, 300);
     BOOL ok = CreateEx(0, "MxMDIChild", m_strTitle, (style | WS_CHILD) & ~WS_VISIBLE, rc,
                        CWnd::FromHandle(main->m_hWndMDIClient), 0, context);
-    m_create_context = nullptr;
+    // A failed create has already destroyed the window and this object.
     if (!ok) return FALSE;
+    m_create_context = nullptr;
     // The view fills the sub-window's content area.
     if (QMdiSubWindow* s = mx::sub_of(this))
         if (CView* v = GetActiveView())

@@ -90,6 +90,9 @@ public:
     int GetSel(int index) const;
     int SetSel(int index, BOOL select = TRUE);
     int GetSelCount() const;
+    // The selected rows' indexes in row order, at most max; answers how
+    // many it wrote.
+    int GetSelItems(int max, int* out) const;
     int GetText(int index, LPSTR buf) const;  // buf of GetTextLen(index)+1 bytes
     void GetText(int index, CString& text) const;
     int GetTextLen(int index) const;

@@ -114,6 +114,9 @@
 #ifndef LBS_MULTIPLESEL
 #define LBS_MULTIPLESEL 0x8L
 #endif
+#ifndef LBS_EXTENDEDSEL
+#define LBS_EXTENDEDSEL 0x0800L
+#endif
 #ifndef ACS_CENTER
 #define ACS_CENTER 0x1L
 #endif
@@ -318,6 +321,9 @@
 #endif
 #ifndef LB_GETSELCOUNT
 #define LB_GETSELCOUNT 0x0190U
+#endif
+#ifndef LB_GETSELITEMS
+#define LB_GETSELITEMS 0x0191U
 #endif
 #ifndef LB_SETTOPINDEX
 #define LB_SETTOPINDEX 0x0197U

@@ -510,6 +510,9 @@ public:
     void FrameRect(LPCRECT r, CBrush* brush);
     void InvertRect(LPCRECT r);
     void DrawFocusRect(LPCRECT r);
+    // The icon at its own size, its top-left corner at (x, y).
+    BOOL DrawIcon(int x, int y, HICON icon);
+    BOOL DrawIcon(POINT p, HICON icon) { return DrawIcon(p.x, p.y, icon); }
     void Draw3dRect(LPCRECT r, COLORREF top_left, COLORREF bottom_right);
     void Draw3dRect(int x, int y, int cx, int cy, COLORREF top_left, COLORREF bottom_right);
     COLORREF SetPixel(int x, int y, COLORREF c);

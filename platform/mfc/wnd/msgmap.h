@@ -163,6 +163,9 @@ protected:                                        \
 #define ON_WM_KEYUP() MX_ON_KEY(WM_KEYUP, OnKeyUp)
 #define ON_WM_CHAR() MX_ON_KEY(WM_CHAR, OnChar)
 #define ON_WM_SYSKEYDOWN() MX_ON_KEY(WM_SYSKEYDOWN, OnSysKeyDown)
+#define ON_WM_SYSCOMMAND() MX_ON_VOID(WM_SYSCOMMAND, MX_SELF->OnSysCommand(static_cast<UINT>(wp), lp))
+#define ON_WM_QUERYDRAGICON() \
+    {MxMessage, WM_QUERYDRAGICON, 0, 0, 0, MX_THUNK(*result = reinterpret_cast<LRESULT>(MX_SELF->OnQueryDragIcon()); return TRUE;)},
 #define ON_WM_CONTEXTMENU() \
     MX_ON_VOID(WM_CONTEXTMENU, MX_SELF->OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(wp)), CPoint(lp)))
 #define ON_WM_HELPINFO() \

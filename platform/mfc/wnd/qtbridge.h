@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct window_record {
     bool redraw = true;
     HFONT font = nullptr;  // WM_SETFONT
     WNDPROC proc = nullptr;  // for windows driven by a plain procedure
+    HICON icon_big = nullptr;    // WM_SETICON
+    HICON icon_small = nullptr;
+    std::shared_ptr<CMenu> system_menu;  // made by GetSystemMenu
 };
 
 // A new record for widget (which must be a Hosted<>, or null for a window
@@ -67,6 +71,17 @@ CWnd* object_for(HWND w);
 // ---- messages -----------------------------------------------------------
 // Runs the window procedure synchronously.
 LRESULT deliver(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+// The default of the frame messages (WM_SETICON, WM_GETICON,
+// WM_SYSCOMMAND, WM_QUERYDRAGICON, WM_STYLECHANGED); false for any other
+// message.
+bool frame_default(HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
+// Pops the system menu of w's top-level window at the window's corner.
+void track_system_menu(HWND w);
+// True when the run loop chose the offscreen platform itself because
+// neither X11 nor Wayland was there (an explicit QT_QPA_PLATFORM is a choice).
+bool display_missing() noexcept;
+// Tests play a run without a display.
+void set_display_missing(bool missing) noexcept;
 // The application's pre-translation; true drops the message.
 bool pretranslate(MSG& msg);
 // The loop wants an idle pass before it sleeps.

@@ -516,6 +516,15 @@
 #define ICON_SMALL 0
 #define ICON_BIG 1
 #endif
+// ModifyStyle and ModifyStyleEx tell the window after the change
+// (wp GWL_STYLE or GWL_EXSTYLE, lp a STYLESTRUCT*).
+#ifndef WM_STYLECHANGED
+#define WM_STYLECHANGED 0x007D
+struct STYLESTRUCT {
+    DWORD styleOld;
+    DWORD styleNew;
+};
+#endif
 #ifndef SC_SIZE
 #define SC_SIZE 0xF000
 #define SC_MOVE 0xF010

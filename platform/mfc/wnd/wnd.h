@@ -112,6 +112,18 @@ public:
     static CWnd* GetDesktopWindow();
     BOOL IsDialogMessage(LPMSG msg);
 
+    // The window's icons (WM_SETICON): the small one is the icon the window
+    // shows, the big one stands in where no small one is set. SetIcon
+    // answers the icon it replaces.
+    HICON SetIcon(HICON icon, BOOL big);
+    HICON GetIcon(BOOL big) const;
+    // A top-level window shown minimised.
+    BOOL IsIconic() const;
+    // The system menu kept with the window (Restore, Minimise, Close and the
+    // program's own items); revert TRUE puts the standard one back and
+    // answers null. Alt+Space pops it; a chosen item sends WM_SYSCOMMAND.
+    CMenu* GetSystemMenu(BOOL revert) const;
+
     // The message being dispatched (innermost).
     static const MSG* GetCurrentMessage();
 
@@ -169,6 +181,8 @@ protected:
     afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
     afx_msg BOOL OnHelpInfo(HELPINFO* info);
     afx_msg void OnInitMenuPopup(CMenu* menu, UINT index, BOOL sysmenu);
+    afx_msg void OnSysCommand(UINT id, LPARAM lp);
+    afx_msg HCURSOR OnQueryDragIcon();
 
     DECLARE_MESSAGE_MAP()
 

@@ -172,3 +172,27 @@ TEST(FrameResources, RibbonSourceHasTheFiveTabsAndSharedIds) {
 }
 
 }  // namespace
+
+// A frame whose OnCreate refuses is destroyed (and deleted) inside the
+// create; LoadFrame answers FALSE without touching the dead object (the
+// sanitizer build catches a write after the delete).
+namespace {
+class RefusingFrame : public CFrameWnd {
+public:
+    static int alive;
+    RefusingFrame() { ++alive; }
+    ~RefusingFrame() override { --alive; }
+    int OnCreate(LPCREATESTRUCT) { return -1; }
+    DECLARE_MESSAGE_MAP()
+};
+int RefusingFrame::alive = 0;
+BEGIN_MESSAGE_MAP(RefusingFrame, CFrameWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+}  // namespace
+
+TEST(FrameCreate, ARefusedCreateAnswersFalseAndFreesTheFrame) {
+    auto* f = new RefusingFrame;
+    EXPECT_FALSE(f->LoadFrame(IDR_MAINFRM));
+    EXPECT_EQ(RefusingFrame::alive, 0);
+}

@@ -282,10 +282,17 @@ LRESULT combo_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
+// Several rows with LBS_MULTIPLESEL (each click toggles) or
+// LBS_EXTENDEDSEL (Shift and Ctrl extend), else one.
+QAbstractItemView::SelectionMode listbox_mode(DWORD style) {
+    if (style & LBS_MULTIPLESEL) return QAbstractItemView::MultiSelection;
+    if (style & LBS_EXTENDEDSEL) return QAbstractItemView::ExtendedSelection;
+    return QAbstractItemView::SingleSelection;
+}
+
 QWidget* make_listbox(QWidget* parent, DWORD style) {
     auto* l = new Hosted<QListWidget>(parent);
-    l->setSelectionMode((style & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
-                                                  : QAbstractItemView::SingleSelection);
+    l->setSelectionMode(listbox_mode(style));
     l->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     l->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     l->setFrameShape((style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
@@ -351,6 +358,33 @@ LRESULT listbox_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     case LB_GETSELCOUNT: return l ? static_cast<LRESULT>(l->selectedItems().size()) : LB_ERR;
+    case LB_GETSELITEMS: {
+        // wp: room; lp: the indexes, in row order.
+        if (!l || !lp) return LB_ERR;
+        auto* out = reinterpret_cast<int*>(lp);
+        int n = 0;
+        for (int k = 0; k < l->count() && n < static_cast<int>(wp); ++k)
+            if (l->item(k)->isSelected()) out[n++] = k;
+        return n;
+    }
+    case WM_STYLECHANGED: {
+        window_record* r = table_get(w);
+        if (!l || !r || wp != static_cast<WPARAM>(GWL_STYLE)) return 0;
+        QAbstractItemView::SelectionMode mode = listbox_mode(r->style);
+        if (mode == l->selectionMode()) return 0;
+        program_change guard;
+        if (mode == QAbstractItemView::SingleSelection) {
+            // One selected row stays: the current one when selected, else the first.
+            QListWidgetItem* keep = l->currentItem() && l->currentItem()->isSelected() ? l->currentItem() : nullptr;
+            for (int k = 0; k < l->count() && !keep; ++k)
+                if (l->item(k)->isSelected()) keep = l->item(k);
+            for (int k = 0; k < l->count(); ++k)
+                if (l->item(k) != keep) l->item(k)->setSelected(false);
+            if (keep) l->setCurrentItem(keep);
+        }
+        l->setSelectionMode(mode);
+        return 0;
+    }
     case LB_SETTOPINDEX:
         if (!l || i < 0 || i >= l->count()) return LB_ERR;
         l->scrollToItem(l->item(i), QAbstractItemView::PositionAtTop);
@@ -450,6 +484,10 @@ int CListBox::SetCurSel(int i) { return static_cast<int>(send(m_hWnd, LB_SETCURS
 int CListBox::GetSel(int i) const { return static_cast<int>(send(m_hWnd, LB_GETSEL, 0, i)); }
 int CListBox::SetSel(int i, BOOL s) { return static_cast<int>(send(m_hWnd, LB_SETSEL, s, i)); }
 int CListBox::GetSelCount() const { return static_cast<int>(send(m_hWnd, LB_GETSELCOUNT, 0, 0)); }
+int CListBox::GetSelItems(int max, int* out) const {
+    return static_cast<int>(
+        send(m_hWnd, LB_GETSELITEMS, static_cast<WPARAM>(max > 0 ? max : 0), reinterpret_cast<LPARAM>(out)));
+}
 int CListBox::GetText(int i, LPSTR buf) const {
     return static_cast<int>(send(m_hWnd, LB_GETTEXT, idx(i), reinterpret_cast<LPARAM>(buf)));
 }

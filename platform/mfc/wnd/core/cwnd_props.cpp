@@ -166,19 +166,27 @@ BOOL ReleaseCapture() {
 
 DWORD CWnd::GetStyle() const { return static_cast<DWORD>(::GetWindowLong(m_hWnd, GWL_STYLE)); }
 DWORD CWnd::GetExStyle() const { return static_cast<DWORD>(::GetWindowLong(m_hWnd, GWL_EXSTYLE)); }
+// The window hears of a change (WM_STYLECHANGED): list boxes change their
+// selection, top-level windows their frame.
 BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT) {
     mx::window_record* r = rec(m_hWnd);
     if (!r) return FALSE;
     DWORD before = r->style;
     r->style = (r->style & ~remove) | add;
-    return before != r->style;
+    if (before == r->style) return FALSE;
+    STYLESTRUCT change{before, r->style};
+    SendMessage(WM_STYLECHANGED, static_cast<WPARAM>(GWL_STYLE), reinterpret_cast<LPARAM>(&change));
+    return TRUE;
 }
 BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT) {
     mx::window_record* r = rec(m_hWnd);
     if (!r) return FALSE;
     DWORD before = r->exstyle;
     r->exstyle = (r->exstyle & ~remove) | add;
-    return before != r->exstyle;
+    if (before == r->exstyle) return FALSE;
+    STYLESTRUCT change{before, r->exstyle};
+    SendMessage(WM_STYLECHANGED, static_cast<WPARAM>(GWL_EXSTYLE), reinterpret_cast<LPARAM>(&change));
+    return TRUE;
 }
 int CWnd::GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
 int CWnd::SetDlgCtrlID(int id) {

@@ -137,6 +137,7 @@ BOOL CWnd::OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
 LRESULT CWnd::DefWindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     mx::window_record* r = mx::table_get(m_hWnd);
     if (r && r->proc) return r->proc(m_hWnd, msg, wp, lp);
+    if (LRESULT done = 0; mx::frame_default(m_hWnd, msg, wp, lp, &done)) return done;
     switch (msg) {
     case WM_SETTEXT:
         if (r) {

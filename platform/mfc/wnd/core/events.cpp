@@ -186,6 +186,10 @@ bool route_event(QWidget* self, HWND w, QEvent* e, base_event_fn base, bool* res
             msgs[n++] = {static_cast<UINT>(alt ? WM_SYSKEYUP : WM_KEYUP), vk, lp};
         }
         run_series(self, w, e, base, msgs, n, true, true, result);
+        // Alt+Space reaching a top-level window (no control took it) asks
+        // for its system menu, as the system does.
+        if (press && vk == VK_SPACE && (ke->modifiers() & Qt::AltModifier) && self->isWindow() && table_get(w))
+            deliver(w, WM_SYSCOMMAND, SC_KEYMENU, ' ');
         if (press && vk == VK_F1 && table_get(w)) {
             HELPINFO hi{sizeof(HELPINFO), HELPINFO_WINDOW, GetDlgCtrlID(w), reinterpret_cast<HANDLE>(w), 0, {0, 0}};
             deliver(w, WM_HELP, 0, reinterpret_cast<LPARAM>(&hi));

@@ -174,10 +174,17 @@ std::string quote_command_line(int argc, char** argv) {
     return out;
 }
 
+namespace {
+bool g_no_display = false;
+}
+bool display_missing() noexcept { return g_no_display; }
+void set_display_missing(bool missing) noexcept { g_no_display = missing; }
+
 bool platform_start(int& argc, char** argv) {
     if (QCoreApplication::instance()) return true;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         const char* platform = "offscreen";
+        g_no_display = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
         if (!qEnvironmentVariableIsEmpty("DISPLAY"))
             platform = "xcb";
         else if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
