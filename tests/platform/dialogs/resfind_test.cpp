@@ -40,6 +40,10 @@ std::pair<int, int> png_size(const unsigned char* p) {
     return {be(p + 16), be(p + 20)};
 }
 
+// Ids of the test's own resource set, apart from every id of the client's.
+constexpr int kWide = 9390;
+constexpr int kBitmap = 9310;
+
 class Resources : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -47,8 +51,8 @@ protected:
         static const std::string bitmap = png_bytes(8, 4, qRgb(200, 100, 50));
         static const char blob[] = "opaque\0bytes";
         static const mx::asset_res assets[] = {
-            {"ICON", 390, nullptr, reinterpret_cast<const unsigned char*>(wide.data()), wide.size(), 0xFFFFFFFFu},
-            {"BITMAP", 310, nullptr, reinterpret_cast<const unsigned char*>(bitmap.data()), bitmap.size(),
+            {"ICON", kWide, nullptr, reinterpret_cast<const unsigned char*>(wide.data()), wide.size(), 0xFFFFFFFFu},
+            {"BITMAP", kBitmap, nullptr, reinterpret_cast<const unsigned char*>(bitmap.data()), bitmap.size(),
              0x00C0C0C0u},
             {"OTHT", 0, "Blob", reinterpret_cast<const unsigned char*>(blob), sizeof blob - 1, 0xFFFFFFFFu},
             {"OTHT", 0, "Empty", nullptr, 0, 0xFFFFFFFFu},
@@ -142,7 +146,7 @@ TEST_F(Resources, IconsKeepTheirSizeAndBitmapsAreGdiBitmaps) {
     };
     HRSRC info = FindResourceA(nullptr, MAKEINTRESOURCE(IDI_APPICON), RT_ICON);
     auto info_size = png_size(static_cast<const unsigned char*>(LockResource(LoadResource(nullptr, info))));
-    const row rows[] = {{IDI_APPICON, info_size.first, info_size.second}, {390, 150, 16}};
+    const row rows[] = {{IDI_APPICON, info_size.first, info_size.second}, {kWide, 150, 16}};
     for (const row& r : rows) {
         SCOPED_TRACE(r.id);
         HICON icon = LoadIconA(nullptr, MAKEINTRESOURCE(r.id));
@@ -155,12 +159,12 @@ TEST_F(Resources, IconsKeepTheirSizeAndBitmapsAreGdiBitmaps) {
         EXPECT_EQ(cx, r.cx);
         EXPECT_EQ(cy, r.cy);
     }
-    EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCE(391)), nullptr);
-    EXPECT_EQ(LoadImageA(nullptr, MAKEINTRESOURCE(390), IMAGE_ICON, 0, 0, LR_LOADFROMFILE), nullptr);
+    EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCE(kWide + 1)), nullptr);
+    EXPECT_EQ(LoadImageA(nullptr, MAKEINTRESOURCE(kWide), IMAGE_ICON, 0, 0, LR_LOADFROMFILE), nullptr);
 
     CBitmap bmp;
-    ASSERT_TRUE(bmp.LoadBitmap(310));
-    EXPECT_FALSE(bmp.LoadBitmap(310)) << "already holds one";
+    ASSERT_TRUE(bmp.LoadBitmap(kBitmap));
+    EXPECT_FALSE(bmp.LoadBitmap(kBitmap)) << "already holds one";
     BITMAP info_bits{};
     ASSERT_TRUE(bmp.GetBitmap(&info_bits));
     EXPECT_EQ(info_bits.bmWidth, 8);
@@ -170,7 +174,7 @@ TEST_F(Resources, IconsKeepTheirSizeAndBitmapsAreGdiBitmaps) {
     CBitmap* old = mem.SelectObject(&bmp);
     EXPECT_EQ(mem.GetPixel(3, 2), RGB(200, 100, 50));
     mem.SelectObject(old);
-    HANDLE loaded = LoadImageA(nullptr, MAKEINTRESOURCE(310), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR);
+    HANDLE loaded = LoadImageA(nullptr, MAKEINTRESOURCE(kBitmap), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR);
     ASSERT_NE(loaded, nullptr);
     EXPECT_TRUE(DeleteObject(static_cast<HGDIOBJ>(loaded)));
     EXPECT_EQ(LoadBitmapA(nullptr, MAKEINTRESOURCE(IDI_APPICON)), nullptr) << "an icon is no bitmap";
