@@ -97,7 +97,26 @@ int cmerge::ldcopy() noexcept { return blockcopy(dld, L, ld, lpos); }
 int cmerge::rkcopy() noexcept { return blockcopy(drk, R, rk, rpos); }
 int cmerge::rdcopy() noexcept { return blockcopy(drd, R, rd, rpos); }
 
+namespace {
+
+// Elements of a source sequence whose key cell lies beyond the table's far
+// edge are left out: they hold nothing to compare or copy, and a count from
+// the spec text (millions, say) must not turn into millions of empty steps.
+// A sequence that stands still or walks backwards (element size 0 or
+// less) has at most as many elements as the table has places.
+int fitnel(int nel, const cbase* t, int keyat, int base, int es, int edge) noexcept {
+    if (!t || nel <= 0) return nel;
+    if (es <= 0) return std::min(nel, std::max(edge, 0));
+    const long long room = static_cast<long long>(edge) - keyat - base;
+    if (room <= 0) return 0;
+    return static_cast<int>(std::min<long long>(nel, (room + es - 1) / es));
+}
+
+}  // namespace
+
 int cmerge::begin() noexcept {
+    lnel = fitnel(lnel, L, mode ? lk.row : lk.col, lbase, les, L ? (mode ? L->rows() : L->cols()) : 0);
+    rnel = fitnel(rnel, R, mode ? rk.row : rk.col, rbase, res, R ? (mode ? R->rows() : R->cols()) : 0);
     dnel = 0;
     ml = memrecs(L ? L->fv : nullptr);
     mr = memrecs(R ? R->fv : nullptr);

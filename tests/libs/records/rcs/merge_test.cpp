@@ -186,4 +186,17 @@ TEST(TableMerge, TaggedCellsCompareByValueAndNegativeBlocksSkip) {
     EXPECT_EQ(k.compare(), 0);  // different kinds compare equal
 }
 
+// A count from the spec text far beyond the source tables: the sequences end
+// at the tables' edges (the result is that of the counts that fit).
+TEST(TableMerge, CountsBeyondTheTablesEndAtTheirEdges) {
+    memsheet L(std::vector<std::vector<int>>{{1}, {2}}), R(std::vector<std::vector<int>>{{2}}), D;
+    crcs::cmerge m(&D.w, &L.w, &R.w);
+    ASSERT_EQ(m.spec("dlk 1 0 drk 1 1 dld -1 0 lk 1 0 1 1 rk 1 0 1 1 ld -1 0 1 1"
+                     " lnel 2000000000 les 1 rnel 33333333 res 1 dbase 0 des 1 dlkrow 1 &"),
+              0);
+    EXPECT_EQ(m.dcnt, 1);
+    EXPECT_EQ(D.at(0, 0), 2);
+    EXPECT_EQ(D.at(0, 1), 2);
+}
+
 }  // namespace
