@@ -8,12 +8,14 @@
 // without its points, and loads it all or nothing.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "chart/model/tcaxis.h"
 #include "chart/model/tcerror.h"
 #include "chart/model/tclayout.h"
 #include "chart/model/tcparts.h"
 #include "chart/model/tcseries.h"
+#include "chart/model/tctools.h"
 
 namespace tchart {
 
@@ -52,6 +54,8 @@ class SizeSource {
 public:
     virtual ~SizeSource() = default;
     virtual void clientSize(int* width, int* height) const = 0;
+    // Resizes the window (top-left kept); the default sets nothing.
+    virtual void resize(int /*width*/, int /*height*/) {}
 };
 
 class Chart {
@@ -80,6 +84,18 @@ public:
     const Title& header() const noexcept;
     Title& footer() noexcept;
     const Title& footer() const noexcept;
+    Title& subTitle() noexcept;
+    const Title& subTitle() const noexcept;
+    Title& subFooter() noexcept;
+    const Title& subFooter() const noexcept;
+    Panel& panel() noexcept;
+    const Panel& panel() const noexcept;
+    Tools& tools() noexcept;
+    const Tools& tools() const noexcept;
+    Pages& pages() noexcept;
+    const Pages& pages() const noexcept;
+    Walls& walls() noexcept;
+    const Walls& walls() const noexcept;
     Aspect& aspect() noexcept;
     const Aspect& aspect() const noexcept;
     Zoom& zoom() noexcept;
@@ -104,7 +120,12 @@ public:
     // The canvas size: the source's when set, else the size set here
     // (400 x 250 at first).
     void setSizeSource(const SizeSource* source) noexcept;
+    void setResizer(SizeSource* source) noexcept { resizer_ = source; }
     void setCanvasSize(int width, int height) noexcept;
+    // The window's width and height (through the size source), else the
+    // canvas size set here; below 0 becomes 0.
+    void setWidth(int width);
+    void setHeight(int height);
     void canvasSize(int* width, int* height) const;
 
     // The layout at the canvas size (kept until the next change).
@@ -116,11 +137,22 @@ public:
     unsigned long generation() const noexcept { return generation_; }
     void touch() noexcept { ++generation_; }
 
+    // Studies are recomputed from their sources when the chart changed
+    // since (reading a study's values or laying out does it).
+    void refreshStudies() const noexcept;
+    // The lines a study draws beside its points (Bollinger bands, the
+    // MACD signal), by series index; empty for others.
+    const std::vector<std::vector<double>>& studyLines(int series) const;
+
 private:
     friend class ChartState;
     friend class Zoom;
+    void recompute_studies() noexcept;
     std::unique_ptr<ChartState> s_;
+    mutable unsigned long studies_gen_ = 0;
+    mutable bool in_studies_ = false;
     const SizeSource* size_source_ = nullptr;
+    SizeSource* resizer_ = nullptr;
     int width_ = 400, height_ = 250;
     unsigned long generation_ = 1;
     mutable Layout layout_;

@@ -22,6 +22,8 @@ constexpr Row kRows[] = {
     {8, Drawn::horizbar, false},  // a horizontal bar relative
     {9, Drawn::point, false},     // point relatives (bubble-like)
     {10, Drawn::line, false},     // line relatives
+    {11, Drawn::candle, false},   // candle
+    {14, Drawn::volume, false},   // volume
     {15, Drawn::bar, false},      // bar relatives
     {16, Drawn::line, false},
     {18, Drawn::line, false},
@@ -33,6 +35,7 @@ constexpr Row kRows[] = {
     {28, Drawn::point, false},
     {29, Drawn::bar, false},
     {31, Drawn::bar, false},
+    {32, Drawn::highlow, false},  // high-low
     {33, Drawn::bar, false},
     {35, Drawn::bar, false},
     {37, Drawn::line, false},

@@ -13,6 +13,9 @@ enum class Drawn : int {
     point,     // markers only
     pie,       // one series as slices, its own radii, no axes
     fastline,  // a plain polyline, no markers
+    candle,    // open-high-low-close candles
+    volume,    // a line from 0 (or the axis minimum) up to Y
+    highlow,   // a bar from low to high
 };
 
 struct KindInfo {
@@ -25,6 +28,7 @@ struct KindInfo {
 KindInfo kind_info(int kind) noexcept;
 
 // The class numbers of the kinds drawn in full.
-inline constexpr int kLine = 0, kBar = 1, kHorizBar = 2, kArea = 3, kPoint = 4, kPie = 5, kFastLine = 6;
+inline constexpr int kLine = 0, kBar = 1, kHorizBar = 2, kArea = 3, kPoint = 4, kPie = 5, kFastLine = 6, kCandle = 11, kVolume = 14,
+                     kHighLow = 32;
 
 }  // namespace tchart

@@ -43,12 +43,22 @@ struct AxisScale {
     bool datetime = false;
     bool labels = false;  // ticks carry point labels
     std::vector<Tick> ticks;
+    bool horizontal = false;
+    bool shown = false;      // drawn: visible and used (left and bottom also when nothing is)
+    bool used = false;       // a visible series is on it
+    int p0 = 0, p1 = 0;      // pixels of min and max along the axis
+    int at = 0;              // the axis line: x of a vertical axis, y of a horizontal one
+    int side = -1;           // labels to the left or top (-1) or right or bottom (1)
+    bool show_labels = true;
+    double increment = 0;    // the smallest step (days or a step code on dates)
+    std::string value_format, datetime_format;
 };
 
 struct TextLine {
     std::string text;
     Rect rect;
     int alignment = 2;
+    int block = 0;  // 0 header, 1 subtitle, 2 footer, 3 subfooter
 };
 
 struct LegendItem {
@@ -56,6 +66,9 @@ struct LegendItem {
     COLORREF colour = 0;
     Rect symbol;
     int text_x = 0, text_y = 0;
+    int series = -1;  // the series shown (-1 for a point's item)
+    Rect check;       // its check box (empty without)
+    bool checked = true;
 };
 
 struct Layout {
@@ -63,19 +76,23 @@ struct Layout {
     double scale = 1;  // device pixels per screen pixel (fonts, pens, gaps)
     int font_px = 11;
     int line_h = 13;
-    std::vector<TextLine> header, footer;
+    std::vector<TextLine> header, footer;  // footer holds the footer and subfooter lines
+    int legend_font_px = 11, legend_line_h = 13;
     bool legend_shown = false;
     Rect legend;
     std::vector<LegendItem> legend_items;
     bool axes_shown = true;  // false when only pies show
     Rect plot;               // left, top, right, bottom axis positions
     int depth = 0;           // the 3D offset (0 in 2D)
-    AxisScale axis[4];       // by AxisId
+    std::vector<AxisScale> axis;  // by AxisId: the four, then the custom axes
     // Bars: per series its slot among the bar series of its kind (-1 for
     // others), the slot count and each bar's width in pixels.
     std::vector<int> bar_slot;
     int bar_slots = 0, hbar_slots = 0;
     int bar_width = 1, hbar_width = 1;
+    // Stacked bars: per series the low and high value of each bar (empty
+    // for bars that stand on zero).
+    std::vector<std::vector<double>> bar_lo, bar_hi;
     // The pie drawn: its series (-1 for none) and bounding rectangle.
     int pie_series = -1;
     Rect pie;
@@ -94,5 +111,12 @@ double nice_step(double raw) noexcept;
 // OLE day number to calendar date and back.
 void ole_to_date(double days, int* year, int* month, int* day, int* hour, int* minute) noexcept;
 double date_to_ole(int year, int month, int day) noexcept;
+void ole_to_time(double days, int* year, int* month, int* day, int* hour, int* minute, int* second, int* ms) noexcept;
+// Value and date pictures: "#,##0.###" and "d-m-yy" styles.
+std::string format_picture(double v, const std::string& picture);
+std::string format_date(double days, const std::string& picture);
+// A date-time increment: a step code 0..23 to days (months through
+// *months, 0 for day steps); any other value is days.
+double date_increment_days(double increment, int* months) noexcept;
 
 }  // namespace tchart

@@ -2,7 +2,9 @@
 #include "chart/model/tcseries.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "chart/model/tcchart.h"
 #include "chart/model/tcstate.h"
@@ -11,6 +13,15 @@ namespace tchart {
 
 namespace {
 const std::string kEmpty;
+}
+
+int ValueList::count() const noexcept {
+    if (series_ && series_->function_type_ >= 0 && series_->chart_) series_->chart_->refreshStudies();
+    return static_cast<int>(v_.size());
+}
+const std::vector<double>& ValueList::values() const noexcept {
+    if (series_ && series_->function_type_ >= 0 && series_->chart_) series_->chart_->refreshStudies();
+    return v_;
 }
 
 double ValueList::value(int i) const {
@@ -22,10 +33,12 @@ void ValueList::setDateTime(bool on) noexcept {
     touch();
 }
 double ValueList::minimum() const noexcept {
+    if (which_ >= 2) return v_.empty() ? 0 : *std::min_element(v_.begin(), v_.end());
     const Series::Extremes& e = series_->extremes();
     return e.any ? (x_ ? e.xmin : e.ymin) : 0;
 }
 double ValueList::maximum() const noexcept {
+    if (which_ >= 2) return v_.empty() ? 0 : *std::max_element(v_.begin(), v_.end());
     const Series::Extremes& e = series_->extremes();
     return e.any ? (x_ ? e.xmax : e.ymax) : 0;
 }
@@ -33,7 +46,208 @@ double ValueList::maximum() const noexcept {
 Series::Series() {
     x_.series_ = this;
     x_.x_ = true;
+    x_.which_ = 0;
     y_.series_ = this;
+    ValueList* more[] = {&open_, &high_, &low_};
+    for (int k = 0; k < 3; ++k) {
+        more[k]->series_ = this;
+        more[k]->which_ = 2 + k;
+    }
+    candle_.s_ = this;
+    highlow_.s_ = this;
+    marks_.series_ = this;
+}
+
+void Series::setHorizontalAxis(int a) {
+    if (a != 0 && a != 1) throw ChartError("horizontal axis " + std::to_string(a) + " not in 0..1");
+    haxis_ = a == 0 ? AxisId::top : AxisId::bottom;
+    touch();
+}
+void Series::setVerticalAxis(int a) {
+    if (a != 0 && a != 1) throw ChartError("vertical axis " + std::to_string(a) + " not in 0..1");
+    vaxis_ = a == 0 ? AxisId::left : AxisId::right;
+    touch();
+}
+void Series::setCustomHorizontalAxis(int i) {
+    if (!chart_) throw ChartError("series without a chart");
+    chart_->axes().custom(i);
+    haxis_ = static_cast<AxisId>(kFirstCustomAxis + i);
+    touch();
+}
+void Series::setCustomVerticalAxis(int i) {
+    if (!chart_) throw ChartError("series without a chart");
+    chart_->axes().custom(i);
+    vaxis_ = static_cast<AxisId>(kFirstCustomAxis + i);
+    touch();
+}
+void Series::default_axes() noexcept {
+    if (static_cast<int>(haxis_) >= kFirstCustomAxis) haxis_ = AxisId::bottom;
+    if (static_cast<int>(vaxis_) >= kFirstCustomAxis) vaxis_ = AxisId::left;
+}
+void Series::setColorEachPoint(bool on) noexcept {
+    if (each_ == on) return;
+    each_ = on;
+    touch();
+}
+void Series::setFunctionType(int t) noexcept {
+    if (function_type_ == t) return;
+    function_type_ = t;
+    touch();
+}
+void Series::setDataSource(const std::string& names) {
+    std::vector<std::string> v;
+    std::string cur;
+    for (char c : names) {
+        if (c == ',' || c == ' ' || c == ';' || c == '\t') {
+            if (!cur.empty()) v.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) v.push_back(cur);
+    if (v == sources_) return;
+    sources_ = std::move(v);
+    touch();
+}
+
+void FunctionPart::setPeriod(double d) noexcept {
+    if (period_ == d || !std::isfinite(d)) return;
+    period_ = d;
+    touch();
+}
+void FunctionPart::Parameter::setParameter(double v) noexcept {
+    if (v_ == v || !std::isfinite(v)) return;
+    v_ = v;
+    touch();
+}
+
+void BarPart::setWidthPercent(int p) noexcept {
+    width_ = p;
+    touch();
+}
+void BarPart::setMultiBar(int m) {
+    if (m < 0 || m > 3) throw ChartError("multi-bar " + std::to_string(m) + " not in 0..3");
+    multi_ = m;
+    touch();
+}
+void BarPart::setStackGroup(int g) noexcept {
+    group_ = g;
+    touch();
+}
+
+void Marks::setStyle(int st) {
+    if (st < 0 || st > 9) throw ChartError("marks style " + std::to_string(st) + " not in 0..9");
+    style_ = st;
+    touch();
+}
+void Marks::setDrawEvery(int n) noexcept {
+    every_ = n < 1 ? 1 : n;
+    touch();
+}
+void Marks::setArrowLength(int px) noexcept {
+    arrow_len_ = px;
+    touch();
+}
+void Marks::setShape(int st) {
+    if (st != 0 && st != 1) throw ChartError("marks shape " + std::to_string(st) + " not in 0..1");
+    shape_ = st;
+    touch();
+}
+void Marks::setMultiLine(bool on) noexcept {
+    multi_ = on;
+    touch();
+}
+void Marks::setTransparent(bool on) noexcept {
+    transparent_ = on;
+    touch();
+}
+void Marks::setColor(COLORREF c) noexcept {
+    colour_ = c;
+    touch();
+}
+void Marks::resetPositions() noexcept {
+    offsets_.clear();
+    touch();
+}
+void Marks::offset(int i, int* dx, int* dy) const noexcept {
+    *dx = *dy = 0;
+    if (i >= 0 && static_cast<std::size_t>(i) < offsets_.size()) {
+        *dx = offsets_[static_cast<std::size_t>(i)].first;
+        *dy = offsets_[static_cast<std::size_t>(i)].second;
+    }
+}
+void Marks::setOffset(int i, int dx, int dy) {
+    check_index("point", i, series_->count());
+    if (offsets_.size() < static_cast<std::size_t>(series_->count()))
+        offsets_.resize(static_cast<std::size_t>(series_->count()));
+    offsets_[static_cast<std::size_t>(i)] = {dx, dy};
+    touch();
+}
+
+namespace {
+std::string number_text(double v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 10);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("?");
+}
+std::string percent_text(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.0f %%", v);
+    return buf;
+}
+}  // namespace
+
+std::string Marks::text(int i) const {
+    const Series& s = *series_;
+    check_index("point", i, s.count());
+    const double y = s.yValues().values()[static_cast<std::size_t>(i)];
+    double total = 0;
+    for (std::size_t k = 0; k < s.yValues().values().size(); ++k)
+        if (!s.nulls()[k]) total += std::fabs(s.yValues().values()[k]);
+    const std::string pct = percent_text(total > 0 ? std::fabs(y) / total * 100 : 0);
+    const std::string& label = s.pointLabel(i);
+    const std::string value = number_text(y);
+    const std::string sep = multi_ ? "\n" : " ";
+    auto xtext = [&]() {
+        const double x = s.xValues().values()[static_cast<std::size_t>(i)];
+        if (!s.xValues().dateTime()) return number_text(x);
+        int yy, mm, dd, h, mi;
+        ole_to_date(x, &yy, &mm, &dd, &h, &mi);
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%d/%d/%04d", dd, mm, yy);
+        return std::string(buf);
+    };
+    switch (style_) {
+    case 0: return value;
+    case 1: return pct;
+    case 2: return label.empty() ? value : label;
+    case 3: return label + sep + pct;
+    case 4: return label + sep + value;
+    case 5: return s.title().empty() ? s.name() : s.title();
+    case 6: return pct + sep + "of " + number_text(total);
+    case 7: return label + sep + pct + sep + "of " + number_text(total);
+    case 8: return xtext();
+    case 9: return xtext() + sep + value;
+    }
+    return value;
+}
+
+int CandlePart::add(double date, double open, double high, double low, double close) {
+    s_->push_ohl(open, high, low);
+    return s_->push(date, close, std::string(), kDefaultColour, false);
+}
+int HighLowPart::add(double date, double high, double low, const std::string& label, COLORREF colour) {
+    s_->push_ohl(high, high, low);
+    return s_->push(date, high, label, colour, false);
+}
+void Series::push_ohl(double open, double high, double low) {
+    // Lists filled only by candles and high-low bars; other points pad.
+    const std::size_t n = x_.v_.size();
+    for (ValueList* l : {&open_, &high_, &low_}) l->v_.resize(n, 0);
+    open_.v_.push_back(open);
+    high_.v_.push_back(high);
+    low_.v_.push_back(low);
 }
 
 void Series::setTitle(const std::string& t) {
@@ -56,6 +270,11 @@ void Series::setLineWidth(int w) noexcept {
 
 void Series::note_point(double x, double y, bool null) noexcept {
     const bool first = x_.v_.size() == 1;
+    double ylo = y, yhi = y;
+    if (low_.v_.size() == x_.v_.size() && !low_.v_.empty()) {
+        ylo = std::min({y, low_.v_.back(), high_.v_.back()});
+        yhi = std::max({y, low_.v_.back(), high_.v_.back()});
+    }
     if (!first) {
         if (x < last_x_) ext_.ascending = false;
         const double gap = x - last_x_;
@@ -66,13 +285,14 @@ void Series::note_point(double x, double y, bool null) noexcept {
     if (!ext_.any) {
         ext_.any = true;
         ext_.xmin = ext_.xmax = x;
-        ext_.ymin = ext_.ymax = y;
+        ext_.ymin = ylo;
+        ext_.ymax = yhi;
         return;
     }
     ext_.xmin = std::min(ext_.xmin, x);
     ext_.xmax = std::max(ext_.xmax, x);
-    ext_.ymin = std::min(ext_.ymin, y);
-    ext_.ymax = std::max(ext_.ymax, y);
+    ext_.ymin = std::min(ext_.ymin, ylo);
+    ext_.ymax = std::max(ext_.ymax, yhi);
 }
 
 void Series::recompute() noexcept {
@@ -83,15 +303,21 @@ void Series::recompute() noexcept {
         const double x = x_.v_[i], y = y_.v_[i];
         if (i > 0 && x < x_.v_[i - 1]) ext_.ascending = false;
         if (null_[i]) continue;
+        double ylo = y, yhi = y;
+        if (i < low_.v_.size() && i < high_.v_.size()) {
+            ylo = std::min({y, low_.v_[i], high_.v_[i]});
+            yhi = std::max({y, low_.v_[i], high_.v_[i]});
+        }
         if (!ext_.any) {
             ext_.any = true;
             ext_.xmin = ext_.xmax = x;
-            ext_.ymin = ext_.ymax = y;
+            ext_.ymin = ylo;
+            ext_.ymax = yhi;
         } else {
             ext_.xmin = std::min(ext_.xmin, x);
             ext_.xmax = std::max(ext_.xmax, x);
-            ext_.ymin = std::min(ext_.ymin, y);
-            ext_.ymax = std::max(ext_.ymax, y);
+            ext_.ymin = std::min(ext_.ymin, ylo);
+            ext_.ymax = std::max(ext_.ymax, yhi);
         }
     }
     xs = x_.v_;
@@ -108,6 +334,7 @@ int Series::addXY(double x, double y, const std::string& label, COLORREF colour)
 }
 
 int Series::push(double x, double y, const std::string& label, COLORREF colour, bool null) {
+    if (!open_.v_.empty() && open_.v_.size() == x_.v_.size()) push_ohl(y, y, y);
     x_.v_.push_back(x);
     y_.v_.push_back(y);
     null_.push_back(null ? 1 : 0);
@@ -139,6 +366,10 @@ void Series::clear() noexcept {
     null_.clear();
     labels_.clear();
     colours_.clear();
+    open_.v_.clear();
+    high_.v_.clear();
+    low_.v_.clear();
+    marks_.offsets_.clear();
     recompute();
     touch();
 }
@@ -150,6 +381,9 @@ void Series::remove(int i) {
     null_.erase(null_.begin() + i);
     if (!labels_.empty()) labels_.erase(labels_.begin() + i);
     if (!colours_.empty()) colours_.erase(colours_.begin() + i);
+    for (ValueList* l : {&open_, &high_, &low_})
+        if (static_cast<std::size_t>(i) < l->v_.size()) l->v_.erase(l->v_.begin() + i);
+    if (static_cast<std::size_t>(i) < marks_.offsets_.size()) marks_.offsets_.erase(marks_.offsets_.begin() + i);
     recompute();
     touch();
 }
@@ -348,6 +582,10 @@ bool Series::operator==(const Series& o) const noexcept {
         line_width_ != o.line_width_ || x_.datetime_ != o.x_.datetime_ || y_.datetime_ != o.y_.datetime_ ||
         !(line_.pointer_ == o.line_.pointer_) || !(pie_ == o.pie_) || !(marks_ == o.marks_) || x_.v_ != o.x_.v_ || y_.v_ != o.y_.v_ ||
         null_ != o.null_)
+        return false;
+    if (name_ != o.name_ || haxis_ != o.haxis_ || vaxis_ != o.vaxis_ || each_ != o.each_ || !(bar_ == o.bar_) ||
+        !(line_.pen_ == o.line_.pen_) || function_type_ != o.function_type_ || sources_ != o.sources_ ||
+        !(function_ == o.function_) || open_.v_ != o.open_.v_ || high_.v_ != o.high_.v_ || low_.v_ != o.low_.v_)
         return false;
     for (std::size_t i = 0; i < x_.v_.size(); ++i)
         if (label(*this, i) != label(o, i) || colour(*this, i) != colour(o, i)) return false;

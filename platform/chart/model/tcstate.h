@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chart/model/tcchart.h"
+#include "chart/model/tctools.h"
 
 namespace tchart {
 
@@ -14,11 +15,26 @@ public:
     ChartState();
     // Points every part at its chart (after building or swapping).
     void adopt(Chart* chart) noexcept;
+    static void adopt_axis(Axis& a, Chart* chart) noexcept;
+    static void adopt_tool(Tool& t, Chart* chart) noexcept;
+    // The next series name's number.
+    int next_name = 1;
+    // The stream reader's ways into a series.
+    static void set_name(ChartState& st, Series& s, const std::string& name);
+    static void set_axes(Series& s, int h, int v) noexcept;
+    static void set_ohl(Series& s, std::vector<double> open, std::vector<double> high, std::vector<double> low);
+    // Lines drawn beside studies, by series.
+    std::vector<std::vector<std::vector<double>>> study_lines;
 
     std::vector<std::unique_ptr<Series>> series;
     Axes axes;
     Legend legend;
-    Title header, footer;
+    Title header, footer, subtitle, subfooter;
+    Panel panel;
+    Pages pages;
+    Tools tools;
+    int pages_current = 0;  // the page a stream names, set once its points are in
+    Walls walls;
     Aspect aspect;
     Zoom zoom;
     Scroll scroll;

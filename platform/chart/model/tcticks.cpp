@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "chart/model/tcticks.h"
 
@@ -26,6 +27,117 @@ std::string format_value(double v, double step) {
     std::string s(buf, r.ptr);
     if (s == "-0") s = "0";
     return s;
+}
+
+std::string format_picture(double v, const std::string& picture) {
+    if (!std::isfinite(v)) return "?";
+    // Sections: positive;negative.
+    std::string pic = picture;
+    bool negative_part = false;
+    std::size_t semi = std::string::npos;
+    for (std::size_t i = 0; i < pic.size(); ++i) {
+        if (pic[i] == '"' || pic[i] == '\'') {
+            const std::size_t e = pic.find(pic[i], i + 1);
+            if (e == std::string::npos) break;
+            i = e;
+        } else if (pic[i] == ';') {
+            semi = i;
+            break;
+        }
+    }
+    if (semi != std::string::npos) {
+        if (v < 0) {
+            pic = pic.substr(semi + 1);
+            negative_part = true;
+        } else {
+            pic = pic.substr(0, semi);
+        }
+    }
+    // The digit run: the first stretch of '#', '0', ',' and '.' outside quotes.
+    std::size_t first = std::string::npos, last = 0, point = std::string::npos;
+    bool thousands = false, percent = false;
+    int min_int = 0, min_dec = 0, max_dec = 0;
+    auto digit_char = [](char c) { return c == '#' || c == '0' || c == ',' || c == '.'; };
+    for (std::size_t i = 0; i < pic.size(); ++i) {
+        const char c = pic[i];
+        if (c == '"' || c == '\'') {
+            const std::size_t e = pic.find(c, i + 1);
+            if (e == std::string::npos) break;
+            i = e;
+            continue;
+        }
+        if (c == '%') percent = true;
+        if (first == std::string::npos && digit_char(c)) {
+            first = i;
+            std::size_t k = i;
+            for (; k < pic.size() && digit_char(pic[k]); ++k) {
+                const char d = pic[k];
+                if (d == '.') {
+                    if (point != std::string::npos) break;
+                    point = k;
+                } else if (d == ',') {
+                    if (point == std::string::npos) thousands = true;
+                } else if (point == std::string::npos) {
+                    min_int += d == '0';
+                } else {
+                    ++max_dec;
+                    min_dec += d == '0';
+                }
+            }
+            last = k - 1;
+            i = last;
+        }
+    }
+    if (percent) v *= 100;
+    if (negative_part) v = -v;
+    std::string digits;
+    if (first == std::string::npos) {
+        digits.clear();
+    } else {
+        char buf[512];
+        // Halves round away from zero (as printed amounts do).
+        const double scale = std::pow(10.0, max_dec);
+        double a = std::fabs(v);
+        if (a * scale < 1e15) a = std::round(a * scale) / scale;
+        std::snprintf(buf, sizeof buf, "%.*f", max_dec, a);
+        std::string s = buf;
+        std::string ip = s, dp;
+        const std::size_t dot = s.find('.');
+        if (dot != std::string::npos) {
+            ip = s.substr(0, dot);
+            dp = s.substr(dot + 1);
+        }
+        while (static_cast<int>(dp.size()) > min_dec && !dp.empty() && dp.back() == '0') dp.pop_back();
+        if (ip == "0" && min_int == 0) ip.clear();
+        while (static_cast<int>(ip.size()) < min_int) ip.insert(0, "0");
+        if (thousands)
+            for (int k = static_cast<int>(ip.size()) - 3; k > 0; k -= 3) ip.insert(static_cast<std::size_t>(k), ",");
+        digits = ip;
+        if (!dp.empty()) digits += "." + dp;
+        if (digits.empty()) digits = "0";
+        bool zero = true;
+        for (char c : digits)
+            if (c >= '1' && c <= '9') zero = false;
+        if (v < 0 && !negative_part && !zero) digits.insert(0, "-");
+    }
+    std::string out;
+    for (std::size_t i = 0; i < pic.size(); ++i) {
+        if (first != std::string::npos && i == first) {
+            out += digits;
+            i = last;
+            continue;
+        }
+        const char c = pic[i];
+        if (c == '"' || c == '\'') {
+            const std::size_t e = pic.find(c, i + 1);
+            out += pic.substr(i + 1, (e == std::string::npos ? pic.size() : e) - i - 1);
+            if (e == std::string::npos) break;
+            i = e;
+            continue;
+        }
+        out += c;
+    }
+    return out;
 }
 
 namespace {
@@ -83,17 +195,51 @@ void numeric_ticks(AxisScale& s, bool horizontal, int length, const TickSpace& s
         if (px >= w) break;
         step = nice_step(step * 1.5);
     }
+    if (s.increment > 0) {
+        // The increment is the smallest step: a whole multiple of it.
+        const double k = std::max(1.0, std::ceil(step / s.increment - 1e-9));
+        step = s.increment * k;
+        if (range / step > 2000) step = range / 2000;
+    }
     const double first = std::ceil(s.min / step - 1e-9) * step;
     for (int k = 0; k < 2000; ++k) {
         const double v = first + k * step;
         if (v > s.max + step * 1e-9) break;
-        s.ticks.push_back(Tick{v, 0, format_value(v, step)});
+        s.ticks.push_back(Tick{v, 0, s.value_format.empty() ? format_value(v, step) : format_picture(v, s.value_format)});
     }
 }
 
 void date_ticks(AxisScale& s, bool horizontal, int length, const TickSpace& sp) {
     const double range = s.max - s.min;
     if (!(range > 0) || length <= 0) return;
+    auto text = [&](double v, DateKind k) {
+        return s.datetime_format.empty() ? date_text(v, k) : format_date(v, s.datetime_format);
+    };
+    if (s.increment > 0) {
+        int months = 0;
+        const double days = date_increment_days(s.increment, &months);
+        const DateKind kind = months >= 12 ? year_kind : months > 0 ? month_kind : days >= 1 ? day_kind : time_kind;
+        if (months == 0) {
+            if (!(days > 0) || range / days > 100000) return;
+            const double first = std::ceil(s.min / days - 1e-9) * days;
+            for (int k = 0; k < 100000; ++k) {
+                const double v = first + k * days;
+                if (v > s.max + 1e-9) break;
+                s.ticks.push_back(Tick{v, 0, text(v, kind)});
+            }
+            return;
+        }
+        int y, m, d, hh, mm;
+        ole_to_date(s.min, &y, &m, &d, &hh, &mm);
+        long idx = static_cast<long>(y) * 12 + (m - 1);
+        if (date_to_ole(y, m, 1) < s.min - 1e-9) ++idx;
+        for (int k = 0; k < 100000; ++k, idx += months) {
+            const double v = date_to_ole(static_cast<int>(idx / 12), static_cast<int>(idx % 12) + 1, 1);
+            if (v > s.max + 1e-9) break;
+            s.ticks.push_back(Tick{v, 0, text(v, kind)});
+        }
+        return;
+    }
     const DateStep* pick = &kDateSteps[sizeof kDateSteps / sizeof kDateSteps[0] - 1];
     for (const DateStep& st : kDateSteps) {
         // Hours label ranges within a day; longer ranges step by days.
@@ -109,7 +255,7 @@ void date_ticks(AxisScale& s, bool horizontal, int length, const TickSpace& sp) 
         for (int k = 0; k < 2000; ++k) {
             const double v = first + k * pick->days;
             if (v > s.max + 1e-9) break;
-            s.ticks.push_back(Tick{v, 0, date_text(v, pick->kind)});
+            s.ticks.push_back(Tick{v, 0, text(v, pick->kind)});
         }
         return;
     }
@@ -121,7 +267,7 @@ void date_ticks(AxisScale& s, bool horizontal, int length, const TickSpace& sp) 
     for (int k = 0; k < 2000; ++k, idx += pick->months) {
         const double v = date_to_ole(static_cast<int>(idx / 12), static_cast<int>(idx % 12) + 1, 1);
         if (v > s.max + 1e-9) break;
-        s.ticks.push_back(Tick{v, 0, date_text(v, pick->kind)});
+        s.ticks.push_back(Tick{v, 0, text(v, pick->kind)});
     }
 }
 

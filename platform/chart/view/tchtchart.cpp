@@ -31,6 +31,23 @@ CTCHTChart::CTCHTChart()
     tcview::register_chart_window_class();
     size_.owner = this;
     chart_->setSizeSource(&size_);
+    chart_->setResizer(&size_);
+}
+
+void CTCHTChart::size_source::resize(int width, int height) {
+    if (!owner || !owner->m_hWnd || !::IsWindow(owner->m_hWnd)) return;
+    CRect outer, inner;
+    owner->GetWindowRect(&outer);
+    owner->GetClientRect(&inner);
+    resizing = true;
+    owner->SetWindowPos(nullptr, 0, 0, width + outer.Width() - inner.Width(), height + outer.Height() - inner.Height(),
+                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    resizing = false;
+}
+
+BOOL CTCHTChart::Create(LPCSTR cls, LPCSTR name, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                        void* context) {
+    return CWnd::Create(cls && *cls ? cls : "TChart", name, style, rect, parent, id, context);
 }
 
 CTCHTChart::~CTCHTChart() {
@@ -94,9 +111,21 @@ void CTCHTChart::click_series(UINT button, UINT flags, CPoint pt) {
     }
 }
 
-void CTCHTChart::OnLButtonDown(UINT, CPoint pt) {
+void CTCHTChart::OnLButtonDown(UINT flags, CPoint pt) {
+    const HWND self = m_hWnd;
     guarded("mouse", [&] {
         SetFocus();
+        // Event 21 on every press: button, shift state, x, y.
+        mx::fire_event(this, 21, {1, shift_state(flags), pt.x, pt.y});
+        if (!::IsWindow(self)) return;
+        // A legend check box shows or hides its series.
+        for (const tchart::LegendItem& it : chart_->layout().legend_items)
+            if (it.series >= 0 && it.check.width() > 0 && it.check.contains(pt.x, pt.y)) {
+                tchart::Series& s = chart_->series(it.series);
+                s.setVisible(!s.visible());
+                Repaint();
+                return;
+            }
         drag_button_ = 1;
         drag_from_ = drag_to_ = pt;
         dragged_ = false;
@@ -119,16 +148,32 @@ void CTCHTChart::OnLButtonUp(UINT flags, CPoint pt) {
         }
         if (dragged_ && chart_->zoom().enable()) {
             // Down and to the right zooms; up and to the left undoes.
-            if (dx > 0 && dy > 0) chart_->zoom().zoomRect(drag_from_.x, drag_from_.y, pt.x, pt.y);
-            else if (dx < 0 && dy < 0) chart_->zoom().undo();
+            // Events after the user's zoom (24) and its undoing (22); the
+            // same calls made by a program raise none.
+            int event = 0;
+            if (dx > 0 && dy > 0) {
+                const unsigned long before = chart_->generation();
+                chart_->zoom().zoomRect(drag_from_.x, drag_from_.y, pt.x, pt.y);
+                if (chart_->generation() != before) event = 24;
+            } else if (dx < 0 && dy < 0) {
+                chart_->zoom().undo();
+                event = 22;
+            }
+            dragged_ = false;
+            Repaint();
+            if (event) mx::fire_event(this, event, {});
+            return;
         }
         dragged_ = false;
         Repaint();
     });
 }
 
-void CTCHTChart::OnRButtonDown(UINT, CPoint pt) {
+void CTCHTChart::OnRButtonDown(UINT flags, CPoint pt) {
+    const HWND self = m_hWnd;
     guarded("mouse", [&] {
+        mx::fire_event(this, 21, {2, shift_state(flags), pt.x, pt.y});
+        if (!::IsWindow(self)) return;
         drag_button_ = 2;
         drag_from_ = drag_to_ = pan_last_ = pt;
         dragged_ = false;
@@ -141,8 +186,10 @@ void CTCHTChart::OnRButtonUp(UINT flags, CPoint pt) {
         if (drag_button_ != 2) return;
         drag_button_ = 0;
         ::ReleaseCapture();
-        if (!dragged_) click_series(2, flags, pt);
+        const bool panned = dragged_;
         dragged_ = false;
+        if (!panned) click_series(2, flags, pt);
+        else mx::fire_event(this, 26, {});
     });
 }
 
@@ -185,5 +232,12 @@ void CTCHTChart::OnSize(UINT type, int cx, int cy) {
     guarded("size", [&] {
         chart_->touch();
         Repaint();
+        // Event 27 after a resize the program did not ask for (the
+        // window's first size is none).
+        const bool first = size_.last_cx < 0;
+        const bool changed = cx != size_.last_cx || cy != size_.last_cy;
+        size_.last_cx = cx;
+        size_.last_cy = cy;
+        if (!first && changed && !size_.resizing) mx::fire_event(this, 27, {});
     });
 }

@@ -100,6 +100,11 @@ public:
     // A direct job: the default printer, or the print dialog when there is
     // none. FALSE when cancelled or failed.
     BOOL print();
+    // One sheet per chart page first..last (clamped to the pages there
+    // are), through a direct job.
+    BOOL printPages(int first, int last);
+    // Per cent of the paper; ChartError unless each is 0 to 45.
+    void setMargins(int left, int top, int right, int bottom);
     // The page in the preview window; its Print prints.
     void showPreview();
 
@@ -115,7 +120,10 @@ public:
 
     // A window of class "TChart" (styles as given; WS_CHILD needs parent).
     BOOL Create(LPCSTR name, DWORD style, const RECT& rect, CWnd* parent, UINT id);
-    using CWnd::Create;
+    // The form by class name ("TChart" when null), as a dialog host calls
+    // it; the object is attached to the new window.
+    BOOL Create(LPCSTR cls, LPCSTR name, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                void* context = nullptr) override;
 
     tchart::Chart& chart() noexcept { return *chart_; }
     const tchart::Chart& chart() const noexcept { return *chart_; }
@@ -150,8 +158,11 @@ private:
     friend class CTCHTPicture;
     friend struct CTCHTAccess;
     struct size_source : tchart::SizeSource {
-        const CTCHTChart* owner = nullptr;
+        CTCHTChart* owner = nullptr;
+        bool resizing = false;
+        int last_cx = -1, last_cy = -1;
         void clientSize(int* width, int* height) const override;
+        void resize(int width, int height) override;
     };
     // Runs fn; a ChartError or other exception becomes a log line.
     static void guarded(const char* where, const std::function<void()>& fn);

@@ -15,6 +15,9 @@ namespace tcview {
 // The chart's font (Liberation Sans, the substitute of "Arial") at px
 // pixels.
 QFont chart_font(int px);
+// A model font at the layout's scale (sizes clamped to 1..400 points;
+// "Arial" and its relatives drawn by their Liberation substitutes).
+QFont chart_font(const tchart::Font& f, double scale);
 QColor qcolour(COLORREF c);
 // Installs the text metrics of chart_font into the model's layout (once).
 void install_text_metrics();
@@ -35,6 +38,18 @@ private:
     void markers(QPainter& p, const tchart::Layout& L, const tchart::Series& s) const;
     void bars(QPainter& p, const tchart::Layout& L, const tchart::Series& s) const;
     void pie(QPainter& p, const tchart::Layout& L, const tchart::Series& s) const;
+    void candles(QPainter& p, const tchart::Layout& L, const tchart::Series& s) const;
+    void volume(QPainter& p, const tchart::Layout& L, const tchart::Series& s) const;
+    void highlow(QPainter& p, const tchart::Layout& L, const tchart::Series& s) const;
+    void study_lines(QPainter& p, const tchart::Layout& L, const tchart::Series& s) const;
+    void axis(QPainter& p, const tchart::Layout& L, int a) const;
+    void tools_in_plot(QPainter& p, const tchart::Layout& L) const;
+    void tools_over(QPainter& p, const tchart::Layout& L) const;
+public:
+    // The page the page-number tool shows (printing sets it per sheet).
+    void setPage(int page, int count) { page_ = page; pages_ = count; }
+private:
+    int page_ = 0, pages_ = 0;
     void marks(QPainter& p, const tchart::Layout& L, const tchart::Series& s) const;
     void titles(QPainter& p, const tchart::Layout& L) const;
     void legend(QPainter& p, const tchart::Layout& L) const;

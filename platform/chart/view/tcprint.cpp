@@ -1,16 +1,24 @@
 // Printing and preview: one page, the chart drawn into the printable area
 // less the printer margins, through the page jobs of the window layer.
 #include "chart/view/tchtchart.h"
+
+#include <algorithm>
+
 #include "mfc/wnd/print.h"
 #include "win32/log.h"
 
 namespace {
 
-mx::page_job chart_page(CTCHTChart* owner) {
+// first > 0: one sheet per chart page first..last, each drawn with that
+// page current (the page-number tool reads it), the page shown restored.
+mx::page_job chart_page(CTCHTChart* owner, int first = 0, int last = 0) {
     mx::page_job job;
     job.doc_name = "Chart";
-    job.pages = 1;
-    job.draw = [owner](CDC& dc, CPrintInfo& info) {
+    job.pages = first > 0 ? static_cast<UINT>(last - first + 1) : 1;
+    job.draw = [owner, first](CDC& dc, CPrintInfo& info) {
+        tchart::Pages& pages = owner->chart().pages();
+        const int shown = pages.currentPage();
+        if (first > 0) pages.setCurrentPage(first + static_cast<int>(info.m_nCurPage) - 1);
         const CRect& r = info.m_rectDraw;
         const tchart::PrinterSettings& m = owner->chart().printerSettings();
         // The margins are per cent of the paper; the device's origin is the
@@ -27,6 +35,7 @@ mx::page_job chart_page(CTCHTChart* owner) {
                    h - h * m.marginBottom() / 100 - oy);
         area.IntersectRect(&area, &r);
         if (!area.IsRectEmpty()) owner->DrawToDC(dc.m_hDC, area);
+        if (first > 0) pages.setCurrentPage(shown);
     };
     return job;
 }
@@ -40,6 +49,22 @@ BOOL CTCHTPrinter::print() {
         win32::logf("chart: printing failed: %s", e.what());
         return FALSE;
     }
+}
+
+BOOL CTCHTPrinter::printPages(int first, int last) {
+    try {
+        const int count = owner_->chart().pages().pageCount();
+        first = std::clamp(first, 1, count);
+        last = std::clamp(last, first, count);
+        return mx::print_page_job(owner_, chart_page(owner_, first, last), true) > 0 ? TRUE : FALSE;
+    } catch (const std::exception& e) {
+        win32::logf("chart: printing failed: %s", e.what());
+        return FALSE;
+    }
+}
+
+void CTCHTPrinter::setMargins(int left, int top, int right, int bottom) {
+    owner_->chart().printerSettings().setMargins(left, top, right, bottom);
 }
 
 void CTCHTPrinter::showPreview() {

@@ -187,6 +187,35 @@ TEST_F(ChartExport, PrintsOnePageWithTheFooterLine) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1) << "one page";
 }
 
+TEST_F(ChartExport, PrintsOneSheetPerChartPageWithItsNumber) {
+    mx::set_system_printers_visible(false);
+    mx::set_default_printer("");
+    const std::string pdf = dir.file("pages.pdf");
+    mx::modal_reply to_file;
+    to_file.mode = mx::modal_reply::answer;
+    to_file.code = IDOK;
+    to_file.print_to_file = true;
+    to_file.paths = {pdf};
+    tchart::Chart& c = chart.chart();
+    tchart::Series& s = c.series(c.addSeries(0));
+    for (int i = 0; i < 25; ++i) s.addXY(i, i % 7);
+    c.pages().setPointsPerPage(10);
+    c.pages().setCurrentPage(3);
+    c.tools().tool(c.tools().add(12)).asPageNumber().setText("Page %d of %d");
+    {
+        mxtest::responder r({{mx::modal_kind::print_dialog, "", "", to_file}});
+        EXPECT_TRUE(chart.printer().printPages(1, 3));
+    }
+    EXPECT_EQ(c.pages().currentPage(), 3) << "the page shown stays";
+    std::string text;
+    if (!pdf_text(pdf, &text)) GTEST_SKIP() << "pdftotext is missing";
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 3) << text;
+    const std::size_t second = text.find("Page 2 of 3");
+    ASSERT_NE(second, std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(second), '\f'), 1)
+        << "on the second sheet";
+}
+
 TEST_F(ChartExport, PreviewAsksForThePreviewWindow) {
     mxtest::responder r({{mx::modal_kind::dialog, "", "", mxtest::answer(IDCANCEL), AFX_IDD_PREVIEW_TOOLBAR}});
     chart.printer().showPreview();

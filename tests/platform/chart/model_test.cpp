@@ -26,7 +26,8 @@ TEST(ChartModel, SeriesKeepTheirClassNumberAndDrawByRelative) {
         {0, Drawn::line, false},     {1, Drawn::bar, false},   {2, Drawn::horizbar, false}, {3, Drawn::area, false},
         {4, Drawn::point, false},    {5, Drawn::pie, false},   {6, Drawn::fastline, false}, {8, Drawn::horizbar, false},
         {9, Drawn::point, false},    {15, Drawn::bar, false},  {25, Drawn::pie, false},     {37, Drawn::line, false},
-        {11, Drawn::line, true},     {14, Drawn::line, true},  {17, Drawn::line, true},     {32, Drawn::line, true},
+        {11, Drawn::candle, false},  {14, Drawn::volume, false}, {17, Drawn::line, true},    {32, Drawn::highlow, false},
+        {12, Drawn::line, true},
     };
     for (const KindCase& c : cases) {
         mxtest::PlatformLog::start();
@@ -72,7 +73,7 @@ TEST(ChartModel, SeriesListChangeTypeAndBadIndex) {
     EXPECT_THROW(chart.series(5), ChartError);
     EXPECT_THROW(chart.changeSeriesType(1, 0), ChartError);
     EXPECT_THROW(line.xValues().value(3), ChartError);
-    EXPECT_THROW(line.asLine().pointer().setStyle(3), ChartError);
+    EXPECT_THROW(line.asLine().pointer().setStyle(10), ChartError);
     EXPECT_EQ(chart.seriesCount(), 1);
 }
 

@@ -1,0 +1,280 @@
+// Studies: groups, moving windows, oscillators and least squares.
+#include "chart/model/tcstudy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tchart {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+void push(StudyPoints* out, double x, double y) {
+    out->x.push_back(x);
+    const bool bad = !std::isfinite(y);
+    out->y.push_back(bad ? 0 : y);
+    out->null.push_back(bad ? 1 : 0);
+}
+
+// The non-null points of a source.
+void valid(const StudySource& s, std::vector<double>* xs, std::vector<double>* ys) {
+    const std::size_t n = std::min(s.x->size(), s.y->size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (s.null && i < s.null->size() && (*s.null)[i]) continue;
+        xs->push_back((*s.x)[i]);
+        ys->push_back((*s.y)[i]);
+    }
+}
+
+double fold(int type, const double* v, std::size_t n) {
+    if (n == 0) return kNaN;
+    double r = v[0];
+    switch (type) {
+    case 0: return v[n - 1];
+    case 1:
+    case 5:
+        r = 0;
+        for (std::size_t i = 0; i < n; ++i) r += v[i];
+        return type == 5 ? r / static_cast<double>(n) : r;
+    case 2:
+        for (std::size_t i = 1; i < n; ++i) r -= v[i];
+        return r;
+    case 3:
+        for (std::size_t i = 1; i < n; ++i) r *= v[i];
+        return r;
+    case 4:
+        for (std::size_t i = 1; i < n; ++i) {
+            if (v[i] == 0) return kNaN;
+            r /= v[i];
+        }
+        return r;
+    case 6:
+        for (std::size_t i = 1; i < n; ++i) r = std::max(r, v[i]);
+        return r;
+    case 7:
+        for (std::size_t i = 1; i < n; ++i) r = std::min(r, v[i]);
+        return r;
+    case 16: return static_cast<double>(n);
+    }
+    return kNaN;
+}
+
+// Least squares polynomial of degree deg through (x, y): coefficients low
+// to high; false when singular.
+bool polyfit(const std::vector<double>& x, const std::vector<double>& y, int deg, std::vector<double>* c) {
+    const int m = deg + 1;
+    std::vector<double> a(static_cast<std::size_t>(m * (m + 1)), 0);
+    for (std::size_t k = 0; k < x.size(); ++k) {
+        std::vector<double> p(static_cast<std::size_t>(2 * m), 1);
+        for (int j = 1; j < 2 * m; ++j) p[static_cast<std::size_t>(j)] = p[static_cast<std::size_t>(j - 1)] * x[k];
+        for (int r = 0; r < m; ++r) {
+            for (int col = 0; col < m; ++col) a[static_cast<std::size_t>(r * (m + 1) + col)] += p[static_cast<std::size_t>(r + col)];
+            a[static_cast<std::size_t>(r * (m + 1) + m)] += p[static_cast<std::size_t>(r)] * y[k];
+        }
+    }
+    for (int col = 0; col < m; ++col) {
+        int piv = col;
+        for (int r = col + 1; r < m; ++r)
+            if (std::fabs(a[static_cast<std::size_t>(r * (m + 1) + col)]) > std::fabs(a[static_cast<std::size_t>(piv * (m + 1) + col)])) piv = r;
+        if (std::fabs(a[static_cast<std::size_t>(piv * (m + 1) + col)]) < 1e-300) return false;
+        for (int j = 0; j <= m; ++j) std::swap(a[static_cast<std::size_t>(col * (m + 1) + j)], a[static_cast<std::size_t>(piv * (m + 1) + j)]);
+        for (int r = 0; r < m; ++r) {
+            if (r == col) continue;
+            const double f = a[static_cast<std::size_t>(r * (m + 1) + col)] / a[static_cast<std::size_t>(col * (m + 1) + col)];
+            for (int j = col; j <= m; ++j) a[static_cast<std::size_t>(r * (m + 1) + j)] -= f * a[static_cast<std::size_t>(col * (m + 1) + j)];
+        }
+    }
+    c->assign(static_cast<std::size_t>(m), 0);
+    for (int r = 0; r < m; ++r) (*c)[static_cast<std::size_t>(r)] = a[static_cast<std::size_t>(r * (m + 1) + m)] / a[static_cast<std::size_t>(r * (m + 1) + r)];
+    return true;
+}
+
+}  // namespace
+
+bool study_known(int t) noexcept {
+    switch (t) {
+    case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11:
+    case 12: case 13: case 14: case 16: case 18: case 21: case 23: return true;
+    }
+    return false;
+}
+
+std::vector<double> study_sma(const std::vector<double>& v, int n) {
+    std::vector<double> r(v.size(), kNaN);
+    if (n < 1) return r;
+    double sum = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        sum += v[i];
+        if (i >= static_cast<std::size_t>(n)) sum -= v[i - static_cast<std::size_t>(n)];
+        if (i + 1 >= static_cast<std::size_t>(n)) r[i] = sum / n;
+    }
+    return r;
+}
+
+std::vector<double> study_ema(const std::vector<double>& v, int n) {
+    std::vector<double> r(v.size(), kNaN);
+    if (n < 1 || v.size() < static_cast<std::size_t>(n)) return r;
+    const double a = 2.0 / (n + 1);
+    double e = 0;
+    for (int i = 0; i < n; ++i) e += v[static_cast<std::size_t>(i)];
+    e /= n;
+    r[static_cast<std::size_t>(n - 1)] = e;
+    for (std::size_t i = static_cast<std::size_t>(n); i < v.size(); ++i) {
+        e = a * v[i] + (1 - a) * e;
+        r[i] = e;
+    }
+    return r;
+}
+
+std::vector<double> study_rsi(const std::vector<double>& v, int n) {
+    std::vector<double> r(v.size(), kNaN);
+    if (n < 1 || v.size() <= static_cast<std::size_t>(n)) return r;
+    double gain = 0, loss = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double d = v[static_cast<std::size_t>(i)] - v[static_cast<std::size_t>(i - 1)];
+        (d > 0 ? gain : loss) += std::fabs(d);
+    }
+    gain /= n;
+    loss /= n;
+    auto value = [](double g, double l) { return l == 0 ? 100.0 : 100 - 100 / (1 + g / l); };
+    r[static_cast<std::size_t>(n)] = value(gain, loss);
+    for (std::size_t i = static_cast<std::size_t>(n) + 1; i < v.size(); ++i) {
+        const double d = v[i] - v[i - 1];
+        gain = (gain * (n - 1) + (d > 0 ? d : 0)) / n;
+        loss = (loss * (n - 1) + (d < 0 ? -d : 0)) / n;
+        r[i] = value(gain, loss);
+    }
+    return r;
+}
+
+bool compute_study(int type, const std::vector<StudySource>& sources, double period, const double params[3],
+                   StudyPoints* out) {
+    *out = StudyPoints{};
+    if (!study_known(type)) return false;
+    if (sources.empty()) return true;
+    const int p = period >= 1 && period < 1e9 ? static_cast<int>(period) : 0;
+    // Several sources of the group kinds: point by point.
+    if (sources.size() > 1 && (type <= 7 || type == 16)) {
+        std::size_t n = static_cast<std::size_t>(-1);
+        for (const StudySource& s : sources) n = std::min(n, std::min(s.x->size(), s.y->size()));
+        std::vector<double> v;
+        for (std::size_t i = 0; i < n; ++i) {
+            v.clear();
+            bool null = false;
+            for (const StudySource& s : sources) {
+                if (s.null && i < s.null->size() && (*s.null)[i]) null = true;
+                v.push_back((*s.y)[i]);
+            }
+            push(out, (*sources[0].x)[i], null ? kNaN : fold(type, v.data(), v.size()));
+        }
+        return true;
+    }
+    std::vector<double> xs, ys;
+    valid(sources[0], &xs, &ys);
+    const std::size_t n = ys.size();
+    if (n == 0) return true;
+    if (type <= 7 || type == 16) {
+        if (p <= 0) {
+            // One group of all points, flat across the source's X range.
+            const double v = fold(type, ys.data(), n);
+            const auto [lo, hi] = std::minmax_element(xs.begin(), xs.end());
+            push(out, *lo, v);
+            push(out, *hi, v);
+            return true;
+        }
+        for (std::size_t g = 0; g < n; g += static_cast<std::size_t>(p)) {
+            const std::size_t len = std::min(static_cast<std::size_t>(p), n - g);
+            push(out, xs[g + len - 1], fold(type, ys.data() + g, len));
+        }
+        return true;
+    }
+    auto emit = [&](const std::vector<double>& v) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (!std::isnan(v[i])) push(out, xs[i], v[i]);
+    };
+    switch (type) {
+    case 8: emit(study_sma(ys, p)); break;
+    case 9:
+    case 18: emit(study_ema(ys, p)); break;
+    case 10: {
+        std::vector<double> v(n, kNaN);
+        for (std::size_t i = static_cast<std::size_t>(p); p >= 1 && i < n; ++i) v[i] = ys[i] - ys[i - static_cast<std::size_t>(p)];
+        emit(v);
+        break;
+    }
+    case 12: emit(study_rsi(ys, p)); break;
+    case 14: {
+        std::vector<double> v(n, kNaN);
+        const std::size_t w = p >= 2 ? static_cast<std::size_t>(p) : n;
+        for (std::size_t i = w - 1; w >= 2 && i < n; ++i) {
+            double m = 0;
+            for (std::size_t k = i + 1 - w; k <= i; ++k) m += ys[k];
+            m /= static_cast<double>(w);
+            double q = 0;
+            for (std::size_t k = i + 1 - w; k <= i; ++k) q += (ys[k] - m) * (ys[k] - m);
+            v[i] = std::sqrt(q / static_cast<double>(w - 1));
+            if (p < 2) break;
+        }
+        emit(v);
+        break;
+    }
+    case 11:
+    case 13: {
+        int deg = type == 13 ? 1 : std::min<int>(3, static_cast<int>(n) - 1);
+        std::vector<double> c;
+        if (deg < 1) {
+            push(out, xs[0], ys[0]);
+            break;
+        }
+        if (!polyfit(xs, ys, deg, &c)) break;
+        for (std::size_t i = 0; i < n; ++i) {
+            double y = 0, xp = 1;
+            for (double k : c) {
+                y += k * xp;
+                xp *= xs[i];
+            }
+            push(out, xs[i], y);
+        }
+        break;
+    }
+    case 21: {
+        int slow = static_cast<int>(params[1]), fast = static_cast<int>(params[0]);
+        if (fast <= 0 || slow <= 0 || fast >= slow) {
+            fast = 12;
+            slow = 26;
+        }
+        const int sig = params[2] > 0 ? static_cast<int>(params[2]) : 9;
+        const std::vector<double> ef = study_ema(ys, fast), es = study_ema(ys, slow);
+        std::vector<double> m(n, kNaN), line;
+        for (std::size_t i = 0; i < n; ++i) m[i] = ef[i] - es[i];
+        std::vector<double> defined;
+        for (double v : m)
+            if (!std::isnan(v)) defined.push_back(v);
+        const std::vector<double> s = study_ema(defined, sig);
+        emit(m);
+        out->extra.assign(1, std::vector<double>(out->x.size(), kNaN));
+        for (std::size_t i = 0; i < s.size() && i < out->x.size(); ++i) out->extra[0][i] = s[i];
+        break;
+    }
+    case 23: {
+        const double k = params[0] > 0 ? params[0] : 2;
+        const std::vector<double> m = study_sma(ys, p);
+        emit(m);
+        out->extra.assign(2, std::vector<double>());
+        for (std::size_t i = 0; i < n; ++i) {
+            if (std::isnan(m[i])) continue;
+            double q = 0;
+            for (std::size_t j = i + 1 - static_cast<std::size_t>(p); j <= i; ++j) q += (ys[j] - m[i]) * (ys[j] - m[i]);
+            const double sd = std::sqrt(q / p);
+            out->extra[0].push_back(m[i] + k * sd);
+            out->extra[1].push_back(m[i] - k * sd);
+        }
+        break;
+    }
+    }
+    return true;
+}
+
+}  // namespace tchart

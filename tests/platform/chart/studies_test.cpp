@@ -1,0 +1,139 @@
+// Studies against hand computations (the decisions of the design's table:
+// SMA, EMA seeded with the first SMA, Wilder's RSI, MACD, Bollinger with a
+// population deviation, least squares, groups and point-by-point sources).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "chart/model/tcchart.h"
+#include "common/platformlog.h"
+
+namespace {
+
+using tchart::Chart;
+using tchart::Series;
+
+struct Expect {
+    double x, y;
+    bool null = false;
+};
+
+struct StudyCase {
+    const char* what;
+    int type;
+    double period;
+    double parameter;                  // MACD's fast period, Bollinger's deviations
+    std::vector<std::vector<double>> sources;  // Y values at X 1, 2, 3...
+    std::vector<Expect> want;
+};
+
+TEST(ChartStudies, EachTypeAgainstHandComputedValues) {
+    const std::vector<double> one_to_five = {1, 2, 3, 4, 5};
+    std::vector<double> linear;
+    for (int i = 0; i < 40; ++i) linear.push_back(i);
+    // EMA(n) of a linear run seeded with its SMA lags it by (n - 1) / 2, so
+    // MACD 26/12 of it is 12.5 - 5.5 = 7 from the 26th point on.
+    std::vector<Expect> macd;
+    for (int i = 25; i < 40; ++i) macd.push_back({i + 1.0, 7});
+    const double sd3 = std::sqrt(2.0 / 3);  // population deviation of 1, 2, 3
+    const StudyCase cases[] = {
+        {"SMA 3", 8, 3, 0, {one_to_five}, {{3, 2}, {4, 3}, {5, 4}}},
+        {"EMA 3 (18)", 18, 3, 0, {one_to_five}, {{3, 2}, {4, 3}, {5, 4}}},
+        {"EMA 3 (9)", 9, 3, 0, {{1, 2, 3, 10}}, {{3, 2}, {4, 6}}},
+        {"RSI 2", 12, 2, 0, {{1, 2, 1, 2}}, {{3, 50}, {4, 75}}},
+        {"RSI without loss", 12, 2, 0, {{1, 2, 3}}, {{3, 100}}},
+        {"MACD defaults", 21, 0, 0, {linear}, macd},
+        {"Bollinger 3", 23, 3, 2, {one_to_five}, {{3, 2}, {4, 3}, {5, 4}}},
+        {"trend", 13, 0, 0, {{1, 3, 5}}, {{1, 1}, {2, 3}, {3, 5}}},
+        {"curve fit", 11, 0, 0, {{1, 4, 9, 16, 25}}, {{1, 1}, {2, 4}, {3, 9}, {4, 16}, {5, 25}}},
+        {"momentum 2", 10, 2, 0, {{1, 4, 9, 16}}, {{3, 8}, {4, 12}}},
+        {"std dev 3", 14, 3, 0, {one_to_five}, {{3, 1}, {4, 1}, {5, 1}}},
+        {"average, one group", 5, 0, 0, {one_to_five}, {{1, 3}, {5, 3}}},
+        {"add, groups of 2", 1, 2, 0, {one_to_five}, {{2, 3}, {4, 7}, {5, 5}}},
+        {"high, point by point", 6, 1, 0, {one_to_five}, {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}},
+        {"count", 16, 0, 0, {one_to_five}, {{1, 5}, {5, 5}}},
+        {"copy", 0, 1, 0, {{7, 8}}, {{1, 7}, {2, 8}}},
+        {"divide by zero", 4, 0, 0, {{4, 6}, {2, 0}}, {{1, 2}, {2, 0, true}}},
+        {"subtract two", 2, 0, 0, {{4, 6}, {1, 2}}, {{1, 3}, {2, 4}}},
+        {"period past the points", 8, 10, 0, {one_to_five}, {}},
+    };
+    for (const StudyCase& c : cases) {
+        Chart chart;
+        std::string names;
+        for (const std::vector<double>& ys : c.sources) {
+            Series& src = chart.series(chart.addSeries(0));
+            for (std::size_t i = 0; i < ys.size(); ++i) src.addXY(i + 1.0, ys[i]);
+            names += (names.empty() ? "" : ",") + src.name();
+        }
+        Series& st = chart.series(chart.addSeries(0));
+        st.setFunctionType(c.type);
+        st.function().setPeriod(c.period);
+        if (c.type == 21) st.function().macd().setParameter(c.parameter);
+        if (c.type == 23) st.function().bollinger().setParameter(c.parameter);
+        st.setDataSource(names);
+        ASSERT_EQ(st.count(), static_cast<int>(c.want.size())) << c.what;
+        for (std::size_t i = 0; i < c.want.size(); ++i) {
+            EXPECT_NEAR(st.xValues().value(static_cast<int>(i)), c.want[i].x, 1e-9) << c.what << " point " << i;
+            EXPECT_EQ(st.isNull(static_cast<int>(i)), c.want[i].null) << c.what << " point " << i;
+            if (!c.want[i].null)
+                EXPECT_NEAR(st.yValues().value(static_cast<int>(i)), c.want[i].y, 1e-9) << c.what << " point " << i;
+        }
+        if (c.type == 23) {
+            // The bands are drawn beside the study, not read back.
+            const auto& bands = chart.studyLines(st.index());
+            ASSERT_EQ(bands.size(), 2u);
+            EXPECT_NEAR(bands[0][0], 2 + 2 * sd3, 1e-9);
+            EXPECT_NEAR(bands[1][0], 2 - 2 * sd3, 1e-9);
+        }
+    }
+}
+
+TEST(ChartStudies, SourcesChangingRecomputeAndUnknownTypesStayEmpty) {
+    Chart chart;
+    Series& src = chart.series(chart.addSeries(0));
+    for (int i = 1; i <= 3; ++i) src.addXY(i, i);
+    Series& sma = chart.series(chart.addSeries(0));
+    sma.setFunctionType(8);
+    sma.function().setPeriod(2);
+    sma.setDataSource(src.name());
+    ASSERT_EQ(sma.count(), 2);
+    src.addXY(4, 10);
+    ASSERT_EQ(sma.count(), 3);
+    EXPECT_EQ(sma.yValues().value(2), 6.5);
+    src.clear();
+    EXPECT_EQ(sma.count(), 0);
+
+    // A candle source is read by its closes.
+    Series& candle = chart.series(chart.addSeries(11));
+    candle.asCandle().add(1, 10, 30, 5, 20);
+    candle.asCandle().add(2, 20, 50, 15, 40);
+    Series& avg = chart.series(chart.addSeries(0));
+    avg.setFunctionType(5);
+    avg.setDataSource(candle.name());
+    ASSERT_EQ(avg.count(), 2);
+    EXPECT_EQ(avg.yValues().value(0), 30);
+
+    mxtest::PlatformLog::start();
+    Series& odd = chart.series(chart.addSeries(0));
+    odd.setFunctionType(15);
+    odd.setDataSource(src.name());
+    EXPECT_EQ(odd.count(), 0);
+    EXPECT_EQ(odd.count(), 0);
+    EXPECT_EQ(mxtest::PlatformLog::lines().size(), 1u) << "one log line for an unknown type";
+    mxtest::PlatformLog::stop();
+}
+
+TEST(ChartStudies, NamesAreUniqueAndNeverReused) {
+    Chart chart;
+    EXPECT_EQ(chart.series(chart.addSeries(0)).name(), "Series1");
+    EXPECT_EQ(chart.series(chart.addSeries(0)).name(), "Series2");
+    chart.removeSeries(1);
+    EXPECT_EQ(chart.series(chart.addSeries(0)).name(), "Series3");
+    chart.removeAllSeries();
+    EXPECT_EQ(chart.series(chart.addSeries(5)).name(), "Series4");
+    EXPECT_TRUE(chart.series(0).colorEachPoint()) << "new pies colour each point";
+    EXPECT_FALSE(chart.series(chart.addSeries(1)).colorEachPoint());
+}
+
+}  // namespace
