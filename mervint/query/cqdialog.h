@@ -1,0 +1,194 @@
+#pragma once
+// cqdialog (query dialog base): the modeless dialog every query dialog
+// derives from, and at the same time a view unit of the list "qddu"
+// (core/vu/cvu.h) that the navigator, the main window and the planner
+// drive by named verbs. The base owns the output part that all query
+// dialogs share (domain radios 1803/1808, the six output-option buttons,
+// the dump-file box 1835), the command head and common options, the date
+// checks, the trigger and the recall of a command; leaves plug their own
+// controls in through the virtual operations below.
+//
+// Made through the factory rtcqd (core/rtc.h): create(parent, "title|qddu")
+// and, on success, kept until the client ends; release frees the dialog
+// only after a successful create (a failed one is deleted by the factory).
+// Every base operation first checks that a control exists; a leaf template
+// without one skips that part silently. UI thread only; nothing throws.
+#include <cstdint>
+
+#include "core/cqdif.h"
+#include "core/vu/cvu.h"
+#include "expr/ccg.h"
+#include "mfc/wnd/dialog.h"
+#include "mfc/wnd/tooltipctrl.h"
+#include "recol/master.h"
+#include "query/coutputgrid.h"
+#include "query/cqdhost.h"
+#include "query/qdesc.h"
+
+class cqdialog : public CDialogEx, public cvu::cv, public cqdif {
+public:
+    // The controls the base knows by id.
+    enum : int {
+        kgrid = 1001, kall = 1803, kinos = 1808, kor = 1068, kand = 1075, knot = 1462, knew = 1463,
+        kreplace = 1091, kaddcol = 1086, kdumpfile = 1835, kdumplabel = 1837, ksortfriendly = 1658,
+        kqueryon = 1032, koutdates = 1440, kdatehelp = 1726,
+    };
+    static constexpr UINT kloadtimer = 50000;
+    static constexpr int ktextsize = 200;
+    static constexpr int knamesize = 2000;
+    static constexpr int kcmdmax = 20000;  // a command of this length or more is refused
+    static constexpr char klegend[] = "C= Company T= Time I= Indicator";
+
+    // How long the success window stays (ms); tests set 0.
+    static int successms;
+    // The shared output master ("qoutput.dt"): made and loaded once by the
+    // first dialog that needs it, then kept for the run; null until then.
+    static crecol::cmaster* outputmaster;
+
+    explicit cqdialog(UINT template_id, CWnd* parent = nullptr);
+    ~cqdialog() override;
+
+    // ---- fields, in declaration order ----
+    int created = 0;
+    int outputkind = 'Z';  // the caption scheme of the output options
+    int kindindex = 0;     // the query-kind record of this dialog
+    char helpkey[ktextsize] = {};
+    char title[ktextsize] = {};
+    char queryname[knamesize] = {};  // the first word of the creation text
+    coutputgrid grid;  // on control 1001
+    char legend[ktextsize] = {};
+    CWnd* ontopwnd = nullptr;
+    std::intptr_t ontopvu = 0;
+    char optcaptions[8][ktextsize] = {};
+    int colsready = 0;
+    int mastersloaded_ = 0;
+    int postloaded = 0;
+    cev::vocabcheckfn refdatecheck;  // the Query-on date words
+    cev::vocabcheckfn outdatecheck;  // the Output date words
+    char cmdname[ktextsize] = {};    // the query verb heading the command
+    CString lastcmd;                 // the last command triggered here
+    int restoremode = 0;             // 1 while loadstate recalls selections, 2 dates
+    UINT templateid = 0;
+    CToolTipCtrl tooltip;  // "Help on Date/s" of 1726; leaves add theirs
+
+    // Other names of the same fields.
+    int& outscheme = outputkind;
+    int& outkind = outputkind;
+    char (&queryverb)[ktextsize] = cmdname;
+    char (&dialogkey)[ktextsize] = helpkey;
+    char (&querytitle)[knamesize] = queryname;
+    int& componentsloaded = mastersloaded_;
+    int& recallmode = restoremode;
+
+    // ---- the added operations, in slot order ----
+    virtual int setlistsel(CWnd* list, int column, int image);
+    virtual char* getqueryrec();
+    virtual int initlistcols();
+    virtual int loadmasters();
+    virtual int postload();
+    virtual int destroyhook1();
+    virtual int destroyhook2();
+    virtual int destroyhook3();
+    virtual int paste();
+    virtual int recall();
+    virtual int recallcmd(const char* text, int mode);
+    virtual int trigger(const char* text);
+    virtual int getoptions(char* buf, int size);
+    virtual int setoutputsel(const char* text);
+    virtual int getrepeatcomp();
+    virtual int setrepeatcomp(int state);
+    virtual void disableopt(const char* codes);
+    virtual int execute(const char* code);
+    virtual int validate(const char* code);
+    virtual int loadoutputtypes(const char* name);
+    virtual int initlayout(int row, int col, UINT flags, int x, int y);
+    virtual void setmasters(const char* opt);
+    int clearall() noexcept override;  // (slot 23; also the navigator's)
+    virtual int gethistory(char* buf, int size);
+    virtual int savestate(char* name, int nsize, char* text, int tsize);
+    virtual int loadstate();
+    virtual const char* getqtopt();
+    virtual int gettitle(char* buf, int size);
+    virtual int create(CWnd* parent, const char* text);
+    virtual int oncreated(const char* text);
+    virtual std::intptr_t setontopvu(std::intptr_t view);
+    virtual CWnd* setontopwnd(CWnd* wnd);
+    virtual int pumpmessage();
+    virtual const char* getclassname();
+    virtual void loadguihelp();
+    virtual int onand();
+    virtual int onor();
+    virtual int onnot();
+    virtual int onnewsheet();
+    virtual int onreplace();
+    virtual int onadddata();
+
+    // ---- the view unit ----
+    int exec(void* result, const char* verb, cvu::argcur& args) noexcept override;
+    int getcwnd(CWnd** out) noexcept override;
+    int activate(int on) noexcept override;
+    int canprint() noexcept override { return 0; }
+    int clear() noexcept override { return 0; }
+    int print() noexcept override { return -1; }
+    int release() noexcept override;
+
+    // ---- the navigator's interface ----
+    const char* getitemname() const noexcept override { return queryname; }
+    int getkindindex() const noexcept override { return kindindex; }
+    void setkindindex(int index) noexcept override { kindindex = index; }
+    int mastersloaded() const noexcept override { return mastersloaded_; }
+
+    // ---- command building (non-virtual) ----
+    // Items 1-4 of the command: head, domain, option, dump file. 0 or -1.
+    int buildcmd(char* buf, int size, const char* code);
+    // The options " -exchange{}", " -currency{}", " -annualise{}" named by
+    // letters (e, c, a; case ignored) written at buf; -1 when one does not fit.
+    int addcommonopts(char* buf, int size, const char* letters);
+    // 1 when the Query-on and Output dates are good, else 0 (with a message
+    // unless silent).
+    int checkdates(int silent);
+    cqdialog& setrefdatecheck(cev::vocabcheckfn check);
+    cqdialog& setoutdatecheck(cev::vocabcheckfn check);
+    // The output class of the chosen type ("OS", "OSX", "TXT", "WS") into
+    // buf; "" without an output-type grid or a chosen type.
+    virtual int getseltype(char* buf, int size);
+
+    // ---- output options ----
+    void layoutoutputopts();
+    void refreshoutputopts() { layoutoutputopts(); }
+    void initoptcaptions();
+    // Picks the caption spec of the domain and class and applies it.
+    void setoptcaptions();
+    // Enables the buttons a caption spec names, with its captions; 0.
+    int applyoptcaptions(const char* spec);
+    void setoutputlabels() { initoptcaptions(); }
+    void setdumpfile(const char* name);
+    // The grid's header-hit callback: a type-column hit re-lays out the
+    // options and calls initlayout.
+    static int ongridhit(cqdialog* dlg, int row, int col, UINT flags, int x, int y);
+    // 1 when the output-type grid is attached.
+    int hasgrid() const { return grid.GetSafeHwnd() ? 1 : 0; }
+    // The query kind's description ("" when the table has none).
+    const char* kinddescription() const;
+    // 1 when control id exists.
+    int hasctl(int id) const;
+
+    BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override {}
+    void OnCancel() override {}
+
+protected:
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnTimer(UINT_PTR id);
+    afx_msg void OnDestroy();
+    afx_msg void OnDateHelp() { loadguihelp(); }
+    afx_msg void OnDomain() { refreshoutputopts(); }
+    afx_msg void OnDumpFileChange();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    int checked(int id) const;
+    // Fills the grid with the types of name from the output master.
+    void fillgrid(crecol::cmaster& m, const char* name);
+};

@@ -1,0 +1,671 @@
+// The query dialog base on a test leaf whose template carries the base's
+// controls at the places of the lower band: the factory and the life of a
+// dialog, the first load on timer 50000, Enter and Escape, the verbs, the
+// output-option buttons for every kind, domain and output class, the
+// command head and common options, the date messages, recall with the
+// description mode, paste, disableopt, clearall and the dump-file name.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/appobjects.h"
+#include "core/cglob.h"
+#include "core/rtc.h"
+#include "query/cqdialog.h"
+#include "dlgtest.h"
+#include "query/cqmngr.h"
+#include "uitest.h"
+#include "rcs/clipboard.h"
+#include "textutil/strings.h"
+
+namespace {
+
+constexpr DWORD kchild = WS_CHILD | WS_VISIBLE;
+constexpr int kidd = 9950;
+// The base's controls (the lower band of a query dialog), in dialog units.
+const mx::dlg_item kitems[] = {
+    {"ComboBox", kchild | CBS_DROPDOWN, 0, cqdialog::kqueryon, "", 7, 40, 125, 50, nullptr, 0, 0},
+    {"ComboBox", kchild | CBS_DROPDOWN, 0, cqdialog::koutdates, "", 7, 65, 125, 50, nullptr, 0, 0},
+    {"Button", kchild | BS_PUSHBUTTON, 0, cqdialog::kdatehelp, "?", 136, 40, 16, 12, nullptr, 0, 0},
+    {"Button", kchild | BS_AUTORADIOBUTTON | WS_GROUP, 0, cqdialog::kall, "All Companies", 160, 31, 105, 10, nullptr, 0, 0},
+    {"Button", kchild | BS_AUTORADIOBUTTON, 0, cqdialog::kinos, "Companies in OS", 160, 44, 105, 10, nullptr, 0, 0},
+    {"Static", kchild, 0, cqdialog::kdumplabel, "Filename :", 160, 61, 60, 8, nullptr, 0, 0},
+    {"Edit", kchild | WS_BORDER | ES_AUTOHSCROLL, 0, cqdialog::kdumpfile, "", 160, 71, 105, 12, nullptr, 0, 0},
+    {"GXWND", kchild | WS_BORDER, 0, cqdialog::kgrid, "", 273, 28, 287, 59, nullptr, 0, 0},
+    {"Button", kchild | BS_AUTOCHECKBOX, 0, cqdialog::ksortfriendly, "Sort friendly", 160, 86, 80, 10, nullptr, 0, 0},
+    {"Button", kchild | BS_PUSHBUTTON, 0, cqdialog::kor, "A&dd : Add to Current List", 567, 46, 116, 13, nullptr, 0, 0},
+    {"Button", kchild | BS_PUSHBUTTON, 0, cqdialog::knew, "&New : Create New List", 567, 60, 116, 13, nullptr, 0, 0},
+    {"Button", kchild | BS_PUSHBUTTON, 0, cqdialog::kreplace, "Repla&ce:Replace current OS/AWS", 567, 74, 116, 13, nullptr, 0, 0},
+    {"Button", kchild | BS_PUSHBUTTON, 0, cqdialog::kand, "&And : Keep Common", 567, 46, 116, 13, nullptr, 0, 0},
+    {"Button", kchild | BS_PUSHBUTTON, 0, cqdialog::kaddcol, "A&dd data to OSC", 567, 60, 116, 13, nullptr, 0, 0},
+    {"Button", kchild | BS_PUSHBUTTON, 0, cqdialog::knot, "N&ot : Remove from Current List", 567, 74, 116, 13, nullptr, 0, 0},
+};
+const mx::dlg_template kdialogs[] = {
+    {kidd, "Test Query", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 700, 100, false, "MS Sans Serif", 8, true,
+     kitems, sizeof kitems / sizeof kitems[0]},
+};
+const mx::resource_set ktestset = {"qdtest", nullptr, 0, kdialogs, 1, nullptr, 0};
+
+// The test leaf: the output class is set by the test; execute builds the
+// command as the leaves do and keeps it.
+class leaf : public cqdialog {
+public:
+    leaf() : cqdialog(kidd) { strncpyz(cmdname, "QueryOnTest"); }
+    char cls[20] = "";
+    std::string built;
+    int getseltype(char* buf, int size) override {
+        if (!cls[0]) return cqdialog::getseltype(buf, size);
+        if (buf && size > 0) strncpyz(buf, cls, size);
+        return 1;
+    }
+    int execute(const char* code) override {
+        char head[200] = "", opts[20000] = "";
+        if (buildcmd(head, sizeof head, code) != 0) return -1;
+        if (getoptions(opts, sizeof opts) != 0) return -1;
+        built = std::string(head) + " " + opts;
+        return 0;
+    }
+    const char* getclassname() override { return "leaf"; }
+};
+// A leaf whose creation fails after the window was made.
+class failing : public cqdialog {
+public:
+    failing() : cqdialog(kidd) {}
+    int oncreated(const char*) override { return 7; }
+};
+trtc<leaf> regleaf(&rtcqd, "Test Query");
+trtc<failing> regfailing(&rtcqd, "Failing Query");
+
+class QueryDialog : public ::testing::Test {
+protected:
+    dlgtest::sets res;
+    leaf* dlg = nullptr;
+    void SetUp() override {
+        mx::add_resource_set(&ktestset);
+        cqdialog::successms = 0;
+        cvu::cv* out = nullptr;
+        ASSERT_EQ(rtccreate(rtcqd, "Test Query", &out, nullptr, "Test Query|qddu"), 0);
+        dlg = dynamic_cast<leaf*>(out);
+        ASSERT_NE(dlg, nullptr);
+        dlg->ShowWindow(SW_SHOW);
+    }
+    void TearDown() override {
+        if (dlg) dlg->release();
+        qdesc::stop();
+    }
+    HWND w() const { return dlg->m_hWnd; }
+    void domain(int id) {
+        dlgtest::check(w(), cqdialog::kall, id == cqdialog::kall);
+        dlgtest::check(w(), cqdialog::kinos, id == cqdialog::kinos);
+    }
+};
+
+TEST_F(QueryDialog, FactoryNamesTitlesAndTypes) {
+    EXPECT_STREQ(dlg->name(), "Test Query");
+    EXPECT_STREQ(dlg->title, "Test Query");
+    EXPECT_STREQ(dlg->type(), "qddu");
+    EXPECT_STREQ(dlg->queryname, "Test Query");
+    EXPECT_STREQ(dlg->getitemname(), "Test Query");
+    EXPECT_EQ(dlg->created, 1);
+    EXPECT_EQ(cqdif::of(dlg), static_cast<cqdif*>(dlg));
+    EXPECT_EQ(dlg->outputkind, 'Z');
+    EXPECT_STREQ(dlg->legend, "C= Company T= Time I= Indicator");
+    // A text without "|" names and titles, the type stays.
+    cvu::cv* out = nullptr;
+    ASSERT_EQ(rtccreate(rtcqd, "Test Query", &out, nullptr, "Other"), 0);
+    EXPECT_STREQ(out->name(), "Other");
+    EXPECT_STREQ(dynamic_cast<leaf*>(out)->title, "Other");
+    EXPECT_STREQ(out->type(), "");
+    out->release();
+    // A failed creation answers its code and leaves nothing (ASan).
+    out = reinterpret_cast<cvu::cv*>(1);
+    EXPECT_EQ(rtccreate(rtcqd, "Failing Query", &out, nullptr, "Failing Query|qddu"), 7);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(rtcfind(rtcqd, "test query"), nullptr);
+}
+
+TEST_F(QueryDialog, DimensionNamesAndFirstLoad) {
+    char v[200] = "";
+    EXPECT_EQ(dimnames.getst(" WS", v, sizeof v) >= 0, true);
+    EXPECT_STREQ(v, "Worksheet");
+    EXPECT_LT(dimnames.getst("WS", v, sizeof v), 0);
+    CString tip;
+    dlg->tooltip.GetText(tip, dlg->GetDlgItem(cqdialog::kdatehelp));
+    EXPECT_STREQ(tip.GetString(), "Help on Date/s");
+    glob.uiready = 0;
+    ASSERT_EQ(cvu::cmd(dlg, "activate", 1), 0);
+    EXPECT_EQ(dlg->colsready, 1);
+    ASSERT_TRUE(mxtest::fire_timer(w(), cqdialog::kloadtimer));
+    EXPECT_EQ(dlg->mastersloaded(), 1);
+    EXPECT_EQ(dlg->postloaded, 1);
+    EXPECT_EQ(glob.uiready, 1);
+    CWnd* top = nullptr;
+    EXPECT_EQ(cvu::cmdr(dlg, &top, "getontopwnd"), 0);
+    EXPECT_EQ(top, dlg);
+}
+
+TEST_F(QueryDialog, EnterAndEscapeKeepItOpen) {
+    mxtest::press_key(w(), VK_RETURN);
+    mxtest::press_key(w(), VK_ESCAPE);
+    mxtest::pump();
+    EXPECT_TRUE(::IsWindow(w()));
+    EXPECT_TRUE(::IsWindowVisible(w()));
+}
+
+TEST_F(QueryDialog, Verbs) {
+    struct row {
+        const char* verb;
+        int rc;
+        int result;  // -2: not written
+    };
+    const row rows[] = {{"", 0, -2},         {"canqv", 0, 0},        {"not_avail", 0, 1}, {"addcol_avail", 0, 1},
+                        {"canrecall", -1, -2}, {"getontopvu", -1, -2}, {"getontopwnd", -1, -2},
+                        {"clear", 0, -2},    {"isvisible", 0, -2},   {"getontopdv", 0, -2}, {"nosuchverb", -1, -2}};
+    for (const auto& r : rows) {
+        int result = -2;
+        EXPECT_EQ(cvu::cmdr(dlg, &result, r.verb), r.rc) << r.verb;
+        EXPECT_EQ(result, r.result) << r.verb;
+    }
+    EXPECT_EQ(cvu::cmd(dlg, "settitle", "New title"), 0);
+    EXPECT_STREQ(dlg->title, "New title");
+    // "setsize" places the window as a move to (0, 0) with that size does.
+    dlg->MoveWindow(0, 0, 500, 300);
+    CRect want, r;
+    dlg->GetWindowRect(&want);
+    dlg->MoveWindow(10, 10, 200, 100);
+    EXPECT_EQ(cvu::cmd(dlg, "setsize", 500, 300), 0);
+    dlg->GetWindowRect(&r);
+    EXPECT_EQ(r, want);
+    std::intptr_t prev = 5;
+    EXPECT_EQ(cvu::cmdr(dlg, &prev, "setontopvu", reinterpret_cast<void*>(0x40)), 0);
+    EXPECT_EQ(prev, 0);
+    std::intptr_t vu = 0;
+    EXPECT_EQ(cvu::cmdr(dlg, &vu, "getontopvu"), 0);
+    EXPECT_EQ(vu, 0x40);
+    EXPECT_EQ(cvu::cmdr(dlg, nullptr, "getontopvu"), -1);
+    const char* name = nullptr;
+    EXPECT_EQ(cvu::cmdr(dlg, &name, "getname"), 0);
+    EXPECT_STREQ(name, "Test Query");
+    EXPECT_EQ(dlg->canprint(), 0);
+    EXPECT_EQ(dlg->print(), -1);
+}
+
+// outputkind x domain x class: the shown and enabled buttons with captions.
+TEST_F(QueryDialog, OutputOptionsByKindDomainAndClass) {
+    struct row {
+        int kind;
+        int radio;
+        const char* cls;
+        const char* shown;    // the codes shown, in the order NEW OR REPLACE AND ADDCOL NOT
+        const char* enabled;  // "code=caption;" of the enabled buttons
+        bool newaboveand;
+    };
+    const row rows[] = {
+        {'A', cqdialog::kinos, "OS", "NEW AND ADDCOL NOT",
+         "NEW=Send to &new OSC;AND=Ret&ain matched cos. in OSC;NOT=Rem&ove from OSC;", true},
+        {'A', cqdialog::kall, "OS", "NEW OR REPLACE",
+         "NEW=Send to &new OSC;OR=A&dd to current OSC;REPLACE=&Replace current OSC;", false},
+        {'C', cqdialog::kinos, "OS", "NEW OR REPLACE", "", false},
+        {'C', cqdialog::kall, "OSX", "NEW OR REPLACE",
+         "NEW=Send to &new OSX;OR=A&dd to current OSX;REPLACE=&Replace current OSX;", false},
+        {'E', cqdialog::kinos, "WS", "NEW OR REPLACE",
+         "NEW=Send to &new WS;OR=A&dd to WS;REPLACE=&Replace current WS;", false},
+        {'B', cqdialog::kall, "TXT", "NEW OR REPLACE",
+         "NEW=Send to &new OSC && Replace TXT;OR=A&dd to current OSC && TXT;REPLACE=&Replace current OSC && TXT;",
+         false},
+        {'F', cqdialog::kinos, "OS", "NEW AND ADDCOL NOT", "NEW=Send to &new OSS;ADDCOL=A&dd data to OSS;", true},
+        {'c', cqdialog::kinos, "OSX", "NEW OR REPLACE", "OR=A&dd to current OSX;", false},
+        {'Z', cqdialog::kall, "OS", "NEW OR REPLACE", "", false},
+    };
+    static constexpr struct {
+        const char* code;
+        int id;
+    } kbuttons[] = {{"NEW", cqdialog::knew},    {"OR", cqdialog::kor},         {"REPLACE", cqdialog::kreplace},
+                    {"AND", cqdialog::kand},    {"ADDCOL", cqdialog::kaddcol}, {"NOT", cqdialog::knot}};
+    for (const auto& r : rows) {
+        dlg->outputkind = r.kind;
+        dlg->initoptcaptions();
+        strncpyz(dlg->cls, r.cls);
+        domain(r.radio);
+        dlg->layoutoutputopts();
+        std::string shown, enabled;
+        for (const auto& b : kbuttons) {
+            if (dlgtest::visible(w(), b.id)) shown += std::string(shown.empty() ? "" : " ") + b.code;
+            if (dlgtest::enabled(w(), b.id)) enabled += std::string(b.code) + "=" + dlgtest::text_of(w(), b.id) + ";";
+        }
+        const std::string where = std::string(1, static_cast<char>(r.kind)) + " " + r.cls + " " + std::to_string(r.radio);
+        EXPECT_EQ(shown, r.shown) << where;
+        EXPECT_EQ(enabled, r.enabled) << where;
+        CRect rnew, rand, ror;
+        ::GetWindowRect(::GetDlgItem(w(), cqdialog::knew), &rnew);
+        ::GetWindowRect(::GetDlgItem(w(), cqdialog::kand), &rand);
+        ::GetWindowRect(::GetDlgItem(w(), cqdialog::kor), &ror);
+        if (r.newaboveand) {
+            EXPECT_EQ(rnew.bottom, rand.top - 2) << where;
+        } else {
+            EXPECT_EQ(rnew.top, ror.bottom + 2) << where;
+        }
+        EXPECT_EQ(dlgtest::visible(w(), cqdialog::kdumpfile), std::strcmp(r.cls, "TXT") == 0) << where;
+        EXPECT_EQ(dlgtest::visible(w(), cqdialog::ksortfriendly), std::strcmp(r.cls, "TXT") != 0) << where;
+        EXPECT_EQ(dlgtest::text_of(w(), cqdialog::kinos),
+                  r.kind == 'F' ? "Sets in current OSS" : "Companies in current OSC") << where;
+    }
+}
+
+TEST_F(QueryDialog, BuildCommand) {
+    for (int id : {cqdialog::kqueryon, cqdialog::koutdates}) ::ShowWindow(::GetDlgItem(w(), id), SW_HIDE);
+    struct row {
+        int radio;  // 0: neither
+        const char* cls;
+        const char* dump;
+        const char* code;
+        int rc;
+        const char* head;
+    };
+    const row rows[] = {
+        {cqdialog::kall, "OS", "", "x", 0, "QueryOnTest -l{o} -ol{x}"},
+        {cqdialog::kinos, "OS", "", "a", 0, "QueryOnTest -l{a} -ol{a}"},
+        {cqdialog::kall, "TXT", "out.txt", "o", 0, "QueryOnTest -l{o} -ol{o} -dumpfile{out.txt}"},
+        {cqdialog::kall, "TXT", "", "o", 0, "QueryOnTest -l{o} -ol{o} -dumpfile{}"},
+        {0, "TXT", "f", "o", 0, " -dumpfile{f}"},
+        {cqdialog::kall, "WS", "f", "r", 0, "QueryOnTest -l{o} -ol{r}"},
+    };
+    for (const auto& r : rows) {
+        domain(r.radio);
+        strncpyz(dlg->cls, r.cls);
+        dlg->SetDlgItemText(cqdialog::kdumpfile, r.dump);
+        char buf[200] = "";
+        EXPECT_EQ(dlg->buildcmd(buf, sizeof buf, r.code), r.rc) << r.head;
+        EXPECT_STREQ(buf, r.head);
+    }
+    // The name with 20 more must stay below the size.
+    char small[31];
+    strncpyz(dlg->cmdname, "QueryOnTestX");  // 12 + 20 = 32
+    EXPECT_EQ(dlg->buildcmd(small, sizeof small, "o"), -1);
+    EXPECT_EQ(dlg->buildcmd(nullptr, 200, "o"), -1);
+    // The button path: validate stops a text output without a name.
+    strncpyz(dlg->cmdname, "QueryOnTest");
+    domain(cqdialog::kall);
+    strncpyz(dlg->cls, "TXT");
+    dlg->SetDlgItemText(cqdialog::kdumpfile, "");
+    {
+        mxtest::responder rsp({{mx::modal_kind::message_box, "", "Please specify dump filename.", mxtest::answer(IDOK)}});
+        EXPECT_EQ(dlg->onor(), -1);
+    }
+    dlg->SetDlgItemText(cqdialog::kdumpfile, "x.txt");
+    EXPECT_EQ(dlg->onnewsheet(), 0);
+    EXPECT_EQ(dlg->built, "QueryOnTest -l{o} -ol{x} -dumpfile{x.txt} -l{o}");
+}
+
+TEST_F(QueryDialog, CommonOptions) {
+    strncpyz(glob.curexchange.name, "NSE");
+    strncpyz(glob.curcurrency.id, "USD");
+    glob.annualise = 1;
+    struct row {
+        const char* letters;
+        int size;
+        int rc;
+        const char* text;
+    };
+    const row rows[] = {
+        {"eca", 200, 0, " -exchange{NSE} -currency{USD} -annualise{1}"},
+        {"A", 200, 0, " -annualise{1}"},
+        {"aCE", 200, 0, " -exchange{NSE} -currency{USD} -annualise{1}"},
+        {"", 200, 0, "(kept)"},
+        {"ec", 38, -1, " -exchange{NSE}"},  // 0 + 3 + 20 < 38, then 15 + 3 + 20 is not
+        {"e", 23, -1, "(kept)"},
+    };
+    for (const auto& r : rows) {
+        char buf[200] = "(kept)";
+        EXPECT_EQ(dlg->addcommonopts(buf, r.size, r.letters), r.rc) << r.letters;
+        EXPECT_STREQ(buf, r.text) << r.letters;
+    }
+    EXPECT_EQ(dlg->addcommonopts(nullptr, 200, "e"), -1);
+}
+
+TEST_F(QueryDialog, DateMessages) {
+    dlg->SetDlgItemText(cqdialog::kqueryon, "");
+    {
+        mxtest::responder r({{mx::modal_kind::message_box, "", "Please enter Query on Date!", mxtest::answer(IDOK)}});
+        EXPECT_EQ(dlg->checkdates(0), 0);
+    }
+    EXPECT_EQ(dlg->checkdates(1), 0);
+    ::ShowWindow(::GetDlgItem(w(), cqdialog::kqueryon), SW_HIDE);
+    dlg->SetDlgItemText(cqdialog::koutdates, "");
+    {
+        mxtest::responder r({{mx::modal_kind::message_box, "", "Please enter Output date!", mxtest::answer(IDOK)}});
+        EXPECT_EQ(dlg->checkdates(0), 0);
+    }
+    ::ShowWindow(::GetDlgItem(w(), cqdialog::koutdates), SW_HIDE);
+    EXPECT_EQ(dlg->checkdates(0), 1);
+}
+
+TEST_F(QueryDialog, RecallWithDescriptions) {
+    strncpyz(dlg->cls, "OS");
+    struct row {
+        const char* cmd;
+        int annualbefore;
+        bool all;
+        const char* text;
+    };
+    const row rows[] = {
+        {"QueryOnTest -l{O} -ol{ X }", 0, true,
+         " from Merovan database and show resultant companies in a New Sheet"},
+        {"QueryOnTest -l{a} -ol{ao} -repeatcompinaws{1}", 0, false,
+         " from current output sheet by adding data to the sheet, in sort friendly manner"},
+        {"QueryOnTest -l{o} -ol{o} -awstmpl{ws.tpl|3}", 0, true,
+         " from Merovan database by adding resultant companies to the sheet and its data in a worksheet"},
+        {"QueryOnTest -l{o} -ol{r} -dumpfile{a.txt} -currency{XYZ} -exchange{NSE}", 0, true,
+         " from Merovan database and replacing by resultant companies in the sheet in a textfile named 'a.txt'"
+         " with currency in 'XYZ', exchange being 'NSE'"},
+        {"QueryOnTest -annualise{1}", 0, true, " and data is  annualised"},
+        {"QueryOnTest -annualise{1}", 1, true, " and data is  annualised"},
+        {"QueryOnTest -annualise{0}", 1, true, " and data is not annualised"},
+        {"QueryOnTest -annualise{0}", 0, true, " and data is not annualised"},
+    };
+    int toggles = 0;
+    static int* counter = nullptr;
+    counter = &toggles;
+    qdhost.onannualise = [] {
+        glob.annualise = !glob.annualise;
+        ++*counter;
+    };
+    for (const auto& r : rows) {
+        domain(r.all ? cqdialog::kinos : cqdialog::kall);
+        glob.annualise = r.annualbefore;
+        qdesc::start();
+        EXPECT_EQ(dlg->recallcmd(r.cmd, 2), 0);
+        EXPECT_STREQ(qdesc::text, r.text) << r.cmd;
+        EXPECT_EQ(qdesc::pos, static_cast<int>(std::strlen(r.text)));
+        if (std::strstr(r.cmd, "-l{")) {
+            EXPECT_EQ(dlgtest::checked(w(), cqdialog::kall), r.all) << r.cmd;
+        }
+        if (std::strstr(r.cmd, "-annualise{")) {
+            EXPECT_EQ(glob.annualise, std::strstr(r.cmd, "-annualise{1}") ? 1 : 0) << r.cmd;
+        }
+    }
+    EXPECT_EQ(toggles, 4);
+    qdhost.onannualise = nullptr;
+    EXPECT_EQ(dlgtest::text_of(w(), cqdialog::kdumpfile), "a.txt");
+    // The text never runs past its end; a phrase that does not fit is cut.
+    qdesc::start();
+    qdesc::pos = qdesc::ktextsize - 5;
+    dlg->recallcmd("QueryOnTest -l{o}", 2);
+    EXPECT_EQ(qdesc::pos, qdesc::ktextsize - 1);
+    EXPECT_EQ(std::string(qdesc::text + qdesc::ktextsize - 5), " fro");
+}
+
+TEST_F(QueryDialog, PasteOwnVerbOnly) {
+    struct row {
+        const char* clip;
+        int rc;
+        bool inos;
+    };
+    const row rows[] = {
+        {"  queryontest -l{a} -ol{x}\r\nsecond line", 0, true},
+        {"QueryOnOther -l{a}", 0, false},
+    };
+    for (const auto& r : rows) {
+        domain(cqdialog::kall);
+        cclipboard c;
+        ASSERT_EQ(c.open("w"), 0);
+        c.puttext(r.clip);
+        c.close();
+        EXPECT_EQ(dlg->paste(), r.rc) << r.clip;
+        EXPECT_EQ(dlgtest::checked(w(), cqdialog::kinos), r.inos) << r.clip;
+    }
+    dlg->cmdname[0] = 0;
+    EXPECT_EQ(dlg->paste(), -1);
+}
+
+TEST_F(QueryDialog, DisableClearAllAndDumpFile) {
+    for (int id : {cqdialog::kor, cqdialog::kand, cqdialog::knot, cqdialog::knew, cqdialog::kreplace, cqdialog::kaddcol})
+        ::EnableWindow(::GetDlgItem(w(), id), TRUE);
+    EXPECT_EQ(cvu::cmd(dlg, "disableopt", "r|n"), 0);
+    EXPECT_FALSE(dlgtest::enabled(w(), cqdialog::kreplace));
+    EXPECT_FALSE(dlgtest::enabled(w(), cqdialog::knot));
+    for (int id : {cqdialog::kor, cqdialog::kand, cqdialog::knew, cqdialog::kaddcol})
+        EXPECT_TRUE(dlgtest::enabled(w(), id)) << id;
+
+    dlg->outputkind = 'F';
+    domain(cqdialog::kall);
+    EXPECT_EQ(cvu::cmd(dlg, "clearall"), 0);
+    EXPECT_TRUE(dlgtest::checked(w(), cqdialog::kinos));
+    EXPECT_FALSE(dlgtest::checked(w(), cqdialog::kall));
+    EXPECT_FALSE(dlgtest::enabled(w(), cqdialog::kall));
+    dlg->outputkind = 'A';
+    EXPECT_EQ(dlg->clearall(), 0);
+    EXPECT_TRUE(dlgtest::checked(w(), cqdialog::kall));
+    EXPECT_TRUE(dlgtest::enabled(w(), cqdialog::kall));
+
+    const std::pair<const char*, const char*> names[] = {
+        {"out.txt", "out.txt"}, {"a:b/c\\d e*f?g\"h<i>j|k", "abcdefghijk"}, {"x{y}z\t", "xyz"}};
+    for (auto [typed, kept] : names) {
+        dlg->SetDlgItemText(cqdialog::kdumpfile, typed);
+        mxtest::pump();
+        EXPECT_EQ(dlgtest::text_of(w(), cqdialog::kdumpfile), kept) << typed;
+    }
+}
+
+// Three types (OSC, TXT, a worksheet): the classes, the choice by number,
+// the spec, recall of a dump file, and header hits with Shift or Ctrl.
+TEST_F(QueryDialog, OutputTypeGrid) {
+    coutputgrid& g = dlg->grid;
+    ASSERT_TRUE(dlg->hasgrid());
+    g.SetRowCount(coutputgrid::krows);
+    g.SetColCount(3);
+    const char* types[][4] = {{"OSC", "OSC", "osc.tpl", "1"}, {"TXT", "TXT", "dump.tpl", "4"}, {"Excel", "XLS", "ws.tpl", "7"}};
+    for (int c = 1; c <= 3; ++c) {
+        g.settypetext(c, types[c - 1][0]);
+        g.SetValueRange(CGXRange(coutputgrid::kcode, c), types[c - 1][1]);
+        g.SetValueRange(CGXRange(coutputgrid::kfile, c), types[c - 1][2]);
+        g.SetValueRange(CGXRange(coutputgrid::knum, c), types[c - 1][3]);
+    }
+    g.HideRows(1, coutputgrid::krows);
+    char buf[200] = "";
+    EXPECT_EQ(g.getseltype(buf, sizeof buf), -1);
+    const std::pair<int, const char*> classes[] = {{1, "OS"}, {2, "TXT"}, {3, "WS"}};
+    for (auto [col, cls] : classes) {
+        g.setseltype(col);
+        EXPECT_EQ(g.getseltype(buf, sizeof buf), col);
+        EXPECT_STREQ(buf, cls);
+    }
+    EXPECT_EQ(dlg->setoutputsel("osc.tpl|1"), 0);
+    EXPECT_EQ(g.getselcol(), 1);
+    EXPECT_EQ(g.getselspec(buf, sizeof buf), 0);
+    EXPECT_STREQ(buf, "osc.tpl|1");
+    EXPECT_EQ(g.getselspec(buf, 5), -1);
+    EXPECT_EQ(g.getcell(buf, sizeof buf, 0, 3), 0);
+    EXPECT_STREQ(buf, "Excel");
+    for (const char* c : {"OSS", "OSI"}) EXPECT_STREQ(coutputgrid::classof(c), "OS");
+    EXPECT_STREQ(coutputgrid::classof("osx"), "WS");
+    dlg->recallcmd("QueryOnTest -dumpfile{a.txt}", 2);
+    EXPECT_EQ(g.getselcol(), 2);
+    EXPECT_EQ(dlgtest::text_of(w(), cqdialog::kdumpfile), "a.txt");
+    EXPECT_TRUE(dlgtest::visible(w(), cqdialog::kdumpfile));
+    // Header hits: only the plain left button chooses.
+    dlg->grid.SetColWidth(1, 3, 60);
+    for (UINT mods : {static_cast<UINT>(MK_SHIFT), static_cast<UINT>(MK_CONTROL), 0u}) {
+        g.setseltype(1);
+        RECT r;
+        ASSERT_TRUE(g.GetCellRect(0, 3, &r));
+        mxtest::click_at(g.m_hWnd, (r.left + r.right) / 2, (r.top + r.bottom) / 2, MK_LBUTTON, mods);
+        mxtest::pump();
+        EXPECT_EQ(g.getselcol(), mods ? 1 : 3) << mods;
+    }
+    dlg->outputkind = 'A';
+    EXPECT_EQ(dlg->clearall(), 0);
+    EXPECT_EQ(g.getselcol(), 1);
+    // Keys: arrows move one cell, Ctrl+Left/Up go to column/row 1, Page
+    // Up/Down and Delete are taken.
+    g.HideRows(1, coutputgrid::krows, FALSE);
+    g.SetValueRange(CGXRange(3, 3), "keep");
+    struct key {
+        UINT vk;
+        UINT mods;
+        ROWCOL row, col;
+    };
+    const key keys[] = {{VK_DOWN, 0, 4, 3}, {VK_LEFT, 0, 4, 2}, {VK_RIGHT, 0, 4, 3},  {VK_UP, 0, 3, 3},
+                        {VK_NEXT, 0, 3, 3}, {VK_PRIOR, 0, 3, 3}, {VK_DELETE, 0, 3, 3}, {VK_LEFT, MK_CONTROL, 3, 1},
+                        {VK_RIGHT, 0, 3, 2}, {VK_UP, MK_CONTROL, 1, 2}};
+    g.SetCurrentCell(3, 3);
+    for (const auto& k : keys) {
+        mxtest::press_key(g.m_hWnd, k.vk, k.mods);
+        ROWCOL r = 0, c = 0;
+        g.GetCurrentCell(r, c);
+        EXPECT_EQ(r, k.row) << k.vk;
+        EXPECT_EQ(c, k.col) << k.vk;
+    }
+    EXPECT_STREQ(g.GetValueRowCol(3, 3).GetString(), "keep");
+}
+
+// "qoutput.dt" with three types of one query (OSC with a guide, TXT with a
+// default dump file, a worksheet type without a guide) and another query.
+TEST_F(QueryDialog, OutputTypesFromTheMaster) {
+    mxtest::TempDir dir;
+    const std::string path = dir.write(
+        "qoutput.dt",
+        "!!schemasize nrec 1 ndx 1 ncol 8 nseg 2 nssp 800 ntyp 4\n"
+        "!!schema |qoutput|qoutput_name string l60|qoutput_num si|qoutput_type string l20|qoutput_guide string l80|"
+        "qoutput_filename string l40|qoutput_type_code string l10|qoutput_otinfo string l40|"
+        "qoutput_defdumpfile string l40|*qoutpk2 qoutput_name qoutput_num\n"
+        "!!datasize 5\n"
+        "!!specline |qoutput_name|qoutput_num|qoutput_type|qoutput_guide|qoutput_filename|qoutput_type_code|"
+        "qoutput_otinfo|qoutput_defdumpfile\n"
+        "!!dataline |Other Query|1|OSC|ROW~Cos|o.tpl|OSC|i0|\n"
+        "!!dataline |Test Query|1|OSC|ROW~Cos@column~Time@bad|osc.tpl|OSC|i1|\n"
+        "!!dataline |Test Query|2|TXT|ROW~Cos|txt.tpl|TXT|i2|dump1.txt\n"
+        "!!dataline |Test Query|3| WS||ws.tpl|XLS|i3|dump2.txt\n"
+        "!!dataline |Zeta Query|1|OSC|ROW~Cos|z.tpl|OSC|i4|\n");
+    crecol::cmaster m(path.c_str());
+    ASSERT_EQ(m.load(), 0);
+    cqdialog::outputmaster = &m;
+    dlg->cls[0] = 0;
+    domain(cqdialog::kinos);
+    EXPECT_EQ(dlg->loadoutputtypes("Test Query"), 0);
+    coutputgrid& g = dlg->grid;
+    EXPECT_EQ(g.GetColCount(), 3u);
+    char buf[200];
+    const char* heads[] = {"OSC", "TXT", ""};
+    const char* rows1[] = {"Cos", "Cos", ""};
+    for (int c = 1; c <= 3; ++c) {
+        g.getcell(buf, sizeof buf, 0, c);
+        EXPECT_STREQ(buf, heads[c - 1]) << c;
+        g.getcell(buf, sizeof buf, 1, c);
+        EXPECT_STREQ(buf, rows1[c - 1]) << c;
+    }
+    g.getcell(buf, sizeof buf, 5, 1);
+    EXPECT_STREQ(buf, "Time");
+    g.getcell(buf, sizeof buf, coutputgrid::knum, 3);
+    EXPECT_STREQ(buf, "3");
+    EXPECT_EQ(g.getselcol(), 1);
+    EXPECT_FALSE(g.IsRowHidden(1));
+    EXPECT_FALSE(g.IsRowHidden(5));
+    EXPECT_TRUE(g.IsRowHidden(2));
+    for (int r = 9; r <= 12; ++r) EXPECT_TRUE(g.IsRowHidden(r)) << r;
+    EXPECT_EQ(dlgtest::text_of(w(), cqdialog::kdumpfile), "dump1.txt");
+    EXPECT_TRUE(dlgtest::checked(w(), cqdialog::kall));
+    CGXStyle style;
+    g.GetStyleRowCol(1, 1, style);
+    EXPECT_STREQ(style.GetUserAttribute(GX_IDS_UA_TOOLTIPTEXT).GetString(), "Merovan Company");
+    // A name without records leaves no type columns.
+    EXPECT_EQ(dlg->loadoutputtypes("Missing"), 0);
+    EXPECT_EQ(g.GetColCount(), 0u);
+    EXPECT_EQ(g.getseltype(buf, sizeof buf), -1);
+    cqdialog::outputmaster = nullptr;
+}
+
+}  // namespace
+// The trigger through the real road: the core's send, the query queue and
+// the stand-in.
+namespace {
+
+class QueryTrigger : public uitest::LinkUi {
+protected:
+    std::string user = work.file("user");
+    char saveduser[cglob::kfolder] = {};
+    leaf* dlg = nullptr;
+
+    void SetUp() override {
+        LinkUi::SetUp();
+        mx::add_resource_set(&ktestset);
+        cqdialog::successms = 0;
+        strncpyz(saveduser, glob.userdir);
+        ::mkdir(user.c_str(), 0700);
+        strncpyz(glob.userdir, user.c_str());
+        fix.write("users.ini", "[ann]\npassword=pw\nuid=U1\n");
+        startserver();
+        login();
+        ASSERT_EQ(getqmngr().init(), 0);
+        cvu::cv* out = nullptr;
+        ASSERT_EQ(rtccreate(rtcqd, "Test Query", &out, nullptr, "Test Query|qddu"), 0);
+        dlg = dynamic_cast<leaf*>(out);
+        dlgtest::check(dlg->m_hWnd, cqdialog::kall, true);
+    }
+    void TearDown() override {
+        if (dlg) dlg->release();
+        glob.planmode = 0;
+        getqmngr().reset();
+        strncpyz(glob.userdir, saveduser);
+        logout();
+        LinkUi::TearDown();
+    }
+    std::vector<std::string> queued() const {
+        std::vector<std::string> out;
+        for (const auto& rec : srv->brain().queue()) out.push_back(rec.command);
+        return out;
+    }
+};
+
+TEST_F(QueryTrigger, SentExactlyAndKeptForRecall) {
+    int result = 0;
+    EXPECT_EQ(cvu::cmdr(dlg, &result, "canrecall"), -1);
+    const std::string cmd = "QueryOnTest -l{o} -ol{x} -exchange{NSE}";
+    EXPECT_EQ(dlg->trigger(cmd.c_str()), 0);
+    EXPECT_EQ(queued(), (std::vector<std::string>{cmd}));
+    EXPECT_EQ(cvu::cmdr(dlg, &result, "canrecall"), 0);
+    EXPECT_STREQ(dlg->lastcmd.GetString(), cmd.c_str());
+    EXPECT_EQ(dlg->trigger(nullptr), -1);
+}
+
+TEST_F(QueryTrigger, FailureShowsTheBoxAndKeepsTheCommand) {
+    std::string err;
+    ASSERT_TRUE(srv->add_rules_text("rule\nfield work up\nbody DATA0\\nSTATUS=FAILED\\nDATA2\\n\n", &err)) << err;
+    {
+        mxtest::responder r({{mx::modal_kind::message_box, "",
+                              "Failed to trigger 'Test Query' query.\nUnable to connect to Merovanix Server!",
+                              mxtest::answer(IDOK)}});
+        EXPECT_NE(dlg->trigger("QueryOnTest -l{a} -ol{n}"), 0);
+        EXPECT_EQ(r.seen(), 1u);
+    }
+    dlgtest::check(dlg->m_hWnd, cqdialog::kall, true);
+    dlgtest::check(dlg->m_hWnd, cqdialog::kinos, false);
+    EXPECT_EQ(cvu::cmd(dlg, "recall"), 0);
+    EXPECT_TRUE(dlgtest::checked(dlg->m_hWnd, cqdialog::kinos));
+}
+
+TEST_F(QueryTrigger, LengthLimit) {
+    const std::string longest = "QueryOnTest " + std::string(19999 - 12, 'x');
+    EXPECT_EQ(dlg->trigger(longest.c_str()), 0);
+    EXPECT_EQ(queued(), (std::vector<std::string>{longest}));
+    const std::string toolong = longest + "y";
+    {
+        mxtest::responder r({{mx::modal_kind::message_box, "",
+                              "Command line contains too may parameters. Please reduce some parameters.",
+                              mxtest::answer(IDOK)}});
+        EXPECT_EQ(dlg->trigger(toolong.c_str()), -1);
+    }
+    EXPECT_EQ(queued().size(), 1u);
+    EXPECT_STREQ(dlg->lastcmd.GetString(), longest.c_str());
+}
+
+TEST_F(QueryTrigger, PlanModeShowsNoBox) {
+    glob.planmode = 1;
+    srv->clear();
+    dlg->trigger("QueryOnTest -l{o} -ol{x}");
+    EXPECT_TRUE(queued().empty());
+    EXPECT_STREQ(dlg->lastcmd.GetString(), "QueryOnTest -l{o} -ol{x}");
+}
+
+}  // namespace
