@@ -77,22 +77,25 @@ CGXStylesMap* CGXGridCore::GetStylesMap() {
 // ---- counts ---------------------------------------------------------------
 
 BOOL CGXGridCore::SetRowCount(ROWCOL rows, UINT flags) {
+    step_bracket step_(this, "Row Count");
     if (rows > GX_MAXROWCOL) return FALSE;
     if (rows < rows_) return RemoveRows(rows + 1, rows_, flags);
     rows_ = rows;
-    invalidate(nullptr, flags);
+    changed(nullptr, flags);
     return TRUE;
 }
 
 BOOL CGXGridCore::SetColCount(ROWCOL cols, UINT flags) {
+    step_bracket step_(this, "Column Count");
     if (cols > GX_MAXROWCOL) return FALSE;
     if (cols < cols_) return RemoveCols(cols + 1, cols_, flags);
     cols_ = cols;
-    invalidate(nullptr, flags);
+    changed(nullptr, flags);
     return TRUE;
 }
 
 BOOL CGXGridCore::InsertRows(ROWCOL row, ROWCOL count, UINT flags) {
+    step_bracket step_(this, "Insert Rows");
     if (row < 1 || row > rows_ + 1 || count == 0 || count > GX_MAXROWCOL - rows_) return FALSE;
     last_row_ = nullptr;
     shift_keys(cells_, row, count);
@@ -101,12 +104,14 @@ BOOL CGXGridCore::InsertRows(ROWCOL row, ROWCOL count, UINT flags) {
     hidden_rows_.insert_gap(row, count);
     covers_.insert_rows(row, count);
     rows_ += count;
+    if (row <= frozen_rows_) frozen_rows_ += count;  // inserted within the frozen band
     if (cur_row_ != GX_INVALID && cur_row_ >= row) cur_row_ += count;
-    invalidate(nullptr, flags);
+    changed(nullptr, flags);
     return TRUE;
 }
 
 BOOL CGXGridCore::RemoveRows(ROWCOL from, ROWCOL to, UINT flags) {
+    step_bracket step_(this, "Remove Rows");
     if (from > to) std::swap(from, to);
     if (from < 1 || to > rows_) return FALSE;
     const ROWCOL n = to - from + 1;
@@ -121,13 +126,18 @@ BOOL CGXGridCore::RemoveRows(ROWCOL from, ROWCOL to, UINT flags) {
     hidden_rows_.erase_range(from, to);
     covers_.remove_rows(from, to);
     rows_ -= n;
+    if (from <= frozen_rows_) {
+        frozen_rows_ -= std::min(frozen_rows_, to) - from + 1;
+        header_rows_ = std::min(header_rows_, frozen_rows_);
+    }
     if (cur_row_ != GX_INVALID && cur_row_ > to) cur_row_ -= n;
     clamp_scroll();
-    invalidate(nullptr, flags);
+    changed(nullptr, flags);
     return TRUE;
 }
 
 BOOL CGXGridCore::InsertCols(ROWCOL col, ROWCOL count, UINT flags) {
+    step_bracket step_(this, "Insert Columns");
     if (col < 1 || col > cols_ + 1 || count == 0 || count > GX_MAXROWCOL - cols_) return FALSE;
     for (auto& [r, row] : cells_) shift_row_cols(row, col, count);
     shift_keys(col_styles_, col, count);
@@ -135,12 +145,14 @@ BOOL CGXGridCore::InsertCols(ROWCOL col, ROWCOL count, UINT flags) {
     hidden_cols_.insert_gap(col, count);
     covers_.insert_cols(col, count);
     cols_ += count;
+    if (col <= frozen_cols_) frozen_cols_ += count;
     if (cur_col_ != GX_INVALID && cur_col_ >= col) cur_col_ += count;
-    invalidate(nullptr, flags);
+    changed(nullptr, flags);
     return TRUE;
 }
 
 BOOL CGXGridCore::RemoveCols(ROWCOL from, ROWCOL to, UINT flags) {
+    step_bracket step_(this, "Remove Columns");
     if (from > to) std::swap(from, to);
     if (from < 1 || to > cols_) return FALSE;
     const ROWCOL n = to - from + 1;
@@ -160,9 +172,13 @@ BOOL CGXGridCore::RemoveCols(ROWCOL from, ROWCOL to, UINT flags) {
     hidden_cols_.erase_range(from, to);
     covers_.remove_cols(from, to);
     cols_ -= n;
+    if (from <= frozen_cols_) {
+        frozen_cols_ -= std::min(frozen_cols_, to) - from + 1;
+        header_cols_ = std::min(header_cols_, frozen_cols_);
+    }
     if (cur_col_ != GX_INVALID && cur_col_ > to) cur_col_ -= n;
     clamp_scroll();
-    invalidate(nullptr, flags);
+    changed(nullptr, flags);
     return TRUE;
 }
 
@@ -297,16 +313,19 @@ BOOL CGXGridCore::GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXModi
 CGXStyle& CGXGridCore::StandardStyle() { return GetStylesMap()->StandardStyle(); }
 
 void CGXGridCore::ChangeStandardStyle(const CGXStyle& style, GXModifyType mode, UINT flags) {
+    step_bracket step_(this, "Standard Style");
     GetStylesMap()->StandardStyle().ChangeStyle(style, mode);
-    invalidate(nullptr, flags);
+    changed(nullptr, flags);
 }
 void CGXGridCore::ChangeColHeaderStyle(const CGXStyle& style, GXModifyType mode, UINT flags) {
+    step_bracket step_(this, "Column Header Style");
     GetStylesMap()->ColHeaderStyle().ChangeStyle(style, mode);
-    invalidate(nullptr, flags);
+    changed(nullptr, flags);
 }
 void CGXGridCore::ChangeRowHeaderStyle(const CGXStyle& style, GXModifyType mode, UINT flags) {
+    step_bracket step_(this, "Row Header Style");
     GetStylesMap()->RowHeaderStyle().ChangeStyle(style, mode);
-    invalidate(nullptr, flags);
+    changed(nullptr, flags);
 }
 
 BOOL CGXGridCore::IsReadOnlyRowCol(ROWCOL row, ROWCOL col) const {
@@ -382,6 +401,7 @@ void CGXGridCore::apply_to_cell(ROWCOL row, ROWCOL col, const CGXStyle& style, G
 }
 
 BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GXModifyType mode, int, UINT flags) {
+    step_bracket step_(this, "Format Cells");
     if (!range.IsValid()) return FALSE;
     CGXRange r = range;
     if (r.IsCells()) {
@@ -395,7 +415,7 @@ BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GX
             for (ROWCOL col = r.left; col <= r.right; ++col) apply_to_cell(row, col, style, mode);
         if (style.GetIncludeValue() && cur_row_ != GX_INVALID && r.IsCellInRange(cur_row_, cur_col_))
             OnValuesWritten(r);
-        invalidate(&r, flags);
+        changed(&r, flags);
         return TRUE;
     }
 
@@ -446,12 +466,13 @@ BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GX
             }
         }
     }
-    invalidate(nullptr, flags);
+    changed(nullptr, flags);
     return TRUE;
 }
 
 BOOL CGXGridCore::set_value_range(const CGXRange& range, std::string_view text, WORD type, GXModifyType mode,
                                   UINT flags) {
+    step_bracket step_(this, "Typing");
     if (!range.IsValid()) return FALSE;
     // A whole row's or column's value is not composed: the style call
     // stores what else it holds.
@@ -467,7 +488,7 @@ BOOL CGXGridCore::set_value_range(const CGXRange& range, std::string_view text, 
     for (ROWCOL row = r.top; row <= r.bottom; ++row)
         for (ROWCOL col = r.left; col <= r.right; ++col) set_cell_value(row, col, text, type, mode);
     if (cur_row_ != GX_INVALID && r.IsCellInRange(cur_row_, cur_col_)) OnValuesWritten(r);
-    invalidate(&r, flags);
+    changed(&r, flags);
     return TRUE;
 }
 
@@ -531,21 +552,9 @@ void CGXGridCore::invalidate(const CGXRange* range, UINT flags) {
     OnInvalidate(range, (flags & GX_UPDATENOW) != 0);
 }
 
-BOOL CGXGridCore::BeginTrans(LPCSTR) {
-    ++trans_depth_;
-    return TRUE;
-}
-
-BOOL CGXGridCore::CommitTrans() {
-    if (trans_depth_ == 0) return FALSE;
-    --trans_depth_;
-    return TRUE;
-}
-
-BOOL CGXGridCore::Rollback() {
-    if (trans_depth_ == 0) return FALSE;
-    --trans_depth_;
-    return TRUE;
+void CGXGridCore::changed(const CGXRange* range, UINT flags) {
+    ++model_seq_;
+    invalidate(range, flags);
 }
 
 void CGXGridCore::OnInvalidate(const CGXRange*, BOOL) {}

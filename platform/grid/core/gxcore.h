@@ -19,6 +19,7 @@
 #include "grid/core/gxformat.h"
 #include "grid/core/gxparam.h"
 #include "grid/core/gxrange.h"
+#include "grid/core/gxsort.h"
 #include "grid/core/gxstore.h"
 
 class CFile;
@@ -26,6 +27,7 @@ class CDC;
 struct CPrintInfo;
 namespace gx {
 struct print_state;
+struct grid_state;
 }
 
 // The state of the last find: the text, case sensitivity and direction.
@@ -62,7 +64,8 @@ public:
     ROWCOL GetRowCount() const noexcept { return rows_; }
     ROWCOL GetColCount() const noexcept { return cols_; }
     // Rows and columns move with their styles, sizes, hidden state,
-    // covered blocks (which grow and shrink) and the current cell.
+    // covered blocks (which grow and shrink), the current cell and the
+    // frozen counts when the change lies in the frozen band. One step.
     BOOL InsertRows(ROWCOL row, ROWCOL count, UINT flags = GX_UPDATENOW);
     BOOL RemoveRows(ROWCOL from, ROWCOL to, UINT flags = GX_UPDATENOW);
     BOOL InsertCols(ROWCOL col, ROWCOL count, UINT flags = GX_UPDATENOW);
@@ -129,13 +132,64 @@ public:
     virtual void Redraw(UINT flags = GX_UPDATENOW, BOOL create_hint = TRUE);
     virtual void RedrawRowCol(const CGXRange& range, UINT flags = GX_UPDATENOW, BOOL create_hint = TRUE);
 
-    // ---- transactions ----
-    // Bracket changes into one step named name; with undo off (the
-    // default) they only bracket. CommitTrans and Rollback answer FALSE
-    // outside a transaction.
+    // ---- transactions, undo and redo ----
+    // Bracket changes into one step named name; nested brackets join the
+    // outer one and a bracket that changed nothing leaves no step. With
+    // undo recording off (the parameter object's EnableUndo, off by
+    // default) they only bracket. Outside a bracket each change is a step
+    // of its own. CommitTrans and Rollback answer FALSE outside a
+    // transaction; Rollback ends every open level and puts back the state
+    // of the outermost BeginTrans (with recording off it restores nothing
+    // and answers FALSE). A new step empties the redo list; at most 100
+    // steps are kept, and a step above 64 MiB empties both lists.
     BOOL BeginTrans(LPCSTR name);
     BOOL CommitTrans();
     BOOL Rollback();
+    // Undo puts back the model before the newest step (cells, styles,
+    // counts, sizes, hidden, frozen and covered cells); Redo takes it
+    // forward again. FALSE when there is nothing to do or a transaction is
+    // open.
+    BOOL Undo();
+    BOOL Redo();
+    BOOL CanUndo();
+    BOOL CanRedo();
+    // The name of the step Undo would take back ("" when none).
+    CString GetUndoText();
+    // Called with TRUE after every recorded change, undo and redo.
+    virtual void SetModifiedFlag(BOOL modified = TRUE);
+    BOOL IsModified() const noexcept { return modified_; }
+
+    // ---- sorts ----
+    // Sorts the rows of range (all rows for a table or column range) by
+    // the keys, the first deciding first; stable, descending keys
+    // reversed. Whole rows move: cells, row style, height and hidden
+    // state; a covered block within one row moves with it, one across
+    // several rows or reaching out of them is uncovered. One undo step.
+    // FALSE for an invalid range or key.
+    BOOL SortRows(const CGXRange& range, const CGXSortInfoArray& info, UINT flags = GX_UPDATENOW);
+    // The same for the columns of range, keyed by rows.
+    BOOL SortCols(const CGXRange& range, const CGXSortInfoArray& info, UINT flags = GX_UPDATENOW);
+
+    // ---- fill, copy and move ----
+    // Fills the part of target beyond source (target extends source in one
+    // direction), each column (or row) on its own: two or more numbers
+    // continue their arithmetic series (backwards when filling up or
+    // left), a single text ending in an integer counts it on ("Q1", "Q2"),
+    // anything else repeats cyclically with its styles. One step; FALSE
+    // and nothing changed for a target that does not extend source or
+    // holds a read-only cell.
+    BOOL ExcelLikeFillCells(const CGXRange& source, const CGXRange& target);
+    // Copy (or move) the cells of source, values and own styles, to the
+    // block whose top-left is (row, col); source and destination may
+    // overlap; a move empties the source cells the destination does not
+    // cover. FALSE and nothing changed when the destination does not fit
+    // the grid or holds a read-only cell. One step.
+    virtual BOOL CopyCells(const CGXRange& source, ROWCOL row, ROWCOL col, UINT flags = 0);
+    virtual BOOL MoveCells(const CGXRange& source, ROWCOL row, ROWCOL col, UINT flags = 0);
+    // Copy, then empties the values and own styles of the selection (or
+    // the current cell) in one step.
+    virtual BOOL CanCut();
+    virtual BOOL Cut();
 
     // ---- sizes in pixels at 100 % ----
     // A hidden row answers 0 and keeps its stored height for when it shows.
@@ -385,10 +439,25 @@ protected:
     }
 
     void invalidate(const CGXRange* range, UINT flags);
+    // The model changed (a step records it): counts the change, then
+    // invalidates.
+    void changed(const CGXRange* range, UINT flags);
+    // One step for a change made outside a transaction (a bracket that
+    // joins any open one).
+    struct step_bracket {
+        step_bracket(CGXGridCore* g, LPCSTR name) : g_(g) { g_->BeginTrans(name); }
+        ~step_bracket() { g_->CommitTrans(); }
+        step_bracket(const step_bracket&) = delete;
+        step_bracket& operator=(const step_bracket&) = delete;
+        CGXGridCore* g_;
+    };
     void changed_selection(const CGXRange* range, BOOL dragging, BOOL by_key);
     // Drops cached compositions when a base style changed in place; call
     // before a pass of ComposedStyle calls.
     void check_bases() const;
+    // Lines first.. were permuted by a sort (rows TRUE: rows): order[i] is
+    // the old line now at first + i. For the formula evaluator.
+    virtual void OnPermutedLines(BOOL rows, ROWCOL first, const std::vector<ROWCOL>& order);
     // A value was written into cells of range by the program: an edit in
     // progress there shows it.
     virtual void OnValuesWritten(const CGXRange& range);
@@ -459,6 +528,17 @@ private:
     BOOL read_only_ = FALSE;
     BOOL lock_update_ = FALSE;
     int trans_depth_ = 0;
+    // The model as the outermost open transaction found it (recording on).
+    std::shared_ptr<gx::grid_state> trans_state_;
+    CString trans_name_;
+    unsigned long long model_seq_ = 0, trans_seq_ = 0;
+    BOOL modified_ = FALSE;
+    void capture(gx::grid_state& st) const;
+    void restore(gx::grid_state& st);
+    BOOL copy_move(const CGXRange& source, ROWCOL row, ROWCOL col, bool move);
+    BOOL sort_lines(bool rows, const CGXRange& range, const CGXSortInfoArray& info, UINT flags);
+    void permute_lines(bool rows, ROWCOL first, const std::vector<ROWCOL>& order);
+    void push_step(std::shared_ptr<gx::grid_state> st, const CString& name);
     UINT facilities_ = 0;
     std::shared_ptr<gx::print_state> print_state_;  // between begin and end printing
 };

@@ -130,6 +130,7 @@ BOOL CGXGridCore::StoreValueByUser(ROWCOL row, ROWCOL col, const CString& value,
 }
 
 BOOL CGXGridCore::DeleteSelectedCells() {
+    step_bracket step_(this, "Delete");
     if (read_only_) return FALSE;
     std::vector<CGXRange> cells;
     const CGXRangeList* list = GetParam()->GetRangeList();

@@ -12,10 +12,11 @@ constexpr int kTextMargins = 5;  // two pixels either side of a text and the gri
 // ---- sizes ----------------------------------------------------------------------
 
 BOOL CGXGridCore::SetRowHeight(ROWCOL from, ROWCOL to, int height, int*, UINT flags) {
+    step_bracket step_(this, "Row Height");
     if (from > to) std::swap(from, to);
     if (height < 0 || to > rows_) return FALSE;
     for (ROWCOL r = from; r <= to; ++r) row_heights_[r] = height;
-    invalidate(nullptr, flags);
+    changed(nullptr, flags);
     return TRUE;
 }
 
@@ -26,10 +27,11 @@ int CGXGridCore::GetRowHeight(ROWCOL row) const {
 }
 
 BOOL CGXGridCore::SetColWidth(ROWCOL from, ROWCOL to, int width, int*, UINT flags) {
+    step_bracket step_(this, "Column Width");
     if (from > to) std::swap(from, to);
     if (width < 0 || to > cols_) return FALSE;
     for (ROWCOL c = from; c <= to; ++c) col_widths_[c] = width;
-    invalidate(nullptr, flags);
+    changed(nullptr, flags);
     return TRUE;
 }
 
@@ -41,15 +43,17 @@ int CGXGridCore::GetColWidth(ROWCOL col) const {
 }
 
 void CGXGridCore::SetDefaultRowHeight(int height) {
+    step_bracket step_(this, "Row Height");
     if (height < 0) return;
     default_row_height_ = height;
-    invalidate(nullptr, GX_UPDATENOW);
+    changed(nullptr, GX_UPDATENOW);
 }
 
 void CGXGridCore::SetDefaultColWidth(int width) {
+    step_bracket step_(this, "Column Width");
     if (width < 0) return;
     default_col_width_ = width;
-    invalidate(nullptr, GX_UPDATENOW);
+    changed(nullptr, GX_UPDATENOW);
 }
 
 int CGXGridCore::CalcTextHeight(const CGXStyle& style, const CString& text, int) {
@@ -66,6 +70,7 @@ int CGXGridCore::CalcTextWidth(const CGXStyle& style, const CString& text) {
 }
 
 BOOL CGXGridCore::ResizeRowHeightsToFit(const CGXRange& range, UINT flags) {
+    step_bracket step_(this, "Row Height");
     CGXRange r = range.ExpandRange(rows_, cols_);
     if (!r.IsValid()) return FALSE;
     check_bases();
@@ -79,11 +84,12 @@ BOOL CGXGridCore::ResizeRowHeightsToFit(const CGXRange& range, UINT flags) {
         }
         row_heights_[row] = need;
     }
-    invalidate(nullptr, flags);
+    changed(nullptr, flags);
     return TRUE;
 }
 
 BOOL CGXGridCore::ResizeColWidthsToFit(const CGXRange& range, BOOL, UINT flags) {
+    step_bracket step_(this, "Column Width");
     CGXRange r = range.ExpandRange(rows_, cols_);
     if (!r.IsValid()) return FALSE;
     check_bases();
@@ -104,13 +110,14 @@ BOOL CGXGridCore::ResizeColWidthsToFit(const CGXRange& range, BOOL, UINT flags) 
         }
         if (need > 0) col_widths_[col] = need + kTextMargins;
     }
-    invalidate(nullptr, flags);
+    changed(nullptr, flags);
     return TRUE;
 }
 
 // ---- hidden, frozen, covered, zoom -------------------------------------------
 
 BOOL CGXGridCore::HideRows(ROWCOL from, ROWCOL to, BOOL hide, UINT flags) {
+    step_bracket step_(this, "Hide Rows");
     if (from > to) std::swap(from, to);
     if (to > rows_) return FALSE;
     if (hide)
@@ -118,11 +125,12 @@ BOOL CGXGridCore::HideRows(ROWCOL from, ROWCOL to, BOOL hide, UINT flags) {
     else
         hidden_rows_.remove(from, to);
     clamp_scroll();
-    invalidate(nullptr, flags);
+    changed(nullptr, flags);
     return TRUE;
 }
 
 BOOL CGXGridCore::HideCols(ROWCOL from, ROWCOL to, BOOL hide, UINT flags) {
+    step_bracket step_(this, "Hide Columns");
     if (from > to) std::swap(from, to);
     if (to > cols_) return FALSE;
     if (hide)
@@ -130,35 +138,38 @@ BOOL CGXGridCore::HideCols(ROWCOL from, ROWCOL to, BOOL hide, UINT flags) {
     else
         hidden_cols_.remove(from, to);
     clamp_scroll();
-    invalidate(nullptr, flags);
+    changed(nullptr, flags);
     return TRUE;
 }
 
 BOOL CGXGridCore::SetFrozenRows(ROWCOL rows, ROWCOL header_rows, UINT flags) {
+    step_bracket step_(this, "Freeze Rows");
     if (rows > rows_ || header_rows > rows) return FALSE;
     frozen_rows_ = rows;
     header_rows_ = header_rows;
     clamp_scroll();
-    invalidate(nullptr, flags);
+    changed(nullptr, flags);
     return TRUE;
 }
 
 BOOL CGXGridCore::SetFrozenCols(ROWCOL cols, ROWCOL header_cols, UINT flags) {
+    step_bracket step_(this, "Freeze Columns");
     if (cols > cols_ || header_cols > cols) return FALSE;
     frozen_cols_ = cols;
     header_cols_ = header_cols;
     clamp_scroll();
-    invalidate(nullptr, flags);
+    changed(nullptr, flags);
     return TRUE;
 }
 
 BOOL CGXGridCore::SetCoveredCellsRowCol(ROWCOL row, ROWCOL col, ROWCOL row2, ROWCOL col2, UINT flags) {
+    step_bracket step_(this, "Cover Cells");
     if (row > row2) std::swap(row, row2);
     if (col > col2) std::swap(col, col2);
     if (row2 > rows_ || col2 > cols_) return FALSE;
     covers_.set(row, col, row2, col2);
     if (cur_row_ != GX_INVALID) CoveredTopLeft(cur_row_, cur_col_);
-    invalidate(nullptr, flags);
+    changed(nullptr, flags);
     return TRUE;
 }
 

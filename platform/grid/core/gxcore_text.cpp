@@ -210,6 +210,7 @@ BOOL CGXGridCore::Paste() {
     if (text.empty()) return FALSE;
     TransferCurrentCell(TRUE, GX_UPDATENOW, TRUE);
     const auto table = parse_table(text.data(), text.size());
+    step_bracket step_(this, "Paste");
     BOOL any = FALSE;
     ROWCOL row = cur_row_;
     for (const auto& fields : table) {

@@ -31,7 +31,23 @@ inline constexpr UINT GX_FMT_DEFAULT = 0;
 inline constexpr UINT GX_FMT_FLOAT = 1;
 inline constexpr UINT GX_FMT_FIXED = 2;
 inline constexpr UINT GX_FMT_GEN = 3;
-inline constexpr UINT GX_FMT_TEXT = 15;
+inline constexpr UINT GX_FMT_DOLLARS = 4;   // "$1,234.50": the currency sign, thousands, places
+inline constexpr UINT GX_FMT_COMMA = 5;     // "1,234.50": thousands, places
+inline constexpr UINT GX_FMT_HEX = 6;       // the integer part in upper-case hex
+inline constexpr UINT GX_FMT_LOGIC = 7;     // "TRUE" for non-zero, "FALSE" for zero
+inline constexpr UINT GX_FMT_DAYMONYEAR = 8;   // "15-Mar-23"
+inline constexpr UINT GX_FMT_DAYMON = 9;       // "15-Mar"
+inline constexpr UINT GX_FMT_MONYEAR = 10;     // "Mar-23"
+inline constexpr UINT GX_FMT_DATE = 11;        // "03/15/23"
+inline constexpr UINT GX_FMT_HIDDEN = 12;      // shows nothing
+inline constexpr UINT GX_FMT_TIME = 13;        // "14:05:09"
+inline constexpr UINT GX_FMT_PERCENT = 14;     // "12.50%": times 100, places
+inline constexpr UINT GX_FMT_TEXT = 15;        // as stored, never read as a number
+inline constexpr UINT GX_FMT_DATE4 = 16;       // "03/15/2023"
+inline constexpr UINT GX_FMT_TIMEAMPM = 17;    // "02:05 PM"
+inline constexpr UINT GX_FMT_DATETIME = 18;    // "03/15/2023 14:05"
+// 19 to 27 show the value as stored (format 0).
+inline constexpr UINT GX_FMT_COUNT = 28;
 
 // Cell controls, by id. The names are what users of the kit call them.
 inline constexpr WORD GX_IDS_CTRL_EDIT = 0xD801;               // "Edit Control"
@@ -72,6 +88,18 @@ enum GXBorderType { gxBorderTop = 0, gxBorderLeft = 1, gxBorderBottom = 2, gxBor
 #ifndef BS_SOLID
 #define BS_SOLID 0
 #define BS_NULL 1
+#endif
+#ifndef BS_HATCHED
+#define BS_HATCHED 2
+#define HS_HORIZONTAL 0
+#define HS_VERTICAL 1
+#define HS_FDIAGONAL 2
+#define HS_BDIAGONAL 3
+#define HS_CROSS 4
+#define HS_DIAGCROSS 5
+#endif
+#ifndef BS_PATTERN
+#define BS_PATTERN 3  // the grid's numbered 8 x 8 patterns (the brush's hatch)
 #endif
 
 // Update flags of the changing calls.

@@ -1,6 +1,8 @@
 // Properties, the styles map and the parameter object.
 #include "grid/core/gxparam.h"
 
+#include "grid/core/gxundo.h"
+
 void CGXProperties::SetMargins(int top, int left, int bottom, int right) {
     margins_[0] = top;
     margins_[1] = left;
@@ -61,3 +63,6 @@ void CGXGridParam::SetStylesMap(CGXStylesMap* m, BOOL must_delete) {
     styles_ = m;
     own_styles_ = m && must_delete;
 }
+
+void CGXGridParam::EmptyUndoList() { undo_list_.clear(); }
+void CGXGridParam::EmptyRedoList() { redo_list_.clear(); }

@@ -3,8 +3,15 @@
 // (display and print switches, margins) and the styles map (the three base
 // styles). A parameter object may use properties and styles maps it does
 // not own, so a preview grid can show another grid's settings.
+#include <deque>
+#include <memory>
+
 #include "grid/core/gxrange.h"
 #include "grid/core/gxstyle.h"
+
+namespace gx {
+struct undo_step;
+}
 
 class CGXProperties {
 public:
@@ -108,8 +115,14 @@ public:
     BOOL IsEnableMoveCols() const noexcept { return move_cols_; }
     void EnableMoveRows(BOOL b) { move_rows_ = b; }
     BOOL IsEnableMoveRows() const noexcept { return move_rows_; }
-    void EnableUndo(BOOL b) { undo_ = b; }
+    // Undo recording (off by default). Switching it off keeps the lists.
+    void EnableUndo(BOOL b) { undo_ = b ? TRUE : FALSE; }
     BOOL IsEnableUndo() const noexcept { return undo_; }
+    // The undo and redo steps (the newest at the back).
+    void EmptyUndoList();
+    void EmptyRedoList();
+    std::deque<std::unique_ptr<gx::undo_step>>& UndoList() noexcept { return undo_list_; }
+    std::deque<std::unique_ptr<gx::undo_step>>& RedoList() noexcept { return redo_list_; }
 
 private:
     CGXProperties* props_ = nullptr;
@@ -124,4 +137,5 @@ private:
     BOOL move_cols_ = TRUE;
     BOOL move_rows_ = TRUE;
     BOOL undo_ = FALSE;
+    std::deque<std::unique_ptr<gx::undo_step>> undo_list_, redo_list_;
 };

@@ -7,7 +7,10 @@
 #include <functional>
 #include <cstdlib>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -32,6 +35,109 @@ CGXFont& CGXFont::SetSize(double points) { size_ = points; mask_ |= kSize; retur
 CGXFont& CGXFont::SetWeight(LONG weight) { weight_ = weight; mask_ |= kWeight; return *this; }
 CGXFont& CGXFont::SetItalic(BOOL italic) { italic_ = italic ? TRUE : FALSE; mask_ |= kItalic; return *this; }
 CGXFont& CGXFont::SetUnderline(BOOL u) { underline_ = u ? TRUE : FALSE; mask_ |= kUnderline; return *this; }
+CGXFont& CGXFont::SetStrikeOut(BOOL b) { strike_ = b ? TRUE : FALSE; mask_ |= kStrike; return *this; }
+CGXFont& CGXFont::SetOrientation(LONG tenths) {
+    long long t = tenths;
+    while (t < 0) t += 3600;
+    degrees_ = static_cast<LONG>(t / 10);
+    mask_ |= kOrient;
+    return *this;
+}
+
+BOOL CGXFont::SetDescription(LPCSTR text) {
+    if (!text) return FALSE;
+    std::vector<std::string> parts;
+    std::string cur;
+    for (const char* p = text;; ++p) {
+        if (*p == ',' || *p == '\0') {
+            parts.push_back(cur);
+            cur.clear();
+            if (!*p) break;
+        } else {
+            cur += *p;
+        }
+    }
+    if (parts.empty() || parts.size() > 6 || parts[0].empty()) return FALSE;
+    long nums[5] = {};
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        const std::string& t = parts[i];
+        auto r = std::from_chars(t.data(), t.data() + t.size(), nums[i - 1]);
+        if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size()) return FALSE;
+    }
+    SetFaceName(parts[0].c_str());
+    if (parts.size() > 1) SetSize(static_cast<double>(nums[0]));
+    if (parts.size() > 2) SetWeight(nums[1] == 0 ? 400 : nums[1]);
+    if (parts.size() > 3) SetItalic(nums[2] != 0);
+    if (parts.size() > 4) SetUnderline(nums[3] != 0);
+    if (parts.size() > 5) SetStrikeOut(nums[4] != 0);
+    return TRUE;
+}
+
+CString CGXFont::GetDescription() const {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%s,%ld,%ld,%d,%d,%d", face_.GetString(), std::lround(size_),
+                  static_cast<long>(weight_ == 400 ? 0 : weight_), italic_ ? 1 : 0, underline_ ? 1 : 0, strike_ ? 1 : 0);
+    return CString(buf);
+}
+
+// ---- CGXBrush, CGXPen descriptions ------------------------------------------
+
+namespace {
+
+// Exactly n blank-separated integers.
+bool read_numbers(LPCSTR text, long long* out, int n) {
+    if (!text) return false;
+    const char* p = text;
+    const char* end = p + std::strlen(p);
+    for (int i = 0; i < n; ++i) {
+        while (p < end && *p == ' ') ++p;
+        auto r = std::from_chars(p, end, out[i]);
+        if (r.ec != std::errc()) return false;
+        p = r.ptr;
+    }
+    while (p < end && *p == ' ') ++p;
+    return p == end;
+}
+
+}  // namespace
+
+CString CGXBrush::GetDescription() const {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%lu %ld %d %d %d %d %d %d %d", static_cast<unsigned long>(style_),
+                  static_cast<long>(hatch_), GetRValue(color_), GetGValue(color_), GetBValue(color_), GetRValue(back_),
+                  GetGValue(back_), GetBValue(back_), kind_);
+    return CString(buf);
+}
+
+BOOL CGXBrush::SetDescription(LPCSTR text) {
+    long long v[9];
+    if (!read_numbers(text, v, 9)) return FALSE;
+    auto byte = [](long long x) { return static_cast<BYTE>(x & 0xFF); };
+    style_ = static_cast<UINT>(v[0]);
+    hatch_ = static_cast<LONG>(v[1]);
+    color_ = RGB(byte(v[2]), byte(v[3]), byte(v[4]));
+    back_ = RGB(byte(v[5]), byte(v[6]), byte(v[7]));
+    kind_ = byte(v[8]);
+    return TRUE;
+}
+
+CString CGXPen::GetDescription() const {
+    char buf[120];
+    std::snprintf(buf, sizeof buf, "%lu %ld %d %d %d %d", static_cast<unsigned long>(style_), static_cast<long>(width_),
+                  GetRValue(color_), GetGValue(color_), GetBValue(color_), kind_);
+    return CString(buf);
+}
+
+BOOL CGXPen::SetDescription(LPCSTR text) {
+    long long v[6];
+    if (!read_numbers(text, v, 6)) return FALSE;
+    auto byte = [](long long x) { return static_cast<BYTE>(x & 0xFF); };
+    style_ = static_cast<UINT>(v[0]);
+    width_ = static_cast<int>(v[1]);
+    color_ = RGB(byte(v[2]), byte(v[3]), byte(v[4]));
+    kind_ = byte(v[5]);
+    return TRUE;
+}
 
 void CGXFont::ChangeFont(const CGXFont& src, GXModifyType mode) {
     if (mode == gxCopy) {
@@ -52,6 +158,8 @@ void CGXFont::ChangeFont(const CGXFont& src, GXModifyType mode) {
     part(kWeight, [&] { weight_ = src.weight_; });
     part(kItalic, [&] { italic_ = src.italic_; });
     part(kUnderline, [&] { underline_ = src.underline_; });
+    part(kStrike, [&] { strike_ = src.strike_; });
+    part(kOrient, [&] { degrees_ = src.degrees_; });
 }
 
 bool CGXFont::operator==(const CGXFont& o) const {
@@ -61,6 +169,8 @@ bool CGXFont::operator==(const CGXFont& o) const {
     if ((mask_ & kWeight) && weight_ != o.weight_) return false;
     if ((mask_ & kItalic) && italic_ != o.italic_) return false;
     if ((mask_ & kUnderline) && underline_ != o.underline_) return false;
+    if ((mask_ & kStrike) && strike_ != o.strike_) return false;
+    if ((mask_ & kOrient) && degrees_ != o.degrees_) return false;
     return true;
 }
 
@@ -72,6 +182,8 @@ std::size_t CGXFont::Hash() const {
     if (mask_ & kWeight) mix(static_cast<std::size_t>(weight_));
     if (mask_ & kItalic) mix(static_cast<std::size_t>(italic_) << 1);
     if (mask_ & kUnderline) mix(static_cast<std::size_t>(underline_) << 2);
+    if (mask_ & kStrike) mix(static_cast<std::size_t>(strike_) << 3);
+    if (mask_ & kOrient) mix(static_cast<std::size_t>(degrees_) << 5);
     return h;
 }
 
@@ -147,6 +259,9 @@ BOOL CGXStyle::GetIncludeBorders(GXBorderType side) const noexcept {
 CGXStyle& CGXStyle::SetHorizontalAlignment(DWORD a) { halign_ = a; mask_ |= kHAlign; return *this; }
 CGXStyle& CGXStyle::SetVerticalAlignment(DWORD a) { valign_ = a; mask_ |= kVAlign; return *this; }
 CGXStyle& CGXStyle::SetWrapText(BOOL b) { wrap_ = b ? TRUE : FALSE; mask_ |= kWrap; return *this; }
+CGXStyle& CGXStyle::SetDraw3dFrame(int f) { draw3d_ = static_cast<BYTE>(f < 0 || f > 2 ? 0 : f); mask_ |= kDraw3d; return *this; }
+CGXStyle& CGXStyle::SetAutoSize(BOOL b) { auto_size_ = b ? TRUE : FALSE; mask_ |= kAutoSize; return *this; }
+CGXStyle& CGXStyle::SetAllowEnter(BOOL b) { allow_enter_ = b ? TRUE : FALSE; mask_ |= kAllowEnter; return *this; }
 CGXStyle& CGXStyle::SetFormat(UINT f) { format_ = f; mask_ |= kFormat; return *this; }
 CGXStyle& CGXStyle::SetPlaces(UINT p) { places_ = p; mask_ |= kPlaces; return *this; }
 
@@ -176,6 +291,9 @@ void CGXStyle::take(const CGXStyle& s, unsigned bits) {
     if (bits & kWrap) wrap_ = s.wrap_;
     if (bits & kFormat) format_ = s.format_;
     if (bits & kPlaces) places_ = s.places_;
+    if (bits & kDraw3d) draw3d_ = s.draw3d_;
+    if (bits & kAutoSize) auto_size_ = s.auto_size_;
+    if (bits & kAllowEnter) allow_enter_ = s.allow_enter_;
     for (int i = 0; i < 4; ++i)
         if (bits & (kBorder0 << i)) borders_[i] = s.borders_[i];
     mask_ |= bits;
@@ -229,13 +347,18 @@ std::size_t CGXStyle::AttributeHash() const {
     if (m & kChoices) mix(std::hash<std::string>()(choices_.str()));
     if (m & kReadOnly) mix(static_cast<std::size_t>(read_only_));
     if (m & kEnabled) mix(static_cast<std::size_t>(enabled_) << 1);
-    if (m & kInterior) mix(interior_.GetColor() ^ (static_cast<std::size_t>(interior_.GetStyle()) << 24));
+    if (m & kInterior)
+        mix(interior_.GetColor() ^ (static_cast<std::size_t>(interior_.GetStyle()) << 24) ^
+            (static_cast<std::size_t>(interior_.GetBkColor()) << 32) ^ (static_cast<std::size_t>(interior_.GetHatch()) << 56));
     if (m & kTextColor) mix(text_color_);
     if (m & kHAlign) mix(halign_);
     if (m & kVAlign) mix(valign_ << 4);
     if (m & kWrap) mix(static_cast<std::size_t>(wrap_) << 2);
     if (m & kFormat) mix(format_ << 8);
     if (m & kPlaces) mix(places_ << 12);
+    if (m & kDraw3d) mix(static_cast<std::size_t>(draw3d_) << 40);
+    if (m & kAutoSize) mix(static_cast<std::size_t>(auto_size_) << 44);
+    if (m & kAllowEnter) mix(static_cast<std::size_t>(allow_enter_) << 46);
     for (int i = 0; i < 4; ++i)
         if (m & (kBorder0 << i)) mix(borders_[i].GetColor() ^ (borders_[i].GetStyle() << 24) ^ (static_cast<std::size_t>(borders_[i].GetWidth()) << 28));
     if (!font_.IsEmpty()) mix(font_.Hash());
@@ -261,6 +384,9 @@ bool CGXStyle::SameAttributes(const CGXStyle& o) const {
     if (has(kWrap) && wrap_ != o.wrap_) return false;
     if (has(kFormat) && format_ != o.format_) return false;
     if (has(kPlaces) && places_ != o.places_) return false;
+    if (has(kDraw3d) && draw3d_ != o.draw3d_) return false;
+    if (has(kAutoSize) && auto_size_ != o.auto_size_) return false;
+    if (has(kAllowEnter) && allow_enter_ != o.allow_enter_) return false;
     for (int i = 0; i < 4; ++i)
         if (has(kBorder0 << i) && !(borders_[i] == o.borders_[i])) return false;
     return true;

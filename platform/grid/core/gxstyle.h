@@ -19,6 +19,18 @@ public:
     CGXFont& SetBold(BOOL bold) { return SetWeight(bold ? 700 : 400); }
     CGXFont& SetItalic(BOOL italic);
     CGXFont& SetUnderline(BOOL underline);
+    CGXFont& SetStrikeOut(BOOL strike);
+    // The text angle in tenths of a degree, counter-clockwise. Whole
+    // degrees are kept: a negative angle is raised by 3600 until it is
+    // not, then divided by 10; GetOrientation answers tenths (900 stays
+    // 900, -900 gives 2700, 455 gives 450).
+    CGXFont& SetOrientation(LONG tenths);
+    // "face,points,weight,italic,underline,strike-out" ("Arial,10,0,0,0,0";
+    // weight 0 is normal). Missing trailing fields leave those parts
+    // unset; SetDescription answers FALSE (nothing changed) for a text
+    // that is not of that form.
+    BOOL SetDescription(LPCSTR text);
+    CString GetDescription() const;
 
     const CString& GetFaceName() const noexcept { return face_; }
     double GetSize() const noexcept { return size_; }
@@ -26,12 +38,16 @@ public:
     BOOL GetBold() const noexcept { return weight_ >= 600; }
     BOOL GetItalic() const noexcept { return italic_; }
     BOOL GetUnderline() const noexcept { return underline_; }
+    BOOL GetStrikeOut() const noexcept { return strike_; }
+    LONG GetOrientation() const noexcept { return degrees_ * 10; }
 
     BOOL GetIncludeFaceName() const noexcept { return (mask_ & kFace) != 0; }
     BOOL GetIncludeSize() const noexcept { return (mask_ & kSize) != 0; }
     BOOL GetIncludeWeight() const noexcept { return (mask_ & kWeight) != 0; }
     BOOL GetIncludeItalic() const noexcept { return (mask_ & kItalic) != 0; }
     BOOL GetIncludeUnderline() const noexcept { return (mask_ & kUnderline) != 0; }
+    BOOL GetIncludeStrikeOut() const noexcept { return (mask_ & kStrike) != 0; }
+    BOOL GetIncludeOrientation() const noexcept { return (mask_ & kOrient) != 0; }
     bool IsEmpty() const noexcept { return mask_ == 0; }
 
     // Merges the parts of src by mode (see GXModifyType).
@@ -50,28 +66,52 @@ public:
     std::size_t Hash() const;
 
 private:
-    enum : unsigned { kFace = 1, kSize = 2, kWeight = 4, kItalic = 8, kUnderline = 16 };
+    enum : unsigned { kFace = 1, kSize = 2, kWeight = 4, kItalic = 8, kUnderline = 16, kStrike = 32, kOrient = 64 };
     unsigned mask_ = 0;
     CString face_;
     double size_ = 0;
     LONG weight_ = 400;
     BOOL italic_ = FALSE;
     BOOL underline_ = FALSE;
+    BOOL strike_ = FALSE;
+    LONG degrees_ = 0;
 };
 
+// A cell interior: style (BS_SOLID 0, BS_HATCHED 2 with the hatch
+// HS_HORIZONTAL 0 .. HS_DIAGCROSS 5, or BS_PATTERN 3 with a pattern
+// number), foreground and background colours and the foreground's kind
+// byte (0 plain RGB; other kinds are kept and draw their low three bytes).
 class CGXBrush {
 public:
     CGXBrush() = default;
     CGXBrush(COLORREF color, UINT style = BS_SOLID) : color_(color), style_(style) {}
+    CGXBrush(UINT style, LONG hatch, COLORREF fg, COLORREF bg, int kind = 0)
+        : color_(fg), style_(style), hatch_(hatch), back_(bg), kind_(static_cast<BYTE>(kind)) {}
     CGXBrush& SetColor(COLORREF c) { color_ = c; return *this; }
     CGXBrush& SetStyle(UINT s) { style_ = s; return *this; }
+    CGXBrush& SetHatch(LONG h) { hatch_ = h; return *this; }
+    CGXBrush& SetBkColor(COLORREF c) { back_ = c; return *this; }
+    CGXBrush& SetKind(int k) { kind_ = static_cast<BYTE>(k); return *this; }
     COLORREF GetColor() const noexcept { return color_; }
     UINT GetStyle() const noexcept { return style_; }
-    bool operator==(const CGXBrush& o) const noexcept { return color_ == o.color_ && style_ == o.style_; }
+    LONG GetHatch() const noexcept { return hatch_; }
+    COLORREF GetBkColor() const noexcept { return back_; }
+    int GetKind() const noexcept { return kind_; }
+    // "style hatch fr fg fb br bg bb kind" ("%lu %ld %d %d %d %d %d %d %d").
+    // SetDescription answers FALSE (nothing changed) unless all nine
+    // numbers are there.
+    CString GetDescription() const;
+    BOOL SetDescription(LPCSTR text);
+    bool operator==(const CGXBrush& o) const noexcept {
+        return color_ == o.color_ && style_ == o.style_ && hatch_ == o.hatch_ && back_ == o.back_ && kind_ == o.kind_;
+    }
 
 private:
     COLORREF color_ = RGB(255, 255, 255);
     UINT style_ = BS_SOLID;
+    LONG hatch_ = 0;
+    COLORREF back_ = RGB(255, 255, 255);
+    BYTE kind_ = 0;
 };
 
 class CGXPen {
@@ -84,14 +124,21 @@ public:
     UINT GetStyle() const noexcept { return style_; }
     int GetWidth() const noexcept { return width_; }
     COLORREF GetColor() const noexcept { return color_; }
+    CGXPen& SetKind(int k) { kind_ = static_cast<BYTE>(k); return *this; }
+    int GetKind() const noexcept { return kind_; }
+    // "style width r g b kind" ("%lu %ld %d %d %d %d"); SetDescription
+    // answers FALSE (nothing changed) unless all six numbers are there.
+    CString GetDescription() const;
+    BOOL SetDescription(LPCSTR text);
     bool operator==(const CGXPen& o) const noexcept {
-        return style_ == o.style_ && width_ == o.width_ && color_ == o.color_;
+        return style_ == o.style_ && width_ == o.width_ && color_ == o.color_ && kind_ == o.kind_;
     }
 
 private:
     UINT style_ = PS_SOLID;
     int width_ = 1;
     COLORREF color_ = RGB(0, 0, 0);
+    BYTE kind_ = 0;
 };
 
 class CGXStyle {
@@ -166,6 +213,19 @@ public:
     BOOL GetWrapText() const noexcept { return wrap_; }
     BOOL GetIncludeWrapText() const noexcept { return has(kWrap); }
 
+    // The cell's frame: 0 flat, 1 raised (light top-left, dark
+    // bottom-right edges), 2 inset (the reverse).
+    CGXStyle& SetDraw3dFrame(int frame);
+    int GetDraw3dFrame() const noexcept { return draw3d_; }
+    BOOL GetIncludeDraw3dFrame() const noexcept { return has(kDraw3d); }
+    // The cell grows to fit its text when it is edited.
+    CGXStyle& SetAutoSize(BOOL b);
+    BOOL GetAutoSize() const noexcept { return auto_size_; }
+    BOOL GetIncludeAutoSize() const noexcept { return has(kAutoSize); }
+    // Enter breaks the line in the cell's editor instead of moving on.
+    CGXStyle& SetAllowEnter(BOOL b);
+    BOOL GetAllowEnter() const noexcept { return allow_enter_; }
+    BOOL GetIncludeAllowEnter() const noexcept { return has(kAllowEnter); }
     CGXStyle& SetFormat(UINT f);
     UINT GetFormat() const noexcept { return format_; }
     BOOL GetIncludeFormat() const noexcept { return has(kFormat); }
@@ -208,6 +268,7 @@ private:
         kReadOnly = 1u << 5, kEnabled = 1u << 6, kInterior = 1u << 7, kTextColor = 1u << 8,
         kHAlign = 1u << 9, kVAlign = 1u << 10, kWrap = 1u << 11, kFormat = 1u << 12, kPlaces = 1u << 13,
         kBorder0 = 1u << 14,  // four bits, one a side
+        kDraw3d = 1u << 18, kAutoSize = 1u << 19, kAllowEnter = 1u << 20,
         kOwnOnly = kValue | kValueType | kItem,
     };
     bool has(unsigned bit) const noexcept { return (mask_ & bit) != 0; }
@@ -228,6 +289,9 @@ private:
     BOOL wrap_ = FALSE;
     UINT format_ = GX_FMT_DEFAULT;
     UINT places_ = 0;
+    BYTE draw3d_ = 0;
+    BOOL auto_size_ = FALSE;
+    BOOL allow_enter_ = FALSE;
     CGXPen borders_[4];
     CGXFont font_;
     std::map<WORD, CString> user_;

@@ -110,8 +110,34 @@ void CellPainter::draw(QPainter& p, const QRect& rect, const CGXStyle& style, co
     p.save();
     p.setClipRect(rect, Qt::IntersectClip);
     const CGXBrush& brush = style.GetInterior();
-    if (brush.GetStyle() != BS_NULL) p.fillRect(rect, st.black_white ? QColor(Qt::white) : qc(brush.GetColor()));
+    if (brush.GetStyle() == BS_HATCHED || brush.GetStyle() == BS_PATTERN) {
+        // Lines (or our numbered 8 x 8 patterns) in the foreground colour
+        // over the background colour.
+        static const Qt::BrushStyle kHatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
+                                                  Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+        static const Qt::BrushStyle kPatterns[] = {Qt::Dense1Pattern, Qt::Dense2Pattern, Qt::Dense3Pattern,
+                                                   Qt::Dense4Pattern, Qt::Dense5Pattern, Qt::Dense6Pattern,
+                                                   Qt::Dense7Pattern};
+        const LONG n = brush.GetHatch();
+        const Qt::BrushStyle bs = brush.GetStyle() == BS_HATCHED ? kHatches[n >= 0 && n < 6 ? n : 0]
+                                                                 : kPatterns[n >= 0 && n < 7 ? n : 0];
+        p.fillRect(rect, st.black_white ? QColor(Qt::white) : qc(brush.GetBkColor()));
+        p.fillRect(rect, QBrush(st.black_white ? QColor(Qt::black) : qc(brush.GetColor()), bs));
+    } else if (brush.GetStyle() != BS_NULL) {
+        p.fillRect(rect, st.black_white ? QColor(Qt::white) : qc(brush.GetColor()));
+    }
 
+    if (st.look != CGXControl::lookHeader && style.GetDraw3dFrame() != 0) {
+        // Raised: light top-left and dark bottom-right edges; inset: the reverse.
+        const bool raised = style.GetDraw3dFrame() == 1;
+        const QColor light(255, 255, 255), dark(128, 128, 128);
+        p.setPen(raised ? light : dark);
+        p.drawLine(rect.topLeft(), QPoint(rect.right(), rect.top()));
+        p.drawLine(rect.topLeft(), QPoint(rect.left(), rect.bottom()));
+        p.setPen(raised ? dark : light);
+        p.drawLine(QPoint(rect.left(), rect.bottom()), rect.bottomRight());
+        p.drawLine(QPoint(rect.right(), rect.top()), rect.bottomRight());
+    }
     if (st.look == CGXControl::lookHeader) {
         // A raised button face.
         p.setPen(QColor(255, 255, 255));
@@ -282,6 +308,8 @@ void CGXFont::GetLogFont(LOGFONTA& font, int zoom) const {
     font.lfWeight = GetIncludeWeight() ? (GetBold() ? 700 : 400) : 400;
     font.lfItalic = GetIncludeItalic() && GetItalic() ? 1 : 0;
     font.lfUnderline = GetIncludeUnderline() && GetUnderline() ? 1 : 0;
+    font.lfStrikeOut = GetIncludeStrikeOut() && GetStrikeOut() ? 1 : 0;
+    font.lfEscapement = font.lfOrientation = GetIncludeOrientation() ? GetOrientation() : 0;
     const char* face = GetIncludeFaceName() ? GetFaceName().GetString() : "Arial";
     std::strncpy(font.lfFaceName, face, sizeof font.lfFaceName - 1);
 }

@@ -194,14 +194,38 @@ BOOL CGXGridWnd::ProcessKeys(CWnd*, UINT message, UINT ch, UINT repeat, UINT fla
         case VK_F2: return has_cur && StartEditing();
         case VK_F4:
             return has_cur && GetControl(row, col)->GetLook() == CGXControl::lookDropDown && OpenDropDown(row, col);
-        case VK_DELETE: DeleteSelectedCells(); return TRUE;
+        case VK_DELETE:
+            if (shift && !ctrl) {
+                Cut();
+                return TRUE;
+            }
+            DeleteSelectedCells();
+            return TRUE;
+        case VK_INSERT:
+            if (ctrl && !shift) Copy();
+            else if (shift && !ctrl) Paste();
+            else return FALSE;
+            return TRUE;
         case 'C':
             if (!ctrl) return FALSE;
             Copy();
             return TRUE;
+        case 'X':
+            if (!ctrl) return FALSE;
+            Cut();
+            return TRUE;
         case 'V':
             if (!ctrl) return FALSE;
             Paste();
+            return TRUE;
+        case 'Z':
+            if (!ctrl || !GetParam()->IsEnableUndo()) return FALSE;
+            Undo();
+            return TRUE;
+        case 'Y':
+        case 'R':
+            if (!ctrl || !GetParam()->IsEnableUndo()) return FALSE;
+            Redo();
             return TRUE;
         case VK_SPACE:
             if (has_cur && (GetControl(row, col)->GetLook() == CGXControl::lookCheckBox)) {

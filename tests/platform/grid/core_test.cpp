@@ -301,7 +301,7 @@ TEST_F(grid_fixture, AComputedZeroShowsNoMinusInAnyFormat) {
     struct row {
         UINT format;
         UINT places;
-        const char* shown;  // null: the formats not drawn yet show "0" as stored
+        const char* shown;  // null: checked only against +0.0 and for a minus
     };
     std::vector<row> rows = {
         {GX_FMT_DEFAULT, 0, "0"}, {GX_FMT_FLOAT, 2, "0.00e+00"}, {GX_FMT_FIXED, 0, "0"},
@@ -313,7 +313,11 @@ TEST_F(grid_fixture, AComputedZeroShowsNoMinusInAnyFormat) {
         ASSERT_TRUE(g.SetStyleRange(CGXRange(1, 1, 1, 2), CGXStyle().SetFormat(t.format).SetPlaces(t.places)));
         const CString shown = g.GetFormattedValueRowCol(1, 1);
         SCOPED_TRACE(testing::Message() << "format " << t.format << "." << t.places << " shows " << shown.GetString());
-        EXPECT_EQ(shown.Find('-'), -1);
+        // The date pictures 8 to 10 separate their fields by '-'.
+        const bool dashed_picture = t.format >= GX_FMT_DAYMONYEAR && t.format <= GX_FMT_MONYEAR;
+        if (!dashed_picture) {
+            EXPECT_EQ(shown.Find('-'), -1);
+        }
         EXPECT_STREQ(shown, g.GetFormattedValueRowCol(1, 2));  // as +0.0 shows
         if (t.shown) {
             EXPECT_STREQ(shown, t.shown);

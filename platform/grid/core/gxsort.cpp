@@ -1,0 +1,338 @@
+// Sorting rows and columns by keys, and the date reading the automatic key
+// type uses.
+#include "grid/core/gxsort.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "grid/core/gxcore.h"
+
+// ---- dates ------------------------------------------------------------------------
+
+double GXDateSerial(int y, int m, int d) noexcept {
+    // Days from the civil calendar (proleptic Gregorian), shifted so that
+    // 30 Dec 1899 is day 0.
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yoe = y - era * 400;
+    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const long long days = era * 146097 + doe - 719468;  // days since 1970-01-01
+    return static_cast<double>(days + 25569);
+}
+
+void GXSerialDate(long long serial, int* y, int* m, int* d) noexcept {
+    long long z = serial - 25569 + 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    const int dd = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int mm = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    *y = static_cast<int>(yoe + era * 400 + (mm <= 2));
+    *m = mm;
+    *d = dd;
+}
+
+namespace {
+
+// Reads up to max digits; false without one.
+bool digits(const char*& p, int max, int* out) {
+    int n = 0, v = 0;
+    while (n < max && *p >= '0' && *p <= '9') {
+        v = v * 10 + (*p++ - '0');
+        ++n;
+    }
+    *out = v;
+    return n > 0;
+}
+
+bool read_time(const char*& p, double* frac) {
+    int h, mi, s = 0;
+    if (!digits(p, 2, &h) || *p != ':') return false;
+    ++p;
+    if (!digits(p, 2, &mi)) return false;
+    if (*p == ':') {
+        ++p;
+        if (!digits(p, 2, &s)) return false;
+    }
+    if (h > 23 || mi > 59 || s > 59) return false;
+    *frac = (h * 3600 + mi * 60 + s) / 86400.0;
+    return true;
+}
+
+bool valid_date(int y, int m, int d) {
+    static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 100 || y > 9999 || m < 1 || m > 12 || d < 1 || d > kDays[m - 1]) return false;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return m != 2 || d <= 28 + leap;
+}
+
+}  // namespace
+
+bool GXParseDateTime(const char* text, double* serial) noexcept {
+    if (!text) return false;
+    const char* p = text;
+    while (*p == ' ') ++p;
+    double day = 0, frac = 0;
+    const char* start = p;
+    int a, b, c;
+    bool date = false;
+    if (digits(p, 4, &a) && (*p == '/' || *p == '-')) {
+        const char sep = *p++;
+        if (digits(p, 2, &b) && *p == sep) {
+            ++p;
+            if (digits(p, 4, &c)) {
+                int y, m, d;
+                if (sep == '/') {
+                    m = a, d = b, y = c;
+                } else {
+                    y = a, m = b, d = c;
+                }
+                if (!valid_date(y, m, d)) return false;
+                day = GXDateSerial(y, m, d);
+                date = true;
+            }
+        }
+        if (!date) return false;
+        while (*p == ' ') ++p;
+        if (*p && !read_time(p, &frac)) return false;
+    } else {
+        p = start;
+        if (!read_time(p, &frac)) return false;
+    }
+    while (*p == ' ') ++p;
+    if (*p) return false;
+    *serial = day + frac;
+    return true;
+}
+
+// ---- key values --------------------------------------------------------------------
+
+namespace {
+
+// A number of the sort's form: only "0123456789,.-e " with no minus after
+// the first character; commas (thousands) are dropped; empty reads as 0.
+bool sort_number(const std::string& text, double* out) {
+    std::string t;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (!std::strchr("0123456789,.-e ", ch) || ch == '\0') return false;
+        if (ch == '-' && i > 0) return false;
+        if (ch != ',' && ch != ' ') t += ch;
+    }
+    if (t.empty()) {
+        *out = 0;
+        return true;
+    }
+    char* end = nullptr;
+    const double d = std::strtod(t.c_str(), &end);
+    if (end != t.c_str() + t.size() || !std::isfinite(d)) return false;
+    *out = d;
+    return true;
+}
+
+int fold(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+
+int compare_text(const std::string& a, const std::string& b, bool with_case) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int x = fold(static_cast<unsigned char>(a[i])), y = fold(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    if (with_case) return a.compare(b) < 0 ? -1 : a.compare(b) > 0 ? 1 : 0;
+    return 0;
+}
+
+// One key over the sorted lines: numbers or texts.
+struct key_column {
+    bool numeric = false;
+    bool descending = false;
+    bool with_case = false;
+    std::vector<double> num;
+    std::vector<std::string> text;
+};
+
+key_column make_key(const CGXSortInfo& info, std::vector<std::string>&& cells) {
+    key_column k;
+    k.descending = info.sortOrder == GX_SORT_DESCENDING;
+    k.with_case = info.bCase != FALSE;
+    int type = info.sortType;
+    std::vector<double> nums(cells.size(), 0.0);
+    auto all = [&](auto read) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (cells[i].empty()) {
+                nums[i] = 0;
+                continue;
+            }
+            if (!read(cells[i], &nums[i])) return false;
+        }
+        return true;
+    };
+    auto read_date = [](const std::string& s, double* d) { return GXParseDateTime(s.c_str(), d); };
+    if (type == GX_SORT_AUTO) {
+        bool any = false;
+        for (const auto& c : cells) any |= !c.empty();
+        if (any && all(read_date))
+            type = GX_SORT_DATE;
+        else if (all(sort_number))
+            type = GX_SORT_NUMERIC;
+        else
+            type = GX_SORT_TEXT;
+    }
+    if (type == GX_SORT_DATE) {
+        if (!all(read_date)) type = GX_SORT_TEXT;  // a non-date among dates sorts as text
+    } else if (type == GX_SORT_NUMERIC) {
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            if (!sort_number(cells[i], &nums[i])) nums[i] = std::strtod(cells[i].c_str(), nullptr);
+    }
+    if (type == GX_SORT_TEXT) {
+        k.text = std::move(cells);
+    } else {
+        k.numeric = true;
+        k.num = std::move(nums);
+    }
+    return k;
+}
+
+}  // namespace
+
+// ---- sorting ------------------------------------------------------------------------
+
+BOOL CGXGridCore::sort_lines(bool rows, const CGXRange& range, const CGXSortInfoArray& info, UINT flags) {
+    if (!range.IsValid() || info.GetSize() == 0) return FALSE;
+    const ROWCOL count = rows ? rows_ : cols_;
+    ROWCOL first, last;
+    if (range.IsTable() || (rows ? range.IsCols() : range.IsRows())) {
+        first = 1, last = count;
+    } else if (rows) {
+        range.GetRowSpan(rows_, &first, &last);
+    } else {
+        range.GetColSpan(cols_, &first, &last);
+    }
+    if (first < 1) first = 1;
+    if (last > count) last = count;
+    if (first >= last) return first == last;
+    for (int i = 0; i < info.GetSize(); ++i)
+        if (info[i].nRC > (rows ? cols_ : rows_)) return FALSE;
+    TransferCurrentCell(TRUE, GX_UPDATENOW, TRUE);
+
+    const std::size_t n = last - first + 1;
+    std::vector<key_column> keys;
+    for (int i = 0; i < info.GetSize(); ++i) {
+        std::vector<std::string> cells(n);
+        for (std::size_t j = 0; j < n; ++j) {
+            const ROWCOL line = first + static_cast<ROWCOL>(j);
+            const gx::stored_cell* c = rows ? cell(line, info[i].nRC) : cell(info[i].nRC, line);
+            if (c && c->has_value()) cells[j] = std::string(c->value());
+        }
+        keys.push_back(make_key(info[i], std::move(cells)));
+    }
+    std::vector<ROWCOL> order(n);
+    for (std::size_t j = 0; j < n; ++j) order[j] = static_cast<ROWCOL>(j);
+    std::stable_sort(order.begin(), order.end(), [&](ROWCOL a, ROWCOL b) {
+        for (const key_column& k : keys) {
+            int r;
+            if (k.numeric)
+                r = k.num[a] < k.num[b] ? -1 : k.num[a] > k.num[b] ? 1 : 0;
+            else
+                r = compare_text(k.text[a], k.text[b], k.with_case);
+            if (r != 0) return k.descending ? r > 0 : r < 0;
+        }
+        return false;
+    });
+    bool moved = false;
+    for (std::size_t j = 0; j < n; ++j) moved |= order[j] != j;
+    if (!moved) return TRUE;
+    for (auto& o : order) o += first;
+
+    step_bracket step_(this, "Sort");
+    permute_lines(rows, first, order);
+    OnPermutedLines(rows ? TRUE : FALSE, first, order);
+    changed(nullptr, flags);
+    return TRUE;
+}
+
+namespace {
+
+template <class T>
+void permute_keys(std::map<ROWCOL, T>& m, ROWCOL first, ROWCOL last, const std::vector<ROWCOL>& to_new) {
+    std::map<ROWCOL, T> moved;
+    for (auto it = m.lower_bound(first); it != m.end() && it->first <= last;) {
+        moved.emplace(to_new[it->first - first], std::move(it->second));
+        it = m.erase(it);
+    }
+    m.merge(moved);
+}
+
+}  // namespace
+
+void CGXGridCore::permute_lines(bool rows, ROWCOL first, const std::vector<ROWCOL>& order) {
+    const ROWCOL last = first + static_cast<ROWCOL>(order.size()) - 1;
+    std::vector<ROWCOL> to_new(order.size());
+    for (std::size_t j = 0; j < order.size(); ++j) to_new[order[j] - first] = first + static_cast<ROWCOL>(j);
+    last_row_ = nullptr;
+    composed_.clear();
+
+    // Covered blocks: one within a single moving line moves with it; one
+    // across several of the lines, or reaching out of them, is uncovered.
+    std::vector<CGXRange> blocks;
+    if (rows)
+        covers_.collect(first, last, 0, GX_MAXROWCOL, &blocks);
+    else
+        covers_.collect(0, GX_MAXROWCOL, first, last, &blocks);
+    for (const CGXRange& b : blocks) {
+        covers_.remove(b.top, b.left);
+        const bool single = rows ? b.top == b.bottom : b.left == b.right;
+        if (!single) continue;
+        if (rows) {
+            const ROWCOL r = to_new[b.top - first];
+            covers_.set(r, b.left, r, b.right);
+        } else {
+            const ROWCOL c = to_new[b.left - first];
+            covers_.set(b.top, c, b.bottom, c);
+        }
+    }
+
+    gx::span_set& hidden = rows ? hidden_rows_ : hidden_cols_;
+    std::vector<ROWCOL> now_hidden;
+    for (ROWCOL k = first; k <= last; ++k)
+        if (hidden.contains(k)) now_hidden.push_back(to_new[k - first]);
+    hidden.remove(first, last);
+    for (ROWCOL k : now_hidden) hidden.add(k, k);
+
+    if (rows) {
+        permute_keys(cells_, first, last, to_new);
+        permute_keys(row_styles_, first, last, to_new);
+        permute_keys(row_heights_, first, last, to_new);
+    } else {
+        for (auto& [r, row] : cells_) {
+            bool any = false;
+            for (auto& c : row.cells)
+                if (c.col() >= first && c.col() <= last) {
+                    c.set_col(to_new[c.col() - first]);
+                    any = true;
+                }
+            if (any)
+                std::sort(row.cells.begin(), row.cells.end(),
+                          [](const gx::stored_cell& a, const gx::stored_cell& b) { return a.col() < b.col(); });
+        }
+        permute_keys(col_styles_, first, last, to_new);
+        permute_keys(col_widths_, first, last, to_new);
+    }
+}
+
+BOOL CGXGridCore::SortRows(const CGXRange& range, const CGXSortInfoArray& info, UINT flags) {
+    return sort_lines(true, range, info, flags);
+}
+
+BOOL CGXGridCore::SortCols(const CGXRange& range, const CGXSortInfoArray& info, UINT flags) {
+    return sort_lines(false, range, info, flags);
+}
+
+void CGXGridCore::OnPermutedLines(BOOL, ROWCOL, const std::vector<ROWCOL>&) {}
