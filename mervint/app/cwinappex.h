@@ -28,6 +28,7 @@
 #include "frame/shared/cwcw.h"
 #include "mfc/frame/doc.h"
 #include "mfc/frame/framewnd.h"
+#include "mfc/frame/cmdui.h"
 #include "mfc/frame/view.h"
 #include "mfc/wnd/winapp.h"
 
@@ -249,8 +250,86 @@ public:
     // failing step's code.
     int loadrepmasters();
 
-    // ---- start-up, shut-down, login and session: the base's until they
-    // land here (InitInstance, ExitInstance, PreTranslateMessage) ----
+    // ---- start-up and shut-down (cwinappex_init.cpp, cwinappex_exit.cpp) ----
+    // The start-up: one ok flag, the steps in order; FALSE ends the run.
+    BOOL InitInstance() override;
+    // The shut-down (with the settings loaded), then the base's; answers 0,
+    // or 1 when the start-up failed for another reason than /g or /c.
+    int ExitInstance() override;
+    // Seams of the start-up: the pause between two tries of the lock (the
+    // real one sleeps ms milliseconds), the number of waits before giving
+    // up and the waits' length.
+    void (*lockpause)(unsigned ms) = nullptr;
+    int lockwaits = 6;
+    unsigned lockwaitms = 5000;
+    int exitcode = 0;           // the exit status ExitInstance answers
+    void* lock = nullptr;       // the single-instance lock, held for the run
+
+    // ---- settings and login (cwinappex_settings.cpp, cwinappex_login.cpp) ----
+    // Flag 0: the machine settings and the global folders; 1: the user's
+    // settings over the machine values. 0 or -1.
+    int loadsettings(int user);
+    // Every settings item from the file in use (defaults for missing keys).
+    void readsettings();
+    // The login dialog and the post-login steps: 1 logged in, else 0.
+    int login();
+    // The per-user debug log (debug flag set), then the build line.
+    void openuserlog();
+    // The connection probe: 1 when it answered 0.
+    int checkconnection();
+    // The wait for the server's worker: 0 on OK, else -1.
+    int waitworker();
+    // The build line "%s [Application Build Date: %s (%s)]" to the log.
+    static void logbuild();
+    // The build date as "%d %b %Y" ("31 Mar 2023").
+    static void builddate(char* out, int size);
+
+    // ---- message filter and session (cwinappex_session.cpp) ----
+    BOOL PreTranslateMessage(MSG* msg) override;
+    // The filter's counting step: 1 when the session has expired (the
+    // message is then not pre-translated), else 0.
+    int countmessage(const MSG* msg);
+    // Counts one message; at the threshold the session expires.
+    void checkinactivity();
+    static constexpr int kexpirycount = 4500000;
+    // Destroys the open output sheets (four kinds), worksheets and query
+    // dialogs through their factories.
+    void closeunits();
+    // The end of the session (settings loaded): help dialog, session
+    // record, alerts, work object, global state.
+    void endsession();
+    // The program restarts itself (restart()); seam for tests: the program
+    // started instead of this one (empty: module_path()).
+    char restartprogram[kpath] = {};
+
+    // ---- application-wide commands (cwinappex_cmds.cpp) ----
+    void onabout();
+    void showqueryfrm();
+    void showoutputfrm();
+    void showworksheetfrm();
+    void showplannerfrm();
+    void onsettings();
+    void onfreezereports();
+    void onselectlayout();
+    void onplanmode();
+    void onannualise();
+    void onexchange();
+    void oncurrency();
+    void onnewoutputs();
+    void prevsessionoutputs();
+    void toggleribbon();
+    void onclearrepcache();
+    void onversioninfo();
+    // Both outputs commands: 0 when the queue dialog was shown, -1 when
+    // neither key could be had.
+    int newoutputs(int startup);
+    void updalways(CCmdUI* ui);
+    void updfreeze(CCmdUI* ui);
+    void updclearcache(CCmdUI* ui);
+    void updversioninfo(CCmdUI* ui);
+    DECLARE_MESSAGE_MAP()
+
+public:
 
     // ---- members, in the order of the data model ----
     char mutexname[260] = {};
@@ -283,6 +362,15 @@ private:
 
 // The one application object.
 extern cwinappex theapp;
+
+// The shared "Help on Date/s" dialog while one exists (the query dialogs
+// make it; the end of the session deletes it).
+extern CDialog* yearhelpdlg;
+
+// Saves the settings: Output_sheet / Defdateval follows DateFormat (the
+// locale's short date for "Regional Default"), then every item into the
+// settings file in use. 0.
+int setregionaldate();
 
 // Deletes folder/name.ext; "*" as name or extension deletes every file
 // (never a folder) the wildcard finds. Null or empty arguments do nothing;

@@ -15,6 +15,11 @@
 // KIND: msgbox dialog menu file colour folder print drag; ID: the template
 // id or *; CAPTION: a part of the caption ("" matches any). REPLY:
 //   answer CODE     a number or IDOK IDCANCEL IDYES IDNO IDABORT IDRETRY IDIGNORE
+//   type ID "TEXT"  (dialogs) the dialog runs and control ID gets TEXT, as a
+//                   program sets it; repeatable, in order
+//   type ID file "P" the same with the first line of file P, read when the
+//                   dialog comes (a secret stays out of script and transcript)
+//   press ID        (dialogs) after the texts, button ID is clicked
 //   command ID      a popup menu's command
 //   path "P"        a file dialog's IDOK with that path (repeatable: path "a" path "b")
 //   folder "P"      a folder dialog's IDOK with that folder
@@ -25,16 +30,38 @@
 //   modal KIND ID "CAPTION" "TEXT" -> REPLY | unexpected CODE
 //   created ID "CAPTION" modal|modeless
 //   destroyed ID
-//   text ID CONTROL "TEXT"        (CONTROL 0: the dialog's caption)
+//   text ID CONTROL "TEXT"        (CONTROL 0: the dialog's caption; a
+//                                  password field's text as *****)
+// With a transcript, SIGUSR1 asks for a snapshot once the application runs
+// (a program that never shows a dialog or sets a dialog's text takes none):
+//   snapshot "MAIN WINDOW CAPTION"  (or: snapshot none)
+//   window DEPTH ID "CLASS" "TEXT" visible|hidden   (the main window at
+//                                  depth 0, then its descendants in order)
+//   picture "PATH" saved|failed    (when MX_TEST_PICTURE names a PNG file)
+//   snapshot end
 #include <string>
 
+#include "mfc/wnd/responder.h"
+
 namespace mxtest {
+
+// The answer of requests no rule matches when no script is given (a
+// transcript only): the test kit sets its strict responder; without one
+// (a program) they get Cancel, No or OK and are noted unexpected. The
+// black box lives in its own target (plat_blackbox) without GoogleTest.
+using black_box_fallback = mx::modal_reply (*)(const mx::modal_request&);
+void black_box_set_fallback(black_box_fallback fn) noexcept;
 
 // Reads both variables; answers true when either is set and usable. A
 // script that cannot be read or parsed answers false and installs nothing.
 bool black_box_from_env();
 // The same from explicit paths (an empty path leaves that part out).
 bool black_box_start(const std::string& script, const std::string& transcript, std::string* error = nullptr);
+// The snapshot on SIGUSR1 (black_box_from_env installs it when a
+// transcript is named); false when the signal cannot be taken.
+bool black_box_snapshot_signal();
+// The PNG file of the next snapshots ("" none); cleared by black_box_stop.
+void black_box_set_picture(const std::string& path);
 // Ends the mode: closes the transcript and removes the observer; the
 // responder goes back to the test kit's.
 void black_box_stop();

@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
     t.shell_open = &mxtest::record_open;
     win32::set_ui_table(&t);
     mx::record_beeps(true);
+    mxtest::black_box_set_fallback(&mxtest::strict);
     mxtest::black_box_from_env();
     ::testing::UnitTest::GetInstance()->listeners().Append(new mxtest::cleaner);
     int rc = RUN_ALL_TESTS();

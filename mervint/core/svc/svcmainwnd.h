@@ -5,6 +5,7 @@
 #include "core/svc/svc.h"
 
 class CWnd;
+class CFrameWnd;
 
 class svcmainwnd {
 public:
@@ -16,6 +17,14 @@ public:
     // accepted the user (the session record holds the login), else
     // IDCANCEL.
     virtual int logindialog(CWnd* parent);
+    // A new main frame object, its window not made yet (the application
+    // loads it from resource 3 and owns it then), or null.
+    virtual CFrameWnd* newmainframe();
+    // The start-up query: the navigator's dialog name of title, its group
+    // in the query frame's navigator; a group found shows and activates
+    // that pane and selects the item, which opens the query dialog. 1 when
+    // a query dialog was opened, else 0.
+    virtual int startquery(CFrameWnd* queryframe, const char* title);
 };
 
 namespace svc {

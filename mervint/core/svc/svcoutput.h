@@ -4,6 +4,8 @@
 // installs its implementation from a static object. See svc.h.
 #include "core/svc/svc.h"
 
+class CWnd;
+
 namespace cvu {
 class cv;
 }
@@ -21,6 +23,12 @@ public:
     // or -1 for a null fn or when the subsystem has none yet.
     using unitvisit = int (*)(void* data, cvu::cv* unit, const char* kind);
     virtual int walkunits(const char* list, unitvisit fn, void* data);
+    // The popup-alert manager: its notifier timer started (0 or -1), ended.
+    virtual int startalerts();
+    virtual void endalerts();
+    // The output queue dialog, modal, on the two queue files (outputs and
+    // aggregate outputs): its answer, -1 when there is none.
+    virtual int outqueuedlg(const char* outq, const char* aggoutq, int flag, CWnd* parent);
 };
 
 namespace svc {

@@ -18,6 +18,9 @@ public:
     // The record name (cut to nsize) and state text (cut to ssize) of a
     // query dialog unit of the list "qddu": 0, or -1 when it gives none.
     virtual int getstate(cvu::cv* unit, char* name, int nsize, char* state, int ssize);
+    // A query dialog's exchange-dependent labels follow the current
+    // exchange (the dialogs that have such labels).
+    virtual void exchangechanged(cvu::cv* unit);
 };
 
 namespace svc {

@@ -53,6 +53,8 @@ public:
     // child of parent: TRUE made.
     virtual CWnd* newchartexdlg();
     virtual int createchartexdlg(CWnd* dlg, CWnd* parent);
+    // The layout-template creation dialog, modal over owner: its answer.
+    virtual int createlayouttemplate(CWnd* owner);
     // The user-report executor, made and freed here; null when none.
     virtual crepex::csectex* newsectex();
     virtual void deletesectex(crepex::csectex* ex);

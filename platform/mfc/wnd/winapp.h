@@ -20,6 +20,16 @@ public:
 
 class CDocManager;
 
+// The shell manager and the restart manager have no counterpart here: the
+// application makes and deletes the stand-in, the flags are kept.
+class CShellManager : public CObject {
+public:
+    CShellManager() = default;
+};
+#ifndef AFX_RESTART_MANAGER_SUPPORT_RESTART
+#define AFX_RESTART_MANAGER_SUPPORT_RESTART 0x01
+#endif
+
 class CWinApp : public CCmdTarget {
     DECLARE_DYNAMIC(CWinApp)
 public:
@@ -36,6 +46,7 @@ public:
     int m_nCmdShow = SW_SHOWNORMAL;
     CWnd* m_pMainWnd = nullptr;
     CDocManager* m_pDocManager = nullptr;  // the frame layer's (mfc/frame/doc.h); the program owns it
+    DWORD m_dwRestartManagerSupportFlags = 0;  // kept, no effect
 
     virtual BOOL InitInstance();
     // Runs the loop until the quit and answers ExitInstance().
@@ -105,6 +116,7 @@ public:
     BOOL InitContextMenuManager() { return TRUE; }
     BOOL InitKeyboardManager() { return TRUE; }
     BOOL InitTooltipManager() { return TRUE; }
+    BOOL InitShellManager() { return TRUE; }
     // The application's managers (mfc/wnd/appmgrs.h), owned by it.
     CContextMenuManager* GetContextMenuManager() { return &m_context_menus; }
     CTooltipManager* GetTooltipManager() { return &m_tooltips; }

@@ -3,12 +3,16 @@
 // unexpected), dialogs created and destroyed, and texts set on them.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <memory>
 #include <string>
 
 #include "common/tempdir.h"
 #include "mfc/base/resources.h"
 #include "mfc/base/restables.h"
 #include "mfc/wnd/dialog.h"
+#include "mfc/wnd/winapp.h"
 #include "support/blackbox.h"
 #include "support/testkit.h"
 
@@ -19,13 +23,32 @@ const mx::dlg_item kItems[] = {
     {"Static", kChild, 0, 201, "", 5, 5, 80, 10, nullptr, 0, 0},
     {"Button", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK, "OK", 5, 20, 40, 14, nullptr, 0, 0},
 };
+const mx::dlg_item kLoginItems[] = {
+    {"Edit", kChild | WS_TABSTOP, 0, 301, "", 5, 5, 80, 12, nullptr, 0, 0},
+    {"Edit", kChild | WS_TABSTOP | ES_PASSWORD, 0, 302, "", 5, 20, 80, 12, nullptr, 0, 0},
+    {"Button", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK, "Login", 5, 35, 40, 14, nullptr, 0, 0},
+};
 const mx::dlg_template kDialogs[] = {
     {9101, "Modal one", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 100, 40, false, "MS Sans Serif", 8, true,
      kItems, 2},
     {9102, "Waiting", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 100, 40, false, "MS Sans Serif", 8, true,
      kItems, 2},
+    {9103, "Login", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 100, 60, false, "MS Sans Serif", 8, true,
+     kLoginItems, 3},
 };
-const mx::resource_set kSet = {"blackbox", nullptr, 0, kDialogs, 2, nullptr, 0};
+const mx::resource_set kSet = {"blackbox", nullptr, 0, kDialogs, 3, nullptr, 0};
+
+// A dialog that keeps what its two fields held when Login was pressed.
+class LoginDialog : public CDialog {
+public:
+    LoginDialog() : CDialog(9103u) {}
+    CString user, password;
+    void OnOK() override {
+        GetDlgItemText(301, user);
+        GetDlgItemText(302, password);
+        CDialog::OnOK();
+    }
+};
 
 class BlackBox : public ::testing::Test {
 protected:
@@ -85,6 +108,59 @@ TEST_F(BlackBox, ShownDialogsAreRecordedAsModal) {
               "destroyed 9101\n");
 }
 
+TEST_F(BlackBox, TypedTextsAndPressDriveTheDialogAndPasswordsStayOut) {
+    std::string secret = dir.write("pw", "S3cret-Pw\r\nsecond line\n");
+    std::string script = dir.write("s.txt", "dialog 9103 \"Log\" -> type 301 \"demo\" type 302 file \"" + secret +
+                                                "\" press IDOK\n");
+    std::string transcript = dir.file("t.txt");
+    std::string error;
+    ASSERT_TRUE(mxtest::black_box_start(script, transcript, &error)) << error;
+    LoginDialog dlg;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_STREQ(dlg.user, "demo");
+    EXPECT_STREQ(dlg.password, "S3cret-Pw");
+    mxtest::black_box_stop();
+    EXPECT_EQ(mxtest::TempDir::read(transcript),
+              "modal dialog 9103 \"Login\" \"\" -> type 301 \"demo\" type 302 file \"" + secret + "\" press IDOK\n"
+              "created 9103 \"Login\" modal\n"
+              "text 9103 301 \"demo\"\n"
+              "text 9103 302 *****\n"
+              "destroyed 9103\n");
+}
+
+TEST_F(BlackBox, SnapshotOnTheSignalDescribesAndPicturesTheMainWindow) {
+    std::string transcript = dir.file("t.txt");
+    ASSERT_TRUE(mxtest::black_box_start("", transcript));
+    ASSERT_TRUE(mxtest::black_box_snapshot_signal());
+    mxtest::black_box_set_picture(dir.file("main.png"));
+    std::unique_ptr<CWinApp> own;
+    if (!AfxGetApp()) own = std::make_unique<CWinApp>("blackbox");
+    CDialog main;
+    ASSERT_TRUE(main.Create(9101u));
+    main.SetWindowText("Main window");  // a text set arms the snapshot
+    main.ShowWindow(SW_SHOW);
+    AfxGetApp()->m_pMainWnd = &main;
+    ::raise(SIGUSR1);
+    mxtest::pump();
+    AfxGetApp()->m_pMainWnd = nullptr;
+    ::raise(SIGUSR1);  // no main window
+    mxtest::pump();
+    main.DestroyWindow();
+    mxtest::black_box_stop();
+    EXPECT_EQ(mxtest::TempDir::read(transcript),
+              "created 9101 \"Modal one\" modeless\n"
+              "text 9101 0 \"Main window\"\n"
+              "snapshot \"Main window\"\n"
+              "window 0 0 \"#32770\" \"Main window\" visible\n"
+              "window 1 201 \"Static\" \"\" visible\n"
+              "window 1 1 \"Button\" \"OK\" visible\n"
+              "picture \"" + dir.file("main.png") + "\" saved\n"
+              "snapshot end\n"
+              "snapshot none\n"
+              "destroyed 9101\n");
+    EXPECT_EQ(mxtest::TempDir::read(dir.file("main.png")).substr(1, 3), "PNG");
+}
+
 TEST_F(BlackBox, BrokenScriptsAreRefusedWithTheirLine) {
     struct row {
         const char* text;
@@ -98,6 +174,9 @@ TEST_F(BlackBox, BrokenScriptsAreRefusedWithTheirLine) {
         {"msgbox * \"\" -> answer MAYBE\n", ":1: bad number MAYBE"},
         {"msgbox * \"\" ->\n", ":1: missing reply"},
         {"file * \"\" -> path \"unterminated\n", ":1: missing quoted text after path"},
+        {"dialog 1 \"\" -> type x \"a\"\n", ":1: bad control after type"},
+        {"dialog 1 \"\" -> type 5 file a\n", ":1: missing quoted text after type"},
+        {"msgbox * \"\" -> press IDOK\n", ":1: type and press drive dialogs only"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.text);

@@ -8,6 +8,7 @@
 
 #include "mfc/base/textcodec.h"
 #include "mfc/wnd/ctl_qt.h"
+#include "mfc/wnd/gdibridge.h"
 
 namespace mx {
 namespace {
@@ -76,6 +77,9 @@ LRESULT control_default(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         return TRUE;
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(r->text.size());
     case WM_GETTEXT: return copy_out(r->text, reinterpret_cast<char*>(lp), wp);
+    // Controls take the font they are given, as plain windows do.
+    case WM_SETFONT: set_window_font(w, reinterpret_cast<HFONT>(wp), lp != 0); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(window_font(w));
     default: return 0;
     }
 }

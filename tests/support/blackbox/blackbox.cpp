@@ -1,24 +1,58 @@
 // The black-box responder and the transcript (see blackbox.h).
 #include "support/blackbox.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QSocketNotifier>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <vector>
 
 #include "mfc/wnd/afxwin.h"
+#include "mfc/wnd/ctldefs.h"
+#include "mfc/wnd/winapp.h"
 #include "mfc/wnd/observe.h"
 #include "mfc/wnd/qtbridge.h"
 #include "mfc/wnd/responder.h"
 
 namespace mxtest {
 
-mx::modal_reply strict(const mx::modal_request& r);
-
 namespace {
+
+// Without a kit: Cancel, No or OK (OK for a plain message box).
+mx::modal_reply ownanswer(const mx::modal_request& req) {
+    mx::modal_reply reply;
+    reply.mode = mx::modal_reply::answer;
+    reply.code = req.kind == mx::modal_kind::message_box
+                     ? ((req.flags & MB_TYPEMASK) == MB_OK                ? IDOK
+                        : (req.flags & MB_TYPEMASK) == MB_YESNO           ? IDNO
+                        : (req.flags & MB_TYPEMASK) == MB_ABORTRETRYIGNORE ? IDABORT
+                                                                          : IDCANCEL)
+                     : IDCANCEL;
+    return reply;
+}
+
+constinit black_box_fallback kitfallback = nullptr;
+
+// A text a driven dialog gets in one of its controls: the text itself, or
+// the first line of a file read when the dialog comes.
+struct typed {
+    int control = 0;
+    std::string text;
+    bool from_file = false;
+};
 
 struct rule {
     mx::modal_kind kind;
@@ -26,6 +60,8 @@ struct rule {
     std::string caption;
     mx::modal_reply reply;
     std::string reply_text;  // for the transcript
+    std::vector<typed> types;  // driven dialogs: the texts, in order
+    int press = 0;             // then this button (0: none)
 };
 
 struct state {
@@ -35,6 +71,7 @@ struct state {
     std::FILE* transcript = nullptr;
     std::map<HWND, int> dialogs;   // dialogs built from templates, by id
     std::multiset<int> pending_modal;  // dialog requests shown for real
+    std::string picture;           // the snapshot's picture (MX_TEST_PICTURE)
 };
 state& st() {
     static state s;
@@ -154,6 +191,33 @@ bool parse_reply(reader& in, rule* r, std::string* why) {
             r->reply_text += " show";
             continue;
         }
+        if (w == "type") {
+            typed t;
+            if (!in.word(&arg) || !parse_int(arg, &v)) return *why = "bad control after type", false;
+            t.control = static_cast<int>(v);
+            r->reply_text += " type " + arg;
+            std::string word;
+            reader probe = in;
+            if (probe.word(&word) && word == "file") {
+                in = probe;
+                t.from_file = true;
+                r->reply_text += " file";
+            }
+            if (!in.quoted(&t.text)) return *why = "missing quoted text after type", false;
+            r->reply_text += " " + quote(t.text);
+            r->types.push_back(std::move(t));
+            continue;
+        }
+        if (w == "press") {
+            if (!in.word(&arg)) return *why = "missing value after press", false;
+            bool named = false;
+            for (const auto& c : kCodes)
+                if (arg == c.name) v = c.code, named = true;
+            if (!named && !parse_int(arg, &v)) return *why = "bad number " + arg, false;
+            r->press = static_cast<int>(v);
+            r->reply_text += " press " + arg;
+            continue;
+        }
         if (w == "answer" || w == "command") {
             if (!in.word(&arg)) return *why = "missing value after " + w, false;
             bool named = false;
@@ -182,7 +246,37 @@ bool parse_reply(reader& in, rule* r, std::string* why) {
     }
     if (!any) return *why = "missing reply", false;
     if (!in.at_end()) return *why = "unexpected text", false;
+    if ((!r->types.empty() || r->press) && r->kind != mx::modal_kind::dialog)
+        return *why = "type and press drive dialogs only", false;
     return true;
+}
+
+// The first line of a file (a CR before the LF dropped); "" when unreadable.
+std::string first_line(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::string line;
+    if (!f || !std::getline(f, line)) return "";
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+// Runs the dialog and drives it inside its loop: each text into its
+// control as the program would set it, then the button.
+mx::modal_reply driven(const rule& r) {
+    mx::modal_reply reply;
+    reply.mode = mx::modal_reply::run;
+    std::vector<typed> types = r.types;
+    const int press = r.press;
+    reply.drive = [types, press](HWND dlg) {
+        for (const typed& t : types) {
+            std::string text = t.from_file ? first_line(t.text) : t.text;
+            if (HWND control = ::GetDlgItem(dlg, t.control)) ::SetWindowTextA(control, text.c_str());
+            std::fill(text.begin(), text.end(), '\0');
+        }
+        if (press && ::IsWindow(dlg))
+            ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(press, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dlg, press)));
+    };
+    return reply;
 }
 
 bool parse_script(const std::string& path, std::vector<rule>* rules, std::string* error) {
@@ -227,31 +321,29 @@ mx::modal_reply respond(const mx::modal_request& req) {
         if (r.kind != req.kind || (r.template_id >= 0 && r.template_id != req.template_id)) continue;
         if (req.caption.find(r.caption) == std::string::npos) continue;
         write_line(head + r.reply_text);
-        if (req.kind == mx::modal_kind::dialog && r.reply.mode != mx::modal_reply::answer)
+        mx::modal_reply reply = r.types.empty() && !r.press ? r.reply : driven(r);
+        if (req.kind == mx::modal_kind::dialog && reply.mode != mx::modal_reply::answer)
             st().pending_modal.insert(req.template_id);
-        return r.reply;
+        return reply;
     }
     mx::modal_reply reply;
-    if (st().has_script) {
+    if (st().has_script || !kitfallback) {
         // Answered as the strict responder answers, without failing a test:
         // the transcript shows it.
-        reply.mode = mx::modal_reply::answer;
-        reply.code = req.kind == mx::modal_kind::message_box
-                         ? ((req.flags & MB_TYPEMASK) == MB_OK        ? IDOK
-                            : (req.flags & MB_TYPEMASK) == MB_YESNO   ? IDNO
-                            : (req.flags & MB_TYPEMASK) == MB_ABORTRETRYIGNORE ? IDABORT
-                                                                      : IDCANCEL)
-                         : IDCANCEL;
+        reply = ownanswer(req);
         write_line(head + " unexpected " + std::to_string(reply.code));
         return reply;
     }
     // Transcript only: the kit's own responder answers.
-    reply = strict(req);
+    reply = kitfallback(req);
     write_line(head + " strict " + std::to_string(reply.code));
     return reply;
 }
 
+void arm_snapshot();
+
 void on_created(int id, HWND w) {
+    arm_snapshot();
     mx::window_record* r = mx::table_get(w);
     if (!r) return;
     bool modal = false;
@@ -271,16 +363,84 @@ void on_destroyed(HWND w) {
 }
 
 void on_text(HWND w, const char* text) {
+    arm_snapshot();
     auto it = st().dialogs.find(w);
     int control = 0;
+    bool secret = false;
     if (it == st().dialogs.end()) {
         mx::window_record* r = mx::table_get(w);
         if (!r) return;
         it = st().dialogs.find(r->parent);
         if (it == st().dialogs.end()) return;
         control = r->id;
+        secret = (r->style & ES_PASSWORD) && strcasecmp(r->wndclass.c_str(), "Edit") == 0;
     }
-    write_line("text " + std::to_string(it->second) + " " + std::to_string(control) + " " + quote(text));
+    // A password field's text never reaches the transcript.
+    write_line("text " + std::to_string(it->second) + " " + std::to_string(control) + " " +
+               (secret ? std::string("*****") : quote(text)));
+}
+
+// ---- the snapshot (SIGUSR1) --------------------------------------------------
+// The signal writes a byte into a pipe; once the application runs, a socket
+// notifier on the pipe writes the main window and its descendants into the
+// transcript and saves the main window's picture.
+
+constinit int snapshot_pipe[2] = {-1, -1};
+
+void on_usr1(int) {
+    const int saved = errno;
+    char b = 1;
+    [[maybe_unused]] ssize_t n = ::write(snapshot_pipe[1], &b, 1);  // a full pipe already asks
+    errno = saved;
+}
+
+void describe(HWND w, int depth) {
+    mx::window_record* r = mx::table_get(w);
+    if (!r || depth > 12) return;
+    const bool visible = r->widget && r->widget->isVisible();
+    write_line("window " + std::to_string(depth) + " " + std::to_string(r->id) + " " + quote(r->wndclass) + " " +
+               quote(r->text) + (visible ? " visible" : " hidden"));
+    for (HWND c : r->children) describe(c, depth + 1);
+}
+
+void snapshot() {
+    CWnd* main = AfxGetMainWnd();
+    mx::window_record* r = main && main->m_hWnd ? mx::table_get(main->m_hWnd) : nullptr;
+    if (!r) {
+        write_line("snapshot none");
+        return;
+    }
+    write_line("snapshot " + quote(r->text));
+    describe(main->m_hWnd, 0);
+    if (!st().picture.empty() && r->widget) {
+        const bool saved = r->widget->grab().save(QString::fromStdString(st().picture), "PNG");
+        write_line(std::string("picture ") + quote(st().picture) + (saved ? " saved" : " failed"));
+    }
+    write_line("snapshot end");
+}
+
+void arm_snapshot() {
+    static QSocketNotifier* notifier = nullptr;
+    if (notifier || snapshot_pipe[0] < 0 || !QCoreApplication::instance()) return;
+    notifier = new QSocketNotifier(snapshot_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        char buf[16];
+        while (::read(snapshot_pipe[0], buf, sizeof buf) > 0) {
+        }
+        if (st().active) snapshot();
+    });
+}
+
+// Installs the signal once per process; the snapshot waits for the first
+// dialog or text (the application exists by then).
+void install_snapshot() {
+    if (snapshot_pipe[0] >= 0) return;
+    if (::pipe2(snapshot_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    struct sigaction sa {};
+    sa.sa_handler = &on_usr1;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGUSR1, &sa, nullptr);
 }
 
 }  // namespace
@@ -324,26 +484,40 @@ bool black_box_from_env() {
         std::fprintf(stderr, "black-box responder: %s\n", error.c_str());
         return false;
     }
+    if (transcript && *transcript) {
+        const char* picture = std::getenv("MX_TEST_PICTURE");
+        st().picture = picture ? picture : "";
+        install_snapshot();
+    }
     return true;
 }
+
+bool black_box_snapshot_signal() {
+    install_snapshot();
+    return snapshot_pipe[0] >= 0;
+}
+
+void black_box_set_picture(const std::string& path) { st().picture = path; }
 
 void black_box_stop() {
     state& s = st();
     if (!s.active) return;
     mx::set_window_observer(nullptr);
-    mx::set_modal_responder(&strict);
+    mx::set_modal_responder(kitfallback ? kitfallback : &ownanswer);
     if (s.transcript) std::fclose(s.transcript);
     s = state{};
 }
 
 bool black_box_active() noexcept { return st().active; }
 
+void black_box_set_fallback(black_box_fallback fn) noexcept { kitfallback = fn; }
+
 // The responder a test starts with: the black box's while it is active.
 void install_base_responder() {
     if (st().active)
         mx::set_modal_responder(&respond);
     else
-        mx::set_modal_responder(&strict);
+        mx::set_modal_responder(kitfallback ? kitfallback : &ownanswer);
 }
 
 }  // namespace mxtest

@@ -1,0 +1,264 @@
+// The application-wide commands through the real routing: ticker lines,
+// mode buttons, exchange and currency, new outputs against the stand-in,
+// the update handlers, the ribbon toggle and the About box's links.
+#include <filesystem>
+#include <fstream>
+#include <tuple>
+
+#include "apptest.h"
+#include "core/cglob.h"
+#include "core/svc/svcserver.h"
+#include "win32/ui.h"
+
+namespace {
+
+using apptest::AppTest;
+using apptest::Session;
+using mx::modal_kind;
+namespace fs = std::filesystem;
+
+// The ticker lines the commands post.
+struct ticker : svcserver {
+    std::vector<std::tuple<std::string, int, std::string>> lines;
+    svcserver* saved = &svc::server();
+    ticker() { svc::install(static_cast<svcserver*>(this)); }
+    ~ticker() override { svc::install(saved); }
+    void tickermsg(const char* text, int mode, const char* colour, const char*) override {
+        lines.emplace_back(text, mode, colour ? colour : "");
+    }
+    int editconnection(CWnd*, const char*, char*, int) override { return -1; }
+    const char* loginid() override { return "demo"; }
+};
+
+// The output queue dialog and the units.
+struct outputs : apptest::classes<svcoutput> {
+    std::vector<std::string> dialogs;
+    int outqueuedlg(const char* a, const char* b, int flag, CWnd* parent) override {
+        dialogs.push_back(std::string(a) + "|" + b + "|" + std::to_string(flag) + (parent ? "|parent" : ""));
+        return IDOK;
+    }
+};
+
+class Commands : public AppTest {
+protected:
+    outputs out;
+    ticker tick;
+    cmfcribbonbar& bar() { return frame->ribbon; }
+    void command(UINT id) { frame->SendMessage(WM_COMMAND, id); }
+    CCmdUI update(UINT id) {
+        CCmdUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(frame, TRUE);
+        return ui;
+    }
+    std::string buttontext(int tab, UINT id) {
+        CMFCRibbonCategory* c = bar().GetCategory(tab);
+        CMFCRibbonBaseElement* e = c ? c->FindByID(id) : nullptr;
+        return e ? e->GetText() : "(none)";
+    }
+    void TearDown() override {
+        glob.planmode = glob.planoff = glob.annualise = 0;
+        freezereports = 0;
+        glob.install(static_cast<cuser*>(nullptr));
+        AppTest::TearDown();
+    }
+};
+
+using line = std::tuple<std::string, int, std::string>;
+
+TEST_F(Commands, FreezeReportsTwice) {
+    const std::string kept =
+        "Reports / Charts processing disabled. Uncheck 'Freeze Reports' under 'Report / Chart Viewer' category to "
+        "exit this state.";
+    command(32836);
+    EXPECT_EQ(freezereports, 1);
+    EXPECT_EQ(update(32836).m_check, 1);
+    command(32836);
+    EXPECT_EQ(freezereports, 0);
+    EXPECT_EQ(update(32836).m_check, 0);
+    const std::vector<line> want = {
+        {kept, 1, "#505CD3"}, {kept, 0, "#505CD3"}, {"Reports / Charts processing enabled.", -1, "GREEN"}};
+    EXPECT_EQ(tick.lines, want);
+}
+
+TEST_F(Commands, PlannerAndAnnualiseButtonsOnTheirTabs) {
+    const std::string plan =
+        "Plan mode is currently active. Query Commands triggered will not channel to Merovanix Servers.";
+    command(32845);
+    EXPECT_EQ(glob.planmode, 1);
+    EXPECT_EQ(glob.planoff, 0);
+    for (int tab : {1, 2, 3}) EXPECT_EQ(buttontext(tab, 32845), "Planner ON") << tab;
+    command(32845);
+    EXPECT_EQ(glob.planmode, 0);
+    EXPECT_EQ(glob.planoff, 1);
+    for (int tab : {1, 2, 3}) EXPECT_EQ(buttontext(tab, 32845), "Planner OFF") << tab;
+    command(32822);
+    EXPECT_EQ(glob.annualise, 1);
+    for (int tab : {1, 2, 3}) EXPECT_EQ(buttontext(tab, 32822), "Annualise ON") << tab;
+    command(32822);
+    for (int tab : {1, 2, 3}) EXPECT_EQ(buttontext(tab, 32822), "Annualise OFF") << tab;
+    const std::vector<line> want = {{plan, 1, "#505CD3"},
+                                    {plan, 0, "#505CD3"},
+                                    {"Plan mode has been deactivated", -1, "GREEN"},
+                                    {"Annualise mode is currently active", 1, "#505CD3"},
+                                    {"Annualise mode is currently active", 0, "#505CD3"},
+                                    {"Annualise mode has been deactivated", -1, "GREEN"}};
+    EXPECT_EQ(tick.lines, want);
+}
+
+TEST_F(Commands, ExchangeAndCurrency) {
+    auto* ex = DYNAMIC_DOWNCAST(CMFCRibbonComboBox, bar().FindByID(32830, FALSE));
+    ASSERT_NE(ex, nullptr);
+    if (ex->GetCount() == 0) {
+        ex->AddItem("BSE");
+        ex->AddItem("NSE");
+    }
+    ex->SelectItem("NSE");
+    command(32830);
+    EXPECT_EQ(glob.curexchange.number, 1);
+    EXPECT_STREQ(glob.curexchange.name, "NSE");
+    auto* cur = DYNAMIC_DOWNCAST(CMFCRibbonComboBox, bar().FindByID(32837, FALSE));
+    ASSERT_NE(cur, nullptr);
+    std::snprintf(glob.currencies[1].id, sizeof glob.currencies[1].id, "USD");
+    std::snprintf(glob.currencies[1].name, sizeof glob.currencies[1].name, "US$ Million");
+    while (cur->GetCount() < 2) cur->AddItem("x");
+    cur->SelectItem(1);
+    command(32837);
+    EXPECT_STREQ(glob.curcurrency.id, "USD");
+    EXPECT_STREQ(glob.curcurrency.name, "US$ Million");
+}
+
+TEST_F(Commands, UpdateHandlers) {
+    for (UINT id : {102u, 32841u, 32842u, 32947u}) EXPECT_TRUE(update(id).m_enabled) << id;
+    // Clear Report Cache: only with a cached report.
+    EXPECT_FALSE(update(32810).m_enabled);
+    std::ofstream(folder("userreps") + "/r.rcod") << "x";
+    std::ofstream(folder("userreps") + "/keep.rpt") << "x";
+    EXPECT_TRUE(update(32810).m_enabled);
+    command(32810);
+    EXPECT_FALSE(fs::exists(folder("userreps") + "/r.rcod"));
+    EXPECT_TRUE(fs::exists(folder("userreps") + "/keep.rpt"));
+    EXPECT_FALSE(update(32810).m_enabled);
+    // The update element: only with a message type, which is its text.
+    cuser user;
+    glob.install(&user);
+    EXPECT_FALSE(update(13).m_enabled);
+    user.setmsgtype("Major Update");
+    const CCmdUI ui = update(13);
+    EXPECT_TRUE(ui.m_enabled);
+    EXPECT_EQ(std::string(ui.m_text.GetString()), "Major Update");
+}
+
+TEST_F(Commands, ToggleRibbon) {
+    const BOOL was = bar().IsMinimized();
+    command(32947);
+    EXPECT_NE(bar().IsMinimized(), was);
+    command(32947);
+    EXPECT_EQ(bar().IsMinimized(), was);
+}
+
+// The guide for the four combinations of the two keys.
+TEST_F(Commands, NewOutputsGuide) {
+    const struct {
+        const char* key;     // null: the request fails
+        const char* aggkey;
+        const char* guide;   // null: nothing asked, nothing shown
+    } rows[] = {{"7", "9", "-cmdkey[7]~-aggcmdkey[9]"},
+                {"", "", "-cmdkey[0]~-aggcmdkey[0]"},
+                {nullptr, "9", "-aggcmdkey[9]"},
+                {"7", nullptr, "-cmdkey[7]"},
+                {nullptr, nullptr, nullptr}};
+    for (const auto& r : rows) {
+        Session s;
+        auto rule = [](const char* type, const char* key) {
+            return std::string("rule\nfield type ") + type + "\nbody " +
+                   (key ? std::string("DATA0\\nCMDKEY=") + key + "\\nDATA2\\n" : "DATA0\\nSTATUS=NOTOK\\nDATA2\\n") +
+                   "\n";
+        };
+        s.rules(rule("cmdkey", r.key) + rule("aggcmdkey", r.aggkey));
+        out.dialogs.clear();
+        std::ofstream(folder("tmp") + "/outq.txt") << "old";
+        app.onnewoutputs();
+        const auto posts = s.posts("alloutqf");
+        if (!r.guide) {
+            EXPECT_TRUE(posts.empty());
+            EXPECT_TRUE(out.dialogs.empty());
+            EXPECT_TRUE(fs::exists(folder("tmp") + "/outq.txt"));
+            continue;
+        }
+        ASSERT_EQ(posts.size(), 1u) << r.guide;
+        std::string guide;
+        for (const auto& p : posts[0].parts)
+            if (p.name == "guide") guide = p.data;
+        EXPECT_EQ(guide, r.guide);
+        ASSERT_EQ(out.dialogs.size(), 1u);
+        EXPECT_EQ(out.dialogs[0], folder("tmp") + "/outq.txt|" + folder("tmp") + "/aggoutq.txt|1");
+    }
+}
+
+TEST_F(Commands, PreviousSessionOutputsMarkTheUiBusy) {
+    Session s;
+    int during = -1;
+    struct probe : outputs {
+        int* seen;
+        int outqueuedlg(const char*, const char*, int, CWnd*) override {
+            *seen = glob.uiready;
+            return IDOK;
+        }
+    } p;
+    p.seen = &during;
+    glob.uiready = 1;
+    app.prevsessionoutputs();
+    EXPECT_EQ(during, 0);
+    EXPECT_EQ(glob.uiready, 1);
+}
+
+// The About box's links: the shell's code decides the message.
+TEST_F(Commands, AboutLinks) {
+    const win32::ui_table saved = win32::ui();
+    const struct {
+        const char* link;
+        bool refuse;        // the opener refuses (no application)
+        const char* text;   // null: no message
+    } rows[] = {{"", false, "File Not Found"},
+                {"mailto:someone@example.invalid", false, "The operating system denied access to the specified file"},
+                {"https://www.merovanix.invalid/a", true, "https://www.merovanix.invalid/a"},
+                {"https://www.merovanix.invalid/b", false, nullptr}};
+    char home[sizeof glob.deploy.homepage];
+    std::snprintf(home, sizeof home, "%s", glob.deploy.homepage);
+    for (const auto& r : rows) {
+        std::snprintf(glob.deploy.homepage, sizeof glob.deploy.homepage, "%s", r.link);
+        win32::ui_table t = saved;
+        if (r.refuse) t.shell_open = [](const char*) { return false; };
+        win32::set_ui_table(&t);
+        std::string title, date;
+        auto drive = [&](HWND w) {
+            CWnd* dlg = CWnd::FromHandle(w);
+            CString text;
+            dlg->GetDlgItem(1094)->GetWindowText(text);
+            title = text.GetString();
+            dlg->GetDlgItem(1097)->GetWindowText(text);
+            date = text.GetString();
+            mxtest::click(w, r.text ? 1095 : 1096);
+            mxtest::click(w, IDOK);
+        };
+        if (r.text) {
+            mxtest::responder resp({{modal_kind::dialog, "", "", mxtest::run(drive), 100},
+                                    {modal_kind::message_box, "", r.text, mxtest::answer(IDOK)}});
+            app.onabout();
+        } else {
+            mxtest::responder resp({{modal_kind::dialog, "", "", mxtest::run(drive), 100}});
+            app.onabout();
+        }
+        win32::set_ui_table(&saved);
+        if (r.text) {
+            EXPECT_EQ(title, "Merovanix (3.00)");
+            EXPECT_EQ(date, "Build Date: 31 Mar 2023 (15:37)");
+        } else {
+            EXPECT_EQ(mxtest::opened(), std::vector<std::string>{r.link});
+        }
+    }
+    std::snprintf(glob.deploy.homepage, sizeof glob.deploy.homepage, "%s", home);
+}
+
+}  // namespace
