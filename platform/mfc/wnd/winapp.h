@@ -102,6 +102,9 @@ public:
 
 private:
     CString m_app_name_store;
+    // The application object made before this one (a test's own object over
+    // the program's): it is the application again when this one ends.
+    CWinApp* m_prev_app = nullptr;
     CString m_cmdline_store;
     CString m_registry_store;
     CString m_appid_store;

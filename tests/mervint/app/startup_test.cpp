@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "apptest.h"
+#include "envvar.h"
 #include "core/cglob.h"
 #include "win32/handles.h"
 #include "win32/lasterror.h"
@@ -42,6 +43,10 @@ std::function<void()> onpause;
 
 class StartUp : public AppTest {
 protected:
+    // The instance lock lives under the runtime folder: one of this test's
+    // own, so start-up tests running in parallel processes never share it.
+    mxtest::TempDir rundir;
+    mxtest::EnvVar runtime{"XDG_RUNTIME_DIR", rundir.path().c_str()};
     mainwnd mw;
     mxtest::TempDir work;
     std::string oldcwd = fs::current_path().string();
@@ -91,9 +96,12 @@ protected:
     // A second process holding the lock until killed.
     static HANDLE holdlock() {
         const std::string path = win32::lock_dir() + "/" + theapp.mutexname + ".lock";
-        HANDLE h = win32::spawn({"flock", "-o", path, "sleep", "30"});
-        // Held once this process's own try fails.
-        for (int i = 0; i < 200; ++i) {
+        // The sleeper lets go of the test's output, so that the test's end
+        // does not wait for it after the holder is killed.
+        HANDLE h = win32::spawn({"flock", "-o", path, "sh", "-c", "exec sleep 30 </dev/null >/dev/null 2>&1"});
+        // Held once this process's own try fails (a loaded machine may take
+        // a while to start the holder).
+        for (int i = 0; i < 1000; ++i) {
             HANDLE probe = CreateMutexA(nullptr, TRUE, theapp.mutexname);
             const bool held = GetLastError() == ERROR_ALREADY_EXISTS;
             CloseHandle(probe);

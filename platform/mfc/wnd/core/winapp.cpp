@@ -65,11 +65,12 @@ CWinApp::CWinApp(LPCSTR app_name) {
         m_app_name_store = app_name;
         m_pszAppName = m_app_name_store.GetString();
     }
+    m_prev_app = g_app;
     g_app = this;
 }
 
 CWinApp::~CWinApp() {
-    if (g_app == this) g_app = nullptr;
+    if (g_app == this) g_app = m_prev_app;
 }
 
 BOOL CWinApp::InitInstance() { return TRUE; }
