@@ -55,21 +55,27 @@ void cusrfiledlg::save() {
         n += ext_;
         return true;
     };
-    if (split_ && sel) {
-        splitcount_ = 0;
-        const std::string folder = itempath(sel);
+    // The selected folder must not be marked for deletion, and a name is
+    // needed; false (the user told) when either fails.
+    auto usable = [this, &name](HTREEITEM item) {
         int pic = 0;
-        tree_.getimage(&pic, sel);
-        char label[ctreectrl::ktextsize] = "";
-        tree_.getitemtext(label, sel);
+        tree_.getimage(&pic, item);
         if (pic != kfolder && pic != krenfolder) {
+            char label[ctreectrl::ktextsize] = "";
+            tree_.getitemtext(label, item);
             ask(std::string("Folder '") + label + "' is set for deletion. Please select another folder.");
-            return;
+            return false;
         }
         if (name.empty()) {
             ask("Please specify filename to save.");
-            return;
+            return false;
         }
+        return true;
+    };
+    if (split_ && sel) {
+        splitcount_ = 0;
+        const std::string folder = itempath(sel);
+        if (!usable(sel)) return;
         if (checkname(name.c_str(), 1) != 0) {
             ask(kfoldermsg);
             return;
@@ -96,18 +102,7 @@ void cusrfiledlg::save() {
         }
     } else if (sel) {
         const std::string folder = itempath(sel);
-        int pic = 0;
-        tree_.getimage(&pic, sel);
-        char label[ctreectrl::ktextsize] = "";
-        tree_.getitemtext(label, sel);
-        if (pic != kfolder && pic != krenfolder) {
-            ask(std::string("Folder '") + label + "' is set for deletion. Please select another folder.");
-            return;
-        }
-        if (name.empty()) {
-            ask("Please specify filename to save.");
-            return;
-        }
+        if (!usable(sel)) return;
         if (checkname(name.c_str(), 0) != 0) {
             ask(kfilemsg);
             focusname();
