@@ -22,22 +22,14 @@
 #include "net/user.h"
 #include "net/webtask.h"
 #include "support/testkit.h"
+#include "dlogfile.h"
 #include "tempdir.h"
 #include "textutil/dlog.h"
 
 namespace apptest {
 
 // The debug log on into a file of its own while the object lives.
-struct logfile {
-    mxtest::TempDir dir;
-    std::string path = dir.file("trace.log");
-    logfile() {
-        tu::dlog_reset();
-        dlogctl(("+w" + path + "|t(l_oN)").c_str());
-    }
-    ~logfile() { tu::dlog_reset(); }
-    std::string text() const { return mxtest::TempDir::read(path); }
-};
+using logfile = mxtest::DlogFile;
 
 class tdoc : public CDocument {
     DECLARE_DYNCREATE(tdoc)

@@ -8,23 +8,14 @@
 #include "core/svc/svcserver.h"
 #include "grid/view/gxall.h"
 #include "settings/cwinitypes.h"
+#include "dlogfile.h"
 #include "tempdir.h"
 #include "textutil/dlog.h"
 
 namespace apptest {
 
-// The debug log on, one line per entry "<mark> <message>", in a file of
-// its own; off and reset afterwards.
-struct logfile {
-    mxtest::TempDir dir;
-    std::string path = dir.file("trace.log");
-    logfile() {
-        tu::dlog_reset();
-        dlogctl(("+w" + path + "|t(l_oN)").c_str());
-    }
-    ~logfile() { tu::dlog_reset(); }
-    std::string text() const { return mxtest::TempDir::read(path); }
-};
+// The debug log on into a file of its own while the object lives.
+using logfile = mxtest::DlogFile;
 
 // Records the ticker lines, answers the connection dialog and the login id
 // as told; installed for the test's lifetime.
