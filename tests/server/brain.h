@@ -28,9 +28,12 @@ struct QueueRecord {
 class Brain {
 public:
     // Copies the fixture folder (when given) into run_dir and loads it.
-    // expand replaces the port placeholders ({https}, ...).
+    // expand replaces the port placeholders ({https}, ...). A non-empty
+    // demo_password replaces every "{password}" of the copied users.ini;
+    // without one, an account whose password is "{password}" refuses
+    // every login.
     Brain(const std::string& fixture_dir, const std::string& run_dir,
-          std::function<std::string(const std::string&)> expand);
+          std::function<std::string(const std::string&)> expand, const std::string& demo_password = "");
 
     // Answers one request to /divuro/bin/sr.php.
     Reply handle(const Recorded& req);

@@ -66,7 +66,7 @@ const std::vector<std::string>& Server::listener_names() {
     return names;
 }
 
-Server::Server(Options opt)
+Server::Server(Options opt, const std::string& demo_password)
     : fixture_dir_(opt.fixture_dir), run_dir_(opt.run_dir), on_request_(std::move(opt.on_request)) {
     std::error_code ec;
     std::filesystem::create_directories(run_dir_, ec);
@@ -115,7 +115,8 @@ Server::Server(Options opt)
     for (const auto& l : listeners_) targets.insert(l->port);
     proxy_->set_targets(targets);
 
-    brain_ = std::make_unique<Brain>(fixture_dir_, run_dir_, [this](const std::string& t) { return expand(t); });
+    brain_ = std::make_unique<Brain>(fixture_dir_, run_dir_, [this](const std::string& t) { return expand(t); },
+                                     demo_password);
 
     if (opt.load_rules_file && !fixture_dir_.empty()) {
         std::string text;

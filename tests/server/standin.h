@@ -33,7 +33,9 @@ struct Options {
 
 class Server {
 public:
-    explicit Server(Options opt);
+    // demo_password replaces "{password}" in the copied users.ini; without
+    // one an account with that password refuses every login (see Brain).
+    explicit Server(Options opt, const std::string& demo_password = "");
     ~Server();
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;

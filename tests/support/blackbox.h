@@ -11,9 +11,10 @@
 //
 // Script lines ("#" starts a comment; the first matching rule wins and
 // rules can match any number of times):
-//   KIND ID "CAPTION" -> REPLY
+//   KIND ID "CAPTION" ["TEXT"] -> REPLY
 // KIND: msgbox dialog menu file colour folder print drag; ID: the template
-// id or *; CAPTION: a part of the caption ("" matches any). REPLY:
+// id or *; CAPTION: a part of the caption ("" matches any); TEXT (optional):
+// a part of the request's text, such as a message box's message. REPLY:
 //   answer CODE     a number or IDOK IDCANCEL IDYES IDNO IDABORT IDRETRY IDIGNORE
 //   type ID "TEXT"  (dialogs) the dialog runs and control ID gets TEXT, as a
 //                   program sets it; repeatable, in order

@@ -63,6 +63,7 @@ protected:
 TEST_F(BlackBox, ScriptAnswersAndTranscriptRecords) {
     std::string script = dir.write("script.txt",
                                    "# answers for one run\n"
+                                   "msgbox * \"\" \"Other text\" -> answer IDYES\n"
                                    "msgbox * \"Confirm\" -> answer IDYES\n"
                                    "\n"
                                    "dialog 9101 \"\" -> answer 5\n"
@@ -74,6 +75,7 @@ TEST_F(BlackBox, ScriptAnswersAndTranscriptRecords) {
 
     EXPECT_EQ(MessageBoxA(nullptr, "Delete \"x\"?\n", "Confirm delete", MB_YESNO), IDYES);
     EXPECT_EQ(MessageBoxA(nullptr, "Other", "Other", MB_YESNO), IDNO) << "unexpected: answered as strict";
+    EXPECT_EQ(MessageBoxA(nullptr, "Some Other text here", "Any", MB_YESNO), IDYES) << "matched by its text";
     CDialog modal(9101u);
     EXPECT_EQ(modal.DoModal(), 5);
     {
@@ -87,6 +89,7 @@ TEST_F(BlackBox, ScriptAnswersAndTranscriptRecords) {
     EXPECT_EQ(mxtest::TempDir::read(transcript),
               "modal msgbox 0 \"Confirm delete\" \"Delete \\\"x\\\"?\\n\" -> answer IDYES\n"
               "modal msgbox 0 \"Other\" \"Other\" -> unexpected 7\n"
+              "modal msgbox 0 \"Any\" \"Some Other text here\" -> answer IDYES\n"
               "modal dialog 9101 \"Modal one\" \"\" -> answer 5\n"
               "created 9102 \"Waiting\" modeless\n"
               "text 9102 201 \"Loading\\tdata...\"\n"

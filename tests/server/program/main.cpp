@@ -1,8 +1,11 @@
-// mx-standin FIXTURE_DIR RUN_DIR
+// mx-standin [--demo-password-file PATH] FIXTURE_DIR RUN_DIR
 //
 // Runs the stand-in for tests that start other processes. Prints one JSON
 // line with the ports and the CA path, appends every request to
-// RUN_DIR/requests.jsonl, and stops on SIGTERM or when stdin closes.
+// RUN_DIR/requests.jsonl (a part named "password" written masked), and
+// stops on SIGTERM or when stdin closes. --demo-password-file puts the
+// password of that file (see server/secret.h) in place of "{password}" in
+// the copied users.ini; a file that fails the checks stops the program.
 #include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
@@ -13,6 +16,7 @@
 #include <mutex>
 #include <string>
 
+#include "server/secret.h"
 #include "server/standin.h"
 
 namespace {
@@ -45,8 +49,9 @@ std::string json_line(const standin::Recorded& r) {
     o += "],\"parts\":[";
     for (std::size_t i = 0; i < r.parts.size(); ++i) {
         const auto& p = r.parts[i];
+        const std::string& data = p.name == "password" ? standin::kMaskedPassword : p.data;
         o += (i ? "," : "") + std::string("{\"name\":") + json_str(p.name) + ",\"filename\":" + json_str(p.filename) +
-             ",\"content_type\":" + json_str(p.content_type) + ",\"data\":" + json_str(p.data) + "}";
+             ",\"content_type\":" + json_str(p.content_type) + ",\"data\":" + json_str(data) + "}";
     }
     o += "],\"body\":" + json_str(r.body) + "}";
     return o;
@@ -55,8 +60,18 @@ std::string json_line(const standin::Recorded& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string password;
+    if (argc == 5 && std::string(argv[1]) == "--demo-password-file") {
+        std::string error;
+        if (!standin::read_password_file(argv[2], &password, &error)) {
+            std::fprintf(stderr, "mx-standin: %s\n", error.c_str());
+            return 1;
+        }
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: mx-standin FIXTURE_DIR RUN_DIR\n");
+        std::fprintf(stderr, "usage: mx-standin [--demo-password-file PATH] FIXTURE_DIR RUN_DIR\n");
         return 2;
     }
     // Block the stop signals before any thread starts, and take them by fd.
@@ -78,7 +93,7 @@ int main(int argc, char** argv) {
         std::ofstream out(run + "/requests.jsonl", std::ios::app | std::ios::binary);
         out << json_line(r) << "\n";
     };
-    standin::Server srv(opt);
+    standin::Server srv(opt, password);
     if (!srv.ok()) {
         std::fprintf(stderr, "mx-standin: %s\n", srv.error().c_str());
         return 1;

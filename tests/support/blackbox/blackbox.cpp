@@ -58,6 +58,7 @@ struct rule {
     mx::modal_kind kind;
     int template_id = -1;  // -1: any
     std::string caption;
+    std::string text;  // a part of the request's text ("" matches any)
     mx::modal_reply reply;
     std::string reply_text;  // for the transcript
     std::vector<typed> types;  // driven dialogs: the texts, in order
@@ -301,6 +302,10 @@ bool parse_script(const std::string& path, std::vector<rule>* rules, std::string
         if (why.empty() && (!in.word(&w) || (w != "*" && !parse_int(w, &id)))) why = "bad template id";
         r.template_id = w == "*" ? -1 : static_cast<int>(id);
         if (why.empty() && !in.quoted(&r.caption)) why = "missing quoted caption";
+        if (why.empty()) {
+            reader probe = in;
+            if (probe.quoted(&r.text)) in = probe;
+        }
         if (why.empty() && (!in.word(&w) || w != "->")) why = "missing ->";
         if (why.empty()) parse_reply(in, &r, &why);
         if (!why.empty()) {
@@ -319,7 +324,7 @@ mx::modal_reply respond(const mx::modal_request& req) {
                        quote(req.caption) + " " + quote(req.text) + " ->";
     for (const rule& r : st().rules) {
         if (r.kind != req.kind || (r.template_id >= 0 && r.template_id != req.template_id)) continue;
-        if (req.caption.find(r.caption) == std::string::npos) continue;
+        if (req.caption.find(r.caption) == std::string::npos || req.text.find(r.text) == std::string::npos) continue;
         write_line(head + r.reply_text);
         mx::modal_reply reply = r.types.empty() && !r.press ? r.reply : driven(r);
         if (req.kind == mx::modal_kind::dialog && reply.mode != mx::modal_reply::answer)
