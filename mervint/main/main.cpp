@@ -1,9 +1,11 @@
 // The client program: the server link's process set-up before the window
 // layer starts, the platform's log lines into the debug log, the unzip
-// library registered, then the application object's run.
+// library registered, the server link's client objects installed, then
+// the application object's run.
 #include "mfc/wnd/winapp.h"
 #include "net/host.h"
 #include "textutil/dlog.h"
+#include "ui/clienthost.h"
 #include "unzip/unzip.h"
 #include "win32/log.h"
 
@@ -24,6 +26,10 @@ int main(int argc, char** argv) {
     AfxSetProcessInitHook(&mx::link::global_init);
     win32::set_log_hook(&logline);
     win32::unzip_register();
+    // The server link's host, session record, protocol object and timer
+    // service in the global state before any window asks for them (the
+    // login dialog is the first).
+    installclient();
 #ifdef MX_TEST_HOOKS
     mxtest::black_box_from_env();
 #endif
