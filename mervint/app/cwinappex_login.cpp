@@ -16,6 +16,18 @@
 
 namespace {
 
+// The main window's caption, kept as the frame's own title too: the frame
+// recomposes its caption from that title when a child opens or changes.
+void setmaincaption(CWnd* main, const char* caption) {
+    if (!main || !main->m_hWnd) return;
+    main->SetWindowText(caption);
+    if (auto* frame = dynamic_cast<CFrameWnd*>(main)) frame->SetTitle(caption);
+}
+
+}  // namespace
+
+namespace {
+
 constexpr char kpostlogin[] = "CRITICAL ERROR:\nFailed to initialize postlogin environment.\nPlease contact ZANT";
 constexpr char kcommfail[] = "CRITICAL ERROR:\nFailed to communicate to server.\nPlease contact ZANT";
 
@@ -45,7 +57,7 @@ int cwinappex::login() {
     char caption[kname * 3];
     if (m_pMainWnd && m_pMainWnd->m_hWnd) {
         std::snprintf(caption, sizeof caption, "%s <Username: %s>", apptitle, user->getloginid());
-        m_pMainWnd->SetWindowText(caption);
+        setmaincaption(m_pMainWnd, caption);
     }
     capndlg apn(addprd, m_pMainWnd);
     const int route = apn.init();
@@ -85,7 +97,7 @@ int cwinappex::login() {
                         apn.getcurtitle(title, sizeof title);
                         std::snprintf(caption, sizeof caption, "%s %s<Username: %s>", apptitle, title,
                                       user->getloginid());
-                        m_pMainWnd->SetWindowText(caption);
+                        setmaincaption(m_pMainWnd, caption);
                         CDocTemplate* q = querytemplate();
                         POSITION pos = q ? q->GetFirstDocPosition() : nullptr;
                         if (CDocument* doc = pos ? q->GetNextDoc(pos) : nullptr) doc->SetTitle("The Query View");

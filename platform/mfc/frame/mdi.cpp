@@ -220,7 +220,8 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL add_to_title) {
     if (c && maximized) {
         CString child;
         c->GetWindowText(child);
-        text = m_strTitle + " - [" + child + "]";
+        // A child without a title adds nothing (no empty brackets).
+        if (!child.IsEmpty()) text = m_strTitle + " - [" + child + "]";
     } else if (doc && !doc->GetTitle().IsEmpty()) {
         text = (GetStyle() & FWS_PREFIXTITLE) ? doc->GetTitle() + " - " + m_strTitle
                                               : m_strTitle + " - " + doc->GetTitle();
