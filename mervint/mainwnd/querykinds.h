@@ -3,7 +3,7 @@
 // navigator lists, one querykind record per navigator row. It ties the row's
 // display text to the item name under which the query dialog is registered
 // in the dialog factory (rtcqd), to the description that titles the query
-// window, to the navigator page (group) and to the master specification the
+// window, to the navigator page (group) and to the master list the
 // dialog loads.
 //
 // The rows are data (kqueryrows, in page order and row order); the panes
@@ -26,7 +26,7 @@ struct querykind {
 };
 
 // One row of the navigator: its page title, display text, item name (null:
-// the display text), description and master specification ("" for none).
+// the display text), description and master list ("" for none).
 struct queryrow {
     const char* group;
     const char* display;

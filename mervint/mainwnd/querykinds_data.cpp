@@ -1,5 +1,5 @@
 // The navigator's pages and rows: page titles, display texts, item names,
-// descriptions and the master specifications of the query dialogs. Rows
+// descriptions and the master lists of the query dialogs. Rows
 // whose dialogs name their masters elsewhere carry "" here.
 #include "mainwnd/querykinds.h"
 

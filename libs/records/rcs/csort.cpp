@@ -96,7 +96,7 @@ void csort::normalise() noexcept {
 // The block ends at the table's edge: elements whose first cell lies
 // outside the table are left out (their cells could not be stored), and
 // key offsets reach at most one table size beyond it, so that no cell
-// position leaves the int range whatever the spec says.
+// position leaves the int range whatever the sort words say.
 void csort::fittable() noexcept {
     const long long rows = table->nrow, cols = table->ncol;
     auto fits = [](long long avail, long long step) {

@@ -101,7 +101,7 @@ namespace {
 
 // Elements of a source sequence whose key cell lies beyond the table's far
 // edge are left out: they hold nothing to compare or copy, and a count from
-// the spec text (millions, say) must not turn into millions of empty steps.
+// the merge words (millions, say) must not turn into millions of empty steps.
 // A sequence that stands still or walks backwards (element size 0 or
 // less) has at most as many elements as the table has places.
 int fitnel(int nel, const cbase* t, int keyat, int base, int es, int edge) noexcept {

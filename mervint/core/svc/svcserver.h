@@ -23,10 +23,10 @@ public:
     // Downloads the file of the folder word ("masters") from the server
     // into the local folder dir. 0 or -1.
     virtual int downloadfile(const char* word, const char* file, const char* dir);
-    // The server's checksum line of a master spec ("masters~mervint.ini")
+    // The server's checksum line of a master ("masters~mervint.ini")
     // into the file path. 0 or -1.
     virtual int getmd5infile(const char* spec, const char* path);
-    // Fetches the master spec into its local folder when the local
+    // Fetches the master ("word~name") into its local folder when the local
     // checksum differs. 0 or the transfer's failure code.
     virtual int dfileusingmd5(const char* spec);
     // Asks the server for a worker again (work word "lg": a new login

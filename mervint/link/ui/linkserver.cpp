@@ -44,7 +44,7 @@ public:
     }
     int dfileusingmd5(const char* spec) override {
         if (!spec) return -1;
-        // The local folder of the spec's folder word.
+        // The local folder of the master's folder word.
         char word[cglob::kfolder] = "/";
         const char* tilde = std::strchr(spec, '~');
         if (!tilde) return -1;

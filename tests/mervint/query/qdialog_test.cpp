@@ -449,7 +449,7 @@ TEST_F(QueryDialog, DisableClearAllAndDumpFile) {
 }
 
 // Three types (OSC, TXT, a worksheet): the classes, the choice by number,
-// the spec, recall of a dump file, and header hits with Shift or Ctrl.
+// the selection text, recall of a dump file, and header hits with Shift or Ctrl.
 TEST_F(QueryDialog, OutputTypeGrid) {
     coutputgrid& g = dlg->grid;
     ASSERT_TRUE(dlg->hasgrid());

@@ -186,7 +186,7 @@ TEST(TableMerge, TaggedCellsCompareByValueAndNegativeBlocksSkip) {
     EXPECT_EQ(k.compare(), 0);  // different kinds compare equal
 }
 
-// A count from the spec text far beyond the source tables: the sequences end
+// A count from the merge words far beyond the source tables: the sequences end
 // at the tables' edges (the result is that of the counts that fit).
 TEST(TableMerge, CountsBeyondTheTablesEndAtTheirEdges) {
     memsheet L(std::vector<std::vector<int>>{{1}, {2}}), R(std::vector<std::vector<int>>{{2}}), D;

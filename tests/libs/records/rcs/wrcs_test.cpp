@@ -430,7 +430,7 @@ TEST(Csort, SpecWordsTagAndBaseOrder) {
     EXPECT_EQ(arr[4], 5);
 }
 
-// Counts and offsets from a spec text are fitted to the table: elements
+// Counts and offsets from the sort words are fitted to the table: elements
 // whose first cell lies outside it are left out, and positions never
 // overflow (the sanitizer build checks).
 TEST(Csort, BlockFitsTheTable) {

@@ -1,4 +1,4 @@
-// Fuzz entry of the open-specification parser: the text is parsed and the
+// Fuzz entry of the open-mode text parser: the text is parsed and the
 // record printed in every form; the open-flag names are read from the same
 // text. Nothing is opened.
 #include <cstdint>

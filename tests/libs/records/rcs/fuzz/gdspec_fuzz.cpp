@@ -1,7 +1,7 @@
-// Fuzz entry of the grid data specification: the text is read as a
-// read-only specification and from a writable buffer of the size the first
+// Fuzz entry of the grid data layout text: the text is read as a
+// read-only layout and from a writable buffer of the size the first
 // byte picks; every key is read back, the text form rendered into the
-// buffer and into a small one, and one specification copied from the
+// buffer and into a small one, and one layout copied from the
 // other.
 #include <cstdint>
 #include <vector>
