@@ -32,6 +32,23 @@ void logreply(const char* path) noexcept {
     std::fclose(f);
 }
 
+// Opens a reply and checks its "DATA0" and "DATA2" markers: 0 when it is
+// whole (left open); -1 when it cannot be opened; -23 when it is cut short
+// (closed again, the user's message set to `unexpected`).
+int openreply(cscanfile& sc, cuser& user, const char* unexpected) noexcept {
+    if (sc.open() != 0) {
+        dlog("File open fail");
+        return -1;
+    }
+    if (!sc.hasmarkers("DATA0", "DATA2")) {
+        dlog("Incomplete file got downloaded");
+        user.setmessage(unexpected);
+        sc.close();
+        return -23;
+    }
+    return 0;
+}
+
 // A worker from a reply: a host with an optional ":port" (letters, digits,
 // ".", "-", ":" and "[]" of an IPv6 address) and nothing that could carry a
 // path, a user or a query into the next post's address.
@@ -75,15 +92,8 @@ int cwebtask::isvaliduser(const char* uname, const char* upass) noexcept {
     if (post(reply, address, f, 0) == 0) {
         cab::cfh fh;
         cscanfile sc(fh, reply);
-        if (sc.open() != 0) {
-            dlog("File open fail");
-            result = -1;
-        } else if (!sc.hasmarkers("DATA0", "DATA2")) {
-            dlog("Incomplete file got downloaded");
-            user_.setmessage("Authentication failure because of unexpected response on login!");
-            result = -23;
-            sc.close();
-        } else {
+        result = openreply(sc, user_, "Authentication failure because of unexpected response on login!");
+        if (result == 0) {
             char value[cuser::kMessage];
             char status[cuser::kStatus] = "";
             if (sc.getvalue(status, "STATUS", 1) && streq(status, "OK")) {
@@ -140,15 +150,8 @@ int cwebtask::getworker(const char* work) noexcept {
     if (address[0] && post(reply, address, f, 0) == 0) {
         cab::cfh fh;
         cscanfile sc(fh, reply);
-        if (sc.open() != 0) {
-            dlog("File open fail");
-            result = -1;
-        } else if (!sc.hasmarkers("DATA0", "DATA2")) {
-            dlog("Incomplete file got downloaded");
-            user_.setmessage("Resource allocation failure because of unexpected response!");
-            result = -23;
-            sc.close();
-        } else {
+        result = openreply(sc, user_, "Resource allocation failure because of unexpected response!");
+        if (result == 0) {
             char value[cuser::kMessage];
             char status[cuser::kStatus] = "";
             char worker[cuser::kWorker] = "";
