@@ -103,4 +103,23 @@ std::string md5sum(const std::string& path) {
     return std::string(buf, strnlen(buf, 32));
 }
 
+bool takeflag(int& argc, char** argv, const char* flag) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], flag) == 0) {
+            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+            --argc;
+            return true;
+        }
+    return false;
+}
+
+int report(const std::vector<pairline>& lines, bool check) {
+    bool missed = false;
+    for (const pairline& l : lines) {
+        l.print();
+        missed |= l.ratio() > l.target;
+    }
+    return check && missed ? 1 : 0;
+}
+
 }  // namespace mxbench

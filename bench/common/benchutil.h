@@ -67,6 +67,12 @@ struct pairline : pairtimes {
     void print() const;
 };
 
+// Takes `flag` (such as "--check") out of the arguments; true when it was
+// there.
+bool takeflag(int& argc, char** argv, const char* flag);
+// Prints every line; with check, 1 when a line is over its target, else 0.
+int report(const std::vector<pairline>& lines, bool check);
+
 // Which side goes first in interleave().
 enum class order {
     alternate,   // ours first, then the baseline first, and so on

@@ -167,22 +167,10 @@ BENCHMARK(BM_PrintPage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    bool check = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--check") == 0) {
-            check = true;
-            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-            --argc;
-            break;
-        }
+    const bool check = mxbench::takeflag(argc, argv, "--check");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    bool missed = false;
-    for (const mxbench::pairline& l : g_lines) {
-        l.print();
-        missed |= l.ratio() > l.target;
-    }
-    return check && missed ? 1 : 0;
+    return mxbench::report(g_lines, check);
 }
