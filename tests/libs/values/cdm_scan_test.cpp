@@ -9,27 +9,13 @@
 #include <string>
 
 #include "win32/clock.h"
+#include "cdmmake.h"
 #include "values/cdm.h"
 
 namespace {
 using namespace ckv::cdm;
 
-std::unique_ptr<cbase> make(int kind) {
-    switch (kind) {
-        case KV_KNA: return std::make_unique<cna>();
-        case KV_KNU: return std::make_unique<cnu>();
-        case KV_KER: return std::make_unique<cer>();
-        case KV_KSN: return std::make_unique<csn>();
-        case KV_KSR: return std::make_unique<csr>();
-        case KV_KPD: return std::make_unique<cpd>();
-        case KV_KPC: return std::make_unique<cpc>();
-        case KV_KDA: return std::make_unique<cda>();
-        case KV_KST: return std::make_unique<cst>();
-        case KV_KMB: return std::make_unique<cmb>();
-        case KV_KNN: return std::make_unique<cnn>();
-        default: return std::make_unique<cnp>();
-    }
-}
+using cdmtest::make;
 
 struct scanned {
     int rc;

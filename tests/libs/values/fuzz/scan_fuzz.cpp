@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "fuzzinput.h"
+#include "../cdmmake.h"
 #include "values/cdm.h"
 #include "values/kv.h"
 
@@ -15,22 +16,7 @@ namespace {
 
 using namespace ckv::cdm;
 
-std::unique_ptr<cbase> make(int kind) {
-    switch (kind) {
-        case KV_KNA: return std::make_unique<cna>();
-        case KV_KNU: return std::make_unique<cnu>();
-        case KV_KER: return std::make_unique<cer>();
-        case KV_KSN: return std::make_unique<csn>();
-        case KV_KSR: return std::make_unique<csr>();
-        case KV_KPD: return std::make_unique<cpd>();
-        case KV_KPC: return std::make_unique<cpc>();
-        case KV_KDA: return std::make_unique<cda>();
-        case KV_KST: return std::make_unique<cst>();
-        case KV_KMB: return std::make_unique<cmb>();
-        case KV_KNN: return std::make_unique<cnn>();
-        default: return std::make_unique<cnp>();
-    }
-}
+using cdmtest::make;
 
 void onekind(int kind, int storesize, int outsize, const char* text, const char* opts) {
     alignas(ckv::vst_t) unsigned char block[4096];
