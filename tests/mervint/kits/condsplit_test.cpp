@@ -1,0 +1,159 @@
+// The condition splitter: operands, clauses, enclosing parentheses and the
+// operator test, with the limits of its tables and of the caller's buffer.
+#include "kits/condsplit.h"
+
+#include "textutil/words.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using V = std::vector<std::string>;
+
+V pieces(const char* out, int count) {
+    V v;
+    for (int i = 0; i < count; ++i, out += std::strlen(out) + 1) v.emplace_back(out);
+    return v;
+}
+
+V cond(const char* text) {
+    static char out[4096];
+    int count = -1;
+    EXPECT_EQ(mxkits::splitcond(&count, out, sizeof out, text), 0) << text;
+    return pieces(out, count);
+}
+
+V clauses(const char* text) {
+    static char out[4096];
+    int count = -1;
+    EXPECT_EQ(mxkits::splitclauses(&count, out, sizeof out, text), 0) << text;
+    return pieces(out, count);
+}
+
+TEST(CondSplit, Operands) {
+    const struct {
+        const char* text;
+        V want;
+    } cases[] = {
+        {"SALES > 100 && nul != PROFIT", {"SALES", "PROFIT"}},
+        {"max(A, B) > C", {"max(A, B)", "C"}},
+        {"(A, B)", {"(A", "B)"}},  // a group's parenthesis does not protect its commas
+        {"A > B ? C : D", {"A > B ? C : D"}},
+        {"not A", {"not A"}},
+        {"X && not A", {"X", "not A"}},
+        {"X and Y or NUL", {"X", "Y"}},
+        {"A >= 1, B <= 2 || C == D", {"A", "B", "C", "D"}},
+        {"f(a > b, c) and (d < e)", {"f(a > b, c)", "(d < e)"}},
+        {"12 + 3", {}},
+        {"", {}},
+        {"   ", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cond(c.text), c.want) << c.text;
+}
+
+TEST(CondSplit, Clauses) {
+    const struct {
+        const char* text;
+        V want;
+    } cases[] = {
+        {"a, b , c", {"a", "b", "c"}},
+        {"sales / 2 , 12, nul", {"sales / 2", "12", "nul"}},
+        {"max(a, b), c", {"max(a, b)", "c"}},
+        {"a > b", {"a > b"}},
+        {",a,,b,", {",a", ",b"}},  // a comma at a piece's start stays in it
+        {"'x, y', z", {"'x, y'", "z"}},  // a comma inside a quoted literal is not a token
+    };
+    for (const auto& c : cases) EXPECT_EQ(clauses(c.text), c.want) << c.text;
+}
+
+TEST(CondSplit, StripParensAndHasCond) {
+    const struct {
+        const char* text;
+        const char* stripped;
+        int hascond;
+    } cases[] = {
+        {"(A > B)", "A > B", 1},
+        {"A and B", "A and B", 1},
+        {"A + B", "A + B", 0},
+        {"max(A, B)", "max(A, B)", 0},
+        {"(A) + (B)", "(A) + (B)", 0},
+        {"((A + B))", "(A + B)", 0},
+        {"( X <=> Y )", " X <=> Y ", 1},
+        {"!A", "!A", 1},
+        {"A AND B", "A AND B", 0},  // operators are matched as written
+        {"", "", 0},
+    };
+    for (const auto& c : cases) {
+        char out[64];
+        EXPECT_EQ(mxkits::stripparens(out, sizeof out, c.text), 0);
+        EXPECT_STREQ(out, c.stripped) << c.text;
+        EXPECT_EQ(mxkits::hascond(c.text), c.hascond) << c.text;
+    }
+    char small[4];
+    mxkits::stripparens(small, sizeof small, "(abcdef)");
+    EXPECT_STREQ(small, "abc");
+}
+
+// A full buffer stops the copying: the pieces that fitted stay and are
+// counted; a piece needs its length, its NUL and one byte to spare.
+TEST(CondSplit, FullBufferKeepsWhatFitted) {
+    char out[9];
+    int count = -1;
+    EXPECT_EQ(mxkits::splitcond(&count, out, sizeof out, "AAAA > BBBB"), -1);
+    EXPECT_EQ(pieces(out, count), V{"AAAA"});
+    char exact[11];
+    EXPECT_EQ(mxkits::splitcond(&count, exact, sizeof exact, "AAAA > BBBB"), 0);
+    EXPECT_EQ(pieces(exact, count), (V{"AAAA", "BBBB"}));
+    EXPECT_EQ(mxkits::splitcond(&count, nullptr, 0, "A"), -1);
+    EXPECT_EQ(count, 0);
+}
+
+// Beyond the tokenizer's tables the answer is -1 with no pieces; hascond
+// refuses a text longer than its copy.
+TEST(CondSplit, TextBeyondTheTables) {
+    std::string many;
+    for (int i = 0; i < 10001; ++i) many += "a,";  // 20002 tokens
+    std::vector<char> out(1 << 20);
+    int count = -1;
+    EXPECT_EQ(mxkits::splitclauses(&count, out.data(), static_cast<int>(out.size()), many.c_str()), -1);
+    EXPECT_EQ(count, 0);
+    std::string longnames;  // over 200000 bytes of token text
+    for (int i = 0; i < 12; ++i) longnames += std::string(18000, 'x') + ",";
+    EXPECT_EQ(mxkits::splitcond(&count, out.data(), static_cast<int>(out.size()), longnames.c_str()), -1);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(mxkits::hascond((std::string(20000, ' ') + "a>b").c_str()), 0);
+    EXPECT_EQ(mxkits::hascond((std::string(19990, ' ') + "a>b").c_str()), 1);
+    std::string fits;
+    for (int i = 0; i < 9999; ++i) fits += "a,";
+    EXPECT_EQ(mxkits::splitclauses(&count, out.data(), static_cast<int>(out.size()), fits.c_str()), 0);
+    EXPECT_EQ(count, 9999);
+}
+
+// One pass leaves the segments before the first one it splits alone and
+// keeps the order of the source.
+TEST(CondSplit, PassReplacesFromTheFirstSplitSegment) {
+    auto w = std::make_unique<tcwords>(
+        "mode ex langev word 20000 bare 20000 from 20000 upto 20000 wosp 200000");
+    ASSERT_EQ(w->split("a b && c d || e"), 7);
+    std::vector<mxkits::condseg> segs{{0, 2}, {2, 7}};
+    ASSERT_EQ(mxkits::condpass(segs, *w, ":~||~&&:", false, false), 0);
+    ASSERT_EQ(segs.size(), 3u);
+    EXPECT_EQ(segs[0].start, 0);
+    EXPECT_EQ(segs[0].end, 2);
+    // "&&" at the start of the second segment stays with its piece.
+    EXPECT_EQ(segs[1].start, 2);
+    EXPECT_EQ(segs[1].end, 5);
+    EXPECT_EQ(segs[2].start, 6);
+    EXPECT_EQ(segs[2].end, 7);
+    // Nothing to split: the list stays as it was.
+    ASSERT_EQ(mxkits::condpass(segs, *w, ":~and:", false, false), 0);
+    EXPECT_EQ(segs.size(), 3u);
+}
+
+}  // namespace
