@@ -1,0 +1,338 @@
+// The sheet of the formula engine: cells, the dependency index and the
+// incremental recalculation.
+#include "grid/formula/gxformula_impl.h"
+
+namespace gxf {
+
+namespace {
+
+constexpr int kBlockShift = 10;          // rows per bucket: 1024
+constexpr long long kMaxBuckets = 1024;  // a range over more is kept apart
+
+std::uint64_t bucketkey(int col, int block) noexcept {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(col)) << 32) |
+           static_cast<std::uint32_t>(block);
+}
+
+void eraseone(std::vector<int>& v, int x) {
+    for (size_t i = 0; i < v.size(); ++i)
+        if (v[i] == x) {
+            v[i] = v.back();
+            v.pop_back();
+            return;
+        }
+}
+
+const Value kEmpty;
+
+}  // namespace
+
+const Value& Engine::Impl::cellvalue(int row, int col) const {
+    const auto it = cells.find(cellkey(row, col));
+    if (it == cells.end()) return kEmpty;
+    return it->second.fid >= 0 ? fs[it->second.fid].result : it->second.v;
+}
+
+int Engine::Impl::newformula(int row, int col, const std::string& text) {
+    int fid;
+    if (!freefs.empty()) {
+        fid = freefs.back();
+        freefs.pop_back();
+    } else {
+        fid = static_cast<int>(fs.size());
+        fs.emplace_back();
+    }
+    Formula& f = fs[fid];
+    f = Formula{};
+    f.alive = true;
+    f.row = row;
+    f.col = col;
+    f.text = text;
+    compile(text, f.prog);
+    for (const Node& n : f.prog.nodes) {
+        if (n.op == Op::ref) f.singles.emplace_back(n.rc.r1, n.rc.c1);
+        else if (n.op == Op::range) f.ranges.push_back(n.rc);
+    }
+    ++nformulas;
+    registerdeps(fid);
+    return fid;
+}
+
+void Engine::Impl::freeformula(int fid) {
+    unregisterdeps(fid);
+    fs[fid] = Formula{};
+    freefs.push_back(fid);
+    --nformulas;
+}
+
+void Engine::Impl::registerdeps(int fid) {
+    Formula& f = fs[fid];
+    for (const auto& [r, c] : f.singles) singles[cellkey(r, c)].push_back(fid);
+    for (const Rect& rc : f.ranges) {
+        int e;
+        if (!freeentries.empty()) {
+            e = freeentries.back();
+            freeentries.pop_back();
+        } else {
+            e = static_cast<int>(entries.size());
+            entries.emplace_back();
+        }
+        entries[e] = {rc, fid};
+        f.rentries.push_back(e);
+        const int b1 = rc.r1 >> kBlockShift, b2 = rc.r2 >> kBlockShift;
+        const long long n = (static_cast<long long>(b2) - b1 + 1) * (rc.c2 - rc.c1 + 1LL);
+        if (n > kMaxBuckets) {
+            wide.push_back(e);
+            continue;
+        }
+        for (int c = rc.c1; c <= rc.c2; ++c)
+            for (int b = b1; b <= b2; ++b) buckets[bucketkey(c, b)].push_back(e);
+    }
+}
+
+void Engine::Impl::unregisterdeps(int fid) {
+    Formula& f = fs[fid];
+    for (const auto& [r, c] : f.singles) {
+        const auto it = singles.find(cellkey(r, c));
+        if (it == singles.end()) continue;
+        eraseone(it->second, fid);
+        if (it->second.empty()) singles.erase(it);
+    }
+    for (int e : f.rentries) {
+        const Rect rc = entries[e].rc;
+        const int b1 = rc.r1 >> kBlockShift, b2 = rc.r2 >> kBlockShift;
+        const long long n = (static_cast<long long>(b2) - b1 + 1) * (rc.c2 - rc.c1 + 1LL);
+        if (n > kMaxBuckets) {
+            eraseone(wide, e);
+        } else {
+            for (int c = rc.c1; c <= rc.c2; ++c)
+                for (int b = b1; b <= b2; ++b) {
+                    const auto it = buckets.find(bucketkey(c, b));
+                    if (it == buckets.end()) continue;
+                    eraseone(it->second, e);
+                    if (it->second.empty()) buckets.erase(it);
+                }
+        }
+        entries[e] = {};
+        freeentries.push_back(e);
+    }
+    f.rentries.clear();
+}
+
+void Engine::Impl::markdirty(int fid) {
+    Formula& f = fs[fid];
+    if (f.state == Formula::dirty) return;
+    f.state = Formula::dirty;
+    f.incycle = false;
+    dirty.push_back(fid);
+    touched(f.row, f.col);
+}
+
+// Marks every formula that depends on the cell, directly or through others.
+void Engine::Impl::touched(int row, int col) {
+    std::vector<std::pair<int, int>> todo{{row, col}};
+    const auto dirtyone = [&](int fid) {
+        Formula& f = fs[fid];
+        if (f.state == Formula::dirty) return;
+        f.state = Formula::dirty;
+        f.incycle = false;
+        dirty.push_back(fid);
+        todo.emplace_back(f.row, f.col);
+    };
+    while (!todo.empty()) {
+        const auto [r, c] = todo.back();
+        todo.pop_back();
+        if (const auto it = singles.find(cellkey(r, c)); it != singles.end())
+            for (int fid : it->second) dirtyone(fid);
+        if (const auto it = buckets.find(bucketkey(c, r >> kBlockShift)); it != buckets.end())
+            for (int e : it->second)
+                if (entries[e].rc.contains(r, c)) dirtyone(entries[e].fid);
+        for (int e : wide)
+            if (entries[e].rc.contains(r, c)) dirtyone(entries[e].fid);
+    }
+}
+
+void Engine::Impl::put(int row, int col, Cell cell, bool formula) {
+    const std::uint64_t k = cellkey(row, col);
+    if (const auto it = cells.find(k); it != cells.end() && it->second.fid >= 0)
+        freeformula(it->second.fid);
+    Cell& c = cells[k];
+    c = std::move(cell);
+    c.fid = -1;
+    if (formula) {
+        c.fid = newformula(row, col, c.entered);
+        markdirty(c.fid);
+    } else {
+        touched(row, col);
+    }
+}
+
+void Engine::Impl::drop(int row, int col) {
+    const auto it = cells.find(cellkey(row, col));
+    if (it == cells.end()) return;
+    if (it->second.fid >= 0) freeformula(it->second.fid);
+    cells.erase(it);
+    touched(row, col);
+}
+
+// Computes one dirty formula after the dirty formulas it reads, without
+// recursion: an explicit stack of frames, each with its pending
+// precedents. A precedent met again while it is being computed closes a
+// cycle: every formula on the stack from it up is in the cycle.
+void Engine::Impl::visit(int start) {
+    struct Frame {
+        int fid;
+        std::vector<int> pending;
+        size_t next = 0;
+        bool circ = false;
+    };
+    std::vector<Frame> stack;
+    if (stackpos.size() < fs.size()) stackpos.resize(fs.size());
+    const auto open = [&](int fid) {
+        Frame fr;
+        fr.fid = fid;
+        const Formula& f = fs[fid];
+        const auto consider = [&](int p) {
+            const Formula& g = fs[p];
+            if (g.state != Formula::clean) fr.pending.push_back(p);
+            else if (g.result.kind == Value::error && g.result.err == Err::circ) fr.circ = true;
+        };
+        for (const auto& [r, c] : f.singles) {
+            const auto it = cells.find(cellkey(r, c));
+            if (it != cells.end() && it->second.fid >= 0) consider(it->second.fid);
+        }
+        for (const Rect& rc : f.ranges)
+            eachcell(rc, [&](int, int, const Cell& cell) {
+                if (cell.fid >= 0) consider(cell.fid);
+            });
+        fs[fid].state = Formula::visiting;
+        stackpos[fid] = static_cast<int>(stack.size());
+        stack.push_back(std::move(fr));
+    };
+    open(start);
+    while (!stack.empty()) {
+        Frame& fr = stack.back();
+        bool descended = false;
+        while (fr.next < fr.pending.size()) {
+            const int p = fr.pending[fr.next];
+            Formula& g = fs[p];
+            if (g.state == Formula::dirty) {
+                open(p);
+                descended = true;
+                break;
+            }
+            if (g.state == Formula::visiting) {
+                for (size_t i = stackpos[p]; i < stack.size(); ++i) fs[stack[i].fid].incycle = true;
+            } else if (g.result.kind == Value::error && g.result.err == Err::circ) {
+                fr.circ = true;
+            }
+            ++stack.back().next;
+        }
+        if (descended) continue;
+        Frame& done = stack.back();
+        Formula& f = fs[done.fid];
+        f.result = f.incycle || done.circ ? Value::oferr(Err::circ) : evaluate(f);
+        f.state = Formula::clean;
+        stack.pop_back();
+    }
+}
+
+void Engine::Impl::recalc() {
+    while (!dirty.empty()) {
+        std::vector<int> list;
+        list.swap(dirty);
+        for (int fid : list)
+            if (fs[fid].alive && fs[fid].state == Formula::dirty) visit(fid);
+    }
+}
+
+void Engine::Impl::rebuild() {
+    singles.clear();
+    buckets.clear();
+    entries.clear();
+    freeentries.clear();
+    wide.clear();
+    dirty.clear();
+    for (size_t i = 0; i < fs.size(); ++i) {
+        Formula& f = fs[i];
+        if (!f.alive) continue;
+        f.rentries.clear();
+        registerdeps(static_cast<int>(i));
+        f.state = Formula::dirty;
+        f.incycle = false;
+        dirty.push_back(static_cast<int>(i));
+    }
+}
+
+// ---- the engine's calls
+
+Engine::Engine() : d_(std::make_unique<Impl>()) {}
+Engine::~Engine() = default;
+
+void Engine::settyped(int row, int col, const std::string& text) {
+    if (row < 1 || col < 1) return;
+    if (text.empty()) {
+        clear(row, col);
+        return;
+    }
+    Cell c;
+    c.entered = text;
+    double x = 0;
+    if (text[0] == '=') {
+    } else if (text[0] == '\'') {
+        c.v = Value::oftext(text.substr(1));
+    } else if (wholenumber(text.c_str(), &x)) {
+        c.v = Value::ofnum(x);
+    } else {
+        c.v = Value::oftext(text);
+    }
+    d_->put(row, col, std::move(c), text[0] == '=');
+}
+
+void Engine::setnumber(int row, int col, double v) {
+    if (row < 1 || col < 1) return;
+    Cell c;
+    c.entered = numtext(v);
+    c.v = Value::ofnum(v);
+    d_->put(row, col, std::move(c), false);
+}
+
+void Engine::settext(int row, int col, const std::string& text) {
+    if (row < 1 || col < 1) return;
+    Cell c;
+    c.entered = text;
+    c.v = Value::oftext(text);
+    d_->put(row, col, std::move(c), false);  // never a formula, even with "=" first
+}
+
+void Engine::clear(int row, int col) { d_->drop(row, col); }
+
+std::string Engine::entered(int row, int col) const {
+    const auto it = d_->cells.find(cellkey(row, col));
+    return it == d_->cells.end() ? std::string() : it->second.entered;
+}
+
+bool Engine::isformula(int row, int col) const {
+    const auto it = d_->cells.find(cellkey(row, col));
+    return it != d_->cells.end() && it->second.fid >= 0;
+}
+
+Value Engine::value(int row, int col) {
+    d_->recalc();
+    return d_->cellvalue(row, col);
+}
+
+std::string Engine::computed(int row, int col) {
+    const Value v = value(row, col);
+    switch (v.kind) {
+    case Value::number: return numtext(v.num);
+    case Value::text: return v.str;
+    case Value::error: return errtext(v.err);
+    default: return {};
+    }
+}
+
+std::int64_t Engine::evaluations() const noexcept { return d_->evals; }
+int Engine::formulas() const noexcept { return d_->nformulas; }
+
+}  // namespace gxf

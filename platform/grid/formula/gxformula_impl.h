@@ -1,0 +1,161 @@
+#pragma once
+// The formula engine's insides: tokens, the compiled program (postfix
+// nodes), the sheet's cells and the dependency index. Only the engine's
+// own files include this.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "grid/formula/gxformula.h"
+
+namespace gxf {
+
+inline constexpr int kMaxText = 32767;   // longest formula text
+inline constexpr int kMaxDepth = 256;    // deepest nesting
+inline constexpr int kMaxCol = 18278;    // ZZZ
+inline constexpr int kMaxRow = 2147483647;
+
+// ---- tokens (gxformula_lex.cpp)
+
+struct Token {
+    enum Kind : unsigned char { end, number, string, ref, name, errlit, op, bad };
+    Kind kind = end;
+    int pos = 0, len = 0;        // in the text
+    double num = 0;              // number
+    std::string str;             // string (unquoted), name, op
+    Err err = Err::none;         // errlit
+    int row = 0, col = 0;        // ref
+    bool absrow = false, abscol = false, lower = false;
+};
+
+// The tokens of a formula's expression (the text after "="); false when a
+// character fits no token (the last token is then `bad`).
+bool lex(const std::string& text, int from, std::vector<Token>& out);
+// Writes a reference in the form of its token (case of the letters, "$").
+std::string reftext(int row, int col, bool absrow, bool abscol, bool lower);
+
+// ---- programs (gxformula_parse.cpp)
+
+enum class Op : unsigned char {
+    num, str, ref, range, err, name,  // operands
+    neg, add, sub, mul, div, pow, cat, eq, ne, lt, gt, le, ge,
+    call,
+};
+
+struct Node {
+    Op op = Op::num;
+    unsigned char fn = 0;  // call: the function's number
+    std::uint16_t argc = 0;
+    int idx = 0;           // str, name: the program's string
+    double num = 0;
+    Err err = Err::none;
+    Rect rc;               // ref (r1, c1), range
+};
+
+struct Program {
+    std::vector<Node> nodes;         // postfix
+    std::vector<std::string> strs;
+    bool ok = false;                 // false: the text shows "#NAME?"
+};
+
+// Compiles a formula text (beginning with "=", blanks may follow).
+void compile(const std::string& text, Program& out);
+
+// ---- functions (gxformula_eval.cpp)
+
+// The function's number for a name (case ignored), or -1.
+int findfn(const std::string& name) noexcept;
+
+// ---- the sheet (gxformula_engine.cpp)
+
+inline std::uint64_t cellkey(int row, int col) noexcept {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(col)) << 32) |
+           static_cast<std::uint32_t>(row);
+}
+inline int keyrow(std::uint64_t k) noexcept { return static_cast<int>(k & 0xffffffffu); }
+inline int keycol(std::uint64_t k) noexcept { return static_cast<int>(k >> 32); }
+
+struct Cell {
+    std::string entered;  // as typed
+    Value v;              // a number or a text (not a formula)
+    int fid = -1;         // the formula, or -1
+};
+
+struct Formula {
+    int row = 0, col = 0;
+    std::string text;
+    Program prog;
+    std::vector<std::pair<int, int>> singles;  // referenced cells
+    std::vector<Rect> ranges;                  // referenced ranges
+    std::vector<int> rentries;                 // their entries in the range index
+    Value result;
+    enum State : unsigned char { clean, dirty, visiting };
+    State state = clean;
+    bool incycle = false;
+    bool alive = false;
+};
+
+struct Engine::Impl {
+    std::map<std::uint64_t, Cell> cells;  // column-major
+    std::vector<Formula> fs;
+    std::vector<int> freefs;
+    // cell -> formulas naming it
+    std::unordered_map<std::uint64_t, std::vector<int>> singles;
+    // ranges by (column, block of 1024 rows); ranges over too many blocks
+    // are kept apart and checked one by one
+    struct Entry {
+        Rect rc;
+        int fid = -1;
+    };
+    std::vector<Entry> entries;
+    std::vector<int> freeentries;
+    std::unordered_map<std::uint64_t, std::vector<int>> buckets;
+    std::vector<int> wide;
+    std::vector<int> dirty;
+    std::vector<int> stackpos;  // a visiting formula's place on the stack
+    std::int64_t evals = 0;
+    int nformulas = 0;
+
+    // A cell's value (a formula's result as it stands).
+    const Value& cellvalue(int row, int col) const;
+    // Calls fn(row, col, value) for each stored cell of rc, column by column.
+    template <typename Fn>
+    void eachcell(const Rect& rc, Fn fn) const {
+        int c = rc.c1;
+        while (c <= rc.c2) {
+            auto it = cells.lower_bound(cellkey(rc.r1, c));
+            if (it == cells.end()) return;
+            const int kc = keycol(it->first);
+            if (kc > rc.c2) return;
+            if (kc > c) {
+                c = kc;
+                continue;
+            }
+            const std::uint64_t last = cellkey(rc.r2, c);
+            for (; it != cells.end() && it->first <= last; ++it) {
+                const Cell& cell = it->second;
+                fn(keyrow(it->first), c, cell);
+            }
+            ++c;
+        }
+    }
+    Value evaluate(const Formula& f);
+
+    // Stores a cell (a formula when formula is set: its text is entered).
+    void put(int row, int col, Cell cell, bool formula);
+    void drop(int row, int col);
+    int newformula(int row, int col, const std::string& text);
+    void freeformula(int fid);
+    void registerdeps(int fid);
+    void unregisterdeps(int fid);
+    void touched(int row, int col);
+    void markdirty(int fid);
+    void recalc();
+    void visit(int fid);
+    // Rebuilds every index and recomputes everything (after a structure change).
+    void rebuild();
+};
+
+}  // namespace gxf
