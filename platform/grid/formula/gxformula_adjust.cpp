@@ -165,13 +165,13 @@ using Texter = std::function<std::string(const Formula& f)>;
 // formulas' earlier texts at their new places.
 std::vector<Change> restructure(Engine::Impl& d, const Placer& place, const Texter& text) {
     std::vector<Change> changes;
-    std::map<std::uint64_t, Cell> moved;
+    CellStore moved;
     std::vector<int> dropped;
-    for (auto& [k, cell] : d.cells) {
-        const auto np = place(keyrow(k), keycol(k));
+    d.cells.all([&](int row, int col, Cell& cell) {
+        const auto np = place(row, col);
         if (!np) {
             if (cell.fid >= 0) dropped.push_back(cell.fid);
-            continue;
+            return;
         }
         if (cell.fid >= 0) {
             Formula& f = d.fs[cell.fid];
@@ -182,8 +182,8 @@ std::vector<Change> restructure(Engine::Impl& d, const Placer& place, const Text
             f.row = np->first;
             f.col = np->second;
         }
-        moved[cellkey(np->first, np->second)] = std::move(cell);
-    }
+        moved.get(np->first, np->second) = std::move(cell);
+    });
     for (int fid : dropped) {
         d.fs[fid] = Formula{};
         d.freefs.push_back(fid);

@@ -1,5 +1,7 @@
 // The sheet of the formula engine: cells, the dependency index and the
 // incremental recalculation.
+#include <algorithm>
+
 #include "grid/formula/gxformula_impl.h"
 
 namespace gxf {
@@ -28,9 +30,9 @@ const Value kEmpty;
 }  // namespace
 
 const Value& Engine::Impl::cellvalue(int row, int col) const {
-    const auto it = cells.find(cellkey(row, col));
-    if (it == cells.end()) return kEmpty;
-    return it->second.fid >= 0 ? fs[it->second.fid].result : it->second.v;
+    const Cell* c = cells.find(row, col);
+    if (!c) return kEmpty;
+    return c->fid >= 0 ? fs[c->fid].result : c->v;
 }
 
 int Engine::Impl::newformula(int row, int col, const std::string& text) {
@@ -153,10 +155,8 @@ void Engine::Impl::touched(int row, int col) {
 }
 
 void Engine::Impl::put(int row, int col, Cell cell, bool formula) {
-    const std::uint64_t k = cellkey(row, col);
-    if (const auto it = cells.find(k); it != cells.end() && it->second.fid >= 0)
-        freeformula(it->second.fid);
-    Cell& c = cells[k];
+    if (const Cell* old = cells.find(row, col); old && old->fid >= 0) freeformula(old->fid);
+    Cell& c = cells.get(row, col);
     c = std::move(cell);
     c.fid = -1;
     if (formula) {
@@ -168,10 +168,10 @@ void Engine::Impl::put(int row, int col, Cell cell, bool formula) {
 }
 
 void Engine::Impl::drop(int row, int col) {
-    const auto it = cells.find(cellkey(row, col));
-    if (it == cells.end()) return;
-    if (it->second.fid >= 0) freeformula(it->second.fid);
-    cells.erase(it);
+    const Cell* c = cells.find(row, col);
+    if (!c) return;
+    if (c->fid >= 0) freeformula(c->fid);
+    cells.erase(row, col);
     touched(row, col);
 }
 
@@ -198,8 +198,8 @@ void Engine::Impl::visit(int start) {
             else if (g.result.kind == Value::error && g.result.err == Err::circ) fr.circ = true;
         };
         for (const auto& [r, c] : f.singles) {
-            const auto it = cells.find(cellkey(r, c));
-            if (it != cells.end() && it->second.fid >= 0) consider(it->second.fid);
+            const Cell* cell = cells.find(r, c);
+            if (cell && cell->fid >= 0) consider(cell->fid);
         }
         for (const Rect& rc : f.ranges)
             eachcell(rc, [&](int, int, const Cell& cell) {
@@ -264,6 +264,30 @@ void Engine::Impl::rebuild() {
     }
 }
 
+// ---- the cells
+
+Cell& CellStore::get(int row, int col) {
+    const auto [it, made] = cells_.try_emplace(cellkey(row, col));
+    if (made) {
+        std::vector<int>& rows = cols_[col][row >> 10];
+        if (rows.empty() || rows.back() < row) rows.push_back(row);
+        else rows.insert(std::lower_bound(rows.begin(), rows.end(), row), row);
+    }
+    return it->second;
+}
+
+void CellStore::erase(int row, int col) {
+    if (cells_.erase(cellkey(row, col)) == 0) return;
+    const auto ci = cols_.find(col);
+    const auto bi = ci->second.find(row >> 10);
+    std::vector<int>& rows = bi->second;
+    rows.erase(std::lower_bound(rows.begin(), rows.end(), row));
+    if (rows.empty()) {
+        ci->second.erase(bi);
+        if (ci->second.empty()) cols_.erase(ci);
+    }
+}
+
 // ---- the engine's calls
 
 Engine::Engine() : d_(std::make_unique<Impl>()) {}
@@ -308,13 +332,13 @@ void Engine::settext(int row, int col, const std::string& text) {
 void Engine::clear(int row, int col) { d_->drop(row, col); }
 
 std::string Engine::entered(int row, int col) const {
-    const auto it = d_->cells.find(cellkey(row, col));
-    return it == d_->cells.end() ? std::string() : it->second.entered;
+    const Cell* c = d_->cells.find(row, col);
+    return c ? c->entered : std::string();
 }
 
 bool Engine::isformula(int row, int col) const {
-    const auto it = d_->cells.find(cellkey(row, col));
-    return it != d_->cells.end() && it->second.fid >= 0;
+    const Cell* c = d_->cells.find(row, col);
+    return c && c->fid >= 0;
 }
 
 Value Engine::value(int row, int col) {

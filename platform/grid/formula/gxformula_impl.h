@@ -97,8 +97,51 @@ struct Formula {
     bool alive = false;
 };
 
+// The cells: found by place through a hash, and in order (column by
+// column, rows rising) through an index of the rows of each column in
+// blocks of 1024, so that a range reads only the cells stored in it.
+class CellStore {
+public:
+    const Cell* find(int row, int col) const {
+        const auto it = cells_.find(cellkey(row, col));
+        return it == cells_.end() ? nullptr : &it->second;
+    }
+    Cell* find(int row, int col) {
+        const auto it = cells_.find(cellkey(row, col));
+        return it == cells_.end() ? nullptr : &it->second;
+    }
+    // The cell, made empty when missing.
+    Cell& get(int row, int col);
+    void erase(int row, int col);
+    size_t size() const noexcept { return cells_.size(); }
+    void swap(CellStore& o) noexcept {
+        cells_.swap(o.cells_);
+        cols_.swap(o.cols_);
+    }
+    // fn(row, col, cell) for each stored cell of rc, column by column.
+    template <typename Fn>
+    void each(const Rect& rc, Fn fn) const {
+        for (auto ci = cols_.lower_bound(rc.c1); ci != cols_.end() && ci->first <= rc.c2; ++ci) {
+            const auto& blocks = ci->second;
+            for (auto bi = blocks.lower_bound(rc.r1 >> 10); bi != blocks.end() && bi->first <= (rc.r2 >> 10);
+                 ++bi)
+                for (int r : bi->second)
+                    if (r >= rc.r1 && r <= rc.r2) fn(r, ci->first, cells_.find(cellkey(r, ci->first))->second);
+        }
+    }
+    // fn(row, col, cell) for every cell, in no particular order.
+    template <typename Fn>
+    void all(Fn fn) {
+        for (auto& [k, cell] : cells_) fn(keyrow(k), keycol(k), cell);
+    }
+
+private:
+    std::unordered_map<std::uint64_t, Cell> cells_;
+    std::map<int, std::map<int, std::vector<int>>> cols_;  // column -> block -> sorted rows
+};
+
 struct Engine::Impl {
-    std::map<std::uint64_t, Cell> cells;  // column-major
+    CellStore cells;
     std::vector<Formula> fs;
     std::vector<int> freefs;
     // cell -> formulas naming it
@@ -120,26 +163,10 @@ struct Engine::Impl {
 
     // A cell's value (a formula's result as it stands).
     const Value& cellvalue(int row, int col) const;
-    // Calls fn(row, col, value) for each stored cell of rc, column by column.
+    // Calls fn(row, col, cell) for each stored cell of rc, column by column.
     template <typename Fn>
     void eachcell(const Rect& rc, Fn fn) const {
-        int c = rc.c1;
-        while (c <= rc.c2) {
-            auto it = cells.lower_bound(cellkey(rc.r1, c));
-            if (it == cells.end()) return;
-            const int kc = keycol(it->first);
-            if (kc > rc.c2) return;
-            if (kc > c) {
-                c = kc;
-                continue;
-            }
-            const std::uint64_t last = cellkey(rc.r2, c);
-            for (; it != cells.end() && it->first <= last; ++it) {
-                const Cell& cell = it->second;
-                fn(keyrow(it->first), c, cell);
-            }
-            ++c;
-        }
+        cells.each(rc, fn);
     }
     Value evaluate(const Formula& f);
 
