@@ -106,6 +106,7 @@ BOOL CGXGridCore::InsertRows(ROWCOL row, ROWCOL count, UINT flags) {
     rows_ += count;
     if (row <= frozen_rows_) frozen_rows_ += count;  // inserted within the frozen band
     if (cur_row_ != GX_INVALID && cur_row_ >= row) cur_row_ += count;
+    if (eval_) eval_written(eval_->insertlines(true, row, count));
     changed(nullptr, flags);
     return TRUE;
 }
@@ -131,6 +132,7 @@ BOOL CGXGridCore::RemoveRows(ROWCOL from, ROWCOL to, UINT flags) {
         header_rows_ = std::min(header_rows_, frozen_rows_);
     }
     if (cur_row_ != GX_INVALID && cur_row_ > to) cur_row_ -= n;
+    if (eval_) eval_written(eval_->removelines(true, from, to));
     clamp_scroll();
     changed(nullptr, flags);
     return TRUE;
@@ -147,6 +149,7 @@ BOOL CGXGridCore::InsertCols(ROWCOL col, ROWCOL count, UINT flags) {
     cols_ += count;
     if (col <= frozen_cols_) frozen_cols_ += count;
     if (cur_col_ != GX_INVALID && cur_col_ >= col) cur_col_ += count;
+    if (eval_) eval_written(eval_->insertlines(false, col, count));
     changed(nullptr, flags);
     return TRUE;
 }
@@ -177,6 +180,7 @@ BOOL CGXGridCore::RemoveCols(ROWCOL from, ROWCOL to, UINT flags) {
         header_cols_ = std::min(header_cols_, frozen_cols_);
     }
     if (cur_col_ != GX_INVALID && cur_col_ > to) cur_col_ -= n;
+    if (eval_) eval_written(eval_->removelines(false, from, to));
     clamp_scroll();
     changed(nullptr, flags);
     return TRUE;
@@ -380,6 +384,7 @@ void CGXGridCore::set_cell_value(ROWCOL row, ROWCOL col, std::string_view text, 
     case gxExclude: c.clear_value(); break;
     default: c.set_value(text, type); break;
     }
+    eval_set(row, col, &c);
     if (c.empty()) drop_if_empty(row, col);
 }
 
@@ -397,6 +402,7 @@ void CGXGridCore::apply_to_cell(ROWCOL row, ROWCOL col, const CGXStyle& style, G
     }
     // The attribute part, shared.
     if (style.HasAttributes() || mode == gxCopy) c.set_attr(attrs_.change(c.attr(), style, mode));
+    if (style.GetIncludeValue() || mode == gxCopy) eval_set(row, col, &c);
     if (c.empty()) drop_if_empty(row, col);
 }
 
@@ -517,6 +523,13 @@ CString CGXGridCore::ShownText(ROWCOL row, ROWCOL col, const CGXStyle& s) const 
         if (row == 0 && col > 0) std::snprintf(buf, sizeof buf, "%u", col);
         if (col == 0 && row > 0) std::snprintf(buf, sizeof buf, "%u", row);
         return CString(buf);
+    }
+    if (eval_ && row && col && eval_->isformula(row, col)) {
+        // A formula shows its result: a number under the cell's format,
+        // a text or an error as it is.
+        double v = 0;
+        const CString result(eval_->computed(row, col).c_str());
+        return eval_->number(row, col, &v) ? GXFormatValue(s, result) : result;
     }
     if (!c || !c->has_value()) return CString();
     return GXFormatValue(s, CString(c->value()));

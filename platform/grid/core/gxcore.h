@@ -16,6 +16,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "grid/core/gxeval.h"
 #include "grid/core/gxformat.h"
 #include "grid/core/gxparam.h"
 #include "grid/core/gxrange.h"
@@ -98,6 +99,25 @@ public:
     // The text the cell shows: its value under its format, or the number
     // of a header without a value.
     CString GetFormattedValueRowCol(ROWCOL row, ROWCOL col) const;
+
+    // The formula engine (gxeval.h). EnableFormulaEngine attaches one to
+    // this grid: FALSE (with a log line) when worksheet functions are off
+    // or no engine is linked. With it a value beginning with "=" is
+    // evaluated: GetValueRowCol answers the text as entered,
+    // GetFormattedValueRowCol the result under the cell's format.
+    BOOL EnableFormulaEngine();
+    BOOL IsFormulaEngineEnabled() const noexcept { return eval_ != nullptr; }
+    // Sets a value as if typed: "=..." a formula, a decimal number a
+    // number, "'..." the text after the quote, else a text.
+    BOOL SetExpressionRowCol(ROWCOL row, ROWCOL col, LPCSTR text, UINT flags = GX_UPDATENOW);
+    // A formula cell's result (a number as its shortest text, a text or an
+    // error text); another cell's value.
+    CString GetComputedValueRowCol(ROWCOL row, ROWCOL col) const;
+    // TRUE with the number when the cell's result or value is one.
+    BOOL GetComputedNumber(ROWCOL row, ROWCOL col, double* value) const;
+    // "C5" or "B2:B6"; whole rows, columns and the table are first cut to
+    // the grid's counts. FALSE when nothing is left.
+    BOOL RangeToText(const CGXRange& range, CString& text) const;
     // type 0: the cell's own style; type -1: the row style (col 0) or the
     // column style (row 0). mode gxCopy replaces style, others merge.
     BOOL GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXModifyType mode = gxCopy, int type = 0) const;
@@ -539,6 +559,16 @@ private:
     BOOL sort_lines(bool rows, const CGXRange& range, const CGXSortInfoArray& info, UINT flags);
     void permute_lines(bool rows, ROWCOL first, const std::vector<ROWCOL>& order);
     void push_step(std::shared_ptr<gx::grid_state> st, const CString& name);
+    // The formula engine: told of value writes unless quiet; after a
+    // structure change the rewritten formula texts are written back here.
+    std::unique_ptr<gx::Evaluator> eval_;
+    bool eval_quiet_ = false;
+    void eval_set(ROWCOL row, ROWCOL col, const gx::stored_cell* c);
+    void eval_written(const gx::Evaluator::Cells& cells);
+    void eval_resync();
+    // A formula in style copied from one cell to another: its relative
+    // references shift by the offset.
+    void eval_shift(CGXStyle& style, ROWCOL from_row, ROWCOL from_col, ROWCOL to_row, ROWCOL to_col) const;
     UINT facilities_ = 0;
     std::shared_ptr<gx::print_state> print_state_;  // between begin and end printing
 };

@@ -85,8 +85,15 @@ BOOL CGXGridCore::ExcelLikeFillCells(const CGXRange& source, const CGXRange& tar
             // k: the distance from the source's edge (1 for the first cell beyond).
             const ROWCOL k = forward ? along - ext_first + 1 : ext_last - along + 1;
             const ROWCOL cyc = (k - 1) % n;
-            CGXStyle s = src[forward ? cyc : n - 1 - cyc];
-            if (all_numbers && n >= 2) {
+            const ROWCOL from = forward ? cyc : n - 1 - cyc;
+            CGXStyle s = src[from];
+            const CString sv = s.GetIncludeValue() ? s.GetValue() : CString();
+            if (eval_ && sv.GetLength() > 0 && sv.GetString()[0] == '=') {
+                // A formula is copied with its references shifted.
+                const auto [fr, fc] = at(src_first + from);
+                const auto [tr, tc] = at(along);
+                eval_shift(s, fr, fc, tr, tc);
+            } else if (all_numbers && n >= 2) {
                 const double v = forward ? nums[n - 1] + step * k : nums[0] - step * k;
                 s.SetValue(CString(number_text(v))).SetValueType(GX_VT_NUMERIC);
             } else if (counted) {
@@ -115,6 +122,13 @@ BOOL CGXGridCore::copy_move(const CGXRange& source, ROWCOL row, ROWCOL col, bool
     for (ROWCOL r = 0; r <= h; ++r)
         for (ROWCOL c = 0; c <= w; ++c) GetStyleRowCol(source.top + r, source.left + c, block[r * (w + 1) + c]);
     step_bracket step_(this, move ? "Move" : "Copy");
+    // A copy shifts formulas' relative references by the offset; a move
+    // tells the engine once, after the cells moved.
+    if (!move)
+        for (ROWCOL r = 0; r <= h; ++r)
+            for (ROWCOL c = 0; c <= w; ++c)
+                eval_shift(block[r * (w + 1) + c], source.top + r, source.left + c, row + r, col + c);
+    eval_quiet_ = move;
     if (move) {
         const CGXStyle empty;
         for (ROWCOL r = source.top; r <= source.bottom; ++r)
@@ -123,6 +137,8 @@ BOOL CGXGridCore::copy_move(const CGXRange& source, ROWCOL row, ROWCOL col, bool
     }
     for (ROWCOL r = 0; r <= h; ++r)
         for (ROWCOL c = 0; c <= w; ++c) apply_to_cell(row + r, col + c, block[r * (w + 1) + c], gxCopy);
+    eval_quiet_ = false;
+    if (move && eval_) eval_written(eval_->move(source.top, source.left, source.bottom, source.right, row, col));
     changed(nullptr, GX_UPDATENOW);
     return TRUE;
 }

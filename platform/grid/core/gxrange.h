@@ -113,3 +113,10 @@ public:
 private:
     std::vector<ROWCOL> v_;
 };
+
+// A cell range as text: "C5" for one cell, "B2:B6" for more; FALSE (text
+// emptied) for whole rows, columns or the table.
+BOOL GXRangeToText(const CGXRange& range, CString& text);
+// "C5", "B2:B6", "$B$2:$C$6" (case ignored, corners put in order) to a
+// cell range; FALSE for anything else.
+BOOL GXTextToRange(LPCSTR text, CGXRange& range);

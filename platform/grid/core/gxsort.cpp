@@ -325,6 +325,7 @@ void CGXGridCore::permute_lines(bool rows, ROWCOL first, const std::vector<ROWCO
         permute_keys(col_styles_, first, last, to_new);
         permute_keys(col_widths_, first, last, to_new);
     }
+    if (eval_) eval_written(eval_->permute(rows, first, order));
 }
 
 BOOL CGXGridCore::SortRows(const CGXRange& range, const CGXSortInfoArray& info, UINT flags) {

@@ -75,6 +75,7 @@ void CGXGridCore::restore(gx::grid_state& st) {
         cur_col_ = GX_INVALID;
     }
     clamp_scroll();
+    eval_resync();  // the engine follows the cells as they were
     ++model_seq_;
     invalidate(nullptr, GX_UPDATENOW);
 }

@@ -117,6 +117,8 @@ public:
     // order[k] (order a permutation of first..last). A moved row's formulas
     // shift as if copied to their new row; formulas outside keep theirs.
     std::vector<Change> sortrows(int first, int last, const std::vector<int>& order);
+    // The same for columns first..last.
+    std::vector<Change> sortcols(int first, int last, const std::vector<int>& order);
 
     // The insides, for the engine's own files (gxformula_impl.h).
     struct Impl;

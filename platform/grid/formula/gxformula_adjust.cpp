@@ -294,24 +294,40 @@ std::vector<Change> Engine::move(const Rect& src, int row, int col) {
     return changes;
 }
 
-std::vector<Change> Engine::sortrows(int first, int last, const std::vector<int>& order) {
+namespace {
+
+// Row (or column) first + k receives the old line order[k].
+std::vector<Change> permute(Engine::Impl& d, bool rows, int first, int last, const std::vector<int>& order) {
     if (first < 1 || last < first || order.size() != static_cast<size_t>(last - first + 1)) return {};
-    std::vector<int> dest(order.size(), -1);  // old row -> new row
+    std::vector<int> dest(order.size(), -1);  // old line -> new line
     for (size_t k = 0; k < order.size(); ++k) {
         const int o = order[k];
         if (o < first || o > last || dest[o - first] >= 0) return {};  // not a permutation
         dest[o - first] = first + static_cast<int>(k);
     }
     return restructure(
-        *d_,
+        d,
         [&](int r, int c) -> std::optional<std::pair<int, int>> {
-            if (r >= first && r <= last) return std::make_pair(dest[r - first], c);
-            return std::make_pair(r, c);
+            const int v = rows ? r : c;
+            if (v < first || v > last) return std::make_pair(r, c);
+            return rows ? std::make_pair(dest[v - first], c) : std::make_pair(r, dest[v - first]);
         },
         [&](const Formula& f) {
-            if (f.row < first || f.row > last) return f.text;
-            return rewrite(f.text, shiftmap(dest[f.row - first] - f.row, 0));
+            const int v = rows ? f.row : f.col;
+            if (v < first || v > last) return f.text;
+            const int delta = dest[v - first] - v;
+            return rewrite(f.text, rows ? shiftmap(delta, 0) : shiftmap(0, delta));
         });
+}
+
+}  // namespace
+
+std::vector<Change> Engine::sortrows(int first, int last, const std::vector<int>& order) {
+    return permute(*d_, true, first, last, order);
+}
+
+std::vector<Change> Engine::sortcols(int first, int last, const std::vector<int>& order) {
+    return permute(*d_, false, first, last, order);
 }
 
 }  // namespace gxf
