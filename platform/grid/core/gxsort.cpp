@@ -228,8 +228,11 @@ BOOL CGXGridCore::sort_lines(bool rows, const CGXRange& range, const CGXSortInfo
         std::vector<std::string> cells(n);
         for (std::size_t j = 0; j < n; ++j) {
             const ROWCOL line = first + static_cast<ROWCOL>(j);
-            const gx::stored_cell* c = rows ? cell(line, info[i].nRC) : cell(info[i].nRC, line);
-            if (c && c->has_value()) cells[j] = std::string(c->value());
+            const ROWCOL r = rows ? line : info[i].nRC, col = rows ? info[i].nRC : line;
+            const gx::stored_cell* c = cell(r, col);
+            // A formula sorts by its result.
+            if (eval_ && eval_->isformula(r, col)) cells[j] = eval_->computed(r, col);
+            else if (c && c->has_value()) cells[j] = std::string(c->value());
         }
         keys.push_back(make_key(info[i], std::move(cells)));
     }

@@ -115,6 +115,23 @@ TEST_F(FormulaGrid, CopyFillMoveSort) {
     EXPECT_EQ(shown(2, 4), "103");
 }
 
+// A formula column sorts by its results, not by its texts.
+TEST_F(FormulaGrid, SortsByResults) {
+    const char* f[] = {"=5*2", "=1+1", "=30/3"};  // 10, 2, 10
+    for (ROWCOL r = 1; r <= 3; ++r) g.SetExpressionRowCol(r, 5, f[r - 1]);
+    g.SetValueRange(CGXRange(1, 6), "x");
+    g.SetValueRange(CGXRange(2, 6), "y");
+    g.SetValueRange(CGXRange(3, 6), "z");
+    CGXSortInfoArray keys;
+    CGXSortInfo k;
+    k.nRC = 5;
+    keys.Add(k);
+    ASSERT_TRUE(g.SortRows(CGXRange().SetRows(1, 3), keys));
+    EXPECT_EQ(text(1, 6), "y");
+    EXPECT_EQ(shown(1, 5), "2");
+    EXPECT_EQ(shown(3, 5), "10");
+}
+
 TEST(FormulaGridRanges, TextsBothWays) {
     const struct {
         const char* text;
