@@ -225,6 +225,16 @@ int readdeploy(cdeploy& out, const char* path) noexcept {
         }
     }
 
+    readkey(v, static_cast<int>(sizeof v), "MakerDomain", path);
+    if (v[0]) {
+        if (std::strlen(v) < static_cast<std::size_t>(cdeploy::khost) && deployhost(v) && v[0] != '[') {
+            strncpyz(out.makerdomain, v);
+        } else {
+            refused("MakerDomain", v, out.makerdomain[0] ? out.makerdomain : "none");
+            ++refusals;
+        }
+    }
+
     readkey(v, static_cast<int>(sizeof v), "CAFile", path);
     if (v[0]) {
         if (std::strlen(v) < static_cast<std::size_t>(cdeploy::kurl) && win32::access(v, 4) == 0) {

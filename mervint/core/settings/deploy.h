@@ -9,7 +9,9 @@
 // point; its worker address adds "/divuro/bin/sr.php"), ProbeSites
 // ("host[:port]" of the primary and the fallback probe, comma-separated),
 // ArticleServer and HomePage (addresses), CAFile (a PEM file of extra
-// certificate authorities trusted besides the built-in bundle).
+// certificate authorities trusted besides the built-in bundle),
+// MakerDomain (the maker's own domain: the notifier contacts a worker host
+// inside it over https; "" names none).
 //
 // Addresses must be https (http only to a loopback host: 127.0.0.0/8 or
 // [::1]); hosts are letters, digits, "." and "-", or a bracketed IPv6
@@ -30,6 +32,7 @@ struct cdeploy {
     char articleserver[kurl] = "https://articles.merovanix.invalid";
     char homepage[kurl] = "https://www.merovanix.invalid";
     char cafile[kurl] = "";
+    char makerdomain[khost] = "";
 
     // "scheme://host[:port]/divuro/bin/sr.php" into dst (cut to size);
     // answers dst.

@@ -84,6 +84,26 @@ TEST(Deploy, CaFileAndTheSectionSurvivesAWrite) {
     EXPECT_EQ(settings::readdeploy(d, nullptr), -1);
 }
 
+// The maker's domain: a host name, never an address with a scheme.
+TEST(Deploy, MakerDomain) {
+    const struct {
+        const char* value;
+        int refused;
+        const char* kept;
+    } cases[] = {{"merovanix.example", 0, "merovanix.example"},
+                 {"", 0, ""},
+                 {"https://merovanix.example", 1, ""},
+                 {"bad host", 1, ""},
+                 {"[::1]", 1, ""}};
+    for (const auto& c : cases) {
+        mxtest::TempDir dir;
+        const std::string ini = dir.write("local_settings.ini", std::string("[Server]\nMakerDomain=") + c.value + "\n");
+        cdeploy d;
+        EXPECT_EQ(settings::readdeploy(d, ini.c_str()), c.refused) << c.value;
+        EXPECT_STREQ(d.makerdomain, c.kept) << c.value;
+    }
+}
+
 TEST(Deploy, SecureAddress) {
     const struct {
         const char* in;
