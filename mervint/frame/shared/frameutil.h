@@ -103,6 +103,17 @@ int getproxyforurl(char* dst, int size, const char* scripturl) noexcept;
 // "Resource Size Null", "HGBL Null", "HRES Null") and "res-extract: %d".
 int extractresource(const char* path, const char* name) noexcept;
 
+// The CA bundle of the server link, shared by the client and the notifier.
+inline constexpr long kmaxcafile = 1L << 20;
+// 1 when path is a regular file of at most kmaxcafile bytes that holds at
+// least one whole PEM certificate and no NUL byte; else 0.
+int pemfile(const char* path) noexcept;
+// Writes the bundle anew at path: the built-in bundle (resource "CACERT"),
+// then the certificates of extra when that passes pemfile (else it is
+// skipped with a log line); under a temporary name in the same folder,
+// mode 0600, renamed into place. 0, or -1 (nothing left behind).
+int writecabundle(const char* path, const char* extra) noexcept;
+
 // ---- small helpers -----------------------------------------------------
 
 // The first line of the file (at most 19 characters), split at "_" into

@@ -21,6 +21,7 @@
 // renamed into place.
 #include <memory>
 
+#include "frame/shared/frameutil.h"
 #include "net/host.h"
 
 class cuser;
@@ -28,7 +29,7 @@ class cwebtask;
 
 class clienthost : public mx::link::basichost {
 public:
-    static constexpr long kmaxcafile = 1L << 20;
+    static constexpr long kmaxcafile = ::kmaxcafile;
 
     int tempdir(char* buf, int size) override;
     mx::link::connsettings settings() override;
@@ -46,8 +47,7 @@ public:
     int checkfile(const char* line, mx::link::md5entry* entry) override;
     char* mapmd5entry(char* dst, int size, const char* list) override;
 
-    // 1 when path is a regular file of at most kmaxcafile bytes that holds
-    // at least one whole PEM certificate and no NUL byte; else 0.
+    // The shared check of frame/shared/frameutil.h.
     static int pemfile(const char* path) noexcept;
 };
 
