@@ -233,7 +233,10 @@ struct CustomLabel {
 
 class Template {
 public:
-    const char* Name() const { return "Normal.dotm"; }
+    // The file name the template is known by ("Normal.dotm"; a test may
+    // name it as an older installation would, "Normal.dot").
+    const char* Name() const { return name.c_str(); }
+    std::string name = "Normal.dotm";
     wd::AutoTextEntries AutoTextEntries() { return wd::AutoTextEntries(this); }
     // Writes the entries and custom labels (atomically) to the store file.
     bool Save();
