@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "net/plainname.h"
 #include "net/scanfile.h"
 #include "net/webtask.h"
 #include "streams/cfh.h"
@@ -49,15 +50,8 @@ int openreply(cscanfile& sc, cuser& user, const char* unexpected) noexcept {
     return 0;
 }
 
-// A worker from a reply: a host with an optional ":port" (letters, digits,
-// ".", "-", ":" and "[]" of an IPv6 address) and nothing that could carry a
-// path, a user or a query into the next post's address.
-bool workerhost(const char* text) noexcept {
-    if (!text || !text[0]) return false;
-    for (const char* p = text; *p; ++p)
-        if (!tu::isalnum(*p) && !std::strchr(".-:[]", *p)) return false;
-    return true;
-}
+// A worker from a reply must be a host (net/plainname.h).
+bool workerhost(const char* text) noexcept { return mx::link::workerhost(text) != 0; }
 
 }  // namespace
 
