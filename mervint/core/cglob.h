@@ -385,6 +385,7 @@ public:
     int annualise = 0;
     int iscurrent = 0;
     int querysent = 0;  // set and cleared by the query queue
+    int pendingcmds = 0;  // 1 while the server reports queued commands (set by the queue dialogs)
 
     // ---- other names of the same fields ----
     int& querycategory = catquery;

@@ -26,7 +26,11 @@ struct installer {
     ~installer() {
         if (&svc::output() == &service) svc::install(static_cast<svcoutput*>(nullptr));
     }
-} theinstaller;
+};
+// Made before the objects of default priority, so that a subsystem's own
+// output service (derived from this walk) installed by a static object
+// takes the slot whatever the link order.
+installer theinstaller __attribute__((init_priority(1000)));
 
 }  // namespace
 }  // namespace cvu

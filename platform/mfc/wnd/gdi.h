@@ -26,6 +26,7 @@ typedef void* HGDIOBJ;
 #define BS_NULL 1
 #define BS_HOLLOW BS_NULL
 #define BS_HATCHED 2
+#define BS_PATTERN 3  // lbHatch: the bitmap handle, repeated from the DC's origin
 #define HS_HORIZONTAL 0
 #define HS_VERTICAL 1
 #define HS_FDIAGONAL 2
@@ -539,6 +540,10 @@ public:
     BOOL BitBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, DWORD rop);
     BOOL StretchBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, int ws, int hs, DWORD rop);
     BOOL PatBlt(int x, int y, int w, int h, DWORD rop);
+    // The system's halftone brush: an 8 x 8 checker of black and white
+    // pixels, for drag feedback (PatBlt with PATINVERT inverts the pixels
+    // under the white ones). One brush for the run; never delete it.
+    static CBrush* GetHalftoneBrush();
 
 protected:
     bool m_owned = false;  // this object made the DC and deletes it

@@ -134,6 +134,10 @@ QPen qpen(const LOGPEN& p) {
 
 QBrush qbrush(const LOGBRUSH& b) {
     if (b.lbStyle == BS_NULL) return QBrush(Qt::NoBrush);
+    if (b.lbStyle == BS_PATTERN) {
+        auto bitmap = gdi_get(reinterpret_cast<HGDIOBJ>(b.lbHatch), OBJ_BITMAP);
+        return bitmap && !bitmap->image.isNull() ? QBrush(bitmap->image) : QBrush(Qt::NoBrush);
+    }
     if (b.lbStyle == BS_HATCHED) {
         static const Qt::BrushStyle kHatch[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
                                                 Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
