@@ -1,5 +1,5 @@
 // mainwndsvc: the main window service and the static object that installs
-// it.
+// it with the query dialogs' host services.
 #include "mainwnd/mainwndsvc.h"
 
 #include "mainwnd/clogindlg.h"
@@ -23,6 +23,7 @@ namespace {
 struct installer {
     installer() {
         svc::install(&mainwnd::service());
+        mainwnd::fillqdhost();
     }
 };
 const installer install_mainwnd;

@@ -17,4 +17,8 @@ public:
 namespace mainwnd {
 // The installed service object.
 mainwndsvc& service() noexcept;
+// Fills the query dialogs' host slots (query/cqdhost.h) with the
+// application's, the main frame's and the query kinds' services
+// (mainwndsvc_qdhost.cpp); run by the installer.
+void fillqdhost() noexcept;
 }  // namespace mainwnd

@@ -22,6 +22,11 @@ int coutputgrid::setcallback(cqdialog* dlg, hitfn fn) {
 int coutputgrid::settypetext(int col, const char* text) {
     if (col < 1 || col > static_cast<int>(GetColCount()) || !text || !*text) return 0;
     SetStyleRange(CGXRange(0, col), CGXStyle().SetControl(GX_IDS_CTRL_RADIOBTN).SetChoiceList(text));
+    fitwidths();
+    return 0;
+}
+
+void coutputgrid::fitwidths() {
     ResizeColWidthsToFit(CGXRange(0, 0, GetRowCount(), GetColCount()));
     // The fit measures values; a radio cell shows its choice beside the
     // button, so the column takes that text's width as well.
@@ -31,7 +36,17 @@ int coutputgrid::settypetext(int col, const char* text) {
         const int need = CalcTextWidth(style, style.GetChoiceList()) + kradiopad;
         if (GetColWidth(c) < need) SetColWidth(c, c, need);
     }
-    return 0;
+}
+
+void coutputgrid::setlooks() {
+    const ROWCOL rows = GetRowCount(), cols = GetColCount();
+    if (rows && cols)
+        SetStyleRange(CGXRange(1, 1, rows, cols),
+                      CGXStyle().SetHorizontalAlignment(DT_LEFT).SetInterior(RGB(255, 255, 255)));
+    const CGXStyle font = CGXStyle().SetFont(CGXFont().SetFaceName(kfontface).SetSize(kfontsize).SetBold(TRUE));
+    if (cols) SetStyleRange(CGXRange(0, 1, 0, cols), font);
+    if (rows) SetStyleRange(CGXRange(1, 0, rows, 0), font);
+    fitwidths();
 }
 
 int coutputgrid::setseltype(int col) {

@@ -16,6 +16,8 @@ public:
     using hitfn = int (*)(cqdialog* dlg, int row, int col, UINT flags, int x, int y);
     enum : int { krows = 12, kfile = 9, knum = 10, kcode = 11, kinfo = 12 };
     static constexpr int kradiopad = 24;  // the button and its gaps beside a choice text
+    static constexpr const char* kfontface = "MS Sans Serif";  // the header row's and label column's font
+    static constexpr int kfontsize = 8;
 
     coutputgrid() = default;
     ~coutputgrid() override = default;
@@ -24,8 +26,15 @@ public:
     void setup();
     // 0, or -1 when either is missing.
     int setcallback(cqdialog* dlg, hitfn fn);
-    // Makes the header of column a radio cell with text as its one choice.
+    // Makes the header of column a radio cell with text as its one choice,
+    // then fits the column widths.
     int settypetext(int col, const char* text);
+    // The look of a filled grid: plain data cells, one font on the header
+    // row and the label column, the column widths fitted.
+    void setlooks();
+    // Fits the column widths to the cells, a radio header's choice text
+    // included.
+    void fitwidths();
     // Chooses column col (1..count); other numbers change nothing.
     int setseltype(int col);
     // The chosen column, -1 for none; its class ("OS", "OSX", "TXT", "WS")

@@ -4,7 +4,9 @@
 
 #include "core/appobjects.h"
 #include "core/cglob.h"
+#include "core/clistctrl.h"
 #include "core/cmsgdlg.h"
+#include "mfc/wnd/resimage.h"
 #include "mfc/wnd/winapp.h"
 #include "query/datecheck.h"
 #include "textutil/strings.h"
@@ -103,13 +105,29 @@ int cqdialog::release() noexcept {
 
 BOOL cqdialog::OnInitDialog() {
     CDialogEx::OnInitDialog();
+    resizer.relayout();
+    // The header marks: image 0 descending (370), image 1 ascending (369);
+    // magenta is their background.
+    if (!headerimages.GetSafeHandle() && headerimages.Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 0)) {
+        sortup.LoadBitmap(ksortupbitmap);
+        sortdown.LoadBitmap(ksortdownbitmap);
+        headerimages.Add(&sortdown, RGB(255, 0, 255));
+        headerimages.Add(&sortup, RGB(255, 0, 255));
+    }
     glob.uiready = 0;
     tooltip.Create(this);
     tooltip.Activate(TRUE);
     if (dimnames.count() == 0)
         for (const auto& d : kdims) dimnames.putst(d[0], d[1]);
     initoptcaptions();
-    if (hasctl(kdatehelp)) tooltip.AddTool(GetDlgItem(kdatehelp), "Help on Date/s");
+    if (hasctl(kdatehelp)) {
+        // A picture button: the bitmap stands for the caption.
+        CWnd* help = GetDlgItem(kdatehelp);
+        help->ModifyStyle(0, BS_BITMAP);
+        help->SetWindowText("");
+        help->SendMessage(BM_SETIMAGE, IMAGE_BITMAP, static_cast<LPARAM>(kdatehelpbitmap));
+        tooltip.AddTool(GetDlgItem(kdatehelp), "Help on Date/s");
+    }
     return TRUE;
 }
 
@@ -157,6 +175,7 @@ void cqdialog::OnTimer(UINT_PTR id) {
 
 void cqdialog::OnSize(UINT type, int cx, int cy) {
     CDialogEx::OnSize(type, cx, cy);
+    resizer.onsize(cx, cy);
     layoutoutputopts();
 }
 
@@ -223,14 +242,14 @@ int cqdialog::pumpmessage() {
 
 // ---- the base behaviour of the added operations ----
 int cqdialog::setlistsel(CWnd* list, int column, int image) {
-    (void)image;
-    if (!list || column < 0 || !list->GetSafeHwnd()) return 0;
+    auto* l = dynamic_cast<clistctrl*>(list);
+    if (!l || column < 0 || !l->GetSafeHwnd()) return 0;
+    const int n = l->getcolumncount();
+    for (int c = 0; c < n; ++c) l->setheaderimage(&headerimages, c, c == column ? image : -2);
     return 0;
 }
 char* cqdialog::getqueryrec() { return helpkey; }
 int cqdialog::initlistcols() { return 0; }
-int cqdialog::loadmasters() { return 0; }
-int cqdialog::postload() { return 0; }
 int cqdialog::destroyhook1() { return 0; }
 int cqdialog::destroyhook2() { return 0; }
 int cqdialog::destroyhook3() { return 0; }
@@ -262,8 +281,6 @@ int cqdialog::execute(const char* code) {
 int cqdialog::initlayout(int, int, UINT, int, int) { return 0; }
 void cqdialog::setmasters(const char*) {}
 int cqdialog::gethistory(char*, int) { return -1; }
-int cqdialog::savestate(char*, int, char*, int) { return -1; }
-int cqdialog::loadstate() { return 0; }
 const char* cqdialog::getqtopt() { return ""; }
 int cqdialog::gettitle(char* buf, int size) {
     if (buf && size > 0) strncpyz(buf, title, size);
@@ -271,7 +288,6 @@ int cqdialog::gettitle(char* buf, int size) {
 }
 int cqdialog::oncreated(const char*) { return 0; }
 const char* cqdialog::getclassname() { return "cqdialog"; }
-void cqdialog::loadguihelp() {}
 int cqdialog::getseltype(char* buf, int size) {
     if (buf && size > 0) buf[0] = 0;
     return hasgrid() ? grid.getseltype(buf, size) : -1;

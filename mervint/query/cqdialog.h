@@ -15,10 +15,12 @@
 // without one skips that part silently. UI thread only; nothing throws.
 #include <cstdint>
 
+#include "core/cardialoglist.h"
 #include "core/cqdif.h"
 #include "core/vu/cvu.h"
 #include "expr/ccg.h"
 #include "mfc/wnd/dialog.h"
+#include "mfc/wnd/imagelist.h"
 #include "mfc/wnd/tooltipctrl.h"
 #include "recol/master.h"
 #include "query/coutputgrid.h"
@@ -34,6 +36,8 @@ public:
         kqueryon = 1032, koutdates = 1440, kdatehelp = 1726,
     };
     static constexpr UINT kloadtimer = 50000;
+    // The bitmaps of the header marks and of the date-help button.
+    static constexpr UINT ksortupbitmap = 369, ksortdownbitmap = 370, kdatehelpbitmap = 412;
     static constexpr int ktextsize = 200;
     static constexpr int knamesize = 2000;
     static constexpr int kcmdmax = 20000;  // a command of this length or more is refused
@@ -44,6 +48,8 @@ public:
     // The shared output master ("qoutput.dt"): made and loaded once by the
     // first dialog that needs it, then kept for the run; null until then.
     static crecol::cmaster* outputmaster;
+    // 1 once the shared output master loaded; set for the rest of the run.
+    static int outputloaded;
 
     explicit cqdialog(UINT template_id, CWnd* parent = nullptr);
     ~cqdialog() override;
@@ -60,6 +66,10 @@ public:
     CWnd* ontopwnd = nullptr;
     std::intptr_t ontopvu = 0;
     char optcaptions[8][ktextsize] = {};
+    // The list-header marks of setlistsel (16 x 16): image 0 from bitmap
+    // 370 (descending), image 1 from 369 (ascending); made by OnInitDialog.
+    CImageList headerimages;
+    CBitmap sortdown, sortup;
     int colsready = 0;
     int mastersloaded_ = 0;
     int postloaded = 0;
@@ -69,6 +79,7 @@ public:
     CString lastcmd;                 // the last command triggered here
     int restoremode = 0;             // 1 while loadstate recalls selections, 2 dates
     UINT templateid = 0;
+    tardialoglist<200> resizer{this};  // keeps the controls placed as the dialog is resized
     CToolTipCtrl tooltip;  // "Help on Date/s" of 1726; leaves add theirs
 
     // Other names of the same fields.
@@ -81,6 +92,9 @@ public:
     int& recallmode = restoremode;
 
     // ---- the added operations, in slot order ----
+    // Shows header image `image` right of the title of column `column` of
+    // the list (a clistctrl) and removes every other column's; nothing for
+    // a null list, a negative column or a list without window. 0.
     virtual int setlistsel(CWnd* list, int column, int image);
     virtual char* getqueryrec();
     virtual int initlistcols();
@@ -152,6 +166,22 @@ public:
     // The output class of the chosen type ("OS", "OSX", "TXT", "WS") into
     // buf; "" without an output-type grid or a chosen type.
     virtual int getseltype(char* buf, int size);
+
+    // ---- master files (cqdialog_masters.cpp) ----
+    // Brings the local copies of the masters of spec (null: the query
+    // kind's) up to date with the server's MD5 list: only the missing and
+    // changed files the spec asks for are fetched, in one zip. 0 (also for
+    // an empty spec); -1 (no MD5 information, a file not taken out of the
+    // zip or not copied) or the zip download's code. Files already copied
+    // stay.
+    int fetchmasters(const char* spec);
+    // The local path of one master item ("|masters~x.dt"): the dozivuv or
+    // the masters folder and the file; "tempfile.tmp" in the masters folder
+    // for an item that is not one prefix and one file. Nothing for an empty
+    // item or a size <= 0; cut to size.
+    void getmasterfile(char* buf, int size, const char* item);
+    // The query kind's master spec ("" when the host gives none).
+    const char* kindmasters() const;
 
     // ---- output options ----
     void layoutoutputopts();

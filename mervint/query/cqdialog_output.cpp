@@ -5,6 +5,7 @@
 
 #include "core/appobjects.h"
 #include "query/cqdialog.h"
+#include "textutil/ascii.h"
 #include "textutil/strings.h"
 #include "textutil/words.h"
 
@@ -58,6 +59,28 @@ void fillguide(coutputgrid& g, int col, const char* guide) {
     }
 }
 
+// Query names compare without regard to case. The walk starts at the name's
+// all-capitals spelling: an index whose key column ignores case ("strign")
+// keeps every spelling together from there; one that orders bytes
+// ("string") puts every spelling between the all-capitals and the
+// all-small one, possibly with other names between them.
+struct namewalk {
+    char upper[cqdialog::knamesize];
+    char lower[cqdialog::knamesize];
+    bool icase;
+    namewalk(crecol::cmaster& m, int col, const char* name) {
+        strncpyz(upper, name);
+        strncpyz(lower, name);
+        for (char* p = upper; *p; ++p) *p = static_cast<char>(tu::toupper(static_cast<unsigned char>(*p)));
+        for (char* p = lower; *p; ++p) *p = static_cast<char>(tu::tolower(static_cast<unsigned char>(*p)));
+        const ctymod::cty* t = m.schema().colcty(col);
+        icase = t && t->code() == ctymod::tycode("stgn");
+    }
+    // True when the walk goes on past a record of another name: only in a
+    // byte-ordered index, before the all-small spelling.
+    bool passes(const char* other) const { return !icase && std::strcmp(other, lower) <= 0; }
+};
+
 }  // namespace
 
 int cqdialog::loadoutputtypes(const char* name) {
@@ -87,11 +110,14 @@ void cqdialog::fillgrid(crecol::cmaster& m, const char* name) {
     g.HideRows(1, coutputgrid::krows);
     for (int r = 0; r < 8; ++r) g.SetValueRange(CGXRange(r + 1, 0), kguiderows[r][0]);
     int col = 0, dumptaken = 0;
-    char key[knamesize];
-    strncpyz(key, name);
-    for (int rc = m.findge(ndx, static_cast<const char*>(key)); rc == 0; rc = m.next(ndx)) {
+    const namewalk walk(m, cols[cname], name);
+    for (int rc = m.findge(ndx, static_cast<const char*>(walk.upper)); rc == 0; rc = m.next(ndx)) {
         const char* qname = m.getstr(cols[cname]);
-        if (!qname || !strieq(qname, name)) break;
+        if (!qname) break;
+        if (!strieq(qname, name)) {
+            if (walk.passes(qname)) continue;
+            break;
+        }
         g.SetColCount(static_cast<ROWCOL>(++col));
         const char* type = m.getstr(cols[ctype]);
         const char* guide = m.getstr(cols[cguide]);
@@ -117,5 +143,5 @@ void cqdialog::fillgrid(crecol::cmaster& m, const char* name) {
     }
     m.closendx(ndx);
     g.setseltype(1);
-    g.ResizeColWidthsToFit(CGXRange(0, 0, g.GetRowCount(), g.GetColCount()));
+    g.setlooks();
 }

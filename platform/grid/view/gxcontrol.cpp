@@ -17,6 +17,7 @@ void CGXControl::OnClickedButton(ROWCOL row, ROWCOL col) {
     if (grid_) grid_->OnClickedButtonRowCol(row, col);
 }
 BOOL CGXControl::KeyPressed(UINT, UINT, UINT, UINT) { return FALSE; }
+BOOL CGXControl::GetControlText(CString&, ROWCOL, ROWCOL, LPCSTR, const CGXStyle&) { return FALSE; }
 
 void CGXControl::Draw(CDC* dc, CRect rect, ROWCOL, ROWCOL, const CGXStyle& style, const CGXStyle*) {
     gx::pass_dc* pass = gx::pass_of(dc);
@@ -126,6 +127,23 @@ CGXWndWrapper::~CGXWndWrapper() {
 }
 
 BOOL CGXWndWrapper::OnGridWindowProc(UINT, WPARAM, LPARAM, LRESULT&) { return FALSE; }
+
+BOOL CGXWndWrapper::LButtonUp(ROWCOL, ROWCOL, UINT, CPoint) {
+    if (!can_activate_) return FALSE;
+    SetActive(TRUE);
+    return TRUE;
+}
+
+void CGXWndWrapper::SetActive(BOOL active) {
+    const BOOL was = active_;
+    active_ = active && can_activate_ && wnd_ && wnd_->m_hWnd ? TRUE : FALSE;
+    if (active_ && !was) {
+        wnd_->SetFocus();
+    } else if (!active_ && was) {
+        CGXGridWnd* g = window_of(Grid());
+        if (g && g->m_hWnd && wnd_ && wnd_->m_hWnd && ::GetFocus() == wnd_->m_hWnd) g->SetFocus();
+    }
+}
 
 void CGXWndWrapper::Draw(CDC* dc, CRect rect, ROWCOL row, ROWCOL col, const CGXStyle& style,
                          const CGXStyle* standard) {

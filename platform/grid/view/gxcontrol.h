@@ -33,6 +33,11 @@ public:
     // after the grid's OnGridKeyDown and before its own keys; TRUE
     // consumes it.
     virtual BOOL KeyPressed(UINT msg, UINT ch, UINT repeat = 1, UINT flags = 0);
+    // The text a cell of this control shows, asked before each drawing with
+    // the cell's raw value and composed style: TRUE when the control set
+    // text itself (the default leaves the formatted value and answers
+    // FALSE).
+    virtual BOOL GetControlText(CString& text, ROWCOL row, ROWCOL col, LPCSTR value, const CGXStyle& style);
     // Draws cell (row, col) into rect of dc with its composed style (value
     // included); standard is the grid's standard style.
     virtual void Draw(CDC* dc, CRect rect, ROWCOL row, ROWCOL col, const CGXStyle& style, const CGXStyle* standard);
@@ -139,6 +144,13 @@ public:
                   BOOL invert_borders = FALSE) noexcept;
     ~CGXWndWrapper() override;
     Look GetLook() const noexcept override { return lookWindow; }
+    // The window takes the user's input: a click on the cell activates it
+    // when the wrapper can be activated (it then has the focus);
+    // SetActive(FALSE) gives the focus back to the grid when the window
+    // held it. A wrapper that cannot be activated stays inactive.
+    BOOL LButtonUp(ROWCOL row, ROWCOL col, UINT flags, CPoint pt) override;
+    void SetActive(BOOL active) override;
+    BOOL IsActive() override { return active_; }
     // On paper, the window's picture fills the cell; on the screen the
     // window itself lies over the cell.
     void Draw(CDC* dc, CRect rect, ROWCOL row, ROWCOL col, const CGXStyle& style, const CGXStyle* standard) override;
@@ -152,6 +164,7 @@ public:
 private:
     CWnd* wnd_;
     BOOL need_destroy_, can_activate_, invert_borders_;
+    BOOL active_ = FALSE;
 };
 
 // Draws bitmap resource n of a "#BMP(n)" text into rect with the DT_

@@ -92,6 +92,8 @@ void paint_grid(CGXGridWnd& grid, QPainter& p, const QSize& size) {
         const CGXStyle& composed = GXViewAccess::composed(grid, r, c);
         CGXControl* ctl = grid.GetRegisteredControl(composed.GetControl());
         dc.shown = GXViewAccess::shown(grid, r, c, composed);
+        const CString value = grid.GetValueRowCol(r, c);
+        ctl->GetControlText(dc.shown, r, c, value.GetString(), composed);
         dc.state.look = ctl->GetLook();
         dc.state.current = r == cur_r && c == cur_c;
         dc.state.selected = !dc.state.current && !selection->IsEmpty() && r != 0 && c != 0 &&
@@ -99,7 +101,6 @@ void paint_grid(CGXGridWnd& grid, QPainter& p, const QSize& size) {
         dc.state.black_white = black_white;
         dc.state.zoom = zoom;
         const CRect cr(rc.left(), rc.top(), rc.left() + rc.width(), rc.top() + rc.height());
-        const CString value = grid.GetValueRowCol(r, c);
         dc.begin_cell(rc);
         if (value.IsEmpty()) {
             ctl->Draw(&dc, cr, r, c, composed, &standard);

@@ -207,11 +207,12 @@ void CGXGridCore::OnGridPrint(CDC* dc, CPrintInfo* info) {
         const CGXStyle& composed = ComposedStyle(r, c);
         CGXControl* ctl = grid->GetRegisteredControl(composed.GetControl());
         pass.shown = ShownText(r, c, composed);
+        const CString value = GetValueRowCol(r, c);
+        ctl->GetControlText(pass.shown, r, c, value.GetString(), composed);
         pass.state = gx::cell_state{};
         pass.state.look = ctl->GetLook();
         pass.state.black_white = black_white;
         const CRect cr(rc.left(), rc.top(), rc.left() + rc.width(), rc.top() + rc.height());
-        const CString value = GetValueRowCol(r, c);
         page->save();
         if (value.IsEmpty()) {
             ctl->Draw(&pass, cr, r, c, composed, &standard);

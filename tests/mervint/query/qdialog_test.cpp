@@ -6,12 +6,19 @@
 // description mode, paste, disableopt, clearall and the dump-file name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/appobjects.h"
 #include "core/cglob.h"
+#include "core/clistctrl.h"
+#include "core/cmsgdlg.h"
 #include "core/rtc.h"
+#include "core/svc/svcplanner.h"
+#include "core/svc/svcserver.h"
+#include "mfc/wnd/observe.h"
 #include "query/cqdialog.h"
 #include "dlgtest.h"
 #include "query/cqmngr.h"
@@ -134,9 +141,13 @@ TEST_F(QueryDialog, DimensionNamesAndFirstLoad) {
     dlg->tooltip.GetText(tip, dlg->GetDlgItem(cqdialog::kdatehelp));
     EXPECT_STREQ(tip.GetString(), "Help on Date/s");
     glob.uiready = 0;
+    // The shared output master counts as loaded and the kind names no
+    // masters: the first load asks the server nothing.
+    cqdialog::outputloaded = 1;
     ASSERT_EQ(cvu::cmd(dlg, "activate", 1), 0);
     EXPECT_EQ(dlg->colsready, 1);
     ASSERT_TRUE(mxtest::fire_timer(w(), cqdialog::kloadtimer));
+    cqdialog::outputloaded = 0;
     EXPECT_EQ(dlg->mastersloaded(), 1);
     EXPECT_EQ(dlg->postloaded, 1);
     EXPECT_EQ(glob.uiready, 1);
@@ -576,6 +587,130 @@ TEST_F(QueryDialog, OutputTypesFromTheMaster) {
     cqdialog::outputmaster = nullptr;
 }
 
+// The list-header marks: the chosen column shows its image right of its
+// title, every other column none; the date-help button shows its picture.
+TEST_F(QueryDialog, ListHeaderMarksAndDateHelpPicture) {
+    clistctrl list(-1);
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 340, 90), dlg, 3000));
+    for (int c = 0; c < 3; ++c) list.InsertColumn(c, "Code", LVCFMT_LEFT, 110);
+    CHeaderCtrl* header = list.GetHeaderCtrl();
+    ASSERT_NE(header, nullptr);
+    // The marks' grey pixels in each column's header (the same title in
+    // all three, so a column without mark shows the fewest).
+    auto markpixels = [&] {
+        mxtest::pump();
+        const mxtest::image im = mxtest::grab(list.m_hWnd);
+        std::vector<int> n(3, 0);
+        for (int c = 0; c < 3; ++c) {
+            CRect r;
+            header->GetItemRect(c, &r);
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) n[c] += im.at(x, y) == RGB(96, 96, 96);
+        }
+        return n;
+    };
+    struct row {
+        int column, image;
+        int want[3];  // each column's image, -1 for none
+    };
+    const row rows[] = {
+        {1, 1, {-1, 1, -1}},
+        {2, 0, {-1, -1, 0}},
+        {0, 1, {1, -1, -1}},
+        {-1, 0, {1, -1, -1}},  // a negative column changes nothing
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(dlg->setlistsel(&list, r.column, r.image), 0);
+        const std::vector<int> n = markpixels();
+        const int fewest = std::min({n[0], n[1], n[2]});
+        for (int c = 0; c < 3; ++c) {
+            HDITEMA hd{};
+            hd.mask = HDI_FORMAT | HDI_IMAGE;
+            ASSERT_TRUE(header->GetItem(c, &hd));
+            const int image = (hd.fmt & HDF_IMAGE) ? hd.iImage : -1;
+            EXPECT_EQ(image, r.want[c]) << r.column << " " << c;
+            if (image >= 0) {
+                EXPECT_TRUE(hd.fmt & HDF_BITMAP_ON_RIGHT);
+                EXPECT_GE(n[c], fewest + 20) << c;  // the 25 pixels of a mark
+            } else {
+                EXPECT_EQ(n[c], fewest) << c;
+            }
+        }
+    }
+    EXPECT_EQ(dlg->setlistsel(nullptr, 0, 0), 0);
+    // The "?" picture (its blue) and no caption beside it.
+    const mxtest::image help = mxtest::grab(::GetDlgItem(w(), cqdialog::kdatehelp));
+    int blue = 0;
+    for (COLORREF c : help.pixels) blue += c == RGB(0, 0, 160);
+    EXPECT_GT(blue, 10);
+    EXPECT_EQ(dlgtest::text_of(w(), cqdialog::kdatehelp), "");
+}
+
+// The auto-resize list keeps the controls placed: a wider dialog moves the
+// option buttons on the right by as much.
+TEST_F(QueryDialog, ResizeKeepsTheControlsPlaced) {
+    auto place = [&](int id) {
+        CRect r;
+        ::GetWindowRect(::GetDlgItem(w(), id), &r);
+        dlg->ScreenToClient(&r);
+        return r;
+    };
+    CRect wr;
+    dlg->GetWindowRect(&wr);
+    const CRect before = place(cqdialog::kor);
+    dlg->MoveWindow(0, 0, wr.Width() + 200, wr.Height());
+    mxtest::pump();
+    const CRect after = place(cqdialog::kor);
+    // By the right edge, within the rounding of the anchors.
+    EXPECT_NEAR(after.left - before.left, 200, 5);
+    EXPECT_EQ(after.Width(), before.Width());
+}
+
+// Query names compare without regard to case, whether the master's key
+// column orders bytes ("string") or ignores case ("strign"); other names
+// sorting between the spellings are passed over. The filled grid gets its
+// looks.
+TEST_F(QueryDialog, OutputTypesIgnoreCase) {
+    for (const char* keytype : {"string", "strign"}) {
+        mxtest::TempDir dir;
+        const std::string path = dir.write(
+            "qoutput.dt",
+            std::string("!!schemasize nrec 1 ndx 1 ncol 8 nseg 2 nssp 800 ntyp 4\n"
+                        "!!schema |qoutput|qoutput_name ") +
+                keytype +
+                " l60|qoutput_num si|qoutput_type string l20|qoutput_guide string l80|"
+                "qoutput_filename string l40|qoutput_type_code string l10|qoutput_otinfo string l40|"
+                "qoutput_defdumpfile string l40|*qoutpk2 qoutput_name qoutput_num\n"
+                "!!datasize 7\n"
+                "!!specline |qoutput_name|qoutput_num|qoutput_type|qoutput_guide|qoutput_filename|"
+                "qoutput_type_code|qoutput_otinfo|qoutput_defdumpfile\n"
+                "!!dataline |TEST QUERY|1|OSC|ROW~Cos|a.tpl|OSC|i1|\n"
+                "!!dataline |TEST QUERZ|1|OSC|ROW~Cos|z1.tpl|OSC|i9|\n"
+                "!!dataline |Test Query|2|TXT|ROW~Cos|b.tpl|TXT|i2|\n"
+                "!!dataline |Test Querz|1|OSC|ROW~Cos|z2.tpl|OSC|i9|\n"
+                "!!dataline |test query|3|Worksheet|ROW~Time|c.tpl|XLS|i3|\n"
+                "!!dataline |Alpha|1|OSC|ROW~Cos|y.tpl|OSC|i8|\n"
+                "!!dataline |zeta|1|OSC|ROW~Cos|y.tpl|OSC|i8|\n");
+        crecol::cmaster m(path.c_str());
+        ASSERT_EQ(m.load(), 0) << keytype;
+        cqdialog::outputmaster = &m;
+        dlg->cls[0] = 0;
+        EXPECT_EQ(dlg->loadoutputtypes("tEST qUERY"), 0);
+        coutputgrid& g = dlg->grid;
+        std::string files;
+        for (ROWCOL c = 1; c <= g.GetColCount(); ++c) files += g.GetValueRowCol(coutputgrid::kfile, c).GetString() + std::string(";");
+        EXPECT_EQ(files, "a.tpl;b.tpl;c.tpl;") << keytype;
+        CGXStyle head, label, data;
+        g.GetStyleRowCol(0, 1, head);
+        g.GetStyleRowCol(1, 0, label);
+        g.GetStyleRowCol(1, 1, data);
+        EXPECT_TRUE(head.GetFont().GetBold());
+        EXPECT_STREQ(label.GetFont().GetFaceName().GetString(), coutputgrid::kfontface);
+        EXPECT_EQ(data.GetHorizontalAlignment(), static_cast<DWORD>(DT_LEFT));
+        cqdialog::outputmaster = nullptr;
+    }
+}
+
 }  // namespace
 // The trigger through the real road: the core's send, the query queue and
 // the stand-in.
@@ -666,6 +801,106 @@ TEST_F(QueryTrigger, PlanModeShowsNoBox) {
     dlg->trigger("QueryOnTest -l{o} -ol{x}");
     EXPECT_TRUE(queued().empty());
     EXPECT_STREQ(dlg->lastcmd.GetString(), "QueryOnTest -l{o} -ol{x}");
+}
+
+// The ticker lines as the core posts them, every other call passed to the
+// server service in place; installed for the object's lifetime.
+struct recordingticker : svcserver {
+    svcserver& real = svc::server();
+    std::vector<std::string> lines;
+    recordingticker() { svc::install(this); }
+    ~recordingticker() override { svc::install(&real); }
+    void tickermsg(const char* text, int mode, const char* colour, const char*) override {
+        lines.push_back(std::string(text) + "|" + std::to_string(mode) + "|" + colour);
+    }
+    int editconnection(CWnd* o, const char* p, char* b, int s) override { return real.editconnection(o, p, b, s); }
+    const char* loginid() override { return real.loginid(); }
+    int sendquery(const char* d, const char* f, char* r, int s) override { return real.sendquery(d, f, r, s); }
+    int downloadfile(const char* w, const char* f, const char* d) override { return real.downloadfile(w, f, d); }
+    int getmd5infile(const char* s, const char* p) override { return real.getmd5infile(s, p); }
+    int dfileusingmd5(const char* s) override { return real.dfileusingmd5(s); }
+    int getworker(const char* w) override { return real.getworker(w); }
+};
+
+// The planner taking the commands of plan mode.
+struct recordingplanner : svcplanner {
+    std::vector<std::string> cmds;
+    recordingplanner() { svc::install(this); }
+    ~recordingplanner() override {
+        svc::install(static_cast<svcplanner*>(nullptr));
+        glob.plannerfound = 0;
+        glob.planner = nullptr;
+    }
+    cbtpldlg* findplanner() override { return reinterpret_cast<cbtpldlg*>(this); }
+    int addcmds(cbtpldlg*, const char* cmd) override {
+        cmds.push_back(cmd);
+        return 0;
+    }
+};
+
+// The texts set on the message windows (template 379) while shown.
+struct msgwindows {
+    static inline std::vector<HWND> made;
+    static inline std::vector<std::string> shown;
+    msgwindows() {
+        made.clear();
+        shown.clear();
+        mx::window_observer o;
+        o.dialog_created = [](int id, HWND w) {
+            if (id == cmsgdlg::IDD) made.push_back(w);
+        };
+        o.text_set = [](HWND w, const char* text) {
+            const HWND parent = ::GetParent(w);
+            for (HWND m : made)
+                if (m == parent && ::IsWindowVisible(m) && text && *text) shown.push_back(text);
+        };
+        mx::set_window_observer(&o);
+    }
+    ~msgwindows() { mx::set_window_observer(nullptr); }
+};
+
+// A triggered command: the ticker names the query and its domain; out of
+// plan mode the stand-in gets the command and the success window shows its
+// text; in plan mode the planner gets it, the server nothing, and no
+// window is shown.
+TEST_F(QueryTrigger, TickerSuccessWindowAndPlanMode) {
+    struct row {
+        int plan;
+        int radio;
+        const char* domain;
+    };
+    const row rows[] = {
+        {0, cqdialog::kall, "All Companies Domain"},
+        {0, cqdialog::kinos, "Companies in Current Output Sheet"},
+        {1, cqdialog::kall, "All Companies Domain"},
+    };
+    const std::string cmd = "QueryOnTest -l{o} -ol{x}";
+    for (const row& r : rows) {
+        dlgtest::check(dlg->m_hWnd, cqdialog::kall, r.radio == cqdialog::kall);
+        dlgtest::check(dlg->m_hWnd, cqdialog::kinos, r.radio == cqdialog::kinos);
+        const std::size_t before = queued().size();
+        glob.planmode = r.plan;
+        recordingticker ticker;
+        recordingplanner planner;
+        msgwindows windows;
+        EXPECT_EQ(dlg->trigger(cmd.c_str()), 0) << r.domain;
+        const std::string line = std::string("'Test Query' Query triggered under '") + r.domain +
+                                 "'. Click on Batch / Planner view for further details!|-1|GREEN";
+        EXPECT_NE(std::find(ticker.lines.begin(), ticker.lines.end(), line), ticker.lines.end()) << r.domain;
+        if (r.plan) {
+            EXPECT_EQ(planner.cmds, std::vector<std::string>{cmd});
+            EXPECT_EQ(queued().size(), before);
+            EXPECT_TRUE(msgwindows::shown.empty());
+        } else {
+            EXPECT_TRUE(planner.cmds.empty());
+            ASSERT_EQ(queued().size(), before + 1);
+            EXPECT_EQ(queued().back(), cmd);
+            EXPECT_NE(std::find(msgwindows::shown.begin(), msgwindows::shown.end(),
+                                "Query 'Test Query' triggered successfully!"),
+                      msgwindows::shown.end());
+        }
+        for (HWND m : msgwindows::made) EXPECT_FALSE(::IsWindow(m));
+    }
 }
 
 }  // namespace

@@ -449,6 +449,46 @@ TEST_F(SheetViewTest, AWindowCellFollowsItsCell) {
     EXPECT_FALSE(chart->IsWindowVisible()) << "its cell scrolled away";
 }
 
+// A window cell that can be activated is activated by a click on its cell;
+// one that cannot stays inactive.
+TEST_F(SheetViewTest, AWindowCellActivates) {
+    auto* wnd = new CWnd;
+    ASSERT_TRUE(wnd->Create(nullptr, "chart", WS_CHILD, CRect(0, 0, 10, 10), &grid, 200));
+    auto* active = new CGXWndWrapper(&grid, wnd, TRUE, TRUE);
+    grid.RegisterControl(3023, active);
+    ASSERT_TRUE(grid.SetStyleRange(CGXRange(3, 2), CGXStyle().SetControl(3023)));
+    mxtest::grab(grid.m_hWnd);
+    EXPECT_FALSE(active->IsActive());
+    EXPECT_TRUE(active->LButtonUp(3, 2, 0, CPoint(0, 0)));
+    EXPECT_TRUE(active->IsActive());
+    active->SetActive(FALSE);
+    EXPECT_FALSE(active->IsActive());
+    CGXWndWrapper passive(&grid, nullptr);
+    passive.SetActive(TRUE);
+    EXPECT_FALSE(passive.IsActive());
+    EXPECT_FALSE(passive.LButtonUp(3, 2, 0, CPoint(0, 0)));
+}
+
+// A control that shows its own text in place of the cell's value.
+struct masked_cell : CGXStatic {
+    using CGXStatic::CGXStatic;
+    BOOL GetControlText(CString& text, ROWCOL, ROWCOL, LPCSTR value, const CGXStyle&) override {
+        if (CString(value) != "secret") return FALSE;
+        text = "";
+        return TRUE;
+    }
+};
+
+TEST_F(SheetViewTest, AControlMayReplaceTheShownText) {
+    grid.RegisterControl(3024, new masked_cell(&grid));
+    ASSERT_TRUE(grid.SetStyleRange(CGXRange(2, 2), CGXStyle().SetControl(3024).SetValue("secret")));
+    ASSERT_TRUE(grid.SetStyleRange(CGXRange(3, 2), CGXStyle().SetControl(3024).SetValue("shown")));
+    const mxtest::image img = mxtest::grab(grid.m_hWnd);
+    EXPECT_EQ(dark_pixels(img, 95, 19 * 2 + 1, 157, 19 * 3 - 1), 0) << "no text";
+    EXPECT_GT(dark_pixels(img, 95, 19 * 3 + 1, 157, 19 * 4 - 1), 0);
+    EXPECT_EQ(grid.GetValueRowCol(2, 2), "secret") << "the value stays";
+}
+
 TEST_F(SheetViewTest, ScrollBarsFollowTheirModes) {
     // 40 rows do not fit: the vertical bar shows at the right, over cells.
     paint(1, 5, kRed);
