@@ -37,6 +37,7 @@ struct control {
     std::uint32_t style = 0;
     std::uint32_t exstyle = 0;
     std::string items;  // '\n'-separated
+    std::string data;   // activex data="file": saved properties, the file's path
     long res = 0;
     long limit = 0;
     where at;

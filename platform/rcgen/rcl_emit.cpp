@@ -122,6 +122,12 @@ void resolve(resource_source& src, const resource_source* others) {
         std::map<long, where> ctl;
         for (control& c : d.controls) {
             resolve_one(c.id, src, others);
+            // An activex control's saved properties: an asset named by the
+            // dialog and control ids ("30048:1001"), type "ACTIVEX".
+            if (!c.data.empty()) {
+                const std::string name = std::to_string(d.id.value) + ":" + std::to_string(c.id.value);
+                src.assets.push_back(asset{"ACTIVEX", idref{}, name, c.data, 0xFFFFFFFFu, c.at});
+            }
             if (c.id.value == -1) continue;
             if (!ctl.emplace(c.id.value, c.at).second)
                 throw error(c.at.file, c.at.line, "duplicate control id " + std::to_string(c.id.value) +

@@ -161,6 +161,7 @@ const kind_info kKinds[] = {
     {"groupbox", "Button", 0x7},
     {"edit", "Edit", WS_BORDER | WS_TABSTOP},
     {"combo", "ComboBox", 0x3 | WS_TABSTOP},
+    {"comboex", "ComboBoxEx32", 0x3 | WS_TABSTOP},
     {"listbox", "ListBox", 0x1 | WS_BORDER | WS_TABSTOP},
     {"listview", "SysListView32", 0x1 | WS_BORDER | WS_TABSTOP},
     {"treeview", "SysTreeView32", WS_BORDER | WS_TABSTOP},
@@ -194,7 +195,7 @@ const flag_info kFlags[] = {
     {"edit", "number", 0x2000, 0},           {"edit", "uppercase", 0x8, 0},
     {"edit", "autohscroll", 0x80, 0},        {"edit richedit", "wantreturn", 0x1000, 0},
     {"richedit", "readonly", 0x800, 0},
-    {"combo", "dropdown", 0x2, 0xF},         {"combo", "sort", 0x100, 0},
+    {"combo comboex", "dropdown", 0x2, 0xF}, {"combo comboex", "sort", 0x100, 0},
     {"listbox", "sort", 0x2, 0},             {"listbox", "multisel", 0x8, 0},
     {"listbox", "extendedsel", 0x800, 0},
     {"listview", "singlesel", 0x4, 0},       {"listview", "noheader", 0x4000, 0},
@@ -253,7 +254,9 @@ control parse_control(const std::vector<token>& t, const where& at, resource_sou
                 c.wndclass = val;
             } else if (key == "clsid" && c.kind == "activex") {
                 c.wndclass = val;
-            } else if (key == "items" && (c.kind == "combo" || c.kind == "listbox")) {
+            } else if (key == "data" && c.kind == "activex") {
+                c.data = val;  // resolved to a path by parse_file
+            } else if (key == "items" && (c.kind == "combo" || c.kind == "comboex" || c.kind == "listbox")) {
                 c.items = val;
                 for (char& ch : c.items)
                     if (ch == '|') ch = '\n';
@@ -414,6 +417,8 @@ void parse_file(const std::string& path, const std::vector<std::string>& asset_d
                 state = top;
             } else {
                 cur.controls.push_back(parse_control(t, at, src));
+                if (!cur.controls.back().data.empty())
+                    cur.controls.back().data = find_asset_file(cur.controls.back().data, dir, asset_dirs, at);
             }
             continue;
         }

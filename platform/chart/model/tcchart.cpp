@@ -22,41 +22,69 @@ ChartState::ChartState() {
 }
 
 void ChartState::adopt(Chart* c) noexcept {
-    Part* more[] = {&subtitle, &subtitle.text_, &subtitle.font_, &subfooter, &subfooter.text_, &subfooter.font_,
-                    &header.font_, &footer.font_, &legend.frame_, &legend.font_, &legend.symbol_, &panel,
-                    &panel.gradient_, &walls, &walls.back_, &pages, &tools};
-    for (Part* p : more) p->chart_ = c;
-    for (auto& t : tools.t_) adopt_tool(*t, c);
+    for (std::size_t i = 0; i < series.size(); ++i) series[i]->index_ = static_cast<int>(i);
+    each_part([c](Part& p) { p.chart_ = c; });
+}
+
+void ChartState::each_part(const std::function<void(Part&)>& fn) {
+    Part* more[] = {&own,
+                    &subtitle,
+                    &subtitle.text_,
+                    &subtitle.font_,
+                    &subfooter,
+                    &subfooter.text_,
+                    &subfooter.font_,
+                    &header.font_,
+                    &footer.font_,
+                    &legend.frame_,
+                    &legend.font_,
+                    &legend.symbol_,
+                    &panel,
+                    &panel.gradient_,
+                    &walls,
+                    &walls.back_,
+                    &pages,
+                    &tools};
+    for (Part* p : more) fn(*p);
+    for (auto& t : tools.t_) {
+        fn(*t);
+        fn(t->pen);
+        fn(t->font);
+    }
     Part* parts[] = {&axes, &legend, &header, &header.text_, &footer, &footer.text_, &aspect, &zoom, &scroll,
                      &canvas, &canvas.brush_, &printer};
-    for (Part* p : parts) p->chart_ = c;
-    for (Axis& a : axes.a_) adopt_axis(a, c);
-    for (auto& a : axes.custom_) adopt_axis(*a, c);
-    for (std::size_t i = 0; i < series.size(); ++i) {
-        Series& s = *series[i];
-        s.index_ = static_cast<int>(i);
-        Part* sp[] = {&s,
-                      &s.x_,
-                      &s.y_,
-                      &s.open_,
-                      &s.high_,
-                      &s.low_,
-                      &s.line_,
-                      &s.line_.pointer_,
-                      &s.line_.pen_,
-                      &s.pie_,
-                      &s.marks_,
-                      &s.marks_.arrow_,
-                      &s.marks_.font_,
-                      &s.bar_,
-                      &s.bar_.border_,
-                      &s.candle_,
-                      &s.highlow_,
-                      &s.function_,
-                      &s.function_.rsi_,
-                      &s.function_.macd_,
-                      &s.function_.boll_};
-        for (Part* p : sp) p->chart_ = c;
+    for (Part* p : parts) fn(*p);
+    auto axis = [&fn](Axis& a) {
+        Part* ap[] = {&a,        &a.grid_,        &a.line_,  &a.labels_, &a.labels_.font_,
+                      &a.title_, &a.title_.font_, &a.ticks_, &a.inner_,  &a.minor_};
+        for (Part* p : ap) fn(*p);
+    };
+    for (Axis& a : axes.a_) axis(a);
+    for (auto& a : axes.custom_) axis(*a);
+    for (auto& sp : series) {
+        Series& s = *sp;
+        Part* parts_of[] = {&s,
+                            &s.x_,
+                            &s.y_,
+                            &s.open_,
+                            &s.high_,
+                            &s.low_,
+                            &s.line_,
+                            &s.line_.pointer_,
+                            &s.line_.pen_,
+                            &s.pie_,
+                            &s.marks_,
+                            &s.marks_.arrow_,
+                            &s.marks_.font_,
+                            &s.bar_,
+                            &s.bar_.border_,
+                            &s.candle_,
+                            &s.highlow_,
+                            &s.function_,
+                            &s.function_.rsi_,
+                            &s.function_.macd_,
+                            &s.function_.boll_};
+        for (Part* p : parts_of) fn(*p);
     }
 }
 
@@ -238,6 +266,8 @@ void Chart::refreshStudies() const noexcept {
 void Chart::recompute_studies() noexcept {
     in_studies_ = true;
     ChartState& st = *s_;
+    // Earlier results lend their room to the new ones.
+    std::vector<std::vector<std::vector<double>>> old = std::move(st.study_lines);
     st.study_lines.assign(st.series.size(), {});
     for (std::size_t i = 0; i < st.series.size(); ++i) {
         Series& s = *st.series[i];
@@ -250,6 +280,10 @@ void Chart::recompute_studies() noexcept {
                     src.push_back(StudySource{&o.x_.v_, &o.y_.v_, &o.null_});
                 }
         StudyPoints out;
+        out.x.swap(s.x_.v_);
+        out.y.swap(s.y_.v_);
+        out.null.swap(s.null_);
+        if (i < old.size()) out.extra.swap(old[i]);
         const FunctionPart& f = s.function();
         // MACD(p, q): the period is the slow p, the parameter the fast q;
         // Bollinger: the parameter is the deviations.
@@ -298,6 +332,16 @@ const Layout& Chart::layout() const {
         layout_gen_ = generation_;
     }
     return layout_;
+}
+
+void Chart::setUnnamed(int id, double v) { s_->own.setUnnamed(id, v); }
+double Chart::unnamed(int id) const noexcept { return s_->own.unnamed(id); }
+
+void Chart::repaint() {
+    if (resizer_) resizer_->repaint(false);
+}
+void Chart::internalRepaint() {
+    if (resizer_) resizer_->repaint(true);
 }
 
 Layout Chart::layoutAt(int width, int height, double scale) const {

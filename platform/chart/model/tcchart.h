@@ -40,13 +40,29 @@ public:
     // Mouse zooming allowed (the default).
     bool enable() const noexcept { return enable_; }
     void setEnable(bool on) noexcept;
-    bool operator==(const Zoom& o) const noexcept { return enable_ == o.enable_; }
+    // A mouse zoom is shown growing from its rectangle in steps (the
+    // window's part: at most one second, whatever the steps).
+    bool animated() const noexcept { return animated_; }
+    void setAnimated(bool on) noexcept;
+    int animationSteps() const noexcept { return steps_; }
+    // Below 1 becomes 1.
+    void setAnimationSteps(int n) noexcept;
+    // The button that drags the zoom: 1 left, 2 right, 4 middle; ChartError
+    // otherwise.
+    int mouseButton() const noexcept { return button_; }
+    void setMouseButton(int b);
+    bool operator==(const Zoom& o) const noexcept {
+        return enable_ == o.enable_ && animated_ == o.animated_ && steps_ == o.steps_ && button_ == o.button_;
+    }
 
 private:
     friend class Chart;
     friend class ChartState;
     bool zoomed_ = false;
     bool enable_ = true;
+    bool animated_ = false;
+    int steps_ = 8;
+    int button_ = 1;
 };
 
 // Where the canvas size comes from: the window's client size.
@@ -56,6 +72,8 @@ public:
     virtual void clientSize(int* width, int* height) const = 0;
     // Resizes the window (top-left kept); the default sets nothing.
     virtual void resize(int /*width*/, int /*height*/) {}
+    // Repaints the window: later (now false) or before answering.
+    virtual void repaint(bool /*now*/) {}
 };
 
 class Chart {
@@ -127,6 +145,16 @@ public:
     void setWidth(int width);
     void setHeight(int height);
     void canvasSize(int* width, int* height) const;
+
+    // The chart's own settings without a role (methods made by number),
+    // kept, streamed and read back.
+    void setUnnamed(int id, double v);
+    double unnamed(int id) const noexcept;
+
+    // Has the window paint the chart again: repaint() when the event loop
+    // next runs, internalRepaint() at once. Without a window, nothing.
+    void repaint();
+    void internalRepaint();
 
     // The layout at the canvas size (kept until the next change).
     const Layout& layout() const;

@@ -307,5 +307,19 @@ void Zoom::setEnable(bool on) noexcept {
     enable_ = on;
     touch();
 }
+void Zoom::setAnimated(bool on) noexcept {
+    animated_ = on;
+    touch();
+}
+void Zoom::setAnimationSteps(int n) noexcept {
+    steps_ = n < 1 ? 1 : n;
+    touch();
+}
+void Zoom::setMouseButton(int b) {
+    if (b != 1 && b != 2 && b != 4)
+        throw ChartError("zoom button " + std::to_string(b) + " is not 1, 2 or 4");
+    button_ = b;
+    touch();
+}
 
 }  // namespace tchart

@@ -298,34 +298,77 @@ void Series::note_point(double x, double y, bool null) noexcept {
 void Series::recompute() noexcept {
     ext_ = Extremes{};
     const std::size_t n = x_.v_.size();
+    const std::size_t ohl = std::min(low_.v_.size(), high_.v_.size());
+    const double* xv = x_.v_.data();
+    const double* yv = y_.v_.data();
     std::vector<double> xs;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double x = x_.v_[i], y = y_.v_[i];
-        if (i > 0 && x < x_.v_[i - 1]) ext_.ascending = false;
+    for (std::size_t i = 1; i < n; ++i)
+        if (xv[i] < xv[i - 1]) {
+            ext_.ascending = false;
+            break;
+        }
+    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    bool any = false;
+    if (n > 0 && ohl == 0 && std::find(null_.begin(), null_.end(), 1) == null_.end()) {
+        // No null point and no high or low: plain runs over X and Y.
+        // Four lanes each, so the comparisons do not wait on each other.
+        auto span = [n](const double* v, double* lo, double* hi) {
+            double l[4] = {v[0], v[0], v[0], v[0]}, h[4] = {v[0], v[0], v[0], v[0]};
+            std::size_t i = 0;
+            for (; i + 4 <= n; i += 4)
+                for (int k = 0; k < 4; ++k) {
+                    l[k] = v[i + k] < l[k] ? v[i + k] : l[k];
+                    h[k] = v[i + k] > h[k] ? v[i + k] : h[k];
+                }
+            for (; i < n; ++i) {
+                l[0] = v[i] < l[0] ? v[i] : l[0];
+                h[0] = v[i] > h[0] ? v[i] : h[0];
+            }
+            *lo = std::min({l[0], l[1], l[2], l[3]});
+            *hi = std::max({h[0], h[1], h[2], h[3]});
+        };
+        span(xv, &xmin, &xmax);
+        span(yv, &ymin, &ymax);
+        any = true;
+    }
+    for (std::size_t i = any ? n : 0; i < n; ++i) {
         if (null_[i]) continue;
-        double ylo = y, yhi = y;
-        if (i < low_.v_.size() && i < high_.v_.size()) {
-            ylo = std::min({y, low_.v_[i], high_.v_[i]});
-            yhi = std::max({y, low_.v_[i], high_.v_[i]});
+        const double x = xv[i];
+        double ylo = yv[i], yhi = yv[i];
+        if (i < ohl) {
+            ylo = std::min({ylo, low_.v_[i], high_.v_[i]});
+            yhi = std::max({yhi, low_.v_[i], high_.v_[i]});
         }
-        if (!ext_.any) {
-            ext_.any = true;
-            ext_.xmin = ext_.xmax = x;
-            ext_.ymin = ylo;
-            ext_.ymax = yhi;
-        } else {
-            ext_.xmin = std::min(ext_.xmin, x);
-            ext_.xmax = std::max(ext_.xmax, x);
-            ext_.ymin = std::min(ext_.ymin, ylo);
-            ext_.ymax = std::max(ext_.ymax, yhi);
+        if (!any) {
+            any = true;
+            xmin = xmax = x;
+            ymin = ylo;
+            ymax = yhi;
+            continue;
         }
+        xmin = x < xmin ? x : xmin;
+        xmax = x > xmax ? x : xmax;
+        ymin = ylo < ymin ? ylo : ymin;
+        ymax = yhi > ymax ? yhi : ymax;
     }
-    xs = x_.v_;
-    if (!ext_.ascending) std::sort(xs.begin(), xs.end());
-    for (std::size_t i = 1; i < xs.size(); ++i) {
-        const double gap = xs[i] - xs[i - 1];
-        if (gap > 0 && (ext_.min_gap == 0 || gap < ext_.min_gap)) ext_.min_gap = gap;
+    ext_.any = any;
+    ext_.xmin = xmin;
+    ext_.xmax = xmax;
+    ext_.ymin = ymin;
+    ext_.ymax = ymax;
+    // The smallest step: over the values as they are when they ascend,
+    // else over a sorted copy.
+    if (!ext_.ascending) {
+        xs = x_.v_;
+        std::sort(xs.begin(), xs.end());
     }
+    const std::vector<double>& sorted = ext_.ascending ? x_.v_ : xs;
+    double min_gap = 0;
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+        const double gap = sorted[i] - sorted[i - 1];
+        if (gap > 0 && (min_gap == 0 || gap < min_gap)) min_gap = gap;
+    }
+    ext_.min_gap = min_gap;
     last_x_ = n ? x_.v_[n - 1] : 0;
 }
 

@@ -2,6 +2,7 @@
 // PRIVATE to the chart targets: everything a chart holds, swapped whole
 // when a stream loads, and the geometry shared by hit tests and the
 // painter (plat_chart draws with it).
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,9 @@ public:
     void adopt(Chart* chart) noexcept;
     static void adopt_axis(Axis& a, Chart* chart) noexcept;
     static void adopt_tool(Tool& t, Chart* chart) noexcept;
+    // Every part, in an order fixed by the chart's shape (series, custom
+    // axes and tools): the stream numbers unnamed settings' parts by it.
+    void each_part(const std::function<void(Part&)>& fn);
     // The next series name's number.
     int next_name = 1;
     // The stream reader's ways into a series.
@@ -27,6 +31,7 @@ public:
     std::vector<std::vector<std::vector<double>>> study_lines;
 
     std::vector<std::unique_ptr<Series>> series;
+    Part own;  // the chart's own settings without a role
     Axes axes;
     Legend legend;
     Title header, footer, subtitle, subfooter;

@@ -79,7 +79,15 @@ bool parse_int(const std::string& word, long* v) {
     const char* b = word.data();
     const char* e = b + word.size();
     auto r = std::from_chars(b, e, *v);
-    return r.ec == std::errc() && r.ptr == e;
+    if (r.ec == std::errc() && r.ptr == e) return true;
+    // Numbers are written in their shortest form: 100000 is "1e+05".
+    double d = 0;
+    auto rd = std::from_chars(b, e, d);
+    if (rd.ec != std::errc() || rd.ptr != e || !(d >= -9.2e18 && d <= 9.2e18) ||
+        d != static_cast<double>(static_cast<long>(d)))
+        return false;
+    *v = static_cast<long>(d);
+    return true;
 }
 
 namespace {
@@ -93,6 +101,12 @@ struct Reader {
     Series* cur = nullptr;
     const Words* w = nullptr;
     bool ok = true;
+    // Settings without a role, set once every part exists.
+    struct unnamed_setting {
+        long part, id;
+        double v;
+    };
+    std::vector<unnamed_setting> unnamed{};
 
     long integer(std::size_t i, long lo, long hi) {
         long v = 0;
@@ -206,10 +220,32 @@ const Key kKeys[] = {
     {"canvas.brush", [](Reader& r) { r.c.canvas().brush().setColor(r.colour(1)); }},
     {"scroll", [](Reader& r) { r.c.scroll().setEnable(static_cast<int>(r.integer(1, 0, 3))); }},
     {"zoom.enable", [](Reader& r) { r.c.zoom().setEnable(r.flag(1)); }},
+    {"unnamed",
+     [](Reader& r) {
+         const long part = r.integer(1, 0, 100000000);
+         const long id = r.integer(2, -2147483647L, 2147483647L);
+         const double v = r.number(3);
+         if (r.ok) r.unnamed.push_back({part, id, v});
+     }},
+    {"zoom.animation",
+     [](Reader& r) {
+         const bool on = r.flag(1);
+         const int steps = static_cast<int>(r.integer(2, 1, 100000));
+         if (!r.ok) return;
+         r.c.zoom().setAnimated(on);
+         r.c.zoom().setAnimationSteps(steps);
+     }},
+    {"zoom.button",
+     [](Reader& r) {
+         const long b = r.integer(1, 1, 4);
+         if (r.ok && b == 3) r.ok = false;
+         if (r.ok) r.c.zoom().setMouseButton(static_cast<int>(b));
+     }},
     {"printer.margins",
      [](Reader& r) {
          int m[4];
-         for (int i = 0; i < 4; ++i) m[i] = static_cast<int>(r.integer(static_cast<std::size_t>(i) + 1, 0, 45));
+         for (int i = 0; i < 4; ++i)
+             m[i] = static_cast<int>(r.integer(static_cast<std::size_t>(i) + 1, 0, 45));
          if (r.ok) r.c.printerSettings().setMargins(m[0], m[1], m[2], m[3]);
      }},
     {"axes.visible", [](Reader& r) { r.c.axes().setVisible(r.flag(1)); }},
@@ -251,7 +287,11 @@ const Key kKeys[] = {
          const COLORREF c = r.colour(2);
          if (r.ok) t->setColor(c);
      }},
-    {"title.font", [](Reader& r) { Title* t = block(r); if (r.ok) read_font(r, t->font(), 2); }},
+    {"title.font",
+     [](Reader& r) {
+         Title* t = block(r);
+         if (r.ok) read_font(r, t->font(), 2);
+     }},
     {"legend.more",
      [](Reader& r) {
          const bool cb = r.flag(1), sc = r.flag(2);
@@ -346,8 +386,20 @@ const Key kKeys[] = {
          if (!r.tool) r.ok = false;
          if (r.ok && !s.empty()) r.tool->asImage().loadImage(s);
      }},
-    {"tool.pen", [](Reader& r) { if (!r.tool) r.ok = false; else read_pen(r, r.tool->pen, 3); }},
-    {"tool.font", [](Reader& r) { if (!r.tool) r.ok = false; else read_font(r, r.tool->font, 2); }},
+    {"tool.pen",
+     [](Reader& r) {
+         if (!r.tool)
+             r.ok = false;
+         else
+             read_pen(r, r.tool->pen, 3);
+     }},
+    {"tool.font",
+     [](Reader& r) {
+         if (!r.tool)
+             r.ok = false;
+         else
+             read_font(r, r.tool->font, 2);
+     }},
     {"tool.line",
      [](Reader& r) {
          const double a = r.number(1), b = r.number(2), c = r.number(3), d = r.number(4);
@@ -366,8 +418,10 @@ const Key kKeys[] = {
      [](Reader& r) {
          const bool h = r.flag(1);
          if (!r.ok) return;
-         if (r.c.axes().customCount() >= 1000) r.ok = false;
-         else r.c.axes().addCustom(h);
+         if (r.c.axes().customCount() >= 1000)
+             r.ok = false;
+         else
+             r.c.axes().addCustom(h);
      }},
     {"axis.place",
      [](Reader& r) {
@@ -399,7 +453,11 @@ const Key kKeys[] = {
          x.labels().setValueFormat(vf);
          x.labels().setDateTimeFormat(df);
      }},
-    {"axis.labelfont", [](Reader& r) { Axis& x = axis_of(r); if (r.ok) read_font(r, x.labels().font(), 2); }},
+    {"axis.labelfont",
+     [](Reader& r) {
+         Axis& x = axis_of(r);
+         if (r.ok) read_font(r, x.labels().font(), 2);
+     }},
     {"axis.title",
      [](Reader& r) {
          Axis& x = axis_of(r);
@@ -411,7 +469,11 @@ const Key kKeys[] = {
          x.title().setVisible(v);
          x.title().setAngle(angle);
      }},
-    {"axis.titlefont", [](Reader& r) { Axis& x = axis_of(r); if (r.ok) read_font(r, x.title().font(), 2); }},
+    {"axis.titlefont",
+     [](Reader& r) {
+         Axis& x = axis_of(r);
+         if (r.ok) read_font(r, x.title().font(), 2);
+     }},
     {"axis.ticks",
      [](Reader& r) {
          Axis& x = axis_of(r);
@@ -429,8 +491,10 @@ const Key kKeys[] = {
          if (!r.ok) return;
          Pen* p = which == "line" ? &x.axisPen() : which == "ticks" ? &x.ticksPen() : which == "inner" ? &x.innerTicksPen()
                 : which == "minor" ? &x.minorTicksPen() : nullptr;
-         if (!p) r.ok = false;
-         else read_pen(r, *p, 3);
+         if (!p)
+             r.ok = false;
+         else
+             read_pen(r, *p, 3);
      }},
     {"series.name",
      [](Reader& r) {
@@ -446,8 +510,10 @@ const Key kKeys[] = {
          if (!r.ok) return;
          const bool hh = r.c.axes().axis(static_cast<AxisId>(h)).horizontal();
          const bool vh = r.c.axes().axis(static_cast<AxisId>(v)).horizontal();
-         if (!hh || vh) r.ok = false;
-         else ChartState::set_axes(*s, h, v);
+         if (!hh || vh)
+             r.ok = false;
+         else
+             ChartState::set_axes(*s, h, v);
      }},
     {"series.each",
      [](Reader& r) {
@@ -462,8 +528,10 @@ const Key kKeys[] = {
          if (!r.ok) return;
          Pen* p = which == "line" ? &s->asLine().pen() : which == "bar" ? &s->asBar().borderPen()
                 : which == "arrow" ? &s->marks().arrowPen() : nullptr;
-         if (!p) r.ok = false;
-         else read_pen(r, *p, 3);
+         if (!p)
+             r.ok = false;
+         else
+             read_pen(r, *p, 3);
      }},
     {"series.bar",
      [](Reader& r) {
@@ -497,7 +565,11 @@ const Key kKeys[] = {
          m.setTransparent(tr);
          m.setColor(c);
      }},
-    {"series.marksfont", [](Reader& r) { Series* s = r.series(); if (r.ok) read_font(r, s->marks().font(), 2); }},
+    {"series.marksfont",
+     [](Reader& r) {
+         Series* s = r.series();
+         if (r.ok) read_font(r, s->marks().font(), 2);
+     }},
     {"series.function",
      [](Reader& r) {
          Series* s = r.series();
@@ -621,7 +693,16 @@ bool read_stream(std::string_view all, Chart& c, ChartState& st) {
     while (next_line(all, &at, &line)) {
         if (!split_words(line, &w)) return false;
         if (w.empty()) continue;
-        if (w[0] == "end") return w.size() == 1;
+        if (w[0] == "end") {
+            if (w.size() != 1) return false;
+            std::vector<Part*> parts;
+            st.each_part([&parts](Part& p) { parts.push_back(&p); });
+            for (const auto& u : r.unnamed) {
+                if (u.part >= static_cast<long>(parts.size())) return false;
+                parts[static_cast<std::size_t>(u.part)]->setUnnamed(static_cast<int>(u.id), u.v);
+            }
+            return true;
+        }
         r.w = &w;
         if (w[0] == "series.points") {
             const long n = r.integer(1, 0, kMaxStreamPoints);

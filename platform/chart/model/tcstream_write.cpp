@@ -130,6 +130,8 @@ ChartValue Chart::saveToStream(bool with_data) const {
     w.key("canvas.brush").num(canvas().brush().color()).end();
     w.key("scroll").num(scroll().enable()).end();
     w.key("zoom.enable").num(zoom().enable()).end();
+    w.key("zoom.animation").num(zoom().animated()).num(zoom().animationSteps()).end();
+    w.key("zoom.button").num(zoom().mouseButton()).end();
     const PrinterSettings& p = printerSettings();
     w.key("printer.margins").num(p.marginLeft()).num(p.marginTop()).num(p.marginRight()).num(p.marginBottom()).end();
     w.key("axes.visible").num(axes().visible()).end();
@@ -201,6 +203,12 @@ ChartValue Chart::saveToStream(bool with_data) const {
         font(w, "tool.font", "tool", t.font);
         for (const DrawnLine& l : t.lines) w.key("tool.line").num(l.x0).num(l.y0).num(l.x1).num(l.y1).end();
     }
+    // Settings without a role: the part by its place in the chart's order.
+    long k = 0;
+    s_->each_part([&](Part& p) {
+        for (const auto& [id, v] : p.unnamed_) w.key("unnamed").num(k).num(id).num(v).end();
+        ++k;
+    });
     w.key("end").end();
     return ChartValue{std::move(w.out)};
 }

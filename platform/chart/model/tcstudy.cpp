@@ -21,6 +21,8 @@ void push(StudyPoints* out, double x, double y) {
 // The non-null points of a source.
 void valid(const StudySource& s, std::vector<double>* xs, std::vector<double>* ys) {
     const std::size_t n = std::min(s.x->size(), s.y->size());
+    xs->reserve(n);
+    ys->reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         if (s.null && i < s.null->size() && (*s.null)[i]) continue;
         xs->push_back((*s.x)[i]);
@@ -101,21 +103,23 @@ bool study_known(int t) noexcept {
     return false;
 }
 
-std::vector<double> study_sma(const std::vector<double>& v, int n) {
-    std::vector<double> r(v.size(), kNaN);
-    if (n < 1) return r;
+namespace {
+
+// The moving values into r (NaN where none), reusing its room.
+void sma_into(const std::vector<double>& v, int n, std::vector<double>& r) {
+    r.assign(v.size(), kNaN);
+    if (n < 1) return;
     double sum = 0;
     for (std::size_t i = 0; i < v.size(); ++i) {
         sum += v[i];
         if (i >= static_cast<std::size_t>(n)) sum -= v[i - static_cast<std::size_t>(n)];
         if (i + 1 >= static_cast<std::size_t>(n)) r[i] = sum / n;
     }
-    return r;
 }
 
-std::vector<double> study_ema(const std::vector<double>& v, int n) {
-    std::vector<double> r(v.size(), kNaN);
-    if (n < 1 || v.size() < static_cast<std::size_t>(n)) return r;
+void ema_into(const std::vector<double>& v, int n, std::vector<double>& r) {
+    r.assign(v.size(), kNaN);
+    if (n < 1 || v.size() < static_cast<std::size_t>(n)) return;
     const double a = 2.0 / (n + 1);
     double e = 0;
     for (int i = 0; i < n; ++i) e += v[static_cast<std::size_t>(i)];
@@ -125,12 +129,11 @@ std::vector<double> study_ema(const std::vector<double>& v, int n) {
         e = a * v[i] + (1 - a) * e;
         r[i] = e;
     }
-    return r;
 }
 
-std::vector<double> study_rsi(const std::vector<double>& v, int n) {
-    std::vector<double> r(v.size(), kNaN);
-    if (n < 1 || v.size() <= static_cast<std::size_t>(n)) return r;
+void rsi_into(const std::vector<double>& v, int n, std::vector<double>& r) {
+    r.assign(v.size(), kNaN);
+    if (n < 1 || v.size() <= static_cast<std::size_t>(n)) return;
     double gain = 0, loss = 0;
     for (int i = 1; i <= n; ++i) {
         const double d = v[static_cast<std::size_t>(i)] - v[static_cast<std::size_t>(i - 1)];
@@ -146,14 +149,39 @@ std::vector<double> study_rsi(const std::vector<double>& v, int n) {
         loss = (loss * (n - 1) + (d < 0 ? -d : 0)) / n;
         r[i] = value(gain, loss);
     }
+}
+
+}  // namespace
+
+std::vector<double> study_sma(const std::vector<double>& v, int n) {
+    std::vector<double> r;
+    sma_into(v, n, r);
+    return r;
+}
+std::vector<double> study_ema(const std::vector<double>& v, int n) {
+    std::vector<double> r;
+    ema_into(v, n, r);
+    return r;
+}
+std::vector<double> study_rsi(const std::vector<double>& v, int n) {
+    std::vector<double> r;
+    rsi_into(v, n, r);
     return r;
 }
 
 bool compute_study(int type, const std::vector<StudySource>& sources, double period, const double params[3],
                    StudyPoints* out) {
-    *out = StudyPoints{};
+    // Emptied, keeping the room of earlier results.
+    out->x.clear();
+    out->y.clear();
+    out->null.clear();
+    for (std::vector<double>& e : out->extra) e.clear();
+    if (type != 21 && type != 23) out->extra.clear();
     if (!study_known(type)) return false;
-    if (sources.empty()) return true;
+    if (sources.empty()) {
+        out->extra.clear();
+        return true;
+    }
     const int p = period >= 1 && period < 1e9 ? static_cast<int>(period) : 0;
     // Several sources of the group kinds: point by point.
     if (sources.size() > 1 && (type <= 7 || type == 16)) {
@@ -171,10 +199,20 @@ bool compute_study(int type, const std::vector<StudySource>& sources, double per
         }
         return true;
     }
-    std::vector<double> xs, ys;
-    valid(sources[0], &xs, &ys);
+    // The source's own values when it has no null point, else a copy of
+    // its non-null points.
+    std::vector<double> kept_x, kept_y;
+    const StudySource& s0 = sources[0];
+    const bool whole = s0.x->size() == s0.y->size() &&
+                       (!s0.null || std::find(s0.null->begin(), s0.null->end(), 1) == s0.null->end());
+    if (!whole) valid(s0, &kept_x, &kept_y);
+    const std::vector<double>& xs = whole ? *s0.x : kept_x;
+    const std::vector<double>& ys = whole ? *s0.y : kept_y;
     const std::size_t n = ys.size();
-    if (n == 0) return true;
+    if (n == 0) {
+        out->extra.clear();
+        return true;
+    }
     if (type <= 7 || type == 16) {
         if (p <= 0) {
             // One group of all points, flat across the source's X range.
@@ -190,21 +228,53 @@ bool compute_study(int type, const std::vector<StudySource>& sources, double per
         }
         return true;
     }
+    out->x.reserve(n);
+    out->y.reserve(n);
+    out->null.reserve(n);
+    // The moving values, in room kept from the last study computed here.
+    thread_local std::vector<double> scratch;
     auto emit = [&](const std::vector<double>& v) {
-        for (std::size_t i = 0; i < n; ++i)
-            if (!std::isnan(v[i])) push(out, xs[i], v[i]);
+        const std::size_t at = out->x.size();
+        out->x.resize(at + n);
+        out->y.resize(at + n);
+        out->null.resize(at + n);
+        double* ox = out->x.data() + at;
+        double* oy = out->y.data() + at;
+        unsigned char* on = out->null.data() + at;
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double y = v[i];
+            if (std::isnan(y)) continue;
+            const bool bad = !std::isfinite(y);
+            ox[k] = xs[i];
+            oy[k] = bad ? 0 : y;
+            on[k] = bad ? 1 : 0;
+            ++k;
+        }
+        out->x.resize(at + k);
+        out->y.resize(at + k);
+        out->null.resize(at + k);
     };
     switch (type) {
-    case 8: emit(study_sma(ys, p)); break;
+    case 8:
+        sma_into(ys, p, scratch);
+        emit(scratch);
+        break;
     case 9:
-    case 18: emit(study_ema(ys, p)); break;
+    case 18:
+        ema_into(ys, p, scratch);
+        emit(scratch);
+        break;
     case 10: {
         std::vector<double> v(n, kNaN);
         for (std::size_t i = static_cast<std::size_t>(p); p >= 1 && i < n; ++i) v[i] = ys[i] - ys[i - static_cast<std::size_t>(p)];
         emit(v);
         break;
     }
-    case 12: emit(study_rsi(ys, p)); break;
+    case 12:
+        rsi_into(ys, p, scratch);
+        emit(scratch);
+        break;
     case 14: {
         std::vector<double> v(n, kNaN);
         const std::size_t w = p >= 2 ? static_cast<std::size_t>(p) : n;
@@ -254,20 +324,40 @@ bool compute_study(int type, const std::vector<StudySource>& sources, double per
             if (!std::isnan(v)) defined.push_back(v);
         const std::vector<double> s = study_ema(defined, sig);
         emit(m);
-        out->extra.assign(1, std::vector<double>(out->x.size(), kNaN));
+        out->extra.resize(1);
+        out->extra[0].assign(out->x.size(), kNaN);
         for (std::size_t i = 0; i < s.size() && i < out->x.size(); ++i) out->extra[0][i] = s[i];
         break;
     }
     case 23: {
         const double k = params[0] > 0 ? params[0] : 2;
-        const std::vector<double> m = study_sma(ys, p);
+        sma_into(ys, p, scratch);
+        const std::vector<double>& m = scratch;
         emit(m);
-        out->extra.assign(2, std::vector<double>());
+        out->extra.resize(2);
+        out->extra[0].reserve(out->x.size());
+        out->extra[1].reserve(out->x.size());
+        // The window's sums of (y - c) and (y - c)^2 move along with it;
+        // c is the window's mean, taken anew (and the sums summed anew)
+        // every 256 points, so rounding never builds up.
+        const std::size_t w = static_cast<std::size_t>(p);
+        double c = 0, s1 = 0, s2 = 0;
         for (std::size_t i = 0; i < n; ++i) {
             if (std::isnan(m[i])) continue;
-            double q = 0;
-            for (std::size_t j = i + 1 - static_cast<std::size_t>(p); j <= i; ++j) q += (ys[j] - m[i]) * (ys[j] - m[i]);
-            const double sd = std::sqrt(q / p);
+            if (i + 1 == w || (i + 1 - w) % 256 == 0) {
+                c = m[i];
+                s1 = s2 = 0;
+                for (std::size_t j = i + 1 - w; j <= i; ++j) {
+                    s1 += ys[j] - c;
+                    s2 += (ys[j] - c) * (ys[j] - c);
+                }
+            } else {
+                const double in = ys[i] - c, gone = ys[i - w] - c;
+                s1 += in - gone;
+                s2 += in * in - gone * gone;
+            }
+            const double mean = s1 / p;
+            const double sd = std::sqrt(std::max(0.0, s2 / p - mean * mean));
             out->extra[0].push_back(m[i] + k * sd);
             out->extra[1].push_back(m[i] - k * sd);
         }

@@ -18,14 +18,15 @@
 #include "mfc/wnd/wnd.h"
 
 // The events and their argument counts (32-bit integers each).
-#define MX_CHART_EVENTS(X)                                                         \
-    X(3, 0)  /* click: after a left click */                                       \
+#define MX_CHART_EVENTS(X)                                                           \
+    X(1, 0)  /* after a repaint that shows changed content (once per change) */      \
+    X(3, 0)  /* click: after a left click */                                         \
     X(7, 6)  /* click on a series point: series, value index, button, shift, x, y */ \
-    X(20, 3) /* mouse move: shift, x, y in client coordinates */                   \
-    X(21, 4) /* mouse down: button (1, 2, 4), shift, x, y */                       \
-    X(22, 0) /* after a zoom undone by the mouse */                                \
-    X(24, 0) /* after a zoom by the mouse */                                       \
-    X(26, 0) /* after panning by the mouse */                                      \
+    X(20, 3) /* mouse move: shift, x, y in client coordinates */                     \
+    X(21, 4) /* mouse down: button (1, 2, 4), shift, x, y */                         \
+    X(22, 0) /* after a zoom undone by the mouse */                                  \
+    X(24, 0) /* after a zoom by the mouse */                                         \
+    X(26, 0) /* after panning by the mouse */                                        \
     X(27, 0) /* after a resize the program did not ask for */
 
 namespace mx {

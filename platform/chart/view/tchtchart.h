@@ -1,9 +1,14 @@
 #pragma once
 // CTCHTChart: the chart window (window class "TChart"). It owns a chart
-// model (chart()), draws it with the chart painter, zooms with a left drag
-// down and to the right (up and to the left undoes the zoom), pans with a
-// right drag, and raises events 3 (click), 7 (click on a series point) and
-// 20 (mouse move) through event sink maps (tcevents.h). Its objects
+// model (chart()), draws it with the chart painter, zooms with a drag of
+// the zoom's button down and to the right (up and to the left undoes the
+// zoom), pans with a right drag, and raises events 3 (click), 7 (click on
+// a series point), 20 (mouse move), 21 (mouse down), 22, 24, 26, 27 (zoom
+// undone, zoom, pan, resize by the user) and 1 (after a repaint that
+// shows changed content, once per change) through event sink maps
+// (tcevents.h). Mouse work goes to the tools first: line drawing (press,
+// drag, release draws; a click selects a line), marks dragging, the
+// crosshair and mark tips. Its objects
 // export pictures and the chart as one value, import that value, print
 // and preview; DrawToDC paints into any DC. The model's ChartError is
 // caught at the edge of every Qt event handler: a log line, and the
@@ -125,7 +130,10 @@ public:
     BOOL Create(LPCSTR cls, LPCSTR name, DWORD style, const RECT& rect, CWnd* parent, UINT id,
                 void* context = nullptr) override;
 
-    tchart::Chart& chart() noexcept { return *chart_; }
+    tchart::Chart& chart() noexcept {
+        if (!saved_taken_ && m_hWnd) TakeSavedProperties();
+        return *chart_;
+    }
     const tchart::Chart& chart() const noexcept { return *chart_; }
     CTCHTExport& exportObject() noexcept { return export_; }
     CTCHTImport& importObject() noexcept { return import_; }
@@ -139,6 +147,17 @@ public:
     void DrawToDC(HDC dc, const RECT& rect);
     // Repaints the window.
     void Repaint();
+    // A non-zero 32-bit id of this window for editors and page navigators
+    // (SetChartLink); FromChartLink answers the chart or, for a stale or
+    // unknown link, null.
+    long GetChartLink();
+    static CTCHTChart* FromChartLink(long link) noexcept;
+    // The text of the mark tip shown now ("" when none).
+    const std::string& TipText() const noexcept { return tip_; }
+    // Saved properties a dialog template gave the window (rcgen's data=
+    // asset, a chart value): taken by the model when the object first
+    // reaches it; a value that does not load leaves the chart as it was.
+    void TakeSavedProperties() noexcept;
 
     // Every message, also those of a subclass's own map, with the model's
     // errors caught: a log line, and the message answers 0.
@@ -151,7 +170,9 @@ protected:
     afx_msg void OnRButtonUp(UINT flags, CPoint pt);
     afx_msg void OnMouseMove(UINT flags, CPoint pt);
     afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg LRESULT OnMButtonDown(WPARAM wp, LPARAM lp);
     afx_msg LRESULT OnMButtonUp(WPARAM wp, LPARAM lp);
+    afx_msg LRESULT OnPainted(WPARAM wp, LPARAM lp);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -163,11 +184,20 @@ private:
         int last_cx = -1, last_cy = -1;
         void clientSize(int* width, int* height) const override;
         void resize(int width, int height) override;
+        void repaint(bool now) override;
     };
+    // What a press started.
+    enum class drag_mode { none, zoom, pan, draw_line, move_mark };
     // Runs fn; a ChartError or other exception becomes a log line.
     static void guarded(const char* where, const std::function<void()>& fn);
     void click_series(UINT button, UINT flags, CPoint pt);
     static long shift_state(UINT flags);
+    void press(int button, UINT flags, CPoint pt);
+    void release(int button, UINT flags, CPoint pt);
+    bool tools_press(int button, CPoint pt);
+    void tools_move(CPoint pt);
+    // After a paint: event 1 when the content differs from the last shown.
+    void painted();
 
     std::unique_ptr<tchart::Chart> chart_;
     size_source size_;
@@ -180,10 +210,30 @@ private:
     CPoint drag_to_;
     CPoint pan_last_;
     bool dragged_ = false;
+    drag_mode mode_ = drag_mode::none;
+    int drag_tool_ = -1;                      // the line-drawing tool drawing
+    int drag_series_ = -1, drag_point_ = -1;  // the mark moved
+    int mark_dx_ = 0, mark_dy_ = 0;           // its offset when the drag began
+    // The crosshair's place (x < 0: none) and the tip shown.
+    CPoint cross_{-1, -1};
+    std::string tip_;
+    long link_ = 0;
+    bool saved_taken_ = false;
+    // The content last shown (its digest) and the change count it was
+    // taken at; a paint message is pending.
+    unsigned long long shown_digest_ = 0;
+    unsigned long shown_generation_ = 0;
+    bool shown_any_ = false;
+    bool paint_posted_ = false;
 };
 
 namespace tcview {
 // Registers the "TChart" window class with the window layer (done at
 // start-up by plat_chart and by the first chart object).
 void register_chart_window_class();
+// The milliseconds a zoom animation of n steps lasts: at most one second.
+int zoom_animation_ms(int steps) noexcept;
+// The window property that holds a template control's saved properties
+// (an mx::asset_res), set by the dialog builder.
+inline constexpr const char* kSavedPropertiesProp = "MxActiveXData";
 }  // namespace tcview

@@ -480,6 +480,22 @@ void ChartPainter::series(QPainter& p, const Layout& L, const Series& s) const {
 }
 
 namespace {
+// The points of s that can show on its X axis, [first, last): when X
+// ascends, found by bisection with one point beyond each end (so lines
+// leave the plot at its edges); else all of them. A page of a long series
+// or a zoomed chart draws its own points only.
+std::pair<std::size_t, std::size_t> visible_span(const Layout& L, const Series& s) {
+    const std::vector<double>& xs = s.xValues().values();
+    if (!s.extremes().ascending || xs.empty()) return {0, xs.size()};
+    const tchart::AxisScale& sc = L.axis[static_cast<std::size_t>(tchart::x_axis_of(s))];
+    const double lo = std::min(sc.min, sc.max), hi = std::max(sc.min, sc.max);
+    std::size_t first = static_cast<std::size_t>(std::lower_bound(xs.begin(), xs.end(), lo) - xs.begin());
+    std::size_t last = static_cast<std::size_t>(std::upper_bound(xs.begin(), xs.end(), hi) - xs.begin());
+    first = first > 0 ? first - 1 : 0;
+    last = std::min(xs.size(), last + 1);
+    return {first, std::max(first, last)};
+}
+
 // The pixel width of a candle or high-low bar: 70 % of the point spacing,
 // at least 3 pixels.
 int candle_width(const Layout& L, const Series& s) {
@@ -501,7 +517,8 @@ void ChartPainter::candles(QPainter& p, const Layout& L, const Series& s) const 
     const QColor colour = qcolour(s.drawnColor());
     const QPen pen(colour, scaled(1, L));
     const std::size_t n = std::min({xs.size(), cl.size(), op.size(), hi.size(), lo.size()});
-    for (std::size_t i = 0; i < n; ++i) {
+    const auto [first, last] = visible_span(L, s);
+    for (std::size_t i = first; i < n && i < last; ++i) {
         if (s.nulls()[i]) continue;
         const int x = L.pos(xa, xs[i]);
         const int yo = L.pos(ya, op[i]), yc = L.pos(ya, cl[i]);
@@ -521,7 +538,8 @@ void ChartPainter::volume(QPainter& p, const Layout& L, const Series& s) const {
     const double base = (0 >= sc.min && 0 <= sc.max) ? 0 : sc.min;
     const int y0 = L.pos(ya, base);
     p.setPen(QPen(qcolour(s.drawnColor()), scaled(s.lineWidth(), L)));
-    for (std::size_t i = 0; i < xs.size(); ++i) {
+    const auto [first, last] = visible_span(L, s);
+    for (std::size_t i = first; i < xs.size() && i < last; ++i) {
         if (s.nulls()[i]) continue;
         const int x = L.pos(xa, xs[i]);
         p.drawLine(x, y0, x, L.pos(ya, ys[i]));
@@ -536,7 +554,8 @@ void ChartPainter::highlow(QPainter& p, const Layout& L, const Series& s) const 
     const int w = candle_width(L, s);
     p.setPen(Qt::NoPen);
     const std::size_t n = std::min({xs.size(), hi.size(), lo.size()});
-    for (std::size_t i = 0; i < n; ++i) {
+    const auto [first, last] = visible_span(L, s);
+    for (std::size_t i = first; i < n && i < last; ++i) {
         if (s.nulls()[i]) continue;
         const int x = L.pos(xa, xs[i]);
         const int y1 = L.pos(ya, hi[i]), y2 = L.pos(ya, lo[i]);
@@ -611,7 +630,8 @@ void ChartPainter::lines(QPainter& p, const Layout& L, const Series& s, bool fil
     // Consecutive points on one pixel draw nothing new.
     int lx = 0, lyp = 0;
     bool have = false;
-    for (int i = 0; i < n; ++i) {
+    const auto span = visible_span(L, s);
+    for (int i = static_cast<int>(span.first); i < n && i < static_cast<int>(span.second); ++i) {
         if (nulls[static_cast<std::size_t>(i)]) {
             flush();
             have = false;
@@ -633,7 +653,8 @@ void ChartPainter::markers(QPainter& p, const Layout& L, const Series& s) const 
     const int style = s.asLine().pointer().style();
     p.setPen(QPen(Qt::black, scaled(1, L)));
     const int n = s.count();
-    for (int i = 0; i < n; ++i) {
+    const auto span = visible_span(L, s);
+    for (int i = static_cast<int>(span.first); i < n && i < static_cast<int>(span.second); ++i) {
         if (s.isNull(i)) continue;
         int x = 0, y = 0;
         tchart::point_xy(L, s, i, &x, &y);
@@ -680,7 +701,8 @@ void ChartPainter::markers(QPainter& p, const Layout& L, const Series& s) const 
 void ChartPainter::bars(QPainter& p, const Layout& L, const Series& s) const {
     const int n = s.count();
     const int d = L.depth;
-    for (int i = 0; i < n; ++i) {
+    const auto span = visible_span(L, s);
+    for (int i = static_cast<int>(span.first); i < n && i < static_cast<int>(span.second); ++i) {
         if (s.isNull(i)) continue;
         const Rect b = tchart::bar_rect(L, s, i);
         const QColor colour = point_colour(s, i, s.colorEachPoint());
@@ -734,34 +756,68 @@ void ChartPainter::pie(QPainter& p, const Layout& L, const Series& s) const {
     p.setBrush(Qt::NoBrush);
 }
 
+namespace {
+// The marks drawn: every drawEvery-th point from the first that shows, at
+// most 1,000.
+void mark_range(const Layout& L, const Series& s, int* from, int* to, int* every) {
+    const auto span = visible_span(L, s);
+    *every = std::max(1, s.marks().drawEvery());
+    *from = static_cast<int>(span.first) / *every * *every;
+    *to = static_cast<int>(std::min<long>(
+        {static_cast<long>(s.count()), static_cast<long>(span.second), *from + 1000L * *every}));
+}
+}  // namespace
+
+MarkPlace mark_place(const Layout& L, const Series& s, int i) {
+    const tchart::Marks& m = s.marks();
+    const QFont font = chart_font(m.font(), L.scale);
+    const QFontMetrics fm(font);
+    const int pad = scaled(2, L);
+    const int arrow = std::clamp(static_cast<int>(std::lround(m.arrowLength() * L.scale)), -10000, 10000);
+    MarkPlace mp;
+    int x = 0, y = 0;
+    tchart::point_xy(L, s, i, &x, &y);
+    if (s.drawn().drawn == Drawn::bar) y = tchart::bar_rect(L, s, i).top;
+    if (s.drawn().drawn == Drawn::highlow || s.drawn().drawn == Drawn::candle)
+        y = L.pos(static_cast<int>(tchart::y_axis_of(s)), s.highValues().value(i));
+    mp.text = qtext(m.text(i));
+    const QStringList lines = mp.text.split(QLatin1Char('\n'));
+    int w = 0;
+    for (const QString& l : lines) w = std::max(w, fm.horizontalAdvance(l));
+    w += 2 * pad;
+    const int h = fm.height() * static_cast<int>(lines.size());
+    int dx = 0, dy = 0;
+    m.offset(i, &dx, &dy);
+    mp.anchor = QPoint(x, y);
+    mp.box = QRect(x - w / 2 + dx, y - h - arrow + dy, w, h);
+    mp.arrow = arrow;
+    return mp;
+}
+
+int mark_at(const Layout& L, const Series& s, int x, int y) {
+    if (!s.visible() || !s.marks().visible() || s.drawn().drawn == Drawn::pie) return -1;
+    int from = 0, to = 0, every = 1;
+    mark_range(L, s, &from, &to, &every);
+    int hit = -1;
+    for (int i = from; i < to; i += every)
+        if (!s.isNull(i) && mark_place(L, s, i).box.contains(x, y)) hit = i;  // the last drawn is on top
+    return hit;
+}
+
 void ChartPainter::marks(QPainter& p, const Layout& L, const Series& s) const {
     const tchart::Marks& m = s.marks();
     const QFont font = chart_font(m.font(), L.scale);
     p.setFont(font);
-    const QFontMetrics fm(font);
     if (s.drawn().drawn == Drawn::pie) return;  // a pie's values show in the legend
-    const int n = std::min(s.count(), 1000 * m.drawEvery());
-    const int pad = scaled(2, L);
-    const int arrow = std::clamp(static_cast<int>(std::lround(m.arrowLength() * L.scale)), -10000, 10000);
-    for (int i = 0; i < n; i += m.drawEvery()) {
+    int from = 0, to = 0, every = 1;
+    mark_range(L, s, &from, &to, &every);
+    for (int i = from; i < to; i += every) {
         if (s.isNull(i)) continue;
-        int x = 0, y = 0;
-        tchart::point_xy(L, s, i, &x, &y);
-        if (s.drawn().drawn == Drawn::bar) y = tchart::bar_rect(L, s, i).top;
-        if (s.drawn().drawn == Drawn::highlow || s.drawn().drawn == Drawn::candle)
-            y = L.pos(static_cast<int>(tchart::y_axis_of(s)), s.highValues().value(i));
-        const QString t = qtext(m.text(i));
-        const QStringList lines = t.split(QLatin1Char('\n'));
-        int w = 0;
-        for (const QString& l : lines) w = std::max(w, fm.horizontalAdvance(l));
-        w += 2 * pad;
-        const int h = fm.height() * static_cast<int>(lines.size());
-        int dx = 0, dy = 0;
-        m.offset(i, &dx, &dy);
-        const QRect box(x - w / 2 + dx, y - h - arrow + dy, w, h);
-        if (m.arrowPen().visible() && arrow > 0) {
+        const MarkPlace mp = mark_place(L, s, i);
+        const QRect& box = mp.box;
+        if (m.arrowPen().visible() && mp.arrow > 0) {
             p.setPen(pen_of(m.arrowPen(), L));
-            p.drawLine(x, y, box.center().x(), box.bottom());
+            p.drawLine(mp.anchor.x(), mp.anchor.y(), box.center().x(), box.bottom());
         }
         if (!m.transparent()) {
             p.setPen(QPen(QColor(128, 128, 128), scaled(1, L)));
@@ -770,7 +826,7 @@ void ChartPainter::marks(QPainter& p, const Layout& L, const Series& s) const {
             else p.drawRect(box);
         }
         p.setPen(qcolour(m.font().color()));
-        p.drawText(box, Qt::AlignCenter, t);
+        p.drawText(box, Qt::AlignCenter, mp.text);
     }
     p.setBrush(Qt::NoBrush);
 }

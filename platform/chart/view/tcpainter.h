@@ -22,6 +22,20 @@ QColor qcolour(COLORREF c);
 // Installs the text metrics of chart_font into the model's layout (once).
 void install_text_metrics();
 
+// Where point i's mark stands at a layout, as painted: its box (with the
+// offset a drag gave it), the point it hangs from, the arrow's length and
+// its text.
+struct MarkPlace {
+    QRect box;
+    QPoint anchor;
+    int arrow = 0;
+    QString text;
+};
+MarkPlace mark_place(const tchart::Layout& L, const tchart::Series& s, int i);
+// The point whose shown mark holds (x, y) (the one drawn last when marks
+// overlap); -1 for none.
+int mark_at(const tchart::Layout& L, const tchart::Series& s, int x, int y);
+
 class ChartPainter {
 public:
     explicit ChartPainter(const tchart::Chart& chart) : c_(chart) {}

@@ -76,6 +76,54 @@ public:
     BOOL SetEditSel(int start, int end);
 };
 
+// The extended combo box ("ComboBoxEx32"): a combo box whose items carry
+// an image of its image list beside their text. CComboBox's members work
+// on it; CBN_SELCHANGE comes for the user's changes only. It never sorts.
+#define CBEIF_TEXT 0x00000001
+#define CBEIF_IMAGE 0x00000002
+#define CBEIF_SELECTEDIMAGE 0x00000004
+#define CBEIF_OVERLAY 0x00000008
+#define CBEIF_INDENT 0x00000010
+#define CBEIF_LPARAM 0x00000020
+#define CBEM_INSERTITEMA (WM_USER + 1)
+#define CBEM_SETIMAGELIST (WM_USER + 2)
+#define CBEM_GETIMAGELIST (WM_USER + 3)
+#define CBEM_GETITEMA (WM_USER + 4)
+#define CBEM_SETITEMA (WM_USER + 5)
+#define CBEM_DELETEITEM CB_DELETESTRING
+struct COMBOBOXEXITEMA {
+    UINT mask;
+    INT_PTR iItem;  // -1 appends
+    LPSTR pszText;
+    int cchTextMax;
+    int iImage;
+    int iSelectedImage;
+    int iOverlay;
+    int iIndent;
+    LPARAM lParam;
+};
+typedef COMBOBOXEXITEMA COMBOBOXEXITEM;
+typedef COMBOBOXEXITEMA* PCOMBOBOXEXITEM;
+
+class CImageList;
+
+class CComboBoxEx : public CComboBox {
+    DECLARE_DYNAMIC(CComboBoxEx)
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    // The item's index, or -1.
+    int InsertItem(const COMBOBOXEXITEM* item);
+    // The items left, or CB_ERR.
+    int DeleteItem(int index);
+    // Fills the fields item->mask asks for of item item->iItem (the text
+    // cut to cchTextMax); FALSE for a bad index.
+    BOOL GetItem(COMBOBOXEXITEM* item);
+    BOOL SetItem(const COMBOBOXEXITEM* item);
+    // The list stays the caller's; answers the one it replaces.
+    CImageList* SetImageList(CImageList* list);
+    CImageList* GetImageList() const;
+};
+
 class CListBox : public CWnd {
     DECLARE_DYNAMIC(CListBox)
 public:

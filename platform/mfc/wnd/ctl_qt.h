@@ -58,6 +58,11 @@ W* widget_as(HWND w) {
     return r ? dynamic_cast<W*>(r->widget.data()) : nullptr;
 }
 
+// The combo box's widget and procedure, which the extended combo box
+// builds on.
+QWidget* make_combo_widget(QWidget* parent, DWORD style);
+LRESULT combo_window_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+
 // Pixmap of an icon or bitmap resource (null pixmap when missing).
 class QPixmap load_resource_pixmap(const char* type, int id);
 

@@ -56,7 +56,32 @@
 #define LVM_GETEXTENDEDLISTVIEWSTYLE (LVM_FIRST + 55)
 #define LVM_GETSUBITEMRECT (LVM_FIRST + 56)
 #define LVM_SUBITEMHITTEST (LVM_FIRST + 57)
+#define LVM_SETBKIMAGEA (LVM_FIRST + 68)
+#define LVM_GETBKIMAGEA (LVM_FIRST + 69)
 #endif
+
+// The background picture: none, or the address of a bitmap among the
+// program's own resources, "res://<the program's path>/#2/#<bitmap id>"
+// (GetModuleFileName(NULL) names the program; 2 is the bitmap type). It is
+// drawn centred behind the rows. Any other address (a file, another
+// module, http) is refused and leaves the picture as it was: nothing is
+// read from a file or the network through a list view.
+#ifndef LVBKIF_SOURCE_NONE
+#define LVBKIF_SOURCE_NONE 0x00000000
+#define LVBKIF_SOURCE_URL 0x00000002
+#define LVBKIF_SOURCE_MASK 0x00000003
+#define LVBKIF_STYLE_NORMAL 0x00000000
+#endif
+struct LVBKIMAGEA {
+    ULONG ulFlags;
+    HBITMAP hbm;  // unused
+    LPSTR pszImage;
+    UINT cchImageMax;
+    int xOffsetPercent;
+    int yOffsetPercent;
+};
+typedef LVBKIMAGEA LVBKIMAGE;
+typedef LVBKIMAGEA* LPLVBKIMAGE;
 
 #ifndef LVS_ICON
 #define LVS_ICON 0x0000
@@ -417,6 +442,12 @@ public:
     COLORREF GetTextBkColor() const;
     BOOL SetTextColor(COLORREF colour);
     COLORREF GetTextColor() const;
+    // LVBKIF_SOURCE_URL with the program's own "res://" address, or
+    // LVBKIF_SOURCE_NONE to remove the picture; FALSE for anything else,
+    // which changes nothing.
+    BOOL SetBkImage(LVBKIMAGE* image);
+    // The picture's flags and address (cut to cchImageMax), offsets kept.
+    BOOL GetBkImage(LVBKIMAGE* image) const;
 
     CEdit* EditLabel(int index);
     CEdit* GetEditControl() const;

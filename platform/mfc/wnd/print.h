@@ -55,10 +55,56 @@
 #define AFX_ID_PREVIEW_ZOOMIN 0xE305   // 58117
 #define AFX_ID_PREVIEW_ZOOMOUT 0xE306  // 58118
 
+// The printer settings of a device (the fields printing reads; Windows
+// layout up to the form name). dmFields says which are set.
+struct DEVMODEA {
+    BYTE dmDeviceName[32] = {};
+    WORD dmSpecVersion = 0x0401;
+    WORD dmDriverVersion = 0;
+    WORD dmSize = sizeof(DEVMODEA);
+    WORD dmDriverExtra = 0;
+    DWORD dmFields = 0;
+    short dmOrientation = 1;  // DMORIENT_*
+    short dmPaperSize = 9;    // DMPAPER_*
+    short dmPaperLength = 0;
+    short dmPaperWidth = 0;
+    short dmScale = 100;
+    short dmCopies = 1;
+    short dmDefaultSource = 0;
+    short dmPrintQuality = 600;
+    short dmColor = 2;
+    short dmDuplex = 1;
+    short dmYResolution = 600;
+    short dmTTOption = 0;
+    short dmCollate = 0;
+    BYTE dmFormName[32] = {};
+};
+typedef DEVMODEA DEVMODE;
+typedef DEVMODEA* LPDEVMODE;
+#define DM_ORIENTATION 0x00000001
+#define DM_PAPERSIZE 0x00000002
+#define DM_COPIES 0x00000100
+#define DMORIENT_PORTRAIT 1
+#define DMORIENT_LANDSCAPE 2
+#define DMPAPER_A4 9
+
+// The names of a device: offsets (in characters from the block's start)
+// of the driver, device and output names that follow the header.
+struct DEVNAMES {
+    WORD wDriverOffset;
+    WORD wDeviceOffset;
+    WORD wOutputOffset;
+    WORD wDefault;  // DN_DEFAULTPRN: the default printer
+};
+typedef DEVNAMES* LPDEVNAMES;
+#define DN_DEFAULTPRN 0x0001
+
 // Hooks are accepted as flags only: the dialog calls no hook function.
 struct PRINTDLGA {
     DWORD lStructSize = sizeof(PRINTDLGA);
     HWND hwndOwner = nullptr;
+    HGLOBAL hDevMode = nullptr;   // movable DEVMODE block
+    HGLOBAL hDevNames = nullptr;  // movable DEVNAMES block
     HDC hDC = nullptr;  // with PD_RETURNDC: the chosen printer's DC (the caller deletes it)
     DWORD Flags = 0;
     WORD nFromPage = 0;
@@ -151,6 +197,20 @@ void set_default_printer(const std::string& name);
 std::string default_printer();
 // Whether a default printer exists (a system printer or one set above).
 bool has_default_printer();
+
+// The application's printer settings: movable DEVMODE and DEVNAMES blocks
+// of the default printer ("PDF" when there is none), made at the first
+// call and kept until replaced. Every printer, PDF file and preview made
+// afterwards takes its orientation from the DEVMODE block, so a change
+// written into the block applies to every later job.
+void printer_defaults(HGLOBAL* devnames, HGLOBAL* devmode);
+// Makes the blocks the application's (either may be null to keep the
+// current one); free_old frees the replaced ones. A device named in
+// devnames other than "PDF" becomes the default printer.
+void select_printer(HGLOBAL devnames, HGLOBAL devmode, bool free_old);
+// DMORIENT_LANDSCAPE when the application's settings say so, else
+// DMORIENT_PORTRAIT.
+int default_orientation();
 
 // A printer DC at 600 dpi for printer (empty: the default) or, with a
 // non-empty pdf_path, for a PDF file on A4 paper; null when the printer

@@ -14,6 +14,8 @@
 #include "mfc/wnd/wnd.h"
 #include "mfc/wnd/winapp.h"
 
+class QMenuBar;
+
 namespace mx {
 
 // ---- text ------------------------------------------------------------------
@@ -44,6 +46,12 @@ struct window_record {
     HICON icon_big = nullptr;    // WM_SETICON
     HICON icon_small = nullptr;
     std::shared_ptr<CMenu> system_menu;  // made by GetSystemMenu
+    // A no-activate window hands the activation its showing took back here.
+    QPointer<QWidget> activate_back;
+    // Shown while its client area was empty: Qt shows it once it has a size.
+    bool shown_empty = false;
+    HMENU menu = nullptr;         // SetMenu
+    QPointer<QWidget> menu_bar;   // a top-level window's bar showing it
 };
 
 // A new record for widget (which must be a Hosted<>, or null for a window
@@ -75,6 +83,15 @@ LRESULT deliver(HWND w, UINT msg, WPARAM wp, LPARAM lp);
 // WM_SYSCOMMAND, WM_QUERYDRAGICON, WM_STYLECHANGED); false for any other
 // message.
 bool frame_default(HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
+// A top-level window's menu bar sits above its client area, which starts
+// this many pixels down the widget (0 without a bar). Placing children,
+// client coordinates, mouse messages, WM_SIZE and WM_PAINT follow it.
+int client_top(const QWidget* w) noexcept;
+// The client top of a child widget's parent (0 for a top-level widget).
+int parent_client_top(const QWidget* child) noexcept;
+// Fills bar with the items of menu h: a popup asks owner first
+// (WM_INITMENUPOPUP), a chosen item posts WM_COMMAND to owner.
+void fill_menu_bar(QMenuBar* bar, HMENU h, HWND owner);
 // Pops the system menu of w's top-level window at the window's corner.
 void track_system_menu(HWND w);
 // True when the run loop chose the offscreen platform itself because

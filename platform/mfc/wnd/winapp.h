@@ -19,6 +19,7 @@ public:
 };
 
 class CDocManager;
+struct PRINTDLGA;
 
 // The shell manager and the restart manager have no counterpart here: the
 // application makes and deletes the stand-in, the flags are kept.
@@ -85,6 +86,14 @@ public:
     // value null deletes the entry; entry null deletes the section with
     // everything under it.
     BOOL WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value);
+
+    // The application's printer settings (mfc/wnd/print.h): pd->hDevMode
+    // and pd->hDevNames receive the application's own blocks, so an
+    // orientation written into the DEVMODE applies to every later print
+    // job, direct job and preview. FALSE only for a null pd.
+    BOOL GetPrinterDeviceDefaults(PRINTDLGA* pd);
+    // Makes the blocks the application's; free_old frees those replaced.
+    void SelectPrinter(HGLOBAL devnames, HGLOBAL devmode, BOOL free_old = TRUE);
 
     // File New and File Open (ID_FILE_NEW, ID_FILE_OPEN, mapped by the
     // application; the frame layer's appfile.cpp): over the document

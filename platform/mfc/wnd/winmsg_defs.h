@@ -247,6 +247,15 @@
 #ifndef WS_EX_CLIENTEDGE
 #define WS_EX_CLIENTEDGE 0x00000200L
 #endif
+#ifndef WS_EX_TRANSPARENT
+#define WS_EX_TRANSPARENT 0x00000020L
+#endif
+#ifndef WS_EX_APPWINDOW
+#define WS_EX_APPWINDOW 0x00040000L
+#endif
+#ifndef WS_EX_NOACTIVATE
+#define WS_EX_NOACTIVATE 0x08000000L
+#endif
 #ifndef GWL_STYLE
 #define GWL_STYLE (-16)
 #endif
@@ -282,6 +291,12 @@
 #endif
 #ifndef SWP_NOZORDER
 #define SWP_NOZORDER 0x0004
+#endif
+#ifndef HWND_TOP
+#define HWND_TOP (reinterpret_cast<HWND>(0))
+#define HWND_BOTTOM (reinterpret_cast<HWND>(1))
+#define HWND_TOPMOST (reinterpret_cast<HWND>(-1))
+#define HWND_NOTOPMOST (reinterpret_cast<HWND>(-2))
 #endif
 #ifndef SWP_NOREDRAW
 #define SWP_NOREDRAW 0x0008

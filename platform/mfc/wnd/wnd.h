@@ -47,7 +47,14 @@ public:
 
     void MoveWindow(int x, int y, int w, int h, BOOL repaint = TRUE);
     void MoveWindow(LPCRECT r, BOOL repaint = TRUE);
+    // after: &wndTop (above its siblings), &wndBottom, &wndTopMost,
+    // &wndNoTopMost, or a sibling to go below; null or SWP_NOZORDER
+    // leaves the order.
     BOOL SetWindowPos(const CWnd* after, int x, int y, int cx, int cy, UINT flags);
+    static const CWnd wndTop;
+    static const CWnd wndBottom;
+    static const CWnd wndTopMost;
+    static const CWnd wndNoTopMost;
     void GetClientRect(LPRECT r) const;
     void GetWindowRect(LPRECT r) const;
     void ClientToScreen(LPPOINT p) const;
@@ -124,6 +131,16 @@ public:
     // answers null. Alt+Space pops it; a chosen item sends WM_SYSCOMMAND.
     CMenu* GetSystemMenu(BOOL revert) const;
 
+    // The window's menu. A top-level window shows it as a bar above its
+    // client area, which shrinks by the bar as the window keeps its
+    // rectangle; a child keeps it and shows nothing. Chosen items reach the
+    // window as WM_COMMAND. A top-level window's menu is destroyed with
+    // the window (a CMenu still holding it lets go).
+    BOOL SetMenu(CMenu* menu);
+    CMenu* GetMenu() const;
+    // Shows the menu's changed items.
+    void DrawMenuBar();
+
     // The message being dispatched (innermost).
     static const MSG* GetCurrentMessage();
 
@@ -188,6 +205,8 @@ protected:
 
 private:
     friend struct MxWndAccess;
+    // The z-order places (wndTop...): objects of no window.
+    explicit CWnd(HWND place) noexcept : m_hWnd(place) {}
     bool m_temporary = false;
 };
 

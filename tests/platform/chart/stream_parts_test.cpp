@@ -181,3 +181,38 @@ TEST(ChartStreamParts, SettingsWithoutARoleAreKeptAndReadBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ChartStreamParts, SettingsWithoutARoleRideInTheStream) {
+    Chart chart;
+    Series& s = chart.series(chart.addSeries(0));
+    chart.series(chart.addSeries(1)).asBar().setUnnamed(2, 3);
+    const int v = chart.axes().addCustom(false);
+    chart.axes().custom(v).title().setUnnamed(9, -1.5);
+    s.marks().setUnnamed(103, 2.5);
+    s.function().rsi().setUnnamed(1, 14);
+    chart.canvas().setUnnamed(2, 1);
+    chart.tools().tool(chart.tools().add(8)).setUnnamed(3, 5);
+    chart.setUnnamed(0x37, 1);
+    Chart copy;
+    ASSERT_TRUE(copy.loadFromStream(chart.saveToStream(false)));
+    EXPECT_EQ(copy.series(0).marks().unnamed(103), 2.5);
+    EXPECT_EQ(copy.series(0).function().rsi().unnamed(1), 14);
+    EXPECT_EQ(copy.series(1).asBar().unnamed(2), 3);
+    EXPECT_EQ(copy.axes().custom(v).title().unnamed(9), -1.5);
+    EXPECT_EQ(copy.canvas().unnamed(2), 1);
+    EXPECT_EQ(copy.tools().tool(0).unnamed(3), 5);
+    EXPECT_EQ(copy.unnamed(0x37), 1);
+    EXPECT_EQ(copy.series(0).marks().unnamed(6), 0);
+
+    // A part beyond the chart's parts: refused whole.
+    const std::string good = chart.saveToStream(false).bytes;
+    std::string bad = good;
+    bad.insert(bad.rfind("end"), "unnamed 99999 1 1\n");
+    const std::string was = copy.saveToStream(true).bytes;
+    EXPECT_FALSE(copy.loadFromStream(ChartValue{bad}));
+    EXPECT_EQ(copy.saveToStream(true).bytes, was);
+}
+
+}  // namespace

@@ -506,6 +506,12 @@ HIMAGELIST list_widget::drag_image(int i, POINT* pt) {
 void list_widget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), colour_or(bk, kWindowColour()));
+    if (!bk_image.isNull()) {
+        // Centred in the area below the header, behind the rows.
+        const int head = report() ? header_height() : 0;
+        const QPoint at((width() - bk_image.width()) / 2, head + (height() - head - bk_image.height()) / 2);
+        p.drawImage(at, bk_image);
+    }
     p.setFont(font());
     bool focus = hasFocus() || editing >= 0;
     bool show_sel = focus || (style() & LVS_SHOWSELALWAYS);

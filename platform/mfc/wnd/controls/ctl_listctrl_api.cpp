@@ -119,6 +119,8 @@ LRESULT list_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case LVM_GETEDITCONTROL: return reinterpret_cast<LRESULT>(l->editor.edit());
     case LVM_CREATEDRAGIMAGE: return reinterpret_cast<LRESULT>(l->drag_image(i, reinterpret_cast<POINT*>(lp)));
     case LVM_GETHEADER: return reinterpret_cast<LRESULT>(l->header());
+    case LVM_SETBKIMAGEA: return lp && l->set_bk_image(*reinterpret_cast<const LVBKIMAGEA*>(lp));
+    case LVM_GETBKIMAGEA: return lp && l->get_bk_image(*reinterpret_cast<LVBKIMAGEA*>(lp));
     case LVM_INSERTCOLUMNA: {
         auto* c = reinterpret_cast<const LVCOLUMNA*>(lp);
         if (!c || i < 0) return -1;
@@ -398,6 +400,12 @@ DWORD CListCtrl::SetExtendedStyle(DWORD style) {
 DWORD CListCtrl::GetExtendedStyle() const { return static_cast<DWORD>(send(m_hWnd, LVM_GETEXTENDEDLISTVIEWSTYLE)); }
 BOOL CListCtrl::SetBkColor(COLORREF c) { return static_cast<BOOL>(send(m_hWnd, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(c))); }
 COLORREF CListCtrl::GetBkColor() const { return static_cast<COLORREF>(send(m_hWnd, LVM_GETBKCOLOR)); }
+BOOL CListCtrl::SetBkImage(LVBKIMAGE* image) {
+    return static_cast<BOOL>(send(m_hWnd, LVM_SETBKIMAGEA, 0, reinterpret_cast<LPARAM>(image)));
+}
+BOOL CListCtrl::GetBkImage(LVBKIMAGE* image) const {
+    return static_cast<BOOL>(send(m_hWnd, LVM_GETBKIMAGEA, 0, reinterpret_cast<LPARAM>(image)));
+}
 BOOL CListCtrl::SetTextBkColor(COLORREF c) { return static_cast<BOOL>(send(m_hWnd, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(c))); }
 COLORREF CListCtrl::GetTextBkColor() const { return static_cast<COLORREF>(send(m_hWnd, LVM_GETTEXTBKCOLOR)); }
 BOOL CListCtrl::SetTextColor(COLORREF c) { return static_cast<BOOL>(send(m_hWnd, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(c))); }

@@ -1,6 +1,7 @@
 #pragma once
 // PRIVATE to plat_mfc: the list view's widget, which holds columns and rows
 // and draws the header and the items.
+#include <QImage>
 #include <QRect>
 #include <QWidget>
 
@@ -49,6 +50,10 @@ public:
     COLORREF bk = CLR_NONE;
     COLORREF text_bk = CLR_NONE;
     COLORREF text = CLR_NONE;
+    // The background picture (LVM_SETBKIMAGEA) and its address.
+    QImage bk_image;
+    std::string bk_url;
+    int bk_x = 0, bk_y = 0;
     int top = 0;
     label_editor editor;
     int editing = -1;
@@ -77,6 +82,9 @@ public:
     bool subitem_rect(int i, int sub, int code, QRect* out) const;
     bool ensure_visible(int i);
     bool set_column_width(int c, int w);
+    // LVM_SETBKIMAGEA and LVM_GETBKIMAGEA.
+    bool set_bk_image(const LVBKIMAGEA& image);
+    bool get_bk_image(LVBKIMAGEA& image) const;
     HWND edit_label(int i);
     HIMAGELIST drag_image(int i, POINT* pt);
 

@@ -96,6 +96,7 @@ list_ops ops_of(HWND w) {
 bool sorted(HWND w) {
     window_record* r = table_get(w);
     if (!r) return false;
+    if (r->wndclass == "ComboBoxEx32") return false;  // never sorts
     return r->wndclass == "ComboBox" ? (r->style & CBS_SORT) != 0 : (r->style & LBS_SORT) != 0;
 }
 
@@ -411,6 +412,9 @@ CWnd* make_combo_object() { return new CComboBox; }
 CWnd* make_list_object() { return new CListBox; }
 
 }  // namespace
+
+QWidget* make_combo_widget(QWidget* parent, DWORD style) { return make_combo(parent, style); }
+LRESULT combo_window_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return combo_proc(w, msg, wp, lp); }
 
 void register_lists() {
     register_control({"ComboBox", &make_combo, &combo_proc, &make_combo_object, &list_init});

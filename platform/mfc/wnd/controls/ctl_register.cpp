@@ -11,6 +11,7 @@ void register_button();
 void register_static();
 void register_edit();
 void register_lists();
+void register_comboex();
 void register_misc_controls();
 
 void ensure_controls() {
@@ -21,6 +22,7 @@ void ensure_controls() {
     register_static();
     register_edit();
     register_lists();
+    register_comboex();
     register_misc_controls();
     mx_register_common_controls();
 }

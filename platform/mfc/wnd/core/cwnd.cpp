@@ -7,6 +7,7 @@
 
 #include "mfc/base/textcodec.h"
 #include "mfc/wnd/gdibridge.h"
+#include "mfc/wnd/menu.h"
 #include "mfc/wnd/qtbridge.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -77,7 +78,13 @@ struct MxWndAccess {
     static void set_temporary(CWnd* w, bool t) { w->m_temporary = t; }
 };
 
+const CWnd CWnd::wndTop(HWND_TOP);
+const CWnd CWnd::wndBottom(HWND_BOTTOM);
+const CWnd CWnd::wndTopMost(HWND_TOPMOST);
+const CWnd CWnd::wndNoTopMost(HWND_NOTOPMOST);
+
 CWnd::~CWnd() {
+    if (this == &wndTop || this == &wndBottom || this == &wndTopMost || this == &wndNoTopMost) return;
     if (m_hWnd) {
         mx::window_record* r = mx::table_get(m_hWnd);
         if (r && r->object == this && !r->destroying) {
@@ -164,16 +171,23 @@ BOOL CWnd::CreateEx(DWORD exstyle, LPCSTR cls, LPCSTR name, DWORD style, const R
         widget = h;
     }
     if (!child) {
-        // Top-level: an owned window stays above its owner.
-        if (pw) {
+        // Top-level: an owned window stays above its owner, unless it is an
+        // application window, which stands on its own (a task-bar entry).
+        const bool app = (exstyle & WS_EX_APPWINDOW) != 0;
+        if (pw && !app) {
             widget->setParent(pw->window(), Qt::Window);
         } else {
             widget->setWindowFlags(Qt::Window);
         }
-        if (exstyle & WS_EX_TOOLWINDOW) widget->setWindowFlag(Qt::Tool, true);
+        if ((exstyle & WS_EX_TOOLWINDOW) && !app) widget->setWindowFlag(Qt::Tool, true);
         if (exstyle & WS_EX_TOPMOST) widget->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        if (exstyle & WS_EX_NOACTIVATE) {
+            widget->setAttribute(Qt::WA_ShowWithoutActivating);
+            widget->setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
+        }
     }
-    widget->setGeometry(cs.x, cs.y, cs.cx > 0 ? cs.cx : 0, cs.cy > 0 ? cs.cy : 0);
+    const int below_bar = child ? mx::client_top(pw) : 0;  // a parent's menu bar
+    widget->setGeometry(cs.x, cs.y + below_bar, cs.cx > 0 ? cs.cx : 0, cs.cy > 0 ? cs.cy : 0);
     mx::apply_window_class(widget, cs.lpszClass, !child);
     HWND w = mx::table_add(widget, cs.lpszClass, style & ~WS_VISIBLE, exstyle, child ? static_cast<int>(id) : 0,
                            child ? cs.hwndParent : nullptr, child ? nullptr : cs.hwndParent);
@@ -223,6 +237,9 @@ void finish(HWND w) {
     r = mx::table_get(w);
     if (!r) return;
     mx::kill_window_timers(w);
+    // A top-level window's menu goes with it.
+    if (r->menu && !(r->style & WS_CHILD)) ::DestroyMenu(r->menu);
+    r->menu = nullptr;
     CWnd* obj = r->object;
     bool temporary = r->temporary;
     r->object = nullptr;

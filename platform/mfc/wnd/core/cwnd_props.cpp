@@ -3,6 +3,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
 
 #include "mfc/base/textcodec.h"
@@ -41,9 +42,16 @@ int CWnd::GetWindowTextLength() const { return static_cast<int>(text_of(rec(m_hW
 namespace {
 // A dialog without a sizing border is fixed at its size for the user; the
 // program may still resize it, and it stays fixed at the new size.
+// g is in the parent's client coordinates.
 void place(QWidget* q, const QRect& g) {
     if (q->isWindow() && q->minimumSize() == q->maximumSize() && g.size() != q->size()) q->setFixedSize(g.size());
-    q->setGeometry(g);
+    q->setGeometry(g.translated(0, mx::parent_client_top(q)));
+    // A window shown while it had no size appears once it has one.
+    mx::window_record* r = mx::table_get(mx::table_from_widget(q));
+    if (r && r->shown_empty && !g.isEmpty()) {
+        r->shown_empty = false;
+        q->show();
+    }
 }
 }  // namespace
 
@@ -54,13 +62,33 @@ void CWnd::MoveWindow(LPCRECT r, BOOL repaint) {
     if (r) MoveWindow(r->left, r->top, r->right - r->left, r->bottom - r->top, repaint);
 }
 
-BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
+BOOL CWnd::SetWindowPos(const CWnd* after, int x, int y, int cx, int cy, UINT flags) {
     QWidget* q = widget_of(m_hWnd);
     if (!q) return FALSE;
-    QRect g = q->geometry();
+    QRect g = q->geometry().translated(0, -mx::parent_client_top(q));
     if (!(flags & SWP_NOMOVE)) g.moveTo(x, y);
     if (!(flags & SWP_NOSIZE)) g.setSize(QSize(cx > 0 ? cx : 0, cy > 0 ? cy : 0));
     place(q, g);
+    if (!(flags & SWP_NOZORDER) && after) {
+        // Among its siblings (a child) or the top-level windows.
+        if (after == &wndTop) {
+            q->raise();
+        } else if (after == &wndBottom) {
+            q->lower();
+        } else if (after == &wndTopMost || after == &wndNoTopMost) {
+            if (q->isWindow()) {
+                mx::window_record* r = rec(m_hWnd);
+                const bool top = after == &wndTopMost;
+                if (r) r->exstyle = top ? (r->exstyle | WS_EX_TOPMOST) : (r->exstyle & ~DWORD(WS_EX_TOPMOST));
+                const bool shown = q->isVisible();
+                q->setWindowFlag(Qt::WindowStaysOnTopHint, top);
+                if (shown) q->show();
+            }
+            q->raise();
+        } else if (QWidget* other = widget_of(after->m_hWnd); other && other != q) {
+            q->stackUnder(other);
+        }
+    }
     if (flags & SWP_SHOWWINDOW) ShowWindow(SW_SHOW);
     if (flags & SWP_HIDEWINDOW) ShowWindow(SW_HIDE);
     return TRUE;
@@ -69,7 +97,7 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
 void CWnd::GetClientRect(LPRECT r) const {
     if (!r) return;
     QWidget* q = widget_of(m_hWnd);
-    *r = q ? RECT{0, 0, q->width(), q->height()} : RECT{0, 0, 0, 0};
+    *r = q ? RECT{0, 0, q->width(), std::max(0, q->height() - mx::client_top(q))} : RECT{0, 0, 0, 0};
     if (mx::is_desktop(m_hWnd)) {
         QRect s = mx::screen_qrect();
         *r = RECT{0, 0, s.width(), s.height()};
@@ -97,7 +125,7 @@ void CWnd::GetWindowRect(LPRECT r) const {
 void CWnd::ClientToScreen(LPPOINT p) const {
     QWidget* q = widget_of(m_hWnd);
     if (!p || !q) return;
-    QPoint g = q->mapToGlobal(QPoint(p->x, p->y));
+    QPoint g = q->mapToGlobal(QPoint(p->x, p->y + mx::client_top(q)));
     p->x = g.x();
     p->y = g.y();
 }
@@ -113,7 +141,7 @@ void CWnd::ScreenToClient(LPPOINT p) const {
     if (!p || !q) return;
     QPoint c = q->mapFromGlobal(QPoint(p->x, p->y));
     p->x = c.x();
-    p->y = c.y();
+    p->y = c.y() - mx::client_top(q);
 }
 void CWnd::ScreenToClient(LPRECT r) const {
     if (!r) return;
@@ -254,7 +282,8 @@ void CWnd::InvalidateRect(LPCRECT rc, BOOL erase) {
         Invalidate(erase);
         return;
     }
-    r->widget->update(QRect(rc->left, rc->top, rc->right - rc->left, rc->bottom - rc->top));
+    const int top = mx::client_top(r->widget.data());
+    r->widget->update(QRect(rc->left, rc->top + top, rc->right - rc->left, rc->bottom - rc->top));
 }
 void CWnd::UpdateWindow() {
     // An explicit update paints now, also while redraw is off.
@@ -306,7 +335,20 @@ BOOL ShowWindow(HWND w, int cmd) {
     if (win32::standin_is(w)) return win32::standin_show(w, cmd != SW_HIDE) ? TRUE : FALSE;
     mx::window_record* r = rec(w);
     if (!r || !r->widget) return FALSE;
-    BOOL was = r->widget->isVisible();
+    BOOL was = r->widget->isVisible() || r->shown_empty;
+    QWidget* q = r->widget.data();
+    // A top-level window without a client area shows nothing (the
+    // notifier's main dialog runs so, at (0, 0) with size 0): Qt keeps it
+    // hidden until it gets a size.
+    r->shown_empty = cmd != SW_HIDE && q->isWindow() && q->geometry().isEmpty();
+    if (r->shown_empty) {
+        r->style |= WS_VISIBLE;
+        return was;
+    }
+    // A no-activate window gives back the activation its showing takes on
+    // platforms that activate every window they show.
+    if (cmd != SW_HIDE && q->isWindow() && !q->isVisible() && (r->exstyle & WS_EX_NOACTIVATE))
+        r->activate_back = QApplication::activeWindow();
     switch (cmd) {
     case SW_HIDE: r->widget->hide(); break;
     case SW_SHOWMINIMIZED:

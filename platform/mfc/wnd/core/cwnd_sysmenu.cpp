@@ -50,7 +50,7 @@ void apply_frame_style(mx::window_record* r) {
     if (!q || !q->isWindow() || q->windowType() == Qt::ToolTip || q->windowType() == Qt::Popup) return;
     const DWORD st = r->style, ex = r->exstyle;
     Qt::WindowType type = q->windowType();  // a dialog stays a dialog
-    if (ex & WS_EX_TOOLWINDOW)
+    if ((ex & WS_EX_TOOLWINDOW) && !(ex & WS_EX_APPWINDOW))
         type = Qt::Tool;
     else if (type == Qt::Tool)
         type = Qt::Window;
@@ -64,6 +64,7 @@ void apply_frame_style(mx::window_record* r) {
         f |= Qt::FramelessWindowHint;
     }
     if (ex & WS_EX_TOPMOST) f |= Qt::WindowStaysOnTopHint;
+    if (ex & WS_EX_NOACTIVATE) q->setAttribute(Qt::WA_ShowWithoutActivating);
     if (q->testAttribute(Qt::WA_ShowWithoutActivating)) f |= Qt::WindowDoesNotAcceptFocus;
     const QRect outer = q->frameGeometry();
     const QRect inner = q->geometry();
@@ -169,7 +170,7 @@ bool frame_default(HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
         *result = 0;
         const DWORD frame_bits =
             wp == static_cast<WPARAM>(GWL_EXSTYLE)
-                ? DWORD(WS_EX_TOOLWINDOW | WS_EX_TOPMOST)
+                ? DWORD(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_APPWINDOW)
                 : DWORD(WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
         const auto* change = reinterpret_cast<const STYLESTRUCT*>(lp);
         if (change && ((change->styleOld ^ change->styleNew) & frame_bits) && r->widget &&

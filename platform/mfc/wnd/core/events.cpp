@@ -9,6 +9,8 @@
 #include <QResizeEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 #include "mfc/wnd/qtbridge.h"
 #include "win32/clock.h"
 
@@ -146,13 +148,13 @@ bool route_event(QWidget* self, HWND w, QEvent* e, base_event_fn base, bool* res
                                          {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK},
                                          {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK}};
         int col = e->type() == QEvent::MouseButtonPress ? 0 : e->type() == QEvent::MouseButtonRelease ? 1 : 2;
-        QPoint p = me->position().toPoint();
+        QPoint p = me->position().toPoint() - QPoint(0, client_top(self));
         pending_msg m{kMsgs[row][col], mk_flags(me->buttons(), me->modifiers()), pack(p.x(), p.y())};
         return run_series(self, w, e, base, &m, 1, true, true, result);
     }
     case QEvent::MouseMove: {
         auto* me = static_cast<QMouseEvent*>(e);
-        QPoint p = me->position().toPoint();
+        QPoint p = me->position().toPoint() - QPoint(0, client_top(self));
         pending_msg m{WM_MOUSEMOVE, mk_flags(me->buttons(), me->modifiers()), pack(p.x(), p.y())};
         return run_series(self, w, e, base, &m, 1, true, true, result);
     }
@@ -198,17 +200,35 @@ bool route_event(QWidget* self, HWND w, QEvent* e, base_event_fn base, bool* res
     }
     case QEvent::Resize: {
         auto* re = static_cast<QResizeEvent*>(e);
-        pending_msg m{WM_SIZE, SIZE_RESTORED, pack(re->size().width(), re->size().height())};
+        const int top = client_top(self);
+        if (window_record* r = top ? table_get(w) : nullptr; r && r->menu_bar)
+            r->menu_bar->setGeometry(0, 0, re->size().width(), top);
+        const int client_height = std::max(0, re->size().height() - top);
+        pending_msg m{WM_SIZE, SIZE_RESTORED, pack(re->size().width(), client_height)};
         return run_series(self, w, e, base, &m, 1, false, true, result);
     }
     case QEvent::Move: {
         auto* mv = static_cast<QMoveEvent*>(e);
-        pending_msg m{WM_MOVE, 0, pack(mv->pos().x(), mv->pos().y())};
+        // The client area's place: below a top-level window's menu bar, in
+        // the parent's client coordinates for a child.
+        const int y = mv->pos().y() + client_top(self) - parent_client_top(self);
+        pending_msg m{WM_MOVE, 0, pack(mv->pos().x(), y)};
         return run_series(self, w, e, base, &m, 1, false, true, result);
     }
     case QEvent::Paint: {
         pending_msg m{WM_PAINT, 0, 0};
         return run_series(self, w, e, base, &m, 1, false, true, result);
+    }
+    case QEvent::WindowActivate: {
+        // A no-activate window activated by its showing hands the
+        // activation back to the window that had it.
+        window_record* r = table_get(w);
+        if (r && r->activate_back && (r->exstyle & WS_EX_NOACTIVATE)) {
+            QPointer<QWidget> back = r->activate_back;
+            r->activate_back = nullptr;
+            if (back->isVisible()) back->activateWindow();
+        }
+        return false;
     }
     case QEvent::FocusIn: {
         pending_msg m{WM_SETFOCUS, 0, 0};

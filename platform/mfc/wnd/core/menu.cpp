@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,7 +67,8 @@ menu_data* locate(HMENU h, UINT item_id, UINT flags, std::size_t* index) {
     return nullptr;
 }
 
-void fill(QMenu* q, HMENU h, QMenu* top, UINT* chosen) {
+// Adds the items of menu h to q; pick receives the chosen command.
+void fill(QMenu* q, HMENU h, const std::function<void(UINT)>& pick) {
     menu_data* m = get(h);
     if (!m) return;
     for (const item& it : m->items) {
@@ -78,16 +81,13 @@ void fill(QMenu* q, HMENU h, QMenu* top, UINT* chosen) {
         if (it.flags & MF_POPUP) {
             QMenu* sub = q->addMenu(text);
             sub->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
-            fill(sub, reinterpret_cast<HMENU>(it.id), top, chosen);
+            fill(sub, reinterpret_cast<HMENU>(it.id), pick);
             continue;
         }
         QAction* a = q->addAction(text);
         a->setData(QVariant::fromValue<qulonglong>(it.id));
         UINT id = static_cast<UINT>(it.id);
-        QObject::connect(a, &QAction::triggered, top, [top, chosen, id] {
-            *chosen = id;
-            top->close();
-        });
+        QObject::connect(a, &QAction::triggered, q, [pick, id] { pick(id); });
         a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
         if (it.flags & MF_CHECKED) {
             a->setCheckable(true);
@@ -320,7 +320,11 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT) {
         cmd = reply.command;
     } else {
         QMenu menu(mx::owner_widget(howner));
-        fill(&menu, h, &menu, &cmd);
+        QMenu* top = &menu;
+        fill(&menu, h, [top, &cmd](UINT id) {
+            cmd = id;
+            top->close();
+        });
         if (reply.mode == mx::modal_reply::run && reply.drive) {
             auto drive = reply.drive;
             QTimer::singleShot(0, &menu, [drive, howner] { drive(howner); });
@@ -332,3 +336,40 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT) {
     if (howner) ::PostMessageA(howner, WM_COMMAND, MAKEWPARAM(cmd, 0), 0);
     return TRUE;
 }
+
+namespace mx {
+
+void fill_menu_bar(QMenuBar* bar, HMENU h, HWND owner) {
+    bar->clear();
+    menu_data* m = get(h);
+    if (!m) return;
+    // A command chosen in the bar reaches the window as WM_COMMAND.
+    auto post_command = [owner](UINT id) { ::PostMessageA(owner, WM_COMMAND, MAKEWPARAM(id, 0), 0); };
+    for (std::size_t i = 0; i < m->items.size(); ++i) {
+        const item& it = m->items[i];
+        if (it.flags & MF_SEPARATOR) continue;
+        const bool enabled = !(it.flags & (MF_GRAYED | MF_DISABLED));
+        if (!(it.flags & MF_POPUP)) {
+            QAction* a = bar->addAction(mx::to_qstring(it.text));
+            a->setEnabled(enabled);
+            a->setData(QVariant::fromValue<qulonglong>(it.id));
+            const auto id = static_cast<UINT>(it.id);
+            QObject::connect(a, &QAction::triggered, bar, [post_command, id] { post_command(id); });
+            continue;
+        }
+        auto sub_handle = reinterpret_cast<HMENU>(it.id);
+        QMenu* sub = bar->addMenu(mx::to_qstring(it.text));
+        sub->setEnabled(enabled);
+        fill(sub, sub_handle, post_command);
+        // Before it opens the window may change its items (WM_INITMENUPOPUP).
+        const auto index = static_cast<LPARAM>(i);
+        QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, sub_handle, owner, index, post_command] {
+            if (!table_get(owner)) return;
+            deliver(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub_handle), index);
+            sub->clear();
+            fill(sub, sub_handle, post_command);
+        });
+    }
+}
+
+}  // namespace mx

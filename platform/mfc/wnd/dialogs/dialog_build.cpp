@@ -86,7 +86,8 @@ RECT item_rect(const dlg_template& t, int index) {
     dialog_base_units(t.face, t.points, &bx, &by, &px, &combo);
     const dlg_item& it = t.items[index];
     RECT r{mul_div(it.x, bx, 4), mul_div(it.y, by, 8), mul_div(it.x + it.cx, bx, 4), mul_div(it.y + it.cy, by, 8)};
-    if (std::strcmp(it.wndclass, "ComboBox") == 0) r.bottom = r.top + combo;
+    if (std::strcmp(it.wndclass, "ComboBox") == 0 || std::strcmp(it.wndclass, "ComboBoxEx32") == 0)
+        r.bottom = r.top + combo;
     return r;
 }
 
@@ -133,6 +134,14 @@ bool CDialog::build(const mx::dlg_template* t, CWnd* parent) {
         mx::attach_control_proc(h);
         mx::window_record* rec = mx::table_get(h);
         if (it.text && *it.text) ::SendMessageA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(it.text));
+        // An activex control's saved properties (rcgen's data= asset) are
+        // handed to its class as the window property "MxActiveXData".
+        if (it.wndclass[0] == '{') {
+            char key[32];
+            std::snprintf(key, sizeof key, "%d:%d", t->id, it.id);
+            if (const mx::asset_res* a = mx::find_asset("ACTIVEX", 0, key))
+                ::SetPropA(h, "MxActiveXData", const_cast<mx::asset_res*>(a));
+        }
         if (const mx::control_class* c = mx::find_control(it.wndclass); c && c->init) c->init(h, it);
         rec = mx::table_get(h);
         if (!rec) return false;

@@ -96,7 +96,8 @@ QTransform dc_transform(const dc_state& s) {
 QSize dc_device_size(const dc_record& dc) {
     switch (dc.kind) {
     case dc_kind::paint:
-    case dc_kind::overlay: return dc.widget ? dc.widget->size() : QSize(0, 0);
+    case dc_kind::overlay:
+        return dc.widget ? dc.widget->size() - QSize(0, client_top(dc.widget.data())) : QSize(0, 0);
     case dc_kind::memory: {
         auto b = gdi_get(dc.st.bitmap, OBJ_BITMAP);
         if (!b) return QSize(1, 1);
@@ -184,8 +185,15 @@ bool begin_op(dc_record& dc, dc_painter& out, op_mode mode) {
         if (!out.p->begin(&out.scratch)) return false;
         break;
     }
-    if (dc.st.clipped) out.p->setClipRegion(dc.st.clip);
-    out.p->setTransform(dc_transform(dc.st));
+    // A window with a menu bar paints its client area below the bar.
+    const int top =
+        dc.kind == dc_kind::paint || dc.kind == dc_kind::overlay ? client_top(dc.widget.data()) : 0;
+    if (top) {
+        out.p->translate(0, top);
+        out.p->setClipRect(QRect(0, 0, dc.widget->width(), dc.widget->height() - top));
+    }
+    if (dc.st.clipped) out.p->setClipRegion(dc.st.clip, top ? Qt::IntersectClip : Qt::ReplaceClip);
+    out.p->setTransform(dc_transform(dc.st) * QTransform::fromTranslate(0, top));
     if (dc.kind == dc_kind::overlay) {
         // The XOR layer is a mask combined with the window by XOR when shown.
         if (xor_like) {

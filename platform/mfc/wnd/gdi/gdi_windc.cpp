@@ -142,11 +142,12 @@ HDC BeginPaint(HWND w, PAINTSTRUCT* ps) {
         *ps = PAINTSTRUCT{};
         ps->hdc = dc;
         mx::dispatch_frame* f = mx::current_frame();
+        const int top = painting ? mx::client_top(r->widget.data()) : 0;  // below a menu bar
         if (painting && f && f->event && f->event->type() == QEvent::Paint) {
-            QRect u = static_cast<QPaintEvent*>(f->event)->rect();
+            QRect u = static_cast<QPaintEvent*>(f->event)->rect().translated(0, -top);
             ps->rcPaint = RECT{u.left(), u.top(), u.left() + u.width(), u.top() + u.height()};
         } else if (painting) {
-            ps->rcPaint = RECT{0, 0, r->widget->width(), r->widget->height()};
+            ps->rcPaint = RECT{0, 0, r->widget->width(), r->widget->height() - top};
         }
     }
     return dc;

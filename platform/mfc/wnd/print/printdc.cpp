@@ -130,6 +130,9 @@ std::unique_ptr<QPrinter> make_qprinter(const std::string& name, bool pdf) {
         p = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
         p->setOutputFormat(QPrinter::NativeFormat);
     }
+    // The application's settings (GetPrinterDeviceDefaults) turn the page.
+    const bool landscape = default_orientation() == DMORIENT_LANDSCAPE;
+    p->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     p->setResolution(600);
     p->setFullPage(false);
     return p;
