@@ -87,6 +87,9 @@ int svcworksheet::docclasses(svc::docclasses&) {
     svc::pending("worksheet classes");
     return -1;
 }
+void svcworksheet::setnoformula() { svc::pending("setnoformula"); }
+void svcworksheet::clearnoformula() { svc::pending("clearnoformula"); }
+int svcworksheet::noformula() { return 0; }
 int svcplanner::docclasses(svc::docclasses&) {
     svc::pending("planner classes");
     return -1;
@@ -125,6 +128,10 @@ CWnd* svcviewer::newchartexdlg() {
 int svcviewer::createchartexdlg(CWnd*, CWnd*) {
     svc::pending("createchartexdlg");
     return FALSE;
+}
+int svcviewer::chartfromsel(CWnd*, CGXGridCore*, int, const char*) {
+    svc::pending("chartfromsel");
+    return -1;
 }
 crepex::csectex* svcviewer::newsectex() {
     svc::pending("newsectex");

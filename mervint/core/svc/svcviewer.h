@@ -11,6 +11,7 @@ namespace crepex {
 class csectex;
 }
 class CDocument;
+class CGXGridCore;
 class CFrameWnd;
 class CView;
 class CWnd;
@@ -53,6 +54,10 @@ public:
     // child of parent: TRUE made.
     virtual CWnd* newchartexdlg();
     virtual int createchartexdlg(CWnd* dlg, CWnd* parent);
+    // The chart dialog dlg redraws its chart from the selected ranges of
+    // grid (worksheet data with awsdata 1; sheet the sheet file or null):
+    // its answer, -1 without a grid.
+    virtual int chartfromsel(CWnd* dlg, CGXGridCore* grid, int awsdata, const char* sheet);
     // The layout-template creation dialog, modal over owner: its answer.
     virtual int createlayouttemplate(CWnd* owner);
     // The user-report executor, made and freed here; null when none.

@@ -10,6 +10,12 @@ public:
     // The classes of the application's worksheet template: 0 and out
     // filled, or -1 (out untouched) when the subsystem has none yet.
     virtual int docclasses(svc::docclasses& out);
+    // The worksheet formula switch: while it is set, new worksheet grids
+    // are set up without the formula engine. Set, clear, and its state
+    // (0 or 1; the null service: 0, and set and clear do nothing).
+    virtual void setnoformula();
+    virtual void clearnoformula();
+    virtual int noformula();
 };
 
 namespace svc {

@@ -1,0 +1,154 @@
+#pragma once
+// casgrid (the worksheet grid): one worksheet sheet, a grid window with the
+// formula engine that the user fills by hand, from query outputs and from
+// report code, and formats cell by cell; at the same time the view unit of
+// the sheet (cawsv, list "awsdu"), made by name through rtcaws under
+// "WS Sheet" with the creation text "WS Sheet|awsdu".
+//
+// Files by family: asgrid.cpp (class, selection helpers, unit verbs),
+// asgrid_setup.cpp (set-up and clearing), asgrid_style.cpp (style
+// operations, the own-style lookup and the style store with its date
+// conversion), asgrid_unit.cpp (creation, used range, chart follow-up),
+// stylestext.cpp (the cell style text).
+//
+// Selection rule of the style operations: the selected ranges, or the
+// current cell when nothing is selected; a range naming no rows (columns)
+// means rows (columns) 1 to the count. Operations answer 0, or -1 when
+// there is neither a selection nor a current cell. UI thread only.
+#include <cstdint>
+
+#include "grid/view/gxwnd.h"
+#include "worksheet/awsv.h"
+
+// The worksheet formula switch: while set, new grids get no formula engine.
+namespace wsformula {
+void set(int on) noexcept;
+int get() noexcept;
+}  // namespace wsformula
+
+class casgrid : public CGXGridWnd, public cawsv {
+public:
+    static constexpr int kpath = 2000;
+    static constexpr int kdataname = 1024;
+    // Style kinds of togglefont and stepstyle.
+    enum { kbold = 1, kitalic = 2, kunderline = 3 };
+    enum { ksizeup = 1, ksizedown, kangleup, kangledown, kplacesup, kplacesdown };
+
+    casgrid() = default;
+    ~casgrid() override;
+
+    // ---- the unit (asgrid_unit.cpp) ----
+    // A child window of style 0x50801044 at (0, 0, 1, 1), set up; the text
+    // "name|type" names the unit (exactly two parts, else -1). 0 or -1.
+    int create(CWnd* parent, const char* text);
+    // "" 0; "delete" -1 without a registry entry of the unit's name, else
+    // the entry destroys this grid (nothing of it is read afterwards) and 0;
+    // every other verb to cawsv::exec.
+    int exec(void* result, const char* verb, cvu::argcur& args) noexcept override;
+    // This grid's window object; -1 for a null out.
+    int getcwnd(CWnd** out) noexcept override;
+    // Destroys a created grid (window and object); 0. An uncreated one is
+    // left to the factory.
+    int release() noexcept override;
+    int created() const noexcept { return created_; }
+    // The first and last row and column holding a non-empty value (top,
+    // left, bottom, right into r); only the fields found are written. 0.
+    int getusedrange(CGXRange& r);
+
+    // ---- set-up (asgrid_setup.cpp) ----
+    void setup();
+    // 100 x 100 empty cells, nothing frozen, headers locked, current cell
+    // (1, 1), undo and redo lists empty, file path and modified cleared. 0.
+    int clearall();
+    // Row 0 and column 0 read-only (flag 1) or writable, through the two
+    // header base styles. 0.
+    int lockheaders(int flag);
+
+    // ---- selection helpers (asgrid.cpp) ----
+    // From the current cell (row or column 0 counting as 1) the counts
+    // grow to hold n rows and m columns; top and left into the outputs. -1
+    // without a current cell.
+    int makeroom(int n, int m, ROWCOL* top = nullptr, ROWCOL* left = nullptr);
+    // The first selected range completed to the grid, else the current
+    // cell; -1 without either.
+    int getselrange(CGXRange& out);
+    // 0 for several ranges or one range of more than one row or column;
+    // else -1.
+    int ismultiple();
+    // The selected ranges' texts joined by ", ".
+    CString seltext();
+    static int hascomma(const char* text) noexcept;
+    // 2 when every character is a digit (the empty text too), else 1.
+    static int isdigits(const char* text) noexcept;
+    // The selection as cell ranges clipped to rows and columns 1..count
+    // (whole ones from the header when withheaders); the current cell when
+    // nothing is selected. False when there is neither.
+    bool selranges(std::vector<CGXRange>& out, bool withheaders = false);
+
+    // ---- style operations (asgrid_style.cpp) ----
+    int changestyle(const CGXStyle& style);
+    int applystyletext(const char* text);
+    int togglefont(int kind);
+    int stepstyle(int kind);
+    // Attribute 1-9 of the current cell's composed style as text; "" without one.
+    CString getcellattr(int kind);
+    // Reads the current cell's face and size; changes nothing. 0.
+    int syncfontbox();
+    // The own style of a cell as the worksheet answers it: a number-valued
+    // data cell without an alignment of its own is right-aligned.
+    BOOL ownstyle(ROWCOL row, ROWCOL col, CGXStyle& style) const;
+    // The store of one cell's style: a date or time format first converts
+    // the cell's value (datevalue), then the grid's own store.
+    BOOL storestyle(ROWCOL row, ROWCOL col, const CGXStyle& style, GXModifyType mode = gxOverride,
+                    int type = 0);
+    // 1 for the date and time formats 8-11, 13, 16-18, 25-27.
+    static int isdateformat(UINT format) noexcept;
+    // The value a date format leaves in a cell: a decimal number above 0
+    // (a day number up to 31 Dec 9999, fraction dropped) becomes
+    // "mm/dd/yyyy 00:00:00"; an empty value, one already so written and
+    // one starting with an apostrophe stay; any other text gets one
+    // apostrophe in front. 1 when out differs from value, else 0.
+    static int datevalue(const char* value, char* out, int size) noexcept;
+    void SetModifiedFlag(BOOL modified = TRUE) override;
+
+    // ---- cell style text (stylestext.cpp) ----
+    // The style's items into out (cut to size-1; the file writer gives
+    // 20000): 1 when the style carries none of control, font, 3D frame,
+    // wrap, auto size, alignments, format, places, interior, text colour,
+    // borders; else 0.
+    static int formatstyle(char* out, int size, const CGXStyle& style) noexcept;
+    // Reads at most the first 1999 characters of text into style; never
+    // fails: 0.
+    static int parsestyle(const char* text, CGXStyle& style) noexcept;
+
+    // Fields.
+    UINT clipflags = 0;
+    char filepath[kpath] = {};
+    char dataname[kdataname] = {};
+    int modified = 0;
+    // Settings kept for grid calls that come later (see setup).
+    int fillflags = 0;
+    int floatmode = 0;
+    BOOL floaton = FALSE;
+    BOOL scrolltips = FALSE;
+    UINT oleflags = 0;
+
+protected:
+    void OnChangedSelection(const CGXRange* changed, BOOL dragging, BOOL by_key) override;
+    // The formula assistant's part of the selection follow-up (none yet).
+    virtual void formulaselection() {}
+
+private:
+    // Undo recording off until the object goes; the state found is put back.
+    struct undooff {
+        explicit undooff(casgrid* g);
+        ~undooff();
+        undooff(const undooff&) = delete;
+        undooff& operator=(const undooff&) = delete;
+        casgrid* g_;
+        BOOL was_;
+    };
+    void convertdates(const CGXRange& range);
+    void setfloatcells(int mode, BOOL on);
+    int created_ = 0;
+};

@@ -1,0 +1,104 @@
+// The worksheet grid as a sheet kind: its registration, creation, used
+// range and the chart viewer's follow-up of the selection.
+#include <cstring>
+
+#include "app/cwinappex.h"
+#include "core/rtc.h"
+#include "core/svc/svcviewer.h"
+#include "textutil/strings.h"
+#include "worksheet/asgrid.h"
+
+namespace {
+
+trtc<casgrid> regsheet(&rtcaws, "WS Sheet");
+
+constexpr DWORD kstyle = 0x50801044;  // child, visible, border and the grid's own bits
+constexpr int kmaxparts = 4;
+
+// The text split at "|" into at most kmaxparts parts (the last keeps the
+// rest): the part count, the first two parts into first and second.
+int split(const char* text, char* first, int fsize, char* second, int ssize) {
+    int parts = 1;
+    const char* bar = std::strchr(text, '|');
+    const int flen = bar ? static_cast<int>(bar - text) : static_cast<int>(std::strlen(text));
+    strncpyz(first, "", fsize);
+    std::strncat(first, text, static_cast<std::size_t>(flen < fsize - 1 ? flen : fsize - 1));
+    strncpyz(second, "", ssize);
+    if (!bar) return parts;
+    const char* s = bar + 1;
+    const char* bar2 = std::strchr(s, '|');
+    const int slen = bar2 ? static_cast<int>(bar2 - s) : static_cast<int>(std::strlen(s));
+    std::strncat(second, s, static_cast<std::size_t>(slen < ssize - 1 ? slen : ssize - 1));
+    for (const char* p = bar; p && parts < kmaxparts; p = std::strchr(p + 1, '|')) ++parts;
+    return parts;
+}
+
+}  // namespace
+
+int casgrid::create(CWnd* parent, const char* text) {
+    created_ = 0;
+    if (!Create(kstyle, CRect(0, 0, 1, 1), parent, 0)) return -1;
+    setup();
+    SetScrollBarMode(SB_BOTH, GX_SCROLLBAR_AUTOMATIC);
+    int rc = 0;
+    char first[cawsv::ktext];
+    if (text) {
+        char second[cawsv::ktext];
+        if (split(text, first, sizeof first, second, sizeof second) != 2) return -1;
+        rc = cvu::cmd(static_cast<cvu::cv*>(this), "setname", static_cast<const char*>(first));
+        if (rc == 0) cvu::cmd(static_cast<cvu::cv*>(this), "settype", static_cast<const char*>(second));
+    }
+    if (rc == 0) {
+        if (text) strncpyz(title, first);
+        auto* page = dynamic_cast<cawspage*>(parent);
+        tabindex = page ? page->gettabindex() : -1;
+    }
+    created_ = rc == 0 ? 1 : 0;
+    return rc;
+}
+
+int casgrid::getusedrange(CGXRange& out) {
+    // Rows from the top and from the bottom, then columns within them from
+    // either side. The grid offers no walk over its stored cells yet, so
+    // cells are read one by one: the cost grows with the rows between the
+    // first and the last used one, not with the values alone.
+    const ROWCOL rows = GetRowCount(), cols = GetColCount();
+    auto filled = [this](ROWCOL r, ROWCOL c) { return !GetValueRowCol(r, c).IsEmpty(); };
+    auto rowfilled = [&](ROWCOL r) {
+        for (ROWCOL c = 1; c <= cols; ++c)
+            if (filled(r, c)) return true;
+        return false;
+    };
+    ROWCOL top = 0, bottom = 0;
+    for (ROWCOL r = 1; r <= rows && !top; ++r)
+        if (rowfilled(r)) top = r;
+    if (!top) return 0;
+    for (ROWCOL r = rows; r >= top && !bottom; --r)
+        if (rowfilled(r)) bottom = r;
+    ROWCOL left = cols + 1, right = 0;
+    for (ROWCOL r = top; r <= bottom; ++r) {
+        for (ROWCOL c = 1; c < left; ++c)
+            if (filled(r, c)) {
+                left = c;
+                break;
+            }
+        for (ROWCOL c = cols; c > right && c >= 1; --c)
+            if (filled(r, c)) {
+                right = c;
+                break;
+            }
+    }
+    out.top = top;
+    out.bottom = bottom;
+    out.left = left;
+    out.right = right;
+    out.m_bValid = TRUE;
+    return 0;
+}
+
+void casgrid::OnChangedSelection(const CGXRange* changed, BOOL dragging, BOOL by_key) {
+    CGXGridWnd::OnChangedSelection(changed, dragging, by_key);
+    formulaselection();
+    CWnd* dlg = theapp.getchartexdlg();
+    if (dlg && dlg->m_hWnd && dlg->IsWindowVisible()) svc::viewer().chartfromsel(dlg, this, 1, nullptr);
+}

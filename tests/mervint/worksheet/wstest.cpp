@@ -1,0 +1,46 @@
+#include "wstest.h"
+
+extern const mx::resource_set res_common;
+extern const mx::resource_set res_client;
+
+namespace wstest {
+
+IMPLEMENT_DYNCREATE(tdoc, CDocument)
+IMPLEMENT_DYNCREATE(tframe, CMDIChildWndEx)
+IMPLEMENT_DYNCREATE(tview, CView)
+
+void WorksheetTest::SetUp() {
+    mx::add_resource_set(&res_common);
+    mx::add_resource_set(&res_client);
+    GXEnableWorksheetFunctions();  // as the application's start-up does
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "sheet host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                             CRect(0, 0, 500, 300), nullptr, 0));
+}
+
+void WorksheetTest::TearDown() {
+    freeall();
+    top.DestroyWindow();
+    mxtest::pump();
+}
+
+casgrid* WorksheetTest::make(const char* text) {
+    cvu::cv* unit = nullptr;
+    if (rtccreate(rtcaws, "WS Sheet", &unit, &top, text) != 0) return nullptr;
+    auto* g = dynamic_cast<casgrid*>(unit);
+    if (!g) return nullptr;
+    g->MoveWindow(0, 0, 480, 260);
+    // A new sheet starts empty, as the worksheet view makes it.
+    g->clearall();
+    return g;
+}
+
+void WorksheetTest::freeall() {
+    cvu::cudlr list(cvu::kworksheetlist);
+    for (std::intptr_t it = list.down(cvu::cudlr::end); list.isvalid(it);) {
+        cvu::cv* u = cvu::tocv(it);
+        it = list.right(it);
+        u->release();
+    }
+}
+
+}  // namespace wstest
