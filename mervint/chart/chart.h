@@ -1,0 +1,157 @@
+#pragma once
+// cchart (chart): the chart object, the interpreter of chartbase.h carrying
+// its commands out on one chart window (CTCHTChart, platform/chart). It
+// keeps a table of custom-axis records, the names under which custom axes
+// were made with their axis indexes, and the control `ctrl` it works on.
+//
+// Ownership: over an existing control (or none) the object owns nothing;
+// its holder may point `ctrl` at another control between lines. The
+// creating constructor owns the window it made: the destructor destroys it
+// and frees its wrapper, whatever `ctrl` points at by then; a creation that
+// fails frees the wrapper at once and leaves `ctrl` null.
+//
+// Failure: every command answers -1 (-1.0) and touches nothing while `ctrl`
+// is null; otherwise 0 done, -1 refused (a series index out of range,
+// negative ones included, an unknown word, a name no record holds). A
+// ChartError of the model ends the command; the interpreter's entry points
+// catch it, settings made before it stay. No reference into the model is
+// kept between commands (loading a chart value replaces the model).
+#include <cstddef>
+
+#include "chart/chartbase.h"
+#include "win32/types.h"
+
+class CTCHTChart;
+class CWnd;
+namespace tchart {
+class Chart;
+}
+
+class cchart : public cchartbase {
+public:
+    static constexpr int kRecords = 20;      // custom-axis record slots
+    static constexpr int kRecordSize = 200;  // bytes of a slot
+    static constexpr int kFontSize = 200;    // bytes of a face name buffer
+    // The point colour "not given" (the series' colour).
+    static constexpr std::int32_t kDefaultPointColour = 0x20000000;
+
+    // Over an existing control, or null (the shared object); owns nothing.
+    explicit cchart(CTCHTChart* control) noexcept;
+    // Creates a "TChart" window with the text (cut to 199 characters; null
+    // gives "") as child id of parent at rect; ctrl null when that fails.
+    cchart(DWORD style, RECT rect, CWnd* parent, UINT id, const char* text);
+    ~cchart() override;
+
+    // The control the commands work on; the holder may change it.
+    CTCHTChart* ctrl = nullptr;
+
+    // ---- custom-axis records --------------------------------------------
+    // Writes "name|x|y" into the next slot (a count of -1 becomes 0 first):
+    // 0, or -1 with nothing written when all slots are used or the record
+    // would not fit into 199 characters.
+    int addrecord(const char* name, long x, long y) noexcept;
+    // The number of records written, -1 while none since construction or
+    // "clear"; slot i's text ("" when empty or out of range).
+    int recordcount() const noexcept { return naxisrec_; }
+    const char* record(int i) const noexcept;
+    // Empties the table (count -1).
+    void clearrecords() noexcept;
+    // The "X" or "Y" number (direction word in either case) of the first
+    // record named name (ignoring case, first 199 characters) into *out: 0.
+    // -1 with *out untouched for a name no record holds, another direction
+    // word, a null out or an empty table. A stored -1 answers 0 with -1.
+    int getpropxy(const char* name, const char* direction, int* out) const noexcept;
+
+    // ---- shared readers ---------------------------------------------------
+    // A font description "SSibFace...": size from atoi of the first two
+    // characters, italic for a third "i"/"I", bold for a fourth "b"/"B",
+    // the face from the fifth on (at most 199 characters). size may be
+    // null. Answers 0 ("" gives 0, no flags, "").
+    static int parsefont(const char* desc, int* italic, int* bold, int* size,
+                         char (&face)[kFontSize]) noexcept;
+    // The type number of a series type word ("Line" 0 ... "HorizLine" 37,
+    // ignoring case), or -1.
+    static int seriestype(const char* word) noexcept;
+    // The study type of a study name (ignoring case): the moving averages
+    // 8 and 18, RSI 12, MACD 21, Bollinger 23, trend lines 13; -1 for the
+    // names not offered and any other text.
+    static int studykind(const char* name) noexcept;
+    // A date argument (integer part yyyymmdd) as an OLE day number into
+    // *out: 0; 0 gives 0. -1 (out untouched) for a value naming no day.
+    static int oledate(double v, double* out) noexcept;
+
+    // ---- chart-wide settings and series data ------------------------------
+    int clear() override;
+    int size(std::int32_t w, std::int32_t h) override;
+    int chtzoom(std::int32_t isanimated, std::int32_t ani_steps, const char* mbutton) override;
+    int chtint_repaint() override;
+    int printchart(std::int32_t stpt, std::int32_t endpt) override;
+    int shprintpreview() override;
+    int bgcolor(std::int32_t color) override;
+    int bgimage(const char* filepath) override;
+    int bggradient(const char* direction, std::int32_t color1, std::int32_t color2) override;
+    int seriesimage(std::int32_t js, const char* imgfilepath) override;
+    int sertype(const char* curaxis, const char* stype) override;
+    int add_series(const char* stype, const char* xaxis, const char* yaxis) override;
+    int xyadd(std::int32_t js, const char* snull, double sx, double sy, const char* label,
+              std::int32_t color) override;
+    int yadd(std::int32_t js, const char* snull, double sy, const char* label, std::int32_t color) override;
+    int addcandle(std::int32_t js, double sxdate, double openvalue, double highvalue, double lowvalue,
+                  double closevalue) override;
+    int addhighlow(std::int32_t js, double sxdate, double shigh, double slow, const char* sxlabel,
+                   std::int32_t scolor) override;
+
+    // ---- legend -----------------------------------------------------------
+    int legend(std::int32_t js, const char* legend) override;
+    int legendpos(const char* pos) override;
+    int showlegend(std::int32_t show) override;
+    int legendcheck(std::int32_t check) override;
+    int legfontsrscolor(std::int32_t issrscolor) override;
+    int legsyblw(std::int32_t w) override;
+    int legendstyle(const char* style) override;
+    int legbgvisible(std::int32_t isvisible) override;
+    int legbgcolor(std::int32_t r, std::int32_t g, std::int32_t b) override;
+    int legshadowsize(std::int32_t size) override;
+    int legfrmvisible(std::int32_t isvisible) override;
+    int legfrmstyle(const char* style) override;
+    int legendfont(const char* font) override;
+    int legsymbolwidth(std::int32_t width, std::int32_t inpercent) override;
+
+    // ---- series appearance and studies ------------------------------------
+    int ptsperpage(std::int32_t npts) override;
+    int seriescolor(std::int32_t js, std::int32_t color) override;
+    int removeseries(std::int32_t js) override;
+    int seriesmarks(std::int32_t js, const char* style) override;
+    int barsrsborderw_color(std::int32_t js, std::int32_t wsize, std::int32_t r, std::int32_t g,
+                            std::int32_t b) override;
+    int addfunc4(std::int32_t fseries, std::int32_t dseries, std::int32_t period,
+                 const char* funcname) override;
+    int addfunc5(std::int32_t fseries, std::int32_t dseries, std::int32_t period, std::int32_t exinf,
+                 const char* funcname) override;
+
+protected:
+    // The model of the control, or null without one: every implementation
+    // starts with it and answers -1 (-1.0) on null.
+    tchart::Chart* model() const noexcept;
+    // 0 <= js < the number of series.
+    static bool hasseries(const tchart::Chart& c, std::int32_t js) noexcept;
+    // A colour from the low 8 bits of red, green and blue.
+    static std::int32_t rgb8(std::int32_t r, std::int32_t g, std::int32_t b) noexcept;
+    // Adds a series of type number kind (a bar's marks hidden, a pie's
+    // radius automatic); the new index, or -1.
+    static int addseries(tchart::Chart& c, int kind);
+    // Studies shared by "addfunc4" and "addfunc5" (exinf used by the latter
+    // only when withexinf).
+    int addfunc(std::int32_t fseries, std::int32_t dseries, std::int32_t period, bool withexinf,
+                std::int32_t exinf, const char* funcname);
+
+private:
+    char axisrec_[kRecords][kRecordSize] = {};
+    int naxisrec_ = -1;
+    CTCHTChart* owned_ = nullptr;  // the window the creating constructor made
+};
+
+// The application's shared chart object over no control, made at the first
+// call and kept for the run; the technical chart windows point its ctrl at
+// their control and run "clear" first.
+cchart& sharedchart() noexcept;
