@@ -33,7 +33,7 @@ const queryrow kqueryrows[] = {
      "Companies by Zant / User Defined Batch Files", "-zantbt{|masters~batch.dt}"},
     {kAddress, "Address", nullptr, "Companies by Address", "-addmast{|masters~mrdist.dt} | -adddir{|dozivuv~addr.fld}"},
     {kAddress, "Year of Incorporation", nullptr, "Companies by Year of Incorporation", ""},
-    {kAddress, "Identity Indicators", nullptr, "Companies by Identity Indicators", ""},
+    {kAddress, "Identity Indicators", nullptr, "Companies by Identity Indicators", "-basic{|dozivuv~basic.fld}"},
     {kOwnership, "Ownership Classification", nullptr, "Companies by Ownership Classification", ""},
     {kOwnership, "Equity Ownership", nullptr, "Companies by Equity Ownership", ""},
     {kOwnership, "Equity Holding of Promoters & Major Investors", nullptr,
