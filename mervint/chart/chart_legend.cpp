@@ -19,10 +19,6 @@ constexpr word kStyles[] = {{"auto", 0}, {"seriesname", 1}, {"seriesvalue", 2}, 
 constexpr word kFrames[] = {
     {"Round Frame", 1}, {"RoundFrame", 1}, {"Rectangle Frame", 0}, {"RectangleFrame", 0}};
 
-// Where the legend frame's corners are kept until the model has a switch
-// of its own: the legend's role-less store (1 round, 0 square).
-constexpr int kLegendRoundFrame = 0x7001;
-
 }  // namespace
 
 int cchart::legend(std::int32_t js, const char* legend) {
@@ -112,7 +108,7 @@ int cchart::legfrmstyle(const char* style) {
     if (!c) return -1;
     const int round = lookup(kFrames, style, -1);
     if (round < 0) return -1;
-    c->legend().setUnnamed(kLegendRoundFrame, round);
+    c->legend().setRoundFrame(round == 1);
     return 0;
 }
 

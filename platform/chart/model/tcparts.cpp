@@ -236,6 +236,10 @@ void Legend::setShadowSize(int px) noexcept {
     shadow_ = px;
     touch();
 }
+void Legend::setRoundFrame(bool on) noexcept {
+    round_ = on;
+    touch();
+}
 void Gradient::setVisible(bool v) noexcept {
     visible_ = v;
     touch();

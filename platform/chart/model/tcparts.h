@@ -189,6 +189,9 @@ public:
     void setColor(COLORREF c) noexcept;
     int shadowSize() const noexcept { return shadow_; }
     void setShadowSize(int px) noexcept;
+    // The frame (and the background with its shadow) with round corners.
+    bool roundFrame() const noexcept { return round_; }
+    void setRoundFrame(bool on) noexcept;
     Pen& framePen() noexcept { return frame_; }
     const Pen& framePen() const noexcept { return frame_; }
     Font& font() noexcept { return font_; }
@@ -198,7 +201,8 @@ public:
     bool operator==(const Legend& o) const noexcept {
         return visible_ == o.visible_ && alignment_ == o.alignment_ && check_ == o.check_ &&
                series_colours_ == o.series_colours_ && style_ == o.style_ && transparent_ == o.transparent_ &&
-               colour_ == o.colour_ && shadow_ == o.shadow_ && frame_ == o.frame_ && font_ == o.font_ &&
+               colour_ == o.colour_ && shadow_ == o.shadow_ && round_ == o.round_ && frame_ == o.frame_ &&
+               font_ == o.font_ &&
                symbol_ == o.symbol_;
     }
 
@@ -211,6 +215,7 @@ private:
     bool transparent_ = false;
     COLORREF colour_ = RGB(255, 255, 255);
     int shadow_ = 0;
+    bool round_ = false;
     Pen frame_{0};
     Font font_;
     LegendSymbol symbol_;

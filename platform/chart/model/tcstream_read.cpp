@@ -310,6 +310,11 @@ const Key kKeys[] = {
          lg.symbol().setWidth(sw);
          lg.symbol().setWidthUnit(su);
      }},
+    {"legend.round",
+     [](Reader& r) {
+         const bool round = r.flag(1);
+         if (r.ok) r.c.legend().setRoundFrame(round);
+     }},
     {"legend.frame", [](Reader& r) { read_pen(r, r.c.legend().framePen(), 3); }},
     {"legend.font", [](Reader& r) { read_font(r, r.c.legend().font(), 2); }},
     {"panel.margins",

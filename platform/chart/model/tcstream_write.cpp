@@ -116,6 +116,7 @@ ChartValue Chart::saveToStream(bool with_data) const {
     const Legend& lg = legend();
     w.key("legend.more").num(lg.checkBoxes()).num(lg.textInSeriesColours()).num(lg.style()).num(lg.transparent());
     w.num(lg.color()).num(lg.shadowSize()).num(lg.symbol().width()).num(lg.symbol().widthUnit()).end();
+    w.key("legend.round").num(lg.roundFrame()).end();
     pen(w, "legend.frame", "frame", "-", lg.framePen());
     font(w, "legend.font", "legend", lg.font());
     const Panel& pn = panel();

@@ -91,12 +91,6 @@ QPen pen_of(const tchart::Pen& pen, const Layout& L, Qt::PenStyle style = Qt::So
     return q;
 }
 
-std::string mark_text(double v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 10);
-    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
-}
-
 }  // namespace
 
 void install_text_metrics() {
@@ -851,16 +845,25 @@ void ChartPainter::legend(QPainter& p, const Layout& L) const {
     if (!L.legend_shown) return;
     const tchart::Legend& lg = c_.legend();
     const QRect box = qrect(L.legend);
+    // Round corners: a radius of a fifth of the shorter side, at most 8
+    // pixels at 100 %.
+    const double radius = lg.roundFrame() ? std::min(8.0 * L.scale, std::min(box.width(), box.height()) / 5.0) : 0;
+    const auto shape = [&](const QRect& r, const QPen& pen, const QBrush& brush) {
+        p.setPen(pen);
+        p.setBrush(brush);
+        if (radius > 0) p.drawRoundedRect(r, radius, radius);
+        else p.drawRect(r);
+    };
     if (!lg.transparent()) {
         const int sh = std::clamp(static_cast<int>(std::lround(lg.shadowSize() * L.scale)), 0, 10000);
-        if (sh > 0) p.fillRect(box.translated(sh, sh), QColor(128, 128, 128));
-        p.fillRect(box, qcolour(lg.color()));
+        if (sh > 0) {
+            if (radius > 0) shape(box.translated(sh, sh), Qt::NoPen, QColor(128, 128, 128));
+            else p.fillRect(box.translated(sh, sh), QColor(128, 128, 128));
+        }
+        if (radius > 0) shape(box, Qt::NoPen, qcolour(lg.color()));
+        else p.fillRect(box, qcolour(lg.color()));
     }
-    if (lg.framePen().visible()) {
-        p.setPen(pen_of(lg.framePen(), L));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(box);
-    }
+    if (lg.framePen().visible()) shape(box, pen_of(lg.framePen(), L), Qt::NoBrush);
     p.setFont(lg.font() == tchart::Font() ? chart_font(L.font_px) : chart_font(lg.font(), L.scale));
     for (const tchart::LegendItem& it : L.legend_items) {
         if (it.check.width() > 0) {

@@ -147,7 +147,9 @@ TEST(ChartAxes, DateIncrementCodesStepByTheirNames) {
         ASSERT_GE(sc.ticks.size(), 2u) << c.increment;
         EXPECT_EQ(sc.ticks[0].text, c.first) << c.increment;
         EXPECT_EQ(sc.ticks[1].text, c.second) << c.increment;
-        if (c.ticks >= 0) EXPECT_EQ(static_cast<int>(sc.ticks.size()), c.ticks) << c.increment;
+        if (c.ticks >= 0) {
+            EXPECT_EQ(static_cast<int>(sc.ticks.size()), c.ticks) << c.increment;
+        }
     }
 }
 

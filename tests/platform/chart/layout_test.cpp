@@ -157,7 +157,9 @@ TEST(ChartDates, OleDayNumbersAndCalendarTicks) {
         int y, m, d, hh, mm;
         tchart::ole_to_date(c.ole, &y, &m, &d, &hh, &mm);
         EXPECT_EQ((std::array<int, 5>{y, m, d, hh, mm}), (std::array<int, 5>{c.y, c.m, c.d, c.hh, c.mm})) << c.ole;
-        if (c.hh == 0) EXPECT_EQ(tchart::date_to_ole(c.y, c.m, c.d), c.ole);
+        if (c.hh == 0) {
+            EXPECT_EQ(tchart::date_to_ole(c.y, c.m, c.d), c.ole);
+        }
     }
 
     tchart::Chart chart;

@@ -152,6 +152,22 @@ TEST_F(ChartPanes, LegendCheckBoxesStylesAndSeriesColours) {
     EXPECT_TRUE(blue);
 }
 
+// A round frame leaves the legend's corners to the panel; a square one
+// fills them.
+TEST_F(ChartPanes, LegendRoundFrameLeavesItsCorners) {
+    model().series(model().addSeries(0)).add(1);
+    model().legend().setColor(RGB(255, 0, 0));
+    for (bool round : {false, true}) {
+        model().legend().setRoundFrame(round);
+        const mxtest::image img = mxtest::grab(chart.m_hWnd);
+        const tchart::Rect box = model().layout().legend;
+        const COLORREF corner = img.at(box.left + 1, box.top + 1);
+        const COLORREF middle = img.at((box.left + box.right) / 2, box.top + 2);
+        EXPECT_EQ(middle, RGB(255, 0, 0)) << round;
+        EXPECT_EQ(corner == RGB(255, 0, 0), !round) << round;
+    }
+}
+
 TEST_F(ChartPanes, TitleBlocksGradientMarginsAndPicture) {
     model().header().text().setItem(0, "Header");
     model().subTitle().text().add("Sub title");

@@ -80,6 +80,7 @@ void fill(Chart& c) {
     c.legend().setStyle(3);
     c.legend().setTransparent(true);
     c.legend().setShadowSize(3);
+    c.legend().setRoundFrame(true);
     c.legend().symbol().setWidthUnit(0);
     c.legend().symbol().setWidth(150);
     c.legend().framePen().setVisible(false);

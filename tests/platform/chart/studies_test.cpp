@@ -76,8 +76,9 @@ TEST(ChartStudies, EachTypeAgainstHandComputedValues) {
         for (std::size_t i = 0; i < c.want.size(); ++i) {
             EXPECT_NEAR(st.xValues().value(static_cast<int>(i)), c.want[i].x, 1e-9) << c.what << " point " << i;
             EXPECT_EQ(st.isNull(static_cast<int>(i)), c.want[i].null) << c.what << " point " << i;
-            if (!c.want[i].null)
+            if (!c.want[i].null) {
                 EXPECT_NEAR(st.yValues().value(static_cast<int>(i)), c.want[i].y, 1e-9) << c.what << " point " << i;
+            }
         }
         if (c.type == 23) {
             // The bands are drawn beside the study, not read back.

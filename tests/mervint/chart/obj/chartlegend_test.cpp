@@ -70,8 +70,16 @@ TEST_F(ChartLegend, LinesSetTheLegend) {
         {"legsymbolwidth 20 0", 0,
          [](const tchart::Chart& c) { EXPECT_EQ(c.legend().symbol().widthUnit(), 1); }},
         // The frame's corners do not touch the legend's style.
-        {"legfrmstyle 'Round Frame'", 0, [](const tchart::Chart& c) { EXPECT_EQ(c.legend().style(), 1); }},
-        {"legfrmstyle rectangleframe", 0, [](const tchart::Chart& c) { EXPECT_EQ(c.legend().style(), 1); }},
+        {"legfrmstyle 'Round Frame'", 0,
+         [](const tchart::Chart& c) {
+             EXPECT_EQ(c.legend().style(), 1);
+             EXPECT_TRUE(c.legend().roundFrame());
+         }},
+        {"legfrmstyle rectangleframe", 0,
+         [](const tchart::Chart& c) {
+             EXPECT_EQ(c.legend().style(), 1);
+             EXPECT_FALSE(c.legend().roundFrame());
+         }},
         {"legfrmstyle Oval", -1, [](const tchart::Chart& c) { EXPECT_EQ(c.legend().style(), 1); }},
     };
     for (const row& r : rows) {
