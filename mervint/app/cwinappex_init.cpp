@@ -13,6 +13,7 @@
 #include "core/cstartupdlg.h"
 #include "core/svc/svcmainwnd.h"
 #include "core/svc/svcoutput.h"
+#include "core/svc/svcviewer.h"
 #include "frame/csplashwnd.h"
 #include "grid/core/gxinit.h"
 #include "mfc/wnd/cursor.h"
@@ -314,8 +315,10 @@ BOOL cwinappex::InitInstance() {
     }
     if (ok && glob.loadvocabmaster() != 0) ok = 0;
     if (ok) {
-        // 33-34. The shared date help, the chart dialog.
+        // 33-34. The shared date help, the shared chart object, the chart
+        // dialog.
         yearhelpdlg = nullptr;
+        svc::viewer().makechart();
         getchartexdlg();
         // 35. The windows.
         CWaitCursor wait;

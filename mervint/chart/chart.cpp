@@ -10,6 +10,7 @@
 
 #include "chart/model/tcchart.h"
 #include "chart/view/tchtchart.h"
+#include "core/svc/svcviewer.h"
 #include "textutil/dates.h"
 #include "textutil/strings.h"
 #include "textutil/words.h"
@@ -173,3 +174,8 @@ cchart& sharedchart() noexcept {
     static cchart shared(nullptr);
     return shared;
 }
+
+namespace {
+// The start-up makes the shared object through the viewer service.
+const bool chartmakerset = (svcviewer::chartmaker = [] { return static_cast<void*>(&sharedchart()); }, true);
+}  // namespace

@@ -129,6 +129,11 @@ int svcviewer::createchartexdlg(CWnd*, CWnd*) {
     svc::pending("createchartexdlg");
     return FALSE;
 }
+int svcviewer::makechart() {
+    if (chartmaker) return chartmaker() ? 0 : -1;
+    svc::pending("makechart");
+    return -1;
+}
 int svcviewer::chartfromsel(CWnd*, CGXGridCore*, int, const char*) {
     svc::pending("chartfromsel");
     return -1;

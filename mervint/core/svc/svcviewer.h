@@ -50,6 +50,11 @@ public:
     // name (cut to size) and *user 1 for a user layout, 0 for the maker's;
     // anything else leaves both untouched.
     virtual int chooselayout(CWnd* owner, char* name, int size, int* user);
+    // Start-up: the application-wide chart object over no control (the
+    // chart language sets chartmaker from a static object). 0, or -1 when
+    // no maker is installed.
+    virtual int makechart();
+    static inline void* (*chartmaker)() = nullptr;
     // The chart dialog object (not yet a window), or null; its window as a
     // child of parent: TRUE made.
     virtual CWnd* newchartexdlg();

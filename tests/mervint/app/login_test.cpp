@@ -106,7 +106,9 @@ TEST_F(Login, UpdateNotice) {
         Session s(user(r.lines));
         ASSERT_EQ(login(s), 1) << r.lines;
         EXPECT_EQ(notices.size(), r.notice ? 1u : 0u) << r.lines;
-        if (r.notice) EXPECT_EQ(notices[0], "Version 4 is out");
+        if (r.notice) {
+            EXPECT_EQ(notices[0], "Version 4 is out");
+        }
         EXPECT_STREQ(s.user->getupdmsg(), s.user->getmessage());
         const std::string c = caption();
         EXPECT_EQ(c.rfind("Merovanix (3.00) ", 0), 0u) << c;

@@ -7,6 +7,7 @@
 
 #include "chart/chart.h"
 #include "chart/view/tchtchart.h"
+#include "core/svc/svcviewer.h"
 #include "mfc/wnd/afxwin.h"
 #include "support/testkit.h"
 
@@ -185,6 +186,20 @@ TEST(ChartObject, FailedCreationLeavesNoControl) {
     EXPECT_EQ(c.ctrl, nullptr);
     EXPECT_EQ(c.runcmd("clear"), -1);
     EXPECT_EQ(c.runcmd("add_series Line def def"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The start-up's step makes the shared object through the viewer service;
+// before a control is set it answers -1 to every command.
+TEST(ChartShared, StartUpMakesTheSharedObjectOverNoControl) {
+    ASSERT_EQ(svc::viewer().makechart(), 0);
+    cchart& shared = sharedchart();
+    EXPECT_EQ(shared.ctrl, nullptr);
+    EXPECT_EQ(shared.runcmd("clear"), -1);
+    EXPECT_EQ(shared.runcmd("xyadd 0 * 1 2"), -1);
 }
 
 }  // namespace
