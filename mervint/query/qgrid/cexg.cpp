@@ -89,7 +89,7 @@ int rgbvalue(const char* text, int* out) noexcept {
 }  // namespace
 
 cexg::cexg(CWnd* owner, cexge* elements, int count) noexcept
-    : owner_(owner), elems_(elements), ncols_(elements && count > 0 ? count : 0), parents_(new nodecache) {
+    : parents_(new nodecache), owner_(owner), elems_(elements), ncols_(elements && count > 0 ? count : 0) {
     for (int k = 0; k < ktables; ++k) sublabels_[k][0] = cmdcodes_[k][0] = 0;
 }
 
