@@ -22,6 +22,7 @@
 #include "query/cqdialog.h"
 #include "dlgtest.h"
 #include "query/cqmngr.h"
+#include "triggerrec.h"
 #include "uitest.h"
 #include "rcs/clipboard.h"
 #include "textutil/strings.h"
@@ -803,61 +804,10 @@ TEST_F(QueryTrigger, PlanModeShowsNoBox) {
     EXPECT_STREQ(dlg->lastcmd.GetString(), "QueryOnTest -l{o} -ol{x}");
 }
 
-// The ticker lines as the core posts them, every other call passed to the
-// server service in place; installed for the object's lifetime.
-struct recordingticker : svcserver {
-    svcserver& real = svc::server();
-    std::vector<std::string> lines;
-    recordingticker() { svc::install(this); }
-    ~recordingticker() override { svc::install(&real); }
-    void tickermsg(const char* text, int mode, const char* colour, const char*) override {
-        lines.push_back(std::string(text) + "|" + std::to_string(mode) + "|" + colour);
-    }
-    int editconnection(CWnd* o, const char* p, char* b, int s) override { return real.editconnection(o, p, b, s); }
-    const char* loginid() override { return real.loginid(); }
-    int sendquery(const char* d, const char* f, char* r, int s) override { return real.sendquery(d, f, r, s); }
-    int downloadfile(const char* w, const char* f, const char* d) override { return real.downloadfile(w, f, d); }
-    int getmd5infile(const char* s, const char* p) override { return real.getmd5infile(s, p); }
-    int dfileusingmd5(const char* s) override { return real.dfileusingmd5(s); }
-    int getworker(const char* w) override { return real.getworker(w); }
-};
-
-// The planner taking the commands of plan mode.
-struct recordingplanner : svcplanner {
-    std::vector<std::string> cmds;
-    recordingplanner() { svc::install(this); }
-    ~recordingplanner() override {
-        svc::install(static_cast<svcplanner*>(nullptr));
-        glob.plannerfound = 0;
-        glob.planner = nullptr;
-    }
-    cbtpldlg* findplanner() override { return reinterpret_cast<cbtpldlg*>(this); }
-    int addcmds(cbtpldlg*, const char* cmd) override {
-        cmds.push_back(cmd);
-        return 0;
-    }
-};
-
-// The texts set on the message windows (template 379) while shown.
-struct msgwindows {
-    static inline std::vector<HWND> made;
-    static inline std::vector<std::string> shown;
-    msgwindows() {
-        made.clear();
-        shown.clear();
-        mx::window_observer o;
-        o.dialog_created = [](int id, HWND w) {
-            if (id == cmsgdlg::IDD) made.push_back(w);
-        };
-        o.text_set = [](HWND w, const char* text) {
-            const HWND parent = ::GetParent(w);
-            for (HWND m : made)
-                if (m == parent && ::IsWindowVisible(m) && text && *text) shown.push_back(text);
-        };
-        mx::set_window_observer(&o);
-    }
-    ~msgwindows() { mx::set_window_observer(nullptr); }
-};
+// The recorders of a triggered query (triggerrec.h).
+using recordingticker = triggerrec::ticker;
+using recordingplanner = triggerrec::planner;
+using triggerrec::msgwindows;
 
 // A triggered command: the ticker names the query and its domain; out of
 // plan mode the stand-in gets the command and the success window shows its
