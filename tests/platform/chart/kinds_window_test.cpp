@@ -9,6 +9,7 @@
 #include <string>
 
 #include "chart/view/tchtchart.h"
+#include "chartprobe.h"
 #include "support/testkit.h"
 
 namespace {
@@ -18,19 +19,7 @@ using tchart::Series;
 
 const COLORREF kBlue = RGB(0, 0, 255);
 
-bool near_colour(const mxtest::image& img, int x, int y, COLORREF want, int r = 1) {
-    for (int dy = -r; dy <= r; ++dy)
-        for (int dx = -r; dx <= r; ++dx) {
-            const int px = x + dx, py = y + dy;
-            if (px < 0 || py < 0 || px >= img.width || py >= img.height) continue;
-            const COLORREF c = img.at(px, py);
-            if (std::abs(GetRValue(c) - GetRValue(want)) + std::abs(GetGValue(c) - GetGValue(want)) +
-                    std::abs(GetBValue(c) - GetBValue(want)) <
-                90)
-                return true;
-        }
-    return false;
-}
+using chartprobe::near_colour;
 
 const double kY[] = {3, 5, 2, 6, 4};
 

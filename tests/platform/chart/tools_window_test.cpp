@@ -17,6 +17,7 @@
 #include "chart/view/tcnavigator.h"
 #include "chart/view/tcpainter.h"
 #include "mfc/wnd/qtbridge.h"
+#include "chartprobe.h"
 #include "support/testkit.h"
 
 namespace {
@@ -27,19 +28,7 @@ constexpr UINT kId = 1613;
 const COLORREF kBlue = RGB(0, 0, 255);
 const COLORREF kGreen = RGB(0, 160, 0);
 
-bool near_colour(const mxtest::image& img, int x, int y, COLORREF want, int r = 1) {
-    for (int dy = -r; dy <= r; ++dy)
-        for (int dx = -r; dx <= r; ++dx) {
-            const int px = x + dx, py = y + dy;
-            if (px < 0 || py < 0 || px >= img.width || py >= img.height) continue;
-            const COLORREF c = img.at(px, py);
-            if (std::abs(GetRValue(c) - GetRValue(want)) + std::abs(GetGValue(c) - GetGValue(want)) +
-                    std::abs(GetBValue(c) - GetBValue(want)) <
-                90)
-                return true;
-        }
-    return false;
-}
+using chartprobe::near_colour;
 
 int& repaints() {
     static int n = 0;
