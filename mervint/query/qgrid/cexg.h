@@ -70,7 +70,7 @@ public:
     // Attaches to the owner's control id (0: the window exists already) and
     // sets the grid up, once; 0.
     virtual int init(UINT id);
-    // Column i from a column specification: 0, -1 for a missing or empty
+    // Column i from a column spec: 0, -1 for a missing or empty
     // text, a column out of range or a refused value (parsing goes on).
     virtual int setcolspec(int i, const char* text);
     virtual int reserved1();
@@ -81,7 +81,7 @@ public:
     // The elements onto the grid: headers, alignment, widths, hidden,
     // read-only and colours. 0.
     virtual int applycols();
-    // The property line's column specifications and colours; clears a ready
+    // The property line's column specs and colours; clears a ready
     // grid first. 0 (also without a property line) or -1.
     virtual int loadprops(const char* path);
     // 0 none, 1 only from-values, 2 only to-values, 3 both (last check).

@@ -10,7 +10,7 @@
 
 namespace {
 
-// The parts of the check-column specifications: what precedes the header
+// The parts of the check-column specs: what precedes the header
 // and what follows it.
 #define MX_CHK \
     "-datatype{} -coltype{chk} -wt{relative} -incommand{1} -commandname{} -filecol{-1} -greyfilecol{-1} "

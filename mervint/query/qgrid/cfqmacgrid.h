@@ -19,11 +19,11 @@
 class cfqmacgrid : public ctexg<23> {
 public:
     enum : int { kname = 2, kfirstchk = 3, klastchk = 20, kfrom = 21, kto = 22, kunit = 23 };
-    // The 23 column specifications, in element order.
+    // The 23 column specs, in element order.
     static const char* const kcolspecs[23];
 
     // Fills the sub-label and command-code tables, then sets the column
-    // specifications in order, stopping at the first one refused.
+    // specs in order, stopping at the first one refused.
     explicit cfqmacgrid(CWnd* owner) noexcept;
     ~cfqmacgrid() override;
 

@@ -42,10 +42,10 @@ void indentnames(cexg& grid, ROWCOL col);
 class cmacgrid : public ctexg<6> {
 public:
     enum : int { kcheck = 2, kname = 3, kfrom = 4, kto = 5, kunit = 6 };
-    // The six column specifications, in element order.
+    // The six column specs, in element order.
     static const char* const kcolspecs[6];
 
-    // Sets the column specifications in order, stopping at the first one
+    // Sets the column specs in order, stopping at the first one
     // setcolspec refuses.
     explicit cmacgrid(CWnd* owner) noexcept;
     ~cmacgrid() override;
