@@ -180,6 +180,26 @@ private:
     void loop() noexcept;
     void loopvirtual() noexcept;
     void loopdirect() noexcept;
+
+    // The threaded loop's table of fused instructions (machine/cex_fused.h)
+    // for programs of up to kMax units, read from the code at its first
+    // loop and kept with a copy of the units it was read from (count 0:
+    // none yet). Kept inside the machine, so that a run allocates nothing.
+    struct fusedtab_t {
+        static constexpr std::int32_t kMax = 512;
+        const unit_t* code = nullptr;
+        std::int32_t count = 0;
+        unit_t copy[kMax];
+        const void* at[kMax + 1];
+
+        // The table for the count units at code, read again unless it was
+        // read from the same units: plain[o] is where opcode o runs,
+        // fused[i] where run i of MX_EV_FUSED does, cold where anything
+        // else (an opcode out of range, the end) goes. Null for a program
+        // longer than kMax.
+        const void* const* get(const unit_t* code, std::int32_t count, const void* const* plain,
+                               const void* const* fused, const void* cold) noexcept;
+    } fused_;
 };
 
 }  // namespace cev

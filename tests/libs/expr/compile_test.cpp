@@ -282,7 +282,9 @@ TEST_F(KitTest, StringLiterals) {
         }
         EXPECT_EQ(v.stcount, k.count) << k.src;
         EXPECT_EQ(v.stwidth, k.width) << k.src;
-        if (k.bytes) EXPECT_EQ(std::string(reinterpret_cast<char*>(v.st)), k.bytes) << k.src;
+        if (k.bytes) {
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(v.st)), k.bytes) << k.src;
+        }
     }
     // Joined at the wider width, at most 399 characters.
     ctx c;
