@@ -1,0 +1,194 @@
+#pragma once
+// coutdvgrid (output data-view grid): the grid output sheet. One result
+// sheet of a query (the sheet file pair "<path>.f"/"<path>.v") shown as a
+// read-only grid on a page of the output view; at the same time a grid
+// window and an output sheet unit (coutv, unit type "outdu", unit name the
+// sheet kind), driven by the text verbs of the unit protocol.
+//
+// The sheet owns its grid window, its message window and its find state;
+// the sheet files belong to the session (the sheet never deletes them but
+// on "resetfvpath"). Registered in rtcout under "Company Sheet", "Index
+// Sheet", "Aggregates Sheet" and "Aggregate Indicator Sheet"; release frees
+// a sheet whose set-up succeeded.
+//
+// Store cell (r, c) shows in grid cell (r + 1, c + 1); grid row 0 and
+// column 0 are the grid's own headers. FR, FC, HR, HC are the layout counts
+// of the last sheet loaded: store rows below FR and columns below FC are
+// the heading area, rows below HR and columns below HC are hidden.
+//
+// Failures answer -1 and leave the grid as it was unless said otherwise.
+// UI thread only.
+#include <cstdint>
+#include <string>
+
+#include "grid/view/gxwnd.h"
+#include "output/outv.h"
+
+class cwrcs;
+class cmsgdlg;
+class clpd;
+
+class coutdvgrid : public CGXGridWnd, public coutv {
+public:
+    static constexpr int kpathsize = 1024;   // the sheet path (at most 1023)
+    static constexpr int koptions = 2000;    // options texts (at most 1999)
+    static constexpr int kcell = 2000;       // a cell's display text
+    static constexpr int kcommand = 20000;   // a command text sent to the server
+    static constexpr int kmaxranges = 400;   // row ranges of one deletion
+    static constexpr int kprogressrows = 100;  // more store rows show the progress window
+
+    // The sort weight tables (one serves the whole key text).
+    static constexpr char kascending[] = "+ *50 S52 D54 N56 R58 E60 ~70 X80";
+    static constexpr char kdescending[] = "- *50 S52 D54 N56 R58 E40 ~30 X20";
+    static constexpr char kmultiasc[] = "*50 S52 D57 N56 R55 E60 ~70 X80";
+    static constexpr char kmultidsc[] = "*50 S52 D54 N56 R58 E40 ~30 X20";
+
+    // The command sender of every grid sheet (cglob::sendcmd by default;
+    // tests put a recorder here).
+    static int (*sendcmd)(const char* cmd, int plan);
+
+    coutdvgrid();
+    ~coutdvgrid() override;
+
+    // The registry's creator calls create, which is init.
+    int create(CWnd* parent, const char* args) noexcept { return init(parent, args); }
+    // The grid window as a child of the page, configured; text "kind|outdu"
+    // (exactly two words) names the unit. 0, or -1 (created stays 0).
+    int init(CWnd* parent, const char* text) noexcept;
+
+    // ---- the unit's operations ----
+    // "getrcspath" "update" "clear" "resetfvpath" (the old pair is deleted
+    // unless the new path is the same) "copy" "canzoom" "zoomin" "zoomout"
+    // "zoomnormal" "setprintarea" "clearprintarea" "labels" "letters", then
+    // coutv's verbs.
+    int exec(void* result, const char* verb, cvu::argcur& args) noexcept override;
+    int getcwnd(CWnd** out) noexcept override;
+    // 1 when the grid has at least FR rows and FC columns, else 0.
+    int canprint() noexcept override;
+    // cleargrid, then "ClearSheet -rcsname{<file name>}" to the sender: its
+    // answer, or -1 for a text over kcommand characters.
+    int clear() noexcept override;
+    // Deletes a sheet whose set-up succeeded; 0.
+    int release() noexcept override;
+
+    // The sheet path into buf (cut to size-1); -1 for a null buf.
+    int getpath(char* buf, int size) const noexcept;
+    // The count label of the kind ("No. of Companies", ...); 0.
+    int getcountlabel(char* buf, int size) const noexcept;
+    // The caption of a kind (ignoring case; any other name: itself).
+    static const char* captionof(const char* kind) noexcept;
+    static const char* countlabelof(const char* kind) noexcept;
+    // The copy's range list cut to the shown part: with C < hc+1 or R < hr+1
+    // the first range becomes the cell (R, C) and the walk stops; ranges
+    // reaching into hidden rows or columns (or whole rows and columns)
+    // start at hr+1 / hc+1, whole ones end at R / C.
+    static void clipcopyranges(CGXRangeList* list, ROWCOL R, ROWCOL C, ROWCOL hr, ROWCOL hc) noexcept;
+    // Empties the grid: no frozen parts, no rows or columns, repainted.
+    void cleargrid() noexcept;
+
+    // Loads the sheet into the grid. store null: text becomes the saved
+    // options and the sheet's file pair is read and written back (both
+    // files missing: -1, grid unchanged). store given: the saved options
+    // apply again, the grid is emptied first and the store is not saved.
+    // 0; -1 on a cancel of the progress window or a refused layout; the
+    // store's load error otherwise.
+    int loadsheet(const char* text, cwrcs* store) noexcept;
+
+    // ---- cell texts (buf of kcell bytes; 0) ----
+    virtual int fmtna(char* buf, const char* marker) noexcept;
+    virtual int fmtnu(char* buf, const char* marker) noexcept;
+    virtual int fmter(char* buf, const char* marker) noexcept;
+    virtual int fmtsn(char* buf, std::int32_t value) noexcept;
+    // "N.A." for exactly -2147483648.0; else DecimalScale decimals (0-15,
+    // 2 when the setting is no number).
+    virtual int fmtsr(char* buf, double value) noexcept;
+    virtual int fmtpd(char* buf, std::int32_t value) noexcept;
+    virtual int fmtpc(char* buf, std::int32_t value) noexcept;
+    virtual int fmtda(char* buf, std::int32_t date) noexcept;
+    virtual int fmtst(char* buf, const char* text) noexcept;
+
+    // ---- commands (menu and ribbon) ----
+    // The sorts answer 0, or -1 (empty path, no files, a failed load, a
+    // text too long, a failed send).
+    int sortrows(int descending) noexcept;
+    int sortcols(int descending) noexcept;
+    int sortrowsmulti() noexcept;
+    int sortcolsmulti() noexcept;
+    int deleterows() noexcept;
+    int deletecols() noexcept;
+    // The find dialog's "find next": from the current cell (cell (1, 1)
+    // when there is none; row and column 1 for header positions) down its
+    // column, then the next columns from row 1, wrapping to column 1; a hit
+    // becomes the current cell (1). Back at the start column: "Cannot find
+    // '<text>'" (caption "Find", stop icon) and 0. Without matchcase ASCII
+    // case is ignored.
+    int findnext(const char* text, int matchcase) noexcept;
+
+    // The candidates of the advanced sort: by rows one "<heading texts of
+    // rows hr..fr-1, each with a blank>~<store column>|" per store column
+    // from hc (left out when the last heading text is empty); by columns
+    // one per store row from hr with the texts of columns hc..fc-1.
+    static std::string headinglist(cwrcs& store, int byrows, int hr, int fr, int hc, int fc);
+    // The dialog's key list ("5 + |3 -") with the weight table of each
+    // key's direction appended to each key (at most 200 keys).
+    static std::string multikeys(const char* list);
+    // The ranges of the ascending rows above fr, largest first, as
+    // "TOP|<first - fr>|<count>" joined by "@"; *count the number of ranges.
+    static std::string rowranges(const CRowColArray& rows, int fr, int* count);
+
+    // ---- state ----
+    char path[kpathsize] = {};
+    char appliedoptions[koptions] = {};
+    char savedoptions[koptions] = {};
+    CGXRange printarea;
+    int printareaset = 0;
+    cmsgdlg* msgwnd = nullptr;
+    int msgopen = 0;
+    std::int32_t copiedcells = 0;
+    std::int32_t FC = 0, HC = 0, FR = 0, HR = 0;
+    int created = 0;
+    // The progress window while a load of many rows runs, else null.
+    clpd* progress = nullptr;
+    int constituentsshown = 0;
+    CWnd* constituents = nullptr;
+
+    // ---- grid hooks ----
+    BOOL OnTrackColWidth(ROWCOL col) override;
+    BOOL OnTrackRowHeight(ROWCOL row) override;
+    BOOL OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt) override;
+    BOOL Copy() override;
+    BOOL OnGridKeyDown(UINT ch, UINT repeat, UINT flags) override;
+
+protected:
+    afx_msg void OnCopyCmd();
+    afx_msg void OnClearAll();
+    afx_msg void OnDeleteRows();
+    afx_msg void OnDeleteCols();
+    afx_msg void OnSortRowsAsc();
+    afx_msg void OnSortRowsDsc();
+    afx_msg void OnSortRowsMulti();
+    afx_msg void OnSortColsAsc();
+    afx_msg void OnSortColsDsc();
+    afx_msg void OnSortColsMulti();
+    afx_msg void OnRanking();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    struct loadstate;
+    // The parts of the loader (outdvgrid_load.cpp).
+    int fillcells(cwrcs& store, loadstate& st) noexcept;
+    int applylook(loadstate& st) noexcept;
+    int applyoptions(loadstate& st) noexcept;
+    int widthpass(loadstate& st, const char* lastkey, int floor) noexcept;
+    int celltext(char* buf, const void* kv) noexcept;
+    int sortmulti(int byrows) noexcept;
+
+    // The common frame of the commands: opens and loads the pair (head
+    // FR, FC); -1 with the message of the failure.
+    struct sheetpair;
+    int openstore(sheetpair& pair) noexcept;
+    // Reload from store, then "MakeOntopSheet" plus change to the sender.
+    int publish(cwrcs* store, const char* change) noexcept;
+    // The file-name part of the ".f" path cut at its first ".".
+    void sheetname(char* buf, int size) const noexcept;
+};
