@@ -94,6 +94,23 @@ BOOL CGXGridCore::SetColCount(ROWCOL cols, UINT flags) {
     return TRUE;
 }
 
+namespace {
+
+// Lines from on move by delta (negative: they move up).
+void shift_set(std::set<ROWCOL>& s, ROWCOL from, long long delta) {
+    std::vector<ROWCOL> moved(s.lower_bound(from), s.end());
+    s.erase(s.lower_bound(from), s.end());
+    for (ROWCOL k : moved) s.insert(static_cast<ROWCOL>(static_cast<long long>(k) + delta));
+}
+
+// Lines from..to go, the ones after them move up.
+void remove_from_set(std::set<ROWCOL>& s, ROWCOL from, ROWCOL to) {
+    s.erase(s.lower_bound(from), s.upper_bound(to));
+    shift_set(s, to + 1, -(static_cast<long long>(to) - from + 1));
+}
+
+}  // namespace
+
 BOOL CGXGridCore::InsertRows(ROWCOL row, ROWCOL count, UINT flags) {
     step_bracket step_(this, "Insert Rows");
     if (row < 1 || row > rows_ + 1 || count == 0 || count > GX_MAXROWCOL - rows_) return FALSE;
@@ -103,6 +120,7 @@ BOOL CGXGridCore::InsertRows(ROWCOL row, ROWCOL count, UINT flags) {
     shift_keys(row_heights_, row, count);
     hidden_rows_.insert_gap(row, count);
     covers_.insert_rows(row, count);
+    shift_set(row_breaks_, row, count);
     rows_ += count;
     if (row <= frozen_rows_) frozen_rows_ += count;  // inserted within the frozen band
     if (cur_row_ != GX_INVALID && cur_row_ >= row) cur_row_ += count;
@@ -126,6 +144,7 @@ BOOL CGXGridCore::RemoveRows(ROWCOL from, ROWCOL to, UINT flags) {
     shift_keys(row_heights_, to + 1, -static_cast<long long>(n));
     hidden_rows_.erase_range(from, to);
     covers_.remove_rows(from, to);
+    remove_from_set(row_breaks_, from, to);
     rows_ -= n;
     if (from <= frozen_rows_) {
         frozen_rows_ -= std::min(frozen_rows_, to) - from + 1;
@@ -146,6 +165,7 @@ BOOL CGXGridCore::InsertCols(ROWCOL col, ROWCOL count, UINT flags) {
     shift_keys(col_widths_, col, count);
     hidden_cols_.insert_gap(col, count);
     covers_.insert_cols(col, count);
+    shift_set(col_breaks_, col, count);
     cols_ += count;
     if (col <= frozen_cols_) frozen_cols_ += count;
     if (cur_col_ != GX_INVALID && cur_col_ >= col) cur_col_ += count;
@@ -174,6 +194,7 @@ BOOL CGXGridCore::RemoveCols(ROWCOL from, ROWCOL to, UINT flags) {
     shift_keys(col_widths_, to + 1, -static_cast<long long>(n));
     hidden_cols_.erase_range(from, to);
     covers_.remove_cols(from, to);
+    remove_from_set(col_breaks_, from, to);
     cols_ -= n;
     if (from <= frozen_cols_) {
         frozen_cols_ -= std::min(frozen_cols_, to) - from + 1;

@@ -14,8 +14,11 @@
 // hit test, client sizes) are in screen pixels at the zoom.
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <unordered_map>
 
+#include "grid/core/gxarchive.h"
 #include "grid/core/gxeval.h"
 #include "grid/core/gxformat.h"
 #include "grid/core/gxparam.h"
@@ -226,7 +229,9 @@ public:
     BOOL ResizeRowHeightsToFit(const CGXRange& range, UINT flags = GX_UPDATENOW);
     // Each column of range gets the width of its widest shown text over
     // the range's visible rows (composed font at 100 %, with the cell's
-    // margins); covered blocks spanning several columns are left out.
+    // margins; a check box, radio button or push button: its boxes or
+    // face with their labels); covered blocks spanning several columns
+    // are left out.
     // FALSE for an invalid range.
     BOOL ResizeColWidthsToFit(const CGXRange& range, BOOL covered = TRUE, UINT flags = GX_UPDATENOW);
 
@@ -253,6 +258,32 @@ public:
     BOOL SetCoveredCellsRowCol(ROWCOL row, ROWCOL col, ROWCOL row2, ROWCOL col2, UINT flags = GX_UPDATENOW);
     // The block holding (row, col); FALSE when the cell is not covered.
     BOOL GetCoveredCellsRowCol(ROWCOL row, ROWCOL col, CGXRange& range) const;
+    // Appends every block to list in the order they were made (a block
+    // that moves or changes size keeps its place); FALSE when there is
+    // none.
+    BOOL GetCoveredCellsList(CGXRangeList& list) const;
+
+    // ---- page breaks ----
+    // A break at row r starts a printed page with row r (a column break a
+    // page with its column), besides the cuts where a page is full.
+    // Breaks move with inserted and removed lines, stay at their numbers
+    // through sorts, and are part of undo. FALSE (nothing changed) for
+    // line 0 or one beyond the count.
+    BOOL SetRowBreak(ROWCOL row, BOOL on = TRUE);
+    BOOL SetColBreak(ROWCOL col, BOOL on = TRUE);
+    void ClearRowBreaks();
+    void ClearColBreaks();
+    const std::set<ROWCOL>& GetRowBreaks() const noexcept { return row_breaks_; }
+    const std::set<ROWCOL>& GetColBreaks() const noexcept { return col_breaks_; }
+
+    // ---- float cells ----
+    // Mode 1: a text wider than its cell runs on over empty cells beside
+    // it (left-aligned to the right, right-aligned to the left, centred
+    // both ways), stopping at a cell that shows something, a covered
+    // block, a hidden column or the pane's edge; never in headers, wrapped
+    // or turned texts. 0 (the default) keeps texts in their cells.
+    void SetFloatCellsMode(UINT mode, BOOL redraw = TRUE);
+    UINT GetFloatCellsMode() const noexcept { return float_mode_; }
 
     // ---- zoom ----
     // Percent, clamped to 10..1000. Sizes stay stored at 100 %.
@@ -347,11 +378,42 @@ public:
     // double quote quoted with inner quotes doubled.
     virtual BOOL CanCopy();
     virtual BOOL Copy();
-    // Clipboard text of that form into the cells from the current cell on:
-    // one user change per writable cell, read-only cells skipped, nothing
-    // past the last row or column.
+    // With the clipboard flag GX_DNDCELLS the selection's range (one range,
+    // or the current cell) goes on the clipboard as the kit's cell block
+    // too (CopyCellsToArchive under the flags), and a set cached control
+    // reference as its 4-byte token.
+    //
+    // Paste prefers the kit's block when GX_DNDCELLS is set and one is
+    // there: PasteCellsFromArchive into the one selected range (its size
+    // checked unless it is one cell) or at the current cell; a malformed
+    // block is refused whole (FALSE, nothing changed). Otherwise clipboard
+    // text of the copy form into the cells from the current cell on: one
+    // user change per writable cell, read-only cells skipped, nothing past
+    // the last row or column.
     virtual BOOL CanPaste();
     virtual BOOL Paste();
+    // Whether the clipboard holds something Paste takes under the flags:
+    // the kit's block or text.
+    virtual BOOL OnCheckClipboardFormat();
+    // The cells of range (whole rows and columns cut to the counts, from 1)
+    // as a block: each cell's own style and value; with GX_DNDROWCOLSTYLES
+    // also its row and column styles' attributes it lacks; a formula cell
+    // carries its text with GX_DNDEXPRESSION, else its computed value.
+    // Cells of a covered block but its top-left travel empty. FALSE for an
+    // invalid range or one above the block's bounds.
+    BOOL CopyCellsToArchive(const CGXRange& range, CGXCellArchive& archive, UINT flags) const;
+    // Pastes the block with its top-left at target's: unless ignore_size or
+    // target has the block's size, ConfirmPasteRange must agree. One step
+    // named by string 20154: the grid grows to the block unless
+    // GX_DNDNOAPPENDROWS (GX_DNDNOAPPENDCOLS) is set, when the block is cut
+    // to the grid; each cell takes the block's style and value (formulas'
+    // relative references shift by the distance from where they were
+    // copied). FALSE and nothing changed when the start lies beyond the
+    // grid, a destination cell is read-only, or the user cancels.
+    virtual BOOL PasteCellsFromArchive(CGXCellArchive& archive, const CGXRange& target, BOOL ignore_size);
+    // Asked before pasting a block of rows x cols into a target of another
+    // size; the default asks Yes or No in a message box. FALSE refuses.
+    virtual BOOL ConfirmPasteRange(const CGXRange& target, ROWCOL rows, ROWCOL cols);
     // One line per visible row of range ended by "\r\n", the shown texts
     // joined by the parameter object's separator; FALSE when a write fails.
     BOOL CopyTextToFile(CFile& file, const CGXRange& range);
@@ -366,6 +428,21 @@ public:
     void ImplementPrinting() noexcept { facilities_ |= 16; }
     void ImplementTextDataExchange() noexcept { facilities_ |= 32; }
     UINT GetImplemented() const noexcept { return facilities_; }
+    // Stored switches of tier C's mouse work: the fill handle, dragging
+    // cells to copy or move them, an OLE drag source with its clipboard
+    // flags, scrolling while a selection is dragged past an edge, and the
+    // row number shown while the scroll bar is dragged.
+    void ImplementExcelLikeFill() noexcept { facilities_ |= 64; }
+    void ImplementDirectCopyMoveCells() noexcept { facilities_ |= 128; }
+    void EnableOleDataSource(UINT clip_flags) noexcept {
+        facilities_ |= 256;
+        ole_flags_ = clip_flags;
+    }
+    UINT GetOleDataSourceFlags() const noexcept { return ole_flags_; }
+    void EnableAutoScroll(BOOL on) noexcept { auto_scroll_ = on ? TRUE : FALSE; }
+    BOOL IsAutoScroll() const noexcept { return auto_scroll_; }
+    void EnableScrollTips(BOOL on) noexcept { scroll_tips_ = on ? TRUE : FALSE; }
+    BOOL IsScrollTips() const noexcept { return scroll_tips_; }
 
     // ---- printing (the view layer, grid/view/gxprint.cpp) ----
     // The calls a view's printing virtuals hand on. OnGridPrepareDC does
@@ -418,6 +495,13 @@ public:
     // May the user drag the column's width or the row's height?
     virtual BOOL OnTrackColWidth(ROWCOL col);
     virtual BOOL OnTrackRowHeight(ROWCOL row);
+    // While a header border is dragged: the size (pixels at 100 %) the row
+    // (rows TRUE) or column rc would get; FALSE keeps the line where it
+    // was last allowed. TRUE by default.
+    virtual BOOL OnMoveTracking(ROWCOL rc, int size, BOOL rows);
+    // The drag ended at that size: the default stores it as one step,
+    // showing a hidden line again when the size is above 0.
+    virtual void OnEndTracking(ROWCOL rc, int size, BOOL rows);
 
     // A change the user makes to a cell's value: refused (FALSE) for
     // read-only or disabled cells and a read-only grid; otherwise stored
@@ -439,6 +523,10 @@ protected:
     virtual int CalcTextHeight(const CGXStyle& style, const CString& text, int width);
     // The width text needs at 100 % under style (text only, no margins).
     virtual int CalcTextWidth(const CGXStyle& style, const CString& text);
+    // The width a cell's content needs at 100 % without the margins: its
+    // shown text by default; the view adds a check box's or radio
+    // button's boxes and labels and a push button's face.
+    virtual int CalcCellWidth(const CGXStyle& style, const CString& shown);
     // The composed style of a cell, its value left out, shared by a cache
     // (valid until the next change of a style).
     const CGXStyle& ComposedStyle(ROWCOL row, ROWCOL col) const;
@@ -475,6 +563,14 @@ protected:
     // Drops cached compositions when a base style changed in place; call
     // before a pass of ComposedStyle calls.
     void check_bases() const;
+    // The clipboard as Copy and Paste reach it. The core's calls reach its
+    // text only (CF_TEXT); the grid window adds the kit's block (cells) and
+    // the control token (ref) under their registered formats. Put replaces
+    // the clipboard's contents by the non-null parts.
+    virtual BOOL PutClipboard(const std::string* text, const std::string* cells, const std::string* ref);
+    // The kit's block on the clipboard; FALSE when there is none.
+    virtual BOOL GetClipboardCells(std::string* cells);
+    virtual BOOL HasClipboardCells();
     // Lines first.. were permuted by a sort (rows TRUE: rows): order[i] is
     // the old line now at first + i. For the formula evaluator.
     virtual void OnPermutedLines(BOOL rows, ROWCOL first, const std::vector<ROWCOL>& order);
@@ -533,8 +629,10 @@ private:
     std::map<ROWCOL, int> col_widths_;
     gx::span_set hidden_rows_, hidden_cols_;
     gx::cover_map covers_;
+    std::set<ROWCOL> row_breaks_, col_breaks_;
     ROWCOL frozen_rows_ = 0, header_rows_ = 0, frozen_cols_ = 0, header_cols_ = 0;
     int zoom_ = 100;
+    UINT float_mode_ = 0;
     int default_row_height_ = 19;
     int default_col_width_ = 64;
     int header_col_width_ = 40;
@@ -556,6 +654,8 @@ private:
     void capture(gx::grid_state& st) const;
     void restore(gx::grid_state& st);
     BOOL copy_move(const CGXRange& source, ROWCOL row, ROWCOL col, bool move);
+    BOOL paste_text(const std::string& text);
+    BOOL paste_block(CGXCellArchive& archive, ROWCOL top, ROWCOL left);
     BOOL sort_lines(bool rows, const CGXRange& range, const CGXSortInfoArray& info, UINT flags);
     void permute_lines(bool rows, ROWCOL first, const std::vector<ROWCOL>& order);
     void push_step(std::shared_ptr<gx::grid_state> st, const CString& name);
@@ -570,5 +670,8 @@ private:
     // references shift by the offset.
     void eval_shift(CGXStyle& style, ROWCOL from_row, ROWCOL from_col, ROWCOL to_row, ROWCOL to_col) const;
     UINT facilities_ = 0;
+    UINT ole_flags_ = 0;
+    BOOL auto_scroll_ = FALSE;
+    BOOL scroll_tips_ = FALSE;
     std::shared_ptr<gx::print_state> print_state_;  // between begin and end printing
 };

@@ -173,3 +173,15 @@ void CGXGridCore::OnMovedCurrentCell(ROWCOL, ROWCOL) {}
 void CGXGridCore::OnChangedSelection(const CGXRange*, BOOL, BOOL) {}
 BOOL CGXGridCore::OnTrackColWidth(ROWCOL) { return TRUE; }
 BOOL CGXGridCore::OnTrackRowHeight(ROWCOL) { return TRUE; }
+BOOL CGXGridCore::OnMoveTracking(ROWCOL, int, BOOL) { return TRUE; }
+
+void CGXGridCore::OnEndTracking(ROWCOL rc, int size, BOOL rows) {
+    step_bracket step_(this, rows ? "Row Height" : "Column Width");
+    if (rows) {
+        if (IsRowHidden(rc) && size > 0) HideRows(rc, rc, FALSE);
+        SetRowHeight(rc, rc, size);
+    } else {
+        if (IsColHidden(rc) && size > 0) HideCols(rc, rc, FALSE);
+        SetColWidth(rc, rc, size);
+    }
+}

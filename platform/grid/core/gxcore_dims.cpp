@@ -105,8 +105,7 @@ BOOL CGXGridCore::ResizeColWidthsToFit(const CGXRange& range, BOOL, UINT flags) 
                 if (block.right > block.left || block.top != row || block.left != col) continue;
             }
             const CGXStyle& s = ComposedStyle(row, col);
-            const CString text = ShownText(row, col, s);
-            if (!text.IsEmpty()) need = std::max(need, CalcTextWidth(s, text));
+            need = std::max(need, CalcCellWidth(s, ShownText(row, col, s)));
         }
         if (need > 0) col_widths_[col] = need + kTextMargins;
     }
@@ -189,4 +188,58 @@ BOOL CGXGridCore::SetZoom(int percent, UINT flags) {
     zoom_ = std::clamp(percent, GX_MINZOOM, GX_MAXZOOM);
     invalidate(nullptr, flags);
     return TRUE;
+}
+
+// ---- float cells ---------------------------------------------------------------------------
+
+void CGXGridCore::SetFloatCellsMode(UINT mode, BOOL redraw) {
+    float_mode_ = mode ? 1 : 0;
+    if (redraw) Redraw(GX_UPDATENOW);
+}
+
+// ---- page breaks ---------------------------------------------------------------------------
+
+BOOL CGXGridCore::SetRowBreak(ROWCOL row, BOOL on) {
+    if (row < 1 || row > rows_) return FALSE;
+    if ((row_breaks_.count(row) != 0) == (on != FALSE)) return TRUE;
+    step_bracket step_(this, "Page Break");
+    if (on) row_breaks_.insert(row);
+    else row_breaks_.erase(row);
+    changed(nullptr, 0);
+    return TRUE;
+}
+
+BOOL CGXGridCore::SetColBreak(ROWCOL col, BOOL on) {
+    if (col < 1 || col > cols_) return FALSE;
+    if ((col_breaks_.count(col) != 0) == (on != FALSE)) return TRUE;
+    step_bracket step_(this, "Page Break");
+    if (on) col_breaks_.insert(col);
+    else col_breaks_.erase(col);
+    changed(nullptr, 0);
+    return TRUE;
+}
+
+void CGXGridCore::ClearRowBreaks() {
+    if (row_breaks_.empty()) return;
+    step_bracket step_(this, "Page Break");
+    row_breaks_.clear();
+    changed(nullptr, 0);
+}
+
+void CGXGridCore::ClearColBreaks() {
+    if (col_breaks_.empty()) return;
+    step_bracket step_(this, "Page Break");
+    col_breaks_.clear();
+    changed(nullptr, 0);
+}
+
+BOOL CGXGridCore::GetCoveredCellsList(CGXRangeList& list) const {
+    std::vector<CGXRange> all;
+    covers_.in_order(&all);
+    for (const CGXRange& b : all) list.AddTail(new CGXRange(b));
+    return all.empty() ? FALSE : TRUE;
+}
+
+int CGXGridCore::CalcCellWidth(const CGXStyle& style, const CString& shown) {
+    return shown.IsEmpty() ? 0 : CalcTextWidth(style, shown);
 }

@@ -162,42 +162,63 @@ BOOL CGXGridCore::CanCopy() {
 }
 
 BOOL CGXGridCore::Copy() {
-    if (!CanCopy() || !(GetParam()->GetClipboardFlags() & GX_DNDTEXT)) return FALSE;
+    const UINT flags = GetParam()->GetClipboardFlags();
+    if (!CanCopy() || !(flags & (GX_DNDTEXT | GX_DNDCELLS))) return FALSE;
     // An edit in progress counts as the cell's value.
     TransferCurrentCell(TRUE, GX_UPDATENOW, FALSE);
-    std::string out;
     const CGXRangeList* list = GetParam()->GetRangeList();
-    if (list->IsEmpty()) {
-        append_range_text(CGXRange(cur_row_, cur_col_), "\t", true, out);
-    } else {
-        for (POSITION p = list->GetHeadPosition(); p;) append_range_text(*list->GetNext(p), "\t", true, out);
+    std::string text, cells, ref;
+    if (flags & GX_DNDTEXT) {
+        if (list->IsEmpty()) {
+            append_range_text(CGXRange(cur_row_, cur_col_), "\t", true, text);
+        } else {
+            for (POSITION p = list->GetHeadPosition(); p;) append_range_text(*list->GetNext(p), "\t", true, text);
+        }
     }
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, out.size() + 1);
-    if (!block) return FALSE;
-    if (void* mem = GlobalLock(block)) {
-        std::memcpy(mem, out.c_str(), out.size() + 1);
-        GlobalUnlock(block);
+    // The block holds one range: the only one selected, or the current cell.
+    const bool block = (flags & GX_DNDCELLS) && (list->IsEmpty() ? cur_row_ != GX_INVALID : list->GetCount() == 1);
+    if (block) {
+        CGXCellArchive archive;
+        const CGXRange range = list->IsEmpty() ? CGXRange(cur_row_, cur_col_) : *list->GetHead();
+        if (CopyCellsToArchive(range, archive, flags)) cells = archive.Write();
+        if (GetParam()->GetCachedControlRef()) {
+            const DWORD token = GetParam()->GetClipboardToken();
+            for (int i = 0; i < 4; ++i) ref.push_back(static_cast<char>((token >> (8 * i)) & 0xFF));
+        }
     }
-    if (!OpenClipboard(nullptr)) {
-        GlobalFree(block);
-        return FALSE;
-    }
-    EmptyClipboard();
-    const bool ok = SetClipboardData(CF_TEXT, block) != nullptr;
-    if (!ok) GlobalFree(block);
-    CloseClipboard();
-    return ok ? TRUE : FALSE;
+    return PutClipboard((flags & GX_DNDTEXT) ? &text : nullptr, cells.empty() ? nullptr : &cells,
+                        ref.empty() ? nullptr : &ref);
 }
 
-BOOL CGXGridCore::CanPaste() {
-    return cur_row_ != GX_INVALID && !read_only_ && (GetParam()->GetClipboardFlags() & GX_DNDTEXT) &&
-                   IsClipboardFormatAvailable(CF_TEXT)
-               ? TRUE
-               : FALSE;
+BOOL CGXGridCore::CanPaste() { return cur_row_ != GX_INVALID && !read_only_ && OnCheckClipboardFormat(); }
+
+BOOL CGXGridCore::OnCheckClipboardFormat() {
+    const UINT flags = GetParam()->GetClipboardFlags();
+    if ((flags & GX_DNDCELLS) && HasClipboardCells()) return TRUE;
+    return (flags & GX_DNDTEXT) && IsClipboardFormatAvailable(CF_TEXT) ? TRUE : FALSE;
 }
 
 BOOL CGXGridCore::Paste() {
-    if (!CanPaste() || !OpenClipboard(nullptr)) return FALSE;
+    if (!CanPaste()) return FALSE;
+    const UINT flags = GetParam()->GetClipboardFlags();
+    std::string bytes;
+    if ((flags & GX_DNDCELLS) && GetClipboardCells(&bytes)) {
+        CGXCellArchive archive;
+        if (!archive.Read(bytes.data(), bytes.size())) return FALSE;  // refused whole
+        TransferCurrentCell(TRUE, GX_UPDATENOW, TRUE);
+        const CGXRangeList* list = GetParam()->GetRangeList();
+        if (list->GetCount() == 1) {
+            CGXRange target = list->GetHead()->ExpandRange(rows_, cols_);
+            target.top = std::max<ROWCOL>(target.top, 1);
+            target.left = std::max<ROWCOL>(target.left, 1);
+            // One selected cell is where the block starts, like the current cell.
+            const bool one_cell = target.top == target.bottom && target.left == target.right;
+            if (target.top <= target.bottom && target.left <= target.right)
+                return PasteCellsFromArchive(archive, target, one_cell ? TRUE : FALSE);
+        }
+        return PasteCellsFromArchive(archive, CGXRange(cur_row_, cur_col_), TRUE);
+    }
+    if (!(flags & GX_DNDTEXT) || !OpenClipboard(nullptr)) return FALSE;
     std::string text;
     if (HANDLE h = GetClipboardData(CF_TEXT)) {
         const std::size_t n = GlobalSize(h);
@@ -207,6 +228,10 @@ BOOL CGXGridCore::Paste() {
         }
     }
     CloseClipboard();
+    return paste_text(text);
+}
+
+BOOL CGXGridCore::paste_text(const std::string& text) {
     if (text.empty()) return FALSE;
     TransferCurrentCell(TRUE, GX_UPDATENOW, TRUE);
     const auto table = parse_table(text.data(), text.size());
@@ -228,6 +253,30 @@ BOOL CGXGridCore::Paste() {
     }
     return any;
 }
+
+// ---- the clipboard as the core reaches it: text only -------------------------------------
+
+BOOL CGXGridCore::PutClipboard(const std::string* text, const std::string*, const std::string*) {
+    if (!text) return FALSE;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text->size() + 1);
+    if (!block) return FALSE;
+    if (void* mem = GlobalLock(block)) {
+        std::memcpy(mem, text->c_str(), text->size() + 1);
+        GlobalUnlock(block);
+    }
+    if (!OpenClipboard(nullptr)) {
+        GlobalFree(block);
+        return FALSE;
+    }
+    EmptyClipboard();
+    const bool ok = SetClipboardData(CF_TEXT, block) != nullptr;
+    if (!ok) GlobalFree(block);
+    CloseClipboard();
+    return ok ? TRUE : FALSE;
+}
+
+BOOL CGXGridCore::GetClipboardCells(std::string*) { return FALSE; }
+BOOL CGXGridCore::HasClipboardCells() { return FALSE; }
 
 // ---- the text export -----------------------------------------------------------------
 

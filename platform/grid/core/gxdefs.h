@@ -54,10 +54,11 @@ inline constexpr WORD GX_IDS_CTRL_EDIT = 0xD801;               // "Edit Control"
 inline constexpr WORD GX_IDS_CTRL_STATIC = 0xD802;             // "Static Text"
 inline constexpr WORD GX_IDS_CTRL_HEADER = 0xD803;             // "Header"
 inline constexpr WORD GX_IDS_CTRL_CHECKBOX = 0xD804;           // "Checkbox"
-inline constexpr WORD GX_IDS_CTRL_CHECKBOX3D = 0xD805;         // "Checkbox, 3d-Effect"
+inline constexpr WORD GX_IDS_CTRL_CHECKBOX3D = 52516;          // "Checkbox, 3d-Effect"
 inline constexpr WORD GX_IDS_CTRL_CBS_DROPDOWNLIST = 0xD806;   // "MFC DropDownList"
 inline constexpr WORD GX_IDS_CTRL_RADIOBTN = 0xD807;           // "Radio Buttons"
-inline constexpr WORD GX_IDS_CTRL_RADIOBTN3D = 0xD808;         // "Radio Buttons, 3d-Effect"
+inline constexpr WORD GX_IDS_CTRL_RADIOBTN3D = 52524;          // "Radio Buttons, 3d-Effect"
+inline constexpr WORD GX_IDS_CTRL_PUSHBTN = 0xD809;            // "Pushbutton"
 // The display name of a control id ("" for an unknown id); the id of a
 // name (0 for an unknown one).
 const char* GXGetControlName(WORD id) noexcept;
@@ -136,9 +137,13 @@ inline constexpr WORD GX_HITSTART = 1;   // the button went down
 inline constexpr WORD GX_HITMOVE = 2;    // the mouse moves with the button down
 inline constexpr WORD GX_HITEND = 16;    // the button went up
 
-// Clipboard flags (CGXGridParam::SetClipboardFlags): 0x008 copies and
-// pastes text; the other bits are kept for richer formats.
-inline constexpr UINT GX_DNDTEXT = 0x008;
+// Clipboard flags (CGXGridParam::SetClipboardFlags).
+inline constexpr UINT GX_DNDTEXT = 0x008;           // copies and pastes text
+inline constexpr UINT GX_DNDCELLS = 0x010;          // the kit's cell block, preferred by Paste
+inline constexpr UINT GX_DNDROWCOLSTYLES = 0x020;   // a cell carries its row and column styles too
+inline constexpr UINT GX_DNDNOAPPENDROWS = 0x200;   // a paste adds no rows
+inline constexpr UINT GX_DNDNOAPPENDCOLS = 0x400;   // a paste adds no columns
+inline constexpr UINT GX_DNDEXPRESSION = 0x800;     // formula cells carry their text, not their results
 
 // Scroll-bar modes of SetScrollBarMode.
 inline constexpr int GX_SCROLLBAR_OFF = 0;        // never shown

@@ -21,6 +21,7 @@ constexpr control_name kNames[] = {
     {GX_IDS_CTRL_CBS_DROPDOWNLIST, "MFC DropDownList"},
     {GX_IDS_CTRL_RADIOBTN, "Radio Buttons"},
     {GX_IDS_CTRL_RADIOBTN3D, "Radio Buttons, 3d-Effect"},
+    {GX_IDS_CTRL_PUSHBTN, "Pushbutton"},
 };
 }  // namespace
 

@@ -4,6 +4,7 @@
 // styles). A parameter object may use properties and styles maps it does
 // not own, so a preview grid can show another grid's settings.
 #include <deque>
+#include <map>
 #include <memory>
 
 #include "grid/core/gxrange.h"
@@ -12,6 +13,28 @@
 namespace gx {
 struct undo_step;
 }
+
+// A header or footer of the printed pages: rows from 1 of up to three
+// cells (column 1 printed left, 2 centred, 3 right), each a style whose
+// value is the text and whose font prints it. The texts take tokens: &P
+// the page, &N the pages, &D the date, &T the time, &F the document's
+// name, && an ampersand; other tokens print as written.
+class CGXPrintTable {
+public:
+    // FALSE (nothing stored) for row 0 or a column other than 1 to 3.
+    BOOL StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle& style);
+    // FALSE when the cell holds nothing.
+    BOOL GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style) const;
+    // The last row holding a cell (0 when empty).
+    ROWCOL GetRowCount() const noexcept { return cells_.empty() ? 0 : cells_.rbegin()->first.first; }
+    void Clear() noexcept { cells_.clear(); }
+
+private:
+    std::map<std::pair<ROWCOL, ROWCOL>, CGXStyle> cells_;
+};
+
+// The text of a header or footer cell with its tokens replaced.
+CString GXExpandPrintTokens(const CString& text, UINT page, UINT pages, const CString& document);
 
 class CGXProperties {
 public:
@@ -38,6 +61,13 @@ public:
     void SetMargins(int top, int left, int bottom, int right);
     void GetMargins(int& top, int& left, int& bottom, int& right) const;
 
+    // The header and footer printed in the top and bottom margins.
+    CGXPrintTable* GetDataHeader() noexcept { return &header_; }
+    CGXPrintTable* GetDataFooter() noexcept { return &footer_; }
+    // The name &F prints ("" by default).
+    void SetDocumentName(LPCSTR name) { document_ = name ? name : ""; }
+    const CString& GetDocumentName() const noexcept { return document_; }
+
     // Display switches: the grid lines between cells on the screen.
     void SetDisplayVertLines(BOOL b) { display_vert_ = b ? TRUE : FALSE; }
     BOOL GetDisplayVertLines() const noexcept { return display_vert_; }
@@ -46,6 +76,21 @@ public:
     // The colour of the grid lines.
     void SetGridLineColor(COLORREF c) { line_color_ = c; }
     COLORREF GetGridLineColor() const noexcept { return line_color_; }
+    // The pen style of the grid lines on screen and paper (PS_SOLID by
+    // default; PS_DOT, PS_DASH ...; PS_NULL draws none).
+    void SetGridLineStyle(int pen_style) noexcept { line_style_ = pen_style; }
+    int GetGridLineStyle() const noexcept { return line_style_; }
+    // Colours by index: 0 is the grid lines' (SetGridLineColor); the
+    // others are kept.
+    void SetColor(int index, COLORREF c) {
+        if (index == 0) line_color_ = c;
+        else colors_[index] = c;
+    }
+    COLORREF GetColor(int index) const {
+        if (index == 0) return line_color_;
+        auto it = colors_.find(index);
+        return it == colors_.end() ? RGB(0, 0, 0) : it->second;
+    }
 
 private:
     BOOL print_frame_ = FALSE;
@@ -60,6 +105,10 @@ private:
     BOOL display_vert_ = TRUE;
     BOOL display_horz_ = TRUE;
     COLORREF line_color_ = RGB(192, 192, 192);
+    int line_style_ = PS_SOLID;
+    std::map<int, COLORREF> colors_;
+    CGXPrintTable header_, footer_;
+    CString document_;
 };
 
 class CGXStylesMap {
@@ -100,10 +149,25 @@ public:
     // The selected ranges in the order they were made.
     CGXRangeList* GetRangeList() noexcept { return &ranges_; }
     const CGXRangeList* GetRangeList() const noexcept { return &ranges_; }
-    // Clipboard formats (GX_DNDTEXT copies and pastes text; other bits are
-    // kept).
+    // Clipboard formats and their options (the GX_DND... flags of
+    // gxdefs.h); GX_DNDTEXT by default, bits without a meaning are kept.
     void SetClipboardFlags(UINT flags) noexcept { clipboard_ = flags; }
     UINT GetClipboardFlags() const noexcept { return clipboard_; }
+    // A control the clipboard refers to (its id and object, neither owned;
+    // null clears). While one is set a copy of the kit's block adds this
+    // object's token, never an address.
+    void SetCachedControlRef(WORD id, void* ctl) noexcept {
+        cached_id_ = ctl ? id : 0;
+        cached_ctl_ = ctl;
+    }
+    void* GetCachedControlRef(WORD* id = nullptr) const noexcept {
+        if (id) *id = cached_id_;
+        return cached_ctl_;
+    }
+    // The token standing for this object (made on first use, never 0);
+    // FromClipboardToken answers the live object holding it, else null.
+    DWORD GetClipboardToken();
+    static CGXGridParam* FromClipboardToken(DWORD token);
     // The separator of text exports (a tab by default).
     void SetTextSeparator(LPCSTR sep) { separator_ = sep ? sep : ""; }
     const CString& GetTextSeparator() const noexcept { return separator_; }
@@ -115,6 +179,26 @@ public:
     BOOL IsEnableMoveCols() const noexcept { return move_cols_; }
     void EnableMoveRows(BOOL b) { move_rows_ = b; }
     BOOL IsEnableMoveRows() const noexcept { return move_rows_; }
+    // Where Enter moves the current cell after storing an edit: 0 stays
+    // (the default), 1 down, 2 left, 3 right, 4 up. A cell that allows
+    // Enter keeps the key for its text.
+    void SetEnterKeyAction(UINT action) noexcept { enter_action_ = action <= 4 ? action : 0; }
+    UINT GetEnterKeyAction() const noexcept { return enter_action_; }
+    // The narrowest width (pixels at 100 %) a column border drag leaves;
+    // 0 by default (a drag to 0 hides nothing, it makes the width 0).
+    void SetMinTrackColWidth(int width) noexcept { min_track_ = width < 0 ? 0 : width; }
+    int GetMinTrackColWidth() const noexcept { return min_track_; }
+    // The Excel-like fill's options (stored for the fill handle).
+    void SetExcelLikeFillFlags(UINT flags) noexcept { fill_flags_ = flags; }
+    UINT GetExcelLikeFillFlags() const noexcept { return fill_flags_; }
+    // Settings the kit keeps by number for its plug-ins and callers
+    // without giving them a meaning; GetUnnamed answers def for a number
+    // never set.
+    void SetUnnamed(UINT id, long value) { unnamed_[id] = value; }
+    long GetUnnamed(UINT id, long def = 0) const {
+        auto it = unnamed_.find(id);
+        return it == unnamed_.end() ? def : it->second;
+    }
     // Undo recording (off by default). Switching it off keeps the lists.
     void EnableUndo(BOOL b) { undo_ = b ? TRUE : FALSE; }
     BOOL IsEnableUndo() const noexcept { return undo_; }
@@ -132,10 +216,17 @@ private:
     WORD selection_ = 0xFFFF;
     CGXRangeList ranges_;
     UINT clipboard_ = GX_DNDTEXT;
+    WORD cached_id_ = 0;
+    void* cached_ctl_ = nullptr;
+    DWORD token_ = 0;
     CString separator_ = "\t";
     BOOL print_flag_ = FALSE;
     BOOL move_cols_ = TRUE;
     BOOL move_rows_ = TRUE;
     BOOL undo_ = FALSE;
+    UINT enter_action_ = 0;
+    int min_track_ = 0;
+    UINT fill_flags_ = 0;
+    std::map<UINT, long> unnamed_;
     std::deque<std::unique_ptr<gx::undo_step>> undo_list_, redo_list_;
 };

@@ -224,21 +224,55 @@ BOOL CGXGridCore::sort_lines(bool rows, const CGXRange& range, const CGXSortInfo
 
     const std::size_t n = last - first + 1;
     std::vector<key_column> keys;
-    for (int i = 0; i < info.GetSize(); ++i) {
+    std::vector<std::vector<std::string>> texts(static_cast<std::size_t>(info.GetSize()));
+    if (rows) {
+        // The stored rows in order, once for all keys.
+        for (auto& t : texts) t.resize(n);
+        for (auto it = cells_.lower_bound(first); it != cells_.end() && it->first <= last; ++it)
+            for (int i = 0; i < info.GetSize(); ++i) {
+                const ROWCOL col = info[i].nRC;
+                const gx::stored_cell* c = it->second.find(col);
+                std::string& out = texts[static_cast<std::size_t>(i)][it->first - first];
+                // A formula sorts by its result.
+                if (eval_ && eval_->isformula(it->first, col)) out = eval_->computed(it->first, col);
+                else if (c && c->has_value()) out = std::string(c->value());
+            }
+        for (int i = 0; i < info.GetSize(); ++i)
+            keys.push_back(make_key(info[i], std::move(texts[static_cast<std::size_t>(i)])));
+    }
+    for (int i = 0; !rows && i < info.GetSize(); ++i) {
         std::vector<std::string> cells(n);
-        for (std::size_t j = 0; j < n; ++j) {
-            const ROWCOL line = first + static_cast<ROWCOL>(j);
-            const ROWCOL r = rows ? line : info[i].nRC, col = rows ? info[i].nRC : line;
-            const gx::stored_cell* c = cell(r, col);
-            // A formula sorts by its result.
+        // A formula sorts by its result.
+        auto take = [&](std::size_t j, ROWCOL r, ROWCOL col, const gx::stored_cell* c) {
             if (eval_ && eval_->isformula(r, col)) cells[j] = eval_->computed(r, col);
             else if (c && c->has_value()) cells[j] = std::string(c->value());
+        };
+        for (std::size_t j = 0; j < n; ++j) {
+            const ROWCOL line = first + static_cast<ROWCOL>(j);
+            take(j, info[i].nRC, line, cell(info[i].nRC, line));
         }
         keys.push_back(make_key(info[i], std::move(cells)));
     }
     std::vector<ROWCOL> order(n);
     for (std::size_t j = 0; j < n; ++j) order[j] = static_cast<ROWCOL>(j);
-    std::stable_sort(order.begin(), order.end(), [&](ROWCOL a, ROWCOL b) {
+    const bool all_numeric =
+        std::all_of(keys.begin(), keys.end(), [](const key_column& k) { return k.numeric; });
+    if (all_numeric) {
+        // Numbers only: the keys of a line side by side, descending ones
+        // negated, compared in one loop.
+        const std::size_t nk = keys.size();
+        std::vector<double> flat(n * nk);
+        for (std::size_t i = 0; i < nk; ++i)
+            for (std::size_t j = 0; j < n; ++j)
+                flat[j * nk + i] = keys[i].descending ? -keys[i].num[j] : keys[i].num[j];
+        std::stable_sort(order.begin(), order.end(), [&](ROWCOL a, ROWCOL b) {
+            const double* x = &flat[a * nk];
+            const double* y = &flat[b * nk];
+            for (std::size_t i = 0; i < nk; ++i)
+                if (x[i] != y[i]) return x[i] < y[i];
+            return false;
+        });
+    } else std::stable_sort(order.begin(), order.end(), [&](ROWCOL a, ROWCOL b) {
         for (const key_column& k : keys) {
             int r;
             if (k.numeric)
@@ -263,14 +297,25 @@ BOOL CGXGridCore::sort_lines(bool rows, const CGXRange& range, const CGXSortInfo
 
 namespace {
 
+// The entries of lines first..last get their new keys: their nodes are
+// taken out, renamed and put back in key order before the first entry
+// after last, so nothing is allocated and each insertion is at its hint.
 template <class T>
 void permute_keys(std::map<ROWCOL, T>& m, ROWCOL first, ROWCOL last, const std::vector<ROWCOL>& to_new) {
-    std::map<ROWCOL, T> moved;
+    // Slots by new line: the permutation is dense, so no sort is needed.
+    std::vector<typename std::map<ROWCOL, T>::node_type> slots(to_new.size());
+    bool any = false;
     for (auto it = m.lower_bound(first); it != m.end() && it->first <= last;) {
-        moved.emplace(to_new[it->first - first], std::move(it->second));
-        it = m.erase(it);
+        auto node = m.extract(it++);
+        const ROWCOL k = to_new[node.key() - first];
+        node.key() = k;
+        slots[k - first] = std::move(node);
+        any = true;
     }
-    m.merge(moved);
+    if (!any) return;
+    const auto hint = m.lower_bound(first);
+    for (auto& node : slots)
+        if (!node.empty()) m.insert(hint, std::move(node));
 }
 
 }  // namespace
@@ -289,18 +334,22 @@ void CGXGridCore::permute_lines(bool rows, ROWCOL first, const std::vector<ROWCO
         covers_.collect(first, last, 0, GX_MAXROWCOL, &blocks);
     else
         covers_.collect(0, GX_MAXROWCOL, first, last, &blocks);
+    // A block that moves keeps its place in creation order.
+    std::vector<std::pair<CGXRange, std::uint64_t>> moving;
     for (const CGXRange& b : blocks) {
+        const std::uint64_t seq = covers_.seq(b.top, b.left);
         covers_.remove(b.top, b.left);
         const bool single = rows ? b.top == b.bottom : b.left == b.right;
         if (!single) continue;
         if (rows) {
             const ROWCOL r = to_new[b.top - first];
-            covers_.set(r, b.left, r, b.right);
+            moving.emplace_back(CGXRange(r, b.left, r, b.right), seq);
         } else {
             const ROWCOL c = to_new[b.left - first];
-            covers_.set(b.top, c, b.bottom, c);
+            moving.emplace_back(CGXRange(b.top, c, b.bottom, c), seq);
         }
     }
+    for (const auto& [b, seq] : moving) covers_.set(b.top, b.left, b.bottom, b.right, seq);
 
     gx::span_set& hidden = rows ? hidden_rows_ : hidden_cols_;
     std::vector<ROWCOL> now_hidden;

@@ -150,19 +150,32 @@ void span_set::erase_range(ROWCOL from, ROWCOL to) {
 
 // ---- cover_map -------------------------------------------------------------------------
 
-void cover_map::set(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right) {
+void cover_map::set(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right, std::uint64_t seq) {
     // Blocks that meet the new one go.
     std::vector<CGXRange> meet;
     collect(top, bottom, left, right, &meet);
     for (const CGXRange& b : meet) blocks_.erase(key(b.top, b.left));
     if (bottom > top || right > left) {
-        blocks_[key(top, left)] = CGXRange(top, left, bottom, right);
+        blocks_[key(top, left)] = entry{CGXRange(top, left, bottom, right), seq ? seq : next_seq_++};
         max_h_ = std::max(max_h_, bottom - top + 1);
         max_w_ = std::max(max_w_, right - left + 1);
     }
 }
 
 void cover_map::remove(ROWCOL top, ROWCOL left) { blocks_.erase(key(top, left)); }
+
+std::uint64_t cover_map::seq(ROWCOL top, ROWCOL left) const {
+    auto it = blocks_.find(key(top, left));
+    return it == blocks_.end() ? 0 : it->second.seq;
+}
+
+void cover_map::in_order(std::vector<CGXRange>* out) const {
+    std::vector<const entry*> all;
+    all.reserve(blocks_.size());
+    for (const auto& kv : blocks_) all.push_back(&kv.second);
+    std::sort(all.begin(), all.end(), [](const entry* a, const entry* b) { return a->seq < b->seq; });
+    for (const entry* e : all) out->push_back(e->range);
+}
 
 bool cover_map::find(ROWCOL row, ROWCOL col, CGXRange* block) const {
     if (blocks_.empty()) return false;
@@ -173,7 +186,7 @@ bool cover_map::find(ROWCOL row, ROWCOL col, CGXRange* block) const {
         while (it != blocks_.begin()) {
             --it;
             if (it->first < key(t, c0)) break;
-            const CGXRange& b = it->second;
+            const CGXRange& b = it->second.range;
             if (b.bottom >= row && b.right >= col) {
                 if (block) *block = b;
                 return true;
@@ -187,18 +200,18 @@ void cover_map::collect(ROWCOL r0, ROWCOL r1, ROWCOL c0, ROWCOL c1, std::vector<
     if (blocks_.empty()) return;
     const ROWCOL first = r0 >= max_h_ ? r0 - max_h_ + 1 : 0;
     for (auto it = blocks_.lower_bound(key(first, 0)); it != blocks_.end(); ++it) {
-        const CGXRange& b = it->second;
+        const CGXRange& b = it->second.range;
         if (b.top > r1) break;
         if (b.bottom >= r0 && b.left <= c1 && b.right >= c0) out->push_back(b);
     }
 }
 
-void cover_map::rebuild(std::vector<CGXRange>& all) {
+void cover_map::rebuild(std::vector<std::pair<CGXRange, std::uint64_t>>& all) {
     blocks_.clear();
     max_h_ = max_w_ = 0;
-    for (const CGXRange& b : all)
+    for (const auto& [b, seq] : all)
         if (b.IsValid() && (b.bottom > b.top || b.right > b.left)) {
-            blocks_[key(b.top, b.left)] = b;
+            blocks_[key(b.top, b.left)] = entry{b, seq};
             max_h_ = std::max(max_h_, b.bottom - b.top + 1);
             max_w_ = std::max(max_w_, b.right - b.left + 1);
         }
@@ -234,42 +247,42 @@ bool shrink(ROWCOL& a, ROWCOL& b, ROWCOL from, ROWCOL to) {
 
 void cover_map::insert_rows(ROWCOL at, ROWCOL n) {
     if (blocks_.empty()) return;
-    std::vector<CGXRange> all;
-    for (auto& [k, b] : blocks_) {
-        CGXRange c = b;
+    std::vector<std::pair<CGXRange, std::uint64_t>> all;
+    for (auto& [k, e] : blocks_) {
+        CGXRange c = e.range;
         grow(c.top, c.bottom, at, n);
-        all.push_back(c);
+        all.emplace_back(c, e.seq);
     }
     rebuild(all);
 }
 
 void cover_map::remove_rows(ROWCOL from, ROWCOL to) {
     if (blocks_.empty()) return;
-    std::vector<CGXRange> all;
-    for (auto& [k, b] : blocks_) {
-        CGXRange c = b;
-        if (shrink(c.top, c.bottom, from, to)) all.push_back(c);
+    std::vector<std::pair<CGXRange, std::uint64_t>> all;
+    for (auto& [k, e] : blocks_) {
+        CGXRange c = e.range;
+        if (shrink(c.top, c.bottom, from, to)) all.emplace_back(c, e.seq);
     }
     rebuild(all);
 }
 
 void cover_map::insert_cols(ROWCOL at, ROWCOL n) {
     if (blocks_.empty()) return;
-    std::vector<CGXRange> all;
-    for (auto& [k, b] : blocks_) {
-        CGXRange c = b;
+    std::vector<std::pair<CGXRange, std::uint64_t>> all;
+    for (auto& [k, e] : blocks_) {
+        CGXRange c = e.range;
         grow(c.left, c.right, at, n);
-        all.push_back(c);
+        all.emplace_back(c, e.seq);
     }
     rebuild(all);
 }
 
 void cover_map::remove_cols(ROWCOL from, ROWCOL to) {
     if (blocks_.empty()) return;
-    std::vector<CGXRange> all;
-    for (auto& [k, b] : blocks_) {
-        CGXRange c = b;
-        if (shrink(c.left, c.right, from, to)) all.push_back(c);
+    std::vector<std::pair<CGXRange, std::uint64_t>> all;
+    for (auto& [k, e] : blocks_) {
+        CGXRange c = e.range;
+        if (shrink(c.left, c.right, from, to)) all.emplace_back(c, e.seq);
     }
     rebuild(all);
 }

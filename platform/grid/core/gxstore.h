@@ -124,12 +124,18 @@ private:
 };
 
 // Covered blocks: each holds its top-left cell's style and value over its
-// rectangle. Looked up by any cell inside.
+// rectangle. Looked up by any cell inside. Each block keeps the place in
+// creation order it got when it was set, through moves and resizes.
 class cover_map {
 public:
     bool empty() const noexcept { return blocks_.empty(); }
-    void set(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right);
+    // seq: the block's place in creation order (0: after every other).
+    void set(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right, std::uint64_t seq = 0);
     void remove(ROWCOL top, ROWCOL left);
+    // The place of the block whose top-left is (top, left); 0 for none.
+    std::uint64_t seq(ROWCOL top, ROWCOL left) const;
+    // Every block in creation order.
+    void in_order(std::vector<CGXRange>* out) const;
     // The block holding (row, col), if any.
     bool find(ROWCOL row, ROWCOL col, CGXRange* block) const;
     // Every block meeting rows [r0, r1] and columns [c0, c1].
@@ -143,8 +149,13 @@ public:
 
 private:
     static std::uint64_t key(ROWCOL r, ROWCOL c) noexcept { return (static_cast<std::uint64_t>(r) << 32) | c; }
-    void rebuild(std::vector<CGXRange>& all);
-    std::map<std::uint64_t, CGXRange> blocks_;  // by top-left
+    void rebuild(std::vector<std::pair<CGXRange, std::uint64_t>>& all);
+    struct entry {
+        CGXRange range;
+        std::uint64_t seq;
+    };
+    std::map<std::uint64_t, entry> blocks_;  // by top-left
+    std::uint64_t next_seq_ = 1;
     ROWCOL max_h_ = 0, max_w_ = 0;
 };
 

@@ -241,6 +241,8 @@ public:
     // The attribute's text ("" when unset).
     const CString& GetUserAttribute(WORD id) const;
     BOOL GetIncludeUserAttribute(WORD id) const;
+    // Every user attribute the style sets, by number.
+    const std::map<WORD, CString>& GetUserAttributes() const noexcept { return user_; }
 
     // Merges src into this style by mode.
     void ChangeStyle(const CGXStyle& src, GXModifyType mode);

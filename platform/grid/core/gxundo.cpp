@@ -33,6 +33,8 @@ void CGXGridCore::capture(gx::grid_state& st) const {
     st.hidden_rows = hidden_rows_;
     st.hidden_cols = hidden_cols_;
     st.covers = covers_;
+    st.row_breaks = row_breaks_;
+    st.col_breaks = col_breaks_;
     st.frozen_rows = frozen_rows_;
     st.header_rows = header_rows_;
     st.frozen_cols = frozen_cols_;
@@ -59,6 +61,8 @@ void CGXGridCore::restore(gx::grid_state& st) {
     std::swap(hidden_rows_, st.hidden_rows);
     std::swap(hidden_cols_, st.hidden_cols);
     std::swap(covers_, st.covers);
+    row_breaks_.swap(st.row_breaks);
+    col_breaks_.swap(st.col_breaks);
     std::swap(frozen_rows_, st.frozen_rows);
     std::swap(header_rows_, st.header_rows);
     std::swap(frozen_cols_, st.frozen_cols);

@@ -1,12 +1,14 @@
 #pragma once
 // The grid's undo records: a step holds the grid's whole model as it was
 // before the step (cells, row, column and base styles, counts, sizes,
-// hidden rows and columns, frozen counts, covered blocks). Undo swaps
+// hidden rows and columns, frozen counts, covered blocks, page breaks).
+// Undo swaps
 // that state in and keeps the replaced one as the redo step, so a round
 // trip restores the model exactly. The selection, current cell and zoom
 // are not part of it.
 #include <cstddef>
 #include <map>
+#include <set>
 
 #include "grid/core/gxstore.h"
 
@@ -19,6 +21,7 @@ struct grid_state {
     std::map<ROWCOL, int> row_heights, col_widths;
     span_set hidden_rows, hidden_cols;
     cover_map covers;
+    std::set<ROWCOL> row_breaks, col_breaks;
     ROWCOL frozen_rows = 0, header_rows = 0, frozen_cols = 0, header_cols = 0;
     int default_row_height = 0, default_col_width = 0;
     CGXStyle bases[3];

@@ -128,7 +128,7 @@ bool GridCanvas::eventFilter(QObject* o, QEvent* e) {
         switch (k->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            g->TransferCurrentCell();
+            if (g->TransferCurrentCell()) g->MoveByEnterKey();
             setFocus();
             return true;
         case Qt::Key_Escape:

@@ -84,6 +84,21 @@ BOOL CGXCheckBox::LButtonUp(ROWCOL row, ROWCOL col, UINT, CPoint) {
 
 void CGXCheckBox::OnClickedButton(ROWCOL row, ROWCOL col) { CGXControl::OnClickedButton(row, col); }
 
+BOOL CGXPushbutton::LButtonUp(ROWCOL row, ROWCOL col, UINT, CPoint) {
+    CGXGridCore* g = Grid();
+    if (!g) return FALSE;
+    CGXStyle s;
+    g->ComposeStyleRowCol(row, col, &s);
+    if (!s.GetEnabled()) return FALSE;
+    OnClickedButton(row, col);
+    return TRUE;
+}
+
+BOOL CGXPushbutton::GetControlText(CString& text, ROWCOL, ROWCOL, LPCSTR, const CGXStyle& style) {
+    text = style.GetChoiceList();
+    return TRUE;
+}
+
 BOOL CGXRadioButton::LButtonUp(ROWCOL row, ROWCOL col, UINT, CPoint pt) {
     CGXGridCore* g = Grid();
     if (!g) return FALSE;

@@ -13,7 +13,7 @@ class CWnd;
 class CGXControl {
 public:
     // How the painter draws cells of this control.
-    enum Look { lookEdit = 0, lookStatic, lookHeader, lookCheckBox, lookDropDown, lookRadio, lookWindow };
+    enum Look { lookEdit = 0, lookStatic, lookHeader, lookCheckBox, lookDropDown, lookRadio, lookWindow, lookButton };
 
     explicit CGXControl(CGXGridCore* grid) noexcept : grid_(grid) {}
     virtual ~CGXControl() = default;
@@ -119,6 +119,17 @@ public:
 
 private:
     BOOL draw_3d_;
+};
+
+// A push button showing the style's choice list as its caption; a click
+// on an enabled cell calls the grid's OnClickedButtonRowCol. The value is
+// left alone.
+class CGXPushbutton : public CGXControl {
+public:
+    explicit CGXPushbutton(CGXGridCore* grid) noexcept : CGXControl(grid) {}
+    Look GetLook() const noexcept override { return lookButton; }
+    BOOL LButtonUp(ROWCOL row, ROWCOL col, UINT flags, CPoint pt) override;
+    BOOL GetControlText(CString& text, ROWCOL row, ROWCOL col, LPCSTR value, const CGXStyle& style) override;
 };
 
 // A drop-down list of the style's choices; picking one is a user change.

@@ -1,6 +1,10 @@
 // The painting of a grid's visible window: panes, covered blocks, lines,
 // headers, the selection and the current cell.
+#include <QFontMetrics>
+
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "grid/view/gxpainter.h"
@@ -35,6 +39,107 @@ void layout(std::vector<span>& out, ROWCOL count, ROWCOL frozen, ROWCOL first, i
         const long long w = size(k);
         out.push_back({k, static_cast<int>(x), static_cast<int>(std::min<long long>(x + w, 0x3FFFFFFF)), 1});
         x += w;
+    }
+}
+
+// A text that runs on over empty cells: its cell, the rectangle it is
+// aligned in and the one it may paint (its pane's part of that).
+struct floater {
+    ROWCOL r, c;
+    CString text;
+    QRect ext, clip;
+};
+
+// The shown texts of row r's visible columns into texts (empty[i]: the
+// cell shows nothing and may be run over), and the row's floating texts
+// into floats in column order.
+using metrics_cache = std::vector<std::pair<const CGXStyle*, QFontMetrics>>;
+
+// The width of a text in a style's font at the zoom, kept for the next
+// paints (the same texts show again and again while the grid scrolls).
+int text_width(const QFontMetrics& fm, const CGXStyle& s, int zoom, const CString& text) {
+    static std::unordered_map<std::string, int> widths;
+    std::string k = s.GetFont().GetDescription().str();
+    k += '\x01';
+    k += std::to_string(zoom);
+    k += '\x01';
+    k += text.str();
+    auto it = widths.find(k);
+    if (it != widths.end()) return it->second;
+    if (widths.size() >= 4096) widths.clear();
+    const int w = fm.horizontalAdvance(mx::to_qstring(text.GetString()));
+    widths.emplace(std::move(k), w);
+    return w;
+}
+
+void find_floats(CGXGridWnd& grid, const span& r, const std::vector<span>& cols, const std::vector<CGXRange>& blocks,
+                 int zoom, std::vector<CString>& texts, std::vector<char>& empty, std::vector<floater>& floats,
+                 metrics_cache& metrics) {
+    const std::size_t n = cols.size();
+    texts.assign(n, CString());
+    empty.assign(n, 0);
+    auto blocked = [&](ROWCOL c) {
+        for (const CGXRange& b : blocks)
+            if (r.k >= b.top && r.k <= b.bottom && c >= b.left && c <= b.right) return true;
+        return false;
+    };
+    std::vector<char> plain(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (cols[i].k == 0 || cols[i].b == cols[i].a) continue;
+        const CGXStyle& s = GXViewAccess::composed(grid, r.k, cols[i].k);
+        CGXControl* ctl = grid.GetRegisteredControl(s.GetControl());
+        texts[i] = GXViewAccess::shown(grid, r.k, cols[i].k, s);
+        const CString value = grid.GetValueRowCol(r.k, cols[i].k);
+        ctl->GetControlText(texts[i], r.k, cols[i].k, value.GetString(), s);
+        const CGXControl::Look look = ctl->GetLook();
+        const bool text_look = look == CGXControl::lookEdit || look == CGXControl::lookStatic;
+        const bool in_block = !blocks.empty() && blocked(cols[i].k);
+        empty[i] = texts[i].IsEmpty() && text_look && !in_block;
+        plain[i] = !texts[i].IsEmpty() && text_look && !in_block && !s.GetWrapText() &&
+                   s.GetFont().GetOrientation() % 3600 == 0 && CellPainter::bitmap_id(texts[i]) == 0;
+    }
+    floats.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!plain[i]) continue;
+        const CGXStyle& s = GXViewAccess::composed(grid, r.k, cols[i].k);
+        const int own = cols[i].b - cols[i].a;
+        // Composed styles are shared, so their metrics are looked up by
+        // address; a text that fits even at the widest glyph is not measured.
+        auto m = std::find_if(metrics.begin(), metrics.end(), [&](const auto& e) { return e.first == &s; });
+        if (m == metrics.end()) m = metrics.insert(metrics.end(), {&s, QFontMetrics(CellPainter::font_of(s, zoom))});
+        if (static_cast<long long>(m->second.maxWidth()) * texts[i].GetLength() + 4 <= own) continue;
+        const int need = text_width(m->second, s, zoom, texts[i]) + 4;
+        if (need <= own) continue;
+        const DWORD h = s.GetHorizontalAlignment() & (DT_CENTER | DT_RIGHT);
+        // A neighbour j of i may be run over: same pane, no hidden column
+        // between, nothing shown.
+        auto open = [&](std::size_t j, std::size_t from) {
+            return cols[j].k != 0 && cols[j].pane == cols[i].pane && empty[j] &&
+                   (j > from ? cols[j].k == cols[from].k + 1 : cols[from].k == cols[j].k + 1);
+        };
+        std::size_t lo = i, hi = i;
+        int right_more = h == DT_RIGHT ? 0 : (h == DT_CENTER ? (need - own + 1) / 2 : need - own);
+        int left_more = h == DT_RIGHT ? need - own : (h == DT_CENTER ? (need - own + 1) / 2 : 0);
+        while (right_more > 0 && hi + 1 < n && open(hi + 1, hi)) {
+            ++hi;
+            right_more -= cols[hi].b - cols[hi].a;
+        }
+        while (left_more > 0 && lo > 0 && open(lo - 1, lo)) {
+            --lo;
+            left_more -= cols[lo].b - cols[lo].a;
+        }
+        if (lo == i && hi == i) continue;
+        // Centred text stays centred on its own cell.
+        int x0 = cols[lo].a, x1 = cols[hi].b;
+        if (h == DT_CENTER) {
+            const int half = std::min(cols[i].a - x0 + own / 2, x1 - cols[i].a - own / 2);
+            x0 = cols[i].a + own / 2 - half;
+            x1 = cols[i].a + own / 2 + half;
+        }
+        const QRect ext(x0, r.a, x1 - x0 - 1, r.b - r.a - 1);
+        const QRect reach(cols[lo].a, r.a, cols[hi].b - cols[lo].a - 1, r.b - r.a - 1);
+        floats.push_back({r.k, cols[i].k, texts[i], ext, reach});
+        for (std::size_t j = lo; j <= hi; ++j) empty[j] = 0;  // taken
     }
 }
 
@@ -88,12 +193,18 @@ void paint_grid(CGXGridWnd& grid, QPainter& p, const QSize& size) {
 
     pass_dc dc(p);
     std::vector<std::pair<CGXWndWrapper*, QRect>> windows;
-    auto draw_cell = [&](ROWCOL r, ROWCOL c, const QRect& rc) {
+    // shown: the text to draw when the caller worked it out (a floating
+    // text's cell draws none; the text comes after).
+    auto draw_cell = [&](ROWCOL r, ROWCOL c, const QRect& rc, const CString* shown = nullptr) {
         const CGXStyle& composed = GXViewAccess::composed(grid, r, c);
         CGXControl* ctl = grid.GetRegisteredControl(composed.GetControl());
-        dc.shown = GXViewAccess::shown(grid, r, c, composed);
         const CString value = grid.GetValueRowCol(r, c);
-        ctl->GetControlText(dc.shown, r, c, value.GetString(), composed);
+        if (shown) {
+            dc.shown = *shown;
+        } else {
+            dc.shown = GXViewAccess::shown(grid, r, c, composed);
+            ctl->GetControlText(dc.shown, r, c, value.GetString(), composed);
+        }
         dc.state.look = ctl->GetLook();
         dc.state.current = r == cur_r && c == cur_c;
         dc.state.selected = !dc.state.current && !selection->IsEmpty() && r != 0 && c != 0 &&
@@ -114,24 +225,49 @@ void paint_grid(CGXGridWnd& grid, QPainter& p, const QSize& size) {
             windows.emplace_back(static_cast<CGXWndWrapper*>(ctl), rc);
     };
 
-    // Body cells (rows and columns >= 1) outside covered blocks.
+    // Body cells (rows and columns >= 1) outside covered blocks; with float
+    // cells on, the texts that run on over their neighbours are drawn
+    // after the row's cells.
+    const bool floating = grid.GetFloatCellsMode() != 0;
+    std::vector<floater> floats, row_floats;
+    std::vector<CString> texts;
+    std::vector<char> empty;
+    metrics_cache metrics;
+    static const CString none;
     for (const span& r : vis_rows) {
         if (r.k == 0 || r.b == r.a) continue;
-        for (const span& c : vis_cols) {
+        if (floating) find_floats(grid, r, vis_cols, blocks, zoom, texts, empty, row_floats, metrics);
+        std::size_t next_float = 0;
+        for (std::size_t i = 0; i < vis_cols.size(); ++i) {
+            const span& c = vis_cols[i];
             if (c.k == 0 || c.b == c.a || (!blocks.empty() && in_block(r.k, c.k))) continue;
-            draw_cell(r.k, c.k, QRect(c.a, r.a, c.b - c.a - 1, r.b - r.a - 1));
+            const bool floats_here = next_float < row_floats.size() && row_floats[next_float].c == c.k;
+            if (floats_here) ++next_float;
+            draw_cell(r.k, c.k, QRect(c.a, r.a, c.b - c.a - 1, r.b - r.a - 1),
+                      floats_here ? &none : floating ? &texts[i] : nullptr);
         }
+        floats.insert(floats.end(), row_floats.begin(), row_floats.end());
     }
     // Grid lines at each body cell's right and bottom edge.
     const int body_right = vis_cols.size() > 1 ? vis_cols.back().b : head_w;
     const int body_bottom = vis_rows.size() > 1 ? vis_rows.back().b : head_h;
-    p.setPen(line);
+    p.setPen(QPen(line, 1, CellPainter::line_style(props->GetGridLineStyle())));
     if (vert_lines)
         for (const span& c : vis_cols)
             if (c.k != 0 && c.b > c.a) p.drawLine(c.b - 1, head_h, c.b - 1, body_bottom - 1);
     if (horz_lines)
         for (const span& r : vis_rows)
             if (r.k != 0 && r.b > r.a) p.drawLine(head_w, r.b - 1, body_right - 1, r.b - 1);
+    for (const floater& f : floats) {
+        const CGXStyle& s = GXViewAccess::composed(grid, f.r, f.c);
+        p.save();
+        p.setClipRect(f.clip, Qt::IntersectClip);
+        p.setFont(CellPainter::font_of(s, zoom));
+        p.setPen(s.GetEnabled() ? (black_white ? QColor(Qt::black) : qc(s.GetTextColor())) : QColor(128, 128, 128));
+        p.drawText(f.ext.adjusted(2, 1, -2, -1), static_cast<int>(CellPainter::alignment(s)),
+                   mx::to_qstring(f.text.GetString()));
+        p.restore();
+    }
 
     // A covered block: once per pane it shows in, over its whole
     // rectangle (as if the rows and columns of other panes were there),

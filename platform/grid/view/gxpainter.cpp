@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "grid/view/gxwnd.h"
@@ -101,7 +103,52 @@ QFont CellPainter::font_of(const CGXStyle& style, int zoom) {
     q.setBold(f.GetBold());
     q.setItalic(f.GetItalic());
     q.setUnderline(f.GetUnderline());
+    q.setStrikeOut(f.GetStrikeOut());
     return q;
+}
+
+Qt::Alignment CellPainter::alignment(const CGXStyle& style) { return alignment_of(style); }
+Qt::PenStyle CellPainter::line_style(UINT s) { return pen_style(s); }
+
+void CellPainter::draw_text(QPainter& p, const QRect& rect, const CGXStyle& style, const QString& text, int flags) {
+    const LONG tenths = style.GetFont().GetOrientation() % 3600;
+    if (tenths == 0) {
+        p.drawText(rect, flags, text);
+        return;
+    }
+    // Turned counter-clockwise about the rectangle's centre, in a frame
+    // whose width runs along the text: a steep text gets the rectangle's
+    // height as its line length, so a left-aligned text at 90 degrees
+    // starts at the bottom and reads upwards.
+    const double degrees = tenths / 10.0;
+    const double rad = degrees * 3.14159265358979323846 / 180.0;
+    const bool steep = std::abs(std::sin(rad)) > std::abs(std::cos(rad));
+    const int w = steep ? rect.height() : rect.width(), h = steep ? rect.width() : rect.height();
+    if (w <= 0 || h <= 0) return;
+    // Glyphs drawn turned are not cached by the painter, so the text is
+    // drawn straight into a picture once and the picture is turned; the
+    // pictures are kept for the next paints (headers repeat on every one).
+    using key = std::tuple<QString, QString, QRgb, int, int, int>;
+    static std::map<key, QImage> pictures;
+    const key k{text, p.font().key(), p.pen().color().rgba(), w, h, flags};
+    auto it = pictures.find(k);
+    if (it == pictures.end()) {
+        if (pictures.size() >= 512) pictures.clear();
+        QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        {
+            QPainter ip(&img);
+            ip.setFont(p.font());
+            ip.setPen(p.pen());
+            ip.drawText(QRect(0, 0, w, h), flags, text);
+        }
+        it = pictures.emplace(k, std::move(img)).first;
+    }
+    p.save();
+    p.translate(QPointF(rect.left() + rect.width() / 2.0, rect.top() + rect.height() / 2.0));
+    p.rotate(-degrees);
+    p.drawImage(QPoint(-w / 2, -h / 2), it->second);
+    p.restore();
 }
 
 void CellPainter::draw(QPainter& p, const QRect& rect, const CGXStyle& style, const CString& shown,
@@ -182,6 +229,23 @@ void CellPainter::draw(QPainter& p, const QRect& rect, const CGXStyle& style, co
         return;
     }
 
+    if (st.look == CGXControl::lookButton) {
+        // A raised button face over the cell, its caption centred.
+        const QRect b = rect.adjusted(1, 1, -1, -1);
+        p.fillRect(b, st.black_white ? QColor(Qt::white) : QColor(225, 225, 225));
+        p.setPen(QColor(255, 255, 255));
+        p.drawLine(b.topLeft(), b.topRight());
+        p.drawLine(b.topLeft(), b.bottomLeft());
+        p.setPen(QColor(100, 100, 100));
+        p.drawLine(b.bottomLeft(), b.bottomRight());
+        p.drawLine(b.topRight(), b.bottomRight());
+        p.setFont(font_of(style, st.zoom));
+        p.setPen(text_colour);
+        p.drawText(b, static_cast<int>(Qt::AlignCenter), mx::to_qstring(shown.GetString()));
+        p.restore();
+        return;
+    }
+
     if (st.look == CGXControl::lookRadio) {
         // The choices side by side, each a circle and its label.
         const std::vector<CString> choices = choice_lines(style.GetChoiceList());
@@ -231,7 +295,7 @@ void CellPainter::draw(QPainter& p, const QRect& rect, const CGXStyle& style, co
         p.setPen(text_colour);
         int flags = static_cast<int>(alignment_of(style));
         if (style.GetWrapText()) flags |= Qt::TextWordWrap;
-        p.drawText(text_rect, flags, mx::to_qstring(shown.GetString()));
+        draw_text(p, text_rect, style, mx::to_qstring(shown.GetString()), flags);
     }
 
     // Borders the style sets.

@@ -34,6 +34,13 @@ public:
     static void draw(QPainter& p, const QRect& rect, const CGXStyle& style, const CString& shown,
                      const cell_state& state);
     static QFont font_of(const CGXStyle& style, int zoom = 100);
+    // The text into rect with Qt's flags, turned by the font's orientation
+    // (counter-clockwise about the rectangle's centre).
+    static void draw_text(QPainter& p, const QRect& rect, const CGXStyle& style, const QString& text, int flags);
+    // Qt's line for a pen style (PS_SOLID ... PS_NULL).
+    static Qt::PenStyle line_style(UINT pen_style);
+    // The style's alignment as Qt's flags.
+    static Qt::Alignment alignment(const CGXStyle& style);
     // Bitmap n of a "#BMP(n)" text (0 for other texts).
     static int bitmap_id(const CString& text);
     static bool draw_bitmap(QPainter& p, const QRect& rect, int id, DWORD dt_align);

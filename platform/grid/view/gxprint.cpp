@@ -5,12 +5,14 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "grid/view/gxpainter.h"
 #include "grid/view/gxwnd.h"
 #include "mfc/wnd/gdibridge.h"
 #include "mfc/wnd/print.h"
+#include "mfc/wnd/qtbridge.h"
 
 namespace gx {
 
@@ -43,15 +45,16 @@ namespace {
 
 // Cuts the visible lines of first..last into bands of at most avail
 // pixels (a line bigger than a page gets a band of its own).
+// A line in breaks starts a band of its own.
 template <class Size, class Next, class Hidden>
 void cut(std::vector<gx::band>& out, ROWCOL first, ROWCOL last, long long avail, Size size, Next next,
-         Hidden hidden) {
+         Hidden hidden, const std::set<ROWCOL>& breaks) {
     ROWCOL k = hidden(first) ? next(first) : first;
     while (k != GX_INVALID && k <= last) {
         gx::band b{k, k, 0};
         while (k != GX_INVALID && k <= last) {
             const long long s = size(k);
-            if (b.size > 0 && b.size + s > avail) break;
+            if (b.size > 0 && (b.size + s > avail || breaks.count(k) != 0)) break;
             b.size += s;
             b.last = k;
             k = next(k);
@@ -61,6 +64,57 @@ void cut(std::vector<gx::band>& out, ROWCOL first, ROWCOL last, long long avail,
 }
 
 CGXGridWnd* window_grid(CGXGridCore* g) { return dynamic_cast<CGXGridWnd*>(g); }
+
+// The header table in the top margin (its last row just above the grid's
+// area) and the footer table in the bottom margin (its first row just
+// below), rows one under the other, each as high as its tallest font;
+// columns 1, 2 and 3 left, centred and right over the area's width; the
+// parts of a font a cell does not give come from the standard style.
+void print_margin_tables(QPainter& page, CGXProperties& props, const CGXStyle& standard, const gx::print_state& ps,
+                         UINT page_no, bool black_white) {
+    const double k = ps.dpi / 96.0;  // device pixels a grid pixel
+    auto row_height = [&](CGXPrintTable& t, ROWCOL r) {
+        int h = 0;
+        for (ROWCOL c = 1; c <= 3; ++c) {
+            CGXStyle s;
+            if (!t.GetStyleRowCol(r, c, s)) continue;
+            s.Inherit(standard);
+            h = std::max(h, s.GetFont().GetPixelHeight() + 4);
+        }
+        return h;
+    };
+    auto draw = [&](CGXPrintTable& t, bool header) {
+        const ROWCOL n = t.GetRowCount();
+        int total = 0;
+        for (ROWCOL r = 1; r <= n; ++r) total += row_height(t, r);
+        if (total == 0) return;
+        double y = header ? ps.area_dev.top() / k - total - 4 : ps.area_dev.bottom() / k + 4;
+        page.save();
+        page.resetTransform();
+        page.setClipping(false);
+        page.scale(k, k);
+        const double x0 = ps.area_dev.left() / k, w = ps.area_dev.width() / k;
+        static const Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+        for (ROWCOL r = 1; r <= n; ++r) {
+            const int h = row_height(t, r);
+            for (ROWCOL c = 1; c <= 3; ++c) {
+                CGXStyle s;
+                if (!t.GetStyleRowCol(r, c, s)) continue;
+                s.Inherit(standard);  // the standard font for the parts not given
+                const CString text =
+                    GXExpandPrintTokens(s.GetValue(), page_no, ps.pages, props.GetDocumentName());
+                page.setFont(gx::CellPainter::font_of(s));
+                page.setPen(black_white || !s.GetIncludeTextColor() ? QColor(Qt::black) : mx::qcolor(s.GetTextColor()));
+                page.drawText(QRectF(x0, y, w, h), static_cast<int>(kAlign[c - 1] | Qt::AlignVCenter),
+                              mx::to_qstring(text.GetString()));
+            }
+            y += h;
+        }
+        page.restore();
+    };
+    draw(*props.GetDataHeader(), true);
+    draw(*props.GetDataFooter(), false);
+}
 
 // The DC's mapping for grid pixels on the page: 96 per inch, origin at
 // the device point given.
@@ -132,9 +186,11 @@ void CGXGridCore::OnGridBeginPrinting(CDC* dc, CPrintInfo* info) {
     for (const CGXRange& r : ranges) {
         gx::print_part part;
         cut(part.rows, r.top, r.bottom, avail_h, [this](ROWCOL k) { return static_cast<long long>(GetRowHeight(k)); },
-            [this](ROWCOL k) { return GetNextVisibleRow(k); }, [this](ROWCOL k) { return IsRowHidden(k) != FALSE; });
+            [this](ROWCOL k) { return GetNextVisibleRow(k); }, [this](ROWCOL k) { return IsRowHidden(k) != FALSE; },
+            row_breaks_);
         cut(part.cols, r.left, r.right, avail_w, [this](ROWCOL k) { return static_cast<long long>(GetColWidth(k)); },
-            [this](ROWCOL k) { return GetNextVisibleCol(k); }, [this](ROWCOL k) { return IsColHidden(k) != FALSE; });
+            [this](ROWCOL k) { return GetNextVisibleCol(k); }, [this](ROWCOL k) { return IsColHidden(k) != FALSE; },
+            col_breaks_);
         if (part.pages() == 0) continue;
         part.first_page = page;
         page += part.pages();
@@ -241,7 +297,7 @@ void CGXGridCore::OnGridPrint(CDC* dc, CPrintInfo* info) {
             draw_cell(r.k, c.k, QRect(c.a, r.a, c.b - c.a - 1, r.b - r.a - 1));
         }
     }
-    page->setPen(QPen(line, 1));
+    page->setPen(QPen(line, 1, gx::CellPainter::line_style(props ? props->GetGridLineStyle() : PS_SOLID)));
     if (vert_lines)
         for (const span& c : cols)
             if (c.k != 0 && c.b > c.a) page->drawLine(c.b - 1, head_h, c.b - 1, content_h - 1);
@@ -307,4 +363,5 @@ void CGXGridCore::OnGridPrint(CDC* dc, CPrintInfo* info) {
         page->drawRect(QRect(0, 0, content_w - 1, content_h - 1));
     }
     page->restore();
+    if (props) print_margin_tables(*page, *props, GetStylesMap()->StandardStyle(), ps, info->m_nCurPage, black_white);
 }

@@ -78,6 +78,7 @@ void CGXGridWnd::ensure_controls() {
     add(GX_IDS_CTRL_CBS_DROPDOWNLIST, new CGXComboBox(this));
     add(GX_IDS_CTRL_RADIOBTN, new CGXRadioButton(this, FALSE));
     add(GX_IDS_CTRL_RADIOBTN3D, new CGXRadioButton(this, TRUE));
+    add(GX_IDS_CTRL_PUSHBTN, new CGXPushbutton(this));
 }
 
 void CGXGridWnd::RegisterControl(WORD id, CGXControl* ctl, BOOL, BOOL can_delete) {
@@ -120,6 +121,31 @@ void CGXGridWnd::OnInvalidate(const CGXRange*, BOOL) {
 void CGXGridWnd::Redraw(UINT flags, BOOL hint) {
     CGXGridCore::Redraw(flags, hint);
     if ((flags & GX_UPDATENOW) && m_hWnd) UpdateWindow();
+}
+
+int CGXGridWnd::CalcCellWidth(const CGXStyle& style, const CString& shown) {
+    // As the painter lays them out at 100 %: a box of 13 and 4 before its
+    // label; radio choices side by side, each with the margins; a button's
+    // caption inside its face.
+    constexpr int kBox = 13, kGap = 4, kChoiceMargins = 5, kFace = 8;
+    const CString label = style.GetChoiceList();
+    switch (GetRegisteredControl(style.GetControl())->GetLook()) {
+    case CGXControl::lookCheckBox: return kBox + (label.IsEmpty() ? 0 : kGap + CalcTextWidth(style, label));
+    case CGXControl::lookRadio: {
+        // One choice a line, as the painter reads them.
+        int widest = 0, n = 0;
+        for (int start = 0; start < label.GetLength(); ++n) {
+            int end = label.Find('\n', start);
+            if (end < 0) end = label.GetLength();
+            widest = std::max(widest, CalcTextWidth(style, label.Mid(start, end - start)));
+            start = end + 1;
+        }
+        // Choices share the width equally, so the widest decides.
+        return n == 0 ? 0 : n * (kBox + kGap + widest + kChoiceMargins) - kChoiceMargins;
+    }
+    case CGXControl::lookButton: return label.IsEmpty() ? 0 : CalcTextWidth(style, label) + kFace;
+    default: return CGXGridCore::CalcCellWidth(style, shown);
+    }
 }
 
 int CGXGridWnd::CalcTextWidth(const CGXStyle& style, const CString& text) {

@@ -109,6 +109,9 @@ public:
     virtual BOOL ProcessKeys(CWnd* sender, UINT message, UINT ch, UINT repeat = 1, UINT flags = 0);
     // WM_KEYDOWN before the grid's own keys; TRUE consumes the key.
     virtual BOOL OnGridKeyDown(UINT ch, UINT repeat, UINT flags);
+    // Moves the current cell as the parameter object's enter-key action
+    // says; FALSE when it stays.
+    BOOL MoveByEnterKey();
 
     BOOL PreTranslateMessage(MSG* msg) override;
     void Redraw(UINT flags = GX_UPDATENOW, BOOL create_hint = TRUE) override;
@@ -126,6 +129,12 @@ protected:
     void CloseActiveEdit() override;
     int CalcTextHeight(const CGXStyle& style, const CString& text, int width) override;
     int CalcTextWidth(const CGXStyle& style, const CString& text) override;
+    int CalcCellWidth(const CGXStyle& style, const CString& shown) override;
+    // The clipboard through the data objects: text, the kit's block and
+    // the control token under their registered formats.
+    BOOL PutClipboard(const std::string* text, const std::string* cells, const std::string* ref) override;
+    BOOL GetClipboardCells(std::string* cells) override;
+    BOOL HasClipboardCells() override;
 
     afx_msg void OnLButtonDown(UINT flags, CPoint pt);
     afx_msg void OnMouseMove(UINT flags, CPoint pt);
@@ -148,6 +157,7 @@ private:
     void drag_selection(ROWCOL row, ROWCOL col);
     void extend_by_key(int direction);
     void finish_track(CPoint pt);
+    int track_size(int pos);
     void update_tooltip(ROWCOL row, ROWCOL col, CPoint pt);
     std::vector<CGXWndWrapper*> wrappers() const;
 

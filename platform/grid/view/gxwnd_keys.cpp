@@ -165,6 +165,10 @@ BOOL CGXGridWnd::ProcessKeys(CWnd*, UINT message, UINT ch, UINT repeat, UINT fla
         default: return TRUE;
         }
     }
+    if (message == WM_KEYDOWN && ch == VK_ESCAPE && CGXLongOperation::IsRunning()) {
+        CGXLongOperation::Cancel();
+        return TRUE;
+    }
     if (message == WM_KEYDOWN && OnGridKeyDown(ch, repeat, flags)) return TRUE;
     ROWCOL row, col;
     const bool has_cur = GetCurrentCell(&row, &col);
@@ -192,6 +196,7 @@ BOOL CGXGridWnd::ProcessKeys(CWnd*, UINT message, UINT ch, UINT repeat, UINT fla
         case VK_PRIOR: move(GX_PGUP, 1); return TRUE;
         case VK_NEXT: move(GX_PGDOWN, 1); return TRUE;
         case VK_F2: return has_cur && StartEditing();
+        case VK_RETURN: return has_cur && MoveByEnterKey();
         case VK_F4:
             return has_cur && GetControl(row, col)->GetLook() == CGXControl::lookDropDown && OpenDropDown(row, col);
         case VK_DELETE:
@@ -243,6 +248,14 @@ BOOL CGXGridWnd::ProcessKeys(CWnd*, UINT message, UINT ch, UINT repeat, UINT fla
         return StartEditing(text);
     }
     return FALSE;
+}
+
+BOOL CGXGridWnd::MoveByEnterKey() {
+    static const int kDirections[] = {0, GX_DOWN, GX_LEFT, GX_RIGHT, GX_UP};
+    const UINT action = GetParam()->GetEnterKeyAction();
+    if (action == 0 || action > 4) return FALSE;
+    key_row_ = key_col_ = GX_INVALID;
+    return MoveCurrentCell(kDirections[action]);
 }
 
 BOOL CGXGridWnd::PreTranslateMessage(MSG* msg) { return CWnd::PreTranslateMessage(msg); }

@@ -116,7 +116,8 @@ void CGXGridWnd::OnLButtonDown(UINT flags, CPoint pt) {
 void CGXGridWnd::OnMouseMove(UINT flags, CPoint pt) {
     sync_geometry();
     if (tracking_) {
-        track_pos_ = track_cols_ ? pt.x : pt.y;
+        const int pos = track_cols_ ? pt.x : pt.y;
+        if (OnMoveTracking(track_k_, track_size(pos), !track_cols_)) track_pos_ = pos;
         if (gx::GridCanvas* c = gx::canvas_of(m_hWnd)) c->update();
         return;
     }
@@ -137,17 +138,18 @@ void CGXGridWnd::OnMouseMove(UINT flags, CPoint pt) {
     update_tooltip(row, col, pt);
 }
 
+int CGXGridWnd::track_size(int pos) {
+    long long size = std::max<long long>(static_cast<long long>(pos) - track_origin_, 0) * 100 / GetZoom();
+    if (track_cols_) size = std::max<long long>(size, GetParam()->GetMinTrackColWidth());
+    return static_cast<int>(std::min<long long>(size, 0x7FFFFFF));
+}
+
 void CGXGridWnd::finish_track(CPoint pt) {
     tracking_ = false;
     const int pos = track_cols_ ? pt.x : pt.y;
-    const long long size = std::max<long long>(static_cast<long long>(pos) - track_origin_, 0) * 100 / GetZoom();
-    if (track_cols_) {
-        if (IsColHidden(track_k_) && size > 0) HideCols(track_k_, track_k_, FALSE);
-        SetColWidth(track_k_, track_k_, static_cast<int>(std::min<long long>(size, 0x7FFFFFF)));
-    } else {
-        if (IsRowHidden(track_k_) && size > 0) HideRows(track_k_, track_k_, FALSE);
-        SetRowHeight(track_k_, track_k_, static_cast<int>(std::min<long long>(size, 0x7FFFFFF)));
-    }
+    // The release's size when the hook allows it, else the last allowed.
+    const int size = OnMoveTracking(track_k_, track_size(pos), !track_cols_) ? track_size(pos) : track_size(track_pos_);
+    OnEndTracking(track_k_, size, !track_cols_);
     sync_geometry();
 }
 

@@ -1,8 +1,11 @@
 // Grid printing into PDF files read back with the poppler tools: pages,
 // repeated headers, hidden rows, margins, black and white, centring, the
-// selection, and properties edited through a page-setup preview grid.
+// selection, properties edited through a page-setup preview grid, page
+// breaks, and header and footer tables with their tokens.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "grid/view/gxall.h"
@@ -212,3 +215,35 @@ TEST_F(GridPrint, ScreenDcIsLeftAlone) {
 }
 
 }  // namespace
+
+TEST_F(GridPrint, RowBreakStartsAPage) {
+    ASSERT_TRUE(grid.SetRowBreak(11));
+    const UINT pages = print("breaks.pdf");
+    // Rows 1-10 (row 5 hidden), then 47 a page from row 11 on.
+    EXPECT_EQ(pages, 4u);
+    const std::string first = mxtest::pdf_text(pdf("breaks.pdf"), 1);
+    const std::string second = mxtest::pdf_text(pdf("breaks.pdf"), 2);
+    EXPECT_NE(first.find("R10C1"), std::string::npos);
+    EXPECT_EQ(first.find("R11C1"), std::string::npos);
+    EXPECT_NE(second.find("R11C1"), std::string::npos);
+    EXPECT_NE(second.find("R57C1"), std::string::npos);
+}
+
+TEST_F(GridPrint, HeaderAndFooterTokens) {
+    CGXProperties* p = grid.GetProperties();
+    p->SetDocumentName("ledger.grd");
+    ASSERT_TRUE(p->GetDataHeader()->StoreStyleRowCol(1, 2, CGXStyle().SetValue("Page &P of &N")));
+    ASSERT_TRUE(p->GetDataFooter()->StoreStyleRowCol(1, 1, CGXStyle().SetValue("&F")));
+    ASSERT_TRUE(p->GetDataFooter()->StoreStyleRowCol(2, 3, CGXStyle().SetValue("a && b &Q")));
+    EXPECT_FALSE(p->GetDataFooter()->StoreStyleRowCol(1, 4, CGXStyle().SetValue("no fourth column")));
+    EXPECT_EQ(p->GetDataFooter()->GetRowCount(), 2u);
+    ASSERT_EQ(print("tokens.pdf"), 3u);
+    if (const char* keep = std::getenv("MX_KEEP_PDF")) std::filesystem::copy_file(pdf("tokens.pdf"), keep);  // to look at
+    const std::string second = mxtest::pdf_text(pdf("tokens.pdf"), 2);
+    EXPECT_NE(second.find("Page 2 of 3"), std::string::npos) << second;
+    EXPECT_NE(second.find("ledger.grd"), std::string::npos);
+    EXPECT_NE(second.find("a & b &Q"), std::string::npos);
+    // The header prints above the grid, the footer below it.
+    EXPECT_LT(second.find("Page 2 of 3"), second.find("R49C1"));
+    EXPECT_GT(second.find("ledger.grd"), second.find("R95C1"));
+}

@@ -1,0 +1,59 @@
+// The grid window's clipboard: text and the kit's cell block (with the
+// control token) under their registered formats, through the data objects.
+#include <cstring>
+
+#include "grid/view/gxwnd.h"
+#include "mfc/wnd/afxole.h"
+
+namespace {
+
+CLIPFORMAT cells_format() {
+    static const CLIPFORMAT f = static_cast<CLIPFORMAT>(RegisterClipboardFormat(GX_CELLS_FORMAT_NAME));
+    return f;
+}
+
+CLIPFORMAT ref_format() {
+    static const CLIPFORMAT f = static_cast<CLIPFORMAT>(RegisterClipboardFormat(GX_CONTROL_REF_FORMAT_NAME));
+    return f;
+}
+
+void cache(COleDataSource& source, CLIPFORMAT format, const std::string& bytes) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    if (!block) return;
+    if (void* p = GlobalLock(block)) {
+        std::memcpy(p, bytes.data(), bytes.size());
+        GlobalUnlock(block);
+    }
+    source.CacheGlobalData(format, block);
+}
+
+}  // namespace
+
+BOOL CGXGridWnd::PutClipboard(const std::string* text, const std::string* cells, const std::string* ref) {
+    if (!text && !cells) return FALSE;
+    COleDataSource source;
+    if (text) cache(source, CF_TEXT, *text + '\0');
+    if (cells) cache(source, cells_format(), *cells);
+    if (ref) cache(source, ref_format(), *ref);
+    source.SetClipboard();
+    return TRUE;
+}
+
+BOOL CGXGridWnd::GetClipboardCells(std::string* cells) {
+    COleDataObject data;
+    data.AttachClipboard();
+    HGLOBAL block = data.GetGlobalData(cells_format());
+    if (!block) return FALSE;
+    const std::size_t n = GlobalSize(block);
+    const char* p = static_cast<const char*>(GlobalLock(block));
+    if (p && cells) cells->assign(p, n);
+    GlobalUnlock(block);
+    GlobalFree(block);
+    return p ? TRUE : FALSE;
+}
+
+BOOL CGXGridWnd::HasClipboardCells() {
+    COleDataObject data;
+    data.AttachClipboard();
+    return data.IsDataAvailable(cells_format());
+}
