@@ -134,7 +134,9 @@ BOOL CGXGridCore::RemoveRows(ROWCOL from, ROWCOL to, UINT flags) {
     if (from > to) std::swap(from, to);
     if (from < 1 || to > rows_) return FALSE;
     const ROWCOL n = to - from + 1;
-    if (cur_row_ != GX_INVALID && cur_row_ >= from && cur_row_ <= to) ResetCurrentCell(FALSE);
+    // The current cell in a removed row moves to the nearest row left.
+    const ROWCOL movecol = cur_row_ != GX_INVALID && cur_row_ >= from && cur_row_ <= to ? cur_col_ : GX_INVALID;
+    if (movecol != GX_INVALID) ResetCurrentCell(FALSE);
     last_row_ = nullptr;
     erase_keys(cells_, from, to);
     erase_keys(row_styles_, from, to);
@@ -153,6 +155,7 @@ BOOL CGXGridCore::RemoveRows(ROWCOL from, ROWCOL to, UINT flags) {
     if (cur_row_ != GX_INVALID && cur_row_ > to) cur_row_ -= n;
     if (eval_) eval_written(eval_->removelines(true, from, to));
     clamp_scroll();
+    if (movecol != GX_INVALID && rows_ >= 1) SetCurrentCell(from <= rows_ ? from : rows_, movecol, 0);
     changed(nullptr, flags);
     return TRUE;
 }

@@ -259,9 +259,16 @@ TEST_F(grid_fixture, InsertAndRemoveKeepStylesSizesAndTheCurrentCellInPlace) {
     EXPECT_EQ(g.GetRowHeight(3), 40);
     EXPECT_TRUE(g.IsCurrentCell(3, 2));
 
-    // Removing the current cell's row leaves no current cell.
+    // Removing the current cell's row moves it to the nearest row left: the
+    // row that took the removed one's place, else the new last row; no
+    // rows, no current cell.
     ASSERT_TRUE(g.RemoveRows(3, 3));
+    EXPECT_TRUE(g.IsCurrentCell(3, 2));
+    ASSERT_TRUE(g.RemoveRows(3, g.GetRowCount()));
+    EXPECT_TRUE(g.IsCurrentCell(2, 2));
+    ASSERT_TRUE(g.RemoveRows(1, 2));
     EXPECT_FALSE(g.IsCurrentCell());
+    ASSERT_TRUE(g.SetRowCount(5));
     EXPECT_FALSE(g.InsertRows(0, 1));
     EXPECT_FALSE(g.RemoveRows(1, 99));
 }
