@@ -579,10 +579,37 @@ Reply Brain::upload(const Recorded& req, const std::string& loginid) {
 
 Reply Brain::upload_get(const Recorded& req) {
     std::string type = lower(req.field("type")), ext = req.field("ext"), guide = req.field("guide");
+    if (type == "validatecmd") return validation(req);
     std::string dir = root_ + "/files/" + safe_name(type) + "/", bytes;
     if (!read_file(dir + safe_name(guide), bytes) && !read_file(dir + "default", bytes))
         return error_reply("No reply for " + type, "Upload", req.field("loginid"));
     return packed(bytes, ext, type + ".txt");
+}
+
+// The check of planned commands: one record per non-empty line of the
+// uploaded file, rejected when the line holds a registered text.
+Reply Brain::validation(const Recorded& req) {
+    const Part* f = req.part("filename");
+    std::string out;
+    std::istringstream in(f ? f->data : std::string());
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        out += "SOCU\ncommand=" + line + "\n";
+        const std::pair<std::string, std::string>* hit = nullptr;
+        for (const auto& r : rejects_)
+            if (line.find(r.first) != std::string::npos) {
+                hit = &r;
+                break;
+            }
+        out += hit ? "status=NOTOK\nerrormsg=" + hit->second + "\n" : "status=OK\n";
+        out += "EOCU\n";
+    }
+    Reply r;
+    r.content_type = "text/txt";  // the client keeps a txt reply only with "txt" in the type
+    r.body = out;
+    return r;
 }
 
 Reply Brain::queue_reply(const Recorded& req) {
@@ -702,6 +729,11 @@ std::string Brain::acked_key(bool aggregate) const {
 void Brain::set_pending(const std::string& guide, bool pending) {
     std::lock_guard<std::mutex> lock(mu_);
     pending_[guide] = pending;
+}
+
+void Brain::set_validation(const std::string& text, const std::string& message) {
+    std::lock_guard<std::mutex> lock(mu_);
+    rejects_.emplace_back(text, message);
 }
 
 void Brain::set_logged_in(const std::string& loginid, bool in) {

@@ -49,6 +49,9 @@ public:
     std::string acked_key(bool aggregate = false) const;
     // Pending status answered for a pendstatus guide ("UserSetsCmd", ...).
     void set_pending(const std::string& guide, bool pending);
+    // A "validatecmd" check rejects every uploaded line that contains text,
+    // with message as its reason; lines without a registered text pass.
+    void set_validation(const std::string& text, const std::string& message);
     // Marks a user logged in (uid from users.ini) without a login request.
     void set_logged_in(const std::string& loginid, bool in = true);
     // Guides of setclientdata posts and saveuserset commands, in order.
@@ -75,6 +78,7 @@ private:
     Reply download(const Recorded& req, const std::string& loginid);
     Reply upload(const Recorded& req, const std::string& loginid);
     Reply upload_get(const Recorded& req);
+    Reply validation(const Recorded& req);
     Reply sendquery(const Recorded& req);
     Reply setclientdata(const Recorded& req);
     Reply queue_reply(const Recorded& req);
@@ -97,6 +101,7 @@ private:
     long last_key_ = 0;
     std::string acked_, aggacked_;
     std::map<std::string, bool> pending_;
+    std::vector<std::pair<std::string, std::string>> rejects_;  // text, message
     std::vector<std::string> client_data_;
 };
 

@@ -154,3 +154,15 @@ TEST_F(BrainFixture, MastersAndMissingFiles) {
     auto missing = gd("masters", "nothing.dt", "bz2", "");
     EXPECT_EQ(missing.content_type, "text/error");
 }
+
+TEST_F(BrainFixture, ValidateCommandsAnswersFromTheUpload) {
+    srv->brain().set_logged_in("alice");
+    srv->brain().set_validation("-bad", "Unknown option bad");
+    auto v = worker("ug", {{"ext", "txt", ""}, {"type", "validatecmd", ""},
+                           {"filename", "SortRows a\r\n\nSortRows -bad{1}\nSortCols b", "tmppl.txt"}, {"guide", "", ""}});
+    EXPECT_NE(v.content_type.find("txt"), std::string::npos);
+    EXPECT_EQ(v.body,
+              "SOCU\ncommand=SortRows a\nstatus=OK\nEOCU\n"
+              "SOCU\ncommand=SortRows -bad{1}\nstatus=NOTOK\nerrormsg=Unknown option bad\nEOCU\n"
+              "SOCU\ncommand=SortCols b\nstatus=OK\nEOCU\n");
+}
