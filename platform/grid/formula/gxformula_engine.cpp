@@ -69,7 +69,11 @@ void Engine::Impl::freeformula(int fid) {
 
 void Engine::Impl::registerdeps(int fid) {
     Formula& f = fs[fid];
-    for (const auto& [r, c] : f.singles) singles[cellkey(r, c)].push_back(fid);
+    for (const auto& [r, c] : f.singles) {
+        if (singles.size() + 1 > singles.bucket_count() * singles.max_load_factor())
+            singles.reserve(singles.size() * 4 + 64);  // fourfold, as the cells grow
+        singles[cellkey(r, c)].push_back(fid);
+    }
     for (const Rect& rc : f.ranges) {
         int e;
         if (!freeentries.empty()) {
@@ -132,7 +136,9 @@ void Engine::Impl::markdirty(int fid) {
 
 // Marks every formula that depends on the cell, directly or through others.
 void Engine::Impl::touched(int row, int col) {
-    std::vector<std::pair<int, int>> todo{{row, col}};
+    std::vector<std::pair<int, int>>& todo = todo_;
+    todo.clear();
+    todo.emplace_back(row, col);
     const auto dirtyone = [&](int fid) {
         Formula& f = fs[fid];
         if (f.state == Formula::dirty) return;
@@ -155,8 +161,8 @@ void Engine::Impl::touched(int row, int col) {
 }
 
 void Engine::Impl::put(int row, int col, Cell cell, bool formula) {
-    if (const Cell* old = cells.find(row, col); old && old->fid >= 0) freeformula(old->fid);
-    Cell& c = cells.get(row, col);
+    Cell& c = cells.get(row, col);  // one lookup: a formula already there goes first
+    if (c.fid >= 0) freeformula(c.fid);
     c = std::move(cell);
     c.fid = -1;
     if (formula) {
@@ -267,6 +273,10 @@ void Engine::Impl::rebuild() {
 // ---- the cells
 
 Cell& CellStore::get(int row, int col) {
+    // The table grows fourfold at a time: each growth walks every cell, and
+    // a large sheet's cells are far apart in memory.
+    if (cells_.size() + 1 > cells_.bucket_count() * cells_.max_load_factor())
+        cells_.reserve(cells_.size() * 4 + 64);
     const auto [it, made] = cells_.try_emplace(cellkey(row, col));
     if (made) {
         std::vector<int>& rows = cols_[col][row >> 10];

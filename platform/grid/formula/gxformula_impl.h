@@ -158,6 +158,7 @@ struct Engine::Impl {
     std::vector<int> wide;
     std::vector<int> dirty;
     std::vector<int> stackpos;  // a visiting formula's place on the stack
+    std::vector<std::pair<int, int>> todo_;  // the cells touched() walks, kept between calls
     std::int64_t evals = 0;
     int nformulas = 0;
 
