@@ -2,26 +2,15 @@
 // after an edit; and the narrowest width a column border drag leaves.
 #include <gtest/gtest.h>
 
+#include "gridhost.h"
 #include "grid/view/gxall.h"
 #include "support/testkit.h"
 
 namespace {
 
-struct EnterTest : ::testing::Test {
-    CWnd top;
-    CGXGridWnd grid;
+struct EnterTest : gridhost<CGXGridWnd> {
     void SetUp() override {
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "grid host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                 CRect(0, 0, 500, 300), nullptr, 0));
-        ASSERT_TRUE(grid.Create(WS_VISIBLE, CRect(0, 0, 480, 280), &top, 100));
-        grid.Initialize();
-        grid.SetRowCount(10);
-        grid.SetColCount(5);
-        grid.SetColWidth(0, 0, 30);
-    }
-    void TearDown() override {
-        grid.DestroyWindow();
-        top.DestroyWindow();
+        open(10, 5);
     }
 };
 

@@ -7,27 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gridhost.h"
 #include "grid/view/gxall.h"
 #include "support/testkit.h"
 
 namespace {
 
-struct FloatTest : ::testing::Test {
-    CWnd top;
-    CGXGridWnd grid;
-    void SetUp() override {
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "grid host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                 CRect(0, 0, 500, 300), nullptr, 0));
-        ASSERT_TRUE(grid.Create(WS_VISIBLE, CRect(0, 0, 480, 280), &top, 100));
-        grid.Initialize();
-        grid.SetRowCount(8);
-        grid.SetColCount(6);
-        grid.SetColWidth(0, 0, 30);
-    }
-    void TearDown() override {
-        grid.DestroyWindow();
-        top.DestroyWindow();
-    }
+struct FloatTest : gridhost<CGXGridWnd> {
+    void SetUp() override { open(8, 6); }
     // Dark pixels in the body of cell (r, c) at the default sizes (columns
     // 64, rows 19, the row header 30 wide), grid lines left out.
     static int dark_in_cell(const mxtest::image& img, ROWCOL r, ROWCOL c) {

@@ -3,6 +3,7 @@
 // undo step even when it shows a hidden column.
 #include <gtest/gtest.h>
 
+#include "gridhost.h"
 #include "grid/view/gxall.h"
 #include "support/testkit.h"
 
@@ -21,22 +22,10 @@ struct capped_grid : CGXGridWnd {
     }
 };
 
-struct TrackTest : ::testing::Test {
-    CWnd top;
-    capped_grid grid;
+struct TrackTest : gridhost<capped_grid> {
     void SetUp() override {
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "grid host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                 CRect(0, 0, 500, 300), nullptr, 0));
-        ASSERT_TRUE(grid.Create(WS_VISIBLE, CRect(0, 0, 480, 280), &top, 100));
-        grid.Initialize();
-        grid.SetRowCount(10);
-        grid.SetColCount(5);
-        grid.SetColWidth(0, 0, 30);
+        open(10, 5);
         grid.GetParam()->EnableUndo(TRUE);
-    }
-    void TearDown() override {
-        grid.DestroyWindow();
-        top.DestroyWindow();
     }
 };
 
