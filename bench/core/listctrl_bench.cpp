@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/benchutil.h"
+#include "common/platmain.h"
 #include "core/clistctrl.h"
 #include "mfc/wnd/afxwin.h"
 #include "textutil/strings.h"
@@ -184,11 +185,4 @@ BENCHMARK(BM_listctrl_addrow)->Unit(benchmark::kMillisecond)->Iterations(12);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    mx::platform_start(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    mx::platform_stop();
-    return 0;
-}
+int main(int argc, char** argv) { return mxbench::platformmain(argc, argv); }

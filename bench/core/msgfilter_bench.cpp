@@ -7,6 +7,7 @@
 
 #include "app/cwinappex.h"
 #include "common/benchutil.h"
+#include "common/platmain.h"
 #include "core/cglob.h"
 #include "mfc/wnd/afxwin.h"
 
@@ -59,11 +60,4 @@ BENCHMARK(BM_msgfilter)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    mx::platform_start(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    mx::platform_stop();
-    return 0;
-}
+int main(int argc, char** argv) { return mxbench::platformmain(argc, argv); }

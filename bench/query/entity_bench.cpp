@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/benchutil.h"
+#include "common/platmain.h"
 #include "mfc/base/resources.h"
 #include "mfc/base/restables.h"
 #include "query/cfdialog.h"
@@ -143,11 +144,4 @@ BENCHMARK(BM_entity_dellistdups)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    mx::platform_start(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    mx::platform_stop();
-    return 0;
-}
+int main(int argc, char** argv) { return mxbench::platformmain(argc, argv); }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/benchutil.h"
+#include "common/platmain.h"
 #include "expr/cfenc.h"
 #include "mfc/wnd/afxwin.h"
 #include "qgrid/ctexg.h"
@@ -200,11 +201,4 @@ BENCHMARK(BM_qgrid_getsel)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    mx::platform_start(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    mx::platform_stop();
-    return 0;
-}
+int main(int argc, char** argv) { return mxbench::platformmain(argc, argv); }
