@@ -13,6 +13,8 @@
 #include "core/settings/cwini.h"
 #include "fields/ffvf.h"
 #include "frame/shared/frameutil.h"
+#include "mfc/base/cmdids.h"
+#include "mfc/wnd/findreplace.h"
 #include "mfc/wnd/menu.h"
 #include "mfc/wnd/tabctrl.h"
 #include "output/mdlg.h"
@@ -75,6 +77,9 @@ enum : UINT {
     idconstituent = 33266,
 };
 
+// The find dialog's notices.
+const UINT kfindmsg = ::RegisterWindowMessageA(FINDMSGSTRING);
+
 const char* filepart(const char* path) {
     const char* s = std::strrchr(path, '/');
     const char* b = std::strrchr(path, '\\');
@@ -101,11 +106,17 @@ ON_COMMAND(idrankcasc, &coutdvgrid::OnRanking)
 ON_COMMAND(idrankrasc, &coutdvgrid::OnRanking)
 ON_COMMAND(idrankrdsc, &coutdvgrid::OnRanking)
 ON_COMMAND(idrankcdsc, &coutdvgrid::OnRanking)
+ON_COMMAND(ID_EDIT_FIND, &coutdvgrid::OnEditFind)
+ON_REGISTERED_MESSAGE(kfindmsg, &coutdvgrid::onfind)
 END_MESSAGE_MAP()
 
 coutdvgrid::coutdvgrid() : coutv(cvu::koutputlist) { msgwnd = new cmsgdlg; }
 
 coutdvgrid::~coutdvgrid() {
+    // Forgotten first: its window goes without a notice to the sheet.
+    CFindReplaceDialog* find = finddlg;
+    finddlg = nullptr;
+    if (find) find->DestroyWindow();
     delete constituents;
     constituents = nullptr;
     if (msgwnd && msgwnd->GetSafeHwnd()) msgwnd->DestroyWindow();

@@ -5,7 +5,7 @@
 // window and an output sheet unit (coutv, unit type "outdu", unit name the
 // sheet kind), driven by the text verbs of the unit protocol.
 //
-// The sheet owns its grid window, its message window and its find state;
+// The sheet owns its grid window, its message window and its find dialog;
 // the sheet files belong to the session (the sheet never deletes them but
 // on "resetfvpath"). Registered in rtcout under "Company Sheet", "Index
 // Sheet", "Aggregates Sheet" and "Aggregate Indicator Sheet"; release frees
@@ -27,6 +27,7 @@
 class cwrcs;
 class cmsgdlg;
 class clpd;
+class CFindReplaceDialog;
 
 class coutdvgrid : public CGXGridWnd, public coutv {
 public:
@@ -123,6 +124,15 @@ public:
     // '<text>'" (caption "Find", stop icon) and 0. Without matchcase ASCII
     // case is ignored.
     int findnext(const char* text, int matchcase) noexcept;
+    // The sheet's find dialog (ID_EDIT_FIND): made once per sheet, find
+    // only with direction and whole word hidden, "Match case" offered, and
+    // moved to the screen's top-left at its own client size; later calls
+    // bring it up again.
+    void showfind() noexcept;
+    // The find dialog's notice: "Find Next" runs findnext with the
+    // dialog's text and case choice; the closing notice forgets the
+    // dialog. 0.
+    LRESULT onfind(WPARAM wp, LPARAM lp);
 
     // The candidates of the advanced sort: by rows one "<heading texts of
     // rows hr..fr-1, each with a blank>~<store column>|" per store column
@@ -151,6 +161,8 @@ public:
     clpd* progress = nullptr;
     int constituentsshown = 0;
     CWnd* constituents = nullptr;
+    // The open find dialog (it deletes itself when it closes), else null.
+    CFindReplaceDialog* finddlg = nullptr;
 
     // ---- grid hooks ----
     BOOL OnTrackColWidth(ROWCOL col) override;
@@ -171,6 +183,7 @@ protected:
     afx_msg void OnSortColsDsc();
     afx_msg void OnSortColsMulti();
     afx_msg void OnRanking();
+    afx_msg void OnEditFind();
     DECLARE_MESSAGE_MAP()
 
 private:

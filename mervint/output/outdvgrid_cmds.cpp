@@ -8,6 +8,7 @@
 
 #include "core/cglob.h"
 #include "fields/ffvf.h"
+#include "mfc/wnd/findreplace.h"
 #include "output/cosmultidlg.h"
 #include "output/outdvgrid.h"
 #include "rcs/wrcs.h"
@@ -288,3 +289,33 @@ int coutdvgrid::findnext(const char* text, int matchcase) noexcept {
     Redraw();
     return found;
 }
+
+void coutdvgrid::showfind() noexcept {
+    if (finddlg && finddlg->GetSafeHwnd()) {
+        finddlg->ShowWindow(SW_SHOW);
+        if (CWnd* what = finddlg->GetDlgItem(CFindReplaceDialog::kwhat)) finddlg->GotoDlgCtrl(what);
+        return;
+    }
+    auto* dlg = new CFindReplaceDialog;
+    if (!dlg->Create(TRUE, "", nullptr, FR_HIDEUPDOWN | FR_HIDEWHOLEWORD, this)) {
+        delete dlg;
+        return;
+    }
+    finddlg = dlg;
+    CRect rc;
+    dlg->GetClientRect(&rc);
+    dlg->MoveWindow(0, 0, rc.Width(), rc.Height());
+}
+
+LRESULT coutdvgrid::onfind(WPARAM, LPARAM lp) {
+    CFindReplaceDialog* dlg = CFindReplaceDialog::GetNotifier(lp);
+    if (!dlg || dlg != finddlg) return 0;
+    if (dlg->IsTerminating()) {
+        finddlg = nullptr;
+        return 0;
+    }
+    if (dlg->FindNext()) findnext(dlg->GetFindString().GetString(), dlg->MatchCase());
+    return 0;
+}
+
+void coutdvgrid::OnEditFind() { showfind(); }

@@ -1,11 +1,13 @@
 #pragma once
 // Common dialogs: file open/save, colour and folder browsing. Each asks
 // the modal responder first; otherwise a non-native Qt dialog is shown.
+// The modeless find dialog is in findreplace.h.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "mfc/wnd/dialog.h"
+#include "mfc/wnd/findreplace.h"
 
 #define OFN_READONLY 0x00000001
 #define OFN_OVERWRITEPROMPT 0x00000002

@@ -1,0 +1,95 @@
+// The grid sheet's find dialog as the user sees it: one per sheet at the
+// screen's top-left, direction and whole word hidden, Find Next moving the
+// current cell with and without case, closing and the sheet's own end.
+#include <gtest/gtest.h>
+
+#include "gridtest.h"
+#include "mfc/base/cmdids.h"
+#include "mfc/wnd/findreplace.h"
+
+namespace {
+
+using gridtest::companies;
+
+class FindTest : public gridtest::GridTest {
+protected:
+    CFindReplaceDialog* openfind() {
+        sheet->SendMessage(WM_COMMAND, ID_EDIT_FIND, 0);
+        mxtest::pump();
+        return sheet->finddlg;
+    }
+    static bool shown(CWnd* dlg, int id) {
+        CWnd* w = dlg->GetDlgItem(id);
+        return w && w->IsWindowVisible();
+    }
+    std::pair<ROWCOL, ROWCOL> current() const {
+        ROWCOL r = 0, c = 0;
+        sheet->GetCurrentCell(&r, &c);
+        return {r, c};
+    }
+};
+
+TEST_F(FindTest, OneFindOnlyDialogPerSheetAtTheTopLeft) {
+    ASSERT_EQ(load(companies()), 0);
+    CFindReplaceDialog* dlg = openfind();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    CRect wr, cr;
+    dlg->GetWindowRect(&wr);
+    dlg->GetClientRect(&cr);
+    EXPECT_EQ(wr.left, 0);
+    EXPECT_EQ(wr.top, 0);
+    // Its parts stay whole at that size.
+    CRect next;
+    dlg->GetDlgItem(IDCANCEL)->GetWindowRect(&next);
+    EXPECT_LE(next.right, wr.right);
+    EXPECT_LE(next.bottom, wr.bottom);
+    EXPECT_FALSE(shown(dlg, CFindReplaceDialog::kwholeword));
+    EXPECT_FALSE(shown(dlg, CFindReplaceDialog::kdirection));
+    EXPECT_FALSE(shown(dlg, CFindReplaceDialog::kup));
+    EXPECT_TRUE(shown(dlg, CFindReplaceDialog::kmatchcase));
+    EXPECT_NE(dlg->IsDlgButtonChecked(CFindReplaceDialog::kmatchcase), static_cast<UINT>(BST_CHECKED));
+
+    // Asked again: the same dialog comes up.
+    dlg->ShowWindow(SW_HIDE);
+    EXPECT_EQ(openfind(), dlg);
+    EXPECT_TRUE(dlg->IsWindowVisible());
+
+    // The sheet going takes its dialog with it.
+    const HWND h = dlg->GetSafeHwnd();
+    sheet->release();
+    sheet = nullptr;
+    EXPECT_FALSE(::IsWindow(h));
+}
+
+TEST_F(FindTest, FindNextWithAndWithoutCaseThenClose) {
+    ASSERT_EQ(load(companies()), 0);
+    sheet->SetCurrentCell(3, 2);
+    CFindReplaceDialog* dlg = openfind();
+    ASSERT_NE(dlg, nullptr);
+    const HWND self = dlg->GetSafeHwnd();
+    ASSERT_TRUE(mxtest::type_text(::GetDlgItem(self, CFindReplaceDialog::kwhat), "gamma"));
+
+    // Without the case choice "gamma" finds "Gamma" further down.
+    ASSERT_TRUE(mxtest::click(self, IDOK));
+    EXPECT_EQ(current(), std::make_pair(ROWCOL{5}, ROWCOL{2}));
+
+    // With it nothing matches: the search wraps round to the box.
+    ASSERT_TRUE(mxtest::click(self, CFindReplaceDialog::kmatchcase));
+    {
+        mxtest::responder resp(
+            {{mx::modal_kind::message_box, "Find", "Cannot find 'gamma'", mxtest::answer(IDOK)}});
+        ASSERT_TRUE(mxtest::click(self, IDOK));
+    }
+
+    // Closing forgets the dialog; the next find makes a new one.
+    ASSERT_TRUE(mxtest::close_box(self));
+    mxtest::pump();
+    EXPECT_EQ(sheet->finddlg, nullptr);
+    EXPECT_FALSE(::IsWindow(self));
+    CFindReplaceDialog* again = openfind();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->GetSafeHwnd(), self);
+}
+
+}  // namespace
