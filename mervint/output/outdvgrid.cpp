@@ -345,7 +345,8 @@ int coutdvgrid::exec(void* result, const char* verb, cvu::argcur& args) noexcept
         printareaset = 0;
         return 0;
     }
-    if (std::strcmp(verb, "labels") == 0 || std::strcmp(verb, "letters") == 0) return 0;
+    if (std::strcmp(verb, "letters") == 0) return letters();
+    if (std::strcmp(verb, "labels") == 0) return labels();
     return coutv::exec(result, verb, args);
 }
 

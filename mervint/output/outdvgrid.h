@@ -108,6 +108,38 @@ public:
     virtual int fmtda(char* buf, std::int32_t date) noexcept;
     virtual int fmtst(char* buf, const char* text) noexcept;
 
+    // ---- exports (outdvgrid_export.cpp) ----
+    // A new workbook with the sheet's cells, saved at path: mode "f" (any
+    // case) the whole sheet but its hidden header rows and columns, "s" the
+    // ranges "left top right bottom|..." (at most 200, grid coordinates; an
+    // invalid one saves nothing). Columns fitted. 0, or -1 (no application,
+    // a missing argument, another mode, a failed load, paste or save; a
+    // path of 200 characters or more is refused with the file-error
+    // message); the workbook is closed unsaved on failure.
+    int exportexcel(const char* path, const char* mode, const char* ranges) noexcept;
+    // The shown cells below HR and right of HC into path, one line per
+    // visible row ended by "\r\n", separated by a tab for the word "\t"
+    // (or a tab itself) and "|" for any other. 0; -1 for a missing
+    // argument, a sheet without data, or a file that cannot be made or
+    // written (after the file-error message); a failed load's error.
+    int savetext(const char* path, const char* delimiter) noexcept;
+    // The codes (grid column HC) of the selected rows joined by "|": the
+    // ranges in order (one with top and bottom 0 stands for rows FR to the
+    // last), else the current cell's row, else rows FR to the last; empty
+    // cells are passed over and nothing is appended once the list holds
+    // kcodes characters.
+    static constexpr int kcodes = 19990;
+    std::string selectedcodes() noexcept;
+    // A form-letter main document of the selected companies (merge fields
+    // of the name and address, no data source attached), handed to the
+    // user. Nothing when no code is selected. 0.
+    int letters() noexcept;
+    // A sheet of mailing labels (two across, eight down) for the selected
+    // companies, each label the stored address layout (typed and stored
+    // once, then reused), handed to the user. Nothing when no code is
+    // selected. 0.
+    int labels() noexcept;
+
     // ---- commands (menu and ribbon) ----
     // The sorts answer 0, or -1 (empty path, no files, a failed load, a
     // text too long, a failed send).
@@ -204,4 +236,7 @@ private:
     int publish(cwrcs* store, const char* change) noexcept;
     // The file-name part of the ".f" path cut at its first ".".
     void sheetname(char* buf, int size) const noexcept;
+    // HR and HC from the sheet's pair, written back unchanged; 0 (also
+    // without files: the counts of the last load stay), or the load's error.
+    int readheader() noexcept;
 };

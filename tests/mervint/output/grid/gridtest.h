@@ -10,7 +10,9 @@
 
 #include "output/outdvgrid.h"
 #include "support/testkit.h"
+#include "envvar.h"
 #include "tempdir.h"
+#include "xdg_env.h"
 
 namespace gridtest {
 
@@ -34,6 +36,10 @@ const table& companies();
 
 class GridTest : public ::testing::Test {
 protected:
+    // Private XDG folders (Documents too): what a sheet hands to the user
+    // and what the office keeps stay inside the test.
+    mxtest::XdgEnv xdg_;
+    mxtest::EnvVar docs_{"XDG_DOCUMENTS_DIR", (xdg_.dir().path() + "/Documents").c_str()};
     mxtest::TempDir dir;
     CWnd host;
     coutdvgrid* sheet = nullptr;

@@ -1,0 +1,304 @@
+// The sheet's exports: the workbook of the whole sheet or of ranges, read
+// back by LibreOffice and by the wrapper, and the delimited text file.
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "gridtest.h"
+#include "office/office.h"
+#include "office_fixture.h"
+#include "streams/fdio.h"
+#include "tplwrap/wdwrap.h"
+#include "tplwrap/xlwrap.h"
+#include "win32/ui.h"
+
+namespace gridtest {
+namespace {
+
+using ExportTest = GridTest;
+using mx::modal_kind;
+
+std::vector<std::string> split(const std::string& s, const std::string& sep) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t next = s.find(sep, at);
+        if (next == std::string::npos) {
+            out.push_back(s.substr(at));
+            return out;
+        }
+        out.push_back(s.substr(at, next - at));
+        at = next + sep.size();
+    }
+}
+
+std::string unquote(std::string s) {
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+    return s;
+}
+
+// Equal as numbers when both read whole as numbers, else as texts.
+bool same(const std::string& a, const std::string& b) {
+    char* ea = nullptr;
+    char* eb = nullptr;
+    const double x = std::strtod(a.c_str(), &ea);
+    const double y = std::strtod(b.c_str(), &eb);
+    if (!a.empty() && !b.empty() && *ea == '\0' && *eb == '\0') return x == y;
+    return a == b;
+}
+
+// The grid's texts from row hr+1 and column hc+1 on, one line per row.
+std::vector<std::vector<std::string>> shown(coutdvgrid* s) {
+    std::vector<std::vector<std::string>> out;
+    for (ROWCOL r = static_cast<ROWCOL>(s->HR) + 1; r <= s->GetRowCount(); ++r) {
+        std::vector<std::string> line;
+        for (ROWCOL c = static_cast<ROWCOL>(s->HC) + 1; c <= s->GetColCount(); ++c)
+            line.push_back(s->GetValueRowCol(r, c).GetString());
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST_F(ExportTest, TextFileHoldsTheShownCellsWithTheChosenSeparator) {
+    ASSERT_EQ(load(companies()), 0);
+    const auto want = shown(sheet);
+    ASSERT_FALSE(want.empty());
+    const std::string kept = sheet->GetParam()->GetTextSeparator().GetString();
+    struct row {
+        const char* word;
+        const char* sep;
+    } rows[] = {{"\\t", "\t"}, {"\t", "\t"}, {"|", "|"}, {"", "|"}, {",", "|"}};
+    int n = 0;
+    for (const row& x : rows) {
+        const std::string out = dir.path() + "/text" + std::to_string(++n) + ".txt";
+        ASSERT_EQ(sheet->savetext(out.c_str(), x.word), 0) << x.word;
+        std::string text = mxtest::TempDir::read(out);
+        ASSERT_GE(text.size(), 2u);
+        ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
+        const auto lines = split(text.substr(0, text.size() - 2), "\r\n");
+        ASSERT_EQ(lines.size(), want.size()) << x.word;
+        for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(split(lines[i], x.sep), want[i]) << x.word;
+        EXPECT_EQ(sheet->GetParam()->GetTextSeparator().GetString(), kept) << "separator restored";
+    }
+}
+
+TEST_F(ExportTest, TextFileFailuresAnswerMinusOneAfterTheFileMessage) {
+    ASSERT_EQ(load(companies()), 0);
+    const std::string missing = dir.path() + "/no/such/folder/out.txt";
+    const std::string longname = dir.path() + "/" + std::string(200, 'a') + ".txt";
+    for (const std::string& target : {missing, longname}) {
+        const std::string name = target.substr(target.rfind('/') + 1);
+        mxtest::responder r({{modal_kind::message_box, "", name, mxtest::answer(IDOK)}});
+        EXPECT_EQ(sheet->savetext(target.c_str(), "|"), -1) << target;
+        EXPECT_FALSE(fexist(target.c_str())) << target;
+    }
+    EXPECT_EQ(sheet->savetext(nullptr, "|"), -1);
+    EXPECT_EQ(sheet->savetext((dir.path() + "/x.txt").c_str(), nullptr), -1);
+}
+
+TEST_F(ExportTest, WholeSheetWorkbookReadsBackInLibreOffice) {
+    ASSERT_EQ(load(companies()), 0);
+    const auto want = shown(sheet);
+    int n = 0;
+    for (const char* mode : {"f", "F"}) {
+        const std::string out = dir.path() + "/whole" + std::to_string(++n) + ".xlsx";
+        ASSERT_EQ(sheet->exportexcel(out.c_str(), mode, nullptr), 0) << mode;
+        ASSERT_TRUE(fexist(out.c_str())) << mode;
+        EXPECT_EQ(sheet->GetParam()->GetRangeList()->GetCount(), 0) << "no selection left";
+        if (n > 1) continue;  // one conversion is enough
+        const std::string csv = officetest::convert(out, "csv", "csv", dir);
+        ASSERT_FALSE(csv.empty());
+        std::string text = mxtest::TempDir::read(csv);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        const auto lines = split(text, "\n");
+        ASSERT_EQ(lines.size(), want.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            std::string line = lines[i];
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const auto cells = split(line, ",");
+            ASSERT_EQ(cells.size(), want[i].size()) << line;
+            for (std::size_t j = 0; j < cells.size(); ++j)
+                EXPECT_TRUE(same(unquote(cells[j]), want[i][j])) << i << "," << j << ": " << cells[j];
+        }
+    }
+}
+
+TEST_F(ExportTest, SheetWithOnlyHiddenRowsSavesAnEmptyWorkbook) {
+    layout l;
+    l.fr = l.hr = static_cast<int>(companies().size());
+    ASSERT_EQ(load(companies(), l), 0);
+    ASSERT_LE(sheet->GetRowCount(), static_cast<ROWCOL>(sheet->HR));
+    const std::string out = dir.path() + "/empty.xlsx";
+    ASSERT_EQ(sheet->exportexcel(out.c_str(), "f", nullptr), 0);
+    cxlwrap xl;
+    ASSERT_EQ(xl.openworkbook(out.c_str(), 0), 0);
+    char text[200];
+    EXPECT_EQ(xl.gettext(1, 1, text), -1) << text;
+    xl.saveas(0);
+}
+
+TEST_F(ExportTest, RangesWorkbookAndRefusals) {
+    ASSERT_EQ(load(companies()), 0);
+    struct row {
+        const char* what;
+        const char* mode;
+        const char* ranges;
+        int rc;
+    } rows[] = {
+        {"two ranges", "s", "2 3 3 3|2 5 3 5", 0},
+        {"upper case", "S", "2 3 3 4", 0},
+        {"an item out of the grid", "s", "1 1 3 5|9 9 99999 9", -1},
+        {"a missing number", "s", "2 3 3", -1},
+        {"no range list", "s", nullptr, -1},
+        {"an empty range list", "s", "", -1},
+        {"another mode", "x", "2 3 3 3", -1},
+        {"no mode", "", nullptr, -1},
+    };
+    int n = 0;
+    for (const row& x : rows) {
+        const std::string out = dir.path() + "/ranges" + std::to_string(++n) + ".xlsx";
+        EXPECT_EQ(sheet->exportexcel(out.c_str(), x.mode, x.ranges), x.rc) << x.what;
+        EXPECT_EQ(fexist(out.c_str()) != 0, x.rc == 0) << x.what;
+        if (x.rc != 0) continue;
+        cxlwrap xl;
+        ASSERT_EQ(xl.openworkbook(out.c_str(), 0), 0);
+        char text[200];
+        ASSERT_EQ(xl.gettext(1, 1, text), 0) << x.what;
+        EXPECT_TRUE(same(text, sheet->GetValueRowCol(3, 2).GetString())) << x.what << ": " << text;
+        xl.saveas(0);
+    }
+}
+
+TEST_F(ExportTest, WorkbookPathOfTwoHundredCharactersIsRefused) {
+    ASSERT_EQ(load(companies()), 0);
+    const std::string target = dir.path() + "/" + std::string(200, 'b') + ".xlsx";
+    mxtest::responder r({{modal_kind::message_box, "", std::string(200, 'b'), mxtest::answer(IDOK)}});
+    EXPECT_EQ(sheet->exportexcel(target.c_str(), "f", nullptr), -1);
+    for (const std::string& name : officetest::dir_names(dir.path()))
+        EXPECT_EQ(name.find("bbbb"), std::string::npos) << name;
+}
+
+TEST_F(ExportTest, WithoutTheSpreadsheetApplicationNothingIsWritten) {
+    ASSERT_EQ(load(companies()), 0);
+    const std::string target = dir.path() + "/none.xlsx";
+    office::set_unavailable_for_tests(true);
+    {
+        mxtest::responder r({{modal_kind::message_box, "", "Please install Microsoft Excel", mxtest::answer(IDOK)}});
+        EXPECT_EQ(sheet->exportexcel(target.c_str(), "f", nullptr), -1);
+    }
+    office::set_unavailable_for_tests(false);
+    EXPECT_FALSE(fexist(target.c_str()));
+}
+
+}  // namespace
+}  // namespace gridtest
+
+namespace gridtest {
+namespace {
+
+using LetterTest = GridTest;
+
+TEST_F(LetterTest, CodesOfTheSelection) {
+    ASSERT_EQ(load(companies()), 0);
+    const ROWCOL hc = static_cast<ROWCOL>(sheet->HC);
+    const std::string c1 = sheet->GetValueRowCol(3, hc).GetString();
+    const std::string c2 = sheet->GetValueRowCol(4, hc).GetString();
+    const std::string c3 = sheet->GetValueRowCol(5, hc).GetString();
+    ASSERT_FALSE(c1.empty());
+    struct row {
+        const char* what;
+        std::vector<CGXRange> ranges;
+        ROWCOL current;  // 0: none
+        std::string codes;
+    } rows[] = {
+        {"two ranges in order", {CGXRange(5, 2, 5, 3), CGXRange(3, 2, 4, 2)}, 0, c3 + "|" + c1 + "|" + c2},
+        {"the current cell", {}, 4, c2},
+        {"whole columns: rows FR on", {CGXRange().SetCols(2, 2)}, 0, c1 + "|" + c2 + "|" + c3},
+    };
+    for (const row& x : rows) {
+        sheet->SetSelection(nullptr);
+        if (x.current) sheet->SetCurrentCell(x.current, 3);
+        for (const CGXRange& r : x.ranges) sheet->SelectRange(r, TRUE);
+        EXPECT_EQ(sheet->selectedcodes(), x.codes) << x.what;
+    }
+}
+
+TEST_F(LetterTest, CodesStopAtTheLimit) {
+    table t = {{"", "", ""}, {"", "Name", "Sales"}};
+    const std::string code(1000, 'k');
+    for (int i = 0; i < 30; ++i) t.push_back({code, "N", "n:1"});
+    ASSERT_EQ(load(t), 0);
+    sheet->SetSelection(nullptr);
+    sheet->SelectRange(CGXRange(3, 2, 32, 2), TRUE);
+    const std::string codes = sheet->selectedcodes();
+    EXPECT_GE(codes.size(), static_cast<std::size_t>(coutdvgrid::kcodes));
+    EXPECT_LT(codes.size(), static_cast<std::size_t>(coutdvgrid::kcodes) + code.size() + 1);
+}
+
+TEST_F(LetterTest, LetterIsAMainDocumentWithItsFieldsInOrder) {
+    ASSERT_EQ(load(companies()), 0);
+    sheet->SetSelection(nullptr);
+    sheet->SelectRange(CGXRange(3, 2, 4, 2), TRUE);
+    ASSERT_EQ(sheet->letters(), 0);
+    const std::string folder = xdg_.dir().path() + "/Documents/Merovanix";
+    const auto names = officetest::dir_names(folder);
+    ASSERT_EQ(names.size(), 1u);
+    const std::string xml = officetest::member(folder + "/" + names[0], "word/document.xml");
+    const std::string txt = officetest::convert(folder + "/" + names[0], "txt", "txt", dir);
+    ASSERT_FALSE(txt.empty()) << "LibreOffice reads the letter";
+    EXPECT_NE(mxtest::TempDir::read(txt).find("Dear Sir / Madam,"), std::string::npos);
+    std::size_t at = 0;
+    for (const char* part : {"Date: ", "DATE", "To,", "MERGEFIELD company_name", "MERGEFIELD address_1",
+                             "MERGEFIELD address_2", "MERGEFIELD address_3", "MERGEFIELD cityname", ", ",
+                             "MERGEFIELD statename", "MERGEFIELD pincode", "Dear Sir / Madam,",
+                             "&lt;&lt; REPLACE LETTER BODY HERE &gt;&gt;", "Yours Sincerely,", "(Signatory)"}) {
+        const std::size_t next = xml.find(part, at);
+        ASSERT_NE(next, std::string::npos) << part;
+        at = next;
+    }
+}
+
+// Every file under a folder with its bytes, sorted by path.
+void snapshot(const std::string& folder, std::vector<std::pair<std::string, std::string>>& out) {
+    for (const std::string& name : officetest::dir_names(folder)) {
+        const std::string full = folder + "/" + name;
+        if (officetest::dir_names(full).empty()) out.emplace_back(full, mxtest::TempDir::read(full));
+        else snapshot(full, out);
+    }
+}
+
+TEST_F(LetterTest, LabelsStoreTheirLayoutOnceAndReuseIt) {
+    ASSERT_EQ(load(companies()), 0);
+    sheet->SetSelection(nullptr);
+    sheet->SetCurrentCell(4, 3);
+    const std::string folder = xdg_.dir().path() + "/Documents/Merovanix";
+    std::vector<std::pair<std::string, std::string>> first, second;
+    ASSERT_EQ(sheet->labels(), 0);
+    ASSERT_EQ(officetest::dir_names(folder).size(), 1u);
+    snapshot(xdg_.dir().path() + "/config", first);
+    ASSERT_FALSE(first.empty()) << "layout and label kept in the configuration";
+    {
+        cwdwrap wd;
+        EXPECT_EQ(wd.hasautotext("ZANT Mervint"), 1);
+        ASSERT_EQ(wd.attachmailinglabel(), 0);
+        EXPECT_EQ(wd.hascustomlabel("ZANT Label"), 1);
+        wd.detachmailinglabel();
+    }
+    const std::string doc = folder + "/" + officetest::dir_names(folder)[0];
+    const std::string xml = officetest::member(doc, "word/document.xml");
+    std::size_t at = 0;
+    for (const char* part : {"To,", "MERGEFIELD company_name", "MERGEFIELD address_1", "MERGEFIELD address_2",
+                             "MERGEFIELD address_3", "MERGEFIELD cityname", "MERGEFIELD statename",
+                             "MERGEFIELD pincode"}) {
+        const std::size_t next = xml.find(part, at);
+        ASSERT_NE(next, std::string::npos) << part;
+        at = next;
+    }
+    ASSERT_EQ(sheet->labels(), 0);
+    EXPECT_EQ(officetest::dir_names(folder).size(), 2u);
+    snapshot(xdg_.dir().path() + "/config", second);
+    EXPECT_EQ(second, first) << "the second run stores nothing";
+}
+
+}  // namespace
+}  // namespace gridtest
