@@ -398,7 +398,7 @@ BOOL coutdvgrid::OnGridKeyDown(UINT ch, UINT repeat, UINT flags) {
     }
     const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
     if (ctrl && (ch == VK_UP || ch == VK_LEFT)) {
-        // The layout counts from the specification text in cell (1, 1); a
+        // The layout counts from the layout text in cell (1, 1); a
         // missing or broken text gives 0 for both.
         const CString text = GetValueRowCol(1, 1);
         int fr = 0, fc = 0;

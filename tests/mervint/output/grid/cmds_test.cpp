@@ -316,7 +316,7 @@ TEST_F(CmdTest, CtrlArrowsJumpToTheFirstDataCellAndDeleteIsSwallowed) {
     EXPECT_EQ(c, 3u);
     EXPECT_TRUE(sheet->OnGridKeyDown(VK_DELETE, 1, 0));
     EXPECT_EQ(cell(3, 3), "5");
-    // A broken specification text in cell (1, 1) gives FR = FC = 0.
+    // A broken layout text in cell (1, 1) gives FR = FC = 0.
     sheet->LockReadOnly(FALSE);
     sheet->SetValueRange(CGXRange(1, 1), "FR(x");
     sheet->SetCurrentCell(5, 6);
