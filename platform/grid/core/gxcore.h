@@ -665,6 +665,7 @@ private:
     bool eval_quiet_ = false;
     void eval_set(ROWCOL row, ROWCOL col, const gx::stored_cell* c);
     void eval_written(const gx::Evaluator::Cells& cells);
+    void eval_feed();
     void eval_resync();
     // A formula in style copied from one cell to another: its relative
     // references shift by the offset.

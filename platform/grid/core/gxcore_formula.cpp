@@ -95,7 +95,7 @@ BOOL CGXGridCore::EnableFormulaEngine() {
     }
     eval_ = gx::GetEvaluatorMaker()();
     if (!eval_) return FALSE;
-    eval_resync();
+    eval_feed();
     changed(nullptr, GX_UPDATENOW);
     return TRUE;
 }
@@ -145,17 +145,20 @@ void CGXGridCore::eval_written(const gx::Evaluator::Cells& cells) {
     }
 }
 
-// A fresh engine fed with every body cell's value (after an undo swapped
-// the cells back, or when the engine is attached).
-void CGXGridCore::eval_resync() {
-    if (!eval_) return;
-    eval_ = gx::GetEvaluatorMaker()();
-    if (!eval_) return;
+// The engine takes every body cell's value.
+void CGXGridCore::eval_feed() {
     for (const auto& [r, row] : cells_) {
         if (r == 0) continue;
         for (const auto& c : row.cells)
             if (c.col() != 0 && c.has_value()) eval_->set(r, c.col(), c.value(), false);
     }
+}
+
+// After an undo swapped the cells back: a fresh engine that follows them.
+void CGXGridCore::eval_resync() {
+    if (!eval_) return;
+    eval_ = gx::GetEvaluatorMaker()();
+    if (eval_) eval_feed();
 }
 
 void CGXGridCore::eval_shift(CGXStyle& style, ROWCOL from_row, ROWCOL from_col, ROWCOL to_row,
