@@ -114,6 +114,15 @@ protected:
         TerminateProcess(h, 1);
         WaitForSingleObject(h, 5000);
         CloseHandle(h);
+        // Free once the system has closed the holder's descriptors, which a
+        // loaded machine may do a moment after the process is gone.
+        for (int i = 0; i < 500; ++i) {
+            HANDLE probe = CreateMutexA(nullptr, TRUE, theapp.mutexname);
+            const bool held = GetLastError() == ERROR_ALREADY_EXISTS;
+            CloseHandle(probe);
+            if (!held) break;
+            ::usleep(10000);
+        }
     }
 };
 
