@@ -99,6 +99,7 @@ char letterof(int alignment) {
 }  // namespace
 
 int clistctrl::insertcolumn(int index, const char* title, int alignment, int width, int numeric) {
+    forgetwidths();
     if (!m_hWnd) return -1;
     if (GetItemCount() == 0) {
         ModifyStyle(LVS_TYPEMASK | LVS_SORTASCENDING | LVS_SORTDESCENDING | LVS_EDITLABELS,
@@ -121,6 +122,7 @@ int clistctrl::insertcolumn(int index, const char* title, int alignment, int wid
 }
 
 int clistctrl::setcolumns(const char* spec) {
+    forgetwidths();
     if (!m_hWnd || !spec || !spec[0] || !spec[1]) return 0;
     // The whole text at d1, then each column at d2 (empty fields kept).
     alignas(4) char outer[4 * 200 + 2000 + 64];
@@ -157,6 +159,7 @@ int clistctrl::setcolumns(const char* spec) {
 }
 
 int clistctrl::lockcolumn(int column, int hide) {
+    forgetwidths();
     CHeaderCtrl* h = m_hWnd ? GetHeaderCtrl() : nullptr;
     if (!h || column < 0 || column >= h->GetItemCount()) return -1;
     HDITEMA hd{};
@@ -170,6 +173,7 @@ int clistctrl::lockcolumn(int column, int hide) {
 }
 
 int clistctrl::fixcolumnwidth(int column, int width) {
+    forgetwidths();
     if (width < 0 || column < 0 || !m_hWnd) return -1;
     if (column >= headercount()) {
         column = insertcolumn(column, " ", 'l', width, 0);

@@ -185,6 +185,12 @@ public:
     // The same for plain fields: a separator character, then each field
     // preceded by it (at most 20).
     int addrowfields(data_t data, int pos, const char* fields, int findexisting, int nowiden, int image);
+    // A run of added rows (a search filling the list while its drawing is
+    // held): between beginbatch and endbatch the font and the column
+    // widths are read once and then kept here, so columns must change only
+    // through this object meanwhile. Batches nest.
+    void beginbatch() { ++batch_; }
+    void endbatch();
     // Column 0 inserts a row at `row` (answers its index, or -1); a later
     // column sets that cell's text (answers row); a negative column does
     // nothing and answers the none handle.
@@ -365,4 +371,11 @@ private:
     short advance_[95] = {};
     CFont* advancefont_ = nullptr;
     bool advanced_ = false;
+    // The batch's view of the columns: widths (-1 for no such column, -2
+    // not read yet) and whether the font was checked.
+    int batch_ = 0;
+    std::vector<int> batchwidths_;
+    bool batchfont_ = false;
+    int columnwidth(int column, bool* exists);
+    void forgetwidths() { batchwidths_.clear(); }
 };

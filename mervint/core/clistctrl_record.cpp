@@ -1,5 +1,6 @@
 // clistctrl: the row record text (writing, reading) and the operations that
 // take one: adding rows, finding a row by its record.
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -196,25 +197,54 @@ int clistctrl::widthbound(const char* text) {
 // Columns grow to their texts plus 15 pixels, never shrink; the no-widen
 // column keeps its width. A text is measured only when its bound does not
 // show that the column is wide enough already.
+void clistctrl::endbatch() {
+    if (batch_ > 0 && --batch_ == 0) {
+        forgetwidths();
+        batchfont_ = false;
+    }
+}
+
+// The column's width from the list, or within a batch from what the batch
+// has read or set; exists tells whether the column is there.
+int clistctrl::columnwidth(int column, bool* exists) {
+    const auto at = static_cast<std::size_t>(column);
+    if (batch_ && at < batchwidths_.size() && batchwidths_[at] != -2) {
+        *exists = batchwidths_[at] >= 0;
+        return std::max(batchwidths_[at], 0);
+    }
+    LVCOLUMNA col{};
+    col.mask = LVCF_WIDTH;
+    *exists = GetColumn(column, &col) != FALSE;
+    if (batch_) {
+        if (batchwidths_.size() <= at) batchwidths_.resize(at + 1, -2);
+        batchwidths_[at] = *exists ? std::max(col.cx, 0) : -1;
+    }
+    return *exists ? col.cx : 0;
+}
+
 void clistctrl::widencolumns(const crecord& r, int nowiden) {
-    if (advanced_ && GetFont() != advancefont_) advanced_ = false;  // measured in another font
+    if (!batch_ || !batchfont_) {
+        if (advanced_ && GetFont() != advancefont_) advanced_ = false;  // measured in another font
+        batchfont_ = batch_ > 0;
+    }
     for (int p = 0; p < r.count(); ++p) {
-        LVCOLUMNA col{};
-        col.mask = LVCF_WIDTH;
-        bool exists = GetColumn(p, &col) != FALSE;
+        bool exists = false;
+        const int cx = columnwidth(p, &exists);
         if (p == nowiden) {
             if (!exists) insertcolumn(p, " ", 'l', -1, 0);
             continue;
         }
         if (exists) {
             int bound = widthbound(r.field(p));
-            if (bound >= 0 && bound + 15 <= col.cx) continue;
+            if (bound >= 0 && bound + 15 <= cx) continue;
         }
         int need = GetStringWidth(r.field(p)) + 15;
-        if (!exists)
+        if (!exists) {
             insertcolumn(p, " ", 'l', need, 0);
-        else if (col.cx < need)
+        } else if (cx < need) {
             SetColumnWidth(p, need);
+            if (batch_) batchwidths_[static_cast<std::size_t>(p)] = -2;  // read back: the list may bound it
+        }
     }
 }
 

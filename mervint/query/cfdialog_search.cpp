@@ -79,6 +79,7 @@ void cfdialog::autosearch() {
     if (!fullyloaded && !text.empty() && beginsearch(pattern) == 0) {
         redrawlock lock(foundlist);
         if (foundlist.GetSafeHwnd()) foundlist.DeleteAllItems();
+        foundlist.beginbatch();
         int merge = 1;
         std::unique_ptr<cprogressdlg> progress;
         bool tried = false;
@@ -109,6 +110,7 @@ void cfdialog::autosearch() {
             progress->spin();
             if (progress->cancelled) break;
         }
+        foundlist.endbatch();
         progress.reset();
         lock.release();
         endsearch();

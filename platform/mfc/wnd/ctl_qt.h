@@ -54,8 +54,18 @@ LRESULT copy_out(const std::string& s, char* buf, std::size_t size);
 
 template <class W>
 W* widget_as(HWND w) {
+    static const char key = 0;  // one per widget type
     window_record* r = table_get(w);
-    return r ? dynamic_cast<W*>(r->widget.data()) : nullptr;
+    if (!r) return nullptr;
+    QWidget* q = r->widget.data();
+    if (q && r->cast_key == &key && r->cast_from == q) return static_cast<W*>(r->cast_view);
+    W* view = dynamic_cast<W*>(q);
+    if (view) {
+        r->cast_key = &key;
+        r->cast_from = q;
+        r->cast_view = view;
+    }
+    return view;
 }
 
 // The combo box's widget and procedure, which the extended combo box

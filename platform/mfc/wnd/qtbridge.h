@@ -52,6 +52,12 @@ struct window_record {
     bool shown_empty = false;
     HMENU menu = nullptr;         // SetMenu
     QPointer<QWidget> menu_bar;   // a top-level window's bar showing it
+    // The last typed view of the widget widget_as answered (its type's key
+    // and the widget it was taken from), so a control's procedure does not
+    // cast on every message.
+    const void* cast_key = nullptr;
+    const QWidget* cast_from = nullptr;
+    void* cast_view = nullptr;
 };
 
 // A new record for widget (which must be a Hosted<>, or null for a window

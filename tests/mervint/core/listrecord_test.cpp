@@ -154,6 +154,32 @@ TEST(ListColumns, SpecTextChangesExistingColumns) {
     EXPECT_EQ(h.list.getcolumncount(), 2);
 }
 
+// Rows added in a batch (the widths read once) end like rows added one by
+// one: the same columns, widths and texts, also when columns are made or
+// changed through the list in the middle of the batch.
+TEST(ListRows, BatchEndsLikeRowByRow) {
+    const char* const rows[] = {"|~|1||Alpha~Beta", "|~|2||Bravo Charlie Delta~B", "|~|3||C~a much longer second text",
+                                "|~|4||D~d~code", "|~|5||é wide~x~longer code text"};
+    auto fill = [&](clistctrl& l, bool batch) {
+        if (batch) l.beginbatch();
+        int i = 0;
+        for (const char* r : rows) {
+            EXPECT_EQ(l.addrow(r, 0, i == 1 ? 1 : -1, -2), 0);
+            if (i == 2) EXPECT_EQ(l.setcolumns("|.|0.Name.l.20"), 1);  // narrows column 0
+            if (i == 3) EXPECT_EQ(l.insertcolumn(3, "Extra", 'l', 40, 0), 3);
+            ++i;
+        }
+        if (batch) l.endbatch();
+    };
+    listhost plain(-1), batched(-1);
+    fill(plain.list, false);
+    fill(batched.list, true);
+    ASSERT_EQ(batched.list.getcolumncount(), plain.list.getcolumncount());
+    for (int c = 0; c < plain.list.getcolumncount(); ++c) EXPECT_EQ(batched.list.GetColumnWidth(c), plain.list.GetColumnWidth(c)) << c;
+    EXPECT_EQ(batched.rows(4), plain.rows(4));
+    EXPECT_GT(plain.list.GetColumnWidth(0), 20);  // widened again after the narrowing
+}
+
 TEST(ListRows, AddingWidensAndFindsExistingRows) {
     listhost h(-1);
     clistctrl& l = h.list;

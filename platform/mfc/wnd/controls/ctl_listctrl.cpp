@@ -24,7 +24,14 @@ LRESULT list_header_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
 list_widget::list_widget(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
 list_widget::~list_widget() = default;
 
-HWND list_widget::hwnd() const { return table_from_widget(this); }
+HWND list_widget::hwnd() const {
+    if (self_) {
+        window_record* r = table_get(self_);
+        if (r && r->widget.data() == this) return self_;
+    }
+    self_ = table_from_widget(this);
+    return self_;
+}
 
 DWORD list_widget::style() const {
     window_record* r = table_get(hwnd());

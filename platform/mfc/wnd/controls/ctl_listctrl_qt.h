@@ -120,6 +120,7 @@ private:
     int track_x_ = 0;
     int track_width_ = 0;
     int header_press_ = -1;
+    mutable HWND self_ = nullptr;  // the window this widget shows, once found
 };
 
 }  // namespace mx

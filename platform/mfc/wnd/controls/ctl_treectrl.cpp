@@ -34,7 +34,14 @@ tree_widget::tree_widget(QWidget* parent) : QWidget(parent) {
 
 tree_widget::~tree_widget() = default;
 
-HWND tree_widget::hwnd() const { return table_from_widget(this); }
+HWND tree_widget::hwnd() const {
+    if (self_) {
+        window_record* r = table_get(self_);
+        if (r && r->widget.data() == this) return self_;
+    }
+    self_ = table_from_widget(this);
+    return self_;
+}
 
 DWORD tree_widget::style() const {
     window_record* r = table_get(hwnd());

@@ -121,6 +121,7 @@ private:
     bool drag_sent_ = false;
     QPoint press_pt_;
     tree_node* press_node_ = nullptr;
+    mutable HWND self_ = nullptr;  // the window this widget shows, once found
 };
 
 }  // namespace mx

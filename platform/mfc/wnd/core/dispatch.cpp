@@ -1,5 +1,10 @@
 // Message maps and the dispatch order: reflection to the control's object,
 // then the map chain from the most-derived class, then Default().
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
 #include <QWindow>
 
 #include "mfc/wnd/gdibridge.h"
@@ -16,9 +21,64 @@ const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
 }
 const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
 
+namespace {
+
+// What a map chain can answer, gathered once per chain: per entry kind the
+// messages (message kinds) or notification codes (the others) that have an
+// entry. Most messages a control is sent (its own LVM_, TVM_, EM_ calls)
+// and most notifications it sends have none, and the walk over every map of
+// the chain is then skipped. Maps are constant, so a summary never goes
+// stale.
+constexpr int kkinds = MxReflectMessage + 1;
+
+struct chain_summary {
+    std::vector<UINT> keys[kkinds];  // sorted
+    bool registered[kkinds] = {};    // a registered-message entry
+};
+
+bool message_kind(int kind) { return kind == MxMessage || kind == MxReflectMessage; }
+
+const chain_summary& summary_of(const AFX_MSGMAP* chain) {
+    thread_local std::unordered_map<const AFX_MSGMAP*, chain_summary> known;
+    // A few recent chains in front of the table (a control and its parent
+    // take turns).
+    struct recent {
+        const AFX_MSGMAP* chain = nullptr;
+        const chain_summary* summary = nullptr;
+    };
+    thread_local recent front[16];
+    recent& slot = front[(reinterpret_cast<std::uintptr_t>(chain) >> 4) & 15];
+    if (slot.chain == chain) return *slot.summary;
+    auto [it, added] = known.try_emplace(chain);
+    if (added) {
+        for (const AFX_MSGMAP* map = chain; map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+            for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->kind != MxEnd; ++e) {
+                if (e->kind <= MxEnd || e->kind >= kkinds) continue;
+                it->second.keys[e->kind].push_back(message_kind(e->kind) ? e->nMessage : e->nCode);
+                if (message_kind(e->kind) && e->nCode == 1 && e->nMessage == 0) it->second.registered[e->kind] = true;
+            }
+            if (!map->pfnGetBaseMap) break;
+        }
+        for (auto& v : it->second.keys) std::sort(v.begin(), v.end());
+    }
+    slot = {chain, &it->second};
+    return it->second;
+}
+
+bool may_answer(const AFX_MSGMAP* chain, int kind, UINT msg, UINT code) {
+    if (kind <= MxEnd || kind >= kkinds) return true;
+    const chain_summary& s = summary_of(chain);
+    if (s.registered[kind] && msg >= 0xC000) return true;
+    const UINT key = message_kind(kind) ? msg : code;
+    return std::binary_search(s.keys[kind].begin(), s.keys[kind].end(), key);
+}
+
+}  // namespace
+
 BOOL CCmdTarget::DispatchMapEntry(int kind, UINT msg, UINT code, UINT id, WPARAM wp, LPARAM lp, LRESULT* result) {
     LRESULT dummy = 0;
     if (!result) result = &dummy;
+    if (!may_answer(GetMessageMap(), kind, msg, code)) return FALSE;
     for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
         for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->kind != MxEnd; ++e) {
             if (e->kind != kind) continue;
