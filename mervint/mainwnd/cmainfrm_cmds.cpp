@@ -6,6 +6,7 @@
 #include "core/cglob.h"
 #include "core/cmsgdlg.h"
 #include "core/svc/svc.h"
+#include "core/svc/svcplanner.h"
 #include "mainwnd/cmainfrm.h"
 #include "mfc/frame/dockpane.h"
 #include "mfc/frame/mgrdialogs.h"
@@ -118,7 +119,7 @@ LRESULT cmainfrm::OnRibbonCategoryChanged(WPARAM, LPARAM) {
 }
 
 void cmainfrm::categorychanged(int index) {
-    if (index != glob.catplanner) svc::pending("planner: hide the pop-up part");
+    if (index != glob.catplanner) svc::planner().hidepopup();
     if (index == glob.catquery) {
         CDocTemplate* t = theapp.querytemplate();
         if (!t) return;
@@ -144,7 +145,7 @@ void cmainfrm::categorychanged(int index) {
                 t->OpenDocumentFile(nullptr, TRUE);
             }
         }
-        svc::pending("planner: refresh the planner view");
+        svc::planner().refresh();
     } else if (index == glob.catreport) {
         theapp.togglerepviewer();
     } else if (index == glob.catoutput) {

@@ -80,7 +80,8 @@ const queryrow kqueryrows[] = {
     {kSegments, "Business Segments", "Business Segment-wise Information", "Companies by Business Segments", ""},
     {kSegments, "Energy Consumption", nullptr, "Companies by Energy Consumption", ""},
     {kSegments, "Product-wise Energy Consumption", nullptr, "Companies by Product-wise Energy Consumption", ""},
-    {kCapex, "Capital Expenditure Projects", nullptr, "Companies by Capital Expenditure Projects", ""},
+    {kCapex, "Capital Expenditure Projects", nullptr, "Companies by Capital Expenditure Projects",
+     "-indproj{|masters~indproj.dt}"},
     {kCapex, "Mergers & Acquisitions", nullptr, "Companies by Mergers and Acquisitions",
      "-indproj{|masters~indproj.dt} | -mnamast{|masters~mgtkaslm.dt} | -mnafld{|dozivuv~mnac.fld} | "
      "-mnadir{|dozivuv~mnaq.dat}"},

@@ -14,27 +14,31 @@ static_assert(cbtpldlg::IDD == IDD_BATCHPLAN);
 BEGIN_MESSAGE_MAP(cbtpldlg, CDialogEx)
     ON_NOTIFY(LVN_ITEMCHANGED, cbtpldlg::klist, &cbtpldlg::onitemchanged)
     ON_NOTIFY(LVN_KEYDOWN, cbtpldlg::klist, &cbtpldlg::onkeydown)
+    ON_NOTIFY(NM_DBLCLK, cbtpldlg::klist, &cbtpldlg::ondblclk)
     ON_WM_CONTEXTMENU()
     ON_BN_CLICKED(cbtpldlg::kup, &cbtpldlg::moveup)
     ON_BN_CLICKED(cbtpldlg::kdown, &cbtpldlg::movedown)
+    ON_COMMAND(cbtpldlg::kcmdview, &cbtpldlg::onviewcmd)
+    ON_COMMAND(cbtpldlg::kcmdinsert, &cbtpldlg::oninsertcmd)
+    ON_COMMAND(cbtpldlg::kcmdmeaning, &cbtpldlg::onmeaningcmd)
+    ON_WM_TIMER()
+    ON_WM_SIZE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-cbtpldlg::cbtpldlg(CWnd* parent) : CDialogEx(static_cast<UINT>(IDD), parent), list(0) {}
+cbtpldlg::cbtpldlg(CWnd* parent)
+    : CDialogEx(static_cast<UINT>(IDD), parent), list(0), tab("Batch_Planner", &tabcb_, nullptr, -1, 5, 5, 5, 5),
+      cmdinfo(nullptr), errlist(this) {}
 
 cbtpldlg::~cbtpldlg() = default;
 
 void cbtpldlg::DoDataExchange(CDataExchange* dx) {
     CDialogEx::DoDataExchange(dx);
     DDX_Control(dx, klist, list);
-}
-
-BOOL cbtpldlg::OnInitDialog() {
-    CDialogEx::OnInitDialog();
-    CRect rc;
-    list.GetClientRect(&rc);
-    list.insertcolumn(0, ktitle, 'l', rc.Width(), 0);
-    list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-    return TRUE;
+    DDX_Control(dx, ktab, tab);
 }
 
 int cbtpldlg::isspecialcmd(const char* text) noexcept {
@@ -177,9 +181,11 @@ int cbtpldlg::canexec(const char* verb) {
         if (r.needs == 2) return selected > 0 ? 0 : -1;
         return 0;
     }
-    // The pages' verbs ("cancopyfromgrid", "canfind") answer no while the
-    // planner has no pages.
-    if (streq(verb, "cancopyfromgrid") || streq(verb, "canfind")) return -1;
+    // The pages' verbs: the grid of the current tab's page has rows.
+    if (streq(verb, "cancopyfromgrid") || streq(verb, "canfind")) {
+        cbtplpage* p = page(tab.GetSafeHwnd() ? tab.GetCurSel() : -1);
+        return p && p->wnd() && p->hasrows() ? 0 : -1;
+    }
     return 0;
 }
 

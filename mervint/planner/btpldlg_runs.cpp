@@ -21,8 +21,12 @@ int cbtpldlg::runcmds() {
         glob.planoff = off;
         ++sent;
     }
-    if (sent) glob.outqdirty = 1;
-    else AfxMessageBox("Please select a command in planner to run");
+    if (sent) {
+        glob.outqdirty = 1;
+        refresh();
+    } else {
+        AfxMessageBox("Please select a command in planner to run");
+    }
     return sent;
 }
 
@@ -52,11 +56,23 @@ void cbtpldlg::copycmds() {
 }
 
 BOOL cbtpldlg::PreTranslateMessage(MSG* msg) {
+    tips.RelayEvent(msg);
+    const BOOL done = CDialogEx::PreTranslateMessage(msg);
+    // Insert in the list inserts a command (the list's key notification
+    // does not carry that key).
+    if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_INSERT && msg->hwnd == list.GetSafeHwnd()) {
+        oninsert();
+        return TRUE;
+    }
     if (msg && msg->message == WM_KEYDOWN && (::GetKeyState(VK_CONTROL) & 0x8000)) {
         if (msg->wParam == 'C') {
             copycmds();
             return TRUE;
         }
+        if (msg->wParam == 'V') {
+            pastecmds();
+            return TRUE;
+        }
     }
-    return CDialogEx::PreTranslateMessage(msg);
+    return done;
 }

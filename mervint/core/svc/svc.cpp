@@ -38,6 +38,8 @@ int svcplanner::addcmds(cbtpldlg*, const char*) {
     svc::pending("addcmds");
     return -1;
 }
+void svcplanner::refresh() { svc::pending("planner refresh"); }
+void svcplanner::hidepopup() {}
 int svcquery::queueput(const char*) {
     svc::pending("queueput");
     return -1;

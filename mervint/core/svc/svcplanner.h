@@ -18,6 +18,12 @@ public:
     // Hands a command to the planner, which appends its lines when it is a
     // query command. 0 or -1.
     virtual int addcmds(cbtpldlg* planner, const char* cmd);
+    // The planner's queue refresh (the ribbon switched to its tab); the
+    // null service does nothing.
+    virtual void refresh();
+    // Hides the planner's pop-up part (its pages' find windows) when an
+    // open planner shows it; opens nothing. The null service does nothing.
+    virtual void hidepopup();
 };
 
 namespace svc {

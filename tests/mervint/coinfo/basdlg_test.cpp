@@ -8,32 +8,12 @@
 #include <vector>
 
 #include "coinfo/cbasdlg.h"
-#include "core/cglob.h"
-#include "expr/cfenc.h"
-#include "mainwndtest.h"
-#include "mainwnd/cqdview.h"
-#include "query/cqmngr.h"
-#include "streams/cfd.h"
+#include "cofix.h"
 #include "triggerrec.h"
-#include "uitest.h"
-#include "unzip/unzip.h"
 
 namespace {
 
 using mx::modal_kind;
-
-// The server link's fixture as a part of the main frame's.
-struct linkpart : uitest::LinkUi {
-    void TestBody() override {}
-    using LinkUi::fix;
-    using LinkUi::login;
-    using LinkUi::logout;
-    using LinkUi::SetUp;
-    using LinkUi::srv;
-    using LinkUi::startserver;
-    using LinkUi::TearDown;
-    using LinkUi::work;
-};
 
 const char kqoutput[] =
     "!!schemasize nrec 1 ndx 1 ncol 8 nseg 2 nssp 800 ntyp 4\n"
@@ -57,80 +37,17 @@ const char kmsg31[] =
     "and "
     "execute the query again. [31]";
 
-class IdentityRoad : public mwtest::MainWndTest {
+class IdentityRoad : public cofix::road<cbasdlg> {
 protected:
-    linkpart link;
-    std::string user;
-    char saveduser[cglob::kfolder] = {};
-    cglob::ccurrency savedcur = glob.curcurrency;
-    cbasdlg* dlg = nullptr;
-
     void SetUp() override {
-        MainWndTest::SetUp();
-        link.SetUp();
-        win32::unzip_register();
-        const std::string masters = link.work.file("masters"), dozivuv = link.work.file("dozivuv");
-        user = link.work.file("user");
-        ::mkdir(dozivuv.c_str(), 0700);
-        ::mkdir(user.c_str(), 0700);
-        strncpyz(saveduser, glob.userdir);
-        strncpyz(glob.userdir, user.c_str());
-        strncpyz(glob.dozivuvdir, dozivuv.c_str());
-        glob.foldermap.clear();
-        glob.foldermap.putst("/masters", masters.c_str());
-        glob.foldermap.putst("/dozivuv", dozivuv.c_str());
-        link.fix.write("users.ini", "[ann]\npassword=pw\nuid=U1\n");
-        uitest::put(link.fix, "masters/masters/qoutput.dt", kqoutput);
+        road::SetUp();
+        put("masters/masters/qoutput.dt", kqoutput);
         // The list file as the server keeps it: scrambled.
-        const std::string fld = uitest::put(link.fix, "masters/dozivuv/basic.fld", "");
-        cab::cfd f;
-        ASSERT_EQ(f.fopen(fld.c_str(), "wb"), 0);
-        cfenc e(&f);
-        e.write(kbasic, static_cast<int>(sizeof kbasic - 1));
-        f.close();
-        link.startserver();
-        link.login();
-        resetoutput();
-        cqdialog::successms = 0;
-        strncpyz(glob.curcurrency.id, "INR");
-        strncpyz(glob.curcurrency.name, "Indian Rupee");
-        glob.annualise = 0;
-        glob.planmode = 0;
-        ASSERT_EQ(getqmngr().init(), 0);
-        ASSERT_NE(openquery(), nullptr);
-    }
-    void TearDown() override {
-        // The view keeps its dialogs until the client ends: freed here.
-        if (dlg) dlg->release();
-        getqmngr().reset();
-        strncpyz(glob.userdir, saveduser);
-        glob.curcurrency = savedcur;
-        glob.planmode = 0;
-        glob.foldermap.clear();
-        resetoutput();
-        link.logout();
-        link.TearDown();
-        MainWndTest::TearDown();
-    }
-    static void resetoutput() {
-        delete cqdialog::outputmaster;
-        cqdialog::outputmaster = nullptr;
-        cqdialog::outputloaded = 0;
-    }
-    // The dialog the query view made for the title.
-    cbasdlg* find() {
-        for (CWnd* w = view()->GetWindow(GW_CHILD); w; w = w->GetWindow(GW_HWNDNEXT))
-            if (auto* d = dynamic_cast<cbasdlg*>(w)) return d;
-        return nullptr;
+        putfld("masters/dozivuv/basic.fld", kbasic);
+        start();
     }
     // Opened from the navigator's view by its title, first-loaded.
-    void open() {
-        ASSERT_EQ(view()->showquery("Identity Indicators"), 0);
-        dlg = find();
-        ASSERT_NE(dlg, nullptr);
-        ASSERT_TRUE(mxtest::fire_timer(dlg->m_hWnd, cqdialog::kloadtimer));
-        ASSERT_EQ(dlg->mastersloaded(), 1);
-    }
+    void open() { road::open("Identity Indicators"); }
     cmacgrid& grid() { return dlg->exprgrid; }
     std::string cell(ROWCOL r, ROWCOL c) { return grid().GetValueRowCol(r, c).GetString(); }
     void type(ROWCOL r, ROWCOL c, const char* text) {
@@ -143,11 +60,6 @@ protected:
         ASSERT_TRUE(grid().GetCellRect(1, cmacgrid::kcheck, &rc));
         ASSERT_TRUE(mxtest::click_at(grid().m_hWnd, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
         ASSERT_EQ(cell(1, cmacgrid::kcheck), "1");
-    }
-    std::vector<std::string> queued() const {
-        std::vector<std::string> out;
-        for (const auto& rec : link.srv->brain().queue()) out.push_back(rec.command);
-        return out;
     }
     std::vector<std::pair<std::string, std::string>> posts() const {
         std::vector<std::pair<std::string, std::string>> out;

@@ -215,12 +215,19 @@ TEST_F(PlannerList, ContextMenuItemsAndGreying) {
     for (bool sel : {false, true}) {
         select(sel ? std::initializer_list<int>{0} : std::initializer_list<int>{});
         bool picked = !sel;
+        // The picked command runs: "View  Dialog" looks the verb up (none
+        // known here), "Insert Command" opens the command editor.
+        const mxtest::expect follow =
+            sel ? mxtest::expect{modal_kind::message_box, "Dialog Finder Status", "No Dialog found for this Query!",
+                                 mxtest::answer(IDOK)}
+                : mxtest::expect{modal_kind::dialog, "", "", mxtest::answer(IDCANCEL), 5034};
         mxtest::responder r({{modal_kind::popup_menu, "", "View  Dialog\nInsert Command\nMeaning",
                               mxtest::run([&](HWND) {
                                   picked = mxtest::pick_menu(cbtpldlg::kcmdview);
                                   // "Insert Command" is always there: it closes the menu.
                                   if (!picked) EXPECT_TRUE(mxtest::pick_menu(cbtpldlg::kcmdinsert));
-                              })}});
+                              })},
+                             follow});
         ::SendMessageA(dlg.GetSafeHwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(listw()), MAKELPARAM(20, 20));
         mxtest::pump();
         EXPECT_EQ(picked, sel);

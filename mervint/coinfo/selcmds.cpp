@@ -1,0 +1,33 @@
+// selcmds: the table of the selection menus' commands.
+#include "coinfo/selcmds.h"
+
+namespace selcmds {
+
+namespace {
+
+// Every command id of menus 168, 169 and 223 with its meaning.
+constexpr struct {
+    UINT id;
+    kind what;
+    int n;
+} kcommands[] = {
+    {32878, kind::selectlevel, 2}, {32881, kind::selectlevel, 3}, {32883, kind::selectlevel, 4},
+    {32884, kind::selectlevel, 5}, {32885, kind::selectlevel, 6}, {33051, kind::last, 0},
+    {33042, kind::levelorlast, 2}, {33044, kind::levelorlast, 3}, {33046, kind::levelorlast, 4},
+    {33040, kind::levelorlast, 5}, {33048, kind::levelorlast, 6}, {32887, kind::alllevels, 1},
+    {32889, kind::alllevels, 2},   {32890, kind::alllevels, 3},   {32892, kind::alllevels, 4},
+    {32894, kind::alllevels, 5},   {32896, kind::alllevels, 6},   {32983, kind::expand, 1},
+    {32984, kind::expand, 2},      {32985, kind::expand, 3},      {32986, kind::expand, 4},
+    {32987, kind::expand, 5},      {32988, kind::expand, 6},      {32966, kind::collapse, 0},
+    {32991, kind::unselect, 0},    {32899, kind::siblings, 0},
+};
+
+}  // namespace
+
+command decode(UINT id) noexcept {
+    for (const auto& c : kcommands)
+        if (c.id == id) return {c.what, c.n};
+    return {};
+}
+
+}  // namespace selcmds

@@ -1,0 +1,74 @@
+#pragma once
+// selcmds (selection menu commands): the context menus of the code trees
+// and their list views (168 on a tree away from any item, 169 over an
+// item, 223 on a list view) and what each of their commands stands for,
+// read from one table. The pickers of this folder show the menus and carry
+// the commands out on their own tree; a dialog-independent command class
+// can take the table over as it stands.
+//
+// Also the small helpers the pickers share: drawing held off while marks
+// change, and the tree item that a list row's item data names. Nothing is
+// reported to the user; unknown ids decode to selcmds::kind::none.
+#include <cstdint>
+
+#include "mfc/wnd/afxcmn.h"
+#include "mfc/wnd/afxwin.h"
+
+namespace selcmds {
+
+enum : UINT {
+    kmenulevels = 168,  // a tree, no item under the click
+    kmenuitem = 169,    // a tree, an item under the click
+    kmenuview = 223,    // a list view standing in for a tree
+};
+enum : UINT { kexpandfirst = 32983, kexpandlast = 32988 };
+
+enum class kind {
+    none,
+    selectlevel,  // "Select Level" n: depth of the target + n - 1, in its branch
+    levelorlast,  // "n or Last": the same and the childless items above it
+    last,         // "&Last": the leaves of the target's branch
+    alllevels,    // "Select &All Levels" n: depth n - 1 in the whole tree
+    expand,       // "Expand Upto Levels" n: expand level n - 1
+    collapse,     // "&Collapse All"
+    unselect,     // "&Unselect All"
+    siblings,     // "Select All Siblings": no action here
+};
+
+struct command {
+    kind what = kind::none;
+    int n = 0;  // the menu's level number, as the user reads it (1-based)
+};
+
+// The command of a menu id.
+command decode(UINT id) noexcept;
+
+// Holds a window's drawing off for its lifetime (nothing for a null or
+// windowless one).
+class holddraw {
+public:
+    explicit holddraw(CWnd* w) noexcept : w_(w && w->GetSafeHwnd() ? w : nullptr) {
+        if (w_) w_->SetRedraw(FALSE);
+    }
+    ~holddraw() {
+        if (w_ && w_->GetSafeHwnd()) {
+            w_->SetRedraw(TRUE);
+            w_->Invalidate(TRUE);
+        }
+    }
+    holddraw(const holddraw&) = delete;
+    holddraw& operator=(const holddraw&) = delete;
+
+private:
+    CWnd* w_;
+};
+
+// A tree item carried as a list row's 32-bit item data, and back.
+inline HTREEITEM toitem(std::int32_t data) noexcept {
+    return reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(data));
+}
+inline std::int32_t todata(HTREEITEM item) noexcept {
+    return static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(item));
+}
+
+}  // namespace selcmds
