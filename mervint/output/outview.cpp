@@ -58,6 +58,7 @@ void colourtext(char* out, int size, const char* key) {
 BEGIN_MESSAGE_MAP(coutview, CView)
 ON_WM_CREATE()
 ON_WM_SIZE()
+ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 coutview::coutview() = default;

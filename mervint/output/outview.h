@@ -8,8 +8,13 @@
 // kind, loads it ("update") and names its tab; addsheet makes a sheet and
 // gives it a page and a tab; the lookups answer the on-top sheet by kind.
 // The view keeps no sheet pointers: every lookup walks "outdu" again.
-// Failures answer -1 and show nothing. UI thread only.
+// Its ribbon commands with their availability (outview_cmds.cpp), its
+// printing with the grid's preview frame (outview_print.cpp, the preview's
+// classes in outview_print.h) and its file commands (outview_file.cpp)
+// act on the sheet in front. Failures answer -1 and show nothing. UI
+// thread only.
 #include <cstdint>
+#include <string>
 
 #include "mfc/frame/view.h"
 #include "output/outputdlg.h"
@@ -18,6 +23,8 @@ namespace cvu {
 class cv;
 }
 class coutv;
+class coutdvgrid;
+class CSingleDocTemplate;
 
 class coutview : public CView {
     DECLARE_DYNCREATE(coutview)
@@ -69,6 +76,79 @@ public:
     int refreshstatus();
     int deletesheet();
 
+    // ---- commands (outview_cmds.cpp) ----
+    // The view's command table routes the ribbon's commands of the output
+    // view and decides their availability from the on-top sheet (walked
+    // afresh on every call). The handlers do nothing while the sheet they
+    // need is not in front.
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* info) override;
+    // Runs the command of id through the table as a press would; FALSE when
+    // the view has no handler for it.
+    BOOL runcommand(UINT id);
+    // The on-top grid sheet when grid available, else null.
+    coutdvgrid* availablegrid() const;
+    // Set Current Sheet, Row and Column Sorting (the toggles above), Delete
+    // Multiple Sheet, Insert Chart.
+    void setcurrent();
+    void rowsorting();
+    void colsorting();
+    void deletemultiple();
+    void insertchart();
+    // The scan of Delete Multiple Sheet's key list: each item after a "~"
+    // (up to "|" or the end) whose leading digits are the ticket of a live
+    // "outdu" sheet selects that sheet's tab and deletes the tab's on-top
+    // sheet; any other item is passed over. The sheets deleted.
+    int deletelisted(const char* list);
+
+    // ---- printing (outview_print.cpp) ----
+    // The forwarding view of a grid's preview frame, and the preview view
+    // whose Print closes the preview and prints the output view.
+    class cview;
+    class cppreview;
+    // The temporary preview template while a grid preview runs, and the
+    // output view that started the last one.
+    static CSingleDocTemplate* previewtemplate;
+    static coutview* previewview;
+    // Print (grid or chart available), Print Preview, Page Setup (grid).
+    void print();
+    void printpreview();
+    void pagesetup();
+    // The check between the grid's begin-printing and the document's start:
+    // a grid sheet without print area, no preview and no "Selection" asks
+    // "Print Alert" for the pages; FALSE (print nothing) on No.
+    BOOL printalert(CPrintInfo& info);
+    void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
+    BOOL OnPreparePrinting(CPrintInfo* info) override;
+    void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+    void OnPrint(CDC* dc, CPrintInfo* info) override;
+    void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
+    void OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CPreviewView* view) override;
+
+    // ---- file commands (outview_file.cpp) ----
+    static constexpr int kxlrows = 65536;  // the Excel limits the exports keep
+    static constexpr int kxlcols = 256;
+    static constexpr int kcommand = 20000;  // a command text: at most 19999
+    void saveasexcel();
+    void saveastext();
+    void saveuserset();
+    // The range text of an export of grid (choice 1 the entire sheet past
+    // hr header rows and hc header columns, 2 its selected ranges) into
+    // out; 0, or -1 with the limit's message in *message (null when the
+    // export fails silently: no selection).
+    static int excelranges(coutdvgrid* grid, int choice, int hr, int hc, std::string* out, const char** message);
+    // What the user-files dialog answered for a user set.
+    struct usersetreply {
+        std::string dest, desc, word;
+        int split = 0, count = 0;
+    };
+    // Runs the user-files dialog on the listing: IDOK with the reply.
+    // Tests replace it.
+    static int (*askuserset)(const char* listing, usersetreply* reply);
+    // The command text of a user set (empty: nothing to send); -1 with the
+    // message shown when the name or description holds a brace or a line
+    // break, else 0.
+    int usersetcommand(const usersetreply& reply, std::string* out);
+
     // The data name of a sheet's data path: the file-name part cut before
     // its first "." (at most 199 characters) into out; out.
     static char* dataname(char* out, int size, const char* path) noexcept;
@@ -82,6 +162,8 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnSize(UINT type, int cx, int cy);
+    // Brings the ribbon's output category forward (outview_cmds.cpp).
+    afx_msg void OnSetFocus(CWnd* old);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -140,6 +140,14 @@ int svcviewer::chartfromsel(CWnd*, CGXGridCore*, int, const char*) {
     svc::pending("chartfromsel");
     return -1;
 }
+int svcviewer::importoutchart(CWnd*) {
+    svc::pending("importoutchart");
+    return -1;
+}
+int svcviewer::seriesdialog(int, int, CWnd*) {
+    svc::pending("seriesdialog");
+    return -1;
+}
 crepex::csectex* svcviewer::newsectex() {
     svc::pending("newsectex");
     return nullptr;

@@ -63,6 +63,12 @@ public:
     // grid (worksheet data with awsdata 1; sheet the sheet file or null):
     // its answer, -1 without a grid.
     virtual int chartfromsel(CWnd* dlg, CGXGridCore* grid, int awsdata, const char* sheet);
+    // The chart dialog dlg copies the chart of the output view's on-top
+    // chart sheet into its own: its answer, -1 without a dialog.
+    virtual int importoutchart(CWnd* dlg);
+    // The series function dialog (delete flag, function index, owner) run
+    // modally: its result, -1 when there is none.
+    virtual int seriesdialog(int del, int function, CWnd* owner);
     // The layout-template creation dialog, modal over owner: its answer.
     virtual int createlayouttemplate(CWnd* owner);
     // The user-report executor, made and freed here; null when none.

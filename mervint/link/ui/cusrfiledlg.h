@@ -61,6 +61,11 @@ public:
     // server path with path-only, after a download).
     const char* getpath() const noexcept { return result_.c_str(); }
     const char* getdescription() const noexcept { return desc_.c_str(); }
+    // After a Save File: the split choice (0 or 1), the number of sets and
+    // the folder kind's command word ("UserSetsCmd" for "usersets").
+    int getsplit() const noexcept { return split_; }
+    int getsplitcount() const noexcept { return splitcount_; }
+    const char* getcmdword() const noexcept { return word_.c_str(); }
     // Upload: asks for the local file ("Select File to Upload"), then runs
     // the dialog: 0 when it ended with OK or the pick was cancelled, -1
     // otherwise.

@@ -22,8 +22,8 @@ namespace {
 // way the program's own file dialogs do it.
 class choice_dialog : public CFileDialog {
 public:
-    choice_dialog(const char* folder)
-        : CFileDialog(FALSE, "txt", "Text1.txt", OFN_HIDEREADONLY, "Text Documents (*.txt)|*.txt||") {
+    choice_dialog(const char* folder, CWnd* parent = nullptr)
+        : CFileDialog(FALSE, "txt", "Text1.txt", OFN_HIDEREADONLY, "Text Documents (*.txt)|*.txt||", parent) {
         m_ofn.Flags |= OFN_ENABLETEMPLATE;
         m_ofn.lpTemplateName = MAKEINTRESOURCE(IDD_FILEDLG_CHOICE);
         m_ofn.lpstrInitialDir = folder;
@@ -104,6 +104,30 @@ TEST(FileDialogTemplate, ProgramArrangesStandardPartsAndPostedOkEndsWithTheName)
     EXPECT_EQ(dlg.choice, 2);
     EXPECT_EQ(std::string(dlg.GetPathName().GetString()), dir.path() + "/report.txt");
     EXPECT_EQ(dlg.m_hWnd, nullptr);
+    mx::reset_resource_sets();
+}
+
+TEST(FileDialogTemplate, PaneOfADialogWithAnOwnerTakesClicks) {
+    mx::add_resource_set(&res_client);
+    mxtest::TempDir dir;
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+    choice_dialog dlg(dir.path().c_str(), &owner);
+    bool owner_off = false, dialog_on = false;
+    mxtest::responder script({
+        {mx::modal_kind::file_dialog, "Save As Text", "", mxtest::run([&](HWND std_dlg) {
+             owner_off = !::IsWindowEnabled(owner.m_hWnd);
+             dialog_on = ::IsWindowEnabled(std_dlg) && ::IsWindowEnabled(::GetDlgItem(dlg.m_hWnd, 1100));
+             ::SendMessageA(::GetDlgItem(dlg.m_hWnd, 1100), BM_CLICK, 0, 0);
+             ::PostMessageA(std_dlg, WM_COMMAND, IDOK, 0);
+         }), IDD_FILEDLG_CHOICE},
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(owner_off);
+    EXPECT_TRUE(dialog_on);
+    EXPECT_EQ(dlg.choice, 2);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    owner.DestroyWindow();
     mx::reset_resource_sets();
 }
 

@@ -174,6 +174,9 @@ int CFileDialog::run_with_template(int template_id, const std::string& caption,
     std_dlg.loop = &loop;
     bool owner_was_enabled = owner && owner->IsWindowEnabled();
     if (owner_was_enabled) ::EnableWindow(owner->m_hWnd, FALSE);
+    // A window of a disabled owner's widget is disabled with it: the
+    // dialog itself stays usable, as a modal dialog does.
+    dw->setEnabled(true);
     dw->setWindowModality(Qt::ApplicationModal);
     std_dlg.ShowWindow(SW_SHOW);
     if (drive) {

@@ -1,0 +1,76 @@
+#pragma once
+// What the output view's command suites share: the application with its
+// output template, a cmainfrm with its ribbon of about 1200 x 700 client
+// pixels, the temporary folder in a private folder, one recorder behind
+// both command senders (the view's and the grid sheets'), real grid sheets
+// loaded from pairs the grid suites' writer makes, and a chart sheet of the
+// suite's own on the chart control, registered at run time under "Chart".
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../grid/gridtest.h"
+#include "app/cwinappex.h"
+#include "chart/view/tchtchart.h"
+#include "mainwnd/cmainfrm.h"
+#include "mfc/frame/cmdui.h"
+#include "output/outdvgrid.h"
+#include "output/outv.h"
+#include "output/outview.h"
+#include "support/testkit.h"
+#include "tempdir.h"
+#include "xdg_env.h"
+
+namespace cmdtest {
+
+// A chart sheet as the view sees one: the chart window and an output sheet
+// unit answering "canzoom" (0 with series and no pie), "3dview" (toggles
+// the 3D view) and recording "charteditor".
+class chartsheet : public CTCHTChart, public coutv {
+public:
+    chartsheet();
+    ~chartsheet() override;
+    int create(CWnd* parent, const char* args);
+    int getcwnd(CWnd** out) noexcept override;
+    int canprint() noexcept override;
+    int release() noexcept override {
+        delete this;
+        return 0;
+    }
+    int exec(void* result, const char* verb, cvu::argcur& args) noexcept override;
+    // Adds a series of class kind with three points.
+    void addseries(int kind);
+
+    std::vector<std::string> verbs;  // "charteditor" with its argument
+};
+
+class CmdTest : public ::testing::Test {
+protected:
+    mxtest::XdgEnv xdg_;
+    mxtest::TempDir dir;
+    cwinappex& app = theapp;
+    cmainfrm* frame = nullptr;
+    coutview* view = nullptr;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // A grid sheet of kind loaded from the pair "<tmp>/<sub>/<name>".
+    coutdvgrid* addgrid(const std::string& name, const gridtest::table& cells = gridtest::companies(),
+                        const char* kind = "Company Sheet", const std::string& sub = "");
+    // A grid sheet never loaded.
+    coutdvgrid* addempty(const char* kind = "Company Sheet");
+    // A chart sheet with series of these classes.
+    chartsheet* addchart(std::vector<int> kinds = {1});
+    void command(UINT id) { frame->SendMessage(WM_COMMAND, id, 0); }
+    // The command's state as the frame's idle update finds it.
+    CCmdUI update(UINT id);
+
+public:
+    // The commands handed to the senders, with their plan flags.
+    static std::vector<std::pair<std::string, int>>& sent();
+};
+
+}  // namespace cmdtest
