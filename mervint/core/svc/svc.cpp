@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/svc/svc.h"
+#include "core/svc/svcaggregate.h"
 #include "core/svc/svcmainwnd.h"
 #include "core/svc/svcoutput.h"
 #include "core/svc/svcpicker.h"
@@ -140,6 +141,26 @@ int svcviewer::chartfromsel(CWnd*, CGXGridCore*, int, const char*) {
     svc::pending("chartfromsel");
     return -1;
 }
+int svcviewer::plotrcs(CWnd*, cwrcs*, int, int, int) {
+    svc::pending("plotrcs");
+    return -1;
+}
+int svcviewer::chartvisible(CWnd*) {
+    svc::pending("chartvisible");
+    return 0;
+}
+int svcviewer::showchart(CWnd*) {
+    svc::pending("showchart");
+    return -1;
+}
+int svcviewer::hidechartcontrols(CWnd*) {
+    svc::pending("hidechartcontrols");
+    return -1;
+}
+int svcviewer::repcmd(CView*, const char*, const char*, int, const char*) {
+    svc::pending("repcmd");
+    return -1;
+}
 int svcviewer::importoutchart(CWnd*) {
     svc::pending("importoutchart");
     return -1;
@@ -148,6 +169,23 @@ int svcviewer::seriesdialog(int, int, CWnd*) {
     svc::pending("seriesdialog");
     return -1;
 }
+CWnd* svcaggregate::newdisplay(CWnd*) {
+    svc::pending("newdisplay");
+    return nullptr;
+}
+int svcaggregate::loadrcs(CWnd*, const char*) {
+    svc::pending("loadrcs");
+    return -1;
+}
+int svcaggregate::settitle(CWnd*, const char*) {
+    svc::pending("settitle");
+    return -1;
+}
+int svcaggregate::showdisplay(CWnd*) {
+    svc::pending("showdisplay");
+    return -1;
+}
+void svcaggregate::destroydisplay(CWnd*) { svc::pending("destroydisplay"); }
 crepex::csectex* svcviewer::newsectex() {
     svc::pending("newsectex");
     return nullptr;
@@ -193,6 +231,7 @@ MX_SVC_SLOT(output)
 MX_SVC_SLOT(viewer)
 MX_SVC_SLOT(worksheet)
 MX_SVC_SLOT(planner)
+MX_SVC_SLOT(aggregate)
 #undef MX_SVC_SLOT
 
 constinit svcpickerentry* pickers = nullptr;
@@ -214,6 +253,7 @@ MX_SVC_ACCESS(output)
 MX_SVC_ACCESS(viewer)
 MX_SVC_ACCESS(worksheet)
 MX_SVC_ACCESS(planner)
+MX_SVC_ACCESS(aggregate)
 #undef MX_SVC_ACCESS
 
 void setnotice(noticefn fn) noexcept { noticehook = fn; }

@@ -3,7 +3,7 @@
 // link, the main window and every later subsystem and never includes their
 // headers. For each neighbour it declares an interface with the operations
 // it uses (svcserver.h, svcmainwnd.h, svcquery.h, svcoutput.h, svcviewer.h,
-// svcworksheet.h, svcplanner.h) and a registry of picker dialogs
+// svcworksheet.h, svcplanner.h, svcaggregate.h) and a registry of picker dialogs
 // (svcpicker.h). The owning subsystem installs its implementation from a
 // static object; until then a null implementation answers: it fails,
 // answers Cancel or null, and writes "pending: <operation>" into the debug

@@ -12,6 +12,7 @@ class csectex;
 }
 class CDocument;
 class CGXGridCore;
+class cwrcs;
 class CFrameWnd;
 class CView;
 class CWnd;
@@ -63,6 +64,20 @@ public:
     // grid (worksheet data with awsdata 1; sheet the sheet file or null):
     // its answer, -1 without a grid.
     virtual int chartfromsel(CWnd* dlg, CGXGridCore* grid, int awsdata, const char* sheet);
+    // The chart dialog dlg plots the loaded sheet store (flags 0, 0) with
+    // the series type (1 histogram, 4 scatter): its answer, -1 without a
+    // dialog or store.
+    virtual int plotrcs(CWnd* dlg, cwrcs* store, int flag1, int flag2, int type);
+    // Whether the chart dialog dlg is shown (1) or not (0); showing it;
+    // hiding its controls 1594, 1316, 1595, 1339, 1342 and 1441 before a
+    // plot from a grid sheet. 0, or -1 without a dialog.
+    virtual int chartvisible(CWnd* dlg);
+    virtual int showchart(CWnd* dlg);
+    virtual int hidechartcontrols(CWnd* dlg);
+    // The report view's verb ("clearselections", or "ongo" with the line
+    // "%d|%s|%s", the flag and the options text; line and options null for
+    // verbs without them): its answer, -1 without a view.
+    virtual int repcmd(CView* view, const char* verb, const char* line, int flag, const char* options);
     // The chart dialog dlg copies the chart of the output view's on-top
     // chart sheet into its own: its answer, -1 without a dialog.
     virtual int importoutchart(CWnd* dlg);
