@@ -39,6 +39,9 @@
 #ifndef BS_BITMAP
 #define BS_BITMAP 0x80L
 #endif
+#ifndef BS_PUSHLIKE
+#define BS_PUSHLIKE 0x1000L
+#endif
 #ifndef BS_MULTILINE
 #define BS_MULTILINE 0x2000L
 #endif

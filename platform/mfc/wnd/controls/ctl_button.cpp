@@ -106,7 +106,14 @@ QWidget* make_button(QWidget* parent, DWORD style) {
         g->setFocusPolicy(Qt::NoFocus);
         return g;
     }
-    if (is_check(t)) {
+    if ((is_check(t) || is_radio(t)) && (style & BS_PUSHLIKE)) {
+        // A push-like check box or radio button: a button that stays down
+        // while it is checked.
+        auto* p = new Hosted<QPushButton>(parent);
+        p->setAutoDefault(false);
+        p->setCheckable(true);
+        b = p;
+    } else if (is_check(t)) {
         auto* c = new Hosted<QCheckBox>(parent);
         c->setTristate(t == BS_3STATE || t == BS_AUTO3STATE);
         b = c;
@@ -127,6 +134,13 @@ QWidget* make_button(QWidget* parent, DWORD style) {
     return b;
 }
 
+// A button of the icon or bitmap style shows its picture alone once it has
+// one; its text stays the window's text.
+void show_text(QAbstractButton* b, const window_record* r) {
+    const bool picture = (r->style & (BS_ICON | BS_BITMAP)) && !b->icon().isNull();
+    b->setText(picture ? QString() : to_qstring(r->text));
+}
+
 LRESULT button_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     window_record* r = table_get(w);
     if (!r) return 0;
@@ -134,7 +148,7 @@ LRESULT button_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETTEXT: {
         control_default(w, msg, wp, lp);
         if (auto* g = widget_as<QGroupBox>(w)) g->setTitle(to_qstring(r->text));
-        if (auto* b = widget_as<QAbstractButton>(w)) b->setText(to_qstring(r->text));
+        if (auto* b = widget_as<QAbstractButton>(w)) show_text(b, r);
         return TRUE;
     }
     case BM_GETCHECK: return get_state(w);
@@ -160,6 +174,7 @@ LRESULT button_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         QPixmap p = load_resource_pixmap(wp == IMAGE_ICON ? "ICON" : "BITMAP", id);
         b->setIcon(QIcon(p));
         if (!p.isNull()) b->setIconSize(p.size());
+        show_text(b, r);
         return 0;
     }
     default: return control_default(w, msg, wp, lp);

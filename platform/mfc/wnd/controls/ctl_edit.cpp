@@ -3,12 +3,15 @@
 // EN_UPDATE then EN_CHANGE follow every change of the text, by the user or
 // by the program (SetWindowText, ReplaceSel); EN_SETFOCUS and EN_KILLFOCUS
 // follow focus changes.
+#include <algorithm>
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QTextBlock>
 
 #include "mfc/wnd/ctl_qt.h"
+#include "mfc/wnd/screen.h"
 
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
 
@@ -32,6 +35,50 @@ QString from_crlf(const QString& s) {
 void changed(HWND w) {
     notify_command(w, EN_UPDATE);
     notify_command(w, EN_CHANGE);
+}
+
+// Positions of a multi-line edit: the program counts a line end as the two
+// characters "\r\n" of its text, the widget as one.
+int to_program_pos(const QString& plain, int pos) {
+    pos = std::clamp(pos, 0, static_cast<int>(plain.size()));
+    return pos + static_cast<int>(plain.left(pos).count(QLatin1Char('\n')));
+}
+int to_widget_pos(const QString& plain, int pos) {
+    int at = 0;
+    for (int i = 0; i < plain.size(); ++i) {
+        const int step = plain[i] == QLatin1Char('\n') ? 2 : 1;
+        if (at + step > pos) return i;  // inside "\r\n": before the line end
+        at += step;
+    }
+    return static_cast<int>(plain.size());
+}
+int program_length(const QString& plain) { return to_program_pos(plain, static_cast<int>(plain.size())); }
+
+// The text limit of a multi-line edit holds for what the user types or
+// pastes: what passes it is taken back from just before the caret, where
+// the input went.
+void keep_limit(QPlainTextEdit* e, HWND w) {
+    window_record* r = table_get(w);
+    if (!r) return;
+    auto it = r->props.find("mx.limit");
+    const auto limit = it == r->props.end() ? 0 : static_cast<int>(reinterpret_cast<UINT_PTR>(it->second));
+    if (limit <= 0) return;
+    const QString plain = e->toPlainText();
+    int over = program_length(plain) - limit;
+    if (over <= 0) return;
+    QTextCursor c = e->textCursor();
+    int end = c.position();
+    int start = end;
+    while (over > 0 && start > 0) {
+        over -= plain[start - 1] == QLatin1Char('\n') ? 2 : 1;
+        --start;
+    }
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    QSignalBlocker block(e);
+    c.removeSelectedText();
+    e->setTextCursor(c);
+    ::MessageBeep(0xFFFFFFFF);
 }
 
 template <class W>
@@ -61,6 +108,7 @@ QWidget* make_edit(QWidget* parent, DWORD style) {
             if (in_program_change()) return;
             HWND w = table_from_widget(e);
             if (!w) return;
+            keep_limit(e, w);
             text_from_user(w, to_crlf(from_qstring(e->toPlainText())));
             changed(w);
         });
@@ -125,7 +173,12 @@ LRESULT edit_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         r->props["mx.limit"] = reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(wp));
         return 0;
     }
-    case EM_GETLIMITTEXT: return line ? line->maxLength() : 0x7FFFFFFE;
+    case EM_GETLIMITTEXT: {
+        if (line) return line->maxLength();
+        auto it = r->props.find("mx.limit");
+        const auto limit = it == r->props.end() ? 0 : static_cast<LRESULT>(reinterpret_cast<UINT_PTR>(it->second));
+        return limit > 0 ? limit : 0x7FFFFFFE;
+    }
     case EM_SETSEL: {
         int start = static_cast<int>(wp), end = static_cast<int>(lp);
         if (line) {
@@ -139,13 +192,14 @@ LRESULT edit_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             line->setSelection(start, end - start);
         } else if (multi) {
             QTextCursor c = multi->textCursor();
-            int len = multi->document()->characterCount() - 1;
+            const QString plain = multi->toPlainText();
+            const int len = program_length(plain);
             if (start < 0) {
                 c.clearSelection();
             } else {
                 if (end < 0 || end > len) end = len;
-                c.setPosition(std::min(start, len));
-                c.setPosition(end, QTextCursor::KeepAnchor);
+                c.setPosition(to_widget_pos(plain, std::min(start, len)));
+                c.setPosition(to_widget_pos(plain, end), QTextCursor::KeepAnchor);
             }
             multi->setTextCursor(c);
         }
@@ -157,8 +211,9 @@ LRESULT edit_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             s = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
             e = s + static_cast<int>(line->selectedText().size());
         } else if (multi) {
-            s = multi->textCursor().selectionStart();
-            e = multi->textCursor().selectionEnd();
+            const QString plain = multi->toPlainText();
+            s = to_program_pos(plain, multi->textCursor().selectionStart());
+            e = to_program_pos(plain, multi->textCursor().selectionEnd());
         }
         if (wp) *reinterpret_cast<DWORD*>(wp) = static_cast<DWORD>(s);
         if (lp) *reinterpret_cast<DWORD*>(lp) = static_cast<DWORD>(e);

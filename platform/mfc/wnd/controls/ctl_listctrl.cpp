@@ -775,7 +775,17 @@ void list_widget::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Space: vk = VK_SPACE; break;
     case Qt::Key_Return:
     case Qt::Key_Enter: vk = VK_RETURN; break;
+    case Qt::Key_Insert: vk = VK_INSERT; break;
+    case Qt::Key_Left: vk = VK_LEFT; break;
+    case Qt::Key_Right: vk = VK_RIGHT; break;
+    case Qt::Key_PageUp: vk = VK_PRIOR; break;
+    case Qt::Key_PageDown: vk = VK_NEXT; break;
+    case Qt::Key_Backspace: vk = VK_BACK; break;
     default: {
+        if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12) {
+            vk = VK_F1 + static_cast<UINT>(e->key() - Qt::Key_F1);
+            break;
+        }
         std::string t = from_qstring(e->text());
         if (t.size() == 1) vk = static_cast<unsigned char>(t[0] >= 'a' && t[0] <= 'z' ? t[0] - 32 : t[0]);
         break;
