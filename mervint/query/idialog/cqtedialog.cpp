@@ -170,6 +170,12 @@ int cidialog::cqtedialog::oncondchange() {
         strncpyz(copy, text.GetString());
         strpackdrop(copy, "\n");
         condbox.SetWindowText(copy);
+        // The caret stays after the same character: the line feeds removed
+        // before it no longer count.
+        const char* t = text.GetString();
+        int before = 0;
+        for (int i = 0; i < end && t[i]; ++i) before += t[i] == '\n';
+        end -= before;
     }
     condbox.SetSel(end, end);
     return 0;

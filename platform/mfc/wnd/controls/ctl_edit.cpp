@@ -37,22 +37,48 @@ void changed(HWND w) {
     notify_command(w, EN_CHANGE);
 }
 
-// Positions of a multi-line edit: the program counts a line end as the two
-// characters "\r\n" of its text, the widget as one.
-int to_program_pos(const QString& plain, int pos) {
-    pos = std::clamp(pos, 0, static_cast<int>(plain.size()));
-    return pos + static_cast<int>(plain.left(pos).count(QLatin1Char('\n')));
+// Positions of a multi-line edit are offsets into the program's text, in
+// which a line end the widget shows as one character is "\r\n" (or the
+// lone "\r" or "\n" the program wrote) and a character beyond ASCII is
+// the bytes that spell it. The two texts are walked side by side.
+int unit_bytes(const std::string& prog, std::size_t p) {
+    const auto* u = reinterpret_cast<const unsigned char*>(prog.data());
+    const std::size_t n = prog.size();
+    if (p >= n) return 1;
+    const unsigned char c = u[p];
+    const int len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 1;
+    if (len == 1 || c > 0xF4 || p + static_cast<std::size_t>(len) > n) return 1;
+    for (int k = 1; k < len; ++k)
+        if ((u[p + static_cast<std::size_t>(k)] & 0xC0) != 0x80) return 1;
+    return len;
 }
-int to_widget_pos(const QString& plain, int pos) {
-    int at = 0;
-    for (int i = 0; i < plain.size(); ++i) {
-        const int step = plain[i] == QLatin1Char('\n') ? 2 : 1;
-        if (at + step > pos) return i;  // inside "\r\n": before the line end
-        at += step;
+
+// The program offset of the widget's position pos (clamped to the text),
+// or with to_widget the widget position of the program offset pos (an
+// offset inside a line end or a character stands before it).
+int map_pos(const std::string& prog, const QString& plain, int pos, bool to_widget) {
+    std::size_t p = 0;
+    int i = 0;
+    const int size = static_cast<int>(plain.size());
+    for (; i < size; ++i) {
+        if (!to_widget && i >= pos) break;
+        int step;
+        if (plain[i] == QLatin1Char('\n')) {
+            step = p + 1 < prog.size() && prog[p] == '\r' && prog[p + 1] == '\n' ? 2 : 1;
+        } else if (plain[i].isLowSurrogate()) {
+            step = 0;  // spelt with its high half
+        } else {
+            step = unit_bytes(prog, p);
+        }
+        if (to_widget && static_cast<int>(p) + step > pos) break;
+        p += static_cast<std::size_t>(step);
     }
-    return static_cast<int>(plain.size());
+    return to_widget ? i : static_cast<int>(p);
 }
-int program_length(const QString& plain) { return to_program_pos(plain, static_cast<int>(plain.size())); }
+
+int text_length(const std::string& prog, const QString& plain) {
+    return map_pos(prog, plain, static_cast<int>(plain.size()), false);
+}
 
 // The text limit of a multi-line edit holds for what the user types or
 // pastes: what passes it is taken back from just before the caret, where
@@ -64,15 +90,25 @@ void keep_limit(QPlainTextEdit* e, HWND w) {
     const auto limit = it == r->props.end() ? 0 : static_cast<int>(reinterpret_cast<UINT_PTR>(it->second));
     if (limit <= 0) return;
     const QString plain = e->toPlainText();
-    int over = program_length(plain) - limit;
+    // The text as the program will read it: "\r\n" line ends, UTF-8.
+    auto cost = [](QChar c) {
+        if (c == QLatin1Char('\n')) return 2;
+        if (c.isHighSurrogate()) return 4;
+        if (c.isLowSurrogate()) return 0;
+        return c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : 3;
+    };
+    int length = 0;
+    for (QChar c : plain) length += cost(c);
+    int over = length - limit;
     if (over <= 0) return;
     QTextCursor c = e->textCursor();
     int end = c.position();
     int start = end;
     while (over > 0 && start > 0) {
-        over -= plain[start - 1] == QLatin1Char('\n') ? 2 : 1;
+        over -= cost(plain[start - 1]);
         --start;
     }
+    if (start > 0 && plain[start].isLowSurrogate()) --start;  // never half a pair
     c.setPosition(start);
     c.setPosition(end, QTextCursor::KeepAnchor);
     QSignalBlocker block(e);
@@ -80,22 +116,6 @@ void keep_limit(QPlainTextEdit* e, HWND w) {
     e->setTextCursor(c);
     ::MessageBeep(0xFFFFFFFF);
 }
-
-template <class W>
-class edit_widget : public W {
-public:
-    using W::W;
-
-protected:
-    void focusInEvent(QFocusEvent* e) override {
-        W::focusInEvent(e);
-        if (HWND w = table_from_widget(this)) notify_command(w, EN_SETFOCUS);
-    }
-    void focusOutEvent(QFocusEvent* e) override {
-        W::focusOutEvent(e);
-        if (HWND w = table_from_widget(this)) notify_command(w, EN_KILLFOCUS);
-    }
-};
 
 QWidget* make_edit(QWidget* parent, DWORD style) {
     QWidget* made;
@@ -193,13 +213,13 @@ LRESULT edit_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         } else if (multi) {
             QTextCursor c = multi->textCursor();
             const QString plain = multi->toPlainText();
-            const int len = program_length(plain);
+            const int len = text_length(r->text, plain);
             if (start < 0) {
                 c.clearSelection();
             } else {
                 if (end < 0 || end > len) end = len;
-                c.setPosition(to_widget_pos(plain, std::min(start, len)));
-                c.setPosition(to_widget_pos(plain, end), QTextCursor::KeepAnchor);
+                c.setPosition(map_pos(r->text, plain, std::min(start, len), true));
+                c.setPosition(map_pos(r->text, plain, end, true), QTextCursor::KeepAnchor);
             }
             multi->setTextCursor(c);
         }
@@ -212,8 +232,8 @@ LRESULT edit_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             e = s + static_cast<int>(line->selectedText().size());
         } else if (multi) {
             const QString plain = multi->toPlainText();
-            s = to_program_pos(plain, multi->textCursor().selectionStart());
-            e = to_program_pos(plain, multi->textCursor().selectionEnd());
+            s = map_pos(r->text, plain, multi->textCursor().selectionStart(), false);
+            e = map_pos(r->text, plain, multi->textCursor().selectionEnd(), false);
         }
         if (wp) *reinterpret_cast<DWORD*>(wp) = static_cast<DWORD>(s);
         if (lp) *reinterpret_cast<DWORD*>(lp) = static_cast<DWORD>(e);

@@ -332,10 +332,29 @@ int tree_widget::row_height() const {
 
 int tree_widget::visible_count() const { return std::max(0, height() / row_height()); }
 
+int tree_widget::row_count() const {
+    int rowsshown = 0;
+    for (const tree_node* c = root_.first; c; ++rowsshown) {
+        if (c->first && c->expanded) {
+            c = c->first;
+            continue;
+        }
+        while (c && !c->next) {
+            c = c->parent;
+            if (c == &root_) c = nullptr;
+        }
+        if (c) c = c->next;
+    }
+    return rowsshown;
+}
+
 void tree_widget::clamp_top() {
-    int n = static_cast<int>(rows().size());
+    if (top <= 0) {  // the first row is always a valid top
+        top = 0;
+        return;
+    }
     int page = std::max(1, visible_count());
-    top = std::max(0, std::min(top, n - page));
+    top = std::max(0, std::min(top, row_count() - page));
 }
 
 bool tree_widget::ensure_visible(tree_node* n) {

@@ -44,6 +44,8 @@ public:
 
     HWND hwnd() const;
     DWORD style() const;
+    // The rows shown (expanded parents open their children), counted.
+    int row_count() const;
 
     tree_node* node(HTREEITEM h) const;
     static HTREEITEM handle(const tree_node* n) {

@@ -106,7 +106,7 @@ TEST_F(AdvancedPage, PastedLineFeedsGoTheCarriageReturnStays) {
         int caret;
     } cases[] = {
         {"", 0, "a\r\nb", "a\rb", 3},      // the caret noted at 4, now the end
-        {"xy", 1, "a\r\nb", "xa\rby", 4},  // the line break counted once: after the b
+        {"xy", 1, "a\r\nb", "xa\rby", 4},  // still after the b
         {"q", 1, " two\r\nlines\r\n", "q two\rlines\r", 12},
     };
     for (const auto& c : cases) {
