@@ -414,19 +414,7 @@ void caddrdistdlg::OnViewRClick(NMHDR*, LRESULT* result) {
 
 void caddrdistdlg::treemenu(CPoint screen) {
     rclick_ = screen;
-    if (!tree.GetSafeHwnd() || tree.GetCount() == 0) return;
-    CPoint pt = screen;
-    tree.ScreenToClient(&pt);
-    HTREEITEM hit = tree.HitTest(pt);
-    if (hit) tree.SelectItem(hit);
-    CMenu menu;
-    if (!menu.LoadMenu(hit ? selcmds::kmenuitem : selcmds::kmenulevels)) return;
-    CMenu* popup = menu.GetSubMenu(0);
-    if (!popup) return;
-    // "Select &All Levels", greyed in the resource, works here.
-    if (hit) popup->EnableMenuItem(2, MF_BYPOSITION | MF_ENABLED);
-    popup->CheckMenuItem(selcmds::kexpandfirst + static_cast<UINT>(treelevel_), MF_BYCOMMAND | MF_CHECKED);
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this);
+    selcmds::treepopup(tree, this, screen, treelevel_, true);
 }
 
 void caddrdistdlg::viewmenu(CPoint screen) {

@@ -419,17 +419,7 @@ void ccapexdlg::OnTreeRClick(NMHDR*, LRESULT* result) {
 
 void ccapexdlg::treemenu(CPoint screen) {
     rclick_ = screen;
-    if (!tree.GetSafeHwnd() || tree.GetCount() == 0) return;
-    CPoint pt = screen;
-    tree.ScreenToClient(&pt);
-    HTREEITEM hit = tree.HitTest(pt);
-    if (hit) tree.SelectItem(hit);
-    CMenu menu;
-    if (!menu.LoadMenu(hit ? selcmds::kmenuitem : selcmds::kmenulevels)) return;
-    CMenu* popup = menu.GetSubMenu(0);
-    if (!popup) return;
-    popup->CheckMenuItem(selcmds::kexpandfirst + static_cast<UINT>(level_), MF_BYCOMMAND | MF_CHECKED);
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this);
+    selcmds::treepopup(tree, this, screen, level_, false);
 }
 
 int ccapexdlg::runcommand(UINT id) {

@@ -30,4 +30,19 @@ command decode(UINT id) noexcept {
     return {};
 }
 
+void treepopup(CTreeCtrl& tree, CWnd* owner, CPoint screen, int level, bool alllevels) {
+    if (!tree.GetSafeHwnd() || tree.GetCount() == 0) return;
+    CPoint pt = screen;
+    tree.ScreenToClient(&pt);
+    HTREEITEM hit = tree.HitTest(pt);
+    if (hit) tree.SelectItem(hit);
+    CMenu menu;
+    if (!menu.LoadMenu(hit ? kmenuitem : kmenulevels)) return;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (!popup) return;
+    if (hit && alllevels) popup->EnableMenuItem(2, MF_BYPOSITION | MF_ENABLED);
+    popup->CheckMenuItem(kexpandfirst + static_cast<UINT>(level), MF_BYCOMMAND | MF_CHECKED);
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, owner);
+}
+
 }  // namespace selcmds

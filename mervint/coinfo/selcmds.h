@@ -63,6 +63,13 @@ private:
     CWnd* w_;
 };
 
+// The tree's context menu at the screen point: 169 over an item (which
+// becomes the selected one), 168 elsewhere, with "Expand Upto Levels"
+// entry `level` (0-based) checked; its commands go to owner. With
+// alllevels, "Select &All Levels" (greyed in the resource) works over an
+// item. Nothing for a tree without items.
+void treepopup(CTreeCtrl& tree, CWnd* owner, CPoint screen, int level, bool alllevels);
+
 // A tree item carried as a list row's 32-bit item data, and back.
 inline HTREEITEM toitem(std::int32_t data) noexcept {
     return reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(data));

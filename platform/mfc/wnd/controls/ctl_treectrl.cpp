@@ -332,9 +332,10 @@ int tree_widget::row_height() const {
 
 int tree_widget::visible_count() const { return std::max(0, height() / row_height()); }
 
-int tree_widget::row_count() const {
-    int rowsshown = 0;
-    for (const tree_node* c = root_.first; c; ++rowsshown) {
+int tree_widget::row_of(const tree_node* n) const {
+    int i = 0;
+    for (const tree_node* c = root_.first; c; ++i) {
+        if (c == n) return i;
         if (c->first && c->expanded) {
             c = c->first;
             continue;
@@ -345,7 +346,7 @@ int tree_widget::row_count() const {
         }
         if (c) c = c->next;
     }
-    return rowsshown;
+    return n ? -1 : i;
 }
 
 void tree_widget::clamp_top() {
@@ -354,30 +355,13 @@ void tree_widget::clamp_top() {
         return;
     }
     int page = std::max(1, visible_count());
-    top = std::max(0, std::min(top, row_count() - page));
+    top = std::max(0, std::min(top, row_of(nullptr) - page));
 }
 
 bool tree_widget::ensure_visible(tree_node* n) {
     if (!n) return false;
     for (tree_node* p = n->parent; p && p != &root_; p = p->parent) p->expanded = true;
-    // The row of n, counted in the order of rows() without building them.
-    int at = -1;
-    int i = 0;
-    for (const tree_node* c = root_.first; c; ++i) {
-        if (c == n) {
-            at = i;
-            break;
-        }
-        if (c->first && c->expanded) {
-            c = c->first;
-            continue;
-        }
-        while (c && !c->next) {
-            c = c->parent;
-            if (c == &root_) c = nullptr;
-        }
-        if (c) c = c->next;
-    }
+    const int at = row_of(n);
     if (at < 0) return false;
     // A page holds at least one row, so only a row below the top can lie
     // past it: the page is measured only then.

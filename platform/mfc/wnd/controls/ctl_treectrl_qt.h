@@ -44,8 +44,10 @@ public:
 
     HWND hwnd() const;
     DWORD style() const;
-    // The rows shown (expanded parents open their children), counted.
-    int row_count() const;
+    // The row of n among the rows shown (in the order of rows(), counted
+    // without building them): -1 when n is not shown; with null, how many
+    // rows are shown.
+    int row_of(const tree_node* n) const;
 
     tree_node* node(HTREEITEM h) const;
     static HTREEITEM handle(const tree_node* n) {
