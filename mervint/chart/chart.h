@@ -18,13 +18,16 @@
 // kept between commands (loading a chart value replaces the model).
 #include <cstddef>
 
+#include "chart/chart_axes.h"
 #include "chart/chartbase.h"
 #include "win32/types.h"
 
 class CTCHTChart;
 class CWnd;
 namespace tchart {
+class Axis;
 class Chart;
+class Font;
 }
 
 class cchart : public cchartbase {
@@ -69,6 +72,9 @@ public:
     // null. Answers 0 ("" gives 0, no flags, "").
     static int parsefont(const char* desc, int* italic, int* bold, int* size,
                          char (&face)[kFontSize]) noexcept;
+    // A font description set on a font: italic, bold, face and size, in
+    // that order.
+    static void setfont(tchart::Font& font, const char* desc);
     // The type number of a series type word ("Line" 0 ... "HorizLine" 37,
     // ignoring case), or -1.
     static int seriestype(const char* word) noexcept;
@@ -129,6 +135,25 @@ public:
     int addfunc5(std::int32_t fseries, std::int32_t dseries, std::int32_t period, std::int32_t exinf,
                  const char* funcname) override;
 
+    // ---- custom axes and property lists -----------------------------------
+    // "createcustaxis" refuses (-1, no axis made) a name holding "|" or one
+    // whose record would not fit, and a table already holding 20 records.
+    int createcustaxis(const char* axisname, std::int32_t xpos, std::int32_t xstpos, std::int32_t xendpos,
+                       std::int32_t ypos, std::int32_t ystpos, std::int32_t yendpos) override;
+    int defshowlabel(const char* axis, std::int32_t showlabel) override;
+    int custshowlabel(const char* axis, const char* xyaxis, std::int32_t showlabel) override;
+    int defshowaxis(const char* axis, std::int32_t showaxis) override;
+    int custshowaxis(const char* axis, const char* xyaxis, std::int32_t showaxis) override;
+    int setserprop(const char* guide) override;
+    int setaxisprop(const char* guide) override;
+
+    // ---- axis scales, lines and ticks, titles, ranges and labels ----------
+    // Generated from the tables of chart_axes.h. A scale word other than
+    // "date", "value" and "text", a negative series index, and "minmul" or
+    // "maxmul" with n = 0 are refused with -1, nothing changed.
+    MX_CHART_SCALES(MXC_SCALE_DECL)
+    MX_CHART_AXIS_OPS(MXC_AXIS_DECL_OP)
+
 protected:
     // The model of the control, or null without one: every implementation
     // starts with it and answers -1 (-1.0) on null.
@@ -144,6 +169,17 @@ protected:
     // only when withexinf).
     int addfunc(std::int32_t fseries, std::int32_t dseries, std::int32_t period, bool withexinf,
                 std::int32_t exinf, const char* funcname);
+    // The axis a prefixed command addresses (chart_axes.h): a default axis,
+    // or for a name form the custom axis of the record's number for the
+    // prefix's direction. Null, nothing touched, without a control, for a
+    // name no record holds and for a record number of -1; a number naming
+    // no custom axis of this control raises ChartError.
+    tchart::Axis* axisof(const chartaxis& which, const char* name);
+    // The scale commands (chart_scale.cpp): the axes (second may be null),
+    // looked up by name for a name form, the value lists made dates under
+    // "date" (1 x, 2 y, 3 both) and the marks' style then.
+    int scaletype(const chartaxis& first, const chartaxis* second, const char* name, std::int32_t js,
+                  const char* type, int lists, int marks);
 
 private:
     char axisrec_[kRecords][kRecordSize] = {};

@@ -27,6 +27,18 @@ void Axis::setMinMax(double min, double max) {
 }
 void Axis::setMinimum(double v) { setMinMax(v, automatic_ ? maximum() : (max_ < v ? v : max_)); }
 void Axis::setMaximum(double v) { setMinMax(automatic_ ? minimum() : (min_ > v ? v : min_), v); }
+void Axis::setUserMinimum(double v) {
+    if (!std::isfinite(v)) throw ChartError("axis minimum not a number");
+    min_ = v;
+    if (max_ < v) max_ = v;
+    touch();
+}
+void Axis::setUserMaximum(double v) {
+    if (!std::isfinite(v)) throw ChartError("axis maximum not a number");
+    max_ = v;
+    if (min_ > v) min_ = v;
+    touch();
+}
 
 double Axis::dataMinimum() const {
     double mn = 0, mx = 0;

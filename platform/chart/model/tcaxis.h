@@ -103,6 +103,11 @@ public:
     // The range set by setMinMax, zoom or scroll (used when not automatic).
     double userMinimum() const noexcept { return min_; }
     double userMaximum() const noexcept { return max_; }
+    // One end of that range; the automatic switches stay as they are, and
+    // the other end follows when it would pass this one. ChartError (and
+    // nothing changed) for a value that is not finite.
+    void setUserMinimum(double v);
+    void setUserMaximum(double v);
 
     // The data extremes of the series on this axis (the automatic range).
     double dataMinimum() const;
