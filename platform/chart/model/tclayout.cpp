@@ -578,16 +578,41 @@ Layout compute_layout(const Chart& c, int width, int height, double scale) {
             }
             return sp;
         };
-        auto label_room = [&](const Axis& x, const AxisScale& s) {
-            return s.show_labels ? space_of(x).line_h + clamp_px(scaled(x.labels().margin(), L.scale)) : 0;
+        // A horizontal axis's labels take a line; turned, they take the
+        // height of the widest one at its angle (measured on the ticks the
+        // whole width would give).
+        auto label_room = [&](const Axis& x, const AxisScale& s, AxisId id) {
+            if (!s.show_labels) return 0;
+            const TickSpace sp = space_of(x);
+            int h = sp.line_h;
+            if (x.labels().angle() % 180 != 0) {
+                AxisScale probe = s;
+                make_ticks(c, probe, id, std::max(1, r.width()), sp);
+                const double a = x.labels().angle() * 3.14159265358979323846 / 180.0;
+                h = static_cast<int>(std::ceil(std::abs(widest(probe, sp.font_px) * std::sin(a)) +
+                                               std::abs(sp.line_h * std::cos(a))));
+                h = std::max(h, sp.line_h);
+            }
+            return clamp_px(h + clamp_px(scaled(x.labels().margin(), L.scale)));
         };
-        const Axis& top = c.axes().top();
-        const Axis& bottom = c.axes().bottom();
-        const AxisScale& ts = L.axis[static_cast<std::size_t>(AxisId::top)];
+        auto edge_room = [&](AxisId id) {
+            const Axis& x = c.axes().axis(id);
+            return label_room(x, L.axis[static_cast<std::size_t>(id)], id) + tick_of(x) + gap / 2 + title_room(x, L);
+        };
         AxisScale& bs = L.axis[static_cast<std::size_t>(AxisId::bottom)];
-        p.top = r.top + L.line_h / 2 + L.depth;
-        if (ts.shown) p.top += label_room(top, ts) + tick_of(top) + gap / 2 + title_room(top, L);
-        p.bottom = r.bottom - (bs.shown ? label_room(bottom, bs) + tick_of(bottom) + gap / 2 + title_room(bottom, L) : 0);
+        const Axis& bottom = c.axes().bottom();
+        // The top edge makes room for the top axis and for any custom
+        // horizontal axis standing there (their labels and titles go above
+        // it); the bottom edge for the bottom axis.
+        int top_room = 0;
+        for (int a = 0; a < n; ++a) {
+            const AxisScale& s = L.axis[static_cast<std::size_t>(a)];
+            if (!s.horizontal || !s.shown || s.side > 0 || a == static_cast<int>(AxisId::bottom)) continue;
+            if (a != static_cast<int>(AxisId::top) && c.axes().axis(static_cast<AxisId>(a)).positionPercent() != 0) continue;
+            top_room = std::max(top_room, edge_room(static_cast<AxisId>(a)));
+        }
+        p.top = r.top + L.line_h / 2 + L.depth + top_room;
+        p.bottom = r.bottom - (bs.shown ? edge_room(AxisId::bottom) : 0);
         if (p.bottom < p.top) p.bottom = p.top;
         const int H = p.bottom - p.top;
         // Vertical axes: their spans, ticks and the room their labels take.

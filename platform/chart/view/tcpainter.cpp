@@ -398,11 +398,15 @@ void ChartPainter::axis(QPainter& p, const Layout& L, int a) const {
         p.setFont(font);
         p.setPen(qcolour(x.labels().font().color()));
         const int angle = x.labels().angle();
+        const double rad = angle * 3.14159265358979323846 / 180.0;
+        const double sn = std::sin(rad), cs = std::cos(rad);
         for (const tchart::Tick& t : s.ticks) {
             if (!inside(t.pos) || t.text.empty()) continue;
             const QString text = qtext(t.text);
             const int w = fm.horizontalAdvance(text);
-            outer = std::max(outer, s.horizontal ? lh : w);
+            // The room the label takes away from the axis, at its angle.
+            const double across = s.horizontal ? std::abs(w * sn) + std::abs(lh * cs) : std::abs(w * cs) + std::abs(lh * sn);
+            outer = std::max(outer, angle % 360 == 0 ? (s.horizontal ? lh : w) : static_cast<int>(std::ceil(across)));
             QPoint anchor;
             int flags = 0;
             QRect box;
@@ -420,10 +424,15 @@ void ChartPainter::axis(QPainter& p, const Layout& L, int a) const {
             if (angle % 360 == 0) {
                 p.drawText(box, flags, text);
             } else {
+                // A turned label hangs away from the plot: it ends at the
+                // anchor when its reading direction points towards the
+                // plot, else it starts there.
+                const bool ends = s.horizontal ? (dir > 0) == (sn > 0) : dir < 0;
                 p.save();
                 p.translate(anchor);
                 p.rotate(-angle);
-                p.drawText(QRect(dir < 0 ? -w : 0, -lh / 2, w, lh), Qt::AlignVCenter | Qt::AlignLeft, text);
+                p.drawText(QRect(ends ? -w : 0, -lh / 2, w, lh), Qt::AlignVCenter | (ends ? Qt::AlignRight : Qt::AlignLeft),
+                           text);
                 p.restore();
             }
         }
