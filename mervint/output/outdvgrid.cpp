@@ -10,6 +10,7 @@
 #include "core/cglob.h"
 #include "core/cmsgdlg.h"
 #include "core/rtc.h"
+#include "core/svc/svcaggregate.h"
 #include "core/settings/cwini.h"
 #include "fields/ffvf.h"
 #include "frame/shared/frameutil.h"
@@ -107,6 +108,11 @@ ON_COMMAND(idrankrasc, &coutdvgrid::OnRanking)
 ON_COMMAND(idrankrdsc, &coutdvgrid::OnRanking)
 ON_COMMAND(idrankcdsc, &coutdvgrid::OnRanking)
 ON_COMMAND(ID_EDIT_FIND, &coutdvgrid::OnEditFind)
+ON_WM_TIMER()
+ON_COMMAND(idconstituent, &coutdvgrid::OnConstituents)
+ON_COMMAND(idplothist, &coutdvgrid::OnPlotHistogram)
+ON_COMMAND(idplotind, &coutdvgrid::OnPlotScatterRows)
+ON_COMMAND(idplotyear, &coutdvgrid::OnPlotScatterCols)
 ON_REGISTERED_MESSAGE(kfindmsg, &coutdvgrid::onfind)
 END_MESSAGE_MAP()
 
@@ -117,7 +123,7 @@ coutdvgrid::~coutdvgrid() {
     CFindReplaceDialog* find = finddlg;
     finddlg = nullptr;
     if (find) find->DestroyWindow();
-    delete constituents;
+    if (constituents) svc::aggregate().destroydisplay(constituents);
     constituents = nullptr;
     if (msgwnd && msgwnd->GetSafeHwnd()) msgwnd->DestroyWindow();
     delete msgwnd;

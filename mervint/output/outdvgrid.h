@@ -5,7 +5,8 @@
 // window and an output sheet unit (coutv, unit type "outdu", unit name the
 // sheet kind), driven by the text verbs of the unit protocol.
 //
-// The sheet owns its grid window, its message window and its find dialog;
+// The sheet owns its grid window, its message window, its find dialog and
+// its constituents window (made and ended through the aggregates service);
 // the sheet files belong to the session (the sheet never deletes them but
 // on "resetfvpath"). Registered in rtcout under "Company Sheet", "Index
 // Sheet", "Aggregates Sheet" and "Aggregate Indicator Sheet"; release frees
@@ -28,6 +29,7 @@ class cwrcs;
 class cmsgdlg;
 class clpd;
 class CFindReplaceDialog;
+class CView;
 
 class coutdvgrid : public CGXGridWnd, public coutv {
 public:
@@ -47,6 +49,11 @@ public:
     // The command sender of every grid sheet (cglob::sendcmd by default;
     // tests put a recorder here).
     static int (*sendcmd)(const char* cmd, int plan);
+    // The report view that follows selections (the application's
+    // getrepview) and the one chart dialog (getchartexdlg); tests put
+    // their own here.
+    static CView* (*repview)();
+    static CWnd* (*chartdlg)();
 
     coutdvgrid();
     ~coutdvgrid() override;
@@ -140,6 +147,41 @@ public:
     // selected. 0.
     int labels() noexcept;
 
+    // ---- selection links (outdvgrid_links.cpp) ----
+    // The report view follows the selection: "clearselections", then per
+    // selected data row (OEFLOW 1) or column (OEFLOW 2) of the ranges, when
+    // more than one row or column is selected, "ongo" with "%d|%s|%s" (the
+    // report-kind flag, the DERC cells joined by " ~ ", the OERC cells by
+    // "|"; a cell outside the grid is ""), flag 0, then the current cell's
+    // line with flag 1. Nothing without a report view.
+    void syncselection() noexcept;
+    // The line of grid row r (OEFLOW 1) or column c (2) from the layout
+    // text of cell (1, 1).
+    std::string selectionline(ROWCOL r, ROWCOL c) noexcept;
+
+    // ---- constituents and plots (outdvgrid_plots.cpp) ----
+    // The members of the selected cell's set for its period (one cell
+    // only) into a new temporary sheet shown in the constituents window
+    // (made once, kept until the sheet goes). A heading cell, or a set code
+    // that is no plain file name, shows "Please Select valid cell.".
+    void showconstituents() noexcept;
+    // The members' values of the selected cell on the chart dialog (series
+    // type 1).
+    void plothistogram() noexcept;
+    // The members of two selected rows for one period (type 4); a row whose
+    // members cannot be fetched is left out.
+    void plotscatterrows() noexcept;
+    // The members of one selected row for two periods (type 4).
+    void plotscattercols() noexcept;
+    // Loads the temporary sheet name and plots it on the chart dialog with
+    // the series type; the pair is deleted afterwards. -1 without a name,
+    // else 0.
+    int plotsheet(int flag, const char* name, int type) noexcept;
+    // A new temporary sheet name "tmp_%04d" in folder whose ".f" this call
+    // created (empty) and whose ".v" is absent; at most 100 tries. 0, or -1
+    // (name empty).
+    static int newtmpname(const char* folder, char* name, int size) noexcept;
+
     // ---- commands (menu and ribbon) ----
     // The sorts answer 0, or -1 (empty path, no files, a failed load, a
     // text too long, a failed send).
@@ -202,6 +244,10 @@ public:
     BOOL OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt) override;
     BOOL Copy() override;
     BOOL OnGridKeyDown(UINT ch, UINT repeat, UINT flags) override;
+    // After the grid's own handling, while the sheet can print: arms timer
+    // 1 (report view), 2 (chart dialog) and 3 (constituents) for 500 ms
+    // when their window is there.
+    void OnChangedSelection(const CGXRange* changed, BOOL dragging, BOOL by_key) override;
 
 protected:
     afx_msg void OnCopyCmd();
@@ -216,6 +262,12 @@ protected:
     afx_msg void OnSortColsMulti();
     afx_msg void OnRanking();
     afx_msg void OnEditFind();
+    // Timers 1-3 run their link once (each kills itself first).
+    afx_msg void OnTimer(UINT_PTR id);
+    afx_msg void OnConstituents();
+    afx_msg void OnPlotHistogram();
+    afx_msg void OnPlotScatterRows();
+    afx_msg void OnPlotScatterCols();
     DECLARE_MESSAGE_MAP()
 
 private:
