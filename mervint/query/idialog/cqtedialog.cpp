@@ -1,5 +1,5 @@
-// cidialog::cqtedialog: construction, the template's controls, master
-// loading, the condition box and the grid's editing operations.
+// cidialog::cqtedialog: construction, the template's controls, the
+// condition box, the grid's editing operations and the timers.
 #include "idialog/cqtedialog.h"
 
 #include <algorithm>
@@ -13,6 +13,8 @@
 #include "mfc/wnd/cursor.h"
 #include "query/qdesc.h"
 #include "textutil/strings.h"
+#include "udexpr/csavemacdlg.h"
+#include "udexpr/cviewmacdlg.h"
 
 int cidialog::cqtedialog::itemcounter = cidialog::cqtedialog::kuseritem;
 
@@ -94,6 +96,7 @@ ON_NOTIFY(LVN_ITEMCHANGED, cidialog::cqtedialog::klist, &cidialog::cqtedialog::O
 ON_NOTIFY(NM_RCLICK, cidialog::cqtedialog::klist, &cidialog::cqtedialog::OnListRClick)
 ON_NOTIFY(NM_RCLICK, cidialog::cqtedialog::ktree, &cidialog::cqtedialog::OnTreeRClick)
 ON_WM_TIMER()
+ON_COMMAND_RANGE(32800, 33100, &cidialog::cqtedialog::OnLevelCmd)
 END_MESSAGE_MAP()
 
 cidialog::cqtedialog::cqtedialog(UINT template_id, cidialog* host_, cev::vocabcheckfn check, int exchmask_)
@@ -145,16 +148,6 @@ BOOL cidialog::cqtedialog::OnInitDialog() {
     }
     if (auto* e = static_cast<CEdit*>(GetDlgItem(kexprtext))) e->LimitText(150);
     return rc;
-}
-
-int cidialog::cqtedialog::loadmasters() {
-    hidetemplates();
-    if (expander) expander->open(expfile, 1);
-    for (int& w : levelw) w = 2;
-    initviews();
-    if (explist.GetSafeHwnd()) explist.ShowWindow(SW_HIDE);
-    if (CWnd* d = GetDlgItem(kdelete)) d->EnableWindow(FALSE);
-    return 0;
 }
 
 // ---- the condition and the search line ----
@@ -354,12 +347,22 @@ int cidialog::cqtedialog::ontimer(UINT_PTR id) {
     if (id == kfocustimer) {
         KillTimer(kfocustimer);
         if (condbox.GetSafeHwnd()) condbox.SetFocus();
+    } else if (id == kretrytimer) {
+        // The refused save again, with the save dialog's entries.
+        KillTimer(kretrytimer);
+        std::string name(2000, '\0'), desc(2000, '\0'), unit(200, '\0'), expr(8000, '\0');
+        if (csavemacdlg* d = savedialog()) {
+            d->getname(name.data(), 2000);
+            d->getdesc(desc.data(), 2000);
+            d->getunit(unit.data(), 200);
+            d->getexpr(expr.data(), 8000);
+        }
+        saveexpr(0, name.c_str(), desc.c_str(), unit.c_str(), expr.c_str());
     }
     return 0;
 }
 
 void cidialog::cqtedialog::OnSave() {
-    // Emptying the save dialog's four fields first comes with the save
-    // dialog itself.
+    if (csavemacdlg* d = savedialog()) d->setfields("", "", "", "");
     saveexpr(0, nullptr, nullptr, nullptr, nullptr);
 }

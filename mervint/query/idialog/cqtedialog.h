@@ -8,14 +8,21 @@
 // grid's rows as command text through getexpr and getexprhead and puts
 // them back through setexpr and setexprhead.
 //
-// This unit holds the class with every operation in its slot, the
-// condition box, the validation of conditions (split into clauses by
-// mxkits::splitcond, each expanded through the system macros and
-// compiled), and the grid operations. The expression tree and list, the
-// templates, the management of user-defined expressions and the finding
-// and viewing of expressions answer neutrally here (0; -1 for the template
-// operations: no template window yet). The save dialog, the information
-// window and the template dialog are owned here and made on first use.
+// The class with every operation in its slot; the bodies by concern:
+// cqtedialog.cpp (controls, condition, grid rows, command text),
+// cqtedialog_valid.cpp (validation), cqtedialog_tmpl.cpp (the template
+// dialog and user templates), cqtedialog_tree.cpp (the tree, the lists,
+// checks and the level commands of menu 413), cqtedialog_user.cpp (saving,
+// editing, deleting, importing, exporting and reloading user-defined
+// expressions, their ".uma" records and "UserExprCmd" commands) and
+// cqtedialog_find.cpp (finding, button states, the information window and
+// the right-click menus). The save dialog, the information window and the
+// template dialog are owned here and made on first use; the page serves
+// as the owner the save and import dialogs ask for (cowner).
+//
+// Files are rewritten beside themselves and renamed over, so a failure
+// never leaves half a file; a reload from the server replaces the user
+// file only when the download succeeded.
 //
 // Refusals show a message and change nothing: addexprs adds no clause
 // unless every clause passed. UI thread only; nothing throws.
@@ -27,8 +34,13 @@
 #include "idialog/cardialog.h"
 #include "mfc/wnd/controls.h"
 #include "qgrid/cexpgrid.h"
+#include "templates/ctptdlg.h"
+#include "udexpr/udxowner.h"
 
 class cmacexp;
+class csavemacdlg;
+class CMenu;
+class cviewmacdlg;
 
 class cidialog::cqtedialog : public cidialog::cardialog {
 public:
@@ -70,25 +82,87 @@ public:
     static constexpr int kerrsize = 20000;
     static constexpr int klevels = 10;
     static constexpr int kuseritem = 9000;  // the first user-expression item
+    static constexpr UINT kretrytimer = 300;  // reopens a refused save
+    static constexpr UINT kretryms = 100;
+    static constexpr int kmenu = 413;          // the tree's and list's menu
+    static constexpr int ktplmax = 200;        // rows of a user template
+    static constexpr char kusergroup[] = "User-defined Expressions";
 
     // The numbers of the tree items of user-defined expressions; every
     // page's constructor starts it at 9000.
     static int itemcounter;
 
-    // The callbacks of the tree and the list (their handling comes with
-    // the expression views).
+    // The tree's callback: a click on an item's image checks or unchecks it
+    // (Ctrl: with its subtree), a double click inserts the bracketed name
+    // into the condition, and every image change keeps the selection list
+    // in step (image 1 adds the row and expands the ancestors, 0 removes
+    // it). Clicks on the text do nothing.
     class ctcb : public ctreectrl::cqualifier {
     public:
         explicit ctcb(cqtedialog* page) noexcept : page_(page) {}
         cqtedialog* page() const noexcept { return page_; }
+        int lbuttondown(void* user, HTREEITEM item, data_t data, const char* text, int onicon, int modifier,
+                        int x, int y) override;
+        int lbuttondblclk(void* user, HTREEITEM item, data_t data, const char* text, int onicon, int modifier,
+                          int x, int y) override;
+        int maychangeimage(void* user, HTREEITEM item, data_t data, const char* text, int image) override;
 
     private:
         cqtedialog* page_;
     };
+    // The list's callback: the same clicks for the row's tree item.
     class clcb : public clistctrl::cqualifier {
     public:
         explicit clcb(cqtedialog* page) noexcept : page_(page) {}
         cqtedialog* page() const noexcept { return page_; }
+        int onlbuttondown(CWnd* owner, int row, clistctrl::data_t data, const char* record, int onimage,
+                          int modifier, int x, int y) override;
+        int onlbuttondblclk(CWnd* owner, int row, clistctrl::data_t data, const char* record, int onimage,
+                            int modifier, int x, int y) override;
+
+    private:
+        cqtedialog* page_;
+    };
+    // The template dialog of the page (template 5078), a window of its own:
+    // its show, OK and Cancel keep the page's flag and button 1363 in step;
+    // Load fills the page's grid; maker template codes are looked up in the
+    // host's template master.
+    class cexptptdlg : public ctptdlg {
+    public:
+        cexptptdlg(crecol::cmaster* master, cqtedialog* page);
+        ~cexptptdlg() override;
+        // "template_filename" of the code's record (index "zanttmk1"): 0, or
+        // -1 without page, loaded master, index, column or record.
+        int getfilename(char* buf, int size, const char* code) override;
+        // The base's; when it answered 0, the page's toggletemplates (1 for
+        // a show, 2 for a hide).
+        int show(int flag) override;
+        void onload() override;
+        void onadd() override;
+        // The answer of the last Load or Add (for the tests).
+        int lastanswer = 0;
+
+    protected:
+        void OnOK() override;
+        void OnCancel() override;
+        void onclose() override;
+
+    private:
+        cqtedialog* page_;
+    };
+    // What the save and import dialogs need of the page (udxowner.h).
+    class cowner : public csavemacowner, public cimpexpowner {
+    public:
+        explicit cowner(cqtedialog* page) noexcept : page_(page) {}
+        int geteditmode() override;
+        void clearedited() override;
+        int getmaskflag() override;
+        const char* getexprtype() override;
+        const char* getmakerfile() override;
+        ctreectrl* getexprtree() override;
+        HTREEITEM getuserroot() override;
+        void removequietly(HTREEITEM item) override;
+        void reloaduserfile(const char* path) override;
 
     private:
         cqtedialog* page_;
@@ -125,6 +199,7 @@ public:
     int exchmask = 0;
     HTREEITEM usergroup = nullptr;
     HTREEITEM editeditem = nullptr;
+    cowner owner{this};
     ctcb tcb{this};
     clcb lcb{this};
     ctreectrl tree{&tcb, this};
@@ -280,10 +355,59 @@ public:
     void inserttext(const char* text);
     // The grid (the leaves read its rows and header cells).
     cexpgrid& getexpgrid() noexcept { return expgrid; }
-    // Other members of the expression views (answer neutrally here).
+    // Other members of the expression views.
     virtual void exportexprs();
     virtual void viewexpr();
     virtual void onchangeview();
+
+    // ---- the template dialog, the save dialog, the information window ----
+    // Each made on first use (the template dialog's window by loadmasters);
+    // null only when memory ran out.
+    cexptptdlg* templates();
+    csavemacdlg* savedialog();
+    cviewmacdlg* infowindow();
+
+    // ---- the tree and the lists (cqtedialog_tree.cpp) ----
+    // The value of a level code: the last non-zero segment before the
+    // first zero one (-1 when the first is 0 or the code is empty).
+    static int codevalue(const char* code, const int (&widths)[klevels]);
+    int codevalue(const char* code) { return codevalue(code, levelw); }
+    // The level: leading non-zero segments less one (-1 for a first zero).
+    static int codelevel(const char* code, const int (&widths)[klevels]);
+    // Steps from the item up to the root less one (0 top level); -1 none.
+    int itemdepth(HTREEITEM item);
+    void selectdepth(HTREEITEM item, int depth, int orleaves);
+    void selectleaves(HTREEITEM item);
+    void selectalldepth(HTREEITEM item, int depth, int subtree);
+    // Removes every c from text in place; text.
+    static char* strdropchr(char* text, char c);
+    // The level commands of menu 413.
+    void onlevelcmd(UINT id);
+    // 1 when the item is a child of the user group item.
+    int isuseritem(HTREEITEM item);
+    // The tree item of a list row's data, and back.
+    static HTREEITEM itemof(clistctrl::data_t data);
+    static clistctrl::data_t dataof(HTREEITEM item);
+
+    // ---- the user-defined expressions (cqtedialog_user.cpp) ----
+    // 1 when text may be saved (prepared into dest), else 0.
+    int prepareexpr(char* dest, int size, const char* name, const char* text);
+    int putexpritem(int* isnew, int quiet, const char* name, const char* desc, const char* unit,
+                    const char* value);
+    // 0 deleted, -1 refused or failed, 1 used by another expression.
+    int deleteexpr(HTREEITEM item, int keepfile, int ask);
+    static int isnameinexpr(const char* name, const char* text);
+    // The row found (selected, focused, shown) or -1.
+    int findinlist(clistctrl* list, const char* text, int column, int contains, int wrap);
+    // The menus at a screen point (the right clicks take the cursor's),
+    // and the states they get for the item or row under it.
+    void treemenuat(CPoint screen);
+    void listmenuat(CPoint screen);
+    void buildtreemenu(CMenu* popup, HTREEITEM item);
+    void buildlistmenu(CMenu* popup, int row);
+    // The user-expression file path from the owning dialog (else the
+    // page's own).
+    const char* hostumafile();
 
     // Other names.
     int checkexprs(const char* t) { return validate(t, 0, nullptr, 0, nullptr); }
@@ -331,6 +455,7 @@ protected:
     afx_msg void OnListRClick(NMHDR* nm, LRESULT* result) { rclickexplist(nm, result); }
     afx_msg void OnTreeRClick(NMHDR* nm, LRESULT* result) { rclickexptree(nm, result); }
     afx_msg void OnTimer(UINT_PTR id) { ontimer(id); }
+    afx_msg void OnLevelCmd(UINT id) { onlevelcmd(id); }
     DECLARE_MESSAGE_MAP()
 
 private:

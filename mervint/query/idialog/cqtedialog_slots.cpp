@@ -1,6 +1,4 @@
-// cidialog::cqtedialog: the hooks, the accessors, and the operations of the
-// expression views, the templates and the user-defined expressions, which
-// answer neutrally until those parts are built.
+// cidialog::cqtedialog: the hooks and the accessors.
 #include <cstring>
 
 #include "idialog/cqtedialog.h"
@@ -23,59 +21,26 @@ int cidialog::cqtedialog::expandalt(char*, int, const char*) { return -1; }
 int cidialog::cqtedialog::closealtexp() { return -1; }
 int cidialog::cqtedialog::reserved(int, int, int) { return 0; }
 
-// ---- the templates: no template window yet ----
-
-int cidialog::cqtedialog::showtemplates() { return -1; }
-int cidialog::cqtedialog::hidetemplates() { return -1; }
-int cidialog::cqtedialog::toggletemplates(int) { return -1; }
-int cidialog::cqtedialog::savetemplate() { return -1; }
-
-// ---- the expression views and the user-defined expressions ----
-
-int cidialog::cqtedialog::clearviews() { return 0; }
-int cidialog::cqtedialog::unselectall() { return 0; }
-int cidialog::cqtedialog::searchexplist() { return 0; }
-int cidialog::cqtedialog::findexpr() { return 0; }
-int cidialog::cqtedialog::findexptree(const char*) { return 0; }
-int cidialog::cqtedialog::selchangeexptree(NMHDR*, LRESULT*) { return 0; }
-int cidialog::cqtedialog::selchangeexplist(NMHDR*, LRESULT*) { return 0; }
-int cidialog::cqtedialog::updateexpbuttons(HTREEITEM) { return 0; }
-int cidialog::cqtedialog::showexpinfo(HTREEITEM) { return 0; }
-int cidialog::cqtedialog::editexpr() { return 0; }
-int cidialog::cqtedialog::refreshuserexprs() { return 0; }
-int cidialog::cqtedialog::saveexpr(int, const char*, const char*, const char*, const char*) { return 0; }
-int cidialog::cqtedialog::writeumarec(int, const char*, const char*, const char*, const char*) { return 0; }
-int cidialog::cqtedialog::deleteselexpr() { return 0; }
-int cidialog::cqtedialog::importexprs() { return 0; }
-int cidialog::cqtedialog::rclickexplist(NMHDR*, LRESULT*) { return 0; }
-int cidialog::cqtedialog::rclickexptree(NMHDR*, LRESULT*) { return 0; }
-int cidialog::cqtedialog::initviews() { return 0; }
-int cidialog::cqtedialog::skipfldline(char* const*, int) { return 0; }
-int cidialog::cqtedialog::plainitemtext(char* const*, int) { return 0; }
-int cidialog::cqtedialog::itemimage(char* const*, int) { return 0; }
-int cidialog::cqtedialog::nextimage(int image) { return image == 1 ? 0 : 1; }
-int cidialog::cqtedialog::loadexptree(const char*) { return 0; }
-void cidialog::cqtedialog::loaduserexprs(const char*) {}
-void cidialog::cqtedialog::toggleitem(ctreectrl*, clistctrl*, HTREEITEM, int, int) {}
-void cidialog::cqtedialog::updateselcount() {}
-void cidialog::cqtedialog::exportexprs() {}
-void cidialog::cqtedialog::viewexpr() {}
-void cidialog::cqtedialog::onchangeview() {}
-
 // ---- the template dialog's texts and numbers ----
 
-#define MX_CQTEDIALOG_TEXT(name, field)                             \
-    const char* cidialog::cqtedialog::get##name() { return field; } \
-    int cidialog::cqtedialog::set##name(const char* text) {         \
-        strncpyz(field, text ? text : "");                          \
-        return 0;                                                   \
+// Kept here until the template dialog exists, then forwarded to it (and
+// still kept, so the texts survive the dialog).
+#define MX_CQTEDIALOG_TEXT(name, field, dget, dset)                      \
+    const char* cidialog::cqtedialog::get##name() {                       \
+        if (tptdlg) return static_cast<cexptptdlg*>(tptdlg.get())->dget(); \
+        return field;                                                     \
+    }                                                                     \
+    int cidialog::cqtedialog::set##name(const char* text) {              \
+        strncpyz(field, text ? text : "");                                \
+        if (tptdlg) static_cast<cexptptdlg*>(tptdlg.get())->dset(field);  \
+        return 0;                                                         \
     }
-MX_CQTEDIALOG_TEXT(exprtype, exprtype)
-MX_CQTEDIALOG_TEXT(tptlisting, tptlisting)
-MX_CQTEDIALOG_TEXT(tptsysdir, tptsysdir)
-MX_CQTEDIALOG_TEXT(tptuserdir, tptuserdir)
-MX_CQTEDIALOG_TEXT(tptsysext, tptsysext)
-MX_CQTEDIALOG_TEXT(tptuserext, tptuserext)
+MX_CQTEDIALOG_TEXT(exprtype, exprtype, gettype, settype)
+MX_CQTEDIALOG_TEXT(tptlisting, tptlisting, getlistword, setlistword)
+MX_CQTEDIALOG_TEXT(tptsysdir, tptsysdir, getmakerfolder, setmakerfolder)
+MX_CQTEDIALOG_TEXT(tptuserdir, tptuserdir, getuserfolder, setuserfolder)
+MX_CQTEDIALOG_TEXT(tptsysext, tptsysext, getmakerext, setmakerext)
+MX_CQTEDIALOG_TEXT(tptuserext, tptuserext, getuserext, setuserext)
 #undef MX_CQTEDIALOG_TEXT
 
 #define MX_CQTEDIALOG_NUMBER(name)                         \

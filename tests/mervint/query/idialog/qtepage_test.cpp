@@ -369,10 +369,17 @@ TEST_F(AdvancedPage, NeutralOperationsAndEnterEscape) {
     EXPECT_EQ(a.showtemplates(), -1);
     EXPECT_EQ(a.hidetemplates(), -1);
     EXPECT_EQ(a.toggletemplates(0), -1);
-    EXPECT_EQ(a.savetemplate(), -1);
+    {
+        mxtest::responder r({box("[19]")});  // the grid is empty
+        EXPECT_EQ(a.savetemplate(), -1);
+    }
     EXPECT_EQ(a.openaltexp(), -1);
     EXPECT_EQ(a.nextimage(1), 0);
     EXPECT_EQ(a.nextimage(0), 1);
+    // With nothing loaded, selected or typed the buttons only say so.
+    mxtest::responder r({box("[18]"), box("No selection found to delete"),
+                         {mx::modal_kind::file_dialog, "", "", mxtest::answer(IDCANCEL)},
+                         box("Please select some user expressions"), box("[19]")});
     for (int id : {page::kfind, page::kview, page::kedit, page::kreload, page::ksave, page::kdelete,
                    page::kimport, page::kexport, page::kchangeview, page::ktemplates, page::ksavetpl,
                    page::kaddgrid, page::kcleargrid, page::kclearcond})
