@@ -209,6 +209,19 @@ public:
     int usermark(int row, int col) const;
     enum : WORD { kmarkattr = 52001 };
 
+    // For the pickers that fill the grid themselves: the kind word (cut to
+    // 19 characters), the code length, the row before the user-defined
+    // expressions and their file (cut to 199 characters).
+    void setkind(const char* k) noexcept { copyinto(kind_, sizeof kind_, k); }
+    void setcodelength(int n) noexcept { codelen_ = n; }
+    void setuserrow(int row) noexcept { userrow_ = row; }
+    void setuserfile(const char* path) noexcept { copyinto(userfile_, sizeof userfile_, path); }
+    // Removes data row row with its row limits (those of the rows below
+    // move up with them): 0, or -1 for a row outside the data rows.
+    int removerow(int row);
+    // The last row's bottom border: PS_SOLID or PS_NULL (lock lifted).
+    void lastrowline(int style) { lastrowborder(style); }
+
 protected:
     // Sub-label and command-code tables, by grid column (the derived grids
     // fill them).
@@ -265,6 +278,11 @@ private:
         int nmasks = 0;
         int kind = 0;
     };
+    static void copyinto(char* dst, std::size_t size, const char* src) noexcept {
+        std::size_t i = 0;
+        for (; src && src[i] && i + 1 < size; ++i) dst[i] = src[i];
+        dst[i] = 0;
+    }
     // The last parent a row was added to.
     struct nodecache;
     std::unique_ptr<nodecache> parents_;

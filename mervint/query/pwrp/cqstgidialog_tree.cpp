@@ -1,0 +1,451 @@
+// cqstgidialog: code groups, loading the tree, the user-defined expression
+// lines and the ticks that keep the tree and the grid in step.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "pwrp/cqstgidialog.h"
+#include "pwrp/fields.h"
+#include "pwrp/listlines.h"
+#include "textutil/ascii.h"
+#include "textutil/cursor.h"
+#include "textutil/dlog.h"
+#include "textutil/strings.h"
+
+namespace {
+
+std::string lowered(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(tu::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string trimmed(std::string_view s) {
+    std::size_t a = 0, b = s.size();
+    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
+    return std::string(s.substr(a, b - a));
+}
+
+// Holds a window's drawing off for its lifetime.
+class holddraw {
+public:
+    explicit holddraw(CWnd* w) noexcept : w_(w && w->GetSafeHwnd() ? w : nullptr) {
+        if (w_) w_->SetRedraw(FALSE);
+    }
+    ~holddraw() {
+        if (w_ && w_->GetSafeHwnd()) {
+            w_->SetRedraw(TRUE);
+            w_->Invalidate(TRUE);
+        }
+    }
+    holddraw(const holddraw&) = delete;
+    holddraw& operator=(const holddraw&) = delete;
+
+private:
+    CWnd* w_;
+};
+
+}  // namespace
+
+// ---- code groups ----
+
+int cqstgidialog::setgroups(const char* text) {
+    ngroups = 0;
+    if (!text) return -1;
+    std::vector<std::string_view> parts;
+    pwrp::splitfields(parts, text, "|,", kmaxgroups + 2);
+    if (parts.empty() || static_cast<int>(parts.size()) > kmaxgroups) return -1;
+    int sum = 0;
+    char widths[kmaxgroups][8] = {};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string w = trimmed(parts[i]);
+        if (w.empty() || w.size() > 3) return -1;
+        int n = 0;
+        for (char c : w) {
+            if (!tu::isdigit(static_cast<unsigned char>(c))) return -1;
+            n = n * 10 + (c - '0');
+        }
+        if (n < 1) return -1;
+        sum += n;
+        strncpyz(widths[i], w.c_str());
+    }
+    // A code of 200 digits or more cannot be padded.
+    if (sum >= kmaxwidth) return -1;
+    std::memcpy(groups, widths, sizeof groups);
+    ngroups = static_cast<int>(parts.size());
+    for (int g = 0; g < ngroups; ++g) gw_[g] = std::atoi(groups[g]);
+    return 0;
+}
+
+int cqstgidialog::codewidth() const noexcept {
+    int sum = 0;
+    for (int g = 0; g < ngroups; ++g) sum += gw_[g];
+    return sum;
+}
+
+int cqstgidialog::padcode(char* buf, int size, const char* code) const {
+    if (!buf || size <= 0) return -1;
+    char c[kmaxwidth] = "";
+    strncpyz(c, code ? code : "");
+    const int w = width_ ? width_ : codewidth();
+    int n = static_cast<int>(std::strlen(c));
+    while (n < w && n + 1 < static_cast<int>(sizeof c)) c[n++] = '0';
+    c[n] = 0;
+    strncpyz(buf, c, size);
+    return 0;
+}
+
+namespace {
+
+// The value of the digits [at, at+width) of code (capped well above the
+// item-data limit); 0 past the code's end.
+long long groupvalue(const char* code, int at, int width) {
+    long long v = 0;
+    const int len = static_cast<int>(std::strlen(code));
+    for (int k = at; k < at + width && k < len; ++k) {
+        if (!tu::isdigit(static_cast<unsigned char>(code[k]))) continue;
+        if (v < 1000000000LL) v = v * 10 + (code[k] - '0');
+    }
+    return v;
+}
+
+}  // namespace
+
+int cqstgidialog::codelevel(const char* code) const {
+    if (!code) return -1;
+    int at = 0, lvl = -1;
+    for (int g = 0; g < ngroups; ++g) {
+        const int w = gw_[g];
+        if (groupvalue(code, at, w) == 0) break;
+        lvl = g;
+        at += w;
+    }
+    return lvl;
+}
+
+int cqstgidialog::codevalue(const char* code) const {
+    const int lvl = codelevel(code);
+    if (lvl < 0) return -1;
+    int at = 0;
+    for (int g = 0; g < lvl; ++g) at += gw_[g];
+    const long long v = groupvalue(code, at, gw_[lvl]);
+    return v > 2000000000LL ? 2000000000 : static_cast<int>(v);
+}
+
+int cqstgidialog::makecode(char* buf, int size, int g) const {
+    int w = codewidth();
+    if (w > cexg::kmaxcode) w = cexg::kmaxcode;
+    if (!buf || size <= w || g < 0 || g >= ngroups) return -1;
+    int nines = 0;
+    for (int k = 0; k <= g; ++k) nines += gw_[k];
+    for (int k = 0; k < w; ++k) buf[k] = k < nines ? '9' : '0';
+    buf[w] = 0;
+    return nines > 0 && w > 0 ? 0 : -1;
+}
+
+// ---- loading ----
+
+HTREEITEM cqstgidialog::addline(const char* line) {
+    if (std::strchr(line, '#') && (stristr(line, "##_REM_##") || stristr(line, "##_PROPERTY_##"))) {
+        std::vector<std::string_view> parts;
+        if (pwrp::splitfields(parts, line, "=", 40) == 2) {
+            const std::string value(parts[1]);
+            if (stristr(line, "##_REM_##")) {
+                setgroups(value.c_str());
+            } else {
+                std::vector<std::string_view> k;
+                pwrp::splitfields(k, value, "|", 40);
+                pgrid->setkind(std::string(k[0]).c_str());
+            }
+        }
+        return nullptr;
+    }
+    if (!pstore->GetSafeHwnd()) return nullptr;
+    const int pos = pstore->InsertItem(pstore->GetItemCount(), line) + 1;
+    if (pos <= 0) return nullptr;
+    // Fields 0 and 1: the code and the text.
+    const char* bar = std::strchr(line, '|');
+    if (!bar) return nullptr;
+    const char* textend = std::strchr(bar + 1, '|');
+    if (!width_) width_ = codewidth();
+    char code[kmaxwidth];
+    std::size_t clen = static_cast<std::size_t>(bar - line);
+    if (clen > kmaxwidth - 1) clen = kmaxwidth - 1;
+    std::memcpy(code, line, clen);
+    code[clen] = 0;
+    if (static_cast<int>(clen) < width_) padcode(code, static_cast<int>(sizeof code), code);
+    const int lvl = codelevel(code);
+    int value = codevalue(code);
+    if (value < 0) value = 0;  // a first group of zeros: the line's own data still
+    // The data name the line and the value: both must fit.
+    if (value >= kdatastep || pos > kmaxlines) {
+        ::dlog("cqstgidialog::loadtree(): line %d (code %s) cannot be told apart by its item data; left out",
+               pos, code);
+        return nullptr;
+    }
+    const char* a = bar + 1;
+    const char* b = textend ? textend : a + std::strlen(a);
+    if (b - a > ctreectrl::ktextsize - 1) b = a + ctreectrl::ktextsize - 1;
+    while (a < b && (*a == ' ' || *a == '\t')) ++a;
+    while (b > a && (b[-1] == ' ' || b[-1] == '\t')) --b;
+    char text[ctreectrl::ktextsize];
+    std::memcpy(text, a, static_cast<std::size_t>(b - a));
+    text[b - a] = 0;
+    HTREEITEM parent = lvl <= 0 ? nullptr : last_[lvl - 1 < klevelslots ? lvl - 1 : klevelslots - 1];
+    HTREEITEM item = ptree->appenditem(parent, static_cast<ctreectrl::data_t>(pos) * kdatastep + value, text, 0);
+    if (item && lvl >= 0 && lvl < klevelslots) last_[lvl] = item;
+    return item;
+}
+
+int cqstgidialog::loadtree(int level, int reload) {
+    if (!ptree->GetSafeHwnd()) return -1;
+    CWaitCursor wait;
+    int rc = 0;
+    {
+        holddraw hold(this);
+        std::memset(last_, 0, sizeof last_);
+        width_ = 0;
+        static char line[pwrp::listlines::klinesize];
+        if (reload) {
+            ptree->deleteall();
+            if (pstore->GetSafeHwnd()) pstore->DeleteAllItems();
+            groupnode = nullptr;
+            pwrp::listlines in(getindfile());
+            while (in.next(line, sizeof line)) addline(line);
+        } else if (groupnode) {
+            ptree->deleteitem(groupnode);
+            groupnode = nullptr;
+        }
+        pwrp::listlines uma(getumafile());
+        if (!uma.ok()) rc = -1;
+        static char made[pwrp::listlines::klinesize];
+        while (uma.next(line, sizeof line)) {
+            // The group node comes from the first record that names an
+            // expression, so no expression lands under a list item.
+            if (!groupnode && makeudeline(made, sizeof made, line, 1) == 0) {
+                HTREEITEM g = addline(made);
+                if (!g) break;
+                groupnode = g;
+            }
+            if (groupnode && makeudeline(made, sizeof made, line, 0) == 0) addline(made);
+        }
+        ptree->expandtolevel(level);
+        if (HTREEITEM first = ptree->GetRootItem()) ptree->EnsureVisible(first);
+    }
+    return rc;
+}
+
+int cqstgidialog::makeudeline(char* buf, int size, const char* record, int first) {
+    if (!buf || size <= 0 || !record || !*record) return -1;
+    static char copy[pwrp::listlines::klinesize];
+    strncpyz(copy, record);
+    pwrp::listlines::clean(copy);
+    char name[2000] = "", mask[2000] = "", unit[20] = "";
+    cparse p;
+    p.set(copy);
+    while (p.skip(" \t"), p.more())
+        if (!p.keyfield("-Name", name) && !p.keyfield("-maskcheck", mask) && !p.keyfield("-Unit", unit)) p.step();
+    if (!name[0]) return -1;
+    char code[cexg::kmaxcode + 1];
+    std::string out;
+    char head[cexg::kmaxcode + 2 * sizeof name + sizeof unit + 64];
+    if (first) {
+        if (makecode(code, sizeof code, 0) != 0) return -1;
+        std::string masks;
+        for (int c = cfqmacgrid::kfirstchk; c <= cfqmacgrid::klastchk; ++c) {
+            if (c > cfqmacgrid::kfirstchk) masks += "~";
+            masks += pgrid->cmdcode(c);
+        }
+        out = std::string(code) + "|User-defined Expressions|||||-nonclick{1} -readonly{1} -maskcheck{" + masks + "}";
+    } else {
+        if (makecode(code, sizeof code, 1) != 0) return -1;
+        std::snprintf(head, sizeof head, "%s|%s|||%s|%s|-nonclick{0} -readonly{0}", code, name, unit, name);
+        out = head;
+        if (mask[0]) out += std::string(" -maskcheck{") + mask + "}";
+    }
+    strncpyz(buf, out.c_str(), size);
+    return 0;
+}
+
+// ---- ticks ----
+
+int cqstgidialog::storeindex(HTREEITEM item) const {
+    ctreectrl::data_t d = 0;
+    if (!item || ptree->getitemdata(&d, item) != 0) return -1;
+    return d / kdatastep - 1;
+}
+
+int cqstgidialog::depth(HTREEITEM item) const {
+    int d = 0;
+    for (HTREEITEM p = item ? ptree->GetParentItem(item) : nullptr; p; p = ptree->GetParentItem(p)) ++d;
+    return d;
+}
+
+int cqstgidialog::toggleitem(HTREEITEM item, int subtree, int forced) {
+    if (!item) return -1;
+    int image = 0;
+    ptree->getimage(&image, item);
+    applystate = forced || image == 0 ? 1 : 0;
+    ptree->setimage(item, applystate);
+    if (subtree)
+        for (HTREEITEM x = ptree->nextitem(item, item); x; x = ptree->nextitem(x, item)) ptree->setimage(x, applystate);
+    return 0;
+}
+
+int cqstgidialog::unselectall() {
+    for (HTREEITEM x = ptree->GetRootItem(); x; x = ptree->nextitem(x)) {
+        int image = 0;
+        if (ptree->getimage(&image, x) == 0 && image == 1) ptree->setimage(x, 0);
+    }
+    return 0;
+}
+
+int cqstgidialog::getitemcodes(char* buf, int size, HTREEITEM item, int subtree) {
+    if (!buf || size <= 0) return -1;
+    std::string out;
+    auto take = [&](HTREEITEM x) {
+        int image = -1;
+        if (ptree->getimage(&image, x) != 0 || image != 0) return;
+        const int index = storeindex(x);
+        if (index < 0) return;
+        if (!out.empty()) out += "|";
+        out += std::to_string(index);
+    };
+    if (item) {
+        take(item);
+        if (subtree)
+            for (HTREEITEM x = ptree->nextitem(item, item); x; x = ptree->nextitem(x, item)) take(x);
+    }
+    strncpyz(buf, out.c_str(), size);
+    return 0;
+}
+
+int cqstgidialog::addgridrow(const char* line, int index) {
+    if (!line) return -1;
+    std::vector<std::string_view> f;
+    if (pwrp::splitfields(f, line, "|", 10) < 6 || f[5].empty()) return -1;
+    const std::string key(f[1]);
+    if (key.empty() || pgrid->findrow(key.c_str()) >= 0) return -1;
+    const char* rest = std::strchr(line, '|');
+    char head[16];
+    std::snprintf(head, sizeof head, "%06d", index);
+    const std::string row = std::string(head) + rest;
+    return pgrid->addrow(row.c_str(), "|");
+}
+
+int cqstgidialog::addgridrows(HTREEITEM item, int subtree, int c) {
+    static char codes[20000];
+    getitemcodes(codes, sizeof codes, item, subtree);
+    std::vector<std::string_view> list;
+    if (!codes[0]) return 0;
+    pwrp::splitfields(list, codes, "|", 20000);
+    for (std::string_view v : list) {
+        const int index = std::atoi(std::string(v).c_str());
+        char line[2000] = "";
+        if (pstore->GetItemText(index, 0, line, static_cast<int>(sizeof line)) < 0) continue;
+        if (addgridrow(line, index) == 0 && c >= 0)
+            pgrid->setchecks(static_cast<int>(pgrid->GetRowCount()), c, 1, 1, "1");
+    }
+    return 0;
+}
+
+int cqstgidialog::setitembytext(const char* text) {
+    if (!text || !*text) return -1;
+    char t[ctreectrl::ktextsize];
+    for (HTREEITEM x = ptree->GetRootItem(); x; x = ptree->nextitem(x)) {
+        if (ptree->getitemtext(t, x) != 0 || std::strcmp(t, text) != 0) continue;
+        int image = 0;
+        if (ptree->getimage(&image, x) == 0 && image == 1) ptree->setimage(x, 0);
+        return 0;
+    }
+    return -1;
+}
+
+int cqstgidialog::checkbytext(const char* names, int count) {
+    if (!names || count <= 0) return 0;
+    std::vector<std::string_view> list;
+    pwrp::splitfields(list, names, "|", 1 << 20);
+    std::unordered_set<std::string> want;
+    for (std::string_view n : list) want.insert(lowered(n));
+    int found = 0;
+    char t[ctreectrl::ktextsize];
+    for (HTREEITEM x = ptree->GetRootItem(); x && found < count; x = ptree->nextitem(x)) {
+        int image = 0;
+        if (ptree->getimage(&image, x) != 0 || image != 0) continue;
+        if (ptree->getitemtext(t, x) != 0 || !want.count(lowered(t))) continue;
+        ptree->setimage(x, 1);
+        ++found;
+    }
+    return 0;
+}
+
+int cqstgidialog::recalltree(const char* text, const char* rowsep, const char* colsep) {
+    if (!text || !*text || !rowsep || !*rowsep || !colsep || !*colsep) return -1;
+    static char copy[20000];
+    strncpyz(copy, text);
+    unselectall();
+    std::vector<std::string_view> entries, f;
+    pwrp::splitfields(entries, copy, rowsep, 2000);
+    std::string names;
+    int n = 0;
+    for (std::string_view e : entries) {
+        pwrp::splitfields(f, e, colsep, 10);
+        if (f[0].empty()) continue;
+        if (n++) names += "|";
+        names += f[0];
+    }
+    return checkbytext(names.c_str(), n);
+}
+
+int cqstgidialog::setindlist(const char* text, const char* rowsep, const char* colsep) {
+    holddraw hold(this);
+    recalltree(text, rowsep, colsep);
+    return pgrid->recall(text, rowsep, colsep);
+}
+
+int cqstgidialog::reloaduma() {
+    if (groupnode) {
+        ptree->setimage(groupnode, 1);
+        toggleitem(groupnode, 1, 0);
+        ptree->deleteitem(groupnode);
+        groupnode = nullptr;
+    }
+    return loadtree(0, 0);
+}
+
+// ---- the tree's qualifier ----
+
+cqstgidialog::ctcb::~ctcb() = default;
+
+int cqstgidialog::ctcb::lbuttondown(void*, HTREEITEM item, data_t, const char*, int onicon, int modifier, int, int) {
+    if (onicon && page_) page_->toggleitem(item, modifier == 1 ? 1 : 0, 0);
+    return 0;
+}
+
+int cqstgidialog::ctcb::maychangeimage(void*, HTREEITEM item, data_t, const char* text, int image) {
+    if (!page_) return 0;
+    int now = -1;
+    // Only a change moves a row: the grid follows the ticks, not the calls.
+    if (page_->ptree->getimage(&now, item) == 0 && now == image) return 0;
+    cfqmacgridex* g = page_->pgrid;
+    const bool shaped = g->GetSafeHwnd() && g->GetRowCount() && g->GetColCount();
+    if (shaped) g->lastrowline(PS_NULL);
+    if (image == 0) {
+        char t[2000];
+        strncpyz(t, text ? text : "");
+        g->removerow(t);
+    } else if (image == 1) {
+        page_->addgridrows(item, 0, kfirstcheck);
+    }
+    if (g->GetSafeHwnd() && g->GetRowCount() && g->GetColCount()) {
+        g->lastrowline(PS_SOLID);
+        // The first rows arrive under the frozen sub-label row: the
+        // scrolled part starts below it, or that row shows twice.
+        const ROWCOL frozen = g->GetFrozenRows();
+        if (g->GetTopRow() <= frozen && g->GetRowCount() > frozen) g->SetTopRow(frozen + 1);
+    }
+    return 0;
+}

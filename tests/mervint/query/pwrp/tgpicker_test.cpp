@@ -1,0 +1,277 @@
+// The grouped picker by user simulation: the tree from the list and the
+// user-defined expressions (item data, codes), ticks by icon and Ctrl, the
+// grid in step (one row per text, group lines never), double-click
+// removal, the column toggle, "&Unselect Indicators", the selection limit
+// reached from the tree, recall, reloading the expressions, and the
+// mended item data and code width.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "pwrptest.h"
+#include "textutil/dlog.h"
+
+namespace {
+
+using pwrptest::tgfix;
+
+TEST(GroupedPicker, TreeHoldsTheListAndTheUserExpressions) {
+    tgfix f;
+    cqstgidialog& q = f.q;
+    EXPECT_EQ(q.store.GetItemCount(), 10) << "eight list lines, the group line and one expression";
+    // Levels by code; user expressions under their group after the list.
+    EXPECT_EQ(q.tree.GetParentItem(f.item("Rent")), f.item("Other Income"));
+    EXPECT_EQ(q.tree.GetParentItem(f.item("Net Sales", 1)), f.item("Balance Sheet"));
+    EXPECT_EQ(q.tree.GetParentItem(f.item("Cash Flow")), nullptr);
+    ASSERT_NE(q.groupnode, nullptr);
+    EXPECT_EQ(q.tree.GetNextSiblingItem(f.item("Cash Flow")), q.groupnode);
+    EXPECT_EQ(q.tree.GetParentItem(f.item("MyMargin")), q.groupnode);
+    // Item data: line position * 10000 + own group value.
+    const std::pair<const char*, int> data[] = {{"Income Statement", 10001}, {"Rent", 40001},
+                                                {"Total Assets", 60001}, {"Cash Flow", 80003}};
+    for (auto [text, want] : data) {
+        ctreectrl::data_t d = 0;
+        ASSERT_EQ(q.tree.getitemdata(&d, f.item(text)), 0);
+        EXPECT_EQ(d, want) << text;
+        EXPECT_EQ(q.storeindex(f.item(text)), want / 10000 - 1);
+    }
+    EXPECT_EQ(q.store.GetItemText(3, 0), CString("010201|Rent|||Rs|x|"));
+    // The page's code reading.
+    const struct {
+        const char* code;
+        int level, value;
+    } codes[] = {{"010203", 2, 3}, {"0102", 1, 2}, {"000102", -1, -1}, {"120005", 0, 12}};
+    for (const auto& c : codes) {
+        char padded[40];
+        q.padcode(padded, sizeof padded, c.code);
+        EXPECT_EQ(q.codelevel(padded), c.level) << c.code;
+        EXPECT_EQ(q.codevalue(padded), c.value) << c.code;
+    }
+    char code[40];
+    EXPECT_EQ(q.makecode(code, sizeof code, 1), 0);
+    EXPECT_STREQ(code, "999900");
+    EXPECT_EQ(q.makecode(code, sizeof code, 3), -1);
+    EXPECT_EQ(q.makecode(code, 6, 0), -1) << "no room for the terminator";
+    // Expression lines.
+    char line[400];
+    EXPECT_EQ(q.makeudeline(line, sizeof line, "-Name{R1} -Unit{%} -maskcheck{S~C}", 0), 0);
+    EXPECT_STREQ(line, "999900|R1|||%|R1|-nonclick{0} -readonly{0} -maskcheck{S~C}");
+    EXPECT_EQ(q.makeudeline(line, sizeof line, "-Name{R2}", 0), 0);
+    EXPECT_STREQ(line, "999900|R2||||R2|-nonclick{0} -readonly{0}");
+    EXPECT_EQ(q.makeudeline(line, sizeof line, "-Desc{no name}", 0), -1);
+    EXPECT_EQ(q.makeudeline(line, sizeof line, "", 1), -1);
+    EXPECT_EQ(q.makeudeline(line, sizeof line, "-Name{R3}", 1), 0);
+    EXPECT_EQ(std::string(line).rfind("990000|User-defined Expressions|||||-nonclick{1} -readonly{1} -maskcheck{", 0),
+              0u)
+        << line;
+    CString tip;
+    f.d->tooltip.GetText(tip, q.GetDlgItem(cqstgidialog::ktree));
+    EXPECT_STREQ(tip, "Tree of Indicators");
+}
+
+TEST(GroupedPicker, TicksByIconKeepTheGridInStep) {
+    tgfix f;
+    f.showall();
+    // The group line has no sixth field: ticked, but no row.
+    f.clickitem(f.item("Income Statement"), true);
+    EXPECT_EQ(f.ticks(), "Income Statement");
+    EXPECT_EQ(f.rows(), "");
+    // A click on the text ticks nothing.
+    f.clickitem(f.item("Total Assets"), false);
+    EXPECT_EQ(f.ticks(), "Income Statement");
+    // A leaf: its row with column 3 ticked; the same text again: no row.
+    f.clickitem(f.item("Net Sales"), true);
+    f.clickitem(f.item("Net Sales", 1), true);
+    EXPECT_EQ(f.ticks(), "Income Statement,Net Sales,Net Sales");
+    EXPECT_EQ(f.rows(), "Net Sales:3");
+    EXPECT_EQ(f.q.grid.selected(), 1);
+    EXPECT_GT(f.q.grid.GetTopRow(), f.q.grid.GetFrozenRows()) << "the sub-label row shows once";
+    // Ctrl on a group's icon: the whole subtree by the group's own state.
+    f.clickitem(f.item("Balance Sheet"), true, MK_CONTROL);
+    EXPECT_EQ(f.ticks(), "Income Statement,Net Sales,Balance Sheet,Total Assets,Net Sales");
+    EXPECT_EQ(f.rows(), "Net Sales:3,Total Assets:3");
+    EXPECT_EQ(f.q.grid.selected(), 2);
+    f.clickitem(f.item("Balance Sheet"), true, MK_CONTROL);
+    EXPECT_EQ(f.ticks(), "Income Statement,Net Sales");
+    EXPECT_EQ(f.rows(), "") << "unticking a text removes its row";
+    EXPECT_EQ(f.q.grid.selected(), 0);
+    f.clickitem(f.item("Rent"), true);
+    char cmd[200] = "";
+    EXPECT_EQ(f.d->getindlist(cmd, sizeof cmd, "@", "|"), 0);
+    EXPECT_STREQ(cmd, "Rent|S|||Rs");
+}
+
+TEST(GroupedPicker, DoubleClickRemovesTheRowAndUnticksTheItem) {
+    tgfix f;
+    f.showall();
+    for (const char* t : {"Net Sales", "Total Assets", "Cash Flow"}) f.clickitem(f.item(t), true);
+    ASSERT_EQ(f.rows(), "Net Sales:3,Total Assets:3,Cash Flow:3");
+    char limits[64] = "";
+    ASSERT_EQ(f.q.grid.rowlimits(limits, sizeof limits, 3), 0);
+    EXPECT_STREQ(limits, "1|5|1");
+    CPoint p = f.cellcentre(2, 2);
+    mxtest::double_click_at(f.q.grid.m_hWnd, p.x, p.y);
+    mxtest::pump();
+    EXPECT_EQ(f.rows(), "Total Assets:3,Cash Flow:3");
+    EXPECT_EQ(f.ticks(), "Total Assets,Cash Flow");
+    EXPECT_EQ(f.q.grid.selected(), 2);
+    // The range limits move up with their row.
+    ASSERT_EQ(f.q.grid.rowlimits(limits, sizeof limits, 2), 0);
+    EXPECT_STREQ(limits, "1|5|1");
+    EXPECT_EQ(f.q.grid.rowlimits(limits, sizeof limits, 3), -1);
+    // On the header rows nothing happens.
+    p = f.cellcentre(1, 3);
+    mxtest::double_click_at(f.q.grid.m_hWnd, p.x, p.y);
+    mxtest::pump();
+    EXPECT_EQ(f.rows(), "Total Assets:3,Cash Flow:3");
+}
+
+TEST(GroupedPicker, HeaderClickTogglesAColumnAndTheLimitHoldsSilently) {
+    tgfix f;
+    f.showall();
+    for (const char* t : {"Net Sales", "Rent", "Cash Flow"}) f.clickitem(f.item(t), true);
+    const int before = f.q.selchanges;
+    auto toggle = [&](ROWCOL c) {
+        const CPoint p = f.cellcentre(1, c);
+        mxtest::click_at(f.q.grid.m_hWnd, p.x, p.y);
+        mxtest::pump();
+    };
+    toggle(5);
+    EXPECT_EQ(f.rows(), "Net Sales:3 5,Rent:3 5,Cash Flow:3 5");
+    EXPECT_EQ(f.q.grid.selected(), 6);
+    toggle(5);
+    EXPECT_EQ(f.rows(), "Net Sales:3,Rent:3,Cash Flow:3");
+    toggle(3);
+    EXPECT_EQ(f.rows(), "Net Sales,Rent,Cash Flow") << "a column with a tick is cleared";
+    EXPECT_EQ(f.q.grid.selected(), 0);
+    EXPECT_EQ(f.q.selchanges, before);
+    // The limit: a tick from the tree past it is taken back without a
+    // message; the row stays unticked and the item ticked.
+    f.q.grid.setmaxsel(2);
+    toggle(3);
+    EXPECT_EQ(f.rows(), "Net Sales:3,Rent:3,Cash Flow");
+    EXPECT_EQ(f.q.grid.selected(), 2);
+    f.clickitem(f.item("Total Assets"), true);
+    EXPECT_EQ(f.rows(), "Net Sales:3,Rent:3,Cash Flow,Total Assets");
+    EXPECT_NE(f.ticks().find("Total Assets"), std::string::npos);
+    EXPECT_EQ(f.q.grid.selected(), 2);
+    // setchecks counts only changed cells: ticking ticked cells again keeps
+    // the count.
+    f.q.grid.setmaxsel(200);
+    f.q.grid.setchecks(2, 3, 2, 1, "1");
+    EXPECT_EQ(f.q.grid.selected(), 2);
+    f.q.grid.setchecks(2, 3, -1, -1, "0");
+    EXPECT_EQ(f.q.grid.selected(), 0);
+    EXPECT_EQ(f.q.grid.setchecks(0, 3, 1, 1, "1"), -1);
+}
+
+TEST(GroupedPicker, UnselectIndicatorsRebuildsTheTree) {
+    tgfix f;
+    f.showall();
+    f.clickitem(f.item("Rent"), true);
+    f.clickitem(f.item("Income Statement"), true);
+    const HTREEITEM old = f.item("Rent");
+    ASSERT_TRUE(mxtest::click(f.q.m_hWnd, cqstgidialog::kunselect));
+    EXPECT_EQ(f.rows(), "");
+    EXPECT_EQ(f.ticks(), "");
+    EXPECT_EQ(f.q.grid.selected(), 0);
+    EXPECT_NE(f.item("Rent"), old) << "the tree is read again";
+    EXPECT_EQ(f.q.store.GetItemCount(), 10);
+    EXPECT_EQ(f.q.grid.GetValueRowCol(1, 3), "S") << "the headers stay";
+    // The page's clear does the same without reading the files.
+    f.q.tree.expandtolevel(-1);
+    f.clickitem(f.item("Rent"), true);
+    EXPECT_EQ(f.q.clear(), 0);
+    EXPECT_EQ(f.rows(), "");
+    EXPECT_EQ(f.ticks(), "");
+}
+
+TEST(GroupedPicker, RecallTicksTheTreeThenTheExactColumns) {
+    tgfix f;
+    f.showall();
+    f.clickitem(f.item("Cash Flow"), true);
+    f.clickitem(f.item("Total Assets"), true);
+    const int before = f.q.selchanges;
+    // The tree matches names ignoring case, the grid's columns with case:
+    // "cash flow" gets its row, but no tick.
+    EXPECT_EQ(f.d->setindlist("Net Sales|SA|||Rs@Rent|S~SQ|||Rs@Missing|S|||@cash flow|S|||", "@", "|"), 0);
+    EXPECT_EQ(f.ticks(), "Net Sales,Rent,Net Sales,Cash Flow") << "the old ticks go";
+    EXPECT_EQ(f.rows(), "Net Sales:5,Rent:3 6,Cash Flow");
+    EXPECT_EQ(f.q.selchanges, before + 1);
+    char cmd[300] = "";
+    EXPECT_EQ(f.d->getindlist(cmd, sizeof cmd, "@", "|"), 0);
+    EXPECT_STREQ(cmd, "Net Sales|SA|||Rs@Rent|S~SQ|||Rs");
+}
+
+TEST(GroupedPicker, ReloadingTheUserExpressionsReplacesThem) {
+    tgfix f;
+    f.showall();
+    f.clickitem(f.item("MyMargin"), true);
+    f.clickitem(f.item("Cash Flow"), true);
+    ASSERT_EQ(f.rows(), "MyMargin:3,Cash Flow:3");
+    qgridtest::writelist(f.dir, "mine.uma", "-Name{NewOne} -Value{1}\n-Name{NewTwo} -Value{2}\n");
+    EXPECT_EQ(f.q.reloaduma(), 0);
+    EXPECT_EQ(f.rows(), "Cash Flow:3");
+    EXPECT_EQ(f.ticks(), "Cash Flow");
+    ASSERT_NE(f.q.groupnode, nullptr);
+    EXPECT_EQ(f.q.tree.GetParentItem(f.item("NewTwo")), f.q.groupnode);
+    EXPECT_EQ(f.q.tree.GetParentItem(f.item("Cash Flow")), nullptr) << "the list items stay";
+    f.q.tree.expandtolevel(-1);
+    f.clickitem(f.item("NewTwo"), true);
+    EXPECT_EQ(f.rows(), "Cash Flow:3,NewTwo:3");
+    // The group node comes from the first record with a name, so no
+    // expression lands under a list item.
+    qgridtest::writelist(f.dir, "mine.uma", "-Desc{nameless}\n-Name{Later} -Value{3}\n");
+    EXPECT_EQ(f.q.reloaduma(), 0);
+    ASSERT_NE(f.q.groupnode, nullptr);
+    EXPECT_EQ(f.q.tree.GetParentItem(f.item("Later")), f.q.groupnode);
+    // An unreadable expression file: -1, the list stays.
+    f.q.setumafile(f.dir.file("gone.uma").c_str());
+    EXPECT_EQ(f.q.reloaduma(), -1);
+    EXPECT_EQ(f.q.groupnode, nullptr);
+    EXPECT_NE(f.item("Cash Flow"), nullptr);
+}
+
+TEST(GroupedPicker, ItemDataNeverCollideAndWideCodesAreRefused) {
+    mxtest::TempDir logdir;
+    const std::string log = logdir.file("d.log");
+    dlogctl("+w%s", log.c_str());
+    // An own group value of 10000 would name the next line's data.
+    tgfix f(pwrptest::fqhead("5") + "00001|One|||Rs|x|\n10000|Too big|||Rs|x|\n00002|Two|||Rs|x|\n");
+    dlogctl("-");
+    std::ifstream in(log);
+    std::stringstream all;
+    all << in.rdbuf();
+    EXPECT_NE(all.str().find("left out"), std::string::npos) << all.str();
+    char t[100];
+    std::string texts;
+    for (HTREEITEM x = f.q.tree.GetRootItem(); x; x = f.q.tree.nextitem(x)) {
+        f.q.tree.getitemtext(t, x);
+        texts += std::string(t) + ",";
+    }
+    EXPECT_EQ(texts, "One,Two,") << "the expressions' group code (99999) is refused the same way";
+    // A first group of zeros still gets data of its own line.
+    EXPECT_EQ(f.q.setgroups("2,2"), 0);
+    EXPECT_EQ(f.q.setgroups("100|100"), -1) << "a code of 200 digits or more cannot be padded";
+    EXPECT_EQ(f.q.ngroups, 0);
+    EXPECT_EQ(f.q.setgroups("100|99"), 0);
+    EXPECT_EQ(f.q.setgroups(""), -1);
+    EXPECT_EQ(f.q.setgroups("1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1"), -1) << "21 groups";
+    EXPECT_EQ(f.q.setgroups("1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1"), 0);
+    EXPECT_EQ(f.q.setgroups("2,x"), -1);
+}
+
+TEST(GroupedPicker, FirstGroupOfZerosGetsDataOfItsOwnLine) {
+    tgfix f(pwrptest::fqhead("2|2") + "0100|One|||Rs|x|\n0007|Odd|||Rs|x|\n0200|Two|||Rs|x|\n");
+    ctreectrl::data_t a = 0, b = 0;
+    f.q.tree.getitemdata(&a, f.item("Odd"));
+    f.q.tree.getitemdata(&b, f.item("One"));
+    EXPECT_EQ(f.q.storeindex(f.item("Odd")), 1);
+    EXPECT_NE(a, b);
+    f.clickitem(f.item("Odd"), true);
+    EXPECT_EQ(f.rows(), "Odd:3");
+}
+
+}  // namespace
