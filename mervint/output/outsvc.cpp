@@ -1,10 +1,17 @@
 // The output subsystem's side of the core's output service: the output
-// template's classes (cdoc, coutchildframe, coutview) and the unit walk,
-// installed while static objects are made.
+// template's classes (cdoc, coutchildframe, coutview), the unit walk, the
+// popup alerts (opqmngr) and the output queue dialog, installed while
+// static objects are made. The managers and the executor become the
+// global state's alerts, outputs and exec objects when first used.
+#include "core/cglob.h"
 #include "core/vu/cvusvc.h"
 #include "mainwnd/cchildfrm.h"
 #include "output/outchildframe.h"
+#include "output/opqmngr.h"
+#include "output/outexec.h"
+#include "output/outqdlg.h"
 #include "output/outview.h"
+#include "textutil/dlog.h"
 
 namespace {
 
@@ -13,6 +20,28 @@ public:
     int docclasses(svc::docclasses& out) override {
         out = {RUNTIME_CLASS(cdoc), RUNTIME_CLASS(coutchildframe), RUNTIME_CLASS(coutview)};
         return 0;
+    }
+    int startalerts() override {
+        installobjects();
+        const int rc = getopqmngr().init();
+        dlog("alerts started");
+        return rc;
+    }
+    void endalerts() override {
+        getopqmngr().fini();
+        dlog("alerts ended");
+    }
+    int outqueuedlg(const char* outq, const char* aggoutq, int flag, CWnd* parent) override {
+        installobjects();
+        coutqmngrdlg dlg(outq, aggoutq, flag, parent);
+        return static_cast<int>(dlg.DoModal());
+    }
+
+private:
+    static void installobjects() {
+        glob.install(&getopqmngr());
+        glob.install(&getcopmngr());
+        if (!glob.exec()) glob.install(&getcmdexec());
     }
 };
 

@@ -513,23 +513,7 @@ Reply Brain::download(const Recorded& req, const std::string& loginid) {
         r.body = zip_pack(members);
         return r;
     }
-    if (type == "rcs" || type == "qrcod" || type == "qtxt" || type == "rcsaws") {
-        std::vector<ZipMember> members;
-        std::stringstream ss(filename);
-        std::string name;
-        while (std::getline(ss, name, ',')) {
-            if (name.empty() || !safe_server_path(name)) continue;
-            for (const char* sfx : {".f", ".v"}) {
-                std::string bytes;
-                if (read_file(root_ + "/results/" + name + sfx, bytes)) members.emplace_back(name + sfx, bytes);
-            }
-        }
-        if (members.empty()) return error_reply("Result not found", "Download", loginid);
-        Reply r;
-        r.content_type = "application/zip";
-        r.body = zip_pack(members);
-        return r;
-    }
+    if (type == "rcs" || type == "qrcod" || type == "qtxt" || type == "rcsaws") return result_reply(type, filename, loginid);
     std::string path;
     std::string bytes;
     if (is_kind(type)) {
@@ -700,10 +684,55 @@ bool Brain::complete(long cmdkey, const std::vector<std::string>& cmdworks, cons
                 r.status = status;
                 r.errormsg = errormsg;
                 r.cmdworks = cmdworks;
-                r.dbupdttime = now_text("%Y-%m-%d %H:%M:%S");
+                const std::string now = now_text("%Y%m%d %H:%M:%S");
+                r.time = now + "|" + now;
+                r.dbupdttime = now_text("%Y%m%d_%H%M%S");
                 return true;
             }
     return false;
+}
+
+bool Brain::complete_at(long cmdkey, const std::vector<std::string>& cmdworks, const std::string& time,
+                        const std::string& dbupdttime, const std::string& status) {
+    if (!complete(cmdkey, cmdworks, status)) return false;
+    std::lock_guard<std::mutex> lock(mu_);
+    for (auto* qu : {&normq_, &aggq_})
+        for (auto& r : *qu)
+            if (r.cmdkey == cmdkey) {
+                r.time = time;
+                r.dbupdttime = dbupdttime;
+            }
+    return true;
+}
+
+Reply Brain::result_reply(const std::string& type, const std::string& filename, const std::string& loginid) {
+    std::vector<ZipMember> members;
+    std::stringstream ss(filename);
+    std::string name;
+    std::vector<std::string> names;
+    while (std::getline(ss, name, ',')) {
+        if (name.empty() || !safe_server_path(name)) continue;
+        names.push_back(name);
+    }
+    // A prepared archive of a single result goes out as it is.
+    std::string bytes;
+    if (names.size() == 1 && read_file(root_ + "/results/" + names[0] + ".zip", bytes)) {
+        Reply r;
+        r.content_type = "application/zip";
+        r.body = bytes;
+        return r;
+    }
+    for (const std::string& n : names) {
+        for (const char* sfx : {".f", ".v"}) {
+            if (read_file(root_ + "/results/" + n + sfx, bytes)) members.emplace_back(n + sfx, bytes);
+        }
+        if (type == "qtxt" && read_file(root_ + "/results/" + n + ".txt", bytes)) members.emplace_back(n + ".txt", bytes);
+    }
+    if (members.empty()) return error_reply("Result not found", "Download", loginid);
+    Reply r;
+    r.content_type = "application/zip";
+    r.body = zip_pack(members);
+    return r;
 }
 
 long Brain::add_command(const std::string& command, bool aggregate) {

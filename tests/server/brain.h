@@ -42,6 +42,11 @@ public:
     // Moves command cmdkey (of either queue) to the finished state.
     bool complete(long cmdkey, const std::vector<std::string>& cmdworks,
                   const std::string& status = "OK", const std::string& errormsg = "");
+    // complete, then the record's "time" and "dbupdttime" as given
+    // (complete writes "yyyymmdd hh:mm:ss|yyyymmdd hh:mm:ss" and
+    // "yyyymmdd_hhmmss" of the moment).
+    bool complete_at(long cmdkey, const std::vector<std::string>& cmdworks, const std::string& time,
+                     const std::string& dbupdttime, const std::string& status = "OK");
     // Adds a command directly; gives its key.
     long add_command(const std::string& command, bool aggregate = false);
     std::vector<QueueRecord> queue(bool aggregate = false) const;
@@ -82,6 +87,8 @@ private:
     Reply sendquery(const Recorded& req);
     Reply setclientdata(const Recorded& req);
     Reply queue_reply(const Recorded& req);
+    // rcs, qrcod, qtxt and rcsaws downloads of results/.
+    Reply result_reply(const std::string& type, const std::string& filename, const std::string& loginid);
     Reply packed(const std::string& bytes, const std::string& ext, const std::string& member);
     bool usercmd(const std::string& command);  // runs a user-file command
     std::string listing(const std::string& kind) const;

@@ -93,6 +93,18 @@ int svcworksheet::docclasses(svc::docclasses&) {
 void svcworksheet::setnoformula() { svc::pending("setnoformula"); }
 void svcworksheet::clearnoformula() { svc::pending("clearnoformula"); }
 int svcworksheet::noformula() { return 0; }
+int svcworksheet::loadsheet(const char*, const char*, const char*, int) {
+    svc::pending("loadsheet");
+    return -1;
+}
+int svcviewer::runtext(const char*, const char*, const char*, int) {
+    svc::pending("runtext");
+    return -1;
+}
+int svcplanner::legenddlg(CWnd*) {
+    svc::pending("legenddlg");
+    return -1;
+}
 int svcplanner::docclasses(svc::docclasses&) {
     svc::pending("planner classes");
     return -1;

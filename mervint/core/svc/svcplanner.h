@@ -5,6 +5,7 @@
 #include "core/svc/svc.h"
 
 class cbtpldlg;
+class CWnd;
 
 class svcplanner {
 public:
@@ -24,6 +25,9 @@ public:
     // Hides the planner's pop-up part (its pages' find windows) when an
     // open planner shows it; opens nothing. The null service does nothing.
     virtual void hidepopup();
+    // The legend dialog "Legend Information", modal over parent: its
+    // answer, -1 when there is none.
+    virtual int legenddlg(CWnd* parent);
 };
 
 namespace svc {

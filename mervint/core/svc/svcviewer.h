@@ -89,6 +89,10 @@ public:
     // The user-report executor, made and freed here; null when none.
     virtual crepex::csectex* newsectex();
     virtual void deletesectex(crepex::csectex* ex);
+    // The user-report text writer: the downloaded query output (names B
+    // and A) written as text into target of the text folder (mode 0
+    // append, 1 replace). 0 or -1 (the null service: -1).
+    virtual int runtext(const char* target, const char* nameb, const char* namea, int mode);
 };
 
 namespace svc {

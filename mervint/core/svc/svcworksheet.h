@@ -16,6 +16,10 @@ public:
     virtual void setnoformula();
     virtual void clearnoformula();
     virtual int noformula();
+    // Loads a downloaded worksheet output into the worksheet view (type,
+    // name A, name B, mode 0 a new sheet, 1 the active sheet, 2 the active
+    // sheet cleared): 0 or a negative code (the null service: -1).
+    virtual int loadsheet(const char* type, const char* namea, const char* nameb, int mode);
 };
 
 namespace svc {

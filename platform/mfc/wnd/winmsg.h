@@ -86,6 +86,10 @@ SHORT GetKeyState(int vk);
 DWORD GetMessageTime();
 BOOL ReleaseCapture();
 HWND GetActiveWindow();
+// The window in front: this program's active top-level window while the
+// program is the active application, else null (another program is in
+// front, or none of ours is active).
+HWND GetForegroundWindow();
 // The top-level window of the class (ASCII case ignored) and title (null:
 // any), a stand-in window (win32/standin.h) first; null when none.
 HWND FindWindowA(LPCSTR wndclass, LPCSTR title);

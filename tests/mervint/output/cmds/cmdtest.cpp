@@ -6,6 +6,7 @@
 #include "client/client_ids.h"
 #include "core/cglob.h"
 #include "core/rtc.h"
+#include "frame/cfiledialog.h"
 #include "mfc/base/restables.h"
 #include "mfc/wnd/print.h"
 #include "output/mdlg.h"
@@ -175,6 +176,25 @@ CCmdUI CmdTest::update(UINT id) {
     ui.m_nID = id;
     ui.DoUpdate(frame, TRUE);
     return ui;
+}
+
+mxtest::expect savedialog(const char* title, bool second) {
+    return {mx::modal_kind::file_dialog, title, "", mxtest::run([second](HWND std_dlg) {
+                for (HWND w = ::GetWindow(std_dlg, GW_CHILD); second && w; w = ::GetWindow(w, GW_HWNDNEXT))
+                    if (HWND b = ::GetDlgItem(w, cspfiledlg::ksecond)) ::SendMessageA(b, BM_CLICK, 0, 0);
+                ::PostMessageA(std_dlg, WM_COMMAND, IDOK, 0);
+            }),
+            cspfiledlg::IDD};
+}
+
+mx::modal_reply printto(const std::string& pdf, mx::modal_reply::print_range_t range, int from, int to) {
+    mx::modal_reply r = mxtest::answer(IDOK);
+    r.print_range = range;
+    r.from_page = from;
+    r.to_page = to;
+    r.print_to_file = true;
+    r.paths.push_back(pdf);
+    return r;
 }
 
 }  // namespace cmdtest

@@ -46,6 +46,17 @@ public:
     std::vector<std::string> verbs;  // "charteditor" with its argument
 };
 
+// A save dialog of the view answered with OK; the second choice taken when
+// second is set (in the pane of the choices, a child of the dialog). The
+// file is the default name in the user folder.
+mxtest::expect savedialog(const char* title, bool second);
+
+// The print dialog answered with OK, printing to the file pdf (all pages,
+// or the range).
+mx::modal_reply printto(const std::string& pdf,
+                        mx::modal_reply::print_range_t range = mx::modal_reply::all_pages, int from = 0,
+                        int to = 0);
+
 class CmdTest : public ::testing::Test {
 protected:
     mxtest::XdgEnv xdg_;

@@ -87,18 +87,6 @@ TEST_F(FileCommands, ExcelRangesOfTheSelection) {
     }
 }
 
-// A save dialog of the view answered with OK; the second choice taken when
-// second is set (in the pane of the choices, a child of the dialog). The
-// file is the default name in the user folder.
-mxtest::expect savedialog(const char* title, bool second) {
-    return {mx::modal_kind::file_dialog, title, "", mxtest::run([second](HWND std_dlg) {
-                for (HWND w = ::GetWindow(std_dlg, GW_CHILD); second && w; w = ::GetWindow(w, GW_HWNDNEXT))
-                    if (HWND b = ::GetDlgItem(w, cspfiledlg::ksecond)) ::SendMessageA(b, BM_CLICK, 0, 0);
-                ::PostMessageA(std_dlg, WM_COMMAND, IDOK, 0);
-            }),
-            cspfiledlg::IDD};
-}
-
 TEST_F(FileCommands, SaveAsExcelReadsTheHeaderCountsFromThePair) {
     coutdvgrid* g = addgrid("MS000123");
     ASSERT_NE(g, nullptr);

@@ -27,18 +27,6 @@ bool exists(const std::string& p) {
     return ::stat(p.c_str(), &st) == 0;
 }
 
-mx::modal_reply printto(const std::string& pdf,
-                        mx::modal_reply::print_range_t range = mx::modal_reply::all_pages, int from = 0,
-                        int to = 0) {
-    mx::modal_reply r = mxtest::answer(IDOK);
-    r.print_range = range;
-    r.from_page = from;
-    r.to_page = to;
-    r.print_to_file = true;
-    r.paths.push_back(pdf);
-    return r;
-}
-
 // Companies enough for several pages: "C<n>" and "Name<n>" with values.
 gridtest::table longsheet(int rows) {
     gridtest::table t = {{"", "", "", ""}, {"", "Name", "Sales", "Staff"}};
