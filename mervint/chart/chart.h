@@ -154,6 +154,93 @@ public:
     MX_CHART_SCALES(MXC_SCALE_DECL)
     MX_CHART_AXIS_OPS(MXC_AXIS_DECL_OP)
 
+    // ---- panel margins, size, titles and footers (chart_frame.cpp) -----
+    // Each margin and size is its own setting, in the order the keyword
+    // names ("ltrbmargin" sets bottom, left, right, top). The title text
+    // commands set line 0 of a block with lines, else add it; the "c"
+    // forms name no block and change nothing. All answer 0.
+    int ltwhmargin(std::int32_t l, std::int32_t t, std::int32_t w, std::int32_t h) override;
+    int ltrbmargin(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) override;
+    int ltmargin(std::int32_t l, std::int32_t t) override;
+    int rbmargin(std::int32_t r, std::int32_t b) override;
+    int whmargin(std::int32_t w, std::int32_t h) override;
+    int atitle(const char* title) override;
+    int btitle(const char* title) override;
+    int ctitle(const char* title) override;
+    int atitlecolor(std::int32_t color) override;
+    int btitlecolor(std::int32_t color) override;
+    int ctitlecolor(std::int32_t color) override;
+    int atitlefont(const char* font) override;
+    int btitlefont(const char* font) override;
+    int ctitlefont(const char* font) override;
+    int ctitlehalign(std::int32_t align) override;
+    int ctitlevalign(std::int32_t align) override;
+    int afooter(const char* title) override;
+    int bfooter(const char* title) override;
+    int cfooter(const char* title) override;
+    int afooterfont(const char* font) override;
+    int bfooterfont(const char* font) override;
+    int cfooterfont(const char* font) override;
+    int afootercolor(std::int32_t color) override;
+    int bfootercolor(std::int32_t color) override;
+    int cfootercolor(std::int32_t color) override;
+    int afooterhalign(std::int32_t align) override;
+    int bfooterhalign(std::int32_t align) override;
+    int cfooterhalign(std::int32_t align) override;
+    int cfootervalign(std::int32_t align) override;
+    int chart3Dview(std::int32_t show) override;
+
+    // ---- drawing tools and annotations (chart_tools.cpp) ------------------
+    // "dragmarktool" checks the series before adding its tool (-1, no
+    // tool, for one the chart lacks); "drawlinetool" keeps the tool's
+    // series for any negative index; "resetmarkpos" refuses an index
+    // outside the series (-1).
+    int dragmarktool(std::int32_t js, std::int32_t ptstyle, std::int32_t mstyle,
+                     std::int32_t smcolor) override;
+    int drawlinetool(const char* mbutton, std::int32_t js, std::int32_t linecolor) override;
+    int addannotation4(std::int32_t leftpt, std::int32_t toppt, const char* text, std::int32_t txtcolor,
+                       std::int32_t istrnp) override;
+    int addannotation3(const char* text, std::int32_t txtcolor, const char* pos) override;
+    int delseldrawline() override;
+    int delalldrawlines() override;
+    int resetmarkpos(std::int32_t js) override;
+
+    // ---- queries and remaining settings (chart_query.cpp) -----------------
+    // The settings answer 0 (a name no record holds, a record number of
+    // -1, an unknown word, a part the series' kind does not draw: nothing
+    // changed); a series or value index the model lacks raises ChartError.
+    // "getminy"/"getmaxy" answer 0.0 for a name without a vertical axis.
+    int getseriescount() override;
+    int getseriescolor(std::int32_t js) override;
+    int getsrs_y_valcount(std::int32_t js) override;
+    int getsrs_x_valcount(std::int32_t js) override;
+    int bsetwall(std::int32_t value) override;
+    int lbsetwidth(std::int32_t js, std::int32_t value) override;
+    int setpieradius(std::int32_t js, std::int32_t xvalue, std::int32_t yvalue) override;
+    int xvgridvisible(const char* curaxis, std::int32_t value) override;
+    int yvgridvisible(const char* curaxis, std::int32_t value) override;
+    int bxvgridvisible(std::int32_t value) override;
+    int txvgridvisible(std::int32_t value) override;
+    int lxvgridvisible(std::int32_t value) override;
+    int rxvgridvisible(std::int32_t value) override;
+    int xdincrement(const char* curaxis, double value) override;
+    int bxdincrement(double value) override;
+    int txdincrement(double value) override;
+    int ydincrement(const char* curaxis, double value) override;
+    int lydincrement(double value) override;
+    int rydincrement(double value) override;
+    int setmultibar(const char* guide, std::int32_t js) override;
+    int setstackgroup(std::int32_t value, std::int32_t js) override;
+    int setserborder(const char* guide) override;
+    double getminly() override;
+    double getminry() override;
+    double getminy(const char* curaxis) override;
+    double getmaxly() override;
+    double getmaxry() override;
+    double getmaxy(const char* curaxis) override;
+    double getsrs_y_val(std::int32_t js, std::int32_t yix) override;
+    double getsrs_x_val(std::int32_t js, std::int32_t xix) override;
+
 protected:
     // The model of the control, or null without one: every implementation
     // starts with it and answers -1 (-1.0) on null.
@@ -182,6 +269,10 @@ protected:
                   const char* type, int lists, int marks);
 
 private:
+    // The grid, increment and extreme commands' shared steps (chart_query.cpp).
+    int gridvisible(const chartaxis& which, const char* name, std::int32_t value);
+    int increment(const chartaxis& which, const char* name, double value);
+    double vertical(const chartaxis& which, const char* name, bool highest);
     char axisrec_[kRecords][kRecordSize] = {};
     int naxisrec_ = -1;
     CTCHTChart* owned_ = nullptr;  // the window the creating constructor made
