@@ -250,7 +250,11 @@ void place_legend(const Chart& c, Layout& L, Rect& r) {
     if (items.empty()) return;
     const int gap = scaled(4, L.scale), pad = gap;
     const int lh = L.legend_line_h;
-    const int symw = lg.symbol().widthUnit() == 0 ? lh * lg.symbol().width() / 100 : lg.symbol().width();
+    // A width in per cent of the line height, or in pixels; any stored
+    // value gives a width (the size is bounded below).
+    const long long pct = static_cast<long long>(lh) * lg.symbol().width() / 100;
+    const int symw = lg.symbol().widthUnit() == 0 ? static_cast<int>(std::clamp(pct, -100000LL, 100000LL))
+                                                   : lg.symbol().width();
     const int sym = std::clamp(scaled(symw, L.scale), 1, 1000);
     const int box = lg.checkBoxes() ? std::max(1, lh * 3 / 4) + gap : 0;
     const int symh = std::max(1, lh * 2 / 3);

@@ -430,7 +430,7 @@ void ChartPainter::axis(QPainter& p, const Layout& L, int a) const {
                 const bool ends = s.horizontal ? (dir > 0) == (sn > 0) : dir < 0;
                 p.save();
                 p.translate(anchor);
-                p.rotate(-angle);
+                p.rotate(-static_cast<double>(angle));
                 p.drawText(QRect(ends ? -w : 0, -lh / 2, w, lh), Qt::AlignVCenter | (ends ? Qt::AlignRight : Qt::AlignLeft),
                            text);
                 p.restore();
@@ -449,7 +449,7 @@ void ChartPainter::axis(QPainter& p, const Layout& L, int a) const {
         p.save();
         if (s.horizontal) p.translate(mid, s.at + dir * off);
         else p.translate(s.at + dir * off, mid);
-        p.rotate(-title.angle());
+        p.rotate(-static_cast<double>(title.angle()));
         p.drawText(QRect(-2000, -th / 2, 4000, th), Qt::AlignCenter, text);
         p.restore();
     }
