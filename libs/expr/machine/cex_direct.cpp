@@ -21,12 +21,14 @@
 // A run that loops (takes a jump backwards) dispatches through the table of
 // fused instructions (expr/machine/cex_fused.h): each instruction's code is
 // written once, as a body (MX_B_...), which its plain label runs followed
-// by a dispatch and a fused label runs followed by the next body.
+// by a dispatch and a fused label runs followed by the next body; a fused
+// label first tries the run's integer path (expr/machine/cex_quick.h).
 #include <algorithm>
 
 #include "expr/cex.h"
 #include "expr/machine/cex_fast.h"
 #include "expr/machine/cex_fused.h"
+#include "expr/machine/cex_quick.h"
 #include "values/kvops.h"
 #include "values/kvref.h"
 #include "values/wrapint.h"
@@ -86,6 +88,7 @@ void cex::loopdirect() noexcept {
     kv_t* lo;          // stackbase(): a push needs s > lo
     kv_t* hi;          // stackend(): n operands need hi - s >= n
     std::uint32_t glimit;  // data slots that ggr/ggv may address
+    std::uint32_t qlimit;  // of those, the globals below the stack (else 0)
     kv_t* xitems;
     std::uint32_t xlimit;  // xval slots that gxr/gxv may address
     int o = 0;
@@ -191,6 +194,7 @@ reload:
     {
         const std::int32_t n = data->count > 0 && items ? data->count : 0;
         glimit = static_cast<std::uint32_t>(nglobals > 0 ? std::min(nglobals, n) : n);
+        qlimit = nglobals > 0 ? glimit : 0;
         xitems = xval ? xval->items : nullptr;
         xlimit = xitems && xval->count > 0 ? static_cast<std::uint32_t>(xval->count) : 0;
     }
@@ -524,8 +528,29 @@ l_rdec:
 #define MX_F_mul MX_F(mul)
 #define MX_F_div MX_F(div)
 #define MX_F_mod MX_F(mod)
-#define MX_FUSED(name, a, b, c, d, e, f, g) \
-    f_##name : MX_F_##a MX_F_##b MX_F_##c MX_F_##d MX_F_##e MX_F_##f MX_F_##g goto* tab[ip - code];
+    // A run with an integer path (expr/machine/cex_quick.h) tries it first.
+#define MX_QUICK(a, b, c, d, e, f, g)                                                          \
+    {                                                                                          \
+        quick::area q_{s, lo, hi, items, qlimit};                                              \
+        bool j_ = false;                                                                       \
+        const int n_ = quick::run<quick::kOp_##a, quick::kOp_##b, quick::kOp_##c, quick::kOp_##d, \
+                                  quick::kOp_##e, quick::kOp_##f, quick::kOp_##g>(q_, ip, j_);  \
+        if (n_ != quick::kNo) {                                                                \
+            s = q_.s;                                                                          \
+            ip += n_;                                                                          \
+            if (j_) {                                                                          \
+                /* MX_JUMP, the table already taken up */                                      \
+                const std::int64_t to_ = ip + 3 - code + std::int64_t{rd32(ip + 1)};          \
+                if (to_ < 0 || to_ > end - code) [[unlikely]]                                  \
+                    MX_FAULT(2, violation("jump outside the program"));                        \
+                ip = const_cast<unit_t*>(code) + to_;                                          \
+            }                                                                                  \
+            goto* tab[ip - code];                                                              \
+        }                                                                                      \
+    }
+#define MX_FUSED(name, a, b, c, d, e, f, g)                                                  \
+    f_##name : MX_QUICK(a, b, c, d, e, f, g) MX_F_##a MX_F_##b MX_F_##c MX_F_##d MX_F_##e MX_F_##f \
+        MX_F_##g goto* tab[ip - code];
     MX_EV_FUSED(MX_FUSED)
 #undef MX_FUSED
 
@@ -536,6 +561,7 @@ l_rdec:
 #undef MX_EV_TOCOLD
 
 #undef MX_FUSED
+#undef MX_QUICK
 #undef MX_F
 #undef MX_F_none
 #undef MX_F_ggr

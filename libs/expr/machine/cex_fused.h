@@ -5,7 +5,9 @@
 // own code, one after the other, each with every check it has on its own
 // (operand units, stack room and underflow, slot bounds, jump bounds), so
 // that it computes and faults exactly as the run would; only the dispatches
-// between them go.
+// between them go. Where all its values are integers, a run first takes its
+// integer path (expr/machine/cex_quick.h), which leaves the same slots and
+// variables without the stack traffic between the instructions.
 //
 // Once a run takes a jump backwards, the loop reads the program once into
 // a table of where each position's instruction runs (a fused instruction
@@ -35,6 +37,12 @@ namespace cev {
     X(gsgef, ggv, sii, cge, jrf, none, none, none)      \
     X(gseqf, ggv, sii, ceq, jrf, none, none, none)      \
     X(gsnef, ggv, sii, cne, jrf, none, none, none)      \
+    X(gcltf, ggv, sci, clt, jrf, none, none, none)      \
+    X(gclef, ggv, sci, cle, jrf, none, none, none)      \
+    X(gcgtf, ggv, sci, cgt, jrf, none, none, none)      \
+    X(gcgef, ggv, sci, cge, jrf, none, none, none)      \
+    X(gceqf, ggv, sci, ceq, jrf, none, none, none)      \
+    X(gcnef, ggv, sci, cne, jrf, none, none, none)      \
     X(smuladdset, sii, mul, add, asgn, pop, none, none) \
     X(smulaadd, sii, mul, aadd, pop, none, none, none)  \
     X(sdivaddset, sii, div, add, asgn, pop, none, none) \

@@ -4,6 +4,7 @@
 // fault, position, stack and globals.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -36,8 +37,18 @@ struct ending {
     int op = -1;
     int g0 = 0, g1 = 0;
     std::int64_t v0 = 0, v1 = 0;
+    // Kind and payload of every slot of the area, the stack's included:
+    // a slot pushed and popped holds what the instructions left there.
+    std::array<std::int64_t, 2 * cevslots::kCount> slots{};
     bool operator==(const ending&) const = default;
 };
+
+// The first slot whose kind or payload differs, or -1.
+int slotdiff(const ending& a, const ending& b) {
+    for (std::size_t i = 0; i < a.slots.size(); ++i)
+        if (a.slots[i] != b.slots[i]) return static_cast<int>(i / 2);
+    return -1;
+}
 
 std::string show(const ending& e) {
     return "kind " + std::to_string(e.kind) + " value " + std::to_string(e.value) + " fault " +
@@ -57,6 +68,19 @@ ending ended(cev::cex& m, cev::cprog& p, cevslots& d) {
     e.g1 = d.items[1].kind;
     std::memcpy(&e.v0, &d.items[0].payload, sizeof e.v0);
     std::memcpy(&e.v1, &d.items[1].payload, sizeof e.v1);
+    // An address inside the area (a reference, whole or with its low word
+    // overwritten) counts by its distance from the area.
+    const auto base = reinterpret_cast<std::uint64_t>(d.items);
+    for (int i = 0; i < d.count && i < cevslots::kCount; ++i) {
+        e.slots[2 * i] = d.items[i].kind;
+        std::uint64_t raw;
+        std::memcpy(&raw, &d.items[i].payload, sizeof raw);
+        if (raw >= base && raw < base + sizeof(kv_t) * d.count)
+            raw = (raw - base) | (std::uint64_t{1} << 62);
+        else if ((raw >> 32) == (base >> 32) && raw >> 32 != 0)
+            raw = (raw & 0xFFFFFFFFu) | (std::uint64_t{1} << 63);
+        e.slots[2 * i + 1] = static_cast<std::int64_t>(raw);
+    }
     return e;
 }
 
@@ -133,6 +157,38 @@ const loopcase kLoops[] = {
      "$ggr 0\n$ggv 1\n$sci 2\n$mul\n$sci 7\n$mod\n$aadd\n$pop\n$ggr 1\n$rinc\n$pop\n$jr :1\n"
      ":2 $pop\n$ggv 0\n$pope\n$stop\n",
      false},
+    // Byte constants: the loop test, a product, a division by zero popped
+    // again, and a sum from a remainder of a global.
+    {"the compiler's loop on byte constants",
+     "$ggr 0\n$zero\n$asgn\n$pop\n$ggr 1\n$sci -20\n$asgn\n$pop\n"
+     ":1 $ggv 1\n$sci 100\n$cle\n$jrf :2\n"
+     "$ggr 0\n$ggv 0\n$ggv 1\n$sci -3\n$mul\n$sci 7\n$mod\n$add\n$asgn\n$pop\n"
+     "$ggv 1\n$sci 0\n$div\n$pop\n$ggr 0\n$ggv 0\n$ggv 1\n$sci 9\n$mod\n$add\n$asgn\n$pop\n"
+     "$ggr 1\n$ggv 1\n$pone\n$add\n$asgn\n$pop\n$jr :1\n"
+     ":2 $ggv 0\n$pope\n$stop\n",
+     false},
+    // The compiler's forms near the top: the sum, the product and i++
+    // wrap; the compound assignments above three values, whose slots no
+    // later instruction reuses; ++i and i++ once more to end.
+    {"the compiler's loop near the top",
+     "$ggr 0\n$sii 2147483000\n$asgn\n$pop\n$ggr 1\n$sii 2147483600\n$asgn\n$pop\n"
+     ":1 $ggv 1\n$sci 0\n$cgt\n$jrf :2\n$zero\n$zero\n$zero\n"
+     "$ggr 0\n$ggv 1\n$sci 3\n$mul\n$sii 1000\n$mod\n$aadd\n$pop\n"
+     "$ggr 0\n$ggv 1\n$sii 100\n$div\n$sci -7\n$mod\n$aadd\n$pop\n$pop\n$pop\n$pop\n"
+     "$ggr 0\n$linc\n$pop\n$ggr 1\n$rinc\n$pop\n$jr :1\n"
+     ":2 $zero\n$ggr 1\n$linc\n$pop\n$pop\n$ggr 1\n$rinc\n$pop\n$stop\n",
+     false},
+    // A remainder by zero hands the compound assignment on; s stays NA.
+    {"compound remainder by zero",
+     "$ggr 1\n$zero\n$asgn\n$pop\n"
+     ":1 $ggv 1\n$sci 20\n$clt\n$jrf :2\n"
+     "$ggr 0\n$zero\n$asgn\n$pop\n$ggr 0\n$ggv 1\n$sci 0\n$mod\n$aadd\n$pop\n"
+     "$ggr 1\n$rinc\n$pop\n$jr :1\n"
+     ":2 $ggv 0\n$pope\n$stop\n",
+     false},
+    // One value more each round until the reference of i++ finds no room.
+    {"stack overflow at an increment run",
+     "$ggr 0\n$zero\n$asgn\n$pop\n:1 $zero\n$ggr 0\n$rinc\n$pop\n$jr :1\n$stop\n", true},
     // The same with s never set: its compound assignments go to the handler.
     {"compound assignment to a global that is NA",
      "$ggr 1\n$zero\n$asgn\n$pop\n$zero\n"
@@ -142,6 +198,71 @@ const loopcase kLoops[] = {
      false},
     // One value more on the stack each round until a push finds no room.
     {"stack overflow at a push of a run", ":1 $ggv 0\n$sii 3\n$mul\n$jr :1\n$stop\n", true},
+    // The same on an integer, and a loop test with one slot of room.
+    {"stack overflow at a push of an integer run",
+     "$ggr 0\n$sii 5\n$asgn\n$pop\n:1 $ggv 0\n$sii 3\n$mul\n$jr :1\n$stop\n", true},
+    {"stack overflow at the loop test",
+     "$ggr 0\n$zero\n$asgn\n$pop\n:1 $zero\n$ggv 0\n$sii 5\n$clt\n$jrf :2\n$jr :1\n:2 $stop\n", true},
+    // Each round assigns through the reference below it; the fourth finds
+    // a single operand for its sum.
+    {"stack underflow at the sum of an assignment run",
+     "$ggr 0\n$zero\n$ggr 0\n$zero\n$ggr 0\n$zero\n"
+     ":1 $zero\n$sii 7\n$mod\n$add\n$asgn\n$pop\n$jr :1\n$stop\n",
+     true},
+    // Sums, products and the counter wrap at 32 bits: i runs from
+    // 2147483600 until it wraps below zero.
+    {"integers that wrap",
+     "$ggr 0\n$sii 2147483000\n$asgn\n$pop\n$ggr 1\n$sii 2147483600\n$asgn\n$pop\n"
+     ":1 $ggv 1\n$sii 0\n$cgt\n$jrf :2\n"
+     "$ggr 0\n$ggv 0\n$ggv 1\n$sii 3\n$mul\n$sii 1000\n$mod\n$add\n$asgn\n$pop\n"
+     "$ggr 1\n$ggv 1\n$pone\n$add\n$asgn\n$pop\n$jr :1\n"
+     ":2 $ggv 0\n$pope\n$stop\n",
+     false},
+    // The smallest integer divided by -1 and its remainder by -1; a
+    // counter divided by -1 and, popped again, by zero.
+    {"division and remainder by -1 and by zero",
+     "$ggr 0\n$zero\n$asgn\n$pop\n$ggr 1\n$zero\n$asgn\n$pop\n"
+     ":1 $ggv 1\n$sii 6\n$cle\n$jrf :2\n"
+     "$ggr 0\n$ggv 0\n$sii -2147483648\n$sii -1\n$div\n$sci -1\n$mod\n$add\n$asgn\n$pop\n"
+     "$ggv 1\n$sii 0\n$div\n$pop\n$ggv 1\n$sii 0\n$mod\n$pop\n"
+     "$ggr 0\n$ggv 0\n$ggv 1\n$sii -1\n$div\n$add\n$asgn\n$pop\n"
+     "$ggr 1\n$ggv 1\n$pone\n$add\n$asgn\n$pop\n$jr :1\n"
+     ":2 $ggv 0\n$pope\n$stop\n",
+     false},
+    // A remainder by zero turns the sum ER (s starts at 0 each round).
+    {"remainder by zero into the sum",
+     "$ggr 1\n$zero\n$asgn\n$pop\n"
+     ":1 $ggv 1\n$sii 9\n$clt\n$jrf :2\n"
+     "$ggr 0\n$zero\n$asgn\n$pop\n$ggr 0\n$ggv 0\n$ggv 1\n$sii 5\n$mul\n$sii 0\n$mod\n$add\n$asgn\n$pop\n"
+     "$ggr 1\n$ggv 1\n$pone\n$add\n$asgn\n$pop\n$jr :1\n"
+     ":2 $ggv 0\n$pope\n$stop\n",
+     false},
+    // The sum's statement above three values, whose slots no later
+    // instruction reuses, and a decrement after the loop.
+    {"a statement above three values",
+     "$ggr 0\n$zero\n$asgn\n$pop\n$ggr 1\n$zero\n$asgn\n$pop\n"
+     ":1 $ggv 1\n$sii 12\n$clt\n$jrf :2\n$zero\n$zero\n$zero\n"
+     "$ggr 0\n$ggv 0\n$ggv 1\n$sii 3\n$mul\n$sii 7\n$mod\n$add\n$asgn\n$pop\n$pop\n$pop\n$pop\n"
+     "$ggr 1\n$ggv 1\n$pone\n$add\n$asgn\n$pop\n$jr :1\n"
+     ":2 $ggr 0\n$ggv 0\n$pone\n$sub\n$asgn\n$pop\n$stop\n",
+     false},
+    // A real counter and an ER sum: every run hands its pairs on.
+    {"a real counter and an ER sum",
+     "$ggr 0\n$err\n$asgn\n$pop\n$ggr 1\n$sfi 0.5\n$asgn\n$pop\n"
+     ":1 $ggv 1\n$sii 5\n$clt\n$jrf :2\n"
+     "$ggr 0\n$ggv 0\n$ggv 1\n$sii 2\n$mul\n$sii 7\n$div\n$add\n$asgn\n$pop\n"
+     "$ggr 1\n$ggv 1\n$pone\n$add\n$asgn\n$pop\n$jr :1\n"
+     ":2 $ggv 1\n$pope\n$stop\n",
+     false},
+    // Counting down by one to a test of equality, and the remainder of a
+    // global by a constant.
+    {"a counter down to zero",
+     "$ggr 0\n$zero\n$asgn\n$pop\n$ggr 1\n$sii 30\n$asgn\n$pop\n"
+     ":1 $ggv 1\n$sii 0\n$cne\n$jrf :2\n"
+     "$ggr 0\n$ggv 0\n$ggv 1\n$sii 4\n$mod\n$add\n$asgn\n$pop\n"
+     "$ggr 1\n$ggv 1\n$pone\n$sub\n$asgn\n$pop\n$jr :1\n"
+     ":2 $ggv 0\n$pope\n$stop\n",
+     false},
     // Three values below the loop, one fewer each round: the multiplication
     // of a run finds a single operand.
     {"stack underflow inside a run", "$zero\n$zero\n$zero\n:1 $pop\n$sii 2\n$mul\n$jr :1\n$stop\n", true},
@@ -166,7 +287,7 @@ TEST(FusedRuns, EndLikeTheHandlers) {
             x.edit([&](cev::unit_t* u, int n) { cev::wr32(u + find(u, n, jrf) + 1, 5000); });
         x.run();
         const ending a = x.one(0), b = x.one(1);
-        EXPECT_EQ(a, b) << show(a) << " / " << show(b);
+        EXPECT_EQ(a, b) << show(a) << " / " << show(b) << ", slot " << slotdiff(a, b);
         EXPECT_EQ(a.fault != 0, c.faults) << show(a);
     }
 }
@@ -187,7 +308,7 @@ TEST(FusedRuns, FollowTheCodeChangedBetweenRuns) {
     auto expect = [&](std::int32_t want) {
         x.run();
         const ending a = x.one(0), b = x.one(1);
-        EXPECT_EQ(a, b) << show(a) << " / " << show(b);
+        EXPECT_EQ(a, b) << show(a) << " / " << show(b) << ", slot " << slotdiff(a, b);
         EXPECT_EQ(a.kind, KV_KSN);
         EXPECT_EQ(static_cast<std::int32_t>(a.value), want);
     };
