@@ -2,6 +2,8 @@
 // directories and the static object that installs it.
 #include "kits/genkit.h"
 
+#include "kits/kitgen.h"
+
 namespace mxkits {
 
 namespace {
@@ -57,14 +59,16 @@ constinit kitksn_t lgensn[kgensn + 1] = {
 };
 #undef MX_SN
 
-// "D-genlh" and "D-genksn", then the end marker.
-constinit kitdir_t gendirs[3] = {
+// "D-genlh", "D-genvrf", "D-genksn" and "D-genkkv", then the end marker.
+constinit kitdir_t gendirs[5] = {
     {{"D-genlh", kDir, kDirSize}, &lgenlh[0].h, kgenlh + 1, kgenlh},
+    {{"D-genvrf", kDir, kDirSize}, &lgenvrf[0].h, kgenvrf + 1, kgenvrf},
     {{"D-genksn", kDir, kDirSize}, &lgensn[0].h, kgensn + 1, kgensn},
+    {{"D-genkkv", kDir, kDirSize}, &lgenkkv[0].h, kgenkkv + 1, kgenkkv},
     {{nullptr, cev::CBR_DIR, kDirSize}, nullptr, 0, 0},
 };
 
-constinit kitdir_t evkgen = {{"DL-evkgen", kDir, kDirSize}, &gendirs[0].h, 3, 2};
+constinit kitdir_t evkgen = {{"DL-evkgen", kDir, kDirSize}, &gendirs[0].h, 5, 4};
 
 // Installs the kit while static objects are made.
 struct installer {

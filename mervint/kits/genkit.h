@@ -3,8 +3,10 @@
 // expression language, hung into the name tree's slot "evk-main". Its
 // directories, in order: "D-genlh" (list "L-genlh": the 37 numbered-name
 // ranges of the date words, L 912312312 ... U 1101231234, each 3651 wide,
-// end exclusive) and "D-genksn" (list "L-gensn": 18 integer constants,
-// "ALL" 313131313 and "AP" 123123123 among them). A name followed by
+// end exclusive), "D-genvrf" (list "L-genvrf": 467 functions, kitgen.h),
+// "D-genksn" (list "L-gensn": 18 integer constants, "ALL" 313131313 and
+// "AP" 123123123 among them) and "D-genkkv" (list "L-genkkv": "nul",
+// "nav", "err"). A name followed by
 // digits n stands for low + n while below the end: "T5" is 912324317,
 // "LO3651" is no name.
 //
