@@ -11,6 +11,7 @@
 #include "expr/fm.h"
 #include "expr/kits/kitargs.h"
 #include "expr/kits.h"
+#include "expr/pathguard.h"
 #include "streams/fdio.h"
 #include "streams/filecopy.h"
 #include "textutil/dlog.h"
@@ -127,7 +128,8 @@ int fprintf_(kv_t* r, cv_t* a, cv_t*, cex*) {
 int ffopen(kv_t* r, cv_t* a, cv_t*, cex*) {
     std::string path, mode;
     std::FILE* f = nullptr;
-    if (textcopy(at(a, 0), &path) && textcopy(at(a, 1), &mode)) {
+    if (textcopy(at(a, 0), &path) && textcopy(at(a, 1), &mode) &&
+        pathallowed(path.c_str(), mode.find_first_of("wa+") != std::string::npos)) {
         f = win32::fopen(path.c_str(), mode.c_str());
         if (f) opened().push_back(f);
     }
@@ -200,14 +202,14 @@ int ffreadline(kv_t* r, cv_t* a, cv_t*, cex*) {
 
 int funlink(kv_t* r, cv_t* a, cv_t*, cex*) {
     std::string p;
-    r->setsn_si(textcopy(at(a, 0), &p) ? ::unlink(win32::hostpath(p.c_str()).c_str()) : -1);
+    r->setsn_si(textcopy(at(a, 0), &p) && pathallowed(p.c_str(), 1) ? ::unlink(win32::hostpath(p.c_str()).c_str()) : -1);
     return 0;
 }
 
 template <int Dir>
 int fexists(kv_t* r, cv_t* a, cv_t*, cex*) {
     std::string p;
-    r->setsn_si(!textcopy(at(a, 0), &p) ? -1 : Dir ? dexist(p.c_str()) : fexist(p.c_str()));
+    r->setsn_si(!textcopy(at(a, 0), &p) || !pathallowed(p.c_str(), 0) ? -1 : Dir ? dexist(p.c_str()) : fexist(p.c_str()));
     return 0;
 }
 
@@ -215,7 +217,7 @@ int fexists(kv_t* r, cv_t* a, cv_t*, cex*) {
 template <int Append>
 int fcopy(kv_t* r, cv_t* a, cv_t*, cex*) {
     std::string d, s;
-    if (!textcopy(at(a, 0), &d) || !textcopy(at(a, 1), &s)) {
+    if (!textcopy(at(a, 0), &d) || !textcopy(at(a, 1), &s) || !pathallowed(d.c_str(), 1) || !pathallowed(s.c_str(), 0)) {
         r->setsn_si(-1);
         return 0;
     }

@@ -17,6 +17,7 @@
 #include "expr/ccg.h"
 #include "expr/ccx.h"
 #include "expr/kits.h"
+#include "expr/pathguard.h"
 #include "expr/slots.h"
 #include "linesink.h"
 #include "tempdir.h"
@@ -280,6 +281,41 @@ TEST(KitStdio, StreamsAndFiles) {
     EXPECT_EQ(got, "lin7-z");
     EXPECT_EQ(run("unlink(" + q + b + q + ")"), "sn:0");
     EXPECT_EQ(run("fexist(" + q + b + q + ")"), "sn:0");
+    cev::kitstreamreset();
+}
+
+// With a path guard installed the file functions ask it first: a refused
+// path is neither opened, tested, copied nor deleted.
+TEST(KitStdio, PathGuardRefusesBeforeTouching) {
+    mxtest::TempDir dir;
+    const std::string ok = dir.path() + "/ok.txt", no = dir.path() + "/deny.txt";
+    for (const std::string& f : {ok, no}) std::ofstream(f) << "x\n";
+    struct seen {
+        std::vector<std::string> asks;
+    } log;
+    cev::setpathguard(
+        [](void* c, const char* path, int write) {
+            static_cast<seen*>(c)->asks.push_back(std::string(write ? "w:" : "r:") + path);
+            return std::strstr(path, "deny") ? 0 : 1;
+        },
+        &log);
+    const std::string q = "\"";
+    auto run = [](const std::string& src) {
+        runner r;
+        return show(r.run(src));
+    };
+    EXPECT_EQ(run("fexist(" + q + no + q + ")"), "sn:-1");
+    EXPECT_EQ(run("fexist(" + q + ok + q + ")"), "sn:1");
+    EXPECT_EQ(run("unlink(" + q + no + q + ")"), "sn:-1");
+    EXPECT_EQ(run("copyfile(" + q + no + q + ", " + q + ok + q + ")"), "sn:-1");
+    EXPECT_EQ(run("copyfile(" + q + ok + q + ", " + q + no + q + ")"), "sn:-1");
+    EXPECT_EQ(run("gvar f; f = fopen(" + q + no + q + ", " + q + "a" + q + "); fclose(f)"), "sn:-1") << "no stream";
+    EXPECT_EQ(log.asks.back(), "w:" + no) << "appending is writing";
+    cev::setpathguard(nullptr, nullptr);
+    std::ifstream in(no);
+    std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(got, "x\n") << "the refused file is untouched";
+    EXPECT_EQ(run("unlink(" + q + no + q + ")"), "sn:0") << "no guard: every path";
     cev::kitstreamreset();
 }
 
