@@ -37,6 +37,12 @@ int chdialog::addquerytype(const char* name) {
     return 0;
 }
 
+int chdialog::selecttype(int index) {
+    if (!typecombo.GetSafeHwnd() || index < 0 || index >= typecombo.GetCount()) return -1;
+    typecombo.SetCurSel(index);
+    return resetsearch();
+}
+
 int chdialog::getquerytype(char* buf, int size) {
     if (!buf) return -1;
     if (size > 0) strncpyz(buf, querytype.GetString(), size);

@@ -27,6 +27,10 @@ public:
 
     // Appends name to the combo (nothing for null). 0.
     int addquerytype(const char* name);
+    // Selects entry index of the combo and runs resetsearch (a selection
+    // made in code sends no change notification): resetsearch's answer;
+    // -1 without the combo or for an index it does not hold.
+    int selecttype(int index);
     // The query-type text into buf (cut to size-1). 0; -1 without a buffer.
     int getquerytype(char* buf, int size);
 

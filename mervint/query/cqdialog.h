@@ -159,7 +159,7 @@ public:
     // letters (e, c, a; case ignored) written at buf; -1 when one does not fit.
     int addcommonopts(char* buf, int size, const char* letters);
     // 1 when the Query-on and Output dates are good, else 0 (with a message
-    // unless silent).
+    // unless silent). A hidden or disabled date combo is not checked.
     int checkdates(int silent);
     cqdialog& setrefdatecheck(cev::vocabcheckfn check);
     cqdialog& setoutdatecheck(cev::vocabcheckfn check);

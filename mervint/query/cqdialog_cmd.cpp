@@ -80,7 +80,11 @@ int cqdialog::addcommonopts(char* buf, int size, const char* letters) {
 int cqdialog::checkdates(int silent) {
     int ok = 1;
     char err[2000] = "";
-    auto visible = [this](int id) { return hasctl(id) && GetDlgItem(id)->IsWindowVisible(); };
+    // Only the date combos the user can fill are checked: a hidden or a
+    // disabled combo is not part of the query.
+    auto visible = [this](int id) {
+        return hasctl(id) && GetDlgItem(id)->IsWindowVisible() && GetDlgItem(id)->IsWindowEnabled();
+    };
     if (visible(kqueryon)) {
         char text[2000] = "";
         GetDlgItemText(kqueryon, text, sizeof text);

@@ -62,6 +62,12 @@ bool double_click_at(HWND w, int x, int y, UINT button = MK_LBUTTON, UINT mods =
 // Clicks the innermost part of a composite control at that point (a day
 // of a month calendar, an up-down arrow), as a real click would reach it.
 bool click_inside(HWND w, int x, int y);
+// Clicks the check box of a row of a report list view with check boxes
+// (LVS_EX_CHECKBOXES), as the user would; false without such a row.
+bool click_checkbox(HWND list, int row);
+// Clicks the day in the cell (row, col) of a month calendar's day table
+// (row 0 the weekday names); false without such a cell.
+bool click_calendar_cell(HWND calendar, int row, int col);
 // Clicks the control or button with that id inside w (a child window, or a
 // button of a message box).
 bool click(HWND w, int id);

@@ -413,6 +413,11 @@ public:
     DWORD_PTR GetItemData(int index) const;
     BOOL SetItemData(int index, DWORD_PTR data);
     UINT GetItemState(int index, UINT mask) const;
+    // The row's check box (LVS_EX_CHECKBOXES): TRUE when its state image
+    // is 2. SetCheck writes image 2 or 1 through SetItemState, so the
+    // change notices go out as for a click.
+    BOOL GetCheck(int index) const;
+    BOOL SetCheck(int index, BOOL check = TRUE);
     BOOL SetItemState(int index, UINT state, UINT mask);
     BOOL SetItemState(int index, LVITEMA* item);
     UINT GetSelectedCount() const;

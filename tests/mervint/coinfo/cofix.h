@@ -130,6 +130,7 @@ protected:
     linkpart link;
     std::string user;
     char saveduser[cglob::kfolder] = {};
+    char savedvocab[cglob::kfolder] = {};
     cglob::ccurrency savedcur = glob.curcurrency;
     D* dlg = nullptr;
     // The main frame's suites register stand-in dialogs under some titles
@@ -152,6 +153,11 @@ protected:
         glob.foldermap.putst("/masters", masters.c_str());
         glob.foldermap.putst("/dozivuv", dozivuv.c_str());
         link.fix.write("users.ini", "[ann]\npassword=pw\nuid=U1\n");
+        // The date vocabularies the date checks look words up in (the
+        // compiler hands them the statement end ";" too).
+        strncpyz(savedvocab, glob.vocabpath);
+        strncpyz(glob.vocabpath,
+                 link.work.write("vocab.ini", "[YRVocab]\n|;|,|-\n[YOVocab]\n|;|,|-\n").c_str());
     }
     // A file of the server's ("masters/masters/x.dt", "masters/dozivuv/y.fld").
     void put(const std::string& name, const std::string& text) { uitest::put(link.fix, name, text); }
@@ -177,6 +183,7 @@ protected:
         if (entry) rtcqd = savedhead;
         getqmngr().reset();
         strncpyz(glob.userdir, saveduser);
+        strncpyz(glob.vocabpath, savedvocab);
         glob.curcurrency = savedcur;
         glob.planmode = 0;
         glob.foldermap.clear();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "client/client_ids.h"
@@ -38,8 +39,9 @@ RECT child_rect(CWnd& dlg, HWND child) {
 }
 
 TEST_F(DialogTemplates, EveryTemplateBuildsWithItsRectangles) {
-    const mx::dlg_template* all[64];
-    std::size_t n = mx::dialog_templates(all, 64);
+    const mx::dlg_template* all[512];
+    std::size_t n = mx::dialog_templates(all, std::size(all));
+    ASSERT_LE(n, std::size(all));  // the count answered may pass the room given
     ASSERT_GE(n, 7u);  // 100, 376, 379, 429, 5024, 5026, 30043
     for (std::size_t k = 0; k < n; ++k) {
         const mx::dlg_template& t = *all[k];

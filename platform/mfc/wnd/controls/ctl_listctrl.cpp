@@ -13,6 +13,21 @@
 namespace mx {
 namespace {
 
+// A check box of a list row: a 13-pixel square centred in r, ticked when on.
+void draw_checkbox(QPainter& p, QRect r, bool on) {
+    const int side = 13;
+    QRect box(r.left() + (r.width() - side) / 2, r.top() + (r.height() - side) / 2, side, side);
+    p.fillRect(box, QColor(255, 255, 255));
+    p.setPen(QColor(28, 28, 28));
+    p.drawRect(box.adjusted(0, 0, -1, -1));
+    if (!on) return;
+    QPen pen(QColor(0, 0, 0));
+    pen.setWidth(2);
+    p.setPen(pen);
+    p.drawLine(box.left() + 3, box.top() + 6, box.left() + 5, box.top() + 9);
+    p.drawLine(box.left() + 5, box.top() + 9, box.left() + 10, box.top() + 3);
+}
+
 }  // namespace
 
 QColor colour_or(COLORREF c, QColor fallback) {
@@ -96,6 +111,7 @@ int list_widget::insert(const LVITEMA& it) {
     if (it.mask & LVIF_PARAM) r.data = it.lParam;
     if (it.mask & LVIF_STATE) r.state = it.state & it.stateMask;
     if (it.mask & LVIF_INDENT) r.indent = it.iIndent;
+    if ((exstyle & LVS_EX_CHECKBOXES) && !(r.state & LVIS_STATEIMAGEMASK)) r.state |= INDEXTOSTATEIMAGEMASK(1);
     int at = std::min(it.iItem, static_cast<int>(rows.size()));
     DWORD s = style();
     if (s & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) {
@@ -209,6 +225,18 @@ bool list_widget::set_state(int i, UINT state, UINT mask) {
     update();
     notify_lv(LVN_ITEMCHANGED, i, 0, now, old, LVIF_STATE, {}, data);
     return true;
+}
+
+bool list_widget::toggle_check(int i) {
+    if (!valid(i)) return false;
+    return set_state(i, INDEXTOSTATEIMAGEMASK(checked(i) ? 1 : 2), LVIS_STATEIMAGEMASK);
+}
+
+bool list_widget::on_checkbox(int i, QPoint pt) const {
+    int cx = 0, cy = 0;
+    if (!valid(i) || !(exstyle & LVS_EX_CHECKBOXES) || !report() || imagelist_size(state_list, &cx, &cy))
+        return false;
+    return pt.x() >= 0 && pt.x() < kCheckBoxWidth;
 }
 
 int list_widget::next_item(int start, UINT flags) const {
@@ -333,6 +361,9 @@ int list_widget::hit_test(LVHITTESTINFO& hi, bool subitem) const {
         if (imagelist_size(state_list, &cx, &cy)) {
             if (x < pos + cx) hi.flags = LVHT_ONITEMSTATEICON;
             pos += cx;
+        } else if (exstyle & LVS_EX_CHECKBOXES) {
+            if (x < pos + kCheckBoxWidth) hi.flags = LVHT_ONITEMSTATEICON;
+            pos += kCheckBoxWidth;
         }
         if (!hi.flags && imagelist_size(small, &cx, &cy)) {
             if (x < pos + cx) hi.flags = LVHT_ONITEMICON;
@@ -570,6 +601,9 @@ void list_widget::paintEvent(QPaintEvent*) {
                     int si = static_cast<int>((r.state & LVIS_STATEIMAGEMASK) >> 12);
                     if (si > 0) imagelist_draw(p, state_list, si, tx, y + (rh - cy) / 2);
                     tx += cx;
+                } else if (exstyle & LVS_EX_CHECKBOXES) {
+                    draw_checkbox(p, QRect(tx, y, kCheckBoxWidth, rh), checked(i));
+                    tx += kCheckBoxWidth;
                 }
                 if (imagelist_size(small, &cx, &cy)) {
                     imagelist_draw(p, small, r.image, tx, y + (rh - cy) / 2);
@@ -675,6 +709,11 @@ void list_widget::mousePressEvent(QMouseEvent* e) {
     }
     LVHITTESTINFO hi{{pt.x(), pt.y()}, 0, -1, 0};
     int i = hit_test(hi, false);
+    if (e->button() == Qt::LeftButton && on_checkbox(i, pt)) {
+        // A click on the box toggles it; NM_CLICK follows on release.
+        toggle_check(i);
+        if (!table_get(self)) return;
+    }
     if (e->button() == Qt::LeftButton) {
         pressed_ = true;
         drag_sent_ = false;
@@ -805,6 +844,9 @@ void list_widget::keyPressEvent(QKeyEvent* e) {
     case VK_END: to = static_cast<int>(rows.size()) - 1; break;
     case VK_F2:
         if (f >= 0) edit_label(f);
+        return;
+    case VK_SPACE:
+        if (f >= 0 && (exstyle & LVS_EX_CHECKBOXES)) toggle_check(f);
         return;
     default: return;
     }

@@ -105,6 +105,10 @@ LRESULT list_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         DWORD old = l->exstyle;
         DWORD mask = wp ? static_cast<DWORD>(wp) : 0xFFFFFFFFu;
         l->exstyle = (old & ~mask) | (static_cast<DWORD>(lp) & mask);
+        // Check boxes switched on give every row an unchecked box.
+        if ((l->exstyle & LVS_EX_CHECKBOXES) && !(old & LVS_EX_CHECKBOXES))
+            for (auto& r : l->rows)
+                if (!(r.state & LVIS_STATEIMAGEMASK)) r.state |= INDEXTOSTATEIMAGEMASK(1);
         l->update();
         return old;
     }
@@ -331,6 +335,14 @@ BOOL CListCtrl::SetItemData(int index, DWORD_PTR data) {
 
 UINT CListCtrl::GetItemState(int index, UINT mask) const {
     return static_cast<UINT>(send(m_hWnd, LVM_GETITEMSTATE, W(index), static_cast<LPARAM>(mask)));
+}
+
+BOOL CListCtrl::GetCheck(int index) const {
+    return ((GetItemState(index, LVIS_STATEIMAGEMASK) & LVIS_STATEIMAGEMASK) >> 12) == 2 ? TRUE : FALSE;
+}
+
+BOOL CListCtrl::SetCheck(int index, BOOL check) {
+    return SetItemState(index, INDEXTOSTATEIMAGEMASK(check ? 2 : 1), LVIS_STATEIMAGEMASK);
 }
 
 BOOL CListCtrl::SetItemState(int index, UINT state, UINT mask) {

@@ -88,6 +88,17 @@ public:
     HWND edit_label(int i);
     HIMAGELIST drag_image(int i, POINT* pt);
 
+    // Check boxes (LVS_EX_CHECKBOXES): state image 1 clear, 2 checked,
+    // drawn left of column 0 when the list has no state image list.
+    static constexpr int kCheckBoxWidth = 16;
+    bool checked(int i) const {
+        return valid(i) && ((rows[static_cast<std::size_t>(i)].state & LVIS_STATEIMAGEMASK) >> 12) == 2;
+    }
+    // The box of row i flipped through set_state (so with its notices).
+    bool toggle_check(int i);
+    // True when pt lies on the box of row i.
+    bool on_checkbox(int i, QPoint pt) const;
+
     // Header rows and dividers.
     int divider_at(int x) const;
     int column_at(int x) const;
