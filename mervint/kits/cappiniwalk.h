@@ -59,7 +59,8 @@ public:
     const inientry* entries() const noexcept { return table_; }
     cab::cfh& file() noexcept { return file_; }
 
-    // The Part's other names of the line functions (streams/ini/iniline.h).
+    // The line functions of streams/ini/iniline.h under the names the report
+    // language uses.
     static int inimodes(int* first, int* second, const char* text) noexcept;
     static int iniheadspan(int* headstart, int* headend, int* bodystart, int* lineend, int pos, int first,
                            int second, const int* b) noexcept;

@@ -98,7 +98,8 @@ BOOL cidialog::OnInitDialog() {
             pages[i].page = pages[i].id == 0 ? static_cast<ctabwnd*>(querypage) : advpage;
             pages[i].page->pageid = pages[i].id;
             char key[ctabctrl::kkeysize];
-            std::snprintf(key, sizeof key, "|%ld||%s", static_cast<long>(pages[i].id), pages[i].name);
+            // The name as much as fits beside the number (a page title).
+            std::snprintf(key, sizeof key, "|%ld||%.180s", static_cast<long>(pages[i].id), pages[i].name);
             tab.additem(key);
             TCITEMA item{};
             item.mask = TCIF_IMAGE;

@@ -63,7 +63,7 @@ public:
     // The output-type options into buf: 0 (buf untouched without the
     // output-type grid 1001); -1 for a null buffer or size below 41, and
     // after the message "Output Type information missing!" or "Report
-    // creation filename for output missing!" (also for a specification
+    // creation filename for output missing!" (also for an output type
     // naming no file). Names compared ignoring case.
     virtual int getoutputopts(char* buf, int size);
 
