@@ -198,8 +198,9 @@ TEST_F(Plots, ConstituentsWindowIsReusedWithANewTemporaryName) {
     EXPECT_EQ(aggregate.shownname.rfind("tmp_", 0), 0u);
     // Both shown sheets stay in the temporary folder; the members sheets
     // were deleted when written back.
-    EXPECT_EQ(files(tmp.path()),
-              (strings{first + ".f", first + ".v", aggregate.shownname + ".f", aggregate.shownname + ".v"}));
+    strings want{first + ".f", first + ".v", aggregate.shownname + ".f", aggregate.shownname + ".v"};
+    std::sort(want.begin(), want.end());  // the names are drawn at random
+    EXPECT_EQ(files(tmp.path()), want);
 }
 
 TEST_F(Plots, ScatterByRowsLeavesOutARowThatCannotBeFetched) {
