@@ -28,6 +28,8 @@ int get() noexcept;
 
 class casgrid : public CGXGridWnd, public cawsv {
 public:
+    // The "Format Cell(s)" style sheet (asstylesheet.h).
+    class CASStyleSheet;
     static constexpr int kpath = 2000;
     static constexpr int kdataname = 1024;
     // Style kinds of togglefont and stepstyle.
@@ -95,10 +97,19 @@ public:
     // Reads the current cell's face and size; changes nothing. 0.
     int syncfontbox();
     // The own style of a cell as the worksheet answers it: a number-valued
-    // data cell without an alignment of its own is right-aligned.
-    BOOL ownstyle(ROWCOL row, ROWCOL col, CGXStyle& style) const;
+    // data cell without an alignment of its own is right-aligned. The
+    // grid's every read of an own style comes here (composition, painting,
+    // copy), so numbers show right-aligned.
+    BOOL GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXModifyType mode = gxCopy,
+                        int type = 0) const override;
+    BOOL ownstyle(ROWCOL row, ROWCOL col, CGXStyle& style) const { return GetStyleRowCol(row, col, style); }
     // The store of one cell's style: a date or time format first converts
-    // the cell's value (datevalue), then the grid's own store.
+    // the cell's value (datevalue, undo recording off), then the grid's
+    // own store. Every write of the grid comes here.
+    BOOL StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle* style, GXModifyType mode = gxOverride,
+                          int type = 0) override;
+    // One cell's style set as a change of the grid (a step, the lock, a
+    // redraw), stored through StoreStyleRowCol.
     BOOL storestyle(ROWCOL row, ROWCOL col, const CGXStyle& style, GXModifyType mode = gxOverride,
                     int type = 0);
     // 1 for the date and time formats 8-11, 13, 16-18, 25-27.

@@ -105,14 +105,20 @@ void casgrid::convertdates(const CGXRange& range) {
 }
 
 BOOL casgrid::storestyle(ROWCOL row, ROWCOL col, const CGXStyle& style, GXModifyType mode, int type) {
-    if (style.GetIncludeFormat() && isdateformat(style.GetFormat())) convertdates(CGXRange(row, col));
     return SetStyleRange(CGXRange(row, col), style, mode, type);
 }
 
-BOOL casgrid::ownstyle(ROWCOL row, ROWCOL col, CGXStyle& style) const {
-    const BOOL ok = GetStyleRowCol(row, col, style);
-    if (row >= 1 && col >= 1 && style.GetIncludeValueType() && style.GetValueType() == GX_VT_NUMERIC &&
-        !style.GetIncludeHorizontalAlignment())
+BOOL casgrid::StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle* style, GXModifyType mode, int type) {
+    if (type == 0 && style && style->GetIncludeFormat() && isdateformat(style->GetFormat()) && row >= 1 &&
+        col >= 1 && row <= GetRowCount() && col <= GetColCount())
+        convertdates(CGXRange(row, col));
+    return CGXGridWnd::StoreStyleRowCol(row, col, style, mode, type);
+}
+
+BOOL casgrid::GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXModifyType mode, int type) const {
+    const BOOL ok = CGXGridWnd::GetStyleRowCol(row, col, style, mode, type);
+    if (type == 0 && row >= 1 && col >= 1 && style.GetIncludeValueType() &&
+        style.GetValueType() == GX_VT_NUMERIC && !style.GetIncludeHorizontalAlignment())
         style.SetHorizontalAlignment(DT_RIGHT);
     return ok;
 }

@@ -1,4 +1,4 @@
-// The worksheet style sheet's format choices.
+// The worksheet's style sheet and its format choices.
 #include "worksheet/asstylesheet.h"
 
 #include <cstring>
@@ -29,3 +29,44 @@ int takesprecision(const char* name) noexcept {
 }
 
 }  // namespace asstyle
+
+casgrid::CASStyleSheet::CASStyleSheet(LPCSTR caption, CGXStylesMap& styles, CWnd* parent, UINT first_page)
+    : CGXStyleSheet(caption, styles, parent, first_page) {}
+
+void casgrid::CASStyleSheet::CreatePages() {
+    AddPage(&m_FontPage);
+    AddPage(&m_ColorPage);
+    AddPage(&m_BorderPage);
+    AddPage(&m_CASAlignmentPage);
+    AddPage(&m_CASFormatPage);
+}
+
+BOOL casgrid::CASStyleSheet::CASAlignmentPage::OnInitDialog() {
+    CGXAlignmentPage::OnInitDialog();
+    if (CWnd* allow = GetDlgItem(asstyle::kallowenter)) allow->ShowWindow(SW_HIDE);
+    return TRUE;
+}
+
+BOOL casgrid::CASStyleSheet::CASFormatPage::OnInitDialog() {
+    CGXFormatPage::OnInitDialog();
+    if (auto* list = static_cast<CListBox*>(GetDlgItem(asstyle::kformatlist))) {
+        list->ResetContent();
+        std::vector<std::string> names;
+        asstyle::formatnames(names);
+        for (const std::string& n : names) list->AddString(n.c_str());
+    }
+    ShowFormat();
+    if (CWnd* precision = GetDlgItem(asstyle::kprecision)) precision->EnableWindow(FALSE);
+    return TRUE;
+}
+
+void casgrid::CASStyleSheet::CASFormatPage::OnSelChangeFormat() {
+    CGXFormatPage::OnSelChangeFormat();
+    CWnd* precision = GetDlgItem(asstyle::kprecision);
+    auto* list = static_cast<CListBox*>(GetDlgItem(asstyle::kformatlist));
+    if (!precision || !list) return;
+    precision->EnableWindow(FALSE);
+    CString name;
+    if (list->GetCurSel() >= 0) list->GetText(list->GetCurSel(), name);
+    if (asstyle::takesprecision(name)) precision->EnableWindow(TRUE);
+}

@@ -1,11 +1,18 @@
 #pragma once
-// The choices of the worksheet's "Format Cell(s)" style sheet: its format
-// page lists the grid's format names without the user formats and offers
-// Precision only for the formats that take decimal places; its alignment
-// page hides "Allow Enter". The sheet's pages themselves come with the grid
-// kit's style sheet; these are the worksheet's rules over them.
+// casgrid::CASStyleSheet: the worksheet's "Format Cell(s)" (or "Style")
+// sheet over the grid kit's style sheet. It shows exactly five pages: the
+// kit's font, colour and border pages, then its own alignment page (the
+// kit's, with "Allow Enter" hidden after the kit's set-up) and format page
+// (the grid's format names without the user formats; Precision enabled
+// only while "Scientific", "Fixed", "Comma" or "Percent" is chosen). The
+// kit's own alignment and format pages are made but not shown.
+//
+// asstyle holds the format page's rules as plain calls.
 #include <string>
 #include <vector>
+
+#include "grid/view/gxstylesheet.h"
+#include "worksheet/asgrid.h"
 
 namespace asstyle {
 
@@ -22,3 +29,27 @@ int formatnames(std::vector<std::string>& out);
 int takesprecision(const char* name) noexcept;
 
 }  // namespace asstyle
+
+class casgrid::CASStyleSheet : public CGXStyleSheet {
+public:
+    // caption "Format Cell(s)" or "Style"; first_page as the kit's.
+    CASStyleSheet(LPCSTR caption, CGXStylesMap& styles, CWnd* parent = nullptr, UINT first_page = 0);
+
+    // Font, colour and border of the kit, then the two pages below.
+    void CreatePages() override;
+
+    class CASAlignmentPage : public CGXAlignmentPage {
+    public:
+        BOOL OnInitDialog() override;
+    };
+    class CASFormatPage : public CGXFormatPage {
+    public:
+        BOOL OnInitDialog() override;
+
+    protected:
+        void OnSelChangeFormat() override;
+    };
+
+    CASAlignmentPage m_CASAlignmentPage;
+    CASFormatPage m_CASFormatPage;
+};

@@ -256,6 +256,88 @@ std::size_t CGXGridCore::GetStoredCellBytes() const noexcept {
     return n;
 }
 
+// ---- the own-style hooks ---------------------------------------------------
+
+namespace {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+using get_fn = BOOL (*)(const CGXGridCore*, ROWCOL, ROWCOL, CGXStyle&, GXModifyType, int);
+using store_fn = BOOL (*)(CGXGridCore*, ROWCOL, ROWCOL, const CGXStyle*, GXModifyType, int);
+// The function a call of the hooks on g reaches (GCC's bound member
+// function extension: a look into the object's virtual table).
+get_fn get_of(const CGXGridCore& g) { return (get_fn)(g.*(&CGXGridCore::GetStyleRowCol)); }
+store_fn store_of(CGXGridCore& g) { return (store_fn)(g.*(&CGXGridCore::StoreStyleRowCol)); }
+#pragma GCC diagnostic pop
+#endif
+}  // namespace
+
+bool CGXGridCore::hooked() const noexcept {
+#if defined(__GNUC__) && !defined(__clang__)
+    // The answer depends only on the object's virtual table, whose address
+    // is the object's first word under GCC's ABI: looked up once per table.
+    const void* vtable = *reinterpret_cast<const void* const*>(this);
+    if (vtable == hook_vtable_) return hook_answer_;
+    static CGXGridCore* const plain = new CGXGridCore;
+    static const get_fn base_get = get_of(*plain);
+    static const store_fn base_store = store_of(*plain);
+    hook_answer_ = get_of(*this) != base_get || store_of(*const_cast<CGXGridCore*>(this)) != base_store;
+    hook_vtable_ = vtable;
+    return hook_answer_;
+#else
+    // Without a way to tell, every read and write takes the virtual calls.
+    return true;
+#endif
+}
+
+CGXStyle CGXGridCore::hooked_own(ROWCOL row, ROWCOL col) const {
+    CGXStyle own;
+    GetStyleRowCol(row, col, own, gxCopy, 0);
+    return own;
+}
+
+void CGXGridCore::store_cell(ROWCOL row, ROWCOL col, const CGXStyle& style, GXModifyType mode) {
+    if (hooked())
+        StoreStyleRowCol(row, col, &style, mode, 0);
+    else
+        apply_to_cell(row, col, style, mode);
+}
+
+void CGXGridCore::store_value(ROWCOL row, ROWCOL col, std::string_view text, WORD type, GXModifyType mode) {
+    if (!hooked()) {
+        set_cell_value(row, col, text, type, mode);
+        return;
+    }
+    CGXStyle s;
+    s.SetValue(CString(text)).SetValueType(type);
+    StoreStyleRowCol(row, col, &s, mode, 0);
+}
+
+BOOL CGXGridCore::StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle* style, GXModifyType mode,
+                                   int type) {
+    static const CGXStyle kEmpty;
+    if (!style) {
+        if (mode != gxCopy && mode != gxExclude) return FALSE;
+        style = &kEmpty;
+        mode = gxCopy;
+    }
+    if (type == -1) {
+        std::map<ROWCOL, std::uint32_t>* m = col == 0 ? &row_styles_ : row == 0 ? &col_styles_ : nullptr;
+        if (!m) return FALSE;
+        const ROWCOL key = col == 0 ? row : col;
+        auto it = m->find(key);
+        const std::uint32_t id = attrs_.change(it == m->end() ? 0 : it->second, *style, mode);
+        if (id == 0)
+            m->erase(key);
+        else
+            (*m)[key] = id;
+        return TRUE;
+    }
+    if (row > rows_ || col > cols_) return FALSE;
+    apply_to_cell(row, col, *style, mode);
+    return TRUE;
+}
+
 // ---- styles ---------------------------------------------------------------
 
 void CGXGridCore::check_bases() const {
@@ -275,8 +357,15 @@ void CGXGridCore::check_bases() const {
 }
 
 const CGXStyle& CGXGridCore::ComposedStyle(ROWCOL row, ROWCOL col) const {
-    const gx::stored_cell* c = cell(row, col);
-    compose_key k{c ? c->attr() : 0, 0, 0, 0};
+    compose_key k{0, 0, 0, 0};
+    if (hooked()) {
+        // The override's answer, shared like a stored set, so the cache
+        // stays keyed by attribute sets.
+        const CGXStyle own = hooked_own(row, col);
+        k.own = own.HasAttributes() ? const_cast<gx::attr_pool&>(attrs_).intern(own) : 0;
+    } else if (const gx::stored_cell* c = cell(row, col)) {
+        k.own = c->attr();
+    }
     if (IsHeaderRow(row)) {
         k.kind = 1;
     } else if (IsHeaderCol(col)) {
@@ -306,7 +395,10 @@ void CGXGridCore::ComposeStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle* style) co
     if (!style) return;
     check_bases();
     *style = ComposedStyle(row, col);
-    if (const gx::stored_cell* c = cell(row, col); c && c->has_value()) {
+    if (hooked()) {
+        const CGXStyle own = hooked_own(row, col);
+        if (own.GetIncludeValue()) style->SetValue(own.GetValue()).SetValueType(own.GetValueType());
+    } else if (const gx::stored_cell* c = cell(row, col); c && c->has_value()) {
         style->SetValue(CString(c->value()));
         style->SetValueType(c->value_type());
     }
@@ -442,7 +534,7 @@ BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GX
 
     if (r.IsCells()) {
         for (ROWCOL row = r.top; row <= r.bottom; ++row)
-            for (ROWCOL col = r.left; col <= r.right; ++col) apply_to_cell(row, col, style, mode);
+            for (ROWCOL col = r.left; col <= r.right; ++col) store_cell(row, col, style, mode);
         if (style.GetIncludeValue() && cur_row_ != GX_INVALID && r.IsCellInRange(cur_row_, cur_col_))
             OnValuesWritten(r);
         changed(&r, flags);
@@ -463,7 +555,12 @@ BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GX
             it = v.empty() ? cells_.erase(it) : std::next(it);
         }
     };
+    const bool hooks = hooked();
     auto store = [&](std::map<ROWCOL, std::uint32_t>& m, ROWCOL key) {
+        if (hooks) {
+            StoreStyleRowCol(&m == &row_styles_ ? key : 0, &m == &row_styles_ ? 0 : key, &style, mode, -1);
+            return;
+        }
         auto it = m.find(key);
         const std::uint32_t id = attrs_.change(it == m.end() ? 0 : it->second, style, mode);
         if (id == 0)
@@ -479,7 +576,7 @@ BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GX
         clear_cells([&](ROWCOL row, ROWCOL) { return row >= first && row <= last; });
         for (ROWCOL row = first; row <= last; ++row) {
             if (IsHeaderRow(row)) {
-                for (ROWCOL col = 0; col <= cols_; ++col) apply_to_cell(row, col, style, mode);
+                for (ROWCOL col = 0; col <= cols_; ++col) store_cell(row, col, style, mode);
             } else {
                 store(row_styles_, row);
             }
@@ -490,7 +587,7 @@ BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GX
         clear_cells([&](ROWCOL, ROWCOL col) { return col >= first && col <= last; });
         for (ROWCOL col = first; col <= last; ++col) {
             if (IsHeaderCol(col)) {
-                for (ROWCOL row = 0; row <= rows_; ++row) apply_to_cell(row, col, style, mode);
+                for (ROWCOL row = 0; row <= rows_; ++row) store_cell(row, col, style, mode);
             } else {
                 store(col_styles_, col);
             }
@@ -516,7 +613,7 @@ BOOL CGXGridCore::set_value_range(const CGXRange& range, std::string_view text, 
                 if (ComposedStyle(row, col).GetReadOnly()) return FALSE;
     }
     for (ROWCOL row = r.top; row <= r.bottom; ++row)
-        for (ROWCOL col = r.left; col <= r.right; ++col) set_cell_value(row, col, text, type, mode);
+        for (ROWCOL col = r.left; col <= r.right; ++col) store_value(row, col, text, type, mode);
     if (cur_row_ != GX_INVALID && r.IsCellInRange(cur_row_, cur_col_)) OnValuesWritten(r);
     changed(&r, flags);
     return TRUE;
@@ -536,11 +633,27 @@ BOOL CGXGridCore::SetValueRange(const CGXRange& range, double value, GXModifyTyp
 }
 
 CString CGXGridCore::GetValueRowCol(ROWCOL row, ROWCOL col) const {
+    if (hooked()) return hooked_own(row, col).GetValue();
     const gx::stored_cell* c = cell(row, col);
     return c && c->has_value() ? CString(c->value()) : CString();
 }
 
 CString CGXGridCore::ShownText(ROWCOL row, ROWCOL col, const CGXStyle& s) const {
+    if (hooked()) {
+        const CGXStyle own = hooked_own(row, col);
+        if (!own.GetIncludeValue() && (row == 0 || col == 0)) {
+            char buf[16] = "";
+            if (row == 0 && col > 0) std::snprintf(buf, sizeof buf, "%u", col);
+            if (col == 0 && row > 0) std::snprintf(buf, sizeof buf, "%u", row);
+            return CString(buf);
+        }
+        if (eval_ && row && col && eval_->isformula(row, col)) {
+            double v = 0;
+            const CString result(eval_->computed(row, col).c_str());
+            return eval_->number(row, col, &v) ? GXFormatValue(s, result) : result;
+        }
+        return own.GetIncludeValue() ? GXFormatValue(s, own.GetValue()) : CString();
+    }
     const gx::stored_cell* c = cell(row, col);
     if ((!c || !c->has_value()) && (row == 0 || col == 0)) {
         char buf[16] = "";

@@ -123,7 +123,21 @@ public:
     BOOL RangeToText(const CGXRange& range, CString& text) const;
     // type 0: the cell's own style; type -1: the row style (col 0) or the
     // column style (row 0). mode gxCopy replaces style, others merge.
-    BOOL GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXModifyType mode = gxCopy, int type = 0) const;
+    // FALSE when nothing is stored there. Every read of a cell's own style
+    // goes through this call (composition, painting, the shown text,
+    // copy, fill and move), so an override sees them all; a grid without
+    // one reads its storage directly.
+    virtual BOOL GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXModifyType mode = gxCopy,
+                                int type = 0) const;
+    // Stores style into the cell (type 0) or as the row style (col 0) or
+    // column style (row 0) (type -1) by mode; a null style with gxCopy or
+    // gxExclude empties it. Every write of a cell's value or own style
+    // goes through this call (values, styles, the user's edits, paste,
+    // fill, copy and move); sorts, structure changes and undo move stored
+    // cells without writing them. No read-only check, no redraw and no
+    // undo step of its own: the callers bracket it. TRUE when stored.
+    virtual BOOL StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle* style,
+                                  GXModifyType mode = gxOverride, int type = 0);
     // The complete style: own, then row and column styles (header cells:
     // the header base), then the standard style.
     void ComposeStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle* style) const;
@@ -587,6 +601,19 @@ private:
     // No style can make a cell read-only (the common case: no check needed).
     bool none_read_only() const;
     void apply_to_cell(ROWCOL row, ROWCOL col, const CGXStyle& style, GXModifyType mode);
+    // A subclass overrides GetStyleRowCol or StoreStyleRowCol: reads and
+    // writes of own styles go through the virtual calls (else straight to
+    // the storage, the same result without the copies).
+    bool hooked() const noexcept;
+    // hooked()'s answer for the virtual table it was found with (the
+    // table changes while a derived object is made).
+    mutable const void* hook_vtable_ = nullptr;
+    mutable bool hook_answer_ = false;
+    // The cell's own style as GetStyleRowCol answers it (hooked grids).
+    CGXStyle hooked_own(ROWCOL row, ROWCOL col) const;
+    // One cell's write: through StoreStyleRowCol when hooked.
+    void store_cell(ROWCOL row, ROWCOL col, const CGXStyle& style, GXModifyType mode);
+    void store_value(ROWCOL row, ROWCOL col, std::string_view text, WORD type, GXModifyType mode);
     void set_cell_value(ROWCOL row, ROWCOL col, std::string_view text, WORD type, GXModifyType mode);
     BOOL set_value_range(const CGXRange& range, std::string_view text, WORD type, GXModifyType mode, UINT flags);
     void append_range_text(const CGXRange& range, const char* sep, bool quote, std::string& out) const;

@@ -114,7 +114,7 @@ BOOL CGXGridCore::paste_block(CGXCellArchive& archive, ROWCOL top, ROWCOL left) 
                 CGXStyle s = archive.GetStyle(row - top, col - left);
                 if (from_row && from_col && s.GetIncludeValue())
                     eval_shift(s, from_row + (row - top), from_col + (col - left), row, col);
-                apply_to_cell(row, col, s, gxCopy);
+                store_cell(row, col, s, gxCopy);
             }
             if (!op.Step()) ok = false;
         }

@@ -122,7 +122,7 @@ BOOL CGXGridCore::StoreValueByUser(ROWCOL row, ROWCOL col, const CString& value,
     check_bases();
     const CGXStyle& s = ComposedStyle(row, col);
     if (s.GetReadOnly() || !s.GetEnabled()) return FALSE;
-    set_cell_value(row, col, value.str(), GX_VT_STRING, gxOverride);
+    store_value(row, col, value.str(), GX_VT_STRING, gxOverride);
     CGXRange cell(row, col);
     invalidate(&cell, GX_UPDATENOW);
     if (notify) OnModifyCell(row, col);

@@ -103,7 +103,7 @@ BOOL CGXGridCore::ExcelLikeFillCells(const CGXRange& source, const CGXRange& tar
                 s.SetValue(CString(stem + (v < 0 ? "-" : "") + buf));
             }
             auto [r, c] = at(along);
-            apply_to_cell(r, c, s, gxCopy);
+            store_cell(r, c, s, gxCopy);
         }
     }
     changed(&ext, GX_UPDATENOW);
@@ -133,10 +133,10 @@ BOOL CGXGridCore::copy_move(const CGXRange& source, ROWCOL row, ROWCOL col, bool
         const CGXStyle empty;
         for (ROWCOL r = source.top; r <= source.bottom; ++r)
             for (ROWCOL c = source.left; c <= source.right; ++c)
-                if (!dest.IsCellInRange(r, c)) apply_to_cell(r, c, empty, gxCopy);
+                if (!dest.IsCellInRange(r, c)) store_cell(r, c, empty, gxCopy);
     }
     for (ROWCOL r = 0; r <= h; ++r)
-        for (ROWCOL c = 0; c <= w; ++c) apply_to_cell(row + r, col + c, block[r * (w + 1) + c], gxCopy);
+        for (ROWCOL c = 0; c <= w; ++c) store_cell(row + r, col + c, block[r * (w + 1) + c], gxCopy);
     eval_quiet_ = false;
     if (move && eval_) eval_written(eval_->move(source.top, source.left, source.bottom, source.right, row, col));
     changed(nullptr, GX_UPDATENOW);

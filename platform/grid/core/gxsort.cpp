@@ -3,10 +3,13 @@
 #include "grid/core/gxsort.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "grid/core/gxcore.h"
 
@@ -136,6 +139,35 @@ bool sort_number(const std::string& text, double* out) {
     return true;
 }
 
+// A numeric key's value: the sort's number form, else the leading number
+// (strtod), else 0. Plain decimal texts (the form numbers are stored in)
+// are read in place.
+double numeric_key(std::string_view text) {
+    if (text.empty()) return 0;
+    // Whole numbers, the common key, digit by digit (exact below 10^15).
+    const std::size_t sign = text[0] == '-' ? 1 : 0;
+    if (text.size() > sign && text.size() - sign <= 15) {
+        long long v = 0;
+        std::size_t j = sign;
+        for (; j < text.size() && text[j] >= '0' && text[j] <= '9'; ++j) v = v * 10 + (text[j] - '0');
+        if (j == text.size()) return sign ? -static_cast<double>(v) : static_cast<double>(v);
+    }
+    bool plain = true;
+    for (std::size_t j = 0; j < text.size() && plain; ++j) {
+        const char c = text[j];
+        plain = (c >= '0' && c <= '9') || c == '.' || c == 'e' || (c == '-' && j == 0);
+    }
+    if (plain) {
+        double d = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+        if (ec == std::errc() && end == text.data() + text.size() && std::isfinite(d)) return d;
+    }
+    const std::string t(text);
+    double d = 0;
+    if (!sort_number(t, &d)) d = std::strtod(t.c_str(), nullptr);
+    return d;
+}
+
 int fold(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
 
 int compare_text(const std::string& a, const std::string& b, bool with_case) {
@@ -200,6 +232,36 @@ key_column make_key(const CGXSortInfo& info, std::vector<std::string>&& cells) {
     return k;
 }
 
+// Sorts N numeric keys as values: each line's keys (descending ones
+// negated) and its number in one record, stably by the keys.
+template <std::size_t N>
+void sort_records(const std::vector<key_column>& keys, std::vector<ROWCOL>& order) {
+    struct record {
+        std::array<double, N> k;
+        ROWCOL line;
+    };
+    std::vector<record> recs(order.size());
+    for (std::size_t j = 0; j < recs.size(); ++j) {
+        for (std::size_t i = 0; i < N; ++i)
+            recs[j].k[i] = keys[i].descending ? -keys[i].num[j] : keys[i].num[j];
+        recs[j].line = static_cast<ROWCOL>(j);
+    }
+    std::stable_sort(recs.begin(), recs.end(), [](const record& a, const record& b) {
+        for (std::size_t i = 0; i < N; ++i)
+            if (a.k[i] != b.k[i]) return a.k[i] < b.k[i];
+        return false;
+    });
+    for (std::size_t j = 0; j < recs.size(); ++j) order[j] = recs[j].line;
+}
+
+void sort_by_values(const std::vector<key_column>& keys, std::vector<ROWCOL>& order) {
+    switch (keys.size()) {
+    case 1: sort_records<1>(keys, order); break;
+    case 2: sort_records<2>(keys, order); break;
+    default: sort_records<3>(keys, order); break;
+    }
+}
+
 }  // namespace
 
 // ---- sorting ------------------------------------------------------------------------
@@ -226,19 +288,48 @@ BOOL CGXGridCore::sort_lines(bool rows, const CGXRange& range, const CGXSortInfo
     std::vector<key_column> keys;
     std::vector<std::vector<std::string>> texts(static_cast<std::size_t>(info.GetSize()));
     if (rows) {
-        // The stored rows in order, once for all keys.
-        for (auto& t : texts) t.resize(n);
+        // The stored rows in order, once for all keys. Numeric keys are read
+        // as numbers at once; the others keep their texts for make_key.
+        const auto nkeys = static_cast<std::size_t>(info.GetSize());
+        std::vector<std::vector<double>> nums(nkeys);
+        for (std::size_t i = 0; i < nkeys; ++i) {
+            if (info[static_cast<int>(i)].sortType == GX_SORT_NUMERIC)
+                nums[i].assign(n, 0.0);
+            else
+                texts[i].resize(n);
+        }
         for (auto it = cells_.lower_bound(first); it != cells_.end() && it->first <= last; ++it)
-            for (int i = 0; i < info.GetSize(); ++i) {
-                const ROWCOL col = info[i].nRC;
+            for (std::size_t i = 0; i < nkeys; ++i) {
+                const ROWCOL col = info[static_cast<int>(i)].nRC;
                 const gx::stored_cell* c = it->second.find(col);
-                std::string& out = texts[static_cast<std::size_t>(i)][it->first - first];
+                const std::size_t j = it->first - first;
                 // A formula sorts by its result.
-                if (eval_ && eval_->isformula(it->first, col)) out = eval_->computed(it->first, col);
-                else if (c && c->has_value()) out = std::string(c->value());
+                if (eval_ && eval_->isformula(it->first, col)) {
+                    const std::string v = eval_->computed(it->first, col);
+                    if (nums[i].empty())
+                        texts[i][j] = v;
+                    else
+                        nums[i][j] = numeric_key(v);
+                } else if (c && c->has_value()) {
+                    if (nums[i].empty())
+                        texts[i][j] = std::string(c->value());
+                    else
+                        nums[i][j] = numeric_key(c->value());
+                }
             }
-        for (int i = 0; i < info.GetSize(); ++i)
-            keys.push_back(make_key(info[i], std::move(texts[static_cast<std::size_t>(i)])));
+        for (std::size_t i = 0; i < nkeys; ++i) {
+            const CGXSortInfo& k = info[static_cast<int>(i)];
+            if (nums[i].empty()) {
+                keys.push_back(make_key(k, std::move(texts[i])));
+                continue;
+            }
+            key_column col;
+            col.numeric = true;
+            col.descending = k.sortOrder == GX_SORT_DESCENDING;
+            col.with_case = k.bCase != FALSE;
+            col.num = std::move(nums[i]);
+            keys.push_back(std::move(col));
+        }
     }
     for (int i = 0; !rows && i < info.GetSize(); ++i) {
         std::vector<std::string> cells(n);
@@ -257,7 +348,11 @@ BOOL CGXGridCore::sort_lines(bool rows, const CGXRange& range, const CGXSortInfo
     for (std::size_t j = 0; j < n; ++j) order[j] = static_cast<ROWCOL>(j);
     const bool all_numeric =
         std::all_of(keys.begin(), keys.end(), [](const key_column& k) { return k.numeric; });
-    if (all_numeric) {
+    if (all_numeric && keys.size() <= 3) {
+        // One to three numeric keys: the keys with their line, side by
+        // side, sorted as values (no look-ups through the order).
+        sort_by_values(keys, order);
+    } else if (all_numeric) {
         // Numbers only: the keys of a line side by side, descending ones
         // negated, compared in one loop.
         const std::size_t nk = keys.size();
@@ -302,6 +397,20 @@ namespace {
 // after last, so nothing is allocated and each insertion is at its hint.
 template <class T>
 void permute_keys(std::map<ROWCOL, T>& m, ROWCOL first, ROWCOL last, const std::vector<ROWCOL>& to_new) {
+    // Every line stored (a full block): the keys stay as they are and the
+    // values move among the nodes, so the tree is not touched.
+    {
+        std::vector<T*> vals;
+        vals.reserve(to_new.size());
+        for (auto it = m.lower_bound(first); it != m.end() && it->first <= last; ++it)
+            vals.push_back(&it->second);
+        if (vals.size() == to_new.size()) {
+            std::vector<T> moved(vals.size());
+            for (std::size_t j = 0; j < vals.size(); ++j) moved[to_new[j] - first] = std::move(*vals[j]);
+            for (std::size_t j = 0; j < vals.size(); ++j) *vals[j] = std::move(moved[j]);
+            return;
+        }
+    }
     // Slots by new line: the permutation is dense, so no sort is needed.
     std::vector<typename std::map<ROWCOL, T>::node_type> slots(to_new.size());
     bool any = false;
@@ -316,6 +425,39 @@ void permute_keys(std::map<ROWCOL, T>& m, ROWCOL first, ROWCOL last, const std::
     const auto hint = m.lower_bound(first);
     for (auto& node : slots)
         if (!node.empty()) m.insert(hint, std::move(node));
+}
+
+// The cells of rows first..last when every one of them is stored: each
+// row's cells are taken out in order, then each node gets the cells of the
+// row that moves to it in its own array, so the arrays stay where they
+// were and a later walk over the rows reads memory in order. False (nothing
+// changed) when a row of the block is not stored.
+bool permute_dense_rows(std::map<ROWCOL, gx::row_cells>& m, ROWCOL first, ROWCOL last,
+                        const std::vector<ROWCOL>& order) {
+    std::vector<gx::row_cells*> rows;
+    rows.reserve(order.size());
+    for (auto it = m.lower_bound(first); it != m.end() && it->first <= last; ++it)
+        rows.push_back(&it->second);
+    if (rows.size() != order.size()) return false;
+    std::vector<gx::stored_cell> flat;
+    std::vector<std::size_t> at(rows.size() + 1);
+    std::size_t total = 0;
+    for (const gx::row_cells* r : rows) total += r->cells.size();
+    flat.reserve(total);
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+        at[j] = flat.size();
+        for (gx::stored_cell& c : rows[j]->cells) flat.push_back(std::move(c));
+        rows[j]->cells.clear();
+    }
+    at[rows.size()] = flat.size();
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+        const std::size_t src = order[j] - first;
+        auto& cells = rows[j]->cells;
+        cells.insert(cells.end(),
+                     std::make_move_iterator(flat.begin() + static_cast<std::ptrdiff_t>(at[src])),
+                     std::make_move_iterator(flat.begin() + static_cast<std::ptrdiff_t>(at[src + 1])));
+    }
+    return true;
 }
 
 }  // namespace
@@ -359,7 +501,7 @@ void CGXGridCore::permute_lines(bool rows, ROWCOL first, const std::vector<ROWCO
     for (ROWCOL k : now_hidden) hidden.add(k, k);
 
     if (rows) {
-        permute_keys(cells_, first, last, to_new);
+        if (!permute_dense_rows(cells_, first, last, order)) permute_keys(cells_, first, last, to_new);
         permute_keys(row_styles_, first, last, to_new);
         permute_keys(row_heights_, first, last, to_new);
     } else {

@@ -9,4 +9,5 @@
 #include "grid/core/gxrange.h"
 #include "grid/core/gxstyle.h"
 #include "grid/view/gxcontrol.h"
+#include "grid/view/gxstylesheet.h"
 #include "grid/view/gxwnd.h"

@@ -53,6 +53,11 @@ public:
     CWnd* m_pParentWnd = nullptr;
 
 protected:
+    // The template DoModal and Create build: the one numbered
+    // m_nIDTemplate in the registered sets by default; a property sheet
+    // answers the one it makes for its pages.
+    virtual const mx::dlg_template* GetDialogTemplate() const;
+
     UINT m_nIDTemplate = 0;
     DECLARE_MESSAGE_MAP()
 

@@ -45,8 +45,12 @@ CDialog::CDialog(LPCSTR template_name, CWnd* parent)
     : m_lpszTemplateName(template_name), m_pParentWnd(parent), m_nIDTemplate(template_number(template_name)) {}
 CDialog::~CDialog() = default;
 
+const mx::dlg_template* CDialog::GetDialogTemplate() const {
+    return mx::find_dialog(static_cast<int>(m_nIDTemplate));
+}
+
 INT_PTR CDialog::DoModal() {
-    const mx::dlg_template* t = mx::find_dialog(static_cast<int>(m_nIDTemplate));
+    const mx::dlg_template* t = GetDialogTemplate();
     if (!t || m_hWnd) return -1;
     mx::modal_request req;
     req.kind = mx::modal_kind::dialog;
@@ -98,7 +102,7 @@ INT_PTR CDialog::DoModal() {
 BOOL CDialog::Create(UINT template_id, CWnd* parent) {
     m_nIDTemplate = template_id;
     if (parent) m_pParentWnd = parent;
-    const mx::dlg_template* t = mx::find_dialog(static_cast<int>(template_id));
+    const mx::dlg_template* t = GetDialogTemplate();
     if (!t || m_hWnd) return FALSE;
     if ((t->style & WS_CHILD) && !m_pParentWnd) return FALSE;
     if (!build(t, m_pParentWnd)) {
