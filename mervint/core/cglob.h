@@ -264,9 +264,10 @@ public:
     // The name of the currency id (compared ignoring case) into out: 0, or
     // -1 (out untouched) for none or an empty id.
     int getcurrencyid(char* out, int size, const char* id) noexcept;
-    // Compiles text with the token check; 1 compiled, 0 not (also for an
-    // empty text). The vocabulary errors the check reported go into err
-    // (one a line; untouched when there are none) and are cleared.
+    // Compiles text with the token check, names resolved by a cthedbi
+    // (core/checks/cthedbi.h); 1 compiled, 0 not (also for an empty text).
+    // The vocabulary errors the check reported go into err (one a line;
+    // untouched when there are none) and are cleared.
     int compileexpr(const char* text, cev::vocabcheckfn check, char* err, int size) noexcept;
     // "Database Timestamp: 13 Dec 2026,(10:20:30)" into out when the given
     // "yyyymmdd_hhmmss" is later than dbtimestamp; otherwise out unchanged.

@@ -20,6 +20,9 @@ constexpr char kFinMasters[] =
 constexpr char kIndAsMasters[] =
     "-zanttmplmast{|masters~zanttmpl.dt} | -finc{|dozivuv~indas_finc.fld} | -afinc{|dozivuv~indas_finca.fld} | "
     "-expfinc{|dozivuv~finc.exp}";
+constexpr char kItmMasters[] =
+    "-zanttmplmast{|masters~zanttmpl.dt} | -saitmc{|dozivuv~saitmc.fld} | -coitmc{|dozivuv~coitmc.fld} | "
+    "-aitmc{|dozivuv~itmca.fld} | -expitmc{|dozivuv~itmc.exp}";
 }  // namespace
 
 const char* const kquerypagetitles[kquerypages] = {kCompanies, kAddress, kOwnership, kFinancial, kPrices,
@@ -52,7 +55,8 @@ const queryrow kqueryrows[] = {
     {kFinancial, "Annual Financial Statements", nullptr, "Companies by Annual Financial Statements", kFinMasters},
     {kFinancial, "Annual Financial Statements - Ind AS", nullptr, "Companies by Annual Financial Statements - Ind AS",
      kIndAsMasters},
-    {kFinancial, "Interim Financial Statements", nullptr, "Companies by Interim Financial Statements", ""},
+    {kFinancial, "Interim Financial Statements", nullptr, "Companies by Interim Financial Statements",
+     kItmMasters},
     {kFinancial, "Financial Statements - Combined", nullptr, "Companies by Financial Statements - Combined",
      "-scitmcqtr{|dozivuv~scitmc_csqtr.fld} | -scitmcann{|dozivuv~scitmc_csann.fld} | -expitmc{|dozivuv~itmc.exp} | "
      "-finc{|dozivuv~finc_cs.fld} | -expfinc{|dozivuv~finc.exp} | -indfinc{|dozivuv~indas_finc_cs.fld}"},

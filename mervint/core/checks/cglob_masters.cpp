@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/appobjects.h"
+#include "core/checks/cthedbi.h"
 #include "core/cglob.h"
 #include "core/glob/parts.h"
 #include "core/svc/svcserver.h"
@@ -175,10 +176,10 @@ int cglob::compileexpr(const char* text, cev::vocabcheckfn check, char* err, int
     if (!text || !*text) return 0;
     cev::tprog<40000> prog;
     cevsymtabs names;
-    cev::cdbi basedbi;
+    cthedbi schemadbi;
     cev::cdbi* dbi = svc::viewer().hostdbi();
     cev::cabsemi input(text);
-    cev::ccg cg{&prog, &names, dbi ? dbi : &basedbi, check};
+    cev::ccg cg{&prog, &names, dbi ? dbi : &schemadbi, check};
     currentcc = &cg;
     cg.setsink(&dlog);
     cg.listing = 1;

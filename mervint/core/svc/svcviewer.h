@@ -20,9 +20,9 @@ class CWnd;
 class svcviewer {
 public:
     virtual ~svcviewer() = default;
-    // The host data interface of the expression checks (the viewer's
-    // cthedbi), or null when there is none: the checks then use the base
-    // interface, which knows no names.
+    // A host data interface that replaces the expression checks' own, or
+    // null (the default): the checks then resolve names through cthedbi
+    // over the loaded vocabulary schema (core/checks/cthedbi.h).
     virtual cev::cdbi* hostdbi();
 
     // ---- the report windows of the application class ----
