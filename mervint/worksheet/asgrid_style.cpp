@@ -78,7 +78,7 @@ int casgrid::datevalue(const char* value, char* out, int size) noexcept {
     if (day > 0 && day <= klastday) {
         int y = 0, m = 0, d = 0;
         civil(day, &y, &m, &d);
-        char buf[32];
+        char buf[48];  // room for any int the compiler cannot rule out
         std::snprintf(buf, sizeof buf, "%02d/%02d/%04d 00:00:00", m, d, y);
         strncpyz(out, buf, size);
         return 1;
