@@ -5,7 +5,7 @@ namespace selcmds {
 
 namespace {
 
-// Every command id of menus 168, 169 and 223 with its meaning.
+// Every command id of menus 168, 169, 223, 414 and 415 with its meaning.
 constexpr struct {
     UINT id;
     kind what;
@@ -20,6 +20,13 @@ constexpr struct {
     {32984, kind::expand, 2},      {32985, kind::expand, 3},      {32986, kind::expand, 4},
     {32987, kind::expand, 5},      {32988, kind::expand, 6},      {32966, kind::collapse, 0},
     {32991, kind::unselect, 0},    {32899, kind::siblings, 0},
+    // The ten-level menus 414 and 415 add levels 7 to 10.
+    {33215, kind::selectlevel, 7}, {33216, kind::selectlevel, 8}, {33217, kind::selectlevel, 9},
+    {33218, kind::selectlevel, 10}, {33219, kind::levelorlast, 7}, {33220, kind::levelorlast, 8},
+    {33221, kind::levelorlast, 9}, {33222, kind::levelorlast, 10}, {33207, kind::alllevels, 7},
+    {33208, kind::alllevels, 8},   {33209, kind::alllevels, 9},   {33210, kind::alllevels, 10},
+    {33211, kind::expand, 7},      {33212, kind::expand, 8},      {33213, kind::expand, 9},
+    {33214, kind::expand, 10},
 };
 
 }  // namespace

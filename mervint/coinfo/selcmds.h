@@ -1,10 +1,11 @@
 #pragma once
 // selcmds (selection menu commands): the context menus of the code trees
 // and their list views (168 on a tree away from any item, 169 over an
-// item, 223 on a list view) and what each of their commands stands for,
-// read from one table. The pickers of this folder show the menus and carry
-// the commands out on their own tree; a dialog-independent command class
-// can take the table over as it stands.
+// item, 223 on a list view; 414 and 415 for ten-level trees) and what
+// each of their commands stands for, read from one table. The pickers of
+// this folder show the menus and carry the commands out on their own
+// tree; a dialog-independent command class can take the table over as it
+// stands.
 //
 // Also the small helpers the pickers share: drawing held off while marks
 // change, and the tree item that a list row's item data names. Nothing is
@@ -20,6 +21,8 @@ enum : UINT {
     kmenulevels = 168,  // a tree, no item under the click
     kmenuitem = 169,    // a tree, an item under the click
     kmenuview = 223,    // a list view standing in for a tree
+    kmenutree10 = 414,  // a ten-level tree (products), greyed "Select Level" off an item
+    kmenuview10 = 415,  // a list view standing in for a ten-level tree
 };
 enum : UINT { kexpandfirst = 32983, kexpandlast = 32988 };
 

@@ -1,0 +1,299 @@
+// prdpicker: the product classification picker.
+#include "pwrp/prdpicker.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "textutil/dlog.h"
+#include "textutil/strings.h"
+
+namespace {
+
+constexpr UINT kiconunmarked = 151, kiconmarked = 156;
+constexpr int kdepths = 20;  // parents by depth while filling
+
+// The manager with its code master in reach, for the fill with aliases.
+class prdmngr : public ctlmngr {
+public:
+    using ctlmngr::ctlmngr;
+    crecol::cmaster* codes() noexcept { return master_; }
+};
+
+bool sameignoringcase(const char* a, const char* b) {
+    const size_t n = std::strlen(a);
+    return n == std::strlen(b) && stricmpn(a, b, static_cast<int>(n)) == 0;
+}
+
+// Holds a window's drawing off while the picker changes many items.
+class hold {
+public:
+    explicit hold(CWnd& w) : w_(w.GetSafeHwnd() ? &w : nullptr) {
+        if (w_) w_->SetRedraw(FALSE);
+    }
+    ~hold() {
+        if (w_ && w_->GetSafeHwnd()) {
+            w_->SetRedraw(TRUE);
+            w_->Invalidate(TRUE);
+        }
+    }
+    hold(const hold&) = delete;
+    hold& operator=(const hold&) = delete;
+
+private:
+    CWnd* w_;
+};
+
+}  // namespace
+
+cprdpicker::cprdpicker() noexcept = default;
+cprdpicker::~cprdpicker() = default;
+
+int cprdpicker::setup(CWnd* owner) {
+    if (!tree.GetSafeHwnd() || !list.GetSafeHwnd() || !selected.GetSafeHwnd()) return -1;
+    list.setqualifier(nullptr, owner);
+    if (!images.GetSafeHandle() && images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 0)) {
+        images.Add(AfxLoadIconRes(kiconunmarked));
+        images.Add(AfxLoadIconRes(kiconmarked));
+    }
+    tree.SetImageList(&images, TVSIL_NORMAL);
+    list.SetImageList(&images, LVSIL_SMALL);
+    list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    if (selected.GetHeaderCtrl() == nullptr || selected.GetHeaderCtrl()->GetItemCount() == 0)
+        selected.insertcolumn(0, "Selected Products/Services: (0)", 'l', 400, 0);
+    tree.bindudlr();
+    return 0;
+}
+
+int cprdpicker::setaliasmaster(const char* path) {
+    aliasndx_ = aliascol_ = aliascode_ = -1;
+    if (!path || !*path || aliases_.reset(path) != 0 || aliases_.load() != 0) return -1;
+    aliasndx_ = aliases_.findndx("prdalk2");
+    aliascol_ = aliases_.findcol("product_alias");
+    aliascode_ = aliases_.findcol("prdally_product_code");
+    return 0;
+}
+
+int cprdpicker::setcodemaster(const char* path) {
+    if (!path || !*path) return -1;
+    mngr_ = std::make_unique<prdmngr>(path, "mrprkey", "product_code", "2|2|2|2|2|2|2|2|2|2", "product_name_mst",
+                                      "product_alias");
+    return mngr_->isloaded() ? 0 : -1;
+}
+
+int cprdpicker::fill() {
+    if (!mngr_ || !mngr_->isloaded() || !aliases_.isloaded()) return -1;
+    mngr_->setextramaster(aliases_.getpath());
+    const int rc = filltree();
+    if (list.GetSafeHwnd()) {
+        CRect r;
+        list.GetClientRect(&r);
+        if (list.GetHeaderCtrl() == nullptr || list.GetHeaderCtrl()->GetItemCount() == 0) {
+            list.insertcolumn(0, "Products", 'l', r.Width() / 2, 0);
+            list.insertcolumn(1, "Alliases", 'l', r.Width() / 2, 0);
+        }
+        mngr_->filllist(&list, &tree, mngr_->getlevelcount(), nullptr, 0);
+        // The level kept is the one shown, so that "Expand Upto Levels" 1
+        // refills the list right after the fill.
+        listlevel_ = mngr_->getlevelcount() - 1;
+        list.Invalidate();
+    }
+    updateselheader();
+    return rc;
+}
+
+int cprdpicker::filltree() {
+    if (aliasndx_ < 0 || aliascode_ < 0 || !mngr_ || !tree.GetSafeHwnd()) return -1;
+    crecol::cmaster* codes = static_cast<prdmngr*>(mngr_.get())->codes();
+    if (!codes || mngr_->bindcolumns() != 0) return -1;
+    const int ndx = codes->findndx("mrprkey"), codecol = codes->findcol("product_code"),
+              namecol = codes->findcol("product_name_mst");
+    int widths[ctlmngr::klevels];
+    for (int i = 0; i < ctlmngr::klevels; ++i) widths[i] = mngr_->getwidth(i);
+    aliases_.openndx(aliasndx_);
+    HTREEITEM parents[kdepths + 1] = {};
+    int skipped = 0;
+    {
+        hold h(tree);
+        char padded[ctlmngr::kcodesize], other[ctlmngr::kcodesize];
+        std::string text, names;
+        for (int rc = codes->first(ndx); rc == 0; rc = codes->next(ndx)) {
+            const char* code = codes->getstr(codecol);
+            const char* name = codes->getstr(namecol);
+            if (!code) continue;
+            if (!name) name = "";
+            mngr_->padcode(padded, sizeof padded, code);
+            // One look-up per product: its aliases follow each other in
+            // the alias index.
+            names.clear();
+            for (int r = aliases_.findge(aliasndx_, code); r == 0; r = aliases_.next(aliasndx_)) {
+                const char* of = aliases_.getstr(aliascode_);
+                if (!of || std::strcmp(mngr_->padcode(other, sizeof other, of), padded) != 0) break;
+                const char* alias = aliascol_ >= 0 ? aliases_.getstr(aliascol_) : nullptr;
+                if (!alias || !*alias || sameignoringcase(alias, name)) continue;
+                if (!names.empty()) names += ',';
+                names += alias;
+            }
+            text = name;
+            if (!names.empty()) text += " {" + names + "}";
+            const int depth = mngr_->countlevels(padded, widths);
+            if (depth < 0 || depth >= kdepths) {
+                ++skipped;
+                continue;
+            }
+            HTREEITEM item = tree.insertitem(-1, parents[depth], mngr_->getlevel(padded), text.c_str(), 0, 0);
+            if (item) parents[depth + 1] = item;
+        }
+    }
+    mngr_->unbindcolumns();
+    aliases_.closendx(aliasndx_);
+    if (skipped) dlog("cprdpicker::filltree: %d products without a level skipped", skipped);
+    return 0;
+}
+
+int cprdpicker::unselectall() {
+    if (mngr_) {
+        hold h(selected);
+        mngr_->clearselection(&tree, &list, &state_);
+    }
+    return updateselheader();
+}
+
+int cprdpicker::unmarkrow(int row) {
+    if (!mngr_ || !selected.GetSafeHwnd() || row < 0 || row >= selected.GetItemCount()) return -1;
+    HTREEITEM item = reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(selected.getitemdata(row)));
+    mngr_->selectitem(&tree, &list, item, &state_, 0, 0);
+    updateselheader();
+    return 0;
+}
+
+int cprdpicker::markselected(int branch) {
+    HTREEITEM item = tree.GetSafeHwnd() ? tree.GetSelectedItem() : nullptr;
+    if (!mngr_ || !item) return -1;
+    {
+        hold h(selected);
+        mngr_->selectitem(&tree, &list, item, &state_, branch ? 1 : 0, 0);
+    }
+    updateselheader();
+    return 0;
+}
+
+int cprdpicker::paste(const char* codes) {
+    if (!mngr_ || !codes) return -1;
+    int rc = 0;
+    {
+        hold h(selected);
+        rc = mngr_->pastecodes(codes, &tree, &list, &state_);
+    }
+    updateselheader();
+    return rc;
+}
+
+int cprdpicker::collect(char* work, int size, int* count) {
+    if (count) *count = 0;
+    if (!work || size <= 0) return -1;
+    work[0] = 0;
+    if (!mngr_) return 0;
+    // Walked into room for every record the table holds, so that a text
+    // too long for the caller is seen, not cut.
+    std::vector<char> all(static_cast<size_t>(csegwalk::kcapacity) * (ctlmngr::kcodesize + 2) + 1);
+    segcodes(*this, all.data(), static_cast<int>(all.size()));
+    const int n = walk_.last + 1;
+    if (walk_.overflowed || n >= kcodelimit || std::strlen(all.data()) >= static_cast<size_t>(size)) return -2;
+    std::memcpy(work, all.data(), std::strlen(all.data()) + 1);
+    if (count) *count = n;
+    return 0;
+}
+
+int cprdpicker::updateselheader() {
+    if (!selected.GetSafeHwnd()) return -1;
+    CRect r;
+    selected.GetClientRect(&r);
+    char spec[200];
+    std::snprintf(spec, sizeof spec, kheader, selected.GetItemCount(), r.Width());
+    selected.setcolumns(spec);
+    return 0;
+}
+
+int cprdpicker::selectlevel(int n, int leaves) {
+    HTREEITEM item = tree.GetSafeHwnd() ? tree.GetSelectedItem() : nullptr;
+    if (!mngr_ || !item || n < 1) return -1;
+    {
+        hold h(selected);
+        mngr_->selectlevelin(&tree, &list, item, &state_, mngr_->itemdepth(item, &tree) + n - 1, leaves);
+    }
+    updateselheader();
+    return 0;
+}
+
+int cprdpicker::selectlast() {
+    HTREEITEM item = tree.GetSafeHwnd() ? tree.GetSelectedItem() : nullptr;
+    if (!mngr_ || !item) return -1;
+    {
+        hold h(selected);
+        mngr_->selectleaves(&tree, &list, item, &state_);
+    }
+    updateselheader();
+    return 0;
+}
+
+int cprdpicker::selectsiblings() {
+    HTREEITEM item = tree.GetSafeHwnd() ? tree.GetSelectedItem() : nullptr;
+    if (!mngr_ || !item) return -1;
+    CWaitCursor wait;
+    mngr_->marksiblings(item, &tree, &list, 1, "");
+    updateselheader();
+    return 0;
+}
+
+int cprdpicker::expandlevel(int n) {
+    if (n < 1 || n > ctlmngr::klevels / 2) return -1;
+    CWaitCursor wait;
+    if (!listview_) {
+        if (!tree.GetSafeHwnd()) return -1;
+        hold h(tree);
+        collapsetree(&tree);
+        tree.expandtolevel(n - 1);
+        treelevel_ = n - 1;
+        return 0;
+    }
+    if (!mngr_ || !list.GetSafeHwnd()) return -1;
+    if (n - 1 != listlevel_) {
+        mngr_->filllist(&list, &tree, n - 1, nullptr, 0);
+        listlevel_ = n - 1;
+    }
+    return 0;
+}
+
+int cprdpicker::collapseall() { return tree.GetSafeHwnd() ? collapsetree(&tree) : -1; }
+
+void cprdpicker::showview(int listview) {
+    listview_ = listview ? 1 : 0;
+    if (list.GetSafeHwnd()) list.ShowWindow(listview_ ? SW_SHOW : SW_HIDE);
+    if (tree.GetSafeHwnd()) tree.ShowWindow(listview_ ? SW_HIDE : SW_SHOW);
+}
+
+int cprdpicker::search(const char* text, int aliascolumn) {
+    if (!text) return -1;
+    std::string t(text);
+    const size_t b = t.find_first_not_of(" \t"), e = t.find_last_not_of(" \t");
+    if (b == std::string::npos) return -1;
+    t = t.substr(b, e - b + 1);
+    CWaitCursor wait;
+    if (listview_) return searchlist(&list, t.c_str(), aliascolumn ? 1 : 0, 0) >= 0 ? 0 : -1;
+    return searchtree(&tree, t.c_str(), 0) ? 0 : -1;
+}
+
+int cprdpicker::autosearch(const char* text) {
+    if (!listview_ || !text || !*text || !list.GetSafeHwnd()) return -1;
+    return searchlist(&list, text, 0, 1) >= 0 ? 0 : -1;
+}
+
+int cprdpicker::follow() {
+    if (!selected.GetSafeHwnd() || !tree.GetSafeHwnd()) return -1;
+    const int row = selected.GetNextItem(-1, LVNI_SELECTED);
+    if (row < 0) return -1;
+    HTREEITEM item = reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(selected.getitemdata(row)));
+    return item && tree.SelectItem(item) ? 0 : -1;
+}
