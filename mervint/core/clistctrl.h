@@ -296,6 +296,7 @@ protected:
     afx_msg void OnMouseMove(UINT flags, CPoint pt);
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnBeginDrag(NMHDR* nm, LRESULT* result);
+    afx_msg void OnDeleteAllItems(NMHDR* nm, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 
 private:

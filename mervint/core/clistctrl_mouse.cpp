@@ -13,7 +13,13 @@ BEGIN_MESSAGE_MAP(clistctrl, CListCtrl)
     ON_WM_MOUSEMOVE()
     ON_WM_TIMER()
     ON_NOTIFY_REFLECT(LVN_BEGINDRAG, &clistctrl::OnBeginDrag)
+    ON_NOTIFY_REFLECT(LVN_DELETEALLITEMS, &clistctrl::OnDeleteAllItems)
 END_MESSAGE_MAP()
+
+// Emptying the list sends no notice per row: rows hold no resources of
+// their own (item data are plain numbers), and a search refills lists of
+// many thousand rows.
+void clistctrl::OnDeleteAllItems(NMHDR*, LRESULT* result) { *result = TRUE; }
 
 namespace {
 // The click callbacks, by the message that raises them.
