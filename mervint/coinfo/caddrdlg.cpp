@@ -104,10 +104,7 @@ private:
 
 // ---- the tab callbacks --------------------------------------------------------------------------
 
-int caddrdlg::ctabcb::gettabctrl(ctabctrl** control) {
-    if (control) *control = &dlg_->tabs;
-    return 0;
-}
+ctabctrl& caddrdlg::ctabcb::tabs() const { return dlg_->tabs; }
 
 CWnd* caddrdlg::ctabcb::pagewnd(LPARAM page) const {
     if (page == 0) return dlg_->pinpage.get();
@@ -115,50 +112,17 @@ CWnd* caddrdlg::ctabcb::pagewnd(LPARAM page) const {
     return nullptr;
 }
 
-int caddrdlg::ctabcb::activate(int index, LPARAM page, const char* key) {
+bool caddrdlg::ctabcb::makepage(LPARAM page) {
     if (page == 0 && !dlg_->pinpage) {
         auto p = std::make_unique<caddrpindlg>();
-        if (!p->Create(caddrpindlg::kidd, dlg_)) return 0;
+        if (!p->Create(caddrpindlg::kidd, dlg_)) return false;
         dlg_->pinpage = std::move(p);
     } else if (page == 1 && !dlg_->distpage) {
         auto p = std::make_unique<caddrdistdlg>();
-        if (!p->Create(caddrdistdlg::kidd, dlg_)) return 0;
+        if (!p->Create(caddrdistdlg::kidd, dlg_)) return false;
         dlg_->distpage = std::move(p);
     }
-    CWnd* w = pagewnd(page);
-    if (!w) return 0;
-    w->ShowWindow(SW_HIDE);
-    int l = 0, t = 0, r = 0, b = 0;
-    dlg_->tabs.getpagerect(&l, &t, &r, &b);
-    resize(index, page, key, l, t, r, b);
-    if (dlg_->tabs.getcount() == 1) show(index, page, key);
-    return 0;
-}
-
-int caddrdlg::ctabcb::resize(int, LPARAM page, const char*, int left, int top, int right, int bottom) {
-    CWnd* w = pagewnd(page);
-    if (!w || !w->GetSafeHwnd()) return 0;
-    CRect r(left, top, right, bottom);
-    dlg_->tabs.ClientToScreen(&r);
-    dlg_->ScreenToClient(&r);
-    w->MoveWindow(&r, TRUE);
-    return 0;
-}
-
-int caddrdlg::ctabcb::show(int, LPARAM page, const char*) {
-    CWnd* w = pagewnd(page);
-    if (!w || !w->GetSafeHwnd()) return 0;
-    w->ShowWindow(SW_SHOW);
-    dlg_->tabs.setrepaintwnd(w);
-    return 0;
-}
-
-int caddrdlg::ctabcb::hide(int, LPARAM page, const char*) {
-    CWnd* w = pagewnd(page);
-    if (!w || !w->GetSafeHwnd()) return 0;
-    w->ShowWindow(SW_HIDE);
-    dlg_->Invalidate();
-    return 0;
+    return true;
 }
 
 // ---- life ---------------------------------------------------------------------------------------

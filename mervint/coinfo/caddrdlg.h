@@ -16,6 +16,7 @@
 
 #include "coinfo/caddrdistdlg.h"
 #include "coinfo/caddrpindlg.h"
+#include "coinfo/pagetabs.h"
 #include "frame/ctabctrl.h"
 #include "qgrid/cmacgrid.h"
 #include "query/cqdialog.h"
@@ -42,18 +43,14 @@ public:
     static constexpr int katypemax = 200;    // recalled "-atype"
 
     // The tab control's callbacks: make, place, show and hide the pages.
-    class ctabcb : public ctabctrl::cqualifier {
+    class ctabcb : public cpagetabs {
     public:
-        explicit ctabcb(caddrdlg* dlg) noexcept : ctabctrl::cqualifier("addrtab"), dlg_(dlg) {}
-        int gettabctrl(ctabctrl** control) override;
-        int activate(int index, LPARAM page, const char* key) override;
-        int resize(int index, LPARAM page, const char* key, int left, int top, int right,
-                   int bottom) override;
-        int show(int index, LPARAM page, const char* key) override;
-        int hide(int index, LPARAM page, const char* key) override;
+        explicit ctabcb(caddrdlg* dlg) noexcept : cpagetabs("addrtab", dlg), dlg_(dlg) {}
 
     private:
-        CWnd* pagewnd(LPARAM page) const;
+        ctabctrl& tabs() const override;
+        CWnd* pagewnd(LPARAM page) const override;
+        bool makepage(LPARAM page) override;
         caddrdlg* dlg_;
     };
 

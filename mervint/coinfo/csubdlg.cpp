@@ -40,10 +40,7 @@ constexpr struct {
 
 // ---- the tab callbacks --------------------------------------------------------------------------
 
-int csubdlg::ctabcb::gettabctrl(ctabctrl** control) {
-    if (control) *control = &dlg_->tabs;
-    return 0;
-}
+ctabctrl& csubdlg::ctabcb::tabs() const { return dlg_->tabs; }
 
 CWnd* csubdlg::ctabcb::pagewnd(LPARAM page) const {
     if (page == 0) return dlg_->allpage.get();
@@ -51,52 +48,20 @@ CWnd* csubdlg::ctabcb::pagewnd(LPARAM page) const {
     return nullptr;
 }
 
-int csubdlg::ctabcb::activate(int index, LPARAM page, const char* key) {
+bool csubdlg::ctabcb::makepage(LPARAM page) {
     if (page == 0 && !dlg_->allpage) {
         auto p = std::make_unique<csuballdlg>(dlg_);
-        if (!p->Create(csuballdlg::kidd, dlg_)) return 0;
+        if (!p->Create(csuballdlg::kidd, dlg_)) return false;
         dlg_->allpage = std::move(p);
     } else if (page == 1 && !dlg_->mervpage) {
         auto p = std::make_unique<csubmervdlg>(dlg_);
-        if (!p->Create(csubmervdlg::kidd, dlg_)) return 0;
+        if (!p->Create(csubmervdlg::kidd, dlg_)) return false;
         dlg_->mervpage = std::move(p);
     }
-    CWnd* w = pagewnd(page);
-    if (!w) return 0;
-    w->ShowWindow(SW_HIDE);
-    int l = 0, t = 0, r = 0, b = 0;
-    dlg_->tabs.getpagerect(&l, &t, &r, &b);
-    resize(index, page, key, l, t, r, b);
-    if (dlg_->tabs.getcount() == 1) show(index, page, key);
-    return 0;
+    return true;
 }
 
-int csubdlg::ctabcb::resize(int, LPARAM page, const char*, int left, int top, int right, int bottom) {
-    CWnd* w = pagewnd(page);
-    if (!w || !w->GetSafeHwnd()) return 0;
-    CRect r(left, top, right, bottom);
-    dlg_->tabs.ClientToScreen(&r);
-    dlg_->ScreenToClient(&r);
-    w->MoveWindow(&r, TRUE);
-    return 0;
-}
-
-int csubdlg::ctabcb::show(int, LPARAM page, const char*) {
-    CWnd* w = pagewnd(page);
-    if (!w || !w->GetSafeHwnd()) return 0;
-    w->ShowWindow(SW_SHOW);
-    dlg_->tabs.setrepaintwnd(w);
-    dlg_->showtab(static_cast<int>(page));
-    return 0;
-}
-
-int csubdlg::ctabcb::hide(int, LPARAM page, const char*) {
-    CWnd* w = pagewnd(page);
-    if (!w || !w->GetSafeHwnd()) return 0;
-    w->ShowWindow(SW_HIDE);
-    dlg_->Invalidate();
-    return 0;
-}
+void csubdlg::ctabcb::shown(LPARAM page) { dlg_->showtab(static_cast<int>(page)); }
 
 // ---- life ---------------------------------------------------------------------------------------
 

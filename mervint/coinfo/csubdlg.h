@@ -15,6 +15,7 @@
 
 #include "coinfo/csuballdlg.h"
 #include "coinfo/csubmervdlg.h"
+#include "coinfo/pagetabs.h"
 #include "frame/ctabctrl.h"
 #include "frame/cycombo.h"
 #include "mfc/wnd/imagelist.h"
@@ -30,18 +31,15 @@ public:
     static constexpr int khistory = 2000;
 
     // The tab control's callbacks: make, place, show and hide the pages.
-    class ctabcb : public ctabctrl::cqualifier {
+    class ctabcb : public cpagetabs {
     public:
-        explicit ctabcb(csubdlg* dlg) noexcept : ctabctrl::cqualifier("QTTAB"), dlg_(dlg) {}
-        int gettabctrl(ctabctrl** control) override;
-        int activate(int index, LPARAM page, const char* key) override;
-        int resize(int index, LPARAM page, const char* key, int left, int top, int right,
-                   int bottom) override;
-        int show(int index, LPARAM page, const char* key) override;
-        int hide(int index, LPARAM page, const char* key) override;
+        explicit ctabcb(csubdlg* dlg) noexcept : cpagetabs("QTTAB", dlg), dlg_(dlg) {}
 
     private:
-        CWnd* pagewnd(LPARAM page) const;
+        ctabctrl& tabs() const override;
+        CWnd* pagewnd(LPARAM page) const override;
+        bool makepage(LPARAM page) override;
+        void shown(LPARAM page) override;
         csubdlg* dlg_;
     };
 
