@@ -67,18 +67,7 @@ int caddrdistdlg::csdtcb::lbuttondown(void*, HTREEITEM item, data_t, const char*
 }
 
 int caddrdistdlg::csdtcb::maychangeimage(void*, HTREEITEM item, data_t, const char* text, int image) {
-    const std::int32_t data = selcmds::todata(item);
-    if (image == 0) {
-        page_->ticked.deletebydata(data);
-    } else if (image == 1) {
-        int current = 0;
-        page_->tree.getimage(&current, item);
-        if (current != 1) {
-            char row[ctreectrl::ktextsize + 64];
-            std::snprintf(row, sizeof row, "|~|%ld||%s", static_cast<long>(data), text ? text : "");
-            page_->ticked.addrow(row, 0, 0, 1);
-        }
-    }
+    selcmds::followtick(page_->tree, page_->ticked, item, text, image, 1);
     return 0;
 }
 

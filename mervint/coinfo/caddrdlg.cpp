@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "core/rtc.h"
@@ -52,10 +53,8 @@ constexpr int klabelorder[] = {caddrdlg::kregistered, caddrdlg::kcorporate, cadd
                                caddrdlg::kregistrar};
 
 // The tabs: page number and title, in the order they are added.
-constexpr struct {
-    int page;
-    const char* title;
-} ktabs[] = {{0, "Search Address by Pincode"}, {1, "Search Address by State/District"}};
+constexpr cpagetabs::tab ktabs[] = {{0, "Search Address by Pincode"},
+                                    {1, "Search Address by State/District"}};
 
 constexpr struct {
     int id;
@@ -145,21 +144,7 @@ void caddrdlg::DoDataExchange(CDataExchange* dx) {
 BOOL caddrdlg::OnInitDialog() {
     const BOOL answer = cqdialog::OnInitDialog();
     tooltip.Activate(TRUE);
-    if (!tabimages.GetSafeHandle() && tabimages.Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 0))
-        tabimages.Add(AfxLoadIconRes(ktabicon));
-    if (tabs.GetSafeHwnd()) {
-        tabs.SetImageList(&tabimages);
-        for (const auto& t : ktabs) {
-            char key[ctabctrl::kkeysize];
-            std::snprintf(key, sizeof key, "|%ld||%s", static_cast<long>(t.page), t.title);
-            tabs.additem(key);
-            TCITEMA item{};
-            item.mask = TCIF_IMAGE;
-            item.iImage = 0;
-            tabs.SetItem(tabs.getcount() - 1, &item);
-        }
-        tabs.selectitem(0);
-    }
+    cpagetabs::filltabs(tabs, tabimages, ktabicon, ktabs, static_cast<int>(std::size(ktabs)));
     CheckRadioButton(kregistered, kcorporate, kregistered);
     updatelabels();
     for (const auto& a : kanchors) resizer.setanchor(a.id, a.anchor);

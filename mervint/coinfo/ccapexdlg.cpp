@@ -61,18 +61,7 @@ int ccapexdlg::ctcb::lbuttondown(void*, HTREEITEM item, data_t, const char*, int
 }
 
 int ccapexdlg::ctcb::maychangeimage(void*, HTREEITEM item, data_t, const char* text, int image) {
-    const std::int32_t data = selcmds::todata(item);
-    if (image == 0) {
-        dlg_->sellist.deletebydata(data);
-    } else if (image == 1) {
-        int current = 0;
-        dlg_->tree.getimage(&current, item);
-        if (current != 1) {
-            char row[ctreectrl::ktextsize + 64];
-            std::snprintf(row, sizeof row, "|~|%ld||%s", static_cast<long>(data), text ? text : "");
-            dlg_->sellist.addrow(row, 0, 0, -2);
-        }
-    }
+    selcmds::followtick(dlg_->tree, dlg_->sellist, item, text, image, -2);
     dlg_->tree.Invalidate();
     dlg_->sellist.Invalidate();
     return 0;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,7 @@ END_MESSAGE_MAP()
 namespace {
 
 // The tabs: page number and title, in the order they are added.
-constexpr struct {
-    int page;
-    const char* title;
-} ktabs[] = {{0, "All Subsidiaries"}, {1, "Subsidiaries which are Merovan companies"}};
+constexpr cpagetabs::tab ktabs[] = {{0, "All Subsidiaries"}, {1, "Subsidiaries which are Merovan companies"}};
 
 }  // namespace
 
@@ -87,21 +85,7 @@ void csubdlg::DoDataExchange(CDataExchange* dx) {
 BOOL csubdlg::OnInitDialog() {
     const BOOL answer = cqdialog::OnInitDialog();
     tooltip.Activate(TRUE);
-    if (!tabimages.GetSafeHandle() && tabimages.Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 0))
-        tabimages.Add(AfxLoadIconRes(ktabicon));
-    if (tabs.GetSafeHwnd()) {
-        tabs.SetImageList(&tabimages);
-        for (const auto& t : ktabs) {
-            char key[ctabctrl::kkeysize];
-            std::snprintf(key, sizeof key, "|%ld||%s", static_cast<long>(t.page), t.title);
-            tabs.additem(key);
-            TCITEMA item{};
-            item.mask = TCIF_IMAGE;
-            item.iImage = 0;
-            tabs.SetItem(tabs.getcount() - 1, &item);
-        }
-        tabs.selectitem(0);
-    }
+    cpagetabs::filltabs(tabs, tabimages, ktabicon, ktabs, static_cast<int>(std::size(ktabs)));
     strncpyz(helpkey, "barname");
     if (refdate.GetSafeHwnd()) refdate.settext("L", 0);
     if (outdate.GetSafeHwnd()) outdate.settext("AP", 0);

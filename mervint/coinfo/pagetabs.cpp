@@ -1,5 +1,24 @@
 #include "coinfo/pagetabs.h"
 
+#include <cstdio>
+
+void cpagetabs::filltabs(ctabctrl& tabs, CImageList& images, UINT icon, const tab* list, int n) {
+    if (!images.GetSafeHandle() && images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 0))
+        images.Add(AfxLoadIconRes(icon));
+    if (!tabs.GetSafeHwnd()) return;
+    tabs.SetImageList(&images);
+    for (int i = 0; i < n; ++i) {
+        char key[ctabctrl::kkeysize];
+        std::snprintf(key, sizeof key, "|%ld||%s", static_cast<long>(list[i].page), list[i].title);
+        tabs.additem(key);
+        TCITEMA item{};
+        item.mask = TCIF_IMAGE;
+        item.iImage = 0;
+        tabs.SetItem(tabs.getcount() - 1, &item);
+    }
+    tabs.selectitem(0);
+}
+
 int cpagetabs::gettabctrl(ctabctrl** control) {
     if (control) *control = &tabs();
     return 0;

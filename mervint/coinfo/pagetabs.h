@@ -8,6 +8,15 @@
 
 class cpagetabs : public ctabctrl::cqualifier {
 public:
+    // A tab: its page number and title.
+    struct tab {
+        int page;
+        const char* title;
+    };
+    // Adds the tabs in order to a made tab control, each with the one
+    // picture icon (the image list made once), and selects the first.
+    static void filltabs(ctabctrl& tabs, CImageList& images, UINT icon, const tab* list, int n);
+
     cpagetabs(const char* tag, CWnd* dlg) noexcept : ctabctrl::cqualifier(tag), owner_(dlg) {}
     int gettabctrl(ctabctrl** control) override;
     int activate(int index, LPARAM page, const char* key) override;

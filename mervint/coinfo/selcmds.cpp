@@ -1,6 +1,8 @@
 // selcmds: the table of the selection menus' commands.
 #include "coinfo/selcmds.h"
 
+#include <cstdio>
+
 namespace selcmds {
 
 namespace {
@@ -50,6 +52,21 @@ void treepopup(CTreeCtrl& tree, CWnd* owner, CPoint screen, int level, bool alll
     if (hit && alllevels) popup->EnableMenuItem(2, MF_BYPOSITION | MF_ENABLED);
     popup->CheckMenuItem(kexpandfirst + static_cast<UINT>(level), MF_BYCOMMAND | MF_CHECKED);
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, owner);
+}
+
+void followtick(ctreectrl& tree, clistctrl& ticked, HTREEITEM item, const char* text, int image, int rowimage) {
+    const std::int32_t data = todata(item);
+    if (image == 0) {
+        ticked.deletebydata(data);
+    } else if (image == 1) {
+        int current = 0;
+        tree.getimage(&current, item);
+        if (current != 1) {
+            char row[ctreectrl::ktextsize + 64];
+            std::snprintf(row, sizeof row, "|~|%ld||%s", static_cast<long>(data), text ? text : "");
+            ticked.addrow(row, 0, 0, rowimage);
+        }
+    }
 }
 
 }  // namespace selcmds

@@ -12,6 +12,8 @@
 // reported to the user; unknown ids decode to selcmds::kind::none.
 #include <cstdint>
 
+#include "core/clistctrl.h"
+#include "frame/ctreectrl.h"
 #include "mfc/wnd/afxcmn.h"
 #include "mfc/wnd/afxwin.h"
 
@@ -72,6 +74,11 @@ private:
 // alllevels, "Select &All Levels" (greyed in the resource) works over an
 // item. Nothing for a tree without items.
 void treepopup(CTreeCtrl& tree, CWnd* owner, CPoint screen, int level, bool alllevels);
+
+// A tree item's row in the list of ticked items follows its image: image
+// 0 deletes the row, image 1 adds one (with the list image rowimage) unless
+// the item is ticked already. The tree callbacks' maychangeimage.
+void followtick(ctreectrl& tree, clistctrl& ticked, HTREEITEM item, const char* text, int image, int rowimage);
 
 // A tree item carried as a list row's 32-bit item data, and back.
 inline HTREEITEM toitem(std::int32_t data) noexcept {
