@@ -101,6 +101,15 @@ int svcviewer::runtext(const char*, const char*, const char*, int) {
     svc::pending("runtext");
     return -1;
 }
+int svcviewer::settitle(CView*, const char*) {
+    svc::pending("settitle");
+    return -1;
+}
+void svcviewer::nextwindow(CView*) { svc::pending("nextwindow"); }
+int svcviewer::annotedlg(tchart::Tools*, CWnd*) {
+    svc::pending("annotedlg");
+    return 0;
+}
 int svcplanner::legenddlg(CWnd*) {
     svc::pending("legenddlg");
     return -1;

@@ -10,6 +10,9 @@ class cdbi;
 namespace crepex {
 class csectex;
 }
+namespace tchart {
+class Tools;
+}
 class CDocument;
 class CGXGridCore;
 class cwrcs;
@@ -93,6 +96,18 @@ public:
     // and A) written as text into target of the text folder (mode 0
     // append, 1 replace). 0 or -1 (the null service: -1).
     virtual int runtext(const char* target, const char* nameb, const char* namea, int mode);
+
+    // ---- the report view of a report or chart window ----
+    // The view keeps text (cut to 199 characters) as its report window's
+    // title, shows it in the frame and gives it to the document: 0, -1
+    // without a view (the null service: -1).
+    virtual int settitle(CView* view, const char* text);
+    // The view activates the next report window of its document.
+    virtual void nextwindow(CView* view);
+    // The annotation selection dialog over a chart's tools, modal over
+    // parent: 1 for OK (the chosen annotations removed), else 0 (the null
+    // service: 0, nothing removed).
+    virtual int annotedlg(tchart::Tools* tools, CWnd* parent);
 };
 
 namespace svc {
