@@ -209,6 +209,9 @@ public:
     void SetSel(int start, int end);
     void ReplaceSel(LPCSTR text, BOOL can_undo = FALSE);
     BOOL SetReadOnly(BOOL read_only = TRUE);
+    // The selected text onto the clipboard (WM_COPY); nothing without a
+    // selection. Line ends are copied as "\r\n".
+    void Copy();
 };
 
 // Handles of resources for SetIcon/SetBitmap: the resource id in the

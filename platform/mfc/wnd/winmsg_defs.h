@@ -58,6 +58,9 @@
 #ifndef WM_NOTIFY
 #define WM_NOTIFY 0x004E
 #endif
+#ifndef WM_COPY
+#define WM_COPY 0x0301
+#endif
 #ifndef WM_HELP
 #define WM_HELP 0x0053
 #endif

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "mfc/wnd/ctl_qt.h"
+#include "win32/ui.h"
 
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
@@ -394,6 +395,16 @@ LRESULT richedit_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     case EM_SETREADONLY: e->setReadOnly(wp != 0); return TRUE;
+    case WM_COPY: {
+        // The selection through the UI table, paragraph ends as "\r\n".
+        const QTextCursor c = e->textCursor();
+        if (!c.hasSelection()) return 0;
+        QString t = c.selectedText();
+        t.replace(QChar(0x2029), QStringLiteral("\r\n"));
+        t.replace(QChar(0x2028), QStringLiteral("\r\n"));
+        win32::ui().clipboard_set(from_qstring(t));
+        return 0;
+    }
     default: return control_default(w, msg, wp, lp);
     }
 }
@@ -469,3 +480,4 @@ DWORD CRichEditCtrl::GetEventMask() const { return static_cast<DWORD>(send(m_hWn
 void CRichEditCtrl::SetSel(int s, int e) { send(m_hWnd, EM_SETSEL, static_cast<WPARAM>(s), e); }
 void CRichEditCtrl::ReplaceSel(LPCSTR t, BOOL u) { send(m_hWnd, EM_REPLACESEL, u, reinterpret_cast<LPARAM>(t)); }
 BOOL CRichEditCtrl::SetReadOnly(BOOL ro) { return static_cast<BOOL>(send(m_hWnd, EM_SETREADONLY, ro, 0)); }
+void CRichEditCtrl::Copy() { send(m_hWnd, WM_COPY, 0, 0); }
