@@ -241,6 +241,7 @@ public:
     const char* getclassname() override { return "cfdialog"; }
 
 protected:
+    friend int ontimerfdialog(cfdialog* dialog, UINT_PTR id);
     void DoDataExchange(CDataExchange* dx) override;
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnFullLoad() { fullload(1); }
@@ -274,6 +275,9 @@ private:
     int putting_ = 0;
 };
 
+// The last step of a leaf's own timer handler: the timer goes on to the
+// base's (the auto search of timer 21). 0; -1 for no dialog.
+int ontimerfdialog(cfdialog* dialog, UINT_PTR id);
 // The list sorted by column, ascending (1) or descending (0), under the
 // wait cursor; clistctrl::sortbycolumn's answer.
 int sortlistbycolumn(clistctrl* list, int column, int ascending);

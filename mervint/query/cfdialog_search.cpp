@@ -70,6 +70,12 @@ void cfdialog::OnTimer(UINT_PTR id) {
     cqdialog::OnTimer(id);
 }
 
+int ontimerfdialog(cfdialog* dialog, UINT_PTR id) {
+    if (!dialog) return -1;
+    dialog->cfdialog::OnTimer(id);
+    return 0;
+}
+
 void cfdialog::autosearch() {
     CWaitCursor wait;
     KillTimer(ksearchtimer);

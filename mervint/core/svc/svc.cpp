@@ -182,6 +182,15 @@ int svcviewer::repcmd(CView*, const char*, const char*, int, const char*) {
     svc::pending("repcmd");
     return -1;
 }
+int svcviewer::addentities(CView*, const char*, int, const char*) {
+    svc::pending("addentities");
+    return -1;
+}
+CView* svcviewer::getrepview() {
+    svc::pending("getrepview");
+    return nullptr;
+}
+void svcviewer::showrepviewer() { svc::pending("showrepviewer"); }
 int svcviewer::importoutchart(CWnd*) {
     svc::pending("importoutchart");
     return -1;

@@ -81,6 +81,16 @@ public:
     // "%d|%s|%s", the flag and the options text; line and options null for
     // verbs without them): its answer, -1 without a view.
     virtual int repcmd(CView* view, const char* verb, const char* line, int flag, const char* options);
+    // The report view takes one entity line "%d|%s|%s" (kind, name, code)
+    // with the options text ("select{1} visible{1} checkunique{1}"); flag
+    // 1 marks the last line of a batch. Its answer, -1 without a view (the
+    // null service: -1).
+    virtual int addentities(CView* view, const char* line, int flag, const char* options);
+    // The application's report view that takes entities (its getrepview),
+    // or null (the null service: null); showing the report viewer (its
+    // showrepviewer; the null service: nothing).
+    virtual CView* getrepview();
+    virtual void showrepviewer();
     // The chart dialog dlg copies the chart of the output view's on-top
     // chart sheet into its own: its answer, -1 without a dialog.
     virtual int importoutchart(CWnd* dlg);
