@@ -9,7 +9,9 @@
 // asgrid_setup.cpp (set-up and clearing), asgrid_style.cpp (style
 // operations, the own-style lookup and the style store with its date
 // conversion), asgrid_unit.cpp (creation, used range, chart follow-up),
-// stylestext.cpp (the cell style text).
+// stylestext.cpp (the cell style text), awsfile.cpp (the ".aws" file,
+// awsfile.h), asgrid_clip.cpp (the clipboard), asgrid_export.cpp (workbook
+// and text export).
 //
 // Selection rule of the style operations: the selected ranges, or the
 // current cell when nothing is selected; a range naming no rows (columns)
@@ -121,6 +123,54 @@ public:
     // apostrophe in front. 1 when out differs from value, else 0.
     static int datevalue(const char* value, char* out, int size) noexcept;
     void SetModifiedFlag(BOOL modified = TRUE) override;
+
+    // ---- the worksheet file (awsfile.cpp, awsfile.h) ----
+    // Writes the sheet to path (empty: the file path, else a save dialog)
+    // through a temporary file in the same folder renamed over the target,
+    // so a failed or stopped save leaves an old file as it was. 0 saved
+    // (modified cleared), 1 nothing to save (no rows or columns), 2
+    // cancelled or stopped, -1 when the file could not be written.
+    int save(const char* path);
+    // Asks to save a modified sheet unless flag, asks for a file when path
+    // is empty, then openfile. -1 when the user cancels the question or the
+    // save it starts, else 0 (also when the open dialog is cancelled).
+    int open(const char* path, int flag);
+    // Replaces the sheet by the file without a dialog; undo lists emptied.
+    // A file that cannot be opened changes nothing and says so: -1. A
+    // damaged file keeps what was read, says so, leaves the file path
+    // empty and the sheet modified: 0.
+    int openfile(const char* path);
+
+    // ---- clipboard (asgrid_clip.cpp) ----
+    // With nothing selected the current cell is selected first; then the
+    // kit's copy under the clipboard flags.
+    BOOL Copy() override;
+    int copy() { return Copy(); }
+    // A picture alone on the clipboard merges the last selected range (or
+    // takes the current cell) and puts 0 there, one step "DIB Paste"; 1.
+    // Anything else: the kit's paste.
+    BOOL Paste() override;
+    int paste() { return Paste(); }
+    // 0, 2 copy (formulas as formulas); 1 copy values; 3 the current cell's
+    // own style as cell style text (CF_TEXT), answering 1. Other kinds: 0.
+    int copyas(int kind);
+    // 0, 1, 2 paste; 3 applies a CF_TEXT cell style text of fewer than 2000
+    // bytes to the selection, answering 1. Other kinds: 0.
+    int pasteas(int kind);
+    // The kit's block pasted, then every pasted value entered as typed, in
+    // the one step "Paste.". TRUE pasted, FALSE failed (nothing changed).
+    BOOL PasteCellsFromArchive(CGXCellArchive& archive, const CGXRange& target, BOOL ignore_size) override;
+
+    // ---- export (asgrid_export.cpp) ----
+    // The whole sheet (mode 1) or the selection (mode 2) copied as it
+    // shows, pasted into a new workbook and saved at path; other modes
+    // save what the clipboard holds. Nothing for an empty path.
+    void savexlsx(const char* path, int mode);
+    // Rows and columns 1.. as lines of shown texts joined by "|" (mode 1),
+    // a tab (mode 2) or the grid's separator, written through a temporary
+    // file renamed over path; a file error is shown. Nothing for an empty
+    // path.
+    void savetext(const char* path, int mode);
 
     // ---- cell style text (stylestext.cpp) ----
     // The style's items into out (cut to size-1; the file writer gives
