@@ -1,0 +1,354 @@
+// The stock chart: construction, options, records, getters, the chart
+// route and the expansion of indicator expressions.
+#include "rcharts/rcscht.h"
+
+#include <charconv>
+#include <cstdarg>
+#include <cstdio>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "core/appobjects.h"
+#include "core/cglob.h"
+#include "expr/macexp.h"
+#include "mfc/base/afx.h"
+#include "net/plainname.h"
+#include "net/webtask.h"
+#include "rcharts/rcsheet.h"
+#include "rcod/rcodchart.h"
+#include "textutil/clocale.h"
+#include "textutil/cursor.h"
+#include "textutil/strings.h"
+#include "textutil/words.h"
+#include "ui/clienthost.h"
+
+int crcscht::ndata_ = 0;
+int crcscht::nfunc_ = 0;
+int crcscht::next_ = 0;
+
+namespace {
+
+crcscht::md5step g_md5step = nullptr;
+
+int servermd5(const char* folder, const char* spec) {
+    int flag = 0;
+    return getclientwebtask().dfileusingmd5(nullptr, folder, spec, &flag, 0);
+}
+
+// The position texts in kind order.
+constexpr const char* kPositions[] = {"Full Left",     "Full Right",     "Split Left 75",
+                                      "Split Left 25", "Split Right 75", "Split Right 25"};
+
+struct plottype {
+    const char* name;
+    int number;
+};
+constexpr plottype kPlotTypes[] = {{"Line", crcscht::kLine},
+                                   {"Bar", crcscht::kBar},
+                                   {"Volume", crcscht::kVolume},
+                                   {"Candle", crcscht::kCandle},
+                                   {"HighLow", crcscht::kHighLow}};
+
+int copyout(char* dst, int size, const char* src) noexcept {
+    if (!dst || size <= 0) return -1;
+    strncpyz(dst, src, size);
+    return 0;
+}
+
+// Opens the index of a loaded master, -1 otherwise.
+int openindex(crecol::cmaster& m, const char* name) noexcept {
+    if (!m.isloaded()) return -1;
+    const int ndx = m.findndx(name);
+    if (ndx < 0 || m.openndx(ndx) != 0) return -1;
+    return ndx;
+}
+
+}  // namespace
+
+crcscht::crcscht(CTCHTChart* control, const char* options) : cchart(control) {
+    ndata_ = nfunc_ = next_ = 0;
+    registry_ = std::make_unique<regentry[]>(kRegistry);
+    for (int& c : codes_) c = -1;
+    bkstk1_ = openindex(mcobkstk, "bkstk1");
+    indbkey_ = openindex(mindbkgrd, "indbkey");
+    if (options && *options) setopts(options);
+}
+
+crcscht::~crcscht() {
+    if (bkstk1_ >= 0) mcobkstk.closendx(bkstk1_);
+    if (indbkey_ >= 0) mindbkgrd.closendx(indbkey_);
+}
+
+void crcscht::setmd5step(md5step step) noexcept { g_md5step = step; }
+
+// ---- options ------------------------------------------------------------
+
+int crcscht::setopts(const char* text) {
+    if (!text) return -1;
+    char buf[kOptions];
+    strncpyz(buf, text);
+    char paths[kOptions] = {};
+    char cocode[kOptions] = {};
+    bool haspaths = false, hascodes = false;
+    cparse p;
+    p.set(buf);
+    while (p.skip(" \t"), p.more()) {
+        if (p.keyfield("-rcspath", paths))
+            haspaths = true;
+        else if (p.keyfield("-cocode", cocode))
+            hascodes = true;
+        else if (p.key("-shexdt"))
+            shexdt_ = p.getint();
+        else if (p.key("-islive"))
+            islive_ = p.getint();
+        else if (p.key("-level1"))
+            level1_ = p.getint();
+        else
+            p.step();
+    }
+    if (haspaths) {
+        alignas(4) char space[4 * 20 * 4 + 200 + 256];
+        cwords w(space, sizeof space, "pd | word 20 wosp 200");
+        // Two plain file names: a separator or ".." would reach outside the
+        // working folder.
+        if (w.split(paths) != 2 || !mx::link::plainname(w.word(0)) || !mx::link::plainname(w.word(1)))
+            return -1;
+        // A path cut at its size would name another file.
+        if (std::snprintf(fpath_, sizeof fpath_, "%s\\%s", glob.workdir, w.word(0)) >= kPath ||
+            std::snprintf(vpath_, sizeof vpath_, "%s\\%s", glob.workdir, w.word(1)) >= kPath) {
+            fpath_[0] = vpath_[0] = 0;
+            return -1;
+        }
+    }
+    if (hascodes) {
+        if (!cocode[0]) return -1;
+        alignas(4) char space[4 * 20 * 4 + 2000 + 256];
+        cwords w(space, sizeof space, "ld 1 word 20 wosp 2000");
+        const int n = w.splitld(cocode);
+        int words = 0;
+        for (int i = 0; i < n; ++i) words += w.word(i) && *w.word(i);
+        if (words == 0) return -1;
+        for (int i = 0; i < kCodes; ++i) codes_[i] = -1;
+        for (int i = 0; i < n && i < kCodes; ++i) {
+            const char* word = w.word(i);
+            codes_[i] = static_cast<int>(std::strtol(word ? word : "", nullptr, 10));
+        }
+    }
+    rcsheet::pair sheet(fpath_, vpath_);
+    if (sheet.open() != 0) return -1;
+    return readranges(sheet.sheet());
+}
+
+int crcscht::adddataseries(const char* line) {
+    if (ndata_ >= kSeries || !line) return -1;
+    char buf[kOptions];
+    strncpyz(buf, line);
+    dataseries& d = data_[ndata_];
+    cparse p;
+    p.set(buf);
+    while (p.skip(" \t"), p.more()) {
+        if (!p.keyfield("-dataindicator", d.indicator) && !p.keyfield("-datapltype", d.pltype) &&
+            !p.keyfield("-dataplpos", d.plpos) && !p.keyfield("-datapltitle", d.title))
+            p.step();
+    }
+    ++ndata_;
+    return 0;
+}
+
+int crcscht::settitle(const char* text) {
+    strncpyz(title_, text ? text : "");
+    return 0;
+}
+
+int crcscht::setmaxidata(int n) {
+    maxidata_ = n < 0 ? 0 : n > kSeries ? kSeries : n;
+    return 0;
+}
+
+int crcscht::setmaxifunc(int n) {
+    maxifunc_ = n < 0 ? 0 : n > kSeries ? kSeries : n;
+    return 0;
+}
+
+// ---- getters ------------------------------------------------------------
+
+int crcscht::codecount() const noexcept {
+    int n = 0;
+    while (n < kCodes && codes_[n] != -1) ++n;
+    return n;
+}
+
+int crcscht::posofname(const char* text) noexcept {
+    for (int k = 0; k < kAxes; ++k)
+        if (text && strieq(text, kPositions[k])) return k;
+    return kFullLeft;
+}
+
+int crcscht::pltypenum(const char* text) noexcept {
+    char cut[kPlotType];
+    strncpyz(cut, text ? text : "");
+    for (const plottype& t : kPlotTypes)
+        if (strieq(cut, t.name)) return t.number;
+    return kLine;
+}
+
+int crcscht::poskind(int i, int isstudy) const noexcept {
+    if (i < 0 || i >= (isstudy ? maxifunc_ : maxidata_)) return -1;
+    return posofname(isstudy ? studies_[i].plpos : data_[i].plpos);
+}
+
+int crcscht::getpltype(int i, char* dst, int size) const noexcept {
+    if (i < 0 || i >= maxidata_) return -1;
+    char cut[kPlotType];
+    strncpyz(cut, data_[i].pltype);
+    return copyout(dst, size, cut);
+}
+
+int crcscht::getindicator(int i, char* dst, int size) const noexcept {
+    return i < 0 || i >= maxidata_ ? -1 : copyout(dst, size, data_[i].indicator);
+}
+
+int crcscht::gettitle(int i, char* dst, int size) const noexcept {
+    return i < 0 || i >= maxidata_ ? -1 : copyout(dst, size, data_[i].title);
+}
+
+int crcscht::registerseries(int code, const char* indicator, int series) {
+    if (nregistry_ >= kRegistry) {
+        AfxMessageBox("Out of memory. Please reduce indicators selection.");
+        return -1;
+    }
+    regentry& e = registry_[nregistry_++];
+    e.code = code;
+    strncpyz(e.indicator, indicator ? indicator : "");
+    e.series = series;
+    return 0;
+}
+
+// ---- the route ----------------------------------------------------------
+
+namespace {
+
+constexpr int kLineSize = 8192;
+
+int format(char (&buf)[kLineSize], const char* fmt, va_list ap) noexcept {
+    tu::CLocaleScope c;
+    const int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
+    return n < 0 ? -1 : 0;
+}
+
+}  // namespace
+
+int crcscht::sendf(const char* fmt, ...) {
+    char buf[kLineSize];
+    va_list ap;
+    va_start(ap, fmt);
+    const int rc = format(buf, fmt, ap);
+    va_end(ap);
+    return rc != 0 ? -1 : crcod::crcodchart::send(this, buf);
+}
+
+int crcscht::sendintf(const char* fmt, ...) {
+    char buf[kLineSize];
+    va_list ap;
+    va_start(ap, fmt);
+    const int rc = format(buf, fmt, ap);
+    va_end(ap);
+    return rc != 0 ? -1 : crcod::crcodchart::sendint(this, buf);
+}
+
+double crcscht::queryf(const char* fmt, ...) {
+    char buf[kLineSize];
+    va_list ap;
+    va_start(ap, fmt);
+    const int rc = format(buf, fmt, ap);
+    va_end(ap);
+    // A query's status is -1 whatever it answers; the value is left as it
+    // was (0) by anything but a query of a real.
+    double d = 0;
+    if (rc == 0) parsecmd(&d, buf);
+    return d;
+}
+
+int crcscht::seriescount() { return sendintf("getseriescount"); }
+
+namespace {
+
+// A line built piece by piece; numbers through to_chars, which gives the
+// digits printf gives ("%d"; "%f": fixed with six decimals) in any locale.
+struct linebuilder {
+    char b[128];
+    char* p = b;
+    char* end = b + sizeof b - 1;
+    linebuilder& text(const char* t) {
+        while (*t && p < end) *p++ = *t++;
+        return *this;
+    }
+    linebuilder& ch(char c) {
+        if (p < end) *p++ = c;
+        return *this;
+    }
+    linebuilder& num(int v) {
+        p = std::to_chars(p, end, v).ptr;
+        return *this;
+    }
+    linebuilder& real(double v) {
+        const auto r = std::to_chars(p, end, v, std::chars_format::fixed, 6);
+        if (r.ec == std::errc()) p = r.ptr;
+        return *this;
+    }
+    const char* c() {
+        *p = 0;
+        return b;
+    }
+};
+
+}  // namespace
+
+int crcscht::sendpoint(int s, char mark, int date, double v, bool withd) {
+    if (!std::isfinite(v) || v > 1e30 || v < -1e30) {
+        // Beyond the builder's room: printf writes every digit.
+        return withd ? sendf("xyadd %d %c %d %fd", s, mark, date, v) : sendf("xyadd %d %c %d %f", s, mark, date, v);
+    }
+    linebuilder l;
+    l.text("xyadd ").num(s).ch(' ').ch(mark).ch(' ').num(date).ch(' ').real(v);
+    if (withd) l.ch('d');
+    return crcod::crcodchart::send(this, l.c());
+}
+
+double crcscht::querypoint(const char* word, int s, int k) {
+    linebuilder l;
+    l.text(word).ch(' ').num(s).ch(' ').num(k);
+    double d = 0;
+    parsecmd(&d, l.c());
+    return d;
+}
+
+// ---- expansion ----------------------------------------------------------
+
+int crcscht::expandexpr(char* dest, int size, const char* expr, int isindex) {
+    const char* set = isindex ? "sinc" : glob.curexchange.number == 1 ? "stknse" : "stkbse";
+    char spec[64];
+    std::snprintf(spec, sizeof spec, "dozivuv~%s.exp", set);
+    (g_md5step ? g_md5step : servermd5)(glob.mastersdir, spec);
+    char path[kPath + 16];
+    std::snprintf(path, sizeof path, "%s\\%s.exp", glob.mastersdir, set);
+    char text[kExpansion];
+    strncpyz(text, expr ? expr : "");
+    std::unique_ptr<cmacexp> m(new (std::nothrow) cmacexp());
+    int rc = -1;
+    static thread_local char out[kExpansion];
+    out[0] = 0;
+    if (m) {
+        m->open(path, 1);
+        m->resetstatus();
+        rc = m->expand(out, sizeof out, text, -1);
+        m->clear();
+    }
+    if (rc != -1 && out[0] && dest && size > 0) {
+        strncpyz(dest, out, size);
+        return 0;
+    }
+    AfxMessageBox("Unable to Expand Expression.", MB_ICONERROR);
+    return -1;
+}

@@ -1,0 +1,163 @@
+// The stock chart's reading of the sheet: the block ranges, the rows of a
+// company and of its events, and the columns of an indicator.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/appobjects.h"
+#include "kits/condsplit.h"
+#include "rcharts/rcscht.h"
+#include "rcharts/rcsheet.h"
+#include "textutil/strings.h"
+
+namespace {
+
+constexpr int kNames = 10;          // operand names of an expansion
+constexpr int kNameSpace = 600;     // bytes of the names
+constexpr int kIdentity = 2000;     // bytes of a block identity
+
+// A whole decimal number (an optional sign and digits, nothing else).
+bool wholenumber(const char* s, int* out) noexcept {
+    if (!s || !*s) return false;
+    char* end = nullptr;
+    const long v = std::strtol(s, &end, 10);
+    if (end == s || *end || v < -2147483647L - 1 || v > 2147483647L) return false;
+    *out = static_cast<int>(v);
+    return true;
+}
+
+// "first~last", or one number above 0 for a one-row block. The block must
+// lie inside the sheet with a row above it for its identity: a range that
+// runs backwards or past the sheet is no block.
+bool parserange(const char* text, int rows, int* first, int* last) noexcept {
+    if (!text) return false;
+    char a[crcscht::kRangeSize] = {}, b[crcscht::kRangeSize] = {};
+    const char* tilde = std::strchr(text, '~');
+    if (tilde) {
+        const int n = static_cast<int>(tilde - text);
+        strncpyz(a, text, n + 1 < crcscht::kRangeSize ? n + 1 : crcscht::kRangeSize);
+        strncpyz(b, tilde + 1);
+    } else {
+        strncpyz(a, text);
+    }
+    int f = 0, l = 0;
+    if (!wholenumber(a, &f)) return false;
+    if (b[0]) {
+        if (!wholenumber(b, &l)) return false;
+    } else {
+        if (f <= 0) return false;
+        l = f;
+    }
+    if (f < 1 || l < f || l >= rows) return false;
+    *first = f;
+    *last = l;
+    return true;
+}
+
+// The block identity "KIND|code" of the block starting at row first: its
+// kind word and code, or false.
+bool identity(cwrcs& w, int first, char (&kind)[kIdentity], int* code) noexcept {
+    char text[kIdentity];
+    if (rcsheet::text(w, first - 1, w.getfixedcols() - 1, text) != 0) return false;
+    const char* bar = std::strchr(text, '|');
+    if (!bar || std::strchr(bar + 1, '|')) return false;
+    const int n = static_cast<int>(bar - text);
+    strncpyz(kind, text, n + 1);
+    return wholenumber(bar + 1, code);
+}
+
+}  // namespace
+
+int crcscht::readranges(cwrcs& w) {
+    const int rows = w.nrows();
+    const int fr = w.getfixedrows();
+    std::string all;
+    char cell[kText];
+    for (int r = fr < 0 ? 0 : fr; r < rows; ++r) {
+        if (rcsheet::text(w, r, 1, cell) != 0) continue;
+        if (std::strcmp(cell, "DT START") == 0) {
+            all += std::to_string(r) + "~";
+        } else if (std::strcmp(cell, "DT END") == 0) {
+            all += std::to_string(r);
+            if (r != rows - 1) all += "|";
+        }
+    }
+    // The ranges are the pieces between the bars; the bar after the last
+    // block ends it and adds none.
+    int n = 0;
+    std::size_t at = 0;
+    char found[kRanges][kRangeSize] = {};
+    while (at < all.size()) {
+        std::size_t bar = all.find('|', at);
+        if (bar == std::string::npos) bar = all.size();
+        if (bar > at) {
+            if (n >= kRanges) return -1;
+            strncpyz(found[n++], all.substr(at, bar - at).c_str());
+        }
+        at = bar + 1;
+    }
+    if (n < 1 || n > kRanges - 1) return -1;
+    std::memcpy(ranges_, found, sizeof ranges_);
+    nranges_ = n;
+    return 0;
+}
+
+int crcscht::companyrows(cwrcs& w, int i, rows* out) {
+    if (i < 0 || i >= nranges_ || i >= kCodes || !out) return -1;
+    rows r;
+    if (!parserange(ranges_[i], w.nrows(), &r.first, &r.last)) return -1;
+    const int code = codes_[i];
+    if (bkstk1_ >= 0 && mcobkstk.find(bkstk1_, code) == 0)
+        r.isindex = 0;
+    else if (indbkey_ >= 0 && mindbkgrd.find(indbkey_, code) == 0)
+        r.isindex = 1;
+    else
+        return -1;
+    char kind[kIdentity];
+    int got = 0;
+    if (!identity(w, r.first, kind, &got) || got != code) return -1;
+    if (r.isindex ? !strieq(kind, "INDEX") : std::strcmp(kind, "STK") != 0) return -1;
+    *out = r;
+    return 0;
+}
+
+int crcscht::eventrows(cwrcs& w, int i, rows* out) {
+    if (i < 0 || i >= kCodes || !out) return -1;
+    for (int k = 0; k < nranges_; ++k) {
+        rows r;
+        if (!parserange(ranges_[k], w.nrows(), &r.first, &r.last)) continue;
+        char kind[kIdentity];
+        int got = 0;
+        if (!identity(w, r.first, kind, &got)) continue;
+        if (std::strcmp(kind, "EVENT") == 0 && got == codes_[i]) {
+            *out = r;
+            return 0;
+        }
+    }
+    return -1;
+}
+
+int crcscht::indicatorcols(cwrcs& w, int i, const char* indicator, int isindex, int cols[4]) {
+    for (int k = 0; k < 4; ++k) cols[k] = -1;
+    if (i < 0 || i >= kCodes) return -1;
+    char expanded[kExpansion];
+    if (expandexpr(expanded, sizeof expanded, indicator, isindex) != 0) return -1;
+    char space[kNameSpace] = {};
+    int count = 0;
+    mxkits::splitcond(&count, space, sizeof space, expanded);
+    char names[kNames][kText] = {};
+    int n = 0;
+    for (const char* p = space; n < count && n < kNames && p < space + sizeof space; p += std::strlen(p) + 1)
+        strncpyz(names[n++], p);
+    const int fr = w.getfixedrows();
+    const int code = codes_[i];
+    char name[kText];
+    for (int c = w.getfixedcols(); c >= 0 && c < w.ncols(); ++c) {
+        int got = 0;
+        if (rcsheet::integer(w, fr - 7, c, &got) != 0 || got != code) continue;
+        if (rcsheet::text(w, fr - 2, c, name) != 0) continue;
+        for (int k = 0; k < 4 && k < n; ++k)
+            if (cols[k] < 0 && std::strcmp(name, names[k]) == 0) cols[k] = c;
+    }
+    return isindex ? 1 : 0;
+}

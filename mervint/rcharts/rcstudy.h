@@ -1,0 +1,44 @@
+#pragma once
+// rcstudy (report chart studies): the studies the stock chart computes on
+// the client, as plain functions of value arrays (earliest first). Each
+// gives a line: the index of its first point and one value per point from
+// there to the last input point. A NaN value is a gap: a division by zero
+// and any result that is not finite are gaps, never infinite points. A
+// period below 1, or fewer values than the study needs, gives an empty
+// line.
+#include <vector>
+
+namespace rcstudy {
+
+struct line {
+    int first = 0;
+    std::vector<double> v;  // v[k - first]; NaN is a gap
+    bool empty() const noexcept { return v.empty(); }
+};
+
+// Weighted moving average of period n from point n-1: |sum (n-m) y[k-m]|
+// over m = 0..n-1, divided by 1 + 2 + ... + n.
+line wma(const std::vector<double>& y, int n);
+// Simple moving average of period n from point n-1.
+line sma(const std::vector<double>& y, int n);
+// Envelope: the simple average a of period n times (p + 100) / 100 (upper)
+// and (100 - p) / 100 (lower).
+void envelope(const std::vector<double>& y, int n, double p, line* upper, line* lower);
+// Momentum: y[k] / y[k-n+1] x 100 from point n-1; a base of 0 is a gap.
+line momentum(const std::vector<double>& y, int n);
+// Volume oscillator: SMA(s) / SMA(l) from point max(s, l) - 1.
+line oscillator(const std::vector<double>& y, int s, int l);
+// Commodity channel index of period n and constant c from point 2n-2:
+// (1/c) d[k] / m, d the deviation from the average and m the mean
+// absolute deviation over the window; m of 0 is a gap.
+line cci(const std::vector<double>& v, int n, double c);
+// Fast stochastics of period n over close, high and low: %K from point
+// n-1, (C - LL) / (HH - LL) x 100 (HH = LL a gap); %D from point 2n-2, the
+// window sums SH / SL x 100 (SL 0 a gap).
+void fast(const std::vector<double>& c, const std::vector<double>& h, const std::vector<double>& w, int n,
+          line* k, line* d);
+// The first line of the slow stochastics of period n: SH / SL x 100 from
+// point 2n-2 (the %D of fast).
+line slow(const std::vector<double>& h, const std::vector<double>& w, int n);
+
+}  // namespace rcstudy
