@@ -70,11 +70,17 @@ int datecheckrefuse(int r, cev::tok_t* tok, const char* word, const char* set) n
     int yrcheck_##letters(cev::tok_t* tok, const char* word, int code) noexcept;            \
     inline int checkrefdate##letters(cev::tok_t* tok, const char* word, int code) noexcept { \
         return yrcheck_##letters(tok, word, code);                                          \
+    }                                                                                       \
+    inline int refdatecheck_##letters(cev::tok_t* tok, const char* word, int code) noexcept { \
+        return yrcheck_##letters(tok, word, code);                                            \
     }
 #define MX_DATECHECK_YO_b(letters)                                                           \
     int yocheck_##letters(cev::tok_t* tok, const char* word, int code) noexcept;             \
     inline int checkoutdate##letters(cev::tok_t* tok, const char* word, int code) noexcept { \
         return yocheck_##letters(tok, word, code);                                           \
+    }                                                                                        \
+    inline int outdatecheck_##letters(cev::tok_t* tok, const char* word, int code) noexcept { \
+        return yocheck_##letters(tok, word, code);                                            \
     }
 #define MX_DATECHECK_YO_r(letters)
 #define MX_DATECHECK_YO(letters, set, base) MX_DATECHECK_YO_##base(letters)
