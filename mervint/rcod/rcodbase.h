@@ -46,6 +46,7 @@ public:
     class crcodbase;
     class crcodredir;
     class crcodchart;
+    class crcodgrid;
 
     // True for a metadata line of the report viewer: after leading blanks
     // and tabs its first 8 characters are "yearlist" or its first 12

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "rcod/rcodbase.h"
+#include "textutil/ascii.h"
 
 namespace {
 
@@ -17,6 +18,13 @@ int clamp32(long long v) noexcept {
 // A number as strtol reads it (leading white space, sign, digits; no
 // digits reads 0 and consumes nothing), held to the 32-bit range.
 int readnum(const char*& p) noexcept {
+    // Plain digits, the common case, read here: the same value, held alike.
+    if (tu::isdigit(static_cast<unsigned char>(*p))) {
+        long long v = 0;
+        for (; tu::isdigit(static_cast<unsigned char>(*p)); ++p)
+            if (v <= INT_MAX) v = v * 10 + (*p - '0');
+        return clamp32(v);
+    }
     char* e = nullptr;
     long long v = std::strtoll(p, &e, 10);
     if (e) p = e;

@@ -350,6 +350,10 @@ public:
     BOOL SetCurrentCell(ROWCOL row, ROWCOL col, UINT flags = GX_SCROLLINVIEW | GX_UPDATENOW);
     BOOL GetCurrentCell(ROWCOL* row, ROWCOL* col) const;
     BOOL GetCurrentCell(ROWCOL& row, ROWCOL& col) const { return GetCurrentCell(&row, &col); }
+    // The current cell, or the last one there was while none is current
+    // (GX_INVALID when there never was one); TRUE only while one is
+    // current, as GetCurrentCell.
+    BOOL GetLastCurrentCell(ROWCOL* row, ROWCOL* col) const;
     BOOL IsCurrentCell(ROWCOL row = GX_INVALID, ROWCOL col = GX_INVALID) const;
     void ResetCurrentCell(BOOL store = TRUE);
     // Moves over visible rows and columns, past covered blocks.
@@ -669,6 +673,9 @@ private:
     ROWCOL left_col_ = 1;
     ROWCOL cur_row_ = GX_INVALID;
     ROWCOL cur_col_ = GX_INVALID;
+    // The current cell before it was reset (GetLastCurrentCell).
+    ROWCOL last_cur_row_ = GX_INVALID;
+    ROWCOL last_cur_col_ = GX_INVALID;
     BOOL lock_read_only_ = TRUE;
     BOOL read_only_ = FALSE;
     BOOL lock_update_ = FALSE;

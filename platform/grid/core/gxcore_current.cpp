@@ -45,6 +45,8 @@ void CGXGridCore::ResetCurrentCell(BOOL store) {
     else
         CloseActiveEdit();
     CGXRange old(cur_row_, cur_col_);
+    last_cur_row_ = cur_row_;
+    last_cur_col_ = cur_col_;
     cur_row_ = cur_col_ = GX_INVALID;
     if (old.top <= rows_ && old.left <= cols_) invalidate(&old, GX_UPDATENOW);
 }

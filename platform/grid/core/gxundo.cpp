@@ -75,6 +75,8 @@ void CGXGridCore::restore(gx::grid_state& st) {
     std::swap(map->RowHeaderStyle(), st.bases[2]);
     composed_.clear();
     if (cur_row_ != GX_INVALID && (cur_row_ > rows_ || cur_col_ > cols_)) {
+        last_cur_row_ = cur_row_;
+        last_cur_col_ = cur_col_;
         cur_row_ = GX_INVALID;
         cur_col_ = GX_INVALID;
     }

@@ -56,6 +56,12 @@ public:
     void RegisterControl(WORD id, CGXControl* ctl, BOOL is_default = FALSE, BOOL can_delete = TRUE);
     // The control of id (the edit control for an unknown id).
     CGXControl* GetRegisteredControl(WORD id);
+    // Takes the control of id out of the grid (deleting it when the grid
+    // owns it); cells naming id then show the edit control. FALSE when no
+    // control is registered under id.
+    BOOL UnregisterControl(WORD id);
+    // Whether a control is registered under id.
+    BOOL IsControlRegistered(WORD id) const;
     CGXControl* GetControl(ROWCOL row, ROWCOL col);
 
     // Cell tooltips: while on, hovering a cell whose composed style has

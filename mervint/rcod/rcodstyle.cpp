@@ -1,0 +1,159 @@
+// The readers of the report grid's colour, font and pen texts.
+#include "rcod/rcodstyle.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "textutil/cursor.h"
+
+namespace {
+
+constexpr char kBlanks[] = " \t";
+// A colour field holds at most this many characters.
+constexpr int kColourField = 200;
+
+// The parts of a colour field ("r:g:b") split at colons as the word
+// splitter's option text "pd : word 4 wosp 20" splits them: empty parts
+// count, and the parts share a 20-byte word space in which each takes its
+// length and a terminator; a part that no longer fits is not kept and
+// reads as 0. Exactly three parts make a colour.
+constexpr int kColourSpace = 20;
+
+int colourparts(const char* field, int* rgb) noexcept {
+    if (!field[0]) return -1;
+    const char* part[3];
+    int len[3];
+    int n = 0;
+    const char* start = field;
+    for (const char* p = field;; ++p) {
+        if (*p != ':' && *p) continue;
+        if (n < 3) {
+            part[n] = start;
+            len[n] = static_cast<int>(p - start);
+        }
+        ++n;
+        if (!*p) break;
+        start = p + 1;
+    }
+    if (n != 3) return -1;
+    int used = 0;
+    for (int i = 0; i < 3; ++i) {
+        rgb[i] = 0;
+        if (used + len[i] + 1 > kColourSpace) continue;
+        used += len[i] + 1;
+        char word[kColourSpace];
+        std::memcpy(word, part[i], static_cast<std::size_t>(len[i]));
+        word[len[i]] = 0;
+        // As atoi reads it (the C library's conversion, cut to int).
+        rgb[i] = static_cast<int>(std::strtol(word, nullptr, 10));
+    }
+    return 0;
+}
+
+struct penname {
+    const char* name;
+    int style;
+};
+// Tested in this order, so the longer dash names win.
+constexpr penname kPens[] = {
+    {"PS_DASHDOTDOT", 4}, {"PS_DASHDOT", 3}, {"PS_DASH", 1}, {"PS_SOLID", 0}, {"PS_DOT", 2}, {"PS_NULL", 5},
+};
+
+}  // namespace
+
+int crcodcolour(const char* text, int* r, int* g, int* b) noexcept {
+    cparse p;
+    p.set(text);
+    int status = -1;
+    int rgb[3] = {0, 0, 0};
+    while (p.skip(kBlanks), p.more()) {
+        if (p.key("color1") || p.key("color2") || p.key("color")) {
+            char field[kColourField + 1];
+            p.field(field);
+            int got[3];
+            status = colourparts(field, got);
+            if (status == 0)
+                for (int i = 0; i < 3; ++i) rgb[i] = got[i];
+        } else {
+            p.step();
+        }
+    }
+    if (status != 0) return -1;
+    if (r) *r = rgb[0];
+    if (g) *g = rgb[1];
+    if (b) *b = rgb[2];
+    return 0;
+}
+
+long crcodcolourref(const char* text) noexcept {
+    int r, g, b;
+    if (crcodcolour(text, &r, &g, &b) != 0) return -1;
+    return static_cast<long>(RGB(r & 255, g & 255, b & 255));
+}
+
+int crcodfont(CGXFont& font, const char* text, const char** end) noexcept {
+    cparse p;
+    p.set(text);
+    while (p.skip(kBlanks), p.more()) {
+        if (p.key("noitalic")) {
+            font.SetItalic(FALSE);
+        } else if (p.key("nobold")) {
+            font.SetWeight(400);
+        } else if (p.key("nounderline")) {
+            font.SetUnderline(FALSE);
+        } else if (p.key("italic")) {
+            font.SetItalic(TRUE);
+        } else if (p.key("bold")) {
+            font.SetWeight(700);
+        } else if (p.key("underline")) {
+            font.SetUnderline(TRUE);
+        } else if (p.key("size")) {
+            font.SetSize(p.getint());
+        } else if (p.key("face")) {
+            char face[kColourField + 1];
+            p.field(face);
+            font.SetFaceName(face);
+        } else {
+            break;
+        }
+    }
+    if (end) *end = p.pos();
+    return 0;
+}
+
+int crcodpenstyle(const char* text, const char** end) noexcept {
+    if (!text) return -1;
+    cparse p;
+    p.set(text);
+    for (const penname& n : kPens)
+        if (p.key(n.name)) {
+            if (end) *end = p.pos();
+            return n.style;
+        }
+    return -1;
+}
+
+int crcodpen(CGXPen& pen, const char* text, const char** end) noexcept {
+    cparse p;
+    p.set(text);
+    while (p.skip(kBlanks), p.more()) {
+        const char* at = p.pos();
+        const char* after = nullptr;
+        const int style = crcodpenstyle(at, &after);
+        if (style >= 0) {
+            pen.SetStyle(static_cast<UINT>(style));
+            p.set(after);
+        } else if (p.key("width")) {
+            pen.SetWidth(p.getint());
+        } else if (p.key("color")) {
+            // The keyword and the rest of the text: its last colour decides.
+            int r = 0, g = 0, b = 0;
+            if (crcodcolour(at, &r, &g, &b) != 0) r = g = b = 0;
+            pen.SetColor(RGB(r & 255, g & 255, b & 255));
+        } else {
+            break;
+        }
+    }
+    if (end) *end = p.pos();
+    return 0;
+}

@@ -1,0 +1,120 @@
+// The report grid splits plain lines itself: every line must reach its
+// keyword table as the same words the shell-like splitter of the base
+// makes (the base's exec is the reference).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "rcod/rcodgrid.h"
+
+namespace {
+
+// Records the words of every dispatched line instead of running it.
+struct recorder : crcod::crcodgrid {
+    recorder() : crcodgrid(0, nullptr) {}
+    std::vector<std::vector<std::string>> seen;
+    int dispatch(int& result, int argc, const char* const* argv) override {
+        seen.emplace_back(argv, argv + argc);
+        result = argc;
+        return argc;
+    }
+};
+
+TEST(RcodGridSplit, SameWordsAsTheBase) {
+    const std::string longline = "setst R0C0r1c1 " + std::string(600, 'x');
+    std::string manywords = "k";
+    for (int i = 0; i < 20; ++i) manywords += " w" + std::to_string(i);
+    const std::string lines[] = {
+        "setst R0C0r1c1 plain",
+        "  setst\tR0C0r1c1   two  \r\n",
+        "setsfont R0C0r1c1 'bold size 12'",
+        "x \"a b\" c",
+        "x '' y",
+        "x ''",
+        "x 'a'b",
+        "x a'b'",
+        "x 'a\"b'",
+        "x \"it's\"",
+        "x 'unclosed",
+        "x a\\nb",
+        "x 'a\\nb'",
+        "x a/b",
+        "x //comment",
+        "x /* c */ y",
+        "x\f\ty",
+        "setbgcolor R0C0r1c1 color{255:0:0}",
+        "makechart R0C0r1c1 -chartobj{c1}-title{A b}",
+        longline,
+        manywords,
+        "",
+        "   ",
+    };
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        recorder fast, reference;
+        int a = -5, b = -5;
+        EXPECT_EQ(fast.exec(a, line.c_str()), reference.crcodbase::exec(b, line.c_str()));
+        EXPECT_EQ(fast.seen, reference.seen);
+        EXPECT_EQ(a, b);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Records the range every "setst" line resolves to.
+struct rangerecorder : crcod::crcodgrid {
+    rangerecorder() : crcodgrid(0, nullptr) {
+        grid()->OnGridInitialUpdate();
+        begun = 1;
+    }
+    crcod::range_t last{};
+    int setst(const crcod::range_t& range, const char* text) override {
+        last = range;
+        return crcodgrid::setst(range, text);
+    }
+    using crcodgrid::setst;
+};
+
+bool same(const crcod::range_t& a, const crcod::range_t& b) {
+    return a.rowmode == b.rowmode && a.colmode == b.colmode && a.rows == b.rows && a.columns == b.columns &&
+           a.row == b.row && a.column == b.column && a.top == b.top && a.left == b.left && a.bottom == b.bottom &&
+           a.right == b.right;
+}
+
+TEST(RcodGridSplit, ReferencesResolveAsTheBaseResolvesThem) {
+    rangerecorder g;
+    int result = 0;
+    ASSERT_EQ(g.exec(result, "setrowcount 5"), 0);
+    ASSERT_EQ(g.exec(result, "setcolcount 4"), 0);
+    std::vector<std::string> refs = {"R0C0r1c1",       "R2C1r1c1",      "R0C0r0c0",        "R999999999C0r1c1",
+                                     "R0C0r999999999c999999999",        "R1234567890C0r1c1", "R0C0r1c1x",
+                                     "R-1C0r1c1",      "R<2C0r1c1",     "R0C0r>c1",        "R0C0r*c*",
+                                     "R0C0",           "C0R0c1r1",      "X;R0C0r1c1;R2C2r1c1", "",
+                                     "R00C007r01c1"};
+    unsigned seed = 7;
+    for (int k = 0; k < 500; ++k) {
+        auto n = [&] { return std::to_string(((seed = seed * 1103515245u + 12345u) >> 16) % 1200); };
+        refs.push_back("R" + n() + "C" + n() + "r" + n() + "c" + n());
+    }
+    for (int home = 0; home < 2; ++home) {
+        if (home) {
+            ASSERT_EQ(g.exec(result, "sethome 3 2"), 0);
+        }
+        for (const std::string& r : refs) {
+            SCOPED_TRACE(r);
+            g.last = crcod::range_t{};
+            const std::string line = "setst " + (r.empty() ? std::string("''") : r) + " x";
+            g.exec(result, line.c_str());
+            crcod::range_t want;
+            g.range(want, r.c_str());
+            EXPECT_TRUE(same(g.last, want)) << g.last.top << "," << g.last.left << " " << g.last.rows << "x"
+                                            << g.last.columns << " want " << want.top << "," << want.left << " "
+                                            << want.rows << "x" << want.columns;
+        }
+    }
+}
+
+}  // namespace
