@@ -97,8 +97,14 @@ int svcworksheet::loadsheet(const char*, const char*, const char*, int) {
     svc::pending("loadsheet");
     return -1;
 }
-int svcviewer::runtext(const char*, const char*, const char*, int) {
+int svcviewer::runtext(const char* target, const char* nameb, const char* namea, int mode) {
+    if (sectexhooks.runtext) return sectexhooks.runtext(target, nameb, namea, mode);
     svc::pending("runtext");
+    return -1;
+}
+int svcviewer::runaws(CGXGridCore* grid, const char* sheet, const char* report) {
+    if (sectexhooks.runaws) return sectexhooks.runaws(grid, sheet, report);
+    svc::pending("runaws");
     return -1;
 }
 int svcviewer::settitle(CView*, const char*) {
@@ -217,10 +223,13 @@ int svcaggregate::showdisplay(CWnd*) {
 }
 void svcaggregate::destroydisplay(CWnd*) { svc::pending("destroydisplay"); }
 crepex::csectex* svcviewer::newsectex() {
+    if (sectexhooks.make) return sectexhooks.make();
     svc::pending("newsectex");
     return nullptr;
 }
-void svcviewer::deletesectex(crepex::csectex*) {}
+void svcviewer::deletesectex(crepex::csectex* ex) {
+    if (sectexhooks.free) sectexhooks.free(ex);
+}
 
 namespace {
 

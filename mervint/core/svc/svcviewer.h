@@ -106,6 +106,22 @@ public:
     // and A) written as text into target of the text folder (mode 0
     // append, 1 replace). 0 or -1 (the null service: -1).
     virtual int runtext(const char* target, const char* nameb, const char* namea, int mode);
+    // The user-report executor fills grid from the downloaded sheet with
+    // the report (the worksheet road): 0, or -1 / a failure status (the
+    // null service: -1).
+    virtual int runaws(CGXGridCore* grid, const char* sheet, const char* report);
+    // The report language sets these hooks from a static object (null
+    // until then); newsectex, deletesectex, runtext and runaws call them
+    // and answer as the null service while they are unset. The executor's
+    // operations have their own hooks because this service's other
+    // operations belong to other subsystems.
+    struct sectexhookset {
+        crepex::csectex* (*make)();
+        void (*free)(crepex::csectex*);
+        int (*runtext)(const char* target, const char* nameb, const char* namea, int mode);
+        int (*runaws)(CGXGridCore* grid, const char* sheet, const char* report);
+    };
+    static inline sectexhookset sectexhooks;
 
     // ---- the report view of a report or chart window ----
     // The view keeps text (cut to 199 characters) as its report window's

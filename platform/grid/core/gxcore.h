@@ -102,6 +102,12 @@ public:
     // The text the cell shows: its value under its format, or the number
     // of a header without a value.
     CString GetFormattedValueRowCol(ROWCOL row, ROWCOL col) const;
+    // The used range: the first and last row and column of the cells
+    // (headers left out) whose value holds any text. TRUE, or FALSE and all
+    // four 0 when there is none; a null pointer is skipped. Walks the
+    // stored cells (a grid whose styles come from overridden hooks is read
+    // cell by cell).
+    BOOL GetUsedRange(ROWCOL* top, ROWCOL* left, ROWCOL* bottom, ROWCOL* right) const;
 
     // The formula engine (gxeval.h). EnableFormulaEngine attaches one to
     // this grid: FALSE (with a log line) when worksheet functions are off
