@@ -58,36 +58,10 @@ int casgrid::create(CWnd* parent, const char* text) {
 }
 
 int casgrid::getusedrange(CGXRange& out) {
-    // Rows from the top and from the bottom, then columns within them from
-    // either side. The grid offers no walk over its stored cells yet, so
-    // cells are read one by one: the cost grows with the rows between the
-    // first and the last used one, not with the values alone.
-    const ROWCOL rows = GetRowCount(), cols = GetColCount();
-    auto filled = [this](ROWCOL r, ROWCOL c) { return !GetValueRowCol(r, c).IsEmpty(); };
-    auto rowfilled = [&](ROWCOL r) {
-        for (ROWCOL c = 1; c <= cols; ++c)
-            if (filled(r, c)) return true;
-        return false;
-    };
-    ROWCOL top = 0, bottom = 0;
-    for (ROWCOL r = 1; r <= rows && !top; ++r)
-        if (rowfilled(r)) top = r;
-    if (!top) return 0;
-    for (ROWCOL r = rows; r >= top && !bottom; --r)
-        if (rowfilled(r)) bottom = r;
-    ROWCOL left = cols + 1, right = 0;
-    for (ROWCOL r = top; r <= bottom; ++r) {
-        for (ROWCOL c = 1; c < left; ++c)
-            if (filled(r, c)) {
-                left = c;
-                break;
-            }
-        for (ROWCOL c = cols; c > right && c >= 1; --c)
-            if (filled(r, c)) {
-                right = c;
-                break;
-            }
-    }
+    // The worksheet's own-style hook changes only the alignment, never a
+    // value, so the stored values tell the range.
+    ROWCOL top = 0, left = 0, bottom = 0, right = 0;
+    if (!GetStoredUsedRange(&top, &left, &bottom, &right)) return 0;
     out.top = top;
     out.bottom = bottom;
     out.left = left;

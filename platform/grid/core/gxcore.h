@@ -108,6 +108,9 @@ public:
     // stored cells (a grid whose styles come from overridden hooks is read
     // cell by cell).
     BOOL GetUsedRange(ROWCOL* top, ROWCOL* left, ROWCOL* bottom, ROWCOL* right) const;
+    // The used range of the stored values alone, whatever the style hooks
+    // answer: for grids whose hooks never change a cell's value.
+    BOOL GetStoredUsedRange(ROWCOL* top, ROWCOL* left, ROWCOL* bottom, ROWCOL* right) const;
 
     // The formula engine (gxeval.h). EnableFormulaEngine attaches one to
     // this grid: FALSE (with a log line) when worksheet functions are off

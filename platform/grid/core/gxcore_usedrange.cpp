@@ -21,36 +21,44 @@ struct usedbox {
     }
 };
 
-}  // namespace
-
-BOOL CGXGridCore::GetUsedRange(ROWCOL* top, ROWCOL* left, ROWCOL* bottom, ROWCOL* right) const {
-    usedbox box;
-    if (!hooked()) {
-        for (auto it = cells_.lower_bound(1); it != cells_.end() && it->first <= rows_; ++it)
-            for (const gx::stored_cell& c : it->second.cells)
-                if (c.col() >= 1 && c.col() <= cols_ && c.has_value() && !c.value().empty()) box.add(it->first, c.col());
-    } else {
-        // Rows from the top and from the bottom, then the columns of the
-        // rows between them from either side.
-        const ROWCOL rows = rows_, cols = cols_;
-        auto filled = [this](ROWCOL r, ROWCOL c) { return !GetValueRowCol(r, c).IsEmpty(); };
-        auto rowfilled = [&](ROWCOL r) {
-            for (ROWCOL c = 1; c <= cols; ++c)
-                if (filled(r, c)) return true;
-            return false;
-        };
-        ROWCOL first = 0, last = 0;
-        for (ROWCOL r = 1; r <= rows && !first; ++r)
-            if (rowfilled(r)) first = r;
-        for (ROWCOL r = rows; first && r >= first && !last; --r)
-            if (rowfilled(r)) last = r;
-        for (ROWCOL r = first; first && r <= last; ++r)
-            for (ROWCOL c = 1; c <= cols; ++c)
-                if (filled(r, c)) box.add(r, c);
-    }
+// The four ends of box (all 0 when it is empty); null pointers skipped.
+BOOL putbox(const usedbox& box, ROWCOL* top, ROWCOL* left, ROWCOL* bottom, ROWCOL* right) noexcept {
     if (top) *top = box.t;
     if (left) *left = box.l;
     if (bottom) *bottom = box.b;
     if (right) *right = box.r;
     return box.any ? TRUE : FALSE;
+}
+
+}  // namespace
+
+BOOL CGXGridCore::GetStoredUsedRange(ROWCOL* top, ROWCOL* left, ROWCOL* bottom, ROWCOL* right) const {
+    usedbox box;
+    for (auto it = cells_.lower_bound(1); it != cells_.end() && it->first <= rows_; ++it)
+        for (const gx::stored_cell& c : it->second.cells)
+            if (c.col() >= 1 && c.col() <= cols_ && c.has_value() && !c.value().empty()) box.add(it->first, c.col());
+    return putbox(box, top, left, bottom, right);
+}
+
+BOOL CGXGridCore::GetUsedRange(ROWCOL* top, ROWCOL* left, ROWCOL* bottom, ROWCOL* right) const {
+    if (!hooked()) return GetStoredUsedRange(top, left, bottom, right);
+    // Rows from the top and from the bottom, then the columns of the rows
+    // between them from either side.
+    usedbox box;
+    const ROWCOL rows = rows_, cols = cols_;
+    auto filled = [this](ROWCOL r, ROWCOL c) { return !GetValueRowCol(r, c).IsEmpty(); };
+    auto rowfilled = [&](ROWCOL r) {
+        for (ROWCOL c = 1; c <= cols; ++c)
+            if (filled(r, c)) return true;
+        return false;
+    };
+    ROWCOL first = 0, last = 0;
+    for (ROWCOL r = 1; r <= rows && !first; ++r)
+        if (rowfilled(r)) first = r;
+    for (ROWCOL r = rows; first && r >= first && !last; --r)
+        if (rowfilled(r)) last = r;
+    for (ROWCOL r = first; first && r <= last; ++r)
+        for (ROWCOL c = 1; c <= cols; ++c)
+            if (filled(r, c)) box.add(r, c);
+    return putbox(box, top, left, bottom, right);
 }
