@@ -93,10 +93,11 @@ bool readlayout(const char* path, layout& out) {
     return true;
 }
 
-// The WINPOS groups: four numbers each or the group stays -1; more than 8
-// groups make every position -1.
+// The WINPOS groups: four numbers each (percent, written with "%lf") or the
+// group stays unset; more than 8 groups leave every position unset.
 struct winrect {
-    int l = -1, t = -1, r = -1, b = -1;
+    double l = 0, t = 0, r = 0, b = 0;
+    bool set = false;
 };
 
 std::vector<winrect> parsewinpos(const std::string& text) {
@@ -110,24 +111,25 @@ std::vector<winrect> parsewinpos(const std::string& text) {
     std::vector<winrect> out(groups.size());
     if (groups.size() > kmaxwindows) return std::vector<winrect>(kmaxwindows);
     for (std::size_t g = 0; g < groups.size(); ++g) {
-        int v[4];
+        double v[4];
         int n = 0;
         const char* p = groups[g].c_str();
         bool ok = true;
         while (ok && *p) {
             char* end = nullptr;
-            const long x = std::strtol(p, &end, 10);
-            if (end == p || n >= 4) {
+            const double x = std::strtod(p, &end);
+            // A usable percent: finite and of a sane size.
+            if (end == p || n >= 4 || !(x > -1e6 && x < 1e6)) {
                 ok = false;
                 break;
             }
-            v[n++] = static_cast<int>(x);
+            v[n++] = x;
             p = end;
             while (*p == ' ' || *p == '\t') ++p;
             if (*p == '|') ++p;
             else if (*p) ok = false;
         }
-        if (ok && n == 4) out[g] = {v[0], v[1], v[2], v[3]};
+        if (ok && n == 4) out[g] = {v[0], v[1], v[2], v[3], true};
     }
     return out;
 }
@@ -235,13 +237,13 @@ int cwinappex::loadlayout(const char* id) {
             std::vector<CView*> v = views(doc);
             for (std::size_t i = 0; i < v.size() && i < pos.size() && static_cast<int>(i) < containercount; ++i) {
                 const winrect& g = pos[i];
-                if (g.l == -1) continue;
+                if (!g.set) continue;
                 CFrameWnd* f = v[i]->GetParentFrame();
                 if (!f || !f->m_hWnd) continue;
-                const int l = static_cast<int>(static_cast<long long>(g.l) * w / 100);
-                const int t = static_cast<int>(static_cast<long long>(g.t) * h / 100);
-                const int r = static_cast<int>(static_cast<long long>(g.r) * w / 100);
-                const int b = static_cast<int>(static_cast<long long>(g.b) * h / 100);
+                const int l = static_cast<int>(static_cast<long long>(g.l * static_cast<double>(w)) / 100);
+                const int t = static_cast<int>(static_cast<long long>(g.t * static_cast<double>(h)) / 100);
+                const int r = static_cast<int>(static_cast<long long>(g.r * static_cast<double>(w)) / 100);
+                const int b = static_cast<int>(static_cast<long long>(g.b * static_cast<double>(h)) / 100);
                 f->MoveWindow(l, t, r - l, b - t);
             }
         } else {
