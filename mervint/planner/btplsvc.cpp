@@ -7,6 +7,7 @@
 #include "planner/btplchildframe.h"
 #include "planner/btpldlg.h"
 #include "planner/btplview.h"
+#include "planner/legenddlg.h"
 
 namespace {
 
@@ -38,6 +39,10 @@ public:
     void hidepopup() override {
         cbtplview* v = openview();
         if (v && v->dlg.GetSafeHwnd() && v->dlg.findshown()) v->dlg.hidefinds();
+    }
+    int legenddlg(CWnd* parent) override {
+        clegenddlg dlg(parent);
+        return static_cast<int>(dlg.DoModal());
     }
 };
 

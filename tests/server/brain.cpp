@@ -626,10 +626,17 @@ Reply Brain::queue_reply(const Recorded& req) {
         auto aggnewer = [ak](const QueueRecord& x) { return x.cmdkey > ak; };
         auto any = [](const QueueRecord&) { return true; };
         auto pend = pick(normq_, false, any), aggpend = pick(aggq_, false, any);
+        // The "pend and out" members hold every record of their queue in key
+        // order, pending and finished; the pending count counts the pending.
+        auto bykey = [](std::vector<QueueRecord> v) {
+            std::stable_sort(v.begin(), v.end(),
+                             [](const QueueRecord& a, const QueueRecord& b) { return a.cmdkey < b.cmdkey; });
+            return v;
+        };
         r.body = zip_pack({{"outq.txt", serialize(pick(normq_, true, newer))},
                            {"aggoutq.txt", serialize(pick(aggq_, true, aggnewer))},
-                           {"pendnoutq.txt", serialize(pend)},
-                           {"aggpendnoutq.txt", serialize(aggpend)},
+                           {"pendnoutq.txt", serialize(bykey(normq_))},
+                           {"aggpendnoutq.txt", serialize(bykey(aggq_))},
                            {"dvtitle.list", member("dvtitle.list")},
                            {"wstitle.list", member("wstitle.list")},
                            {"pendcnt.txt", reply_file({{"Pendcount", std::to_string(pend.size() + aggpend.size())}})}});

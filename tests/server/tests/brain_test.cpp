@@ -166,3 +166,25 @@ TEST_F(BrainFixture, ValidateCommandsAnswersFromTheUpload) {
               "SOCU\ncommand=SortRows -bad{1}\nstatus=NOTOK\nerrormsg=Unknown option bad\nEOCU\n"
               "SOCU\ncommand=SortCols b\nstatus=OK\nEOCU\n");
 }
+
+TEST_F(BrainFixture, PendAndOutMembersHoldEveryRecordInKeyOrder) {
+    srv->brain().set_logged_in("alice");
+    const long a = srv->brain().add_command("GETREP -a{1}");
+    const long b = srv->brain().add_command("GETREP -b{2}");
+    const long c = srv->brain().add_command("GETREP -c{3}");
+    ASSERT_TRUE(srv->brain().complete(b, {"-work{w} -outdata{|B|Company Sheet}"}));
+    auto m = sttest::zip_members(gd("alloutqf", "alloutqf", "zip", "-cmdkey[0]~-aggcmdkey[0]").body);
+    ASSERT_EQ(m.size(), 7u);
+    const std::string& pend = m[2].second;
+    const std::size_t pa = pend.find("cmdkey=" + std::to_string(a) + "\n");
+    const std::size_t pb = pend.find("cmdkey=" + std::to_string(b) + "\n");
+    const std::size_t pc = pend.find("cmdkey=" + std::to_string(c) + "\n");
+    ASSERT_NE(pa, std::string::npos);
+    ASSERT_NE(pb, std::string::npos);
+    ASSERT_NE(pc, std::string::npos);
+    EXPECT_LT(pa, pb);
+    EXPECT_LT(pb, pc);
+    EXPECT_TRUE(has(pend, "cmdwork=-work{w} -outdata{|B|Company Sheet}"));
+    // The count still counts the commands waiting on the server.
+    EXPECT_TRUE(has(m[6].second, "Pendcount=2"));
+}

@@ -1,0 +1,128 @@
+// cbatchopdlg: the page's buttons (legend, abort, copy, refresh,
+// download), the find window and the page's slot in the planner.
+#include <cstring>
+#include <string>
+
+#include "core/cglob.h"
+#include "mfc/wnd/cursor.h"
+#include "mfc/wnd/findreplace.h"
+#include "net/webtask.h"
+#include "planner/batchopdlg.h"
+#include "planner/btpldlg.h"
+#include "planner/legenddlg.h"
+#include "planner/plgridutil.h"
+#include "win32/files.h"
+
+namespace {
+
+constexpr char kabortask[] =
+    "This will abort all queries, which has to be send to server and which are pending/running at server.";
+constexpr char kabortfailed[] = "Failed to abort queries";
+constexpr char knoselection[] = "Please select a command from batch to export to planner!";
+constexpr char kqueuekey[] = "-cmdkey[0]~-aggcmdkey[0]";
+constexpr char kqueuetype[] = "alloutqf";
+
+cbtplpage* makequeuepage() { return new cbatchopdlg; }
+
+struct installer {
+    installer() noexcept { btpl::setpagecreator(0, &makequeuepage); }
+} install;
+
+}  // namespace
+
+void cbatchopdlg::OnLegend() {
+    clegenddlg dlg(nullptr);
+    dlg.DoModal();
+}
+
+void cbatchopdlg::OnAbort() { abortall(); }
+void cbatchopdlg::OnCopy() { copytoplanner(); }
+void cbatchopdlg::OnRefresh() { refresh(); }
+void cbatchopdlg::OnDownload() { download(); }
+
+void cbatchopdlg::abortall() {
+    if (MessageBox(kabortask, nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    cwebtask* web = glob.webtask();
+    const int rc = web ? web->setclientdata("-abort", "") : -1;
+    if (rc != 0) {
+        MessageBox(kabortfailed, nullptr, MB_OK | MB_ICONEXCLAMATION);
+    } else {
+        // The planner takes no special commands: plan mode off for the send.
+        const int plan = glob.planmode;
+        glob.planmode = 0;
+        glob.sendcmd("UserAbortAll", 0);
+        glob.planmode = plan;
+    }
+    refresh();
+}
+
+int cbatchopdlg::refresh() {
+    CWaitCursor wait;
+    if (qpath_[0] && win32::access(qpath_, F_OK) == 0) win32::unlink(qpath_);
+    cwebtask* web = glob.webtask();
+    const int rc = web ? web->downloadq(kqueuekey, kqueuetype, glob.tmpdir, nullptr, nullptr) : -1;
+    if (rc != 0) return rc;
+    if (!qpath_[0] || win32::access(qpath_, F_OK) != 0) return -1;
+    return loadq(qpath_);
+}
+
+int cbatchopdlg::copytoplanner() {
+    CRowColArray rows;
+    const ROWCOL n = grid_.GetSafeHwnd() ? grid_.GetSelectedRows(rows, FALSE, FALSE) : 0;
+    if (!planner_ || n == 0) {
+        MessageBox(knoselection, nullptr, MB_OK);
+        return 0;
+    }
+    int added = 0;
+    for (ROWCOL i = 0; i < n; ++i) {
+        const ROWCOL r = rows[i] == 0 ? 1 : rows[i];
+        if (r > grid_.GetRowCount()) continue;
+        const CString cmd = grid_.GetValueRowCol(r, plio::qcommand);
+        if (!cmd.IsEmpty() && planner_->addcmd(cmd.GetString())) ++added;
+    }
+    planner_->clearspecial();
+    return added;
+}
+
+BOOL cbatchopdlg::PreTranslateMessage(MSG* msg) {
+    if (msg->message == WM_KEYDOWN && msg->wParam == 'F' && GetKeyState(VK_CONTROL) < 0) {
+        showfind();
+        return TRUE;
+    }
+    return CDialogEx::PreTranslateMessage(msg);
+}
+
+void cbatchopdlg::showfind() {
+    if (find_ && find_->GetSafeHwnd()) {
+        find_->ShowWindow(SW_SHOW);
+        return;
+    }
+    auto* dlg = new CFindReplaceDialog;
+    if (!dlg->Create(TRUE, "", nullptr, FR_HIDEUPDOWN | FR_HIDEWHOLEWORD, this)) {
+        delete dlg;
+        return;
+    }
+    find_ = dlg;
+    find_->ShowWindow(SW_SHOW);
+}
+
+void cbatchopdlg::hidefind() {
+    if (find_ && find_->GetSafeHwnd()) find_->ShowWindow(SW_HIDE);
+}
+
+int cbatchopdlg::findshown() { return find_ && find_->GetSafeHwnd() && find_->IsWindowVisible() ? 1 : 0; }
+
+LRESULT cbatchopdlg::onfindmsg(WPARAM, LPARAM lp) {
+    CFindReplaceDialog* dlg = CFindReplaceDialog::GetNotifier(lp);
+    if (!dlg || dlg != find_) return 0;
+    if (dlg->IsTerminating()) {
+        find_ = nullptr;
+        return 0;
+    }
+    if (dlg->FindNext()) findnext(dlg->GetFindString().GetString(), dlg->MatchCase());
+    return 0;
+}
+
+int cbatchopdlg::findnext(const char* text, BOOL matchcase) {
+    return btpl::findingrid(grid_, this, text, matchcase, MB_ICONERROR);
+}

@@ -1,0 +1,154 @@
+// plhistory: the command history reader.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "planner/io/plqueue.h"
+#include "planner/io/plqueue_text.h"
+#include "textutil/cursor.h"
+#include "textutil/dates.h"
+#include "win32/files.h"
+#include "win32/ini.h"
+
+namespace plio {
+
+const char* const khheaders[hcols + 1] = {
+    "",
+    "List of Commands",
+    "List of Commands",
+    "List of Commands",
+    "Status of Execution",
+    "Error Message\n(For Status NOTOK)",
+    "Start Time\n[yyyymmdd hh:mm:ss]",
+    "End Time\n[yyyymmdd hh:mm:ss]",
+    "OSC / OSI Download",
+    "Title",
+};
+
+namespace {
+
+std::string hashtobar(std::string s) {
+    for (char& c : s)
+        if (c == '#') c = '|';
+    return s;
+}
+
+// The first word of the last -outdata field of a work line, read with its
+// own first character as delimiter and trimmed; "" without -outdata.
+std::string outsheet(const std::string& work) {
+    std::string field;
+    cparse p;
+    p.set(work.c_str());
+    while (p.skip(" \t"), p.more()) {
+        if (*p.pos() != '-') {
+            p.step();
+        } else if (p.key("-outdata")) {
+            const char* at = nullptr;
+            int len = 0;
+            p.fieldspan(&at, &len);
+            field.assign(at && len > 0 ? at : "", at && len > 0 ? static_cast<std::size_t>(len) : 0);
+        } else {
+            p.step();
+        }
+    }
+    if (field.empty()) return {};
+    std::vector<std::string_view> parts;
+    splitat(field, field[0], 1, parts);
+    return parts.empty() ? std::string() : trimmed(parts[0], 1999);
+}
+
+}  // namespace
+
+void readhistorytext(const char* data, long len, std::vector<hrow>& rows) {
+    rows.clear();
+    hrow* r = nullptr;
+    bool hadqt = false;
+    std::string command;
+    eachline(data, len, [&](std::string_view l) {
+        if (l == "SOCU") {
+            rows.emplace_back();
+            r = &rows.back();
+            hadqt = false;
+            command.clear();
+            return;
+        }
+        if (!r) return;
+        if (l == "EOCU") {
+            if (!hadqt) r->cell[hshown] = hashtobar(command);
+            r = nullptr;
+            return;
+        }
+        const std::size_t eq = l.find('=');
+        if (eq == std::string_view::npos) return;
+        const std::string_view k = l.substr(0, eq);
+        const std::string_view v = l.substr(eq + 1);
+        if (k == "command") {
+            r->cell[hcommand] = trimmed(v, klinekeep);
+            command = r->cell[hcommand].substr(0, 1023);
+        } else if (k == "qtcmdtxt") {
+            hadqt = true;
+            const std::string t = trimmed(v, klinekeep);
+            if (!t.empty()) r->cell[hqtext] = t;
+            r->cell[hshown] = hashtobar(t.empty() ? command : t);
+        } else if (k == "cmdwork") {
+            r->cell[hsheet] = outsheet(std::string(v));
+        } else if (k == "status") {
+            r->cell[hstatus] = std::string(v);
+        } else if (k == "errormsg") {
+            r->cell[herror] = std::string(v);
+        } else if (k == "time") {
+            if (v.empty()) return;
+            std::vector<std::string_view> parts;
+            splitat(v, '|', 0, parts);
+            r->cell[hstart] = std::string(parts[0]);
+            if (parts.size() > 1) r->cell[hend] = std::string(parts[1]);
+        }
+    });
+}
+
+int readhistory(const char* path, std::vector<hrow>& rows) noexcept {
+    try {
+        std::string text;
+        if (readwhole(path, text) != 0) return -1;
+        readhistorytext(text.data(), static_cast<long>(text.size()), rows);
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+void historytitles(std::vector<hrow>& rows, const char* dvtitle) noexcept {
+    // A missing list is looked for once, not once a row.
+    if (dvtitle && *dvtitle && win32::access(dvtitle, F_OK) != 0) dvtitle = nullptr;
+    for (hrow& r : rows) {
+        try {
+            const std::string sect = trimmed(r.cell[hsheet], 1999);
+            char buf[200] = "";
+            if (dvtitle && *dvtitle && !sect.empty())
+                ::GetPrivateProfileStringA(sect.c_str(), "title", "", buf, sizeof buf, dvtitle);
+            r.cell[htitle] = *buf ? std::string(buf) : r.cell[hsheet];
+        } catch (...) {}
+    }
+}
+
+int periodspan(const char* period, int today, char* out, int size) noexcept {
+    if (out && size > 0) out[0] = '\0';
+    if (!period || !out || size <= 0) return -1;
+    const int n = std::atoi(period);
+    int y = 0, m = 0, d = 0;
+    if (std::strstr(period, "Day"))
+        d = n;
+    else if (std::strstr(period, "Month"))
+        m = n;
+    else if (std::strstr(period, "Year"))
+        y = n;
+    else
+        return -1;
+    std::snprintf(out, static_cast<std::size_t>(size), "%d-%d", ymdadd(today, -y, -m, -d), today);
+    return 0;
+}
+
+}  // namespace plio

@@ -1,0 +1,363 @@
+// plqueue: the queue file reader, the cmdwork parser and the row marking.
+#include "planner/io/plqueue.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+
+#include "planner/io/plqueue_text.h"
+#include "rcs/sectfile.h"
+#include "textutil/ascii.h"
+#include "textutil/cursor.h"
+#include "textutil/strings.h"
+#include "win32/files.h"
+#include "win32/ini.h"
+
+namespace plio {
+
+const char* const kqheaders[qcols + 1] = {
+    "",
+    "List of Commands",
+    "List of Commands",
+    "List of Commands",
+    "Cmdkey",
+    "Status of Execution",
+    "Error Message\n(For Status NOTOK)",
+    "CmdWork",
+    "Database Updated Time\n[yyyymmdd hh:mm:ss]",
+    "Start Time\n[yyyymmdd hh:mm:ss]",
+    "End Time\n[yyyymmdd hh:mm:ss]",
+    "OutFile",
+    "OSC / OSI Download",
+    "Title",
+    "WS File",
+    "WS Download",
+    "Ws Title",
+    "Text File",
+    "Text File Download",
+    "Work",
+    "Output Type",
+};
+
+int typecolour(const char* type, COLORREF* out) noexcept {
+    static constexpr struct {
+        const char* type;
+        COLORREF colour;
+    } types[] = {
+        {"Company Sheet", RGB(0, 0, 255)},
+        {"Index Sheet", RGB(163, 73, 164)},
+        {"Aggregate Indicator Sheet", RGB(0, 128, 64)},
+    };
+    for (const auto& t : types) {
+        if (type && streq(type, t.type)) {
+            if (out) *out = t.colour;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+long qrow::key() const noexcept { return std::strtol(cell[qcmdkey].c_str(), nullptr, 10); }
+
+std::string textlabel(const char* server, const char* name, const char* mode) {
+    const char* action = "New";
+    if (mode && stricmpn(mode, "ADD", 4) == 0)
+        action = "Append to";
+    else if (mode && stricmpn(mode, "REPLACE", 8) == 0)
+        action = "Replace";
+    std::string s = action;
+    s += " '";
+    s += name ? name : "";
+    s += "' [";
+    s += server ? server : "";
+    s += "]";
+    return s;
+}
+
+namespace {
+
+constexpr std::size_t kverb = 199;
+constexpr std::size_t koutfile = 1999;
+constexpr std::size_t ktype = 199;
+constexpr std::size_t kfield = 19999;
+
+// The bracketed field after an option keyword, taken whole and cut.
+std::string takefield(cparse& p, std::size_t keep) {
+    const char* at = nullptr;
+    int len = 0;
+    p.fieldspan(&at, &len);
+    if (!at || len <= 0) return {};
+    return std::string(at, static_cast<std::size_t>(len) > keep ? keep : static_cast<std::size_t>(len));
+}
+
+}  // namespace
+
+void parsework(qrow& r, const char* cmdwork) {
+    std::string work, outdata, awsdata, txtdata;
+    cparse p;
+    p.set(cmdwork);
+    while (p.skip(" \t"), p.more()) {
+        // Every option starts with "-"; other characters are stepped over.
+        if (*p.pos() != '-')
+            p.step();
+        else if (p.key("-work"))
+            work = takefield(p, kverb);
+        else if (p.key("-outdata"))
+            outdata = takefield(p, kfield);
+        else if (p.key("-awsdata"))
+            awsdata = takefield(p, kfield);
+        else if (p.key("-txtdata"))
+            txtdata = takefield(p, kfield);
+        else
+            p.step();
+    }
+    r.cell[qverb] = work;
+    if (!outdata.empty()) {
+        std::vector<std::string_view> parts;
+        splitat(outdata, outdata[0], 1, parts);
+        if (!parts.empty()) r.cell[qoutfile] = trimmed(parts[0], koutfile);
+        if (parts.size() > 1) r.cell[qkind] = trimmed(parts[1], ktype);
+    }
+    if (!awsdata.empty()) {
+        std::vector<std::string_view> parts;
+        splitat(awsdata, '|', 0, parts);
+        if (parts.size() > 1) r.cell[qwsfile] = trimmed(parts[1], kfield);
+    }
+    if (!txtdata.empty()) {
+        std::vector<std::string_view> parts;
+        splitat(txtdata, '|', 0, parts);
+        if (parts.size() >= 5)
+            r.cell[qtextout] =
+                trimmed(parts[1], kfield) + "|" + trimmed(parts[3], kfield) + "|" + trimmed(parts[4], kfield);
+    }
+    r.cell[qwork] = cmdwork ? cmdwork : "";
+}
+
+namespace {
+
+// The worksheet and text boxes of a row after a cmdwork line.
+void setboxes(qfile& q, qrow& r, int rownum) {
+    if (!r.cell[qwsfile].empty()) {
+        r.ws = cellkind::box;
+        r.wslabel = r.cell[qwsfile];
+        q.wsrow = rownum;
+    } else {
+        r.ws = cellkind::readonly;
+    }
+    const std::string& t = r.cell[qtextout];
+    if (t.empty()) {
+        r.text = cellkind::readonly;
+        return;
+    }
+    std::vector<std::string_view> parts;
+    splitat(t, '|', 0, parts);
+    if (parts.size() != 3) return;
+    q.textflag = 1;
+    r.text = cellkind::box;
+    const std::string server(parts[0]), name(parts[1]), mode(parts[2]);
+    r.textlabel = textlabel(server.c_str(), name.c_str(), mode.c_str());
+    q.textrow = rownum;
+}
+
+// "yyyymmdd_hhmmss" as "yyyymmdd hh:mm:ss"; "" without exactly one "_".
+std::string dbtime(std::string_view v) {
+    std::vector<std::string_view> parts;
+    splitat(v, '_', 0, parts);
+    if (parts.size() != 2) return {};
+    const long n = std::strtol(std::string(parts[1]).c_str(), nullptr, 10);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", static_cast<int>(n / 10000),
+                  static_cast<int>(n / 100 % 100), static_cast<int>(n % 100));
+    return std::string(parts[0]) + buf;
+}
+
+std::string hashtobar(std::string s) {
+    for (char& c : s)
+        if (c == '#') c = '|';
+    return s;
+}
+
+struct qreader {
+    explicit qreader(qfile& f) : q(f) {}
+    qfile& q;
+    qrow* r = nullptr;
+    int rownum = 0;
+    bool hadqt = false, hadwork = false;
+    std::string command;  // the record's command, 1023 characters
+
+    void line(std::string_view l) {
+        if (l == "SOCU") {
+            q.rows.emplace_back();
+            r = &q.rows.back();
+            rownum = static_cast<int>(q.rows.size());
+            hadqt = hadwork = false;
+            command.clear();
+            return;
+        }
+        if (!r) return;
+        if (l == "EOCU") {
+            if (!hadqt) r->cell[qshown] = hashtobar(command);
+            if (!hadwork) r->ws = r->text = cellkind::readonly;
+            r = nullptr;
+            return;
+        }
+        const std::size_t eq = l.find('=');
+        if (eq == std::string_view::npos) return;
+        const std::string_view k = l.substr(0, eq);
+        std::string_view v = l.substr(eq + 1);
+        if (v.size() > kfield) v = v.substr(0, kfield);
+        if (k == "command") {
+            r->cell[qcommand] = trimmed(v, kfield);
+            command = r->cell[qcommand].substr(0, 1023);
+        } else if (k == "qtcmdtxt") {
+            hadqt = true;
+            std::string t = trimmed(v, kfield);
+            if (!t.empty()) r->cell[qqtext] = t;
+            r->cell[qshown] = hashtobar(t.empty() ? command : t);
+        } else if (k == "cmdwork") {
+            hadwork = true;
+            parsework(*r, std::string(v).c_str());
+            setboxes(q, *r, rownum);
+        } else if (k == "cmdkey") {
+            r->cell[qcmdkey] = std::string(v);
+        } else if (k == "status") {
+            r->cell[qstatus] = std::string(v);
+            q.laststatus = std::string(v.substr(0, 19));
+        } else if (k == "errormsg") {
+            r->cell[qerror] = std::string(v);
+        } else if (k == "time") {
+            if (v.empty()) return;
+            std::vector<std::string_view> parts;
+            splitat(v, '|', 0, parts, 20);
+            r->cell[qstart] = std::string(parts[0]);
+            if (parts.size() > 1) r->cell[qend] = std::string(parts[1]);
+        } else if (k == "dbupdttime") {
+            q.dbupdttime = std::string(v);
+            const std::string t = dbtime(v);
+            if (!t.empty()) r->cell[qdbtime] = t;
+        }
+    }
+};
+
+}  // namespace
+
+void readqueuetext(const char* data, long len, qfile& q) {
+    q.rows.clear();
+    // Room for every record at once: rows never move while they fill.
+    const std::string_view all(data ? data : "", data && len > 0 ? static_cast<std::size_t>(len) : 0);
+    std::size_t records = 0;
+    for (std::size_t at = all.find("SOCU"); at != std::string_view::npos; at = all.find("SOCU", at + 4))
+        ++records;
+    q.rows.reserve(records);
+    qreader rd(q);
+    eachline(data, len, [&](std::string_view l) { rd.line(l); });
+}
+
+int readqueue(const char* path, qfile& q) noexcept {
+    try {
+        std::string text;
+        if (readwhole(path, text) != 0) return -1;
+        readqueuetext(text.data(), static_cast<long>(text.size()), q);
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+namespace {
+
+std::string profile(const char* path, const std::string& section, const char* key, DWORD size) {
+    if (!path || !*path || section.empty()) return {};
+    std::string buf(size, '\0');
+    const DWORD n = ::GetPrivateProfileStringA(section.c_str(), key, "", buf.data(), size, path);
+    buf.resize(n);
+    return buf;
+}
+
+}  // namespace
+
+void markrows(qfile& q, long lastkey, const char* dvtitle, const char* wstitle) noexcept {
+    // A missing list is looked for once, not once a row.
+    if (dvtitle && *dvtitle && win32::access(dvtitle, F_OK) != 0) dvtitle = nullptr;
+    if (wstitle && *wstitle && win32::access(wstitle, F_OK) != 0) wstitle = nullptr;
+    try {
+        // The last row of each output file decides which rows are superseded.
+        std::unordered_map<std::string_view, std::size_t> last;
+        last.reserve(q.rows.size());
+        for (std::size_t i = 0; i < q.rows.size(); ++i)
+            if (!q.rows[i].cell[qoutfile].empty()) last[q.rows[i].cell[qoutfile]] = i;
+        for (std::size_t i = 0; i < q.rows.size(); ++i) {
+            qrow& r = q.rows[i];
+            const std::string& file = r.cell[qoutfile];
+            if (file.empty()) {
+                r.sheet = cellkind::readonly;
+                continue;
+            }
+            if (last[file] != i) {
+                r.superseded = 1;
+                r.sheet = cellkind::readonly;
+                r.cell[qsheetbox] = file;
+            } else {
+                r.sheet = cellkind::box;
+                r.sheetlabel = file;
+            }
+            r.isnew = r.key() > lastkey;
+            if (r.isnew) {
+                if (r.sheet == cellkind::box) r.cell[qsheetbox] = "1";
+                if (r.ws != cellkind::readonly) r.cell[qwsbox] = "1";
+                if (r.text != cellkind::readonly) r.cell[qtextbox] = "1";
+            } else if (r.sheet == cellkind::box) {
+                r.cell[qsheetbox] = "0";
+            }
+            q.sheetrow = static_cast<int>(i) + 1;
+            std::string t = profile(dvtitle, file, "title", 2000);
+            r.cell[qtitle] = t.empty() ? file : t;
+            t = profile(wstitle, r.cell[qwsfile], "title", 2000);
+            r.cell[qwstitle] = t.empty() ? r.cell[qwsfile] : t;
+            const std::string cur = profile(dvtitle, file, "iscurrent", 20);
+            const long iscurrent = cur.empty() ? 9999 : std::strtol(cur.c_str(), nullptr, 10);
+            r.current = iscurrent == 1 ? typecolour(r.cell[qkind].c_str(), &r.colour) : 0;
+        }
+    } catch (...) {}
+}
+
+int pendingstate(const char* path) noexcept {
+    if (!path || !*path) return -1;
+    csectfile f(path, "DATA0", "DATA2");
+    if (f.open() != 0) return -1;
+    int res = -1;
+    if (f.first() == 0) {
+        // A section without the key clears the flag like an empty value.
+        char v[20] = "";
+        f.getvalue(v, sizeof v, "Pendcount", nullptr, 0);
+        char t[20];
+        strtrimlr(t, v);
+        res = (*t && std::strtol(t, nullptr, 10) > 0) ? 1 : 0;
+    }
+    f.close();
+    return res;
+}
+
+int readpending(const char* path, std::vector<std::string>& out) noexcept {
+    try {
+        std::string text;
+        if (readwhole(path, text) != 0) return -1;
+        out.clear();
+        eachline(text.data(), static_cast<long>(text.size()), [&](std::string_view l) {
+            const std::size_t cut = l.find_first_of("\r\n");
+            if (cut != std::string_view::npos) l = l.substr(0, cut);
+            std::string t = trimmed(l, kfield);
+            if (stricmpn(t.c_str(), "DATA0", 6) == 0 || stricmpn(t.c_str(), "DATA2", 6) == 0) return;
+            out.push_back(std::move(t));
+        });
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+}  // namespace plio

@@ -1,0 +1,43 @@
+#pragma once
+// plqueue_text: the small text steps the planner's file readers share:
+// whole-file reading, line walking, splitting and trimming. Internal to
+// mx_plannerio.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plio {
+
+// Longest line read; the rest of a longer line is dropped.
+inline constexpr std::size_t klinekeep = 19999;
+
+// The whole file into out: 0, or -1 for a null or empty path or a file that
+// cannot be read.
+int readwhole(const char* path, std::string& out);
+
+// Calls each(line) for every line of data: split at line feeds, a CR before
+// the line feed dropped, cut to klinekeep characters. A last line without
+// line feed counts; nothing follows a final line feed.
+template <class F>
+void eachline(const char* data, long len, F&& each) {
+    std::string_view all(data ? data : "", data ? static_cast<std::size_t>(len) : 0);
+    while (!all.empty()) {
+        const std::size_t nl = all.find('\n');
+        std::string_view l = all.substr(0, nl);
+        all = nl == std::string_view::npos ? std::string_view{} : all.substr(nl + 1);
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        if (l.size() > klinekeep) l = l.substr(0, klinekeep);
+        each(l);
+    }
+}
+
+// Splits text at sep (empty parts kept) after skipping `skip` leading
+// characters, at most maxparts parts (the last holds the rest). Empty text
+// gives no part.
+void splitat(std::string_view text, char sep, std::size_t skip, std::vector<std::string_view>& out,
+             std::size_t maxparts = 20);
+
+// Text without blanks and tabs at both ends, cut to keep characters.
+std::string trimmed(std::string_view v, std::size_t keep);
+
+}  // namespace plio

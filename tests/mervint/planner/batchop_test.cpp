@@ -1,0 +1,371 @@
+// The planner's queue page against the stand-in: the queue archive is
+// downloaded as the planner does, the page loads "pendnoutq.txt", and its
+// colours, boxes, download, abort and legend are driven as a user would.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/cglob.h"
+#include "linktest.h"
+#include "mfc/base/restables.h"
+#include "net/host.h"
+#include "net/user.h"
+#include "net/webtask.h"
+#include "output/outexec.h"
+#include "planner/batchopdlg.h"
+#include "planner/legenddlg.h"
+#include "query/cqmngr.h"
+#include "server/standin.h"
+#include "support/testkit.h"
+#include "tempdir.h"
+#include "textutil/strings.h"
+#include "unzip/unzip.h"
+#include "xdg_env.h"
+
+extern const mx::resource_set res_common;
+extern const mx::resource_set res_client;
+
+namespace {
+
+constexpr COLORREF kgrey = RGB(205, 205, 205);
+constexpr COLORREF kwhite = RGB(255, 255, 255);
+constexpr COLORREF kblue = RGB(0, 0, 255);
+
+// Records the output actions; the n-th call (1-based) answers -10.
+class recordingexec : public ccmdexec {
+public:
+    std::vector<std::string> calls;
+    int lostat = 0;
+    int execlocalcmd(const char* verb, const char* line) override {
+        return note(std::string("exec ") + verb, line);
+    }
+    int loadoutdata(const char* line) override { return note("out", line); }
+    int loadawsdata(const char* line) override { return note("aws", line); }
+    int loadtxtdata(const char* line) override { return note("txt", line); }
+
+private:
+    int note(const std::string& what, const char* line) {
+        (void)line;
+        calls.push_back(what);
+        return static_cast<int>(calls.size()) == lostat ? -10 : 0;
+    }
+};
+
+std::string record(int key, const std::string& work, const std::string& status = "OK") {
+    std::string r = "SOCU\ncmdkey=" + std::to_string(key) + "\ncommand=GETREP -k{" + std::to_string(key) +
+                    "}\nstatus=" + status + "\n";
+    if (!work.empty()) r += "cmdwork=" + work + "\n";
+    return r + "time=20260101 10:00:00|20260101 10:05:00\ndbupdttime=20260101_100500\nEOCU\n";
+}
+
+class BatchOp : public ::testing::Test {
+protected:
+    mxtest::XdgEnv xdg_;
+    mxtest::TempDir fix, run, tmp;
+    std::unique_ptr<standin::Server> srv;
+    linktest::testhost nethost;
+    std::unique_ptr<cdownloader> dl;
+    std::unique_ptr<cuser> user;
+    std::unique_ptr<cwebtask> web;
+    recordingexec exec;
+    char oldtmp[cglob::kfolder] = {};
+    int oldpending = 0;
+    CWnd top;
+    std::unique_ptr<cbatchopdlg> page;
+    std::size_t ackbase = 0;
+
+    void SetUp() override {
+        mx::add_resource_set(&res_common);
+        mx::add_resource_set(&res_client);
+        strncpyz(oldtmp, glob.tmpdir);
+        strncpyz(glob.tmpdir, tmp.path().c_str());
+        oldpending = glob.pendingcmds;
+    }
+    void TearDown() override {
+        if (page && page->GetSafeHwnd()) page->DestroyWindow();
+        page.reset();
+        if (top.GetSafeHwnd()) top.DestroyWindow();
+        glob.install(static_cast<cwebtask*>(nullptr));
+        glob.install(static_cast<ccmdexec*>(nullptr));
+        strncpyz(glob.tmpdir, oldtmp);
+        glob.pendingcmds = oldpending;
+    }
+    // The server with the queue and title list, the taken key, the queue
+    // archive downloaded, then the page opened on it.
+    void start(const std::string& queue, const std::string& acked, const std::string& dvtitle = "") {
+        mx::link::global_init();
+        win32::unzip_register();
+        fix.write("users.ini", "[alice]\npassword=pw\nuid=U1\n");
+        std::filesystem::create_directories(fix.file("queues"));
+        fix.write("queues/outq.txt", queue);
+        if (!dvtitle.empty()) fix.write("queues/dvtitle.list", dvtitle);
+        srv = std::make_unique<standin::Server>(standin::Options{fix.path(), run.path(), true, {}});
+        ASSERT_TRUE(srv->ok()) << srv->error();
+        nethost.temp = tmp.path();
+        nethost.cabundle = mxtest::TempDir::read(srv->ca_path());
+        nethost.primary = "127.0.0.1:" + std::to_string(srv->port("https"));
+        nethost.fallback = nethost.primary;
+        nethost.loginaddr = srv->url("https") + "/divuro/bin/sr.php";
+        nethost.curaddr = nethost.loginaddr;
+        nethost.messages = false;
+        nethost.profiles = {{"Profile1", "-type{Direct}"}, {"Profile2", "-type{Direct}"}};
+        dl = std::make_unique<cdownloader>(&nethost);
+        user = std::make_unique<cuser>();
+        web = std::make_unique<cwebtask>(*user, *dl);
+        srv->brain().set_logged_in("alice");
+        user->setloginid("alice");
+        user->setuid("U1");
+        user->setworker(("127.0.0.1:" + std::to_string(srv->port("https"))).c_str());
+        glob.install(web.get());
+        glob.install(&exec);
+        if (!acked.empty()) {
+            ASSERT_EQ(web->setclientdata("", acked.c_str(), nullptr), 0);
+        }
+        ASSERT_EQ(web->downloadq("-cmdkey[0]~-aggcmdkey[0]", "alloutqf", nullptr, nullptr, nullptr), 0);
+        tmp.write("progfile", "new");
+        ackbase = srv->brain().client_data().size();
+        ASSERT_TRUE(
+            top.CreateEx(0, nullptr, "planner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1300, 600), nullptr, 0));
+        page = std::make_unique<cbatchopdlg>();
+        page->setqpath(tmp.file("pendnoutq.txt").c_str());
+        ASSERT_TRUE(page->Create(cbatchopdlg::IDD, &top));
+        page->MoveWindow(0, 0, 1280, 560);
+        top.ShowWindow(SW_SHOW);
+        page->ShowWindow(SW_SHOW);
+        mxtest::fire_timer(page->m_hWnd, cbatchopdlg::kwidthtimer);
+        mxtest::pump();
+    }
+    std::string cell(ROWCOL r, ROWCOL c) { return page->grid().GetValueRowCol(r, c).GetString(); }
+    CGXStyle style(ROWCOL r, ROWCOL c) {
+        CGXStyle s;
+        page->grid().ComposeStyleRowCol(r, c, &s);
+        return s;
+    }
+    // A pixel near the left edge of a cell, away from its text.
+    COLORREF pixel(ROWCOL r, ROWCOL c) {
+        RECT rc{};
+        page->grid().GetCellRect(r, c, &rc);
+        const mxtest::image img = mxtest::grab(page->grid().m_hWnd);
+        return img.at(rc.left + 2, rc.bottom - 3);
+    }
+    std::vector<std::string> acks() const {
+        std::vector<std::string> out;
+        const auto all = srv->brain().client_data();
+        for (std::size_t i = ackbase; i < all.size(); ++i) out.push_back(all[i]);
+        return out;
+    }
+};
+
+std::string sheet(int key, const char* file, const char* type = "Company Sheet") {
+    return record(key, std::string("-work{displaydata} -outdata{|") + file + "|" + type + "|t|0}");
+}
+
+}  // namespace
+
+TEST_F(BatchOp, NewRowsGreyAndTickedGroupsKeepOnlyTheLastBox) {
+    start(sheet(9, "A") + sheet(10, "B") + sheet(11, "C") + sheet(12, "B") + record(13, "", "IN_QUEUE"),
+          "10");
+    ASSERT_EQ(page->grid().GetRowCount(), 5u);
+    EXPECT_EQ(page->lastcmdkey(), 10);
+    EXPECT_EQ(cell(0, 1), "List of Commands (5)");
+    struct {
+        ROWCOL row;
+        bool box;
+        const char* value;
+        COLORREF back;
+    } want[] = {
+        {1, true, "0", kwhite},   // 9: seen
+        {2, false, "B", kwhite},  // 10: superseded by 12, seen
+        {3, true, "1", kgrey},    // 11: new
+        {4, true, "1", kgrey},    // 12: new, the group's last
+    };
+    for (const auto& w : want) {
+        SCOPED_TRACE(w.row);
+        EXPECT_EQ(style(w.row, plio::qsheetbox).GetControl() == GX_IDS_CTRL_CHECKBOX3D, w.box);
+        EXPECT_EQ(cell(w.row, plio::qsheetbox), w.value);
+        EXPECT_EQ(pixel(w.row, plio::qerror), w.back);
+    }
+    EXPECT_TRUE(style(2, plio::qsheetbox).GetReadOnly());
+    EXPECT_TRUE(style(5, plio::qsheetbox).GetReadOnly());
+    EXPECT_EQ(cell(5, plio::qstatus), "IN_QUEUE");
+    EXPECT_EQ(cell(3, plio::qdbtime), "20260101 10:05:00");
+    for (ROWCOL c : {2u, 3u, 4u, 7u, 11u, 14u, 17u, 19u, 20u}) EXPECT_TRUE(page->grid().IsColHidden(c)) << c;
+    // On the first access point hidden columns cannot be dragged open.
+    const int apn = glob.apn;
+    glob.apn = 0;
+    EXPECT_FALSE(page->grid().OnTrackColWidth(2));
+    glob.apn = apn;
+    // Widths after the timer: W x p / 100 without text outputs.
+    CRect rc;
+    page->grid().GetClientRect(&rc);
+    EXPECT_EQ(page->grid().GetColWidth(1), rc.Width() * 23 / 100);
+    EXPECT_EQ(page->grid().GetColWidth(12), rc.Width() * 7 / 100);
+    EXPECT_FALSE(page->GetDlgItem(cbatchopdlg::kshowtext)->IsWindowEnabled());
+}
+
+TEST_F(BatchOp, CurrentSheetColoursFollowTheStaleFlag) {
+    const std::string titles = "[A]\ntitle=Alpha\niscurrent=1\n";
+    // Nothing pending: the current sheet's interior is blue, text white.
+    start(sheet(5, "A"), "5", titles);
+    EXPECT_EQ(glob.pendingcmds, 0);
+    EXPECT_EQ(cell(1, plio::qtitle), "Alpha");
+    EXPECT_EQ(pixel(1, plio::qerror), kblue);
+    EXPECT_EQ(style(1, plio::qstatus).GetTextColor(), kwhite);
+}
+
+TEST_F(BatchOp, StaleCurrentSheetIsBlueTextOnWhite) {
+    start(sheet(5, "A") + record(6, "", "IN_QUEUE"), "5", "[A]\niscurrent=1\n");
+    EXPECT_EQ(glob.pendingcmds, 1);
+    EXPECT_EQ(pixel(1, plio::qerror), kwhite);
+    EXPECT_EQ(style(1, plio::qstatus).GetTextColor(), kblue);
+    EXPECT_EQ(cell(1, plio::qtitle), "A");
+}
+
+TEST_F(BatchOp, DownloadAcknowledgesNewKeysAndUnticksWhatLoaded) {
+    start(sheet(3, "S") + record(4, "-work{displaydata} -outdata{|T|Company Sheet} -awsdata{|W|x}") +
+              sheet(5, "U"),
+          "3");
+    // Row 1 is seen: the user ticks it; rows 2 and 3 came ticked.
+    page->grid().SetValueRange(CGXRange(1, plio::qsheetbox), "1");
+    EXPECT_EQ(page->download(), 3);
+    EXPECT_EQ(exec.calls, (std::vector<std::string>{"out", "exec displaydata", "out"}));
+    EXPECT_EQ(acks(), (std::vector<std::string>{"-cmdkey[4]", "-cmdkey[5]"}));
+    for (ROWCOL r : {1u, 3u}) EXPECT_EQ(cell(r, plio::qsheetbox), "0") << r;
+    EXPECT_EQ(cell(2, plio::qsheetbox), "0");
+    EXPECT_EQ(cell(2, plio::qwsbox), "0");
+    EXPECT_FALSE(std::filesystem::exists(tmp.file("progfile")));
+}
+
+TEST_F(BatchOp, ConnectionLossStopsTheDownloadAndKeepsTheTicks) {
+    start(sheet(3, "S") + sheet(4, "T") + sheet(5, "U"), "2");
+    exec.lostat = 2;
+    mxtest::responder r{{mx::modal_kind::message_box, "Warning",
+                         "[T] file download failed due to Connection Loss", mxtest::answer(IDOK)}};
+    EXPECT_EQ(page->download(), 2);
+    EXPECT_EQ(cell(1, plio::qsheetbox), "0");
+    EXPECT_EQ(cell(2, plio::qsheetbox), "1");
+    EXPECT_EQ(cell(3, plio::qsheetbox), "1");
+}
+
+TEST_F(BatchOp, HeaderClickTogglesEveryWritableBoxOfTheColumn) {
+    start(sheet(3, "S") + sheet(4, "T") + sheet(5, "S"), "3");
+    // The last sheet row (3) holds "1": the header click clears them all.
+    page->grid().OnLButtonClickedRowCol(0, plio::qsheetbox, 0, CPoint(0, 0));
+    EXPECT_EQ(cell(2, plio::qsheetbox), "0");
+    EXPECT_EQ(cell(3, plio::qsheetbox), "0");
+    EXPECT_EQ(cell(1, plio::qsheetbox), "S");  // superseded: read-only, kept
+    page->grid().OnLButtonClickedRowCol(0, plio::qsheetbox, 0, CPoint(0, 0));
+    EXPECT_EQ(cell(2, plio::qsheetbox), "1");
+    EXPECT_EQ(cell(3, plio::qsheetbox), "1");
+}
+
+TEST_F(BatchOp, FindWrapsAndPassesOverHiddenColumns) {
+    start(sheet(3, "S") + sheet(4, "T"), "9");
+    // "GETREP -k{4}" sits in the hidden column 2 and, shown, in column 1.
+    page->grid().SetCurrentCell(2, 5);
+    EXPECT_EQ(page->findnext("-k{4}", FALSE), 1);
+    ROWCOL r = 0, c = 0;
+    page->grid().GetCurrentCell(&r, &c);
+    EXPECT_EQ(r, 2u);
+    EXPECT_EQ(c, 1u);
+    mxtest::responder resp{
+        {mx::modal_kind::message_box, "Find", "Cannot find 'nowhere'", mxtest::answer(IDOK)}};
+    EXPECT_EQ(page->findnext("nowhere", FALSE), 0);
+}
+
+TEST_F(BatchOp, AbortPostsTheGuideThenRefreshes) {
+    start(sheet(3, "S"), "3");
+    mxtest::responder r{
+        {mx::modal_kind::message_box, "", "This will abort all queries", mxtest::answer(IDYES)}};
+    page->abortall();
+    const auto all = acks();
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all.front(), "-abort");
+    EXPECT_EQ(page->grid().GetRowCount(), 1u);
+}
+
+TEST_F(BatchOp, LegendSamplesInTheirColours) {
+    mx::add_resource_set(&res_common);
+    mx::add_resource_set(&res_client);
+    const COLORREF purple = RGB(163, 73, 164), black = RGB(0, 0, 0);
+    struct {
+        COLORREF back, text;
+        const char* info;
+    } want[] = {{kgrey, black, "Unseen output / index sheets"},
+                {kwhite, black, "Seen output / index sheet"},
+                {kblue, kwhite, "Current output sheet"},
+                {kgrey, kblue, "Stale current unseen output sheet"},
+                {kwhite, kblue, "Stale current seen output sheet"},
+                {purple, kwhite, "Current index sheet"},
+                {kgrey, purple, "Stale current unseen index sheet"},
+                {kwhite, purple, "Stale current seen index sheet"}};
+    mxtest::responder r{{mx::modal_kind::dialog, "Legend Information", "", mxtest::run([&](HWND h) {
+                             auto* dlg = static_cast<clegenddlg*>(CWnd::FromHandle(h));
+                             auto& g = dlg->grid();
+                             ASSERT_EQ(g.GetRowCount(), 8u);
+                             EXPECT_EQ(g.GetValueRowCol(0, 1), CString("Colour code"));
+                             EXPECT_FALSE(g.OnTrackColWidth(1));
+                             EXPECT_FALSE(g.OnStartEditing(1, 1));
+                             const mxtest::image img = mxtest::grab(g.m_hWnd);
+                             for (ROWCOL i = 1; i <= 8; ++i) {
+                                 SCOPED_TRACE(i);
+                                 RECT rc{};
+                                 g.GetCellRect(i, 1, &rc);
+                                 EXPECT_EQ(img.at(rc.left + 2, rc.bottom - 3), want[i - 1].back);
+                                 CGXStyle s;
+                                 g.ComposeStyleRowCol(i, 1, &s);
+                                 EXPECT_EQ(s.GetTextColor(), want[i - 1].text);
+                                 EXPECT_EQ(g.GetValueRowCol(i, 1), CString("filename"));
+                                 EXPECT_EQ(g.GetValueRowCol(i, 2), CString(want[i - 1].info));
+                             }
+                             dlg->EndDialog(IDOK);
+                         }),
+                         clegenddlg::IDD}};
+    clegenddlg dlg(nullptr);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+}
+
+TEST_F(BatchOp, FailedAcknowledgementKeepsTheNewOutputsMarker) {
+    start(sheet(3, "S"), "2");
+    srv->add_rules_text("rule\nfield work sd\ndrop\n");
+    EXPECT_EQ(page->download(), 1);
+    EXPECT_EQ(exec.calls, (std::vector<std::string>{"out"}));
+    // The server still counts the output as new: the marker stays.
+    EXPECT_TRUE(std::filesystem::exists(tmp.file("progfile")));
+}
+
+TEST_F(BatchOp, FailedAbortSaysSoAndStillRefreshes) {
+    start(sheet(3, "S"), "3");
+    srv->add_rules_text("rule\nfield work sd\nfield guide -abort\ndrop\n");
+    std::filesystem::remove(tmp.file("pendnoutq.txt"));
+    mxtest::responder r{
+        {mx::modal_kind::message_box, "", "This will abort all queries", mxtest::answer(IDYES)},
+        {mx::modal_kind::message_box, "", "Failed to abort queries", mxtest::answer(IDOK)}};
+    page->abortall();
+    // The refresh brought the queue file back.
+    EXPECT_TRUE(std::filesystem::exists(tmp.file("pendnoutq.txt")));
+    EXPECT_EQ(page->grid().GetRowCount(), 1u);
+}
+
+TEST_F(BatchOp, PendingLinesAreCountedAndBlue) {
+    cqmngr qm;
+    ASSERT_EQ(qm.qq.setpath(tmp.file("qqueue.que").c_str()), 0);
+    tmp.write("qqueue.que", "DATA0\r\n  GETREP #a#b \r\ndata2\r\n");
+    glob.install(&qm);
+    start(sheet(3, "S"), "3");
+    glob.install(static_cast<cqmngr*>(nullptr));
+    ASSERT_EQ(page->grid().GetRowCount(), 2u);
+    EXPECT_EQ(cell(0, 1), "List of Commands (2)");
+    EXPECT_EQ(cell(2, plio::qcommand), "GETREP #a#b");
+    EXPECT_EQ(cell(2, plio::qshown), "GETREP |a|b");
+    EXPECT_EQ(cell(2, plio::qstatus), "Not Yet Sent To Server");
+    EXPECT_EQ(style(2, plio::qshown).GetTextColor(), kblue);
+    EXPECT_TRUE(page->GetDlgItem(cbatchopdlg::kqueued)->IsWindowVisible());
+    // Without a send file the button stays hidden after a load.
+    page->loadq(tmp.file("pendnoutq.txt").c_str());
+    EXPECT_FALSE(page->GetDlgItem(cbatchopdlg::kqueued)->IsWindowVisible());
+    EXPECT_EQ(cell(0, 1), "List of Commands (1)");
+}
