@@ -330,7 +330,7 @@ public:
     crecol::cmaster unitmast;
     cas::tasmb<200, 2000, 2000> foldermap;       // "/dozivuv" ... -> folder
     cas::tasmb<200, 4000, 40000> querytitles;    // query verb -> navigator title
-    cev::ccg* currentcc = nullptr;               // the compiler of cglob::compileexpr
+    cev::ccg* currentcc = nullptr;               // the compiler of cglob::compileexpr while it runs
     crecol::cschema vocabschema;
     char vocabarea[8000000];
     int vocabloaded = 0;

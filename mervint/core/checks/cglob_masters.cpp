@@ -180,10 +180,14 @@ int cglob::compileexpr(const char* text, cev::vocabcheckfn check, char* err, int
     cev::cdbi* dbi = svc::viewer().hostdbi();
     cev::cabsemi input(text);
     cev::ccg cg{&prog, &names, dbi ? dbi : &schemadbi, check};
+    // The checks reach this compiler only while it runs: the pointer goes
+    // back to the outer compile's (or null) before cg is gone.
+    cev::ccg* const outer = currentcc;
     currentcc = &cg;
     cg.setsink(&dlog);
     cg.listing = 1;
     const int ok = cg.compilestream(&input) == 0 ? 1 : 0;
+    currentcc = outer;
     if (!ok && dlog.collected()[0]) {
         if (err && size > 0) strncpyz(err, dlog.collected(), size);
         dlog.clear();

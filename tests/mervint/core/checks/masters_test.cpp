@@ -194,7 +194,7 @@ TEST_F(Masters, CompileExprCollectsVocabularyErrors) {
     EXPECT_EQ(g->compileexpr("bad1 + 2 * bad2", refusetwo, err, sizeof err), 0);
     EXPECT_STREQ(err, "Unknown word [bad1]\nUnknown word [bad2]");
     EXPECT_STREQ(g->dlog.collected(), "");
-    EXPECT_NE(g->currentcc, nullptr);
+    EXPECT_EQ(g->currentcc, nullptr) << "no compiler is named once the compile is over";
     checking = nullptr;
 }
 
