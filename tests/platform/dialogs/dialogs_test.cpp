@@ -76,7 +76,7 @@ TEST_F(DialogTemplates, EveryTemplateBuildsWithItsRectangles) {
             EXPECT_EQ(r.left, muldiv(it.x, bx, 4));
             EXPECT_EQ(r.top, muldiv(it.y, by, 8));
             EXPECT_EQ(r.right, muldiv(it.x + it.cx, bx, 4));
-            if (std::strcmp(it.wndclass, "ComboBox") == 0)
+            if (std::strcmp(it.wndclass, "ComboBox") == 0 || std::strcmp(it.wndclass, "ComboBoxEx32") == 0)
                 EXPECT_EQ(r.bottom - r.top, small ? 21 : 24);  // the closed combo
             else
                 EXPECT_EQ(r.bottom, muldiv(it.y + it.cy, by, 8));
