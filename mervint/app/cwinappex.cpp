@@ -26,10 +26,6 @@ constexpr UINT kstringedit = 306;
 
 void restartapp() { theapp.restart(); }
 
-// The server's notices (update text, failure message) until the notice
-// dialog is installed in their place: an OK message box with the text.
-void noticebox(const char* text) { AfxMessageBox(text, MB_OK | MB_ICONINFORMATION); }
-
 // One template row: item of the identity table, default resource, the
 // neighbour that answers the classes. The report template needs no row.
 struct templaterow {
@@ -60,7 +56,6 @@ cwinappex::cwinappex() : CWinAppEx(TRUE) {
     SetAppID(kappuserid);
     std::snprintf(mutexname, sizeof mutexname, kmutexformat, kbuilddate);
     cstartupdlg::setrestarthook(&restartapp);
-    svc::setnotice(&noticebox);
 }
 
 cwinappex::~cwinappex() = default;

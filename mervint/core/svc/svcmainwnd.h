@@ -34,8 +34,8 @@ svcmainwnd& mainwnd() noexcept;
 void install(svcmainwnd* impl) noexcept;
 
 // The application's notice of a server message (the notification dialog,
-// shown modally): the application installs its function; until then the
-// notice is only written as pending.
+// shown modally): the notification list installs its function when the
+// program starts; without it the notice is only written as pending.
 using noticefn = void (*)(const char* text);
 void setnotice(noticefn fn) noexcept;
 void notice(const char* text);
