@@ -39,7 +39,9 @@ const queryrow kqueryrows[] = {
     {kAddress, "Identity Indicators", nullptr, "Companies by Identity Indicators", "-basic{|dozivuv~basic.fld}"},
     {kOwnership, "Ownership Classification", nullptr, "Companies by Ownership Classification",
      "-ownmast{|masters~mrown.dt}"},
-    {kOwnership, "Equity Ownership", nullptr, "Companies by Equity Ownership", ""},
+    {kOwnership, "Equity Ownership", nullptr, "Companies by Equity Ownership",
+     "-zanttmplmast{|masters~zanttmpl.dt} | -shpc{|dozivuv~shpc.fld} | -ashpc{|dozivuv~shpca.fld} | "
+     "-expshpc{|dozivuv~shpc.exp}"},
     {kOwnership, "Equity Holding of Promoters & Major Investors", nullptr,
      "Companies by Equity Holding of Promoters and Major Investors", ""},
     {kOwnership, "Name of Director / Manager", nullptr, "Companies by Name of Director / Manager", ""},
@@ -52,7 +54,9 @@ const queryrow kqueryrows[] = {
      "-auditorpartnermast{|masters~mrpartnm.dt}"},
     {kOwnership, "Subsidiaries", nullptr, "Companies by Subsidiaries ", "-sbsdmast{|masters~mrsbsdi.dt}"},
     {kOwnership, "Board Meetings", nullptr, "Companies by Board Meetings", ""},
-    {kOwnership, "Related Party Transactions", nullptr, "Companies by Related Party Transactions", ""},
+    {kOwnership, "Related Party Transactions", nullptr, "Companies by Related Party Transactions",
+     "-zanttmplmast{|masters~zanttmpl.dt} | -rparty{|dozivuv~rparty.fld} | -arparty{|dozivuv~rpartya.fld} | "
+     "-exprparty{|dozivuv~rparty.exp} | -typerparty{|masters~finptmst.dt}"},
     {kFinancial, "Annual Financial Statements", nullptr, "Companies by Annual Financial Statements", kFinMasters},
     {kFinancial, "Annual Financial Statements - Ind AS", nullptr, "Companies by Annual Financial Statements - Ind AS",
      kIndAsMasters},
@@ -68,9 +72,12 @@ const queryrow kqueryrows[] = {
      "-agency{|masters~mrasr.dt} | -instcode{|masters~mrsectype.dt} | -grade{|masters~mrgrdord.dt} | "
      "-status{|masters~mratst.dt}"},
     {kFinancial, "Schedule of Investments", nullptr, "Companies by Schedule of Investments", ""},
-    {kPrices, "Stock Prices & Ratios", nullptr, "Companies by Stock Prices and Ratios", ""},
+    {kPrices, "Stock Prices & Ratios", nullptr, "Companies by Stock Prices and Ratios",
+     "-zanttmplmast{|masters~zanttmpl.dt} | -stkc{|dozivuv~stkc.fld} | -astkc{|dozivuv~stkca.fld} | "
+     "-expstkc{|dozivuv~stkbsense.exp}"},
     {kPrices, "Bulk & Block Deals", nullptr, "Companies by Bulk and Block Deals", "-stkddir{|dozivuv~stkdc.fld}"},
-    {kPrices, "Dividend Declarations", nullptr, "Companies by Dividend Declarations", ""},
+    {kPrices, "Dividend Declarations", nullptr, "Companies by Dividend Declarations",
+     "-divann{|dozivuv~divann.fld} | -divex{|dozivuv~divex.fld}"},
     {kPrices, "Index Constituents", nullptr, "Companies by Index Constituents", ""},
     {kPrices, "Changes in Capital", nullptr, "Companies by Changes in Capital", "-cahcdir{|dozivuv~cahcui.fld}"},
     {kSegments, "Location of Plants", nullptr, "Companies by Plant Location", ""},
@@ -84,7 +91,9 @@ const queryrow kqueryrows[] = {
      "-prnmcdmast{|masters~mrprnmcd.dt} | -rawnmcdmast{|masters~mrrawnmcd.dt}"},
     {kSegments, "Structured Search on Products & Raw Materials Groups", nullptr,
      "Companies by Structured Search on Products and Raw Materials Groups", ""},
-    {kSegments, "Business Segments", "Business Segment-wise Information", "Companies by Business Segments", ""},
+    {kSegments, "Business Segments", "Business Segment-wise Information", "Companies by Business Segments",
+     "-prdalmast{|masters~prdally.dt} | -prcodmast{|masters~mrprcod.dt} | -finc{|dozivuv~segfin.fld} | "
+     "-intc{|dozivuv~segint.fld}"},
     {kSegments, "Energy Consumption", nullptr, "Companies by Energy Consumption", ""},
     {kSegments, "Product-wise Energy Consumption", nullptr, "Companies by Product-wise Energy Consumption", ""},
     {kCapex, "Capital Expenditure Projects", nullptr, "Companies by Capital Expenditure Projects",
@@ -94,6 +103,8 @@ const queryrow kqueryrows[] = {
      "-mnadir{|dozivuv~mnaq.dat}"},
     {kMisc, "Additions & Updations", nullptr, "Companies by Additions and Updations", "-updmast{|masters~addimst.dt}"},
     {kIndices, "Select Indices by Name", nullptr, "Select Indices by Name", ""},
-    {kIndices, "Index Numbers", nullptr, "Indices by Index Numbers", ""},
+    {kIndices, "Index Numbers", nullptr, "Indices by Index Numbers",
+     "-zanttmplmast{|masters~zanttmpl.dt} | -sinc{|dozivuv~sinc.fld} | -asinc{|dozivuv~sinca.fld} | "
+     "-expsinc{|dozivuv~sinc.exp}"},
 };
 const int kqueryrowcount = static_cast<int>(sizeof kqueryrows / sizeof kqueryrows[0]);

@@ -116,18 +116,29 @@ int cprdpicker::filltree() {
     int skipped = 0;
     {
         hold h(tree);
-        char padded[ctlmngr::kcodesize], other[ctlmngr::kcodesize];
+        char padded[ctlmngr::kcodesize], other[ctlmngr::kcodesize], last[ctlmngr::kcodesize] = "";
         std::string text, names;
+        int arc = -1;  // 0 while the alias cursor stands on a record
         for (int rc = codes->first(ndx); rc == 0; rc = codes->next(ndx)) {
             const char* code = codes->getstr(codecol);
             const char* name = codes->getstr(namecol);
             if (!code) continue;
             if (!name) name = "";
             mngr_->padcode(padded, sizeof padded, code);
-            // One look-up per product: its aliases follow each other in
-            // the alias index.
+            // Both indexes run in code order, so the alias cursor moves on
+            // from the previous product's aliases; a product that does not
+            // come after the previous one is looked up afresh.
             names.clear();
-            for (int r = aliases_.findge(aliasndx_, code); r == 0; r = aliases_.next(aliasndx_)) {
+            if (!last[0] || std::strcmp(padded, last) <= 0) {
+                arc = aliases_.findge(aliasndx_, code);
+            } else {
+                for (; arc == 0; arc = aliases_.next(aliasndx_)) {
+                    const char* of = aliases_.getstr(aliascode_);
+                    if (of && std::strcmp(mngr_->padcode(other, sizeof other, of), padded) >= 0) break;
+                }
+            }
+            strncpyz(last, padded);
+            for (; arc == 0; arc = aliases_.next(aliasndx_)) {
                 const char* of = aliases_.getstr(aliascode_);
                 if (!of || std::strcmp(mngr_->padcode(other, sizeof other, of), padded) != 0) break;
                 const char* alias = aliascol_ >= 0 ? aliases_.getstr(aliascol_) : nullptr;

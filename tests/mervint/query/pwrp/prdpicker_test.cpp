@@ -112,6 +112,22 @@ TEST(PrdPicker, NamesWithTheirAliases) {
     EXPECT_EQ(w.header(), "Selected Products/Services: (0)");
 }
 
+TEST(PrdPicker, AliasesOfMissingProductsGoNowhere) {
+    dlgtest::sets res;
+    window w;
+    // 0102 and 02 have aliases but no product: theirs are passed over and
+    // the products after them keep their own.
+    ASSERT_EQ(w.load({"01|Cement", "0101|Grey Cement", "03|Glass"},
+                     {"01000000000000000000|Binder", "01010000000000000000|OPC", "01020000000000000000|Orphan",
+                      "02000000000000000000|Iron", "03000000000000000000|Float"}),
+              0);
+    HTREEITEM cement = w.p.tree.GetRootItem();
+    ASSERT_NE(cement, nullptr);
+    EXPECT_EQ(w.text(cement), "Cement {Binder}");
+    EXPECT_EQ(w.text(w.p.tree.GetChildItem(cement)), "Grey Cement {OPC}");
+    EXPECT_EQ(w.text(w.p.tree.GetNextSiblingItem(cement)), "Glass {Float}");
+}
+
 TEST(PrdPicker, MissingMastersFillNothing) {
     dlgtest::sets res;
     window w;
