@@ -13,7 +13,6 @@
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
 #include "query/showqueryerr.h"
-#include "rcs/clipboard.h"
 #include "textutil/cursor.h"
 #include "textutil/dates.h"
 #include "textutil/strings.h"
@@ -63,16 +62,6 @@ int isgroupcode(const char* code) {
 
 }  // namespace
 
-cincdlg::clcb::~clcb() = default;
-
-int cincdlg::clcb::onlbuttondown(CWnd*, int row, clistctrl::data_t, const char*, int onimage, int, int, int) {
-    if (!onimage || row < 0) return 0;
-    CWaitCursor wait;
-    dlg_->list.setimage(row, dlg_->list.getimage(row) == 1 ? 0 : 1);
-    dlg_->list.Invalidate();
-    return 0;
-}
-
 cincdlg::cincdlg() : cqdialog(kidd) {
     strncpyz(cmdname, kyearverb);
     outputkind = 'B';
@@ -98,10 +87,7 @@ BOOL cincdlg::OnInitDialog() {
         if (auto* edit = static_cast<CEdit*>(GetDlgItem(id))) edit->SetLimitText(kyearsize - 1);
     if (hasctl(kyears)) CheckRadioButton(kyears, kages, kyears);
     setyearmode();
-    if (!images.GetSafeHandle() && images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1)) {
-        images.Add(AfxLoadIconRes(kiconoff));
-        images.Add(AfxLoadIconRes(kiconon));
-    }
+    groupq::loadmarkicons(images, kiconoff, kiconon);
     if (list.GetSafeHwnd()) {
         list.SetImageList(&images, LVSIL_SMALL);
         list.insertcolumn(0, "Select Age Group:", 'l', 200, 0);
@@ -153,31 +139,18 @@ void cincdlg::filteryear(int id) {
 // ---- the master ---------------------------------------------------------------------------------
 
 void cincdlg::setmasters(const char* opt) {
-    if (opt && *opt) {
-        std::vector<char> copy(kcmdmax);
-        strncpyz(copy.data(), opt, kcmdmax);
-        cparse p;
-        p.set(copy.data());
-        while (p.skip(" \t"), p.more()) {
-            char value[2000] = "";
-            if (!p.keyfield(kmaster, value)) {
-                p.step();
-                continue;
-            }
-            char path[1024] = "";
-            getmasterfile(path, static_cast<int>(sizeof path), value);
-            if (!path[0]) continue;
-            master.reset(path);
-            if (master.load() != 0 || !master.isloaded()) {
-                ndx = codecol = namecol = -1;
-                continue;
-            }
-            ndx = master.findndx(kindex);
-            codecol = master.findcol(kcodename);
-            namecol = master.findcol(knamename);
-            fillagegroups();
+    groupq::eachmaster(*this, opt, kmaster, [this](const char* path) {
+        if (!path[0]) return;
+        master.reset(path);
+        if (master.load() != 0 || !master.isloaded()) {
+            ndx = codecol = namecol = -1;
+            return;
         }
-    }
+        ndx = master.findndx(kindex);
+        codecol = master.findcol(kcodename);
+        namecol = master.findcol(knamename);
+        fillagegroups();
+    });
     cqdialog::setmasters(opt);
 }
 
@@ -217,21 +190,14 @@ int cincdlg::getoptions(char* buf, int size) {
     if (!buf || size < 1) return -1;
     buf[0] = 0;
     CWaitCursor wait;
-    int len = 0;
-    auto put = [&](const char* text, int value) {
-        const int n = static_cast<int>(std::strlen(text));
-        if (len + value + 20 >= size || len + n >= size) return false;
-        std::memcpy(buf + len, text, static_cast<std::size_t>(n) + 1);
-        len += n;
-        return true;
-    };
+    groupq::coptput out(buf, size);
     char part[kcodessize + 64];
     if (yearsmode()) {
         char from[kyearsize] = "", to[kyearsize] = "";
         GetDlgItemText(kfrom, from, kyearsize);
         GetDlgItemText(kto, to, kyearsize);
         std::snprintf(part, sizeof part, " -incorpyr{%s,%s}", from, to);
-        if (!put(part, static_cast<int>(std::strlen(from) + std::strlen(to)))) return -1;
+        if (!out.put(part, static_cast<int>(std::strlen(from) + std::strlen(to)))) return -1;
     } else {
         std::string codes;
         for (int r = 0, n = list.GetSafeHwnd() ? list.GetItemCount() : 0; r < n; ++r) {
@@ -244,24 +210,20 @@ int cincdlg::getoptions(char* buf, int size) {
         // Codes that need more than the text holds are refused, not cut.
         if (static_cast<int>(codes.size()) >= kcodessize) return -1;
         std::snprintf(part, sizeof part, " -agecode{%s}", codes.c_str());
-        if (!put(part, static_cast<int>(codes.size()))) return -1;
+        if (!out.put(part, static_cast<int>(codes.size()))) return -1;
     }
     char spec[kcodessize] = "";
     grid.getselspec(spec, sizeof spec);
     std::snprintf(part, sizeof part, " -awstmpl{%s}", spec);
-    if (!put(part, static_cast<int>(std::strlen(spec)))) return -1;
+    if (!out.put(part, static_cast<int>(std::strlen(spec)))) return -1;
     return 0;
 }
 
 int cincdlg::execute(const char* code) {
-    std::vector<char> cmd(kcmdmax);
-    if (const int rc = buildcmd(cmd.data(), kcmdmax, code); rc != 0) return rc;
-    const int len = static_cast<int>(std::strlen(cmd.data()));
-    if (const int rc = getoptions(cmd.data() + len, kcmdmax - len); rc != 0) {
+    return groupq::sendquery(*this, code, [](int rc) {
         showqueryerr(8, 0, "");
         return rc;
-    }
-    return trigger(cmd.data());
+    });
 }
 
 int cincdlg::validate(const char* code) {
@@ -319,26 +281,17 @@ int cincdlg::recallcmd(const char* text, int m) {
     }
     clearall();
     cqdialog::recallcmd(text, m);
-    auto split = [](const char* s, char sep) {
-        std::vector<std::string> words;
-        for (const char* p = s; *p && words.size() < static_cast<std::size_t>(kvaluesize);) {
-            const char* end = std::strchr(p, sep);
-            words.emplace_back(p, end ? static_cast<std::size_t>(end - p) : std::strlen(p));
-            p = end ? end + 1 : p + words.back().size();
-        }
-        return words;
-    };
     if (years[0]) {
         CheckRadioButton(kyears, kages, kyears);
         setyearmode();
-        const auto words = split(years, ',');
+        const auto words = groupq::splitlist(years, ',', kvaluesize);
         if (!words.empty()) SetDlgItemText(kfrom, words[0].c_str());
         if (words.size() == 2) SetDlgItemText(kto, words[1].c_str());
     }
     if (ages[0]) {
         CheckRadioButton(kyears, kages, kages);
         setyearmode();
-        const auto words = split(ages, '|');
+        const auto words = groupq::splitlist(ages, '|', kvaluesize);
         for (int r = 0, n = list.GetSafeHwnd() ? list.GetItemCount() : 0; r < n; ++r) {
             char code[kvaluesize];
             list.getitemtext(code, r, 1);
@@ -353,13 +306,8 @@ int cincdlg::recallcmd(const char* text, int m) {
 }
 
 int cincdlg::paste() {
-    cclipboard clip;
-    if (clip.open("r") != 0) return -1;
-    std::vector<char> line(kcmdmax);
-    clip.getline(line.data(), kcmdmax);
-    clip.close();
-    line[std::strcspn(line.data(), "\r\n")] = 0;
-    strtrimlr(line.data(), line.data(), " \t");
+    std::vector<char> line;
+    if (groupq::pasteline(line) != 0) return -1;
     if (!line[0]) return 0;
     if (stricmpn(line.data(), kyearverb, static_cast<int>(sizeof kyearverb - 1)) != 0 &&
         stricmpn(line.data(), kageverb, static_cast<int>(sizeof kageverb - 1)) != 0)

@@ -13,6 +13,7 @@
 // Companies", 8 options that do not fit, also age codes of more than 2000
 // characters) and send nothing. UI thread only; nothing throws.
 #include "core/clistctrl.h"
+#include "groupq/dlgkit.h"
 #include "mfc/wnd/imagelist.h"
 #include "query/cqdialog.h"
 #include "recol/master.h"
@@ -31,22 +32,14 @@ public:
     static constexpr int kvaluesize = 200;  // a recalled value, a name, a code
     static constexpr int kcodessize = 2000;  // the joined age codes
 
-    // The list's callback: a click on a row's icon toggles its mark.
-    class clcb : public clistctrl::cqualifier {
-    public:
-        explicit clcb(cincdlg* dlg) noexcept : dlg_(dlg) {}
-        ~clcb() override;
-        int onlbuttondown(CWnd* owner, int row, clistctrl::data_t data, const char* record, int onimage,
-                          int modifier, int x, int y) override;
-
-    private:
-        cincdlg* dlg_;
-    };
+    // The list's callback: a click on a row's icon toggles its mark, and
+    // the list is repainted.
+    using clcb = groupq::cmarkcb;
 
     cincdlg();
     ~cincdlg() override;
 
-    clcb cb{this};
+    clcb cb{&list, 1};
     clistctrl list{&cb, this, -1};
     CImageList images;
     crecol::cmaster master;

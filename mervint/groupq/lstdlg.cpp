@@ -39,15 +39,6 @@ constexpr char kflagcol[] = "exch_gp_flag";
 
 }  // namespace
 
-clstdlg::cdlist::~cdlist() = default;
-
-int clstdlg::cdlist::onlbuttondown(CWnd*, int row, clistctrl::data_t, const char*, int onimage, int, int, int) {
-    if (!onimage || row < 0) return 0;
-    CWaitCursor wait;
-    dlg_->list.setimage(row, dlg_->list.getimage(row) == 1 ? 0 : 1);
-    return 0;
-}
-
 clstdlg::clstdlg() : cqdialog(kidd) {
     strncpyz(cmdname, kverb);
     outputkind = 'B';
@@ -64,10 +55,7 @@ void clstdlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL clstdlg::OnInitDialog() {
     const BOOL answer = cqdialog::OnInitDialog();
-    if (!images.GetSafeHandle() && images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1)) {
-        images.Add(AfxLoadIconRes(kiconoff));
-        images.Add(AfxLoadIconRes(kiconon));
-    }
+    groupq::loadmarkicons(images, kiconoff, kiconon);
     if (list.GetSafeHwnd()) {
         list.SetImageList(&images, LVSIL_SMALL);
         list.insertcolumn(0, "Select Listing Group(s) / Exchange", 'l', 200, 0);
@@ -85,22 +73,11 @@ BOOL clstdlg::OnInitDialog() {
 
 void clstdlg::setmasters(const char* opt) {
     if (opt && *opt) {
-        std::vector<char> copy(kcmdmax);
-        strncpyz(copy.data(), opt, kcmdmax);
-        cparse p;
-        p.set(copy.data());
-        while (p.skip(" \t"), p.more()) {
-            char value[2000] = "";
-            if (!p.keyfield(kmaster, value)) {
-                p.step();
-                continue;
-            }
-            char path[1024] = "";
-            getmasterfile(path, static_cast<int>(sizeof path), value);
-            if (!path[0]) continue;
+        groupq::eachmaster(*this, opt, kmaster, [this](const char* path) {
+            if (!path[0]) return;
             master.reset(path);
             master.load();
-        }
+        });
         fill();
     }
     if (list.GetSafeHwnd()) {
@@ -160,32 +137,21 @@ int clstdlg::getoptions(char* buf, int size) {
     char spec[ktextsize] = "";
     grid.getselspec(spec, sizeof spec);
     char part[kflagsize + ktextsize + 32];
-    int len = 0;
-    auto put = [&](const char* text, int value) {
-        const int n = static_cast<int>(std::strlen(text));
-        if (len + value + 20 >= size || len + n >= size) return false;
-        std::memcpy(buf + len, text, static_cast<std::size_t>(n) + 1);
-        len += n;
-        return true;
-    };
+    groupq::coptput out(buf, size);
     std::snprintf(part, sizeof part, " -bseflag{%s}", flags.c_str());
-    if (!put(part, static_cast<int>(flags.size()))) return -1;
+    if (!out.put(part, static_cast<int>(flags.size()))) return -1;
     std::snprintf(part, sizeof part, " -nse{%d}", nse);
-    if (!put(part, 1)) return -1;
+    if (!out.put(part, 1)) return -1;
     std::snprintf(part, sizeof part, " -awstmpl{%s}", spec);
-    if (!put(part, static_cast<int>(std::strlen(spec)))) return -1;
+    if (!out.put(part, static_cast<int>(std::strlen(spec)))) return -1;
     return 0;
 }
 
 int clstdlg::execute(const char* code) {
-    std::vector<char> cmd(kcmdmax);
-    if (const int rc = buildcmd(cmd.data(), kcmdmax, code); rc != 0) return rc;
-    const int len = static_cast<int>(std::strlen(cmd.data()));
-    if (const int rc = getoptions(cmd.data() + len, kcmdmax - len); rc != 0) {
+    return groupq::sendquery(*this, code, [](int rc) {
         showqueryerr(8, 0, "");
         return rc;
-    }
-    return trigger(cmd.data());
+    });
 }
 
 int clstdlg::validate(const char* code) {
@@ -219,12 +185,7 @@ int clstdlg::recallcmd(const char* text, int mode) {
     clearall();
     cqdialog::recallcmd(text, mode);
     if (flags[0] && list.GetSafeHwnd()) {
-        std::vector<std::string> wanted;
-        for (const char* p = flags; *p && static_cast<int>(wanted.size()) < kflags;) {
-            const char* end = std::strchr(p, ',');
-            wanted.emplace_back(p, end ? static_cast<std::size_t>(end - p) : std::strlen(p));
-            p = end ? end + 1 : p + wanted.back().size();
-        }
+        const auto wanted = groupq::splitlist(flags, ',', kflags);
         for (int r = 0, n = list.GetItemCount(); r < n; ++r) {
             char flag[kflagsize];
             list.getitemtext(flag, r, 1);

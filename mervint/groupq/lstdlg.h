@@ -14,6 +14,7 @@
 // under "All Companies" or "n", 8 for options that do not fit; "And" and
 // "Add data" send without checks. UI thread only; nothing throws.
 #include "core/clistctrl.h"
+#include "groupq/dlgkit.h"
 #include "mfc/wnd/imagelist.h"
 #include "query/cqdialog.h"
 #include "recol/master.h"
@@ -28,21 +29,12 @@ public:
     static constexpr int kflags = 200;     // flags a recall reads
 
     // The list's callback: a click on a row's icon flips its tick.
-    class cdlist : public clistctrl::cqualifier {
-    public:
-        explicit cdlist(clstdlg* dlg) noexcept : dlg_(dlg) {}
-        ~cdlist() override;
-        int onlbuttondown(CWnd* owner, int row, clistctrl::data_t data, const char* record, int onimage,
-                          int modifier, int x, int y) override;
-
-    private:
-        clstdlg* dlg_;
-    };
+    using cdlist = groupq::cmarkcb;
 
     clstdlg();
     ~clstdlg() override;
 
-    cdlist cb{this};
+    cdlist cb{&list, 0};
     clistctrl list{&cb, this, 0};
     CImageList images;
     crecol::cmaster master;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/rtc.h"
+#include "groupq/dlgkit.h"
 #include "groupq/recall.h"
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
@@ -15,7 +16,6 @@
 #include "query/datecheck.h"
 #include "query/qdesc.h"
 #include "query/showqueryerr.h"
-#include "rcs/clipboard.h"
 #include "textutil/cursor.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
@@ -101,21 +101,10 @@ void cowndlg::setmasters(const char* opt) {
         dlog("No master files were specified!");
         return;
     }
-    std::vector<char> copy(kcmdmax);
-    strncpyz(copy.data(), opt, kcmdmax);
-    cparse p;
-    p.set(copy.data());
-    while (p.skip(" \t"), p.more()) {
-        char value[2000] = "";
-        if (!p.keyfield(kmaster, value)) {
-            p.step();
-            continue;
-        }
-        char path[1024] = "";
-        getmasterfile(path, static_cast<int>(sizeof path), value);
-        // The last "-ownmast" wins; the manager it replaces is freed.
+    // The last "-ownmast" wins; the manager it replaces is freed.
+    groupq::eachmaster(*this, opt, kmaster, [this](const char* path) {
         picker.setmanager(std::make_unique<ctlmngr>(path, kindex, kcodecol, kformat, knamecol, nullptr));
-    }
+    });
 }
 
 int cowndlg::loadmasters() {
@@ -175,41 +164,32 @@ int cowndlg::getoptions(char* buf, int size) {
     char date[ktextsize] = "";
     if (refdate.GetSafeHwnd()) refdate.gettext(date, sizeof date);
     if (streq(cmdname, kown) && std::strpbrk(date, "-,")) return -3;
-    int len = 0;
-    // Appends one part while the text so far, its value and 20 stay below size.
-    auto put = [&](const char* part, int value) {
-        const int n = static_cast<int>(std::strlen(part));
-        if (len + value + 20 >= size || len + n >= size) return false;
-        std::memcpy(buf + len, part, static_cast<std::size_t>(n) + 1);
-        len += n;
-        return true;
-    };
+    groupq::coptput out(buf, size);
     char spec[ktextsize] = "";
     grid.getselspec(spec, sizeof spec);
     std::vector<char> part(kcodessize + 2 * ktextsize);
     std::snprintf(part.data(), part.size(), " -ownercodes{%s}  -awstmpl{%s}", codes.data(), spec);
-    if (!put(part.data(), static_cast<int>(std::strlen(codes.data()) + std::strlen(spec)))) return -1;
+    if (!out.put(part.data(), static_cast<int>(std::strlen(codes.data()) + std::strlen(spec)))) return -1;
     std::snprintf(part.data(), part.size(), " -refyear{%s}", date);
-    if (!put(part.data(), static_cast<int>(std::strlen(date)))) return -1;
+    if (!out.put(part.data(), static_cast<int>(std::strlen(date)))) return -1;
     if (streq(cmdname, kown)) {
         const int on = hasctl(kshowall) && IsDlgButtonChecked(kshowall) == BST_CHECKED;
-        if (!put(on ? " -showall{1}" : " -showall{0}", 1)) return -1;
+        if (!out.put(on ? " -showall{1}" : " -showall{0}", 1)) return -1;
     }
     std::snprintf(part.data(), part.size(), " -repeatcompinaws{%d}", getrepeatcomp() > 0 ? 1 : 0);
-    if (!put(part.data(), 1)) return -1;
+    if (!out.put(part.data(), 1)) return -1;
     return 0;
 }
 
 int cowndlg::execute(const char* code) {
-    std::vector<char> cmd(kcmdmax);
-    if (const int rc = buildcmd(cmd.data(), kcmdmax, code); rc != 0) return rc;
-    const int len = static_cast<int>(std::strlen(cmd.data()));
-    switch (getoptions(cmd.data() + len, kcmdmax - len)) {
-    case 0: return trigger(cmd.data());
-    case -2: showqueryerr(14, 0, kword); return -1;
-    case -3: showqueryerr(30, 0, "reference"); return -1;
-    default: showqueryerr(8, 0, ""); return -1;
-    }
+    return groupq::sendquery(*this, code, [](int rc) {
+        switch (rc) {
+        case -2: showqueryerr(14, 0, kword); break;
+        case -3: showqueryerr(30, 0, "reference"); break;
+        default: showqueryerr(8, 0, ""); break;
+        }
+        return -1;
+    });
 }
 
 int cowndlg::validate(const char* code) {
@@ -254,13 +234,8 @@ int cowndlg::recallcmd(const char* text, int mode) {
 }
 
 int cowndlg::paste() {
-    cclipboard clip;
-    if (clip.open("r") != 0) return -1;
-    std::vector<char> line(kcmdmax);
-    clip.getline(line.data(), kcmdmax);
-    clip.close();
-    line[std::strcspn(line.data(), "\r\n")] = 0;
-    strtrimlr(line.data(), line.data(), " \t");
+    std::vector<char> line;
+    if (groupq::pasteline(line) != 0) return -1;
     if (!line[0]) return 0;
     clearall();
     const bool own = stricmpn(line.data(), kown, static_cast<int>(sizeof kown - 1)) == 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "mainwnd/querykinds.h"
+#include "rcs/clipboard.h"
 
 namespace groupqfix {
 
@@ -100,6 +101,44 @@ void clickicon(clistctrl& list, int row, UINT mods) {
     ASSERT_TRUE(list.GetItemRect(row, &r, LVIR_ICON));
     ASSERT_TRUE(mxtest::click_at(list.m_hWnd, r.CenterPoint().x, r.CenterPoint().y, MK_LBUTTON, mods));
     mxtest::pump();
+}
+
+std::string marked(ctreectrl& tree) {
+    std::string s;
+    for (HTREEITEM i = tree.GetRootItem(); i; i = tree.nextitem(i)) {
+        int image = 0;
+        char text[200] = "";
+        tree.getimage(&image, i);
+        tree.getitemtext(text, i);
+        if (image == 1) s += (s.empty() ? "" : ",") + std::string(text);
+    }
+    return s;
+}
+
+std::string marked(clistctrl& list, int col) {
+    std::string s;
+    for (int r = 0; r < list.GetItemCount(); ++r)
+        if (list.getimage(r) == 1) {
+            char text[200];
+            s += (s.empty() ? "" : ",") + std::string(list.getitemtext(text, r, col));
+        }
+    return s;
+}
+
+std::vector<std::string> column(clistctrl& list, int col) {
+    std::vector<std::string> out;
+    for (int r = 0; r < list.GetItemCount(); ++r) {
+        char text[200];
+        out.emplace_back(list.getitemtext(text, r, col));
+    }
+    return out;
+}
+
+void putclip(const std::string& line) {
+    cclipboard clip;
+    ASSERT_EQ(clip.open("w"), 0);
+    clip.puttext(line.c_str());
+    clip.close();
 }
 
 int addkind(const char* item, const char* masters) {

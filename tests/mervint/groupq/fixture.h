@@ -56,6 +56,17 @@ int addkind(const char* item, const char* masters);
 // The message box of numbered query message code with its word.
 mxtest::expect box(int code, const char* word);
 
+// The texts of the marked items of the tree (image 1) in tree order,
+// joined by ",".
+std::string marked(ctreectrl& tree);
+// The texts in column col of the marked rows of the list (image 1), joined
+// by ",".
+std::string marked(clistctrl& list, int col);
+// The texts in column col of every row of the list.
+std::vector<std::string> column(clistctrl& list, int col);
+// The clipboard holding line alone.
+void putclip(const std::string& line);
+
 // A group dialog D in the main frame; SetUp puts the masters, logs in and
 // opens the dialog from its navigator row (display text) or, for a
 // dialog without one, as the pane does for an item name.
@@ -97,6 +108,11 @@ protected:
         ASSERT_TRUE(this->dlg->GetDlgItem(id)->IsWindowVisible()) << id;
         ASSERT_TRUE(mxtest::click(this->dlg->m_hWnd, id));
         mxtest::pump();
+    }
+    // The dialog's "paste" of line from the clipboard, answering answer.
+    void paste(const std::string& line, int answer = 0) {
+        putclip(line);
+        EXPECT_EQ(cvu::cmd(this->dlg, "paste"), answer);
     }
     // The output type of the grid's header column col (1 "OSC", 2 "TXT").
     void choosetype(int col) {

@@ -7,7 +7,6 @@
 
 #include "fixture.h"
 #include "groupq/incdlg.h"
-#include "rcs/clipboard.h"
 #include "triggerrec.h"
 
 namespace {
@@ -44,27 +43,12 @@ protected:
         }
         return out;
     }
-    std::string marks() {
-        std::string s;
-        for (int r = 0; r < dlg->list.GetItemCount(); ++r)
-            if (dlg->list.getimage(r) == 1) {
-                char code[200];
-                s += (s.empty() ? "" : ",") + std::string(dlg->list.getitemtext(code, r, 1));
-            }
-        return s;
-    }
+    std::string marks() { return groupqfix::marked(dlg->list, 1); }
     void reload(const char* file) {
         const std::string spec = std::string("-incmast{|masters~") + file + "}";
         ASSERT_EQ(dlg->fetchmasters(spec.c_str()), 0);
         dlg->list.DeleteAllItems();
         dlg->setmasters(spec.c_str());
-    }
-    void paste(const char* line) {
-        cclipboard clip;
-        ASSERT_EQ(clip.open("w"), 0);
-        clip.puttext(line);
-        clip.close();
-        EXPECT_EQ(cvu::cmd(dlg, "paste"), 0);
     }
 };
 

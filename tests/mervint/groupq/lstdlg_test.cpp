@@ -25,23 +25,8 @@ protected:
         openrow("Listing Classification", 0);
     }
     clistctrl& list() { return dlg->list; }
-    std::vector<std::string> rows() {
-        std::vector<std::string> out;
-        for (int r = 0; r < list().GetItemCount(); ++r) {
-            char text[200];
-            out.emplace_back(list().getitemtext(text, r, 0));
-        }
-        return out;
-    }
-    std::string ticked() {
-        std::string s;
-        for (int r = 0; r < list().GetItemCount(); ++r)
-            if (list().getimage(r) == 1) {
-                char text[200];
-                s += (s.empty() ? "" : ",") + std::string(list().getitemtext(text, r, 1));
-            }
-        return s;
-    }
+    std::vector<std::string> rows() { return groupqfix::column(list(), 0); }
+    std::string ticked() { return groupqfix::marked(list(), 1); }
     void tick(const char* name) { groupqfix::clickicon(list(), list().findbytext(name)); }
     // A click on the header of column 0, as the list reports it.
     void headerclick() {

@@ -9,7 +9,6 @@
 #include "groupq/owndlg.h"
 #include "query/qdesc.h"
 #include "settings/cwini.h"
-#include "rcs/clipboard.h"
 #include "triggerrec.h"
 
 namespace {
@@ -31,31 +30,13 @@ protected:
         openrow(ktitle, 1);
     }
     HTREEITEM item(const char* text) { return dlg->picker.tree.finditem(text, 0); }
-    std::string marked() {
-        std::string s;
-        ctreectrl& t = dlg->picker.tree;
-        for (HTREEITEM i = t.GetRootItem(); i; i = t.nextitem(i)) {
-            int image = 0;
-            char text[200] = "";
-            t.getimage(&image, i);
-            t.getitemtext(text, i);
-            if (image == 1) s += (s.empty() ? "" : ",") + std::string(text);
-        }
-        return s;
-    }
+    std::string marked() { return groupqfix::marked(dlg->picker.tree); }
     std::string date() {
         char text[200] = "";
         dlg->GetDlgItemText(cqdialog::kqueryon, text, sizeof text);
         return text;
     }
     int showall() { return dlg->GetDlgItem(cowndlg::kshowall)->IsWindowVisible() ? 1 : 0; }
-    void paste(const std::string& line) {
-        cclipboard clip;
-        ASSERT_EQ(clip.open("w"), 0);
-        clip.puttext(line.c_str());
-        clip.close();
-        EXPECT_EQ(cvu::cmd(dlg, "paste"), 0);
-    }
     void send(int id) {
         triggerrec::ticker ticker;
         triggerrec::msgwindows windows;
@@ -148,11 +129,7 @@ TEST_F(Own, PasteOfTheChangeVerb) {
     EXPECT_EQ(marked(), "Mutual Funds,Equity Funds");
     EXPECT_EQ(date(), "L");
     // Another verb: -1, the dialog cleared already.
-    cclipboard clip;
-    ASSERT_EQ(clip.open("w"), 0);
-    clip.puttext("QueryOnListingGroups -bseflag{A}");
-    clip.close();
-    EXPECT_EQ(cvu::cmd(dlg, "paste"), -1);
+    paste("QueryOnListingGroups -bseflag{A}", -1);
     EXPECT_EQ(marked(), "");
 }
 

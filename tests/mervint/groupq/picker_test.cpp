@@ -7,7 +7,6 @@
 
 #include "fixture.h"
 #include "groupq/owndlg.h"
-#include "rcs/clipboard.h"
 #include "triggerrec.h"
 
 namespace {
@@ -25,17 +24,7 @@ protected:
     centpicker& p() { return dlg->picker; }
     HTREEITEM item(const char* text) { return p().tree.finditem(text, 0); }
     void click(const char* text, UINT mods = 0) { groupqfix::clickicon(p().tree, item(text), mods); }
-    std::string marked() {
-        std::string s;
-        for (HTREEITEM i = p().tree.GetRootItem(); i; i = p().tree.nextitem(i)) {
-            int image = 0;
-            char text[200] = "";
-            p().tree.getimage(&image, i);
-            p().tree.getitemtext(text, i);
-            if (image == 1) s += (s.empty() ? "" : ",") + std::string(text);
-        }
-        return s;
-    }
+    std::string marked() { return groupqfix::marked(p().tree); }
     std::string codes() {
         char buf[20000] = "";
         EXPECT_EQ(p().getcodes(buf, sizeof buf), 0);
@@ -50,14 +39,7 @@ protected:
         p().selected.GetColumn(0, &col);
         return title;
     }
-    std::vector<std::string> selrows() {
-        std::vector<std::string> out;
-        for (int r = 0; r < p().selected.GetItemCount(); ++r) {
-            char text[200];
-            out.emplace_back(p().selected.getitemtext(text, r, 0));
-        }
-        return out;
-    }
+    std::vector<std::string> selrows() { return groupqfix::column(p().selected, 0); }
     // The right click's menu on an item (or at a point beside the tree
     // when item is null) answered with command id.
     void menu(const char* text, UINT id) {
@@ -131,11 +113,7 @@ TEST_F(Picker, RecallMarksTheCodes) {
         EXPECT_EQ(codes(), c.again) << c.codes;
     }
     // A paste replaces earlier marks.
-    cclipboard clip;
-    ASSERT_EQ(clip.open("w"), 0);
-    clip.puttext("QueryOnOwnerShip -l{o} -ol{x} -ownercodes{0202}");
-    clip.close();
-    EXPECT_EQ(cvu::cmd(dlg, "paste"), 0);
+    paste("QueryOnOwnerShip -l{o} -ol{x} -ownercodes{0202}");
     EXPECT_EQ(marked(), "Banks");
 }
 

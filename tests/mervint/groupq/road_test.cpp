@@ -41,17 +41,7 @@ using OwnRoad = Road<cowndlg>;
 using LstRoad = Road<clstdlg>;
 using IncRoad = Road<cincdlg>;
 
-std::string marked(ctreectrl& t) {
-    std::string s;
-    for (HTREEITEM i = t.GetRootItem(); i; i = t.nextitem(i)) {
-        int image = 0;
-        char text[200] = "";
-        t.getimage(&image, i);
-        t.getitemtext(text, i);
-        if (image == 1) s += (s.empty() ? "" : ",") + std::string(text);
-    }
-    return s;
-}
+using groupqfix::marked;
 
 TEST_F(OwnRoad, PickedGroupsReachTheQueue) {
     openrow("Ownership Classification", 1);
