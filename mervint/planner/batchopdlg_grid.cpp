@@ -4,11 +4,9 @@
 #include <string>
 
 #include "core/cglob.h"
-#include "mfc/wnd/menu.h"
 #include "planner/batchopdlg.h"
 #include "planner/btpldlg.h"
 #include "planner/plgridutil.h"
-#include "textutil/strings.h"
 
 namespace {
 
@@ -126,37 +124,14 @@ void cbatchopdlg::fillpanel(ROWCOL row, ROWCOL col) {
 
 void cbatchopdlg::viewinfo(ROWCOL row) {
     if (!planner_) return;
-    csscryptdlg& info = planner_->cmdinfo;
-    if (!info.GetSafeHwnd()) info.Create(csscryptdlg::IDD, this);
-    info.setdata(grid_.GetValueRowCol(row, plio::qqtext).GetString(),
-                 grid_.GetValueRowCol(row, plio::qcommand).GetString());
-    info.ShowWindow(SW_SHOW);
+    btpl::showcmdinfo(planner_->cmdinfo, this, grid_.GetValueRowCol(row, plio::qqtext).GetString(),
+                      grid_.GetValueRowCol(row, plio::qcommand).GetString());
 }
 
 void cbatchopdlg::contextmenu(ROWCOL row, ROWCOL col, CPoint screen) {
-    CMenu menu;
-    if (!menu.LoadMenu(static_cast<UINT>(cbtpldlg::kmenu))) return;
-    CMenu* popup = menu.GetSubMenu(0);
-    if (!popup) return;
-    popup->RemoveMenu(cbtpldlg::kcmdcopy, MF_BYCOMMAND);
-    popup->RemoveMenu(cbtpldlg::kcmdinsert, MF_BYCOMMAND);
-    const bool datarow = row >= 1 && row <= grid_.GetRowCount();
-    const bool ontext = datarow && col == plio::qshown && !grid_.GetValueRowCol(row, plio::qshown).IsEmpty();
-    bool info = false;
-    if (ontext) {
-        char status[64];
-        strtrimlr(status, grid_.GetValueRowCol(row, plio::qstatus).Left(63).GetString());
-        info = streq(status, "NOTOK") ||
-               (streq(status, "OK") && !grid_.GetValueRowCol(row, plio::qqtext).IsEmpty());
-    }
-    const UINT on = MF_BYCOMMAND | MF_ENABLED, off = MF_BYCOMMAND | MF_GRAYED;
-    popup->EnableMenuItem(cbtpldlg::kcmdview, ontext ? on : off);
-    popup->EnableMenuItem(cbtpldlg::kcmdmeaning, ontext ? on : off);
-    popup->EnableMenuItem(cbtpldlg::kcmdadd, ontext ? on : off);
-    popup->EnableMenuItem(cbtpldlg::kcmdinfo, info ? on : off);
-    const UINT picked =
-        popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, screen.x + 5, screen.y + 5, this);
-    if (!picked || !planner_ || !datarow) return;
+    static constexpr btpl::cmdcols kcols{plio::qshown, plio::qstatus, plio::qqtext, plio::qcommand};
+    const UINT picked = btpl::pickcmd(grid_, this, kcols, row, col, screen);
+    if (!picked || !planner_) return;
     const std::string cmd = grid_.GetValueRowCol(row, plio::qcommand).GetString();
     if (picked == cbtpldlg::kcmdview) {
         planner_->viewdialog(btpl::withoutcomment(cmd).c_str());

@@ -5,7 +5,6 @@
 
 #include "core/cglob.h"
 #include "mfc/wnd/cursor.h"
-#include "mfc/wnd/findreplace.h"
 #include "net/webtask.h"
 #include "planner/batchopdlg.h"
 #include "planner/btpldlg.h"
@@ -85,41 +84,23 @@ int cbatchopdlg::copytoplanner() {
 }
 
 BOOL cbatchopdlg::PreTranslateMessage(MSG* msg) {
-    if (msg->message == WM_KEYDOWN && msg->wParam == 'F' && GetKeyState(VK_CONTROL) < 0) {
+    if (btpl::isfindkey(msg)) {
         showfind();
         return TRUE;
     }
     return CDialogEx::PreTranslateMessage(msg);
 }
 
-void cbatchopdlg::showfind() {
-    if (find_ && find_->GetSafeHwnd()) {
-        find_->ShowWindow(SW_SHOW);
-        return;
-    }
-    auto* dlg = new CFindReplaceDialog;
-    if (!dlg->Create(TRUE, "", nullptr, FR_HIDEUPDOWN | FR_HIDEWHOLEWORD, this)) {
-        delete dlg;
-        return;
-    }
-    find_ = dlg;
-    find_->ShowWindow(SW_SHOW);
-}
+void cbatchopdlg::showfind() { btpl::showfindwnd(find_, this); }
 
-void cbatchopdlg::hidefind() {
-    if (find_ && find_->GetSafeHwnd()) find_->ShowWindow(SW_HIDE);
-}
+void cbatchopdlg::hidefind() { btpl::hidefindwnd(find_); }
 
-int cbatchopdlg::findshown() { return find_ && find_->GetSafeHwnd() && find_->IsWindowVisible() ? 1 : 0; }
+int cbatchopdlg::findshown() { return btpl::findwndshown(find_); }
 
 LRESULT cbatchopdlg::onfindmsg(WPARAM, LPARAM lp) {
-    CFindReplaceDialog* dlg = CFindReplaceDialog::GetNotifier(lp);
-    if (!dlg || dlg != find_) return 0;
-    if (dlg->IsTerminating()) {
-        find_ = nullptr;
-        return 0;
-    }
-    if (dlg->FindNext()) findnext(dlg->GetFindString().GetString(), dlg->MatchCase());
+    CString text;
+    BOOL matchcase = FALSE;
+    if (btpl::findasked(find_, lp, text, matchcase)) findnext(text.GetString(), matchcase);
     return 0;
 }
 

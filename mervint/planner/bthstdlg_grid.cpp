@@ -3,12 +3,9 @@
 #include <string>
 
 #include "core/cglob.h"
-#include "mfc/wnd/findreplace.h"
-#include "mfc/wnd/menu.h"
 #include "planner/bthstdlg.h"
 #include "planner/btpldlg.h"
 #include "planner/plgridutil.h"
-#include "textutil/strings.h"
 
 namespace {
 
@@ -83,29 +80,9 @@ int cbthstdlg::addtoplanner() {
 }
 
 void cbthstdlg::contextmenu(ROWCOL row, ROWCOL col, CPoint screen) {
-    CMenu menu;
-    if (!menu.LoadMenu(static_cast<UINT>(cbtpldlg::kmenu))) return;
-    CMenu* popup = menu.GetSubMenu(0);
-    if (!popup) return;
-    popup->RemoveMenu(cbtpldlg::kcmdcopy, MF_BYCOMMAND);
-    popup->RemoveMenu(cbtpldlg::kcmdinsert, MF_BYCOMMAND);
-    const bool datarow = row >= 1 && row <= grid_.GetRowCount();
-    const bool ontext = datarow && col == plio::hshown && !grid_.GetValueRowCol(row, plio::hshown).IsEmpty();
-    bool info = false;
-    if (ontext) {
-        char status[64];
-        strtrimlr(status, grid_.GetValueRowCol(row, plio::hstatus).Left(63).GetString());
-        info = streq(status, "NOTOK") ||
-               (streq(status, "OK") && !grid_.GetValueRowCol(row, plio::hqtext).IsEmpty());
-    }
-    const UINT on = MF_BYCOMMAND | MF_ENABLED, off = MF_BYCOMMAND | MF_GRAYED;
-    popup->EnableMenuItem(cbtpldlg::kcmdview, ontext ? on : off);
-    popup->EnableMenuItem(cbtpldlg::kcmdmeaning, ontext ? on : off);
-    popup->EnableMenuItem(cbtpldlg::kcmdadd, ontext ? on : off);
-    popup->EnableMenuItem(cbtpldlg::kcmdinfo, info ? on : off);
-    const UINT picked =
-        popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, screen.x + 5, screen.y + 5, this);
-    if (!picked || !planner_ || !datarow) return;
+    static constexpr btpl::cmdcols kcols{plio::hshown, plio::hstatus, plio::hqtext, plio::hcommand};
+    const UINT picked = btpl::pickcmd(grid_, this, kcols, row, col, screen);
+    if (!picked || !planner_) return;
     const std::string cmd = grid_.GetValueRowCol(row, plio::hcommand).GetString();
     if (picked == cbtpldlg::kcmdview) {
         planner_->viewdialog(btpl::withoutcomment(cmd).c_str());
@@ -114,15 +91,12 @@ void cbthstdlg::contextmenu(ROWCOL row, ROWCOL col, CPoint screen) {
     } else if (picked == cbtpldlg::kcmdadd) {
         addtoplanner();
     } else if (picked == cbtpldlg::kcmdinfo) {
-        csscryptdlg& panel = planner_->cmdinfo;
-        if (!panel.GetSafeHwnd()) panel.Create(csscryptdlg::IDD, this);
-        panel.setdata(grid_.GetValueRowCol(row, plio::hqtext).GetString(), cmd.c_str());
-        panel.ShowWindow(SW_SHOW);
+        btpl::showcmdinfo(planner_->cmdinfo, this, grid_.GetValueRowCol(row, plio::hqtext).GetString(), cmd.c_str());
     }
 }
 
 BOOL cbthstdlg::PreTranslateMessage(MSG* msg) {
-    if (msg->message == WM_KEYDOWN && msg->wParam == 'F' && GetKeyState(VK_CONTROL) < 0) {
+    if (btpl::isfindkey(msg)) {
         showfind();
         return TRUE;
     }
@@ -139,34 +113,16 @@ BOOL cbthstdlg::PreTranslateMessage(MSG* msg) {
     return CDialogEx::PreTranslateMessage(msg);
 }
 
-void cbthstdlg::showfind() {
-    if (find_ && find_->GetSafeHwnd()) {
-        find_->ShowWindow(SW_SHOW);
-        return;
-    }
-    auto* dlg = new CFindReplaceDialog;
-    if (!dlg->Create(TRUE, "", nullptr, FR_HIDEUPDOWN | FR_HIDEWHOLEWORD, this)) {
-        delete dlg;
-        return;
-    }
-    find_ = dlg;
-    find_->ShowWindow(SW_SHOW);
-}
+void cbthstdlg::showfind() { btpl::showfindwnd(find_, this); }
 
-void cbthstdlg::hidefind() {
-    if (find_ && find_->GetSafeHwnd()) find_->ShowWindow(SW_HIDE);
-}
+void cbthstdlg::hidefind() { btpl::hidefindwnd(find_); }
 
-int cbthstdlg::findshown() { return find_ && find_->GetSafeHwnd() && find_->IsWindowVisible() ? 1 : 0; }
+int cbthstdlg::findshown() { return btpl::findwndshown(find_); }
 
 LRESULT cbthstdlg::onfindmsg(WPARAM, LPARAM lp) {
-    CFindReplaceDialog* dlg = CFindReplaceDialog::GetNotifier(lp);
-    if (!dlg || dlg != find_) return 0;
-    if (dlg->IsTerminating()) {
-        find_ = nullptr;
-        return 0;
-    }
-    if (dlg->FindNext()) findnext(dlg->GetFindString().GetString(), dlg->MatchCase());
+    CString text;
+    BOOL matchcase = FALSE;
+    if (btpl::findasked(find_, lp, text, matchcase)) findnext(text.GetString(), matchcase);
     return 0;
 }
 

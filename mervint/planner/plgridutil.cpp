@@ -1,5 +1,10 @@
-// plgridutil: the find over a page's grid and the comment-free command.
+// plgridutil: the find over a page's grid, its find window, the command
+// menu and info panel, and the comment-free command.
 #include "planner/plgridutil.h"
+
+#include "mfc/wnd/menu.h"
+#include "planner/btpldlg.h"
+#include "textutil/strings.h"
 
 namespace btpl {
 
@@ -43,6 +48,73 @@ std::string withoutcomment(const std::string& text) {
     const std::size_t close = text.find("*/", open + 2);
     if (close == std::string::npos) return text;
     return text.substr(close + 2);
+}
+
+UINT pickcmd(CGXGridWnd& g, CWnd* owner, const cmdcols& cols, ROWCOL row, ROWCOL col, CPoint screen) {
+    CMenu menu;
+    if (!menu.LoadMenu(static_cast<UINT>(cbtpldlg::kmenu))) return 0;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (!popup) return 0;
+    popup->RemoveMenu(cbtpldlg::kcmdcopy, MF_BYCOMMAND);
+    popup->RemoveMenu(cbtpldlg::kcmdinsert, MF_BYCOMMAND);
+    const bool datarow = row >= 1 && row <= g.GetRowCount();
+    const bool ontext = datarow && col == cols.shown && !g.GetValueRowCol(row, cols.shown).IsEmpty();
+    bool info = false;
+    if (ontext) {
+        char status[64];
+        strtrimlr(status, g.GetValueRowCol(row, cols.status).Left(63).GetString());
+        info = streq(status, "NOTOK") || (streq(status, "OK") && !g.GetValueRowCol(row, cols.qtext).IsEmpty());
+    }
+    const UINT on = MF_BYCOMMAND | MF_ENABLED, off = MF_BYCOMMAND | MF_GRAYED;
+    popup->EnableMenuItem(cbtpldlg::kcmdview, ontext ? on : off);
+    popup->EnableMenuItem(cbtpldlg::kcmdmeaning, ontext ? on : off);
+    popup->EnableMenuItem(cbtpldlg::kcmdadd, ontext ? on : off);
+    popup->EnableMenuItem(cbtpldlg::kcmdinfo, info ? on : off);
+    const UINT picked = popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, screen.x + 5, screen.y + 5, owner);
+    return datarow ? picked : 0;
+}
+
+void showcmdinfo(csscryptdlg& info, CWnd* parent, const char* qtext, const char* command) {
+    if (!info.GetSafeHwnd()) info.Create(csscryptdlg::IDD, parent);
+    info.setdata(qtext, command);
+    info.ShowWindow(SW_SHOW);
+}
+
+bool isfindkey(const MSG* msg) {
+    return msg->message == WM_KEYDOWN && msg->wParam == 'F' && GetKeyState(VK_CONTROL) < 0;
+}
+
+void showfindwnd(CFindReplaceDialog*& find, CWnd* owner) {
+    if (find && find->GetSafeHwnd()) {
+        find->ShowWindow(SW_SHOW);
+        return;
+    }
+    auto* dlg = new CFindReplaceDialog;
+    if (!dlg->Create(TRUE, "", nullptr, FR_HIDEUPDOWN | FR_HIDEWHOLEWORD, owner)) {
+        delete dlg;
+        return;
+    }
+    find = dlg;
+    find->ShowWindow(SW_SHOW);
+}
+
+void hidefindwnd(CFindReplaceDialog* find) {
+    if (find && find->GetSafeHwnd()) find->ShowWindow(SW_HIDE);
+}
+
+int findwndshown(CFindReplaceDialog* find) { return find && find->GetSafeHwnd() && find->IsWindowVisible() ? 1 : 0; }
+
+bool findasked(CFindReplaceDialog*& find, LPARAM lp, CString& text, BOOL& matchcase) {
+    CFindReplaceDialog* dlg = CFindReplaceDialog::GetNotifier(lp);
+    if (!dlg || dlg != find) return false;
+    if (dlg->IsTerminating()) {
+        find = nullptr;
+        return false;
+    }
+    if (!dlg->FindNext()) return false;
+    text = dlg->GetFindString();
+    matchcase = dlg->MatchCase();
+    return true;
 }
 
 }  // namespace btpl

@@ -1,10 +1,14 @@
 #pragma once
 // plgridutil (planner grid helpers): the steps the queue and history pages
-// share over their grids: the column-wise find and the command text that
-// the query dialog gets.
+// share over their grids: the column-wise find with its find window, the
+// command menu, the command info panel and the command text that the
+// query dialog gets. The find window belongs to the page that holds its
+// pointer; these helpers only show, hide and read it.
 #include <string>
 
+#include "frame/csscryptdlg.h"
 #include "grid/view/gxwnd.h"
+#include "mfc/wnd/findreplace.h"
 
 namespace btpl {
 
@@ -19,5 +23,42 @@ int findingrid(CGXGridWnd& g, CWnd* owner, const char* text, BOOL matchcase, UIN
 // A command without its leading comment: when "/*" and a later "*/"
 // occur, the text up to and including the first such "*/" is dropped.
 std::string withoutcomment(const std::string& text);
+
+// The columns of a page's grid that its command menu reads.
+struct cmdcols {
+    ROWCOL shown;    // the command as shown
+    ROWCOL status;   // "OK", "NOTOK", ...
+    ROWCOL qtext;    // the query text
+    ROWCOL command;  // the command
+};
+
+// Shows the planner's command menu over owner at screen + (5, 5) for the
+// cell (row, col) of g, without Copy and Insert. View, Meaning and Add are
+// enabled on a non-empty shown command of a data row; Info there too when
+// its status is "NOTOK", or "OK" with a query text. Answers the picked
+// item; 0 when none was picked, the menu is missing or row holds no data.
+UINT pickcmd(CGXGridWnd& g, CWnd* owner, const cmdcols& cols, ROWCOL row, ROWCOL col, CPoint screen);
+
+// Shows info (created over parent when it has no window yet) with the
+// query text and the command.
+void showcmdinfo(csscryptdlg& info, CWnd* parent, const char* qtext, const char* command);
+
+// Ctrl+F pressed: true for the key-down that opens a page's find window.
+bool isfindkey(const MSG* msg);
+
+// Shows find, first creating it over owner (no up/down, no whole word)
+// when it has no window; a failed creation leaves find as it was.
+void showfindwnd(CFindReplaceDialog*& find, CWnd* owner);
+
+// Hides find when it has a window.
+void hidefindwnd(CFindReplaceDialog* find);
+
+// 1 when find has a visible window, else 0.
+int findwndshown(CFindReplaceDialog* find);
+
+// Reads the find window's notice lp for find: true, with text and
+// matchcase, when it asks for the next hit. A closing window sets find to
+// null; a notice from another window is passed over (false).
+bool findasked(CFindReplaceDialog*& find, LPARAM lp, CString& text, BOOL& matchcase);
 
 }  // namespace btpl

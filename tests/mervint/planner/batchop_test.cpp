@@ -17,6 +17,7 @@
 #include "output/outexec.h"
 #include "planner/batchopdlg.h"
 #include "planner/legenddlg.h"
+#include "plstandin.h"
 #include "query/cqmngr.h"
 #include "server/standin.h"
 #include "support/testkit.h"
@@ -66,10 +67,7 @@ protected:
     mxtest::XdgEnv xdg_;
     mxtest::TempDir fix, run, tmp;
     std::unique_ptr<standin::Server> srv;
-    linktest::testhost nethost;
-    std::unique_ptr<cdownloader> dl;
-    std::unique_ptr<cuser> user;
-    std::unique_ptr<cwebtask> web;
+    pltest::standinweb net;
     recordingexec exec;
     char oldtmp[cglob::kfolder] = {};
     int oldpending = 0;
@@ -104,27 +102,12 @@ protected:
         if (!dvtitle.empty()) fix.write("queues/dvtitle.list", dvtitle);
         srv = std::make_unique<standin::Server>(standin::Options{fix.path(), run.path(), true, {}});
         ASSERT_TRUE(srv->ok()) << srv->error();
-        nethost.temp = tmp.path();
-        nethost.cabundle = mxtest::TempDir::read(srv->ca_path());
-        nethost.primary = "127.0.0.1:" + std::to_string(srv->port("https"));
-        nethost.fallback = nethost.primary;
-        nethost.loginaddr = srv->url("https") + "/divuro/bin/sr.php";
-        nethost.curaddr = nethost.loginaddr;
-        nethost.messages = false;
-        nethost.profiles = {{"Profile1", "-type{Direct}"}, {"Profile2", "-type{Direct}"}};
-        dl = std::make_unique<cdownloader>(&nethost);
-        user = std::make_unique<cuser>();
-        web = std::make_unique<cwebtask>(*user, *dl);
-        srv->brain().set_logged_in("alice");
-        user->setloginid("alice");
-        user->setuid("U1");
-        user->setworker(("127.0.0.1:" + std::to_string(srv->port("https"))).c_str());
-        glob.install(web.get());
+        net.login(*srv, tmp.path());
         glob.install(&exec);
         if (!acked.empty()) {
-            ASSERT_EQ(web->setclientdata("", acked.c_str(), nullptr), 0);
+            ASSERT_EQ(net.web->setclientdata("", acked.c_str(), nullptr), 0);
         }
-        ASSERT_EQ(web->downloadq("-cmdkey[0]~-aggcmdkey[0]", "alloutqf", nullptr, nullptr, nullptr), 0);
+        ASSERT_EQ(net.web->downloadq("-cmdkey[0]~-aggcmdkey[0]", "alloutqf", nullptr, nullptr, nullptr), 0);
         tmp.write("progfile", "new");
         ackbase = srv->brain().client_data().size();
         ASSERT_TRUE(

@@ -18,6 +18,7 @@
 #include "planner/batchopdlg.h"
 #include "planner/bthstdlg.h"
 #include "planner/btpldlg.h"
+#include "plstandin.h"
 #include "server/standin.h"
 #include "support/testkit.h"
 #include "tempdir.h"
@@ -46,10 +47,7 @@ protected:
     mxtest::XdgEnv xdg_;
     mxtest::TempDir fix, run, tmp;
     std::unique_ptr<standin::Server> srv;
-    linktest::testhost nethost;
-    std::unique_ptr<cdownloader> dl;
-    std::unique_ptr<cuser> user;
-    std::unique_ptr<cwebtask> web;
+    pltest::standinweb net;
     char oldtmp[cglob::kfolder] = {};
     CWnd top;
     std::unique_ptr<cbtpldlg> planner;
@@ -80,22 +78,7 @@ protected:
         fix.write("queues/dvtitle.list", "[S1]\ntitle=Sheet one\n");
         srv = std::make_unique<standin::Server>(standin::Options{fix.path(), run.path(), true, {}});
         ASSERT_TRUE(srv->ok()) << srv->error();
-        nethost.temp = tmp.path();
-        nethost.cabundle = mxtest::TempDir::read(srv->ca_path());
-        nethost.primary = "127.0.0.1:" + std::to_string(srv->port("https"));
-        nethost.fallback = nethost.primary;
-        nethost.loginaddr = srv->url("https") + "/divuro/bin/sr.php";
-        nethost.curaddr = nethost.loginaddr;
-        nethost.messages = false;
-        nethost.profiles = {{"Profile1", "-type{Direct}"}, {"Profile2", "-type{Direct}"}};
-        dl = std::make_unique<cdownloader>(&nethost);
-        user = std::make_unique<cuser>();
-        web = std::make_unique<cwebtask>(*user, *dl);
-        srv->brain().set_logged_in("alice");
-        user->setloginid("alice");
-        user->setuid("U1");
-        user->setworker(("127.0.0.1:" + std::to_string(srv->port("https"))).c_str());
-        glob.install(web.get());
+        net.login(*srv, tmp.path());
         ASSERT_TRUE(
             top.CreateEx(0, nullptr, "planner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1400, 700), nullptr, 0));
         planner = std::make_unique<cbtpldlg>();
