@@ -68,6 +68,11 @@ int checkadvanced(cidialog* host) {
         return -2;
     }
     if (rows[0]) {
+        // Headers without any row expression carry nothing to compute.
+        if (!list[0]) {
+            showqueryerr(14, 0, "Indicators");
+            return -2;
+        }
         if (checklist(page, list.data()) != 0) return -2;
         if (page->validate(list.data(), 0, nullptr, 0, nullptr) != 0) return -2;
         if (std::strpbrk(rows.data(), "{}")) {

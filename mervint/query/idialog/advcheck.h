@@ -17,7 +17,8 @@ inline constexpr int kmaxexprs = 400; // expressions of the list that are looked
 // send and all of it is good; -1 (query message 31) when there is neither
 // a condition nor an expression, or without a page; -2 after a refusal:
 // the page's own message for a condition or expression it does not take,
-// query message 33 (an empty expression, by its number), 35 (a header
+// query message 14 ("Indicators", headers without any row expression),
+// 33 (an empty expression, by its number), 35 (a header
 // holding "@", "#" or "$", by its row), 32 (a brace in the rows) or 14
 // ("Indicator", more than 200 rows).
 int checkadvanced(cidialog* host);

@@ -8,7 +8,11 @@
 //  - road: the end-to-end harness of a query dialog in the main frame
 //    (navigator, query view, a logged-in user on the stand-in, the query
 //    queue set up, currency "INR", annualise off), whose files a suite
-//    puts before the server starts.
+//    puts before the server starts;
+//  - indroad: road for the tabbed indicator dialogs, with the user's
+//    macro folder, the current exchange and a command sent twice, and
+//    the templates master, query message boxes and grid clicks and typing
+//    those suites share.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,13 +24,16 @@
 #include "core/cglob.h"
 #include "core/rtc.h"
 #include "expr/cfenc.h"
+#include "grid/core/gxdefs.h"
 #include "mainwnd/cqdview.h"
 #include "mainwndtest.h"
 #include "query/cqdialog.h"
 #include "query/cqmngr.h"
+#include "query/showqueryerr.h"
 #include "streams/cfd.h"
 #include "support/testkit.h"
 #include "textutil/strings.h"
+#include "triggerrec.h"
 #include "uitest.h"
 #include "unzip/unzip.h"
 
@@ -217,6 +224,89 @@ protected:
         std::vector<std::string> out;
         for (const auto& rec : link.srv->brain().queue()) out.push_back(rec.command);
         return out;
+    }
+};
+
+// The templates master "zanttmpl.dt" with one template row
+// ("01|Prices|stk|stk01": code, description, name, file).
+inline std::string templates(const std::string& row) {
+    return "!!schemasize nrec 1 ndx 1 ncol 4 nseg 1 nssp 400 ntyp 2\n"
+           "!!schema |zanttmk|template_code string l20|template_description string l60|template_name string l20|"
+           "template_filename string l40|*zanttmk1 template_code\n"
+           "!!datasize 1\n"
+           "!!specline |template_code|template_description|template_name|template_filename\n"
+           "!!dataline |" +
+           row + "\n";
+}
+
+// The message box of query message code with arg, answered OK.
+inline mxtest::expect querybox(int code, const char* arg) {
+    char text[2000];
+    queryerrtext(text, code, arg);
+    return {mx::modal_kind::message_box, "", text, mxtest::answer(IDOK)};
+}
+
+// Query message 31: no indicator selected.
+inline constexpr char kmsg31[] =
+    "To execute this query at least one indicator should be selected.\nPlease select one or more indicators "
+    "and execute the query again. [31]";
+
+// text typed into the grid's cell r, c and entered.
+template <class G>
+void typecell(G& grid, ROWCOL r, ROWCOL c, const char* text) {
+    ASSERT_TRUE(grid.SetCurrentCell(r, c));
+    ASSERT_TRUE(mxtest::type_text(grid.m_hWnd, text));
+    ASSERT_TRUE(mxtest::press_key(grid.m_hWnd, VK_RETURN));
+}
+
+// A click in the middle of the grid's cell r, c: true when it was made.
+template <class G>
+bool clickcell(G& grid, ROWCOL r, ROWCOL c) {
+    RECT rc{};
+    return grid.GetCellRect(r, c, &rc) &&
+           mxtest::click_at(grid.m_hWnd, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+}
+
+// road for a tabbed indicator dialog D: SetUp points the user's macro
+// folder at "<user>/usermac" (made); a suite then puts its files and
+// calls begin(). TearDown restores the folder and the current exchange.
+template <class D>
+class indroad : public road<D> {
+protected:
+    cglob::cexchange savedexchange = glob.curexchange;
+    char savedmac[cglob::kfolder] = {};
+
+    void SetUp() override {
+        road<D>::SetUp();
+        strncpyz(savedmac, glob.usermacdir);
+        strncpyz(glob.usermacdir, (this->user + "/usermac").c_str());
+        ::mkdir(glob.usermacdir, 0700);
+    }
+    void TearDown() override {
+        glob.curexchange = savedexchange;
+        strncpyz(glob.usermacdir, savedmac);
+        road<D>::TearDown();
+    }
+    // The first exchange current, the server started, D opened by its title.
+    void begin() {
+        glob.curexchange = cglob::exchanges[0];
+        this->start();
+        this->open(D::ktitle);
+    }
+    // The button sends cmd; "clearall", "recall" and the button again send
+    // it once more.
+    void sends(UINT button, const std::string& cmd) {
+        triggerrec::ticker ticker;
+        triggerrec::msgwindows windows;
+        const std::size_t before = this->queued().size();
+        ASSERT_TRUE(mxtest::click(this->dlg->m_hWnd, button));
+        ASSERT_EQ(this->queued().size(), before + 1);
+        EXPECT_EQ(this->queued().back(), cmd);
+        EXPECT_EQ(cvu::cmd(this->dlg, "clearall"), 0);
+        EXPECT_EQ(cvu::cmd(this->dlg, "recall"), 0);
+        ASSERT_TRUE(mxtest::click(this->dlg->m_hWnd, button));
+        ASSERT_EQ(this->queued().size(), before + 2);
+        EXPECT_EQ(this->queued().back(), cmd);
     }
 };
 

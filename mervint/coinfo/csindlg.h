@@ -1,0 +1,64 @@
+#pragma once
+// csindlg (stock index dialog): the query dialog "Index Numbers". The
+// analyst ticks index indicators with their ranges (Query tab) or writes
+// expressions (Advanced Query tab), picks the interval and the date
+// proximity of both dates and sends "QueryOnIndexNumbers" over all indices
+// or the indices of the current output sheet.
+//
+// The dialog owns its pages. Refusals show one message each and send
+// nothing; options that do not fit fail whole (query message 8). UI
+// thread only.
+#include "idialog/cqtedialog.h"
+#include "idialog/cqtidialog.h"
+#include "pwrp/cidialogex.h"
+
+class csindlg : public cidialogex {
+public:
+    enum : int { kidd = 5069 };
+    static constexpr char ktitle[] = "Index Numbers";
+    static constexpr char kverb[] = "QueryOnIndexNumbers";
+    static constexpr char kreduce[] = "Please reduce some selections";
+
+    explicit csindlg(CWnd* parent = nullptr);
+    ~csindlg() override;
+
+    cqtidialog qpage;
+    cqtedialog exprpage;
+
+    // cidialogex's; the lists filled, the domain captions, the dates "T"
+    // and "AP", the help key. 1.
+    BOOL OnInitDialog() override;
+    // "-sinc", "-asinc", "-expsinc" to the pages; then cidialogex's.
+    void setmasters(const char* opt) override;
+    // The tab's selection, intervals, proximities, dates, output options,
+    // common options "ace": 0, or -1.
+    int getoptions(char* buf, int size) override;
+    int execute(const char* code) override;
+    // Query tab: ranges, ticked rows (31; above 200 14), a list (the box
+    // "Please reduce some selections"); Advanced Query tab: checkadvanced.
+    // Then cqdialog's.
+    int validate(const char* code) override;
+    // cqdialog's, the tab, the options back into the controls; in the
+    // description mode "companies" of what the recall described becomes
+    // "indices". 0.
+    int recallcmd(const char* text, int mode) override;
+    // The base's, the lists on their first entries, cidialogex's, then
+    // the dates "T" and "AP". 0.
+    int clearall() noexcept override;
+    int gethistory(char* buf, int size) override;
+    const char* getclassname() override { return "csindlg"; }
+    // "Idx".
+    const char* getdimension() override { return "Idx"; }
+
+    // The lists' texts (0, or -1 without a list or buffer) and setters
+    // (the first entry beginning with the text, case ignored; none: no
+    // selection).
+    int getreffreq(char* buf, int size);
+    int getoutfreq(char* buf, int size);
+    int getrefprox(char* buf, int size);
+    int getoutprox(char* buf, int size);
+    int setreffreq(const char* text);
+    int setoutfreq(const char* text);
+    int setrefprox(const char* text);
+    int setoutprox(const char* text);
+};
