@@ -57,7 +57,10 @@ public:
     // ---- fields, in declaration order ----
     int created = 0;
     int outputkind = 'Z';  // the caption scheme of the output options
-    int kindindex = 0;     // the query-kind record of this dialog
+    // The query-kind record of this dialog: -1 (none) until the navigator or
+    // an opener that knows the row sets it; without one the master spec is
+    // empty and the dialog's descriptions use its title.
+    int kindindex = -1;
     char helpkey[ktextsize] = {};
     char title[ktextsize] = {};
     char queryname[knamesize] = {};  // the first word of the creation text

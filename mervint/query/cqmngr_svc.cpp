@@ -1,6 +1,6 @@
 // The core's query service in the client: put and send of the one queue
-// manager and the saved state of a query dialog, installed from a static
-// object.
+// manager, the saved state of a query dialog and its exchange labels,
+// installed from a static object.
 #include "core/svc/svcquery.h"
 #include "query/cqdialog.h"
 #include "query/cqmngr.h"
@@ -18,6 +18,11 @@ public:
         if (!dlg) return -1;
         return dlg->savestate(name, nsize < cqdialog::ktextsize ? nsize : cqdialog::ktextsize, state,
                               ssize < cqdialog::kcmdmax ? ssize : cqdialog::kcmdmax);
+    }
+    // The dialog rewrites its own labels (the view-unit verb
+    // "setexchcaptions"; a dialog without such labels ignores it).
+    void exchangechanged(cvu::cv* unit) override {
+        if (unit) cvu::cmd(unit, "setexchcaptions");
     }
 };
 

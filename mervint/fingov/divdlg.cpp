@@ -1,0 +1,289 @@
+// cdivdlg: the "Dividend Declarations" query dialog and its factory entry.
+#include "fingov/divdlg.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/cglob.h"
+#include "core/rtc.h"
+#include "mfc/wnd/cursor.h"
+#include "mfc/wnd/ddx.h"
+#include "query/datecheck.h"
+#include "query/showqueryerr.h"
+#include "textutil/cursor.h"
+#include "textutil/dlog.h"
+#include "textutil/strings.h"
+
+trtc<cdivdlg> regcdivdlg(&rtcqd, cdivdlg::ktitle);
+
+BEGIN_MESSAGE_MAP(cdivdlg, cqdialog)
+ON_WM_SIZE()
+ON_BN_CLICKED(cqdialog::kand, &cdivdlg::OnAnd)
+ON_BN_CLICKED(cqdialog::kor, &cdivdlg::OnOr)
+ON_BN_CLICKED(cqdialog::knot, &cdivdlg::OnNot)
+ON_BN_CLICKED(cqdialog::knew, &cdivdlg::OnNewSheet)
+ON_BN_CLICKED(cqdialog::kreplace, &cdivdlg::OnReplace)
+ON_BN_CLICKED(cqdialog::kaddcol, &cdivdlg::OnAddData)
+ON_BN_CLICKED(cdivdlg::kannounced, &cdivdlg::OnAnnounced)
+ON_BN_CLICKED(cdivdlg::kexdiv, &cdivdlg::OnExDividend)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr char krowsep[] = "@";
+constexpr char kcolsep[] = "|";
+
+// Appends pieces while the text so far, the piece and 20 more stay below
+// the size; a piece that does not fit fails (nothing of it is written).
+class cappender {
+public:
+    cappender(char* buf, int size) noexcept : buf_(buf), size_(size) { buf_[0] = 0; }
+    bool put(const std::string& piece) noexcept {
+        const int n = static_cast<int>(piece.size());
+        if (len_ + n + 20 >= size_) return false;
+        std::memcpy(buf_ + len_, piece.c_str(), piece.size() + 1);
+        len_ += n;
+        return true;
+    }
+
+private:
+    char* buf_;
+    int size_;
+    int len_ = 0;
+};
+
+std::string fieldof(cparse& p) {
+    const char* start = nullptr;
+    int len = 0;
+    p.fieldspan(&start, &len);
+    return start && len > 0 ? std::string(start, static_cast<std::size_t>(len)) : std::string();
+}
+
+}  // namespace
+
+cdivdlg::cdivdlg() : cqdialog(kidd) {
+    strncpyz(cmdname, kverb);
+    outputkind = 'd';
+    setrefdatecheck(yrcheck_fqmw);
+    setoutdatecheck(yocheck_fqmw);
+}
+
+cdivdlg::~cdivdlg() {
+    if (GetSafeHwnd()) DestroyWindow();
+}
+
+void cdivdlg::DoDataExchange(CDataExchange* dx) {
+    cqdialog::DoDataExchange(dx);
+    if (hasctl(kqueryon) && !refdate.GetSafeHwnd()) DDX_Control(dx, kqueryon, refdate);
+    if (hasctl(koutdates) && !outdate.GetSafeHwnd()) DDX_Control(dx, koutdates, outdate);
+}
+
+BOOL cdivdlg::OnInitDialog() {
+    cqdialog::OnInitDialog();
+    strncpyz(helpkey, "divname");
+    if (refdate.GetSafeHwnd()) refdate.settext("D15", 0);
+    if (outdate.GetSafeHwnd()) outdate.settext("AP", 0);
+    resizer.setanchor(kgroup, "L *0 +1 R *1000 -1");
+    CheckDlgButton(kannounced, BST_CHECKED);
+    setexchcaptions();
+    return TRUE;
+}
+
+void cdivdlg::setexchcaptions() {
+    char text[ktextsize];
+    std::snprintf(text, sizeof text, kanncaption, glob.curexchange.name);
+    if (hasctl(kannounced)) SetDlgItemText(kannounced, text);
+    std::snprintf(text, sizeof text, kexcaption, glob.curexchange.name);
+    if (hasctl(kexdiv)) SetDlgItemText(kexdiv, text);
+}
+
+void cdivdlg::setkind(int radio) {
+    if (!hasctl(kannounced) || !hasctl(kexdiv)) return;
+    CheckDlgButton(kannounced, radio == kannounced ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(kexdiv, radio == kexdiv ? BST_CHECKED : BST_UNCHECKED);
+    if (anngrid.GetSafeHwnd()) anngrid.ShowWindow(radio == kannounced ? SW_SHOW : SW_HIDE);
+    if (exgrid.GetSafeHwnd()) exgrid.ShowWindow(radio == kexdiv ? SW_SHOW : SW_HIDE);
+}
+
+int cdivdlg::exec(void* result, const char* verb, cvu::argcur& args) noexcept {
+    if (verb && std::strcmp(verb, "setexchcaptions") == 0) {
+        setexchcaptions();
+        return 0;
+    }
+    return cqdialog::exec(result, verb, args);
+}
+
+// ---- masters ----
+
+void cdivdlg::setmasters(const char* opt) {
+    if (!opt || !*opt) return;
+    std::string copy(opt);
+    cparse p;
+    p.set(copy.c_str());
+    while (p.skip(" \t|"), p.more()) {
+        cmacgrid* g = nullptr;
+        UINT id = 0;
+        if (p.key("-divann")) {
+            g = &anngrid;
+            id = kanngrid;
+        } else if (p.key("-divex")) {
+            g = &exgrid;
+            id = kexgrid;
+        } else {
+            p.step();
+            continue;
+        }
+        char value[2000] = "", path[1024] = "";
+        p.field(value);
+        getmasterfile(path, sizeof path, value);
+        g->loadprops(path);
+        g->init(id);
+        g->load(path, nullptr, kcolsep);
+    }
+}
+
+int cdivdlg::loadmasters() {
+    const int rc = cqdialog::loadmasters();
+    dlog("DIVDLG dlgindex:%d", kindindex);
+    if (rc == 0) setkind(kexdiv);
+    return rc;
+}
+
+void cdivdlg::OnSize(UINT type, int cx, int cy) {
+    cqdialog::OnSize(type, cx, cy);
+    for (cmacgrid* g : {&anngrid, &exgrid}) {
+        if (!g->isready() || !g->GetSafeHwnd()) continue;
+        CRect r;
+        g->GetClientRect(&r);
+        g->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(r.Width(), r.Height()));
+    }
+}
+
+// ---- the command ----
+
+int cdivdlg::getoptions(char* buf, int size) {
+    if (!buf || size < 1) return -1;
+    cappender out(buf, size);
+    CString list;
+    if (kindgrid().GetSafeHwnd()) kindgrid().getsel(list, krowsep, kcolsep, 1);
+    const bool ann = ison(kannounced);
+    if (!out.put(std::string(" -exprlist{") + list.GetString() + "} -datetype{" +
+                 (ann ? "divanndt" : "exdivdt") + "}"))
+        return -1;
+    char text[cycombo::ktext] = "";
+    if (refdate.GetSafeHwnd()) refdate.gettext(text, sizeof text);
+    if (!out.put(std::string(" -refyear{") + text + "}")) return -1;
+    text[0] = 0;
+    if (outdate.GetSafeHwnd()) outdate.gettext(text, sizeof text);
+    if (!out.put(std::string(" -outyear{") + text + "}")) return -1;
+    char type[20] = "", column[ktextsize] = "", spec[ktextsize] = "";
+    getseltype(type, sizeof type);
+    if (hasgrid()) {
+        grid.getselrow(column, sizeof column, 5);
+        grid.getselspec(spec, sizeof spec);
+    }
+    const int isoutput = std::strcmp(type, "OS") == 0 && column[0] ? 1 : 0;
+    char piece[ktextsize * 2];
+    std::snprintf(piece, sizeof piece, " -isoutput{%d} -awstmpl{%s}", isoutput, spec);
+    if (!out.put(piece)) return -1;
+    if (!isoutput) {
+        std::snprintf(piece, sizeof piece, " -repeatcompinaws{%d}", getrepeatcomp() > 0 ? 1 : 0);
+        if (!out.put(piece)) return -1;
+    }
+    char common[ktextsize] = "";
+    if (addcommonopts(common, sizeof common, "ace") != 0 || !out.put(common)) return -1;
+    return 0;
+}
+
+int cdivdlg::execute(const char* code) {
+    std::vector<char> head(kcmdmax), options(kcmdmax);
+    if (const int rc = buildcmd(head.data(), kcmdmax, code); rc != 0) return rc;
+    if (getoptions(options.data(), kcmdmax) != 0 ||
+        std::strlen(head.data()) + std::strlen(options.data()) + 1 >= static_cast<std::size_t>(kcmdmax)) {
+        showqueryerr(8, 0, "");
+        return -1;
+    }
+    std::string cmd = std::string(head.data()) + " " + options.data();
+    return trigger(cmd.c_str());
+}
+
+int cdivdlg::validate(const char* code) {
+    // The shown grid is the one whose own style says so (the dialog itself
+    // may not be on screen).
+    auto shown = [](cmacgrid& g) { return g.GetSafeHwnd() && (g.GetStyle() & WS_VISIBLE); };
+    int rc = 0;
+    if (shown(exgrid)) rc = exgrid.validate(nullptr, 1);
+    if (shown(anngrid)) rc = anngrid.validate(nullptr, 1);
+    if (rc != 0) return rc;
+    return cqdialog::validate(code);
+}
+
+// ---- recall, clearing, histories ----
+
+int cdivdlg::recallcmd(const char* text, int mode) {
+    clearall();
+    CWaitCursor wait;
+    cqdialog::recallcmd(text, mode);
+    std::string copy(text ? text : "");
+    cparse p;
+    p.set(copy.c_str());
+    std::string list;
+    bool haslist = false;
+    while (p.skip(" \t"), p.more()) {
+        if (p.key("-exprlist")) {
+            // read whole: a cut list would tick a partial selection
+            list = fieldof(p);
+            haslist = true;
+        } else if (p.key("-datetype")) {
+            const std::string v = fieldof(p);
+            if (v == "divanndt")
+                setkind(kannounced);
+            else if (v == "exdivdt")
+                setkind(kexdiv);
+        } else if (p.key("-refyear")) {
+            if (refdate.GetSafeHwnd()) refdate.settext(fieldof(p).c_str(), 0);
+        } else if (p.key("-outyear")) {
+            if (outdate.GetSafeHwnd()) outdate.settext(fieldof(p).c_str(), 0);
+        } else if (p.key("-refhistory")) {
+            if (refdate.GetSafeHwnd()) refdate.sethistory(fieldof(p).c_str(), krowsep);
+        } else if (p.key("-outhistory")) {
+            if (outdate.GetSafeHwnd()) outdate.sethistory(fieldof(p).c_str(), krowsep);
+        } else if (p.key("-repeatcompinaws")) {
+            setrepeatcomp(std::atoi(fieldof(p).c_str()));
+        } else if (p.key("-isoutput")) {
+            fieldof(p);
+        } else {
+            p.step();
+        }
+    }
+    if (haslist && kindgrid().GetSafeHwnd()) {
+        kindgrid().clearfrom(1);
+        kindgrid().setsel(list.c_str(), krowsep, kcolsep, 1);
+    }
+    return 0;
+}
+
+int cdivdlg::clearall() noexcept {
+    CWaitCursor wait;
+    cqdialog::clearall();
+    if (refdate.GetSafeHwnd()) refdate.settext("D15", 0);
+    if (outdate.GetSafeHwnd()) outdate.settext("AP", 0);
+    for (cmacgrid* g : {&anngrid, &exgrid})
+        if (g->GetSafeHwnd()) g->clearfrom(1);
+    setkind(kexdiv);
+    return 0;
+}
+
+int cdivdlg::gethistory(char* buf, int size) {
+    if (!buf || size < 1) return -1;
+    char ref[khistsize] = "", out[khistsize] = "";
+    if (refdate.GetSafeHwnd()) refdate.gethistory(ref, sizeof ref, krowsep);
+    if (outdate.GetSafeHwnd()) outdate.gethistory(out, sizeof out, krowsep);
+    const std::string text = std::string(" -refhistory{") + ref + "} -outhistory{" + out + "}";
+    if (static_cast<int>(text.size()) >= size) return -1;
+    std::memcpy(buf, text.c_str(), text.size() + 1);
+    return 0;
+}
