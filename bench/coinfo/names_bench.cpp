@@ -11,6 +11,7 @@
 
 #include "coinfo/csuballdlg.h"
 #include "common/benchutil.h"
+#include "common/platmain.h"
 #include "mfc/wnd/afxwin.h"
 #include "textutil/wildcard.h"
 
@@ -90,12 +91,4 @@ BENCHMARK(BM_patternsearch)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    static CWinApp app("bench");
-    mx::platform_start(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    mx::platform_stop();
-    return 0;
-}
+int main(int argc, char** argv) { return mxbench::appmain(argc, argv, {}); }

@@ -10,6 +10,7 @@
 
 #include "coinfo/cshpdlg.h"
 #include "common/benchutil.h"
+#include "common/platmain.h"
 #include "core/cglob.h"
 #include "expr/cfenc.h"
 #include "mfc/base/resources.h"
@@ -85,14 +86,4 @@ BENCHMARK(BM_loaduser)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    static CWinApp app("bench");
-    mx::platform_start(argc, argv);
-    mx::add_resource_set(&res_common);
-    mx::add_resource_set(&res_client);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    mx::platform_stop();
-    return 0;
-}
+int main(int argc, char** argv) { return mxbench::appmain(argc, argv, {&res_common, &res_client}); }

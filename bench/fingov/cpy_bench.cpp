@@ -12,6 +12,7 @@
 
 #include "client/client_ids.h"
 #include "common/benchutil.h"
+#include "common/platmain.h"
 #include "common/common_ids.h"
 #include "core/appobjects.h"
 #include "core/cglob.h"
@@ -145,12 +146,4 @@ BENCHMARK(BM_resolvenames)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    static CWinApp app("bench");
-    mx::platform_start(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    mx::platform_stop();
-    return 0;
-}
+int main(int argc, char** argv) { return mxbench::appmain(argc, argv, {}); }

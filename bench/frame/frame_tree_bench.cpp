@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/benchutil.h"
+#include "common/platmain.h"
 #include "frame/ctlmngr.h"
 #include "mfc/base/resources.h"
 #include "mfc/wnd/afxwin.h"
@@ -171,14 +172,4 @@ BENCHMARK(BM_pastecodes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    static CWinApp app("bench");
-    mx::platform_start(argc, argv);
-    mx::add_resource_set(&res_common);
-    mx::add_resource_set(&res_client);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    mx::platform_stop();
-    return 0;
-}
+int main(int argc, char** argv) { return mxbench::appmain(argc, argv, {&res_common, &res_client}); }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/benchutil.h"
+#include "common/platmain.h"
 #include "frame/ctlmngr.h"
 #include "groupq/itlmngr.h"
 #include "mfc/base/resources.h"
@@ -103,14 +104,4 @@ BENCHMARK(BM_fillbyprefix)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    static CWinApp app("bench");
-    mx::platform_start(argc, argv);
-    mx::add_resource_set(&res_common);
-    mx::add_resource_set(&res_client);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    mx::platform_stop();
-    return 0;
-}
+int main(int argc, char** argv) { return mxbench::appmain(argc, argv, {&res_common, &res_client}); }
