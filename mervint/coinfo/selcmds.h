@@ -2,10 +2,9 @@
 // selcmds (selection menu commands): the context menus of the code trees
 // and their list views (168 on a tree away from any item, 169 over an
 // item, 223 on a list view; 414 and 415 for ten-level trees) and what
-// each of their commands stands for, read from one table. The pickers of
-// this folder show the menus and carry the commands out on their own
-// tree; a dialog-independent command class can take the table over as it
-// stands.
+// each of their commands stands for, read from the shared selection
+// menus' table. The pickers of this folder show the menus and carry the
+// commands out on their own tree.
 //
 // Also the small helpers the pickers share: drawing held off while marks
 // change, and the tree item that a list row's item data names. Nothing is
@@ -16,6 +15,7 @@
 #include "frame/ctreectrl.h"
 #include "mfc/wnd/afxcmn.h"
 #include "mfc/wnd/afxwin.h"
+#include "pwrp/cselmenu.h"
 
 namespace selcmds {
 
@@ -28,25 +28,13 @@ enum : UINT {
 };
 enum : UINT { kexpandfirst = 32983, kexpandlast = 32988 };
 
-enum class kind {
-    none,
-    selectlevel,  // "Select Level" n: depth of the target + n - 1, in its branch
-    levelorlast,  // "n or Last": the same and the childless items above it
-    last,         // "&Last": the leaves of the target's branch
-    alllevels,    // "Select &All Levels" n: depth n - 1 in the whole tree
-    expand,       // "Expand Upto Levels" n: expand level n - 1
-    collapse,     // "&Collapse All"
-    unselect,     // "&Unselect All"
-    siblings,     // "Select All Siblings": no action here
-};
-
-struct command {
-    kind what = kind::none;
-    int n = 0;  // the menu's level number, as the user reads it (1-based)
-};
+// The commands' meanings and their one table are the shared selection
+// menus' (query/pwrp/cselmenu.h).
+using kind = cselmenu::kind;
+using command = cselmenu::command;
 
 // The command of a menu id.
-command decode(UINT id) noexcept;
+inline command decode(UINT id) noexcept { return cselmenu::decode(id); }
 
 // Holds a window's drawing off for its lifetime (nothing for a null or
 // windowless one).
