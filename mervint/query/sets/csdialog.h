@@ -104,6 +104,7 @@ public:
     char userext[kext] = {};
     int makersort = 0;
     int selsort = 0;
+    int holdheader = 0;  // set while a recall checks many sets: one header update at its end
     char levelfmt[kname] = "2|2|2|2|2|2";
     int ndxno = -1, codecolno = -1, desccolno = -1, extracolno = -1;
     char ndxname[kname] = {};

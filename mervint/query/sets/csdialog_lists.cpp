@@ -141,6 +141,8 @@ int csdialog::recallsets(const char* list, const char*, const char* sep) {
     char padded[kname], reccode[kname];
     std::unordered_map<clistctrl::data_t, int> rowof;
     bool rowsknown = false;
+    holdheader = 1;
+    int checked = 0;
     for (HTREEITEM i = makertree.GetRootItem(); i && !wanted.empty(); i = makertree.nextitem(i)) {
         manager->getcode(padded, kname, i, &makertree, 1, nullptr);
         // The item's padded code is its record's code: only an item named
@@ -164,7 +166,10 @@ int csdialog::recallsets(const char* list, const char*, const char* sep) {
         if (image == kchecked) continue;
         if (row >= 0) makerlist.setimage(row, kchecked);
         manager->markitem(&makertree, nullptr, i, &makercb.state, 0, 1);
+        ++checked;
     }
+    holdheader = 0;
+    if (checked) updateselheader();
     m.closendx(ndxno);
     selsort = 1;
     if (sellist.GetSafeHwnd()) sellist.sortbycolumn(0, 1, 0, -1);

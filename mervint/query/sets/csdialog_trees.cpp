@@ -202,10 +202,10 @@ int csdialog::ccstcb::lbuttondown(void*, HTREEITEM item, data_t, const char*, in
 int csdialog::ccstcb::maychangeimage(void*, HTREEITEM item, data_t, const char* text, int image) {
     if (image == kunchecked) {
         dlg->delselrow(item);
-        dlg->updateselheader();
+        if (!dlg->holdheader) dlg->updateselheader();
     } else if (image == kchecked) {
         dlg->addselrow(item, text, "ZANT");
-        dlg->updateselheader();
+        if (!dlg->holdheader) dlg->updateselheader();
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "mfc/wnd/controls/ctl_listctrl_qt.h"
 #include "mfc/wnd/controls/imagelist_qt.h"
@@ -258,19 +259,25 @@ int list_widget::find(const LVFINDINFOA& f, int start) const {
     if (n == 0) return -1;
     int first = start < -1 || start >= n ? 0 : start + 1;
     int span = (f.flags & LVFI_WRAP) ? n : n - first;
-    for (int k = 0; k < span; ++k) {
-        int i = (first + k) % n;
-        const lv_row& r = rows[static_cast<std::size_t>(i)];
-        if (f.flags & LVFI_PARAM) {
-            if (r.data == f.lParam) return i;
-        } else if (f.flags & (LVFI_STRING | LVFI_PARTIAL)) {
-            std::string want = f.psz ? f.psz : "";
-            if (f.flags & LVFI_PARTIAL) {
-                if (compare_nocase(r.texts[0].substr(0, want.size()), want) == 0) return i;
-            } else if (compare_nocase(r.texts[0], want) == 0) {
-                return i;
-            }
+    const bool bydata = (f.flags & LVFI_PARAM) != 0;
+    if (!bydata && !(f.flags & (LVFI_STRING | LVFI_PARTIAL))) return -1;
+    const std::string_view want = f.psz ? f.psz : "";
+    const bool partial = (f.flags & LVFI_PARTIAL) != 0;
+    // Texts compare ignoring ASCII case, the whole text or its start.
+    auto matches = [&](const std::string& text) {
+        if (partial ? text.size() < want.size() : text.size() != want.size()) return false;
+        for (std::size_t c = 0; c < want.size(); ++c) {
+            unsigned char x = static_cast<unsigned char>(text[c]), y = static_cast<unsigned char>(want[c]);
+            if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+            if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+            if (x != y) return false;
         }
+        return true;
+    };
+    for (int k = 0; k < span; ++k) {
+        int i = first + k < n ? first + k : first + k - n;
+        const lv_row& r = rows[static_cast<std::size_t>(i)];
+        if (bydata ? r.data == f.lParam : matches(r.texts[0])) return i;
     }
     return -1;
 }
