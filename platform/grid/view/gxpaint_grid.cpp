@@ -211,6 +211,8 @@ void paint_grid(CGXGridWnd& grid, QPainter& p, const QSize& size) {
                             selection->FindRange(r, c) != nullptr;
         dc.state.black_white = black_white;
         dc.state.zoom = zoom;
+        const CGXStyle* base = dc.state.look == CGXControl::lookHeader ? GXViewAccess::header_base(grid, r, c) : nullptr;
+        dc.state.flat = base && null_borders(*base);
         const CRect cr(rc.left(), rc.top(), rc.left() + rc.width(), rc.top() + rc.height());
         dc.begin_cell(rc);
         if (value.IsEmpty()) {

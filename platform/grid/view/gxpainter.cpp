@@ -151,6 +151,14 @@ void CellPainter::draw_text(QPainter& p, const QRect& rect, const CGXStyle& styl
     p.restore();
 }
 
+bool null_borders(const CGXStyle& base) {
+    for (int side = gxBorderTop; side <= gxBorderRight; ++side) {
+        const auto b = static_cast<GXBorderType>(side);
+        if (!base.GetIncludeBorders(b) || base.GetBorders(b).GetStyle() != PS_NULL) return false;
+    }
+    return true;
+}
+
 void CellPainter::draw(QPainter& p, const QRect& rect, const CGXStyle& style, const CString& shown,
                        const cell_state& st) {
     if (rect.width() <= 0 || rect.height() <= 0) return;
@@ -185,7 +193,7 @@ void CellPainter::draw(QPainter& p, const QRect& rect, const CGXStyle& style, co
         p.drawLine(QPoint(rect.left(), rect.bottom()), rect.bottomRight());
         p.drawLine(QPoint(rect.right(), rect.top()), rect.bottomRight());
     }
-    if (st.look == CGXControl::lookHeader) {
+    if (st.look == CGXControl::lookHeader && !st.flat) {
         // A raised button face.
         p.setPen(QColor(255, 255, 255));
         p.drawLine(rect.topLeft(), QPoint(rect.right(), rect.top()));

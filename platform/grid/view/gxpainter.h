@@ -26,7 +26,11 @@ struct cell_state {
     bool selected = false;
     bool black_white = false;  // printing in black and white
     int zoom = 100;
+    bool flat = false;  // a header whose base style sets every border to a null pen: no button face
 };
+
+// True when the base style sets all four borders, each a null pen.
+bool null_borders(const CGXStyle& base);
 
 class CellPainter {
 public:
@@ -101,6 +105,10 @@ void paint_grid(CGXGridWnd& grid, QPainter& p, const QSize& size);
 struct GXViewAccess {
     static void begin(const CGXGridWnd& g);
     static const CGXStyle& composed(const CGXGridWnd& g, ROWCOL r, ROWCOL c);
+    // The header base style a header cell inherits (the column headers'
+    // for header rows, the row headers' for header columns); null for
+    // other cells.
+    static const CGXStyle* header_base(const CGXGridWnd& g, ROWCOL r, ROWCOL c);
     static CString shown(const CGXGridWnd& g, ROWCOL r, ROWCOL c, const CGXStyle& s);
     static long long zoomed(const CGXGridWnd& g, long long px);
     static void collect(const CGXGridWnd& g, ROWCOL r0, ROWCOL r1, ROWCOL c0, ROWCOL c1, std::vector<CGXRange>* out);

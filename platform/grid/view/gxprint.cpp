@@ -268,6 +268,9 @@ void CGXGridCore::OnGridPrint(CDC* dc, CPrintInfo* info) {
         pass.state = gx::cell_state{};
         pass.state.look = ctl->GetLook();
         pass.state.black_white = black_white;
+        pass.state.flat = pass.state.look == CGXControl::lookHeader && (IsHeaderRow(r) || IsHeaderCol(c)) &&
+                          gx::null_borders(IsHeaderRow(r) ? GetStylesMap()->ColHeaderStyle()
+                                                          : GetStylesMap()->RowHeaderStyle());
         const CRect cr(rc.left(), rc.top(), rc.left() + rc.width(), rc.top() + rc.height());
         page->save();
         if (value.IsEmpty()) {

@@ -36,6 +36,13 @@ void CGXGridWnd::ForgetWrapper(CGXWndWrapper* wrapper) {
 
 void GXViewAccess::begin(const CGXGridWnd& g) { g.check_bases(); }
 const CGXStyle& GXViewAccess::composed(const CGXGridWnd& g, ROWCOL r, ROWCOL c) { return g.ComposedStyle(r, c); }
+
+const CGXStyle* GXViewAccess::header_base(const CGXGridWnd& g, ROWCOL r, ROWCOL c) {
+    CGXStylesMap* map = const_cast<CGXGridWnd&>(g).GetStylesMap();
+    if (g.IsHeaderRow(r)) return &map->ColHeaderStyle();
+    if (g.IsHeaderCol(c)) return &map->RowHeaderStyle();
+    return nullptr;
+}
 CString GXViewAccess::shown(const CGXGridWnd& g, ROWCOL r, ROWCOL c, const CGXStyle& s) { return g.ShownText(r, c, s); }
 long long GXViewAccess::zoomed(const CGXGridWnd& g, long long px) { return g.Zoomed(px); }
 void GXViewAccess::collect(const CGXGridWnd& g, ROWCOL r0, ROWCOL r1, ROWCOL c0, ROWCOL c1, std::vector<CGXRange>* out) {

@@ -2,6 +2,7 @@
 // and seen in a grab, the style operations, the date conversion, clearing,
 // the unit's creation and verbs, the used range and the chart follow-up.
 #include <cstring>
+#include <utility>
 
 #include "wstest.h"
 
@@ -68,6 +69,16 @@ TEST_F(WorksheetTest, FreshSheetLooksLikeASpreadsheet) {
     bool grey = false;
     for (int x = a.right - 2; x <= b.left + 1; ++x) grey = grey || img.at(x, midy) == RGB(192, 192, 192);
     EXPECT_TRUE(grey);
+    // Headers are flat: no light edge of a raised button along the top or
+    // the left of a column or row header.
+    for (const auto& [r, c] : {std::pair<ROWCOL, ROWCOL>{0, 2}, std::pair<ROWCOL, ROWCOL>{2, 0}}) {
+        RECT h{};
+        ASSERT_TRUE(g->GetCellRect(r, c, &h));
+        const COLORREF face = img.at(h.left + 3, h.top + 3);
+        EXPECT_NE(face, RGB(255, 255, 255));
+        EXPECT_EQ(img.at(h.left + 3, h.top), face) << "top edge of header " << r << "," << c;
+        EXPECT_EQ(img.at(h.left, h.top + 3), face) << "left edge of header " << r << "," << c;
+    }
 }
 
 TEST_F(WorksheetTest, ToggleFontByMajority) {
