@@ -1,8 +1,9 @@
 // The used range of a 1,000,000 x 200 worksheet holding 20,000 scattered
 // values (casgrid::getusedrange) against one pass over the same cells' row
 // and column numbers with std::min/std::max, in the same run (best of the
-// rounds, sides alternating); both must give the same range. Target:
-// ratio <= 3. With --check the program exits 1 when it is missed.
+// rounds, sides alternating, a value written before each round); both must
+// give the same range. Target: ratio <= 3. With --check the program exits
+// 1 when it is missed.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -54,6 +55,10 @@ int main(int argc, char** argv) {
     mxbench::pairline line("getusedrange, 1,000,000 x 200 sheet, 20,000 values", 3.0);
     double best_ours = 1e30, best_base = 1e30;
     for (int round = 0; round < kRounds; ++round) {
+        // A value written between asks (the sheet is edited while its
+        // range is asked for), kept out of the times.
+        const auto& [wr, wc] = cells[static_cast<std::size_t>(round) * 997 % cells.size()];
+        grid->SetValueRange(CGXRange(wr, wc), round % 2 ? "y" : "z");
         mxbench::pairtimes t;
         if (round % 2 == 0)
             t.time(used, minmax);

@@ -115,6 +115,7 @@ BOOL CGXGridCore::InsertRows(ROWCOL row, ROWCOL count, UINT flags) {
     step_bracket step_(this, "Insert Rows");
     if (row < 1 || row > rows_ + 1 || count == 0 || count > GX_MAXROWCOL - rows_) return FALSE;
     last_row_ = nullptr;
+    used_.valid = false;
     shift_keys(cells_, row, count);
     shift_keys(row_styles_, row, count);
     shift_keys(row_heights_, row, count);
@@ -138,6 +139,7 @@ BOOL CGXGridCore::RemoveRows(ROWCOL from, ROWCOL to, UINT flags) {
     const ROWCOL movecol = cur_row_ != GX_INVALID && cur_row_ >= from && cur_row_ <= to ? cur_col_ : GX_INVALID;
     if (movecol != GX_INVALID) ResetCurrentCell(FALSE);
     last_row_ = nullptr;
+    used_.valid = false;
     erase_keys(cells_, from, to);
     erase_keys(row_styles_, from, to);
     erase_keys(row_heights_, from, to);
@@ -163,6 +165,7 @@ BOOL CGXGridCore::RemoveRows(ROWCOL from, ROWCOL to, UINT flags) {
 BOOL CGXGridCore::InsertCols(ROWCOL col, ROWCOL count, UINT flags) {
     step_bracket step_(this, "Insert Columns");
     if (col < 1 || col > cols_ + 1 || count == 0 || count > GX_MAXROWCOL - cols_) return FALSE;
+    used_.valid = false;
     for (auto& [r, row] : cells_) shift_row_cols(row, col, count);
     shift_keys(col_styles_, col, count);
     shift_keys(col_widths_, col, count);
@@ -184,6 +187,7 @@ BOOL CGXGridCore::RemoveCols(ROWCOL from, ROWCOL to, UINT flags) {
     const ROWCOL n = to - from + 1;
     if (cur_col_ != GX_INVALID && cur_col_ >= from && cur_col_ <= to) ResetCurrentCell(FALSE);
     last_row_ = nullptr;
+    used_.valid = false;
     for (auto it = cells_.begin(); it != cells_.end();) {
         auto& v = it->second.cells;
         v.erase(std::remove_if(v.begin(), v.end(), [&](const gx::stored_cell& c) { return c.col() >= from && c.col() <= to; }),
@@ -227,6 +231,27 @@ const gx::stored_cell* CGXGridCore::cell(ROWCOL row, ROWCOL col) const {
     last_row_key_ = row;
     last_row_ = const_cast<gx::row_cells*>(&r->second);
     return r->second.find(col);
+}
+
+// A written cell moves the kept used range: a value grows it; a cell left
+// without one shrinks it only when it lay on the range's edge, which is
+// then walked again on the next ask.
+void CGXGridCore::used_note(ROWCOL row, ROWCOL col, const gx::stored_cell& c) noexcept {
+    if (!used_.valid || row < 1 || row > rows_ || col < 1 || col > cols_) return;
+    if (c.has_value() && !c.value().empty()) {
+        if (!used_.any) {
+            used_.any = TRUE;
+            used_.top = used_.bottom = row;
+            used_.left = used_.right = col;
+            return;
+        }
+        used_.top = std::min(used_.top, row);
+        used_.bottom = std::max(used_.bottom, row);
+        used_.left = std::min(used_.left, col);
+        used_.right = std::max(used_.right, col);
+    } else if (used_.any && (row == used_.top || row == used_.bottom || col == used_.left || col == used_.right)) {
+        used_.valid = false;
+    }
 }
 
 void CGXGridCore::drop_if_empty(ROWCOL row, ROWCOL col) {
@@ -501,6 +526,7 @@ void CGXGridCore::set_cell_value(ROWCOL row, ROWCOL col, std::string_view text, 
     default: c.set_value(text, type); break;
     }
     eval_set(row, col, &c);
+    used_note(row, col, c);
     if (c.empty()) drop_if_empty(row, col);
 }
 
@@ -519,6 +545,7 @@ void CGXGridCore::apply_to_cell(ROWCOL row, ROWCOL col, const CGXStyle& style, G
     // The attribute part, shared.
     if (style.HasAttributes() || mode == gxCopy) c.set_attr(attrs_.change(c.attr(), style, mode));
     if (style.GetIncludeValue() || mode == gxCopy) eval_set(row, col, &c);
+    used_note(row, col, c);
     if (c.empty()) drop_if_empty(row, col);
 }
 
@@ -546,6 +573,7 @@ BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GX
     auto clear_cells = [&](auto in_range) {
         if (mode != gxOverride || !style.HasAttributes()) return;
         last_row_ = nullptr;
+        used_.valid = false;
         for (auto it = cells_.begin(); it != cells_.end();) {
             auto& v = it->second.cells;
             for (auto& c : v)

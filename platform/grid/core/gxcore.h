@@ -609,6 +609,7 @@ private:
     struct span;
     const gx::stored_cell* cell(ROWCOL row, ROWCOL col) const;
     gx::row_cells* row_of(ROWCOL row);
+    void used_note(ROWCOL row, ROWCOL col, const gx::stored_cell& c) noexcept;
     void drop_if_empty(ROWCOL row, ROWCOL col);
     bool range_touches_read_only(const CGXRange& r) const;
     // No style can make a cell read-only (the common case: no check needed).
@@ -645,6 +646,15 @@ private:
     std::map<ROWCOL, gx::row_cells> cells_;
     mutable ROWCOL last_row_key_ = GX_INVALID;
     mutable gx::row_cells* last_row_ = nullptr;
+    // The stored used range, kept until the grid's size changes: cell
+    // writes move it (used_note); line operations, sorts and undo drop it.
+    struct used_cache {
+        bool valid = false;
+        ROWCOL rows = 0, cols = 0;
+        BOOL any = FALSE;
+        ROWCOL top = 0, left = 0, bottom = 0, right = 0;
+    };
+    mutable used_cache used_;
     gx::attr_pool attrs_;
     std::map<ROWCOL, std::uint32_t> row_styles_;
     std::map<ROWCOL, std::uint32_t> col_styles_;

@@ -142,6 +142,7 @@ void CGXGridCore::eval_written(const gx::Evaluator::Cells& cells) {
         const std::string text = eval_->entered(r, c);
         gx::stored_cell& cell = row_of(r)->get(c);
         cell.set_value(text, GX_VT_STRING);
+        used_note(r, c, cell);
     }
 }
 

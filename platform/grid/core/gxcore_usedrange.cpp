@@ -34,9 +34,15 @@ BOOL putbox(const usedbox& box, ROWCOL* top, ROWCOL* left, ROWCOL* bottom, ROWCO
 
 BOOL CGXGridCore::GetStoredUsedRange(ROWCOL* top, ROWCOL* left, ROWCOL* bottom, ROWCOL* right) const {
     usedbox box;
+    if (used_.valid && used_.rows == rows_ && used_.cols == cols_) {
+        box.any = used_.any != FALSE;
+        box.t = used_.top, box.l = used_.left, box.b = used_.bottom, box.r = used_.right;
+        return putbox(box, top, left, bottom, right);
+    }
     for (auto it = cells_.lower_bound(1); it != cells_.end() && it->first <= rows_; ++it)
         for (const gx::stored_cell& c : it->second.cells)
             if (c.col() >= 1 && c.col() <= cols_ && c.has_value() && !c.value().empty()) box.add(it->first, c.col());
+    used_ = {true, rows_, cols_, box.any ? TRUE : FALSE, box.t, box.l, box.b, box.r};
     return putbox(box, top, left, bottom, right);
 }
 

@@ -467,6 +467,7 @@ void CGXGridCore::permute_lines(bool rows, ROWCOL first, const std::vector<ROWCO
     std::vector<ROWCOL> to_new(order.size());
     for (std::size_t j = 0; j < order.size(); ++j) to_new[order[j] - first] = first + static_cast<ROWCOL>(j);
     last_row_ = nullptr;
+    used_.valid = false;
     composed_.clear();
 
     // Covered blocks: one within a single moving line moves with it; one

@@ -51,6 +51,7 @@ void CGXGridCore::capture(gx::grid_state& st) const {
 void CGXGridCore::restore(gx::grid_state& st) {
     CloseActiveEdit();
     last_row_ = nullptr;
+    used_.valid = false;
     std::swap(rows_, st.rows);
     std::swap(cols_, st.cols);
     cells_.swap(st.cells);

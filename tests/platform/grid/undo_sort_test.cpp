@@ -2,6 +2,7 @@
 // sequences, transactions, rollback, recording off) and its key sorts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -116,6 +117,52 @@ TEST_F(undo_fixture, RandomSequencesRoundTripExactly) {
         }
         EXPECT_FALSE(g.Redo());
     }
+}
+
+// The stored used range, kept between calls, always equals a walk over
+// every cell's value: after writes, clears, line operations, sorts, size
+// changes, undo and redo.
+TEST_F(undo_fixture, StoredUsedRangeFollowsEveryChange) {
+    auto walked = [&] {
+        std::string out = "none";
+        ROWCOL t = 0, l = 0, b = 0, r = 0;
+        bool any = false;
+        for (ROWCOL row = 1; row <= g.GetRowCount(); ++row)
+            for (ROWCOL col = 1; col <= g.GetColCount(); ++col) {
+                if (std::string(g.GetValueRowCol(row, col).GetString()).empty()) continue;
+                if (!any) t = b = row, l = r = col, any = true;
+                t = std::min(t, row), b = std::max(b, row), l = std::min(l, col), r = std::max(r, col);
+            }
+        if (any) out = std::to_string(t) + "," + std::to_string(l) + ":" + std::to_string(b) + "," + std::to_string(r);
+        return out;
+    };
+    auto stored = [&] {
+        ROWCOL t = 0, l = 0, b = 0, r = 0;
+        if (!g.GetStoredUsedRange(&t, &l, &b, &r)) return std::string("none");
+        return std::to_string(t) + "," + std::to_string(l) + ":" + std::to_string(b) + "," + std::to_string(r);
+    };
+    std::mt19937 rng(5);
+    int steps = 0;
+    for (int i = 0; i < 120; ++i) {
+        if (i % 5 == 4) {
+            // Clear the range's corner cells: the range shrinks.
+            ROWCOL t = 0, l = 0, b = 0, r = 0;
+            if (g.GetStoredUsedRange(&t, &l, &b, &r)) {
+                g.SetValueRange(CGXRange(t, l), "");
+                g.SetValueRange(CGXRange(b, r), "");
+            }
+        } else if (i % 11 == 10) {
+            g.SetRowCount(g.GetRowCount() > 6 ? g.GetRowCount() - 3 : g.GetRowCount());
+        } else {
+            random_op(g, rng);
+            ++steps;
+        }
+        ASSERT_EQ(stored(), walked()) << "step " << i;
+        ASSERT_EQ(stored(), walked()) << "step " << i << ", asked again";
+    }
+    while (g.Undo()) ASSERT_EQ(stored(), walked()) << "after an undo";
+    while (g.Redo()) ASSERT_EQ(stored(), walked()) << "after a redo";
+    EXPECT_GT(steps, 0);
 }
 
 TEST_F(undo_fixture, TransactionsNestingRollbackAndRecordingOff) {
