@@ -1,11 +1,9 @@
 // The worksheet grid's set-up, clearing and header lock.
 //
-// Grid calls the set-up names that the grid kit does not offer yet are
-// kept as settings of this grid (fillflags, floatmode/floaton, scrolltips,
-// oleflags) until the kit takes them: the Excel-like fill and direct
-// copy-move switches, the fill flags, the four unnamed settings and the
-// display property, the OLE drag source, scroll tips, float cells and the
-// print header and footer tables.
+// The set-up's switches are also kept as settings of this grid
+// (fillflags, floatmode/floaton, scrolltips, oleflags), read back by the
+// sheet's commands; the fill flags, the four unnamed settings, the display
+// property and the print header and footer tables are kept only here.
 #include "worksheet/asgrid.h"
 
 namespace {
@@ -21,14 +19,17 @@ CGXFont arial() {
 void casgrid::setfloatcells(int mode, BOOL on) {
     floatmode = mode;
     floaton = on;
+    SetFloatCellsMode(static_cast<UINT>(mode), on);
 }
 
 void casgrid::setup() {
     if (!wsformula::get()) EnableFormulaEngine();
     Initialize();
     GetParam()->EnableUndo(FALSE);
+    ImplementExcelLikeFill();
     ImplementFindReplace();
     ImplementCutPaste();
+    ImplementDirectCopyMoveCells();
     EnableIntelliMouse(TRUE);
     fillflags = 3;
     // The spreadsheet-like choice: every way of selecting.
@@ -51,7 +52,9 @@ void casgrid::setup() {
     clipflags = 0x838;
     GetParam()->SetClipboardFlags(clipflags);
     oleflags = clipflags;
+    EnableOleDataSource(oleflags);
     scrolltips = TRUE;
+    EnableScrollTips(scrolltips);
     setfloatcells(1, TRUE);
     modified = 0;
     GetParam()->EnableUndo(TRUE);

@@ -455,10 +455,11 @@ public:
     void ImplementPrinting() noexcept { facilities_ |= 16; }
     void ImplementTextDataExchange() noexcept { facilities_ |= 32; }
     UINT GetImplemented() const noexcept { return facilities_; }
-    // Stored switches of tier C's mouse work: the fill handle, dragging
-    // cells to copy or move them, an OLE drag source with its clipboard
-    // flags, scrolling while a selection is dragged past an edge, and the
-    // row number shown while the scroll bar is dragged.
+    // Switches of the window's mouse work: the fill handle, dragging cells
+    // to move or copy them, scrolling while a selection or cells are
+    // dragged past an edge (grid/view/gxwnd_drag.cpp); an OLE drag source
+    // with its clipboard flags and the row number shown while the scroll
+    // bar is dragged are recorded.
     void ImplementExcelLikeFill() noexcept { facilities_ |= 64; }
     void ImplementDirectCopyMoveCells() noexcept { facilities_ |= 128; }
     void EnableOleDataSource(UINT clip_flags) noexcept {
@@ -587,6 +588,9 @@ protected:
         CGXGridCore* g_;
     };
     void changed_selection(const CGXRange* range, BOOL dragging, BOOL by_key);
+    // Set while a fill dragged with Ctrl runs: a single number counts on
+    // by 1 instead of repeating.
+    bool fill_step_ = false;
     // Drops cached compositions when a base style changed in place; call
     // before a pass of ComposedStyle calls.
     void check_bases() const;

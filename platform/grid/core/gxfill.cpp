@@ -93,8 +93,9 @@ BOOL CGXGridCore::ExcelLikeFillCells(const CGXRange& source, const CGXRange& tar
                 const auto [fr, fc] = at(src_first + from);
                 const auto [tr, tc] = at(along);
                 eval_shift(s, fr, fc, tr, tc);
-            } else if (all_numbers && n >= 2) {
-                const double v = forward ? nums[n - 1] + step * k : nums[0] - step * k;
+            } else if (all_numbers && (n >= 2 || fill_step_)) {
+                const double by = n >= 2 ? step : 1;
+                const double v = forward ? nums[n - 1] + by * k : nums[0] - by * k;
                 s.SetValue(CString(number_text(v))).SetValueType(GX_VT_NUMERIC);
             } else if (counted) {
                 const long long v = forward ? counter + static_cast<long long>(k) : counter - static_cast<long long>(k);

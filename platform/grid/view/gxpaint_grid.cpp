@@ -353,6 +353,15 @@ void paint_grid(CGXGridWnd& grid, QPainter& p, const QSize& size) {
             p.drawRect(QRect(x0 + 1, y0 + 1, x1 - x0 - 2, y1 - y0 - 2));
         }
     }
+    // The fill handle, or the outline of cells being dragged.
+    QRect handle, outline;
+    GXViewAccess::drag_marks(grid, &handle, &outline);
+    if (!handle.isEmpty() && !print_look) p.fillRect(handle, QColor(0, 0, 0));
+    if (!outline.isEmpty() && !print_look) {
+        p.setPen(QPen(QColor(96, 96, 96), 2, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(outline.adjusted(1, 1, -1, -1));
+    }
     GXViewAccess::wrappers_seen(grid, windows);
 }
 

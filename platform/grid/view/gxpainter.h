@@ -109,6 +109,9 @@ struct GXViewAccess {
     // for header rows, the row headers' for header columns); null for
     // other cells.
     static const CGXStyle* header_base(const CGXGridWnd& g, ROWCOL r, ROWCOL c);
+    // The fill handle's square (empty when it does not show) and, while
+    // cells are dragged, the outline where they would go (empty when none).
+    static void drag_marks(const CGXGridWnd& g, QRect* handle, QRect* outline);
     static CString shown(const CGXGridWnd& g, ROWCOL r, ROWCOL c, const CGXStyle& s);
     static long long zoomed(const CGXGridWnd& g, long long px);
     static void collect(const CGXGridWnd& g, ROWCOL r0, ROWCOL r1, ROWCOL c0, ROWCOL c1, std::vector<CGXRange>* out);

@@ -166,6 +166,15 @@ private:
     int track_size(int pos);
     void update_tooltip(ROWCOL row, ROWCOL col, CPoint pt);
     std::vector<CGXWndWrapper*> wrappers() const;
+    // Dragging cells (gxwnd_drag.cpp): the fill handle and the selection's
+    // outline start a fill or a move (copy with Ctrl); the release fills,
+    // moves or copies in one step.
+    bool dragged_range(CGXRange& out) const;
+    bool range_rect(const CGXRange& r, CRect& out) const;
+    bool start_cell_drag(CPoint pt);
+    void move_cell_drag(CPoint pt, UINT flags);
+    void end_cell_drag(CPoint pt, UINT flags);
+    void auto_scroll(CPoint pt);
 
     struct registered {
         CGXControl* ctl = nullptr;
@@ -196,6 +205,11 @@ private:
     int track_pos_ = 0;
     BOOL tooltips_ = FALSE;
     CString tip_text_;
+    // A cell drag: 1 fill, 2 move or copy; its source, where the cells
+    // would go, and the cell the press grabbed (a move keeps its offset).
+    int cell_drag_ = 0;
+    CGXRange drag_source_, drag_target_;
+    ROWCOL grab_row_ = 0, grab_col_ = 0;
     int bar_mode_[2] = {GX_SCROLLBAR_AUTOMATIC, GX_SCROLLBAR_AUTOMATIC};
     std::vector<CGXWndWrapper*> shown_wrappers_;
 };

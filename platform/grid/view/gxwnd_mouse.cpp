@@ -104,6 +104,7 @@ void CGXGridWnd::OnLButtonDown(UINT flags, CPoint pt) {
         if (gx::GridCanvas* c = gx::canvas_of(m_hWnd)) c->update();
         return;
     }
+    if (start_cell_drag(pt)) return;
     if (hit != GX_CELLHIT) return;
     press_row_ = row;
     press_col_ = col;
@@ -121,7 +122,17 @@ void CGXGridWnd::OnMouseMove(UINT flags, CPoint pt) {
         if (gx::GridCanvas* c = gx::canvas_of(m_hWnd)) c->update();
         return;
     }
+    if (cell_drag_) {
+        move_cell_drag(pt, flags);
+        return;
+    }
+    if (press_row_ != GX_INVALID && selecting_ && IsAutoScroll()) auto_scroll(pt);
     ROWCOL row = CalcRowFromClientY(pt.y), col = CalcColFromClientX(pt.x);
+    if (press_row_ != GX_INVALID && selecting_ && IsAutoScroll()) {
+        // Past the cells shown, the selection reaches the last line in view.
+        if (row == GX_INVALID && pt.y > 0) row = GetLastVisibleRow();
+        if (col == GX_INVALID && pt.x > 0) col = GetLastVisibleCol();
+    }
     if (row != GX_INVALID && col != GX_INVALID) CoveredTopLeft(row, col);
     // The press is ours until the release (the window has the mouse).
     if (press_row_ != GX_INVALID) {
@@ -157,6 +168,10 @@ void CGXGridWnd::OnLButtonUp(UINT flags, CPoint pt) {
     sync_geometry();
     if (tracking_) {
         finish_track(pt);
+        return;
+    }
+    if (cell_drag_) {
+        end_cell_drag(pt, flags);
         return;
     }
     ROWCOL row, col;

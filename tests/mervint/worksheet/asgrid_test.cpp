@@ -33,6 +33,12 @@ TEST_F(WorksheetTest, SetUpValues) {
     EXPECT_EQ(g->floatmode, 1);
     EXPECT_TRUE(g->floaton);
     EXPECT_TRUE(g->scrolltips);
+    // The kit has the switches too: fill handle, dragging cells, the OLE
+    // drag source's flags, scroll tips, float cells.
+    EXPECT_EQ(g->GetImplemented() & (64u | 128u), 64u | 128u);
+    EXPECT_EQ(g->GetOleDataSourceFlags(), 0x838u);
+    EXPECT_TRUE(g->IsScrollTips());
+    EXPECT_EQ(g->GetFloatCellsMode(), 1u);
     EXPECT_TRUE(g->IsIntelliMouseEnabled());
     EXPECT_TRUE(g->IsFormulaEngineEnabled());
     EXPECT_TRUE(g->GetParam()->IsEnableUndo());
