@@ -25,8 +25,13 @@ GridCanvas::GridCanvas(QWidget* parent) : QWidget(parent) {
     // The bars count visible rows and columns; a move reaches the grid as
     // its scroll message, so window cells see it first.
     QObject::connect(vbar, &QScrollBar::valueChanged, this, [this](int v) {
+        // While the thumb is held, the moves are tracking ones.
+        const UINT code = vbar->isSliderDown() ? SB_THUMBTRACK : SB_THUMBPOSITION;
         if (CGXGridWnd* g = grid(); g && !syncing && g->m_hWnd)
-            ::SendMessageA(g->m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(v)), 0);
+            ::SendMessageA(g->m_hWnd, WM_VSCROLL, MAKEWPARAM(code, static_cast<WORD>(v)), 0);
+    });
+    QObject::connect(vbar, &QScrollBar::sliderReleased, this, [this] {
+        if (CGXGridWnd* g = grid(); g && g->m_hWnd) ::SendMessageA(g->m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
     });
     QObject::connect(hbar, &QScrollBar::valueChanged, this, [this](int v) {
         if (CGXGridWnd* g = grid(); g && !syncing && g->m_hWnd)

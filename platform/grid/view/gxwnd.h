@@ -36,6 +36,9 @@ class GridCanvas;
 #ifndef SB_THUMBPOSITION
 #define SB_THUMBPOSITION 4
 #endif
+#ifndef SB_ENDSCROLL
+#define SB_ENDSCROLL 8
+#endif
 
 class CGXGridWnd : public CWnd, public CGXGridCore {
     DECLARE_DYNAMIC(CGXGridWnd)
@@ -70,6 +73,9 @@ public:
     BOOL IsGridToolTipsEnabled() const noexcept { return tooltips_; }
     // The tooltip text showing now ("" when none).
     const CString& GetToolTipText() const noexcept { return tip_text_; }
+    // The scroll tip shown while the vertical thumb is dragged with scroll
+    // tips on ("Row 25"); empty when none shows.
+    const CString& GetScrollTipText() const noexcept { return scroll_tip_; }
 
     // Scroll bars: bar SB_HORZ, SB_VERT or SB_BOTH; mode GX_SCROLLBAR_OFF,
     // GX_SCROLLBAR_AUTOMATIC (shown when needed, the default) or
@@ -205,6 +211,7 @@ private:
     int track_pos_ = 0;
     BOOL tooltips_ = FALSE;
     CString tip_text_;
+    CString scroll_tip_;
     // A cell drag: 1 fill, 2 move or copy; its source, where the cells
     // would go, and the cell the press grabbed (a move keeps its offset).
     int cell_drag_ = 0;

@@ -1,5 +1,8 @@
 // CGXGridWnd: keys, scrolling by message and the window cells.
+#include <QToolTip>
+
 #include <algorithm>
+#include <cstdio>
 
 #include "grid/view/gxcanvas.h"
 #include "grid/view/gxpainter.h"
@@ -78,6 +81,12 @@ void CGXGridWnd::on_scroll(UINT msg, UINT code) {
     sync_geometry();
     gx::GridCanvas* c = gx::canvas_of(m_hWnd);
     const bool vert = msg == WM_VSCROLL;
+    if (code == SB_ENDSCROLL) {
+        // The thumb's drag is over: its tip goes.
+        if (!scroll_tip_.IsEmpty()) QToolTip::hideText();
+        scroll_tip_ = "";
+        return;
+    }
     const ROWCOL count = vert ? GetScrollRowCount() : GetScrollColCount();
     if (count == 0) return;
     const long long pos = vert ? GetScrollRowPos() : GetScrollColPos();
@@ -109,6 +118,14 @@ void CGXGridWnd::on_scroll(UINT msg, UINT code) {
     else
         SetScrollColPos(static_cast<ROWCOL>(to));
     sync_geometry();
+    if (vert && code == SB_THUMBTRACK && IsScrollTips() && c) {
+        // While the thumb is dragged, the row it brings to the top.
+        char text[32];
+        std::snprintf(text, sizeof text, "Row %u", static_cast<unsigned>(GetTopRow()));
+        scroll_tip_ = text;
+        const QPoint at = c->vbar->mapToGlobal(QPoint(-8, c->vbar->height() / 2));
+        QToolTip::showText(at, QString::fromLatin1(text), c);
+    }
 }
 
 LRESULT CGXGridWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {

@@ -175,4 +175,21 @@ TEST_F(DragTest, FillHandleShowsAndSelectionsScrollPastTheBottom) {
     EXPECT_EQ(list->GetAt(list->GetTailPosition())->bottom, grid.GetLastVisibleRow());
 }
 
+TEST_F(DragTest, ScrollTipShowsTheTopRowWhileTheThumbIsDragged) {
+    grid.SetRowCount(200);
+    grid.EnableScrollTips(TRUE);
+    ASSERT_TRUE(grid.SetTopRow(40));
+    mxtest::pump();
+    ::SendMessageA(grid.m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 0), 0);
+    EXPECT_STREQ(grid.GetScrollTipText().GetString(), "Row 40");
+    ::SendMessageA(grid.m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+    EXPECT_STREQ(grid.GetScrollTipText().GetString(), "");
+    // Without scroll tips, or for a move that is not a drag, none shows.
+    ::SendMessageA(grid.m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    EXPECT_STREQ(grid.GetScrollTipText().GetString(), "");
+    grid.EnableScrollTips(FALSE);
+    ::SendMessageA(grid.m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 0), 0);
+    EXPECT_STREQ(grid.GetScrollTipText().GetString(), "");
+}
+
 }  // namespace
