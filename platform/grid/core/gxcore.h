@@ -588,6 +588,10 @@ protected:
         CGXGridCore* g_;
     };
     void changed_selection(const CGXRange* range, BOOL dragging, BOOL by_key);
+    // The range's shown texts appended to out: visible cells apart by sep,
+    // each row ended by CR LF, fields quoted as Copy quotes them when
+    // quote is set.
+    void append_range_text(const CGXRange& range, const char* sep, bool quote, std::string& out) const;
     // Set while a fill dragged with Ctrl runs: a single number counts on
     // by 1 instead of repeating.
     bool fill_step_ = false;
@@ -634,7 +638,6 @@ private:
     void store_value(ROWCOL row, ROWCOL col, std::string_view text, WORD type, GXModifyType mode);
     void set_cell_value(ROWCOL row, ROWCOL col, std::string_view text, WORD type, GXModifyType mode);
     BOOL set_value_range(const CGXRange& range, std::string_view text, WORD type, GXModifyType mode, UINT flags);
-    void append_range_text(const CGXRange& range, const char* sep, bool quote, std::string& out) const;
     void clamp_scroll();
     ROWCOL selected_lines(bool rows, CRowColArray& from, CRowColArray& to, BOOL only, BOOL use_current) const;
     long long row_px(ROWCOL r) const { return Zoomed(GetRowHeight(r)); }

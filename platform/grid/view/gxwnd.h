@@ -178,9 +178,10 @@ private:
     bool dragged_range(CGXRange& out) const;
     bool range_rect(const CGXRange& r, CRect& out) const;
     bool start_cell_drag(CPoint pt);
-    void move_cell_drag(CPoint pt, UINT flags);
+    void move_cell_drag(CPoint pt, bool may_leave);
     void end_cell_drag(CPoint pt, UINT flags);
     void auto_scroll(CPoint pt);
+    bool drag_out();
 
     struct registered {
         CGXControl* ctl = nullptr;

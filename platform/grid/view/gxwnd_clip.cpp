@@ -57,3 +57,29 @@ BOOL CGXGridWnd::HasClipboardCells() {
     data.AttachClipboard();
     return data.IsDataAvailable(cells_format());
 }
+
+// Cells dragged out of the window go on as an OLE drag: their text and the
+// kit's block, as the OLE source's flags allow. A drop that moved them
+// empties them here (one step).
+bool CGXGridWnd::drag_out() {
+    const UINT flags = GetOleDataSourceFlags();
+    if (!(GetImplemented() & 256) || !(flags & (GX_DNDTEXT | GX_DNDCELLS))) return false;
+    const CGXRange range = drag_source_;
+    std::string text, cells;
+    if (flags & GX_DNDTEXT) append_range_text(range, "\t", true, text);
+    if (flags & GX_DNDCELLS) {
+        CGXCellArchive archive;
+        if (CopyCellsToArchive(range, archive, flags)) cells = archive.Write();
+    }
+    if (text.empty() && cells.empty()) return false;
+    cell_drag_ = 0;
+    COleDataSource source;
+    if (flags & GX_DNDTEXT) cache(source, CF_TEXT, text + '\0');
+    if (!cells.empty()) cache(source, cells_format(), cells);
+    const DROPEFFECT effect = source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
+    if (effect == DROPEFFECT_MOVE && m_hWnd) {
+        step_bracket step_(this, "Move");
+        SetStyleRange(range, CGXStyle(), gxCopy);
+    }
+    return true;
+}

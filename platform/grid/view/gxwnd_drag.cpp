@@ -2,7 +2,8 @@
 // square at the bottom-right corner of the last selected range) extends
 // the range in one direction and fills it; a press on the range's outline
 // moves its cells (copies them when Ctrl is down at the release). Each is
-// one undo step. Drags past an edge scroll when auto-scroll is on.
+// one undo step. Drags past an edge scroll when auto-scroll is on; a move
+// that leaves the window becomes an OLE drag when the grid is a source.
 #include <algorithm>
 #include <cstdlib>
 
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int kHandle = 3;   // half the fill handle's side: its grab area
 constexpr int kOutline = 2;  // the outline's grab width on either side of the range's edge
-constexpr UINT kFill = 64, kCopyMove = 128;
+constexpr UINT kFill = 64, kCopyMove = 128, kOleSource = 256;
 
 }  // namespace
 
@@ -104,7 +105,15 @@ void CGXGridWnd::auto_scroll(CPoint pt) {
     if (moved) sync_geometry();
 }
 
-void CGXGridWnd::move_cell_drag(CPoint pt, UINT) {
+void CGXGridWnd::move_cell_drag(CPoint pt, bool may_leave) {
+    if (may_leave && cell_drag_ == 2 && (GetImplemented() & kOleSource)) {
+        CRect client;
+        GetClientRect(&client);
+        if (!client.PtInRect(pt) && drag_out()) {
+            if (gx::GridCanvas* c = gx::canvas_of(m_hWnd)) c->update();
+            return;
+        }
+    }
     auto_scroll(pt);
     ROWCOL row = CalcRowFromClientY(pt.y), col = CalcColFromClientX(pt.x);
     // Past the last line shown: the last one; over the headers: the first.
@@ -139,7 +148,7 @@ void CGXGridWnd::move_cell_drag(CPoint pt, UINT) {
 }
 
 void CGXGridWnd::end_cell_drag(CPoint pt, UINT flags) {
-    move_cell_drag(pt, flags);
+    move_cell_drag(pt, false);
     const int kind = cell_drag_;
     cell_drag_ = 0;
     const CGXRange s = drag_source_, t = drag_target_;

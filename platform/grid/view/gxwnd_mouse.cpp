@@ -123,7 +123,7 @@ void CGXGridWnd::OnMouseMove(UINT flags, CPoint pt) {
         return;
     }
     if (cell_drag_) {
-        move_cell_drag(pt, flags);
+        move_cell_drag(pt, true);
         return;
     }
     if (press_row_ != GX_INVALID && selecting_ && IsAutoScroll()) auto_scroll(pt);

@@ -10,6 +10,7 @@
 
 #include "gridhost.h"
 #include "grid/view/gxall.h"
+#include "mfc/wnd/afxole.h"
 #include "support/testkit.h"
 
 namespace {
@@ -173,6 +174,34 @@ TEST_F(DragTest, FillHandleShowsAndSelectionsScrollPastTheBottom) {
     const CGXRangeList* list = grid.GetParam()->GetRangeList();
     ASSERT_FALSE(list->IsEmpty());
     EXPECT_EQ(list->GetAt(list->GetTailPosition())->bottom, grid.GetLastVisibleRow());
+}
+
+TEST_F(DragTest, MoveLeavingTheWindowBecomesAnOleDrag) {
+    grid.EnableOleDataSource(GX_DNDTEXT | GX_DNDCELLS);
+    grid.SetValueRange(CGXRange(2, 2), "x");
+    RECT rc{};
+    ASSERT_TRUE(grid.GetCellRect(2, 2, &rc));
+    const CPoint grab(rc.left + 1, (rc.top + rc.bottom) / 2);
+    for (const DROPEFFECT effect : {DROPEFFECT_COPY, DROPEFFECT_NONE, DROPEFFECT_MOVE}) {
+        grid.GetParam()->EmptyUndoList();
+        grid.SetCurrentCell(2, 2);
+        mxtest::pump();
+        mx::modal_reply reply;
+        reply.mode = mx::modal_reply::answer;
+        reply.effect = effect;
+        {
+            // The drop's answer: copied, refused, moved elsewhere.
+            mxtest::responder r{{mx::modal_kind::drag, "", "", reply}};
+            ASSERT_TRUE(mxtest::mouse_press(grid.m_hWnd, grab.x, grab.y));
+            ASSERT_TRUE(mxtest::mouse_move(grid.m_hWnd, -30, grab.y));
+            ASSERT_TRUE(mxtest::mouse_release(grid.m_hWnd, -30, grab.y));
+        }
+        EXPECT_EQ(value(2, 2), effect == DROPEFFECT_MOVE ? "" : "x") << effect;
+        EXPECT_EQ(value(2, 1), "") << "no move inside the grid, " << effect;
+        EXPECT_EQ(grid.CanUndo() != FALSE, effect == DROPEFFECT_MOVE) << effect;
+    }
+    ASSERT_TRUE(grid.Undo());
+    EXPECT_EQ(value(2, 2), "x");
 }
 
 TEST_F(DragTest, ScrollTipShowsTheTopRowWhileTheThumbIsDragged) {
