@@ -3,6 +3,7 @@
 // crcodchart::send. Lines are built from fixed formats into bounded
 // buffers; a line that would not fit is not sent and the keyword answers
 // -1. Report text is only ever an argument, never a format.
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +33,38 @@ constexpr int kLineLong = 2000;  // "setchterr", "chartsubtitle"
 constexpr int kText = 200;       // a text value (199 characters)
 constexpr int kLongText = 2000;  // the long text values (1999)
 constexpr int kShortText = 20;   // the short text values (19)
+
+// A line put together in a fixed buffer; finish() answers false (the
+// line is not to be sent) when it did not fit with its terminator.
+struct linebuf {
+    char* at;
+    char* end;
+    bool ok = true;
+    void text(const char* t) {
+        const std::size_t n = std::strlen(t);
+        if (!ok || static_cast<std::size_t>(end - at) <= n) {
+            ok = false;
+            return;
+        }
+        std::memcpy(at, t, n);
+        at += n;
+    }
+    void num(int v) { put(std::to_chars(at, end, v)); }
+    // As printf's "%f".
+    void fixed(double v) { put(std::to_chars(at, end, v, std::chars_format::fixed, 6)); }
+    void put(std::to_chars_result r) {
+        if (!ok || r.ec != std::errc()) {
+            ok = false;
+            return;
+        }
+        at = r.ptr;
+    }
+    bool finish() {
+        if (!ok || at >= end) return false;
+        *at = '\0';
+        return true;
+    }
+};
 
 // Builds a line from a fixed format into a buffer of size bytes and sends
 // it: 0, or -1 (nothing sent) when it would not fit.
@@ -110,9 +143,27 @@ int kw_addxy(crcodchart& t, const char* o) {
     if (!c || !given(n) || x == kNone || y == kNone) return -1;
     const int col = seen & (1u << 6) ? crcodchart::colour(colour) : crcodchart::kDefaultColour;
     if (n >= crcodchart::sendint(c, "getseriescount")) return -1;
+    // The line of "xyadd %d * %d|%f %f \"%s\" %d", put together piece by
+    // piece: points come by the hundred thousand, and the numbers read the
+    // same as printf writes them.
+    char line[kLine];
+    linebuf b{line, line + sizeof line};
+    b.text("xyadd ");
+    b.num(n);
+    b.text(" * ");
     if (isdate)
-        return sendf(c, kLine, "xyadd %d * %d %f \"%s\" %d", n, static_cast<int>(x), y, title, col);
-    return sendf(c, kLine, "xyadd %d * %f %f \"%s\" %d", n, x, y, title, col);
+        b.num(static_cast<int>(x));
+    else
+        b.fixed(x);
+    b.text(" ");
+    b.fixed(y);
+    b.text(" \"");
+    b.text(title);
+    b.text("\" ");
+    b.num(col);
+    if (!b.finish()) return -1;
+    crcodchart::send(c, line);
+    return 0;
 }
 
 int kw_addfuncsma(crcodchart& t, const char* o) {
