@@ -57,13 +57,19 @@ public:
         BOOL OnTrackColWidth(ROWCOL col) override;
         BOOL OnStartEditing(ROWCOL row, ROWCOL col) override;
 
+    protected:
+        // A release while the planner's special-command flag is set first
+        // says "Invalid Plan Command!" and clears the flag; then the grid
+        // handles the release.
+        afx_msg void OnLButtonUp(UINT flags, CPoint pt);
+        DECLARE_MESSAGE_MAP()
+
     private:
         cbatchopdlg* owner_;
     };
 
     // The download check box: a plain left release toggles it ("" or "0"
-    // to "1", else "0"); a release while the planner's special-command
-    // flag is set first says "Invalid Plan Command!" and clears the flag.
+    // to "1", else "0"); with Ctrl or Shift held it keeps its value.
     class ccheckbox : public CGXCheckBox {
     public:
         ccheckbox(CGXGridCore* grid, cbatchopdlg* owner) noexcept : CGXCheckBox(grid, TRUE), owner_(owner) {}
@@ -155,6 +161,9 @@ private:
     int sheetrow_ = 0, wsrow_ = 0, textrow_ = 0;
     int widthsonce_ = 0;
     plio::qfile q_;
+    // The load before the last: emptied at the next load, whose records
+    // reuse its room.
+    plio::qfile spare_;
     CFindReplaceDialog* find_ = nullptr;
     tardialoglist<16> resizer_{this};
     coutqgrid grid_{this};

@@ -50,13 +50,22 @@ BOOL cbatchopdlg::coutqgrid::OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT
     return CGXGridWnd::OnLButtonClickedRowCol(row, col, flags, pt);
 }
 
-BOOL cbatchopdlg::ccheckbox::LButtonUp(ROWCOL row, ROWCOL col, UINT flags, CPoint pt) {
+BEGIN_MESSAGE_MAP(cbatchopdlg::coutqgrid, CGXGridWnd)
+ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+void cbatchopdlg::coutqgrid::OnLButtonUp(UINT flags, CPoint pt) {
     cbtpldlg* pl = owner_->planner_;
     if (pl && pl->getspecial()) {
         owner_->MessageBox(kinvalid, nullptr, MB_OK);
         pl->clearspecial();
     }
-    if (flags & (MK_SHIFT | MK_CONTROL)) return CGXCheckBox::LButtonUp(row, col, flags, pt);
+    CGXGridWnd::OnLButtonUp(flags, pt);
+}
+
+BOOL cbatchopdlg::ccheckbox::LButtonUp(ROWCOL row, ROWCOL col, UINT flags, CPoint) {
+    // A release with a modifier key changes nothing.
+    if (flags & (MK_SHIFT | MK_CONTROL)) return FALSE;
     CGXGridCore* g = Grid();
     if (!g) return FALSE;
     CGXStyle s;

@@ -2,6 +2,8 @@
 // the pending lines and the column widths.
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "client/client_ids.h"
 #include "core/cglob.h"
@@ -111,7 +113,12 @@ int cbatchopdlg::loadq(const char* path) {
 
 // Steps 3 to 10: the file's records into rows, marked and drawn.
 void cbatchopdlg::readrows(const char* path, int& rc) {
-    plio::qfile q;
+    // The spare load emptied; the room of its rows stays for this one.
+    std::vector<plio::qrow> room = std::move(spare_.rows);
+    room.clear();
+    spare_ = plio::qfile{};
+    spare_.rows = std::move(room);
+    plio::qfile& q = spare_;
     if (plio::readqueue(path, q) != 0) {
         rc = -1;
         q_.dbupdttime.clear();
@@ -127,7 +134,7 @@ void cbatchopdlg::readrows(const char* path, int& rc) {
     const int stale = plio::pendingstate(pendcnt);
     if (stale >= 0) glob.pendingcmds = stale;
     plio::markrows(q, lastcmdkey_, dvtitle, wstitle);
-    q_ = std::move(q);
+    std::swap(q_, q);
     if (!q_.laststatus.empty()) strncpyz(laststatus_, q_.laststatus.c_str());
     if (q_.textflag) {
         textflag_ = 1;

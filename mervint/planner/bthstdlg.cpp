@@ -201,7 +201,8 @@ int cbthstdlg::request(const char* span) {
 
 int cbthstdlg::loadhistory(const char* path) {
     CWaitCursor wait;
-    std::vector<plio::hrow> rows;
+    // The rows of the last load give their room to this one's.
+    std::vector<plio::hrow>& rows = hrows_;
     if (plio::readhistory(path, rows) != 0) return -1;
     char dvtitle[2 * cglob::kfolder];
     std::snprintf(dvtitle, sizeof dvtitle, "%s/dvtitle.list", glob.tmpdir);
@@ -211,17 +212,16 @@ int cbthstdlg::loadhistory(const char* path) {
     // Every earlier row goes, whatever its first cell holds.
     grid_.SetRowCount(0, 0);
     const ROWCOL n = static_cast<ROWCOL>(rows.size());
+    // Every data cell read-only, columns 4 to 9 centred: column styles,
+    // which each row's cells compose; the cells hold their values only.
+    grid_.SetStyleRange(CGXRange().SetCols(1, plio::hcols), CGXStyle().SetReadOnly(TRUE), gxOverride, 0, 0);
+    grid_.SetStyleRange(CGXRange().SetCols(plio::hstatus, plio::hcols),
+                        CGXStyle().SetHorizontalAlignment(DT_CENTER), gxOverride, 0, 0);
     grid_.SetRowCount(n, 0);
-    // Each data cell in one write: value, lock and alignment.
-    for (ROWCOL r = 1; r <= n; ++r) {
-        for (ROWCOL c = 1; c <= plio::hcols; ++c) {
-            CGXStyle st;
-            st.SetReadOnly(TRUE);
-            if (!rows[r - 1].cell[c].empty()) st.SetValue(rows[r - 1].cell[c].c_str());
-            if (c >= plio::hstatus) st.SetHorizontalAlignment(DT_CENTER);
-            grid_.SetStyleRange(CGXRange(r, c), st, gxOverride, 0, 0);
-        }
-    }
+    for (ROWCOL r = 1; r <= n; ++r)
+        for (ROWCOL c = 1; c <= plio::hcols; ++c)
+            if (const std::string& v = rows[r - 1].cell[c]; !v.empty())
+                grid_.SetValueRange(CGXRange(r, c), v.c_str(), gxOverride, 0, 0);
     if (n > 0) {
         grid_.SetStyleRange(CGXRange(0, 0, 0, plio::hcols), CGXStyle().SetReadOnly(TRUE), gxOverride, 0, 0);
         grid_.SetStyleRange(CGXRange(1, 0, n, 0), CGXStyle().SetReadOnly(TRUE), gxOverride, 0, 0);
@@ -233,6 +233,7 @@ int cbthstdlg::loadhistory(const char* path) {
     setcolwidths();
     for (int id : {ktext, kexcel})
         if (CWnd* b = GetDlgItem(id)) b->EnableWindow(n > 0 ? TRUE : FALSE);
+    rows.clear();
     return 0;
 }
 

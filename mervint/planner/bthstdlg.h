@@ -125,6 +125,8 @@ private:
 
     cbtpldlg* planner_ = nullptr;
     CFindReplaceDialog* find_ = nullptr;
+    // Room for the records of a load, kept empty between loads.
+    std::vector<plio::hrow> hrows_;
     tardialoglist<24> resizer_{this};
     coutqgrid grid_{this};
 };

@@ -103,14 +103,32 @@ int crcod::crcodgrid::setrcnel(const range_t& range) {
 
 // ---- texts ----------------------------------------------------------------
 
+namespace {
+
+// Writes text with each backslash-n pair made a line break; apart from the
+// common path, whose frame stays small.
+[[gnu::noinline]] BOOL setbroken(CGXGridWnd& g, const CGXRange& r, const char* text) {
+    char value[crcod::crcodgrid::kTextSize];
+    return g.SetValueRange(r, strreplacev(value, text, "\n", "\\n", nullptr), gxOverride, 0, GX_UPDATENOW);
+}
+
+}  // namespace
+
 int crcod::crcodgrid::setst(const range_t& range, const char* text) {
     if (!begun || !grid_) return -1;
     CGXRange r;
     if (!clip(range, r)) return -1;
     if (!text) text = "";
     // Only a text with a backslash can hold the two characters of a break.
-    char value[kTextSize];
-    if (std::strchr(text, '\\')) text = strreplacev(value, text, "\n", "\\n", nullptr);
+    const BOOL ok = std::strchr(text, '\\') ? setbroken(*grid_, r, text)
+                                            : grid_->SetValueRange(r, text, gxOverride, 0, GX_UPDATENOW);
+    return ok ? 0 : -1;
+}
+
+int crcod::crcodgrid::setplaintext(const range_t& range, const char* text) {
+    if (!begun || !grid_) return -1;
+    CGXRange r;
+    if (!clip(range, r)) return -1;
     return grid_->SetValueRange(r, text, gxOverride, 0, GX_UPDATENOW) ? 0 : -1;
 }
 

@@ -249,6 +249,9 @@ private:
     // A resolved range cut to the grid, headers included; false when
     // nothing of it lies in the grid.
     bool clip(const range_t& range, CGXRange& out) const noexcept;
+    // This class's setst of a text without backslashes (nothing to make a
+    // line break of).
+    int setplaintext(const range_t& range, const char* text);
     // Applies style in override mode to the range; 0 / -1.
     int applystyle(const range_t& range, const CGXStyle& style);
     int applystyle(const CGXRange& range, const CGXStyle& style);

@@ -57,8 +57,8 @@ int crcod::crcodgrid::makechart(const range_t& range, const char* options) {
         return 0;
     }
     chartgrid_ = grid_->GetSafeHwnd();
-    grid_->RegisterControl(static_cast<WORD>(id),
-                           new cgwndwrapper(chart->ctrl, grid_, chart->ctrl, FALSE, FALSE, TRUE));
+    auto* cell = new cgwndwrapper(chart->ctrl, grid_, chart->ctrl, FALSE, FALSE, TRUE);
+    grid_->RegisterControl(static_cast<WORD>(id), cell);
     const BOOL lock = grid_->LockReadOnly(FALSE);
     grid_->SetStyleRange(CGXRange(row, col), CGXStyle().SetControl(static_cast<WORD>(id)), gxOverride, 0,
                          GX_UPDATENOW);
@@ -67,6 +67,9 @@ int crcod::crcodgrid::makechart(const range_t& range, const char* options) {
     cellkey(key, range.top, range.left);
     store_.putst(key, chart_.nameat(i));
     firstlook(chart);
+    // The cell's control takes up the chart: over its cell while the cell
+    // shows.
+    if (grid_->GetRegisteredControl(static_cast<WORD>(id)) == cell) cell->Init(row, col);
     return 0;
 }
 

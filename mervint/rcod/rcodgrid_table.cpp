@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <typeinfo>
 #include <vector>
 
 #include "rcod/rcodgrid.h"
@@ -25,23 +26,24 @@ int inum(const char* text) noexcept { return static_cast<int>(num(text)); }
 const char* txt(const char* text) noexcept { return text ? text : ""; }
 // Reads up to 9 digits at p; false when there are none or more.
 bool digits(const char*& p, long long& v) noexcept {
-    v = 0;
-    int n = 0;
-    for (; tu::isdigit(static_cast<unsigned char>(*p)); ++p, ++n) v = v * 10 + (*p - '0');
-    return n > 0 && n <= 9;
+    const char* from = p;
+    long long x = 0;
+    for (unsigned d; (d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) < 10; ++p)
+        if (p - from < 9) x = x * 10 + d;
+    v = x;
+    return p > from && p - from <= 9;
 }
 
 int clamp32(long long v) noexcept { return static_cast<int>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v); }
 
-// The common reference "R<row>C<column>r<rows>c<columns>" of plain digits,
-// resolved as the base resolves it (offsets and counts from the home);
-// false for any other text.
-bool plainref(const grid& g, const char* p, range_t& out) noexcept {
+// The common reference "R<row>C<column>r<rows>c<columns>" of plain digits
+// at the start of p, resolved as the base resolves it (offsets and counts
+// from the home): the character after it, or null for any other text.
+const char* plainrefat(const grid& g, const char* p, range_t& out) noexcept {
     long long v[4];
     const char marks[4] = {'R', 'C', 'r', 'c'};
     for (int i = 0; i < 4; ++i)
-        if (*p++ != marks[i] || !digits(p, v[i])) return false;
-    if (*p) return false;
+        if (*p++ != marks[i] || !digits(p, v[i])) return nullptr;
     const long long top = v[0] + g.homerow(), left = v[1] + g.homecol();
     out.row = out.top = clamp32(top);
     out.column = out.left = clamp32(left);
@@ -51,7 +53,13 @@ bool plainref(const grid& g, const char* p, range_t& out) noexcept {
     const long long cols = static_cast<long long>(out.right) - out.left + 1;
     out.rows = rows < 0 ? 0 : clamp32(rows);
     out.columns = cols < 0 ? 0 : clamp32(cols);
-    return true;
+    return p;
+}
+
+// The same for a whole word.
+bool plainref(const grid& g, const char* p, range_t& out) noexcept {
+    const char* end = plainrefat(g, p, out);
+    return end && !*end;
 }
 
 range_t ref(grid& g, const char* text) {
@@ -262,10 +270,35 @@ int plainsplit(const char* line, char (&buf)[kPlainLine + 1], const char* (&argv
     return n;
 }
 
+// The commonest line of a report, "setst" with a plain reference and one
+// plain word to the end of the line (blanks between), read in place: the
+// words and the row the split and the table would give. False for any
+// other line.
+bool plaincelltext(const grid& g, const char* line, range_t& r, const char*& text) noexcept {
+    // Character by character: a shorter line ends the comparison at its end.
+    if (line[0] != 's' || line[1] != 'e' || line[2] != 't' || line[3] != 's' || line[4] != 't' || line[5] != ' ')
+        return false;
+    const char* p = line + 6;
+    while (*p == ' ') ++p;
+    p = plainrefat(g, p, r);
+    if (!p || *p != ' ') return false;
+    while (*p == ' ') ++p;
+    if (classof(*p) != kPlain) return false;
+    text = p;
+    while (classof(*p) == kPlain) ++p;
+    return !*p && p - line < kPlainLine;
+}
+
 }  // namespace
 
 int crcod::crcodgrid::exec(int& result, const char* line) {
     if (!line) return -1;
+    range_t cell;
+    const char* text;
+    // Only a plain interpreter: a derived one may take its lines elsewhere
+    // (its own dispatch or setst).
+    if (typeid(*this) == typeid(crcodgrid) && plaincelltext(*this, line, cell, text))
+        return result = setplaintext(cell, text);
     char buf[kPlainLine + 1];
     const char* argv[kPlainWords + 1];
     const int n = plainsplit(line, buf, argv);

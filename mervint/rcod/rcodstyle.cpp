@@ -67,7 +67,11 @@ int crcodcolour(const char* text, int* r, int* g, int* b) noexcept {
     int status = -1;
     int rgb[3] = {0, 0, 0};
     while (p.skip(kBlanks), p.more()) {
-        if (p.key("color1") || p.key("color2") || p.key("color")) {
+        // Every colour keyword begins with "color": other positions step on
+        // at once.
+        if (*p.pos() == 'c' && p.key("color")) {
+            // "color1" and "color2" are read as "color".
+            if (*p.pos() == '1' || *p.pos() == '2') p.step();
             char field[kColourField + 1];
             p.field(field);
             int got[3];
@@ -95,21 +99,23 @@ int crcodfont(CGXFont& font, const char* text, const char** end) noexcept {
     cparse p;
     p.set(text);
     while (p.skip(kBlanks), p.more()) {
-        if (p.key("noitalic")) {
+        // A keyword is only tried where its first character stands.
+        const char c = *p.pos();
+        if (c == 'n' && p.key("noitalic")) {
             font.SetItalic(FALSE);
-        } else if (p.key("nobold")) {
+        } else if (c == 'n' && p.key("nobold")) {
             font.SetWeight(400);
-        } else if (p.key("nounderline")) {
+        } else if (c == 'n' && p.key("nounderline")) {
             font.SetUnderline(FALSE);
-        } else if (p.key("italic")) {
+        } else if (c == 'i' && p.key("italic")) {
             font.SetItalic(TRUE);
-        } else if (p.key("bold")) {
+        } else if (c == 'b' && p.key("bold")) {
             font.SetWeight(700);
-        } else if (p.key("underline")) {
+        } else if (c == 'u' && p.key("underline")) {
             font.SetUnderline(TRUE);
-        } else if (p.key("size")) {
+        } else if (c == 's' && p.key("size")) {
             font.SetSize(p.getint());
-        } else if (p.key("face")) {
+        } else if (c == 'f' && p.key("face")) {
             char face[kColourField + 1];
             p.field(face);
             font.SetFaceName(face);

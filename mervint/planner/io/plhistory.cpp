@@ -39,7 +39,7 @@ std::string hashtobar(std::string s) {
 // The first word of the last -outdata field of a work line, read with its
 // own first character as delimiter and trimmed; "" without -outdata.
 std::string outsheet(const std::string& work) {
-    std::string field;
+    std::string_view field;
     cparse p;
     p.set(work.c_str());
     while (p.skip(" \t"), p.more()) {
@@ -49,24 +49,33 @@ std::string outsheet(const std::string& work) {
             const char* at = nullptr;
             int len = 0;
             p.fieldspan(&at, &len);
-            field.assign(at && len > 0 ? at : "", at && len > 0 ? static_cast<std::size_t>(len) : 0);
+            field = at && len > 0 ? std::string_view(at, static_cast<std::size_t>(len)) : std::string_view();
         } else {
             p.step();
         }
     }
     if (field.empty()) return {};
-    std::vector<std::string_view> parts;
-    splitat(field, field[0], 1, parts);
-    return parts.empty() ? std::string() : trimmed(parts[0], 1999);
+    // The text after the delimiter up to its next occurrence.
+    std::string_view first = field.substr(1);
+    first = first.substr(0, first.find(field[0]));
+    return trimmed(first, 1999);
+}
+
+// How many records the text may hold: its "SOCU" texts (an upper bound).
+std::size_t records(std::string_view all) {
+    std::size_t n = 0;
+    for (std::size_t at = all.find("SOCU"); at != std::string_view::npos; at = all.find("SOCU", at + 4)) ++n;
+    return n;
 }
 
 }  // namespace
 
 void readhistorytext(const char* data, long len, std::vector<hrow>& rows) {
     rows.clear();
+    if (data && len > 0) rows.reserve(records(std::string_view(data, static_cast<std::size_t>(len))));
     hrow* r = nullptr;
     bool hadqt = false;
-    std::string command;
+    std::string command, work;
     eachline(data, len, [&](std::string_view l) {
         if (l == "SOCU") {
             rows.emplace_back();
@@ -87,24 +96,28 @@ void readhistorytext(const char* data, long len, std::vector<hrow>& rows) {
         const std::string_view v = l.substr(eq + 1);
         if (k == "command") {
             r->cell[hcommand] = trimmed(v, klinekeep);
-            command = r->cell[hcommand].substr(0, 1023);
+            command.assign(r->cell[hcommand], 0, 1023);
         } else if (k == "qtcmdtxt") {
             hadqt = true;
-            const std::string t = trimmed(v, klinekeep);
-            if (!t.empty()) r->cell[hqtext] = t;
+            std::string t = trimmed(v, klinekeep);
             r->cell[hshown] = hashtobar(t.empty() ? command : t);
+            if (!t.empty()) r->cell[hqtext] = std::move(t);
         } else if (k == "cmdwork") {
-            r->cell[hsheet] = outsheet(std::string(v));
+            work.assign(v);
+            r->cell[hsheet] = outsheet(work);
         } else if (k == "status") {
-            r->cell[hstatus] = std::string(v);
+            r->cell[hstatus].assign(v);
         } else if (k == "errormsg") {
-            r->cell[herror] = std::string(v);
+            r->cell[herror].assign(v);
         } else if (k == "time") {
             if (v.empty()) return;
-            std::vector<std::string_view> parts;
-            splitat(v, '|', 0, parts);
-            r->cell[hstart] = std::string(parts[0]);
-            if (parts.size() > 1) r->cell[hend] = std::string(parts[1]);
+            // The parts before and after the first "|" (to the next one).
+            const std::size_t bar = v.find('|');
+            r->cell[hstart].assign(v.substr(0, bar));
+            if (bar != std::string_view::npos) {
+                const std::string_view end = v.substr(bar + 1);
+                r->cell[hend].assign(end.substr(0, end.find('|')));
+            }
         }
     });
 }

@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "planner/io/plqueue_text.h"
 #include "rcs/sectfile.h"
@@ -85,19 +86,23 @@ constexpr std::size_t koutfile = 1999;
 constexpr std::size_t ktype = 199;
 constexpr std::size_t kfield = 19999;
 
-// The bracketed field after an option keyword, taken whole and cut.
-std::string takefield(cparse& p, std::size_t keep) {
+// The bracketed field after an option keyword, taken whole and cut (a
+// view into the text read).
+std::string_view takefield(cparse& p, std::size_t keep) {
     const char* at = nullptr;
     int len = 0;
     p.fieldspan(&at, &len);
     if (!at || len <= 0) return {};
-    return std::string(at, static_cast<std::size_t>(len) > keep ? keep : static_cast<std::size_t>(len));
+    return std::string_view(at, static_cast<std::size_t>(len) > keep ? keep : static_cast<std::size_t>(len));
 }
+
+// Parts of a split field, as many as the splitter keeps.
+using parts_t = std::string_view[20];
 
 }  // namespace
 
 void parsework(qrow& r, const char* cmdwork) {
-    std::string work, outdata, awsdata, txtdata;
+    std::string_view work, outdata, awsdata, txtdata;
     cparse p;
     p.set(cmdwork);
     while (p.skip(" \t"), p.more()) {
@@ -115,22 +120,18 @@ void parsework(qrow& r, const char* cmdwork) {
         else
             p.step();
     }
-    r.cell[qverb] = work;
+    r.cell[qverb].assign(work);
+    parts_t parts;
     if (!outdata.empty()) {
-        std::vector<std::string_view> parts;
-        splitat(outdata, outdata[0], 1, parts);
-        if (!parts.empty()) r.cell[qoutfile] = trimmed(parts[0], koutfile);
-        if (parts.size() > 1) r.cell[qkind] = trimmed(parts[1], ktype);
+        const std::size_t n = splitat(outdata, outdata[0], 1, parts);
+        if (n > 0) r.cell[qoutfile] = trimmed(parts[0], koutfile);
+        if (n > 1) r.cell[qkind] = trimmed(parts[1], ktype);
     }
     if (!awsdata.empty()) {
-        std::vector<std::string_view> parts;
-        splitat(awsdata, '|', 0, parts);
-        if (parts.size() > 1) r.cell[qwsfile] = trimmed(parts[1], kfield);
+        if (splitat(awsdata, '|', 0, parts) > 1) r.cell[qwsfile] = trimmed(parts[1], kfield);
     }
     if (!txtdata.empty()) {
-        std::vector<std::string_view> parts;
-        splitat(txtdata, '|', 0, parts);
-        if (parts.size() >= 5)
+        if (splitat(txtdata, '|', 0, parts) >= 5)
             r.cell[qtextout] =
                 trimmed(parts[1], kfield) + "|" + trimmed(parts[3], kfield) + "|" + trimmed(parts[4], kfield);
     }
@@ -153,9 +154,8 @@ void setboxes(qfile& q, qrow& r, int rownum) {
         r.text = cellkind::readonly;
         return;
     }
-    std::vector<std::string_view> parts;
-    splitat(t, '|', 0, parts);
-    if (parts.size() != 3) return;
+    parts_t parts;
+    if (splitat(t, '|', 0, parts) != 3) return;
     q.textflag = 1;
     r.text = cellkind::box;
     const std::string server(parts[0]), name(parts[1]), mode(parts[2]);
@@ -165,9 +165,8 @@ void setboxes(qfile& q, qrow& r, int rownum) {
 
 // "yyyymmdd_hhmmss" as "yyyymmdd hh:mm:ss"; "" without exactly one "_".
 std::string dbtime(std::string_view v) {
-    std::vector<std::string_view> parts;
-    splitat(v, '_', 0, parts);
-    if (parts.size() != 2) return {};
+    parts_t parts;
+    if (splitat(v, '_', 0, parts) != 2) return {};
     const long n = std::strtol(std::string(parts[1]).c_str(), nullptr, 10);
     char buf[64];
     std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", static_cast<int>(n / 10000),
@@ -188,6 +187,7 @@ struct qreader {
     int rownum = 0;
     bool hadqt = false, hadwork = false;
     std::string command;  // the record's command, 1023 characters
+    std::string work;     // the cmdwork line, terminated for parsework
 
     void line(std::string_view l) {
         if (l == "SOCU") {
@@ -212,31 +212,32 @@ struct qreader {
         if (v.size() > kfield) v = v.substr(0, kfield);
         if (k == "command") {
             r->cell[qcommand] = trimmed(v, kfield);
-            command = r->cell[qcommand].substr(0, 1023);
+            command.assign(r->cell[qcommand], 0, 1023);
         } else if (k == "qtcmdtxt") {
             hadqt = true;
             std::string t = trimmed(v, kfield);
-            if (!t.empty()) r->cell[qqtext] = t;
             r->cell[qshown] = hashtobar(t.empty() ? command : t);
+            if (!t.empty()) r->cell[qqtext] = std::move(t);
         } else if (k == "cmdwork") {
             hadwork = true;
-            parsework(*r, std::string(v).c_str());
+            work.assign(v);
+            parsework(*r, work.c_str());
             setboxes(q, *r, rownum);
         } else if (k == "cmdkey") {
-            r->cell[qcmdkey] = std::string(v);
+            r->cell[qcmdkey].assign(v);
         } else if (k == "status") {
-            r->cell[qstatus] = std::string(v);
-            q.laststatus = std::string(v.substr(0, 19));
+            r->cell[qstatus].assign(v);
+            q.laststatus.assign(v.substr(0, 19));
         } else if (k == "errormsg") {
-            r->cell[qerror] = std::string(v);
+            r->cell[qerror].assign(v);
         } else if (k == "time") {
             if (v.empty()) return;
-            std::vector<std::string_view> parts;
-            splitat(v, '|', 0, parts, 20);
-            r->cell[qstart] = std::string(parts[0]);
-            if (parts.size() > 1) r->cell[qend] = std::string(parts[1]);
+            parts_t parts;
+            const std::size_t n = splitat(v, '|', 0, parts);
+            r->cell[qstart].assign(parts[0]);
+            if (n > 1) r->cell[qend].assign(parts[1]);
         } else if (k == "dbupdttime") {
-            q.dbupdttime = std::string(v);
+            q.dbupdttime.assign(v);
             const std::string t = dbtime(v);
             if (!t.empty()) r->cell[qdbtime] = t;
         }
@@ -285,11 +286,16 @@ void markrows(qfile& q, long lastkey, const char* dvtitle, const char* wstitle) 
     if (dvtitle && *dvtitle && win32::access(dvtitle, F_OK) != 0) dvtitle = nullptr;
     if (wstitle && *wstitle && win32::access(wstitle, F_OK) != 0) wstitle = nullptr;
     try {
-        // The last row of each output file decides which rows are superseded.
-        std::unordered_map<std::string_view, std::size_t> last;
-        last.reserve(q.rows.size());
-        for (std::size_t i = 0; i < q.rows.size(); ++i)
-            if (!q.rows[i].cell[qoutfile].empty()) last[q.rows[i].cell[qoutfile]] = i;
+        // The last row of each output file decides which rows are
+        // superseded: from the end, a file seen before is a later row's.
+        std::vector<char> superseded(q.rows.size(), 0);
+        {
+            std::unordered_set<std::string_view> later;
+            later.reserve(q.rows.size());
+            for (std::size_t i = q.rows.size(); i-- > 0;)
+                if (const std::string& f = q.rows[i].cell[qoutfile]; !f.empty())
+                    superseded[i] = later.insert(f).second ? 0 : 1;
+        }
         for (std::size_t i = 0; i < q.rows.size(); ++i) {
             qrow& r = q.rows[i];
             const std::string& file = r.cell[qoutfile];
@@ -297,7 +303,7 @@ void markrows(qfile& q, long lastkey, const char* dvtitle, const char* wstitle) 
                 r.sheet = cellkind::readonly;
                 continue;
             }
-            if (last[file] != i) {
+            if (superseded[i]) {
                 r.superseded = 1;
                 r.sheet = cellkind::readonly;
                 r.cell[qsheetbox] = file;

@@ -16,6 +16,12 @@ int readwhole(const char* path, std::string& out) {
     char buf[65536];
     std::size_t n;
     try {
+        // Room for the whole file at once where its size is known.
+        if (std::fseek(f, 0, SEEK_END) == 0) {
+            const long size = std::ftell(f);
+            if (size > 0) data.reserve(static_cast<std::size_t>(size));
+        }
+        std::rewind(f);
         while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
     } catch (...) {
         std::fclose(f);

@@ -36,6 +36,28 @@ void eachline(const char* data, long len, F&& each) {
 // gives no part.
 void splitat(std::string_view text, char sep, std::size_t skip, std::vector<std::string_view>& out,
              std::size_t maxparts = 20);
+// The same into an array of N parts (at most N, the last holding the
+// rest), without allocating: the part count.
+template <std::size_t N>
+std::size_t splitat(std::string_view text, char sep, std::size_t skip, std::string_view (&out)[N]) {
+    if (skip >= text.size()) {
+        if (!text.empty() && skip == text.size()) {
+            out[0] = {};
+            return 1;
+        }
+        return 0;
+    }
+    text.remove_prefix(skip);
+    std::size_t n = 0;
+    while (n + 1 < N) {
+        const std::size_t at = text.find(sep);
+        if (at == std::string_view::npos) break;
+        out[n++] = text.substr(0, at);
+        text.remove_prefix(at + 1);
+    }
+    out[n++] = text;
+    return n;
+}
 
 // Text without blanks and tabs at both ends, cut to keep characters.
 std::string trimmed(std::string_view v, std::size_t keep);

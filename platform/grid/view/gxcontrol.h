@@ -55,8 +55,18 @@ public:
     // Repaints the current cell.
     virtual void Refresh();
 
+    // ---- the cell a control was set up for ----
+    // Takes up cell (row, col): the control remembers it (GetRow, GetCol;
+    // GX_INVALID before the first Init). A window cell also lays its window
+    // over the cell at once, shown while the cell shows and hidden while it
+    // is scrolled away or hidden.
+    virtual void Init(ROWCOL row, ROWCOL col);
+    ROWCOL GetRow() const noexcept { return init_row_; }
+    ROWCOL GetCol() const noexcept { return init_col_; }
+
 private:
     CGXGridCore* grid_;
+    ROWCOL init_row_ = GX_INVALID, init_col_ = GX_INVALID;
 };
 
 // In-place text editing.
@@ -171,6 +181,9 @@ public:
     // A message of the grid window, before the grid handles it; TRUE
     // swallows it with result.
     virtual BOOL OnGridWindowProc(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+    // The window moves to the cell's rectangle and shows; it hides when
+    // the cell is not on screen.
+    void Init(ROWCOL row, ROWCOL col) override;
 
 private:
     CWnd* wnd_;

@@ -20,6 +20,7 @@
 #include "plstandin.h"
 #include "query/cqmngr.h"
 #include "server/standin.h"
+#include "settings/cwini.h"
 #include "support/testkit.h"
 #include "tempdir.h"
 #include "textutil/strings.h"
@@ -351,4 +352,34 @@ TEST_F(BatchOp, PendingLinesAreCountedAndBlue) {
     page->loadq(tmp.file("pendnoutq.txt").c_str());
     EXPECT_FALSE(page->GetDlgItem(cbatchopdlg::kqueued)->IsWindowVisible());
     EXPECT_EQ(cell(0, 1), "List of Commands (1)");
+}
+
+// A downloaded text output opens the text folder only while "Show Text
+// Directory on Text Download" (1098) is checked; the folder is the setting's.
+TEST_F(BatchOp, TextDownloadOpensTheTextFolderOnlyWhenAsked) {
+    const std::string dir = tmp.file("texts");
+    std::filesystem::create_directories(dir);
+    char olddir[1024] = "";
+    if (cwini* item = winifind("On_Merovanix_Start_Up", "Text_Dir")) item->totext(olddir);
+    winisettext("On_Merovanix_Start_Up", "Text_Dir", dir.c_str());
+    const std::string text = "-work{displaydata} -txtdata{|srv||t5.txt|ADD}";
+    start(record(5, text) + record(6, text), "4");
+    ASSERT_TRUE(page->GetDlgItem(cbatchopdlg::kshowtext)->IsWindowEnabled());
+    const auto opened = mxtest::opened().size();
+    // Text-only rows come unticked: the user ticks the first.
+    EXPECT_EQ(cell(1, plio::qtextbox), "");
+    page->grid().SetValueRange(CGXRange(1, plio::qtextbox), "1");
+    // Unchecked: the text loads, the folder stays shut.
+    EXPECT_EQ(page->download(), 1);
+    EXPECT_EQ(exec.calls, (std::vector<std::string>{"txt"}));
+    EXPECT_EQ(cell(1, plio::qtextbox), "0");
+    EXPECT_EQ(mxtest::opened().size(), opened);
+    // Checked: the folder opens once the text is down.
+    page->CheckDlgButton(cbatchopdlg::kshowtext, BST_CHECKED);
+    page->grid().SetValueRange(CGXRange(2, plio::qtextbox), "1");
+    EXPECT_EQ(page->download(), 1);
+    ASSERT_EQ(mxtest::opened().size(), opened + 1);
+    EXPECT_EQ(mxtest::opened().back(), dir);
+    EXPECT_STREQ(glob.textdir, dir.c_str());
+    winisettext("On_Merovanix_Start_Up", "Text_Dir", olddir);
 }

@@ -3,6 +3,7 @@
 // makes (the base's exec is the reference).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,56 @@ TEST(RcodGridSplit, ReferencesResolveAsTheBaseResolvesThem) {
                                             << g.last.columns << " want " << want.top << "," << want.left << " "
                                             << want.rows << "x" << want.columns;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A plain interpreter on its own grid of 3 x 3 cells, as a host that set
+// its grid up.
+std::unique_ptr<crcod::crcodgrid> plaingrid() {
+    auto g = std::make_unique<crcod::crcodgrid>(0, nullptr);
+    g->grid()->OnGridInitialUpdate();
+    g->begun = 1;
+    int result = 0;
+    g->exec(result, "setrowcount 3");
+    g->exec(result, "setcolcount 3");
+    return g;
+}
+
+// Cell-text lines, which a plain interpreter reads in place, end as the
+// base's split and dispatch end them: same answer, same cells.
+TEST(RcodGridSplit, CellTextLinesEndAsTheBaseEndsThem) {
+    const std::string lines[] = {
+        "setst R0C0r1c1 plain",
+        "setst   R1C1r1c1    two",
+        "setst R0C0r2c2 x",
+        "setst R0C0r1c1 two words",
+        "setst R0C0r1c1 tail ",
+        "setst R0C0r1c1 a\\nb",
+        "setst R0C0r1c1 'q t'",
+        "setst R0C0r1c1 a'b'",
+        "setst R0C0r1c1 a/b",
+        "setst R0C0r1c1",
+        "setst R9C9r1c1 out",
+        "setst R0C0r1c1x y",
+        "setst\tR0C0r1c1 tab",
+        "setstx R0C0r1c1 a",
+        "setst R2C2r1c1 " + std::string(600, 'z'),
+        "sets",
+    };
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line.substr(0, 40));
+        auto fast = plaingrid(), reference = plaingrid();
+        int a = -5, b = -5;
+        EXPECT_EQ(fast->exec(a, line.c_str()), reference->crcodbase::exec(b, line.c_str()));
+        EXPECT_EQ(a, b);
+        for (ROWCOL r = 0; r <= 3; ++r)
+            for (ROWCOL c = 0; c <= 3; ++c)
+                EXPECT_EQ(fast->grid()->GetValueRowCol(r, c), reference->grid()->GetValueRowCol(r, c))
+                    << r << "," << c;
     }
 }
 

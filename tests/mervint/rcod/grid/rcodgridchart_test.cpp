@@ -72,6 +72,36 @@ TEST_F(RcodGridChart, ChartSitsInItsCell) {
     EXPECT_EQ(cellpixel(2, 2), cellpixel(3, 3));
 }
 
+// The cell's control takes the chart up at once: over a cell that shows,
+// hidden for a cell scrolled away until the cell comes into view.
+TEST_F(RcodGridChart, ChartCellTakesUpItsChartAtOnce) {
+    start(60, 4);
+    ASSERT_EQ(run("setheight R0C0r60c4 60"), 0);
+    ASSERT_EQ(run("makechart R49C0r1c1 -chartobj{far}"), 0);
+    cchart* chart = g->charts().findchart("far");
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(chart->ctrl, nullptr);
+    CGXControl* cell = grid().GetRegisteredControl(3023);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->GetRow(), 50u);
+    EXPECT_EQ(cell->GetCol(), 1u);
+    EXPECT_FALSE(::IsWindowVisible(chart->ctrl->m_hWnd)) << "row 50 lies below the window";
+
+    ASSERT_TRUE(grid().ScrollCellInView(50, 1));
+    grid().Redraw();
+    mxtest::pump();
+    EXPECT_TRUE(::IsWindowVisible(chart->ctrl->m_hWnd));
+    cell->Init(50, 1);
+    RECT rect{}, win{};
+    ASSERT_TRUE(grid().GetCellRect(50, 1, &rect));
+    chart->ctrl->GetWindowRect(&win);
+    POINT origin{0, 0};
+    grid().ClientToScreen(&origin);
+    EXPECT_EQ(win.left - origin.x, rect.left);
+    EXPECT_EQ(win.top - origin.y, rect.top);
+    EXPECT_EQ(win.bottom - origin.y, rect.bottom);
+}
+
 TEST_F(RcodGridChart, SeventhChartShowsNothing) {
     start(8, 4);
     for (int i = 1; i <= 6; ++i) {
