@@ -45,7 +45,8 @@ const queryrow kqueryrows[] = {
     {kOwnership, "Equity Holding of Promoters & Major Investors", nullptr,
      "Companies by Equity Holding of Promoters and Major Investors", ""},
     {kOwnership, "Name of Director / Manager", nullptr, "Companies by Name of Director / Manager", ""},
-    {kOwnership, "Designation of Director / Manager", nullptr, "Companies by Designation of Director / Manager", ""},
+    {kOwnership, "Designation of Director / Manager", nullptr, "Companies by Designation of Director / Manager",
+     "-dsgcat{|masters~mrdsgcat.dt} | -desigmast{|masters~mrdcdesig.dt} | -dsg{|dozivuv~dsg.fld}"},
     {kOwnership, "Committee Name & Designation", "Committee Name & designation",
      "Companies by Committee Name and Designation", ""},
     {kOwnership, "Bankers, Auditors & Registrars", "Select Company by Associates",
@@ -53,7 +54,7 @@ const queryrow kqueryrows[] = {
      "-bankmast{|masters~mrbank.dt} | -auditmast{|masters~mraudit.dt} | -regnmast{|masters~mrregnm.dt} | "
      "-auditorpartnermast{|masters~mrpartnm.dt}"},
     {kOwnership, "Subsidiaries", nullptr, "Companies by Subsidiaries ", "-sbsdmast{|masters~mrsbsdi.dt}"},
-    {kOwnership, "Board Meetings", nullptr, "Companies by Board Meetings", ""},
+    {kOwnership, "Board Meetings", nullptr, "Companies by Board Meetings", "-bmdate{|dozivuv~evt.fld}"},
     {kOwnership, "Related Party Transactions", nullptr, "Companies by Related Party Transactions",
      "-zanttmplmast{|masters~zanttmpl.dt} | -rparty{|dozivuv~rparty.fld} | -arparty{|dozivuv~rpartya.fld} | "
      "-exprparty{|dozivuv~rparty.exp} | -typerparty{|masters~finptmst.dt}"},
