@@ -196,6 +196,7 @@ const flag_info kFlags[] = {
     {"edit", "autohscroll", 0x80, 0},        {"edit richedit", "wantreturn", 0x1000, 0},
     {"richedit", "readonly", 0x800, 0},
     {"combo comboex", "dropdown", 0x2, 0xF}, {"combo comboex", "sort", 0x100, 0},
+    {"combo", "uppercase", 0x2000, 0},
     {"listbox", "sort", 0x2, 0},             {"listbox", "multisel", 0x8, 0},
     {"listbox", "extendedsel", 0x800, 0},
     {"listview", "singlesel", 0x4, 0},       {"listview", "noheader", 0x4000, 0},

@@ -108,6 +108,9 @@
 #ifndef CBS_SORT
 #define CBS_SORT 0x100L
 #endif
+#ifndef CBS_UPPERCASE
+#define CBS_UPPERCASE 0x2000L
+#endif
 #ifndef LBS_NOTIFY
 #define LBS_NOTIFY 0x1L
 #endif

@@ -115,6 +115,7 @@ TEST(Rcgen, WritesStylesIdsAndEscapes) {
                              "  edit 10 \"\" 1,2,3,4 number readonly notabstop\n"
                              "  combo 11 \"\" 1,2,3,40 dropdown sort items=\"a|b\"\n"
                              "  listbox 12 \"\" 1,2,3,40 extendedsel\n"
+                             "  combo 13 \"\" 1,2,3,40 dropdown uppercase\n"
                              "end\n");
     ASSERT_EQ(r.status, 0) << r.output;
     std::string ids = mxtest::TempDir::read(dir.file("t_ids.h"));
@@ -127,6 +128,8 @@ TEST(Rcgen, WritesStylesIdsAndEscapes) {
     // CBS_DROPDOWN|CBS_SORT, items split at '|'
     EXPECT_NE(cpp.find("{\"ComboBox\", 0x50010102U"), std::string::npos) << cpp;
     EXPECT_NE(cpp.find("\"a\\012b\""), std::string::npos) << cpp;
+    // CBS_DROPDOWN|CBS_UPPERCASE
+    EXPECT_NE(cpp.find("{\"ComboBox\", 0x50012002U"), std::string::npos) << cpp;
     // LBS_NOTIFY|LBS_EXTENDEDSEL
     EXPECT_NE(cpp.find("{\"ListBox\", 0x50810801U"), std::string::npos) << cpp;
     EXPECT_NE(cpp.find("\"Caption \\\"q\\\"\""), std::string::npos) << cpp;

@@ -201,6 +201,18 @@ protected:
     }
 };
 
+// The edit part of a CBS_UPPERCASE combo converts typed text as an
+// ES_UPPERCASE edit does, keeping the caret.
+void combo_uppercase(QLineEdit* e, HWND w, QString& t) {
+    window_record* r = table_get(w);
+    if (!r || !(r->style & CBS_UPPERCASE) || t == t.toUpper()) return;
+    t = t.toUpper();
+    QSignalBlocker b(e);
+    const int pos = e->cursorPosition();
+    e->setText(t);
+    e->setCursorPosition(pos);
+}
+
 QWidget* make_combo(QWidget* parent, DWORD style) {
     auto* c = new Hosted<combo_widget>(parent);
     c->setEditable((style & 0x3) == CBS_DROPDOWN);
@@ -213,9 +225,11 @@ QWidget* make_combo(QWidget* parent, DWORD style) {
         notify_command(w, CBN_SELCHANGE);
     });
     if (c->lineEdit())
-        QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [c](const QString& t) {
+        QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [c](const QString& typed) {
             HWND w = table_from_widget(c);
             if (!w) return;
+            QString t = typed;
+            combo_uppercase(c->lineEdit(), w, t);
             text_from_user(w, from_qstring(t));
             notify_command(w, CBN_EDITCHANGE);
         });

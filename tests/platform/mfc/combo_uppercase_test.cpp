@@ -1,0 +1,56 @@
+// The upper-case edit of a drop-down combo (CBS_UPPERCASE): typed text is
+// converted as an ES_UPPERCASE edit converts it, the caret stays where it
+// was, and the combo reports the converted text; text set by the program
+// and combos without the style keep their case.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "mfc/wnd/controls.h"
+#include "support/testkit.h"
+
+namespace {
+
+struct host {
+    CWnd parent;
+    CEdit edit;  // the reference: an ES_UPPERCASE edit
+    CComboBox upper, plain;
+    host() {
+        parent.CreateEx(0, nullptr, "combos", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0);
+        edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_UPPERCASE, CRect(5, 5, 150, 25), &parent, 101);
+        upper.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | CBS_UPPERCASE, CRect(5, 35, 150, 135), &parent, 102);
+        plain.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(155, 35, 295, 135), &parent, 103);
+    }
+    ~host() { parent.DestroyWindow(); }
+    static std::string text(CWnd& w) {
+        char b[200] = "";
+        w.GetWindowText(b, static_cast<int>(sizeof b));
+        return b;
+    }
+};
+
+TEST(ComboUppercase, TypedTextAsAnUppercaseEditTakesIt) {
+    const char* const typed[] = {"l", "ap", "d15", "l1-l3", "Exact_date", "19a5,x"};
+    for (const char* t : typed) {
+        host h;
+        for (CWnd* w : {static_cast<CWnd*>(&h.edit), static_cast<CWnd*>(&h.upper), static_cast<CWnd*>(&h.plain)}) {
+            w->SetFocus();
+            ASSERT_TRUE(mxtest::type_text(w->m_hWnd, t)) << t;
+        }
+        EXPECT_EQ(host::text(h.upper), host::text(h.edit)) << t;
+        EXPECT_EQ(host::text(h.plain), t);
+    }
+}
+
+TEST(ComboUppercase, CaretStaysAndProgramTextKeepsItsCase) {
+    host h;
+    h.upper.SetFocus();
+    ASSERT_TRUE(mxtest::type_text(h.upper.m_hWnd, "ab"));
+    ASSERT_TRUE(mxtest::press_key(h.upper.m_hWnd, VK_LEFT));
+    ASSERT_TRUE(mxtest::type_text(h.upper.m_hWnd, "x"));
+    EXPECT_EQ(host::text(h.upper), "AXB");
+    h.upper.SetWindowText("latest");
+    EXPECT_EQ(host::text(h.upper), "latest");
+}
+
+}  // namespace
