@@ -31,7 +31,8 @@ const char* const kquerypagetitles[kquerypages] = {kCompanies, kAddress, kOwners
 const queryrow kqueryrows[] = {
     {kCompanies, "Select Company by Name", nullptr, "Select Company by Name",
      "-commast{|masters~cobkgrd.dt} | -alliasmast{|masters~alliases.dt} | -mralimast{|masters~mralityp.dt}"},
-    {kCompanies, "Select Companies in Pre-defined Sets", nullptr, "Select Company in Pre-defined sets", ""},
+    {kCompanies, "Select Companies in Pre-defined Sets", nullptr, "Select Company in Pre-defined sets",
+     "-commast{|masters~cobkgrd.dt} | -indproj{|masters~indproj.dt}"},
     {kCompanies, "Execute Zant / User Batches", "Ready Batches to Pick Stocks",
      "Companies by Zant / User Defined Batch Files", "-zantbt{|masters~batch.dt}"},
     {kAddress, "Address", nullptr, "Companies by Address", "-addmast{|masters~mrdist.dt} | -adddir{|dozivuv~addr.fld}"},
@@ -67,7 +68,7 @@ const queryrow kqueryrows[] = {
      "-scitmcqtr{|dozivuv~scitmc_csqtr.fld} | -scitmcann{|dozivuv~scitmc_csann.fld} | -expitmc{|dozivuv~itmc.exp} | "
      "-finc{|dozivuv~finc_cs.fld} | -expfinc{|dozivuv~finc.exp} | -indfinc{|dozivuv~indas_finc_cs.fld}"},
     {kFinancial, "Industry-wise Exposure of Banks", "Industry-wise Exposure", "Companies by Industry - wise Exposure of Bank",
-     ""},
+     "-indproj{|masters~indproj.dt} | -inxdir{|dozivuv~inx.fld}"},
     {kFinancial, "RBI Approval of ECB", nullptr, "Companies by RBI Approvals of ECB", ""},
     {kFinancial, "Credit Ratings", nullptr, "Companies by Credit Ratings",
      "-agency{|masters~mrasr.dt} | -instcode{|masters~mrsectype.dt} | -grade{|masters~mrgrdord.dt} | "
