@@ -47,6 +47,15 @@ ON_CONTROL(CBN_KILLFOCUS, cqdialog::kqueryon, &csegdlg::OnRefKillFocus)
 ON_CBN_EDITCHANGE(cqdialog::koutdates, &csegdlg::OnOutEdit)
 ON_CONTROL(CBN_KILLFOCUS, cqdialog::koutdates, &csegdlg::OnOutKillFocus)
 ON_NOTIFY(NM_DBLCLK, csegdlg::kselected, &csegdlg::OnSelDblClk)
+ON_NOTIFY(LVN_KEYDOWN, csegdlg::kselected, &csegdlg::OnSelKey)
+ON_NOTIFY(NM_SETFOCUS, csegdlg::kselected, &csegdlg::OnSelFollow)
+ON_NOTIFY(NM_CLICK, csegdlg::kselected, &csegdlg::OnSelFollow)
+ON_NOTIFY(LVN_COLUMNCLICK, csegdlg::kselected, &csegdlg::OnSelColumn)
+ON_NOTIFY(LVN_COLUMNCLICK, csegdlg::klistview, &csegdlg::OnListColumn)
+ON_NOTIFY(NM_RCLICK, csegdlg::klistview, &csegdlg::OnListRClick)
+ON_NOTIFY(NM_RCLICK, csegdlg::ktree, &csegdlg::OnTreeRClick)
+ON_NOTIFY(TVN_KEYDOWN, csegdlg::ktree, &csegdlg::OnTreeKey)
+ON_EN_CHANGE(csegdlg::kautosearch, &csegdlg::OnAutoSearch)
 END_MESSAGE_MAP()
 
 namespace {
@@ -365,6 +374,11 @@ void csegdlg::OnTimer(UINT_PTR id) {
         onclubtimer();
         return;
     }
+    if (id == kfollowtimer) {
+        KillTimer(kfollowtimer);
+        picker.follow();
+        return;
+    }
     cqdialog::OnTimer(id);
 }
 
@@ -374,8 +388,9 @@ void csegdlg::OnSearch() {
     char text[200] = "";
     GetDlgItemText(ksearchtext, text, sizeof text);
     if (picker.search(text, ison(kaliases)) != 0) {
-        MessageBeep(0);
+        MessageBeep(MB_ICONASTERISK);
         MessageBox("Search string not found", nullptr, MB_OK);
+        if (CWnd* w = GetDlgItem(ksearchtext)) w->SetFocus();
     }
 }
 
@@ -383,6 +398,11 @@ void csegdlg::OnView() {
     const int list = !picker.islistview();
     picker.showview(list);
     SetDlgItemText(kviewbutton, list ? "&Tree View" : "&List View");
+    if (!list) SetDlgItemText(kviewcaption, "Select from Products/Services Classification:");
+    for (int id : {kproducts, kaliases})
+        if (CWnd* w = GetDlgItem(id)) w->ShowWindow(list ? SW_SHOW : SW_HIDE);
+    CWnd* shown = list ? static_cast<CWnd*>(&picker.list) : static_cast<CWnd*>(&picker.tree);
+    if (shown->GetSafeHwnd()) shown->SetFocus();
 }
 
 void csegdlg::OnSelDblClk(NMHDR*, LRESULT* result) {
@@ -391,12 +411,131 @@ void csegdlg::OnSelDblClk(NMHDR*, LRESULT* result) {
     if (row >= 0) picker.unmarkrow(row);
 }
 
+void csegdlg::OnSelKey(NMHDR* nm, LRESULT* result) {
+    if (result) *result = 0;
+    const WORD key = reinterpret_cast<NMLVKEYDOWN*>(nm)->wVKey;
+    if (key == VK_DELETE) {
+        const int row = picker.selected.GetNextItem(-1, LVNI_SELECTED);
+        if (row >= 0) picker.unmarkrow(row);
+        return;
+    }
+    const bool moves = key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT ||
+                       key == VK_HOME || key == VK_END || key == VK_SPACE || (key >= 'A' && key <= 'Z');
+    if (moves) OnSelFollow(nullptr, nullptr);
+}
+
+void csegdlg::OnSelFollow(NMHDR*, LRESULT* result) {
+    if (result) *result = 0;
+    KillTimer(kfollowtimer);
+    SetTimer(kfollowtimer, kfollowdelay, nullptr);
+}
+
+void csegdlg::OnTreeKey(NMHDR* nm, LRESULT* result) {
+    if (result) *result = 0;
+    if (reinterpret_cast<NMTVKEYDOWN*>(nm)->wVKey != VK_SPACE) return;
+    picker.markselected((::GetKeyState(VK_CONTROL) & 0x8000) ? 1 : 0);
+}
+
+void csegdlg::describemenus() {
+    cselmenu::tree t;
+    t.ctl = &picker.tree;
+    t.mngr = picker.manager();
+    t.listview = &picker.list;
+    t.sellist = &picker.selected;
+    t.caption = "Selected Products/Services:";
+    t.state = picker.segstate();
+    t.level = picker.expandlevel();
+    menus.var.absolute = 0;
+    menus.var.alllevels = 0;
+    menus.var.collapsefirst = 1;
+    menus.var.exclude = "";
+    menus.settree(0, t);
+}
+
+int csegdlg::ontreemenu(CPoint screen) {
+    describemenus();
+    return menus.treepopup(0, screen, this, cselmenu::kmenuitem10, 0);
+}
+
+int csegdlg::onlistviewmenu(CPoint screen) {
+    describemenus();
+    return menus.viewpopup(0, screen, this, cselmenu::kmenuview10);
+}
+
+void csegdlg::OnTreeRClick(NMHDR*, LRESULT* result) {
+    if (result) *result = 0;
+    CPoint pt;
+    GetCursorPos(&pt);
+    ontreemenu(pt);
+}
+
+void csegdlg::OnListRClick(NMHDR*, LRESULT* result) {
+    if (result) *result = 0;
+    CPoint pt;
+    GetCursorPos(&pt);
+    onlistviewmenu(pt);
+}
+
+int csegdlg::onmenucommand(UINT id) {
+    const cselmenu::command c = cselmenu::decode(id);
+    switch (c.what) {
+    case cselmenu::kind::selectlevel: picker.selectlevel(c.n, 0); return 1;
+    case cselmenu::kind::levelorlast: picker.selectlevel(c.n, 1); return 1;
+    case cselmenu::kind::last: picker.selectlast(); return 1;
+    case cselmenu::kind::siblings: picker.selectsiblings(); return 1;
+    case cselmenu::kind::expand: picker.expandlevel(c.n); return 1;
+    case cselmenu::kind::collapse: picker.collapseall(); return 1;
+    case cselmenu::kind::unselect: picker.unselectall(); return 1;
+    case cselmenu::kind::alllevels: return 1;  // not handled in this dialog
+    case cselmenu::kind::none: break;
+    }
+    return 0;
+}
+
+void csegdlg::onautosearch() {
+    auto* edit = static_cast<CEdit*>(GetDlgItem(kautosearch));
+    if (!edit || autosearching_) return;
+    char text[kautosearchmax + 1] = "";
+    edit->GetWindowText(text, sizeof text);
+    if (picker.autosearch(text) == 0) return;
+    const int n = static_cast<int>(std::strlen(text));
+    if (n == 0) return;
+    int start = 0, end = 0;
+    edit->GetSel(start, end);
+    text[n - 1] = 0;
+    // The box's own change is not looked for again.
+    autosearching_ = 1;
+    edit->SetWindowText(text);
+    autosearching_ = 0;
+    const int caret = start < n - 1 ? start : n - 1;
+    edit->SetSel(caret, caret);
+}
+
+void csegdlg::onsortcolumn(clistctrl& list, int& direction, int column) {
+    if (!list.GetSafeHwnd() || column < 0) return;
+    CWaitCursor wait;
+    direction = direction ? 0 : 1;
+    setlistsel(&list, column, direction);
+    list.sortbycolumn(column, direction, 0, -1);
+}
+
+void csegdlg::OnListColumn(NMHDR* nm, LRESULT* result) {
+    if (result) *result = 0;
+    onsortcolumn(picker.list, listsort, reinterpret_cast<NMLISTVIEW*>(nm)->iSubItem);
+}
+
+void csegdlg::OnSelColumn(NMHDR* nm, LRESULT* result) {
+    if (result) *result = 0;
+    onsortcolumn(picker.selected, selsort, reinterpret_cast<NMLISTVIEW*>(nm)->iSubItem);
+}
+
 BOOL csegdlg::OnCommand(WPARAM wp, LPARAM lp) {
     const UINT id = LOWORD(wp);
     if ((id == kunselect && HIWORD(wp) == BN_CLICKED) || (lp == 0 && id == kunselectcmd)) {
         picker.unselectall();
         return TRUE;
     }
+    if (lp == 0 && HIWORD(wp) == 0 && onmenucommand(id)) return TRUE;
     return cqdialog::OnCommand(wp, lp);
 }
 

@@ -14,6 +14,7 @@
 // numbered query messages (13 no product under "All Companies" or "n", 14
 // too many codes, 8 a command that does not fit) and send nothing. UI
 // thread only; nothing throws.
+#include "pwrp/cselmenu.h"
 #include "pwrp/prdpicker.h"
 #include "qgrid/cmacgrid.h"
 #include "query/cqdialog.h"
@@ -48,6 +49,10 @@ public:
         kautosearch = 1071,
     };
     enum : UINT { kclubtimer = 4, kclubdelay = 100, kunselectcmd = 32991 };
+    // The selected list's follow timer: the tree selects the item of its
+    // first selected row.
+    enum : UINT { kfollowtimer = 2, kfollowdelay = 10 };
+    enum : int { kautosearchmax = 150 };
     static constexpr char kquery[] = "QueryOnSegmentwiseInformation";
     static constexpr char kclubbed[] = "QueryOnSegmentwiseInformationClubbed";
     static constexpr char knonclubbed[] = "QueryOnSegmentwiseInformationNonClubbed";
@@ -69,6 +74,8 @@ public:
     CRCombo outdate{&outhistory};  // 1440
     cmacgrid annualgrid{this};     // 1472
     cmacgrid interimgrid{this};    // 1471
+    cselmenu menus;                // 414 on the tree, 415 on the list view
+    int listsort = 0, selsort = 0;  // the last sort direction of 1201 and 1295
 
     BOOL OnInitDialog() override;
     // "-prdalmast", "-prcodmast" to the picker (filled once both load),
@@ -119,6 +126,21 @@ public:
     void onoutdateedit();
     void onclubtimer();
 
+    // The picker's handlers. Right click: menu 414 on the tree ("Select
+    // Level" greyed off an item), 415 on the list view without its expand
+    // submenu; nothing for an empty control. 1 when a menu showed.
+    int ontreemenu(CPoint screen);
+    int onlistviewmenu(CPoint screen);
+    // A command of those menus: 1 when it is theirs (done, or nothing to
+    // do; "Select All Levels" has no handler here), else 0.
+    int onmenucommand(UINT id);
+    // The hidden auto-search box: its text looked for in the list view;
+    // no match (or the tree view shown) takes the last character off again.
+    void onautosearch();
+    // A column click on 1201 or 1295: the list's direction toggled (the
+    // first click ascending), the header mark, the rows sorted.
+    void onsortcolumn(clistctrl& list, int& direction, int column);
+
     // 1, 2 or 3 as the period radios; the verb of the current state.
     int periodkind() const;
     const char* verb() const;
@@ -147,6 +169,14 @@ protected:
     afx_msg void OnSearch();
     afx_msg void OnView();
     afx_msg void OnSelDblClk(NMHDR* nm, LRESULT* result);
+    afx_msg void OnSelKey(NMHDR* nm, LRESULT* result);
+    afx_msg void OnSelFollow(NMHDR* nm, LRESULT* result);
+    afx_msg void OnTreeKey(NMHDR* nm, LRESULT* result);
+    afx_msg void OnTreeRClick(NMHDR* nm, LRESULT* result);
+    afx_msg void OnListRClick(NMHDR* nm, LRESULT* result);
+    afx_msg void OnListColumn(NMHDR* nm, LRESULT* result);
+    afx_msg void OnSelColumn(NMHDR* nm, LRESULT* result);
+    afx_msg void OnAutoSearch() { onautosearch(); }
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnSize(UINT type, int cx, int cy);
     DECLARE_MESSAGE_MAP()
@@ -159,5 +189,8 @@ private:
     void cutdate(CRCombo& combo, const char* stops);
     static void settext(CRCombo& combo, const char* text);
     static void gettext(CRCombo& combo, char* buf, int size);
+    // The menus told the picker's controls and its current level.
+    void describemenus();
     int aliasloaded_ = 0, codeloaded_ = 0;
+    int autosearching_ = 0;
 };

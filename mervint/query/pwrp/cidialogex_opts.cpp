@@ -1,8 +1,9 @@
-// cidialogex::getoutputopts: the output kind, its source and the report
-// template of the command.
+// outputopts and cidialogex::getoutputopts: the output kind, its source
+// and the report template of the command.
 #include <string>
 
 #include "pwrp/cidialogex.h"
+#include "pwrp/outputopts.h"
 #include "textutil/strings.h"
 
 namespace {
@@ -18,17 +19,17 @@ dimkind dimof(const char* name) {
 
 }  // namespace
 
-int cidialogex::getoutputopts(char* buf, int size) {
-    if (!buf || size < kminsize) return -1;
-    if (!hasctl(kgrid)) return 0;
-    char type[40] = "", info[kspecsize + 1] = "", spec[201] = "";
-    getseltype(type, static_cast<int>(sizeof type));
-    grid.getselinfo(info, static_cast<int>(sizeof info));
-    grid.getselspec(spec, static_cast<int>(sizeof spec));
-    const int all = IsDlgButtonChecked(kall) == BST_CHECKED;
-    const int inos = IsDlgButtonChecked(kinos) == BST_CHECKED;
+int outputopts(cqdialog& dlg, const char* dimension, char* buf, int size) {
+    if (!buf || size < koutoptsmin) return -1;
+    if (!dlg.hasctl(cqdialog::kgrid)) return 0;
+    char type[40] = "", info[cidialogex::kspecsize + 1] = "", spec[201] = "";
+    dlg.getseltype(type, static_cast<int>(sizeof type));
+    dlg.grid.getselinfo(info, static_cast<int>(sizeof info));
+    dlg.grid.getselspec(spec, static_cast<int>(sizeof spec));
+    const int all = dlg.IsDlgButtonChecked(cqdialog::kall) == BST_CHECKED;
+    const int inos = dlg.IsDlgButtonChecked(cqdialog::kinos) == BST_CHECKED;
 
-    const dimkind dim = dimof(getdimension());
+    const dimkind dim = dimof(dimension);
     const char* source = "SET";
     const char* word = "SET";
     if (dim == dimkind::companies) {
@@ -65,3 +66,5 @@ int cidialogex::getoutputopts(char* buf, int size) {
     if (!text.empty()) strncpyz(buf, text.c_str(), size);
     return 0;
 }
+
+int cidialogex::getoutputopts(char* buf, int size) { return outputopts(*this, getdimension(), buf, size); }

@@ -3,7 +3,9 @@
 // the first load, products marked, the segment kind, period, club box and
 // scopes chosen, the command queued and recorded by the stand-in; the
 // date boxes' cuts, the club's timer, recall and the saved history.
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -208,6 +210,212 @@ TEST_F(SegRoad, HistoryIsCopiedOnlyWithRoomForItsEnd) {
     EXPECT_EQ(buf[0], 'x');
     EXPECT_EQ(dlg->gethistory(buf.data(), static_cast<int>(buf.size())), 0);
     EXPECT_EQ(std::string(buf.data()), want);
+}
+
+// The picker's menus, keys, sorts and searches on the small classification.
+class SegPicker : public SegRoad {
+protected:
+    // The selected list's rows in order, joined by ",".
+    std::string selrows() {
+        std::string out;
+        char t[2000];
+        for (int r = 0; r < dlg->picker.selected.GetItemCount(); ++r) {
+            dlg->picker.selected.GetItemText(r, 0, t, sizeof t);
+            out += (out.empty() ? "" : ",") + std::string(t);
+        }
+        return out;
+    }
+    // The same in text order.
+    std::string marked() {
+        std::vector<std::string> rows;
+        char t[2000];
+        for (int r = 0; r < dlg->picker.selected.GetItemCount(); ++r) {
+            dlg->picker.selected.GetItemText(r, 0, t, sizeof t);
+            rows.emplace_back(t);
+        }
+        std::sort(rows.begin(), rows.end());
+        std::string out;
+        for (const auto& r : rows) out += (out.empty() ? "" : ",") + r;
+        return out;
+    }
+    // The screen point of the item's text, or below every item.
+    CPoint at(const char* text) {
+        CRect r(0, 0, 0, 0);
+        CPoint pt;
+        if (text) {
+            dlg->picker.tree.EnsureVisible(item(text));
+            dlg->picker.tree.GetItemRect(item(text), &r, TRUE);
+            pt = r.CenterPoint();
+        } else {
+            dlg->picker.tree.GetClientRect(&r);
+            pt = CPoint(5, r.bottom - 5);
+        }
+        dlg->picker.tree.ClientToScreen(&pt);
+        return pt;
+    }
+    // The tree's menu at the item (null: off the items); check runs while
+    // it shows; command picked.
+    void treemenu(const char* where, UINT command, std::function<void(CMenu*)> check = nullptr) {
+        mxtest::responder r({{modal_kind::popup_menu, "", "Expand Upto Levels", mxtest::run([&](HWND) {
+                                  if (check) check(CMenu::FromHandle(dlg->menus.showing()));
+                                  EXPECT_TRUE(mxtest::pick_menu(command)) << command;
+                              })}});
+        EXPECT_EQ(dlg->ontreemenu(at(where)), 1);
+        mxtest::pump();
+    }
+    void notify(int id, UINT code, NMHDR* nm) {
+        nm->hwndFrom = dlg->GetDlgItem(id)->m_hWnd;
+        nm->idFrom = static_cast<UINT_PTR>(id);
+        nm->code = code;
+        dlg->SendMessage(WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(nm));
+    }
+    void selkey(WORD vk) {
+        NMLVKEYDOWN k{};
+        k.wVKey = vk;
+        notify(csegdlg::kselected, LVN_KEYDOWN, &k.hdr);
+    }
+    void columnclick(int id, int column) {
+        NMLISTVIEW l{};
+        l.iSubItem = column;
+        notify(id, LVN_COLUMNCLICK, &l.hdr);
+    }
+    void selectrow(int row) {
+        dlg->picker.selected.SetItemState(-1, 0, LVIS_SELECTED);
+        if (row >= 0) dlg->picker.selected.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    }
+};
+
+TEST_F(SegPicker, TreeMenuCommands) {
+    const std::string grey = "Grey Cement {OPC,Portland,Grey}";
+    const struct {
+        const char* at;
+        UINT command;
+        std::string marked;
+    } rows[] = {
+        {"Cement", 32878, grey + ",White Cement"},        // Select Level 2: the children
+        {"Steel", 32878, ""},                             // ... of a leaf: nothing
+        {"Steel", 33042, "Steel"},                        // 2 or Last: the leaf itself
+        {"Cement", 33051, grey + ",White Cement"},        // Last: the branch's leaves
+        {"White Cement", 32899, grey + ",White Cement"},  // Select All Siblings
+        {"Cement", 32887, ""},                            // Select All Levels: no handler here
+    };
+    dlg->picker.tree.expandtolevel(-1);
+    for (const auto& r : rows) {
+        dlg->picker.unselectall();
+        treemenu(r.at, r.command);
+        EXPECT_EQ(marked(), r.marked) << r.at << " " << r.command;
+    }
+    // "Unselect All" from the menu.
+    mark("Cement", 1);
+    ASSERT_NE(selrows(), "");
+    treemenu("Cement", csegdlg::kunselectcmd);
+    EXPECT_EQ(selrows(), "");
+    // Off an item "Select Level" is greyed; Expand Upto Levels 1 collapses
+    // the tree first and is checked on the next popup.
+    UINT first = 0, one = 0;
+    treemenu(nullptr, 32983, [&](CMenu* m) { first = m->GetMenuState(0, MF_BYPOSITION); });
+    EXPECT_TRUE(first & MF_GRAYED);
+    EXPECT_FALSE(dlg->picker.tree.GetItemState(item("Cement"), TVIS_EXPANDED) & TVIS_EXPANDED);
+    treemenu("Steel", 32966, [&](CMenu* m) {
+        one = m->GetMenuState(32983, MF_BYCOMMAND);
+        first = m->GetMenuState(0, MF_BYPOSITION);
+    });
+    EXPECT_TRUE(one & MF_CHECKED);
+    EXPECT_FALSE(first & MF_GRAYED);
+}
+
+TEST_F(SegPicker, ListViewMenuOffersUnselectAllAlone) {
+    press(csegdlg::kviewbutton);
+    ASSERT_TRUE(dlg->picker.list.IsWindowVisible());
+    mark("Cement", 1);
+    ASSERT_EQ(dlg->picker.selected.GetItemCount(), 3);
+    int entries = 0;
+    {
+        mxtest::responder r({{modal_kind::popup_menu, "", "Unselect All", mxtest::run([&](HWND) {
+                                  entries = CMenu::FromHandle(dlg->menus.showing())->GetMenuItemCount();
+                                  EXPECT_TRUE(mxtest::pick_menu(csegdlg::kunselectcmd));
+                              })}});
+        CRect area;
+        dlg->picker.list.GetWindowRect(&area);
+        EXPECT_EQ(dlg->onlistviewmenu(area.CenterPoint()), 1);
+        mxtest::pump();
+    }
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(selrows(), "");
+}
+
+TEST_F(SegPicker, SelectedListKeysAndFollowTimer) {
+    mark("Steel", 0);
+    mark("White Cement", 0);
+    ASSERT_EQ(selrows(), "Steel,White Cement");
+    // Delete with no row highlighted does nothing.
+    selectrow(-1);
+    selkey(VK_DELETE);
+    EXPECT_EQ(selrows(), "Steel,White Cement");
+    // A moving key starts the follow timer: the tree selects the row's item.
+    selectrow(1);
+    selkey(VK_DOWN);
+    ASSERT_TRUE(mxtest::fire_timer(dlg->m_hWnd, csegdlg::kfollowtimer));
+    EXPECT_EQ(dlg->picker.tree.GetSelectedItem(), item("White Cement"));
+    EXPECT_FALSE(mxtest::fire_timer(dlg->m_hWnd, csegdlg::kfollowtimer)) << "stopped on its tick";
+    selkey(VK_DELETE);
+    EXPECT_EQ(selrows(), "Steel");
+    // Space on the tree marks its selected item; with Ctrl the branch.
+    dlg->picker.tree.SelectItem(item("Cement"));
+    ASSERT_TRUE(mxtest::press_key(dlg->picker.tree.m_hWnd, VK_SPACE, MK_CONTROL));
+    mxtest::pump();
+    EXPECT_EQ(dlg->picker.selected.GetItemCount(), 4);
+}
+
+TEST_F(SegPicker, ColumnClicksToggleTheSort) {
+    mark("White Cement", 0);
+    mark("Steel", 0);
+    mark("Cement", 0);
+    ASSERT_EQ(selrows(), "White Cement,Steel,Cement");
+    columnclick(csegdlg::kselected, 0);
+    EXPECT_EQ(selrows(), "Cement,Steel,White Cement");
+    columnclick(csegdlg::kselected, 0);
+    EXPECT_EQ(selrows(), "White Cement,Steel,Cement");
+    // The list view sorts by its own direction, first click ascending.
+    columnclick(csegdlg::klistview, 0);
+    char first[200] = "";
+    dlg->picker.list.GetItemText(0, 0, first, sizeof first);
+    EXPECT_STREQ(first, "Cement");
+    columnclick(csegdlg::klistview, 0);
+    dlg->picker.list.GetItemText(0, 0, first, sizeof first);
+    EXPECT_STREQ(first, "White Cement");
+}
+
+TEST_F(SegPicker, AutoSearchKeepsOnlyWhatIsFound) {
+    const struct {
+        int listview;
+        const char* typed;
+        const char* kept;
+    } rows[] = {
+        {1, "Gr", "Gr"},
+        {1, "Gx", "G"},
+        {0, "S", ""},
+    };
+    for (const auto& r : rows) {
+        if (dlg->picker.islistview() != r.listview) press(csegdlg::kviewbutton);
+        dlg->SetDlgItemText(csegdlg::kautosearch, r.typed);
+        mxtest::pump();
+        EXPECT_EQ(text(csegdlg::kautosearch), r.kept) << r.typed;
+    }
+    // The search button: a miss beeps, says so and gives the focus back.
+    dlg->SetDlgItemText(csegdlg::ksearchtext, "Zinc");
+    CWnd* top = dlg->GetTopLevelParent();
+    top->ShowWindow(SW_SHOW);
+    ::SetFocus(top->m_hWnd);  // activates the main frame
+    ASSERT_TRUE(mxtest::run_until([&] { return ::GetFocus() != nullptr; }));
+    ::SetFocus(dlg->GetDlgItem(csegdlg::kviewbutton)->m_hWnd);
+    {
+        mxtest::responder r({{modal_kind::message_box, "", "Search string not found", mxtest::answer(IDOK)}});
+        press(csegdlg::ksearch);
+    }
+    EXPECT_EQ(mxtest::beeps(), std::vector<UINT>{MB_ICONASTERISK});
+    EXPECT_TRUE(
+        mxtest::run_until([&] { return ::GetFocus() == ::GetDlgItem(dlg->m_hWnd, csegdlg::ksearchtext); }));
 }
 
 // Eleven groups of 91 products each: 1001 codes to mark one by one.
