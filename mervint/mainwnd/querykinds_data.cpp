@@ -44,7 +44,8 @@ const queryrow kqueryrows[] = {
      "-zanttmplmast{|masters~zanttmpl.dt} | -shpc{|dozivuv~shpc.fld} | -ashpc{|dozivuv~shpca.fld} | "
      "-expshpc{|dozivuv~shpc.exp}"},
     {kOwnership, "Equity Holding of Promoters & Major Investors", nullptr,
-     "Companies by Equity Holding of Promoters and Major Investors", ""},
+     "Companies by Equity Holding of Promoters and Major Investors",
+     "-namehld{|dozivuv~hld.fld} | -hldmast{|masters~hpmst.dt}"},
     {kOwnership, "Name of Director / Manager", nullptr, "Companies by Name of Director / Manager", ""},
     {kOwnership, "Designation of Director / Manager", nullptr, "Companies by Designation of Director / Manager",
      "-dsgcat{|masters~mrdsgcat.dt} | -desigmast{|masters~mrdcdesig.dt} | -dsg{|dozivuv~dsg.fld}"},
@@ -73,7 +74,8 @@ const queryrow kqueryrows[] = {
     {kFinancial, "Credit Ratings", nullptr, "Companies by Credit Ratings",
      "-agency{|masters~mrasr.dt} | -instcode{|masters~mrsectype.dt} | -grade{|masters~mrgrdord.dt} | "
      "-status{|masters~mratst.dt}"},
-    {kFinancial, "Schedule of Investments", nullptr, "Companies by Schedule of Investments", ""},
+    {kFinancial, "Schedule of Investments", nullptr, "Companies by Schedule of Investments",
+     "-seccode{|masters~mrsectype.dt} | -invst{|masters~mricinv.dt} | -macinvst{|dozivuv~invst.fld}"},
     {kPrices, "Stock Prices & Ratios", nullptr, "Companies by Stock Prices and Ratios",
      "-zanttmplmast{|masters~zanttmpl.dt} | -stkc{|dozivuv~stkc.fld} | -astkc{|dozivuv~stkca.fld} | "
      "-expstkc{|dozivuv~stkbsense.exp}"},

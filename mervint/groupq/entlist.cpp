@@ -1,0 +1,86 @@
+// The entity-list kit: clipboard text, the expression grid's load and
+// fit, ranges and date histories.
+#include "groupq/entlist.h"
+
+#include <cstring>
+#include <vector>
+
+#include "textutil/strings.h"
+
+namespace groupq {
+
+namespace {
+constexpr int khistory = 2000;
+}  // namespace
+
+bool clipboardtext(std::string* out) {
+    out->clear();
+    if (!OpenClipboard(nullptr)) return false;
+    bool found = false;
+    if (IsClipboardFormatAvailable(CF_OEMTEXT)) {
+        if (HANDLE block = GetClipboardData(CF_OEMTEXT)) {
+            if (const char* p = static_cast<const char*>(GlobalLock(block))) {
+                try {
+                    out->assign(p);
+                    found = true;
+                } catch (...) {
+                    out->clear();
+                }
+                GlobalUnlock(block);
+            }
+        }
+    }
+    CloseClipboard();
+    return found;
+}
+
+void loadexprgrid(cmacgrid& grid, UINT id, const char* path) {
+    if (!path || !*path) return;
+    grid.setfldfile(path);
+    grid.init(id);
+    grid.loadfld(path, nullptr, "|");
+}
+
+void fitexprgrid(cmacgrid& grid) {
+    if (!grid.isready() || !grid.GetSafeHwnd()) return;
+    CRect r;
+    grid.GetWindowRect(&r);
+    grid.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(r.Width(), r.Height()));
+}
+
+int hasrange(const char* list) {
+    const std::string text = list ? list : "";
+    for (std::size_t at = 0; at <= text.size();) {
+        std::size_t end = text.find('@', at);
+        if (end == std::string::npos) end = text.size();
+        std::vector<std::string> fields;
+        for (std::size_t f = at;;) {
+            const std::size_t bar = text.find('|', f);
+            if (bar == std::string::npos || bar >= end) {
+                fields.push_back(text.substr(f, end - f));
+                break;
+            }
+            fields.push_back(text.substr(f, bar - f));
+            f = bar + 1;
+        }
+        if (fields.size() <= 4 && ((fields.size() > 1 && !fields[1].empty()) ||
+                                   (fields.size() > 2 && !fields[2].empty())))
+            return 1;
+        at = end + 1;
+    }
+    return 0;
+}
+
+int datehistories(cycombo& ref, cycombo& out, char* buf, int size) {
+    if (!buf || size < 1) return -1;
+    buf[0] = 0;
+    char r[khistory] = "", o[khistory] = "";
+    if (ref.GetSafeHwnd()) ref.gethistory(r, khistory, "@");
+    if (out.GetSafeHwnd()) out.gethistory(o, khistory, "@");
+    const std::string text = std::string(" -refhistory{") + r + "} -outhistory{" + o + "}";
+    if (static_cast<int>(text.size()) >= size) return -1;
+    std::memcpy(buf, text.c_str(), text.size() + 1);
+    return 0;
+}
+
+}  // namespace groupq
