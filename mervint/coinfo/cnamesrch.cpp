@@ -57,7 +57,8 @@ int cnamesrch::keyindex() {
 
 int cnamesrch::opened() {
     const int ndx = keyindex();
-    if (ndx < 0 || col_ < 0 || master_.openndx(ndx) != 0) return -1;
+    // Opening answers the index's number: any index, not only the first.
+    if (ndx < 0 || col_ < 0 || master_.openndx(ndx) < 0) return -1;
     return ndx;
 }
 

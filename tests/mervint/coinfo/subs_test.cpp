@@ -3,6 +3,7 @@
 // page, names found and sent from the first tab, the second tab's query,
 // the refusals, recall and paste across the tabs, the saved state, the
 // full load and the dates a disabled combo leaves unchecked.
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "coinfo/csubdlg.h"
 #include "cofix.h"
 #include "namesfix.h"
+#include "tempdir.h"
 #include "triggerrec.h"
 
 namespace {
@@ -278,6 +280,29 @@ TEST(NameSearch, ProgressLine) {
     char buf[64];
     cnamesrch::scanmsg(buf, sizeof buf, nullptr, -1, 0, 3);
     EXPECT_STREQ(buf, "Searching  -1 out of 0  (Found: 3)");
+}
+
+// The searches work over a name index that is not the master's first.
+TEST(NameSearch, NameIndexAfterAnotherIndex) {
+    mxtest::TempDir dir;
+    const std::string path = dir.path() + "/names.dt";
+    const char* text = "!!schemasize nrec 1 ndx 2 ncol 2 nseg 2 nssp 300 ntyp 2\n"
+                       "!!schema |names|code string l8|name string l40|*bycode code|*byname name\n"
+                       "!!datasize 3\n!!specline |code|name\n"
+                       "!!dataline |C1|ABACUS TRUST\n!!dataline |C2|ALPHA BANK\n!!dataline |C3|BETA CORP\n";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(text, f);
+    std::fclose(f);
+    cnamesrch names("byname", "name");
+    ASSERT_EQ(names.load(path.c_str()), 0);
+    ASSERT_EQ(names.keyindex(), 1);
+    ASSERT_EQ(names.beginsearch("AB*"), 0);
+    char found[64] = "";
+    ASSERT_EQ(names.nextsearch(found, sizeof found, "AB*"), 0);
+    EXPECT_STREQ(found, "ABACUS TRUST");
+    EXPECT_NE(names.nextsearch(found, sizeof found, "AB*"), 0);
+    names.endsearch();
 }
 
 }  // namespace
