@@ -46,11 +46,13 @@ const queryrow kqueryrows[] = {
     {kOwnership, "Equity Holding of Promoters & Major Investors", nullptr,
      "Companies by Equity Holding of Promoters and Major Investors",
      "-namehld{|dozivuv~hld.fld} | -hldmast{|masters~hpmst.dt}"},
-    {kOwnership, "Name of Director / Manager", nullptr, "Companies by Name of Director / Manager", ""},
+    {kOwnership, "Name of Director / Manager", nullptr, "Companies by Name of Director / Manager",
+     "-namedir{|dozivuv~dir.fld} | -nmdrmast{|masters~mrboss.dt}"},
     {kOwnership, "Designation of Director / Manager", nullptr, "Companies by Designation of Director / Manager",
      "-dsgcat{|masters~mrdsgcat.dt} | -desigmast{|masters~mrdcdesig.dt} | -dsg{|dozivuv~dsg.fld}"},
     {kOwnership, "Committee Name & Designation", "Committee Name & designation",
-     "Companies by Committee Name and Designation", ""},
+     "Companies by Committee Name and Designation",
+     "-desigmast{|masters~mrdcdesig.dt} | -commast{|masters~mrcomit.dt} | -dirmast{|masters~mrboss.dt}"},
     {kOwnership, "Bankers, Auditors & Registrars", "Select Company by Associates",
      "Companies by Bankers, Auditors and Registrars",
      "-bankmast{|masters~mrbank.dt} | -auditmast{|masters~mraudit.dt} | -regnmast{|masters~mrregnm.dt} | "
@@ -99,7 +101,9 @@ const queryrow kqueryrows[] = {
     {kSegments, "Business Segments", "Business Segment-wise Information", "Companies by Business Segments",
      "-prdalmast{|masters~prdally.dt} | -prcodmast{|masters~mrprcod.dt} | -finc{|dozivuv~segfin.fld} | "
      "-intc{|dozivuv~segint.fld}"},
-    {kSegments, "Energy Consumption", nullptr, "Companies by Energy Consumption", ""},
+    {kSegments, "Energy Consumption", nullptr, "Companies by Energy Consumption",
+     "-direng{|dozivuv~eng.fld} | -engmast{|masters~mrenp.dt} | -prcodmast{|masters~mrprcod.dt} | "
+     "-prunitmast{|masters~mrprunit.dt}"},
     {kSegments, "Product-wise Energy Consumption", nullptr, "Companies by Product-wise Energy Consumption", ""},
     {kCapex, "Capital Expenditure Projects", nullptr, "Companies by Capital Expenditure Projects",
      "-indproj{|masters~indproj.dt}"},

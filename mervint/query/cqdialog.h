@@ -183,8 +183,13 @@ public:
     // for an item that is not one prefix and one file. Nothing for an empty
     // item or a size <= 0; cut to size.
     void getmasterfile(char* buf, int size, const char* item);
-    // The query kind's master spec ("" when the host gives none).
+    // The query kind's master spec; without a query-kind record (the
+    // host gives none) the dialog's defaultmasters().
     const char* kindmasters() const;
+    // The master spec of a dialog that has no query-kind record: "" here
+    // (no masters); a leaf opened without a navigator row that reads
+    // masters answers its own spec.
+    virtual const char* defaultmasters() const { return ""; }
 
     // ---- output options ----
     void layoutoutputopts();

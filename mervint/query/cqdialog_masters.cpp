@@ -148,6 +148,8 @@ void addline(char (&text)[N], const char* line) {
 
 const char* cqdialog::kindmasters() const {
     const char* m = qdhost.kindmasters ? qdhost.kindmasters(kindindex) : nullptr;
+    if (m) return m;
+    m = defaultmasters();
     return m ? m : "";
 }
 
