@@ -104,7 +104,9 @@ const queryrow kqueryrows[] = {
     {kSegments, "Energy Consumption", nullptr, "Companies by Energy Consumption",
      "-direng{|dozivuv~eng.fld} | -engmast{|masters~mrenp.dt} | -prcodmast{|masters~mrprcod.dt} | "
      "-prunitmast{|masters~mrprunit.dt}"},
-    {kSegments, "Product-wise Energy Consumption", nullptr, "Companies by Product-wise Energy Consumption", ""},
+    {kSegments, "Product-wise Energy Consumption", nullptr, "Companies by Product-wise Energy Consumption",
+     "-engmast{|masters~mrenp.dt} | -prcodmast{|masters~mrprcod.dt} | -prunitmast{|masters~mrprunit.dt} | "
+     "-prdalmast{|masters~prdally.dt}"},
     {kCapex, "Capital Expenditure Projects", nullptr, "Companies by Capital Expenditure Projects",
      "-indproj{|masters~indproj.dt}"},
     {kCapex, "Mergers & Acquisitions", nullptr, "Companies by Mergers and Acquisitions",

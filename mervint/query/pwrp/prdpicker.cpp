@@ -1,11 +1,14 @@
 // prdpicker: the product classification picker.
 #include "pwrp/prdpicker.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "textutil/ascii.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
 
@@ -21,9 +24,68 @@ public:
     crecol::cmaster* codes() noexcept { return master_; }
 };
 
-bool sameignoringcase(const char* a, const char* b) {
-    const size_t n = std::strlen(a);
-    return n == std::strlen(b) && stricmpn(a, b, static_cast<int>(n)) == 0;
+// An alias (of length n) equal to the name (of length namelen), case
+// ignored.
+bool sameignoringcase(const char* alias, std::size_t n, const char* name, std::size_t namelen) {
+    return n == namelen && stricmpn(alias, name, static_cast<int>(n)) == 0;
+}
+
+// The code padded with "0" to n characters (longer codes cut there), as
+// ctlmngr::padcode makes it; dst holds n + 1.
+void padto(char* dst, const char* code, int n) {
+    const std::size_t have = strnlen(code, static_cast<std::size_t>(n));
+    std::memcpy(dst, code, have);
+    std::memset(dst + have, '0', static_cast<std::size_t>(n) - have);
+    dst[n] = 0;
+}
+
+// A code of len characters (len < 0: none, first of all) read as padded
+// with "0" to n characters, against padded (n characters): below 0, 0 or
+// above 0 as strcmp of the padded texts.
+int cmppadded(const char* code, int len, const char* padded, int n) {
+    if (len < 0) return -1;
+    if (const int c = std::memcmp(code, padded, static_cast<std::size_t>(len < n ? len : n))) return c;
+    for (int i = len; i < n; ++i)
+        if (padded[i] != '0') return static_cast<unsigned char>(padded[i]) > '0' ? -1 : 1;
+    return 0;
+}
+
+// The depth of a padded code of len characters under the level widths (ctlmngr::countlevels)
+// and the value of its last non-zero level (ctlmngr::getlevel), read in one
+// pass: each level's leading digits as a number, the walk ending at the
+// first level that reads 0. -1 and a value of -1 for a code whose first
+// level is 0.
+int levelof(const char* code, int len, const int* widths, int* value) {
+    *value = -1;
+    int depth = -1;
+    for (int i = 0, off = 0; i < ctlmngr::klevels && widths[i] > 0; off += widths[i], ++i) {
+        int v = 0;
+        for (int k = off; k < off + widths[i] && k < len; ++k) {
+            if (!tu::isdigit(static_cast<unsigned char>(code[k]))) break;
+            v = v * 10 + (code[k] - '0');
+        }
+        if (v == 0) break;
+        *value = v;
+        ++depth;
+    }
+    return depth;
+}
+
+// The text trimmed of CR, LF, tab and blank at both ends and cut to the
+// tree's 1999 characters, as insertitem keeps it: in place when nothing is
+// cut off its end, else copied into cut.
+const char* trimmed(const std::string& text, char (&cut)[ctreectrl::ktextsize]) {
+    auto trim = [](char c) { return c == '\r' || c == '\n' || c == '\t' || c == ' '; };
+    const char* b = text.c_str();
+    while (trim(*b)) ++b;
+    // The text is made of C texts: it holds no terminator of its own.
+    std::size_t n = text.size() - static_cast<std::size_t>(b - text.c_str());
+    while (n > 0 && trim(b[n - 1])) --n;
+    if (n > static_cast<std::size_t>(ctreectrl::ktextsize - 1)) n = ctreectrl::ktextsize - 1;
+    if (!b[n]) return b;
+    std::memcpy(cut, b, n);
+    cut[n] = 0;
+    return cut;
 }
 
 // Holds a window's drawing off while the picker changes many items.
@@ -91,7 +153,7 @@ int cprdpicker::fill() {
         list.GetClientRect(&r);
         if (list.GetHeaderCtrl() == nullptr || list.GetHeaderCtrl()->GetItemCount() == 0) {
             list.insertcolumn(0, "Products", 'l', r.Width() / 2, 0);
-            list.insertcolumn(1, "Alliases", 'l', r.Width() / 2, 0);
+            list.insertcolumn(1, aliastitle, 'l', r.Width() / 2, 0);
         }
         mngr_->filllist(&list, &tree, mngr_->getlevelcount(), nullptr, 0);
         // The level kept is the one shown, so that "Expand Upto Levels" 1
@@ -116,44 +178,72 @@ int cprdpicker::filltree() {
     int skipped = 0;
     {
         hold h(tree);
-        char padded[ctlmngr::kcodesize], other[ctlmngr::kcodesize], last[ctlmngr::kcodesize] = "";
-        std::string text, names;
+        // Codes are compared padded with "0" to the manager's length, as
+        // padcode makes them.
+        const int total = std::min(mngr_->gettotallength(), ctlmngr::kcodesize - 1);
+        // The product's padded code and the one before it, in turns.
+        char codebuf[2][ctlmngr::kcodesize] = {};
+        char* padded = codebuf[0];
+        char* last = codebuf[1];
+        std::string text;
         int arc = -1;  // 0 while the alias cursor stands on a record
+        // That record's product code, read once, and its length (-1 for a
+        // record without one, which sorts first and is passed).
+        const char* at = nullptr;
+        int atlen = -1;
+        bool first = tree.GetCount() == 0;
+        char cut[ctreectrl::ktextsize];
+        auto stand = [&](int rc) {
+            arc = rc;
+            at = arc == 0 ? aliases_.getstr(aliascode_) : nullptr;
+            atlen = at ? static_cast<int>(strnlen(at, static_cast<std::size_t>(total))) : -1;
+        };
         for (int rc = codes->first(ndx); rc == 0; rc = codes->next(ndx)) {
             const char* code = codes->getstr(codecol);
             const char* name = codes->getstr(namecol);
             if (!code) continue;
             if (!name) name = "";
-            mngr_->padcode(padded, sizeof padded, code);
+            std::swap(padded, last);
+            padto(padded, code, total);
             // Both indexes run in code order, so the alias cursor moves on
             // from the previous product's aliases; a product that does not
             // come after the previous one is looked up afresh.
-            names.clear();
             if (!last[0] || std::strcmp(padded, last) <= 0) {
-                arc = aliases_.findge(aliasndx_, code);
+                stand(aliases_.findge(aliasndx_, code));
             } else {
-                for (; arc == 0; arc = aliases_.next(aliasndx_)) {
-                    const char* of = aliases_.getstr(aliascode_);
-                    if (of && std::strcmp(mngr_->padcode(other, sizeof other, of), padded) >= 0) break;
-                }
+                while (arc == 0 && cmppadded(at, atlen, padded, total) < 0) stand(aliases_.next(aliasndx_));
             }
-            strncpyz(last, padded);
-            for (; arc == 0; arc = aliases_.next(aliasndx_)) {
-                const char* of = aliases_.getstr(aliascode_);
-                if (!of || std::strcmp(mngr_->padcode(other, sizeof other, of), padded) != 0) break;
+            // The name, then " {" + the aliases joined by "," + "}".
+            text.assign(name);
+            const std::size_t namelen = text.size();
+            bool any = false;
+            for (; arc == 0 && cmppadded(at, atlen, padded, total) == 0; stand(aliases_.next(aliasndx_))) {
                 const char* alias = aliascol_ >= 0 ? aliases_.getstr(aliascol_) : nullptr;
-                if (!alias || !*alias || sameignoringcase(alias, name)) continue;
-                if (!names.empty()) names += ',';
-                names += alias;
+                const std::size_t n = alias ? std::strlen(alias) : 0;
+                if (n == 0 || sameignoringcase(alias, n, name, namelen)) continue;
+                if (any)
+                    text.push_back(',');
+                else
+                    text.append(" {", 2);
+                text.append(alias, n);
+                any = true;
             }
-            text = name;
-            if (!names.empty()) text += " {" + names + "}";
-            const int depth = mngr_->countlevels(padded, widths);
+            if (any) text.push_back('}');
+            int value = -1;
+            const int depth = levelof(padded, total, widths, &value);
             if (depth < 0 || depth >= kdepths) {
                 ++skipped;
                 continue;
             }
-            HTREEITEM item = tree.insertitem(-1, parents[depth], mngr_->getlevel(padded), text.c_str(), 0, 0);
+            // The first item sets the tree's style; the rest are appended
+            // directly, trimmed as insertitem would.
+            HTREEITEM item = nullptr;
+            if (first) {
+                item = tree.insertitem(-1, parents[depth], value, text.c_str(), 0, 0);
+                first = false;
+            } else {
+                item = tree.appenditem(parents[depth], value, trimmed(text, cut), 0);
+            }
             if (item) parents[depth + 1] = item;
         }
     }
@@ -201,7 +291,7 @@ int cprdpicker::paste(const char* codes) {
     return rc;
 }
 
-int cprdpicker::collect(char* work, int size, int* count) {
+int cprdpicker::collect(char* work, int size, int* count, int limit) {
     if (count) *count = 0;
     if (!work || size <= 0) return -1;
     work[0] = 0;
@@ -211,7 +301,7 @@ int cprdpicker::collect(char* work, int size, int* count) {
     std::vector<char> all(static_cast<size_t>(csegwalk::kcapacity) * (ctlmngr::kcodesize + 2) + 1);
     segcodes(*this, all.data(), static_cast<int>(all.size()));
     const int n = walk_.last + 1;
-    if (walk_.overflowed || n >= kcodelimit || std::strlen(all.data()) >= static_cast<size_t>(size)) return -2;
+    if (walk_.overflowed || n >= limit || std::strlen(all.data()) >= static_cast<size_t>(size)) return -2;
     std::memcpy(work, all.data(), std::strlen(all.data()) + 1);
     if (count) *count = n;
     return 0;

@@ -75,7 +75,9 @@ public:
     // when there are kcodelimit codes or more, when the record table
     // overflowed, or when the text does not fit in size-1 characters (work
     // is then ""); -1 for no buffer.
-    int collect(char* work, int size, int* count);
+    int collect(char* work, int size, int* count) { return collect(work, size, count, kcodelimit); }
+    // The same with limit codes or more refused instead of kcodelimit.
+    int collect(char* work, int size, int* count, int limit);
 
     // The context menus' commands on the tree's selected item (nothing
     // without a manager or an item; 0 when done, else -1):
@@ -128,6 +130,9 @@ public:
     clistctrl list{&lcb, nullptr, -1};
     clistctrl selected{-1};
     CImageList images;
+    // The list view's second column title, given by fill when the owner
+    // has not made the columns itself.
+    const char* aliastitle = "Alliases";
 
 private:
     crecol::cmaster aliases_;
