@@ -6,7 +6,12 @@
 #include "core/rtc.h"
 #include "textutil/ascii.h"
 
-casgrid::~casgrid() = default;
+casgrid::~casgrid() {
+    // Forgotten first: its window goes without a notice to the grid.
+    CWnd* find = finddialog();
+    findwnd_ = nullptr;
+    if (find) find->DestroyWindow();
+}
 
 casgrid::undooff::undooff(casgrid* g) : g_(g), was_(g->GetParam()->IsEnableUndo()) {
     g_->GetParam()->EnableUndo(FALSE);

@@ -11,16 +11,24 @@
 // conversion), asgrid_unit.cpp (creation, used range, chart follow-up),
 // stylestext.cpp (the cell style text), awsfile.cpp (the ".aws" file,
 // awsfile.h), asgrid_clip.cpp (the clipboard), asgrid_export.cpp (workbook
-// and text export).
+// and text export), asgrid_cmds.cpp (row and column commands, sorts,
+// zoom, clearing, the size prompts), asgrid_freeze.cpp (freezing),
+// asgrid_menu.cpp (the message map, context menu, mouse and keys),
+// asgrid_find.cpp (find and Format Cells), asinsert.cpp (the insert
+// dialog), awsmultidlg.cpp (the sort order and sheet choice dialog).
 //
 // Selection rule of the style operations: the selected ranges, or the
 // current cell when nothing is selected; a range naming no rows (columns)
 // means rows (columns) 1 to the count. Operations answer 0, or -1 when
 // there is neither a selection nor a current cell. UI thread only.
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "grid/view/gxwnd.h"
 #include "worksheet/awsv.h"
+
+class CCmdUI;
 
 // The worksheet formula switch: while set, new grids get no formula engine.
 namespace wsformula {
@@ -161,6 +169,67 @@ public:
     // the one step "Paste.". TRUE pasted, FALSE failed (nothing changed).
     BOOL PasteCellsFromArchive(CGXCellArchive& archive, const CGXRange& target, BOOL ignore_size) override;
 
+    // ---- grid commands (asgrid_cmds.cpp, asgrid_freeze.cpp) ----
+    // Each answers 0. Multi-cell changes are one undo step.
+    // The width (height) prompt: the entry, read as a decimal whole number
+    // (not a number or negative: 0), sizes every selected column (row), or
+    // the current cell's, in one step; the grid has the focus afterwards.
+    int askcolwidth();
+    int askrowheight();
+    // The insert dialog, then one row (column) at a time at the current
+    // cell's, at 1 or before the last, as the dialog says; headers locked.
+    int insertrows();
+    int insertcols();
+    // The count grows by n (a negative n does nothing).
+    int appendrows(int n);
+    int appendcols(int n);
+    // The selected rows (columns) go in one step "DeleteRows"
+    // ("DeleteColumns"); the current cell stays in its column (row) on the
+    // first removed row (column), or the last one left.
+    int deleterows();
+    int deletecols();
+    // Sorts the first selected range's rows (kind 1) or columns (kind 2)
+    // by all its columns (rows), ascending for order 1 else descending;
+    // a missing or too small range is said in a box.
+    int sortsel(int kind, int order);
+    // The frozen band up to the current row (column), its last row
+    // (column) marked grey, rows (columns) above the top one shown hidden;
+    // nothing when the band already reaches the current cell. Unfreezing
+    // takes the band away, shows every row (column) and gives the marked
+    // cells back the interior they had.
+    int freezerow();
+    int freezecol();
+    int unfreezerows();
+    int unfreezecols();
+    // Zoom in integer steps: x11/10 below 300, 100, x10/11 above 40.
+    int zoomin();
+    int zoomnormal();
+    int zoomout();
+    // The selection (or current cell) emptied and given the standard style
+    // in one step "ChangeStyle".
+    int clearcells();
+    // A modified sheet asks "Save changes made to this file" first (Yes
+    // saves, a cancelled save stops; Cancel stops); then clearall. 0
+    // cleared, 1 stopped.
+    int clearsheet();
+    // The modeless find dialog (find only, at (0, 0)), made on the first
+    // call and shown on each; it reports through onfindmsg.
+    int showfind();
+    // Finds text from the current cell on, down each column, the next
+    // column from the top, wrapping to column 1 and back to the rows above
+    // the start; a hit becomes the current cell. Not found (or no rows or
+    // columns) says so in a box. 1 found, else 0.
+    int findnext(const char* text, BOOL matchcase);
+    // The "Format Cell(s)" style sheet on page (0 font, 2 border) over the
+    // selection's top-left cell; OK applies the style but its value and
+    // control through changestyle. The grid has the focus afterwards.
+    int formatcells(int page);
+    // Multiple-key sorts (the sort order dialog) of rows or columns.
+    int sortrowsmulti();
+    int sortcolsmulti();
+    // The find dialog while it is open.
+    CWnd* finddialog() const;
+
     // ---- export (asgrid_export.cpp) ----
     // The whole sheet (mode 1) or the selection (mode 2) copied as it
     // shows, pasted into a new workbook and saved at path; other modes
@@ -194,7 +263,32 @@ public:
     BOOL scrolltips = FALSE;
     UINT oleflags = 0;
 
+    // The grid's own: the context menu (menu 412) on a right click in a
+    // cell; a picture on the clipboard can be pasted; a copied or moved
+    // block first grows the grid; header-border double clicks fit sizes;
+    // Ctrl+Up and Ctrl+Left bring line 1 into view; Shift+Delete does not
+    // cut.
+    BOOL OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt) override;
+    BOOL OnCheckClipboardFormat() override;
+    BOOL CopyCells(const CGXRange& source, ROWCOL row, ROWCOL col, UINT flags = 0) override;
+    BOOL MoveCells(const CGXRange& source, ROWCOL row, ROWCOL col, UINT flags = 0) override;
+    BOOL OnGridKeyDown(UINT ch, UINT repeat, UINT flags) override;
+
 protected:
+    afx_msg void OnLButtonDblClk(UINT flags, CPoint pt);
+    afx_msg LRESULT onfindmsg(WPARAM wp, LPARAM lp);
+    afx_msg void oncopyformula();
+    afx_msg void onappendrow();
+    afx_msg void onappendcol();
+    afx_msg void onformatcells();
+    afx_msg void onsortrasc();
+    afx_msg void onsortrdsc();
+    afx_msg void onsortcasc();
+    afx_msg void onsortcdsc();
+    afx_msg void onclearall();
+    afx_msg void onclearcells();
+    afx_msg void onenabled(CCmdUI* ui);
+    DECLARE_MESSAGE_MAP()
     void OnChangedSelection(const CGXRange* changed, BOOL dragging, BOOL by_key) override;
     // The formula assistant's part of the selection follow-up (none yet).
     virtual void formulaselection() {}
@@ -210,6 +304,23 @@ private:
         BOOL was_;
     };
     void convertdates(const CGXRange& range);
+    // Freeze markers (asgrid_freeze.cpp): the marked row (column), -1 for
+    // none, and the own interiors its cells had before the grey.
+    struct freezemark {
+        long line = -1;
+        std::vector<std::pair<bool, CGXBrush>> kept;
+    };
+    void markline(freezemark& m, ROWCOL line, bool rows);
+    void unmarkline(freezemark& m, bool rows);
+    int insertlines(bool rows);
+    int deletelines(bool rows);
+    int asksize(bool cols);
+    void growfor(const CGXRange& source, ROWCOL row, ROWCOL col, UINT flags);
+    int fitheaders(CPoint pt);
+    // The find dialog's window (it deletes itself when the window goes).
+    HWND findwnd_ = nullptr;
+    freezemark rowmark_;
+    freezemark colmark_;
     void setfloatcells(int mode, BOOL on);
     int created_ = 0;
 };

@@ -213,3 +213,18 @@ TEST_F(WorksheetTest, PastedBlocksGrowTheSheetOrAreCut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WorksheetTest, PictureOnTheClipboardCanBePasted) {
+    casgrid* g = make();
+    ASSERT_NE(g, nullptr);
+    const std::string dib = picture(), text = "a\tb";
+    ASSERT_TRUE(putonly(nullptr, &dib));
+    EXPECT_FALSE(g->CGXGridWnd::OnCheckClipboardFormat()) << "the kit alone does not take a picture";
+    EXPECT_TRUE(g->OnCheckClipboardFormat());
+    ASSERT_TRUE(putonly(&text, nullptr));
+    EXPECT_EQ(g->OnCheckClipboardFormat(), g->CGXGridWnd::OnCheckClipboardFormat());
+}
+
+}  // namespace
