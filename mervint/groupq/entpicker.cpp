@@ -76,6 +76,12 @@ void centpicker::setmanager(std::unique_ptr<ctlmngr> m) {
     if (list.GetSafeHwnd()) list.DeleteAllItems();
     if (selected.GetSafeHwnd()) selected.DeleteAllItems();
     mngr_ = std::move(m);
+    lent_ = nullptr;
+}
+
+void centpicker::lendmanager(ctlmngr* m) {
+    setmanager(nullptr);
+    lent_ = m;
 }
 
 int centpicker::load() {
@@ -88,10 +94,10 @@ int centpicker::load() {
     if (selected.GetSafeHwnd() && selected.getcolumncount() == 0)
         selected.insertcolumn(0, cf.firstcaption, 'l', 400, 0);
     treelevel = listlevel = 1;
-    if (!mngr_ || !tree.GetSafeHwnd()) return -1;
-    mngr_->filltree(&tree, 1);
+    if (!manager() || !tree.GetSafeHwnd()) return -1;
+    manager()->filltree(&tree, 1);
     if (list.GetSafeHwnd()) {
-        mngr_->filllist(&list, &tree, mngr_->getlevelcount(), cf.listtitle, 0);
+        manager()->filllist(&list, &tree, manager()->getlevelcount(), cf.listtitle, 0);
         CRect r;
         list.GetClientRect(&r);
         list.SetColumnWidth(0, r.Width());
@@ -193,8 +199,9 @@ void centpicker::showlist() {
 // ---- codes --------------------------------------------------------------------------------------
 
 int centpicker::widths(int (&w)[ctlmngr::klevels]) const {
-    for (int i = 0; i < ctlmngr::klevels; ++i) w[i] = mngr_ ? mngr_->getwidth(i) : 0;
-    return mngr_ ? mngr_->gettotallength() : 0;
+    ctlmngr* m = mngr_ ? mngr_.get() : lent_;
+    for (int i = 0; i < ctlmngr::klevels; ++i) w[i] = m ? m->getwidth(i) : 0;
+    return m ? m->gettotallength() : 0;
 }
 
 namespace {

@@ -109,7 +109,10 @@ public:
     // The manager that reads the hierarchy (null: none); the earlier one
     // is freed, the tree and lists emptied.
     void setmanager(std::unique_ptr<ctlmngr> m);
-    ctlmngr* manager() noexcept { return mngr_.get(); }
+    // A manager owned elsewhere (null: none), used as setmanager's would be
+    // until the owner replaces it; the picker's own is freed.
+    void lendmanager(ctlmngr* m);
+    ctlmngr* manager() noexcept { return mngr_ ? mngr_.get() : lent_; }
     // After the first load: the columns, both expand levels 1, the tree
     // filled to level 1, the flat list with every level. 0, or -1 without
     // a manager (the columns are made all the same).
@@ -196,5 +199,6 @@ private:
 
     cqdialog* dlg_;
     std::unique_ptr<ctlmngr> mngr_;
+    ctlmngr* lent_ = nullptr;
     int searching_ = 0;  // an auto search is cutting its edit
 };

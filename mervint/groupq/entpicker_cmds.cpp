@@ -184,7 +184,7 @@ void centpicker::expandlevel(int e) {
         treelevel = e;
         return;
     }
-    if (mngr_ && list.GetSafeHwnd()) mngr_->filllist(&list, &tree, e, cf.listtitle, 0);
+    if (manager() && list.GetSafeHwnd()) manager()->filllist(&list, &tree, e, cf.listtitle, 0);
     listlevel = e;
     if (list.GetSafeHwnd()) list.Invalidate();
 }
@@ -204,24 +204,28 @@ int centpicker::runcommand(UINT id) {
         return 1;
     default: break;
     }
-    if (!mngr_ || !tree.GetSafeHwnd()) return 1;
+    if (!manager() || !tree.GetSafeHwnd()) return 1;
     HTREEITEM target = tree.GetSelectedItem();
     if (c.what == kind::siblings) {
         if (!target || !inwindow(tree)) return 1;
         CWaitCursor wait;
-        mngr_->marksiblings(target, &tree, &list, 1, "");
+        manager()->marksiblings(target, &tree, &list, 1, "");
         caption(cf.selectcaption);
         return 1;
     }
     if (c.what != kind::alllevels && !target) return 1;
     {
         selcmds::holddraw hold(&selected);
-        const int d = target ? mngr_->getdepth(target, &tree) : 0;
+        const int d = target ? manager()->getdepth(target, &tree) : 0;
         switch (c.what) {
-        case kind::selectlevel: mngr_->marksublevel(&tree, &list, target, &markstate, d + c.n - 1, 0); break;
-        case kind::levelorlast: mngr_->marksublevel(&tree, &list, target, &markstate, d + c.n - 1, 1); break;
-        case kind::last: mngr_->markleaves(&tree, &list, target, &markstate); break;
-        case kind::alllevels: mngr_->marklevel(&tree, &list, nullptr, &markstate, c.n - 1, 0); break;
+        case kind::selectlevel:
+            manager()->marksublevel(&tree, &list, target, &markstate, d + c.n - 1, 0);
+            break;
+        case kind::levelorlast:
+            manager()->marksublevel(&tree, &list, target, &markstate, d + c.n - 1, 1);
+            break;
+        case kind::last: manager()->markleaves(&tree, &list, target, &markstate); break;
+        case kind::alllevels: manager()->marklevel(&tree, &list, nullptr, &markstate, c.n - 1, 0); break;
         default: break;
         }
     }

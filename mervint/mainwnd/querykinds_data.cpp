@@ -113,7 +113,7 @@ const queryrow kqueryrows[] = {
      "-indproj{|masters~indproj.dt} | -mnamast{|masters~mgtkaslm.dt} | -mnafld{|dozivuv~mnac.fld} | "
      "-mnadir{|dozivuv~mnaq.dat}"},
     {kMisc, "Additions & Updations", nullptr, "Companies by Additions and Updations", "-updmast{|masters~addimst.dt}"},
-    {kIndices, "Select Indices by Name", nullptr, "Select Indices by Name", ""},
+    {kIndices, "Select Indices by Name", nullptr, "Select Indices by Name", "-indproj{|masters~indproj.dt}"},
     {kIndices, "Index Numbers", nullptr, "Indices by Index Numbers",
      "-zanttmplmast{|masters~zanttmpl.dt} | -sinc{|dozivuv~sinc.fld} | -asinc{|dozivuv~sinca.fld} | "
      "-expsinc{|dozivuv~sinc.exp}"},

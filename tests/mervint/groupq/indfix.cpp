@@ -24,14 +24,14 @@ std::string indproj(bool desc, bool padded) {
                   rows);
 }
 
-std::string bigindproj(int leaves) {
-    std::vector<std::string> rows = {"01|Manufacturing|Y"};
+std::string bigindproj(int leaves, const char* top, const char* name) {
+    std::vector<std::string> rows = {std::string(top) + "|" + name + "|Y"};
     char line[80];
     for (int g = 1, left = leaves; left > 0; ++g) {
-        std::snprintf(line, sizeof line, "01%02d|Group %d|Y", g, g);
+        std::snprintf(line, sizeof line, "%s%02d|Group %d|Y", top, g, g);
         rows.emplace_back(line);
         for (int l = 1; l <= 99 && left > 0; ++l, --left) {
-            std::snprintf(line, sizeof line, "01%02d%02d|Leaf %d.%d|Y", g, l, g, l);
+            std::snprintf(line, sizeof line, "%s%02d%02d|Leaf %d.%d|Y", top, g, l, g, l);
             rows.emplace_back(line);
         }
     }

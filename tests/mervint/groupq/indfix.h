@@ -13,9 +13,10 @@ namespace groupqfix {
 // written, unpadded; with padded, zero-padded to 16 digits as the set
 // screen looks them up. Without desc the name column is called otherwise.
 std::string indproj(bool desc = true, bool padded = false);
-// "indproj.dt" of 01 Manufacturing with groups 01gg ("Group g") of up to
-// 99 leaves 01ggll ("Leaf g.l"), as many as leaves asks for.
-std::string bigindproj(int leaves);
+// "indproj.dt" of 01 Manufacturing (or another top code and name) with
+// groups 01gg ("Group g") of up to 99 leaves 01ggll ("Leaf g.l"), as many
+// as leaves asks for.
+std::string bigindproj(int leaves, const char* top = "01", const char* name = "Manufacturing");
 // "inx.fld" (scrambled): Exposure Amount in "Crore".
 std::string inxlist();
 // "mgtkaslm.dt" (index "mgtkasl1" on "mgtkas_lead_manager"): Alpha
