@@ -10,6 +10,7 @@
 
 #include "coinfo/idlgcmd.h"
 #include "core/rtc.h"
+#include "fingov/dirnames.h"
 #include "fingov/namepaste.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
@@ -171,24 +172,13 @@ int cdirdlg::initfoundlist() {
     return 0;
 }
 
-int cdirdlg::initsellist() {
-    sellist.insertcolumn(0, "Selected Director Names:", 'l', 350, 0);
-    return 0;
-}
+int cdirdlg::initsellist() { return dirnames::initsellist(*this); }
 
 int cdirdlg::resolvesetsel(char* text, int size, int nfields, char** fields, long* id, int* merge) {
-    if (nfields < 1 || !fields || !fields[0]) return -2;
-    strncpyz(text, fields[0], size);
-    *id = 0;
-    *merge = 0;
-    return 0;
+    return dirnames::resolvesetsel(text, size, nfields, fields, id, merge);
 }
 
-int cdirdlg::onseladded() {
-    const int rc = dellistdups(&sellist, 0);
-    if (sellist.GetSafeHwnd()) sellist.Invalidate();
-    return rc;
-}
+int cdirdlg::onseladded() { return dirnames::onseladded(*this); }
 
 int cdirdlg::updatefoundcount() {
     if (!foundlist.GetSafeHwnd()) return 0;
@@ -200,15 +190,7 @@ int cdirdlg::updatefoundcount() {
     return 0;
 }
 
-int cdirdlg::updateselcount() {
-    if (!sellist.GetSafeHwnd()) return 0;
-    char spec[ktextsize];
-    std::snprintf(spec, sizeof spec, "|.|0.Selected Director Names: (%d/%d)..%d", sellist.GetItemCount(),
-                  kmaxnames, sellist.GetColumnWidth(0));
-    sellist.setcolumns(spec);
-    sellist.Invalidate();
-    return 0;
-}
+int cdirdlg::updateselcount() { return dirnames::updateselcount(*this, kmaxnames); }
 
 // ---- the walks over the master ------------------------------------------------------------------
 
@@ -235,28 +217,14 @@ int cdirdlg::endfullload() { return names.endwalk(); }
 int cdirdlg::beginsearch(const char* pattern) { return names.beginsearch(pattern); }
 
 int cdirdlg::nextsearch(char* text, int size, const char* pattern, long* id, int* merge) {
-    *id = 0;
-    *merge = 0;
-    return names.nextsearch(text, size, pattern);
+    return dirnames::nextsearch(names, text, size, pattern, id, merge);
 }
 
 int cdirdlg::endsearch() { return names.endsearch(); }
 
-char* cdirdlg::searchmsg(char* buf, int size) {
-    if (!buf || size <= 0) return buf;
-    if (std::snprintf(buf, static_cast<std::size_t>(size), "Searching for director names beginning with '%s'",
-                      searchtext.GetString()) >= size)
-        std::snprintf(buf, static_cast<std::size_t>(size), "Searching...");
-    return buf;
-}
+char* cdirdlg::searchmsg(char* buf, int size) { return dirnames::searchmsg(*this, buf, size); }
 
-char* cdirdlg::foundmsg(char* buf, int size) {
-    if (!buf || size <= 0) return buf;
-    const int n = foundlist.GetSafeHwnd() ? foundlist.GetItemCount() : 0;
-    if (std::snprintf(buf, static_cast<std::size_t>(size), "Matching Director Names found: %d", n) >= size)
-        std::snprintf(buf, static_cast<std::size_t>(size), "Found: %d", n);
-    return buf;
-}
+char* cdirdlg::foundmsg(char* buf, int size) { return dirnames::foundmsg(*this, buf, size); }
 
 int cdirdlg::getsearchcol(int* column) {
     if (column) *column = 0;
@@ -264,22 +232,13 @@ int cdirdlg::getsearchcol(int* column) {
 }
 
 int cdirdlg::beginembsearch(char* msg, int msize, const char*, int* start, int* end) {
-    if (names.beginscan(&total_) != 0) return -1;
-    *start = 0;
-    *end = static_cast<int>(total_);
-    if (msg && msize > 0) strncpyz(msg, "Searching Directors", msize);
-    return 0;
+    return dirnames::beginembsearch(names, &total_, msg, msize, start, end);
 }
 
 int cdirdlg::nextembsearch(char* msg, int msize, char* text, int tsize, const char* pattern, int steps,
                            int matches, long* id, int* merge) {
-    *id = 0;
-    *merge = 0;
-    const int rc = names.nextscan(text, tsize, pattern, steps);
-    if (rc != -1)
-        cnamesrch::scanmsg(msg, msize, "Directors", static_cast<long>(steps) + 1, total_,
-                           static_cast<long>(matches) + (rc == 0 ? 1 : 0));
-    return rc;
+    return dirnames::nextembsearch(names, total_, msg, msize, text, tsize, pattern, steps, matches, id,
+                                   merge);
 }
 
 int cdirdlg::endembsearch() { return names.endscan(); }

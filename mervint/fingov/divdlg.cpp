@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "coinfo/idlgcmd.h"
 #include "core/cglob.h"
 #include "core/rtc.h"
 #include "mfc/wnd/cursor.h"
@@ -35,25 +36,6 @@ namespace {
 
 constexpr char krowsep[] = "@";
 constexpr char kcolsep[] = "|";
-
-// Appends pieces while the text so far, the piece and 20 more stay below
-// the size; a piece that does not fit fails (nothing of it is written).
-class cappender {
-public:
-    cappender(char* buf, int size) noexcept : buf_(buf), size_(size) { buf_[0] = 0; }
-    bool put(const std::string& piece) noexcept {
-        const int n = static_cast<int>(piece.size());
-        if (len_ + n + 20 >= size_) return false;
-        std::memcpy(buf_ + len_, piece.c_str(), piece.size() + 1);
-        len_ += n;
-        return true;
-    }
-
-private:
-    char* buf_;
-    int size_;
-    int len_ = 0;
-};
 
 std::string fieldof(cparse& p) {
     const char* start = nullptr;
@@ -166,7 +148,7 @@ void cdivdlg::OnSize(UINT type, int cx, int cy) {
 
 int cdivdlg::getoptions(char* buf, int size) {
     if (!buf || size < 1) return -1;
-    cappender out(buf, size);
+    idlgcmd::appender out(buf, size);
     CString list;
     if (kindgrid().GetSafeHwnd()) kindgrid().getsel(list, krowsep, kcolsep, 1);
     const bool ann = ison(kannounced);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fingov/dsgpage.h"
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
@@ -12,7 +13,6 @@
 #include "query/cqdialog.h"
 #include "query/showqueryerr.h"
 #include "textutil/cursor.h"
-#include "textutil/dlog.h"
 #include "textutil/strings.h"
 #include "textutil/words.h"
 
@@ -83,7 +83,7 @@ void cdsgcatdlg::DoDataExchange(CDataExchange* dx) {
     if (GetDlgItem(ktree) && !tree.GetSafeHwnd()) DDX_Control(dx, ktree, tree);
 }
 
-cqdialog* cdsgcatdlg::host() const { return GetSafeHwnd() ? dynamic_cast<cqdialog*>(GetParent()) : nullptr; }
+cqdialog* cdsgcatdlg::host() const { return dsgpage::host(*this); }
 
 int* cdsgcatdlg::stateptr() {
     static int none = 0;
@@ -93,10 +93,7 @@ int* cdsgcatdlg::stateptr() {
 
 BOOL cdsgcatdlg::OnInitDialog() {
     CDialogEx::OnInitDialog();
-    if (!marks.GetSafeHandle() && marks.Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 0)) {
-        marks.Add(AfxLoadIconRes(kmarkoff));
-        marks.Add(AfxLoadIconRes(kmarkon));
-    }
+    dsgpage::makemarks(marks, kmarkoff, kmarkon);
     if (tree.GetSafeHwnd()) {
         tree.SetImageList(&marks, TVSIL_NORMAL);
         tree.bindudlr();
@@ -109,8 +106,7 @@ BOOL cdsgcatdlg::OnInitDialog() {
 }
 
 BOOL cdsgcatdlg::PreTranslateMessage(MSG* msg) {
-    if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_F2 && GetKeyState(VK_CONTROL) < 0)
-        if (cqdialog* h = host(); h && h->PreTranslateMessage(msg)) return TRUE;
+    if (dsgpage::forwardkeys(*this, msg)) return TRUE;
     return CDialogEx::PreTranslateMessage(msg);
 }
 
@@ -122,29 +118,13 @@ void cdsgcatdlg::OnSize(UINT type, int cx, int cy) {
 // ---- the manager and the tree -------------------------------------------------------------------
 
 void cdsgcatdlg::setmasters(const char* masters) {
-    if (!masters || !*masters) {
-        dlog("No master files were specified!");
-        return;
-    }
-    cqdialog* h = host();
-    if (!h) return;
-    std::string copy(masters);
-    cparse p;
-    p.set(copy.c_str());
-    while (p.skip(" \t"), p.more()) {
-        char value[2000] = "";
-        if (!p.keyfield("-dsgcat", value)) {
-            p.step();
-            continue;
-        }
-        char path[1024] = "";
-        h->getmasterfile(path, static_cast<int>(sizeof path), value);
+    dsgpage::readmasters(*this, masters, "-dsgcat", [this](const char* path) {
         // The items of the earlier manager go with it.
         if (tree.GetSafeHwnd()) tree.DeleteAllItems();
         markcount = 0;
         mngr_ = std::make_unique<ctlmngr>(path, kindex, kcodecol, kformat, knamecol, nullptr);
         if (cselmenu::tree* t = menus.gettree(0)) t->mngr = mngr_.get();
-    }
+    });
 }
 
 int cdsgcatdlg::load() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "fingov/dsgpage.h"
 #include "frame/ctlmngr.h"
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
@@ -15,7 +16,6 @@
 #include "query/cqdialog.h"
 #include "query/showqueryerr.h"
 #include "textutil/cursor.h"
-#include "textutil/dlog.h"
 #include "textutil/strings.h"
 
 IMPLEMENT_DYNAMIC(cdsgsmpldlg, CDialogEx)
@@ -84,7 +84,7 @@ void cdsgsmpldlg::DoDataExchange(CDataExchange* dx) {
     if (GetDlgItem(klist) && !list.GetSafeHwnd()) DDX_Control(dx, klist, list);
 }
 
-cqdialog* cdsgsmpldlg::host() const { return GetSafeHwnd() ? dynamic_cast<cqdialog*>(GetParent()) : nullptr; }
+cqdialog* cdsgsmpldlg::host() const { return dsgpage::host(*this); }
 
 BOOL cdsgsmpldlg::OnInitDialog() {
     CDialogEx::OnInitDialog();
@@ -92,17 +92,13 @@ BOOL cdsgsmpldlg::OnInitDialog() {
         list.insertcolumn(0, ktitle, 'l', 350, 0);
         list.insertcolumn(1, "", 'l', 0, 0);
     }
-    if (!marks.GetSafeHandle() && marks.Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 0)) {
-        marks.Add(AfxLoadIconRes(kmarkoff));
-        marks.Add(AfxLoadIconRes(kmarkon));
-    }
+    dsgpage::makemarks(marks, kmarkoff, kmarkon);
     if (list.GetSafeHwnd()) list.SetImageList(&marks, LVSIL_SMALL);
     return TRUE;
 }
 
 BOOL cdsgsmpldlg::PreTranslateMessage(MSG* msg) {
-    if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_F2 && GetKeyState(VK_CONTROL) < 0)
-        if (cqdialog* h = host(); h && h->PreTranslateMessage(msg)) return TRUE;
+    if (dsgpage::forwardkeys(*this, msg)) return TRUE;
     return CDialogEx::PreTranslateMessage(msg);
 }
 
@@ -114,25 +110,9 @@ void cdsgsmpldlg::OnSize(UINT type, int cx, int cy) {
 // ---- the master and the list --------------------------------------------------------------------
 
 void cdsgsmpldlg::setmasters(const char* masters) {
-    if (!masters || !*masters) {
-        dlog("No master files were specified!");
-        return;
-    }
-    cqdialog* h = host();
-    if (!h) return;
-    std::string copy(masters);
-    cparse p;
-    p.set(copy.c_str());
-    while (p.skip(" \t"), p.more()) {
-        char value[kcodesize] = "";
-        if (!p.keyfield("-desigmast", value)) {
-            p.step();
-            continue;
-        }
-        char path[1024] = "";
-        h->getmasterfile(path, static_cast<int>(sizeof path), value);
+    dsgpage::readmasters(*this, masters, "-desigmast", [this](const char* path) {
         if (path[0] && master.reset(path) == 0) master.load();
-    }
+    });
 }
 
 int cdsgsmpldlg::load() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "coinfo/idlgcmd.h"
 #include "core/rtc.h"
 #include "expr/cfenc.h"
 #include "mfc/wnd/controls.h"
@@ -34,25 +35,6 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr char krowsep[] = "@";
-
-// Appends parts while the text so far, the part and 20 more stay below
-// the size; a part that does not fit fails and ends the writing.
-class cparts {
-public:
-    cparts(char* buf, int size) noexcept : buf_(buf), size_(size) { buf_[0] = 0; }
-    bool put(const std::string& part) noexcept {
-        const int n = static_cast<int>(part.size());
-        if (len_ + n + 20 >= size_) return false;
-        std::memcpy(buf_ + len_, part.c_str(), part.size() + 1);
-        len_ += n;
-        return true;
-    }
-
-private:
-    char* buf_;
-    int size_;
-    int len_ = 0;
-};
 
 std::string fieldof(cparse& p, int limit) {
     const char* start = nullptr;
@@ -208,7 +190,7 @@ void cevtdlg::OnListRClick(NMHDR*, LRESULT* result) {
 int cevtdlg::getoptions(char* buf, int size) {
     if (!buf || size < 1) return -1;
     CWaitCursor wait;
-    cparts out(buf, size);
+    idlgcmd::appender out(buf, size);
     std::string codes;
     char code[kfieldsize];
     for (int row = 0, n = list.GetSafeHwnd() ? list.GetItemCount() : 0; row < n; ++row) {
