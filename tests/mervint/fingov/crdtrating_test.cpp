@@ -11,6 +11,7 @@
 #include "fingovtest.h"
 #include "markfix.h"
 #include "rcs/clipboard.h"
+#include "roadfix.h"
 #include "triggerrec.h"
 
 namespace {
@@ -21,7 +22,7 @@ using mx::modal_kind;
 // lacks) and 25 more with long names; flagged instruments 01 (0101, 0102;
 // 0103 unflagged), 0201 under the unflagged 02, 03 with 0301; statuses 01
 // and 02.
-class CrdRoad : public cofix::road<ccrdtratingdlg> {
+class CrdRoad : public fingovtest::road<ccrdtratingdlg> {
 protected:
     void SetUp() override {
         road::SetUp();
@@ -118,28 +119,6 @@ protected:
         radio->GetClientRect(&r);
         ASSERT_TRUE(mxtest::click_at(radio->m_hWnd, 8, r.Height() / 2));
         ASSERT_EQ(dlg->IsDlgButtonChecked(id), BST_CHECKED);
-    }
-    std::vector<std::string> posts() const {
-        std::vector<std::string> out;
-        for (const auto& r : link.srv->requests())
-            if (r.field("work") == "up" && r.field("type") == "query")
-                if (const auto* p = r.part("filename")) out.push_back(p->data);
-        return out;
-    }
-    void sends(UINT button, const std::string& cmd) {
-        triggerrec::ticker ticker;
-        triggerrec::msgwindows windows;
-        const std::size_t before = queued().size();
-        ASSERT_TRUE(mxtest::click(dlg->m_hWnd, button));
-        ASSERT_EQ(queued().size(), before + 1);
-        EXPECT_EQ(queued().back(), cmd);
-        ASSERT_FALSE(posts().empty());
-        EXPECT_EQ(posts().back(), "DATA0\n" + cmd + "\nDATA2\n");
-        EXPECT_EQ(cvu::cmd(dlg, "clearall"), 0);
-        EXPECT_EQ(cvu::cmd(dlg, "recall"), 0);
-        ASSERT_TRUE(mxtest::click(dlg->m_hWnd, button));
-        ASSERT_EQ(queued().size(), before + 2);
-        EXPECT_EQ(posts().back(), "DATA0\n" + cmd + "\nDATA2\n");
     }
 };
 
@@ -343,7 +322,8 @@ TEST_F(CrdRoad, Commands) {
     sends(cqdialog::knew,
           "QueryOnCreditRatings -l{o} -ol{x}  -agency{CRA1} -instcode{01*} -ratinggrd{AAA} "
           "-ratingstatus{} -refyear{D365} -outyear{AP}" +
-              kend);
+              kend,
+          fingovtest::again::posted);
     dlg->clearall();
     mark();
     pick(ccrdtratingdlg::klatest);
@@ -351,7 +331,8 @@ TEST_F(CrdRoad, Commands) {
     sends(cqdialog::knew,
           "QueryOnLatestCreditRatings -l{o} -ol{x}  -agency{CRA1} -instcode{01*} -ratinggrd{AAA} "
           "-ratingstatus{} -coperating{Y} -refyear{D365}" +
-              kend);
+              kend,
+          fingovtest::again::posted);
     pick(ccrdtratingdlg::kallratings);
     EXPECT_EQ(dlg->islatest(), 0);
     dlg->clearall();
@@ -359,7 +340,8 @@ TEST_F(CrdRoad, Commands) {
     sends(cqdialog::knew,
           "QueryOnCreditRatings -l{a} -ol{x}  -agency{} -instcode{} -ratinggrd{} -ratingstatus{} "
           "-refyear{D365} -outyear{AP}" +
-              kend);
+              kend,
+          fingovtest::again::posted);
 }
 
 }  // namespace

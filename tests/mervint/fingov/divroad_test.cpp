@@ -8,7 +8,7 @@
 #include "cofix.h"
 #include "core/svc/svcquery.h"
 #include "fingov/divdlg.h"
-#include "triggerrec.h"
+#include "roadfix.h"
 
 namespace {
 
@@ -26,12 +26,10 @@ std::string qoutput() {
 
 const std::string kend = " -exchange{BSE} -currency{INR} -annualise{0}";
 
-struct DivRoad : cofix::road<cdivdlg> {
-    using base = cofix::road<cdivdlg>;
-    cglob::cexchange savedexchange = glob.curexchange;
+struct DivRoad : fingovtest::exroad<cdivdlg> {
+    using base = fingovtest::exroad<cdivdlg>;
     void SetUp() override {
         base::SetUp();
-        glob.curexchange = cglob::exchanges[0];
         put("masters/masters/qoutput.dt", qoutput());
         putfld("masters/dozivuv/divann.fld",
                cofix::maclist({{"0100000", "Dividend Announced", "%"}, {"0200000", "Record Date", ""}}));
@@ -39,17 +37,6 @@ struct DivRoad : cofix::road<cdivdlg> {
                cofix::maclist({{"0100000", "Dividend Rate", "%"}, {"0200000", "Dividend Amount", "Rs"}}));
         start();
         open(cdivdlg::ktitle);
-    }
-    void TearDown() override {
-        glob.curexchange = savedexchange;
-        base::TearDown();
-    }
-    std::vector<std::string> posts() const {
-        std::vector<std::string> out;
-        for (const auto& r : link.srv->requests())
-            if (r.field("work") == "up" && r.field("type") == "query")
-                if (const auto* p = r.part("filename")) out.push_back(p->data);
-        return out;
     }
     static void tick(cmacgrid& g, ROWCOL row) {
         RECT rc{};
@@ -65,21 +52,6 @@ struct DivRoad : cofix::road<cdivdlg> {
         ASSERT_TRUE(mxtest::click_at(radio->m_hWnd, 20, r.Height() / 2));
         ASSERT_EQ(dlg->IsDlgButtonChecked(id), BST_CHECKED);
     }
-    void sends(UINT button, const std::string& cmd) {
-        triggerrec::ticker ticker;
-        triggerrec::msgwindows windows;
-        const std::size_t before = queued().size();
-        ASSERT_TRUE(mxtest::click(dlg->m_hWnd, button));
-        ASSERT_EQ(queued().size(), before + 1);
-        EXPECT_EQ(queued().back(), cmd);
-        ASSERT_FALSE(posts().empty());
-        EXPECT_EQ(posts().back(), "DATA0\n" + cmd + "\nDATA2\n");
-        EXPECT_EQ(cvu::cmd(dlg, "clearall"), 0);
-        EXPECT_EQ(cvu::cmd(dlg, "recall"), 0);
-        ASSERT_TRUE(mxtest::click(dlg->m_hWnd, button));
-        ASSERT_EQ(queued().size(), before + 2);
-        EXPECT_EQ(posts().back(), "DATA0\n" + cmd + "\nDATA2\n");
-    }
 };
 
 // A fresh dialog searches ex-dividend; the other list's ticks are not sent.
@@ -93,7 +65,8 @@ TEST_F(DivRoad, ExDividendOnTheColumnSheet) {
           "QueryOnDividendDeclarations -l{o} -ol{x}  -exprlist{Dividend Rate|||%} -datetype{exdivdt} "
           "-refyear{D15} "
           "-outyear{AP} -isoutput{1} -awstmpl{divcos.rcs|1}" +
-              kend);
+              kend,
+          fingovtest::again::posted);
 }
 
 TEST_F(DivRoad, AnnouncementsOnASheetWithoutColumns) {
@@ -106,7 +79,8 @@ TEST_F(DivRoad, AnnouncementsOnASheetWithoutColumns) {
     sends(cqdialog::knew,
           "QueryOnDividendDeclarations -l{o} -ol{x}  -exprlist{Dividend Announced|||%} -datetype{divanndt} "
           "-refyear{D15} -outyear{AP} -isoutput{0} -awstmpl{divcos2.rcs|2} -repeatcompinaws{0}" +
-              kend);
+              kend,
+          fingovtest::again::posted);
 }
 
 // The exchange's name in both captions, rewritten when the ribbon's

@@ -5,12 +5,11 @@
 // byte for byte and sent once more after a reset and a recall; a long
 // recalled expression list read whole.
 #include <string>
-#include <vector>
 
 #include "cofix.h"
 #include "fingov/dsgdlg.h"
 #include "marktest.h"
-#include "triggerrec.h"
+#include "roadfix.h"
 
 namespace {
 
@@ -18,12 +17,10 @@ const std::string kend =
     "  -refyear{L} -outyear{AP} -awstmpl{dsgcos.rcs|1} -exprlist{} -repeatcompinaws{0} -exchange{BSE} "
     "-currency{INR} -annualise{0}";
 
-struct DsgRoad : cofix::road<cdsgdlg> {
-    using base = cofix::road<cdsgdlg>;
-    cglob::cexchange savedexchange = glob.curexchange;
+struct DsgRoad : fingovtest::exroad<cdsgdlg> {
+    using base = fingovtest::exroad<cdsgdlg>;
     void SetUp() override {
         base::SetUp();
-        glob.curexchange = cglob::exchanges[0];
         put("masters/masters/qoutput.dt", cofix::qoutput({{cdsgdlg::ktitle, 1, "OSC", "dsgcos.rcs", ""}}));
         put("masters/masters/mrdsgcat.dt",
             cofix::master("mrdsgcat", cdsgcatdlg::kindex, {cdsgcatdlg::kcodecol, cdsgcatdlg::knamecol},
@@ -37,32 +34,6 @@ struct DsgRoad : cofix::road<cdsgdlg> {
                cofix::maclist({{"0100000", "Directors Count", ""}, {"0200000", "Board Size", ""}}));
         start();
         open(cdsgdlg::ktitle);
-    }
-    void TearDown() override {
-        glob.curexchange = savedexchange;
-        base::TearDown();
-    }
-    std::vector<std::string> posts() const {
-        std::vector<std::string> out;
-        for (const auto& r : link.srv->requests())
-            if (r.field("work") == "up" && r.field("type") == "query")
-                if (const auto* p = r.part("filename")) out.push_back(p->data);
-        return out;
-    }
-    void sends(UINT button, const std::string& cmd) {
-        triggerrec::ticker ticker;
-        triggerrec::msgwindows windows;
-        const std::size_t before = queued().size();
-        ASSERT_TRUE(mxtest::click(dlg->m_hWnd, button));
-        ASSERT_EQ(queued().size(), before + 1);
-        EXPECT_EQ(queued().back(), cmd);
-        ASSERT_FALSE(posts().empty());
-        EXPECT_EQ(posts().back(), "DATA0\n" + cmd + "\nDATA2\n");
-        EXPECT_EQ(cvu::cmd(dlg, "clearall"), 0);
-        EXPECT_EQ(cvu::cmd(dlg, "recall"), 0);
-        ASSERT_TRUE(mxtest::click(dlg->m_hWnd, button));
-        ASSERT_EQ(queued().size(), before + 2);
-        EXPECT_EQ(queued().back(), cmd);
     }
     HTREEITEM item(const char* text) { return dlg->catpage->tree.finditem(text, 0); }
     // The user's click on tab n.

@@ -3,53 +3,24 @@
 // load, purposes marked by their icons, the command queued and posted
 // byte for byte, and sent once more after a reset and a recall.
 #include <string>
-#include <vector>
 
 #include "cofix.h"
 #include "fingov/evtdlg.h"
 #include "marktest.h"
-#include "triggerrec.h"
+#include "roadfix.h"
 
 namespace {
 
-struct EvtRoad : cofix::road<cevtdlg> {
-    using base = cofix::road<cevtdlg>;
-    cglob::cexchange savedexchange = glob.curexchange;
+struct EvtRoad : fingovtest::exroad<cevtdlg> {
+    using base = fingovtest::exroad<cevtdlg>;
     void SetUp() override {
         base::SetUp();
-        glob.curexchange = cglob::exchanges[0];
         put("masters/masters/qoutput.dt", cofix::qoutput({{cevtdlg::ktitle, 1, "OSC", "evtcos.rcs", ""}}));
         putfld("masters/dozivuv/evt.fld",
                "-event{Dividend} -exprlist{A1}\n-event{Results} -exprlist{B2}\n-event{Bonus Issue} "
                "-exprlist{C3}\n");
         start();
         open(cevtdlg::ktitle);
-    }
-    void TearDown() override {
-        glob.curexchange = savedexchange;
-        base::TearDown();
-    }
-    std::vector<std::string> posts() const {
-        std::vector<std::string> out;
-        for (const auto& r : link.srv->requests())
-            if (r.field("work") == "up" && r.field("type") == "query")
-                if (const auto* p = r.part("filename")) out.push_back(p->data);
-        return out;
-    }
-    void sends(UINT button, const std::string& cmd) {
-        triggerrec::ticker ticker;
-        triggerrec::msgwindows windows;
-        const std::size_t before = queued().size();
-        ASSERT_TRUE(mxtest::click(dlg->m_hWnd, button));
-        ASSERT_EQ(queued().size(), before + 1);
-        EXPECT_EQ(queued().back(), cmd);
-        ASSERT_FALSE(posts().empty());
-        EXPECT_EQ(posts().back(), "DATA0\n" + cmd + "\nDATA2\n");
-        EXPECT_EQ(cvu::cmd(dlg, "clearall"), 0);
-        EXPECT_EQ(cvu::cmd(dlg, "recall"), 0);
-        ASSERT_TRUE(mxtest::click(dlg->m_hWnd, button));
-        ASSERT_EQ(queued().size(), before + 2);
-        EXPECT_EQ(queued().back(), cmd);
     }
 };
 

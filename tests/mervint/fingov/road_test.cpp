@@ -8,7 +8,7 @@
 
 #include "cofix.h"
 #include "fingov/findlg.h"
-#include "triggerrec.h"
+#include "roadfix.h"
 
 namespace {
 
@@ -47,9 +47,9 @@ const std::string ktreelist =
 // A statement dialog D on the stand-in: its masters (list files named by
 // lists, the expression file exp), the user's files under "usermac".
 template <class D>
-class statementroad : public cofix::road<D> {
+class statementroad : public fingovtest::road<D> {
 protected:
-    using base = cofix::road<D>;
+    using base = fingovtest::road<D>;
     cglob::cexchange savedexchange = glob.curexchange;
     char savedmac[cglob::kfolder] = {};
 
@@ -71,30 +71,6 @@ protected:
         glob.curexchange = savedexchange;
         strncpyz(glob.usermacdir, savedmac);
         base::TearDown();
-    }
-    std::vector<std::string> posts() const {
-        std::vector<std::string> out;
-        for (const auto& r : this->link.srv->requests())
-            if (r.field("work") == "up" && r.field("type") == "query")
-                if (const auto* p = r.part("filename")) out.push_back(p->data);
-        return out;
-    }
-    // The button pressed: the command reaches the queue and the post; then
-    // "clearall", "recall" and the button again give it once more.
-    void sends(UINT button, const std::string& cmd) {
-        triggerrec::ticker ticker;
-        triggerrec::msgwindows windows;
-        const std::size_t before = this->queued().size();
-        ASSERT_TRUE(mxtest::click(this->dlg->m_hWnd, button));
-        ASSERT_EQ(this->queued().size(), before + 1);
-        EXPECT_EQ(this->queued().back(), cmd);
-        ASSERT_FALSE(posts().empty());
-        EXPECT_EQ(posts().back(), "DATA0\n" + cmd + "\nDATA2\n");
-        EXPECT_EQ(cvu::cmd(this->dlg, "clearall"), 0);
-        EXPECT_EQ(cvu::cmd(this->dlg, "recall"), 0);
-        ASSERT_TRUE(mxtest::click(this->dlg->m_hWnd, button));
-        ASSERT_EQ(this->queued().size(), before + 2);
-        EXPECT_EQ(this->queued().back(), cmd);
     }
     // The Advanced Query tab: the condition typed, one expression row.
     void advanced() {
