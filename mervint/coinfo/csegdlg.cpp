@@ -11,6 +11,7 @@
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
+#include "pwrp/prdpickdlg.h"
 #include "query/datecheck.h"
 #include "query/showqueryerr.h"
 #include "rcs/clipboard.h"
@@ -123,9 +124,7 @@ void csegdlg::DoDataExchange(CDataExchange* dx) {
     cqdialog::DoDataExchange(dx);
     if (hasctl(kqueryon) && !refdate.GetSafeHwnd()) DDX_Control(dx, kqueryon, refdate);
     if (hasctl(koutdates) && !outdate.GetSafeHwnd()) DDX_Control(dx, koutdates, outdate);
-    if (hasctl(ktree) && !picker.tree.GetSafeHwnd()) DDX_Control(dx, ktree, picker.tree);
-    if (hasctl(klistview) && !picker.list.GetSafeHwnd()) DDX_Control(dx, klistview, picker.list);
-    if (hasctl(kselected) && !picker.selected.GetSafeHwnd()) DDX_Control(dx, kselected, picker.selected);
+    pwrp::bindpicker(*this, dx, picker, ktree, klistview, kselected);
 }
 
 BOOL csegdlg::OnInitDialog() {
@@ -407,21 +406,17 @@ void csegdlg::OnView() {
 
 void csegdlg::OnSelDblClk(NMHDR*, LRESULT* result) {
     if (result) *result = 0;
-    const int row = picker.selected.GetNextItem(-1, LVNI_SELECTED);
-    if (row >= 0) picker.unmarkrow(row);
+    pwrp::unmarkcurrent(picker);
 }
 
 void csegdlg::OnSelKey(NMHDR* nm, LRESULT* result) {
     if (result) *result = 0;
     const WORD key = reinterpret_cast<NMLVKEYDOWN*>(nm)->wVKey;
     if (key == VK_DELETE) {
-        const int row = picker.selected.GetNextItem(-1, LVNI_SELECTED);
-        if (row >= 0) picker.unmarkrow(row);
+        pwrp::unmarkcurrent(picker);
         return;
     }
-    const bool moves = key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT ||
-                       key == VK_HOME || key == VK_END || key == VK_SPACE || (key >= 'A' && key <= 'Z');
-    if (moves) OnSelFollow(nullptr, nullptr);
+    if (pwrp::followskey(key)) OnSelFollow(nullptr, nullptr);
 }
 
 void csegdlg::OnSelFollow(NMHDR*, LRESULT* result) {
@@ -432,24 +427,15 @@ void csegdlg::OnSelFollow(NMHDR*, LRESULT* result) {
 
 void csegdlg::OnTreeKey(NMHDR* nm, LRESULT* result) {
     if (result) *result = 0;
-    if (reinterpret_cast<NMTVKEYDOWN*>(nm)->wVKey != VK_SPACE) return;
-    picker.markselected((::GetKeyState(VK_CONTROL) & 0x8000) ? 1 : 0);
+    pwrp::treekey(picker, reinterpret_cast<NMTVKEYDOWN*>(nm)->wVKey);
 }
 
 void csegdlg::describemenus() {
-    cselmenu::tree t;
-    t.ctl = &picker.tree;
-    t.mngr = picker.manager();
-    t.listview = &picker.list;
-    t.sellist = &picker.selected;
-    t.caption = "Selected Products/Services:";
-    t.state = picker.segstate();
-    t.level = picker.expandlevel();
     menus.var.absolute = 0;
     menus.var.alllevels = 0;
     menus.var.collapsefirst = 1;
     menus.var.exclude = "";
-    menus.settree(0, t);
+    pwrp::describepicker(menus, picker);
 }
 
 int csegdlg::ontreemenu(CPoint screen) {
@@ -478,18 +464,8 @@ void csegdlg::OnListRClick(NMHDR*, LRESULT* result) {
 
 int csegdlg::onmenucommand(UINT id) {
     const cselmenu::command c = cselmenu::decode(id);
-    switch (c.what) {
-    case cselmenu::kind::selectlevel: picker.selectlevel(c.n, 0); return 1;
-    case cselmenu::kind::levelorlast: picker.selectlevel(c.n, 1); return 1;
-    case cselmenu::kind::last: picker.selectlast(); return 1;
-    case cselmenu::kind::siblings: picker.selectsiblings(); return 1;
-    case cselmenu::kind::expand: picker.expandlevel(c.n); return 1;
-    case cselmenu::kind::collapse: picker.collapseall(); return 1;
-    case cselmenu::kind::unselect: picker.unselectall(); return 1;
-    case cselmenu::kind::alllevels: return 1;  // not handled in this dialog
-    case cselmenu::kind::none: break;
-    }
-    return 0;
+    if (c.what == cselmenu::kind::alllevels) return 1;  // not handled in this dialog
+    return pwrp::pickercommand(picker, c);
 }
 
 void csegdlg::onautosearch() {
@@ -512,11 +488,7 @@ void csegdlg::onautosearch() {
 }
 
 void csegdlg::onsortcolumn(clistctrl& list, int& direction, int column) {
-    if (!list.GetSafeHwnd() || column < 0) return;
-    CWaitCursor wait;
-    direction = direction ? 0 : 1;
-    setlistsel(&list, column, direction);
-    list.sortbycolumn(column, direction, 0, -1);
+    pwrp::sortcolumn(*this, list, direction, column);
 }
 
 void csegdlg::OnListColumn(NMHDR* nm, LRESULT* result) {
@@ -530,12 +502,8 @@ void csegdlg::OnSelColumn(NMHDR* nm, LRESULT* result) {
 }
 
 BOOL csegdlg::OnCommand(WPARAM wp, LPARAM lp) {
-    const UINT id = LOWORD(wp);
-    if ((id == kunselect && HIWORD(wp) == BN_CLICKED) || (lp == 0 && id == kunselectcmd)) {
-        picker.unselectall();
-        return TRUE;
-    }
-    if (lp == 0 && HIWORD(wp) == 0 && onmenucommand(id)) return TRUE;
+    if (pwrp::unselectcommand(picker, wp, lp, kunselect, kunselectcmd)) return TRUE;
+    if (lp == 0 && HIWORD(wp) == 0 && onmenucommand(LOWORD(wp))) return TRUE;
     return cqdialog::OnCommand(wp, lp);
 }
 
@@ -631,8 +599,7 @@ int csegdlg::exec(void* result, const char* verb, cvu::argcur& args) noexcept {
     if (std::strcmp(verb, "candelrows") == 0)
         return picker.selected.GetSafeHwnd() && picker.selected.GetNextItem(-1, LVNI_SELECTED) >= 0 ? 0 : -1;
     if (std::strcmp(verb, "delrows") == 0) {
-        const int row = picker.selected.GetSafeHwnd() ? picker.selected.GetNextItem(-1, LVNI_SELECTED) : -1;
-        if (row >= 0) picker.unmarkrow(row);
+        if (picker.selected.GetSafeHwnd()) pwrp::unmarkcurrent(picker);
         return 0;
     }
     return cqdialog::exec(result, verb, args);

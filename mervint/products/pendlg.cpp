@@ -12,6 +12,7 @@
 #include "core/rtc.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
+#include "pwrp/prdpickdlg.h"
 #include "query/datecheck.h"
 #include "textutil/cursor.h"
 #include "textutil/dlog.h"
@@ -92,9 +93,7 @@ void cpendlg::DoDataExchange(CDataExchange* dx) {
     cqdialog::DoDataExchange(dx);
     if (hasctl(kqueryon) && !refdate.GetSafeHwnd()) DDX_Control(dx, kqueryon, refdate);
     if (hasctl(koutdates) && !outdate.GetSafeHwnd()) DDX_Control(dx, koutdates, outdate);
-    if (hasctl(ktree) && !picker.tree.GetSafeHwnd()) DDX_Control(dx, ktree, picker.tree);
-    if (hasctl(kproductlist) && !picker.list.GetSafeHwnd()) DDX_Control(dx, kproductlist, picker.list);
-    if (hasctl(kselected) && !picker.selected.GetSafeHwnd()) DDX_Control(dx, kselected, picker.selected);
+    pwrp::bindpicker(*this, dx, picker, ktree, kproductlist, kselected);
     if (hasctl(kenergies) && !energies.GetSafeHwnd()) DDX_Control(dx, kenergies, energies);
     if (hasctl(kunits) && !units.GetSafeHwnd()) DDX_Control(dx, kunits, units);
 }
@@ -394,8 +393,7 @@ void cpendlg::OnEnergyChanged(NMHDR* nm, LRESULT* result) {
 
 void cpendlg::OnSelDblClk(NMHDR*, LRESULT* result) {
     if (result) *result = 0;
-    const int row = picker.selected.GetNextItem(-1, LVNI_SELECTED);
-    if (row >= 0) picker.unmarkrow(row);
+    pwrp::unmarkcurrent(picker);
 }
 
 void cpendlg::OnSelKey(NMHDR* nm, LRESULT* result) {
@@ -407,9 +405,7 @@ void cpendlg::OnSelKey(NMHDR* nm, LRESULT* result) {
         showselcount();
         return;
     }
-    const bool moves = key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT ||
-                       key == VK_HOME || key == VK_END || key == VK_SPACE || (key >= 'A' && key <= 'Z');
-    if (moves) OnSelFollow(nullptr, nullptr);
+    if (pwrp::followskey(key)) OnSelFollow(nullptr, nullptr);
 }
 
 void cpendlg::OnSelFollow(NMHDR*, LRESULT* result) {
@@ -428,22 +424,13 @@ void cpendlg::OnTimer(UINT_PTR id) {
 
 void cpendlg::OnTreeKey(NMHDR* nm, LRESULT* result) {
     if (result) *result = 0;
-    if (reinterpret_cast<NMTVKEYDOWN*>(nm)->wVKey != VK_SPACE) return;
-    picker.markselected((::GetKeyState(VK_CONTROL) & 0x8000) ? 1 : 0);
+    pwrp::treekey(picker, reinterpret_cast<NMTVKEYDOWN*>(nm)->wVKey);
 }
 
 void cpendlg::describemenus() {
-    cselmenu::tree t;
-    t.ctl = &picker.tree;
-    t.mngr = picker.manager();
-    t.listview = &picker.list;
-    t.sellist = &picker.selected;
-    t.caption = "Selected Products/Services:";
-    t.state = picker.segstate();
-    t.level = picker.expandlevel();
     menus.var.absolute = 0;
     menus.var.alllevels = 1;
-    menus.settree(0, t);
+    pwrp::describepicker(menus, picker);
 }
 
 int cpendlg::ontreemenu(CPoint screen) {
@@ -489,33 +476,18 @@ int cpendlg::onmenucommand(UINT id) {
         return 1;
     }
     const cselmenu::command c = cselmenu::decode(id);
-    switch (c.what) {
-    case cselmenu::kind::selectlevel: picker.selectlevel(c.n, 0); return 1;
-    case cselmenu::kind::levelorlast: picker.selectlevel(c.n, 1); return 1;
-    case cselmenu::kind::last: picker.selectlast(); return 1;
-    case cselmenu::kind::siblings: picker.selectsiblings(); return 1;
-    case cselmenu::kind::expand: picker.expandlevel(c.n); return 1;
-    case cselmenu::kind::collapse: picker.collapseall(); return 1;
-    case cselmenu::kind::unselect: picker.unselectall(); return 1;
-    case cselmenu::kind::alllevels:
+    if (c.what == cselmenu::kind::alllevels) {
         if (picker.manager()) {
             picker.manager()->selectlevel(&picker.tree, &picker.list, nullptr, &picker.segstate(), c.n - 1,
                                           0);
             showselcount();
         }
         return 1;
-    case cselmenu::kind::none: break;
     }
-    return 0;
+    return pwrp::pickercommand(picker, c);
 }
 
-void cpendlg::onsortcolumn(clistctrl& list, int column) {
-    if (!list.GetSafeHwnd() || column < 0) return;
-    CWaitCursor wait;
-    sortdir = sortdir ? 0 : 1;
-    setlistsel(&list, column, sortdir);
-    list.sortbycolumn(column, sortdir, 0, -1);
-}
+void cpendlg::onsortcolumn(clistctrl& list, int column) { pwrp::sortcolumn(*this, list, sortdir, column); }
 
 void cpendlg::OnColumn(NMHDR* nm, LRESULT* result) {
     if (result) *result = 0;
@@ -527,12 +499,8 @@ void cpendlg::OnColumn(NMHDR* nm, LRESULT* result) {
 }
 
 BOOL cpendlg::OnCommand(WPARAM wp, LPARAM lp) {
-    const UINT id = LOWORD(wp);
-    if ((id == kunselect && HIWORD(wp) == BN_CLICKED) || (lp == 0 && id == kunselectcmd)) {
-        picker.unselectall();
-        return TRUE;
-    }
-    if (lp == 0 && HIWORD(wp) == 0 && onmenucommand(id)) return TRUE;
+    if (pwrp::unselectcommand(picker, wp, lp, kunselect, kunselectcmd)) return TRUE;
+    if (lp == 0 && HIWORD(wp) == 0 && onmenucommand(LOWORD(wp))) return TRUE;
     return cqdialog::OnCommand(wp, lp);
 }
 
