@@ -14,6 +14,8 @@
 #include "textutil/cursor.h"
 #include "textutil/strings.h"
 
+class cfdialog;
+
 namespace groupq {
 
 // The callback of a marked list: a click on a row's icon flips its mark
@@ -70,16 +72,27 @@ private:
 };
 
 // The dialog's command for code: buildcmd, then getoptions after it, then
-// trigger's answer. A failing buildcmd's answer is passed back; a failing
-// getoptions answer rc goes to refuse(rc), whose answer is passed back.
-template <class F>
-int sendquery(cqdialog& dlg, const char* code, F&& refuse) {
+// ready(), then trigger's answer. A failing buildcmd's answer is passed
+// back; a failing getoptions answer rc goes to refuse(rc), whose answer is
+// passed back (ready is not called).
+template <class F, class G>
+int sendquery(cqdialog& dlg, const char* code, F&& refuse, G&& ready) {
     std::vector<char> cmd(cqdialog::kcmdmax);
     if (const int rc = dlg.buildcmd(cmd.data(), cqdialog::kcmdmax, code); rc != 0) return rc;
     const int len = static_cast<int>(std::strlen(cmd.data()));
     if (const int rc = dlg.getoptions(cmd.data() + len, cqdialog::kcmdmax - len); rc != 0) return refuse(rc);
+    ready();
     return dlg.trigger(cmd.data());
 }
+template <class F>
+int sendquery(cqdialog& dlg, const char* code, F&& refuse) {
+    return sendquery(dlg, code, refuse, [] {});
+}
+
+// sendquery for an entity-list dialog whose every command starts a fresh
+// choice: a failing getoptions shows query error 8 and answers -1; else
+// the selection list is emptied and the lists refreshed before trigger.
+int sendfresh(cfdialog& dlg, const char* code);
 
 // The clipboard's first line without its line end and outer blanks into
 // line (resized to cqdialog::kcmdmax): 0; -1 when the clipboard does not

@@ -1,16 +1,19 @@
 // The entity-list kit: clipboard text, the expression grid's load and
-// fit, ranges and date histories.
+// fit, ranges and the date boxes.
 #include "groupq/entlist.h"
 
 #include <cstring>
 #include <vector>
 
+#include "groupq/recall.h"
+#include "query/cqdialog.h"
 #include "textutil/strings.h"
 
 namespace groupq {
 
 namespace {
 constexpr int khistory = 2000;
+constexpr int kdate = 200;
 }  // namespace
 
 bool clipboardtext(std::string* out) {
@@ -81,6 +84,42 @@ int datehistories(cycombo& ref, cycombo& out, char* buf, int size) {
     if (static_cast<int>(text.size()) >= size) return -1;
     std::memcpy(buf, text.c_str(), text.size() + 1);
     return 0;
+}
+
+int needdates(cycombo& ref, cycombo& out) {
+    char date[kdate] = "";
+    if (ref.GetSafeHwnd()) ref.gettext(date, kdate);
+    if (!date[0]) {
+        AfxMessageBox("Please enter Reference date");
+        return -1;
+    }
+    date[0] = 0;
+    if (out.GetSafeHwnd()) out.gettext(date, kdate);
+    if (!date[0]) {
+        AfxMessageBox("Please enter Output date");
+        return -1;
+    }
+    return 0;
+}
+
+int recalldate(cparse& p, cycombo& ref, cycombo& out) {
+    char value[kdate] = "";
+    if (p.key("-refyear")) {
+        if (recallfield(p, value, "-refyear") == 0 && ref.GetSafeHwnd()) ref.settext(value, 0);
+    } else if (p.key("-outyear")) {
+        if (recallfield(p, value, "-outyear") == 0 && out.GetSafeHwnd()) out.settext(value, 0);
+    } else if (p.key("-refhistory")) {
+        std::vector<char> history(cqdialog::kcmdmax);
+        if (recallfield(p, history.data(), cqdialog::kcmdmax, "-refhistory") == 0 && ref.GetSafeHwnd())
+            ref.sethistory(history.data(), "@");
+    } else if (p.key("-outhistory")) {
+        std::vector<char> history(cqdialog::kcmdmax);
+        if (recallfield(p, history.data(), cqdialog::kcmdmax, "-outhistory") == 0 && out.GetSafeHwnd())
+            out.sethistory(history.data(), "@");
+    } else {
+        return 0;
+    }
+    return 1;
 }
 
 }  // namespace groupq

@@ -2,15 +2,16 @@
 // entlist (entity-list kit): the steps the group dialogs built on the
 // entity-list base take alike. The clipboard's OEM text read whole, the
 // expression grid loaded from its list file and fitted to its window, the
-// test whether a ticked expression gives a range and the two date boxes'
-// histories as one option text (menu 390 of the found list is
-// cnamesrch::showmenu). Nothing here owns what it is given; UI thread
-// only; nothing throws.
+// test whether a ticked expression gives a range, the two date boxes
+// required, recalled and their histories as one option text (menu 390 of
+// the found list is cnamesrch::showmenu). Nothing here owns what it is
+// given; UI thread only; nothing throws.
 #include <string>
 
 #include "frame/cycombo.h"
 #include "mfc/wnd/afxwin.h"
 #include "qgrid/cmacgrid.h"
+#include "textutil/cursor.h"
 
 namespace groupq {
 
@@ -33,5 +34,15 @@ int hasrange(const char* list);
 // "@"-joined, at most 1999 characters) into buf: 0; -1 when it is not
 // shorter than size (buf "").
 int datehistories(cycombo& ref, cycombo& out, char* buf, int size);
+// Both date boxes holding a text (at most 199 characters read): 0; else
+// -1 after "Please enter Reference date" or "Please enter Output date",
+// for the first empty one. A box without a window counts as empty.
+int needdates(cycombo& ref, cycombo& out);
+// The recalled date option at the cursor into its box: -refyear and
+// -outyear (at most 199 characters) as the box's text, -refhistory and
+// -outhistory ("@"-joined) as its history. 1 when the key was one of them
+// (the cursor past its field; a value too long or a box without a window
+// changes nothing); 0 else, the cursor left for the other keys.
+int recalldate(cparse& p, cycombo& ref, cycombo& out);
 
 }  // namespace groupq

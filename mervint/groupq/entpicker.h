@@ -202,3 +202,22 @@ private:
     ctlmngr* lent_ = nullptr;
     int searching_ = 0;  // an auto search is cutting its edit
 };
+
+namespace groupq {
+
+// The auto search of dlg's edit editid in list, skipped (-1) while
+// searching is set, with viewflag (the tree shown), or without the list
+// or the edit. A text of more than centpicker::ksearchmax characters:
+// the too-long message and -1. Else searching is 1 while the text is
+// looked up as a prefix in list, cut by its last character and written
+// back to the edit (the caret at its end) until a row matches: 0, or -1
+// once the text is empty.
+int autosearch(CWnd& dlg, int editid, int viewflag, clistctrl& list, int& searching);
+// The embedded search of dlg's edit editid (blanks trimmed) in tree with
+// viewflag, else in list from its focused row, under the wait cursor: 0
+// found; -1 for an empty text, after the too-long message for one of more
+// than centpicker::ksearchmax characters, or after the not-found beep and
+// message (the focus back on the edit).
+int embeddedsearch(CWnd& dlg, int editid, int viewflag, ctreectrl& tree, clistctrl& list);
+
+}  // namespace groupq

@@ -14,15 +14,6 @@
 
 namespace {
 
-// The edit's text trimmed of blanks at both ends.
-void trimblanks(char* s) {
-    std::size_t n = std::strlen(s);
-    while (n && s[n - 1] == ' ') s[--n] = 0;
-    std::size_t k = 0;
-    while (s[k] == ' ') ++k;
-    if (k) std::memmove(s, s + k, n - k + 1);
-}
-
 // Keys of the selection list after which the tree follows its selection.
 bool followkey(UINT vk) {
     return vk == VK_UP || vk == VK_DOWN || vk == VK_PRIOR || vk == VK_NEXT || vk == VK_HOME || vk == VK_END ||
@@ -236,19 +227,25 @@ int centpicker::runcommand(UINT id) {
 
 // ---- searches -----------------------------------------------------------------------------------
 
-int centpicker::autosearch() {
+int centpicker::autosearch() { return groupq::autosearch(*dlg_, cf.autoedit, viewflag, list, searching_); }
+
+int centpicker::embeddedsearch() {
+    return groupq::embeddedsearch(*dlg_, cf.searchedit, viewflag, tree, list);
+}
+
+int groupq::autosearch(CWnd& dlg, int editid, int viewflag, clistctrl& list, int& searching) {
     // The edit's own rewrites below come back here.
-    if (searching_ || viewflag || !list.GetSafeHwnd()) return -1;
-    CEdit* edit = static_cast<CEdit*>(dlg_->GetDlgItem(cf.autoedit));
+    if (searching || viewflag || !list.GetSafeHwnd()) return -1;
+    CEdit* edit = static_cast<CEdit*>(dlg.GetDlgItem(editid));
     if (!edit) return -1;
     char text[2000] = "";
     edit->GetWindowText(text, static_cast<int>(sizeof text));
-    if (static_cast<int>(std::strlen(text)) > ksearchmax) {
-        AfxMessageBox(ktoolong);
+    if (static_cast<int>(std::strlen(text)) > centpicker::ksearchmax) {
+        AfxMessageBox(centpicker::ktoolong);
         return -1;
     }
     CWaitCursor wait;
-    searching_ = 1;
+    searching = 1;
     list.SetItemState(-1, 0, LVIS_SELECTED);
     int found = -1;
     while (text[0]) {
@@ -261,17 +258,17 @@ int centpicker::autosearch() {
         edit->SetWindowText(text);
         edit->SetSel(static_cast<int>(n - 1), static_cast<int>(n - 1));
     }
-    searching_ = 0;
+    searching = 0;
     return found;
 }
 
-int centpicker::embeddedsearch() {
+int groupq::embeddedsearch(CWnd& dlg, int editid, int viewflag, ctreectrl& tree, clistctrl& list) {
     char text[2000] = "";
-    dlg_->GetDlgItemText(cf.searchedit, text, static_cast<int>(sizeof text));
-    trimblanks(text);
+    dlg.GetDlgItemText(editid, text, static_cast<int>(sizeof text));
+    strtrimlr(text, text, " ");
     if (!text[0]) return -1;
-    if (static_cast<int>(std::strlen(text)) > ksearchmax) {
-        AfxMessageBox(ktoolong);
+    if (static_cast<int>(std::strlen(text)) > centpicker::ksearchmax) {
+        AfxMessageBox(centpicker::ktoolong);
         return -1;
     }
     int found = 0;
@@ -288,7 +285,7 @@ int centpicker::embeddedsearch() {
     }
     if (found) return 0;
     MessageBeep(MB_ICONINFORMATION);
-    AfxMessageBox(knotfound);
-    if (CWnd* edit = dlg_->GetDlgItem(cf.searchedit)) edit->SetFocus();
+    AfxMessageBox(centpicker::knotfound);
+    if (CWnd* edit = dlg.GetDlgItem(editid)) edit->SetFocus();
     return -1;
 }

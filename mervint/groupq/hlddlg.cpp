@@ -532,18 +532,7 @@ int chlddlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int chlddlg::execute(const char* code) {
-    std::vector<char> cmd(kcmdmax);
-    if (const int rc = buildcmd(cmd.data(), kcmdmax, code); rc != 0) return rc;
-    const int len = static_cast<int>(std::strlen(cmd.data()));
-    if (getoptions(cmd.data() + len, kcmdmax - len) != 0) {
-        showqueryerr(8, 0, "");
-        return -1;
-    }
-    if (sellist.GetSafeHwnd()) sellist.DeleteAllItems();
-    refreshlists();
-    return trigger(cmd.data());
-}
+int chlddlg::execute(const char* code) { return groupq::sendfresh(*this, code); }
 
 int chlddlg::validate(const char* code) {
     const int owners = sellist.GetSafeHwnd() ? sellist.GetItemCount() : 0;
@@ -564,18 +553,7 @@ int chlddlg::validate(const char* code) {
         AfxMessageBox("Please reduce some selections.");
         return -1;
     }
-    char date[kdate] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(date, kdate);
-    if (!date[0]) {
-        AfxMessageBox("Please enter Reference date");
-        return -1;
-    }
-    date[0] = 0;
-    if (outdate.GetSafeHwnd()) outdate.gettext(date, kdate);
-    if (!date[0]) {
-        AfxMessageBox("Please enter Output date");
-        return -1;
-    }
+    if (groupq::needdates(refdate, outdate) != 0) return -1;
     return chdialog::validate(code);
 }
 
@@ -585,7 +563,7 @@ int chlddlg::recallcmd(const char* text, int mode) {
     CWaitCursor wait;
     chdialog::recallcmd(text, mode);
     std::string copy = text ? text : "";
-    std::vector<char> codes(ktext), expr(kexprlist), history(kcmdmax);
+    std::vector<char> codes(ktext), expr(kexprlist);
     cparse p;
     p.set(copy.data());
     while (p.skip(" \t"), p.more()) {
@@ -601,16 +579,8 @@ int chlddlg::recallcmd(const char* text, int mode) {
                 exprgrid.settext(expr.data(), "@", "|", 1);
                 putdata();
             }
-        } else if (p.key("-refyear")) {
-            if (groupq::recallfield(p, value, "-refyear") == 0 && refdate.GetSafeHwnd()) refdate.settext(value, 0);
-        } else if (p.key("-outyear")) {
-            if (groupq::recallfield(p, value, "-outyear") == 0 && outdate.GetSafeHwnd()) outdate.settext(value, 0);
-        } else if (p.key("-refhistory")) {
-            if (groupq::recallfield(p, history.data(), kcmdmax, "-refhistory") == 0 && refdate.GetSafeHwnd())
-                refdate.sethistory(history.data(), "@");
-        } else if (p.key("-outhistory")) {
-            if (groupq::recallfield(p, history.data(), kcmdmax, "-outhistory") == 0 && outdate.GetSafeHwnd())
-                outdate.sethistory(history.data(), "@");
+        } else if (groupq::recalldate(p, refdate, outdate)) {
+            // The box took it.
         } else if (p.key("-repeatcompinaws")) {
             setrepeatcomp(p.getint());
         } else if (p.key("-holderset")) {

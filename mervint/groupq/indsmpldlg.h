@@ -62,14 +62,11 @@ public:
     static constexpr int kanchors = 60;      // the auto-resize table
     static constexpr int kcodessize = 20000; // the code list and a recalled "-indcode"
     static constexpr int ktextsize = 200;    // the search texts
-    static constexpr int ksearchmax = 196;   // longer search texts are refused
     static constexpr char kheader[] = "|.|0.Selected Indices (%d)..%d";
     static constexpr char kfirstheader[] = "Selected Indices: (0)";
     static constexpr char klisttitle[] = "Indices Names:";
     static constexpr char kword[] = "Index";
     static constexpr char kmaster[] = "-indproj";
-    static constexpr char ktoolong[] = "Search string too long. Please reduce the search string.";
-    static constexpr char knotfound[] = "Search string not found";
 
     // The tree's callback: an icon click marks (Ctrl: the subtree); an
     // image change keeps the item's selection row in step.

@@ -1,9 +1,9 @@
 // indsmpldlg: the picker page's buttons, notifications, context menus and
 // their commands, views and searches.
-#include <cstring>
 #include <initializer_list>
 
 #include "coinfo/selcmds.h"
+#include "groupq/entpicker.h"
 #include "groupq/indsmpldlg.h"
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
@@ -212,59 +212,6 @@ void cindsmpldlg::showlist() {
     viewflag = 0;
 }
 
-int cindsmpldlg::autosearch() {
-    // The edit's own rewrites below come back here.
-    if (searching_ || viewflag || !list.GetSafeHwnd()) return -1;
-    CEdit* edit = static_cast<CEdit*>(GetDlgItem(kautoedit));
-    if (!edit) return -1;
-    char text[2000] = "";
-    edit->GetWindowText(text, static_cast<int>(sizeof text));
-    if (static_cast<int>(std::strlen(text)) > ksearchmax) {
-        AfxMessageBox(ktoolong);
-        return -1;
-    }
-    CWaitCursor wait;
-    searching_ = 1;
-    list.SetItemState(-1, 0, LVIS_SELECTED);
-    int found = -1;
-    while (text[0]) {
-        if (searchlist(&list, text, 0, 1) >= 0) {
-            found = 0;
-            break;
-        }
-        const std::size_t n = std::strlen(text);
-        text[n - 1] = 0;
-        edit->SetWindowText(text);
-        edit->SetSel(static_cast<int>(n - 1), static_cast<int>(n - 1));
-    }
-    searching_ = 0;
-    return found;
-}
+int cindsmpldlg::autosearch() { return groupq::autosearch(*this, kautoedit, viewflag, list, searching_); }
 
-int cindsmpldlg::embeddedsearch() {
-    char text[2000] = "";
-    GetDlgItemText(ksearchedit, text, static_cast<int>(sizeof text));
-    strtrimlr(text, text, " ");
-    if (!text[0]) return -1;
-    if (static_cast<int>(std::strlen(text)) > ksearchmax) {
-        AfxMessageBox(ktoolong);
-        return -1;
-    }
-    int found = 0;
-    {
-        CWaitCursor wait;
-        if (viewflag) {
-            found = tree.GetSafeHwnd() && searchtree(&tree, text, 0) ? 1 : 0;
-        } else if (list.GetSafeHwnd()) {
-            const int focus = list.GetNextItem(-1, LVNI_FOCUSED);
-            list.SetItemState(-1, 0, LVIS_SELECTED);
-            if (focus >= 0) list.SetItemState(focus, LVIS_FOCUSED, LVIS_FOCUSED);
-            found = searchlist(&list, text, 0, 0) >= 0 ? 1 : 0;
-        }
-    }
-    if (found) return 0;
-    MessageBeep(MB_ICONINFORMATION);
-    AfxMessageBox(knotfound);
-    if (CWnd* edit = GetDlgItem(ksearchedit)) edit->SetFocus();
-    return -1;
-}
+int cindsmpldlg::embeddedsearch() { return groupq::embeddedsearch(*this, ksearchedit, viewflag, tree, list); }

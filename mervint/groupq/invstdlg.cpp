@@ -582,23 +582,14 @@ int cinvstdlg::recallcmd(const char* text, int mode) {
     if (GetSafeHwnd()) getdata();
     cfdialog::recallcmd(text, mode);
     std::string copy = text ? text : "";
-    std::vector<char> codes(klist), expr(kexprlist), types(ktypetext), history(kcmdmax);
+    std::vector<char> codes(klist), expr(kexprlist), types(ktypetext);
     cparse p;
     p.set(copy.data());
     while (p.skip(" \t"), p.more()) {
-        char value[kdate] = "";
         if (p.key("-invscos")) {
             groupq::recallfield(p, codes.data(), klist, "-invscos");
-        } else if (p.key("-refyear")) {
-            if (groupq::recallfield(p, value, "-refyear") == 0 && refdate.GetSafeHwnd()) refdate.settext(value, 0);
-        } else if (p.key("-outyear")) {
-            if (groupq::recallfield(p, value, "-outyear") == 0 && outdate.GetSafeHwnd()) outdate.settext(value, 0);
-        } else if (p.key("-refhistory")) {
-            if (groupq::recallfield(p, history.data(), kcmdmax, "-refhistory") == 0 && refdate.GetSafeHwnd())
-                refdate.sethistory(history.data(), "@");
-        } else if (p.key("-outhistory")) {
-            if (groupq::recallfield(p, history.data(), kcmdmax, "-outhistory") == 0 && outdate.GetSafeHwnd())
-                outdate.sethistory(history.data(), "@");
+        } else if (groupq::recalldate(p, refdate, outdate)) {
+            // The box took it.
         } else if (p.key("-exprlist")) {
             if (groupq::recallfield(p, expr.data(), kexprlist, "-exprlist") == 0 && exprgrid.GetSafeHwnd()) {
                 exprgrid.clearsel(1);

@@ -275,19 +275,7 @@ int cittdlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int cittdlg::execute(const char* code) {
-    std::vector<char> cmd(kcmdmax);
-    if (const int rc = buildcmd(cmd.data(), kcmdmax, code); rc != 0) return rc;
-    const int len = static_cast<int>(std::strlen(cmd.data()));
-    if (getoptions(cmd.data() + len, kcmdmax - len) != 0) {
-        showqueryerr(8, 0, "");
-        return -1;
-    }
-    // Each command starts a fresh choice of names.
-    if (sellist.GetSafeHwnd()) sellist.DeleteAllItems();
-    refreshlists();
-    return trigger(cmd.data());
-}
+int cittdlg::execute(const char* code) { return groupq::sendfresh(*this, code); }
 
 int cittdlg::validate(const char* code) {
     const int count = sellist.GetSafeHwnd() ? sellist.GetItemCount() : 0;
@@ -304,18 +292,7 @@ int cittdlg::validate(const char* code) {
         showqueryerr(14, 0, kword);
         return -1;
     }
-    char date[kdate] = "";
-    if (refdate.GetSafeHwnd()) refdate.gettext(date, kdate);
-    if (!date[0]) {
-        AfxMessageBox("Please enter Reference date");
-        return -1;
-    }
-    date[0] = 0;
-    if (outdate.GetSafeHwnd()) outdate.gettext(date, kdate);
-    if (!date[0]) {
-        AfxMessageBox("Please enter Output date");
-        return -1;
-    }
+    if (groupq::needdates(refdate, outdate) != 0) return -1;
     return cfdialog::validate(code);
 }
 
@@ -325,7 +302,7 @@ int cittdlg::recallcmd(const char* text, int mode) {
     CWaitCursor wait;
     cfdialog::recallcmd(text, mode);
     std::string copy = text ? text : "";
-    std::vector<char> aquire(krecall), expr(kexprlist), history(kcmdmax);
+    std::vector<char> aquire(krecall), expr(kexprlist);
     cparse p;
     p.set(copy.data());
     auto check = [this](const auto& table, const char* value) {
@@ -345,16 +322,8 @@ int cittdlg::recallcmd(const char* text, int mode) {
         } else if (p.key("-exprlist")) {
             if (groupq::recallfield(p, expr.data(), kexprlist, "-exprlist") == 0 && exprgrid.isready())
                 exprgrid.settext(expr.data(), "@", "|", 1);
-        } else if (p.key("-refyear")) {
-            if (groupq::recallfield(p, value, "-refyear") == 0 && refdate.GetSafeHwnd()) refdate.settext(value, 0);
-        } else if (p.key("-outyear")) {
-            if (groupq::recallfield(p, value, "-outyear") == 0 && outdate.GetSafeHwnd()) outdate.settext(value, 0);
-        } else if (p.key("-refhistory")) {
-            if (groupq::recallfield(p, history.data(), kcmdmax, "-refhistory") == 0 && refdate.GetSafeHwnd())
-                refdate.sethistory(history.data(), "@");
-        } else if (p.key("-outhistory")) {
-            if (groupq::recallfield(p, history.data(), kcmdmax, "-outhistory") == 0 && outdate.GetSafeHwnd())
-                outdate.sethistory(history.data(), "@");
+        } else if (groupq::recalldate(p, refdate, outdate)) {
+            // The box took it.
         } else if (p.key("-repeatcompinaws")) {
             setrepeatcomp(p.getint());
         } else {
