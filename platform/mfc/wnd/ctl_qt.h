@@ -3,6 +3,7 @@
 // class has a window procedure (its own behaviour for messages, reached by
 // Default()) and a widget factory.
 #include <string>
+#include <string_view>
 
 #include "mfc/base/restables.h"
 #include "mfc/wnd/controls.h"
@@ -78,6 +79,6 @@ class QPixmap load_resource_pixmap(const char* type, int id);
 
 // Three-way comparison of two byte texts, ASCII letters folded (sorted
 // lists, combo boxes and trees).
-int compare_nocase(const std::string& a, const std::string& b);
+int compare_nocase(std::string_view a, std::string_view b);
 
 }  // namespace mx

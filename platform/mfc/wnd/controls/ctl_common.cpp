@@ -115,7 +115,7 @@ QPixmap load_resource_pixmap(const char* type, int id) {
     return p;
 }
 
-int compare_nocase(const std::string& a, const std::string& b) {
+int compare_nocase(std::string_view a, std::string_view b) {
     std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
         unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);

@@ -264,15 +264,8 @@ int list_widget::find(const LVFINDINFOA& f, int start) const {
     const std::string_view want = f.psz ? f.psz : "";
     const bool partial = (f.flags & LVFI_PARTIAL) != 0;
     // Texts compare ignoring ASCII case, the whole text or its start.
-    auto matches = [&](const std::string& text) {
-        if (partial ? text.size() < want.size() : text.size() != want.size()) return false;
-        for (std::size_t c = 0; c < want.size(); ++c) {
-            unsigned char x = static_cast<unsigned char>(text[c]), y = static_cast<unsigned char>(want[c]);
-            if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-            if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-            if (x != y) return false;
-        }
-        return true;
+    auto matches = [&](std::string_view text) {
+        return compare_nocase(partial ? text.substr(0, want.size()) : text, want) == 0;
     };
     for (int k = 0; k < span; ++k) {
         int i = first + k < n ? first + k : first + k - n;
