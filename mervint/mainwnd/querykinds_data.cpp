@@ -72,7 +72,7 @@ const queryrow kqueryrows[] = {
      "-finc{|dozivuv~finc_cs.fld} | -expfinc{|dozivuv~finc.exp} | -indfinc{|dozivuv~indas_finc_cs.fld}"},
     {kFinancial, "Industry-wise Exposure of Banks", "Industry-wise Exposure", "Companies by Industry - wise Exposure of Bank",
      "-indproj{|masters~indproj.dt} | -inxdir{|dozivuv~inx.fld}"},
-    {kFinancial, "RBI Approval of ECB", nullptr, "Companies by RBI Approvals of ECB", ""},
+    {kFinancial, "RBI Approval of ECB", nullptr, "Companies by RBI Approvals of ECB", "-rbidir{|dozivuv~ecb.fld}"},
     {kFinancial, "Credit Ratings", nullptr, "Companies by Credit Ratings",
      "-agency{|masters~mrasr.dt} | -instcode{|masters~mrsectype.dt} | -grade{|masters~mrgrdord.dt} | "
      "-status{|masters~mratst.dt}"},
