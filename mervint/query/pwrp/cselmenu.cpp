@@ -159,10 +159,12 @@ int cselmenu::treepopup(int i, CPoint screen, CWnd* owner, UINT withitem, UINT w
     if (!without && !hit) popup->EnableMenuItem(0, MF_BYPOSITION | MF_GRAYED);
     // The item menus keep "Select &All Levels" greyed for the dialogs
     // that leave it unhandled.
-    if (var.alllevels)
+    // A dialog may grey it in the level menus too, where it would do nothing.
+    if (var.alllevels || var.greyalllevels)
         for (int k = 0, n = popup->GetMenuItemCount(); k < n; ++k) {
             CMenu* sub = popup->GetSubMenu(k);
-            if (sub && sub->GetMenuItemID(0) == 32887) popup->EnableMenuItem(k, MF_BYPOSITION | MF_ENABLED);
+            if (sub && sub->GetMenuItemID(0) == 32887)
+                popup->EnableMenuItem(k, MF_BYPOSITION | (var.alllevels ? MF_ENABLED : MF_GRAYED));
         }
     popup->CheckMenuItem(expandid(t->level), MF_BYCOMMAND | MF_CHECKED);
     return track(popup, screen, owner);
@@ -254,13 +256,14 @@ int cselmenu::treecommand(UINT id) {
     ctlmngr* m = t->mngr;
     const HTREEITEM target = ctl->GetSelectedItem();
     const int inside = holdspoint(ctl);
+    const int whole = t->wholeat > 0 && c.n == t->wholeat ? 1 : 0;
     CWaitCursor wait;
     freeze hold(t->caption ? t->sellist : nullptr);
     switch (c.what) {
     case kind::selectlevel:
         if (!m) break;
         if (var.absolute)
-            m->selectlevel(ctl, t->listview, target, &t->state, c.n - 1, 0);
+            m->selectlevel(ctl, t->listview, target, &t->state, c.n - 1, whole);
         else if (target)
             m->selectlevelin(ctl, t->listview, target, &t->state, m->itemdepth(target, ctl) + c.n - 1, 0);
         break;
@@ -275,7 +278,7 @@ int cselmenu::treecommand(UINT id) {
         if (target && (!var.inside || inside)) siblings(*t, target);
         break;
     case kind::alllevels:
-        if (m) m->selectlevel(ctl, t->listview, nullptr, &t->state, c.n - 1, 0);
+        if (m) m->selectlevel(ctl, t->listview, nullptr, &t->state, c.n - 1, var.absolute ? whole : 0);
         break;
     case kind::expand: {
         t->level = c.n - 1;

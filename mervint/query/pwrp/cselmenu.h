@@ -61,6 +61,7 @@ public:
     struct variant {
         int absolute = 0;       // Select Level n: depth n - 1 in the target's top-level branch
         int alllevels = 1;      // Select All Levels is handled (enabled in the item menus)
+        int greyalllevels = 0;  // without alllevels: Select All Levels greyed in every tree menu
         int collapsefirst = 0;  // Expand Upto Levels collapses the whole tree first
         int inside = 0;         // Collapse All and Select All Siblings only when the click lies in the tree
         int resetlevel = 0;     // Collapse All sets the expand level to 0 (even when nothing collapses)
@@ -79,6 +80,10 @@ public:
         const char* caption = nullptr;
         int state = 0;  // the image the manager applied last
         int level = 0;  // the expand level, 0-based
+        // The absolute form only: the n of "Select Level" and "Select &All
+        // Levels" that marks the items with their whole subtrees (the
+        // deepest entry of the tree's menus); 0 for none.
+        int wholeat = 0;
     };
     static constexpr int ktrees = 2;
 

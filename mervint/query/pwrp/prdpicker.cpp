@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -144,10 +145,18 @@ int cprdpicker::setcodemaster(const char* path) {
     return mngr_->isloaded() ? 0 : -1;
 }
 
+int cprdpicker::setplainmaster(const char* path, const char* index, const char* codecol, const char* format,
+                               const char* namecol) {
+    if (!path || !*path) return -1;
+    mngr_ = std::make_unique<ctlmngr>(path, index, codecol, format, namecol, nullptr);
+    plain_ = 1;
+    return mngr_->isloaded() ? 0 : -1;
+}
+
 int cprdpicker::fill() {
-    if (!mngr_ || !mngr_->isloaded() || !aliases_.isloaded()) return -1;
-    mngr_->setextramaster(aliases_.getpath());
-    const int rc = filltree();
+    if (!mngr_ || !mngr_->isloaded() || (!plain_ && !aliases_.isloaded())) return -1;
+    if (!plain_) mngr_->setextramaster(aliases_.getpath());
+    const int rc = plain_ ? (tree.GetSafeHwnd() ? mngr_->filltree(&tree, 0) : -1) : filltree();
     if (list.GetSafeHwnd()) {
         CRect r;
         list.GetClientRect(&r);
@@ -166,7 +175,7 @@ int cprdpicker::fill() {
 }
 
 int cprdpicker::filltree() {
-    if (aliasndx_ < 0 || aliascode_ < 0 || !mngr_ || !tree.GetSafeHwnd()) return -1;
+    if (plain_ || aliasndx_ < 0 || aliascode_ < 0 || !mngr_ || !tree.GetSafeHwnd()) return -1;
     crecol::cmaster* codes = static_cast<prdmngr*>(mngr_.get())->codes();
     if (!codes || mngr_->bindcolumns() != 0) return -1;
     const int ndx = codes->findndx("mrprkey"), codecol = codes->findcol("product_code"),
@@ -289,6 +298,42 @@ int cprdpicker::paste(const char* codes) {
     }
     updateselheader();
     return rc;
+}
+
+int cprdpicker::markcodes(const char* codes) {
+    if (!mngr_ || !tree.GetSafeHwnd()) return -1;
+    if (!codes || !*codes) return 0;
+    std::unordered_set<std::string> exact;
+    std::vector<std::string> prefixes;
+    const std::string all(codes);
+    for (std::size_t from = 0; from <= all.size();) {
+        std::size_t at = all.find('|', from);
+        if (at == std::string::npos) at = all.size();
+        const std::string code = all.substr(from, at - from);
+        from = at + 1;
+        if (code.empty() || code.size() >= static_cast<std::size_t>(ctlmngr::kcodesize)) continue;
+        if (const std::size_t star = code.find('*'); star != std::string::npos) {
+            prefixes.push_back(code.substr(0, star));
+        } else {
+            char padded[ctlmngr::kcodesize];
+            exact.insert(mngr_->padcode(padded, sizeof padded, code.c_str()));
+        }
+    }
+    int marked = 0;
+    char full[ctlmngr::kcodesize];
+    hold h(selected);
+    for (HTREEITEM i = tree.GetRootItem(); i; i = tree.nextitem(i)) {
+        mngr_->itemcode(full, sizeof full, i, &tree, 1, nullptr);
+        bool match = exact.count(full) > 0;
+        for (std::size_t k = 0; !match && k < prefixes.size(); ++k)
+            match = stricmpn(full, prefixes[k].c_str(), static_cast<int>(prefixes[k].size())) == 0;
+        int image = 0;
+        if (match && tree.getimage(&image, i) == 0 && image == 0) {
+            mngr_->selectitem(&tree, &list, i, &state_, 0, 0);
+            ++marked;
+        }
+    }
+    return marked;
 }
 
 int cprdpicker::collect(char* work, int size, int* count, int limit) {

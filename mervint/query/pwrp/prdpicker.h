@@ -51,9 +51,17 @@ public:
     // when its master does not load (the manager is kept: marking then
     // does nothing).
     int setcodemaster(const char* path);
+    // A picker without aliases (a district hierarchy, say): a new plain
+    // tree manager over the code master at path, with its index, code
+    // column, default level format and name column and no extra column.
+    // 0, or -1 when its master does not load (the manager is kept).
+    int setplainmaster(const char* path, const char* index, const char* codecol, const char* format,
+                       const char* namecol);
     // With both masters loaded: the alias master becomes the manager's
     // extra master, the tree is filled, the list view gets its columns
     // "Products" and "Alliases" and every level. -1 when one is missing.
+    // A plain picker's tree is the manager's own fill (nothing expanded)
+    // and needs only the code master.
     int fill();
     // The tree from the code master in index order, each name followed by
     // its aliases (those equal to the name, ignoring case, left out); codes
@@ -70,6 +78,13 @@ public:
     // Ctrl was held as the key arrived (branch 1). -1 without an item.
     int markselected(int branch);
     int paste(const char* codes);
+    // Recalled codes ("|"-joined, any number; blanks are part of a code)
+    // marked, every item tried in tree order: "01*" marks every item whose
+    // code begins with 01 (case ignored), another code the item whose
+    // padded code equals it; an item already marked stays. The number of
+    // items marked; -1 without a manager or tree. The heading is the
+    // caller's.
+    int markcodes(const char* codes);
 
     // The marked codes, "|"-joined, into work, and their number. 0; -2
     // when there are kcodelimit codes or more, when the record table
@@ -139,6 +154,7 @@ private:
     int aliasndx_ = -1, aliascol_ = -1, aliascode_ = -1;
     std::unique_ptr<ctlmngr> mngr_;
     int state_ = 0;
+    int plain_ = 0;  // the manager is a plain ctlmngr (no aliases)
     int listview_ = 0, treelevel_ = 0, listlevel_ = 0;
     csegwalk walk_;
 };

@@ -293,4 +293,44 @@ TEST(PrdPicker, BoundsOfACollection) {
     }
 }
 
+// Configured plain over another hierarchy (districts, six levels): the
+// manager's own tree and flat list, no aliases needed; recalled codes
+// marked whole, "*" for a branch, any number of them.
+TEST(PrdPicker, PlainPickerAndRecalledCodes) {
+    dlgtest::sets res;
+    window w;
+    const std::string path =
+        w.dir.write("mrdist.dt", master("mrdist", "mrdistcd", {"district_code", "district_name"},
+                                        {"01|North", "0102|Delhi", "010201|New Delhi", "0103|Punjab",
+                                         "010305|Ludhiana", "02|South"}));
+    ASSERT_EQ(w.p.setplainmaster(path.c_str(), "mrdistcd", "district_code", "2|2|2|2|2|2", "district_name"), 0);
+    ASSERT_EQ(w.p.fill(), 0);
+    EXPECT_EQ(w.p.tree.GetCount(), 6u);
+    EXPECT_EQ(w.p.tree.GetParentItem(w.item("New Delhi")), w.item("Delhi"));
+    EXPECT_EQ(w.p.list.GetItemCount(), 6);
+    EXPECT_EQ(w.p.filltree(), -1) << "the alias fill is not a plain picker's";
+    const struct {
+        const char* recalled;
+        int marked;
+        const char* codes;
+    } cases[] = {
+        {"0102", 1, "0102"},
+        {"0102*|010305", 3, "0102*|010305"},
+        {"01*", 5, "01*"},
+        {"02|0103|x|", 2, "0103|02"},  // an unknown code and an empty one mark nothing
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        w.p.unselectall();
+        EXPECT_EQ(w.p.markcodes(c.recalled), c.marked) << c.recalled;
+        EXPECT_EQ(w.codes(), c.codes) << c.recalled;
+    }
+    // Marked items stay marked and are not counted again.
+    EXPECT_EQ(w.p.markcodes("0102"), 1);
+    EXPECT_EQ(w.p.markcodes("0102*"), 1);
+    EXPECT_EQ(w.codes(), "0102*");
+    cprdpicker none;
+    EXPECT_EQ(none.markcodes("01"), -1);
+}
+
 }  // namespace

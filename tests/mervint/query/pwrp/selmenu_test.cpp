@@ -366,4 +366,32 @@ TEST(SelMenu, MenusHoldTheirEntriesAndIds) {
     }
 }
 
+// The absolute form's deepest entries: the tree's wholeat names the n of
+// "Select Level" and "Select &All Levels" that marks whole subtrees; the
+// relative form leaves it alone.
+TEST(SelMenu, AbsoluteDeepestEntryMarksWholeSubtrees) {
+    fix f;
+    f.tree.expandtolevel(-1);
+    f.w.menus.gettree(0)->wholeat = 2;
+    const struct {
+        int absolute;
+        const char* at;  // null: below the items
+        UINT command;
+        const char* marks;
+    } cases[] = {
+        {1, "Rice", 32878, "Crops,Rice,Wheat,Livestock"},
+        {1, "Rice", 32881, "Rice,Wheat"},
+        {1, nullptr, 32889, "Crops,Rice,Wheat,Livestock,Coal"},
+        {1, nullptr, 32887, "Agriculture,Mining,Services"},
+        {0, "Agriculture", 32878, "Crops,Livestock"},
+        {0, nullptr, 32889, "Crops,Livestock,Coal"},
+    };
+    for (const auto& c : cases) {
+        f.tree.setallimages(0);
+        f.w.menus.var.absolute = c.absolute;
+        f.menuat(0, c.at, c.command, c.at ? "Select Level" : "Select &All Levels");
+        EXPECT_EQ(f.marks(), c.marks) << (c.at ? c.at : "(below)") << " " << c.command;
+    }
+}
+
 }  // namespace
