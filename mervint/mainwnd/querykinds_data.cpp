@@ -90,7 +90,8 @@ const queryrow kqueryrows[] = {
     {kSegments, "Location of Plants", nullptr, "Companies by Plant Location",
      "-plcmast{|masters~prdally.dt} | -prmast{|masters~mrprcod.dt} | -distmast{|masters~mrdist.dt}"},
     {kSegments, "Main Product / Services Group", "Main Product/Services Group of Company",
-     "Companies by Main Product/Services Group", ""},
+     "Companies by Main Product/Services Group",
+     "-prdmast{|masters~prdally.dt} | -prodmast{|masters~mrprcod.dt} | -nicmast{|masters~nicmast.dt}"},
     {kSegments, "Products & Raw Materials", "Name of Products / Raw Materials Produced / Traded",
      "Companies by Name of Products / Raw Materials",
      "-rawmast{|masters~mrrawnm.dt} | -prdmast{|masters~mrprodnm.dt} | -prdname{|dozivuv~prd.fld} | "

@@ -1,0 +1,375 @@
+// eadlg_tree: the products and NIC classifications of ceadlg: their tree
+// managers, the marks and the code lists.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "coinfo/selcmds.h"
+#include "fingov/eadlg.h"
+#include "mfc/wnd/cursor.h"
+#include "textutil/strings.h"
+
+namespace {
+
+constexpr int kdepths = 20;  // the last item inserted at each depth
+constexpr char kblanks[] = " \t\r\n";
+
+// The text without leading and trailing blanks, cut to what a tree item
+// holds.
+std::string trimmed(const char* s) {
+    std::string t(s ? s : "");
+    const std::size_t b = t.find_first_not_of(kblanks);
+    if (b == std::string::npos) return {};
+    t = t.substr(b, t.find_last_not_of(kblanks) - b + 1);
+    if (t.size() > static_cast<std::size_t>(ctreectrl::ktextsize - 1)) t.resize(ctreectrl::ktextsize - 1);
+    return t;
+}
+
+// The level widths of a manager, for countlevels.
+void widthsof(const ctlmngr& m, int (&widths)[ctlmngr::klevels + 1]) {
+    for (int i = 0; i <= ctlmngr::klevels; ++i) widths[i] = i < ctlmngr::klevels ? m.getwidth(i) : 0;
+}
+
+// Inserts the item as the last child of its parent level's slot; the
+// first item of a tree goes through insertitem (it sets the tree's style),
+// the rest are appended. The item, or null.
+HTREEITEM place(ctreectrl* tree, HTREEITEM (&slots)[kdepths + 1], int depth, int value, const std::string& text,
+                int image) {
+    HTREEITEM parent = depth > 0 ? slots[depth - 1] : nullptr;
+    if (depth > 0 && !parent) return nullptr;  // no item of the level above yet
+    HTREEITEM item = tree->GetCount() == 0 ? tree->insertitem(-1, parent, value, text.c_str(), image, image)
+                                           : tree->appenditem(parent, value, text.c_str(), image);
+    if (item) {
+        slots[depth] = item;
+        for (int d = depth + 1; d <= kdepths; ++d) slots[d] = nullptr;
+    }
+    return item;
+}
+
+// Row text "|~|%ld||%s~%s" or "|~|%ld||%s" for a tree item.
+std::string rowof(HTREEITEM item, const std::string& first, const std::string* second) {
+    std::string row = "|~|" + std::to_string(selcmds::todata(item)) + "||" + first;
+    if (second) row += "~" + *second;
+    return row;
+}
+
+// The rows of parent's children while parentdepth < level (recursing
+// while parentdepth + 1 < level), each row made by rowtext.
+template <class F>
+void addchildren(clistctrl* list, ctreectrl* tree, int level, int parentdepth, HTREEITEM parent, F rowtext) {
+    if (parentdepth >= level) return;
+    for (HTREEITEM c = parent ? tree->GetChildItem(parent) : tree->GetRootItem(); c; c = tree->GetNextSiblingItem(c)) {
+        char text[ctreectrl::ktextsize] = "";
+        tree->getitemtext(text, c);
+        list->addrow(rowtext(c, std::string(text)).c_str(), 0, 1, -2);
+        if (parentdepth + 1 < level) addchildren(list, tree, level, parentdepth + 1, c, rowtext);
+    }
+}
+
+// Sets one mark in the tree and on the item's row of the list view.
+void putmark(ctreectrl* tree, clistctrl* list, HTREEITEM item, int image) {
+    tree->setimage(item, image);
+    if (list && list->GetSafeHwnd()) list->setimagebydata(selcmds::todata(item), image);
+}
+
+bool unlinked(int image) { return image == 2 || image == 3; }
+
+}  // namespace
+
+// ---- products ------------------------------------------------------------------------------------
+
+ceadlg::cprdtlmngr::cprdtlmngr(ceadlg* dlg, const char* path) noexcept
+    : ctlmngr(path, "mrprkey", "product_code", kprdfmt, "product_name_mst", nullptr), dlg_(dlg) {}
+
+ceadlg::cprdtlmngr::~cprdtlmngr() = default;
+
+int ceadlg::cprdtlmngr::loadtree(ctreectrl* tree) {
+    if (!tree || !tree->GetSafeHwnd() || !dlg_) return -1;
+    crecol::cmaster& aliases = dlg_->aliasmast;
+    const int andx = dlg_->aliasndx, acol = dlg_->aliascol, acode = dlg_->aliascodecol;
+    if (!aliases.isloaded() || andx < 0 || acol < 0 || acode < 0) return -1;
+    if (aliases.openndx(andx) < 0) return -1;
+    if (bindcolumns() != 0) {
+        aliases.closendx(andx);
+        return -1;
+    }
+    const int ndx = master_->findndx("mrprkey"), codecol = master_->findcol("product_code"),
+              namecol = master_->findcol("product_name_mst");
+    int widths[klevels + 1];
+    widthsof(*this, widths);
+    HTREEITEM slots[kdepths + 1] = {};
+    char padded[kcodesize], other[kcodesize];
+    {
+        selcmds::holddraw hold(tree);
+        for (int rc = master_->first(ndx); rc == 0; rc = master_->next(ndx)) {
+            const char* code = master_->getstr(codecol);
+            if (!code) continue;
+            const std::string name = trimmed(master_->getstr(namecol));
+            padcode(padded, sizeof padded, code);
+            const int depth = countlevels(padded, widths);
+            if (depth < 0 || depth >= kdepths) continue;
+            // The aliases follow the code in the alias index; those equal to
+            // the name (case ignored) are left out.
+            std::string joined;
+            for (int arc = aliases.findge(andx, code, ""); arc == 0; arc = aliases.next(andx)) {
+                const char* at = aliases.getstr(acode);
+                if (!at || std::strcmp(padcode(other, sizeof other, trimmed(at).c_str()), padded) != 0) break;
+                const std::string alias = trimmed(aliases.getstr(acol));
+                if (alias.empty() || strieq(alias.c_str(), name.c_str())) continue;
+                if (!joined.empty()) joined += ",";
+                joined += alias;
+            }
+            place(tree, slots, depth, getlevel(padded), joined.empty() ? name : trimmed((name + " {" + joined + "}").c_str()),
+                  0);
+        }
+    }
+    unbindcolumns();
+    aliases.closendx(andx);
+    return 0;
+}
+
+int ceadlg::cprdtlmngr::addrows(clistctrl* list, ctreectrl* tree, int level, int parentdepth, HTREEITEM parent,
+                                const char*, int) {
+    if (!list || !tree || !tree->GetSafeHwnd()) return -1;
+    addchildren(list, tree, level, parentdepth, parent, [](HTREEITEM c, std::string text) {
+        if (!text.empty() && text.back() == '}') text.pop_back();
+        const std::size_t brace = text.find('{');
+        if (brace == std::string::npos) return rowof(c, text, nullptr);
+        const std::string aliases = text.substr(brace + 1);
+        return rowof(c, text.substr(0, brace), &aliases);
+    });
+    return 0;
+}
+
+// ---- NIC -----------------------------------------------------------------------------------------
+
+ceadlg::cnictlmngr::cnictlmngr(const char* path) noexcept
+    : ctlmngr(path, "nickey", "nicmast_product_gp_code", knicfmt, "nic_name", "nic_prod_code") {}
+
+ceadlg::cnictlmngr::~cnictlmngr() = default;
+
+int ceadlg::cnictlmngr::loadtree(ctreectrl* tree) {
+    if (!tree || !tree->GetSafeHwnd()) return -1;
+    if (bindcolumns() != 0) return -1;
+    const int ndx = master_->findndx("nickey"), codecol = master_->findcol("nicmast_product_gp_code"),
+              namecol = master_->findcol("nic_name"), prodcol = master_->findcol("nic_prod_code"),
+              linkcol = master_->findcol("nic_linked_to_pcode");
+    int widths[klevels + 1];
+    widthsof(*this, widths);
+    HTREEITEM slots[kdepths + 1] = {};
+    char padded[kcodesize];
+    {
+        selcmds::holddraw hold(tree);
+        for (int rc = master_->first(ndx); rc == 0; rc = master_->next(ndx)) {
+            const char* code = master_->getstr(codecol);
+            if (!code) continue;
+            padcode(padded, sizeof padded, code);
+            const int depth = countlevels(padded, widths);
+            if (depth < 0 || depth >= kdepths) continue;
+            // A missing flag column counts every code as linked.
+            const bool no = linkcol >= 0 && strieq(trimmed(master_->getstr(linkcol)).c_str(), "N");
+            const std::string text =
+                "{" + trimmed(master_->getstr(prodcol)) + "} " + trimmed(master_->getstr(namecol));
+            place(tree, slots, depth, getlevel(padded), trimmed(text.c_str()), no ? 2 : 0);
+        }
+    }
+    unbindcolumns();
+    return 0;
+}
+
+int ceadlg::cnictlmngr::addrows(clistctrl* list, ctreectrl* tree, int level, int parentdepth, HTREEITEM parent,
+                                const char*, int) {
+    if (!list || !tree || !tree->GetSafeHwnd()) return -1;
+    addchildren(list, tree, level, parentdepth, parent, [](HTREEITEM c, const std::string& text) {
+        const std::size_t open = text.find('{'), close = text.find('}');
+        const std::string name = close == std::string::npos ? text : text.substr(close + 1);
+        const std::string code = open != std::string::npos && close != std::string::npos && open < close
+                                     ? text.substr(open + 1, close - open - 1)
+                                     : std::string();
+        return rowof(c, name, &code);
+    });
+    return 0;
+}
+
+int ceadlg::cnictlmngr::selectitem(ctreectrl* tree, clistctrl* list, HTREEITEM item, int* state, int subtree,
+                                   int force) {
+    if (!tree || !item) return -1;
+    int image = 0;
+    tree->getimage(&image, item);
+    const int mark = force || !(image == 1 || image == 3) ? 1 : 0;
+    for (HTREEITEM i = item; i; i = subtree ? tree->nextitem(i, item) : nullptr) {
+        int now = 0;
+        tree->getimage(&now, i);
+        now = unlinked(now) ? 2 + mark : mark;
+        putmark(tree, list, i, now);
+        if (i == item && state) *state = now;
+    }
+    return 0;
+}
+
+int ceadlg::cnictlmngr::selectleaves(ctreectrl* tree, clistctrl* list, HTREEITEM item, int* state) {
+    if (!tree || !tree->GetSafeHwnd()) return -1;
+    if (state) *state = 1;
+    for (HTREEITEM i = item ? item : tree->GetRootItem(); i; i = tree->nextitem(i, item)) {
+        int image = 0;
+        if (tree->GetChildItem(i) || tree->getimage(&image, i) != 0) continue;
+        if (image == 0 || image == 2) putmark(tree, list, i, image + 1);
+    }
+    return 0;
+}
+
+int ceadlg::cnictlmngr::clearselection(ctreectrl* tree, clistctrl* list, int* state) {
+    if (!tree || !tree->GetSafeHwnd()) return -1;
+    {
+        selcmds::holddraw htree(tree);
+        selcmds::holddraw hlist(list);
+        for (HTREEITEM i = tree->GetRootItem(); i; i = tree->nextitem(i)) {
+            int image = 0;
+            if (tree->getimage(&image, i) == 0 && (image == 1 || image == 3)) putmark(tree, list, i, image - 1);
+        }
+    }
+    if (state) *state = 0;
+    return 0;
+}
+
+// ---- marks -----------------------------------------------------------------------------------------
+
+int ceadlg::selectnic(HTREEITEM item, int branch, int force) {
+    if (!nicmngr || !item) return -1;
+    {
+        CWaitCursor wait;
+        selcmds::holddraw hold(&nicsel);
+        cselmenu::tree* t = menus.gettree(knic);
+        nicmngr->selectitem(&nictree, &nicview, item, t ? &t->state : nullptr, branch, force);
+    }
+    caption(knic);
+    return 0;
+}
+
+int ceadlg::selectprd(HTREEITEM item, int branch, int force) {
+    if (!prdmngr || !item) return -1;
+    {
+        CWaitCursor wait;
+        selcmds::holddraw hold(&prdsel);
+        cselmenu::tree* t = menus.gettree(kprd);
+        prdmngr->selectitem(&prdtree, &prdview, item, t ? &t->state : nullptr, branch, force);
+    }
+    caption(kprd);
+    return 0;
+}
+
+int ceadlg::unselectall(int side) {
+    ctlmngr* m = mngr(side);
+    if (!m) return 0;
+    if (side == kprd && prdsel.GetSafeHwnd() && prdsel.GetItemCount() == 0) return 0;
+    {
+        CWaitCursor wait;
+        selcmds::holddraw hold(&sel(side));
+        cselmenu::tree* t = menus.gettree(side);
+        m->clearselection(&tree(side), &view(side), t ? &t->state : nullptr);
+    }
+    caption(side);
+    for (CWnd* w : {static_cast<CWnd*>(&tree(side)), static_cast<CWnd*>(&view(side))})
+        if (w->GetSafeHwnd()) w->Invalidate();
+    return 0;
+}
+
+void ceadlg::caption(int side) {
+    clistctrl& l = sel(side);
+    if (!l.GetSafeHwnd()) return;
+    CRect r;
+    l.GetClientRect(&r);
+    char spec[200];
+    std::snprintf(spec, sizeof spec, "|.|0.%s (%d)..%d", side == knic ? knicheader : kprdheader, l.GetItemCount(),
+                  r.Width());
+    l.setcolumns(spec);
+}
+
+// ---- code lists ------------------------------------------------------------------------------------
+
+int ceadlg::ismarked(void* data, HTREEITEM item) {
+    const auto* s = static_cast<const store*>(data);
+    int image = 0;
+    if (s->tree->getimage(&image, item) != 0) return 0;
+    return s->nic ? (image == 1 ? 1 : 0) : (image != 0 ? 1 : 0);
+}
+
+// A marked item after its branch: a wholly marked branch becomes the item's
+// one entry (whole when it holds more than the item); otherwise the item
+// follows its descendants' entries. Entries past the table are not written:
+// they only ever stand in a list long enough to be refused.
+int ceadlg::record(void* data, int first, int next, HTREEITEM item, int, int items, int passing) {
+    auto* s = static_cast<store*>(data);
+    const bool all = items == passing;
+    const int at = all ? first : next;
+    if (at >= 0 && at < kstoresize) {
+        s->items[at] = item;
+        s->whole[at] = all && items > 1 ? 1 : 0;
+    }
+    s->last = at;
+    return all ? 1 : next - first + 1;
+}
+
+int ceadlg::getcodes(int side, char* buf, int size) {
+    if (!buf || size <= 0) return -1;
+    buf[0] = 0;
+    store& s = codes_[side == knic ? 0 : 1];
+    s.last = -1;
+    s.nic = side == knic ? 1 : 0;
+    s.tree = &tree(side);
+    ctlmngr* m = mngr(side);
+    if (!m || !s.tree->GetSafeHwnd()) return 0;
+    // Room for the codes of every entry a query takes; the join stops at
+    // the limit, past which the list is refused anyway.
+    std::vector<char> work(static_cast<std::size_t>(kcodelimit) * (ctlmngr::kcodesize + 2));
+    m->selectedcodes(work.data(), static_cast<int>(work.size()), s.tree, ismarked, &s, record, &s, &s.last, s.items,
+                     kstoresize, s.whole, kcodelimit, 0, nullptr);
+    if (s.last >= kcodelimit - 1) return side == knic ? -2 : -3;
+    const std::size_t len = std::strlen(work.data());
+    if (len >= static_cast<std::size_t>(size)) return -1;
+    std::memcpy(buf, work.data(), len + 1);
+    return 0;
+}
+
+int ceadlg::markcodes(int side, const char* codes) {
+    ctlmngr* m = mngr(side);
+    ctreectrl& t = tree(side);
+    if (!m || !codes || !*codes || !t.GetSafeHwnd()) return 0;
+    std::vector<std::string> prefixes;
+    std::unordered_set<std::string> exact;
+    char padded[ctlmngr::kcodesize];
+    int n = 0;
+    for (const char *p = codes, *bar = nullptr; *p && n < kmarklimit; p = *bar ? bar + 1 : bar) {
+        bar = std::strchr(p, '|');
+        if (!bar) bar = p + std::strlen(p);
+        const std::string code(p, static_cast<std::size_t>(bar - p));
+        if (code.empty()) continue;
+        ++n;
+        if (const std::size_t star = code.find('*'); star != std::string::npos)
+            prefixes.push_back(code.substr(0, star));
+        else
+            exact.insert(m->padcode(padded, sizeof padded, code.c_str()));
+    }
+    cselmenu::tree* state = menus.gettree(side);
+    {
+        CWaitCursor wait;
+        selcmds::holddraw hold(&sel(side));
+        for (HTREEITEM i = t.GetRootItem(); i; i = t.nextitem(i)) {
+            m->itemcode(padded, sizeof padded, i, &t, 1, nullptr);
+            bool hit = exact.count(padded) > 0;
+            for (std::size_t k = 0; !hit && k < prefixes.size(); ++k)
+                hit = stricmpn(padded, prefixes[k].c_str(), static_cast<int>(prefixes[k].size())) == 0;
+            if (hit) m->selectitem(&t, &view(side), i, state ? &state->state : nullptr, 0, 0);
+        }
+    }
+    caption(side);
+    return 0;
+}
+
+int ceadlg::clearmarks() {
+    unselectall(knic);
+    unselectall(kprd);
+    return 0;
+}
