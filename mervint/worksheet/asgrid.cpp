@@ -11,6 +11,7 @@ casgrid::~casgrid() {
     CWnd* find = finddialog();
     findwnd_ = nullptr;
     if (find) find->DestroyWindow();
+    if (formuladlg.m_hWnd) formuladlg.DestroyWindow();
 }
 
 casgrid::undooff::undooff(casgrid* g) : g_(g), was_(g->GetParam()->IsEnableUndo()) {

@@ -15,7 +15,10 @@
 // zoom, clearing, the size prompts), asgrid_freeze.cpp (freezing),
 // asgrid_menu.cpp (the message map, context menu, mouse and keys),
 // asgrid_find.cpp (find and Format Cells), asinsert.cpp (the insert
-// dialog), awsmultidlg.cpp (the sort order and sheet choice dialog).
+// dialog), awsmultidlg.cpp (the sort order and sheet choice dialog),
+// asgrid_cond.cpp with condfmtdlg.cpp (conditional formatting),
+// asgrid_formula.cpp with formuladlg.cpp (the formula assistant and the
+// insertion of its formulas), asgrid_stats.cpp (the statistics blocks).
 //
 // Selection rule of the style operations: the selected ranges, or the
 // current cell when nothing is selected; a range naming no rows (columns)
@@ -27,6 +30,7 @@
 
 #include "grid/view/gxwnd.h"
 #include "worksheet/awsv.h"
+#include "worksheet/formuladlg.h"
 
 class CCmdUI;
 
@@ -230,6 +234,65 @@ public:
     // The find dialog while it is open.
     CWnd* finddialog() const;
 
+    // ---- conditional formatting (asgrid_cond.cpp) ----
+    // The "Conditional Formatting" dialog, then its style on every cell
+    // that meets the condition, in one step "FormatConditional": over
+    // every selected range when ismultiple says so, else the whole sheet.
+    // The grid has the focus afterwards, Cancel included.
+    void condformat();
+    // The condition of operator code ("==", "> ", "< ", "!=", ">=", "<=")
+    // and param on a cell's comparison value: as numbers when both are
+    // plain decimal numbers (sign, digits, fraction, exponent), else as
+    // texts in strcmp's order. 1 holds, 0 not (an unknown code never
+    // holds).
+    static int condholds(const char* code, const char* value, const char* param);
+    // The scan of condformat without the dialog, the cursor, the lock and
+    // the step: each non-empty cell of the ranges (row by row, left to
+    // right; a formula compared by its result) that meets the condition
+    // gets style in override mode. The cells styled (twice where ranges
+    // overlap).
+    int condscan(const std::vector<CGXRange>& ranges, const char* code, const char* param, const CGXStyle& style);
+
+    // ---- the formula assistant (asgrid_formula.cpp, asgrid_stats.cpp) ----
+    // Shows the assistant for the current cell with the focus; -1 without
+    // one.
+    int formulawizard();
+    // The assistant's callback: on OK (3) the function goes in at its cell
+    // through insertformula, whose answer it gives; other events -1.
+    static int onformulaevent(CGXGridWnd* grid, int event);
+    // Writes function name over ranges (the selection's text when empty) at
+    // (r, c) in one step "ChangeFormulaRowCol": r and c 0 count as 1 and
+    // are lowered to the counts; a filled cell first gets a row inserted
+    // above it (its content moves down). "SKEWNESS", "QUARTILE",
+    // "STATISTICS SUMMARY" and "PERCENTILE" (case ignored) write their
+    // blocks and answer theirs; any other name one right-aligned formula
+    // "= NAME(ranges)", answering -1 so that the assistant stays open. -1
+    // for a grid without rows or columns.
+    int insertformula(ROWCOL r, ROWCOL c, const char* name, const char* ranges);
+    // The blocks at top row a, left column b over the ranges text s. Each
+    // first checks that s holds numbers ("Please Select Some Numeric
+    // Values" and -1, nothing written, when none); all but skewness refuse
+    // several ranges ("Multiple Ranges Are Not Allowed", nothing written,
+    // 0). A block grows the counts it needs by raising them, so no cell
+    // moves. 0 written.
+    int statsummary(ROWCOL a, ROWCOL b, const char* s);
+    int quartiles(ROWCOL a, ROWCOL b, const char* s);
+    int skewness(ROWCOL a, ROWCOL b, const char* s);
+    // The summary's percentile column as a block of its own: labels in
+    // column b, PERCENTILE formulas in b + 1, rows a to a + 12.
+    int percentiles(ROWCOL a, ROWCOL b, const char* s);
+    // The numbers of the ranges text (parts split at commas, blanks and
+    // tabs trimmed, parts that are no range skipped): every stored cell
+    // that the formula engine's aggregates count (numbers and numeric
+    // formula results, not texts or blanks). Their count.
+    int numericvalues(const char* ranges, std::vector<double>& out) const;
+    // The adjusted sample skewness n/((n-1)(n-2)) * sum(((x - mean)/s)^3),
+    // s the sample standard deviation; values are sorted ascending first.
+    // -1 with fewer than three values or s = 0, else 0.
+    static int skewof(std::vector<double>& values, double* out) noexcept;
+    // The grid's own formula assistant.
+    CGXFormulaDialog formuladlg{this};
+
     // ---- export (asgrid_export.cpp) ----
     // The whole sheet (mode 1) or the selection (mode 2) copied as it
     // shows, pasted into a new workbook and saved at path; other modes
@@ -290,8 +353,9 @@ protected:
     afx_msg void onenabled(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
     void OnChangedSelection(const CGXRange* changed, BOOL dragging, BOOL by_key) override;
-    // The formula assistant's part of the selection follow-up (none yet).
-    virtual void formulaselection() {}
+    // The formula assistant's part of the selection follow-up: it gets the
+    // selection list, shown or not.
+    virtual void formulaselection();
 
 private:
     // Undo recording off until the object goes; the state found is put back.
@@ -322,5 +386,10 @@ private:
     freezemark rowmark_;
     freezemark colmark_;
     void setfloatcells(int mode, BOOL on);
+    // The assistant made, bound to this grid (while the grid is created).
+    void makeformuladlg();
+    int valuecheck(const char* ranges, std::vector<double>& out);
+    void growto(ROWCOL rows, ROWCOL addrows, ROWCOL cols, ROWCOL addcols);
+    void percentilecolumn(ROWCOL a, ROWCOL b, const char* s);
     int created_ = 0;
 };

@@ -39,6 +39,7 @@ int casgrid::create(CWnd* parent, const char* text) {
     created_ = 0;
     if (!Create(kstyle, CRect(0, 0, 1, 1), parent, 0)) return -1;
     setup();
+    makeformuladlg();
     SetScrollBarMode(SB_BOTH, GX_SCROLLBAR_AUTOMATIC);
     int rc = 0;
     char first[cawsv::ktext];

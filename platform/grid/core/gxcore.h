@@ -12,10 +12,12 @@
 //
 // Sizes are stored in pixels at 100 %; the geometry calls (GetCellRect,
 // hit test, client sizes) are in screen pixels at the zoom.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "grid/core/gxarchive.h"
@@ -111,6 +113,19 @@ public:
     // The used range of the stored values alone, whatever the style hooks
     // answer: for grids whose hooks never change a cell's value.
     BOOL GetStoredUsedRange(ROWCOL* top, ROWCOL* left, ROWCOL* bottom, ROWCOL* right) const;
+    // Every stored cell of range whose value is not empty: fn(row, col,
+    // value) row by row from the top, each row from the left; value views
+    // the stored text and lives until the next change, which fn must not
+    // make. Whole rows and columns are cut to the counts, headers left
+    // out. Only stored cells are visited, so a whole-column range costs
+    // its filled cells, not its height. For grids whose hooks never change
+    // a cell's value (as GetStoredUsedRange).
+    template <class Fn>
+    void ForEachStoredValue(const CGXRange& range, Fn&& fn) const;
+    // What GetComputedNumber answers for the cell (row, col) whose stored
+    // value is value (as ForEachStoredValue hands it), without looking the
+    // cell up again.
+    BOOL GetStoredNumber(ROWCOL row, ROWCOL col, std::string_view value, double* out) const;
 
     // The formula engine (gxeval.h). EnableFormulaEngine attaches one to
     // this grid: FALSE (with a log line) when worksheet functions are off
@@ -736,3 +751,20 @@ private:
     BOOL scroll_tips_ = FALSE;
     std::shared_ptr<gx::print_state> print_state_;  // between begin and end printing
 };
+
+template <class Fn>
+void CGXGridCore::ForEachStoredValue(const CGXRange& range, Fn&& fn) const {
+    if (!range.IsValid()) return;
+    const CGXRange r = range.ExpandRange(rows_, cols_);
+    if (!r.IsValid()) return;
+    const ROWCOL top = r.top < 1 ? 1 : r.top, left = r.left < 1 ? 1 : r.left;
+    const ROWCOL bottom = r.bottom > rows_ ? rows_ : r.bottom, right = r.right > cols_ ? cols_ : r.right;
+    if (top > bottom || left > right) return;
+    for (auto it = cells_.lower_bound(top); it != cells_.end() && it->first <= bottom; ++it) {
+        const std::vector<gx::stored_cell>& row = it->second.cells;
+        auto c = std::lower_bound(row.begin(), row.end(), left,
+                                  [](const gx::stored_cell& s, ROWCOL col) { return s.col() < col; });
+        for (; c != row.end() && c->col() <= right; ++c)
+            if (c->has_value() && !c->value().empty()) fn(it->first, c->col(), c->value());
+    }
+}

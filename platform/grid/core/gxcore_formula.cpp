@@ -1,6 +1,8 @@
 // The grid's side of the formula engine: attaching one, values as if
 // typed, results, the engine kept in step with the cells, and range texts.
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "grid/core/gxcore.h"
@@ -126,6 +128,28 @@ BOOL CGXGridCore::GetComputedNumber(ROWCOL row, ROWCOL col, double* value) const
         return FALSE;
     }
     if (value) *value = v;
+    return TRUE;
+}
+
+BOOL CGXGridCore::GetStoredNumber(ROWCOL row, ROWCOL col, std::string_view value, double* out) const {
+    double v = 0;
+    if (eval_ && !value.empty() && value.front() == '=') {
+        if (eval_->isformula(row, col)) {
+            if (!eval_->number(row, col, &v)) return FALSE;
+            if (out) *out = v;
+            return TRUE;
+        }
+    }
+    // GXParseNumber's rule over the view: blanks and tabs around, one
+    // leading "+", a finite number and nothing else.
+    std::size_t a = 0, b = value.size();
+    while (a < b && (value[a] == ' ' || value[a] == '\t')) ++a;
+    while (b > a && (value[b - 1] == ' ' || value[b - 1] == '\t')) --b;
+    if (a < b && value[a] == '+') ++a;
+    if (a == b) return FALSE;
+    const auto r = std::from_chars(value.data() + a, value.data() + b, v);
+    if (r.ec != std::errc() || r.ptr != value.data() + b || !std::isfinite(v)) return FALSE;
+    if (out) *out = v;
     return TRUE;
 }
 

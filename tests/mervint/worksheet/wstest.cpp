@@ -1,9 +1,28 @@
 #include "wstest.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 extern const mx::resource_set res_common;
 extern const mx::resource_set res_client;
 
 namespace wstest {
+
+void shot(HWND w, const char* name) {
+    const char* dir = std::getenv("MX_SHOT_DIR");
+    if (!dir || !*dir) return;
+    const mxtest::image img = mxtest::grab(w);
+    const std::string path = std::string(dir) + "/" + name + ".ppm";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return;
+    std::fprintf(f, "P6\n%d %d\n255\n", img.width, img.height);
+    for (COLORREF p : img.pixels) {
+        const unsigned char rgb[3] = {GetRValue(p), GetGValue(p), GetBValue(p)};
+        std::fwrite(rgb, 1, 3, f);
+    }
+    std::fclose(f);
+}
 
 IMPLEMENT_DYNCREATE(tdoc, CDocument)
 IMPLEMENT_DYNCREATE(tframe, CMDIChildWndEx)

@@ -48,6 +48,10 @@ struct viewer : svcviewer {
     }
 };
 
+// With MX_SHOT_DIR set, the window's grab is written there as name.ppm
+// (binary PPM) for a look by eye; otherwise nothing.
+void shot(HWND w, const char* name);
+
 class WorksheetTest : public ::testing::Test {
 protected:
     CWnd top;
