@@ -99,7 +99,9 @@ const queryrow kqueryrows[] = {
      "-unitmast{|masters~mrprunit.dt} | -prdalmast{|masters~prdally.dt} | -prcodmast{|masters~mrprcod.dt} | "
      "-prnmcdmast{|masters~mrprnmcd.dt} | -rawnmcdmast{|masters~mrrawnmcd.dt}"},
     {kSegments, "Structured Search on Products & Raw Materials Groups", nullptr,
-     "Companies by Structured Search on Products and Raw Materials Groups", ""},
+     "Companies by Structured Search on Products and Raw Materials Groups",
+     "-prdalmast{|masters~prdally.dt} | -prcodmast{|masters~mrprcod.dt} | -prunitmast{|masters~mrprunit.dt} | "
+     "-prdc{|dozivuv~prdc.fld} | -rawc{|dozivuv~rawc.fld}"},
     {kSegments, "Business Segments", "Business Segment-wise Information", "Companies by Business Segments",
      "-prdalmast{|masters~prdally.dt} | -prcodmast{|masters~mrprcod.dt} | -finc{|dozivuv~segfin.fld} | "
      "-intc{|dozivuv~segint.fld}"},

@@ -301,3 +301,24 @@ TEST(TreeCtrl, DragBeginsOnlyWithoutTheDisablingStyle) {
 }
 
 }  // namespace
+
+TEST(TreeCtrl, VerticalLineScrollMovesTheFirstVisibleRowWithinTheRows) {
+    constexpr WPARAM kLineUp = 0, kLineDown = 1;  // SB_LINEUP, SB_LINEDOWN
+    host parent;
+    CTreeCtrl tree;
+    tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASLINES, CRect(0, 0, 200, 60), &parent, 78);
+    std::vector<HTREEITEM> items;
+    for (int i = 0; i < 20; ++i) items.push_back(tree.InsertItem(("Row " + std::to_string(i)).c_str()));
+    ASSERT_EQ(tree.GetFirstVisibleItem(), items[0]);
+    tree.SendMessage(WM_VSCROLL, kLineUp, 0);
+    EXPECT_EQ(tree.GetFirstVisibleItem(), items[0]) << "nothing above the first row";
+    tree.SendMessage(WM_VSCROLL, kLineDown, 0);
+    tree.SendMessage(WM_VSCROLL, kLineDown, 0);
+    EXPECT_EQ(tree.GetFirstVisibleItem(), items[2]);
+    tree.SendMessage(WM_VSCROLL, kLineUp, 0);
+    EXPECT_EQ(tree.GetFirstVisibleItem(), items[1]);
+    for (int i = 0; i < 40; ++i) tree.SendMessage(WM_VSCROLL, kLineDown, 0);
+    const int page = static_cast<int>(tree.GetVisibleCount());
+    ASSERT_GT(page, 0);
+    EXPECT_EQ(tree.GetFirstVisibleItem(), items[static_cast<std::size_t>(20 - page)]) << "the last page stays full";
+}

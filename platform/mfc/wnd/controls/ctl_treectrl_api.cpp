@@ -139,6 +139,17 @@ LRESULT tree_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         }
         t->update();
         return 0;
+    case WM_VSCROLL: {
+        // SB_LINEUP (0) and SB_LINEDOWN (1) move the first visible row by
+        // one, within the rows there are; other codes as before.
+        const UINT code = LOWORD(wp);
+        if (code != 0 && code != 1) return control_default(w, msg, wp, lp);
+        const auto r = t->rows();
+        const int at = t->top + (code == 0 ? -1 : 1);
+        if (at >= 0 && at < static_cast<int>(r.size())) t->set_first_visible(r[static_cast<std::size_t>(at)].node);
+        t->update();
+        return 0;
+    }
     case WM_DESTROY: {
         // Every item is deleted (and reported) while the window still lives.
         program_change guard;
