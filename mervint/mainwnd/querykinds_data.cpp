@@ -78,6 +78,16 @@ const queryrow kqueryrows[] = {
      "-status{|masters~mratst.dt}"},
     {kFinancial, "Schedule of Investments", nullptr, "Companies by Schedule of Investments",
      "-seccode{|masters~mrsectype.dt} | -invst{|masters~mricinv.dt} | -macinvst{|dozivuv~invst.fld}"},
+    {kFinancial, "Aggregate Annual Financial Statements", "Aggregate Annual Financial Statements",
+     "Aggregate Annual Financial Statements",
+     "-ownmast{|masters~mrown.dt} | -indproj{|masters~indproj.dt} | -afinc{|dozivuv~finca.fld} | "
+     "-expfinc{|dozivuv~finc.exp} | -zanttmplmast{|masters~zanttmpl.dt} | -aggfinfunc{|dozivuv~finfunc.fld} | "
+     "-sortind{|masters~finsorttype.dt} | -aggyr{|masters~indmonths.dt}"},
+    {kFinancial, "Aggregate Interim Financial Statements", "Aggregate Interim Financial Statements",
+     "Aggregate Interim Financial Statements",
+     "-ownmast{|masters~mrown.dt} | -indproj{|masters~indproj.dt} | -afinc{|dozivuv~itmca.fld} | "
+     "-expfinc{|dozivuv~itmc.exp} | -zanttmplmast{|masters~zanttmpl.dt} | -aggfinfunc{|dozivuv~finfunc.fld} | "
+     "-sortind{|masters~itmsorttype.dt} | -aggyr{|masters~indmonths.dt}"},
     {kPrices, "Stock Prices & Ratios", nullptr, "Companies by Stock Prices and Ratios",
      "-zanttmplmast{|masters~zanttmpl.dt} | -stkc{|dozivuv~stkc.fld} | -astkc{|dozivuv~stkca.fld} | "
      "-expstkc{|dozivuv~stkbsense.exp}"},

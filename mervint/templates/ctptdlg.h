@@ -117,8 +117,11 @@ public:
     virtual int copyselected(clistctrl* other);
     // Every selected template's four-field records into the grid; the
     // last user download's result (0 without one); -1 without window or
-    // grid.
+    // grid. The records go to the owner's reader when one is set.
     virtual int loadselected(cexpgrid* grid);
+    // A reader of the dialog's owner that takes the records instead of the
+    // dialog's own (null: the own one); not owned.
+    ctmplrdwt* ownreader = nullptr;
     // The files of the selected rows of a kind joined by sep while the
     // text stays shorter than size; -1 without window or buffer.
     virtual int getselectedfiles(char* buf, int size, const char* kind, const char* sep);

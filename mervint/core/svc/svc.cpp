@@ -222,6 +222,30 @@ int svcaggregate::showdisplay(CWnd*) {
     return -1;
 }
 void svcaggregate::destroydisplay(CWnd*) { svc::pending("destroydisplay"); }
+int svcaggregate::hidedisplay(CWnd*) {
+    svc::pending("hidedisplay");
+    return -1;
+}
+int svcaggregate::isvisible(CWnd*) {
+    svc::pending("isvisible");
+    return -1;
+}
+int svcaggregate::showchild(CWnd*, int) {
+    svc::pending("showchild");
+    return -1;
+}
+int svcaggregate::closedisplay(CWnd*) {
+    svc::pending("closedisplay");
+    return -1;
+}
+int svcaggregate::clearconstrcs(CWnd*) {
+    svc::pending("clearconstrcs");
+    return -1;
+}
+int svcaggregate::setconstrcs(CWnd*, const char*) {
+    svc::pending("setconstrcs");
+    return -1;
+}
 crepex::csectex* svcviewer::newsectex() {
     if (sectexhooks.make) return sectexhooks.make();
     svc::pending("newsectex");

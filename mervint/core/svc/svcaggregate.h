@@ -24,6 +24,16 @@ public:
     virtual int showdisplay(CWnd* dlg);
     // Destroys the dialog's window and frees it; nothing for null.
     virtual void destroydisplay(CWnd* dlg);
+    // What the aggregate query dialogs use of their embedded display: hide
+    // it (0), tell whether it is shown (1 or 0), show or hide its
+    // constituents window (0), close it, deleting its sheet files (0), and
+    // empty or name its constituents sheet (0). Each -1 without a dialog.
+    virtual int hidedisplay(CWnd* dlg);
+    virtual int isvisible(CWnd* dlg);
+    virtual int showchild(CWnd* dlg, int show);
+    virtual int closedisplay(CWnd* dlg);
+    virtual int clearconstrcs(CWnd* dlg);
+    virtual int setconstrcs(CWnd* dlg, const char* name);
 };
 
 namespace svc {

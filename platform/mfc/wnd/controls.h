@@ -206,6 +206,10 @@ public:
     COLORREF SetBackgroundColor(BOOL system_colour, COLORREF colour);
     DWORD SetEventMask(DWORD mask);
     DWORD GetEventMask() const;
+    // The most characters the user may type (EM_EXLIMITTEXT); 0 restores
+    // the default of 32767. Typing past it is cut back; program text is
+    // kept whole.
+    void LimitText(long max = 0);
     void SetSel(int start, int end);
     void ReplaceSel(LPCSTR text, BOOL can_undo = FALSE);
     BOOL SetReadOnly(BOOL read_only = TRUE);

@@ -446,6 +446,9 @@
 #ifndef EM_GETEVENTMASK
 #define EM_GETEVENTMASK 0x043BU
 #endif
+#ifndef EM_EXLIMITTEXT
+#define EM_EXLIMITTEXT 0x0435U
+#endif
 #ifndef ENM_CHANGE
 #define ENM_CHANGE 0x00000001L
 #endif

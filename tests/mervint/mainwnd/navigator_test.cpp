@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(NavigatorTest, NinePagesFillTheTableOnce) {
-    ASSERT_EQ(nquerykinds, 41);
+    ASSERT_EQ(nquerykinds, 43);
     EXPECT_EQ(frame->getquerytabs()->GetCount(), 9);
     int rows = 0;
     for (int p = 0; p < 9; ++p) {
@@ -52,7 +52,7 @@ TEST_F(NavigatorTest, NinePagesFillTheTableOnce) {
         EXPECT_NE(child->navbar.tabwnds[p], nullptr);
         rows += pane(p)->list().GetItemCount();
     }
-    EXPECT_EQ(rows, 41);
+    EXPECT_EQ(rows, 43);
     for (int i = 0; i < nquerykinds; ++i) {
         EXPECT_EQ(qkinds::pageoftitle(querykinds[i].group), querykinds[i].groupindex) << querykinds[i].item;
         EXPECT_STREQ(qkinds::itemtodisp(querykinds[i].item), querykinds[i].display);
@@ -88,7 +88,7 @@ TEST_F(NavigatorTest, NinePagesFillTheTableOnce) {
     EXPECT_EQ(frame->getquerytabs()->GetCount(), 9);
     // A second fill adds nothing.
     pane(3)->fillitems();
-    EXPECT_EQ(nquerykinds, 41);
+    EXPECT_EQ(nquerykinds, 43);
 }
 
 TEST_F(NavigatorTest, TableRefusesPastItsCapacity) {
@@ -101,7 +101,7 @@ TEST_F(NavigatorTest, TableRefusesPastItsCapacity) {
         if (qkinds::append(extra, 7, "Miscellaneous") == -1) ++refused;
     }
     EXPECT_EQ(nquerykinds, kquerykinds);
-    EXPECT_EQ(refused, 41);
+    EXPECT_EQ(refused, 43);
     EXPECT_EQ(cqdview::findquerykind("Address"), 3);
 }
 
@@ -266,6 +266,7 @@ TEST_F(NavigatorTest, SearchWalksThePagesOnce) {
     // across pages, round again.
     const char* expected[] = {"Annual Financial Statements", "Annual Financial Statements - Ind AS",
                               "Interim Financial Statements", "Financial Statements - Combined",
+                              "Aggregate Annual Financial Statements", "Aggregate Interim Financial Statements",
                               "Annual Financial Statements"};
     for (const char* title : expected) {
         view()->onsearch();

@@ -318,6 +318,17 @@ QWidget* make_richedit(QWidget* parent, DWORD style) {
     QObject::connect(e, &QTextEdit::textChanged, e, [e] {
         HWND w = table_from_widget(e);
         if (!w || in_program_change()) return;
+        // The user's typing stops at the limit of EM_EXLIMITTEXT.
+        const int limit = static_cast<int>(prop<LPARAM>(w, "mx.exlimit", 32767));
+        if (e->toPlainText().size() > limit) {
+            program_change guard;
+            QTextCursor c = e->textCursor();
+            const int at = c.position();
+            e->setPlainText(e->toPlainText().left(limit));
+            c = e->textCursor();
+            c.setPosition(std::min(at, limit));
+            e->setTextCursor(c);
+        }
         text_from_user(w, from_qstring(e->toPlainText()));
         // Only with ENM_CHANGE in the event mask.
         if (prop<DWORD>(w, "mx.evmask", 0) & ENM_CHANGE) notify_command(w, EN_CHANGE);
@@ -346,6 +357,7 @@ LRESULT richedit_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         return old;
     }
     case EM_GETEVENTMASK: return prop<DWORD>(w, "mx.evmask", 0);
+    case EM_EXLIMITTEXT: set_prop(w, "mx.exlimit", lp > 0 ? lp : static_cast<LPARAM>(32767)); return 0;
     case EM_SETCHARFORMAT: {
         auto* cf = reinterpret_cast<const CHARFORMAT*>(lp);
         if (!cf) return FALSE;
@@ -477,6 +489,7 @@ COLORREF CRichEditCtrl::SetBackgroundColor(BOOL sys, COLORREF c) {
 }
 DWORD CRichEditCtrl::SetEventMask(DWORD m) { return static_cast<DWORD>(send(m_hWnd, EM_SETEVENTMASK, 0, m)); }
 DWORD CRichEditCtrl::GetEventMask() const { return static_cast<DWORD>(send(m_hWnd, EM_GETEVENTMASK, 0, 0)); }
+void CRichEditCtrl::LimitText(long m) { send(m_hWnd, EM_EXLIMITTEXT, 0, static_cast<LPARAM>(m)); }
 void CRichEditCtrl::SetSel(int s, int e) { send(m_hWnd, EM_SETSEL, static_cast<WPARAM>(s), e); }
 void CRichEditCtrl::ReplaceSel(LPCSTR t, BOOL u) { send(m_hWnd, EM_REPLACESEL, u, reinterpret_cast<LPARAM>(t)); }
 BOOL CRichEditCtrl::SetReadOnly(BOOL ro) { return static_cast<BOOL>(send(m_hWnd, EM_SETREADONLY, ro, 0)); }
