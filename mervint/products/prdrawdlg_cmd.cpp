@@ -8,7 +8,7 @@
 #include "products/prdrawdlg.h"
 #include "query/datecheck.h"
 #include "query/showqueryerr.h"
-#include "records/rcs/clipboard.h"
+#include "rcs/clipboard.h"
 #include "textutil/cursor.h"
 #include "textutil/strings.h"
 

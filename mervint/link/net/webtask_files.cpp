@@ -35,6 +35,7 @@ constexpr ftype kTypes[] = {
     {"getcofromcset", "txt", nullptr}, {"validateeqowners", "txt", nullptr}, {"getlastupdtstr", "txt", nullptr},
     {"validatecmd", "txt", nullptr},  {"runchkavl", "txt", nullptr},         {"aggchkavbl", "txt", nullptr},
     {"chkavlqtstatus", "txt", nullptr},
+    {"revezov", "bz2", nullptr},  // the maker chart templates' folder word (as "zantcht")
 };
 
 const ftype* findtype(const char* word) noexcept {

@@ -45,6 +45,7 @@ TEST_F(FilesTest, TypeWords) {
         {"searcheqowners", "txt"}, {"getcofromcset", "txt"}, {"validateeqowners", "txt"},
         {"getlastupdtstr", "txt"}, {"validatecmd", "txt"}, {"runchkavl", "txt"}, {"aggchkavbl", "txt"},
         {"chkavlqtstatus", "txt"}, {"RCS", "zip"},       {"UserSets", "bz2"},
+        {"revezov", "bz2"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.word);
