@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "core/rtc.h"
@@ -250,43 +249,8 @@ int cpendlg::loadmasters() {
 }
 
 int cpendlg::markcodes(const char* codes) {
-    ctlmngr* m = picker.manager();
-    if (!m || !picker.tree.GetSafeHwnd()) return -1;
-    if (!codes || !*codes) return 0;
-    std::unordered_set<std::string> exact;
-    std::vector<std::string> prefixes;
-    const std::string all(codes);
-    for (std::size_t from = 0; from <= all.size();) {
-        std::size_t at = all.find('|', from);
-        if (at == std::string::npos) at = all.size();
-        const std::string code = all.substr(from, at - from);
-        from = at + 1;
-        if (code.empty() || code.size() >= static_cast<std::size_t>(ctlmngr::kcodesize)) continue;
-        if (const std::size_t star = code.find('*'); star != std::string::npos) {
-            prefixes.push_back(code.substr(0, star));
-        } else {
-            char padded[ctlmngr::kcodesize];
-            exact.insert(m->padcode(padded, sizeof padded, code.c_str()));
-        }
-    }
     CWaitCursor wait;
-    int marked = 0;
-    char full[ctlmngr::kcodesize];
-    picker.selected.SetRedraw(FALSE);
-    for (HTREEITEM i = picker.tree.GetRootItem(); i; i = picker.tree.nextitem(i)) {
-        m->itemcode(full, sizeof full, i, &picker.tree, 1, nullptr);
-        bool match = exact.count(full) > 0;
-        for (std::size_t k = 0; !match && k < prefixes.size(); ++k)
-            match = stricmpn(full, prefixes[k].c_str(), static_cast<int>(prefixes[k].size())) == 0;
-        int image = 0;
-        if (match && picker.tree.getimage(&image, i) == 0 && image == 0) {
-            m->selectitem(&picker.tree, &picker.list, i, &picker.segstate(), 0, 0);
-            ++marked;
-        }
-    }
-    picker.selected.SetRedraw(TRUE);
-    picker.selected.Invalidate();
-    return marked;
+    return picker.markcodes(codes);
 }
 
 // ---- views, search, quantities, units -----------------------------------------------------------
