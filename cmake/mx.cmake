@@ -30,6 +30,23 @@
 #   tests/lsan.supp. RCGEN hands the resource generator's path to the tests
 #   as MX_RCGEN and builds it first.
 #
+# In a sanitizer build the test programs' own sources are compiled without
+# the sanitizers' instrumentation (mx_test_sources): the code under test, in
+# the libraries, keeps it, and the programs still link the runtimes, so every
+# fault in a library is reported as before. Instrumenting the tests' bodies
+# (thousands of assertion expansions) cost over a third of each test file's
+# compile for checks of the tests' own few lines.
+#
+# mx_pch_host_test()
+#   With MX_PCH, the program whose precompiled header every test program
+#   reuses: GoogleTest and the standard headers most tests include, parsed
+#   once instead of in each of the tests' files. It is compiled with the
+#   same flags as the tests (GCC refuses a header built otherwise and
+#   quietly parses the headers again). The tests' files then see these
+#   headers first, so a test file must still include what it uses itself.
+#   The libraries take none: most of their files are small, and loading the
+#   header cost them more than it saved.
+#
 # mx_bench(<target> <source> [DEPS <targets...>])
 #   One Google Benchmark program, linked with the shared benchmark helpers
 #   (mx_benchutil, bench/common).
@@ -91,6 +108,36 @@ function(mx_library target)
   endif()
 endfunction()
 
+function(mx_test_sources target)
+  if(MX_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=all)
+  endif()
+  if(MX_PCH)
+    # One code model for every test program, whether or not it links Qt
+    # (whose targets ask for -fPIC): GCC takes a precompiled header only
+    # into files compiled with the same one.
+    target_compile_options(${target} PRIVATE -fPIC)
+    if(TARGET mx_pch_test AND NOT target STREQUAL "mx_pch_test")
+      target_precompile_headers(${target} REUSE_FROM mx_pch_test)
+    endif()
+  endif()
+endfunction()
+
+set(_MX_PCH_STD
+  <algorithm> <array> <atomic> <chrono> <cstddef> <cstdint> <cstdio>
+  <cstdlib> <cstring> <deque> <functional> <map> <memory> <mutex>
+  <optional> <set> <sstream> <string> <string_view> <tuple>
+  <unordered_map> <utility> <variant> <vector>)
+
+macro(mx_pch_host_test)
+  if(MX_PCH)
+    add_executable(mx_pch_test ${CMAKE_SOURCE_DIR}/cmake/pch/test_host.cpp)
+    mx_test_sources(mx_pch_test)
+    target_link_libraries(mx_pch_test PRIVATE GTest::gtest Threads::Threads)
+    target_precompile_headers(mx_pch_test PRIVATE ${_MX_PCH_STD} <gtest/gtest.h>)
+  endif()
+endmacro()
+
 function(mx_test target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -98,6 +145,7 @@ function(mx_test target)
     return()
   endif()
   add_executable(${target} ${_srcs})
+  mx_test_sources(${target})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} mx_testsupport GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
@@ -109,6 +157,7 @@ function(mx_gui_test target)
   cmake_parse_arguments(ARG "RCGEN" "" "DEPS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${target} ${_srcs})
+  mx_test_sources(${target})
   target_link_libraries(${target} PRIVATE plat_testkit ${ARG_DEPS} mx_testsupport GTest::gtest)
   if(ARG_RCGEN)
     target_compile_definitions(${target} PRIVATE MX_RCGEN="$<TARGET_FILE:rcgen>")

@@ -19,11 +19,11 @@
 #include "support/testkit.h"
 #include "win32/ui.h"
 
-#ifdef __SANITIZE_ADDRESS__
 // The sanitizer runtime's count of heap bytes in use (GCC ships no header
-// that declares it).
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
+// that declares it); weak, so that it is null in a program without the
+// runtime. The tests' own sources may be built without instrumentation while
+// the program still runs under the runtime, so it is looked for, not assumed.
+extern "C" __attribute__((weak)) std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
@@ -31,9 +31,8 @@ namespace {
 // /proc/self/status. AddressSanitizer keeps freed blocks resident in its
 // quarantine (up to 256 MB), so under it the heap's bytes in use stand in.
 long held_kib() {
-#ifdef __SANITIZE_ADDRESS__
-    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
-#else
+    if (__sanitizer_get_current_allocated_bytes)
+        return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
     std::FILE* f = std::fopen("/proc/self/status", "r");
     if (!f) return -1;
     char line[256];
@@ -42,7 +41,6 @@ long held_kib() {
         if (std::strncmp(line, "VmRSS:", 6) == 0) kib = std::strtol(line + 6, nullptr, 10);
     std::fclose(f);
     return kib;
-#endif
 }
 
 qsizetype live_widgets() { return QApplication::allWidgets().size(); }
