@@ -114,9 +114,10 @@ function(mx_test_sources target)
   endif()
   if(MX_PCH)
     # One code model for every test program, whether or not it links Qt
-    # (whose targets ask for -fPIC): GCC takes a precompiled header only
-    # into files compiled with the same one.
-    target_compile_options(${target} PRIVATE -fPIC)
+    # (whose targets ask for -fPIC) and one thread model (-pthread, which
+    # programs linking Threads get): GCC takes a precompiled header only
+    # into files compiled with the same code model and macros.
+    target_compile_options(${target} PRIVATE -fPIC -pthread)
     if(TARGET mx_pch_test AND NOT target STREQUAL "mx_pch_test")
       target_precompile_headers(${target} REUSE_FROM mx_pch_test)
     endif()
