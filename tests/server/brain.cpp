@@ -113,6 +113,19 @@ bool safe_server_path(const std::string& p) {
     return true;
 }
 
+// A generated report of a "genrep" guide: files/genrep/<report_code>_<cocode>.rcod,
+// else files/genrep/<report_code>.rcod (both names mapped as safe_name does);
+// "" when neither exists.
+std::string genrep_file(const std::string& dir, const std::string& guide) {
+    std::string code, cocode;
+    if (!option(guide, "-report_code", code) || code.empty()) return "";
+    option(guide, "-cocode", cocode);
+    const std::string both = dir + safe_name(code + "_" + cocode + ".rcod");
+    if (!cocode.empty() && fs::exists(both)) return both;
+    const std::string one = dir + safe_name(code + ".rcod");
+    return fs::exists(one) ? one : "";
+}
+
 std::string base_name(const std::string& p) {
     std::size_t s = p.find_last_of('/');
     return s == std::string::npos ? p : p.substr(s + 1);
@@ -532,6 +545,8 @@ Reply Brain::download(const Recorded& req, const std::string& loginid) {
     } else {
         std::string dir = root_ + "/files/" + safe_name(type) + "/";
         if (!filename.empty() && safe_server_path(filename)) path = dir + filename;
+        if (type == "genrep" && (path.empty() || !fs::exists(path)))
+            if (std::string g = genrep_file(dir, guide); !g.empty()) path = g;
         if (path.empty() || !fs::exists(path)) path = dir + safe_name(guide);
         if (!fs::exists(path)) path = dir + "default";
         if (type == "getlastupdtstr" && !fs::exists(path)) return packed(now_text("%Y%m%d_%H%M%S") + "\n", ext, "");
@@ -567,7 +582,12 @@ Reply Brain::upload_get(const Recorded& req) {
     std::string dir = root_ + "/files/" + safe_name(type) + "/", bytes;
     if (!read_file(dir + safe_name(guide), bytes) && !read_file(dir + "default", bytes))
         return error_reply("No reply for " + type, "Upload", req.field("loginid"));
-    return packed(bytes, ext, type + ".txt");
+    Reply r = packed(bytes, ext, type + ".txt");
+    // The client keeps a ug reply only when its content type holds the ext
+    // it sent ("txt" is not in "text/plain").
+    const std::string e = lower(ext);
+    if (!e.empty() && e != "bz2" && e != "zip" && safe_name(e) == e) r.content_type = "text/" + e;
+    return r;
 }
 
 // The check of planned commands: one record per non-empty line of the

@@ -188,3 +188,43 @@ TEST_F(BrainFixture, PendAndOutMembersHoldEveryRecordInKeyOrder) {
     // The count still counts the commands waiting on the server.
     EXPECT_TRUE(has(m[6].second, "Pendcount=2"));
 }
+
+TEST_F(BrainFixture, UploadRepliesCarryTheExtInTheirType) {
+    // The client keeps a ug reply only when the content type holds the ext
+    // it sent: "text/plain" would never do for "txt".
+    // The brain serves its run folder, the fixture's copy.
+    std::filesystem::create_directories(run.file("files/runchkavl"));
+    run.write("files/runchkavl/default", "tracking 7\n");
+    srv->brain().set_logged_in("alice");
+    const struct {
+        const char* ext;
+        const char* type;
+    } cases[] = {{"txt", "text/txt"}, {"zip", "application/zip"}, {"bz2", "application/x-bz2"}};
+    for (const auto& c : cases) {
+        auto v = worker("ug", {{"ext", c.ext, ""}, {"type", "runchkavl", ""},
+                               {"filename", "QueryOnFinanceDataAvailability  -l{o}\n", "chkavlcmd.txt"}, {"guide", "", ""}});
+        EXPECT_EQ(v.content_type, c.type) << c.ext;
+    }
+    auto t = worker("ug", {{"ext", "txt", ""}, {"type", "runchkavl", ""}, {"filename", "x\n", "chkavlcmd.txt"},
+                           {"guide", "", ""}});
+    EXPECT_EQ(t.body, "tracking 7\n");
+}
+
+// Generated reports by the guide's report code and company code, the
+// company's own file first.
+TEST_F(BrainFixture, GeneratedReportsByReportAndCompany) {
+    std::filesystem::create_directories(fix.file("files/genrep"));
+    fix.write("files/genrep/balsheet_123.rcod", "for 123\n");
+    fix.write("files/genrep/balsheet.rcod", "any company\n");
+    fix.write("files/genrep/userreps_a_x.rpt.rcod", "user report\n");
+    // The server takes its fixture when it starts.
+    srv.reset();
+    srv = std::make_unique<standin::Server>(standin::Options{fix.path(), run.path(), true, {}});
+    ASSERT_TRUE(srv->ok()) << srv->error();
+    srv->brain().set_logged_in("alice");
+    const std::string head = "ExecuteReport -report_code{balsheet} -rep_shade{SA} -isagg{0} -cocode{";
+    EXPECT_EQ(gd("genrep", "", "", head + "123} -currency{Rs}").body, "for 123\n");
+    EXPECT_EQ(gd("genrep", "", "", head + "124} -currency{Rs}").body, "any company\n");
+    EXPECT_EQ(gd("genrep", "", "", "ExecuteReport -report_code{userreps/a/x.rpt} -cocode{1}").body, "user report\n");
+    EXPECT_EQ(gd("genrep", "", "", "ExecuteReport -report_code{ratios} -cocode{1}").content_type, "text/error");
+}

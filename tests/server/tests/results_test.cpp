@@ -73,3 +73,10 @@ TEST_F(ResultFixture, ResultDownloadsByKind) {
     // Names that leave results/ find nothing.
     EXPECT_EQ(gd("qtxt", "../users").content_type, "text/error");
 }
+
+TEST_F(ResultFixture, SeveralSheetsInOneZip) {
+    // A list of names gets one zip of every named pair, in the list's
+    // order; a prepared archive is only for a single name.
+    EXPECT_EQ(names(gd("rcs", "t1,r1").body), (std::vector<std::string>{"t1.f", "r1.f", "r1.v"}));
+    EXPECT_EQ(names(gd("rcs", "z1,r1").body), (std::vector<std::string>{"r1.f", "r1.v"}));
+}
