@@ -17,26 +17,6 @@ namespace {
 constexpr char kpiecesep[] = "|\n";
 constexpr char ktrim[] = " \r\n";
 
-// The clipboard's text (OEM text: the same bytes as its text); false when
-// there is none.
-bool clipboardtext(std::string* out) {
-    if (!OpenClipboard(nullptr)) return false;
-    bool found = false;
-    if (IsClipboardFormatAvailable(CF_OEMTEXT)) {
-        if (HANDLE block = GetClipboardData(CF_OEMTEXT)) {
-            if (const char* p = static_cast<const char*>(GlobalLock(block))) {
-                try {
-                    out->assign(p);
-                    found = true;
-                } catch (...) {}
-                GlobalUnlock(block);
-            }
-        }
-    }
-    CloseClipboard();
-    return found;
-}
-
 }  // namespace
 
 int cnamesrch::load(const char* path) {
@@ -182,10 +162,10 @@ int cnamesrch::addnames(const char* text, clistctrl& list) {
     return added;
 }
 
-int cnamesrch::pastenames(clistctrl& list) {
+int cnamesrch::pastenames(clistctrl& list, long maxlen) {
     std::string text;
-    if (!clipboardtext(&text) || text.empty()) return 0;
-    if (text.size() + 200 > static_cast<std::size_t>(kpastemax)) {
+    if (!cliptext(&text) || text.empty()) return 0;
+    if (static_cast<long>(text.size()) + 200 > maxlen) {
         AfxMessageBox(kpastetoolong);
         return -1;
     }
@@ -194,9 +174,27 @@ int cnamesrch::pastenames(clistctrl& list) {
 
 // ---- menu 390 -----------------------------------------------------------------------------------
 
+bool cnamesrch::cliptext(std::string* out) {
+    if (!OpenClipboard(nullptr)) return false;
+    bool found = false;
+    if (IsClipboardFormatAvailable(CF_OEMTEXT)) {
+        if (HANDLE block = GetClipboardData(CF_OEMTEXT)) {
+            if (const char* p = static_cast<const char*>(GlobalLock(block))) {
+                try {
+                    out->assign(p);
+                    found = true;
+                } catch (...) {}
+                GlobalUnlock(block);
+            }
+        }
+    }
+    CloseClipboard();
+    return found;
+}
+
 int cnamesrch::hasclipboardtext() {
     std::string text;
-    return clipboardtext(&text) && !text.empty() ? 1 : 0;
+    return cliptext(&text) && !text.empty() ? 1 : 0;
 }
 
 BOOL cnamesrch::showmenu(CWnd* owner, clistctrl& list, CPoint screen) {

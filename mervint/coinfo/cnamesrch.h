@@ -15,6 +15,8 @@
 // column is unknown, so a search over a master that did not load finds
 // nothing and a paste adds nothing. Nothing is shown except the paste's
 // buffer-limit box. UI thread only; nothing throws.
+#include <string>
+
 #include "core/clistctrl.h"
 #include "mfc/wnd/afxwin.h"
 #include "query/cfdialog.h"
@@ -83,9 +85,9 @@ public:
     // -1 when the master is not ready (nothing added).
     int addnames(const char* text, clistctrl& list);
     // Menu command Paste on list: the clipboard's text whole; a text whose
-    // length + 200 is above 1999999 gets the buffer-limit box and adds
+    // length + 200 is above maxlen gets the buffer-limit box and adds
     // nothing (-1); else addnames' answer (0 for an empty clipboard).
-    int pastenames(clistctrl& list);
+    int pastenames(clistctrl& list, long maxlen = kpastemax);
 
     // Menu 390 at the screen point for list, with owner as the command
     // target: Copy and Clear enabled while the list has rows, Paste while
@@ -94,6 +96,9 @@ public:
     static BOOL showmenu(CWnd* owner, clistctrl& list, CPoint screen);
     // 1 when the clipboard holds non-empty text.
     static int hasclipboardtext();
+    // The clipboard's OEM text into out (the same bytes as its text); false
+    // when the clipboard holds none.
+    static bool cliptext(std::string* out);
     // A command of menu 390 on dlg's found list: Paste (names resolved
     // through names; nothing for null), Clear (the rows deleted), Copy
     // (the highlighted rows' first column); then the found list's count

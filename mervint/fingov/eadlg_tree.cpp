@@ -27,21 +27,44 @@ std::string trimmed(const char* s) {
     return t;
 }
 
+// The same into buf (of ktextsize), without a copy on the heap.
+const char* trimmedinto(char (&buf)[ctreectrl::ktextsize], const char* s) {
+    if (!s) s = "";
+    s += std::strspn(s, kblanks);
+    std::size_t n = std::strlen(s);
+    while (n > 0 && std::strchr(kblanks, s[n - 1]) && s[n - 1]) --n;
+    if (n > static_cast<std::size_t>(ctreectrl::ktextsize - 1)) n = ctreectrl::ktextsize - 1;
+    std::memcpy(buf, s, n);
+    buf[n] = 0;
+    return buf;
+}
+
+// A code of digits only, whose order is the same under every text
+// comparison an index uses (with or without case).
+bool alldigits(const char* s) {
+    if (!s || !*s) return false;
+    for (; *s; ++s)
+        if (*s < '0' || *s > '9') return false;
+    return true;
+}
+
 // The level widths of a manager, for countlevels.
 void widthsof(const ctlmngr& m, int (&widths)[ctlmngr::klevels + 1]) {
     for (int i = 0; i <= ctlmngr::klevels; ++i) widths[i] = i < ctlmngr::klevels ? m.getwidth(i) : 0;
 }
 
 // Inserts the item as the last child of its parent level's slot; the
-// first item of a tree goes through insertitem (it sets the tree's style),
-// the rest are appended. The item, or null.
+// first item of a tree (empty: the tree holds none yet) goes through
+// insertitem (it sets the tree's style), the rest are appended. The item,
+// or null.
 HTREEITEM place(ctreectrl* tree, HTREEITEM (&slots)[kdepths + 1], int depth, int value, const std::string& text,
-                int image) {
+                int image, bool& empty) {
     HTREEITEM parent = depth > 0 ? slots[depth - 1] : nullptr;
     if (depth > 0 && !parent) return nullptr;  // no item of the level above yet
-    HTREEITEM item = tree->GetCount() == 0 ? tree->insertitem(-1, parent, value, text.c_str(), image, image)
-                                           : tree->appenditem(parent, value, text.c_str(), image);
+    HTREEITEM item = empty ? tree->insertitem(-1, parent, value, text.c_str(), image, image)
+                           : tree->appenditem(parent, value, text.c_str(), image);
     if (item) {
+        empty = false;
         slots[depth] = item;
         for (int d = depth + 1; d <= kdepths; ++d) slots[d] = nullptr;
     }
@@ -101,6 +124,14 @@ int ceadlg::cprdtlmngr::loadtree(ctreectrl* tree) {
     widthsof(*this, widths);
     HTREEITEM slots[kdepths + 1] = {};
     char padded[kcodesize], other[kcodesize];
+    char buf[ctreectrl::ktextsize];
+    // The alias cursor (0 while it stands on a record) and the product
+    // looked up before, with its padded code.
+    int arc = -1;
+    std::string before;
+    char beforepadded[kcodesize] = "";
+    const int codewidth = aliases.colsize(acode);
+    bool empty = tree->GetCount() == 0;
     {
         selcmds::holddraw hold(tree);
         for (int rc = master_->first(ndx); rc == 0; rc = master_->next(ndx)) {
@@ -110,19 +141,49 @@ int ceadlg::cprdtlmngr::loadtree(ctreectrl* tree) {
             padcode(padded, sizeof padded, code);
             const int depth = countlevels(padded, widths);
             if (depth < 0 || depth >= kdepths) continue;
-            // The aliases follow the code in the alias index; those equal to
-            // the name (case ignored) are left out.
-            std::string joined;
-            for (int arc = aliases.findge(andx, code, ""); arc == 0; arc = aliases.next(andx)) {
+            // The aliases follow the code in the alias index, from where
+            // findge(code, "") stands. A code of digits after the one looked
+            // up before (another padded code) stands after that one's
+            // aliases: the cursor moves on over the codes below it instead
+            // of a new search; any other code is searched for.
+            bool moved = !before.empty() && arc == 0 && alldigits(code) && alldigits(before.c_str()) &&
+                         static_cast<int>(std::strlen(code)) + 1 < codewidth && std::strcmp(code, before.c_str()) > 0 &&
+                         std::strcmp(padded, beforepadded) != 0;
+            while (moved && arc == 0) {
                 const char* at = aliases.getstr(acode);
-                if (!at || std::strcmp(padcode(other, sizeof other, trimmed(at).c_str()), padded) != 0) break;
-                const std::string alias = trimmed(aliases.getstr(acol));
-                if (alias.empty() || strieq(alias.c_str(), name.c_str())) continue;
+                if (!at) moved = false;
+                else if (std::strcmp(at, code) >= 0) break;
+                else arc = aliases.next(andx);
+            }
+            if (!moved) arc = aliases.findge(andx, code, "");
+            before = code;
+            std::memcpy(beforepadded, padded, sizeof padded);
+            // Those equal to the name (case ignored) are left out.
+            std::string joined;
+            for (; arc == 0; arc = aliases.next(andx)) {
+                const char* at = aliases.getstr(acode);
+                if (!at || std::strcmp(padcode(other, sizeof other, trimmedinto(buf, at)), padded) != 0) break;
+                const char* alias = trimmedinto(buf, aliases.getstr(acol));
+                if (!*alias || strieq(alias, name.c_str())) continue;
                 if (!joined.empty()) joined += ",";
                 joined += alias;
             }
-            place(tree, slots, depth, getlevel(padded), joined.empty() ? name : trimmed((name + " {" + joined + "}").c_str()),
-                  0);
+            if (joined.empty()) {
+                place(tree, slots, depth, getlevel(padded), name, 0, empty);
+                continue;
+            }
+            // name + " {" + joined + "}" trimmed: the name is trimmed and the
+            // text ends with "}", so only the blank before "{" of a product
+            // without a name goes, and the text is cut to what an item holds.
+            std::string text;
+            text.reserve(name.size() + joined.size() + 3);
+            text.append(name);
+            if (!name.empty()) text.push_back(' ');
+            text.push_back('{');
+            text.append(joined);
+            text.push_back('}');
+            if (text.size() > static_cast<std::size_t>(ctreectrl::ktextsize - 1)) text.resize(ctreectrl::ktextsize - 1);
+            place(tree, slots, depth, getlevel(padded), text, 0, empty);
         }
     }
     unbindcolumns();
@@ -160,6 +221,7 @@ int ceadlg::cnictlmngr::loadtree(ctreectrl* tree) {
     widthsof(*this, widths);
     HTREEITEM slots[kdepths + 1] = {};
     char padded[kcodesize];
+    bool empty = tree->GetCount() == 0;
     {
         selcmds::holddraw hold(tree);
         for (int rc = master_->first(ndx); rc == 0; rc = master_->next(ndx)) {
@@ -172,7 +234,7 @@ int ceadlg::cnictlmngr::loadtree(ctreectrl* tree) {
             const bool no = linkcol >= 0 && strieq(trimmed(master_->getstr(linkcol)).c_str(), "N");
             const std::string text =
                 "{" + trimmed(master_->getstr(prodcol)) + "} " + trimmed(master_->getstr(namecol));
-            place(tree, slots, depth, getlevel(padded), trimmed(text.c_str()), no ? 2 : 0);
+            place(tree, slots, depth, getlevel(padded), trimmed(text.c_str()), no ? 2 : 0, empty);
         }
     }
     unbindcolumns();

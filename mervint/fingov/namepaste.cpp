@@ -5,33 +5,9 @@
 
 namespace namepaste {
 
-bool cliptext(std::string* out) {
-    if (!out || !OpenClipboard(nullptr)) return false;
-    bool found = false;
-    if (IsClipboardFormatAvailable(CF_OEMTEXT)) {
-        if (HANDLE block = GetClipboardData(CF_OEMTEXT)) {
-            if (const char* p = static_cast<const char*>(GlobalLock(block))) {
-                try {
-                    out->assign(p);
-                    found = true;
-                } catch (...) {}
-                GlobalUnlock(block);
-            }
-        }
-    }
-    CloseClipboard();
-    return found;
-}
+bool cliptext(std::string* out) { return out && cnamesrch::cliptext(out); }
 
-int paste(cnamesrch& names, clistctrl& list, long maxlen) {
-    std::string text;
-    if (!cliptext(&text) || text.empty()) return 0;
-    if (static_cast<long>(text.size()) + 200 > maxlen) {
-        AfxMessageBox(cnamesrch::kpastetoolong, MB_OK);
-        return -1;
-    }
-    return names.addnames(text.c_str(), list);
-}
+int paste(cnamesrch& names, clistctrl& list, long maxlen) { return names.pastenames(list, maxlen); }
 
 int runcommand(UINT id, cfdialog& dlg, cnamesrch& names, long maxlen) {
     if (id != cnamesrch::kpaste) {

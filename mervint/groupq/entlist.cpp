@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "coinfo/cnamesrch.h"
 #include "groupq/recall.h"
 #include "query/cqdialog.h"
 #include "textutil/strings.h"
@@ -18,23 +19,9 @@ constexpr int kdate = 200;
 
 bool clipboardtext(std::string* out) {
     out->clear();
-    if (!OpenClipboard(nullptr)) return false;
-    bool found = false;
-    if (IsClipboardFormatAvailable(CF_OEMTEXT)) {
-        if (HANDLE block = GetClipboardData(CF_OEMTEXT)) {
-            if (const char* p = static_cast<const char*>(GlobalLock(block))) {
-                try {
-                    out->assign(p);
-                    found = true;
-                } catch (...) {
-                    out->clear();
-                }
-                GlobalUnlock(block);
-            }
-        }
-    }
-    CloseClipboard();
-    return found;
+    if (cnamesrch::cliptext(out)) return true;
+    out->clear();
+    return false;
 }
 
 void loadexprgrid(cmacgrid& grid, UINT id, const char* path) {

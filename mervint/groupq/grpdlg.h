@@ -25,6 +25,7 @@
 // are not plain, are refused. UI thread only; nothing throws.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/cycombo.h"
@@ -319,6 +320,13 @@ public:
     void refreshunits(int products);
     int collectcodes(int products, int* counts);
     int addunits(CComboBoxEx& combo, const char* code, const char* field, int* count);
+    // The unit texts of records (each distinct text once, in the order
+    // met) and how many records name each.
+    using unittally = std::vector<std::pair<std::string, long>>;
+    // addunits in two steps: the records of code under field counted into
+    // units (-1 without the unit master), then the counts put into combo.
+    int tallyunits(const char* code, const char* field, int* count, unittally& units);
+    void putunits(CComboBoxEx& combo, const unittally& units);
     // The "-unitinfo" text; empty with 1715 unchecked.
     std::string unitinfo();
     void recallunits(const char* text);

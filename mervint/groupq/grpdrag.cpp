@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "coinfo/selcmds.h"
 #include "groupq/grpdlg.h"
 #include "groupq/recall.h"
 #include "mfc/wnd/cursor.h"
@@ -20,10 +21,6 @@ namespace {
 
 // The scroll codes of WM_VSCROLL and WM_HSCROLL.
 constexpr WPARAM klineup = 0, klinedown = 1, klineleft = 0, klineright = 1;
-
-ctreectrl::data_t todata(HTREEITEM h) {
-    return static_cast<ctreectrl::data_t>(reinterpret_cast<std::intptr_t>(h));
-}
 
 void enddrag(CImageList*& image) {
     if (!image) return;
@@ -50,7 +47,7 @@ int cgrpdlg::ctcb::drop(void*, HTREEITEM, data_t, const char*, int, int, int) { 
 
 int cgrpdlg::clcb::onbegindrag(CWnd*, int row, clistctrl::data_t data, const char*, int, int, int) {
     if (row < 0) return 1;
-    dlg_->dragproduct(reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(data)));
+    dlg_->dragproduct(selcmds::toitem(data));
     return 1;
 }
 
@@ -161,7 +158,7 @@ int cgrpdlg::copyitems(HTREEITEM item, HTREEITEM group) {
         char text[ctreectrl::ktextsize] = "";
         groups.getitemtext(text, m);
         if (!canaddproduct(group, text, 1)) continue;
-        groups.insertitem(-1, group, todata(productof(m)), text, 2, 2);
+        groups.insertitem(-1, group, selcmds::todata(productof(m)), text, 2, 2);
         ++added;
     }
     if (added) groupschanged();

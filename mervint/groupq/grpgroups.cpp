@@ -2,7 +2,6 @@
 // them), its name and membership rules, the "-groupinfo" text, the group
 // commands and the group files (".pgp": "SGP", name, padded codes, "EGP").
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -34,11 +33,6 @@ std::string trim(const char* s) {
     std::string t = s ? s : "";
     const std::size_t b = t.find_first_not_of(" \t"), e = t.find_last_not_of(" \t");
     return b == std::string::npos ? std::string() : t.substr(b, e - b + 1);
-}
-
-HTREEITEM toitem(ctreectrl::data_t d) { return reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(d)); }
-ctreectrl::data_t todata(HTREEITEM h) {
-    return static_cast<ctreectrl::data_t>(reinterpret_cast<std::intptr_t>(h));
 }
 
 std::string itemtext(const ctreectrl& tree, HTREEITEM item) {
@@ -83,7 +77,7 @@ int cgrpdlg::cgcb::begindrag(void*, HTREEITEM item, data_t, const char*, int, in
 HTREEITEM cgrpdlg::productof(HTREEITEM member) const {
     ctreectrl::data_t d = 0;
     if (!member || groups.getitemdata(&d, member) != 0) return nullptr;
-    return toitem(d);
+    return selcmds::toitem(d);
 }
 
 HTREEITEM cgrpdlg::grouproot(HTREEITEM item) const {
@@ -119,7 +113,7 @@ std::string cgrpdlg::productcode(HTREEITEM product, int pad) {
 
 HTREEITEM cgrpdlg::addmember(HTREEITEM group, HTREEITEM product) {
     const std::string text = itemtext(picker.tree, product);
-    HTREEITEM m = groups.insertitem(-1, group, todata(product), text.c_str(), 2, 2);
+    HTREEITEM m = groups.insertitem(-1, group, selcmds::todata(product), text.c_str(), 2, 2);
     groupschanged();
     return m;
 }

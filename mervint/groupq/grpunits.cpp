@@ -3,8 +3,10 @@
 // master records for the products of the ticked groups; image 0 marks a
 // unit every product found has, image 1 one that only some have. Rebuilds
 // are deferred to timer 2 so that a run of group changes causes one.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "groupq/grpdlg.h"
@@ -82,12 +84,8 @@ int cgrpdlg::collectcodes(int products, int* counts) {
         for (HTREEITEM c = groups.GetChildItem(g); c; c = groups.GetNextSiblingItem(c))
             codes.push_back(productcode(productof(c), 0));
     }
-    auto fold = [](std::vector<std::string>& v) {
-        std::vector<std::string> out;
-        for (auto& s : v)
-            if (out.empty() || out.back() != s) out.push_back(std::move(s));
-        v.swap(out);
-    };
+    // Repeats next to each other count once.
+    auto fold = [](std::vector<std::string>& v) { v.erase(std::unique(v.begin(), v.end()), v.end()); };
     fold(codes);
     // A code under the code of the row before it is covered by that one.
     if (!codes.empty()) {
@@ -100,16 +98,28 @@ int cgrpdlg::collectcodes(int products, int* counts) {
         }
     }
     fold(codes);
+    // The units of every code are counted first and each combo filled
+    // once, so that a unit costs one search of the combo, not one a record.
+    unittally units[6];
     for (const std::string& code : codes)
         for (int i = 0; i < 6; ++i)
             if (kunitrows[i].products == products && unitcombos[i].GetSafeHwnd())
-                addunits(unitcombos[i], code.c_str(), kunitrows[i].field, &counts[i]);
+                tallyunits(code.c_str(), kunitrows[i].field, &counts[i], units[i]);
+    for (int i = 0; i < 6; ++i)
+        if (!units[i].empty()) putunits(unitcombos[i], units[i]);
     return static_cast<int>(codes.size());
 }
 
 int cgrpdlg::addunits(CComboBoxEx& combo, const char* code, const char* field, int* count) {
-    if (!unitmast.isloaded() || unitndx < 0 || unitproduct < 0 || unitfield < 0 || unitname < 0 ||
-        !combo.GetSafeHwnd() || !code || !field)
+    if (!combo.GetSafeHwnd()) return -1;
+    unittally units;
+    if (tallyunits(code, field, count, units) != 0) return -1;
+    putunits(combo, units);
+    return 0;
+}
+
+int cgrpdlg::tallyunits(const char* code, const char* field, int* count, unittally& units) {
+    if (!unitmast.isloaded() || unitndx < 0 || unitproduct < 0 || unitfield < 0 || unitname < 0 || !code || !field)
         return -1;
     const int n = static_cast<int>(std::strlen(code));
     std::string last;
@@ -127,19 +137,32 @@ int cgrpdlg::addunits(CComboBoxEx& combo, const char* code, const char* field, i
         }
         const char* unit = unitmast.getstr(unitname);
         if (!unit) unit = "";
-        const int at = combo.FindStringExact(-1, unit);
+        auto seen = std::find_if(units.begin(), units.end(), [unit](const auto& u) { return u.first == unit; });
+        if (seen == units.end())
+            units.emplace_back(unit, 1);
+        else
+            ++seen->second;
+    }
+    return 0;
+}
+
+void cgrpdlg::putunits(CComboBoxEx& combo, const unittally& units) {
+    // A unit the combo lists (as its exact-text search finds it) gains the
+    // records counted; another is appended with that count: the combo ends
+    // as if each record had been added to it in turn.
+    for (const auto& [unit, records] : units) {
+        const int at = combo.FindStringExact(-1, unit.c_str());
         if (at < 0) {
             COMBOBOXEXITEMA item{};
             item.mask = CBEIF_TEXT | CBEIF_LPARAM | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE;
             item.iItem = combo.GetCount();
-            item.pszText = const_cast<char*>(unit);
-            item.lParam = 1;
+            item.pszText = const_cast<char*>(unit.c_str());
+            item.lParam = records;
             combo.InsertItem(&item);
         } else {
-            combo.SetItemData(at, combo.GetItemData(at) + 1);
+            combo.SetItemData(at, combo.GetItemData(at) + static_cast<DWORD_PTR>(records));
         }
     }
-    return 0;
 }
 
 std::string cgrpdlg::unitinfo() {

@@ -3,11 +3,11 @@
 // verbs are in plcdlg_cmd.cpp.
 #include "products/plcdlg.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "coinfo/selcmds.h"
 #include "core/rtc.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
@@ -98,33 +98,12 @@ constexpr sideids kids[2] = {
 constexpr int ktextlimit = 199;  // the search and auto-search edits
 constexpr int kstartwidth = 100;  // the selected lists' column before the first count
 
-HTREEITEM itemof(clistctrl::data_t data) { return reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(data)); }
-
 // The first selected row's tree item, or null.
 HTREEITEM selecteditem(clistctrl& list, int* row = nullptr) {
     const int r = list.GetSafeHwnd() ? list.GetNextItem(-1, LVNI_SELECTED) : -1;
     if (row) *row = r;
-    return r >= 0 ? itemof(list.getitemdata(r)) : nullptr;
+    return r >= 0 ? selcmds::toitem(list.getitemdata(r)) : nullptr;
 }
-
-// Holds a list's drawing off while marks change.
-class freeze {
-public:
-    explicit freeze(CWnd& w) : w_(w.GetSafeHwnd() ? &w : nullptr) {
-        if (w_) w_->SetRedraw(FALSE);
-    }
-    ~freeze() {
-        if (w_ && w_->GetSafeHwnd()) {
-            w_->SetRedraw(TRUE);
-            w_->Invalidate(TRUE);
-        }
-    }
-    freeze(const freeze&) = delete;
-    freeze& operator=(const freeze&) = delete;
-
-private:
-    CWnd* w_;
-};
 
 }  // namespace
 
@@ -156,7 +135,7 @@ int cplcdlg::clistcb::onlbuttondown(CWnd*, int row, clistctrl::data_t data, cons
                                     int modifier, int, int) {
     if (!onimage || row < 0 || !dlg) return 0;
     CWaitCursor wait;
-    dlg->toggle(which, itemof(data), modifier == 1 ? 1 : 0, 0);
+    dlg->toggle(which, selcmds::toitem(data), modifier == 1 ? 1 : 0, 0);
     return 0;
 }
 
@@ -278,7 +257,7 @@ int cplcdlg::toggle(int which, HTREEITEM item, int subtree, int force) {
     ctlmngr* m = p.manager();
     if (!m || !item || !p.tree.GetSafeHwnd()) return -1;
     {
-        freeze hold(p.selected);
+        selcmds::holddraw hold(&p.selected);
         m->selectitem(&p.tree, &p.list, item, &p.segstate(), subtree ? 1 : 0, force ? 1 : 0);
     }
     p.retitle(0, 0);

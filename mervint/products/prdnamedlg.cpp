@@ -3,6 +3,8 @@
 // page's options, checks, recall and the found list's menu.
 #include "products/prdnamedlg.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -41,25 +43,6 @@ std::string fieldof(cparse& p) {
     int len = 0;
     p.fieldspan(&start, &len);
     return start && len > 0 ? std::string(start, static_cast<std::size_t>(len)) : std::string();
-}
-
-// The clipboard's OEM text; false when it holds none.
-bool oemtext(std::string* out) {
-    if (!OpenClipboard(nullptr)) return false;
-    bool found = false;
-    if (IsClipboardFormatAvailable(CF_OEMTEXT)) {
-        if (HANDLE block = GetClipboardData(CF_OEMTEXT)) {
-            if (const char* p = static_cast<const char*>(GlobalLock(block))) {
-                try {
-                    out->assign(p);
-                    found = true;
-                } catch (...) {}
-                GlobalUnlock(block);
-            }
-        }
-    }
-    CloseClipboard();
-    return found;
 }
 
 }  // namespace
@@ -316,9 +299,33 @@ int cprdnamedlg::nextembsearch(char* msg, int msize, char* text, int tsize, cons
     *id = 0;
     *merge = 0;
     const int rc = names.nextscan(text, tsize, pattern, steps);
-    if (rc == 0 || rc == -2)
-        cnamesrch::scanmsg(msg, msize, "Products", steps, total_, matches + (rc == 0 ? 1 : 0));
+    if (rc == 0 || rc == -2) progressline(msg, msize, steps, matches + (rc == 0 ? 1 : 0));
     return rc;
+}
+
+void cprdnamedlg::progressline(char* msg, int msize, long read, long found) {
+    if (!msg || msize <= 0) return;
+    char digits[24];
+    const std::size_t n = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, read).ptr - digits);
+    if (readlen_ && n == readlen_ && found == linefound_ && total_ == linetotal_) {
+        std::memcpy(line_.data() + readat_, digits, n);
+    } else {
+        char full[2 * cnamesrch::kpiece + 100];
+        cnamesrch::scanmsg(full, static_cast<int>(sizeof full), "Products", read, total_, found);
+        line_ = full;
+        linefound_ = found;
+        linetotal_ = total_;
+        // The count read follows "Searching Products "; the line is kept for
+        // the next entry only when it stands there.
+        constexpr std::size_t at = sizeof "Searching Products " - 1;
+        const bool there = line_.size() > at + n && line_.compare(at, n, digits, n) == 0 && line_[at + n] == ' ';
+        readat_ = at;
+        readlen_ = there ? n : 0;
+    }
+    // Cut to msize - 1 characters, as strncpyz would.
+    const std::size_t len = std::min(line_.size(), static_cast<std::size_t>(msize - 1));
+    std::memcpy(msg, line_.data(), len);
+    msg[len] = 0;
 }
 
 int cprdnamedlg::endembsearch() { return names.endscan(); }
@@ -331,12 +338,7 @@ void cprdnamedlg::onshowunits() {
 }
 
 void cprdnamedlg::enableunits() {
-    const int on = ischecked(kshowunits);
-    for (int id : cprdunits::kboxes) {
-        int mine = 0;
-        for (int i = 0; i < words.nunits; ++i) mine |= words.units[i].box == id;
-        if (CWnd* w = GetDlgItem(id)) w->EnableWindow(on && mine);
-    }
+    prdunits::enableboxes(*this, words.units, words.nunits, ischecked(kshowunits));
 }
 
 void cprdnamedlg::fillunits() {
@@ -484,21 +486,11 @@ void cprdnamedlg::foundmenu(CPoint screen) { cnamesrch::showmenu(this, foundlist
 
 int cprdnamedlg::onpaste() {
     CWaitCursor wait;
-    int added = 0;
-    std::string text;
-    if (oemtext(&text) && !text.empty()) {
-        // Both pages refuse a text beyond the work space whole.
-        if (static_cast<long>(text.size()) + 200 > kpastemax) {
-            AfxMessageBox(cnamesrch::kpastetoolong, MB_OK);
-            added = -1;
-        } else {
-            foundlist.SetRedraw(FALSE);
-            added = names.addnames(text.c_str(), foundlist);
-            foundlist.SetRedraw(TRUE);
-            foundlist.Invalidate();
-            updatefoundcount();
-        }
-    }
+    foundlist.SetRedraw(FALSE);
+    const int added = names.pastenames(foundlist, kpastemax);
+    foundlist.SetRedraw(TRUE);
+    foundlist.Invalidate();
+    updatefoundcount();
     const BOOL rows = foundlist.GetItemCount() > 0;
     for (int id : {kaddsel, kaddall})
         if (CWnd* w = GetDlgItem(id)) w->EnableWindow(rows);

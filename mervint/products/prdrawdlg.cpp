@@ -47,11 +47,8 @@ int cprdrawdlg::ctabcb::gettabctrl(ctabctrl** control) {
     return 0;
 }
 
-int cprdrawdlg::ctabcb::resize(int, LPARAM page, const char*, int left, int top, int right, int bottom) {
-    CRect r(left, top, right, bottom);
-    dlg_->tabs.ClientToScreen(&r);
-    dlg_->ScreenToClient(&r);
-    CWnd* pages[2] = {};
+void cprdrawdlg::ctabcb::pagesof(LPARAM page, CWnd* pages[2]) const {
+    pages[0] = pages[1] = nullptr;
     if (page == 0) {
         pages[0] = dlg_->prdstruct.get();
         pages[1] = dlg_->rawstruct.get();
@@ -59,6 +56,14 @@ int cprdrawdlg::ctabcb::resize(int, LPARAM page, const char*, int left, int top,
         pages[0] = dlg_->prdname.get();
         pages[1] = dlg_->rawname.get();
     }
+}
+
+int cprdrawdlg::ctabcb::resize(int, LPARAM page, const char*, int left, int top, int right, int bottom) {
+    CRect r(left, top, right, bottom);
+    dlg_->tabs.ClientToScreen(&r);
+    dlg_->ScreenToClient(&r);
+    CWnd* pages[2];
+    pagesof(page, pages);
     const int products = dlg_->isproducts();
     for (int i = 0; i < 2; ++i) {
         if (!pages[i] || !pages[i]->GetSafeHwnd()) continue;
@@ -74,14 +79,8 @@ int cprdrawdlg::ctabcb::show(int, LPARAM page, const char*) {
 }
 
 int cprdrawdlg::ctabcb::hide(int, LPARAM page, const char*) {
-    CWnd* pages[2] = {};
-    if (page == 0) {
-        pages[0] = dlg_->prdstruct.get();
-        pages[1] = dlg_->rawstruct.get();
-    } else if (page == 1) {
-        pages[0] = dlg_->prdname.get();
-        pages[1] = dlg_->rawname.get();
-    }
+    CWnd* pages[2];
+    pagesof(page, pages);
     for (CWnd* w : pages)
         if (w && w->GetSafeHwnd()) w->ShowWindow(SW_HIDE);
     return 0;

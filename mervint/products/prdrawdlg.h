@@ -50,6 +50,10 @@ public:
         int activate(int index, LPARAM page, const char* key) override;
 
     private:
+        // The two pages of tab page (products first, raw materials
+        // second) into pages; both null for another tab.
+        void pagesof(LPARAM page, CWnd* pages[2]) const;
+
         cprdrawdlg* dlg_;
     };
 

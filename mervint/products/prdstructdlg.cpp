@@ -212,12 +212,7 @@ void cprdstructdlg::onshowunits() {
 }
 
 void cprdstructdlg::enableunits() {
-    const int on = ischecked(kshowunits);
-    for (int id : cprdunits::kboxes) {
-        int mine = 0;
-        for (int i = 0; i < words.nunits; ++i) mine |= words.units[i].box == id;
-        if (CWnd* w = GetDlgItem(id)) w->EnableWindow(on && mine);
-    }
+    prdunits::enableboxes(*this, words.units, words.nunits, ischecked(kshowunits));
 }
 
 void cprdstructdlg::fillunits() {

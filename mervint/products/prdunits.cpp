@@ -138,6 +138,14 @@ void removeall(CComboBoxEx& b) {
     b.Invalidate();
 }
 
+void enableboxes(CWnd& page, const cunitfield* fields, int nfields, int on) {
+    for (int id : cprdunits::kboxes) {
+        int mine = 0;
+        for (int i = 0; i < nfields; ++i) mine |= fields[i].box == id;
+        if (CWnd* w = page.GetDlgItem(id)) w->EnableWindow(on && mine);
+    }
+}
+
 std::string unitinfo(CWnd& page, const cunitfield* fields, int nfields, int show) {
     std::string out;
     for (int i = 0; i < nfields; ++i) {

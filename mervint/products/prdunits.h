@@ -83,6 +83,9 @@ int findexact(CComboBoxEx& box, const char* text);
 void insertall(CComboBoxEx& box);
 // "All Units" removed when the box holds it, the first entry left selected.
 void removeall(CComboBoxEx& box);
+// Every unit box of the page enabled while on is set and the box is one of
+// fields', the others disabled.
+void enableboxes(CWnd& page, const cunitfield* fields, int nfields, int on);
 // The "-unitinfo" value: per field its label, then "@" and the box's
 // selected entry while show is set (the label alone when there is none),
 // or "@All Units" while it is not; fields joined by "|".

@@ -185,15 +185,18 @@ int cfdialog::embsearch(int show) {
             }
             redrawlock lock(foundlist);
             int steps = 0, matches = 0, merge = 0;
+            // Each step is given an empty row: the text a step wrote is
+            // cleared after it, not the whole row before every entry read.
+            char text[krow] = "";
             for (int last = 0; last == 0 || last == -2;) {
                 if (shown && confirmstop(progress, "Are you sure you want to stop searching?")) break;
-                char text[krow] = "";
                 long entity = 0;
                 last = nextembsearch(msg, kmsg, text, krow, pattern.c_str(), steps, matches, &entity, &merge);
                 if (last == 0) {
                     addentity(foundlist, entity, text, merge);
                     ++matches;
                 }
+                std::memset(text, 0, strnlen(text, krow - 1) + 1);
                 ++steps;
                 if (shown) {
                     progress.setmsg(msg, 5);

@@ -43,6 +43,14 @@ constexpr int krange = 2, kskew = 8;  // rows of ksummary written apart
 constexpr const char* knovalues = "Please Select Some Numeric Values";
 constexpr const char* kmultiple = "Multiple Ranges Are Not Allowed";
 
+// Says so, with a message, when the ranges text names more than one range:
+// the blocks below take a single range only.
+bool multipleranges(const char* ranges) {
+    if (!casgrid::hascomma(ranges)) return false;
+    AfxMessageBox(kmultiple);
+    return true;
+}
+
 // The formula with every "%s" replaced by the ranges text (taken as it
 // stands, never as a format).
 std::string fill(const char* formula, const char* ranges) {
@@ -123,10 +131,7 @@ void casgrid::growto(ROWCOL rows, ROWCOL addrows, ROWCOL cols, ROWCOL addcols) {
 int casgrid::statsummary(ROWCOL a, ROWCOL b, const char* s) {
     std::vector<double> values;
     if (valuecheck(s, values) != 0) return -1;
-    if (hascomma(s)) {
-        AfxMessageBox(kmultiple);
-        return 0;
-    }
+    if (multipleranges(s)) return 0;
     growto(a + 13, 13, b + 3, 3);
     SetExpressionRowCol(a, b, "Statistics Summary");
     for (int i = 0; i < static_cast<int>(std::size(ksummary)); ++i) {
@@ -161,10 +166,7 @@ void casgrid::percentilecolumn(ROWCOL a, ROWCOL b, const char* s) {
 int casgrid::percentiles(ROWCOL a, ROWCOL b, const char* s) {
     std::vector<double> values;
     if (valuecheck(s, values) != 0) return -1;
-    if (hascomma(s)) {
-        AfxMessageBox(kmultiple);
-        return 0;
-    }
+    if (multipleranges(s)) return 0;
     growto(a + 12, 12, b + 1, 1);
     percentilecolumn(a, b, s);
     return 0;
@@ -173,10 +175,7 @@ int casgrid::percentiles(ROWCOL a, ROWCOL b, const char* s) {
 int casgrid::quartiles(ROWCOL a, ROWCOL b, const char* s) {
     std::vector<double> values;
     if (valuecheck(s, values) != 0) return -1;
-    if (hascomma(s)) {
-        AfxMessageBox(kmultiple);
-        return 0;
-    }
+    if (multipleranges(s)) return 0;
     growto(a + 2, 2, b + 1, 1);
     static constexpr const char* klabels[] = {"1st Quartile", "2nd Quartile", "3rd Quartile"};
     for (int k = 0; k < 3; ++k) {

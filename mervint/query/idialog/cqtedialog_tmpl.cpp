@@ -8,6 +8,7 @@
 #include "core/cglob.h"
 #include "expr/macexp.h"
 #include "idialog/cqtedialog.h"
+#include "idialog/cqtedialog_tmpl.h"
 #include "mfc/wnd/cursor.h"
 #include "net/webtask.h"
 #include "query/showqueryerr.h"
@@ -155,13 +156,14 @@ int cidialog::cqtedialog::toggletemplates(int mode) {
 
 // ---- saving the grid as a user template ----
 
-int cidialog::cqtedialog::savetemplate() {
-    const int rows = static_cast<int>(expgrid.GetRowCount());
+int savegridtemplate(cidialog::cqtedialog& page, const char* type, const char* head) {
+    cexpgrid& grid = page.expgrid;
+    const int rows = static_cast<int>(grid.GetRowCount());
     if (rows < 1) {
         showqueryerr(19, 0, nullptr);
         return -1;
     }
-    if (rows > ktplmax) {
+    if (rows > cidialog::cqtedialog::ktplmax) {
         showqueryerr(14, 0, "indicators/Expressions");
         return -1;
     }
@@ -169,8 +171,7 @@ int cidialog::cqtedialog::savetemplate() {
     // which no reader loads again: refuse before anything is written.
     for (int r = 1; r <= rows; ++r)
         for (int c = cexpgrid::kexpr; c <= cexpgrid::kunit; ++c)
-            if (std::strchr(expgrid.GetValueRowCol(static_cast<ROWCOL>(r), static_cast<ROWCOL>(c)).GetString(),
-                            '|')) {
+            if (std::strchr(grid.GetValueRowCol(static_cast<ROWCOL>(r), static_cast<ROWCOL>(c)).GetString(), '|')) {
                 char msg[200];
                 std::snprintf(msg, sizeof msg, "Template cannot be saved: row %d holds the character '|'.", r);
                 AfxMessageBox(msg);
@@ -184,12 +185,13 @@ int cidialog::cqtedialog::savetemplate() {
         ctmplrdwt writer;
         writer.setpath(path);
         if (writer.open("a") == 0) {
-            writer.settype(getexprtype());
+            writer.settype(type);
             int rc = 0;
+            if (head && *head) rc = writer.writerec(head);
             for (int r = 1; r <= rows && rc == 0; ++r) {
-                const CString e = expgrid.GetValueRowCol(static_cast<ROWCOL>(r), cexpgrid::kexpr);
-                const CString h = expgrid.GetValueRowCol(static_cast<ROWCOL>(r), cexpgrid::kheader);
-                const CString u = expgrid.GetValueRowCol(static_cast<ROWCOL>(r), cexpgrid::kunit);
+                const CString e = grid.GetValueRowCol(static_cast<ROWCOL>(r), cexpgrid::kexpr);
+                const CString h = grid.GetValueRowCol(static_cast<ROWCOL>(r), cexpgrid::kheader);
+                const CString u = grid.GetValueRowCol(static_cast<ROWCOL>(r), cexpgrid::kunit);
                 const std::string rec = std::string(e.GetString()) + "|" + h.GetString() + "|" + u.GetString() +
                                         "|" + std::to_string(r);
                 rc = writer.writerec(rec.c_str());
@@ -200,8 +202,8 @@ int cidialog::cqtedialog::savetemplate() {
     char listing[cglob::kfolder + 16];
     std::snprintf(listing, sizeof listing, "%s\\%s", glob.userdir, "usertpt.lst");
     char filter[100];
-    std::snprintf(filter, sizeof filter, "|Usertpt Files (*.%s)", gettptuserext());
-    cusrfiledlg dlg("Save File", listing, "usertpt", filter, gettptuserext(), 1, 0, this);
+    std::snprintf(filter, sizeof filter, "|Usertpt Files (*.%s)", page.gettptuserext());
+    cusrfiledlg dlg("Save File", listing, "usertpt", filter, page.gettptuserext(), 1, 0, &page);
     if (getclientwebtask().downlfileas(listing, "usertpt", "", "listing", nullptr) != 0) return -1;
     if (dlg.DoModal() != IDOK) return 0;
     char chosen[ktext];
@@ -215,3 +217,5 @@ int cidialog::cqtedialog::savetemplate() {
     }
     return rc;
 }
+
+int cidialog::cqtedialog::savetemplate() { return savegridtemplate(*this, getexprtype(), nullptr); }

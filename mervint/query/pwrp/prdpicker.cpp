@@ -2,8 +2,10 @@
 #include "pwrp/prdpicker.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -131,6 +133,7 @@ int cprdpicker::setup(CWnd* owner) {
 
 int cprdpicker::setaliasmaster(const char* path) {
     aliasndx_ = aliascol_ = aliascode_ = -1;
+    extraset_ = 0;
     if (!path || !*path || aliases_.reset(path) != 0 || aliases_.load() != 0) return -1;
     aliasndx_ = aliases_.findndx("prdalk2");
     aliascol_ = aliases_.findcol("product_alias");
@@ -140,6 +143,7 @@ int cprdpicker::setaliasmaster(const char* path) {
 
 int cprdpicker::setcodemaster(const char* path) {
     if (!path || !*path) return -1;
+    extraset_ = 0;
     mngr_ = std::make_unique<prdmngr>(path, "mrprkey", "product_code", "2|2|2|2|2|2|2|2|2|2", "product_name_mst",
                                       "product_alias");
     return mngr_->isloaded() ? 0 : -1;
@@ -148,6 +152,7 @@ int cprdpicker::setcodemaster(const char* path) {
 int cprdpicker::setplainmaster(const char* path, const char* index, const char* codecol, const char* format,
                                const char* namecol) {
     if (!path || !*path) return -1;
+    extraset_ = 0;
     mngr_ = std::make_unique<ctlmngr>(path, index, codecol, format, namecol, nullptr);
     plain_ = 1;
     return mngr_->isloaded() ? 0 : -1;
@@ -155,8 +160,14 @@ int cprdpicker::setplainmaster(const char* path, const char* index, const char* 
 
 int cprdpicker::fill() {
     if (!mngr_ || !mngr_->isloaded() || (!plain_ && !aliases_.isloaded())) return -1;
-    if (!plain_) mngr_->setextramaster(aliases_.getpath());
-    const int rc = plain_ ? (tree.GetSafeHwnd() ? mngr_->filltree(&tree, 0) : -1) : filltree();
+    // The manager reads the alias master as its extra master once for the
+    // masters set, not on every fill.
+    if (!plain_ && !extraset_) extraset_ = mngr_->setextramaster(aliases_.getpath()) == 0 ? 1 : 0;
+    // Into an empty tree the alias fill keeps what it inserted, and the list
+    // view is filled from that instead of reading every item back.
+    const bool fresh = !plain_ && tree.GetSafeHwnd() && tree.GetCount() == 0;
+    madelist items;
+    const int rc = plain_ ? (tree.GetSafeHwnd() ? mngr_->filltree(&tree, 0) : -1) : filltree(fresh ? &items : nullptr);
     if (list.GetSafeHwnd()) {
         CRect r;
         list.GetClientRect(&r);
@@ -164,7 +175,10 @@ int cprdpicker::fill() {
             list.insertcolumn(0, "Products", 'l', r.Width() / 2, 0);
             list.insertcolumn(1, aliastitle, 'l', r.Width() / 2, 0);
         }
-        mngr_->filllist(&list, &tree, mngr_->getlevelcount(), nullptr, 0);
+        if (fresh && rc == 0)
+            fillrows(items, mngr_->getlevelcount());
+        else
+            mngr_->filllist(&list, &tree, mngr_->getlevelcount(), nullptr, 0);
         // The level kept is the one shown, so that "Expand Upto Levels" 1
         // refills the list right after the fill.
         listlevel_ = mngr_->getlevelcount() - 1;
@@ -174,7 +188,13 @@ int cprdpicker::fill() {
     return rc;
 }
 
-int cprdpicker::filltree() {
+int cprdpicker::filltree() { return filltree(nullptr); }
+
+int cprdpicker::filltree(madelist* out) {
+    if (out) {
+        out->items.clear();
+        out->texts.clear();
+    }
     if (plain_ || aliasndx_ < 0 || aliascode_ < 0 || !mngr_ || !tree.GetSafeHwnd()) return -1;
     crecol::cmaster* codes = static_cast<prdmngr*>(mngr_.get())->codes();
     if (!codes || mngr_->bindcolumns() != 0) return -1;
@@ -183,7 +203,10 @@ int cprdpicker::filltree() {
     int widths[ctlmngr::klevels];
     for (int i = 0; i < ctlmngr::klevels; ++i) widths[i] = mngr_->getwidth(i);
     aliases_.openndx(aliasndx_);
+    if (out) out->items.reserve(static_cast<std::size_t>(std::max(codes->datasize(), 0)));
     HTREEITEM parents[kdepths + 1] = {};
+    int madeat[kdepths + 1];  // the index in out of parents[d]
+    std::fill(std::begin(madeat), std::end(madeat), -1);
     int skipped = 0;
     {
         hold h(tree);
@@ -247,19 +270,95 @@ int cprdpicker::filltree() {
             // The first item sets the tree's style; the rest are appended
             // directly, trimmed as insertitem would.
             HTREEITEM item = nullptr;
+            const char* kept = nullptr;  // the text as given to the tree
             if (first) {
                 item = tree.insertitem(-1, parents[depth], value, text.c_str(), 0, 0);
                 first = false;
             } else {
-                item = tree.appenditem(parents[depth], value, trimmed(text, cut), 0);
+                kept = trimmed(text, cut);
+                item = tree.appenditem(parents[depth], value, kept, 0);
             }
-            if (item) parents[depth + 1] = item;
+            if (!item) continue;
+            parents[depth + 1] = item;
+            if (out) {
+                // The tree keeps plain ASCII as given; other bytes are
+                // converted, so those texts are read back from it.
+                bool fetch = kept == nullptr;
+                for (const char* c = kept; c && *c && !fetch; ++c) fetch = static_cast<unsigned char>(*c) >= 0x80;
+                long at = -1;
+                if (!fetch) {
+                    at = static_cast<long>(out->texts.size());
+                    out->texts.append(kept, std::strlen(kept) + 1);
+                }
+                out->items.push_back({item, parents[depth] ? madeat[depth] : -1, at});
+                madeat[depth + 1] = static_cast<int>(out->items.size()) - 1;
+            }
         }
     }
     mngr_->unbindcolumns();
     aliases_.closendx(aliasndx_);
     if (skipped) dlog("cprdpicker::filltree: %d products without a level skipped", skipped);
     return 0;
+}
+
+void cprdpicker::fillrows(const madelist& all, int level) {
+    const std::vector<made>& items = all.items;
+    const int n = static_cast<int>(items.size());
+    // Children in the order they were appended, then a pre-order walk.
+    std::vector<int> firstchild(static_cast<std::size_t>(n), -1), nextsibling(static_cast<std::size_t>(n), -1),
+        lastchild(static_cast<std::size_t>(n), -1);
+    int firsttop = -1, lasttop = -1;
+    for (int i = 0; i < n; ++i) {
+        const int p = items[static_cast<std::size_t>(i)].parent;
+        int& head = p < 0 ? firsttop : firstchild[static_cast<std::size_t>(p)];
+        int& tail = p < 0 ? lasttop : lastchild[static_cast<std::size_t>(p)];
+        if (tail < 0)
+            head = i;
+        else
+            nextsibling[static_cast<std::size_t>(tail)] = i;
+        tail = i;
+    }
+    CWaitCursor wait;
+    hold h(list);
+    list.DeleteAllItems();
+    list.beginbatch();
+    char text[ctreectrl::ktextsize];
+    std::string row;
+    // (index, depth) pairs still to visit, the next one on top.
+    std::vector<std::pair<int, int>> stack;
+    if (firsttop >= 0) stack.emplace_back(firsttop, 0);
+    while (!stack.empty()) {
+        const auto [i, depth] = stack.back();
+        stack.pop_back();
+        const made& m = items[static_cast<std::size_t>(i)];
+        if (const int next = nextsibling[static_cast<std::size_t>(i)]; next >= 0) stack.emplace_back(next, depth);
+        // An item below level is not listed, nor is anything under it.
+        if (depth > level) continue;
+        if (const int child = firstchild[static_cast<std::size_t>(i)]; child >= 0) stack.emplace_back(child, depth + 1);
+        if (m.text < 0) {
+            if (tree.getitemtext(text, m.item) != 0) continue;
+        } else {
+            strncpyz(text, all.texts.c_str() + m.text);
+        }
+        // "|~|data||name~aliases": the text split at its first "{", the last
+        // "}" taken off.
+        row.assign("|~|");
+        row += std::to_string(static_cast<clistctrl::data_t>(reinterpret_cast<std::intptr_t>(m.item)));
+        row += "||";
+        if (char* brace = std::strchr(text, '{')) {
+            if (char* close = std::strrchr(text, '}')) *close = 0;
+            *brace = 0;
+            row += text;
+            row += '~';
+            row += brace + 1;
+        } else {
+            row += text;
+        }
+        // A row starts with image 0, the mark of the tree's new items, as
+        // filllist would copy it: no image is given, none asked for.
+        list.addrow(row.c_str(), 0, 0, -2);
+    }
+    list.endbatch();
 }
 
 int cprdpicker::unselectall() {

@@ -17,6 +17,8 @@
 // table holds, or a text that does not fit), never a cut list. UI thread
 // only; nothing is shown to the user.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/clistctrl.h"
 #include "frame/ctlmngr.h"
@@ -150,7 +152,27 @@ public:
     const char* aliastitle = "Alliases";
 
 private:
+    // What the alias fill inserted into an empty tree: per item its
+    // handle, the index of its parent among them (-1 at the top) and where
+    // its text, as the tree holds it, begins in texts (-1 when the tree's
+    // own copy must be read, the tree having stored it otherwise).
+    struct made {
+        HTREEITEM item;
+        int parent;
+        long text;
+    };
+    struct madelist {
+        std::vector<made> items;
+        std::string texts;  // the texts, each ended by a 0
+    };
+    int filltree(madelist* out);
+    // The list view's rows for the items made, as the manager's filllist
+    // makes them from the tree down to level: in tree order, each item's
+    // text split at "{" into name and aliases, every row unmarked.
+    void fillrows(const madelist& all, int level);
+
     crecol::cmaster aliases_;
+    int extraset_ = 0;  // the manager's extra master is the alias master
     int aliasndx_ = -1, aliascol_ = -1, aliascode_ = -1;
     std::unique_ptr<ctlmngr> mngr_;
     int state_ = 0;

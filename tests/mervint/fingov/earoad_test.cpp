@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "fingovtest.h"
 #include "markfix.h"
 #include "roadfix.h"
+#include "tempdir.h"
 #include "triggerrec.h"
 
 namespace {
@@ -140,6 +142,33 @@ TEST_F(EaRoad, ClassificationsFromTheMasters) {
     EXPECT_STREQ(text, "Quarterly");
     for (int id : {1094, 1101, 1391, int(cqdialog::koutdates), 1740})
         EXPECT_FALSE(dlg->GetDlgItem(id)->IsWindowVisible()) << id;
+}
+
+// Each product's aliases are the run of alias records from its code on:
+// a code padded equal to the one before it ("0100" after "01") has its
+// own run again, the aliases of a code without a product ("0102") go
+// nowhere, and an alias record's code is read trimmed and padded.
+TEST_F(EaRoad, AliasRunsOfEachProduct) {
+    mxtest::TempDir dir;
+    const std::string codes = dir.write(
+        "mrprcod.dt", fingovtest::mastertext("mrprcod", {"*mrprkey product_code"},
+                                             {"product_code string l20", "product_name_mst string l60"},
+                                             {"01|Food", "0100|Food again", "0101|Rice", "0103|Maize", "02|Metals"}));
+    const std::string aliases = dir.write(
+        "prdally.dt", fingovtest::mastertext("prdally", {"#prdalk2 prdally_product_code product_alias"},
+                                             {"prdally_product_code string l20", "product_alias string l60"},
+                                             {"01|Grain", "0100|Staple", "0101|Paddy", "0102|Orphan",
+                                              "010300|Corn", "02|Ore", "0200000000|Metal"}));
+    dlg->aliasmast.reset(aliases.c_str());
+    ASSERT_EQ(dlg->aliasmast.load(), 0);
+    dlg->aliasndx = dlg->aliasmast.findndx("prdalk2");
+    dlg->aliascol = dlg->aliasmast.findcol("product_alias");
+    dlg->aliascodecol = dlg->aliasmast.findcol("prdally_product_code");
+    dlg->prdmngr = std::make_unique<ceadlg::cprdtlmngr>(dlg, codes.c_str());
+    dlg->prdtree.DeleteAllItems();
+    ASSERT_EQ(dlg->prdmngr->loadtree(&dlg->prdtree), 0);
+    EXPECT_EQ(tree(ceadlg::kprd),
+              "Food {Grain,Staple}/0:0,Food again {Staple}/0:0,Rice {Paddy}/1:0,Maize {Corn}/1:0,Metals {Ore,Metal}/0:0");
 }
 
 // The code lists of icon presses (Ctrl: the branch), and their recall

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "expr/cfenc.h"
+#include "../chtscramble.h"
 #include "streams/cfd.h"
 #include "techcharts/chtfile/ctchtfile.h"
 #include "tempdir.h"
@@ -22,21 +22,8 @@
 
 namespace {
 
-// Scrambles plain text as a template file holds it.
-std::string scramble(const std::string& plain) {
-    cfenc enc;
-    std::string out(plain);
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<char>(enc.encbyte(static_cast<unsigned char>(out[i]), static_cast<int>(i)));
-    return out;
-}
-std::string unscramble(const std::string& bytes) {
-    cfenc enc;
-    std::string out(bytes);
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<char>(enc.decbyte(static_cast<unsigned char>(out[i]), static_cast<int>(i)));
-    return out;
-}
+using chttest::scramble;
+using chttest::unscramble;
 
 // Records the message boxes the product check shows (answered OK).
 std::vector<std::string> g_boxes;

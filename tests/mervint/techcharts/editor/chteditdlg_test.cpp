@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "expr/cfenc.h"
+#include "../chtscramble.h"
 #include "groupq/indicedlg.h"
 #include "support/testkit.h"
 #include "techcharts/chteditdlg.h"
@@ -23,15 +23,8 @@
 
 namespace {
 
+using chttest::unscramble;
 using mx::modal_kind;
-
-std::string unscramble(const std::string& bytes) {
-    cfenc enc;
-    std::string out(bytes);
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<char>(enc.decbyte(static_cast<unsigned char>(out[i]), static_cast<int>(i)));
-    return out;
-}
 
 class Editor : public uitest::LinkUi {
 protected:

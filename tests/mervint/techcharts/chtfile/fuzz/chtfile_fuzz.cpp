@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "expr/cfenc.h"
+#include "../../chtscramble.h"
 #include "fuzzinput.h"
 #include "techcharts/chtfile/ctchtfile.h"
 
@@ -15,10 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::string path = mxfuzz::scratch() + "/f.cht";
     static const std::string back = mxfuzz::scratch() + "/g.cht";
     ctchtfile::setcheckoverride(size % 2);  // both roads of the product check
-    cfenc enc;
-    std::string bytes(reinterpret_cast<const char*>(data), size);
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(enc.encbyte(static_cast<unsigned char>(bytes[i]), static_cast<int>(i)));
+    const std::string bytes = chttest::scramble(std::string(reinterpret_cast<const char*>(data), size));
     if (!mxfuzz::putfile(path, bytes.data(), bytes.size())) return 0;
     ctchtfile t;
     const int rc = t.load(path.c_str(), 0);
