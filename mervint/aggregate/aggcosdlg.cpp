@@ -419,36 +419,37 @@ static void enable(CWnd* dlg, std::initializer_list<int> ids, BOOL on) {
         if (CWnd* w = dlg->GetDlgItem(id)) w->EnableWindow(on);
 }
 
+// Switches between the filter pane and the user-set pane: the chosen
+// pane's controls are enabled before the other's are disabled, and the
+// host's indicator selection goes off while the set list is empty.
+static void showpane(caggcosdlg* dlg, bool users) {
+    caggfindlg* h = dlg->host();
+    if (h && h->setlist.GetSafeHwnd() && h->setlist.GetItemCount() == 0 && h->hasctl(caggfindlg::kindsel))
+        h->enableindselection(0);
+    const std::initializer_list<int> filterids = {
+        caggcosdlg::kindtree, caggcosdlg::kowntree, caggcosdlg::kidxtree, caggcosdlg::kallyears,
+        caggcosdlg::klatestyear, 1112, 1110, 1108, 1111, 1109, 1107, caggcosdlg::kidxfind, caggcosdlg::kownfind,
+        caggcosdlg::kindfind, caggcosdlg::kidxsearch, caggcosdlg::kownsearch, caggcosdlg::kindsearch};
+    const std::initializer_list<int> userids = {caggcosdlg::kusertree, 1116, 1115, caggcosdlg::krefresh,
+                                                caggcosdlg::kuserfind, caggcosdlg::kusersearch};
+    enable(dlg, users ? userids : filterids, TRUE);
+    enable(dlg, users ? filterids : userids, FALSE);
+    dlg->CheckDlgButton(caggcosdlg::kfilters, users ? BST_UNCHECKED : BST_CHECKED);
+    dlg->CheckDlgButton(caggcosdlg::kusersets, users ? BST_CHECKED : BST_UNCHECKED);
+}
+
 int caggcosdlg::onfilters() {
     if (usermode) {
         if (chosenset) usertree.setimage(chosenset, 4);
         chosenset = nullptr;
         usermode = 0;
     }
-    caggfindlg* h = host();
-    if (h && h->setlist.GetSafeHwnd() && h->setlist.GetItemCount() == 0 && h->hasctl(caggfindlg::kindsel))
-        h->enableindselection(0);
-    const std::initializer_list<int> filterids = {kindtree, kowntree, kidxtree, kallyears, klatestyear, 1112, 1110, 1108, 1111,
-                            1109, 1107, kidxfind, kownfind, kindfind, kidxsearch, kownsearch, kindsearch};
-    const std::initializer_list<int> userids = {kusertree, 1116, 1115, krefresh, kuserfind, kusersearch};
-    enable(this, filterids, TRUE);
-    enable(this, userids, FALSE);
-    CheckDlgButton(kfilters, BST_CHECKED);
-    CheckDlgButton(kusersets, BST_UNCHECKED);
+    showpane(this, false);
     return 0;
 }
 
 int caggcosdlg::onusersets() {
-    caggfindlg* h = host();
-    if (h && h->setlist.GetSafeHwnd() && h->setlist.GetItemCount() == 0 && h->hasctl(caggfindlg::kindsel))
-        h->enableindselection(0);
-    const std::initializer_list<int> filterids = {kindtree, kowntree, kidxtree, kallyears, klatestyear, 1112, 1110, 1108, 1111,
-                            1109, 1107, kidxfind, kownfind, kindfind, kidxsearch, kownsearch, kindsearch};
-    const std::initializer_list<int> userids = {kusertree, 1116, 1115, krefresh, kuserfind, kusersearch};
-    enable(this, userids, TRUE);
-    enable(this, filterids, FALSE);
-    CheckDlgButton(kfilters, BST_UNCHECKED);
-    CheckDlgButton(kusersets, BST_CHECKED);
+    showpane(this, true);
     return 0;
 }
 

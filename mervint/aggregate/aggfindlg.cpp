@@ -13,6 +13,7 @@
 #include "aggregate/agginddlg.h"
 #include "aggregate/aggsplit.h"
 #include "core/rtc.h"
+#include "core/svc/svcaggregate.h"
 #include "mfc/wnd/ddx.h"
 #include "query/exprvocab.h"
 #include "recol/master.h"
@@ -129,6 +130,8 @@ caggfindlg::~caggfindlg() {
     // The pages' windows go before the dialog's, while the host is whole.
     indpage.reset();
     cospage.reset();
+    if (sheet) svc::aggregate().destroydisplay(sheet);
+    sheet = nullptr;
     if (GetSafeHwnd()) DestroyWindow();
 }
 
@@ -245,8 +248,7 @@ int caggfindlg::loadmasters() {
     if (rc == 0) {
         if (cospage) cospage->loadmasters();
         if (indpage) {
-            indpage->setexprtype("fin");
-            indpage->settptlisting("finagg");
+            indfiles(*indpage);
             indpage->loadmasters();
         }
         onsetselection();
@@ -261,6 +263,11 @@ int caggfindlg::loadmasters() {
     getyearrange(range, kyearmax);
     setyears(range);
     return rc;
+}
+
+void caggfindlg::indfiles(cagginddlg& page) {
+    page.setexprtype("fin");
+    page.settptlisting("finagg");
 }
 
 // ---- year range ----

@@ -121,8 +121,13 @@ public:
     // The options, then trigger: the options' failure (after query message
     // 8 for a command that does not fit), else the trigger's answer.
     int execute(const char* code) override;
-    // Without the availability flag the base's trigger (queue, send). The
-    // availability conversation is not here: -1 with one log line.
+    // Without the availability flag the base's trigger (queue, send).
+    // With it the availability conversation: the command uploaded as
+    // "chkavlcmd.txt" of the temporary folder, the polling behind the
+    // progress window, the result record downloaded, its message shown and
+    // its sheets handed to the display. 0 when the check ran to its end,
+    // else the failing step's code (-1 also for a command file that cannot
+    // be written, -1 after an accepted abort, -5 when aborting failed).
     int trigger(const char* text) override;
     int clearall() noexcept override;
     int recallcmd(const char* text, int mode) override;
@@ -133,6 +138,18 @@ public:
     virtual int getyearrange(char* buf, int size);
     virtual int checkavail();
     virtual int genagg();
+    // The polling of a running check behind the progress window: a status
+    // request every 99 rounds until the server's status is no longer
+    // "RUNNING", its error text or Abort end it. 0 after a normal end (also
+    // with an error text, which is shown), the status request's failure
+    // code, -1 after an accepted abort, -4 or -5 after refused ones; 0 at
+    // once when the window cannot be made. first null: the standard line.
+    int pollavail(const char* cmd, const char* caption, const char* first);
+    // The sheets of a work text fetched and the first shown in the display
+    // sheet (made on first use), the second as its constituents: the
+    // download's result, 0 when none ran. Names that are not plain file
+    // names show nothing.
+    int showavail(const char* work);
     int ischeckingavailability() const noexcept { return checking; }
     // Adds (add 1) or deletes the set-list row of key, then the caption. -1.
     int updatesetlist(const char* key, int add);
@@ -151,6 +168,11 @@ public:
     void setyears(const char* text);
     // Today for the default year range (yyyymmdd); tests set a clock.
     static int (*today)();
+    // The sleep of a polling round and the time the aborted check's message
+    // stays, in milliseconds; tests set both to 0.
+    static int roundms;
+    static int abortedms;
+    int pollrounds = 0;  // the rounds of the last polling run
 
     void DoDataExchange(CDataExchange* dx) override;
 
@@ -165,10 +187,22 @@ protected:
 
     // The verb heads a pasted line may start with.
     virtual const char* pasteverb(int which) const { return which == 0 ? kavailverb : kaggverb; }
+    // The indicators page's expression type, template listing and user
+    // expression file, set before its masters load.
+    virtual void indfiles(cagginddlg& page);
+    // Hides a shown display sheet (close 1: also closes it, deleting its
+    // sheet files).
+    void hidesheet(int close);
+    // "Check Availability" and "Generate Aggregate" with the verb: the
+    // check hides (close: and closes) a shown sheet first.
+    int runcheck(const char* verb, int close);
+    int rungen(const char* verb);
 
 private:
     // Width rule A (tab to 10 pixels before the set list) or B (to the
     // set list's right edge).
     void widthrule(int b);
-    void hidesheet(int close);
+    // The steps of the conversation.
+    int writecommand(const char* cmd, const char* path);
+    int fetchresult();
 };

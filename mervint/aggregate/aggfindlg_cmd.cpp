@@ -13,7 +13,6 @@
 #include "query/showqueryerr.h"
 #include "rcs/clipboard.h"
 #include "textutil/cursor.h"
-#include "textutil/dlog.h"
 #include "textutil/strings.h"
 
 namespace {
@@ -88,12 +87,6 @@ int caggfindlg::execute(const char*) {
     return trigger(cmd.data());
 }
 
-int caggfindlg::trigger(const char* text) {
-    if (!checking) return cqdialog::trigger(text);
-    dlog("caggfindlg: the availability conversation is not available; nothing sent");
-    return -1;
-}
-
 void caggfindlg::hidesheet(int close) {
     if (!sheetmade || !sheet) return;
     svcaggregate& s = svc::aggregate();
@@ -104,18 +97,22 @@ void caggfindlg::hidesheet(int close) {
     }
 }
 
-int caggfindlg::checkavail() {
-    strncpyz(cmdname, kavailverb);
+int caggfindlg::checkavail() { return runcheck(kavailverb, 1); }
+
+int caggfindlg::genagg() { return rungen(kaggverb); }
+
+int caggfindlg::runcheck(const char* verb, int close) {
+    strncpyz(cmdname, verb);
     checking = 1;
-    hidesheet(1);
+    hidesheet(close);
     int rc = validate("CHKAVL");
     if (rc == 0) rc = execute("");
     checking = 0;
     return rc;
 }
 
-int caggfindlg::genagg() {
-    strncpyz(cmdname, kaggverb);
+int caggfindlg::rungen(const char* verb) {
+    strncpyz(cmdname, verb);
     hidesheet(0);
     const int rc = validate("GENAGG");
     if (rc != 0) return rc;

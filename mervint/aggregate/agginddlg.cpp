@@ -11,9 +11,8 @@
 #include "aggregate/aggsplit.h"
 #include "core/cglob.h"
 #include "expr/cfenc.h"
-#include "net/webtask.h"
+#include "idialog/cqtedialog_tmpl.h"
 #include "ui/clienthost.h"
-#include "ui/cusrfiledlg.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
 #include "mfc/wnd/menu.h"
@@ -516,60 +515,8 @@ int cagginddlg::validateagg(const char* code) {
 // ---- templates ----
 
 int cagginddlg::savetemplate() {
-    const int rows = static_cast<int>(expgrid.GetRowCount());
-    if (rows < 1) {
-        showqueryerr(19, 0, nullptr);
-        return -1;
-    }
-    if (rows > ktplmax) {
-        showqueryerr(14, 0, "indicators/Expressions");
-        return -1;
-    }
-    // A "|" inside a field would make a record no reader loads again.
-    for (int r = 1; r <= rows; ++r)
-        for (int c = cexpgrid::kexpr; c <= cexpgrid::kunit; ++c)
-            if (celltext(expgrid, r, c).find('|') != std::string::npos) {
-                char msg[200];
-                std::snprintf(msg, sizeof msg, "Template cannot be saved: row %d holds the character '|'.", r);
-                AfxMessageBox(msg);
-                return -1;
-            }
-    CWaitCursor wait;
-    char path[cglob::kfolder + 16];
-    std::snprintf(path, sizeof path, "%s\\%s", glob.userdir, "tmp.tpu");
-    ::DeleteFileA(path);
-    {
-        ctmplrdwt writer;
-        writer.setpath(path);
-        if (writer.open("a") == 0) {
-            writer.settype(gettptlisting());
-            int rc = 0;
-            const std::string keys = markedkeys();
-            if (!keys.empty()) rc = writer.writerec((std::string(kaggfunc) + keys).c_str());
-            for (int r = 1; r <= rows && rc == 0; ++r) {
-                const std::string rec = celltext(expgrid, r, cexpgrid::kexpr) + "|" +
-                                        celltext(expgrid, r, cexpgrid::kheader) + "|" +
-                                        celltext(expgrid, r, cexpgrid::kunit) + "|" + std::to_string(r);
-                rc = writer.writerec(rec.c_str());
-            }
-            writer.close();
-        }
-    }
-    char listing[cglob::kfolder + 16];
-    std::snprintf(listing, sizeof listing, "%s\\%s", glob.userdir, "usertpt.lst");
-    if (getclientwebtask().downlfileas(listing, "usertpt", "", "listing", nullptr) != 0) return -1;
-    char filter[100];
-    std::snprintf(filter, sizeof filter, "|Usertpt Files (*.%s)", gettptuserext());
-    cusrfiledlg dlg("Save File", listing, "usertpt", filter, gettptuserext(), 1, 0, this);
-    if (dlg.DoModal() != IDOK) return 0;
-    char chosen[20000];
-    strncpyz(chosen, dlg.getpath());
-    const int rc = getclientwebtask().uploadfile(path, "usertpt", chosen);
-    if (rc == 0) {
-        char name[20000], msg[20100];
-        pathfile(name, chosen);
-        std::snprintf(msg, sizeof msg, "'%s' is uploaded at server successfully.", name);
-        AfxMessageBox(msg);
-    }
-    return rc;
+    // The marked functions go first, as the record "aggfunc=" a load reads.
+    const std::string keys = markedkeys();
+    const std::string head = keys.empty() ? std::string() : std::string(kaggfunc) + keys;
+    return savegridtemplate(*this, gettptlisting(), head.c_str());
 }

@@ -161,8 +161,12 @@ TEST_F(AggDlg, StatementAvailabilityOptionsAndPaste) {
               "-refyear{202203 - 202403} -nrollingyr{2} -ncommonyr{0} -mergco{0} -method{recordwise} "
               "-currency{INR} -shadowmnth{1} -pullingmnth{0}");
     dlg->checking = 0;
-    // Until its conversation lands the check sends nothing.
-    EXPECT_EQ(dlg->checkavail(), -1);
+    // The check goes to its conversation, never to the queue; this server
+    // has no answer for it.
+    {
+        mxtest::responder r({{mx::modal_kind::message_box, "", "No reply for runchkavl", mxtest::answer(IDOK)}});
+        EXPECT_NE(dlg->checkavail(), 0);
+    }
     EXPECT_TRUE(queued().empty());
     EXPECT_EQ(dlg->ischeckingavailability(), 0);
     // Paste takes only the dialog's two verbs, once a command name is set.

@@ -1,16 +1,18 @@
 #pragma once
-// The aggregate dialog's fixture: "Aggregate Annual Financial Statements"
-// opened from the navigator by its title in the main frame, against the
-// stand-in with the masters of its row, written here small:
+// The aggregate dialogs' fixture: "Aggregate Annual Financial Statements"
+// (road) or "Aggregate Interim Financial Statements" (itmroad) opened from
+// the navigator by its title in the main frame, against the stand-in with
+// the masters of its row, written here small:
 //  - indproj.dt: industry 01 (0101, 0102 with 010201), index 02 (0201),
 //    04 (0401), 06 (0601 BSE, 0602 NSE, 0603 without companies) and 05
 //    (not for aggregation);
 //  - mrown.dt: ownership 01 (0101);
-//  - finca.fld "Sales[sales]" (unit "Rs. Cr"), finc.exp (sales is 5+1),
-//    finfunc.fld (Aggregates: Sum, Mean, Median, Sum_5), finsorttype.dt
-//    ("Sales"), zanttmpl.dt, indmonths.dt (FS 20240331);
+//  - finca.fld / itmca.fld "Sales[sales]" (unit "Rs. Cr"), finc.exp /
+//    itmc.exp (sales is 5+1), finfunc.fld (Aggregates: Sum, Mean, Median,
+//    Sum_5), finsorttype.dt / itmsorttype.dt ("Sales"), zanttmpl.dt,
+//    indmonths.dt (FS 20240331, QS 20240630);
 //  - the user's sets "usersets/f1/a.psu";
-//  - a vocabulary with the date words and a "vafin" section.
+//  - a vocabulary with the date words, a "vafin" and a "vaitm" section.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +21,7 @@
 #include "aggregate/aggcosdlg.h"
 #include "aggregate/aggfindlg.h"
 #include "aggregate/agginddlg.h"
+#include "aggregate/aggitmdlg.h"
 #include "cofix.h"
 #include "markfix.h"
 #include "query/showqueryerr.h"
@@ -62,36 +65,61 @@ constexpr char kfunctions[] =
     "0103|Median||||median|\n"
     "0104|Sum_5||||sum_5|\n";
 
-class road : public cofix::indroad<caggfindlg> {
+// indmonths.dt with both statement types' latest dates.
+inline std::string bothmonths() {
+    return fingovtest::mastertext(
+        "indmonths", {"*indmk1 indm_industry_gp_code indm_info_type indm_date"},
+        {"indm_industry_gp_code string l20", "indm_info_type string l4", "indm_date si"},
+        {"0100000000000000|FS|20230331", "0100000000000000|FS|20240331", "0100000000000000|QS|20240630",
+         "0200000000000000|FS|20991231"});
+}
+
+template <class D>
+class droad : public cofix::indroad<D> {
 protected:
+    using base = cofix::indroad<D>;
+    using base::begin;
+    using base::dlg;
+    using base::link;
+    using base::put;
+    using base::putfld;
+    using base::queued;
     int (*savedtoday)() = caggfindlg::today;
 
     void SetUp() override {
-        indroad::SetUp();
+        base::SetUp();
         caggfindlg::today = &fixedtoday;
         strncpyz(glob.vocabpath, link.work
                                      .write("vocab.ini",
                                             "[YRVocab]\n|;|,|-\n[YOVocab]\n|;|,|-\n[vafin]\n|abs|\n||\n"
                                             "[vaitm]\n|abs|\n||\n")
                                      .c_str());
-        put("masters/masters/qoutput.dt", cofix::qoutput({{caggfindlg::ktitle, 1, "OSC", "agg.rcs", ""}}));
+        put("masters/masters/qoutput.dt", cofix::qoutput({{caggfindlg::ktitle, 1, "OSC", "agg.rcs", ""},
+                                                          {caggitmdlg::ktitle, 1, "OSC", "agg.rcs", ""}}));
         put("masters/masters/indproj.dt", indproj());
         put("masters/masters/mrown.dt", mrown());
         put("masters/masters/zanttmpl.dt", cofix::templates("01|Financials|fin|fin01"));
         put("masters/masters/finsorttype.dt", "Sales|1\nMissing|2\nshort\n");
-        put("masters/masters/indmonths.dt", indmonths("FS", "20240331"));
+        put("masters/masters/itmsorttype.dt", "Sales|1\nMissing|2\nshort\n");
+        put("masters/masters/indmonths.dt", bothmonths());
         putfld("masters/dozivuv/finca.fld", "##_REM_##=2,2\n01|Income|||\n0101|Sales|||Rs. Cr|sales\n");
         putfld("masters/dozivuv/finc.exp", "-Desc{Sales} -Name{sales} -Value{(5+1)}\n");
+        putfld("masters/dozivuv/itmca.fld", "##_REM_##=2,2\n01|Income|||\n0101|Sales|||Rs. Cr|sales\n");
+        putfld("masters/dozivuv/itmc.exp", "-Desc{Sales} -Name{sales} -Value{(5+1)}\n");
         putfld("masters/dozivuv/finfunc.fld", kfunctions);
         put("userfiles/usersets/f1/a.psu", "set\n");
         put("userfiles/usertpt/old.tpu", ":Type= finagg\n!x|X|u|1\n");
         putfld("files/usermac/usermac/aggfinu.uma", "-Desc{m} -Name{mine} -Value{(1)}\n");
+        putfld("files/usermac/usermac/aggitmu.uma", "-Desc{m} -Name{mine} -Value{(1)}\n");
+        files();
         begin();
         dlg->ShowWindow(SW_SHOW);
     }
+    // More server files of a suite, put before the server starts.
+    virtual void files() {}
     void TearDown() override {
         caggfindlg::today = savedtoday;
-        indroad::TearDown();
+        base::TearDown();
     }
     caggcosdlg& cos() { return *dlg->cospage; }
     cagginddlg& ind() { return *dlg->indpage; }
@@ -140,6 +168,9 @@ protected:
     bool enabled(int id) { return dlg->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
     bool visible(int id) { return dlg->GetDlgItem(id)->IsWindowVisible() != FALSE; }
 };
+
+using road = droad<caggfindlg>;
+using itmroad = droad<caggitmdlg>;
 
 // The message box of a query message.
 inline mxtest::expect querybox(int code, const char* arg) { return cofix::querybox(code, arg); }
