@@ -8,6 +8,7 @@
 #include "core/svc/svcplanner.h"
 #include "core/svc/svcviewer.h"
 #include "core/svc/svcworksheet.h"
+#include "techcharts/chtfile/ctchtfile.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
 
@@ -72,6 +73,11 @@ void cwinappex::takeswitches() noexcept {
     nosplash = cmdinfo.nosplash;
     autologin = cmdinfo.autologin;
     strncpyz(username, cmdinfo.username);
+    // Chart templates are checked against the application's display name
+    // unless /m switches the check off.
+    notplcheck = cmdinfo.notplcheck;
+    ctchtfile::setcheckoverride(notplcheck);
+    ctchtfile::setdisplayname(cwcw::gettext(appid.name(), "appname", "*", "Merovan"));
 }
 
 int cwinappex::maketemplates() {

@@ -341,6 +341,7 @@ public:
     int settingsdlg = 0;       // /c
     int nosplash = 0;          // /s
     int autologin = 0;         // /w
+    int notplcheck = 0;        // /m: chart templates without their check
     char username[kname] = {};
     char password[kname] = {};
     char ostext[kname] = {};

@@ -152,10 +152,12 @@ int svcviewer::chooselayout(CWnd*, char*, int, int*) {
     return IDCANCEL;
 }
 CWnd* svcviewer::newchartexdlg() {
+    if (chartexhooks.make) return chartexhooks.make();
     svc::pending("newchartexdlg");
     return nullptr;
 }
-int svcviewer::createchartexdlg(CWnd*, CWnd*) {
+int svcviewer::createchartexdlg(CWnd* dlg, CWnd* parent) {
+    if (chartexhooks.create) return chartexhooks.create(dlg, parent);
     svc::pending("createchartexdlg");
     return FALSE;
 }
@@ -164,23 +166,28 @@ int svcviewer::makechart() {
     svc::pending("makechart");
     return -1;
 }
-int svcviewer::chartfromsel(CWnd*, CGXGridCore*, int, const char*) {
+int svcviewer::chartfromsel(CWnd* dlg, CGXGridCore* grid, int awsdata, const char* sheet) {
+    if (chartexhooks.fromsel) return chartexhooks.fromsel(dlg, grid, awsdata, sheet);
     svc::pending("chartfromsel");
     return -1;
 }
-int svcviewer::plotrcs(CWnd*, cwrcs*, int, int, int) {
+int svcviewer::plotrcs(CWnd* dlg, cwrcs* store, int flag1, int flag2, int type) {
+    if (chartexhooks.plotrcs) return chartexhooks.plotrcs(dlg, store, flag1, flag2, type);
     svc::pending("plotrcs");
     return -1;
 }
-int svcviewer::chartvisible(CWnd*) {
+int svcviewer::chartvisible(CWnd* dlg) {
+    if (chartexhooks.visible) return chartexhooks.visible(dlg);
     svc::pending("chartvisible");
     return 0;
 }
-int svcviewer::showchart(CWnd*) {
+int svcviewer::showchart(CWnd* dlg) {
+    if (chartexhooks.show) return chartexhooks.show(dlg);
     svc::pending("showchart");
     return -1;
 }
-int svcviewer::hidechartcontrols(CWnd*) {
+int svcviewer::hidechartcontrols(CWnd* dlg) {
+    if (chartexhooks.hidecontrols) return chartexhooks.hidecontrols(dlg);
     svc::pending("hidechartcontrols");
     return -1;
 }
@@ -197,7 +204,8 @@ CView* svcviewer::getrepview() {
     return nullptr;
 }
 void svcviewer::showrepviewer() { svc::pending("showrepviewer"); }
-int svcviewer::importoutchart(CWnd*) {
+int svcviewer::importoutchart(CWnd* dlg) {
+    if (chartexhooks.importchart) return chartexhooks.importchart(dlg);
     svc::pending("importoutchart");
     return -1;
 }

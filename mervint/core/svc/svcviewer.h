@@ -122,6 +122,21 @@ public:
         int (*runaws)(CGXGridCore* grid, const char* sheet, const char* report);
     };
     static inline sectexhookset sectexhooks;
+    // The technical charts set these hooks from a static object (null
+    // until then): newchartexdlg, createchartexdlg, chartfromsel, plotrcs,
+    // chartvisible, showchart, hidechartcontrols and importoutchart call
+    // them and answer as the null service while they are unset.
+    struct chartexhookset {
+        CWnd* (*make)();
+        int (*create)(CWnd* dlg, CWnd* parent);
+        int (*fromsel)(CWnd* dlg, CGXGridCore* grid, int awsdata, const char* sheet);
+        int (*plotrcs)(CWnd* dlg, cwrcs* store, int flag1, int flag2, int type);
+        int (*visible)(CWnd* dlg);
+        int (*show)(CWnd* dlg);
+        int (*hidecontrols)(CWnd* dlg);
+        int (*importchart)(CWnd* dlg);
+    };
+    static inline chartexhookset chartexhooks;
 
     // ---- the report view of a report or chart window ----
     // The view keeps text (cut to 199 characters) as its report window's

@@ -10,6 +10,7 @@
 #include "apptest.h"
 #include "envvar.h"
 #include "core/cglob.h"
+#include "techcharts/chtfile/ctchtfile.h"
 #include "win32/handles.h"
 #include "win32/lasterror.h"
 #include "win32/mutex.h"
@@ -203,6 +204,22 @@ TEST_F(StartUp, ConnectionDialogAnswers) {
         app.m_pMainWnd = nullptr;
         mxtest::pump();
     }
+}
+
+// /m reaches the chart template file: every template passes its product
+// check; without it the check is back, against the identity's display name.
+TEST_F(StartUp, TemplateCheckSwitchReachesTheTemplateFile) {
+    mxtest::responder r({{modal_kind::dialog, "", "", mxtest::answer(IDCANCEL), 376}});
+    EXPECT_FALSE(start({"/m", "/g"}));
+    EXPECT_EQ(app.notplcheck, 1);
+    EXPECT_EQ(ctchtfile::checkoverride(), 1);
+    EXPECT_EQ(ctchtfile::checkproduct(7, "19", "Another Product"), 0);
+    EXPECT_STREQ(ctchtfile::displayname(), "Merovan");
+    EXPECT_EQ(app.ExitInstance(), 0);
+    app.cmdinfo = CCmdLineInfo();
+    app.takeswitches();
+    EXPECT_EQ(ctchtfile::checkoverride(), 0);
+    EXPECT_EQ(ctchtfile::checkproduct(7, "19", "MEROVAN"), 0);
 }
 
 }  // namespace
