@@ -14,6 +14,7 @@
 #include "textutil/cursor.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
+#include "viewer/qvlayouts.h"
 #include "viewer/repdoc.h"
 #include "viewer/repview.h"
 #include "win32/module.h"
@@ -22,6 +23,22 @@ BEGIN_MESSAGE_MAP(cqvdlg, cbaserepchart)
 ON_WM_SIZE()
 ON_NOTIFY(NM_RCLICK, cqvdlg::klist, &cqvdlg::OnListRClick)
 ON_NOTIFY(NM_RCLICK, cqvdlg::ktree, &cqvdlg::OnTreeRClick)
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDOWN()
+ON_WM_TIMER()
+ON_EN_CHANGE(cqvdlg::kcosearch, &cqvdlg::OnChangeCoSearch)
+ON_EN_CHANGE(cqvdlg::krepsearch, &cqvdlg::OnChangeRepSearch)
+ON_BN_CLICKED(cqvdlg::knext, &cqvdlg::OnNext)
+ON_EN_SETFOCUS(cqvdlg::kcosearch, &cqvdlg::OnSetFocusCoSearch)
+ON_EN_KILLFOCUS(cqvdlg::kcosearch, &cqvdlg::OnKillFocusCoSearch)
+ON_EN_SETFOCUS(cqvdlg::krepsearch, &cqvdlg::OnSetFocusRepSearch)
+ON_EN_KILLFOCUS(cqvdlg::krepsearch, &cqvdlg::OnKillFocusRepSearch)
+ON_NOTIFY(TVN_SELCHANGED, cqvdlg::ktree, &cqvdlg::OnTreeSelChanged)
+ON_NOTIFY(TVN_KEYDOWN, cqvdlg::ktree, &cqvdlg::OnTreeKeyDown)
+ON_NOTIFY(NM_CLICK, cqvdlg::klist, &cqvdlg::OnListClick)
+ON_NOTIFY(LVN_KEYDOWN, cqvdlg::klist, &cqvdlg::OnListKeyDown)
+ON_CBN_SELCHANGE(cqvdlg::kfmtcombo, &cqvdlg::OnFormatChange)
 END_MESSAGE_MAP()
 
 namespace {
@@ -282,6 +299,9 @@ int cqvdlg::init(const char* options) {
         break;
     default: break;
     }
+    // The layout's own delegate, unless the viewer was given one.
+    if (delegate == &neutral && !layoutdelegate) layoutdelegate = makelayout(qvlayout);
+    if (delegate == &neutral && layoutdelegate) delegate = layoutdelegate;
     attach(delegate, view);
     const int rc = delegate->init(view, options);
 
@@ -302,8 +322,6 @@ int cqvdlg::init(const char* options) {
         if (CWnd* w = GetDlgItem(id)) w->ShowWindow(SW_HIDE);
     return rc;
 }
-
-int cqvdlg::runreport() { return 0; }
 
 // ---- the context commands ------------------------------------------------------------------------
 

@@ -8,6 +8,11 @@
 
 namespace qv {
 
+// The company master ("masters~cobkgrd.dt" in the masters folder), fetched
+// when its checksum differs and loaded once a run into commaster: 0, or -1
+// when it cannot be loaded (commaster stays null).
+int loadcompanies();
+
 class index {
 public:
     index(crecol::cmaster* m, const char* name) noexcept : m_(m) {

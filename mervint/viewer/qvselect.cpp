@@ -50,6 +50,13 @@ std::vector<std::string> split(const char* text, char sep, int n) {
     return out;
 }
 
+// The top-level item of the tree that carries data, or null.
+HTREEITEM rootwith(const cqvtree& tree, long long data) {
+    for (HTREEITEM r = tree.GetRootItem(); r; r = tree.GetNextSiblingItem(r))
+        if (tree.getdata64(r) == data) return r;
+    return nullptr;
+}
+
 // The number of the first n characters of text (digits only), or -1 when
 // the field is empty.
 long long fieldvalue(const char* text, int n) {
@@ -82,8 +89,10 @@ const char* entitylabel(int kind) {
     }
 }
 
+}  // namespace
+
 // The company master, fetched when its checksum differs and loaded once.
-int loadcompanies() {
+int qv::loadcompanies() {
     if (commaster) return commaster->isloaded() ? 0 : -1;
     if (cwebtask* web = glob.webtask()) {
         int flag = 0;
@@ -100,6 +109,8 @@ int loadcompanies() {
     commaster = m;
     return 0;
 }
+
+namespace {
 
 // The company's name when the code is in the company master.
 bool companyname(long long code, std::string* name) {
@@ -204,17 +215,9 @@ void cqvdlg::fillreporttree() {
     tree.SetRedraw(TRUE);
 }
 
-HTREEITEM cqvdlg::favouritesroot() const {
-    for (HTREEITEM r = tree.GetRootItem(); r; r = tree.GetNextSiblingItem(r))
-        if (tree.getdata64(r) == kfavdata) return r;
-    return nullptr;
-}
+HTREEITEM cqvdlg::favouritesroot() const { return rootwith(tree, kfavdata); }
 
-HTREEITEM cqvdlg::userreportsroot() const {
-    for (HTREEITEM r = tree.GetRootItem(); r; r = tree.GetNextSiblingItem(r))
-        if (tree.getdata64(r) == kuserdata) return r;
-    return nullptr;
-}
+HTREEITEM cqvdlg::userreportsroot() const { return rootwith(tree, kuserdata); }
 
 void cqvdlg::loadfavourites() {
     char path[cglob::kfolder * 2];
@@ -449,7 +452,7 @@ int cqvdlg::loadstartset(const char* set) {
     }
     std::FILE* in = win32::fopen(path.c_str(), "r");
     if (!in) return -1;
-    if (loadcompanies() != 0) {
+    if (qv::loadcompanies() != 0) {
         std::fclose(in);
         return -1;
     }
@@ -530,6 +533,7 @@ int cqvdlg::refresh() {
         }
         return 0;
     }
+    armfromdocument();
     char code[400], shade[20], ents[200];
     if (delegate->getdocreport(view, code, sizeof code, shade, sizeof shade) != 0) return -1;
     if (delegate->getentities(view, ents, sizeof ents) != 0) return -1;

@@ -11,6 +11,7 @@
 #include "core/settings/cwini.h"
 #include "core/svc/svcpicker.h"
 #include "mfc/wnd/controls.h"
+#include "net/plainname.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
 #include "win32/files.h"
@@ -19,11 +20,6 @@
 namespace {
 
 constexpr int kicon = 414;
-
-// A plain file name of its folder: no separator, no "..".
-bool plainfile(const char* name) {
-    return !std::strchr(name, '/') && !std::strchr(name, '\\') && !std::strstr(name, "..");
-}
 
 // The shown name: the file name less its last four characters when it
 // contains ".mqv".
@@ -106,7 +102,7 @@ int cqvstyledlg::makerrows() {
         const char* file = m.getstr(col);
         if (!file || !*file) continue;
         // The name comes from the server: it must stay in its folder.
-        if (!plainfile(file)) {
+        if (!mx::link::plainname(file)) {
             dlog("layout template name refused: %s", file);
             continue;
         }

@@ -184,11 +184,6 @@ int cqvdlg::cqvtreecb::lbuttondown(void*, HTREEITEM item, data_t, const char*, i
     return 0;
 }
 
-int cqvdlg::cradiocb::onclick(ROWCOL, ROWCOL, UINT, int, int) {
-    if (viewer) viewer->changed = 1;
-    return 0;
-}
-
 HTREEITEM cqvdlg::nextitem(HTREEITEM item) const {
     if (!item) return tree.GetRootItem();
     if (HTREEITEM child = tree.GetChildItem(item)) return child;

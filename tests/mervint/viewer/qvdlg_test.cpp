@@ -82,7 +82,10 @@ TEST_F(Qv, LayoutKindsShowTheirPanes) {
         EXPECT_EQ(shown(q, cqvdlg::kdesc), r.desc) << r.line;
         EXPECT_FALSE(shown(q, cqvdlg::kfmtcombo)) << r.line;
         EXPECT_FALSE(shown(q, cqvdlg::kstrip)) << r.line;
-        EXPECT_EQ(q->delegate, &q->neutral) << "the neutral delegate until the layouts land";
+        // The layout's own delegate, owned by the viewer (none for a kind
+        // without panes).
+        EXPECT_EQ(q->delegate == &q->neutral, r.kind == 0) << r.line;
+        EXPECT_EQ(q->delegate->owner, q) << r.line;
     }
 }
 

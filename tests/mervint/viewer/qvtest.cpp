@@ -73,8 +73,8 @@ void QvTest::SetUp() {
     EXPECT_EQ(mindproj.load(), 0);
     delete commaster;
     commaster = new crecol::cmaster(
-        dir.write("cobkgrd.dt", master("cobkgrd", "cobkgk1", "co_code si|company_name string l60",
-                                       {"123|TATA STEEL LTD.", "124|STEEL AUTHORITY OF INDIA LTD."}))
+        dir.write("cobkgrd.dt", master("cobkgrd", "cobkgk1", "co_code si|company_name string l60|co_industry_type si",
+                                       {"123|TATA STEEL LTD.|1", "124|STEEL AUTHORITY OF INDIA LTD.|1"}))
             .c_str());
     EXPECT_EQ(commaster->load(), 0);
     winisettext("Report_Viewer", "DefaultSetToLoad", "");
