@@ -49,8 +49,6 @@ constexpr const char* kreadykinds[] = {"Company Sheet", "Index Sheet", "Aggregat
 
 int globsendcmd(const char* cmd, int plan) { return glob.sendcmd(cmd, plan); }
 
-cmdlg* topage(LPARAM page) { return page == -1 ? nullptr : reinterpret_cast<cmdlg*>(page); }
-
 // Calls fn(sheet) for every member of the page that holds an output sheet,
 // in member order.
 template <class F>
@@ -77,125 +75,25 @@ const int coutputdlg::kimageids[kimages] = {146, 395, 397, 399, 396, 400, 394, 3
 
 int (*coutputdlg::sendcmd)(const char* cmd, int plan) = &globsendcmd;
 
-BEGIN_MESSAGE_MAP(coutputdlg, CDialogEx)
-ON_WM_SIZE()
-ON_WM_DESTROY()
-ON_WM_CONTEXTMENU()
-END_MESSAGE_MAP()
-
-// ---- the tab bar's callbacks ----------------------------------------------------------
-
-coutputdlg::ctqualifier::ctqualifier(coutputdlg* o, ctabctrl* t) noexcept : cqualifier("cb"), owner(o), tab(t) {}
-
-int coutputdlg::ctqualifier::gettabctrl(ctabctrl** control) {
-    if (control) *control = tab;
-    return tab ? 0 : -1;
-}
-
-int coutputdlg::ctqualifier::resize(int, LPARAM page, const char*, int left, int top, int right, int bottom) {
-    cmdlg* p = topage(page);
-    if (!p) return -1;
-    if (p->GetSafeHwnd()) p->MoveWindow(left, top, right - left, bottom - top, TRUE);
-    return 0;
-}
-
-int coutputdlg::ctqualifier::selecting(int, LPARAM page, const char*) {
-    cmdlg* p = topage(page);
-    if (!p) return -1;
-    coutv* first = nullptr;
-    eachsheet(p, [&first](coutv* s) {
-        if (!first) first = s;
-    });
-    if (first) first->makeontop();
-    return 0;
-}
-
-int coutputdlg::ctqualifier::show(int, LPARAM page, const char*) {
-    cmdlg* p = topage(page);
-    if (!p) return -1;
-    if (p->GetSafeHwnd()) {
-        p->ShowWindow(SW_SHOW);
-        p->Invalidate();
-    }
-    return 0;
-}
-
-int coutputdlg::ctqualifier::hide(int, LPARAM page, const char*) {
-    cmdlg* p = topage(page);
-    if (!p) return -1;
-    if (p->GetSafeHwnd()) {
-        p->ShowWindow(SW_HIDE);
-        p->Invalidate();
-    }
-    return 0;
-}
-
-int coutputdlg::ctqualifier::activate(int index, LPARAM page, const char* key) {
-    if (!topage(page) || !tab) return -1;
-    int l = 0, t = 0, r = 0, b = 0;
-    tab->getpagerect(&l, &t, &r, &b);
-    resize(index, page, key, l, t, r, b);
-    tab->selectitem(index);
-    return 0;
-}
-
-int coutputdlg::ctqualifier::removing(int, LPARAM page, const char*, int) {
-    delete topage(page);
-    return 0;
-}
-
-int coutputdlg::ctqualifier::destroy(int, LPARAM, const char*) { return 0; }
-
 // ---- the dialog ---------------------------------------------------------------------
 
-coutputdlg::coutputdlg()
-    : CDialogEx(IDD), qualifier(this, &tab), tab("cbtab", &qualifier, nullptr, -1, 0, 0, 0, 0) {
-    tab.setmargins(3, 3, 3, 3);
-}
+coutputdlg::coutputdlg() : csheettabs(kimageids, kimages) {}
 
 coutputdlg::~coutputdlg() = default;
 
-void coutputdlg::DoDataExchange(CDataExchange* dx) {
-    CDialogEx::DoDataExchange(dx);
-    DDX_Control(dx, ktab, tab);
+void coutputdlg::pagechosen(csheetpage* p) {
+    coutv* first = nullptr;
+    eachsheet(static_cast<cmdlg*>(p), [&first](coutv* s) {
+        if (!first) first = s;
+    });
+    if (first) first->makeontop();
 }
-
-BOOL coutputdlg::OnInitDialog() {
-    CDialogEx::OnInitDialog();
-    if (arentries()) {
-        ardlgapply(arentries(), arcountptr(), arcapacity(), m_hWnd, 0, 0, nullptr, nullptr);
-        CRect r;
-        GetWindowRect(&r);
-        if (CWnd* parent = GetParent()) parent->ScreenToClient(&r);
-        MoveWindow(r.left + 1, r.top + 1, r.Width() - 2, r.Height() - 2, TRUE);
-        MoveWindow(r.left, r.top, r.Width(), r.Height(), TRUE);
-    }
-    images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 3, 1);
-    for (int id : kimageids) images.Add(AfxLoadIconRes(static_cast<UINT>(id)));
-    tab.SetImageList(&images);
-    return TRUE;
-}
-
-void coutputdlg::OnSize(UINT type, int cx, int cy) {
-    CDialogEx::OnSize(type, cx, cy);
-    if (arentries() && *arcountptr() > 0) ardlgapply(arentries(), arcountptr(), arcapacity(), m_hWnd, cx, cy, nullptr, nullptr);
-}
-
-void coutputdlg::OnDestroy() {
-    for (int i = 0; i < tab.getcount(); ++i) tab.notifyremove(i, 0);
-    CDialogEx::OnDestroy();
-}
-
-void coutputdlg::OnContextMenu(CWnd*, CPoint) {}
 
 // ---- pages and images ---------------------------------------------------------------
 
-cmdlg* coutputdlg::pageof(int n) const {
-    if (!tab.GetSafeHwnd() || !tab.isvalidindex(n)) return nullptr;
-    return topage(tab.getpage(n));
-}
+cmdlg* coutputdlg::pageof(int n) const { return static_cast<cmdlg*>(pageat(n)); }
 
-cmdlg* coutputdlg::currentpage() const { return tab.GetSafeHwnd() ? pageof(tab.GetCurSel()) : nullptr; }
+cmdlg* coutputdlg::currentpage() const { return static_cast<cmdlg*>(currentpageat()); }
 
 int coutputdlg::sheetimage(const char* name, int status) noexcept {
     if (status < TB_BLANK || status > TB_DIMCURNT) return -1;
@@ -221,10 +119,7 @@ int coutputdlg::refreshimages() {
     for (int i = 0; i < tab.getcount(); ++i) {
         cmdlg* page = pageof(i);
         if (!page) continue;
-        TCITEMA item{};
-        item.mask = TCIF_IMAGE;
-        item.iImage = pageimage(page);
-        tab.SetItem(i, &item);
+        settabimage(i, pageimage(page));
     }
     tab.Invalidate();
     return 0;

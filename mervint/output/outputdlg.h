@@ -1,67 +1,26 @@
 #pragma once
-// coutputdlg (sheet tab dialog): the child dialog (template 313) that fills
-// the output view. Its one control is the tab bar (ctabctrl, control 1248);
-// every tab carries a sheet page (cmdlg) as its page value, and its image
-// shows the kind and state of the page's first sheet. The dialog owns the
-// pages: removing a tab (or destroying the dialog) deletes its page; the
-// pages' sheets belong to their classes and are deleted through "delete".
+// coutputdlg (output sheet tab dialog): the sheet tab dialog (csheettabs,
+// template 313) that fills the output view. Every tab carries an output
+// sheet page (cmdlg) as its page value, and its image shows the kind and
+// state of the page's first sheet. The dialog owns the pages: removing a
+// tab (or destroying the dialog) deletes its page; the pages' sheets
+// belong to their classes and are deleted through "delete".
 //
 // The operations act on the tab bar and the list "outdu". Missing tabs,
 // pages or an on-top sheet answer -1 and change nothing. UI thread only.
-#include <cstdint>
-
 #include "core/cardialoglist.h"
-#include "frame/ctabctrl.h"
-#include "mfc/wnd/dialog.h"
-#include "mfc/wnd/imagelist.h"
+#include "frame/csheettabs.h"
 
 class cmdlg;
 class coutv;
 
-class coutputdlg : public CDialogEx {
+class coutputdlg : public csheettabs {
 public:
-    enum { IDD = 313 };
-    static constexpr int ktab = 1248;
     static constexpr int kimages = 26;
-    static constexpr int kresize = 20;     // entries of the auto-resize list
-    static constexpr int ktabtext = 2000;  // tab texts: at most 1999 characters
     static constexpr int kcommand = 2000;  // one rename command
-
-    // The tab bar's callbacks ("cb"): pages are cmdlg pointers.
-    class ctqualifier : public ctabctrl::cqualifier {
-    public:
-        ctqualifier(coutputdlg* owner, ctabctrl* tab) noexcept;
-        int gettabctrl(ctabctrl** control) override;
-        // Moves the page's window to the rectangle, repainted. -1 without a page.
-        int resize(int index, LPARAM page, const char* key, int left, int top, int right, int bottom) override;
-        // The first member holding a sheet (member order) brings it to front.
-        int selecting(int index, LPARAM page, const char* key) override;
-        // Shows / hides the page's window and invalidates it.
-        int show(int index, LPARAM page, const char* key) override;
-        int hide(int index, LPARAM page, const char* key) override;
-        // Places the page in the page area and selects the tab.
-        int activate(int index, LPARAM page, const char* key) override;
-        // Deletes the page object.
-        int removing(int index, LPARAM page, const char* key, int reserved) override;
-        int destroy(int index, LPARAM page, const char* key) override;
-
-        coutputdlg* owner;
-        ctabctrl* tab;
-    };
 
     coutputdlg();
     ~coutputdlg() override;
-
-    ctqualifier qualifier;
-    CImageList images;
-    ardlgentry arlist[kresize] = {};
-    int arcount = 0;
-    ctabctrl tab;
-
-    // The auto-resize list, its count and capacity.
-    virtual ardlgentry* arentries() { return arlist; }
-    virtual int* arcountptr() { return &arcount; }
-    virtual int arcapacity() { return kresize; }
 
     // The page of tab n, or null.
     cmdlg* pageof(int n) const;
@@ -108,14 +67,7 @@ public:
     // The default is the global state's sendcmd.
     static int (*sendcmd)(const char* cmd, int plan);
 
-    BOOL OnInitDialog() override;
-
 protected:
-    void DoDataExchange(CDataExchange* dx) override;
-    void OnOK() override {}
-    void OnCancel() override {}
-    afx_msg void OnSize(UINT type, int cx, int cy);
-    afx_msg void OnDestroy();
-    afx_msg void OnContextMenu(CWnd* wnd, CPoint pt);
-    DECLARE_MESSAGE_MAP()
+    // The page's first output sheet (member order) comes to front.
+    void pagechosen(csheetpage* page) override;
 };

@@ -70,6 +70,9 @@ public:
     // The first and last row and column holding a non-empty value (top,
     // left, bottom, right into r); only the fields found are written. 0.
     int getusedrange(CGXRange& r);
+    // The name of the data last loaded: a non-empty name cut to 1023
+    // characters; an empty or null one changes nothing.
+    void setdataname(const char* name) noexcept;
 
     // ---- set-up (asgrid_setup.cpp) ----
     void setup();

@@ -58,6 +58,10 @@ int casgrid::create(CWnd* parent, const char* text) {
     return rc;
 }
 
+void casgrid::setdataname(const char* name) noexcept {
+    if (name && *name) strncpyz(dataname, name);
+}
+
 int casgrid::getusedrange(CGXRange& out) {
     // The worksheet's own-style hook changes only the alignment, never a
     // value, so the stored values tell the range.
