@@ -21,6 +21,7 @@
 #include "textutil/cursor.h"
 #include "textutil/strings.h"
 #include "ui/cusrfiledlg.h"
+#include "viewer/qvkit.h"
 #include "viewer/qvmaster.h"
 #include "viewer/repdoc.h"
 #include "viewer/repview.h"
@@ -48,6 +49,8 @@ END_MESSAGE_MAP()
 
 namespace {
 
+using qv::splitfields;
+
 cbaserepchart* makechart(CView* v) { return new ctchartdlg(dynamic_cast<crepview*>(v)); }
 int reloadchart(cbaserepchart* c) { return static_cast<ctchartdlg*>(c)->reload(); }
 
@@ -60,23 +63,6 @@ const struct registrar {
 void settingtext(char* buf, int size, const char* section, const char* key) {
     buf[0] = 0;
     if (cwini* item = winifind(section, key)) item->totext(buf, size, nullptr);
-}
-
-// Splits text at sep into at most n fields of 200 bytes; the count.
-int splitfields(const char* text, char sep, char (*fields)[200], int n) {
-    int count = 0;
-    const char* p = text ? text : "";
-    while (count < n) {
-        const char* end = std::strchr(p, sep);
-        const int len = end ? static_cast<int>(end - p) : static_cast<int>(std::strlen(p));
-        const int keep = len < 199 ? len : 199;
-        std::memcpy(fields[count], p, static_cast<std::size_t>(keep));
-        fields[count][keep] = 0;
-        ++count;
-        if (!end) break;
-        p = end + 1;
-    }
-    return count;
 }
 
 // The named commands that go to the chart host's handler of that name.

@@ -7,21 +7,12 @@
 #include "mfc/wnd/screen.h"
 #include "mfc/wnd/winmsg.h"
 #include "techcharts/tchartdlg.h"
+#include "viewer/qvkit.h"
 
 namespace {
 
-CRect rectof(const CWnd* dlg, int id) {
-    CRect r(0, 0, 0, 0);
-    if (CWnd* w = dlg->GetDlgItem(id)) {
-        w->GetWindowRect(&r);
-        dlg->ScreenToClient(&r);
-    }
-    return r;
-}
-
-void place(CWnd* dlg, int id, int x, int y, int cx, int cy) {
-    if (CWnd* w = dlg->GetDlgItem(id)) w->MoveWindow(x, y, std::max(cx, 0), std::max(cy, 0), TRUE);
-}
+using qv::place;
+using qv::rectof;
 
 void place(CWnd* dlg, int id, const CRect& r) { place(dlg, id, r.left, r.top, r.Width(), r.Height()); }
 

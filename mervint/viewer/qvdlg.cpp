@@ -14,6 +14,7 @@
 #include "textutil/cursor.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
+#include "viewer/qvkit.h"
 #include "viewer/qvlayouts.h"
 #include "viewer/repdoc.h"
 #include "viewer/repview.h"
@@ -43,6 +44,8 @@ END_MESSAGE_MAP()
 
 namespace {
 
+using qv::splitfields;
+
 constexpr UINT kexlimittext = 0x0435;
 
 cbaserepchart* makeviewer(CView* v) { return new cqvdlg("", nullptr, dynamic_cast<crepview*>(v), nullptr); }
@@ -59,23 +62,6 @@ int settingtext(char* buf, int size, const char* section, const char* key) {
     if (!item) return 0;
     item->totext(buf, size, nullptr);
     return 1;
-}
-
-// Splits text at sep into at most n fields of fieldsize bytes; the count.
-int splitfields(const char* text, char sep, char (*fields)[200], int n) {
-    int count = 0;
-    const char* p = text ? text : "";
-    while (count < n) {
-        const char* end = std::strchr(p, sep);
-        const int len = end ? static_cast<int>(end - p) : static_cast<int>(std::strlen(p));
-        const int keep = len < 199 ? len : 199;
-        std::memcpy(fields[count], p, static_cast<std::size_t>(keep));
-        fields[count][keep] = 0;
-        ++count;
-        if (!end) break;
-        p = end + 1;
-    }
-    return count;
 }
 
 }  // namespace

@@ -6,25 +6,16 @@
 #include "mfc/wnd/screen.h"
 #include "mfc/wnd/winmsg.h"
 #include "viewer/qvdlg.h"
+#include "viewer/qvkit.h"
 
 namespace {
+
+using qv::place;
+using qv::rectof;
 
 // The controls of each pane.
 constexpr int ktreepane[] = {cqvdlg::krepsearch, cqvdlg::knext, cqvdlg::ktree};
 constexpr int kentitypane[] = {cqvdlg::kcocap, cqvdlg::kcosearch, cqvdlg::klist};
-
-CRect rectof(const CWnd* dlg, int id) {
-    CRect r(0, 0, 0, 0);
-    if (CWnd* w = dlg->GetDlgItem(id)) {
-        w->GetWindowRect(&r);
-        dlg->ScreenToClient(&r);
-    }
-    return r;
-}
-
-void place(CWnd* dlg, int id, int x, int y, int cx, int cy) {
-    if (CWnd* w = dlg->GetDlgItem(id)) w->MoveWindow(x, y, std::max(cx, 0), std::max(cy, 0), TRUE);
-}
 
 void show(CWnd* dlg, int id, bool on) {
     if (CWnd* w = dlg->GetDlgItem(id)) w->ShowWindow(on ? SW_SHOW : SW_HIDE);
