@@ -114,6 +114,7 @@ void remove_from_set(std::set<ROWCOL>& s, ROWCOL from, ROWCOL to) {
 BOOL CGXGridCore::InsertRows(ROWCOL row, ROWCOL count, UINT flags) {
     step_bracket step_(this, "Insert Rows");
     if (row < 1 || row > rows_ + 1 || count == 0 || count > GX_MAXROWCOL - rows_) return FALSE;
+    keep_all_rows();
     last_row_ = nullptr;
     used_.valid = false;
     shift_keys(cells_, row, count);
@@ -138,6 +139,7 @@ BOOL CGXGridCore::RemoveRows(ROWCOL from, ROWCOL to, UINT flags) {
     // The current cell in a removed row moves to the nearest row left.
     const ROWCOL movecol = cur_row_ != GX_INVALID && cur_row_ >= from && cur_row_ <= to ? cur_col_ : GX_INVALID;
     if (movecol != GX_INVALID) ResetCurrentCell(FALSE);
+    keep_all_rows();
     last_row_ = nullptr;
     used_.valid = false;
     erase_keys(cells_, from, to);
@@ -165,6 +167,7 @@ BOOL CGXGridCore::RemoveRows(ROWCOL from, ROWCOL to, UINT flags) {
 BOOL CGXGridCore::InsertCols(ROWCOL col, ROWCOL count, UINT flags) {
     step_bracket step_(this, "Insert Columns");
     if (col < 1 || col > cols_ + 1 || count == 0 || count > GX_MAXROWCOL - cols_) return FALSE;
+    keep_all_rows();
     used_.valid = false;
     for (auto& [r, row] : cells_) shift_row_cols(row, col, count);
     shift_keys(col_styles_, col, count);
@@ -186,6 +189,7 @@ BOOL CGXGridCore::RemoveCols(ROWCOL from, ROWCOL to, UINT flags) {
     if (from < 1 || to > cols_) return FALSE;
     const ROWCOL n = to - from + 1;
     if (cur_col_ != GX_INVALID && cur_col_ >= from && cur_col_ <= to) ResetCurrentCell(FALSE);
+    keep_all_rows();
     last_row_ = nullptr;
     used_.valid = false;
     for (auto it = cells_.begin(); it != cells_.end();) {
@@ -217,10 +221,12 @@ BOOL CGXGridCore::RemoveCols(ROWCOL from, ROWCOL to, UINT flags) {
 // ---- cells ------------------------------------------------------------------
 
 gx::row_cells* CGXGridCore::row_of(ROWCOL row) {
-    if (last_row_ && last_row_key_ == row) return last_row_;
+    if (last_row_ && last_row_key_ == row && (last_row_kept_ || !changed_rows_)) return last_row_;
+    if (changed_rows_) keep_row(row);
     gx::row_cells* r = &cells_[row];
     last_row_key_ = row;
     last_row_ = r;
+    last_row_kept_ = changed_rows_ != nullptr;
     return r;
 }
 
@@ -230,6 +236,7 @@ const gx::stored_cell* CGXGridCore::cell(ROWCOL row, ROWCOL col) const {
     if (r == cells_.end()) return nullptr;
     last_row_key_ = row;
     last_row_ = const_cast<gx::row_cells*>(&r->second);
+    last_row_kept_ = false;
     return r->second.find(col);
 }
 
@@ -257,6 +264,7 @@ void CGXGridCore::used_note(ROWCOL row, ROWCOL col, const gx::stored_cell& c) no
 void CGXGridCore::drop_if_empty(ROWCOL row, ROWCOL col) {
     auto it = cells_.find(row);
     if (it == cells_.end()) return;
+    if (changed_rows_ && !(last_row_ == &it->second && last_row_kept_)) keep_row(row);
     it->second.erase_empty(col);
     if (it->second.cells.empty()) {
         if (last_row_ == &it->second) last_row_ = nullptr;
@@ -572,6 +580,7 @@ BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GX
     // attributes, never the cells' values.
     auto clear_cells = [&](auto in_range) {
         if (mode != gxOverride || !style.HasAttributes()) return;
+        keep_all_rows();
         last_row_ = nullptr;
         used_.valid = false;
         for (auto it = cells_.begin(); it != cells_.end();) {

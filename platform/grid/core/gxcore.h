@@ -14,6 +14,7 @@
 // hit test, client sizes) are in screen pixels at the zoom.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
@@ -726,8 +727,17 @@ private:
     CString trans_name_;
     unsigned long long model_seq_ = 0, trans_seq_ = 0;
     BOOL modified_ = FALSE;
-    void capture(gx::grid_state& st) const;
+    // The model into st; the cells too when whole_cells (otherwise they
+    // are kept row by row as they change, keep_row).
+    void capture(gx::grid_state& st, bool whole_cells) const;
     void restore(gx::grid_state& st);
+    // While a recorded transaction keeps changed rows (null otherwise):
+    // keep_row keeps a row as it is before its first change; a change that
+    // moves lines calls keep_all_rows first, and the step keeps every cell.
+    std::map<ROWCOL, std::optional<gx::row_cells>>* changed_rows_ = nullptr;
+    mutable bool last_row_kept_ = false;  // the cached row is kept already
+    void keep_row(ROWCOL row);
+    void keep_all_rows();
     BOOL copy_move(const CGXRange& source, ROWCOL row, ROWCOL col, bool move);
     BOOL paste_text(const std::string& text);
     BOOL paste_block(CGXCellArchive& archive, ROWCOL top, ROWCOL left);

@@ -466,6 +466,7 @@ void CGXGridCore::permute_lines(bool rows, ROWCOL first, const std::vector<ROWCO
     const ROWCOL last = first + static_cast<ROWCOL>(order.size()) - 1;
     std::vector<ROWCOL> to_new(order.size());
     for (std::size_t j = 0; j < order.size(); ++j) to_new[order[j] - first] = first + static_cast<ROWCOL>(j);
+    keep_all_rows();
     last_row_ = nullptr;
     used_.valid = false;
     composed_.clear();

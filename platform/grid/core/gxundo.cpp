@@ -1,4 +1,4 @@
-// Transactions, undo and redo: whole-model steps.
+// Transactions, undo and redo.
 #include "grid/core/gxundo.h"
 
 #include <utility>
@@ -11,9 +11,14 @@ namespace gx {
 std::size_t grid_state::bytes() const noexcept {
     constexpr std::size_t kNode = 4 * sizeof(void*) + 16;
     std::size_t n = sizeof(*this);
-    for (const auto& [k, r] : cells) {
+    auto add_row = [&](const row_cells& r) {
         n += kNode + sizeof(row_cells) + r.cells.capacity() * sizeof(stored_cell);
         for (const auto& c : r.cells) n += c.heap_bytes();
+    };
+    for (const auto& [k, r] : cells) add_row(r);
+    for (const auto& [k, r] : changed_rows) {
+        n += kNode;
+        if (r) add_row(*r);
     }
     n += (row_styles.size() + col_styles.size() + row_heights.size() + col_widths.size()) * (kNode + 8);
     n += (hidden_rows.intervals() + hidden_cols.intervals() + covers.size()) * (kNode + 16);
@@ -22,10 +27,11 @@ std::size_t grid_state::bytes() const noexcept {
 
 }  // namespace gx
 
-void CGXGridCore::capture(gx::grid_state& st) const {
+void CGXGridCore::capture(gx::grid_state& st, bool whole_cells) const {
     st.rows = rows_;
     st.cols = cols_;
-    st.cells = cells_;
+    st.whole_cells = whole_cells;
+    if (whole_cells) st.cells = cells_;
     st.row_styles = row_styles_;
     st.col_styles = col_styles_;
     st.row_heights = row_heights_;
@@ -54,7 +60,25 @@ void CGXGridCore::restore(gx::grid_state& st) {
     used_.valid = false;
     std::swap(rows_, st.rows);
     std::swap(cols_, st.cols);
-    cells_.swap(st.cells);
+    if (st.whole_cells) {
+        cells_.swap(st.cells);
+    } else {
+        // Each kept row goes back; the row it replaces is kept instead.
+        for (auto& [k, kept] : st.changed_rows) {
+            auto it = cells_.find(k);
+            std::optional<gx::row_cells> now;
+            if (it != cells_.end()) now = std::move(it->second);
+            if (kept) {
+                if (it != cells_.end())
+                    it->second = std::move(*kept);
+                else
+                    cells_.emplace(k, std::move(*kept));
+            } else if (it != cells_.end()) {
+                cells_.erase(it);
+            }
+            kept = std::move(now);
+        }
+    }
     row_styles_.swap(st.row_styles);
     col_styles_.swap(st.col_styles);
     row_heights_.swap(st.row_heights);
@@ -110,18 +134,47 @@ BOOL CGXGridCore::BeginTrans(LPCSTR name) {
     trans_name_ = name ? name : "";
     trans_seq_ = model_seq_;
     trans_state_.reset();
+    changed_rows_ = nullptr;
     // A grid without its parameter object yet records nothing (and is not
-    // made to create one here).
+    // made to create one here). The cells are kept row by row as the
+    // transaction changes them.
     if (param_ && param_->IsEnableUndo()) {
         trans_state_ = std::make_shared<gx::grid_state>();
-        capture(*trans_state_);
+        capture(*trans_state_, false);
+        changed_rows_ = &trans_state_->changed_rows;
+        last_row_kept_ = false;
     }
     return TRUE;
+}
+
+void CGXGridCore::keep_row(ROWCOL row) {
+    auto [it, fresh] = changed_rows_->try_emplace(row);
+    if (!fresh) return;
+    auto c = cells_.find(row);
+    if (c != cells_.end()) it->second = c->second;
+}
+
+void CGXGridCore::keep_all_rows() {
+    if (!changed_rows_) return;
+    gx::grid_state& st = *trans_state_;
+    // The cells as the transaction found them: today's with the kept rows
+    // put back.
+    st.cells = cells_;
+    for (auto& [k, kept] : st.changed_rows) {
+        if (kept)
+            st.cells[k] = std::move(*kept);
+        else
+            st.cells.erase(k);
+    }
+    st.changed_rows.clear();
+    st.whole_cells = true;
+    changed_rows_ = nullptr;
 }
 
 BOOL CGXGridCore::CommitTrans() {
     if (trans_depth_ == 0) return FALSE;
     if (--trans_depth_ > 0) return TRUE;
+    changed_rows_ = nullptr;
     const bool did = model_seq_ != trans_seq_;
     auto st = std::move(trans_state_);
     if (did && st && param_ && param_->IsEnableUndo()) push_step(std::move(st), trans_name_);
@@ -132,6 +185,7 @@ BOOL CGXGridCore::CommitTrans() {
 BOOL CGXGridCore::Rollback() {
     if (trans_depth_ == 0) return FALSE;
     trans_depth_ = 0;
+    changed_rows_ = nullptr;
     auto st = std::move(trans_state_);
     if (!st) return FALSE;
     if (model_seq_ != trans_seq_) restore(*st);

@@ -192,7 +192,9 @@ void paint_grid(CGXGridWnd& grid, QPainter& p, const QSize& size) {
     };
 
     pass_dc dc(p);
-    std::vector<std::pair<CGXWndWrapper*, QRect>> windows;
+    std::vector<GXViewAccess::wrapper_seen> windows;
+    // The pane the cell being drawn shows in (a block's window is cut to it).
+    QRect cell_pane(0, 0, size.width(), size.height());
     // shown: the text to draw when the caller worked it out (a floating
     // text's cell draws none; the text comes after).
     auto draw_cell = [&](ROWCOL r, ROWCOL c, const QRect& rc, const CString* shown = nullptr) {
@@ -224,7 +226,7 @@ void paint_grid(CGXGridWnd& grid, QPainter& p, const QSize& size) {
         }
         dc.flush();
         if (dc.state.look == CGXControl::lookWindow)
-            windows.emplace_back(static_cast<CGXWndWrapper*>(ctl), rc);
+            windows.push_back({static_cast<CGXWndWrapper*>(ctl), rc, cell_pane});
     };
 
     // Body cells (rows and columns >= 1) outside covered blocks; with float
@@ -304,9 +306,13 @@ void paint_grid(CGXGridWnd& grid, QPainter& p, const QSize& size) {
                 const int inset = header ? 0 : 1;
                 QRect rect(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0) - inset,
                            static_cast<int>(y1 - y0) - inset);
+                const QRect pane(rx.first, ry.first, rx.second - rx.first, ry.second - ry.first);
                 p.save();
-                p.setClipRect(QRect(rx.first, ry.first, rx.second - rx.first, ry.second - ry.first), Qt::IntersectClip);
+                p.setClipRect(pane, Qt::IntersectClip);
+                // A body block's window stays off the headers as well.
+                cell_pane = header ? pane : pane.intersected(QRect(head_w, head_h, size.width(), size.height()));
                 draw_cell(b.top, b.left, rect);
+                cell_pane = QRect(0, 0, size.width(), size.height());
                 p.restore();
             }
     };

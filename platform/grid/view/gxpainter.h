@@ -115,6 +115,14 @@ struct GXViewAccess {
     static CString shown(const CGXGridWnd& g, ROWCOL r, ROWCOL c, const CGXStyle& s);
     static long long zoomed(const CGXGridWnd& g, long long px);
     static void collect(const CGXGridWnd& g, ROWCOL r0, ROWCOL r1, ROWCOL c0, ROWCOL c1, std::vector<CGXRange>* out);
-    // Places the window cells' windows: over the cells seen, hidden otherwise.
-    static void wrappers_seen(CGXGridWnd& g, std::vector<std::pair<CGXWndWrapper*, QRect>>& seen);
+    // A window cell seen while painting: the rectangle of its cell (its
+    // whole covered block) and the pane it shows in.
+    struct wrapper_seen {
+        CGXWndWrapper* wrapper;
+        QRect rect, pane;
+    };
+    // Places the window cells' windows: over the cells seen, hidden
+    // otherwise; a window reaching out of its pane is cut to it, so it never
+    // lies over the headers or the frozen lines.
+    static void wrappers_seen(CGXGridWnd& g, std::vector<wrapper_seen>& seen);
 };

@@ -6,6 +6,7 @@
 // selection, in-place editing, border dragging, check boxes, radio
 // buttons and drop-down lists, and reach the core's hooks.
 #include <map>
+#include <set>
 #include <vector>
 
 #include "grid/core/gxcore.h"
@@ -220,6 +221,8 @@ private:
     ROWCOL grab_row_ = 0, grab_col_ = 0;
     int bar_mode_[2] = {GX_SCROLLBAR_AUTOMATIC, GX_SCROLLBAR_AUTOMATIC};
     std::vector<CGXWndWrapper*> shown_wrappers_;
+    // Window cells whose windows are cut to their pane just now.
+    std::set<CGXWndWrapper*> clipped_wrappers_;
 };
 
 namespace gx {

@@ -33,6 +33,7 @@ std::vector<CGXWndWrapper*> CGXGridWnd::wrappers() const {
 
 void CGXGridWnd::ForgetWrapper(CGXWndWrapper* wrapper) {
     shown_wrappers_.erase(std::remove(shown_wrappers_.begin(), shown_wrappers_.end(), wrapper), shown_wrappers_.end());
+    clipped_wrappers_.erase(wrapper);
     for (auto& [id, reg] : controls_)
         if (reg.ctl == wrapper) reg.owned = false;
 }
@@ -52,29 +53,48 @@ void GXViewAccess::collect(const CGXGridWnd& g, ROWCOL r0, ROWCOL r1, ROWCOL c0,
     g.CollectCovered(r0, r1, c0, c1, out);
 }
 
-void GXViewAccess::wrappers_seen(CGXGridWnd& g, std::vector<std::pair<CGXWndWrapper*, QRect>>& seen) {
-    // Each window cell's window lies over its cell while the cell shows.
+void GXViewAccess::wrappers_seen(CGXGridWnd& g, std::vector<wrapper_seen>& seen) {
+    // Each window cell's window lies over its cell while the cell shows. A
+    // block seen in two panes places its window where more of it shows.
+    auto shown_area = [](const wrapper_seen& s) {
+        const QRect v = s.rect.intersected(s.pane);
+        return static_cast<long long>(v.width()) * v.height();
+    };
     std::vector<CGXWndWrapper*> all = g.wrappers();
-    for (auto& [w, r] : seen)
-        if (std::find(all.begin(), all.end(), w) == all.end()) all.push_back(w);
+    for (const wrapper_seen& s : seen)
+        if (std::find(all.begin(), all.end(), s.wrapper) == all.end()) all.push_back(s.wrapper);
     for (CGXWndWrapper* w : all) {
         CWnd* wnd = w->GetWnd();
         if (!wnd || !wnd->m_hWnd) continue;
-        auto it = std::find_if(seen.begin(), seen.end(), [w](const auto& s) { return s.first == w; });
-        if (it == seen.end()) {
+        const wrapper_seen* best = nullptr;
+        for (const wrapper_seen& s : seen)
+            if (s.wrapper == w && (!best || shown_area(s) > shown_area(*best))) best = &s;
+        if (!best || shown_area(*best) == 0) {
             if (wnd->IsWindowVisible()) wnd->ShowWindow(SW_HIDE);
             continue;
         }
-        const QRect& r = it->second;
+        const QRect& r = best->rect;
         CRect now;
         wnd->GetWindowRect(&now);
         g.ScreenToClient(&now);
         if (now.left != r.left() || now.top != r.top() || now.Width() != r.width() || now.Height() != r.height())
             wnd->MoveWindow(r.left(), r.top(), r.width(), r.height(), FALSE);
+        // The part outside the pane is cut off (in the window's own
+        // coordinates); a window wholly inside shows whole.
+        if (best->pane.contains(r)) {
+            if (g.clipped_wrappers_.erase(w)) wnd->SetWindowRgn(nullptr, TRUE);
+        } else {
+            const QRect keep = r.intersected(best->pane).translated(-r.topLeft());
+            wnd->SetWindowRgn(CreateRectRgn(keep.left(), keep.top(), keep.left() + keep.width(), keep.top() + keep.height()),
+                              TRUE);
+            g.clipped_wrappers_.insert(w);
+        }
         if (!wnd->IsWindowVisible()) wnd->ShowWindow(SW_SHOW);
     }
     g.shown_wrappers_.clear();
-    for (auto& [w, r] : seen) g.shown_wrappers_.push_back(w);
+    for (const wrapper_seen& s : seen)
+        if (std::find(g.shown_wrappers_.begin(), g.shown_wrappers_.end(), s.wrapper) == g.shown_wrappers_.end())
+            g.shown_wrappers_.push_back(s.wrapper);
 }
 
 void CGXGridWnd::on_scroll(UINT msg, UINT code) {

@@ -7,6 +7,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPalette>
+#include <QWidget>
 
 #include <cstdlib>
 #include <string>
@@ -15,6 +17,7 @@
 #include "common/clipboard.h"
 #include "mfc/base/restables.h"
 #include "grid/view/gxall.h"
+#include "mfc/wnd/qtbridge.h"
 #include "support/testkit.h"
 
 namespace {
@@ -447,6 +450,55 @@ TEST_F(SheetViewTest, AWindowCellFollowsItsCell) {
     ASSERT_TRUE(grid.SetTopRow(10));
     mxtest::grab(grid.m_hWnd);
     EXPECT_FALSE(chart->IsWindowVisible()) << "its cell scrolled away";
+}
+
+// A window over a covered block covers the whole block and is cut to its
+// pane: scrolled half under a frozen row, the frozen row and the headers
+// still show over it; restyled, the window goes.
+TEST_F(SheetViewTest, AWindowCellOverABlockIsCutToItsPane) {
+    auto* chart = new CWnd;
+    ASSERT_TRUE(chart->Create(nullptr, "chart", WS_CHILD, CRect(0, 0, 10, 10), &grid, 200));
+    QWidget* w = mx::table_get(chart->m_hWnd)->widget;
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, QColor(0, 0, 255));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+    grid.RegisterControl(3023, new chart_cell(&grid, chart, TRUE));
+    ASSERT_TRUE(grid.SetCoveredCellsRowCol(4, 2, 7, 3));
+    ASSERT_TRUE(grid.SetStyleRange(CGXRange(4, 2), CGXStyle().SetControl(3023)));
+    paint(1, 2, kGreen);
+    mxtest::image img = mxtest::grab(grid.m_hWnd);
+    CRect r;
+    chart->GetWindowRect(&r);
+    grid.ScreenToClient(&r);
+    EXPECT_EQ(r, CRect(94, 76, 221, 151)) << "the whole block";
+    EXPECT_EQ(img.at(centre(5, 3).x, centre(5, 3).y), kBlue);
+
+    ASSERT_TRUE(grid.SetFrozenRows(1));
+    ASSERT_TRUE(grid.SetTopRow(6));
+    // The first paint places the window; the second shows the grid
+    // around its new place.
+    mxtest::grab(grid.m_hWnd);
+    img = mxtest::grab(grid.m_hWnd);
+    chart->GetWindowRect(&r);
+    grid.ScreenToClient(&r);
+    EXPECT_EQ(r.top, 0) << "rows 4 and 5 above the pane";
+    EXPECT_TRUE(chart->IsWindowVisible());
+    EXPECT_EQ(img.at(centre(1, 2).x, centre(1, 2).y), kGreen) << "the frozen row stays over the window";
+    EXPECT_GT(dark_pixels(img, 95, 2, 157, 17), 0) << "the column header stays over the window";
+    EXPECT_EQ(img.at(centre(2, 3).x, centre(2, 3).y), kBlue) << "row 7 of the block, right below the frozen row";
+
+    // Scrolled back, the whole window shows again.
+    ASSERT_TRUE(grid.SetTopRow(2));
+    mxtest::grab(grid.m_hWnd);
+    img = mxtest::grab(grid.m_hWnd);
+    EXPECT_EQ(img.at(centre(2, 2).x, centre(2, 2).y), kWhite) << "row 2, where the window's visible part was";
+    EXPECT_EQ(img.at(centre(4, 2).x, 19 * 4 + 2), kBlue) << "the block's first row, now unclipped";
+    EXPECT_EQ(img.at(centre(7, 3).x, centre(7, 3).y), kBlue);
+
+    ASSERT_TRUE(grid.SetStyleRange(CGXRange(4, 2), CGXStyle().SetControl(GX_IDS_CTRL_EDIT)));
+    mxtest::grab(grid.m_hWnd);
+    EXPECT_FALSE(chart->IsWindowVisible()) << "a restyled cell leaves no window";
 }
 
 // A window cell that can be activated is activated by a click on its cell;

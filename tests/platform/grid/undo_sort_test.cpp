@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "grid/core/gxcore.h"
+#include "grid/core/gxundo.h"
 
 namespace {
 
@@ -117,6 +118,57 @@ TEST_F(undo_fixture, RandomSequencesRoundTripExactly) {
         }
         EXPECT_FALSE(g.Redo());
     }
+}
+
+// Several operations in one transaction: writes keep only their rows
+// until a line operation in the same step makes it keep every cell.
+TEST_F(undo_fixture, TransactionsOfSeveralOperationsRoundTripExactly) {
+    for (unsigned seed : {3u, 11u}) {
+        std::mt19937 rng(seed);
+        g.GetParam()->EmptyUndoList();
+        std::vector<std::string> states{model(g)};
+        for (int i = 0; i < 40; ++i) {
+            const std::size_t steps = g.GetParam()->UndoList().size();
+            g.BeginTrans("several");
+            for (unsigned k = 1 + rng() % 4; k > 0; --k) random_op(g, rng);
+            g.CommitTrans();
+            if (g.GetParam()->UndoList().size() != steps) states.push_back(model(g));
+        }
+        for (std::size_t i = states.size() - 1; i > 0; --i) {
+            ASSERT_TRUE(g.Undo());
+            ASSERT_EQ(states[i - 1], model(g)) << "undo to state " << i - 1 << ", seed " << seed;
+        }
+        for (std::size_t i = 1; i < states.size(); ++i) {
+            ASSERT_TRUE(g.Redo());
+            ASSERT_EQ(states[i], model(g)) << "redo to state " << i << ", seed " << seed;
+        }
+    }
+}
+
+// A change to one cell of a large sheet keeps that cell's row, not the
+// sheet; a removed row keeps the sheet. Both undo exactly.
+TEST_F(undo_fixture, AStepKeepsTheRowsItChanged) {
+    g.GetParam()->EnableUndo(FALSE);
+    g.SetRowCount(2000);
+    g.SetColCount(50);
+    for (ROWCOL r = 1; r <= 2000; ++r)
+        for (ROWCOL c = 1; c <= 50; c += 7) g.SetValueRange(CGXRange(r, c), static_cast<long>(r * c));
+    g.GetParam()->EnableUndo(TRUE);
+    const std::string before = model(g);
+    g.SetValueRange(CGXRange(1500, 8), "changed");
+    g.SetValueRange(CGXRange(1500, 9), "next to it");
+    auto& list = g.GetParam()->UndoList();
+    ASSERT_EQ(2u, list.size());
+    EXPECT_LT(list.back()->bytes, 8u * 1024) << "one row, not 16,000 cells";
+    ASSERT_TRUE(g.RemoveRows(10, 10));
+    EXPECT_GT(list.back()->bytes, 200u * 1024) << "a removal keeps every cell";
+    EXPECT_EQ("changed", std::string(g.GetValueRowCol(1499, 8).GetString()));
+    while (g.Undo()) {
+    }
+    EXPECT_EQ(before, model(g));
+    while (g.Redo()) {
+    }
+    EXPECT_EQ("next to it", std::string(g.GetValueRowCol(1499, 9).GetString()));
 }
 
 // The stored used range, kept between calls, always equals a walk over
