@@ -185,6 +185,15 @@ public:
     // The same for plain fields: a separator character, then each field
     // preceded by it (at most 20).
     int addrowfields(data_t data, int pos, const char* fields, int findexisting, int nowiden, int image);
+    // Rows appended after the last one, each as addrow would add the
+    // record "|~|data||text|...|text" with findexisting 0 (columns made and
+    // widened alike), but in one step per row and without the list's
+    // LVN_INSERTITEM: for a list filled in bulk whose parent follows no
+    // insertions. texts holds rows x columns texts, row by row; a null
+    // text ends its row (column 0 always counts, null as ""). data holds
+    // each row's item data (null: the none value). The rows added; -1
+    // without a window.
+    int appendrows(const data_t* data, const char* const* texts, int rows, int columns, int nowiden, int image);
     // A run of added rows (a search filling the list while its drawing is
     // held): between beginbatch and endbatch the font and the column
     // widths are read once and then kept here, so columns must change only
@@ -335,6 +344,10 @@ private:
     int matchrow(int row, int column, data_t data, const char* text);
     int addparsed(const crecord& r, int findexisting, int nowiden, int image);
     void widencolumns(const crecord& r, int nowiden);
+    // The measuring font checked before a row's columns are widened; then
+    // one column widened to its text.
+    void checkfont();
+    void widencolumn(int column, const char* text, int nowiden);
     // At least the pixel width of the text in the list's font, from the
     // widths of its characters; -1 when the text holds characters outside
     // printable ASCII.

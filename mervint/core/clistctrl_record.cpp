@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/clistctrl.h"
+#include "mfc/wnd/listappend.h"
 #include "textutil/numscan.h"
 #include "textutil/strcase.h"
 #include "textutil/strings.h"
@@ -222,30 +223,36 @@ int clistctrl::columnwidth(int column, bool* exists) {
     return *exists ? col.cx : 0;
 }
 
-void clistctrl::widencolumns(const crecord& r, int nowiden) {
+void clistctrl::checkfont() {
     if (!batch_ || !batchfont_) {
         if (advanced_ && GetFont() != advancefont_) advanced_ = false;  // measured in another font
         batchfont_ = batch_ > 0;
     }
-    for (int p = 0; p < r.count(); ++p) {
-        bool exists = false;
-        const int cx = columnwidth(p, &exists);
-        if (p == nowiden) {
-            if (!exists) insertcolumn(p, " ", 'l', -1, 0);
-            continue;
-        }
-        if (exists) {
-            int bound = widthbound(r.field(p));
-            if (bound >= 0 && bound + 15 <= cx) continue;
-        }
-        int need = GetStringWidth(r.field(p)) + 15;
-        if (!exists) {
-            insertcolumn(p, " ", 'l', need, 0);
-        } else if (cx < need) {
-            SetColumnWidth(p, need);
-            if (batch_) batchwidths_[static_cast<std::size_t>(p)] = -2;  // read back: the list may bound it
-        }
+}
+
+void clistctrl::widencolumn(int p, const char* text, int nowiden) {
+    bool exists = false;
+    const int cx = columnwidth(p, &exists);
+    if (p == nowiden) {
+        if (!exists) insertcolumn(p, " ", 'l', -1, 0);
+        return;
     }
+    if (exists) {
+        int bound = widthbound(text);
+        if (bound >= 0 && bound + 15 <= cx) return;
+    }
+    int need = GetStringWidth(text) + 15;
+    if (!exists) {
+        insertcolumn(p, " ", 'l', need, 0);
+    } else if (cx < need) {
+        SetColumnWidth(p, need);
+        if (batch_) batchwidths_[static_cast<std::size_t>(p)] = -2;  // read back: the list may bound it
+    }
+}
+
+void clistctrl::widencolumns(const crecord& r, int nowiden) {
+    checkfont();
+    for (int p = 0; p < r.count(); ++p) widencolumn(p, r.field(p), nowiden);
 }
 
 int clistctrl::addparsed(const crecord& r, int findexisting, int nowiden, int image) {
@@ -276,6 +283,27 @@ int clistctrl::addrow(const char* record, int findexisting, int nowiden, int ima
     crecord r;
     if (splitrecord(r, record) != 0) return -1;
     return addparsed(r, findexisting, nowiden, image);
+}
+
+int clistctrl::appendrows(const data_t* data, const char* const* texts, int rows, int columns, int nowiden,
+                          int image) {
+    if (!m_hWnd) return -1;
+    if (!texts || rows <= 0 || columns <= 0) return 0;
+    // The image list cannot change while the rows go in: asked once.
+    const UINT mask = image >= -1 && hassmallimages() ? LVIF_IMAGE : 0;
+    beginbatch();
+    int added = 0;
+    for (int i = 0; i < rows; ++i) {
+        const char* const* row = texts + static_cast<std::size_t>(i) * static_cast<std::size_t>(columns);
+        int n = 1;
+        while (n < columns && row[n]) ++n;
+        checkfont();
+        for (int p = 0; p < n; ++p) widencolumn(p, row[p] ? row[p] : "", nowiden);
+        const LVAPPENDROWA a{row, n, static_cast<LPARAM>(data ? data[i] : none_), image};
+        if (ListAppendRow(*this, a, mask) >= 0) ++added;
+    }
+    endbatch();
+    return added;
 }
 
 int clistctrl::addrowfields(data_t data, int pos, const char* fields, int findexisting, int nowiden, int image) {

@@ -39,6 +39,18 @@ const char* trimmedinto(char (&buf)[ctreectrl::ktextsize], const char* s) {
     return buf;
 }
 
+// The alias code at, blanks around it dropped, padded with "0" to the n
+// characters of padded (cut there), equals padded: padcode of the trimmed
+// code compared, without making either.
+bool samepadded(const char* at, const char* padded, std::size_t n) {
+    at += std::strspn(at, kblanks);
+    std::size_t len = std::strlen(at);
+    while (len > 0 && std::strchr(kblanks, at[len - 1])) --len;
+    for (std::size_t i = 0; i < n; ++i)
+        if ((i < len ? at[i] : '0') != padded[i]) return false;
+    return true;
+}
+
 // A code of digits only, whose order is the same under every text
 // comparison an index uses (with or without case).
 bool alldigits(const char* s) {
@@ -57,12 +69,12 @@ void widthsof(const ctlmngr& m, int (&widths)[ctlmngr::klevels + 1]) {
 // first item of a tree (empty: the tree holds none yet) goes through
 // insertitem (it sets the tree's style), the rest are appended. The item,
 // or null.
-HTREEITEM place(ctreectrl* tree, HTREEITEM (&slots)[kdepths + 1], int depth, int value, const std::string& text,
+HTREEITEM place(ctreectrl* tree, HTREEITEM (&slots)[kdepths + 1], int depth, int value, const char* text,
                 int image, bool& empty) {
     HTREEITEM parent = depth > 0 ? slots[depth - 1] : nullptr;
     if (depth > 0 && !parent) return nullptr;  // no item of the level above yet
-    HTREEITEM item = empty ? tree->insertitem(-1, parent, value, text.c_str(), image, image)
-                           : tree->appenditem(parent, value, text.c_str(), image);
+    HTREEITEM item = empty ? tree->insertitem(-1, parent, value, text, image, image)
+                           : tree->appenditem(parent, value, text, image);
     if (item) {
         empty = false;
         slots[depth] = item;
@@ -123,8 +135,8 @@ int ceadlg::cprdtlmngr::loadtree(ctreectrl* tree) {
     int widths[klevels + 1];
     widthsof(*this, widths);
     HTREEITEM slots[kdepths + 1] = {};
-    char padded[kcodesize], other[kcodesize];
-    char buf[ctreectrl::ktextsize];
+    char padded[kcodesize];
+    char buf[ctreectrl::ktextsize], name[ctreectrl::ktextsize];
     // The alias cursor (0 while it stands on a record) and the product
     // looked up before, with its padded code.
     int arc = -1;
@@ -137,8 +149,9 @@ int ceadlg::cprdtlmngr::loadtree(ctreectrl* tree) {
         for (int rc = master_->first(ndx); rc == 0; rc = master_->next(ndx)) {
             const char* code = master_->getstr(codecol);
             if (!code) continue;
-            const std::string name = trimmed(master_->getstr(namecol));
+            trimmedinto(name, master_->getstr(namecol));
             padcode(padded, sizeof padded, code);
+            const std::size_t paddedlen = std::strlen(padded);
             const int depth = countlevels(padded, widths);
             if (depth < 0 || depth >= kdepths) continue;
             // The aliases follow the code in the alias index, from where
@@ -162,9 +175,9 @@ int ceadlg::cprdtlmngr::loadtree(ctreectrl* tree) {
             std::string joined;
             for (; arc == 0; arc = aliases.next(andx)) {
                 const char* at = aliases.getstr(acode);
-                if (!at || std::strcmp(padcode(other, sizeof other, trimmedinto(buf, at)), padded) != 0) break;
+                if (!at || !samepadded(at, padded, paddedlen)) break;
                 const char* alias = trimmedinto(buf, aliases.getstr(acol));
-                if (!*alias || strieq(alias, name.c_str())) continue;
+                if (!*alias || strieq(alias, name)) continue;
                 if (!joined.empty()) joined += ",";
                 joined += alias;
             }
@@ -176,14 +189,15 @@ int ceadlg::cprdtlmngr::loadtree(ctreectrl* tree) {
             // text ends with "}", so only the blank before "{" of a product
             // without a name goes, and the text is cut to what an item holds.
             std::string text;
-            text.reserve(name.size() + joined.size() + 3);
-            text.append(name);
-            if (!name.empty()) text.push_back(' ');
+            const std::size_t namelen = std::strlen(name);
+            text.reserve(namelen + joined.size() + 3);
+            text.append(name, namelen);
+            if (namelen) text.push_back(' ');
             text.push_back('{');
             text.append(joined);
             text.push_back('}');
             if (text.size() > static_cast<std::size_t>(ctreectrl::ktextsize - 1)) text.resize(ctreectrl::ktextsize - 1);
-            place(tree, slots, depth, getlevel(padded), text, 0, empty);
+            place(tree, slots, depth, getlevel(padded), text.c_str(), 0, empty);
         }
     }
     unbindcolumns();
@@ -234,7 +248,7 @@ int ceadlg::cnictlmngr::loadtree(ctreectrl* tree) {
             const bool no = linkcol >= 0 && strieq(trimmed(master_->getstr(linkcol)).c_str(), "N");
             const std::string text =
                 "{" + trimmed(master_->getstr(prodcol)) + "} " + trimmed(master_->getstr(namecol));
-            place(tree, slots, depth, getlevel(padded), trimmed(text.c_str()), no ? 2 : 0, empty);
+            place(tree, slots, depth, getlevel(padded), trimmed(text.c_str()).c_str(), no ? 2 : 0, empty);
         }
     }
     unbindcolumns();

@@ -321,9 +321,18 @@ void cprdpicker::fillrows(const madelist& all, int level) {
     CWaitCursor wait;
     hold h(list);
     list.DeleteAllItems();
-    list.beginbatch();
     char text[ctreectrl::ktextsize];
-    std::string row;
+    // Each row's fields as the record "|~|data||name~aliases" holds them
+    // (the text up to a "|", split at every "~"), each ended by a 0 in
+    // pool, and its item data; the list takes them all in one step.
+    std::string pool;
+    std::vector<long> at;        // where each field begins in pool
+    std::vector<int> firstfield;  // per row: its first field in at
+    std::vector<clistctrl::data_t> data;
+    at.reserve(static_cast<std::size_t>(n) * 2);
+    firstfield.reserve(static_cast<std::size_t>(n) + 1);
+    data.reserve(static_cast<std::size_t>(n));
+    int columns = 1;
     // (index, depth) pairs still to visit, the next one on top.
     std::vector<std::pair<int, int>> stack;
     if (firsttop >= 0) stack.emplace_back(firsttop, 0);
@@ -340,25 +349,38 @@ void cprdpicker::fillrows(const madelist& all, int level) {
         } else {
             strncpyz(text, all.texts.c_str() + m.text);
         }
-        // "|~|data||name~aliases": the text split at its first "{", the last
+        // The text split at its first "{" into name and aliases, the last
         // "}" taken off.
-        row.assign("|~|");
-        row += std::to_string(static_cast<clistctrl::data_t>(reinterpret_cast<std::intptr_t>(m.item)));
-        row += "||";
+        data.push_back(static_cast<clistctrl::data_t>(reinterpret_cast<std::intptr_t>(m.item)));
+        firstfield.push_back(static_cast<int>(at.size()));
         if (char* brace = std::strchr(text, '{')) {
             if (char* close = std::strrchr(text, '}')) *close = 0;
-            *brace = 0;
-            row += text;
-            row += '~';
-            row += brace + 1;
-        } else {
-            row += text;
+            *brace = '~';
         }
-        // A row starts with image 0, the mark of the tree's new items, as
-        // filllist would copy it: no image is given, none asked for.
-        list.addrow(row.c_str(), 0, 0, -2);
+        // The record's fields end at its first "|".
+        const std::size_t len = std::strcspn(text, "|");
+        int fields = 0;
+        for (std::size_t from = 0;; ++fields) {
+            const char* tilde = static_cast<const char*>(std::memchr(text + from, '~', len - from));
+            const std::size_t end = tilde ? static_cast<std::size_t>(tilde - text) : len;
+            at.push_back(static_cast<long>(pool.size()));
+            pool.append(text + from, end - from);
+            pool.push_back(0);
+            if (!tilde || fields + 1 >= clistctrl::kfields) break;
+            from = end + 1;
+        }
+        columns = std::max(columns, fields + 1);
     }
-    list.endbatch();
+    firstfield.push_back(static_cast<int>(at.size()));
+    // rows x columns texts, a row's missing fields null.
+    const std::size_t rows = data.size(), cols = static_cast<std::size_t>(columns);
+    std::vector<const char*> texts(rows * cols, nullptr);
+    for (std::size_t r = 0; r < rows; ++r)
+        for (int f = firstfield[r]; f < firstfield[r + 1]; ++f)
+            texts[r * cols + static_cast<std::size_t>(f - firstfield[r])] = pool.c_str() + at[static_cast<std::size_t>(f)];
+    // A row starts with image 0, the mark of the tree's new items, as
+    // filllist would copy it: no image is given, none asked for.
+    list.appendrows(data.data(), texts.data(), static_cast<int>(rows), columns, 0, -2);
 }
 
 int cprdpicker::unselectall() {

@@ -180,6 +180,43 @@ TEST(ListRows, BatchEndsLikeRowByRow) {
     EXPECT_GT(plain.list.GetColumnWidth(0), 20);  // widened again after the narrowing
 }
 
+// Rows appended in one step end as the same records added one by one:
+// columns made and widened alike (the no-widen column kept), texts, item
+// data (the none value without data) and images.
+TEST(ListRows, AppendedRowsEndAsAddedRecords) {
+    struct row {
+        const char* what;
+        int nowiden;
+        bool withdata;
+    } cases[] = {{"widened", -1, true}, {"column 1 not widened", 1, true}, {"without data", -1, false}};
+    const char* const records[] = {"|~|1||Alpha~Beta", "|~|2||Bravo Charlie Delta", "|~|3||C~a much longer second text~x",
+                                   "|~|-4||~d"};
+    const char* const texts[] = {"Alpha", "Beta", nullptr, "Bravo Charlie Delta", nullptr, nullptr,
+                                 "C", "a much longer second text", "x", "", "d", nullptr};
+    const clistctrl::data_t data[] = {1, 2, 3, -4};
+    for (const row& c : cases) {
+        SCOPED_TRACE(c.what);
+        listhost added(-1), appended(-1);
+        for (const char* r : records) {
+            std::string rec = r;
+            if (!c.withdata) rec = "|~||" + rec.substr(rec.find("||") + 1);
+            EXPECT_EQ(added.list.addrow(rec.c_str(), 0, c.nowiden, -2), 0);
+        }
+        EXPECT_EQ(appended.list.appendrows(c.withdata ? data : nullptr, texts, 4, 3, c.nowiden, -2), 4);
+        ASSERT_EQ(appended.list.getcolumncount(), added.list.getcolumncount());
+        for (int col = 0; col < added.list.getcolumncount(); ++col)
+            EXPECT_EQ(appended.list.GetColumnWidth(col), added.list.GetColumnWidth(col)) << col;
+        EXPECT_EQ(appended.rows(3), added.rows(3));
+        for (int r = 0; r < 4; ++r) {
+            EXPECT_EQ(appended.list.getitemdata(r), added.list.getitemdata(r)) << r;
+            EXPECT_EQ(appended.list.getimage(r), added.list.getimage(r)) << r;
+        }
+    }
+    listhost h(-1);
+    EXPECT_EQ(h.list.appendrows(nullptr, nullptr, 3, 2, -1, -2), 0);
+    EXPECT_EQ(h.list.GetItemCount(), 0);
+}
+
 TEST(ListRows, AddingWidensAndFindsExistingRows) {
     listhost h(-1);
     clistctrl& l = h.list;

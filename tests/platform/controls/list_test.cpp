@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host.h"
+#include "mfc/wnd/listappend.h"
 #include "mfc/wnd/listctrl.h"
 #include "support/testkit.h"
 
@@ -176,6 +177,50 @@ TEST(ListCtrl, UserClicksAndProgramChangesAsTheTableSays) {
     t.list.DeleteAllItems();
     EXPECT_EQ(t.parent.codes(), (std::vector<UINT>{LVN_INSERTITEM, LVN_DELETEITEM, LVN_DELETEALLITEMS}));
     EXPECT_EQ(t.list.GetItemCount(), 0);
+}
+
+// ListAppendRow leaves the rows as InsertItem at the end and SetItemText of
+// each later text leave them, without LVN_INSERTITEM.
+TEST(ListCtrl, AppendRowMatchesInsertAndSetTextQuietly) {
+    struct row {
+        DWORD style;
+        std::vector<const char*> texts;
+        UINT mask;
+    } rows[] = {
+        {LVS_REPORT, {"kiwi"}, 0},
+        {LVS_REPORT, {"kiwi", "Kochi"}, LVIF_IMAGE},
+        {LVS_REPORT, {"kiwi", "Kochi", "", "past the columns"}, 0},  // the fourth text is dropped
+        {LVS_REPORT, {nullptr, "Kochi"}, 0},                            // a null text is ""
+        {LVS_REPORT | LVS_SORTASCENDING, {"banana", "Bhuj"}, LVIF_IMAGE},  // placed by its text
+    };
+    for (const row& c : rows) {
+        report ours(c.style), theirs(c.style);
+        const LVAPPENDROWA a{c.texts.data(), static_cast<int>(c.texts.size()), 77, 4};
+        ours.parent.notes.clear();
+        const int at = ListAppendRow(ours.list, a, c.mask);
+        EXPECT_TRUE(ours.parent.notes.empty()) << c.texts.size();
+        const UINT mask = LVIF_TEXT | LVIF_PARAM | (c.mask & LVIF_IMAGE);
+        const int want = theirs.list.InsertItem(mask, 3, c.texts[0] ? c.texts[0] : "", 0, 0, 4, 77);
+        for (std::size_t k = 1; k < c.texts.size(); ++k) theirs.list.SetItemText(want, static_cast<int>(k), c.texts[k]);
+        EXPECT_EQ(at, want);
+        ASSERT_EQ(ours.list.GetItemCount(), theirs.list.GetItemCount());
+        for (int r = 0; r < theirs.list.GetItemCount(); ++r) {
+            for (int col = 0; col < 4; ++col)
+                EXPECT_STREQ(ours.list.GetItemText(r, col).GetString(), theirs.list.GetItemText(r, col).GetString())
+                    << r << " " << col;
+            LVITEMA x{}, y{};
+            x.mask = y.mask = LVIF_IMAGE | LVIF_PARAM;
+            x.iItem = y.iItem = r;
+            ours.list.GetItem(&x);
+            theirs.list.GetItem(&y);
+            EXPECT_EQ(x.iImage, y.iImage);
+            EXPECT_EQ(x.lParam, y.lParam);
+        }
+    }
+    report t;
+    const LVAPPENDROWA none{nullptr, 0, 0, 0};
+    EXPECT_EQ(ListAppendRow(t.list, none, 0), -1);
+    EXPECT_EQ(t.list.GetItemCount(), 3);
 }
 
 // A parent that locks column 2 (its header value is 1), as the client's

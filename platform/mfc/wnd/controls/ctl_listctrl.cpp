@@ -113,7 +113,14 @@ int list_widget::insert(const LVITEMA& it) {
     if (it.mask & LVIF_STATE) r.state = it.state & it.stateMask;
     if (it.mask & LVIF_INDENT) r.indent = it.iIndent;
     if ((exstyle & LVS_EX_CHECKBOXES) && !(r.state & LVIS_STATEIMAGEMASK)) r.state |= INDEXTOSTATEIMAGEMASK(1);
-    int at = std::min(it.iItem, static_cast<int>(rows.size()));
+    const int at = place(std::move(r), it.iItem);
+    notify_lv(LVN_INSERTITEM, at, 0, 0, 0, 0, {}, 0);
+    update();
+    return at;
+}
+
+int list_widget::place(lv_row&& r, int at) {
+    at = std::min(at, static_cast<int>(rows.size()));
     DWORD s = style();
     if (s & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) {
         bool desc = (s & LVS_SORTDESCENDING) != 0;
@@ -126,7 +133,21 @@ int list_widget::insert(const LVITEMA& it) {
     }
     rows.insert(rows.begin() + at, std::move(r));
     if (editing >= at) ++editing;
-    notify_lv(LVN_INSERTITEM, at, 0, 0, 0, 0, {}, 0);
+    return at;
+}
+
+int list_widget::append(const LVAPPENDROWA& row, UINT mask) {
+    if (!row.texts || row.count < 1) return -1;
+    lv_row r;
+    // Texts past the columns are refused by set; the item's own always
+    // stays.
+    const int n = std::max(1, std::min(row.count, static_cast<int>(cols.size())));
+    r.texts.reserve(static_cast<std::size_t>(n));
+    for (int c = 0; c < n; ++c) r.texts.emplace_back(row.texts[c] ? row.texts[c] : "");
+    if (mask & LVIF_IMAGE) r.image = row.iImage;
+    r.data = row.lParam;
+    if ((exstyle & LVS_EX_CHECKBOXES) && !(r.state & LVIS_STATEIMAGEMASK)) r.state |= INDEXTOSTATEIMAGEMASK(1);
+    const int at = place(std::move(r), static_cast<int>(rows.size()));
     update();
     return at;
 }

@@ -1,6 +1,7 @@
 // The list view's window procedure (LVM_ messages) and its members, which
 // send those messages, so members and SendMessage behave alike.
 #include "mfc/wnd/controls/ctl_listctrl_qt.h"
+#include "mfc/wnd/listappend.h"
 #include "mfc/wnd/controls/imagelist_qt.h"
 
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
@@ -320,6 +321,11 @@ BOOL CListCtrl::SetItemText(int index, int subitem, LPCSTR text) {
     it.iSubItem = subitem;
     it.pszText = const_cast<LPSTR>(text);
     return static_cast<BOOL>(send(m_hWnd, LVM_SETITEMTEXTA, W(index), L(&it)));
+}
+
+int ListAppendRow(CListCtrl& list, const LVAPPENDROWA& row, UINT mask) {
+    auto* l = mx::widget_as<mx::list_widget>(list.m_hWnd);
+    return l ? l->append(row, mask) : -1;
 }
 
 DWORD_PTR CListCtrl::GetItemData(int index) const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mfc/wnd/controls/ctl_listctrl_common.h"
+#include "mfc/wnd/listappend.h"
 #include "mfc/wnd/listctrl.h"
 
 namespace mx {
@@ -66,6 +67,9 @@ public:
     int text_width(const std::string& s) const;
 
     int insert(const LVITEMA& it);
+    // ListAppendRow: the row placed as insert places it, its later
+    // texts as set would write them, with no notice sent.
+    int append(const LVAPPENDROWA& row, UINT mask);
     bool remove(int i);
     bool remove_all();
     bool get(LVITEMA& it) const;
@@ -117,6 +121,9 @@ private:
     HWND header_ = nullptr;
     LRESULT notify_lv(UINT code, int item, int sub, UINT newst, UINT oldst, UINT changed, QPoint pt, LPARAM lp);
     LRESULT notify_header(UINT code, int item, int button, int width);
+    // Puts a new row where insert puts it (the end, or its sorted place);
+    // its index.
+    int place(lv_row&& r, int at);
     void click_select(int i, UINT keys);
     bool icon_layout() const { return !report(); }
     QRect cell_rect(int i) const;  // icon views

@@ -133,10 +133,11 @@ TEST(PrdPicker, ListRowsAsTheManagerMakesThem) {
     window w;
     // A name holding braces, a leaf whose parent level is missing (it goes
     // under the last item one level up), a name in Windows-1252 and one
-    // without aliases: the list filled with the tree holds what the
-    // manager's own list fill makes from that tree, row for row.
+    // without aliases, one holding the rows' field mark "~": the list
+    // filled with the tree holds what the manager's own list fill makes
+    // from that tree, row for row.
     ASSERT_EQ(w.load({"01|Cement", "0101|Grey {special} Cement", "010101|Bag", "02|Steel", "020101|Orphan rod",
-                      "03|Caf\xe9", "04|  Glass  "},
+                      "03|Caf\xe9", "04|  Glass  ", "05|Tin~Lead"},
                      {"01010000000000000000|OPC", "01010000000000000000|Portland",
                       "03000000000000000000|Coffee", "02010100000000000000|Rod"}),
               0);
@@ -150,12 +151,12 @@ TEST(PrdPicker, ListRowsAsTheManagerMakesThem) {
         return out;
     };
     const strings filled = rows();
-    ASSERT_EQ(filled.size(), 7u);
+    ASSERT_EQ(filled.size(), 8u);
     w.p.manager()->filllist(&w.p.list, &w.p.tree, w.p.manager()->getlevelcount(), nullptr, 0);
     EXPECT_EQ(filled, rows());
     // A second fill into the filled tree appends to it and lists it all.
     ASSERT_EQ(w.p.fill(), 0);
-    EXPECT_EQ(w.p.list.GetItemCount(), 14);
+    EXPECT_EQ(w.p.list.GetItemCount(), 16);
 }
 
 TEST(PrdPicker, MissingMastersFillNothing) {
