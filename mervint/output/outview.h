@@ -106,9 +106,9 @@ public:
     class cview;
     class cppreview;
     // The temporary preview template while a grid preview runs, and the
-    // output view that started the last one.
-    static CSingleDocTemplate* previewtemplate;
-    static coutview* previewview;
+    // view that started the last one (the shared preview's, cpreviewproxy).
+    static CSingleDocTemplate*& previewtemplate;
+    static CView*& previewview;
     // Print (grid or chart available), Print Preview, Page Setup (grid).
     void print();
     void printpreview();

@@ -17,14 +17,10 @@
 #include "output/outview_print.h"
 #include "textutil/dlog.h"
 
-CSingleDocTemplate* coutview::previewtemplate = nullptr;
-coutview* coutview::previewview = nullptr;
+CSingleDocTemplate*& coutview::previewtemplate = cpreviewproxy::previewtemplate;
+CView*& coutview::previewview = cpreviewproxy::previewview;
 
 namespace {
-
-// The resource of the temporary preview frame: a menu with "Grid
-// Printpreview" under "File".
-constexpr UINT kpreviewframe = 336;
 
 // The print dialog opens with "Selection" chosen: selection, a DC returned,
 // the print and setup hooks.
@@ -173,39 +169,7 @@ void coutview::print() {
 
 void coutview::printpreview() {
     if (gridavailable(nullptr)) {
-        CWinApp* app = AfxGetApp();
-        CWnd* main = app ? app->m_pMainWnd : nullptr;
-        if (!main) return;
-        CRect rect;
-        main->GetWindowRect(&rect);
-        main->ShowWindow(SW_HIDE);
-        if (!previewtemplate)
-            previewtemplate = new CSingleDocTemplate(kpreviewframe, nullptr, RUNTIME_CLASS(CFrameWnd),
-                                                     RUNTIME_CLASS(coutview::cview));
-        CFrameWnd* frame = previewtemplate->CreateNewFrame(nullptr, nullptr);
-        if (frame) previewtemplate->InitialUpdateFrame(frame, nullptr, FALSE);
-        auto* forward = frame ? dynamic_cast<cview*>(frame->GetActiveView()) : nullptr;
-        if (!forward) {
-            if (frame) frame->DestroyWindow();
-            main->ShowWindow(SW_SHOW);
-            return;
-        }
-        forward->target = this;
-        previewview = this;
-        forward->savedmain = main;
-        app->m_pMainWnd = frame;
-        // Shown first: a top-level window's frame is known once it shows;
-        // a frame the window system drew round the asked size is taken
-        // back once.
-        frame->ShowWindow(SW_SHOW);
-        frame->MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), TRUE);
-        CRect got;
-        frame->GetWindowRect(&got);
-        if (got != rect)
-            frame->MoveWindow(2 * rect.left - got.left, 2 * rect.top - got.top,
-                              rect.Width() - (got.Width() - rect.Width()),
-                              rect.Height() - (got.Height() - rect.Height()), TRUE);
-        forward->dopreview();
+        cpreviewproxy::start(this, RUNTIME_CLASS(coutview::cview), RUNTIME_CLASS(coutview::cppreview));
         return;
     }
     if (chartavailable(nullptr)) OnFilePrintPreview();
@@ -216,69 +180,8 @@ void coutview::printpreview() {
 using coutviewcview = coutview::cview;
 using coutviewcppreview = coutview::cppreview;
 
-IMPLEMENT_DYNCREATE(coutviewcview, CView)
-
-BEGIN_MESSAGE_MAP(coutviewcview, CView)
-ON_COMMAND(ID_FILE_PRINT, &coutview::cview::onfileprint)
-END_MESSAGE_MAP()
-
-void coutview::cview::OnPrepareDC(CDC* dc, CPrintInfo* info) {
-    if (target) target->OnPrepareDC(dc, info);
-}
-void coutview::cview::OnDraw(CDC*) {}
-BOOL coutview::cview::OnPreparePrinting(CPrintInfo* info) {
-    return target ? target->OnPreparePrinting(info) : FALSE;
-}
-void coutview::cview::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
-    if (target) target->OnBeginPrinting(dc, info);
-}
-void coutview::cview::OnPrint(CDC* dc, CPrintInfo* info) {
-    if (target) target->OnPrint(dc, info);
-}
-void coutview::cview::OnEndPrinting(CDC* dc, CPrintInfo* info) {
-    if (target) target->OnEndPrinting(dc, info);
-}
-
-void coutview::cview::onfileprint() {
-    if (target) target->print();
-}
-
-void coutview::cview::dopreview() {
-    auto* state = new CPrintPreviewState;
-    if (!DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, this, RUNTIME_CLASS(coutview::cppreview), state)) {
-        dlog("Error: DoPrintPreview failed.\n");
-        AfxMessageBox(AFX_IDP_COMMAND_FAILURE);
-        delete state;
-    }
-}
-
-void coutview::cview::OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CPreviewView* view) {
-    if (savedmain) {
-        if (CWinApp* app = AfxGetApp()) app->m_pMainWnd = savedmain;
-        savedmain->ShowWindow(SW_SHOW);
-        savedmain->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-        ::SetForegroundWindow(savedmain->GetSafeHwnd());
-    }
-    CView::OnEndPrintPreview(dc, info, point, view);
-    // The frame goes (and this view with it), then the template.
-    CSingleDocTemplate* t = previewtemplate;
-    previewtemplate = nullptr;
-    if (CFrameWnd* frame = GetParentFrame()) frame->DestroyWindow();
-    delete t;
-}
-
-IMPLEMENT_DYNCREATE(coutviewcppreview, CPreviewView)
-
-BEGIN_MESSAGE_MAP(coutviewcppreview, CPreviewView)
-ON_COMMAND(AFX_ID_PREVIEW_PRINT, &coutview::cppreview::onpreviewprint)
-END_MESSAGE_MAP()
-
-void coutview::cppreview::onpreviewprint() {
-    coutview* view = coutview::previewview;
-    OnPreviewClose();
-    // The preview's windows are gone now: the Print runs from the queue.
-    if (view && view->GetSafeHwnd()) view->PostMessage(WM_COMMAND, ID_FILE_PRINTBT, 0);
-}
+IMPLEMENT_DYNCREATE(coutviewcview, cpreviewproxy)
+IMPLEMENT_DYNCREATE(coutviewcppreview, cpreviewprint)
 
 // ---- Page Setup -------------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 
 #include "core/rtc.h"
 #include "textutil/ascii.h"
+#include "worksheet/awsrecover.h"
 
 casgrid::~casgrid() {
     // Forgotten first: its window goes without a notice to the grid.
@@ -25,6 +26,8 @@ int casgrid::exec(void* result, const char* verb, cvu::argcur& args) noexcept {
     if (std::strcmp(verb, "delete") == 0) {
         crtc* entry = rtcfind(rtcaws, name());
         if (!entry) return -1;
+        userdeleted = 1;
+        wsrecover::discard(this);
         // The entry frees this object: nothing of it is read afterwards.
         entry->destroy(static_cast<cvu::cv*>(this));
         return 0;
@@ -40,6 +43,9 @@ int casgrid::getcwnd(CWnd** out) noexcept {
 
 int casgrid::release() noexcept {
     if (!created_) return 0;
+    // Ended by anything but the user (the application's end, an expired
+    // session): unsaved work is kept for the next start.
+    if (modified && !userdeleted) wsrecover::keep(this);
     if (m_hWnd) DestroyWindow();
     delete this;
     return 0;

@@ -57,14 +57,16 @@ public:
     // A child window of style 0x50801044 at (0, 0, 1, 1), set up; the text
     // "name|type" names the unit (exactly two parts, else -1). 0 or -1.
     int create(CWnd* parent, const char* text);
-    // "" 0; "delete" -1 without a registry entry of the unit's name, else
-    // the entry destroys this grid (nothing of it is read afterwards) and 0;
+    // "" 0; "delete" (the user's deletion: no recovery file remains) -1
+    // without a registry entry of the unit's name, else the entry destroys
+    // this grid (nothing of it is read afterwards) and 0;
     // every other verb to cawsv::exec.
     int exec(void* result, const char* verb, cvu::argcur& args) noexcept override;
     // This grid's window object; -1 for a null out.
     int getcwnd(CWnd** out) noexcept override;
     // Destroys a created grid (window and object); 0. An uncreated one is
-    // left to the factory.
+    // left to the factory. A modified sheet the user did not delete leaves
+    // its recovery file first (awsrecover.h).
     int release() noexcept override;
     int created() const noexcept { return created_; }
     // The first and last row and column holding a non-empty value (top,
@@ -322,6 +324,12 @@ public:
     char filepath[kpath] = {};
     char dataname[kdataname] = {};
     int modified = 0;
+    // Keeping unsaved sheets (awsrecover.h): the count of set-modified
+    // notices, its value at the last recovery write, and the mark of a
+    // sheet the user deletes (it leaves no recovery file).
+    unsigned changes = 0;
+    unsigned keptchanges = 0;
+    int userdeleted = 0;
     // Settings kept for grid calls that come later (see setup).
     int fillflags = 0;
     int floatmode = 0;

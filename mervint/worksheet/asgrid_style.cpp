@@ -6,6 +6,7 @@
 #include "textutil/ascii.h"
 #include "textutil/strings.h"
 #include "worksheet/asgrid.h"
+#include "worksheet/awsrecover.h"
 
 namespace {
 
@@ -125,6 +126,12 @@ BOOL casgrid::GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXModifyTy
 
 void casgrid::SetModifiedFlag(BOOL on) {
     modified = on ? 1 : 0;
+    // A change counts for the recovery timer; a saved or cleared sheet
+    // needs its recovery file no more.
+    if (on)
+        ++changes;
+    else
+        wsrecover::discard(this);
     CGXGridWnd::SetModifiedFlag(on);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "app/cwinappex.h"
 #include "core/cglob.h"
@@ -15,6 +16,7 @@
 #include "textutil/strings.h"
 #include "worksheet/asgrid.h"
 #include "worksheet/awsmdlg.h"
+#include "worksheet/awsrecover.h"
 
 IMPLEMENT_DYNCREATE(casview, CView)
 
@@ -22,7 +24,14 @@ BEGIN_MESSAGE_MAP(casview, CView)
 ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_SETFOCUS()
+ON_WM_TIMER()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
+
+namespace {
+// The one-shot timer that offers kept worksheets once the view is up.
+constexpr UINT kofferstimer = 0x5753;
+}  // namespace
 
 casview::casview() = default;
 
@@ -40,7 +49,30 @@ int casview::OnCreate(LPCREATESTRUCT cs) {
     if (!dlg.Create(cawsdlg::IDD, this)) return -1;
     dlg.ShowWindow(SW_SHOW);
     newsheet();
+    wsrecover::setstamp(std::time(nullptr));
+    loadstylenames();
+    SetTimer(kkeeptimer, kkeepms, nullptr);
+    // Kept worksheets are offered once the start-up has finished, after
+    // this window is up.
+    if (glob.uiready) SetTimer(kofferstimer, 1, nullptr);
     return 0;
+}
+
+void casview::OnTimer(UINT_PTR id) {
+    if (id == kkeeptimer) {
+        wsrecover::keepchanged();
+    } else if (id == kofferstimer) {
+        KillTimer(kofferstimer);
+        offerrecovered();
+    } else {
+        CView::OnTimer(id);
+    }
+}
+
+void casview::OnDestroy() {
+    KillTimer(kkeeptimer);
+    KillTimer(kofferstimer);
+    CView::OnDestroy();
 }
 
 void casview::OnSize(UINT type, int cx, int cy) {

@@ -8,11 +8,15 @@
 // createsheet makes a sheet and places it (a page and tab of its own when
 // the current page is full); newsheet makes an empty 100 x 100 sheet;
 // loadsheet (asview_load.cpp) loads downloaded worksheet data into a new
-// or the current sheet. Failures answer -1 and show nothing. UI thread
-// only.
+// or the current sheet. Failures answer -1 and show nothing. The "Work
+// Sheet" ribbon commands are asview_cmds.cpp, printing asview_print.cpp
+// (the preview's classes in asview_print.h), the named cell styles
+// asview_styles.cpp, and the offer of kept worksheets awsrecover.cpp.
+// UI thread only.
 #include "mfc/frame/view.h"
 #include "worksheet/awsdlg.h"
 
+class CMFCRibbonComboBox;
 class cawsmdlg;
 class casgrid;
 class cawsv;
@@ -98,6 +102,86 @@ public:
     // it. The default is the viewer service's runaws.
     static int (*runaws)(CGXGridCore* grid, const char* name, const char* text);
 
+    // ---- the "Work Sheet" ribbon commands (asview_cmds.cpp) ----
+    // The on-top "WS Sheet" as its grid, or null.
+    casgrid* activegrid() const;
+    // The command table: each command's handler (acting on the on-top
+    // sheet) and the rule that enables and checks its element.
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* info) override;
+    // Runs the view's handler of id; FALSE when it has none.
+    BOOL runcommand(UINT id);
+    // Open: the open dialog, then a new sheet opens the file.
+    void opensheet();
+    // Save (and Save As): the save dialog, always shown, then save(path).
+    void savesheet();
+    // Save as Excel, Save as Text: the two-choice file dialog, then the export.
+    void saveasexcel();
+    void saveastext();
+    // Clear All with the save question (casgrid::clearsheet).
+    void clearallsheet();
+    // Applies "<key>'<brush text>'" with a default brush of colour; the
+    // grid gets the focus.
+    void applycolor(const char* key, COLORREF colour);
+    // The colour dialog, then the fill ("cintr: ") or the text colour ("ffclr: ").
+    void fillcolor();
+    void fontcolor();
+    // The font box's and the size box's commands.
+    void fontname();
+    void fontsize();
+    // Insert Chart: the chart viewer charts the selection as worksheet data.
+    void insertchart();
+    // Multiple Sheets: the sheet choice dialog in delete mode, then
+    // deletelisted with its choice.
+    void deletemultiple();
+    // Deletes the sheets of "name~ticket|..." (at most kmaxdelete entries):
+    // each live sheet is brought on top on its tab and deleted; entries of
+    // sheets that are gone are passed over. The sheets deleted.
+    static constexpr int kmaxdelete = 40;
+    int deletelisted(const char* choice);
+
+    // ---- printing (asview_print.cpp) ----
+    // The preview's forwarding view and preview view (cpreviewproxy's).
+    class cview;
+    class cppreview;
+    // Print with the "Print Alert" question.
+    void printsheet();
+    void printpreview();
+    void pagesetup();
+    // After OnBeginPrinting: without "Selection" asks for the pages;
+    // FALSE (print nothing) on No.
+    BOOL printalert(CPrintInfo& info);
+    void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
+    BOOL OnPreparePrinting(CPrintInfo* info) override;
+    void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+    void OnPrint(CDC* dc, CPrintInfo* info) override;
+    void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
+
+    // ---- named cell styles (asview_styles.cpp) ----
+    // "style.ini" in the working folder: lines "name|cell style text".
+    static constexpr int kstyleline = 2000;
+    // The ribbon's style box, or null.
+    static CMFCRibbonComboBox* stylebox();
+    // Fills the style box with the names of "style.ini" in file order. 0.
+    int loadstylenames();
+    // Save Style: asks a name and stores the current cell's style under it.
+    void savestyle();
+    // Rewrites "style.ini" with the line of name (case ignored) replaced by
+    // text, or dropped for a null text, through "style.cpy" renamed over
+    // it; on failure "style.ini" stays as it was. 0.
+    int replacestyle(const char* name, const char* text);
+    // A pick in the style box: that style applied to the selection.
+    void applystyle();
+
+    // ---- keeping unsaved sheets (awsrecover.h) ----
+    // Every kkeepms the sheets changed since their last recovery file are
+    // written (the timer kkeeptimer).
+    static constexpr UINT kkeeptimer = 0x5752;
+    static constexpr UINT kkeepms = 5 * 60 * 1000;
+    // Offers the recovery folder's files once the start-up has finished:
+    // Yes opens them in new sheets, No deletes them, Cancel keeps them.
+    // The sheets opened.
+    int offerrecovered();
+
     void OnDraw(CDC* dc) override;
     void OnActivateView(BOOL activate, CView* activate_view, CView* deactive_view) override;
 
@@ -106,5 +190,7 @@ protected:
     afx_msg void OnSize(UINT type, int cx, int cy);
     // Brings the ribbon's "Work Sheet" category forward.
     afx_msg void OnSetFocus(CWnd* old);
+    afx_msg void OnTimer(UINT_PTR id);
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 };
