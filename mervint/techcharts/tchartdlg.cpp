@@ -1,7 +1,7 @@
 // ctchartdlg: construction and registration, binding and set-up, init
 // with its options and lookups, refresh and reload, upload and download,
-// the named commands, the timers and the places of the template, study and
-// indicator work.
+// the named commands and the messages and timers (their work lives in the
+// template, study and indicator files).
 #include "techcharts/tchartdlg.h"
 
 #include <cstdio>
@@ -42,9 +42,16 @@ ON_CBN_SELCHANGE(ctchartdlg::kindicator, &ctchartdlg::OnIndicatorRow)
 ON_CBN_SELCHANGE(ctchartdlg::kplottype, &ctchartdlg::OnIndicatorRow)
 ON_CBN_SELCHANGE(ctchartdlg::kfrequency, &ctchartdlg::OnIndicatorRow)
 ON_CBN_SELCHANGE(ctchartdlg::kinfo, &ctchartdlg::OnIndicatorRow)
-ON_EN_CHANGE(ctchartdlg::krange, &ctchartdlg::OnIndicatorRow)
+ON_EN_CHANGE(ctchartdlg::krange, &ctchartdlg::OnRangeText)
+ON_CBN_SELCHANGE(ctchartdlg::kseries, &ctchartdlg::OnSeriesPick)
 ON_EN_CHANGE(ctchartdlg::ksearch, &ctchartdlg::OnSearchChange)
 ON_BN_CLICKED(ctchartdlg::knext, &ctchartdlg::OnNext)
+ON_NOTIFY(NM_RCLICK, ctchartdlg::ktree, &ctchartdlg::OnTreeRClick)
+ON_COMMAND(ctchartdlg::kcollapse, &ctchartdlg::OnCollapseAll)
+ON_EN_SETFOCUS(ctchartdlg::ksearch, &ctchartdlg::OnSearchFocus)
+ON_EN_KILLFOCUS(ctchartdlg::ksearch, &ctchartdlg::OnSearchBlur)
+ON_CBN_SELCHANGE(ctchartdlg::kstudy, &ctchartdlg::OnStudyChange)
+ON_EN_SETFOCUS(ctchartdlg::kparam2, &ctchartdlg::OnParam2Focus)
 END_MESSAGE_MAP()
 
 namespace {
@@ -128,6 +135,9 @@ void ctchartdlg::DoDataExchange(CDataExchange* dx) {
 }
 
 BOOL ctchartdlg::OnInitDialog() {
+    // Before any layout moves them: the rows' controls as the template
+    // places them.
+    readrowrects();
     cbasechart::OnInitDialog();
     // A child of the view shows no menu bar.
     SetMenu(nullptr);
@@ -261,7 +271,12 @@ int ctchartdlg::init(const char* line) {
     lookupentity();
 
     placepanels(qvlayout);
-    if (anyof(qvlayout, {3, 5, 6})) loadtemplate();
+    if (anyof(qvlayout, {3, 5, 6})) {
+        // A user chart named by "-template" is its own file.
+        const char* file = technical ? (templatefile[0] ? templatefile : fixedname) : indicatorfile;
+        if (technical) setuptemplate(indicatorfile, maker, templatetype[0] ? templatetype : "-t{T}");
+        loadtemplate(!technical, maker, file, templatetype);
+    }
     if (qvlayout == 3) refresh();
     if (hasentitylist(qvlayout)) loadstartset(startset);
 
@@ -390,12 +405,12 @@ void ctchartdlg::OnTimer(UINT_PTR id) {
     KillTimer(id);
     switch (id) {
     case ktimerpick:
-    case ktimerpick2:
-        // The template's rows and its publication come with the tree.
-        changed = 0;
-        break;
+    case ktimerpick2: ontemplatetimer(); break;
+    case ktimerindex: pickindex(); break;
+    case ktimersearch: onsearchtimer(); break;
     case ktimercos: oncompanytimer(); break;
-    default: break;  // index picker, series, search: their work comes later
+    case ktimerseries: storeseries(); break;
+    default: break;
     }
 }
 
@@ -418,22 +433,6 @@ void ctchartdlg::OnTreeClick(NMHDR*, LRESULT* result) {
 }
 
 void ctchartdlg::OnRefreshButton() { reload(); }
-void ctchartdlg::OnEditTemplates() {}
-void ctchartdlg::OnNext() {}
 void ctchartdlg::OnSearchChange() { SetTimer(ktimersearch, 2000, nullptr); }
-void ctchartdlg::OnRangeChange() {}
 void ctchartdlg::OnIndicatorRow() { SetTimer(ktimerseries, 500, nullptr); }
 
-// ---- places of the template, study and indicator work ------------------------------------------------------
-
-int ctchartdlg::loadtemplates() { return 0; }
-int ctchartdlg::loadtemplate() { return 0; }
-int ctchartdlg::applytemplate(const char*) { return -1; }
-int ctchartdlg::gettemplatecode(char* buf, int size) {
-    if (buf && size > 0) buf[0] = 0;
-    return -1;
-}
-int ctchartdlg::runchart(int, const char*) { return -1; }
-int ctchartdlg::syncstudies(void*, int) { return 0; }
-void ctchartdlg::OnFileImportOutput() {}
-void ctchartdlg::OnEditCopy() {}

@@ -12,7 +12,12 @@
 // timers and the places the template and study work fills in;
 // tchartdlg_layout.cpp the panels of each kind, the placement callback,
 // the splitter and the full-chart view; tchartdlg_cos.cpp the company
-// list, start sets and the current entity.
+// list, start sets and the current entity; tchartdlg_tree.cpp the
+// template tree, search and template choice; tchartdlg_rows.cpp the rows
+// set up for a template; tchartdlg_run.cpp the studies and the technical
+// chart run; tchartdlg_ind.cpp the series of indicator templates and their
+// lists (read by tchartdlg_indlist), tchartdlg_ind_range.cpp the range
+// check, tchartdlg_ind_run.cpp the indicator chart run.
 //
 // The dialog owns its texts, the tree, the report-code chart and the study
 // table by value; the hosting view (not owned) owns the dialog. Failures
@@ -25,6 +30,7 @@
 #include "frame/ctreectrl.h"
 #include "mfc/wnd/imagelist.h"
 #include "rcod/rcodchart.h"
+#include "techcharts/chtfile/ctchtfile.h"
 #include "values/kv.h"
 
 class cchart;
@@ -117,6 +123,16 @@ public:
     void templaterects();
     // 1 when the layout has a chart beside its left column.
     static int hassplitter(int kind) noexcept;
+    // The technical and indicator rows above the panels keep their places
+    // in the template, drawn together when the dialog is narrower than
+    // the rows: the controls' template rectangles (client pixels, read
+    // before the first layout) and the rows' width.
+    std::map<int, CRect> rowrects;
+    int rowwidth = 0;
+    void readrowrects();
+    // Where a row control goes in a client area w wide (false: not a row
+    // control).
+    bool rowplace(int id, int w, CRect* r) const;
     // The full-chart view on or off (kinds 5, 9, 11, 12, 16): 0, -1 in
     // other kinds.
     int toggleview();
@@ -142,16 +158,190 @@ public:
     // Timer 5: publishes the selection when the reload mark is set.
     void oncompanytimer();
 
-    // ---- places of the template, study and indicator work ----
-    // Each does nothing yet; those that answer give -1.
+    // ---- indicator charts (tchartdlg_ind*) ----
+    static constexpr int kmaxseries = 10;  // series records of an indicator template
+    static constexpr int kinfos = 20;      // choices of the type text's "-info" option
+    // A series: six texts and the template's maker flag (1 maker, 0 user).
+    struct series {
+        char label[ktext] = {};      // "Series %d", counted from 1
+        char indicator[ktext] = {};  // the indicator's name as shown, "None" for none
+        char plottype[ktext] = {};
+        char info[ktext] = {};       // the value of the series' info choice
+        char key[ktext] = {};        // the indicator's key in its list
+        char file[ktext] = {};       // the template's indicator list
+        int maker = 0;
+    };
+    // An info choice: what box 1746 shows and the value sent for it.
+    struct infochoice {
+        char display[ktext] = {};
+        char value[ktext] = {};
+    };
+    // Step 7 of the row set-up of an indicator template (after the type
+    // text's options): loads the indicator list into 1482, adds series
+    // records from seriescount up to count (label also into 1415, "None",
+    // defplot, the first info choice's value, maker, file), gives the first
+    // series(es) the first indicator(s) and shows series 1.
+    void setupseries(const char* file, int maker, int count, const char* defplot);
+    // Empties the indicator map and fills it and 1482 from the list file
+    // (maker ".tpc" kept current by MD5, user ".tpu" fetched when missing),
+    // "None" last: 0; -1 (1482 empty) when the list cannot be had.
+    int loadindicators(int maker, const char* name);
+    // Word 0 of the first record of the list whose word 1 is name (case
+    // ignored): 0; -1 with buf "" when none or the list cannot be had.
+    int indicatorkey(char* buf, int size, const char* list, const char* name, int maker);
+    // "Sales{2}" → name "Sales", argument "2"; without "{" the whole text
+    // is the name and the argument "".
+    static void splitindicator(char* name, int nsize, char* arg, int asize, const char* text);
+    // The value of the info choice shown as display (and back): 0; -1 with
+    // buf "" when no choice matches.
+    int infovalue(char* buf, int size, const char* display);
+    int infodisplay(char* buf, int size, const char* value);
+    // Shows the series selected in 1415 in 1482, 1717 and 1746.
+    void showseries();
+    // Stores 1482, 1717 and 1746 into the series selected in 1415: 0; -1
+    // with none selected or beyond the count.
+    int storeseries();
+    // Checks the date range or number of observations against the
+    // frequency selected in 1724: 0; -1 (with a message box unless text is
+    // empty) when it is refused.
+    int checkrange(const char* text);
+    // The same against a frequency name (null or "" for none).
+    static int checkrange(const char* text, const char* frequency);
+    // Sends the template's "IndicatorChart" command and draws the report
+    // code of the answer into the chart: 0.
+    int runindicatorchart(int maker, const char* file, const char* companies);
+    // The command built from its parts, written to "indchart.cmd", sent,
+    // and the one member of the answer's zip run as report code into the
+    // chart: 0; -1 (with at most a log line) when nothing could be drawn.
+    int sendindicatorchart(int maker, const char* file, const char* cocode, const char* freq, const char* title,
+                           const char* range, const char* data);
+    series seriestab[kmaxseries];      // seriescount of them used
+    infochoice infotab[kinfos];        // entries with an empty display unused
+
+    // ---- the template tree, the choice of a template and the technical run ----
+    // (tchartdlg_tree: codes, the tree, lookups, search, editing;
+    // tchartdlg_rows: the rows set up for a template's type text;
+    // tchartdlg_run: the studies, the chart options, the run, import, copy.)
+    static constexpr int kcodelen = 16;       // a template code's digits
+    static constexpr int kfilename = 2000;    // template and indicator file names
+    static constexpr int ktypetext = 400;     // a template's type text
+    static constexpr int koptions = 2000;     // the options of a "ChartOnStock" line
+    static constexpr int kuserdata = 99;      // item data of the user chart group
+    static constexpr int kmenutree = 342;     // the tree's popup menu
+    static constexpr UINT kcollapse = 32966, kaddfavourite = 33242, kdelete = 33138, kdeleteall = 33140;
+    static constexpr char kusergroup[] = "User Technical Charts";
+    static constexpr char kindexrelative[] = "Index Relative";
+    static constexpr COLORREF knohit = RGB(255, 128, 128);  // the search box when nothing matched
+
+    // The value of the last non-zero level of code (at most 199 characters,
+    // cut by the template-code widths; a level of value 0 or a width below
+    // 1 ends the walk) and its index (0 top). -1 and -1 for an empty code
+    // or a first level of 0.
+    static int levelvalue(const char* code);
+    static int leveldepth(const char* code);
+    // Empties the tree and fills it from the template master and the user
+    // chart list; selects the first root item. 0.
     int loadtemplates();
-    int loadtemplate();
-    int applytemplate(const char* code);
+    // Downloads "usercht.lst" and adds it: 0, -1 when the download failed.
+    int getuserlist();
+    // Adds the user chart list at path below the group: 0, -1 when the file
+    // cannot be read.
+    int adduserlist(const char* path);
+    // The code of item: each level's item data zero-padded to its width,
+    // "0"-padded to len (at most 16) when pad is set, cut at len. buf ""
+    // for a null item.
+    char* itemcode(char* buf, int size, HTREEITEM item, int len = kcodelen, int pad = 1) const;
+    // The selected item's code (and text): 0, -1 without a selection.
+    int selectedcode(char* code, int size, char* title, int tsize) const;
+    // The title of the template of code: the fixed name with the fixed flag
+    // set, else the text of the first item (depth first) of that code. 0,
+    // -1 (buf "") when none has it. (The member templatetitle holds the
+    // current template's title, hence this name.)
+    int codetitle(char* buf, int size, const char* code) const;
+    // Looks code (null: the selected item's) up in the template master:
+    // the maker flag, indicator file, template file and type text (type may
+    // be null). 0, -1 for an empty code, a master without its index or
+    // columns, or a file name that is no plain name.
+    int findtemplate(int* makerflag, char* indfile, int isize, char* tfile, int tsize, char* type, int typesize,
+                     const char* code);
+    // The current template: maker flag, kind (0 technical, 1 indicator or
+    // ".rpt", 2 ".ccr"), title and file name. 0, or -1.
+    int selectedtemplate(int* makerflag, int* kind, char* title, int tsize, char* file, int fsize);
+    // The current template code (kinds 3-12 the dialog's, else the
+    // document's chart selection): 0, -1 (buf "") when empty.
     int gettemplatecode(char* buf, int size);
+    // Kinds 3-12: the selected item's code becomes the current code and the
+    // document's chart selection. 0, -1 when nothing was published.
+    int publishtemplate();
+    // -1 when the current code is the one drawn last, else 0.
+    int templatechanged() const;
+    // Sets the rows up for the template of code and loads it: 0, -1 when
+    // it is not found.
+    int applytemplate(const char* code);
+    // A technical template's file (fetched as needed) loaded and its
+    // studies shown; an indicator one's rows set up. 0, -1 when the file
+    // could not be had.
+    int loadtemplate(int indicator, int makerflag, const char* name, const char* type);
+    // Timers 2 and 4: the picked template's rows, then its publication.
+    void ontemplatetimer();
+    // Searches the tree from the item after the selection for text (case
+    // ignored), selecting the first hit: 0, -1 (with "&Next" disabled and
+    // the box light red unless it holds the prompt) when none.
+    int searchtree(const char* text);
+    // Timer 31: the search after a change of the box.
+    void onsearchtimer();
+    // The search box's text, cut to size-1.
+    void searchtext(char* buf, int size) const;
+
+    // The rows for a template's type text (steps up to the series).
+    void setuptemplate(const char* indfile, int makerflag, const char* type);
+    void clearseries();
+    void setinfo(const char* info);
+    void setplottypes(const char* list);
+    // Shows the technical row (1), the indicator row (2) or neither (0),
+    // with "Refresh" beside either.
+    void showrows(int which);
+    // "Bar", "Line", "Point", "Area", "Pie" or "FastLine" as named (case
+    // ignored), else "Bar".
+    static char* plottype(char* buf, int size, const char* name);
+    // Frequency codes and names both ways (case ignored); others pass.
+    static char* freqname(char* buf, int size, const char* code);
+    static char* freqcode(char* buf, int size, const char* name);
+
+    // The studies of file into 1585 and the study table (mode 1), or the
+    // typed parameters of the shown study into the table (file null, mode
+    // 0). 0, -1 for a missing file in mode 1.
+    int syncstudies(const ctchtfile* file, int mode);
+    void showstudy();
+    // "%ld", "%lf" or the text of v; "" for null.
+    static char* paramtext(char* buf, int size, const ckv::kv_t& v);
+    // The options of a "ChartOnStock" line for file: 0, -1 when they do not
+    // fit size (buf "", one log line).
+    int chartoptions(const ctchtfile& file, char* buf, int size, int live, const char* companies);
+    // Runs the current template into the chart: 0, or -1.
     int runchart(int live, const char* companies);
-    int syncstudies(void* table, int flag);
+    void resetchart();
+    void setdateaxis();
+    void formatchart();
+    // Timer 3: the index picker for "Index Relative".
+    void pickindex();
+    // The output view's chart sheet copied into this chart: 0, -1 without
+    // a "Chart" sheet.
+    int importoutput();
     void OnFileImportOutput() override;
     void OnEditCopy();
+    // The line a run hands to the chart data builder: when set, it gets the
+    // line first and a non-zero answer skips the builder (tests).
+    static inline int (*chartline)(ctchartdlg* dlg, const char* line) = nullptr;
+
+    ctchtfile cht;              // the template file of the last load
+    char lastdays[ktext] = {};  // 1583 before its last change
+    afx_msg void OnTreeRClick(NMHDR* nm, LRESULT* result);
+    afx_msg void OnCollapseAll();
+    afx_msg void OnSearchFocus();
+    afx_msg void OnSearchBlur();
+    afx_msg void OnStudyChange();
+    afx_msg void OnParam2Focus();
 
     crepdoc* document() const;
 
@@ -213,6 +403,9 @@ protected:
     afx_msg void OnSearchChange();
     afx_msg void OnRangeChange();
     afx_msg void OnIndicatorRow();
+    // Indicator charts: 1415 picked; 1690 changed.
+    afx_msg void OnSeriesPick();
+    afx_msg void OnRangeText();
     DECLARE_MESSAGE_MAP()
 
 private:

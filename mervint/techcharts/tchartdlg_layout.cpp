@@ -70,6 +70,38 @@ void ctchartdlg::templaterects() {
     nextrect = next;
 }
 
+void ctchartdlg::readrowrects() {
+    rowrects.clear();
+    rowwidth = 0;
+    // Everything above the search row and the chart (27 dialog units).
+    CRect band(0, 0, 1, 27);
+    MapDialogRect(&band);
+    for (CWnd* w = GetWindow(GW_CHILD); w; w = w->GetWindow(GW_HWNDNEXT)) {
+        const int id = w->GetDlgCtrlID();
+        if (id <= 0) continue;
+        CRect r;
+        w->GetWindowRect(&r);
+        ScreenToClient(&r);
+        if (r.top >= band.bottom) continue;
+        rowrects[id] = r;
+        rowwidth = std::max(rowwidth, static_cast<int>(r.right));
+    }
+}
+
+bool ctchartdlg::rowplace(int id, int w, CRect* r) const {
+    auto it = rowrects.find(id);
+    if (it == rowrects.end()) return false;
+    const CRect& t = it->second;
+    if (w >= rowwidth || rowwidth <= 0) {
+        *r = t;
+        return true;
+    }
+    // Narrower than the rows: every position and width in proportion.
+    auto scaled = [&](long v) { return static_cast<int>(static_cast<long long>(v) * std::max(w, 0) / rowwidth); };
+    r->SetRect(scaled(t.left), t.top, scaled(t.right), t.bottom);
+    return true;
+}
+
 int ctchartdlg::hassplitter(int kind) noexcept {
     switch (kind) {
     case 5: case 9: case 11: case 12: case 16: return 1;
@@ -174,9 +206,15 @@ int ctchartdlg::splitx() const {
 }
 
 int ctchartdlg::arrange(void* context, HWND w, int x, int y, int cx, int cy, int repaint) {
-    if (x < 0 || y < 0 || cx < 0 || cy < 0) return 0;
     auto* d = static_cast<ctchartdlg*>(context);
     const int id = w ? ::GetDlgCtrlID(w) : 0;
+    // The rows go where the template and the width put them, whatever the
+    // anchors say.
+    CRect row, client;
+    if (d && d->m_hWnd) d->GetClientRect(&client);
+    if (d && d->rowplace(id, client.Width(), &row))
+        return ardlgmove(nullptr, w, row.left, row.top, row.Width(), row.Height(), repaint);
+    if (x < 0 || y < 0 || cx < 0 || cy < 0) return 0;
     const int split = d ? d->splitx() : -1;
     int rc = 0;
     if (d && d->fullchart && id == static_cast<int>(kchart)) {

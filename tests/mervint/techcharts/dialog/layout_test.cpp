@@ -1,7 +1,9 @@
 // The chart dialog in real report windows: the layout kinds with their
 // controls, the container line's options (templates, the entity and its
 // lookups), the caption, the set-up, the splitter and the full-chart view.
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "chart/chart.h"
 #include "mfc/wnd/screen.h"
@@ -283,6 +285,37 @@ TEST_F(Layout, UploadAndDownloadAskTheUserFilesDialog) {
         mxtest::responder r({noserver});
         EXPECT_EQ(d->download(), 0);
     }
+}
+
+// The technical and indicator rows above the panels keep their template
+// places in a wide window and are drawn together in a narrow one: every
+// control has a width, lies inside the dialog and clear of its row's other
+// controls.
+TEST_F(Layout, TheRowsFitTheWidth) {
+    ctchartdlg* d = openchart("ChartContainer -type{MR-SE-GG}");
+    ASSERT_NE(d, nullptr);
+    for (const int width : {1000, 400, 200}) {
+        d->MoveWindow(0, 0, width, 300, TRUE);
+        CRect client;
+        d->GetClientRect(&client);
+        for (const auto& row : {std::vector<int>(std::begin(ctchartdlg::ktechrow), std::end(ctchartdlg::ktechrow)),
+                                std::vector<int>(std::begin(ctchartdlg::kindrow), std::end(ctchartdlg::kindrow))}) {
+            for (int a : row) {
+                const CRect ra = rectof(d, a);
+                EXPECT_TRUE(ra.Width() > 0 && ra.left >= 0 && ra.right <= client.right) << width << " " << a;
+                for (int b : row)
+                    if (b > a) EXPECT_FALSE(overlaps(ra, rectof(d, b))) << width << " " << a << "/" << b;
+            }
+        }
+        const CRect refresh = rectof(d, ctchartdlg::krefresh);
+        EXPECT_TRUE(refresh.left >= 0 && refresh.right <= client.right) << width;
+    }
+    // As wide as the template or wider, the template's places.
+    d->MoveWindow(0, 0, 1400, 300, TRUE);
+    const CRect a = rectof(d, 1585), b = rectof(d, 1584);
+    d->MoveWindow(0, 0, 1600, 300, TRUE);
+    EXPECT_EQ(rectof(d, 1585), a);
+    EXPECT_EQ(rectof(d, 1584), b);
 }
 
 TEST_F(Layout, PictureOfTheDialog) {
