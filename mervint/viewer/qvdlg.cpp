@@ -10,6 +10,7 @@
 #include "core/appobjects.h"
 #include "core/cglob.h"
 #include "core/settings/cwini.h"
+#include "mfc/wnd/findreplace.h"
 #include "mfc/wnd/screen.h"
 #include "textutil/cursor.h"
 #include "textutil/dlog.h"
@@ -40,6 +41,8 @@ ON_NOTIFY(TVN_KEYDOWN, cqvdlg::ktree, &cqvdlg::OnTreeKeyDown)
 ON_NOTIFY(NM_CLICK, cqvdlg::klist, &cqvdlg::OnListClick)
 ON_NOTIFY(LVN_KEYDOWN, cqvdlg::klist, &cqvdlg::OnListKeyDown)
 ON_CBN_SELCHANGE(cqvdlg::kfmtcombo, &cqvdlg::OnFormatChange)
+ON_BN_CLICKED(cqvdlg::kdesc, &cqvdlg::OnReportDataDescriptions)
+ON_REGISTERED_MESSAGE(::RegisterWindowMessageA(FINDMSGSTRING), &cqvdlg::OnFindReplace)
 END_MESSAGE_MAP()
 
 namespace {
@@ -114,7 +117,10 @@ cqvdlg::cqvdlg(const char* prefix, ccbqvdata* given, crepview* host, CWnd* paren
     strncpyz(coplaceholder, kcoplaceholder);
 }
 
-cqvdlg::~cqvdlg() { delete layoutdelegate; }
+cqvdlg::~cqvdlg() {
+    closeprogress();
+    delete layoutdelegate;
+}
 
 void cqvdlg::registercontainer() { crepview::registermaker("reportcontainer", {&makeviewer, nullptr}); }
 

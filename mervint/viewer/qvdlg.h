@@ -28,6 +28,8 @@
 
 class crepview;
 class crepdoc;
+class cxlwrap;
+class clpd;
 
 class cqvdlg : public cbaserepchart {
 public:
@@ -109,6 +111,13 @@ public:
     class crephypgrid : public crcod::crcodgrid::cthegrid {
     public:
         crephypgrid(cqvdlg* viewer, crcod::crcodgrid* interp) noexcept : cthegrid(interp), viewer(viewer) {}
+        // Document links (qvlinks.cpp): the hand cursor over a body cell
+        // with a link text; a click on a link opens its document.
+        BOOL OnMouseMoveOver(ROWCOL row, ROWCOL col, UINT flags, CPoint pt) override;
+        BOOL OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt) override;
+        // The click's work without the base handling: 1 when the article
+        // viewer was shown, 0 otherwise.
+        int openlink(ROWCOL row, ROWCOL col);
         cqvdlg* viewer;
     };
 
@@ -288,6 +297,50 @@ public:
     // Hint 98 to the document with an update of its views, then hint 0.
     void notifyfavourites();
 
+    // ---- named commands, printing and exports (qvcommands.cpp, qvprint.cpp,
+    // qvexport.cpp, qvexport_many.cpp) ------------------------------------------
+    // The command table of the report window's view: 0 for a name handled,
+    // -1 for an unknown one (nothing done), or the answer the name gives.
+    int vcmd(void* result, const char* name, cvu::argcur& args) override;
+    void find() override;
+    void OnFileSave() {}
+    void OnFileExcel();
+    void OnFilePrintMultiple();
+    void OnViewToggle();
+    void OnFilePrintSetup();
+    void OnFilePrintPreview();
+    void OnFilePrintDirect();
+    void OnReportDataDescriptions();
+    // 1 when a workbook path may not be used: its file-name part holds one
+    // of `: / \ blank * ? " < > |`, the whole path a blank, `* ? " < > |`,
+    // a brace (it would end the command's option early) or a control
+    // character.
+    static int badexportpath(const char* path) noexcept;
+    // Prints the report of a print command (the dialog for direct 0): 0.
+    virtual int printreport(const char* cmd, int direct);
+    // The reports of list ("code~shade" joined by "|") for each entity: 0.
+    int printreports(int direct, const char* list);
+    // Copies the grid's cells (first..last row and column; -1: 0 for the
+    // firsts, the counts for the lasts) into the wrapper's active sheet at
+    // the target (-1: the first source row or column): 0, or -1 for cells
+    // outside the sheet.
+    virtual int gridtoexcel(cxlwrap* xl, int row, int col, int r1, int c1, int r2, int c2);
+    virtual int exportreportxl(const char* cmd);
+    virtual int exportcompanywise(const char* list, int mode, const char* prefix);
+    virtual int exportreportxl_companywise(const char* cmd);
+    virtual int exportreportwise(const char* list, int mode, const char* prefix);
+    virtual int exportreportxl_reportwise(const char* cmd);
+    // The export progress for n steps (nothing when one is open): 1 when
+    // this call opened it. closeprogress destroys it.
+    int openprogress(int n);
+    void closeprogress();
+    // The grid as a block at the row offset (-1: row 1), boxed: 0, or -1
+    // when it is not copied (it would reach the sheet's last row).
+    int copyblock(cxlwrap& xl, int offset);
+    int autoname = 0;         // the multi-report dialog's automatic names
+    clpd* progress = nullptr; // the export progress while it is open (owned)
+    RECT keptrects[4]{};      // strip, format label, format box, grid while the panes are hidden
+
     // Where the context commands read the cursor (screen coordinates);
     // null: the platform's cursor. Tests point it at their own.
     static inline BOOL (*cursorhook)(POINT* pt) = nullptr;
@@ -352,6 +405,7 @@ protected:
     afx_msg void OnListClick(NMHDR* nm, LRESULT* result);
     afx_msg void OnListKeyDown(NMHDR* nm, LRESULT* result);
     afx_msg void OnFormatChange();
+    afx_msg LRESULT OnFindReplace(WPARAM wp, LPARAM lp);
     afx_msg void OnLButtonDown(UINT flags, CPoint pt);
     afx_msg void OnMouseMove(UINT flags, CPoint pt);
     afx_msg void OnLButtonUp(UINT flags, CPoint pt);

@@ -123,3 +123,90 @@ void QvTest::shot(HWND w, const char* name) {
 }
 
 }  // namespace qvtest
+
+namespace qvtest {
+
+std::string table(const std::string& name, const std::vector<std::string>& cols, const std::string& indexes,
+                  int nseg, const std::vector<std::string>& rows) {
+    std::string schema = "|" + name, spec;
+    for (const auto& c : cols) {
+        schema += "|" + c;
+        spec += "|" + c.substr(0, c.find(' '));
+    }
+    int nndx = 1;
+    for (char ch : indexes) nndx += ch == '|';
+    std::string s = "!!schemasize nrec 1 ndx " + std::to_string(nndx) + " ncol " + std::to_string(cols.size()) +
+                    " nseg " + std::to_string(nseg) + " nssp 4000 ntyp 3\n";
+    s += "!!schema " + schema + "|" + indexes + "\n!!datasize " + std::to_string(rows.size()) + "\n!!specline " +
+         spec + "\n";
+    for (const auto& r : rows) s += "!!dataline |" + r + "\n";
+    return s;
+}
+
+void ReportsTest::SetUp() {
+    QvTest::SetUp();
+    auto load = [this](crecol::cmaster& m, const char* name, const std::string& text) {
+        m.reset(dir.write(name, text).c_str());
+        EXPECT_EQ(m.load(), 0) << name;
+    };
+    load(mreplist, "replist.dt",
+         table("replist",
+               {"replist_report_code string l60", "replist_flag string l20", "replist_unique_name string l60",
+                "replist_iscacheable ss", "rephint string l20", "disp_ee ss", "nf_helpcode string l20",
+                "indices_rep_filename string l60", "non_fin_cos_rep_filename string l60",
+                "non_bkg_fin_cos_rep_filename string l60", "bkg_cos_rep_filename string l60",
+                "non_bkg_fin_helpcode string l20", "bkg_helpcode string l20"},
+               "*replk1 replist_report_code replist_flag|#replk2 replist_unique_name", 3,
+               {"balsheet|CO|bs|0||1|H1|bs_ix|bs_nf|bs_nbf|bs_bk|H2|H3",
+                "balsheet|SA|bs|0||1|H1|bs_ix|bs_nf|bs_nbf|bs_bk|H2|H3",
+                "ratios|DEF|ratios|0||0|R1|r_ix|r_nf|r_nbf|r_bk|R2|R3"}));
+    load(mmrshade, "mrshade.dt",
+         table("mrshade",
+               {"mrshade_flag string l20", "report_option_gp_name string l60", "report_option_name string l60",
+                "mrshade_info_type string l4", "mr_hordern ss", "mr_sordern ss"},
+               "*mrshak1 mrshade_flag", 1, {"CO|Basis|Consolidated|C|1|2", "SA|Basis|Standalone|S|1|1"}));
+    load(mcoindtype, "coindtype.dt",
+         table("coindtype", {"co_code si", "info_type string l4", "cit_industry_type si"}, "*coindtpk co_code info_type",
+               2, {"123|S|2"}));
+    docs = dir.path() + "/docs";
+    std::filesystem::create_directories(docs);
+    strncpyz(glob.textdir, docs.c_str());
+    setenv("XDG_DOCUMENTS_DIR", docs.c_str(), 1);
+    glob.curcurrency = {"RsMn", "Rs. Million"};
+    glob.curexchange = {0, "BSE"};
+    glob.annualise = 0;
+    glob.obscount = -1;
+}
+
+void ReportsTest::TearDown() {
+    for (crecol::cmaster* m : {&mreplist, &mmrshade, &mcoindtype}) m->reset(nullptr);
+    glob.textdir[0] = 0;
+    QvTest::TearDown();
+}
+
+namespace {
+std::string rows(const char* first, int n, int cols) {
+    std::string s = "setrowcount " + std::to_string(n) + "\nsetcolcount " + std::to_string(cols) + "\n";
+    s += std::string("setst R0C0r1c1 ") + first + "\n";
+    for (int r = 1; r < n; ++r) s += "setst R" + std::to_string(r) + "C0r1c1 row" + std::to_string(r + 1) + "\n";
+    return s;
+}
+}  // namespace
+
+void ReportsTest::genrep(const mxtest::TempDir& fix) {
+    std::filesystem::create_directories(fix.file("files/genrep"));
+    fix.write("files/genrep/balsheet_123.rcod", rows("Tata", 3, 2));
+    fix.write("files/genrep/balsheet_124.rcod", rows("Sail", 10, 2));
+    fix.write("files/genrep/balsheet.rcod", rows("Agg", 20, 2));
+    fix.write("files/genrep/ratios.rcod", rows("Ratios", 5, 1));
+}
+
+std::string ReportsTest::cells(cqvdlg* q) {
+    std::string t;
+    for (ROWCOL r = 1; r <= q->grid.GetRowCount(); ++r)
+        for (ROWCOL c = 1; c <= q->grid.GetColCount(); ++c)
+            t += std::string(q->grid.GetValueRowCol(r, c).GetString()) + "|";
+    return t;
+}
+
+}  // namespace qvtest

@@ -38,3 +38,31 @@ protected:
 };
 
 }  // namespace qvtest
+
+namespace qvtest {
+
+// A data master: columns "name type", indexes "*name col col|#...", nseg
+// the longest index's segment count.
+std::string table(const std::string& name, const std::vector<std::string>& cols, const std::string& indexes,
+                  int nseg, const std::vector<std::string>& rows);
+
+// The report viewer with the masters of report runs (report list with the
+// shades SA and CO of Balance Sheet, the shade master, company types) and
+// the text folder (Text_Dir, XDG_DOCUMENTS_DIR) in the test's folder.
+class ReportsTest : public QvTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+public:
+    // The stand-in's generated reports: balsheet of 123 (3 x 2), of 124
+    // (10 x 2), balsheet (20 x 2), ratios (5 x 1) and a link report.
+    static void genrep(const mxtest::TempDir& fix);
+    // The grid's texts row by row, "|" after each cell.
+    static std::string cells(cqvdlg* q);
+
+protected:
+    std::string docs;  // the text folder
+};
+
+}  // namespace qvtest
