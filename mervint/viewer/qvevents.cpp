@@ -98,8 +98,8 @@ void cqvdlg::companysearch() {
         entities.LockWindowUpdate();
         for (int i = entities.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = entities.GetNextItem(i, LVNI_SELECTED))
             entities.SetItemState(i, 0, LVIS_SELECTED);
-        const std::string pattern = std::string(text) + "*";
-        if (searchlist(&entities, pattern.c_str(), 0, 1) < 0 && !placeholder)
+        // A prefix match from the top (the text as typed, no wildcard).
+        if (searchlist(&entities, text, 0, 1) < 0 && !placeholder)
             cosearch.SetBackgroundColor(FALSE, kmiss);
         entities.UnlockWindowUpdate();
         entities.Invalidate();
@@ -153,11 +153,13 @@ void cqvdlg::searchfocus(int id, int gained) {
         box->SetDefaultCharFormat(cf);
         if (std::strcmp(text.GetString(), placeholder) == 0) box->SetWindowText("");
     } else if (text.IsEmpty()) {
-        box->SetWindowText(placeholder);
-        box->SetBackgroundColor(FALSE, RGB(255, 255, 255));
+        // The grey first: the box draws text in the format it had when
+        // the text came in.
         cf.dwEffects = 0;
         cf.crTextColor = kgrey;
         box->SetDefaultCharFormat(cf);
+        box->SetWindowText(placeholder);
+        box->SetBackgroundColor(FALSE, RGB(255, 255, 255));
     }
 }
 

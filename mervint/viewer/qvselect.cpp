@@ -170,12 +170,14 @@ void cqvdlg::loadreportclasses() {
 
 int cqvdlg::reportclass(const char* code) {
     if (!code || !*code) return 0;
-    char head[kcode + 1];
-    strncpyz(head, code);
+    // An entry (at most kcode characters) matches when it begins the code;
+    // one pass per entry, the tree asks this for every report it shows.
     for (int cls = 0; cls < 3; ++cls)
         for (int i = 0; i < classes[cls].count; ++i) {
             const char* e = classes[cls].entries[i];
-            if (std::strncmp(head, e, std::strlen(e)) == 0) return cls + 1;
+            int k = 0;
+            while (k < kcode && e[k] && e[k] == code[k]) ++k;
+            if (!e[k] || k == kcode) return cls + 1;
         }
     return 0;
 }

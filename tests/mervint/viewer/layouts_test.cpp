@@ -47,12 +47,12 @@ protected:
                     "replist_iscacheable ss", "rephint string l20", "disp_ee ss", "nf_helpcode string l20",
                     "indices_rep_filename string l60", "non_fin_cos_rep_filename string l60",
                     "non_bkg_fin_cos_rep_filename string l60", "bkg_cos_rep_filename string l60",
-                    "non_bkg_fin_helpcode string l20", "bkg_helpcode string l20"},
-                   "*replk1 replist_report_code replist_flag|#replk2 replist_unique_name", 3,
-                   {"balsheet|CO|bs|1|ce|1|H1|bs_ix|bs_nf|bs_nbf|bs_bk|H2|H3",
-                    "balsheet|SA|bs|1|ce|1|H1|bs_ix|bs_nf|bs_nbf|bs_bk|H2|H3",
-                    "balsheet_quarterly|SA|bsq|0||0|H1|bs_ix|bs_nf|bs_nbf|bs_bk|H2|H3",
-                    "ratios|DEF|ratios|0||0|R1|r_ix|r_nf|r_nbf|r_bk|R2|R3"}));
+                    "non_bkg_fin_helpcode string l20", "bkg_helpcode string l20", "rl2 si"},
+                   "*replk1 replist_report_code replist_flag|#replk2 ^rl2 replist_unique_name", 3,
+                   {"balsheet|CO|bs|1|ce|1|H1|bs_ix|bs_nf|bs_nbf|bs_bk|H2|H3|0",
+                    "balsheet|SA|bs|1|ce|1|H1|bs_ix|bs_nf|bs_nbf|bs_bk|H2|H3|0",
+                    "balsheet_quarterly|SA|bsq|0||0|H1|bs_ix|bs_nf|bs_nbf|bs_bk|H2|H3|0",
+                    "ratios|DEF|ratios|0||0|R1|r_ix|r_nf|r_nbf|r_bk|R2|R3|0"}));
         load(mmrshade, "mrshade.dt",
              table("mrshade",
                    {"mrshade_flag string l20", "report_option_gp_name string l60", "report_option_name string l60",
@@ -65,9 +65,12 @@ protected:
         load(mindproj, "indproj.dt",
              table("indproj",
                    {"industry_gp_code string l20", "ind_mqvname string l40", "industry_name string l60",
-                    "mktcap_wt_index_code si"},
-                   "*indprk1 industry_gp_code|*indprk3 ind_mqvname", 2,
-                   {"S01|Steel Set|Steel|0", "SX|Sensex Set|Sensex group|5001"}));
+                    "mktcap_wt_index_code si", "ip3 si"},
+                   // The rows lie in the first index's order; the second keeps
+                   // its own in an index column, as the server's masters do
+                   // (without one it would walk, and search, in row order).
+                   "*indprk1 industry_gp_code|*indprk3 ^ip3 ind_mqvname", 2,
+                   {"S01|Steel Set|Steel|0|0", "SX|Sensex Set|Sensex group|5001|0"}));
         delete commaster;
         commaster = new crecol::cmaster(
             dir.write("cobkgrd2.dt", table("cobkgrd", {"co_code si", "company_name string l60", "co_industry_type si"},
@@ -224,6 +227,9 @@ TEST_F(Layouts, ShadesAndOptions) {
         {"SR-ME-GG", "-report_code{MINE|My report|x}", 0, "9910000000", "", "Report - My report"},
         {"SE-GG", "-iscompany{0} -cocode{123}", 0, "", "0|TATA STEEL LTD.|123", "Company - TATA STEEL LTD."},
         {"SE-GG", "-iscompany{2} -cocode{USER|mine.psu}", 0, "", "1|mine(U)|mine", "Set - mine"},
+        {"SE-GG", "-iscompany{2} -cocode{ZANT|Steel Set}", 0, "", "1|Steel|S01", "Set - Steel"},
+        {"SE-GG", "-iscompany{2} -cocode{ZANT|Sensex Set}", 0, "", "1|Sensex group|SX", "Set - Sensex group"},
+        {"SE-GG", "-iscompany{2} -cocode{ZANT|Steel}", -1, "", "", ""},
         {"SE-GG", "-iscompany{1} -cocode{Sensex Set}", 0, "", "0|SENSEX|5001", "Index - SENSEX"},
         {"SE-GG", "-iscompany{0} -cocode{999}", -1, "", "", ""},
     };
