@@ -18,6 +18,8 @@
 // message; misuse is reported in message boxes. Enter and Escape do
 // nothing. UI thread only.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/cardialoglist.h"
 #include "core/clistctrl.h"
@@ -108,6 +110,30 @@ public:
     void meaning(const char* text);
     // The text of the last selected row into out ("" without one).
     char* getselcmd(char* out, int size);
+
+    // ---- batches (btpldlg_batch.cpp) ----
+    // A batch is the rows saved: the selected ones in list order, else all
+    // (planner/io/plbatch.h for the text). Target 1 the local disk (a file
+    // dialog; a keyed data file built aside and moved over the chosen
+    // file), 0 the server (the user-files dialog; a row holding "RunBatch"
+    // refused with a message, else the text uploaded under the chosen name
+    // in lower case). 0 saved, 1 cancelled, -1 failed (the debug log, or
+    // the server link's own message).
+    void onsavebt(int target);
+    int savebt(int target);
+    // A batch read into the list through addcmd: from a local keyed data
+    // file (a chosen path holding ".bt"), or from the server through the
+    // user-files dialog. The rows added, -1 when nothing was read.
+    int loadbtlocal();
+    int loadbtremote();
+    // The user picks a stored batch, sent as "RunBatch -userbatch{path}"
+    // with plan mode off (a path with braces, "|" or control characters is
+    // refused); the queue is then marked for fetching and refreshed in
+    // every case. The send's result, -1 when nothing was sent.
+    int runbtfile();
+    // The rows of a batch text file read into the list; -1 when it cannot
+    // be read.
+    int readbt(const char* path);
 
     // ---- tabs, refresh and split (btpldlg_tabs.cpp) ----
     // The queue files fetched again when output is due and the current
@@ -216,6 +242,10 @@ private:
         void OnDragLeave(CWnd* wnd) override;
     };
 
+    // The rows a batch takes; the listing "ubatch.lst" of the temporary
+    // folder fetched afresh (its path into listing): the download's result.
+    std::vector<std::string> batchrows() const;
+    int ubatchlist(char* listing, int size);
     void appendrow(const char* text);
     void enablemoves();
     void fitcolumn();

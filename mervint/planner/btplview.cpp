@@ -19,6 +19,9 @@ IMPLEMENT_DYNCREATE(cbtplview, CView)
 namespace {
 // "View batch history": no action of its own.
 constexpr UINT khistory = 32829;
+// "Saves batch command to local disk": the local save without a ribbon
+// element.
+constexpr UINT ksavelocal = 33225;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(cbtplview, CView)
@@ -45,6 +48,20 @@ ON_COMMAND(ID_VIEWTXTOP, &cbtplview::onviewtext)
 ON_UPDATE_COMMAND_UI(ID_VIEWTXTOP, &cbtplview::onupdateviewtext)
 ON_COMMAND(khistory, &cbtplview::onhistory)
 ON_UPDATE_COMMAND_UI(khistory, &cbtplview::onupdatealways)
+ON_COMMAND(ID_LDDISK, &cbtplview::onloadlocal)
+ON_UPDATE_COMMAND_UI(ID_LDDISK, &cbtplview::onupdatealways)
+ON_COMMAND(ID_FILE_OPEN, &cbtplview::onloadlocal)
+ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, &cbtplview::onupdatealways)
+ON_COMMAND(ID_LDCLOUD, &cbtplview::onloadremote)
+ON_UPDATE_COMMAND_UI(ID_LDCLOUD, &cbtplview::onupdatealways)
+ON_COMMAND(ID_FILE_SAVEL, &cbtplview::onsavelocal)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVEL, &cbtplview::onupdatesave)
+ON_COMMAND(ksavelocal, &cbtplview::onsavelocal)
+ON_UPDATE_COMMAND_UI(ksavelocal, &cbtplview::onupdatesave)
+ON_COMMAND(ID_FILE_SAVES, &cbtplview::onsaveremote)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVES, &cbtplview::onupdatesave)
+ON_COMMAND(ID_RUNFILE, &cbtplview::onrunfile)
+ON_UPDATE_COMMAND_UI(ID_RUNFILE, &cbtplview::onupdatealways)
 ON_UPDATE_COMMAND_UI(ID_CURRENCY, &cbtplview::onupdatenever)
 ON_UPDATE_COMMAND_UI(ID_EXCHANGE, &cbtplview::onupdatenever)
 ON_UPDATE_COMMAND_UI(ID_ANNUALISE, &cbtplview::onupdatenever)
@@ -159,3 +176,25 @@ void cbtplview::onviewtext() {
 }
 
 void cbtplview::onhistory() { CWaitCursor wait; }
+
+// ---- batches -----------------------------------------------------------------------------
+
+void cbtplview::onloadlocal() {
+    if (live()) dlg.loadbtlocal();
+}
+
+void cbtplview::onloadremote() {
+    if (live()) dlg.loadbtremote();
+}
+
+void cbtplview::onsavelocal() {
+    if (live()) dlg.onsavebt(1);
+}
+
+void cbtplview::onsaveremote() {
+    if (live()) dlg.onsavebt(0);
+}
+
+void cbtplview::onrunfile() {
+    if (live()) dlg.runbtfile();
+}

@@ -51,6 +51,14 @@ protected:
     afx_msg void onfind();
     afx_msg void onviewtext();
     afx_msg void onhistory();
+    // The batch commands: loads and Execute File always enabled, both saves
+    // while the list has a row.
+    afx_msg void onloadlocal();
+    afx_msg void onloadremote();
+    afx_msg void onsavelocal();
+    afx_msg void onsaveremote();
+    afx_msg void onrunfile();
+    afx_msg void onupdatesave(CCmdUI* ui) { ui->Enable(live() && dlg.rowcount() > 0); }
     afx_msg void onupdateclear(CCmdUI* ui) { enableif(ui, "candelallrows"); }
     afx_msg void onupdatecopy(CCmdUI* ui) { enableif(ui, "cancopy"); }
     afx_msg void onupdatepaste(CCmdUI* ui) { enableif(ui, "canpaste"); }

@@ -2,6 +2,7 @@
 #include "planner/io/plbatch.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "planner/io/plqueue_text.h"
 #include "textutil/ascii.h"
@@ -93,6 +94,17 @@ int writetext(const char* path, std::string_view text) noexcept {
     if (!f) return -1;
     const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     return std::fclose(f) == 0 && ok ? 0 : -1;
+}
+
+int readbtfile(const char* path, std::string& out) noexcept {
+    try {
+        std::string data;
+        if (readwhole(path, data) != 0) return -1;
+        out = std::move(data);
+        return 0;
+    } catch (...) {
+        return -1;
+    }
 }
 
 int isdescline(std::string_view line) noexcept {

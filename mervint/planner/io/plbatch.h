@@ -40,6 +40,10 @@ std::string batchtext(const std::vector<std::string>& rows, const char* desc, eo
 // that cannot be written.
 int writetext(const char* path, std::string_view text) noexcept;
 
+// The whole batch file into out (every byte): 0, or -1 for a null or empty
+// path or a file that cannot be read (out untouched).
+int readbtfile(const char* path, std::string& out) noexcept;
+
 // Calls each(line) for every line of data: split at line feeds, a CR before
 // the line feed dropped; a last line without line feed only when not
 // empty. Every byte is data. Lines are not cut.

@@ -544,6 +544,11 @@ TEST_F(PlannerRoad, RibbonEnablingFollowsTheList) {
         {ID_CURRENCY, false, false, false},          {ID_EXCHANGE, false, false, false},
         {ID_ANNUALISE, false, false, false},         {ID_FILE_NEW, false, false, false},
         {ID_FILE_PRINT_DIRECT, false, false, false}, {32829, true, true, true},
+        // The batch commands: loads and Execute File always, saves with rows.
+        {ID_LDDISK, true, true, true},               {ID_FILE_OPEN, true, true, true},
+        {ID_LDCLOUD, true, true, true},              {ID_RUNFILE, true, true, true},
+        {ID_FILE_SAVEL, false, true, true},          {33225, false, true, true},
+        {ID_FILE_SAVES, false, true, true},
     };
     for (const auto& c : cases) EXPECT_EQ(state(c.id), c.empty) << c.id;
     pl->addcmd("SortRows 1");
