@@ -474,7 +474,8 @@ int casview::deletelisted(const char* choice) {
                                         ticket < 0x7fffffffLL;
              ++i, ++digits)
             ticket = ticket * 10 + (entry[i] - '0');
-        if (!digits || ticket == 0) continue;
+        // Tickets count from 0: the run's first sheet has ticket 0.
+        if (!digits) continue;
         cawsv* sheet = nullptr;
         cvu::cudlr walk(cvu::kworksheetlist);
         for (std::intptr_t it = walk.down(cvu::cudlr::end); walk.isvalid(it) && !sheet; it = walk.right(it))
