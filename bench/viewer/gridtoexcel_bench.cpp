@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/benchutil.h"
+#include "common/platmain.h"
 #include "mfc/base/resources.h"
 #include "mfc/wnd/afxwin.h"
 #include "mfc/wnd/winapp.h"
@@ -123,13 +124,4 @@ BENCHMARK(BM_gridtoexcel)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    static CWinApp app("bench");
-    mx::platform_start(argc, argv);
-    for (const mx::resource_set* set : {&res_common, &res_client}) mx::add_resource_set(set);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    mx::platform_stop();
-    return 0;
-}
+int main(int argc, char** argv) { return mxbench::appmain(argc, argv, {&res_common, &res_client}); }

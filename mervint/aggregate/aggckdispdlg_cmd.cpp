@@ -6,6 +6,7 @@
 
 #include "aggregate/aggckdispdlg.h"
 #include "fields/ffvf.h"
+#include "frame/findwnd.h"
 #include "mfc/wnd/findreplace.h"
 #include "rcs/wrcs.h"
 #include "streams/fdio.h"
@@ -64,28 +65,12 @@ int caggckdispdlg::sort(int byrows, int descending) {
 
 // ---- find -----------------------------------------------------------------------------------
 
-void caggckdispdlg::OnFind() {
-    if (finddlg && finddlg->GetSafeHwnd()) {
-        finddlg->ShowWindow(SW_SHOW);
-        return;
-    }
-    auto* dlg = new CFindReplaceDialog;
-    if (!dlg->Create(TRUE, "", nullptr, FR_HIDEUPDOWN | FR_HIDEWHOLEWORD, this)) {
-        delete dlg;
-        return;
-    }
-    finddlg = dlg;
-    dlg->ShowWindow(SW_SHOW);
-}
+void caggckdispdlg::OnFind() { findwnd::showfindwnd(finddlg, this); }
 
 LRESULT caggckdispdlg::OnFindReplace(WPARAM, LPARAM lp) {
-    CFindReplaceDialog* dlg = CFindReplaceDialog::GetNotifier(lp);
-    if (!dlg || dlg != finddlg) return 0;
-    if (dlg->IsTerminating()) {
-        finddlg = nullptr;
-        return 0;
-    }
-    if (dlg->FindNext()) findnext(dlg->GetFindString().GetString(), dlg->MatchCase());
+    CString text;
+    BOOL matchcase = FALSE;
+    if (findwnd::findasked(finddlg, lp, text, matchcase)) findnext(text.GetString(), matchcase);
     return 0;
 }
 

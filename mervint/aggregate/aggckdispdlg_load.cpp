@@ -6,10 +6,10 @@
 #include "aggregate/aggckdispdlg.h"
 #include "core/settings/cwini.h"
 #include "fields/ffvf.h"
+#include "frame/sheetopts.h"
 #include "mfc/wnd/gdi.h"
 #include "rcs/wrcs.h"
 #include "streams/fdio.h"
-#include "textutil/cursor.h"
 #include "textutil/strings.h"
 #include "values/kv.h"
 
@@ -19,18 +19,6 @@ constexpr COLORREF kblack = RGB(0, 0, 0);
 constexpr COLORREF kwhite = RGB(255, 255, 255);
 constexpr int kdefaultfloor = 100;
 constexpr int kfirstwidth = 250, kmaxwidth = 500;
-
-// The option keywords, tried in this order: a keyword that begins another
-// comes after it.
-constexpr const char* karrowheaders = "arrowheaders";
-constexpr const char* karfirstcol = "arfirstcol";
-constexpr const char* karcoldata = "arcoldata";
-constexpr const char* karcolheaders = "arcolheaders";
-constexpr const char* karcol = "arcol";
-constexpr const char* kcol = "col";
-constexpr const char* krow = "row";
-constexpr const char* kaltcolor = "altcolor";
-constexpr const char* kvalue = "value";
 
 const char* settingtext(const char* key) {
     const cwini* item = winifind("Output_sheet", key);
@@ -50,8 +38,6 @@ int marker(char* buf, const char* text) {
     strncpyz(buf, showmarkers() ? text : "", caggckdispdlg::kcell);
     return 0;
 }
-
-int byte(std::int32_t v) { return static_cast<int>(static_cast<unsigned>(v) & 0xFF); }
 
 }  // namespace
 
@@ -247,79 +233,21 @@ int caggckdispdlg::crcsrcod::loadrcs(const char* options) {
 // ---- the option text ------------------------------------------------------------------------
 
 void caggckdispdlg::crcsrcod::applyoptions(const char* options) {
-    if (!options || !options[0]) return;
-    const ROWCOL rows = GetRowCount(), cols = GetColCount();
-    const long long fr = FR, fc = FC, hr = HR, hc = HC;
-    char text[kcell];
-    strncpyz(text, options);
-    cparse p;
-    p.set(text);
-    while (p.skip(" \t"), p.more()) {
-        if (p.key(karrowheaders)) {
-            p.getint();
-            if (cols > 0)
-                ResizeRowHeightsToFit(
-                    CGXRange(static_cast<ROWCOL>(hr), static_cast<ROWCOL>(fc), static_cast<ROWCOL>(fr), cols), 0);
-        } else if (p.key(karfirstcol)) {
-            ResizeColWidthsToFit(CGXRange(0, 0, rows, 0), TRUE, 0);
-        } else if (p.key(karcoldata) || p.key(karcolheaders) || p.key(karcol)) {
-            const char* which = p.lastkey();
-            const int n = p.getint();
-            const int floor = n < 0 ? kdefaultfloor : n;
-            if (which == karcoldata)
-                computewidths(static_cast<ROWCOL>(hc) + 1, cols, static_cast<ROWCOL>(fr) + 1, floor);
-            else if (which == karcolheaders)
-                computewidths(static_cast<ROWCOL>(hc) + 1, static_cast<ROWCOL>(fc), static_cast<ROWCOL>(hc) + 1, floor);
-            else
-                computewidths(static_cast<ROWCOL>(hc) + 1, cols, static_cast<ROWCOL>(hr) + 1, floor);
-        } else if (p.key(kcol)) {
-            const long long k = p.getint(), w = p.getint();
-            if (k == -99) {
-                const long long first = fc + 1 < static_cast<long long>(cols) ? fc + 1 : fc;
-                if (first <= static_cast<long long>(cols))
-                    SetColWidth(static_cast<ROWCOL>(first), cols, static_cast<int>(w), nullptr, 0);
-            } else if (fc + k >= 0 && fc + k <= static_cast<long long>(cols)) {
-                SetColWidth(static_cast<ROWCOL>(fc + k), static_cast<ROWCOL>(fc + k), static_cast<int>(w), nullptr, 0);
-            }
-        } else if (p.key(krow)) {
-            const long long k = p.getint(), h = p.getint();
-            if (k == -99) {
-                const long long first = hr + 1 < static_cast<long long>(rows) ? hr + 1 : hr;
-                if (first <= static_cast<long long>(rows))
-                    SetRowHeight(static_cast<ROWCOL>(first), rows, static_cast<int>(h), nullptr, 0);
-            } else if (hr + k >= 0 && hr + k <= static_cast<long long>(rows)) {
-                SetRowHeight(static_cast<ROWCOL>(hr + k), static_cast<ROWCOL>(hr + k), static_cast<int>(h), nullptr, 0);
-            }
-        } else if (p.key(kaltcolor)) {
-            const std::int32_t flag = p.getint();
-            const int r1 = byte(p.getint()), g1 = byte(p.getint()), b1 = byte(p.getint());
-            const int r2 = byte(p.getint()), g2 = byte(p.getint()), b2 = byte(p.getint());
-            CGXStyle one;
-            one.SetTextColor(RGB(r1, g1, b1));
-            ChangeStandardStyle(one, gxOverride, 0);
-            CGXStyle two;
-            two.SetTextColor(RGB(r2, g2, b2));
-            if (flag) {
-                for (ROWCOL r = static_cast<ROWCOL>(fr) + 2; r <= rows; r += 2)
-                    SetStyleRange(CGXRange(r, static_cast<ROWCOL>(hc), r, cols), two, gxOverride, 0, 0);
-            } else if (static_cast<ROWCOL>(fr) + 1 <= rows) {
-                for (ROWCOL c = static_cast<ROWCOL>(hc); c <= cols; c += 2)
-                    SetStyleRange(CGXRange(static_cast<ROWCOL>(fr) + 1, c, rows, c), two, gxOverride, 0, 0);
-            }
-            CGXStyle black;
-            black.SetTextColor(kblack);
-            SetStyleRange(CGXRange(static_cast<ROWCOL>(hr), static_cast<ROWCOL>(hc), static_cast<ROWCOL>(fr), cols),
-                          black, gxOverride, 0, 0);
-        } else if (p.key(kvalue)) {
-            const long long r = p.getint(), c = p.getint();
-            char field[kcell] = {};
-            p.field(field);
-            if (r >= 0 && c >= 0 && r <= static_cast<long long>(rows) && c <= static_cast<long long>(cols))
-                SetValueRange(CGXRange(static_cast<ROWCOL>(r), static_cast<ROWCOL>(c)), field, gxOverride, 0, 0);
-        } else {
-            p.step();
-        }
-    }
+    const ROWCOL cols = GetColCount();
+    const ROWCOL fr = static_cast<ROWCOL>(FR), fc = static_cast<ROWCOL>(FC), hr = static_cast<ROWCOL>(HR),
+                 hc = static_cast<ROWCOL>(HC);
+    sheetopts::hooks h;
+    // The width keywords size their columns at once.
+    h.width = [&](const char* which, int n) {
+        const int floor = n < 0 ? kdefaultfloor : n;
+        if (which == sheetopts::karcoldata)
+            computewidths(hc + 1, cols, fr + 1, floor);
+        else if (which == sheetopts::karcolheaders)
+            computewidths(hc + 1, fc, hc + 1, floor);
+        else
+            computewidths(hc + 1, cols, hr + 1, floor);
+    };
+    sheetopts::apply(*this, options, {fr, fc, hr, hc}, h);
 }
 
 int caggckdispdlg::crcsrcod::fitwidth(int largest, int first, int minimum) noexcept {

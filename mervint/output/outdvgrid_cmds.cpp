@@ -8,6 +8,7 @@
 
 #include "core/cglob.h"
 #include "fields/ffvf.h"
+#include "frame/findwnd.h"
 #include "mfc/wnd/findreplace.h"
 #include "output/cosmultidlg.h"
 #include "output/outdvgrid.h"
@@ -308,13 +309,9 @@ void coutdvgrid::showfind() noexcept {
 }
 
 LRESULT coutdvgrid::onfind(WPARAM, LPARAM lp) {
-    CFindReplaceDialog* dlg = CFindReplaceDialog::GetNotifier(lp);
-    if (!dlg || dlg != finddlg) return 0;
-    if (dlg->IsTerminating()) {
-        finddlg = nullptr;
-        return 0;
-    }
-    if (dlg->FindNext()) findnext(dlg->GetFindString().GetString(), dlg->MatchCase());
+    CString text;
+    BOOL matchcase = FALSE;
+    if (findwnd::findasked(finddlg, lp, text, matchcase)) findnext(text.GetString(), matchcase);
     return 0;
 }
 

@@ -8,11 +8,11 @@
 #include "core/settings/cwini.h"
 #include "fields/ffvf.h"
 #include "frame/clpd.h"
+#include "frame/sheetopts.h"
 #include "output/outdvgrid.h"
 #include "rcs/wrcs.h"
 #include "streams/fdio.h"
 #include "textutil/ascii.h"
-#include "textutil/cursor.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
 #include "values/kv.h"
@@ -25,18 +25,6 @@ constexpr int kwidefloor = 100;  // the width floor when the width keyword gives
 constexpr ROWCOL kmanycols = 250;
 constexpr int kminfirst = 250, kmaxfit = 500;
 
-// The options keywords, tried in this order (the longer ones first where
-// one begins another).
-constexpr const char* karrowheaders = "arrowheaders";
-constexpr const char* karfirstcol = "arfirstcol";
-constexpr const char* karcoldata = "arcoldata";
-constexpr const char* karcolheaders = "arcolheaders";
-constexpr const char* karcol = "arcol";
-constexpr const char* kcol = "col";
-constexpr const char* krow = "row";
-constexpr const char* kaltcolor = "altcolor";
-constexpr const char* kvalue = "value";
-
 const char* settingtext(const char* key) {
     const cwini* item = winifind("Output_sheet", key);
     return item ? static_cast<const char*>(item->variable()) : nullptr;
@@ -48,7 +36,6 @@ int settingint(const char* key, int fallback) {
     return v ? *v : fallback;
 }
 
-int byte(std::int32_t v) { return static_cast<int>(static_cast<unsigned>(v) & 0xFF); }
 
 }  // namespace
 
@@ -249,88 +236,18 @@ int coutdvgrid::applylook(loadstate& st) noexcept {
 }
 
 int coutdvgrid::applyoptions(loadstate& st) noexcept {
-    const ROWCOL rows = GetRowCount(), cols = GetColCount();
-    const long long fr = FR, fc = FC, hr = HR, hc = HC;
-    char options[koptions];
-    strncpyz(options, appliedoptions);
-    cparse p;
-    p.set(options);
+    // The width keyword only sets the floor; the widths follow in one pass
+    // after the options, by the last keyword read.
     int floor = kwidefloor;
-    // The width floor follows the width keyword; none (or a negative one)
-    // gives the default.
-    const auto readfloor = [&p, &floor]() {
-        p.skip(" \t");
-        const char* at = p.pos();
-        if (tu::isdigit(at[0]) || (at[0] == '-' && tu::isdigit(at[1]))) {
-            const int n = p.getint();
-            floor = n < 0 ? kwidefloor : n;
-        } else {
-            floor = kwidefloor;
-        }
-    };
-    while (p.skip(" \t"), p.more()) {
-        if (p.key(karrowheaders)) {
-            p.getint();
-            if (cols > 0) ResizeRowHeightsToFit(CGXRange(static_cast<ROWCOL>(hr), static_cast<ROWCOL>(fc),
-                                                         static_cast<ROWCOL>(fr), cols), 0);
-        } else if (p.key(karfirstcol)) {
-            ResizeColWidthsToFit(CGXRange(0, 0, rows, 0), TRUE, 0);
-        } else if (p.key(karcoldata) || p.key(karcolheaders) || p.key(karcol)) {
-            readfloor();
-        } else if (p.key(kcol)) {
-            const long long a = p.getint(), w = p.getint();
-            if (a == -99) {
-                const long long first = fc + 1 < static_cast<long long>(cols) ? fc + 1 : fc;
-                if (first <= static_cast<long long>(cols))
-                    SetColWidth(static_cast<ROWCOL>(first), cols, static_cast<int>(w), nullptr, 0);
-            } else if (fc + a >= 0 && fc + a <= static_cast<long long>(cols)) {
-                SetColWidth(static_cast<ROWCOL>(fc + a), static_cast<ROWCOL>(fc + a), static_cast<int>(w), nullptr, 0);
-            }
-        } else if (p.key(krow)) {
-            const long long a = p.getint(), h = p.getint();
-            if (a == -99) {
-                const long long first = hr + 1 < static_cast<long long>(rows) ? hr + 1 : hr;
-                if (first <= static_cast<long long>(rows))
-                    SetRowHeight(static_cast<ROWCOL>(first), rows, static_cast<int>(h), nullptr, 0);
-            } else if (hr + a >= 0 && hr + a <= static_cast<long long>(rows)) {
-                SetRowHeight(static_cast<ROWCOL>(hr + a), static_cast<ROWCOL>(hr + a), static_cast<int>(h), nullptr, 0);
-            }
-        } else if (p.key(kaltcolor)) {
-            const std::int32_t flag = p.getint();
-            const int r1 = byte(p.getint()), g1 = byte(p.getint()), b1 = byte(p.getint());
-            const int r2 = byte(p.getint()), g2 = byte(p.getint()), b2 = byte(p.getint());
-            CGXStyle one;
-            one.SetTextColor(RGB(r1, g1, b1));
-            ChangeStandardStyle(one, gxOverride, 0);
-            st.say("Formatting text styles...");
-            CGXStyle two;
-            two.SetTextColor(RGB(r2, g2, b2));
-            if (flag) {
-                for (ROWCOL r = static_cast<ROWCOL>(fr) + 2; r <= rows; r += 2) {
-                    if (st.pump()) return -1;
-                    SetStyleRange(CGXRange(r, static_cast<ROWCOL>(hc), r, cols), two, gxOverride, 0, 0);
-                }
-            } else if (static_cast<ROWCOL>(fr) + 1 <= rows) {
-                for (ROWCOL c = static_cast<ROWCOL>(hc); c <= cols; c += 2) {
-                    if (st.pump()) return -1;
-                    SetStyleRange(CGXRange(static_cast<ROWCOL>(fr) + 1, c, rows, c), two, gxOverride, 0, 0);
-                }
-            }
-            CGXStyle black;
-            black.SetTextColor(kblack);
-            SetStyleRange(CGXRange(static_cast<ROWCOL>(hr), static_cast<ROWCOL>(hc), static_cast<ROWCOL>(fr), cols),
-                          black, gxOverride, 0, 0);
-        } else if (p.key(kvalue)) {
-            const long long r = p.getint(), c = p.getint();
-            char field[koptions] = {};
-            p.field(field);
-            if (r >= 0 && c >= 0 && r <= static_cast<long long>(rows) && c <= static_cast<long long>(cols))
-                SetValueRange(CGXRange(static_cast<ROWCOL>(r), static_cast<ROWCOL>(c)), field, gxOverride, 0, 0);
-        } else {
-            p.step();
-        }
-    }
-    return widthpass(st, p.lastkey(), floor);
+    sheetopts::hooks h;
+    h.width = [&floor](const char*, int n) { floor = n < 0 ? kwidefloor : n; };
+    h.pump = [&st] { return st.pump(); };
+    h.say = [&st](const char* what) { st.say(what); };
+    const char* lastkey = nullptr;
+    const sheetopts::area a{static_cast<ROWCOL>(FR), static_cast<ROWCOL>(FC), static_cast<ROWCOL>(HR),
+                            static_cast<ROWCOL>(HC)};
+    if (sheetopts::apply(*this, appliedoptions, a, h, &lastkey) != 0) return -1;
+    return widthpass(st, lastkey, floor);
 }
 
 int coutdvgrid::widthpass(loadstate& st, const char* lastkey, int floor) noexcept {
@@ -338,10 +255,10 @@ int coutdvgrid::widthpass(loadstate& st, const char* lastkey, int floor) noexcep
     const ROWCOL first = static_cast<ROWCOL>(HC) + 1;
     ROWCOL last = GetColCount();
     ROWCOL fromrow = static_cast<ROWCOL>(FR) + 1;
-    if (lastkey == karcolheaders) {
+    if (lastkey == sheetopts::karcolheaders) {
         last = static_cast<ROWCOL>(FC);
         fromrow = static_cast<ROWCOL>(HC) + 1;
-    } else if (lastkey == karcol) {
+    } else if (lastkey == sheetopts::karcol) {
         fromrow = static_cast<ROWCOL>(HR) + 1;
     }
     const auto firstwidth = [](int w) { return w > kmaxfit || w < kminfirst ? kminfirst : w; };

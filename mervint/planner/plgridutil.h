@@ -7,8 +7,8 @@
 #include <string>
 
 #include "frame/csscryptdlg.h"
+#include "frame/findwnd.h"
 #include "grid/view/gxwnd.h"
-#include "mfc/wnd/findreplace.h"
 
 namespace btpl {
 
@@ -43,22 +43,11 @@ UINT pickcmd(CGXGridWnd& g, CWnd* owner, const cmdcols& cols, ROWCOL row, ROWCOL
 // query text and the command.
 void showcmdinfo(csscryptdlg& info, CWnd* parent, const char* qtext, const char* command);
 
-// Ctrl+F pressed: true for the key-down that opens a page's find window.
-bool isfindkey(const MSG* msg);
-
-// Shows find, first creating it over owner (no up/down, no whole word)
-// when it has no window; a failed creation leaves find as it was.
-void showfindwnd(CFindReplaceDialog*& find, CWnd* owner);
-
-// Hides find when it has a window.
-void hidefindwnd(CFindReplaceDialog* find);
-
-// 1 when find has a visible window, else 0.
-int findwndshown(CFindReplaceDialog* find);
-
-// Reads the find window's notice lp for find: true, with text and
-// matchcase, when it asks for the next hit. A closing window sets find to
-// null; a notice from another window is passed over (false).
-bool findasked(CFindReplaceDialog*& find, LPARAM lp, CString& text, BOOL& matchcase);
+// The find window's calls (frame/findwnd.h).
+using findwnd::findasked;
+using findwnd::findwndshown;
+using findwnd::hidefindwnd;
+using findwnd::isfindkey;
+using findwnd::showfindwnd;
 
 }  // namespace btpl

@@ -337,6 +337,14 @@ public:
     // The grid as a block at the row offset (-1: row 1), boxed: 0, or -1
     // when it is not copied (it would reach the sheet's last row).
     int copyblock(cxlwrap& xl, int offset);
+    // Step i of n of a many-report export into the workbook at path: the
+    // workbook made (first step) or opened again with a new sheet (sheets)
+    // or the next block below the last one; the report repfile~shade set
+    // and run (when given); the progress texts (company-wise or report-wise);
+    // the grid copied, saved. -1 when the workbook cannot be made or opened
+    // (the export stops), else 0; *rc gets the run's result.
+    int exportstep(cxlwrap& xl, const char* path, int i, bool last, bool sheets, const char* repfile,
+                   const char* shade, bool companywise, int& offset, int& lastrows, int* rc);
     int autoname = 0;         // the multi-report dialog's automatic names
     clpd* progress = nullptr; // the export progress while it is open (owned)
     RECT keptrects[4]{};      // strip, format label, format box, grid while the panes are hidden

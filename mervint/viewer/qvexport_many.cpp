@@ -190,6 +190,46 @@ bool readmany(cqvdlg* v, const char* cmd, manycmd& m) {
 
 }  // namespace
 
+int cqvdlg::exportstep(cxlwrap& xl, const char* path, int i, bool last, bool sheets, const char* repfile,
+                       const char* shade, bool companywise, int& offset, int& lastrows, int* rc) {
+    if (!xl.isattached()) return -1;
+    int opened = 0;
+    if (i == 0) {
+        opened = xl.newworkbook(nullptr, 0);
+    } else {
+        opened = xl.openworkbook(path, 0);
+        if (opened == 0 && sheets)
+            opened = xl.addsheet(nullptr);
+        else if (opened == 0)
+            offset += lastrows + 5;
+    }
+    if (opened != 0) return -1;
+    *rc = -1;
+    if (repfile && delegate->setreport(view, repfile, shade) == 0) {
+        if (strip.m_hWnd && strip.IsWindowVisible() && shade[0]) strip.selectcode(shade);
+        *rc = runreport();
+    }
+    char name[200] = "", title[200] = "", text[400];
+    delegate->getentityname(view, name, sizeof name);
+    delegate->getreporttitle(view, title, sizeof title);
+    std::snprintf(text, sizeof text, companywise ? "Exporting Company -> %s" : "Exporting Report -> %s",
+                  companywise ? name : title);
+    say(progress, text, 10);
+    std::snprintf(text, sizeof text, companywise ? "Exporting Report - %d. %s" : "Exporting Company - %d. %s", i + 1,
+                  companywise ? title : name);
+    say(progress, text, 13);
+    if (sheets) offset = -1;
+    if ((*rc == 0 || *rc == -2) && copyblock(xl, offset) == 0)
+        lastrows = static_cast<int>(grid.GetRowCount());
+    else if (!sheets)
+        lastrows = 0;
+    xl.showgridlines(0);
+    if (last) xl.activatefirstsheet();
+    xl.saveas(1, path);
+    if (progress) progress->stepit(8, 0);
+    return 0;
+}
+
 int cqvdlg::exportreportxl_companywise(const char* cmd) {
     static thread_local manycmd m;
     m = manycmd{};
@@ -207,38 +247,11 @@ int cqvdlg::exportreportxl_companywise(const char* cmd) {
             char text[400];
             std::snprintf(text, sizeof text, "Exporting report-%d out of %d selected reports", i + 1, n);
             say(progress, text, 5);
-            if (!xl.isattached()) break;
-            int opened = 0;
-            if (i == 0) {
-                opened = xl.newworkbook(nullptr, 0);
-            } else {
-                opened = xl.openworkbook(m.path, 0);
-                if (opened == 0 && m.mode == 0) opened = xl.addsheet(nullptr);
-                else if (opened == 0) offset += lastrows + 5;
-            }
-            if (opened != 0) break;
-            char parts[3][200];
-            rc = -1;
-            if (qv::splitfields(reports[i], '~', parts, 3) == 2 && delegate->setreport(view, parts[0], parts[1]) == 0) {
-                if (strip.m_hWnd && strip.IsWindowVisible() && parts[1][0]) strip.selectcode(parts[1]);
-                rc = runreport();
-            }
-            char name[200] = "", title[200] = "";
-            delegate->getentityname(view, name, sizeof name);
-            delegate->getreporttitle(view, title, sizeof title);
-            std::snprintf(text, sizeof text, "Exporting Company -> %s", name);
-            say(progress, text, 10);
-            std::snprintf(text, sizeof text, "Exporting Report - %d. %s", i + 1, title);
-            say(progress, text, 13);
-            if (m.mode == 0) offset = -1;
-            if ((rc == 0 || rc == -2) && copyblock(xl, offset) == 0)
-                lastrows = static_cast<int>(grid.GetRowCount());
-            else if (m.mode == 1)
-                lastrows = 0;
-            xl.showgridlines(0);
-            if (i == n - 1 && n >= 2) xl.activatefirstsheet();
-            xl.saveas(1, m.path);
-            if (progress) progress->stepit(8, 0);
+            char parts[3][200] = {};
+            const bool known = qv::splitfields(reports[i], '~', parts, 3) == 2;
+            if (exportstep(xl, m.path, i, i == n - 1 && n >= 2, m.mode == 0, known ? parts[0] : nullptr, parts[1],
+                           true, offset, lastrows, &rc) != 0)
+                break;
         }
     }
     if (own) closeprogress();
@@ -252,7 +265,7 @@ int cqvdlg::exportreportxl_reportwise(const char* cmd) {
     static thread_local char fields[200][200];
     const int nfields = m.cocodes[0] ? qv::splitfields(m.cocodes, '|', fields, 200) : 0;
     const int n = nfields / 2;
-    char parts[3][200];
+    char parts[3][200] = {};
     const bool tworeport = qv::splitfields(m.repcodes, '~', parts, 3) == 2;
     const int own = openprogress(n);
     int rc = 0;
@@ -267,37 +280,9 @@ int cqvdlg::exportreportxl_reportwise(const char* cmd) {
             char text[400];
             std::snprintf(text, sizeof text, "Exporting Company-%d out of %d selected companies", i + 1, n);
             say(progress, text, 5);
-            if (!xl.isattached()) break;
-            int opened = 0;
-            if (i == 0) {
-                opened = xl.newworkbook(nullptr, 0);
-            } else {
-                opened = xl.openworkbook(m.path, 0);
-                if (opened == 0 && m.mode == 2) opened = xl.addsheet(nullptr);
-                else if (opened == 0) offset += lastrows + 5;
-            }
-            if (opened != 0) break;
-            rc = -1;
-            if (tworeport && delegate->setreport(view, parts[0], parts[1]) == 0) {
-                if (strip.m_hWnd && strip.IsWindowVisible() && parts[1][0]) strip.selectcode(parts[1]);
-                rc = runreport();
-            }
-            char name[200] = "", title[200] = "";
-            delegate->getentityname(view, name, sizeof name);
-            delegate->getreporttitle(view, title, sizeof title);
-            std::snprintf(text, sizeof text, "Exporting Report -> %s", title);
-            say(progress, text, 10);
-            std::snprintf(text, sizeof text, "Exporting Company - %d. %s", i + 1, name);
-            say(progress, text, 13);
-            if (m.mode == 2) offset = -1;
-            if ((rc == 0 || rc == -2) && copyblock(xl, offset) == 0)
-                lastrows = static_cast<int>(grid.GetRowCount());
-            else if (m.mode == 3)
-                lastrows = 0;
-            xl.showgridlines(0);
-            if (i == n - 1 && n >= 2) xl.activatefirstsheet();
-            xl.saveas(1, m.path);
-            if (progress) progress->stepit(8, 0);
+            if (exportstep(xl, m.path, i, i == n - 1 && n >= 2, m.mode == 2, tworeport ? parts[0] : nullptr,
+                           parts[1], false, offset, lastrows, &rc) != 0)
+                break;
         }
     }
     if (own) closeprogress();

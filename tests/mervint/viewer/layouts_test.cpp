@@ -18,24 +18,7 @@
 namespace {
 
 using qvtest::QvTest;
-
-// A master of one record: columns "name type", indexes "*name col col|#...".
-std::string table(const std::string& name, const std::vector<std::string>& cols, const std::string& indexes,
-                   int nseg, const std::vector<std::string>& rows) {
-    std::string schema = "|" + name, spec;
-    for (const auto& c : cols) {
-        schema += "|" + c;
-        spec += "|" + c.substr(0, c.find(' '));
-    }
-    int nndx = 1;
-    for (char ch : indexes) nndx += ch == '|';
-    std::string s = "!!schemasize nrec 1 ndx " + std::to_string(nndx) + " ncol " + std::to_string(cols.size()) +
-                    " nseg " + std::to_string(nseg) + " nssp 4000 ntyp 3\n";
-    s += "!!schema " + schema + "|" + indexes + "\n!!datasize " + std::to_string(rows.size()) + "\n!!specline " +
-         spec + "\n";
-    for (const auto& r : rows) s += "!!dataline |" + r + "\n";
-    return s;
-}
+using qvtest::table;
 
 class Layouts : public QvTest {
 protected:
@@ -314,7 +297,9 @@ TEST(QvReader, LinesAndMetadata) {
         char line[200];
         std::strcpy(line, c.line);
         EXPECT_EQ(cqvdlg::readerline(line, r), c.meta) << c.line;
-        if (!c.meta) EXPECT_STREQ(line, c.rest) << c.line;
+        if (!c.meta) {
+            EXPECT_STREQ(line, c.rest) << c.line;
+        }
         EXPECT_STREQ(r.yearlist, c.yearlist) << c.line;
         EXPECT_STREQ(r.peercategory, c.peer) << c.line;
     }

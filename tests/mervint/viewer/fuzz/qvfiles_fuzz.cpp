@@ -13,55 +13,20 @@
 #include "core/appobjects.h"
 #include "core/cglob.h"
 #include "fuzzinput.h"
-#include "mfc/base/resources.h"
-#include "mfc/wnd/afxwin.h"
-#include "mfc/wnd/responder.h"
-#include "mfc/wnd/winapp.h"
+#include "qvfuzz.h"
 #include "textutil/strings.h"
-#include "viewer/qvdlg.h"
-
-extern const mx::resource_set res_common;
-extern const mx::resource_set res_client;
 
 namespace {
 
-// A viewer of the layout on a shown parent, made for one input.
-struct viewer {
-    CWnd parent;
-    cqvdlg q{"", nullptr, nullptr, nullptr};
-    bool made = false;
-    viewer() {
-        parent.CreateEx(0, nullptr, "fuzz", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1000, 700), nullptr, 0);
-        made = q.create(&parent) == 0 && q.init("ReportContainer -type{MR-ME}") == 0;
-    }
-    ~viewer() {
-        q.DestroyWindow();
-        parent.DestroyWindow();
-        // The destroyed windows' widgets go now, not at the exit.
-        AfxPumpPendingMessages();
-    }
-    bool ok() const { return made; }
-};
+using qvfuzz::viewer;
+constexpr const char* kline = "ReportContainer -type{MR-ME}";
 
 void writetext(const std::string& path, const std::string& text) {
     if (!mxfuzz::putfile(path, text.data(), text.size())) std::abort();
 }
 
 bool start() {
-    static int argc = 1;
-    static char name[] = "qvfiles_fuzz";
-    static char* argv[] = {name, nullptr};
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static CWinApp app("qvfiles_fuzz");
-    const bool up = mx::platform_start(argc, argv);
-    mx::add_resource_set(&res_common);
-    mx::add_resource_set(&res_client);
-    mx::set_modal_responder([](const mx::modal_request&) {
-        mx::modal_reply r;
-        r.mode = mx::modal_reply::answer;
-        r.code = IDCANCEL;
-        return r;
-    });
+    const bool up = qvfuzz::startplatform("qvfiles_fuzz");
     const std::string& dir = mxfuzz::scratch();
     for (char* folder : {glob.userrepsdir, glob.usersetsdir, glob.zantsetsdir, glob.mastersdir})
         strncpyz(folder, dir.c_str(), cglob::kfolder);
@@ -91,7 +56,7 @@ bool start() {
     // A first viewer makes the platform's tables before the exit handler
     // is registered, so that they outlive it.
     {
-        viewer first;
+        viewer first(kline);
         if (!first.ok()) std::abort();
     }
     std::atexit([] {
@@ -120,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mxfuzz::putfile(dir + "/" + glob.favreps, files[0].c(), files[0].size);
     mxfuzz::putfile(list, files[1].c(), files[1].size);
     mxfuzz::putfile(dir + "/fuzz.psu", files[2].c(), files[2].size);
-    viewer v;
+    viewer v(kline);
     if (!v.ok()) std::abort();
     cqvdlg& q = v.q;
     cqvtree& t = q.tree;
