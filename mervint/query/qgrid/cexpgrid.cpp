@@ -81,19 +81,30 @@ int cexpgrid::findplain(const char* text, int first, int col) const {
 
 int cexpgrid::uniqueheaders(int first, int col) {
     const int rows = static_cast<int>(GetRowCount());
+    if (first < 1) first = 1;
     const ROWCOL c = static_cast<ROWCOL>(col);
+    // The column is read once; each renamed header is read back from the
+    // grid, so the comparisons always see what the grid holds.
+    std::vector<std::string> text(static_cast<std::size_t>(rows > 0 ? rows + 1 : 1));
+    for (int r = first; r <= rows; ++r) text[static_cast<std::size_t>(r)] = GetValueRowCol(static_cast<ROWCOL>(r), c).GetString();
+    const auto taken = [&](const std::string& t) {
+        for (int r = first; r <= rows; ++r)
+            if (strieq(text[static_cast<std::size_t>(r)].c_str(), t.c_str())) return true;
+        return false;
+    };
     for (int i = first; i <= rows; ++i)
         for (int j = first; j <= rows; ++j) {
             if (i == j) continue;
-            const CString a = GetValueRowCol(static_cast<ROWCOL>(i), c);
-            std::string b = GetValueRowCol(static_cast<ROWCOL>(j), c).GetString();
-            if (!strieq(a.GetString(), b.c_str())) continue;
-            do b += ' ';
-            while (findplain(b.c_str(), first, col) != -1);
+            std::string& b = text[static_cast<std::size_t>(j)];
+            if (!strieq(text[static_cast<std::size_t>(i)].c_str(), b.c_str())) continue;
+            std::string renamed = b;
+            do renamed += ' ';
+            while (taken(renamed));
             const BOOL was = LockReadOnly(FALSE);
             SetStyleRange(CGXRange(static_cast<ROWCOL>(j), c),
-                          CGXStyle().SetValue(b.c_str()).SetInterior(kuniquecolor));
+                          CGXStyle().SetValue(renamed.c_str()).SetInterior(kuniquecolor));
             LockReadOnly(was);
+            b = GetValueRowCol(static_cast<ROWCOL>(j), c).GetString();
         }
     return 0;
 }

@@ -21,7 +21,11 @@ bool write_zip(const std::string& path, const Members& m) {
     if (!z) return false;
     for (const auto& [name, bytes] : m) {
         zip_source_t* s = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
-        if (zip_file_add(z, name.c_str(), s, ZIP_FL_OVERWRITE) < 0) zip_source_free(s);
+        const zip_int64_t i = zip_file_add(z, name.c_str(), s, ZIP_FL_OVERWRITE);
+        if (i < 0)
+            zip_source_free(s);
+        else if (bytes.empty())  // a deflater per empty member makes big packages slow to write
+            zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_STORE, 0);
     }
     return zip_close(z) == 0;
 }

@@ -42,6 +42,9 @@ inline std::string zipbytes(const mxtest::TempDir& dir, const std::vector<std::p
         const std::string n = link ? name.substr(0, name.size() - 1) : name;
         zip_source_t* src = zip_source_buffer(za, bytes.data(), bytes.size(), 0);
         const zip_int64_t i = zip_file_add(za, n.c_str(), src, ZIP_FL_ENC_RAW);
+        // Empty members are stored: a deflater per member makes a zip of
+        // thousands of them slow to write.
+        if (i >= 0 && bytes.empty()) zip_set_file_compression(za, static_cast<zip_uint64_t>(i), ZIP_CM_STORE, 0);
         if (i >= 0 && link)
             zip_file_set_external_attributes(za, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX,
                                              static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
