@@ -754,6 +754,8 @@ Reply Brain::result_reply(const std::string& type, const std::string& filename, 
             if (read_file(root_ + "/results/" + n + sfx, bytes)) members.emplace_back(n + sfx, bytes);
         }
         if (type == "qtxt" && read_file(root_ + "/results/" + n + ".txt", bytes)) members.emplace_back(n + ".txt", bytes);
+        // A worksheet output's report code travels beside its sheet pair.
+        if (type == "qrcod" && read_file(root_ + "/results/" + n + ".rcod", bytes)) members.emplace_back(n + ".rcod", bytes);
     }
     if (members.empty()) return error_reply("Result not found", "Download", loginid);
     Reply r;

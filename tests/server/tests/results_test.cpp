@@ -26,6 +26,7 @@ struct ResultFixture : ::testing::Test {
         fix.write("results/t1.txt", "text one\n");
         fix.write("results/t1.f", "t f");
         fix.write("results/z1.zip", "PK\x03\x04prepared");
+        fix.write("results/w1.rcod", "setst R0C0r1c1 x\n");
         srv = std::make_unique<standin::Server>(standin::Options{fix.path(), run.path(), true, {}});
         ASSERT_TRUE(srv->ok()) << srv->error();
         srv->brain().set_logged_in("alice");
@@ -70,6 +71,11 @@ TEST_F(ResultFixture, ResultDownloadsByKind) {
     EXPECT_EQ(names(gd("rcs", "t1").body), (std::vector<std::string>{"t1.f"}));
     const auto members = sttest::zip_members(gd("qtxt", "t1").body);
     EXPECT_EQ(members.back().second, "text one\n");
+    // A worksheet's report code only for qrcod, alone or beside its pair.
+    EXPECT_EQ(names(gd("qrcod", "w1").body), (std::vector<std::string>{"w1.rcod"}));
+    EXPECT_EQ(sttest::zip_members(gd("qrcod", "w1").body).at(0).second, "setst R0C0r1c1 x\n");
+    EXPECT_EQ(names(gd("qrcod", "r1").body), (std::vector<std::string>{"r1.f", "r1.v"}));
+    EXPECT_EQ(gd("rcs", "w1").content_type, "text/error");
     // Names that leave results/ find nothing.
     EXPECT_EQ(gd("qtxt", "../users").content_type, "text/error");
 }
