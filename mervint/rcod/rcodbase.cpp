@@ -26,6 +26,17 @@ int atoiclamp(const char* s) noexcept {
     return static_cast<int>(v);
 }
 
+// A line this short, without the splitter's quotes ("'", '"'), escape
+// ("\\") and comment mark ("/"), splits at its white space (blank, tab,
+// CR, LF, FF) alone, into the words the shell-word splitter gives it; it
+// is cut here without the splitter's general reading. Its word count and
+// word text stay far below the splitter's limits.
+constexpr std::size_t kPlainLine = 1000;
+
+constexpr char kNotPlain[] = "'\"\\/";
+
+bool whitechar(unsigned char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+
 int clamp32(long long v) noexcept {
     if (v > INT_MAX) return INT_MAX;
     if (v < INT_MIN) return INT_MIN;
@@ -38,6 +49,7 @@ struct crcod::crcodbase::splitter {
     alignas(8) char space[kSplitSpace];
     cwords words{space, kSplitSpace, kSplitOptions};
     const char* argv[kMaxWords + 1];
+    char plain[kPlainLine + 1];  // the words of a plain line
 };
 
 crcod::crcodbase::crcodbase() noexcept : split_(new (std::nothrow) splitter) {}
@@ -109,6 +121,20 @@ int crcod::crcodbase::dispatch(int& result, int argc, const char* const* argv) {
 }
 
 int crcod::crcodbase::runsplit(splitter& s, int& result, const char* line) {
+    const std::size_t len = std::strcspn(line, kNotPlain);
+    if (!line[len] && len <= kPlainLine) {
+        std::memcpy(s.plain, line, len + 1);
+        int n = 0;
+        for (char* p = s.plain; *p;) {
+            while (*p && whitechar(static_cast<unsigned char>(*p))) *p++ = 0;
+            if (!*p) break;
+            s.argv[n++] = p;
+            while (*p && !whitechar(static_cast<unsigned char>(*p))) ++p;
+        }
+        if (n == 0) return -1;
+        s.argv[n] = nullptr;
+        return dispatch(result, n, s.argv);
+    }
     int n = s.words.splitsh(line);
     if (n <= 0) return -1;
     if (n > kMaxWords) n = kMaxWords;

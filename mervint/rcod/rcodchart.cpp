@@ -72,8 +72,9 @@ unsigned crcod::crcodchart::readoptions(const char* text, const option* opts, in
         size_t len = 0;
         for (; k < n; ++k) {
             const char* name = opts[k].name;
-            // The first character decides most tries; an empty name never matches.
-            if (name[0] != p[0]) continue;
+            // The first two characters decide most tries (option names all
+            // begin with "-"); an empty name never matches.
+            if (name[0] != p[0] || (name[1] && name[1] != p[1])) continue;
             len = std::strlen(name);
             if (std::strncmp(p, name, len) == 0) break;
         }

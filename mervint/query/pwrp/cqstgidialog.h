@@ -20,6 +20,10 @@
 // The tree, the grid and the line store are reached through pointers a
 // derived page may point at a second set. Enter and Escape do nothing;
 // failures answer -1; UI thread only.
+#include <string>
+#include <unordered_set>
+#include <vector>
+
 #include "frame/ctreectrl.h"
 #include "idialog/cqtidialog.h"
 #include "mfc/wnd/imagelist.h"
@@ -217,7 +221,29 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // An item of the tree as one walk read it: image (-1 when unreadable)
+    // and text folded to lower case.
+    struct treeitem {
+        HTREEITEM item;
+        int image;
+        std::string text;
+    };
+    // Every item in walk order, one read of image and text each.
+    std::vector<treeitem> readitems() const;
+    // Ticks the items (image 0) whose text is a wanted name, in order,
+    // until count are ticked; the grid's names are looked up in a set
+    // while it runs and its last row is lined once at the end.
+    void tickbytext(std::vector<treeitem>& items, const std::unordered_set<std::string>& want, int count);
+    // While tickbytext runs: the grid rows' names (lower case), and
+    // whether a tick changed the grid.
+    std::unordered_set<std::string>* gridnames_ = nullptr;
+    bool batchchanged_ = false;
+    // A solid line under the grid's last row, scrolled below the frozen
+    // rows.
+    void lastrowdone();
+
     int width_ = 0;  // the code width of the current load, 0 before its first line
+    int storerows_ = -1;  // the store's rows while a load adds lines (-1: ask the store)
     int gw_[kmaxgroups] = {};  // the widths of groups as numbers
     HTREEITEM last_[klevelslots] = {};
     // A line of the store: items and the store; the item inserted or null.

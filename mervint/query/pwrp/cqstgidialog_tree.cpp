@@ -1,5 +1,6 @@
 // cqstgidialog: code groups, loading the tree, the user-defined expression
 // lines and the ticks that keep the tree and the grid in step.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -164,7 +165,11 @@ HTREEITEM cqstgidialog::addline(const char* line) {
         return nullptr;
     }
     if (!pstore->GetSafeHwnd()) return nullptr;
-    const int pos = pstore->InsertItem(pstore->GetItemCount(), line) + 1;
+    // Lines go to the end of the store: while a load runs its row count is
+    // kept here instead of being asked for every line.
+    const int at = storerows_ >= 0 ? storerows_ : pstore->GetItemCount();
+    const int pos = pstore->InsertItem(at, line) + 1;
+    storerows_ = pos == at + 1 ? pos : -1;
     if (pos <= 0) return nullptr;
     // Fields 0 and 1: the code and the text.
     const char* bar = std::strchr(line, '|');
@@ -208,6 +213,7 @@ int cqstgidialog::loadtree(int level, int reload) {
         holddraw hold(this);
         std::memset(last_, 0, sizeof last_);
         width_ = 0;
+        storerows_ = -1;
         static char line[pwrp::listlines::klinesize];
         if (reload) {
             ptree->deleteall();
@@ -232,6 +238,7 @@ int cqstgidialog::loadtree(int level, int reload) {
             }
             if (groupnode && makeudeline(made, sizeof made, line, 0) == 0) addline(made);
         }
+        storerows_ = -1;
         ptree->expandtolevel(level);
         if (HTREEITEM first = ptree->GetRootItem()) ptree->EnsureVisible(first);
     }
@@ -328,12 +335,18 @@ int cqstgidialog::addgridrow(const char* line, int index) {
     std::vector<std::string_view> f;
     if (pwrp::splitfields(f, line, "|", 10) < 6 || f[5].empty()) return -1;
     const std::string key(f[1]);
-    if (key.empty() || pgrid->findrow(key.c_str()) >= 0) return -1;
+    if (key.empty()) return -1;
+    if (gridnames_ ? gridnames_->count(lowered(key)) != 0 : pgrid->findrow(key.c_str()) >= 0) return -1;
     const char* rest = std::strchr(line, '|');
     char head[16];
     std::snprintf(head, sizeof head, "%06d", index);
     const std::string row = std::string(head) + rest;
-    return pgrid->addrow(row.c_str(), "|");
+    const ROWCOL before = pgrid->GetRowCount();
+    const int rc = pgrid->addrow(row.c_str(), "|");
+    // The name set follows the name the new row holds.
+    if (gridnames_ && pgrid->GetRowCount() > before)
+        gridnames_->insert(lowered(pgrid->GetValueRowCol(pgrid->GetRowCount(), cfqmacgrid::kname).GetString()));
+    return rc;
 }
 
 int cqstgidialog::addgridrows(HTREEITEM item, int subtree, int c) {
@@ -364,21 +377,60 @@ int cqstgidialog::setitembytext(const char* text) {
     return -1;
 }
 
+std::vector<cqstgidialog::treeitem> cqstgidialog::readitems() const {
+    std::vector<treeitem> items;
+    char t[ctreectrl::ktextsize];
+    for (HTREEITEM x = ptree->GetRootItem(); x; x = ptree->nextitem(x)) {
+        // Image and text in one request.
+        TVITEMA tv{};
+        tv.mask = TVIF_IMAGE | TVIF_TEXT;
+        tv.hItem = x;
+        tv.pszText = t;
+        tv.cchTextMax = sizeof t;
+        t[0] = 0;
+        if (!ptree->GetItem(&tv)) {
+            items.push_back({x, -1, std::string()});
+            continue;
+        }
+        // A text the control keeps elsewhere is cut to the buffer, as
+        // ctreectrl::getitemtext cuts it.
+        const std::string_view text = tv.pszText ? tv.pszText : "";
+        items.push_back({x, tv.iImage, lowered(text.substr(0, std::min(text.size(), sizeof t - 1)))});
+    }
+    return items;
+}
+
+void cqstgidialog::tickbytext(std::vector<treeitem>& items, const std::unordered_set<std::string>& want,
+                              int count) {
+    if (count <= 0) return;
+    // The grid's names, read once: a tick looks its name up instead of
+    // reading every row.
+    std::unordered_set<std::string> names;
+    const int rows = pgrid->GetSafeHwnd() ? static_cast<int>(pgrid->GetRowCount()) : 0;
+    for (int r = pgrid->GetSafeHwnd() ? pgrid->firstdatarow() : 1; r <= rows; ++r)
+        names.insert(lowered(pgrid->GetValueRowCol(static_cast<ROWCOL>(r), cfqmacgrid::kname).GetString()));
+    gridnames_ = &names;
+    batchchanged_ = false;
+    int found = 0;
+    for (treeitem& i : items) {
+        if (found >= count) break;
+        if (i.image != 0 || !want.count(i.text)) continue;
+        if (ptree->setimage(i.item, 1) == 0) i.image = 1;
+        ++found;
+    }
+    gridnames_ = nullptr;
+    if (batchchanged_) lastrowdone();
+    batchchanged_ = false;
+}
+
 int cqstgidialog::checkbytext(const char* names, int count) {
     if (!names || count <= 0) return 0;
     std::vector<std::string_view> list;
     pwrp::splitfields(list, names, "|", 1 << 20);
     std::unordered_set<std::string> want;
     for (std::string_view n : list) want.insert(lowered(n));
-    int found = 0;
-    char t[ctreectrl::ktextsize];
-    for (HTREEITEM x = ptree->GetRootItem(); x && found < count; x = ptree->nextitem(x)) {
-        int image = 0;
-        if (ptree->getimage(&image, x) != 0 || image != 0) continue;
-        if (ptree->getitemtext(t, x) != 0 || !want.count(lowered(t))) continue;
-        ptree->setimage(x, 1);
-        ++found;
-    }
+    std::vector<treeitem> items = readitems();
+    tickbytext(items, want, count);
     return 0;
 }
 
@@ -386,7 +438,11 @@ int cqstgidialog::recalltree(const char* text, const char* rowsep, const char* c
     if (!text || !*text || !rowsep || !*rowsep || !colsep || !*colsep) return -1;
     static char copy[20000];
     strncpyz(copy, text);
-    unselectall();
+    // One read of the tree serves the unticking (as unselectall) and the
+    // ticking by names.
+    std::vector<treeitem> items = readitems();
+    for (treeitem& i : items)
+        if (i.image == 1 && ptree->setimage(i.item, 0) == 0) i.image = 0;
     std::vector<std::string_view> entries, f;
     pwrp::splitfields(entries, copy, rowsep, 2000);
     std::string names;
@@ -397,7 +453,13 @@ int cqstgidialog::recalltree(const char* text, const char* rowsep, const char* c
         if (n++) names += "|";
         names += f[0];
     }
-    return checkbytext(names.c_str(), n);
+    if (n <= 0) return 0;
+    std::vector<std::string_view> list;
+    pwrp::splitfields(list, names.c_str(), "|", 1 << 20);
+    std::unordered_set<std::string> want;
+    for (std::string_view v : list) want.insert(lowered(v));
+    tickbytext(items, want, n);
+    return 0;
 }
 
 int cqstgidialog::setindlist(const char* text, const char* rowsep, const char* colsep) {
@@ -434,12 +496,23 @@ int cqstgidialog::ctcb::maychangeimage(void*, HTREEITEM item, data_t, const char
     const bool shaped = g->GetSafeHwnd() && g->GetRowCount() && g->GetColCount();
     if (shaped) g->lastrowline(PS_NULL);
     if (image == 0) {
+        // Rows go: the ticking's name set no longer holds.
+        page_->gridnames_ = nullptr;
         char t[2000];
         strncpyz(t, text ? text : "");
         g->removerow(t);
     } else if (image == 1) {
         page_->addgridrows(item, 0, kfirstcheck);
     }
+    // While many items are ticked together the last row is lined once at
+    // the end: each row's line would be taken off again by the next row.
+    if (page_->gridnames_) page_->batchchanged_ = true;
+    else page_->lastrowdone();
+    return 0;
+}
+
+void cqstgidialog::lastrowdone() {
+    cfqmacgridex* g = pgrid;
     if (g->GetSafeHwnd() && g->GetRowCount() && g->GetColCount()) {
         g->lastrowline(PS_SOLID);
         // The first rows arrive under the frozen sub-label row: the
@@ -447,5 +520,4 @@ int cqstgidialog::ctcb::maychangeimage(void*, HTREEITEM item, data_t, const char
         const ROWCOL frozen = g->GetFrozenRows();
         if (g->GetTopRow() <= frozen && g->GetRowCount() > frozen) g->SetTopRow(frozen + 1);
     }
-    return 0;
 }

@@ -70,6 +70,50 @@ std::vector<std::string> entriesof(const char* list, const char* seps) {
     return out;
 }
 
+// The items of a set tree in the order of ctreectrl::nextitem, each with
+// its code as ctlmngr::itemcode builds it (every level's item data, below
+// 1000, zero-filled to the level's width). A child's code is its parent's
+// followed by its own part, so no item walks up to the root for it.
+struct codewalk {
+    ctreectrl& tree;
+    const ctlmngr& manager;
+    std::string code;                // the current item's code
+    std::vector<std::size_t> start;  // where each depth's part begins in it
+    HTREEITEM at = nullptr;
+    int depth = 0;
+
+    codewalk(ctreectrl& t, const ctlmngr& m) : tree(t), manager(m) {}
+    HTREEITEM first() {
+        start.assign(1, 0);
+        depth = 0;
+        return visit(tree.GetRootItem());
+    }
+    HTREEITEM next() {
+        if (!at) return nullptr;
+        if (HTREEITEM child = tree.GetChildItem(at)) {
+            ++depth;
+            if (start.size() <= static_cast<std::size_t>(depth)) start.resize(static_cast<std::size_t>(depth) + 1);
+            start[static_cast<std::size_t>(depth)] = code.size();
+            return visit(child);
+        }
+        for (HTREEITEM p = at; p; p = tree.GetParentItem(p), --depth)
+            if (HTREEITEM sibling = tree.GetNextSiblingItem(p)) return visit(sibling);
+        return visit(nullptr);
+    }
+    HTREEITEM visit(HTREEITEM item) {
+        at = item;
+        if (!item) return nullptr;
+        code.resize(start[static_cast<std::size_t>(depth)]);
+        ctreectrl::data_t data = 0;
+        tree.getitemdata(&data, item);
+        if (data > 999) data %= 1000;
+        char part[32];
+        std::snprintf(part, sizeof part, "%0*d", manager.getwidth(depth), static_cast<int>(data));
+        code += part;
+        return item;
+    }
+};
+
 std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(tu::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -143,8 +187,9 @@ int csdialog::recallsets(const char* list, const char*, const char* sep) {
     bool rowsknown = false;
     holdheader = 1;
     int checked = 0;
-    for (HTREEITEM i = makertree.GetRootItem(); i && !wanted.empty(); i = makertree.nextitem(i)) {
-        manager->getcode(padded, kname, i, &makertree, 1, nullptr);
+    codewalk items(makertree, *manager);
+    for (HTREEITEM i = items.first(); i && !wanted.empty(); i = items.next()) {
+        manager->padcode(padded, kname, items.code.c_str());
         // The item's padded code is its record's code: only an item named
         // in the list is looked up in the master.
         std::string key = lower(padded);

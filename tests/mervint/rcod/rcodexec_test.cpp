@@ -9,6 +9,7 @@
 #include "rcod/rcodbase.h"
 #include "rcod/rcodredir.h"
 #include "tempdir.h"
+#include "textutil/words.h"
 
 namespace {
 
@@ -113,6 +114,52 @@ struct NestingTarget : crcod::crcodbase {
         return crcod::crcodbase::dispatch(result, argc, argv);
     }
 };
+
+// Every line arrives in the words the shell-word splitter gives it, the
+// lines it reads in full (quotes, escapes, comments) and the plain lines
+// split at white space alike.
+TEST(RcodExec, WordsAsTheShellWordSplitterGivesThem) {
+    static char space[40000];
+    cwords reference(space, sizeof space, "word 2000 wosp 20000 mode sh langc");
+    const std::string many = [] {
+        std::string s = "kw";
+        for (int i = 0; i < 400; ++i) s += " w" + std::to_string(i);
+        return s;
+    }();
+    const std::string lines[] = {
+        "addxy -chartobj{TheChart}-seriesix{0}-isdate{1}-xdata{200000}-ydata{0.500000}",
+        " \t kw\ta\rb\nc\fd  ",
+        "kw a\vb",  // a vertical tab is no white space
+        "kw {a b} [c] (d) #e $f @g ~h |i &j *k",
+        "kw \xe9t\xe9 \x80\xff",
+        "kw a/b",
+        "kw a // comment",
+        "kw /* c */ b",
+        "kw 'a b' \"c d\" e\\ f",
+        "kw \"unclosed",
+        "   ",
+        many,
+        "kw " + std::string(996, 'x'),
+        "kw " + std::string(997, 'x'),
+        "kw " + std::string(998, 'x'),
+    };
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line.substr(0, 60));
+        std::vector<std::string> want;
+        const int n = reference.splitsh(line.c_str());
+        for (int i = 0; i < n; ++i) want.emplace_back(reference.word(i) ? reference.word(i) : "");
+        WordTarget t;
+        int result = 0;
+        const int rc = t.exec(result, line.c_str());
+        if (want.empty()) {
+            EXPECT_EQ(rc, -1);
+            EXPECT_TRUE(t.lines.empty());
+            continue;
+        }
+        ASSERT_EQ(t.lines.size(), 1u);
+        EXPECT_EQ(t.lines[0], want);
+    }
+}
 
 TEST(RcodExec, NestedLineKeepsOuterWords) {
     NestingTarget t;

@@ -205,6 +205,38 @@ TEST(GroupedPicker, RecallTicksTheTreeThenTheExactColumns) {
     EXPECT_STREQ(cmd, "Net Sales|SA|||Rs@Rent|S~SQ|||Rs");
 }
 
+// The line under the grid's rows: "S" solid, "-" none, per data row.
+std::string rowlines(const tgfix& f) {
+    std::string out;
+    for (ROWCOL r = 2; r <= f.q.grid.GetRowCount(); ++r) {
+        CGXStyle s;
+        f.q.grid.ComposeStyleRowCol(r, 4, &s);
+        out += s.GetBorders(gxBorderRight).GetStyle() == static_cast<UINT>(PS_SOLID) ? "S" : "-";
+    }
+    return out;
+}
+
+TEST(GroupedPicker, RecallLinesOnlyTheLastRowLikeClicks) {
+    // Ticked one by one, every row but the last loses its line again; a
+    // recall ticking several at once ends in the same grid.
+    tgfix clicked;
+    clicked.showall();
+    for (const char* name : {"Rent", "Total Assets", "Cash Flow"}) clicked.clickitem(clicked.item(name), true);
+    tgfix recalled;
+    recalled.showall();
+    recalled.clickitem(recalled.item("Net Sales"), true);
+    EXPECT_EQ(recalled.q.recalltree("Cash Flow|S@Rent|S@Total Assets|S", "@", "|"), 0);
+    EXPECT_EQ(recalled.rows(), "Rent:3,Total Assets:3,Cash Flow:3");
+    EXPECT_EQ(recalled.rows(), clicked.rows());
+    EXPECT_EQ(rowlines(recalled), rowlines(clicked));
+    EXPECT_EQ(rowlines(recalled), "--S");
+    EXPECT_EQ(recalled.q.grid.GetTopRow(), clicked.q.grid.GetTopRow());
+    // A tick after the recall lines the new last row.
+    for (tgfix* f : {&recalled, &clicked}) ASSERT_EQ(f->q.tree.setimage(f->item("Net Sales"), 1), 0);
+    EXPECT_EQ(recalled.rows(), clicked.rows());
+    EXPECT_EQ(rowlines(recalled), "---S");
+}
+
 TEST(GroupedPicker, ReloadingTheUserExpressionsReplacesThem) {
     tgfix f;
     f.showall();
