@@ -70,6 +70,13 @@ struct fixture {
         dlg.ShowWindow(SW_SHOW);
         if (!dlg.grid.IsWindowVisible()) mxbench::fail("the grid is hidden");
         AfxPumpPendingMessages();
+        // One load of each side before the timing: the first paint of the
+        // grid with texts in it loads the font's glyphs (about 100 ms, ten
+        // loads' worth), which would otherwise fall on whichever side runs
+        // first.
+        if (dlg.run(path.c_str()) != 0) mxbench::fail("run failed");
+        direct();
+        AfxPumpPendingMessages();
     }
     ~fixture() {
         dlg.DestroyWindow();

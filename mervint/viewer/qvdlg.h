@@ -14,6 +14,7 @@
 // panes as they were; nothing is shown to the user here except through
 // the dialogs the viewer opens. UI thread only.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -252,6 +253,12 @@ public:
     // line end or form feed; a "yearlist…" or "peercategory…" line stores
     // its text from the first ":" in record (1), else 0 (interpret it).
     static int readerline(char* line, lastrun& record) noexcept;
+    // The lines of a report-code file as the reader takes them: the file
+    // split into pieces of at most 19999 bytes, each ending at its line
+    // feed; each piece cut and tested as readerline does, and every piece
+    // that is not metadata handed to each (ctx, line). Reads f in blocks
+    // rather than line by line.
+    static void readerlines(std::FILE* f, lastrun& record, void (*each)(void* ctx, const char* line), void* ctx);
 
     // ---- formats and shades (qvformats.cpp) ---------------------------------------
     // Takes the tree's report (formats and shades rebuilt when withformats),
