@@ -3,11 +3,14 @@
 //  - ours: ctchartdlg::loadstartset("USER|<set>") on a shown dialog of a
 //    list layout ("-type{ME}"): the set file read line by line, each code
 //    looked up in the master, the row added in proper case with its code,
-//    the progress window stepped after every row;
+//    the progress window shown at the first row and stepped at most every
+//    50 ms;
 //  - baseline: the same file read, the same codes looked up in the same
 //    master index and the same rows appended to a second list of the same
 //    kind, shown over the same rectangle of the dialog, with InsertItem and
 //    SetItemText, redrawing off around the loop.
+// Both sides run after the fixture's first paints (the dialog's and a
+// progress window's), so that one-time costs of the process stay out.
 // Target ratio <= 2: no search of the list per row (the set's rows are
 // added without the uniqueness check), no repaint per row. Both lists are
 // compared row by row after every iteration and emptied outside the timing.
@@ -22,6 +25,7 @@
 #include "core/appobjects.h"
 #include "core/cglob.h"
 #include "core/clistctrl.h"
+#include "core/cprogressdlg.h"
 #include "frame/shared/frameutil.h"
 #include "mfc/base/resources.h"
 #include "mfc/wnd/afxwin.h"
@@ -93,6 +97,16 @@ struct fixture {
         plain.insertcolumn(1, "", 'l', 0, 0);
         plain.lockcolumn(1, 1);
         AfxPumpPendingMessages();
+        // The process's first paint of a progress bar starts the toolkit's
+        // thread pool (tens of milliseconds, once a process, not once a
+        // load): one progress window shown and painted before the timing,
+        // as the dialog itself is.
+        cprogressdlg warm;
+        if (warm.create(&dlg)) {
+            warm.ShowWindow(SW_SHOW);
+            AfxPumpPendingMessages();
+            warm.DestroyWindow();
+        }
     }
     ~fixture() {
         plain.DestroyWindow();

@@ -12,7 +12,8 @@
 // timers and the places the template and study work fills in;
 // tchartdlg_layout.cpp the panels of each kind, the placement callback,
 // the splitter and the full-chart view; tchartdlg_cos.cpp the company
-// list, start sets and the current entity; tchartdlg_tree.cpp the
+// list, start sets (their files read by tchartdlg_cosfile) and the
+// current entity; tchartdlg_tree.cpp the
 // template tree, search and template choice; tchartdlg_rows.cpp the rows
 // set up for a template; tchartdlg_run.cpp the studies and the technical
 // chart run; tchartdlg_ind.cpp the series of indicator templates and their

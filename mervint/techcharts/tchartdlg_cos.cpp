@@ -14,9 +14,11 @@
 #include "core/cglob.h"
 #include "core/cprogressdlg.h"
 #include "frame/shared/frameutil.h"
+#include "mfc/wnd/listappend.h"
 #include "net/plainname.h"
 #include "net/webtask.h"
 #include "techcharts/tchartdlg.h"
+#include "techcharts/tchartdlg_cosfile.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
 #include "textutil/wildcard.h"
@@ -80,6 +82,21 @@ void joinpair(std::string& all, const std::string& pair, int limit, bool& full) 
     all += pair;
 }
 
+// A company's name as its row shows it: proper case, cut to kline - 1.
+void rowname(char (&text)[kline], const char* name) {
+    strncpyz(text, name);
+    propercase(text);
+}
+
+// Appends a company row: the name, the code, item data 0. The row, or -1.
+int appendrow(clistctrl& list, const char* name, const char* code) {
+    char text[kline];
+    rowname(text, name);
+    const int row = list.InsertItem(LVIF_TEXT | LVIF_PARAM, list.GetItemCount(), text, 0, 0, 0, 0);
+    if (row >= 0 && !list.SetItemText(row, 1, code)) dlog("addn setitem failed to add cocode");
+    return row;
+}
+
 }  // namespace
 
 // ---- the list --------------------------------------------------------------------------------------
@@ -117,13 +134,8 @@ int ctchartdlg::addcompany(const char* record, const char* options, int flag) {
     const auto f = split(record, '|', 4);
     int row = -1;
     if (!wildeq(opts, "*checkunique{0}*", 1)) row = findcompany(record);
-    if (row < 0 && f.size() == 3 && std::atoi(f[0].c_str()) == 0 && !f[0].empty()) {
-        char name[kline];
-        strncpyz(name, f[1].c_str());
-        propercase(name);
-        row = entities.InsertItem(LVIF_TEXT | LVIF_PARAM, entities.GetItemCount(), name, 0, 0, 0, 0);
-        if (row >= 0 && !entities.SetItemText(row, 1, f[2].c_str())) dlog("addn setitem failed to add cocode");
-    }
+    if (row < 0 && f.size() == 3 && std::atoi(f[0].c_str()) == 0 && !f[0].empty())
+        row = appendrow(entities, f[1].c_str(), f[2].c_str());
     if (!flag || row < 0) return 0;
     if (wildeq(opts, "*select{1}*", 1))
         entities.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -162,14 +174,16 @@ void ctchartdlg::clearallcompanies() {
 
 // ---- start sets --------------------------------------------------------------------------------------
 
-int ctchartdlg::loadstartset(const char* set) {
-    const auto f = split(set, '|', 3);
-    if (f.size() != 2) return -1;
+namespace {
+
+// The local file of a start set ("USER|name" or "<kind>|viewer name"),
+// fetched from the server first, and the name the progress window shows:
+// 0, -1 when the set names no file that may be had.
+int startsetfile(const std::vector<std::string>& f, std::string* path, std::string* display) {
     const std::string& name = f[1];
-    std::string display, path;
     cwebtask* web = glob.webtask();
     if (strieq(f[0].c_str(), "USER")) {
-        display = name;
+        *display = name;
         // The name comes from settings and layouts: its last "/" part,
         // a plain file name, is the local file.
         const std::size_t slash = name.rfind('/');
@@ -179,27 +193,87 @@ int ctchartdlg::loadstartset(const char* set) {
             dlog("tchartdlg: the user set \"%s\" is not a plain file name", name.c_str());
             return -1;
         }
-        path = std::string(glob.usersetsdir) + "/" + file;
-        if (web) web->downlfileas(path.c_str(), "usersets", name.c_str(), "", nullptr);
-    } else {
-        qv::index ix(&mindproj, "indprk3");
-        if (!ix.ok() || mindproj.findge(ix.ndx(), name.c_str()) != 0) return -1;
-        if (!strieq(ix.text(ix.col("ind_mqvname")), name.c_str()) || !streq(ix.text(ix.col("has_co")), "Y"))
-            return -1;
-        const std::string code = ix.text(ix.col("industry_gp_code"));
-        display = ix.text(ix.col("industry_name"));
-        const std::string file = "cs" + code + ".psc";
-        if (code.empty() || !mx::link::plainname(file.c_str())) {
-            dlog("tchartdlg: the set code \"%s\" is not a plain file name", code.c_str());
-            return -1;
-        }
-        path = std::string(glob.zantsetsdir) + "/" + file;
-        ::DeleteFileA(path.c_str());
-        char guide[300];
-        std::snprintf(guide, sizeof guide, "-zantset{%s}", code.c_str());
-        if (web) web->downlfileas(path.c_str(), "getcofromcset", "", guide, "bz2");
+        *path = std::string(glob.usersetsdir) + "/" + file;
+        if (web) web->downlfileas(path->c_str(), "usersets", name.c_str(), "", nullptr);
+        return 0;
     }
-    std::FILE* in = win32::fopen(path.c_str(), "r");
+    qv::index ix(&mindproj, "indprk3");
+    if (!ix.ok() || mindproj.findge(ix.ndx(), name.c_str()) != 0) return -1;
+    if (!strieq(ix.text(ix.col("ind_mqvname")), name.c_str()) || !streq(ix.text(ix.col("has_co")), "Y"))
+        return -1;
+    const std::string code = ix.text(ix.col("industry_gp_code"));
+    *display = ix.text(ix.col("industry_name"));
+    const std::string file = "cs" + code + ".psc";
+    if (code.empty() || !mx::link::plainname(file.c_str())) {
+        dlog("tchartdlg: the set code \"%s\" is not a plain file name", code.c_str());
+        return -1;
+    }
+    *path = std::string(glob.zantsetsdir) + "/" + file;
+    ::DeleteFileA(path->c_str());
+    char guide[300];
+    std::snprintf(guide, sizeof guide, "-zantset{%s}", code.c_str());
+    if (web) web->downlfileas(path->c_str(), "getcofromcset", "", guide, "bz2");
+    return 0;
+}
+
+// One load of a start set into the list: the master's index and name
+// column looked up once, the progress window, the rows found.
+struct setload {
+    clistctrl& list;
+    qv::index& ix;
+    int namecol;
+    cprogressdlg& progress;
+    bool shown;
+    const std::string& display;
+    int added = 0;
+    std::chrono::steady_clock::time_point lastshown{};
+
+    // A code of the set: its company appended (as addcompany appends a
+    // record "0|name|code" it finds no fault with), the progress stepped.
+    // 1 when "&Stop" was pressed.
+    static int each(void* ctx, const char* code) {
+        auto& s = *static_cast<setload*>(ctx);
+        crecol::cmaster* m = s.ix.master();
+        const long long n = std::strtoll(code, nullptr, 10);
+        if (n <= 0 || m->findeq(s.ix.ndx(), n) != 0) return 0;
+        const char* name = s.ix.text(s.namecol);
+        // A "|" in either part would split the record into more than three.
+        if (!std::strchr(name, '|') && !std::strchr(code, '|')) s.append(name, code);
+        ++s.added;
+        s.step();
+        return s.shown && s.progress.cancelled ? 1 : 0;
+    }
+    // The row appendrow would add, in one step: the dialog follows no
+    // insertions into its list, so the per-row notification is left out.
+    void append(const char* name, const char* code) {
+        char text[kline];
+        rowname(text, name);
+        const LPCSTR texts[2] = {text, code};
+        ListAppendRow(list, LVAPPENDROWA{texts, 2, 0, 0}, 0);
+    }
+    // The count and the spinner at most every 50 ms (the first row
+    // always): repainting them per row cost far more than the rows.
+    void step() {
+        if (!shown) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (added != 1 && now - lastshown < std::chrono::milliseconds(50)) return;
+        lastshown = now;
+        progress.ShowWindow(SW_SHOW);
+        char msg[400];
+        std::snprintf(msg, sizeof msg, "Entities of %s:%d", display.c_str(), added);
+        progress.setmsg(msg);
+        progress.spin();
+    }
+};
+
+}  // namespace
+
+int ctchartdlg::loadstartset(const char* set) {
+    const auto f = split(set, '|', 3);
+    if (f.size() != 2) return -1;
+    std::string display, path;
+    if (startsetfile(f, &path, &display) != 0) return -1;
+    std::FILE* in = win32::fopen(path.c_str(), "rb");
     if (!in) return -1;
     if (loadcompanies() != 0) {
         std::fclose(in);
@@ -207,36 +281,16 @@ int ctchartdlg::loadstartset(const char* set) {
     }
     qv::index ix(commaster, "cobkgk1");
     cprogressdlg progress;
-    const int shown = progress.create(this) ? 1 : 0;
+    const bool shown = progress.create(this) != 0;
     if (shown) {
         progress.ShowWindow(SW_HIDE);
         progress.SetWindowText("Updating Entity List");
         progress.SetDlgItemText(IDCANCEL, "&Stop");
     }
     if (m_hWnd) SetRedraw(FALSE);
-    int added = 0;
-    char line[kline];
-    std::string company, record;
-    std::chrono::steady_clock::time_point lastshown{};
-    while (std::fgets(line, sizeof line, in) && !(shown && progress.cancelled)) {
-        char code[kline];
-        strtrimlr(code, line, " \t\r\n");
-        if (streq(code, ";")) continue;
-        if (!companyname(ix, std::strtoll(code, nullptr, 10), &company)) continue;
-        record = "0|" + company + "|" + code;
-        addcompany(record.c_str(), "select{0} visible{0} checkunique{0}", 0);
-        ++added;
-        // The count and the spinner at most every 50 ms (the first row
-        // always): repainting them per row cost far more than the rows.
-        const auto now = std::chrono::steady_clock::now();
-        if (shown && (added == 1 || now - lastshown >= std::chrono::milliseconds(50))) {
-            lastshown = now;
-            progress.ShowWindow(SW_SHOW);
-            char msg[400];
-            std::snprintf(msg, sizeof msg, "Entities of %s:%d", display.c_str(), added);
-            progress.setmsg(msg);
-            progress.spin();
-        }
+    if (ix.ok() && entities.m_hWnd) {
+        setload load{entities, ix, ix.col("company_name"), progress, shown, display};
+        cosfile::read(in, &setload::each, &load);
     }
     std::fclose(in);
     if (m_hWnd) {
