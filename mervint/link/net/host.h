@@ -146,10 +146,11 @@ public:
 };
 
 // The MD5 guide: for each of the folder words dozivuv, masters, zantreps,
-// zanttpt, zantcht and cbatch that the list names, the word, a blank and its
-// file names joined by "," in double quotes; groups joined by blanks in that
-// order, blanks and tabs trimmed at both ends; entries of other words (or not
-// of two parts) dropped. Returns dst, cut to size-1 characters.
+// zanttpt, revezov (the chart templates) and cbatch that the list names, the
+// word, a blank and its file names joined by "," in double quotes; groups
+// joined by blanks in that order, blanks and tabs trimmed at both ends;
+// entries of other words (or not of two parts) dropped. Returns dst, cut to
+// size-1 characters.
 char* md5guide(char* dst, int size, const char* list) noexcept;
 
 // A host that knows nothing: the temporary folder of GetTempPathA, no

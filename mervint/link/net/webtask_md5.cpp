@@ -16,7 +16,7 @@ char* mx::link::md5guide(char* dst, int size, const char* list) noexcept {
     if (!dst || size <= 0) return dst;
     dst[0] = '\0';
     if (!list) return dst;
-    static constexpr const char* kWords[] = {"dozivuv", "masters", "zantreps", "zanttpt", "zantcht", "cbatch"};
+    static constexpr const char* kWords[] = {"dozivuv", "masters", "zantreps", "zanttpt", "revezov", "cbatch"};
     try {
         std::string groups[6];
         const std::string all(list);
