@@ -24,6 +24,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_SIZE()
     ON_WM_CLOSE()
     ON_WM_DESTROY()
+    ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 namespace mx {
@@ -284,6 +285,16 @@ void CFrameWnd::OnClose() {
         return;
     }
     DestroyWindow();
+}
+
+void CFrameWnd::OnSetFocus(CWnd* old) {
+    // A frame hands the focus to its active view (outside a preview, whose
+    // own window takes the keys), so the view gets WM_SETFOCUS as well.
+    if (!m_preview && m_pViewActive && m_pViewActive->m_hWnd) {
+        m_pViewActive->SetFocus();
+        return;
+    }
+    CWnd::OnSetFocus(old);
 }
 
 void CFrameWnd::OnDestroy() {

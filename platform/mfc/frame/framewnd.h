@@ -100,6 +100,7 @@ protected:
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnClose();
     afx_msg void OnDestroy();
+    afx_msg void OnSetFocus(CWnd* old);
     DECLARE_MESSAGE_MAP()
 
     CString m_strTitle;
@@ -153,6 +154,14 @@ public:
     // A child was activated, maximised, minimised, restored or destroyed:
     // the title and the ribbon's child buttons follow.
     void mdi_changed();
+    // A child became the active one, by a click into it, MDIActivate or
+    // the window menu: its active view takes the focus (WM_SETFOCUS
+    // through the view's handler), as in the system's MDI activation;
+    // activated by the user, a window inside the view that held the focus
+    // (a clicked control) then gets it back. Nothing for the child
+    // activated last, so the main window coming back to the front leaves
+    // the focus where it was.
+    void child_activated(CMDIChildWnd* child);
 
 protected:
     BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
@@ -161,6 +170,10 @@ protected:
     // false without shown children.
     bool activate_neighbour(int step);
     DECLARE_MESSAGE_MAP()
+
+private:
+    HWND m_hWndActivated = nullptr;  // the child child_activated saw last
+    friend class CMDIChildWnd;
 };
 
 class CMDIChildWnd : public CFrameWnd {

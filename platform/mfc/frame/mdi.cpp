@@ -23,11 +23,6 @@ END_MESSAGE_MAP()
 
 namespace mx {
 namespace {
-QWidget* make_mdi_area(QWidget* parent, DWORD) {
-    auto* a = new Hosted<QMdiArea>(parent);
-    a->setViewMode(QMdiArea::SubWindowView);
-    return a;
-}
 // The live MDI frame of a sub-window, or null.
 CMDIFrameWnd* frame_of(QMdiSubWindow* s) {
     QMdiArea* a = s->mdiArea();
@@ -35,6 +30,24 @@ CMDIFrameWnd* frame_of(QMdiSubWindow* s) {
     window_record* frame = client ? table_get(client->parent) : nullptr;
     if (!frame || frame->destroying || frame->temporary) return nullptr;
     return DYNAMIC_DOWNCAST(CMDIFrameWnd, frame->object);
+}
+// The child frame of a sub-window, unless it is being destroyed.
+CMDIChildWnd* live_child(const QMdiSubWindow* s) {
+    window_record* r = s ? table_get(table_from_widget(s)) : nullptr;
+    if (!r || r->destroying || r->temporary) return nullptr;
+    return DYNAMIC_DOWNCAST(CMDIChildWnd, r->object);
+}
+QWidget* make_mdi_area(QWidget* parent, DWORD) {
+    auto* a = new Hosted<QMdiArea>(parent);
+    a->setViewMode(QMdiArea::SubWindowView);
+    // A child activated by the user (a click into it, the keyboard) takes
+    // the same road as one activated in code. Null means that the main
+    // window lost the activation: nothing changes among the children.
+    QObject::connect(a, &QMdiArea::subWindowActivated, a, [](QMdiSubWindow* s) {
+        if (!s) return;
+        if (CMDIFrameWnd* f = frame_of(s)) f->child_activated(live_child(s));
+    });
+    return a;
 }
 QWidget* make_mdi_child(QWidget* parent, DWORD) {
     auto* s = new Hosted<QMdiSubWindow>();
@@ -50,7 +63,8 @@ void register_mdi_classes() {
     register_widget_factory("MDIClient", &make_mdi_area);
     register_widget_factory("MxMDIChild", &make_mdi_child);
 }
-bool g_from_main = false;  // the main frame is asking its active child
+bool g_from_main = false;       // the main frame is asking its active child
+bool g_in_mdiactivate = false;  // MDIActivate is activating a child
 QMdiArea* area_of(HWND client) {
     window_record* r = table_get(client);
     return r ? qobject_cast<QMdiArea*>(r->widget.data()) : nullptr;
@@ -58,12 +72,6 @@ QMdiArea* area_of(HWND client) {
 QMdiSubWindow* sub_of(const CWnd* w) {
     window_record* r = w ? table_get(w->m_hWnd) : nullptr;
     return r ? qobject_cast<QMdiSubWindow*>(r->widget.data()) : nullptr;
-}
-// The child frame of a sub-window, unless it is being destroyed.
-CMDIChildWnd* live_child(const QMdiSubWindow* s) {
-    window_record* r = s ? table_get(table_from_widget(s)) : nullptr;
-    if (!r || r->destroying || r->temporary) return nullptr;
-    return DYNAMIC_DOWNCAST(CMDIChildWnd, r->object);
 }
 }  // namespace
 }  // namespace mx
@@ -108,10 +116,37 @@ void CMDIFrameWnd::MDIActivate(CWnd* child) {
     QMdiArea* a = mx::area_of(m_hWndMDIClient);
     QMdiSubWindow* s = mx::sub_of(child);
     if (!a || !s) return;
+    // A child the program hid comes back as a fresh activation.
+    if (s->isHidden() && child->m_hWnd == m_hWndActivated) m_hWndActivated = nullptr;
     if (!s->isVisible()) s->show();
     s->raise();
+    bool was = mx::g_in_mdiactivate;
+    mx::g_in_mdiactivate = true;
     a->setActiveSubWindow(s);
+    // Offscreen the area may not report the activation: the road is taken
+    // here as well (a second call for the same child does nothing).
+    child_activated(mx::live_child(s));
+    mx::g_in_mdiactivate = was;
     mdi_changed();
+}
+
+void CMDIFrameWnd::child_activated(CMDIChildWnd* child) {
+    if (!child || !child->m_hWnd || child->m_hWnd == m_hWndActivated) return;
+    m_hWndActivated = child->m_hWnd;
+    // As the system's MDI activation does: the focus goes to the child
+    // frame, which hands it to its active view, so the view gets
+    // WM_SETFOCUS (where views switch the ribbon to their tab).
+    CView* v = child->GetActiveView();
+    if (!v || !v->m_hWnd) return;
+    // Activated by the user, a window inside the view that already holds
+    // the focus (the control a click went to) takes it back, as a click's
+    // own focus comes after the activation's; not when the view's handler
+    // activated another child meanwhile. MDIActivate leaves it on the view.
+    HWND had = mx::g_in_mdiactivate ? nullptr : ::GetFocus();
+    const bool inside = had && had != v->m_hWnd && v->IsChild(CWnd::FromHandle(had));
+    v->SetFocus();
+    if (inside && mx::table_get(had) && m_hWndActivated == child->m_hWnd && ::GetFocus() != had)
+        ::SetFocus(had);
 }
 
 void CMDIFrameWnd::MDINext() { activate_neighbour(1); }
@@ -340,5 +375,8 @@ BOOL CMDIChildWnd::OnCmdMsg(UINT id, int code, void* extra, void* info) {
 
 void CMDIChildWnd::OnDestroy() {
     CFrameWnd::OnDestroy();
-    if (CMDIFrameWnd* f = GetMDIFrame()) f->mdi_changed();
+    if (CMDIFrameWnd* f = GetMDIFrame()) {
+        if (f->m_hWndActivated == m_hWnd) f->m_hWndActivated = nullptr;
+        f->mdi_changed();
+    }
 }

@@ -13,13 +13,7 @@ protected:
     cmfcribbonbar* bar = nullptr;
     void SetUp() override {
         WindowTest::SetUp();
-        glob.uiready = 1;
-        // The tabs as the start-up numbers them.
-        glob.catquery = cwinappex::kcatquery;
-        glob.catoutput = cwinappex::kcatoutput;
-        glob.catreport = cwinappex::kcatreport;
-        glob.catworksheet = cwinappex::kcatworksheet;
-        glob.catplanner = cwinappex::kcatplanner;
+        asstarted();
         bar = app.getribbon();
         ASSERT_NE(bar, nullptr);
     }

@@ -98,6 +98,15 @@ void WindowTest::TearDown() {
     casview::runaws = nullptr;
 }
 
+void WindowTest::asstarted() {
+    glob.uiready = 1;
+    glob.catquery = cwinappex::kcatquery;
+    glob.catoutput = cwinappex::kcatoutput;
+    glob.catreport = cwinappex::kcatreport;
+    glob.catworksheet = cwinappex::kcatworksheet;
+    glob.catplanner = cwinappex::kcatplanner;
+}
+
 std::string WindowTest::tabtitle(int n) {
     char buf[cawsdlg::ktabtext];
     return tab().gettitle(buf, n);

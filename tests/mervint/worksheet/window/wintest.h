@@ -33,6 +33,9 @@ protected:
     ctabctrl& tab() { return view->dlg.tab; }
     std::string tabtitle(int n);
     int tabimage(int n);
+    // As after the start-up: the ribbon takes tab switches, its tabs
+    // numbered as the start-up numbers them.
+    static void asstarted();
     // A file of the temporary folder with the text.
     void writetmp(const std::string& name, const std::string& text);
     // A new sheet through the view (its grid).
