@@ -27,28 +27,30 @@ std::string trimmed(const char* s) {
     return t;
 }
 
-// The same into buf (of ktextsize), without a copy on the heap.
-const char* trimmedinto(char (&buf)[ctreectrl::ktextsize], const char* s) {
+bool isblankc(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The text without leading and trailing blanks, cut to what a tree item
+// holds, as trimmed makes it but left in place: where it begins, and its
+// length in *n.
+const char* trimmedspan(const char* s, std::size_t* n) {
     if (!s) s = "";
-    s += std::strspn(s, kblanks);
-    std::size_t n = std::strlen(s);
-    while (n > 0 && std::strchr(kblanks, s[n - 1]) && s[n - 1]) --n;
-    if (n > static_cast<std::size_t>(ctreectrl::ktextsize - 1)) n = ctreectrl::ktextsize - 1;
-    std::memcpy(buf, s, n);
-    buf[n] = 0;
-    return buf;
+    while (isblankc(*s)) ++s;
+    std::size_t len = std::strlen(s);
+    while (len > 0 && isblankc(s[len - 1])) --len;
+    *n = len < static_cast<std::size_t>(ctreectrl::ktextsize - 1) ? len : ctreectrl::ktextsize - 1;
+    return s;
 }
 
 // The alias code at, blanks around it dropped, padded with "0" to the n
 // characters of padded (cut there), equals padded: padcode of the trimmed
-// code compared, without making either.
-bool samepadded(const char* at, const char* padded, std::size_t n) {
-    at += std::strspn(at, kblanks);
+// code compared, without making either. From zeros on padded holds only
+// "0".
+bool samepadded(const char* at, const char* padded, std::size_t n, std::size_t zeros) {
+    while (isblankc(*at)) ++at;
     std::size_t len = std::strlen(at);
-    while (len > 0 && std::strchr(kblanks, at[len - 1])) --len;
-    for (std::size_t i = 0; i < n; ++i)
-        if ((i < len ? at[i] : '0') != padded[i]) return false;
-    return true;
+    while (len > 0 && isblankc(at[len - 1])) --len;
+    const std::size_t k = len < n ? len : n;
+    return k >= zeros && std::memcmp(at, padded, k) == 0;
 }
 
 // A code of digits only, whose order is the same under every text
@@ -59,6 +61,66 @@ bool alldigits(const char* s) {
         if (*s < '0' || *s > '9') return false;
     return true;
 }
+
+// The code padded with "0" to n characters (longer codes cut there), as
+// ctlmngr::padcode makes it; dst holds n + 1. Where its run of trailing
+// "0" begins (n when there is none).
+std::size_t padto(char* dst, const char* code, int n) {
+    const std::size_t size = static_cast<std::size_t>(n), have = strnlen(code, size);
+    std::memcpy(dst, code, have);
+    std::memset(dst + have, '0', size - have);
+    dst[size] = 0;
+    std::size_t zeros = have;
+    while (zeros > 0 && dst[zeros - 1] == '0') --zeros;
+    return zeros;
+}
+
+// ctlmngr::countlevels and ctlmngr::getlevel of a padded code of len
+// characters in one pass: each level's leading digits read as a number,
+// the walk ending at the first level that reads 0. The depth (-1 when the
+// first level is 0), and the last non-zero level's value in *value (-1
+// then).
+int levelsof(const char* code, int len, const int* widths, int* value) {
+    *value = -1;
+    int depth = -1;
+    for (int i = 0, off = 0; i < ctlmngr::klevels && widths[i] > 0; off += widths[i], ++i) {
+        int v = 0;
+        for (int k = off; k < off + widths[i] && k < len; ++k) {
+            if (code[k] < '0' || code[k] > '9') break;
+            v = v * 10 + (code[k] - '0');
+        }
+        if (v == 0) break;
+        *value = v;
+        ++depth;
+    }
+    return depth;
+}
+
+// A tree item's text built in place: what is appended past what an item
+// holds is dropped, as a longer text would be cut.
+class itemtext {
+public:
+    void clear() noexcept { n_ = 0; }
+    void add(const char* s, std::size_t n) noexcept {
+        const std::size_t room = kmax - n_;
+        if (n > room) n = room;
+        std::memcpy(buf_ + n_, s, n);
+        n_ += n;
+    }
+    void add(char c) noexcept {
+        if (n_ < kmax) buf_[n_++] = c;
+    }
+    std::size_t size() const noexcept { return n_; }
+    const char* c_str() noexcept {
+        buf_[n_] = 0;
+        return buf_;
+    }
+
+private:
+    static constexpr std::size_t kmax = ctreectrl::ktextsize - 1;
+    char buf_[ctreectrl::ktextsize];
+    std::size_t n_ = 0;
+};
 
 // The level widths of a manager, for countlevels.
 void widthsof(const ctlmngr& m, int (&widths)[ctlmngr::klevels + 1]) {
@@ -134,14 +196,33 @@ int ceadlg::cprdtlmngr::loadtree(ctreectrl* tree) {
               namecol = master_->findcol("product_name_mst");
     int widths[klevels + 1];
     widthsof(*this, widths);
+    // Codes are padded with "0" to the manager's length, as padcode makes
+    // them.
+    const int paddedlen = gettotallength() < kcodesize - 1 ? gettotallength() : kcodesize - 1;
     HTREEITEM slots[kdepths + 1] = {};
     char padded[kcodesize];
-    char buf[ctreectrl::ktextsize], name[ctreectrl::ktextsize];
-    // The alias cursor (0 while it stands on a record) and the product
-    // looked up before, with its padded code.
+    itemtext text;
+    // The alias cursor (0 while it stands on a record) and that record's
+    // code, read once while the cursor stays (known).
     int arc = -1;
+    const char* atcode = nullptr;
+    bool known = false;
+    auto stand = [&](int rc) {
+        arc = rc;
+        known = false;
+    };
+    auto codeat = [&] {
+        if (!known) {
+            atcode = aliases.getstr(acode);
+            known = true;
+        }
+        return atcode;
+    };
+    // The product looked up before, with its padded code and whether it
+    // is digits only.
     std::string before;
     char beforepadded[kcodesize] = "";
+    bool beforedigits = false;
     const int codewidth = aliases.colsize(acode);
     bool empty = tree->GetCount() == 0;
     {
@@ -149,55 +230,55 @@ int ceadlg::cprdtlmngr::loadtree(ctreectrl* tree) {
         for (int rc = master_->first(ndx); rc == 0; rc = master_->next(ndx)) {
             const char* code = master_->getstr(codecol);
             if (!code) continue;
-            trimmedinto(name, master_->getstr(namecol));
-            padcode(padded, sizeof padded, code);
-            const std::size_t paddedlen = std::strlen(padded);
-            const int depth = countlevels(padded, widths);
+            std::size_t namelen = 0;
+            const char* name = trimmedspan(master_->getstr(namecol), &namelen);
+            const std::size_t zeros = padto(padded, code, paddedlen);
+            int value = -1;
+            const int depth = levelsof(padded, paddedlen, widths, &value);
             if (depth < 0 || depth >= kdepths) continue;
             // The aliases follow the code in the alias index, from where
             // findge(code, "") stands. A code of digits after the one looked
             // up before (another padded code) stands after that one's
             // aliases: the cursor moves on over the codes below it instead
             // of a new search; any other code is searched for.
-            bool moved = !before.empty() && arc == 0 && alldigits(code) && alldigits(before.c_str()) &&
-                         static_cast<int>(std::strlen(code)) + 1 < codewidth && std::strcmp(code, before.c_str()) > 0 &&
-                         std::strcmp(padded, beforepadded) != 0;
+            const std::size_t codelen = std::strlen(code);
+            const bool digits = alldigits(code);
+            bool moved = !before.empty() && arc == 0 && digits && beforedigits &&
+                         static_cast<int>(codelen) + 1 < codewidth && std::strcmp(code, before.c_str()) > 0 &&
+                         std::memcmp(padded, beforepadded, static_cast<std::size_t>(paddedlen)) != 0;
             while (moved && arc == 0) {
-                const char* at = aliases.getstr(acode);
+                const char* at = codeat();
                 if (!at) moved = false;
                 else if (std::strcmp(at, code) >= 0) break;
-                else arc = aliases.next(andx);
+                else stand(aliases.next(andx));
             }
-            if (!moved) arc = aliases.findge(andx, code, "");
-            before = code;
-            std::memcpy(beforepadded, padded, sizeof padded);
-            // Those equal to the name (case ignored) are left out.
-            std::string joined;
-            for (; arc == 0; arc = aliases.next(andx)) {
-                const char* at = aliases.getstr(acode);
-                if (!at || !samepadded(at, padded, paddedlen)) break;
-                const char* alias = trimmedinto(buf, aliases.getstr(acol));
-                if (!*alias || strieq(alias, name)) continue;
-                if (!joined.empty()) joined += ",";
-                joined += alias;
+            if (!moved) stand(aliases.findge(andx, code, ""));
+            before.assign(code, codelen);
+            beforedigits = digits;
+            std::memcpy(beforepadded, padded, static_cast<std::size_t>(paddedlen) + 1);
+            // name + " {" + the aliases joined by "," + "}", cut to what an
+            // item holds; those equal to the name (case ignored) are left
+            // out, and the blank goes for a product without a name.
+            text.clear();
+            text.add(name, namelen);
+            bool any = false;
+            for (; arc == 0; stand(aliases.next(andx))) {
+                const char* at = codeat();
+                if (!at || !samepadded(at, padded, static_cast<std::size_t>(paddedlen), zeros)) break;
+                std::size_t n = 0;
+                const char* alias = trimmedspan(aliases.getstr(acol), &n);
+                if (n == 0 || (n == namelen && memieq(alias, name, static_cast<int>(n)))) continue;
+                if (any) {
+                    text.add(',');
+                } else {
+                    if (namelen) text.add(' ');
+                    text.add('{');
+                    any = true;
+                }
+                text.add(alias, n);
             }
-            if (joined.empty()) {
-                place(tree, slots, depth, getlevel(padded), name, 0, empty);
-                continue;
-            }
-            // name + " {" + joined + "}" trimmed: the name is trimmed and the
-            // text ends with "}", so only the blank before "{" of a product
-            // without a name goes, and the text is cut to what an item holds.
-            std::string text;
-            const std::size_t namelen = std::strlen(name);
-            text.reserve(namelen + joined.size() + 3);
-            text.append(name, namelen);
-            if (namelen) text.push_back(' ');
-            text.push_back('{');
-            text.append(joined);
-            text.push_back('}');
-            if (text.size() > static_cast<std::size_t>(ctreectrl::ktextsize - 1)) text.resize(ctreectrl::ktextsize - 1);
-            place(tree, slots, depth, getlevel(padded), text.c_str(), 0, empty);
+            if (any) text.add('}');
+            place(tree, slots, depth, value, text.c_str(), 0, empty);
         }
     }
     unbindcolumns();

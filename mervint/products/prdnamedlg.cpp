@@ -305,11 +305,26 @@ int cprdnamedlg::nextembsearch(char* msg, int msize, char* text, int tsize, cons
 
 void cprdnamedlg::progressline(char* msg, int msize, long read, long found) {
     if (!msg || msize <= 0) return;
-    char digits[24];
-    const std::size_t n = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, read).ptr - digits);
-    if (readlen_ && n == readlen_ && found == linefound_ && total_ == linetotal_) {
-        std::memcpy(line_.data() + readat_, digits, n);
-    } else {
+    // The line kept serves while the found count and the total stay; the
+    // next count read is its digits counted up by one in place (a carry
+    // past the first digit lengthens the number: the line is made again).
+    bool kept = readlen_ && found == linefound_ && total_ == linetotal_;
+    if (kept && lineread_ >= 0 && read == lineread_ + 1) {
+        char* const digits = line_.data() + readat_;
+        std::size_t i = readlen_;
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i > 0)
+            ++digits[i - 1];
+        else
+            kept = false;
+    } else if (kept) {
+        char digits[24];
+        const std::size_t n =
+            static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, read).ptr - digits);
+        kept = n == readlen_;
+        if (kept) std::memcpy(line_.data() + readat_, digits, n);
+    }
+    if (!kept) {
         char full[2 * cnamesrch::kpiece + 100];
         cnamesrch::scanmsg(full, static_cast<int>(sizeof full), "Products", read, total_, found);
         line_ = full;
@@ -317,11 +332,16 @@ void cprdnamedlg::progressline(char* msg, int msize, long read, long found) {
         linetotal_ = total_;
         // The count read follows "Searching Products "; the line is kept for
         // the next entry only when it stands there.
+        char digits[24];
+        const std::size_t n =
+            static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, read).ptr - digits);
         constexpr std::size_t at = sizeof "Searching Products " - 1;
-        const bool there = line_.size() > at + n && line_.compare(at, n, digits, n) == 0 && line_[at + n] == ' ';
+        const bool there = read >= 0 && line_.size() > at + n && line_.compare(at, n, digits, n) == 0 &&
+                           line_[at + n] == ' ';
         readat_ = at;
         readlen_ = there ? n : 0;
     }
+    lineread_ = read;
     // Cut to msize - 1 characters, as strncpyz would.
     const std::size_t len = std::min(line_.size(), static_cast<std::size_t>(msize - 1));
     std::memcpy(msg, line_.data(), len);

@@ -143,10 +143,12 @@ private:
     int ischecked(int id) const { return GetDlgItem(id) && IsDlgButtonChecked(id) == BST_CHECKED; }
     // The search's progress line into msg (cut to msize): cnamesrch::scanmsg
     // for the entries read and found, with the last line kept so that an
-    // entry that changes only the count read rewrites just those digits.
+    // entry that changes only the count read rewrites just those digits
+    // (counted up by one in place for the next entry).
     void progressline(char* msg, int msize, long read, long found);
     long total_ = 0;
     std::string line_;  // the last progress line made whole
     long linetotal_ = -1, linefound_ = -1;
     std::size_t readat_ = 0, readlen_ = 0;  // where its count read stands, 0 long: none
+    long lineread_ = -1;                     // the count read it holds
 };

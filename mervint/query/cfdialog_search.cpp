@@ -1,6 +1,7 @@
 // cfdialog: the ways of filling the found list: the auto search of timer
 // 21, the pattern search, the full load, the search within the loaded
 // rows, and the auto search's progress texts.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -59,8 +60,16 @@ bool confirmstop(clpd& p, const char* question) {
 
 int cfdialog::addentity(clistctrl& list, long id, const char* text, int merge) {
     if (!list.GetSafeHwnd()) return -1;
+    // "|~|id||text", the text cut to what the row holds.
     char row[krow + 40];
-    std::snprintf(row, sizeof row, "|~|%ld||%s", id, text ? text : "");
+    char* at = row;
+    std::memcpy(at, "|~|", 3);
+    at = std::to_chars(at + 3, at + 3 + 24, id).ptr;
+    *at++ = '|';
+    *at++ = '|';
+    const std::size_t n = text ? strnlen(text, sizeof row - 1 - static_cast<std::size_t>(at - row)) : 0;
+    std::memcpy(at, text ? text : "", n);
+    at[n] = 0;
     return list.addrow(row, merge, -1, knoimage);
 }
 
@@ -184,6 +193,9 @@ int cfdialog::embsearch(int show) {
                 progress.setrange(start, end, 8, 0);
             }
             redrawlock lock(foundlist);
+            // The rows go in as one batch: the list's font and column
+            // widths are read once, not for every row.
+            foundlist.beginbatch();
             int steps = 0, matches = 0, merge = 0;
             // Each step is given an empty row: the text a step wrote is
             // cleared after it, not the whole row before every entry read.
@@ -196,13 +208,14 @@ int cfdialog::embsearch(int show) {
                     addentity(foundlist, entity, text, merge);
                     ++matches;
                 }
-                std::memset(text, 0, strnlen(text, krow - 1) + 1);
+                if (text[0]) std::memset(text, 0, strnlen(text, krow - 1) + 1);
                 ++steps;
                 if (shown) {
                     progress.setmsg(msg, 5);
                     progress.stepit(8, 0);
                 }
             }
+            foundlist.endbatch();
             lock.release();
             updatebuttons();
             updatefoundcount();

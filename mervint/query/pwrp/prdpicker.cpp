@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <iterator>
 #include <string>
 #include <unordered_set>
@@ -63,9 +64,11 @@ int levelof(const char* code, int len, const int* widths, int* value) {
     int depth = -1;
     for (int i = 0, off = 0; i < ctlmngr::klevels && widths[i] > 0; off += widths[i], ++i) {
         int v = 0;
-        for (int k = off; k < off + widths[i] && k < len; ++k) {
-            if (!tu::isdigit(static_cast<unsigned char>(code[k]))) break;
-            v = v * 10 + (code[k] - '0');
+        const int end = off + widths[i] < len ? off + widths[i] : len;
+        for (int k = off; k < end; ++k) {
+            const unsigned d = static_cast<unsigned char>(code[k]) - static_cast<unsigned>('0');
+            if (d > 9) break;
+            v = v * 10 + static_cast<int>(d);
         }
         if (v == 0) break;
         *value = v;
@@ -76,8 +79,8 @@ int levelof(const char* code, int len, const int* widths, int* value) {
 
 // The text trimmed of CR, LF, tab and blank at both ends and cut to the
 // tree's 1999 characters, as insertitem keeps it: in place when nothing is
-// cut off its end, else copied into cut.
-const char* trimmed(const std::string& text, char (&cut)[ctreectrl::ktextsize]) {
+// cut off its end, else copied into cut; its length in *len.
+const char* trimmed(const std::string& text, char (&cut)[ctreectrl::ktextsize], std::size_t* len) {
     auto trim = [](char c) { return c == '\r' || c == '\n' || c == '\t' || c == ' '; };
     const char* b = text.c_str();
     while (trim(*b)) ++b;
@@ -85,10 +88,42 @@ const char* trimmed(const std::string& text, char (&cut)[ctreectrl::ktextsize]) 
     std::size_t n = text.size() - static_cast<std::size_t>(b - text.c_str());
     while (n > 0 && trim(b[n - 1])) --n;
     if (n > static_cast<std::size_t>(ctreectrl::ktextsize - 1)) n = ctreectrl::ktextsize - 1;
+    *len = n;
     if (!b[n]) return b;
     std::memcpy(cut, b, n);
     cut[n] = 0;
     return cut;
+}
+
+// The text (n characters) holds a byte outside ASCII: read eight at a
+// time.
+bool hashigh(const char* s, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s + i, 8);
+        if (w & 0x8080808080808080ULL) return true;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80) return true;
+    return false;
+}
+
+// Where the first byte from `from` on that is a mark of the list view's
+// row split ("{", "|", "}", "~") or outside ASCII stands in the text (n
+// characters), n when none: those are the bytes above "z", tested eight at
+// a time (from a word that may hold one on, byte by byte).
+std::size_t markat(const char* s, std::size_t from, std::size_t n) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    std::size_t i = from;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s + i, 8);
+        if (((w + ones * (127 - 'z')) | w) & highs) break;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(s[i]) > 'z') return i;
+    return n;
 }
 
 // Holds a window's drawing off while the picker changes many items.
@@ -166,7 +201,9 @@ int cprdpicker::fill() {
     // Into an empty tree the alias fill keeps what it inserted, and the list
     // view is filled from that instead of reading every item back.
     const bool fresh = !plain_ && tree.GetSafeHwnd() && tree.GetCount() == 0;
-    madelist items;
+    // Its record and the list's rows are built in buffers kept from fill to
+    // fill: no large block is asked of the heap while the fill runs.
+    madelist& items = made_;
     const int rc = plain_ ? (tree.GetSafeHwnd() ? mngr_->filltree(&tree, 0) : -1) : filltree(fresh ? &items : nullptr);
     if (list.GetSafeHwnd()) {
         CRect r;
@@ -188,6 +225,28 @@ int cprdpicker::fill() {
     return rc;
 }
 
+int cprdpicker::madelist::addtext(const char* t, std::size_t len) {
+    // Split here as fillrows would split it when its only marks are none,
+    // or one "{" and a last "}" closing it: the name, the aliases.
+    const std::size_t mark = markat(t, 0, len);
+    if (mark == len) {
+        texts.append(t, len + 1);
+        return 1;
+    }
+    if (t[mark] == '{' && markat(t, mark + 1, len) == len - 1 && t[len - 1] == '}') {
+        texts.append(t, mark);
+        texts.push_back(0);
+        texts.append(t + mark + 1, len - mark - 2);
+        texts.push_back(0);
+        return 2;
+    }
+    // The tree keeps plain ASCII as given; other bytes are converted, so
+    // those texts are read back from it.
+    if (hashigh(t, len)) return -1;
+    texts.append(t, len + 1);
+    return 0;
+}
+
 int cprdpicker::filltree() { return filltree(nullptr); }
 
 int cprdpicker::filltree(madelist* out) {
@@ -203,7 +262,11 @@ int cprdpicker::filltree(madelist* out) {
     int widths[ctlmngr::klevels];
     for (int i = 0; i < ctlmngr::klevels; ++i) widths[i] = mngr_->getwidth(i);
     aliases_.openndx(aliasndx_);
-    if (out) out->items.reserve(static_cast<std::size_t>(std::max(codes->datasize(), 0)));
+    if (out) {
+        const std::size_t n = static_cast<std::size_t>(std::max(codes->datasize(), 0));
+        out->items.reserve(n);
+        out->texts.reserve(n * 48);
+    }
     HTREEITEM parents[kdepths + 1] = {};
     int madeat[kdepths + 1];  // the index in out of parents[d]
     std::fill(std::begin(madeat), std::end(madeat), -1);
@@ -271,26 +334,23 @@ int cprdpicker::filltree(madelist* out) {
             // directly, trimmed as insertitem would.
             HTREEITEM item = nullptr;
             const char* kept = nullptr;  // the text as given to the tree
+            std::size_t keptlen = 0;
             if (first) {
                 item = tree.insertitem(-1, parents[depth], value, text.c_str(), 0, 0);
                 first = false;
             } else {
-                kept = trimmed(text, cut);
+                kept = trimmed(text, cut, &keptlen);
                 item = tree.appenditem(parents[depth], value, kept, 0);
             }
             if (!item) continue;
             parents[depth + 1] = item;
             if (out) {
-                // The tree keeps plain ASCII as given; other bytes are
-                // converted, so those texts are read back from it.
-                bool fetch = kept == nullptr;
-                for (const char* c = kept; c && *c && !fetch; ++c) fetch = static_cast<unsigned char>(*c) >= 0x80;
-                long at = -1;
-                if (!fetch) {
-                    at = static_cast<long>(out->texts.size());
-                    out->texts.append(kept, std::strlen(kept) + 1);
+                made m{item, parents[depth] ? madeat[depth] : -1, -1, 0};
+                if (kept) {
+                    const long at = static_cast<long>(out->texts.size());
+                    if ((m.fields = out->addtext(kept, keptlen)) >= 0) m.text = at;
                 }
-                out->items.push_back({item, parents[depth] ? madeat[depth] : -1, at});
+                out->items.push_back(m);
                 madeat[depth + 1] = static_cast<int>(out->items.size()) - 1;
             }
         }
@@ -305,8 +365,11 @@ void cprdpicker::fillrows(const madelist& all, int level) {
     const std::vector<made>& items = all.items;
     const int n = static_cast<int>(items.size());
     // Children in the order they were appended, then a pre-order walk.
-    std::vector<int> firstchild(static_cast<std::size_t>(n), -1), nextsibling(static_cast<std::size_t>(n), -1),
-        lastchild(static_cast<std::size_t>(n), -1);
+    std::vector<int>& firstchild = rows_.firstchild;
+    std::vector<int>& nextsibling = rows_.nextsibling;
+    std::vector<int>& lastchild = rows_.lastchild;
+    for (std::vector<int>* v : {&firstchild, &nextsibling, &lastchild})
+        v->assign(static_cast<std::size_t>(n), -1);
     int firsttop = -1, lasttop = -1;
     for (int i = 0; i < n; ++i) {
         const int p = items[static_cast<std::size_t>(i)].parent;
@@ -323,13 +386,17 @@ void cprdpicker::fillrows(const madelist& all, int level) {
     list.DeleteAllItems();
     char text[ctreectrl::ktextsize];
     // Each row's fields as the record "|~|data||name~aliases" holds them
-    // (the text up to a "|", split at every "~"), each ended by a 0 in
-    // pool, and its item data; the list takes them all in one step.
-    std::string pool;
-    std::vector<long> at;        // where each field begins in pool
-    std::vector<int> firstfield;  // per row: its first field in at
-    std::vector<clistctrl::data_t> data;
-    at.reserve(static_cast<std::size_t>(n) * 2);
+    // (the text up to a "|", split at every "~"), each ended by a 0: split
+    // as the fill made them, else here into parsed; the list takes them
+    // all in one step.
+    std::deque<std::string> parsed;
+    std::vector<const char*>& fields = rows_.fields;
+    std::vector<int>& firstfield = rows_.firstfield;  // per row: its first field in fields
+    std::vector<clistctrl::data_t>& data = rows_.data;
+    fields.clear();
+    firstfield.clear();
+    data.clear();
+    fields.reserve(static_cast<std::size_t>(n) * 2);
     firstfield.reserve(static_cast<std::size_t>(n) + 1);
     data.reserve(static_cast<std::size_t>(n));
     int columns = 1;
@@ -344,6 +411,14 @@ void cprdpicker::fillrows(const madelist& all, int level) {
         // An item below level is not listed, nor is anything under it.
         if (depth > level) continue;
         if (const int child = firstchild[static_cast<std::size_t>(i)]; child >= 0) stack.emplace_back(child, depth + 1);
+        if (m.fields > 0) {
+            data.push_back(static_cast<clistctrl::data_t>(reinterpret_cast<std::intptr_t>(m.item)));
+            firstfield.push_back(static_cast<int>(fields.size()));
+            const char* f = all.texts.c_str() + m.text;
+            for (int k = 0; k < m.fields; ++k, f += std::strlen(f) + 1) fields.push_back(f);
+            columns = std::max(columns, m.fields);
+            continue;
+        }
         if (m.text < 0) {
             if (tree.getitemtext(text, m.item) != 0) continue;
         } else {
@@ -352,32 +427,37 @@ void cprdpicker::fillrows(const madelist& all, int level) {
         // The text split at its first "{" into name and aliases, the last
         // "}" taken off.
         data.push_back(static_cast<clistctrl::data_t>(reinterpret_cast<std::intptr_t>(m.item)));
-        firstfield.push_back(static_cast<int>(at.size()));
+        firstfield.push_back(static_cast<int>(fields.size()));
         if (char* brace = std::strchr(text, '{')) {
             if (char* close = std::strrchr(text, '}')) *close = 0;
             *brace = '~';
         }
         // The record's fields end at its first "|".
         const std::size_t len = std::strcspn(text, "|");
-        int fields = 0;
-        for (std::size_t from = 0;; ++fields) {
+        std::string& pool = parsed.emplace_back();
+        std::vector<std::size_t> at;
+        int count = 0;
+        for (std::size_t from = 0;; ++count) {
             const char* tilde = static_cast<const char*>(std::memchr(text + from, '~', len - from));
             const std::size_t end = tilde ? static_cast<std::size_t>(tilde - text) : len;
-            at.push_back(static_cast<long>(pool.size()));
+            at.push_back(pool.size());
             pool.append(text + from, end - from);
             pool.push_back(0);
-            if (!tilde || fields + 1 >= clistctrl::kfields) break;
+            if (!tilde || count + 1 >= clistctrl::kfields) break;
             from = end + 1;
         }
-        columns = std::max(columns, fields + 1);
+        for (std::size_t a : at) fields.push_back(pool.c_str() + a);
+        columns = std::max(columns, count + 1);
     }
-    firstfield.push_back(static_cast<int>(at.size()));
+    firstfield.push_back(static_cast<int>(fields.size()));
     // rows x columns texts, a row's missing fields null.
     const std::size_t rows = data.size(), cols = static_cast<std::size_t>(columns);
-    std::vector<const char*> texts(rows * cols, nullptr);
+    std::vector<const char*>& texts = rows_.texts;
+    texts.assign(rows * cols, nullptr);
     for (std::size_t r = 0; r < rows; ++r)
         for (int f = firstfield[r]; f < firstfield[r + 1]; ++f)
-            texts[r * cols + static_cast<std::size_t>(f - firstfield[r])] = pool.c_str() + at[static_cast<std::size_t>(f)];
+            texts[r * cols + static_cast<std::size_t>(f - firstfield[r])] =
+                fields[static_cast<std::size_t>(f)];
     // A row starts with image 0, the mark of the tree's new items, as
     // filllist would copy it: no image is given, none asked for.
     list.appendrows(data.data(), texts.data(), static_cast<int>(rows), columns, 0, -2);

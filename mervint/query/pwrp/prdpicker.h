@@ -155,15 +155,28 @@ private:
     // What the alias fill inserted into an empty tree: per item its
     // handle, the index of its parent among them (-1 at the top) and where
     // its text, as the tree holds it, begins in texts (-1 when the tree's
-    // own copy must be read, the tree having stored it otherwise).
+    // own copy must be read, the tree having stored it otherwise): already
+    // split into the list view's fields (their number), or whole (0).
     struct made {
         HTREEITEM item;
         int parent;
         long text;
+        int fields;
     };
     struct madelist {
         std::vector<made> items;
-        std::string texts;  // the texts, each ended by a 0
+        std::string texts;  // the texts or their fields, each ended by a 0
+        // Adds a tree text of len characters: split into its fields when
+        // the split is plain (their number), else whole (0); nothing (-1)
+        // for a text the tree does not keep as given.
+        int addtext(const char* t, std::size_t len);
+    };
+    // The list view's rows as fillrows gathers them: the walk's links, the
+    // fields, each row's first field and item data, rows x columns texts.
+    struct rowlist {
+        std::vector<int> firstchild, nextsibling, lastchild, firstfield;
+        std::vector<const char*> fields, texts;
+        std::vector<clistctrl::data_t> data;
     };
     int filltree(madelist* out);
     // The list view's rows for the items made, as the manager's filllist
@@ -171,6 +184,8 @@ private:
     // text split at "{" into name and aliases, every row unmarked.
     void fillrows(const madelist& all, int level);
 
+    madelist made_;  // kept from fill to fill with their room
+    rowlist rows_;
     crecol::cmaster aliases_;
     int extraset_ = 0;  // the manager's extra master is the alias master
     int aliasndx_ = -1, aliascol_ = -1, aliascode_ = -1;

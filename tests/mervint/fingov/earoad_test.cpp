@@ -417,4 +417,42 @@ TEST_F(EaRoad, Look) {
     }
 }
 
+// The item texts of a products tree: names and aliases trimmed, aliases
+// equal to the name (case ignored) or blank left out, no blank before the
+// braces of a product without a name, a code of other characters than
+// digits looked up afresh, and a long text cut to what an item holds.
+TEST_F(EaRoad, ProductTextsFromNamesAndAliases) {
+    const std::string longname(1995, 'x');
+    mxtest::TempDir dir;
+    const std::string codes = dir.write(
+        "mrprcod.dt", fingovtest::mastertext("mrprcod", {"*mrprkey product_code"},
+                                             {"product_code string l20", "product_name_mst string l1999"},
+                                             {"01|  Food  ", "0101|", "0102|Wheat", "02|Metals",
+                                              "02A|Ore lump", "03|" + longname}));
+    const std::string aliases = dir.write(
+        "prdally.dt",
+        fingovtest::mastertext("prdally", {"#prdalk2 prdally_product_code product_alias"},
+                               {"prdally_product_code string l20", "product_alias string l200"},
+                               {"01|  Grain ", "01|FOOD", "01|   ", "0101|Paddy", "0102|Spelt", "0102|WHEAT",
+                                "02A|Chunk", "03|Ore"}));
+    dlg->aliasmast.reset(aliases.c_str());
+    ASSERT_EQ(dlg->aliasmast.load(), 0);
+    dlg->aliasndx = dlg->aliasmast.findndx("prdalk2");
+    dlg->aliascol = dlg->aliasmast.findcol("product_alias");
+    dlg->aliascodecol = dlg->aliasmast.findcol("prdally_product_code");
+    dlg->prdmngr = std::make_unique<ceadlg::cprdtlmngr>(dlg, codes.c_str());
+    dlg->prdtree.DeleteAllItems();
+    ASSERT_EQ(dlg->prdmngr->loadtree(&dlg->prdtree), 0);
+    std::vector<std::string> texts;
+    for (HTREEITEM i = dlg->prdtree.GetRootItem(); i; i = dlg->prdtree.nextitem(i)) {
+        char text[ctreectrl::ktextsize] = "";
+        dlg->prdtree.getitemtext(text, i);
+        texts.emplace_back(text);
+    }
+    const std::vector<std::string> want = {"Food {Grain}",    "{Paddy}",
+                                           "Wheat {Spelt}",   "Metals",
+                                           "Ore lump {Chunk}", (longname + " {Ore}").substr(0, 1999)};
+    EXPECT_EQ(texts, want);
+}
+
 }  // namespace

@@ -364,4 +364,47 @@ TEST(PrdPicker, PlainPickerAndRecalledCodes) {
     EXPECT_EQ(none.markcodes("01"), -1);
 }
 
+// The rows the fill splits itself as the manager's list fill splits the
+// tree's texts, for each kind of mark in a name or an alias; a later fill
+// into an emptied tree from a smaller master lists only what it holds.
+TEST(PrdPicker, ListRowsOfMarkedNamesAndARefill) {
+    dlgtest::sets res;
+    const struct {
+        const char* name;
+        const char* alias;  // null: none
+    } cases[] = {
+        {"Plain", "Other"},    {"Bar|Name", "Alias"},  {"Name", "Al|ias"},      {"Name", "Al~ias"},
+        {"Close}Name", "A"},   {"Name", "Al{ias"},     {"Name", "Al}ias"},      {"Open{Name", nullptr},
+        {"Name~", nullptr},    {"zz{z", "zzz"},        {"Name}", "{x}"},        {"Del\x7fName", "x"},
+    };
+    for (const auto& c : cases) {
+        window w;
+        // The first item is read back from the tree: the case is the second.
+        strings aliases = {"01000000000000000000|Topper"};
+        if (c.alias) aliases.push_back(std::string("01010000000000000000|") + c.alias);
+        ASSERT_EQ(w.load({"01|Top", std::string("0101|") + c.name, "0102|Leaf"}, aliases), 0) << c.name;
+        ASSERT_EQ(w.p.list.GetItemCount(), 3) << c.name;
+        strings filled;
+        char record[4000];
+        for (int r = 0; r < w.p.list.GetItemCount(); ++r) filled.push_back(w.p.list.getrowrecord(record, r));
+        w.p.manager()->filllist(&w.p.list, &w.p.tree, w.p.manager()->getlevelcount(), nullptr, 0);
+        strings made;
+        for (int r = 0; r < w.p.list.GetItemCount(); ++r) made.push_back(w.p.list.getrowrecord(record, r));
+        EXPECT_EQ(filled, made) << c.name;
+    }
+    window w;
+    ASSERT_EQ(w.load({"01|Cement", "0101|Grey", "02|Steel"}, {"01000000000000000000|Binder"}), 0);
+    w.p.setcodemaster(w.dir.write("mrprcod.dt", codemaster({"03|Glass"})).c_str());
+    w.p.tree.DeleteAllItems();
+    ASSERT_EQ(w.p.fill(), 0);
+    char record[4000];
+    ASSERT_EQ(w.p.list.GetItemCount(), 1);
+    w.p.list.getrowrecord(record, 0);
+    const std::string one = record;
+    w.p.manager()->filllist(&w.p.list, &w.p.tree, w.p.manager()->getlevelcount(), nullptr, 0);
+    ASSERT_EQ(w.p.list.GetItemCount(), 1);
+    EXPECT_EQ(one, w.p.list.getrowrecord(record, 0));
+    EXPECT_NE(one.find("Glass"), std::string::npos) << one;
+}
+
 }  // namespace
