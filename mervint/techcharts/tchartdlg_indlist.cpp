@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "techcharts/tchartdlg_lines.h"
 #include "textutil/ascii.h"
 #include "textutil/strings.h"
 #include "textutil/words.h"
@@ -60,36 +61,18 @@ int parseline(const char* line, record& r) noexcept {
 
 namespace {
 
-// Gathers bytes into lines: a line ends at LF; one of more than kline - 1
-// bytes is dropped whole. A zero byte or a CR ends the line's text.
-struct gatherer {
-    gatherer(eachfn e, void* c) : each(e), ctx(c) {}
+struct reading {
     eachfn each;
     void* ctx;
     int count = 0;
-    int len = 0;
-    bool toolong = false;
-    bool stopped = false;
-    char line[kline];
-
-    void put(char c) {
-        if (c != '\n') {
-            if (len < kline - 1) line[len++] = c;
-            else toolong = true;
-            return;
-        }
-        end();
-    }
-    void end() {
-        if (!toolong) {
-            line[len] = 0;
-            line[std::strcspn(line, "\r")] = 0;
-            stopped = offer(line, each, ctx, count) != 0;
-        }
-        len = 0;
-        toolong = false;
-    }
 };
+
+// One line: its text ends at a CR; records are handed on.
+int online(void* c, char* line) {
+    reading& r = *static_cast<reading*>(c);
+    line[std::strcspn(line, "\r")] = 0;
+    return offer(line, r.each, r.ctx, r.count);
+}
 
 }  // namespace
 
@@ -97,21 +80,20 @@ int read(const char* path, eachfn each, void* ctx) noexcept {
     if (!path || !path[0]) return -1;
     std::FILE* f = win32::fopen(path, "rb");
     if (!f) return -1;
-    gatherer g(each, ctx);
-    int c;
-    while (!g.stopped && (c = std::getc(f)) != EOF) g.put(static_cast<char>(c));
-    if (!g.stopped && (g.len > 0 || g.toolong)) g.end();
+    reading r{each, ctx};
+    char line[kline];
+    tclines::read(f, line, kline, online, &r);
     std::fclose(f);
-    return g.count;
+    return r.count;
 }
 
 int readtext(const char* text, long long size, eachfn each, void* ctx) noexcept {
     if (!text) return -1;
     if (size < 0) size = static_cast<long long>(std::strlen(text));
-    gatherer g(each, ctx);
-    for (long long i = 0; i < size && !g.stopped; ++i) g.put(text[i]);
-    if (!g.stopped && (g.len > 0 || g.toolong)) g.end();
-    return g.count;
+    reading r{each, ctx};
+    char line[kline];
+    tclines::readtext(text, static_cast<std::size_t>(size), line, kline, online, &r);
+    return r.count;
 }
 
 }  // namespace indlist

@@ -107,12 +107,7 @@ TEST_F(WsRoad, TheWorksheetActionLoadsTheServersReport) {
 // key, loads the report into a new tab titled from the title list, from
 // row 2, and brings the "Work Sheet" ribbon tab to the front.
 TEST_F(WsRoad, NewOutputsContinueOpensTheTitledSheet) {
-    glob.uiready = 1;
-    glob.catquery = cwinappex::kcatquery;
-    glob.catoutput = cwinappex::kcatoutput;
-    glob.catreport = cwinappex::kcatreport;
-    glob.catworksheet = cwinappex::kcatworksheet;
-    glob.catplanner = cwinappex::kcatplanner;
+    asstarted();
     cmfcribbonbar* bar = app.getribbon();
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(bar->SetActiveCategory(bar->GetCategory(cwinappex::kcatquery)));
