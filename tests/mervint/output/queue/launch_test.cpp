@@ -292,6 +292,9 @@ TEST_F(LaunchTest, ClientInFrontGetsNoAlert) {
     mxtest::run_until([&] { return ::GetForegroundWindow() == main.GetSafeHwnd(); });
     ASSERT_EQ(::GetForegroundWindow(), main.GetSafeHwnd());
     EXPECT_EQ(run(), 0);
+    // The notifiers record themselves as they start: the first one's record
+    // is awaited before the second starts, so the order is the runs' order.
+    const auto first = starts(1);
     ::SetForegroundWindow(other.GetSafeHwnd());
     mxtest::run_until([&] { return ::GetForegroundWindow() == other.GetSafeHwnd(); });
     EXPECT_EQ(run(), 0);
@@ -299,6 +302,7 @@ TEST_F(LaunchTest, ClientInFrontGetsNoAlert) {
     theapp.m_pMainWnd = oldmain;
     main.DestroyWindow();
     other.DestroyWindow();
+    ASSERT_EQ(first.size(), 1u);
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0].item("n"), "0");
     EXPECT_EQ(r[1].item("n"), "1");
