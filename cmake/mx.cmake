@@ -22,6 +22,15 @@
 #   One GoogleTest program of every .cpp file of the calling folder, registered
 #   with CTest test by test.
 #
+# mx_test_groups(<target> <environment>)
+#   Registers a GoogleTest program's tests with CTest a group at a time (a
+#   suite, or a run of MX_TEST_GROUP of its tests), listed after each link
+#   (cmake/mxgroups.cmake); each group runs in <environment> in the
+#   program's build folder. A test program's start-up and exit in the
+#   sanitized build cost more than most of its tests, so one process a
+#   group instead of one a test saves most of the suite's time. With
+#   MX_TEST_GROUP 1 every test is a process of its own again.
+#
 # mx_gui_test(<target> [DEPS <targets...>] [RCGEN])
 #   One GoogleTest program of every .cpp file of the calling folder for the
 #   window layer: linked with the test kit (plat_testkit, whose main runs
@@ -139,6 +148,28 @@ macro(mx_pch_host_test)
   endif()
 endmacro()
 
+set(MX_TEST_GROUP 25 CACHE STRING "Largest number of tests CTest runs in one process of a test program")
+
+function(mx_test_groups target env)
+  set(_list ${CMAKE_CURRENT_BINARY_DIR}/${target}_groups.cmake)
+  set(_include ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+  string(REPLACE ";" "|" _env "${env}")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} "-DEXE=$<TARGET_FILE:${target}>" "-DOUT=${_list}"
+            "-DDIR=${CMAKE_CURRENT_BINARY_DIR}" "-DENV=${_env}"
+            -DMAX=${MX_TEST_GROUP} -DTIMEOUT=1200
+            -P ${CMAKE_SOURCE_DIR}/cmake/mxgroups.cmake
+    BYPRODUCTS ${_list}
+    VERBATIM)
+  file(WRITE ${_include}
+    "if(EXISTS \"${_list}\")\n"
+    "  include(\"${_list}\")\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
+endfunction()
+
 function(mx_test target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -148,10 +179,7 @@ function(mx_test target)
   add_executable(${target} ${_srcs})
   mx_test_sources(${target})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} mx_testsupport GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${target}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    DISCOVERY_TIMEOUT 60)
+  mx_test_groups(${target} "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 function(mx_gui_test target)
@@ -164,10 +192,8 @@ function(mx_gui_test target)
     target_compile_definitions(${target} PRIVATE MX_RCGEN="$<TARGET_FILE:rcgen>")
     add_dependencies(${target} rcgen)
   endif()
-  gtest_discover_tests(${target}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
-    DISCOVERY_TIMEOUT 60)
+  mx_test_groups(${target}
+    "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
 endfunction()
 
 function(mx_bench target source)
