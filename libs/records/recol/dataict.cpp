@@ -1,5 +1,6 @@
 // The record dictionary: slots, positions, records and the area layout.
 #include <cstring>
+#include <new>
 
 #include "recol/dataict.h"
 #include "textutil/ascii.h"
@@ -9,7 +10,65 @@ namespace crecol {
 cdataict::cdataict(cschema* s, void* area, int areasize) noexcept
     : cdata(s), area_(static_cast<char*>(area)), areasize_(areasize) {}
 
-cdataict::~cdataict() { dropcache(); }
+cdataict::~cdataict() {
+    unseal();
+    dropcache();
+}
+
+int cdataict::seal() noexcept {
+    unseal();
+    ++sealid_;
+    if (!rectab_ || reccnt_ <= 0)
+        return -1;
+    seal_ = new (std::nothrow) std::uint64_t*[static_cast<std::size_t>(reccnt_)]();
+    if (!seal_)
+        return -1;
+    sealcnt_ = reccnt_;
+    for (int r = 0; r < reccnt_; ++r) {
+        const std::size_t dim = static_cast<std::size_t>(rectab_[r].dimrec > 0 ? rectab_[r].dimrec : 0);
+        seal_[r] = new (std::nothrow) std::uint64_t[dim / 64 + 3]();
+        if (!seal_[r]) {
+            unseal();
+            return -1;
+        }
+        seal_[r][0] = dim;
+    }
+    return 0;
+}
+
+void cdataict::exposeaddr(const void* a) noexcept {
+    if (!seal_ || !a)
+        return;
+    const char* c = static_cast<const char*>(a);
+    for (int r = 0; r < sealcnt_ && r < reccnt_; ++r) {
+        const recslot_t& s = rectab_[r];
+        const std::int64_t es = elsize(r);
+        const std::int64_t dim = static_cast<std::int64_t>(seal_[r][0]);
+        if (es <= 0 || dim <= 0 || c < area_ + s.data)
+            continue;
+        const std::int64_t off = c - (area_ + s.data);
+        if (off < es * dim) {
+            const std::int64_t p = off / es;
+            std::uint64_t& w = seal_[r][2 + p / 64];
+            const std::uint64_t bit = std::uint64_t{1} << (p % 64);
+            if (!(w & bit)) {
+                w |= bit;
+                ++seal_[r][1];
+            }
+            return;
+        }
+    }
+    unseal();
+}
+
+void cdataict::unseal() noexcept {
+    ++sealid_;
+    for (int r = 0; seal_ && r < sealcnt_; ++r)
+        delete[] seal_[r];
+    delete[] seal_;
+    seal_ = nullptr;
+    sealcnt_ = 0;
+}
 
 cdataict::recslot_t* cdataict::recslotinit(recslot_t* r) noexcept {
     if (r)
@@ -242,6 +301,7 @@ int cdataict::sizerec(const char* spec) noexcept {
     // the area); when the arrays then do not fit, nothing stays laid out.
     recslot_t* slots = reinterpret_cast<recslot_t*>(area_);
     dropcache();  // the kept key orders follow the index table
+    unseal();     // and the exposed positions the record table
     rectab_ = nullptr;
     ndxtab_ = nullptr;
     recdim_ = reccnt_ = ndxdim_ = ndxcnt_ = 0;

@@ -28,7 +28,11 @@
 // records themselves. A record changed behind the copy, by a typed
 // accessor or through its address, that the check meets sends the search
 // down the ordinary path; while the index is in key order the landing is
-// always the one the records give.
+// always the one the records give. An owner that keeps the area and the
+// schema to itself may seal the record types (seal): it then writes records
+// only through the dictionary and reports every record address it hands on
+// (exposeaddr), and the check reads the records only beside a record so
+// handed on.
 #include <cstdint>
 
 #include "recol/data.h"
@@ -160,6 +164,21 @@ public:
     // (for comparing the two).
     void setfastpaths(int on) noexcept { fast_ = on ? 1 : 0; }
     int fastpaths() const noexcept { return fast_; }
+    // An owner that keeps the area and the schema to itself seals the record
+    // types laid out (0, -1 when none is or no room): from then on it changes
+    // their records only through the dictionary's own calls, or through
+    // addresses it reports with exposeaddr when it hands them on, and leaves
+    // the schema as it is. Key searches over an integer key copy then read
+    // the records to check a landing only beside a record whose address was
+    // reported, and a kept key order is checked against the schema once per
+    // seal. unseal() (also sizerec) goes back to checking every landing and
+    // every use, for an owner that hands the area or the schema on.
+    int seal() noexcept;
+    // The record holding address a may be changed from now on behind the
+    // dictionary; an address outside every record array unseals.
+    void exposeaddr(const void* a) noexcept;
+    void unseal() noexcept;
+    int sealed() const noexcept { return seal_ ? 1 : 0; }
     // "C_XX" .. "C_NE", "Y_XX" .. "Y_NE", "X_XX" .. "X_NE" for codes 0-20,
     // "?" otherwise.
     static const char* findcode(int code) noexcept;
@@ -175,8 +194,17 @@ private:
     // The landing of a search with integer segment values on an index whose
     // segments are all integers (-1 for none). A landing found over the key
     // copy also gives the number of the record there (rnout, else -1).
+    // exposed: for a sealed record type, its seal (below), else null.
     int intsearch(keycache_t* kc, const std::int32_t* ints, int n, int mode, const char* data,
-                  std::int64_t es, int* rnout = nullptr) noexcept;
+                  std::int64_t es, int* rnout = nullptr, const std::uint64_t* exposed = nullptr) noexcept;
+    // The seal of a sealed record type covering positions 0 .. n-1, else
+    // null: word 0 the number of positions covered, word 1 the number of
+    // positions handed on, then one bit per position (set when handed on).
+    const std::uint64_t* sealof(int recno, int n) const noexcept {
+        return seal_ && recno >= 0 && recno < sealcnt_ && n >= 0 && static_cast<std::uint64_t>(n) <= seal_[recno][0]
+                   ? seal_[recno]
+                   : nullptr;
+    }
     // Records the landing of a search (p, or -1) in the index slot and
     // fetches the entry.
     // A kept key order (optional) reads the entry's record number directly;
@@ -193,6 +221,13 @@ private:
     keycache_t** cache_ = nullptr;  // ndxcnt_ entries, each made on first use
     int cachecnt_ = 0;
     int fast_ = 1;
+    // Per record type while sealed: its seal (see sealof), covering the
+    // dimrec positions it had when sealed.
+    std::uint64_t** seal_ = nullptr;
+    int sealcnt_ = 0;
+    // Changes at every seal and unseal: a key order checked against the
+    // schema under the current seal is not checked again.
+    std::uint32_t sealid_ = 0;
     // Counts changes to the stored records made through the dictionary
     // (records added, overwritten, deleted, cleared, sorted); integer key
     // copies kept for the searches belong to one count.

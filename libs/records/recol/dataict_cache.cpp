@@ -19,8 +19,17 @@ inline bool sameas(const T& a, const T& b) noexcept {
     static_assert(sizeof(T) % 4 == 0 && std::has_unique_object_representations_v<T>);
     const char* pa = reinterpret_cast<const char*>(&a);
     const char* pb = reinterpret_cast<const char*>(&b);
-    std::uint32_t diff = 0;
-    for (std::size_t i = 0; i < sizeof(T); i += 4) {
+    // Eight bytes at a time, then the last four when the size is odd in
+    // words.
+    std::uint64_t diff = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= sizeof(T); i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, pa + i, 8);
+        std::memcpy(&y, pb + i, 8);
+        diff |= x ^ y;
+    }
+    if constexpr (sizeof(T) % 8 != 0) {
         std::uint32_t x, y;
         std::memcpy(&x, pa + i, 4);
         std::memcpy(&y, pb + i, 4);
@@ -169,8 +178,12 @@ cdataict::keycache_t* cdataict::keyorder(int nd) noexcept {
         if (!k)
             return nullptr;
     }
+    // Under a seal the schema stays as it was: checked once.
+    if (seal_ && k->trusted == sealid_ && k->fast == fast_)
+        return k;
     if (!k->samenow(*schema, nd, fast_))
         k->build(*schema, nd, fast_);
+    k->trusted = seal_ ? sealid_ : 0;
     return k;
 }
 

@@ -48,6 +48,8 @@ struct cdataict::keycache_t {
     // searches other than ne then land on the first entry at or above the
     // key (or above it), which a bisection without three-way steps finds.
     bool keysorted = false;
+    // The seal under which it was last found to match the schema (0 none).
+    std::uint32_t trusted = 0;
 
     // Where the entries compared by same() lie, as found when built: the
     // table headers they were found through and the entries themselves

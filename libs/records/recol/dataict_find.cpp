@@ -102,7 +102,7 @@ int cdataict::findkey(int nd, char** pptr, void* buf, int* plen, int reserved, c
             std::int32_t ints[kMaxSegs];
             for (int i = 0; i < order.nseg; ++i)
                 ints[i] = loadi32(k + order.seg[i].keyoff);
-            p = kc ? intsearch(kc, ints, n, mode, data, es)
+            p = kc ? intsearch(kc, ints, n, mode, data, es, nullptr, sealof(x->recno, n))
                    : search(data, es, n, mode, xc, [&](const char* rec) { return order.intsrec(ints, rec); });
         } else {
             p = search(data, es, n, mode, xc, [&](const char* rec) { return order.keyrec(k, rec); });
@@ -136,7 +136,7 @@ int cdataict::findkeyargs(int nd, char** pptr, void* buf, int* plen, int reserve
             const char* data = area_ + rectab_[x->recno].data;
             const std::int64_t es = schema->recsize(x->recno);
             int rn = -1;
-            const int p = intsearch(kc, ints, n, mode, data, es, &rn);
+            const int p = intsearch(kc, ints, n, mode, data, es, &rn, sealof(x->recno, n));
             // A landing on the key copy that the check bore out: its record
             // (p itself for records in key order) is the one landed() would
             // fetch.

@@ -15,7 +15,10 @@
 // the search over the records itself. A copy found in key order when made
 // is searched for the first entry at or above the key directly (where the
 // bisection and its walks end in key order); ne, and a copy out of order,
-// take the bisection itself.
+// take the bisection itself. In a sealed record type (see cdataict::seal)
+// only the records whose addresses the owner reported handing on can have
+// changed behind the dictionary: a landing is checked against the records
+// only beside one of them, and not at all while there is none.
 #include <bit>
 #include <cstdint>
 #include <new>
@@ -103,7 +106,7 @@ bool cdataict::keycache_t::makecopy(int n, const char* data, std::int64_t es) no
 }
 
 int cdataict::intsearch(keycache_t* kc, const std::int32_t* ints, int n, int mode, const char* data,
-                        std::int64_t es, int* rnout) noexcept {
+                        std::int64_t es, int* rnout, const std::uint64_t* exposed) noexcept {
     if (rnout)
         *rnout = -1;
     const keyorder_t& order = kc->order;
@@ -130,8 +133,8 @@ int cdataict::intsearch(keycache_t* kc, const std::int32_t* ints, int n, int mod
                 // Descending: ~v orders the values the other way round.
                 const std::int32_t m = order.seg[0].sign > 0 ? 0 : -1;
                 const std::int32_t km = ints[0] ^ m;
-                at = above ? bound(n, keys, ns, recs, [&](int q) { return (keys[q] ^ m) <= km; })
-                           : bound(n, keys, ns, recs, [&](int q) { return (keys[q] ^ m) < km; });
+                at = above ? bound(n, keys, 1, recs, [&](int q) { return (keys[q] ^ m) <= km; })
+                           : bound(n, keys, 1, recs, [&](int q) { return (keys[q] ^ m) < km; });
             } else {
                 auto copycmp = [&](int q) {
                     const std::int32_t* e = keys + static_cast<std::int64_t>(q) * ns;
@@ -194,23 +197,35 @@ int cdataict::intsearch(keycache_t* kc, const std::int32_t* ints, int n, int mod
             else if ((mode == 2 || mode == 5) && p < 0)
                 at = b.lo;
         }
-        // The reads of both positions are independent of each other (the
-        // record numbers come from the copy), so that they overlap.
+        // In a sealed record type, only a record whose address was handed on
+        // can differ from the copy: the others need not be read, and while
+        // none was handed on, nothing is.
+        const std::uint64_t* bits = exposed ? exposed + 2 : nullptr;
+        auto isexposed = [bits](std::int32_t r) {
+            return (bits[r >> 6] >> (r & 63)) & 1;
+        };
+        const bool check = !exposed || exposed[1] != 0;
         std::int32_t diff = 0;
-        if (ns == 1 && (!xc.has || xc.i32)) {
+        if (check && ns == 1 && (!xc.has || xc.i32)) {
             // The same reads without a loop: a position missing at either
-            // end is stood in for by the other one (n >= 1).
+            // end is stood in for by the other one (n >= 1). The reads of
+            // both positions are independent of each other (the record
+            // numbers come from the copy), so that they overlap.
             const int q0 = at > 0 ? at - 1 : at, q1 = at < n ? at : at - 1;
             const std::int32_t r0 = recs[q0], r1 = recs[q1];
-            const int koff = order.seg[0].recoff;
-            diff = (loadi32(data + r0 * es + koff) ^ keys[q0]) | (loadi32(data + r1 * es + koff) ^ keys[q1]);
-            if (xc.has)
-                diff |= (loadi32(data + q0 * es + xc.off) ^ r0) | (loadi32(data + q1 * es + xc.off) ^ r1);
-        } else {
+            if (!bits || isexposed(r0) | isexposed(r1) | (xc.has && (isexposed(q0) | isexposed(q1)))) {
+                const int koff = order.seg[0].recoff;
+                diff = (loadi32(data + r0 * es + koff) ^ keys[q0]) | (loadi32(data + r1 * es + koff) ^ keys[q1]);
+                if (xc.has)
+                    diff |= (loadi32(data + q0 * es + xc.off) ^ r0) | (loadi32(data + q1 * es + xc.off) ^ r1);
+            }
+        } else if (check) {
             for (int q = at - 1; q <= at; ++q) {
                 if (q < 0 || q >= n)
                     continue;
                 const std::int32_t rn = recs[q];
+                if (bits && !isexposed(rn) && (!xc.has || !isexposed(q)))
+                    continue;
                 if (xc.has)
                     diff |= (xc.i32 ? loadi32(data + q * es + xc.off) : xc.get(data + q * es)) ^ rn;
                 const char* rec = data + rn * es;

@@ -95,7 +95,15 @@ int cmaster::findkeya(int ndx, int mode, const keyarg* args, int nargs) noexcept
     return dict_->findkeyargs(ndx, nullptr, nullptr, nullptr, -1, args, nargs, mode);
 }
 
-char* cmaster::getstr(int col) noexcept { return colok(col) ? dict_->fldgetstr(col) : nullptr; }
+char* cmaster::getstr(int col) noexcept {
+    if (!colok(col))
+        return nullptr;
+    // The caller may write through the address: its row is no longer the
+    // master's alone.
+    char* s = dict_->fldgetstr(col);
+    dict_->exposeaddr(s);
+    return s;
+}
 
 char cmaster::getsc(int col) noexcept {
     if (!colok(col) || !dict_->elemaddr(col))

@@ -124,9 +124,16 @@ public:
     // 0, or -1 when nothing is loaded.
     int locvis(clxl::cbase* sink) noexcept;
 
-    // For inspection.
+    // For inspection. The dictionary handed on may change the rows or the
+    // schema behind the master's back: from then on its key searches check
+    // every landing against the rows and every kept key order against the
+    // schema.
     const cschema& schema() const noexcept { return schema_; }
-    cdataict* dict() noexcept { return dict_; }
+    cdataict* dict() noexcept {
+        if (dict_)
+            dict_->unseal();
+        return dict_;
+    }
     int masterrec() const noexcept { return masterrec_; }
     const char* mastername() const noexcept { return recname_; }
 

@@ -283,6 +283,11 @@ int cmaster::linereader::finish() noexcept {
     // The sort moved the rows under the last appended one: no row is
     // current until the caller positions one.
     m.dict_->noloc(m.masterrec_);
+    // The rows and the schema are the master's own from here on: changed by
+    // nobody, and handed on only by getstr (which reports the row) or with
+    // the dictionary itself (which unseals). A failed seal only keeps every
+    // check.
+    m.dict_->seal();
     return 0;
 }
 

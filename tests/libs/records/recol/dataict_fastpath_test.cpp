@@ -308,4 +308,99 @@ TEST(DictionaryFastPath, BrokenOrderLandsWhereTheRecordsAgree) {
     EXPECT_GT(own, 0);  // the copy was searched after the changes
 }
 
+// A sealed dictionary reads the records to check a landing of the key copy
+// only beside a record whose address was reported; its landings are those
+// of an unsealed one as long as every change behind it was reported.
+TEST(DictionaryFastPath, SealedChecksOnlyReportedRecords) {
+    struct c_t {
+        const char* line;
+        const char* kinds;
+    } const cases[] = {{"#byp ^pos a", "i"}, {"*bya a", "i"}, {"#byab ^pos a b", "ii"}};
+    for (const auto& [line, kinds] : cases) {
+        SCOPED_TRACE(line);
+        dict sealed(line, 1), open(line, 1);
+        for (dict* x : {&sealed, &open}) {
+            for (int i = 0; i < 40; ++i)
+                x->add((i * 7) % 13 / 2 * 2, 0, 0, "x");
+            ASSERT_EQ(x->d->mkndx(0), 0);
+        }
+        ASSERT_EQ(sealed.d->seal(), 0);
+        EXPECT_EQ(sealed.d->sealed(), 1);
+        EXPECT_EQ(open.d->sealed(), 0);
+        compare(sealed, open, kinds, "sealed");
+        // Changes reported with their addresses (through the record and
+        // through an element inside it): searched as in the open one,
+        // whose every landing is checked.
+        for (dict* x : {&sealed, &open}) {
+            const std::int32_t v = 5;
+            char* r7 = x->d->recat(0, 7);
+            std::memcpy(r7 + x->s.colbase(0), &v, sizeof v);
+            x->d->exposeaddr(r7);
+            x->d->seekrec(0, 20, 0);
+            char* e = x->d->fldgetstr(0);
+            x->d->exposeaddr(e);
+            const std::int32_t w = 11;
+            std::memcpy(e, &w, sizeof w);
+        }
+        EXPECT_EQ(sealed.d->sealed(), 1);
+        compare(sealed, open, kinds, "reported");
+        for (int k = -2; k <= 14; ++k)
+            for (int mode = 0; mode <= 5; ++mode) {
+                const keyarg a[2] = {keyarg(k), keyarg(k + 1)};
+                const int na = kinds[1] ? 2 : 1;
+                const outcome os = after(sealed.d, sealed.d->findkeyargs(0, nullptr, nullptr, nullptr, -1, a, na, mode));
+                const outcome oo = after(open.d, open.d->findkeyargs(0, nullptr, nullptr, nullptr, -1, a, na, mode));
+                ASSERT_EQ(os, oo) << "key " << k << " mode " << mode << ": " << show(os) << " / " << show(oo);
+            }
+    }
+}
+
+// Sealing follows the layout: an address outside every record array, or a
+// new layout, unseals; a change left unreported is not looked for (what the
+// seal promises), a reported one is.
+TEST(DictionaryFastPath, SealLifetime) {
+    dict x("#byp ^pos a", 1);
+    for (int i = 0; i < 40; ++i)
+        x.add(i, 0, 0, "x");
+    ASSERT_EQ(x.d->mkndx(0), 0);
+    EXPECT_EQ(x.d->sealed(), 0);
+    EXPECT_EQ(x.d->seal(), 0);
+    x.d->exposeaddr(nullptr);  // nothing handed on
+    EXPECT_EQ(x.d->sealed(), 1);
+    x.d->exposeaddr(x.d->area());  // the record table itself
+    EXPECT_EQ(x.d->sealed(), 0);
+    EXPECT_EQ(x.d->seal(), 0);
+    auto find = [&](int k) {
+        const keyarg a(k);
+        return after(x.d, x.d->findkeyargs(0, nullptr, nullptr, nullptr, -1, &a, 1, 2));
+    };
+    for (int i = 0; i < 50; ++i)  // the key copy is made
+        find(i % 40);
+    // Record 10 (key 10, index position 10) takes key 99 unreported: the
+    // copy still finds it under 10; reported, the search follows the record.
+    const std::int32_t v = 99;
+    std::memcpy(x.d->recat(0, 10) + x.s.colbase(0), &v, sizeof v);
+    EXPECT_EQ(find(10).rc, 0);
+    EXPECT_EQ(find(10).loc, 10);
+    x.d->exposeaddr(x.d->recat(0, 10) + 3);
+    EXPECT_EQ(find(10).rc, -1);
+    // The schema turns the index round: a seal promises it does not, and
+    // the kept order stays; a new seal (or none) looks at it again.
+    cschema::segdesc_t* g = x.s.segat(x.s.ndxfrseg(0));
+    ASSERT_NE(g, nullptr);
+    const outcome before = find(5);
+    EXPECT_EQ(before.rc, 0);
+    g->asc = !g->asc;
+    EXPECT_EQ(find(5), before);
+    EXPECT_EQ(x.d->seal(), 0);
+    EXPECT_EQ(find(5).rc, -1);  // an ascending run searched as descending
+    g->asc = !g->asc;
+    x.d->unseal();
+    EXPECT_EQ(find(5), before);
+    EXPECT_EQ(x.d->sizerec("r 200"), 0);
+    EXPECT_EQ(x.d->sealed(), 0);
+    cdataict bare(&x.s, x.darea.data(), static_cast<int>(x.darea.size()));
+    EXPECT_EQ(bare.seal(), -1);  // nothing laid out
+}
+
 }  // namespace

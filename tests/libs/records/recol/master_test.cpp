@@ -229,4 +229,93 @@ TEST(Master, TypedGettersWithoutRowAndLogLines) {
     EXPECT_EQ(out.lines[0], "");
 }
 
+// What a key search leaves for the caller to see: its answer, the current
+// row (by its qty, unique), and where next and prev then go.
+std::vector<int> findseen(cmaster& m, int ndx, int mode, int k) {
+    std::vector<int> v;
+    v.push_back(m.findmode(ndx, mode, k));
+    v.push_back(m.getsi(1));
+    v.push_back(m.next(ndx));
+    v.push_back(m.getsi(1));
+    v.push_back(m.findmode(ndx, mode, k));
+    v.push_back(m.prev(ndx));
+    v.push_back(m.getsi(1));
+    v.push_back(m.prev(ndx));
+    v.push_back(m.getsi(0));
+    return v;
+}
+
+// Key searches on a loaded master's integer indexes (the rows its own) leave
+// exactly what the same searches leave on a master whose dictionary was
+// handed on (every landing of the key copy checked against the rows) and,
+// while the indexes are in key order, on one searching through the
+// descriptors: eq, ge, le, lt, gt, ne; hits, misses, keys before the first
+// and after the last, equal keys; after rows changed through getstr's
+// address, in key order and out of it, and with an index position that
+// names no row.
+TEST(Master, IntegerSearchesAsWithEveryLandingChecked) {
+    mxtest::TempDir dir;
+    std::string text =
+        "!!schemasize nrec 1 ndx 2 ncol 4 nseg 2 nssp 300 ntyp 3\n"
+        "!!schema ;t;code si;qty si;nm string l8;pos si;*byqty qty;#bycode ^pos code\n"
+        "!!datasize 40\n!!specline ;code;qty;nm\n";
+    for (int i = 0; i < 40; ++i)  // codes 0-30 in steps of 3, most of them repeated
+        text += "!!dataline ;" + std::to_string((i * 7) % 11 * 3) + ";" + std::to_string((i * 13) % 40) + ";r" +
+                std::to_string(i) + "\n";
+    const std::string path = dir.write("codes.dt", text);
+    // Rows changed through the address getstr gives, after the searches
+    // made the key copies: the row found by key on index ndx gets v in col.
+    struct change_t {
+        const char* what;
+        int ndx, key, col;
+        std::int32_t v;
+        bool inorder;  // the indexes stay in key order
+    } const changes[] = {
+        {"unchanged", 0, 0, -1, 0, true},
+        {"the first code 12 becomes 11", 1, 12, 0, 11, true},
+        {"a qty written with its own value", 0, 7, 1, 7, true},
+        {"the first code 27 becomes 1", 1, 27, 0, 1, false},
+        {"a code 0 becomes 30", 1, 0, 0, 30, false},
+        {"an index position names row 5", 1, 18, 3, 5, false},
+        {"an index position past the rows", 1, 18, 3, 9999, false},
+        {"an index position below the rows", 1, 6, 3, -3, false},
+    };
+    for (const change_t& c : changes) {
+        SCOPED_TRACE(c.what);
+        cmaster own(path.c_str()), open(path.c_str()), plain(path.c_str());
+        for (cmaster* m : {&own, &open, &plain})
+            ASSERT_EQ(m->load(), 0);
+        ASSERT_NE(open.dict(), nullptr);  // handed on: checks every landing
+        plain.dict()->setfastpaths(0);
+        auto compare = [&](bool inorder) {
+            for (int round = 0; round < 2; ++round)  // the key copies are made in the first
+                for (int ndx = 0; ndx < 2; ++ndx)
+                    for (int k = -2; k <= 42; ++k)
+                        for (int mode = 0; mode <= 6; ++mode) {
+                            const std::vector<int> so = findseen(own, ndx, mode, k), sc = findseen(open, ndx, mode, k);
+                            ASSERT_EQ(so, sc) << "index " << ndx << " key " << k << " mode " << mode;
+                            if (inorder) {
+                                ASSERT_EQ(so, findseen(plain, ndx, mode, k))
+                                    << "index " << ndx << " key " << k << " mode " << mode;
+                            }
+                        }
+        };
+        compare(true);
+        if (c.col >= 0) {
+            const int rc = own.find(c.ndx, c.key);
+            ASSERT_EQ(rc, 0);
+            for (cmaster* m : {&own, &open, &plain}) {
+                if (m != &own) {
+                    ASSERT_EQ(m->find(c.ndx, c.key), rc);
+                }
+                ASSERT_EQ(m->getsi(1), own.getsi(1));
+                char* at = m->getstr(c.col);
+                ASSERT_NE(at, nullptr);
+                std::memcpy(at, &c.v, sizeof c.v);
+            }
+        }
+        compare(c.inorder);
+    }
+}
+
 }  // namespace
