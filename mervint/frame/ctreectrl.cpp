@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "mfc/wnd/treeread.h"
 #include "textutil/ascii.h"
 #include "textutil/strings.h"
 
@@ -115,7 +116,7 @@ HTREEITEM ctreectrl::rawinsert(HTREEITEM under, HTREEITEM after, data_t data, co
     ins.item.iImage = image;
     ins.item.iSelectedImage = selimage;
     ins.item.lParam = static_cast<LPARAM>(data);
-    return reinterpret_cast<HTREEITEM>(DefWindowProc(TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&ins)));
+    return TreeInsertItem(*this, ins);
 }
 
 HTREEITEM ctreectrl::appenditem(HTREEITEM parent, data_t data, const char* trimmed, int image) {

@@ -238,12 +238,21 @@ private:
     // whether a tick changed the grid.
     std::unordered_set<std::string>* gridnames_ = nullptr;
     bool batchchanged_ = false;
+    // While tickbytext runs: the rows [lo, hi] whose line the ticks took
+    // off (each tick the one under the last row then), taken off together
+    // when the batch ends (hi 0: none).
+    ROWCOL unlinedlo_ = 0, unlinedhi_ = 0;
+    void unlinebatch();
+    // The item whose image and data the qualifier has just read, while it
+    // has addgridrows add its line (null otherwise).
+    HTREEITEM readitem_ = nullptr;
+    int readimage_ = -1;
+    ctreectrl::data_t readdata_ = 0;
     // A solid line under the grid's last row, scrolled below the frozen
     // rows.
     void lastrowdone();
 
     int width_ = 0;  // the code width of the current load, 0 before its first line
-    int storerows_ = -1;  // the store's rows while a load adds lines (-1: ask the store)
     int gw_[kmaxgroups] = {};  // the widths of groups as numbers
     HTREEITEM last_[klevelslots] = {};
     // A line of the store: items and the store; the item inserted or null.

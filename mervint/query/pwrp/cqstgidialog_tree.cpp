@@ -10,6 +10,8 @@
 #include "pwrp/cqstgidialog.h"
 #include "pwrp/fields.h"
 #include "pwrp/listlines.h"
+#include "mfc/wnd/listappend.h"
+#include "mfc/wnd/treeread.h"
 #include "textutil/ascii.h"
 #include "textutil/cursor.h"
 #include "textutil/dlog.h"
@@ -165,11 +167,11 @@ HTREEITEM cqstgidialog::addline(const char* line) {
         return nullptr;
     }
     if (!pstore->GetSafeHwnd()) return nullptr;
-    // Lines go to the end of the store: while a load runs its row count is
-    // kept here instead of being asked for every line.
-    const int at = storerows_ >= 0 ? storerows_ : pstore->GetItemCount();
-    const int pos = pstore->InsertItem(at, line) + 1;
-    storerows_ = pos == at + 1 ? pos : -1;
+    // Lines go to the end of the store, appended as InsertItem at its end
+    // would put them; the page's own hidden store has nobody following its
+    // insertions.
+    const LPCSTR texts[1] = {line};
+    const int pos = ListAppendRow(*pstore, LVAPPENDROWA{texts, 1, 0, 0}, 0) + 1;
     if (pos <= 0) return nullptr;
     // Fields 0 and 1: the code and the text.
     const char* bar = std::strchr(line, '|');
@@ -182,9 +184,28 @@ HTREEITEM cqstgidialog::addline(const char* line) {
     std::memcpy(code, line, clen);
     code[clen] = 0;
     if (static_cast<int>(clen) < width_) padcode(code, static_cast<int>(sizeof code), code);
-    const int lvl = codelevel(code);
-    int value = codevalue(code);
-    if (value < 0) value = 0;  // a first group of zeros: the line's own data still
+    // codelevel and codevalue in one pass over the code.
+    int lvl = -1;
+    long long own = 0;
+    {
+        const int len = static_cast<int>(std::strlen(code));
+        int at = 0;
+        for (int g = 0; g < ngroups; ++g) {
+            const int w = gw_[g];
+            long long v = 0;
+            for (int k = at; k < at + w && k < len; ++k) {
+                const unsigned char c = static_cast<unsigned char>(code[k]);
+                if (!tu::isdigit(c)) continue;
+                if (v < 1000000000LL) v = v * 10 + (c - '0');
+            }
+            if (v == 0) break;
+            lvl = g;
+            own = v;
+            at += w;
+        }
+    }
+    // A first group of zeros: the line's own data still.
+    int value = lvl < 0 ? 0 : own > 2000000000LL ? 2000000000 : static_cast<int>(own);
     // The data name the line and the value: both must fit.
     if (value >= kdatastep || pos > kmaxlines) {
         ::dlog("cqstgidialog::loadtree(): line %d (code %s) cannot be told apart by its item data; left out",
@@ -213,7 +234,6 @@ int cqstgidialog::loadtree(int level, int reload) {
         holddraw hold(this);
         std::memset(last_, 0, sizeof last_);
         width_ = 0;
-        storerows_ = -1;
         static char line[pwrp::listlines::klinesize];
         if (reload) {
             ptree->deleteall();
@@ -238,7 +258,6 @@ int cqstgidialog::loadtree(int level, int reload) {
             }
             if (groupnode && makeudeline(made, sizeof made, line, 0) == 0) addline(made);
         }
-        storerows_ = -1;
         ptree->expandtolevel(level);
         if (HTREEITEM first = ptree->GetRootItem()) ptree->EnsureVisible(first);
     }
@@ -350,6 +369,17 @@ int cqstgidialog::addgridrow(const char* line, int index) {
 }
 
 int cqstgidialog::addgridrows(HTREEITEM item, int subtree, int c) {
+    if (item && !subtree && item == readitem_) {
+        // The one item, as getitemcodes would read it: its line when its
+        // image is 0.
+        const int index = readdata_ / kdatastep - 1;
+        if (readimage_ != 0 || index < 0) return 0;
+        char line[2000] = "";
+        if (pstore->GetItemText(index, 0, line, static_cast<int>(sizeof line)) < 0) return 0;
+        if (addgridrow(line, index) == 0 && c >= 0)
+            pgrid->setchecks(static_cast<int>(pgrid->GetRowCount()), c, 1, 1, "1");
+        return 0;
+    }
     static char codes[20000];
     getitemcodes(codes, sizeof codes, item, subtree);
     std::vector<std::string_view> list;
@@ -379,24 +409,28 @@ int cqstgidialog::setitembytext(const char* text) {
 
 std::vector<cqstgidialog::treeitem> cqstgidialog::readitems() const {
     std::vector<treeitem> items;
+    if (!ptree->GetSafeHwnd()) return items;
+    items.reserve(ptree->GetCount());
+    // Every item in the walk's order (depth first), image and text read in
+    // one pass over the tree instead of three requests per item.
     char t[ctreectrl::ktextsize];
-    for (HTREEITEM x = ptree->GetRootItem(); x; x = ptree->nextitem(x)) {
-        // Image and text in one request.
-        TVITEMA tv{};
-        tv.mask = TVIF_IMAGE | TVIF_TEXT;
-        tv.hItem = x;
-        tv.pszText = t;
-        tv.cchTextMax = sizeof t;
-        t[0] = 0;
-        if (!ptree->GetItem(&tv)) {
-            items.push_back({x, -1, std::string()});
-            continue;
-        }
-        // A text the control keeps elsewhere is cut to the buffer, as
-        // ctreectrl::getitemtext cuts it.
-        const std::string_view text = tv.pszText ? tv.pszText : "";
-        items.push_back({x, tv.iImage, lowered(text.substr(0, std::min(text.size(), sizeof t - 1)))});
-    }
+    TVITEMA tv{};
+    tv.mask = TVIF_IMAGE | TVIF_TEXT;
+    tv.pszText = t;
+    tv.cchTextMax = sizeof t;
+    t[0] = 0;
+    TreeReadItems(
+        *ptree, tv,
+        [](void* to, const TVITEMA& it) {
+            // A text the control keeps elsewhere is cut to the buffer, as
+            // ctreectrl::getitemtext cuts it.
+            const std::string_view text = it.pszText ? it.pszText : "";
+            std::string low(text.substr(0, std::min(text.size(), std::size_t{ctreectrl::ktextsize - 1})));
+            for (char& c : low) c = static_cast<char>(tu::tolower(static_cast<unsigned char>(c)));
+            static_cast<std::vector<treeitem>*>(to)->push_back({it.hItem, it.iImage, std::move(low)});
+            return true;
+        },
+        &items);
     return items;
 }
 
@@ -411,6 +445,7 @@ void cqstgidialog::tickbytext(std::vector<treeitem>& items, const std::unordered
         names.insert(lowered(pgrid->GetValueRowCol(static_cast<ROWCOL>(r), cfqmacgrid::kname).GetString()));
     gridnames_ = &names;
     batchchanged_ = false;
+    unlinedlo_ = unlinedhi_ = 0;
     int found = 0;
     for (treeitem& i : items) {
         if (found >= count) break;
@@ -419,8 +454,25 @@ void cqstgidialog::tickbytext(std::vector<treeitem>& items, const std::unordered
         ++found;
     }
     gridnames_ = nullptr;
+    unlinebatch();
     if (batchchanged_) lastrowdone();
     batchchanged_ = false;
+}
+
+void cqstgidialog::unlinebatch() {
+    const ROWCOL lo = unlinedlo_, hi = unlinedhi_;
+    unlinedlo_ = unlinedhi_ = 0;
+    cfqmacgridex* g = pgrid;
+    if (!hi || !g->GetSafeHwnd()) return;
+    const ROWCOL cols = g->GetColCount();
+    if (!cols) return;
+    // The style lastrowline(PS_NULL) gives a last row, over all the rows at
+    // once.
+    const BOOL was = g->LockReadOnly(FALSE);
+    g->SetStyleRange(CGXRange(lo, 1, std::min(hi, g->GetRowCount()), cols),
+                     CGXStyle().SetBorders(gxBorderRight, CGXPen().SetStyle(static_cast<UINT>(PS_NULL))),
+                     gxOverride);
+    g->LockReadOnly(was);
 }
 
 int cqstgidialog::checkbytext(const char* names, int count) {
@@ -487,22 +539,43 @@ int cqstgidialog::ctcb::lbuttondown(void*, HTREEITEM item, data_t, const char*, 
     return 0;
 }
 
-int cqstgidialog::ctcb::maychangeimage(void*, HTREEITEM item, data_t, const char* text, int image) {
+int cqstgidialog::ctcb::maychangeimage(void*, HTREEITEM item, data_t data, const char* text, int image) {
     if (!page_) return 0;
     int now = -1;
     // Only a change moves a row: the grid follows the ticks, not the calls.
-    if (page_->ptree->getimage(&now, item) == 0 && now == image) return 0;
+    const int read = page_->ptree->getimage(&now, item);
+    if (read == 0 && now == image) return 0;
     cfqmacgridex* g = page_->pgrid;
     const bool shaped = g->GetSafeHwnd() && g->GetRowCount() && g->GetColCount();
-    if (shaped) g->lastrowline(PS_NULL);
+    if (shaped) {
+        if (!page_->gridnames_) {
+            g->lastrowline(PS_NULL);
+        } else {
+            // While many items are ticked together the rows only grow: the
+            // line each tick takes off the last row is taken off all those
+            // rows at once when the batch ends.
+            const ROWCOL last = g->GetRowCount();
+            if (!page_->unlinedhi_) page_->unlinedlo_ = last;
+            page_->unlinedhi_ = std::max(page_->unlinedhi_, last);
+            page_->unlinedlo_ = std::min(page_->unlinedlo_, last);
+        }
+    }
     if (image == 0) {
-        // Rows go: the ticking's name set no longer holds.
+        // Rows go: the ticking's name set no longer holds, and the lines
+        // the batch owes are taken off before any row moves.
+        page_->unlinebatch();
         page_->gridnames_ = nullptr;
         char t[2000];
         strncpyz(t, text ? text : "");
         g->removerow(t);
     } else if (image == 1) {
+        // The image just read and the data the tree gave this call are the
+        // item's own until the row is added.
+        page_->readitem_ = item;
+        page_->readimage_ = read == 0 ? now : -1;
+        page_->readdata_ = data;
         page_->addgridrows(item, 0, kfirstcheck);
+        page_->readitem_ = nullptr;
     }
     // While many items are ticked together the last row is lined once at
     // the end: each row's line would be taken off again by the next row.

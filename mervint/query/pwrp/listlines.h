@@ -19,8 +19,17 @@ public:
 
     explicit listlines(const char* path) noexcept : enc_(&file_) {
         ok_ = path && *path && file_.fopen(path, "rb") == 0;
+        if (ok_) {
+            block_.swap(spare());
+            if (block_.size() < kblocksize) block_.resize(kblocksize);
+        }
     }
-    ~listlines() { file_.close(); }
+    ~listlines() {
+        file_.close();
+        // The block goes back for the thread's next reader: a block of this
+        // size costs the allocator more to find than the lines it holds.
+        if (spare().size() < block_.size()) spare().swap(block_);
+    }
     listlines(const listlines&) = delete;
     listlines& operator=(const listlines&) = delete;
     int ok() const noexcept { return ok_ ? 1 : 0; }
@@ -68,7 +77,12 @@ private:
     cab::cfd file_;
     cfenc enc_;
     bool ok_ = false;
-    std::vector<char> block_ = std::vector<char>(65536);
+    static constexpr std::size_t kblocksize = 65536;
+    static std::vector<char>& spare() noexcept {
+        static thread_local std::vector<char> kept;
+        return kept;
+    }
+    std::vector<char> block_;  // only for a file that opened
     int at_ = 0, len_ = 0;
 };
 

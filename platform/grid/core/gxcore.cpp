@@ -568,8 +568,67 @@ BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GX
     if (lock_read_only_ && range_touches_read_only(r)) return FALSE;
 
     if (r.IsCells()) {
-        for (ROWCOL row = r.top; row <= r.bottom; ++row)
-            for (ROWCOL col = r.left; col <= r.right; ++col) store_cell(row, col, style, mode);
+        if (!hooked() && !style.GetIncludeValue() && mode != gxCopy && style.HasAttributes() &&
+            (r.bottom - r.top + 1) * (r.right - r.left + 1) > 1) {
+            // Attributes only, over many cells: each cell's set changes as
+            // apply_to_cell changes it, with a set met before in this range
+            // taking the id its first change gave, so the rows of a column
+            // share one composition.
+            std::pair<std::uint32_t, std::uint32_t> seen[16];
+            int nseen = 0;
+            std::vector<gx::stored_cell> merged;
+            std::vector<ROWCOL> emptied;
+            for (ROWCOL row = r.top; row <= r.bottom; ++row) {
+                // The row's missing cells of the range are made in one pass
+                // (cells stay sorted by column), not one insertion each.
+                std::vector<gx::stored_cell>& v = row_of(row)->cells;
+                auto from = std::lower_bound(v.begin(), v.end(), r.left,
+                                             [](const gx::stored_cell& c, ROWCOL col) { return c.col() < col; });
+                std::size_t have = 0;
+                for (auto it = from; it != v.end() && it->col() <= r.right; ++it) ++have;
+                const std::size_t width = r.right - r.left + 1;
+                const std::size_t at = static_cast<std::size_t>(from - v.begin());
+                if (have < width) {
+                    merged.clear();
+                    merged.reserve(v.size() + width - have);
+                    auto it = v.begin();
+                    for (; it != from; ++it) merged.push_back(std::move(*it));
+                    for (ROWCOL col = r.left; col <= r.right; ++col) {
+                        if (it != v.end() && it->col() == col) merged.push_back(std::move(*it++));
+                        else merged.emplace_back(col);
+                    }
+                    for (; it != v.end(); ++it) merged.push_back(std::move(*it));
+                    v.swap(merged);
+                }
+                emptied.clear();
+                for (ROWCOL col = r.left; col <= r.right; ++col) {
+                    gx::stored_cell& c = v[at + (col - r.left)];
+                    const std::uint32_t was = c.attr();
+                    std::uint32_t to = 0;
+                    bool known = false;
+                    for (int k = 0; k < nseen && !known; ++k)
+                        if (seen[k].first == was) {
+                            to = seen[k].second;
+                            known = true;
+                        }
+                    if (!known) {
+                        // A change depends on the set, the style and the
+                        // mode only: a set met before takes the same id.
+                        to = attrs_.change(was, style, mode);
+                        if (nseen < 16) seen[nseen++] = {was, to};
+                    }
+                    c.set_attr(to);
+                    used_note(row, col, c);
+                    if (c.empty()) emptied.push_back(col);
+                }
+                // Emptied cells go as apply_to_cell drops them (which may
+                // drop the row), once the row's cells are written.
+                for (ROWCOL col : emptied) drop_if_empty(row, col);
+            }
+        } else {
+            for (ROWCOL row = r.top; row <= r.bottom; ++row)
+                for (ROWCOL col = r.left; col <= r.right; ++col) store_cell(row, col, style, mode);
+        }
         if (style.GetIncludeValue() && cur_row_ != GX_INVALID && r.IsCellInRange(cur_row_, cur_col_))
             OnValuesWritten(r);
         changed(&r, flags);

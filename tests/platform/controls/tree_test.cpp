@@ -9,6 +9,7 @@
 
 #include "host.h"
 #include "mfc/wnd/treectrl.h"
+#include "mfc/wnd/treeread.h"
 #include "support/testkit.h"
 #include "textutil/treeview.h"
 
@@ -298,6 +299,119 @@ TEST(TreeCtrl, DragBeginsOnlyWithoutTheDisablingStyle) {
         mxtest::mouse_release(t.tree.m_hWnd, x + 20, y + 20);
         EXPECT_EQ(t.parent.notes.size(), disabled ? 0u : 1u);
     }
+}
+
+TEST(TreeCtrl, BulkReadGivesWhatAWalkWithGetItemGives) {
+    three_levels t;
+    t.tree.SetItemImage(t.a1b, 1, 2);
+    t.tree.SetItemImage(t.b, 3, 3);
+    t.tree.SetItemData(t.a2, 42);
+    const std::string longtext(40, 'x');
+    t.tree.SetItemText(t.c, longtext.c_str());
+    struct seen {
+        HTREEITEM item;
+        int image, selimage;
+        LPARAM data;
+        std::string text;
+        bool operator==(const seen&) const = default;
+    };
+    // Masks and buffer sizes: the text cut as TVM_GETITEM cuts it.
+    const struct {
+        UINT mask;
+        int size;
+    } reads[] = {{TVIF_TEXT | TVIF_IMAGE, 100}, {TVIF_TEXT, 4}, {TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, 100},
+                 {TVIF_TEXT | TVIF_PARAM, 1}};
+    for (const auto& r : reads) {
+        std::vector<seen> walked, bulk;
+        char buf[100];
+        for (HTREEITEM h = tvnextinorder(t.tree.m_hWnd, nullptr); h; h = tvnextinorder(t.tree.m_hWnd, h)) {
+            TVITEMA it{};
+            it.mask = r.mask;
+            it.hItem = h;
+            it.pszText = buf;
+            it.cchTextMax = r.size;
+            std::strcpy(buf, "?");
+            ASSERT_TRUE(t.tree.GetItem(&it));
+            walked.push_back({it.hItem, it.iImage, it.iSelectedImage, it.lParam, buf});
+        }
+        TVITEMA it{};
+        it.mask = r.mask;
+        it.pszText = buf;
+        it.cchTextMax = r.size;
+        std::strcpy(buf, "?");
+        auto collect = [](void* to, const TVITEMA& i) {
+            static_cast<std::vector<seen>*>(to)->push_back({i.hItem, i.iImage, i.iSelectedImage, i.lParam, i.pszText});
+            return true;
+        };
+        EXPECT_EQ(TreeReadItems(t.tree, it, collect, &bulk), 8) << r.mask << " " << r.size;
+        EXPECT_EQ(bulk, walked) << r.mask << " " << r.size;
+    }
+    // The walk stops when asked; a tree without a window reads nothing.
+    int calls = 0;
+    TVITEMA it{};
+    it.mask = TVIF_IMAGE;
+    auto stopat3 = [](void* n, const TVITEMA&) { return ++*static_cast<int*>(n) < 3; };
+    EXPECT_EQ(TreeReadItems(t.tree, it, stopat3, &calls), 3);
+    EXPECT_EQ(calls, 3);
+    CTreeCtrl none;
+    EXPECT_EQ(TreeReadItems(none, it, stopat3, &calls), -1);
+    t.tree.DeleteAllItems();
+    calls = 0;
+    EXPECT_EQ(TreeReadItems(t.tree, it, stopat3, &calls), 0);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(TreeCtrl, DirectInsertionPutsItemsAsTheInsertMessage) {
+    // The same insertions through TVM_INSERTITEM and TreeInsertItem give
+    // the same trees.
+    three_levels viamsg, direct;
+    struct ins {
+        const char* text;
+        int parent;  // index into the fixture's items, -1 the top level
+        HTREEITEM after;
+        int image;
+    } steps[] = {{"N1", -1, TVI_LAST, 1}, {"N2", 0, TVI_FIRST, 2}, {"N3", 1, TVI_LAST, 0},
+                 {"N4", 4, TVI_SORT, 1},  {"N5", -1, TVI_FIRST, 3}};
+    auto itemsof = [](three_levels& t) { return std::vector<HTREEITEM>{t.a, t.a1, t.a1a, t.a1b, t.a2, t.b, t.b1, t.c}; };
+    for (three_levels* t : {&viamsg, &direct}) {
+        const auto items = itemsof(*t);
+        for (const ins& s : steps) {
+            TVINSERTSTRUCTA in{};
+            in.hParent = s.parent < 0 ? TVI_ROOT : items[static_cast<std::size_t>(s.parent)];
+            in.hInsertAfter = s.after;
+            in.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
+            in.item.pszText = const_cast<LPSTR>(s.text);
+            in.item.iImage = in.item.iSelectedImage = s.image;
+            in.item.lParam = s.image * 7;
+            HTREEITEM h = t == &direct ? TreeInsertItem(t->tree, in) : t->tree.InsertItem(&in);
+            EXPECT_NE(h, nullptr) << s.text;
+        }
+    }
+    auto dump = [](three_levels& t) {
+        std::string out;
+        for (HTREEITEM h = tvnextinorder(t.tree.m_hWnd, nullptr); h; h = tvnextinorder(t.tree.m_hWnd, h)) {
+            int image = 0, sel = 0;
+            t.tree.GetItemImage(h, image, sel);
+            HTREEITEM p = t.tree.GetParentItem(h);
+            out += t.text(h) + "<" + (p ? t.text(p) : std::string("-")) + ":" + std::to_string(image) + "/" +
+                   std::to_string(sel) + "/" + std::to_string(t.tree.GetItemData(h)) + " ";
+        }
+        return out;
+    };
+    EXPECT_EQ(dump(direct), dump(viamsg));
+    EXPECT_EQ(direct.tree.GetCount(), 13u);
+    // An unknown parent and a tree without a window: no item.
+    TVINSERTSTRUCTA bad{};
+    bad.hParent = reinterpret_cast<HTREEITEM>(static_cast<std::uintptr_t>(0x7FFFFFF0u));
+    bad.hInsertAfter = TVI_LAST;
+    bad.item.mask = TVIF_TEXT;
+    bad.item.pszText = const_cast<LPSTR>("x");
+    EXPECT_EQ(TreeInsertItem(direct.tree, bad), nullptr);
+    EXPECT_EQ(viamsg.tree.InsertItem(&bad), nullptr);
+    CTreeCtrl none;
+    bad.hParent = TVI_ROOT;
+    EXPECT_EQ(TreeInsertItem(none, bad), nullptr);
+    EXPECT_EQ(direct.tree.GetCount(), 13u);
 }
 
 }  // namespace

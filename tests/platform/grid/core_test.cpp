@@ -3,7 +3,9 @@
 // and geometry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -430,6 +432,69 @@ TEST(GridInitTest, ControlNamesAndStartUp) {
     GXTerminate();
     EXPECT_FALSE(gx::initialised());
     EXPECT_FALSE(gx::worksheet_functions_enabled());
+}
+
+TEST(GridStyleRangeTest, AttributesOverARangeGiveWhatEachCellGivesAlone) {
+    // Cells of varied own styles and values, changed through one range and
+    // cell by cell: the same styles, values and stored cells.
+    auto seed = [](CGXGridCore& g) {
+        g.OnGridInitialUpdate();
+        g.SetRowCount(8);
+        g.SetColCount(4);
+        g.LockReadOnly(FALSE);
+        for (ROWCOL r = 1; r <= 8; ++r)
+            for (ROWCOL c = 1; c <= 4; ++c) {
+                CGXStyle s;
+                if ((r + c) % 3 == 0) s.SetInterior(kRed);
+                if (c == 2) s.SetTextColor(kBlue);
+                if (r % 4 == 0) s.SetBorders(gxBorderRight, CGXPen().SetStyle(PS_SOLID));
+                if (r == 3 && c == 3) s.SetUserAttribute(1, static_cast<long>(r));
+                if ((r * c) % 5 == 1) s.SetValue("v");
+                if (s.HasAttributes() || (r * c) % 5 == 1) g.SetStyleRange(CGXRange(r, c), s);
+            }
+    };
+    const CGXStyle changes[] = {
+        CGXStyle().SetBorders(gxBorderRight, CGXPen().SetStyle(PS_NULL)),
+        CGXStyle().SetInterior(kGreen).SetTextColor(kRed),
+        CGXStyle().SetInterior(kWhite),
+        CGXStyle().SetTextColor(kBlue),
+    };
+    const GXModifyType modes[] = {gxOverride, gxApplyNew, gxExclude};
+    const CGXRange ranges[] = {CGXRange(2, 1, 7, 4), CGXRange(4, 1, 4, 4), CGXRange(1, 2, 8, 2), CGXRange(5, 3, 12, 9)};
+    for (std::size_t k = 0; k < std::size(changes); ++k)
+        for (GXModifyType mode : modes)
+            for (const CGXRange& range : ranges) {
+                SCOPED_TRACE(testing::Message() << "change " << k << " mode " << static_cast<int>(mode) << " rows "
+                                                << range.top << "-" << range.bottom);
+                recording_core whole, each;
+                seed(whole);
+                seed(each);
+                ASSERT_TRUE(whole.SetStyleRange(range, changes[k], mode));
+                for (ROWCOL r = range.top; r <= std::min<ROWCOL>(range.bottom, 8); ++r)
+                    for (ROWCOL c = range.left; c <= std::min<ROWCOL>(range.right, 4); ++c)
+                        ASSERT_TRUE(each.SetStyleRange(CGXRange(r, c), changes[k], mode));
+                EXPECT_EQ(whole.GetStoredCellCount(), each.GetStoredCellCount());
+                for (ROWCOL r = 1; r <= 8; ++r)
+                    for (ROWCOL c = 1; c <= 4; ++c) {
+                        CGXStyle a, b;
+                        whole.ComposeStyleRowCol(r, c, &a);
+                        each.ComposeStyleRowCol(r, c, &b);
+                        EXPECT_TRUE(a.SameAttributes(b)) << r << "," << c;
+                        EXPECT_STREQ(whole.GetValueRowCol(r, c), each.GetValueRowCol(r, c)) << r << "," << c;
+                    }
+            }
+    // Attributes taken off every cell of a range drop the cells without
+    // values, as cell by cell.
+    recording_core whole, each;
+    seed(whole);
+    seed(each);
+    const CGXStyle all = CGXStyle().SetInterior(kRed).SetTextColor(kBlue).SetBorders(
+        gxBorderRight, CGXPen().SetStyle(PS_SOLID)).SetUserAttribute(1, 3L);
+    ASSERT_TRUE(whole.SetStyleRange(CGXRange(1, 1, 8, 4), all, gxExclude));
+    for (ROWCOL r = 1; r <= 8; ++r)
+        for (ROWCOL c = 1; c <= 4; ++c) ASSERT_TRUE(each.SetStyleRange(CGXRange(r, c), all, gxExclude));
+    EXPECT_EQ(whole.GetStoredCellCount(), each.GetStoredCellCount());
+    EXPECT_LT(whole.GetStoredCellCount(), 32u);
 }
 
 }  // namespace

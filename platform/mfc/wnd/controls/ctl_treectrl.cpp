@@ -176,6 +176,11 @@ void tree_widget::fill_item(const tree_node* n, TVITEMA& it) const {
 bool tree_widget::get(TVITEMA& it) const {
     const tree_node* n = node(it.hItem);
     if (!n) return false;
+    read(n, it);
+    return true;
+}
+
+void tree_widget::read(const tree_node* n, TVITEMA& it) const {
     if (it.mask & TVIF_TEXT) {
         if (it.pszText && it.cchTextMax > 0)
             copy_out(n->text, it.pszText, static_cast<std::size_t>(it.cchTextMax));
@@ -185,7 +190,6 @@ bool tree_widget::get(TVITEMA& it) const {
     if (it.mask & TVIF_PARAM) it.lParam = n->data;
     if (it.mask & TVIF_STATE) it.state = full_state(n) & (it.stateMask ? it.stateMask : 0xFFFFu);
     if (it.mask & TVIF_CHILDREN) it.cChildren = n->first ? 1 : n->children;
-    return true;
 }
 
 bool tree_widget::set(const TVITEMA& it) {

@@ -2,6 +2,7 @@
 // which send those messages, so members and SendMessage behave alike.
 #include "mfc/wnd/controls/ctl_treectrl_qt.h"
 #include "mfc/wnd/controls/imagelist_qt.h"
+#include "mfc/wnd/treeread.h"
 
 IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
 
@@ -234,6 +235,21 @@ BOOL CTreeCtrl::SetItem(HTREEITEM item, UINT mask, LPCSTR text, int image, int s
     it.stateMask = statemask;
     it.lParam = data;
     return SetItem(&it);
+}
+
+int TreeReadItems(const CTreeCtrl& tree, TVITEMA& item, TVREADITEMPROC proc, void* context) {
+    auto* t = mx::widget_as<mx::tree_widget>(tree.m_hWnd);
+    if (!t || !proc) return -1;
+    return t->each([&](const mx::tree_node* n) {
+        item.hItem = mx::tree_widget::handle(n);
+        t->read(n, item);
+        return proc(context, item);
+    });
+}
+
+HTREEITEM TreeInsertItem(CTreeCtrl& tree, const TVINSERTSTRUCTA& ins) {
+    auto* t = mx::widget_as<mx::tree_widget>(tree.m_hWnd);
+    return t ? t->insert(ins) : nullptr;
 }
 
 CString CTreeCtrl::GetItemText(HTREEITEM item) const {

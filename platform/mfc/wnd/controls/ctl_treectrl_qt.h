@@ -58,6 +58,8 @@ public:
     HTREEITEM insert(const TVINSERTSTRUCTA& ins);
     bool remove(HTREEITEM h);
     bool get(TVITEMA& it) const;
+    // The parts of n that it.mask names into it, as get reads them.
+    void read(const tree_node* n, TVITEMA& it) const;
     bool set(const TVITEMA& it);
     HTREEITEM next_item(HTREEITEM h, UINT code) const;
     // Program (user false) or user expansion; user changes send
@@ -72,6 +74,22 @@ public:
     bool sort_children(tree_node* parent);
 
     std::vector<tree_row> rows() const;
+    // Every item in pre-order, until fn answers false; the items visited.
+    template <class F>
+    int each(F&& fn) const {
+        int n = 0;
+        for (const tree_node* x = root_.first; x;) {
+            ++n;
+            if (!fn(x)) break;
+            if (x->first) {
+                x = x->first;
+                continue;
+            }
+            while (x && !x->next) x = x->parent == &root_ ? nullptr : x->parent;
+            if (x) x = x->next;
+        }
+        return n;
+    }
     int row_height() const;
     int visible_count() const;
 

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "pwrp/listlines.h"
 #include "pwrptest.h"
 #include "textutil/dlog.h"
 
@@ -235,6 +236,120 @@ TEST(GroupedPicker, RecallLinesOnlyTheLastRowLikeClicks) {
     for (tgfix* f : {&recalled, &clicked}) ASSERT_EQ(f->q.tree.setimage(f->item("Net Sales"), 1), 0);
     EXPECT_EQ(recalled.rows(), clicked.rows());
     EXPECT_EQ(rowlines(recalled), "---S");
+}
+
+// Every cell of the grid: its value and composed style, row by row.
+std::string gridcells(const tgfix& f) {
+    std::string out;
+    const CGXGridCore& g = f.q.grid;
+    for (ROWCOL r = 0; r <= g.GetRowCount(); ++r)
+        for (ROWCOL c = 0; c <= g.GetColCount(); ++c) {
+            CGXStyle s;
+            g.ComposeStyleRowCol(r, c, &s);
+            out += std::to_string(r) + "," + std::to_string(c) + "=" + g.GetValueRowCol(r, c).GetString() + "/" +
+                   std::to_string(s.GetBorders(gxBorderRight).GetStyle()) + "/" + std::to_string(s.GetInterior().GetColor()) +
+                   "/" + std::to_string(s.GetTextColor()) + "\n";
+        }
+    return out;
+}
+
+TEST(GroupedPicker, RecallGridEqualsClicksCellForCell) {
+    // Ticks of several items at once (one read of the tree, the lines of
+    // the rows taken off together) against the same items clicked one by
+    // one: the same cells, values and styles; a group without a line and a
+    // text already in the grid among them.
+    const struct {
+        const char* before;  // clicked first in both
+        const char* names;   // the recall
+        std::vector<const char*> clicks;
+    } cases[] = {
+        {nullptr, "Rent|S@Total Assets|S@Cash Flow|S", {"Rent", "Total Assets", "Cash Flow"}},
+        {"Net Sales", "Cash Flow|S@Income Statement|S@MyMargin|S@Rent|S",
+         {"Income Statement", "Rent", "Cash Flow", "MyMargin"}},
+        // Two entries tick two items: the second "Net Sales" stays.
+        {"Cash Flow", "Net Sales|S@Balance Sheet|S", {"Net Sales", "Balance Sheet"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names);
+        tgfix clicked, recalled;
+        for (tgfix* f : {&clicked, &recalled}) {
+            f->showall();
+            if (c.before) f->clickitem(f->item(c.before), true);
+        }
+        if (c.before) clicked.clickitem(clicked.item(c.before), true);  // unticked again, as the recall does
+        for (const char* name : c.clicks) clicked.clickitem(clicked.item(name), true);
+        EXPECT_EQ(recalled.q.recalltree(c.names, "@", "|"), 0);
+        EXPECT_EQ(recalled.ticks(), clicked.ticks());
+        EXPECT_EQ(recalled.rows(), clicked.rows());
+        EXPECT_EQ(gridcells(recalled), gridcells(clicked));
+    }
+}
+
+TEST(GroupedPicker, ATickAddsTheLineAsTheItemsCodesGiveIt) {
+    // A tick through the tree's qualifier adds the row that addgridrows
+    // gives from the item's codes (asked for the item and its empty
+    // subtree): the same cells, for leaves, a group without a line,
+    // expressions and a text already present.
+    const std::string list = pwrptest::treelist() + "040000|Lonely Group|||||\n";
+    const std::pair<const char*, int> items[] = {{"Rent", 0},       {"MyMargin", 0},     {"Total Assets", 0},
+                                                 {"Cash Flow", 0},  {"Lonely Group", 0}, {"Net Sales", 1}};
+    for (auto [name, nth] : items) {
+        SCOPED_TRACE(name);
+        tgfix ticked(list), added(list);
+        for (tgfix* f : {&ticked, &added}) {
+            f->showall();
+            f->clickitem(f->item("Net Sales"), true);
+        }
+        ASSERT_EQ(ticked.q.tree.setimage(ticked.item(name, nth), 1), 0);
+        added.q.grid.lastrowline(PS_NULL);
+        EXPECT_EQ(added.q.addgridrows(added.item(name, nth), 1, cqstgidialog::kfirstcheck), 0);
+        EXPECT_EQ(ticked.rows(), added.rows());
+        for (ROWCOL r = 0; r <= ticked.q.grid.GetRowCount(); ++r)
+            for (ROWCOL col = 0; col <= ticked.q.grid.GetColCount(); ++col)
+                EXPECT_EQ(ticked.q.grid.GetValueRowCol(r, col), added.q.grid.GetValueRowCol(r, col)) << r << "," << col;
+    }
+}
+
+TEST(ListLines, ReadersAfterAndBesideEachOtherReadTheirOwnLines) {
+    // Lines over several decoding blocks; readers one after another (the
+    // block handed on) and two at once (each with its own block), and a
+    // file that does not open.
+    mxtest::TempDir dir;
+    std::string a, b;
+    for (int i = 0; i < 6000; ++i) a += "line a " + std::to_string(i) + " " + std::string(static_cast<std::size_t>(i % 37 + 1), 'x') + "\r\n";
+    for (int i = 0; i < 4000; ++i) b += "b" + std::to_string(i) + "\t \n";
+    const std::string pa = qgridtest::writelist(dir, "a.fld", a), pb = qgridtest::writelist(dir, "b.fld", b);
+    auto expect = [](int i, bool first) {
+        return first ? "line a " + std::to_string(i) + " " + std::string(static_cast<std::size_t>(i % 37 + 1), 'x')
+                     : "b" + std::to_string(i);
+    };
+    char line[pwrp::listlines::klinesize];
+    for (int round = 0; round < 3; ++round) {
+        pwrp::listlines gone(dir.file("none.fld").c_str());
+        EXPECT_EQ(gone.ok(), 0);
+        EXPECT_EQ(gone.next(line, sizeof line), nullptr);
+        int n = 0;
+        {
+            pwrp::listlines in(pa.c_str());
+            while (in.next(line, sizeof line)) ASSERT_EQ(std::string(line), expect(n++, true)) << round;
+        }
+        EXPECT_EQ(n, 6000);
+        pwrp::listlines one(pa.c_str()), two(pb.c_str());
+        int i = 0, j = 0;
+        for (bool more = true; more;) {
+            more = false;
+            if (one.next(line, sizeof line)) {
+                ASSERT_EQ(std::string(line), expect(i++, true));
+                more = true;
+            }
+            if (two.next(line, sizeof line)) {
+                ASSERT_EQ(std::string(line), expect(j++, false));
+                more = true;
+            }
+        }
+        EXPECT_EQ(i, 6000);
+        EXPECT_EQ(j, 4000);
+    }
 }
 
 TEST(GroupedPicker, ReloadingTheUserExpressionsReplacesThem) {
