@@ -165,6 +165,11 @@ public:
     // or a text that cannot be read back, gives the empty text (not owned)
     // and -1. A text comes back as an owned copy.
     int get(void* out, int index) noexcept override;
+    // The number get would give for element index, without building the
+    // value: 0 and *out (an N or D element's int, an R element's double)
+    // for those three kinds; -1, with *out unchanged, for any other element
+    // and wherever get answers -1.
+    int getnumber(double* out, int index) noexcept;
     // Writes in (const ckv::kv_t*) as element index: text appended to ".v",
     // record written, nf grown, header rewritten. -1 for MB, NN, NP, a text
     // with no characters or more than 19,999, a text that would carry nv past

@@ -253,6 +253,18 @@ int cffvfbase::writev(const void* src, int n, std::int64_t off, int* done) noexc
 }
 
 int cffvfbase::readrec(rec_t* rec, int index) noexcept {
+    if (index >= 0 && fhf_ >= 0) {
+        // A record the read window holds and the write buffer does not (the
+        // common case of reading a sheet cell by cell): copied straight, as
+        // readf would.
+        const std::int64_t off = recoff(index);
+        if (!(hdrdirty_ && off < 16) && !buff_.holds(off, 24)) {
+            if (const unsigned char* p = winf_.held(off, 24)) {
+                std::memcpy(rec, p, 24);
+                return 0;
+            }
+        }
+    }
     std::memset(rec, 0, sizeof *rec);
     if (index < 0) return -1;
     return readf(rec, 24, recoff(index)) < 0 ? -1 : 0;

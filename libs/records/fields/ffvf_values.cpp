@@ -51,6 +51,18 @@ int cffvf::get(void* outp, int index) noexcept {
     return 0;
 }
 
+int cffvf::getnumber(double* out, int index) noexcept {
+    if (!open_ || index < 0 || index >= hdr_.nf) return -1;
+    rec_t r;
+    if (readrec(&r, index) != 0) return -1;
+    switch (r.typ) {
+        case 'N':
+        case 'D': *out = static_cast<double>(recword(&r, 0)); return 0;
+        case 'R': std::memcpy(out, r.val, 8); return 0;
+        default: return -1;
+    }
+}
+
 int cffvf::set(int index, const void* inp) noexcept {
     const auto* in = static_cast<const ckv::kv_t*>(inp);
     rec_t r;

@@ -21,6 +21,11 @@ public:
     int read(int fh, void* dst, int n, std::int64_t off) noexcept;
     // Reports a successful write of n bytes from src at off.
     void wrote(const void* src, int n, std::int64_t off) noexcept;
+    // The cached bytes of [off, off + n) when the window holds all of them
+    // (n > 0), else null: the same bytes read would copy, without the call.
+    const unsigned char* held(std::int64_t off, int n) const noexcept {
+        return len_ >= 0 && n > 0 && off >= start_ && off + n <= start_ + len_ ? buf_ + (off - start_) : nullptr;
+    }
     // Forgets the cached bytes (keeps the memory).
     void drop() noexcept { len_ = -1; }
     // Forgets the cached bytes and frees the memory.

@@ -1,0 +1,165 @@
+// Records read straight from the read window against the plain read of the
+// same records (getrecs goes through readf), and getnumber against get, over random mixes of writes
+// still held, flushes, swaps, truncations and reopenings; and the window's
+// held bytes against its read.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "tempdir.h"
+#include "fields/ffvf.h"
+#include "fields/fvrec.h"
+#include "fields/fwin.h"
+
+namespace {
+
+using chfvkv::cffvf;
+using chfvkv::rec_t;
+using ckv::kv_t;
+
+// The element count without the flush fnel makes (so writes stay held).
+struct store : cffvf {
+    using cffvf::cffvf;
+    int nf() const { return hdr_.nf; }
+};
+
+// get and getn0 (both through readrec) agree with the record getrecs reads;
+// a record past the end of the file that no held write covers reads as
+// zeros (getrecs refuses the short read).
+void agrees(store& s, int i) {
+    const int nf = s.nf();
+    kv_t got;
+    const int rc = s.get(&got, i);
+    int n0 = -99;
+    const int rn = s.getn0(&n0, i);
+    rec_t r;
+    // getnumber: get's number for N, D and R elements, -1 for the rest.
+    double num = -3.5;
+    const int rg = s.getnumber(&num, i);
+    if (rc == 0 && (got.issn() || got.isda() || got.issr())) {
+        double want = 0;
+        ASSERT_EQ(got.get_sd(&want), 0) << i;
+        ASSERT_EQ(rg, 0) << i;
+        ASSERT_EQ(std::memcmp(&num, &want, sizeof num), 0) << i;
+    } else {
+        ASSERT_EQ(rg, -1) << i;
+        ASSERT_EQ(num, -3.5) << i;
+    }
+    if (i < 0 || i >= nf) {
+        ASSERT_EQ(rc, -1) << i;
+        ASSERT_EQ(rn, -1) << i;
+        ASSERT_NE(s.getrecs(&r, i, 1), 0) << i;
+        return;
+    }
+    if (s.getrecs(&r, i, 1) != 0) std::memset(&r, 0, sizeof r);
+    ASSERT_EQ(rn, 0) << i;
+    ASSERT_EQ(n0, r.xtra) << i;
+    kv_t want;
+    const int wr = chfvkv::recscalar(&r, &want);
+    if (wr <= 0) {
+        ASSERT_EQ(rc, wr) << i;
+        ASSERT_EQ(got.kind, want.kind) << i;
+        ASSERT_EQ(got.flags, want.flags) << i;
+        ASSERT_EQ(std::memcmp(&got.payload, &want.payload, sizeof got.payload), 0) << i;
+    } else {
+        ASSERT_EQ(rc, 0) << i;
+        ASSERT_TRUE(got.isst()) << i;
+    }
+}
+
+TEST(SheetWindow, RecordsMatchThePlainRead) {
+    mxtest::TempDir dir;
+    const std::string f = dir.file("w.f"), v = dir.file("w.v");
+    store s(f.c_str(), v.c_str());
+    ASSERT_EQ(s.open(nullptr), 0);
+    std::mt19937 gen(715);
+    // Well past one 128 KiB window of 24-byte records.
+    const int span = 20000;
+    for (int step = 0; step < 25000; ++step) {
+        const int op = static_cast<int>(gen() % 100);
+        const int i = static_cast<int>(gen() % (span + 10)) - 5;
+        if (op < 55) {
+            agrees(s, i);
+            // The next rows of one column: the common sheet walk.
+            for (int k = 1; k < 4; ++k) agrees(s, i + k * 14);
+        } else if (op < 85) {
+            if (i < 0) continue;
+            kv_t val;
+            switch (gen() % 4) {
+                case 0: val.setsn_si(static_cast<int>(gen())); break;
+                case 1: val.setsr_sd(static_cast<double>(gen()) / 7); break;
+                case 2: val.setda_si(20000101 + static_cast<int>(gen() % 300)); break;
+                default: val.setst(("t" + std::to_string(gen() % 1000)).c_str()); break;
+            }
+            ASSERT_EQ(s.set(i, &val), 0);
+            if (gen() % 3 == 0) ASSERT_EQ(s.setn0(i, static_cast<int>(gen() % 50)), 0);
+            agrees(s, i);
+        } else if (op < 90) {
+            ASSERT_EQ(s.flush(), 0);
+        } else if (op < 94) {
+            const int j = static_cast<int>(gen() % span);
+            if (i >= 0 && i + 3 < s.nf() && j + 3 < s.nf()) s.swap(i, j, 3);
+            agrees(s, i);
+            agrees(s, j);
+        } else if (op < 96) {
+            if (i > span / 2) s.truncate(i, s.nf() - i);
+            agrees(s, i);
+            agrees(s, i - 1);
+        } else if (op < 97) {
+            ASSERT_EQ(s.close(nullptr), 0);
+            ASSERT_EQ(s.open(nullptr), 0);
+        } else {
+            ASSERT_EQ(s.copy(i < 0 ? 0 : i, static_cast<int>(gen() % span)), 0);
+            agrees(s, i);
+        }
+    }
+    for (int i = -2; i < s.nf() + 2; ++i) agrees(s, i);
+    ASSERT_EQ(s.close(nullptr), 0);
+}
+
+// held answers the bytes read would copy, and null exactly where read would
+// go to the file or come back short.
+TEST(SheetWindow, HeldMatchesRead) {
+    mxtest::TempDir dir;
+    const std::string p = dir.file("bytes");
+    std::string bytes(300000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 + (i >> 9));
+    const int fh = ::open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fh, 0);
+    ASSERT_EQ(::pwrite(fh, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    cfv::cwindow w;
+    EXPECT_EQ(w.held(0, 1), nullptr);
+    std::mt19937 gen(99);
+    for (int step = 0; step < 20000; ++step) {
+        const std::int64_t off = static_cast<std::int64_t>(gen() % 300100);
+        const int n = static_cast<int>(gen() % 40);
+        const unsigned char* h = w.held(off, n);
+        char a[64] = {}, b[64] = {};
+        if (h) {
+            std::memcpy(a, h, static_cast<std::size_t>(n));
+            ASSERT_EQ(w.read(fh, b, n, off), n) << off;
+            ASSERT_EQ(std::memcmp(a, b, static_cast<std::size_t>(n)), 0) << off;
+            ASSERT_EQ(std::memcmp(a, bytes.data() + off, static_cast<std::size_t>(n)), 0) << off;
+        } else {
+            const int got = w.read(fh, b, n, off);
+            const std::int64_t have = static_cast<std::int64_t>(bytes.size()) - off;
+            ASSERT_EQ(got, n <= have ? n : (have > 0 ? have : 0)) << off;
+        }
+        if (n > 0 && off + n <= static_cast<std::int64_t>(bytes.size()) && step % 5 == 0) {
+            // Right after a read of an in-file range, the window holds it.
+            ASSERT_EQ(w.read(fh, b, n, off), n);
+            ASSERT_NE(w.held(off, n), nullptr) << off;
+        }
+    }
+    EXPECT_EQ(w.held(5, 0), nullptr);
+    w.drop();
+    EXPECT_EQ(w.held(0, 1), nullptr);
+    ::close(fh);
+}
+
+}  // namespace
