@@ -157,14 +157,29 @@ int cchart::studykind(const char* name) noexcept {
     return -1;
 }
 
+// Runs once per point added: the day is checked and counted here, without
+// the calls of trunc and ymdvalid (the same days pass: 1753-01-01 to
+// 2740-12-31, Gregorian leap years).
 int cchart::oledate(double v, double* out) noexcept {
-    const double whole = std::trunc(v);
-    if (!(whole > -2147483648.0 && whole < 2147483648.0)) return -1;
-    const int ymd = static_cast<int>(whole);
+    // The whole part lies strictly between -2^31 and 2^31 exactly when the
+    // value does (NaN fails both); the cast then truncates like trunc.
+    if (!(v > -2147483648.0 && v < 2147483648.0)) return -1;
+    const int ymd = static_cast<int>(v);
     double day = 0;
     if (ymd != 0) {
-        if (!ymdvalid(ymd)) return -1;
-        day = ymddaynum(ymd) - ymddaynum(18991230);
+        if (ymd < 17530101 || ymd > 27401231) return -1;
+        static constexpr unsigned char len[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const unsigned u = static_cast<unsigned>(ymd);
+        const unsigned y = u / 10000, md = u % 10000, m = md / 100, d = md % 100;
+        if (m - 1 >= 12u || d - 1 >= len[m]) return -1;
+        if (m == 2 && d == 29 && !(y % 4 == 0 && (y % 100 != 0 || y % 400 == 0))) return -1;
+        // ymddaynum's own count from 0000-03-01 (its form for these years),
+        // on the parts already split.
+        const unsigned j = m < 3;
+        const unsigned y0 = y - j, m0 = j ? m + 12 : m, c = y0 / 100;
+        const unsigned dn = 1461 * y0 / 4 - c + c / 4 + (979 * m0 - 2919) / 32 + d - 640211u;
+        static const int zero = ymddaynum(18991230);
+        day = static_cast<int>(dn) - zero;
     }
     if (out) *out = day;
     return 0;

@@ -181,7 +181,10 @@ int cchart::xyadd(std::int32_t js, const char* snull, double sx, double sy, cons
     tchart::Series& s = c->series(js);
     double x = sx;
     if (s.xValues().dateTime() && !todate("xyadd", sx, &x)) return -1;
-    const std::string text = label ? label : "";
+    // Points come by the thousand and mostly without a label: an empty one
+    // is not built from text.
+    std::string text;
+    if (label && label[0]) text = label;
     if (streq(snull ? snull : "", "~"))
         s.addNullXY(x, sy, text);
     else

@@ -144,6 +144,19 @@ public:
     // as it was after any other line (null: dropped).
     int parsecmd(double* cell, const char* line);
 
+    // ---- a point without its line -----------------------------------------
+    // Runs xyadd on the argument values as runcmd runs a line whose words
+    // scan to exactly these values: at a line's nesting level, its status,
+    // a ChartError logged with the line's text (which linetext writes into
+    // buf, size bytes, only then) and answered -1. The trace lines are not
+    // written: a caller sends the line itself while the sink is not lxlnull.
+    using linetext = void (*)(const void* ctx, char* buf, int size);
+    int runxyadd(const chartargs::xyadd_args& a, linetext text, const void* ctx);
+    // The same for the point queries: getsrs_y_val (y true) or getsrs_x_val
+    // of series js, point k, as parsecmd(cell, line) runs their line: the
+    // value into *cell (null: dropped), left as it was on a ChartError; -1.
+    int runsrsval(bool y, std::int32_t js, std::int32_t k, double* cell, linetext text, const void* ctx);
+
     // Calls the command named by words[0] with the arguments from words[1]
     // (count words, null entries read as "") into cell (null: a cell of the
     // call's own); the status as above. The line only names the line in the

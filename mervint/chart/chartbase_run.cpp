@@ -9,6 +9,7 @@
 #include "chart/model/tcerror.h"
 #include "textutil/dlog.h"
 #include "textutil/logsink.h"
+#include "textutil/plainwords.h"
 #include "textutil/strings.h"
 #include "textutil/words.h"
 
@@ -186,17 +187,22 @@ int cchartbase::dispatch(chartcell* cell, int count, const char* const* words, c
 
 namespace {
 
+// The trace lines of a line split into n words.
+void traceline(const char* line, int n) {
+    clxl::cbase* sink = g_sink;
+    if (sink != &lxlnull) {
+        sink->printf("s: %s ", line);
+        sink->printf("maxv: %d ", n);
+    }
+}
+
 // Splits the line and hands the first words to the command; the trace
 // lines go to the sink first.
 template <class Call>
 int splitrun(cwords& w, const char* line, Call&& callwords) {
     int n = w.splitsh(line);
     if (n < 0) n = 0;
-    clxl::cbase* sink = g_sink;
-    if (sink != &lxlnull) {
-        sink->printf("s: %s ", line);
-        sink->printf("maxv: %d ", n);
-    }
+    traceline(line, n);
     // A command reads at most its keyword and kMaxArgs words; a word the
     // splitter could not store is null and reads as "".
     const char* words[cchartbase::kMaxArgs + 1];
@@ -240,7 +246,19 @@ int cchartbase::runcmdint(const char* line) {
     chartcell cell;
     cell.i = -39;
     char kind;
-    runline(&cell, line, &kind);
+    // A question is asked once per point by report code: a plain one is
+    // cut without the splitter (textutil/plainwords.h) into the same words.
+    char buf[tu::kPlainLine + 1];
+    const char* words[kMaxArgs + 1];
+    const int n = line ? tu::plainwords(line, buf, words, kMaxArgs + 1) : -1;
+    if (n < 0) {
+        runline(&cell, line, &kind);
+        return cell.i;
+    }
+    // As runline runs it, the words cut here.
+    depthguard guard(mylevels());
+    traceline(line, n);
+    call(&cell, n < kMaxArgs + 1 ? n : kMaxArgs + 1, words, line, &kind);
     return cell.i;
 }
 
@@ -258,6 +276,33 @@ int cchartbase::parsecmd(double* cell, const char* line) {
     const int status = runline(&own, line, &kind);
     if (cell && kind == 'D') *cell = own.d;
     return status;
+}
+
+int cchartbase::runxyadd(const chartargs::xyadd_args& a, linetext text, const void* ctx) {
+    // What call does for a line of xyadd once its words are scanned.
+    depthguard guard(mylevels());
+    try {
+        return xyadd(a.js, a.snull, a.sx, a.sy, a.label, a.color);
+    } catch (const tchart::ChartError& e) {
+        char line[256] = "";
+        if (text) text(ctx, line, sizeof line);
+        dlog("chart line \"%s\": %s", line, e.what());
+        return -1;
+    }
+}
+
+int cchartbase::runsrsval(bool y, std::int32_t js, std::int32_t k, double* cell, linetext text,
+                          const void* ctx) {
+    depthguard guard(mylevels());
+    try {
+        const double v = y ? getsrs_y_val(js, k) : getsrs_x_val(js, k);
+        if (cell) *cell = v;
+    } catch (const tchart::ChartError& e) {
+        char line[256] = "";
+        if (text) text(ctx, line, sizeof line);
+        dlog("chart line \"%s\": %s", line, e.what());
+    }
+    return -1;
 }
 
 // ---- implementations and wrappers -------------------------------------------

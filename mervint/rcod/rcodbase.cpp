@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "textutil/plainwords.h"
 #include "textutil/words.h"
 
 namespace {
@@ -26,17 +27,6 @@ int atoiclamp(const char* s) noexcept {
     return static_cast<int>(v);
 }
 
-// A line this short, without the splitter's quotes ("'", '"'), escape
-// ("\\") and comment mark ("/"), splits at its white space (blank, tab,
-// CR, LF, FF) alone, into the words the shell-word splitter gives it; it
-// is cut here without the splitter's general reading. Its word count and
-// word text stay far below the splitter's limits.
-constexpr std::size_t kPlainLine = 1000;
-
-constexpr char kNotPlain[] = "'\"\\/";
-
-bool whitechar(unsigned char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
-
 int clamp32(long long v) noexcept {
     if (v > INT_MAX) return INT_MAX;
     if (v < INT_MIN) return INT_MIN;
@@ -49,7 +39,7 @@ struct crcod::crcodbase::splitter {
     alignas(8) char space[kSplitSpace];
     cwords words{space, kSplitSpace, kSplitOptions};
     const char* argv[kMaxWords + 1];
-    char plain[kPlainLine + 1];  // the words of a plain line
+    char plain[tu::kPlainLine + 1];  // the words of a plain line (textutil/plainwords.h)
 };
 
 crcod::crcodbase::crcodbase() noexcept : split_(new (std::nothrow) splitter) {}
@@ -121,28 +111,17 @@ int crcod::crcodbase::dispatch(int& result, int argc, const char* const* argv) {
 }
 
 int crcod::crcodbase::runsplit(splitter& s, int& result, const char* line) {
-    const std::size_t len = std::strcspn(line, kNotPlain);
-    if (!line[len] && len <= kPlainLine) {
-        std::memcpy(s.plain, line, len + 1);
-        int n = 0;
-        for (char* p = s.plain; *p;) {
-            while (*p && whitechar(static_cast<unsigned char>(*p))) *p++ = 0;
-            if (!*p) break;
-            s.argv[n++] = p;
-            while (*p && !whitechar(static_cast<unsigned char>(*p))) ++p;
+    int n = tu::plainwords(line, s.plain, s.argv, kMaxWords);
+    if (n < 0) {
+        n = s.words.splitsh(line);
+        if (n > kMaxWords) n = kMaxWords;
+        // A word the splitter could not store reads as "".
+        for (int i = 0; i < n; ++i) {
+            const char* w = s.words.word(i);
+            s.argv[i] = w ? w : "";
         }
-        if (n == 0) return -1;
-        s.argv[n] = nullptr;
-        return dispatch(result, n, s.argv);
     }
-    int n = s.words.splitsh(line);
     if (n <= 0) return -1;
-    if (n > kMaxWords) n = kMaxWords;
-    // A word the splitter could not store reads as "".
-    for (int i = 0; i < n; ++i) {
-        const char* w = s.words.word(i);
-        s.argv[i] = w ? w : "";
-    }
     s.argv[n] = nullptr;
     return dispatch(result, n, s.argv);
 }

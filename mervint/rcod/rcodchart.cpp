@@ -2,9 +2,13 @@
 // route of chart lines, option, colour and font texts.
 #include "rcod/rcodchart.h"
 
+#include <charconv>
 #include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <langinfo.h>
 #include <new>
 
 #include "chart/chart.h"
@@ -59,24 +63,141 @@ const char* numstart(const char* p) noexcept {
     return p;
 }
 
+// The value of a decimal digit, or 10 and above for any other character.
+unsigned digitof(char c) noexcept { return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0'; }
+
+// The powers of ten a double holds exactly.
+constexpr double kExact10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxExact10 = 22;
+constexpr std::uint64_t kExactInts = std::uint64_t{1} << 53;  // integers a double holds exactly up to
+constexpr int kMaxDigits = 19;                                // digits an unsigned 64-bit number holds
+
+// True when the current locale writes the decimal point as ".".
+bool pointisdot() noexcept {
+    const char* d = nl_langinfo(RADIXCHAR);
+    return d && d[0] == '.' && !d[1];
+}
+
 }  // namespace
+
+double crcod::crcodchart::readreal(const char* text, char** end) noexcept {
+    // [sign] digits [. digits], followed by anything but an exponent or a
+    // hexadecimal mark: the digits make an integer w and, with f of them
+    // after the point, the value is w / 10^f. While w and 10^f are both
+    // held exactly, that one division rounds as strtod rounds the decimal
+    // number itself, in every rounding mode. Every other form is strtod's.
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    // Where the decimal point is another text (",", "\u066b" ...), strtod
+    // also reads "1,5" or more: all of it is strtod's there.
+    if (digitof(*p) < 10 && pointisdot()) {
+        const char* q = p;
+        std::uint64_t w = 0;
+        for (unsigned d; (d = digitof(*q)) < 10; ++q) w = w * 10 + d;
+        const bool hexmark = q - p == 1 && *p == '0' && (*q == 'x' || *q == 'X');
+        bool plain = !hexmark;
+        long digits = q - p, decimals = 0;
+        if (plain && *q == '.') {
+            const char* f = ++q;
+            for (unsigned d; (d = digitof(*q)) < 10; ++q) w = w * 10 + d;
+            decimals = q - f;
+            digits += decimals;
+        }
+        if (plain && *q != 'e' && *q != 'E' && digits <= kMaxDigits && w <= kExactInts &&
+            decimals <= kMaxExact10) {
+            // The sign goes on first, so that the division rounds the
+            // signed value as strtod does.
+            double v = negative ? -static_cast<double>(w) : static_cast<double>(w);
+            if (decimals) v /= kExact10[decimals];
+            if (end) *end = const_cast<char*>(q);
+            return v;
+        }
+    }
+    return std::strtod(text, end);
+}
+
+int crcod::crcodchart::readint(const char* text, char** end) noexcept {
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    if (digitof(*p) >= 10) {
+        // Blanks before the number, or no digits: strtoll's own reading.
+        const long long v = std::strtoll(text, end, 10);
+        return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+    }
+    // Past 2^40 the value is out of range whatever digits follow; it stops
+    // growing there.
+    constexpr long long kFar = 1LL << 40;
+    long long v = 0;
+    for (unsigned d; (d = digitof(*p)) < 10; ++p)
+        if (v < kFar) v = v * 10 + d;
+    if (end) *end = const_cast<char*>(p);
+    if (negative) v = -v;
+    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+}
+
+char* crcod::crcodchart::fixedtext(char* at, char* end, double v) noexcept {
+    // Below 10^8 the value in millionths, t = |v| * 10^6, is below 2^47
+    // and off the exact product by less than 2^-6 (whatever the rounding
+    // mode): when t lies within a quarter of an integer n, n is the exact
+    // value's nearest number of millionths, the six decimals std::to_chars
+    // (and printf) round to. Other values are std::to_chars's.
+    const double a = std::fabs(v);
+    if (a < 1e8) {
+        const double t = a * 1e6;
+        const auto n = static_cast<std::uint64_t>(t + 0.5);
+        if (std::fabs(t - static_cast<double>(n)) < 0.25) {
+            char* p = at;
+            if (std::signbit(v)) {
+                if (p == end) return nullptr;
+                *p++ = '-';
+            }
+            const std::to_chars_result r = std::to_chars(p, end, n / 1000000);
+            if (r.ec != std::errc() || end - r.ptr < 7) return nullptr;
+            p = r.ptr;
+            *p = '.';
+            std::uint64_t f = n % 1000000;
+            for (int i = 6; i >= 1; --i, f /= 10) p[i] = static_cast<char>('0' + f % 10);
+            return p + 7;
+        }
+    }
+    const std::to_chars_result r = std::to_chars(at, end, v, std::chars_format::fixed, 6);
+    return r.ec == std::errc() ? r.ptr : nullptr;
+}
 
 unsigned crcod::crcodchart::readoptions(const char* text, const option* opts, int n) noexcept {
     unsigned seen = 0;
     if (!text) return seen;
+    // The first characters of the names: a position starting with none of
+    // them is stepped over without trying each name.
+    std::uint64_t first[4] = {};
+    for (int k = 0; k < n; ++k) {
+        const auto c = static_cast<unsigned char>(opts[k].name[0]);
+        first[c >> 6] |= std::uint64_t{1} << (c & 63);
+    }
     const char* p = text;
     for (;;) {
         while (*p == ' ' || *p == '\t') ++p;
         if (!*p) return seen;
+        if (const auto c = static_cast<unsigned char>(*p); !(first[c >> 6] >> (c & 63) & 1)) {
+            ++p;
+            continue;
+        }
         int k = 0;
         size_t len = 0;
         for (; k < n; ++k) {
+            // A prefix comparison; an empty name never matches (*p is not
+            // the terminator).
             const char* name = opts[k].name;
-            // The first two characters decide most tries (option names all
-            // begin with "-"); an empty name never matches.
-            if (name[0] != p[0] || (name[1] && name[1] != p[1])) continue;
-            len = std::strlen(name);
-            if (std::strncmp(p, name, len) == 0) break;
+            if (name[0] != p[0]) continue;
+            size_t i = 1;
+            while (name[i] && name[i] == p[i]) ++i;
+            if (!name[i]) {
+                len = i;
+                break;
+            }
         }
         if (k == n) {
             ++p;
@@ -92,12 +213,10 @@ unsigned crcod::crcodchart::readoptions(const char* text, const option* opts, in
             if (!*p) return seen;
             char* e = nullptr;
             if (o.kind == 'i') {
-                long long v = std::strtoll(p, &e, 10);
-                if (v > INT_MAX) v = INT_MAX;
-                if (v < INT_MIN) v = INT_MIN;
-                if (e > p) *static_cast<int*>(o.dst) = static_cast<int>(v);
+                const int v = readint(p, &e);
+                if (e > p) *static_cast<int*>(o.dst) = v;
             } else {
-                const double v = std::strtod(p, &e);
+                const double v = readreal(p, &e);
                 if (e > p) *static_cast<double*>(o.dst) = v;
             }
             // A lone sign reads nothing and keeps the value: step over it.
@@ -146,6 +265,8 @@ void crcod::crcodchart::settap(taptype tap, void* ctx) noexcept {
     g_tap = tap;
     g_tapctx = ctx;
 }
+
+bool crcod::crcodchart::tapped() noexcept { return g_tap != nullptr; }
 
 int crcod::crcodchart::send(cchart* chart, const char* line) {
     if (!chart || !line) return -1;

@@ -76,6 +76,22 @@ public:
     static int send(cchart* chart, const char* line);
     static int sendint(cchart* chart, const char* line);
     static void settap(taptype tap, void* ctx) noexcept;
+    // True while a tap is set.
+    static bool tapped() noexcept;
+
+    // ---- points (rcodchart_point.cpp) --------------------------------------
+    // The point line "xyadd s mark date v" (v as "%f" writes it, then the
+    // letter d when withd) through the route, as send sends it. While no tap
+    // is set and the chart sink is lxlnull, no one sees the line: for the
+    // marks "*" and "~" and a v that readsback works out, the point goes to
+    // the chart's xyadd (cchartbase::runxyadd) with the very values the
+    // line's words scan to, without the line being written and split.
+    static int sendxyadd(cchart* chart, int s, char mark, int date, double v, bool withd);
+    // The double the chart language reads back (strto_sd) from v written
+    // with "%f" (six decimals, v's exact value rounded half to even) into
+    // *out: true, or false for the values not worked out here (not finite,
+    // or 4e9 and more in size), which go through the text.
+    static bool readsback(double v, double* out) noexcept;
 
     // ---- texts -----------------------------------------------------------
     // "r:g:b" as r + 256 g + 65536 b (each part's remainder by 256, as C
@@ -98,6 +114,18 @@ public:
     // skipped. A later value of an option replaces an earlier one. Answers
     // the options found, bit k for option k (of the first 32).
     static unsigned readoptions(const char* text, const option* opts, int n) noexcept;
+
+    // ---- numbers of option texts and chart lines -------------------------
+    // The real strtod reads at text (the current locale), with the end it
+    // sets; plain decimal forms are read without calling it.
+    static double readreal(const char* text, char** end) noexcept;
+    // The integer strtoll reads at text in base 10, held to the 32-bit
+    // range, with the end it sets.
+    static int readint(const char* text, char** end) noexcept;
+    // v as printf's "%f" writes it in the C locale (std::to_chars, fixed,
+    // six decimals), into [at, end) without a terminator: the position
+    // after it, or null (nothing promised of [at, end)) when it does not fit.
+    static char* fixedtext(char* at, char* end, double v) noexcept;
 
     // The handler of a chart keyword (rcodchartkw.cpp), or null.
     using handler = int (*)(crcodchart& target, const char* options);

@@ -49,9 +49,25 @@ struct linebuf {
         std::memcpy(at, t, n);
         at += n;
     }
+    // A literal, its length known here.
+    template <std::size_t N>
+    void lit(const char (&t)[N]) {
+        if (!ok || static_cast<std::size_t>(end - at) <= N - 1) {
+            ok = false;
+            return;
+        }
+        std::memcpy(at, t, N - 1);
+        at += N - 1;
+    }
     void num(int v) { put(std::to_chars(at, end, v)); }
     // As printf's "%f".
-    void fixed(double v) { put(std::to_chars(at, end, v, std::chars_format::fixed, 6)); }
+    void fixed(double v) {
+        char* e = ok ? crcodchart::fixedtext(at, end, v) : nullptr;
+        if (e)
+            at = e;
+        else
+            ok = false;
+    }
     void put(std::to_chars_result r) {
         if (!ok || r.ec != std::errc()) {
             ok = false;
@@ -131,7 +147,10 @@ int kw_addcustom(crcodchart& t, const char* o) {
 }
 
 int kw_addxy(crcodchart& t, const char* o) {
-    char chart[kLongText] = "", title[kLongText] = "", colour[kText] = "";
+    // Only the texts' first bytes start empty: points come by the hundred
+    // thousand, and a value read is always terminated.
+    char chart[kLongText], title[kLongText], colour[kText];
+    chart[0] = title[0] = colour[0] = 0;
     int n = kNone, isdate = 0;
     double x = kNone, y = kNone;
     const opt opts[] = {{"-chartobj", 't', chart, kLongText}, {"-seriesix", 'i', &n, 0},
@@ -148,18 +167,18 @@ int kw_addxy(crcodchart& t, const char* o) {
     // same as printf writes them.
     char line[kLine];
     linebuf b{line, line + sizeof line};
-    b.text("xyadd ");
+    b.lit("xyadd ");
     b.num(n);
-    b.text(" * ");
+    b.lit(" * ");
     if (isdate)
         b.num(static_cast<int>(x));
     else
         b.fixed(x);
-    b.text(" ");
+    b.lit(" ");
     b.fixed(y);
-    b.text(" \"");
+    b.lit(" \"");
     b.text(title);
-    b.text("\" ");
+    b.lit("\" ");
     b.num(col);
     if (!b.finish()) return -1;
     crcodchart::send(c, line);

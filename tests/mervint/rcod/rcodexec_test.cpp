@@ -142,6 +142,17 @@ TEST(RcodExec, WordsAsTheShellWordSplitterGivesThem) {
         "kw " + std::string(996, 'x'),
         "kw " + std::string(997, 'x'),
         "kw " + std::string(998, 'x'),
+        // White space, words and splitter characters at the plain line's
+        // last places.
+        "kw" + std::string(997, ' ') + "x",
+        "kw" + std::string(998, ' ') + "x",
+        "kw" + std::string(999, '\t'),
+        "kw" + std::string(998, ' '),
+        "kw" + std::string(997, ' ') + "'a",
+        "kw " + std::string(995, 'x') + "\"",
+        "kw " + std::string(996, 'x') + "/",
+        "kw " + std::string(997, 'x') + "\\",
+        "kw" + std::string(200, ' ') + "a" + std::string(300, '\n') + "b\f\r" + std::string(400, 'c'),
     };
     for (const std::string& line : lines) {
         SCOPED_TRACE(line.substr(0, 60));
