@@ -20,10 +20,15 @@ constexpr const char kCompareList[] = ":~<~>~>=~<=~!=~==:";
 constexpr const char* const kCondWords[] = {"and", "or", "not", "==", "<=>", "<=", ">=", "<",
                                             ">",   "!=", "&&",  "||", "!",   "&",  "|"};
 
-// The splitter with its tables, made for one call (its buffer is too large
-// for a small stack).
-std::unique_ptr<tcwords> maketokens() noexcept {
-    return std::unique_ptr<tcwords>(new (std::nothrow) tcwords(kTokenOptions));
+// The splitter with its tables (its buffer is too large for a small
+// stack). Laying out the tables costs far more than a split of a short
+// condition, so each thread keeps one and reuses it: a split starts afresh
+// (count and space reset, nothing read beyond the words it stores), so the
+// answer does not depend on earlier splits. No caller nests two uses.
+tcwords* maketokens() noexcept {
+    static thread_local std::unique_ptr<tcwords> kept;
+    if (!kept) kept.reset(new (std::nothrow) tcwords(kTokenOptions));
+    return kept.get();
 }
 
 // Tokenizes text: the token count, or -1 when the splitter refused or a

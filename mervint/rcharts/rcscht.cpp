@@ -19,6 +19,7 @@
 #include "rcod/rcodchart.h"
 #include "textutil/clocale.h"
 #include "textutil/cursor.h"
+#include "textutil/logsink.h"
 #include "textutil/strings.h"
 #include "textutil/words.h"
 #include "ui/clienthost.h"
@@ -275,7 +276,7 @@ int crcscht::seriescount() { return sendintf("getseriescount"); }
 namespace {
 
 // A line built piece by piece; numbers through to_chars, which gives the
-// digits printf gives ("%d"; "%f": fixed with six decimals) in any locale.
+// digits printf gives ("%d") in any locale.
 struct linebuilder {
     char b[128];
     char* p = b;
@@ -292,11 +293,6 @@ struct linebuilder {
         p = std::to_chars(p, end, v).ptr;
         return *this;
     }
-    linebuilder& real(double v) {
-        const auto r = std::to_chars(p, end, v, std::chars_format::fixed, 6);
-        if (r.ec == std::errc()) p = r.ptr;
-        return *this;
-    }
     const char* c() {
         *p = 0;
         return b;
@@ -306,21 +302,42 @@ struct linebuilder {
 }  // namespace
 
 int crcscht::sendpoint(int s, char mark, int date, double v, bool withd) {
-    if (!std::isfinite(v) || v > 1e30 || v < -1e30) {
-        // Beyond the builder's room: printf writes every digit.
-        return withd ? sendf("xyadd %d %c %d %fd", s, mark, date, v) : sendf("xyadd %d %c %d %f", s, mark, date, v);
-    }
-    linebuilder l;
-    l.text("xyadd ").num(s).ch(' ').ch(mark).ch(' ').num(date).ch(' ').real(v);
-    if (withd) l.ch('d');
-    return crcod::crcodchart::send(this, l.c());
+    return crcod::crcodchart::sendxyadd(this, s, mark, date, v, withd);
 }
 
 double crcscht::querypoint(const char* word, int s, int k) {
+    const bool y = streq(word, "getsrs_y_val");
+    if ((y || streq(word, "getsrs_x_val")) && chartsink() == &lxlnull) return querysrsval(y, s, k);
     linebuilder l;
-    l.text(word).ch(' ').num(s).ch(' ').num(k);
     double d = 0;
+    l.text(word).ch(' ').num(s).ch(' ').num(k);
     parsecmd(&d, l.c());
+    return d;
+}
+
+double crcscht::querysrsval(bool y, int s, int k) {
+    const char* const word = y ? "getsrs_y_val" : "getsrs_x_val";
+    if (chartsink() != &lxlnull) {
+        linebuilder l;
+        double d = 0;
+        l.text(word).ch(' ').num(s).ch(' ').num(k);
+        parsecmd(&d, l.c());
+        return d;
+    }
+    // No trace line to write: the query runs on the numbers its words read
+    // as; the line is written only for a log line.
+    struct query {
+        const char* word;
+        int s, k;
+    } q{word, s, k};
+    double d = 0;
+    runsrsval(
+        y, s, k, &d,
+        [](const void* ctx, char* buf, int size) {
+            const query& q = *static_cast<const query*>(ctx);
+            std::snprintf(buf, static_cast<std::size_t>(size), "%s %d %d", q.word, q.s, q.k);
+        },
+        &q);
     return d;
 }
 

@@ -189,11 +189,15 @@ protected:
     // line is no such query.
     double queryf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     int seriescount();
-    // The hot lines, built without printf: "xyadd s mark date v" with the
-    // real as "%f" and, when withd, the letter d; and the point query
-    // "word s k" (a query of a real) answered as queryf does.
+    // The hot lines: "xyadd s mark date v" with the real as "%f" and, when
+    // withd, the letter d (crcodchart::sendxyadd); and the point query
+    // "word s k" (a query of a real), built without printf and answered as
+    // queryf does.
     int sendpoint(int s, char mark, int date, double v, bool withd = true);
     double querypoint(const char* word, int s, int k);
+    // querypoint of "getsrs_y_val" (y) or "getsrs_x_val" (not y), without
+    // comparing the word per point.
+    double querysrsval(bool y, int s, int k);
 
     // Drawing steps (rcscht_draw.cpp).
     void buildaxes();

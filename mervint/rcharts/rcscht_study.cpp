@@ -117,9 +117,12 @@ std::string paramtext(const ckv::kv_t& p) {
 
 // An OLE day number as the date yyyymmdd; 0 outside the calendar.
 int ymdofday(double x) noexcept {
+    // The day numbers of the calendar's bounds, counted once (read back
+    // by the thousand points).
+    static const int zero = ymddaynum(18991230), first = ymddaynum(ymdmin()), last = ymddaynum(ymdmax());
     if (!std::isfinite(x)) return 0;
-    const double day = std::floor(x) + ymddaynum(18991230);
-    if (!(day >= ymddaynum(ymdmin()) && day <= ymddaynum(ymdmax()))) return 0;
+    const double day = std::floor(x) + zero;
+    if (!(day >= first && day <= last)) return 0;
     return daynumymd(static_cast<int>(day));
 }
 
@@ -231,9 +234,13 @@ int crcscht::clientstudy(cwrcs& w, int i, int j, int t, int src) {
         if (s < 0 || s >= seriescount()) return -1;
         int n = sendintf("getsrs_y_valcount %d", s);
         if (n > kPoints) n = kPoints;
+        if (n > 0) {
+            out->values.reserve(out->values.size() + n);
+            out->dates.reserve(out->dates.size() + n);
+        }
         for (int k = 0; k < n; ++k) {
-            out->values.push_back(querypoint("getsrs_y_val", s, k));
-            out->dates.push_back(ymdofday(querypoint("getsrs_x_val", s, k)));
+            out->values.push_back(querysrsval(true, s, k));
+            out->dates.push_back(ymdofday(querysrsval(false, s, k)));
         }
         return 0;
     };

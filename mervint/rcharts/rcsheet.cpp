@@ -2,6 +2,7 @@
 #include "rcharts/rcsheet.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "textutil/strings.h"
 #include "values/kv.h"
@@ -45,6 +46,17 @@ int text(cwrcs& w, int row, int col, char* buf, int size) noexcept {
 
 int real(cwrcs& w, int row, int col, double* out) noexcept {
     if (!inside(w, row, col)) return -1;
+    // The sheet file pair itself reads a number without building the value
+    // (the draws read cells by the ten thousand); other stores go through
+    // the value.
+    chfv::cbase* store = w.store();
+    if (store && typeid(*store) == typeid(chfvkv::cffvf)) {
+        double d = 0;
+        if (static_cast<chfvkv::cffvf*>(store)->getnumber(&d, w.cellndx(row, col)) != 0 || !std::isfinite(d))
+            return -1;
+        if (out) *out = d;
+        return 0;
+    }
     ckv::kv_t v;
     if (w.getcell(&v, row, col) != 0) return -1;
     if (!v.issn() && !v.issr() && !v.isda()) return -1;

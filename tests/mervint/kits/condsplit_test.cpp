@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -154,6 +155,57 @@ TEST(CondSplit, PassReplacesFromTheFirstSplitSegment) {
     // Nothing to split: the list stays as it was.
     ASSERT_EQ(mxkits::condpass(segs, *w, ":~and:", false, false), 0);
     EXPECT_EQ(segs.size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// Every split as the first one a thread makes, and after any other: the
+// splitter a thread keeps between calls leaves no trace in the answers.
+TEST(CondSplit, AnswersDoNotDependOnEarlierCalls) {
+    struct answer {
+        int rc = 0, count = 0;
+        V pieces;
+        int has = 0;
+        std::string stripped;
+        bool operator==(const answer&) const = default;
+    };
+    static char out[4096];
+    const auto ask = [](const std::string& text, bool clauses) {
+        answer a;
+        a.rc = clauses ? mxkits::splitclauses(&a.count, out, sizeof out, text.c_str())
+                       : mxkits::splitcond(&a.count, out, sizeof out, text.c_str());
+        a.pieces = pieces(out, a.count);
+        a.has = mxkits::hascond(text.c_str());
+        char stripped[256];
+        mxkits::stripparens(stripped, sizeof stripped, text.c_str());
+        a.stripped = stripped;
+        return a;
+    };
+    std::string many;
+    for (int k = 0; k < 3000; ++k) many += "a" + std::to_string(k) + " and ";
+    many += "z";
+    const std::string texts[] = {"a > 1 and b < 2", "(x, y) or f(p, q)", "",
+                                 "nul == nul", "c ? d : e and f", many,
+                                 "'text, with' and g", "(a or b)", "h(1,2),k,(m,n)",
+                                 "x", "1 + 2 == three", many.substr(0, 50000),
+                                 std::string(25000, ',') + "q"};
+    std::vector<answer> first;
+    for (const std::string& t : texts)
+        for (const bool clauses : {false, true}) {
+            answer a;
+            std::thread([&] { a = ask(t, clauses); }).join();
+            first.push_back(a);
+        }
+    // Forward, then backward: each split follows a different one.
+    const int total = static_cast<int>(first.size());
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < total; ++i) {
+            const int at = round == 0 ? i : total - 1 - i;
+            const std::string& u = texts[at / 2];
+            EXPECT_TRUE(ask(u, at % 2 == 1) == first[at]) << u.substr(0, 40) << ' ' << round;
+        }
 }
 
 }  // namespace

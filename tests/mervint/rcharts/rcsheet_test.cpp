@@ -1,0 +1,137 @@
+// The sheet pair's number readers against the plain read they shortcut for
+// the sheet file pair (the cell's value built, its kind checked, then
+// get_sd): every kind of record, damaged records, the edges of the table and
+// random sheets.
+#include "rcharts/rcsheet.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "fields/fvrec.h"
+#include "tempdir.h"
+#include "values/kv.h"
+
+namespace {
+
+int plainreal(cwrcs& w, int row, int col, double* out) {
+    if (!rcsheet::inside(w, row, col)) return -1;
+    ckv::kv_t v;
+    if (w.getcell(&v, row, col) != 0) return -1;
+    if (!v.issn() && !v.issr() && !v.isda()) return -1;
+    double d = 0;
+    if (v.get_sd(&d) != 0 || !std::isfinite(d)) return -1;
+    if (out) *out = d;
+    return 0;
+}
+
+int plaininteger(cwrcs& w, int row, int col, int* out) {
+    double d = 0;
+    if (plainreal(w, row, col, &d) != 0) return -1;
+    d = std::trunc(d);
+    if (!(d > -2147483648.0 && d < 2147483648.0)) return -1;
+    if (out) *out = static_cast<int>(d);
+    return 0;
+}
+
+// Both readers, at every cell of the table and one past each edge.
+void sameeverywhere(cwrcs& w) {
+    for (int r = -1; r <= w.nrows(); ++r)
+        for (int c = -1; c <= w.ncols(); ++c) {
+            double a = -7.5, b = -7.5;
+            const int ra = rcsheet::real(w, r, c, &a);
+            ASSERT_EQ(ra, plainreal(w, r, c, &b)) << r << ":" << c;
+            ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << r << ":" << c;
+            ASSERT_EQ(rcsheet::real(w, r, c, nullptr), ra) << r << ":" << c;
+            int i = -3, j = -3;
+            ASSERT_EQ(rcsheet::integer(w, r, c, &i), plaininteger(w, r, c, &j)) << r << ":" << c;
+            ASSERT_EQ(i, j) << r << ":" << c;
+        }
+}
+
+void putraw(chfvkv::cffvf& f, int index, std::int32_t typ, const void* val, int n) {
+    chfvkv::rec_t r{};
+    r.typ = typ;
+    std::memcpy(r.val, val, static_cast<std::size_t>(n));
+    ASSERT_EQ(f.putrecs(index, 1, &r), 0);
+}
+
+TEST(SheetNumbers, EveryKindOfCell) {
+    mxtest::TempDir dir;
+    chfvkv::cffvf f(dir.file("s.f").c_str(), dir.file("s.v").c_str());
+    cwrcs w(&f);
+    ASSERT_EQ(w.load(), 0);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double reals[] = {0.0,  -0.0, 1.5,  -2.75, 2147483647.9, -2147483648.5, 2147483648.0, -2147483649.0,
+                            1e300, -1e300, inf, -inf, std::numeric_limits<double>::quiet_NaN(),
+                            std::numeric_limits<double>::denorm_min(), 20000101.0};
+    int col = 0;
+    for (double d : reals) ASSERT_EQ(w.setsd(0, col++, d), 0);
+    col = 0;
+    for (int v : {0, 1, -1, 20240229, INT32_MAX, INT32_MIN}) {
+        ASSERT_EQ(w.setsi(1, col, v), 0);
+        ASSERT_EQ(w.setda(2, col++, v), 0);
+    }
+    ASSERT_EQ(w.setst(3, 0, "12.5"), 0);
+    ASSERT_EQ(w.setst(3, 1, "x"), 0);
+    ASSERT_EQ(w.setna(3, 2), 0);
+    ASSERT_EQ(w.setcellk(3, 3, '~'), 0);
+    ASSERT_EQ(w.setcellk(3, 4, 'E'), 0);
+    int here = 0;
+    ASSERT_EQ(w.setcellk(3, 5, 'A', static_cast<void*>(&here)), 0);
+    ASSERT_EQ(w.setsi(5, 14, 9), 0);  // row 4 and the rest of row 5 stay as grown
+    sameeverywhere(w);
+    // Damaged records: an unknown tag, no tag, a text with no length or
+    // one pointing past the texts.
+    const std::int32_t words[4] = {0, 0, 0, 0};
+    const std::int32_t far[4] = {1 << 30, 0, 0, 0};
+    const std::int32_t bad[4] = {0, 0, 0, 0};
+    putraw(f, w.cellndx(4, 0), 'Q', words, 16);
+    putraw(f, w.cellndx(4, 1), 0, words, 16);
+    putraw(f, w.cellndx(4, 2), 'S', bad, 16);
+    putraw(f, w.cellndx(4, 3), 'S', far, 16);
+    putraw(f, w.cellndx(4, 4), 'N', far, 16);
+    sameeverywhere(w);
+    ASSERT_EQ(f.flush(), 0);
+    sameeverywhere(w);
+}
+
+TEST(SheetNumbers, RandomSheetsAndAClosedStore) {
+    mxtest::TempDir dir;
+    chfvkv::cffvf f(dir.file("r.f").c_str(), dir.file("r.v").c_str());
+    cwrcs w(&f);
+    ASSERT_EQ(w.load(), 0);
+    std::mt19937 gen(4242);
+    for (int round = 0; round < 6; ++round) {
+        for (int k = 0; k < 400; ++k) {
+            const int r = static_cast<int>(gen() % 60), c = static_cast<int>(gen() % 12);
+            switch (gen() % 5) {
+                case 0: w.setsi(r, c, static_cast<int>(gen())); break;
+                case 1: w.setsd(r, c, static_cast<double>(static_cast<std::int32_t>(gen())) / 3); break;
+                case 2: w.setda(r, c, 19000101 + static_cast<int>(gen() % 2000000)); break;
+                case 3: w.setst(r, c, "t"); break;
+                default: w.setna(r, c); break;
+            }
+        }
+        sameeverywhere(w);
+        if (round % 2) ASSERT_EQ(f.flush(), 0);
+    }
+    // A table without a store, and a store that is closed.
+    cwrcs none(nullptr);
+    sameeverywhere(none);
+    const int rows = w.nrows(), cols = w.ncols();
+    ASSERT_EQ(f.close(nullptr), 0);
+    ASSERT_GT(rows, 0);
+    for (int c = 0; c < cols; ++c) {
+        double a = 1, b = 1;
+        ASSERT_EQ(rcsheet::real(w, 0, c, &a), plainreal(w, 0, c, &b));
+        ASSERT_EQ(a, b);
+    }
+}
+
+}  // namespace
