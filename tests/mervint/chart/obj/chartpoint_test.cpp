@@ -9,17 +9,14 @@
 #include <string>
 
 #include "charthost.h"
+#include "mervint/chart/samepoints.h"
 #include "textutil/logsink.h"
 
 namespace {
 
 using charttest::ChartHost;
 
-std::uint64_t bits(double v) {
-    std::uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
+using charttest::bits;
 
 // A second chart beside the host's: the host's runs the lines, this one
 // the values.

@@ -7,16 +7,13 @@
 #include <string>
 
 #include "charthost.h"
+#include "mervint/chart/samepoints.h"
 
 namespace {
 
 using charttest::ChartHost;
 
-std::uint64_t bits(double v) {
-    std::uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
+using charttest::bits;
 
 TEST_F(ChartHost, XyaddLabelAsItsText) {
     obj.runcmd("sertype def \"Line\"");
