@@ -58,6 +58,18 @@ protected:
     }
     HTREEITEM prd(const char* text) { return item(ceadlg::kprd, text); }
     HTREEITEM nic(const char* text) { return item(ceadlg::knic, text); }
+    // The product tree loaded afresh from the code master and the alias
+    // master (index "prdalk2") at these paths.
+    void loadproducts(const std::string& codes, const std::string& aliases) {
+        dlg->aliasmast.reset(aliases.c_str());
+        ASSERT_EQ(dlg->aliasmast.load(), 0);
+        dlg->aliasndx = dlg->aliasmast.findndx("prdalk2");
+        dlg->aliascol = dlg->aliasmast.findcol("product_alias");
+        dlg->aliascodecol = dlg->aliasmast.findcol("prdally_product_code");
+        dlg->prdmngr = std::make_unique<ceadlg::cprdtlmngr>(dlg, codes.c_str());
+        dlg->prdtree.DeleteAllItems();
+        ASSERT_EQ(dlg->prdmngr->loadtree(&dlg->prdtree), 0);
+    }
     // The tree's items in pre-order as "text/depth:image".
     std::string tree(int side) {
         ctreectrl& t = dlg->tree(side);
@@ -159,14 +171,7 @@ TEST_F(EaRoad, AliasRunsOfEachProduct) {
                                              {"prdally_product_code string l20", "product_alias string l60"},
                                              {"01|Grain", "0100|Staple", "0101|Paddy", "0102|Orphan",
                                               "010300|Corn", "02|Ore", "0200000000|Metal"}));
-    dlg->aliasmast.reset(aliases.c_str());
-    ASSERT_EQ(dlg->aliasmast.load(), 0);
-    dlg->aliasndx = dlg->aliasmast.findndx("prdalk2");
-    dlg->aliascol = dlg->aliasmast.findcol("product_alias");
-    dlg->aliascodecol = dlg->aliasmast.findcol("prdally_product_code");
-    dlg->prdmngr = std::make_unique<ceadlg::cprdtlmngr>(dlg, codes.c_str());
-    dlg->prdtree.DeleteAllItems();
-    ASSERT_EQ(dlg->prdmngr->loadtree(&dlg->prdtree), 0);
+    ASSERT_NO_FATAL_FAILURE(loadproducts(codes, aliases));
     EXPECT_EQ(tree(ceadlg::kprd),
               "Food {Grain,Staple}/0:0,Food again {Staple}/0:0,Rice {Paddy}/1:0,Maize {Corn}/1:0,Metals {Ore,Metal}/0:0");
 }
@@ -435,14 +440,7 @@ TEST_F(EaRoad, ProductTextsFromNamesAndAliases) {
                                {"prdally_product_code string l20", "product_alias string l200"},
                                {"01|  Grain ", "01|FOOD", "01|   ", "0101|Paddy", "0102|Spelt", "0102|WHEAT",
                                 "02A|Chunk", "03|Ore"}));
-    dlg->aliasmast.reset(aliases.c_str());
-    ASSERT_EQ(dlg->aliasmast.load(), 0);
-    dlg->aliasndx = dlg->aliasmast.findndx("prdalk2");
-    dlg->aliascol = dlg->aliasmast.findcol("product_alias");
-    dlg->aliascodecol = dlg->aliasmast.findcol("prdally_product_code");
-    dlg->prdmngr = std::make_unique<ceadlg::cprdtlmngr>(dlg, codes.c_str());
-    dlg->prdtree.DeleteAllItems();
-    ASSERT_EQ(dlg->prdmngr->loadtree(&dlg->prdtree), 0);
+    ASSERT_NO_FATAL_FAILURE(loadproducts(codes, aliases));
     std::vector<std::string> texts;
     for (HTREEITEM i = dlg->prdtree.GetRootItem(); i; i = dlg->prdtree.nextitem(i)) {
         char text[ctreectrl::ktextsize] = "";
