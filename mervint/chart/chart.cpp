@@ -185,6 +185,23 @@ int cchart::oledate(double v, double* out) noexcept {
     return 0;
 }
 
+int cchart::daymemo::count(double v, double* out) noexcept {
+    double day = 0;
+    if (oledate(v, &day) != 0) return -1;
+    if (out) *out = day;
+    // Any other day oledate takes keeps its month (0 is no day of one).
+    const int ymd = static_cast<int>(v);
+    if (ymd != 0) {
+        static constexpr unsigned char len[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const int y = ymd / 10000, m = ymd / 100 % 100, d = ymd % 100;
+        const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+        month_ = ymd / 100;
+        first_ = static_cast<int>(day) - (d - 1);
+        len_ = len[m] + (m == 2 && leap ? 1u : 0u);
+    }
+    return 0;
+}
+
 cchart& sharedchart() noexcept {
     static cchart shared(nullptr);
     return shared;

@@ -85,6 +85,32 @@ public:
     // A date argument (integer part yyyymmdd) as an OLE day number into
     // *out: 0; 0 gives 0. -1 (out untouched) for a value naming no day.
     static int oledate(double v, double* out) noexcept;
+    // oledate over a run of dates: the month of the last day counted is
+    // kept, and the other days of that month are counted from its first.
+    // The same answers as oledate.
+    class daymemo {
+    public:
+        int get(double v, double* out) noexcept {
+            // A day of the month kept: its place in the month.
+            if (v >= 1.0 && v < 2147483648.0) {
+                const int ymd = static_cast<int>(v);
+                if (ymd / 100 == month_) {
+                    const unsigned d = static_cast<unsigned>(ymd - month_ * 100);
+                    if (d - 1 >= len_) return -1;
+                    if (out) *out = first_ + static_cast<int>(d) - 1;
+                    return 0;
+                }
+            }
+            return count(v, out);
+        }
+
+    private:
+        // oledate, the month kept when the day is one.
+        int count(double v, double* out) noexcept;
+        int month_ = -1;    // yyyymm of the month kept; -1 none
+        int first_ = 0;     // the OLE day of its first day
+        unsigned len_ = 0;  // its days
+    };
 
     // ---- chart-wide settings and series data ------------------------------
     int clear() override;
@@ -247,6 +273,11 @@ protected:
     tchart::Chart* model() const noexcept;
     // 0 <= js < the number of series.
     static bool hasseries(const tchart::Chart& c, std::int32_t js) noexcept;
+    // The runs of points and point queries on the model itself: a run's
+    // series looked up once, its dates through one daymemo; a query run
+    // of a plain series (no study) within its points copied at once.
+    int xyaddrun(std::int32_t js, const chartpoint* pts, int n, int* at) override;
+    void srsvalrun(std::int32_t js, int first, int end, double* ys, double* xs, int* at) override;
     // A colour from the low 8 bits of red, green and blue.
     static std::int32_t rgb8(std::int32_t r, std::int32_t g, std::int32_t b) noexcept;
     // Adds a series of type number kind (a bar's marks hidden, a pie's

@@ -192,6 +192,33 @@ int cchart::xyadd(std::int32_t js, const char* snull, double sx, double sy, cons
     return 0;
 }
 
+int cchart::xyaddrun(std::int32_t js, const chartpoint* pts, int n, int* at) {
+    // Each point as xyadd takes it with no label and colour 0: the model,
+    // the series and its kind of X do not change while points are added.
+    tchart::Chart* c = model();
+    if (!c || !hasseries(*c, js)) return n;
+    tchart::Series& s = c->series(js);
+    const bool dates = s.xValues().dateTime();
+    const std::string none;
+    daymemo days;
+    int refused = 0;
+    for (int i = 0; i < n; ++i) {
+        *at = i;
+        const chartpoint& p = pts[i];
+        double x = p.x;
+        if (dates && days.get(p.x, &x) != 0) {
+            dlog("chart %s: %.17g names no day, no point added", "xyadd", p.x);
+            ++refused;
+            continue;
+        }
+        if (p.mark == '~')
+            s.addNullXY(x, p.y, none);
+        else
+            s.addXY(x, p.y, none, static_cast<COLORREF>(kDefaultPointColour));
+    }
+    return refused;
+}
+
 int cchart::yadd(std::int32_t js, const char* snull, double sy, const char* label, std::int32_t color) {
     tchart::Chart* c = model();
     if (!c) return -1;

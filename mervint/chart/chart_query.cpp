@@ -6,7 +6,10 @@
 // A part a series' kind does not draw (a bar's line pen, a line's pie
 // radii or bar mode) is left alone, so a setting never lands where it
 // shows nowhere.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "chart/chart.h"
 #include "chart/chart_words.h"
@@ -69,6 +72,27 @@ double cchart::getsrs_y_val(std::int32_t js, std::int32_t yix) {
 double cchart::getsrs_x_val(std::int32_t js, std::int32_t xix) {
     const tchart::Chart* c = model();
     return c ? c->series(js).xValues().value(xix) : -1.0;
+}
+
+void cchart::srsvalrun(std::int32_t js, int first, int end, double* ys, double* xs, int* at) {
+    // A whole run over the points of a series that is no study (whose
+    // lists a count would recompute) reads its lists as they stand; any
+    // other run asks point by point.
+    const tchart::Chart* c = model();
+    if (c && first == 0 && end % 2 == 0 && hasseries(*c, js)) {
+        const tchart::Series& s = c->series(js);
+        const std::size_t n = static_cast<std::size_t>(end / 2);
+        if (s.functionType() < 0) {
+            const std::vector<double>& y = s.yValues().values();
+            const std::vector<double>& x = s.xValues().values();
+            if (n <= y.size() && n <= x.size()) {
+                std::copy(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n), ys);
+                std::copy(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n), xs);
+                return;
+            }
+        }
+    }
+    cchartbase::srsvalrun(js, first, end, ys, xs, at);
 }
 
 // ---- axis extremes -------------------------------------------------------------

@@ -157,6 +157,28 @@ public:
     // value into *cell (null: dropped), left as it was on a ChartError; -1.
     int runsrsval(bool y, std::int32_t js, std::int32_t k, double* cell, linetext text, const void* ctx);
 
+    // ---- runs of points ----------------------------------------------------
+    // One point of a run: the values the words of "xyadd js mark x y" scan
+    // to (the label and colour words missing); a mark of 0 is the empty word.
+    struct chartpoint {
+        double x, y;
+        char mark;
+    };
+    // The text of the line of a run's point i (or query i), written into
+    // buf (size bytes) only for a log line.
+    using pointtext = void (*)(const void* ctx, int i, char* buf, int size);
+    // Runs the n points of series js in order, each as runxyadd runs it
+    // (no trace lines either): a ChartError of point i is logged with text
+    // i and the run goes on with the next point. 0 when every point
+    // answered 0, else -1.
+    int runxyadds(std::int32_t js, const chartpoint* pts, int n, pointtext text, const void* ctx);
+    // The point queries of points 0 to n-1 of series js, in the order
+    // getsrs_y_val k into ys[k], then getsrs_x_val k into xs[k], k = 0, 1,
+    // ..., each as runsrsval runs it: a cell is left as it was on a
+    // ChartError, logged with text 2k (the y query) or 2k+1 (the x query).
+    // Answers -1 as runsrsval does.
+    int runsrsvals(std::int32_t js, int n, double* ys, double* xs, pointtext text, const void* ctx);
+
     // Calls the command named by words[0] with the arguments from words[1]
     // (count words, null entries read as "") into cell (null: a cell of the
     // call's own); the status as above. The line only names the line in the
@@ -215,6 +237,18 @@ public:
     MXC_RESULT_##result run_##keyword(const char* const* words, int first, int count);
     MX_CHART_COMMANDS(MXC_ROW)
 #undef MXC_ROW
+
+protected:
+    // The steps of the runs, which a chart class may do faster. xyaddrun
+    // adds the n points as xyadd would, one after another, writing each
+    // point's index into *at before it is added (so that a ChartError names
+    // its point); the number of points refused. srsvalrun answers the
+    // queries first to end-1 of runsrsvals (query q: of point q / 2, the y
+    // value for an even q) the same way. Here each calls the command's
+    // implementation per point: a class that overrides xyadd or the queries
+    // below a class that overrides these overrides these too.
+    virtual int xyaddrun(std::int32_t js, const chartpoint* pts, int n, int* at);
+    virtual void srsvalrun(std::int32_t js, int first, int end, double* ys, double* xs, int* at);
 
 private:
     // Splits the line on the splitter of its nesting level and dispatches

@@ -305,6 +305,72 @@ int cchartbase::runsrsval(bool y, std::int32_t js, std::int32_t k, double* cell,
     return -1;
 }
 
+namespace {
+
+// The log line of a ChartError that ended point (or query) i of a run.
+void logrun(const tchart::ChartError& e, cchartbase::pointtext text, const void* ctx, int i) {
+    char line[256] = "";
+    if (text) text(ctx, i, line, sizeof line);
+    dlog("chart line \"%s\": %s", line, e.what());
+}
+
+}  // namespace
+
+int cchartbase::runxyadds(std::int32_t js, const chartpoint* pts, int n, pointtext text, const void* ctx) {
+    depthguard guard(mylevels());
+    int refused = 0;
+    // A ChartError ends xyaddrun at its point: that point is refused and
+    // the run resumes after it.
+    for (int from = 0; from < n;) {
+        int at = 0;
+        try {
+            refused += xyaddrun(js, pts + from, n - from, &at);
+            break;
+        } catch (const tchart::ChartError& e) {
+            logrun(e, text, ctx, from + at);
+            ++refused;
+            from += at + 1;
+        }
+    }
+    return refused == 0 ? 0 : -1;
+}
+
+int cchartbase::runsrsvals(std::int32_t js, int n, double* ys, double* xs, pointtext text, const void* ctx) {
+    depthguard guard(mylevels());
+    for (int from = 0; from < 2 * n;) {
+        int at = from;
+        try {
+            srsvalrun(js, from, 2 * n, ys, xs, &at);
+            break;
+        } catch (const tchart::ChartError& e) {
+            logrun(e, text, ctx, at);
+            from = at + 1;
+        }
+    }
+    return -1;
+}
+
+int cchartbase::xyaddrun(std::int32_t js, const chartpoint* pts, int n, int* at) {
+    int refused = 0;
+    for (int i = 0; i < n; ++i) {
+        *at = i;
+        const char mark[2] = {pts[i].mark, 0};
+        if (xyadd(js, mark, pts[i].x, pts[i].y, "", 0) != 0) ++refused;
+    }
+    return refused;
+}
+
+void cchartbase::srsvalrun(std::int32_t js, int first, int end, double* ys, double* xs, int* at) {
+    for (int q = first; q < end; ++q) {
+        *at = q;
+        const int k = q / 2;
+        if (q % 2 == 0)
+            ys[k] = getsrs_y_val(js, k);
+        else
+            xs[k] = getsrs_x_val(js, k);
+    }
+}
+
 // ---- implementations and wrappers -------------------------------------------
 
 #define MXC_TYPEONLY(kind, name, ...) , MXC_TYPE_##kind

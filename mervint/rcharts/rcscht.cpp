@@ -69,7 +69,6 @@ int openindex(crecol::cmaster& m, const char* name) noexcept {
 
 crcscht::crcscht(CTCHTChart* control, const char* options) : cchart(control) {
     ndata_ = nfunc_ = next_ = 0;
-    registry_ = std::make_unique<regentry[]>(kRegistry);
     for (int& c : codes_) c = -1;
     bkstk1_ = openindex(mcobkstk, "bkstk1");
     indbkey_ = openindex(mindbkgrd, "indbkey");
@@ -219,7 +218,8 @@ int crcscht::registerseries(int code, const char* indicator, int series) {
         AfxMessageBox("Out of memory. Please reduce indicators selection.");
         return -1;
     }
-    regentry& e = registry_[nregistry_++];
+    regentry& e = registry_.emplace_back();
+    ++nregistry_;
     e.code = code;
     strncpyz(e.indicator, indicator ? indicator : "");
     e.series = series;
@@ -339,6 +339,83 @@ double crcscht::querysrsval(bool y, int s, int k) {
         },
         &q);
     return d;
+}
+
+void crcscht::sendpoints(int s, const runpoint* pts, int n) {
+    auto one = [&](const runpoint& p) {
+        if (p.gap)
+            sendf("xyadd %d ~ %d 0", s, p.date);
+        else
+            sendpoint(s, p.mark, p.date, p.v);
+    };
+    if (crcod::crcodchart::tapped() || chartsink() != &lxlnull) {
+        for (int i = 0; i < n; ++i) one(pts[i]);
+        return;
+    }
+    // No one hears the lines: the points go as the values their words scan
+    // to ("%d" reads back exactly, "0" as 0, a real as readsback says), in
+    // runs of points that follow one another, broken by the points
+    // sendpoint sends as lines.
+    constexpr int kRun = 512;
+    chartpoint run[kRun];
+    int m = 0;
+    struct lines {
+        int s;
+        const runpoint* first;  // the run's first point
+    } ctx{s, pts};
+    auto flush = [&](int end) {
+        if (m > 0) {
+            ctx.first = pts + (end - m);
+            runxyadds(
+                s, run, m,
+                [](const void* c, int i, char* buf, int size) {
+                    const lines& l = *static_cast<const lines*>(c);
+                    const runpoint& p = l.first[i];
+                    tu::CLocaleScope locale;
+                    if (p.gap)
+                        std::snprintf(buf, static_cast<std::size_t>(size), "xyadd %d ~ %d 0", l.s, p.date);
+                    else
+                        std::snprintf(buf, static_cast<std::size_t>(size), "xyadd %d %c %d %fd", l.s, p.mark,
+                                      p.date, p.v);
+                },
+                &ctx);
+        }
+        m = 0;
+    };
+    for (int i = 0; i < n; ++i) {
+        const runpoint& p = pts[i];
+        double y = 0;
+        if (!p.gap && !((p.mark == '*' || p.mark == '~') && crcod::crcodchart::readsback(p.v, &y))) {
+            flush(i);
+            one(p);
+            continue;
+        }
+        run[m++] = chartpoint{static_cast<double>(p.date), y, p.gap ? '~' : p.mark};
+        if (m == kRun) flush(i + 1);
+    }
+    flush(n);
+}
+
+void crcscht::querysrsvals(int s, int n, double* ys, double* xs) {
+    for (int k = 0; k < n; ++k) ys[k] = xs[k] = 0;
+    if (chartsink() != &lxlnull) {
+        for (int k = 0; k < n; ++k) {
+            ys[k] = querysrsval(true, s, k);
+            xs[k] = querysrsval(false, s, k);
+        }
+        return;
+    }
+    struct query {
+        int s;
+    } q{s};
+    runsrsvals(
+        s, n, ys, xs,
+        [](const void* ctx, int i, char* buf, int size) {
+            const query& q = *static_cast<const query*>(ctx);
+            std::snprintf(buf, static_cast<std::size_t>(size), "%s %d %d",
+                          i % 2 == 0 ? "getsrs_y_val" : "getsrs_x_val", q.s, i / 2);
+        },
+        &q);
 }
 
 // ---- expansion ----------------------------------------------------------

@@ -19,7 +19,10 @@
 // filled, the next series index) are shared by all stock charts and reset
 // by every constructor: one chart is filled at a time.
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "chart/chart.h"
 #include "values/kv.h"
@@ -198,6 +201,23 @@ protected:
     // querypoint of "getsrs_y_val" (y) or "getsrs_x_val" (not y), without
     // comparing the word per point.
     double querysrsval(bool y, int s, int k);
+    // A run of point lines of one series: each sendpoint's line (with the
+    // letter d) or, for a gap, "xyadd s ~ date 0".
+    struct runpoint {
+        int date;
+        double v;
+        char mark;
+        bool gap;
+    };
+    // Sends the lines of the run in order, as sendpoint and sendf send
+    // them. While no one hears the route (no tap, the chart sink lxlnull),
+    // the points whose lines sendpoint would hand over as values go to the
+    // chart in runs (cchartbase::runxyadds), without their lines.
+    void sendpoints(int s, const runpoint* pts, int n);
+    // Points 0 to n-1 of series s as querysrsval answers them, the y and
+    // then the x value of each point in turn (0 where a query fails); while
+    // the chart sink is lxlnull, as one run (cchartbase::runsrsvals).
+    void querysrsvals(int s, int n, double* ys, double* xs);
 
     // Drawing steps (rcscht_draw.cpp).
     void buildaxes();
@@ -209,7 +229,11 @@ protected:
     // The minimum of the axis of kind.
     double axismin(int kind);
     int drawcompany(cwrcs& w, int i);
-    int drawpoints(cwrcs& w, int s, int kind, int type, const rows& r, const int cols[4]);
+    // The number cells of a company's rows that its series read, read in
+    // one pass over the rows (rcscht_draw.cpp).
+    struct block;
+    void readblock(cwrcs& w, int i, const rows& r, block* b);
+    int drawpoints(cwrcs& w, int s, int kind, int type, const rows& r, const int cols[4], const block& b);
     void legendtext(char* dst, int size, const char* head, const char* title, int isindex) const;
     // The reference axis of flags and events: its table index or -1.
     int refaxis() const noexcept;
@@ -229,13 +253,30 @@ protected:
     int readranges(cwrcs& w);
 
 private:
+    // The code row (FR-7) and name row (FR-2) of a sheet as indicatorcols
+    // reads them, kept while draw runs (every series asks for them): for
+    // each column from FC on, its code and name where those read.
+    struct headrows {
+        const cwrcs* sheet = nullptr;
+        int fr = 0, fc = 0, ncols = 0;
+        std::vector<bool> hascode, hasname;
+        std::vector<int> code;
+        std::vector<std::string> name;
+    };
+    void readheadrows(cwrcs& w);
+    // The code of column c (indicatorcols' reading): 0 with *out, or -1.
+    int columncode(cwrcs& w, int c, int* out);
+    std::unique_ptr<headrows> head_;
+
     axisentry axes_[kAxes];
     dataseries data_[kSeries];
     study studies_[kSeries];
     int maxidata_ = 0;
     int maxifunc_ = 0;
     char title_[kText] = {};
-    std::unique_ptr<regentry[]> registry_;  // kRegistry entries (kept off the stack)
+    // The entries registered (at most kRegistry, each made as it is
+    // registered: a chart registers a few), kept in place.
+    std::deque<regentry> registry_;
     int nregistry_ = 0;
     int codes_[kCodes];
     int shexdt_ = 0;

@@ -2,6 +2,9 @@
 // and points, flags, events and the finish of the axes.
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "chart/model/tcchart.h"
 #include "core/cglob.h"
@@ -137,24 +140,134 @@ void crcscht::legendtext(char* dst, int size, const char* head, const char* titl
                   title && title[0] ? " - " : "", exchange);
 }
 
-int crcscht::drawpoints(cwrcs& w, int s, int kind, int type, const rows& r, const int cols[4]) {
-    const double lo = axismin(kind);
-    const int t = w.getqvtrc();
-    for (int row = r.first; row <= r.last; ++row) {
+// The company's rows as its series read them: the dates (0 where the time
+// cell is no integer), and the cells of up to kColumns of the company's
+// data columns (those whose code row holds its code: every column
+// indicatorcols can name for it), row by row.
+struct crcscht::block {
+    static constexpr int kColumns = 8;
+    std::vector<int> dates;
+    int cols[kColumns];
+    int ncols = 0;
+    // Row k's cells: the time cell, then column j's, at v[k * (ncols + 1)
+    // + 1 + j] (good where ok says so).
+    std::vector<double> v;
+    std::unique_ptr<bool[]> ok;
+    // The text cells of the row above the rows (the series' heads).
+    std::vector<std::string> heads;
+    std::vector<bool> hashead;
+
+    // The head of a series: the text cell above the rows in its first
+    // column, as rcsheet::text reads it into head.
+    void headtext(cwrcs& w, const rows& r, int col, char (&head)[kHead]) const {
+        for (int j = 0; j < ncols; ++j) {
+            if (cols[j] != col) continue;
+            head[0] = 0;
+            if (hashead[static_cast<std::size_t>(j)]) strncpyz(head, heads[static_cast<std::size_t>(j)].c_str());
+            return;
+        }
+        rcsheet::text(w, r.first - 1, col, head);
+    }
+};
+
+void crcscht::readblock(cwrcs& w, int i, const rows& r, block* b) {
+    const int code = codes_[i];
+    b->ncols = 0;
+    for (int c = w.getfixedcols(); c >= 0 && c < w.ncols() && b->ncols < block::kColumns; ++c) {
+        int got = 0;
+        if (columncode(w, c, &got) == 0 && got == code) b->cols[b->ncols++] = c;
+    }
+    b->heads.assign(static_cast<std::size_t>(b->ncols), std::string());
+    b->hashead.assign(static_cast<std::size_t>(b->ncols), false);
+    char head[kHead];
+    for (int j = 0; j < b->ncols; ++j) {
+        if (rcsheet::text(w, r.first - 1, b->cols[j], head) != 0) continue;
+        b->hashead[static_cast<std::size_t>(j)] = true;
+        b->heads[static_cast<std::size_t>(j)] = head;
+    }
+    const int n = r.last >= r.first ? r.last - r.first + 1 : 0;
+    // The time column first, then the data columns, in one pass.
+    int cols[block::kColumns + 1];
+    cols[0] = w.getqvtrc();
+    for (int j = 0; j < b->ncols; ++j) cols[j + 1] = b->cols[j];
+    const int m = b->ncols + 1;
+    b->v.assign(static_cast<std::size_t>(n) * m, 0);
+    b->ok.reset(new bool[static_cast<std::size_t>(n) * m + 1]);
+    rcsheet::reals(w, r.first, r.last, cols, m, b->v.data(), b->ok.get());
+    b->dates.assign(static_cast<std::size_t>(n), 0);
+    for (int k = 0; k < n; ++k) {
+        const std::size_t at = static_cast<std::size_t>(k) * m;
         int d = 0;
-        rcsheet::integer(w, row, t, &d);
+        if (b->ok[at] && rcsheet::toint(b->v[at], &d)) b->dates[static_cast<std::size_t>(k)] = d;
+    }
+}
+
+int crcscht::drawpoints(cwrcs& w, int s, int kind, int type, const rows& r, const int cols[4], const block& b) {
+    const double lo = axismin(kind);
+    const int n = r.last >= r.first ? r.last - r.first + 1 : 0;
+    // Where each of the four columns is read from: the block's column j,
+    // or (a column the block lacks) column m of one more pass.
+    int inblock[4], more[4], nmore = 0, wherem[4];
+    for (int k = 0; k < 4; ++k) {
+        inblock[k] = -1;
+        wherem[k] = -1;
+        if (cols[k] < 0) continue;
+        for (int j = 0; j < b.ncols && inblock[k] < 0; ++j)
+            if (b.cols[j] == cols[k]) inblock[k] = j;
+        if (inblock[k] < 0) {
+            wherem[k] = nmore;
+            more[nmore++] = cols[k];
+        }
+    }
+    std::vector<double> mv;
+    std::unique_ptr<bool[]> mok;
+    if (nmore > 0 && n > 0) {
+        mv.assign(static_cast<std::size_t>(n) * nmore, 0);
+        mok.reset(new bool[static_cast<std::size_t>(n) * nmore]);
+        rcsheet::reals(w, r.first, r.last, more, nmore, mv.data(), mok.get());
+    }
+    // Where column c of row k lies: v[k * stride + at], good where ok says.
+    struct source {
+        const double* v = nullptr;
+        const bool* ok = nullptr;
+        std::size_t stride = 0, at = 0;
+        bool get(int k, double* out) const {
+            if (!v) return false;
+            const std::size_t i = static_cast<std::size_t>(k) * stride + at;
+            if (!ok[i]) return false;
+            *out = v[i];
+            return true;
+        }
+    } src[4];
+    for (int c = 0; c < 4; ++c) {
+        if (inblock[c] >= 0)
+            src[c] = source{b.v.data(), b.ok.get(), static_cast<std::size_t>(b.ncols) + 1,
+                            static_cast<std::size_t>(inblock[c]) + 1};
+        else if (wherem[c] >= 0)
+            src[c] = source{mv.data(), mok.get(), static_cast<std::size_t>(nmore), static_cast<std::size_t>(wherem[c])};
+    }
+    if (type == kLine || type == kBar || type == kVolume) {
+        // The points of a line, bar or volume series (their first column)
+        // go as one run.
+        std::vector<runpoint> run;
+        run.reserve(static_cast<std::size_t>(n));
+        for (int k = 0; k < n; ++k) {
+            const int d = b.dates[static_cast<std::size_t>(k)];
+            double v = 0;
+            if (src[0].get(k, &v))
+                run.push_back(runpoint{d, v, '*', false});
+            else
+                run.push_back(runpoint{d, lo, '~', false});
+        }
+        sendpoints(s, run.data(), static_cast<int>(run.size()));
+        return 0;
+    }
+    for (int k = 0; k < n; ++k) {
+        const int d = b.dates[static_cast<std::size_t>(k)];
         double v[4] = {};
         bool ok[4];
-        for (int k = 0; k < 4; ++k) ok[k] = cols[k] >= 0 && rcsheet::real(w, row, cols[k], &v[k]) == 0;
+        for (int c = 0; c < 4; ++c) ok[c] = src[c].get(k, &v[c]);
         switch (type) {
-        case kLine:
-        case kBar:
-        case kVolume:
-            if (ok[0])
-                sendpoint(s, '*', d, v[0]);
-            else
-                sendpoint(s, '~', d, lo);
-            break;
         case kCandle:
             if (ok[0] && ok[1] && ok[2] && ok[3])
                 sendf("addcandle %d %d %fd %fd %fd %fd", s, d, v[2], v[0], v[1], v[3]);
@@ -177,6 +290,9 @@ int crcscht::drawcompany(cwrcs& w, int i) {
     char head[kHead] = {};
     char legend[kLegend];
     int last = -1;
+    // The cells its series read, in one pass over its rows.
+    block b;
+    if (maxidata_ > 0) readblock(w, i, r, &b);
     for (int q = 0; q < maxidata_; ++q) {
         const int kind = poskind(q, 0);
         const int s = newseries(kind, data_[q].pltype);
@@ -184,12 +300,12 @@ int crcscht::drawcompany(cwrcs& w, int i) {
         int cols[4];
         indicatorcols(w, i, data_[q].indicator, r.isindex, cols);
         w.sethead(r.first, fc);
-        rcsheet::text(w, r.first - 1, cols[0], head);
+        b.headtext(w, r, cols[0], head);
         legendtext(legend, sizeof legend, head, data_[q].title, r.isindex);
         rcsheet::noquotes(legend);
         sendf("legend %d \"%s\"", s, legend);
         dateaxis(s);
-        drawpoints(w, s, kind, pltypenum(data_[q].pltype), r, cols);
+        drawpoints(w, s, kind, pltypenum(data_[q].pltype), r, cols, b);
         last = s;
         ++next_;
     }
@@ -315,6 +431,12 @@ int crcscht::draw() {
     if (fr < 0 || fr >= w.nrows()) return -1;
     buildaxes();
     w.sethead(fr, w.getfixedcols());
+    // The head rows are read once for every series of the draw.
+    readheadrows(w);
+    struct forget {
+        std::unique_ptr<headrows>& h;
+        ~forget() { h.reset(); }
+    } done{head_};
     const int n = codecount();
     for (int i = 0; i < n; ++i) drawcompany(w, i);
     if (maxifunc_ > 0) drawstudies(w);

@@ -1,7 +1,9 @@
 // The stock chart's reading of the sheet: the block ranges, the rows of a
 // company and of its events, and the columns of an indicator.
 #include <cstdlib>
+#include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/appobjects.h"
@@ -73,13 +75,22 @@ int crcscht::readranges(cwrcs& w) {
     const int fr = w.getfixedrows();
     std::string all;
     char cell[kText];
-    for (int r = fr < 0 ? 0 : fr; r < rows; ++r) {
-        if (rcsheet::text(w, r, 1, cell) != 0) continue;
-        if (std::strcmp(cell, "DT START") == 0) {
-            all += std::to_string(r) + "~";
-        } else if (std::strcmp(cell, "DT END") == 0) {
-            all += std::to_string(r);
-            if (r != rows - 1) all += "|";
+    // Only the text cells of the column can mark a block; they are told a
+    // few rows at a time, so that the texts are read while their records
+    // are still at hand.
+    constexpr int kRows = 32;
+    bool texts[kRows];
+    for (int from = fr < 0 ? 0 : fr; from < rows; from += kRows) {
+        const int last = rows - 1 - from < kRows - 1 ? rows - 1 : from + kRows - 1;
+        rcsheet::maybetexts(w, from, last, 1, texts);
+        for (int r = from; r <= last; ++r) {
+            if (!texts[r - from] || rcsheet::text(w, r, 1, cell) != 0) continue;
+            if (std::strcmp(cell, "DT START") == 0) {
+                all += std::to_string(r) + "~";
+            } else if (std::strcmp(cell, "DT END") == 0) {
+                all += std::to_string(r);
+                if (r != rows - 1) all += "|";
+            }
         }
     }
     // The ranges are the pieces between the bars; the bar after the last
@@ -137,6 +148,44 @@ int crcscht::eventrows(cwrcs& w, int i, rows* out) {
     return -1;
 }
 
+void crcscht::readheadrows(cwrcs& w) {
+    head_ = std::make_unique<headrows>();
+    headrows& h = *head_;
+    h.sheet = &w;
+    h.fr = w.getfixedrows();
+    h.fc = w.getfixedcols();
+    h.ncols = w.ncols();
+    const int n = h.fc >= 0 && h.fc < h.ncols ? h.ncols - h.fc : 0;
+    h.hascode.assign(static_cast<std::size_t>(n), false);
+    h.hasname.assign(static_cast<std::size_t>(n), false);
+    h.code.assign(static_cast<std::size_t>(n), 0);
+    h.name.assign(static_cast<std::size_t>(n), std::string());
+    char name[kText];
+    for (int k = 0; k < n; ++k) {
+        const std::size_t at = static_cast<std::size_t>(k);
+        int got = 0;
+        h.hascode[at] = rcsheet::integer(w, h.fr - 7, h.fc + k, &got) == 0;
+        h.code[at] = got;
+        // Only a column with a code is asked for its name.
+        if (h.hascode[at] && rcsheet::text(w, h.fr - 2, h.fc + k, name) == 0) {
+            h.hasname[at] = true;
+            h.name[at] = name;
+        }
+    }
+}
+
+int crcscht::columncode(cwrcs& w, int c, int* out) {
+    const headrows* h = head_.get();
+    if (h && h->sheet == &w && h->fr == w.getfixedrows() && h->fc == w.getfixedcols() && h->ncols == w.ncols() &&
+        c >= h->fc && c < h->ncols) {
+        const std::size_t at = static_cast<std::size_t>(c - h->fc);
+        if (!h->hascode[at]) return -1;
+        *out = h->code[at];
+        return 0;
+    }
+    return rcsheet::integer(w, w.getfixedrows() - 7, c, out);
+}
+
 int crcscht::indicatorcols(cwrcs& w, int i, const char* indicator, int isindex, int cols[4]) {
     for (int k = 0; k < 4; ++k) cols[k] = -1;
     if (i < 0 || i >= kCodes) return -1;
@@ -152,12 +201,23 @@ int crcscht::indicatorcols(cwrcs& w, int i, const char* indicator, int isindex, 
     const int fr = w.getfixedrows();
     const int code = codes_[i];
     char name[kText];
+    // The head rows as read once for the draw, when it runs on this sheet.
+    const headrows* h = head_.get();
+    const bool kept =
+        h && h->sheet == &w && h->fr == fr && h->fc == w.getfixedcols() && h->ncols == w.ncols();
     for (int c = w.getfixedcols(); c >= 0 && c < w.ncols(); ++c) {
-        int got = 0;
-        if (rcsheet::integer(w, fr - 7, c, &got) != 0 || got != code) continue;
-        if (rcsheet::text(w, fr - 2, c, name) != 0) continue;
+        const char* has = name;
+        if (kept) {
+            const std::size_t at = static_cast<std::size_t>(c - h->fc);
+            if (!h->hascode[at] || h->code[at] != code || !h->hasname[at]) continue;
+            has = h->name[at].c_str();
+        } else {
+            int got = 0;
+            if (rcsheet::integer(w, fr - 7, c, &got) != 0 || got != code) continue;
+            if (rcsheet::text(w, fr - 2, c, name) != 0) continue;
+        }
         for (int k = 0; k < 4 && k < n; ++k)
-            if (cols[k] < 0 && std::strcmp(name, names[k]) == 0) cols[k] = c;
+            if (cols[k] < 0 && std::strcmp(has, names[k]) == 0) cols[k] = c;
     }
     return isindex ? 1 : 0;
 }

@@ -14,7 +14,6 @@
 #include "rcharts/rcstudy.h"
 #include "textutil/ascii.h"
 #include "textutil/cursor.h"
-#include "textutil/dates.h"
 #include "textutil/numscan.h"
 #include "textutil/strings.h"
 
@@ -113,17 +112,6 @@ std::string paramtext(const ckv::kv_t& p) {
         if (std::isfinite(v)) std::snprintf(buf, sizeof buf, "%fd ", v);
     }
     return buf;
-}
-
-// An OLE day number as the date yyyymmdd; 0 outside the calendar.
-int ymdofday(double x) noexcept {
-    // The day numbers of the calendar's bounds, counted once (read back
-    // by the thousand points).
-    static const int zero = ymddaynum(18991230), first = ymddaynum(ymdmin()), last = ymddaynum(ymdmax());
-    if (!std::isfinite(x)) return 0;
-    const double day = std::floor(x) + zero;
-    if (!(day >= first && day <= last)) return 0;
-    return daynumymd(static_cast<int>(day));
 }
 
 }  // namespace
@@ -238,10 +226,12 @@ int crcscht::clientstudy(cwrcs& w, int i, int j, int t, int src) {
             out->values.reserve(out->values.size() + n);
             out->dates.reserve(out->dates.size() + n);
         }
-        for (int k = 0; k < n; ++k) {
-            out->values.push_back(querysrsval(true, s, k));
-            out->dates.push_back(ymdofday(querysrsval(false, s, k)));
-        }
+        if (n <= 0) return 0;
+        std::vector<double> y(static_cast<std::size_t>(n)), x(static_cast<std::size_t>(n));
+        querysrsvals(s, n, y.data(), x.data());
+        rcstudy::ymdofdays days;
+        out->values.insert(out->values.end(), y.begin(), y.end());
+        for (int k = 0; k < n; ++k) out->dates.push_back(days.get(x[static_cast<std::size_t>(k)]));
         return 0;
     };
     // Reads the sheet rows of company i for an indicator: the named
@@ -265,14 +255,17 @@ int crcscht::clientstudy(cwrcs& w, int i, int j, int t, int src) {
     };
     // Sends a line's points: gaps as "~" with 0.
     auto send = [&](int s, const rcstudy::line& l, const std::vector<int>& dates) {
+        std::vector<runpoint> run;
+        run.reserve(l.v.size());
         for (std::size_t k = 0; k < l.v.size(); ++k) {
             const std::size_t at = static_cast<std::size_t>(l.first) + k;
             const int d = at < dates.size() ? dates[at] : 0;
             if (std::isnan(l.v[k]))
-                sendf("xyadd %d ~ %d 0", s, d);
+                run.push_back(runpoint{d, 0, '~', true});
             else
-                sendpoint(s, '*', d, l.v[k]);
+                run.push_back(runpoint{d, l.v[k], '*', false});
         }
+        sendpoints(s, run.data(), static_cast<int>(run.size()));
     };
     // A further series beside the study's.
     auto further = [&]() {

@@ -2,6 +2,8 @@
 #include "rcharts/rcsheet.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <typeinfo>
 
 #include "textutil/strings.h"
@@ -27,6 +29,16 @@ int pair::open() noexcept {
     return 0;
 }
 
+namespace {
+
+// The sheet file pair under w, or null for any other store.
+chfvkv::cffvf* filepair(cwrcs& w) noexcept {
+    chfv::cbase* store = w.store();
+    return store && typeid(*store) == typeid(chfvkv::cffvf) ? static_cast<chfvkv::cffvf*>(store) : nullptr;
+}
+
+}  // namespace
+
 bool inside(cwrcs& w, int row, int col) noexcept {
     return row >= 0 && col >= 0 && row < w.nrows() && col < w.ncols();
 }
@@ -49,11 +61,9 @@ int real(cwrcs& w, int row, int col, double* out) noexcept {
     // The sheet file pair itself reads a number without building the value
     // (the draws read cells by the ten thousand); other stores go through
     // the value.
-    chfv::cbase* store = w.store();
-    if (store && typeid(*store) == typeid(chfvkv::cffvf)) {
+    if (chfvkv::cffvf* f = filepair(w)) {
         double d = 0;
-        if (static_cast<chfvkv::cffvf*>(store)->getnumber(&d, w.cellndx(row, col)) != 0 || !std::isfinite(d))
-            return -1;
+        if (f->getnumber(&d, w.cellndx(row, col)) != 0 || !std::isfinite(d)) return -1;
         if (out) *out = d;
         return 0;
     }
@@ -69,10 +79,58 @@ int real(cwrcs& w, int row, int col, double* out) noexcept {
 int integer(cwrcs& w, int row, int col, int* out) noexcept {
     double d = 0;
     if (real(w, row, col, &d) != 0) return -1;
-    d = std::trunc(d);
-    if (!(d > -2147483648.0 && d < 2147483648.0)) return -1;
-    if (out) *out = static_cast<int>(d);
+    int v = 0;
+    if (!toint(d, &v)) return -1;
+    if (out) *out = v;
     return 0;
+}
+
+void reals(cwrcs& w, int first, int last, const int* cols, int n, double* v, bool* ok) {
+    if (last < first || n <= 0) return;
+    chfvkv::cffvf* f = filepair(w);
+    if (!f) {
+        std::size_t c = 0;
+        for (int row = first; row <= last; ++row)
+            for (int j = 0; j < n; ++j, ++c) ok[c] = real(w, row, cols[j], &v[c]) == 0;
+        return;
+    }
+    // As real reads each cell: outside the sheet -1 (index -1 for the
+    // pair), else the pair's number, finite. The cells go to the pair a
+    // slice at a time.
+    constexpr int kSlice = 256;
+    int index[kSlice];
+    double got[kSlice];
+    signed char rc[kSlice];
+    const int nrows = w.nrows(), ncols = w.ncols();
+    const std::size_t cells = static_cast<std::size_t>(last - first + 1) * static_cast<std::size_t>(n);
+    int row = first, j = 0;
+    for (std::size_t c = 0; c < cells;) {
+        const int m = cells - c < static_cast<std::size_t>(kSlice) ? static_cast<int>(cells - c) : kSlice;
+        for (int k = 0; k < m; ++k) {
+            const int col = cols[j];
+            index[k] = row >= 0 && row < nrows && col >= 0 && col < ncols ? w.cellndx(row, col) : -1;
+            if (++j == n) j = 0, ++row;
+        }
+        f->getnumbers(got, rc, index, m);
+        for (int k = 0; k < m; ++k, ++c) {
+            ok[c] = rc[k] == 0 && std::isfinite(got[k]);
+            if (ok[c]) v[c] = got[k];
+        }
+    }
+}
+
+void maybetexts(cwrcs& w, int first, int last, int col, bool* out) {
+    if (last < first) return;
+    chfvkv::cffvf* f = filepair(w);
+    constexpr int kSlice = 256;
+    int index[kSlice];
+    std::int32_t tag[kSlice];
+    for (int from = first; from <= last; from += kSlice) {
+        const int m = last - from + 1 < kSlice ? last - from + 1 : kSlice;
+        for (int k = 0; k < m; ++k) index[k] = inside(w, from + k, col) ? w.cellndx(from + k, col) : -1;
+        if (f) f->gettags(tag, index, m);
+        for (int k = 0; k < m; ++k) out[from - first + k] = index[k] >= 0 && (!f || tag[k] == 'S');
+    }
 }
 
 void noquotes(char* text) noexcept {

@@ -3,6 +3,8 @@
 // one operation, and bounded cell readers. Every reader takes absolute
 // coordinates and answers -1 for a cell outside the sheet, so a row or
 // column the server's sheet does not have is missing data.
+#include <cmath>
+
 #include "fields/ffvf.h"
 #include "rcs/wrcs.h"
 
@@ -39,6 +41,23 @@ int real(cwrcs& w, int row, int col, double* out) noexcept;
 // A number cell as an integer (a real truncated, within the 32-bit
 // range): 0 or -1.
 int integer(cwrcs& w, int row, int col, int* out) noexcept;
+// What integer makes of the number real reads: true with *out, or false.
+inline bool toint(double d, int* out) noexcept {
+    d = std::trunc(d);
+    if (!(d > -2147483648.0 && d < 2147483648.0)) return false;
+    *out = static_cast<int>(d);
+    return true;
+}
+// real of the cells of rows first to last (none when last < first) in the
+// n columns cols, row by row: cell (first + r, cols[j]) goes to
+// v[r * n + j], with ok[r * n + j] true where real answers 0 (elsewhere v
+// is left). One pass over the rows, whatever the number of columns.
+void reals(cwrcs& w, int first, int last, const int* cols, int n, double* v, bool* ok);
+// For the cells of rows first to last in column col: out[row - first]
+// false for a cell text answers -1 for whatever its buffer (outside the
+// sheet, or no text cell of the sheet file pair), told without reading a
+// text; true for every other cell.
+void maybetexts(cwrcs& w, int first, int last, int col, bool* out);
 
 // Texts from the sheet or the grid go into chart lines inside double
 // quotes: a quote inside them would end the argument early and hand the

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "textutil/dates.h"
+
 namespace rcstudy {
 
 namespace {
@@ -145,6 +147,25 @@ line slow(const std::vector<double>& h, const std::vector<double>& w, int n) {
     std::vector<double> hh, ll;
     extremes(h, w, n, &hh, &ll);
     return sums(hh, ll, n);
+}
+
+int ymdofdays::turn(double x) noexcept {
+    // The day numbers of the calendar's bounds, counted once (read back by
+    // the thousand points).
+    static const int zero = ymddaynum(18991230), first = ymddaynum(ymdmin()), last = ymddaynum(ymdmax());
+    if (!std::isfinite(x)) return 0;
+    const double day = std::floor(x) + zero;
+    if (!(day >= first && day <= last)) return 0;
+    const int n = static_cast<int>(day);
+    if (n >= lo_ && n <= hi_) return ymd_ + (n - lo_);
+    const int ymd = daynumymd(n);
+    const int d = ymdday(ymd);
+    lo_ = n - (d - 1);
+    hi_ = n + monthleft(ymdyear(ymd), ymdmonth(ymd), d) - 1;
+    ymd_ = ymd - (d - 1);
+    from_ = lo_ - zero;
+    to_ = hi_ - zero + 1.0;
+    return ymd;
 }
 
 }  // namespace rcstudy

@@ -41,4 +41,26 @@ void fast(const std::vector<double>& c, const std::vector<double>& h, const std:
 // point 2n-2 (the %D of fast).
 line slow(const std::vector<double>& h, const std::vector<double>& w, int n);
 
+// The dates of a study's input points: an OLE day number x (its whole
+// days) as the date yyyymmdd, 0 for one that is not finite or lies outside
+// the calendar (ymdmin to ymdmax). Made for the days of a series one after
+// another: the month of the last day turned is kept, and a day inside it
+// is counted from its first.
+class ymdofdays {
+public:
+    int get(double x) noexcept {
+        // A day of the month kept: x lies in [from_, to_) exactly when its
+        // whole days do (a NaN lies nowhere).
+        if (x >= from_ && x < to_) return ymd_ + static_cast<int>(x - from_);
+        return turn(x);
+    }
+
+private:
+    // A day of another month (or none): counted, and its month kept.
+    int turn(double x) noexcept;
+    int lo_ = 1, hi_ = 0;            // the day numbers of the month kept (none)
+    double from_ = 0, to_ = 0;       // its OLE days, its last one's end
+    int ymd_ = 0;                    // the date of its first day
+};
+
 }  // namespace rcstudy

@@ -68,6 +68,11 @@ bool crcod::crcodchart::readsback(double v, double* out) noexcept {
     // e tells exactly which side of f + 1/2 the exact product lies.
     const double a = std::fabs(v);
     if (!(a < 4e9)) return false;
+    // A whole number is its own text's value (n is a * 10^6 exactly).
+    if (a == static_cast<double>(static_cast<std::int64_t>(a))) {
+        *out = v;
+        return true;
+    }
     const double p = a * 1e6;
     const double e = std::fma(a, 1e6, -p);
     const double f = std::floor(p);

@@ -121,6 +121,22 @@ protected:
     int writev(const void* src, int n, std::int64_t off, int* done) noexcept;
     // Reads record index (missing bytes zero); 0 or -1.
     int readrec(rec_t* rec, int index) noexcept;
+    // The 24 bytes at off (a record's offset, the fixed part open) where
+    // the read window holds them and neither the write buffer nor the
+    // header held in memory has newer ones: what readrec copies from there.
+    // Null otherwise.
+    const unsigned char* heldrec(std::int64_t off) const noexcept {
+        if ((hdrdirty_ && off < 16) || buff_.holds(off, 24)) return nullptr;
+        return winf_.held(off, 24);
+    }
+    // While no write waits in memory (the write buffer empty, the header
+    // written), the run of the fixed part the read window holds: its bytes,
+    // with [*from, *to) their offsets, from which heldrec answers for every
+    // record inside it. Null otherwise.
+    const unsigned char* heldrun(std::int64_t* from, std::int64_t* to) const noexcept {
+        if (fhf_ < 0 || hdrdirty_ || buff_.pending()) return nullptr;
+        return winf_.cached(from, to);
+    }
     int writerec(const rec_t* rec, int index) noexcept;
     // Marks the header for the next flush; -1 when the fixed part is not open.
     int writehdr() noexcept;
@@ -170,6 +186,15 @@ public:
     // for those three kinds; -1, with *out unchanged, for any other element
     // and wherever get answers -1.
     int getnumber(double* out, int index) noexcept;
+    // getnumber for each of the n elements index[k] in turn: rc[k] its
+    // answer and, where that is 0, out[k] its number (else out[k] is left).
+    // Records the read window holds are read where they lie.
+    void getnumbers(double* out, signed char* rc, const int* index, int n) noexcept;
+    // For each of the n elements index[k]: tag[k] the tag its record reads
+    // (0 for bytes never written), or -1 where get answers -1 before looking
+    // at the tag (the store not open, the index outside 0 .. nf-1, the
+    // record unreadable). get gives a text for the tag 'S' only.
+    void gettags(std::int32_t* tag, const int* index, int n) noexcept;
     // Writes in (const ckv::kv_t*) as element index: text appended to ".v",
     // record written, nf grown, header rewritten. -1 for MB, NN, NP, a text
     // with no characters or more than 19,999, a text that would carry nv past

@@ -257,12 +257,9 @@ int cffvfbase::readrec(rec_t* rec, int index) noexcept {
         // A record the read window holds and the write buffer does not (the
         // common case of reading a sheet cell by cell): copied straight, as
         // readf would.
-        const std::int64_t off = recoff(index);
-        if (!(hdrdirty_ && off < 16) && !buff_.holds(off, 24)) {
-            if (const unsigned char* p = winf_.held(off, 24)) {
-                std::memcpy(rec, p, 24);
-                return 0;
-            }
+        if (const unsigned char* p = heldrec(recoff(index))) {
+            std::memcpy(rec, p, 24);
+            return 0;
         }
     }
     std::memset(rec, 0, sizeof *rec);

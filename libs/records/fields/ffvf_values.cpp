@@ -63,6 +63,68 @@ int cffvf::getnumber(double* out, int index) noexcept {
     }
 }
 
+void cffvf::getnumbers(double* out, signed char* rc, const int* index, int n) noexcept {
+    if (n <= 0) return;
+    // The record offsets of readrec, with the sizes asked once: they are
+    // the store's constants. Records inside the window's run are read where
+    // they lie; any other goes through getnumber, after which the window
+    // may hold another run.
+    const std::int64_t head = static_cast<std::int64_t>(hnel()) * hes();
+    const std::int64_t size = fes();
+    std::int64_t from = 0, to = 0;
+    const unsigned char* run = heldrun(&from, &to);
+    for (int k = 0; k < n; ++k) {
+        const int i = index[k];
+        if (!open_ || i < 0 || i >= hdr_.nf) {
+            rc[k] = -1;
+            continue;
+        }
+        const std::int64_t off = head + i * size;
+        const unsigned char* p = nullptr;
+        if (run)
+            p = off >= from && off + 24 <= to ? run + (off - from) : nullptr;
+        else if (fhf_ >= 0)
+            p = heldrec(off);
+        if (!p) {
+            rc[k] = static_cast<signed char>(getnumber(&out[k], i));
+            run = heldrun(&from, &to);
+            continue;
+        }
+        std::int32_t typ;
+        std::memcpy(&typ, p, 4);
+        if (typ == 'N' || typ == 'D') {
+            std::int32_t v;
+            std::memcpy(&v, p + 8, 4);
+            out[k] = static_cast<double>(v);
+            rc[k] = 0;
+        } else if (typ == 'R') {
+            std::memcpy(&out[k], p + 8, 8);
+            rc[k] = 0;
+        } else {
+            rc[k] = -1;
+        }
+    }
+}
+
+void cffvf::gettags(std::int32_t* tag, const int* index, int n) noexcept {
+    if (n <= 0) return;
+    const std::int64_t head = static_cast<std::int64_t>(hnel()) * hes();
+    const std::int64_t size = fes();
+    for (int k = 0; k < n; ++k) {
+        const int i = index[k];
+        if (!open_ || i < 0 || i >= hdr_.nf) {
+            tag[k] = -1;
+            continue;
+        }
+        if (const unsigned char* p = fhf_ >= 0 ? heldrec(head + i * size) : nullptr) {
+            std::memcpy(&tag[k], p, 4);
+            continue;
+        }
+        rec_t r;
+        tag[k] = readrec(&r, i) != 0 ? -1 : r.typ;
+    }
+}
+
 int cffvf::set(int index, const void* inp) noexcept {
     const auto* in = static_cast<const ckv::kv_t*>(inp);
     rec_t r;

@@ -26,6 +26,14 @@ public:
     const unsigned char* held(std::int64_t off, int n) const noexcept {
         return len_ >= 0 && n > 0 && off >= start_ && off + n <= start_ + len_ ? buf_ + (off - start_) : nullptr;
     }
+    // The cached bytes, with [*from, *to) their offsets in the file; null
+    // when nothing is cached.
+    const unsigned char* cached(std::int64_t* from, std::int64_t* to) const noexcept {
+        if (len_ < 0) return nullptr;
+        *from = start_;
+        *to = start_ + len_;
+        return buf_;
+    }
     // Forgets the cached bytes (keeps the memory).
     void drop() noexcept { len_ = -1; }
     // Forgets the cached bytes and frees the memory.

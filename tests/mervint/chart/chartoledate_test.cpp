@@ -1,5 +1,7 @@
 // The chart's date conversion (a yyyymmdd value to an OLE day) against the
-// plain form it replaced: trunc, ymdvalid, then the day-number difference.
+// plain form it replaced: trunc, ymdvalid, then the day-number difference;
+// and the conversion over runs of dates (daymemo) against it, whatever the
+// order of the dates.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "chart/chart.h"
 #include "textutil/dates.h"
@@ -88,6 +91,57 @@ TEST(ChartOleDate, MatchesThePlainFormEverywhere) {
         std::memcpy(&v, &bits, sizeof v);
         same(v);
     }
+}
+
+// daymemo along a run of values: the same answer and day as oledate at
+// every step, and the output untouched on a refusal.
+void samerun(const std::vector<double>& run) {
+    cchart::daymemo m;
+    for (std::size_t k = 0; k < run.size(); ++k) {
+        double a = -12345.5, b = -12345.5;
+        const int ra = m.get(run[k], &a);
+        ASSERT_EQ(ra, cchart::oledate(run[k], &b)) << k << " " << run[k];
+        ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << k << " " << run[k];
+    }
+}
+
+TEST(ChartOleDate, RunsOfDatesAsOneByOne) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // Days inside a kept month and just past it, months of every length,
+    // leap and common Februaries, the first and last months, refusals and
+    // zero between kept days, fractions and negative values.
+    const std::vector<std::vector<double>> kRuns = {
+        {20000101, 20000102, 20000131, 20000132, 20000100, 20000201, 20000229, 20000230},
+        {19000201, 19000228, 19000229, 19000301, 21000228, 21000229, 24000229, 24000230},
+        {20240229.9, 20240201, 20240200.5, 0, 20240215, -20240215, 20240216, 0.7, -0.7},
+        {17530101, 17530131, 17521231, 17530100, 27401201, 27401231, 27401232, 27410101},
+        {20091231, 20091340, 20091200, 20091299, 20091131, 20091130, 20091101, 20091100},
+        {20000115, nan, 20000116, inf, 20000117, -inf, 20000118, 2147483648.0, 20000119},
+        {20000115, 200001.15, 2000011, 200001, 20000, 100, 1, 99, 20000120},
+        {20000131, 20000101, 19991231, 19991201, 20000101, 20000131, 20000201},
+    };
+    for (const auto& run : kRuns) samerun(run);
+    // The days of a series one after another, forward and backward, over
+    // two centuries of month ends and leap days.
+    std::vector<double> days;
+    for (int dn = ymddaynum(19000101); dn <= ymddaynum(21001231); ++dn) days.push_back(daynumymd(dn));
+    samerun(days);
+    samerun(std::vector<double>(days.rbegin(), days.rend()));
+    // Every whole value of a few months in order, the invalid ones between.
+    std::vector<double> whole;
+    for (int v = 20231125; v <= 20240310; ++v) whole.push_back(v);
+    samerun(whole);
+    // Random days and values near them, so that the kept month changes
+    // at random.
+    std::mt19937_64 gen(715);
+    std::vector<double> mixed;
+    for (int i = 0; i < 200000; ++i) {
+        const int dn = ymddaynum(17521201) + static_cast<int>(gen() % 360000);
+        const double near = daynumymd(dn) + static_cast<int>(gen() % 5) - 2;
+        mixed.push_back(gen() % 4 == 0 ? near + static_cast<double>(gen() % 1000) / 1000 : near);
+    }
+    samerun(mixed);
 }
 
 }  // namespace

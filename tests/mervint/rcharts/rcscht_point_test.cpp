@@ -1,6 +1,8 @@
 // The stock chart drawn while no one listens to the chart route (its
 // points go to the chart without their lines) against the same draw with
-// a tap: the chart models must be bit for bit the same.
+// a tap: the chart models must be bit for bit the same. And the point
+// lines of a draw (which reads each company's rows in one pass) against
+// the lines made from the sheet cell by cell.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,10 +10,13 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "chart/model/tcchart.h"
 #include "mervint/chart/samepoints.h"
 #include "rchartfix.h"
+#include "rcharts/rcsheet.h"
 
 namespace {
 
@@ -83,6 +88,139 @@ TEST_F(QuietDraw, LeavesTheModelTheLinesLeave) {
     EXPECT_EQ(tap.lines.size(), heard);
 
     ASSERT_GE(window.chart().seriesCount(), 6);
+    charttest::expectsamepoints(window.chart(), quiet.chart());
+}
+
+// A sheet of awkward cells: dates that are texts, fractions, out of range
+// or missing; values that are texts, missing, not finite, of every size;
+// company 100 with more data columns than a draw reads at once (its volume
+// column read apart), company 101 with an open, high and low column too.
+struct BlockRead : rctest::StockChart {
+    static constexpr int kRows = 40;
+    CTCHTChart quiet;
+    // (company code, close column, volume column, first row)
+    struct company {
+        int code, close, volume, at;
+    };
+    std::vector<company> companies;
+
+    void SetUp() override {
+        StockChart::SetUp();
+        ASSERT_TRUE(quiet.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &top, 7002));
+        rctest::writedefs(dir.file("stknse.exp"),
+                          "-Name{price} -Value{close}\n-Name{ohlc} -Value{high, low, open, close}\n");
+        // Company 100: ten columns of its own before its volume.
+        for (int k = 0; k < 10; ++k) sheet.column(4 + k, 100, "extra" + std::to_string(k));
+        sheet.column(4, 100, "close");
+        sheet.column(14, 100, "volume");
+        sheet.column(15, 101, "close");
+        sheet.column(16, 101, "volume");
+        sheet.column(17, 101, "open");
+        sheet.column(18, 101, "high");
+        sheet.column(19, 101, "low");
+        companies = {{100, 4, 14, 10}, {101, 15, 16, 10 + kRows + 2}};
+        std::mt19937_64 rng(7);
+        const double inf = std::numeric_limits<double>::infinity();
+        const double awkward[] = {0.0, -0.0, 1e31, -4e9, 3999999999.9999995, 1.0 / 3, inf, -inf,
+                                  std::numeric_limits<double>::quiet_NaN(), 1e-9, 12345.0234375};
+        for (const company& c : companies) {
+            sheet.block(c.at, "STK|" + std::to_string(c.code), kRows, 20090101);
+            for (int k = 0; k < kRows; ++k) {
+                const int r = c.at + 1 + k;
+                switch (k % 9) {
+                case 1: sheet.text(r, 0, "20090105"); break;
+                case 3: sheet.num(r, 0, 20090105.75); break;
+                case 5: sheet.num(r, 0, 1e12); break;
+                case 7: sheet.cells.erase({r, 0}); break;
+                case 8: sheet.num(r, 0, 20091340); break;
+                default: break;
+                }
+                for (int col = c.close; col <= (c.code == 100 ? 14 : 19); ++col) {
+                    if (c.code == 100 && col > 4 && col < 14 && k % 2 == 0) continue;
+                    switch ((k + col) % 7) {
+                    case 0: sheet.text(r, col, "n.a."); break;
+                    case 1: break;
+                    case 2: sheet.num(r, col, awkward[(k + col) % std::size(awkward)]); break;
+                    default: sheet.num(r, col, static_cast<double>(rng() % 100000) / 64 + 1); break;
+                    }
+                }
+            }
+        }
+        writesheet();
+    }
+    void TearDown() override {
+        quiet.DestroyWindow();
+        StockChart::TearDown();
+    }
+    static void draw(crcscht& c) {
+        c.adddataseries("-dataindicator{price} -datapltype{Line} -dataplpos{Full Left} -datapltitle{A|B}");
+        c.adddataseries("-dataindicator{volume} -datapltype{Volume} -dataplpos{Split Left 25}");
+        c.adddataseries("-dataindicator{ohlc} -datapltype{Candle} -dataplpos{Full Right}");
+        c.setmaxidata(3);
+        EXPECT_EQ(c.draw(), 0);
+    }
+};
+
+TEST_F(BlockRead, PointLinesAsTheCellsReadOneByOne) {
+    draw(*make("|100|101"));
+    // The sheet read cell by cell as the point lines have always been
+    // made: the date as an integer (0 when it is none), the value as a
+    // finite real, else a gap.
+    rcsheet::pair sheetpair(dir.file("s.f").c_str(), dir.file("s.v").c_str());
+    ASSERT_EQ(sheetpair.open(), 0);
+    cwrcs& w = sheetpair.sheet();
+    int s = 0;
+    for (const company& c : companies) {
+        for (const int col : {c.close, c.volume}) {
+            std::vector<std::string> want;
+            for (int k = 0; k < kRows; ++k) {
+                const int r = c.at + 1 + k;
+                int d = 0;
+                rcsheet::integer(w, r, 0, &d);
+                double v = 0;
+                char line[600];
+                if (rcsheet::real(w, r, col, &v) == 0)
+                    std::snprintf(line, sizeof line, "xyadd %d * %d %fd", s, d, v);
+                else
+                    std::snprintf(line, sizeof line, "xyadd %d ~ %d ", s, d);
+                want.push_back(line);
+            }
+            std::vector<std::string> got = tap.starting("xyadd " + std::to_string(s) + " ");
+            ASSERT_EQ(got.size(), want.size()) << s;
+            for (std::size_t k = 0; k < got.size(); ++k) {
+                if (want[k].back() == ' ')
+                    EXPECT_EQ(got[k].compare(0, want[k].size(), want[k]), 0) << got[k] << " | " << want[k];
+                else
+                    EXPECT_EQ(got[k], want[k]);
+            }
+            ++s;
+        }
+        // The candles: only rows whose four cells read.
+        ++s;
+    }
+    // Company 101's candles: open, high, low and close all read.
+    int candles = 0;
+    for (int k = 0; k < kRows; ++k) {
+        const int r = companies[1].at + 1 + k;
+        // "ohlc" names high, low, open and close.
+        const int cols[4] = {18, 19, 17, 15};
+        bool all = true;
+        for (const int col : cols) {
+            double v = 0;
+            all = all && rcsheet::real(w, r, col, &v) == 0;
+        }
+        candles += all;
+    }
+    EXPECT_EQ(static_cast<int>(tap.starting("addcandle 5 ").size()), candles);
+    EXPECT_GT(candles, 0);
+
+    // The same draw with no one listening leaves the same chart.
+    crcod::crcodchart::settap(nullptr, nullptr);
+    {
+        auto c = std::make_unique<crcscht>(&quiet);
+        ASSERT_EQ(c->setopts("QueryOnStockForChart -cocode{|100|101} -rcspath{s.f|s.v} -shexdt{0} "), 0);
+        draw(*c);
+    }
     charttest::expectsamepoints(window.chart(), quiet.chart());
 }
 

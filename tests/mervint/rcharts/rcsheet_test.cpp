@@ -1,7 +1,8 @@
 // The sheet pair's number readers against the plain read they shortcut for
 // the sheet file pair (the cell's value built, its kind checked, then
-// get_sd): every kind of record, damaged records, the edges of the table and
-// random sheets.
+// get_sd), and the one-pass readers (reals, maybetexts) against the readers
+// of one cell: every kind of record, damaged records, the edges of the
+// table and random sheets.
 #include "rcharts/rcsheet.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,10 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <memory>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "fields/fvrec.h"
 #include "tempdir.h"
@@ -39,6 +43,8 @@ int plaininteger(cwrcs& w, int row, int col, int* out) {
     return 0;
 }
 
+void samepass(cwrcs& w);
+
 // Both readers, at every cell of the table and one past each edge.
 void sameeverywhere(cwrcs& w) {
     for (int r = -1; r <= w.nrows(); ++r)
@@ -51,7 +57,62 @@ void sameeverywhere(cwrcs& w) {
             int i = -3, j = -3;
             ASSERT_EQ(rcsheet::integer(w, r, c, &i), plaininteger(w, r, c, &j)) << r << ":" << c;
             ASSERT_EQ(i, j) << r << ":" << c;
+            // toint makes of the number what integer makes of the cell.
+            if (ra == 0) {
+                int k = -3, want = -3;
+                const bool t = rcsheet::toint(a, &k);
+                ASSERT_EQ(t, plaininteger(w, r, c, &want) == 0) << r << ":" << c;
+                if (t) {
+                    ASSERT_EQ(k, want) << r << ":" << c;
+                }
+            }
         }
+    samepass(w);
+}
+
+// The one-pass readers over the whole table and one past each edge: reals
+// of every column at once (in order, and a few columns out of order and
+// twice), as real reads each cell; maybetexts false only where text fails.
+void samepass(cwrcs& w) {
+    const int first = -1, last = w.nrows();
+    const int rows = last - first + 1;
+    std::vector<int> every;
+    for (int c = -1; c <= w.ncols(); ++c) every.push_back(c);
+    const std::vector<int> some = {w.ncols() - 1, 0, -5, w.ncols() - 1, 1};
+    for (const std::vector<int>* cols : {static_cast<const std::vector<int>*>(&every), &some}) {
+        const int n = static_cast<int>(cols->size());
+        std::vector<double> v(static_cast<std::size_t>(rows) * n, -7.5);
+        std::unique_ptr<bool[]> ok(new bool[static_cast<std::size_t>(rows) * n]);
+        rcsheet::reals(w, first, last, cols->data(), n, v.data(), ok.get());
+        for (int r = first; r <= last; ++r)
+            for (int j = 0; j < n; ++j) {
+                const std::size_t at = static_cast<std::size_t>(r - first) * n + j;
+                double b = -7.5;
+                const int rb = rcsheet::real(w, r, (*cols)[j], &b);
+                ASSERT_EQ(ok[at], rb == 0) << r << ":" << (*cols)[j];
+                ASSERT_EQ(std::memcmp(&v[at], &b, sizeof b), 0) << r << ":" << (*cols)[j];
+            }
+    }
+    for (int c = -1; c <= w.ncols(); ++c) {
+        std::unique_ptr<bool[]> maybe(new bool[static_cast<std::size_t>(rows)]);
+        rcsheet::maybetexts(w, first, last, c, maybe.get());
+        for (int r = first; r <= last; ++r) {
+            char buf[64];
+            if (rcsheet::text(w, r, c, buf) == 0) {
+                ASSERT_TRUE(maybe[r - first]) << r << ":" << c;
+            }
+            // The file pair tells exactly: a text cell is one whose value
+            // is a text.
+            ckv::kv_t val;
+            const bool istext = rcsheet::inside(w, r, c) && w.getcell(&val, r, c) == 0 && val.isst();
+            if (w.store() && typeid(*w.store()) == typeid(chfvkv::cffvf) && !istext) {
+                chfvkv::rec_t rec{};
+                const bool tagged = rcsheet::inside(w, r, c) && w.store()->getrecs(&rec, w.cellndx(r, c), 1) == 0 &&
+                                    rec.typ == 'S';
+                ASSERT_EQ(maybe[r - first], tagged) << r << ":" << c;
+            }
+        }
+    }
 }
 
 void putraw(chfvkv::cffvf& f, int index, std::int32_t typ, const void* val, int n) {

@@ -1,10 +1,16 @@
-// The client-computed studies against values worked out by hand.
+// The client-computed studies against values worked out by hand, and the
+// dates of their input points against the plain day-number conversion.
 #include "rcharts/rcstudy.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <vector>
+
+#include "textutil/dates.h"
 
 namespace {
 
@@ -73,6 +79,57 @@ TEST(RcStudy, Stochastics) {
     expectline(rcstudy::slow(many, lows, 5), 8, {200, 200, 200}, "slow from 2K-2");
     rcstudy::fast(c, h, w, 9, &k, &d);
     EXPECT_TRUE(k.empty() && d.empty());
+}
+
+// The date of an OLE day as the read-back of a series has always made it:
+// the whole days, the calendar's bounds, then daynumymd.
+int plainymd(double x) {
+    const int zero = ymddaynum(18991230), first = ymddaynum(ymdmin()), last = ymddaynum(ymdmax());
+    if (!std::isfinite(x)) return 0;
+    const double day = std::floor(x) + zero;
+    if (!(day >= first && day <= last)) return 0;
+    return daynumymd(static_cast<int>(day));
+}
+
+void samedays(const std::vector<double>& xs) {
+    rcstudy::ymdofdays days;
+    for (std::size_t k = 0; k < xs.size(); ++k) ASSERT_EQ(days.get(xs[k]), plainymd(xs[k])) << k << ' ' << xs[k];
+}
+
+TEST(StudyDates, RunsOfDaysAsOneByOne) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const int first = ymddaynum(ymdmin()) - ymddaynum(18991230);
+    const int last = ymddaynum(ymdmax()) - ymddaynum(18991230);
+    const int feb = ymddaynum(20000201) - ymddaynum(18991230);
+    // Month ends and leap days, fractions and negative days, the bounds of
+    // the calendar, values that name no day between days of one month.
+    const std::vector<std::vector<double>> kRuns = {
+        {36526, 36527, 36556, 36557, 36585, 36586, 36585.99, 36526.5},
+        {static_cast<double>(feb), feb + 28.0, feb + 29.0, feb + 27.5, feb - 1.0, feb + 0.0},
+        {-1, -0.5, 0, 0.5, 1, 2, -53688, -53689, -53688.25},
+        {static_cast<double>(first), first - 1.0, first - 0.001, first + 30.0, first + 31.0},
+        {static_cast<double>(last), last + 1.0, last + 0.999, last - 30.0, last - 31.0},
+        {36526, nan, 36527, inf, 36528, -inf, 36529, 1e300, 36530, -1e300, 36531},
+        {36556, 36526, 36556, 36557, 36526, 36555.5},
+    };
+    for (const auto& run : kRuns) samedays(run);
+    // The days of a series forward and backward over two centuries.
+    std::vector<double> xs;
+    for (int x = ymddaynum(19000101) - ymddaynum(18991230); x <= ymddaynum(21001231) - ymddaynum(18991230); ++x)
+        xs.push_back(x);
+    samedays(xs);
+    samedays(std::vector<double>(xs.rbegin(), xs.rend()));
+    // Random days across the calendar and past it, some a few days apart.
+    std::mt19937_64 gen(31);
+    std::vector<double> mixed;
+    double at = 0;
+    for (int i = 0; i < 200000; ++i) {
+        at = gen() % 4 == 0 ? static_cast<double>(static_cast<std::int64_t>(gen() % 420000) - 60000)
+                            : at + static_cast<double>(gen() % 5) - 1;
+        mixed.push_back(gen() % 3 == 0 ? at + static_cast<double>(gen() % 1000) / 1000 : at);
+    }
+    samedays(mixed);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Records read straight from the read window against the plain read of the
-// same records (getrecs goes through readf), and getnumber against get, over random mixes of writes
-// still held, flushes, swaps, truncations and reopenings; and the window's
-// held bytes against its read.
+// same records (getrecs goes through readf), getnumber against get, and the
+// run readers getnumbers and gettags against getnumber and the record, over
+// random mixes of writes still held, flushes, swaps, truncations and
+// reopenings; and the window's held bytes against its read.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -72,6 +73,33 @@ void agrees(store& s, int i) {
     }
 }
 
+// getnumbers over a column walk around i (with indexes outside the store
+// among them) answers as getnumber does element by element, and gettags
+// gives each record's tag (-1 outside the store).
+void runagrees(store& s, int i) {
+    const int nf = s.nf();
+    const int index[] = {i, i + 14, i + 28, i - 14, -1, nf, i + 1, i, nf - 1, i + 5000};
+    constexpr int n = static_cast<int>(sizeof index / sizeof index[0]);
+    double got[n];
+    signed char rc[n];
+    for (double& g : got) g = -3.5;
+    s.getnumbers(got, rc, index, n);
+    std::int32_t tags[n];
+    s.gettags(tags, index, n);
+    for (int k = 0; k < n; ++k) {
+        double want = -3.5;
+        ASSERT_EQ(rc[k], s.getnumber(&want, index[k])) << index[k];
+        ASSERT_EQ(std::memcmp(&got[k], &want, sizeof want), 0) << index[k];
+        if (index[k] < 0 || index[k] >= nf) {
+            ASSERT_EQ(tags[k], -1) << index[k];
+            continue;
+        }
+        rec_t r;
+        if (s.getrecs(&r, index[k], 1) != 0) std::memset(&r, 0, sizeof r);
+        ASSERT_EQ(tags[k], r.typ) << index[k];
+    }
+}
+
 TEST(SheetWindow, RecordsMatchThePlainRead) {
     mxtest::TempDir dir;
     const std::string f = dir.file("w.f"), v = dir.file("w.v");
@@ -85,6 +113,7 @@ TEST(SheetWindow, RecordsMatchThePlainRead) {
         const int i = static_cast<int>(gen() % (span + 10)) - 5;
         if (op < 55) {
             agrees(s, i);
+            runagrees(s, i);
             // The next rows of one column: the common sheet walk.
             for (int k = 1; k < 4; ++k) agrees(s, i + k * 14);
         } else if (op < 85) {
@@ -99,6 +128,8 @@ TEST(SheetWindow, RecordsMatchThePlainRead) {
             ASSERT_EQ(s.set(i, &val), 0);
             if (gen() % 3 == 0) ASSERT_EQ(s.setn0(i, static_cast<int>(gen() % 50)), 0);
             agrees(s, i);
+            // A write still held: the run readers must not read around it.
+            runagrees(s, i - 14);
         } else if (op < 90) {
             ASSERT_EQ(s.flush(), 0);
         } else if (op < 94) {
@@ -119,6 +150,7 @@ TEST(SheetWindow, RecordsMatchThePlainRead) {
         }
     }
     for (int i = -2; i < s.nf() + 2; ++i) agrees(s, i);
+    for (int i = -2; i < s.nf() + 2; i += 7) runagrees(s, i);
     ASSERT_EQ(s.close(nullptr), 0);
 }
 

@@ -1,15 +1,24 @@
 // Points and point queries run on their argument values (runxyadd,
-// runsrsval) against the same commands run as lines, on real chart
-// windows: the same statuses, results and chart models.
+// runsrsval) against the same commands run as lines, and runs of them
+// (runxyadds, runsrsvals) against the points and queries one by one, on
+// real chart windows: the same statuses, results, log lines and chart
+// models.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <limits>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "charthost.h"
 #include "mervint/chart/samepoints.h"
+#include "chart/model/tcerror.h"
+#include "tempdir.h"
+#include "textutil/dlog.h"
 #include "textutil/logsink.h"
 
 namespace {
@@ -101,6 +110,157 @@ TEST_F(ChartPoint, PointQueriesOnValuesAsTheirLines) {
                 EXPECT_EQ(obj.runsrsval(y, js, k, &byvalue, nullptr, nullptr), st) << line;
                 EXPECT_EQ(bits(byvalue), bits(byline)) << line;
             }
+}
+
+// The debug log's lines while f runs (message and line end only).
+template <class F>
+std::string logged(F&& f) {
+    mxtest::TempDir dir;
+    const std::string path = dir.file("log");
+    dlogctl("+t(oN)w%s", path.c_str());
+    f();
+    dlogctl("-");
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A run's points: plain and date X values, gaps, empty and other marks,
+// values no day names (refused on a date series), a zero between days and
+// values of every size.
+const cchartbase::chartpoint kRun[] = {
+    {5, 1.5, '*'},         {6, -2.25, '~'},       {7, 3, 0},           {20091231, 152.5, '*'},
+    {20091340, 1, '*'},    {0, 1, '*'},           {20000229, -0.0, '~'}, {20000230, 3, '~'},
+    {20000301, 1e300, 'x'}, {20000302, 4e9, '*'}, {20000302.75, -7, '*'}, {-20000303, 2, '*'},
+    {17521231, 2, '~'},    {27401231, 5e-324, '*'}, {20000303, 0.1, '*'}, {20000303, 0.2, '~'},
+};
+constexpr int kRunSize = static_cast<int>(sizeof kRun / sizeof kRun[0]);
+
+TEST_F(ChartPoint, RunsOfPointsAsThePointsOneByOne) {
+    // Series 0 plain, series 1 dates, then series the chart lacks.
+    for (int js : {0, 1, 2, -1}) {
+        int byone = 0, byrun = 0;
+        const std::string a = logged([&] {
+            for (const auto& p : kRun) {
+                chartargs::xyadd_args x;
+                x.js = js;
+                x.snull.s[0] = p.mark;
+                x.snull.s[1] = 0;
+                x.sx = p.x;
+                x.sy = p.y;
+                if (obj.runxyadd(x, nullptr, nullptr) != 0) byone = -1;
+            }
+        });
+        const std::string b = logged([&] { byrun = other.runxyadds(js, kRun, kRunSize, nullptr, nullptr); });
+        EXPECT_EQ(byrun, byone) << js;
+        EXPECT_EQ(b, a) << js;
+        // The date series refuses the values that name no day, in a line each.
+        if (js == 1) EXPECT_NE(a.find("20091340 names no day"), std::string::npos) << a;
+    }
+    EXPECT_EQ(other.runxyadds(0, kRun, 0, nullptr, nullptr), 0);
+    charttest::expectsamepoints(model(), otherwnd.chart());
+}
+
+TEST_F(ChartPoint, RunsOfQueriesAsTheQueriesOneByOne) {
+    for (cchart* c : {&obj, &other}) {
+        c->runxyadds(0, kRun, kRunSize, nullptr, nullptr);
+        c->runxyadds(1, kRun, kRunSize, nullptr, nullptr);
+        // A study over series 0, whose values the chart computes.
+        c->runcmd("sertype def \"Line\"");
+        c->runcmd("addfunc4 2 0 3 \"Simple Mov. Avg\"");
+    }
+    ASSERT_GE(otherwnd.chart().series(2).functionType(), 0);
+    struct name {
+        int js;
+        static void text(const void* ctx, int i, char* buf, int size) {
+            std::snprintf(buf, static_cast<std::size_t>(size), "%s %d %d",
+                          i % 2 == 0 ? "getsrs_y_val" : "getsrs_x_val", static_cast<const name*>(ctx)->js, i / 2);
+        }
+    };
+    for (int js : {0, 1, 2, 3, -1}) {
+        const int count = js >= 0 && js < 3 ? otherwnd.chart().series(js).count() : 0;
+        // Whole series, a part, none, and past the last point.
+        for (int n : {count, count / 2, 0, count + 2}) {
+            std::vector<double> ya(static_cast<std::size_t>(n) + 1, 7.25), xa = ya, yb = ya, xb = ya;
+            const name nm{js};
+            const std::string a = logged([&] {
+                for (int k = 0; k < n; ++k) {
+                    const std::string y = "getsrs_y_val " + std::to_string(js) + " " + std::to_string(k);
+                    const std::string x = "getsrs_x_val " + std::to_string(js) + " " + std::to_string(k);
+                    struct line {
+                        static void of(const void* ctx, char* buf, int size) {
+                            std::snprintf(buf, static_cast<std::size_t>(size), "%s",
+                                          static_cast<const std::string*>(ctx)->c_str());
+                        }
+                    };
+                    EXPECT_EQ(obj.runsrsval(true, js, k, &ya[static_cast<std::size_t>(k)], line::of, &y), -1);
+                    EXPECT_EQ(obj.runsrsval(false, js, k, &xa[static_cast<std::size_t>(k)], line::of, &x), -1);
+                }
+            });
+            const std::string b = logged([&] {
+                EXPECT_EQ(other.runsrsvals(js, n, yb.data(), xb.data(), name::text, &nm), -1);
+            });
+            EXPECT_EQ(b, a) << js << ' ' << n;
+            if (n > count) EXPECT_NE(a.find("getsrs_x_val " + std::to_string(js) + " " + std::to_string(n - 1)), std::string::npos) << a;
+            for (std::size_t k = 0; k < ya.size(); ++k) {
+                EXPECT_EQ(bits(yb[k]), bits(ya[k])) << js << ' ' << n << ' ' << k;
+                EXPECT_EQ(bits(xb[k]), bits(xa[k])) << js << ' ' << n << ' ' << k;
+            }
+        }
+    }
+}
+
+// A chart base whose points fail with a ChartError at some places: the run
+// logs each failure with its point's text and goes on with the next point,
+// as the points one by one do.
+struct Failing : cchartbase {
+    std::vector<std::string> added;
+    int xyadd(std::int32_t js, const char* snull, double sx, double, const char*, std::int32_t) override {
+        if (static_cast<int>(sx) % 3 == 0) throw tchart::ChartError("no room");
+        added.push_back(std::to_string(js) + snull + std::to_string(static_cast<int>(sx)));
+        return static_cast<int>(sx) % 5 == 0 ? -1 : 0;
+    }
+};
+
+TEST(ChartPointRun, AFailingPointEndsOnlyItself) {
+    const std::vector<std::vector<int>> kXs = {{1, 2, 3, 4}, {3}, {3, 6, 9}, {1, 2}, {5, 7}, {10, 11, 12, 13, 14, 15}};
+    for (const auto& xs : kXs) {
+        std::vector<cchartbase::chartpoint> run;
+        for (int x : xs) run.push_back({static_cast<double>(x), 0.5, '*'});
+        auto text = [](const void* ctx, int i, char* buf, int size) {
+            std::snprintf(buf, static_cast<std::size_t>(size), "point %d of %d", i,
+                          static_cast<int>(static_cast<const std::vector<cchartbase::chartpoint>*>(ctx)->size()));
+        };
+        Failing one, all;
+        int byone = 0;
+        const std::string a = logged([&] {
+            for (std::size_t i = 0; i < run.size(); ++i) {
+                chartargs::xyadd_args x;
+                x.js = 4;
+                x.snull.s[0] = '*';
+                x.snull.s[1] = 0;
+                x.sx = run[i].x;
+                x.sy = run[i].y;
+                struct at {
+                    std::size_t i, n;
+                    static void of(const void* ctx, char* buf, int size) {
+                        const at& p = *static_cast<const at*>(ctx);
+                        std::snprintf(buf, static_cast<std::size_t>(size), "point %d of %d", static_cast<int>(p.i),
+                                      static_cast<int>(p.n));
+                    }
+                } where{i, run.size()};
+                if (one.runxyadd(x, at::of, &where) != 0) byone = -1;
+            }
+        });
+        int byrun = 0;
+        const std::string b =
+            logged([&] { byrun = all.runxyadds(4, run.data(), static_cast<int>(run.size()), text, &run); });
+        EXPECT_EQ(byrun, byone);
+        EXPECT_EQ(b, a);
+        EXPECT_EQ(all.added, one.added);
+        if (xs[0] % 3 == 0) EXPECT_NE(a.find("\"point 0 of"), std::string::npos) << a;
+    }
 }
 
 }  // namespace

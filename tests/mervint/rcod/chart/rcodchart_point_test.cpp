@@ -130,6 +130,23 @@ TEST(ChartPointValue, ReadsBackAsTheLine) {
         ASSERT_EQ(bits(got), bits(textvalue(v))) << v;
     }
     EXPECT_GT(checked, 300000);
+    // Whole numbers of every size up to the limit, with their neighbours.
+    for (int i = 0; i < 100000; ++i) {
+        const double w = std::floor(std::ldexp(static_cast<double>(rng() >> 11), -static_cast<int>(rng() % 53)));
+        for (double v : {w, -w, std::nextafter(w, 0.0), std::nextafter(w, 1e300), w - 1, w + 1}) {
+            double got = 0;
+            if (!route::readsback(v, &got)) {
+                ASSERT_FALSE(std::fabs(v) < 4e9) << v;
+                continue;
+            }
+            ASSERT_EQ(bits(got), bits(textvalue(v))) << v;
+        }
+    }
+    for (double v : {3999999999.0, -3999999999.0, 2147483648.0, 4294967295.0, 1e9, 7.0, -7.0}) {
+        double got = 0;
+        ASSERT_EQ(route::readsback(v, &got), std::fabs(v) < 4e9) << v;
+        if (std::fabs(v) < 4e9) EXPECT_EQ(bits(got), bits(textvalue(v))) << v;
+    }
 }
 
 // Two charts on offscreen windows: one fed straight, one by its lines.
