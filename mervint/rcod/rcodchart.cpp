@@ -2,6 +2,8 @@
 // route of chart lines, option, colour and font texts.
 #include "rcod/rcodchart.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -36,8 +38,10 @@ void copyn(char* dst, int size, const char* src, long long n) noexcept {
     dst[n] = 0;
 }
 
-// A text value at p: returns the position after it.
-const char* readtext(const char* p, char* dst, int size) noexcept {
+// A text value at p, in a text that ends at end: returns the position
+// after it.
+[[gnu::always_inline]] inline const char* readtext(const char* p, const char* end, char* dst,
+                                                   int size) noexcept {
     while (*p == ' ' || *p == '\t') ++p;
     if (!*p) {
         copyn(dst, size, p, 0);
@@ -51,20 +55,47 @@ const char* readtext(const char* p, char* dst, int size) noexcept {
     default: close = *p; break;
     }
     const char* v = p + 1;
-    const char* e = std::strchr(v, close);
-    if (!e) e = v + std::strlen(v);
+    const void* found = std::memchr(v, close, static_cast<size_t>(end - v));
+    const char* e = found ? static_cast<const char*>(found) : end;
     copyn(dst, size, v, e - v);
     return *e ? e + 1 : e;
 }
 
+// A text value at p: returns the position after it.
+const char* readtext(const char* p, char* dst, int size) noexcept {
+    return readtext(p, p + std::strlen(p), dst, size);
+}
+
+// The characters numstart stops at: signs, digits and the terminator.
+constexpr auto kNumStops = [] {
+    std::array<bool, 256> stop{};
+    stop[0] = stop['-'] = stop['+'] = true;
+    for (int c = '0'; c <= '9'; ++c) stop[c] = true;
+    return stop;
+}();
+
 // The start of a number after an option name: the first sign or digit.
 const char* numstart(const char* p) noexcept {
-    while (*p && *p != '-' && *p != '+' && !(*p >= '0' && *p <= '9')) ++p;
+    while (!kNumStops[static_cast<unsigned char>(*p)]) ++p;
     return p;
 }
 
 // The value of a decimal digit, or 10 and above for any other character.
 unsigned digitof(char c) noexcept { return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0'; }
+
+// The first characters of names that never match: the terminator, blank
+// and tab, as bits of the characters up to the blank.
+constexpr std::uint64_t kNeverFirst = std::uint64_t{1} << 0 | std::uint64_t{1} << '\t' | std::uint64_t{1} << ' ';
+
+// The options a reader picks by their second characters; the others are
+// tried one by one.
+constexpr int kBucketed = 32;
+
+// "00" to "99", each two digits.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 // The powers of ten a double holds exactly.
 constexpr double kExact10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -73,15 +104,47 @@ constexpr int kMaxExact10 = 22;
 constexpr std::uint64_t kExactInts = std::uint64_t{1} << 53;  // integers a double holds exactly up to
 constexpr int kMaxDigits = 19;                                // digits an unsigned 64-bit number holds
 
+// The 8 or 4 bytes at p, as they lie in memory.
+std::uint64_t load8(const char* p) noexcept {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+std::uint32_t load4(const char* p) noexcept {
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// True when the len bytes at a equal those at b (both len bytes long):
+// compared 8 or 4 at a time, the last group lying over the one before.
+[[gnu::always_inline]] inline bool samebytes(const char* a, const char* b, std::size_t len) noexcept {
+    if (len >= 8) {
+        for (std::size_t i = 0; i + 8 < len; i += 8)
+            if (load8(a + i) != load8(b + i)) return false;
+        return load8(a + len - 8) == load8(b + len - 8);
+    }
+    if (len >= 4) return load4(a) == load4(b) && load4(a + len - 4) == load4(b + len - 4);
+    for (std::size_t i = 0; i < len; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // True when the current locale writes the decimal point as ".".
 bool pointisdot() noexcept {
     const char* d = nl_langinfo(RADIXCHAR);
     return d && d[0] == '.' && !d[1];
 }
 
-}  // namespace
+// pointisdot(), asked once for the numbers of one text: *known is -1 until
+// it was asked, then its answer.
+bool pointisdot(int* known) noexcept {
+    if (*known < 0) *known = pointisdot() ? 1 : 0;
+    return *known != 0;
+}
 
-double crcod::crcodchart::readreal(const char* text, char** end) noexcept {
+// crcodchart::readreal, with the decimal point's answer kept in *dotknown.
+double realat(const char* text, char** end, int* dotknown) noexcept {
     // [sign] digits [. digits], followed by anything but an exponent or a
     // hexadecimal mark: the digits make an integer w and, with f of them
     // after the point, the value is w / 10^f. While w and 10^f are both
@@ -92,7 +155,7 @@ double crcod::crcodchart::readreal(const char* text, char** end) noexcept {
     if (*p == '-' || *p == '+') ++p;
     // Where the decimal point is another text (",", "\u066b" ...), strtod
     // also reads "1,5" or more: all of it is strtod's there.
-    if (digitof(*p) < 10 && pointisdot()) {
+    if (digitof(*p) < 10 && pointisdot(dotknown)) {
         const char* q = p;
         std::uint64_t w = 0;
         for (unsigned d; (d = digitof(*q)) < 10; ++q) w = w * 10 + d;
@@ -118,7 +181,17 @@ double crcod::crcodchart::readreal(const char* text, char** end) noexcept {
     return std::strtod(text, end);
 }
 
-int crcod::crcodchart::readint(const char* text, char** end) noexcept {
+}  // namespace
+
+double crcod::crcodchart::readreal(const char* text, char** end) noexcept {
+    int dot = -1;
+    return realat(text, end, &dot);
+}
+
+namespace {
+
+// crcodchart::readint, to be worked into the option reader.
+inline int intat(const char* text, char** end) noexcept {
     const char* p = text;
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;
@@ -137,6 +210,10 @@ int crcod::crcodchart::readint(const char* text, char** end) noexcept {
     if (negative) v = -v;
     return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
 }
+
+}  // namespace
+
+int crcod::crcodchart::readint(const char* text, char** end) noexcept { return intat(text, end); }
 
 char* crcod::crcodchart::fixedtext(char* at, char* end, double v) noexcept {
     // Below 10^8 the value in millionths, t = |v| * 10^6, is below 2^47
@@ -158,8 +235,9 @@ char* crcod::crcodchart::fixedtext(char* at, char* end, double v) noexcept {
             if (r.ec != std::errc() || end - r.ptr < 7) return nullptr;
             p = r.ptr;
             *p = '.';
-            std::uint64_t f = n % 1000000;
-            for (int i = 6; i >= 1; --i, f /= 10) p[i] = static_cast<char>('0' + f % 10);
+            // The six decimals two at a time.
+            auto f = static_cast<unsigned>(n % 1000000);
+            for (int i = 5; i >= 1; i -= 2, f /= 100) std::memcpy(p + i, kPairs + 2 * (f % 100), 2);
             return p + 7;
         }
     }
@@ -167,62 +245,91 @@ char* crcod::crcodchart::fixedtext(char* at, char* end, double v) noexcept {
     return r.ec == std::errc() ? r.ptr : nullptr;
 }
 
-unsigned crcod::crcodchart::readoptions(const char* text, const option* opts, int n) noexcept {
-    unsigned seen = 0;
-    if (!text) return seen;
-    // The first characters of the names: a position starting with none of
-    // them is stepped over without trying each name.
-    std::uint64_t first[4] = {};
-    for (int k = 0; k < n; ++k) {
-        const auto c = static_cast<unsigned char>(opts[k].name[0]);
-        first[c >> 6] |= std::uint64_t{1} << (c & 63);
+crcod::crcodchart::optionindex::optionindex(const option* opts, int count) noexcept {
+    // A name that is empty or starts with a blank or a tab never matches
+    // (blanks and tabs are stepped over before any name is tried) and is
+    // in neither set.
+    n = count;
+    const int bucketed = count < kBucketed ? count : kBucketed;
+    for (int k = 0; k < bucketed; ++k) {
+        const char* name = opts[k].name;
+        const auto c0 = static_cast<unsigned char>(name[0]);
+        if (c0 <= ' ' && (kNeverFirst >> c0 & 1)) continue;
+        const auto c1 = static_cast<unsigned char>(name[1]);
+        const std::uint32_t bit = std::uint32_t{1} << k;
+        if (c1)
+            next[c1 & 31] |= bit;
+        else
+            any |= bit;
     }
+}
+
+unsigned crcod::crcodchart::readoptions(const char* text, const option* opts, int n) noexcept {
+    if (!text || n <= 0) return 0;
+    return readoptions(text, opts, optionindex(opts, n));
+}
+
+unsigned crcod::crcodchart::readoptions(const char* text, const option* opts,
+                                        const optionindex& index) noexcept {
+    unsigned seen = 0;
+    const int n = index.n;
+    if (!text || n <= 0) return seen;
+    const char* const end = text + std::strlen(text);
+    // A position no option may match is stepped over, as one whose
+    // characters match no name.
+    const auto candidates = [&index](const char* at) {
+        return index.next[static_cast<unsigned char>(at[1]) & 31] | index.any;
+    };
+    // A name matches as a prefix of the rest of the text.
+    const auto matches = [](const option& o, const char* at, std::size_t rest) {
+        return o.name[0] == *at && o.len <= rest && samebytes(at, o.name, o.len);
+    };
+    int dot = -1;  // the decimal point's answer, asked at the first real
     const char* p = text;
-    for (;;) {
-        while (*p == ' ' || *p == '\t') ++p;
-        if (!*p) return seen;
-        if (const auto c = static_cast<unsigned char>(*p); !(first[c >> 6] >> (c & 63) & 1)) {
-            ++p;
-            continue;
-        }
-        int k = 0;
-        size_t len = 0;
-        for (; k < n; ++k) {
-            // A prefix comparison; an empty name never matches (*p is not
-            // the terminator).
-            const char* name = opts[k].name;
-            if (name[0] != p[0]) continue;
-            size_t i = 1;
-            while (name[i] && name[i] == p[i]) ++i;
-            if (!name[i]) {
-                len = i;
+    while (p < end) {
+        // The options in their order (p[1] is at most the terminator).
+        const auto rest = static_cast<std::size_t>(end - p);
+        int k = n;
+        for (std::uint32_t m = candidates(p); m; m &= m - 1) {
+            const int i = std::countr_zero(m);
+            if (matches(opts[i], p, rest)) {
+                k = i;
                 break;
+            }
+        }
+        if (k == n && n > kBucketed && *p != ' ' && *p != '\t') {
+            for (int i = kBucketed; i < n; ++i) {
+                if (matches(opts[i], p, rest)) {
+                    k = i;
+                    break;
+                }
             }
         }
         if (k == n) {
             ++p;
             continue;
         }
-        p += len;
-        if (k < 32) seen |= 1u << k;
         const option& o = opts[k];
+        p += o.len;
+        if (k < 32) seen |= 1u << k;
         if (o.kind == 't') {
-            p = readtext(p, static_cast<char*>(o.dst), o.size);
+            p = readtext(p, end, static_cast<char*>(o.dst), o.size);
         } else {
             p = numstart(p);
             if (!*p) return seen;
             char* e = nullptr;
             if (o.kind == 'i') {
-                const int v = readint(p, &e);
+                const int v = intat(p, &e);
                 if (e > p) *static_cast<int*>(o.dst) = v;
             } else {
-                const double v = readreal(p, &e);
+                const double v = realat(p, &e, &dot);
                 if (e > p) *static_cast<double*>(o.dst) = v;
             }
             // A lone sign reads nothing and keeps the value: step over it.
             p = e > p ? e : p + 1;
         }
     }
+    return seen;
 }
 
 int crcod::crcodchart::colour(const char* text, bool minusdefault) noexcept {

@@ -15,6 +15,10 @@
 //
 // The current custom-axis name ("def" at start, up to 59 characters) is one
 // value for the whole process, shared by every chart target.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
 #include "rcod/rcodbase.h"
 #include "win32/types.h"
 
@@ -102,18 +106,34 @@ public:
     // ---- option texts ----------------------------------------------------
     // One option a keyword reads: its name (an empty one matches nothing),
     // kind ('t' text, 'i' integer, 'd' real) and where the value goes (a
-    // text of size bytes, cut; a number only when digits were read).
+    // text of size bytes, cut; a number only when digits were read). The
+    // name's length is taken once, when the option is made (for a literal
+    // name the compiler works it out).
     struct option {
         const char* name;
         char kind;
         void* dst;
         int size;
+        std::size_t len;
+        option(const char* n, char k, void* d, int s) noexcept
+            : name(n), kind(k), dst(d), size(s), len(std::strlen(n)) {}
     };
     // Reads an option text: at each position (after blanks and tabs) the
     // options are tried in their order as prefixes, else one character is
     // skipped. A later value of an option replaces an earlier one. Answers
     // the options found, bit k for option k (of the first 32).
     static unsigned readoptions(const char* text, const option* opts, int n) noexcept;
+    // What the reader works out from the names of n options alone (which
+    // of the first 32 a position may match, by its second character). A
+    // keyword whose option names never change works it out once.
+    struct optionindex {
+        std::uint32_t next[32] = {};  // next[c & 31], bit k: c is option k's second character
+        std::uint32_t any = 0;        // bit k: option k's name is one character
+        int n = 0;                    // the options
+        optionindex(const option* opts, int count) noexcept;
+    };
+    // The same, with the index made from options with the same names.
+    static unsigned readoptions(const char* text, const option* opts, const optionindex& index) noexcept;
 
     // ---- numbers of option texts and chart lines -------------------------
     // The real strtod reads at text (the current locale), with the end it

@@ -33,6 +33,12 @@ constexpr int kLineLong = 2000;  // "setchterr", "chartsubtitle"
 constexpr int kText = 200;       // a text value (199 characters)
 constexpr int kLongText = 2000;  // the long text values (1999)
 constexpr int kShortText = 20;   // the short text values (19)
+// The default colour as "%d" writes it.
+constexpr char kDefaultColourText[] = "536870912";
+static_assert(crcodchart::kDefaultColour == 536870912);
+// The reals that truncate to an int lie strictly between these two.
+constexpr double kBeforeInts = -2147483649.0;
+constexpr double kAfterInts = 2147483648.0;
 
 // A line put together in a fixed buffer; finish() answers false (the
 // line is not to be sent) when it did not fit with its terminator.
@@ -41,6 +47,11 @@ struct linebuf {
     char* end;
     bool ok = true;
     void text(const char* t) {
+        if (!*t) {
+            // Nothing to add; the line is full all the same at its end.
+            if (at >= end) ok = false;
+            return;
+        }
         const std::size_t n = std::strlen(t);
         if (!ok || static_cast<std::size_t>(end - at) <= n) {
             ok = false;
@@ -157,7 +168,10 @@ int kw_addxy(crcodchart& t, const char* o) {
                         {"-isdate", 'i', &isdate, 0},         {"-xdata", 'd', &x, 0},
                         {"-ydata", 'd', &y, 0},               {"-title", 't', title, kLongText},
                         {"-color", 't', colour, kText}};
-    const unsigned seen = crcodchart::readoptions(o, opts, 7);
+    // Points come by the hundred thousand: the index of these names is
+    // worked out once.
+    static const crcodchart::optionindex index(opts, 7);
+    const unsigned seen = crcodchart::readoptions(o, opts, index);
     cchart* c = t.findchart(chart);
     if (!c || !given(n) || x == kNone || y == kNone) return -1;
     const int col = seen & (1u << 6) ? crcodchart::colour(colour) : crcodchart::kDefaultColour;
@@ -170,16 +184,24 @@ int kw_addxy(crcodchart& t, const char* o) {
     b.lit("xyadd ");
     b.num(n);
     b.lit(" * ");
-    if (isdate)
+    if (isdate) {
+        // A date is the integer the value truncates to; a value that
+        // truncates to none (not a number, or outside the int range) makes
+        // no date, and no line is sent.
+        if (!(x > kBeforeInts && x < kAfterInts)) return -1;
         b.num(static_cast<int>(x));
-    else
+    } else {
         b.fixed(x);
+    }
     b.lit(" ");
     b.fixed(y);
     b.lit(" \"");
     b.text(title);
     b.lit("\" ");
-    b.num(col);
+    if (col == crcodchart::kDefaultColour)
+        b.lit(kDefaultColourText);
+    else
+        b.num(col);
     if (!b.finish()) return -1;
     crcodchart::send(c, line);
     return 0;
@@ -913,11 +935,12 @@ struct keyword {
     crcodchart::handler run;
 };
 
-// The chart keywords, by word: series and data, axes, legend and titles.
+// The chart keywords, by word: series and data (points first: reports send
+// them by the hundred thousand), axes, legend and titles.
 constexpr keyword kKeywords[] = {
+    {"addxy", kw_addxy},
     {"addseries", kw_addseries},
     {"addcustom", kw_addcustom},
-    {"addxy", kw_addxy},
     {"addfuncsma", kw_addfuncsma},
     {"addfunc", kw_addfunc},
     {"setmultibar", kw_setmultibar},
@@ -969,6 +992,6 @@ constexpr keyword kKeywords[] = {
 crcod::crcodchart::handler crcod::crcodchart::keyword(const char* word) noexcept {
     if (!word) return nullptr;
     for (const auto& k : kKeywords)
-        if (std::strcmp(word, k.word) == 0) return k.run;
+        if (word[0] == k.word[0] && std::strcmp(word, k.word) == 0) return k.run;
     return nullptr;
 }

@@ -3,7 +3,11 @@
 // and font texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chart/chart.h"
@@ -255,6 +259,193 @@ TEST(RcodChartTexts, Options) {
         EXPECT_STREQ(name, c.name);
         EXPECT_EQ(ix, c.ix);
         EXPECT_EQ(x, c.x);
+    }
+}
+
+// The option reader as its rule states it, one character at a time: at
+// each position (after blanks and tabs) each name in turn, compared
+// character by character, else one character stepped over. Numbers go
+// through readint and readreal, which their own tests hold to strtoll and
+// strtod.
+unsigned readbyrule(const char* text, const crcod::crcodchart::option* opts, int n) {
+    unsigned seen = 0;
+    if (!text) return seen;
+    const char* p = text;
+    for (;;) {
+        while (*p == ' ' || *p == '\t') ++p;
+        if (!*p) return seen;
+        int k = 0;
+        size_t len = 0;
+        for (; k < n; ++k) {
+            const char* name = opts[k].name;
+            size_t i = 0;
+            while (name[i] && name[i] == p[i]) ++i;
+            if (i > 0 && !name[i]) {
+                len = i;
+                break;
+            }
+        }
+        if (k == n) {
+            ++p;
+            continue;
+        }
+        p += len;
+        if (k < 32) seen |= 1u << k;
+        const crcod::crcodchart::option& o = opts[k];
+        if (o.kind == 't') {
+            while (*p == ' ' || *p == '\t') ++p;
+            auto* dst = static_cast<char*>(o.dst);
+            if (!*p) {
+                if (o.size > 0) dst[0] = 0;
+                continue;
+            }
+            const char close = *p == '(' ? ')' : *p == '[' ? ']' : *p == '{' ? '}' : *p;
+            const char* v = p + 1;
+            const char* e = std::strchr(v, close);
+            if (!e) e = v + std::strlen(v);
+            if (o.size > 0) {
+                const size_t cut = std::min<size_t>(e - v, static_cast<size_t>(o.size - 1));
+                std::memcpy(dst, v, cut);
+                dst[cut] = 0;
+            }
+            p = *e ? e + 1 : e;
+        } else {
+            while (*p && *p != '-' && *p != '+' && !(*p >= '0' && *p <= '9')) ++p;
+            if (!*p) return seen;
+            char* e = nullptr;
+            if (o.kind == 'i') {
+                const int v = crcod::crcodchart::readint(p, &e);
+                if (e > p) *static_cast<int*>(o.dst) = v;
+            } else {
+                const double v = crcod::crcodchart::readreal(p, &e);
+                if (e > p) *static_cast<double*>(o.dst) = v;
+            }
+            p = e > p ? e : p + 1;
+        }
+    }
+}
+
+// Every destination of a list of options, made for both readers alike.
+struct OptionDsts {
+    std::vector<std::string> texts;
+    std::vector<int> ints;
+    std::vector<double> reals;
+    std::vector<crcod::crcodchart::option> opts;
+    OptionDsts(const std::vector<std::pair<const char*, char>>& names, int textsize) {
+        texts.assign(names.size(), std::string(static_cast<size_t>(textsize > 0 ? textsize : 1), '#'));
+        ints.assign(names.size(), -9999999);
+        reals.assign(names.size(), -9999999);
+        for (size_t k = 0; k < names.size(); ++k) {
+            const char kind = names[k].second;
+            void* dst = kind == 't' ? static_cast<void*>(texts[k].data())
+                        : kind == 'i' ? static_cast<void*>(&ints[k])
+                                      : static_cast<void*>(&reals[k]);
+            opts.emplace_back(names[k].first, kind, dst, textsize);
+        }
+    }
+};
+
+// The option lists of the keywords' shapes and the edges of the reader:
+// names sharing "-" or not, prefixes of one another, one character, empty,
+// starting with a blank, long, and more than 32 options.
+std::vector<std::vector<std::pair<const char*, char>>> optionlists() {
+    std::vector<std::vector<std::pair<const char*, char>>> lists = {
+        {{"-chartobj", 't'}, {"-seriesix", 'i'}, {"-isdate", 'i'}, {"-xdata", 'd'}, {"-ydata", 'd'},
+         {"-title", 't'}, {"-color", 't'}},
+        {{"-chartobj", 't'}, {"axisname", 't'}, {"-r", 'i'}, {"-g", 'i'}, {"-b", 'i'},
+         {"-startvalue", 'i'}, {"-endvalue", 'i'}, {"-drawbehind", 'i'}},
+        {{"-t", 't'}, {"-title", 't'}, {"-", 'i'}, {"-ti", 'd'}},
+        {{"x", 'i'}, {"", 't'}, {" y", 'i'}, {"xy", 'd'}, {"-averyveryverylongname", 't'},
+         {"-abcdefgh", 'i'}, {"-abcdefg", 'i'}, {"-abcd", 'd'}, {"-abc", 'i'}},
+        {{"", 'i'}, {" -a", 't'}},
+        {{"\t", 'i'}},
+    };
+    // 36 options "-o0" ... "-o35", then past the first 32 the edges again.
+    static std::vector<std::string> many;
+    if (many.empty()) {
+        for (int k = 0; k < 36; ++k) many.push_back("-o" + std::to_string(k));
+        for (const char* edge : {" -a", "x", "", "\tb", "-title", "-o1", "-"}) many.push_back(edge);
+    }
+    std::vector<std::pair<const char*, char>> big;
+    for (size_t k = 0; k < many.size(); ++k) big.emplace_back(many[k].c_str(), "tid"[k % 3]);
+    lists.push_back(big);
+    return lists;
+}
+
+void expectsamereading(const char* text, const std::vector<std::pair<const char*, char>>& names,
+                       int textsize) {
+    OptionDsts fast(names, textsize), indexed(names, textsize), rule(names, textsize);
+    const int n = static_cast<int>(names.size());
+    const unsigned a = crcod::crcodchart::readoptions(text, fast.opts.data(), n);
+    // The index made once, from other options with the same names.
+    const crcod::crcodchart::optionindex index(rule.opts.data(), n);
+    const unsigned i = crcod::crcodchart::readoptions(text, indexed.opts.data(), index);
+    const unsigned b = readbyrule(text, rule.opts.data(), n);
+    SCOPED_TRACE(std::string("text \"") + text + "\", first name \"" + names[0].first + "\"");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(i, b);
+    for (const OptionDsts* got : {&fast, &indexed}) {
+        EXPECT_EQ(got->texts, rule.texts);
+        EXPECT_EQ(got->ints, rule.ints);
+        for (size_t k = 0; k < names.size(); ++k)
+            EXPECT_EQ(std::memcmp(&got->reals[k], &rule.reals[k], sizeof(double)), 0)
+                << names[k].first << ": " << got->reals[k] << " against " << rule.reals[k];
+    }
+}
+
+// The reader keeps its rule while it steps over positions by their first
+// characters, picks names by their second and compares them a word at a
+// time: the same options seen and the same values, byte for byte, on a
+// table of texts and on texts put together from pieces at random.
+TEST(RcodChartTexts, OptionsAsTheirRuleReadsThem) {
+    const char* const texts[] = {
+        "",
+        "-chartobj{TheChart}-seriesix{0}-isdate{1}-xdata{200000}-ydata{24.500000}",
+        " \t-chartobj (c) -seriesix 3 -xdata{-2e1}-ydata{+.5}-title[a b]-color{1:2:3}",
+        "-chartobj{c}-chartobj{d}-seriesix{1}-seriesix{-}-xdata{x}-ydata",
+        "-chartobj",
+        "-chartob",
+        "-seriesix{",
+        "-title{open",
+        "-title|p q|-isdate{2147483648}-xdata{nan}-ydata{-inf}",
+        "--chartobj{x}-c-s-i-x-y-t",
+        "axisname{left}-r{255}-g{-1}-b{256}-startvalue{-5}-endvalue{5}-drawbehind{1}-rx",
+        "-t{a}-title{b}-ti{1.5}-{7}-tix",
+        "x1 xy2.5 y3 -averyveryverylongname{long} -abcdefgh9 -abcdefg8 -abcd7 -abc6 -ab5",
+        "-averyveryverylongnam{cut}-abcdefg -abcdefgh",
+        " -a{b} -a",
+        "-o0{t}-o1{1}-o2{2.5}-o33{3}-o34{4.5}-o35{u}-o3{v}-o36{7}",
+        " -a{v} \tb{w}\t\tb x5 -title{t} -{4} -o1{2}",
+        "\t\t",
+        "- - - -",
+        "{}{}{}",
+        "-chartobj{\xe9\xff}-seriesix{\x80}",
+    };
+    const auto lists = optionlists();
+    for (const char* t : texts)
+        for (const auto& names : lists)
+            for (int size : {200, 4, 1}) expectsamereading(t, names, size);
+
+    // Texts of pieces: names and their beginnings, values in brackets or
+    // bare, blanks, signs and stray characters.
+    std::vector<std::string> pieces = {"{", "}", "(", ")", "[", "]", "|", " ", "\t", "-", "+", ".",
+                                       "0", "7", "12", "-3", "2.5", "1e3", "0x1F", "nan", "abc",
+                                       "{1}", "{-4.25}", "{text}", "(x y)", "e", "\xe9"};
+    for (const auto& names : lists) {
+        for (const auto& [name, kind] : names) {
+            (void)kind;
+            const std::string whole = name;
+            pieces.push_back(whole);
+            if (whole.size() > 1) pieces.push_back(whole.substr(0, whole.size() - 1));
+        }
+    }
+    std::mt19937_64 rnd(20261215);
+    for (int i = 0; i < 4000; ++i) {
+        std::string text;
+        const int count = static_cast<int>(rnd() % 12);
+        for (int j = 0; j < count; ++j) text += pieces[rnd() % pieces.size()];
+        const auto& names = lists[rnd() % lists.size()];
+        expectsamereading(text.c_str(), names, rnd() % 2 ? 200 : 3);
     }
 }
 
