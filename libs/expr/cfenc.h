@@ -31,6 +31,10 @@ public:
     int maketable() noexcept;
     unsigned char encbyte(unsigned char b, int pos) noexcept override;
     unsigned char decbyte(unsigned char b, int pos) noexcept override;
+    // A block through the table at once: the bytes encbyte / decbyte give
+    // one at a time.
+    int encblock(unsigned char* out, const unsigned char* in, int n, int pos) noexcept override;
+    int decblock(unsigned char* out, const unsigned char* in, int n, int pos) noexcept override;
 
     const unsigned char* table() const noexcept { return table_; }
 

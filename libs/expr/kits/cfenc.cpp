@@ -58,3 +58,22 @@ int cfenc::maketable() noexcept {
 unsigned char cfenc::encbyte(unsigned char b, int) noexcept { return table_[b]; }
 
 unsigned char cfenc::decbyte(unsigned char b, int) noexcept { return table_[b]; }
+
+int cfenc::encblock(unsigned char* out, const unsigned char* in, int n, int) noexcept {
+    for (int i = 0; i < n; ++i) out[i] = table_[in[i]];
+    return n;
+}
+
+int cfenc::decblock(unsigned char* out, const unsigned char* in, int n, int) noexcept {
+    // Eight bytes a turn: files are read in blocks of hundreds of bytes.
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const unsigned char b0 = table_[in[i]], b1 = table_[in[i + 1]], b2 = table_[in[i + 2]],
+                            b3 = table_[in[i + 3]], b4 = table_[in[i + 4]], b5 = table_[in[i + 5]],
+                            b6 = table_[in[i + 6]], b7 = table_[in[i + 7]];
+        out[i] = b0, out[i + 1] = b1, out[i + 2] = b2, out[i + 3] = b3;
+        out[i + 4] = b4, out[i + 5] = b5, out[i + 6] = b6, out[i + 7] = b7;
+    }
+    for (; i < n; ++i) out[i] = table_[in[i]];
+    return n;
+}

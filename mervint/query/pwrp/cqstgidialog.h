@@ -222,18 +222,19 @@ protected:
 
 private:
     // An item of the tree as one walk read it: image (-1 when unreadable)
-    // and text folded to lower case.
+    // and whether its text, folded to lower case, is a wanted name.
     struct treeitem {
         HTREEITEM item;
         int image;
-        std::string text;
+        bool wanted;
     };
-    // Every item in walk order, one read of image and text each.
-    std::vector<treeitem> readitems() const;
-    // Ticks the items (image 0) whose text is a wanted name, in order,
-    // until count are ticked; the grid's names are looked up in a set
-    // while it runs and its last row is lined once at the end.
-    void tickbytext(std::vector<treeitem>& items, const std::unordered_set<std::string>& want, int count);
+    // The items in walk order that are ticked (image 1) or whose text is
+    // in want (names in lower case), one read of image and text each.
+    std::vector<treeitem> readitems(const std::unordered_set<std::string>& want) const;
+    // Ticks the wanted items (image 0), in order, until count are ticked;
+    // the grid's names are looked up in a set while it runs and its last
+    // row is lined once at the end.
+    void tickbytext(std::vector<treeitem>& items, int count);
     // While tickbytext runs: the grid rows' names (lower case), and
     // whether a tick changed the grid.
     std::unordered_set<std::string>* gridnames_ = nullptr;

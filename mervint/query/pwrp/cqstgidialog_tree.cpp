@@ -1,6 +1,7 @@
 // cqstgidialog: code groups, loading the tree, the user-defined expression
 // lines and the ticks that keep the tree and the grid in step.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -183,20 +184,27 @@ HTREEITEM cqstgidialog::addline(const char* line) {
     if (clen > kmaxwidth - 1) clen = kmaxwidth - 1;
     std::memcpy(code, line, clen);
     code[clen] = 0;
-    if (static_cast<int>(clen) < width_) padcode(code, static_cast<int>(sizeof code), code);
-    // codelevel and codevalue in one pass over the code.
+    // The code holds no NUL before the bar: its length is clen unless it
+    // is padded.
+    int len = static_cast<int>(clen);
+    if (len < width_) {
+        padcode(code, static_cast<int>(sizeof code), code);
+        len = static_cast<int>(std::strlen(code));
+    }
+    // codelevel and codevalue in one pass over the code (a digit as
+    // tu::isdigit has it: '0' to '9').
     int lvl = -1;
     long long own = 0;
     {
-        const int len = static_cast<int>(std::strlen(code));
+        const unsigned char* cp = reinterpret_cast<const unsigned char*>(code);
         int at = 0;
         for (int g = 0; g < ngroups; ++g) {
             const int w = gw_[g];
+            const int end = at + w < len ? at + w : len;
             long long v = 0;
-            for (int k = at; k < at + w && k < len; ++k) {
-                const unsigned char c = static_cast<unsigned char>(code[k]);
-                if (!tu::isdigit(c)) continue;
-                if (v < 1000000000LL) v = v * 10 + (c - '0');
+            for (int k = at; k < end; ++k) {
+                const unsigned d = static_cast<unsigned>(cp[k]) - '0';
+                if (d <= 9 && v < 1000000000LL) v = v * 10 + d;
             }
             if (v == 0) break;
             lvl = g;
@@ -357,8 +365,14 @@ int cqstgidialog::addgridrow(const char* line, int index) {
     if (key.empty()) return -1;
     if (gridnames_ ? gridnames_->count(lowered(key)) != 0 : pgrid->findrow(key.c_str()) >= 0) return -1;
     const char* rest = std::strchr(line, '|');
+    // The store index in six digits ("%06d").
     char head[16];
-    std::snprintf(head, sizeof head, "%06d", index);
+    if (index >= 0 && index <= 999999) {
+        for (int k = 5, v = index; k >= 0; --k, v /= 10) head[k] = static_cast<char>('0' + v % 10);
+        head[6] = 0;
+    } else {
+        std::snprintf(head, sizeof head, "%06d", index);
+    }
     const std::string row = std::string(head) + rest;
     const ROWCOL before = pgrid->GetRowCount();
     const int rc = pgrid->addrow(row.c_str(), "|");
@@ -407,10 +421,89 @@ int cqstgidialog::setitembytext(const char* text) {
     return -1;
 }
 
-std::vector<cqstgidialog::treeitem> cqstgidialog::readitems() const {
+namespace {
+
+// Wanted names looked up by a text of any case: the names (lower case) in
+// an open table keyed by a hash of their folded bytes, so that a text is
+// found by its hash and compared byte by byte as folded, without a folded
+// copy of its own.
+class foldednames {
+public:
+    explicit foldednames(const std::unordered_set<std::string>& lowered) {
+        std::size_t size = 16;
+        while (size < 2 * lowered.size()) size <<= 1;
+        mask_ = size - 1;
+        slots_.assign(size, slot{});
+        names_.reserve(lowered.size());
+        for (const std::string& name : lowered) {
+            const std::uint32_t h = hash(name.data(), name.size());
+            std::size_t i = h & mask_;
+            while (slots_[i].name >= 0) i = (i + 1) & mask_;
+            slots_[i] = {h, static_cast<int>(names_.size())};
+            names_.push_back(name);
+        }
+    }
+    // Folded as lowered() folds a byte: ASCII capitals to small letters.
+    static unsigned fold(unsigned c) noexcept { return c - 'A' < 26u ? c + ('a' - 'A') : c; }
+    // The same for eight bytes at once.
+    static std::uint64_t fold8(std::uint64_t w) noexcept {
+        const std::uint64_t b = w & 0x7f7f7f7f7f7f7f7fULL;
+        const std::uint64_t atleast_a = b + 0x3f3f3f3f3f3f3f3fULL;  // high bit: b >= 'A'
+        const std::uint64_t past_z = b + 0x2525252525252525ULL;     // high bit: b > 'Z'
+        const std::uint64_t capital = atleast_a & ~past_z & ~w & 0x8080808080808080ULL;
+        return w | (capital >> 2);
+    }
+    // A hash of the n bytes at s as folded: their length and their first
+    // and last eight bytes.
+    static std::uint32_t hash(const char* s, std::size_t n) noexcept {
+        std::uint64_t a = 0, z = 0;
+        if (n >= 8) {
+            std::memcpy(&a, s, 8);
+            std::memcpy(&z, s + n - 8, 8);
+        } else {
+            for (std::size_t k = 0; k < n; ++k)
+                a |= static_cast<std::uint64_t>(static_cast<unsigned char>(s[k])) << (8 * k);
+        }
+        std::uint64_t h = (fold8(a) * 0x9E3779B97F4A7C15ULL) ^ ((fold8(z) + n) * 0xC2B2AE3D27D4EB4FULL);
+        h ^= h >> 32;
+        return static_cast<std::uint32_t>(h ^ (h >> 15));
+    }
+    // Whether the n bytes at s (any case), whose hash is h, are a name.
+    bool has(std::uint32_t h, const char* s, std::size_t n) const noexcept {
+        for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+            const slot& t = slots_[i];
+            if (t.name < 0) return false;
+            if (t.hash != h) continue;
+            const std::string& name = names_[static_cast<std::size_t>(t.name)];
+            if (name.size() != n) continue;
+            std::size_t k = 0;
+            while (k < n && fold(static_cast<unsigned char>(s[k])) == static_cast<unsigned char>(name[k]))
+                ++k;
+            if (k == n) return true;
+        }
+    }
+
+private:
+    struct slot {
+        std::uint32_t hash = 0;
+        int name = -1;  // into names_, -1 free
+    };
+    std::vector<slot> slots_;
+    std::vector<std::string> names_;
+    std::size_t mask_ = 0;
+};
+
+}  // namespace
+
+std::vector<cqstgidialog::treeitem> cqstgidialog::readitems(
+    const std::unordered_set<std::string>& want) const {
     std::vector<treeitem> items;
     if (!ptree->GetSafeHwnd()) return items;
-    items.reserve(ptree->GetCount());
+    const foldednames names(want);
+    struct readstate {
+        std::vector<treeitem>* items;
+        const foldednames* names;
+    } state{&items, &names};
     // Every item in the walk's order (depth first), image and text read in
     // one pass over the tree instead of three requests per item.
     char t[ctreectrl::ktextsize];
@@ -422,20 +515,22 @@ std::vector<cqstgidialog::treeitem> cqstgidialog::readitems() const {
     TreeReadItems(
         *ptree, tv,
         [](void* to, const TVITEMA& it) {
+            auto* st = static_cast<readstate*>(to);
             // A text the control keeps elsewhere is cut to the buffer, as
             // ctreectrl::getitemtext cuts it.
-            const std::string_view text = it.pszText ? it.pszText : "";
-            std::string low(text.substr(0, std::min(text.size(), std::size_t{ctreectrl::ktextsize - 1})));
-            for (char& c : low) c = static_cast<char>(tu::tolower(static_cast<unsigned char>(c)));
-            static_cast<std::vector<treeitem>*>(to)->push_back({it.hItem, it.iImage, std::move(low)});
+            const char* text = it.pszText ? it.pszText : "";
+            const std::size_t n = strnlen(text, std::size_t{ctreectrl::ktextsize - 1});
+            // Only an item a caller acts on is kept: a ticked one (to be
+            // unticked) or a wanted one.
+            const bool wanted = st->names->has(foldednames::hash(text, n), text, n);
+            if (wanted || it.iImage == 1) st->items->push_back({it.hItem, it.iImage, wanted});
             return true;
         },
-        &items);
+        &state);
     return items;
 }
 
-void cqstgidialog::tickbytext(std::vector<treeitem>& items, const std::unordered_set<std::string>& want,
-                              int count) {
+void cqstgidialog::tickbytext(std::vector<treeitem>& items, int count) {
     if (count <= 0) return;
     // The grid's names, read once: a tick looks its name up instead of
     // reading every row.
@@ -449,7 +544,7 @@ void cqstgidialog::tickbytext(std::vector<treeitem>& items, const std::unordered
     int found = 0;
     for (treeitem& i : items) {
         if (found >= count) break;
-        if (i.image != 0 || !want.count(i.text)) continue;
+        if (i.image != 0 || !i.wanted) continue;
         if (ptree->setimage(i.item, 1) == 0) i.image = 1;
         ++found;
     }
@@ -481,8 +576,8 @@ int cqstgidialog::checkbytext(const char* names, int count) {
     pwrp::splitfields(list, names, "|", 1 << 20);
     std::unordered_set<std::string> want;
     for (std::string_view n : list) want.insert(lowered(n));
-    std::vector<treeitem> items = readitems();
-    tickbytext(items, want, count);
+    std::vector<treeitem> items = readitems(want);
+    tickbytext(items, count);
     return 0;
 }
 
@@ -490,11 +585,8 @@ int cqstgidialog::recalltree(const char* text, const char* rowsep, const char* c
     if (!text || !*text || !rowsep || !*rowsep || !colsep || !*colsep) return -1;
     static char copy[20000];
     strncpyz(copy, text);
-    // One read of the tree serves the unticking (as unselectall) and the
-    // ticking by names.
-    std::vector<treeitem> items = readitems();
-    for (treeitem& i : items)
-        if (i.image == 1 && ptree->setimage(i.item, 0) == 0) i.image = 0;
+    // The names first: the one read of the tree then serves the unticking
+    // (as unselectall) and the ticking by names.
     std::vector<std::string_view> entries, f;
     pwrp::splitfields(entries, copy, rowsep, 2000);
     std::string names;
@@ -505,12 +597,17 @@ int cqstgidialog::recalltree(const char* text, const char* rowsep, const char* c
         if (n++) names += "|";
         names += f[0];
     }
-    if (n <= 0) return 0;
-    std::vector<std::string_view> list;
-    pwrp::splitfields(list, names.c_str(), "|", 1 << 20);
     std::unordered_set<std::string> want;
-    for (std::string_view v : list) want.insert(lowered(v));
-    tickbytext(items, want, n);
+    if (n > 0) {
+        std::vector<std::string_view> list;
+        pwrp::splitfields(list, names.c_str(), "|", 1 << 20);
+        for (std::string_view v : list) want.insert(lowered(v));
+    }
+    std::vector<treeitem> items = readitems(want);
+    for (treeitem& i : items)
+        if (i.image == 1 && ptree->setimage(i.item, 0) == 0) i.image = 0;
+    if (n <= 0) return 0;
+    tickbytext(items, n);
     return 0;
 }
 

@@ -136,7 +136,8 @@ std::uint32_t attr_pool::intern(const CGXStyle& style) {
 }
 
 std::uint32_t attr_pool::change(std::uint32_t id, const CGXStyle& src, GXModifyType mode) {
-    if (memo_.valid && memo_.from == id && memo_.mode == mode && memo_.src.SameAttributes(src)) return memo_.to;
+    for (const memo& m : memos_)
+        if (m.valid && m.from == id && m.mode == mode && m.src.SameAttributes(src)) return m.to;
     CGXStyle s = get(id);
     if (mode == gxCopy) {
         s = src;
@@ -145,11 +146,13 @@ std::uint32_t attr_pool::change(std::uint32_t id, const CGXStyle& src, GXModifyT
         s.ChangeStyle(src, mode);
     }
     const std::uint32_t to = intern(s);
-    memo_.valid = true;
-    memo_.from = id;
-    memo_.to = to;
-    memo_.mode = mode;
-    memo_.src = src;
+    memo& m = memos_[next_memo_];
+    next_memo_ = (next_memo_ + 1) % kMemos;
+    m.valid = true;
+    m.from = id;
+    m.to = to;
+    m.mode = mode;
+    m.src = src;
     return to;
 }
 

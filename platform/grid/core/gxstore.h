@@ -83,13 +83,19 @@ private:
     std::vector<std::unique_ptr<CGXStyle>> sets_;
     bool any_read_only_ = false;
     std::unordered_multimap<std::size_t, std::uint32_t> index_;
-    // The last change, replayed without composing when it repeats.
+    // The last changes, each replayed without composing when it repeats:
+    // rows written cell by cell take a few styles in turn. (A change
+    // depends on the set, the style and the mode only, and sets never
+    // change.)
     struct memo {
         bool valid = false;
         std::uint32_t from = 0, to = 0;
         GXModifyType mode = gxOverride;
         CGXStyle src;
-    } memo_;
+    };
+    static constexpr int kMemos = 8;
+    memo memos_[kMemos];
+    int next_memo_ = 0;  // the one the next change replaces
 };
 
 // A set of row (or column) numbers kept as disjoint intervals. Lookups

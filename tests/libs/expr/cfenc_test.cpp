@@ -65,4 +65,37 @@ TEST(Cfenc, FileRoundTrip) {
     EXPECT_EQ(back, data);
 }
 
+// Blocks go through the table at once: the bytes encbyte and decbyte give
+// one at a time, for lengths around the eight-byte turn, at any position
+// and in place.
+TEST(Cfenc, BlocksMatchTheBytesOneAtATime) {
+    cfenc e;
+    std::string in;
+    for (int r = 0; r < 3; ++r)
+        for (int b = 0; b < 256; ++b) in.push_back(static_cast<char>((b * 7 + r * 31) & 0xFF));
+    const int lengths[] = {0, 1, 7, 8, 9, 15, 16, 17, 511, 512, 768};
+    const int positions[] = {0, 5, -3, 1 << 30};
+    const auto* src = reinterpret_cast<const unsigned char*>(in.data());
+    for (int n : lengths)
+        for (int pos : positions) {
+            SCOPED_TRACE(std::to_string(n) + " at " + std::to_string(pos));
+            std::string enc(in.size(), '\0'), dec(in.size(), '\0'), want_enc(in.size(), '\0'),
+                want_dec(in.size(), '\0');
+            for (int i = 0; i < n; ++i) {
+                want_enc[i] = static_cast<char>(e.encbyte(src[i], pos + i));
+                want_dec[i] = static_cast<char>(e.decbyte(src[i], pos + i));
+            }
+            EXPECT_EQ(e.encblock(reinterpret_cast<unsigned char*>(enc.data()), src, n, pos), n);
+            EXPECT_EQ(e.decblock(reinterpret_cast<unsigned char*>(dec.data()), src, n, pos), n);
+            EXPECT_EQ(enc, want_enc);
+            EXPECT_EQ(dec, want_dec);
+            std::string same = in;
+            auto* p = reinterpret_cast<unsigned char*>(same.data());
+            e.decblock(p, p, n, pos);
+            EXPECT_EQ(same.substr(0, static_cast<std::size_t>(n)),
+                      want_dec.substr(0, static_cast<std::size_t>(n)));
+            EXPECT_EQ(same.substr(static_cast<std::size_t>(n)), in.substr(static_cast<std::size_t>(n)));
+        }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // header's lock, label edits and drags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,99 @@ TEST(ListCtrl, AppendRowMatchesInsertAndSetTextQuietly) {
     const LVAPPENDROWA none{nullptr, 0, 0, 0};
     EXPECT_EQ(ListAppendRow(t.list, none, 0), -1);
     EXPECT_EQ(t.list.GetItemCount(), 3);
+}
+
+// A row keeps its own text apart from its subitems' texts: every row, made
+// by InsertItem or ListAppendRow with any number of texts, reads as a plain
+// list of texts would after columns come and go and texts are set past the
+// row's end (a column put in or taken out moves only the texts of rows
+// that reach it).
+TEST(ListCtrl, RowTextsFollowColumnsAsAListOfTexts) {
+    using texts = std::vector<std::string>;
+    struct op {
+        char what;  // 'i' InsertItem, 'a' ListAppendRow, 'c' InsertColumn, 'd' DeleteColumn, 's' SetItemText
+        int at, sub;
+        texts t;
+    } ops[] = {
+        {'a', 0, 0, {"one"}},
+        {'a', 0, 0, {"two", "Twin"}},
+        {'a', 0, 0, {"three", "Tri", "hidden", "past"}},
+        {'i', 1, 0, {"ins"}},
+        {'c', 1, 0, {}},  // before the city: rows reaching it move
+        {'c', 9, 0, {}},  // at the end
+        {'s', 0, 4, {"far"}},
+        {'d', 2, 0, {}},
+        {'s', 4, 2, {"set"}},
+        {'c', 0, 0, {}},  // the first place: the rows' texts stay
+        {'d', 0, 0, {}},
+        {'d', 1, 0, {}},
+        {'a', 0, 0, {"last", "L1", "L2", "L3", "L4", "L5"}},
+    };
+    report t;
+    // The model: each row's texts as a list; the fixture's rows first.
+    std::vector<texts> rows = {{"pear", "Pune"}, {"Apple", "Agra"}, {"fig", "Delhi"}};
+    int cols = 3;
+    for (const op& o : ops) {
+        SCOPED_TRACE(std::string(1, o.what) + std::to_string(o.at));
+        switch (o.what) {
+        case 'i': {
+            const int at = t.list.InsertItem(o.at, o.t[0].c_str());
+            ASSERT_EQ(at, o.at);
+            rows.insert(rows.begin() + at, texts{o.t[0]});
+            break;
+        }
+        case 'a': {
+            std::vector<LPCSTR> p;
+            for (const std::string& x : o.t) p.push_back(x.c_str());
+            ASSERT_EQ(ListAppendRow(t.list, LVAPPENDROWA{p.data(), static_cast<int>(p.size()), 0, 0}, 0),
+                      static_cast<int>(rows.size()));
+            rows.emplace_back(o.t.begin(),
+                              o.t.begin() + std::max(1, std::min(static_cast<int>(o.t.size()), cols)));
+            break;
+        }
+        case 'c': {
+            const int at = t.list.InsertColumn(o.at, "col", LVCFMT_LEFT, 40);
+            ASSERT_EQ(at, std::min(o.at, cols));
+            ++cols;
+            if (at > 0)
+                for (texts& r : rows)
+                    if (static_cast<std::size_t>(at) < r.size()) r.insert(r.begin() + at, std::string());
+            break;
+        }
+        case 'd':
+            ASSERT_TRUE(t.list.DeleteColumn(o.at));
+            --cols;
+            if (o.at > 0)
+                for (texts& r : rows)
+                    if (static_cast<std::size_t>(o.at) < r.size()) r.erase(r.begin() + o.at);
+            break;
+        case 's': {
+            texts& r = rows[static_cast<std::size_t>(o.at)];
+            ASSERT_TRUE(t.list.SetItemText(o.at, o.sub, o.t[0].c_str()));
+            if (r.size() <= static_cast<std::size_t>(o.sub)) r.resize(static_cast<std::size_t>(o.sub) + 1);
+            r[static_cast<std::size_t>(o.sub)] = o.t[0];
+            break;
+        }
+        }
+        ASSERT_EQ(t.list.GetItemCount(), static_cast<int>(rows.size()));
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < cols + 2; ++c) {
+                const std::string want =
+                    static_cast<std::size_t>(c) < rows[r].size() ? rows[r][static_cast<std::size_t>(c)] : "";
+                EXPECT_EQ(std::string(t.list.GetItemText(static_cast<int>(r), c).GetString()), want)
+                    << r << "," << c;
+                char buf[64] = "?";
+                LVITEMA it{};
+                it.mask = LVIF_TEXT;
+                it.iItem = static_cast<int>(r);
+                it.iSubItem = c;
+                it.pszText = buf;
+                it.cchTextMax = sizeof buf;
+                if (t.list.GetItem(&it)) {
+                    EXPECT_EQ(std::string(buf), want) << r << "," << c;
+                }
+            }
+    }
 }
 
 // A parent that locks column 2 (its header value is 1), as the client's

@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "grid/core/gxcore.h"
 #include "grid/core/gxinit.h"
+#include "grid/core/gxstore.h"
 
 namespace {
 
@@ -432,6 +436,53 @@ TEST(GridInitTest, ControlNamesAndStartUp) {
     GXTerminate();
     EXPECT_FALSE(gx::initialised());
     EXPECT_FALSE(gx::worksheet_functions_enabled());
+}
+
+TEST(GridAttrPool, ChangesInTurnGiveTheSetsComposingGives) {
+    // The pool replays its last changes without composing: many changes in
+    // turn (more than it remembers), from several sets, in every mode, each
+    // give the one set of the attributes composing gives, and the same id
+    // every time they come back.
+    const CGXStyle srcs[] = {
+        CGXStyle().SetBorders(gxBorderRight, CGXPen().SetStyle(PS_NULL)),
+        CGXStyle().SetBorders(gxBorderRight, CGXPen().SetStyle(PS_SOLID)),
+        CGXStyle().SetInterior(kGreen).SetTextColor(kRed),
+        CGXStyle().SetInterior(kWhite),
+        CGXStyle().SetTextColor(kBlue),
+        CGXStyle().SetUserAttribute(1, 7L),
+        CGXStyle().SetUserAttribute(1, 8L),
+        CGXStyle().SetInterior(kRed).SetValue("with a value"),
+        CGXStyle().SetReadOnly(TRUE),
+        CGXStyle(),
+    };
+    const GXModifyType modes[] = {gxOverride, gxApplyNew, gxExclude, gxCopy};
+    gx::attr_pool pool;
+    std::vector<std::uint32_t> from = {0, pool.intern(CGXStyle().SetInterior(kBlue).SetTextColor(kGreen)),
+                                       pool.intern(CGXStyle().SetUserAttribute(1, 7L))};
+    std::map<std::tuple<std::uint32_t, std::size_t, int>, std::uint32_t> seen;
+    for (int round = 0; round < 3; ++round)
+        for (std::uint32_t id : from)
+            for (std::size_t k = 0; k < std::size(srcs); ++k)
+                for (GXModifyType mode : modes) {
+                    SCOPED_TRACE(testing::Message() << "round " << round << " set " << id << " style " << k
+                                                    << " mode " << static_cast<int>(mode));
+                    const std::uint32_t to = pool.change(id, srcs[k], mode);
+                    CGXStyle want = pool.get(id);
+                    if (mode == gxCopy) {
+                        want = srcs[k];
+                        want.SetIncludeValue(FALSE);
+                    } else {
+                        want.ChangeStyle(srcs[k], mode);
+                    }
+                    EXPECT_TRUE(pool.get(to).SameAttributes(want));
+                    EXPECT_EQ(to, pool.intern(want));
+                    const auto key = std::make_tuple(id, k, static_cast<int>(mode));
+                    if (auto it = seen.find(key); it != seen.end()) {
+                        EXPECT_EQ(to, it->second);
+                    } else {
+                        seen[key] = to;
+                    }
+                }
 }
 
 TEST(GridStyleRangeTest, AttributesOverARangeGiveWhatEachCellGivesAlone) {

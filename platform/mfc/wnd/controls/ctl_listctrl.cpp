@@ -50,6 +50,12 @@ HWND list_widget::hwnd() const {
 }
 
 DWORD list_widget::style() const {
+    // The window found before, when it still shows this widget, as hwnd()
+    // checks it.
+    if (self_) {
+        window_record* r = table_get(self_);
+        if (r && r->widget.data() == this) return r->style;
+    }
     window_record* r = table_get(hwnd());
     return r ? r->style : 0;
 }
@@ -138,17 +144,29 @@ int list_widget::place(lv_row&& r, int at) {
 
 int list_widget::append(const LVAPPENDROWA& row, UINT mask) {
     if (!row.texts || row.count < 1) return -1;
-    lv_row r;
-    // Texts past the columns are refused by set; the item's own always
-    // stays.
-    const int n = std::max(1, std::min(row.count, static_cast<int>(cols.size())));
-    r.texts.reserve(static_cast<std::size_t>(n));
-    for (int c = 0; c < n; ++c) r.texts.emplace_back(row.texts[c] ? row.texts[c] : "");
+    // A list that does not sort puts the row at its end: it is made there
+    // rather than moved there.
+    const bool sorted = (style() & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) != 0;
+    lv_row made;
+    lv_row& r = sorted ? made : rows.emplace_back();
+    try {
+        // Texts past the columns are refused by set; the item's own always
+        // stays.
+        const int n = std::max(1, std::min(row.count, static_cast<int>(cols.size())));
+        r.texts.reserve(static_cast<std::size_t>(n));
+        for (int c = 0; c < n; ++c) r.texts.emplace_back(row.texts[c] ? row.texts[c] : "");
+    } catch (...) {
+        if (!sorted) rows.pop_back();
+        throw;
+    }
     if (mask & LVIF_IMAGE) r.image = row.iImage;
     r.data = row.lParam;
     if ((exstyle & LVS_EX_CHECKBOXES) && !(r.state & LVIS_STATEIMAGEMASK)) r.state |= INDEXTOSTATEIMAGEMASK(1);
-    const int at = place(std::move(r), static_cast<int>(rows.size()));
-    update();
+    const int at =
+        sorted ? place(std::move(made), static_cast<int>(rows.size())) : static_cast<int>(rows.size()) - 1;
+    // A hidden list (a store filled in bulk) has nothing to repaint, and
+    // update() asks nothing else of it.
+    if (isVisible()) update();
     return at;
 }
 

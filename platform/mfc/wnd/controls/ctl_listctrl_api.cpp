@@ -139,7 +139,8 @@ LRESULT list_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         l->cols.insert(l->cols.begin() + at, col);
         if (at > 0)
             for (lv_row& r : l->rows)
-                if (static_cast<std::size_t>(at) < r.texts.size()) r.texts.insert(r.texts.begin() + at, std::string());
+                if (static_cast<std::size_t>(at) < r.texts.size())
+                    r.texts.insert_at(static_cast<std::size_t>(at), std::string());
         l->header();
         l->update();
         return at;
@@ -149,7 +150,8 @@ LRESULT list_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         l->cols.erase(l->cols.begin() + i);
         if (i > 0)
             for (lv_row& r : l->rows)
-                if (static_cast<std::size_t>(i) < r.texts.size()) r.texts.erase(r.texts.begin() + i);
+                if (static_cast<std::size_t>(i) < r.texts.size())
+                    r.texts.erase_at(static_cast<std::size_t>(i));
         l->update();
         return TRUE;
     }

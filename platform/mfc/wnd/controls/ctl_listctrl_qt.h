@@ -5,7 +5,9 @@
 #include <QRect>
 #include <QWidget>
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mfc/wnd/controls/ctl_listctrl_common.h"
@@ -23,8 +25,56 @@ struct lv_column {
     int subitem = 0;
 };
 
+// A row's texts by column, [0] the item's own. The item's own text is kept
+// in the row itself: a list of one column (the usual hidden store) puts a
+// row in without a separate block for its texts. Texts are only put in or
+// taken out past the item's own.
+class lv_texts {
+public:
+    std::size_t size() const noexcept { return has_ ? 1 + more_.size() : 0; }
+    std::string& operator[](std::size_t i) noexcept { return i == 0 ? first_ : more_[i - 1]; }
+    const std::string& operator[](std::size_t i) const noexcept { return i == 0 ? first_ : more_[i - 1]; }
+    void reserve(std::size_t n) {
+        if (n > 1) more_.reserve(n - 1);
+    }
+    template <class... A>
+    void emplace_back(A&&... a) {
+        if (has_) {
+            more_.emplace_back(std::forward<A>(a)...);
+        } else {
+            first_.assign(std::forward<A>(a)...);
+            has_ = true;
+        }
+    }
+    void push_back(std::string s) { emplace_back(std::move(s)); }
+    // Grows with empty texts or cuts to n.
+    void resize(std::size_t n) {
+        if (n == 0) {
+            first_.clear();
+            more_.clear();
+            has_ = false;
+            return;
+        }
+        if (!has_) {
+            first_.clear();
+            has_ = true;
+        }
+        more_.resize(n - 1);
+    }
+    // A text put in before / taken out at column at (0 < at < size()).
+    void insert_at(std::size_t at, std::string s) {
+        more_.insert(more_.begin() + static_cast<std::ptrdiff_t>(at - 1), std::move(s));
+    }
+    void erase_at(std::size_t at) { more_.erase(more_.begin() + static_cast<std::ptrdiff_t>(at - 1)); }
+
+private:
+    std::string first_;
+    std::vector<std::string> more_;
+    bool has_ = false;
+};
+
 struct lv_row {
-    std::vector<std::string> texts;  // [0] is the item's own text
+    lv_texts texts;  // [0] is the item's own text
     int image = 0;
     UINT state = 0;
     LPARAM data = 0;

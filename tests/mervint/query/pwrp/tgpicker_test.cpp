@@ -6,12 +6,17 @@
 // mended item data and code width.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "pwrp/listlines.h"
 #include "pwrptest.h"
+#include "textutil/ascii.h"
 #include "textutil/dlog.h"
 
 namespace {
@@ -238,6 +243,84 @@ TEST(GroupedPicker, RecallLinesOnlyTheLastRowLikeClicks) {
     EXPECT_EQ(rowlines(recalled), "---S");
 }
 
+// The items a recall ticks as the tree's texts were matched before: every
+// item's text read and folded to lower case, looked up among the folded
+// names, in walk order once the ticks are gone, until as many as entries.
+std::string recallticks(const tgfix& f, const std::vector<std::string>& names) {
+    std::set<std::string> want;
+    for (const std::string& n : names) {
+        std::string low = n;
+        for (char& c : low) c = static_cast<char>(tu::tolower(static_cast<unsigned char>(c)));
+        want.insert(low);
+    }
+    std::string out;
+    std::size_t found = 0;
+    char t[ctreectrl::ktextsize];
+    for (HTREEITEM x = f.q.tree.GetRootItem(); x && found < names.size(); x = f.q.tree.nextitem(x)) {
+        EXPECT_EQ(f.q.tree.getitemtext(t, x), 0);
+        std::string low = t;
+        for (char& c : low) c = static_cast<char>(tu::tolower(static_cast<unsigned char>(c)));
+        if (!want.count(low)) continue;
+        ++found;
+        out += (out.empty() ? "" : ",") + std::string(t);
+    }
+    return out;
+}
+
+TEST(GroupedPicker, RecallMatchesTextsAsFoldedStrings) {
+    // The tree's texts are looked up while they are folded, in a table of
+    // the folded names: the items ticked are those a set of folded strings
+    // finds, for case, bytes past ASCII (never folded), repeated names,
+    // names that are a text's start or end, a text cut at the tree's limit
+    // and more matching items than entries.
+    const std::string cut(ctreectrl::ktextsize - 1, 'L');
+    const std::string group2 = "020000|" + cut + "LONG|||||\n";
+    const std::string list = pwrptest::fqhead("2|2|2") +
+                             "010000|Caf\xc9 Group|||||\n"
+                             "010100|caf\xe9|||Rs|x|\n"
+                             "010200|CAF\xc9|||Rs|x|\n"
+                             "010300|Net|||Rs|x|\n"
+                             "010400|Net Sales|||Rs|x|\n"
+                             "010500|net sales|||Rs|x|\n" +
+                             group2 +
+                             "020100|Sales|||Rs|x|\n"
+                             "020200|SALES|||Rs|x|\n";
+    const std::vector<std::vector<std::string>> cases = {
+        {"caf\xc9"},
+        {"CAF\xe9", "Missing"},
+        {"NET SALES"},
+        {"net sales", "Net Sales"},
+        {"Net", "sales", "Sales", "SALES"},
+        {cut},
+        {cut + "LONG"},
+        {"Net Sale", "et Sales", "", "net  sales"},
+        {"Caf\xc9 group", "CAF\xc9", "caf\xe9", "sales"},
+    };
+    for (const auto& names : cases) {
+        std::string text;
+        for (const std::string& n : names) text += (text.empty() ? "" : "@") + n + "|S";
+        SCOPED_TRACE(text.substr(0, 80));
+        tgfix f(list);
+        f.showall();
+        f.clickitem(f.item("Net"), true);
+        std::vector<std::string> entries;
+        for (const std::string& n : names)
+            if (!n.empty()) entries.push_back(n);
+        ASSERT_EQ(f.q.unselectall(), 0);
+        const std::string want = recallticks(f, entries);
+        f.clickitem(f.item("Net"), true);
+        EXPECT_EQ(f.q.recalltree(text.c_str(), "@", "|"), 0);
+        EXPECT_EQ(f.ticks(), want);
+        // The same names through the bar-separated lookup.
+        tgfix g(list);
+        g.showall();
+        std::string bars;
+        for (const std::string& n : entries) bars += (bars.empty() ? "" : "|") + n;
+        EXPECT_EQ(g.q.checkbytext(bars.c_str(), static_cast<int>(entries.size())), 0);
+        EXPECT_EQ(g.ticks(), want);
+    }
+}
+
 // Every cell of the grid: its value and composed style, row by row.
 std::string gridcells(const tgfix& f) {
     std::string out;
@@ -349,6 +432,74 @@ TEST(ListLines, ReadersAfterAndBesideEachOtherReadTheirOwnLines) {
         }
         EXPECT_EQ(i, 6000);
         EXPECT_EQ(j, 4000);
+    }
+}
+
+// The lines as the scrambling stream gave them to the reader before: the
+// whole file decoded through cfenc, cut after each line feed or after
+// size-1 bytes, each cut at its first line end (or NUL) and trimmed on the
+// right of " \n\t\f".
+std::vector<std::string> streamlines(const std::string& path, int size) {
+    cab::cfd f;
+    EXPECT_EQ(f.fopen(path.c_str(), "rb"), 0);
+    cfenc e(&f);
+    std::string all;
+    char block[4096];
+    for (int n; (n = e.read(block, sizeof block)) > 0;) all.append(block, static_cast<std::size_t>(n));
+    f.close();
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at < all.size();) {
+        std::size_t n = std::min(all.size() - at, static_cast<std::size_t>(size - 1));
+        const std::size_t lf = all.find('\n', at);
+        if (lf != std::string::npos && lf < at + n) n = lf - at + 1;
+        std::vector<char> buf(all.begin() + static_cast<std::ptrdiff_t>(at),
+                              all.begin() + static_cast<std::ptrdiff_t>(at + n));
+        buf.push_back(0);
+        at += n;
+        buf[std::strcspn(buf.data(), "\r\n\f")] = 0;
+        std::size_t m = std::strlen(buf.data());
+        while (m > 0 && std::strchr(" \n\t\f", buf[m - 1])) --m;
+        buf[m] = 0;
+        out.emplace_back(buf.data());
+    }
+    return out;
+}
+
+TEST(ListLines, DecodedAsTheStreamGaveThem) {
+    // The reader finds lines in the stored bytes and decodes each as it is
+    // copied out: the same lines as decoding the whole stream first, for
+    // every kind of line end, NULs, bytes of both scrambled ranges, lines
+    // longer than the buffer and lines across the reader's blocks.
+    std::string wide;
+    for (int i = 0; wide.size() < 200000; ++i)
+        wide += std::string(static_cast<std::size_t>(i * 37 % 301), static_cast<char>('a' + i % 26)) +
+                (i % 3 ? "\n" : " \r\n");
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"plain", "010000|Group|||||\n010100|Item|||Rs|x|\n"},
+        {"ends", "crlf\r\nform\ffeed\ntabs \t \f\n\rlead\n   \t\n"},
+        {"nul", std::string("a\0b\nc\0\n\0\n", 9)},
+        {"high", "\xa0\xff\x80 caf\xe9 \x7f\x9f|\xfe\n~ !\n"},
+        {"no final line feed", "first\nlast line"},
+        {"empty", ""},
+        {"line feeds", "\n\n\n"},
+        {"long", std::string(100, 'x') + "\n" + std::string(9, 'y') + " \n"},
+        {"blocks", wide},
+    };
+    mxtest::TempDir dir;
+    char line[pwrp::listlines::klinesize];
+    for (const auto& c : cases) {
+        const std::string path = qgridtest::writelist(dir, "c.fld", c.text);
+        for (int size : {pwrp::listlines::klinesize, 300, 8, 3, 2}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(size));
+            const std::vector<std::string> want = streamlines(path, size);
+            std::vector<std::string> got;
+            pwrp::listlines in(path.c_str());
+            while (in.next(line, size)) got.emplace_back(line);
+            EXPECT_EQ(got, want);
+        }
     }
 }
 
