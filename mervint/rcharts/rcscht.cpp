@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/appobjects.h"
 #include "core/cglob.h"
@@ -17,6 +19,7 @@
 #include "net/webtask.h"
 #include "rcharts/rcsheet.h"
 #include "rcod/rcodchart.h"
+#include "streams/oflags.h"
 #include "textutil/clocale.h"
 #include "textutil/cursor.h"
 #include "textutil/logsink.h"
@@ -420,6 +423,64 @@ void crcscht::querysrsvals(int s, int n, double* ys, double* xs) {
 
 // ---- expansion ----------------------------------------------------------
 
+namespace {
+
+// The bytes of a definitions file (the expander's answers depend on
+// nothing else of it): true with *out, or false when the file cannot be
+// read whole or is larger than a definitions file is worth keeping.
+bool filebytes(const char* path, std::string* out) {
+    constexpr std::size_t kKeep = 1 << 20;
+    std::FILE* f = hostfopen(path, "rb");
+    if (!f) return false;
+    out->clear();
+    char buf[8192];
+    bool ok = true;
+    for (;;) {
+        const std::size_t n = std::fread(buf, 1, sizeof buf, f);
+        out->append(buf, n);
+        if (out->size() > kKeep) ok = false;
+        if (n < sizeof buf || !ok) break;
+    }
+    if (std::ferror(f)) ok = false;
+    std::fclose(f);
+    return ok;
+}
+
+// The answers of one definitions file as it was: each expression text with
+// what the expander answered and wrote for it. One file's answers are kept
+// a thread, for the bytes they were read from.
+struct expansions {
+    static constexpr std::size_t kKept = 64;
+    struct answer {
+        std::string text;
+        int rc = -1;
+        std::string out;
+    };
+    std::string path;
+    std::string bytes;
+    std::vector<answer> answers;
+
+    const answer* find(const char* p, const std::string& now, const char* text) const {
+        if (path != p || bytes != now) return nullptr;
+        for (const answer& a : answers)
+            if (a.text == text) return &a;
+        return nullptr;
+    }
+    void keep(const char* p, const std::string& now, const char* text, int rc, const char* out) {
+        if (path != p || bytes != now) {
+            path = p;
+            bytes = now;
+            answers.clear();
+        }
+        if (answers.size() >= kKept) answers.clear();
+        answers.push_back(answer{text, rc, out});
+    }
+};
+
+thread_local expansions t_expansions;
+
+}  // namespace
+
 int crcscht::expandexpr(char* dest, int size, const char* expr, int isindex) {
     const char* set = isindex ? "sinc" : glob.curexchange.number == 1 ? "stknse" : "stkbse";
     char spec[64];
@@ -429,15 +490,29 @@ int crcscht::expandexpr(char* dest, int size, const char* expr, int isindex) {
     std::snprintf(path, sizeof path, "%s\\%s.exp", glob.mastersdir, set);
     char text[kExpansion];
     strncpyz(text, expr ? expr : "");
-    std::unique_ptr<cmacexp> m(new (std::nothrow) cmacexp());
     int rc = -1;
     static thread_local char out[kExpansion];
     out[0] = 0;
-    if (m) {
-        m->open(path, 1);
-        m->resetstatus();
-        rc = m->expand(out, sizeof out, text, -1);
-        m->clear();
+    // The file as it is now: when its bytes are those an earlier answer was
+    // read from, that answer stands; else the expander reads it, and the
+    // answer is kept when the bytes were the same before and after.
+    expansions& memo = t_expansions;
+    std::string before;
+    const bool known = filebytes(path, &before);
+    const expansions::answer* kept = known ? memo.find(path, before, text) : nullptr;
+    if (kept) {
+        rc = kept->rc;
+        strncpyz(out, kept->out.c_str());
+    } else {
+        std::unique_ptr<cmacexp> m(new (std::nothrow) cmacexp());
+        if (m) {
+            m->open(path, 1);
+            m->resetstatus();
+            rc = m->expand(out, sizeof out, text, -1);
+            m->clear();
+            std::string after;
+            if (known && filebytes(path, &after) && after == before) memo.keep(path, before, text, rc, out);
+        }
     }
     if (rc != -1 && out[0] && dest && size > 0) {
         strncpyz(dest, out, size);

@@ -115,7 +115,10 @@ public:
     // for an index, else "stknse" under NSE, "stkbse" otherwise), the local
     // file brought up to date from the server first. 0 with dest filled
     // (cut to size); -1 with the message box "Unable to Expand Expression."
-    // and dest untouched.
+    // and dest untouched. The expander (large tables) reads a file once:
+    // while the file holds the same bytes, an expression expanded before is
+    // answered as it was (kept per thread); the step that brings the file
+    // up to date runs, and a failure shows its message, every time.
     int expandexpr(char* dest, int size, const char* expr, int isindex);
     // Draws every company's data series, flags and events, then the
     // studies, then finishes the axes. 0, or -1 (nothing drawn) when the
@@ -183,6 +186,10 @@ public:
     // The data columns of the first four names of the indicator for company
     // i (-1 where not found): 1 for an index, 0 for a company, -1 on failure.
     int indicatorcols(cwrcs& w, int i, const char* indicator, int isindex, int cols[4]);
+    // The operands of an expanded indicator, as mxkits::splitcond answers
+    // them; a text that is one plain name (what most indicators expand to)
+    // is told without the splitter and its tables.
+    static int operands(int* count, char* out, int size, const char* text) noexcept;
 
 protected:
     // One chart line through the route, printf-formatted in the C locale.

@@ -248,18 +248,23 @@ int crcscht::drawpoints(cwrcs& w, int s, int kind, int type, const rows& r, cons
     }
     if (type == kLine || type == kBar || type == kVolume) {
         // The points of a line, bar or volume series (their first column)
-        // go as one run.
-        std::vector<runpoint> run;
-        run.reserve(static_cast<std::size_t>(n));
+        // go as one run, handed over a piece at a time: sendpoints treats
+        // each point on its own, so the pieces leave what the whole would.
+        constexpr int kPiece = 512;
+        runpoint run[kPiece];
+        int m = 0;
         for (int k = 0; k < n; ++k) {
             const int d = b.dates[static_cast<std::size_t>(k)];
             double v = 0;
             if (src[0].get(k, &v))
-                run.push_back(runpoint{d, v, '*', false});
+                run[m++] = runpoint{d, v, '*', false};
             else
-                run.push_back(runpoint{d, lo, '~', false});
+                run[m++] = runpoint{d, lo, '~', false};
+            if (m == kPiece || k == n - 1) {
+                sendpoints(s, run, m);
+                m = 0;
+            }
         }
-        sendpoints(s, run.data(), static_cast<int>(run.size()));
         return 0;
     }
     for (int k = 0; k < n; ++k) {

@@ -10,6 +10,7 @@
 #include "kits/condsplit.h"
 #include "rcharts/rcscht.h"
 #include "rcharts/rcsheet.h"
+#include "textutil/ascii.h"
 #include "textutil/strings.h"
 
 namespace {
@@ -68,7 +69,39 @@ bool identity(cwrcs& w, int first, char (&kind)[kIdentity], int* code) noexcept 
     return wholenumber(bar + 1, code);
 }
 
+// The words the expression language's splitter takes for operators or
+// keywords rather than names, and the name "nul" it leaves out. The
+// splitter matches them as written; a name that is one of them in any
+// case goes to the splitter.
+constexpr const char* kNotNames[] = {"iand",   "ior",    "xor",   "and",  "or",      "not",    "yes",
+                                     "sizeof", "var",    "gvar",  "case", "default", "do",     "else",
+                                     "elseif", "endif",  "for",   "if",   "then",    "repeat", "until",
+                                     "loop",   "switch", "while", "nul"};
+
+// One name of the language: a letter or underscore, then letters, digits
+// and underscores, and none of the words above.
+bool plainname(const char* s) noexcept {
+    if (!s || !(tu::isalpha(s[0]) || s[0] == '_')) return false;
+    for (const char* p = s; *p; ++p)
+        if (!(tu::isalnum(*p) || *p == '_')) return false;
+    for (const char* w : kNotNames)
+        if (strieq(s, w)) return false;
+    return true;
+}
+
 }  // namespace
+
+int crcscht::operands(int* count, char* out, int size, const char* text) noexcept {
+    if (!count || !plainname(text)) return mxkits::splitcond(count, out, size, text);
+    // The splitter's one piece: the name itself.
+    *count = 0;
+    if (out && size > 0) out[0] = 0;
+    const int len = static_cast<int>(std::strlen(text));
+    if (!out || size < len + 2) return -1;
+    std::memcpy(out, text, static_cast<std::size_t>(len) + 1);
+    *count = 1;
+    return 0;
+}
 
 int crcscht::readranges(cwrcs& w) {
     const int rows = w.nrows();
@@ -193,7 +226,7 @@ int crcscht::indicatorcols(cwrcs& w, int i, const char* indicator, int isindex, 
     if (expandexpr(expanded, sizeof expanded, indicator, isindex) != 0) return -1;
     char space[kNameSpace] = {};
     int count = 0;
-    mxkits::splitcond(&count, space, sizeof space, expanded);
+    operands(&count, space, sizeof space, expanded);
     char names[kNames][kText] = {};
     int n = 0;
     for (const char* p = space; n < count && n < kNames && p < space + sizeof space; p += std::strlen(p) + 1)

@@ -253,19 +253,25 @@ int crcscht::clientstudy(cwrcs& w, int i, int j, int t, int src) {
             }
         }
     };
-    // Sends a line's points: gaps as "~" with 0.
+    // Sends a line's points: gaps as "~" with 0. The points go a piece at a
+    // time: sendpoints treats each point on its own, so the pieces leave
+    // what the whole line would.
     auto send = [&](int s, const rcstudy::line& l, const std::vector<int>& dates) {
-        std::vector<runpoint> run;
-        run.reserve(l.v.size());
+        constexpr int kPiece = 512;
+        runpoint run[kPiece];
+        int m = 0;
         for (std::size_t k = 0; k < l.v.size(); ++k) {
             const std::size_t at = static_cast<std::size_t>(l.first) + k;
             const int d = at < dates.size() ? dates[at] : 0;
             if (std::isnan(l.v[k]))
-                run.push_back(runpoint{d, 0, '~', true});
+                run[m++] = runpoint{d, 0, '~', true};
             else
-                run.push_back(runpoint{d, l.v[k], '*', false});
+                run[m++] = runpoint{d, l.v[k], '*', false};
+            if (m == kPiece || k + 1 == l.v.size()) {
+                sendpoints(s, run, m);
+                m = 0;
+            }
         }
-        sendpoints(s, run.data(), static_cast<int>(run.size()));
     };
     // A further series beside the study's.
     auto further = [&]() {

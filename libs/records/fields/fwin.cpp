@@ -24,10 +24,53 @@ int preadall(int fh, void* dst, int n, std::int64_t off) noexcept {
     }
     return got;
 }
+
+// The memory of windows released on this thread, kept for the next
+// windows: a sheet pair is opened and closed for every operation on it,
+// and a fresh block each time would be fresh pages each time. Two blocks:
+// a pair's two files.
+struct spares {
+    unsigned char* block[2] = {};
+    ~spares();
+};
+// Set once the thread's spares are gone (at its exit): windows released
+// after that free their memory.
+thread_local bool t_sparesgone = false;
+thread_local spares t_spares;
+
+spares::~spares() {
+    for (unsigned char*& b : block) {
+        delete[] b;
+        b = nullptr;
+    }
+    t_sparesgone = true;
+}
+
+unsigned char* takespare() noexcept {
+    if (t_sparesgone) return nullptr;
+    for (unsigned char*& b : t_spares.block) {
+        if (!b) continue;
+        unsigned char* got = b;
+        b = nullptr;
+        return got;
+    }
+    return nullptr;
+}
+
+bool keepspare(unsigned char* mem) noexcept {
+    if (t_sparesgone) return false;
+    for (unsigned char*& b : t_spares.block) {
+        if (b) continue;
+        b = mem;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void cwindow::release() noexcept {
-    delete[] buf_;
+    if (buf_ && !keepspare(buf_)) delete[] buf_;
     buf_ = nullptr;
     len_ = -1;
 }
@@ -53,6 +96,7 @@ int cwindow::read(int fh, void* dst, int n, std::int64_t off) noexcept {
         }
     }
     if (n > kSize / 2) return preadall(fh, dst, n, off);
+    if (!buf_) buf_ = takespare();
     if (!buf_) {
         buf_ = new (std::nothrow) unsigned char[kSize];
         if (!buf_) return preadall(fh, dst, n, off);

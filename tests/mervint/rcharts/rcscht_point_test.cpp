@@ -17,6 +17,7 @@
 #include "mervint/chart/samepoints.h"
 #include "rchartfix.h"
 #include "rcharts/rcsheet.h"
+#include "textutil/dates.h"
 
 namespace {
 
@@ -221,6 +222,86 @@ TEST_F(BlockRead, PointLinesAsTheCellsReadOneByOne) {
         ASSERT_EQ(c->setopts("QueryOnStockForChart -cocode{|100|101} -rcspath{s.f|s.v} -shexdt{0} "), 0);
         draw(*c);
     }
+    charttest::expectsamepoints(window.chart(), quiet.chart());
+}
+
+// Series longer than the pieces the draw hands its points over in, with
+// gaps on both sides of a piece's end: the lines, one per row in row order,
+// as the cells read one by one, and the chart left without a listener the
+// same as with one (the studies' lines too).
+struct LongDraw : rctest::StockChart {
+    static constexpr int kRows = 1300;
+    CTCHTChart quiet;
+
+    void SetUp() override {
+        StockChart::SetUp();
+        ASSERT_TRUE(quiet.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &top, 7003));
+        rctest::writedefs(dir.file("stknse.exp"), "-Name{price} -Value{close}\n");
+        sheet.column(4, 100, "close");
+        sheet.column(5, 100, "volume");
+        sheet.block(10, "STK|100", kRows, 20090101);
+        for (int k = 0; k < kRows; ++k) {
+            const int r = 11 + k;
+            // One day after another, every one a date.
+            sheet.num(r, sheet.time, daynumymd(ymddaynum(20090101) + k));
+            // Gaps at and around the ends of the pieces, and a run of them.
+            if (k == 511 || k == 512 || k == 1023 || k == 1024 || (k >= 700 && k < 720)) continue;
+            sheet.num(r, 4, 50 + (k * 37 % 101) * 0.25);
+            sheet.num(r, 5, k % 13 == 0 ? 0.0078125 : 1000 + k);
+        }
+        writesheet();
+    }
+    void TearDown() override {
+        quiet.DestroyWindow();
+        StockChart::TearDown();
+    }
+    static void draw(crcscht& c) {
+        c.adddataseries("-dataindicator{price} -datapltype{Line} -dataplpos{Full Left} -datapltitle{A|B}");
+        c.adddataseries("-dataindicator{volume} -datapltype{Volume} -dataplpos{Split Left 25}");
+        c.setmaxidata(2);
+        c.addfuncseries(
+            "-funcindi{Weighted Mov. Avg} -funcsrcdata{1} -funcpltype{Line} -funcplpos{Full Left} "
+            "-funcpltitle{WMA} -fparam1{I~5} -funcmaxp{1}");
+        c.setmaxifunc(1);
+        EXPECT_EQ(c.draw(), 0);
+    }
+};
+
+TEST_F(LongDraw, PiecesLeaveWhatTheWholeRunLeaves) {
+    draw(*make("|100"));
+    rcsheet::pair sheetpair(dir.file("s.f").c_str(), dir.file("s.v").c_str());
+    ASSERT_EQ(sheetpair.open(), 0);
+    cwrcs& w = sheetpair.sheet();
+    for (const int s : {0, 1}) {
+        std::vector<std::string> got = tap.starting("xyadd " + std::to_string(s) + " ");
+        ASSERT_EQ(got.size(), static_cast<std::size_t>(kRows)) << s;
+        for (int k = 0; k < kRows; ++k) {
+            const int r = 11 + k;
+            int d = 0;
+            rcsheet::integer(w, r, 0, &d);
+            double v = 0;
+            char want[600];
+            if (rcsheet::real(w, r, 4 + s, &v) == 0) {
+                std::snprintf(want, sizeof want, "xyadd %d * %d %fd", s, d, v);
+                EXPECT_EQ(got[static_cast<std::size_t>(k)], want) << k;
+            } else {
+                std::snprintf(want, sizeof want, "xyadd %d ~ %d ", s, d);
+                EXPECT_EQ(got[static_cast<std::size_t>(k)].compare(0, std::strlen(want), want), 0)
+                    << got[static_cast<std::size_t>(k)];
+            }
+        }
+    }
+    // The study's line: longer than a piece too.
+    EXPECT_GT(tap.starting("xyadd 2 ").size(), 1024u);
+
+    crcod::crcodchart::settap(nullptr, nullptr);
+    {
+        auto c = std::make_unique<crcscht>(&quiet);
+        ASSERT_EQ(c->setopts("QueryOnStockForChart -cocode{|100} -rcspath{s.f|s.v} -shexdt{0} "), 0);
+        draw(*c);
+    }
+    ASSERT_EQ(window.chart().seriesCount(), 3);
+    EXPECT_EQ(window.chart().series(0).count(), kRows);
     charttest::expectsamepoints(window.chart(), quiet.chart());
 }
 

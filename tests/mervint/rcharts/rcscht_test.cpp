@@ -3,11 +3,15 @@
 // candles, events, the series registry and the expansion of indicators.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "chart/model/tcchart.h"
+#include "expr/macexp.h"
+#include "kits/condsplit.h"
 #include "rchartfix.h"
 #include "support/testkit.h"
 
@@ -300,6 +304,125 @@ TEST_F(StockChart, ExpansionSets) {
         EXPECT_EQ(chart.expandexpr(small, sizeof small, expr, 0), -1) << expr;
         EXPECT_EQ(std::string(small), "keep");
     }
+}
+
+// The expansion as it was made before answers were kept: a fresh expander
+// for every call, reading the set's file. The return and what dest gets
+// (the message box is the caller's to expect).
+int freshexpand(char* dest, int size, const char* expr) {
+    const std::string path = std::string(glob.mastersdir) + "\\stknse.exp";
+    char text[crcscht::kExpansion];
+    strncpyz(text, expr);
+    std::vector<char> out(crcscht::kExpansion, 0);
+    auto m = std::make_unique<cmacexp>();
+    m->open(path.c_str(), 1);
+    m->resetstatus();
+    const int rc = m->expand(out.data(), static_cast<int>(out.size()), text, -1);
+    if (rc != -1 && out[0] && dest && size > 0) {
+        strncpyz(dest, out.data(), size);
+        return 0;
+    }
+    return -1;
+}
+
+// Expansions answered from the kept answers against a fresh expander for
+// every call: the same answers and texts, the md5 step run and a failure's
+// message shown on every call, and a file whose bytes change (to the same
+// size as well) read again.
+TEST_F(StockChart, KeptExpansionsAnswerAsAFreshExpander) {
+    const std::string defs = "-Name{ohlc} -Value{high, low, open, close}\n-Name{price} -Value{close}\n"
+                             "-Name{twice} -Value{price + price}\n-Name{loop} -Value{loop + 1}\n";
+    const std::string longexpr(crcscht::kExpansion + 50, 'x');
+    const struct {
+        const char* defs;  // null: the file above
+        std::string expr;
+        int size;
+        bool fails;
+    } cases[] = {
+        {nullptr, "ohlc", 100, false},
+        {nullptr, "price", 100, false},
+        {nullptr, "twice", 100, false},
+        {nullptr, "volume", 100, false},
+        {nullptr, "ohlc", 8, false},
+        {nullptr, "loop", 100, true},
+        {nullptr, "", 100, true},
+        {nullptr, "price * ohlc", 100, false},
+        {nullptr, longexpr, crcscht::kExpansion, false},
+        {"", "price", 100, false},
+        {"-Name{price}\n", "price", 100, false},
+        {"-Name{a} -Value{b}\n-Name{b} -Value{a}\n", "a", 100, true},
+        // The same size as the file above, other bytes.
+        {"-Name{ohlc} -Value{HIGH, low, open, close}\n-Name{price} -Value{close}\n"
+         "-Name{twice} -Value{price + price}\n-Name{loop} -Value{loop + 1}\n",
+         "ohlc", 100, false},
+        {nullptr, "ohlc", 100, false},
+    };
+    glob.curexchange = cglob::exchanges[1];
+    for (const auto& c : cases) {
+        rctest::writedefs(dir.file("stknse.exp"), c.defs ? c.defs : defs);
+        std::vector<char> want(static_cast<std::size_t>(c.size), '#');
+        want.back() = 0;
+        const int wantrc = freshexpand(want.data(), c.size, c.expr.c_str());
+        EXPECT_EQ(wantrc, c.fails ? -1 : 0) << c.expr;
+        crcscht chart(&window);
+        for (int k = 0; k < 3; ++k) {
+            std::vector<char> got(static_cast<std::size_t>(c.size), '#');
+            got.back() = 0;
+            const std::size_t calls = rctest::md5calls().size();
+            int rc = 0;
+            {
+                std::unique_ptr<mxtest::responder> box;
+                if (c.fails)
+                    box = std::make_unique<mxtest::responder>(std::initializer_list<mxtest::expect>{
+                        {mx::modal_kind::message_box, "", "Unable to Expand Expression.", mxtest::answer(IDOK)}});
+                rc = chart.expandexpr(got.data(), c.size, c.expr.c_str(), 0);
+                if (box) {
+                    EXPECT_EQ(box->seen(), 1u) << c.expr;
+                }
+            }
+            EXPECT_EQ(rctest::md5calls().size(), calls + 1) << c.expr;
+            EXPECT_EQ(rc, wantrc) << c.expr << " " << k;
+            EXPECT_EQ(got, want) << c.expr << " " << k;
+        }
+    }
+}
+
+// The operands of an expansion against the condition splitter itself: the
+// plain names it tells alone, the words the splitter takes for operators
+// or keywords (in any case), and texts of several pieces, into buffers of
+// every size around the answer.
+TEST(StockChartOperands, AsTheSplitterAnswers) {
+    std::vector<std::string> texts = {
+        "close", "volume", "x", "_", "_x", "x_1", "X9_y", "flagtext", "Close", "CLOSE", "1x", "9", "x-y",
+        "high, low, open, close", "close ", " close", "a b", "nul", "Nul", "NUL", "nulx", "null", "(close)",
+        "close()", "a.b", "a$", "$a", "\"close\"", "'c'", "close;", "", "a\tb", "20240101", "x1e5", "é",
+        "close == 1", "not close", "close and volume", "price * 2"};
+    for (const char* w : {"iand", "ior", "xor", "and", "or", "not", "yes", "sizeof", "var", "gvar", "case",
+                          "default", "do", "else", "elseif", "endif", "for", "if", "then", "repeat", "until",
+                          "loop", "switch", "while"}) {
+        std::string up = w, mixed = w;
+        for (char& ch : up) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        mixed[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(mixed[0])));
+        for (const std::string& t : {std::string(w), up, mixed, std::string(w) + "x", "x" + std::string(w)})
+            texts.push_back(t);
+    }
+    texts.push_back(std::string(500, 'n'));
+    for (const std::string& t : texts) {
+        for (const int size : {0, 1, 2, static_cast<int>(t.size()), static_cast<int>(t.size()) + 1,
+                               static_cast<int>(t.size()) + 2, 600}) {
+            std::vector<char> a(static_cast<std::size_t>(size) + 1, '#'), b(a);
+            int na = -7, nb = -7;
+            const int ra = crcscht::operands(&na, a.data(), size, t.c_str());
+            const int rb = mxkits::splitcond(&nb, b.data(), size, t.c_str());
+            EXPECT_EQ(ra, rb) << "[" << t << "] " << size;
+            EXPECT_EQ(na, nb) << "[" << t << "] " << size;
+            EXPECT_EQ(a, b) << "[" << t << "] " << size;
+        }
+        int na = -7, nb = -7;
+        EXPECT_EQ(crcscht::operands(&na, nullptr, 10, t.c_str()), mxkits::splitcond(&nb, nullptr, 10, t.c_str()));
+        EXPECT_EQ(na, nb) << t;
+    }
+    EXPECT_EQ(crcscht::operands(nullptr, nullptr, 0, "close"), mxkits::splitcond(nullptr, nullptr, 0, "close"));
 }
 
 TEST_F(StockChart, ConstructorsResetTheSharedCounters) {

@@ -7,10 +7,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tempdir.h"
 #include "fields/ffvf.h"
@@ -192,6 +196,72 @@ TEST(SheetWindow, HeldMatchesRead) {
     w.drop();
     EXPECT_EQ(w.held(0, 1), nullptr);
     ::close(fh);
+}
+
+// Windows made one after another on a thread, and on several threads at
+// once, each read their own file: memory a released window leaves for the
+// next one never shows the bytes it held.
+TEST(SheetWindow, NextWindowsReadTheirOwnFiles) {
+    mxtest::TempDir dir;
+    // Files of other bytes and sizes: longer than a window, shorter, and
+    // empty.
+    const struct {
+        const char* name;
+        std::size_t size;
+        int seed;
+    } files[] = {{"a", 300000, 1}, {"b", 5000, 2}, {"c", 0, 3}, {"d", 140000, 4}};
+    std::vector<std::string> bytes;
+    std::vector<int> fhs;
+    for (const auto& f : files) {
+        std::string b(f.size, '\0');
+        for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>(i * (17 + f.seed) + f.seed);
+        const std::string p = dir.file(f.name);
+        const int fh = ::open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fh, 0);
+        ASSERT_EQ(::pwrite(fh, b.data(), b.size(), 0), static_cast<ssize_t>(b.size()));
+        bytes.push_back(b);
+        fhs.push_back(fh);
+    }
+    // Reads of file k at offsets where the windows before held bytes too.
+    auto readsall = [&](int k, int seed) {
+        std::mt19937 gen(static_cast<unsigned>(seed));
+        auto w = std::make_unique<cfv::cwindow>();
+        const std::string& b = bytes[static_cast<std::size_t>(k)];
+        for (int step = 0; step < 300; ++step) {
+            const std::int64_t off = step < 3 ? step * 4096 : static_cast<std::int64_t>(gen() % 300100);
+            const int n = 1 + static_cast<int>(gen() % 60);
+            char got[64] = {};
+            const std::int64_t have = static_cast<std::int64_t>(b.size()) - off;
+            const int want = n <= have ? n : (have > 0 ? static_cast<int>(have) : 0);
+            if (w->read(fhs[static_cast<std::size_t>(k)], got, n, off) != want) return false;
+            if (want > 0 && std::memcmp(got, b.data() + off, static_cast<std::size_t>(want)) != 0) return false;
+            if (const unsigned char* h = w->held(off, want))
+                if (std::memcmp(h, b.data() + off, static_cast<std::size_t>(want)) != 0) return false;
+        }
+        return true;
+    };
+    for (int round = 0; round < 3; ++round)
+        for (int k = 0; k < static_cast<int>(std::size(files)); ++k) EXPECT_TRUE(readsall(k, round * 10 + k)) << k;
+    // Two windows alive at once, then released in the other order.
+    {
+        cfv::cwindow x, y;
+        char a[8] = {}, b[8] = {};
+        ASSERT_EQ(x.read(fhs[0], a, 8, 100), 8);
+        ASSERT_EQ(y.read(fhs[3], b, 8, 100), 8);
+        EXPECT_EQ(std::memcmp(a, bytes[0].data() + 100, 8), 0);
+        EXPECT_EQ(std::memcmp(b, bytes[3].data() + 100, 8), 0);
+        y.release();
+    }
+    std::vector<std::thread> threads;
+    std::atomic<int> bad{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 4; ++round)
+                if (!readsall((t + round) % static_cast<int>(std::size(files)), t * 100 + round)) ++bad;
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(bad.load(), 0);
+    for (const int fh : fhs) ::close(fh);
 }
 
 }  // namespace
