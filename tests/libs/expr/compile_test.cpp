@@ -187,7 +187,10 @@ class Scanner : public KitTest, public ::testing::WithParamInterface<scancase> {
 
 TEST_P(Scanner, Tokens) { EXPECT_EQ(tokens(GetParam().src), GetParam().codes) << GetParam().src; }
 
-using namespace cev;
+using cev::T_BOP_ADD, cev::T_BOP_AND, cev::T_BOP_APCE, cev::T_BOP_CAT, cev::T_BOP_CMP, cev::T_BOP_COE,
+    cev::T_BOP_DIV, cev::T_BOP_IOR, cev::T_BOP_SUB, cev::T_BOP_XOR, cev::T_KEY_VAR, cev::T_KONST_DA,
+    cev::T_KONST_NN, cev::T_KONST_SN, cev::T_KONST_SR, cev::T_KONST_ST, cev::T_PARC, cev::T_STRAY,
+    cev::T_TOP_COLON, cev::T_TOP_DOTDOT, cev::T_UOP_INC, cev::T_UOP_NOT, cev::T_UOP_YES;
 INSTANTIATE_TEST_SUITE_P(
     Compiler, Scanner,
     ::testing::Values(

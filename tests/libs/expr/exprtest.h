@@ -9,6 +9,12 @@
 
 namespace exprtest {
 
+// A derived machine that replaces nothing: it runs the virtual handlers.
+class handlermachine : public cev::cex {
+public:
+    using cev::cex::cex;
+};
+
 struct vm {
     cev::tprog<2000> prog;
     cevslots data;

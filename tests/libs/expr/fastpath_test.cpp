@@ -13,17 +13,14 @@
 
 #include "expr/cex.h"
 #include "expr/slots.h"
+#include "exprtest.h"
 #include "values/kvops.h"
 
 namespace {
 
 using ckv::kv_t;
 
-// A derived machine that replaces nothing: it runs the virtual handlers.
-class handlermachine : public cev::cex {
-public:
-    using cev::cex::cex;
-};
+using exprtest::handlermachine;
 
 // Code units built by hand, so that any real can be an immediate.
 struct code {

@@ -11,15 +11,13 @@
 #include "expr/asm.h"
 #include "expr/cex.h"
 #include "expr/slots.h"
+#include "exprtest.h"
 
 namespace {
 
 using ckv::kv_t;
 
-class handlermachine : public cev::cex {
-public:
-    using cev::cex::cex;
-};
+using exprtest::handlermachine;
 
 int opnum(const char* name) {
     for (int o = 0; o < cev::kOpCount; ++o)
@@ -50,7 +48,7 @@ int slotdiff(const ending& a, const ending& b) {
     return -1;
 }
 
-std::string show(const ending& e) {
+std::string describe(const ending& e) {
     return "kind " + std::to_string(e.kind) + " value " + std::to_string(e.value) + " fault " +
            std::to_string(e.fault) + " pc " + std::to_string(e.pc) + " sp " + std::to_string(e.sp) + " op " +
            std::to_string(e.op) + " globals " + std::to_string(e.v0) + "/" + std::to_string(e.v1);
@@ -287,8 +285,8 @@ TEST(FusedRuns, EndLikeTheHandlers) {
             x.edit([&](cev::unit_t* u, int n) { cev::wr32(u + find(u, n, jrf) + 1, 5000); });
         x.run();
         const ending a = x.one(0), b = x.one(1);
-        EXPECT_EQ(a, b) << show(a) << " / " << show(b) << ", slot " << slotdiff(a, b);
-        EXPECT_EQ(a.fault != 0, c.faults) << show(a);
+        EXPECT_EQ(a, b) << describe(a) << " / " << describe(b) << ", slot " << slotdiff(a, b);
+        EXPECT_EQ(a.fault != 0, c.faults) << describe(a);
     }
 }
 
@@ -308,7 +306,7 @@ TEST(FusedRuns, FollowTheCodeChangedBetweenRuns) {
     auto expect = [&](std::int32_t want) {
         x.run();
         const ending a = x.one(0), b = x.one(1);
-        EXPECT_EQ(a, b) << show(a) << " / " << show(b) << ", slot " << slotdiff(a, b);
+        EXPECT_EQ(a, b) << describe(a) << " / " << describe(b) << ", slot " << slotdiff(a, b);
         EXPECT_EQ(a.kind, KV_KSN);
         EXPECT_EQ(static_cast<std::int32_t>(a.value), want);
     };

@@ -44,7 +44,7 @@ struct runner {
 };
 
 // The result as "sn:..", "sr:..", "st:..", "na", "nu", "er", "pd", "pc".
-std::string show(const ckv::kv_t& v) {
+std::string kvtext(const ckv::kv_t& v) {
     char b[256];
     switch (v.kind) {
         case KV_KSN: return "sn:" + std::to_string(v.payload.sn);
@@ -60,113 +60,113 @@ std::string show(const ckv::kv_t& v) {
     }
 }
 
-struct row {
+struct kitrow {
     const char* src;
     const char* want;
 };
 
-class Kits : public ::testing::TestWithParam<row> {};
+class Kits : public ::testing::TestWithParam<kitrow> {};
 
 TEST_P(Kits, Result) {
     runner r;
-    EXPECT_EQ(show(r.run(GetParam().src)), GetParam().want) << GetParam().src;
+    EXPECT_EQ(kvtext(r.run(GetParam().src)), GetParam().want) << GetParam().src;
 }
 
 INSTANTIATE_TEST_SUITE_P(Library, Kits,
                          ::testing::Values(// strings: codes, case, substrings
-        row{"ord(\"\\xE9z\")", "sn:-23"}, row{"ord(\"\")", "sn:0"}, row{"ord(5)", "sn:0"},
-        row{"chr(65)", "st:A"}, row{"chr(321)", "st:A"}, row{"strlen(5)", "sn:0"},
-        row{"strupper(\"aBc1\")", "st:ABC1"}, row{"strlower(\"aBC\")", "st:abc"},
-        row{"strproper(\"ab cd_ef\")", "st:Ab Cd_ef"}, row{"strproper(\"ab cd_ef\", 4)", "st:Ab Cd_Ef"},
-        row{"strproppper(\"hELLO wORLD\")", "st:Hello world"},
-        row{"strrhs(\"abc\", 5)", "st:"}, row{"strlhs(\"abc\", 5)", "st:abc"}, row{"strleft(\"abc\", 2)", "st:ab"},
-        row{"strlhs(\"abc\", -1)", "st:"}, row{"strright(\"abcdef\", 2)", "st:ef"}, row{"strrhs(\"abc\", -1)", "st:"},
-        row{"strmid(\"abcdef\", 2, 3)", "st:cde"}, row{"strmid(\"abcdef\", 6)", "st:"},
-        row{"strmid(\"abcdef\", -1)", "st:"}, row{"strmid(\"abcdef\", 2, -4)", "st:"},
-        row{"substr(\"abcdef\", 2)", "st:cdef"}, row{"strmid(\"abcdef\", 7, 1)", "st:"},
+        kitrow{"ord(\"\\xE9z\")", "sn:-23"}, kitrow{"ord(\"\")", "sn:0"}, kitrow{"ord(5)", "sn:0"},
+        kitrow{"chr(65)", "st:A"}, kitrow{"chr(321)", "st:A"}, kitrow{"strlen(5)", "sn:0"},
+        kitrow{"strupper(\"aBc1\")", "st:ABC1"}, kitrow{"strlower(\"aBC\")", "st:abc"},
+        kitrow{"strproper(\"ab cd_ef\")", "st:Ab Cd_ef"}, kitrow{"strproper(\"ab cd_ef\", 4)", "st:Ab Cd_Ef"},
+        kitrow{"strproppper(\"hELLO wORLD\")", "st:Hello world"},
+        kitrow{"strrhs(\"abc\", 5)", "st:"}, kitrow{"strlhs(\"abc\", 5)", "st:abc"}, kitrow{"strleft(\"abc\", 2)", "st:ab"},
+        kitrow{"strlhs(\"abc\", -1)", "st:"}, kitrow{"strright(\"abcdef\", 2)", "st:ef"}, kitrow{"strrhs(\"abc\", -1)", "st:"},
+        kitrow{"strmid(\"abcdef\", 2, 3)", "st:cde"}, kitrow{"strmid(\"abcdef\", 6)", "st:"},
+        kitrow{"strmid(\"abcdef\", -1)", "st:"}, kitrow{"strmid(\"abcdef\", 2, -4)", "st:"},
+        kitrow{"substr(\"abcdef\", 2)", "st:cdef"}, kitrow{"strmid(\"abcdef\", 7, 1)", "st:"},
         // searches: position from the start of s, -1 when p + len(t) > L
-        row{"strchr(\"hello\", 108)", "sn:2"}, row{"strchr(\"hello\", \"lo\")", "sn:3"},
-        row{"strchr(\"hello\", \"l\", 3)", "sn:3"}, row{"strchr(\"hello\", \"lo\", 4)", "sn:-1"},
-        row{"strichr(\"Hello\", \"HE\")", "sn:0"}, row{"stristr(\"Hello\", 69)", "sn:1"},
-        row{"strstr(\"hello\", 1.5)", "sn:-1"}, row{"strchr(\"hello\", \"l\", -1)", "sn:-1"},
-        row{"strchr(\"hello\", 0)", "sn:-1"}, row{"strchr(\"hello\", \"o\", 4)", "sn:4"},
+        kitrow{"strchr(\"hello\", 108)", "sn:2"}, kitrow{"strchr(\"hello\", \"lo\")", "sn:3"},
+        kitrow{"strchr(\"hello\", \"l\", 3)", "sn:3"}, kitrow{"strchr(\"hello\", \"lo\", 4)", "sn:-1"},
+        kitrow{"strichr(\"Hello\", \"HE\")", "sn:0"}, kitrow{"stristr(\"Hello\", 69)", "sn:1"},
+        kitrow{"strstr(\"hello\", 1.5)", "sn:-1"}, kitrow{"strchr(\"hello\", \"l\", -1)", "sn:-1"},
+        kitrow{"strchr(\"hello\", 0)", "sn:-1"}, kitrow{"strchr(\"hello\", \"o\", 4)", "sn:4"},
         // numbers in texts
-        row{"mtol(\"x123y\", 1, 3)", "sn:123"}, row{"mtol(\"42\")", "sn:42"}, row{"mtol(\"42\", 5)", "sn:0"},
-        row{"mtolft(\"x123y\", 1, 3)", "sn:12"}, row{"mtolft(\"x123y\", 3, 1)", "sn:0"},
+        kitrow{"mtol(\"x123y\", 1, 3)", "sn:123"}, kitrow{"mtol(\"42\")", "sn:42"}, kitrow{"mtol(\"42\", 5)", "sn:0"},
+        kitrow{"mtolft(\"x123y\", 1, 3)", "sn:12"}, kitrow{"mtolft(\"x123y\", 3, 1)", "sn:0"},
         // spans and trims
-        row{"strspn(\"aabc\", \"a\")", "sn:2"}, row{"strcspn(\"aabc\", \"c\")", "sn:3"},
-        row{"strrspn(\"abc  \", \" \")", "sn:3"}, row{"strrcspn(\"abcab\", \"c\")", "sn:3"},
-        row{"strspn(\"aabc\", \"a\", 1)", "sn:1"}, row{"strspn(\"aabc\", \"a\", 9)", "sn:-1"},
-        row{"strspn(\"aabc\", \"a\", -2)", "sn:-1"}, row{"strspn(1, \"a\")", "sn:-1"},
-        row{"strtrimlr(\" \\t ab \\t\")", "st:ab"}, row{"strtriml(\"xxabx\", \"x\")", "st:abx"},
-        row{"strtrimr(\"xxabx\", \"x\")", "st:xxab"}, row{"strtriml(5)", "st:"},
+        kitrow{"strspn(\"aabc\", \"a\")", "sn:2"}, kitrow{"strcspn(\"aabc\", \"c\")", "sn:3"},
+        kitrow{"strrspn(\"abc  \", \" \")", "sn:3"}, kitrow{"strrcspn(\"abcab\", \"c\")", "sn:3"},
+        kitrow{"strspn(\"aabc\", \"a\", 1)", "sn:1"}, kitrow{"strspn(\"aabc\", \"a\", 9)", "sn:-1"},
+        kitrow{"strspn(\"aabc\", \"a\", -2)", "sn:-1"}, kitrow{"strspn(1, \"a\")", "sn:-1"},
+        kitrow{"strtrimlr(\" \\t ab \\t\")", "st:ab"}, kitrow{"strtriml(\"xxabx\", \"x\")", "st:abx"},
+        kitrow{"strtrimr(\"xxabx\", \"x\")", "st:xxab"}, kitrow{"strtriml(5)", "st:"},
         // comparisons
-        row{"stricmp(\"abc\", \"ABD\")", "sn:-1"}, row{"stricmp(\"b\", \"A\")", "sn:1"},
-        row{"stricmp(\"abc\", 1)", "sn:-2"}, row{"strine(\"abc\", 1)", "sn:1"}, row{"strieq(\"abc\", 1)", "sn:0"},
-        row{"strieq(\"abc\", \"ABC\")", "sn:1"}, row{"strkcmp(\"abcx\", \"abcy\", 3)", "sn:0"},
-        row{"strkcmp(\"ab\", \"abc\", 3)", "sn:-1"}, row{"strkcmp(\"ab\", \"abc\", \"3\")", "sn:-2"},
-        row{"strkicmp(\"ABx\", \"aby\", 2)", "sn:0"}, row{"strklt(\"ab\", \"ac\", 2)", "sn:1"},
-        row{"strkine(\"ab\", \"AB\", 2)", "sn:0"}, row{"strkne(\"ab\", \"AB\", 2)", "sn:1"},
-        row{"strigt(\"b\", \"A\")", "sn:1"}, row{"strile(\"a\", \"A\")", "sn:1"},
-        row{"strcmplen(\"abcd\", \"abxd\")", "sn:2"}, row{"stricmplen(\"ABcd\", \"abCx\")", "sn:3"},
-        row{"strcmplen(\"a\", 1)", "sn:-1"},
-        row{"strpackkeep(\"a1b2c3\", \"123\")", "st:123"}, row{"strpackdrop(\"a1b2c3\", \"123\")", "st:abc"},
-        row{"strpackkeep(\"a1\", 1)", "st:"},
+        kitrow{"stricmp(\"abc\", \"ABD\")", "sn:-1"}, kitrow{"stricmp(\"b\", \"A\")", "sn:1"},
+        kitrow{"stricmp(\"abc\", 1)", "sn:-2"}, kitrow{"strine(\"abc\", 1)", "sn:1"}, kitrow{"strieq(\"abc\", 1)", "sn:0"},
+        kitrow{"strieq(\"abc\", \"ABC\")", "sn:1"}, kitrow{"strkcmp(\"abcx\", \"abcy\", 3)", "sn:0"},
+        kitrow{"strkcmp(\"ab\", \"abc\", 3)", "sn:-1"}, kitrow{"strkcmp(\"ab\", \"abc\", \"3\")", "sn:-2"},
+        kitrow{"strkicmp(\"ABx\", \"aby\", 2)", "sn:0"}, kitrow{"strklt(\"ab\", \"ac\", 2)", "sn:1"},
+        kitrow{"strkine(\"ab\", \"AB\", 2)", "sn:0"}, kitrow{"strkne(\"ab\", \"AB\", 2)", "sn:1"},
+        kitrow{"strigt(\"b\", \"A\")", "sn:1"}, kitrow{"strile(\"a\", \"A\")", "sn:1"},
+        kitrow{"strcmplen(\"abcd\", \"abxd\")", "sn:2"}, kitrow{"stricmplen(\"ABcd\", \"abCx\")", "sn:3"},
+        kitrow{"strcmplen(\"a\", 1)", "sn:-1"},
+        kitrow{"strpackkeep(\"a1b2c3\", \"123\")", "st:123"}, kitrow{"strpackdrop(\"a1b2c3\", \"123\")", "st:abc"},
+        kitrow{"strpackkeep(\"a1\", 1)", "st:"},
         // grouping
-        row{"figcomma(1234567, \"|32|,.\")", "st:12,345.67"}, row{"figcomma(1234567, \"|30|,\")", "st:1,234,567"},
-        row{"figcomma(1234567, \"|42|,.\")", "st:?"}, row{"figcomma(1234567, \"|00|,.\")", "st:?"},
-        row{"figcomma(\"x\", \"|30|,\")", "st:?"},
+        kitrow{"figcomma(1234567, \"|32|,.\")", "st:12,345.67"}, kitrow{"figcomma(1234567, \"|30|,\")", "st:1,234,567"},
+        kitrow{"figcomma(1234567, \"|42|,.\")", "st:?"}, kitrow{"figcomma(1234567, \"|00|,.\")", "st:?"},
+        kitrow{"figcomma(\"x\", \"|30|,\")", "st:?"},
         // math
-        row{"abs(-5)", "sn:5"}, row{"abs(-2.5)", "sr:2.5"}, row{"abs(\"x\")", "er"}, row{"abs(NAV)", "na"},
-        row{"abs(NUL)", "nu"}, row{"abs(SN_MIN)", "sn:-2147483648"},
-        row{"min(3, 1.5, 2)", "sr:1.5"}, row{"max(3, \"x\")", "sn:3"}, row{"max(NAV, 2)", "na"},
-        row{"max(1, 7, 2)", "sn:7"},
-        row{"stixx(1.234)", "sr:1.23"}, row{"stixx(-7)", "sr:-4"}, row{"stixcdf(-7)", "sr:0"},
-        row{"stixcdf(7)", "sr:1"}, row{"stixcdf(1.969)", "sr:0.9750021"}, row{"stixcdf(\"x\")", "sr:0.5"},
-        row{"sqrt(16)", "sr:4"}, row{"sqrt(\"x\")", "er"}, row{"pow(2, 10)", "sr:1024"},
-        row{"pow(2, \"x\")", "er"}, row{"atan2(1, 1) * 4", "sr:3.141592654"}, row{"log2(8)", "sr:3"},
-        row{"exp10(2)", "sr:100"}, row{"exp2(3)", "sr:8"}, row{"log10(1000)", "sr:3"}, row{"logE(1)", "sr:0"},
-        row{"cbrt(27)", "sr:3"},
-        row{"ceil(1.2)", "sr:2"}, row{"floor(-1.2)", "sr:-2"}, row{"trunc(-1.7)", "sr:-1"},
-        row{"round(2.5)", "sr:3"}, row{"round(-2.5)", "sr:-3"}, row{"round(\"x\")", "er"}, row{"ceil(3)", "sr:3"},
-        row{"int(\"42abc\")", "sn:42"}, row{"int(NAV, 0)", "sn:0"}, row{"int(NAV)", "er"}, row{"int(-3.9)", "sn:-3"},
-        row{"float(3)", "sr:3"}, row{"float(\"2.5x\")", "sr:2.5"}, row{"float(ERR, \"d\")", "st:d"},
-        row{"math_pi", "sr:3.141592654"}, row{"rand() >= 0", "sn:1"},
+        kitrow{"abs(-5)", "sn:5"}, kitrow{"abs(-2.5)", "sr:2.5"}, kitrow{"abs(\"x\")", "er"}, kitrow{"abs(NAV)", "na"},
+        kitrow{"abs(NUL)", "nu"}, kitrow{"abs(SN_MIN)", "sn:-2147483648"},
+        kitrow{"min(3, 1.5, 2)", "sr:1.5"}, kitrow{"max(3, \"x\")", "sn:3"}, kitrow{"max(NAV, 2)", "na"},
+        kitrow{"max(1, 7, 2)", "sn:7"},
+        kitrow{"stixx(1.234)", "sr:1.23"}, kitrow{"stixx(-7)", "sr:-4"}, kitrow{"stixcdf(-7)", "sr:0"},
+        kitrow{"stixcdf(7)", "sr:1"}, kitrow{"stixcdf(1.969)", "sr:0.9750021"}, kitrow{"stixcdf(\"x\")", "sr:0.5"},
+        kitrow{"sqrt(16)", "sr:4"}, kitrow{"sqrt(\"x\")", "er"}, kitrow{"pow(2, 10)", "sr:1024"},
+        kitrow{"pow(2, \"x\")", "er"}, kitrow{"atan2(1, 1) * 4", "sr:3.141592654"}, kitrow{"log2(8)", "sr:3"},
+        kitrow{"exp10(2)", "sr:100"}, kitrow{"exp2(3)", "sr:8"}, kitrow{"log10(1000)", "sr:3"}, kitrow{"logE(1)", "sr:0"},
+        kitrow{"cbrt(27)", "sr:3"},
+        kitrow{"ceil(1.2)", "sr:2"}, kitrow{"floor(-1.2)", "sr:-2"}, kitrow{"trunc(-1.7)", "sr:-1"},
+        kitrow{"round(2.5)", "sr:3"}, kitrow{"round(-2.5)", "sr:-3"}, kitrow{"round(\"x\")", "er"}, kitrow{"ceil(3)", "sr:3"},
+        kitrow{"int(\"42abc\")", "sn:42"}, kitrow{"int(NAV, 0)", "sn:0"}, kitrow{"int(NAV)", "er"}, kitrow{"int(-3.9)", "sn:-3"},
+        kitrow{"float(3)", "sr:3"}, kitrow{"float(\"2.5x\")", "sr:2.5"}, kitrow{"float(ERR, \"d\")", "st:d"},
+        kitrow{"math_pi", "sr:3.141592654"}, kitrow{"rand() >= 0", "sn:1"},
         // control
-        row{"If(0, 1, 1, 2)", "sn:2"}, row{"If(0, 1, 3)", "sn:3"}, row{"If(0, 1)", "sn:0"}, row{"If(1, 5)", "sn:5"},
-        row{"If(0, 1, 0, 2, 9)", "sn:9"},
-        row{"gvar i; For(i = 0, i < 3, i++, 0)", "sn:3"}, row{"gvar i; For(i = 7, 0, i++, 0)", "sn:0"},
-        row{"gvar i; For(i = 7, 0, i++, 0); i", "sn:7"},
-        row{"gvar i; i = 0; For((i = i + 1) < 4)", "sn:3"}, row{"gvar i, s; i = 0; s = 0; For(i < 4, s = s + i++); s", "sn:6"},
-        row{"gvar i; i = 0; For(i < 3, i++, 0)", "sn:3"},
-        row{"gvar i; i = 0; While(i < 5, i++)", "sn:5"}, row{"gvar i; i = 0; While((i = i + 1) < 3)", "sn:2"},
-        row{"gvar i; i = 0; Loop(4, i++); i", "sn:4"}, row{"gvar i; Loop(-2, i++)", "sn:-2"},
-        row{"Loop(\"x\", 1)", "er"},
+        kitrow{"If(0, 1, 1, 2)", "sn:2"}, kitrow{"If(0, 1, 3)", "sn:3"}, kitrow{"If(0, 1)", "sn:0"}, kitrow{"If(1, 5)", "sn:5"},
+        kitrow{"If(0, 1, 0, 2, 9)", "sn:9"},
+        kitrow{"gvar i; For(i = 0, i < 3, i++, 0)", "sn:3"}, kitrow{"gvar i; For(i = 7, 0, i++, 0)", "sn:0"},
+        kitrow{"gvar i; For(i = 7, 0, i++, 0); i", "sn:7"},
+        kitrow{"gvar i; i = 0; For((i = i + 1) < 4)", "sn:3"}, kitrow{"gvar i, s; i = 0; s = 0; For(i < 4, s = s + i++); s", "sn:6"},
+        kitrow{"gvar i; i = 0; For(i < 3, i++, 0)", "sn:3"},
+        kitrow{"gvar i; i = 0; While(i < 5, i++)", "sn:5"}, kitrow{"gvar i; i = 0; While((i = i + 1) < 3)", "sn:2"},
+        kitrow{"gvar i; i = 0; Loop(4, i++); i", "sn:4"}, kitrow{"gvar i; Loop(-2, i++)", "sn:-2"},
+        kitrow{"Loop(\"x\", 1)", "er"},
         // core
-        row{"SN_MIN", "sn:-2147483648"}, row{"SN_MAX", "sn:2147483647"}, row{"KV_KNP", "sn:12"},
-        row{"KV_KX0", "sn:1"}, row{"KV_KX2", "sn:12"}, row{"typeof(\"a\")", "sn:9"},
-        row{"istypeof(\"a\", 4, 9)", "sn:1"}, row{"istypeof(\"a\", 4)", "sn:0"}, row{"typeof(ERR)", "sn:3"},
-        row{"typeof(NULPD)", "sn:6"}, row{"tron() + troff()", "sn:1"}, row{"trinc(); trinc(); trdec()", "sn:1"},
-        row{"eval(\"1+2\")", "sn:3"}, row{"eval(\"1+\")", "sn:-823939"}, row{"eval(7)", "sn:7"},
-        row{"eval(\"eval(\\\"2*3\\\")\")", "sn:6"},
-        row{"gvar s; s = \"eval(s)\"; eval(s)", "sn:-823939"},
-        row{"gvar k; k = 5; eval(\"k * 2\")", "sn:10"},
-        row{"trmeon(1 + 2); 4", "sn:4"},
+        kitrow{"SN_MIN", "sn:-2147483648"}, kitrow{"SN_MAX", "sn:2147483647"}, kitrow{"KV_KNP", "sn:12"},
+        kitrow{"KV_KX0", "sn:1"}, kitrow{"KV_KX2", "sn:12"}, kitrow{"typeof(\"a\")", "sn:9"},
+        kitrow{"istypeof(\"a\", 4, 9)", "sn:1"}, kitrow{"istypeof(\"a\", 4)", "sn:0"}, kitrow{"typeof(ERR)", "sn:3"},
+        kitrow{"typeof(NULPD)", "sn:6"}, kitrow{"tron() + troff()", "sn:1"}, kitrow{"trinc(); trinc(); trdec()", "sn:1"},
+        kitrow{"eval(\"1+2\")", "sn:3"}, kitrow{"eval(\"1+\")", "sn:-823939"}, kitrow{"eval(7)", "sn:7"},
+        kitrow{"eval(\"eval(\\\"2*3\\\")\")", "sn:6"},
+        kitrow{"gvar s; s = \"eval(s)\"; eval(s)", "sn:-823939"},
+        kitrow{"gvar k; k = 5; eval(\"k * 2\")", "sn:10"},
+        kitrow{"trmeon(1 + 2); 4", "sn:4"},
         // stopwatches
-        row{"swpause(200)", "sn:0"}, row{"swmilli(-1)", "sn:0"}, row{"swstart(\"x\")", "sn:0"},
-        row{"swstart(3); swpause(3) >= 0", "sn:1"}, row{"steptimemilli(1) >= 0", "sn:1"},
-        row{"steptimemicro(1) >= 0", "sn:1"},
+        kitrow{"swpause(200)", "sn:0"}, kitrow{"swmilli(-1)", "sn:0"}, kitrow{"swstart(\"x\")", "sn:0"},
+        kitrow{"swstart(3); swpause(3) >= 0", "sn:1"}, kitrow{"steptimemilli(1) >= 0", "sn:1"},
+        kitrow{"steptimemicro(1) >= 0", "sn:1"},
         // stdio: formatting, debug log, streams
-        row{"sprintf(\"%05d\", 42)", "st:00042"}, row{"splinef(\"%05d\", 42)", "st:00042\n"},
-        row{"sprintf(5)", "st:"}, row{"sprintf(\"%s|%d\", \"ab\")", "st:ab|0"},
-        row{"printf(5)", "sn:-1"}, row{"fprintf(\"x\", \"a\")", "sn:-1"}, row{"fprintf(STDOUT, 5)", "sn:-1"},
-        row{"DLOG(\"abc\")", "sn:3"}, row{"DLOG_(\"a%d\", 12)", "sn:3"}, row{"_DLOG(\"abc\", 1)", "sn:0"},
-        row{"DLOG(5)", "sn:0"}, row{"ENTR(\"ab\")", "sn:2"}, row{"_QUIT(\"abc\")", "sn:0"},
-        row{"fclose(NULPD)", "sn:-1"}, row{"fclose(stdout + 8)", "sn:-1"}, row{"ftell(stdout + 8)", "sn:-1"},
-        row{"fseek(stdout + 8, 0, 0)", "sn:-1"}, row{"freadline(stdin + 8)", "sn:-1"},
-        row{"fprintf(stdout + 8, \"x\")", "sn:-1"}, row{"fexist(5)", "sn:-1"}, row{"dexist(\"/\")", "sn:1"},
-        row{"pathshrink(\"/nonexistent-dir/x\", -1)", "sn:-1"}, row{"STDERR", "sn:2"},
-        row{"typeof(stdout)", "sn:6"}, row{"fexist(\"/tmp\")", "sn:1"}, row{"gvar q; q = fexist(\"/tmp\"); q", "sn:1"}));
+        kitrow{"sprintf(\"%05d\", 42)", "st:00042"}, kitrow{"splinef(\"%05d\", 42)", "st:00042\n"},
+        kitrow{"sprintf(5)", "st:"}, kitrow{"sprintf(\"%s|%d\", \"ab\")", "st:ab|0"},
+        kitrow{"printf(5)", "sn:-1"}, kitrow{"fprintf(\"x\", \"a\")", "sn:-1"}, kitrow{"fprintf(STDOUT, 5)", "sn:-1"},
+        kitrow{"DLOG(\"abc\")", "sn:3"}, kitrow{"DLOG_(\"a%d\", 12)", "sn:3"}, kitrow{"_DLOG(\"abc\", 1)", "sn:0"},
+        kitrow{"DLOG(5)", "sn:0"}, kitrow{"ENTR(\"ab\")", "sn:2"}, kitrow{"_QUIT(\"abc\")", "sn:0"},
+        kitrow{"fclose(NULPD)", "sn:-1"}, kitrow{"fclose(stdout + 8)", "sn:-1"}, kitrow{"ftell(stdout + 8)", "sn:-1"},
+        kitrow{"fseek(stdout + 8, 0, 0)", "sn:-1"}, kitrow{"freadline(stdin + 8)", "sn:-1"},
+        kitrow{"fprintf(stdout + 8, \"x\")", "sn:-1"}, kitrow{"fexist(5)", "sn:-1"}, kitrow{"dexist(\"/\")", "sn:1"},
+        kitrow{"pathshrink(\"/nonexistent-dir/x\", -1)", "sn:-1"}, kitrow{"STDERR", "sn:2"},
+        kitrow{"typeof(stdout)", "sn:6"}, kitrow{"fexist(\"/tmp\")", "sn:1"}, kitrow{"gvar q; q = fexist(\"/tmp\"); q", "sn:1"}));
 
 // The kits' shapes in the tree: names, kinds, counts and argument letters.
 int countkind(cev::cbr* list, std::uint32_t kind) {
@@ -242,7 +242,7 @@ TEST(KitEval, WithoutCompiler) {
     ASSERT_EQ(r.cx.compiletext("eval(\"1+2\")"), 0);
     r.ex.attached = nullptr;
     r.ex.run();
-    EXPECT_EQ(show(r.ex.result), "st:(: no-cg ?1+2? :)");
+    EXPECT_EQ(kvtext(r.ex.result), "st:(: no-cg ?1+2? :)");
 }
 
 TEST(KitEval, LeavesProgramAndResult) {
@@ -250,7 +250,7 @@ TEST(KitEval, LeavesProgramAndResult) {
     ASSERT_EQ(r.cx.compiletext("gvar a; a = eval(\"40+2\"); a + 1"), 0);
     const int before = r.prog.count;
     r.cx.run();
-    EXPECT_EQ(show(r.ex.result), "sn:43");
+    EXPECT_EQ(kvtext(r.ex.result), "sn:43");
     EXPECT_EQ(r.prog.count, before);
 }
 
@@ -264,7 +264,7 @@ TEST(KitStdio, StreamsAndFiles) {
     const std::string q = "\"";
     auto run = [](const std::string& src) {
         runner r;
-        return show(r.run(src));
+        return kvtext(r.run(src));
     };
     EXPECT_EQ(run("gvar f, x, y, z, t, c1, c2; f = fopen(" + q + a + q + ", " + q + "r" + q + "); x = freadline(f); " +
                   "y = freadline(f); z = freadline(f, " + q + "none" + q + "); t = ftell(f); c1 = fclose(f); " +
@@ -302,7 +302,7 @@ TEST(KitStdio, PathGuardRefusesBeforeTouching) {
     const std::string q = "\"";
     auto run = [](const std::string& src) {
         runner r;
-        return show(r.run(src));
+        return kvtext(r.run(src));
     };
     EXPECT_EQ(run("fexist(" + q + no + q + ")"), "sn:-1");
     EXPECT_EQ(run("fexist(" + q + ok + q + ")"), "sn:1");
@@ -323,7 +323,7 @@ TEST(KitStdio, DescriptorSink) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     runner r;
-    EXPECT_EQ(show(r.run("fplinef(" + std::to_string(fds[1]) + ", \"%x|%s\", 255, \"ab\")")), "sn:6");
+    EXPECT_EQ(kvtext(r.run("fplinef(" + std::to_string(fds[1]) + ", \"%x|%s\", 255, \"ab\")")), "sn:6");
     char buf[16] = {};
     EXPECT_EQ(read(fds[0], buf, sizeof buf), 6);
     EXPECT_STREQ(buf, "ff|ab\n");

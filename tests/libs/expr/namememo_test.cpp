@@ -30,7 +30,7 @@ cev::kitksn_t gK[] = {{{"memoname", cev::CBR_KSN | kUsed, kKsn}, 3}};
 cev::kitdir_t gKList[] = {{{"D-memok", cev::CBR_DIR | kUsed, kDir}, &gK[0].h, 1, 1}};
 cev::kitdir_t gKTop = {{"DL-memok", cev::CBR_DIR | kUsed, kDir}, &gKList[0].h, 1, 1};
 
-std::string code(const char* src) {
+std::string compiled(const char* src) {
     cev::tprog<200> prog;
     cevsymtabs sc;
     mxtest::QuietSink q;
@@ -46,14 +46,14 @@ TEST(NameMemo, FollowsInstalledKits) {
     cev::cbr* old = nullptr;
     cev::kitunseal();
     ASSERT_EQ(cev::kitinstall(9, &gFnTop.h, &old), 0);
-    EXPECT_EQ(code("memoname"), "$zero");
-    EXPECT_EQ(code("memoname"), "$zero");
+    EXPECT_EQ(compiled("memoname"), "$zero");
+    EXPECT_EQ(compiled("memoname"), "$zero");
     cev::kitunseal();
     ASSERT_EQ(cev::kitinstall(9, &gKTop.h), 0);
-    EXPECT_EQ(code("memoname"), "$nmc memoname");
+    EXPECT_EQ(compiled("memoname"), "$nmc memoname");
     cev::kitunseal();
     ASSERT_EQ(cev::kitinstall(9, old), 0);
-    EXPECT_EQ(code("memoname"), "FAIL");
+    EXPECT_EQ(compiled("memoname"), "FAIL");
     // The look-up still seals the tree.
     EXPECT_EQ(cev::kitsealed(), 1);
     cev::kitunseal();

@@ -17,12 +17,12 @@
 namespace {
 
 // Now is 2012-06-15 10:20:30 UTC, so two-digit years widen around 2012.
-std::int64_t fixed_now() { return 1339755630LL * 1000000; }
+std::int64_t whole_second_now() { return 1339755630LL * 1000000; }
 
 class DateText : public ::testing::Test {
 protected:
     mxtest::TimeZone tz_{"UTC"};
-    mxtest::WallClock clock_{fixed_now};
+    mxtest::WallClock clock_{whole_second_now};
 };
 
 TEST_F(DateText, BuiltInDatePatterns) {

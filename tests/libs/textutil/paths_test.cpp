@@ -6,20 +6,20 @@
 
 namespace {
 
-struct Case {
+struct PathCase {
     const char* path;
     const char* dir;
     const char* file;
 };
 
 TEST(Pathsplit, DirectoryAndFileParts) {
-    const Case cases[] = {
+    const PathCase cases[] = {
         {"a/b/c", "a/b", "c"},   {"a//b", "a", "b"},     {"a/b/", "a/b", ""},
         {"c", ".", "c"},         {"/x", ".", "x"},       {"//x", ".", "x"},
         {"", "", ""},            {"/", "", ""},          {"a\\b\\c.txt", "a\\b", "c.txt"},
         {"/x/y", "/x", "y"},     {"a/", "a", ""},        {"a\\/b", "a", "b"},
     };
-    for (const Case& c : cases) {
+    for (const PathCase& c : cases) {
         char dir[32], file[32];
         std::memset(dir, '#', sizeof dir);
         std::memset(file, '#', sizeof file);

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Case {
+struct ReplaceCase {
     const char* src;
     std::initializer_list<const char*> repl;
     std::initializer_list<const char*> find;
@@ -17,7 +17,7 @@ struct Case {
 };
 
 TEST(Strreplace, LeftToRightFirstPairWinsNeverRescanned) {
-    const Case cases[] = {
+    const ReplaceCase cases[] = {
         {"a\\nb\\n", {"\n"}, {"\\n"}, "a\nb\n"},
         {"aaa", {"aa"}, {"a"}, "aaaaaa"},            // the replacement holds its own searched text
         {"abcabc", {"1", "2"}, {"ab", "abc"}, "1c1c"},  // list order decides at a position
@@ -27,7 +27,7 @@ TEST(Strreplace, LeftToRightFirstPairWinsNeverRescanned) {
         {"", {"X"}, {"a"}, ""},
         {"none", {}, {}, "none"},
     };
-    for (const Case& c : cases) {
+    for (const ReplaceCase& c : cases) {
         char buf[64];
         strreplace(buf, c.src, tu::replace_with(c.repl), tu::search_for(c.find));
         EXPECT_STREQ(buf, c.expect) << c.src;

@@ -21,7 +21,7 @@ namespace {
 
 using V = std::vector<std::string>;
 
-V words(const cwords& w) {
+V wordsof(const cwords& w) {
     V out;
     for (int i = 0; i < w.count(); ++i) out.push_back(w.word(i) ? w.word(i) : "<null>");
     return out;
@@ -106,7 +106,7 @@ TEST(ShellWords, Splitting) {
     cwords w(buf, sizeof buf, "word 200 wosp 2000 bare 200 from 200 upto 200 mode sh langc");
     for (const Case& c : cases) {
         EXPECT_EQ(w.split(c.text, c.n), static_cast<int>(c.want.size())) << c.text;
-        EXPECT_EQ(words(w), c.want) << c.text;
+        EXPECT_EQ(wordsof(w), c.want) << c.text;
     }
     w.split("ab 'c d'");
     EXPECT_EQ(w.bare(0), 1);
@@ -172,7 +172,7 @@ TEST_F(ExprTokens, TokenClasses) {
         const std::string opt = std::string("mode ex ") + c.lang + " word 200 wosp 4000 bare 200";
         cwords w(buf, sizeof buf, opt.c_str());
         EXPECT_EQ(w.split(c.text), static_cast<int>(c.want.size())) << c.text;
-        EXPECT_EQ(words(w), c.want) << c.text;
+        EXPECT_EQ(wordsof(w), c.want) << c.text;
     }
 }
 
@@ -205,7 +205,7 @@ TEST_F(ExprTokens, EveryOperatorAndKeywordIsFound) {
                 EXPECT_EQ(w.word(0), walk(del, key, text)) << lang << " " << it;
             }
         EXPECT_EQ(w.split("a<<=b<=c<<d"), 7) << lang;
-        EXPECT_EQ(words(w), (V{"Ia", "O<<=", "Ib", "O<=", "Ic", "O<<", "Id"})) << lang;
+        EXPECT_EQ(wordsof(w), (V{"Ia", "O<<=", "Ib", "O<=", "Ic", "O<<", "Id"})) << lang;
     }
 }
 
@@ -214,16 +214,16 @@ TEST_F(ExprTokens, ReplacedTablesAreLookedUpAfresh) {
     static char buf[60000];
     cwords w(buf, sizeof buf, "mode ex langev word 200 wosp 4000");
     EXPECT_EQ(w.split("a<>b"), 4);
-    EXPECT_EQ(words(w), (V{"Ia", "O<", "O>", "Ib"}));
+    EXPECT_EQ(wordsof(w), (V{"Ia", "O<", "O>", "Ib"}));
     w.setopt("word 200 wosp 4000 del @;O<>;Oa@ key |;Kbe|");
     EXPECT_EQ(w.split("a<>b be bee"), 5);
-    EXPECT_EQ(words(w), (V{"Oa", "O<>", "Ib", "Kbe", "Ibee"}));
+    EXPECT_EQ(wordsof(w), (V{"Oa", "O<>", "Ib", "Kbe", "Ibee"}));
 
     cwords s(buf, sizeof buf, "mode sh langc word 200 wosp 4000");
     EXPECT_EQ(s.split("a;b 'c d'"), 2);
     s.setopt("word 200 wosp 4000 white /;/ qopcl /Q||e__C$/");
     EXPECT_EQ(s.split("a;b 'c d' |e;f|"), 2);
-    EXPECT_EQ(words(s), (V{"a", "b 'c d' e;f"}));
+    EXPECT_EQ(wordsof(s), (V{"a", "b 'c d' e;f"}));
 }
 
 TEST_F(ExprTokens, BareFlagsAndLimit) {
@@ -238,7 +238,7 @@ TEST_F(ExprTokens, BareFlagsAndLimit) {
     EXPECT_EQ(w.from(3), 10);
     EXPECT_EQ(w.upto(3), 20);
     EXPECT_EQ(w.split("a b c d", 2), 2);  // no rest-of-text token
-    EXPECT_EQ(words(w), (V{"Ia", "Ib"}));
+    EXPECT_EQ(wordsof(w), (V{"Ia", "Ib"}));
 }
 
 }  // namespace

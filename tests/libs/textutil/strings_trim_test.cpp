@@ -120,6 +120,8 @@ TEST(StringsClasses, SixFormsPerClass) {
     }
 }
 
+#undef CLS
+
 TEST(StringsClasses, SetClass) {
     EXPECT_EQ(strinset("abba", "ab"), 1);
     EXPECT_EQ(strallinset("", "ab"), 1);
@@ -132,13 +134,13 @@ TEST(StringsClasses, SetClass) {
     EXPECT_EQ(strnoinsetne("xyz", "ab"), 1);
 }
 
-struct SpanCase {
+struct ClipCase {
     int len, start, arg;
     int s, e;
 };
 
 TEST(StringsSpan, Clipping) {
-    const SpanCase by_len[] = {
+    const ClipCase by_len[] = {
         {10, 2, 3, 2, 5}, {10, -4, 3, 0, 3}, {10, 8, 5, 8, 10}, {10, 3, -1, 3, 10},
         {10, 12, 2, 10, 10}, {10, 5, INT32_MAX, 5, 10},
     };
@@ -148,7 +150,7 @@ TEST(StringsSpan, Clipping) {
         EXPECT_EQ(s, c.s);
         EXPECT_EQ(e, c.e);
     }
-    const SpanCase by_end[] = {{10, 2, 5, 2, 5}, {10, 6, 3, 6, 6}, {10, 2, 20, 2, 10}, {10, 2, -1, 2, 10}};
+    const ClipCase by_end[] = {{10, 2, 5, 2, 5}, {10, 6, 3, 6, 6}, {10, 2, 20, 2, 10}, {10, 2, -1, 2, 10}};
     for (const auto& c : by_end) {
         int s = -9, e = -9;
         EXPECT_EQ(spanclipe(c.len, c.start, c.arg, &s, &e), c.e - c.s);

@@ -262,10 +262,10 @@ public:
 
 MoveOnlyTree g_moves;
 const HWND kWnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x99));
-tu::treebackend* lookup(HWND w) { return w == kWnd ? &g_moves : nullptr; }
+tu::treebackend* moves_lookup(HWND w) { return w == kWnd ? &g_moves : nullptr; }
 
 TEST(UdlrTreeWindow, WalksTheTreeAndPrintsHexadecimal) {
-    tu::set_tree_lookup(lookup);
+    tu::set_tree_lookup(moves_lookup);
     cudlrwtv s(kWnd);
     auto h = MoveOnlyTree::h;
     EXPECT_EQ(s.down(nullptr), h(1));

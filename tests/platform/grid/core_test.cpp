@@ -15,13 +15,14 @@
 #include "grid/core/gxcore.h"
 #include "grid/core/gxinit.h"
 #include "grid/core/gxstore.h"
+#include "gridcolours.h"
 
 namespace {
 
-const COLORREF kRed = RGB(255, 0, 0);
-const COLORREF kBlue = RGB(0, 0, 255);
-const COLORREF kGreen = RGB(0, 128, 0);
-const COLORREF kWhite = RGB(255, 255, 255);
+using gridtest::kBlue;
+using gridtest::kRed;
+using gridtest::kWhite;
+const COLORREF kDarkGreen = RGB(0, 128, 0);
 
 // A core that records its hooks.
 struct recording_core : CGXGridCore {
@@ -55,7 +56,7 @@ TEST_F(CompositionTest, FirstStyleOfTheChainToSetAnAttributeWins) {
     };
     const row rows[] = {
         {"only the standard style", false, false, false, 2, 2, kWhite},
-        {"column style", false, false, true, 2, 2, kGreen},
+        {"column style", false, false, true, 2, 2, kDarkGreen},
         {"row style over column style", false, true, true, 2, 2, kBlue},
         {"own style over both", true, true, true, 2, 2, kRed},
         {"header row ignores column styles", false, false, true, 0, 2, RGB(240, 240, 240)},
@@ -68,7 +69,7 @@ TEST_F(CompositionTest, FirstStyleOfTheChainToSetAnAttributeWins) {
         h.SetRowCount(10);
         h.SetColCount(5);
         if (t.col_style) {
-            ASSERT_TRUE(h.SetStyleRange(CGXRange().SetCols(t.c == 0 ? 2 : t.c), CGXStyle().SetInterior(kGreen)));
+            ASSERT_TRUE(h.SetStyleRange(CGXRange().SetCols(t.c == 0 ? 2 : t.c), CGXStyle().SetInterior(kDarkGreen)));
         }
         if (t.row_style) {
             ASSERT_TRUE(h.SetStyleRange(CGXRange().SetRows(t.r == 0 ? 2 : t.r), CGXStyle().SetInterior(kBlue)));
@@ -98,7 +99,7 @@ TEST_F(CompositionTest, FontsComposePartByPartAndValuesNever) {
 
 TEST_F(CompositionTest, MergeModes) {
     const CGXStyle start = CGXStyle().SetInterior(kRed).SetTextColor(kBlue).SetValue("v");
-    const CGXStyle change = CGXStyle().SetInterior(kGreen).SetHorizontalAlignment(DT_RIGHT);
+    const CGXStyle change = CGXStyle().SetInterior(kDarkGreen).SetHorizontalAlignment(DT_RIGHT);
     struct row {
         GXModifyType mode;
         bool has_interior;
@@ -107,9 +108,9 @@ TEST_F(CompositionTest, MergeModes) {
         const char* value;
     };
     const row rows[] = {
-        {gxOverride, true, kGreen, true, true, "v"},
+        {gxOverride, true, kDarkGreen, true, true, "v"},
         {gxApplyNew, true, kRed, true, true, "v"},
-        {gxCopy, true, kGreen, false, true, ""},
+        {gxCopy, true, kDarkGreen, false, true, ""},
         {gxExclude, false, 0, true, false, "v"},
     };
     for (const row& t : rows) {
@@ -128,8 +129,8 @@ TEST_F(CompositionTest, MergeModes) {
 
 TEST_F(CompositionTest, WholeColumnStyleClearsItsAttributesFromCellsButKeepsValues) {
     ASSERT_TRUE(g.SetStyleRange(CGXRange(2, 3), CGXStyle().SetInterior(kRed).SetTextColor(kBlue).SetValue("x")));
-    ASSERT_TRUE(g.SetStyleRange(CGXRange().SetCols(3), CGXStyle().SetInterior(kGreen)));
-    EXPECT_EQ(interior(2, 3), kGreen) << "the column style shows everywhere in the column";
+    ASSERT_TRUE(g.SetStyleRange(CGXRange().SetCols(3), CGXStyle().SetInterior(kDarkGreen)));
+    EXPECT_EQ(interior(2, 3), kDarkGreen) << "the column style shows everywhere in the column";
     CGXStyle s;
     g.ComposeStyleRowCol(2, 3, &s);
     EXPECT_EQ(s.GetTextColor(), kBlue) << "other attributes of the cell stay";
@@ -446,7 +447,7 @@ TEST(GridAttrPool, ChangesInTurnGiveTheSetsComposingGives) {
     const CGXStyle srcs[] = {
         CGXStyle().SetBorders(gxBorderRight, CGXPen().SetStyle(PS_NULL)),
         CGXStyle().SetBorders(gxBorderRight, CGXPen().SetStyle(PS_SOLID)),
-        CGXStyle().SetInterior(kGreen).SetTextColor(kRed),
+        CGXStyle().SetInterior(kDarkGreen).SetTextColor(kRed),
         CGXStyle().SetInterior(kWhite),
         CGXStyle().SetTextColor(kBlue),
         CGXStyle().SetUserAttribute(1, 7L),
@@ -457,7 +458,7 @@ TEST(GridAttrPool, ChangesInTurnGiveTheSetsComposingGives) {
     };
     const GXModifyType modes[] = {gxOverride, gxApplyNew, gxExclude, gxCopy};
     gx::attr_pool pool;
-    std::vector<std::uint32_t> from = {0, pool.intern(CGXStyle().SetInterior(kBlue).SetTextColor(kGreen)),
+    std::vector<std::uint32_t> from = {0, pool.intern(CGXStyle().SetInterior(kBlue).SetTextColor(kDarkGreen)),
                                        pool.intern(CGXStyle().SetUserAttribute(1, 7L))};
     std::map<std::tuple<std::uint32_t, std::size_t, int>, std::uint32_t> seen;
     for (int round = 0; round < 3; ++round)
@@ -506,7 +507,7 @@ TEST(GridStyleRangeTest, AttributesOverARangeGiveWhatEachCellGivesAlone) {
     };
     const CGXStyle changes[] = {
         CGXStyle().SetBorders(gxBorderRight, CGXPen().SetStyle(PS_NULL)),
-        CGXStyle().SetInterior(kGreen).SetTextColor(kRed),
+        CGXStyle().SetInterior(kDarkGreen).SetTextColor(kRed),
         CGXStyle().SetInterior(kWhite),
         CGXStyle().SetTextColor(kBlue),
     };

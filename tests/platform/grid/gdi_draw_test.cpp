@@ -8,13 +8,14 @@
 #include <utility>
 
 #include "grid/view/gxall.h"
+#include "gridcolours.h"
 #include "support/testkit.h"
 
 namespace {
 
-const COLORREF kGreen = RGB(0, 160, 0);
-const COLORREF kRed = RGB(255, 0, 0);
-const COLORREF kBlue = RGB(0, 0, 255);
+using gridtest::kBlue;
+using gridtest::kGreen;
+using gridtest::kRed;
 const WORD kGdiControl = 30001;
 
 // Fills its rect green, draws a red line 5 pixels in from the right edge,

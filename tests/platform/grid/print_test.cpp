@@ -9,6 +9,7 @@
 #include <string>
 
 #include "grid/view/gxall.h"
+#include "gridcolours.h"
 #include "mfc/wnd/print.h"
 #include "pdftools.h"
 #include "support/testkit.h"
@@ -18,8 +19,8 @@ extern const mx::resource_set res_common;
 
 namespace {
 
-const unsigned long kRed = RGB(255, 0, 0);
-const unsigned long kWhite = RGB(255, 255, 255);
+using gridtest::kRed;
+using gridtest::kWhite;
 
 // 120 rows of 19 pixels, 8 columns of 64, a header column of 30: row 5
 // hidden, cell (1, 1) red, the column header covered over columns 1-3.
@@ -214,8 +215,6 @@ TEST_F(GridPrint, ScreenDcIsLeftAlone) {
     EXPECT_TRUE(info.m_bContinuePrinting);
 }
 
-}  // namespace
-
 TEST_F(GridPrint, RowBreakStartsAPage) {
     ASSERT_TRUE(grid.SetRowBreak(11));
     const UINT pages = print("breaks.pdf");
@@ -247,3 +246,5 @@ TEST_F(GridPrint, HeaderAndFooterTokens) {
     EXPECT_LT(second.find("Page 2 of 3"), second.find("R49C1"));
     EXPECT_GT(second.find("ledger.grd"), second.find("R95C1"));
 }
+
+}  // namespace

@@ -9,12 +9,13 @@
 
 #include "common/tempdir.h"
 #include "grid/core/gxcore.h"
+#include "gridcolours.h"
 #include "mfc/base/file.h"
 #include "support/testkit.h"
 
 namespace {
 
-const COLORREF kFace = RGB(240, 240, 240);
+using gridtest::kFace;
 
 struct sheet : ::testing::Test {
     CGXGridCore g;

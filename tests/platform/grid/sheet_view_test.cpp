@@ -17,17 +17,18 @@
 #include "common/clipboard.h"
 #include "mfc/base/restables.h"
 #include "grid/view/gxall.h"
+#include "gridcolours.h"
 #include "mfc/wnd/qtbridge.h"
 #include "support/testkit.h"
 
 namespace {
 
-const COLORREF kRed = RGB(255, 0, 0);
-const COLORREF kBlue = RGB(0, 0, 255);
-const COLORREF kGreen = RGB(0, 160, 0);
+using gridtest::kBlue;
+using gridtest::kFace;
+using gridtest::kGreen;
+using gridtest::kRed;
+using gridtest::kWhite;
 const COLORREF kYellow = RGB(255, 255, 0);
-const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kFace = RGB(240, 240, 240);
 
 std::string at(ROWCOL r, ROWCOL c) { return std::to_string(r) + "," + std::to_string(c); }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "grid/view/gxall.h"
+#include "gridcolours.h"
 #include "client/client_ids.h"
 #include "common/common_ids.h"
 #include "mfc/base/resources.h"
@@ -15,10 +16,10 @@
 
 namespace {
 
-const COLORREF kRed = RGB(255, 0, 0);
-const COLORREF kBlue = RGB(0, 0, 255);
-const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kFace = RGB(240, 240, 240);
+using gridtest::kBlue;
+using gridtest::kFace;
+using gridtest::kRed;
+using gridtest::kWhite;
 const COLORREF kLine = RGB(192, 192, 192);
 
 // A grid that records its hooks in order.

@@ -5,12 +5,13 @@
 
 #include <functional>
 
+#include "mfckit.h"
 #include "support/testkit.h"
 
 namespace {
 
-const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kRed = RGB(255, 0, 0);
+using mfctest::kRed;
+using mfctest::kWhite;
 const COLORREF kGreen = RGB(0, 255, 0);
 const COLORREF kBlue = RGB(0, 0, 255);
 

@@ -2,13 +2,14 @@
 // under its white bits, on bitmaps and on a window's overlay.
 #include <gtest/gtest.h>
 
+#include "mfckit.h"
 #include "support/testkit.h"
 
 namespace {
 
-const COLORREF kWhite = RGB(255, 255, 255);
+using mfctest::kRed;
+using mfctest::kWhite;
 const COLORREF kBlack = RGB(0, 0, 0);
-const COLORREF kRed = RGB(255, 0, 0);
 const COLORREF kCyan = RGB(0, 255, 255);
 
 class WhiteWnd : public CWnd {

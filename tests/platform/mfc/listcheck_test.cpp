@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kList = 1009;
+constexpr int kCheckList = 1009;
 
 // The parent keeps the list's notices as "code item old>new" (state images).
 class Parent : public CWnd {
@@ -24,7 +24,7 @@ public:
 protected:
     BOOL OnNotify(WPARAM wp, LPARAM lp, LRESULT* result) override {
         const auto* hdr = reinterpret_cast<const NMHDR*>(lp);
-        if (hdr && hdr->idFrom == kList) {
+        if (hdr && hdr->idFrom == kCheckList) {
             const auto* lv = reinterpret_cast<const NMLISTVIEW*>(lp);
             auto img = [](UINT s) { return std::to_string((s & LVIS_STATEIMAGEMASK) >> 12); };
             if (hdr->code == LVN_ITEMCHANGING && (lv->uNewState ^ lv->uOldState) & LVIS_STATEIMAGEMASK)
@@ -44,7 +44,7 @@ class ListCheck : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(top.CreateEx(0, nullptr, "types", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
-        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 200), &top, kList));
+        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 200), &top, kCheckList));
         list.InsertColumn(0, "Select Information Types:", LVCFMT_LEFT, 200);
         list.InsertItem(0, "Addresses");
         top.ShowWindow(SW_SHOW);

@@ -28,9 +28,9 @@ const mx::dlg_template kPages[] = {
      kNumberItems, 1},
     {kWidePage, "Wide", WS_CHILD | DS_SETFONT, 0, 0, 0, 240, 40, false, "MS Shell Dlg", 8, true, nullptr, 0},
 };
-const mx::resource_set kSet = {"propsheet-test", nullptr, 0, kPages, 3, nullptr, 0};
+const mx::resource_set kSheetSet = {"propsheet-test", nullptr, 0, kPages, 3, nullptr, 0};
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_pagelog;
 
 // A page that logs its calls; refuse_* make the matching call answer FALSE.
 class LogPage : public CPropertyPage {
@@ -50,7 +50,7 @@ public:
 
 private:
     BOOL note(const char* what, BOOL answer) {
-        g_log.push_back(std::string(what) + ":" + tag_ + (answer ? "" : "!"));
+        g_pagelog.push_back(std::string(what) + ":" + tag_ + (answer ? "" : "!"));
         return answer;
     }
     std::string tag_;
@@ -76,8 +76,8 @@ public:
 class PropSheet : public ::testing::Test {
 protected:
     void SetUp() override {
-        mx::add_resource_set(&kSet);
-        g_log.clear();
+        mx::add_resource_set(&kSheetSet);
+        g_pagelog.clear();
         sheet.AddPage(&name);
         sheet.AddPage(&number);
     }
@@ -171,7 +171,7 @@ TEST_F(PropSheet, ModalRunTakesChangesOfShownPagesThroughOkAndApply) {
                                            "apply:name",   "ok:name",     "apply:number", "ok:number",
                                            "kill:number!", "kill:number", "apply:name",   "ok:name",
                                            "apply:number", "ok:number"};
-    EXPECT_EQ(g_log, want);
+    EXPECT_EQ(g_pagelog, want);
 }
 
 TEST_F(PropSheet, RefusalsKeepThePageOrTheSheet) {
@@ -205,7 +205,7 @@ TEST_F(PropSheet, RefusalsKeepThePageOrTheSheet) {
         "set:name",    "kill:name!", "kill:name!",  "kill:name",  "set:number",    "kill:number",
         "set:name",    "kill:name",  "apply:name",  "ok:name",    "apply:number!", "set:number",
         "kill:number", "set:name",   "query:name!", "query:name", "cancel:name",   "cancel:number"};
-    EXPECT_EQ(g_log, want);
+    EXPECT_EQ(g_pagelog, want);
 }
 
 TEST_F(PropSheet, AnsweredWithoutShowingAndWithoutApply) {
@@ -215,7 +215,7 @@ TEST_F(PropSheet, AnsweredWithoutShowingAndWithoutApply) {
         e.template_id = 0;
         mxtest::responder r({e});
         EXPECT_EQ(sheet.DoModal(), IDOK);
-        EXPECT_TRUE(g_log.empty());
+        EXPECT_TRUE(g_pagelog.empty());
     }
     CPropertySheet* s = &sheet;
     sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
@@ -228,7 +228,7 @@ TEST_F(PropSheet, AnsweredWithoutShowingAndWithoutApply) {
                               EXPECT_TRUE(s->PressButton(PSBTN_CANCEL));
                           })}});
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"set:number", "query:number", "cancel:number"}));
+    EXPECT_EQ(g_pagelog, (std::vector<std::string>{"set:number", "query:number", "cancel:number"}));
     CPropertySheet empty("Empty");
     EXPECT_EQ(empty.DoModal(), -1);
 }
@@ -259,7 +259,7 @@ TEST_F(PropSheet, ModelessSheetAddsAndRemovesPagesWhileShown) {
     const std::vector<std::string> want = {
         "set:name",     "kill:name", "set:wide",    "set:number", "kill:number", "apply:name",   "ok:name",
         "apply:number", "ok:number", "kill:number", "apply:name", "ok:name",     "apply:number", "ok:number"};
-    EXPECT_EQ(g_log, want);
+    EXPECT_EQ(g_pagelog, want);
     sheet.DestroyWindow();
 }
 

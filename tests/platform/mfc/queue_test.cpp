@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_delivered;
 
 class CQueueWnd : public CWnd {
 public:
@@ -19,16 +19,16 @@ public:
 
 protected:
     afx_msg LRESULT OnApp(WPARAM wp, LPARAM) {
-        g_log.push_back("app " + std::to_string(wp));
+        g_delivered.push_back("app " + std::to_string(wp));
         if (post_in_handler && wp == 1) {
             PostMessage(WM_APP, 99);
-            g_log.push_back("posted 99");
+            g_delivered.push_back("posted 99");
         }
         return 0;
     }
     afx_msg void OnTimer(UINT_PTR id) {
         ++timer_ticks;
-        g_log.push_back("timer " + std::to_string(id));
+        g_delivered.push_back("timer " + std::to_string(id));
         if (kill_in_timer) KillTimer(id);
     }
     DECLARE_MESSAGE_MAP()
@@ -49,7 +49,7 @@ struct hook {
 class QueueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_log.clear();
+        g_delivered.clear();
         ASSERT_TRUE(w.CreateEx(0, nullptr, "q", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100), nullptr, 0));
     }
     CQueueWnd w;
@@ -58,11 +58,11 @@ protected:
 TEST_F(QueueTest, PostedMessagesKeepOrderAndWaitForTheLoop) {
     w.post_in_handler = true;
     for (WPARAM i = 1; i <= 3; ++i) ASSERT_TRUE(w.PostMessage(WM_APP, i));
-    EXPECT_TRUE(g_log.empty());  // nothing is delivered inside the posting call
-    ASSERT_TRUE(mxtest::run_until([] { return g_log.size() == 5; }));
+    EXPECT_TRUE(g_delivered.empty());  // nothing is delivered inside the posting call
+    ASSERT_TRUE(mxtest::run_until([] { return g_delivered.size() == 5; }));
     // 99 was posted while 1 was handled: it comes after the handler and
     // after the messages posted before it.
-    EXPECT_EQ(g_log, (std::vector<std::string>{"app 1", "posted 99", "app 2", "app 3", "app 99"}));
+    EXPECT_EQ(g_delivered, (std::vector<std::string>{"app 1", "posted 99", "app 2", "app 3", "app 99"}));
 }
 
 TEST_F(QueueTest, MessagesForADeadWindowAreDropped) {
@@ -75,7 +75,7 @@ TEST_F(QueueTest, MessagesForADeadWindowAreDropped) {
     EXPECT_FALSE(::IsWindow(dead));
     EXPECT_FALSE(PostMessageA(dead, WM_APP, 7, 0));
     mxtest::pump();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"app 6"}));
+    EXPECT_EQ(g_delivered, (std::vector<std::string>{"app 6"}));
 }
 
 TEST_F(QueueTest, QuitEndsModalLoopsFromTheInside) {
@@ -178,7 +178,7 @@ TEST_F(QueueTest, PreTranslationSeesQueuedMessagesAndCanDropThem) {
     pre.PostMessage(WM_APP, 43);
     pre.SendMessage(WM_APP, 44);  // sent messages are not pre-translated
     mxtest::pump();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"app 44", "app 43"}));
+    EXPECT_EQ(g_delivered, (std::vector<std::string>{"app 44", "app 43"}));
     EXPECT_EQ(app.seen, (std::vector<UINT>{WM_APP, WM_APP}));
 
     // Input and timer ticks go through it too.
@@ -195,10 +195,10 @@ TEST_F(QueueTest, PreTranslationSeesQueuedMessagesAndCanDropThem) {
     EXPECT_EQ(got, want);
 
     app.drop_app = true;
-    g_log.clear();
+    g_delivered.clear();
     w.PostMessage(WM_APP, 1);
     mxtest::pump();
-    EXPECT_TRUE(g_log.empty());
+    EXPECT_TRUE(g_delivered.empty());
 }
 
 TEST_F(QueueTest, IdleRunsAfterInputUntilFalse) {

@@ -13,21 +13,21 @@
 
 namespace {
 
-constexpr int kDialog = 9320;
+constexpr int kCopyDialog = 9320;
 constexpr int kRich = 1117;
 
-const mx::dlg_item kItems[] = {
+const mx::dlg_item kCopyItems[] = {
     {"RichEdit20A", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, 0, kRich, "", 7, 7, 150, 60, nullptr, 0, 0},
 };
-const mx::dlg_template kDialogs[] = {
-    {kDialog, "rich", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 170, 80, false, "MS Shell Dlg", 8, true, kItems, 1},
+const mx::dlg_template kCopyDialogs[] = {
+    {kCopyDialog, "rich", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 170, 80, false, "MS Shell Dlg", 8, true, kCopyItems, 1},
 };
-const mx::resource_set kSet = {"richedit-copy-test", nullptr, 0, kDialogs, 1, nullptr, 0};
+const mx::resource_set kCopySet = {"richedit-copy-test", nullptr, 0, kCopyDialogs, 1, nullptr, 0};
 
 TEST(RichEditCopy, SelectionReachesTheClipboard) {
-    mx::add_resource_set(&kSet);
-    CDialog dlg(kDialog);
-    ASSERT_TRUE(dlg.Create(kDialog, nullptr));
+    mx::add_resource_set(&kCopySet);
+    CDialog dlg(kCopyDialog);
+    ASSERT_TRUE(dlg.Create(kCopyDialog, nullptr));
     CRichEditCtrl rich;
     ASSERT_TRUE(rich.SubclassDlgItem(kRich, &dlg));
     rich.SetWindowText("sales + cost\nnet_sales");

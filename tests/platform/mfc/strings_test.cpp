@@ -98,12 +98,12 @@ TEST(CStringTest, TokenizeWalksFields) {
 }
 
 const mx::string_res kStrings[] = {{1, "one"}, {61705, "Please enter a number."}, {70000, "\xE2\x80\x93x"}};
-const mx::resource_set kSet = {"test", kStrings, 3};
+const mx::resource_set kStringSet = {"test", kStrings, 3};
 
 TEST(ResourceTest, LoadStringFindsAndCutsSafely) {
     mx::reset_resource_sets();
-    mx::add_resource_set(&kSet);
-    mx::add_resource_set(&kSet);
+    mx::add_resource_set(&kStringSet);
+    mx::add_resource_set(&kStringSet);
     CString s;
     EXPECT_TRUE(s.LoadString(61705));
     EXPECT_STREQ(s, "Please enter a number.");

@@ -15,6 +15,7 @@
 #include "mfc/base/resources.h"
 #include "mfc/base/restables.h"
 #include "mfc/wnd/qtbridge.h"
+#include "mfckit.h"
 #include "mfc/wnd/resimage.h"
 #include "support/testkit.h"
 
@@ -71,10 +72,7 @@ ON_WM_SYSCOMMAND()
 ON_WM_QUERYDRAGICON()
 END_MESSAGE_MAP()
 
-QWidget* widget(HWND w) {
-    mx::window_record* r = mx::table_get(w);
-    return r ? r->widget.data() : nullptr;
-}
+using mfctest::widget;
 
 void alt_space(HWND w) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::AltModifier, " ");

@@ -23,6 +23,7 @@
 #include "mfc/wnd/gdi.h"
 #include "mfc/wnd/menu.h"
 #include "mfc/wnd/qtbridge.h"
+#include "mfckit.h"
 #include "support/testkit.h"
 
 namespace {
@@ -30,23 +31,20 @@ namespace {
 constexpr int kHidden = 9101;
 constexpr UINT_PTR kTick = 100;
 
-const mx::dlg_template kDialogs[] = {
+const mx::dlg_template kExStyleDialogs[] = {
     // 6 by 0 dialog units, a pop-up with a caption and no visible style.
     {kHidden, "mxnotify", WS_POPUP | WS_CAPTION | DS_SETFONT, WS_EX_NOACTIVATE | WS_EX_APPWINDOW, 0, 0, 6, 0,
      false, "MS Shell Dlg", 8, true, nullptr, 0},
 };
-const mx::resource_set kSet = {"exstyle-test", nullptr, 0, kDialogs, 1, nullptr, 0};
+const mx::resource_set kExStyleSet = {"exstyle-test", nullptr, 0, kExStyleDialogs, 1, nullptr, 0};
 
 class Styles : public ::testing::Test {
 protected:
-    void SetUp() override { mx::add_resource_set(&kSet); }
+    void SetUp() override { mx::add_resource_set(&kExStyleSet); }
     void TearDown() override { mx::reset_resource_sets(); }
 };
 
-QWidget* widget(HWND w) {
-    mx::window_record* r = mx::table_get(w);
-    return r ? r->widget.data() : nullptr;
-}
+using mfctest::widget;
 
 // Counts the show events of every widget while it lives.
 class ShowWatch : public QObject {

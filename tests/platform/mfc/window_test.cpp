@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_winlog;
 
 class CLogWnd : public CWnd {
 public:
@@ -19,20 +19,20 @@ public:
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs) {
-        g_log.push_back(name + " create");
+        g_winlog.push_back(name + " create");
         if (refuse_create) return -1;
         return CWnd::OnCreate(cs);
     }
     afx_msg void OnDestroy() {
-        g_log.push_back(name + " destroy");
+        g_winlog.push_back(name + " destroy");
         CWnd::OnDestroy();
     }
     afx_msg void OnNcDestroy() {
-        g_log.push_back(name + " ncdestroy");
+        g_winlog.push_back(name + " ncdestroy");
         CWnd::OnNcDestroy();
     }
     void PostNcDestroy() override {
-        g_log.push_back(name + " post");
+        g_winlog.push_back(name + " post");
         if (delete_self) delete this;
     }
     DECLARE_MESSAGE_MAP()
@@ -44,7 +44,7 @@ BEGIN_MESSAGE_MAP(CLogWnd, CWnd)
 END_MESSAGE_MAP()
 
 TEST(WindowTest, DestroyOrderAndDeadHandles) {
-    g_log.clear();
+    g_winlog.clear();
     CLogWnd top;
     top.name = "top";
     ASSERT_TRUE(top.CreateEx(0, nullptr, "t", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100), nullptr, 0));
@@ -55,7 +55,7 @@ TEST(WindowTest, DestroyOrderAndDeadHandles) {
     HWND kh = kid->m_hWnd, th = top.m_hWnd;
     EXPECT_EQ(CWnd::FromHandlePermanent(kh), kid);
     EXPECT_TRUE(top.DestroyWindow());
-    EXPECT_EQ(g_log, (std::vector<std::string>{"top create", "kid create", "top destroy", "kid destroy",
+    EXPECT_EQ(g_winlog, (std::vector<std::string>{"top create", "kid create", "top destroy", "kid destroy",
                                                "kid ncdestroy", "kid post", "top ncdestroy", "top post"}));
     EXPECT_EQ(top.m_hWnd, nullptr);
     EXPECT_FALSE(::IsWindow(th));
@@ -72,7 +72,7 @@ TEST(WindowTest, DestroyOrderAndDeadHandles) {
     auto asl = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(again.m_hWnd));
     EXPECT_EQ(reinterpret_cast<HWND>(static_cast<std::intptr_t>(asl)), again.m_hWnd);
 
-    g_log.clear();
+    g_winlog.clear();
     CLogWnd refused;
     refused.name = "r";
     refused.refuse_create = true;

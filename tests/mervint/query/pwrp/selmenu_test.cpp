@@ -22,7 +22,7 @@ namespace {
 
 using mx::modal_kind;
 
-const char* const kcodes[][2] = {
+const char* const kindustrycodes[][2] = {
     {"01", "Agriculture"}, {"0101", "Crops"}, {"010101", "Rice"}, {"010102", "Wheat"},
     {"0102", "Livestock"}, {"02", "Mining"},  {"0201", "Coal"},   {"03", "Services"},
 };
@@ -32,8 +32,8 @@ std::string industries() {
         "!!schemasize nrec 1 ndx 1 ncol 2 nseg 1 nssp 200 ntyp 2\n"
         "!!schema |ind|code string l10|name string l40|*bycode code\n"
         "!!datasize " +
-        std::to_string(std::size(kcodes)) + "\n!!specline |code|name\n";
-    for (const auto& c : kcodes) s += std::string("!!dataline |") + c[0] + "|" + c[1] + "\n";
+        std::to_string(std::size(kindustrycodes)) + "\n!!specline |code|name\n";
+    for (const auto& c : kindustrycodes) s += std::string("!!dataline |") + c[0] + "|" + c[1] + "\n";
     return s;
 }
 
