@@ -24,12 +24,6 @@ constexpr auto kConnectionLimit = std::chrono::seconds(30);  // bounds every loo
 constexpr std::size_t kMaxHead = 64 * 1024;
 constexpr int kMaxConnections = 64;
 
-std::int64_t now_usec() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 bool send_all(int fd, const char* p, std::size_t n) {
     while (n > 0) {
         ssize_t w = ::send(fd, p, n, MSG_NOSIGNAL);
@@ -52,12 +46,6 @@ bool wait_readable(int fd, Clock::time_point deadline, const std::atomic<bool>& 
         if (r < 0 && errno != EINTR) return false;
     }
     return false;
-}
-
-std::string lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
 }
 
 struct Head {

@@ -18,12 +18,6 @@ namespace {
 
 constexpr auto kLongestStall = std::chrono::seconds(30);  // no delay or slow reply lasts longer
 
-std::int64_t now_usec() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 int sock_port(int fd, bool peer) {
     sockaddr_in a{};
     socklen_t len = sizeof a;

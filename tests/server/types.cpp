@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <chrono>
 #include <map>
 
 namespace standin {
@@ -46,6 +47,18 @@ std::string Recorded::header(const std::string& name) const {
     for (const auto& [k, v] : headers)
         if (strcasecmp(k.c_str(), name.c_str()) == 0) return v;
     return {};
+}
+
+std::string lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+std::int64_t now_usec() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace standin

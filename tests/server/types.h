@@ -45,4 +45,10 @@ struct Reply {
     std::string body;
 };
 
+// s with the ASCII capitals made small.
+std::string lower(std::string s);
+
+// The wall clock in microseconds since 1970.
+std::int64_t now_usec();
+
 }  // namespace standin

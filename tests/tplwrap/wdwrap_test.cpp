@@ -14,6 +14,8 @@
 #include "win32/folders.h"
 #include "wrap_fixture.h"
 
+namespace wdwraptest {
+
 using office::wd::Application;
 using office::wd::Document;
 using office::wd::Item;
@@ -386,3 +388,5 @@ TEST_F(WdWrap, NotInstalledShowsItsMessageOnceAndRefusesEverything) {
 }
 
 }  // namespace
+
+}  // namespace wdwraptest

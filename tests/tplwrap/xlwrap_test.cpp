@@ -14,6 +14,8 @@
 #include "tplwrap/xlwrap.h"
 #include "wrap_fixture.h"
 
+namespace xlwraptest {
+
 using office::xl::Application;
 using office::xl::Border;
 using office::xl::Style;
@@ -479,3 +481,5 @@ TEST_F(XlWrap, NotInstalledShowsItsMessageOnceAndRefusesEverything) {
 }
 
 }  // namespace
+
+}  // namespace xlwraptest

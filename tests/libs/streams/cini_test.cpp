@@ -101,7 +101,7 @@ TEST(Cini, StopAndWalkFile) {
 // walkfile reads through the file stream's fast path and hands step the
 // length it read; a stream of a derived class reads a byte at a time. Both
 // walks give the same events.
-class bytefd : public cab::cfd {};
+class bytewalkfd : public cab::cfd {};
 
 TEST(Cini, WalkFileMatchesByteReads) {
     mxtest::TempDir dir;
@@ -117,7 +117,7 @@ TEST(Cini, WalkFileMatchesByteReads) {
         const std::string p = dir.write("w" + std::to_string(n++), text);
         Recorder fast, slow;
         EXPECT_EQ(fast.walkfile(p.c_str()), 0);
-        bytefd s;
+        bytewalkfd s;
         ASSERT_EQ(s.fopen(p.c_str(), "rb"), 0);
         EXPECT_EQ(slow.walkstream(&s), 0);
         EXPECT_EQ(fast.log, slow.log) << n;

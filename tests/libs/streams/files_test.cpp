@@ -186,7 +186,7 @@ TEST(FileStreams, LinesOverBothClasses) {
 
 // A class derived from cfd reads its lines a byte at a time through read:
 // the reference of the two classes' line fast paths.
-class bytefd : public cab::cfd {};
+class bytelinefd : public cab::cfd {};
 
 TEST(FileStreams, LineFastPathsMatchByteReads) {
     mxtest::TempDir dir;
@@ -208,7 +208,7 @@ TEST(FileStreams, LineFastPathsMatchByteReads) {
             for (int mode : {'l', 's'}) {
                 cab::cfd d;
                 cab::cfh h;
-                bytefd ref;
+                bytelinefd ref;
                 ASSERT_EQ(d.fopen(p.c_str(), "rb"), 0);
                 ASSERT_EQ(h.open(p.c_str(), RDONLY), 0);
                 ASSERT_EQ(ref.fopen(p.c_str(), "rb"), 0);

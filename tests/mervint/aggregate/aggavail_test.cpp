@@ -20,12 +20,10 @@ using AggAvail = availroad<caggfindlg>;
 
 const std::vector<std::string> kfullrun = {"ug runchkavl", "ug chkavlqtstatus", "gd aggchkavbl aggchkavbl.txt",
                                            "gd rcs s1,s2"};
-const char kresult[] = "SOCU\\ncommand=c\\ncmdwork=-datasheet{a|b|s1|c|d|s2}\\nstatus=OK\\nEOCU\\n";
-
 TEST_F(AggAvail, FinishedAtTheFirstStatus) {
     windows w;
     statuses({status("DONE")});
-    record(kresult);
+    record(availfix::kresult);
     // "Financial Statement Availability" (1024) is checked from the start.
     sets();
     this->press(caggfindlg::kcheck);
@@ -51,7 +49,7 @@ TEST_F(AggAvail, FinishedAtTheFirstStatus) {
 
 TEST_F(AggAvail, IndicatorAvailability) {
     statuses({status("DONE")});
-    record(kresult);
+    record(availfix::kresult);
     sets();
     this->indicators();
     this->radio(*dlg, caggfindlg::kindavail);
@@ -99,7 +97,7 @@ TEST_F(AggAvail, PollingTable) {
         SCOPED_TRACE(c.what);
         windows w;
         statuses(c.statuses);
-        record(kresult);
+        record(availfix::kresult);
         if (c.boxes.empty()) {
             EXPECT_EQ(dlg->checkavail(), c.rc);
         } else {
@@ -127,7 +125,7 @@ TEST_F(AggAvail, AbortAcceptedAsksTheStatusAtOnce) {
     windows w;
     w.abortat(kchecking, 1);
     statuses({status("RUNNING"), status("DONE")});
-    record(kresult);
+    record(availfix::kresult);
     EXPECT_EQ(check(), -1);
     // The second round asks again, not the hundredth.
     EXPECT_EQ(dlg->pollrounds, 2);

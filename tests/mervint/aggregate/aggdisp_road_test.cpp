@@ -58,11 +58,9 @@ protected:
     }
 };
 
-const char kresult[] = "SOCU\\ncommand=c\\ncmdwork=-datasheet{a|b|s1|c|d|s2}\\nstatus=OK\\nEOCU\\n";
-
 TEST_F(AggDispRoad, CheckAvailabilityShowsTheSheetAndItsConstituents) {
     statuses({status("DONE")});
-    record(kresult);
+    record(availfix::kresult);
     sets();
     this->press(caggfindlg::kcheck);
     auto* sheetwnd = dynamic_cast<caggckdispdlg*>(dlg->sheet);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "aggshot.h"
 #include "aggfix.h"
 
 namespace {
@@ -186,18 +187,6 @@ TEST_F(AggDlg, CommandThatDoesNotFitIsRefusedAloud) {
 
 namespace {
 
-// The grab as a binary PPM at path (for looking at it).
-void writeppm(const mxtest::image& img, const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return;
-    std::fprintf(f, "P6\n%d %d\n255\n", img.width, img.height);
-    for (COLORREF c : img.pixels) {
-        const unsigned char rgb[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
-        std::fwrite(rgb, 1, 3, f);
-    }
-    std::fclose(f);
-}
-
 TEST_F(AggDlg, RendersBothModes) {
     mark(cos().indtree, "Steel", MK_CONTROL);
     dlg->MoveWindow(0, 0, 1860, 790);
@@ -216,8 +205,8 @@ TEST_F(AggDlg, RendersBothModes) {
     for (int x = list.left + 5; x < list.right - 5; x += 7) differ += sets.at(x, list.top + 40) != inds.at(x, list.top + 40);
     EXPECT_GT(differ, 0);
     if (const char* dir = std::getenv("MX_SHOTS")) {
-        writeppm(sets, std::string(dir) + "/agg_sets.ppm");
-        writeppm(inds, std::string(dir) + "/agg_indicators.ppm");
+        aggshot::writeppm(sets, std::string(dir) + "/agg_sets.ppm");
+        aggshot::writeppm(inds, std::string(dir) + "/agg_indicators.ppm");
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "aggshot.h"
 #include "availfix.h"
 #include "query/exprvocab.h"
 #include "triggerrec.h"
@@ -173,18 +174,6 @@ TEST_F(AggItm, GenerateAggregateWithTheAnnualType) {
 
 namespace {
 
-// The grab as a binary PPM at path (for looking at it).
-void writeppm(const mxtest::image& img, const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return;
-    std::fprintf(f, "P6\n%d %d\n255\n", img.width, img.height);
-    for (COLORREF c : img.pixels) {
-        const unsigned char rgb[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
-        std::fwrite(rgb, 1, 3, f);
-    }
-    std::fclose(f);
-}
-
 TEST_F(AggItm, RendersTheFinancialType) {
     dlg->MoveWindow(0, 0, 1860, 790);
     mxtest::pump();
@@ -200,7 +189,8 @@ TEST_F(AggItm, RendersTheFinancialType) {
         EXPECT_FALSE(x.IntersectRect(&r, &type)) << id;
         EXPECT_FALSE(x.IntersectRect(&r, &label)) << id;
     }
-    if (const char* dir = std::getenv("MX_SHOTS")) writeppm(img, std::string(dir) + "/agg_interim.ppm");
+    if (const char* dir = std::getenv("MX_SHOTS"))
+        aggshot::writeppm(img, std::string(dir) + "/agg_interim.ppm");
 }
 
 }  // namespace

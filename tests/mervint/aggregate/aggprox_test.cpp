@@ -9,6 +9,7 @@
 #include <string>
 
 #include "aggregate/aggproxdlg.h"
+#include "aggshot.h"
 #include "dlgtest.h"
 #include "support/testkit.h"
 
@@ -122,18 +123,6 @@ TEST_F(ProxDlg, LettersRefusedAndAnEmptyFieldKeepsItOpen) {
     EXPECT_TRUE(same(record, monthproximity{18, 7, 6, 0, 12, 1})) << show(record);
 }
 
-// The grab as a binary PPM at path (for looking at it).
-void writeppm(const mxtest::image& img, const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return;
-    std::fprintf(f, "P6\n%d %d\n255\n", img.width, img.height);
-    for (COLORREF c : img.pixels) {
-        const unsigned char rgb[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
-        std::fwrite(rgb, 1, 3, f);
-    }
-    std::fclose(f);
-}
-
 TEST_F(ProxDlg, Renders) {
     monthproximity record = kdefaultproximity;
     mxtest::image img;
@@ -148,7 +137,7 @@ TEST_F(ProxDlg, Renders) {
     ASSERT_GT(img.width, 0);
     // The buttons sit below the last visible row.
     EXPECT_GT(save.top, edit1.bottom);
-    if (const char* dir = std::getenv("MX_SHOTS")) writeppm(img, std::string(dir) + "/aggprox.ppm");
+    if (const char* dir = std::getenv("MX_SHOTS")) aggshot::writeppm(img, std::string(dir) + "/aggprox.ppm");
 }
 
 }  // namespace

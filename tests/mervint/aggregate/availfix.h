@@ -97,6 +97,9 @@ struct windows {
 
 inline constexpr char kchecking[] = "Checking query status, Please Wait...";
 inline constexpr char ktrack[] = "TRACK-7 8f2c\n";
+// A finished check's result record: the sheet s1 with its constituent s2.
+inline constexpr char kresult[] =
+    "SOCU\\ncommand=c\\ncmdwork=-datasheet{a|b|s1|c|d|s2}\\nstatus=OK\\nEOCU\\n";
 
 inline std::string status(const char* st, const char* err = nullptr) {
     std::string body = "DATA0\\nstatus=" + std::string(st) + "\\n";

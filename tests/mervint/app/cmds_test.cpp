@@ -13,7 +13,6 @@
 namespace {
 
 using apptest::AppTest;
-using apptest::Session;
 using mx::modal_kind;
 namespace fs = std::filesystem;
 
@@ -169,7 +168,7 @@ TEST_F(Commands, NewOutputsGuide) {
                 {"7", nullptr, "-cmdkey[7]"},
                 {nullptr, nullptr, nullptr}};
     for (const auto& r : rows) {
-        Session s;
+        apptest::Session s;
         auto rule = [](const char* type, const char* key) {
             return std::string("rule\nfield type ") + type + "\nbody " +
                    (key ? std::string("DATA0\\nCMDKEY=") + key + "\\nDATA2\\n" : "DATA0\\nSTATUS=NOTOK\\nDATA2\\n") +
@@ -197,7 +196,7 @@ TEST_F(Commands, NewOutputsGuide) {
 }
 
 TEST_F(Commands, PreviousSessionOutputsMarkTheUiBusy) {
-    Session s;
+    apptest::Session s;
     int during = -1;
     struct probe : outputs {
         int* seen;

@@ -11,7 +11,6 @@
 namespace {
 
 using apptest::AppTest;
-using apptest::Session;
 using mx::modal_kind;
 namespace fs = std::filesystem;
 
@@ -57,7 +56,7 @@ protected:
             std::ofstream(fix.file("users.ini")) << "[tester]\npassword=pw\nuid=T1\naddprd=mervint\n" << lines;
         };
     }
-    int login(Session& s) {
+    int login(apptest::Session& s) {
         glob.install(s.user.get());
         s.user->setuid("T1");
         return app.login();
@@ -77,7 +76,7 @@ TEST_F(Login, CancelledOrRefused) {
         bool box;
     } rows[] = {{IDCANCEL, "mervint", "OK", false}, {IDOK, "", "OK", true}, {IDOK, "mervint", "NOTOK", true}};
     for (const auto& r : rows) {
-        Session s(user("has_agree_lisc=Y\n"));
+        apptest::Session s(user("has_agree_lisc=Y\n"));
         dlg.answer = r.answer;
         dlg.addprd = r.addprd;
         dlg.status = r.status;
@@ -103,7 +102,7 @@ TEST_F(Login, UpdateNotice) {
                 {"has_agree_lisc=Y\nmsgtype=Minor Update\nmessage=Small fixes\n", false}};
     for (const auto& r : rows) {
         notices.clear();
-        Session s(user(r.lines));
+        apptest::Session s(user(r.lines));
         ASSERT_EQ(login(s), 1) << r.lines;
         EXPECT_EQ(notices.size(), r.notice ? 1u : 0u) << r.lines;
         if (r.notice) {
@@ -127,7 +126,7 @@ TEST_F(Login, Agreement) {
                 {"https://{https}/agree.pdf", IDCANCEL, 0, false},
                 {"https://{https}/agree.pdf", IDOK, 1, true}};
     for (const auto& r : rows) {
-        Session s(user(std::string("has_agree_lisc=N\nagree_pdf_url=") + r.url + "\n"));
+        apptest::Session s(user(std::string("has_agree_lisc=N\nagree_pdf_url=") + r.url + "\n"));
         int rc;
         if (r.answer) {
             mxtest::responder resp({{modal_kind::dialog, "", "", mxtest::answer(r.answer), 30065}});
@@ -144,7 +143,7 @@ TEST_F(Login, Agreement) {
 // The worker refused: the server's message as the notice, else the box.
 TEST_F(Login, CommunicationFailure) {
     {
-        Session s(user("has_agree_lisc=Y\n"));
+        apptest::Session s(user("has_agree_lisc=Y\n"));
         s.rules("rule\nfield work lgwr\nbody DATA0\\nSTATUS=FAILED\\nmessage=Server is busy\\nDATA2\\n\n");
         EXPECT_EQ(login(s), 0);
         ASSERT_EQ(notices.size(), 1u);
@@ -152,7 +151,7 @@ TEST_F(Login, CommunicationFailure) {
     }
     notices.clear();
     {
-        Session s(user("has_agree_lisc=Y\n"));
+        apptest::Session s(user("has_agree_lisc=Y\n"));
         s.rules("rule\nfield work lgwr\nbody DATA0\\nSTATUS=FAILED\\nDATA2\\n\n");
         s.user->setmessage("");
         mxtest::responder resp({{modal_kind::message_box, "",

@@ -12,7 +12,6 @@
 namespace {
 
 using apptest::AppTest;
-using apptest::Session;
 using mx::modal_kind;
 namespace fs = std::filesystem;
 
@@ -29,7 +28,7 @@ struct Masters : AppTest {
         tlvlmaster = nullptr;
     }
     static std::string demofile(const char* name) {
-        return std::string(Session::demo()) + "/masters/masters/" + name;
+        return std::string(apptest::Session::demo()) + "/masters/masters/" + name;
     }
     // Local copies of the demo masters (the server's bytes).
     void local(std::initializer_list<const char*> names) {
@@ -53,7 +52,7 @@ struct Masters : AppTest {
 };
 
 TEST_F(Masters, AllCurrentNeedNoZip) {
-    Session s;
+    apptest::Session s;
     for (const char* n : kcritical) local({n});
     EXPECT_EQ(app.loadcriticalmasters(), 0);
     EXPECT_TRUE(s.posts("uimast").empty()) << "nothing to fetch";
@@ -72,7 +71,7 @@ TEST_F(Masters, AllCurrentNeedNoZip) {
 }
 
 TEST_F(Masters, OnlyTheChangedFileIsFetched) {
-    Session s;
+    apptest::Session s;
     for (const char* n : kcritical) local({n});
     std::ofstream(std::string(glob.mastersdir) + "/currlist.dt") << "stale copy\n";
     EXPECT_EQ(app.loadcriticalmasters(), 0);
@@ -92,7 +91,7 @@ TEST_F(Masters, OnlyTheChangedFileIsFetched) {
 }
 
 TEST_F(Masters, AFailingCriticalMasterEndsWithBothMessages) {
-    Session s([](const mxtest::TempDir& fix) {
+    apptest::Session s([](const mxtest::TempDir& fix) {
         std::ofstream(fix.file("masters/masters/currlist.dt")) << "!!schemasize nrec x\n";
         std::ofstream(fix.file("masters/masters/qhlpdlg.dt")) << "not a master\n";
     });
@@ -107,7 +106,7 @@ TEST_F(Masters, AFailingCriticalMasterEndsWithBothMessages) {
 }
 
 TEST_F(Masters, TheQueryHelpMasterMayFail) {
-    Session s([](const mxtest::TempDir& fix) {
+    apptest::Session s([](const mxtest::TempDir& fix) {
         std::ofstream(fix.file("masters/masters/qhlpdlg.dt")) << "!!schemasize nrec x\n";
     });
     EXPECT_EQ(app.loadcriticalmasters(), 0);
@@ -116,7 +115,7 @@ TEST_F(Masters, TheQueryHelpMasterMayFail) {
 
 TEST_F(Masters, MembersNotAskedForAreSkipped) {
     apptest::logfile log;
-    Session s;
+    apptest::Session s;
     const std::string good = mxtest::TempDir::read(demofile("currlist.dt"));
     s.rules("rule\nfield type uimast\ntype application/zip\nzip-member extra.dt junk\nzip-member currlist.dt " +
             [&] {
@@ -134,7 +133,7 @@ TEST_F(Masters, MembersNotAskedForAreSkipped) {
 }
 
 TEST_F(Masters, ReportMastersCodeLevelsAndTheViewer) {
-    Session s;
+    apptest::Session s;
     for (const char* n : kcritical) local({n});
     ASSERT_EQ(app.loadcriticalmasters(), 0);
     // Tab 3 gets its observation combo filled when tabs 1 and 3 both have one.
@@ -158,7 +157,7 @@ TEST_F(Masters, ReportMastersCodeLevelsAndTheViewer) {
 }
 
 TEST_F(Masters, AFailingReportMasterFailsTheGroup) {
-    Session s([](const mxtest::TempDir& fix) {
+    apptest::Session s([](const mxtest::TempDir& fix) {
         std::ofstream(fix.file("masters/masters/replist.dt")) << "!!schemasize nrec x\n";
     });
     EXPECT_NE(app.initreports(), 0);

@@ -12,7 +12,6 @@
 namespace {
 
 using apptest::AppTest;
-using apptest::Session;
 namespace fs = std::filesystem;
 
 std::string setting(const char* section, const char* key) {
@@ -49,7 +48,7 @@ protected:
 };
 
 TEST_F(Settings, UserFileOverMachineValues) {
-    Session s(&Settings::userfile);
+    apptest::Session s(&Settings::userfile);
     ASSERT_EQ(app.loadsettings(1), 0);
     EXPECT_EQ(std::string(glob.settingsini), folder("profile") + "/user_settings.ini");
     // Machine values survive; everything else comes from the user's file.
@@ -69,7 +68,7 @@ TEST_F(Settings, UserFileOverMachineValues) {
 }
 
 TEST_F(Settings, NoUserFileLeavesDefaults) {
-    Session s;
+    apptest::Session s;
     fs::remove(folder("profile") + "/user_settings.ini");
     winisettext("Output_sheet", "DateFormat", "yyyy-mm-dd");
     ASSERT_EQ(app.loadsettings(1), 0);
@@ -84,7 +83,7 @@ TEST_F(Settings, NoUserFileLeavesDefaults) {
 
 // /i named another file before login: it receives the machine save only.
 TEST_F(Settings, CommandLineFileGetsTheMachineSave) {
-    Session s(&Settings::userfile);
+    apptest::Session s(&Settings::userfile);
     std::snprintf(glob.settingsini, sizeof glob.settingsini, "%s", folder("work/other.ini").c_str());
     ASSERT_EQ(app.loadsettings(1), 0);
     const std::string other = mxtest::TempDir::read(folder("work/other.ini"));

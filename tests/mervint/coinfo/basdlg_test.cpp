@@ -29,7 +29,7 @@ const char kqoutput[] =
 const char kbasic[] =
     "##_REM_##=2,2,3\n##_PROPERTY_##=mac|\n"
     "0100000|Year of Incorporation|Year|||x|-min{1900} -max{2100} -isfloat{0}\n";
-const char kcmd[] =
+const char kbascmd[] =
     "QueryOnBasicInformation -l{o} -ol{x} -exprlist{Year of Incorporation|1990|2000|Year} "
     "-awstmpl{bascos.rcs|1} -currency{INR} -annualise{0}";
 const char kmsg31[] =
@@ -83,11 +83,11 @@ TEST_F(IdentityRoad, TickedIndicatorReachesTheServersQueue) {
     ASSERT_TRUE(dlg->GetDlgItem(cqdialog::knew)->IsWindowVisible());
     ASSERT_TRUE(dlg->GetDlgItem(cqdialog::knew)->IsWindowEnabled());
     ASSERT_TRUE(mxtest::click(dlg->m_hWnd, cqdialog::knew));
-    EXPECT_EQ(queued(), std::vector<std::string>{kcmd});
+    EXPECT_EQ(queued(), std::vector<std::string>{kbascmd});
     const auto p = posts();
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0].first, "qqueue.que");
-    EXPECT_EQ(p[0].second, std::string("DATA0\n") + kcmd + "\nDATA2\n");
+    EXPECT_EQ(p[0].second, std::string("DATA0\n") + kbascmd + "\nDATA2\n");
     EXPECT_FALSE(uitest::exists(user + "/qqueue.que"));
     const std::string line =
         "'Companies by Identity Indicators' Query triggered under 'All Companies Domain'. Click on Batch / "
@@ -109,7 +109,7 @@ TEST_F(IdentityRoad, TickedIndicatorReachesTheServersQueue) {
 
 TEST_F(IdentityRoad, RecallRangesRefusalsDomainAndPlanMode) {
     open();
-    EXPECT_EQ(dlg->recallcmd(kcmd, 0), 0);
+    EXPECT_EQ(dlg->recallcmd(kbascmd, 0), 0);
     EXPECT_EQ(cell(1, cmacgrid::kcheck), "1");
     EXPECT_EQ(cell(1, cmacgrid::kfrom), "1990");
     EXPECT_EQ(cell(1, cmacgrid::kto), "2000");

@@ -15,7 +15,7 @@ namespace {
 
 using mx::modal_kind;
 
-const char kcmd[] =
+const char kcahcmd[] =
     "QueryOnChangesInCapital -l{o} -ol{x} -question{CAP01} -refyear{ALL} -exchange{BSE} -currency{INR} "
     "-annualise{0} -awstmpl{cahcos.rcs|1} -repeatcompinaws{0}";
 
@@ -89,7 +89,7 @@ TEST_F(CapitalRoad, OneQuestionReachesTheServersQueue) {
     triggerrec::ticker ticker;
     triggerrec::msgwindows windows;
     ASSERT_TRUE(mxtest::click(dlg->m_hWnd, cqdialog::knew));
-    EXPECT_EQ(queued(), std::vector<std::string>{kcmd});
+    EXPECT_EQ(queued(), std::vector<std::string>{kcahcmd});
 
     EXPECT_EQ(cvu::cmd(dlg, "clearall"), 0);
     EXPECT_TRUE(ticked().empty());

@@ -18,7 +18,7 @@ namespace {
 
 using mx::modal_kind;
 
-const char kmsg13[] =
+const char knoindustry[] =
     "To execute this query at least one Industry should be selected.\nPlease select at least one Industry "
     "and "
     "execute the query again. [13]";
@@ -153,7 +153,7 @@ TEST_F(CapexRoad, SecondOutputTypeAddsItsOption) {
 // Row 7, "And" and "Add data" without the checks, the Ctrl tick.
 TEST_F(CapexRoad, RefusalsAndTheButtonsWithoutChecks) {
     {
-        mxtest::responder r({{modal_kind::message_box, "", kmsg13, mxtest::answer(IDOK)}});
+        mxtest::responder r({{modal_kind::message_box, "", knoindustry, mxtest::answer(IDOK)}});
         press(cqdialog::knew);
     }
     EXPECT_TRUE(queued().empty());

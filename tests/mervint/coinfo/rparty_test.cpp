@@ -148,7 +148,7 @@ struct Check {
     const char* arg;
 };
 
-std::string manyrows(int n) {
+std::string partyrows(int n) {
     std::string rows;
     for (int i = 1; i <= n; ++i)
         rows += (i > 1 ? "@" : "") + std::string("abs(") + std::to_string(i) + ")$H" + std::to_string(i) + "$$$";
@@ -156,7 +156,7 @@ std::string manyrows(int n) {
 }
 
 TEST_F(RpartyRoad, AdvancedTabChecksWithTheirMessages) {
-    const std::string many = manyrows(201);
+    const std::string many = partyrows(201);
     const Check cases[] = {
         {"", "", 31, ""},
         {"getindtype(1)>0", "", 5, "getindtype"},

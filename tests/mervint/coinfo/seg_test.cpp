@@ -18,7 +18,7 @@ namespace {
 
 using mx::modal_kind;
 
-const char kmsg13[] =
+const char knoproduct[] =
     "To execute this query at least one Product/Services should be selected.\nPlease select at least one "
     "Product/Services and execute the query again. [13]";
 
@@ -92,7 +92,7 @@ TEST_F(SegRoad, EachStateSendsItsCommand) {
     triggerrec::msgwindows windows;
     // Nothing marked under "All Companies": refused.
     {
-        mxtest::responder r({{modal_kind::message_box, "", kmsg13, mxtest::answer(IDOK)}});
+        mxtest::responder r({{modal_kind::message_box, "", knoproduct, mxtest::answer(IDOK)}});
         press(cqdialog::knew);
     }
     EXPECT_TRUE(queued().empty());

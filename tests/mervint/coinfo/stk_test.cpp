@@ -18,7 +18,7 @@ namespace {
 
 using mx::modal_kind;
 
-const std::string kend = " -refyear{L} -outyear{AP} -ot{COMPANY} -source{NONE} -currency{INR} -annualise{0}";
+const std::string kstkend = " -refyear{L} -outyear{AP} -ot{COMPANY} -source{NONE} -currency{INR} -annualise{0}";
 
 // Close Price, then 210 more indicators.
 std::string prices() {
@@ -69,7 +69,7 @@ TEST_F(StkRoad, QueryTabWithIntervalsAndProximities) {
     pick(idlgcmd::kreffreq, "Weekly");
     pick(idlgcmd::krefprox, "5");
     sends(cqdialog::knew, "QueryOnStockPricesAndRatios -l{o} -ol{x} -ficexprlist{Close Price|S|100|200|Rs.} "
-                          "-reffreq{Weekly} -outfreq{Daily} -refprox{5} -outprox{Exact_Date}" + kend);
+                          "-reffreq{Weekly} -outfreq{Daily} -refprox{5} -outprox{Exact_Date}" + kstkend);
 }
 
 TEST_F(StkRoad, AdvancedTabWithInformationTypes) {
@@ -80,7 +80,7 @@ TEST_F(StkRoad, AdvancedTabWithInformationTypes) {
     ASSERT_TRUE(mxtest::type_text(cond.m_hWnd, "abs(5)>1"));
     sends(cqdialog::knew, "QueryOnStockPricesAndRatios -l{o} -ol{x} -expr{abs(5)>1} -exprhead{} "
                           "-fininfo{Annual Finance Standalone} -itminfo{Quarterly Interim Standalone} "
-                          "-reffreq{Daily} -outfreq{Daily} -refprox{Exact_Date} -outprox{Exact_Date}" + kend);
+                          "-reffreq{Daily} -outfreq{Daily} -refprox{Exact_Date} -outprox{Exact_Date}" + kstkend);
     // A recalled pair of names becomes the button's codes.
     dlg->recallcmd("QueryOnStockPricesAndRatios -expr{abs(5)>1} -fininfo{Annual Finance Consolidated} "
                    "-itminfo{Annual Interim Standalone}", 0);

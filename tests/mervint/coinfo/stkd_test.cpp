@@ -21,7 +21,7 @@ const char kmsg14[] =
     "The selected Indicator have exceeded the permissible selection limit.\nPlease scale down it to execute "
     "the query. [14]";
 
-std::string command(const char* deal, const char* exchange) {
+std::string dealcommand(const char* deal, const char* exchange) {
     return std::string("QueryOnBulkBlockDeals -l{o} -ol{x} -dealtype{") + deal + "} -exchange{" + exchange +
            "} -exprlist{Deal Value|10|1000|Rs. Cr} -refyear{D15} -outyear{AP} -awstmpl{stkdcos.rcs|1} "
            "-repeatcompinaws{0}  -currency{INR} -annualise{0}";
@@ -89,13 +89,13 @@ TEST_F(DealsRoad, DealTypeAndExchangeReachTheServersQueue) {
     triggerrec::ticker ticker;
     triggerrec::msgwindows windows;
     ASSERT_TRUE(mxtest::click(dlg->m_hWnd, cqdialog::knew));
-    EXPECT_EQ(queued(), std::vector<std::string>{command("BULK", "BSE")});
+    EXPECT_EQ(queued(), std::vector<std::string>{dealcommand("BULK", "BSE")});
 
     // Block deals on NSE, as the user picks them.
     pick(cstkddlg::kblock);
     pick(cstkddlg::knse);
     ASSERT_TRUE(mxtest::click(dlg->m_hWnd, cqdialog::knew));
-    EXPECT_EQ(queued(), (std::vector<std::string>{command("BULK", "BSE"), command("BLOCK", "NSE")}));
+    EXPECT_EQ(queued(), (std::vector<std::string>{dealcommand("BULK", "BSE"), dealcommand("BLOCK", "NSE")}));
 
     // "clearall" then "recall" brings back the last command's choices.
     EXPECT_EQ(cvu::cmd(dlg, "clearall"), 0);

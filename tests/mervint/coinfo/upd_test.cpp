@@ -22,7 +22,7 @@ const char kcmd7[] =
 const char kcmd9[] =
     "QueryOnAdditionsAndUpdations -l{a} -ol{a} -infotype{} -refyear{D7} -exchange{BSE} -currency{INR}  "
     "-ot{COMPANY} -source{NONE}";
-const char kmsg13[] =
+const char knoinfotype[] =
     "To execute this query at least one information type should be selected.\nPlease select at least one "
     "information type and execute the query again. [13]";
 
@@ -90,7 +90,7 @@ TEST_F(UpdRoad, CheckedTypesReachTheServersQueue) {
     // Nothing checked: refused for the whole database.
     dlg->clearall();
     {
-        mxtest::responder r({{modal_kind::message_box, "", kmsg13, mxtest::answer(IDOK)}});
+        mxtest::responder r({{modal_kind::message_box, "", knoinfotype, mxtest::answer(IDOK)}});
         ASSERT_TRUE(mxtest::click(dlg->m_hWnd, cqdialog::knew));
     }
     // And on the output sheet sends without the checks.

@@ -24,7 +24,7 @@ std::string qoutput() {
            "!!dataline |Dividend Declarations|2|Output Sheet 2|ROW~Cos|divcos2.rcs|OSC||\n";
 }
 
-const std::string kend = " -exchange{BSE} -currency{INR} -annualise{0}";
+const std::string kdivend = " -exchange{BSE} -currency{INR} -annualise{0}";
 
 struct DivRoad : fingovtest::exroad<cdivdlg> {
     using base = fingovtest::exroad<cdivdlg>;
@@ -65,7 +65,7 @@ TEST_F(DivRoad, ExDividendOnTheColumnSheet) {
           "QueryOnDividendDeclarations -l{o} -ol{x}  -exprlist{Dividend Rate|||%} -datetype{exdivdt} "
           "-refyear{D15} "
           "-outyear{AP} -isoutput{1} -awstmpl{divcos.rcs|1}" +
-              kend,
+              kdivend,
           fingovtest::again::posted);
 }
 
@@ -79,7 +79,7 @@ TEST_F(DivRoad, AnnouncementsOnASheetWithoutColumns) {
     sends(cqdialog::knew,
           "QueryOnDividendDeclarations -l{o} -ol{x}  -exprlist{Dividend Announced|||%} -datetype{divanndt} "
           "-refyear{D15} -outyear{AP} -isoutput{0} -awstmpl{divcos2.rcs|2} -repeatcompinaws{0}" +
-              kend,
+              kdivend,
           fingovtest::again::posted);
 }
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-using made = fingovtest::made<cdsgdlg>;
+using dsgmade = fingovtest::made<cdsgdlg>;
 
 std::string categories(const std::vector<std::string>& rows) {
     return cofix::master("mrdsgcat", cdsgcatdlg::kindex, {cdsgcatdlg::kcodecol, cdsgcatdlg::knamecol}, rows);
@@ -43,7 +43,7 @@ const std::vector<std::string> kdsgs = {"D01|Managing Director|D", "D02|Whole-ti
 struct Dsg : ::testing::Test {
     mxtest::TempDir dir;
     char savedmasters[cglob::kfolder] = {};
-    made d{cdsgdlg::ktitle};
+    dsgmade d{cdsgdlg::ktitle};
 
     void SetUp() override {
         strncpyz(savedmasters, glob.mastersdir);

@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string kend =
+const std::string kdsgend =
     "  -refyear{L} -outyear{AP} -awstmpl{dsgcos.rcs|1} -exprlist{} -repeatcompinaws{0} -exchange{BSE} "
     "-currency{INR} -annualise{0}";
 
@@ -49,7 +49,7 @@ struct DsgRoad : fingovtest::exroad<cdsgdlg> {
 TEST_F(DsgRoad, AWholeCategoryByCtrl) {
     ASSERT_EQ(dlg->curtab(), 0);
     fingovtest::clickicon(dlg->catpage->tree, item("Board"), MK_CONTROL);
-    sends(cqdialog::knew, "QueryOnDirectorDesigCat -l{o} -ol{x}  -categories{01*}" + kend);
+    sends(cqdialog::knew, "QueryOnDirectorDesigCat -l{o} -ol{x}  -categories{01*}" + kdsgend);
 }
 
 // 0203's branch is marked in part (020302 is not): its code follows its
@@ -57,7 +57,7 @@ TEST_F(DsgRoad, AWholeCategoryByCtrl) {
 TEST_F(DsgRoad, ACategoryAfterItsMarkedChild) {
     fingovtest::clickicon(dlg->catpage->tree, item("Managing"));
     fingovtest::clickicon(dlg->catpage->tree, item("Executives"));
-    sends(cqdialog::knew, "QueryOnDirectorDesigCat -l{o} -ol{x}  -categories{020301|0203}" + kend);
+    sends(cqdialog::knew, "QueryOnDirectorDesigCat -l{o} -ol{x}  -categories{020301|0203}" + kdsgend);
 }
 
 // Only type D is listed; the categories marked on tab 0 are not sent.
@@ -69,7 +69,7 @@ TEST_F(DsgRoad, DesignationsOnTheSecondTab) {
     ASSERT_EQ(dlg->dsgpage->list.GetItemCount(), 2);
     fingovtest::clickicon(dlg->dsgpage->list, 0);
     fingovtest::clickicon(dlg->dsgpage->list, 1);
-    sends(cqdialog::knew, "QueryOnDirectorDesig -l{o} -ol{x}  -designations{D01|D02}" + kend);
+    sends(cqdialog::knew, "QueryOnDirectorDesig -l{o} -ol{x}  -designations{D01|D02}" + kdsgend);
     choose(0);
     EXPECT_EQ(marktest::markeditems(dlg->catpage->tree), "Board");
 }

@@ -113,7 +113,7 @@ protected:
     }
 };
 
-const std::string kend = " -currency{INR} -annualise{0}";
+const std::string kengend = " -currency{INR} -annualise{0}";
 
 // One row per distinct energy, named from the product master (a code it
 // lacks shows itself); the header counts them; units "All Units" alone.
@@ -270,7 +270,7 @@ TEST_F(EngRoad, Commands) {
     sends(cqdialog::knew,
           "QueryOnTotalEnergyConsumption -l{o} -ol{x} -engcodes{E01} -exprlist{} -unitinfo{Total energy "
           "quantity@All Units} -osctype{1} -refyear{L} -outyear{AP} -repeatcompinaws{0}" +
-              kend);
+              kengend);
     dlg->clearall();
     clickicon("E01");
     showunits();
@@ -278,13 +278,13 @@ TEST_F(EngRoad, Commands) {
     sends(cqdialog::knew,
           "QueryOnTotalEnergyConsumption -l{o} -ol{x} -engcodes{E01} -exprlist{} -unitinfo{Total energy "
           "quantity@Tonnes} -osctype{1} -refyear{L} -outyear{AP} -repeatcompinaws{0}" +
-              kend);
+              kengend);
     dlg->clearall();
     ASSERT_TRUE(mxtest::click(dlg->m_hWnd, cqdialog::kinos));
     sends(cqdialog::kand,
           "QueryOnTotalEnergyConsumption -l{a} -ol{a} -engcodes{} -exprlist{} -unitinfo{Total energy "
           "quantity@All Units} -osctype{1} -refyear{L} -outyear{AP} -repeatcompinaws{0}" +
-              kend);
+              kengend);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 
 namespace {
 
-using made = fingovtest::made<cevtdlg>;
+using evtmade = fingovtest::made<cevtdlg>;
 
 // A repeated text keeps its first code; lines missing either option, and
 // other options, are passed over.
@@ -30,7 +30,7 @@ constexpr char kpurposes[] =
 struct Evt : ::testing::Test {
     mxtest::TempDir dir;
     char saved[cglob::kfolder] = {};
-    made d{cevtdlg::ktitle};
+    evtmade d{cevtdlg::ktitle};
 
     void SetUp() override {
         strncpyz(saved, glob.dozivuvdir);

@@ -19,20 +19,20 @@
 
 namespace {
 
-constexpr int kidd = 5067;
-constexpr char kstand[] = "Annual Finance Standalone";
-constexpr char kcons[] = "Annual Finance Consolidated";
+constexpr int kficidd = 5067;
+constexpr char kficstand[] = "Annual Finance Standalone";
+constexpr char kficcons[] = "Annual Finance Consolidated";
 
 class stmt : public cficdlg {
 public:
-    stmt() : cficdlg(kidd, nullptr, exprvocab_vfin, &qpage) { strncpyz(cmdname, "QueryOnFinanceStatements"); }
+    stmt() : cficdlg(kficidd, nullptr, exprvocab_vfin, &qpage) { strncpyz(cmdname, "QueryOnFinanceStatements"); }
     ~stmt() override {
         if (GetSafeHwnd()) DestroyWindow();
     }
     cqsidialog qpage{cqsidialog::kidd, this};
     const char* getqtopt() override { return "-qt{fc}"; }
     char* gettypelist(char* buf, int size) override {
-        if (buf) strncpyz(buf, (std::string(kstand) + "," + kcons).c_str(), size);
+        if (buf) strncpyz(buf, (std::string(kficstand) + "," + kficcons).c_str(), size);
         return buf;
     }
 };
@@ -46,11 +46,11 @@ std::string indicators() {
 }
 
 using fingovtest::box;
-using made = fingovtest::made<stmt>;
+using ficmade = fingovtest::made<stmt>;
 
 struct FicBase : ::testing::Test {
     mxtest::TempDir dir;
-    made d{"Statement Base Test"};
+    ficmade d{"Statement Base Test"};
     cqsidialog& q = d->qpage;
     cglob::cexchange exchange = glob.curexchange;
     cglob::ccurrency currency = glob.curcurrency;
@@ -105,16 +105,16 @@ struct FicBase : ::testing::Test {
     bool shown(int id) { return d->GetDlgItem(id)->IsWindowVisible() != FALSE; }
 };
 
-const std::string ktail = " -refyear{L} -outyear{AP} -ot{COMPANY} -source{NONE}";
-const std::string kcommon = " -exchange{BSE} -currency{INR} -annualise{0}";
+const std::string kfictail = " -refyear{L} -outyear{AP} -ot{COMPANY} -source{NONE}";
+const std::string kficcommon = " -exchange{BSE} -currency{INR} -annualise{0}";
 
 TEST_F(FicBase, OptionsOfEachTabAndTheirRoom) {
-    EXPECT_EQ(combo(cficdlg::kreftype), kstand);
-    EXPECT_EQ(combo(cficdlg::kouttype), kstand);
+    EXPECT_EQ(combo(cficdlg::kreftype), kficstand);
+    EXPECT_EQ(combo(cficdlg::kouttype), kficstand);
     for (int id : {cficdlg::kreftype, cficdlg::kouttype, cficdlg::kreflabel, cficdlg::koutlabel})
         EXPECT_FALSE(shown(id)) << id;
     tick(1);
-    const std::string query = " -qt{fc} -ficexprlist{Net Sales|S|||Rs}" + ktail + kcommon;
+    const std::string query = " -qt{fc} -ficexprlist{Net Sales|S|||Rs}" + kfictail + kficcommon;
     EXPECT_EQ(options(), query);
     // A piece fits while text so far + piece + 20 stays below the size.
     const int need = static_cast<int>(query.size()) + 21;
@@ -128,15 +128,15 @@ TEST_F(FicBase, OptionsOfEachTabAndTheirRoom) {
     d->setexpr("abs(1)>0");
     d->setexprhead("abs(2)$Two$$$", nullptr, nullptr, "@", "$");
     EXPECT_EQ(d->setoutmths("annual finance c"), 0);
-    EXPECT_EQ(options(), " -qt{fc} -expr{abs(1)>0} -exprhead{abs(2)$Two$$$}" + ktail + " -refmths{" + kstand +
-                             "} -outmths{" + kcons + "}" + kcommon);
+    EXPECT_EQ(options(), " -qt{fc} -expr{abs(1)>0} -exprhead{abs(2)$Two$$$}" + kfictail + " -refmths{" + kficstand +
+                             "} -outmths{" + kficcons + "}" + kficcommon);
     // No match leaves the combo without a selection: the option is empty.
     EXPECT_EQ(d->setrefmths("Quarterly"), 0);
     EXPECT_EQ(d->setrefmths(""), -1);
     EXPECT_NE(options().find(" -refmths{} -outmths{"), std::string::npos) << options();
     EXPECT_EQ(d->clearall(), 0);
-    EXPECT_EQ(combo(cficdlg::kreftype), kstand);
-    EXPECT_EQ(combo(cficdlg::kouttype), kstand);
+    EXPECT_EQ(combo(cficdlg::kreftype), kficstand);
+    EXPECT_EQ(combo(cficdlg::kouttype), kficstand);
 }
 
 // (tab, ticks, condition, rows, the message: code and argument; 0 passes)
@@ -199,13 +199,13 @@ TEST_F(FicBase, RecallAndHistories) {
                  0);
     EXPECT_EQ(d->getcursel(), 0) << "the tab is chosen before the ticks";
     EXPECT_EQ(options(), " -qt{fc} -ficexprlist{Net Sales|S|||Rs} -refyear{L1} -outyear{AP} -ot{COMPANY} "
-                         "-source{NONE}" + kcommon);
+                         "-source{NONE}" + kficcommon);
     d->recallcmd("QueryOnFinanceStatements -l{o} -ol{x} -qt{fc} -expr{abs(1)>0} -exprhead{abs(2)$Two$$$} "
                  "-refyear{L} -outyear{AP} -refmths{annual finance con} -outmths{Nothing}",
                  0);
     EXPECT_EQ(d->getcursel(), 1);
-    EXPECT_EQ(options(), " -qt{fc} -expr{abs(1)>0} -exprhead{abs(2)$Two$$$}" + ktail + " -refmths{" + kcons +
-                             "} -outmths{}" + kcommon);
+    EXPECT_EQ(options(), " -qt{fc} -expr{abs(1)>0} -exprhead{abs(2)$Two$$$}" + kfictail + " -refmths{" + kficcons +
+                             "} -outmths{}" + kficcommon);
 
     d->setrefyears("L1@L2", "@");
     d->setoutyears("AP", "@");
@@ -217,7 +217,7 @@ TEST_F(FicBase, RecallAndHistories) {
     EXPECT_EQ(d->gethistory(hist, static_cast<int>(saved.size()) + 20), -1);
     EXPECT_EQ(d->gethistory(hist, 0), -1);
     // The saved text restores both histories.
-    made other{"Statement Base Test"};
+    ficmade other{"Statement Base Test"};
     other->recallcmd(saved.c_str(), 0);
     ASSERT_EQ(other->gethistory(hist, sizeof hist), 0);
     const std::string restored = hist;

@@ -151,11 +151,11 @@ TEST_F(Masters, InterimOptionsReachBothGrids) {
 }
 
 // Net Sales carries the validity mark (sixth field), Plain does not.
-const std::string kstand = qgridtest::head("fqmac") +
+const std::string kstandlist = qgridtest::head("fqmac") +
                            "0100000|Net Sales|||Rs|x|\n"
                            "0200000|Plain|||Rs||\n";
-const std::string kcons = qgridtest::head("fqmac") + "0100000|Net Sales|||Rs|x|\n";
-const std::string kcommon = " -exchange{BSE} -currency{INR} -annualise{0}";
+const std::string kconslist = qgridtest::head("fqmac") + "0100000|Net Sales|||Rs|x|\n";
+const std::string kfincommon = " -exchange{BSE} -currency{INR} -annualise{0}";
 
 struct Interim : ::testing::Test {
     mxtest::TempDir dir;
@@ -170,8 +170,8 @@ struct Interim : ::testing::Test {
         glob.curexchange = cglob::exchanges[0];
         strncpyz(glob.curcurrency.id, "INR");
         glob.annualise = 0;
-        d->setindfile(qgridtest::writelist(dir, "sa.fld", kstand).c_str());
-        d->setcoindfile(qgridtest::writelist(dir, "co.fld", kcons).c_str());
+        d->setindfile(qgridtest::writelist(dir, "sa.fld", kstandlist).c_str());
+        d->setcoindfile(qgridtest::writelist(dir, "co.fld", kconslist).c_str());
         ASSERT_EQ(q.initlayout(), 0);
         coutputgrid& g = d->grid;
         g.SetRowCount(coutputgrid::krows);
@@ -205,7 +205,7 @@ struct Interim : ::testing::Test {
 
 TEST_F(Interim, TheSideEndsTheQueryCommandAndIsNeverCut) {
     const std::string head = " -qt{ic} -ficexprlist{Net Sales|S|||Rs} -refyear{L} -outyear{AP} -ot{COMPANY} "
-                             "-source{NONE}" + kcommon;
+                             "-source{NONE}" + kfincommon;
     q.showgrid(0);
     tick(q.grid, "Net Sales");
     EXPECT_EQ(options(), head + " -type{SA}");
@@ -223,7 +223,7 @@ TEST_F(Interim, TheSideEndsTheQueryCommandAndIsNeverCut) {
     d->setexpr("abs(1)>0");
     const std::string adv = options();
     EXPECT_EQ(adv.find("-type{"), std::string::npos) << adv;
-    EXPECT_NE(adv.find(" -refmths{Quarterly Interim Standalone} -outmths{Quarterly Interim Standalone}" + kcommon),
+    EXPECT_NE(adv.find(" -refmths{Quarterly Interim Standalone} -outmths{Quarterly Interim Standalone}" + kfincommon),
               std::string::npos)
         << adv;
 }
@@ -259,7 +259,7 @@ TEST_F(Interim, RecallChoosesTheSideOnlyFromTheQueryTab) {
     EXPECT_EQ(q.IsDlgButtonChecked(cqsitmdlg::kconsolidated), BST_CHECKED);
     EXPECT_EQ(q.grid2.countchecked(), 1);
     EXPECT_EQ(options(), " -qt{ic} -ficexprlist{Net Sales|S|||Rs} -refyear{L} -outyear{AP} -ot{COMPANY} "
-                         "-source{NONE}" + kcommon + " -type{CO}");
+                         "-source{NONE}" + kfincommon + " -type{CO}");
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 
 namespace {
 
-const std::string kcommon = " -refyear{L} -outyear{AP} -ot{COMPANY} -source{NONE}";
-const std::string kend = " -exchange{BSE} -currency{INR} -annualise{0}";
+const std::string kroadcommon = " -refyear{L} -outyear{AP} -ot{COMPANY} -source{NONE}";
+const std::string kroadend = " -exchange{BSE} -currency{INR} -annualise{0}";
 const std::string kticked = " -ficexprlist{Net Sales|S|||Rs. Million}";
 
 // The first output type of title: an output sheet.
@@ -127,10 +127,10 @@ struct InterimRoad : statementroad<citmdlg> {
 
 TEST_F(AnnualRoad, QueryTabNewAndAnd) {
     ticknetsales();
-    const std::string cmd = "QueryOnFinanceStatements -l{o} -ol{x} -qt{fc}" + kticked + kcommon + kend;
+    const std::string cmd = "QueryOnFinanceStatements -l{o} -ol{x} -qt{fc}" + kticked + kroadcommon + kroadend;
     sends(cqdialog::knew, cmd);
     ASSERT_TRUE(mxtest::click(dlg->m_hWnd, cqdialog::kinos));
-    sends(cqdialog::kand, "QueryOnFinanceStatements -l{a} -ol{a} -qt{fc}" + kticked + kcommon + kend);
+    sends(cqdialog::kand, "QueryOnFinanceStatements -l{a} -ol{a} -qt{fc}" + kticked + kroadcommon + kroadend);
 }
 
 TEST_F(AnnualRoad, AdvancedTab) {
@@ -138,20 +138,20 @@ TEST_F(AnnualRoad, AdvancedTab) {
     auto* out = static_cast<CComboBox*>(dlg->GetDlgItem(cficdlg::kouttype));
     out->SetCurSel(1);
     sends(cqdialog::knew, "QueryOnFinanceStatements -l{o} -ol{x} -qt{fc} -expr{abs(1)>0} -exprhead{abs(2)$Two$$$}" +
-                              kcommon +
-                              " -refmths{Annual Finance Standalone} -outmths{Annual Finance Consolidated}" + kend);
+                              kroadcommon +
+                              " -refmths{Annual Finance Standalone} -outmths{Annual Finance Consolidated}" + kroadend);
 }
 
 TEST_F(IndAsRoad, QueryTab) {
     ticknetsales();
-    sends(cqdialog::knew, "QueryOnINDASStatements -l{o} -ol{x} -qt{iac}" + kticked + kcommon + kend);
+    sends(cqdialog::knew, "QueryOnINDASStatements -l{o} -ol{x} -qt{iac}" + kticked + kroadcommon + kroadend);
 }
 
 TEST_F(InterimRoad, StandaloneAndConsolidated) {
     cqsitmdlg& q = dlg->qpage;
     ASSERT_TRUE(mxtest::click(q.m_hWnd, cqsitmdlg::kstandalone));
     ticknetsales(q.grid);
-    const std::string cmd = "QueryOnInterimStatements -l{o} -ol{x} -qt{ic}" + kticked + kcommon + kend;
+    const std::string cmd = "QueryOnInterimStatements -l{o} -ol{x} -qt{ic}" + kticked + kroadcommon + kroadend;
     sends(cqdialog::knew, cmd + " -type{SA}");
     ASSERT_TRUE(mxtest::click(q.m_hWnd, cqsitmdlg::kconsolidated));
     ticknetsales(q.grid2);
@@ -161,8 +161,8 @@ TEST_F(InterimRoad, StandaloneAndConsolidated) {
 TEST_F(InterimRoad, AdvancedTab) {
     advanced();
     sends(cqdialog::knew, "QueryOnInterimStatements -l{o} -ol{x} -qt{ic} -expr{abs(1)>0} -exprhead{abs(2)$Two$$$}" +
-                              kcommon +
-                              " -refmths{Quarterly Interim Standalone} -outmths{Quarterly Interim Standalone}" + kend);
+                              kroadcommon +
+                              " -refmths{Quarterly Interim Standalone} -outmths{Quarterly Interim Standalone}" + kroadend);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ struct owner {
     }
 };
 
-struct recorder : csplitvu::cmember {
+struct splitrecorder : csplitvu::cmember {
     std::vector<std::string> placed;
     int place(int row, int col, int l, int t, int r, int b) override {
         placed.push_back(std::to_string(row) + "," + std::to_string(col) + ": " + std::to_string(l) + " " +
@@ -55,7 +55,7 @@ struct recorder : csplitvu::cmember {
 
 TEST(SplitLayout, TwoByTwoSizesStartsAndCells) {
     owner o;
-    recorder m;
+    splitrecorder m;
     o.grid(2, 2, 500, 301, &m);
     EXPECT_EQ(o.rowsizes(), (std::vector<int>{0, 151, 151, 150}));
     EXPECT_EQ(o.colsizes(), (std::vector<int>{0, 250, 250, 250}));

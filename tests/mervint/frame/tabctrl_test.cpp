@@ -14,7 +14,7 @@
 namespace {
 
 // Records every slot with the tab index.
-class recorder : public ctabctrl::cqualifier {
+class tabrecorder : public ctabctrl::cqualifier {
 public:
     std::vector<std::string> log;
     std::vector<std::string> keys;
@@ -33,11 +33,11 @@ public:
     int destroy(int i, LPARAM, const char* k) override { return note("destroy", i, k), 0; }
 };
 
-struct host {
+struct tabhost {
     CWnd parent;
-    recorder q;
+    tabrecorder q;
     ctabctrl tab{"test", &q, nullptr, -1, 5, 5, 5, 5};
-    explicit host(DWORD style = 0, const char* titles = "A|B|C") {
+    explicit tabhost(DWORD style = 0, const char* titles = "A|B|C") {
         parent.CreateEx(0, nullptr, "tabs", WS_POPUP | WS_VISIBLE, CRect(100, 100, 500, 400), nullptr, 0);
         tab.Create(WS_CHILD | WS_VISIBLE | style, CRect(10, 10, 390, 290), &parent, 1000);
         int page = 0;
@@ -74,7 +74,7 @@ TEST(TabCtrl, AddTextsTable) {
         {";-4;;x|y", 0, "A=0,B=1,C=2,x|y=-4"},
     };
     for (const auto& c : cases) {
-        host h;
+        tabhost h;
         EXPECT_EQ(h.tab.additem(c.text), c.result) << c.text;
         EXPECT_EQ(titles(h.tab), c.after) << c.text;
         // A successful add reports the new tab to activate, whatever it answers.
@@ -83,7 +83,7 @@ TEST(TabCtrl, AddTextsTable) {
 }
 
 TEST(TabCtrl, KeyTextDelimiters) {
-    host h(0, "Plain|a");
+    tabhost h(0, "Plain|a");
     struct {
         const char* title;
         const char* key;
@@ -94,7 +94,7 @@ TEST(TabCtrl, KeyTextDelimiters) {
         {"|.~!@#$%^&*_=;:,?", "A9A2A|.~!@#$%^&*_=;:,?"},
     };
     for (const auto& c : cases) {
-        host t(0, "");
+        tabhost t(0, "");
         t.tab.additem((std::string("`9``") + c.title).c_str());
         t.tab.additem((std::string("`9``") + c.title).c_str());
         t.tab.additem((std::string("`9``") + c.title).c_str());
@@ -110,7 +110,7 @@ TEST(TabCtrl, KeyTextDelimiters) {
 // A page of 20 digits and a title of 199 characters would pass the key's
 // 200 characters: the key is cut at the title's tail instead.
 TEST(TabCtrl, LongKeyIsCutAtTheTitle) {
-    host h(0, "");
+    tabhost h(0, "");
     std::string title(199, 'x');
     ASSERT_EQ(h.tab.additem(("|" + std::to_string(LLONG_MIN) + "||" + title).c_str()), 0);
     EXPECT_EQ(h.tab.getpage(0), static_cast<LPARAM>(LLONG_MIN));
@@ -121,7 +121,7 @@ TEST(TabCtrl, LongKeyIsCutAtTheTitle) {
 }
 
 TEST(TabCtrl, PagesKeepPointerWideValues) {
-    host h(0, "");
+    tabhost h(0, "");
     CWnd* w = &h.parent;
     LPARAM page = reinterpret_cast<LPARAM>(w);
     h.tab.additem(("|" + std::to_string(page) + "||sheet").c_str());
@@ -130,7 +130,7 @@ TEST(TabCtrl, PagesKeepPointerWideValues) {
 }
 
 TEST(TabCtrl, SelectItemOrder) {
-    host h;
+    tabhost h;
     EXPECT_EQ(h.tab.selectitem(1), 7);
     EXPECT_EQ(h.q.log, (std::vector<std::string>{"selecting 1", "hide 0", "hide 2", "show 1"}));
     EXPECT_EQ(h.tab.GetCurSel(), 1);
@@ -138,7 +138,7 @@ TEST(TabCtrl, SelectItemOrder) {
 }
 
 TEST(TabCtrl, UserClickRunsTheSameSequence) {
-    host h;
+    tabhost h;
     h.tab.selectitem(0);
     h.q.log.clear();
     RECT r{};
@@ -159,7 +159,7 @@ TEST(TabCtrl, PageAreasBySide) {
         char side;
     } cases[] = {{0, 'T'}, {TCS_BOTTOM, 'B'}, {TCS_VERTICAL, 'L'}, {TCS_VERTICAL | TCS_RIGHT, 'R'}};
     for (const auto& c : cases) {
-        host h(c.style);
+        tabhost h(c.style);
         CRect client;
         h.tab.GetClientRect(&client);
         CRect edge = client;
@@ -179,7 +179,7 @@ TEST(TabCtrl, PageAreasBySide) {
 }
 
 TEST(TabCtrl, ResizeFitsEveryPage) {
-    host h;
+    tabhost h;
     h.tab.MoveWindow(0, 0, 300, 200);
     EXPECT_EQ(h.q.log, (std::vector<std::string>{"resize 0", "resize 1", "resize 2"}));
 }
@@ -199,7 +199,7 @@ BEGIN_MESSAGE_MAP(paintprobe, CWnd)
 END_MESSAGE_MAP()
 
 TEST(TabCtrl, RepaintsItsWindowOnce) {
-    host h;
+    tabhost h;
     paintprobe probe;
     probe.CreateEx(0, nullptr, "probe", WS_POPUP | WS_VISIBLE, CRect(600, 100, 700, 200), nullptr, 0);
     h.tab.setrepaintwnd(&probe);
@@ -219,7 +219,7 @@ TEST(TabCtrl, RepaintsItsWindowOnce) {
 }
 
 TEST(TabCtrl, DestroyInIndexOrder) {
-    host h;
+    tabhost h;
     h.tab.DestroyWindow();
     EXPECT_EQ(h.q.log, (std::vector<std::string>{"destroy 0", "destroy 1", "destroy 2"}));
 }

@@ -33,7 +33,7 @@ public:
     int maychangeimage(void*, HTREEITEM, data_t, const char* t, int) override { return text == t ? 1 : 0; }
 };
 
-struct host {
+struct tlhost {
     mxtest::TempDir dir;
     CWnd parent;
     veto q;
@@ -41,7 +41,7 @@ struct host {
     clistctrl list{-1};
     CImageList images;
     std::string path;
-    host() {
+    tlhost() {
         path = dir.write("ind.dt", industries());
         parent.CreateEx(0, nullptr, "codes", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500), nullptr, 0);
         tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 400), &parent, 1000);
@@ -105,7 +105,7 @@ TEST(TlMngr, LevelFormats) {
 }
 
 TEST(TlMngr, CodesTable) {
-    host h;
+    tlhost h;
     ctlmngr m(h.path.c_str(), "bycode", "code", "2|2|2", "name", nullptr);
     const int widths[] = {2, 2, 2, 0};
     struct {
@@ -128,7 +128,7 @@ TEST(TlMngr, CodesTable) {
 }
 
 TEST(TlMngr, FillAndRoundTrips) {
-    host h;
+    tlhost h;
     ctlmngr m(h.path.c_str(), "bycode", "code", "2|2|2", "name", nullptr);
     ASSERT_EQ(m.isloaded(), 1);
     ASSERT_EQ(m.filltree(&h.tree, 1), 0);
@@ -152,7 +152,7 @@ TEST(TlMngr, FillAndRoundTrips) {
 }
 
 TEST(TlMngr, FillRefusals) {
-    host h;
+    tlhost h;
     ctlmngr nowidths(h.path.c_str(), "bycode", "code", "0|0", "name", nullptr);
     EXPECT_EQ(nowidths.filltree(&h.tree, 1), -1);
     ctlmngr nocolumn(h.path.c_str(), "bycode", "nocode", "2|2|2", "name", nullptr);
@@ -184,7 +184,7 @@ TEST(TlMngr, PasteTable) {
         {"", "", false},
     };
     for (const auto& c : cases) {
-        host h;
+        tlhost h;
         ctlmngr m(h.path.c_str(), "bycode", "code", "2|2|2", "name", nullptr);
         m.filltree(&h.tree, -1);
         m.filllist(&h.list, &h.tree, 5, nullptr, 0);
@@ -206,18 +206,18 @@ TEST(TlMngr, PasteTable) {
 }
 
 // The owners' usual callbacks.
-struct picks {
+struct tlpicks {
     HTREEITEM items[100] = {};
     int whole[100] = {};
     int last = -1;
     ctreectrl* tree = nullptr;
 };
-int marked(void* d, HTREEITEM item) {
+int tlmarked(void* d, HTREEITEM item) {
     int image = 0;
-    return static_cast<picks*>(d)->tree->getimage(&image, item) == 0 && image != 0 ? 1 : 0;
+    return static_cast<tlpicks*>(d)->tree->getimage(&image, item) == 0 && image != 0 ? 1 : 0;
 }
-int gather(void* d, int first, int next, HTREEITEM item, int, int items, int passing) {
-    auto* p = static_cast<picks*>(d);
+int tlgather(void* d, int first, int next, HTREEITEM item, int, int items, int passing) {
+    auto* p = static_cast<tlpicks*>(d);
     int at = items > 1 && items == passing ? first : next;
     p->items[at] = item;
     p->whole[at] = at == first && items > 1 && items == passing ? 1 : 0;
@@ -237,21 +237,21 @@ TEST(TlMngr, SelectedCodes) {
         {{}, ""},
     };
     for (const auto& c : cases) {
-        host h;
+        tlhost h;
         ctlmngr m(h.path.c_str(), "bycode", "code", "2|2|2", "name", nullptr);
         m.filltree(&h.tree, -1);
         for (const char* t : c.marks) h.tree.setimage(h.item(t), 1);
-        picks p;
+        tlpicks p;
         p.tree = &h.tree;
         char work[2000] = "junk", result[2000] = "";
-        m.selectedcodes(result, sizeof result, work, sizeof work, &h.tree, marked, &p, gather, &p, &p.last, p.items,
+        m.selectedcodes(result, sizeof result, work, sizeof work, &h.tree, tlmarked, &p, tlgather, &p, &p.last, p.items,
                         100, p.whole, 100, 0, nullptr);
         EXPECT_STREQ(result, c.codes);
     }
 }
 
 TEST(TlMngr, MarksFollowTheListEvenWhenVetoed) {
-    host h;
+    tlhost h;
     ctlmngr m(h.path.c_str(), "bycode", "code", "2|2|2", "name", nullptr);
     m.filltree(&h.tree, -1);
     m.filllist(&h.list, &h.tree, 5, "Industry", 0);
@@ -288,7 +288,7 @@ TEST(TlMngr, MarksFollowTheListEvenWhenVetoed) {
 }
 
 TEST(TlMngr, ListRowsWithAnExtraColumn) {
-    host h;
+    tlhost h;
     std::string extra = h.dir.write("extra.dt",
                                     "!!schemasize nrec 1 ndx 1 ncol 3 nseg 1 nssp 200 ntyp 2\n"
                                     "!!schema |ind|code string l10|name string l40|unit string l10|*bycode code\n"
@@ -307,7 +307,7 @@ TEST(TlMngr, ListRowsWithAnExtraColumn) {
 }
 
 TEST(TlMngr, SearchTreeStartsAndWraps) {
-    host h;
+    tlhost h;
     ctlmngr m(h.path.c_str(), "bycode", "code", "2|2|2", "name", nullptr);
     m.filltree(&h.tree, -1);
     // Nothing selected: the first top-level item is tested last.
@@ -322,7 +322,7 @@ TEST(TlMngr, SearchTreeStartsAndWraps) {
 }
 
 TEST(TlMngr, SearchListStartsAndWraps) {
-    host h;
+    tlhost h;
     ctlmngr m(h.path.c_str(), "bycode", "code", "2|2|2", "name", nullptr);
     m.filltree(&h.tree, -1);
     m.filllist(&h.list, &h.tree, 0, nullptr, 0);  // Agriculture, Mining, Services

@@ -34,12 +34,12 @@ public:
     }
 };
 
-struct host {
+struct treehost {
     CWnd parent;
     vetoer q;
     ctreectrl tree{&q, &parent};
     CImageList images;
-    explicit host(bool withimages = true) {
+    explicit treehost(bool withimages = true) {
         parent.CreateEx(0, nullptr, "tree", WS_POPUP | WS_VISIBLE, CRect(100, 100, 500, 500), nullptr, 0);
         tree.Create(WS_CHILD | WS_VISIBLE | TVS_DISABLEDRAGDROP | TVS_EDITLABELS, CRect(0, 0, 400, 400), &parent,
                     1000);
@@ -67,7 +67,7 @@ struct host {
 };
 
 TEST(TreeCtrl, PathKeysTable) {
-    host h;
+    treehost h;
     HTREEITEM delhi = h.tree.additem("|/|7|Asia/India/Delhi", 0, 0);
     ASSERT_NE(delhi, nullptr);
     EXPECT_EQ(h.text(delhi), "Delhi");
@@ -123,7 +123,7 @@ TEST(TreeCtrl, PathKeysTable) {
 }
 
 TEST(TreeCtrl, InsertPositions) {
-    host h;
+    treehost h;
     HTREEITEM p = h.tree.insertitem(-1, nullptr, 1, "P", 0, 0);
     for (const char* t : {"A", "B", "C"}) h.tree.insertitem(-1, p, 1, t, 0, 0);
     struct {
@@ -138,7 +138,7 @@ TEST(TreeCtrl, InsertPositions) {
 }
 
 TEST(TreeCtrl, ExpandToLevelTwo) {
-    host h;
+    treehost h;
     h.tree.additem("|/|1|a/b/c/d", 0, 0);
     h.tree.additem("|/|1|e/f/g", 0, 0);
     h.tree.expandtolevel(2);
@@ -146,14 +146,14 @@ TEST(TreeCtrl, ExpandToLevelTwo) {
         EXPECT_TRUE(h.tree.GetItemState(h.tree.finditem(t, 0), TVIS_EXPANDED) & TVIS_EXPANDED) << t;
     for (const char* t : {"c", "g"})
         EXPECT_FALSE(h.tree.GetItemState(h.tree.finditem(t, 0), TVIS_EXPANDED) & TVIS_EXPANDED) << t;
-    host z;
+    treehost z;
     z.tree.additem("|/|1|a/b", 0, 0);
     z.tree.expandtolevel(0);
     EXPECT_FALSE(z.tree.GetItemState(z.tree.GetRootItem(), TVIS_EXPANDED) & TVIS_EXPANDED);
 }
 
 TEST(TreeCtrl, ImagesAsMarks) {
-    host h;
+    treehost h;
     h.tree.additem("|/|1|a/b", 0, 0);
     h.tree.additem("|/|2|a/c", 0, 0);
     char list[100] = "untouched";
@@ -179,7 +179,7 @@ TEST(TreeCtrl, ImagesAsMarks) {
     h.tree.GetItemImage(c, image, sel);
     EXPECT_EQ(sel, 1);
     // Without an image list there are no images.
-    host bare(false);
+    treehost bare(false);
     HTREEITEM i = bare.tree.insertitem(-1, nullptr, 1, "x", 3, 3);
     bare.tree.GetItemImage(i, image, sel);
     EXPECT_EQ(image, -1);
@@ -187,16 +187,16 @@ TEST(TreeCtrl, ImagesAsMarks) {
 
 // The usual callbacks of the code lists: marked items pass; a fully marked
 // subtree of more than one item is stored as its root alone.
-struct picks {
+struct treepicks {
     std::vector<HTREEITEM> items = std::vector<HTREEITEM>(100);
     std::vector<int> whole = std::vector<int>(100);
 };
-int marked(void* t, HTREEITEM item) {
+int treemarked(void* t, HTREEITEM item) {
     int image = 0;
     return static_cast<ctreectrl*>(t)->getimage(&image, item) == 0 && image != 0 ? 1 : 0;
 }
-int gather(void* d, int first, int next, HTREEITEM item, int, int items, int passing) {
-    auto* p = static_cast<picks*>(d);
+int treegather(void* d, int first, int next, HTREEITEM item, int, int items, int passing) {
+    auto* p = static_cast<treepicks*>(d);
     if (items > 1 && items == passing) {
         p->items[first] = item;
         p->whole[first] = 1;
@@ -208,14 +208,14 @@ int gather(void* d, int first, int next, HTREEITEM item, int, int items, int pas
 }
 
 TEST(TreeCtrl, VisitReportsAFullBranchAsItsRoot) {
-    host h;
+    treehost h;
     h.tree.additem("|/|1|a/b", 0, 0);
     h.tree.additem("|/|1|a/c", 0, 0);
     h.tree.additem("|/|1|d/e", 0, 0);
     h.tree.additem("|/|1|d/f", 0, 0);
     for (const char* t : {"a", "b", "c", "e"}) h.tree.setimage(h.tree.finditem(t, 0), 1);
-    picks p;
-    int n = h.tree.getudlr().visit(h.tree.getudlr().none(), marked, &h.tree, gather, &p, 0, 0);
+    treepicks p;
+    int n = h.tree.getudlr().visit(h.tree.getudlr().none(), treemarked, &h.tree, treegather, &p, 0, 0);
     ASSERT_EQ(n, 2);
     EXPECT_EQ(h.text(p.items[0]), "a");
     EXPECT_EQ(p.whole[0], 1);
@@ -224,7 +224,7 @@ TEST(TreeCtrl, VisitReportsAFullBranchAsItsRoot) {
 }
 
 TEST(TreeCtrl, ClickSelectsThenReports) {
-    host h;
+    treehost h;
     h.tree.additem("|/|1|a", 0, 0);
     HTREEITEM b = h.tree.additem("|/|1|b", 0, 0);
     RECT r{};
@@ -235,7 +235,7 @@ TEST(TreeCtrl, ClickSelectsThenReports) {
 }
 
 // Drags the item with text `from` by the mouse to (x, y).
-void drag(host& h, const char* from, int x, int y) {
+void drag(treehost& h, const char* from, int x, int y) {
     RECT r{};
     h.tree.GetItemRect(h.tree.finditem(from, 0), &r, TRUE);
     int fx = r.left + 3, fy = (r.top + r.bottom) / 2;
@@ -245,7 +245,7 @@ void drag(host& h, const char* from, int x, int y) {
     mxtest::mouse_release(h.tree.m_hWnd, x, y);
 }
 
-POINT centre(host& h, const char* text) {
+POINT centre(treehost& h, const char* text) {
     RECT r{};
     h.tree.GetItemRect(h.tree.finditem(text, 0), &r, TRUE);
     return {r.left + 3, (r.top + r.bottom) / 2};
@@ -269,7 +269,7 @@ TEST(TreeCtrl, DragAndDropByMouse) {
     };
     for (bool withimages : {false, true}) {
         for (const auto& c : cases) {
-            host h(withimages);
+            treehost h(withimages);
             h.tree.additem("|/|1|a/a1", 0, 0);
             h.tree.additem("|/|2|b/b1", 0, 0);
             h.tree.additem("|/|3|c", 0, 0);
@@ -291,7 +291,7 @@ TEST(TreeCtrl, DragAndDropByMouse) {
 
 // A moved item keeps its whole name, however long.
 TEST(TreeCtrl, MovedLongNameSurvives) {
-    host h;
+    treehost h;
     std::string name(300, 'n');
     h.tree.additem(("|/|1|" + name + "/child").c_str(), 0, 0);
     h.tree.additem("|/|2|target", 0, 0);

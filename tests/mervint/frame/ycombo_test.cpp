@@ -15,15 +15,15 @@ using kittest::combo_items;
 using kittest::text_of;
 
 // A window with one combo, as a query dialog holds it.
-struct host {
+struct combohost {
     CWnd frame;
     cycombo combo;
-    explicit host(const char* filter = nullptr) : combo(filter) {
+    explicit combohost(const char* filter = nullptr) : combo(filter) {
         frame.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0);
         combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN, CRect(10, 10, 250, 150), &frame,
                      1032);
     }
-    ~host() { frame.DestroyWindow(); }
+    ~combohost() { frame.DestroyWindow(); }
     std::string items() { return combo_items(combo.m_hWnd); }
     // Types text into the edit box as the user would (focus first).
     void type(const char* text) {
@@ -38,7 +38,7 @@ struct host {
 };
 
 TEST(YearCombo, Defaults) {
-    host h;
+    combohost h;
     EXPECT_STREQ(h.combo.getfilter(), "");
     EXPECT_EQ(h.combo.getmaxitems(), 20);
     EXPECT_EQ(h.combo.getmaxlen(), 200);
@@ -51,7 +51,7 @@ TEST(YearCombo, Defaults) {
 }
 
 TEST(YearCombo, AddModes) {
-    host h;
+    combohost h;
     struct row {
         const char* text;
         int mode;
@@ -70,7 +70,7 @@ TEST(YearCombo, AddModes) {
         EXPECT_EQ(h.items(), r.items) << r.text << " mode " << r.mode;
     }
     // The 21st text drops the oldest.
-    host full;
+    combohost full;
     for (int i = 0; i <= 20; ++i) full.combo.additem(("t" + std::to_string(i)).c_str(), 1);
     EXPECT_EQ(full.combo.GetCount(), 20);
     std::string items = full.items();
@@ -91,12 +91,12 @@ TEST(YearCombo, FiltersAndLength) {
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.filter);
-        host h(r.filter);
+        combohost h(r.filter);
         h.type(r.typed);
         EXPECT_EQ(text_of(h.combo.m_hWnd), r.shown);
     }
     // Typed or pasted, a text longer than the maximum keeps its first 200.
-    host h;
+    combohost h;
     std::string paste;
     for (int i = 0; i < 250; ++i) paste += static_cast<char>('a' + i % 26);
     h.combo.SetFocus();
@@ -116,7 +116,7 @@ TEST(YearCombo, FiltersAndLength) {
 }
 
 TEST(YearCombo, SetTextAndTheSavedSelection) {
-    host h;
+    combohost h;
     // Without insertion: replaced, the caret at the end.
     EXPECT_EQ(h.combo.settext("2020", 0), 0);
     EXPECT_EQ(text_of(h.combo.m_hWnd), "2020");
@@ -150,7 +150,7 @@ TEST(YearCombo, SetTextAndTheSavedSelection) {
 }
 
 TEST(YearCombo, JoinAndSplit) {
-    host h;
+    combohost h;
     EXPECT_EQ(h.combo.splittext("a|bb|ccc", "|"), 0);
     EXPECT_EQ(h.items(), "ccc|bb|a") << "the last part ends up first";
     char buf[100];
@@ -163,7 +163,7 @@ TEST(YearCombo, JoinAndSplit) {
     EXPECT_EQ(h.combo.splittext("", "|"), 0);
     EXPECT_EQ(h.combo.GetCount(), 3);
     // More than 200 parts: the first 200 are remembered.
-    host many;
+    combohost many;
     many.combo.setmaxitems(1000);
     std::string text;
     for (int i = 0; i < 230; ++i) text += (i ? ";" : "") + std::string("p") + std::to_string(i);

@@ -87,7 +87,7 @@ protected:
 };
 
 const std::string khead = "QueryOnEquityHoldersInformation -l{o} -ol{x} -codes{501,Promoter}";
-const std::string kend =
+const std::string khldend =
     " -refyear{L} -outyear{AP} -currency{INR} -annualise{0} -awstmpl{sheet.rcs|1} -repeatcompinaws{0}";
 
 TEST_F(HldRoad, RowsSendTheirCommands) {
@@ -107,7 +107,7 @@ TEST_F(HldRoad, RowsSendTheirCommands) {
     tick(dlg->exprgrid, 1);
     cofix::typecell(dlg->exprgrid, 1, cmacgrid::kfrom, "10");
     cofix::typecell(dlg->exprgrid, 1, cmacgrid::kto, "100");
-    sends(khead + " -holderset{ALL} -exprlist{Holding Pct|10|100|%}" + kend);
+    sends(khead + " -holderset{ALL} -exprlist{Holding Pct|10|100|%}" + khldend);
     // The recall brings the owner back through the server.
     EXPECT_EQ(cvu::cmd(dlg, "recall"), 0);
     strings owners = groupqfix::column(dlg->sellist, 3);
@@ -121,7 +121,7 @@ TEST_F(HldRoad, RowsSendTheirCommands) {
     namesfix::clickradio(dlg, chlddlg::knewinvestors);
     EXPECT_FALSE(dlg->exprgrid.IsWindowVisible());
     EXPECT_FALSE(dlg->outdate.IsWindowEnabled());
-    sends(khead + " -holderset{NEW}" + kend);
+    sends(khead + " -holderset{NEW}" + khldend);
     namesfix::clickradio(dlg, chlddlg::kinvestors);
     EXPECT_TRUE(dlg->exprgrid.IsWindowVisible());
     EXPECT_TRUE(dlg->outdate.IsWindowEnabled());

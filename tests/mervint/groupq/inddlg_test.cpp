@@ -19,7 +19,7 @@ using mx::modal_kind;
 
 constexpr char krow[] = "Select Indices by Name";
 
-std::string command(const char* codes, const char* flag) {
+std::string indcommand(const char* codes, const char* flag) {
     return std::string("SelectIndices -l{o} -ol{x} -codes{") + codes + "} -flag{" + flag +
            "} -ot{INDEX} -source{NONE}";
 }
@@ -114,7 +114,7 @@ TEST_F(Ind, TreePicksReachTheQueue) {
     groupqfix::clickicon(ctree(), item("Sensex"));
     groupqfix::clickicon(vtree(), item("VORSA Indices"), MK_CONTROL);
     EXPECT_EQ(heading(), "Selected Indices: (4)");
-    sends(command("0201|04*", "MKTWTD"));
+    sends(indcommand("0201|04*", "MKTWTD"));
 }
 
 TEST_F(Ind, ListPickAndEquatedReachTheQueue) {
@@ -127,7 +127,7 @@ TEST_F(Ind, ListPickAndEquatedReachTheQueue) {
     ASSERT_EQ(rows, want);
     groupqfix::clickicon(dlg->vorsa.list, 2);
     EXPECT_EQ(marks(), "VORSA 200");
-    sends(command("0402", "EQUATED"));
+    sends(indcommand("0402", "EQUATED"));
 }
 
 TEST_F(Ind, NothingPickedIsRefused) {

@@ -75,7 +75,7 @@ protected:
 
 const std::string khead = "QueryOnInvestmentSchedule -l{o} -ol{x} ";
 const std::string kmiddle = " -refyear{L}  -outyear{AP}  -exprlist{} -awstmpl{sheet.rcs|1} -repeatcompinaws{0}";
-const std::string kend = " -exchange{BSE} -currency{INR} -annualise{0}";
+const std::string kinvstend = " -exchange{BSE} -currency{INR} -annualise{0}";
 
 TEST_F(InvRoad, RowsSendTheirCommands) {
     autosearch("AB");
@@ -84,14 +84,14 @@ TEST_F(InvRoad, RowsSendTheirCommands) {
     ASSERT_TRUE(t.Expand(item("Equity"), TVE_EXPAND));
     groupqfix::clickicon(t, item("Equity Shares"));
     EXPECT_EQ(namesfix::header(dlg->picker.selected), "Selected Security Type(s): (1)");
-    sends(khead + " -type{0101}" + kmiddle + " -invscos{1234}" + kend);
+    sends(khead + " -type{0101}" + kmiddle + " -invscos{1234}" + kinvstend);
     EXPECT_EQ(marked(t), "Equity Shares");
     EXPECT_EQ(rows(dlg->sellist), strings{"ABC LTD"});
 
     EXPECT_EQ(cvu::cmd(dlg, "clearall"), 0);
     autosearch("*");
     addrow(cinvstdlg::kallrow);
-    sends(khead + " -type{}" + kmiddle + " -invscos{*}" + kend);
+    sends(khead + " -type{}" + kmiddle + " -invscos{*}" + kinvstend);
 }
 
 // Typed text finds the names that begin with it, in name order; "*"
@@ -294,7 +294,7 @@ TEST_F(InvRoad, WithoutTypeMaster) {
     for (UINT id : {32899u, 32991u, 32887u, 32988u, 32966u}) dlg->SendMessage(WM_COMMAND, id, 0);
     EXPECT_EQ(dlg->picker.selected.GetItemCount(), 0);
     EXPECT_EQ(dlg->validate("x"), 0);
-    sends(khead + " -type{}" + kmiddle + " -invscos{1234}" + kend);
+    sends(khead + " -type{}" + kmiddle + " -invscos{1234}" + kinvstend);
 }
 
 // A master of 2100 types in 22 groups, all but the first leaf of each

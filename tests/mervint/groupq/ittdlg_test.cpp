@@ -61,7 +61,7 @@ protected:
     }
 };
 
-const std::string kend =
+const std::string kittend =
     " -refyear{ALL} -outyear{AP} -awstmpl{sheet.rcs|1} -currency{INR} -annualise{0} -repeatcompinaws{0}";
 
 // The rows of the table; after a send the selected list is empty
@@ -73,7 +73,7 @@ TEST_F(ItRoad, RowsSendTheirCommands) {
     ASSERT_TRUE(mxtest::click(dlg->m_hWnd, cfdialog::kaddsel));
     EXPECT_EQ(namesfix::header(dlg->sellist), "Selected Acquirer/Seller names: (1/200)");
     sends(cqdialog::knew,
-          "QueryOnInsidertradingtransaction -l{o} -ol{x} -aquire{RAJ KUMAR} -dealtype{BUY} -qtype{INSD}" + kend);
+          "QueryOnInsidertradingtransaction -l{o} -ol{x} -aquire{RAJ KUMAR} -dealtype{BUY} -qtype{INSD}" + kittend);
     EXPECT_TRUE(rows(dlg->sellist).empty());
     EXPECT_EQ(cvu::cmd(dlg, "recall"), 0);
     EXPECT_EQ(rows(dlg->sellist), strings{"RAJ KUMAR"});
@@ -85,7 +85,7 @@ TEST_F(ItRoad, RowsSendTheirCommands) {
     sends(cqdialog::knew,
           "QueryOnInsidertradingtransaction -l{o} -ol{x} -aquire{RAJ KUMAR} -dealtype{BOTH} -qtype{SAST} "
           "-exprlist{Deal Qty|1000||Shares}" +
-              kend);
+              kittend);
     EXPECT_EQ(cvu::cmd(dlg, "clearall"), 0);
     EXPECT_EQ(dlg->IsDlgButtonChecked(cittdlg::kbuy), BST_CHECKED);
     EXPECT_EQ(dlg->IsDlgButtonChecked(cittdlg::kinsider), BST_CHECKED);

@@ -12,12 +12,12 @@ namespace {
 
 using kittest::show;
 
-struct row {
+struct arrayrow {
     const char* src;
     const char* want;
 };
 
-class ArrayRun : public ::testing::TestWithParam<row> {};
+class ArrayRun : public ::testing::TestWithParam<arrayrow> {};
 
 TEST_P(ArrayRun, Result) {
     kittest::runner r;
@@ -31,48 +31,48 @@ INSTANTIATE_TEST_SUITE_P(
     Kit, ArrayRun,
     ::testing::Values(
         // shape
-        row{H "arnel(h) * 100 + arnel(h, 0) * 10 + arnel(h, 1)", "sn:223"}, row{H "arnel(h, 2)", "sn:-1"},
-        row{"gvar h; h = arcreate(0, -4); arnel(h) * 100 + arnel(h, 0) * 10 + arnel(h, 1)", "sn:211"},
-        row{"gvar h; h = arcreate(\"x\", 3); arnel(h)", "sn:0"},
+        arrayrow{H "arnel(h) * 100 + arnel(h, 0) * 10 + arnel(h, 1)", "sn:223"}, arrayrow{H "arnel(h, 2)", "sn:-1"},
+        arrayrow{"gvar h; h = arcreate(0, -4); arnel(h) * 100 + arnel(h, 0) * 10 + arnel(h, 1)", "sn:211"},
+        arrayrow{"gvar h; h = arcreate(\"x\", 3); arnel(h)", "sn:0"},
         // set and get
-        row{H "arset(h, 1, 2, 42)", "sn:0"},
-        row{H "arset(h, 1, 2, 42); armax(h, 0) * 10 + armax(h, 1)", "sn:23"},
-        row{H "arset(h, 1, 2, \"ab\"); arget(h, 1, 2)", "st:ab"},
-        row{H "arset(h, 2, 0, 1)", "sn:-1"}, row{H "arset(h, 1, 3, 1)", "sn:-1"}, row{H "arset(h, 1, 1)", "sn:-1"},
-        row{H "arset(h, 1, 3, 1); armax(h, 0)", "sn:2"}, row{H "arset(h, 1.7, 0, 9); arget(h, 1, 0)", "sn:9"},
-        row{H "arget(h, 0, 0)", "na"}, row{H "arget(h, 0, 3)", "nu"}, row{H "arget(h, 0)", "nu"},
-        row{H "armax(h, 0, 7); armax(h, 0)", "sn:7"}, row{H "armax(h, 2)", "sn:-1"},
+        arrayrow{H "arset(h, 1, 2, 42)", "sn:0"},
+        arrayrow{H "arset(h, 1, 2, 42); armax(h, 0) * 10 + armax(h, 1)", "sn:23"},
+        arrayrow{H "arset(h, 1, 2, \"ab\"); arget(h, 1, 2)", "st:ab"},
+        arrayrow{H "arset(h, 2, 0, 1)", "sn:-1"}, arrayrow{H "arset(h, 1, 3, 1)", "sn:-1"}, arrayrow{H "arset(h, 1, 1)", "sn:-1"},
+        arrayrow{H "arset(h, 1, 3, 1); armax(h, 0)", "sn:2"}, arrayrow{H "arset(h, 1.7, 0, 9); arget(h, 1, 0)", "sn:9"},
+        arrayrow{H "arget(h, 0, 0)", "na"}, arrayrow{H "arget(h, 0, 3)", "nu"}, arrayrow{H "arget(h, 0)", "nu"},
+        arrayrow{H "armax(h, 0, 7); armax(h, 0)", "sn:7"}, arrayrow{H "armax(h, 2)", "sn:-1"},
         // ariter
-        row{"ariter(0)", "sn:0"},
-        row{"gvar s; s = 0; ariter(0 * (s = s + 1)); s", "sn:1"},
-        row{"gvar s; s = 0; ariter(0 * (s = s + 1), 0, 0, 1, 0); s", "sn:0"},
-        row{"gvar s; s = 0; ariter(0 * (s = s + 1), 0, 3, 0, 0); s", "sn:0"},
-        row{"gvar s; s = 1; ariter(0 * (s = s * 10 + ariterindex(0) * 3 + ariterindex(1)), 0, 2, 1, 0, 0, 3, 1, 0); s",
+        arrayrow{"ariter(0)", "sn:0"},
+        arrayrow{"gvar s; s = 0; ariter(0 * (s = s + 1)); s", "sn:1"},
+        arrayrow{"gvar s; s = 0; ariter(0 * (s = s + 1), 0, 0, 1, 0); s", "sn:0"},
+        arrayrow{"gvar s; s = 0; ariter(0 * (s = s + 1), 0, 3, 0, 0); s", "sn:0"},
+        arrayrow{"gvar s; s = 1; ariter(0 * (s = s * 10 + ariterindex(0) * 3 + ariterindex(1)), 0, 2, 1, 0, 0, 3, 1, 0); s",
             "sn:1012345"},
-        row{"gvar s; s = 0; ariter(0 * (s = s * 10 + ariterindex(0) + 1), 0, 3, 2, 1); s", "sn:531"},
-        row{"gvar s; s = 0; ariter((s = s + 1) == 2 ? 5 : 0, 0, 9, 1, 0)", "sn:5"},
-        row{"gvar s; s = 0; ariter((s = s + 1) == 2 ? 5 : 0, 0, 9, 1, 0); s", "sn:2"},
-        row{"ariter(0 * 1, 0, 3, 1, 0, 0, 3, 1, 0, 0, 3, 1, 0, 0, 3, 1, 0, 0, 3, 1, 0, 0, 3, 1, 0, 0, 3, 1, 0, 0, 3, 1, 0, "
+        arrayrow{"gvar s; s = 0; ariter(0 * (s = s * 10 + ariterindex(0) + 1), 0, 3, 2, 1); s", "sn:531"},
+        arrayrow{"gvar s; s = 0; ariter((s = s + 1) == 2 ? 5 : 0, 0, 9, 1, 0)", "sn:5"},
+        arrayrow{"gvar s; s = 0; ariter((s = s + 1) == 2 ? 5 : 0, 0, 9, 1, 0); s", "sn:2"},
+        arrayrow{"ariter(0 * 1, 0, 3, 1, 0, 0, 3, 1, 0, 0, 3, 1, 0, 0, 3, 1, 0, 0, 3, 1, 0, 0, 3, 1, 0, 0, 3, 1, 0, 0, 3, 1, 0, "
             "0, 3, 1, 0, 0, 3, 1, 0, 0, 3, 1, 0, 0, 3, 1, 0, 0, 3, 1, 0, 0, 3, 1, 0, 0, 3, 1, 0, 0, 3, 1, 0, 0, 3, 1, 0, "
             "0, 3, 1, 0, 0, 3, 1, 0, 0, 3, 1, 0, 0, 3, 1, 0)",
             "er"},
-        row{"ariterindex(20)", "sn:-1"}, row{"ariterindex(0)", "sn:-1"}, row{"ariter(ariterindex(1) + 10, 0, 1, 1, 0)", "sn:9"},
-        row{"arsortvalindex() * 10 + arsortrefindex()", "sn:-11"},
+        arrayrow{"ariterindex(20)", "sn:-1"}, arrayrow{"ariterindex(0)", "sn:-1"}, arrayrow{"ariter(ariterindex(1) + 10, 0, 1, 1, 0)", "sn:9"},
+        arrayrow{"arsortvalindex() * 10 + arsortrefindex()", "sn:-11"},
         // nested ariter: the inner one restores the outer's groups
-        row{"gvar s; s = 0; ariter(0 * (ariter(0, 0, 2, 1, 0) + (s = s * 10 + ariterindex(0) + 1)), 0, 3, 1, 0); s",
+        arrayrow{"gvar s; s = 0; ariter(0 * (ariter(0, 0, 2, 1, 0) + (s = s * 10 + ariterindex(0) + 1)), 0, 3, 1, 0); s",
             "sn:123"},
         // frto
-        row{"frto(0, 10, 2, 3, frto_val() >= 8)", "sn:9"}, row{"frto(0, 10, 2, 3, 0)", "sn:11"},
-        row{"frto(5, 10, 1, 2, 0)", "sn:2"}, row{"frto(0, 10, 3, 10, 0)", "sn:-3"},
-        row{"frto(0, 10, 2, 3, frto_ref() == 3 ? 1 : 0)", "sn:5"}, row{"frto_ref() * 10 + frto_val()", "sn:-11"},
-        row{"frto(0, 10, 0, 3, 1)", "sn:-1"}, row{"frto(0, 10, -2, 3, 1)", "sn:-1"}, row{"frto(0, \"a\", 1, 3, 1)", "sn:-1"},
+        arrayrow{"frto(0, 10, 2, 3, frto_val() >= 8)", "sn:9"}, arrayrow{"frto(0, 10, 2, 3, 0)", "sn:11"},
+        arrayrow{"frto(5, 10, 1, 2, 0)", "sn:2"}, arrayrow{"frto(0, 10, 3, 10, 0)", "sn:-3"},
+        arrayrow{"frto(0, 10, 2, 3, frto_ref() == 3 ? 1 : 0)", "sn:5"}, arrayrow{"frto_ref() * 10 + frto_val()", "sn:-11"},
+        arrayrow{"frto(0, 10, 0, 3, 1)", "sn:-1"}, arrayrow{"frto(0, 10, -2, 3, 1)", "sn:-1"}, arrayrow{"frto(0, \"a\", 1, 3, 1)", "sn:-1"},
         // hostile handles
-        row{"arset(nullpd, 0, 1)", "sn:-1"}, row{"arset(stdout, 0, 1)", "sn:-1"}, row{"arget(stdout, 0)", "nu"},
-        row{H "ardelete(h); arset(h, 0, 0, 1)", "sn:-1"}, row{H "ardelete(h); ardelete(h)", "sn:0"},
-        row{H "ardelete(h); arnel(h)", "sn:-1"}, row{"arnel(5)", "sn:-1"},
-        row{"arcreate(100000, 100000)", "pd:null"},
-        row{"arcreate(1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1)", "pd:null"},
-        row{"arnel(arcreate(1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1))", "sn:20"}));
+        arrayrow{"arset(nullpd, 0, 1)", "sn:-1"}, arrayrow{"arset(stdout, 0, 1)", "sn:-1"}, arrayrow{"arget(stdout, 0)", "nu"},
+        arrayrow{H "ardelete(h); arset(h, 0, 0, 1)", "sn:-1"}, arrayrow{H "ardelete(h); ardelete(h)", "sn:0"},
+        arrayrow{H "ardelete(h); arnel(h)", "sn:-1"}, arrayrow{"arnel(5)", "sn:-1"},
+        arrayrow{"arcreate(100000, 100000)", "pd:null"},
+        arrayrow{"arcreate(1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1)", "pd:null"},
+        arrayrow{"arnel(arcreate(1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1))", "sn:20"}));
 
 #undef H
 

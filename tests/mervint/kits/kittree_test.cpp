@@ -136,12 +136,12 @@ TEST(KitTree, Lookups) {
     EXPECT_EQ(mxkits::genhome("clearchart"), nullptr);
 }
 
-struct row {
+struct treerow {
     const char* src;
     const char* want;
 };
 
-class TreeRun : public ::testing::TestWithParam<row> {};
+class TreeRun : public ::testing::TestWithParam<treerow> {};
 
 TEST_P(TreeRun, Result) {
     kittest::runner r;
@@ -151,19 +151,19 @@ TEST_P(TreeRun, Result) {
 INSTANTIATE_TEST_SUITE_P(
     Kits, TreeRun,
     ::testing::Values(
-        row{"A0", "sn:912318312"}, row{"A3650", "sn:912321962"}, row{"typeof(nullpd)", "sn:6"},
-        row{"nullpd", "pd:null"}, row{"nullpc", "pd:null"}, row{"typeof(nul)", "sn:2"},
-        row{"nul", "nu"}, row{"nav", "na"}, row{"err", "er"}, row{"typeof(err)", "sn:3"},
-        row{"typeof(1)", "sn:4"}, row{"typeof(1.5)", "sn:5"}, row{"typeof(\"a\")", "sn:9"},
-        row{"typeof(nav)", "sn:1"}, row{"kvkstring * 100 + kvkmemory", "sn:910"},
-        row{"kvknumber + kvkdouble + kvkdate + kvknull + kvkerror + kvkna + kvkpdata + kvkpcode", "sn:36"},
-        row{"setcolbreakclear()", "sn:0"}, row{"clearchart(5)", "sn:0"}, row{"setbandloop(1,2,3,4,5,6,7,8,9,10)", "sn:0"},
-        row{"setbandloop(1,2,3,4,5,6,7,8,9,10,11)", "sn:0"}, row{"setbandloop(1,2,3,4,5,6,7,8,9,10,11,12)", "sn:0"},
-        row{"ariter(0)", "sn:0"}, row{"ariter(0, 0, 1, 1, 0)", "sn:0"}, row{"ariter(0, 0, 1, 1, 0, 0, 1, 1, 0)", "sn:0"},
-        row{"setrowcount(5)", "sn:0"},
+        treerow{"A0", "sn:912318312"}, treerow{"A3650", "sn:912321962"}, treerow{"typeof(nullpd)", "sn:6"},
+        treerow{"nullpd", "pd:null"}, treerow{"nullpc", "pd:null"}, treerow{"typeof(nul)", "sn:2"},
+        treerow{"nul", "nu"}, treerow{"nav", "na"}, treerow{"err", "er"}, treerow{"typeof(err)", "sn:3"},
+        treerow{"typeof(1)", "sn:4"}, treerow{"typeof(1.5)", "sn:5"}, treerow{"typeof(\"a\")", "sn:9"},
+        treerow{"typeof(nav)", "sn:1"}, treerow{"kvkstring * 100 + kvkmemory", "sn:910"},
+        treerow{"kvknumber + kvkdouble + kvkdate + kvknull + kvkerror + kvkna + kvkpdata + kvkpcode", "sn:36"},
+        treerow{"setcolbreakclear()", "sn:0"}, treerow{"clearchart(5)", "sn:0"}, treerow{"setbandloop(1,2,3,4,5,6,7,8,9,10)", "sn:0"},
+        treerow{"setbandloop(1,2,3,4,5,6,7,8,9,10,11)", "sn:0"}, treerow{"setbandloop(1,2,3,4,5,6,7,8,9,10,11,12)", "sn:0"},
+        treerow{"ariter(0)", "sn:0"}, treerow{"ariter(0, 0, 1, 1, 0)", "sn:0"}, treerow{"ariter(0, 0, 1, 1, 0, 0, 1, 1, 0)", "sn:0"},
+        treerow{"setrowcount(5)", "sn:0"},
         // the general kit's getrcsvalue ("vvv.vv") reaches the body of "evk-01": 1 is no store
-        row{"getrcsvalue(1, 2, 3, 4, 5)", "er"}, row{"rcsns(openrcs(\"/nonexistent/x\"))", "er"},
-        row{"AP + ALL", "sn:436254436"}));
+        treerow{"getrcsvalue(1, 2, 3, 4, 5)", "er"}, treerow{"rcsns(openrcs(\"/nonexistent/x\"))", "er"},
+        treerow{"AP + ALL", "sn:436254436"}));
 
 // typeof over every kind, including those no program literal makes.
 TEST(KitTree, TypeofKinds) {

@@ -22,7 +22,7 @@ using strings = std::vector<std::string>;
 
 constexpr char kunitsall[] =
     "Capacity@All Units|Production@All Units|Sales@All Units|OpStock@All Units|ClStock@All Units";
-constexpr char ktail[] = " -refyear{L} -outyear{AP} -awstmpl{prdraw.rcs|1} -repeatcompinaws{0} -currency{INR} -annualise{0}";
+constexpr char kprdtail[] = " -refyear{L} -outyear{AP} -awstmpl{prdraw.rcs|1} -repeatcompinaws{0} -currency{INR} -annualise{0}";
 
 class PrdRawRoad : public cofix::road<cprdrawdlg> {
 protected:
@@ -115,14 +115,14 @@ TEST_F(PrdRawRoad, SendsTheCommandsOfEachPage) {
     press(cqdialog::knew);
     strings want{std::string("QueryOnProductDataNonClubbed -l{o} -ol{x} -category{1} -club{0} -codes{0101} "
                              "-exprlist{Sales value|||c} -unitinfo{") +
-                 kunitsall + "}" + ktail};
+                 kunitsall + "}" + kprdtail};
     EXPECT_EQ(queued(), want);
 
     ASSERT_TRUE(mxtest::click(sp().m_hWnd, cprdstructdlg::kclub));
     press(cqdialog::knew);
     want.push_back(std::string("QueryOnProductDataClubbed -l{o} -ol{x} -category{1} -club{1} -codes{0101} "
                                "-exprlist{Sales value|||c} -unitinfo{") +
-                   kunitsall + "}" + ktail);
+                   kunitsall + "}" + kprdtail);
     EXPECT_EQ(queued(), want);
 
     category(cprdrawdlg::kraws);
@@ -132,7 +132,7 @@ TEST_F(PrdRawRoad, SendsTheCommandsOfEachPage) {
     press(cqdialog::knew);
     want.push_back(std::string("QueryOnRawMaterialDataNonClubbed -l{o} -ol{x} -category{2} -club{0} "
                                "-codes{0102} -exprlist{Raw material value|||c} -unitinfo{Quantity@All Units}") +
-                   ktail);
+                   kprdtail);
     EXPECT_EQ(queued(), want);
 
     category(cprdrawdlg::kproducts);
@@ -142,7 +142,7 @@ TEST_F(PrdRawRoad, SendsTheCommandsOfEachPage) {
     press(cqdialog::knew);
     want.push_back(std::string("QueryOnProductNames -l{o} -ol{x}  -category{1} -names{STEEL BARS} -exprlist{} "
                                "-unitinfo{") +
-                   kunitsall + "}" + ktail);
+                   kunitsall + "}" + kprdtail);
     EXPECT_EQ(queued(), want);
 }
 

@@ -18,7 +18,7 @@ namespace {
 using mx::modal_kind;
 using strings = std::vector<std::string>;
 
-constexpr char ktail[] =
+constexpr char krbitail[] =
     " -refyear{M12} -outyear{AP} -awstmpl{ecb.rcs|1} -currency{INR} -annualise{0} -repeatcompinaws{0}";
 
 class RbiRoad : public cofix::road<crbidlg> {
@@ -57,21 +57,21 @@ TEST_F(RbiRoad, SendsTheCommandsUsersAskFor) {
     tick(dlg->routes, "AUTOMATIC");
     press(cqdialog::knew);
     const std::string head = "QueryOnRBIApprovalOfECB -l{o} -ol{x} -instrument{FCCB} -route{AUTOMATIC}";
-    strings want{head + ktail};
+    strings want{head + krbitail};
     EXPECT_EQ(queued(), want);
 
     ASSERT_TRUE(cofix::clickcell(dlg->exprgrid, 1, cmacgrid::kcheck));
     cofix::typecell(dlg->exprgrid, 1, cmacgrid::kfrom, "100");
     cofix::typecell(dlg->exprgrid, 1, cmacgrid::kto, "500");
     press(cqdialog::knew);
-    want.push_back(head + " -exprlist{Amount|100|500|USD Mn}" + ktail);
+    want.push_back(head + " -exprlist{Amount|100|500|USD Mn}" + krbitail);
     EXPECT_EQ(queued(), want);
 
     EXPECT_EQ(cvu::cmd(dlg, "clearall"), 0);
     EXPECT_TRUE(checked(dlg->instruments).empty());
     namesfix::clickradio(dlg, cqdialog::kinos);
     press(cqdialog::knew);
-    want.push_back(std::string("QueryOnRBIApprovalOfECB -l{a} -ol{x} -instrument{} -route{}") + ktail);
+    want.push_back(std::string("QueryOnRBIApprovalOfECB -l{a} -ol{x} -instrument{} -route{}") + krbitail);
     EXPECT_EQ(queued(), want);
 }
 

@@ -28,11 +28,11 @@ protected:
 };
 
 // (date text, yrvocabcheck, yovocabcheck, yrcheck_tqmwdn, yocheck_tqmwdn)
-struct Case {
+struct DateCase {
     const char* text;
     int yr, yo, yrm, yom;
 };
-const Case kCases[] = {
+const DateCase kDateCases[] = {
     {"L", 1, 1, 1, 1},          {"L5", 1, 1, 1, 1},       {"A", 1, 1, 1, 1},       {"F2", 1, 1, 1, 1},
     {"LO3", 1, 0, 1, 0},        {"AC1", 1, 0, 1, 0},      {"T", 1, 1, 0, 0},       {"Q1", 1, 1, 0, 0},
     {"MO2", 1, 0, 0, 0},        {"WC4", 1, 0, 0, 0},      {"D", 1, 1, 0, 0},       {"N", 1, 1, 0, 0},
@@ -50,7 +50,7 @@ const Case kCases[] = {
 };
 
 TEST_F(DateChecks, BaseChecksAndAMember) {
-    for (const Case& c : kCases) {
+    for (const DateCase& c : kDateCases) {
         EXPECT_EQ(compiles(c.text, yrvocabcheck), c.yr) << c.text;
         EXPECT_EQ(compiles(c.text, yovocabcheck), c.yo) << c.text;
         EXPECT_EQ(compiles(c.text, yrcheck_tqmwdn), c.yrm) << c.text;

@@ -23,27 +23,27 @@ namespace {
 
 using mx::modal_kind;
 
-constexpr DWORD kchild = WS_CHILD | WS_VISIBLE;
-constexpr DWORD klist = kchild | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS;
-constexpr int kidd = 9960;
-const mx::dlg_item kitems[] = {
-    {"Edit", kchild | WS_BORDER | ES_AUTOHSCROLL, 0, cfdialog::ksearch, "", 7, 7, 120, 12, nullptr, 0, 0},
-    {"Edit", kchild | WS_BORDER | ES_AUTOHSCROLL, 0, cfdialog::kpattern, "", 7, 22, 120, 12, nullptr, 0, 0},
-    {"Button", kchild | BS_PUSHBUTTON, 0, cfdialog::kpatternbtn, "&Search", 130, 22, 40, 12, nullptr, 0, 0},
-    {"Button", kchild | BS_PUSHBUTTON, 0, cfdialog::kfullload, "F&ull Load", 130, 7, 40, 12, nullptr, 0, 0},
-    {"ComboBox", kchild | CBS_DROPDOWNLIST, 0, chdialog::ktypecombo, "", 180, 7, 100, 60, nullptr, 0, 0},
-    {"SysListView32", klist, 0, cfdialog::kfound, "", 7, 40, 150, 120, nullptr, 0, 0},
-    {"Button", kchild | BS_ICON, 0, cfdialog::kaddsel, "", 162, 60, 20, 14, nullptr, 0, 0},
-    {"Button", kchild | BS_ICON, 0, cfdialog::kaddall, "", 162, 78, 20, 14, nullptr, 0, 0},
-    {"Button", kchild | BS_ICON, 0, cfdialog::kremsel, "", 162, 96, 20, 14, nullptr, 0, 0},
-    {"Button", kchild | BS_ICON, 0, cfdialog::kremall, "", 162, 114, 20, 14, nullptr, 0, 0},
-    {"SysListView32", klist, 0, cfdialog::ksel, "", 187, 40, 150, 120, nullptr, 0, 0},
+constexpr DWORD kentchild = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kentlist = kentchild | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS;
+constexpr int kentidd = 9960;
+const mx::dlg_item kentitems[] = {
+    {"Edit", kentchild | WS_BORDER | ES_AUTOHSCROLL, 0, cfdialog::ksearch, "", 7, 7, 120, 12, nullptr, 0, 0},
+    {"Edit", kentchild | WS_BORDER | ES_AUTOHSCROLL, 0, cfdialog::kpattern, "", 7, 22, 120, 12, nullptr, 0, 0},
+    {"Button", kentchild | BS_PUSHBUTTON, 0, cfdialog::kpatternbtn, "&Search", 130, 22, 40, 12, nullptr, 0, 0},
+    {"Button", kentchild | BS_PUSHBUTTON, 0, cfdialog::kfullload, "F&ull Load", 130, 7, 40, 12, nullptr, 0, 0},
+    {"ComboBox", kentchild | CBS_DROPDOWNLIST, 0, chdialog::ktypecombo, "", 180, 7, 100, 60, nullptr, 0, 0},
+    {"SysListView32", kentlist, 0, cfdialog::kfound, "", 7, 40, 150, 120, nullptr, 0, 0},
+    {"Button", kentchild | BS_ICON, 0, cfdialog::kaddsel, "", 162, 60, 20, 14, nullptr, 0, 0},
+    {"Button", kentchild | BS_ICON, 0, cfdialog::kaddall, "", 162, 78, 20, 14, nullptr, 0, 0},
+    {"Button", kentchild | BS_ICON, 0, cfdialog::kremsel, "", 162, 96, 20, 14, nullptr, 0, 0},
+    {"Button", kentchild | BS_ICON, 0, cfdialog::kremall, "", 162, 114, 20, 14, nullptr, 0, 0},
+    {"SysListView32", kentlist, 0, cfdialog::ksel, "", 187, 40, 150, 120, nullptr, 0, 0},
 };
-const mx::dlg_template kdialogs[] = {
-    {kidd, "Entity Query", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 345, 170, false, "MS Sans Serif", 8, true,
-     kitems, sizeof kitems / sizeof kitems[0]},
+const mx::dlg_template kentdialogs[] = {
+    {kentidd, "Entity Query", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 345, 170, false, "MS Sans Serif", 8, true,
+     kentitems, sizeof kentitems / sizeof kentitems[0]},
 };
-const mx::resource_set ktestset = {"entitytest", nullptr, 0, kdialogs, 1, nullptr, 0};
+const mx::resource_set kentset = {"entitytest", nullptr, 0, kentdialogs, 1, nullptr, 0};
 
 // Entity i: "<letter><letter>name<i>" with code "C<i>" and a third column.
 std::string nameof(int i) {
@@ -55,14 +55,14 @@ std::string nameof(int i) {
 
 // The test template, added before the dialog is made.
 struct testset {
-    testset() { mx::add_resource_set(&ktestset); }
+    testset() { mx::add_resource_set(&kentset); }
 };
 
 // The hooks over the generated entities; the calls are recorded.
 template <class Base>
-class leaf : public Base {
+class entleaf : public Base {
 public:
-    leaf() : Base(kidd) {}
+    entleaf() : Base(kentidd) {}
     static constexpr int kcount = 500;
     std::vector<std::string> calls;
     std::string pattern;
@@ -147,7 +147,7 @@ public:
     }
 };
 
-class typedleaf : public leaf<chdialog> {
+class typedleaf : public entleaf<chdialog> {
 public:
     int onquerytype(const char* type) override {
         calls.push_back(std::string("type ") + type);
@@ -160,7 +160,7 @@ struct Holder {
     Leaf* dlg = nullptr;
     Holder() {
         dlg = new Leaf();
-        dlg->Create(kidd, nullptr);
+        dlg->Create(kentidd, nullptr);
         dlg->ShowWindow(SW_SHOW);
     }
     ~Holder() { delete dlg; }
@@ -170,8 +170,8 @@ class EntityList : public ::testing::Test {
 protected:
     dlgtest::sets res;
     testset set;
-    Holder<leaf<cfdialog>> h;
-    leaf<cfdialog>& d = *h.dlg;
+    Holder<entleaf<cfdialog>> h;
+    entleaf<cfdialog>& d = *h.dlg;
     HWND w() const { return d.m_hWnd; }
     // Typing arms timer 21; its tick runs the search.
     void type(const char* text) {
@@ -190,7 +190,7 @@ protected:
     }
     void fillfound(int n) {
         d.foundlist.DeleteAllItems();
-        for (int i = 0; i < n; ++i) d.foundlist.addrow(("|~|" + std::to_string(i) + "||" + leaf<cfdialog>::row(i)).c_str(), 0, -1, -1);
+        for (int i = 0; i < n; ++i) d.foundlist.addrow(("|~|" + std::to_string(i) + "||" + entleaf<cfdialog>::row(i)).c_str(), 0, -1, -1);
         d.updatebuttons();
     }
 };

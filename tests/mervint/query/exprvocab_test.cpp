@@ -89,7 +89,7 @@ TEST_F(ExprVocab, DatabaseInterfaceFollowsTheSchema) {
 }
 
 // (check, text, compiles, the refused words)
-struct Case {
+struct VocabCase {
     cev::vocabcheckfn check;
     const char* text;
     int ok;
@@ -98,7 +98,7 @@ struct Case {
 
 TEST_F(ExprVocab, CompilesByTheSection) {
     load();
-    const Case cases[] = {
+    const VocabCase cases[] = {
         {exprvocab_vitm, "abs(1)+ymdnow()", 1, ""},
         {exprvocab_vfin, "getnumfmt(1)", 1, ""},
         // Not a function of the tables (names are case-sensitive): the
@@ -117,7 +117,7 @@ TEST_F(ExprVocab, CompilesByTheSection) {
         {exprvocab_vitm, "clearchart(close)", 0, "clearchart\nclose"},
         {exprvocab_vstk, "\"text\"+2.5", 1, ""},
     };
-    for (const Case& c : cases) {
+    for (const VocabCase& c : cases) {
         const auto [ok, err] = compile(c.text, c.check);
         EXPECT_EQ(ok, c.ok) << c.text;
         EXPECT_EQ(err, c.err) << c.text;

@@ -20,19 +20,19 @@ namespace {
 
 using mx::modal_kind;
 
-constexpr DWORD kchild = WS_CHILD | WS_VISIBLE;
-constexpr int kidd = 9970;
-const mx::dlg_item kitems[] = {
-    {"Button", kchild | BS_AUTORADIOBUTTON | WS_GROUP, 0, cqdialog::kall, "All Companies", 7, 7, 100, 10, nullptr, 0, 0},
-    {"Button", kchild | BS_AUTORADIOBUTTON, 0, cqdialog::kinos, "Companies in OS", 7, 20, 100, 10, nullptr, 0, 0},
-    {"GXWND", kchild | WS_BORDER, 0, cqdialog::kgrid, "", 110, 7, 200, 60, nullptr, 0, 0},
-    {"Button", kchild | BS_PUSHBUTTON, 0, cqdialog::kdatehelp, "?", 7, 40, 16, 12, nullptr, 0, 0},
+constexpr DWORD kmastchild = WS_CHILD | WS_VISIBLE;
+constexpr int kmastidd = 9970;
+const mx::dlg_item kmastitems[] = {
+    {"Button", kmastchild | BS_AUTORADIOBUTTON | WS_GROUP, 0, cqdialog::kall, "All Companies", 7, 7, 100, 10, nullptr, 0, 0},
+    {"Button", kmastchild | BS_AUTORADIOBUTTON, 0, cqdialog::kinos, "Companies in OS", 7, 20, 100, 10, nullptr, 0, 0},
+    {"GXWND", kmastchild | WS_BORDER, 0, cqdialog::kgrid, "", 110, 7, 200, 60, nullptr, 0, 0},
+    {"Button", kmastchild | BS_PUSHBUTTON, 0, cqdialog::kdatehelp, "?", 7, 40, 16, 12, nullptr, 0, 0},
 };
-const mx::dlg_template kdialogs[] = {
-    {kidd, "Masters Query", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 320, 80, false, "MS Sans Serif", 8, true,
-     kitems, sizeof kitems / sizeof kitems[0]},
+const mx::dlg_template kmastdialogs[] = {
+    {kmastidd, "Masters Query", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 320, 80, false, "MS Sans Serif", 8, true,
+     kmastitems, sizeof kmastitems / sizeof kmastitems[0]},
 };
-const mx::resource_set ktestset = {"masterstest", nullptr, 0, kdialogs, 1, nullptr, 0};
+const mx::resource_set kmastset = {"masterstest", nullptr, 0, kmastdialogs, 1, nullptr, 0};
 
 const char kqoutput[] =
     "!!schemasize nrec 1 ndx 1 ncol 8 nseg 2 nssp 800 ntyp 4\n"
@@ -64,23 +64,23 @@ const char kdesc[] = "Masters Kind";
 
 std::vector<std::string> setmasterscalls;
 
-class leaf : public cqdialog {
+class mastleaf : public cqdialog {
 public:
-    leaf() : cqdialog(kidd) {
+    mastleaf() : cqdialog(kmastidd) {
         strncpyz(cmdname, "QueryOnMasters");
         strncpyz(helpkey, "first");
     }
     void setmasters(const char* spec) override { setmasterscalls.push_back(spec); }
 };
-class second : public leaf {
+class mastsecond : public mastleaf {
 public:
-    second() { strncpyz(helpkey, "second"); }
+    mastsecond() { strncpyz(helpkey, "second"); }
 };
-trtc<leaf> regleaf(&rtcqd, "Masters Query");
-trtc<second> regsecond(&rtcqd, "Second Masters Query");
+trtc<mastleaf> regmastleaf(&rtcqd, "Masters Query");
+trtc<mastsecond> regmastsecond(&rtcqd, "Second Masters Query");
 
 // Records the ticker lines; the queries go to the server service in place.
-struct ticker : svcserver {
+struct mastticker : svcserver {
     svcserver* real = nullptr;
     std::vector<std::string> lines;
     void tickermsg(const char* text, int mode, const char* colour, const char*) override {
@@ -95,7 +95,7 @@ CDialog* helpholder = nullptr;
 
 class Masters : public uitest::LinkUi {
 protected:
-    ticker tick;
+    mastticker tick;
     svcserver* realserver = nullptr;
     std::string masters, dozivuv;
 
@@ -103,7 +103,7 @@ protected:
         LinkUi::SetUp();
         // The client registers the unzip entry at start-up.
         win32::unzip_register();
-        mx::add_resource_set(&ktestset);
+        mx::add_resource_set(&kmastset);
         masters = work.file("masters");
         dozivuv = work.file("dozivuv");
         ::mkdir(dozivuv.c_str(), 0700);
@@ -178,7 +178,7 @@ protected:
 TEST_F(Masters, OnlyMissingAndChangedFilesAreFetched) {
     work.write("masters/a.dt", "A1");
     work.write("masters/c.dt", "C1");
-    leaf d;
+    mastleaf d;
     const char spec[] = "-am{|masters~a.dt} | -bm{|masters~b.dt}\t| -cm{|masters~c.dt}  ";
     EXPECT_EQ(d.fetchmasters(spec), 0);
     EXPECT_EQ(guides("version").size(), 1u);
@@ -214,7 +214,7 @@ TEST_F(Masters, ServerLinesOutsideTheRequest) {
         srv->clear();
         srv->clear_rules();
         rules(std::string("rule\nfield kall worker\nfield type version\nbody ") + r.body + "\n");
-        leaf d;
+        mastleaf d;
         EXPECT_EQ(d.fetchmasters("-am{|masters~a.dt} | -bm{|masters~b.dt}"), 0) << r.body;
         const auto zips = guides("uimast");
         EXPECT_EQ(zips.empty() ? "" : zips[0], r.zip) << r.body;
@@ -226,7 +226,7 @@ TEST_F(Masters, ServerLinesOutsideTheRequest) {
 }
 
 TEST_F(Masters, LocalPathsOfItems) {
-    leaf d;
+    mastleaf d;
     struct row {
         const char* item;
         std::string path;
@@ -337,8 +337,8 @@ TEST_F(Masters, TheRoadFromTheFirstLoadToTheServer) {
 }
 
 TEST_F(Masters, DateHelpServesEveryDialog) {
-    leaf one;
-    second two;
+    mastleaf one;
+    mastsecond two;
     one.loadguihelp();
     auto* help = dynamic_cast<cyearhelp*>(helpholder);
     ASSERT_NE(help, nullptr);
@@ -362,7 +362,7 @@ TEST_F(Masters, DateHelpServesEveryDialog) {
 
 TEST_F(Masters, DateHelpWithoutItsMastersDoesNotOpen) {
     ::unlink((run.path() + "/masters/masters/guidlg.dt").c_str());
-    leaf one;
+    mastleaf one;
     one.loadguihelp();
     EXPECT_EQ(helpholder, nullptr);
 }

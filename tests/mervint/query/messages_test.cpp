@@ -13,13 +13,13 @@ namespace {
 
 using mx::modal_kind;
 
-struct Case {
+struct MessageCase {
     int code;
     const char* arg;
     const char* shown;
 };
 
-const Case kCases[] = {
+const MessageCase kMessageCases[] = {
     {1, nullptr, "Merovanix could not find any company matching the selected criteria. [1]"},
     {2, "company", "No company selected [2]"},
     {6, nullptr, "No  selected. [6]"},
@@ -51,7 +51,7 @@ const Case kCases[] = {
 };
 
 TEST(QueryMessages, ShownTexts) {
-    for (const Case& c : kCases) {
+    for (const MessageCase& c : kMessageCases) {
         char buf[20000];
         const int n = queryerrtext(buf, c.code, c.arg);
         EXPECT_EQ(std::string(buf), c.shown) << c.code;

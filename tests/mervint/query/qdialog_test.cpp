@@ -29,37 +29,37 @@
 
 namespace {
 
-constexpr DWORD kchild = WS_CHILD | WS_VISIBLE;
-constexpr int kidd = 9950;
+constexpr DWORD kqdchild = WS_CHILD | WS_VISIBLE;
+constexpr int kqdidd = 9950;
 // The base's controls (the lower band of a query dialog), in dialog units.
-const mx::dlg_item kitems[] = {
-    {"ComboBox", kchild | CBS_DROPDOWN, 0, cqdialog::kqueryon, "", 7, 40, 125, 50, nullptr, 0, 0},
-    {"ComboBox", kchild | CBS_DROPDOWN, 0, cqdialog::koutdates, "", 7, 65, 125, 50, nullptr, 0, 0},
-    {"Button", kchild | BS_PUSHBUTTON, 0, cqdialog::kdatehelp, "?", 136, 40, 16, 12, nullptr, 0, 0},
-    {"Button", kchild | BS_AUTORADIOBUTTON | WS_GROUP, 0, cqdialog::kall, "All Companies", 160, 31, 105, 10, nullptr, 0, 0},
-    {"Button", kchild | BS_AUTORADIOBUTTON, 0, cqdialog::kinos, "Companies in OS", 160, 44, 105, 10, nullptr, 0, 0},
-    {"Static", kchild, 0, cqdialog::kdumplabel, "Filename :", 160, 61, 60, 8, nullptr, 0, 0},
-    {"Edit", kchild | WS_BORDER | ES_AUTOHSCROLL, 0, cqdialog::kdumpfile, "", 160, 71, 105, 12, nullptr, 0, 0},
-    {"GXWND", kchild | WS_BORDER, 0, cqdialog::kgrid, "", 273, 28, 287, 59, nullptr, 0, 0},
-    {"Button", kchild | BS_AUTOCHECKBOX, 0, cqdialog::ksortfriendly, "Sort friendly", 160, 86, 80, 10, nullptr, 0, 0},
-    {"Button", kchild | BS_PUSHBUTTON, 0, cqdialog::kor, "A&dd : Add to Current List", 567, 46, 116, 13, nullptr, 0, 0},
-    {"Button", kchild | BS_PUSHBUTTON, 0, cqdialog::knew, "&New : Create New List", 567, 60, 116, 13, nullptr, 0, 0},
-    {"Button", kchild | BS_PUSHBUTTON, 0, cqdialog::kreplace, "Repla&ce:Replace current OS/AWS", 567, 74, 116, 13, nullptr, 0, 0},
-    {"Button", kchild | BS_PUSHBUTTON, 0, cqdialog::kand, "&And : Keep Common", 567, 46, 116, 13, nullptr, 0, 0},
-    {"Button", kchild | BS_PUSHBUTTON, 0, cqdialog::kaddcol, "A&dd data to OSC", 567, 60, 116, 13, nullptr, 0, 0},
-    {"Button", kchild | BS_PUSHBUTTON, 0, cqdialog::knot, "N&ot : Remove from Current List", 567, 74, 116, 13, nullptr, 0, 0},
+const mx::dlg_item kqditems[] = {
+    {"ComboBox", kqdchild | CBS_DROPDOWN, 0, cqdialog::kqueryon, "", 7, 40, 125, 50, nullptr, 0, 0},
+    {"ComboBox", kqdchild | CBS_DROPDOWN, 0, cqdialog::koutdates, "", 7, 65, 125, 50, nullptr, 0, 0},
+    {"Button", kqdchild | BS_PUSHBUTTON, 0, cqdialog::kdatehelp, "?", 136, 40, 16, 12, nullptr, 0, 0},
+    {"Button", kqdchild | BS_AUTORADIOBUTTON | WS_GROUP, 0, cqdialog::kall, "All Companies", 160, 31, 105, 10, nullptr, 0, 0},
+    {"Button", kqdchild | BS_AUTORADIOBUTTON, 0, cqdialog::kinos, "Companies in OS", 160, 44, 105, 10, nullptr, 0, 0},
+    {"Static", kqdchild, 0, cqdialog::kdumplabel, "Filename :", 160, 61, 60, 8, nullptr, 0, 0},
+    {"Edit", kqdchild | WS_BORDER | ES_AUTOHSCROLL, 0, cqdialog::kdumpfile, "", 160, 71, 105, 12, nullptr, 0, 0},
+    {"GXWND", kqdchild | WS_BORDER, 0, cqdialog::kgrid, "", 273, 28, 287, 59, nullptr, 0, 0},
+    {"Button", kqdchild | BS_AUTOCHECKBOX, 0, cqdialog::ksortfriendly, "Sort friendly", 160, 86, 80, 10, nullptr, 0, 0},
+    {"Button", kqdchild | BS_PUSHBUTTON, 0, cqdialog::kor, "A&dd : Add to Current List", 567, 46, 116, 13, nullptr, 0, 0},
+    {"Button", kqdchild | BS_PUSHBUTTON, 0, cqdialog::knew, "&New : Create New List", 567, 60, 116, 13, nullptr, 0, 0},
+    {"Button", kqdchild | BS_PUSHBUTTON, 0, cqdialog::kreplace, "Repla&ce:Replace current OS/AWS", 567, 74, 116, 13, nullptr, 0, 0},
+    {"Button", kqdchild | BS_PUSHBUTTON, 0, cqdialog::kand, "&And : Keep Common", 567, 46, 116, 13, nullptr, 0, 0},
+    {"Button", kqdchild | BS_PUSHBUTTON, 0, cqdialog::kaddcol, "A&dd data to OSC", 567, 60, 116, 13, nullptr, 0, 0},
+    {"Button", kqdchild | BS_PUSHBUTTON, 0, cqdialog::knot, "N&ot : Remove from Current List", 567, 74, 116, 13, nullptr, 0, 0},
 };
-const mx::dlg_template kdialogs[] = {
-    {kidd, "Test Query", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 700, 100, false, "MS Sans Serif", 8, true,
-     kitems, sizeof kitems / sizeof kitems[0]},
+const mx::dlg_template kqddialogs[] = {
+    {kqdidd, "Test Query", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 700, 100, false, "MS Sans Serif", 8, true,
+     kqditems, sizeof kqditems / sizeof kqditems[0]},
 };
-const mx::resource_set ktestset = {"qdtest", nullptr, 0, kdialogs, 1, nullptr, 0};
+const mx::resource_set kqdset = {"qdtest", nullptr, 0, kqddialogs, 1, nullptr, 0};
 
 // The test leaf: the output class is set by the test; execute builds the
 // command as the leaves do and keeps it.
-class leaf : public cqdialog {
+class qdleaf : public cqdialog {
 public:
-    leaf() : cqdialog(kidd) { strncpyz(cmdname, "QueryOnTest"); }
+    qdleaf() : cqdialog(kqdidd) { strncpyz(cmdname, "QueryOnTest"); }
     char cls[20] = "";
     std::string built;
     int getseltype(char* buf, int size) override {
@@ -79,22 +79,22 @@ public:
 // A leaf whose creation fails after the window was made.
 class failing : public cqdialog {
 public:
-    failing() : cqdialog(kidd) {}
+    failing() : cqdialog(kqdidd) {}
     int oncreated(const char*) override { return 7; }
 };
-trtc<leaf> regleaf(&rtcqd, "Test Query");
+trtc<qdleaf> regleaf(&rtcqd, "Test Query");
 trtc<failing> regfailing(&rtcqd, "Failing Query");
 
 class QueryDialog : public ::testing::Test {
 protected:
     dlgtest::sets res;
-    leaf* dlg = nullptr;
+    qdleaf* dlg = nullptr;
     void SetUp() override {
-        mx::add_resource_set(&ktestset);
+        mx::add_resource_set(&kqdset);
         cqdialog::successms = 0;
         cvu::cv* out = nullptr;
         ASSERT_EQ(rtccreate(rtcqd, "Test Query", &out, nullptr, "Test Query|qddu"), 0);
-        dlg = dynamic_cast<leaf*>(out);
+        dlg = dynamic_cast<qdleaf*>(out);
         ASSERT_NE(dlg, nullptr);
         dlg->ShowWindow(SW_SHOW);
     }
@@ -123,7 +123,7 @@ TEST_F(QueryDialog, FactoryNamesTitlesAndTypes) {
     cvu::cv* out = nullptr;
     ASSERT_EQ(rtccreate(rtcqd, "Test Query", &out, nullptr, "Other"), 0);
     EXPECT_STREQ(out->name(), "Other");
-    EXPECT_STREQ(dynamic_cast<leaf*>(out)->title, "Other");
+    EXPECT_STREQ(dynamic_cast<qdleaf*>(out)->title, "Other");
     EXPECT_STREQ(out->type(), "");
     out->release();
     // A failed creation answers its code and leaves nothing (ASan).
@@ -721,11 +721,11 @@ class QueryTrigger : public uitest::LinkUi {
 protected:
     std::string user = work.file("user");
     char saveduser[cglob::kfolder] = {};
-    leaf* dlg = nullptr;
+    qdleaf* dlg = nullptr;
 
     void SetUp() override {
         LinkUi::SetUp();
-        mx::add_resource_set(&ktestset);
+        mx::add_resource_set(&kqdset);
         cqdialog::successms = 0;
         strncpyz(saveduser, glob.userdir);
         ::mkdir(user.c_str(), 0700);
@@ -736,7 +736,7 @@ protected:
         ASSERT_EQ(getqmngr().init(), 0);
         cvu::cv* out = nullptr;
         ASSERT_EQ(rtccreate(rtcqd, "Test Query", &out, nullptr, "Test Query|qddu"), 0);
-        dlg = dynamic_cast<leaf*>(out);
+        dlg = dynamic_cast<qdleaf*>(out);
         dlgtest::check(dlg->m_hWnd, cqdialog::kall, true);
     }
     void TearDown() override {

@@ -15,8 +15,7 @@ namespace {
 
 using repextest::folders;
 using repextest::gridhost;
-
-std::string show(const ckv::kv_t* v) { return v ? kittest::show(*v) : "none"; }
+using repextest::show;
 
 // A sheet pair <tmp>/<name>.f/.v with its context text.
 void writesheet(const folders& f, const std::string& name, const char* wsinfo) {

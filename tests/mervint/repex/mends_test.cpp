@@ -14,8 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using repextest::folders;
-
-std::string show(const ckv::kv_t* v) { return v ? kittest::show(*v) : "none"; }
+using repextest::show;
 
 // A program writes "x" into the path in the variable p (or, with a kit
 // call of its own, does that to p); whether the run wrote there.

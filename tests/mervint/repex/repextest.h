@@ -85,4 +85,7 @@ struct onrunner {
     }
 };
 
+// A value as kittest shows it; "none" for no value.
+inline std::string show(const ckv::kv_t* v) { return v ? kittest::show(*v) : "none"; }
+
 }  // namespace repextest

@@ -19,9 +19,9 @@ namespace {
 
 using mx::modal_kind;
 
-struct recorder {
+struct macrecorder {
     std::vector<std::string> got;
-    static void take(void* user, const char* text) { static_cast<recorder*>(user)->got.emplace_back(text); }
+    static void take(void* user, const char* text) { static_cast<macrecorder*>(user)->got.emplace_back(text); }
 };
 
 // The tree as "text[child,child]" in item order.
@@ -60,13 +60,13 @@ class Macta : public ::testing::Test {
 protected:
     dlgtest::sets res;
     mxtest::TempDir dir;
-    recorder rec;
+    macrecorder rec;
 
     // Runs the dialog over the file; drive runs inside its modal loop,
     // then the close box ends it. more: the message boxes drive expects.
     void run(const std::string& path, const std::function<void(cmacta&, HWND)>& drive,
              std::initializer_list<mxtest::expect> more = {}) {
-        cmacta dlg(&recorder::take, &rec, nullptr, path.c_str());
+        cmacta dlg(&macrecorder::take, &rec, nullptr, path.c_str());
         std::vector<mxtest::expect> script{{modal_kind::dialog, "Select Expression", "", mxtest::run([&](HWND w) {
                                                 drive(dlg, w);
                                                 mxtest::close_box(w);

@@ -11,7 +11,7 @@
 namespace {
 
 // Writes lines through the scrambler.
-std::string writeuma(const mxtest::TempDir& dir, const std::string& name, const std::string& text) {
+std::string writeumafile(const mxtest::TempDir& dir, const std::string& name, const std::string& text) {
     std::string path = dir.file(name);
     umafile f;
     EXPECT_EQ(f.open(path.c_str(), "wb"), 0);
@@ -22,7 +22,7 @@ std::string writeuma(const mxtest::TempDir& dir, const std::string& name, const 
 TEST(UmaFile, FindNameValue) {
     mxtest::TempDir dir;
     std::string longvalue(7500, 'v');
-    std::string path = writeuma(dir, "finu.uma",
+    std::string path = writeumafile(dir, "finu.uma",
                                 "-Desc{Growth} -Name{User_Growth} -Value{Sales/PY(Sales)} -Unit{%}\n"
                                 "-Unit{Rs} -maskcheck{BSE~NSE} -Value{A+B} -Name{user_masked} -Desc{m}\n"
                                 "-Desc{no unit} -Name{user_nounit} -Value{x}\n"

@@ -9,13 +9,8 @@
 
 namespace {
 
+using wstest::composed;
 using wstest::WorksheetTest;
-
-CGXStyle composed(casgrid* g, ROWCOL r, ROWCOL c) {
-    CGXStyle s;
-    g->ComposeStyleRowCol(r, c, &s);
-    return s;
-}
 
 // A 2 x 2 24-bit picture.
 std::string picture() {

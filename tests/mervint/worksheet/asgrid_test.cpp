@@ -8,13 +8,8 @@
 
 namespace {
 
+using wstest::composed;
 using wstest::WorksheetTest;
-
-CGXStyle composed(casgrid* g, ROWCOL r, ROWCOL c) {
-    CGXStyle s;
-    g->ComposeStyleRowCol(r, c, &s);
-    return s;
-}
 
 TEST_F(WorksheetTest, SetUpValues) {
     casgrid* g = make();

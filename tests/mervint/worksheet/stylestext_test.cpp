@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string text(const CGXStyle& s, int* rc = nullptr) {
+std::string styletext(const CGXStyle& s, int* rc = nullptr) {
     char out[20000];
     const int r = casgrid::formatstyle(out, sizeof out, s);
     if (rc) *rc = r;
@@ -69,7 +69,7 @@ TEST(StyleText, WritesEachKeyAndReadsItBack) {
     };
     for (const row& r : rows) {
         int rc = -1;
-        EXPECT_EQ(text(r.style, &rc), r.text) << r.what;
+        EXPECT_EQ(styletext(r.style, &rc), r.text) << r.what;
         EXPECT_EQ(rc, 0) << r.what;
         EXPECT_TRUE(parse(r.text) == r.style) << r.what;
     }
@@ -82,17 +82,17 @@ TEST(StyleText, FormatCodesBothWays) {
                             {22, 27}, {23, 23}, {24, 24}, {25, 19}, {26, 20}, {27, 21}, {28, 22}};
     for (const auto& t : table) {
         const std::string item = "cfrmt: " + std::to_string(t[0]) + " ";
-        EXPECT_EQ(text(CGXStyle().SetFormat(static_cast<UINT>(t[1]))), item);
+        EXPECT_EQ(styletext(CGXStyle().SetFormat(static_cast<UINT>(t[1]))), item);
         const CGXStyle s = parse(item.c_str());
         EXPECT_TRUE(s.GetIncludeFormat()) << item;
         EXPECT_EQ(s.GetFormat(), static_cast<UINT>(t[1])) << item;
     }
     // A format outside the table writes no item.
     int rc = -1;
-    EXPECT_EQ(text(CGXStyle().SetFormat(40), &rc), "");
+    EXPECT_EQ(styletext(CGXStyle().SetFormat(40), &rc), "");
     EXPECT_EQ(rc, 0);
     // The size is written without its fraction.
-    EXPECT_EQ(text(CGXStyle().SetFont(font().SetSize(12.75))), "fsize: 12 ");
+    EXPECT_EQ(styletext(CGXStyle().SetFont(font().SetSize(12.75))), "fsize: 12 ");
 }
 
 TEST(StyleText, FlagsWrittenOffAreNotReadBack) {
@@ -101,19 +101,19 @@ TEST(StyleText, FlagsWrittenOffAreNotReadBack) {
             .SetFont(font().SetBold(FALSE).SetItalic(FALSE).SetUnderline(FALSE).SetStrikeOut(FALSE))
             .SetWrapText(FALSE)
             .SetAutoSize(FALSE);
-    EXPECT_EQ(text(off), "fbold: 0 fital: 0 fudln: 0 fstrk: 0 cwrpt: 0 cauts: 0 ");
-    EXPECT_TRUE(parse(text(off).c_str()).IsEmpty());
+    EXPECT_EQ(styletext(off), "fbold: 0 fital: 0 fudln: 0 fstrk: 0 cwrpt: 0 cauts: 0 ");
+    EXPECT_TRUE(parse(styletext(off).c_str()).IsEmpty());
     // Pasting "fbold: 0" onto a bold cell keeps it bold: nothing is carried.
     EXPECT_FALSE(parse("fbold: 0 ").GetIncludeFont());
 }
 
 TEST(StyleText, ResultTellsWhetherAnythingIsCarried) {
     int rc = 0;
-    EXPECT_EQ(text(CGXStyle(), &rc), "");
+    EXPECT_EQ(styletext(CGXStyle(), &rc), "");
     EXPECT_EQ(rc, 1);
-    EXPECT_EQ(text(CGXStyle().SetValue("12"), &rc), "");
+    EXPECT_EQ(styletext(CGXStyle().SetValue("12"), &rc), "");
     EXPECT_EQ(rc, 1);
-    EXPECT_EQ(text(CGXStyle().SetControl(GX_IDS_CTRL_CHECKBOX), &rc), "");
+    EXPECT_EQ(styletext(CGXStyle().SetControl(GX_IDS_CTRL_CHECKBOX), &rc), "");
     EXPECT_EQ(rc, 0);
 }
 
@@ -147,7 +147,7 @@ TEST(StyleText, ReaderTable) {
         {"unknown: 7 ", CGXStyle()},
     };
     for (const row& r : rows)
-        EXPECT_TRUE(parse(r.text) == r.want) << r.text << " read as " << text(parse(r.text));
+        EXPECT_TRUE(parse(r.text) == r.want) << r.text << " read as " << styletext(parse(r.text));
 }
 
 TEST(StyleText, OutsideInputStaysInBounds) {

@@ -52,6 +52,13 @@ struct viewer : svcviewer {
 // (binary PPM) for a look by eye; otherwise nothing.
 void shot(HWND w, const char* name);
 
+// The style the grid draws cell (r, c) with, all its layers composed.
+inline CGXStyle composed(casgrid* g, ROWCOL r, ROWCOL c) {
+    CGXStyle s;
+    g->ComposeStyleRowCol(r, c, &s);
+    return s;
+}
+
 class WorksheetTest : public ::testing::Test {
 protected:
     CWnd top;

@@ -11,7 +11,7 @@
 
 namespace {
 
-bool exists(const std::string& p) { return ::access(p.c_str(), F_OK) == 0; }
+bool pathexists(const std::string& p) { return ::access(p.c_str(), F_OK) == 0; }
 
 constexpr char kpage[] =
     "<html>\n"
@@ -40,9 +40,9 @@ TEST(NotifyStatus, Branches) {
         t.write("newout", "");
         t.write("noqtask", "");
         notify::writestatus(t.path(), "newout", "page.htm", c.q, c.p, c.n);
-        EXPECT_EQ(exists(t.file("page.htm")), c.page) << c.q << c.p << c.n;
-        EXPECT_EQ(exists(t.file("newout")), c.marker) << c.q << c.p << c.n;
-        EXPECT_EQ(exists(t.file("noqtask")), c.noqtask) << c.q << c.p << c.n;
+        EXPECT_EQ(pathexists(t.file("page.htm")), c.page) << c.q << c.p << c.n;
+        EXPECT_EQ(pathexists(t.file("newout")), c.marker) << c.q << c.p << c.n;
+        EXPECT_EQ(pathexists(t.file("noqtask")), c.noqtask) << c.q << c.p << c.n;
         if (c.page) {
             EXPECT_EQ(mxtest::TempDir::read(t.file("page.htm")), notify::statuspage(c.q, c.p));
         }
@@ -58,11 +58,11 @@ TEST(NotifyStatus, PageBytes) {
     notify::writestatus(t.path(), "nf", "qp", 1, 0, 0);
     EXPECT_EQ(mxtest::TempDir::read(t.file("qp")), kpage);
     // Nothing but the page is left behind (no temporary file).
-    EXPECT_FALSE(exists(t.file("nf")));
+    EXPECT_FALSE(pathexists(t.file("nf")));
     notify::writestatus(t.path(), "nf", "qp", 0, 0, 0);
-    EXPECT_TRUE(exists(t.file("noqtask")));
+    EXPECT_TRUE(pathexists(t.file("noqtask")));
     notify::writestatus(t.path(), "nf", "qp", 1, 0, 0);
-    EXPECT_FALSE(exists(t.file("noqtask")));
+    EXPECT_FALSE(pathexists(t.file("noqtask")));
 }
 
 TEST(NotifyStatus, Names) {
@@ -95,10 +95,10 @@ TEST(NotifyStatus, BadNamesLeaveTheirFileAlone) {
     EXPECT_EQ(mxtest::TempDir::read(outer.file("victim")), "keep");
     notify::writestatus(t, "mark", "../victim", 1, 0, 0);
     EXPECT_EQ(mxtest::TempDir::read(outer.file("victim")), "keep");
-    EXPECT_TRUE(exists(t + "/mark") == false);
+    EXPECT_TRUE(pathexists(t + "/mark") == false);
     // The same name for both: neither file is written.
     notify::writestatus(t, "same", "same", 1, 0, 1);
-    EXPECT_FALSE(exists(t + "/same"));
+    EXPECT_FALSE(pathexists(t + "/same"));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ int& repaints() {
 
 // The host of 16.117's kind: on event 1 it writes the source caption into
 // the subfooter, as its handler does on every repaint.
-struct host : CWnd {
+struct toolhost : CWnd {
     CTCHTChart* chart = nullptr;
     void after_draw() {
         ++repaints();
@@ -54,12 +54,12 @@ struct host : CWnd {
     DECLARE_EVENTSINK_MAP()
 };
 
-BEGIN_EVENTSINK_MAP(host, CWnd)
-ON_EVENT(host, kId, 1, after_draw, VTS_NONE)
+BEGIN_EVENTSINK_MAP(toolhost, CWnd)
+ON_EVENT(toolhost, kId, 1, after_draw, VTS_NONE)
 END_EVENTSINK_MAP()
 
 struct ChartTools : ::testing::Test {
-    host top;
+    toolhost top;
     CTCHTChart chart;
     void SetUp() override {
         repaints() = 0;

@@ -10,7 +10,7 @@
 
 namespace {
 
-const COLORREF kBlue = RGB(0, 0, 255);
+const COLORREF kTurnBlue = RGB(0, 0, 255);
 
 struct TurnedLabels : ::testing::Test {
     CWnd top;
@@ -24,7 +24,7 @@ struct TurnedLabels : ::testing::Test {
         for (int i = 0; i < 12; ++i) s.addXY(i * 1000, i % 4);
         c.axes().bottom().gridPen().setVisible(false);
         c.axes().left().gridPen().setVisible(false);
-        c.axes().bottom().labels().font().setColor(kBlue);
+        c.axes().bottom().labels().font().setColor(kTurnBlue);
     }
     void TearDown() override {
         chart.DestroyWindow();
@@ -66,7 +66,7 @@ TEST_F(TurnedLabels, TitleOfACustomAxisAtTheTopStaysOnTheCanvas) {
     const int h = c.axes().addCustom(true);
     tchart::Axis& x = c.axes().custom(h);
     x.title().setText("Upper scale");
-    x.title().font().setColor(kBlue);
+    x.title().font().setColor(kTurnBlue);
     x.title().setVisible(true);
     c.series(0).setCustomHorizontalAxis(h);
     EXPECT_GT(c.axes().top().position(), plain) << "room made above the plot";

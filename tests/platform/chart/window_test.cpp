@@ -51,7 +51,7 @@ BEGIN_EVENTSINK_MAP(sheet, CTCHTChart)
 END_EVENTSINK_MAP()
 
 // The parent window with a map for all three events.
-struct host : CWnd {
+struct winhost : CWnd {
     void click() { events().push_back("host 3"); }
     void series_click(long s, long i, long button, long shift, long x, long y) {
         events().push_back("host 7 " + std::to_string(s) + " " + std::to_string(i) + " " + std::to_string(button) +
@@ -63,14 +63,14 @@ struct host : CWnd {
     DECLARE_EVENTSINK_MAP()
 };
 
-BEGIN_EVENTSINK_MAP(host, CWnd)
-    ON_EVENT(host, kChartId, 3, click, VTS_NONE)
-    ON_EVENT(host, kChartId, 7, series_click, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4)
-    ON_EVENT(host, kChartId, 20, move, VTS_I4 VTS_I4 VTS_I4)
+BEGIN_EVENTSINK_MAP(winhost, CWnd)
+    ON_EVENT(winhost, kChartId, 3, click, VTS_NONE)
+    ON_EVENT(winhost, kChartId, 7, series_click, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4)
+    ON_EVENT(winhost, kChartId, 20, move, VTS_I4 VTS_I4 VTS_I4)
 END_EVENTSINK_MAP()
 
 struct ChartWindow : ::testing::Test {
-    host top;
+    winhost top;
     sheet chart;
     void SetUp() override {
         events().clear();

@@ -18,25 +18,25 @@
 
 namespace {
 
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-const mx::dlg_item kItems[] = {
-    {"Static", kChild, 0, 201, "", 5, 5, 80, 10, nullptr, 0, 0},
-    {"Button", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK, "OK", 5, 20, 40, 14, nullptr, 0, 0},
+constexpr DWORD kBoxChild = WS_CHILD | WS_VISIBLE;
+const mx::dlg_item kBoxItems[] = {
+    {"Static", kBoxChild, 0, 201, "", 5, 5, 80, 10, nullptr, 0, 0},
+    {"Button", kBoxChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK, "OK", 5, 20, 40, 14, nullptr, 0, 0},
 };
 const mx::dlg_item kLoginItems[] = {
-    {"Edit", kChild | WS_TABSTOP, 0, 301, "", 5, 5, 80, 12, nullptr, 0, 0},
-    {"Edit", kChild | WS_TABSTOP | ES_PASSWORD, 0, 302, "", 5, 20, 80, 12, nullptr, 0, 0},
-    {"Button", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK, "Login", 5, 35, 40, 14, nullptr, 0, 0},
+    {"Edit", kBoxChild | WS_TABSTOP, 0, 301, "", 5, 5, 80, 12, nullptr, 0, 0},
+    {"Edit", kBoxChild | WS_TABSTOP | ES_PASSWORD, 0, 302, "", 5, 20, 80, 12, nullptr, 0, 0},
+    {"Button", kBoxChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK, "Login", 5, 35, 40, 14, nullptr, 0, 0},
 };
-const mx::dlg_template kDialogs[] = {
+const mx::dlg_template kBoxDialogs[] = {
     {9101, "Modal one", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 100, 40, false, "MS Sans Serif", 8, true,
-     kItems, 2},
+     kBoxItems, 2},
     {9102, "Waiting", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 100, 40, false, "MS Sans Serif", 8, true,
-     kItems, 2},
+     kBoxItems, 2},
     {9103, "Login", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 100, 60, false, "MS Sans Serif", 8, true,
      kLoginItems, 3},
 };
-const mx::resource_set kSet = {"blackbox", nullptr, 0, kDialogs, 3, nullptr, 0};
+const mx::resource_set kBoxSet = {"blackbox", nullptr, 0, kBoxDialogs, 3, nullptr, 0};
 
 // A dialog that keeps what its two fields held when Login was pressed.
 class LoginDialog : public CDialog {
@@ -52,7 +52,7 @@ public:
 
 class BlackBox : public ::testing::Test {
 protected:
-    void SetUp() override { mx::add_resource_set(&kSet); }
+    void SetUp() override { mx::add_resource_set(&kBoxSet); }
     void TearDown() override {
         mxtest::black_box_stop();
         mx::reset_resource_sets();

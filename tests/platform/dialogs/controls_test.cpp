@@ -15,29 +15,29 @@
 
 namespace {
 
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-const mx::dlg_item kItems[] = {
-    {"Edit", kChild | WS_BORDER | WS_TABSTOP | WS_GROUP, 0, 101, "", 5, 5, 60, 12, nullptr, 0, 0},
-    {"Edit", kChild | WS_BORDER | WS_TABSTOP | ES_NUMBER, 0, 102, "", 5, 20, 60, 12, nullptr, 0, 0},
-    {"Button", kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 103, "&Check", 5, 35, 60, 10, nullptr, 0, 0},
-    {"Button", kChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0, 104, "First choice", 5, 48, 40, 10, nullptr, 0, 0},
-    {"Button", kChild | BS_AUTORADIOBUTTON, 0, 105, "Second choice", 5, 60, 40, 10, nullptr, 0, 0},
-    {"ComboBox", kChild | WS_TABSTOP | WS_GROUP | CBS_DROPDOWNLIST | CBS_SORT, 0, 106, "", 80, 5, 60, 60,
+constexpr DWORD kCtlChild = WS_CHILD | WS_VISIBLE;
+const mx::dlg_item kCtlItems[] = {
+    {"Edit", kCtlChild | WS_BORDER | WS_TABSTOP | WS_GROUP, 0, 101, "", 5, 5, 60, 12, nullptr, 0, 0},
+    {"Edit", kCtlChild | WS_BORDER | WS_TABSTOP | ES_NUMBER, 0, 102, "", 5, 20, 60, 12, nullptr, 0, 0},
+    {"Button", kCtlChild | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 103, "&Check", 5, 35, 60, 10, nullptr, 0, 0},
+    {"Button", kCtlChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0, 104, "First choice", 5, 48, 40, 10, nullptr, 0, 0},
+    {"Button", kCtlChild | BS_AUTORADIOBUTTON, 0, 105, "Second choice", 5, 60, 40, 10, nullptr, 0, 0},
+    {"ComboBox", kCtlChild | WS_TABSTOP | WS_GROUP | CBS_DROPDOWNLIST | CBS_SORT, 0, 106, "", 80, 5, 60, 60,
      "pear\nApple\nbanana", 0, 0},
-    {"ListBox", kChild | WS_TABSTOP | WS_BORDER | LBS_NOTIFY, 0, 107, "", 80, 25, 60, 40, "x\ny\nz", 0, 0},
-    {"Static", kChild | SS_NOTIFY, 0, 108, "&Label", 80, 70, 40, 8, nullptr, 0, 0},
-    {"Edit", kChild | WS_BORDER | WS_TABSTOP, 0, 109, "", 120, 70, 30, 12, nullptr, 0, 0},
-    {"msctls_updown32", kChild | UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_ALIGNRIGHT, 0, 110, "", 150, 70, 10, 12, nullptr, 0, 0},
-    {"Edit", kChild | WS_BORDER, 0, 111, "", 5, 75, 60, 12, nullptr, 0, 0},  // no tab stop
-    {"Button", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 112, "&Apply", 5, 95, 40, 14, nullptr, 0, 0},
-    {"Button", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK, "OK", 80, 95, 40, 14, nullptr, 0, 0},
-    {"Button", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, IDCANCEL, "Cancel", 125, 95, 40, 14, nullptr, 0, 0},
+    {"ListBox", kCtlChild | WS_TABSTOP | WS_BORDER | LBS_NOTIFY, 0, 107, "", 80, 25, 60, 40, "x\ny\nz", 0, 0},
+    {"Static", kCtlChild | SS_NOTIFY, 0, 108, "&Label", 80, 70, 40, 8, nullptr, 0, 0},
+    {"Edit", kCtlChild | WS_BORDER | WS_TABSTOP, 0, 109, "", 120, 70, 30, 12, nullptr, 0, 0},
+    {"msctls_updown32", kCtlChild | UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_ALIGNRIGHT, 0, 110, "", 150, 70, 10, 12, nullptr, 0, 0},
+    {"Edit", kCtlChild | WS_BORDER, 0, 111, "", 5, 75, 60, 12, nullptr, 0, 0},  // no tab stop
+    {"Button", kCtlChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 112, "&Apply", 5, 95, 40, 14, nullptr, 0, 0},
+    {"Button", kCtlChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK, "OK", 80, 95, 40, 14, nullptr, 0, 0},
+    {"Button", kCtlChild | WS_TABSTOP | BS_PUSHBUTTON, 0, IDCANCEL, "Cancel", 125, 95, 40, 14, nullptr, 0, 0},
 };
-const mx::dlg_template kDialogs[] = {
+const mx::dlg_template kCtlDialogs[] = {
     {9001, "Test", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, 0, 0, 0, 170, 115, false, "MS Sans Serif", 8,
-     true, kItems, sizeof kItems / sizeof kItems[0]},
+     true, kCtlItems, sizeof kCtlItems / sizeof kCtlItems[0]},
 };
-const mx::resource_set kTestSet = {"test", nullptr, 0, kDialogs, 1, nullptr, 0};
+const mx::resource_set kCtlSet = {"test", nullptr, 0, kCtlDialogs, 1, nullptr, 0};
 
 // Records every command and notification the dialog receives.
 class recorder : public CDialog {
@@ -79,7 +79,7 @@ class Controls : public ::testing::Test {
 protected:
     void SetUp() override {
         mx::add_resource_set(&res_common);
-        mx::add_resource_set(&kTestSet);
+        mx::add_resource_set(&kCtlSet);
         ASSERT_TRUE(dlg.Create(9001u));
         dlg.ShowWindow(SW_SHOW);
         mxtest::pump();
@@ -269,7 +269,7 @@ class ModalKeys : public ::testing::Test {
 protected:
     void SetUp() override {
         mx::add_resource_set(&res_common);
-        mx::add_resource_set(&kTestSet);
+        mx::add_resource_set(&kCtlSet);
     }
     void TearDown() override { mx::reset_resource_sets(); }
 };

@@ -19,20 +19,20 @@
 
 namespace {
 
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-const mx::dlg_item kItems[] = {
-    {"ComboBox", kChild | WS_TABSTOP | CBS_DROPDOWNLIST, 0, 301, "", 5, 5, 60, 60, "one\ntwo\nthree", 0, 0},
-    {"Edit", kChild | WS_BORDER | WS_TABSTOP, 0, 302, "", 5, 22, 60, 12, nullptr, 0, 0},
-    {"Edit", kChild | WS_BORDER | WS_TABSTOP, 0, 303, "", 5, 38, 40, 12, nullptr, 0, 0},
-    {"msctls_updown32", kChild | UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_ALIGNRIGHT, 0, 304, "", 45, 38, 10, 14,
+constexpr DWORD kNotifyChild = WS_CHILD | WS_VISIBLE;
+const mx::dlg_item kNotifyItems[] = {
+    {"ComboBox", kNotifyChild | WS_TABSTOP | CBS_DROPDOWNLIST, 0, 301, "", 5, 5, 60, 60, "one\ntwo\nthree", 0, 0},
+    {"Edit", kNotifyChild | WS_BORDER | WS_TABSTOP, 0, 302, "", 5, 22, 60, 12, nullptr, 0, 0},
+    {"Edit", kNotifyChild | WS_BORDER | WS_TABSTOP, 0, 303, "", 5, 38, 40, 12, nullptr, 0, 0},
+    {"msctls_updown32", kNotifyChild | UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_ALIGNRIGHT, 0, 304, "", 45, 38, 10, 14,
      nullptr, 0, 0},
-    {"SysMonthCal32", kChild | WS_TABSTOP, 0, 305, "", 70, 5, 140, 100, nullptr, 0, 0},
+    {"SysMonthCal32", kNotifyChild | WS_TABSTOP, 0, 305, "", 70, 5, 140, 100, nullptr, 0, 0},
 };
-const mx::dlg_template kDialogs[] = {
-    {9201, "Rows", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 220, 110, false, "MS Sans Serif", 8, true, kItems,
-     sizeof kItems / sizeof kItems[0]},
+const mx::dlg_template kNotifyDialogs[] = {
+    {9201, "Rows", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 220, 110, false, "MS Sans Serif", 8, true, kNotifyItems,
+     sizeof kNotifyItems / sizeof kNotifyItems[0]},
 };
-const mx::resource_set kSet = {"notify", nullptr, 0, kDialogs, 1, nullptr, 0};
+const mx::resource_set kNotifySet = {"notify", nullptr, 0, kNotifyDialogs, 1, nullptr, 0};
 
 // (message, control id, code) of every WM_COMMAND, WM_NOTIFY and WM_VSCROLL.
 class listener : public CDialog {
@@ -55,7 +55,7 @@ protected:
 class MoreRows : public ::testing::Test {
 public:
     void SetUp() override {
-        mx::add_resource_set(&kSet);
+        mx::add_resource_set(&kNotifySet);
         ASSERT_TRUE(dlg.Create(9201u));
         dlg.ShowWindow(SW_SHOW);
         mxtest::pump();

@@ -26,11 +26,11 @@ const mx::dlg_item kBodyItems[] = {
     {"Static", WS_CHILD | WS_VISIBLE | SS_LEFT, WS_EX_CLIENTEDGE, kCounts, "", 33, 7, 186, 37, nullptr, 0, 0},
     {"Edit", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 1012, "keys", 14, 50, 100, 12, nullptr, 0, 0},
 };
-const mx::dlg_template kDialogs[] = {
+const mx::dlg_template kAlertDialogs[] = {
     {static_cast<int>(kBody), "", WS_CHILD | WS_BORDER | WS_SYSMENU | DS_SETFONT, 0, 0, 0, 226, 72, false,
      "MS Shell Dlg", 8, true, kBodyItems, 2},
 };
-const mx::resource_set kSet = {"alert-test", nullptr, 0, kDialogs, 1, nullptr, 0};
+const mx::resource_set kAlertSet = {"alert-test", nullptr, 0, kAlertDialogs, 1, nullptr, 0};
 
 int g_closes = 0;
 int g_ok = 0;
@@ -59,7 +59,7 @@ END_MESSAGE_MAP()
 class Alert : public ::testing::Test {
 protected:
     void SetUp() override {
-        mx::add_resource_set(&kSet);
+        mx::add_resource_set(&kAlertSet);
         g_closes = 0;
         g_ok = 0;
         ASSERT_TRUE(

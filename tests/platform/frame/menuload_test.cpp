@@ -24,12 +24,12 @@ const mx::menu_item_res kRows[] = {
 };
 const mx::menu_res kMenus[] = {{0, "Named Rows", kRows, 7}};
 const mx::frame_resources kFrame = {kMenus, 1, nullptr, 0, nullptr, 0};
-const mx::resource_set kSet = {"menuload", nullptr, 0, nullptr, 0, nullptr, 0, &kFrame};
+const mx::resource_set kMenuSet = {"menuload", nullptr, 0, nullptr, 0, nullptr, 0, &kFrame};
 
 struct MenuLoad : ::testing::Test {
     void SetUp() override {
         mx::add_resource_set(&res_client);
-        mx::add_resource_set(&kSet);
+        mx::add_resource_set(&kMenuSet);
     }
     void TearDown() override { mx::reset_resource_sets(); }
 };

@@ -29,11 +29,11 @@ constexpr COLORREF kTicker = RGB(0, 0, 160);
 const mx::dlg_item kPageItems[] = {
     {"Static", WS_CHILD | WS_VISIBLE, 0, 1001, "page", 2, 2, 40, 8, nullptr, 0, 0},
 };
-const mx::dlg_template kDialogs[] = {
+const mx::dlg_template kOutlookDialogs[] = {
     {9301, "", WS_CHILD | DS_SETFONT, 0, 0, 0, 200, 14, false, "MS Sans Serif", 8, true, nullptr, 0},
     {9302, "", WS_CHILD | DS_SETFONT, 0, 0, 0, 100, 100, false, "MS Sans Serif", 8, true, kPageItems, 1},
 };
-const mx::resource_set kTestSet = {"outlook-test", nullptr, 0, kDialogs, 2, nullptr, 0};
+const mx::resource_set kTestSet = {"outlook-test", nullptr, 0, kOutlookDialogs, 2, nullptr, 0};
 
 class Ticker : public CDialogEx {
 public:

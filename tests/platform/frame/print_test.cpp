@@ -523,8 +523,8 @@ TEST_F(Preview, DirectPageJobWithoutPrinterAsksTheDialog) {
 }
 
 // A frame whose print commands print from the preview while one shows.
-class QueryFrame : public CFrameWnd {
-    DECLARE_DYNCREATE(QueryFrame)
+class PrintFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(PrintFrame)
 public:
     void OnPrintCmd() {
         if (IsPrintPreview()) SendMessage(WM_COMMAND, AFX_ID_PREVIEW_PRINT, 0);
@@ -534,14 +534,14 @@ public:
     }
     DECLARE_MESSAGE_MAP()
 };
-IMPLEMENT_DYNCREATE(QueryFrame, CFrameWnd)
-BEGIN_MESSAGE_MAP(QueryFrame, CFrameWnd)
-    ON_COMMAND(ID_FILE_PRINT, &QueryFrame::OnPrintCmd)
-    ON_COMMAND(ID_FILE_PRINT_PREVIEW, &QueryFrame::OnPreviewCmd)
+IMPLEMENT_DYNCREATE(PrintFrame, CFrameWnd)
+BEGIN_MESSAGE_MAP(PrintFrame, CFrameWnd)
+    ON_COMMAND(ID_FILE_PRINT, &PrintFrame::OnPrintCmd)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, &PrintFrame::OnPreviewCmd)
 END_MESSAGE_MAP()
 
 TEST_F(Preview, FrameCommandsReachThePreview) {
-    CSingleDocTemplate t(IDR_PREVIEW_FIXTURE, nullptr, RUNTIME_CLASS(QueryFrame), RUNTIME_CLASS(RecView));
+    CSingleDocTemplate t(IDR_PREVIEW_FIXTURE, nullptr, RUNTIME_CLASS(PrintFrame), RUNTIME_CLASS(RecView));
     CFrameWnd* f = t.CreateNewFrame(nullptr, nullptr);
     ASSERT_NE(f, nullptr);
     t.InitialUpdateFrame(f, nullptr, TRUE);

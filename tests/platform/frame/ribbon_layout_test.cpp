@@ -26,7 +26,7 @@ extern const mx::resource_set res_fixtures;
 
 namespace {
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_layoutlog;
 
 class SheetDoc : public CDocument {
     DECLARE_DYNCREATE(SheetDoc)
@@ -37,7 +37,7 @@ public:
     ~SheetDoc() override { --alive; }
     BOOL CanCloseFrame(CFrameWnd* frame) override {
         if (refuse_close) {
-            g_log.push_back("refused");
+            g_layoutlog.push_back("refused");
             return FALSE;
         }
         return CDocument::CanCloseFrame(frame);
@@ -73,7 +73,7 @@ struct RibbonLayout : ::testing::Test {
     void SetUp() override {
         mx::add_resource_set(&res_client);
         mx::add_resource_set(&res_fixtures);
-        g_log.clear();
+        g_layoutlog.clear();
         ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRM));
         frame->MoveWindow(0, 0, 1000, 600);
         frame->ShowWindow(SW_SHOW);
@@ -276,14 +276,14 @@ TEST_F(MdiButtons, EachButtonActsOnTheMaximisedChild) {
         {CMFCRibbonBar::mdi_close, false, false, FALSE, FALSE, nullptr},
     };
     for (const row& r : rows) {
-        g_log.clear();
+        g_layoutlog.clear();
         child->MDIActivate();
         child->MDIMaximize();
         doc_of(child)->refuse_close = r.refuse;
         mxtest::pump();
         click_button(r.button);
         EXPECT_EQ(::IsWindow(hwnd) != FALSE, r.alive) << r.button;
-        EXPECT_EQ(g_log, r.logged ? std::vector<std::string>{r.logged} : std::vector<std::string>{}) << r.button;
+        EXPECT_EQ(g_layoutlog, r.logged ? std::vector<std::string>{r.logged} : std::vector<std::string>{}) << r.button;
         // The buttons are there exactly while the active child is maximised.
         BOOL maximized = FALSE;
         frame->MDIGetActive(&maximized);
@@ -325,14 +325,14 @@ TEST_F(MdiButtons, CtrlF4ClosesAndCtrlF6CyclesTheChildren) {
     HWND closing = c->m_hWnd;
     for (const step& s : steps) {
         if (!s.logged && s.vk == VK_F4) doc_of(c)->refuse_close = false;
-        g_log.clear();
+        g_layoutlog.clear();
         CMDIChildWnd* active = frame->MDIGetActive();
         ASSERT_NE(active, nullptr);
         HWND target = s.on_ribbon ? frame->ribbon.m_hWnd : active->GetActiveView()->m_hWnd;
         ASSERT_TRUE(mxtest::press_key(target, s.vk, s.mods));
         mxtest::pump();
         EXPECT_EQ(frame->MDIGetActive(), s.active_after) << s.vk << " " << s.mods << " " << s.on_ribbon;
-        EXPECT_EQ(g_log, s.logged ? std::vector<std::string>{s.logged} : std::vector<std::string>{}) << s.vk;
+        EXPECT_EQ(g_layoutlog, s.logged ? std::vector<std::string>{s.logged} : std::vector<std::string>{}) << s.vk;
     }
     EXPECT_FALSE(::IsWindow(closing));
 }

@@ -17,7 +17,7 @@ extern const mx::resource_set res_fixtures;
 
 namespace {
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_ribbonlog;
 
 class Frame : public CMDIFrameWndEx {
 public:
@@ -38,18 +38,18 @@ public:
         caption.SetButton("Options...", 220, CMFCCaptionBar::ALIGN_LEFT, FALSE);
         return 0;
     }
-    void OnRefresh() { g_log.push_back("refresh"); }
+    void OnRefresh() { g_ribbonlog.push_back("refresh"); }
     void OnUpdateRefresh(CCmdUI* ui) {
         ui->SetText(refresh_label);
         // The element being updated comes with the update.
         auto* b = (CMFCRibbonBaseElement*)ui->m_pOther;
-        g_log.push_back(b && b->GetID() == 32822 ? "update:element" : "update:other");
+        g_ribbonlog.push_back(b && b->GetID() == 32822 ? "update:element" : "update:other");
     }
-    void OnToggle() { g_log.push_back("toggle"); }
-    void OnExchange() { g_log.push_back("exchange"); }
+    void OnToggle() { g_ribbonlog.push_back("toggle"); }
+    void OnExchange() { g_ribbonlog.push_back("exchange"); }
     void OnCheck() {}
     void OnUpdateCheck(CCmdUI* ui) { ui->SetCheck(1); }
-    void OnOptions() { g_log.push_back("options"); }
+    void OnOptions() { g_ribbonlog.push_back("options"); }
     void OnUpdateFreeze(CCmdUI* ui) { ui->Enable(pane_freeze_on); }
     LRESULT OnCategory(WPARAM, LPARAM lp) {
         EXPECT_EQ(reinterpret_cast<CMFCRibbonBar*>(lp), &ribbon);
@@ -76,7 +76,7 @@ struct Ribbon : ::testing::Test {
     void SetUp() override {
         mx::add_resource_set(&res_client);
         mx::add_resource_set(&res_fixtures);
-        g_log.clear();
+        g_ribbonlog.clear();
         ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRM));
         frame->MoveWindow(0, 0, 800, 600);
         frame->ShowWindow(SW_SHOW);
@@ -201,12 +201,12 @@ TEST_F(Ribbon, CmdUiEnablesChecksAndLabelsElements) {
         EXPECT_EQ(r.e->IsChecked(), r.checked) << r.e->GetID();
     }
     EXPECT_STREQ(refresh->GetText(), "Planner ON");
-    EXPECT_NE(std::find(g_log.begin(), g_log.end(), "update:element"), g_log.end());
+    EXPECT_NE(std::find(g_ribbonlog.begin(), g_ribbonlog.end(), "update:element"), g_ribbonlog.end());
     // A click sends the command to the frame; a disabled element sends nothing.
-    g_log.clear();
+    g_ribbonlog.clear();
     refresh->OnClick();
     frame->ribbon.FindByID(32837)->OnClick();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"refresh"}));
+    EXPECT_EQ(g_ribbonlog, (std::vector<std::string>{"refresh"}));
 }
 
 class PickCombo : public CMFCRibbonComboBox {
@@ -253,11 +253,11 @@ TEST_F(Ribbon, ComboItemsDataAndSelection) {
     EXPECT_TRUE(c->DeleteItem(1));
     EXPECT_EQ(c->GetCurSel(), -1);
     // The user's pick runs OnSelectItem and sends the command.
-    g_log.clear();
+    g_ribbonlog.clear();
     c->picked.clear();
     c->user_select(0);
     EXPECT_EQ(c->picked, std::vector<int>{0});
-    EXPECT_EQ(g_log, std::vector<std::string>{"exchange"});
+    EXPECT_EQ(g_ribbonlog, std::vector<std::string>{"exchange"});
     c->RemoveAllItems();
     EXPECT_EQ(c->GetCount(), 0);
     EXPECT_EQ(c->GetCurSel(), -1);
@@ -284,13 +284,13 @@ TEST_F(Ribbon, KeyTipsPickTabThenElement) {
         {'Q', 3, nullptr},                             // key tips ended: nothing
     };
     for (const step& s : steps) {
-        g_log.clear();
+        g_ribbonlog.clear();
         rb.ProcessKeyTip(s.vk);
         EXPECT_EQ(rb.GetActiveCategory(), cat(s.active)) << s.vk;
         if (s.logged)
-            EXPECT_EQ(g_log, std::vector<std::string>{s.logged}) << s.vk;
+            EXPECT_EQ(g_ribbonlog, std::vector<std::string>{s.logged}) << s.vk;
         else
-            EXPECT_TRUE(g_log.empty()) << s.vk;
+            EXPECT_TRUE(g_ribbonlog.empty()) << s.vk;
     }
     EXPECT_FALSE(rb.IsKeyTipMode());
 }
@@ -345,9 +345,9 @@ TEST_F(Ribbon, CaptionBarHeightButtonAndHiding) {
     CRect rc;
     cb.GetWindowRect(&rc);
     EXPECT_EQ(rc.Height(), CMFCCaptionBar::default_height);
-    g_log.clear();
+    g_ribbonlog.clear();
     ASSERT_TRUE(mxtest::click_at(cb.m_hWnd, 10, 10));
-    EXPECT_EQ(g_log, std::vector<std::string>{"options"});
+    EXPECT_EQ(g_ribbonlog, std::vector<std::string>{"options"});
     CWnd* client = CWnd::FromHandle(frame->m_hWndMDIClient);
     CRect shown, hidden;
     client->GetWindowRect(&shown);

@@ -13,7 +13,7 @@ extern const mx::resource_set res_fixtures;
 
 namespace {
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_routelog;
 CWinAppEx g_app;  // the application at the end of the route
 
 class TDoc : public CDocument {
@@ -31,7 +31,7 @@ class ViewA : public CView {
 public:
     int updates = 0;
     void OnUpdate(CView*, LPARAM, CObject*) override { ++updates; }
-    void OnOne() { g_log.push_back("viewA:1"); }
+    void OnOne() { g_routelog.push_back("viewA:1"); }
     void OnCheckUi(CCmdUI* ui) { ui->SetCheck(1); }
     DECLARE_MESSAGE_MAP()
 };
@@ -53,8 +53,8 @@ IMPLEMENT_DYNCREATE(Child, CMDIChildWndEx)
 
 class MainFrame : public CMDIFrameWndEx {
 public:
-    void OnOne() { g_log.push_back("frame:1"); }
-    void OnTwo() { g_log.push_back("frame:2"); }
+    void OnOne() { g_routelog.push_back("frame:1"); }
+    void OnTwo() { g_routelog.push_back("frame:2"); }
     void OnThree() {}
     DECLARE_MESSAGE_MAP()
 };
@@ -68,7 +68,7 @@ END_MESSAGE_MAP()
 struct Fixture : ::testing::Test {
     void SetUp() override {
         mx::add_resource_set(&res_client);
-        g_log.clear();
+        g_routelog.clear();
         ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRM));
         AfxGetApp()->m_pMainWnd = frame;
     }
@@ -111,10 +111,10 @@ TEST_F(Fixture, CommandsRouteToActiveViewThenFrame) {
         POSITION p = r.active->GetFirstViewPosition();
         CView* v = r.active->GetNextView(p);
         frame->MDIActivate(v->GetParentFrame());
-        g_log.clear();
+        g_routelog.clear();
         frame->SendMessage(WM_COMMAND, r.cmd, 0);
-        ASSERT_EQ(g_log.size(), 1u) << r.cmd;
-        EXPECT_EQ(g_log[0], r.expect) << r.cmd;
+        ASSERT_EQ(g_routelog.size(), 1u) << r.cmd;
+        EXPECT_EQ(g_routelog[0], r.expect) << r.cmd;
     }
 }
 

@@ -10,6 +10,8 @@
 #include "office_fixture.h"
 #include "win32/folders.h"
 
+namespace documenttest {
+
 using namespace office;
 using namespace office::wd;
 
@@ -298,3 +300,5 @@ TEST_F(Documents, UnavailableApplication) {
 }
 
 }  // namespace
+
+}  // namespace documenttest

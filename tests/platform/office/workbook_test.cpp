@@ -13,6 +13,8 @@
 #include "office_fixture.h"
 #include "win32/folders.h"
 
+namespace workbooktest {
+
 using namespace office;
 using namespace office::xl;
 
@@ -282,3 +284,5 @@ TEST_F(Workbooks, OddTextsStillOpenInLibreOffice) {
 }
 
 }  // namespace
+
+}  // namespace workbooktest

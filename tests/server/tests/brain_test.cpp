@@ -9,6 +9,7 @@
 #include "tempdir.h"
 
 using sttest::FormPart;
+using sttest::has;
 
 namespace {
 
@@ -40,8 +41,6 @@ struct BrainFixture : ::testing::Test {
                      {"product", "MERVINT", ""}, {"loginid", "alice", ""}, {"password", pw, ""}});
     }
 };
-
-bool has(const std::string& text, const std::string& line) { return text.find(line + "\n") != std::string::npos; }
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "tempdir.h"
 
 using sttest::FormPart;
+using sttest::has;
 
 namespace {
 
@@ -43,8 +44,6 @@ struct DemoFixture : ::testing::Test {
                      {"type", type, ""}, {"ext", ext, ""}, {"uid", "D1", ""}, {"guide", guide, ""}});
     }
 };
-
-bool has(const std::string& text, const std::string& line) { return text.find(line + "\n") != std::string::npos; }
 
 std::string member(const std::string& zip, const std::string& name) {
     for (auto& [n, bytes] : sttest::zip_members(zip))

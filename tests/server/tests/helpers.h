@@ -73,6 +73,11 @@ inline std::chrono::steady_clock::time_point in_ms(int ms) {
     return std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
 }
 
+// Whether text holds line followed by a line feed.
+inline bool has(const std::string& text, const std::string& line) {
+    return text.find(line + "\n") != std::string::npos;
+}
+
 // bunzip2 through libbz2; "" on failure.
 std::string bz2_unpack(const std::string& bytes);
 // Member names and bytes of a zip, through libzip, in the archive's order.

@@ -16,7 +16,7 @@ const char* kDefaults =
     "GT() GK() RT() RK() FR1 FC1 HR1 HC1 KR0 KC0 XR() XC() SR() SC() QVTRC(0) QVHR() QVHC() "
     "OEFLOW(1) OERC() DERC() COLINFO() WSINFO()";
 
-struct memstore {
+struct specstore {
     std::vector<unsigned char> fixed = std::vector<unsigned char>(24 * 100, 0);
     std::vector<unsigned char> heap = std::vector<unsigned char>(200000, 0);
     chfvkv::cfmvm fv{fixed.data(), static_cast<int>(fixed.size()), heap.data(),
@@ -71,7 +71,7 @@ TEST(GdspecParse, Fields) {
 }
 
 TEST(GdspecRender, DefaultsRoundTrip) {
-    memstore m;
+    specstore m;
     crcs::cbase t(&m.fv);
     cgdspec s(&t);  // empty table: defaults
     EXPECT_EQ(s.getfr(), 1);

@@ -113,14 +113,14 @@ TEST(MergeEngine, SpecWordsAndStop) {
     EXPECT_EQ(m.dpos, 13);
 }
 
-struct memsheet {
+struct mergesheet {
     std::vector<unsigned char> fixed = std::vector<unsigned char>(24 * 4000, 0);
     std::vector<unsigned char> heap = std::vector<unsigned char>(100000, 0);
     chfvkv::cfmvm fv{fixed.data(), static_cast<int>(fixed.size()), heap.data(),
                      static_cast<int>(heap.size())};
     cwrcs w{&fv};
     // One head row and no fixed column; rows of (key1, key2, data).
-    explicit memsheet(std::vector<std::vector<int>> rows = {}) {
+    explicit mergesheet(std::vector<std::vector<int>> rows = {}) {
         w.load();
         w.setfc(0);
         w.applyspec();
@@ -136,7 +136,7 @@ struct memsheet {
 };
 
 TEST(SheetMerge, RowsByOneKey) {
-    memsheet L({{5, 50}, {1, 10}, {3, 30}}), R({{4, 400}, {3, 300}}), D;
+    mergesheet L({{5, 50}, {1, 10}, {3, 30}}), R({{4, 400}, {3, 300}}), D;
     ASSERT_EQ(rcsmergerows(&D.w, &L.w, &R.w, "|", "0", "0"), 0);
     // Keys 1, 3, 4, 5: left data at column 1, right data at column 2.
     const int want[4][3] = {{1, 10, -999}, {3, 30, 300}, {4, -999, 400}, {5, 50, -999}};
@@ -145,7 +145,7 @@ TEST(SheetMerge, RowsByOneKey) {
 }
 
 TEST(SheetMerge, TwoKeysPairOnlyWhenBothAgree) {
-    memsheet L({{1, 1, 11}, {1, 2, 12}}), R({{1, 2, 120}}), D;
+    mergesheet L({{1, 1, 11}, {1, 2, 12}}), R({{1, 2, 120}}), D;
     ASSERT_EQ(rcsmergerows(&D.w, &L.w, &R.w, "&", "0|1", "0|1"), 0);
     EXPECT_EQ(D.at(0, 0), 1);
     EXPECT_EQ(D.at(0, 1), 2);
@@ -155,7 +155,7 @@ TEST(SheetMerge, TwoKeysPairOnlyWhenBothAgree) {
 }
 
 TEST(SheetMerge, BuiltTextIsExact) {
-    memsheet L(std::vector<std::vector<int>>{{1}, {2}}), R(std::vector<std::vector<int>>{{1}});
+    mergesheet L(std::vector<std::vector<int>>{{1}, {2}}), R(std::vector<std::vector<int>>{{1}});
     const int place[8] = {1, 0, 1, 0, 1, 1, 1, 2};
     const int blocks[12] = {1, 0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1};
     char buf[2000];
@@ -165,7 +165,7 @@ TEST(SheetMerge, BuiltTextIsExact) {
 }
 
 TEST(TableMerge, TaggedCellsCompareByValueAndNegativeBlocksSkip) {
-    memsheet L(std::vector<std::vector<int>>{{1}, {2}}), R(std::vector<std::vector<int>>{{2}}), D;
+    mergesheet L(std::vector<std::vector<int>>{{1}, {2}}), R(std::vector<std::vector<int>>{{2}}), D;
     // Key blocks one cell; the right key goes to column 1; the left data
     // block has a negative row: that step is skipped without failing.
     crcs::cmerge m(&D.w, &L.w, &R.w);
@@ -189,7 +189,7 @@ TEST(TableMerge, TaggedCellsCompareByValueAndNegativeBlocksSkip) {
 // A count from the merge words far beyond the source tables: the sequences end
 // at the tables' edges (the result is that of the counts that fit).
 TEST(TableMerge, CountsBeyondTheTablesEndAtTheirEdges) {
-    memsheet L(std::vector<std::vector<int>>{{1}, {2}}), R(std::vector<std::vector<int>>{{2}}), D;
+    mergesheet L(std::vector<std::vector<int>>{{1}, {2}}), R(std::vector<std::vector<int>>{{2}}), D;
     crcs::cmerge m(&D.w, &L.w, &R.w);
     ASSERT_EQ(m.spec("dlk 1 0 drk 1 1 dld -1 0 lk 1 0 1 1 rk 1 0 1 1 ld -1 0 1 1"
                      " lnel 2000000000 les 1 rnel 33333333 res 1 dbase 0 des 1 dlkrow 1 &"),

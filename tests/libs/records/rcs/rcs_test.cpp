@@ -17,7 +17,7 @@ namespace {
 using ckv::kv_t;
 
 // A memory store big enough for the tests.
-struct memstore {
+struct tablestore {
     std::vector<unsigned char> fixed = std::vector<unsigned char>(24 * 4000, 0);
     std::vector<unsigned char> heap = std::vector<unsigned char>(100000, 0);
     chfvkv::cfmvm fv{fixed.data(), static_cast<int>(fixed.size()), heap.data(),
@@ -86,7 +86,7 @@ TEST(RcsBands, InsertAndDelete) {
         {3, 3, false, -1, 0, -2, 1, "", "1,2/11,12/21,22"},
     };
     for (const Case& k : cases) {
-        memstore m;
+        tablestore m;
         crcs::cbase t(&m.fv);
         fill(t, k.r, k.c);
         const int rc = k.insert ? t.ins(k.row, k.col, k.rows, k.cols, k.words)
@@ -101,7 +101,7 @@ TEST(RcsBands, InsertAndDelete) {
 }
 
 TEST(RcsBands, DeleteAllLeavesEmptyTable) {
-    memstore m;
+    tablestore m;
     crcs::cbase t(&m.fv);
     fill(t, 3, 2);
     EXPECT_EQ(t.del(0, 0, 3, 2, ""), 0);
@@ -110,7 +110,7 @@ TEST(RcsBands, DeleteAllLeavesEmptyTable) {
 }
 
 TEST(RcsCells, SetcellGrowsWithEmptyCells) {
-    memstore m;
+    tablestore m;
     crcs::cbase t(&m.fv);
     fill(t, 2, 2);
     kv_t v(7);
@@ -125,7 +125,7 @@ TEST(RcsCells, SetcellGrowsWithEmptyCells) {
 }
 
 TEST(RcsCells, DataFormsAddHeadAndCursorSteps) {
-    memstore m;
+    tablestore m;
     crcs::cbase t(&m.fv);
     fill(t, 3, 3);
     t.headr = 1;
@@ -148,7 +148,7 @@ TEST(RcsCells, DataFormsAddHeadAndCursorSteps) {
 }
 
 TEST(RcsBetween, CopySkipsCellsOutsideSource) {
-    memstore a, b;
+    tablestore a, b;
     crcs::cbase src(&a.fv), dst(&b.fv);
     fill(src, 2, 2);
     // a 3 x 3 block from (1, 1): only cell (1, 1) lies inside the source
@@ -159,7 +159,7 @@ TEST(RcsBetween, CopySkipsCellsOutsideSource) {
 }
 
 TEST(RcsBetween, CopyInsideOneTableDoesNotGrow) {
-    memstore a;
+    tablestore a;
     crcs::cbase t(&a.fv);
     fill(t, 3, 2);
     // rows 0-1 copied one row down, walking rows backward so nothing is
@@ -170,7 +170,7 @@ TEST(RcsBetween, CopyInsideOneTableDoesNotGrow) {
 }
 
 TEST(RcsBetween, SwapAndRotateAcrossTables) {
-    memstore a, b, c;
+    tablestore a, b, c;
     crcs::cbase t1(&a.fv), t2(&b.fv), t3(&c.fv);
     fill(t1, 1, 2);
     fill(t2, 2, 2);
@@ -189,7 +189,7 @@ TEST(RcsBetween, CopyxAcrossStores) {
     chfvkv::cffvf f(dir.file("s.f").c_str(), dir.file("s.v").c_str());
     ASSERT_EQ(f.open(nullptr), 0);
     crcs::cbase src(&f, 0, 0);
-    memstore m;
+    tablestore m;
     crcs::cbase dst(&m.fv);
     kv_t t;
     t.setst("abc");
@@ -201,7 +201,7 @@ TEST(RcsBetween, CopyxAcrossStores) {
     EXPECT_EQ(copyblockx(&dst, 0, 0, &src, 0, 0, 0, 5), 0);
     EXPECT_EQ(copyblockx(nullptr, 0, 0, &src, 0, 0, 1, 1), -1);
     // a read past the source's store stops the copy; earlier cells stay
-    memstore m2;
+    tablestore m2;
     crcs::cbase d2(&m2.fv);
     EXPECT_EQ(copyblockx(&d2, 0, 0, &src, 1, 1, 1, 5), -1);
     EXPECT_EQ(show(d2), ".,abc");
@@ -217,7 +217,7 @@ TEST(RcsBetween, CopyxAcrossStores) {
 // blocks that grow the destination must leave the same bytes as reading
 // and setting each cell.
 TEST(RcsBetween, CopyxBetweenMemoryStoresMatchesReadAndSet) {
-    memstore m;
+    tablestore m;
     crcs::cbase src(&m.fv);
     std::vector<kv_t> vals(9);
     vals[1].setnu();
@@ -243,7 +243,7 @@ TEST(RcsBetween, CopyxBetweenMemoryStoresMatchesReadAndSet) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dr << "," << c.dc << " <- " << c.sr << "," << c.sc);
-        memstore a, b;
+        tablestore a, b;
         crcs::cbase da(&a.fv), db(&b.fv);
         for (crcs::cbase* d : {&da, &db}) fill(*d, 2, 2);
         const int got = copyblockx(&da, c.dr, c.dc, &src, c.sr, c.sc, c.rows, c.cols);
@@ -301,7 +301,7 @@ TEST(RcsWalk, WalkprintLines) {
 }
 
 TEST(RcsPrint, BoxOfTwoTables) {
-    memstore a, b;
+    tablestore a, b;
     crcs::cbase t1(&a.fv), t2(&b.fv);
     fill(t1, 2, 1);
     fill(t2, 4, 1);
@@ -322,7 +322,7 @@ TEST(RcsPrint, BoxOfTwoTables) {
 }
 
 TEST(RcsPrint, TagParts) {
-    memstore m;
+    tablestore m;
     crcs::cbase t(&m.fv);
     char dim[200], buf[crcs::kTagSize];
     m.fv.visdim(dim);

@@ -20,7 +20,7 @@ namespace {
 
 using ckv::kv_t;
 
-struct memstore {
+struct wrcsstore {
     std::vector<unsigned char> fixed = std::vector<unsigned char>(24 * 5000, 0);
     std::vector<unsigned char> heap = std::vector<unsigned char>(400000, 0);
     chfvkv::cfmvm fv{fixed.data(), static_cast<int>(fixed.size()), heap.data(),
@@ -62,7 +62,7 @@ TEST(WrcsLife, LoadAppliesHeadAndSaveDeletes) {
 }
 
 TEST(WrcsCells, TypedGettersNeedTheirKind) {
-    memstore m;
+    wrcsstore m;
     cwrcs w(&m.fv);
     ASSERT_EQ(w.load(), 0);
     ASSERT_EQ(w.setsd(0, 0, 1.5), 0);
@@ -99,7 +99,7 @@ TEST(WrcsCells, TypedGettersNeedTheirKind) {
 
 // A sheet with FR 1, FC 1 and rows of (label, key, payload).
 struct sheet {
-    memstore m;
+    wrcsstore m;
     cwrcs w{&m.fv};
     sheet() { EXPECT_EQ(w.load(), 0); }
     void addrow(int row, const kv_t& key, int payload) {
@@ -224,7 +224,7 @@ TEST(WrcsSort, EmptyKeysLeaveOrderAndKcClipsTheRow) {
 }
 
 TEST(WrcsSort, ColumnsByRow) {
-    memstore m;
+    wrcsstore m;
     cwrcs w(&m.fv);
     ASSERT_EQ(w.load(), 0);
     const int vals[] = {3, 1, 2};
@@ -303,7 +303,7 @@ TEST(KeyedSort, SameOrderAsTheEngineOnTies) {
                 SCOPED_TRACE(std::string(c.name) + (file % 2 ? " file" : " memory") +
                              (bycols ? " columns" : "") +
                              (budget == 0 ? " exchanges" : (budget > 0 ? " small budget" : "")));
-                memstore ma, mb;
+                wrcsstore ma, mb;
                 chfvkv::cffvf fa(dir.file("a.f").c_str(), dir.file("a.v").c_str());
                 chfvkv::cffvf fb(dir.file("b.f").c_str(), dir.file("b.v").c_str());
                 ASSERT_EQ(fa.open(nullptr), 0);
@@ -358,7 +358,7 @@ TEST(KeyedSort, SameOrderAsTheEngineOnTies) {
 }
 
 TEST(WrcsCopy, RcscopyReplacesDestination) {
-    memstore a, b, small;
+    wrcsstore a, b, small;
     cwrcs src(&a.fv), dst(&b.fv);
     ASSERT_EQ(src.load(), 0);
     ASSERT_EQ(dst.load(), 0);
@@ -384,7 +384,7 @@ TEST(WrcsCopy, RcscopyReplacesDestination) {
 }
 
 TEST(Csort, SpecWordsTagAndBaseOrder) {
-    memstore m;
+    wrcsstore m;
     crcs::cbase t(&m.fv);
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) {
@@ -434,7 +434,7 @@ TEST(Csort, SpecWordsTagAndBaseOrder) {
 // whose first cell lies outside it are left out, and positions never
 // overflow (the sanitizer build checks).
 TEST(Csort, BlockFitsTheTable) {
-    memstore m;
+    wrcsstore m;
     crcs::cbase t(&m.fv);
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 2; ++c) {

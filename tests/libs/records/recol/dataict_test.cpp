@@ -18,12 +18,12 @@ using crecol::cschema;
 // A schema with record r (k si, pos si, nm string l8) and the indexes
 // byk (records ordered themselves) and byp (^pos), over a dictionary with
 // room for `dim` records.
-struct fixture {
+struct dictfix {
     alignas(8) char sarea[20000];
     std::vector<char> darea;
     cschema s;
     cdataict* d = nullptr;
-    explicit fixture(int dim, const char* ndxlines = "*byk k|#byp ^pos k") {
+    explicit dictfix(int dim, const char* ndxlines = "*byk k|#byp ^pos k") {
         EXPECT_GT(s.layout(sarea, sizeof sarea, 0, 8, 3, 8, 4, 8, 400, 0), 0);
         std::string line = std::string("|r|k si|pos si|nm string l8|") + ndxlines;
         crecol::parseline(s, line.c_str(), "ld1");
@@ -32,7 +32,7 @@ struct fixture {
         d = new cdataict(&s, darea.data(), static_cast<int>(darea.size()));
         EXPECT_EQ(d->sizerec(("r " + std::to_string(dim)).c_str()), 0);
     }
-    ~fixture() { delete d; }
+    ~dictfix() { delete d; }
     void add(int k, const char* nm = "") {
         const crecol::colel_t cols[2] = {{0, 0}, {2, 0}};
         const std::string kt = std::to_string(k);
@@ -74,7 +74,7 @@ TEST(Dictionary, LandingOnRepeatedKeys) {
         {0, 5, -1}, {1, 5, -1}, {3, 35, -1}, {4, 35, -1}, {3, 5, 0}, {6, 20, -1},
     };
     for (int ndx = 0; ndx < 2; ++ndx) {
-        fixture f(10);
+        dictfix f(10);
         for (int k : {20, 30, 10, 20, 20})
             f.add(k);
         ASSERT_EQ(f.d->mkndx(0), 0);
@@ -114,7 +114,7 @@ TEST(Dictionary, LandingMatchesBoundsOnRandomKeys) {
     std::mt19937 rng(7);
     for (int round = 0; round < 30; ++round) {
         const int n = static_cast<int>(rng() % 40);
-        fixture f(64);
+        dictfix f(64);
         std::vector<int> keys;
         for (int i = 0; i < n; ++i) {
             keys.push_back(static_cast<int>(rng() % 12) * 2);
@@ -155,7 +155,7 @@ TEST(Dictionary, DescendingSegmentsAndIndexes) {
         {"*<both <k", {1, 2, 3}},   // both: ascending again
     };
     for (const c_t& c : cases) {
-        fixture f(5, c.lines);
+        dictfix f(5, c.lines);
         for (int k : {2, 3, 1})
             f.add(k);
         f.d->mkndx(0);
@@ -167,7 +167,7 @@ TEST(Dictionary, DescendingSegmentsAndIndexes) {
 }
 
 TEST(Dictionary, PositionsAndRecords) {
-    fixture f(3);
+    dictfix f(3);
     f.add(1, "a");
     f.add(2, "b");
     f.add(3, "c");

@@ -15,10 +15,10 @@ using crecol::cschema;
 using crecol::colel_t;
 
 // A schema over its own area.
-struct fixture {
+struct schemafix {
     alignas(8) char area[20000];
     cschema s;
-    explicit fixture(int nssp = 2000) { EXPECT_GT(s.layout(area, sizeof area, 0, 10, 4, 40, 4, 8, nssp, 100), 0); }
+    explicit schemafix(int nssp = 2000) { EXPECT_GT(s.layout(area, sizeof area, 0, 10, 4, 40, 4, 8, nssp, 100), 0); }
 };
 
 TEST(SchemaArea, LayoutSizesAndChecks) {
@@ -45,7 +45,7 @@ TEST(SchemaArea, LayoutSizesAndChecks) {
 }
 
 TEST(SchemaLayout, AlignedAndPackedRecords) {
-    fixture f;
+    schemafix f;
     cschema& s = f.s;
     for (int pack = 0; pack < 2; ++pack) {
         ASSERT_EQ(s.defrec(pack ? "packed" : "plain", pack), 0);
@@ -92,7 +92,7 @@ TEST(SchemaDefine, AllOrNothingAndUnknownTypes) {
 }
 
 TEST(SchemaDefine, OversizedRecordRefused) {
-    fixture f;
+    schemafix f;
     ASSERT_EQ(f.s.defrec("big"), 0);
     EXPECT_EQ(f.s.defcol("huge", "sd", 2, 0, 0, 0, 0x10000000), -1);
     ASSERT_EQ(f.s.defcol("half", "sd", 2, 0, 0, 0, 0x08000000), 0);
@@ -100,7 +100,7 @@ TEST(SchemaDefine, OversizedRecordRefused) {
     EXPECT_EQ(f.s.ncol(), 1);
 }
 
-struct named : fixture {
+struct named : schemafix {
     named() {
         s.defrec("rec_a");
         s.defcol("ab", "si", 2, 0, 0, 0);
@@ -161,7 +161,7 @@ TEST(SchemaLookup, ColumnElementWords) {
 }
 
 TEST(SchemaRecord, DefaultsTexts) {
-    fixture f;
+    schemafix f;
     cschema& s = f.s;
     s.defrec("r");
     const std::string long120(120, 'x');
@@ -204,7 +204,7 @@ TEST(SchemaRecord, DefaultsTexts) {
     EXPECT_EQ(s.textrec(buf.data(), &len, 0, pairs, texts, 0), -1);
 }
 
-struct keyed : fixture {
+struct keyed : schemafix {
     keyed() {
         s.defrec("item");
         s.defcol("price", "amt2", 2, 0, 0, 0);
@@ -257,7 +257,7 @@ TEST(SchemaKeys, ArgumentsFollowKindFlags) {
 }
 
 TEST(SchemaText, RecordsLabelsAndDescription) {
-    fixture f;
+    schemafix f;
     cschema& s = f.s;
     s.defrec("load");
     s.defcol("qty", "si", 2, 0, 0, 0);

@@ -10,14 +10,14 @@ namespace {
 
 using crecol::cschema;
 
-struct fixture {
+struct loadfix {
     alignas(8) char area[20000];
     cschema s;
-    fixture() { EXPECT_GT(s.layout(area, sizeof area, 0, 10, 6, 60, 8, 60, 4000, 0), 0); }
+    loadfix() { EXPECT_GT(s.layout(area, sizeof area, 0, 10, 6, 60, 8, 60, 4000, 0), 0); }
 };
 
 TEST(SchemaText, RecordHeaders) {
-    fixture f;
+    loadfix f;
     const char* cur = nullptr;
     const char* text = " rates packed vbig3 A10 B0x20] rest";
     ASSERT_EQ(crecol::parserec(f.s, text, &cur), 0);
@@ -41,7 +41,7 @@ TEST(SchemaText, RecordHeaders) {
 }
 
 TEST(SchemaText, ColumnLinesAndDefaults) {
-    fixture f;
+    loadfix f;
     crecol::parserec(f.s, "r", nullptr);
     ASSERT_EQ(crecol::parsecol(f.s, "qty:3 si r10 (1) ~ (3)", nullptr), 0);
     ASSERT_EQ(crecol::parsecol(f.s, "q2 si r10 ~ ~", nullptr), 0);
@@ -66,7 +66,7 @@ TEST(SchemaText, ColumnLinesAndDefaults) {
 }
 
 TEST(SchemaText, IndexLines) {
-    fixture f;
+    loadfix f;
     crecol::parserec(f.s, "r", nullptr);
     crecol::parsecol(f.s, "name string l8", nullptr);
     crecol::parsecol(f.s, "code:2 si", nullptr);
@@ -101,7 +101,7 @@ TEST(SchemaText, IndexLines) {
 }
 
 TEST(SchemaText, OneLineForm) {
-    fixture f;
+    loadfix f;
     crecol::parseline(f.s, "|a|x si", "ld1");  // two fields: nothing
     EXPECT_EQ(f.s.nrec(), 0);
     crecol::parseline(f.s, "||x si|y si", "ld1");  // empty header: nothing
@@ -130,7 +130,7 @@ TEST(SchemaText, SectionedFile) {
                                        "[end]\n"
                                        "[late]\n"
                                        "    z si\n");
-    fixture f;
+    loadfix f;
     ASSERT_EQ(crecol::load(f.s, path.c_str()), 0);
     ASSERT_EQ(f.s.nrec(), 2);
     EXPECT_STREQ(f.s.recname(1), "other");
@@ -142,7 +142,7 @@ TEST(SchemaText, SectionedFile) {
     EXPECT_EQ(f.s.recat(0)->pack, 1);
     EXPECT_EQ(crecol::load(f.s, dir.file("missing.ini").c_str()), -1);
     // The first failing entry stops the load; the last layout is skipped.
-    fixture g;
+    loadfix g;
     const std::string bad = dir.write("b.ini", "[r]\n a si\n b nosuchtype\n c si\n[q]\n d si\n");
     EXPECT_EQ(crecol::load(g.s, bad.c_str()), -1);
     EXPECT_EQ(g.s.nrec(), 1);
@@ -152,7 +152,7 @@ TEST(SchemaText, SectionedFile) {
 
 TEST(SchemaText, SaveFormatAndRoundTrip) {
     mxtest::TempDir dir;
-    fixture f;
+    loadfix f;
     crecol::parseline(f.s,
                       "|rates packed vbig2|qty:3 si r10 (1) ~ (3)|nm string l12 [a(b)c]|"
                       "w string l4 {x(y)[z]}|all:2 string l4 <(a[b{c> (tail)|*-byname ^qty:1 nm <w",
@@ -167,7 +167,7 @@ TEST(SchemaText, SaveFormatAndRoundTrip) {
         "    all:2 string     l4\n"
         "    * byname ^qty:1 nm <w\n";
     EXPECT_EQ(mxtest::TempDir::read(path), want);
-    fixture g;
+    loadfix g;
     ASSERT_EQ(crecol::load(g.s, path.c_str()), 0);
     ASSERT_EQ(g.s.nrec(), 1);
     EXPECT_EQ(g.s.ncol(), 4);

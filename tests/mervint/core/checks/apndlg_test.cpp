@@ -15,11 +15,11 @@ namespace {
 using mx::modal_kind;
 using namespace dlgtest;
 
-struct fakeserver : svcserver {
+struct apnserver : svcserver {
     int workers = 0;
     int answer = 1;
-    fakeserver() { svc::install(this); }
-    ~fakeserver() override { svc::install(static_cast<svcserver*>(nullptr)); }
+    apnserver() { svc::install(this); }
+    ~apnserver() override { svc::install(static_cast<svcserver*>(nullptr)); }
     void tickermsg(const char*, int, const char*, const char*) override {}
     int editconnection(CWnd*, const char*, char*, int) override { return IDCANCEL; }
     const char* loginid() override { return "alice"; }
@@ -32,7 +32,7 @@ struct fakeserver : svcserver {
 
 struct AccessPoint : ::testing::Test {
     sets res;
-    fakeserver server;
+    apnserver server;
     void SetUp() override { reset("0"); }
     void TearDown() override {
         reset("0");

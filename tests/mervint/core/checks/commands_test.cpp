@@ -50,11 +50,11 @@ struct fakeplanner : svcplanner {
     }
 };
 
-struct fakeserver : svcserver {
+struct cmdserver : svcserver {
     std::string folder, file;
     int rc = 0;
-    fakeserver() { svc::install(this); }
-    ~fakeserver() override { svc::install(static_cast<svcserver*>(nullptr)); }
+    cmdserver() { svc::install(this); }
+    ~cmdserver() override { svc::install(static_cast<svcserver*>(nullptr)); }
     void tickermsg(const char*, int, const char*, const char*) override {}
     int editconnection(CWnd*, const char*, char*, int) override { return IDCANCEL; }
     const char* loginid() override { return "alice"; }
@@ -136,7 +136,7 @@ TEST_F(Commands, AggregateMark) {
 }
 
 TEST_F(Commands, RunCmdSyncPostsFolderAndName) {
-    fakeserver server;
+    cmdserver server;
     EXPECT_EQ(g->runcmdsync(""), 0);
     EXPECT_EQ(g->runcmdsync(nullptr), 0);
     EXPECT_TRUE(server.file.empty());

@@ -28,15 +28,15 @@ const char kvocab[] =
     "    * bycode code\n";
 
 // Serves the masters as told and records what was asked.
-struct fakeserver : svcserver {
+struct masterserver : svcserver {
     std::vector<std::string> asked;
     std::string sumline;     // what getmd5infile writes; empty: it fails
     std::string served;      // the bytes downloadfile writes
     int downloadrc = 0;
     int md5rc = 0;
     std::string md5path;
-    fakeserver() { svc::install(this); }
-    ~fakeserver() override { svc::install(static_cast<svcserver*>(nullptr)); }
+    masterserver() { svc::install(this); }
+    ~masterserver() override { svc::install(static_cast<svcserver*>(nullptr)); }
     void tickermsg(const char*, int, const char*, const char*) override {}
     int editconnection(CWnd*, const char*, char*, int) override { return IDCANCEL; }
     const char* loginid() override { return "alice"; }
@@ -68,7 +68,7 @@ struct Masters : ::testing::Test {
     std::unique_ptr<cglob> g = std::make_unique<cglob>();
     std::string masters = dir.path() + "/masters";
     std::string tmp = dir.path() + "/tmp";
-    fakeserver server;
+    masterserver server;
     void SetUp() override {
         ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
         strncpyz(g->mastersdir, masters.c_str());

@@ -34,12 +34,12 @@ constexpr const char* krestart = "Merovanix needs to restart with the applied ch
 constexpr const char* krestartg = "Kindly restart Merovanix without /g parameter";
 
 // Answers the connection dialog by writing the profile text a user typed.
-struct fakeserver : svcserver {
+struct profileserver : svcserver {
     std::vector<std::string> asked;
     std::string typed;
     int answer = IDOK;
-    fakeserver() { svc::install(this); }
-    ~fakeserver() override { svc::install(static_cast<svcserver*>(nullptr)); }
+    profileserver() { svc::install(this); }
+    ~profileserver() override { svc::install(static_cast<svcserver*>(nullptr)); }
     void tickermsg(const char*, int, const char*, const char*) override {}
     int editconnection(CWnd*, const char* profile, char*, int) override {
         asked.push_back(profile ? profile : "null");
@@ -64,7 +64,7 @@ struct Profiles : ::testing::Test {
     mxtest::XdgEnv xdg;
     mxtest::EnvVar store{"MEROVANIX_SECRET_STORE", "file"};
     mxtest::TempDir dir;
-    fakeserver server;
+    profileserver server;
     std::string log = dir.file("trace.log");
     char oldwork[cglob::kfolder] = {}, old1[cglob::kfolder] = {}, old2[cglob::kfolder] = {};
     void SetUp() override {

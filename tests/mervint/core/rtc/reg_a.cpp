@@ -3,9 +3,9 @@
 
 namespace {
 trtc<rtctest::unit> a1(&rtcqd, "Annual Financial Statements");
-const int n1 = rtctest::note("Annual Financial Statements");
+const int na1 = rtctest::note("Annual Financial Statements");
 trtc<rtctest::unit> a2(&rtcaws, "WS Sheet");
-const int n2 = rtctest::note("WS Sheet");
+const int na2 = rtctest::note("WS Sheet");
 trtc<rtctest::otherunit> a3(&rtcout, "Company Sheet");
-const int n3 = rtctest::note("Company Sheet");
+const int na3 = rtctest::note("Company Sheet");
 }  // namespace

@@ -4,9 +4,9 @@
 
 namespace {
 trtc<rtctest::unit> b1(&rtcqd, "Annual Financial Statements - Ind AS");
-const int n1 = rtctest::note("Annual Financial Statements - Ind AS");
+const int nb1 = rtctest::note("Annual Financial Statements - Ind AS");
 trtc<rtctest::unit> b2(&rtcqd, "Committee Name & designation");
-const int n2 = rtctest::note("Committee Name & designation");
+const int nb2 = rtctest::note("Committee Name & designation");
 trtc<rtctest::otherunit> b3(&rtcout, "Index Sheet");
-const int n3 = rtctest::note("Index Sheet");
+const int nb3 = rtctest::note("Index Sheet");
 }  // namespace

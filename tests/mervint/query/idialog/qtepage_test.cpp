@@ -30,7 +30,7 @@ int refusebad(cev::tok_t*, const char* text, int) {
 }
 
 // The host's data fields: every name of lower-case letters.
-struct fields : cev::cdbi {
+struct advfields : cev::cdbi {
     int colnum(const char* name) noexcept override {
         if (!name || !*name) return -1;
         for (const char* p = name; *p; ++p)
@@ -38,20 +38,20 @@ struct fields : cev::cdbi {
         return 1;
     }
 };
-struct viewer : svcviewer {
-    fields dbi;
+struct advviewer : svcviewer {
+    advfields dbi;
     svcviewer* old = &svc::viewer();
-    viewer() { svc::install(this); }
-    ~viewer() override { svc::install(old == this ? nullptr : old); }
+    advviewer() { svc::install(this); }
+    ~advviewer() override { svc::install(old == this ? nullptr : old); }
     cev::cdbi* hostdbi() override { return &dbi; }
 };
 
-mxtest::expect box(const std::string& text, int reply = IDOK) {
+mxtest::expect advbox(const std::string& text, int reply = IDOK) {
     return {mx::modal_kind::message_box, "", text, mxtest::answer(reply)};
 }
 
 struct AdvancedPage : ::testing::Test {
-    viewer host;
+    advviewer host;
     made<2> d;
     idialogtest::countadv& a = d->apage;
     void SetUp() override {
@@ -155,7 +155,7 @@ TEST_F(AdvancedPage, JoinedNamesUpTo8000Characters) {
     setcond("kept", 4, 4);
     const int unselects = a.unselects;
     {
-        mxtest::responder r({box("Please reduce some selections")});
+        mxtest::responder r({advbox("Please reduce some selections")});
         ASSERT_TRUE(mxtest::click(w(), page::kaddcond));
     }
     EXPECT_EQ(condtext(), "kept");
@@ -168,24 +168,24 @@ TEST_F(AdvancedPage, Validation) {
     EXPECT_EQ(a.checkexpr(nullptr), 0);
     {
         mxtest::responder r(
-            {box("The entered text is not a valid expression as it contains special characters!\n"
+            {advbox("The entered text is not a valid expression as it contains special characters!\n"
                  "It is recommended to type in the expression to avoid special characters")});
         EXPECT_EQ(a.validate("sales > caf\xc3\xa9", 0, nullptr, 0, nullptr), -1);
     }
     {
-        mxtest::responder r({box("Please enter a valid expression!")});
+        mxtest::responder r({advbox("Please enter a valid expression!")});
         EXPECT_EQ(a.validate("1 > 2", 0, nullptr, 0, nullptr), -1);
     }
     {
         // The second clause does not compile: one message, with the
         // compiler's words.
-        mxtest::responder r({box("Unknown word [bad1]")});
+        mxtest::responder r({advbox("Unknown word [bad1]")});
         EXPECT_EQ(a.addexprs("netsales > 1, bad1 * 2"), -1);
     }
     EXPECT_EQ(rows(), 0u) << "nothing added unless every clause passed";
     {
         // A syntax error has no words: the clause stands for them.
-        mxtest::responder r({box("pat +")});
+        mxtest::responder r({advbox("pat +")});
         EXPECT_EQ(a.validate("pat +", 0, nullptr, 0, nullptr), -1);
     }
     char clauses[100] = "";
@@ -204,12 +204,12 @@ TEST_F(AdvancedPage, ExpansionsThroughTheSystemMacros) {
     d->setexpfile(qgridtest::writelist(dir, "sinc.exp", macros).c_str());
     EXPECT_EQ(a.loadmasters(), 0);
     {
-        mxtest::responder r({box("Expression too long")});
+        mxtest::responder r({advbox("Expression too long")});
         EXPECT_EQ(a.validate("huge > 1", 0, nullptr, 0, nullptr), -1);
     }
     {
         // A definition that never settles stays short: the clause is named.
-        mxtest::responder r({box("Expression ping too long")});
+        mxtest::responder r({advbox("Expression ping too long")});
         EXPECT_EQ(a.validate("netsales > 1 and ping > 1", 0, nullptr, 0, nullptr), -1);
     }
     EXPECT_EQ(a.validate("net > 1", 0, nullptr, 0, nullptr), 0);
@@ -271,14 +271,14 @@ TEST_F(AdvancedPage, DeletingSelectedRows) {
     selectrows();
     int changes = a.gridchanges;
     {
-        mxtest::responder r({box("Delete selected rows?", IDNO)});
+        mxtest::responder r({advbox("Delete selected rows?", IDNO)});
         ASSERT_TRUE(mxtest::click(w(), page::kdelrows));
     }
     EXPECT_EQ(rows(), 6u);
     EXPECT_EQ(a.gridchanges, changes + 1) << "No still runs the hook";
     selectrows();
     {
-        mxtest::responder r({box("Delete selected rows?", IDYES)});
+        mxtest::responder r({advbox("Delete selected rows?", IDYES)});
         ASSERT_TRUE(mxtest::click(w(), page::kdelrows));
     }
     ASSERT_EQ(rows(), 4u);
@@ -306,7 +306,7 @@ TEST_F(AdvancedPage, SearchLineAndGridSearch) {
     ASSERT_TRUE(a.expgrid.GetCurrentCell(r, c));
     EXPECT_EQ(r, 2u);
     a.SetDlgItemText(page::kexprtext, "ebitda");
-    mxtest::responder rsp({box("Expression 'ebitda' not found.")});
+    mxtest::responder rsp({advbox("Expression 'ebitda' not found.")});
     ASSERT_TRUE(mxtest::click(w(), page::ksearch));
 }
 
@@ -370,16 +370,16 @@ TEST_F(AdvancedPage, NeutralOperationsAndEnterEscape) {
     EXPECT_EQ(a.hidetemplates(), -1);
     EXPECT_EQ(a.toggletemplates(0), -1);
     {
-        mxtest::responder r({box("[19]")});  // the grid is empty
+        mxtest::responder r({advbox("[19]")});  // the grid is empty
         EXPECT_EQ(a.savetemplate(), -1);
     }
     EXPECT_EQ(a.openaltexp(), -1);
     EXPECT_EQ(a.nextimage(1), 0);
     EXPECT_EQ(a.nextimage(0), 1);
     // With nothing loaded, selected or typed the buttons only say so.
-    mxtest::responder r({box("[18]"), box("No selection found to delete"),
+    mxtest::responder r({advbox("[18]"), advbox("No selection found to delete"),
                          {mx::modal_kind::file_dialog, "", "", mxtest::answer(IDCANCEL)},
-                         box("Please select some user expressions"), box("[19]")});
+                         advbox("Please select some user expressions"), advbox("[19]")});
     for (int id : {page::kfind, page::kview, page::kedit, page::kreload, page::ksave, page::kdelete,
                    page::kimport, page::kexport, page::kchangeview, page::ktemplates, page::ksavetpl,
                    page::kaddgrid, page::kcleargrid, page::kclearcond})

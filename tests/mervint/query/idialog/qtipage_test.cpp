@@ -12,7 +12,7 @@
 namespace {
 
 using idialogtest::made;
-using page = cidialog::cqtidialog;
+using qtipage = cidialog::cqtidialog;
 
 const std::string klist = qgridtest::head("mac") +
                           "0100000|Net Sales|Rs Cr|||x|\n"
@@ -38,8 +38,8 @@ struct QueryPage : ::testing::Test {
         mxtest::click_at(q.grid.m_hWnd, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
     }
     void typesearch(const char* text) {
-        q.SetDlgItemText(page::ksearchtext, "");
-        ASSERT_TRUE(mxtest::type_text(::GetDlgItem(w(), page::ksearchtext), text));
+        q.SetDlgItemText(qtipage::ksearchtext, "");
+        ASSERT_TRUE(mxtest::type_text(::GetDlgItem(w(), qtipage::ksearchtext), text));
     }
     std::string indlist() {
         char buf[500] = "x";
@@ -58,25 +58,25 @@ TEST_F(QueryPage, GridHoldsTheListAndTheUserExpressions) {
 
 TEST_F(QueryPage, SearchButtonFollowsTheText) {
     CString tip;
-    d->tooltip.GetText(tip, q.GetDlgItem(page::kgrid));
+    d->tooltip.GetText(tip, q.GetDlgItem(qtipage::kgrid));
     EXPECT_STREQ(tip, "Select Indicators");
-    EXPECT_FALSE(dlgtest::enabled(w(), page::ksearch));
+    EXPECT_FALSE(dlgtest::enabled(w(), qtipage::ksearch));
     const struct {
         const char* typed;
         bool enabled;
     } cases[] = {{"a", true}, {"   ", false}, {" \t ", false}, {"  x ", true}};
     for (const auto& c : cases) {
         typesearch(c.typed);
-        EXPECT_EQ(dlgtest::enabled(w(), page::ksearch), c.enabled) << "'" << c.typed << "'";
+        EXPECT_EQ(dlgtest::enabled(w(), qtipage::ksearch), c.enabled) << "'" << c.typed << "'";
     }
     // The line takes at most 150 characters.
     typesearch(std::string(160, 'n').c_str());
-    EXPECT_EQ(dlgtest::text_of(w(), page::ksearchtext).size(), 150u);
+    EXPECT_EQ(dlgtest::text_of(w(), qtipage::ksearchtext).size(), 150u);
 }
 
 TEST_F(QueryPage, SearchFindsANameOrSaysSo) {
     typesearch("after");
-    ASSERT_TRUE(mxtest::click(w(), page::ksearch));
+    ASSERT_TRUE(mxtest::click(w(), qtipage::ksearch));
     ROWCOL row = 0, col = 0;
     ASSERT_TRUE(q.grid.GetCurrentCell(row, col));
     EXPECT_EQ(row, 2u);
@@ -84,7 +84,7 @@ TEST_F(QueryPage, SearchFindsANameOrSaysSo) {
     {
         mxtest::responder r(
             {{mx::modal_kind::message_box, "", "Expression 'ebitda' not found.", mxtest::answer(IDOK)}});
-        ASSERT_TRUE(mxtest::click(w(), page::ksearch));
+        ASSERT_TRUE(mxtest::click(w(), qtipage::ksearch));
     }
     CRowColArray sel;
     EXPECT_EQ(q.grid.GetSelectedRows(sel, TRUE, FALSE), 0u) << "no row stays highlighted";
@@ -107,16 +107,16 @@ TEST_F(QueryPage, UnselectKeepsQuietClearTellsThePage) {
     clickcell(3, cmacgrid::kcheck);
     ASSERT_EQ(q.selchanges, 2);
     typesearch("sales");
-    ASSERT_TRUE(mxtest::click(w(), page::kunselect));
+    ASSERT_TRUE(mxtest::click(w(), qtipage::kunselect));
     EXPECT_EQ(indlist(), "");
     EXPECT_EQ(q.selchanges, 2) << "Unselect does not run selchanged";
-    EXPECT_EQ(dlgtest::text_of(w(), page::ksearchtext), "sales");
+    EXPECT_EQ(dlgtest::text_of(w(), qtipage::ksearchtext), "sales");
     clickcell(2, cmacgrid::kcheck);
     EXPECT_EQ(q.clear(), 0);
     EXPECT_EQ(indlist(), "");
     EXPECT_EQ(q.selchanges, 4);
-    EXPECT_EQ(dlgtest::text_of(w(), page::ksearchtext), "");
-    EXPECT_FALSE(dlgtest::enabled(w(), page::ksearch));
+    EXPECT_EQ(dlgtest::text_of(w(), qtipage::ksearchtext), "");
+    EXPECT_FALSE(dlgtest::enabled(w(), qtipage::ksearch));
 }
 
 TEST_F(QueryPage, TickedRowsRoundTripAsCommandText) {
@@ -139,7 +139,7 @@ TEST_F(QueryPage, TickedRowsRoundTripAsCommandText) {
 
 TEST_F(QueryPage, EnterAndEscapeCloseNothing) {
     for (UINT key : {VK_RETURN, VK_ESCAPE}) {
-        ASSERT_TRUE(mxtest::press_key(::GetDlgItem(w(), page::ksearchtext), key));
+        ASSERT_TRUE(mxtest::press_key(::GetDlgItem(w(), qtipage::ksearchtext), key));
         mxtest::pump();
         EXPECT_TRUE(::IsWindow(w()));
         EXPECT_TRUE(::IsWindowVisible(w()));

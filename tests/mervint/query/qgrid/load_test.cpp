@@ -10,6 +10,7 @@ namespace {
 
 using qgridtest::bench;
 using qgridtest::head;
+using qgridtest::line;
 using qgridtest::writelist;
 
 struct QgridLoad : ::testing::Test {
@@ -27,10 +28,6 @@ struct QgridLoad : ::testing::Test {
     }
     std::string rows(ROWCOL r) { return node(r).rows(); }
 };
-
-std::string line(const std::string& code, const std::string& name, const std::string& opts = "") {
-    return code + "|" + name + "|USD|||x|" + opts + "\n";
-}
 
 TEST_F(QgridLoad, ReadsTheTreeOfCodes) {
     const std::string text = "0100000|ignored before the property line|\n" + head("mac") +

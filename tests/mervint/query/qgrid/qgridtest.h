@@ -142,4 +142,9 @@ inline std::string head(const std::string& kind, const std::string& groups = "2,
     return "##_REM_##=" + groups + "\n##_PROPERTY_##=" + kind + "|-nscolor{200,200,200} -scolor{255,255,0}\n";
 }
 
+// A list line: code, name, the unit USD and opts after the marked column.
+inline std::string line(const std::string& code, const std::string& name, const std::string& opts = "") {
+    return code + "|" + name + "|USD|||x|" + opts + "\n";
+}
+
 }  // namespace qgridtest

@@ -11,13 +11,10 @@ namespace {
 using mx::modal_kind;
 using qgridtest::bench;
 using qgridtest::head;
+using qgridtest::line;
 using qgridtest::writelist;
 
 const char* kmax = "Indicator selections attained max limit!";
-
-std::string line(const std::string& code, const std::string& name, const std::string& opts = "") {
-    return code + "|" + name + "|USD|||x|" + opts + "\n";
-}
 
 // A grid whose selection takes the ticked rows and whose saved rows match
 // by name, ticking the row, as the ready-made grids do.

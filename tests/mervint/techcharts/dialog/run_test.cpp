@@ -32,7 +32,7 @@ struct lines {
     ~lines() { ctchartdlg::chartline = nullptr; }
 };
 
-std::string entries(ctchartdlg* d, int id, std::string* selected = nullptr) {
+std::string runentries(ctchartdlg* d, int id, std::string* selected = nullptr) {
     auto* box = static_cast<CComboBox*>(d->GetDlgItem(id));
     std::string out;
     for (int i = 0; box && i < box->GetCount(); ++i) {
@@ -44,7 +44,7 @@ std::string entries(ctchartdlg* d, int id, std::string* selected = nullptr) {
     return out;
 }
 
-void pick(ctchartdlg* d, int id, const char* text) {
+void runpick(ctchartdlg* d, int id, const char* text) {
     auto* box = static_cast<CComboBox*>(d->GetDlgItem(id));
     ASSERT_NE(box, nullptr);
     box->SetCurSel(box->FindStringExact(-1, text));
@@ -87,7 +87,7 @@ TEST_F(TechRun, PickPublishesAndDrawsEveryWindow) {
     EXPECT_NE(kinds.find('9'), std::string::npos);
     EXPECT_NE(kinds.find("14"), std::string::npos);
     for (ctchartdlg* w : {d, other}) {
-        EXPECT_EQ(entries(w, ctchartdlg::kstudy), "Simple Mov. Avg|Index Relative");
+        EXPECT_EQ(runentries(w, ctchartdlg::kstudy), "Simple Mov. Avg|Index Relative");
         EXPECT_EQ(text(w, ctchartdlg::kparam1), "14");
         EXPECT_EQ(text(w, ctchartdlg::kdays), "365");
         EXPECT_EQ(w->templatechosen, 0);
@@ -223,7 +223,7 @@ TEST_F(TechRun, StudiesRowAndIndexPicker) {
     focus2();
     mxtest::run_until([] { return false; }, 100);
     // "Index Relative": the picker, answered with its first index.
-    pick(d, ctchartdlg::kstudy, "Index Relative");
+    runpick(d, ctchartdlg::kstudy, "Index Relative");
     EXPECT_EQ(text(d, ctchartdlg::kparam1), "20200101");
     EXPECT_EQ(text(d, ctchartdlg::kparam2), "7");
     {
@@ -254,10 +254,10 @@ TEST_F(TechRun, RowsFromTheTypeText) {
     ASSERT_NE(d, nullptr);
     std::string sel;
     d->setuptemplate("sales", 1, "-t{I} -sc{3} -date{60~M} -freq{M@Y@Q@M} -cexpfile{fin}");
-    EXPECT_EQ(entries(d, ctchartdlg::kfrequency, &sel), "Years|Quarters|Months");
+    EXPECT_EQ(runentries(d, ctchartdlg::kfrequency, &sel), "Years|Quarters|Months");
     EXPECT_EQ(sel, "Months");
     EXPECT_EQ(text(d, ctchartdlg::krange), "60");
-    EXPECT_EQ(entries(d, ctchartdlg::kplottype), "Bar|Line|Point|Area|Pie|FastLine");
+    EXPECT_EQ(runentries(d, ctchartdlg::kplottype), "Bar|Line|Point|Area|Pie|FastLine");
     EXPECT_TRUE(shown(d, ctchartdlg::kseries));
     EXPECT_FALSE(shown(d, ctchartdlg::kstudy));
     EXPECT_FALSE(shown(d, ctchartdlg::kinfo));
@@ -266,12 +266,12 @@ TEST_F(TechRun, RowsFromTheTypeText) {
     d->setuptemplate("", 1, "-t{t} -ptype{Line~Bar} -info{Basis@Standalone~S@Consolidated}");
     EXPECT_TRUE(shown(d, ctchartdlg::kstudy));
     EXPECT_FALSE(shown(d, ctchartdlg::kseries));
-    EXPECT_EQ(entries(d, ctchartdlg::kplottype), "Line|Bar");
+    EXPECT_EQ(runentries(d, ctchartdlg::kplottype), "Line|Bar");
     EXPECT_EQ(text(d, ctchartdlg::krange), "10");
-    EXPECT_EQ(entries(d, ctchartdlg::kfrequency), "");
+    EXPECT_EQ(runentries(d, ctchartdlg::kfrequency), "");
     EXPECT_TRUE(shown(d, ctchartdlg::kinfo));
     EXPECT_EQ(text(d, ctchartdlg::kinfolabel), "Basis");
-    EXPECT_EQ(entries(d, ctchartdlg::kinfo, &sel), "Standalone|Consolidated");
+    EXPECT_EQ(runentries(d, ctchartdlg::kinfo, &sel), "Standalone|Consolidated");
     EXPECT_EQ(sel, "Standalone");
     EXPECT_STREQ(d->infotab[0].value, "S");
     EXPECT_STREQ(d->infotab[1].value, "Consolidated");
