@@ -255,6 +255,10 @@ private:
     // it; *kind receives the result kind of the command found (0 none).
     int runline(chartcell* cell, const char* line, char* kind);
     int call(chartcell* cell, int count, const char* const* words, const char* line, char* kind);
+    // call with the command already found: k is chartfind(keyword), the
+    // keyword call reads from words.
+    int callcommand(int k, const char* keyword, chartcell* cell, int count, const char* const* words,
+                    const char* line, char* kind);
 };
 
 // The command list as data, in order of k (kCommands rows).

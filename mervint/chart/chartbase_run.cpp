@@ -1,7 +1,9 @@
 // The entry points of the chart command interpreter: splitting a line,
 // finding its command, running its wrapper; the implementations of
 // cchartbase (all -1), the wrappers and the command list as data.
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -150,9 +152,11 @@ char* cchartbase::getname(char* buf, int size) const noexcept {
 
 // ---- running a line ------------------------------------------------------
 
-int cchartbase::call(chartcell* cell, int count, const char* const* words, const char* line, char* kind) {
-    const char* keyword = count > 0 && words && words[0] ? words[0] : "";
-    const int k = chartfind(keyword);
+// Worked into each caller, so that a line through call pays for no
+// further call.
+[[gnu::always_inline]] inline int cchartbase::callcommand(int k, const char* keyword, chartcell* cell,
+                                                          int count, const char* const* words,
+                                                          const char* line, char* kind) {
     if (k < 0) return -1;
     const runner& r = kRunners[k];
     try {
@@ -177,6 +181,11 @@ int cchartbase::call(chartcell* cell, int count, const char* const* words, const
         *kind = 0;
         return -1;
     }
+}
+
+int cchartbase::call(chartcell* cell, int count, const char* const* words, const char* line, char* kind) {
+    const char* keyword = count > 0 && words && words[0] ? words[0] : "";
+    return callcommand(chartfind(keyword), keyword, cell, count, words, line, kind);
 }
 
 int cchartbase::dispatch(chartcell* cell, int count, const char* const* words, const char* line) {
@@ -242,15 +251,47 @@ int cchartbase::runcmd(const char* line) {
     return runline(&ignore, line, &kind);
 }
 
+namespace {
+
+// The characters no word of a plain line holds: its white space and the
+// splitter's quote, escape and comment characters (textutil/plainwords.h).
+constexpr char kNotInWords[] = " \t\r\n\f'\"\\/";
+
+}  // namespace
+
 int cchartbase::runcmdint(const char* line) {
     chartcell cell;
     cell.i = -39;
     char kind;
+    // Report code asks the same question point after point: the last
+    // keyword asked on this thread is kept with its command (the command
+    // list never changes). It is a plain word, or empty.
+    struct asked {
+        char keyword[32] = "";
+        int k = -1;
+    };
+    static thread_local asked last;
     // A question is asked once per point by report code: a plain one is
     // cut without the splitter (textutil/plainwords.h) into the same words.
+    // A line that is one plain word (most often the last keyword again) is
+    // that word: it is used where it lies.
     char buf[tu::kPlainLine + 1];
     const char* words[kMaxArgs + 1];
-    const int n = line ? tu::plainwords(line, buf, words, kMaxArgs + 1) : -1;
+    int n = -1;
+    bool known = false;  // the command of words[0] is last.k
+    if (line) {
+        if (last.keyword[0] && streq(line, last.keyword)) {
+            words[0] = line;
+            n = 1;
+            known = true;
+        } else if (const std::size_t len = std::strcspn(line, kNotInWords);
+                   !line[len] && len > 0 && len <= tu::kPlainLine) {
+            words[0] = line;
+            n = 1;
+        } else {
+            n = tu::plainwords(line, buf, words, kMaxArgs + 1);
+        }
+    }
     if (n < 0) {
         runline(&cell, line, &kind);
         return cell.i;
@@ -258,7 +299,18 @@ int cchartbase::runcmdint(const char* line) {
     // As runline runs it, the words cut here.
     depthguard guard(mylevels());
     traceline(line, n);
-    call(&cell, n < kMaxArgs + 1 ? n : kMaxArgs + 1, words, line, &kind);
+    const int count = n < kMaxArgs + 1 ? n : kMaxArgs + 1;
+    const char* keyword = count > 0 ? words[0] : "";
+    int k = last.k;
+    if (!known && !streq(keyword, last.keyword)) {
+        k = chartfind(keyword);
+        const std::size_t len = std::strlen(keyword);
+        if (len < sizeof last.keyword) {
+            std::memcpy(last.keyword, keyword, len + 1);
+            last.k = k;
+        }
+    }
+    callcommand(k, keyword, &cell, count, words, line, &kind);
     return cell.i;
 }
 

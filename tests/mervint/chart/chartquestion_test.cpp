@@ -91,6 +91,65 @@ TEST(ChartQuestion, PlainLinesAsTheSplitterReadsThem) {
     EXPECT_EQ(run("getseriescount", true).depths, std::vector<int>{1});
 }
 
+// Questions asked one after another, the same keyword again, a keyword
+// next to one asked before (longer, shorter, other case), keywords past 31
+// characters, unknown and empty ones: each reaches the call the splitter's
+// reading gives it, whatever was asked before it.
+TEST(ChartQuestion, InTurnAsTheSplitterReadsThem) {
+    const std::string lines[] = {
+        "getseriescount",
+        "getseriescount",
+        "getseriescount 1",
+        "getseriescolor 2",
+        "getseriescolor",
+        "getseriescolor 2",
+        "getseriescount",
+        "getseriescoun",
+        "getseriescount",
+        "getseriescountx",
+        "getseriescount",
+        "GETSERIESCOUNT",
+        "getseriescount",
+        "",
+        "getseriescount",
+        std::string(31, 'g'),
+        std::string(31, 'g'),
+        "getseriescount",
+        std::string(32, 'g'),
+        std::string(32, 'g'),
+        "getseriescount",
+        "getseriescount" + std::string(40, 's'),
+        "getseriescount",
+        "getsrs_y_valcount 3",
+        "nosuchquestion",
+        "nosuchquestion",
+        "getsrs_y_valcount 3",
+        " \t ",
+        "getsrs_y_valcount\t3",
+        "getseriescount '1'",
+        "getseriescount",
+        // One word around the plain line's limit, and one with the
+        // characters only the splitter reads.
+        std::string(999, 'g'),
+        std::string(1000, 'g'),
+        std::string(1001, 'g'),
+        "getseriescount",
+        "getseries'count'",
+        "getseries\\count",
+        "getseries/count",
+        "getseriescount\"\"",
+    };
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        const outcome got = run(line, true);
+        const outcome want = run(line, false);
+        EXPECT_EQ(got.answer, want.answer);
+        EXPECT_EQ(got.calls, want.calls);
+        EXPECT_EQ(got.depths, want.depths);
+        EXPECT_EQ(got.trace, want.trace);
+    }
+}
+
 // A question asked from inside a command runs one level deeper and leaves
 // the outer command's answer alone.
 TEST(ChartQuestion, AskedInsideACommand) {
