@@ -13,9 +13,9 @@ namespace {
 
 using charttest::recorder;
 
-struct quiet {
+struct silenced {
     clxl::cbase* old = setchartsink(&lxlnull);
-    ~quiet() { setchartsink(old); }
+    ~silenced() { setchartsink(old); }
 };
 
 // Arguments of every kind: numbers in the int and double positions, texts
@@ -35,7 +35,7 @@ std::string lineof(const chartcmd& c) {
 }
 
 TEST(ChartIndir, ForwardsExactlyTheFlaggedCommands) {
-    quiet q;
+    silenced q;
     const chartcmd* list = chartcommands();
     int forwarded = 0;
     for (int k = 0; k < cchartbase::kCommands; ++k) {
@@ -64,7 +64,7 @@ TEST(ChartIndir, ForwardsExactlyTheFlaggedCommands) {
 }
 
 TEST(ChartIndir, Examples) {
-    quiet q;
+    silenced q;
     recorder target;
     target.answer = 0;
     target.danswer = 17.25;

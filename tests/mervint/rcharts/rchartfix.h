@@ -26,6 +26,9 @@
 
 namespace rctest {
 
+// The first date of the fixtures' blocks.
+constexpr int kDate0 = 20240101;
+
 // Every line the chart route sends, as sent.
 struct Tap {
     std::vector<std::string> lines;

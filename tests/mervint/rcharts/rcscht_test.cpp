@@ -19,7 +19,7 @@ namespace {
 
 using rctest::StockChart;
 
-constexpr int kDate0 = 20240101;
+using rctest::kDate0;
 
 // Company 100 in the block at row 10 (rows 11-15) and index 200 in the
 // block at row 17 (rows 18-22); close and volume columns for each.

@@ -13,7 +13,7 @@ namespace {
 
 using rctest::StockChart;
 
-constexpr int kDate0 = 20240101;
+using rctest::kDate0;
 
 // Company 100: a block at row 10 with n rows of close 10, 11, ... and the
 // stochastics' close, high and low columns.
