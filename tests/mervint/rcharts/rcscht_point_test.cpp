@@ -92,6 +92,38 @@ TEST_F(QuietDraw, LeavesTheModelTheLinesLeave) {
     charttest::expectsamepoints(window.chart(), quiet.chart());
 }
 
+// The point lines of series s as the sheet's cells read one by one (rows
+// first to first + rows - 1, values in column col), as they have always
+// been made: the date as an integer (0 when it is none), the value as a
+// finite real, else a gap ("xyadd s ~ d " and whatever the gap line adds).
+std::vector<std::string> celllines(cwrcs& w, int s, int first, int col, int rows) {
+    std::vector<std::string> want;
+    for (int k = 0; k < rows; ++k) {
+        const int r = first + k;
+        int d = 0;
+        rcsheet::integer(w, r, 0, &d);
+        double v = 0;
+        char line[600];
+        if (rcsheet::real(w, r, col, &v) == 0)
+            std::snprintf(line, sizeof line, "xyadd %d * %d %fd", s, d, v);
+        else
+            std::snprintf(line, sizeof line, "xyadd %d ~ %d ", s, d);
+        want.push_back(line);
+    }
+    return want;
+}
+
+// Every line as celllines gives it; a gap line by its start.
+void expectlines(const std::vector<std::string>& got, const std::vector<std::string>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        if (want[k].back() == ' ')
+            EXPECT_EQ(got[k].compare(0, want[k].size(), want[k]), 0) << k << ": " << got[k] << " | " << want[k];
+        else
+            EXPECT_EQ(got[k], want[k]) << k;
+    }
+}
+
 // A sheet of awkward cells: dates that are texts, fractions, out of range
 // or missing; values that are texts, missing, not finite, of every size;
 // company 100 with more data columns than a draw reads at once (its volume
@@ -164,36 +196,14 @@ struct BlockRead : rctest::StockChart {
 
 TEST_F(BlockRead, PointLinesAsTheCellsReadOneByOne) {
     draw(*make("|100|101"));
-    // The sheet read cell by cell as the point lines have always been
-    // made: the date as an integer (0 when it is none), the value as a
-    // finite real, else a gap.
     rcsheet::pair sheetpair(dir.file("s.f").c_str(), dir.file("s.v").c_str());
     ASSERT_EQ(sheetpair.open(), 0);
     cwrcs& w = sheetpair.sheet();
     int s = 0;
     for (const company& c : companies) {
         for (const int col : {c.close, c.volume}) {
-            std::vector<std::string> want;
-            for (int k = 0; k < kRows; ++k) {
-                const int r = c.at + 1 + k;
-                int d = 0;
-                rcsheet::integer(w, r, 0, &d);
-                double v = 0;
-                char line[600];
-                if (rcsheet::real(w, r, col, &v) == 0)
-                    std::snprintf(line, sizeof line, "xyadd %d * %d %fd", s, d, v);
-                else
-                    std::snprintf(line, sizeof line, "xyadd %d ~ %d ", s, d);
-                want.push_back(line);
-            }
-            std::vector<std::string> got = tap.starting("xyadd " + std::to_string(s) + " ");
-            ASSERT_EQ(got.size(), want.size()) << s;
-            for (std::size_t k = 0; k < got.size(); ++k) {
-                if (want[k].back() == ' ')
-                    EXPECT_EQ(got[k].compare(0, want[k].size(), want[k]), 0) << got[k] << " | " << want[k];
-                else
-                    EXPECT_EQ(got[k], want[k]);
-            }
+            SCOPED_TRACE(s);
+            expectlines(tap.starting("xyadd " + std::to_string(s) + " "), celllines(w, s, c.at + 1, col, kRows));
             ++s;
         }
         // The candles: only rows whose four cells read.
@@ -273,23 +283,8 @@ TEST_F(LongDraw, PiecesLeaveWhatTheWholeRunLeaves) {
     ASSERT_EQ(sheetpair.open(), 0);
     cwrcs& w = sheetpair.sheet();
     for (const int s : {0, 1}) {
-        std::vector<std::string> got = tap.starting("xyadd " + std::to_string(s) + " ");
-        ASSERT_EQ(got.size(), static_cast<std::size_t>(kRows)) << s;
-        for (int k = 0; k < kRows; ++k) {
-            const int r = 11 + k;
-            int d = 0;
-            rcsheet::integer(w, r, 0, &d);
-            double v = 0;
-            char want[600];
-            if (rcsheet::real(w, r, 4 + s, &v) == 0) {
-                std::snprintf(want, sizeof want, "xyadd %d * %d %fd", s, d, v);
-                EXPECT_EQ(got[static_cast<std::size_t>(k)], want) << k;
-            } else {
-                std::snprintf(want, sizeof want, "xyadd %d ~ %d ", s, d);
-                EXPECT_EQ(got[static_cast<std::size_t>(k)].compare(0, std::strlen(want), want), 0)
-                    << got[static_cast<std::size_t>(k)];
-            }
-        }
+        SCOPED_TRACE(s);
+        expectlines(tap.starting("xyadd " + std::to_string(s) + " "), celllines(w, s, 11, 4 + s, kRows));
     }
     // The study's line: longer than a piece too.
     EXPECT_GT(tap.starting("xyadd 2 ").size(), 1024u);
