@@ -8,6 +8,7 @@
 
 #include "grid/view/gxpainter.h"
 #include "grid/view/gxwnd.h"
+#include "mfc/wnd/ctl_qt.h"
 
 namespace gx {
 
@@ -156,20 +157,9 @@ bool GridCanvas::eventFilter(QObject* o, QEvent* e) {
 }
 
 GridCanvas* canvas_of(HWND w) {
-    // The record keeps the last typed view of its widget (as widget_as
-    // keeps it): every change to the grid asks for its canvas.
-    static const char key = 0;
-    mx::window_record* r = mx::table_get(w);
-    if (!r) return nullptr;
-    QWidget* q = r->widget.data();
-    if (q && r->cast_key == &key && r->cast_from == q) return static_cast<GridCanvas*>(r->cast_view);
-    GridCanvas* c = dynamic_cast<GridCanvas*>(q);
-    if (c) {
-        r->cast_key = &key;
-        r->cast_from = q;
-        r->cast_view = c;
-    }
-    return c;
+    // Every change to the grid asks for its canvas: the record keeps the
+    // typed view.
+    return mx::widget_as<GridCanvas>(w);
 }
 
 }  // namespace gx

@@ -22,6 +22,15 @@ struct outcome {
     std::string trace;
 };
 
+// The question answered as the splitter's reading answers it: the same
+// answer, calls, nesting depths and trace.
+void expectsame(const outcome& got, const outcome& want) {
+    EXPECT_EQ(got.answer, want.answer);
+    EXPECT_EQ(got.calls, want.calls);
+    EXPECT_EQ(got.depths, want.depths);
+    EXPECT_EQ(got.trace, want.trace);
+}
+
 // Runs line as a question (asked) or through the splitter's reading.
 outcome run(const std::string& line, bool asked) {
     mxtest::LineSink sink;
@@ -82,10 +91,7 @@ TEST(ChartQuestion, PlainLinesAsTheSplitterReadsThem) {
         SCOPED_TRACE(line.substr(0, 60));
         const outcome want = run(line, false);
         const outcome got = run(line, true);
-        EXPECT_EQ(got.answer, want.answer);
-        EXPECT_EQ(got.calls, want.calls);
-        EXPECT_EQ(got.depths, want.depths);
-        EXPECT_EQ(got.trace, want.trace);
+        expectsame(got, want);
     }
     EXPECT_EQ(run("getseriescount", true).answer, 41);
     EXPECT_EQ(run("getseriescount", true).depths, std::vector<int>{1});
@@ -143,10 +149,7 @@ TEST(ChartQuestion, InTurnAsTheSplitterReadsThem) {
         SCOPED_TRACE(line);
         const outcome got = run(line, true);
         const outcome want = run(line, false);
-        EXPECT_EQ(got.answer, want.answer);
-        EXPECT_EQ(got.calls, want.calls);
-        EXPECT_EQ(got.depths, want.depths);
-        EXPECT_EQ(got.trace, want.trace);
+        expectsame(got, want);
     }
 }
 
