@@ -99,9 +99,12 @@ void cex::loopdirect() noexcept {
     const unit_t* lim;  // end, or code while the loop dispatches through tab
 
     // The table for the program as it is now (code to end), or null.
-    auto taketable = [&]() noexcept -> const void* const* {
+    // The cold label comes in as an argument: a label's address taken inside
+    // the lambda's own body would name a block of another function, which
+    // clang cannot assemble.
+    auto taketable = [&](const void* cold) noexcept -> const void* const* {
         ++tries;
-        return fused_.get(code, static_cast<std::int32_t>(end - code), kLabels, kFused, kCold);
+        return fused_.get(code, static_cast<std::int32_t>(end - code), kLabels, kFused, cold);
     };
 
     // Leaves the loop after an inline instruction of u operand units: the
@@ -171,7 +174,7 @@ void cex::loopdirect() noexcept {
             MX_FAULT(u, violation("jump outside the program"));                 \
         ip = const_cast<unit_t*>(code) + to_;                                   \
         if (to_ < from_ && !tab && tries < kTableTries) [[unlikely]] {          \
-            tab = taketable();                                                  \
+            tab = taketable(kCold);                                             \
             if (tab) lim = code;                                                \
         }                                                                       \
         MX_DISPATCH();                                                          \
