@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <sstream>
 
+#include "server/demo/demo_compute.h"
 #include "server/packing.h"
 #include "server/secret.h"
 
@@ -161,6 +164,12 @@ Brain::Brain(const std::string& fixture_dir, const std::string& run_dir,
             std::size_t eq = line.find('=');
             if (cur && eq != std::string::npos) cur->kv[trim(line.substr(0, eq))] = line.substr(eq + 1);
         }
+    }
+    if (std::string demo; read_file(root_ + "/demo.ini", demo)) {
+        compute_ = true;
+        std::istringstream in(demo);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("delay_ms=", 0) == 0) delay_ms_ = std::max(0, std::atoi(line.c_str() + 9));
     }
     const char* files[][2] = {{"outq.txt", "n"}, {"pendnoutq.txt", "n"}, {"aggoutq.txt", "a"}, {"aggpendnoutq.txt", "a"}};
     for (auto& f : files) {
@@ -337,14 +346,108 @@ Reply Brain::sendquery(const Recorded& req) {
     }
     for (const auto& c : cmds) {
         if (c.find("-op") != std::string::npos) usercmd(c);
-        QueueRecord rec;
-        rec.cmdkey = next_key();
-        rec.command = c;
-        rec.qtcmdtxt = c;
-        rec.time = now_text("%Y-%m-%d %H:%M:%S");
-        normq_.push_back(rec);
+        enqueue(c, false);
     }
     return ok_reply();
+}
+
+long Brain::enqueue(const std::string& command, bool aggregate) {
+    QueueRecord rec;
+    rec.cmdkey = next_key();
+    rec.command = rec.qtcmdtxt = command;
+    rec.time = now_text("%Y-%m-%d %H:%M:%S");
+    q(aggregate).push_back(rec);
+    if (compute_) started_[rec.cmdkey] = std::chrono::steady_clock::now();
+    return rec.cmdkey;
+}
+
+void Brain::set_compute(bool on, int delay_ms) {
+    std::lock_guard<std::mutex> lock(mu_);
+    compute_ = on;
+    delay_ms_ = std::max(0, delay_ms);
+}
+
+void Brain::advance() {
+    std::lock_guard<std::mutex> lock(mu_);
+    advance_locked();
+}
+
+void Brain::advance_locked() {
+    if (!compute_ || started_.empty()) return;
+    const auto now = std::chrono::steady_clock::now();
+    // In key order, so that a sheet command sees the sheet its
+    // "MakeOntopSheet" line named.
+    for (auto it = started_.begin(); it != started_.end();) {
+        const long ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - it->second).count();
+        QueueRecord* rec = nullptr;
+        for (auto* qu : {&normq_, &aggq_})
+            for (auto& r : *qu)
+                if (r.cmdkey == it->first) rec = &r;
+        if (!rec || rec->status == "OK" || rec->status == "NOTOK") {
+            it = started_.erase(it);
+            continue;
+        }
+        if (ms < delay_ms_) {
+            if (2 * ms >= delay_ms_) rec->status = "PROCESSING";
+            break;  // later commands wait for this one
+        }
+        answer(*rec);
+        it = started_.erase(it);
+    }
+}
+
+void Brain::answer(QueueRecord& rec) {
+    const std::string verb = democompute::verb(rec.command);
+    const std::string start = rec.time.empty() ? now_text("%Y%m%d %H:%M:%S") : rec.time;
+    auto finish = [&](const std::string& status, const std::string& error) {
+        rec.status = status;
+        rec.errormsg = error;
+        const std::string now = now_text("%Y%m%d %H:%M:%S");
+        std::string begun = start;
+        begun.erase(std::remove(begun.begin(), begun.end(), '-'), begun.end());
+        rec.time = begun + "|" + now;
+        rec.dbupdttime = now_text("%Y%m%d_%H%M%S");
+    };
+    std::error_code ec;
+    fs::create_directories(root_ + "/results", ec);
+    if (strcasecmp(verb.c_str(), "MakeOntopSheet") == 0) {
+        std::string name;
+        if (!option(rec.command, "-rcsname", name) || name.empty() || !safe_server_path(name) ||
+            name.find('/') != std::string::npos) {
+            finish("NOTOK", "MakeOntopSheet: no sheet name");
+            return;
+        }
+        ontop_ = name;
+        finish("OK", "");
+        return;
+    }
+    if (rec.command.find("-op") != std::string::npos) {
+        finish("OK", "");  // the user-file store was changed when it came
+        return;
+    }
+    const bool sheetverb = verb.find("Sheet") != std::string::npos || verb.rfind("Sort", 0) == 0 ||
+                           verb.rfind("Delete", 0) == 0;
+    if (sheetverb) {
+        if (ontop_.empty()) {
+            finish("NOTOK", verb + ": no sheet made current (MakeOntopSheet) before it");
+            return;
+        }
+        const democompute::answer a = democompute::sheetcmd(rec.command, root_ + "/results/" + ontop_);
+        finish(a.ok ? "OK" : "NOTOK", a.error);
+        return;
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "dm%06ld", rec.cmdkey);
+    const democompute::answer a = democompute::query(rec.command, root_ + "/results/" + name);
+    if (!a.ok) {
+        finish("NOTOK", a.error);
+        return;
+    }
+    std::string title = a.title;
+    for (char& c : title)
+        if (c == '|' || c == '{' || c == '}') c = ' ';
+    rec.cmdworks = {"-work{displaydata} -outdata{|" + std::string(name) + "|" + a.kind + "|" + title + "|0}"};
+    finish("OK", "");
 }
 
 Reply Brain::setclientdata(const Recorded& req) {
@@ -482,6 +585,7 @@ Reply Brain::packed(const std::string& bytes, const std::string& ext, const std:
 Reply Brain::download(const Recorded& req, const std::string& loginid) {
     std::string type = lower(req.field("type")), filename = req.field("filename"), ext = req.field("ext"),
                 guide = req.field("guide");
+    advance_locked();
     if (type == "cmdkey" || type == "aggcmdkey") {
         Reply r;
         r.body = reply_file({{"CMDKEY", type == "cmdkey" ? acked_ : aggacked_}});
@@ -760,12 +864,7 @@ Reply Brain::result_reply(const std::string& type, const std::string& filename, 
 
 long Brain::add_command(const std::string& command, bool aggregate) {
     std::lock_guard<std::mutex> lock(mu_);
-    QueueRecord rec;
-    rec.cmdkey = next_key();
-    rec.command = rec.qtcmdtxt = command;
-    rec.time = now_text("%Y-%m-%d %H:%M:%S");
-    q(aggregate).push_back(rec);
-    return rec.cmdkey;
+    return enqueue(command, aggregate);
 }
 
 std::vector<QueueRecord> Brain::queue(bool aggregate) const {

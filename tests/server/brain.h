@@ -2,6 +2,7 @@
 // The default behaviour of the stand-in: a small state model of the remote
 // server (users, command queues, masters, result sheets, user files,
 // profiles and typed files) kept in the run folder.
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -59,6 +60,13 @@ public:
     void set_validation(const std::string& text, const std::string& message);
     // Marks a user logged in (uid from users.ini) without a login request.
     void set_logged_in(const std::string& loginid, bool in = true);
+    // Computed answers (the demo): a queued command turns PROCESSING after
+    // half the delay and is answered from the demo database once the delay
+    // has passed, seen at the next queue or key request. On by default
+    // when the fixture holds "demo.ini" (its "delay_ms", default 1500).
+    void set_compute(bool on, int delay_ms = 0);
+    // Answers every computed command whose delay has passed now.
+    void advance();
     // Guides of setclientdata posts and saveuserset commands, in order.
     std::vector<std::string> client_data() const;
     const std::string& root() const { return root_; }
@@ -97,6 +105,11 @@ private:
     // Maps a server path to a file under the run folder; "" when unsafe.
     std::string store_path(const std::string& server_path, const std::string& loginid) const;
     long next_key();
+    // Queues a command; computed commands remember their start.
+    long enqueue(const std::string& command, bool aggregate);
+    void advance_locked();
+    // The computed answer of one record (OK with its work line, or NOTOK).
+    void answer(QueueRecord& rec);
     std::vector<QueueRecord>& q(bool agg) { return agg ? aggq_ : normq_; }
 
     std::string root_;
@@ -110,6 +123,10 @@ private:
     std::map<std::string, bool> pending_;
     std::vector<std::pair<std::string, std::string>> rejects_;  // text, message
     std::vector<std::string> client_data_;
+    bool compute_ = false;
+    int delay_ms_ = 1500;
+    std::map<long, std::chrono::steady_clock::time_point> started_;
+    std::string ontop_;  // the sheet that "MakeOntopSheet" named
 };
 
 }  // namespace standin

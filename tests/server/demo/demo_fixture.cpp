@@ -1,17 +1,18 @@
 // mx-demo-fixture OUT_DIR
 //
-// Writes the binary part of the demo data set: the result sheet pair
-// OUT_DIR/results/demo1.f and demo1.v, the answer to the finished query
-// of the demo queue (queues/outq.txt names it). The sheet is written with
-// the project's own sheet store, so it always matches the client's reader:
-// one header row of years, one column of company names, and sales in
-// Rs. Crore (NA where a company has not reported).
-//
-// The report viewer's masters (masters/masters/*.dt, text data masters in
-// place of the folder's one-row placeholders, codes by the set's report
-// code levels 2,2,3), the company master, and a generated balance sheet
-// for company 123 (files/genrep), so that the viewer of the demo shows the
-// maker's report tree, formats, shades and a report.
+// Writes the generated part of the demo data set into OUT_DIR (a copy of
+// tests/server/fixtures/demo): the masters of the made-up demo database
+// (demo_masters.h: data masters, field lists, expression files, batches),
+// the result sheet pair results/demo1.f and demo1.v (the answer to the
+// finished query of the demo queue, queues/outq.txt, computed from the
+// database as the stand-in computes every answer), the report viewer's
+// masters (text data masters in place of the folder's one-row
+// placeholders, codes by the set's report code levels 2,2,3) and a
+// generated balance sheet for company 123 (files/genrep), so that the
+// viewer of the demo shows the maker's report tree, formats, shades and a
+// report. Prints what it wrote: the number of files, their bytes and the
+// time it took.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,47 +20,18 @@
 #include <utility>
 #include <vector>
 
-#include "fields/ffvf.h"
-#include "rcs/wrcs.h"
+#include "server/demo/demo_compute.h"
+#include "server/demo/demo_masters.h"
 
 namespace {
 
-struct company {
-    const char* name;
-    double sales[2];  // < 0: not reported
-};
-
-const char* const kYears[] = {"Mar 2024", "Mar 2025"};
-const company kCompanies[] = {
-    {"Demo Steel Ltd", {1520.75, 1688.40}},
-    {"Demo Power Ltd", {930.10, 1012.55}},
-    {"Demo Textiles Ltd", {412.00, -1}},
-    {"Demo Pharma Ltd", {2210.35, 2475.90}},
-};
+// The query of the demo queue's finished record (queues/outq.txt).
+constexpr char kDemoQuery[] =
+    "QueryOnFinanceStatements -l{o} -ol{} -exprlist{sales|||Rs. Crore} -refyear{202403,202503} "
+    "-cocodes{123,124,125,126}";
 
 int write_sheet(const std::string& dir) {
-    const std::string f = dir + "/demo1.f", v = dir + "/demo1.v";
-    std::error_code ec;
-    std::filesystem::remove(f, ec);
-    std::filesystem::remove(v, ec);
-    chfvkv::cffvf store(f.c_str(), v.c_str());
-    cwrcs sheet(&store);
-    if (sheet.load() != 0) return -1;
-    int rc = 0;
-    rc |= sheet.setfr(1) | sheet.setfc(1) | sheet.sethr(1) | sheet.sethc(1);
-    // Head (0, 0) while the labels go in; cell (0, 0) holds the layout.
-    rc |= sheet.sethead(0, 0);
-    for (int c = 0; c < 2; ++c) rc |= sheet.setst(0, c + 1, kYears[c]);
-    int r = 1;
-    for (const company& co : kCompanies) {
-        rc |= sheet.setst(r, 0, co.name);
-        for (int c = 0; c < 2; ++c)
-            rc |= co.sales[c] < 0 ? sheet.setna(r, c + 1) : sheet.setsd(r, c + 1, co.sales[c]);
-        ++r;
-    }
-    rc |= sheet.applyspec();
-    if (sheet.save(0) != 0) return -1;
-    return rc != 0 ? -1 : 0;
+    return democompute::query(kDemoQuery, dir + "/demo1").ok ? 0 : -1;
 }
 
 // ---- the report viewer's masters ----------------------------------------
@@ -125,16 +97,6 @@ int write_viewer(const std::string& out) {
                 "*mrshak1 mrshade_flag", 1, {"CO|Basis|Consolidated|C|1|2", "SA|Basis|Standalone|S|1|1"})},
         {m + "/coindtype.dt", master("coindtype", {"co_code si", "info_type string l4", "cit_industry_type si"},
                                      "*coindtpk co_code info_type", 2, {"123|S|1"})},
-        {m + "/indproj.dt",
-         master("indproj",
-                {"industry_gp_code string l20", "ind_mqvname string l40", "industry_name string l60",
-                 "mktcap_wt_index_code si", "has_co string l2", "ip3 si"},
-                "*indprk1 industry_gp_code|*indprk3 ^ip3 ind_mqvname", 2, {"S01|Steel Set|Steel|0|Y|0"})},
-        {m + "/indbkgrd.dt",
-         master("indbkgrd", {"index_code si", "index_name string l60"}, "*indbkey index_code", 1, {"5001|SENSEX"})},
-        {m + "/cobkgrd.dt",
-         master("cobkgrd", {"co_code si", "company_name string l60", "co_industry_type si"}, "*cobkgk1 co_code", 1,
-                {"123|DEMO STEEL LTD.|1", "124|DEMO POWER LTD.|1"})},
         {g + "/balsheet_123.rcod",
          "setrowcount 3\nsetcolcount 2\nsetwidth R0C0r1c1 120\nYearList:2024:2025\nsetst R0C0r1c1 'Total Assets'\n"
          "setst R0C1r1c1 1520.75\nsetst R1C0r1c1 'Total Liabilities'\nsetst R1C1r1c1 930.10\n"
@@ -145,6 +107,20 @@ int write_viewer(const std::string& out) {
     return 0;
 }
 
+// Files and bytes below dir.
+std::pair<long, long long> measure(const std::string& dir) {
+    long files = 0;
+    long long bytes = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file(ec)) {
+            ++files;
+            bytes += static_cast<long long>(it->file_size(ec));
+        }
+    return {files, bytes};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,6 +128,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: mx-demo-fixture OUT_DIR\n");
         return 2;
     }
+    const auto t0 = std::chrono::steady_clock::now();
     const std::string dir = std::string(argv[1]) + "/results";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -163,5 +140,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mx-demo-fixture: cannot write the report viewer's masters into %s\n", argv[1]);
         return 1;
     }
+    if (demomasters::write(argv[1]) != 0) {
+        std::fprintf(stderr, "mx-demo-fixture: cannot write the demo masters into %s\n", argv[1]);
+        return 1;
+    }
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    const auto [files, bytes] = measure(argv[1]);
+    std::printf("mx-demo-fixture: %ld files, %lld bytes in %s, written in %lld ms\n", files, bytes, argv[1],
+                static_cast<long long>(ms));
     return 0;
 }

@@ -42,8 +42,6 @@ struct BrainFixture : ::testing::Test {
     }
 };
 
-}  // namespace
-
 TEST_F(BrainFixture, SessionQueueAndKeysInSequence) {
     // Before a login every worker post is refused.
     auto early = gd("cmdkey", "", "txt", " ");
@@ -227,3 +225,5 @@ TEST_F(BrainFixture, GeneratedReportsByReportAndCompany) {
     EXPECT_EQ(gd("genrep", "", "", "ExecuteReport -report_code{userreps/a/x.rpt} -cocode{1}").body, "user report\n");
     EXPECT_EQ(gd("genrep", "", "", "ExecuteReport -report_code{ratios} -cocode{1}").content_type, "text/error");
 }
+
+}  // namespace

@@ -4,54 +4,14 @@
 // page and the profile, each asked as the client asks.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-
+#include "demo_session.h"
 #include "fields/ffvf.h"
-#include "helpers.h"
 #include "rcs/wrcs.h"
-#include "server/standin.h"
-#include "tempdir.h"
+#include "server/demo/demo_db.h"
 
-using sttest::FormPart;
 using sttest::has;
 
-namespace {
-
-namespace fs = std::filesystem;
-
-struct DemoFixture : ::testing::Test {
-    mxtest::TempDir fix, run;
-    std::unique_ptr<standin::Server> srv;
-    void SetUp() override {
-        fs::copy(MX_DEMO_FIXTURE, fix.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        std::string cmd = std::string(MX_DEMO_FIXTURE_PROGRAM) + " '" + fix.path() + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-        srv = std::make_unique<standin::Server>(standin::Options{fix.path(), run.path(), true, {}}, "Demo-Run-42");
-        ASSERT_TRUE(srv->ok()) << srv->error();
-    }
-    sttest::Got post(const std::vector<FormPart>& parts) {
-        return sttest::post(srv->url("http") + "/divuro/bin/sr.php", parts);
-    }
-    sttest::Got login(const std::string& work, const std::string& pw) {
-        return post({{"kall", "receptionist", ""}, {"work", work, ""}, {"builddt", "20240101", ""},
-                     {"product", "MERVINT", ""}, {"loginid", "demo", ""}, {"password", pw, ""}});
-    }
-    sttest::Got gd(const std::string& type, const std::string& filename, const std::string& ext,
-                   const std::string& guide) {
-        return post({{"kall", "worker", ""}, {"work", "gd", ""}, {"loginid", "demo", ""}, {"filename", filename, ""},
-                     {"type", type, ""}, {"ext", ext, ""}, {"uid", "D1", ""}, {"guide", guide, ""}});
-    }
-};
-
-std::string member(const std::string& zip, const std::string& name) {
-    for (auto& [n, bytes] : sttest::zip_members(zip))
-        if (n == name) return bytes;
-    return "<missing>";
-}
-
-}  // namespace
+using DemoFixture = sttest::DemoSession;
 
 TEST_F(DemoFixture, LoginWithTheRunsPasswordAndTheWelcome) {
     EXPECT_FALSE(has(login("lg", "demo").body, "STATUS=OK"));
@@ -71,10 +31,13 @@ TEST_F(DemoFixture, QueueResultTimeStampAndTicker) {
     auto all = gd("alloutqf", "alloutqf", "zip", "-cmdkey[0]~-aggcmdkey[0]");
     std::string outq = member(all.body, "outq.txt");
     EXPECT_TRUE(has(outq, "status=OK")) << outq;
-    EXPECT_TRUE(has(outq, "cmdwork=-work{displaydata} -outdata{|demo1|rcs}")) << outq;
+    // The work line the output loader takes: name, kind, text, number.
+    EXPECT_TRUE(has(outq, "cmdwork=-work{displaydata} -outdata{|demo1|Company Sheet|Annual Financial Statements|0}"))
+        << outq;
     EXPECT_TRUE(has(member(all.body, "pendcnt.txt"), "Pendcount=0"));
 
-    // The result sheet pair reads back through the sheet store.
+    // The result sheet pair reads back through the sheet store: companies
+    // 123 to 126 by the sales of Mar 2024 and Mar 2025, as in the database.
     auto rcs = gd("rcs", "demo1", "zip", "");
     ASSERT_EQ(rcs.content_type, "application/zip");
     mxtest::TempDir got;
@@ -83,22 +46,26 @@ TEST_F(DemoFixture, QueueResultTimeStampAndTicker) {
     chfvkv::cffvf store(got.file("demo1.f").c_str(), got.file("demo1.v").c_str());
     cwrcs sheet(&store);
     ASSERT_EQ(sheet.load(), 0);
-    EXPECT_EQ(sheet.nrows(), 5);
-    EXPECT_EQ(sheet.ncols(), 3);
-    int hr = 0, hc = 0;
-    sheet.gethead(&hr, &hc);
-    EXPECT_EQ(hr, 1);
-    EXPECT_EQ(hc, 1);
-    double sales = 0;
-    EXPECT_EQ(sheet.getsd(&sales, 0, 0), 0);
-    EXPECT_DOUBLE_EQ(sales, 1520.75);
-    EXPECT_EQ(sheet.getsd(&sales, 2, 1), -1);  // not reported: NA
-    char name[40] = "";
+    EXPECT_EQ(sheet.nrows(), 6);
+    EXPECT_EQ(sheet.ncols(), 4);
+    EXPECT_EQ(sheet.getfixedrows(), 2);
+    EXPECT_EQ(sheet.getfixedcols(), 2);
+    EXPECT_EQ(sheet.getheaderrows(), 1);
+    EXPECT_EQ(sheet.getheadercols(), 1);
+    const demodb::db& d = demodb::get();
+    const std::size_t sales = static_cast<std::size_t>(demodb::findind(demodb::annualinds(), "sales"));
     sheet.sethead(0, 0);
-    EXPECT_EQ(sheet.getst(name, 3, 0), 0);
-    EXPECT_STREQ(name, "Demo Textiles Ltd");
-    EXPECT_EQ(sheet.getst(name, 0, 2), 0);
-    EXPECT_STREQ(name, "Mar 2025");
+    char text[80] = "";
+    EXPECT_EQ(sheet.getst(text, 2, 1), 0);
+    EXPECT_STREQ(text, "Demo Steel Ltd");
+    EXPECT_EQ(sheet.getst(text, 1, 3), 0);
+    EXPECT_STREQ(text, "Sales Mar 2025");
+    for (int r = 0; r < 4; ++r)
+        for (int y = 0; y < 2; ++y) {
+            double v = 0;
+            EXPECT_EQ(sheet.getsd(&v, 2 + r, 2 + y), 0);
+            EXPECT_DOUBLE_EQ(v, d.annual[static_cast<std::size_t>(22 + r)][8 + static_cast<std::size_t>(y)][sales]);
+        }
     sheet.save(0);
 
     auto stamp = post({{"kall", "worker", ""}, {"work", "gd", ""}, {"loginid", "demo", ""}, {"filename", "", ""},

@@ -33,8 +33,6 @@ struct ProxyFixture : ::testing::Test {
     }
 };
 
-}  // namespace
-
 TEST(StandinDigest, Rfc7616Example) {
     // RFC 7616 section 3.9.1, the MD5 response.
     EXPECT_EQ(standin::digest_response("Mufasa", "http-auth@example.org", "Circle of Life", "GET", "/dir/index.html",
@@ -111,3 +109,5 @@ TEST_F(ProxyFixture, TunnelsOnlyToOwnListeners) {
         EXPECT_EQ(recs.back().status, 403) << c.url;
     }
 }
+
+}  // namespace

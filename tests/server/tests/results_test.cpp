@@ -43,8 +43,6 @@ struct ResultFixture : ::testing::Test {
     }
 };
 
-}  // namespace
-
 TEST_F(ResultFixture, CompleteWritesTheQueueTimeFormats) {
     const long k1 = srv->brain().add_command("A");
     const long k2 = srv->brain().add_command("B");
@@ -86,3 +84,5 @@ TEST_F(ResultFixture, SeveralSheetsInOneZip) {
     EXPECT_EQ(names(gd("rcs", "t1,r1").body), (std::vector<std::string>{"t1.f", "r1.f", "r1.v"}));
     EXPECT_EQ(names(gd("rcs", "z1,r1").body), (std::vector<std::string>{"r1.f", "r1.v"}));
 }
+
+}  // namespace

@@ -23,8 +23,6 @@ struct Fixture : ::testing::Test {
     std::string sr(const std::string& l = "http") { return srv->url(l) + "/divuro/bin/sr.php"; }
 };
 
-}  // namespace
-
 TEST_F(Fixture, MultipartPartsArriveByteForByteInOrder) {
     start();
     const std::string file("a\0b\r\n--boundary-look-alike\r\n--------------------------x\r\nend", 57);
@@ -228,3 +226,5 @@ TEST(StandinProgram, PrintsPortsServesAndStopsOnStdinEof) {
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
     EXPECT_NE(log.find("\"target\":\"/favicon.ico\""), std::string::npos);
 }
+
+}  // namespace

@@ -1,0 +1,602 @@
+#include "server/demo/demo_compute.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "server/demo/demo_db.h"
+#include "fields/ffvf.h"
+#include "rcs/wrcs.h"
+
+namespace democompute {
+
+namespace {
+
+// ---- a sheet in memory -------------------------------------------------------------
+
+struct cell {
+    enum kind_t { empty, text, number, na } kind = empty;
+    std::string s;
+    double d = 0;
+};
+using table = std::vector<std::vector<cell>>;
+
+cell txt(const std::string& s) { return {cell::text, s, 0}; }
+cell numc(double d) { return std::isfinite(d) ? cell{cell::number, "", d} : cell{cell::na, "", 0}; }
+
+struct layout {
+    int fr = 2, fc = 2, hr = 1, hc = 1;
+};
+
+bool writesheet(const std::string& base, const table& t, layout l = {}) {
+    const std::string f = base + ".f", v = base + ".v";
+    std::error_code ec;
+    std::filesystem::remove(f, ec);
+    std::filesystem::remove(v, ec);
+    chfvkv::cffvf store(f.c_str(), v.c_str());
+    cwrcs sheet(&store);
+    if (sheet.load() != 0) return false;
+    int rc = sheet.setfr(l.fr) | sheet.setfc(l.fc) | sheet.sethr(l.hr) | sheet.sethc(l.hc);
+    rc |= sheet.applyspec();
+    rc |= sheet.sethead(0, 0);
+    for (std::size_t r = 0; r < t.size(); ++r)
+        for (std::size_t c = 0; c < t[r].size(); ++c) {
+            if (r == 0 && c == 0) continue;  // the layout's cell
+            const cell& x = t[r][c];
+            const int ri = static_cast<int>(r), ci = static_cast<int>(c);
+            if (x.kind == cell::text) rc |= sheet.setst(ri, ci, x.s.c_str());
+            else if (x.kind == cell::number) rc |= sheet.setsd(ri, ci, x.d);
+            else if (x.kind == cell::na) rc |= sheet.setna(ri, ci);
+        }
+    if (sheet.save(0) != 0) return false;
+    return rc == 0;
+}
+
+bool readsheet(const std::string& base, table& t, layout& l) {
+    const std::string f = base + ".f", v = base + ".v";
+    if (!std::filesystem::exists(f) || !std::filesystem::exists(v)) return false;
+    chfvkv::cffvf store(f.c_str(), v.c_str());
+    cwrcs sheet(&store);
+    if (sheet.load() != 0) return false;
+    l = {sheet.getfixedrows(), sheet.getfixedcols(), sheet.getheaderrows(), sheet.getheadercols()};
+    sheet.sethead(0, 0);
+    t.assign(static_cast<std::size_t>(sheet.nrows()), std::vector<cell>(static_cast<std::size_t>(sheet.ncols())));
+    static char buf[20000];
+    for (int r = 0; r < sheet.nrows(); ++r)
+        for (int c = 0; c < sheet.ncols(); ++c) {
+            if (r == 0 && c == 0) continue;
+            double d = 0;
+            cell& x = t[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+            if (sheet.getsd(&d, r, c) == 0) x = numc(d);
+            else if (sheet.getst(buf, sizeof buf, r, c) == 0) x = txt(buf);
+            else x.kind = cell::na;
+        }
+    sheet.save(0);
+    return true;
+}
+
+// ---- reading commands --------------------------------------------------------------
+
+bool option(const std::string& text, const std::string& name, std::string& value) {
+    const std::string key = name + "{";
+    std::size_t at = text.find(key);
+    if (at == std::string::npos) return false;
+    const std::size_t e = text.find('}', at + key.size());
+    if (e == std::string::npos) return false;
+    value = text.substr(at + key.size(), e - at - key.size());
+    return true;
+}
+
+bool wordchar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Whether name stands in text as a whole word (case ignored).
+bool hasword(const std::string& text, const std::string& name) {
+    std::string lt = text, ln = name;
+    for (char& c : lt) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : ln) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::size_t at = lt.find(ln); at != std::string::npos; at = lt.find(ln, at + 1)) {
+        const bool left = at == 0 || !wordchar(lt[at - 1]);
+        const bool right = at + ln.size() >= lt.size() || !wordchar(lt[at + ln.size()]);
+        if (left && right) return true;
+    }
+    return false;
+}
+
+// A condition of the command's expression list: name, from, to.
+struct range {
+    std::string name;
+    bool hasfrom = false, hasto = false;
+    double from = 0, to = 0;
+};
+
+std::vector<range> ranges(const std::string& command) {
+    std::vector<range> out;
+    std::string list;
+    if (!option(command, "-exprlist", list)) return out;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find('@', start);
+        if (end == std::string::npos) end = list.size();
+        const std::string row = list.substr(start, end - start);
+        std::vector<std::string> f;
+        std::size_t p = 0;
+        while (true) {
+            std::size_t q = row.find('|', p);
+            f.push_back(row.substr(p, q == std::string::npos ? std::string::npos : q - p));
+            if (q == std::string::npos) break;
+            p = q + 1;
+        }
+        range r;
+        r.name = f[0];
+        while (!r.name.empty() && r.name.front() == ' ') r.name.erase(0, 1);
+        while (!r.name.empty() && r.name.back() == ' ') r.name.pop_back();
+        if (f.size() > 1 && !f[1].empty()) r.hasfrom = true, r.from = std::atof(f[1].c_str());
+        if (f.size() > 2 && !f[2].empty()) r.hasto = true, r.to = std::atof(f[2].c_str());
+        if (!r.name.empty()) out.push_back(r);
+        start = end + 1;
+    }
+    return out;
+}
+
+// Periods named in the command (yyyymm or yyyy), among the given ends.
+std::vector<std::size_t> periods(const std::string& command, const std::vector<int>& ends) {
+    std::vector<std::size_t> out;
+    std::string years;
+    for (const char* o : {"-refyear", "-outyear", "-years", "-outyears"}) {
+        std::string v;
+        if (option(command, o, v)) years += " " + v;
+    }
+    for (std::size_t i = 0; i < years.size();) {
+        if (!std::isdigit(static_cast<unsigned char>(years[i]))) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < years.size() && std::isdigit(static_cast<unsigned char>(years[j]))) ++j;
+        const std::string n = years.substr(i, j - i);
+        for (std::size_t k = 0; k < ends.size(); ++k) {
+            const int ym = ends[k] / 100, y = ends[k] / 10000;
+            if ((n.size() == 6 && std::atoi(n.c_str()) == ym) || (n.size() == 4 && std::atoi(n.c_str()) == y) ||
+                (n.size() == 8 && std::atoi(n.c_str()) == ends[k]))
+                if (std::find(out.begin(), out.end(), k) == out.end()) out.push_back(k);
+        }
+        i = j;
+    }
+    if (out.empty()) out.push_back(ends.size() - 1);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// ---- values ---------------------------------------------------------------------------
+
+// An indicator source: its names and a value of company c at period k.
+struct source {
+    const std::vector<demodb::indicator>* inds;
+    std::vector<int> ends;
+    std::function<double(std::size_t c, std::size_t k, int ind)> value;
+};
+
+double ratio(double a, double b, double f) { return b == 0 ? NAN : std::round(a / b * f * 100.0) / 100.0; }
+
+// Derived annual expressions (the demo's finc.exp).
+double annualexpr(const std::string& name, const std::vector<double>& v) {
+    auto at = [&](const char* n) { return v[static_cast<std::size_t>(demodb::findind(demodb::annualinds(), n))]; };
+    if (strcasecmp(name.c_str(), "operating_margin") == 0) return ratio(at("pbdit"), at("sales"), 100);
+    if (strcasecmp(name.c_str(), "net_margin") == 0) return ratio(at("pat"), at("sales"), 100);
+    if (strcasecmp(name.c_str(), "return_on_net_worth") == 0) return ratio(at("pat"), at("net_worth"), 100);
+    if (strcasecmp(name.c_str(), "debt_equity") == 0) return ratio(at("borrowings"), at("net_worth"), 1);
+    return NAN;
+}
+const char* const kAnnualExprs[][3] = {{"operating_margin", "Operating Margin", "%"},
+                                       {"net_margin", "Net Profit Margin", "%"},
+                                       {"return_on_net_worth", "Return on Net Worth", "%"},
+                                       {"debt_equity", "Debt to Equity", "Times"}};
+
+// A column of the answer: heading and the value of company row c.
+struct column {
+    std::string code, heading;
+    std::function<cell(std::size_t c)> value;
+};
+
+// The identity columns of a company.
+std::vector<column> identitycols(const std::string& command, bool all) {
+    const demodb::db& d = demodb::get();
+    using C = demodb::company;
+    struct def {
+        const char* name;
+        const char* heading;
+        std::function<cell(const C&)> get;
+    };
+    const std::vector<def> defs = {
+        {"industry", "Industry", [&d](const C& c) { return txt(d.industries[c.industry].name); }},
+        {"business_group", "Business Group", [&d](const C& c) { return txt(d.groups[c.group]); }},
+        {"ownership", "Ownership", [&d](const C& c) { return txt(d.owners[c.owner]); }},
+        {"city", "City", [](const C& c) { return txt(c.city); }},
+        {"state", "State", [](const C& c) { return txt(c.state); }},
+        {"incorporation_year", "Year of Incorporation", [](const C& c) { return numc(c.incyear); }},
+        {"isin", "ISIN", [](const C& c) { return txt(c.isin); }},
+        {"face_value", "Face Value (Rs.)", [](const C& c) { return numc(c.facevalue); }},
+        {"auditor", "Auditor", [](const C& c) { return txt(c.auditor); }},
+        {"banker", "Banker", [](const C& c) { return txt(c.banker); }},
+        {"registrar", "Registrar", [](const C& c) { return txt(c.registrar); }},
+    };
+    std::vector<column> out;
+    for (const def& x : defs)
+        if (all || hasword(command, x.name)) {
+            auto get = x.get;
+            out.push_back({x.name, x.heading, [&d, get](std::size_t c) { return get(d.companies[c]); }});
+        }
+    return out;
+}
+
+source annualsource() {
+    const demodb::db& d = demodb::get();
+    return {&demodb::annualinds(), d.years,
+            [&d](std::size_t c, std::size_t k, int i) { return d.annual[c][k][static_cast<std::size_t>(i)]; }};
+}
+source interimsource() {
+    const demodb::db& d = demodb::get();
+    return {&demodb::interiminds(), d.quarters,
+            [&d](std::size_t c, std::size_t k, int i) { return d.interim[c][k][static_cast<std::size_t>(i)]; }};
+}
+// Prices at the last trading day of each month-end period (the year ends
+// within the price years and the last day).
+source pricesource() {
+    const demodb::db& d = demodb::get();
+    std::vector<int> ends = {20230331, 20240331, 20250331, d.days.back()};
+    return {&demodb::priceinds(), ends, [&d, ends](std::size_t c, std::size_t k, int i) {
+                std::size_t day = 0;
+                for (std::size_t x = 0; x < d.days.size(); ++x)
+                    if (d.days[x] <= ends[k]) day = x;
+                const demodb::price& p = d.prices[c][day];
+                const double eps = d.annual[c].back()[static_cast<std::size_t>(demodb::findind(demodb::annualinds(), "eps"))];
+                switch (i) {
+                    case 0: return p.close;
+                    case 1: return p.open;
+                    case 2: return p.high;
+                    case 3: return p.low;
+                    case 4: return p.volume;
+                    case 5: return std::round(p.close * d.companies[c].shares * 100.0) / 100.0;
+                    default: return eps > 0 ? std::round(p.close / eps * 100.0) / 100.0 : NAN;
+                }
+            }};
+}
+
+enum family { identity, annual, interim, prices, aggregate, indexnums, stockchart };
+
+family familyof(const std::string& v) {
+    auto is = [&v](const char* w) { return strcasecmp(v.c_str(), w) == 0; };
+    auto has = [&v](const char* w) { return v.find(w) != std::string::npos; };
+    if (is("QueryOnStockForChart")) return stockchart;
+    if (has("Aggregate")) return aggregate;
+    if (is("QueryOnIndexNumbers") || is("SelectIndices")) return indexnums;
+    if (has("Interim") || has("CSInterim")) return interim;
+    if (is("QueryOnFinanceStatements") || is("QueryOnINDASStatements") || is("QueryOnCSFinanceStatements") ||
+        is("QueryOnCSINDASStatements") || is("QueryOnFinanceDataAvailability"))
+        return annual;
+    if (is("QueryOnStockPricesAndRatios")) return prices;
+    return identity;
+}
+
+// Companies that the command names (by name or code option), else all.
+std::vector<std::size_t> chosen(const std::string& command) {
+    const demodb::db& d = demodb::get();
+    std::vector<std::size_t> out;
+    std::string codes;
+    for (const char* o : {"-cocodes", "-cocode", "-companies"})
+        if (std::string v; option(command, o, v)) codes += " " + v;
+    for (std::size_t c = 0; c < d.companies.size(); ++c) {
+        const auto& co = d.companies[c];
+        if (hasword(codes, std::to_string(co.code)) || hasword(command, co.name)) out.push_back(c);
+    }
+    if (out.empty())
+        for (std::size_t c = 0; c < d.companies.size(); ++c) out.push_back(c);
+    return out;
+}
+
+// Columns of indicators × periods of a source that the command names; a
+// default list when it names none.
+std::vector<column> indcols(const std::string& command, const source& s, std::vector<const char*> defaults,
+                            std::vector<range>& conds, bool withexprs) {
+    const demodb::db& d = demodb::get();
+    (void)d;
+    std::vector<std::size_t> ks = periods(command, s.ends);
+    std::vector<std::pair<std::string, std::string>> names;  // name, heading
+    for (const auto& i : *s.inds)
+        if (hasword(command, i.name)) names.emplace_back(i.name, i.desc);
+    if (withexprs)
+        for (const auto& e : kAnnualExprs)
+            if (hasword(command, e[0])) names.emplace_back(e[0], e[1]);
+    if (names.empty())
+        for (const char* n : defaults) names.emplace_back(n, (*s.inds)[static_cast<std::size_t>(demodb::findind(*s.inds, n))].desc);
+    std::vector<column> out;
+    for (const auto& [name, heading] : names)
+        for (std::size_t k : ks) {
+            const int i = demodb::findind(*s.inds, name);
+            const std::string nm = name;
+            out.push_back({name, heading + " " + demodb::monthyear(s.ends[k]), [s, i, k, nm](std::size_t c) {
+                               if (i >= 0) return numc(s.value(c, k, i));
+                               std::vector<double> v(s.inds->size());
+                               for (std::size_t x = 0; x < v.size(); ++x) v[x] = s.value(c, k, static_cast<int>(x));
+                               return numc(annualexpr(nm, v));
+                           }});
+        }
+    // The conditions apply to the last period asked.
+    std::vector<range> keep;
+    for (const range& r : ranges(command)) {
+        const bool known = demodb::findind(*s.inds, r.name) >= 0 || (withexprs && !std::isnan(annualexpr(r.name, std::vector<double>(demodb::annualinds().size(), 1.0))));
+        if (known && (r.hasfrom || r.hasto)) keep.push_back(r);
+    }
+    conds = keep;
+    return out;
+}
+
+bool passes(const source& s, std::size_t c, const std::vector<range>& conds, std::size_t k) {
+    for (const range& r : conds) {
+        const int i = demodb::findind(*s.inds, r.name);
+        double v;
+        if (i >= 0) {
+            v = s.value(c, k, i);
+        } else {
+            std::vector<double> all(s.inds->size());
+            for (std::size_t x = 0; x < all.size(); ++x) all[x] = s.value(c, k, static_cast<int>(x));
+            v = annualexpr(r.name, all);
+        }
+        if (std::isnan(v) || (r.hasfrom && v < r.from) || (r.hasto && v > r.to)) return false;
+    }
+    return true;
+}
+
+// Rows of companies × columns into a sheet table.
+table companytable(const std::vector<std::size_t>& rows, const std::vector<column>& cols) {
+    const demodb::db& d = demodb::get();
+    table t(2 + rows.size(), std::vector<cell>(2 + cols.size()));
+    t[1][1] = txt("Company Name");
+    t[0][1] = txt("company_name");
+    for (std::size_t j = 0; j < cols.size(); ++j) {
+        t[0][2 + j] = txt(cols[j].code);
+        t[1][2 + j] = txt(cols[j].heading);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& co = d.companies[rows[i]];
+        t[2 + i][0] = txt(std::to_string(co.code));
+        t[2 + i][1] = txt(co.name);
+        for (std::size_t j = 0; j < cols.size(); ++j) t[2 + i][2 + j] = cols[j].value(rows[i]);
+    }
+    return t;
+}
+
+answer companies(const std::string& command, const std::string& base, family f) {
+    answer a;
+    a.kind = "Company Sheet";
+    std::vector<range> conds;
+    std::vector<column> cols;
+    source s = annualsource();
+    bool usesource = true;
+    if (f == annual) {
+        cols = indcols(command, s, {"sales", "pat", "total_assets"}, conds, true);
+    } else if (f == interim) {
+        s = interimsource();
+        cols = indcols(command, s, {"q_sales", "q_pat"}, conds, false);
+    } else if (f == prices) {
+        s = pricesource();
+        cols = indcols(command, s, {"close_price", "market_cap", "pe_ratio"}, conds, false);
+    } else {
+        usesource = false;
+        cols = identitycols(command, false);
+        if (cols.empty()) cols = identitycols(command, true);
+    }
+    std::vector<std::size_t> rows;
+    const std::size_t last = periods(command, s.ends).back();
+    for (std::size_t c : chosen(command))
+        if (!usesource || passes(s, c, conds, last)) rows.push_back(c);
+    a.title = verb(command);
+    a.ok = writesheet(base, companytable(rows, cols));
+    a.sheet = a.ok;
+    if (!a.ok) a.error = "The result could not be written";
+    return a;
+}
+
+// Sums of annual (or interim) indicators by industry.
+answer aggregates(const std::string& command, const std::string& base) {
+    const demodb::db& d = demodb::get();
+    const bool itm = command.find("Interim") != std::string::npos;
+    source s = itm ? interimsource() : annualsource();
+    std::vector<range> conds;
+    std::vector<column> cols = indcols(command, s, itm ? std::vector<const char*>{"q_sales", "q_pat"}
+                                                       : std::vector<const char*>{"sales", "pat", "total_assets"},
+                                       conds, false);
+    table t(2 + d.industries.size(), std::vector<cell>(2 + cols.size()));
+    t[1][1] = txt("Set Name");
+    for (std::size_t j = 0; j < cols.size(); ++j) {
+        t[0][2 + j] = txt(cols[j].code);
+        t[1][2 + j] = txt(cols[j].heading + " (Sum)");
+    }
+    for (std::size_t g = 0; g < d.industries.size(); ++g) {
+        t[2 + g][0] = txt(d.industries[g].gpcode);
+        t[2 + g][1] = txt(d.industries[g].name);
+        for (std::size_t j = 0; j < cols.size(); ++j) {
+            double sum = 0;
+            for (std::size_t c = 0; c < d.companies.size(); ++c)
+                if (d.companies[c].industry == static_cast<int>(g)) sum += cols[j].value(c).d;
+            t[2 + g][2 + j] = numc(std::round(sum * 100.0) / 100.0);
+        }
+    }
+    answer a;
+    a.kind = "Aggregates Sheet";
+    a.title = verb(command);
+    a.ok = a.sheet = writesheet(base, t);
+    if (!a.ok) a.error = "The result could not be written";
+    return a;
+}
+
+// Index numbers: the value at each year end within the price years and
+// the last day.
+answer indexnumbers(const std::string& command, const std::string& base) {
+    const demodb::db& d = demodb::get();
+    const std::vector<int> ends = {20230331, 20240331, 20250331, d.days.back()};
+    table t(2 + d.indices.size(), std::vector<cell>(2 + ends.size()));
+    t[1][1] = txt("Index Name");
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+        t[0][2 + k] = txt("index_value");
+        t[1][2 + k] = txt("Index Value " + demodb::monthyear(ends[k]));
+    }
+    for (std::size_t x = 0; x < d.indices.size(); ++x) {
+        const std::vector<double> series = d.indexseries(d.indices[x]);
+        t[2 + x][0] = txt(std::to_string(d.indices[x].code));
+        t[2 + x][1] = txt(d.indices[x].name);
+        for (std::size_t k = 0; k < ends.size(); ++k) {
+            std::size_t day = 0;
+            for (std::size_t i = 0; i < d.days.size(); ++i)
+                if (d.days[i] <= ends[k]) day = i;
+            t[2 + x][2 + k] = numc(series[day]);
+        }
+    }
+    answer a;
+    a.kind = "Index Sheet";
+    a.title = verb(command);
+    a.ok = a.sheet = writesheet(base, t);
+    if (!a.ok) a.error = "The result could not be written";
+    return a;
+}
+
+// The daily prices of the first company the command names.
+answer chartprices(const std::string& command, const std::string& base) {
+    const demodb::db& d = demodb::get();
+    std::vector<std::size_t> cos = chosen(command);
+    if (cos.size() == d.companies.size()) {
+        answer a;
+        a.error = "QueryOnStockForChart: no company of the demo named";
+        return a;
+    }
+    const std::size_t c = cos.front();
+    table t(2 + d.days.size(), std::vector<cell>(7));
+    const char* heads[] = {"Date", "Open", "High", "Low", "Close", "Volume"};
+    t[1][0] = txt(d.companies[c].name);
+    for (int j = 0; j < 6; ++j) t[1][1 + j] = txt(heads[j]);
+    for (std::size_t i = 0; i < d.days.size(); ++i) {
+        const demodb::price& p = d.prices[c][i];
+        t[2 + i][0] = txt(std::to_string(d.companies[c].code));
+        t[2 + i][1] = txt(std::to_string(p.date));
+        t[2 + i][2] = numc(p.open);
+        t[2 + i][3] = numc(p.high);
+        t[2 + i][4] = numc(p.low);
+        t[2 + i][5] = numc(p.close);
+        t[2 + i][6] = numc(p.volume);
+    }
+    answer a;
+    a.kind = "Company Sheet";
+    a.title = "Prices of " + d.companies[c].name;
+    a.ok = a.sheet = writesheet(base, t);
+    if (!a.ok) a.error = "The result could not be written";
+    return a;
+}
+
+long num(const std::string& command, const char* name, long def) {
+    std::string v;
+    return option(command, name, v) && !v.empty() ? std::strtol(v.c_str(), nullptr, 10) : def;
+}
+
+}  // namespace
+
+std::string verb(const std::string& command) {
+    std::size_t b = command.find_first_not_of(" \t");
+    if (b == std::string::npos) return {};
+    std::size_t e = command.find_first_of(" \t{", b);
+    return command.substr(b, e == std::string::npos ? std::string::npos : e - b);
+}
+
+answer query(const std::string& command, const std::string& base) {
+    const std::string v = verb(command);
+    if (v.empty()) return {false, "An empty command", "", "", false};
+    const bool queryverb = v.rfind("QueryOn", 0) == 0 || v.rfind("Select", 0) == 0 || v.find("Aggregate") != std::string::npos;
+    if (!queryverb) return {false, "The demo server does not answer \"" + v + "\"", "", "", false};
+    switch (familyof(v)) {
+        case aggregate: return aggregates(command, base);
+        case indexnums: return indexnumbers(command, base);
+        case stockchart: return chartprices(command, base);
+        default: return companies(command, base, familyof(v));
+    }
+}
+
+answer sheetcmd(const std::string& command, const std::string& base) {
+    answer a;
+    table t;
+    layout l;
+    if (!readsheet(base, t, l)) {
+        a.error = "No sheet to change: make a sheet current first (MakeOntopSheet)";
+        return a;
+    }
+    const std::string v = verb(command);
+    const auto lastrow = static_cast<long>(t.size()) - 1;
+    const long ncols = t.empty() ? 0 : static_cast<long>(t[0].size());
+    if (strcasecmp(v.c_str(), "SortRows") == 0) {
+        const long from = l.fr + num(command, "-fromrow", 1) - 1;
+        const long count = num(command, "-rows", lastrow - from + 1);
+        std::string by;
+        option(command, "-bycol", by);
+        const bool desc = by.find("dsc") != std::string::npos;
+        long key = -1;
+        for (std::size_t i = 0; i < by.size(); ++i)
+            if (std::isdigit(static_cast<unsigned char>(by[i]))) {
+                key = std::strtol(by.c_str() + i, nullptr, 10) + l.hc - 1;
+                break;
+            }
+        if (from < l.fr || from + count - 1 > lastrow || key < 0 || key >= ncols) {
+            a.error = "SortRows: rows or key column outside the sheet";
+            return a;
+        }
+        std::stable_sort(t.begin() + from, t.begin() + from + count, [key, desc](const auto& x, const auto& y) {
+            const cell &p = x[static_cast<std::size_t>(key)], &q = y[static_cast<std::size_t>(key)];
+            if (p.kind != q.kind) return desc ? p.kind > q.kind : p.kind < q.kind;
+            const bool less = p.kind == cell::number ? p.d < q.d : p.s < q.s;
+            const bool more = p.kind == cell::number ? q.d < p.d : q.s < p.s;
+            return desc ? more : less;
+        });
+    } else if (strcasecmp(v.c_str(), "DeleteCols") == 0) {
+        const long from = num(command, "-scol", -1), count = num(command, "-ncols", 1);
+        if (from < l.fc || count < 1 || from + count > ncols) {
+            a.error = "DeleteCols: columns outside the sheet's data";
+            return a;
+        }
+        for (auto& row : t) row.erase(row.begin() + from, row.begin() + from + count);
+    } else if (strcasecmp(v.c_str(), "DeleteRows") == 0) {
+        std::string info;
+        option(command, "-info", info);
+        std::vector<std::pair<long, long>> spans;
+        for (std::size_t at = info.find("TOP|"); at != std::string::npos; at = info.find("TOP|", at + 4)) {
+            char* end = nullptr;
+            const long r = std::strtol(info.c_str() + at + 4, &end, 10);
+            const long n = end && *end == '|' ? std::strtol(end + 1, nullptr, 10) : 1;
+            spans.emplace_back(l.fr + r - 1, n);
+        }
+        std::sort(spans.rbegin(), spans.rend());
+        for (const auto& [r, n] : spans) {
+            if (r < l.fr || n < 1 || r + n - 1 > lastrow) {
+                a.error = "DeleteRows: rows outside the sheet's data";
+                return a;
+            }
+            t.erase(t.begin() + r, t.begin() + r + n);
+        }
+    } else if (strcasecmp(v.c_str(), "RenameSheet") == 0 || strcasecmp(v.c_str(), "SortCols") == 0 ||
+               strcasecmp(v.c_str(), "MakeCurrentSheet") == 0) {
+        a.ok = true;  // names and column orders the stored data does not hold
+        return a;
+    } else {
+        a.error = "The demo server does not carry out \"" + v + "\" on a sheet";
+        return a;
+    }
+    a.ok = writesheet(base, t, l);
+    if (!a.ok) a.error = "The sheet could not be written";
+    return a;
+}
+
+}  // namespace democompute

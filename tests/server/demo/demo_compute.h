@@ -1,0 +1,39 @@
+#pragma once
+// democompute: the stand-in's answers to query commands, computed from the
+// demo database (demo_db.h). A query command ("QueryOnFinanceStatements
+// -l{o} -ol{} -exprlist{sales|100||Rs. Crore} -refyear{202503} ...")
+// becomes a result sheet pair: one row per company (or index, or
+// industry for aggregates) that passes the ranges the command gives, one
+// column per indicator and period the command names (a default set when
+// it names none); store row 0 and column 0 hold codes, row 1 the headings,
+// column 1 the names (fixed rows 2, fixed columns 2, one header row and
+// column, as the output grid loads them).
+//
+// Sheet commands change a stored sheet: "MakeOntopSheet -rcsname{x}" picks
+// the sheet the following "SortRows", "SortCols", "DeleteCols",
+// "DeleteRows" and "RenameSheet" lines work on. Nothing throws; failures
+// come back as an error text for the queue's NOTOK row.
+#include <string>
+
+namespace democompute {
+
+struct answer {
+    bool ok = false;
+    std::string error;   // why not (ok false)
+    std::string kind;    // sheet kind for the work line ("Company Sheet", ...)
+    std::string title;   // what the sheet shows
+    bool sheet = false;  // a sheet pair was written
+};
+
+// Answers one query command: writes base.f and base.v when it is a query
+// the demo can answer.
+answer query(const std::string& command, const std::string& base);
+
+// Carries out a sheet command on the sheet pair base (the sheet that
+// "MakeOntopSheet" named): ok, or the error.
+answer sheetcmd(const std::string& command, const std::string& base);
+
+// The verb of a command (its first word).
+std::string verb(const std::string& command);
+
+}  // namespace democompute

@@ -1,0 +1,387 @@
+#include "server/demo/demo_db.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <strings.h>
+
+namespace demodb {
+
+namespace {
+
+// A small seeded generator (64-bit LCG, upper bits): the same sequence on
+// every machine.
+class rng {
+public:
+    explicit rng(std::uint64_t seed) : s_(seed * 6364136223846793005ULL + 1442695040888963407ULL) {}
+    double uniform() {  // [0, 1)
+        s_ = s_ * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(s_ >> 11) / 9007199254740992.0;
+    }
+    double range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
+    int pick(int n) { return static_cast<int>(uniform() * n) % n; }
+    double normal() {  // about N(0, 1)
+        double t = 0;
+        for (int i = 0; i < 12; ++i) t += uniform();
+        return t - 6.0;
+    }
+
+private:
+    std::uint64_t s_;
+};
+
+double r2(double v) { return std::round(v * 100.0) / 100.0; }
+
+// Days since 1970-01-01 of a civil date, and back.
+long daysof(int y, int m, int d) {
+    y -= m <= 2;
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const long yoe = y - era * 400;
+    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+int ymdof(long z) {
+    z += 719468;
+    const long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long doe = z - era * 146097;
+    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long mp = (5 * doy + 2) / 153;
+    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const int y = static_cast<int>(yoe + era * 400 + (m <= 2));
+    return y * 10000 + m * 100 + d;
+}
+
+const char* const kIndustries[] = {"Steel",        "Power",       "Textiles", "Pharmaceuticals", "Cement",
+                                   "Software",     "Banking",     "Automobiles", "FMCG",          "Chemicals"};
+const char* const kWords[] = {"Steel",    "Power",    "Textiles", "Pharma", "Cement",
+                              "Infotech", "Bank",     "Motors",   "Foods",  "Chemicals"};
+const char* const kPrefixes[] = {"Arvana",  "Bellary", "Chandra", "Deccan",  "Everest", "Fortune",
+                                 "Ganga",   "Himalaya", "Indus",  "Jamuna"};
+const char* const kGroups[] = {"Arvana Group", "Bellary Group", "Chandra Group", "Deccan Group",
+                               "Everest Group", "Fortune Group", "Ganga Group", "Indus Group"};
+const char* const kOwners[] = {"Private (Indian)", "Private (Foreign)", "Central Govt. Commercial Enterprises",
+                               "State Govt. Commercial Enterprises", "Co-operative Sector"};
+// District, state.
+const char* const kPlaces[][2] = {
+    {"Mumbai", "Maharashtra"}, {"Pune", "Maharashtra"}, {"Chennai", "Tamil Nadu"}, {"Coimbatore", "Tamil Nadu"},
+    {"Bengaluru", "Karnataka"}, {"Ballari", "Karnataka"}, {"Kolkata", "West Bengal"}, {"Ahmedabad", "Gujarat"},
+    {"Vadodara", "Gujarat"}, {"Hyderabad", "Telangana"}, {"New Delhi", "Delhi"}, {"Jaipur", "Rajasthan"}};
+const char* const kAuditors[] = {"Demo Rao & Co.", "Demo Mehta & Associates", "Demo Iyer Partners",
+                                 "Demo Sen & Sen"};
+const char* const kBankers[] = {"Demo Ganga Bank", "Demo Jamuna Bank", "Demo Indus Bank"};
+const char* const kRegistrars[] = {"Demo Registry Services", "Demo Share Registrars"};
+const char* const kFirst[] = {"Anil", "Bina", "Chetan", "Divya", "Eshan", "Farah", "Gopal", "Hema", "Imran",
+                              "Jaya", "Kiran", "Lata"};
+const char* const kLast[] = {"Rao", "Mehta", "Iyer", "Sen", "Kapoor", "Nair", "Joshi", "Das"};
+const char* const kDesigs[] = {"Chairman", "Managing Director", "Whole-time Director", "Independent Director",
+                               "Nominee Director"};
+const char* const kCommittees[] = {"Audit Committee", "Nomination and Remuneration Committee",
+                                   "Stakeholders Relationship Committee"};
+const char* const kAgencies[] = {"Demo Ratings", "Demo Credit Analysis"};
+const char* const kGrades[] = {"AAA", "AA+", "AA", "AA-", "A+", "A", "BBB+"};
+// Product, unit: a product of each industry, then raw materials.
+const char* const kProducts[][2] = {
+    {"Steel Billets", "Tonnes"}, {"Electricity", "Million kWh"}, {"Cotton Yarn", "Tonnes"},
+    {"Tablets", "Million Nos"}, {"Portland Cement", "Tonnes"},   {"Software Services", "Rs. Crore"},
+    {"Banking Services", "Rs. Crore"}, {"Passenger Cars", "Nos"}, {"Packaged Foods", "Tonnes"},
+    {"Caustic Soda", "Tonnes"}};
+const char* const kRaws[][2] = {{"Iron Ore", "Tonnes"},  {"Coal", "Tonnes"},         {"Raw Cotton", "Tonnes"},
+                                {"Bulk Drugs", "Kg"},     {"Limestone", "Tonnes"},    {"Steel Sheets", "Tonnes"},
+                                {"Wheat", "Tonnes"},      {"Salt", "Tonnes"}};
+
+}  // namespace
+
+const std::vector<indicator>& annualinds() {
+    static const std::vector<indicator> v = {
+        {"sales", "Sales", "Rs. Crore", "Income"},
+        {"other_income", "Other Income", "Rs. Crore", "Income"},
+        {"total_income", "Total Income", "Rs. Crore", "Income"},
+        {"raw_material_cost", "Raw Material Cost", "Rs. Crore", "Expenses"},
+        {"employee_cost", "Employee Cost", "Rs. Crore", "Expenses"},
+        {"other_expenses", "Other Expenses", "Rs. Crore", "Expenses"},
+        {"pbdit", "Profit before Depreciation, Interest and Tax", "Rs. Crore", "Profit"},
+        {"depreciation", "Depreciation", "Rs. Crore", "Profit"},
+        {"interest", "Interest", "Rs. Crore", "Profit"},
+        {"pbt", "Profit before Tax", "Rs. Crore", "Profit"},
+        {"tax", "Tax", "Rs. Crore", "Profit"},
+        {"pat", "Profit after Tax", "Rs. Crore", "Profit"},
+        {"share_capital", "Share Capital", "Rs. Crore", "Liabilities"},
+        {"reserves", "Reserves and Surplus", "Rs. Crore", "Liabilities"},
+        {"net_worth", "Net Worth", "Rs. Crore", "Liabilities"},
+        {"borrowings", "Borrowings", "Rs. Crore", "Liabilities"},
+        {"current_liabilities", "Current Liabilities and Provisions", "Rs. Crore", "Liabilities"},
+        {"total_liabilities", "Total Liabilities", "Rs. Crore", "Liabilities"},
+        {"net_fixed_assets", "Net Fixed Assets", "Rs. Crore", "Assets"},
+        {"investments", "Investments", "Rs. Crore", "Assets"},
+        {"current_assets", "Current Assets", "Rs. Crore", "Assets"},
+        {"total_assets", "Total Assets", "Rs. Crore", "Assets"},
+        {"eps", "Earnings per Share", "Rs.", "Per Share"},
+        {"dividend_per_share", "Dividend per Share", "Rs.", "Per Share"},
+    };
+    return v;
+}
+
+const std::vector<indicator>& interiminds() {
+    static const std::vector<indicator> v = {
+        {"q_sales", "Sales (Quarter)", "Rs. Crore", "Income"},
+        {"q_total_income", "Total Income (Quarter)", "Rs. Crore", "Income"},
+        {"q_pbdit", "PBDIT (Quarter)", "Rs. Crore", "Profit"},
+        {"q_depreciation", "Depreciation (Quarter)", "Rs. Crore", "Profit"},
+        {"q_interest", "Interest (Quarter)", "Rs. Crore", "Profit"},
+        {"q_pbt", "Profit before Tax (Quarter)", "Rs. Crore", "Profit"},
+        {"q_tax", "Tax (Quarter)", "Rs. Crore", "Profit"},
+        {"q_pat", "Profit after Tax (Quarter)", "Rs. Crore", "Profit"},
+    };
+    return v;
+}
+
+const std::vector<indicator>& priceinds() {
+    static const std::vector<indicator> v = {
+        {"close_price", "Closing Price", "Rs.", "Prices"},
+        {"open_price", "Opening Price", "Rs.", "Prices"},
+        {"high_price", "High Price", "Rs.", "Prices"},
+        {"low_price", "Low Price", "Rs.", "Prices"},
+        {"volume", "Traded Quantity", "Nos", "Prices"},
+        {"market_cap", "Market Capitalisation", "Rs. Crore", "Ratios"},
+        {"pe_ratio", "Price to Earnings", "Times", "Ratios"},
+    };
+    return v;
+}
+
+int findind(const std::vector<indicator>& list, const std::string& name) noexcept {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (strcasecmp(list[i].name, name.c_str()) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+std::string monthyear(int ymd) {
+    static const char* const m[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const int mo = ymd / 100 % 100;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s %d", mo >= 1 && mo <= 12 ? m[mo - 1] : "?", ymd / 10000);
+    return buf;
+}
+
+const company* db::findco(int code) const noexcept {
+    const int i = coindex(code);
+    return i < 0 ? nullptr : &companies[static_cast<std::size_t>(i)];
+}
+
+int db::coindex(int code) const noexcept {
+    const int i = code - 101;
+    return i >= 0 && i < static_cast<int>(companies.size()) ? i : -1;
+}
+
+std::vector<double> db::indexseries(const index_t& ix) const {
+    std::vector<double> out(days.size(), 0.0);
+    double base = 0;
+    for (std::size_t d = 0; d < days.size(); ++d) {
+        double value = 0;
+        for (int code : ix.constituents) {
+            const int c = coindex(code);
+            if (c >= 0) value += prices[c][d].close * companies[c].shares;
+        }
+        if (d == 0) base = value > 0 ? value : 1;
+        out[d] = r2(1000.0 * value / base);
+    }
+    return out;
+}
+
+namespace {
+
+void makecompanies(db& b, rng& g) {
+    for (int i = 0; i < 10; ++i) {
+        char gp[8];
+        std::snprintf(gp, sizeof gp, "01%02d", i + 1);
+        b.industries.push_back({i + 1, kIndustries[i], gp});
+    }
+    b.groups.assign(std::begin(kGroups), std::end(kGroups));
+    b.owners.assign(std::begin(kOwners), std::end(kOwners));
+    for (const auto& p : kPlaces) {
+        b.districts.push_back(p[0]);
+        if (std::find(b.states.begin(), b.states.end(), p[1]) == b.states.end()) b.states.push_back(p[1]);
+    }
+    for (int i = 0; i < 60; ++i) {
+        company c;
+        c.code = 101 + i;
+        c.industry = (i + 8) % 10;
+        const int prefix = i / 10 + (i % 10) * 7 % 10;
+        c.name = std::string("Demo ") + kPrefixes[prefix % 10] + " " + kWords[c.industry] + " Ltd";
+        if (c.code == 123) c.name = "Demo Steel Ltd";
+        if (c.code == 124) c.name = "Demo Power Ltd";
+        c.group = g.pick(8);
+        c.owner = g.uniform() < 0.7 ? 0 : 1 + g.pick(4);
+        c.district = g.pick(12);
+        c.city = kPlaces[c.district][0];
+        c.state = kPlaces[c.district][1];
+        c.incyear = 1950 + g.pick(66);
+        char isin[16];
+        std::snprintf(isin, sizeof isin, "INE%03dZ01%02d", c.code, i % 90 + 10);
+        c.isin = isin;
+        c.auditor = kAuditors[g.pick(4)];
+        c.banker = kBankers[g.pick(3)];
+        c.registrar = kRegistrars[g.pick(2)];
+        c.facevalue = g.uniform() < 0.6 ? 10 : (g.uniform() < 0.5 ? 2 : 1);
+        c.shares = r2(g.range(5, 120));
+        c.nic = c.industry;
+        b.companies.push_back(c);
+    }
+}
+
+void makestatements(db& b, rng& g) {
+    for (int y = 2016; y <= 2025; ++y) b.years.push_back(y * 10000 + 331);
+    b.quarters = {20231231, 20240331, 20240630, 20240930, 20241231, 20250331, 20250630, 20250930};
+    const auto& inds = annualinds();
+    auto at = [&](const char* n) { return static_cast<std::size_t>(findind(inds, n)); };
+    for (const company& c : b.companies) {
+        std::vector<std::vector<double>> rows;
+        double sales = g.range(150, 6000), reserves = sales * g.range(0.1, 0.5);
+        const double rawshare = g.range(0.3, 0.55), empshare = g.range(0.05, 0.18), othshare = g.range(0.1, 0.2);
+        const double lever = g.range(0.1, 0.6), growth = g.range(0.02, 0.14);
+        const double capital = r2(c.facevalue * c.shares);
+        for (std::size_t y = 0; y < b.years.size(); ++y) {
+            std::vector<double> v(inds.size(), 0.0);
+            if (y > 0) sales *= 1.0 + growth + 0.06 * g.normal() / 3.0;
+            v[at("sales")] = r2(sales);
+            v[at("other_income")] = r2(sales * g.range(0.005, 0.03));
+            v[at("total_income")] = r2(v[at("sales")] + v[at("other_income")]);
+            v[at("raw_material_cost")] = r2(sales * rawshare * g.range(0.95, 1.05));
+            v[at("employee_cost")] = r2(sales * empshare);
+            v[at("other_expenses")] = r2(sales * othshare * g.range(0.9, 1.1));
+            v[at("pbdit")] = r2(v[at("total_income")] - v[at("raw_material_cost")] - v[at("employee_cost")] -
+                                v[at("other_expenses")]);
+            v[at("borrowings")] = r2(sales * lever * g.range(0.8, 1.2));
+            v[at("depreciation")] = r2(sales * g.range(0.02, 0.05));
+            v[at("interest")] = r2(v[at("borrowings")] * g.range(0.07, 0.1));
+            v[at("pbt")] = r2(v[at("pbdit")] - v[at("depreciation")] - v[at("interest")]);
+            v[at("tax")] = r2(v[at("pbt")] > 0 ? v[at("pbt")] * 0.25 : 0.0);
+            v[at("pat")] = r2(v[at("pbt")] - v[at("tax")]);
+            const double dividend = v[at("pat")] > 0 ? v[at("pat")] * 0.3 : 0.0;
+            reserves += v[at("pat")] - dividend;
+            v[at("share_capital")] = capital;
+            v[at("reserves")] = r2(reserves);
+            v[at("net_worth")] = r2(capital + v[at("reserves")]);
+            v[at("current_liabilities")] = r2(sales * g.range(0.12, 0.2));
+            v[at("total_liabilities")] =
+                r2(v[at("net_worth")] + v[at("borrowings")] + v[at("current_liabilities")]);
+            v[at("total_assets")] = v[at("total_liabilities")];
+            v[at("net_fixed_assets")] = r2(v[at("total_assets")] * g.range(0.45, 0.65));
+            v[at("investments")] = r2(v[at("total_assets")] * g.range(0.03, 0.12));
+            v[at("current_assets")] =
+                r2(v[at("total_assets")] - v[at("net_fixed_assets")] - v[at("investments")]);
+            v[at("eps")] = r2(v[at("pat")] / c.shares);
+            v[at("dividend_per_share")] = r2(dividend / c.shares);
+            rows.push_back(std::move(v));
+        }
+        b.annual.push_back(std::move(rows));
+        // Quarters: a quarter of the year's figures with a season and the
+        // growth of the year after.
+        std::vector<std::vector<double>> q;
+        const auto& last = b.annual.back().back();
+        for (std::size_t k = 0; k < b.quarters.size(); ++k) {
+            const double f = (0.23 + 0.01 * static_cast<double>(k % 4)) * std::pow(1.0 + growth, k / 4.0);
+            std::vector<double> v(interiminds().size(), 0.0);
+            v[0] = r2(last[at("sales")] * f * g.range(0.97, 1.03));
+            v[1] = r2(v[0] * 1.015);
+            v[2] = r2(v[1] * (last[at("pbdit")] / std::max(1.0, last[at("total_income")])));
+            v[3] = r2(last[at("depreciation")] / 4.0);
+            v[4] = r2(last[at("interest")] / 4.0);
+            v[5] = r2(v[2] - v[3] - v[4]);
+            v[6] = r2(v[5] > 0 ? v[5] * 0.25 : 0.0);
+            v[7] = r2(v[5] - v[6]);
+            q.push_back(std::move(v));
+        }
+        b.interim.push_back(std::move(q));
+    }
+}
+
+void makeprices(db& b, rng& g) {
+    for (long d = daysof(2023, 1, 2); d <= daysof(2025, 12, 31); ++d) {
+        const long wd = (d + 4) % 7;  // 0 Sunday
+        if (wd != 0 && wd != 6) b.days.push_back(ymdof(d));
+    }
+    const std::size_t eps = static_cast<std::size_t>(findind(annualinds(), "eps"));
+    for (std::size_t c = 0; c < b.companies.size(); ++c) {
+        std::vector<price> rows;
+        double close = std::max(12.0, b.annual[c][7][eps] * g.range(10, 28));
+        const double drift = g.range(-0.0002, 0.0008), vol = g.range(0.01, 0.025);
+        for (int day : b.days) {
+            price p;
+            p.date = day;
+            p.open = r2(close * (1 + vol * 0.3 * g.normal()));
+            close = std::max(1.0, close * (1 + drift + vol * g.normal()));
+            p.close = r2(close);
+            p.high = r2(std::max(p.open, p.close) * (1 + vol * g.uniform()));
+            p.low = r2(std::min(p.open, p.close) * (1 - vol * g.uniform()));
+            p.volume = std::round(g.range(5e3, 5e5));
+            rows.push_back(p);
+        }
+        b.prices.push_back(std::move(rows));
+    }
+}
+
+void makeothers(db& b, rng& g) {
+    for (int i = 0; i < 10; ++i) b.products.push_back({1001 + i, kProducts[i][0], kProducts[i][1], false});
+    for (int i = 0; i < 8; ++i) b.products.push_back({2001 + i, kRaws[i][0], kRaws[i][1], true});
+    static const int rawof[10] = {0, 1, 2, 3, 4, -1, -1, 5, 6, 7};
+    for (const company& c : b.companies) {
+        b.plants.push_back({c.code, c.industry, c.district, r2(g.range(1e4, 5e5))});
+        if (g.uniform() < 0.5) b.plants.push_back({c.code, c.industry, g.pick(12), r2(g.range(1e4, 2e5))});
+        if (rawof[c.industry] >= 0) b.plants.push_back({c.code, 10 + rawof[c.industry], c.district, 0});
+        for (int k = 0; k < 5; ++k) {
+            std::string name = std::string(kFirst[g.pick(12)]) + " " + kLast[g.pick(8)];
+            std::string committee = k < 3 ? kCommittees[k] : "";
+            b.directors.push_back({c.code, name, kDesigs[k], committee, k == 0 ? "Chairman" : "Member"});
+        }
+        b.ratings.push_back({c.code, kAgencies[g.pick(2)], "Long Term Loans", kGrades[g.pick(7)], "Reaffirmed",
+                             20250000 + (1 + g.pick(12)) * 100 + 1 + g.pick(28)});
+        const int ds = g.pick(3);
+        for (int k = 0; k < ds; ++k) {
+            const int day = b.days[static_cast<std::size_t>(g.pick(static_cast<int>(b.days.size())))];
+            const double px = b.prices[static_cast<std::size_t>(b.coindex(c.code))].back().close;
+            b.deals.push_back({c.code, day, g.uniform() < 0.5 ? "Bulk" : "Block", "Demo Capital Fund",
+                               g.uniform() < 0.5 ? "Buy" : "Sell", std::round(g.range(1e5, 2e6)), r2(px)});
+        }
+        if (g.uniform() < 0.4)
+            b.capchanges.push_back({c.code, 20240000 + (1 + g.pick(12)) * 100 + 15,
+                                    g.uniform() < 0.5 ? "Bonus" : "Rights", r2(c.shares * 0.1), c.facevalue});
+        const double s1 = r2(g.range(0.55, 0.85));
+        b.segments.push_back({c.code, kProducts[c.industry][0], s1});
+        b.segments.push_back({c.code, "Others", r2(1.0 - s1)});
+    }
+    // The Sensex: the thirty companies of the largest market value in the
+    // first trading day; the Midcap: the others.
+    std::vector<std::pair<double, int>> mv;
+    for (std::size_t c = 0; c < b.companies.size(); ++c)
+        mv.emplace_back(b.prices[c].front().close * b.companies[c].shares, b.companies[c].code);
+    std::sort(mv.begin(), mv.end(), [](const auto& x, const auto& y) { return x.first > y.first || (x.first == y.first && x.second < y.second); });
+    index_t sensex{5001, "SENSEX", {}}, midcap{5002, "DEMO MIDCAP", {}};
+    for (std::size_t k = 0; k < mv.size(); ++k) (k < 30 ? sensex : midcap).constituents.push_back(mv[k].second);
+    std::sort(sensex.constituents.begin(), sensex.constituents.end());
+    std::sort(midcap.constituents.begin(), midcap.constituents.end());
+    b.indices = {sensex, midcap};
+}
+
+db build() {
+    db b;
+    rng g(20260105);
+    makecompanies(b, g);
+    makestatements(b, g);
+    makeprices(b, g);
+    makeothers(b, g);
+    return b;
+}
+
+}  // namespace
+
+const db& get() {
+    static const db b = build();
+    return b;
+}
+
+}  // namespace demodb

@@ -1,0 +1,148 @@
+#pragma once
+// demodb (the demo database): the made-up, deterministic database behind
+// the demo data set. Every name and number is invented ("Demo ... Ltd"):
+// 60 companies in ten industries with business groups, owner classes,
+// places and years of incorporation; two indices and their constituents;
+// products and raw materials with plants; directors and committees;
+// ratings, deals, capital changes and segments; ten years of annual and
+// eight quarters of interim statements; three years of daily prices.
+//
+// The same seed always gives the same database, so the fixture program
+// (which writes the masters) and the stand-in (which answers queries)
+// build it each on its own and agree cell for cell. Balance sheets
+// balance (total assets equal total liabilities) and prices move by a
+// seeded random walk. demodb::get() builds it once per process; the object
+// is read-only afterwards, so threads may share it. Nothing throws.
+#include <string>
+#include <vector>
+
+namespace demodb {
+
+// One annual or interim indicator: its expression name (what the field
+// lists send back in commands), description, unit and statement group.
+struct indicator {
+    const char* name;
+    const char* desc;
+    const char* unit;
+    const char* group;
+};
+
+struct industry {
+    int code;  // 1..10
+    std::string name;
+    std::string gpcode;  // industry group code of the set masters, "0101" style
+};
+
+struct company {
+    int code;  // co_code, 101..160
+    std::string name;
+    int industry;  // index into industries
+    int group;     // index into groups
+    int owner;     // index into owners
+    std::string city, state;
+    int district;  // index into districts
+    int incyear;
+    std::string isin;
+    std::string auditor, banker, registrar;
+    double facevalue;
+    double shares;  // crore shares
+    int nic;        // main product group index
+};
+
+struct director {
+    int cocode;
+    std::string name, designation, committee, committeerole;
+};
+
+struct product {
+    int code;
+    std::string name, unit;
+    bool raw;  // a raw material
+};
+
+struct plant {
+    int cocode, product, district;
+    double capacity;
+};
+
+struct rating {
+    int cocode;
+    std::string agency, instrument, grade, status;
+    int date;  // ymd
+};
+
+struct deal {
+    int cocode, date;
+    std::string kind, client, side;
+    double quantity, price;
+};
+
+struct capchange {
+    int cocode, date;
+    std::string kind;
+    double shares, price;
+};
+
+struct segment {
+    int cocode;
+    std::string name;
+    double share;  // part of sales
+};
+
+struct index_t {
+    int code;
+    std::string name;
+    std::vector<int> constituents;  // company codes
+};
+
+// One trading day of a company.
+struct price {
+    int date;  // ymd
+    double open, high, low, close, volume;
+};
+
+struct db {
+    std::vector<industry> industries;
+    std::vector<std::string> groups, owners, districts, states;
+    std::vector<company> companies;
+    std::vector<director> directors;
+    std::vector<product> products;
+    std::vector<plant> plants;
+    std::vector<rating> ratings;
+    std::vector<deal> deals;
+    std::vector<capchange> capchanges;
+    std::vector<segment> segments;
+    std::vector<index_t> indices;
+    std::vector<int> years;     // year ends, ymd (20160331 .. 20250331)
+    std::vector<int> quarters;  // quarter ends, ymd (8)
+    std::vector<int> days;      // trading days, ymd (three years)
+    // annual[c][y][i]: company c, year y, annual indicator i.
+    std::vector<std::vector<std::vector<double>>> annual;
+    // interim[c][q][i]: company c, quarter q, interim indicator i.
+    std::vector<std::vector<std::vector<double>>> interim;
+    // prices[c][d]: company c, trading day d.
+    std::vector<std::vector<price>> prices;
+
+    // The company of a code, or null.
+    const company* findco(int code) const noexcept;
+    // The row of a company code in companies, or -1.
+    int coindex(int code) const noexcept;
+    // Index numbers of an index on each trading day (base 1000 on the
+    // first day, weighted by market value).
+    std::vector<double> indexseries(const index_t& ix) const;
+};
+
+// The annual indicators, then the interim ones and the price ones.
+const std::vector<indicator>& annualinds();
+const std::vector<indicator>& interiminds();
+const std::vector<indicator>& priceinds();
+// The position of name (case ignored) in list, or -1.
+int findind(const std::vector<indicator>& list, const std::string& name) noexcept;
+
+// The database (built on first use).
+const db& get();
+
+// "Mar 2025" for 20250331.
+std::string monthyear(int ymd);
+
+}  // namespace demodb

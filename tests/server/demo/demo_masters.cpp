@@ -1,0 +1,625 @@
+#include "server/demo/demo_masters.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "server/demo/demo_db.h"
+#include "expr/cfenc.h"
+
+namespace demomasters {
+
+namespace {
+
+using rows_t = std::vector<std::string>;
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+// "0102" padded with zeros to width.
+std::string code(const std::vector<int>& segs, int width) {
+    std::string s;
+    for (int v : segs) {
+        char b[8];
+        std::snprintf(b, sizeof b, "%02d", v);
+        s += b;
+    }
+    if (static_cast<int>(s.size()) < width) s.append(static_cast<std::size_t>(width) - s.size(), '0');
+    return s;
+}
+
+// A text data master: columns "name type", indexes "*name col|#name ^ord col".
+std::string master(const std::string& name, const std::vector<std::string>& cols, const std::string& indexes,
+                   const rows_t& rows) {
+    std::string schema = "|" + name, spec;
+    for (const std::string& c : cols) {
+        schema += "|" + c;
+        spec += "|" + c.substr(0, c.find(' '));
+    }
+    int nndx = 1, nseg = 1, seg = 0;
+    for (char c : indexes) {
+        if (c == '|') {
+            ++nndx;
+            seg = 0;
+        } else if (c == ' ') {
+            nseg = std::max(nseg, ++seg);
+        }
+    }
+    std::string s = "!!schemasize nrec 1 ndx " + std::to_string(nndx) + " ncol " + std::to_string(cols.size()) +
+                    " nseg " + std::to_string(nseg + 1) + " nssp 4000 ntyp 4\n";
+    s += "!!schema " + schema + "|" + indexes + "\n!!datasize " + std::to_string(rows.size()) + "\n!!specline " +
+         spec + "\n";
+    for (const std::string& r : rows) s += "!!dataline |" + r + "\n";
+    return s;
+}
+
+// ---- field lists and expression files ----------------------------------------
+
+struct fldrow {
+    std::string code, desc, unit, name;
+    bool group;
+};
+
+// A field list: the level line, the property line, then "code|desc|unit||
+// unit|name|options" rows (the name's sixth field marks an expression; the
+// unit stands where both grids look for it).
+std::string fldtext(const std::string& kind, const std::vector<fldrow>& rows) {
+    std::string s = "##_REM_##=2,2,3\n##_PROPERTY_##=" + kind + "|-nscolor{192,192,192} -scolor{230,230,230}\n";
+    for (const fldrow& r : rows) {
+        s += r.code + "|" + r.desc + "|" + r.unit + "||" + r.unit + "|" + r.name + "|";
+        s += r.group ? "-nonclick{1} -readonly{1}\n" : "-nonclick{0} -readonly{0}\n";
+    }
+    return s;
+}
+
+// Rows of indicators grouped by their statement group, codes 2,2,3.
+std::vector<fldrow> indrows(const std::vector<demodb::indicator>& inds) {
+    std::vector<fldrow> out;
+    std::vector<std::string> groups;
+    std::map<std::string, int> count;
+    for (const auto& i : inds) {
+        if (!count.count(i.group)) {
+            groups.push_back(i.group);
+            count[i.group] = 0;
+            out.push_back({code({static_cast<int>(groups.size())}, 7), i.group, "", "", true});
+        }
+        char c[16];
+        std::snprintf(c, sizeof c, "%02d01%03d", static_cast<int>(groups.size()), ++count[i.group]);
+        out.push_back({c, i.desc, i.unit, i.name, false});
+    }
+    return out;
+}
+
+// A plain list of (name, description, unit) under one group.
+std::vector<fldrow> listrows(const std::string& group, const std::vector<std::array<const char*, 3>>& items) {
+    std::vector<demodb::indicator> inds;
+    for (const auto& it : items) inds.push_back({it[0], it[1], it[2], group.c_str()});
+    std::vector<fldrow> rows = indrows(inds);
+    for (auto& r : rows)
+        if (r.group) r.desc = group;
+    return rows;
+}
+
+// Macro lines "-Desc{} -Name{} -Value{} -Unit{}".
+std::string exptext(const std::vector<std::array<const char*, 4>>& defs) {
+    std::string s;
+    for (const auto& d : defs)
+        s += std::string("-Desc{") + d[0] + "} -Name{" + d[1] + "} -Value{" + d[2] + "} -Unit{" + d[3] + "}\n";
+    return s;
+}
+
+// The text through the client's scrambling table.
+std::string scramble(const std::string& text) {
+    unsigned char table[256];
+    cfenctable(table, kCfencSeed);
+    std::string out = text;
+    for (char& c : out) c = static_cast<char>(table[static_cast<unsigned char>(c)]);
+    return out;
+}
+
+const std::vector<std::array<const char*, 4>>& annualexprs() {
+    static const std::vector<std::array<const char*, 4>> v = {
+        {"Operating Margin", "operating_margin", "pbdit / sales * 100", "%"},
+        {"Net Profit Margin", "net_margin", "pat / sales * 100", "%"},
+        {"Return on Net Worth", "return_on_net_worth", "pat / net_worth * 100", "%"},
+        {"Debt to Equity", "debt_equity", "borrowings / net_worth", "Times"},
+    };
+    return v;
+}
+
+// ---- the data masters ------------------------------------------------------------
+
+struct dtfile {
+    const char* file;
+    std::function<std::string()> text;
+};
+
+std::vector<dtfile> datamasters() {
+    const demodb::db& d = demodb::get();
+    std::vector<dtfile> v;
+    v.push_back({"cobkgrd.dt", [&d] {
+                     rows_t r;
+                     for (const auto& c : d.companies)
+                         r.push_back(std::to_string(c.code) + "|" + upper(c.name) + ".|1|" +
+                                     d.industries[c.industry].gpcode + "|" + c.isin);
+                     return master("cobkgrd",
+                                   {"co_code si", "company_name string l60", "co_industry_type si",
+                                    "industry_gp_code string l20", "isin_code string l20"},
+                                   "*cobkgk1 co_code|#cobkgk2 company_name", r);
+                 }});
+    v.push_back({"alliases.dt", [&d] {
+                     rows_t r;
+                     for (const auto& c : d.companies) {
+                         r.push_back(std::to_string(c.code) + "|" + upper(c.name) + "|N");
+                         r.push_back(std::to_string(c.code) + "|" + c.isin + "|I");
+                         r.push_back(std::to_string(c.code) + "|" + std::to_string(500000 + c.code) + "|B");
+                     }
+                     return master("alliases",
+                                   {"alliases_cocode si", "alias_name string l80", "alliases_coid_type string l4"},
+                                   "#allikey alias_name|#allik3 alliases_coid_type alias_name", r);
+                 }});
+    v.push_back({"mralityp.dt", [] {
+                     return master("mralityp", {"co_id_type string l4", "co_id string l40", "co_id_isnum si"},
+                                   "*mralitk2 co_id_type", {"B|BSE Code|1", "I|ISIN|0", "N|Company Name|0"});
+                 }});
+    v.push_back({"indproj.dt", [&d] {
+                     rows_t r;
+                     r.push_back(code({1}, 16) + "|All Industries|All Industries|0|Y|1|1");
+                     int k = 2;
+                     for (const auto& i : d.industries)
+                         r.push_back(code({1, i.code}, 16) + "|" + i.name + " Set|" + i.name + "|0|Y|" +
+                                     std::to_string(k++) + "|1");
+                     r.push_back(code({2}, 16) + "|Business Groups|Business Groups|0|Y|" + std::to_string(k++) +
+                                 "|0");
+                     for (std::size_t g = 0; g < d.groups.size(); ++g)
+                         r.push_back(code({2, static_cast<int>(g) + 1}, 16) + "|" + d.groups[g] + "|" + d.groups[g] +
+                                     "|0|Y|" + std::to_string(k++) + "|0");
+                     r.push_back(code({3}, 16) + "|Indices|Indices|0|Y|" + std::to_string(k++) + "|0");
+                     for (std::size_t x = 0; x < d.indices.size(); ++x)
+                         r.push_back(code({3, static_cast<int>(x) + 1}, 16) + "|" + d.indices[x].name + "|" +
+                                     d.indices[x].name + "|" + std::to_string(d.indices[x].code) + "|Y|" +
+                                     std::to_string(k++) + "|0");
+                     r.push_back("S01|Steel Set|Steel|0|Y|0|0");
+                     return master("indproj",
+                                   {"industry_gp_code string l20", "ind_mqvname string l40",
+                                    "industry_name string l60", "mktcap_wt_index_code si", "has_co string l2",
+                                    "ip3 si", "indproj_for_agg si"},
+                                   "*indprk1 industry_gp_code|*indprk3 ^ip3 ind_mqvname", r);
+                 }});
+    v.push_back({"indbkgrd.dt", [&d] {
+                     rows_t r;
+                     for (const auto& x : d.indices) r.push_back(std::to_string(x.code) + "|" + x.name);
+                     return master("indbkgrd", {"index_code si", "index_name string l60"}, "*indbkey index_code", r);
+                 }});
+    v.push_back({"batch.dt", [] {
+                     return master("batch",
+                                   {"batch_code string l20", "batch_description string l80",
+                                    "batch_details string l200", "batch_filename string l60"},
+                                   "*batch2 batch_code",
+                                   {"0100000|Ready Batches|Batches of the demo|",
+                                    "0101000|Large Steel Companies|Steel companies by sales|steelbig.bat",
+                                    "0102000|Profitable Companies|Companies with a net margin above 10%|profit.bat"});
+                 }});
+    v.push_back({"mrdist.dt", [&d] {
+                     rows_t r;
+                     for (std::size_t s = 0; s < d.states.size(); ++s) {
+                         r.push_back(code({static_cast<int>(s) + 1}, 12) + "|" + d.states[s]);
+                         int k = 0;
+                         for (std::size_t x = 0; x < d.districts.size(); ++x) {
+                             const demodb::company* any = nullptr;
+                             for (const auto& c : d.companies)
+                                 if (c.city == d.districts[x]) any = &c;
+                             if (any && any->state == d.states[s])
+                                 r.push_back(code({static_cast<int>(s) + 1, ++k}, 12) + "|" + d.districts[x]);
+                         }
+                     }
+                     return master("mrdist", {"district_code string l20", "district_name string l60"},
+                                   "*mrdistcd district_code", r);
+                 }});
+    v.push_back({"mrcatmst.dt", [] {
+                     return master("mrcatmst", {"mst_cat_code si", "cat_name string l60"}, "*mrcatmk1 mst_cat_code",
+                                   {"1|Up to 10 years", "2|11 to 25 years", "3|26 to 50 years", "4|Above 50 years"});
+                 }});
+    v.push_back({"mrown.dt", [&d] {
+                     rows_t r;
+                     for (std::size_t o = 0; o < d.owners.size(); ++o)
+                         r.push_back(code({static_cast<int>(o) + 1}, 12) + "|" + d.owners[o]);
+                     for (std::size_t g = 0; g < d.groups.size(); ++g)
+                         r.push_back(code({1, static_cast<int>(g) + 1}, 12) + "|" + d.groups[g]);
+                     return master("mrown", {"owner_gp_code string l20", "owner_gp_name string l80"},
+                                   "*mrowncd owner_gp_code", r);
+                 }});
+    v.push_back({"zanttmpl.dt", [] {
+                     return master("zanttmpl",
+                                   {"template_code string l20", "template_description string l80",
+                                    "template_name string l60", "template_filename string l60"},
+                                   "*zanttmk1 template_code|#zanttmk2 template_name|#zanttmk3 template_filename",
+                                   {code({1}, 16) + "|Financial Statements|Financial Statements|",
+                                    code({1, 1}, 16) + "|Key Figures|Key Figures|keyfig.tpt",
+                                    code({2}, 16) + "|Stock Prices|Stock Prices|",
+                                    code({2, 1}, 16) + "|Price Summary|Price Summary|prices.tpt"});
+                 }});
+    v.push_back({"hpmst.dt", [] {
+                     return master("hpmst", {"mst_holder_type string l40"}, "*hpmstk2 mst_holder_type",
+                                   {"Promoters", "Foreign Institutional Investors", "Mutual Funds", "Public"});
+                 }});
+    v.push_back({"mrboss.dt", [&d] {
+                     rows_t r;
+                     std::map<std::string, int> seen;
+                     for (const auto& x : d.directors)
+                         if (!seen.count(x.name)) {
+                             seen[x.name] = 1;
+                             r.push_back(x.name + "|" + std::to_string(seen.size()));
+                         }
+                     return master("mrboss", {"boss_name string l60", "boss_code si"}, "*mrbossk1 boss_name", r);
+                 }});
+    v.push_back({"mrdsgcat.dt", [] {
+                     return master("mrdsgcat", {"dsgcat_code string l20", "dsgcat_name string l60"},
+                                   "*mrdsgck1 dsgcat_code", {"01|Executive", "02|Non-executive"});
+                 }});
+    v.push_back({"mrdcdesig.dt", [] {
+                     rows_t r;
+                     for (const char* s : {"Chairman", "Managing Director", "Whole-time Director",
+                                           "Independent Director", "Nominee Director"})
+                         r.push_back(std::string(s) + "|D");
+                     r.push_back("Chairman|C");
+                     r.push_back("Member|C");
+                     return master("mrdcdesig", {"dc_designation_mst string l60", "dc_type string l4"},
+                                   "*mrdcdesk1 dc_type dc_designation_mst", r);
+                 }});
+    v.push_back({"mrcomit.dt", [] {
+                     return master("mrcomit", {"mr_committee_name string l80"}, "*mrcomk1 mr_committee_name",
+                                   {"Audit Committee", "Nomination and Remuneration Committee",
+                                    "Stakeholders Relationship Committee"});
+                 }});
+    auto names = [&d](const char* file, const char* table, const char* col, const char* ndx,
+                      std::string demodb::company::*field) {
+        return dtfile{file, [&d, table, col, ndx, field] {
+                          std::map<std::string, int> seen;
+                          for (const auto& c : d.companies) seen[c.*field] = 1;
+                          rows_t r;
+                          for (const auto& [n, one] : seen) r.push_back(n);
+                          return master(table, {std::string(col) + " string l80"}, std::string("*") + ndx + " " + col,
+                                        r);
+                      }};
+    };
+    v.push_back(names("mrbank.dt", "mrbank", "banker_name_mst", "mrbankey", &demodb::company::banker));
+    v.push_back(names("mraudit.dt", "mraudit", "auditor_name_mst", "mraudkey", &demodb::company::auditor));
+    v.push_back(names("mrregnm.dt", "mrregnm", "registrar_name_mst", "mrregnmk", &demodb::company::registrar));
+    v.push_back({"mrpartnm.dt", [] {
+                     return master("mrpartnm", {"partner_name_mst string l80"}, "*mrpartk1 partner_name_mst",
+                                   {"Demo Partner One", "Demo Partner Two"});
+                 }});
+    v.push_back({"mrsbsdi.dt", [&d] {
+                     rows_t r;
+                     for (const auto& c : d.companies)
+                         if (c.code % 4 == 0)
+                             r.push_back(std::to_string(c.code) + "|" + c.name.substr(0, c.name.size() - 4) +
+                                         " Subsidiary Ltd");
+                     return master("mrsbsdi", {"sbsd_cocode si", "subsidiary_name string l80"},
+                                   "*mrsbsdk1 subsidiary_name", r);
+                 }});
+    v.push_back({"finptmst.dt", [] {
+                     return master("finptmst", {"finpt_code string l20", "finpt_name string l80"},
+                                   "*finptmk2 finpt_name",
+                                   {"01|Holding Company", "02|Subsidiary", "03|Associate", "04|Key Management"});
+                 }});
+    v.push_back({"mrasr.dt", [] {
+                     rows_t r;
+                     for (const char* a : {"Demo Ratings", "Demo Credit Analysis"})
+                         for (const char* g : {"AAA", "AA+", "AA", "AA-", "A+", "A", "BBB+"})
+                             r.push_back(std::string(a) + "|" + g + "|L");
+                     return master("mrasr",
+                                   {"rating_agency_mst string l60", "rating_grade string l20",
+                                    "sec_rating_flag string l4"},
+                                   "*mrasrk rating_agency_mst rating_grade|#mrasrk2 rating_agency_mst rating_grade", r);
+                 }});
+    v.push_back({"mrsectype.dt", [] {
+                     return master("mrsectype", {"sectype_code string l20", "sectype_name string l60"},
+                                   "*mrseck1 sectype_code",
+                                   {code({1}, 20) + "|Debt Instruments", code({1, 1}, 20) + "|Long Term Loans",
+                                    code({1, 2}, 20) + "|Debentures", code({2}, 20) + "|Equity Shares"});
+                 }});
+    v.push_back({"mrgrdord.dt", [] {
+                     rows_t r;
+                     int k = 0;
+                     for (const char* g : {"AAA", "AA+", "AA", "AA-", "A+", "A", "BBB+"})
+                         r.push_back(std::string(g) + "|" + std::to_string(++k));
+                     return master("mrgrdord", {"rating_grade string l20", "mrgrdord_order si"},
+                                   "*mrgrdok1 rating_grade", r);
+                 }});
+    v.push_back({"mratst.dt", [] {
+                     return master("mratst", {"rating_status_code string l20", "rating_status_name string l60"},
+                                   "*mratstk1 rating_status_code",
+                                   {code({1}, 14) + "|Assigned", code({2}, 14) + "|Reaffirmed",
+                                    code({3}, 14) + "|Upgraded", code({4}, 14) + "|Downgraded"});
+                 }});
+    v.push_back({"mricinv.dt", [&d] {
+                     rows_t r;
+                     for (const auto& c : d.companies)
+                         if (c.code % 3 == 0) r.push_back(std::to_string(c.code) + "|" + c.name);
+                     return master("mricinv",
+                                   {"mr_invest_entity_cocode si", "mr_invest_entity_name string l80"},
+                                   "*mricink1 mr_invest_entity_cocode|#mricink2 mr_invest_entity_name", r);
+                 }});
+    for (const char* f : {"finsorttype", "itmsorttype"})
+        v.push_back({f == std::string("finsorttype") ? "finsorttype.dt" : "itmsorttype.dt", [f] {
+                         return master(f, {"sort_code si", "sort_name string l60"}, "*sortk1 sort_code",
+                                       {"1|Sales", "2|Total Assets", "3|Profit after Tax"});
+                     }});
+    v.push_back({"indmonths.dt", [&d] {
+                     rows_t r;
+                     for (const auto& i : d.industries)
+                         for (int y : d.years) r.push_back(i.gpcode + "|" + std::to_string(y / 100) + "|S");
+                     return master("indmonths",
+                                   {"indm_industry_gp_code string l20", "indm_date si", "indm_info_type string l4"},
+                                   "*indmk1 indm_industry_gp_code indm_info_type indm_date", r);
+                 }});
+    v.push_back({"prdally.dt", [&d] {
+                     rows_t r;
+                     for (const auto& p : d.products) r.push_back(std::to_string(p.code) + "|" + p.name);
+                     return master("prdally", {"prdally_product_code string l20", "product_alias string l80"},
+                                   "*prdalk2 product_alias", r);
+                 }});
+    v.push_back({"mrprcod.dt", [&d] {
+                     rows_t r;
+                     r.push_back(code({1}, 10) + "|Products|Products");
+                     r.push_back(code({2}, 10) + "|Raw Materials|Raw Materials");
+                     int kp = 0, kr = 0;
+                     for (const auto& p : d.products)
+                         r.push_back(code({p.raw ? 2 : 1, p.raw ? ++kr : ++kp}, 10) + "|" + p.name + "|" + p.name);
+                     return master("mrprcod",
+                                   {"product_code string l20", "product_name string l80",
+                                    "product_description string l80"},
+                                   "*mrprkey product_code", r);
+                 }});
+    v.push_back({"nicmast.dt", [&d] {
+                     rows_t r;
+                     for (const auto& i : d.industries)
+                         r.push_back(code({i.code}, 10) + "|" + i.name + "|" + std::to_string(1000 + i.code) + "|" +
+                                     std::to_string(1000 + i.code));
+                     return master("nicmast",
+                                   {"nicmast_product_gp_code string l20", "nic_name string l80", "nic_prod_code si",
+                                    "nic_linked_to_pcode si"},
+                                   "*nickey nicmast_product_gp_code", r);
+                 }});
+    auto prodnames = [&d](const char* file, const char* table, const char* ndx, bool raw) {
+        return dtfile{file, [&d, table, ndx, raw] {
+                          rows_t r;
+                          for (const auto& p : d.products)
+                              if (p.raw == raw) r.push_back(p.name + "|" + std::to_string(p.code));
+                          return master(table, {"product_name_mst string l80", "product_code_mst si"},
+                                        std::string("*") + ndx + " product_name_mst", r);
+                      }};
+    };
+    v.push_back(prodnames("mrprodnm.dt", "mrprodnm", "mrprnmk1", false));
+    v.push_back(prodnames("mrrawnm.dt", "mrrawnm", "mrrawnmk1", true));
+    v.push_back(prodnames("mrprnmcd.dt", "mrprnmcd", "mrprnmcdk1", false));
+    v.push_back(prodnames("mrrawnmcd.dt", "mrrawnmcd", "mrrawnmcdk1", true));
+    v.push_back({"mrprunit.dt", [&d] {
+                     rows_t r;
+                     for (const auto& p : d.products)
+                         for (const char* f : {"Capacity", "Production", "Sales"})
+                             r.push_back(std::to_string(p.code) + "|" + f + "|" + p.unit);
+                     return master("mrprunit",
+                                   {"mrprunit_product_code string l20", "mrprunit_prod_field string l40",
+                                    "prod_unit_name string l40"},
+                                   "*mrpruk1 mrprunit_product_code mrprunit_prod_field", r);
+                 }});
+    v.push_back({"mrenp.dt", [] {
+                     return master("mrenp", {"energy_code_mst string l20", "energy_name string l60"},
+                                   "*mrenpk2 energy_code_mst",
+                                   {"01|Electricity", "02|Coal", "03|Furnace Oil", "04|Natural Gas"});
+                 }});
+    v.push_back({"mgtkaslm.dt", [] {
+                     return master("mgtkaslm", {"mgtkas_lead_manager string l80"}, "*mgtkasl1 mgtkas_lead_manager",
+                                   {"Demo Capital Advisors", "Demo Merchant Bankers"});
+                 }});
+    v.push_back({"addimst.dt", [] {
+                     return master("addimst", {"addi_code string l20", "addi_name string l80"}, "*addimk2 addi_code",
+                                   {"01|New Companies", "02|Updated Annual Statements", "03|Updated Prices"});
+                 }});
+    v.push_back({"guihlp.dt", [] {
+                     return master("guihlp",
+                                   {"guihlp_key string l40", "guihlp_desc string l200", "guihlp_input string l80"},
+                                   "*guihlpk2 guihlp_key",
+                                   {"date|A year end as yyyymm, for example 202503|202503",
+                                    "latest|The latest year of each company|L"});
+                 }});
+    v.push_back({"guidlg.dt", [] {
+                     return master("guidlg", {"gui_dlg string l40", "gui_key string l40"}, "*guidlgk2 gui_dlg gui_key",
+                                   {"finname|date", "finname|latest", "itmname|date"});
+                 }});
+    v.push_back({"debtsec.dt", [&d] {
+                     rows_t r;
+                     for (const auto& c : d.companies)
+                         if (c.code % 5 == 0)
+                             r.push_back(std::to_string(c.code) + "|" + c.name + "|" + c.isin + "|" + code({1, 2}, 20));
+                     return master("debtsec",
+                                   {"nse_m_wcdm_cocode si", "nse_m_wcdm_coname string l80",
+                                    "nse_m_wcdm_isin_num string l20", "nse_m_wcdm_sectype_code string l20"},
+                                   "*nmwdmk1 nse_m_wcdm_isin_num|#nmwdmk4 nse_m_wcdm_coname", r);
+                 }});
+    v.push_back({"unitmast.dt", [] {
+                     return master("unitmast", {"unit_name string l40"}, "*unitmk1 unit_name",
+                                   {"%", "Rs.", "Rs. Crore", "Times"});
+                 }});
+    v.push_back({"cobkstk.dt", [&d] {
+                     rows_t r;
+                     for (const auto& c : d.companies) r.push_back(std::to_string(c.code) + "|" + upper(c.name) + ".");
+                     return master("cobkstk", {"cs_code si", "cs_name string l80"}, "*bkstk1 cs_code", r);
+                 }});
+    return v;
+}
+
+// The query output types: one grid output for every navigator entry.
+std::string qoutput() {
+    static const char* const items[] = {
+        "Select Company by Name", "Select Companies in Pre-defined Sets", "Execute Zant / User Batches",
+        "Address", "Year of Incorporation", "Identity Indicators", "Ownership Classification", "Equity Ownership",
+        "Equity Holding of Promoters & Major Investors", "Name of Director / Manager",
+        "Designation of Director / Manager", "Committee Name & Designation", "Bankers, Auditors & Registrars",
+        "Subsidiaries", "Board Meetings", "Related Party Transactions", "Annual Financial Statements",
+        "Annual Financial Statements - Ind AS", "Interim Financial Statements", "Financial Statements - Combined",
+        "Industry-wise Exposure of Banks", "RBI Approval of ECB", "Credit Ratings", "Schedule of Investments",
+        "Aggregate Annual Financial Statements", "Aggregate Interim Financial Statements", "Stock Prices & Ratios",
+        "Bulk & Block Deals", "Dividend Declarations", "Index Constituents", "Changes in Capital",
+        "Location of Plants", "Main Product / Services Group", "Products & Raw Materials",
+        "Structured Search on Products & Raw Materials Groups", "Business Segments", "Energy Consumption",
+        "Product-wise Energy Consumption", "Capital Expenditure Projects", "Mergers & Acquisitions",
+        "Additions & Updations", "Select Indices by Name", "Index Numbers"};
+    rows_t r;
+    for (const char* it : items) r.push_back(std::string(it) + "|1|Grid|ROW~Cos||Grid|i1|");
+    return master("qoutput",
+                  {"qoutput_name string l80", "qoutput_num si", "qoutput_type string l20", "qoutput_guide string l80",
+                   "qoutput_filename string l40", "qoutput_type_code string l10", "qoutput_otinfo string l40",
+                   "qoutput_defdumpfile string l40"},
+                  "*qoutpk2 qoutput_name qoutput_num", r);
+}
+
+// ---- the dozivuv files ----------------------------------------------------------
+
+struct listfile {
+    const char* file;
+    const char* kind;
+    std::function<std::vector<fldrow>()> rows;
+};
+
+std::vector<listfile> fieldlists() {
+    using I = std::vector<std::array<const char*, 3>>;
+    auto annual = [] {
+        std::vector<demodb::indicator> v = demodb::annualinds();
+        for (const auto& e : annualexprs()) v.push_back({e[1], e[0], e[3], "Ratios"});
+        return indrows(v);
+    };
+    auto interim = [] { return indrows(demodb::interiminds()); };
+    auto prices = [] { return indrows(demodb::priceinds()); };
+    auto list = [](const char* group, I items) { return [group, items] { return listrows(group, items); }; };
+    const I identity = {{"company_name", "Company Name", ""},          {"industry", "Industry", ""},
+                        {"business_group", "Business Group", ""},      {"ownership", "Ownership", ""},
+                        {"city", "City", ""},                          {"state", "State", ""},
+                        {"incorporation_year", "Year of Incorporation", ""}, {"isin", "ISIN", ""},
+                        {"face_value", "Face Value", "Rs."},           {"auditor", "Auditor", ""},
+                        {"banker", "Banker", ""},                      {"registrar", "Registrar", ""}};
+    const I shp = {{"promoters_pct", "Promoters' Holding", "%"},
+                   {"fii_pct", "Foreign Institutional Investors' Holding", "%"},
+                   {"mf_pct", "Mutual Funds' Holding", "%"},
+                   {"public_pct", "Public Holding", "%"}};
+    const I rparty = {{"rp_sales", "Sales to Related Parties", "Rs. Crore"},
+                      {"rp_purchases", "Purchases from Related Parties", "Rs. Crore"}};
+    const I index = {{"index_value", "Index Value", "Points"},
+                     {"index_high", "Index High", "Points"},
+                     {"index_low", "Index Low", "Points"}};
+    std::vector<listfile> v = {
+        {"finc.fld", "fqmac", annual},        {"finca.fld", "mac", annual},
+        {"indas_finc.fld", "fqmac", annual},  {"indas_finca.fld", "mac", annual},
+        {"finc_cs.fld", "fqmac", annual},     {"indas_finc_cs.fld", "fqmac", annual},
+        {"scitmc_csann.fld", "fqmac", annual}, {"scitmc_csqtr.fld", "fqmac", interim},
+        {"saitmc.fld", "fqmac", interim},     {"coitmc.fld", "fqmac", interim},
+        {"itmca.fld", "mac", interim},        {"stkc.fld", "fqmac", prices},
+        {"stkca.fld", "mac", prices},         {"segfin.fld", "fqmac", list("Segments", {{"segment_sales", "Segment Sales", "Rs. Crore"}, {"segment_share", "Share of Sales", "%"}})},
+        {"segint.fld", "fqmac", list("Segments", {{"segment_sales", "Segment Sales", "Rs. Crore"}})},
+        {"basic.fld", "mac", list("Identity", identity)},
+        {"addr.fld", "mac", list("Address", {{"city", "City", ""}, {"state", "State", ""}, {"district", "District", ""}})},
+        {"shpc.fld", "fqmac", list("Shareholding", shp)}, {"shpca.fld", "mac", list("Shareholding", shp)},
+        {"hld.fld", "mac", list("Holders", {{"holder_name", "Holder Name", ""}, {"holding_pct", "Holding", "%"}})},
+        {"dir.fld", "mac", list("Directors", {{"director_name", "Director Name", ""}, {"designation", "Designation", ""}})},
+        {"dsg.fld", "mac", list("Designations", {{"designation", "Designation", ""}})},
+        {"evt.fld", "mac", list("Board Meetings", {{"meeting_date", "Meeting Date", ""}, {"purpose", "Purpose", ""}})},
+        {"rparty.fld", "fqmac", list("Related Parties", rparty)}, {"rpartya.fld", "mac", list("Related Parties", rparty)},
+        {"inx.fld", "mac", list("Exposure", {{"exposure", "Exposure", "Rs. Crore"}})},
+        {"ecb.fld", "mac", list("ECB", {{"ecb_amount", "Amount Approved", "Mln. US dollar"}, {"ecb_purpose", "Purpose", ""}})},
+        {"invst.fld", "mac", list("Investments", {{"investment_value", "Book Value", "Rs. Crore"}})},
+        {"stkdc.fld", "mac", list("Deals", {{"deal_quantity", "Quantity", "Nos"}, {"deal_price", "Price", "Rs."}, {"deal_client", "Client", ""}})},
+        {"divann.fld", "mac", list("Dividends", {{"dividend_per_share", "Dividend per Share", "Rs."}, {"dividend_pct", "Dividend", "%"}})},
+        {"divex.fld", "mac", list("Dividends", {{"ex_date", "Ex-dividend Date", ""}})},
+        {"iconsdata.fld", "mac", list("Constituents", {{"weight", "Weight", "%"}, {"market_cap", "Market Capitalisation", "Rs. Crore"}})},
+        {"cahcui.fld", "mac", list("Capital Changes", {{"change_kind", "Kind of Change", ""}, {"change_shares", "Shares", "Crore"}})},
+        {"prd.fld", "mac", list("Products", {{"capacity", "Capacity", ""}, {"production", "Production", ""}})},
+        {"prdc.fld", "mac", list("Products", {{"capacity", "Capacity", ""}, {"production", "Production", ""}})},
+        {"raw.fld", "mac", list("Raw Materials", {{"consumption", "Consumption", ""}})},
+        {"rawc.fld", "mac", list("Raw Materials", {{"consumption", "Consumption", ""}})},
+        {"eng.fld", "mac", list("Energy", {{"energy_units", "Units Consumed", ""}, {"energy_cost", "Cost", "Rs. Crore"}})},
+        {"mnac.fld", "mac", list("Mergers", {{"deal_value", "Deal Value", "Rs. Crore"}})},
+        {"sinc.fld", "fqmac", list("Index Numbers", index)}, {"sinca.fld", "mac", list("Index Numbers", index)},
+        {"debtprc.fld", "mac", list("Debt Prices", {{"debt_price", "Price", "Rs."}, {"debt_yield", "Yield", "%"}})},
+    };
+    return v;
+}
+
+// The aggregate functions: "code|text|||||function key|properties".
+std::string finfunc() {
+    std::string s = "##_REM_##=2,2,3\n##_PROPERTY_##=mac\n";
+    s += "0100000|Functions||||||\n";
+    s += "0101001|Sum||||sum|ischecked{1}\n";
+    s += "0101002|Average||||avg|\n";
+    s += "0101003|Median||||median|\n";
+    s += "0101004|Number of Companies||||count|\n";
+    return s;
+}
+
+struct expfile {
+    const char* file;
+    std::vector<std::array<const char*, 4>> defs;
+};
+
+std::vector<expfile> expressionfiles() {
+    return {
+        {"finc.exp", annualexprs()},
+        {"itmc.exp", {{"Quarterly Operating Margin", "q_operating_margin", "q_pbdit / q_sales * 100", "%"}}},
+        {"shpc.exp", {{"Non-promoter Holding", "non_promoter_pct", "100 - promoters_pct", "%"}}},
+        {"rparty.exp", {{"Related Party Trade", "rp_trade", "rp_sales + rp_purchases", "Rs. Crore"}}},
+        {"stkbsense.exp", {{"Price Range", "price_range", "high_price - low_price", "Rs."}}},
+        {"sinc.exp", {{"Index Range", "index_range", "index_high - index_low", "Points"}}},
+    };
+}
+
+bool writefile(const std::string& path, const std::string& bytes) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> files() {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& f : datamasters()) out.emplace_back("masters", f.file);
+    out.emplace_back("masters", "qoutput.dt");
+    for (const auto& f : fieldlists()) out.emplace_back("dozivuv", f.file);
+    out.emplace_back("dozivuv", "finfunc.fld");
+    for (const auto& f : expressionfiles()) out.emplace_back("dozivuv", f.file);
+    out.emplace_back("dozivuv", "mnaq.dat");
+    out.emplace_back("cbatch", "steelbig.bat");
+    out.emplace_back("cbatch", "profit.bat");
+    return out;
+}
+
+int write(const std::string& out) {
+    const std::string m = out + "/masters/masters/", z = out + "/masters/dozivuv/", b = out + "/masters/cbatch/";
+    bool ok = true;
+    for (const auto& f : datamasters()) ok = ok && writefile(m + f.file, f.text());
+    ok = ok && writefile(m + "qoutput.dt", qoutput());
+    for (const auto& f : fieldlists()) ok = ok && writefile(z + f.file, scramble(fldtext(f.kind, f.rows())));
+    ok = ok && writefile(z + "finfunc.fld", scramble(finfunc()));
+    for (const auto& f : expressionfiles()) ok = ok && writefile(z + f.file, scramble(exptext(f.defs)));
+    // The M&A data file: one deal a line (made up).
+    ok = ok && writefile(z + "mnaq.dat", "-acquirer{101} -target{145} -value{420.50} -date{20240615}\n"
+                                         "-acquirer{133} -target{158} -value{88.00} -date{20250120}\n");
+    ok = ok && writefile(b + "steelbig.bat",
+                         "QueryOnFinanceStatements -l{o} -ol{} -exprlist{sales|1000||Rs. Crore} -years{202503}\n");
+    ok = ok && writefile(b + "profit.bat",
+                         "QueryOnFinanceStatements -l{o} -ol{} -exprlist{net_margin|10||%} -years{202503}\n");
+    return ok ? 0 : -1;
+}
+
+}  // namespace demomasters

@@ -1,0 +1,23 @@
+#pragma once
+// demomasters: the master files of the demo data set, written from the demo
+// database (demo_db.h): the data masters (".dt", text data masters) under
+// masters/masters, and the field lists (".fld"), expression files (".exp")
+// and the data file "mnaq.dat" under masters/dozivuv, field lists and
+// expression files scrambled as the client reads them. Also the query
+// output types of every navigator entry (qoutput.dt), the help masters,
+// the maker's templates, chart templates and batches.
+//
+// write() answers 0, or -1 when a file could not be written (the folders
+// are made). Nothing throws.
+#include <string>
+#include <vector>
+
+namespace demomasters {
+
+// Writes every master under out (the fixture folder): 0 or -1.
+int write(const std::string& out);
+
+// The (folder word, file) pairs write() makes, in order.
+std::vector<std::pair<std::string, std::string>> files();
+
+}  // namespace demomasters

@@ -1,0 +1,237 @@
+// The demo stand-in answers queries from the demo database: a command sent
+// as the query queue sends it is queued, answered once its delay has
+// passed, and its work line names a sheet pair whose cells are the
+// database's. One query of each query subsystem (company information,
+// financial statements, group queries, products, aggregates), the stock
+// chart, a command it cannot answer (NOTOK with the reason) and the sheet
+// commands that change the stored sheet.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "demo_session.h"
+#include "fields/ffvf.h"
+#include "rcs/wrcs.h"
+#include "server/demo/demo_db.h"
+
+using sttest::DemoSession;
+
+namespace {
+
+// A downloaded sheet: text of every cell ("" empty, numbers as %.2f, "NA").
+using grid = std::vector<std::vector<std::string>>;
+
+std::string num2(double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.2f", v);
+    return b;
+}
+
+grid load(const mxtest::TempDir& dir, const std::string& name) {
+    chfvkv::cffvf store(dir.file(name + ".f").c_str(), dir.file(name + ".v").c_str());
+    cwrcs sheet(&store);
+    grid g;
+    if (sheet.load() != 0) return g;
+    sheet.sethead(0, 0);
+    for (int r = 0; r < sheet.nrows(); ++r) {
+        g.emplace_back();
+        for (int c = 0; c < sheet.ncols(); ++c) {
+            double d = 0;
+            char t[400] = "";
+            if (r == 0 && c == 0) g.back().push_back("");
+            else if (sheet.getsd(&d, r, c) == 0) g.back().push_back(num2(d));
+            else if (sheet.getst(t, r, c) == 0) g.back().push_back(t);
+            else g.back().push_back("NA");
+        }
+    }
+    sheet.save(0);
+    return g;
+}
+
+}  // namespace
+
+struct DemoAnswers : DemoSession {
+    mxtest::TempDir got;
+    void SetUp() override {
+        DemoSession::SetUp();
+        ASSERT_TRUE(sttest::has(login("lg", kPassword).body, "STATUS=OK"));
+        srv->brain().set_compute(true, 0);
+    }
+    // Sends command; the finished record of its key.
+    standin::QueueRecord ask(const std::string& command) {
+        EXPECT_TRUE(sttest::has(send({command}).body, "STATUS=OK"));
+        const auto all = gd("alloutqf", "alloutqf", "zip", "-cmdkey[0]~-aggcmdkey[0]");
+        const auto recs = standin::Brain::parse_queue(member(all.body, "outq.txt"));
+        return recs.empty() ? standin::QueueRecord{} : recs.back();
+    }
+    // The sheet the record's work line names, downloaded as the loader does.
+    grid sheet(const standin::QueueRecord& rec, std::string* kind = nullptr) {
+        if (rec.cmdworks.empty()) return {};
+        const std::string& w = rec.cmdworks[0];
+        const std::size_t a = w.find("-outdata{|") + 10, b = w.find('|', a), c = w.find('|', b + 1);
+        const std::string name = w.substr(a, b - a);
+        if (kind) *kind = w.substr(b + 1, c - b - 1);
+        const auto zip = gd("rcs", name, "zip", "");
+        got.write(name + ".f", member(zip.body, name + ".f"));
+        got.write(name + ".v", member(zip.body, name + ".v"));
+        return load(got, name);
+    }
+};
+
+namespace {
+
+const demodb::db& db() { return demodb::get(); }
+std::size_t ann(const char* n) { return static_cast<std::size_t>(demodb::findind(demodb::annualinds(), n)); }
+
+}  // namespace
+
+TEST_F(DemoAnswers, OneQueryOfEachSubsystemGivesTheDatabasesCells) {
+    struct tcase {
+        const char* what;
+        const char* command;
+        const char* kind;
+        std::function<void(const grid&)> check;
+    };
+    const tcase cases[] = {
+        {"company information: identity indicators",
+         "QueryOnBasicInformation -l{o} -ol{} -exprlist{industry|||@city|||} -awstmpl{} -currency{Rs. Crore}",
+         "Company Sheet",
+         [](const grid& g) {
+             ASSERT_EQ(g.size(), 2 + db().companies.size());
+             EXPECT_EQ(g[1][2], "Industry");
+             EXPECT_EQ(g[1][3], "City");
+             for (std::size_t i = 0; i < db().companies.size(); ++i) {
+                 const auto& c = db().companies[i];
+                 EXPECT_EQ(g[2 + i][0], std::to_string(c.code));
+                 EXPECT_EQ(g[2 + i][1], c.name);
+                 EXPECT_EQ(g[2 + i][2], db().industries[c.industry].name);
+                 EXPECT_EQ(g[2 + i][3], c.city);
+             }
+         }},
+        {"financial statements: sales above 1000 in Mar 2025, with Mar 2024",
+         "QueryOnFinanceStatements -l{o} -ol{} -exprlist{sales|1000||Rs. Crore@pat|||Rs. Crore} "
+         "-refyear{202503} -outyear{202403,202503} -qt{fc}",
+         "Company Sheet",
+         [](const grid& g) {
+             ASSERT_GE(g.size(), 2u);
+             EXPECT_EQ(g[1][2], "Sales Mar 2024");
+             EXPECT_EQ(g[1][5], "Profit after Tax Mar 2025");
+             std::size_t want = 0;
+             for (std::size_t c = 0; c < db().companies.size(); ++c)
+                 if (db().annual[c][9][ann("sales")] >= 1000) ++want;
+             EXPECT_EQ(g.size() - 2, want);
+             for (std::size_t r = 2; r < g.size(); ++r) {
+                 const std::size_t c = static_cast<std::size_t>(std::stoi(g[r][0]) - 101);
+                 EXPECT_EQ(g[r][2], num2(db().annual[c][8][ann("sales")]));
+                 EXPECT_EQ(g[r][3], num2(db().annual[c][9][ann("sales")]));
+                 EXPECT_EQ(g[r][5], num2(db().annual[c][9][ann("pat")]));
+             }
+         }},
+        {"group queries: year of incorporation",
+         "QueryOnIncorporationYear -l{o} -ol{} -agecode{1}", "Company Sheet",
+         [](const grid& g) {
+             ASSERT_EQ(g.size(), 2 + db().companies.size());
+             EXPECT_EQ(g[10][1], db().companies[8].name);
+         }},
+        {"products: product names of two companies",
+         "QueryOnProductNames -l{o} -ol{} -cocodes{123,124} -exprlist{industry|||}", "Company Sheet",
+         [](const grid& g) {
+             ASSERT_EQ(g.size(), 4u);
+             EXPECT_EQ(g[2][1], "Demo Steel Ltd");
+             EXPECT_EQ(g[3][2], "Power");
+         }},
+        {"aggregates: sales and profit by industry, Mar 2025",
+         "QueryOnFinanceAggregate -l{o} -ol{} -exprlist{sales|||@pat|||} -refyear{202503} -aggfunc{sum}",
+         "Aggregates Sheet",
+         [](const grid& g) {
+             ASSERT_EQ(g.size(), 2 + db().industries.size());
+             for (std::size_t i = 0; i < db().industries.size(); ++i) {
+                 double sales = 0;
+                 for (std::size_t c = 0; c < db().companies.size(); ++c)
+                     if (db().companies[c].industry == static_cast<int>(i)) sales += db().annual[c][9][ann("sales")];
+                 EXPECT_EQ(g[2 + i][1], db().industries[i].name);
+                 EXPECT_EQ(g[2 + i][2], num2(std::round(sales * 100) / 100));
+             }
+         }},
+        {"stock chart: daily prices of company 123", "QueryOnStockForChart -cocode{123}", "Company Sheet",
+         [](const grid& g) {
+             ASSERT_EQ(g.size(), 2 + db().days.size());
+             EXPECT_EQ(g.back()[5], num2(db().prices[22].back().close));
+             EXPECT_EQ(g[2][1], std::to_string(db().days.front()));
+         }},
+    };
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const standin::QueueRecord rec = ask(c.command);
+        EXPECT_EQ(rec.command, c.command);
+        ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+        std::string kind;
+        const grid g = sheet(rec, &kind);
+        EXPECT_EQ(kind, c.kind);
+        c.check(g);
+    }
+}
+
+TEST_F(DemoAnswers, EveryAnnualFieldAnswersAColumn) {
+    for (const auto& i : demodb::annualinds()) {
+        SCOPED_TRACE(i.name);
+        const auto rec = ask(std::string("QueryOnFinanceStatements -l{o} -ol{} -exprlist{") + i.name +
+                             "|||} -refyear{202503} -cocodes{123}");
+        const grid g = sheet(rec);
+        ASSERT_EQ(g.size(), 3u);
+        EXPECT_EQ(g[2][2], num2(db().annual[22][9][ann(i.name)]));
+    }
+    // The balance sheets balance.
+    for (std::size_t c = 0; c < db().companies.size(); ++c)
+        for (std::size_t y = 0; y < db().years.size(); ++y)
+            EXPECT_DOUBLE_EQ(db().annual[c][y][ann("total_assets")], db().annual[c][y][ann("total_liabilities")]);
+}
+
+TEST_F(DemoAnswers, ACommandItCannotAnswerIsNotOkWithTheReason) {
+    const auto rec = ask("FrobnicateSheet -x{1}");
+    EXPECT_EQ(rec.status, "NOTOK");
+    EXPECT_NE(rec.errormsg.find("FrobnicateSheet"), std::string::npos) << rec.errormsg;
+    EXPECT_TRUE(rec.cmdworks.empty());
+    const auto stray = ask("SortRows -fromrow{1} -rows{2} -bycol{asc 1}");
+    EXPECT_EQ(stray.status, "NOTOK");
+    EXPECT_NE(stray.errormsg.find("MakeOntopSheet"), std::string::npos) << stray.errormsg;
+}
+
+TEST_F(DemoAnswers, SheetCommandsChangeTheStoredSheet) {
+    const auto q = ask("QueryOnFinanceStatements -l{o} -ol{} -exprlist{sales|||} -refyear{202503} "
+                       "-cocodes{101,102,103,104}");
+    ASSERT_EQ(q.status, "OK");
+    const std::string w = q.cmdworks.at(0);
+    const std::string name = w.substr(w.find("|") + 1, w.find('|', w.find("|") + 1) - w.find("|") - 1);
+    // Sorted descending by sales (grid column 3: key 2), then the second
+    // data row deleted.
+    EXPECT_TRUE(sttest::has(send({"MakeOntopSheet -rcsname{" + name + "}",
+                                   "SortRows -fromrow{1} -rows{4} -bycol{dsc 2}", "DeleteRows -info{TOP|2|1}"})
+                                .body,
+                            "STATUS=OK"));
+    const auto all = gd("alloutqf", "alloutqf", "zip", "-cmdkey[0]~-aggcmdkey[0]");
+    for (const auto& r : standin::Brain::parse_queue(member(all.body, "outq.txt")))
+        EXPECT_EQ(r.status, "OK") << r.command << ": " << r.errormsg;
+    std::vector<double> sales;
+    for (int c = 0; c < 4; ++c) sales.push_back(db().annual[static_cast<std::size_t>(c)][9][ann("sales")]);
+    std::vector<double> sorted = sales;
+    std::sort(sorted.rbegin(), sorted.rend());
+    sorted.erase(sorted.begin() + 1);
+    const auto zip = gd("rcs", name, "zip", "");
+    got.write(name + ".f", member(zip.body, name + ".f"));
+    got.write(name + ".v", member(zip.body, name + ".v"));
+    const grid g = load(got, name);
+    ASSERT_EQ(g.size(), 5u);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(g[2 + static_cast<std::size_t>(r)][2], num2(sorted[static_cast<std::size_t>(r)]));
+}
+
+TEST_F(DemoAnswers, AQueuedCommandWaitsForItsDelay) {
+    srv->brain().set_compute(true, 600000);
+    EXPECT_TRUE(sttest::has(send({"QueryOnBasicInformation -l{o} -ol{}"}).body, "STATUS=OK"));
+    srv->brain().advance();
+    const auto q = srv->brain().queue();
+    ASSERT_FALSE(q.empty());
+    EXPECT_EQ(q.back().status, "IN_QUEUE");
+    EXPECT_TRUE(q.back().cmdworks.empty());
+}
