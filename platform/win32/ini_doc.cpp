@@ -27,13 +27,21 @@ void doc::parse(const std::string& bytes) {
             pos = bytes.size();
         } else {
             l.text = bytes.substr(pos, nl - pos);
+            // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
             l.eol = "\n";
+#pragma GCC diagnostic pop
             pos = nl + 1;
         }
         // CRLF and LF both read; the CR is kept as part of the line end.
         if (!l.text.empty() && l.text.back() == '\r') {
             l.text.pop_back();
+            // The same false overlap report as above.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
             l.eol.insert(0, "\r");
+#pragma GCC diagnostic pop
         }
         std::string t = trim(l.text);
         if (!t.empty() && t[0] == '[') {

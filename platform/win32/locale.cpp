@@ -66,6 +66,9 @@ int GetLocaleInfoA(LCID, LCTYPE type, LPSTR buf, int size) {
         v = f.empty() ? std::string("dd/MM/yyyy") : win32::date_picture_from_strftime(f.c_str());
         break;
     }
+    // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     case LOCALE_SDECIMAL:
     case LOCALE_SMONDECIMALSEP:
         v = win32::item(RADIXCHAR, LC_NUMERIC_MASK, "LC_NUMERIC");
@@ -81,6 +84,7 @@ int GetLocaleInfoA(LCID, LCTYPE type, LPSTR buf, int size) {
         v = win32::item(CRNCYSTR, LC_MONETARY_MASK, "LC_MONETARY");
         if (v.size() > 1) v.erase(0, 1);
         else v = "$";
+#pragma GCC diagnostic pop
         break;
     default:
         SetLastError(ERROR_INVALID_PARAMETER);

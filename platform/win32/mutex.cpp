@@ -30,7 +30,11 @@ std::string file_name(const char* name) {
                   c == '_' || c == '-';
         out.push_back(ok ? c : '_');
     }
+    // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     if (out.empty() || out[0] == '.') out.insert(0, "_");
+#pragma GCC diagnostic pop
     return out + ".lock";
 }
 

@@ -109,6 +109,9 @@ std::string format_picture(double v, const std::string& picture) {
         }
         while (static_cast<int>(dp.size()) > min_dec && !dp.empty() && dp.back() == '0') dp.pop_back();
         if (ip == "0" && min_int == 0) ip.clear();
+        // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         while (static_cast<int>(ip.size()) < min_int) ip.insert(0, "0");
         if (thousands)
             for (int k = static_cast<int>(ip.size()) - 3; k > 0; k -= 3) ip.insert(static_cast<std::size_t>(k), ",");
@@ -119,6 +122,7 @@ std::string format_picture(double v, const std::string& picture) {
         for (char c : digits)
             if (c >= '1' && c <= '9') zero = false;
         if (v < 0 && !negative_part && !zero) digits.insert(0, "-");
+#pragma GCC diagnostic pop
     }
     std::string out;
     for (std::size_t i = 0; i < pic.size(); ++i) {
