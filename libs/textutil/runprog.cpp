@@ -31,7 +31,11 @@ int runprog(const char* command, int wait, int timeout_ms) noexcept {
         // stand-in first word takes argv[0]'s place and is then replaced.
         std::vector<std::string> argv;
         if (*end) {
+            // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
             std::string line = "x" + std::string(end);
+#pragma GCC diagnostic pop
             argv = win32::split_command_line(line.c_str());
         }
         if (argv.empty()) argv.emplace_back();

@@ -296,7 +296,11 @@ int extract_one(call& c, int dest, const std::string& dest_shown, const member& 
         if (!S_ISREG(st.st_mode)) return S_ISLNK(st.st_mode) ? UZ_UNSAFE : UZ_WRITE;
         if (!may_replace(c, m, folder.get(), leaf, shown)) return UZ_OK;
     }
+    // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     std::string tmp = "." + leaf.substr(0, 180) + "." + std::to_string(::getpid()) + ".part";
+#pragma GCC diagnostic pop
     ::unlinkat(folder.get(), tmp.c_str(), 0);
     fd_guard out(::openat(folder.get(), tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (out.get() < 0) return UZ_WRITE;

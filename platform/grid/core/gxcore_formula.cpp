@@ -56,8 +56,12 @@ BOOL GXRangeToText(const CGXRange& range, CString& text) {
     text.Empty();
     if (!range.IsValid() || !range.IsCells() || range.top < 1 || range.left < 1) return FALSE;
     std::string s = colname(range.left) + std::to_string(range.top);
+    // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     if (range.bottom != range.top || range.right != range.left)
         s += ":" + colname(range.right) + std::to_string(range.bottom);
+#pragma GCC diagnostic pop
     text = CString(s.c_str());
     return TRUE;
 }
