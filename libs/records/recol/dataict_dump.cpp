@@ -58,6 +58,10 @@ int cdataict::dumprecs(clxl::cbase* sink, int r) noexcept {
         widths[i] = w > kMaxWidth ? kMaxWidth : w;
     }
     static thread_local char line[kLine];
+    // Every format below is one of this function's literals, which the two
+    // helpers pass on: the check cannot see them through the helpers.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
     auto add = [](int& at, const char* fmt, auto... args) {
         if (at < kLine - 1) {
             const int k = tu::snprintf_c(line + at, static_cast<std::size_t>(kLine - at), fmt, args...);
@@ -74,8 +78,6 @@ int cdataict::dumprecs(clxl::cbase* sink, int r) noexcept {
             add(at, cell, widths[i], widths[i], dashes);
         sink->printf("%s", line);
     };
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
     rule(".-------.", "-%-*.*s-.");
     {
         int at = 0;

@@ -84,7 +84,7 @@ struct cmaster::linereader {
     cmaster& m;
     bool seensize = false, seenschema = false, seendata = false, seenspec = false;
     int openedrec = -1;
-    colel_t spec[kMaxSpec + 1];
+    colel_t spec[kMaxSpec + 1] = {};
     int nspec = 0;
     std::int64_t filebytes = -1;  // the file's size, -1 when unknown
 
