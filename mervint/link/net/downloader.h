@@ -74,6 +74,11 @@ public:
     int storedprofiles = 1;      // 1 until an explicit profile text was given
     int confirmed = 0;           // the last probe (mode 99) succeeded
     int busy = 0;                // a transfer runs
+    // 1 when the last transfer failed because its connection broke off
+    // mid-way: reset (libcurl 56, or 55 while sending), closed before any
+    // reply (52) or before the declared length arrived (18), on its last
+    // try; 0 otherwise (also for a refused or unreachable connection).
+    int connlost = 0;
 
     // Log lines around a session of transfers; 0.
     int init() noexcept;

@@ -30,6 +30,13 @@ constexpr const char* kTimedOut =
 
 bool ishttps(const char* url) noexcept { return stristr(url, "https:") != nullptr; }
 
+// A connection that broke off mid-way: reset while sending or receiving,
+// closed before any reply or before the declared length.
+bool brokenoff(int curlrc) noexcept {
+    return curlrc == CURLE_PARTIAL_FILE || curlrc == CURLE_GOT_NOTHING || curlrc == CURLE_SEND_ERROR ||
+           curlrc == CURLE_RECV_ERROR;
+}
+
 // The method to try after a 407, from the proxy's offers.
 const char* nextmethod(const char* offers) noexcept {
     if (stristr(offers, "NTLM") || stristr(offers, "Negotiate") || stristr(offers, "kerberos")) return "NTLM";
@@ -56,6 +63,7 @@ struct cdownloader::attempt {
     bool again = false;        // the try asks for one more try
     bool creds = false;        // proxy credentials are in use
     bool scriptnoted = false;  // the unevaluated script was reported
+    int lastrc = 0;            // libcurl's code of the last try that ran
     mx::link::connprofile p;
     char method[kName]{};
 };
@@ -111,6 +119,7 @@ int cdownloader::download(const char* dest, const char* url, const mx::link::for
 int cdownloader::transfer(const char* dest, statuscb cb, void* ctx, int mode) noexcept {
     busy = 1;
     confirmed = 0;
+    connlost = 0;
     const bool owncb = cb && ctx;
     cb_ = owncb ? cb : &cdownloader::errorlog;
     ctx_ = owncb ? ctx : this;
@@ -167,6 +176,8 @@ int cdownloader::transfer(const char* dest, statuscb cb, void* ctx, int mode) no
         }
     }
     if (mode == 1 && result == 0 && win32::access(dest, F_OK) != 0) result = -1;
+    connlost = result != 0 && brokenoff(a.lastrc) ? 1 : 0;
+    if (connlost) dlog("Connection lost: curlrc %d", a.lastrc);
     busy = 0;
     parts_ = nullptr;
     nparts_ = 0;
@@ -239,10 +250,14 @@ int cdownloader::runtry(attempt& a, int trynum) noexcept {
     int rc = ez.performtofile(a.dest, "binary");
     dlog("ret %d destpath %s count %d", rc, a.dest, a.count);
     int result = rc == 0 ? 0 : -1;
+    // The transfer's own code decides below; the certificate log lines
+    // must not stand in for it.
+    a.lastrc = ez.curlrc;
     if (verify) {
         ez.logsslverify();
         if (cs.logcerts) ez.logcertinfo();
     }
+    ez.curlrc = a.lastrc;
     dlog("curlrc %d", ez.curlrc);
     aftertry(a, result);
     ez.cleanup();

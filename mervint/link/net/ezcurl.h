@@ -11,7 +11,8 @@
 // a file.
 //
 // Results: every operation answers 0 when libcurl took the call and -1
-// otherwise, keeping libcurl's code in `curlrc`; seturl, setproxy,
+// otherwise, keeping libcurl's code in `curlrc` (the two log calls excepted:
+// they never change it); seturl, setproxy,
 // setproxyuserpwd, setformpost and clearformpost always answer 0. A call
 // that needs the handle while there is none leaves `curlrc` at 43
 // (CURLE_BAD_FUNCTION_ARGUMENT). Nothing is shown to the user; the
@@ -130,7 +131,9 @@ public:
     using sinkfn = int (*)(int event, void* data, cezcurl* ez, const char* bytes, std::size_t n);
     int perform(sinkfn sink, void* data) noexcept;
 
-    // The debug log gets "SSL Verified Status: %ld" / the certificate chain.
+    // The debug log gets "SSL Verified Status: %ld" / the certificate chain
+    // of the last transfer. 0, or -1 (nothing logged) without a handle or
+    // when libcurl has no answer. Both leave curlrc as the transfer left it.
     int logsslverify() noexcept;
     int logcertinfo() noexcept;
     // libcurl's version block to the debug log; 0.

@@ -117,18 +117,20 @@ int cezcurl::performtofile(const char* dest, const char* mode) noexcept {
     return perform(&tofile, &s);
 }
 
+// The log calls read the handle only: curlrc keeps the transfer's code, on
+// which the downloader decides (write error, time-out, abort).
 int cezcurl::logsslverify() noexcept {
-    if (needhandle() != 0) return -1;
+    if (!curl) return -1;
     long result = 0;
-    if (setcode(curl_easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &result)) != 0) return -1;
+    if (curl_easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &result) != CURLE_OK) return -1;
     dlog("SSL Verified Status: %ld", result);
     return 0;
 }
 
 int cezcurl::logcertinfo() noexcept {
-    if (needhandle() != 0) return -1;
+    if (!curl) return -1;
     curl_certinfo* ci = nullptr;
-    if (setcode(curl_easy_getinfo(curl, CURLINFO_CERTINFO, &ci)) != 0 || !ci) return -1;
+    if (curl_easy_getinfo(curl, CURLINFO_CERTINFO, &ci) != CURLE_OK || !ci) return -1;
     dlog("Number of Certificates: %d", ci->num_of_certs);
     for (int i = 0; i < ci->num_of_certs; ++i)
         for (curl_slist* l = ci->certinfo[i]; l; l = l->next) dlog("%s", l->data);

@@ -19,7 +19,9 @@
 // other operations 0 done, -1 failed, -2 unzip library missing, -17 client
 // data refused, -18 unknown type word, -20 bzip2 or zip decoding failed,
 // -21 query or upload refused; -23 is a reply without its "DATA0"/"DATA2"
-// markers. Nothing here throws.
+// markers; -10 (kConnectionLoss, the output downloads getrcs and
+// getqoutdata) the connection broke off mid-way (cdownloader::connlost).
+// Nothing here throws.
 //
 // Paths are written the Windows way ("%s\\%s") and reach the system through
 // the platform layer. Names that the server or a caller hands over as local
@@ -40,9 +42,15 @@ public:
     static constexpr int kZipdir = 1024;  // 1,023 characters
     static constexpr int kSrvmsg = 2000;  // 1,999 characters
     static constexpr int kPath = 1024;
+    static constexpr int kConnectionLoss = -10;
 
     char lastzipdir[kZipdir]{};  // destination folder of the last zip listing or extraction
     char lastsrvmsg[kSrvmsg]{};  // message of the last error reply
+    // What the last post's error reply did with its message: 0 no error
+    // reply (or one without a message), 1 the message went into the record
+    // and lastsrvmsg, 2 it was also shown in a message box (the caller
+    // shows it no second time).
+    int errorreply = 0;
 
     // Set when an error reply's message says "multiple login" (any case);
     // the main window's close reads it. Process-wide.
@@ -104,10 +112,12 @@ public:
     // PENDSTATUS; state untouched), -23.
     int getdata(char* state, int size, const char* type, const char* guide) noexcept;
     // name.zip into the temporary folder and extracted there; a non-zip
-    // answer is kept as name.f. 0, else -1. name must be a plain name.
+    // answer is kept as name.f. 0, -10 when the connection broke off
+    // mid-way, else -1. name must be a plain name.
     int getrcs(const char* name, const char* type) noexcept;
     // "queryoutdata.zip" of "%s,%s,%s" (type "rcsaws") extracted into the
-    // temporary folder; 0, else -1. Names given must be plain names.
+    // temporary folder; 0, -10 when the connection broke off mid-way, else
+    // -1. Names given must be plain names.
     int getqoutdata(const char* name1, const char* name2, const char* name3) noexcept;
     // The MD5 list of a guide into dest (mode 1: an empty answer fails); 0
     // or -1.

@@ -28,7 +28,7 @@ int cwebtask::ackreply(const char* path, int refused, bool servertime) noexcept 
     char value[cuser::kServertime];
     if (!sc.hasmarkers("DATA0", "DATA2"))
         result = -23;
-    else if (sc.getvalue(value, "STATUS", 1) && !streq(value, "OK"))
+    else if (sc.getvalue(value, "STATUS", 1) && !cscanfile::statusok(value))
         result = refused;
     if (result == 0 && servertime && sc.getvalue(value, "servertime", 1)) user_.setservertime(value);
     sc.close();
@@ -265,6 +265,7 @@ int cwebtask::getrcs(const char* name, const char* type) noexcept {
     f.var("type", type).var("ext", "zip").var("uid", user_.getuid());
     dl_.setstatusmsg("Downloading output...", 1, 1);
     int result = post(zip, url, f, 0);
+    const bool lost = result != 0 && dl_.connlost;
     if (result != 0 || !std::strstr(dl_.dwnlftype, "zip")) {
         char kept[kPath];
         pathf(kept, "%s\\%s.f", temp, name);
@@ -279,7 +280,7 @@ int cwebtask::getrcs(const char* name, const char* type) noexcept {
     }
     if (result != 0) {
         dlog("RCS File Download Failed");
-        result = -1;
+        result = lost ? kConnectionLoss : -1;
     }
     dlogquit("cwebtask::getrcs %d", result);
     return result;
@@ -305,7 +306,7 @@ int cwebtask::getqoutdata(const char* name1, const char* name2, const char* name
     f.var("type", "rcsaws").var("ext", "zip").var("uid", user_.getuid());
     int result = post(zip, url, f, 0);
     if (result != 0 || !std::strstr(dl_.dwnlftype, "zip")) {
-        result = -1;
+        result = result != 0 && dl_.connlost ? kConnectionLoss : -1;
     } else if (strip(zip, "*.*", temp, 0, 0) != 0) {
         dlog("Failed to extract the contents of the file %s", zip);
         result = -1;

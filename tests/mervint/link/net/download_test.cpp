@@ -251,6 +251,44 @@ TEST_F(LinkTest, FormTextBecomesParts) {
     EXPECT_EQ(srv->requests()[0].method, "GET");
 }
 
+// A transfer whose connection broke off mid-way (closed before the
+// declared length, or dropped without any reply) is a lost connection;
+// a refusal, a status, an error reply or a connection that never came up is
+// not. A later success clears the mark.
+TEST_F(LinkTest, ConnectionLostMidway) {
+    struct Case {
+        const char* what;
+        const char* rules;
+        const char* listener;  // "" : nothing listens there
+        int result;
+        int connlost;
+    } cases[] = {
+        {"cut short over http", "rule\npath /favicon.ico\ncut\n", "http", -1, 1},
+        {"cut short over https", "rule\npath /favicon.ico\ncut\n", "https", -1, 1},
+        {"dropped over http", "rule\npath /favicon.ico\ndrop\n", "http", -1, 1},
+        {"dropped over https", "rule\npath /favicon.ico\ndrop\n", "https", -1, 1},
+        {"dropped once, then served", "rule\npath /favicon.ico\ndrop\ntimes 1\n", "https", 0, 0},
+        {"404", "rule\npath /favicon.ico\nstatus 404\n", "https", -1, 0},
+        {"500", "rule\npath /favicon.ico\nstatus 500\n", "https", -1, 0},
+        {"error reply", "rule\npath /favicon.ico\ntype text/error\nbody DATA0\\nmessage=x\\nDATA2\\n\n", "https",
+         -1, 0},
+        {"nothing listens", "", "", -1, 0},
+        {"served", "", "https", 0, 0},
+    };
+    host.profiles = {{"Profile1", "-type{Direct}"}, {"Profile2", "-type{Direct}"}};
+    cdownloader dl(&host);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        srv->clear_rules();
+        if (*c.rules) rules(c.rules);
+        dl.connlost = 7;
+        const std::string u = *c.listener ? url(c.listener) : "http://127.0.0.1:1/favicon.ico";
+        linktest::lines got;
+        EXPECT_EQ(dl.download(dest().c_str(), u.c_str(), nullptr, &linktest::lines::cb, &got, 0), c.result);
+        EXPECT_EQ(dl.connlost, c.connlost);
+    }
+}
+
 TEST_F(LinkTest, BusyDownloaderRefuses) {
     host.profiles = {{"Profile1", "-type{Direct}"}};
     cdownloader dl(&host);

@@ -233,6 +233,10 @@ TEST_F(LinkTest, EmptyCapathLeavesTheSystemStore) {
         if (c.bundle) std::snprintf(ez.capath, sizeof ez.capath, "%s", srv->ca_path().c_str());
         ez.performtofile(dest().c_str(), "binary");
         EXPECT_EQ(ez.curlrc, c.curlrc) << c.bundle << " " << ez.errtext;
+        // The certificate log lines after a transfer keep its code.
+        ez.logsslverify();
+        ez.logcertinfo();
+        EXPECT_EQ(ez.curlrc, c.curlrc) << c.bundle;
     }
 }
 

@@ -105,6 +105,75 @@ TEST_F(TlsTest, RedirectsStayOnHttps) {
     for (const auto& r : srv->requests()) EXPECT_EQ(r.listener, "https");
 }
 
+// Over HTTPS with peer verification on, a write error (23), a time-out (28)
+// and an abort from the progress window (42) end the transfer at its first
+// try, as over plain HTTP: the certificate log lines written after the
+// transfer leave the transfer's code alone. The time-out tells the user.
+TEST_F(TlsTest, VerifiedTransferEndsAtWriteErrorTimeOutAndAbort) {
+    struct Case {
+        const char* what;
+        const char* rules;
+        const char* path;
+        bool nofolder;  // the destination's folder does not exist
+        int timeout;    // seconds; -1 the default
+        int stopstate;  // the progress window's, from the start
+        int curlrc;
+        std::vector<std::string> lines;  // {url} the URL
+        int boxes;
+    } cases[] = {
+        {"write error: the destination cannot be written", "", "/favicon.ico", true, -1, 0, CURLE_WRITE_ERROR,
+         {linktest::profileline("Profile1", "Direct"), "CURLURL$Error in Downloading {url}", "CURLERR$Error : *"},
+         0},
+        {"time-out: the reply comes later than the limit", "rule\npath /late\ndelay 4000\n", "/late", false, 1, 0,
+         CURLE_OPERATION_TIMEDOUT,
+         {linktest::profileline("Profile1", "Direct"), "CURLURL$Error in Downloading {url}",
+          "CURLERR$Error : Operation timed out*", "HTTPURL$Error in Downloading {url}", "HTTPERR$HTTP Status -99 : "},
+         1},
+        {"abort: the progress window's Abort button", "rule\npath /late\ndelay 4000\n", "/late", false, -1, 1,
+         CURLE_ABORTED_BY_CALLBACK,
+         {linktest::profileline("Profile1", "Direct"), "CURLURL$Error in Downloading {url}", "CURLERR$Error : *",
+          "HTTPURL$Error in Downloading {url}", "HTTPERR$HTTP Status -99 : "},
+         0},
+    };
+    linktest::progresslog window;
+    host.progress = &window;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        srv->clear();
+        srv->clear_rules();
+        linktest::msgboxes::texts().clear();
+        if (*c.rules) rules(c.rules);
+        host.cs = {};
+        host.cs.verifypeer = 1;
+        host.cs.timeout = c.timeout;
+        window = {};
+        window.stopstate = c.stopstate;
+        const std::string to = c.nofolder ? tmp.file("missing/out.dat") : dest();
+        const std::string u = url("https", c.path);
+        cdownloader dl(&host);
+        dl.setstatusmsg("Downloading", 1, 1);
+        linktest::lines got;
+        EXPECT_EQ(dl.download(to.c_str(), u.c_str(), nullptr, &linktest::lines::cb, &got, 0), -1);
+        EXPECT_EQ(dl.ez.curlrc, c.curlrc);
+        std::vector<std::string> want;
+        for (const auto& l : c.lines) want.push_back(linktest::fill(l, {{"url", u}}));
+        linktest::expectlines(want, got.got);
+        // One request at most: neither a second try nor the other
+        // profile's attempts.
+        EXPECT_LE(served(), 1);
+        if (c.stopstate == 0) {
+            EXPECT_EQ(served(), 1);
+        }
+        ASSERT_EQ(static_cast<int>(linktest::msgboxes::texts().size()), c.boxes);
+        if (c.boxes) {
+            EXPECT_EQ(linktest::msgboxes::texts()[0],
+                      "Download Operation timed out!\nPlease increase the Timeout duration in settings and try again.");
+        }
+        EXPECT_FALSE(exists(to));
+        EXPECT_EQ(dl.connlost, 0);
+    }
+}
+
 TEST_F(TlsTest, DirectIgnoresTheEnvironmentsProxy) {
     const std::string proxy = "http://127.0.0.1:" + proxyport();
     mxtest::EnvVar a("https_proxy", proxy.c_str()), b("HTTPS_PROXY", proxy.c_str()),

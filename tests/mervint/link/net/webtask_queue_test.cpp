@@ -207,6 +207,35 @@ TEST_F(QueueTest, ResultsAndQueueFiles) {
     for (auto& n : leftovers()) EXPECT_TRUE(n == "r1.f" || n == "r1.v") << n;
 }
 
+// The output downloads answer -10 when the connection broke off mid-way
+// (cut short or dropped), which the output queue reports as a connection
+// loss; other failures stay -1.
+TEST_F(QueueTest, OutputDownloadsReportAConnectionLoss) {
+    struct Case {
+        const char* what;
+        const char* rule;
+        int result;
+    } cases[] = {
+        {"dropped", "drop", -10},
+        {"cut short", "cut\nbody partial", -10},
+        {"404", "status 404", -1},
+        {"error reply", "type text/error\nbody DATA0\\nmessage=Not yet\\nDATA2\\n", -1},
+        {"served", "", 0},
+    };
+    session();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        srv->clear_rules();
+        if (*c.rule) {
+            rules(std::string("rule\nfield type rcs\n") + c.rule + "\n");
+            rules(std::string("rule\nfield type rcsaws\n") + c.rule + "\n");
+        }
+        EXPECT_EQ(web->getrcs("r1", "rcs"), c.result);
+        EXPECT_EQ(web->getqoutdata("r1", "r1", "r1"), c.result);
+        for (auto& n : leftovers()) ::unlink(tmp.file(n).c_str());
+    }
+}
+
 TEST_F(QueueTest, Md5Information) {
     session();
     const std::string md5 = out.file("md5.txt");
