@@ -18,6 +18,8 @@ int cscanfile::open() noexcept { return stream_.fopen(path_, "r"); }
 
 int cscanfile::close() noexcept { return stream_.close(); }
 
+bool cscanfile::statusok(const char* value) noexcept { return value && strieq(value, "OK"); }
+
 int cscanfile::hasmarkers(const char* first, const char* second) noexcept {
     const int pos = stream_.tell();
     stream_.seek(0, 0);

@@ -40,6 +40,12 @@ public:
 
     const char* path() const noexcept { return path_; }
 
+    // The reply check's test of a STATUS value: true for "OK" in any case
+    // ("OK", "ok", "Ok"), the value as read (untrimmed); a null value is no.
+    // The login, the worker request, the acknowledgements and the
+    // application's post-login check all ask this one test.
+    static bool statusok(const char* value) noexcept;
+
 private:
     cab::cfh& stream_;
     char path_[260];

@@ -20,6 +20,7 @@ cwebtask::cwebtask(cuser& user, cdownloader& dl) noexcept : user_(user), dl_(dl)
 int cwebtask::post(const char* dest, const char* url, const form& f, int mode) noexcept {
     dl_.init();
     win32::unlink(dest);
+    errorreply = 0;
     const int r = dl_.download(dest, url, f.parts, f.n, &cwebtask::errorlog, this, mode);
     dl_.fini();
     return r;
@@ -104,9 +105,11 @@ int readerrorreply(cwebtask& w, const char* path) noexcept {
     if (sc.getvalue(value, "message", 1) && value[0]) {
         u.setmessage(value);
         strncpyz(w.lastsrvmsg, value);
+        w.errorreply = 1;
         char title[cuser::kErrtitle] = "";
         sc.getvalue(title, "errtitle", 1);
         if (w.downloader().gethost().maymessage()) {
+            w.errorreply = 2;
             if (title[0]) {
                 u.seterrtitle(title);
                 char caption[cuser::kErrtitle + 20];

@@ -34,11 +34,13 @@ void logreply(const char* path) noexcept {
 }
 
 // Opens a reply and checks its "DATA0" and "DATA2" markers: 0 when it is
-// whole (left open); -1 when it cannot be opened; -23 when it is cut short
-// (closed again, the user's message set to `unexpected`).
+// whole (left open); -1 when it cannot be opened (an empty reply leaves no
+// file); -23 when it is cut short (closed again). Both failures set the
+// user's message to `unexpected`, so the user learns what happened.
 int openreply(cscanfile& sc, cuser& user, const char* unexpected) noexcept {
     if (sc.open() != 0) {
         dlog("File open fail");
+        user.setmessage(unexpected);
         return -1;
     }
     if (!sc.hasmarkers("DATA0", "DATA2")) {
@@ -90,7 +92,7 @@ int cwebtask::isvaliduser(const char* uname, const char* upass) noexcept {
         if (result == 0) {
             char value[cuser::kMessage];
             char status[cuser::kStatus] = "";
-            if (sc.getvalue(status, "STATUS", 1) && streq(status, "OK")) {
+            if (sc.getvalue(status, "STATUS", 1) && cscanfile::statusok(status)) {
                 char worker[cuser::kWorker] = "";
                 sc.getvalue(worker, "worker", 1);
                 if (!workerhost(worker)) {
@@ -149,7 +151,7 @@ int cwebtask::getworker(const char* work) noexcept {
             char value[cuser::kMessage];
             char status[cuser::kStatus] = "";
             char worker[cuser::kWorker] = "";
-            const bool ok = sc.getvalue(status, "STATUS", 1) && streq(status, "OK");
+            const bool ok = sc.getvalue(status, "STATUS", 1) && cscanfile::statusok(status);
             sc.getvalue(worker, "worker", 1);
             if (ok && !workerhost(worker)) {
                 dlog("Refused worker address [%s]", worker);

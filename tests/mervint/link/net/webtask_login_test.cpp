@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "net/scanfile.h"
 #include "webtest.h"
 #include "win32/clock.h"
 
@@ -29,7 +30,8 @@ TEST_F(WebTest, LoginReplies) {
         {"STATUS=FAILED", "body DATA0\\nSTATUS=FAILED\\nmessage=No\\nDATA2\\n", "pw", 2, "No", ""},
         {"no markers", "body STATUS=OK\\nworker=h\\n", "pw", -23,
          "Authentication failure because of unexpected response on login!", ""},
-        {"empty body (no reply file)", "body ", "pw", -1, "", ""},
+        {"empty body (no reply file)", "body ", "pw", -1,
+         "Authentication failure because of unexpected response on login!", ""},
         {"worker with a path", "body DATA0\\nSTATUS=OK\\nworker=evil.test/x\\nDATA2\\n", "pw", 2, "", ""},
         {"worker with a user", "body DATA0\\nSTATUS=OK\\nworker=me@evil.test\\nDATA2\\n", "pw", 2, "", ""},
         {"worker with a blank", "body DATA0\\nSTATUS=OK\\nworker=a b\\nDATA2\\n", "pw", 2, "", ""},
@@ -66,6 +68,61 @@ TEST_F(WebTest, LoginReplies) {
         }
         EXPECT_EQ(webtest::names(tmp.path()), std::vector<std::string>{"cacert.crt"});
     }
+}
+
+// STATUS "OK" in any case is yes for every reply that carries it: the
+// login, the worker request and the acknowledgements of a send, an upload
+// and client data. A value that is not "OK" ("OK " with a blank, "OKAY") is
+// no.
+TEST_F(WebTest, StatusOkInAnyCase) {
+    const struct {
+        const char* status;  // as the rule writes it (\\x20 a blank)
+        const char* value;
+        bool ok;
+    } rows[] = {{"OK", "OK", true},          {"ok", "ok", true},           {"Ok", "Ok", true},
+                {"oK", "oK", true},          {"OK\\x20", "OK ", false}, {"\\x20ok", " ok", false},
+                {"OKAY", "OKAY", false},     {"", "", false}};
+    const std::string worker = "127.0.0.1:" + std::to_string(srv->port("https"));
+    out.write("q.que", "DATA0\nQ\nDATA2\n");
+    const std::string up = out.write("up.psu", "bytes");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string("STATUS=[") + row.value + "]");
+        srv->clear_rules();
+        rules(std::string("rule\nfield work lg\nbody DATA0\\nSTATUS=") + row.status +
+              "\\nworker=127.0.0.1:{https}\\naddprd=1\\nDATA2\\n\n");
+        rules(std::string("rule\nfield work lgwr\nbody DATA0\\nSTATUS=") + row.status +
+              "\\nuid=U7\\nworker=127.0.0.1:{https}\\nDATA2\\n\n");
+        rules(std::string("rule\nfield kall worker\nbody DATA0\\nSTATUS=") + row.status + "\\nDATA2\\n\n");
+        user = std::make_unique<cuser>();
+        web = std::make_unique<cwebtask>(*user, *dl);
+        EXPECT_EQ(web->isvaliduser("ann", "pw"), row.ok ? 1 : 2);
+        user->setloginid("ann");
+        user->setpassword("pw");
+        user->setuid("U1");
+        user->setworker(worker.c_str());
+        EXPECT_EQ(web->getworker("lgwr"), row.ok ? 1 : 2);
+        EXPECT_STREQ(user->getuid(), row.ok ? "U7" : "U1");
+        EXPECT_EQ(web->sendquery(nullptr, 0, out.path().c_str(), "q.que", 0), row.ok ? 0 : -21);
+        EXPECT_EQ(web->uploadfile(up.c_str(), "usersets", "usersets/f1/up.psu"), row.ok ? 0 : -21);
+        EXPECT_EQ(web->setclientdata("-abort", "avabrt"), row.ok ? 0 : -17);
+        EXPECT_EQ(web->setclientdata("1", "5", "aggcmdkey"), row.ok ? 0 : -17);
+    }
+    // The application's post-login check asks the same test.
+    for (const auto& row : rows) EXPECT_EQ(cscanfile::statusok(row.value), row.ok) << row.value;
+    EXPECT_FALSE(cscanfile::statusok(nullptr));
+}
+
+// A login whose reply comes later than the time-out ends at that first
+// post with the time-out message: no second try, no other profile.
+TEST_F(WebTest, LoginTimeOutEndsAtTheFirstPost) {
+    rules("rule\nfield work lg\ndelay 4000\n");
+    host.cs.timeout = 1;
+    EXPECT_EQ(web->isvaliduser("ann", "pw"), 0);
+    EXPECT_EQ(posts().size(), 1u);
+    EXPECT_EQ(linktest::msgboxes::texts(),
+              std::vector<std::string>{
+                  "Download Operation timed out!\nPlease increase the Timeout duration in settings and try again."});
+    EXPECT_EQ(webtest::names(tmp.path()), std::vector<std::string>{"cacert.crt"});
 }
 
 // Values travel as given: a password with "|" and brackets logs in, a long
@@ -150,6 +207,7 @@ TEST_F(WebTest, WorkerReplies) {
         {"DATA0\\nuid=U9\\nmessage=Later\\nDATA2\\n", 2, "Later"},
         {"DATA0\\nSTATUS=NO\\nmessage=Later\\nDATA2\\n", 2, "Later"},
         {"STATUS=OK\\n", -23, "Resource allocation failure because of unexpected response!"},
+        {"", -1, "Resource allocation failure because of unexpected response!"},
     };
     for (const auto& b : bad) {
         SCOPED_TRACE(b.body);
