@@ -14,6 +14,7 @@
 #include "mfc/frame/framewnd.h"
 #include "mfc/frame/preview.h"
 #include "mfc/frame/ribbon.h"
+#include "mfc/wnd/gdibridge.h"
 #include "mfc/wnd/resimage.h"
 #include "mfc/wnd/qtbridge.h"
 
@@ -270,6 +271,66 @@ void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL make_visible) {
 }
 
 void CFrameWnd::ActivateFrame(int cmd) { ShowWindow(cmd == -1 ? SW_SHOW : cmd); }
+
+// ---- placement of a top-level frame -------------------------------------------
+
+namespace {
+QWidget* top_widget(HWND w) {
+    mx::window_record* r = w ? mx::table_get(w) : nullptr;
+    return r && r->widget && r->widget->isWindow() ? r->widget.data() : nullptr;
+}
+}  // namespace
+
+BOOL CFrameWnd::GetWindowPlacement(WINDOWPLACEMENT* wp) const {
+    QWidget* q = top_widget(m_hWnd);
+    if (!wp || !q) return FALSE;
+    *wp = WINDOWPLACEMENT{};
+    wp->length = sizeof *wp;
+    const bool maximised = mx::is_maximized(q);
+    wp->showCmd = q->isMinimized() ? SW_SHOWMINIMIZED : maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    if (q->isMinimized() && maximised) wp->flags |= WPF_RESTORETOMAXIMIZED;
+    const QRect g = mx::normal_rect(q);
+    wp->rcNormalPosition = RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    return TRUE;
+}
+
+BOOL CFrameWnd::SetWindowPlacement(const WINDOWPLACEMENT* wp) {
+    QWidget* q = top_widget(m_hWnd);
+    if (!wp || !q) return FALSE;
+    const RECT& n = wp->rcNormalPosition;
+    if (n.right <= n.left || n.bottom <= n.top) return FALSE;
+    // A screen that changed since the placement was taken: the frame is
+    // kept inside the work area of the screen it would stand on.
+    QRect g(n.left, n.top, n.right - n.left, n.bottom - n.top);
+    g = mx::fit_into(g, mx::work_area(g.center()));
+    // SW_MAXIMIZE is SW_SHOWMAXIMIZED.
+    const bool maximised = wp->showCmd == SW_SHOWMAXIMIZED ||
+                           ((wp->showCmd == SW_SHOWMINIMIZED || wp->showCmd == SW_MINIMIZE) &&
+                            (wp->flags & WPF_RESTORETOMAXIMIZED));
+    if (mx::is_maximized(q) || q->isMinimized()) mx::restore_window(q);
+    q->setGeometry(g);
+    if (maximised)
+        ShowWindow(SW_SHOWMAXIMIZED);
+    else if (wp->showCmd != SW_HIDE)
+        ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
+BOOL CWinAppEx::ReloadWindowPlacement(CFrameWnd* frame) {
+    CRect normal;
+    int flags = 0, show = 0;
+    if (!frame || !frame->m_hWnd || !LoadWindowPlacement(normal, flags, show)) return FALSE;
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    wp.flags = static_cast<UINT>(flags);
+    // A frame that closed hidden or minimised comes back shown.
+    wp.showCmd = show == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED
+                 : (show == SW_SHOWMINIMIZED || show == SW_MINIMIZE) && (flags & WPF_RESTORETOMAXIMIZED)
+                     ? SW_SHOWMAXIMIZED
+                     : SW_SHOWNORMAL;
+    wp.rcNormalPosition = normal;
+    return frame->SetWindowPlacement(&wp);
+}
 
 void CFrameWnd::OnClose() {
     if (m_preview) {

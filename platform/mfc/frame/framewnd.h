@@ -30,6 +30,10 @@ struct WINDOWPLACEMENT {
     POINT ptMaxPosition;
     RECT rcNormalPosition;
 };
+#ifndef WPF_RESTORETOMAXIMIZED
+#define WPF_SETMINPOSITION 0x0001
+#define WPF_RESTORETOMAXIMIZED 0x0002
+#endif
 
 class CMenu;
 
@@ -64,6 +68,15 @@ public:
     // Ends the preview shown (the close box's way, preview.cpp).
     void close_preview();
     HMENU GetMenu() const { return m_hMenuDefault; }
+    // A top-level frame's placement: its normal (restored) rectangle in
+    // screen coordinates, also while it is maximised or minimised, and its
+    // show command (SW_SHOWMAXIMIZED, SW_SHOWMINIMIZED or SW_SHOWNORMAL;
+    // minimised from maximised adds WPF_RESTORETOMAXIMIZED). Setting it
+    // moves the frame to the rectangle kept inside the work area of its
+    // screen, then shows it by the command (minimised comes back restored,
+    // or maximised with WPF_RESTORETOMAXIMIZED).
+    BOOL GetWindowPlacement(WINDOWPLACEMENT* wp) const;
+    BOOL SetWindowPlacement(const WINDOWPLACEMENT* wp);
     // The icon of the frame's resource (null when the sets hold none).
     HICON GetIcon(BOOL big = TRUE) const { (void)big; return m_hIcon; }
     const void* m_hAccelTable = nullptr;  // the accelerator table of the resource

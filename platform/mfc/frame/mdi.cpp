@@ -276,7 +276,14 @@ BOOL CMDIFrameWndEx::LoadFrame(UINT id, DWORD style, CWnd* parent, CCreateContex
 
 void CMDIFrameWndEx::OnClose() {
     if (auto* app = dynamic_cast<CWinAppEx*>(AfxGetApp()))
-        if (app->m_pMainWnd == this) app->SaveCustomState();
+        if (app->m_pMainWnd == this) {
+            // The main frame's size and place for the next run.
+            WINDOWPLACEMENT wp{};
+            if (GetWindowPlacement(&wp))
+                app->StoreWindowPlacement(CRect(wp.rcNormalPosition), static_cast<int>(wp.flags),
+                                          static_cast<int>(wp.showCmd));
+            app->SaveCustomState();
+        }
     CFrameWnd::OnClose();
 }
 

@@ -273,7 +273,10 @@ public:
     CMFCRibbonBaseElement* FindByID(UINT id) const;
     LPCSTR GetName() const { return m_strName; }
     void SetKeys(LPCSTR keys) { m_strKeys = keys ? keys : ""; }
-    // Shown as one drop-down button because the bar is too narrow.
+    // Shown as one drop-down button because the bar is too narrow: a click
+    // on it opens the panel's elements, laid out as in the open panel, in a
+    // drop-down below it (mx::ribbon_open_panel), which closes when one of
+    // its commands runs or the user clicks elsewhere.
     BOOL IsCollapsed() const { return m_collapsed; }
     CMFCRibbonCategory* GetParentCategory() const { return m_pParent; }
     // The panel's frame with its caption along the bottom, in the bar's
@@ -499,6 +502,13 @@ void ribbon_layout(CMFCRibbonBar* bar);
 // (its buttons then show only in the tab row), or stops it.
 void ribbon_host_mdi_buttons(CMFCRibbonBar* bar, bool on);
 void ribbon_sync(CMFCRibbonBaseElement* e);
+// Focuses an edit or combo; in a collapsed panel its drop-down opens first.
 void ribbon_focus(CMFCRibbonBaseElement* e);
+// A collapsed panel's drop-down: opens it as a click on the panel's button
+// does (nothing for a panel that is not collapsed or not shown), and
+// whether it is open. While it is open its elements' rectangles are where
+// they show, in the bar's client coordinates (outside the bar).
+void ribbon_open_panel(CMFCRibbonPanel* panel);
+bool ribbon_panel_dropped(const CMFCRibbonPanel* panel);
 int ribbon_text_width(LPCSTR text);
 }  // namespace mx

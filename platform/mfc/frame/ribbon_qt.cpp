@@ -11,12 +11,16 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "mfc/base/restables.h"
 #include "mfc/frame/framewnd.h"
@@ -28,10 +32,19 @@ namespace mx {
 struct ribbon_ui {
     QPointer<QWidget> widget;
     QPointer<QLabel> label;  // an edit's or combo's label
+    QPointer<QWidget> popup;  // a collapsed panel's drop-down
 };
+
+namespace {
+void forget_panel(QWidget* popup) noexcept;
+}  // namespace
 
 void ribbon_ui_free(ribbon_ui* ui) noexcept {
     if (!ui) return;
+    // The drop-down goes first, without touching its panel (which is
+    // being deleted), and with it the widgets of elements it holds.
+    if (ui->popup) forget_panel(ui->popup);
+    delete ui->popup.data();
     delete ui->label.data();
     delete ui->widget.data();
     delete ui;
@@ -107,8 +120,13 @@ protected:
 
 QWidget* make_ribbon(QWidget* parent, DWORD) { return new Hosted<RibbonWidget>(parent); }
 
+QPixmap picture(CMFCRibbonBaseElement* e, bool large);
+void open_panel(CMFCRibbonPanel* panel);
+
 // The panel's frame: a transparent holder with its caption at the bottom,
-// or one drop-down button when collapsed.
+// or, when collapsed, one drop-down button (the picture of its first
+// element that has one, and an arrow) that opens the panel's elements
+// below it.
 class PanelWidget : public QWidget {
 public:
     PanelWidget(QWidget* parent, CMFCRibbonPanel* panel) : QWidget(parent), panel_(panel) {}
@@ -119,15 +137,123 @@ protected:
         QRect cap(0, height() - kCaptionHeight, width(), kCaptionHeight);
         p.setPen(QColor(60, 60, 60));
         p.drawText(cap, Qt::AlignCenter, to_qstring(AfxRibbonDisplayText(panel_->GetName()).GetString()));
-        if (panel_->IsCollapsed()) {
-            p.setPen(kBorder);
-            p.drawRect(QRect(4, 4, width() - 9, height() - kCaptionHeight - 8));
+        if (!panel_->IsCollapsed()) return;
+        QRect box(4, 4, width() - 9, height() - kCaptionHeight - 8);
+        if (down_ || underMouse()) p.fillRect(box, QColor(236, 242, 250));
+        p.setPen(kBorder);
+        p.drawRect(box);
+        QPixmap pic;
+        for (CMFCRibbonBaseElement* e : panel_->elements())
+            if (e->IsVisible() && !(pic = picture(e, true)).isNull()) break;
+        if (pic.isNull())
+            for (CMFCRibbonBaseElement* e : panel_->elements())
+                if (e->IsVisible() && !(pic = picture(e, false)).isNull()) break;
+        const int arrow_y = box.bottom() - 12;
+        if (!pic.isNull()) {
+            QSize size = pic.size().boundedTo(QSize(32, 32));
+            p.drawPixmap(QRect(QPoint(box.center().x() - size.width() / 2, box.top() + 8), size), pic);
+        }
+        // The drop-down arrow.
+        const int cx = box.center().x();
+        QPolygon arrow;
+        arrow << QPoint(cx - 4, arrow_y) << QPoint(cx + 4, arrow_y) << QPoint(cx, arrow_y + 4);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(60, 60, 60));
+        p.drawPolygon(arrow);
+    }
+    void mousePressEvent(QMouseEvent* ev) override {
+        if (!panel_->IsCollapsed()) {
+            ev->ignore();  // the bar hears it
+            return;
+        }
+        ev->accept();
+        open_panel(panel_);
+    }
+    void enterEvent(QEnterEvent*) override { update(); }
+    void leaveEvent(QEvent*) override { update(); }
+
+public:
+    bool down_ = false;
+
+private:
+    CMFCRibbonPanel* panel_;
+};
+
+void hide_tree(CMFCRibbonBaseElement* e);
+
+// A collapsed panel's drop-down: the panel's elements laid out as in the
+// open panel, on the panel's colours with its caption at the bottom. It
+// closes when the user clicks outside it or runs one of its commands.
+class PanelPopup : public QFrame {
+public:
+    PanelPopup(QWidget* host, CMFCRibbonPanel* panel) : QFrame(host, Qt::Popup), panel_(panel) {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        setFont(host->font());
+    }
+    CMFCRibbonPanel* panel() const { return panel_; }
+    void forget() { panel_ = nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), kPanelArea);
+        p.setPen(kBorder);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        if (!panel_) return;
+        p.setPen(QColor(60, 60, 60));
+        p.drawText(QRect(0, height() - kCaptionHeight, width(), kCaptionHeight), Qt::AlignCenter,
+                   to_qstring(AfxRibbonDisplayText(panel_->GetName()).GetString()));
+    }
+    void showEvent(QShowEvent* ev) override {
+        QFrame::showEvent(ev);
+        if (auto* frame = panel_ && panel_->m_ui ? dynamic_cast<PanelWidget*>(panel_->m_ui->widget.data()) : nullptr) {
+            frame->down_ = true;
+            frame->update();
+        }
+    }
+    void mousePressEvent(QMouseEvent* ev) override {
+        // A click on the panel's own button closes the drop-down and does
+        // not open it again.
+        QWidget* button = panel_ && panel_->m_ui ? panel_->m_ui->widget.data() : nullptr;
+        if (!rect().contains(ev->position().toPoint()) && button &&
+            button->rect().contains(button->mapFromGlobal(ev->globalPosition().toPoint())))
+            setAttribute(Qt::WA_NoMouseReplay);
+        QFrame::mousePressEvent(ev);
+    }
+    void hideEvent(QHideEvent* ev) override {
+        QFrame::hideEvent(ev);
+        if (!panel_) return;
+        // Its elements are shown nowhere now.
+        for (CMFCRibbonBaseElement* e : panel_->elements()) hide_tree(e);
+        if (auto* frame = panel_->m_ui ? dynamic_cast<PanelWidget*>(panel_->m_ui->widget.data()) : nullptr) {
+            frame->down_ = false;
+            frame->update();
         }
     }
 
 private:
     CMFCRibbonPanel* panel_;
 };
+
+void forget_panel(QWidget* popup) noexcept {
+    if (auto* p = dynamic_cast<PanelPopup*>(popup)) p->forget();
+}
+
+// The panel's open drop-down, or null.
+PanelPopup* open_popup_of(const CMFCRibbonPanel* panel) {
+    if (!panel || !panel->m_ui || !panel->m_ui->popup || !panel->m_ui->popup->isVisible()) return nullptr;
+    return static_cast<PanelPopup*>(panel->m_ui->popup.data());
+}
+
+// Closes the drop-down that holds w, if any: a command run from it
+// closes it first.
+void close_popup_holding(QWidget* w) {
+    for (QWidget* up = w; up; up = up->parentWidget())
+        if (auto* p = dynamic_cast<PanelPopup*>(up)) {
+            p->hide();
+            return;
+        }
+}
 
 // ---- pictures ------------------------------------------------------------------
 
@@ -233,7 +359,10 @@ void ensure_widget(CMFCRibbonBaseElement* e, QWidget* parent) {
     if (auto* c = DYNAMIC_DOWNCAST(CMFCRibbonComboBox, e)) {
         auto* w = new QComboBox(parent);
         w->setEditable(c->HasEditBox());
-        QObject::connect(w, QOverload<int>::of(&QComboBox::activated), w, [c](int i) { c->user_select(i); });
+        QObject::connect(w, QOverload<int>::of(&QComboBox::activated), w, [c, w](int i) {
+            close_popup_holding(w);
+            c->user_select(i);
+        });
         if (w->lineEdit())
             QObject::connect(w->lineEdit(), &QLineEdit::textEdited, w,
                              [c](const QString& s) { c->user_text(from_qstring(s).c_str()); });
@@ -241,12 +370,16 @@ void ensure_widget(CMFCRibbonBaseElement* e, QWidget* parent) {
     } else if (auto* ed = DYNAMIC_DOWNCAST(CMFCRibbonEdit, e)) {
         auto* w = new QLineEdit(parent);
         QObject::connect(w, &QLineEdit::textEdited, w, [ed](const QString& s) { ed->user_text(from_qstring(s).c_str()); });
-        QObject::connect(w, &QLineEdit::returnPressed, w, [ed] { ed->OnClick(); });
+        QObject::connect(w, &QLineEdit::returnPressed, w, [ed, w] {
+            close_popup_holding(w);
+            ed->OnClick();
+        });
         ui->widget = w;
     } else if (k == "check") {
         auto* w = new QCheckBox(parent);
         QObject::connect(w, &QCheckBox::clicked, w, [e, w](bool) {
             w->setChecked(e->IsChecked());  // the update handler decides
+            close_popup_holding(w);
             e->OnClick();
         });
         ui->widget = w;
@@ -262,7 +395,10 @@ void ensure_widget(CMFCRibbonBaseElement* e, QWidget* parent) {
         auto* w = new QToolButton(parent);
         w->setAutoRaise(true);
         w->setToolButtonStyle(Qt::ToolButtonTextOnly);  // so its size hint holds the label
-        QObject::connect(w, &QToolButton::clicked, w, [e] { e->OnClick(); });
+        QObject::connect(w, &QToolButton::clicked, w, [e, w] {
+            close_popup_holding(w);
+            e->OnClick();
+        });
         if (e->GetSubItemCount() > 0) {
             auto* m = new QMenu(w);
             w->setMenu(m);
@@ -394,19 +530,28 @@ void ribbon_sync(CMFCRibbonBaseElement* e) {
             for (int i = 0; i < e->GetSubItemCount(); ++i) {
                 CMFCRibbonBaseElement* s = e->GetSubItem(i);
                 QAction* a = m->addAction(to_qstring(AfxRibbonDisplayText(s->GetText()).GetString()));
+                a->setData(static_cast<qulonglong>(s->GetID()));  // the command, as menus carry it
                 QPixmap pic = picture(s, false);
                 if (!pic.isNull()) a->setIcon(icon_of(pic));
                 a->setCheckable(s->IsKindOf(RUNTIME_CLASS(CMFCRibbonCheckBox)));
                 a->setChecked(s->IsChecked());
                 a->setEnabled(!s->IsDisabled());
-                QObject::connect(a, &QAction::triggered, m, [s] { s->OnClick(); });
+                QObject::connect(a, &QAction::triggered, m, [s, m] {
+                    close_popup_holding(m->parentWidget());
+                    s->OnClick();
+                });
             }
         }
     }
 }
 
 void ribbon_focus(CMFCRibbonBaseElement* e) {
-    if (e && e->m_ui && e->m_ui->widget) e->m_ui->widget->setFocus(Qt::ShortcutFocusReason);
+    if (!e) return;
+    // An element of a collapsed panel: its drop-down opens first.
+    CMFCRibbonPanel* panel = e->GetParentPanel();
+    for (CMFCRibbonBaseElement* up = e; !panel && up; up = up->GetParentElement()) panel = up->GetParentPanel();
+    if (panel && panel->IsCollapsed() && !open_popup_of(panel)) open_panel(panel);
+    if (e->m_ui && e->m_ui->widget) e->m_ui->widget->setFocus(Qt::ShortcutFocusReason);
 }
 
 namespace {
@@ -543,6 +688,16 @@ int panel_content_width(CMFCRibbonPanel* p, QWidget* host) {
     return content + col_w;
 }
 
+// Moves the shown rectangles of e's tree by (dx, dy).
+void shift_rects(CMFCRibbonBaseElement* e, int dx, int dy) {
+    CRect rc = e->GetRect();
+    if (!rc.IsRectEmpty()) {
+        rc.OffsetRect(dx, dy);
+        e->set_rect(rc);
+    }
+    for (int i = 0; i < e->GetSubItemCount(); ++i) shift_rects(e->GetSubItem(i), dx, dy);
+}
+
 // Places the panel's elements column by column from (x, top).
 void place_panel_elements(CMFCRibbonPanel* p, QWidget* host, int x, int top) {
     int ex = x + 4, ey = top + 2;
@@ -571,39 +726,123 @@ void place_panel_elements(CMFCRibbonPanel* p, QWidget* host, int x, int top) {
     }
 }
 
+// The panel's caption with its margins, and the width of a collapsed
+// panel's button at least.
+int caption_width(CMFCRibbonPanel* p, const QWidget* w) {
+    return w->fontMetrics().horizontalAdvance(to_qstring(AfxRibbonDisplayText(p->GetName()).GetString())) + 12;
+}
+constexpr int kCollapsedWidth = 48;
+
+// The width of the open panel: its elements (measured on parent, where
+// their widgets live) or its caption, whichever is wider.
+int panel_width(CMFCRibbonPanel* p, QWidget* parent) {
+    return std::max(panel_content_width(p, parent) + 8, caption_width(p, parent));
+}
+
+// The drop-down's elements laid out on it, the drop-down sized to them and
+// placed below the panel's button, kept inside the screen's work area.
+// The elements' rectangles stay in the bar's client coordinates.
+void place_popup(CMFCRibbonBar* bar, CMFCRibbonPanel* p, PanelPopup* popup, QWidget* host) {
+    (void)bar;
+    const QSize size(panel_width(p, popup), CMFCRibbonBar::panel_area_height - 4);
+    const CRect rc = p->GetRect();
+    QPoint at = host->mapToGlobal(QPoint(rc.left, rc.bottom + 1));
+    QScreen* screen = QGuiApplication::screenAt(at);
+    if (!screen) screen = host->screen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - size.width())));
+        if (at.y() + size.height() > area.bottom() + 1) at.setY(host->mapToGlobal(QPoint(0, rc.top)).y() - size.height());
+        at.setY(std::max(area.top(), at.y()));
+    }
+    popup->setGeometry(QRect(at, size));
+    place_panel_elements(p, popup, 0, 0);
+    const QPoint origin = at - host->mapToGlobal(QPoint(0, 0));
+    for (CMFCRibbonBaseElement* e : p->elements()) shift_rects(e, origin.x(), origin.y());
+}
+
 // The panels of category c: shown from left to right when it is the
 // shown tab (a panel that does not fit collapses into one button),
 // hidden otherwise.
 void layout_panels(CMFCRibbonBar* bar, CMFCRibbonCategory* c, QWidget* host) {
     bool shown = c == bar->GetActiveCategory() && !bar->IsMinimized() && c != bar->GetMainCategory();
-    const int top = CMFCRibbonBar::tab_row_height + 2;
-    int px = 2;
-    for (CMFCRibbonPanel* p : c->panels()) {
-        if (!shown) {
+    const std::vector<CMFCRibbonPanel*>& panels = c->panels();
+    if (!shown) {
+        for (CMFCRibbonPanel* p : panels) {
             p->set_rect(CRect(0, 0, 0, 0));
             if (p->m_ui && p->m_ui->widget) p->m_ui->widget->hide();
+            if (PanelPopup* popup = open_popup_of(p)) popup->hide();
             for (CMFCRibbonBaseElement* e : p->elements()) hide_tree(e);
-            continue;
         }
+        return;
+    }
+    // Each panel's width open and folded; when they do not all fit open,
+    // panels fold from the right, as few as need to (one that gains nothing
+    // by folding stays open).
+    const std::size_t n = panels.size();
+    std::vector<int> open_w(n), folded_w(n);
+    std::vector<bool> fold(n, false);
+    int total = 2;
+    for (std::size_t i = 0; i < n; ++i) {
+        CMFCRibbonPanel* p = panels[i];
         if (!p->m_ui) p->m_ui = new ribbon_ui;
         if (!p->m_ui->widget) p->m_ui->widget = new PanelWidget(host, p);
+        // An open drop-down keeps its elements while they are measured.
+        PanelPopup* popup = open_popup_of(p);
+        open_w[i] = panel_width(p, popup ? static_cast<QWidget*>(popup) : host);
+        folded_w[i] = std::max(caption_width(p, p->m_ui->widget), kCollapsedWidth);
+        total += open_w[i] + 2;
+    }
+    for (std::size_t i = n; i-- > 0 && host->width() > 0 && total > host->width();) {
+        if (open_w[i] <= folded_w[i]) continue;
+        fold[i] = true;
+        total -= open_w[i] - folded_w[i];
+    }
+    const int top = CMFCRibbonBar::tab_row_height + 2;
+    int px = 2;
+    for (std::size_t i = 0; i < n; ++i) {
+        CMFCRibbonPanel* p = panels[i];
         QWidget* frame = p->m_ui->widget;
-        int caption = frame->fontMetrics().horizontalAdvance(
-                          to_qstring(AfxRibbonDisplayText(p->GetName()).GetString())) + 12;
-        int pw = std::max(panel_content_width(p, host) + 8, caption);
-        bool collapse = px + pw > host->width() && host->width() > 0;
-        if (collapse) pw = std::max(caption, 48);
+        PanelPopup* popup = open_popup_of(p);
+        const bool collapse = fold[i];
+        const int pw = collapse ? folded_w[i] : open_w[i];
         p->set_collapsed(collapse);
         frame->setGeometry(px, top, pw, CMFCRibbonBar::panel_area_height - 4);
         p->set_rect(CRect(px, top, px + pw, top + CMFCRibbonBar::panel_area_height - 4));
         frame->show();
         frame->lower();
-        if (collapse)
+        frame->update();
+        if (popup && !collapse) popup->hide();
+        if (popup && collapse)
+            place_popup(bar, p, popup, host);
+        else if (collapse)
             for (CMFCRibbonBaseElement* e : p->elements()) hide_tree(e);
         else
             place_panel_elements(p, host, px, top);
         px += pw + 2;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Opens the collapsed panel's drop-down below its button; a panel that is
+// not collapsed (or not shown) opens nothing.
+void open_panel(CMFCRibbonPanel* panel) {
+    CMFCRibbonCategory* c = panel ? panel->GetParentCategory() : nullptr;
+    CMFCRibbonBar* bar = c ? c->GetParentRibbonBar() : nullptr;
+    window_record* r = bar && bar->m_hWnd ? table_get(bar->m_hWnd) : nullptr;
+    if (!r || !r->widget || !panel->IsCollapsed() || panel->GetRect().IsRectEmpty()) return;
+    QWidget* host = r->widget;
+    if (!panel->m_ui) panel->m_ui = new ribbon_ui;
+    if (!panel->m_ui->popup) panel->m_ui->popup = new PanelPopup(host, panel);
+    auto* popup = static_cast<PanelPopup*>(panel->m_ui->popup.data());
+    place_popup(bar, panel, popup, host);
+    popup->show();
+    popup->raise();
+    // The elements show the states of the last update.
+    bar->update_cmd_ui();
 }
 
 }  // namespace
@@ -617,6 +856,9 @@ void ribbon_layout(CMFCRibbonBar* bar) {
     for (int i = 0; i < bar->GetCategoryCount(); ++i) layout_panels(bar, bar->GetCategory(i), host);
     host->update();
 }
+
+void ribbon_open_panel(CMFCRibbonPanel* panel) { open_panel(panel); }
+bool ribbon_panel_dropped(const CMFCRibbonPanel* panel) { return open_popup_of(panel) != nullptr; }
 
 void ribbon_host_mdi_buttons(CMFCRibbonBar* bar, bool on) {
     // A maximised child leaves its caption to the frame: its buttons move

@@ -133,6 +133,22 @@ HFONT window_font(HWND w);
 // ---- screen -------------------------------------------------------------------
 // The primary screen: 1920 x 1080 on the offscreen platform.
 QRect screen_qrect();
+// The work area (the screen less its panels) of the screen at a point
+// (the primary screen when none is there): the whole 1920 x 1080 screen on
+// the offscreen platform.
+QRect work_area(QPoint near);
+// A top-level window's rectangle (frame included) of that size moved, and
+// shrunk when it is larger, so that it lies inside the area.
+QRect fit_into(const QRect& r, const QRect& area);
+// ShowWindow(SW_SHOWMAXIMIZED) of a top-level window: maximised, and
+// filling the work area of its screen also where nothing maximises it.
+void show_maximized_window(QWidget* q);
+// A top-level window's normal (restored) rectangle, also while it is
+// maximised or minimised; whether it is maximised (by the platform, or by
+// filling the work area where the platform does not); SW_RESTORE of it.
+QRect normal_rect(const QWidget* q);
+bool is_maximized(const QWidget* q);
+void restore_window(QWidget* q);
 bool is_desktop(HWND w);
 void install_palette();
 

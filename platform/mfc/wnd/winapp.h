@@ -145,6 +145,17 @@ public:
     virtual void LoadCustomState() {}
     virtual void SaveCustomState() {}
 
+    // The main frame's placement in the workspace's section
+    // "WindowPlacement": "MainWindowRect" (left, top, right, bottom),
+    // "Flags" and "ShowCmd". The main frame stores it when it closes. Load
+    // answers FALSE (and leaves the values) when none or a broken one is
+    // stored.
+    BOOL LoadWindowPlacement(CRect& normal, int& flags, int& show);
+    BOOL StoreWindowPlacement(const CRect& normal, int flags, int show);
+    // Places and shows the frame as stored (kept on the screen); FALSE,
+    // and nothing done, when nothing is stored (mfc/frame/framewnd.cpp).
+    BOOL ReloadWindowPlacement(class CFrameWnd* frame);
+
 private:
     CString m_reg_base = "Workspace";
     CContextMenuManager m_context_menus;

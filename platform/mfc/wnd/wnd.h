@@ -61,6 +61,9 @@ public:
     void ClientToScreen(LPRECT r) const;
     void ScreenToClient(LPPOINT p) const;
     void ScreenToClient(LPRECT r) const;
+    // Centred on alternate, else the owner (a child: its parent), else the
+    // screen; a top-level window is kept inside the work area of its
+    // screen, even when the owner is smaller than it or near an edge.
     void CenterWindow(CWnd* alternate = nullptr);
 
     BOOL ShowWindow(int cmd);

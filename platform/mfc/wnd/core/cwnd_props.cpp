@@ -164,6 +164,12 @@ void CWnd::CenterWindow(CWnd* alternate) {
         area = mx::screen_qrect();
     QRect g = q->geometry();
     g.moveCenter(area.center());
+    if (q->isWindow()) {
+        // A window larger than its owner stays on the owner's screen: it
+        // is kept inside the work area, its top-left corner first.
+        const QSize whole = q->frameGeometry().size().expandedTo(g.size());
+        g.moveTopLeft(mx::fit_into(QRect(g.topLeft(), whole), mx::work_area(area.center())).topLeft());
+    }
     q->move(g.topLeft());
 }
 
@@ -310,6 +316,71 @@ int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) {
     return ::MessageBoxA(m_hWnd, text, caption ? caption : AfxGetAppTitle(), type);
 }
 
+// ---- maximised top-level windows ----------------------------------------------
+
+namespace mx {
+namespace {
+const char kNormal[] = "mxNormalGeometry";  // the rectangle before a maximise
+const char kFilled[] = "mxFilledGeometry";  // the work area it then took
+const char kZoomed[] = "mxZoomed";          // maximised here, not by the platform
+
+// The offscreen platform maximises to its own small screen (800 x 600),
+// not to the 1920 x 1080 the window layer answers for it.
+bool offscreen() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
+}  // namespace
+
+bool is_maximized(const QWidget* q) {
+    if (q->isMaximized()) return true;
+    return q->property(kZoomed).toBool() && q->geometry() == q->property(kFilled).toRect();
+}
+
+void show_maximized_window(QWidget* q) {
+    const QRect area = work_area(q->geometry().center());
+    if (!is_maximized(q)) {
+        q->setProperty(kNormal, q->geometry());
+        q->setProperty(kFilled, QVariant());
+        q->setProperty(kZoomed, QVariant());
+        // Where nothing maximises a window (a display without a window
+        // manager) it still fills the work area: it takes it before it
+        // first shows.
+        if (!q->isVisible() || offscreen()) {
+            q->setGeometry(area);
+            q->setProperty(kFilled, area);
+        }
+    }
+    if (offscreen()) {
+        q->show();
+        // The rectangle it has now is the maximised one (its client area
+        // the work area's size).
+        q->setProperty(kFilled, q->geometry());
+        q->setProperty(kZoomed, true);
+        return;
+    }
+    q->showMaximized();
+}
+
+QRect normal_rect(const QWidget* q) {
+    if (!is_maximized(q) && !q->isMinimized()) return q->geometry();
+    const QRect before = q->property(kNormal).toRect();
+    if (q->property(kZoomed).toBool() && before.isValid()) return before;
+    const QRect qt = q->normalGeometry();
+    const QVariant filled = q->property(kFilled);
+    // Qt's own record holds the work area taken at the first show: the
+    // rectangle before it counts.
+    if (before.isValid() && (qt.isEmpty() || (filled.isValid() && qt == filled.toRect()))) return before;
+    return qt.isEmpty() ? q->geometry() : qt;
+}
+
+void restore_window(QWidget* q) {
+    const QRect normal = normal_rect(q);
+    const bool zoomed = is_maximized(q);
+    q->setProperty(kZoomed, QVariant());
+    q->showNormal();
+    if (zoomed) q->setGeometry(normal);
+}
+
+}  // namespace mx
+
 // ---- free calls -------------------------------------------------------------
 
 BOOL IsWindowVisible(HWND w) {
@@ -353,8 +424,18 @@ BOOL ShowWindow(HWND w, int cmd) {
     case SW_HIDE: r->widget->hide(); break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE: r->widget->showMinimized(); break;
-    case SW_SHOWMAXIMIZED: r->widget->showMaximized(); break;
-    case SW_RESTORE: r->widget->showNormal(); break;
+    case SW_SHOWMAXIMIZED:
+        if (q->isWindow())
+            mx::show_maximized_window(q);
+        else
+            q->showMaximized();
+        break;
+    case SW_RESTORE:
+        if (q->isWindow())
+            mx::restore_window(q);
+        else
+            q->showNormal();
+        break;
     default: r->widget->show(); break;
     }
     if (cmd == SW_HIDE)

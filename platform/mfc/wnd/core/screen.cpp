@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QScreen>
 
+#include <algorithm>
 #include <map>
 
 #include "mfc/wnd/gdibridge.h"
@@ -151,6 +152,22 @@ QRect screen_qrect() {
         return QRect(0, 0, 1920, 1080);
     QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->geometry() : QRect(0, 0, 1920, 1080);
+}
+
+QRect work_area(QPoint near) {
+    if (!QGuiApplication::instance() || QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return screen_qrect();
+    QScreen* s = QGuiApplication::screenAt(near);
+    if (!s) s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : screen_qrect();
+}
+
+QRect fit_into(const QRect& r, const QRect& area) {
+    if (area.isEmpty()) return r;
+    QRect out(r.topLeft(), r.size().boundedTo(area.size()));
+    out.moveLeft(std::clamp(out.left(), area.left(), area.left() + area.width() - out.width()));
+    out.moveTop(std::clamp(out.top(), area.top(), area.top() + area.height() - out.height()));
+    return out;
 }
 
 bool is_desktop(HWND w) { return w && w == g_desktop && table_get(w); }

@@ -207,3 +207,31 @@ CString CWinAppEx::GetString(LPCSTR entry, LPCSTR def) {
 BOOL CWinAppEx::WriteString(LPCSTR entry, LPCSTR value) {
     return WriteProfileString(m_reg_base.GetString(), entry, value);
 }
+
+namespace {
+CString placement_section(const CWinAppEx& app) { return CString(app.GetRegistryBase()) + "\\WindowPlacement"; }
+}  // namespace
+
+BOOL CWinAppEx::LoadWindowPlacement(CRect& normal, int& flags, int& show) {
+    const CString section = placement_section(*this);
+    const CString rect = GetProfileString(section, "MainWindowRect", "");
+    int l = 0, t = 0, r = 0, b = 0;
+    char extra = 0;
+    if (std::sscanf(rect.GetString(), "%d,%d,%d,%d%c", &l, &t, &r, &b, &extra) != 4) return FALSE;
+    // A rectangle no window could have counts as none.
+    if (r <= l || b <= t || r - l > 100000 || b - t > 100000) return FALSE;
+    const int s = static_cast<int>(GetProfileInt(section, "ShowCmd", -1));
+    if (s < 0) return FALSE;
+    normal = CRect(l, t, r, b);
+    flags = static_cast<int>(GetProfileInt(section, "Flags", 0));
+    show = s;
+    return TRUE;
+}
+
+BOOL CWinAppEx::StoreWindowPlacement(const CRect& normal, int flags, int show) {
+    const CString section = placement_section(*this);
+    char rect[80];
+    std::snprintf(rect, sizeof rect, "%d,%d,%d,%d", normal.left, normal.top, normal.right, normal.bottom);
+    return WriteProfileString(section, "MainWindowRect", rect) && WriteProfileInt(section, "Flags", flags) &&
+           WriteProfileInt(section, "ShowCmd", show);
+}

@@ -1,0 +1,250 @@
+// Folded ribbon panels, on a frame with the client's own ribbon: at a
+// narrow width a panel that does not fit becomes one button, and a click
+// on it drops down the panel's elements as the open panel lays them out.
+// Every command of every tab is then reachable: each element shows in the
+// bar or in its panel's drop-down, and a click on it (or on its menu item)
+// runs its command and closes the drop-down.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/client_ids.h"
+#include "fixtures/fixtures_ids.h"
+#include "mfc/frame/framewnd.h"
+#include "mfc/frame/ribbon.h"
+#include "mfc/wnd/qtbridge.h"
+#include "support/testkit.h"
+
+extern const mx::resource_set res_client;
+extern const mx::resource_set res_fixtures;
+
+// A frame that answers every command: enabled, and noted when it runs.
+class FoldFrame : public CMDIFrameWndEx {
+public:
+    CMFCRibbonBar ribbon;
+    std::vector<UINT> ran;
+    afx_msg int OnCreate(LPCREATESTRUCT cs) {
+        if (CMDIFrameWndEx::OnCreate(cs) == -1) return -1;
+        return ribbon.Create(this) && ribbon.LoadFromResource(IDR_RIBBON) ? 0 : -1;
+    }
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* info) override {
+        if (code == CN_UPDATE_COMMAND_UI && extra) {
+            static_cast<CCmdUI*>(extra)->Enable(TRUE);
+            return TRUE;
+        }
+        if (code == CN_COMMAND) {
+            if (info)
+                static_cast<AFX_CMDHANDLERINFO*>(info)->pTarget = this;
+            else
+                ran.push_back(id);
+            return TRUE;
+        }
+        return CMDIFrameWndEx::OnCmdMsg(id, code, extra, info);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(FoldFrame, CMDIFrameWndEx)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+struct RibbonFold : ::testing::Test {
+    FoldFrame* frame = new FoldFrame;
+    void SetUp() override {
+        mx::add_resource_set(&res_client);
+        mx::add_resource_set(&res_fixtures);
+        ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRM));
+        AfxGetApp()->m_pMainWnd = frame;
+        frame->ShowWindow(SW_SHOW);
+    }
+    void TearDown() override {
+        AfxGetApp()->m_pMainWnd = nullptr;
+        frame->DestroyWindow();
+    }
+    void resize(int width, int height) {
+        frame->MoveWindow(0, 0, width, height);
+        frame->RecalcLayout();
+        mx::update_command_ui();
+        mxtest::pump();
+    }
+    CMFCRibbonBar& bar() { return frame->ribbon; }
+    QWidget* bar_widget() { return mx::table_get(bar().m_hWnd)->widget; }
+    // The widget showing at a point of the bar's client area (in the bar or
+    // in a drop-down over it), as the direct child of its holder.
+    QWidget* widget_at(CPoint pt) {
+        const QPoint global = bar_widget()->mapToGlobal(QPoint(pt.x, pt.y));
+        QWidget* holder = QApplication::activePopupWidget();
+        if (!holder || !holder->geometry().contains(global)) holder = bar_widget();
+        QWidget* w = holder->childAt(holder->mapFromGlobal(global));
+        while (w && w->parentWidget() != holder) w = w->parentWidget();
+        return w;
+    }
+    // Clicks the folded panel's button, as the user does.
+    bool open(CMFCRibbonPanel* p) {
+        const CPoint c = p->GetRect().CenterPoint();
+        return mxtest::click_inside(bar().m_hWnd, c.x, c.y) && mx::ribbon_panel_dropped(p);
+    }
+};
+
+namespace {
+
+// The elements a user clicks: groups give their buttons; labels and
+// separators are none.
+void commands_of(CMFCRibbonBaseElement* e, std::vector<CMFCRibbonBaseElement*>& out) {
+    if (auto* g = DYNAMIC_DOWNCAST(CMFCRibbonButtonsGroup, e)) {
+        for (int i = 0; i < g->GetCount(); ++i) commands_of(g->GetButton(i), out);
+        return;
+    }
+    if (e->GetID() == 0 || DYNAMIC_DOWNCAST(CMFCRibbonLabel, e) || DYNAMIC_DOWNCAST(CMFCRibbonSeparator, e)) return;
+    out.push_back(e);
+}
+
+// A left click at a point of w, as the window system delivers it.
+void click_widget(QWidget* w, QPoint at) {
+    const QPointF local(at), global(w->mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+bool is_menu_button(CMFCRibbonBaseElement* e) {
+    auto* b = DYNAMIC_DOWNCAST(CMFCRibbonButton, e);
+    return b && b->GetSubItemCount() > 0 && !b->is_split();
+}
+
+}  // namespace
+
+TEST_F(RibbonFold, EveryCommandOfEveryTabIsReachableWhenNarrow) {
+    for (const int width : {640, 1024}) {
+        SCOPED_TRACE(width);
+        resize(width, 480);
+        int folded = 0, reached = 0;
+        for (int ci = 1; ci < bar().GetCategoryCount(); ++ci) {
+            CMFCRibbonCategory* c = bar().GetCategory(ci);
+            SCOPED_TRACE(c->GetName());
+            ASSERT_TRUE(bar().SetActiveCategory(c));
+            mx::update_command_ui();
+            mxtest::pump();
+            for (CMFCRibbonPanel* p : c->panels()) {
+                SCOPED_TRACE(p->GetName());
+                const CRect pr = p->GetRect();
+                ASSERT_FALSE(pr.IsRectEmpty());
+                // The panel, folded or not, lies inside the bar.
+                EXPECT_LE(pr.right, bar_widget()->width());
+                std::vector<CMFCRibbonBaseElement*> cmds;
+                for (CMFCRibbonBaseElement* e : p->elements()) commands_of(e, cmds);
+                if (p->IsCollapsed()) ++folded;
+                for (CMFCRibbonBaseElement* e : cmds) {
+                    SCOPED_TRACE(e->GetText());
+                    if (p->IsCollapsed()) {
+                        EXPECT_TRUE(e->GetRect().IsRectEmpty());  // hidden until dropped down
+                        ASSERT_TRUE(open(p));
+                    }
+                    const CRect r = e->GetRect();
+                    ASSERT_FALSE(r.IsRectEmpty());
+                    // An edit or combo shows its label before its box.
+                    const bool boxed = DYNAMIC_DOWNCAST(CMFCRibbonEdit, e) != nullptr;
+                    QWidget* w = widget_at(boxed ? CPoint(r.right - 8, r.CenterPoint().y) : r.CenterPoint());
+                    ASSERT_NE(w, nullptr);
+                    EXPECT_TRUE(w->isVisible() && w->isEnabled());
+                    frame->ran.clear();
+                    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+                        // A combo's items are picked in its list.
+                        if (combo->count() > 0) {
+                            combo->setCurrentIndex(0);
+                            emit combo->activated(0);
+                            EXPECT_EQ(frame->ran, std::vector<UINT>{e->GetID()});
+                        }
+                    } else if (qobject_cast<QLineEdit*>(w)) {
+                        emit static_cast<QLineEdit*>(w)->returnPressed();
+                        EXPECT_EQ(frame->ran, std::vector<UINT>{e->GetID()});
+                    } else if (is_menu_button(e)) {
+                        // The button drops its items; each item runs its command.
+                        auto* b = qobject_cast<QToolButton*>(w);
+                        ASSERT_TRUE(b && b->menu());
+                        ASSERT_EQ(b->menu()->actions().size(), e->GetSubItemCount());
+                        for (int i = 0; i < e->GetSubItemCount(); ++i) {
+                            if (p->IsCollapsed() && !mx::ribbon_panel_dropped(p)) {
+                                ASSERT_TRUE(open(p));
+                            }
+                            frame->ran.clear();
+                            b->menu()->actions()[i]->trigger();
+                            EXPECT_EQ(frame->ran, std::vector<UINT>{e->GetSubItem(i)->GetID()});
+                            ++reached;
+                        }
+                    } else {
+                        auto* b = qobject_cast<QAbstractButton*>(w);
+                        ASSERT_NE(b, nullptr);
+                        b->click();
+                        EXPECT_EQ(frame->ran, std::vector<UINT>{e->GetID()});
+                    }
+                    ++reached;
+                    // A command run from a drop-down closes it; its
+                    // elements show nowhere again.
+                    if (p->IsCollapsed()) {
+                        if (mx::ribbon_panel_dropped(p)) QApplication::activePopupWidget()->close();
+                        mxtest::pump();
+                        EXPECT_FALSE(mx::ribbon_panel_dropped(p));
+                        EXPECT_TRUE(e->GetRect().IsRectEmpty());
+                    }
+                }
+            }
+        }
+        // 640 px folds panels on every tab; 1024 px still folds some.
+        EXPECT_GT(folded, 0);
+        EXPECT_GT(reached, 100);
+    }
+}
+
+TEST_F(RibbonFold, DropDownOpensBelowItsButtonOnTheScreenAndClosesOnACommand) {
+    // The main window as it first opened: 800 x 600.
+    resize(800, 600);
+    CMFCRibbonCategory* output = bar().GetCategory(2);
+    ASSERT_STREQ(output->GetName(), "Output View ");
+    ASSERT_TRUE(bar().SetActiveCategory(output));
+    mxtest::pump();
+    std::vector<std::string> folded;
+    for (CMFCRibbonPanel* p : output->panels())
+        if (p->IsCollapsed()) folded.push_back(p->GetName());
+    // The panels that window cannot hold.
+    EXPECT_EQ(folded, (std::vector<std::string>{"Sheet", "Sort", "Chart", "View", "Options"}));
+    CMFCRibbonPanel* sort = output->GetPanel(3);
+    ASSERT_TRUE(open(sort));
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    const QPoint below = bar_widget()->mapToGlobal(QPoint(sort->GetRect().left, sort->GetRect().bottom + 1));
+    EXPECT_EQ(popup->geometry().top(), below.y());
+    EXPECT_GE(popup->geometry().left(), 0);
+    EXPECT_LE(popup->geometry().right(), 1920);
+    // Its elements stand inside it, in the bar's coordinates.
+    const QRect inside(bar_widget()->mapFromGlobal(popup->geometry().topLeft()), popup->size());
+    for (CMFCRibbonBaseElement* e : sort->elements()) {
+        const CRect r = e->GetRect();
+        EXPECT_TRUE(inside.contains(QRect(r.left, r.top, r.Width(), r.Height()))) << e->GetText();
+    }
+    // Find (a small button) runs and the drop-down closes.
+    CMFCRibbonBaseElement* find = sort->FindByID(32927);
+    ASSERT_NE(find, nullptr);
+    frame->ran.clear();
+    const CPoint c = find->GetRect().CenterPoint();
+    const QPoint at = popup->mapFromGlobal(bar_widget()->mapToGlobal(QPoint(c.x, c.y)));
+    QWidget* button = popup->childAt(at);
+    ASSERT_NE(button, nullptr);
+    click_widget(button, button->mapFrom(popup, at));
+    EXPECT_EQ(frame->ran, std::vector<UINT>{32927});
+    EXPECT_FALSE(mx::ribbon_panel_dropped(sort));
+    // Wide again: nothing folds, and no drop-down opens.
+    resize(1900, 600);
+    EXPECT_FALSE(sort->IsCollapsed());
+    mx::ribbon_open_panel(sort);
+    EXPECT_FALSE(mx::ribbon_panel_dropped(sort));
+}
