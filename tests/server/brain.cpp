@@ -346,7 +346,11 @@ Reply Brain::sendquery(const Recorded& req) {
     }
     for (const auto& c : cmds) {
         if (c.find("-op") != std::string::npos) usercmd(c);
-        enqueue(c, false);
+        // With computed answers, the aggregate queries go to the aggregate
+        // queue, as the client marks them when it sends.
+        const bool agg = compute_ && (c.find("QueryOnFinanceAggregate") != std::string::npos ||
+                                      c.find("QueryOnInterimAggregate") != std::string::npos);
+        enqueue(c, agg);
     }
     return ok_reply();
 }

@@ -239,12 +239,13 @@ std::vector<dtfile> datamasters() {
     v.push_back({"zanttmpl.dt", [] {
                      return master("zanttmpl",
                                    {"template_code string l20", "template_description string l80",
-                                    "template_name string l60", "template_filename string l60"},
+                                    "template_name string l60", "template_filename string l60",
+                                    "template_type string l20", "template_chttype string l20"},
                                    "*zanttmk1 template_code|#zanttmk2 template_name|#zanttmk3 template_filename",
-                                   {code({1}, 16) + "|Financial Statements|Financial Statements|",
-                                    code({1, 1}, 16) + "|Key Figures|Key Figures|keyfig.tpt",
-                                    code({2}, 16) + "|Stock Prices|Stock Prices|",
-                                    code({2, 1}, 16) + "|Price Summary|Price Summary|prices.tpt"});
+                                   {code({1}, 16) + "|Financial Statements|Financial Statements||fin|",
+                                    code({1, 1}, 16) + "|Key Figures|Key Figures|keyfig.tpt|fin|",
+                                    code({2}, 16) + "|Stock Prices|Stock Prices||stk|",
+                                    code({2, 1}, 16) + "|Price Summary|Price Summary|prices.tpt|stk|technical"});
                  }});
     v.push_back({"hpmst.dt", [] {
                      return master("hpmst", {"mst_holder_type string l40"}, "*hpmstk2 mst_holder_type",

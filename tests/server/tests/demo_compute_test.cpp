@@ -62,8 +62,12 @@ struct DemoAnswers : DemoSession {
     standin::QueueRecord ask(const std::string& command) {
         EXPECT_TRUE(sttest::has(send({command}).body, "STATUS=OK"));
         const auto all = gd("alloutqf", "alloutqf", "zip", "-cmdkey[0]~-aggcmdkey[0]");
-        const auto recs = standin::Brain::parse_queue(member(all.body, "outq.txt"));
-        return recs.empty() ? standin::QueueRecord{} : recs.back();
+        // The newest record of either queue.
+        standin::QueueRecord last;
+        for (const char* q : {"outq.txt", "aggoutq.txt"})
+            for (const auto& r : standin::Brain::parse_queue(member(all.body, q)))
+                if (r.cmdkey > last.cmdkey) last = r;
+        return last;
     }
     // The sheet the record's work line names, downloaded as the loader does.
     grid sheet(const standin::QueueRecord& rec, std::string* kind = nullptr) {
@@ -141,7 +145,7 @@ TEST_F(DemoAnswers, OneQueryOfEachSubsystemGivesTheDatabasesCells) {
              EXPECT_EQ(g[2][1], "Demo Steel Ltd");
              EXPECT_EQ(g[3][2], "Power");
          }},
-        {"aggregates: sales and profit by industry, Mar 2025",
+        {"aggregates (the aggregate queue): sales and profit by industry, Mar 2025",
          "QueryOnFinanceAggregate -l{o} -ol{} -exprlist{sales|||@pat|||} -refyear{202503} -aggfunc{sum}",
          "Aggregates Sheet",
          [](const grid& g) {
