@@ -159,8 +159,11 @@ void cwalkbase::restart() noexcept {
         char part[kLineBuf];
         const char* shown = line;
         if (len >= 0) {
-            int m = len < kLineBuf ? len : kLineBuf - 1;
-            std::memcpy(part, line, static_cast<std::size_t>(m));
+            // Counted unsigned, so that no path the compiler follows (with
+            // len's sign test out of its sight) copies a negative count.
+            const std::size_t want = static_cast<std::size_t>(len);
+            const std::size_t m = want < kLineBuf ? want : kLineBuf - 1;
+            std::memcpy(part, line, m);
             part[m] = 0;
             shown = part;
         }

@@ -69,8 +69,11 @@ ckdf::ckdab::~ckdab() = default;
 int ckdf::ckdab::read(void* buf, int n) noexcept {
     int r = cab::cfh::read(buf, n);
     if (r > 0 && xkey_) {
+        // Never past the n bytes the caller's buffer holds, whatever the
+        // count says (the compiler cannot see the file read's bound).
+        const int got = r < n ? r : n;
         unsigned char* p = static_cast<unsigned char*>(buf);
-        for (int i = 0; i < r; ++i) p[i] = static_cast<unsigned char>(p[i] ^ xkey_);
+        for (int i = 0; i < got; ++i) p[i] = static_cast<unsigned char>(p[i] ^ xkey_);
     }
     if (r > 0) rpos_ += r;
     return r;
