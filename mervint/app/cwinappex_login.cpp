@@ -1,6 +1,7 @@
 // The login and its post-login steps: access point, worker, agreement and
 // update notice.
 #include <cstring>
+#include <string>
 
 #include "app/cwinappex.h"
 #include "core/capndlg.h"
@@ -9,6 +10,7 @@
 #include "core/cpdfviewdlg.h"
 #include "core/svc/svcmainwnd.h"
 #include "mfc/wnd/cursor.h"
+#include "net/scanfile.h"
 #include "net/user.h"
 #include "net/webtask.h"
 #include "textutil/dlog.h"
@@ -38,6 +40,9 @@ int cwinappex::login() {
     cuser* user = glob.user();
     cwebtask* web = glob.webtask();
     if (!user || !web) return 0;
+    // The login reply's message, shown once the whole login succeeded: a
+    // user whose worker step fails sees only the failure.
+    const std::string welcome = user->getmessage();
     if (glob.setuserpath() != 0) {
         AfxMessageBox(kpostlogin, MB_OK | MB_ICONSTOP);
         return 0;
@@ -49,7 +54,7 @@ int cwinappex::login() {
     char status[21];
     strncpyz(addprd, user->getaddprd());
     strncpyz(status, user->getstatus());
-    if (!addprd[0] || strcasecmp(status, "OK") != 0) {
+    if (!addprd[0] || !cscanfile::statusok(status)) {
         if (shown) msg.DestroyWindow();
         AfxMessageBox(kpostlogin, MB_OK | MB_ICONSTOP);
         return 0;
@@ -90,8 +95,9 @@ int cwinappex::login() {
                 }
                 if (result) {
                     user->setupdmsg(user->getmessage());
-                    if (strcasecmp(user->getmsgtype(), "Major Update") == 0 && user->getupdmsg()[0])
-                        svc::notice(user->getupdmsg());
+                    const bool update = strcasecmp(user->getmsgtype(), "Major Update") == 0 && user->getupdmsg()[0];
+                    if (!welcome.empty() && !(update && welcome == user->getupdmsg())) svc::notice(welcome.c_str());
+                    if (update) svc::notice(user->getupdmsg());
                     if (m_pMainWnd && m_pMainWnd->m_hWnd) {
                         char title[kname] = {};
                         apn.getcurtitle(title, sizeof title);
@@ -107,7 +113,9 @@ int cwinappex::login() {
         }
     }
     if (shown) msg.ShowWindow(SW_HIDE);
-    if (commfail) {
+    // An error reply the server link showed already is not shown twice
+    // ("multiple login": the box is enough).
+    if (commfail && web->errorreply != 2) {
         if (user->getmessage()[0])
             svc::notice(user->getmessage());
         else

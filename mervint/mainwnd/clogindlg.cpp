@@ -9,7 +9,6 @@
 #include "core/capndlg.h"
 #include "core/cglob.h"
 #include "core/cmsgdlg.h"
-#include "core/svc/svcmainwnd.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
 #include "mfc/wnd/resimage.h"
@@ -32,6 +31,7 @@ constexpr int kappicon = 3;  // the application's icon
 constexpr const char* kforgotpath = "/divuro/bin/sr.php?kall=wuforgtpwd";
 constexpr const char* kwaiting = "Authenticating user credentials. Please wait...";
 constexpr const char* knoconnection = "User Validation failed. Unable to connect to Merovanix Servers!";
+constexpr const char* kunexpected = "Authentication failure because of unexpected response on login!";
 constexpr const char* knoconnectionlong =
     "User Validation failed. Unable to connect to Merovanix Servers!\n"
     "Please edit and test your connection settings and retry to login";
@@ -173,16 +173,23 @@ int clogindlg::validate(const char* user, const char* password) {
     char caption[sizeof title + 20] = {};
     if (title[0]) std::snprintf(caption, sizeof caption, "Merovanix - %s", title);
     const char* message = session ? session->getmessage() : "";
+    // A refusal or a reply that could not be read says what happened even
+    // when the reply brought no message.
+    if (!message || !*message) message = kunexpected;
+    // The server answered with an error reply: its message, which the
+    // server link showed already or kept in the record, is what happened.
+    const int errorreply = result == -1 && web ? web->errorreply : 0;
 
-    if (result == 0) {
+    if (result == 0 || errorreply == 1) {
         if (caption[0]) MessageBox(message, caption, MB_OK | MB_ICONSTOP);
         else MessageBox(message);
-    } else if (result == -1) {
+    } else if (result == -1 && errorreply == 0) {
         if (caption[0]) MessageBox(knoconnection, caption, MB_OK | MB_ICONSTOP);
         else MessageBox(knoconnectionlong);
-    } else if (message && *message) {
-        svc::notice(message);
     }
+    // On acceptance the login reply's message waits in the record: the
+    // application's login step shows it once the whole login succeeded,
+    // never before a failure of the worker step.
     return result;
 }
 

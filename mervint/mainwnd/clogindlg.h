@@ -3,8 +3,13 @@
 // application's login step shows once at start-up. The user name and the
 // password go to the receptionist (cwebtask::isvaliduser of the global
 // state); the dialog ends with IDOK only when the server accepts them.
-// Every failure is explained in a message box and the dialog comes back
-// with both fields as they were; Esc and the close box give IDCANCEL.
+// Every failure is explained in a message box (a reply without a message,
+// or an empty one, as "Authentication failure because of unexpected
+// response on login!"; an error reply by its own message, once) and the
+// dialog comes back with both fields as they were; Esc and the close box
+// give IDCANCEL. On acceptance the login reply's message stays in the
+// session record for the application's login step, which shows it when the
+// whole login succeeded.
 //
 // The user name is filtered as it is typed: lower case, and none of blank,
 // CR, LF, FF and !"#$%&'()*+,-/:;<=>?[\]^`{|}~ (letters, digits, ".", "@",
@@ -35,7 +40,8 @@ public:
     // The Login button (and Enter).
     void onlogin();
     // 1 accepted, 0 refused or incomplete (nothing sent when a field is
-    // empty), -1 no connection; each failure is shown.
+    // empty), -1 no connection or an error reply; each failure is shown
+    // once.
     int validate(const char* user, const char* password);
     // The filter of the user name field.
     void onchangeuser();

@@ -46,10 +46,10 @@ public:
 
     char lastzipdir[kZipdir]{};  // destination folder of the last zip listing or extraction
     char lastsrvmsg[kSrvmsg]{};  // message of the last error reply
-    // What the last post's error reply did with its message: 0 no error
-    // reply (or one without a message), 1 the message went into the record
-    // and lastsrvmsg, 2 it was also shown in a message box (the caller
-    // shows it no second time).
+    // What the last operation's error reply did with its message: 0 no
+    // error reply (or one without a message, or no post at all), 1 the
+    // message went into the record and lastsrvmsg, 2 it was also shown in a
+    // message box (the caller shows it no second time).
     int errorreply = 0;
 
     // Set when an error reply's message says "multiple login" (any case);

@@ -63,6 +63,7 @@ int cwebtask::isvaliduser(const char* uname, const char* upass) noexcept {
     dlogentr("cwebtask::isvaliduser(uname %s, upass)", uname ? uname : "");
     if (!uname) uname = "";
     if (!upass) upass = "";
+    errorreply = 0;  // a failed probe leaves no reply of its own
     char product[200] = "", address[kPath] = "";
     form f;
     f.var("kall", "receptionist").var("work", "lg").var("builddt", kBuilddt).var("product", "MERVINT");
@@ -132,6 +133,7 @@ int cwebtask::isvaliduser(const char* uname, const char* upass) noexcept {
 int cwebtask::getworker(const char* work) noexcept {
     dlogentr("cwebtask::getworker(%s)", work ? work : "null");
     if (!work) work = "";
+    errorreply = 0;
     char product[200] = "", address[kPath] = "";
     dl_.gethost().curpoint(product, sizeof product, address, sizeof address);
     if (strieq(work, "lgwr")) workerurl(address);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cwinappex.h"
 #include "client/client_ids.h"
 #include "core/cglob.h"
 #include "core/svc/svcmainwnd.h"
@@ -21,6 +22,8 @@
 #include "net/webtask.h"
 #include "support/testkit.h"
 #include "textutil/dlog.h"
+#include "textutil/strings.h"
+#include "ui/clienthost.h"
 #include "win32/ui.h"
 
 extern const mx::resource_set res_common;
@@ -66,7 +69,11 @@ protected:
         mx::add_resource_set(&res_client);
         mx::link::global_init();
         fix.write("users.ini", "[ann]\npassword=Secr3tPw\nuid=U1\naddprd=1\nmessage=Welcome back\n"
-                               "[bob]\npassword=Bob2Pw\nuid=U2\naddprd=1\n");
+                               "[bob]\npassword=Bob2Pw\nuid=U2\naddprd=1\n"
+                               "[cat]\npassword=Cat3Pw\nuid=U3\naddprd=mervint\nhas_agree_lisc=Y\n"
+                               "message=Welcome back\n"
+                               "[dan]\npassword=Dan4Pw\nuid=U4\naddprd=mervint\nhas_agree_lisc=Y\n"
+                               "msgtype=Major Update\nmessage=Version 4 is out\n");
         srv = std::make_unique<standin::Server>(standin::Options{fix.path(), run.path(), true, {}});
         ASSERT_TRUE(srv->ok()) << srv->error();
         host.temp = tmp.path();
@@ -86,6 +93,7 @@ protected:
         AfxSetModalResponder([this](const mx::modal_request& r) { return respond(r); });
     }
     void TearDown() override {
+        cwebtask::multiplelogin = 0;
         svc::setnotice(nullptr);
         glob.install(olduser);
         glob.install(oldweb);
@@ -270,24 +278,22 @@ TEST_F(LoginTest, EmptyFieldsSendNothing) {
     EXPECT_TRUE(srv->requests().empty()) << "nothing sent, not even the probe";
 }
 
-TEST_F(LoginTest, AcceptedEndsWithOkAndTheNotice) {
+// The dialog ends with OK and leaves the login reply's message in the
+// record: the login step shows it once the whole login succeeded
+// (LoginRoad below), never before a failure of a later step.
+TEST_F(LoginTest, AcceptedEndsWithOkAndKeepsTheMessage) {
     int result = 0;
     drive = [&](HWND w) { enter(w, "ANN", "Secr3tPw"); };
     clogindlg dlg;
     result = static_cast<int>(dlg.DoModal());
     EXPECT_EQ(result, IDOK);
     EXPECT_TRUE(requests.empty());
-    EXPECT_EQ(g_notices, std::vector<std::string>{"Welcome back"});
+    EXPECT_TRUE(g_notices.empty());
+    EXPECT_STREQ(user.getmessage(), "Welcome back");
     EXPECT_STREQ(user.getloginid(), "ann");
     auto got = posts();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].field("loginid"), "ann");
-    // Without a message no notice is shown.
-    g_notices.clear();
-    drive = [&](HWND w) { enter(w, "bob", "Bob2Pw"); };
-    clogindlg again;
-    EXPECT_EQ(again.DoModal(), IDOK);
-    EXPECT_TRUE(g_notices.empty());
 }
 
 TEST_F(LoginTest, FailuresAreShownAndTheDialogComesBack) {
@@ -305,6 +311,13 @@ TEST_F(LoginTest, FailuresAreShownAndTheDialogComesBack) {
          "", "Unknown user", 0},
         {"no markers", "rule\nfield work lg\nbody STATUS=OK\\n", "",
          "Authentication failure because of unexpected response on login!", 0},
+        {"an empty reply", "rule\nfield work lg\nbody \n", "",
+         "Authentication failure because of unexpected response on login!", 0},
+        {"refused without a message", "rule\nfield work lg\nbody DATA0\\nSTATUS=FAILED\\nDATA2\\n", "",
+         "Authentication failure because of unexpected response on login!", 0},
+        {"an error reply: its message, not a connection failure",
+         "rule\nfield work lg\ntype text/error\nbody DATA0\\nmessage=multiple login\\nDATA2\\n", "",
+         "multiple login", 0},
         {"the stand-in stopped", "stop", "",
          "User Validation failed. Unable to connect to Merovanix Servers!\nPlease edit and test your connection "
          "settings and retry to login",
@@ -340,6 +353,26 @@ TEST_F(LoginTest, FailuresAreShownAndTheDialogComesBack) {
         EXPECT_FALSE(requests[0].loginvisible);
         EXPECT_TRUE(g_notices.empty());
     }
+}
+
+// An error reply the server link showed in its box is not shown again by
+// the dialog.
+TEST_F(LoginTest, ErrorReplyShownOnce) {
+    host.messages = true;
+    std::string err;
+    ASSERT_TRUE(srv->add_rules_text("rule\nfield work lg\ntype text/error\n"
+                                    "body DATA0\\nmessage=multiple login\\nerrtitle=Login\\nDATA2\\n\n",
+                                    &err))
+        << err;
+    drive = [&](HWND w) { enter(w, "ann", "Secr3tPw"); };
+    clogindlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].kind, mx::modal_kind::message_box);
+    EXPECT_EQ(requests[0].text, "multiple login");
+    EXPECT_EQ(requests[0].caption, "Merovanix - Login");
+    EXPECT_EQ(cwebtask::multiplelogin, 1);
+    EXPECT_TRUE(g_notices.empty());
 }
 
 TEST_F(LoginTest, NoConnectionWithAnEarlierTitle) {
@@ -460,6 +493,85 @@ TEST_F(LoginTest, ShellFailureNamesTheAddress) {
                 {30, "The DDE transaction could not be completed because other DDE transactions were being processed."},
                 {4, "Unhandled Error"}};
     for (const auto& r : rows) EXPECT_EQ(std::string(clogindlg::shelltext(r.code).GetString()), r.text);
+}
+
+// The application's whole login step with the real dialog: the login
+// reply's message comes once the login succeeded (once, when the worker's
+// update notice says the same), never before the failure of the worker
+// step; an error reply that the server link showed is not shown again.
+class LoginRoad : public LoginTest {
+protected:
+    cwinappex& app = theapp;
+    char workdir[cglob::kfolder] = {}, usersdir[cglob::kfolder] = {}, userdir[cglob::kfolder] = {};
+    char profiledir[cglob::kfolder] = {}, tmpdir[cglob::kfolder] = {}, noqtask[cglob::kfolder] = {};
+
+    void SetUp() override {
+        LoginTest::SetUp();
+        strncpyz(workdir, glob.workdir);
+        strncpyz(usersdir, glob.usersdir);
+        strncpyz(userdir, glob.userdir);
+        strncpyz(profiledir, glob.profiledir);
+        strncpyz(tmpdir, glob.tmpdir);
+        strncpyz(noqtask, glob.noqtaskfile);
+        strncpyz(glob.workdir, tmp.path().c_str());
+    }
+    void TearDown() override {
+        getclientuser().setloginid("");
+        strncpyz(glob.workdir, workdir);
+        strncpyz(glob.usersdir, usersdir);
+        strncpyz(glob.userdir, userdir);
+        strncpyz(glob.profiledir, profiledir);
+        strncpyz(glob.tmpdir, tmpdir);
+        strncpyz(glob.noqtaskfile, noqtask);
+        LoginTest::TearDown();
+    }
+    // The login step with the dialog filled in; the user's folders are
+    // named by the client's session record, as in the program.
+    int login(const char* name, const char* password) {
+        getclientuser().setloginid(name);
+        drive = [=](HWND w) { enter(w, name, password); };
+        return app.login();
+    }
+};
+
+TEST_F(LoginRoad, WelcomeOnlyAfterTheWholeLogin) {
+    struct row {
+        const char* what;
+        const char* name;
+        const char* password;
+        const char* rule;  // on the worker step
+        bool boxes;        // the server link may show its boxes
+        int result;
+        std::vector<std::string> notices;
+        std::vector<std::string> shown;  // message boxes
+    } rows[] = {
+        {"accepted", "cat", "Cat3Pw", "", false, 1, {"Welcome back"}, {}},
+        {"the update notice says the same", "dan", "Dan4Pw", "", false, 1, {"Version 4 is out"}, {}},
+        {"the worker refuses", "cat", "Cat3Pw",
+         "rule\nfield work lgwr\nbody DATA0\\nSTATUS=FAILED\\nmessage=Server is busy\\nDATA2\\n\n", false, 0,
+         {"Server is busy"}, {}},
+        {"multiple login at the worker step", "cat", "Cat3Pw",
+         "rule\nfield work lgwr\ntype text/error\nbody DATA0\\nmessage=multiple login\\nDATA2\\n\n", true, 0,
+         {}, {"multiple login"}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        srv->clear_rules();
+        if (*r.rule) {
+            std::string err;
+            ASSERT_TRUE(srv->add_rules_text(r.rule, &err)) << err;
+        }
+        host.messages = r.boxes;
+        g_notices.clear();
+        requests.clear();
+        user.clear();
+        EXPECT_EQ(login(r.name, r.password), r.result);
+        EXPECT_EQ(g_notices, r.notices);
+        std::vector<std::string> shown;
+        for (const seen& q : requests)
+            if (q.kind == mx::modal_kind::message_box) shown.push_back(q.text);
+        EXPECT_EQ(shown, r.shown);
+    }
 }
 
 TEST_F(LoginTest, ThroughTheMainWindowService) {
