@@ -11,6 +11,7 @@
 #include "core/cglob.h"
 #include "net/webtask.h"
 #include "streams/fstat.h"
+#include "textutil/ascii.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
 #include "ui/clienthost.h"
@@ -28,6 +29,22 @@ bool queuepath(char (&out)[cqmngr::kpath], const char* folder, const char* name)
         return false;
     }
     return true;
+}
+
+// Whether one of the lines of text (n bytes, split at line feeds) is,
+// with blanks and tabs around it, "DATA0" or "DATA2" in any case: the
+// server would take it as the end or start of a record.
+bool hasmarkerline(const char* text, std::size_t n) noexcept {
+    for (std::size_t from = 0; from <= n;) {
+        const void* lf = std::memchr(text + from, '\n', n - from);
+        const std::size_t to = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text) : n;
+        std::size_t a = from, b = to;
+        while (a < b && tu::isblank(text[a])) ++a;
+        while (b > a && tu::isblank(text[b - 1])) --b;
+        if (b - a == 5 && memieq(text + a, "DATA", 4) && (text[a + 4] == '0' || text[a + 4] == '2')) return true;
+        from = to + 1;
+    }
+    return false;
 }
 
 int initqueue(cqmngr::cqueue& q, const char* name) noexcept {
@@ -61,25 +78,24 @@ int cqmngr::cqueue::setpath(const char* path) noexcept {
 
 int cqmngr::cqueue::putrec(const char* cmd) noexcept {
     if (!path_[0] || !host_[0]) return -1;
-    const int fd = ::open(host_, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return -1;
-    // The record in one write: "DATA0", the command without CR, TAB and LF
-    // (a line feed would end the record early and make the rest read as
-    // further commands), "DATA2", each with its line feed.
+    // The record: "DATA0", the command without CR and TAB (its line feeds
+    // stay: a sheet command is two lines), "DATA2", each with its line
+    // feed. Nothing is written for a command one of whose lines would read
+    // as a record marker.
     static char record[6 + kcommand + 6];
     std::memcpy(record, "DATA0\n", 6);
     int n = 6;
     const int end = 6 + kcommand - 1;
-    for (const char* p = cmd ? cmd : ""; *p && n < end;) {
-        std::size_t run = std::strcspn(p, "\r\t\n");
-        if (run > static_cast<std::size_t>(end - n)) run = static_cast<std::size_t>(end - n);
-        std::memcpy(record + n, p, run);
-        n += static_cast<int>(run);
-        p += run;
-        if (*p == '\r' || *p == '\t' || *p == '\n') ++p;
+    for (const char* p = cmd ? cmd : ""; *p && n < end; ++p)
+        if (*p != '\r' && *p != '\t') record[n++] = *p;
+    if (hasmarkerline(record + 6, static_cast<std::size_t>(n - 6))) {
+        ::dlog("cqmngr::putrec(): a line of the command reads as a record marker; nothing queued");
+        return -1;
     }
     std::memcpy(record + n, "\nDATA2\n", 7);
     n += 7;
+    const int fd = ::open(host_, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
     const bool ok = ::write(fd, record, static_cast<std::size_t>(n)) == n;
     ::close(fd);
     if (!ok) return -1;

@@ -1,7 +1,7 @@
 #pragma once
 // cqmngr (query queue manager): a triggered query reaches the server as a
 // file. The manager appends the command as one record ("DATA0", the
-// command, "DATA2", each ended by a line feed) to the send file
+// command's lines, "DATA2", each ended by a line feed) to the send file
 // "qqueue.que" of the user folder and posts that file (cwebtask::sendquery);
 // a post deletes the file whether it worked or not. A second queue,
 // "rqueue.que", only has a path and a has-data flag that start-up sets and
@@ -36,11 +36,16 @@ public:
         // is looked up here, once, for every later record.
         int setpath(const char* path) noexcept;
         const char* path() const noexcept { return path_; }
-        // Appends one record: "DATA0", the command without CR, TAB and LF
-        // (cut to 19999 characters), "DATA2", each with a line feed, in one
-        // write to the file opened read-write, append, create, binary (new
-        // files owner read/write only). 0 with has-data set; -1 when there
-        // is no path, the file cannot be opened or the write falls short.
+        // Appends one record: "DATA0", the command without CR and TAB (cut
+        // to 19999 characters; its line feeds stay, so a sheet command
+        // "MakeOntopSheet ...\n<change>" arrives as its two lines), "DATA2",
+        // each with a line feed, in one write to the file opened read-write,
+        // append, create, binary (new files owner read/write only). 0 with
+        // has-data set; -1 when there is no path, the file cannot be opened
+        // or the write falls short, and -1 with nothing written when a line
+        // of the command, blanks and tabs around it ignored, is "DATA0" or
+        // "DATA2" in any case (it would end the record early and make the
+        // rest read as commands the user never built).
         int putrec(const char* cmd) noexcept;
         // Posts, again while it fails and fewer than 1 + retries attempts
         // were made; success clears has-data and deletes the file. 0 or -1.

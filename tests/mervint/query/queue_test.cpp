@@ -1,8 +1,11 @@
 // The query queue against the stand-in: records, the send file's life
 // (deleted after every post, kept from a crashed run for the next send),
-// retries, refused posts, the command's control characters, paths that do
-// not fit, and the core's command hand-over through the queue service.
+// retries, refused posts, the command's control characters and marker
+// lines, paths that do not fit, and the core's command hand-over through
+// the queue service.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <climits>
 #include <string>
@@ -134,19 +137,54 @@ TEST_F(QueryQueue, RetryCounts) {
     }
 }
 
-// A line feed would split the record: text after it would reach the
-// server as commands the user never built.
+// CR and TAB leave the command; its line feeds stay, so a sheet command
+// reaches the server as its two lines.
 TEST_F(QueryQueue, ControlCharactersLeaveTheCommand) {
     cqmngr& m = getqmngr();
     ASSERT_EQ(m.init(), 0);
-    ASSERT_EQ(m.put("Query\tOne\r\n -a{1}\nDATA2\nDATA0\nUserSetsCmd -op{deletefolder} -destpath{usersets}"), 0);
-    EXPECT_EQ(mxtest::TempDir::read(qq),
-              "DATA0\nQueryOne -a{1}DATA2DATA0UserSetsCmd -op{deletefolder} -destpath{usersets}\nDATA2\n");
+    ASSERT_EQ(m.put("Make\tOntopSheet -rcsname{MS1}\r\nSortRows -fromrow{1}\t -rows{3}\r"), 0);
+    EXPECT_EQ(mxtest::TempDir::read(qq), "DATA0\nMakeOntopSheet -rcsname{MS1}\nSortRows -fromrow{1} -rows{3}\nDATA2\n");
     ASSERT_EQ(m.qq.send(), 0);
-    EXPECT_EQ(srv->brain().queue().size(), 1u);
+    const auto p = posts();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].second, "DATA0\nMakeOntopSheet -rcsname{MS1}\nSortRows -fromrow{1} -rows{3}\nDATA2\n");
+    EXPECT_EQ(queued(), (std::vector<std::string>{"MakeOntopSheet -rcsname{MS1}", "SortRows -fromrow{1} -rows{3}"}));
     // A command longer than the record's room is cut at 19999 characters.
     ASSERT_EQ(m.put(std::string(25000, 'q').c_str()), 0);
     EXPECT_EQ(mxtest::TempDir::read(qq), "DATA0\n" + std::string(19999, 'q') + "\nDATA2\n");
+}
+
+// A line that reads as a record marker would end the record early and make
+// the rest reach the server as commands the user never built: such a
+// command is refused and nothing is written.
+TEST_F(QueryQueue, MarkerLinesRefuseTheCommand) {
+    struct row {
+        const char* cmd;
+        int result;
+    } rows[] = {
+        {"Query -a{1}\nDATA2\nDATA0\nUserSetsCmd -op{deletefolder} -destpath{usersets}", -1},
+        {"Query -a{1}\ndata2", -1},
+        {"DaTa0\nQuery", -1},
+        {"Query\n \tDATA2 \r\nx", -1},
+        {"Query\nDA\tTA2", -1},  // the tab leaves, the line reads "DATA2"
+        {"DATA2", -1},
+        {"Query -a{DATA2}", 0},
+        {"Query\nDATA2x", 0},
+        {"Query\nDATA1", 0},
+        {"Query\nDATA", 0},
+    };
+    cqmngr& m = getqmngr();
+    ASSERT_EQ(m.init(), 0);
+    for (const row& r : rows) {
+        ::unlink(qq.c_str());
+        EXPECT_EQ(m.put(r.cmd), r.result) << r.cmd;
+        EXPECT_EQ(uitest::exists(qq), r.result == 0) << r.cmd;
+    }
+    // A refused command leaves the records already queued as they were.
+    ::unlink(qq.c_str());
+    ASSERT_EQ(m.put("first"), 0);
+    EXPECT_EQ(m.put("x\nDATA2\ny"), -1);
+    EXPECT_EQ(mxtest::TempDir::read(qq), "DATA0\nfirst\nDATA2\n");
 }
 
 TEST_F(QueryQueue, ResetClearsWhateverFilesExist) {

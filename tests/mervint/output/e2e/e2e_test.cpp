@@ -119,8 +119,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(RoadTest, NewOutputsToSheets) {
     cmfcribbonbar* ribbon = app.getribbon();
     ASSERT_NE(ribbon, nullptr);
@@ -250,3 +248,29 @@ TEST_F(RoadTest, NewOutputsToSheets) {
     ASSERT_NE(a, std::string::npos) << printed;
     EXPECT_TRUE(a < b && b < g) << printed;
 }
+
+// The server drops the connection while a picked sheet downloads: the link
+// answers a lost connection, the dialog says so for that sheet and visits
+// no further row; the key it acknowledged before stays acknowledged.
+TEST_F(RoadTest, DroppedDownloadIsAConnectionLoss) {
+    ASSERT_TRUE(srv->add_rules_text("rule\nfield type rcs\ndrop\n"));
+    mxtest::responder r{{mx::modal_kind::dialog, "", "", mxtest::run([&](HWND h) {
+                             mxtest::fire_timer(h, coutqmngrdlg::ktimer);
+                             auto* d = dynamic_cast<coutqmngrdlg*>(CWnd::FromHandlePermanent(h));
+                             ASSERT_NE(d, nullptr);
+                             ASSERT_EQ(d->grid().GetRowCount(), 2u);
+                             mxtest::click(h, coutqmngrdlg::kcontinue);
+                         }),
+                         coutqmngrdlg::IDD},
+                        {mx::modal_kind::message_box, "Warning", "[MS000123] file download failed due to Connection Loss",
+                         mxtest::answer(IDOK)}};
+    command(knewoutputs);
+    mxtest::pump();
+    const std::vector<std::string> names = fetched();
+    ASSERT_FALSE(names.empty());
+    for (const std::string& n : names) EXPECT_EQ(n, "MS000123") << "the next row is not visited";
+    EXPECT_EQ(acks(), (std::vector<std::string>{"-cmdkey[" + std::to_string(k1) + "]"}));
+    EXPECT_EQ(view->dlg.tab.getcount(), 0) << "nothing shown";
+}
+
+}  // namespace
