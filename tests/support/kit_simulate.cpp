@@ -1,4 +1,5 @@
-// User simulation and pixel grabs on the hosted widgets.
+// User simulation (mouse, keys to a widget or through the application's
+// input path) and pixel grabs on the hosted widgets.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -6,6 +7,9 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+
+#include <cstring>
 
 #include "mfc/wnd/qtbridge.h"
 #include "support/testkit.h"
@@ -27,6 +31,45 @@ Qt::KeyboardModifiers mods_of(UINT m) {
     if (m & MK_SHIFT) k |= Qt::ShiftModifier;
     if (m & MK_CONTROL) k |= Qt::ControlModifier;
     return k;
+}
+
+Qt::Key key_of_vk(UINT vk) {
+    static const struct {
+        UINT vk;
+        Qt::Key key;
+    } kKeys[] = {{VK_RETURN, Qt::Key_Return}, {VK_ESCAPE, Qt::Key_Escape}, {VK_TAB, Qt::Key_Tab},
+                 {VK_BACK, Qt::Key_Backspace}, {VK_DELETE, Qt::Key_Delete}, {VK_UP, Qt::Key_Up},
+                 {VK_DOWN, Qt::Key_Down},     {VK_LEFT, Qt::Key_Left},     {VK_RIGHT, Qt::Key_Right},
+                 {VK_HOME, Qt::Key_Home},     {VK_END, Qt::Key_End},       {VK_PRIOR, Qt::Key_PageUp},
+                 {VK_NEXT, Qt::Key_PageDown}, {VK_SPACE, Qt::Key_Space},   {VK_INSERT, Qt::Key_Insert},
+                 {VK_SHIFT, Qt::Key_Shift},   {VK_CONTROL, Qt::Key_Control}};
+    if (vk >= VK_F1 && vk <= VK_F12) return static_cast<Qt::Key>(Qt::Key_F1 + (vk - VK_F1));
+    if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) return static_cast<Qt::Key>(vk);
+    for (const auto& k : kKeys)
+        if (k.vk == vk) return k.key;
+    return Qt::Key_unknown;
+}
+
+// The key of a character on a US keyboard, and whether Shift gives it.
+struct us_key {
+    Qt::Key key;
+    bool shift;
+};
+us_key key_of_char(char c) {
+    static const char kShifted[] = "~!@#$%^&*()_+{}|:\"<>?";
+    static const char kPlain[] = "`1234567890-=[]\\;',./";
+    if (c >= 'A' && c <= 'Z') return {static_cast<Qt::Key>(c), true};
+    if (c >= 'a' && c <= 'z') return {static_cast<Qt::Key>(c - 'a' + 'A'), false};
+    if (c == ' ') return {Qt::Key_Space, false};
+    if (c && std::strchr(kShifted, c)) return {static_cast<Qt::Key>(c), true};
+    if (c && std::strchr(kPlain, c)) return {static_cast<Qt::Key>(c), false};
+    return {Qt::Key_unknown, false};
+}
+
+// The native window of w's top-level window (made when it first shows).
+QWindow* window_of(HWND w) {
+    QWidget* q = widget_of(w);
+    return q ? q->window()->windowHandle() : nullptr;
 }
 
 }  // namespace
@@ -111,22 +154,43 @@ bool type_text(HWND w, const char* utf8) {
 
 bool press_key(HWND w, UINT vk, UINT mods) {
     QWidget* q = widget_of(w);
-    if (!q) return false;
-    static const struct {
-        UINT vk;
-        Qt::Key key;
-    } kKeys[] = {{VK_RETURN, Qt::Key_Return}, {VK_ESCAPE, Qt::Key_Escape}, {VK_TAB, Qt::Key_Tab},
-                 {VK_BACK, Qt::Key_Backspace}, {VK_DELETE, Qt::Key_Delete}, {VK_UP, Qt::Key_Up},
-                 {VK_DOWN, Qt::Key_Down},     {VK_LEFT, Qt::Key_Left},     {VK_RIGHT, Qt::Key_Right},
-                 {VK_HOME, Qt::Key_Home},     {VK_END, Qt::Key_End},       {VK_PRIOR, Qt::Key_PageUp},
-                 {VK_NEXT, Qt::Key_PageDown}, {VK_SPACE, Qt::Key_Space},   {VK_INSERT, Qt::Key_Insert}};
-    Qt::Key key = Qt::Key_unknown;
-    if (vk >= VK_F1 && vk <= VK_F12) key = static_cast<Qt::Key>(Qt::Key_F1 + (vk - VK_F1));
-    if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) key = static_cast<Qt::Key>(vk);
-    for (const auto& k : kKeys)
-        if (k.vk == vk) key = k.key;
-    if (key == Qt::Key_unknown) return false;
+    const Qt::Key key = key_of_vk(vk);
+    if (!q || key == Qt::Key_unknown) return false;
     QTest::keyClick(q, key, mods_of(mods));
+    return true;
+}
+
+bool keyboard_type(HWND w, const char* ascii) {
+    QWindow* win = window_of(w);
+    if (!win || !ascii) return false;
+    for (const char* p = ascii; *p; ++p) {
+        const us_key k = key_of_char(*p);
+        if (k.key == Qt::Key_unknown) return false;
+        // With Shift, the kit presses Shift first and releases it last.
+        QTest::sendKeyEvent(QTest::Click, win, k.key, QString(QChar::fromLatin1(*p)),
+                            k.shift ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+    return true;
+}
+
+bool keyboard_key(HWND w, UINT vk, UINT mods) {
+    QWindow* win = window_of(w);
+    const Qt::Key key = key_of_vk(vk);
+    if (!win || key == Qt::Key_unknown) return false;
+    // The characters Return, Escape, Tab, Backspace and Space give, as the
+    // window system gives them.
+    QString text;
+    if (!(mods & MK_CONTROL)) {
+        switch (key) {
+        case Qt::Key_Return: text = QStringLiteral("\r"); break;
+        case Qt::Key_Escape: text = QString(QChar(0x1b)); break;
+        case Qt::Key_Tab: text = QStringLiteral("\t"); break;
+        case Qt::Key_Backspace: text = QString(QChar(0x08)); break;
+        case Qt::Key_Space: text = QStringLiteral(" "); break;
+        default: break;
+        }
+    }
+    QTest::sendKeyEvent(QTest::Click, win, key, text, mods_of(mods));
     return true;
 }
 

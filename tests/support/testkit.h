@@ -73,6 +73,13 @@ bool click_calendar_cell(HWND calendar, int row, int col);
 bool click(HWND w, int id);
 bool type_text(HWND w, const char* utf8);
 bool press_key(HWND w, UINT vk, UINT mods = 0);
+// Keys as the keyboard gives them, through the application: into w's
+// top-level window, the shortcut check first, then the window that holds
+// the focus there (whatever w is), then up its parents while none takes
+// them. Capitals and the shifted signs of a US keyboard are typed with
+// Shift held down (its own press and release). False when w has no window.
+bool keyboard_type(HWND w, const char* ascii);
+bool keyboard_key(HWND w, UINT vk, UINT mods = 0);
 // Presses the window's close box.
 bool close_box(HWND w);
 // Picks the command in the popup menu that is open.

@@ -2,7 +2,6 @@
 // the drop-down list.
 #include "grid/view/gxcanvas.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
 
@@ -11,6 +10,28 @@
 #include "mfc/wnd/ctl_qt.h"
 
 namespace gx {
+namespace {
+
+bool is_key(const QEvent* e) { return e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease; }
+
+// The in-place editor. A key it leaves goes up to its parent, the canvas,
+// marked as left, so that the canvas takes it as the grid's key.
+class CellEditor : public QLineEdit {
+public:
+    explicit CellEditor(GridCanvas* canvas) : QLineEdit(canvas), canvas_(canvas) {}
+
+protected:
+    bool event(QEvent* e) override {
+        const bool r = QLineEdit::event(e);
+        if (is_key(e) && !e->isAccepted()) canvas_->left_by_editor = e;
+        return r;
+    }
+
+private:
+    GridCanvas* canvas_;
+};
+
+}  // namespace
 
 GridCanvas::GridCanvas(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -38,7 +59,7 @@ GridCanvas::GridCanvas(QWidget* parent) : QWidget(parent) {
         if (CGXGridWnd* g = grid(); g && !syncing && g->m_hWnd)
             ::SendMessageA(g->m_hWnd, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(v)), 0);
     });
-    editor = new QLineEdit(this);
+    editor = new CellEditor(this);
     editor->setFrame(false);
     editor->hide();
     editor->installEventFilter(this);
@@ -122,36 +143,61 @@ void GridCanvas::paintEvent(QPaintEvent*) {
     }
 }
 
+bool GridCanvas::editor_key(QKeyEvent* k) {
+    CGXGridWnd* g = grid();
+    if (!g || k->type() != QEvent::KeyPress) return false;
+    switch (k->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (g->TransferCurrentCell()) g->MoveByEnterKey();
+        setFocus();
+        return true;
+    case Qt::Key_Escape:
+        g->TransferCurrentCell(FALSE);
+        setFocus();
+        return true;
+    case Qt::Key_Up:
+        g->MoveCurrentCell(GX_UP);
+        setFocus();
+        return true;
+    case Qt::Key_Down:
+        g->MoveCurrentCell(GX_DOWN);
+        setFocus();
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool GridCanvas::eventFilter(QObject* o, QEvent* e) {
-    if (o == this && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && !editor->isHidden()) {
-        QCoreApplication::sendEvent(editor, e);
+    if (o == this && e->type() == QEvent::ShortcutOverride && !editor->isHidden()) {
+        // The editor decides which keys it keeps from the shortcuts.
+        static_cast<QObject*>(editor)->event(e);
+        return e->isAccepted();
+    }
+    if (o == this && is_key(e)) {
+        // A key the editor left comes up here once, as the grid's key.
+        const bool left = e == left_by_editor;
+        left_by_editor = nullptr;
+        if (left || editor->isHidden()) return false;
+        // A key that reaches the canvas while the editor shows is the
+        // editor's. Its handling is called directly: delivering the event
+        // again would run the shortcut check a second time and bring the
+        // keys the editor leaves back here.
+        auto* k = static_cast<QKeyEvent*>(e);
+        k->accept();
+        if (editor_key(k)) return true;
+        static_cast<QObject*>(editor)->event(e);
+        if (e == left_by_editor) {
+            left_by_editor = nullptr;
+            e->accept();
+            return false;  // the grid's, as the canvas's own key
+        }
         return true;
     }
-    if (o == editor && e->type() == QEvent::KeyPress) {
-        CGXGridWnd* g = grid();
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (!g) return false;
-        switch (k->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (g->TransferCurrentCell()) g->MoveByEnterKey();
-            setFocus();
-            return true;
-        case Qt::Key_Escape:
-            g->TransferCurrentCell(FALSE);
-            setFocus();
-            return true;
-        case Qt::Key_Up:
-            g->MoveCurrentCell(GX_UP);
-            setFocus();
-            return true;
-        case Qt::Key_Down:
-            g->MoveCurrentCell(GX_DOWN);
-            setFocus();
-            return true;
-        default:
-            return false;
-        }
+    if (o == editor && is_key(e)) {
+        left_by_editor = nullptr;
+        return editor_key(static_cast<QKeyEvent*>(e));
     }
     return QWidget::eventFilter(o, e);
 }

@@ -1,6 +1,10 @@
 #pragma once
 // PRIVATE to plat_grid: the widget behind a "GXWND" window: the painted
 // cells, two scroll bars, the in-place editor and the drop-down list.
+// A key reaches the editor once, whether the editor holds the focus or the
+// canvas does: what the editor leaves (a key it has no use for, a release)
+// goes on to the canvas as the grid's own key, never back to the editor.
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
@@ -27,10 +31,18 @@ public:
     QLineEdit* editor = nullptr;
     QListWidget* list = nullptr;
     bool syncing = false;
+    // The key event the editor just left unhandled, on its way up to the
+    // canvas (null when none).
+    const QEvent* left_by_editor = nullptr;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    // The editor's own keys (Enter, Escape, Up, Down): true when the key
+    // was one of them and is done.
+    bool editor_key(QKeyEvent* k);
 };
 
 // The canvas of a grid window (null when the window has another widget).
