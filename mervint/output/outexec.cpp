@@ -28,11 +28,54 @@ bool plain(const std::string& s) { return mx::link::plainname(s.c_str()) != 0; }
 // A name that must be given, and one that may be empty.
 bool plainor(const std::string& s) { return s.empty() || plain(s); }
 
+// An output part that cannot be loaded tells the user so, naming the
+// output (kind "output", "worksheet output" or "text output") and why, and
+// logs the same; answers -1.
+int cannotload(const char* kind, const std::string& name, const std::string& why) {
+    const std::string shown = name.size() > 200 ? name.substr(0, 200) + "..." : name;
+    const std::string text = std::string("Unable to load ") + kind + " '" + shown + "': " + why +
+                             ".\nContact Administrator for further details!";
+    dlog("%s", text.c_str());
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return -1;
+}
+
+// A part of the work line with fewer (or, for the sheet, other) fields
+// than its loader takes; the output is named by the field at index (the
+// whole value when that is missing).
+int malformed(const char* kind, const std::string& value, const fields& f, std::size_t index, int need,
+              const char* details) {
+    const std::string name = f.size() > index && !f[index].empty() ? f[index] : value;
+    return cannotload(kind, name,
+                      "the output queue gives " + std::to_string(f.size()) + " of the " + std::to_string(need) +
+                          " fields it needs (" + details + ")");
+}
+
+constexpr const char* ksheetfields = "data name, sheet kind, title, number";
+constexpr const char* kwsfields = "type, name A, name B, mode";
+constexpr const char* ktextfields = "type, name A, name B, target file, mode";
+
+// The sheet part's value split into its four fields, its name plain;
+// otherwise the user is told and false answered.
+bool sheetok(const std::string& value, fields& f) {
+    if (outq::splitfields(value.c_str(), 0, f) != 4) {
+        malformed("output", value, f, 0, 4, ksheetfields);
+        return false;
+    }
+    if (!plain(f[0])) {
+        cannotload("output", f[0], "its data name is not a plain file name");
+        return false;
+    }
+    return true;
+}
+
 // The names of a worksheet or text part checked: name A plain, name B
-// plain when given, a text part's target plain. A refusal is logged.
+// plain when given, a text part's target plain. A refusal tells the user.
 bool namesok(const fields& f, bool text) {
     const bool ok = plain(f[1]) && plainor(f[2]) && (!text || plain(f[3]));
-    if (!ok) dlog("Refused %s output names [%s] [%s]", text ? "text" : "worksheet", f[1].c_str(), f[2].c_str());
+    if (!ok)
+        cannotload(text ? "text output" : "worksheet output", f[1].empty() ? f[0] : f[1],
+                   text ? "its names or target file are not plain file names" : "its names are not plain file names");
     return ok;
 }
 
@@ -93,19 +136,21 @@ int ccmdexec::execlocalcmd(const char* verb, const char* line) {
     if (!verb) return -1;
     for (const auto& v : verbs)
         if (strieq(verb, v.verb)) return v.run ? loadworkdata(line) : 0;
-    dlog("execlocalcmd: unknown verb [%s]", verb);
-    return -1;
+    // The output the line names is not loaded: its sheet's data name, else
+    // the line.
+    std::string v;
+    fields f;
+    outq::workoption(line, "-outdata", v);
+    outq::splitfields(v.c_str(), 0, f);
+    const std::string name = !f.empty() && !f[0].empty() ? f[0] : std::string(line ? line : "");
+    return cannotload("output", name, std::string("its action \"") + verb + "\" is not one this program knows");
 }
 
 int ccmdexec::loadoutdata(const char* line) {
     std::string v;
     fields f;
     if (!outq::workoption(line, "-outdata", v) || v.empty()) return 0;
-    if (outq::splitfields(v.c_str(), 0, f) != 4) return -1;
-    if (!plain(f[0])) {
-        dlog("Refused sheet output name [%s]", f[0].c_str());
-        return -1;
-    }
+    if (!sheetok(v, f)) return -1;
     const int rc = getrcs(f[0].c_str(), "rcs");
     if (rc != 0) return rc;
     return showdata(f[0].c_str(), f[1].c_str(), f[2].c_str(), std::atoi(f[3].c_str()));
@@ -115,7 +160,7 @@ int ccmdexec::loadawsdata(const char* line) {
     std::string v;
     fields f;
     outq::workoption(line, "-awsdata", v);
-    if (outq::splitfields(v.c_str(), 1, f) < 4) return -1;
+    if (outq::splitfields(v.c_str(), 1, f) < 4) return malformed("worksheet output", v, f, 1, 4, kwsfields);
     if (!namesok(f, false)) return -1;
     svc::worksheet().clearnoformula();
     long columns = 0;
@@ -135,7 +180,7 @@ int ccmdexec::loadtxtdata(const char* line) {
     std::string v;
     fields f;
     outq::workoption(line, "-txtdata", v);
-    if (outq::splitfields(v.c_str(), 1, f) < 5) return -1;
+    if (outq::splitfields(v.c_str(), 1, f) < 5) return malformed("text output", v, f, 1, 5, ktextfields);
     if (!namesok(f, true)) return -1;
     const bool txt = strieq(f[0].c_str(), "txt");
     const int rc = txt ? getrcs(f[1].c_str(), "qtxt") : getqoutdata("", f[1].c_str(), f[2].c_str());
@@ -152,15 +197,12 @@ int ccmdexec::loadworkdata(const char* line) {
     outq::workoption(line, "-txtdata", txt);
     if (sheet.empty()) return -2;
     fields s, w, t;
-    if (outq::splitfields(sheet.c_str(), 0, s) != 4) return -1;
-    if (!plain(s[0])) {
-        dlog("Refused sheet output name [%s]", s[0].c_str());
-        return -1;
-    }
+    if (!sheetok(sheet, s)) return -1;
     int result = 0;
     bool wsusable = false, txtusable = false;
     if (!aws.empty()) {
-        if (outq::splitfields(aws.c_str(), 1, w) < 4 || !namesok(w, false)) return -1;
+        if (outq::splitfields(aws.c_str(), 1, w) < 4) return malformed("worksheet output", aws, w, 1, 4, kwsfields);
+        if (!namesok(w, false)) return -1;
         long columns = 0;
         if (columnsfield(w, &columns)) {
             wsusable = !w[1].empty() && !w[2].empty();
@@ -168,7 +210,8 @@ int ccmdexec::loadworkdata(const char* line) {
         }
     }
     if (!wsusable && result == 0 && !txt.empty()) {
-        if (outq::splitfields(txt.c_str(), 1, t) < 5 || !namesok(t, true)) return -1;
+        if (outq::splitfields(txt.c_str(), 1, t) < 5) return malformed("text output", txt, t, 1, 5, ktextfields);
+        if (!namesok(t, true)) return -1;
         txtusable = !t[1].empty() && !t[2].empty();
     }
     const fields* part = wsusable ? &w : txtusable ? &t : nullptr;

@@ -18,6 +18,10 @@
 // (net/plainname.h): they name files in the temporary and text folders,
 // and a part with another name answers -1 before anything is fetched.
 //
+// An output that cannot be loaded says so: a part with too few fields or a
+// name that is not plain shows a message box naming the output and what
+// is wrong (and logs it) before -1 is answered.
+//
 // Results: 0 done; -1 a malformed value, a refused name or the user's No;
 // -2 (loadworkdata only) no sheet part; other negative values are the
 // download's own (-10 a lost connection). The global state's exec pointer

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,11 +106,14 @@ TEST_F(ExecTest, VerbsAndParts) {
         int rcsrc, partrc;
         int result;
         calls want;
+        // A part that cannot be loaded tells the user: a text the message
+        // box holds ("": no message).
+        std::string told = "";
     };
     const std::vector<tcase> cases = {
         {"a bar-separated sheet value", "out", sheet, 0, 0, 0,
          {"getrcs MS000123 rcs", "showdata MS000123|Company Sheet|Sales|7"}},
-        {"two fields after #", "out", "-outdata{#MS1#Index Sheet}", 0, 0, -1, {}},
+        {"two fields after #", "out", "-outdata{#MS1#Index Sheet}", 0, 0, -1, {}, "Unable to load output 'MS1': the output queue gives 2 of the 4"},
         {"no sheet part", "out", "-work{x}", 0, 0, 0, {}},
         {"a failed download passes its code", "out", sheet, -10, 0, -10, {"getrcs MS000123 rcs"}},
         {"five worksheet fields download and load nothing", "aws", "-awsdata{rcod|wa|wb|NEW|x}", 0, 0, 0,
@@ -118,18 +122,18 @@ TEST_F(ExecTest, VerbsAndParts) {
          {"clearnoformula", "getqoutdata ,wa,wb", "loadsheet qod wa wb 2"}},
         {"worksheet modes", "aws", "-awsdata{RCOD|wa|wb|other|x|nc1}", 0, 0, 0,
          {"clearnoformula", "getrcs wa qrcod", "loadsheet RCOD wa wb 1"}},
-        {"three worksheet fields", "aws", "-awsdata{rcod|wa|wb}", 0, 0, -1, {}},
+        {"three worksheet fields", "aws", "-awsdata{rcod|wa|wb}", 0, 0, -1, {}, "worksheet output 'wa': the output queue gives 3 of the 4"},
         {"a text of type txt appended", "txt", "-txtdata{TXT|ta|tb|report.txt|add}", 0, 0, 0,
          {"getrcs ta qtxt", "savetext report.txt ta 0"}},
         {"a report text replaced", "txt", "-txtdata{rep|ta|tb|report.txt|NEW}", 0, 0, 0,
          {"getqoutdata ,ta,tb", "runtext report.txt tb ta 1"}},
         {"a text without name B is fetched, not written", "txt", "-txtdata{txt|ta||report.txt|ADD}", 0, 0, 0,
          {"getrcs ta qtxt"}},
-        {"four text fields", "txt", "-txtdata{txt|ta|tb|report.txt}", 0, 0, -1, {}},
+        {"four text fields", "txt", "-txtdata{txt|ta|tb|report.txt}", 0, 0, -1, {}, "text output 'ta': the output queue gives 4 of the 5"},
         {"whole line: sheet only", "work", sheet, 0, 0, 0,
          {"getrcs MS000123 rcs", "showdata MS000123|Company Sheet|Sales|7"}},
         {"whole line: no sheet part", "work", "-awsdata{rcod|wa|wb|NEW|x|nc1}", 0, 0, -2, {}},
-        {"whole line: a bad sheet part", "work", "-outdata{|a|b}", 0, 0, -1, {}},
+        {"whole line: a bad sheet part", "work", "-outdata{|a|b}", 0, 0, -1, {}, "output 'a': the output queue gives 2 of the 4"},
         {"whole line: worksheet and text load the worksheet only", "work",
          std::string(sheet) + " -awsdata{rcod|wa|wb|NEW|x|nc5} -txtdata{txt|ta|tb|r.txt|ADD}", 0, 0, 0,
          {"getrcs MS000123 rcs", "getrcs wa qrcod", "showdata MS000123|Company Sheet|Sales|7",
@@ -140,7 +144,8 @@ TEST_F(ExecTest, VerbsAndParts) {
         {"whole line: the part download's failure counts", "work",
          std::string(sheet) + " -txtdata{txt|ta|tb|r.txt|ADD}", 0, -10, -10,
          {"getrcs MS000123 rcs", "getrcs ta qtxt"}},
-        {"whole line: a short worksheet part", "work", std::string(sheet) + " -awsdata{rcod|wa}", 0, 0, -1, {}},
+        {"whole line: a short worksheet part", "work", std::string(sheet) + " -awsdata{rcod|wa}", 0, 0, -1, {},
+         "worksheet output 'wa': the output queue gives 2 of the 4"},
         {"verb in capitals", "DisplayData", sheet, 0, 0, 0,
          {"getrcs MS000123 rcs", "showdata MS000123|Company Sheet|Sales|7"}},
         {"downloadrcs", "downloadRCS", sheet, 0, 0, 0,
@@ -150,20 +155,24 @@ TEST_F(ExecTest, VerbsAndParts) {
         {"setexchange", "SetExchange", sheet, 0, 0, 0, {}},
         {"annualise", "annualise", sheet, 0, 0, 0, {}},
         {"setcurrency", "setcurrency", sheet, 0, 0, 0, {}},
-        {"an unknown verb", "display", sheet, 0, 0, -1, {}},
-        {"hostile sheet name", "out", "-outdata{|../x|Company Sheet|t|0}", 0, 0, -1, {}},
-        {"hostile worksheet name", "aws", "-awsdata{rcod|a/b|wb|NEW|x|nc1}", 0, 0, -1, {}},
-        {"hostile name B", "aws", "-awsdata{qod|wa|..|NEW|x|nc1}", 0, 0, -1, {}},
-        {"hostile text target", "txt", "-txtdata{txt|ta|tb|../../.bashrc|ADD}", 0, 0, -1, {}},
-        {"a control character in a name", "txt", "-txtdata{txt|t\x01|tb|r.txt|ADD}", 0, 0, -1, {}},
+        {"an unknown verb", "display", sheet, 0, 0, -1, {}, "output 'MS000123': its action \"display\""},
+        {"hostile sheet name", "out", "-outdata{|../x|Company Sheet|t|0}", 0, 0, -1, {}, "output '../x': its data name is not a plain file name"},
+        {"hostile worksheet name", "aws", "-awsdata{rcod|a/b|wb|NEW|x|nc1}", 0, 0, -1, {}, "worksheet output 'a/b': its names are not plain"},
+        {"hostile name B", "aws", "-awsdata{qod|wa|..|NEW|x|nc1}", 0, 0, -1, {}, "worksheet output 'wa': its names are not plain"},
+        {"hostile text target", "txt", "-txtdata{txt|ta|tb|../../.bashrc|ADD}", 0, 0, -1, {}, "text output 'ta': its names or target file are not plain"},
+        {"a control character in a name", "txt", "-txtdata{txt|t\x01|tb|r.txt|ADD}", 0, 0, -1, {}, "Unable to load text output 't\x01'"},
         {"whole line: hostile text target", "work", std::string(sheet) + " -txtdata{txt|ta|tb|a\\b|ADD}", 0, 0, -1,
-         {}},
+         {}, "text output 'ta': its names or target file are not plain"},
     };
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.name);
         rec.calls.clear();
         rec.rcsrc = c.rcsrc;
         rec.partrc = c.partrc;
+        std::optional<mxtest::responder> told;
+        if (!c.told.empty())
+            told.emplace(std::initializer_list<mxtest::expect>{
+                {mx::modal_kind::message_box, "", c.told, mxtest::answer(IDOK)}});
         const std::string a = c.action;
         int rc;
         if (a == "out") rc = exec.loadoutdata(c.line.c_str());

@@ -286,6 +286,38 @@ TEST_F(OutqTest, ConnectionLossStopsTheDownloads) {
     EXPECT_FALSE(progfile());
 }
 
+TEST_F(OutqTest, AnOutputThatCannotBeLoadedSaysSo) {
+    // The client's own executor: a sheet part with two of its four fields
+    // is not fetched, and the user is told which output and why; the next
+    // row still loads its sheet.
+    start(record(1, "-work{displaydata} -outdata{|demo1|rcs}") + record(2, "-work{displaydata} -outdata{|../up|Company Sheet|t|0}"),
+          "");
+    ccmdexec real;
+    glob.install(&real);
+    auto dlg = makedialog();
+    mxtest::responder r{
+        driven(*dlg, [](coutqmngrdlg& d, HWND h) {
+            EXPECT_EQ(cell(d, 1, 11), "1");
+            EXPECT_EQ(cell(d, 2, 11), "1");
+            mxtest::click(h, coutqmngrdlg::kcontinue);
+        }),
+        {mx::modal_kind::message_box, "",
+         "Unable to load output 'demo1': the output queue gives 2 of the 4 fields it needs (data name, sheet kind, "
+         "title, number)",
+         mxtest::answer(IDOK)},
+        {mx::modal_kind::message_box, "", "Unable to load output '../up': its data name is not a plain file name",
+         mxtest::answer(IDOK)},
+    };
+    EXPECT_EQ(dlg->DoModal(), IDOK);
+    // Both keys are taken; nothing was asked for the outputs themselves.
+    EXPECT_EQ(acks(), (std::vector<std::string>{"-cmdkey[1]", "-cmdkey[2]"}));
+    for (const standin::Recorded& q : srv->requests())
+        for (const standin::Part& part : q.parts) {
+            EXPECT_EQ(part.data.find("demo1"), std::string::npos) << q.target;
+            EXPECT_EQ(part.data.find("../up"), std::string::npos) << q.target;
+        }
+}
+
 TEST_F(OutqTest, FailedAcknowledgementKeepsTheMarker) {
     start(fourrecords(), "120");
     srv->add_rules_text("rule\nfield work sd\nbody DATA0\\nSTATUS=FAILED\\nmessage=refused\\nDATA2\\n\n");
