@@ -2,6 +2,8 @@
 // PRIVATE to plat_mfc: what the control implementations share. Each control
 // class has a window procedure (its own behaviour for messages, reached by
 // Default()) and a widget factory.
+#include <QFocusEvent>
+
 #include <string>
 #include <string_view>
 
@@ -68,6 +70,29 @@ W* widget_as(HWND w) {
     }
     return view;
 }
+
+// A control's widget that tells its parent of its focus changes, as the
+// edit controls do (EN_SETFOCUS and EN_KILLFOCUS): by a click, by Tab and
+// by SetFocus alike, after the widget's own handling, so the parent sees
+// the control as focused or not. A popup menu takes no focus from it, as
+// menus take none in the system.
+template <class W, int SetCode, int KillCode>
+class focus_notifier : public W {
+public:
+    using W::W;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override {
+        W::focusInEvent(e);
+        if (e->reason() == Qt::PopupFocusReason) return;
+        if (HWND w = table_from_widget(this)) notify_command(w, SetCode);
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        W::focusOutEvent(e);
+        if (e->reason() == Qt::PopupFocusReason) return;
+        if (HWND w = table_from_widget(this)) notify_command(w, KillCode);
+    }
+};
 
 // The combo box's widget and procedure, which the extended combo box
 // builds on.

@@ -1,4 +1,4 @@
-// Notification conditions of the drop-down, focus (edits and combos), month-calendar and
+// Notification conditions of the drop-down, focus (edits, rich edits and combos), month-calendar and
 // up-down rows: each row a user action or a program call and whether the
 // parent hears the notification.
 #include <QAbstractItemView>
@@ -27,6 +27,7 @@ const mx::dlg_item kNotifyItems[] = {
     {"msctls_updown32", kNotifyChild | UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_ALIGNRIGHT, 0, 304, "", 45, 38, 10, 14,
      nullptr, 0, 0},
     {"SysMonthCal32", kNotifyChild | WS_TABSTOP, 0, 305, "", 70, 5, 140, 100, nullptr, 0, 0},
+    {"RichEdit20A", kNotifyChild | WS_BORDER | WS_TABSTOP, 0, 306, "", 5, 70, 60, 12, nullptr, 0, 0},
 };
 const mx::dlg_template kNotifyDialogs[] = {
     {9201, "Rows", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 220, 110, false, "MS Sans Serif", 8, true, kNotifyItems,
@@ -102,6 +103,41 @@ TEST_F(MoreRows, NotificationConditions) {
         {"user clicks into an edit", 302, [](MoreRows& t) { mxtest::click_at(t.item(302), 4, 4); }, WM_COMMAND,
          EN_SETFOCUS, true},
         {"SetFocus on an edit", 302, [](MoreRows& t) { ::SetFocus(t.item(302)); }, WM_COMMAND, EN_SETFOCUS, true},
+        {"focus leaves an edit", 302,
+         [](MoreRows& t) {
+             ::SetFocus(t.item(302));
+             mxtest::pump();
+             mxtest::click_at(t.item(303), 4, 4);
+         },
+         WM_COMMAND, EN_KILLFOCUS, true},
+        // A rich edit tells of its focus whatever its event mask.
+        {"user clicks into a rich edit", 306, [](MoreRows& t) { mxtest::click_at(t.item(306), 4, 4); }, WM_COMMAND,
+         EN_SETFOCUS, true},
+        {"SetFocus on a rich edit", 306, [](MoreRows& t) { ::SetFocus(t.item(306)); }, WM_COMMAND, EN_SETFOCUS,
+         true},
+        {"Shift+Tab into a rich edit (the last in the tab order)", 306,
+         [](MoreRows& t) {
+             ::SetFocus(t.item(301));
+             mxtest::pump();
+             mxtest::keyboard_key(t.item(301), VK_TAB, MK_SHIFT);
+         },
+         WM_COMMAND, EN_SETFOCUS, true},
+        {"focus leaves a rich edit by a click", 306,
+         [](MoreRows& t) {
+             ::SetFocus(t.item(306));
+             mxtest::pump();
+             mxtest::click_at(t.item(302), 4, 4);
+         },
+         WM_COMMAND, EN_KILLFOCUS, true},
+        {"focus leaves a rich edit by Tab", 306,
+         [](MoreRows& t) {
+             ::SetFocus(t.item(306));
+             mxtest::pump();
+             mxtest::keyboard_key(t.item(306), VK_TAB);
+         },
+         WM_COMMAND, EN_KILLFOCUS, true},
+        {"a rich edit's text set by the program", 306, [](MoreRows& t) { ::SetWindowTextA(t.item(306), "x"); },
+         WM_COMMAND, EN_SETFOCUS, false},
         {"SetFocus on a combo", 301, [](MoreRows& t) { ::SetFocus(t.item(301)); }, WM_COMMAND, CBN_SETFOCUS, true},
         {"focus leaves a combo", 301,
          [](MoreRows& t) {

@@ -118,20 +118,7 @@ void keep_limit(QPlainTextEdit* e, HWND w) {
 }
 
 template <class W>
-class edit_widget : public W {
-public:
-    using W::W;
-
-protected:
-    void focusInEvent(QFocusEvent* e) override {
-        W::focusInEvent(e);
-        if (HWND w = table_from_widget(this)) notify_command(w, EN_SETFOCUS);
-    }
-    void focusOutEvent(QFocusEvent* e) override {
-        W::focusOutEvent(e);
-        if (HWND w = table_from_widget(this)) notify_command(w, EN_KILLFOCUS);
-    }
-};
+using edit_widget = focus_notifier<W, EN_SETFOCUS, EN_KILLFOCUS>;
 
 QWidget* make_edit(QWidget* parent, DWORD style) {
     QWidget* made;

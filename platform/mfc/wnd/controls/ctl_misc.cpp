@@ -307,7 +307,9 @@ CWnd* make_animate_object() { return new CAnimateCtrl; }
 
 // ---- rich edit ------------------------------------------------------------
 QWidget* make_richedit(QWidget* parent, DWORD style) {
-    auto* e = new Hosted<QTextEdit>(parent);
+    // EN_SETFOCUS and EN_KILLFOCUS whatever the event mask, as the system's
+    // rich edit sends them.
+    auto* e = new Hosted<focus_notifier<QTextEdit, EN_SETFOCUS, EN_KILLFOCUS>>(parent);
     e->setAcceptRichText(false);
     e->setReadOnly(style & ES_READONLY);
     if (!(style & ES_MULTILINE)) {
