@@ -9,7 +9,8 @@
 //
 // The interpreter keeps no state between lines. Each line writes two trace
 // lines, "s: <line> " and "maxv: <word count> ", to the interpreter's
-// process-wide sink (standard output unless set). A ChartError thrown by an
+// process-wide sink: unless one is set, the debug log while it is on
+// (tracing) and nowhere otherwise; standard output never gets them. A ChartError thrown by an
 // implementation is caught at the entry points: one debug-log line, status
 // -1, the result cell untouched. Nothing else is caught.
 //
@@ -267,6 +268,11 @@ const chartcmd* chartcommands() noexcept;
 int chartfind(const char* keyword) noexcept;
 
 // The sink of the trace lines of every chart object: null restores the
-// default, standard output (lxlstdout). Answers the sink it replaces.
+// default, the debug log while it is on. Answers the sink it replaces,
+// null when that was the default, so that setting the answer back
+// restores what was there.
 clxl::cbase* setchartsink(clxl::cbase* sink) noexcept;
+// The sink the next trace lines go to: the one set, else lxldlog while the
+// debug log is on, else lxlnull (no one listens, so callers may take roads
+// that write no line).
 clxl::cbase* chartsink() noexcept;

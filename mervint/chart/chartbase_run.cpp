@@ -52,7 +52,9 @@ struct depthguard {
     depthguard& operator=(const depthguard&) = delete;
 };
 
-clxl::cbase* g_sink = &lxlstdout;
+// The trace lines' sink; null: the debug log while it is on (tracing),
+// else nowhere.
+clxl::cbase* g_sink = nullptr;
 
 // The command's wrapper, by its result kind.
 struct runner {
@@ -137,11 +139,14 @@ int chartfind(const char* keyword) noexcept {
 
 clxl::cbase* setchartsink(clxl::cbase* sink) noexcept {
     clxl::cbase* old = g_sink;
-    g_sink = sink ? sink : &lxlstdout;
+    g_sink = sink;
     return old;
 }
 
-clxl::cbase* chartsink() noexcept { return g_sink; }
+clxl::cbase* chartsink() noexcept {
+    if (g_sink) return g_sink;
+    return tu::dlog_on() ? static_cast<clxl::cbase*>(&lxldlog) : &lxlnull;
+}
 
 int cchartbase::depth() noexcept { return mylevels().depth; }
 
@@ -196,13 +201,17 @@ int cchartbase::dispatch(chartcell* cell, int count, const char* const* words, c
 
 namespace {
 
-// The trace lines of a line split into n words.
+// The trace lines of a line split into n words. A sink set to lxlnull
+// costs one comparison; the default asks whether the debug log is on.
 void traceline(const char* line, int n) {
     clxl::cbase* sink = g_sink;
-    if (sink != &lxlnull) {
-        sink->printf("s: %s ", line);
-        sink->printf("maxv: %d ", n);
+    if (sink == &lxlnull) return;
+    if (!sink) {
+        if (!tu::dlog_on()) return;
+        sink = &lxldlog;
     }
+    sink->printf("s: %s ", line);
+    sink->printf("maxv: %d ", n);
 }
 
 // Splits the line and hands the first words to the command; the trace

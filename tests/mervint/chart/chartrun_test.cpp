@@ -3,6 +3,7 @@
 // limits.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -128,8 +129,12 @@ TEST(ChartRun, BareChartAnswersMinusOneToEveryCommand) {
         const std::string line = std::string(list[k].keyword) + " 1 2 3 4 5 6 7";
         chartcell cell{5, 5.0};
         EXPECT_EQ(c.runcmdres(&cell, line.c_str()), -1) << line;
-        if (list[k].result == 'I') EXPECT_EQ(cell.i, -1) << line;
-        if (list[k].result == 'D') EXPECT_EQ(cell.d, -1.0) << line;
+        if (list[k].result == 'I') {
+            EXPECT_EQ(cell.i, -1) << line;
+        }
+        if (list[k].result == 'D') {
+            EXPECT_EQ(cell.d, -1.0) << line;
+        }
     }
     EXPECT_EQ(c.runcmdint("getseriescount"), -1);
     double d = 0;
@@ -150,8 +155,40 @@ TEST(ChartRun, TraceLinesGoToTheSink) {
     EXPECT_EQ(lines.text(),
               "s: xyadd 0 * 731 152.50d \nmaxv: 5 \ns:  \nmaxv: 0 \n"
               "s: a 'b c'd \"e'f\" g\\nh '' \nmaxv: 5 \n");
+    // Null restores the default: with the debug log off, nowhere.
     EXPECT_EQ(setchartsink(nullptr), old);
-    EXPECT_EQ(chartsink(), &lxlstdout);
+    EXPECT_EQ(chartsink(), &lxlnull);
+    setchartsink(old);
+}
+
+// Without a sink of their own the trace lines go to the debug log while
+// it is on, and nowhere (never standard output) while it is off.
+TEST(ChartRun, TraceLinesGoToTheDebugLogWhileTracing) {
+    clxl::cbase* old = setchartsink(nullptr);
+    cchartbase c;
+    struct step {
+        bool tracing;
+        const char* line;
+        const char* sink;  // what chartsink answers
+    } steps[] = {
+        {false, "clear", "null"},
+        {true, "chart3Dview 0", "dlog"},
+        {false, "lytitle 'off again'", "null"},
+    };
+    std::string log;
+    for (const step& s : steps) {
+        testing::internal::CaptureStdout();
+        {
+            std::unique_ptr<mxtest::DlogFile> on;
+            if (s.tracing) on = std::make_unique<mxtest::DlogFile>();
+            EXPECT_EQ(chartsink(), s.tracing ? static_cast<clxl::cbase*>(&lxldlog) : &lxlnull) << s.sink;
+            c.runcmd(s.line);
+            if (on) log += on->text();
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << s.line;
+    }
+    EXPECT_EQ(log, ": s: chart3Dview 0 \n: maxv: 2 \n");
+    setchartsink(old);
 }
 
 TEST(ChartRun, ChartErrorFailsTheLineOnly) {
