@@ -57,15 +57,27 @@ public:
     // caller's.
     using metafn = void (*)(void* ctx, const char* line);
 
-    // Reads report code: cuts the text at LF, CR and FF, trims blanks and
-    // tabs, hands metadata lines to on_meta (when not null) and every other
-    // line to target.exec, going on after -1. A line longer than
-    // kLineSize - 1 characters is cut there and the rest of it dropped.
+    // The reader of report code, the one every reader of ".rcod" text uses
+    // (the report viewer's run included). Its line rule:
+    //   - a line ends at the first line feed, carriage return or form feed,
+    //     so LF, CR LF (with an empty line between the two, which runs as
+    //     a line of no words and does nothing), CR alone and FF all end a
+    //     line; the last line needs no end, and runs when it holds a byte;
+    //   - a line's text is at most kLineSize - 1 characters: the rest of a
+    //     longer line, up to its end, is dropped (it never runs as a line
+    //     of its own); a zero byte ends the line's text the same way;
+    //   - blanks and tabs around a line are cut;
+    //   - a metadata line (ismetaline) goes to on_meta (when not null) and
+    //     never to the target; every other line, empty ones included, goes
+    //     to target.exec, and reading goes on whatever exec answers.
+    // Each call holds its own line buffer, so a line whose command reads
+    // report code in turn leaves the lines still to come intact.
     // Answers the number of command lines run, or -1 for a null target or
-    // text (size < 0: the text runs to its zero byte).
+    // text, or without memory for the buffer (size < 0: the text runs to
+    // its zero byte).
     static int feedlines(crcodbase* target, const char* text, long long size, metafn on_meta,
                          void* ctx) noexcept;
-    // The same over an open file, read to its end.
+    // The same over an open file, read in blocks to its end.
     static int feedlines(crcodbase* target, std::FILE* file, metafn on_meta, void* ctx) noexcept;
 };
 

@@ -1,6 +1,8 @@
-// crcod: the report-code reader shared by the viewer, the tests and the
-// fuzz program: line ends, trimming, metadata lines.
+// crcod: the report-code reader shared by the viewer, the other readers of
+// report code and the fuzz programs: line ends, long lines, trimming,
+// metadata lines.
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "rcod/rcodbase.h"
@@ -16,22 +18,82 @@ bool prefixi(const char* s, const char* word) noexcept {
 
 bool lineend(char c) noexcept { return c == '\n' || c == '\r' || c == '\f'; }
 
-// Trims the line in buf (length n) and runs it.
-void runline(crcod::crcodbase* target, char* buf, int n, crcod::metafn on_meta, void* ctx,
-             int& lines) {
-    int a = 0;
-    while (a < n && tu::isblank(buf[a])) ++a;
-    while (n > a && tu::isblank(buf[n - 1])) --n;
-    buf[n] = 0;
-    const char* line = buf + a;
-    if (crcod::ismetaline(line)) {
-        if (on_meta) on_meta(ctx, line);
-        return;
+// Cuts text into lines as it arrives in pieces (a whole text, or a file's
+// blocks) and runs each line. The line buffer belongs to one call of
+// feedlines, so a run started from an interpreted line cannot overwrite
+// the lines still to come.
+class cutter {
+public:
+    cutter(crcod::crcodbase* target, char* buf, crcod::metafn on_meta, void* ctx) noexcept
+        : target_(target), buf_(buf), onmeta_(on_meta), ctx_(ctx) {}
+
+    // Takes the next n bytes.
+    void feed(const char* p, std::size_t n) noexcept {
+        const char* const end = p + n;
+        while (p < end) {
+            const char* e = p;
+            while (e < end && !lineend(*e)) ++e;
+            keep(p, static_cast<std::size_t>(e - p));
+            if (e == end) return;  // the line goes on in the next piece
+            runline();
+            p = e + 1;
+        }
     }
-    int result = 0;
-    target->exec(result, line);
-    ++lines;
-}
+    // The text has ended: a last line without its end runs when it holds
+    // any byte. The number of command lines run.
+    int finish() noexcept {
+        if (any_) runline();
+        return lines_;
+    }
+
+private:
+    // Adds the bytes of the current line that fit; a zero byte ends the
+    // line's text, and the bytes past kLineSize - 1 are dropped.
+    void keep(const char* p, std::size_t n) noexcept {
+        if (n == 0) return;
+        any_ = true;
+        if (stopped_) return;
+        std::size_t take = static_cast<std::size_t>(crcod::kLineSize - 1 - used_);
+        if (take > n) take = n;
+        if (const void* zero = std::memchr(p, 0, take)) {
+            take = static_cast<std::size_t>(static_cast<const char*>(zero) - p);
+            stopped_ = true;
+        }
+        std::memcpy(buf_ + used_, p, take);
+        used_ += static_cast<int>(take);
+        if (used_ == crcod::kLineSize - 1) stopped_ = true;
+    }
+
+    // Trims the current line and runs it.
+    void runline() noexcept {
+        int a = 0, n = used_;
+        while (a < n && tu::isblank(buf_[a])) ++a;
+        while (n > a && tu::isblank(buf_[n - 1])) --n;
+        buf_[n] = 0;
+        used_ = 0;
+        any_ = stopped_ = false;
+        const char* line = buf_ + a;
+        if (crcod::ismetaline(line)) {
+            if (onmeta_) onmeta_(ctx_, line);
+            return;
+        }
+        int result = 0;
+        target_->exec(result, line);
+        ++lines_;
+    }
+
+    crcod::crcodbase* target_;
+    char* buf_;
+    crcod::metafn onmeta_;
+    void* ctx_;
+    int used_ = 0;
+    int lines_ = 0;
+    bool any_ = false;      // bytes of the current line seen
+    bool stopped_ = false;  // the current line's text is complete
+};
+
+// A file is read in blocks of this size.
+constexpr std::size_t kBlock = 1 << 16;
 
 }  // namespace
 
@@ -47,44 +109,21 @@ int crcod::feedlines(crcodbase* target, const char* text, long long size, metafn
     if (size < 0) size = static_cast<long long>(std::strlen(text));
     std::unique_ptr<char[]> buf(new (std::nothrow) char[kLineSize]);
     if (!buf) return -1;
-    int lines = 0;
-    long long i = 0;
-    while (i < size) {
-        long long j = i;
-        while (j < size && !lineend(text[j])) ++j;
-        long long n = j - i;
-        if (n > kLineSize - 1) n = kLineSize - 1;
-        // A zero byte inside a line ends the line's text.
-        std::memcpy(buf.get(), text + i, static_cast<size_t>(n));
-        buf[n] = 0;
-        runline(target, buf.get(), static_cast<int>(std::strlen(buf.get())), on_meta, ctx, lines);
-        i = j + 1;
-    }
-    return lines;
+    cutter c(target, buf.get(), on_meta, ctx);
+    c.feed(text, static_cast<std::size_t>(size));
+    return c.finish();
 }
 
 int crcod::feedlines(crcodbase* target, std::FILE* file, metafn on_meta, void* ctx) noexcept {
     if (!target || !file) return -1;
-    std::unique_ptr<char[]> buf(new (std::nothrow) char[kLineSize]);
+    std::unique_ptr<char[]> buf(new (std::nothrow) char[kLineSize + kBlock]);
     if (!buf) return -1;
-    int lines = 0;
-    int n = 0;
-    bool any = false;  // characters read since the last line end
+    char* const block = buf.get() + kLineSize;
+    cutter c(target, buf.get(), on_meta, ctx);
     for (;;) {
-        const int c = std::getc(file);
-        if (c == EOF || lineend(static_cast<char>(c))) {
-            if (c != EOF || any) {
-                buf[n] = 0;
-                runline(target, buf.get(), static_cast<int>(std::strlen(buf.get())), on_meta, ctx,
-                        lines);
-            }
-            if (c == EOF) break;
-            n = 0;
-            any = false;
-            continue;
-        }
-        any = true;
-        if (n < kLineSize - 1) buf[n++] = static_cast<char>(c);
+        const std::size_t got = std::fread(block, 1, kBlock, file);
+        if (got == 0) break;
+        c.feed(block, got);
     }
-    return lines;
+    return c.finish();
 }

@@ -258,6 +258,105 @@ TEST(RcodLines, OverlongLineIsCut) {
     EXPECT_EQ(t.lastcol(), 2);
 }
 
+// The lines exec gets, as given.
+struct LineTarget : crcod::crcodbase {
+    std::vector<std::string> lines;
+    int exec(int& result, const char* line) override {
+        lines.emplace_back(line);
+        return crcod::crcodbase::exec(result, line);
+    }
+};
+
+struct Read {
+    std::vector<std::string> lines, meta;
+    int count = 0;
+};
+
+void onmetaline(void* ctx, const char* line) { static_cast<Read*>(ctx)->meta.emplace_back(line); }
+
+Read readtext(const std::string& text) {
+    LineTarget t;
+    Read r;
+    r.count = crcod::feedlines(&t, text.data(), static_cast<long long>(text.size()), onmetaline, &r);
+    r.lines = t.lines;
+    return r;
+}
+
+Read readfile(const std::string& text) {
+    mxtest::TempDir dir;
+    const std::string path = dir.write("r.rcod", text);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    EXPECT_NE(f, nullptr);
+    LineTarget t;
+    Read r;
+    r.count = crcod::feedlines(&t, f, onmetaline, &r);
+    std::fclose(f);
+    r.lines = t.lines;
+    return r;
+}
+
+std::string manylines(int n, int width) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "setst R" + std::to_string(i) + " " + std::string(width, 'v') + "\n";
+    return s;
+}
+
+// The line rule on texts and on files (read in 64 KiB blocks): line ends
+// of every kind, a last line without its end, blanks around lines, zero
+// bytes, lines at and past the line size, and lines across the blocks.
+TEST(RcodLines, LineRule) {
+    using V = std::vector<std::string>;
+    const std::string max(crcod::kLineSize - 1, 'x');
+    const struct {
+        std::string text;
+        V lines;  // empty: only compared between the two roads
+        V meta;
+    } cases[] = {
+        {"", {}, {}},
+        {"\n", {""}, {}},
+        {"a\nb\n", {"a", "b"}, {}},
+        {"a\r\nb", {"a", "", "b"}, {}},
+        {"a\rb\rc", {"a", "b", "c"}, {}},
+        {"a\fb\nc\rd\n", {"a", "b", "c", "d"}, {}},
+        {"  setst R1C1 'x'  \t\n\tlast  \t", {"setst R1C1 'x'", "last"}, {}},
+        {std::string("ab\0cd  \nef\0\n", 12), {"ab", "ef"}, {}},
+        // A last line of one zero byte holds a byte: it runs, empty.
+        {std::string("ab\n\0", 4), {"ab", ""}, {}},
+        {" YearList:2021:2022\r\nx\npeercategory:steel\nyearlist no colon\nPEERcategory:a:b",
+         {"", "x"},
+         {"YearList:2021:2022", "peercategory:steel", "yearlist no colon", "PEERcategory:a:b"}},
+        // At the line size a line is whole; past it the rest is dropped, also
+        // when the rest would read as a command.
+        {max + "\n" + max + "yyy\nend", {max, max, "end"}, {}},
+        {"setrowcount 3" + std::string(crcod::kLineSize, ' ') + "setcolcount 9\nz", {"setrowcount 3", "z"}, {}},
+        {std::string(45000, 'w'), {std::string(crcod::kLineSize - 1, 'w')}, {}},
+        {manylines(9000, 3), {}, {}},
+        {manylines(6, 15000) + "yearlist:" + std::string(3000, '9') + "\n" + manylines(3, 14000), {}, {}},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        const Read t = readtext(c.text), f = readfile(c.text);
+        EXPECT_EQ(t.lines, f.lines) << "case " << i;
+        EXPECT_EQ(t.meta, f.meta) << "case " << i;
+        EXPECT_EQ(t.count, static_cast<int>(t.lines.size())) << "case " << i;
+        EXPECT_EQ(f.count, t.count) << "case " << i;
+        if (!c.lines.empty() || c.text.size() < 2) {
+            EXPECT_EQ(t.lines, c.lines) << "case " << i;
+            EXPECT_EQ(t.meta, c.meta) << "case " << i;
+        }
+        for (const std::string& l : t.lines) {
+            EXPECT_LT(l.size(), static_cast<std::size_t>(crcod::kLineSize)) << "case " << i;
+            EXPECT_EQ(l.find_first_of("\r\n\f"), std::string::npos) << "case " << i;
+        }
+        ++i;
+    }
+    // Across the blocks every line arrives whole.
+    const Read many = readfile(manylines(9000, 3));
+    ASSERT_EQ(many.lines.size(), 9000u);
+    for (int k = 0; k < 9000; k += 1)
+        ASSERT_EQ(many.lines[static_cast<std::size_t>(k)], "setst R" + std::to_string(k) + " vvv") << k;
+}
+
 // A target that answers fixed counts and counts the operations it gets.
 struct CountTarget : crcod::crcodbase {
     int rows;

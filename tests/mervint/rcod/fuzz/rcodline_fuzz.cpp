@@ -1,9 +1,16 @@
 // Fuzz entry of report-code files: the text is read by the shared reader
 // into a bare target, into a redirector over two targets, and into a chart
 // target holding one chart "c" on an offscreen chart window made for the
-// input; its lines are read as cell references too.
+// input; its lines are read as cell references too. The raw bytes (zero
+// bytes included) are read as a text and as a file: both roads must hand
+// over the same lines and metadata lines, each shorter than the line size,
+// holding no line end and no blank or tab at either end.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "chart/chartbase.h"
 #include "fuzzinput.h"
@@ -36,11 +43,46 @@ bool start() {
 
 void onmeta(void*, const char*) {}
 
+// What the reader hands over.
+struct lines : crcod::crcodbase {
+    std::vector<std::string> all, meta;
+    int exec(int& result, const char* line) override {
+        all.emplace_back(line);
+        return crcodbase::exec(result, line);
+    }
+};
+
+void keepmeta(void* ctx, const char* line) { static_cast<lines*>(ctx)->meta.emplace_back(line); }
+
+void checkline(const std::string& l) {
+    if (l.size() >= static_cast<std::size_t>(crcod::kLineSize)) std::abort();
+    if (l.find_first_of("\r\n\f") != std::string::npos) std::abort();
+    if (!l.empty() && (l.front() == ' ' || l.front() == '\t' || l.back() == ' ' || l.back() == '\t')) std::abort();
+}
+
+// The raw bytes as a text and as a file give the same lines.
+void tworoads(const std::uint8_t* data, std::size_t size) {
+    lines bytext, byfile;
+    const char* text = reinterpret_cast<const char*>(data);
+    const int n = crcod::feedlines(&bytext, size ? text : "", static_cast<long long>(size), keepmeta, &bytext);
+    std::FILE* f = size ? fmemopen(const_cast<std::uint8_t*>(data), size, "rb") : std::tmpfile();
+    if (!f) return;
+    const int m = crcod::feedlines(&byfile, f, keepmeta, &byfile);
+    std::fclose(f);
+    if (n != m || bytext.all != byfile.all || bytext.meta != byfile.meta) std::abort();
+    for (const std::string& l : bytext.all) checkline(l);
+    for (const std::string& l : bytext.meta) {
+        checkline(l);
+        if (!crcod::ismetaline(l.c_str())) std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool up = start();
     if (size > 65536) return 0;
+    tworoads(data, size);
     auto parts = mxfuzz::texts(data, size, 1);
     const char* text = parts[0].c();
     crcod::crcodbase base;
