@@ -15,8 +15,11 @@
 // and units lose "{", "}", CR and LF before they are written or sent; Done
 // writes the new file beside the old one and renames it over, so a failure
 // leaves the old file, the page and the working copy as they were and sends
-// nothing; a file of another extension chosen while the dialog is open
-// leaves the previous file and its list in place.
+// nothing; once the new file is in place the server's set is cleared
+// ("UserExprCmd -op{clearall}") even when the file is empty, so deleted
+// expressions do not come back from the server; a file of another
+// extension chosen while the dialog is open leaves the previous file and
+// its list in place.
 #include "core/clistctrl.h"
 #include "frame/ctreectrl.h"
 #include "mfc/wnd/dialog.h"

@@ -161,7 +161,8 @@ int cimpexpdlg::move(int up) {
 
 // The new user file is written beside the old one and renamed over it:
 // when it cannot be written, the old file, the page and the working copy
-// stay as they were and no command is sent.
+// stay as they were and no command is sent. Once it is in place the
+// server is told to clear the type's set and given each record written.
 int cimpexpdlg::store() {
     if (!root_ || !umafile_[0]) return -1;
     umafile probe;
@@ -198,11 +199,12 @@ int cimpexpdlg::store() {
         ::DeleteFileA(fresh);
         return -1;
     }
-    if (!cmds.empty()) {
-        std::snprintf(buf.get(), kcmd, "UserExprCmd -op{clearall} -type{%s}", type);
-        glob.sendcmd(buf.get(), 0);
-        for (const std::string& c : cmds) glob.sendcmd(c.c_str(), 0);
-    }
+    // The server's set follows the new file: cleared first in every case,
+    // so a file rewritten empty leaves the server with no expressions of
+    // the type either (they would otherwise come back at the next sync).
+    std::snprintf(buf.get(), kcmd, "UserExprCmd -op{clearall} -type{%s}", type);
+    glob.sendcmd(buf.get(), 0);
+    for (const std::string& c : cmds) glob.sendcmd(c.c_str(), 0);
     if (owner_) {
         if (ctreectrl* page = owner_->getexprtree()) {
             if (HTREEITEM user = owner_->getuserroot()) {

@@ -221,7 +221,7 @@ TEST_F(ImportDialog, DeclinedReplacementImportsNothingAndEscapeStoresNothing) {
     EXPECT_TRUE(owner.reloads.empty());
 }
 
-TEST_F(ImportDialog, DeletingEverythingLeavesAnEmptyFileAndSendsNothing) {
+TEST_F(ImportDialog, DeletingEverythingLeavesAnEmptyFileAndClearsTheServersSet) {
     cimpexpdlg dlg(&owner);
     choose(dlg);
     std::string work;
@@ -238,7 +238,7 @@ TEST_F(ImportDialog, DeletingEverythingLeavesAnEmptyFileAndSendsNothing) {
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(work, "");
     EXPECT_EQ(readuma(userfile), "");
-    EXPECT_TRUE(q.cmds.empty());
+    EXPECT_EQ(q.cmds, (std::vector<std::string>{"UserExprCmd -op{clearall} -type{fin}"}));
     EXPECT_EQ(owner.reloads.size(), 1u);
 }
 
@@ -315,6 +315,28 @@ TEST_F(ImportDone, CommandsReachTheServerThroughTheQueue) {
                           "UserExprCmd -op{clearall} -type{fin}",
                           "UserExprCmd -op{add} -macname{user_a} -macdesc{Alpha} -macvalue{x+1} -macunit{Rs}  -type{fin}",
                       }));
+}
+
+// Every expression deleted: the empty file is stored and the server is
+// told to clear its set, so the deleted ones do not come back.
+TEST_F(ImportDone, DeletingEveryExpressionClearsTheServersSet) {
+    const std::string userfile = writeuma(user + "/finu.uma", "-Desc{Alpha} -Name{user_a} -Value{x+1} -Unit{Rs}\n");
+    cimpexpdlg dlg(&owner);
+    dlg.setumafile(userfile.c_str());
+    mxtest::responder r({{modal_kind::dialog, "", "", mxtest::run([&](HWND w) {
+                              dlg.tree.SetFocus();
+                              HTREEITEM item = labelled(dlg, "Alpha[user_a]");
+                              ASSERT_NE(item, nullptr);
+                              dlg.tree.SelectItem(item);
+                              mxtest::press_key(dlg.tree.m_hWnd, VK_DELETE);
+                              mxtest::click(w, IDOK);
+                          }),
+                          cimpexpdlg::IDD}});
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(readuma(userfile), "");
+    std::vector<std::string> queued;
+    for (const auto& rec : srv->brain().queue()) queued.push_back(rec.command);
+    EXPECT_EQ(queued, (std::vector<std::string>{"UserExprCmd -op{clearall} -type{fin}"}));
 }
 
 }  // namespace
