@@ -275,17 +275,27 @@ TEST_F(CapexRoad, SearchMenusAndList) {
 }
 
 // A second master replaces the first and its manager (freed, as the one
-// the dialog holds at its end: the leak check sees both).
+// the dialog holds at its end: the leak check sees both). The second
+// master's industries differ, so the tree shows which manager fills it.
 TEST_F(CapexRoad, SecondMasterReplacesTheFirst) {
     clickicon("Cement");
-    const ctlmngr* first = dlg->manager();
-    dlg->setmasters("-indproj{|masters~indproj.dt}");
     ASSERT_NE(dlg->manager(), nullptr);
-    EXPECT_NE(dlg->manager(), first);
+    link.work.write("masters/indproj2.dt",
+                    cofix::master("indproj", "indprk1", {"industry_gp_code", "industry_name"},
+                                  {"01|Mining", "0101|Coal", "0102|Iron Ore", "0103|Bauxite", "02|Services"}));
+    dlg->setmasters("-indproj{|masters~indproj2.dt}");
+    ASSERT_NE(dlg->manager(), nullptr);
     EXPECT_EQ(tree().GetCount(), 0u);
-    EXPECT_EQ(dlg->filltree(), 0);
-    EXPECT_EQ(tree().GetCount(), 3u);
     EXPECT_EQ(header(), "Selected Industry: (0)");
+    EXPECT_EQ(dlg->filltree(), 0);
+    EXPECT_EQ(tree().GetCount(), 4u);
+    EXPECT_NE(item("Coal"), nullptr);
+    EXPECT_EQ(item("Cement"), nullptr);
+    EXPECT_EQ(ticks(), "");
+    // A master that does not load leaves no manager.
+    dlg->setmasters("-indproj{|masters~nosuch.dt}");
+    EXPECT_EQ(dlg->manager(), nullptr);
+    EXPECT_EQ(dlg->filltree(), -1);
 }
 
 // More than 200 industries: refused in both domains, counted from the

@@ -305,18 +305,22 @@ TEST_F(Ind, SearchesEachPane) {
     EXPECT_EQ(dlg->vorsa.list.GetNextItem(-1, LVNI_SELECTED), 2);
 }
 
-// A second index master replaces the first: the trees hold its entries once.
+// A second index master replaces the first: the trees hold its entries once
+// (it names 0402 otherwise, so the list shows which one fills it).
 TEST_F(Ind, LaterMasterReplacesTheManager) {
     groupqfix::clickicon(vtree(), item("VORSA 100"));
-    const citlmngr* first = dlg->mngr.get();
-    dlg->setmasters("-indproj{|masters~indproj.dt}");
+    std::string second = groupqfix::indproj();
+    const std::string::size_type at = second.find("|VORSA 200|");
+    ASSERT_NE(at, std::string::npos);
+    second.replace(at, 11, "|VORSA 250|");
+    link.work.write("masters/indproj2.dt", second);
+    dlg->setmasters("-indproj{|masters~indproj2.dt}");
     ASSERT_NE(dlg->mngr.get(), nullptr);
     EXPECT_EQ(dlg->vorsa.manager(), dlg->mngr.get());
     EXPECT_EQ(dlg->cls.manager(), dlg->mngr.get());
-    EXPECT_NE(dlg->mngr.get(), first);
     EXPECT_EQ(dlg->filltrees(), 0);
     EXPECT_EQ(groupqfix::column(dlg->vorsa.list, 0),
-              (std::vector<std::string>{"VORSA Indices", "VORSA 100", "VORSA 200"}));
+              (std::vector<std::string>{"VORSA Indices", "VORSA 100", "VORSA 250"}));
     EXPECT_EQ(dlg->vorsa.selected.GetItemCount(), 0);
     EXPECT_EQ(ctree().GetCount(), 6u);
 }

@@ -178,14 +178,21 @@ TEST_F(Mna, RecallMarksAndKeeps) {
     EXPECT_EQ(dlg->IsDlgButtonChecked(cmnadlg::kshares), BST_UNCHECKED);
 }
 
-// A second industry master replaces the manager (the first is freed); a
+// A second industry master replaces the manager (the first is freed; it
+// names 010102 otherwise, so the tree shows which one fills it); a
 // recalled code list longer than its room is left out whole.
 TEST_F(Mna, LaterMasterAndOverlongRecall) {
-    const ctlmngr* first = dlg->manager();
-    dlg->setmasters("-indproj{|masters~indproj.dt}");
+    ASSERT_NE(dlg->tree.finditem("Paints", 0), nullptr);
+    std::string second = groupqfix::indproj();
+    const std::string::size_type at = second.find("|Paints|");
+    ASSERT_NE(at, std::string::npos);
+    second.replace(at, 8, "|Varnishes|");
+    link.work.write("masters/indproj2.dt", second);
+    dlg->setmasters("-indproj{|masters~indproj2.dt}");
     ASSERT_NE(dlg->manager(), nullptr);
-    EXPECT_NE(dlg->manager(), first);
     ASSERT_EQ(dlg->fillindustries(), 0);
+    EXPECT_NE(dlg->tree.finditem("Varnishes", 0), nullptr);
+    EXPECT_EQ(dlg->tree.finditem("Paints", 0), nullptr);
     dlg->recallcmd("QueryOnMergerAndAcquisition -indcode{0102}", 1);
     const std::string overlong = "QueryOnMergerAndAcquisition -indcode{0101*|" + std::string(2000, '9') + "}";
     dlg->recallcmd(overlong.c_str(), 1);
