@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/cwinappex.h"
+#include "core/cprogressdlg.h"
 #include "mfc/wnd/winmsg.h"
 #include "tchartdlgtest.h"
 
@@ -134,20 +135,17 @@ TEST_F(Cos, StopEndsTheLoadAfterTheCurrentLine) {
     dir.write("three", "10\n20\n35\n");
     ctchartdlg* d = openchart("ChartContainer -type{ME}");
     ASSERT_NE(d, nullptr);
-    static ctchartdlg* target;
+    // The user presses "&Stop" as soon as the progress window lets input
+    // in: the click waits in the queue from the window's creation, and the
+    // load first lets messages through after its first company.
     static int stops;
-    target = d;
     stops = 0;
-    // The user presses "&Stop" once the first company is in the list.
-    ::SetTimer(d->m_hWnd, 77, 1, [](HWND w, UINT, UINT_PTR id, DWORD) {
-        HWND progress = ::FindWindow(nullptr, "Updating Entity List");
-        if (!progress || target->entities.GetItemCount() < 1) return;
-        ::KillTimer(w, id);
+    mxtest::when_created(cprogressdlg::IDD, [](HWND progress) {
         ++stops;
-        mxtest::click(progress, IDCANCEL);
+        ::PostMessage(progress, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(progress, IDCANCEL)));
     });
     EXPECT_EQ(d->loadstartset("USER|three"), 0);
-    ::KillTimer(d->m_hWnd, 77);
     EXPECT_EQ(stops, 1);
     EXPECT_EQ(rows(d), "Acme Alpha/10\n");
     EXPECT_EQ(heading(d), "Select Company (1)");
