@@ -168,28 +168,30 @@ int cbardlg::onquerytype(const char* type) {
     if (hasctl(ksearchlabel)) SetDlgItemText(ksearchlabel, line);
     std::snprintf(line, sizeof line, "Enter &Pattern for Search within %s Names:", singular);
     if (hasctl(kpatternlabel)) SetDlgItemText(kpatternlabel, line);
-    // The tips: the singular word, or the type as the combo shows it.
+    // The tips: the singular word, or the type as the combo shows it,
+    // between the texts before and after it.
     const struct {
         int id;
-        const char* format;
+        const char* before;
         const char* word;
+        const char* after;
     } tips[] = {
-        {ksearch, "Enter text here for auto search on %s names", singular},
-        {kpattern, "Enter text here for embedded search on %s names", singular},
-        {kfound, "List of matching %s names", singular},
-        {kfullload, "Loads all the %s from the database", text},
-        {ksel, "List of selected %s", text},
-        {kaddsel, "Adds the selected %s", text},
-        {kaddall, "Adds all the %s from the list", text},
-        {kremsel, "Removes the selected %s", text},
-        {kremall, "Removes all the %s", text},
-        {koutdates, "Enter Output Year", ""},
-        {kqueryon, "Enter Reference Year", ""},
+        {ksearch, "Enter text here for auto search on ", singular, " names"},
+        {kpattern, "Enter text here for embedded search on ", singular, " names"},
+        {kfound, "List of matching ", singular, " names"},
+        {kfullload, "Loads all the ", text, " from the database"},
+        {ksel, "List of selected ", text, ""},
+        {kaddsel, "Adds the selected ", text, ""},
+        {kaddall, "Adds all the ", text, " from the list"},
+        {kremsel, "Removes the selected ", text, ""},
+        {kremall, "Removes all the ", text, ""},
+        {koutdates, "Enter Output Year", "", ""},
+        {kqueryon, "Enter Reference Year", "", ""},
     };
     for (const auto& t : tips) {
         CWnd* w = GetDlgItem(t.id);
         if (!w || !tooltip.GetSafeHwnd()) continue;
-        std::snprintf(line, sizeof line, t.format, t.word);
+        std::snprintf(line, sizeof line, "%s%s%s", t.before, t.word, t.after);
         tooltip.AddTool(w, line);
     }
     if (sellist.GetSafeHwnd()) sellist.DeleteAllItems();

@@ -155,10 +155,10 @@ int ccahdlg::postload() {
     return rc;
 }
 
-void ccahdlg::settitle(clistctrl& list, const char* format) {
+void ccahdlg::settitle(clistctrl& list, const char* label) {
     if (!list.GetSafeHwnd()) return;
     char title[100];
-    std::snprintf(title, sizeof title, format, list.GetItemCount());
+    std::snprintf(title, sizeof title, "%s (%d)", label, list.GetItemCount());
     LVCOLUMNA col{};
     col.mask = LVCF_TEXT;
     col.pszText = title;
@@ -179,7 +179,7 @@ int ccahdlg::fillissuetypes() {
         issuemast.closendx(issuendx);
         rc = 0;
     }
-    settitle(issuelist, "Capital issue types (%d)");
+    settitle(issuelist, "Capital issue types");
     return rc;
 }
 
@@ -205,7 +205,7 @@ int ccahdlg::getsectypes(const char* issuetype, std::string& text, const char* s
         rc = 0;
     }
     (void)sep;
-    settitle(seclist, "Security types (%d)");
+    settitle(seclist, "Security types");
     return rc;
 }
 
@@ -225,7 +225,7 @@ void ccahdlg::updsectypes() {
     }
     if (!merged.empty() && merged.back() == '|') merged.pop_back();
     setsectypes(merged);
-    settitle(seclist, "Security types (%d)");
+    settitle(seclist, "Security types");
     if (seclist.GetSafeHwnd() && seclist.GetItemCount() == 1)
         seclist.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }

@@ -102,7 +102,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void settitle(clistctrl& list, const char* format);
+    // Column 0's heading: label and the row count ("Security types (3)").
+    void settitle(clistctrl& list, const char* label);
     void setsectypes(const std::string& codes);
     int quiet_ = 0;  // set while the program changes the issue checks
 };

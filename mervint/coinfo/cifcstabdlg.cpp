@@ -81,8 +81,10 @@ void cifcstabdlg::applyperiod() {
     const int set = getperiod() == 2 ? 2 : 1;
     useset(set);
     if (GetSafeHwnd()) {
-        const int shown[] = {set == 1 ? kgrid : kgrid2, set == 1 ? ktree : ktree2};
-        const int hidden[] = {set == 1 ? kgrid2 : kgrid, set == 1 ? ktree2 : ktree};
+        // The base's ids and this dialog's second set are of two enums.
+        const int grid1 = kgrid, tree1 = ktree, grid2 = kgrid2, tree2 = ktree2;
+        const int shown[] = {set == 1 ? grid1 : grid2, set == 1 ? tree1 : tree2};
+        const int hidden[] = {set == 1 ? grid2 : grid1, set == 1 ? tree2 : tree1};
         for (int id : hidden)
             if (CWnd* w = GetDlgItem(id)) w->ShowWindow(SW_HIDE);
         for (int id : shown)

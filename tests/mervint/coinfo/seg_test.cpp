@@ -439,7 +439,7 @@ protected:
     static std::string codes(int n) {
         std::string out;
         for (int i = 0; i < n; ++i) {
-            char leaf[8];
+            char leaf[24];
             std::snprintf(leaf, sizeof leaf, "%02d%02d", i / 91 + 1, i % 91 + 1);
             out += (out.empty() ? "" : "|") + std::string(leaf);
         }

@@ -188,10 +188,14 @@ TEST_F(SubRoad, RecallAndPasteAcrossTabs) {
             namesfix::setclip(c.clip);
             cvu::cmd(dlg, "paste");
             EXPECT_EQ(dlg->curtab(), c.tab < 0 ? from : c.tab);
-            if (c.radio) EXPECT_TRUE(dlgtest::checked(page->m_hWnd, c.radio));
+            if (c.radio) {
+                EXPECT_TRUE(dlgtest::checked(page->m_hWnd, c.radio));
+            }
             EXPECT_EQ(rows(page->sellist), c.names);
             EXPECT_EQ(dlgtest::text_of(hwnd(), cqdialog::kqueryon), c.refyear);
-            if (c.tab == 1) EXPECT_TRUE(dlgtest::checked(hwnd(), cqdialog::kinos));
+            if (c.tab == 1) {
+                EXPECT_TRUE(dlgtest::checked(hwnd(), cqdialog::kinos));
+            }
         }
     // Names over 20000 characters are skipped whole.
     tab(0);
