@@ -8,7 +8,9 @@ public:
     // clogindlg over parent: its DoModal's answer (IDOK or IDCANCEL).
     int logindialog(CWnd* parent) override;
     // The query template's classes (cdoc, cchildfrm, cqdview), a new
-    // cmainfrm and the start-up query (mainwndsvc_frame.cpp).
+    // cmainfrm and the start-up query (mainwndsvc_frame.cpp): the title is
+    // a navigator text in any case (or an item name); 1 when its pane
+    // selected it, 0 for a title the navigator does not know.
     int docclasses(svc::docclasses& out) override;
     CFrameWnd* newmainframe() override;
     int startquery(CFrameWnd* queryframe, const char* title) override;

@@ -95,6 +95,14 @@ const char* disptoitem(const char* display) noexcept {
     }
 }
 
+const char* disptoitemi(const char* display) noexcept {
+    if (const char* item = disptoitem(display)) return item;
+    if (!display) return nullptr;
+    for (const auto& [disp, item] : disp2item())
+        if (equalsi(disp.c_str(), display)) return item.c_str();
+    return nullptr;
+}
+
 const char* itemtodisp(const char* item) noexcept {
     if (!item) return nullptr;
     try {

@@ -65,6 +65,10 @@ int findexact(const char* item) noexcept;
 void mapput(const char* display, const char* item) noexcept;
 // The item name of a display text (exact key), or null.
 const char* disptoitem(const char* display) noexcept;
+// The item name of a display text compared ignoring case (the exact key
+// first), as the stored start-up query names it; null when no row shows
+// that text.
+const char* disptoitemi(const char* display) noexcept;
 // The display text of an item name (exact key), or null.
 const char* itemtodisp(const char* item) noexcept;
 // Empties the table and the maps (tests and a new session).

@@ -6,6 +6,7 @@
 
 #include "core/cglob.h"
 #include "core/settings/cwini.h"
+#include "core/svc/svcmainwnd.h"
 #include "mainwnd/cpanedlg.h"
 #include "mainwnd/cquerytabcombo.h"
 #include "mainwnd/navbar.h"
@@ -363,6 +364,46 @@ TEST_F(NavigatorTest, UserFileKinds) {
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[0], std::make_pair(cusrfiledlg::op::download, 0));
     EXPECT_EQ(runs[1], std::make_pair(cusrfiledlg::op::upload, 1));
+}
+
+// The start-up query names a navigator text as the picker stores it, in
+// any case; the pane marks its row and the history records it under the
+// item name the table spells.
+TEST_F(NavigatorTest, StartQueryTakesTheNavigatorsTexts) {
+    const struct {
+        const char* title;
+        int page;
+        const char* display;  // null: opens nothing
+    } cases[] = {
+        {"Execute ZANT / User Batches", 0, "Execute Zant / User Batches"},
+        {"Bankers, Auditors & Registrars", 2, "Bankers, Auditors & Registrars"},
+        {"Committee Name & Designation", 2, "Committee Name & Designation"},
+        {"committee name & designation", 2, "Committee Name & Designation"},
+        {"Industry-wise Exposure of Banks", 3, "Industry-wise Exposure of Banks"},
+        {"Main Product / Services Group", 5, "Main Product / Services Group"},
+        {"Products & Raw Materials", 5, "Products & Raw Materials"},
+        {"Business Segments", 5, "Business Segments"},
+        {"Select Company by Associates", 2, "Bankers, Auditors & Registrars"},  // an item name
+        {"No Such Query", -1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const int opened = svc::mainwnd().startquery(child, c.title);
+        if (!c.display) {
+            EXPECT_EQ(opened, 0);
+            continue;
+        }
+        ASSERT_EQ(opened, 1);
+        EXPECT_EQ(pane(c.page)->currentrow, row(c.page, c.display));
+        EXPECT_GE(pane(c.page)->currentrow, 0);
+        std::string entry;
+        for (const char* p = c.display; *p; ++p) (entry += *p) += *p == '&' ? "&" : "";
+        ASSERT_GE(history()->GetCurSel(), 0);
+        EXPECT_STREQ(history()->GetItem(history()->GetCurSel()), entry.c_str());
+    }
+    EXPECT_STREQ(qkinds::disptoitemi("EXECUTE ZANT / USER BATCHES"), "Ready Batches to Pick Stocks");
+    EXPECT_EQ(qkinds::disptoitemi("Ready Batches to Pick Stocks"), nullptr);
+    EXPECT_EQ(qkinds::disptoitemi(nullptr), nullptr);
 }
 
 }  // namespace
