@@ -23,6 +23,8 @@
 // operation; the debug log gets the lines named there. Everything runs on
 // the UI thread.
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "frame/ccmdlineinfo.h"
 #include "frame/shared/cwcw.h"
@@ -386,6 +388,16 @@ int layoutpath(char* path, int size, int* maker, const char* id);
 inline int resolvelayout(char* path, int size, int* maker, const char* id) {
     return layoutpath(path, size, maker, id);
 }
+// A viewer layout file (".mqv") as the opening reads it: its first 8
+// container lines (blanks, CR and LF off both ends; empty, "#", "DESC="
+// and "WINPOS=" lines skipped) and the text after its last "WINPOS=". The
+// one reader of the format; the description is the template switch's.
+struct layoutlines {
+    std::vector<std::string> containers;
+    std::string winpos;
+};
+// 0, or -1 (out untouched) when path cannot be opened.
+int readlayoutlines(const char* path, layoutlines& out);
 // The code levels of "report_code" and "template_code" from the code-levels
 // master into the global state.
 void loadcodelevels();

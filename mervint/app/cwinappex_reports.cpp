@@ -62,37 +62,6 @@ std::vector<CView*> views(CDocument* doc) {
     return out;
 }
 
-// The lines of a layout file.
-struct layout {
-    std::vector<std::string> containers;
-    std::string winpos;
-};
-
-bool readlayout(const char* path, layout& out) {
-    std::FILE* f = win32::fopen(path, "rb");
-    if (!f) return false;
-    char line[kline + 2];
-    while (std::fgets(line, sizeof line, f)) {
-        const std::size_t len = std::strlen(line);
-        if (len && line[len - 1] != '\n' && !std::feof(f)) {
-            // The rest of a longer line is not read.
-            int c;
-            while ((c = std::fgetc(f)) != EOF && c != '\n') {
-            }
-        }
-        trim(line);
-        if (!line[0] || line[0] == '#') continue;
-        if (std::strstr(line, "DESC=")) continue;
-        if (startsnocase(line, "WINPOS=")) {
-            out.winpos = line + 7;
-            continue;
-        }
-        if (containsnocase(line, "container") && out.containers.size() < kmaxwindows) out.containers.emplace_back(line);
-    }
-    std::fclose(f);
-    return true;
-}
-
 // The WINPOS groups: four numbers each (percent, written with "%lf") or the
 // group stays unset; more than 8 groups leave every position unset.
 struct winrect {
@@ -139,6 +108,31 @@ void tile(CMDIFrameWnd* main) {
 }
 
 }  // namespace
+
+int readlayoutlines(const char* path, layoutlines& out) {
+    std::FILE* f = path ? win32::fopen(path, "rb") : nullptr;
+    if (!f) return -1;
+    char line[kline + 2];
+    while (std::fgets(line, sizeof line, f)) {
+        const std::size_t len = std::strlen(line);
+        if (len && line[len - 1] != '\n' && !std::feof(f)) {
+            // The rest of a longer line is not read.
+            int c;
+            while ((c = std::fgetc(f)) != EOF && c != '\n') {
+            }
+        }
+        trim(line);
+        if (!line[0] || line[0] == '#') continue;
+        if (std::strstr(line, "DESC=")) continue;
+        if (startsnocase(line, "WINPOS=")) {
+            out.winpos = line + 7;
+            continue;
+        }
+        if (containsnocase(line, "container") && out.containers.size() < kmaxwindows) out.containers.emplace_back(line);
+    }
+    std::fclose(f);
+    return 0;
+}
 
 int layoutpath(char* path, int size, int* maker, const char* id) {
     if (path && size > 0) path[0] = 0;
@@ -215,8 +209,8 @@ int cwinappex::loadlayout(const char* id) {
     layoutpath(path, kpath, &maker, id);
     // Unresolved: -1; a fetch that failed leaves the local copy to decide.
     if (!path[0]) return -1;
-    layout lay;
-    if (!readlayout(path, lay)) return -1;
+    layoutlines lay;
+    if (readlayoutlines(path, lay) != 0) return -1;
     containercount = static_cast<int>(lay.containers.size());
     if (containercount == 0) return -1;
     int rc = 0;

@@ -65,6 +65,11 @@ public:
     // "WINPOS=" dropped, the last kept line ending in a line end. 0, or -1
     // (out empty) when the file cannot be read.
     static int keptlines(const char* path, std::string& out) noexcept;
+    // Appends one window's group of the position line: left, top, right
+    // and bottom in percent, written "%lf|%lf|%lf|%lf"; an empty line
+    // starts with "WINPOS=", a later group follows an "@". The one writer
+    // of the groups (savewinpos, the layout wizard).
+    static void addwinpos(std::string& line, const double pct[4]);
 
     // The cut of a selection text to at most size-1 characters: at the last
     // "@" inside the limit when the text is longer and has one there.

@@ -51,8 +51,7 @@ bool positions(const CDocument* doc, std::string& out) {
     main->GetClientRect(&client);
     const double w = client.Width(), h = client.Height();
     if (!(w > 0) || !(h > 0)) return false;
-    out = kpostag;
-    int n = 0;
+    out.clear();
     POSITION pos = doc->GetFirstViewPosition();
     while (pos) {
         CView* v = doc->GetNextView(pos);
@@ -61,11 +60,10 @@ bool positions(const CDocument* doc, std::string& out) {
         CRect r;
         f->GetWindowRect(&r);
         if (CWnd* parent = f->GetParent()) parent->ScreenToClient(&r);
-        char group[200];
-        std::snprintf(group, sizeof group, "%s%lf|%lf|%lf|%lf", n++ ? "@" : "", r.left * 100 / w, r.top * 100 / h,
-                      r.right * 100 / w, r.bottom * 100 / h);
-        out += group;
+        const double pct[4] = {r.left * 100 / w, r.top * 100 / h, r.right * 100 / w, r.bottom * 100 / h};
+        crepdoc::addwinpos(out, pct);
     }
+    if (out.empty()) out = kpostag;
     return true;
 }
 
@@ -79,6 +77,13 @@ bool writeall(const char* path, const std::string& text) {
 }
 
 }  // namespace
+
+void crepdoc::addwinpos(std::string& line, const double pct[4]) {
+    char group[200];
+    std::snprintf(group, sizeof group, "%s%lf|%lf|%lf|%lf", line.empty() ? kpostag : "@", pct[0], pct[1], pct[2],
+                  pct[3]);
+    line += group;
+}
 
 int crepdoc::keptlines(const char* path, std::string& out) noexcept {
     out.clear();

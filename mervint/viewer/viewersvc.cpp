@@ -5,6 +5,7 @@
 #include "app/cwinappex.h"
 #include "mfc/frame/framewnd.h"
 #include "textutil/strings.h"
+#include "viewer/cqvstcreatedlg.h"
 #include "viewer/qvannotedlg.h"
 #include "viewer/qvfunc.h"
 #include "viewer/qvstyledlg.h"
@@ -93,6 +94,10 @@ public:
         if (name && size > 0) strncpyz(name, dlg.name(), size);
         if (user) *user = dlg.kind();
         return IDOK;
+    }
+    int createlayouttemplate(CWnd* owner) override {
+        cqvstcreatedlg dlg(owner);
+        return static_cast<int>(dlg.DoModal());
     }
     int seriesdialog(int del, int function, CWnd* owner) override {
         cqvfunc dlg(del, function, owner);
