@@ -142,12 +142,8 @@ protected:
         if (down_ || underMouse()) p.fillRect(box, QColor(236, 242, 250));
         p.setPen(kBorder);
         p.drawRect(box);
-        QPixmap pic;
-        for (CMFCRibbonBaseElement* e : panel_->elements())
-            if (e->IsVisible() && !(pic = picture(e, true)).isNull()) break;
-        if (pic.isNull())
-            for (CMFCRibbonBaseElement* e : panel_->elements())
-                if (e->IsVisible() && !(pic = picture(e, false)).isNull()) break;
+        QPixmap pic = first_picture(true);
+        if (pic.isNull()) pic = first_picture(false);
         const int arrow_y = box.bottom() - 12;
         if (!pic.isNull()) {
             QSize size = pic.size().boundedTo(QSize(32, 32));
@@ -176,6 +172,18 @@ public:
     bool down_ = false;
 
 private:
+    // The first picture of the panel's shown elements (a group's buttons
+    // too), large or small.
+    QPixmap first_picture(bool large) const {
+        for (CMFCRibbonBaseElement* e : panel_->elements()) {
+            if (!e->IsVisible()) continue;
+            QPixmap pic = picture(e, large);
+            for (int i = 0; pic.isNull() && DYNAMIC_DOWNCAST(CMFCRibbonButtonsGroup, e) && i < e->GetSubItemCount(); ++i)
+                pic = picture(e->GetSubItem(i), large);
+            if (!pic.isNull()) return pic;
+        }
+        return {};
+    }
     CMFCRibbonPanel* panel_;
 };
 
