@@ -130,7 +130,8 @@ int cchfdb::companymaster() noexcept {
         if (chfdblink().dfileusingmd5(file, sizeof file, glob.mastersdir, "masters~cobkgrd.dt", 0) != 0 || !file[0])
             return -1;
         char path[2 * cglob::kfolder];
-        std::snprintf(path, sizeof path, "%s/%s", glob.mastersdir, file);
+        if (std::snprintf(path, sizeof path, "%s/%s", glob.mastersdir, file) >= static_cast<int>(sizeof path))
+            return -1;
         auto* m = new (std::nothrow) crecol::cmaster(path);
         if (!m) return -1;
         if (m->load() != 0) {
@@ -190,7 +191,9 @@ int cchfdb::getexprlists(char* ind, int isize, char* expr, int esize, const char
             if (std::strchr(out.get(), ',')) {
                 if (join(expr, esize, ',', out.get()) != 0) return -2;
             } else {
-                std::snprintf(record, sizeof record, "%s|%s|||UC", word, exch);
+                // A record cut short would name another indicator.
+                if (std::snprintf(record, sizeof record, "%s|%s|||UC", word, exch) >= static_cast<int>(sizeof record))
+                    return -2;
                 if (join(ind, isize, '@', record) != 0) return -2;
             }
         }
