@@ -62,8 +62,11 @@ TEST_F(Layout, EachKindShowsItsPanels) {
             const CRect ra = rectof(d, a);
             EXPECT_TRUE(ra.Width() > 0 && ra.Height() > 0 && ra.left >= 0 && ra.right <= client.right + 1)
                 << c.type << " " << a;
-            for (int b : ids)
-                if (b > a && shown(d, b)) EXPECT_FALSE(overlaps(ra, rectof(d, b))) << c.type << " " << a << "/" << b;
+            for (int b : ids) {
+                if (b > a && shown(d, b)) {
+                    EXPECT_FALSE(overlaps(ra, rectof(d, b))) << c.type << " " << a << "/" << b;
+                }
+            }
         }
         EXPECT_EQ(d->cmd("companylist_exist"), cbaserepchart::hasentitylist(c.kind) ? 0 : -1) << c.type;
     }
@@ -303,8 +306,11 @@ TEST_F(Layout, TheRowsFitTheWidth) {
             for (int a : row) {
                 const CRect ra = rectof(d, a);
                 EXPECT_TRUE(ra.Width() > 0 && ra.left >= 0 && ra.right <= client.right) << width << " " << a;
-                for (int b : row)
-                    if (b > a) EXPECT_FALSE(overlaps(ra, rectof(d, b))) << width << " " << a << "/" << b;
+                for (int b : row) {
+                    if (b > a) {
+                        EXPECT_FALSE(overlaps(ra, rectof(d, b))) << width << " " << a << "/" << b;
+                    }
+                }
             }
         }
         const CRect refresh = rectof(d, ctchartdlg::krefresh);
