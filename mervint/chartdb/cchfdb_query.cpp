@@ -192,8 +192,8 @@ int cchfdb::getexprlists(char* ind, int isize, char* expr, int esize, const char
                 if (join(expr, esize, ',', out.get()) != 0) return -2;
             } else {
                 // A record cut short would name another indicator.
-                if (std::snprintf(record, sizeof record, "%s|%s|||UC", word, exch) >= static_cast<int>(sizeof record))
-                    return -2;
+                const int written = std::snprintf(record, sizeof record, "%s|%s|||UC", word, exch);
+                if (written >= static_cast<int>(sizeof record)) return -2;
                 if (join(ind, isize, '@', record) != 0) return -2;
             }
         }

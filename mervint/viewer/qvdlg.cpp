@@ -273,7 +273,9 @@ int cqvdlg::init(const char* options) {
         const int n = setting[0] ? splitfields(setting, '~', fields, 20) : 0;
         if (n > 1) {
             const char* second = !strieq(fields[0], "ZANT") ? fields[1] : n > 2 ? fields[2] : "";
-            std::snprintf(startset, sizeof startset, "%s|%s", fields[0], second);
+            // A set name cut short would name another set: none then.
+            const int written = std::snprintf(startset, sizeof startset, "%s|%s", fields[0], second);
+            if (written >= static_cast<int>(sizeof startset)) startset[0] = 0;
         }
     }
 

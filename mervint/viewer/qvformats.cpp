@@ -111,8 +111,11 @@ void cqvdlg::loadformats(const char* code) {
             if (!strieq(chosen, "All") && !strieq(chosen, "Default")) {
                 char low[200], named[200];
                 strlower(low, sizeof low, chosen);
-                std::snprintf(named, sizeof named, "%s_%s", file, low);
-                strncpyz(file, named);
+                // A name cut short would name another report's shades: none then.
+                if (std::snprintf(named, sizeof named, "%s_%s", file, low) < static_cast<int>(sizeof named))
+                    strncpyz(file, named);
+                else
+                    file[0] = 0;
             }
             strncpyz(format, chosen);
         }

@@ -174,8 +174,11 @@ int cqvonlyg::reportfile(crepview*, const char* file, const char* sh) {
     }
     if (bytype && reportkey[0]) {
         char k[kkey];
-        std::snprintf(k, sizeof k, "%d_%s", 1, reportkey);
-        strncpyz(reportkey, k);
+        // A key cut short would name another report: none then.
+        if (std::snprintf(k, sizeof k, "%d_%s", 1, reportkey) < static_cast<int>(sizeof k))
+            strncpyz(reportkey, k);
+        else
+            reportkey[0] = 0;
     }
     return 0;
 }

@@ -116,14 +116,16 @@ int cqvstyledlg::makerrows() {
 
 void cqvstyledlg::userrows() {
     char pattern[cglob::kfolder];
-    std::snprintf(pattern, sizeof pattern, "%s/*.mqv", glob.userrepsdir);
+    const int n = std::snprintf(pattern, sizeof pattern, "%s/*.mqv", glob.userrepsdir);
+    if (n >= static_cast<int>(sizeof pattern)) return;
     WIN32_FIND_DATAA fd;
     HANDLE h = glob.userrepsdir[0] ? ::FindFirstFileA(pattern, &fd) : INVALID_HANDLE_VALUE;
     if (h == INVALID_HANDLE_VALUE) return;
     do {
         if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         char path[cglob::kfolder];
-        std::snprintf(path, sizeof path, "%s/%s", glob.userrepsdir, fd.cFileName);
+        const int k = std::snprintf(path, sizeof path, "%s/%s", glob.userrepsdir, fd.cFileName);
+        if (k >= static_cast<int>(sizeof path)) continue;
         std::string name(fd.cFileName);
         name.resize(name.size() >= 4 ? name.size() - 4 : 0);
         addrow(name.c_str(), "User", path);
