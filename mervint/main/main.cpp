@@ -1,7 +1,8 @@
 // The client program: the server link's process set-up before the window
 // layer starts, the platform's log lines into the debug log, the unzip
 // library registered, the server link's client objects installed, then
-// the application object's run.
+// the application object's run. Test builds add the black box and its
+// drive.
 #include "mfc/wnd/winapp.h"
 #include "net/host.h"
 #include "textutil/dlog.h"
@@ -11,6 +12,8 @@
 
 #ifdef MX_TEST_HOOKS
 #include "support/blackbox.h"
+#include "support/blackbox_drive.h"
+void install_drive_hooks();  // drivehooks.cpp
 #endif
 
 extern const mx::resource_set res_common;
@@ -31,7 +34,11 @@ int main(int argc, char** argv) {
     // login dialog is the first).
     installclient();
 #ifdef MX_TEST_HOOKS
+    // Test builds: the responder and transcript, and the drive's steps
+    // (MX_TEST_DRIVE) with the client's own words.
     mxtest::black_box_from_env();
+    install_drive_hooks();
+    mxtest::drive_from_env();
 #endif
     return AfxWinMain(argc, argv, {&res_common, &res_client});
 }

@@ -68,4 +68,15 @@ void black_box_set_picture(const std::string& path);
 void black_box_stop();
 bool black_box_active() noexcept;
 
+// A line of its own into the transcript (the drive's outcomes); nothing
+// without a transcript.
+void black_box_note(const std::string& line);
+// TEXT quoted as the transcript quotes texts.
+std::string black_box_quote(const std::string& text);
+// fn runs once, when the application first shows a dialog or sets a
+// dialog's text (the application object exists by then).
+void black_box_on_running(void (*fn)()) noexcept;
+// The snapshot of the main window now (as SIGUSR1 asks for it).
+void black_box_snapshot_now();
+
 }  // namespace mxtest

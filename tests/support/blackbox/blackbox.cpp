@@ -347,6 +347,18 @@ mx::modal_reply respond(const mx::modal_request& req) {
 
 void arm_snapshot();
 
+// Called once the application runs (the first dialog or text): the drive
+// starts its steps from there.
+using arm_fn = void (*)();
+constinit arm_fn arm_hook = nullptr;
+void arm_others() {
+    if (arm_hook && QCoreApplication::instance()) {
+        arm_fn fn = arm_hook;
+        arm_hook = nullptr;
+        fn();
+    }
+}
+
 void on_created(int id, HWND w) {
     arm_snapshot();
     mx::window_record* r = mx::table_get(w);
@@ -425,6 +437,7 @@ void snapshot() {
 }
 
 void arm_snapshot() {
+    arm_others();
     static QSocketNotifier* notifier = nullptr;
     if (notifier || snapshot_pipe[0] < 0 || !QCoreApplication::instance()) return;
     notifier = new QSocketNotifier(snapshot_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
@@ -516,6 +529,16 @@ void black_box_stop() {
 bool black_box_active() noexcept { return st().active; }
 
 void black_box_set_fallback(black_box_fallback fn) noexcept { kitfallback = fn; }
+
+void black_box_note(const std::string& line) { write_line(line); }
+
+std::string black_box_quote(const std::string& text) { return quote(text); }
+
+void black_box_on_running(void (*fn)()) noexcept { arm_hook = fn; }
+
+void black_box_snapshot_now() {
+    if (st().active) snapshot();
+}
 
 // The responder a test starts with: the black box's while it is active.
 void install_base_responder() {
