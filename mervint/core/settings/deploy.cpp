@@ -34,6 +34,9 @@ int readport(const char* s, int len) noexcept {
 
 // host[:port] of len characters into host and port; false when refused.
 bool readhostport(const char* s, int len, char* host, int hsize, int* port) noexcept {
+    // Nothing to read (a negative length would send the searches below
+    // far past the text).
+    if (!s || len <= 0) return false;
     int hlen = len;
     const char* colon = nullptr;
     if (len > 0 && s[0] == '[') {
