@@ -220,7 +220,9 @@ BOOL cwinappex::InitInstance() {
             if (!ProcessShellCommand(cmdinfo)) ok = 0;
         }
         if (ok) {
-            m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
+            // Maximised, unless the last run left it restored elsewhere:
+            // then at the size and place it had (kept on the screen).
+            if (!ReloadWindowPlacement(frame)) m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
             m_pMainWnd->UpdateWindow();
             if (cmfcribbonbar* bar = getribbon()) bar->RecalcLayout();
             m_pMainWnd->SetWindowText(apptitle);
