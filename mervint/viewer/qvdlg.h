@@ -245,20 +245,17 @@ public:
     // The road of a user report ("99" codes): its file named by the last
     // part of its server path, fetched only when missing.
     int runuserreport();
-    // Loads a report-code file into the grid: 0; -1 (grid left empty) when
-    // it cannot be opened, -1 (nothing touched) while reports are frozen or
-    // for no path.
+    // Loads a report-code file into the grid through the report-code reader
+    // (crcod::feedlines: its line rule, metadata lines into last): 0; -1
+    // (grid left empty) when it cannot be opened, -1 (nothing touched)
+    // while reports are frozen or for no path.
     int run(const char* path);
-    // One line of a report-code file: trailing blanks cut, cut at its first
-    // line end or form feed; a "yearlist…" or "peercategory…" line stores
-    // its text from the first ":" in record (1), else 0 (interpret it).
-    static int readerline(char* line, lastrun& record) noexcept;
-    // The lines of a report-code file as the reader takes them: the file
-    // split into pieces of at most 19999 bytes, each ending at its line
-    // feed; each piece cut and tested as readerline does, and every piece
-    // that is not metadata handed to each (ctx, line). Reads f in blocks
-    // rather than line by line.
-    static void readerlines(std::FILE* f, lastrun& record, void (*each)(void* ctx, const char* line), void* ctx);
+    // A metadata line of a report-code file as the report-code reader
+    // (crcod::feedlines) hands it over, trimmed: a "yearlist…" or
+    // "peercategory…" line (case ignored) stores its text from the first
+    // ":" on in record, cut to the field's size (without a colon the field
+    // keeps what it held), and answers 1; any other line answers 0.
+    static int metaline(const char* line, lastrun& record) noexcept;
 
     // ---- formats and shades (qvformats.cpp) ---------------------------------------
     // Takes the tree's report (formats and shades rebuilt when withformats),

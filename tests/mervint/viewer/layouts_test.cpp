@@ -274,41 +274,36 @@ TEST_F(Layouts, CommandsOfTheDelegate) {
 
 // ---- the reader --------------------------------------------------------------------------------------
 
-TEST(QvReader, LinesAndMetadata) {
+// The metadata lines as the report-code reader hands them over (trimmed,
+// without their line end; crcod::feedlines).
+TEST(QvReader, Metadata) {
     const struct {
         const char* line;
         int meta;
-        const char* rest;      // the line after the cut (interpreted lines)
         const char* yearlist;  // the record afterwards
         const char* peer;
     } cases[] = {
-        {"YearList:2021:2022 \t", 1, "", ":2021:2022", ""},
-        {"YearList:2021\n", 1, "", ":2021", ""},
-        {"yearlistings:x", 1, "", ":x", ""},
-        {"YEARLIST no colon", 1, "", "old", ""},
-        {"peercategory:steel\r\n", 1, "", "old", ":steel"},
-        {"peer:steel", 0, "peer:steel", "old", ""},
-        {"setst R1C1 'a'  \f junk", 0, "setst R1C1 'a'  ", "old", ""},
-        {"", 0, "", "old", ""},
+        {"YearList:2021:2022", 1, ":2021:2022", ""},
+        {"yearlistings:x", 1, ":x", ""},
+        {"YEARLIST no colon", 1, "old", ""},
+        {"peercategory:steel", 1, "old", ":steel"},
+        {"PeerCategory:a:b", 1, "old", ":a:b"},
+        {"peer:steel", 0, "old", ""},
+        {"setst R1C1 'a'", 0, "old", ""},
+        {"", 0, "old", ""},
     };
     for (const auto& c : cases) {
         cqvdlg::lastrun r{};
         std::strcpy(r.yearlist, "old");
-        char line[200];
-        std::strcpy(line, c.line);
-        EXPECT_EQ(cqvdlg::readerline(line, r), c.meta) << c.line;
-        if (!c.meta) {
-            EXPECT_STREQ(line, c.rest) << c.line;
-        }
+        EXPECT_EQ(cqvdlg::metaline(c.line, r), c.meta) << c.line;
         EXPECT_STREQ(r.yearlist, c.yearlist) << c.line;
         EXPECT_STREQ(r.peercategory, c.peer) << c.line;
     }
-    // A value longer than the record's field is cut at 1999 characters.
     cqvdlg::lastrun r{};
-    std::string longline = "yearlist:" + std::string(3000, '9');
-    std::vector<char> buf(longline.begin(), longline.end());
-    buf.push_back(0);
-    cqvdlg::readerline(buf.data(), r);
+    EXPECT_EQ(cqvdlg::metaline(nullptr, r), 0);
+    // A value longer than the record's field is cut at 1999 characters.
+    const std::string longline = "yearlist:" + std::string(3000, '9');
+    EXPECT_EQ(cqvdlg::metaline(longline.c_str(), r), 1);
     EXPECT_EQ(std::strlen(r.yearlist), 1999u);
 }
 
