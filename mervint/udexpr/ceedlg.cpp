@@ -39,6 +39,13 @@ END_MESSAGE_MAP()
 
 namespace {
 
+// The session's server link, the one the report viewer fetched the report
+// through; the client's own before one is installed.
+cwebtask& sessionweb() noexcept {
+    cwebtask* web = glob.webtask();
+    return web ? *web : getclientwebtask();
+}
+
 constexpr char kblanks[] = " \t";
 enum { kindlist, kyearlist, kconstlist };
 constexpr int kconstwidths[4] = {15, 57, 8, 20};  // per cent of the client width
@@ -128,7 +135,7 @@ int ceedlg::request(const char* path, const char* options) {
     pathdir(folder, path);
     pathfile(file, path);
     CWaitCursor wait;
-    return getclientwebtask().drcodfile(folder, file, guide.c_str(), "genee");
+    return sessionweb().drcodfile(folder, file, guide.c_str(), "genee");
 }
 
 int ceedlg::requestinto(const char* name, const char* options) {
@@ -413,7 +420,7 @@ void ceedlg::clickconstituent(int row) {
         int rc;
         {
             CWaitCursor wait;
-            rc = getclientwebtask().downloadcff(doc.c_str(), trimmed, document_, "");
+            rc = sessionweb().downloadcff(doc.c_str(), trimmed, document_, "");
         }
         if (rc != 0 || !fileexists(doc.c_str())) {
             AfxMessageBox(kfaileddownload, MB_OK);

@@ -204,8 +204,9 @@ TEST_F(Find, SearchesColumnAfterColumn) {
 struct explorer : svcexplorer {
     std::vector<std::string> got;
     int calls = 0;
+    svcexplorer* before = &svc::explorer();
     explorer() { svc::install(this); }
-    ~explorer() override { svc::install(static_cast<svcexplorer*>(nullptr)); }
+    ~explorer() override { svc::install(before); }
     int runexplorer(const char* code, const char* name, const char* file, const char* shade, const char* years,
                     const char* peers, int desc) override {
         ++calls;
