@@ -13,7 +13,7 @@ namespace {
 constexpr int kScreenW = 1920;
 constexpr int kScreenH = 1080;
 
-std::string text(const CRect& r) {
+std::string rect_text(const CRect& r) {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
            std::to_string(r.bottom);
 }
@@ -84,12 +84,12 @@ TEST(OnScreen, MaximisedFillsTheWorkAreaAndRestoreGivesItsRectangleBack) {
     // The client area is the screen's size; the window covers the screen.
     CRect client;
     w.GetClientRect(&client);
-    EXPECT_EQ(text(client), text(CRect(0, 0, kScreenW, kScreenH)));
+    EXPECT_EQ(rect_text(client), rect_text(CRect(0, 0, kScreenW, kScreenH)));
     const CRect whole = window_rect(w);
     EXPECT_TRUE(whole.left <= 0 && whole.top <= 0 && whole.right >= kScreenW && whole.bottom >= kScreenH)
-        << text(whole);
+        << rect_text(whole);
     w.ShowWindow(SW_RESTORE);
     mxtest::pump();
-    EXPECT_EQ(text(client_on_screen(w)), text(before));
+    EXPECT_EQ(rect_text(client_on_screen(w)), rect_text(before));
     w.DestroyWindow();
 }
