@@ -69,7 +69,8 @@ public:
     // a host with an optional ":port" is refused (2).
     int getworker(const char* work) noexcept;
     // "%s://%s/divuro/bin/sr.php" with the host's scheme for the worker host;
-    // 0, or -1 for a null destination or a size not positive.
+    // 0, or -1 for a null destination, a size not positive or an address
+    // that does not fit (dst then empty).
     int getworkerurl(char* dst, int size) noexcept;
     // "%s\\%s%08ld%s%s": folder, prefix ("" when null), the signed 32-bit
     // tick count, "." and the extension (both left out for a null

@@ -58,7 +58,12 @@ int cwebtask::getworkerurl(char* dst, int size) noexcept {
     char scheme[16] = "";
     dl_.gethost().workerscheme(user_.getworker(), scheme, sizeof scheme);
     char url[kPath];
-    std::snprintf(url, sizeof url, "%s://%s/divuro/bin/sr.php", scheme, user_.getworker());
+    // A worker address cut short could name another host: none then.
+    const int written = std::snprintf(url, sizeof url, "%s://%s/divuro/bin/sr.php", scheme, user_.getworker());
+    if (written >= static_cast<int>(sizeof url) || written >= size) {
+        dst[0] = 0;
+        return -1;
+    }
     strncpyz(dst, url, size);
     return 0;
 }
