@@ -48,8 +48,12 @@ void cusrfiledlg::save() {
     auto withext = [this](std::string& n) {
         if (!ext_.empty() && n.find(ext_) != std::string::npos) return true;
         if (n.find('.') != std::string::npos) {
+            // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
             ask("'" + extof(n) + "' extension is not allowed. To save this file, please specify extension as '" + ext_ +
                 "'.");
+#pragma GCC diagnostic pop
             return false;
         }
         n += ext_;

@@ -142,7 +142,11 @@ int writelisting(const char* path, const std::vector<entry>& entries, const char
     for (const entry& e : entries) {
         if (!withstatus && (e.fmark == kdeleted || e.lmark == kdeleted)) continue;
         text += lower(e.path());
+        // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         if (withstatus) text += "~" + std::to_string(e.fmark) + "~" + std::to_string(e.lmark);
+#pragma GCC diagnostic pop
         text += "\n";
     }
     if (!text.empty() && text.back() == '\n') text.pop_back();
