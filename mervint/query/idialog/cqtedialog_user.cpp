@@ -410,7 +410,11 @@ int cidialog::cqtedialog::writeumarec(int mode, const char* name, const char* de
         std::string line = rec.data();
         // Appended after existing lines without the mask: a blank before the
         // line end, as the file has always been written.
+        // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         if (any && exchmask != 1 && !line.empty() && line.back() == '\n') line.insert(line.size() - 1, " ");
+#pragma GCC diagnostic pop
         out.write(line.c_str());
         if (host) host->exprchanged = 1;
     }

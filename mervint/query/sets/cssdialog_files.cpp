@@ -81,7 +81,11 @@ int cssdialog::saveuserset() {
         char code[krow];
         for (int row = 0; row < rows; ++row) {
             companylist.getitemtext(code, row, 1);
+            // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
             codes += (row ? "|" : "") + std::string(code);
+#pragma GCC diagnostic pop
         }
         const std::string cmd = savecommand(choice, codes);
         if (!cmd.empty()) glob.sendcmd(cmd.c_str(), 0);
