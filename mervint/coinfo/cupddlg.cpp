@@ -177,7 +177,11 @@ void cupddlg::oncalselect(int day, int month, int year) {
     date.GetWindowText(text);
     const std::string now = text.GetString();
     if (now.find(picked) != std::string::npos) return;
+    // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     const std::string add = (now.empty() ? "" : " ") + std::string(picked);
+#pragma GCC diagnostic pop
     // The text holds at most 199 characters: an insertion beyond them is
     // not made, never cut.
     if (now.size() + add.size() > static_cast<std::size_t>(kdatemax)) {

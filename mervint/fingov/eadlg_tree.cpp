@@ -327,8 +327,12 @@ int ceadlg::cnictlmngr::loadtree(ctreectrl* tree) {
             if (depth < 0 || depth >= kdepths) continue;
             // A missing flag column counts every code as linked.
             const bool no = linkcol >= 0 && strieq(trimmed(master_->getstr(linkcol)).c_str(), "N");
+            // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
             const std::string text =
                 "{" + trimmed(master_->getstr(prodcol)) + "} " + trimmed(master_->getstr(namecol));
+#pragma GCC diagnostic pop
             place(tree, slots, depth, getlevel(padded), trimmed(text.c_str()).c_str(), no ? 2 : 0, empty);
         }
     }
