@@ -606,6 +606,17 @@ Reply Brain::download(const Recorded& req, const std::string& loginid) {
         return packed(list, "txt", "");
     }
     if (type == "outqf" || type == "pendnoutq" || type == "alloutqf" || type == "outqhistf") return queue_reply(req);
+    if (type == "getcofromcset" && compute_) {
+        // The demo's set constituents: one company code a line.
+        std::string code;
+        option(guide, "-zantset", code);
+        bool found = false;
+        const std::vector<int> cos = democompute::setcompanies(trim(code), &found);
+        if (!found) return error_reply("Company set not found: " + code, "Download", loginid);
+        std::string text;
+        for (int c : cos) text += std::to_string(c) + "\n";
+        return packed(text, ext.empty() ? "txt" : ext, "cs" + trim(code) + ".txt");
+    }
     if (type == "uimast") {
         std::vector<ZipMember> members;
         std::string missing;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "server/demo/demo_db.h"
@@ -506,6 +507,54 @@ long num(const std::string& command, const char* name, long def) {
 }
 
 }  // namespace
+
+std::vector<int> setcompanies(const std::string& code, bool* found) {
+    const demodb::db& d = demodb::get();
+    std::vector<int> out;
+    if (found) *found = false;
+    auto industryof = [&d](const std::string& name) {
+        for (std::size_t i = 0; i < d.industries.size(); ++i)
+            if (d.industries[i].name == name) return static_cast<int>(i);
+        return -1;
+    };
+    // The maker's named sets first, then the level codes: two digits a
+    // level, trailing zero levels ignored.
+    int kind = 0, item = 0;
+    if (code == "S01") {
+        kind = 1;
+        item = industryof("Steel");
+        if (item < 0) return out;
+        item = d.industries[static_cast<std::size_t>(item)].code;
+    } else {
+        if (code.size() < 2 || code.find_first_not_of("0123456789") != std::string::npos) return out;
+        kind = std::stoi(code.substr(0, 2));
+        for (std::size_t at = 4; at < code.size(); ++at)
+            if (code[at] != '0') return out;  // deeper than the sets' two levels
+        item = code.size() >= 4 ? std::stoi(code.substr(2, 2)) : 0;
+    }
+    if (kind == 1) {
+        bool known = item == 0;
+        for (const auto& i : d.industries) known = known || i.code == item;
+        if (!known) return out;
+        for (const auto& c : d.companies)
+            if (item == 0 || d.industries[static_cast<std::size_t>(c.industry)].code == item) out.push_back(c.code);
+    } else if (kind == 2) {
+        if (item < 0 || item > static_cast<int>(d.groups.size())) return out;
+        for (const auto& c : d.companies)
+            if (item == 0 || c.group == item - 1) out.push_back(c.code);
+    } else if (kind == 3) {
+        if (item < 0 || item > static_cast<int>(d.indices.size())) return out;
+        std::set<int> seen;
+        for (std::size_t x = 0; x < d.indices.size(); ++x)
+            if (item == 0 || static_cast<int>(x) == item - 1)
+                for (int c : d.indices[x].constituents)
+                    if (seen.insert(c).second) out.push_back(c);
+    } else {
+        return out;
+    }
+    if (found) *found = true;
+    return out;
+}
 
 std::string verb(const std::string& command) {
     std::size_t b = command.find_first_not_of(" \t");

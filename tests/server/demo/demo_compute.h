@@ -14,6 +14,7 @@
 // "DeleteRows" and "RenameSheet" lines work on. Nothing throws; failures
 // come back as an error text for the queue's NOTOK row.
 #include <string>
+#include <vector>
 
 namespace democompute {
 
@@ -35,5 +36,11 @@ answer sheetcmd(const std::string& command, const std::string& base);
 
 // The verb of a command (its first word).
 std::string verb(const std::string& command);
+
+// The companies of a set of the demo's set master (indproj.dt): "01" all,
+// "01ii" industry ii, "02" and "02gg" business groups, "03" and "03xx"
+// index constituents (codes padded with zero levels), "S01" the steel set.
+// found false (and no companies) for a code the demo does not have.
+std::vector<int> setcompanies(const std::string& code, bool* found);
 
 }  // namespace democompute

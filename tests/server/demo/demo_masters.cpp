@@ -10,6 +10,9 @@
 
 #include "server/demo/demo_db.h"
 #include "expr/cfenc.h"
+#include "techcharts/chtfile/ctchtfile.h"
+#include "templates/ctmplrdwt.h"
+#include "values/kv.h"
 
 namespace demomasters {
 
@@ -43,14 +46,11 @@ std::string master(const std::string& name, const std::vector<std::string>& cols
         schema += "|" + c;
         spec += "|" + c.substr(0, c.find(' '));
     }
-    int nndx = 1, nseg = 1, seg = 0;
+    // The schema's segment space holds the segments of all its indexes.
+    int nndx = 1, nseg = 0;
     for (char c : indexes) {
-        if (c == '|') {
-            ++nndx;
-            seg = 0;
-        } else if (c == ' ') {
-            nseg = std::max(nseg, ++seg);
-        }
+        if (c == '|') ++nndx;
+        else if (c == ' ') ++nseg;
     }
     std::string s = "!!schemasize nrec 1 ndx " + std::to_string(nndx) + " ncol " + std::to_string(cols.size()) +
                     " nseg " + std::to_string(nseg + 1) + " nssp 4000 ntyp 4\n";
@@ -132,6 +132,108 @@ const std::vector<std::array<const char*, 4>>& annualexprs() {
         {"Debt to Equity", "debt_equity", "borrowings / net_worth", "Times"},
     };
     return v;
+}
+
+// ---- the maker's templates ---------------------------------------------------------
+
+// A row of the template master: its code levels, title, kind (the
+// "template_name" the dialogs filter on: "cht" for chart templates, the
+// query's expression type else), file, chart type text and chart kind.
+struct tmplrow {
+    std::vector<int> levels;
+    const char* title;
+    const char* kind;
+    const char* file;
+    const char* type;
+    const char* chttype;
+};
+
+const std::vector<tmplrow>& templates() {
+    static const std::vector<tmplrow> rows = {
+        {{1}, "Financial Statements", "fin", "", "", ""},
+        {{1, 1}, "Key Figures", "fin", "keyfig.tpc", "", ""},
+        {{1, 2}, "Profitability", "fin", "profit.tpc", "", ""},
+        {{2}, "Interim Results", "itm", "", "", ""},
+        {{2, 1}, "Quarterly Key Figures", "itm", "quarter.tpc", "", ""},
+        {{3}, "Technical Charts", "cht", "", "-t{T}", ""},
+        {{3, 1}, "Price and Volume", "cht", "pricevol", "-t{T}", "technical"},
+        {{3, 2}, "Moving Averages", "cht", "movavg", "-t{T}", "technical"},
+        {{3, 3}, "Momentum (MACD)", "cht", "macd", "-t{T}", "technical"},
+    };
+    return rows;
+}
+
+// The records of a report template: "expression|header|unit|row".
+std::vector<std::string> tptrecords(const std::string& file) {
+    if (file == "keyfig.tpc")
+        return {"sales|Sales|Rs. Crore|1", "pat|Net Profit|Rs. Crore|2", "total_assets|Total Assets|Rs. Crore|3"};
+    if (file == "profit.tpc")
+        return {"operating_margin|Operating Margin|%|1", "net_margin|Net Margin|%|2"};
+    return {"q_sales|Quarterly Sales|Rs. Crore|1", "q_pat|Quarterly Net Profit|Rs. Crore|2"};
+}
+
+// A chart template: close price above, volume below, and the template's
+// studies on the close price.
+struct chtstudy {
+    const char* name;
+    const char* position;
+    const char* title;
+    std::vector<int> params;
+};
+
+std::vector<chtstudy> chtstudies(const std::string& file) {
+    if (file == "movavg")
+        return {{"Simple Mov. Avg", "Full Left", "SMA 20", {20}}, {"Simple Mov. Avg", "Full Left", "SMA 50", {50}}};
+    if (file == "macd") return {{"MACD", "Split Left 25", "MACD", {12, 26}}};
+    return {};
+}
+
+int writecht(const std::string& path, const tmplrow& t) {
+    ctchtfile c;
+    c.setids(0, "", "");
+    c.setncos(0);
+    c.setdaterange("365");
+    c.setfreq("Daily");
+    c.settitle(t.title);
+    c.setmaxidata(2);
+    c.setdataind(0, "close");
+    c.setdatapltype(0, "Line");
+    c.setdataplpos(0, "Full Left");
+    c.setdatapltitle(0, "Close");
+    c.setdataind(1, "volume");
+    c.setdatapltype(1, "Volume");
+    c.setdataplpos(1, "Split Left 25");
+    c.setdatapltitle(1, "Volume");
+    const auto studies = chtstudies(t.file);
+    c.setmaxifunc(static_cast<std::int32_t>(studies.size()));
+    for (std::size_t j = 0; j < studies.size(); ++j) {
+        const int i = static_cast<int>(j);
+        c.setfuncind(i, studies[j].name);
+        c.setfuncsrcdata(i, 1);
+        c.setfuncpltype(i, "Line");
+        c.setfuncplpos(i, studies[j].position);
+        c.setfuncpltitle(i, studies[j].title);
+        ckv::kv_t p[3];
+        for (std::size_t k = 0; k < studies[j].params.size() && k < 3; ++k) p[k] = ckv::kv_t(studies[j].params[k]);
+        c.setfparams(i, &p[0], &p[1], &p[2]);
+        c.setfuncmaxp(i, static_cast<std::int32_t>(studies[j].params.size()));
+    }
+    return c.save(path.c_str());
+}
+
+int writetpt(const std::string& path, const tmplrow& t) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::filesystem::remove(path, ec);
+    ctmplrdwt w;
+    w.setpath(path.c_str());
+    if (w.open("a") != 0) return -1;
+    w.settype(t.kind);
+    int rc = 0;
+    for (const std::string& r : tptrecords(t.file))
+        if (rc == 0) rc = w.writerec(r.c_str());
+    w.close();
+    return rc;
 }
 
 // ---- the data masters ------------------------------------------------------------
@@ -237,15 +339,19 @@ std::vector<dtfile> datamasters() {
                                    "*mrowncd owner_gp_code", r);
                  }});
     v.push_back({"zanttmpl.dt", [] {
+                     rows_t r;
+                     for (const auto& t : templates())
+                         r.push_back(code(t.levels, 16) + "|" + t.title + "|" + t.kind + "|" + t.file + "|" + t.type +
+                                     "|||" + t.chttype + "|" + (t.file[0] ? t.file : ""));
                      return master("zanttmpl",
                                    {"template_code string l20", "template_description string l80",
-                                    "template_name string l60", "template_filename string l60",
-                                    "template_type string l20", "template_chttype string l20"},
-                                   "*zanttmk1 template_code|#zanttmk2 template_name|#zanttmk3 template_filename",
-                                   {code({1}, 16) + "|Financial Statements|Financial Statements||fin|",
-                                    code({1, 1}, 16) + "|Key Figures|Key Figures|keyfig.tpt|fin|",
-                                    code({2}, 16) + "|Stock Prices|Stock Prices||stk|",
-                                    code({2, 1}, 16) + "|Price Summary|Price Summary|prices.tpt|stk|technical"});
+                                    "template_name string l20", "template_filename string l60",
+                                    "template_type string l40", "template_ind_filename string l60",
+                                    "template_helpcode string l20", "template_chttype string l20",
+                                    "template_unique_name string l60"},
+                                   "*zanttmk1 template_code|#zanttmk2 template_name template_code|"
+                                   "#zanttmk3 template_unique_name",
+                                   r);
                  }});
     v.push_back({"hpmst.dt", [] {
                      return master("hpmst", {"mst_holder_type string l40"}, "*hpmstk2 mst_holder_type",
@@ -582,6 +688,16 @@ std::vector<expfile> expressionfiles() {
     };
 }
 
+// The demo user's expression files (".uma"): the same lines as the maker's.
+std::vector<expfile> userexprs() {
+    return {
+        {"finu.uma",
+         {{"Return on Assets (mine)", "user_roa", "pat / total_assets * 100", "%"},
+          {"Sales per Asset (mine)", "user_asset_turn", "sales / total_assets", "Times"}}},
+        {"itmu.uma", {{"Quarterly Net Margin (mine)", "user_q_margin", "q_pat / q_sales * 100", "%"}}},
+    };
+}
+
 bool writefile(const std::string& path, const std::string& bytes) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
@@ -602,6 +718,11 @@ std::vector<std::pair<std::string, std::string>> files() {
     out.emplace_back("dozivuv", "mnaq.dat");
     out.emplace_back("cbatch", "steelbig.bat");
     out.emplace_back("cbatch", "profit.bat");
+    for (const auto& t : templates()) {
+        if (!t.file[0]) continue;
+        if (std::string(t.kind) == "cht") out.emplace_back("revezov", std::string(t.file) + ".cht");
+        else out.emplace_back("zanttpt", t.file);
+    }
     return out;
 }
 
@@ -620,6 +741,21 @@ int write(const std::string& out) {
                          "QueryOnFinanceStatements -l{o} -ol{} -exprlist{sales|1000||Rs. Crore} -years{202503}\n");
     ok = ok && writefile(b + "profit.bat",
                          "QueryOnFinanceStatements -l{o} -ol{} -exprlist{net_margin|10||%} -years{202503}\n");
+    // The demo user's own expressions of the annual and interim statements
+    // (the client fetches "usermac/<file>" of type "usermac").
+    for (const auto& u : userexprs())
+        ok = ok && writefile(out + "/files/usermac/usermac/" + u.file, scramble(exptext(u.defs)));
+    // The maker's chart templates and report templates the template master names.
+    for (const auto& t : templates()) {
+        if (!t.file[0]) continue;
+        if (std::string(t.kind) == "cht") {
+            std::error_code ec;
+            std::filesystem::create_directories(out + "/masters/revezov", ec);
+            ok = ok && writecht(out + "/masters/revezov/" + t.file + ".cht", t) == 0;
+        } else {
+            ok = ok && writetpt(out + "/masters/zanttpt/" + t.file, t) == 0;
+        }
+    }
     return ok ? 0 : -1;
 }
 

@@ -16,6 +16,10 @@
 #include "mainwnd/querykinds.h"
 #include "recol/master.h"
 #include "server/demo/demo_masters.h"
+#include "techcharts/chtfile/ctchtfile.h"
+#include "templates/ctmplrdwt.h"
+#include "techcharts/tchartdlg_cosfile.h"
+#include "udexpr/umafile.h"
 
 using sttest::DemoSession;
 
@@ -76,6 +80,40 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
+// A report template's records as its reader hands them over.
+struct tptreader : ctmplrdwt {
+    std::vector<std::string> records;
+    int onrecord(void*, int, const char* text, int) override {
+        records.emplace_back(text);
+        return 0;
+    }
+};
+
+// Why a chart template does not read through the chart's own reader.
+std::string chtfault(const std::string& path) {
+    ctchtfile t;
+    if (t.load(path.c_str(), 1) != 0) return "does not load as a chart template";
+    if (t.getmaxidata() < 1) return "has no data series";
+    for (int i = 0; i < t.getmaxidata(); ++i)
+        if (!t.getdataind(i)[0]) return "a data series without an indicator";
+    for (int j = 0; j < t.getmaxifunc(); ++j)
+        if (!t.getfuncind(j)[0] || t.getfuncsrcdata(j) < 1 || t.getfuncsrcdata(j) > t.getmaxidata())
+            return "a study without an indicator or a source series";
+    return "";
+}
+
+// Why a report template does not read through the template reader.
+std::string tptfault(const std::string& path) {
+    tptreader r;
+    r.setpath(path.c_str());
+    if (r.read(nullptr, 0, 0) != 0) return "does not open";
+    if (!r.gettype()[0]) return "has no type line";
+    if (r.records.empty()) return "has no records";
+    for (const std::string& rec : r.records)
+        if (std::count(rec.begin(), rec.end(), '|') != 3) return "a record not of four fields: " + rec;
+    return "";
+}
+
 // Why a file of the generated folder does not read as its kind ("" when it does).
 std::string fault(const std::string& path) {
     const std::string bytes = mxtest::TempDir::read(path);
@@ -84,6 +122,10 @@ std::string fault(const std::string& path) {
     if (ext == "dt") {
         crecol::cmaster m(path.c_str());
         if (m.load() != 0) return "does not load as a data master";
+        // Every index the schema names is there to be found.
+        static const std::regex ndx(R"(\|[*#]([A-Za-z0-9_]+) )");
+        for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), ndx); it != std::sregex_iterator(); ++it)
+            if (m.findndx((*it)[1].str().c_str()) < 0) return "index " + (*it)[1].str() + " does not load";
         return m.datasize() > 0 ? "" : "has no rows";
     }
     if (ext == "fld") {
@@ -102,6 +144,8 @@ std::string fault(const std::string& path) {
         }
         return property && rows > 0 ? "" : "no property line or no rows";
     }
+    if (ext == "cht") return chtfault(path);
+    if (ext == "tpc") return tptfault(path);
     if (ext == "exp") {
         for (const std::string& l : lines(unscramble(bytes)))
             if (l.find("-Name{") == std::string::npos || l.find("-Value{") == std::string::npos)
@@ -138,5 +182,145 @@ TEST_F(DemoSession, EveryGeneratedMasterReadsAsItsKind) {
     for (const auto& [word, file] : demomasters::files()) {
         EXPECT_TRUE(seen.insert(word + "/" + file).second) << "written twice: " << file;
         EXPECT_EQ(fault(fix.file("masters/" + word + "/" + file)), "") << word << "~" << file;
+    }
+}
+
+// Every template the template master names, as the chart dialog and the
+// report template dialog find it: the chart rows under "cht" by index
+// "zanttmk2", every row by code ("zanttmk1") and by unique name
+// ("zanttmk3"); its file is listed by the stand-in's MD5 answer, comes in
+// the masters zip and reads back through the client's reader.
+TEST_F(DemoSession, EveryTemplateOfTheTemplateMasterIsServedAndReads) {
+    ASSERT_TRUE(sttest::has(login("lg", kPassword).body, "STATUS=OK"));
+    crecol::cmaster m(fix.file("masters/masters/zanttmpl.dt").c_str());
+    ASSERT_EQ(m.load(), 0);
+    const int byname = m.findndx("zanttmk2"), bycode = m.findndx("zanttmk1"), byunique = m.findndx("zanttmk3");
+    const int cname = m.findcol("template_name"), cfile = m.findcol("template_filename"),
+              ccode = m.findcol("template_code"), cdesc = m.findcol("template_description"),
+              ctype = m.findcol("template_type"), cunique = m.findcol("template_unique_name");
+    ASSERT_TRUE(byname >= 0 && bycode >= 0 && byunique >= 0) << byname << " " << bycode << " " << byunique;
+    for (const char* col : {"template_ind_filename", "template_helpcode", "template_chttype"})
+        EXPECT_GE(m.findcol(col), 0) << col;
+    ASSERT_TRUE(cname >= 0 && cfile >= 0 && ccode >= 0 && cdesc >= 0 && ctype >= 0 && cunique >= 0);
+    struct row {
+        std::string code, name, file, desc, type, unique;
+    };
+    std::vector<row> rows;
+    ASSERT_GE(m.openndx(byname), 0);
+    for (int rc = m.first(byname); rc == 0; rc = m.next(byname))
+        rows.push_back({m.getstr(ccode), m.getstr(cname), m.getstr(cfile), m.getstr(cdesc), m.getstr(ctype),
+                        m.getstr(cunique)});
+    m.closendx(byname);
+    int charts = 0, reports = 0;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.code + " " + r.desc);
+        ASSERT_GE(m.openndx(bycode), 0);
+        EXPECT_EQ(m.find(bycode, r.code.c_str()), 0);
+        m.closendx(bycode);
+        if (r.file.empty()) continue;
+        const bool chart = r.name == "cht";
+        if (chart) {
+            EXPECT_EQ(r.type, "-t{T}");
+            EXPECT_EQ(r.unique, r.file);
+        }
+        const std::string word = chart ? "revezov" : "zanttpt", file = chart ? r.file + ".cht" : r.file;
+        const std::string guide = word + " \"" + file + "\"";
+        const auto md5 = gd("version", "", "txt", guide);
+        EXPECT_EQ(md5.body.find("-errbuff"), std::string::npos) << md5.body;
+        EXPECT_NE(md5.body.find("-file{" + file + "}"), std::string::npos) << md5.body;
+        const std::string bytes = member(gd("uimast", "", "zip", guide).body, file);
+        ASSERT_NE(bytes, "<missing>") << file;
+        const std::string local = run.write(file, bytes);
+        if (chart) {
+            EXPECT_EQ(chtfault(local), "");
+            ctchtfile t;
+            ASSERT_EQ(t.load(local.c_str(), 1), 0);
+            char title[ctchtfile::ktext];
+            EXPECT_EQ(std::string(t.gettitle(title, sizeof title)), r.desc);
+            ++charts;
+        } else {
+            EXPECT_EQ(tptfault(local), "");
+            tptreader t;
+            t.setpath(local.c_str());
+            ASSERT_EQ(t.read(nullptr, 0, 0), 0);
+            EXPECT_EQ(std::string(t.gettype()), r.name);
+            ++reports;
+        }
+    }
+    EXPECT_GE(charts, 1);
+    EXPECT_GE(reports, 1);
+}
+
+// Every set of the demo's set master that has companies (indproj.dt,
+// "has_co" Y) answers "getcofromcset" with its constituents, one code a
+// line as the chart dialog's set reader takes them, each a company of the
+// company master; a set the demo lacks gets an error, not an empty set.
+TEST_F(DemoSession, EverySetOfTheSetMasterHasItsCompanies) {
+    ASSERT_TRUE(sttest::has(login("lg", kPassword).body, "STATUS=OK"));
+    crecol::cmaster sets(fix.file("masters/masters/indproj.dt").c_str());
+    ASSERT_EQ(sets.load(), 0);
+    crecol::cmaster cos(fix.file("masters/masters/cobkgrd.dt").c_str());
+    ASSERT_EQ(cos.load(), 0);
+    const int bycode = sets.findndx("indprk1"), ccode = sets.findcol("industry_gp_code"),
+              chas = sets.findcol("has_co"), conames = cos.findndx("cobkgk1");
+    ASSERT_TRUE(bycode >= 0 && ccode >= 0 && chas >= 0 && conames >= 0);
+    std::vector<std::string> codes;
+    ASSERT_GE(sets.openndx(bycode), 0);
+    for (int rc = sets.first(bycode); rc == 0; rc = sets.next(bycode))
+        if (std::string(sets.getstr(chas)) == "Y") codes.emplace_back(sets.getstr(ccode));
+    sets.closendx(bycode);
+    ASSERT_GE(codes.size(), 10u);
+    ASSERT_GE(cos.openndx(conames), 0);
+    struct reading {
+        crecol::cmaster* cos;
+        int ndx;
+        std::vector<long long> codes, unknown;
+    };
+    for (const std::string& code : codes) {
+        SCOPED_TRACE(code);
+        const auto got = gd("getcofromcset", "", "bz2", "-zantset{" + code + "}");
+        const std::string text = sttest::bz2_unpack(got.body);
+        ASSERT_FALSE(text.empty()) << got.body;
+        reading r{&cos, conames, {}, {}};
+        const int n = cosfile::readtext(
+            text.c_str(), static_cast<long long>(text.size()),
+            [](void* ctx, const char* c) {
+                auto& r = *static_cast<reading*>(ctx);
+                const long long v = std::strtoll(c, nullptr, 10);
+                (r.cos->findeq(r.ndx, v) == 0 ? r.codes : r.unknown).push_back(v);
+                return 0;
+            },
+            &r);
+        EXPECT_GT(n, 0);
+        EXPECT_EQ(r.unknown, std::vector<long long>{});
+        EXPECT_EQ(std::set<long long>(r.codes.begin(), r.codes.end()).size(), r.codes.size()) << "a code twice";
+    }
+    cos.closendx(conames);
+    for (const char* missing : {"0199000000000000", "X99", ""}) {
+        const auto got = gd("getcofromcset", "", "bz2", std::string("-zantset{") + missing + "}");
+        EXPECT_TRUE(sttest::has(got.body, "STATUS=FAILED") || sttest::has(got.body, "-errbuff")) << missing;
+    }
+}
+
+// The demo user's expression files come as the query page's refresh asks
+// them ("usermac", "usermac/<file>") and read through the expression file
+// reader: each of their names has a value and a unit.
+TEST_F(DemoSession, TheDemoUsersExpressionsAreServedAndRead) {
+    ASSERT_TRUE(sttest::has(login("lg", kPassword).body, "STATUS=OK"));
+    const std::pair<const char*, std::vector<const char*>> files[] = {
+        {"finu.uma", {"user_roa", "user_asset_turn"}},
+        {"itmu.uma", {"user_q_margin"}},
+    };
+    for (const auto& [file, names] : files) {
+        SCOPED_TRACE(file);
+        const auto got = gd("usermac", std::string("usermac/") + file, "", "");
+        ASSERT_FALSE(got.body.empty());
+        const std::string local = run.write(file, got.body);
+        for (const char* name : names) {
+            char value[8000] = "", unit[20] = "";
+            EXPECT_EQ(findnamevalue(value, sizeof value, unit, sizeof unit, name, local.c_str()), 0) << name;
+            EXPECT_NE(value[0], 0) << name;
+            EXPECT_NE(unit[0], 0) << name;
+        }
     }
 }
