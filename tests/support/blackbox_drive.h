@@ -27,11 +27,14 @@
 //                                    {Right} {Home} {End} {Del} {Back} {F2}
 //   close ["CAPTION"]                WM_CLOSE to the modal window, else to the
 //                                    topmost visible dialog whose caption holds it
+//                                    ("main": the main window, its close box)
 //   snapshot                         the main window and its descendants
 //   mark "TEXT"                      a line of its own (a time stamp)
 //   pause MS                         lets the program run MS milliseconds
 //   WORD [ARGS...]                   a verb the program registered
-//   exit                             the program's own Exit command
+//   exit                             the program's own Exit command (posted;
+//                                    the steps after it run while the
+//                                    program has not ended)
 // Numbers may be written as 0x.. too. A wait that times out (default 60 s)
 // fails; a failed step does not stop the script.
 //

@@ -442,7 +442,8 @@ std::string do_action(const step& s, std::string* detail) {
     if (v == "close") {
         HWND target = nullptr;
         const std::string caption = args.empty() ? "" : args[0];
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && caption.empty()) {
+        if (caption == "main" && main && main->m_hWnd) target = main->m_hWnd;
+        if (QWidget* modal = QApplication::activeModalWidget(); !target && modal && caption.empty()) {
             for (HWND h : mx::table_all())
                 if (mx::window_record* r = mx::table_get(h); r && r->widget == modal) target = h;
         }
@@ -513,11 +514,6 @@ void tick() {
     std::string detail;
     const std::string why = do_action(s, &detail);
     outcome(number, s, why, detail, ms_since(start));
-    if (s.words[0] == "exit") {
-        d.ended = true;
-        if (d.timer) d.timer->stop();
-        black_box_note("drive end");
-    }
 }
 
 void start_ticks() {

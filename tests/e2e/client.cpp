@@ -1,0 +1,247 @@
+// ClientRun: the stand-in, the client's home and scripts, the client as a
+// child process, and what the run left behind.
+#include "client.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+using clock = std::chrono::steady_clock;
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+bool spill(const std::string& path, const std::string& bytes) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << bytes;
+    return static_cast<bool>(f);
+}
+
+// The session's own answers, after the run's: the login dialog filled from
+// the password file, the notice while the worker makes ready, the welcome,
+// the downloader's offer at start-up closed.
+std::string base_responder(const std::string& password_file) {
+    return "dialog 416 \"\" -> type 1820 \"demo\" type 1741 file \"" + password_file + "\" press IDOK\n"
+           "dialog 337 \"\" -> show\n"
+           "dialog 420 \"\" -> answer IDOK\n"
+           "dialog 332 \"\" -> answer IDCANCEL\n";
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<StepLine> parse_steps(const std::string& transcript) {
+    std::vector<StepLine> out;
+    std::vector<std::string> during;
+    for (const std::string& line : lines_of(transcript)) {
+        if (line.rfind("drive ", 0) != 0) {
+            if (line.rfind("window ", 0) != 0) during.push_back(line);
+            continue;
+        }
+        const std::size_t arrow = line.rfind(" -> ");
+        if (arrow == std::string::npos) continue;
+        StepLine s;
+        std::istringstream head(line.substr(6, arrow - 6));
+        if (!(head >> s.number)) continue;
+        std::getline(head, s.words);
+        if (!s.words.empty() && s.words[0] == ' ') s.words.erase(0, 1);
+        std::string rest = line.substr(arrow + 4);
+        const std::size_t at = rest.rfind(" @");
+        if (at != std::string::npos) {
+            s.at = std::atoll(rest.c_str() + at + 2);
+            rest.erase(at);
+        }
+        const std::size_t paren = rest.rfind(" (");
+        if (paren != std::string::npos) {
+            s.ms = std::atoll(rest.c_str() + paren + 2);
+            rest.erase(paren);
+        }
+        s.ok = rest.rfind("ok", 0) == 0;
+        const std::size_t sp = rest.find(' ');
+        s.detail = sp == std::string::npos ? "" : rest.substr(sp + 1);
+        s.during = std::move(during);
+        during.clear();
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+ClientRun::ClientRun(RunSpec spec) : spec_(std::move(spec)) {}
+
+ClientRun::~ClientRun() = default;
+
+bool ClientRun::run() {
+    std::error_code ec;
+    folder_ = std::string(MX_E2E_WORK) + "/" + spec_.name;
+    fs::remove_all(folder_, ec);
+    fs::create_directories(folder_ + "/home", ec);
+    for (const char* d : {"/xdg/config", "/xdg/cache", "/xdg/runtime"}) fs::create_directories(folder_ + d, ec);
+    ::chmod((folder_ + "/xdg/runtime").c_str(), 0700);
+    const std::string fixture = folder_ + "/fixture";
+    fs::copy(MX_DEMO_FIXTURE, fixture, fs::copy_options::recursive, ec);
+    if (ec) return why_ = "cannot copy the demo fixture: " + ec.message(), false;
+    const std::string make = std::string(MX_DEMO_FIXTURE_PROGRAM) + " '" + fixture + "' >/dev/null";
+    if (std::system(make.c_str()) != 0) return why_ = "mx-demo-fixture failed", false;
+
+    const std::string password = "E2e-" + std::to_string(::getpid()) + "-Run";
+    const std::string password_file = folder_ + "/password";
+    spill(password_file, password + "\n");
+    ::chmod(password_file.c_str(), 0600);
+
+    server_ = std::make_unique<standin::Server>(standin::Options{fixture, folder_ + "/standin", true, {}}, password);
+    if (!server_->ok()) return why_ = "the stand-in did not start: " + server_->error(), false;
+    if (!spec_.rules.empty() && !server_->add_rules_text(spec_.rules, &why_)) return why_ = "rules: " + why_, false;
+    const std::string port = std::to_string(server_->port("https"));
+    spill(folder_ + "/home/local_settings.ini",
+          "[Server]\nAccessPoint=https://127.0.0.1:" + port + "\nProbeSites=127.0.0.1:" + port + ",127.0.0.1:" + port +
+              "\nArticleServer=https://127.0.0.1:" + port + "/divuro/bin/sr.php?\nHomePage=https://127.0.0.1:" + port +
+              "\nCAFile=" + server_->ca_path() + "\n\n[Connections]\nProfile1=-type{Direct}\nVerify_Peer=1\n");
+    const std::string responder = folder_ + "/responder.txt", drive = folder_ + "/drive.txt";
+    const std::string transcript = folder_ + "/transcript.txt", output = folder_ + "/client.out";
+    const std::string startlog = folder_ + "/debug_start.txt";
+    spill(responder, spec_.responder + base_responder(password_file) + spec_.fallback);
+    std::string script = spec_.drive;
+    for (std::size_t at; (at = script.find("{transcript}")) != std::string::npos;)
+        script.replace(at, 12, transcript);
+    spill(drive, script);
+
+    const clock::time_point t0 = clock::now();
+    const pid_t pid = ::fork();
+    if (pid < 0) return why_ = "fork failed", false;
+    if (pid == 0) {
+        const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd >= 0) {
+            ::dup2(fd, 1);
+            ::dup2(fd, 2);
+            ::close(fd);
+        }
+        const int null = ::open("/dev/null", O_RDONLY);
+        if (null >= 0) ::dup2(null, 0);
+        if (::chdir((folder_ + "/home").c_str()) != 0) ::_exit(126);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("XDG_CONFIG_HOME", (folder_ + "/xdg/config").c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", (folder_ + "/xdg/cache").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (folder_ + "/xdg/runtime").c_str(), 1);
+        ::setenv("MEROVANIX_SECRET_STORE", "file", 1);
+        ::setenv("MX_TEST_RESPONDER", responder.c_str(), 1);
+        ::setenv("MX_TEST_TRANSCRIPT", transcript.c_str(), 1);
+        ::setenv("MX_TEST_DRIVE", drive.c_str(), 1);
+        ::setenv("MX_TEST_PICTURE", (folder_ + "/mainwindow.png").c_str(), 1);
+        const std::string debug = "/d" + startlog;
+        ::execl(MX_CLIENT_PROGRAM, MX_CLIENT_PROGRAM, debug.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int wstatus = 0;
+    bool done = false;
+    while (!done) {
+        const pid_t r = ::waitpid(pid, &wstatus, WNOHANG);
+        if (r == pid) {
+            done = true;
+            break;
+        }
+        if (clock::now() - t0 > spec_.limit) {
+            timed_out_ = true;
+            ::kill(pid, SIGTERM);
+            for (int i = 0; i < 100 && ::waitpid(pid, &wstatus, WNOHANG) != pid; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (::kill(pid, 0) == 0) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &wstatus, 0);
+            }
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    run_ms_ = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - t0).count();
+    status_ = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : WIFSIGNALED(wstatus) ? 128 + WTERMSIG(wstatus) : -1;
+
+    transcript_ = slurp(transcript);
+    output_ = slurp(output);
+    debuglog_ = slurp(startlog);
+    for (auto it = fs::recursive_directory_iterator(folder_ + "/home", ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->path().filename() == "merovanix_user_log.txt") debuglog_ += slurp(it->path().string());
+    requests_ = server_->requests();
+    steps_ = parse_steps(transcript_);
+    return true;
+}
+
+std::vector<std::string> ClientRun::lines_matching(const std::string& part) const {
+    std::vector<std::string> out;
+    for (const std::string& line : lines_of(transcript_))
+        if (line.rfind("drive ", 0) != 0 && line.rfind("window ", 0) != 0 && line.find(part) != std::string::npos)
+            out.push_back(line);
+    return out;
+}
+
+const StepLine* ClientRun::step(const std::string& prefix) const {
+    for (const StepLine& s : steps_)
+        if (s.words.rfind(prefix, 0) == 0) return &s;
+    return nullptr;
+}
+
+std::vector<std::string> ClientRun::sent_commands() const {
+    std::vector<std::string> out;
+    for (const standin::Recorded& r : requests_) {
+        if (r.field("kall") != "worker" || r.field("work") != "up" || r.field("type") != "query") continue;
+        const standin::Part* file = r.part("filename");
+        if (!file) continue;
+        bool inside = false;
+        for (const std::string& line : lines_of(file->data)) {
+            if (line == "DATA0") {
+                inside = true;
+            } else if (line == "DATA2") {
+                inside = false;
+            } else if (inside && !line.empty()) {
+                out.push_back(line);
+            }
+        }
+    }
+    return out;
+}
+
+std::string ClientRun::sanitizer_report() const {
+    for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
+                             "WARNING: ThreadSanitizer", "SUMMARY: UndefinedBehaviorSanitizer"}) {
+        const std::size_t at = output_.find(mark);
+        if (at != std::string::npos) return output_.substr(at > 200 ? at - 200 : 0, 3000);
+    }
+    return "";
+}
+
+std::vector<std::string> ClientRun::pending_lines() const {
+    std::vector<std::string> out;
+    for (const std::string& line : lines_of(debuglog_))
+        if (line.find("pending: ") != std::string::npos) out.push_back(line);
+    return out;
+}
+
+}  // namespace e2e

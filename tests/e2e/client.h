@@ -1,0 +1,88 @@
+#pragma once
+// One run of the real client of this build against the stand-in with the
+// demo data set: a fresh work folder, the stand-in in this process, the
+// client's home with its settings, the black box's responder and drive
+// scripts, the client started as its own process and awaited, then what
+// it left behind (transcript, output, debug logs, the stand-in's record).
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "server/standin.h"
+
+namespace e2e {
+
+struct RunSpec {
+    std::string name;        // the work folder's name under the suite's root
+    std::string responder;   // extra responder rules, before the session's own
+    std::string drive;       // the drive script ("{transcript}": the transcript's path)
+    std::string rules;       // stand-in rules (tests/server/README.md), "" none
+    std::chrono::seconds limit{150};  // the client is stopped after this
+    std::string fallback;    // responder rules after the session's own
+};
+
+struct StepLine {
+    int number = 0;
+    std::string words;   // the step as the transcript shows it
+    bool ok = false;
+    std::string detail;  // after "ok " or "failed "
+    long long ms = 0;    // the step's time
+    long long at = 0;    // since the drive was read
+    // The transcript's other lines written while the step ran (after the
+    // previous step's line), windows of snapshots left out.
+    std::vector<std::string> during;
+};
+
+class ClientRun {
+public:
+    explicit ClientRun(RunSpec spec);
+    ~ClientRun();
+    ClientRun(const ClientRun&) = delete;
+    ClientRun& operator=(const ClientRun&) = delete;
+
+    // Sets up, starts and awaits the client; false with why() when the run
+    // could not be made (the client's own failures are for the checks).
+    bool run();
+    const std::string& why() const { return why_; }
+
+    int status() const { return status_; }       // exit status, or 128 + signal
+    bool timed_out() const { return timed_out_; }
+    long long run_ms() const { return run_ms_; }
+    const std::string& transcript() const { return transcript_; }
+    const std::string& output() const { return output_; }  // standard output and error
+    // Both debug logs (before and after the login) joined.
+    const std::string& debuglog() const { return debuglog_; }
+    const std::vector<standin::Recorded>& requests() const { return requests_; }
+    const std::vector<StepLine>& steps() const { return steps_; }
+    const std::string& folder() const { return folder_; }
+    standin::Server* server() { return server_.get(); }
+
+    // The transcript lines that are not the drive's own or the window list's.
+    std::vector<std::string> lines_matching(const std::string& part) const;
+    // The first step whose words start with prefix, or null.
+    const StepLine* step(const std::string& prefix) const;
+    // The commands of every query file the client sent, in order (one entry
+    // a command line between DATA0 and DATA2).
+    std::vector<std::string> sent_commands() const;
+    // Sanitizer reports in the client's output ("" none).
+    std::string sanitizer_report() const;
+    // Lines "pending: ..." of the debug logs.
+    std::vector<std::string> pending_lines() const;
+
+private:
+    RunSpec spec_;
+    std::string why_, folder_, transcript_, output_, debuglog_;
+    std::unique_ptr<standin::Server> server_;
+    std::vector<standin::Recorded> requests_;
+    std::vector<StepLine> steps_;
+    int status_ = -1;
+    bool timed_out_ = false;
+    long long run_ms_ = 0;
+};
+
+// The transcript's drive lines ("drive N WORDS -> ok|failed ... (MS ms) @T").
+std::vector<StepLine> parse_steps(const std::string& transcript);
+
+}  // namespace e2e
