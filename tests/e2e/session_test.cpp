@@ -31,8 +31,9 @@ const char kSessionDrive[] =
     "navigator click 1463\n"
     "wait ready 90\n"
     "exit\n"
-    // Exit has no handler in the program today: the user's close box ends
-    // the session instead, so the leak check still sees all of it.
+    // Should Exit leave the program running, the user's close box ends the
+    // session after a while, so the leak check still sees all of it (and
+    // ExitCommandEndsTheProgram fails on the mark).
     "pause 10000\n"
     "mark \"still running after Exit\"\n"
     "close main\n";
@@ -40,6 +41,9 @@ const char kSessionDrive[] =
 // The default query of an entry with nothing chosen: the dialog's own
 // check tells the user what to choose.
 constexpr char kValidation[] =
+    // The notifier the client starts shows its desktop alert of the demo's
+    // new output.
+    "dialog 102 \"Merovanix Notification\" -> answer IDOK\n"
     "msgbox * \"\" \"[6]\" -> answer IDOK\n"
     "msgbox * \"\" \"[13]\" -> answer IDOK\n"
     "msgbox * \"\" \"[31]\" -> answer IDOK\n"
@@ -186,7 +190,7 @@ TEST_F(Session, EndsCleanly) {
 
 // File > Exit (57665) has no handler on the program's route yet: enable
 // this once it has.
-TEST_F(Session, DISABLED_ExitCommandEndsTheProgram) {
+TEST_F(Session, ExitCommandEndsTheProgram) {
     EXPECT_EQ(run_->step("mark \"still running after Exit\""), nullptr);
 }
 

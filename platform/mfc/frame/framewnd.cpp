@@ -368,7 +368,17 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, void* info) {
     if (mx::cmd_map(this, id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(info))) return TRUE;
     // A top-level frame ends the route with the application.
     if (!(GetStyle() & WS_CHILD))
-        if (CWinApp* app = AfxGetApp()) return mx::cmd_map(app, id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(info));
+        if (CWinApp* app = AfxGetApp()) {
+            if (mx::cmd_map(app, id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(info))) return TRUE;
+            // The application's own Exit when its map has none: the main
+            // window is asked to close, as its close box asks (a question
+            // it puts may still keep it open). A query for a handler (info)
+            // only answers that there is one.
+            if (id == ID_APP_EXIT && code == CN_COMMAND) {
+                if (!info && app->m_pMainWnd && app->m_pMainWnd->m_hWnd) app->m_pMainWnd->SendMessage(WM_CLOSE);
+                return TRUE;
+            }
+        }
     return FALSE;
 }
 
