@@ -74,6 +74,8 @@ struct state {
     std::multiset<int> pending_modal;  // dialog requests shown for real
     std::string picture;           // the snapshot's picture (MX_TEST_PICTURE)
 };
+// The next start adds to its transcript instead of starting it anew.
+bool g_adding = false;
 state& st() {
     static state s;
     return s;
@@ -473,7 +475,8 @@ bool black_box_start(const std::string& script, const std::string& transcript, s
     }
     std::FILE* f = nullptr;
     if (!transcript.empty()) {
-        f = std::fopen(transcript.c_str(), "w");
+        f = std::fopen(transcript.c_str(), g_adding ? "a" : "w");
+        g_adding = false;
         if (!f) {
             if (error) *error = transcript + ": cannot write";
             return false;
@@ -498,11 +501,17 @@ bool black_box_from_env() {
     const char* transcript = std::getenv("MX_TEST_TRANSCRIPT");
     if ((!script || !*script) && (!transcript || !*transcript)) return false;
     std::string error;
+    // The first program of a run starts the transcript; the programs it
+    // starts (the notifier) add to theirs, each line written whole by its
+    // flush.
+    const char* add = std::getenv("MX_TEST_TRANSCRIPT_ADD");
+    g_adding = add && *add == '1';
     if (!black_box_start(script ? script : "", transcript ? transcript : "", &error)) {
         std::fprintf(stderr, "black-box responder: %s\n", error.c_str());
         return false;
     }
     if (transcript && *transcript) {
+        ::setenv("MX_TEST_TRANSCRIPT_ADD", "1", 1);
         const char* picture = std::getenv("MX_TEST_PICTURE");
         st().picture = picture ? picture : "";
         install_snapshot();
