@@ -606,16 +606,20 @@ Reply Brain::download(const Recorded& req, const std::string& loginid) {
         return packed(list, "txt", "");
     }
     if (type == "outqf" || type == "pendnoutq" || type == "alloutqf" || type == "outqhistf") return queue_reply(req);
-    if (type == "getcofromcset" && compute_) {
-        // The demo's set constituents: one company code a line.
+    if (type == "getcofromcset" && compute_ &&
+        !fs::exists(root_ + "/files/" + safe_name(type) + "/" + safe_name(guide))) {
+        // The demo's set constituents: one company code a line; a set the
+        // demo does not know, or one the fixture holds a file of, is served
+        // as any file (or the missing file's reply).
         std::string code;
         option(guide, "-zantset", code);
         bool found = false;
         const std::vector<int> cos = democompute::setcompanies(trim(code), &found);
-        if (!found) return error_reply("Company set not found: " + code, "Download", loginid);
-        std::string text;
-        for (int c : cos) text += std::to_string(c) + "\n";
-        return packed(text, ext.empty() ? "txt" : ext, "cs" + trim(code) + ".txt");
+        if (found) {
+            std::string text;
+            for (int c : cos) text += std::to_string(c) + "\n";
+            return packed(text, ext.empty() ? "txt" : ext, "cs" + trim(code) + ".txt");
+        }
     }
     if (type == "uimast") {
         std::vector<ZipMember> members;
