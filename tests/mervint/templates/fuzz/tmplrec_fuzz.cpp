@@ -38,7 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     recorder whole;
     whole.setpath(path.c_str());
     if (whole.read(nullptr, 0, 0) != 0) std::abort();
-    const std::string type = whole.gettype();
+    // The type through an object of its own: with no type line, asking for
+    // it reads the file again (type only), records before any type line
+    // included.
+    ctmplrdwt probe;
+    probe.setpath(path.c_str());
+    const std::string type = probe.gettype();
 
     // Written back: the type line first, then every record that can stand on
     // a line of its own (the writer refuses an empty text).
