@@ -501,6 +501,41 @@ answer chartprices(const std::string& command, const std::string& base) {
     return a;
 }
 
+// One key of a sort: the store row or column it compares by, descending
+// or not. The text is the command's list "asc K|dsc K|..." with K counted
+// from the sheet's header (offset: the store index of K 0).
+struct sortkey {
+    long at = -1;
+    bool desc = false;
+};
+
+std::vector<sortkey> sortkeys(const std::string& list, long offset) {
+    std::vector<sortkey> keys;
+    std::size_t b = 0;
+    while (b <= list.size()) {
+        std::size_t e = list.find('|', b);
+        if (e == std::string::npos) e = list.size();
+        const std::string item = list.substr(b, e - b);
+        const std::size_t digit = item.find_first_of("0123456789");
+        if (digit != std::string::npos) {
+            const bool desc = item.find("dsc") != std::string::npos;
+            keys.push_back({std::strtol(item.c_str() + digit, nullptr, 10) + offset, desc});
+        } else if (item.find_first_not_of(" ") != std::string::npos) {
+            return {};  // an item without its number: refused whole
+        }
+        b = e + 1;
+    }
+    return keys;
+}
+
+// -1, 0 or 1: empty cells first, then texts, numbers and NA (by kind),
+// texts by their bytes, numbers by value.
+int order(const cell& p, const cell& q) {
+    if (p.kind != q.kind) return p.kind < q.kind ? -1 : 1;
+    if (p.kind == cell::number) return p.d < q.d ? -1 : q.d < p.d ? 1 : 0;
+    return p.s < q.s ? -1 : q.s < p.s ? 1 : 0;
+}
+
 long num(const std::string& command, const char* name, long def) {
     std::string v;
     return option(command, name, v) && !v.empty() ? std::strtol(v.c_str(), nullptr, 10) : def;
@@ -592,24 +627,48 @@ answer sheetcmd(const std::string& command, const std::string& base) {
         const long count = num(command, "-rows", lastrow - from + 1);
         std::string by;
         option(command, "-bycol", by);
-        const bool desc = by.find("dsc") != std::string::npos;
-        long key = -1;
-        for (std::size_t i = 0; i < by.size(); ++i)
-            if (std::isdigit(static_cast<unsigned char>(by[i]))) {
-                key = std::strtol(by.c_str() + i, nullptr, 10) + l.hc - 1;
-                break;
-            }
-        if (from < l.fr || from + count - 1 > lastrow || key < 0 || key >= ncols) {
+        const std::vector<sortkey> keys = sortkeys(by, l.hc - 1);
+        bool inside = !keys.empty() && from >= l.fr && count >= 1 && from + count - 1 <= lastrow;
+        for (const sortkey& k : keys) inside = inside && k.at >= 0 && k.at < ncols;
+        if (!inside) {
             a.error = "SortRows: rows or key column outside the sheet";
             return a;
         }
-        std::stable_sort(t.begin() + from, t.begin() + from + count, [key, desc](const auto& x, const auto& y) {
-            const cell &p = x[static_cast<std::size_t>(key)], &q = y[static_cast<std::size_t>(key)];
-            if (p.kind != q.kind) return desc ? p.kind > q.kind : p.kind < q.kind;
-            const bool less = p.kind == cell::number ? p.d < q.d : p.s < q.s;
-            const bool more = p.kind == cell::number ? q.d < p.d : q.s < p.s;
-            return desc ? more : less;
+        std::stable_sort(t.begin() + from, t.begin() + from + count, [&keys](const auto& x, const auto& y) {
+            for (const sortkey& k : keys) {
+                const int o = order(x[static_cast<std::size_t>(k.at)], y[static_cast<std::size_t>(k.at)]);
+                if (o != 0) return k.desc ? o > 0 : o < 0;
+            }
+            return false;
         });
+    } else if (strcasecmp(v.c_str(), "SortCols") == 0) {
+        const long from = l.fc + num(command, "-fromcol", 1) - 1;
+        const long count = num(command, "-cols", ncols - from);
+        std::string by;
+        option(command, "-byrow", by);
+        const std::vector<sortkey> keys = sortkeys(by, l.hr - 1);
+        bool inside = !keys.empty() && from >= l.fc && count >= 1 && from + count <= ncols;
+        for (const sortkey& k : keys) inside = inside && k.at >= 0 && k.at <= lastrow;
+        if (!inside) {
+            a.error = "SortCols: columns or key row outside the sheet";
+            return a;
+        }
+        // The columns' new order, then every row laid out in it.
+        std::vector<long> cols(static_cast<std::size_t>(count));
+        for (long i = 0; i < count; ++i) cols[static_cast<std::size_t>(i)] = from + i;
+        std::stable_sort(cols.begin(), cols.end(), [&keys, &t](long x, long y) {
+            for (const sortkey& k : keys) {
+                const auto& row = t[static_cast<std::size_t>(k.at)];
+                const int o = order(row[static_cast<std::size_t>(x)], row[static_cast<std::size_t>(y)]);
+                if (o != 0) return k.desc ? o > 0 : o < 0;
+            }
+            return false;
+        });
+        for (auto& row : t) {
+            std::vector<cell> moved;
+            for (long c : cols) moved.push_back(row[static_cast<std::size_t>(c)]);
+            std::copy(moved.begin(), moved.end(), row.begin() + from);
+        }
     } else if (strcasecmp(v.c_str(), "DeleteCols") == 0) {
         const long from = num(command, "-scol", -1), count = num(command, "-ncols", 1);
         if (from < l.fc || count < 1 || from + count > ncols) {
@@ -635,10 +694,6 @@ answer sheetcmd(const std::string& command, const std::string& base) {
             }
             t.erase(t.begin() + r, t.begin() + r + n);
         }
-    } else if (strcasecmp(v.c_str(), "RenameSheet") == 0 || strcasecmp(v.c_str(), "SortCols") == 0 ||
-               strcasecmp(v.c_str(), "MakeCurrentSheet") == 0) {
-        a.ok = true;  // names and column orders the stored data does not hold
-        return a;
     } else {
         a.error = "The demo server does not carry out \"" + v + "\" on a sheet";
         return a;
