@@ -91,7 +91,9 @@ std::vector<fldrow> indrows(const std::vector<demodb::indicator>& inds) {
             out.push_back({code({static_cast<int>(groups.size())}, 7), i.group, "", "", true});
         }
         char c[16];
-        std::snprintf(c, sizeof c, "%02d01%03d", static_cast<int>(groups.size()), ++count[i.group]);
+        // An item one level below its group (levels 2,2,3: "gg ii 000"),
+        // so that opening the group shows it.
+        std::snprintf(c, sizeof c, "%02d%02d000", static_cast<int>(groups.size()), ++count[i.group]);
         out.push_back({c, i.desc, i.unit, i.name, false});
     }
     return out;
@@ -610,7 +612,12 @@ std::string qoutput() {
         "Product-wise Energy Consumption", "Capital Expenditure Projects", "Mergers & Acquisitions",
         "Additions & Updations", "Select Indices by Name", "Index Numbers"};
     rows_t r;
-    for (const char* it : items) r.push_back(std::string(it) + "|1|Grid|ROW~Cos||Grid|i1|");
+    // An output sheet of companies (of indices for the index queries), the
+    // type the query pages enable their send buttons for.
+    for (const char* it : items) {
+        const bool indices = std::string(it).find("Indices") != std::string::npos || std::string(it) == "Index Numbers";
+        r.push_back(std::string(it) + (indices ? "|1|Output Sheet|ROW~Ind|inx.rcs|OSI|i1|" : "|1|Output Sheet|ROW~Cos|cos.rcs|OSC|i1|"));
+    }
     return master("qoutput",
                   {"qoutput_name string l80", "qoutput_num si", "qoutput_type string l20", "qoutput_guide string l80",
                    "qoutput_filename string l40", "qoutput_type_code string l10", "qoutput_otinfo string l40",
@@ -692,10 +699,10 @@ std::vector<listfile> fieldlists() {
 std::string finfunc() {
     std::string s = "##_REM_##=2,2,3\n##_PROPERTY_##=mac\n";
     s += "0100000|Functions||||||\n";
-    s += "0101001|Sum||||sum|ischecked{1}\n";
-    s += "0101002|Average||||avg|\n";
-    s += "0101003|Median||||median|\n";
-    s += "0101004|Number of Companies||||count|\n";
+    s += "0101000|Sum||||sum|ischecked{1}\n";
+    s += "0102000|Average||||avg|\n";
+    s += "0103000|Median||||median|\n";
+    s += "0104000|Number of Companies||||count|\n";
     return s;
 }
 

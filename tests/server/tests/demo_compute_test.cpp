@@ -344,3 +344,31 @@ TEST_F(DemoAnswers, RenameSheetAndMakeCurrentSheetAreKeptForTheNextDownload) {
     EXPECT_NE(stray.errormsg.find("nosuch"), std::string::npos);
     EXPECT_EQ(titles().find("[nosuch]"), std::string::npos);
 }
+
+// The query grids send a row by its description with the ranges typed
+// into it ("Year of Incorporation|1990|2000|Year"), the statement pages as
+// "-ficexprlist{Sales|S|||Rs. Crore}": the answer has those columns and
+// only the companies inside the ranges.
+TEST_F(DemoAnswers, RowsNamedByTheirDescriptionsAndTheirRanges) {
+    const auto id = ask("QueryOnBasicInformation -l{o} -ol{x} -exprlist{Year of Incorporation|1990|2000|Year} "
+                        "-awstmpl{cos.rcs|1} -currency{INR} -annualise{0}");
+    ASSERT_EQ(id.status, "OK") << id.errormsg;
+    const grid g = sheet(id);
+    ASSERT_GE(g.size(), 2u);
+    ASSERT_EQ(g[1].size(), 3u) << "the one column named";
+    EXPECT_EQ(g[1][2], "Year of Incorporation");
+    std::vector<std::string> want;
+    for (const auto& c : db().companies)
+        if (c.incyear >= 1990 && c.incyear <= 2000) want.push_back(std::to_string(c.code));
+    std::vector<std::string> got;
+    for (std::size_t r = 2; r < g.size(); ++r) got.push_back(g[r][0]);
+    EXPECT_EQ(got, want);
+
+    const auto fin = ask("QueryOnFinanceStatements -l{o} -ol{x} -qt{fc} -ficexprlist{Profit after Tax|S|||Rs. Crore} "
+                         "-refyear{202503} -outyear{AP} -cocodes{123}");
+    ASSERT_EQ(fin.status, "OK") << fin.errormsg;
+    const grid f = sheet(fin);
+    ASSERT_EQ(f.size(), 3u);
+    ASSERT_EQ(f[2].size(), 3u);
+    EXPECT_EQ(f[2][2], num2(db().annual[22][9][ann("pat")]));
+}
