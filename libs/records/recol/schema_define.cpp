@@ -88,7 +88,9 @@ int cschema::defcol(const char* name, const char* tyname, int a, int w, int p, i
     const ctymod::cmawpm m(a, w, p, mask);
     const int elsize = d->memsize(&m);
     const int al = d->memalign(&m);
-    if (elsize < 0)
+    // A text needs room for its terminator at least: one of no width would
+    // be read (compared, measured) past its record.
+    if (elsize < 0 || (elsize == 0 && d->isstring()))
         return -1;
     // The record's largest possible size with this column: every column's
     // bytes plus its alignment gap. Beyond 2^31 - 1 the positions would

@@ -122,6 +122,9 @@ TEST(Master, RefusedFiles) {
         {"record over 20000 bytes",
          "!!schemasize nrec 1 ncol 1 nssp 200 ntyp 1\n!!schema |u|nm string l30000|x\n!!datasize 1\n"},
         {"rows over 2^31-1 bytes", head + schema + "!!datasize 200000000\n"},
+        {"text column of no width",
+         head + "!!schema |unit|code si|name string l]20|*byname name\n!!datasize 2\n!!specline |code|name\n"
+                "!!dataline |7|Tonnes\n!!dataline |3|Kilograms\n"},
         {"second datasize", head + schema + "!!datasize 2\n!!datasize 3\n"},
         {"schemasize after the rows", head + schema + "!!datasize 2\n" + head},
         {"line over 19999 characters",
