@@ -17,12 +17,14 @@ namespace {
 constexpr int kwords = 20;
 constexpr int kwosp = 2000;
 
-// Word i of the split, trimmed of blanks and tabs and cut to size - 1.
+// Word i of the split, trimmed of blanks and tabs and cut to size - 1; a
+// cut that ends in a blank is trimmed again.
 void wordat(char* dst, int size, const cwords& w, int i) {
     char raw[kwosp + 1] = "";  // stays empty for a word the space could not hold
     w.getword(raw, sizeof raw, i, "");
     strtrimlr(raw, raw, " \t");
     std::snprintf(dst, static_cast<std::size_t>(size), "%s", raw);
+    strtrimlr(dst, dst, " \t");
 }
 
 // A heading or a separator: a code of 3 or 4 characters, or one that

@@ -29,6 +29,7 @@ TEST(Indlist, Lines) {
         {"!", "||"},                                      // only the mark: an empty record
         {"", nullptr},                                    // an empty line
         {"!7|x|0123456789012345678901234", "7|x|0123456789012345678"},  // a key keeps 19
+        {"!7|x|wAAAAAAAAles:Type= fin", "7|x|wAAAAAAAAles:Type="},     // and no blank the cut leaves
     };
     for (const auto& c : cases) {
         indlist::record r;
