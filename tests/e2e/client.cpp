@@ -110,6 +110,10 @@ bool ClientRun::run() {
     if (ec) return why_ = "cannot copy the demo fixture: " + ec.message(), false;
     const std::string make = std::string(MX_DEMO_FIXTURE_PROGRAM) + " '" + fixture + "' >/dev/null";
     if (std::system(make.c_str()) != 0) return why_ = "mx-demo-fixture failed", false;
+    if (spec_.prepare) {
+        const std::string trouble = spec_.prepare(fixture);
+        if (!trouble.empty()) return why_ = "preparing the fixture: " + trouble, false;
+    }
 
     const std::string password = "E2e-" + std::to_string(::getpid()) + "-Run";
     const std::string password_file = folder_ + "/password";
@@ -123,7 +127,7 @@ bool ClientRun::run() {
     spill(folder_ + "/home/local_settings.ini",
           "[Server]\nAccessPoint=https://127.0.0.1:" + port + "\nProbeSites=127.0.0.1:" + port + ",127.0.0.1:" + port +
               "\nArticleServer=https://127.0.0.1:" + port + "/divuro/bin/sr.php?\nHomePage=https://127.0.0.1:" + port +
-              "\nCAFile=" + server_->ca_path() + "\n\n[Connections]\nProfile1=-type{Direct}\nVerify_Peer=1\n");
+              "\nCAFile=" + server_->ca_path() + "\n\n[Connections]\nProfile1=-type{Direct}\nVerify_Peer=1\n" + spec_.connections);
     const std::string responder = folder_ + "/responder.txt", drive = folder_ + "/drive.txt";
     const std::string transcript = folder_ + "/transcript.txt", output = folder_ + "/client.out";
     const std::string startlog = folder_ + "/debug_start.txt";

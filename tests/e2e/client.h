@@ -5,6 +5,7 @@
 // scripts, the client started as its own process and awaited, then what
 // it left behind (transcript, output, debug logs, the stand-in's record).
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,10 @@ struct RunSpec {
     std::string rules;       // stand-in rules (tests/server/README.md), "" none
     std::chrono::seconds limit{150};  // the client is stopped after this
     std::string fallback;    // responder rules after the session's own
+    std::string connections{};  // more "key=value" lines of the ini's [Connections]
+    // Changes the run's copy of the demo fixture before the stand-in loads
+    // it (more results, queue records); "" or why not.
+    std::function<std::string(const std::string& fixture)> prepare{};
 };
 
 struct StepLine {

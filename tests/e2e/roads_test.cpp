@@ -1,0 +1,269 @@
+// Roads across subsystems in one run of the real client against the demo
+// stand-in, as a user takes them:
+// - the demo's waiting output continued from the downloader into the
+//   output view, then sorted, a row deleted, its tab renamed and the sheet
+//   saved as a user set: each change reaches the stand-in as its two lines
+//   ("MakeOntopSheet -rcsname{demo1}" and the change) and the demo server
+//   carries them out;
+// - a worksheet filled by key presses (numbers, a text, a formula), saved,
+//   its sheet deleted, the file opened again and exported to Excel, the
+//   workbook read back by LibreOffice;
+// - the notifier the client starts on its timer, run against the stand-in.
+// The run ends by the program's own Exit; the timings of the roads are
+// printed.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client.h"
+
+// A namespace of its own: the suites are built as one unit.
+namespace roads {
+
+using e2e::ClientRun;
+using e2e::StepLine;
+
+std::string slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+// The work folder's files the run's dialogs are answered with.
+std::string work(const std::string& name) { return std::string(MX_E2E_WORK) + "/roads_files/" + name; }
+
+// Dialogs answered as the user would; {typed}, {book}: the files.
+const char kRoadsResponder[] =
+    // The downloader the client offers after the login: the drive continues it.
+    "dialog 332 \"\" -> show\n"
+    // The notifier the client starts on its timer runs as it does for a
+    // user and ends by itself (the outputs were taken: no alert to show).
+    "dialog 102 \"Merovanix Notification\" -> show\n"
+    // Rename OSC Sheet.
+    "dialog 5009 \"\" -> type 1156 \"Sorted demo\" press IDOK\n"
+    // Save as User Set: name and description, Save.
+    "dialog 30052 \"\" -> type 1005 \"roadset\" type 1750 \"Road set\" press 1769\n"
+    // The worksheet's files.
+    "file * \"Save As\" -> path \"{typed}\"\n"
+    "file * \"Open\" -> path \"{typed}\"\n"
+    "file 5023 \"Export to Excel\" -> path \"{book}\"\n";
+
+const char kRoadsDrive[] =
+    "mark \"started\"\n"
+    "wait dialog \"Output Downloader\" 150\n"
+    "pause 3000\n"
+    "click 1003 \"Output Downloader\"\n"
+    "wait nodialog \"Output Downloader\" 90\n"
+    "wait ready 60\n"
+    "mark \"output shown\"\n"
+    // The output view's sheet: a data cell, then its commands.
+    // (The ribbon shows "Output View" after the downloader while the query
+    // window is in front: a click on another tab first brings it.)
+    "tab \"Query Builder\"\n"
+    "pause 500\n"
+    "tab \"Output View\"\n"
+    "pause 500\n"
+    "focus\n"
+    "key 0 \"{Down}{Down}{Down}{Right}{Right}\"\n"
+    "command 32861\n"  // Row Sorting, Ascending
+    // The sort loads the sheet again: a data cell anew.
+    "pause 1000\n"
+    "focus\n"
+    "key 0 \"{Down}{Down}{Down}\"\n"
+    "command 32923\n"  // Delete Rows
+    "command 33003\n"  // Rename OSC Sheet
+    "command 32932\n"  // Save as User Set
+    "pause 3000\n"
+    "mark \"sheet commands sent\"\n"
+    // A worksheet typed, saved, deleted, opened again and exported.
+    "tab \"Work Sheet\"\n"
+    "command 0xE100\n"  // New
+    "pause 500\n"
+    "focus\n"
+    "key 0 \"12{Enter}{Down}30{Enter}{Down}=A1+A2{Enter}{Down}demo text{Enter}\"\n"
+    "command 0xE103\n"  // Save
+    "command 32925\n"   // Delete Sheet (Selected Sheet)
+    "command 0xE101\n"  // Open
+    "pause 1000\n"
+    "command 32816\n"  // Save as Excel
+    "mark \"worksheet done\"\n"
+    // The notifier the client starts on its timer shows its desktop alert.
+    "wait file \"{transcript}\" \"destroyed 102\" 120\n"
+    "exit\n"
+    "pause 15000\n"
+    "mark \"still running after Exit\"\n"
+    "close main\n";
+
+std::string replaced(std::string text, const std::string& what, const std::string& with) {
+    for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+class Roads : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::error_code ec;
+        std::filesystem::remove_all(work(""), ec);
+        std::filesystem::create_directories(work(""), ec);
+        std::string responder = replaced(kRoadsResponder, "{typed}", work("typed.aws"));
+        responder = replaced(responder, "{book}", work("typed.xlsx"));
+        run_ = new ClientRun({"roads", responder, kRoadsDrive, "", std::chrono::seconds(280), ""});
+        made_ = run_->run();
+        if (!made_) return;
+        std::printf("e2e roads: %lld ms in all, status %d%s\n", run_->run_ms(), run_->status(),
+                    run_->timed_out() ? " (timed out)" : "");
+        const StepLine* shown = run_->step("mark \"output shown\"");
+        const StepLine* started = run_->step("mark \"started\"");
+        if (started && shown) std::printf("e2e timing: login to the output in the view %lld ms\n", shown->at - started->at);
+        for (const StepLine& s : run_->steps())
+            if (s.words.rfind("command ", 0) == 0 || s.words.rfind("click ", 0) == 0)
+                std::printf("e2e timing: %s %lld ms\n", s.words.c_str(), s.ms);
+    }
+    static void TearDownTestSuite() {
+        delete run_;
+        run_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(made_) << run_->why(); }
+    static ClientRun* run_;
+    static bool made_;
+};
+ClientRun* Roads::run_ = nullptr;
+bool Roads::made_ = false;
+
+// The query files the stand-in received, each as its lines between the
+// markers.
+std::vector<std::vector<std::string>> query_files(const ClientRun& run) {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& r : run.requests()) {
+        if (r.field("work") != "up" || r.field("type") != "query") continue;
+        const auto* p = r.part("filename");
+        if (!p) continue;
+        std::vector<std::string> lines;
+        std::istringstream in(p->data);
+        for (std::string line; std::getline(in, line);)
+            if (line != "DATA0" && line != "DATA2") lines.push_back(line);
+        out.push_back(lines);
+    }
+    return out;
+}
+
+TEST_F(Roads, SheetCommandsReachTheServerAsTwoLines) {
+    const auto files = query_files(*run_);
+    struct want {
+        const char* what;
+        const char* change;  // the second line starts so
+    };
+    const want wants[] = {
+        {"sort", "SortRows -fromrow{"},
+        {"delete rows", "DeleteRows -info{"},
+        {"rename", "RenameSheet -tabname{Sorted demo}"},
+        {"user set", "UserSetsCmd -op{saveuserset} -destpath{"},
+    };
+    std::string all;
+    for (const auto& f : files) all += joined(f) + "--\n";
+    for (const want& w : wants) {
+        SCOPED_TRACE(w.what);
+        bool found = false;
+        for (const auto& f : files) {
+            if (f.size() < 2 || f[1].rfind(w.change, 0) != 0) continue;
+            found = true;
+            EXPECT_EQ(f.size(), 2u) << joined(f);
+            EXPECT_EQ(f[0], "MakeOntopSheet -rcsname{demo1}");
+        }
+        EXPECT_TRUE(found) << all;
+    }
+    // The demo server took each line as a command of its own and did it.
+    run_->server()->brain().advance();
+    std::string refused;
+    for (const auto& rec : run_->server()->brain().queue())
+        if (rec.status == "NOTOK") refused += rec.command + ": " + rec.errormsg + "\n";
+    EXPECT_EQ(refused, "");
+}
+
+// The worksheet's records: a 1-byte type, a 4-byte little-endian length,
+// the bytes; the value records (type 11) in order.
+std::vector<std::string> aws_values(const std::string& bytes) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at + 5 <= bytes.size();) {
+        const int type = static_cast<unsigned char>(bytes[at]);
+        std::uint32_t n = 0;
+        for (int i = 0; i < 4; ++i) n |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1 + i])) << (8 * i);
+        if (at + 5 + n > bytes.size()) break;
+        if (type == 11) out.push_back(bytes.substr(at + 5, n));
+        at += 5 + n;
+    }
+    return out;
+}
+
+TEST_F(Roads, TypedWorksheetIsSavedAndOpensAgain) {
+    const std::string saved = slurp(work("typed.aws"));
+    ASSERT_FALSE(saved.empty()) << joined(run_->lines_matching("modal"));
+    // Typed numbers are written in their text form today ("'12"): the
+    // values compare without that mark (the formula and the text exactly).
+    std::vector<std::string> values = aws_values(saved);
+    for (std::string& v : values)
+        if (v.size() > 1 && v[0] == '\'' && std::isdigit(static_cast<unsigned char>(v[1]))) v.erase(0, 1);
+    EXPECT_EQ(values, (std::vector<std::string>{"12", "30", "=A1+A2", "demo text"}));
+}
+
+// LibreOffice reads the workbook exported from the sheet opened again.
+TEST_F(Roads, ReopenedWorksheetExportsToExcel) {
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "no soffice";
+    const std::string book = work("typed.xlsx");
+    ASSERT_FALSE(slurp(book).empty()) << joined(run_->lines_matching("modal"));
+    const std::string out = work("csv");
+    const std::string cmd = "soffice --headless --norestore -env:UserInstallation=file://" + work("lo-profile") +
+                            " --convert-to csv --outdir '" + out + "' '" + book + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string csv = slurp(out + "/typed.csv");
+    std::vector<std::string> rows;
+    std::istringstream in(csv);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        rows.push_back(line);
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"12", "30", "42", "demo text"})) << csv;
+}
+
+// The notifier the client started on its timer ran and ended by itself:
+// its window came and went. The alert's counts, shown only when outputs
+// are new (these were taken), are the notifier's own suite's
+// (tests/mxnotify).
+TEST_F(Roads, NotifierRunsAndEnds) {
+    EXPECT_FALSE(run_->lines_matching("created 102").empty()) << joined(run_->lines_matching("102"));
+    EXPECT_FALSE(run_->lines_matching("destroyed 102").empty()) << joined(run_->lines_matching("102"));
+}
+
+TEST_F(Roads, EveryStepDidItsWork) {
+    std::string failed;
+    for (const StepLine& s : run_->steps())
+        if (!s.ok && s.words != "mark \"still running after Exit\"") failed += s.words + ": " + s.detail + "\n";
+    EXPECT_EQ(failed, "");
+}
+
+TEST_F(Roads, EndsCleanly) {
+    EXPECT_FALSE(run_->timed_out());
+    EXPECT_EQ(run_->status(), 0) << run_->output().substr(0, 4000);
+    EXPECT_EQ(run_->sanitizer_report(), "");
+    EXPECT_EQ(joined(run_->pending_lines()), "");
+    EXPECT_EQ(joined(run_->lines_matching("-> unexpected ")), "");
+    EXPECT_EQ(run_->step("mark \"still running after Exit\""), nullptr);
+}
+
+}  // namespace roads
