@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "client.h"
 
@@ -45,9 +46,9 @@ std::string ribbon_drive() {
         "click 1003 \"Output Downloader\"\n"
         "wait nodialog \"Output Downloader\" 60\n"
         "wait ready 150\n"
-        "wait sheets 1 60\n";
+        "wait sheets 1 60\nfront\n";
     for (const RibbonTab& t : kRibbonTabs) {
-        d += std::string("mark \"") + t.name + "\"\n" + t.before + "tab \"" + t.name + "\"\nwait ready 60\nsnapshot\n";
+        d += std::string("mark \"") + t.name + "\"\n" + t.before + "tab \"" + t.name + "\"\nwait ready 60\nfront\nsnapshot\n";
         std::string except = t.except;
         d += "sweep \"" + std::string(t.name) + "\"" + (except.empty() ? "" : " except " + except) + "\nwait ready 60\n";
         for (std::size_t at = 0; at < except.size();) {
@@ -95,9 +96,7 @@ struct RibbonFault {
     const char* command;  // the ribbonclick/command step's id
     const char* line;     // a part of the unexpected line
 };
-const RibbonFault kRibbonRibbonFaults[] = {
-    {"", "File not found usermac/"},  // a new user's missing expression file is an error box
-};
+const std::vector<RibbonFault> kRibbonRibbonFaults = {};
 
 bool ribbon_known(const std::string& words, const std::string& line) {
     for (const RibbonFault& k : kRibbonRibbonFaults)

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "client.h"
 
@@ -99,10 +100,7 @@ constexpr char kValidation[] =
 
 // Faults the suite has shown and others are mending: printed, not failed,
 // until they are gone (then take them off).
-const char* const kSessionKnownFaults[] = {
-    "File not found usermac/",  // a new user's missing expression file is an error box
-    "Invalid Query on Date!",   // the default query date of three entries
-};
+const std::vector<const char*> kSessionKnownFaults = {};
 
 bool session_known(const std::string& line) {
     for (const char* k : kSessionKnownFaults)
