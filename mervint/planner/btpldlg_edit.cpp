@@ -148,8 +148,9 @@ int cbtpldlg::pastecmds() {
     CWaitCursor wait;
     std::string text;
     {
+        // Kept open: the text is taken once, not again for every byte.
         cclipboard clip;
-        if (clip.open("r") != 0) {
+        if (clip.open("lr") != 0) {
             clip.close();
             return 0;
         }
