@@ -7,52 +7,18 @@
 // span with their years.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "coinfo/cbasdlg.h"
-#include "cofix.h"
-#include "output/outdvgrid.h"
-#include "output/outqdlg.h"
-#include "output/outview.h"
+#include "demofix.h"
 #include "server/demo/demo_db.h"
 
 namespace {
 
-constexpr UINT knewoutputs = 32870;
-
-class IdentityDemo : public cofix::road<cbasdlg> {
+class IdentityDemo : public demofix::road<cbasdlg> {
 protected:
-    void SetUp() override {
-        road::SetUp();
-        // The demo data set as scripts/run makes it; the suite's own login.
-        std::filesystem::copy(MX_DEMO_FIXTURE, link.fix.path(),
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
-        const std::string cmd = std::string(MX_DEMO_FIXTURE_PROGRAM) + " '" + link.fix.path() + "' >/dev/null";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-        link.fix.write("users.ini", "[ann]\npassword=pw\nuid=U1\n");
-        start();
-        link.srv->brain().set_compute(true, 0);
-        ASSERT_NE(app.outputtemplate(), nullptr);
-        app.outputtemplate()->OpenDocumentFile(nullptr, TRUE);
-        mxtest::pump();
-        ASSERT_NE(coutview::get(), nullptr);
-    }
-    void TearDown() override {
-        // The output sheets belong to their classes: each tab's sheet is
-        // deleted before the frame takes the pages.
-        coutview* v = coutview::get();
-        while (v && v->dlg.tab.GetSafeHwnd() && v->dlg.tab.getcount() > 0) {
-            v->dlg.tab.selectitem(0);
-            if (v->dlg.deleteontop() != 0) break;
-        }
-        road::TearDown();
-    }
     cmacgrid& grid() { return dlg->exprgrid; }
     std::string cell(ROWCOL r, ROWCOL c) { return grid().GetValueRowCol(r, c).GetString(); }
     ROWCOL row(const char* name) {
@@ -67,29 +33,6 @@ protected:
         ASSERT_TRUE(grid().SetCurrentCell(r, c));
         ASSERT_TRUE(mxtest::type_text(grid().m_hWnd, text));
         ASSERT_TRUE(mxtest::press_key(grid().m_hWnd, VK_RETURN));
-    }
-    // "New Outputs" with the queue dialog driven once it is filled.
-    void newoutputs(std::function<void(coutqmngrdlg&, HWND)> drive) {
-        mxtest::responder r{{mx::modal_kind::dialog, "", "", mxtest::run([&](HWND h) {
-                                 mxtest::fire_timer(h, coutqmngrdlg::ktimer);
-                                 auto* d = dynamic_cast<coutqmngrdlg*>(CWnd::FromHandlePermanent(h));
-                                 ASSERT_NE(d, nullptr);
-                                 drive(*d, h);
-                             }),
-                             coutqmngrdlg::IDD}};
-        frame->SendMessage(WM_COMMAND, knewoutputs, 0);
-        mxtest::pump();
-    }
-    // The rows of the sheet in front: code, name, then the data cells.
-    std::vector<std::vector<std::string>> shown() {
-        std::vector<std::vector<std::string>> out;
-        auto* g = dynamic_cast<coutdvgrid*>(coutview::get()->getontop());
-        if (!g) return out;
-        for (ROWCOL r = 1; r <= g->GetRowCount(); ++r) {
-            out.emplace_back();
-            for (ROWCOL c = 1; c <= g->GetColCount(); ++c) out.back().push_back(g->GetValueRowCol(r, c).GetString());
-        }
-        return out;
     }
 };
 
@@ -115,11 +58,7 @@ TEST_F(IdentityDemo, AYearSpanShowsTheDemosCompaniesOfThoseYears) {
     EXPECT_NE(sent.back().find("QueryOnBasicInformation"), std::string::npos) << sent.back();
     EXPECT_NE(sent.back().find("Year of Incorporation|1990|2000"), std::string::npos) << sent.back();
 
-    link.srv->brain().advance();
-    newoutputs([&](coutqmngrdlg& q, HWND h) {
-        ASSERT_GE(q.grid().GetRowCount(), 1u);
-        mxtest::click(h, coutqmngrdlg::kcontinue);
-    });
+    fetch();
     // The companies of the span, in the database's order, with their year.
     std::vector<std::pair<std::string, std::string>> want;
     for (const demodb::company& c : demodb::get().companies)
