@@ -44,6 +44,9 @@ std::string_view trimeol(std::string_view v) noexcept {
 bool plainpath(const std::string& path, namecheck plain) {
     if (path.empty()) return false;
     if (!plain) return true;
+    // The check reads each part as a C string: a zero byte would hide the
+    // rest of the name from it.
+    if (path.find('\0') != std::string::npos) return false;
     std::size_t from = 0;
     for (;;) {
         const std::size_t slash = path.find('/', from);

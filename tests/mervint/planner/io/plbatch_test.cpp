@@ -122,12 +122,13 @@ TEST(PlBatch, ListingTable) {
         "\t\n"
         "dir\\evil.bt\n"
         "notes~v1.2\n"
-        "sub/./x.bt\n";
+        "sub/./x.bt\n" +
+        std::string("ok.bt\0..\\evil.bt\n", 17);  // a zero byte hides the rest from a C-string check
     std::vector<plio::lsentry> got;
     plio::readlisting(text, got, mx::link::plainname);
     std::vector<plio::lsentry> all;
     plio::readlisting(text, all, nullptr);
-    EXPECT_EQ(all.size(), 8u);
+    EXPECT_EQ(all.size(), 9u);
     std::vector<std::pair<std::string, int>> flat;
     for (const auto& e : got) flat.emplace_back(e.path, e.file);
     const std::vector<std::pair<std::string, int>> want = {
