@@ -44,6 +44,9 @@ public:
     DWORD GetDefID() const;
     // Dialog units to pixels with the template font's base units.
     void MapDialogRect(LPRECT rect) const;
+    // The pixel size of the template the window was built from (0 by 0
+    // before it is built): the room a form hosted in a view needs.
+    SIZE GetTemplateSize() const { return m_template_size; }
 
     BOOL PreTranslateMessage(MSG* msg) override;
     LRESULT DefWindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -65,6 +68,7 @@ private:
     bool build(const mx::dlg_template* t, CWnd* parent);
     bool handle_key(MSG* msg);
     int m_bx = 6, m_by = 13;
+    SIZE m_template_size{0, 0};
     int m_result = 0;
     bool m_bModalEnded = false;
     UINT m_defid = 0;

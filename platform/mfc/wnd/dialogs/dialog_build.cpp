@@ -98,6 +98,7 @@ bool CDialog::build(const mx::dlg_template* t, CWnd* parent) {
     int px, combo;
     mx::dialog_base_units(t->face, t->points, &m_bx, &m_by, &px, &combo);
     int cw = mx::mul_div(t->cx, m_bx, 4), ch = mx::mul_div(t->cy, m_by, 8);
+    m_template_size = SIZE{cw, ch};
     bool child = (t->style & WS_CHILD) != 0;
     DWORD style = t->style & ~static_cast<DWORD>(WS_VISIBLE);
     if (!child) style |= WS_POPUP;

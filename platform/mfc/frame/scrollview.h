@@ -1,0 +1,63 @@
+#pragma once
+// CScrollView: a view over an area that may be larger than its window
+// (MM_TEXT pixels). SetScrollSizes gives the area; a scroll bar shows on
+// each side the window is too small for (the other bar's room counted), none
+// when the area fits, and scrolling moves the view's child windows by the
+// distance scrolled, so a form or dialog hosted in the view moves with the
+// bars. A resize keeps the position within the new limits. UI thread only.
+#include "mfc/frame/view.h"
+#include "mfc/wnd/gdi.h"
+
+#ifndef SB_HORZ
+#define SB_HORZ 0
+#endif
+#ifndef SB_VERT
+#define SB_VERT 1
+#endif
+
+class QObject;
+class QScrollBar;
+
+class CScrollView : public CView {
+    DECLARE_DYNAMIC(CScrollView)
+public:
+    CScrollView() = default;
+    ~CScrollView() override;
+
+    // The area's size in pixels (only MM_TEXT is kept; other map modes are
+    // taken as MM_TEXT). A negative size counts as 0.
+    void SetScrollSizes(int map_mode, SIZE total);
+    CSize GetTotalSize() const { return m_total; }
+    // The top-left corner of the area shown.
+    CPoint GetScrollPosition() const { return m_pos; }
+    // Scrolls to pt, kept within 0 and the limits.
+    void ScrollToPosition(POINT pt);
+    // The largest position of bar SB_HORZ or SB_VERT (0 when that bar is not
+    // shown or for another bar).
+    int GetScrollLimit(int bar) const;
+    // TRUE when that bar is shown.
+    BOOL IsScrollBarShown(int bar) const;
+    // The part of the client area the bars leave.
+    CSize GetVisibleSize() const { return m_visible; }
+    // The size a child covering the view takes: the area, or the visible
+    // part where that is larger.
+    CSize GetCoverSize() const;
+    // The thickness of a scroll bar.
+    static int bar_thickness();
+
+protected:
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void update_bars();
+    void move_children(int dx, int dy);
+    QScrollBar* bar(int which);
+    CSize m_total{0, 0};
+    CPoint m_pos{0, 0};
+    CSize m_visible{0, 0};
+    CSize m_limit{0, 0};
+    QScrollBar* m_bars[2] = {nullptr, nullptr};
+    bool m_updating = false;
+    QObject* m_keeper = nullptr;  // keeps the bars on top; the widget's
+};
