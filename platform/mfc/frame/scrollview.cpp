@@ -95,7 +95,10 @@ QScrollBar* CScrollView::bar(int which) {
 void CScrollView::SetScrollSizes(int map_mode, SIZE total) {
     (void)map_mode;  // MM_TEXT: pixels
     m_total = CSize(std::max(0L, static_cast<long>(total.cx)), std::max(0L, static_cast<long>(total.cy)));
-    update_bars();
+    // The size the last WM_SIZE told, else the window's.
+    CRect client;
+    if (m_client.cx < 0) GetClientRect(&client);
+    update_bars(m_client.cx < 0 ? client.Size() : m_client);
 }
 
 int CScrollView::GetScrollLimit(int which) const {
@@ -115,14 +118,14 @@ CSize CScrollView::GetCoverSize() const {
 
 void CScrollView::OnSize(UINT type, int cx, int cy) {
     CView::OnSize(type, cx, cy);
-    update_bars();
+    m_client = CSize(cx, cy);
+    update_bars(m_client);
 }
 
-void CScrollView::update_bars() {
+void CScrollView::update_bars(SIZE size) {
     QWidget* view = widget_of(m_hWnd);
     if (!view) return;
-    CRect client;
-    GetClientRect(&client);
+    const CRect client(0, 0, size.cx, size.cy);
     const int t = bar_thickness();
     // A bar on one side takes room from the other: two passes settle it.
     bool horz = m_total.cx > client.Width(), vert = m_total.cy > client.Height();

@@ -50,12 +50,14 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void update_bars();
+    // The bars for a client area of that size.
+    void update_bars(SIZE client);
     void move_children(int dx, int dy);
     QScrollBar* bar(int which);
     CSize m_total{0, 0};
     CPoint m_pos{0, 0};
     CSize m_visible{0, 0};
+    CSize m_client{-1, -1};  // from the last WM_SIZE
     CSize m_limit{0, 0};
     QScrollBar* m_bars[2] = {nullptr, nullptr};
     bool m_updating = false;
