@@ -2,7 +2,8 @@
 // MX_TEST_HOOKS): the program is ready, a navigator entry opened as a
 // click on it opens it, every entry in turn, the check that every
 // service of the core is a subsystem's own, the output sheets (how many
-// there are, a cell of the one in front) and the rows of a dialog's grid.
+// there are, a cell of the one in front), the rows of a dialog's grid and
+// what is in front (the ribbon's tab, the active window, the focused view).
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -156,9 +157,27 @@ bool rows(const std::vector<std::string>& args) {
     return false;
 }
 
+// front: the ribbon's active tab, the window in front (the main frame's
+// active child) and the view that holds the focus ("TAB" "CHILD" "VIEW").
+std::string front(const std::vector<std::string>&, std::string* detail) {
+    cmfcribbonbar* bar = theapp.getribbon();
+    CMFCRibbonCategory* cat = bar ? bar->GetActiveCategory() : nullptr;
+    CMDIFrameWnd* main = theapp.getmainfrm();
+    CMDIChildWnd* child = main ? main->MDIGetActive() : nullptr;
+    CString title;
+    if (child) child->GetWindowText(title);
+    std::string view;
+    for (CWnd* w = CWnd::GetFocus(); w && view.empty(); w = w->GetParent())
+        if (w->IsKindOf(RUNTIME_CLASS(CView))) view = w->GetRuntimeClass()->m_lpszClassName;
+    *detail = mxtest::black_box_quote(cat && cat->GetName() ? cat->GetName() : "") + " " +
+              mxtest::black_box_quote(static_cast<const char*>(title)) + " " + mxtest::black_box_quote(view);
+    return "";
+}
+
 }  // namespace
 
 void install_drive_hooks() {
+    mxtest::drive_add_verb("front", &front);
     mxtest::drive_add_condition("ready", &ready);
     mxtest::drive_add_verb("open", &open);
     mxtest::drive_add_verb("navigator", &navigator);

@@ -133,6 +133,10 @@ TEST_F(Ribbon, EveryTabIsSweptWithItsWindowInFront) {
         EXPECT_TRUE(s.ok) << s.words << ": " << s.detail;
         tabs += tab, sweeps += sweep;
     }
+    // Which tab, window and focused view each sweep had in front (the
+    // output view's tab has been seen with the query window in front).
+    for (const StepLine& s : run_->steps())
+        if (s.words == "front") std::printf("e2e ribbon front: %s\n", s.detail.c_str());
     EXPECT_GE(tabs, static_cast<int>(std::size(kRibbonTabs)));
     EXPECT_EQ(sweeps, static_cast<int>(std::size(kRibbonTabs)));
 }
