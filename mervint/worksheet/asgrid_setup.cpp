@@ -36,6 +36,8 @@ void casgrid::setup() {
     GetParam()->EnableSelection(GX_SELROW | GX_SELCOL | GX_SELTABLE | GX_SELCELL | GX_SELMULTIPLE |
                                 GX_SELSHIFT | GX_SELKEYBOARD);
     GetProperties()->SetGridLineColor(RGB(192, 192, 192));
+    // As in a spreadsheet: Enter stores the entry and moves down one row.
+    GetParam()->SetEnterKeyAction(1);
 
     CGXStyle header;
     header.SetFont(arial());

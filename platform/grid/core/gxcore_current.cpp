@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "grid/core/gxcore.h"
+#include "grid/core/gxeval.h"
+#include "grid/core/gxformat.h"
 
 BOOL CGXGridCore::SetCurrentCell(ROWCOL row, ROWCOL col, UINT flags) {
     if (row > rows_ || col > cols_ || row == GX_INVALID || col == GX_INVALID) return FALSE;
@@ -124,7 +126,18 @@ BOOL CGXGridCore::StoreValueByUser(ROWCOL row, ROWCOL col, const CString& value,
     check_bases();
     const CGXStyle& s = ComposedStyle(row, col);
     if (s.GetReadOnly() || !s.GetEnabled()) return FALSE;
-    store_value(row, col, value.str(), GX_VT_STRING, gxOverride);
+    // A grid with the formula engine takes the entry as typed: a number
+    // stays a number, a leading apostrophe marks a text (and is dropped).
+    const std::string_view typed = value.str();
+    double number = 0;
+    if (eval_ && !typed.empty() && typed.front() == '\'') {
+        store_value(row, col, typed.substr(1), GX_VT_STRING, gxOverride);
+        eval_->set(row, col, typed.substr(1), true);
+    } else if (eval_ && !typed.empty() && typed.front() != '=' && GXParseNumber(value.GetString(), &number)) {
+        store_value(row, col, typed, GX_VT_NUMERIC, gxOverride);
+    } else {
+        store_value(row, col, typed, GX_VT_STRING, gxOverride);
+    }
     CGXRange cell(row, col);
     invalidate(&cell, GX_UPDATENOW);
     if (notify) OnModifyCell(row, col);

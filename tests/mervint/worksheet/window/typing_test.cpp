@@ -4,6 +4,10 @@
 // and formulas land in their cells once each, formulas are computed, and
 // the window lives on (a formula typed after numbers once ended the
 // program: "=" then Shift+S).
+#include <iterator>
+#include <string>
+
+#include "core/cglob.h"
 #include "wintest.h"
 #include "wstest.h"
 
@@ -66,6 +70,55 @@ TEST_F(Typing, NumbersTextsAndFormulasLandInTheirCells) {
     enter("10");
     EXPECT_STREQ(g->GetComputedValueRowCol(4, 2).GetString(), "22.5");
     wstest::shot(frame->m_hWnd, "worksheet_typed");
+}
+
+// Enter stores the entry and moves down one row, so a column is typed
+// without a click per cell. Typed numbers stay numbers, a leading
+// apostrophe makes a text and formulas stay formulas through a save and
+// an open of the file (once every typed number came back as a text).
+TEST_F(Typing, EnterMovesDownAndEntriesKeepTheirKindThroughTheFile) {
+    const struct {
+        const char* typed;
+        WORD kind;
+        const char* value;
+        const char* computed;
+    } column[] = {
+        {"12", GX_VT_NUMERIC, "12", "12"},
+        {"7.5", GX_VT_NUMERIC, "7.5", "7.5"},
+        {"-3", GX_VT_NUMERIC, "-3", "-3"},
+        {"1e3", GX_VT_NUMERIC, "1e3", "1e3"},
+        {"'12", GX_VT_STRING, "12", "12"},
+        {"Steel", GX_VT_STRING, "Steel", "Steel"},
+        {"=SUM(B2:B7)", GX_VT_STRING, "=SUM(B2:B7)", "1016.5"},
+    };
+    click(2, 2);
+    ROWCOL row = 2;
+    for (const auto& t : column) {
+        SCOPED_TRACE(t.typed);
+        enter(t.typed);
+        ++row;
+        EXPECT_TRUE(g->IsCurrentCell(row, 2)) << "Enter moves down one row";
+    }
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (std::size_t i = 0; i < std::size(column); ++i) {
+            const auto& t = column[i];
+            SCOPED_TRACE(t.typed);
+            const ROWCOL r = static_cast<ROWCOL>(2 + i);
+            CGXStyle own;
+            g->GetStyleRowCol(r, 2, own);
+            EXPECT_TRUE(own.GetIncludeValue());
+            EXPECT_EQ(own.GetIncludeValueType() ? own.GetValueType() : GX_VT_STRING, t.kind);
+            EXPECT_STREQ(g->GetValueRowCol(r, 2).GetString(), t.value);
+            EXPECT_STREQ(g->GetComputedValueRowCol(r, 2).GetString(), t.computed);
+        }
+    };
+    check("typed");
+    const std::string path = std::string(glob.tmpdir) + "/typed.aws";
+    ASSERT_EQ(g->save(path.c_str()), 0);
+    ASSERT_EQ(g->openfile(path.c_str()), 0);
+    check("saved and opened again");
+    wstest::shot(frame->m_hWnd, "worksheet_typed_column");
 }
 
 // Escape while typing leaves the cell as it was.
