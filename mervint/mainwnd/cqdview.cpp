@@ -14,7 +14,7 @@
 #include "core/vu/cvu.h"
 #include "mainwnd/querykinds.h"
 
-IMPLEMENT_DYNCREATE(cqdview, CView)
+IMPLEMENT_DYNCREATE(cqdview, CScrollView)
 
 namespace {
 
@@ -107,6 +107,7 @@ int cqdview::showquery(const char* item) {
         }
     });
     if (windowless) r = -1;
+    fitdialogs();
     return r;
 }
 
@@ -129,15 +130,36 @@ void cqdview::clearquery() {
 }
 
 void cqdview::OnSize(UINT type, int cx, int cy) {
-    CView::OnSize(type, cx, cy);
+    CScrollView::OnSize(type, cx, cy);
+    fitdialogs();
+}
+
+void cqdview::fitdialogs() {
+    if (!GetSafeHwnd()) return;
+    // The room of the current query's dialog (shown once its masters load).
+    CSize need(0, 0);
+    const std::string item = currentkind >= 0 && currentkind < nquerykinds ? querykinds[currentkind].item : "";
+    eachdialog([&](cvu::cv* unit, CWnd* wnd) {
+        cqdif* q = cqdif::of(unit);
+        auto* dlg = dynamic_cast<CDialog*>(wnd);
+        if (q && dlg && item == q->getitemname()) need = dlg->GetTemplateSize();
+    });
+    SetScrollSizes(MM_TEXT, need);
+    const CSize cover = GetCoverSize();
+    const CPoint at = GetScrollPosition();
     cvu::cudlr walk(cvu::kquerylist);
-    for (std::intptr_t it = walk.downof(cvu::cudlr::end); !walk.isnone(it); it = walk.rightof(it))
-        cvu::cmd(cvu::tocv(it), "setsize", cx, cy);
+    for (std::intptr_t it = walk.downof(cvu::cudlr::end); !walk.isnone(it); it = walk.rightof(it)) {
+        cvu::cv* unit = cvu::tocv(it);
+        cvu::cmd(unit, "setsize", static_cast<int>(cover.cx), static_cast<int>(cover.cy));
+        CWnd* wnd = nullptr;
+        if ((at.x || at.y) && unit->getcwnd(&wnd) == 0 && wnd)
+            wnd->SetWindowPos(nullptr, -at.x, -at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void cqdview::OnSetFocus(CWnd* old) {
     cmfcribbonbar* bar = theapp.getribbon();
     if (bar && !bar->IsMinimized() && !glob.ribbontabchosen) bar->SetActiveCategory(bar->GetCategory(glob.querycategory));
     glob.ribbontabchosen = 0;
-    CView::OnSetFocus(old);
+    CScrollView::OnSetFocus(old);
 }

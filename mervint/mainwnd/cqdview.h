@@ -8,14 +8,18 @@
 // title, the trigger history, clearing and pasting into the current
 // dialog, the user files' upload and download, and About.
 //
+// The shown dialog keeps at least its template's size: on a view smaller
+// than that the view scrolls (both bars as needed) and the dialogs move
+// with the bars, so no control is out of reach.
+//
 // Missing ribbon elements, main window or query frame make a command do
 // nothing; no messages are shown. UI thread only.
 #include "mfc/frame/cmdui.h"
-#include "mfc/frame/view.h"
+#include "mfc/frame/scrollview.h"
 
 class cusrfiledlg;
 
-class cqdview : public CView {
+class cqdview : public CScrollView {
     DECLARE_DYNCREATE(cqdview)
 public:
     static constexpr int kopened = 200;
@@ -65,6 +69,9 @@ public:
 protected:
     void OnDraw(CDC* dc) override { (void)dc; }
     void userfiles(int upload);
+    // Scroll sizes from the shown dialog's template; every dialog covers
+    // the scrolled area ("setsize") at the scroll position.
+    void fitdialogs();
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnSetFocus(CWnd* old);
     afx_msg void OnContextMenu(CWnd* wnd, CPoint pt) { (void)wnd, (void)pt; }

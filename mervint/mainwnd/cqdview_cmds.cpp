@@ -46,7 +46,7 @@ const filekind kFileKinds[] = {
 
 int (*cqdview::runuserfiles)(cusrfiledlg& dlg, int upload) = &defaultrun;
 
-BEGIN_MESSAGE_MAP(cqdview, CView)
+BEGIN_MESSAGE_MAP(cqdview, CScrollView)
 ON_WM_SIZE()
 ON_WM_SETFOCUS()
 ON_WM_CONTEXTMENU()

@@ -6,6 +6,8 @@
 // navigator's selection and the history entry; and every service of the
 // core is installed by a subsystem, so none answers with its null
 // ("pending:") form.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -27,6 +29,7 @@
 #include "mainwnd/navbar.h"
 #include "mainwnd/querykinds.h"
 #include "mainwndtest.h"
+#include "picture.h"
 #include "query/cqdialog.h"
 #include "query/cqnamedlg.h"
 #include "textutil/strings.h"
@@ -108,6 +111,72 @@ TEST_F(ProgramStartQuery, EveryPickerNameOpensItsDialog) {
     }
     // A name the navigator does not know opens nothing.
     EXPECT_EQ(svc::mainwnd().startquery(child, "No Such Query"), 0);
+}
+
+// Every visible control of dialog dlg lies inside the visible part of view
+// v once the view is scrolled to its limits.
+void expectreachable(cqdview* v, CWnd* dlg) {
+    v->ScrollToPosition(CPoint(v->GetScrollLimit(SB_HORZ), v->GetScrollLimit(SB_VERT)));
+    const CSize vis = v->GetVisibleSize();
+    for (CWnd* c = dlg->GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT)) {
+        if (!(c->GetStyle() & WS_VISIBLE)) continue;
+        CRect r;
+        c->GetWindowRect(&r);
+        v->ScreenToClient(&r);
+        EXPECT_LE(r.right, vis.cx) << "control " << c->GetDlgCtrlID();
+        EXPECT_LE(r.bottom, vis.cy) << "control " << c->GetDlgCtrlID();
+    }
+    v->ScrollToPosition(CPoint(0, 0));
+}
+
+// A view smaller than the "Identity Indicators" dialog scrolls it: both
+// bars, and at their limits every control of the dialog lies inside the
+// view; a view that holds the dialog shows no bars and the dialog fills it.
+// The main window at a small and a large screen's size: every control can
+// be reached (MXTEST_PICTURES names a folder for pictures of the window).
+TEST_F(ProgramStartQuery, ASmallViewScrollsTheQueryDialogIntoReach) {
+    cchildfrm* child = openquery();
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(svc::mainwnd().startquery(child, "Identity Indicators"), 1);
+    for (int i = 0; i < nquerykinds; ++i)
+        if (CWnd* w = dialogof(querykinds[i].item).second) w->KillTimer(cqdialog::kloadtimer);
+    CWnd* dlg = dialogof("Identity Indicators").second;
+    ASSERT_NE(dlg, nullptr);
+    const CSize need = static_cast<CDialog*>(dlg)->GetTemplateSize();
+    cqdview* v = view();
+    const struct {
+        int dx, dy;
+        bool bars;
+    } views[] = {{-200, -100, true}, {40, 40, false}};
+    for (const auto& c : views) {
+        SCOPED_TRACE(c.dx);
+        v->MoveWindow(0, 0, need.cx + c.dx, need.cy + c.dy);
+        mxtest::pump();
+        EXPECT_EQ(v->IsScrollBarShown(SB_HORZ), c.bars ? TRUE : FALSE);
+        EXPECT_EQ(v->IsScrollBarShown(SB_VERT), c.bars ? TRUE : FALSE);
+        expectreachable(v, dlg);
+        if (c.bars) continue;
+        CRect r;
+        dlg->GetWindowRect(&r);
+        v->ScreenToClient(&r);
+        EXPECT_EQ(r, CRect(0, 0, need.cx + c.dx, need.cy + c.dy));
+    }
+    // As the loaded masters bring it forward.
+    dlg->ShowWindow(SW_SHOW);
+    const char* pictures = std::getenv("MXTEST_PICTURES");
+    for (const CSize screen : {CSize(1024, 768), CSize(1920, 1080)}) {
+        SCOPED_TRACE(screen.cx);
+        frame->MoveWindow(0, 0, screen.cx, screen.cy);
+        child->MDIMaximize();
+        mxtest::pump();
+        if (pictures && *pictures) {
+            char path[1024];
+            std::snprintf(path, sizeof path, "%s/query-%ldx%ld.png", pictures, static_cast<long>(screen.cx),
+                          static_cast<long>(screen.cy));
+            EXPECT_TRUE(savepicture(mxtest::grab(frame->m_hWnd), path)) << path;
+        }
+        expectreachable(v, dlg);
+    }
 }
 
 // Each slot of the core holds a subsystem's implementation, not the null

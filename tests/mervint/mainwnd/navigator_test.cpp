@@ -171,7 +171,17 @@ TEST_F(NavigatorTest, ShowQueryCreatesOnceAndTitles) {
                  "CapEx and M&A : Companies by Mergers and Acquisitions");
     fake("Address")->loaded = 1;
     view()->showquery("Address");
-    EXPECT_EQ(fake("Address")->verbs, (std::vector<std::string>{"setontopwnd", "setontopvu"}));
+    // Besides its size (every showing sizes the dialogs to the view), the
+    // loaded dialog is put on top.
+    std::vector<std::string> others;
+    for (const std::string& verb : fake("Address")->verbs)
+        if (verb != "setsize") others.push_back(verb);
+    EXPECT_EQ(others, (std::vector<std::string>{"setontopwnd", "setontopvu"}));
+    EXPECT_EQ(fake("Address")->verbs.back(), "setsize");
+    CRect client;
+    view()->GetClientRect(&client);
+    EXPECT_EQ(fake("Address")->lastw, client.Width());
+    EXPECT_EQ(fake("Address")->lasth, client.Height());
     // "Dummy": the title goes, the dialogs stay as they are.
     EXPECT_EQ(view()->showquery("Dummy"), -2);
     EXPECT_STREQ(view()->GetDocument()->GetTitle().GetString(), "");
