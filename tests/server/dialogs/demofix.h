@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -36,7 +37,24 @@ protected:
         const std::string cmd = std::string(MX_DEMO_FIXTURE_PROGRAM) + " '" + this->link.fix.path() + "' >/dev/null";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         this->link.fix.write("users.ini", "[ann]\npassword=pw\nuid=U1\n");
+        // The demo's vocabulary: the database names the expression checks
+        // know and the sections of each query page.
+        strncpyz(glob.vocabpath, (this->link.fix.path() + "/masters/masters/vocab.ini").c_str());
+        glob.vocabloaded = 0;
+        // The main window as the demo opens it: filling a 1920 by 1080 screen.
+        this->frame->MoveWindow(0, 0, 1920, 1080);
+        mxtest::pump();
         this->start();
+        // Fetched from the stand-in into a folder of its own.
+        const std::string vocab = this->link.work.file("vocab");
+        ::mkdir(vocab.c_str(), 0700);
+        char savedmasters[cglob::kfolder] = {};
+        strncpyz(savedmasters, glob.mastersdir);
+        strncpyz(glob.mastersdir, vocab.c_str());
+        const int rc = glob.loadvocabmaster();
+        strncpyz(glob.mastersdir, savedmasters);
+        ASSERT_EQ(rc, 0);
+        ASSERT_EQ(glob.vocabloaded, 1) << "the demo's vocabulary master loads";
         this->link.srv->brain().set_compute(true, 0);
         ASSERT_NE(this->app.outputtemplate(), nullptr);
         this->app.outputtemplate()->OpenDocumentFile(nullptr, TRUE);
@@ -51,6 +69,7 @@ protected:
             v->dlg.tab.selectitem(0);
             if (v->dlg.deleteontop() != 0) break;
         }
+        glob.vocabloaded = 0;
         base::TearDown();
     }
     // "New Outputs" with the queue dialog driven once it is filled.
@@ -90,6 +109,14 @@ protected:
         return out;
     }
 };
+
+// A shown number ("1,234.50") as a double; NAN when it is none.
+inline double number(std::string text) {
+    std::erase(text, ',');
+    char* end = nullptr;
+    const double d = std::strtod(text.c_str(), &end);
+    return text.empty() || *end ? NAN : d;
+}
 
 // The column of rows whose heading begins with head (0: none).
 inline std::size_t column(const std::vector<std::vector<std::string>>& rows, const std::string& head) {

@@ -5,8 +5,6 @@
 // demo company with its sales of the latest year.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,14 +13,6 @@
 #include "server/demo/demo_db.h"
 
 namespace {
-
-// A shown number ("1,234.50") as a double; NAN when it is none.
-double number(std::string text) {
-    std::erase(text, ',');
-    char* end = nullptr;
-    const double d = std::strtod(text.c_str(), &end);
-    return text.empty() || *end ? NAN : d;
-}
 
 class AnnualDemo : public demofix::road<cfindlg> {
 protected:
@@ -63,7 +53,7 @@ TEST_F(AnnualDemo, SalesOfTheLatestYearForEveryCompany) {
         const demodb::company& co = d.companies[c];
         const std::vector<std::string>* r = demofix::rowof(rows, co.name);
         ASSERT_NE(r, nullptr) << co.name;
-        EXPECT_NEAR(number(r->at(col)), d.annual[c].back()[sales], 0.005) << co.name;
+        EXPECT_NEAR(demofix::number(r->at(col)), d.annual[c].back()[sales], 0.005) << co.name;
     }
 }
 
