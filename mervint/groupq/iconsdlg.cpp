@@ -19,6 +19,7 @@
 #include "settings/cwinitypes.h"
 #include "textutil/cursor.h"
 #include "textutil/strings.h"
+#include "textutil/strwarn.h"
 
 trtc<ciconsdlg> regciconsdlg(&rtcqd, "Index Constituents");
 
@@ -326,7 +327,10 @@ int ciconsdlg::getoptions(char* buf, int size) {
     // A page whose options do not fit fails the command: it is never sent
     // without its indices.
     if (pg->getoptions(part.data(), kcmdmax) != 0) return -1;
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     std::string text = " " + std::string(part.data()) + " ";
+    MX_STRING_WARNINGS_ON
     const auto fits = [&text](std::size_t value) { return text.size() + value + 20 < kcmdmax; };
     if (freqflag) {
         for (const auto& l : klists) {
@@ -337,7 +341,10 @@ int ciconsdlg::getoptions(char* buf, int size) {
                 strncpyz(value, t.GetString());
             }
             if (!fits(std::strlen(value))) return -1;
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             text += " " + std::string(l.option) + "{" + value + "}";
+            MX_STRING_WARNINGS_ON
         }
     }
     char date[kdatesize] = "";

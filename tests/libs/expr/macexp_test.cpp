@@ -143,7 +143,13 @@ TEST_F(Macro, MissingFilesAndEmptyExpander) {
 
 TEST_F(Macro, DefinitionsThatDoNotFitAreReported) {
     std::string text;
-    for (int i = 0; i < 120; ++i) text += line({"N" + std::to_string(i), std::string(7000, 'v')});
+    for (int i = 0; i < 120; ++i) {
+        // The name is built by appending: GCC 12 warns falsely for "N" + std::to_string(i), and at the
+        // test's closing brace, where no switch reaches.
+        std::string name = "N";
+        name += std::to_string(i);
+        text += line({name, std::string(7000, 'v')});
+    }
     const std::string u = writefile(dir, "u.mac", text);
     const std::string p = writefile(dir, "m.mac", defs({{"K", "9"}}));
     ASSERT_EQ(m->open(p.c_str(), 1), 0);

@@ -181,7 +181,13 @@ class DealsManyRows : public DealsRoad {
 protected:
     void SetUp() override {
         std::vector<std::vector<std::string>> rows;
-        for (int i = 0; i < 201; ++i) rows.push_back({std::to_string(1000000 + i), "D" + std::to_string(i), ""});
+        for (int i = 0; i < 201; ++i) {
+            // The name is built by appending: GCC 12 warns falsely for "D" + std::to_string(i), and at
+            // the closing brace, where no switch reaches.
+            std::string name = "D";
+            name += std::to_string(i);
+            rows.push_back({std::to_string(1000000 + i), name, ""});
+        }
         setup(rows);
     }
 };

@@ -102,7 +102,10 @@ TEST(ListSort, AgreesWithTheStandardSort) {
         std::string t;
         for (int k = 0, n = 3 + static_cast<int>(next() >> 28); k < n; ++k)
             t += static_cast<char>((next() >> 20) % 2 ? 'a' + (next() >> 24) % 26 : 'A' + (next() >> 24) % 26);
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         t += "#" + std::to_string(i);  // distinct
+        MX_STRING_WARNINGS_ON
         texts.push_back(t);
     }
     // An already sorted half: the pattern that makes a naive quicksort deep.

@@ -13,6 +13,7 @@
 #include "rcs/clipboard.h"
 #include "roadfix.h"
 #include "triggerrec.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -30,9 +31,12 @@ protected:
             cofix::qoutput({{ccrdtratingdlg::ktitle, 1, "OSC", "ratcos.rcs", ""}}));
         std::vector<std::string> ratings = {"CRA1|AAA|01|1", "CRA1|AA|0101|2", "CRA1|AAA|0102|3",
                                             "CRA2|BBB|01|4"};
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         for (int i = 1; i <= 25; ++i)
             ratings.push_back("Rating Agency Number " + std::to_string(100 + i) + "|AA|01|" +
                               std::to_string(10 + i));
+        MX_STRING_WARNINGS_ON
         put("masters/masters/mrasr.dt",
             fingovtest::mastertext(
                 "mrasr",

@@ -61,7 +61,10 @@ strings securities(int n) {
 
 std::string codes(int first, int n) {
     std::string s;
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int i = first; i < first + n; ++i) s += (s.empty() ? "" : "|") + code(i);
+    MX_STRING_WARNINGS_ON
     return s;
 }
 
@@ -229,14 +232,20 @@ TEST_F(DebtRoad, Validation) {
     EXPECT_EQ(dlg->validate("x"), 0);
     ASSERT_EQ(cvu::cmd(dlg, "clearall"), 0);
     // 1000 pass; a recalled 1001 fill the list and are refused.
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     EXPECT_EQ(dlg->recallcmd(
                   ("QueryOnDebtSecurityPrices -l{o} -ol{x} -isincode{" + codes(0, 1000) + "}").c_str(), 2),
               0);
+    MX_STRING_WARNINGS_ON
     EXPECT_EQ(dlg->sellist.GetItemCount(), 1000);
     EXPECT_EQ(dlg->validate("x"), 0);
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     EXPECT_EQ(dlg->recallcmd(
                   ("QueryOnDebtSecurityPrices -l{o} -ol{x} -isincode{" + codes(0, 1001) + "}").c_str(), 2),
               0);
+    MX_STRING_WARNINGS_ON
     EXPECT_EQ(dlg->sellist.GetItemCount(), 1001);
     {
         mxtest::responder r({{modal_kind::message_box, "", cdebtprcdlg::ktoomany, mxtest::answer(IDOK)}});

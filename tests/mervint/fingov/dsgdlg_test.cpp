@@ -410,8 +410,11 @@ TEST_F(Dsg, RecalledDesignationsMarkOnce) {
 
 TEST_F(Dsg, DesignationLimitsByDomain) {
     std::vector<std::string> rows;
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int k = 0; k < 401; ++k)
         rows.push_back("D" + std::to_string(1000 + k) + "|Director " + std::to_string(k) + "|D");
+    MX_STRING_WARNINGS_ON
     dir.write("many.dt", designations(rows));
     dsg().setmasters("-desigmast{|masters~many.dt}");
     dsg().load();

@@ -16,6 +16,7 @@
 #include "support/testkit.h"
 #include "tempdir.h"
 #include "textutil/strings.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -185,8 +186,11 @@ TEST_F(FicBase, ChecksWithTheirMessages) {
 TEST_F(FicBase, TooManyExpressionRows) {
     d->selectpage(1);
     std::string rows;
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int i = 1; i <= 201; ++i) rows += (i > 1 ? "@" : "") + std::string("abs(") + std::to_string(i) + ")$H" +
                                           std::to_string(i) + "$$$";
+    MX_STRING_WARNINGS_ON
     d->setexprhead(rows.c_str(), nullptr, nullptr, "@", "$");
     mxtest::responder r({box(14, "Indicator")});
     EXPECT_EQ(d->validate("n"), -2);

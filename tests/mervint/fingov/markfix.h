@@ -9,6 +9,7 @@
 #include "core/clistctrl.h"
 #include "frame/ctreectrl.h"
 #include "support/testkit.h"
+#include "textutil/strwarn.h"
 
 namespace fingovtest {
 
@@ -27,7 +28,10 @@ inline std::string mastertext(const std::string& name, const std::vector<std::st
             continue;
         }
         schema += "|" + c;
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         spec += "|" + c.substr(0, c.find(' '));
+        MX_STRING_WARNINGS_ON
     }
     for (const auto& x : indexes) schema += "|" + x;
     std::string s = "!!schemasize nrec 1 ndx " + std::to_string(indexes.size()) + " ncol " +

@@ -10,6 +10,7 @@
 #include "frame/ctreectrl.h"
 #include "markfix.h"
 #include "support/testkit.h"
+#include "textutil/strwarn.h"
 
 namespace marktest {
 
@@ -35,8 +36,11 @@ inline void clicktext(ctreectrl& tree, HTREEITEM item) {
 inline std::string markedrows(clistctrl& list) {
     std::string s;
     char text[2000];
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int r = 0; r < list.GetItemCount(); ++r)
         if (list.getimage(r) == 1) s += (s.empty() ? "" : ",") + std::string(list.getitemtext(text, r, 0));
+    MX_STRING_WARNINGS_ON
     return s;
 }
 

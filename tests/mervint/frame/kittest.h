@@ -6,6 +6,7 @@
 #include "mfc/base/resources.h"
 #include "mfc/base/restables.h"
 #include "mfc/wnd/afxwin.h"
+#include "textutil/strwarn.h"
 
 extern const mx::resource_set res_common;
 extern const mx::resource_set res_client;
@@ -43,7 +44,10 @@ inline std::string combo_items(HWND c) {
     for (int i = 0; i < n; ++i) {
         char buf[512] = "";
         ::SendMessageA(c, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(buf));
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         out += (i ? "|" : "") + std::string(buf);
+        MX_STRING_WARNINGS_ON
     }
     return out;
 }

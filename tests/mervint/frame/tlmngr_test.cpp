@@ -171,7 +171,7 @@ TEST(TlMngr, FillRefusals) {
 
 std::string many(int n) {
     std::string s;
-    for (int i = 0; i < n; ++i) s += (i ? "|" : "") + std::string("0201");
+    for (int i = 0; i < n; ++i) s += i ? "|0201" : "0201";
     return s;
 }
 

@@ -116,8 +116,11 @@ protected:
         for (HTREEITEM g = groups().GetRootItem(); g; g = groups().GetNextSiblingItem(g)) {
             if (!out.empty()) out += "|";
             out += text(groups(), g) + (dlg->isticked(g) ? "*" : "") + ":";
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             for (HTREEITEM c = groups().GetChildItem(g); c; c = groups().GetNextSiblingItem(c))
                 out += (c == groups().GetChildItem(g) ? "" : ",") + text(groups(), c);
+            MX_STRING_WARNINGS_ON
         }
         return out;
     }

@@ -14,6 +14,7 @@
 #include "kits/condsplit.h"
 #include "rchartfix.h"
 #include "support/testkit.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -403,8 +404,11 @@ TEST(StockChartOperands, AsTheSplitterAnswers) {
         std::string up = w, mixed = w;
         for (char& ch : up) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         mixed[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(mixed[0])));
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         for (const std::string& t : {std::string(w), up, mixed, std::string(w) + "x", "x" + std::string(w)})
             texts.push_back(t);
+        MX_STRING_WARNINGS_ON
     }
     texts.push_back(std::string(500, 'n'));
     for (const std::string& t : texts) {

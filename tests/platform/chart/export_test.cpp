@@ -49,7 +49,8 @@ struct ChartExport : ::testing::Test {
         ASSERT_TRUE(chart.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &top, 1431));
         tchart::Chart& c = chart.chart();
         tchart::Series& s = c.series(c.addSeries(1));
-        for (int i = 0; i < 12; ++i) s.addXY(i, (i * 7) % 10 + 1, "M" + std::to_string(i));
+        // Labels built by appending: GCC 12 warns falsely for "M" + std::to_string(i).
+        for (int i = 0; i < 12; ++i) s.addXY(i, (i * 7) % 10 + 1, std::string("M").append(std::to_string(i)));
         tchart::Series& l = c.series(c.addSeries(0));
         for (int i = 0; i < 12; ++i) l.addXY(i, (i * 3) % 10 + 1);
         c.header().text().setItem(0, "Exported");

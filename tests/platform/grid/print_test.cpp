@@ -111,7 +111,9 @@ TEST_F(GridPrint, MarginsPlaceTheRedCell) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.margin);
         grid.GetProperties()->SetMargins(r.margin, r.margin, r.margin, r.margin);
-        const std::string name = "m" + std::to_string(r.margin) + ".pdf";
+        // The number is named first: GCC 12 warns falsely for "m" + std::to_string(...).
+        const std::string margin = std::to_string(r.margin);
+        const std::string name = "m" + margin + ".pdf";
         print(name);
         mxtest::pdf_picture pic = mxtest::pdf_render(pdf(name), 1);
         ASSERT_EQ(pic.width, 595);

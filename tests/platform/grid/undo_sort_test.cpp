@@ -21,7 +21,9 @@ std::string model(CGXGridCore& g) {
     CGXStyle std_style = g.StandardStyle();
     out += "std " + std::to_string(std_style.GetInterior().GetColor()) + "\n";
     for (ROWCOL r = 0; r <= g.GetRowCount(); ++r) {
-        out += "r" + std::to_string(r) + " h" + std::to_string(g.GetRowHeight(r)) + (g.IsRowHidden(r) ? " hidden" : "");
+        // The mark is added apart: GCC 12 warns falsely when a one-letter literal is put before a number's text.
+        out += "r";
+        out += std::to_string(r) + " h" + std::to_string(g.GetRowHeight(r)) + (g.IsRowHidden(r) ? " hidden" : "");
         CGXStyle rs;
         if (g.GetStyleRowCol(r, 0, rs, gxCopy, -1)) out += " rowstyle " + std::to_string(rs.GetInterior().GetColor());
         out += ":";
@@ -38,8 +40,10 @@ std::string model(CGXGridCore& g) {
         }
         out += "\n";
     }
-    for (ROWCOL c = 0; c <= g.GetColCount(); ++c)
-        out += "c" + std::to_string(c) + " w" + std::to_string(g.GetColWidth(c)) + (g.IsColHidden(c) ? " hidden" : "") + "\n";
+    for (ROWCOL c = 0; c <= g.GetColCount(); ++c) {
+        out += "c";
+        out += std::to_string(c) + " w" + std::to_string(g.GetColWidth(c)) + (g.IsColHidden(c) ? " hidden" : "") + "\n";
+    }
     return out;
 }
 

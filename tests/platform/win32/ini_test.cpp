@@ -156,7 +156,9 @@ TEST(IniWrite, BatchWritesOnceAndReadsSeePendingChanges) {
     {
         win32::IniBatch batch(f.c_str());
         for (int i = 0; i < 39; ++i) {
-            std::string k = "k" + std::to_string(i);
+            // Built by appending: GCC 12 warns falsely for "k" + std::to_string(i).
+            std::string k = "k";
+            k += std::to_string(i);
             ASSERT_TRUE(WritePrivateProfileStringA("S", k.c_str(), "v", f.c_str()));
         }
         EXPECT_EQ(mxtest::TempDir::read(f), "[S]\r\na=1\r\n");  // nothing written yet

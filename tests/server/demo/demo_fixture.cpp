@@ -43,7 +43,9 @@ std::string master(const char* name, const std::vector<std::string>& cols, const
     std::string schema = std::string("|") + name, spec;
     for (const std::string& c : cols) {
         schema += "|" + c;
-        spec += "|" + c.substr(0, c.find(' '));
+        // Appended apart: GCC 12 warns falsely for "|" + c.substr(...).
+        spec += "|";
+        spec += c.substr(0, c.find(' '));
     }
     int nndx = 1;
     for (const char* p = indexes; *p; ++p) nndx += *p == '|';

@@ -44,7 +44,9 @@ std::string master(const std::string& name, const std::vector<std::string>& cols
     std::string schema = "|" + name, spec;
     for (const std::string& c : cols) {
         schema += "|" + c;
-        spec += "|" + c.substr(0, c.find(' '));
+        // Appended apart: GCC 12 warns falsely for "|" + c.substr(...).
+        spec += "|";
+        spec += c.substr(0, c.find(' '));
     }
     // The schema's segment space holds the segments of all its indexes.
     int nndx = 1, nseg = 0;
@@ -90,7 +92,7 @@ std::vector<fldrow> indrows(const std::vector<demodb::indicator>& inds) {
             count[i.group] = 0;
             out.push_back({code({static_cast<int>(groups.size())}, 7), i.group, "", "", true});
         }
-        char c[16];
+        char c[32];  // room for any two numbers
         // An item one level below its group (levels 2,2,3: "gg ii 000"),
         // so that opening the group shows it.
         std::snprintf(c, sizeof c, "%02d%02d000", static_cast<int>(groups.size()), ++count[i.group]);

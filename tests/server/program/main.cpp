@@ -44,13 +44,17 @@ std::string json_line(const standin::Recorded& r) {
     std::string o = "{\"listener\":" + json_str(r.listener) + ",\"method\":" + json_str(r.method) +
                     ",\"target\":" + json_str(r.target) + ",\"status\":" + std::to_string(r.status) +
                     ",\"time_usec\":" + std::to_string(r.time_usec) + ",\"headers\":[";
-    for (std::size_t i = 0; i < r.headers.size(); ++i)
-        o += (i ? "," : "") + std::string("[") + json_str(r.headers[i].first) + "," + json_str(r.headers[i].second) + "]";
+    for (std::size_t i = 0; i < r.headers.size(); ++i) {
+        // The opening is appended apart: GCC 12 warns falsely for a literal put before a string.
+        o += i ? ",[" : "[";
+        o += json_str(r.headers[i].first) + "," + json_str(r.headers[i].second) + "]";
+    }
     o += "],\"parts\":[";
     for (std::size_t i = 0; i < r.parts.size(); ++i) {
         const auto& p = r.parts[i];
         const std::string& data = p.name == "password" ? standin::kMaskedPassword : p.data;
-        o += (i ? "," : "") + std::string("{\"name\":") + json_str(p.name) + ",\"filename\":" + json_str(p.filename) +
+        o += i ? ",{\"name\":" : "{\"name\":";
+        o += json_str(p.name) + ",\"filename\":" + json_str(p.filename) +
              ",\"content_type\":" + json_str(p.content_type) + ",\"data\":" + json_str(data) + "}";
     }
     o += "],\"body\":" + json_str(r.body) + "}";

@@ -350,10 +350,13 @@ TEST_F(SheetFile, ReadsStayCurrentAcrossWritesAndReopens) {
     ASSERT_EQ(store.open(nullptr), 0);
     for (int i = n - 1; i >= 0; --i) {
         ASSERT_EQ(store.get(&out, i), 0);
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         if (i % 7 == 0)
             ASSERT_EQ(std::string(static_cast<const char*>(out.payload.st.chars)), "t" + std::to_string(i));
         else
             ASSERT_EQ(out.payload.sn, i * 3) << i;
+        MX_STRING_WARNINGS_ON
     }
 }
 

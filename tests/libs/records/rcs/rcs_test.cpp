@@ -11,6 +11,7 @@
 #include "fields/fvm.h"
 #include "rcs/rcs.h"
 #include "values/kv.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ std::string show(crcs::cbase& t) {
         for (int j = 0; j < t.cols(); ++j) {
             kv_t v;
             if (j) s += ",";
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             if (t.getcell(&v, i, j) != 0)
                 s += "?";
             else if (v.isna())
@@ -51,6 +54,7 @@ std::string show(crcs::cbase& t) {
                 s += static_cast<const char*>(v.payload.st.chars);
             else
                 s += "k" + std::to_string(v.kind);
+            MX_STRING_WARNINGS_ON
         }
     }
     return s;

@@ -15,6 +15,7 @@
 #include "tempdir.h"
 #include "xdg_env.h"
 #include "values/kv.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -128,7 +129,10 @@ TEST(WrcsSort, RowsByTextAndNumberKeysAgainstStdSort) {
         for (int r = 0; r < n; ++r) {
             kv_t k;
             const int x = static_cast<int>(rng() % 50) - 25;  // duplicates on purpose
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             std::string text = "k" + std::to_string(x + 100);
+            MX_STRING_WARNINGS_ON
             if (kind == 0)
                 k.setsn_si(x);
             else

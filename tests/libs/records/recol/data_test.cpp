@@ -7,6 +7,7 @@
 
 #include "recol/dataict.h"
 #include "recol/schemaload.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -152,8 +153,11 @@ TEST(Accessors, RecordFromTextsAndLine) {
     EXPECT_EQ(d.maxrec(0), 2);
     // Very many words: the splitter's tables stay bounded.
     std::string many;
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int i = 0; i < 5000; ++i)
         many += ";" + std::to_string(i);
+    MX_STRING_WARNINGS_ON
     EXPECT_EQ(d.addrec(cols, 3, many.c_str(), "ld1"), 0);
     EXPECT_EQ(d.fldgetsi(datafix::N, 1), 0);
     EXPECT_STREQ(d.fldgetstr(datafix::S), "1");

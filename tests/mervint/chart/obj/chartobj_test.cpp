@@ -10,6 +10,7 @@
 #include "core/svc/svcviewer.h"
 #include "mfc/wnd/afxwin.h"
 #include "support/testkit.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -44,8 +45,11 @@ TEST(ChartRecords, Lookup) {
 
 TEST(ChartRecords, TwentySlotsAndLongNames) {
     cchart c(nullptr);
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int i = 0; i < cchart::kRecords; ++i)
         ASSERT_EQ(c.addrecord(("n" + std::to_string(i)).c_str(), i, 100 + i), 0);
+    MX_STRING_WARNINGS_ON
     EXPECT_EQ(c.addrecord("n20", 1, 1), -1) << "no twenty-first slot";
     int out = -5;
     EXPECT_EQ(c.getpropxy("n19", "Y", &out), 0);

@@ -19,6 +19,7 @@
 #include "support/testkit.h"
 #include "tempdir.h"
 #include "win32/ui.h"
+#include "textutil/strwarn.h"
 
 extern const mx::resource_set res_common;
 extern const mx::resource_set res_client;
@@ -79,8 +80,11 @@ protected:
         for (int k = 0; k < 3; ++k) {
             tchart::Series& series = c.series(c.addSeries(1));
             if (k == 0) series.setTitle("Sales");
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             for (int i = 0; i < 12; ++i)
                 series.addXY(i * 2, (i * 7 + k * 3) % 10 + 1, "Q" + std::to_string(i));
+            MX_STRING_WARNINGS_ON
         }
         return s;
     }

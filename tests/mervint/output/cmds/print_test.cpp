@@ -30,9 +30,12 @@ bool exists(const std::string& p) {
 // Companies enough for several pages: "C<n>" and "Name<n>" with values.
 gridtest::table longsheet(int rows) {
     gridtest::table t = {{"", "", "", ""}, {"", "Name", "Sales", "Staff"}};
-    for (int i = 1; i <= rows; ++i)
-        t.push_back(
-            {"C" + std::to_string(i), "Name" + std::to_string(i), "n:" + std::to_string(i * 3), "n:7"});
+    for (int i = 1; i <= rows; ++i) {
+        // The numbers are named first: GCC 12 warns falsely for "C" + std::to_string(i), and at the
+        // closing brace, where no switch reaches.
+        const std::string n = std::to_string(i), v = std::to_string(i * 3);
+        t.push_back({"C" + n, "Name" + n, "n:" + v, "n:7"});
+    }
     return t;
 }
 

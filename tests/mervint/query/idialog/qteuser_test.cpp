@@ -13,6 +13,7 @@
 
 #include "qtefix.h"
 #include "ui/cusrfiledlg.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -377,8 +378,11 @@ TEST_F(QteUser, SavingTheGridAsATemplate) {
         mxtest::responder r({box("[19]")});
         EXPECT_EQ(a->savetemplate(), -1);
     }
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int i = 1; i <= 201; ++i)
         a->expgrid.addexprtext(("e" + std::to_string(i)).c_str(), ("h" + std::to_string(i)).c_str(), "u", 0, -1, -1);
+    MX_STRING_WARNINGS_ON
     {
         mxtest::responder r({box("[14]")});
         EXPECT_EQ(a->savetemplate(), -1);

@@ -49,7 +49,10 @@ struct ExBase : ::testing::Test {
         std::string buf(static_cast<std::size_t>(size), '\0');
         buf[0] = '#';
         const int rc = d->getoutputopts(buf.data(), size);
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         return rc == 0 ? std::string(buf.c_str()) : "<" + std::to_string(rc) + ">";
+        MX_STRING_WARNINGS_ON
     }
 };
 

@@ -14,6 +14,7 @@
 #include "qgridtest.h"
 #include "support/testkit.h"
 #include "tempdir.h"
+#include "textutil/strwarn.h"
 
 namespace pwrptest {
 
@@ -135,7 +136,10 @@ struct tgfix {
             q.tree.getimage(&image, x);
             if (image != 1) continue;
             q.tree.getitemtext(t, x);
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             out += (out.empty() ? "" : ",") + std::string(t);
+            MX_STRING_WARNINGS_ON
         }
         return out;
     }
@@ -147,8 +151,11 @@ struct tgfix {
             const std::size_t a = row.find_first_not_of(' ');
             row = a == std::string::npos ? "" : row.substr(a);
             std::string cols;
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             for (ROWCOL c = 3; c <= 8; ++c)
                 if (q.grid.GetValueRowCol(r, c) == "1") cols += (cols.empty() ? "" : " ") + std::to_string(c);
+            MX_STRING_WARNINGS_ON
             out += (out.empty() ? "" : ",") + row + (cols.empty() ? "" : ":" + cols);
         }
         return out;

@@ -410,8 +410,11 @@ TEST(ListLines, ReadersAfterAndBesideEachOtherReadTheirOwnLines) {
     MX_STRING_WARNINGS_ON
     const std::string pa = qgridtest::writelist(dir, "a.fld", a), pb = qgridtest::writelist(dir, "b.fld", b);
     auto expect = [](int i, bool first) {
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         return first ? "line a " + std::to_string(i) + " " + std::string(static_cast<std::size_t>(i % 37 + 1), 'x')
                      : "b" + std::to_string(i);
+        MX_STRING_WARNINGS_ON
     };
     char line[pwrp::listlines::klinesize];
     for (int round = 0; round < 3; ++round) {
