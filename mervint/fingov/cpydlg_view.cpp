@@ -162,10 +162,10 @@ BOOL ccpydlg::OnCommand(WPARAM wp, LPARAM lp) {
         case cselmenu::kpaste: {
             cclipboard clip;
             std::string text;
-            if (clip.open("r") == 0) {
+            // Kept open: the text is taken once, not again for every byte.
+            if (clip.open("lr") == 0)
                 for (int c; (c = clip.getch()) != -1;) text += static_cast<char>(c);
-                clip.close();
-            }
+            clip.close();
             pastenames(text.c_str());
             return TRUE;
         }

@@ -5,11 +5,14 @@
 // scripts, the client started as its own process and awaited, then what
 // it left behind (transcript, output, debug logs, the stand-in's record).
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "server/standin.h"
 
@@ -89,5 +92,31 @@ private:
 
 // The transcript's drive lines ("drive N WORDS -> ok|failed ... (MS ms) @T").
 std::vector<StepLine> parse_steps(const std::string& transcript);
+
+// The fixture of a suite whose tests all read one program run: the suite's
+// SetUpTestSuite makes it with start(), every test first asks that it was
+// made. Suite is the fixture itself, so each suite has its own run.
+template <class Suite>
+class SharedRun : public ::testing::Test {
+protected:
+    // Makes and awaits the run, prints its time and status; false when it
+    // could not be made.
+    static bool start(RunSpec spec) {
+        const std::string name = spec.name;
+        run_ = new ClientRun(std::move(spec));
+        made_ = run_->run();
+        if (made_)
+            std::printf("e2e %s: %lld ms in all, status %d%s\n", name.c_str(), run_->run_ms(), run_->status(),
+                        run_->timed_out() ? " (timed out)" : "");
+        return made_;
+    }
+    static void TearDownTestSuite() {
+        delete run_;
+        run_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(made_) << run_->why(); }
+    static inline ClientRun* run_ = nullptr;
+    static inline bool made_ = false;
+};
 
 }  // namespace e2e

@@ -105,25 +105,12 @@ bool ribbon_known(const std::string& words, const std::string& line) {
     return false;
 }
 
-class Ribbon : public ::testing::Test {
+class Ribbon : public e2e::SharedRun<Ribbon> {
 protected:
     static void SetUpTestSuite() {
-        run_ = new ClientRun({"ribbon", kRibbonFirst, ribbon_drive(), "", std::chrono::seconds(270), kRibbonAnswers});
-        made_ = run_->run();
-        if (made_)
-            std::printf("e2e ribbon: %lld ms in all, status %d%s\n", run_->run_ms(), run_->status(),
-                        run_->timed_out() ? " (timed out)" : "");
+        start({"ribbon", kRibbonFirst, ribbon_drive(), "", std::chrono::seconds(270), kRibbonAnswers});
     }
-    static void TearDownTestSuite() {
-        delete run_;
-        run_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(made_) << run_->why(); }
-    static ClientRun* run_;
-    static bool made_;
 };
-ClientRun* Ribbon::run_ = nullptr;
-bool Ribbon::made_ = false;
 
 TEST_F(Ribbon, EveryTabIsSweptWithItsWindowInFront) {
     int tabs = 0, sweeps = 0;

@@ -95,7 +95,7 @@ const char kRoadsDrive[] =
     "command 0xE100\n"  // New
     "pause 500\n"
     "focus\n"
-    "key 0 \"12{Enter}{Down}30{Enter}{Down}=A1+A2{Enter}{Down}demo text{Enter}\"\n"
+    "key 0 \"12{Enter}30{Enter}=A1+A2{Enter}demo text{Enter}\"\n"
     "command 0xE103\n"  // Save
     "command 32925\n"   // Delete Sheet (Selected Sheet)
     "command 0xE101\n"  // Open
@@ -115,7 +115,7 @@ std::string replaced(std::string text, const std::string& what, const std::strin
     return text;
 }
 
-class Roads : public ::testing::Test {
+class Roads : public e2e::SharedRun<Roads> {
 protected:
     static void SetUpTestSuite() {
         std::error_code ec;
@@ -123,11 +123,7 @@ protected:
         std::filesystem::create_directories(work(""), ec);
         std::string responder = replaced(kRoadsResponder, "{typed}", work("typed.aws"));
         responder = replaced(responder, "{book}", work("typed.xlsx"));
-        run_ = new ClientRun({"roads", responder, kRoadsDrive, "", std::chrono::seconds(280), ""});
-        made_ = run_->run();
-        if (!made_) return;
-        std::printf("e2e roads: %lld ms in all, status %d%s\n", run_->run_ms(), run_->status(),
-                    run_->timed_out() ? " (timed out)" : "");
+        if (!start({"roads", responder, kRoadsDrive, "", std::chrono::seconds(280), ""})) return;
         const StepLine* shown = run_->step("mark \"output shown\"");
         const StepLine* started = run_->step("mark \"started\"");
         if (started && shown) std::printf("e2e timing: login to the output in the view %lld ms\n", shown->at - started->at);
@@ -135,16 +131,7 @@ protected:
             if (s.words.rfind("command ", 0) == 0 || s.words.rfind("click ", 0) == 0)
                 std::printf("e2e timing: %s %lld ms\n", s.words.c_str(), s.ms);
     }
-    static void TearDownTestSuite() {
-        delete run_;
-        run_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(made_) << run_->why(); }
-    static ClientRun* run_;
-    static bool made_;
 };
-ClientRun* Roads::run_ = nullptr;
-bool Roads::made_ = false;
 
 // The query files the stand-in received, each as its lines between the
 // markers.
@@ -214,11 +201,8 @@ std::vector<std::string> aws_values(const std::string& bytes) {
 TEST_F(Roads, TypedWorksheetIsSavedAndOpensAgain) {
     const std::string saved = slurp(work("typed.aws"));
     ASSERT_FALSE(saved.empty()) << joined(run_->lines_matching("modal"));
-    // Typed numbers are written in their text form today ("'12"): the
-    // values compare without that mark (the formula and the text exactly).
-    std::vector<std::string> values = aws_values(saved);
-    for (std::string& v : values)
-        if (v.size() > 1 && v[0] == '\'' && std::isdigit(static_cast<unsigned char>(v[1]))) v.erase(0, 1);
+    // Typed numbers stay numbers: no text mark ("'12") in the file.
+    const std::vector<std::string> values = aws_values(saved);
     EXPECT_EQ(values, (std::vector<std::string>{"12", "30", "=A1+A2", "demo text"}));
 }
 

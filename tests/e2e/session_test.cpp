@@ -115,16 +115,12 @@ std::string session_read(const std::string& path) {
     return ss.str();
 }
 
-class Session : public ::testing::Test {
+class Session : public e2e::SharedRun<Session> {
 protected:
     static void SetUpTestSuite() {
-        run_ = new ClientRun({"session", kValidation, session_drive(), "", std::chrono::seconds(270), ""});
-        made_ = run_->run();
-        if (!made_) return;
+        if (!start({"session", kValidation, session_drive(), "", std::chrono::seconds(270), ""})) return;
         const StepLine* started = run_->step("mark");
         const StepLine* ready = run_->step("wait ready");
-        std::printf("e2e session: %lld ms in all, status %d%s\n", run_->run_ms(), run_->status(),
-                    run_->timed_out() ? " (timed out)" : "");
         if (started) std::printf("e2e timing: start to login dialog %lld ms\n", started->at);
         if (started && ready) std::printf("e2e timing: login to ready %lld ms\n", ready->at - started->at);
         long long total = 0, most = 0;
@@ -133,18 +129,7 @@ protected:
             if (s.words.rfind("open ", 0) == 0) total += s.ms, most = std::max(most, s.ms), ++n;
         if (n) std::printf("e2e timing: open a query dialog %lld ms on average, %lld ms at most (%d)\n", total / n, most, n);
     }
-    static void TearDownTestSuite() {
-        delete run_;
-        run_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(made_) << run_->why();
-    }
-    static ClientRun* run_;
-    static bool made_;
 };
-ClientRun* Session::run_ = nullptr;
-bool Session::made_ = false;
 
 std::string session_lines(const std::vector<std::string>& lines) {
     std::string out;

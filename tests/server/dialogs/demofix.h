@@ -18,11 +18,12 @@
 #include "cofix.h"
 #include "output/outdvgrid.h"
 #include "output/outqdlg.h"
+#include "server/outqdrive.h"
 #include "output/outview.h"
 
 namespace demofix {
 
-constexpr UINT knewoutputs = 32870;
+using demoroad::knewoutputs;
 
 template <class D>
 class road : public cofix::road<D> {
@@ -74,15 +75,7 @@ protected:
     }
     // "New Outputs" with the queue dialog driven once it is filled.
     void newoutputs(std::function<void(coutqmngrdlg&, HWND)> drive) {
-        mxtest::responder r{{mx::modal_kind::dialog, "", "", mxtest::run([&](HWND h) {
-                                 mxtest::fire_timer(h, coutqmngrdlg::ktimer);
-                                 auto* d = dynamic_cast<coutqmngrdlg*>(CWnd::FromHandlePermanent(h));
-                                 ASSERT_NE(d, nullptr);
-                                 drive(*d, h);
-                             }),
-                             coutqmngrdlg::IDD}};
-        this->frame->SendMessage(WM_COMMAND, knewoutputs, 0);
-        mxtest::pump();
+        demoroad::newoutputs([&] { this->frame->SendMessage(WM_COMMAND, knewoutputs, 0); }, drive);
     }
     // The stand-in finishes the last query; Continue downloads its output.
     void fetch() {

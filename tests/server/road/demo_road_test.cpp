@@ -24,6 +24,7 @@
 #include "output/outqdlg.h"
 #include "output/outv.h"
 #include "server/demo/demo_db.h"
+#include "server/outqdrive.h"
 #include "server/standin.h"
 #include "support/testkit.h"
 #include "textutil/strings.h"
@@ -31,7 +32,7 @@
 
 namespace {
 
-constexpr UINT knewoutputs = 32870;
+using demoroad::knewoutputs;
 
 std::string num2(double v) {
     char b[64];
@@ -87,15 +88,7 @@ protected:
     }
     // "New Outputs" with the dialog driven after its fill.
     void newoutputs(std::function<void(coutqmngrdlg&, HWND)> drive) {
-        mxtest::responder r{{mx::modal_kind::dialog, "", "", mxtest::run([&](HWND h) {
-                                 mxtest::fire_timer(h, coutqmngrdlg::ktimer);
-                                 auto* d = dynamic_cast<coutqmngrdlg*>(CWnd::FromHandlePermanent(h));
-                                 ASSERT_NE(d, nullptr);
-                                 drive(*d, h);
-                             }),
-                             coutqmngrdlg::IDD}};
-        command(knewoutputs);
-        mxtest::pump();
+        demoroad::newoutputs([&] { command(knewoutputs); }, drive);
     }
     std::vector<std::string> fetched() const {
         std::vector<std::string> out;
