@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/benchutil.h"
+#include "common/sheetread.h"
 #include "core/vu/cvu.h"
 #include "fields/ffvf.h"
 #include "mfc/base/restables.h"
@@ -61,30 +62,7 @@ void writepair(const std::string& base) {
 }
 
 // The baseline's texts: every cell read and formatted.
-std::vector<std::string> readall(const std::string& base) {
-    const std::string f = base + ".f", v = base + ".v";
-    chfvkv::cffvf files(f.c_str(), v.c_str());
-    cwrcs w(&files);
-    std::vector<std::string> out;
-    if (w.load() != 0) mxbench::fail("cannot read %s", f.c_str());
-    out.reserve(static_cast<std::size_t>(w.nrows()) * w.ncols());
-    char buf[64];
-    for (int r = 0; r < w.nrows(); ++r)
-        for (int c = 0; c < w.ncols(); ++c) {
-            ckv::kv_t k;
-            w.getcell(&k, r, c);
-            switch (k.kind) {
-            case KV_KSN: std::snprintf(buf, sizeof buf, "%ld", static_cast<long>(k.payload.sn)); out.emplace_back(buf); break;
-            case KV_KSR: std::snprintf(buf, sizeof buf, "%.*f", 2, k.payload.sr); out.emplace_back(buf); break;
-            case KV_KST:
-                out.emplace_back(static_cast<const char*>(k.payload.st.chars), static_cast<std::size_t>(k.payload.st.length));
-                break;
-            default: out.emplace_back(); break;
-            }
-        }
-    w.save(0);
-    return out;
-}
+std::vector<std::string> readall(const std::string& base) { return mxbench::sheettexts(base); }
 
 void same(coutdvgrid& sheet, const std::vector<std::string>& texts) {
     const int n = rows() + 2;

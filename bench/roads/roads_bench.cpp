@@ -30,6 +30,7 @@
 
 #include "client.h"
 #include "common/benchutil.h"
+#include "common/sheetread.h"
 #include "fields/ffvf.h"
 #include "rcs/wrcs.h"
 #include "values/kv.h"
@@ -74,30 +75,7 @@ bool writepair(const std::string& base) {
 }
 
 // The baseline: every cell of the pair read and formatted.
-std::size_t readall(const std::string& base) {
-    const std::string f = base + ".f", v = base + ".v";
-    chfvkv::cffvf files(f.c_str(), v.c_str());
-    cwrcs w(&files);
-    if (w.load() != 0) mxbench::fail("cannot read %s", f.c_str());
-    std::vector<std::string> out;
-    out.reserve(static_cast<std::size_t>(w.nrows()) * w.ncols());
-    char buf[64];
-    for (int r = 0; r < w.nrows(); ++r)
-        for (int c = 0; c < w.ncols(); ++c) {
-            ckv::kv_t k;
-            w.getcell(&k, r, c);
-            switch (k.kind) {
-            case KV_KSN: std::snprintf(buf, sizeof buf, "%ld", static_cast<long>(k.payload.sn)); out.emplace_back(buf); break;
-            case KV_KSR: std::snprintf(buf, sizeof buf, "%.*f", 2, k.payload.sr); out.emplace_back(buf); break;
-            case KV_KST:
-                out.emplace_back(static_cast<const char*>(k.payload.st.chars), static_cast<std::size_t>(k.payload.st.length));
-                break;
-            default: out.emplace_back(); break;
-            }
-        }
-    w.save(0);
-    return out.size();
-}
+std::size_t readall(const std::string& base) { return mxbench::sheettexts(base).size(); }
 
 // The big output in the run's fixture: its sheet pair among the results
 // and a finished record in the queue the stand-in loads.
