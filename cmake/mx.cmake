@@ -24,8 +24,9 @@
 #   with CTest test by test.
 #
 # mx_test_groups(<target> <environment>)
-#   Registers a GoogleTest program's tests with CTest a group at a time (a
-#   suite, or a run of MX_TEST_GROUP of its tests), listed after each link
+#   Registers a GoogleTest program's tests with CTest a group at a time
+#   (whole suites that follow each other, up to MX_TEST_GROUP tests in all,
+#   or a run of MX_TEST_GROUP tests of a larger suite), listed after each link
 #   (cmake/mxgroups.cmake); each group runs in <environment> in the
 #   program's build folder. A test program's start-up and exit in the
 #   sanitized build cost more than most of its tests, so one process a
