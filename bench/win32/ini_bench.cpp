@@ -4,8 +4,9 @@
 // The baseline reads and parses the file once into a std::unordered_map
 // keyed by section and key (names folded to lower case, as both sides ignore
 // case), then looks up; ours parses the file once too and keeps it, but
-// also looks at the file on disk at every read, to see an outside change.
-// Prints the ratio (ours / baseline).
+// also makes sure at every read that no outside change came in (one look at
+// the queue of its folder's events). Prints the ratio (ours / baseline);
+// target <= 3.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -124,6 +125,7 @@ void BM_IniReads(benchmark::State& state) {
     const double reads = static_cast<double>(kRounds) * static_cast<double>(queries.size());
     state.counters["ours_ns_per_read"] = mxbench::ns_per_item(state, t.ours, reads);
     state.counters["base_ns_per_read"] = mxbench::ns_per_item(state, t.base, reads);
+    mxbench::target(state, 3.0);
 }
 BENCHMARK(BM_IniReads)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,7 @@
 #include "rcs/wrcs.h"
 #include "streams/fdio.h"
 #include "textutil/strings.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -171,8 +172,11 @@ int caggckdispdlg::crcsrcod::ongoline(char* buf, int size, ROWCOL r, ROWCOL c, i
         };
         std::string d, o;
         const std::vector<long> derc = numbers(spec.getderc()), oerc = numbers(spec.getoerc());
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         for (std::size_t i = 0; i < derc.size(); ++i) d += (i ? " ~ " : "") + cell(derc[i]);
         for (std::size_t i = 0; i < oerc.size(); ++i) o += (i ? "|" : "") + cell(oerc[i]);
+        MX_STRING_WARNINGS_ON
         const int flag = strieq(spec.getrk(), kaggsheet) ? 1 : 0;
         std::snprintf(buf, static_cast<std::size_t>(size), "%d|%s|%s", flag, d.c_str(), o.c_str());
         return 0;

@@ -610,9 +610,12 @@ std::string caggcosdlg::paddedcode(ctreectrl* tree, HTREEITEM item) {
     for (std::size_t k = 0; k < chain.size(); ++k) {
         ctreectrl::data_t v = 0;
         tree->getitemdata(&v, chain[k]);
+        // A level is at most a whole code wide: a wider format is held to
+        // that, so the segment always fits and is never cut short.
         const int w = current ? current->getwidth(static_cast<int>(k)) : 2;
-        char seg[40];
-        std::snprintf(seg, sizeof seg, "%0*ld", w > 0 ? w : 2, static_cast<long>(v));
+        const int width = w <= 0 ? 2 : w < ctlmngr::kcodesize ? w : ctlmngr::kcodesize;
+        char seg[ctlmngr::kcodesize + 24];
+        std::snprintf(seg, sizeof seg, "%0*ld", width, static_cast<long>(v));
         code += seg;
     }
     code += kpad;

@@ -22,6 +22,7 @@
 #include "textutil/cursor.h"
 #include "textutil/paths.h"
 #include "textutil/strings.h"
+#include "textutil/strwarn.h"
 #include "win32/files.h"
 
 BEGIN_MESSAGE_MAP(cagginddlg, cidialog::cqtedialog)
@@ -309,7 +310,10 @@ std::string cagginddlg::markedkeys() {
         if (functree.getimage(&image, it) != 0 || image != 1) continue;
         auto k = funckeys.find(it);
         if (k == funckeys.end()) continue;
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         keys += (keys.empty() ? "" : "|") + k->second.substr(0, 199);
+        MX_STRING_WARNINGS_ON
     }
     return keys;
 }
@@ -465,7 +469,10 @@ int cagginddlg::validateagg(const char* code) {
                 char parent[2000] = "", name[2000] = "";
                 functree.getitemtext(parent, functree.GetParentItem(it));
                 functree.getitemtext(name, it);
+                // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+                MX_STRING_WARNINGS_OFF
                 lines += (lines.empty() ? "" : "\n") + std::string(parent) + " " + name;
+                MX_STRING_WARNINGS_ON
             }
             if (!lines.empty()) {
                 showqueryerr(36, 0, lines.c_str());

@@ -14,6 +14,7 @@
 #include "recol/master.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
+#include "textutil/strwarn.h"
 #include "win32/clock.h"
 #include "win32/files.h"
 
@@ -77,7 +78,10 @@ int fetchgroup(const char* const* specs, int count, bool stopatfirst, loaderfn l
     cwebtask* web = glob.webtask();
     if (!web) return -1;
     std::string list;
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int i = 0; i < count; ++i) list += (i ? "|" : "") + std::string(specs[i]);
+    MX_STRING_WARNINGS_ON
     char md5file[cglob::kfolder + 16];
     std::snprintf(md5file, sizeof md5file, "%s/%05dmd5", glob.tmpdir, static_cast<int>(win32::tickcount() % 100000));
     int rc = web->getmd5infile(md5file, list.c_str(), 1);
@@ -106,10 +110,16 @@ int fetchgroup(const char* const* specs, int count, bool stopatfirst, loaderfn l
                 if (same == -1 || !e.word[0] || !e.file[0]) {
                     rc = -1;
                 } else {
+                    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+                    MX_STRING_WARNINGS_OFF
                     fetch += (fetch.empty() ? "" : "|") + std::string(e.word) + "~" + e.file;
+                    MX_STRING_WARNINGS_ON
                 }
             }
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             if (e.file[0]) loads += (loads.empty() ? "" : "|") + std::string(e.file);
+            MX_STRING_WARNINGS_ON
             if (rc != 0 && stopatfirst) break;
         }
         std::fclose(f);

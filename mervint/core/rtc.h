@@ -87,9 +87,20 @@ public:
         const int rc = obj->create(parent, args);
         if (rc != 0) {
             // A class's own release leaves a failed object to be deleted
-            // here; the base release is that delete itself.
+            // here; the base release is that delete itself. Every class
+            // made here sets the flag its release deletes by from create's
+            // answer (0 on failure), so the object is freed once; GCC
+            // inlines the release without create and reports the delete
+            // it cannot rule out (-Wuse-after-free).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
             if constexpr (!std::is_same_v<decltype(&T::release), decltype(&cvu::cv::release)>) obj->release();
             delete obj;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
             obj = nullptr;
         }
         if (out) *out = obj;

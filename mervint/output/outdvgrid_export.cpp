@@ -15,6 +15,7 @@
 #include "streams/fdio.h"
 #include "textutil/ascii.h"
 #include "textutil/dlog.h"
+#include "textutil/strwarn.h"
 #include "tplwrap/wdwrap.h"
 #include "tplwrap/xlwrap.h"
 #include "win32/wintime.h"
@@ -157,7 +158,10 @@ int coutdvgrid::savetext(const char* target, const char* delimiter) noexcept {
     }
     CGXGridParam* param = GetParam();
     const CString kept = param->GetTextSeparator();
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     param->SetTextSeparator(std::strcmp(delimiter, "\\t") == 0 || std::strcmp(delimiter, "\t") == 0 ? "\t" : "|");
+    MX_STRING_WARNINGS_ON
     const ROWCOL R = GetRowCount(), C = GetColCount();
     BOOL ok = TRUE;
     if (R > static_cast<ROWCOL>(HR) && C > static_cast<ROWCOL>(HC))

@@ -12,6 +12,7 @@
 #include "output/outdvgrid.h"
 #include "rcs/gdspec.h"
 #include "textutil/strings.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -107,8 +108,11 @@ std::string coutdvgrid::selectionline(ROWCOL r, ROWCOL c) noexcept {
                                   : text(spec.fr + 1LL + word, static_cast<long long>(c));
         };
         std::string d, o;
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         for (std::size_t i = 0; i < spec.derc.size(); ++i) d += (i ? " ~ " : "") + cell(spec.derc[i]);
         for (std::size_t i = 0; i < spec.oerc.size(); ++i) o += (i ? "|" : "") + cell(spec.oerc[i]);
+        MX_STRING_WARNINGS_ON
         return std::to_string(spec.indicator) + "|" + d + "|" + o;
     } catch (...) {
         return {};

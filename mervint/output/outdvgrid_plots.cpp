@@ -38,28 +38,38 @@ constexpr int knametries = 100;
 constexpr char kkeys[] = "- *50 S52 D54 N56 R58 E40 ~30 X20";
 
 // A sheet pair of a folder, loaded with its head at (0, 0); written back
-// with flag 0 when still loaded at the end.
+// with flag 0 when still loaded at the end. A pair whose paths do not fit
+// is no sheet: it does not exist and does not load (a cut path would name
+// another file).
 struct sheet {
-    char f[coutdvgrid::kpathsize + 8] = {};
-    char v[coutdvgrid::kpathsize + 8] = {};
+    static constexpr int kpath = coutdvgrid::kpathsize + 8;
+    char f[kpath] = {};
+    char v[kpath] = {};
+    bool named = false;
     chfvkv::cffvf files;
     cwrcs store{&files};
     bool loaded = false;
     int fr = 0, fc = 0;
 
-    sheet(const char* folder, const char* name) : files(mk(f, folder, name, "f"), mk(v, folder, name, "v")) {}
+    sheet(const char* folder, const char* name)
+        : named(mk(f, folder, name, "f") && mk(v, folder, name, "v")), files(f, v) {
+        if (!named) dlog("sheet %s: the path is too long", name);
+    }
     sheet(const sheet&) = delete;
     sheet& operator=(const sheet&) = delete;
     ~sheet() { save(0); }
-    static const char* mk(char* out, const char* folder, const char* name, const char* ext) {
-        if (folder)
-            std::snprintf(out, coutdvgrid::kpathsize + 8, "%s/%s.%s", folder, name, ext);
-        else
-            std::snprintf(out, coutdvgrid::kpathsize + 8, "%s.%s", name, ext);
-        return out;
+    // "<folder>/<name>.<ext>" (without a folder "<name>.<ext>") into out
+    // (kpath bytes); false, and out empty, when it does not fit.
+    static bool mk(char* out, const char* folder, const char* name, const char* ext) {
+        const int n = folder ? std::snprintf(out, kpath, "%s/%s.%s", folder, name, ext)
+                             : std::snprintf(out, kpath, "%s.%s", name, ext);
+        if (n >= 0 && n < kpath) return true;
+        out[0] = '\0';
+        return false;
     }
-    bool exists() const { return fexist(f) || fexist(v); }
+    bool exists() const { return named && (fexist(f) || fexist(v)); }
     bool load() {
+        if (!named) return false;
         if (loaded) return true;
         if (store.load() != 0) return false;
         loaded = true;
@@ -147,8 +157,8 @@ bool readcell(sheet& cur, ROWCOL R, ROWCOL C, cellinfo* out) {
 // The members sheet name is in the temporary folder, fetched when its
 // ".f" is missing; false when it cannot be had.
 bool fetched(const char* name) {
-    char f[coutdvgrid::kpathsize + 8];
-    sheet::mk(f, glob.tmpdir, name, "f");
+    char f[sheet::kpath];
+    if (!sheet::mk(f, glob.tmpdir, name, "f")) return false;
     if (fexist(f)) return true;
     if (!mx::link::plainname(name)) return false;
     cwebtask* web = glob.webtask();
@@ -203,9 +213,9 @@ struct tmpsheet {
     }
     ~tmpsheet() {
         if (!drawn || kept) return;
-        char path[coutdvgrid::kpathsize + 8];
-        win32::unlink(sheet::mk(path, glob.tmpdir, name, "f"));
-        win32::unlink(sheet::mk(path, glob.tmpdir, name, "v"));
+        char path[sheet::kpath];
+        if (sheet::mk(path, glob.tmpdir, name, "f")) win32::unlink(path);
+        if (sheet::mk(path, glob.tmpdir, name, "v")) win32::unlink(path);
     }
 };
 
@@ -234,10 +244,13 @@ int coutdvgrid::newtmpname(const char* folder, char* name, int size) noexcept {
     name[0] = '\0';
     const int start = std::rand() % 10000;
     for (int i = 0; i < knametries; ++i) {
-        char candidate[16], f[kpathsize + 8], v[kpathsize + 8];
+        char candidate[16], f[sheet::kpath], v[sheet::kpath];
         std::snprintf(candidate, sizeof candidate, "tmp_%04d", (start + i) % 10000);
-        sheet::mk(f, folder, candidate, "f");
-        sheet::mk(v, folder, candidate, "v");
+        if (static_cast<int>(std::strlen(candidate)) >= size || !sheet::mk(f, folder, candidate, "f") ||
+            !sheet::mk(v, folder, candidate, "v")) {
+            dlog("constituents: a temporary sheet name does not fit (folder %s)", folder ? folder : "");
+            return -1;
+        }
         if (fexist(v)) continue;
         const int fd = win32::open(f, O_CREAT | O_EXCL | O_WRONLY, 0600);
         if (fd < 0) continue;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/cglob.h"
 #include "core/vu/cvu.h"
@@ -210,10 +211,9 @@ int coutputdlg::renametab() {
             if (cvu::cmdr(s, path, "getrcspath") != 0) return;
             char file[coutv::kpath];
             pathfile(file, path);
-            char command[kcommand];
-            std::snprintf(command, sizeof command, "MakeOntopSheet -rcsname{%s}\nRenameSheet -tabname{%s}", file,
-                          newtext);
-            sendcmd(command, glob.planmode);
+            const std::string command =
+                std::string("MakeOntopSheet -rcsname{") + file + "}\nRenameSheet -tabname{" + newtext + "}";
+            sendcmd(command.c_str(), glob.planmode);
         });
     }
     page->Invalidate();

@@ -17,7 +17,6 @@ class coutv;
 class coutputdlg : public csheettabs {
 public:
     static constexpr int kimages = 26;
-    static constexpr int kcommand = 2000;  // one rename command
 
     coutputdlg();
     ~coutputdlg() override;

@@ -8,6 +8,7 @@
 #include "mfc/wnd/screen.h"
 #include "net/webtask.h"
 #include "planner/btpldlg.h"
+#include "textutil/dlog.h"
 
 namespace {
 
@@ -101,7 +102,13 @@ int cbtpldlg::downloadqueues() {
 }
 
 void cbtpldlg::opentabs() {
-    std::snprintf(qpath_, sizeof qpath_, "%s/%s", glob.tmpdir, kqueuefile);
+    // A queue path that does not fit stays empty (a cut one would name
+    // another file): the page then loads and deletes no queue file.
+    const int n = std::snprintf(qpath_, sizeof qpath_, "%s/%s", glob.tmpdir, kqueuefile);
+    if (n < 0 || n >= static_cast<int>(sizeof qpath_)) {
+        qpath_[0] = '\0';
+        dlog("cbtpldlg: the queue path in %s is too long", glob.tmpdir);
+    }
     for (const tabentry& t : ktabs) {
         char key[ctabctrl::kkeysize];
         std::snprintf(key, sizeof key, "|%ld||%s", static_cast<long>(t.page), t.title);
@@ -219,7 +226,9 @@ int cbtpldlg::arlist::move(HWND w, int x, int y, int cx, int cy, int repaint) {
 }
 
 bool cbtpldlg::placecontrol(HWND w, int& x, int& y, int& cx, int& cy) {
+    // The places keep their left edge and width.
     (void)x;
+    (void)cx;
     if (tabmille_ <= 0 || !w || (w != tab.GetSafeHwnd() && w != list.GetSafeHwnd())) return false;
     CRect win;
     GetWindowRect(&win);

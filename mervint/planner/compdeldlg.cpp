@@ -39,7 +39,7 @@ void ccompdeldlg::showrange(int i) {
 
 void ccompdeldlg::fillranges(int n) {
     ranges_.ResetContent();
-    char t[8];
+    char t[12];  // any int
     for (int i = 1; i <= n; ++i) {
         std::snprintf(t, sizeof t, "%d", i);
         ranges_.AddString(t);

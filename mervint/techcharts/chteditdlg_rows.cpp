@@ -10,6 +10,7 @@
 #include "net/webtask.h"
 #include "techcharts/chteditdlg.h"
 #include "textutil/strings.h"
+#include "textutil/strwarn.h"
 #include "udexpr/cmacta.h"
 #include "ui/clienthost.h"
 #include "win32/files.h"
@@ -109,7 +110,10 @@ void ctedittmpldlg::updatesources() {
     const ROWCOL data = datagrid.GetRowCount(), funcs = funcgrid.GetRowCount();
     if (data == 0 || funcs == 0) return;
     std::string choices;
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (ROWCOL i = 1; i <= data; ++i) choices += (i > 1 ? "\n" : "") + std::to_string(i);
+    MX_STRING_WARNINGS_ON
     for (ROWCOL r = 1; r <= funcs; ++r)
         funcgrid.SetStyleRange(CGXRange(r, csource), CGXStyle().SetChoiceList(choices.c_str()));
 }

@@ -274,9 +274,8 @@ int cqvdlg::exportreportxl_reportwise(const char* cmd) {
         int offset = -1, lastrows = 0;
         for (int i = 0; i < n && !stopped(progress); ++i) {
             changed = 1;
-            char entity[420];
-            std::snprintf(entity, sizeof entity, "%s%s%s", fields[2 * i], "|", fields[2 * i + 1]);
-            delegate->setentity(view, entity);
+            const std::string entity = std::string(fields[2 * i]) + "|" + fields[2 * i + 1];
+            delegate->setentity(view, entity.c_str());
             char text[400];
             std::snprintf(text, sizeof text, "Exporting Company-%d out of %d selected companies", i + 1, n);
             say(progress, text, 5);

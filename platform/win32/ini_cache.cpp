@@ -1,9 +1,14 @@
 #include "win32/ini_cache.h"
 
+#include <pthread.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
 
 #include "win32/ini_store.h"
@@ -48,6 +53,7 @@ struct stamp {
     off_t size = 0;
     timespec mtime{}, ctime{};
 
+    stamp() = default;
     explicit stamp(const struct stat& st)
         : dev(st.st_dev), ino(st.st_ino), size(st.st_size), mtime(st.st_mtim), ctime(st.st_ctim) {}
     bool operator==(const stamp& o) const {
@@ -72,57 +78,193 @@ bool settled(const stamp& s, const timespec& before) {
     return changed + margin <= now;
 }
 
+// A kept file is taken as it is without a stat() while no event of its
+// folder's watch has named it since it was last found unchanged on disk, and
+// for at most this long after that look: a change no event shows (through
+// another hard link, on a network file system) is seen within it.
+constexpr std::int64_t kRecheckNs = 1000000000LL;
+
+// One watched name: the folder's watch and the name in it.
+struct watched {
+    int wd = -1;
+    std::string name;
+};
+
 struct entry {
-    std::string path;
+    std::string path;  // the host path the file was read from
     stamp st;
     std::shared_ptr<const parsed> file;
     std::uint64_t used = 0;
+    std::string text;      // the host path text last asked for, before any case match
+    watched at, target;    // its own folder, and its target's when it is a link
+    bool clean = false;    // found unchanged on disk since the watches were set
+    std::int64_t seen = 0;  // the monotonic time of that look
 };
 
 std::mutex g_lock;
 std::vector<entry> g_files;  // at most kFiles
 std::uint64_t g_reads = 0;   // the clock of least-recent use
+int g_watch = -2;            // the inotify descriptor; -1 without one, -2 not yet made
+
+std::int64_t monotonic_ns() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+// A child of fork() shares the parent's descriptor and its queue of events:
+// it makes its own, and trusts nothing it kept until it looks again.
+void forked_child() {
+    if (g_watch >= 0) ::close(g_watch);
+    g_watch = -2;
+    for (entry& e : g_files) e.at = e.target = watched{}, e.clean = false;
+    g_lock.unlock();
+}
+
+int watcher() {
+    if (g_watch == -2) {
+        g_watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        static const bool hooked = [] {
+            pthread_atfork([] { g_lock.lock(); }, [] { g_lock.unlock(); }, forked_child);
+            return true;
+        }();
+        (void)hooked;
+    }
+    return g_watch;
+}
+
+bool uses(const entry& e, int wd) { return e.at.wd == wd || e.target.wd == wd; }
+
+// Drops the folder watch when no kept file needs it any more.
+void release(int wd) {
+    if (wd < 0 || g_watch < 0) return;
+    for (const entry& e : g_files)
+        if (uses(e, wd)) return;
+    inotify_rm_watch(g_watch, wd);
+}
+
+void unwatch(entry& e) {
+    int a = e.at.wd, b = e.target.wd;
+    e.at = e.target = watched{};
+    e.clean = false;
+    release(a);
+    if (b != a) release(b);
+}
+
+// Watches the folder of host path p for changes of its entries; the name is
+// matched ignoring case, as the file may have been found that way.
+watched watch(const std::string& p) {
+    int fd = watcher();
+    if (fd < 0 || p.empty() || p[0] != '/') return {};
+    std::string::size_type cut = p.find_last_of('/');
+    std::string dir = cut == 0 ? std::string("/") : p.substr(0, cut);
+    constexpr std::uint32_t kEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE |
+                                      IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
+                                      IN_ONLYDIR;
+    int wd = inotify_add_watch(fd, dir.c_str(), kEvents);
+    if (wd < 0) return {};
+    return watched{wd, p.substr(cut + 1)};
+}
+
+// Takes in the queued events: each kept file they name must be looked at
+// again; a folder that went away or moved drops the watches on it.
+void drain() {
+    if (g_watch < 0) return;
+    alignas(inotify_event) char buf[4096];
+    for (;;) {
+        ssize_t n = ::read(g_watch, buf, sizeof buf);
+        if (n <= 0) return;
+        for (char* p = buf; p < buf + n;) {
+            const auto* ev = reinterpret_cast<const inotify_event*>(p);
+            p += sizeof(inotify_event) + ev->len;
+            const bool gone = ev->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT);
+            for (entry& e : g_files) {
+                if (ev->mask & IN_Q_OVERFLOW) {
+                    e.clean = false;
+                } else if (gone && uses(e, ev->wd)) {
+                    unwatch(e);
+                } else if (ev->len > 0) {
+                    if ((e.at.wd == ev->wd && name_ieq(ev->name, e.at.name.c_str())) ||
+                        (e.target.wd == ev->wd && name_ieq(ev->name, e.target.name.c_str())))
+                        e.clean = false;
+                }
+            }
+        }
+    }
+}
+
+// The kept file of host path text `text` when it can be taken without a
+// look at the disk; *hpath gets its host path.
+std::shared_ptr<const parsed> quick(std::string* hpath) {
+    if (hpath->empty() || (*hpath)[0] != '/') return nullptr;  // a relative path follows the working folder
+    std::lock_guard<std::mutex> guard(g_lock);
+    if (g_watch < 0) return nullptr;
+    drain();
+    for (entry& e : g_files) {
+        if (e.text != *hpath) continue;
+        if (!e.clean || monotonic_ns() - e.seen >= kRecheckNs) return nullptr;
+        e.used = ++g_reads;
+        *hpath = e.path;
+        return e.file;
+    }
+    return nullptr;
+}
 
 const std::shared_ptr<const parsed>& empty_file() {
     static const std::shared_ptr<const parsed> none = std::make_shared<const parsed>(doc{});
     return none;
 }
 
-std::shared_ptr<const parsed> lookup(const std::string& hpath, const stamp& s) {
+// The kept file when its stamp is s. The stamp was taken after the watches
+// were set (a kept file starts unclean), so from here on an event shows
+// any change.
+std::shared_ptr<const parsed> lookup(const std::string& text, const std::string& hpath, const stamp& s) {
     std::lock_guard<std::mutex> guard(g_lock);
+    drain();
     for (entry& e : g_files) {
         if (e.path != hpath) continue;
         if (!(e.st == s)) return nullptr;
         e.used = ++g_reads;
+        e.text = text;
+        e.clean = e.at.wd >= 0;
+        e.seen = monotonic_ns();
         return e.file;
     }
     return nullptr;
 }
 
-void keep(const std::string& hpath, const stamp& s, const std::shared_ptr<const parsed>& file) {
+void keep(const std::string& text, const std::string& hpath, const stamp& s,
+          const std::shared_ptr<const parsed>& file) {
     std::lock_guard<std::mutex> guard(g_lock);
     entry* slot = nullptr;
     for (entry& e : g_files)
         if (e.path == hpath) slot = &e;
-    if (!slot && g_files.size() < kFiles) slot = &g_files.emplace_back(entry{hpath, s, nullptr, 0});
+    if (!slot && g_files.size() < kFiles) slot = &g_files.emplace_back();
     if (!slot) {
         slot = &g_files.front();
         for (entry& e : g_files)
             if (e.used < slot->used) slot = &e;
     }
-    *slot = entry{hpath, s, file, ++g_reads};
+    entry fresh;
+    fresh.path = hpath;
+    fresh.st = s;
+    fresh.file = file;
+    fresh.used = ++g_reads;
+    fresh.text = text;
+    fresh.at = watch(hpath);
+    if (fresh.at.wd >= 0) {
+        char real[PATH_MAX];
+        if (realpath(hpath.c_str(), real) && hpath != real) fresh.target = watch(real);
+    }
+    std::swap(*slot, fresh);
+    unwatch(fresh);  // the watches of the file it replaces, if no other needs them
 }
 
-// The host path of a Windows path and the state of what it names, with one
-// look at the disk when the name exists as spelled. False when the path
-// names nothing that stat() can see.
-bool locate(const char* file, std::string* hpath, struct stat* st) {
-    if (!hostpath_text(file, hpath) || hpath->empty()) {
-        hpath->clear();
-        return false;
-    }
+// The host path of a Windows path (its text in *hpath already) and the
+// state of what it names, with one look at the disk when the name exists as
+// spelled. False when the path names nothing that stat() can see.
+bool locate(const char* file, const std::string& text, std::string* hpath, struct stat* st) {
     if (::stat(hpath->c_str(), st) == 0) return true;
-    std::string text = *hpath;
     *hpath = hostpath(file);  // the name in another case, when there is one
     return *hpath != text && ::stat(hpath->c_str(), st) == 0;
 }
@@ -179,9 +321,18 @@ std::string_view parsed::value_at(int index) const {
 
 std::shared_ptr<const parsed> cached(const char* file, std::string* hpath, bool* found) {
     *found = false;
+    if (!hostpath_text(file, hpath) || hpath->empty()) {
+        hpath->clear();
+        return empty_file();
+    }
+    if (auto hit = quick(hpath)) {
+        *found = true;
+        return hit;
+    }
+    const std::string text = *hpath;
     struct stat st;
-    if (!locate(file, hpath, &st) || !S_ISREG(st.st_mode)) return empty_file();
-    if (auto hit = lookup(*hpath, stamp(st))) {
+    if (!locate(file, text, hpath, &st) || !S_ISREG(st.st_mode)) return empty_file();
+    if (auto hit = lookup(text, *hpath, stamp(st))) {
         *found = true;
         return hit;
     }
@@ -193,7 +344,7 @@ std::shared_ptr<const parsed> cached(const char* file, std::string* hpath, bool*
     d.parse(bytes);
     auto made = std::make_shared<const parsed>(std::move(d));
     if (settled(stamp(st), before))
-        keep(*hpath, stamp(st), made);
+        keep(text, *hpath, stamp(st), made);
     else
         forget(*hpath);
     *found = true;
@@ -204,7 +355,9 @@ void forget(const std::string& hpath) {
     std::lock_guard<std::mutex> guard(g_lock);
     for (std::size_t i = 0; i < g_files.size(); ++i) {
         if (g_files[i].path != hpath) continue;
+        entry gone = std::move(g_files[i]);
         g_files.erase(g_files.begin() + static_cast<std::ptrdiff_t>(i));
+        unwatch(gone);
         return;
     }
 }

@@ -6,6 +6,15 @@
 // at once. At most kFiles files are kept; the least recently read goes
 // first. Safe from any thread: readers share a parsed file, which never
 // changes once made. A missing or unreadable file reads as an empty one.
+//
+// Where the system has inotify, the folder of each kept file (given by an
+// absolute path) is watched, and a read of a file that no event has named
+// since it was last found unchanged costs one look at the queue of events
+// instead of a stat(). Another program's change is queued before its write
+// returns, so the next read here sees it. A change that no event shows
+// (through another hard link, on a network file system, a folder link
+// pointed elsewhere) is seen within a second, when a kept file is looked at
+// on disk again.
 #include <cstddef>
 #include <functional>
 #include <memory>

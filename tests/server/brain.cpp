@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "server/demo/demo_compute.h"
+#include "win32/ini.h"
 #include "server/packing.h"
 #include "server/secret.h"
 
@@ -121,6 +122,17 @@ std::string genrep_file(const std::string& dir, const std::string& guide) {
     if (!cocode.empty() && fs::exists(both)) return both;
     const std::string one = dir + safe_name(code + ".rcod");
     return fs::exists(one) ? one : "";
+}
+
+// The fields of a work line's "-outdata{|name|kind|title|n}" ("" first).
+std::vector<std::string> outdata_fields(const std::string& work) {
+    std::string v;
+    std::vector<std::string> f;
+    if (!option(work, "-outdata", v)) return f;
+    std::size_t b = 0;
+    for (std::size_t e; (e = v.find('|', b)) != std::string::npos; b = e + 1) f.push_back(v.substr(b, e - b));
+    f.push_back(v.substr(b));
+    return f;
 }
 
 std::string base_name(const std::string& p) {
@@ -429,6 +441,46 @@ void Brain::answer(QueueRecord& rec) {
         finish("OK", "");  // the user-file store was changed when it came
         return;
     }
+    // The tab titles and current sheets live in the queue's "dvtitle.list"
+    // (sections by data name), served with every queue archive.
+    const std::string titles = root_ + "/queues/dvtitle.list";
+    if (strcasecmp(verb.c_str(), "RenameSheet") == 0) {
+        std::string title;
+        if (ontop_.empty() || !option(rec.command, "-tabname", title)) {
+            finish("NOTOK", ontop_.empty() ? "RenameSheet: no sheet made current (MakeOntopSheet) before it"
+                                           : "RenameSheet: no -tabname");
+            return;
+        }
+        const bool ok = WritePrivateProfileStringA(ontop_.c_str(), "title", title.c_str(), titles.c_str());
+        finish(ok ? "OK" : "NOTOK", ok ? "" : "RenameSheet: the title could not be stored");
+        return;
+    }
+    if (strcasecmp(verb.c_str(), "MakeCurrentSheet") == 0) {
+        std::string name;
+        option(rec.command, "-rcsname", name);
+        std::string kind;
+        for (const auto* qu : {&normq_, &aggq_})
+            for (const auto& r : *qu)
+                for (const std::string& w : r.cmdworks)
+                    if (const std::vector<std::string> f = outdata_fields(w); f.size() >= 3 && f[1] == name)
+                        kind = f[2];
+        if (name.empty() || kind.empty()) {
+            finish("NOTOK", "MakeCurrentSheet: no output sheet named \"" + name + "\"");
+            return;
+        }
+        // Only one sheet of a kind is current.
+        bool ok = true;
+        for (const auto* qu : {&normq_, &aggq_})
+            for (const auto& r : *qu)
+                for (const std::string& w : r.cmdworks) {
+                    const std::vector<std::string> f = outdata_fields(w);
+                    if (f.size() >= 3 && f[2] == kind && f[1] != name)
+                        ok = WritePrivateProfileStringA(f[1].c_str(), "iscurrent", "0", titles.c_str()) && ok;
+                }
+        ok = WritePrivateProfileStringA(name.c_str(), "iscurrent", "1", titles.c_str()) && ok;
+        finish(ok ? "OK" : "NOTOK", ok ? "" : "MakeCurrentSheet: the state could not be stored");
+        return;
+    }
     const bool sheetverb = verb.find("Sheet") != std::string::npos || verb.rfind("Sort", 0) == 0 ||
                            verb.rfind("Delete", 0) == 0;
     if (sheetverb) {
@@ -667,6 +719,11 @@ Reply Brain::download(const Recorded& req, const std::string& loginid) {
         if (path.empty() || !fs::exists(path)) path = dir + safe_name(guide);
         if (!fs::exists(path)) path = dir + "default";
         if (type == "getlastupdtstr" && !fs::exists(path)) return packed(now_text("%Y%m%d_%H%M%S") + "\n", ext, "");
+        // A user who never saved an expression of a kind has an empty set
+        // of them: the empty file, not an error.
+        if (type == "usermac" && safe_server_path(filename) && !fs::is_regular_file(dir + filename) &&
+            filename.size() > 4 && lower(filename.substr(filename.size() - 4)) == ".uma")
+            return packed("", ext, base_name(filename));
     }
     if (path.empty() || fs::is_directory(path) || !read_file(path, bytes))
         return error_reply("File not found " + filename, "Download", loginid);

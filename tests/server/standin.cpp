@@ -16,7 +16,9 @@ namespace standin {
 
 namespace {
 
-constexpr auto kLongestStall = std::chrono::seconds(30);  // no delay or slow reply lasts longer
+// No delay or slow reply lasts longer: long enough to outlast the client's
+// shortest transfer time-out (one minute), short enough to end a stuck test.
+constexpr auto kLongestStall = std::chrono::seconds(120);
 
 int sock_port(int fd, bool peer) {
     sockaddr_in a{};

@@ -43,6 +43,7 @@ BEGIN_MESSAGE_MAP(CGXGridWnd, CWnd)
     ON_WM_MOUSEWHEEL()
     ON_WM_KEYDOWN()
     ON_WM_CHAR()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CGXGridWnd::CGXGridWnd() { gx::register_grid_window_class(); }
@@ -112,6 +113,11 @@ CGXControl* CGXGridWnd::GetControl(ROWCOL row, ROWCOL col) {
 
 void CGXGridWnd::sync_geometry() {
     if (gx::GridCanvas* c = gx::canvas_of(m_hWnd)) c->update_bars();
+}
+
+void CGXGridWnd::OnSize(UINT type, int cx, int cy) {
+    CWnd::OnSize(type, cx, cy);
+    sync_geometry();
 }
 
 void CGXGridWnd::OnInvalidate(const CGXRange*, BOOL) {

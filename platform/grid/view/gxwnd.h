@@ -157,6 +157,10 @@ protected:
     afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
     afx_msg void OnKeyDown(UINT vk, UINT repeat, UINT flags);
     afx_msg void OnChar(UINT ch, UINT repeat, UINT flags);
+    // The cell geometry follows the window's new size at once (not at the
+    // next paint), so clicks, cell rectangles and scrolling agree with
+    // what the window shows; a grid's own handler calls this first.
+    afx_msg void OnSize(UINT type, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 
 private:

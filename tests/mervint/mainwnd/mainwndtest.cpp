@@ -19,12 +19,15 @@ extern const mx::resource_set res_client;
 namespace mwtest {
 
 namespace {
-// The fakes answer these item names.
+#ifndef MWTEST_REAL_DIALOGS
+// The fakes answer these item names (a program built with the real query
+// dialogs, MWTEST_REAL_DIALOGS, registers none).
 trtc<fakeqd> regaddress(&rtcqd, "Address");
 trtc<fakeqd> regassoc(&rtcqd, "Select Company by Associates");
 trtc<fakeqd> regname(&rtcqd, "Select Company by Name");
 trtc<fakeqd> regannual(&rtcqd, "Annual Financial Statements");
 trtc<fakeqd> regmna(&rtcqd, "Mergers & Acquisitions");
+#endif
 
 const mxtest::TempDir& root() {
     static mxtest::TempDir dir;

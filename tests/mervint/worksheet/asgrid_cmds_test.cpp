@@ -281,7 +281,8 @@ protected:
         const mxtest::image img = mxtest::grab(g->m_hWnd);
         RECT rc{};
         if (!g->GetCellRect(r, c, &rc)) return 0xFFFFFFFF;
-        return img.at((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+        // Near the cell's left edge: the last column shows only in part.
+        return img.at(rc.left + 10, (rc.top + rc.bottom) / 2);
     }
 };
 

@@ -1,8 +1,10 @@
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -187,7 +189,9 @@ TEST(IniRead, SeesEveryChangeOfTheFile) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     for (auto& c : cases) {
         std::string f = td.file(c.name);
-        ASSERT_EQ(get(f, "S", "k", ""), "old1") << c.name;
+        // Read more than once: a kept file is then taken without a look at
+        // the disk.
+        for (int i = 0; i < 3; ++i) ASSERT_EQ(get(f, "S", "k", ""), "old1") << c.name;
         struct stat before;
         ASSERT_EQ(stat(f.c_str(), &before), 0);
         switch (c.h) {
@@ -215,6 +219,61 @@ TEST(IniRead, SeesEveryChangeOfTheFile) {
     std::string gone = td.file("a.ini");
     ASSERT_EQ(::unlink(gone.c_str()), 0);
     EXPECT_EQ(get(gone, "S", "k", "none"), "none");
+}
+
+// A kept file changed from outside this program's writers, by another
+// process or under another name of it, shows in the next read.
+TEST(IniRead, SeesChangesFromOutside) {
+    mxtest::TempDir td;
+    std::filesystem::create_directory(td.file("real"));
+    const std::string linked = td.write("real/target.ini", "[S]\r\nk=old\r\n");
+    ASSERT_EQ(::symlink(linked.c_str(), td.file("link.ini").c_str()), 0);
+    struct {
+        const char* name;   // the file read
+        const char* shell;  // what another process does ({} is the folder)
+        const char* now;    // the value then read
+    } cases[] = {
+        {"p.ini", "printf '[S]\\nk=new\\n' > {}/p.ini", "new"},
+        {"q.ini", "printf '[S]\\nk=moved\\n' > {}/q.tmp && mv {}/q.tmp {}/q.ini", "moved"},
+        {"r.ini", "rm {}/r.ini", "gone"},
+        {"link.ini", "printf '[S]\\nk=target\\n' > {}/real/target.ini", "target"},
+        {"Case.ini", "printf '[S]\\nk=exact\\n' > {}/Case.ini", "exact"},  // read as case.ini so far
+    };
+    td.write("p.ini", "[S]\r\nk=old\r\n");
+    td.write("q.ini", "[S]\r\nk=old\r\n");
+    td.write("r.ini", "[S]\r\nk=old\r\n");
+    td.write("case.ini", "[S]\r\nk=old\r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // past the clock's tick, so reads are kept
+    for (auto& c : cases) {
+        const std::string f = td.file(c.name);
+        for (int i = 0; i < 3; ++i) ASSERT_EQ(get(f, "S", "k", "gone"), "old") << c.name;
+        std::string cmd = c.shell;
+        for (std::size_t at; (at = cmd.find("{}")) != std::string::npos;) cmd.replace(at, 2, td.path());
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        EXPECT_EQ(get(f, "S", "k", "gone"), c.now) << c.name;
+    }
+}
+
+// A child of fork() keeps no watch of its parent's: both see each other's
+// changes.
+TEST(IniRead, ForkedChildSeesChanges) {
+    mxtest::TempDir td;
+    const std::string f = td.write("f.ini", "[S]\r\nk=1\r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(GetPrivateProfileIntA("S", "k", -1, f.c_str()), 1u);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        bool ok = GetPrivateProfileIntA("S", "k", -1, f.c_str()) == 1;
+        ok = ok && std::system(("printf '[S]\\nk=2\\n' > " + f).c_str()) == 0;
+        ok = ok && GetPrivateProfileIntA("S", "k", -1, f.c_str()) == 2;
+        ok = ok && WritePrivateProfileStringA("S", "k", "3", f.c_str());
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(GetPrivateProfileIntA("S", "k", -1, f.c_str()), 3u);
 }
 
 // The first of equal names wins, as in a walk of the lines, also for names

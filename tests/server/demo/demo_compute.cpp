@@ -120,8 +120,21 @@ struct range {
 
 std::vector<range> ranges(const std::string& command) {
     std::vector<range> out;
-    std::string list;
-    if (!option(command, "-exprlist", list)) return out;
+    // The query pages send their rows as "-exprlist", the statement pages
+    // as "-ficexprlist" (name|options|from|to|unit: no ranges).
+    std::string list, fic;
+    option(command, "-exprlist", list);
+    if (option(command, "-ficexprlist", fic))
+        for (std::size_t b = 0; b <= fic.size();) {
+            std::size_t e = fic.find('@', b);
+            if (e == std::string::npos) e = fic.size();
+            std::string name = fic.substr(b, std::min(fic.find('|', b), e) - b);
+            while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+            while (!name.empty() && name.back() == ' ') name.pop_back();
+            if (!name.empty()) out.push_back({name, false, false, 0, 0});
+            b = e + 1;
+        }
+    if (list.empty()) return out;
     std::size_t start = 0;
     while (start <= list.size()) {
         std::size_t end = list.find('@', start);
@@ -176,6 +189,16 @@ std::vector<std::size_t> periods(const std::string& command, const std::vector<i
     return out;
 }
 
+// The indicator a row of the command names: by its name, else by its
+// description (what the query grids send), case ignored; -1 none.
+int resolve(const std::vector<demodb::indicator>& inds, const std::string& name) {
+    const int i = demodb::findind(inds, name);
+    if (i >= 0) return i;
+    for (std::size_t x = 0; x < inds.size(); ++x)
+        if (strcasecmp(inds[x].desc, name.c_str()) == 0) return static_cast<int>(x);
+    return -1;
+}
+
 // ---- values ---------------------------------------------------------------------------
 
 // An indicator source: its names and a value of company c at period k.
@@ -207,6 +230,16 @@ struct column {
     std::function<cell(std::size_t c)> value;
 };
 
+// Whether a row of the command's lists names the identity column of this
+// heading by its description (the heading without a bracketed unit), as
+// the identity grid sends it.
+bool identityrow(const std::string& command, const std::string& heading) {
+    const std::string desc = heading.substr(0, heading.find(" ("));
+    for (const range& r : ranges(command))
+        if (strcasecmp(r.name.c_str(), desc.c_str()) == 0) return true;
+    return false;
+}
+
 // The identity columns of a company.
 std::vector<column> identitycols(const std::string& command, bool all) {
     const demodb::db& d = demodb::get();
@@ -231,11 +264,27 @@ std::vector<column> identitycols(const std::string& command, bool all) {
     };
     std::vector<column> out;
     for (const def& x : defs)
-        if (all || hasword(command, x.name)) {
+        if (all || hasword(command, x.name) || identityrow(command, x.heading)) {
             auto get = x.get;
             out.push_back({x.name, x.heading, [&d, get](std::size_t c) { return get(d.companies[c]); }});
         }
     return out;
+}
+
+// Whether company row c passes the ranges the command gives its identity
+// columns (numbers only: a text column has no range).
+bool identitypasses(const std::string& command, const std::vector<column>& cols, std::size_t c) {
+    for (const range& r : ranges(command)) {
+        if (!r.hasfrom && !r.hasto) continue;
+        for (const column& col : cols) {
+            if (strcasecmp(col.code.c_str(), r.name.c_str()) != 0 && !identityrow("-exprlist{" + r.name + "}", col.heading))
+                continue;
+            const cell v = col.value(c);
+            if (v.kind != cell::number) continue;
+            if ((r.hasfrom && v.d < r.from) || (r.hasto && v.d > r.to)) return false;
+        }
+    }
+    return true;
 }
 
 source annualsource() {
@@ -311,11 +360,20 @@ std::vector<column> indcols(const std::string& command, const source& s, std::ve
     (void)d;
     std::vector<std::size_t> ks = periods(command, s.ends);
     std::vector<std::pair<std::string, std::string>> names;  // name, heading
+    // The rows of the command's lists name the columns (by name or by
+    // description); a command without lists names them in its text.
+    const std::vector<range> rows = ranges(command);
+    auto named = [&rows, &command](const char* name, const char* desc) {
+        if (rows.empty()) return hasword(command, name);
+        for (const range& r : rows)
+            if (strcasecmp(r.name.c_str(), name) == 0 || strcasecmp(r.name.c_str(), desc) == 0) return true;
+        return false;
+    };
     for (const auto& i : *s.inds)
-        if (hasword(command, i.name)) names.emplace_back(i.name, i.desc);
+        if (named(i.name, i.desc)) names.emplace_back(i.name, i.desc);
     if (withexprs)
         for (const auto& e : kAnnualExprs)
-            if (hasword(command, e[0])) names.emplace_back(e[0], e[1]);
+            if (named(e[0], e[1])) names.emplace_back(e[0], e[1]);
     if (names.empty())
         for (const char* n : defaults) names.emplace_back(n, (*s.inds)[static_cast<std::size_t>(demodb::findind(*s.inds, n))].desc);
     std::vector<column> out;
@@ -332,7 +390,10 @@ std::vector<column> indcols(const std::string& command, const source& s, std::ve
         }
     // The conditions apply to the last period asked.
     std::vector<range> keep;
-    for (const range& r : ranges(command)) {
+    for (range r : rows) {
+        if (const int i = resolve(*s.inds, r.name); i >= 0) r.name = (*s.inds)[static_cast<std::size_t>(i)].name;
+        for (const auto& e : kAnnualExprs)
+            if (withexprs && strcasecmp(r.name.c_str(), e[1]) == 0) r.name = e[0];
         const bool known = demodb::findind(*s.inds, r.name) >= 0 || (withexprs && !std::isnan(annualexpr(r.name, std::vector<double>(demodb::annualinds().size(), 1.0))));
         if (known && (r.hasfrom || r.hasto)) keep.push_back(r);
     }
@@ -398,7 +459,7 @@ answer companies(const std::string& command, const std::string& base, family f) 
     std::vector<std::size_t> rows;
     const std::size_t last = periods(command, s.ends).back();
     for (std::size_t c : chosen(command))
-        if (!usesource || passes(s, c, conds, last)) rows.push_back(c);
+        if (usesource ? passes(s, c, conds, last) : identitypasses(command, cols, c)) rows.push_back(c);
     a.title = verb(command);
     a.ok = writesheet(base, companytable(rows, cols));
     a.sheet = a.ok;
@@ -501,6 +562,41 @@ answer chartprices(const std::string& command, const std::string& base) {
     return a;
 }
 
+// One key of a sort: the store row or column it compares by, descending
+// or not. The text is the command's list "asc K|dsc K|..." with K counted
+// from the sheet's header (offset: the store index of K 0).
+struct sortkey {
+    long at = -1;
+    bool desc = false;
+};
+
+std::vector<sortkey> sortkeys(const std::string& list, long offset) {
+    std::vector<sortkey> keys;
+    std::size_t b = 0;
+    while (b <= list.size()) {
+        std::size_t e = list.find('|', b);
+        if (e == std::string::npos) e = list.size();
+        const std::string item = list.substr(b, e - b);
+        const std::size_t digit = item.find_first_of("0123456789");
+        if (digit != std::string::npos) {
+            const bool desc = item.find("dsc") != std::string::npos;
+            keys.push_back({std::strtol(item.c_str() + digit, nullptr, 10) + offset, desc});
+        } else if (item.find_first_not_of(" ") != std::string::npos) {
+            return {};  // an item without its number: refused whole
+        }
+        b = e + 1;
+    }
+    return keys;
+}
+
+// -1, 0 or 1: empty cells first, then texts, numbers and NA (by kind),
+// texts by their bytes, numbers by value.
+int order(const cell& p, const cell& q) {
+    if (p.kind != q.kind) return p.kind < q.kind ? -1 : 1;
+    if (p.kind == cell::number) return p.d < q.d ? -1 : q.d < p.d ? 1 : 0;
+    return p.s < q.s ? -1 : q.s < p.s ? 1 : 0;
+}
+
 long num(const std::string& command, const char* name, long def) {
     std::string v;
     return option(command, name, v) && !v.empty() ? std::strtol(v.c_str(), nullptr, 10) : def;
@@ -592,24 +688,48 @@ answer sheetcmd(const std::string& command, const std::string& base) {
         const long count = num(command, "-rows", lastrow - from + 1);
         std::string by;
         option(command, "-bycol", by);
-        const bool desc = by.find("dsc") != std::string::npos;
-        long key = -1;
-        for (std::size_t i = 0; i < by.size(); ++i)
-            if (std::isdigit(static_cast<unsigned char>(by[i]))) {
-                key = std::strtol(by.c_str() + i, nullptr, 10) + l.hc - 1;
-                break;
-            }
-        if (from < l.fr || from + count - 1 > lastrow || key < 0 || key >= ncols) {
+        const std::vector<sortkey> keys = sortkeys(by, l.hc - 1);
+        bool inside = !keys.empty() && from >= l.fr && count >= 1 && from + count - 1 <= lastrow;
+        for (const sortkey& k : keys) inside = inside && k.at >= 0 && k.at < ncols;
+        if (!inside) {
             a.error = "SortRows: rows or key column outside the sheet";
             return a;
         }
-        std::stable_sort(t.begin() + from, t.begin() + from + count, [key, desc](const auto& x, const auto& y) {
-            const cell &p = x[static_cast<std::size_t>(key)], &q = y[static_cast<std::size_t>(key)];
-            if (p.kind != q.kind) return desc ? p.kind > q.kind : p.kind < q.kind;
-            const bool less = p.kind == cell::number ? p.d < q.d : p.s < q.s;
-            const bool more = p.kind == cell::number ? q.d < p.d : q.s < p.s;
-            return desc ? more : less;
+        std::stable_sort(t.begin() + from, t.begin() + from + count, [&keys](const auto& x, const auto& y) {
+            for (const sortkey& k : keys) {
+                const int o = order(x[static_cast<std::size_t>(k.at)], y[static_cast<std::size_t>(k.at)]);
+                if (o != 0) return k.desc ? o > 0 : o < 0;
+            }
+            return false;
         });
+    } else if (strcasecmp(v.c_str(), "SortCols") == 0) {
+        const long from = l.fc + num(command, "-fromcol", 1) - 1;
+        const long count = num(command, "-cols", ncols - from);
+        std::string by;
+        option(command, "-byrow", by);
+        const std::vector<sortkey> keys = sortkeys(by, l.hr - 1);
+        bool inside = !keys.empty() && from >= l.fc && count >= 1 && from + count <= ncols;
+        for (const sortkey& k : keys) inside = inside && k.at >= 0 && k.at <= lastrow;
+        if (!inside) {
+            a.error = "SortCols: columns or key row outside the sheet";
+            return a;
+        }
+        // The columns' new order, then every row laid out in it.
+        std::vector<long> cols(static_cast<std::size_t>(count));
+        for (long i = 0; i < count; ++i) cols[static_cast<std::size_t>(i)] = from + i;
+        std::stable_sort(cols.begin(), cols.end(), [&keys, &t](long x, long y) {
+            for (const sortkey& k : keys) {
+                const auto& row = t[static_cast<std::size_t>(k.at)];
+                const int o = order(row[static_cast<std::size_t>(x)], row[static_cast<std::size_t>(y)]);
+                if (o != 0) return k.desc ? o > 0 : o < 0;
+            }
+            return false;
+        });
+        for (auto& row : t) {
+            std::vector<cell> moved;
+            for (long c : cols) moved.push_back(row[static_cast<std::size_t>(c)]);
+            std::copy(moved.begin(), moved.end(), row.begin() + from);
+        }
     } else if (strcasecmp(v.c_str(), "DeleteCols") == 0) {
         const long from = num(command, "-scol", -1), count = num(command, "-ncols", 1);
         if (from < l.fc || count < 1 || from + count > ncols) {
@@ -635,10 +755,6 @@ answer sheetcmd(const std::string& command, const std::string& base) {
             }
             t.erase(t.begin() + r, t.begin() + r + n);
         }
-    } else if (strcasecmp(v.c_str(), "RenameSheet") == 0 || strcasecmp(v.c_str(), "SortCols") == 0 ||
-               strcasecmp(v.c_str(), "MakeCurrentSheet") == 0) {
-        a.ok = true;  // names and column orders the stored data does not hold
-        return a;
     } else {
         a.error = "The demo server does not carry out \"" + v + "\" on a sheet";
         return a;

@@ -10,9 +10,10 @@
 // column, as the output grid loads them).
 //
 // Sheet commands change a stored sheet: "MakeOntopSheet -rcsname{x}" picks
-// the sheet the following "SortRows", "SortCols", "DeleteCols",
-// "DeleteRows" and "RenameSheet" lines work on. Nothing throws; failures
-// come back as an error text for the queue's NOTOK row.
+// the sheet the following "SortRows", "SortCols", "DeleteCols" and
+// "DeleteRows" lines work on (a tab's title and the current sheet are the
+// queue's, kept by the stand-in's brain). Nothing throws; failures come
+// back as an error text for the queue's NOTOK row.
 #include <string>
 #include <vector>
 

@@ -91,7 +91,9 @@ std::vector<fldrow> indrows(const std::vector<demodb::indicator>& inds) {
             out.push_back({code({static_cast<int>(groups.size())}, 7), i.group, "", "", true});
         }
         char c[16];
-        std::snprintf(c, sizeof c, "%02d01%03d", static_cast<int>(groups.size()), ++count[i.group]);
+        // An item one level below its group (levels 2,2,3: "gg ii 000"),
+        // so that opening the group shows it.
+        std::snprintf(c, sizeof c, "%02d%02d000", static_cast<int>(groups.size()), ++count[i.group]);
         out.push_back({c, i.desc, i.unit, i.name, false});
     }
     return out;
@@ -185,6 +187,8 @@ std::vector<chtstudy> chtstudies(const std::string& file) {
     if (file == "movavg")
         return {{"Simple Mov. Avg", "Full Left", "SMA 20", {20}}, {"Simple Mov. Avg", "Full Left", "SMA 50", {50}}};
     if (file == "macd") return {{"MACD", "Split Left 25", "MACD", {12, 26}}};
+    if (file == "mytrend")
+        return {{"Simple Mov. Avg", "Full Left", "SMA 10", {10}}, {"Simple Mov. Avg", "Full Left", "SMA 30", {30}}};
     return {};
 }
 
@@ -221,19 +225,44 @@ int writecht(const std::string& path, const tmplrow& t) {
     return c.save(path.c_str());
 }
 
-int writetpt(const std::string& path, const tmplrow& t) {
+int writetpt(const std::string& path, const char* kind, const std::vector<std::string>& records) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::filesystem::remove(path, ec);
     ctmplrdwt w;
     w.setpath(path.c_str());
     if (w.open("a") != 0) return -1;
-    w.settype(t.kind);
+    w.settype(kind);
     int rc = 0;
-    for (const std::string& r : tptrecords(t.file))
+    for (const std::string& r : records)
         if (rc == 0) rc = w.writerec(r.c_str());
     w.close();
     return rc;
+}
+
+// ---- the demo user's own templates ------------------------------------------------
+
+// Report templates of the query pages in the user's "usertpt" tree, and a
+// chart template in the user's "usercht" folder (the chart windows fetch
+// "usercht/NAME.cht").
+struct usertpt {
+    const char* path;  // below userfiles/usertpt
+    const char* kind;
+    std::vector<std::string> records;
+};
+
+const std::vector<usertpt>& usertemplates() {
+    static const std::vector<usertpt> v = {
+        {"mine/growth.tpu", "fin",
+         {"sales|Sales|Rs. Crore|1", "pat|Net Profit|Rs. Crore|2", "net_margin|Net Margin|%|3"}},
+        {"mine/quarters.tpu", "itm", {"q_sales|Quarterly Sales|Rs. Crore|1", "q_pat|Quarterly Net Profit|Rs. Crore|2"}},
+    };
+    return v;
+}
+
+const tmplrow& userchart() {
+    static const tmplrow t = {{}, "My Trend", "cht", "mytrend", "-t{T}", "technical"};
+    return t;
 }
 
 // ---- the data masters ------------------------------------------------------------
@@ -583,7 +612,12 @@ std::string qoutput() {
         "Product-wise Energy Consumption", "Capital Expenditure Projects", "Mergers & Acquisitions",
         "Additions & Updations", "Select Indices by Name", "Index Numbers"};
     rows_t r;
-    for (const char* it : items) r.push_back(std::string(it) + "|1|Grid|ROW~Cos||Grid|i1|");
+    // An output sheet of companies (of indices for the index queries), the
+    // type the query pages enable their send buttons for.
+    for (const char* it : items) {
+        const bool indices = std::string(it).find("Indices") != std::string::npos || std::string(it) == "Index Numbers";
+        r.push_back(std::string(it) + (indices ? "|1|Output Sheet|ROW~Ind|inx.rcs|OSI|i1|" : "|1|Output Sheet|ROW~Cos|cos.rcs|OSC|i1|"));
+    }
     return master("qoutput",
                   {"qoutput_name string l80", "qoutput_num si", "qoutput_type string l20", "qoutput_guide string l80",
                    "qoutput_filename string l40", "qoutput_type_code string l10", "qoutput_otinfo string l40",
@@ -665,10 +699,10 @@ std::vector<listfile> fieldlists() {
 std::string finfunc() {
     std::string s = "##_REM_##=2,2,3\n##_PROPERTY_##=mac\n";
     s += "0100000|Functions||||||\n";
-    s += "0101001|Sum||||sum|ischecked{1}\n";
-    s += "0101002|Average||||avg|\n";
-    s += "0101003|Median||||median|\n";
-    s += "0101004|Number of Companies||||count|\n";
+    s += "0101000|Sum||||sum|ischecked{1}\n";
+    s += "0102000|Average||||avg|\n";
+    s += "0103000|Median||||median|\n";
+    s += "0104000|Number of Companies||||count|\n";
     return s;
 }
 
@@ -695,6 +729,13 @@ std::vector<expfile> userexprs() {
          {{"Return on Assets (mine)", "user_roa", "pat / total_assets * 100", "%"},
           {"Sales per Asset (mine)", "user_asset_turn", "sales / total_assets", "Times"}}},
         {"itmu.uma", {{"Quarterly Net Margin (mine)", "user_q_margin", "q_pat / q_sales * 100", "%"}}},
+        {"indasu.uma", {{"Return on Assets, Ind AS (mine)", "user_indas_roa", "pat / total_assets * 100", "%"}}},
+        {"aggfinu.uma", {{"Aggregate Net Margin (mine)", "user_agg_margin", "pat / sales * 100", "%"}}},
+        {"aggitmu.uma", {{"Aggregate Quarterly Margin (mine)", "user_agg_q_margin", "q_pat / q_sales * 100", "%"}}},
+        {"shpu.uma", {{"Institutional Holding (mine)", "user_inst_pct", "fii_pct + mf_pct", "%"}}},
+        {"rpartyu.uma", {{"Net Related Party Sales (mine)", "user_rp_net", "rp_sales - rp_purchases", "Rs. Crore"}}},
+        {"stku.uma", {{"Day's Range (mine)", "user_day_range", "(high_price - low_price) / close_price * 100", "%"}}},
+        {"sinu.uma", {{"Index Spread (mine)", "user_index_spread", "(index_high - index_low) / index_value * 100", "%"}}},
     };
 }
 
@@ -753,8 +794,16 @@ int write(const std::string& out) {
             std::filesystem::create_directories(out + "/masters/revezov", ec);
             ok = ok && writecht(out + "/masters/revezov/" + t.file + ".cht", t) == 0;
         } else {
-            ok = ok && writetpt(out + "/masters/zanttpt/" + t.file, t) == 0;
+            ok = ok && writetpt(out + "/masters/zanttpt/" + t.file, t.kind, tptrecords(t.file)) == 0;
         }
+    }
+    // The demo user's own templates, in the user's trees on the server.
+    for (const usertpt& u : usertemplates())
+        ok = ok && writetpt(out + "/userfiles/usertpt/" + u.path, u.kind, u.records) == 0;
+    {
+        std::error_code ec;
+        std::filesystem::create_directories(out + "/userfiles/usercht", ec);
+        ok = ok && writecht(out + "/userfiles/usercht/" + userchart().file + ".cht", userchart()) == 0;
     }
     return ok ? 0 : -1;
 }

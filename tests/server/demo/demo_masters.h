@@ -9,7 +9,8 @@
 // (masters/revezov/*.cht) go through the chart's own writer, report
 // templates (masters/zanttpt/*.tpc) through the template writer, both the
 // files the template master (zanttmpl.dt) names; the demo user's own
-// expressions (".uma") go to files/usermac/usermac.
+// expressions (".uma") go to files/usermac/usermac, the user's own report
+// and chart templates to userfiles/usertpt and userfiles/usercht.
 //
 // write() answers 0, or -1 when a file could not be written (the folders
 // are made). Nothing throws.

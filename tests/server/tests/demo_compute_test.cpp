@@ -239,3 +239,136 @@ TEST_F(DemoAnswers, AQueuedCommandWaitsForItsDelay) {
     EXPECT_EQ(q.back().status, "IN_QUEUE");
     EXPECT_TRUE(q.back().cmdworks.empty());
 }
+
+namespace {
+
+// The data name of a record's work line ("-outdata{|name|...").
+std::string dataname(const standin::QueueRecord& rec) {
+    const std::string& w = rec.cmdworks.at(0);
+    const std::size_t a = w.find("-outdata{|") + 10;
+    return w.substr(a, w.find('|', a) - a);
+}
+
+}  // namespace
+
+// Columns sorted as the output sheet sends it (one record of two lines:
+// the sheet, then the change): a later download has the columns in the
+// new order, their headings with them.
+TEST_F(DemoAnswers, SortColsReordersTheStoredColumns) {
+    const auto q = ask("QueryOnFinanceStatements -l{o} -ol{} -exprlist{sales|||@pat|||@total_assets|||} "
+                       "-refyear{202503} -cocodes{101,102}");
+    ASSERT_EQ(q.status, "OK");
+    const grid before = sheet(q);
+    ASSERT_EQ(before.size(), 4u);
+    ASSERT_EQ(before[2].size(), 5u);
+    const std::string name = dataname(q);
+    // By the first company's row (grid row 3, key 2), descending, then by
+    // the second's ascending (a tie never happens with made-up numbers).
+    EXPECT_TRUE(sttest::has(send({"MakeOntopSheet -rcsname{" + name + "}\nSortCols -fromcol{1} -cols{3} -byrow{dsc 2|asc 3}"}).body,
+                            "STATUS=OK"));
+    const auto all = gd("alloutqf", "alloutqf", "zip", "-cmdkey[0]~-aggcmdkey[0]");
+    for (const auto& r : standin::Brain::parse_queue(member(all.body, "outq.txt")))
+        EXPECT_EQ(r.status, "OK") << r.command << ": " << r.errormsg;
+    const grid after = sheet(q);
+    ASSERT_EQ(after.size(), 4u);
+    std::vector<std::pair<double, std::size_t>> order;
+    for (std::size_t c = 2; c < 5; ++c) order.emplace_back(std::stod(before[2][c]), c);
+    std::sort(order.rbegin(), order.rend());
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t from = order[i].second;
+        SCOPED_TRACE(before[1][from]);
+        for (std::size_t r = 0; r < 4; ++r) EXPECT_EQ(after[r][2 + i], before[r][from]) << "row " << r;
+    }
+    // The fixed columns stay.
+    for (std::size_t r = 0; r < 4; ++r) EXPECT_EQ(after[r][1], before[r][1]);
+}
+
+TEST_F(DemoAnswers, ASortOutsideTheSheetIsRefusedWithItsReason) {
+    const auto q = ask("QueryOnFinanceStatements -l{o} -ol{} -exprlist{sales|||@pat|||} -refyear{202503} "
+                       "-cocodes{101,102}");
+    ASSERT_EQ(q.status, "OK");
+    const std::string name = dataname(q);
+    const grid before = sheet(q);
+    const struct {
+        const char* change;
+        const char* reason;
+    } cases[] = {
+        {"SortCols -fromcol{1} -cols{2} -byrow{asc 9}", "SortCols"},   // no such row
+        {"SortCols -fromcol{2} -cols{2} -byrow{asc 2}", "SortCols"},   // past the last column
+        {"SortCols -fromcol{0} -cols{2} -byrow{asc 2}", "SortCols"},   // into the fixed columns
+        {"SortCols -fromcol{1} -cols{2} -byrow{}", "SortCols"},        // no key
+        {"SortCols -fromcol{1} -cols{2} -byrow{asc x}", "SortCols"},   // a key without its number
+        {"SortRows -fromrow{1} -rows{2} -bycol{asc 1|dsc 7}", "SortRows"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        ask("MakeOntopSheet -rcsname{" + name + "}");
+        const auto r = ask(c.change);
+        EXPECT_EQ(r.status, "NOTOK");
+        EXPECT_NE(r.errormsg.find(c.reason), std::string::npos) << r.errormsg;
+        EXPECT_EQ(sheet(q), before) << "a refused change leaves the sheet";
+    }
+}
+
+// A renamed tab and the current sheet of a kind reach the client in the
+// queue archive's "dvtitle.list", in the sheet's section.
+TEST_F(DemoAnswers, RenameSheetAndMakeCurrentSheetAreKeptForTheNextDownload) {
+    const auto one = ask("QueryOnFinanceStatements -l{o} -ol{} -exprlist{sales|||} -refyear{202503} -cocodes{101}");
+    const auto two = ask("QueryOnFinanceStatements -l{o} -ol{} -exprlist{pat|||} -refyear{202503} -cocodes{102}");
+    ASSERT_EQ(one.status, "OK");
+    ASSERT_EQ(two.status, "OK");
+    const std::string a = dataname(one), b = dataname(two);
+    auto titles = [this] {
+        return member(gd("alloutqf", "alloutqf", "zip", "-cmdkey[0]~-aggcmdkey[0]").body, "dvtitle.list");
+    };
+    auto section = [](const std::string& file, const std::string& name) {
+        const std::size_t at = file.find("[" + name + "]");
+        if (at == std::string::npos) return std::string("<none>");
+        const std::size_t end = file.find("\n[", at + 1);
+        return file.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    };
+    EXPECT_TRUE(sttest::has(send({"MakeOntopSheet -rcsname{" + a + "}\nRenameSheet -tabname{My Sales}"}).body, "STATUS=OK"));
+    EXPECT_EQ(ask("MakeCurrentSheet -rcsname{" + a + "}").status, "OK");
+    std::string t = titles();
+    EXPECT_NE(section(t, a).find("title=My Sales"), std::string::npos) << t;
+    EXPECT_NE(section(t, a).find("iscurrent=1"), std::string::npos) << t;
+    // Another sheet of the kind made current: the first is not any more.
+    EXPECT_EQ(ask("MakeCurrentSheet -rcsname{" + b + "}").status, "OK");
+    t = titles();
+    EXPECT_NE(section(t, a).find("iscurrent=0"), std::string::npos) << t;
+    EXPECT_NE(section(t, a).find("title=My Sales"), std::string::npos) << t;
+    EXPECT_NE(section(t, b).find("iscurrent=1"), std::string::npos) << t;
+    // A sheet the queue never made cannot be current; a rename needs its sheet.
+    const auto stray = ask("MakeCurrentSheet -rcsname{nosuch}");
+    EXPECT_EQ(stray.status, "NOTOK");
+    EXPECT_NE(stray.errormsg.find("nosuch"), std::string::npos);
+    EXPECT_EQ(titles().find("[nosuch]"), std::string::npos);
+}
+
+// The query grids send a row by its description with the ranges typed
+// into it ("Year of Incorporation|1990|2000|Year"), the statement pages as
+// "-ficexprlist{Sales|S|||Rs. Crore}": the answer has those columns and
+// only the companies inside the ranges.
+TEST_F(DemoAnswers, RowsNamedByTheirDescriptionsAndTheirRanges) {
+    const auto id = ask("QueryOnBasicInformation -l{o} -ol{x} -exprlist{Year of Incorporation|1990|2000|Year} "
+                        "-awstmpl{cos.rcs|1} -currency{INR} -annualise{0}");
+    ASSERT_EQ(id.status, "OK") << id.errormsg;
+    const grid g = sheet(id);
+    ASSERT_GE(g.size(), 2u);
+    ASSERT_EQ(g[1].size(), 3u) << "the one column named";
+    EXPECT_EQ(g[1][2], "Year of Incorporation");
+    std::vector<std::string> want;
+    for (const auto& c : db().companies)
+        if (c.incyear >= 1990 && c.incyear <= 2000) want.push_back(std::to_string(c.code));
+    std::vector<std::string> got;
+    for (std::size_t r = 2; r < g.size(); ++r) got.push_back(g[r][0]);
+    EXPECT_EQ(got, want);
+
+    const auto fin = ask("QueryOnFinanceStatements -l{o} -ol{x} -qt{fc} -ficexprlist{Profit after Tax|S|||Rs. Crore} "
+                         "-refyear{202503} -outyear{AP} -cocodes{123}");
+    ASSERT_EQ(fin.status, "OK") << fin.errormsg;
+    const grid f = sheet(fin);
+    ASSERT_EQ(f.size(), 3u);
+    ASSERT_EQ(f[2].size(), 3u);
+    EXPECT_EQ(f[2][2], num2(db().annual[22][9][ann("pat")]));
+}

@@ -10,6 +10,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 
 #include "demo_session.h"
 #include "expr/cfenc.h"
@@ -310,6 +311,13 @@ TEST_F(DemoSession, TheDemoUsersExpressionsAreServedAndRead) {
     const std::pair<const char*, std::vector<const char*>> files[] = {
         {"finu.uma", {"user_roa", "user_asset_turn"}},
         {"itmu.uma", {"user_q_margin"}},
+        {"indasu.uma", {"user_indas_roa"}},
+        {"aggfinu.uma", {"user_agg_margin"}},
+        {"aggitmu.uma", {"user_agg_q_margin"}},
+        {"shpu.uma", {"user_inst_pct"}},
+        {"rpartyu.uma", {"user_rp_net"}},
+        {"stku.uma", {"user_day_range"}},
+        {"sinu.uma", {"user_index_spread"}},
     };
     for (const auto& [file, names] : files) {
         SCOPED_TRACE(file);
@@ -322,5 +330,76 @@ TEST_F(DemoSession, TheDemoUsersExpressionsAreServedAndRead) {
             EXPECT_NE(value[0], 0) << name;
             EXPECT_NE(unit[0], 0) << name;
         }
+    }
+}
+
+// A kind of expressions the user never saved is an empty set, not an
+// error (the query page would show the error to a new user); other files
+// the store lacks, and paths out of it, stay errors.
+TEST_F(DemoSession, AMissingExpressionSetIsEmpty) {
+    ASSERT_TRUE(sttest::has(login("lg", kPassword).body, "STATUS=OK"));
+    const struct {
+        const char* file;
+        const char* ext;
+        bool empty;
+    } cases[] = {
+        {"usermac/neveru.uma", "", true},
+        {"usermac/neveru.uma", "bz2", true},
+        {"usermac/never.fld", "", false},
+        {"usermac/../secret.uma", "", false},
+        {"/etc/neveru.uma", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.ext);
+        const auto got = gd("usermac", c.file, c.ext, "");
+        EXPECT_EQ(got.content_type.find("error") == std::string::npos, c.empty) << got.body;
+        if (c.empty && !*c.ext) {
+            EXPECT_EQ(got.body, "");
+        }
+        if (c.empty && *c.ext) {
+            EXPECT_NE(got.content_type.find("bz2"), std::string::npos);
+        }
+    }
+}
+
+// The demo user owns templates on the server: the listings of the user's
+// "usertpt" and "usercht" trees name them, and each downloads as the
+// template dialogs fetch it and reads with its reader.
+TEST_F(DemoSession, TheDemoUsersTemplatesAreListedServedAndRead) {
+    ASSERT_TRUE(sttest::has(login("lg", kPassword).body, "STATUS=OK"));
+    const struct {
+        const char* kind;
+        const char* ext;  // of the files the dialogs offer
+        int least;
+    } kinds[] = {{"usertpt", ".tpu", 2}, {"usercht", ".cht", 1}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        const auto listing = gd(k.kind, "", "txt", "listing");
+        std::istringstream in(listing.body);
+        std::string line;
+        ASSERT_TRUE(std::getline(in, line));
+        EXPECT_EQ(line, k.kind);
+        int files = 0;
+        while (std::getline(in, line)) {
+            if (line.size() < 4 || line.substr(line.size() - 4) != k.ext) continue;
+            SCOPED_TRACE(line);
+            ++files;
+            const auto got = gd(k.kind, line, "", "");
+            ASSERT_EQ(got.content_type.find("error"), std::string::npos) << got.body;
+            const std::string local = run.write(std::string(k.kind) + std::to_string(files) + k.ext, got.body);
+            if (std::string(k.ext) == ".cht") {
+                EXPECT_EQ(chtfault(local), "");
+                ctchtfile t;
+                EXPECT_EQ(t.load(local.c_str(), 1), 0);
+            } else {
+                EXPECT_EQ(tptfault(local), "");
+                tptreader t;
+                t.setpath(local.c_str());
+                ASSERT_EQ(t.read(nullptr, 0, 0), 0);
+                const std::string type = t.gettype();
+                EXPECT_TRUE(type == "fin" || type == "itm") << type;
+            }
+        }
+        EXPECT_GE(files, k.least) << listing.body;
     }
 }

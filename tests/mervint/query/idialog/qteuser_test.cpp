@@ -268,6 +268,9 @@ class QteNoServerCopy : public QteUser {
 protected:
     void SetUp() override {
         serveruma.clear();
+        // The server answers a missing set as an empty one: here its
+        // download fails instead.
+        fix.write("rules.txt", "rule\nfield type usermac\nstatus 404\n");
         QteUser::SetUp();
     }
 };
@@ -278,6 +281,25 @@ TEST_F(QteNoServerCopy, FailedDownloadKeepsTheFile) {
     EXPECT_NE(a->refreshuserexprs(), 0);
     EXPECT_EQ(plain(uma), before);
     EXPECT_EQ(children(a->usergroup), (std::vector<std::string>{"Net[user_netsales]", "usermacro[user_b]"}));
+}
+
+// A new user has no expressions of the kind on the server: the page opens
+// with an empty user group and no message, and a reload says the same.
+class QteNewUser : public QteUser {
+protected:
+    void SetUp() override {
+        localuma.clear();
+        serveruma.clear();
+        QteUser::SetUp();
+    }
+};
+
+TEST_F(QteNewUser, OpensWithAnEmptySetAndNoMessage) {
+    EXPECT_NE(a->usergroup, nullptr);
+    EXPECT_TRUE(children(a->usergroup).empty());
+    EXPECT_EQ(a->refreshuserexprs(), 0);
+    EXPECT_TRUE(children(a->usergroup).empty());
+    EXPECT_EQ(plain(uma), "");
 }
 
 TEST_F(QteUser, Export) {

@@ -16,6 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CGXCellArchive again;
     const std::string bytes = archive.Write();
     if (!again.Read(bytes.data(), bytes.size()) || again.Write() != bytes) std::abort();
+    // Pasting costs a store per cell: a block of the archive's largest size
+    // (a million cells, declared in a few bytes) takes seconds under the
+    // sanitizers and would only be reported as slow, so large blocks are
+    // read and written but not pasted.
+    if (static_cast<std::size_t>(archive.GetRowCount()) * archive.GetColCount() > 65536) return 0;
     CGXGridCore grid;
     grid.OnGridInitialUpdate();
     grid.SetRowCount(4);

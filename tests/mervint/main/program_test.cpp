@@ -1,0 +1,151 @@
+// The assembled program's wiring: every client library linked as the
+// program links it (each taken whole, so every static object registers its
+// dialogs and installs its services), the main window's fixture without
+// its fake query dialogs. The start-up query opens the real dialog of each
+// of the 43 names of the start-up picker, with the window's caption, the
+// navigator's selection and the history entry; and every service of the
+// core is installed by a subsystem, so none answers with its null
+// ("pending:") form.
+#include <string>
+#include <typeinfo>
+#include <utility>
+
+#include "core/cglob.h"
+#include "core/cqdif.h"
+#include "core/svc/svcaggregate.h"
+#include "core/svc/svcexplorer.h"
+#include "core/svc/svcmainwnd.h"
+#include "core/svc/svcoutput.h"
+#include "core/svc/svcplanner.h"
+#include "core/svc/svcquery.h"
+#include "core/svc/svcserver.h"
+#include "core/svc/svcviewer.h"
+#include "core/svc/svcworksheet.h"
+#include "core/vu/cvu.h"
+#include "mainwnd/cpanedlg.h"
+#include "mainwnd/cquerytabcombo.h"
+#include "mainwnd/navbar.h"
+#include "mainwnd/querykinds.h"
+#include "mainwndtest.h"
+#include "query/cqdialog.h"
+#include "query/cqnamedlg.h"
+#include "textutil/strings.h"
+
+namespace {
+
+// The query dialog unit of "qddu" registered under item and its window,
+// or nulls.
+std::pair<cvu::cv*, CWnd*> dialogof(const char* item) {
+    cvu::cudlr walk(cvu::kquerylist);
+    for (std::intptr_t it = walk.downof(cvu::cudlr::end); !walk.isnone(it); it = walk.rightof(it)) {
+        cvu::cv* unit = cvu::tocv(it);
+        cqdif* q = cqdif::of(unit);
+        CWnd* wnd = nullptr;
+        if (q && std::string(q->getitemname()) == item && unit->getcwnd(&wnd) == 0) return {unit, wnd};
+    }
+    return {nullptr, nullptr};
+}
+
+// "&" shown once, as the window's caption shows the page title.
+std::string single(const char* text) {
+    std::string s = text;
+    for (std::size_t at = s.find("&&"); at != std::string::npos; at = s.find("&&", at + 1)) s.erase(at, 1);
+    return s;
+}
+
+// "&" doubled, as the history combo stores an entry.
+std::string doubled(const char* text) {
+    std::string s;
+    for (const char* p = text; *p; ++p) (s += *p) += *p == '&' ? "&" : "";
+    return s;
+}
+
+class ProgramStartQuery : public mwtest::MainWndTest {};
+
+TEST_F(ProgramStartQuery, EveryPickerNameOpensItsDialog) {
+    cchildfrm* child = openquery();
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(nquerykinds, cqnamedlg::kkinds);
+    for (const char* name : cqnamedlg::kinds) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(svc::mainwnd().startquery(child, name), 1);
+        // The masters' load, a second after a dialog is activated, asks the
+        // server: a road of its own, so no timer of it runs here.
+        for (int i = 0; i < nquerykinds; ++i)
+            if (CWnd* w = dialogof(querykinds[i].item).second) w->KillTimer(cqdialog::kloadtimer);
+        mxtest::pump();
+        EXPECT_TRUE(mxtest::unexpected_requests().empty()) << "a modal came up";
+        // The record of the row that shows the name (case ignored).
+        int kind = -1;
+        for (int i = 0; i < nquerykinds && kind < 0; ++i)
+            if (strieq(querykinds[i].display, name)) kind = i;
+        ASSERT_GE(kind, 0);
+        const querykind& k = querykinds[kind];
+        // The program's own dialog registered under the item name, made in
+        // the view for the kind. It comes forward once its masters load,
+        // from the server a second later: a road of its own.
+        const auto [unit, dlg] = dialogof(k.item);
+        ASSERT_NE(dlg, nullptr) << k.item;
+        EXPECT_EQ(dynamic_cast<mwtest::fakeqd*>(unit), nullptr) << k.item;
+        EXPECT_EQ(cqdif::of(unit)->getkindindex(), kind);
+        EXPECT_EQ(dlg->GetParent(), static_cast<CWnd*>(view()));
+        EXPECT_EQ(view()->currentkind, kind);
+        // The window's caption.
+        EXPECT_EQ(std::string(view()->GetDocument()->GetTitle().GetString()),
+                  single(k.group) + " : " + k.description);
+        // The navigator: the row marked on the item's page.
+        cpanedlg* pane = child->navbar.panes[k.groupindex];
+        ASSERT_NE(pane, nullptr);
+        ASSERT_GE(pane->currentrow, 0);
+        char text[200];
+        EXPECT_STREQ(pane->list().getitemtext(text, pane->currentrow, 0), k.display);
+        EXPECT_EQ(pane->list().getimage(pane->currentrow), 1);
+        // The history's current entry.
+        cquerytabcombo* history = frame->gethistory();
+        ASSERT_NE(history, nullptr);
+        ASSERT_GE(history->GetCurSel(), 0);
+        EXPECT_EQ(std::string(history->GetItem(history->GetCurSel())), doubled(k.display));
+    }
+    // A name the navigator does not know opens nothing.
+    EXPECT_EQ(svc::mainwnd().startquery(child, "No Such Query"), 0);
+}
+
+// Each slot of the core holds a subsystem's implementation, not the null
+// form (whose type is the interface itself, or the core's own null server).
+TEST(ProgramServices, EveryServiceIsInstalled) {
+    const struct {
+        const char* name;
+        const std::type_info& installed;
+        const std::type_info& null;
+    } slots[] = {
+        {"mainwnd", typeid(svc::mainwnd()), typeid(svcmainwnd)},
+        {"query", typeid(svc::query()), typeid(svcquery)},
+        {"output", typeid(svc::output()), typeid(svcoutput)},
+        {"viewer", typeid(svc::viewer()), typeid(svcviewer)},
+        {"worksheet", typeid(svc::worksheet()), typeid(svcworksheet)},
+        {"planner", typeid(svc::planner()), typeid(svcplanner)},
+        {"aggregate", typeid(svc::aggregate()), typeid(svcaggregate)},
+        {"explorer", typeid(svc::explorer()), typeid(svcexplorer)},
+    };
+    for (const auto& s : slots) EXPECT_NE(s.installed, s.null) << s.name << " is not installed";
+    // The templates' classes come from the subsystems themselves (the
+    // core's unit walker, which also fills the output slot, has none).
+    svc::docclasses d;
+    EXPECT_EQ(svc::mainwnd().docclasses(d), 0);
+    EXPECT_EQ(svc::output().docclasses(d), 0);
+    EXPECT_EQ(svc::viewer().docclasses(d), 0);
+    EXPECT_EQ(svc::worksheet().docclasses(d), 0);
+    EXPECT_EQ(svc::planner().docclasses(d), 0);
+    // The viewer's operations that other subsystems serve through hooks.
+    const auto& sx = svcviewer::sectexhooks;
+    const auto& cx = svcviewer::chartexhooks;
+    EXPECT_TRUE(sx.make && sx.free && sx.runtext && sx.runaws) << "the report executor's hooks";
+    EXPECT_TRUE(cx.make && cx.create && cx.fromsel && cx.plotrcs && cx.visible && cx.show && cx.hidecontrols &&
+                cx.importchart)
+        << "the chart dialog's hooks";
+    EXPECT_NE(svcviewer::chartmaker, nullptr);
+    const std::string server = typeid(svc::server()).name();
+    EXPECT_EQ(server.find("nullserver"), std::string::npos) << "the server link is not installed";
+}
+
+}  // namespace
