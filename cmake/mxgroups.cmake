@@ -2,8 +2,8 @@
 # tests and writes the CTest file that registers them a group at a time.
 #
 # Each group is one run of the program over whole suites that follow each
-# other, as many as keep the run within MAX tests (named
-# "program/SuiteA.*+SuiteB.*"); a suite larger than MAX is cut into runs of
+# other, as many as keep the run within MAX tests (named by the first and
+# the last, "program/SuiteA.*..SuiteD.*"); a suite larger than MAX is cut into runs of
 # MAX of its own ("program/Suite.*#2" and so on). The program's start-up and
 # exit, which in a sanitized build cost more than most tests (and most
 # suites hold a few tests), are paid once a group instead of once a test or
@@ -47,9 +47,15 @@ set(_pack "")
 set(_packed 0)
 macro(_mx_flush_pack)
   if(_pack)
-    list(JOIN _pack "*+" _name)
+    list(GET _pack 0 _first)
+    list(GET _pack -1 _last)
+    if(_first STREQUAL _last)
+      set(_name "${_first}*")
+    else()
+      set(_name "${_first}*..${_last}*")
+    endif()
     list(JOIN _pack "*:" _filter)
-    _mx_add("${_prog}/${_name}*" "${_filter}*")
+    _mx_add("${_prog}/${_name}" "${_filter}*")
     set(_pack "")
     set(_packed 0)
   endif()
