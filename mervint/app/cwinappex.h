@@ -253,8 +253,10 @@ public:
     int loadrepmasters();
 
     // ---- start-up and shut-down (cwinappex_init.cpp, cwinappex_exit.cpp) ----
-    // The start-up: one ok flag, the steps in order; FALSE ends the run.
+    // The start-up: the named steps of `startup` in order, the first that
+    // fails ends it; FALSE ends the run.
     BOOL InitInstance() override;
+    struct startup;  // the start-up's state and steps (cwinappex_init.cpp)
     // The shut-down (with the settings loaded), then the base's; answers 0,
     // or 1 when the start-up failed for another reason than /g or /c.
     int ExitInstance() override;

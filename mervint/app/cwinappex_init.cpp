@@ -1,5 +1,6 @@
-// The start-up: one ok flag, the steps in order; the first step that clears
-// the flag ends the start-up (steps after it show nothing).
+// The start-up: a table of named steps run in order with one success flag;
+// the first step that fails ends the start-up (steps after it show
+// nothing).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -43,35 +44,6 @@ constexpr UINT kobservationcombo = 33230;
 
 void realpause(unsigned ms) { Sleep(ms); }
 
-// The progress window: made when first needed, shown with each text.
-class progress {
-public:
-    ~progress() { close(); }
-    void say(const char* text) {
-        open();
-        if (!dlg_.m_hWnd) return;
-        dlg_.ShowWindow(SW_SHOW);
-        dlg_.setmsg(text);
-    }
-    void open() {
-        if (!dlg_.m_hWnd && !tried_) {
-            tried_ = true;
-            dlg_.Create(cmsgdlg::IDD);
-        }
-    }
-    void hide() {
-        if (dlg_.m_hWnd) dlg_.ShowWindow(SW_HIDE);
-    }
-    void close() {
-        if (dlg_.m_hWnd) dlg_.DestroyWindow();
-        tried_ = false;
-    }
-
-private:
-    cmsgdlg dlg_;
-    bool tried_ = false;
-};
-
 void settingtext(char* out, int size, const char* key) {
     out[0] = '\0';
     if (cwini* item = winifind("On_Merovanix_Start_Up", key)) item->totext(out, size, nullptr);
@@ -99,149 +71,208 @@ bool writetest(const char* folder) {
 
 }  // namespace
 
-BOOL cwinappex::InitInstance() {
-    int ok = 1;
-    exitcode = 0;
-    progress msg;
-    void (*pause)(unsigned) = lockpause ? lockpause : &realpause;
-
-    // 1. One client at a time.
-    HANDLE h = CreateMutexA(nullptr, TRUE, mutexname);
-    for (int waits = 0; h && GetLastError() == ERROR_ALREADY_EXISTS;) {
-        if (waits == 0) msg.say(kwaittext);
-        pause(lockwaitms);
-        ++waits;
-        CloseHandle(h);
-        h = CreateMutexA(nullptr, TRUE, mutexname);
-        if (h && GetLastError() != ERROR_ALREADY_EXISTS) break;
-        if (waits >= lockwaits) {
-            msg.say(klockfailed);
-            pause(lockwaitms);
-            CloseHandle(h);
-            h = nullptr;
-            ok = 0;
+// The start-up's state and its steps, in the order the table below runs
+// them. A step answers whether the start-up goes on; the one that answers
+// false has shown what the user is to see.
+struct cwinappex::startup {
+    // The progress window: made when first needed, shown with each text.
+    class progress {
+    public:
+        ~progress() { close(); }
+        void say(const char* text) {
+            open();
+            if (!dlg_.m_hWnd) return;
+            dlg_.ShowWindow(SW_SHOW);
+            dlg_.setmsg(text);
         }
-    }
-    if (ok && !h) ok = 0;
-    lock = ok ? h : nullptr;
-    msg.close();
+        void open() {
+            if (!dlg_.m_hWnd && !tried_) {
+                tried_ = true;
+                dlg_.Create(cmsgdlg::IDD);
+            }
+        }
+        void hide() {
+            if (dlg_.m_hWnd) dlg_.ShowWindow(SW_HIDE);
+        }
+        void close() {
+            if (dlg_.m_hWnd) dlg_.DestroyWindow();
+            tried_ = false;
+        }
 
-    // 2. The global state.
-    if (ok) glob.init();
-    // 3. The working folder must be writable.
-    if (ok && !writetest(glob.workdir)) {
+    private:
+        cmsgdlg dlg_;
+        bool tried_ = false;
+    };
+
+    explicit startup(cwinappex& a) : app(a), pause(a.lockpause ? a.lockpause : &realpause) {}
+
+    cwinappex& app;
+    progress msg;
+    void (*pause)(unsigned);
+
+    // One client at a time: the named lock, waited for while another
+    // client holds it; after the last wait the failure is shown.
+    bool takelock() {
+        int ok = 1;
+        HANDLE h = CreateMutexA(nullptr, TRUE, app.mutexname);
+        for (int waits = 0; h && GetLastError() == ERROR_ALREADY_EXISTS;) {
+            if (waits == 0) msg.say(kwaittext);
+            pause(app.lockwaitms);
+            ++waits;
+            CloseHandle(h);
+            h = CreateMutexA(nullptr, TRUE, app.mutexname);
+            if (h && GetLastError() != ERROR_ALREADY_EXISTS) break;
+            if (waits >= app.lockwaits) {
+                msg.say(klockfailed);
+                pause(app.lockwaitms);
+                CloseHandle(h);
+                h = nullptr;
+                ok = 0;
+            }
+        }
+        if (ok && !h) ok = 0;
+        app.lock = ok ? h : nullptr;
+        msg.close();
+        return ok;
+    }
+
+    bool initglobals() {
+        glob.init();
+        return true;
+    }
+
+    // The working folder must be writable.
+    bool checkworkdir() {
+        if (writetest(glob.workdir)) return true;
         char text[cglob::kfolder + 60];
         std::snprintf(text, sizeof text, "[%s] Working Directory Is Write protected !!!", glob.workdir);
         AfxMessageBox(text, MB_OK | MB_ICONSTOP);
-        ok = 0;
+        return false;
     }
-    // 4. Controls and the framework.
-    if (ok) {
+
+    // Controls, OLE and the framework's managers.
+    bool initframework() {
         INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), 0x000000FF};  // the Windows-95 classes
         InitCommonControlsEx(&icc);
         AfxInitRichEdit2();
         AfxEnableControlContainer();
-        EnableTaskbarInteraction(FALSE);
+        app.EnableTaskbarInteraction(FALSE);
         if (!AfxOleInit()) {
             CString text;
             if (!text.LoadString(100))
-                text = "OLE initialization failed.  Make sure that the OLE libraries are the correct version.";
+                text =
+                    "OLE initialization failed.  Make sure that the OLE libraries are the correct version.";
             AfxMessageBox(text, MB_OK | MB_ICONSTOP);
-            ok = 0;
+            return false;
         }
+        app.SetRegistryKey("ZANT\\Products");
+        app.LoadStdProfileSettings(4);
+        app.InitContextMenuManager();
+        app.InitKeyboardManager();
+        app.InitTooltipManager();
+        return true;
     }
-    if (ok) {
-        SetRegistryKey("ZANT\\Products");
-        LoadStdProfileSettings(4);
-        InitContextMenuManager();
-        InitKeyboardManager();
-        InitTooltipManager();
-        // 5. The grid kit.
+
+    bool initgrid() {
         GXInit();
         GXEnableWorksheetFunctions();
-        // 6. The ribbon tabs.
+        return true;
+    }
+
+    bool setribbontabs() {
         glob.catquery = kcatquery;
         glob.catoutput = kcatoutput;
         glob.catreport = kcatreport;
         glob.catworksheet = kcatworksheet;
         glob.catplanner = kcatplanner;
-        // 7. The machine settings.
+        return true;
+    }
+
+    bool loadmachinesettings() {
         char ini[2 * cglob::kfolder];
         std::snprintf(ini, sizeof ini, "%s/%s", glob.workdir, "local_settings.ini");
         strncpyz(glob.settingsini, ini);
-        if (loadsettings(0) != 0) ok = 0;
+        return app.loadsettings(0) == 0;
     }
-    // 8. The command line; /g shows only the connection-profile dialog.
-    if (ok) {
-        ParseCommandLine(cmdinfo);
-        cmdinfo.m_nShellCommand = CCommandLineInfo::FileNothing;
-        takeswitches();
-        if (startupdlg) {
-            cstartupdlg dlg(nullptr, 0);
-            dlg.DoModal();
-            ok = 0;
-        }
+
+    // The command line; /g shows only the connection-profile dialog.
+    bool readcommandline() {
+        app.ParseCommandLine(app.cmdinfo);
+        app.cmdinfo.m_nShellCommand = CCommandLineInfo::FileNothing;
+        app.takeswitches();
+        if (!app.startupdlg) return true;
+        cstartupdlg dlg(nullptr, 0);
+        dlg.DoModal();
+        return false;
     }
-    if (ok) {
-        // 9. Downloads and temporary files from an earlier run.
+
+    // Downloads and temporary files of an earlier run, the templates, the
+    // build line, the system's product name and the charting control.
+    bool preparerun() {
         delfiles(glob.dldir, "*", "*");
         delfiles(glob.tmpdir, "*", "*");
-        // 10-11. Templates, the build line.
-        maketemplates();
+        app.maketemplates();
         logbuild();
-        // 12-13. The system's product name and the charting control.
-        if (regchart() != 0) ok = 0;
+        return app.regchart() == 0;
     }
-    // 14. The platform.
-    if (ok) {
+
+    bool checkplatform() {
         HMODULE nt = GetModuleHandleA("ntdll.dll");
         if (!nt) {
             dlog("Not running on NT.");
-            ok = 0;
-        } else if (FARPROC f = GetProcAddress(nt, "wine_get_version")) {
+            return false;
+        }
+        if (FARPROC f = GetProcAddress(nt, "wine_get_version")) {
             wineflag = 1;
             using versionfn = const char* (*)();
-            dlog("Platform Detected: WINE Simulator [%s]", reinterpret_cast<versionfn>(reinterpret_cast<void*>(f))());
+            dlog("Platform Detected: WINE Simulator [%s]",
+                 reinterpret_cast<versionfn>(reinterpret_cast<void*>(f))());
         } else {
             wineflag = 0;
         }
+        return true;
     }
-    // 15. The main frame.
-    if (ok) {
+
+    bool makemainframe() {
         CFrameWnd* frame = svc::mainwnd().newmainframe();
         if (!frame || !frame->LoadFrame(3, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
             if (frame && frame->m_hWnd)
                 frame->DestroyWindow();
             else
                 delete frame;
-            ok = 0;
-        } else {
-            m_pMainWnd = frame;
-            if (!ProcessShellCommand(cmdinfo)) ok = 0;
+            return false;
         }
-        if (ok) {
-            // Maximised, unless the last run left it restored elsewhere:
-            // then at the size and place it had (kept on the screen).
-            if (!ReloadWindowPlacement(frame)) m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
-            m_pMainWnd->UpdateWindow();
-            if (cmfcribbonbar* bar = getribbon()) bar->RecalcLayout();
-            m_pMainWnd->SetWindowText(apptitle);
-            m_pMainWnd->SetProp(mutexname, reinterpret_cast<HANDLE>(1));
-        }
+        app.m_pMainWnd = frame;
+        if (!app.ProcessShellCommand(app.cmdinfo)) return false;
+        // Maximised, unless the last run left it restored elsewhere: then
+        // at the size and place it had (kept on the screen).
+        if (!app.ReloadWindowPlacement(frame)) app.m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
+        app.m_pMainWnd->UpdateWindow();
+        if (cmfcribbonbar* bar = app.getribbon()) bar->RecalcLayout();
+        app.m_pMainWnd->SetWindowText(apptitle);
+        app.m_pMainWnd->SetProp(app.mutexname, reinterpret_cast<HANDLE>(1));
+        return true;
     }
-    if (ok) {
-        // 16-17. A document manager, the progress window.
-        if (!m_pDocManager) m_pDocManager = new CDocManager;
+
+    // A document manager, the progress window, and what runs into the log:
+    // the program and the notifier beside it.
+    bool logmodules() {
+        if (!app.m_pDocManager) app.m_pDocManager = new CDocManager;
         msg.open();
-        // 18. What runs: the program and the notifier beside it.
         glob.logmd5(win32::module_path().c_str());
         if (glob.notifierexe[0]) glob.logmd5(glob.notifierexe);
-        // 19. The connection and the login.
+        return true;
+    }
+
+    // The connection, then the login; the connection dialog's Exit (2)
+    // ends the start-up, another answer but OK (1) skips the login.
+    bool login() {
         msg.say("Examining your internet settings...");
+        int ok = 1;
         int dologin = 1;
-        if (!checkconnection()) {
+        if (!app.checkconnection()) {
             msg.hide();
-            cconndlg dlg(1, m_pMainWnd);
+            cconndlg dlg(1, app.m_pMainWnd);
             const INT_PTR rc = dlg.DoModal();
             if (rc == 2) {
                 ok = 0;
@@ -251,50 +282,56 @@ BOOL cwinappex::InitInstance() {
             }
         }
         msg.hide();
-        if (ok && dologin) ok = login() == 1 ? 1 : 0;
+        if (ok && dologin) ok = app.login() == 1 ? 1 : 0;
+        return ok;
     }
-    // 20-21. The registration log, the user's settings, the temporary folder.
-    if (ok) {
-        if (reglog()[0]) dlog("%s", reglog());
-        if (loadsettings(1) != 0) ok = 0;
+
+    // The registration log, the user's settings.
+    bool loadusersettings() {
+        if (app.reglog()[0]) dlog("%s", app.reglog());
+        return app.loadsettings(1) == 0;
     }
-    if (ok) {
+
+    // The temporary folder emptied, the ticker started, the user's state
+    // file fetched; /c then shows only the settings.
+    bool fetchuserstate() {
         delfiles(glob.tmpdir, "*", "*");
-        // 22. The ticker.
         if (ctickbardlg* bar = ctickbardlg::current()) bar->start();
-        // 23. The user's state file.
         msg.say("Loading User Profile information...");
         if (cwebtask* web = glob.webtask()) {
             char target[kpath], srvname[kpath];
-            stapath(target, sizeof target);
+            app.stapath(target, sizeof target);
             std::snprintf(srvname, sizeof srvname, "profile/%s", "merovanix.sta");
             web->downlfileas(target, "profile", srvname, nullptr, nullptr);
         }
         msg.hide();
-        // 24. /c shows only the settings.
-        if (settingsdlg) {
-            onsettings();
-            ok = 0;
-        }
+        if (!app.settingsdlg) return true;
+        app.onsettings();
+        return false;
     }
-    if (ok) {
-        // 25-26. The user's folders and profile; cached reports.
+
+    // The user's folders and profile, cached reports deleted, then the
+    // server's worker.
+    bool waitforworker() {
         glob.setuserdirs();
         glob.profile.init();
         delfiles(glob.userrepsdir, "*", "rcod");
-        // 27. The server's worker.
         msg.say("Resource allocation in progress...");
-        if (waitworker() != 0) ok = 0;
+        const bool ok = app.waitworker() == 0;
         msg.hide();
+        return ok;
     }
-    if (ok) {
-        // 28-29. Alerts, the work object.
+
+    // Alerts, the work object.
+    bool makeworkobject() {
         svc::output().startalerts();
-        if (glob.makeworkobj() != 0) ok = 0;
+        return glob.makeworkobj() == 0;
     }
-    if (ok && !nosplash) {
-        // 30. The splash windows.
-        const int ids[2] = {splashid(), wssplashid()};
+
+    // The splash windows, unless /s.
+    bool showsplash() {
+        if (app.nosplash) return true;
+        const int ids[2] = {app.splashid(), app.wssplashid()};
         for (int i = 0; i < 2; ++i) {
             if (!ids[i]) continue;
             auto* s = new csplashwnd(ids[i], 1000);
@@ -302,56 +339,63 @@ BOOL cwinappex::InitInstance() {
                 delete s;
                 continue;
             }
-            (i == 0 ? splash : wssplash) = s;
+            (i == 0 ? app.splash : app.wssplash) = s;
             if (i == 1 && s->m_hWnd) {
                 s->SetFocus();
                 s->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
             }
         }
+        return true;
     }
-    if (ok) {
-        // 31-32. Critical masters and currencies, the vocabulary.
+
+    // Critical masters and currencies.
+    bool loadcriticalmasters() {
         msg.say("Loading critical masters. Please wait...");
-        if (loadcriticalmasters() != 0) ok = 0;
+        const bool ok = app.loadcriticalmasters() == 0;
         msg.hide();
+        return ok;
     }
-    if (ok && glob.loadvocabmaster() != 0) ok = 0;
-    if (ok) {
-        // 33-34. The shared date help, the shared chart object, the chart
-        // dialog.
+
+    bool loadvocabulary() { return glob.loadvocabmaster() == 0; }
+
+    // The shared date help, the shared chart object, the chart dialog; the
+    // report masters; the query window in front (or the output or
+    // worksheet window the previous session's outputs left active).
+    bool openwindows() {
         yearhelpdlg = nullptr;
         svc::viewer().makechart();
-        getchartexdlg();
-        // 35. The windows.
+        app.getchartexdlg();
         CWaitCursor wait;
-        if (initreports() != 0) AfxMessageBox("Failed to load report masters!", MB_OK | MB_ICONSTOP);
-        if (!glob.expired) {
-            CFrameWnd* qf = getframe(querytemplate());
-            CFrameWnd* of = getframe(outputtemplate());
-            CFrameWnd* wf = getframe(worksheettemplate());
-            cmfcribbonbar* bar = getribbon();
-            if (bar) bar->SetActiveCategory(bar->GetCategory(glob.catquery));
-            if (qf) qf->ShowWindow(SW_SHOWMAXIMIZED);
-            if (bar) bar->showcategory(glob.catplanner, FALSE);
-            prevsessionoutputs();
-            const int active = bar ? bar->GetCategoryIndex(bar->GetActiveCategory()) : -1;
-            if (active == glob.catoutput && of) {
-                bar->SetActiveCategory(bar->GetCategory(glob.catoutput));
-                of->ShowWindow(SW_SHOWMAXIMIZED);
-            } else if (active == glob.catworksheet && wf) {
-                bar->SetActiveCategory(bar->GetCategory(glob.catworksheet));
-                wf->ShowWindow(SW_SHOWMAXIMIZED);
-            }
-            if (CWnd* chart = getchartexdlg(); chart && chart->m_hWnd && chart->IsWindowVisible())
-                chart->ShowWindow(SW_HIDE);
+        if (app.initreports() != 0) AfxMessageBox("Failed to load report masters!", MB_OK | MB_ICONSTOP);
+        if (glob.expired) return true;
+        CFrameWnd* qf = app.getframe(app.querytemplate());
+        CFrameWnd* of = app.getframe(app.outputtemplate());
+        CFrameWnd* wf = app.getframe(app.worksheettemplate());
+        cmfcribbonbar* bar = app.getribbon();
+        if (bar) bar->SetActiveCategory(bar->GetCategory(glob.catquery));
+        if (qf) qf->ShowWindow(SW_SHOWMAXIMIZED);
+        if (bar) bar->showcategory(glob.catplanner, FALSE);
+        app.prevsessionoutputs();
+        const int active = bar ? bar->GetCategoryIndex(bar->GetActiveCategory()) : -1;
+        if (active == glob.catoutput && of) {
+            bar->SetActiveCategory(bar->GetCategory(glob.catoutput));
+            of->ShowWindow(SW_SHOWMAXIMIZED);
+        } else if (active == glob.catworksheet && wf) {
+            bar->SetActiveCategory(bar->GetCategory(glob.catworksheet));
+            wf->ShowWindow(SW_SHOWMAXIMIZED);
         }
+        if (CWnd* chart = app.getchartexdlg(); chart && chart->m_hWnd && chart->IsWindowVisible())
+            chart->ShowWindow(SW_HIDE);
+        return true;
     }
-    if (ok) {
-        cmfcribbonbar* bar = getribbon();
-        // 36. The currency.
+
+    // The currency of the settings, else the first.
+    bool choosecurrency() {
+        cmfcribbonbar* bar = app.getribbon();
         char text[kname];
         settingtext(text, sizeof text, "Currency");
-        auto* cur = bar ? DYNAMIC_DOWNCAST(CMFCRibbonComboBox, bar->FindByID(kcurrencycombo, FALSE)) : nullptr;
+        auto* cur =
+            bar ? DYNAMIC_DOWNCAST(CMFCRibbonComboBox, bar->FindByID(kcurrencycombo, FALSE)) : nullptr;
         int pos = -1;
         if (cur && text[0] && cur->SelectItem(text)) pos = cur->GetCurSel();
         if (pos < 0 || pos >= cglob::kcurrencies) {
@@ -359,29 +403,97 @@ BOOL cwinappex::InitInstance() {
             if (cur && !text[0]) cur->SelectItem(glob.currencies[0].name);
         }
         glob.curcurrency = glob.currencies[pos];
-        // 37. The exchange.
+        return true;
+    }
+
+    // The exchange of the settings: "NSE", else "BSE".
+    bool chooseexchange() {
+        cmfcribbonbar* bar = app.getribbon();
+        char text[kname];
         settingtext(text, sizeof text, "Exchange");
         const char* exch = strcmp(text, "NSE") == 0 ? "NSE" : "BSE";
-        if (auto* ex = bar ? DYNAMIC_DOWNCAST(CMFCRibbonComboBox, bar->FindByID(kexchangecombo, FALSE)) : nullptr)
+        if (auto* ex =
+                bar ? DYNAMIC_DOWNCAST(CMFCRibbonComboBox, bar->FindByID(kexchangecombo, FALSE)) : nullptr)
             ex->SelectItem(exch);
         glob.curexchange.number = exch[0] == 'N' ? 1 : 0;
         strncpyz(glob.curexchange.name, exch);
-        // 38. The observation range.
+        return true;
+    }
+
+    // The observation range: the first entry ("Default" is -1).
+    bool chooseobservation() {
+        cmfcribbonbar* bar = app.getribbon();
         CMFCRibbonCategory* cat = bar ? bar->GetCategory(glob.catreport) : nullptr;
-        if (auto* obs = cat ? DYNAMIC_DOWNCAST(CMFCRibbonComboBox, cat->FindByID(kobservationcombo)) : nullptr) {
+        if (auto* obs =
+                cat ? DYNAMIC_DOWNCAST(CMFCRibbonComboBox, cat->FindByID(kobservationcombo)) : nullptr) {
             obs->SelectItem(0);
             const char* t = obs->GetCount() > 0 ? obs->GetItem(0) : "";
             glob.obscount = strcasecmp(t ? t : "", "Default") == 0 ? -1 : std::atoi(t ? t : "");
         }
-        // 39-40. The start-up query; the planner tab is shown in every case.
+        return true;
+    }
+
+    // The start-up query; the planner tab is shown in every case.
+    bool startquery() {
+        cmfcribbonbar* bar = app.getribbon();
+        char text[kname];
         settingtext(text, sizeof text, "DefaultQueryStartUp");
         if (!text[0]) strncpyz(text, "Annual Financial Statements");
-        const int opened = svc::mainwnd().startquery(getframe(querytemplate()), text);
+        const int opened = svc::mainwnd().startquery(app.getframe(app.querytemplate()), text);
         if (!opened) glob.uiready = 1;
-        if (m_pMainWnd && bar) bar->showcategory(glob.catplanner, TRUE);
+        if (app.m_pMainWnd && bar) bar->showcategory(glob.catplanner, TRUE);
+        return true;
     }
-    // 41.
-    msg.close();
+};
+
+namespace {
+
+using stepfn = bool (cwinappex::startup::*)();
+
+// The steps of the start-up, in order; the first that answers false ends
+// it.
+constexpr stepfn ksteps[] = {
+    &cwinappex::startup::takelock,             // one client at a time
+    &cwinappex::startup::initglobals,          // the global state
+    &cwinappex::startup::checkworkdir,         // the working folder is writable
+    &cwinappex::startup::initframework,        // controls, OLE, the framework's managers
+    &cwinappex::startup::initgrid,             // the grid kit
+    &cwinappex::startup::setribbontabs,        // the ribbon tabs' numbers
+    &cwinappex::startup::loadmachinesettings,  // "local_settings.ini" of the working folder
+    &cwinappex::startup::readcommandline,      // the switches; /g ends here
+    &cwinappex::startup::preparerun,           // old files, templates, build line, charting
+    &cwinappex::startup::checkplatform,        // NT (and whether under WINE)
+    &cwinappex::startup::makemainframe,        // the main window
+    &cwinappex::startup::logmodules,           // document manager, progress window, MD5s
+    &cwinappex::startup::login,                // the connection and the login
+    &cwinappex::startup::loadusersettings,     // the user's settings over the machine's
+    &cwinappex::startup::fetchuserstate,       // ticker, the user's state file; /c ends here
+    &cwinappex::startup::waitforworker,        // the user's folders, the server's worker
+    &cwinappex::startup::makeworkobject,       // alerts, the work object
+    &cwinappex::startup::showsplash,           // the splash windows
+    &cwinappex::startup::loadcriticalmasters,  // critical masters and currencies
+    &cwinappex::startup::loadvocabulary,       // the vocabulary
+    &cwinappex::startup::openwindows,          // chart object, report masters, the windows
+    &cwinappex::startup::choosecurrency,       // the currency
+    &cwinappex::startup::chooseexchange,       // the exchange
+    &cwinappex::startup::chooseobservation,    // the observation range
+    &cwinappex::startup::startquery,           // the start-up query, the planner tab
+};
+
+}  // namespace
+
+BOOL cwinappex::InitInstance() {
+    exitcode = 0;
+    bool ok = true;
+    {
+        startup s(*this);
+        for (stepfn step : ksteps)
+            if (!(s.*step)()) {
+                ok = false;
+                break;
+            }
+        s.msg.close();
+    }
     if (!ok && !startupdlg && !settingsdlg) exitcode = 1;
     return ok ? TRUE : FALSE;
 }

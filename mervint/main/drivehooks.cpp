@@ -1,7 +1,9 @@
 // The client's words for the black box's drive (test builds only, with
 // MX_TEST_HOOKS): the program is ready, a navigator entry opened as a
-// click on it opens it, every entry in turn, and the check that every
-// service of the core is a subsystem's own.
+// click on it opens it, every entry in turn, the check that every
+// service of the core is a subsystem's own, the output sheets (how many
+// there are, a cell of the one in front) and the rows of a dialog's grid.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <typeinfo>
@@ -21,6 +23,10 @@
 #include "core/svc/svcworksheet.h"
 #include "mainwnd/cqdview.h"
 #include "mainwnd/querykinds.h"
+#include "output/outdvgrid.h"
+#include "output/outview.h"
+#include "mfc/wnd/qtbridge.h"
+#include "support/blackbox.h"
 #include "support/blackbox_drive.h"
 
 void install_drive_hooks();
@@ -94,6 +100,62 @@ std::string services(const std::vector<std::string>&, std::string* detail) {
     return "";
 }
 
+// cell ROW COL: the text of that cell of the output sheet in front, with
+// the sheet's size ("TEXT" of ROWSxCOLS); fails when no grid sheet is in
+// front or the cell lies outside it.
+std::string cell(const std::vector<std::string>& args, std::string* detail) {
+    if (args.size() != 2) return "cell needs a row and a column";
+    char* end = nullptr;
+    const long row = std::strtol(args[0].c_str(), &end, 10);
+    if (!end || *end || row < 0) return "bad row " + args[0];
+    const long col = std::strtol(args[1].c_str(), &end, 10);
+    if (!end || *end || col < 0) return "bad column " + args[1];
+    coutview* view = coutview::get();
+    if (!view) return "no output view";
+    auto* grid = dynamic_cast<coutdvgrid*>(view->getontop());
+    if (!grid || !grid->m_hWnd) return "no grid sheet in front";
+    const ROWCOL rows = grid->GetRowCount(), cols = grid->GetColCount();
+    if (static_cast<ROWCOL>(row) > rows || static_cast<ROWCOL>(col) > cols) return "outside the sheet";
+    const CString text = grid->GetValueRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col));
+    *detail = mxtest::black_box_quote(static_cast<const char*>(text)) + " of " + std::to_string(rows) + "x" +
+              std::to_string(cols);
+    return "";
+}
+
+// sheets N: the output view holds at least N sheets and the one in front
+// is a grid with its data rows loaded (an output continued in the
+// downloader loads a moment after the dialog closed).
+int countunit(void* data, cvu::cv*, const char*) {
+    ++*static_cast<int*>(data);
+    return 0;
+}
+
+bool sheets(const std::vector<std::string>& args) {
+    const long want = args.empty() ? 1 : std::strtol(args[0].c_str(), nullptr, 10);
+    int n = 0;
+    if (svc::output().walkunits("outdu", &countunit, &n) < 0 || n < want) return false;
+    coutview* view = coutview::get();
+    auto* grid = view ? dynamic_cast<coutdvgrid*>(view->getontop()) : nullptr;
+    return grid && grid->m_hWnd && grid->GetRowCount() >= 2;
+}
+
+// rows ID N "CAPTION": the grid control ID of a visible window whose
+// caption holds CAPTION has at least N rows (a list that fills on a timer
+// after its dialog opened, such as the Output Downloader's).
+bool rows(const std::vector<std::string>& args) {
+    if (args.size() != 3) return false;
+    const int id = std::atoi(args[0].c_str());
+    const long want = std::strtol(args[1].c_str(), nullptr, 10);
+    for (HWND h : mx::table_all()) {
+        mx::window_record* r = mx::table_get(h);
+        if (!r || !r->widget || !r->widget->isVisible() || r->text.find(args[2]) == std::string::npos) continue;
+        CWnd* dialog = CWnd::FromHandle(h);
+        auto* grid = dialog ? dynamic_cast<CGXGridWnd*>(dialog->GetDlgItem(id)) : nullptr;
+        if (grid && static_cast<long>(grid->GetRowCount()) >= want) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void install_drive_hooks() {
@@ -101,4 +163,7 @@ void install_drive_hooks() {
     mxtest::drive_add_verb("open", &open);
     mxtest::drive_add_verb("navigator", &navigator);
     mxtest::drive_add_verb("services", &services);
+    mxtest::drive_add_verb("cell", &cell);
+    mxtest::drive_add_condition("sheets", &sheets);
+    mxtest::drive_add_condition("rows", &rows);
 }

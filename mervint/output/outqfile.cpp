@@ -1,4 +1,5 @@
-// outqfile: reading the command queue files and the sheet visit.
+// outqfile: the queue files' rows (read by rcs/cmdqueue.h) and the sheet
+// visit.
 #include "output/outqfile.h"
 
 #include <sys/stat.h>
@@ -6,69 +7,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
+#include "rcs/cmdqueue.h"
 #include "rcs/sectfile.h"
 #include "textutil/ascii.h"
 #include "textutil/cursor.h"
 #include "textutil/strings.h"
+#include "textutil/strwarn.h"
 #include "textutil/words.h"
 #include "win32/files.h"
 #include "win32/ini.h"
 
 namespace outq {
 
-const char* const kheaders[kcols + 1] = {
-    "",
-    "List of Commands",
-    "List of Commands",
-    "List of Commands",
-    "Cmdkey",
-    "Status",
-    "Error Message\n(For Status NOTOK)",
-    "CmdWork",
-    "Start Time\n[yyyymmdd hh:mm:ss]",
-    "End Time\n[yyyymmdd hh:mm:ss]",
-    "OutFile",
-    "OSC / OSI Download",
-    "Title",
-    "WS File",
-    "WS Download",
-    "Ws Title",
-    "Text File",
-    "Text File Download",
-    "Work",
-    "Output Type",
-    "Query Type",
-};
-
-int kindcolour(const char* kind, COLORREF* out) noexcept {
-    static constexpr struct {
-        const char* kind;
-        COLORREF colour;
-    } kinds[] = {
-        {"Company Sheet", RGB(0, 0, 255)},
-        {"Index Sheet", RGB(163, 73, 164)},
-        {"Aggregate Indicator Sheet", RGB(0, 128, 64)},
-    };
-    for (const auto& k : kinds) {
-        if (kind && streq(kind, k.kind)) {
-            if (out) *out = k.colour;
-            return 1;
-        }
-    }
-    return 0;
-}
+int kindcolour(const char* kind, COLORREF* out) noexcept { return crcs::sheetcolour(kind, out); }
 
 long row::key() const noexcept { return std::strtol(cell[kcmdkey].c_str(), nullptr, 10); }
 
 namespace {
 
 bool opens(char c) noexcept { return c == '{' || c == '(' || c == '['; }
-
-void replacebars(std::string& s) {
-    for (char& c : s)
-        if (c == '|') c = '#';
-}
 
 }  // namespace
 
@@ -153,16 +112,7 @@ int hascmdwork(const char* path) noexcept {
 }
 
 std::string textlabel(const char* dataname, const char* target, const char* mode) {
-    const char* word = "New";
-    if (mode && strieq(mode, "ADD")) word = "Append to";
-    else if (mode && strieq(mode, "REPLACE")) word = "Replace";
-    std::string s = word;
-    s += " '";
-    s += target ? target : "";
-    s += "' [";
-    s += dataname ? dataname : "";
-    s += "]";
-    return s;
+    return crcs::cmdtextlabel(dataname, target, mode);
 }
 
 void applywork(row& r, const char* cmdwork) {
@@ -208,100 +158,48 @@ void colwidths(int client, int textshown, int (&out)[kcols + 1]) noexcept {
 
 namespace {
 
-// The record being read.
-struct reading {
-    model& m;
-    row* cur = nullptr;
-    bool hadqt = false;    // the record has a qtcmdtxt line
-    std::string command;   // its command text, for column 1
-};
-
-using keyfn = void (*)(reading& r, const char* value);
-
-// The keys of a record line and what each fills.
-constexpr struct {
-    const char* key;
-    keyfn fn;
-} kkeys[] = {
-    {"command",
-     [](reading& r, const char* v) {
-         r.cur->cell[kcommand] = v;
-         r.command.assign(v, strnlen(v, 1023));
-     }},
-    {"qtcmdtxt",
-     [](reading& r, const char* v) {
-         r.hadqt = true;
-         if (*v) r.cur->cell[kqtcmdtxt] = v;
-         r.cur->cell[kcmdtext] = *v ? std::string(v) : r.command;
-         replacebars(r.cur->cell[kcmdtext]);
-     }},
-    {"cmdkey", [](reading& r, const char* v) { r.cur->cell[kcmdkey] = v; }},
-    {"status", [](reading& r, const char* v) { r.cur->cell[kstatus] = v; }},
-    {"errormsg", [](reading& r, const char* v) { r.cur->cell[kerror] = v; }},
-    {"time",
-     [](reading& r, const char* v) {
-         const char* bar = std::strchr(v, '|');
-         r.cur->cell[kstart].assign(v, bar ? static_cast<std::size_t>(bar - v) : std::strlen(v));
-         r.cur->cell[kend] = bar ? bar + 1 : "";
-     }},
-    {"dbupdttime", [](reading& r, const char* v) { r.m.dbupdttime = v; }},
-    {"cmdwork",
-     [](reading& r, const char* v) {
-         applywork(*r.cur, v);
-         const int n = static_cast<int>(r.m.rows.size());
-         if (r.cur->wsbox) r.m.wsrow = n;
-         if (r.cur->textbox) {
-             r.m.textrow = n;
-             r.m.textshown = 1;
-         }
-     }},
-};
-
-// The end of a record: without a qtcmdtxt line, column 1 shows the command.
-void endrecord(reading& r) {
-    if (r.cur && !r.hadqt) {
-        r.cur->cell[kcmdtext] = r.command;
-        replacebars(r.cur->cell[kcmdtext]);
+// One record of the shared reader as the next row.
+void addrow(model& m, const crcs::cmdrecord& rec, int aggflag) {
+    row& r = m.rows.emplace_back();
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
+    r.cell[kquery] = aggflag ? "1" : "0";
+    MX_STRING_WARNINGS_ON
+    r.cell[kcmdtext] = rec.shown;
+    r.cell[kcommand] = rec.command;
+    r.cell[kqtcmdtxt] = rec.qtcmdtxt;
+    r.cell[kcmdkey] = rec.cmdkey;
+    r.cell[kstatus] = rec.status;
+    r.cell[kerror] = rec.errormsg;
+    if (rec.has(crcs::kcmdtime)) {
+        r.cell[kstart] = crcs::cmdstart(rec.time);
+        r.cell[kend] = crcs::cmdend(rec.time);
     }
-    r.cur = nullptr;
+    if (rec.has(crcs::kcmddbupdt)) m.dbupdttime = rec.dbupdttime;
+    const int n = static_cast<int>(m.rows.size());
+    for (const std::string_view w : rec.works) {
+        applywork(r, std::string(w).c_str());
+        if (r.wsbox) m.wsrow = n;
+        if (r.textbox) {
+            m.textrow = n;
+            m.textshown = 1;
+        }
+    }
 }
 
 }  // namespace
 
 int model::read(const char* path, int aggflag) noexcept {
-    if (!path || !*path) return -1;
-    std::FILE* f = win32::fopen(path, "rb");
-    if (!f) return -1;
-    int rc = 0;
     try {
-        std::vector<char> buf(kline);
-        char* line = buf.data();
-        reading r{*this, nullptr, false, {}};
-        while (std::fgets(line, kline, f)) {
-            line[std::strcspn(line, "\r\n")] = '\0';
-            strtrimlr(line, line, " \t");
-            if (!*line) continue;
-            if (streq(line, "SOCU")) {
-                rows.emplace_back();
-                r.cur = &rows.back();
-                r.cur->cell[kquery] = aggflag ? "1" : "0";
-                r.hadqt = false;
-                r.command.clear();
-            } else if (streq(line, "EOCU")) {
-                endrecord(r);
-            } else if (char* eq = r.cur ? std::strchr(line, '=') : nullptr) {
-                *eq = '\0';
-                for (const auto& k : kkeys)
-                    if (streq(line, k.key)) k.fn(r, eq + 1);
-            }
-        }
-        // A record the file ends inside keeps what it read.
-        endrecord(r);
+        std::string text;
+        if (crcs::readcmdfile(path, text) != 0) return -1;
+        return crcs::eachcmdrecord(text, crcs::koutqdialect,
+                                   [&](const crcs::cmdrecord& rec) { addrow(*this, rec, aggflag); }) < 0
+                   ? -1
+                   : 0;
     } catch (...) {
-        rc = -1;
+        return -1;
     }
-    std::fclose(f);
-    return rc;
 }
 
 namespace {
@@ -336,6 +234,8 @@ void model::visit(const char* dvtitle, const char* wstitle) noexcept {
                 r.cell[ksheetbox] = last ? "0" : name;
                 const int q = r.queue();
                 r.isnew = r.key() > acked[q];
+                // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+                MX_STRING_WARNINGS_OFF
                 if (r.isnew) {
                     strncpyz(newest[q], r.cell[kcmdkey].c_str());
                     if (last) r.cell[ksheetbox] = "1";
@@ -345,6 +245,7 @@ void model::visit(const char* dvtitle, const char* wstitle) noexcept {
                     if (r.wsbox && r.cell[kwsbox].empty()) r.cell[kwsbox] = "0";
                     if (r.textbox && r.cell[ktextbox].empty()) r.cell[ktextbox] = "0";
                 }
+                MX_STRING_WARNINGS_ON
                 if (last) sheetrow = group[g] + 1;
                 std::string t = profiletext(dvtitle, name.c_str(), "title");
                 r.cell[ktitle] = t.empty() ? name : t;
@@ -359,8 +260,11 @@ void model::visit(const char* dvtitle, const char* wstitle) noexcept {
         for (row& r : rows) {
             if (!r.cell[kdataname].empty()) continue;
             r.isnew = 0;
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             if (r.wsbox && r.cell[kwsbox].empty()) r.cell[kwsbox] = "0";
             if (r.textbox && r.cell[ktextbox].empty()) r.cell[ktextbox] = "0";
+            MX_STRING_WARNINGS_ON
             if (!r.cell[kwsfile].empty()) {
                 const std::string t = profiletext(wstitle, r.cell[kwsfile].c_str(), "title");
                 r.cell[kwstitle] = t.empty() ? r.cell[kwsfile] : t;

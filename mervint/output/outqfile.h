@@ -4,12 +4,12 @@
 // ones) read into the rows of the output queue dialog, and the work-line
 // helpers the local output actions share.
 //
-// A queue file holds records from a line "SOCU" to a line "EOCU"; every
-// line between is trimmed of blanks and tabs, empty lines are skipped, and
-// a line is split at its first "=" into a key (compared exactly) and a
-// value. Keys other than cmdkey, command, qtcmdtxt, status, errormsg,
-// cmdwork, time and dbupdttime, and lines without "=", are ignored; a key
-// given twice in a record: the later line wins.
+// The files are read by the shared command queue reader (rcs/cmdqueue.h)
+// in the output queue's way: every line trimmed of blanks and tabs (and
+// cut at a CR), empty lines skipped, a record the file ends inside kept,
+// "|" of a command shown as "#". Keys are compared exactly; a key given
+// twice in a record: the later line wins, and every cmdwork line fills
+// the work columns in turn.
 //
 // outq::model keeps the rows of both files in grid order (columns 1-20 of
 // the dialog's grid, column 0 the row numbers) with the check boxes each
@@ -17,43 +17,56 @@
 // acknowledged key of their queue), ticks and shades them and colours the
 // current sheets. The dialog (outqdlg.h) only draws what the model holds.
 // Nothing here shows anything; failures are results (0 or -1).
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "rcs/cmdqueue.h"
 #include "win32/types.h"
 
 namespace outq {
 
-// Columns of the queue grid.
+// Columns of the queue grid: the shared queue columns (rcs/cmdqueue.h)
+// without the planner's update time column.
 enum col : int {
-    kcmdtext = 1,   // "List of Commands": qtcmdtxt, else command, "|" shown as "#"
-    kcommand = 2,   // command (hidden)
-    kqtcmdtxt = 3,  // qtcmdtxt (hidden)
-    kcmdkey = 4,    // "Cmdkey" (hidden)
-    kstatus = 5,    // "Status"
-    kerror = 6,     // "Error Message\n(For Status NOTOK)"
-    kverb = 7,      // "CmdWork": the -work verb (width 0)
-    kstart = 8,     // "Start Time\n[yyyymmdd hh:mm:ss]"
-    kend = 9,       // "End Time\n[yyyymmdd hh:mm:ss]"
-    kdataname = 10, // "OutFile": the sheet's data name (hidden)
-    ksheetbox = 11, // "OSC / OSI Download": the sheet box
-    ktitle = 12,    // "Title"
-    kwsfile = 13,   // "WS File" (hidden)
-    kwsbox = 14,    // "WS Download": the worksheet box
-    kwstitle = 15,  // "Ws Title"
-    ktextinfo = 16, // "Text File": data name|target|mode (hidden)
-    ktextbox = 17,  // "Text File Download": the text box
-    kwork = 18,     // "Work": the whole cmdwork value (hidden)
-    kkind = 19,     // "Output Type": the sheet kind (hidden)
-    kquery = 20,    // "Query Type": "0" ordinary, "1" aggregate (hidden)
-    kcols = 20,
+    kcmdtext = crcs::kqshown,          // "List of Commands": qtcmdtxt, else command, "|" shown as "#"
+    kcommand = crcs::kqcommand,        // command (hidden)
+    kqtcmdtxt = crcs::kqqtext,         // qtcmdtxt (hidden)
+    kcmdkey = crcs::kqcmdkey,          // "Cmdkey" (hidden)
+    kstatus = crcs::kqstatus,          // "Status"
+    kerror = crcs::kqerror,            // "Error Message\n(For Status NOTOK)"
+    kverb = crcs::kqverb,              // "CmdWork": the -work verb (width 0)
+    kstart = crcs::kqstart - 1,        // "Start Time\n[yyyymmdd hh:mm:ss]"
+    kend = crcs::kqend - 1,            // "End Time\n[yyyymmdd hh:mm:ss]"
+    kdataname = crcs::kqoutfile - 1,   // "OutFile": the sheet's data name (hidden)
+    ksheetbox = crcs::kqsheetbox - 1,  // "OSC / OSI Download": the sheet box
+    ktitle = crcs::kqtitle - 1,        // "Title"
+    kwsfile = crcs::kqwsfile - 1,      // "WS File" (hidden)
+    kwsbox = crcs::kqwsbox - 1,        // "WS Download": the worksheet box
+    kwstitle = crcs::kqwstitle - 1,    // "Ws Title"
+    ktextinfo = crcs::kqtextout - 1,   // "Text File": data name|target|mode (hidden)
+    ktextbox = crcs::kqtextbox - 1,    // "Text File Download": the text box
+    kwork = crcs::kqwork - 1,          // "Work": the whole cmdwork value (hidden)
+    kkind = crcs::kqkind - 1,          // "Output Type": the sheet kind (hidden)
+    kquery = crcs::kqquery - 1,        // "Query Type": "0" ordinary, "1" aggregate (hidden)
+    kcols = crcs::kqcols - 1,
 };
+static_assert(kquery == 20 && kcols == 20);
 
-// The header texts of columns 0-20 (column 0 "").
-extern const char* const kheaders[kcols + 1];
+// The header texts of columns 0-20 (column 0 ""): the shared titles but
+// the update time's, column 5 "Status".
+constexpr std::array<const char*, kcols + 1> headers() noexcept {
+    std::array<const char*, kcols + 1> h{};
+    for (int c = 0; c <= kcols; ++c)
+        h[static_cast<std::size_t>(c)] = crcs::kcmdtitles[c < crcs::kqdbtime ? c : c + 1];
+    h[kstatus] = "Status";
+    return h;
+}
+inline constexpr std::array<const char*, kcols + 1> kheaders = headers();
 
 // The shade of new rows and the colours of current sheets by kind.
-inline constexpr COLORREF knewshade = RGB(205, 205, 205);
+inline constexpr COLORREF knewshade = crcs::knewrowgrey;
 // The colour of a current sheet of kind ("Company Sheet" blue, "Index
 // Sheet" purple, "Aggregate Indicator Sheet" green); 1 with it in *out,
 // 0 for other kinds.

@@ -27,6 +27,10 @@
 #include "chart/chart.h"
 #include "values/kv.h"
 
+namespace rcstudy {
+struct line;
+}
+
 class cwrcs;
 class CTCHTChart;
 
@@ -254,6 +258,24 @@ protected:
     void drawstudies(cwrcs& w);
     void drawstudy(cwrcs& w, int i, int j);
     int clientstudy(cwrcs& w, int i, int j, int t, int src);
+    // The steps of clientstudy. A study's input, earliest first.
+    struct studypoints {
+        std::vector<int> dates;
+        std::vector<double> values;
+    };
+    // Series s read back (at most kPoints points) onto out: 0, or -1 for
+    // no such series.
+    int readseries(int s, studypoints* out);
+    // The rows of company i for an indicator, from the last row back to
+    // the block's second: the dates, and the values of the indicator's
+    // first three names (NaN where one is missing).
+    void readstudysheet(cwrcs& w, int i, const char* indicator, std::vector<int>* dates,
+                        std::vector<double> (&v)[3]);
+    // Sends a line's points (from its first date on) to series s: gaps as
+    // "~" with 0, a piece at a time.
+    void sendline(int s, const rcstudy::line& l, const std::vector<int>& dates);
+    // A further line series beside study j's: its index.
+    int furtherseries(int j);
 
     // The block ranges of the sheet (rcscht_sheet.cpp): 0, or -1 for a
     // count outside 1 to 9.

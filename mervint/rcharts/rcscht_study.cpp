@@ -200,88 +200,79 @@ void crcscht::drawstudy(cwrcs& w, int i, int j) {
     }
 }
 
-namespace {
+int crcscht::readseries(int s, studypoints* out) {
+    if (s < 0 || s >= seriescount()) return -1;
+    int n = sendintf("getsrs_y_valcount %d", s);
+    if (n > kPoints) n = kPoints;
+    if (n > 0) {
+        out->values.reserve(out->values.size() + n);
+        out->dates.reserve(out->dates.size() + n);
+    }
+    if (n <= 0) return 0;
+    std::vector<double> y(static_cast<std::size_t>(n)), x(static_cast<std::size_t>(n));
+    querysrsvals(s, n, y.data(), x.data());
+    rcstudy::ymdofdays days;
+    out->values.insert(out->values.end(), y.begin(), y.end());
+    for (int k = 0; k < n; ++k) out->dates.push_back(days.get(x[static_cast<std::size_t>(k)]));
+    return 0;
+}
 
-// The dates and values of a client study's input, earliest first.
-struct points {
-    std::vector<int> dates;
-    std::vector<double> values;
-};
+void crcscht::readstudysheet(cwrcs& w, int i, const char* indicator, std::vector<int>* dates,
+                             std::vector<double> (&v)[3]) {
+    rows r;
+    if (companyrows(w, i, &r) != 0) return;
+    int cols[4];
+    indicatorcols(w, i, indicator, r.isindex, cols);
+    const int tc = w.getqvtrc();
+    for (int row = r.last; row > r.first; --row) {
+        int d = 0;
+        rcsheet::integer(w, row, tc, &d);
+        dates->push_back(d);
+        for (int k = 0; k < 3; ++k) {
+            double x = std::nan("");
+            if (cols[k] >= 0) rcsheet::real(w, row, cols[k], &x);
+            v[k].push_back(x);
+        }
+    }
+}
 
-}  // namespace
+void crcscht::sendline(int s, const rcstudy::line& l, const std::vector<int>& dates) {
+    // sendpoints treats each point on its own, so the pieces leave what the
+    // whole line would.
+    constexpr int kPiece = 512;
+    runpoint run[kPiece];
+    int m = 0;
+    for (std::size_t k = 0; k < l.v.size(); ++k) {
+        const std::size_t at = static_cast<std::size_t>(l.first) + k;
+        const int d = at < dates.size() ? dates[at] : 0;
+        if (std::isnan(l.v[k]))
+            run[m++] = runpoint{d, 0, '~', true};
+        else
+            run[m++] = runpoint{d, l.v[k], '*', false};
+        if (m == kPiece || k + 1 == l.v.size()) {
+            sendpoints(s, run, m);
+            m = 0;
+        }
+    }
+}
 
+int crcscht::furtherseries(int j) {
+    const char* axis = axisname(poskind(j, 1));
+    sendf("add_series \"%s\" def %s", "Line", axis ? axis : "def");
+    const int s = std::max(next_, seriescount() - 1);
+    next_ = s + 1;
+    return s;
+}
+
+// A study computed here over the source series src or the sheet's rows of
+// company i, drawn into series t (and a further one where it has two
+// lines).
 int crcscht::clientstudy(cwrcs& w, int i, int j, int t, int src) {
     const study& st = studies_[j];
     const studyname* how = findstudy(st.name);
     if (!how) return -1;
     ckv::kv_t params[3];
     for (int k = 0; k < 3 && k < st.nparams; ++k) params[k] = st.param[k];
-
-    // Reads a chart series back (at most kPoints points).
-    auto readback = [&](int s, points* out) -> int {
-        if (s < 0 || s >= seriescount()) return -1;
-        int n = sendintf("getsrs_y_valcount %d", s);
-        if (n > kPoints) n = kPoints;
-        if (n > 0) {
-            out->values.reserve(out->values.size() + n);
-            out->dates.reserve(out->dates.size() + n);
-        }
-        if (n <= 0) return 0;
-        std::vector<double> y(static_cast<std::size_t>(n)), x(static_cast<std::size_t>(n));
-        querysrsvals(s, n, y.data(), x.data());
-        rcstudy::ymdofdays days;
-        out->values.insert(out->values.end(), y.begin(), y.end());
-        for (int k = 0; k < n; ++k) out->dates.push_back(days.get(x[static_cast<std::size_t>(k)]));
-        return 0;
-    };
-    // Reads the sheet rows of company i for an indicator: the named
-    // columns' values, from the last row back to the block's second.
-    auto readsheet = [&](const char* indicator, std::vector<int>* dates, std::vector<double> (&v)[3]) {
-        rows r;
-        if (companyrows(w, i, &r) != 0) return;
-        int cols[4];
-        indicatorcols(w, i, indicator, r.isindex, cols);
-        const int tc = w.getqvtrc();
-        for (int row = r.last; row > r.first; --row) {
-            int d = 0;
-            rcsheet::integer(w, row, tc, &d);
-            dates->push_back(d);
-            for (int k = 0; k < 3; ++k) {
-                double x = std::nan("");
-                if (cols[k] >= 0) rcsheet::real(w, row, cols[k], &x);
-                v[k].push_back(x);
-            }
-        }
-    };
-    // Sends a line's points: gaps as "~" with 0. The points go a piece at a
-    // time: sendpoints treats each point on its own, so the pieces leave
-    // what the whole line would.
-    auto send = [&](int s, const rcstudy::line& l, const std::vector<int>& dates) {
-        constexpr int kPiece = 512;
-        runpoint run[kPiece];
-        int m = 0;
-        for (std::size_t k = 0; k < l.v.size(); ++k) {
-            const std::size_t at = static_cast<std::size_t>(l.first) + k;
-            const int d = at < dates.size() ? dates[at] : 0;
-            if (std::isnan(l.v[k]))
-                run[m++] = runpoint{d, 0, '~', true};
-            else
-                run[m++] = runpoint{d, l.v[k], '*', false};
-            if (m == kPiece || k + 1 == l.v.size()) {
-                sendpoints(s, run, m);
-                m = 0;
-            }
-        }
-    };
-    // A further series beside the study's.
-    auto further = [&]() {
-        const char* axis = axisname(poskind(j, 1));
-        sendf("add_series \"%s\" def %s", "Line", axis ? axis : "def");
-        const int s = std::max(next_, seriescount() - 1);
-        next_ = s + 1;
-        return s;
-    };
-
     int n1 = 0, n2 = 0;
     double real = 0;
     switch (how->how) {
@@ -289,8 +280,8 @@ int crcscht::clientstudy(cwrcs& w, int i, int j, int t, int src) {
     case kMomentum:
     case kOscillator: {
         dateaxis(t);
-        points p;
-        if (readback(src, &p) != 0) return -1;
+        studypoints p;
+        if (readseries(src, &p) != 0) return -1;
         rcstudy::line l;
         if (how->how == kWma && period(params[0], &n1))
             l = rcstudy::wma(p.values, n1);
@@ -298,20 +289,20 @@ int crcscht::clientstudy(cwrcs& w, int i, int j, int t, int src) {
             l = rcstudy::momentum(p.values, n1);
         else if (how->how == kOscillator && period(params[0], &n1) && period(params[1], &n2))
             l = rcstudy::oscillator(p.values, n1, n2);
-        send(t, l, p.dates);
+        sendline(t, l, p.dates);
         return 0;
     }
     case kEnvelope: {
         if (!period(params[0], &n1) || !realparam(params[1], &real)) return -1;
-        const int e = further();
+        const int e = furtherseries(j);
         dateaxis(t);
         dateaxis(e);
-        points p;
-        if (readback(src, &p) != 0) return -1;
+        studypoints p;
+        if (readseries(src, &p) != 0) return -1;
         rcstudy::line up, down;
         rcstudy::envelope(p.values, n1, real, &up, &down);
-        send(t, up, p.dates);
-        send(e, down, p.dates);
+        sendline(t, up, p.dates);
+        sendline(e, down, p.dates);
         if (!p.values.empty()) sendf("legend %d \"SMA\"", e);
         return 0;
     }
@@ -320,8 +311,8 @@ int crcscht::clientstudy(cwrcs& w, int i, int j, int t, int src) {
         if (!period(params[0], &n1) || !realparam(params[1], &real)) return -1;
         std::vector<int> dates;
         std::vector<double> v[3];
-        readsheet("cci_price", &dates, v);
-        send(t, rcstudy::cci(v[1], n1, real), dates);
+        readstudysheet(w, i, "cci_price", &dates, v);
+        sendline(t, rcstudy::cci(v[1], n1, real), dates);
         return 0;
     }
     case kFast:
@@ -329,25 +320,25 @@ int crcscht::clientstudy(cwrcs& w, int i, int j, int t, int src) {
         const bool slow = how->how == kSlow;
         const bool ok = period(params[0], &n1) && (!slow || period(params[1], &n2));
         if (slow && !ok) return -1;
-        const int d = further();
+        const int d = furtherseries(j);
         dateaxis(t);
         dateaxis(d);
         if (!ok) return -1;
         std::vector<int> dates;
         std::vector<double> v[3];
-        readsheet(data_[st.source - 1].indicator, &dates, v);
+        readstudysheet(w, i, data_[st.source - 1].indicator, &dates, v);
         if (!slow) {
             rcstudy::line k, dl;
             rcstudy::fast(v[0], v[1], v[2], n1, &k, &dl);
-            send(t, k, dates);
-            send(d, dl, dates);
+            sendline(t, k, dates);
+            sendline(d, dl, dates);
             sendf("legend %d \"%s\"", d, "%D Fast");
             return 0;
         }
-        send(t, rcstudy::slow(v[1], v[2], n1), dates);
-        points p;
-        if (readback(t, &p) != 0) return -1;
-        send(d, rcstudy::sma(p.values, n2), p.dates);
+        sendline(t, rcstudy::slow(v[1], v[2], n1), dates);
+        studypoints p;
+        if (readseries(t, &p) != 0) return -1;
+        sendline(d, rcstudy::sma(p.values, n2), p.dates);
         sendf("legend %d \"%s\"", d, "%D Slow");
         return 0;
     }

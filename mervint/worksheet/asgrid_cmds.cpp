@@ -203,7 +203,11 @@ int casgrid::clearsheet() {
         const int answer =
             MessageBox("Save changes made to this file", nullptr, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
         if (answer == IDCANCEL) return 1;
-        if (answer == IDYES && save("") == 2) return 1;
+        // A save that was cancelled or failed keeps the sheet.
+        if (answer == IDYES) {
+            const int saved = save("");
+            if (saved == 2 || saved < 0) return 1;
+        }
     }
     clearall();
     return 0;

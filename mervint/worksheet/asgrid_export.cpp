@@ -6,6 +6,7 @@
 
 #include "mfc/base/file.h"
 #include "textutil/strings.h"
+#include "textutil/strwarn.h"
 #include "tplwrap/xlwrap.h"
 #include "win32/files.h"
 #include "worksheet/asgrid.h"
@@ -18,16 +19,6 @@ namespace {
 constexpr UINT kvalueflags = 0x38;
 // The longest path the workbook's save takes.
 constexpr int kxlpath = 260;
-
-// The framework's file-error message for path, with the cause of errno.
-void fileerror(const char* path, int err) {
-    CFileException e;
-    e.m_cause = CFileException::OsErrorToException(err);
-    if (e.m_cause == CFileException::none) e.m_cause = CFileException::genericException;
-    e.m_lOsError = err;
-    e.m_strFileName = path;
-    e.ReportError();
-}
 
 }  // namespace
 
@@ -75,7 +66,7 @@ void casgrid::savetext(const char* path, int mode) {
     char temp[kpath + 64];
     const int readonly = wsreadonly(path);
     if (readonly || wsmaketemp(path, temp, sizeof temp) != 0) {
-        fileerror(path, readonly ? EACCES : errno);
+        wsfileerror(path, readonly ? EACCES : errno);
         SetFocus();
         return;
     }
@@ -90,8 +81,11 @@ void casgrid::savetext(const char* path, int mode) {
     }
     CGXGridParam* p = GetParam();
     const CString separator = p->GetTextSeparator();
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     if (mode == 1) p->SetTextSeparator("|");
     if (mode == 2) p->SetTextSeparator("\t");
+    MX_STRING_WARNINGS_ON
     BOOL ok = TRUE;
     errno = 0;
     if (GetRowCount() > 0 && GetColCount() > 0)
@@ -101,9 +95,9 @@ void casgrid::savetext(const char* path, int mode) {
     file.Close();
     if (!ok) {
         win32::unlink(temp);
-        fileerror(path, err);
+        wsfileerror(path, err);
     } else if (wsreplacefile(temp, path) != 0) {
-        fileerror(path, errno);
+        wsfileerror(path, errno);
     }
     SetFocus();
 }

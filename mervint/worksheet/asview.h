@@ -110,6 +110,10 @@ public:
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* info) override;
     // Runs the view's handler of id; FALSE when it has none.
     BOOL runcommand(UINT id);
+    // A command of the view is running (a save's or a load's progress
+    // window lets messages through meanwhile): no other command of the view
+    // starts until it ends, so none deletes the sheet it works on.
+    int running = 0;
     // Open: the open dialog, then a new sheet opens the file.
     void opensheet();
     // Save (and Save As): the save dialog, always shown, then save(path).

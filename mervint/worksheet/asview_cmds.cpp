@@ -305,7 +305,7 @@ BOOL casview::OnCmdMsg(UINT id, int code, void* extra, void* info) {
         case rule::never: break;
         case rule::always: on = 1; break;
         }
-        ui->Enable(on ? TRUE : FALSE);
+        ui->Enable(on && running == 0 ? TRUE : FALSE);
         return TRUE;
     }
     if (row && code == CN_COMMAND && row->run) {
@@ -313,7 +313,15 @@ BOOL casview::OnCmdMsg(UINT id, int code, void* extra, void* info) {
             static_cast<AFX_CMDHANDLERINFO*>(info)->pTarget = this;
             return TRUE;
         }
+        // One at a time: a command that comes while another pumps messages
+        // (the save's progress window) is passed over.
+        if (running > 0) {
+            dlog("casview: command %u passed over while another command of the view runs", id);
+            return TRUE;
+        }
+        ++running;
         row->run(*this, row->arg);
+        --running;
         return TRUE;
     }
     return CView::OnCmdMsg(id, code, extra, info);

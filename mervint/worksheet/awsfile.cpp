@@ -19,6 +19,7 @@
 
 #include "core/cglob.h"
 #include "frame/clpd.h"
+#include "mfc/base/file.h"
 #include "mfc/wnd/commdlg.h"
 #include "streams/cfh.h"
 #include "streams/oflags.h"
@@ -350,6 +351,15 @@ int wsmaketemp(const char* target, char* out, std::size_t size) noexcept {
     return -1;
 }
 
+void wsfileerror(const char* path, int err) {
+    CFileException e;
+    e.m_cause = CFileException::OsErrorToException(err);
+    if (e.m_cause == CFileException::none) e.m_cause = CFileException::genericException;
+    e.m_lOsError = err;
+    e.m_strFileName = path;
+    e.ReportError();
+}
+
 int wsreadonly(const char* path) noexcept {
     struct ::stat st {};
     if (!path || win32::stat(path, &st) != 0) return 0;
@@ -408,23 +418,38 @@ int casgrid::save(const char* path) {
     // target only when all of it is on disk: a failure or a Stop leaves
     // the old file as it was.
     int result = -1;
+    int err = 0;  // the cause of a failure, for the message
     char temp[kpath + 64];
-    if (!wsreadonly(target.c_str()) && wsmaketemp(target.c_str(), temp, sizeof temp) == 0) {
+    const int readonly = wsreadonly(target.c_str());
+    if (readonly) {
+        err = EACCES;
+    } else if (wsmaketemp(target.c_str(), temp, sizeof temp) != 0) {
+        err = errno;
+    } else {
         {
             cab::cfh fh;
+            errno = 0;
             if (fh.open(temp, cab::of::RDWR | cab::of::CREAT | cab::of::TRUNC | cab::of::BINARY) == 0) {
                 casltdrec rec(this, &fh);
                 result = rec.save();
                 if (result == 0 && fh.flush() != 0) result = -1;
-                if (fh.close() != 0 && result == 0) result = -1;
+                if (result < 0) err = errno;
+                if (fh.close() != 0 && result == 0) result = -1, err = errno;
+            } else {
+                err = errno;
             }
         }
-        if (result == 0)
+        if (result == 0) {
             result = wsreplacefile(temp, target.c_str());
-        else
+            if (result != 0) err = errno;
+        } else {
             win32::unlink(temp);
+        }
     }
     if (result == 0) SetModifiedFlag(FALSE);
+    // A save that failed says so (a Stop is the user's own choice); the
+    // file on disk is as it was.
+    if (result < 0) wsfileerror(target.c_str(), err);
     SetFocus();
     return result;
 }

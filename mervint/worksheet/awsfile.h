@@ -124,3 +124,6 @@ int wsreplacefile(const char* temp, const char* target) noexcept;
 // 1 when path names an existing file that may not be written (read-only),
 // else 0.
 int wsreadonly(const char* path) noexcept;
+// The framework's file-error message box for path with the cause of errno
+// err (a save that failed tells the user so).
+void wsfileerror(const char* path, int err);

@@ -359,7 +359,9 @@ TEST_F(ClientRibbon, EveryCatalogueElementInItsTab) {
         EXPECT_TRUE(kind_is(e, r.k));
         EXPECT_STREQ(e->GetKeys(), r.keytip);
         EXPECT_EQ(e->GetParentCategory(), cat(r.category));
-        if (!r.menu) EXPECT_NE(cat(r.category)->FindByID(r.id), nullptr);
+        if (!r.menu) {
+            EXPECT_NE(cat(r.category)->FindByID(r.id), nullptr);
+        }
         // The command's prompt: its description, then its tooltip title.
         const char* prompt = mx::find_string(r.id);
         const char* nl = prompt ? std::strchr(prompt, '\n') : nullptr;

@@ -130,7 +130,9 @@ int cclipboard::close() noexcept {
 int cclipboard::getline(char* buf, int size) noexcept {
     if (!begin()) return -1;
     if (!keep_) fetch();
-    const bool still = g_backend && g_backend->hastext();
+    // Kept open, the text was taken at open and nobody else changes it:
+    // asking again would copy the whole text for every byte read.
+    const bool still = keep_ || (g_backend && g_backend->hastext());
     finish();
     if (!have_ || pos_ >= len_ || !still) return -1;
     if (buf && size > 0) {
@@ -152,7 +154,9 @@ int cclipboard::getline(char* buf, int size) noexcept {
 int cclipboard::getch() noexcept {
     if (!begin()) return -1;
     if (!keep_) fetch();
-    const bool still = g_backend && g_backend->hastext();
+    // Kept open, the text was taken at open and nobody else changes it:
+    // asking again would copy the whole text for every byte read.
+    const bool still = keep_ || (g_backend && g_backend->hastext());
     finish();
     if (!have_ || pos_ >= len_ || !still) return -1;
     return static_cast<unsigned char>(text_[static_cast<std::size_t>(pos_++)]);

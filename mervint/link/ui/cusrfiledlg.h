@@ -191,6 +191,15 @@ private:
     void listupload();
     void listdownload();
     void listlabelend(NMLVDISPINFO* info, LRESULT* result);
+    // Its steps (cusrfiledlg_edits.cpp): edit again, edit over, the new
+    // folder row's name, a rename with its file and folder halves (which
+    // answer the command to send).
+    void listeditagain(bool rename);
+    void listeditdone();
+    void listnewfolder(int row, const std::string& name, bool escaped);
+    void listrenamerow(int row, const std::string& name);
+    std::string listrenamefile(int row, const std::string& old, const std::string& newname);
+    std::string listrenamefolder(int row, const std::string& newname);
     void cut();
     void copy();
     void paste();

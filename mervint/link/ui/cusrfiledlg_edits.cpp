@@ -206,55 +206,72 @@ void cusrfiledlg::listrename() {
     list_.EditLabel(row);
 }
 
+// The end of a list label edit: a new folder's name or a rename.
 void cusrfiledlg::listlabelend(NMLVDISPINFO* info, LRESULT* result) {
     *result = FALSE;
     const int row = info->item.iItem;
     const bool escaped = info->item.pszText == nullptr;
     const std::string name = lower(info->item.pszText ? info->item.pszText : "");
-    auto refuse = [this](bool rename) {
-        listrename_ = rename;
-        SetTimer(kedittimer, 100, nullptr);
-    };
-    auto done = [this] {
-        listrename_ = false;
-        listnewrow_ = -1;
-        list_.ModifyStyle(LVS_EDITLABELS, 0);
-        list_.fixcolumnwidth(1, 0);
-    };
     if (!listrename_) {
-        if (listnewrow_ < 0) return;
-        if (escaped) {
-            list_.DeleteItem(listnewrow_);
-            done();
-            return;
-        }
-        if (name.empty()) return refuse(false);
-        if (checkname(name.c_str(), 1) != 0) {
-            ask(kfoldermsg);
-            return refuse(false);
-        }
-        const int dup = findrow(name, true);
-        if (dup >= 0 && dup != row && !ieq(name, rowtext(row))) {
-            ask("This name already exists.Please specify a different name.");
-            return refuse(false);
-        }
-        HTREEITEM parent = tree_.GetSelectedItem();
-        const std::string path = itempath(parent) + "/" + name;
-        const int key = addentry(path, "", kfolder, kfolder);
-        tree_.insertitem(-1, parent, key, name.c_str(), kfolder, kfolder);
-        list_.SetItemText(row, 0, name.c_str());
-        list_.setitemdata(key, row);
-        syncentries();
-        pendingnow();
-        if (sendcmd(cmdmakefolder(word_, path)) != 0 && sendnow_) ask("Fail to create a New Folder.");
-        done();
+        if (listnewrow_ >= 0) listnewfolder(row, name, escaped);
         return;
     }
     listrename_ = false;
-    if (escaped) return done();
-    if (name.empty()) return refuse(true);
+    if (escaped) return listeditdone();
+    if (name.empty()) return listeditagain(true);
+    listrenamerow(row, name);
+}
+
+// The edit goes on: the label is edited again after a moment.
+void cusrfiledlg::listeditagain(bool rename) {
+    listrename_ = rename;
+    SetTimer(kedittimer, 100, nullptr);
+}
+
+// The edit is over: labels read-only again, the name column fitted.
+void cusrfiledlg::listeditdone() {
+    listrename_ = false;
+    listnewrow_ = -1;
+    list_.ModifyStyle(LVS_EDITLABELS, 0);
+    list_.fixcolumnwidth(1, 0);
+}
+
+// The name of the list's new folder row: Escape drops the row; a bad or
+// taken name is asked again; else the folder is made and sent.
+void cusrfiledlg::listnewfolder(int row, const std::string& name, bool escaped) {
+    if (escaped) {
+        list_.DeleteItem(listnewrow_);
+        listeditdone();
+        return;
+    }
+    if (name.empty()) return listeditagain(false);
+    if (checkname(name.c_str(), 1) != 0) {
+        ask(kfoldermsg);
+        return listeditagain(false);
+    }
+    const int dup = findrow(name, true);
+    if (dup >= 0 && dup != row && !ieq(name, rowtext(row))) {
+        ask("This name already exists.Please specify a different name.");
+        return listeditagain(false);
+    }
+    HTREEITEM parent = tree_.GetSelectedItem();
+    const std::string path = itempath(parent) + "/" + name;
+    const int key = addentry(path, "", kfolder, kfolder);
+    tree_.insertitem(-1, parent, key, name.c_str(), kfolder, kfolder);
+    list_.SetItemText(row, 0, name.c_str());
+    list_.setitemdata(key, row);
+    syncentries();
+    pendingnow();
+    if (sendcmd(cmdmakefolder(word_, path)) != 0 && sendnow_) ask("Fail to create a New Folder.");
+    listeditdone();
+}
+
+// A row renamed to name (not empty): a file keeps its extension unless
+// the new name gives its own; a bad or taken name is asked again; else the
+// row, tree and entries are renamed and the command sent.
+void cusrfiledlg::listrenamerow(int row, const std::string& name) {
     const std::string old = lower(oldrowtext_);
-    if (name == old) return done();
+    if (name == old) return listeditdone();
     const int pic = rowpic(row);
     const bool file = pic == kfile || pic == krenfile;
     std::string newname = name;
@@ -264,51 +281,57 @@ void cusrfiledlg::listlabelend(NMLVDISPINFO* info, LRESULT* result) {
     }
     if (checkname(newname.c_str(), file ? 0 : 1) != 0) {
         ask(file ? kfilemsg : kfoldermsg);
-        return refuse(true);
+        return listeditagain(true);
     }
     const int dup = findrow(newname, true);
     if (dup >= 0 && dup != row) {
         const char* what = file ? "file" : "folder";
         ask(std::string("This ") + what + " '" + newname + "' already exists. Please specify different name to rename " +
             what + ".");
-        return refuse(true);
+        return listeditagain(true);
     }
-    const int key = rowkey(row);
-    std::string cmd;
-    if (file) {
-        const std::string folder = selectedpath();
-        list_.SetItemText(row, 0, newname.c_str());
-        settext(kname, newname);
-        list_.setimage(row, krenfile);
-        if (key >= 0 && key < static_cast<int>(ents_.size())) {
-            ents_[key].file = newname;
-            ents_[key].lmark = krenfile;
-        }
-        cmd = cmdrenamefile(word_, folder, old, newname);
-    } else {
-        HTREEITEM item = tree_.findbydata(key);
-        const std::string oldpath = itempath(item);
-        if (item) {
-            tree_.setimage(item, krenfolder);
-            tree_.setitemtext(item, newname.c_str());
-        }
-        const std::string parent = parentpath(oldpath);
-        const std::string newpath = parent.empty() ? newname : parent + "/" + newname;
-        std::string first;
-        for (entry& e : ents_) {
-            if (!atorbelow(e.folder, oldpath)) continue;
-            e.folder = newpath + e.folder.substr(oldpath.size());
-            e.fmark = krenfolder;
-            if (first.empty()) first = e.folder;
-        }
-        list_.SetItemText(row, 0, newname.c_str());
-        list_.setimage(row, krenfolder);
-        cmd = cmdrenamefolder(word_, oldpath, first.empty() ? newpath : first);
-    }
+    const std::string cmd = file ? listrenamefile(row, old, newname) : listrenamefolder(row, newname);
     syncentries();
     pendingnow();
-    done();
+    listeditdone();
     if (sendcmd(cmd) != 0 && sendnow_) ask("Failed to rename Folder/File.");
+}
+
+// A file row renamed: its row and entry marked renamed; the command.
+std::string cusrfiledlg::listrenamefile(int row, const std::string& old, const std::string& newname) {
+    const int key = rowkey(row);
+    const std::string folder = selectedpath();
+    list_.SetItemText(row, 0, newname.c_str());
+    settext(kname, newname);
+    list_.setimage(row, krenfile);
+    if (key >= 0 && key < static_cast<int>(ents_.size())) {
+        ents_[key].file = newname;
+        ents_[key].lmark = krenfile;
+    }
+    return cmdrenamefile(word_, folder, old, newname);
+}
+
+// A folder row renamed: its tree item, the entries at or below it and the
+// row marked renamed; the command names the first entry moved.
+std::string cusrfiledlg::listrenamefolder(int row, const std::string& newname) {
+    HTREEITEM item = tree_.findbydata(rowkey(row));
+    const std::string oldpath = itempath(item);
+    if (item) {
+        tree_.setimage(item, krenfolder);
+        tree_.setitemtext(item, newname.c_str());
+    }
+    const std::string parent = parentpath(oldpath);
+    const std::string newpath = parent.empty() ? newname : parent + "/" + newname;
+    std::string first;
+    for (entry& e : ents_) {
+        if (!atorbelow(e.folder, oldpath)) continue;
+        e.folder = newpath + e.folder.substr(oldpath.size());
+        e.fmark = krenfolder;
+        if (first.empty()) first = e.folder;
+    }
+    list_.SetItemText(row, 0, newname.c_str());
+    list_.setimage(row, krenfolder);
+    return cmdrenamefolder(word_, oldpath, first.empty() ? newpath : first);
 }
 
 void cusrfiledlg::listdelfolder() {

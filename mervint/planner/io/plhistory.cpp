@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include "planner/io/plqueue.h"
 #include "planner/io/plqueue_text.h"
+#include "rcs/cmdqueue.h"
 #include "textutil/cursor.h"
 #include "textutil/dates.h"
 #include "win32/files.h"
@@ -29,12 +31,6 @@ const char* const khheaders[hcols + 1] = {
 };
 
 namespace {
-
-std::string hashtobar(std::string s) {
-    for (char& c : s)
-        if (c == '#') c = '|';
-    return s;
-}
 
 // The first word of the last -outdata field of a work line, read with its
 // own first character as delimiter and trimmed; "" without -outdata.
@@ -72,54 +68,23 @@ std::size_t records(std::string_view all) {
 
 void readhistorytext(const char* data, long len, std::vector<hrow>& rows) {
     rows.clear();
-    if (data && len > 0) rows.reserve(records(std::string_view(data, static_cast<std::size_t>(len))));
-    hrow* r = nullptr;
-    bool hadqt = false;
-    std::string command, work;
-    eachline(data, len, [&](std::string_view l) {
-        if (l == "SOCU") {
-            rows.emplace_back();
-            r = &rows.back();
-            hadqt = false;
-            command.clear();
-            return;
-        }
-        if (!r) return;
-        if (l == "EOCU") {
-            if (!hadqt) r->cell[hshown] = hashtobar(command);
-            r = nullptr;
-            return;
-        }
-        const std::size_t eq = l.find('=');
-        if (eq == std::string_view::npos) return;
-        const std::string_view k = l.substr(0, eq);
-        const std::string_view v = l.substr(eq + 1);
-        if (k == "command") {
-            r->cell[hcommand] = trimmed(v, klinekeep);
-            command.assign(r->cell[hcommand], 0, 1023);
-        } else if (k == "qtcmdtxt") {
-            hadqt = true;
-            std::string t = trimmed(v, klinekeep);
-            r->cell[hshown] = hashtobar(t.empty() ? command : t);
-            if (!t.empty()) r->cell[hqtext] = std::move(t);
-        } else if (k == "cmdwork") {
-            work.assign(v);
-            r->cell[hsheet] = outsheet(work);
-        } else if (k == "status") {
-            r->cell[hstatus].assign(v);
-        } else if (k == "errormsg") {
-            r->cell[herror].assign(v);
-        } else if (k == "time") {
-            if (v.empty()) return;
-            // The parts before and after the first "|" (to the next one).
-            const std::size_t bar = v.find('|');
-            r->cell[hstart].assign(v.substr(0, bar));
-            if (bar != std::string_view::npos) {
-                const std::string_view end = v.substr(bar + 1);
-                r->cell[hend].assign(end.substr(0, end.find('|')));
-            }
+    const std::string_view all(data ? data : "", data && len > 0 ? static_cast<std::size_t>(len) : 0);
+    rows.reserve(records(all));
+    const int n = crcs::eachcmdrecord(all, crcs::kplannerdialect, [&](const crcs::cmdrecord& rec) {
+        hrow& r = rows.emplace_back();
+        r.cell[hshown] = rec.shown;
+        r.cell[hcommand] = rec.command;
+        r.cell[hqtext] = rec.qtcmdtxt;
+        // The last cmdwork line decides.
+        if (!rec.works.empty()) r.cell[hsheet] = outsheet(std::string(rec.works.back()));
+        r.cell[hstatus] = rec.status;
+        r.cell[herror] = rec.errormsg;
+        if (!rec.time.empty()) {
+            r.cell[hstart] = crcs::cmdstart(rec.time);
+            r.cell[hend] = crcs::cmdend(rec.time);
         }
     });
+    if (n < 0) throw std::bad_alloc();
 }
 
 int readhistory(const char* path, std::vector<hrow>& rows) noexcept {

@@ -1,4 +1,5 @@
-// plqueue: the queue file reader, the cmdwork parser and the row marking.
+// plqueue: the queue page's rows (read by rcs/cmdqueue.h), the cmdwork
+// parser and the row marking.
 #include "planner/io/plqueue.h"
 
 #include <unistd.h>
@@ -6,77 +7,29 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include "planner/io/plqueue_text.h"
+#include "rcs/cmdqueue.h"
 #include "rcs/sectfile.h"
 #include "textutil/ascii.h"
 #include "textutil/cursor.h"
 #include "textutil/strings.h"
+#include "textutil/strwarn.h"
 #include "win32/files.h"
 #include "win32/ini.h"
 
 namespace plio {
 
-const char* const kqheaders[qcols + 1] = {
-    "",
-    "List of Commands",
-    "List of Commands",
-    "List of Commands",
-    "Cmdkey",
-    "Status of Execution",
-    "Error Message\n(For Status NOTOK)",
-    "CmdWork",
-    "Database Updated Time\n[yyyymmdd hh:mm:ss]",
-    "Start Time\n[yyyymmdd hh:mm:ss]",
-    "End Time\n[yyyymmdd hh:mm:ss]",
-    "OutFile",
-    "OSC / OSI Download",
-    "Title",
-    "WS File",
-    "WS Download",
-    "Ws Title",
-    "Text File",
-    "Text File Download",
-    "Work",
-    "Output Type",
-};
-
-int typecolour(const char* type, COLORREF* out) noexcept {
-    static constexpr struct {
-        const char* type;
-        COLORREF colour;
-    } types[] = {
-        {"Company Sheet", RGB(0, 0, 255)},
-        {"Index Sheet", RGB(163, 73, 164)},
-        {"Aggregate Indicator Sheet", RGB(0, 128, 64)},
-    };
-    for (const auto& t : types) {
-        if (type && streq(type, t.type)) {
-            if (out) *out = t.colour;
-            return 1;
-        }
-    }
-    return 0;
-}
+int typecolour(const char* type, COLORREF* out) noexcept { return crcs::sheetcolour(type, out); }
 
 long qrow::key() const noexcept { return std::strtol(cell[qcmdkey].c_str(), nullptr, 10); }
 
 std::string textlabel(const char* server, const char* name, const char* mode) {
-    const char* action = "New";
-    if (mode && stricmpn(mode, "ADD", 4) == 0)
-        action = "Append to";
-    else if (mode && stricmpn(mode, "REPLACE", 8) == 0)
-        action = "Replace";
-    std::string s = action;
-    s += " '";
-    s += name ? name : "";
-    s += "' [";
-    s += server ? server : "";
-    s += "]";
-    return s;
+    return crcs::cmdtextlabel(server, name, mode);
 }
 
 namespace {
@@ -174,88 +127,46 @@ std::string dbtime(std::string_view v) {
     return std::string(parts[0]) + buf;
 }
 
-std::string hashtobar(std::string s) {
-    for (char& c : s)
-        if (c == '#') c = '|';
-    return s;
-}
-
-struct qreader {
-    explicit qreader(qfile& f) : q(f) {}
-    qfile& q;
-    qrow* r = nullptr;
-    int rownum = 0;
-    bool hadqt = false, hadwork = false;
-    std::string command;  // the record's command, 1023 characters
-    std::string work;     // the cmdwork line, terminated for parsework
-
-    void line(std::string_view l) {
-        if (l == "SOCU") {
-            q.rows.emplace_back();
-            r = &q.rows.back();
-            rownum = static_cast<int>(q.rows.size());
-            hadqt = hadwork = false;
-            command.clear();
-            return;
-        }
-        if (!r) return;
-        if (l == "EOCU") {
-            if (!hadqt) r->cell[qshown] = hashtobar(command);
-            if (!hadwork) r->ws = r->text = cellkind::readonly;
-            r = nullptr;
-            return;
-        }
-        const std::size_t eq = l.find('=');
-        if (eq == std::string_view::npos) return;
-        const std::string_view k = l.substr(0, eq);
-        std::string_view v = l.substr(eq + 1);
-        if (v.size() > kfield) v = v.substr(0, kfield);
-        if (k == "command") {
-            r->cell[qcommand] = trimmed(v, kfield);
-            command.assign(r->cell[qcommand], 0, 1023);
-        } else if (k == "qtcmdtxt") {
-            hadqt = true;
-            std::string t = trimmed(v, kfield);
-            r->cell[qshown] = hashtobar(t.empty() ? command : t);
-            if (!t.empty()) r->cell[qqtext] = std::move(t);
-        } else if (k == "cmdwork") {
-            hadwork = true;
-            work.assign(v);
-            parsework(*r, work.c_str());
-            setboxes(q, *r, rownum);
-        } else if (k == "cmdkey") {
-            r->cell[qcmdkey].assign(v);
-        } else if (k == "status") {
-            r->cell[qstatus].assign(v);
-            q.laststatus.assign(v.substr(0, 19));
-        } else if (k == "errormsg") {
-            r->cell[qerror].assign(v);
-        } else if (k == "time") {
-            if (v.empty()) return;
-            parts_t parts;
-            const std::size_t n = splitat(v, '|', 0, parts);
-            r->cell[qstart].assign(parts[0]);
-            if (n > 1) r->cell[qend].assign(parts[1]);
-        } else if (k == "dbupdttime") {
-            q.dbupdttime.assign(v);
-            const std::string t = dbtime(v);
-            if (!t.empty()) r->cell[qdbtime] = t;
-        }
+// One record of the shared reader as the next row.
+void addrow(qfile& q, const crcs::cmdrecord& rec) {
+    qrow& r = q.rows.emplace_back();
+    const int rownum = static_cast<int>(q.rows.size());
+    r.cell[qshown] = rec.shown;
+    r.cell[qcommand] = rec.command;
+    r.cell[qqtext] = rec.qtcmdtxt;
+    for (const std::string_view w : rec.works) {
+        // parsework reads a terminated line.
+        const std::string work(w);
+        parsework(r, work.c_str());
+        setboxes(q, r, rownum);
     }
-};
+    r.cell[qcmdkey] = rec.cmdkey;
+    r.cell[qstatus] = rec.status;
+    if (rec.has(crcs::kcmdstatus)) q.laststatus.assign(rec.status.substr(0, 19));
+    r.cell[qerror] = rec.errormsg;
+    if (!rec.time.empty()) {
+        r.cell[qstart] = crcs::cmdstart(rec.time);
+        r.cell[qend] = crcs::cmdend(rec.time);
+    }
+    if (rec.has(crcs::kcmddbupdt)) {
+        q.dbupdttime = rec.dbupdttime;
+        r.cell[qdbtime] = dbtime(rec.dbupdttime);
+    }
+    if (rec.closed && rec.works.empty()) r.ws = r.text = cellkind::readonly;
+}
 
 }  // namespace
 
 void readqueuetext(const char* data, long len, qfile& q) {
     q.rows.clear();
-    // Room for every record at once: rows never move while they fill.
     const std::string_view all(data ? data : "", data && len > 0 ? static_cast<std::size_t>(len) : 0);
     std::size_t records = 0;
     for (std::size_t at = all.find("SOCU"); at != std::string_view::npos; at = all.find("SOCU", at + 4))
         ++records;
     q.rows.reserve(records);
-    qreader rd(q);
-    eachline(data, len, [&](std::string_view l) { rd.line(l); });
+    if (crcs::eachcmdrecord(all, crcs::kplannerdialect, [&](const crcs::cmdrecord& rec) { addrow(q, rec); }) <
+        0)
+        throw std::bad_alloc();
 }
 
 int readqueue(const char* path, qfile& q) noexcept {
@@ -312,6 +223,8 @@ void markrows(qfile& q, long lastkey, const char* dvtitle, const char* wstitle) 
                 r.sheetlabel = file;
             }
             r.isnew = r.key() > lastkey;
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             if (r.isnew) {
                 if (r.sheet == cellkind::box) r.cell[qsheetbox] = "1";
                 if (r.ws != cellkind::readonly) r.cell[qwsbox] = "1";
@@ -319,6 +232,7 @@ void markrows(qfile& q, long lastkey, const char* dvtitle, const char* wstitle) 
             } else if (r.sheet == cellkind::box) {
                 r.cell[qsheetbox] = "0";
             }
+            MX_STRING_WARNINGS_ON
             q.sheetrow = static_cast<int>(i) + 1;
             std::string t = profile(dvtitle, file, "title", 2000);
             r.cell[qtitle] = t.empty() ? file : t;

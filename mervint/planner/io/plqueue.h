@@ -5,55 +5,62 @@
 // (the cell texts of the pages' grids with per-row flags); the pages only
 // write those records into their grids.
 //
-// A command file holds records from a line "SOCU" to a line "EOCU" (whole
-// lines, compared exactly; a CR before the line feed is dropped). Every
-// line between holding "=" is split at its first "=" into a key, compared
-// exactly and case-sensitively (a blank before the "=" makes the key match
-// nothing), and a value (19999 characters kept; a further "=" stays in
-// it). Lines without "=", unknown keys and key lines outside a record are
-// ignored. Lines are read 19999 characters at a time; the rest of a longer
-// line is dropped.
+// The command files are read by the shared command queue reader
+// (rcs/cmdqueue.h) in the planner's way: records from a line "SOCU" to a
+// line "EOCU" (whole lines, compared exactly; a CR before the line feed is
+// dropped); every line between holding "=" is split at its first "=" into
+// a key, compared exactly and case-sensitively (a blank before the "="
+// makes the key match nothing), and a value (a further "=" stays in it);
+// the command and qtcmdtxt values are trimmed of blanks and tabs and "#"
+// of a command is shown as "|". Lines without "=", unknown keys and key
+// lines outside a record are ignored. Lines are cut to 19999 characters;
+// the rest of a longer line is dropped. A key given twice in a record:
+// the later line wins, and every cmdwork line is read in turn.
 //
 // Nothing here shows anything or throws; failures are results (0 or -1).
 #include <string>
 #include <vector>
 
+#include "rcs/cmdqueue.h"
 #include "win32/types.h"
 
 namespace plio {
 
-// Columns of the queue page's grid (column 0 the row numbers).
+// Columns of the queue page's grid (column 0 the row numbers): the shared
+// queue columns (rcs/cmdqueue.h) without the output queue's query type.
 enum qcol : int {
-    qshown = 1,      // the command as shown: qtcmdtxt, else command, "#" as "|"
-    qcommand = 2,    // the command, trimmed (hidden)
-    qqtext = 3,      // the query text (hidden)
-    qcmdkey = 4,     // command key (hidden)
-    qstatus = 5,     // status
-    qerror = 6,      // error message
-    qverb = 7,       // the -work field of cmdwork (hidden)
-    qdbtime = 8,     // database update time "yyyymmdd hh:mm:ss"
-    qstart = 9,      // start time
-    qend = 10,       // end time
-    qoutfile = 11,   // output sheet file (hidden)
-    qsheetbox = 12,  // "OSC / OSI Download" box
-    qtitle = 13,     // output sheet title
-    qwsfile = 14,    // worksheet file (hidden)
-    qwsbox = 15,     // "WS Download" box
-    qwstitle = 16,   // worksheet title
-    qtextout = 17,   // text output "server|name|mode" (hidden)
-    qtextbox = 18,   // "Text File Download" box
-    qwork = 19,      // the whole cmdwork value (hidden)
-    qkind = 20,      // output type, such as "Company Sheet" (hidden)
-    qcols = 20,
+    qshown = crcs::kqshown,        // the command as shown: qtcmdtxt, else command, "#" as "|"
+    qcommand = crcs::kqcommand,    // the command, trimmed (hidden)
+    qqtext = crcs::kqqtext,        // the query text (hidden)
+    qcmdkey = crcs::kqcmdkey,      // command key (hidden)
+    qstatus = crcs::kqstatus,      // status
+    qerror = crcs::kqerror,        // error message
+    qverb = crcs::kqverb,          // the -work field of cmdwork (hidden)
+    qdbtime = crcs::kqdbtime,      // database update time "yyyymmdd hh:mm:ss"
+    qstart = crcs::kqstart,        // start time
+    qend = crcs::kqend,            // end time
+    qoutfile = crcs::kqoutfile,    // output sheet file (hidden)
+    qsheetbox = crcs::kqsheetbox,  // "OSC / OSI Download" box
+    qtitle = crcs::kqtitle,        // output sheet title
+    qwsfile = crcs::kqwsfile,      // worksheet file (hidden)
+    qwsbox = crcs::kqwsbox,        // "WS Download" box
+    qwstitle = crcs::kqwstitle,    // worksheet title
+    qtextout = crcs::kqtextout,    // text output "server|name|mode" (hidden)
+    qtextbox = crcs::kqtextbox,    // "Text File Download" box
+    qwork = crcs::kqwork,          // the whole cmdwork value (hidden)
+    qkind = crcs::kqkind,          // output type, such as "Company Sheet" (hidden)
+    qcols = crcs::kqkind,
 };
+static_assert(qkind == 20 && qcols == 20);
 
-// The header texts of the queue grid's columns 0-20 (column 0 "").
-extern const char* const kqheaders[qcols + 1];
+// The header texts of the queue grid's columns 0-20 (column 0 ""): the
+// shared titles.
+inline constexpr const char* const* kqheaders = crcs::kcmdtitles;
 
 // The grey of new rows and the colour of a current sheet of an output type
 // ("Company Sheet" blue, "Index Sheet" purple, "Aggregate Indicator Sheet"
 // green): 1 with it in *out, 0 for another type (*out untouched).
-inline constexpr COLORREF knewgrey = RGB(205, 205, 205);
+inline constexpr COLORREF knewgrey = crcs::knewrowgrey;
 int typecolour(const char* type, COLORREF* out) noexcept;
 
 // What a download column's cell of a row is: left as it is (editable, no

@@ -361,13 +361,9 @@ int cprdpicker::filltree(madelist* out) {
     return 0;
 }
 
-void cprdpicker::fillrows(const madelist& all, int level) {
-    const std::vector<made>& items = all.items;
+// Children in the order they were appended: the first top item.
+int cprdpicker::rowlist::link(const std::vector<made>& items) {
     const int n = static_cast<int>(items.size());
-    // Children in the order they were appended, then a pre-order walk.
-    std::vector<int>& firstchild = rows_.firstchild;
-    std::vector<int>& nextsibling = rows_.nextsibling;
-    std::vector<int>& lastchild = rows_.lastchild;
     for (std::vector<int>* v : {&firstchild, &nextsibling, &lastchild})
         v->assign(static_cast<std::size_t>(n), -1);
     int firsttop = -1, lasttop = -1;
@@ -381,6 +377,68 @@ void cprdpicker::fillrows(const madelist& all, int level) {
             nextsibling[static_cast<std::size_t>(tail)] = i;
         tail = i;
     }
+    return firsttop;
+}
+
+void cprdpicker::rowlist::clear(std::size_t n) {
+    fields.clear();
+    firstfield.clear();
+    data.clear();
+    fields.reserve(n * 2);
+    firstfield.reserve(n + 1);
+    data.reserve(n);
+}
+
+int cprdpicker::rowlist::addsplit(const made& m, const madelist& all) {
+    data.push_back(static_cast<clistctrl::data_t>(reinterpret_cast<std::intptr_t>(m.item)));
+    firstfield.push_back(static_cast<int>(fields.size()));
+    const char* f = all.texts.c_str() + m.text;
+    for (int k = 0; k < m.fields; ++k, f += std::strlen(f) + 1) fields.push_back(f);
+    return m.fields;
+}
+
+int cprdpicker::rowlist::addtext(HTREEITEM item, char* text, std::deque<std::string>& parsed) {
+    // The text split at its first "{" into name and aliases, the last "}"
+    // taken off.
+    data.push_back(static_cast<clistctrl::data_t>(reinterpret_cast<std::intptr_t>(item)));
+    firstfield.push_back(static_cast<int>(fields.size()));
+    if (char* brace = std::strchr(text, '{')) {
+        if (char* close = std::strrchr(text, '}')) *close = 0;
+        *brace = '~';
+    }
+    // The record's fields end at its first "|".
+    const std::size_t len = std::strcspn(text, "|");
+    std::string& pool = parsed.emplace_back();
+    std::vector<std::size_t> at;
+    int count = 0;
+    for (std::size_t from = 0;; ++count) {
+        const char* tilde = static_cast<const char*>(std::memchr(text + from, '~', len - from));
+        const std::size_t end = tilde ? static_cast<std::size_t>(tilde - text) : len;
+        at.push_back(pool.size());
+        pool.append(text + from, end - from);
+        pool.push_back(0);
+        if (!tilde || count + 1 >= clistctrl::kfields) break;
+        from = end + 1;
+    }
+    for (std::size_t a : at) fields.push_back(pool.c_str() + a);
+    return count + 1;
+}
+
+std::size_t cprdpicker::rowlist::lay(int columns) {
+    firstfield.push_back(static_cast<int>(fields.size()));
+    // rows x columns texts, a row's missing fields null.
+    const std::size_t rows = data.size(), cols = static_cast<std::size_t>(columns);
+    texts.assign(rows * cols, nullptr);
+    for (std::size_t r = 0; r < rows; ++r)
+        for (int f = firstfield[r]; f < firstfield[r + 1]; ++f)
+            texts[r * cols + static_cast<std::size_t>(f - firstfield[r])] =
+                fields[static_cast<std::size_t>(f)];
+    return rows;
+}
+
+void cprdpicker::fillrows(const madelist& all, int level) {
+    const std::vector<made>& items = all.items;
+    const int firsttop = rows_.link(items);
     CWaitCursor wait;
     hold h(list);
     list.DeleteAllItems();
@@ -390,33 +448,24 @@ void cprdpicker::fillrows(const madelist& all, int level) {
     // as the fill made them, else here into parsed; the list takes them
     // all in one step.
     std::deque<std::string> parsed;
-    std::vector<const char*>& fields = rows_.fields;
-    std::vector<int>& firstfield = rows_.firstfield;  // per row: its first field in fields
-    std::vector<clistctrl::data_t>& data = rows_.data;
-    fields.clear();
-    firstfield.clear();
-    data.clear();
-    fields.reserve(static_cast<std::size_t>(n) * 2);
-    firstfield.reserve(static_cast<std::size_t>(n) + 1);
-    data.reserve(static_cast<std::size_t>(n));
+    rows_.clear(items.size());
     int columns = 1;
-    // (index, depth) pairs still to visit, the next one on top.
+    // The tree's pre-order walk: (index, depth) pairs still to visit, the
+    // next one on top.
     std::vector<std::pair<int, int>> stack;
     if (firsttop >= 0) stack.emplace_back(firsttop, 0);
     while (!stack.empty()) {
         const auto [i, depth] = stack.back();
         stack.pop_back();
         const made& m = items[static_cast<std::size_t>(i)];
-        if (const int next = nextsibling[static_cast<std::size_t>(i)]; next >= 0) stack.emplace_back(next, depth);
+        if (const int next = rows_.nextsibling[static_cast<std::size_t>(i)]; next >= 0)
+            stack.emplace_back(next, depth);
         // An item below level is not listed, nor is anything under it.
         if (depth > level) continue;
-        if (const int child = firstchild[static_cast<std::size_t>(i)]; child >= 0) stack.emplace_back(child, depth + 1);
+        if (const int child = rows_.firstchild[static_cast<std::size_t>(i)]; child >= 0)
+            stack.emplace_back(child, depth + 1);
         if (m.fields > 0) {
-            data.push_back(static_cast<clistctrl::data_t>(reinterpret_cast<std::intptr_t>(m.item)));
-            firstfield.push_back(static_cast<int>(fields.size()));
-            const char* f = all.texts.c_str() + m.text;
-            for (int k = 0; k < m.fields; ++k, f += std::strlen(f) + 1) fields.push_back(f);
-            columns = std::max(columns, m.fields);
+            columns = std::max(columns, rows_.addsplit(m, all));
             continue;
         }
         if (m.text < 0) {
@@ -424,43 +473,12 @@ void cprdpicker::fillrows(const madelist& all, int level) {
         } else {
             strncpyz(text, all.texts.c_str() + m.text);
         }
-        // The text split at its first "{" into name and aliases, the last
-        // "}" taken off.
-        data.push_back(static_cast<clistctrl::data_t>(reinterpret_cast<std::intptr_t>(m.item)));
-        firstfield.push_back(static_cast<int>(fields.size()));
-        if (char* brace = std::strchr(text, '{')) {
-            if (char* close = std::strrchr(text, '}')) *close = 0;
-            *brace = '~';
-        }
-        // The record's fields end at its first "|".
-        const std::size_t len = std::strcspn(text, "|");
-        std::string& pool = parsed.emplace_back();
-        std::vector<std::size_t> at;
-        int count = 0;
-        for (std::size_t from = 0;; ++count) {
-            const char* tilde = static_cast<const char*>(std::memchr(text + from, '~', len - from));
-            const std::size_t end = tilde ? static_cast<std::size_t>(tilde - text) : len;
-            at.push_back(pool.size());
-            pool.append(text + from, end - from);
-            pool.push_back(0);
-            if (!tilde || count + 1 >= clistctrl::kfields) break;
-            from = end + 1;
-        }
-        for (std::size_t a : at) fields.push_back(pool.c_str() + a);
-        columns = std::max(columns, count + 1);
+        columns = std::max(columns, rows_.addtext(m.item, text, parsed));
     }
-    firstfield.push_back(static_cast<int>(fields.size()));
-    // rows x columns texts, a row's missing fields null.
-    const std::size_t rows = data.size(), cols = static_cast<std::size_t>(columns);
-    std::vector<const char*>& texts = rows_.texts;
-    texts.assign(rows * cols, nullptr);
-    for (std::size_t r = 0; r < rows; ++r)
-        for (int f = firstfield[r]; f < firstfield[r + 1]; ++f)
-            texts[r * cols + static_cast<std::size_t>(f - firstfield[r])] =
-                fields[static_cast<std::size_t>(f)];
+    const std::size_t rows = rows_.lay(columns);
     // A row starts with image 0, the mark of the tree's new items, as
     // filllist would copy it: no image is given, none asked for.
-    list.appendrows(data.data(), texts.data(), static_cast<int>(rows), columns, 0, -2);
+    list.appendrows(rows_.data.data(), rows_.texts.data(), static_cast<int>(rows), columns, 0, -2);
 }
 
 int cprdpicker::unselectall() {

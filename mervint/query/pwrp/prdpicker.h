@@ -16,6 +16,7 @@
 // a selection the query cannot take (too many codes, more records than the
 // table holds, or a text that does not fit), never a cut list. UI thread
 // only; nothing is shown to the user.
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,6 +178,18 @@ private:
         std::vector<int> firstchild, nextsibling, lastchild, firstfield;
         std::vector<const char*> fields, texts;
         std::vector<clistctrl::data_t> data;
+        // The children links of items in the order they were appended: the
+        // first top item, -1 for none.
+        int link(const std::vector<made>& items);
+        // Empties the rows, with room for n.
+        void clear(std::size_t n);
+        // A row of an item whose fields the fill split: their number.
+        int addsplit(const made& m, const madelist& all);
+        // A row of an item's whole text (changed in place), split into its
+        // fields kept in parsed: their number.
+        int addtext(HTREEITEM item, char* text, std::deque<std::string>& parsed);
+        // The rows x columns texts of the rows added: the row count.
+        std::size_t lay(int columns);
     };
     int filltree(madelist* out);
     // The list view's rows for the items made, as the manager's filllist

@@ -14,6 +14,7 @@
 #include "linesink.h"
 #include "testkit.h"
 #include "textutil/logsink.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -371,7 +372,10 @@ TEST_F(KitTest, InnerBlockLocalEndsWithOutermostBlock) {
 TEST_F(KitTest, FullTableFailsAtDeclaration) {
     ctx c;
     for (int i = 0; i < 200; ++i) {
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         const std::string n = "g" + std::to_string(i);
+        MX_STRING_WARNINGS_ON
         ASSERT_GE(c.sc.addg(n.c_str(), -1, 1), 0);
     }
     EXPECT_EQ(c.sc.addg("extra", -1, 1), -1);

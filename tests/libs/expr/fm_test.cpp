@@ -14,6 +14,7 @@
 #include "expr/fm.h"
 #include "tempdir.h"
 #include "textutil/clocale.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -155,7 +156,10 @@ TEST(FormatEngine, RealsMatchPrintf) {
     for (const char* f : fmts)
         for (double x : vals) {
             std::string lf(f);
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             lf.insert(lf.find_first_of("efg"), "l");
+            MX_STRING_WARNINGS_ON
             char want[128];
             tu::snprintf_c(want, sizeof want, f, x);
             EXPECT_EQ(format(lf.c_str(), {kv_t(x)}).text, want) << f << " " << x;

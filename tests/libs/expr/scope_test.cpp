@@ -4,6 +4,7 @@
 #include <string>
 
 #include "expr/scope.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -54,7 +55,10 @@ TEST(Scopes, DeclareByLetter) {
     EXPECT_EQ(s.p->item(1)->val1, 1);
     s.endwto();
     EXPECT_FALSE(s.isdeclaring());
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int i = 0; i < 200; ++i) ASSERT_GE(s.addx(("x" + std::to_string(i)).c_str(), -1, 1), 0);
+    MX_STRING_WARNINGS_ON
     EXPECT_EQ(s.addx("x200", -1, 1), -1);
 }
 

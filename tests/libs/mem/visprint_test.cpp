@@ -8,9 +8,10 @@
 
 namespace {
 
-std::string cref(const char* fmt, double v, int prec) {
+// The C library's "%.*f" of v (the test runs in the C locale).
+std::string cfixed(double v, int prec) {
     char b[1000];
-    std::snprintf(b, sizeof b, fmt, prec, v);  // the test runs in the C locale
+    std::snprintf(b, sizeof b, "%.*f", prec, v);
     return b;
 }
 
@@ -31,16 +32,16 @@ TEST(Realtext, ThirdGivesExactExpansion) {
     const double third = 1.0 / 3;
     char buf[720];
     // The exact binary value has 54 decimals; then zeros.
-    EXPECT_EQ(std::string(realtext(buf, &third, 8, 1, 0)), cref("%.*f", third, 54));
-    EXPECT_EQ(std::string(visreal(buf, &third, 8, 1, 0)), cref("%.*f", third, 54));
+    EXPECT_EQ(std::string(realtext(buf, &third, 8, 1, 0)), cfixed(third, 54));
+    EXPECT_EQ(std::string(visreal(buf, &third, 8, 1, 0)), cfixed(third, 54));
 }
 
 TEST(Realtext, FixedPrecisionFloatAndBadSize) {
     char buf[720];
     const double d = 1.005;
-    EXPECT_EQ(std::string(realtext(buf, &d, 8, 0, 2)), cref("%.*f", d, 2));
+    EXPECT_EQ(std::string(realtext(buf, &d, 8, 0, 2)), cfixed(d, 2));
     const float f = 0.1f;
-    EXPECT_EQ(std::string(realtext(buf, &f, 4, 0, 10)), cref("%.*f", double(f), 10));
+    EXPECT_EQ(std::string(realtext(buf, &f, 4, 0, 10)), cfixed(double(f), 10));
     EXPECT_STREQ(realtext(buf, &d, 2, 1, 0), "--");
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "linesink.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -119,7 +120,10 @@ TEST(Cas, RandomOperationsMatchSortedMap) {
     std::map<std::string, std::string, keyless> ref;
     std::mt19937 rng(7);
     for (int step = 0; step < 3000; ++step) {
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         std::string k = "k" + std::to_string(rng() % 60);
+        MX_STRING_WARNINGS_ON
         std::string v(rng() % 12, static_cast<char>('a' + rng() % 26));
         int op = static_cast<int>(rng() % 10);
         if (op < 4) {
@@ -286,7 +290,10 @@ TEST(Cas, InMemoryPathMatchesGeneralPath) {
     copystore slow;
     std::mt19937 rng(11);
     for (int step = 0; step < 600; ++step) {
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         std::string k = "k" + std::to_string(rng() % 90);
+        MX_STRING_WARNINGS_ON
         std::string v(rng() % 9, static_cast<char>('a' + rng() % 26));
         const int kl = static_cast<int>(k.size()), vl = static_cast<int>(v.size());
         const int op = static_cast<int>(rng() % 20);
@@ -297,7 +304,10 @@ TEST(Cas, InMemoryPathMatchesGeneralPath) {
             // Runs of appends: short ones are merged, long ones fully sorted.
             const int run = op == 11 ? 70 : 1 + static_cast<int>(rng() % 4);
             for (int r = 0; r < run; ++r) {
+                // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+                MX_STRING_WARNINGS_OFF
                 std::string rk = "k" + std::to_string(rng() % 90);
+                MX_STRING_WARNINGS_ON
                 a |= fast.append(rk.data(), static_cast<int>(rk.size()), v.data(), vl);
                 b |= slow.append(rk.data(), static_cast<int>(rk.size()), v.data(), vl);
             }

@@ -150,7 +150,9 @@ TEST(StreamBase, Readline) {
         int cnt = 99;
         EXPECT_EQ(m.readline(&cnt, buf, c.size, c.mode), c.result) << c.in;
         EXPECT_EQ(cnt, c.result);
-        if (c.size != 1) EXPECT_STREQ(buf, c.text) << c.in;
+        if (c.size != 1) {
+            EXPECT_STREQ(buf, c.text) << c.in;
+        }
         EXPECT_EQ(m.data.substr(static_cast<std::size_t>(m.pos)), c.left) << c.in;
     }
     memstream m("x\ny");
@@ -177,7 +179,9 @@ TEST(StreamBase, Getcline) {
         memstream m(c.in);
         char buf[64];
         EXPECT_EQ(m.getcline(buf, sizeof buf), c.result) << c.in;
-        if (c.result == 0) EXPECT_STREQ(buf, c.text) << c.in;
+        if (c.result == 0) {
+            EXPECT_STREQ(buf, c.text) << c.in;
+        }
     }
 }
 

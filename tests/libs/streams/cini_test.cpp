@@ -9,6 +9,7 @@
 #include "streams/cmb.h"
 #include "tempdir.h"
 #include "textutil/logsink.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ public:
     explicit Recorder(const char* anchors = "DB") : cwalkbase(name_, sizeof name_, line_, sizeof line_, anchors) {}
     std::vector<std::string> log;
     int stopat = -1;  // the lineno at which line-1 stops the walk
-    int event(int kind, int phase, const char* name) noexcept override {
+    int event(int kind, int, const char* name) noexcept override {
         log.push_back(name);
         return kind == 'L' && lineno == stopat ? 7 : 0;
     }
@@ -114,7 +115,10 @@ TEST(Cini, WalkFileMatchesByteReads) {
     };
     int n = 0;
     for (const std::string& text : texts) {
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         const std::string p = dir.write("w" + std::to_string(n++), text);
+        MX_STRING_WARNINGS_ON
         Recorder fast, slow;
         EXPECT_EQ(fast.walkfile(p.c_str()), 0);
         bytewalkfd s;
@@ -200,7 +204,9 @@ TEST(Iniscan, Inisection) {
         cab::cst s(text);
         char out[64];
         EXPECT_EQ(inisection(out, sizeof out, &s, c.name, c.occurrence, "\n"), c.result) << c.name << c.occurrence;
-        if (c.body) EXPECT_STREQ(out, c.body);
+        if (c.body) {
+            EXPECT_STREQ(out, c.body);
+        }
     }
     cab::cst s(text);
     char small[3];

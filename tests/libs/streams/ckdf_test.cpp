@@ -10,6 +10,7 @@
 
 #include "streams/md5.h"
 #include "tempdir.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -131,7 +132,10 @@ TEST_F(Kdf, DamagedHeadersEndTheTable) {
 
 TEST_F(Kdf, CapacityLimitsTheTable) {
     std::string bytes;
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int n = 0; n < 5; ++n) bytes += entry("k" + std::to_string(n), text("v"));
+    MX_STRING_WARNINGS_ON
     dir.write("c.kdf", bytes);
     tkdf<3> small;
     small.setpath(path.c_str());

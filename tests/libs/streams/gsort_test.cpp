@@ -67,8 +67,12 @@ TEST(Sort, MatchesStdSortOnTables) {
                 ASSERT_EQ(gsort(&p, 0, n, 1, cmpcb, xchcb, withrot ? rotcb : nullptr), 0);
                 EXPECT_EQ(p.v, want) << "n=" << n;
                 EXPECT_EQ(p.samepos, 0);
-                if (n < 2) EXPECT_EQ(p.calls, 0);
-                if (n >= 2) EXPECT_LE(gsortdepth(), std::log2(n) + 1) << "n=" << n;
+                if (n < 2) {
+                    EXPECT_EQ(p.calls, 0);
+                }
+                if (n >= 2) {
+                    EXPECT_LE(gsortdepth(), std::log2(n) + 1) << "n=" << n;
+                }
             }
         }
     }

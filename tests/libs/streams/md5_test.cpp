@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tempdir.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -55,7 +56,10 @@ TEST(Md5, FilesMatchMd5sumAtPaddingEdges) {
     for (int n : {0, 55, 56, 63, 64, 65, 10240, 10241, 1 << 20}) {
         std::string bytes(static_cast<std::size_t>(n), '\0');
         for (int i = 0; i < n; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(i * 7 + 3);
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         std::string path = dir.write("f" + std::to_string(n), bytes);
+        MX_STRING_WARNINGS_ON
         char out[33];
         EXPECT_EQ(md5file(out, path.c_str()), out);
         EXPECT_EQ(std::string(out), md5sum(path)) << n;

@@ -8,6 +8,7 @@
 #include "streams/cmb.h"
 #include "streams/cpart.h"
 #include "streams/credir.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -48,7 +49,10 @@ TEST(Credir, ForwardsAndNestsThePrint) {
     EXPECT_EQ(r.isopen(), 1);
     char p1[300], p2[300];
     b.s.print(p1);
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     EXPECT_EQ(std::string(r.print(p2)), "^" + std::string(p1));
+    MX_STRING_WARNINGS_ON
     r.close();
     EXPECT_EQ(b.s.tell(), 3);  // close is forwarded; the memory stream keeps its place
 }
@@ -215,7 +219,9 @@ TEST(Cende, LongTransferStopsAtTheFirstShortOrFailedBlock) {
         cab::cende r(&t, 0);
         std::vector<char> in(2000, 'x');
         EXPECT_EQ(r.read(in.data(), 2000), c.want);
-        if (c.want > 0) EXPECT_EQ(in[static_cast<std::size_t>(c.want)], 'x');  // nothing beyond touched
+        if (c.want > 0) {
+            EXPECT_EQ(in[static_cast<std::size_t>(c.want)], 'x');  // nothing beyond touched
+        }
     }
     cab::cende none;
     EXPECT_EQ(none.write(buf.data(), 10), -1);

@@ -61,7 +61,9 @@ TEST_F(DateText, BuiltInTimePatterns) {
         const char* end = nullptr;
         EXPECT_EQ(hmsscan(&v, c.text, &end), c.hms < 0 ? -1 : 0) << c.text;
         EXPECT_EQ(v, c.hms) << c.text;
-        if (c.hms >= 0) EXPECT_EQ(end - c.text, c.used) << c.text;
+        if (c.hms >= 0) {
+            EXPECT_EQ(end - c.text, c.used) << c.text;
+        }
     }
     int h = 0, m = 0, s = 0;
     EXPECT_EQ(timescan(&h, &m, &s, "09:30", nullptr, "   "), 0);  // blank pattern reads nothing
@@ -196,7 +198,9 @@ TEST(DateNames, MinimumPrefixes) {
     for (const Case& c : cases) {
         const char* end = nullptr;
         EXPECT_EQ(monthscan(c.text, &end), c.month) << c.text;
-        if (c.month > 0) EXPECT_EQ(end - c.text, c.used) << c.text;
+        if (c.month > 0) {
+            EXPECT_EQ(end - c.text, c.used) << c.text;
+        }
     }
     EXPECT_EQ(wdayscan("Su", nullptr), 0);
     EXPECT_EQ(wdayscan("S", nullptr), -1);

@@ -16,7 +16,15 @@ TEST(Strprintf, MatchesSnprintfAndCuts) {
     char ref[16];
     EXPECT_STREQ(strprintf(buf, "%d-%s-%.2f", 7, "ab", 1.5), "7-ab-1.50");
     // Cut like snprintf: size-1 characters and a terminator.
-    std::snprintf(ref, sizeof ref, "%s", "0123456789abcdefXYZ");
+    // The cut is the point here (GCC warns of it: -Wformat-truncation).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-truncation"
+#endif
+    EXPECT_EQ(std::snprintf(ref, sizeof ref, "%s", "0123456789abcdefXYZ"), 19) << "snprintf counts what it cut";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     EXPECT_STREQ(strprintf(buf, "%s", "0123456789abcdefXYZ"), ref);
     EXPECT_EQ(strprintfn(buf, "%s", "0123456789abcdefXYZ"), 15);
     EXPECT_EQ(strprintfn(buf, "%d", 123), 3);
@@ -24,6 +32,11 @@ TEST(Strprintf, MatchesSnprintfAndCuts) {
     strprintf(small, 0, "%d", 5);  // size 0 writes nothing
     EXPECT_STREQ(small, "xyz");
 }
+
+// These tests pass the buffer itself as the format, on purpose: the
+// compiler cannot check such a format (-Wformat-nonliteral).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 
 TEST(Strprintf, FormatInsideTheBuffer) {
     char buf[32] = "%d-%d";
@@ -42,6 +55,8 @@ TEST(Strprintf, LongFormatInsideTheBufferIsNeitherCutNorOverflowing) {
     strprintf(buf.data(), static_cast<int>(buf.size()), buf.data(), 42);
     EXPECT_EQ(std::string(buf.c_str()), std::string(5000, 'x') + "42");
 }
+
+#pragma GCC diagnostic pop
 
 TEST(Strprintf, UsesTheCLocale) {
     std::string saved = std::setlocale(LC_ALL, nullptr);

@@ -1,4 +1,5 @@
 #include "textutil/replace.h"
+#include "textutil/strwarn.h"
 
 #include <random>
 #include <string>
@@ -53,7 +54,10 @@ TEST(Strreplace, OnlyTheFirst200PairsCount) {
     const char* repl[202];
     const char* find[202];
     for (int i = 0; i < 201; ++i) {
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         names[i] = "k" + std::to_string(i) + ";";
+        MX_STRING_WARNINGS_ON
         repl[i] = "#";
         find[i] = names[i].c_str();
     }

@@ -7,6 +7,7 @@
 
 #include "aggfix.h"
 #include "common/tempdir.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -48,7 +49,10 @@ TEST_F(AggCos, CodeOptionsFollowTheMarks) {
 TEST_F(AggCos, AThousandCodesAreRefused) {
     ctreectrl& t = cos().owntree;
     t.DeleteAllItems();
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int i = 1; i <= 1000; ++i) t.insertitem(-1, nullptr, i % 99 + 1, ("o" + std::to_string(i)).c_str(), 0, 0);
+    MX_STRING_WARNINGS_ON
     HTREEITEM last = nullptr;
     int n = 0;
     for (HTREEITEM i = t.GetRootItem(); i; i = t.GetNextSiblingItem(i), ++n) {

@@ -10,6 +10,7 @@
 #include "core/cglob.h"
 #include "core/vu/cvu.h"
 #include "textutil/dlog.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -103,7 +104,10 @@ TEST_F(StaFile, Lookups) {
 // sizes; the open dialogs' records come first and replace their names.
 TEST_F(StaFile, MergeKeepsEveryRecord) {
     std::string old;
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int i = 0; i < 90; ++i) old += rec("R" + std::to_string(i), "payload " + std::to_string(i));
+    MX_STRING_WARNINGS_ON
     const std::string big(25000, 'x');
     const std::string longname(300, 'N');
     old += rec("Big", big) + rec(longname, "long name") + rec("QueryA", "old\xDEstate") + rec("Tail", "t");
@@ -119,7 +123,10 @@ TEST_F(StaFile, MergeKeepsEveryRecord) {
         if (d != &hidden) want += rec(d->name, d->state);
     }
     ASSERT_EQ(want.size(), rec("QUERYA", "new a").size() * 2);
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int i = 0; i < 90; ++i) want += rec("R" + std::to_string(i), "payload " + std::to_string(i));
+    MX_STRING_WARNINGS_ON
     want += rec("Big", big) + rec(longname, "long name") + rec("Tail", "t");
     const std::string got = get();
     EXPECT_EQ(got.size(), want.size());

@@ -8,6 +8,7 @@
 #include "chart/chartindir.h"
 #include "recorder.h"
 #include "textutil/logsink.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -40,7 +41,10 @@ TEST(ChartIndir, ForwardsExactlyTheFlaggedCommands) {
     int forwarded = 0;
     for (int k = 0; k < cchartbase::kCommands; ++k) {
         const chartcmd& c = list[k];
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         const std::string line = lineof(c);
+        MX_STRING_WARNINGS_ON
         SCOPED_TRACE(line);
         recorder direct, target;
         direct.answer = target.answer = 40 + k;

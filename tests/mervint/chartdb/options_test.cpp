@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chfdbfix.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -25,7 +26,10 @@ TEST_F(ChartDbOptions, CodesStudiesAndFlags) {
     const std::string multi = localtemplate("multi", Tmpl{});
     const std::string one = localtemplate("single", single);
     std::string many;
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int i = 1; i <= 25; ++i) many += (i > 1 ? "|" : "") + std::to_string(i);
+    MX_STRING_WARNINGS_ON
     const struct {
         std::string line;
         int status;

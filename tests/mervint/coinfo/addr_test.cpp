@@ -14,6 +14,7 @@
 #include "cofix.h"
 #include "query/qdesc.h"
 #include "rcs/clipboard.h"
+#include "textutil/strwarn.h"
 #include "triggerrec.h"
 
 namespace {
@@ -79,7 +80,10 @@ protected:
             char text[200] = "";
             tree().getimage(&image, i);
             tree().getitemtext(text, i);
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             if (image == 1) s += (s.empty() ? "" : ",") + std::string(text);
+            MX_STRING_WARNINGS_ON
         }
         return s;
     }

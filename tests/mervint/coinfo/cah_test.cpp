@@ -9,6 +9,7 @@
 
 #include "coinfo/ccahdlg.h"
 #include "cofix.h"
+#include "textutil/strwarn.h"
 #include "triggerrec.h"
 
 namespace {
@@ -41,7 +42,10 @@ protected:
     void SetUp() override {
         road::SetUp();
         put("masters/masters/qoutput.dt", cofix::qoutput({{"Changes in Capital", 1, "OSC", "cahcos.rcs", ""}}));
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         putfld("masters/dozivuv/cahcui.fld", questionlist());
+        MX_STRING_WARNINGS_ON
         start();
         savedexchange = glob.curexchange;
         glob.curexchange = cglob::exchanges[0];

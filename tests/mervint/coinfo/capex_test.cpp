@@ -12,6 +12,7 @@
 #include "coinfo/selcmds.h"
 #include "cofix.h"
 #include "rcs/clipboard.h"
+#include "textutil/strwarn.h"
 #include "triggerrec.h"
 
 namespace {
@@ -64,7 +65,10 @@ protected:
             char text[200] = "";
             tree().getimage(&image, i);
             tree().getitemtext(text, i);
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             if (image == 1) s += (s.empty() ? "" : ",") + std::string(text);
+            MX_STRING_WARNINGS_ON
         }
         return s;
     }

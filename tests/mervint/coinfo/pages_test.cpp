@@ -12,6 +12,7 @@
 #include "dlgtest.h"
 #include "query/qdesc.h"
 #include "support/testkit.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -81,9 +82,15 @@ TEST_F(PincodePage, ChecksEveryEntryWithItsOwnBox) {
     const char* six = "Pincode should not be more or less than 6 digits.";
     const char* range = "Invalid Range of pincodes.";
     std::string thousand;
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int i = 0; i < 1000; ++i) thousand += (i ? "," : "") + std::to_string(400000 + i);
+    MX_STRING_WARNINGS_ON
     std::string many;
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int i = 0; i < 999; ++i) many += (i ? "," : "") + std::to_string(400000 + i);
+    MX_STRING_WARNINGS_ON
     const struct {
         std::string text;
         int rc;

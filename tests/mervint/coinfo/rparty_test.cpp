@@ -9,6 +9,7 @@
 #include "cofix.h"
 #include "dlogfile.h"
 #include "query/showqueryerr.h"
+#include "textutil/strwarn.h"
 #include "triggerrec.h"
 
 namespace {
@@ -156,7 +157,10 @@ std::string partyrows(int n) {
 }
 
 TEST_F(RpartyRoad, AdvancedTabChecksWithTheirMessages) {
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     const std::string many = partyrows(201);
+    MX_STRING_WARNINGS_ON
     const Check cases[] = {
         {"", "", 31, ""},
         {"getindtype(1)>0", "", 5, "getindtype"},

@@ -12,6 +12,7 @@
 #include "coinfo/csegdlg.h"
 #include "cofix.h"
 #include "query/datecheck.h"
+#include "textutil/strwarn.h"
 #include "triggerrec.h"
 
 namespace {
@@ -221,7 +222,10 @@ protected:
         char t[2000];
         for (int r = 0; r < dlg->picker.selected.GetItemCount(); ++r) {
             dlg->picker.selected.GetItemText(r, 0, t, sizeof t);
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             out += (out.empty() ? "" : ",") + std::string(t);
+            MX_STRING_WARNINGS_ON
         }
         return out;
     }
@@ -441,7 +445,10 @@ protected:
         for (int i = 0; i < n; ++i) {
             char leaf[24];
             std::snprintf(leaf, sizeof leaf, "%02d%02d", i / 91 + 1, i % 91 + 1);
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             out += (out.empty() ? "" : "|") + std::string(leaf);
+            MX_STRING_WARNINGS_ON
         }
         return out;
     }
@@ -459,7 +466,10 @@ TEST_F(SegManyRoad, ACommandTakesFewerThanAThousandCodes) {
     ASSERT_EQ(queued().size(), 1u);
     EXPECT_NE(queued()[0].find("-codes{" + codes(999) + "}"), std::string::npos);
 
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     dlg->recallcmd(("QueryOnSegmentwiseInformationNonClubbed -codes{" + codes(1000) + "}").c_str(), 0);
+    MX_STRING_WARNINGS_ON
     {
         mxtest::responder r({{modal_kind::message_box, "", kmsg14, mxtest::answer(IDOK)}});
         press(cqdialog::knew);

@@ -157,7 +157,9 @@ TEST(Ceab, FailedWritesAreReported) {
     ::close(fd);
     // A full device: the bytes before the failure.
     ceab full;
-    if (full.fopen("/dev/full", "wb") == 0) EXPECT_EQ(full.write("abc", 3), -1);
+    if (full.fopen("/dev/full", "wb") == 0) {
+        EXPECT_EQ(full.write("abc", 3), -1);
+    }
     EXPECT_EQ(mxtest::TempDir::read(path), "x");
 }
 

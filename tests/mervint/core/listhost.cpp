@@ -3,6 +3,7 @@
 #include "mfc/base/resources.h"
 #include "mfc/base/restables.h"
 #include "mfc/frame/frameres.h"
+#include "textutil/strwarn.h"
 
 extern const mx::resource_set res_common;
 extern const mx::resource_set res_client;
@@ -116,7 +117,10 @@ std::vector<std::string> listhost::rows(int columns) const {
     std::vector<std::string> out;
     for (int i = 0; i < list.GetItemCount(); ++i) {
         std::string line;
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         for (int c = 0; c < columns; ++c) line += (c ? "|" : "") + text(i, c);
+        MX_STRING_WARNINGS_ON
         out.push_back(line);
     }
     return out;

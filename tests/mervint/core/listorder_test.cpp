@@ -11,6 +11,7 @@
 #include "listhost.h"
 #include "support/testkit.h"
 #include "textutil/strings.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -23,7 +24,10 @@ void fill(clistctrl& l, const std::vector<std::string>& texts) {
     l.insertcolumn(1, "Mark", 'l', 80, 0);
     for (std::size_t i = 0; i < texts.size(); ++i) {
         int row = l.setcell(static_cast<int>(i), 0, static_cast<clistctrl::data_t>(100 + i), texts[i].c_str(), -2);
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         l.setcell(row, 1, 0, ("m" + std::to_string(i)).c_str(), -2);
+        MX_STRING_WARNINGS_ON
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "listhost.h"
 #include "support/testkit.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -24,7 +25,10 @@ TEST(ListRecord, WrittenAndReadBack) {
     std::vector<std::string> many;
     std::string record21 = "|.|4|0|";
     for (int i = 0; i < 21; ++i) {
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         many.push_back("t" + std::to_string(i));
+        MX_STRING_WARNINGS_ON
         if (i < 20) record21 += (i ? "." : "") + many.back();
     }
     struct row {
@@ -165,8 +169,12 @@ TEST(ListRows, BatchEndsLikeRowByRow) {
         int i = 0;
         for (const char* r : rows) {
             EXPECT_EQ(l.addrow(r, 0, i == 1 ? 1 : -1, -2), 0);
-            if (i == 2) EXPECT_EQ(l.setcolumns("|.|0.Name.l.20"), 1);  // narrows column 0
-            if (i == 3) EXPECT_EQ(l.insertcolumn(3, "Extra", 'l', 40, 0), 3);
+            if (i == 2) {
+                EXPECT_EQ(l.setcolumns("|.|0.Name.l.20"), 1);  // narrows column 0
+            }
+            if (i == 3) {
+                EXPECT_EQ(l.insertcolumn(3, "Extra", 'l', 40, 0), 3);
+            }
             ++i;
         }
         if (batch) l.endbatch();

@@ -16,6 +16,7 @@
 #include "streams/ckdf.h"
 #include "tempdir.h"
 #include "textutil/strings.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -85,7 +86,10 @@ struct cpyfix {
         for (int r = 0; r < l.GetItemCount(); ++r) {
             char b[2000] = "";
             l.getitemtext(b, r, c);
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             out += (r ? "," : "") + std::string(b);
+            MX_STRING_WARNINGS_ON
         }
         return out;
     }

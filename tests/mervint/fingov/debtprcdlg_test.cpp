@@ -13,6 +13,7 @@
 #include "fingov/debtprcdlg.h"
 #include "namesfix.h"
 #include "statefix.h"
+#include "textutil/strwarn.h"
 #include "triggerrec.h"
 
 namespace {
@@ -113,7 +114,10 @@ public:
             for (int c = 1; c <= 3; ++c) {
                 char text[200] = "";
                 list.getitemtext(text, r, c);
+                // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+                MX_STRING_WARNINGS_OFF
                 row += (c > 1 ? "~" : "") + std::string(text);
+                MX_STRING_WARNINGS_ON
             }
             out.push_back(row);
         }

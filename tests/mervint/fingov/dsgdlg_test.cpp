@@ -16,6 +16,7 @@
 #include "marktest.h"
 #include "support/testkit.h"
 #include "tempdir.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -290,7 +291,10 @@ TEST_F(Dsg, ThousandCodeEntriesAreTooMany) {
     mark("Others", 1);
     EXPECT_EQ(codes(), "03*");
     // One leaf out of each of ten branches: 98 leaves and the branch each.
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int b = 1; b <= 10; ++b) mark(("L" + std::to_string(b) + ".1").c_str());
+    MX_STRING_WARNINGS_ON
     // Of the eleventh, 92 leaves out: 7 leaves and the branch; and Others.
     for (int l = 1; l <= 92; ++l) mark(("L11." + std::to_string(l)).c_str());
     char buf[cdsgcatdlg::kcodessize];

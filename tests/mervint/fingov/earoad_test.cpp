@@ -18,6 +18,7 @@
 #include "markfix.h"
 #include "roadfix.h"
 #include "tempdir.h"
+#include "textutil/strwarn.h"
 #include "triggerrec.h"
 
 namespace {
@@ -92,7 +93,10 @@ protected:
             char a[200], b[200];
             out += std::string(out.empty() ? "" : ",") + l.getitemtext(a, r, 0);
             if (l.getcolumncount() > 1) out += std::string("~") + l.getitemtext(b, r, 1);
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             if (images) out += ":" + std::to_string(l.getimage(r));
+            MX_STRING_WARNINGS_ON
         }
         return out;
     }

@@ -11,6 +11,7 @@
 #include "fingov/engdlg.h"
 #include "fingovtest.h"
 #include "markfix.h"
+#include "textutil/strwarn.h"
 #include "triggerrec.h"
 
 namespace {
@@ -67,7 +68,10 @@ protected:
         for (int i = 0; i < dlg->units.GetCount(); ++i) {
             CString t;
             dlg->units.GetLBText(i, t);
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             out.push_back((i == dlg->units.GetCurSel() ? "*" : "") + std::string(t.GetString()));
+            MX_STRING_WARNINGS_ON
         }
         return out;
     }

@@ -12,6 +12,7 @@
 #include "fingovtest.h"
 #include "tempdir.h"
 #include "textutil/strings.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -114,7 +115,10 @@ TEST(EntityDlg, IndexViewListsOnlyIndexGroups) {
             shape.clear();
             for (HTREEITEM x = dlg.tree.GetRootItem(); x; x = dlg.tree.nextitem(x)) {
                 dlg.tree.getitemtext(b, x);
+                // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+                MX_STRING_WARNINGS_OFF
                 shape += (shape.empty() ? "" : ",") + std::string(b);
+                MX_STRING_WARNINGS_ON
             }
             dlg.tree.SelectItem(dlg.tree.finditem(c.path, 1, "/"));
             ASSERT_TRUE(mxtest::click(h, IDOK));
@@ -149,7 +153,10 @@ TEST(EntityDlg, CompanySearchAndChoice) {
         for (int r = 0; r < dlg.list.GetItemCount(); ++r) {
             char b[200];
             dlg.list.getitemtext(b, r, 0);
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             rows += (r ? "," : "") + std::string(b);
+            MX_STRING_WARNINGS_ON
         }
         dlg.list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         ASSERT_TRUE(mxtest::click(h, IDOK));

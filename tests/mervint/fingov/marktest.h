@@ -50,7 +50,9 @@ inline std::string markeditems(ctreectrl& tree) {
 // command is picked from it (0: the menu is only looked at).
 inline void rightclick(HWND w, CPoint at, const char* menutext, UINT command) {
     mxtest::responder r({{mx::modal_kind::popup_menu, "", menutext, mxtest::run([command](HWND) {
-                              if (command) EXPECT_TRUE(mxtest::pick_menu(command)) << command;
+                              if (command) {
+                                  EXPECT_TRUE(mxtest::pick_menu(command)) << command;
+                              }
                           })}});
     ASSERT_TRUE(mxtest::click_at(w, at.x, at.y, MK_RBUTTON));
     mxtest::pump();

@@ -57,8 +57,6 @@ protected:
     Globals saved;
 };
 
-}  // namespace
-
 TEST_F(CmdLine, SwitchTable) {
     struct Case {
         std::vector<std::string> args;
@@ -185,3 +183,5 @@ TEST_F(CmdLine, CommandTextIsCut) {
     parse(info, args);
     EXPECT_EQ(std::strlen(info.getcmdtext()), static_cast<std::size_t>(CCmdLineInfo::kcmdtext));
 }
+
+}  // namespace

@@ -115,7 +115,9 @@ TEST(InfoType, CodesFromNames) {
         char again[40] = "unchanged";
         dlg.getcodes(again, sizeof again);
         EXPECT_STREQ(again, r.codes ? r.codes : "unchanged");
-        if (r.codes) EXPECT_STREQ(dlg.finance(), r.finance);
+        if (r.codes) {
+            EXPECT_STREQ(dlg.finance(), r.finance);
+        }
     }
     cinfotypdlg dlg;
     dlg.setnames("Annual Finance Consolidated", "Quarterly Interim Consolidated");

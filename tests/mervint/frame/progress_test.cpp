@@ -55,8 +55,6 @@ protected:
     CWnd mainwnd;
 };
 
-}  // namespace
-
 TEST_F(Progress, GrowsToTheGroupOfEachType) {
     clpd p;
     ASSERT_TRUE(p.create());
@@ -254,3 +252,5 @@ TEST_F(Progress, MessagesPostedElsewhereArriveInsideUpdates) {
     other.DestroyWindow();
     p.DestroyWindow();
 }
+
+}  // namespace

@@ -49,8 +49,6 @@ void showsplash(int id, csplashwnd*& splash, HWND& self, HWND& owner) {
     EXPECT_EQ(r.top, (1080 - c.Height()) / 2);
 }
 
-}  // namespace
-
 TEST_F(Splash, ShowsCentredAndClosesOnItsTimer) {
     for (int id : {407, 416}) {
         csplashwnd* splash = nullptr;
@@ -100,3 +98,5 @@ TEST_F(Splash, MissingBitmapGivesFalseAndTheTraceLine) {
     EXPECT_NE(mxtest::TempDir::read(dir.file("log")).find("Could not load bitmap resource - 4711"),
               std::string::npos);
 }
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "frame/csscryptdlg.h"
 #include "kittest.h"
 #include "support/testkit.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -33,7 +34,10 @@ TEST(ExecutedOptions, RowsFromOptions) {
     std::string many = "trig";
     for (int i = 1; i < 25; ++i) many += "#n" + std::to_string(i) + ",v" + std::to_string(i);
     std::vector<std::string> first20 = {"Query Trigger Name=trig"};
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int i = 1; i < 20; ++i) first20.push_back("n" + std::to_string(i) + "=v" + std::to_string(i));
+    MX_STRING_WARNINGS_ON
 
     struct row {
         const char* name;

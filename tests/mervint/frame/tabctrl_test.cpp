@@ -10,6 +10,7 @@
 
 #include "frame/ctabctrl.h"
 #include "support/testkit.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -44,7 +45,10 @@ struct tabhost {
         for (const char* p = titles; *p;) {
             const char* e = std::strchr(p, '|');
             std::string t(p, e ? e - p : std::strlen(p));
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             tab.additem(("|" + std::to_string(page++) + "||" + t).c_str());
+            MX_STRING_WARNINGS_ON
             p = e ? e + 1 : p + t.size();
         }
         q.log.clear();

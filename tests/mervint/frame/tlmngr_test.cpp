@@ -9,6 +9,7 @@
 #include "frame/ctlmngr.h"
 #include "support/testkit.h"
 #include "tempdir.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -59,7 +60,10 @@ struct tlhost {
     std::string shape(HTREEITEM parent = nullptr) {
         std::string s;
         for (HTREEITEM c = parent ? tree.GetChildItem(parent) : tree.GetRootItem(); c; c = tree.GetNextSiblingItem(c)) {
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             s += (s.empty() ? "" : ",") + text(c);
+            MX_STRING_WARNINGS_ON
             if (tree.GetChildItem(c)) s += "(" + shape(c) + ")";
         }
         return s;
@@ -94,7 +98,9 @@ TEST(TlMngr, LevelFormats) {
     };
     for (const auto& c : cases) {
         mtlvldata.reset(c.master ? lv.c_str() : nullptr);
-        if (c.master) ASSERT_EQ(mtlvldata.load(), 0);
+        if (c.master) {
+            ASSERT_EQ(mtlvldata.load(), 0);
+        }
         ctlmngr m(lv.c_str(), "tlvldtk1", c.column, c.def, "trcode", nullptr);
         EXPECT_EQ(m.getlevelcount(), c.levels) << c.column << " " << c.def;
         EXPECT_EQ(m.gettotallength(), c.total) << c.column << " " << c.def;

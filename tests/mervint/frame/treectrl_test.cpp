@@ -8,6 +8,7 @@
 
 #include "frame/ctreectrl.h"
 #include "support/testkit.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -60,7 +61,10 @@ struct treehost {
         for (HTREEITEM c = parent ? tree.GetChildItem(parent) : tree.GetRootItem(); c; c = tree.GetNextSiblingItem(c)) {
             if (!s.empty()) s += ",";
             s += text(c);
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             if (tree.GetChildItem(c)) s += "(" + shape(c) + ")";
+            MX_STRING_WARNINGS_ON
         }
         return s;
     }

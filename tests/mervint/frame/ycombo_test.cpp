@@ -8,6 +8,7 @@
 #include "frame/cycombo.h"
 #include "kittest.h"
 #include "support/testkit.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -71,7 +72,10 @@ TEST(YearCombo, AddModes) {
     }
     // The 21st text drops the oldest.
     combohost full;
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int i = 0; i <= 20; ++i) full.combo.additem(("t" + std::to_string(i)).c_str(), 1);
+    MX_STRING_WARNINGS_ON
     EXPECT_EQ(full.combo.GetCount(), 20);
     std::string items = full.items();
     EXPECT_EQ(items.substr(0, 4), "t20|");
@@ -166,7 +170,10 @@ TEST(YearCombo, JoinAndSplit) {
     combohost many;
     many.combo.setmaxitems(1000);
     std::string text;
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int i = 0; i < 230; ++i) text += (i ? ";" : "") + std::string("p") + std::to_string(i);
+    MX_STRING_WARNINGS_ON
     EXPECT_EQ(many.combo.splittext(text.c_str(), ";"), 0);
     EXPECT_EQ(many.combo.GetCount(), 200);
     EXPECT_EQ(many.items().substr(0, 5), "p199|");

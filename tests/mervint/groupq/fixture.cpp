@@ -5,6 +5,7 @@
 
 #include "mainwnd/querykinds.h"
 #include "rcs/clipboard.h"
+#include "textutil/strwarn.h"
 
 namespace groupqfix {
 
@@ -13,7 +14,10 @@ std::string master(const std::string& table, const std::string& index, const std
     std::string schema = "|" + table, spec;
     for (const auto& c : cols) {
         schema += "|" + c;
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         spec += "|" + c.substr(0, c.find(' '));
+        MX_STRING_WARNINGS_ON
     }
     schema += "|*" + index + " " + indexcols;
     std::string s = "!!schemasize nrec 1 ndx 1 ncol " + std::to_string(cols.size()) +
@@ -110,7 +114,10 @@ std::string marked(ctreectrl& tree) {
         char text[200] = "";
         tree.getimage(&image, i);
         tree.getitemtext(text, i);
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         if (image == 1) s += (s.empty() ? "" : ",") + std::string(text);
+        MX_STRING_WARNINGS_ON
     }
     return s;
 }

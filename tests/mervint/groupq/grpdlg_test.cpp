@@ -15,6 +15,7 @@
 #include "core/cglob.h"
 #include "fixture.h"
 #include "groupq/grpdlg.h"
+#include "textutil/strwarn.h"
 #include "ui/cusrfiledlg.h"
 #include "mfc/wnd/screen.h"
 #include "triggerrec.h"
@@ -344,7 +345,10 @@ TEST_F(Grp, GroupInfoChecksInOrder) {
     EXPECT_TRUE(queued().empty());
     // 26 ticked groups with members: -3, message 14.
     for (int i = 0; i < 25; ++i) {
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         HTREEITEM g = dlg->addgroup(("G" + std::to_string(i)).c_str());
+        MX_STRING_WARNINGS_ON
         dlg->settick(g, 1);
         add(g, "Metals");
     }

@@ -10,6 +10,7 @@
 #include "entfix.h"
 #include "groupq/hlddlg.h"
 #include "namesfix.h"
+#include "textutil/strwarn.h"
 #include "triggerrec.h"
 
 namespace {
@@ -221,7 +222,10 @@ TEST_F(HldRoad, PasteThroughTheServer) {
 // owners come back whatever the selection limit.
 TEST_F(HldRoad, RecallOfCodes) {
     std::string codes;
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int i = 0; i < 200; ++i) codes += (i ? "|" : "") + std::to_string(i) + ",Promoter";
+    MX_STRING_WARNINGS_ON
     {
         mxtest::responder r({{mx::modal_kind::message_box, "", chlddlg::ktoomany, mxtest::answer(IDOK)}});
         ASSERT_EQ(dlg->recallcmd(("X -codes{" + codes + "} -holderset{dropped}").c_str(), 0), 0);

@@ -5,6 +5,7 @@
 
 #include "cofix.h"
 #include "fixture.h"
+#include "textutil/strwarn.h"
 
 namespace iconsfix {
 
@@ -55,7 +56,10 @@ std::string withimage(ctreectrl& tree, int image) {
         char text[200] = "";
         tree.getimage(&img, i);
         tree.getitemtext(text, i);
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         if (img == image) s += (s.empty() ? "" : ",") + std::string(text);
+        MX_STRING_WARNINGS_ON
     }
     return s;
 }
@@ -65,7 +69,10 @@ std::string shape(ctreectrl& tree, HTREEITEM parent) {
     for (HTREEITEM c = parent ? tree.GetChildItem(parent) : tree.GetRootItem(); c; c = tree.GetNextSiblingItem(c)) {
         char text[200] = "";
         tree.getitemtext(text, c);
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         s += (s.empty() ? "" : ",") + std::string(text);
+        MX_STRING_WARNINGS_ON
         if (tree.GetChildItem(c)) s += "(" + shape(tree, c) + ")";
     }
     return s;

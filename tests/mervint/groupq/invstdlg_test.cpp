@@ -227,7 +227,9 @@ TEST_F(InvRoad, Checks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(cvu::cmd(dlg, "clearall"), 0);
-        if (c.type[0]) ASSERT_EQ(dlg->selectcodes(c.type), 0);
+        if (c.type[0]) {
+            ASSERT_EQ(dlg->selectcodes(c.type), 0);
+        }
         addselected(c.companies);
         dlg->CheckRadioButton(cqdialog::kall, cqdialog::kinos, c.inos ? cqdialog::kinos : cqdialog::kall);
         if (c.msg) {

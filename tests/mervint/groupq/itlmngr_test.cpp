@@ -9,6 +9,7 @@
 #include "indfix.h"
 #include "support/testkit.h"
 #include "tempdir.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -34,7 +35,10 @@ struct host {
     std::string shape(HTREEITEM parent = nullptr) {
         std::string s;
         for (HTREEITEM c = parent ? tree.GetChildItem(parent) : tree.GetRootItem(); c; c = tree.GetNextSiblingItem(c)) {
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             s += (s.empty() ? "" : ",") + text(c);
+            MX_STRING_WARNINGS_ON
             int image = 0;
             tree.getimage(&image, c);
             if (image != 0) s += "#" + std::to_string(image);
@@ -49,7 +53,10 @@ struct host {
         for (HTREEITEM i = tree.GetRootItem(); i; i = tree.nextitem(i, nullptr)) {
             char code[200] = "";
             m.getcode(code, sizeof code, i, &tree, 0, "");
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             s += (s.empty() ? "" : " ") + std::string(code) + "=" + std::to_string(tree.GetItemData(i));
+            MX_STRING_WARNINGS_ON
         }
         return s;
     }

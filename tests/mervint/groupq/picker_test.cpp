@@ -7,6 +7,7 @@
 
 #include "fixture.h"
 #include "groupq/owndlg.h"
+#include "textutil/strwarn.h"
 #include "triggerrec.h"
 
 namespace {
@@ -286,9 +287,12 @@ TEST_F(PickerLimit, TooManyEntriesAreRefused) {
     std::string list;
     for (int g = 1, n = 0; n < 2000; ++g)
         for (int l = 1; l <= 99 && n < 2000; ++l, ++n) {
-            char code[8];
+            char code[24];  // any two ints
             std::snprintf(code, sizeof code, "%02d%02d", g, l);
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             list += (list.empty() ? "" : "|") + std::string(code);
+            MX_STRING_WARNINGS_ON
         }
     ASSERT_EQ(dlg->recallcmd(("QueryOnOwnerShip -ownercodes{" + list + "}").c_str(), 0), 0);
     EXPECT_EQ(dlg->picker.selected.GetItemCount(), 2000);

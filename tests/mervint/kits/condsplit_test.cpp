@@ -2,6 +2,7 @@
 // operator test, with the limits of its tables and of the caller's buffer.
 #include "kits/condsplit.h"
 
+#include "textutil/strwarn.h"
 #include "textutil/words.h"
 
 #include <gtest/gtest.h>
@@ -184,7 +185,10 @@ TEST(CondSplit, AnswersDoNotDependOnEarlierCalls) {
         return a;
     };
     std::string many;
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int k = 0; k < 3000; ++k) many += "a" + std::to_string(k) + " and ";
+    MX_STRING_WARNINGS_ON
     many += "z";
     const std::string texts[] = {"a > 1 and b < 2", "(x, y) or f(p, q)", "",
                                  "nul == nul", "c ? d : e and f", many,

@@ -200,7 +200,9 @@ TEST(KitTree, RefusedCounts) {
     for (const auto& c : cases) {
         kittest::runner r;
         const std::string got = show(r.run(c.src));
-        if (c.message) EXPECT_NE(r.msgs.text().find(c.message), std::string::npos) << c.src << "\n" << r.msgs.text();
+        if (c.message) {
+            EXPECT_NE(r.msgs.text().find(c.message), std::string::npos) << c.src << "\n" << r.msgs.text();
+        }
         EXPECT_NE(got, "sn:912321963") << c.src;
     }
     EXPECT_EQ(cev::kitfind("A3651"), nullptr);

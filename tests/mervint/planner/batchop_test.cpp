@@ -147,8 +147,6 @@ std::string sheet(int key, const char* file, const char* type = "Company Sheet")
     return record(key, std::string("-work{displaydata} -outdata{|") + file + "|" + type + "|t|0}");
 }
 
-}  // namespace
-
 TEST_F(BatchOp, NewRowsGreyAndTickedGroupsKeepOnlyTheLastBox) {
     start(sheet(9, "A") + sheet(10, "B") + sheet(11, "C") + sheet(12, "B") + record(13, "", "IN_QUEUE"),
           "10");
@@ -383,3 +381,5 @@ TEST_F(BatchOp, TextDownloadOpensTheTextFolderOnlyWhenAsked) {
     EXPECT_STREQ(glob.textdir, dir.c_str());
     winisettext("On_Merovanix_Start_Up", "Text_Dir", olddir);
 }
+
+}  // namespace

@@ -100,8 +100,6 @@ protected:
     std::string cell(ROWCOL r, ROWCOL c) { return page->grid().GetValueRowCol(r, c).GetString(); }
 };
 
-}  // namespace
-
 TEST_F(HistoryPage, OpensOnTheRangeWithFifteenDays) {
     start("");
     EXPECT_EQ(page->IsDlgButtonChecked(cbthstdlg::krange), static_cast<UINT>(BST_CHECKED));
@@ -234,3 +232,5 @@ TEST_F(HistoryPage, QueuePageHandsCommandsToThePlanner) {
                          "Please select a command from batch to export to planner!", mxtest::answer(IDOK)}};
     EXPECT_EQ(queue->copytoplanner(), 0);
 }
+
+}  // namespace

@@ -225,7 +225,9 @@ TEST_F(PlannerList, ContextMenuItemsAndGreying) {
                               mxtest::run([&](HWND) {
                                   picked = mxtest::pick_menu(cbtpldlg::kcmdview);
                                   // "Insert Command" is always there: it closes the menu.
-                                  if (!picked) EXPECT_TRUE(mxtest::pick_menu(cbtpldlg::kcmdinsert));
+                                  if (!picked) {
+                                      EXPECT_TRUE(mxtest::pick_menu(cbtpldlg::kcmdinsert));
+                                  }
                               })},
                              follow});
         ::SendMessageA(dlg.GetSafeHwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(listw()), MAKELPARAM(20, 20));

@@ -11,6 +11,7 @@
 #include "markfix.h"
 #include "products/pendlg.h"
 #include "query/qdesc.h"
+#include "textutil/strwarn.h"
 #include "triggerrec.h"
 
 namespace {
@@ -252,7 +253,9 @@ TEST_F(PenRoad, RecallReadsShortExpressionsAndDescribes) {
         EXPECT_EQ(text(cpendlg::kqtyfrom), c.from) << c.cmd;
         EXPECT_EQ(text(cpendlg::kqtyto), c.to) << c.cmd;
         EXPECT_NE(desc.find(c.desc), std::string::npos) << desc;
-        if (!*c.desc) EXPECT_EQ(desc.find("for the specified"), std::string::npos) << desc;
+        if (!*c.desc) {
+            EXPECT_EQ(desc.find("for the specified"), std::string::npos) << desc;
+        }
         EXPECT_EQ(codes(), c.codes) << c.cmd;
     }
 }
@@ -322,20 +325,29 @@ protected:
         std::vector<std::string> rows;
         for (int g = 1; g <= 21; ++g) {
             rows.push_back(two(g) + "|Group " + two(g));
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             for (int p = 1; p <= 99; ++p) rows.push_back(two(g) + two(p) + "|Product " + two(g) + two(p));
+            MX_STRING_WARNINGS_ON
         }
         return rows;
     }
     std::vector<std::string> energyrows() override {
         std::vector<std::string> rows;
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         for (int e = 1; e <= 101; ++e) rows.push_back("E" + std::to_string(1000 + e) + "|0101");
+        MX_STRING_WARNINGS_ON
         return rows;
     }
     static std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
     // The first n products' codes, "|"-joined.
     static std::string firstcodes(int n) {
         std::string codes;
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         for (int i = 0; i < n; ++i) codes += (i ? "|" : "") + two(i / 99 + 1) + two(i % 99 + 1);
+        MX_STRING_WARNINGS_ON
         return codes;
     }
     void recall(const std::string& codes) {
@@ -369,8 +381,9 @@ TEST_F(PenLimits, CodesAndEnergiesUpToTheLimitGo) {
             press(static_cast<int>(c.button));
         }
         ASSERT_EQ(queued().size(), before + (c.code ? 0 : 1)) << c.codes << " " << c.energies;
-        if (!c.code && c.energies == 0)
+        if (!c.code && c.energies == 0) {
             EXPECT_NE(queued().back().find("-prdcodes{" + firstcodes(c.codes) + "}"), std::string::npos);
+        }
     }
 }
 

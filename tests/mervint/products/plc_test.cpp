@@ -15,6 +15,7 @@
 #include "products/pendlg.h"
 #include "products/plcdlg.h"
 #include "query/qdesc.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -433,7 +434,10 @@ TEST_F(PlcLimits, EntriesAndListLengthUpToTheLimitGo) {
         {kproductcodes, 889, 1, 8, ""},  // 8000: never sent cut
     };
     for (const auto& c : cases) {
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         const std::string codes = firstcodes(c.count, c.deep);
+        MX_STRING_WARNINGS_ON
         recall(std::string("-") + c.option + "{" + codes + "}");
         cplcdlg::cside& side = dlg->picker(c.option == kdistricts ? cplcdlg::klocations : cplcdlg::kproducts);
         ASSERT_EQ(side.selected.GetItemCount(), c.count) << "every recalled code is marked";

@@ -13,6 +13,7 @@
 #include "namesfix.h"
 #include "products/prdrawdlg.h"
 #include "shots.h"
+#include "textutil/strwarn.h"
 #include "triggerrec.h"
 
 namespace {
@@ -271,7 +272,10 @@ TEST_F(PrdRawRoad, CommandOf19999GoesAndOf20000IsRefused) {
             std::snprintf(lead, sizeof lead, "N%03d", i);
             const int more = std::min(stretch, 70);
             stretch -= more;
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             names += (i ? "|" : "") + std::string(lead) + std::string(static_cast<std::size_t>(116 + more), 'X');
+            MX_STRING_WARNINGS_ON
         }
         EXPECT_EQ(cvu::cmd(dlg, "clearall"), 0);
         dlg->recallcmd(("QueryOnProductNames -l{o} -ol{x} -category{1} -names{" + names + "}").c_str(), 1);

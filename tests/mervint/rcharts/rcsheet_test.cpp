@@ -180,7 +180,9 @@ TEST(SheetNumbers, RandomSheetsAndAClosedStore) {
             }
         }
         sameeverywhere(w);
-        if (round % 2) ASSERT_EQ(f.flush(), 0);
+        if (round % 2) {
+            ASSERT_EQ(f.flush(), 0);
+        }
     }
     // A table without a store, and a store that is closed.
     cwrcs none(nullptr);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rcod/rcodgrid.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -98,7 +99,10 @@ TEST(RcodGridSplit, ReferencesResolveAsTheBaseResolvesThem) {
     unsigned seed = 7;
     for (int k = 0; k < 500; ++k) {
         auto n = [&] { return std::to_string(((seed = seed * 1103515245u + 12345u) >> 16) % 1200); };
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         refs.push_back("R" + n() + "C" + n() + "r" + n() + "c" + n());
+        MX_STRING_WARNINGS_ON
     }
     for (int home = 0; home < 2; ++home) {
         if (home) {

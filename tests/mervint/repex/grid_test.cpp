@@ -11,6 +11,7 @@
 #include "dlogfile.h"
 #include "repextest.h"
 #include "support/testkit.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -19,7 +20,10 @@ using repextest::gridhost;
 
 std::string cat(std::initializer_list<long long> v) {
     std::string s;
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (long long x : v) s += (s.empty() ? "" : " ") + std::to_string(x);
+    MX_STRING_WARNINGS_ON
     return s;
 }
 CGXStyle st(CGXGridWnd& g, ROWCOL r, ROWCOL c) {
@@ -69,7 +73,7 @@ TEST(GridKit, TrapsThroughAWorksheetRun) {
              return cat({r.top, r.left, r.bottom, r.right});
          },
          "1 1 2 2"},
-        {"out = setrowbreak(2);", 3, 1, 0, [](CGXGridWnd& g) { return cat({g.GetRowBreaks().count(2)}); }, "1"},
+        {"out = setrowbreak(2);", 3, 1, 0, [](CGXGridWnd& g) { return cat({static_cast<long long>(g.GetRowBreaks().count(2))}); }, "1"},
         {"setcolbreak(1); out = setcolbreakclear();", 3, 1, 0,
          [](CGXGridWnd& g) { return cat({static_cast<long long>(g.GetColBreaks().size())}); }, "0"},
         {"out = setfontsize(-1, -1, -1, -1, 12);", 3, 2, 0,
@@ -146,7 +150,9 @@ TEST(GridKit, TrapsThroughAWorksheetRun) {
         const int rc = ex->runaws(&h.grid, "s", "r");
         EXPECT_EQ(rc, 0) << c.work << "\n" << ex->errtext();
         const ckv::kv_t* out = ex->ctxvalue("out");
-        if (c.out != -2) EXPECT_EQ(kittest::show(*out), "sn:" + std::to_string(c.out)) << c.work;
+        if (c.out != -2) {
+            EXPECT_EQ(kittest::show(*out), "sn:" + std::to_string(c.out)) << c.work;
+        }
         EXPECT_EQ(c.probe(h.grid), c.want) << c.work;
         EXPECT_EQ(crepex::targetgrid(), nullptr);
     }

@@ -59,8 +59,9 @@ TEST(Mends, ProgramsTouchOnlyTheClientsFolders) {
         EXPECT_EQ(mxtest::TempDir::read(root + "/outside/f"), "keep") << c.path;
         EXPECT_FALSE(fs::exists(root + "/x") || fs::exists(root + "/outside/x") || fs::exists(root + "/outside/new"))
             << c.path;
-        if (!c.allowed && std::string(c.call).find("w+x") == std::string::npos)
+        if (!c.allowed && std::string(c.call).find("w+x") == std::string::npos) {
             EXPECT_NE(log.text().find(": refused path "), std::string::npos) << c.path;
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "clipboard.h"
 #include "dlgtest.h"
 #include "tempdir.h"
+#include "textutil/strwarn.h"
 #include "udexpr/cmacta.h"
 
 namespace {
@@ -32,7 +33,10 @@ std::string treetext(ctreectrl& tree, HTREEITEM item) {
         char text[2000];
         tree.getitemtext(text, item);
         out += text;
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         if (HTREEITEM child = tree.GetChildItem(item)) out += "[" + treetext(tree, child) + "]";
+        MX_STRING_WARNINGS_ON
     }
     return out;
 }
@@ -138,7 +142,10 @@ TEST_F(Macta, CodeListsBuildTheTreeAndTheList) {
         std::string tree, list;
         run(path, [&](cmacta& dlg, HWND) {
             tree = treetext(dlg.tree, dlg.tree.GetRootItem());
+            // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+            MX_STRING_WARNINGS_OFF
             list = listtext(dlg.list);
+            MX_STRING_WARNINGS_ON
         });
         EXPECT_EQ(tree, c.tree);
         EXPECT_EQ(list, c.list);

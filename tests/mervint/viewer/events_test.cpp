@@ -67,19 +67,17 @@ std::string selectedtitle(cqvdlg* q) {
     return s ? q->tree.GetItemText(s).GetString() : "";
 }
 
-// The box's focus notification as the box sends it (EN_SETFOCUS or
-// EN_KILLFOCUS); an offscreen window is never active, so focus changes do
-// not send them by themselves.
-void focus(cqvdlg* q, int id, WORD code) {
-    q->SendMessage(WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(q->GetDlgItem(id)->m_hWnd));
+// The keyboard focus moved to w: the box that gains it or loses it tells
+// its dialog itself (EN_SETFOCUS, EN_KILLFOCUS), as on a click or Tab.
+void focusto(CWnd* w) {
+    w->SetFocus();
     mxtest::pump();
 }
 
 // The box focused (its placeholder goes) and its text replaced by typing.
 void typeinto(cqvdlg* q, int id, const char* what) {
     CWnd* box = q->GetDlgItem(id);
-    box->SetFocus();
-    focus(q, id, EN_SETFOCUS);
+    focusto(box);
     box->SetWindowText("");
     if (*what) {
         ASSERT_TRUE(mxtest::type_text(box->m_hWnd, what)) << what;
@@ -153,22 +151,24 @@ TEST_F(ListEvents, PlaceholdersComeAndGo) {
         const inks before = inkof(q, id);
         EXPECT_GT(before.grey, 10) << id << ": the placeholder in grey";
         EXPECT_EQ(before.dark, 0) << id;
-        focus(q, id, EN_SETFOCUS);
+        focusto(q->GetDlgItem(id));
+        ASSERT_EQ(::GetFocus(), q->GetDlgItem(id)->m_hWnd) << id;
         EXPECT_EQ(text(q, id), "") << id;
         ASSERT_TRUE(mxtest::type_text(q->GetDlgItem(id)->m_hWnd, "Tata"));
         const inks typed = inkof(q, id);
         EXPECT_GT(typed.dark, 10) << id << ": typed text in the automatic colour";
         // A text that stays is kept when the focus leaves.
-        focus(q, id, EN_KILLFOCUS);
+        focusto(&q->tree);
+        ASSERT_EQ(::GetFocus(), q->tree.m_hWnd) << id;
         EXPECT_EQ(text(q, id), "Tata") << id;
         // Emptied and left: the placeholder again, grey on white.
-        focus(q, id, EN_SETFOCUS);
+        focusto(q->GetDlgItem(id));
         EXPECT_EQ(text(q, id), "Tata") << id << ": only a placeholder is emptied";
         q->GetDlgItem(id)->SetWindowText("");
         q->KillTimer(cqvdlg::kcotimer);
         q->KillTimer(cqvdlg::kreptimer);
         static_cast<CRichEditCtrl*>(q->GetDlgItem(id))->SetBackgroundColor(FALSE, RGB(255, 128, 128));
-        focus(q, id, EN_KILLFOCUS);
+        focusto(&q->tree);
         EXPECT_EQ(text(q, id), placeholder) << id;
         EXPECT_EQ(background(q, id), RGB(255, 255, 255)) << id;
         const inks after = inkof(q, id);

@@ -9,6 +9,7 @@
 #include "core/cglob.h"
 #include "settings/cwini.h"
 #include "textutil/strings.h"
+#include "textutil/strwarn.h"
 
 namespace qvtest {
 
@@ -131,7 +132,10 @@ std::string table(const std::string& name, const std::vector<std::string>& cols,
     std::string schema = "|" + name, spec;
     for (const auto& c : cols) {
         schema += "|" + c;
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         spec += "|" + c.substr(0, c.find(' '));
+        MX_STRING_WARNINGS_ON
     }
     int nndx = 1;
     for (char ch : indexes) nndx += ch == '|';

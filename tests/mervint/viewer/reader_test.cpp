@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qvtest.h"
+#include "textutil/strwarn.h"
 #include "viewer/qvdlg.h"
 
 namespace {
@@ -102,7 +103,10 @@ TEST_F(QvReaderRun, LinesAcrossTheReadersBlocks) {
         ASSERT_EQ(std::string(q->grid.GetValueRowCol(static_cast<ROWCOL>(r + 1), 1).GetString()),
                   "v" + std::to_string(r))
             << r;
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     EXPECT_EQ(std::string(q->last.yearlist), ":" + std::string(1998, '9'));
+    MX_STRING_WARNINGS_ON
 }
 
 }  // namespace

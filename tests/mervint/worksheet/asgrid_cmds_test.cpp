@@ -1,9 +1,12 @@
 // The worksheet grid's commands on real grids: the insert dialog and the
 // insert places, appending, deleting, single-order sorts, zoom, freezing
 // with its grey marker, the width and height prompts and clearing.
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
+#include "tempdir.h"
 #include "wstest.h"
 #include "worksheet/asinsert.h"
 
@@ -451,6 +454,20 @@ TEST_F(WorksheetTest, ClearSheetAsksForAModifiedSheet) {
     {
         mxtest::responder r({question(IDYES), {modal_kind::file_dialog, "", "", mxtest::answer(IDCANCEL)}});
         EXPECT_EQ(g->clearsheet(), 1);
+    }
+    EXPECT_STREQ(g->GetValueRowCol(3, 3).GetString(), "unsaved");
+    {
+        // The sheet's own file cannot be written: the failure is told and
+        // the sheet stays as it is.
+        mxtest::TempDir dir;
+        const std::string path = dir.file("own.aws");
+        ASSERT_EQ(g->save(path.c_str()), 0);
+        ASSERT_EQ(g->openfile(path.c_str()), 0);
+        g->SetValueRange(CGXRange(3, 3), "unsaved");
+        ASSERT_EQ(::chmod(path.c_str(), 0440), 0);
+        mxtest::responder r({question(IDYES), {modal_kind::message_box, "", "own.aws", mxtest::answer(IDOK)}});
+        EXPECT_EQ(g->clearsheet(), 1);
+        ::chmod(path.c_str(), 0640);
     }
     EXPECT_STREQ(g->GetValueRowCol(3, 3).GetString(), "unsaved");
     {

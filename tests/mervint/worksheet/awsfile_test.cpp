@@ -309,13 +309,20 @@ TEST_F(WorksheetTest, FailedOrStoppedSavesKeepTheOldFile) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
         g->SetModifiedFlag(TRUE);
-        EXPECT_EQ(r.save(), r.result);
+        if (r.result < 0) {
+            // A failure is told, with the file's name; a Stop is not.
+            mxtest::responder told({{modal_kind::message_box, "", "keep.aws", mxtest::answer(IDOK)}});
+            EXPECT_EQ(r.save(), r.result);
+        } else {
+            EXPECT_EQ(r.save(), r.result);
+        }
         EXPECT_EQ(mxtest::TempDir::read(path), old);
         EXPECT_EQ(listdir(dir.path()), std::vector<std::string>{"keep.aws"});
         EXPECT_EQ(g->modified, 1);
     }
     if (geteuid() != 0) {  // the owner of everything writes anywhere
         chmod(dir.path().c_str(), 0550);
+        mxtest::responder told({{modal_kind::message_box, "", "keep.aws", mxtest::answer(IDOK)}});
         EXPECT_EQ(g->save(path.c_str()), -1);
         chmod(dir.path().c_str(), 0750);
         EXPECT_EQ(mxtest::TempDir::read(path), old);

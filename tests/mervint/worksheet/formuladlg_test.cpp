@@ -8,6 +8,7 @@
 
 #include "client/client_ids.h"
 #include "mfc/wnd/controls.h"
+#include "textutil/strwarn.h"
 #include "wstest.h"
 
 namespace {
@@ -121,7 +122,10 @@ TEST_F(WorksheetTest, AssistantWritesSumAtItsCell) {
         g->SetSelection(nullptr);
         g->SetCurrentCell(c.row, 4);
         ASSERT_EQ(g->formulawizard(), 0);
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         EXPECT_STREQ(boxtext(g, CGXFormulaDialog::kcell).GetString(), ("D" + std::to_string(c.row)).c_str());
+        MX_STRING_WARNINGS_ON
         g->SelectRange(CGXRange(2, 2, 6, 2));
         choose(g, "SUM");
         const ROWCOL rows = g->GetRowCount();

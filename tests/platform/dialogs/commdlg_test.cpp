@@ -46,7 +46,9 @@ TEST(FileDialog, AnswersThroughTheResponder) {
                                   file_answer(*r.answered ? IDOK : IDCANCEL, answered)}};
         EXPECT_EQ(d.DoModal(), r.result);
         EXPECT_STREQ(d.GetPathName().GetString(), *r.path ? dir.file(r.path).c_str() : "");
-        if (r.result == IDOK) EXPECT_EQ((d.m_ofn.Flags & OFN_EXTENSIONDIFFERENT) != 0, r.ext_different);
+        if (r.result == IDOK) {
+            EXPECT_EQ((d.m_ofn.Flags & OFN_EXTENSIONDIFFERENT) != 0, r.ext_different);
+        }
     }
     // The filter pairs are the "|" form converted.
     CFileDialog f(TRUE, nullptr, nullptr, 0, "A (*.a)|*.a;*.b||");

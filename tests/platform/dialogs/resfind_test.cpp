@@ -91,7 +91,9 @@ TEST_F(Resources, FindByNameTypeAndId) {
         SetLastError(0);
         HRSRC h = FindResourceA(nullptr, r.name, r.type);
         EXPECT_EQ(h != nullptr, r.found);
-        if (!r.found) EXPECT_EQ(GetLastError(), r.error);
+        if (!r.found) {
+            EXPECT_EQ(GetLastError(), r.error);
+        }
     }
     EXPECT_EQ(FindResourceA(nullptr, "#128", RT_ICON), FindResourceA(nullptr, MAKEINTRESOURCE(128), RT_ICON));
     EXPECT_EQ(FindResourceA(nullptr, nullptr, "OTHT"), nullptr);

@@ -114,7 +114,9 @@ TEST_F(Ribbon, FindByIdCoversTabsMenuAndTabRow) {
         ASSERT_NE(e, nullptr) << r.id;
         EXPECT_TRUE(e->IsKindOf(r.cls)) << r.id;
         EXPECT_EQ(e->GetParentCategory(), r.category < 0 ? nullptr : cat(r.category)) << r.id;
-        if (r.category > 0) EXPECT_EQ(cat(r.category)->FindByID(r.id), e) << r.id;
+        if (r.category > 0) {
+            EXPECT_EQ(cat(r.category)->FindByID(r.id), e) << r.id;
+        }
     }
     // One category answers only for itself; duplicates are all found.
     EXPECT_EQ(cat(2)->FindByID(32830), nullptr);

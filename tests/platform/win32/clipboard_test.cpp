@@ -40,7 +40,9 @@ TEST(NullClipboard, FormatsRoundTrip) {
         EXPECT_EQ(IsClipboardFormatAvailable(r.read_as) != FALSE, r.readable);
         std::string back;
         EXPECT_EQ(clipboard_get(r.read_as, &back), r.readable);
-        if (r.readable) EXPECT_EQ(back, r.bytes);
+        if (r.readable) {
+            EXPECT_EQ(back, r.bytes);
+        }
     }
     // A format the clipboard does not keep is refused and the block stays
     // the caller's.

@@ -475,7 +475,13 @@ bool black_box_start(const std::string& script, const std::string& transcript, s
     }
     std::FILE* f = nullptr;
     if (!transcript.empty()) {
-        f = std::fopen(transcript.c_str(), g_adding ? "a" : "w");
+        // Always appended to (emptied first unless adding): the programs
+        // this one starts add their lines to the same file, and a writer
+        // at its own offset would write over theirs.
+        if (!g_adding) {
+            if (std::FILE* empty = std::fopen(transcript.c_str(), "w")) std::fclose(empty);
+        }
+        f = std::fopen(transcript.c_str(), "a");
         g_adding = false;
         if (!f) {
             if (error) *error = transcript + ": cannot write";

@@ -55,6 +55,7 @@ struct drive_state {
     int number = 0;
     bool ended = false;
     bool busy = false;  // a wait's condition is being asked
+    int acting = 0;     // steps whose action has not returned yet
 };
 drive_state& ds() {
     static drive_state s;
@@ -471,9 +472,14 @@ std::string do_action(const step& s, std::string* detail) {
     return it->second(args, detail);
 }
 
+void start_timer();
+
 void tick() {
     drive_state& d = ds();
     if (d.ended || d.busy) return;
+    // While a step acts, the next ones wait, unless it opened a modal
+    // window (its loop ticks here): a progress loop is not the user's turn.
+    if (d.acting > 0 && !QApplication::activeModalWidget()) return;
     if (d.next >= d.steps.size()) {
         d.ended = true;
         if (d.timer) d.timer->stop();
@@ -511,18 +517,34 @@ void tick() {
     d.next = at + 1;
     const int number = ++d.number;
     const steady::time_point start = steady::now();
+    // Qt does not fire a timer again while its own timeout runs: a step
+    // hands the ticks to a fresh timer first, so the next steps can run
+    // inside the loop of a modal window it opens.
+    QTimer* running = d.timer;
+    start_timer();
+    if (running) {
+        running->stop();
+        running->deleteLater();
+    }
     std::string detail;
+    ++d.acting;
     const std::string why = do_action(s, &detail);
+    --d.acting;
     outcome(number, s, why, detail, ms_since(start));
+}
+
+void start_timer() {
+    drive_state& d = ds();
+    d.timer = new QTimer(QCoreApplication::instance());
+    d.timer->setInterval(kTickMs);
+    QObject::connect(d.timer, &QTimer::timeout, [] { tick(); });
+    d.timer->start();
 }
 
 void start_ticks() {
     drive_state& d = ds();
     if (d.timer || d.steps.empty()) return;
-    d.timer = new QTimer(QCoreApplication::instance());
-    d.timer->setInterval(kTickMs);
-    QObject::connect(d.timer, &QTimer::timeout, [] { tick(); });
-    d.timer->start();
+    start_timer();
     black_box_note("drive start @" + std::to_string(ms_since(d.t0)));
 }
 

@@ -19,6 +19,7 @@
 #include "tempdir.h"
 #include "fields/ffvf.h"
 #include "textutil/logsink.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -335,7 +336,10 @@ TEST_F(SheetFile, ReadsStayCurrentAcrossWritesAndReopens) {
     for (int i = 0; i < n; i += 7) {
         ASSERT_EQ(store.get(&out, i), 0);
         ASSERT_EQ(out.payload.sn, i * 3) << i;
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         const std::string t = "t" + std::to_string(i);
+        MX_STRING_WARNINGS_ON
         kv_t tv(t.c_str());
         ASSERT_EQ(store.set(i, &tv), 0);
         ASSERT_EQ(store.get(&out, i), 0);

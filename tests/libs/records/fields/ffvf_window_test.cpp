@@ -20,6 +20,7 @@
 #include "fields/ffvf.h"
 #include "fields/fvrec.h"
 #include "fields/fwin.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -127,10 +128,15 @@ TEST(SheetWindow, RecordsMatchThePlainRead) {
                 case 0: val.setsn_si(static_cast<int>(gen())); break;
                 case 1: val.setsr_sd(static_cast<double>(gen()) / 7); break;
                 case 2: val.setda_si(20000101 + static_cast<int>(gen() % 300)); break;
+                // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+                MX_STRING_WARNINGS_OFF
                 default: val.setst(("t" + std::to_string(gen() % 1000)).c_str()); break;
+                MX_STRING_WARNINGS_ON
             }
             ASSERT_EQ(s.set(i, &val), 0);
-            if (gen() % 3 == 0) ASSERT_EQ(s.setn0(i, static_cast<int>(gen() % 50)), 0);
+            if (gen() % 3 == 0) {
+                ASSERT_EQ(s.setn0(i, static_cast<int>(gen() % 50)), 0);
+            }
             agrees(s, i);
             // A write still held: the run readers must not read around it.
             runagrees(s, i - 14);

@@ -62,6 +62,51 @@ TEST_F(Clip, BytesAboveTheSignBitAreData) {
     EXPECT_EQ(c.getch(), -1);
 }
 
+// A backend that counts how often the clipboard's text is taken.
+struct countingclip : cclipbackend {
+    std::string text;
+    int takes = 0;
+    int empty() noexcept override { return 1; }
+    int hastext() noexcept override {
+        ++takes;
+        return 1;
+    }
+    int gettext(std::string* out) noexcept override {
+        ++takes;
+        *out = text;
+        return 1;
+    }
+    int settext(const std::string& t) noexcept override {
+        text = t;
+        return 1;
+    }
+};
+
+// Kept open, the stream takes the text once: reading a large clipboard byte
+// by byte (as the paste commands do) must not copy it again for each byte.
+TEST_F(Clip, KeptOpenTakesTheTextOnce) {
+    for (const bool bytes : {true, false}) {
+        countingclip clip;
+        clip.text.assign(5000, 'x');
+        for (int i = 100; i < 5000; i += 100) clip.text[static_cast<std::size_t>(i)] = '\n';
+        setclipbackend(&clip);
+        cclipboard c;
+        ASSERT_EQ(c.open("lr"), 0);
+        std::string got;
+        if (bytes) {
+            for (int ch = c.getch(); ch >= 0; ch = c.getch()) got += static_cast<char>(ch);
+        } else {
+            char buf[200];
+            while (c.getline(buf) == 0) got += std::string(buf) + "\n";
+            got.pop_back();
+        }
+        c.close();
+        EXPECT_EQ(got, clip.text) << bytes;
+        EXPECT_LE(clip.takes, 3) << bytes;
+        setclipbackend(defaultclipbackend());
+    }
+}
+
 TEST_F(Clip, EmptyClipboardAndBackends) {
     cclipboard c;
     EXPECT_EQ(c.open("lr"), -1);  // no text, but kept open until close

@@ -10,6 +10,7 @@
 
 #include "recol/dataict.h"
 #include "recol/schemaload.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -89,7 +90,10 @@ void compare(dict& fast, dict& plain, const std::string& kinds, const char* what
     for (int round = 0; round < 2; ++round)
         for (int k = -2; k <= 14; ++k)
             for (int mode = 0; mode <= 6; ++mode) {
+                // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+                MX_STRING_WARNINGS_OFF
                 const std::vector<keyarg> a = args(kinds, k);
+                MX_STRING_WARNINGS_ON
                 const int na = static_cast<int>(a.size());
                 fast.d->seekrec(0, 3, 0);
                 plain.d->seekrec(0, 3, 0);
@@ -174,7 +178,10 @@ TEST(DictionaryFastPath, SameLandingsAsThroughTheDescriptors) {
         for (dict* x : {&fast, &plain}) {
             for (int i = 0; i < 40; ++i) {
                 const int a = (i * 7) % 13 / 2 * 2;
+                // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+                MX_STRING_WARNINGS_OFF
                 x->add(a, i % 3, (i * 5) % 4, "n" + std::to_string(a));
+                MX_STRING_WARNINGS_ON
             }
             ASSERT_EQ(x->d->mkndx(0), 0);
         }

@@ -133,11 +133,13 @@ TEST(Dictionary, LandingMatchesBoundsOnRandomKeys) {
                     const int want = oracle(keys, mode, k);
                     const int r = f.key(ndx, mode, k);
                     ASSERT_EQ(r, want < 0 ? -1 : 0) << "mode " << mode << " key " << k;
-                    if (want >= 0)
+                    if (want >= 0) {
                         EXPECT_EQ(f.d->gethere(ndx), want) << "mode " << mode << " key " << k;
+                    }
                 }
-            if (n == 0)
+            if (n == 0) {
                 EXPECT_EQ(f.key(ndx, 5, 0), -1);
+            }
         }
     }
 }

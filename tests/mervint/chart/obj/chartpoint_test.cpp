@@ -156,7 +156,9 @@ TEST_F(ChartPoint, RunsOfPointsAsThePointsOneByOne) {
         EXPECT_EQ(byrun, byone) << js;
         EXPECT_EQ(b, a) << js;
         // The date series refuses the values that name no day, in a line each.
-        if (js == 1) EXPECT_NE(a.find("20091340 names no day"), std::string::npos) << a;
+        if (js == 1) {
+            EXPECT_NE(a.find("20091340 names no day"), std::string::npos) << a;
+        }
     }
     EXPECT_EQ(other.runxyadds(0, kRun, 0, nullptr, nullptr), 0);
     charttest::expectsamepoints(model(), otherwnd.chart());
@@ -202,7 +204,9 @@ TEST_F(ChartPoint, RunsOfQueriesAsTheQueriesOneByOne) {
                 EXPECT_EQ(other.runsrsvals(js, n, yb.data(), xb.data(), name::text, &nm), -1);
             });
             EXPECT_EQ(b, a) << js << ' ' << n;
-            if (n > count) EXPECT_NE(a.find("getsrs_x_val " + std::to_string(js) + " " + std::to_string(n - 1)), std::string::npos) << a;
+            if (n > count) {
+                EXPECT_NE(a.find("getsrs_x_val " + std::to_string(js) + " " + std::to_string(n - 1)), std::string::npos) << a;
+            }
             for (std::size_t k = 0; k < ya.size(); ++k) {
                 EXPECT_EQ(bits(yb[k]), bits(ya[k])) << js << ' ' << n << ' ' << k;
                 EXPECT_EQ(bits(xb[k]), bits(xa[k])) << js << ' ' << n << ' ' << k;
@@ -259,7 +263,9 @@ TEST(ChartPointRun, AFailingPointEndsOnlyItself) {
         EXPECT_EQ(byrun, byone);
         EXPECT_EQ(b, a);
         EXPECT_EQ(all.added, one.added);
-        if (xs[0] % 3 == 0) EXPECT_NE(a.find("\"point 0 of"), std::string::npos) << a;
+        if (xs[0] % 3 == 0) {
+            EXPECT_NE(a.find("\"point 0 of"), std::string::npos) << a;
+        }
     }
 }
 

@@ -86,7 +86,9 @@ struct chdirto {
         EXPECT_EQ(chdir(to), 0);
     }
     ~chdirto() {
-        if (*old) EXPECT_EQ(chdir(old), 0);
+        if (*old) {
+            EXPECT_EQ(chdir(old), 0);
+        }
     }
 };
 
@@ -224,7 +226,9 @@ TEST_F(Bunzip, FailuresLeaveNoOutput) {
         dir.write("out", "stale");
         std::string in = c.input.empty() ? dir.file("none.bz2") : c.input;
         EXPECT_EQ(cglob::bunzipfile(out.c_str(), in.c_str()), -1);
-        if (!c.input.empty()) EXPECT_NE(access(out.c_str(), F_OK), 0) << "the partial output is deleted";
+        if (!c.input.empty()) {
+            EXPECT_NE(access(out.c_str(), F_OK), 0) << "the partial output is deleted";
+        }
     }
     EXPECT_EQ(cglob::bunzipfile(dir.file("no/such/folder/out").c_str(), compressed("x", data).c_str()), -1);
 }

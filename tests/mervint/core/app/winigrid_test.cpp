@@ -111,9 +111,15 @@ TEST_F(WiniGrid, InitShowsEachTypeWithItsCellKind) {
             EXPECT_EQ(st.GetControl(), c.control);
         else
             EXPECT_TRUE(st.GetControl() != kDrop && st.GetControl() != GX_IDS_CTRL_CHECKBOX3D);
-        if (c.format != kAny) EXPECT_EQ(st.GetFormat(), c.format);
-        if (c.format == GX_FMT_FIXED) EXPECT_EQ(st.GetPlaces(), 0u);
-        if (c.choices) EXPECT_STREQ(st.GetChoiceList(), c.choices);
+        if (c.format != kAny) {
+            EXPECT_EQ(st.GetFormat(), c.format);
+        }
+        if (c.format == GX_FMT_FIXED) {
+            EXPECT_EQ(st.GetPlaces(), 0u);
+        }
+        if (c.choices) {
+            EXPECT_STREQ(st.GetChoiceList(), c.choices);
+        }
         EXPECT_TRUE(host.grid.IsLockReadOnly()) << "the lock is put back after each write";
     }
     EXPECT_EQ(host.style(14).GetInterior().GetColor(), RGB(1, 2, 3));

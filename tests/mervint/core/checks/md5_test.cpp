@@ -129,7 +129,9 @@ std::string makekdf(const mxtest::TempDir& dir, const char* name,
     EXPECT_EQ(k.setpath(path.c_str()), 0);
     EXPECT_EQ(k.create(), 0);
     for (const auto& m : members) EXPECT_EQ(k.addv(m.first, m.second), 0);
-    if (sealed) EXPECT_EQ(k.umd5(), 0);
+    if (sealed) {
+        EXPECT_EQ(k.umd5(), 0);
+    }
     return path;
 }
 

@@ -9,6 +9,7 @@
 
 #include "settings/cwinitypes.h"
 #include "settings/defaults.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -129,7 +130,10 @@ TEST(WiniDefaults, FixedChoiceListsOfTheTypes) {
                  "Regional Default\ndd-mmm-yyyy\ndd mmm yyyy\ndd.mm.yyyy\ndd-mm-yyyy\ndd/mm/yyyy\ndd/mm/yy\n"
                  "mmm yyyy\nmmm-yyyy\nyyyy\nyyyymmdd\nyyyy.mm.dd\nyyyymm\nyyyy-mm-dd");
     std::string one_to_twenty;
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int i = 1; i <= 20; ++i) one_to_twenty += (i > 1 ? "\n" : "") + std::to_string(i);
+    MX_STRING_WARNINGS_ON
     EXPECT_EQ(cwinipr::kchoices, one_to_twenty);
     EXPECT_STREQ(cwinifs::kchoices, "8\n9\n10\n12\n14\n16\n18\n20\n22\n24\n26\n28\n30\n32\n34\n36\n48\n72");
 }

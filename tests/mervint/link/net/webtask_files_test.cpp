@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "webtest.h"
+#include "textutil/strwarn.h"
 #include "win32/module.h"
 
 namespace {
@@ -303,7 +304,10 @@ TEST_F(FilesTest, HostileZips) {
     const std::string outside = run.file("abs_escape.txt");
     fix.write("link.zip", webtest::zipbytes(fix, {{"ok.txt", "fine"}, {"lnk@", "/etc"}}));
     std::vector<std::pair<std::string, std::string>> many;
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int i = 0; i < 20001; ++i) many.emplace_back("m" + std::to_string(i), "");
+    MX_STRING_WARNINGS_ON
     fix.write("many.zip", webtest::zipbytes(fix, many));
     fix.write("bomb.zip", webtest::zipbytes(fix, {{"bomb.bin", std::string(4u << 20, '\0')}}));
     const std::string absolute = "zip-member /" + outside + " bad";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/testkit.h"
+#include "textutil/strwarn.h"
 #include "ui/ctickbardlg.h"
 #include "uitest.h"
 #include "win32/ui.h"
@@ -131,7 +132,10 @@ TEST_F(TickerBar, StandingMessagesAndRotation) {
 
 TEST_F(TickerBar, FiftyStandingMessagesAtMost) {
     open();
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int i = 0; i < 51; ++i) bar->addmsg(("m" + std::to_string(i)).c_str(), 1, nullptr, nullptr);
+    MX_STRING_WARNINGS_ON
     EXPECT_EQ(bar->count(), ctickbardlg::kmaxmsgs);
     EXPECT_NE(mxtest::TempDir::read(work.file("ticker")).find("    m50\n"), std::string::npos);
 }

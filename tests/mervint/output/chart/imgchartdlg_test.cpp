@@ -153,7 +153,9 @@ TEST_F(ImageDialog, TypedSizesFollowTheProportion) {
         mxtest::responder script{dialog([&](HWND d) {
             if (!r.aspect) CWnd::FromHandle(d)->CheckDlgButton(cimgchartdlg::kaspect, BST_UNCHECKED);
             typeinto(d, r.edit, r.typed);
-            if (r.timer) EXPECT_TRUE(mxtest::fire_timer(d, r.timer)) << r.typed;
+            if (r.timer) {
+                EXPECT_TRUE(mxtest::fire_timer(d, r.timer)) << r.typed;
+            }
             mxtest::pump();
             w = textof(d, cimgchartdlg::kwidth);
             h = textof(d, cimgchartdlg::kheight);

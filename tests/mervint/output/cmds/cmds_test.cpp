@@ -96,9 +96,15 @@ TEST_F(Commands, AvailabilityByTheSheetInFront) {
         SCOPED_TRACE(s);
         // Each state on a fresh view of its own sheets.
         while (view->getontop()) ASSERT_EQ(view->deletesheet(), 0);
-        if (s == chart) ASSERT_NE(addchart(), nullptr);
-        if (s == grid) ASSERT_NE(addgrid("MS000123"), nullptr);
-        if (s == unloaded) ASSERT_NE(addempty(), nullptr);
+        if (s == chart) {
+            ASSERT_NE(addchart(), nullptr);
+        }
+        if (s == grid) {
+            ASSERT_NE(addgrid("MS000123"), nullptr);
+        }
+        if (s == unloaded) {
+            ASSERT_NE(addempty(), nullptr);
+        }
         if (s == emptied) {
             coutdvgrid* g = addgrid("MS000124");
             ASSERT_NE(g, nullptr);
@@ -195,7 +201,9 @@ TEST_F(Commands, SortTogglesAlternateAcrossSheets) {
     };
     for (const step& s : steps) {
         SCOPED_TRACE(s.sort);
-        if (s.sheet->makeontop() != 0) ASSERT_EQ(view->getontop(), s.sheet);
+        if (s.sheet->makeontop() != 0) {
+            ASSERT_EQ(view->getontop(), s.sheet);
+        }
         (s.id == ID_TOOLS_ROW_SORTOPTN ? selectrows : selectcols)(s.sheet);
         command(s.id);
         EXPECT_EQ(lastsort(), s.sort);

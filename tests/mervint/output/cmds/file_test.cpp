@@ -82,7 +82,9 @@ TEST_F(FileCommands, ExcelRangesOfTheSelection) {
         std::string text;
         const char* message = nullptr;
         EXPECT_EQ(coutview::excelranges(g, 2, 0, 0, &text, &message), r.text ? 0 : -1);
-        if (r.text) EXPECT_EQ(text, r.text);
+        if (r.text) {
+            EXPECT_EQ(text, r.text);
+        }
         EXPECT_STREQ(message, r.message);
     }
 }

@@ -87,7 +87,9 @@ TEST_F(Printing, PrintAlertAsksForThePagesOfAGridWithoutPrintArea) {
             command(ID_FILE_PRINTBT);
         }
         EXPECT_EQ(exists(pdf), r.pdfpages >= 0);
-        if (r.pdfpages >= 0) EXPECT_EQ(mxtest::pdf_pages(pdf), r.pdfpages);
+        if (r.pdfpages >= 0) {
+            EXPECT_EQ(mxtest::pdf_pages(pdf), r.pdfpages);
+        }
         // The grid is itself again: headers for the screen, no print lock.
         EXPECT_EQ(g->GetParam()->GetStylesMap()->RowHeaderStyle().GetInterior().GetColor(),
                   static_cast<COLORREF>(GetSysColor(COLOR_BTNFACE)));

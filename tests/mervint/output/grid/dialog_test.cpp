@@ -4,6 +4,7 @@
 
 #include "gridtest.h"
 #include "output/cosmultidlg.h"
+#include "textutil/strwarn.h"
 
 namespace gridtest {
 namespace {
@@ -50,7 +51,10 @@ TEST_F(DialogTest, CandidatesFromTheList) {
 
 TEST_F(DialogTest, AtMostFiftyKeys) {
     std::string list;
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int i = 0; i < 60; ++i) list += "H" + std::to_string(i) + " ~" + std::to_string(i) + "|";
+    MX_STRING_WARNINGS_ON
     cosmultidlg dlg("Advance sort on rows", list.c_str(), sheet, 0);
     int rows = 0, after = 0;
     ASSERT_EQ(rundialog(dlg,

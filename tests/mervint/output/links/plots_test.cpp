@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -335,6 +336,31 @@ TEST_F(Plots, TemporaryNamesNeverTakeAnExistingSheet) {
     EXPECT_EQ(mxtest::TempDir::read(tmp.path() + "/tmp_0001.f"), "other");
     EXPECT_EQ(sheet->plotsheet(0, nullptr, 1), -1);
     EXPECT_EQ(sheet->plotsheet(0, "", 1), -1);
+}
+
+// A name that would not fit whole is refused, never cut: a cut path would
+// name (and later delete) another file.
+TEST_F(Plots, TemporaryNamesThatDoNotFitAreRefused) {
+    // A folder whose path fills the path buffer but for the last characters
+    // of "/tmp_0000.f" (a cut name there could be created).
+    std::string deep = tmp.path() + "/deep";
+    while (deep.size() < coutdvgrid::kpathsize - 4) deep += "/d";
+    std::filesystem::create_directories(deep);
+    const struct {
+        std::string folder;
+        int size;
+    } rows[] = {
+        {deep, 64},
+        {tmp.path(), 8},  // "tmp_0000" and its terminator need 9 bytes
+        {tmp.path(), 1},
+    };
+    for (const auto& r : rows) {
+        char name[64] = "x";
+        EXPECT_EQ(coutdvgrid::newtmpname(r.folder.c_str(), name, r.size), -1) << r.folder.size() << " " << r.size;
+        EXPECT_STREQ(name, "");
+    }
+    EXPECT_EQ(files(tmp.path()), (strings{"deep"})) << "nothing made";
+    EXPECT_TRUE(files(deep).empty()) << "nothing made";
 }
 
 }  // namespace

@@ -95,8 +95,6 @@ struct ExecTest : ::testing::Test {
 
 using calls = std::vector<std::string>;
 
-}  // namespace
-
 TEST_F(ExecTest, VerbsAndParts) {
     const char* sheet = " -outdata{|MS000123|Company Sheet|Sales|7}";
     struct tcase {
@@ -260,3 +258,5 @@ TEST(ExecServices, NullNeighboursRefuseAndSaySoOnce) {
         EXPECT_EQ(text.find(op, at + 1), std::string::npos) << op;
     }
 }
+
+}  // namespace

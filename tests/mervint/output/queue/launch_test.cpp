@@ -150,8 +150,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST(OpqPeriods, FirstPeriodAndCap) {
     const struct {
         const char* text;
@@ -369,3 +367,5 @@ TEST_F(LaunchTest, OutputManagerPaths) {
     EXPECT_STREQ(m.outq.lastkey, "");
     EXPECT_EQ(m.fini(), 0);
 }
+
+}  // namespace

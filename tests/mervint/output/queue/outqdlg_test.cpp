@@ -163,8 +163,6 @@ std::string fourrecords() {
     return q;
 }
 
-}  // namespace
-
 TEST_F(OutqTest, NewRowsTickedShadedAndContinued) {
     start(fourrecords() + record(123, "", "NOWORK a|b"), "120", "[MS121]\ntitle=Sales and profit\n");
     const INT_PTR rc = rundialog([&](coutqmngrdlg& d, HWND h) {
@@ -374,3 +372,5 @@ TEST_F(OutqTest, EnterStaysEscapeAndCloseEnd) {
     EXPECT_TRUE(acks().empty());
     EXPECT_TRUE(progfile());
 }
+
+}  // namespace

@@ -126,8 +126,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(PlannerDownload, OutputsLandInTheViewTheWorksheetsAndTheTextFolder) {
     openpage();
     ASSERT_EQ(page->grid().GetRowCount(), 3u);
@@ -207,3 +205,5 @@ TEST_F(PlannerDownload, ANewerDatabaseTimeShowsInTheCaption) {
     ASSERT_EQ(page->refresh(), 0);
     EXPECT_STREQ(bar->GetPaneText(1).GetString(), "kept") << "the same time again is not newer";
 }
+
+}  // namespace

@@ -349,7 +349,9 @@ TEST_F(QteViews, InformationWindowLevelsAreColumns) {
         ASSERT_NE(v, nullptr);
         EXPECT_TRUE(v->IsWindowVisible());
         EXPECT_EQ(v->tabs.GetItemCount(), c.tabs) << c.t;
-        if (c.cols > 0) EXPECT_EQ(static_cast<int>(v->grid.GetColCount()), c.cols) << c.t;
+        if (c.cols > 0) {
+            EXPECT_EQ(static_cast<int>(v->grid.GetColCount()), c.cols) << c.t;
+        }
         EXPECT_EQ(dlgtest::text_of(v->m_hWnd, cviewmacdlg::ktype), c.type) << c.t;
         if (c.tabs == 3) {
             // Level n holds the name expanded n levels deep.

@@ -11,6 +11,7 @@
 #include "pwrptest.h"
 #include "support/testkit.h"
 #include "tempdir.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -93,7 +94,10 @@ TEST_F(ExBase, OutputOptionsByDimensionTypeAndDomain) {
             radios(c.radio);
             for (int type = 1; type <= 4; ++type) {
                 d->grid.setseltype(type);
+                // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+                MX_STRING_WARNINGS_OFF
                 EXPECT_EQ(opts(), c.expect[type - 1]) << dim << " radio " << c.radio << " type " << type;
+                MX_STRING_WARNINGS_ON
             }
         }
 }
@@ -134,7 +138,10 @@ TEST_F(ExBase, BufferLimitsAndNoOutputGrid) {
     // A long information text stays whole, braces closed.
     const std::string info(450, 'i');
     d->grid.SetValueRange(CGXRange(coutputgrid::kinfo, 2), info.c_str());
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     EXPECT_EQ(opts(1000), " -ot{" + info + "} -source{COMPANY} -awstmpl{osx.tpl|2}");
+    MX_STRING_WARNINGS_ON
     d->grid.DestroyWindow();
     EXPECT_EQ(d->getoutputopts(small, 41), 0);
     EXPECT_STREQ(small, std::string(" -ot{OSXINFO} -source{COMPANY} -awstmpl{osx.tpl|2}").substr(0, 40).c_str())

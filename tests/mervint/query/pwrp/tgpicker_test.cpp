@@ -18,6 +18,7 @@
 #include "pwrptest.h"
 #include "textutil/ascii.h"
 #include "textutil/dlog.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -262,7 +263,10 @@ std::string recallticks(const tgfix& f, const std::vector<std::string>& names) {
         for (char& c : low) c = static_cast<char>(tu::tolower(static_cast<unsigned char>(c)));
         if (!want.count(low)) continue;
         ++found;
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         out += (out.empty() ? "" : ",") + std::string(t);
+        MX_STRING_WARNINGS_ON
     }
     return out;
 }
@@ -400,7 +404,10 @@ TEST(ListLines, ReadersAfterAndBesideEachOtherReadTheirOwnLines) {
     mxtest::TempDir dir;
     std::string a, b;
     for (int i = 0; i < 6000; ++i) a += "line a " + std::to_string(i) + " " + std::string(static_cast<std::size_t>(i % 37 + 1), 'x') + "\r\n";
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int i = 0; i < 4000; ++i) b += "b" + std::to_string(i) + "\t \n";
+    MX_STRING_WARNINGS_ON
     const std::string pa = qgridtest::writelist(dir, "a.fld", a), pb = qgridtest::writelist(dir, "b.fld", b);
     auto expect = [](int i, bool first) {
         return first ? "line a " + std::to_string(i) + " " + std::string(static_cast<std::size_t>(i % 37 + 1), 'x')

@@ -102,7 +102,9 @@ TEST(QgridColumnSpec, Table) {
             got = e.greycol();
         else if (f == "cmdname")
             got = static_cast<double>(std::strlen(e.cmdname()));
-        if (f != "header") EXPECT_DOUBLE_EQ(got, r.value) << r.spec;
+        if (f != "header") {
+            EXPECT_DOUBLE_EQ(got, r.value) << r.spec;
+        }
     }
 }
 

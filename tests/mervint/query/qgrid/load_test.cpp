@@ -76,7 +76,7 @@ TEST_F(QgridLoad, MacListsSetTheLimitByTheirRows) {
     for (int n : {150, 500}) {
         std::string text = head("mac", "3");
         for (int i = 1; i <= n; ++i) {
-            char code[8];
+            char code[12];  // any int
             std::snprintf(code, sizeof code, "%03d", i);
             text += line(code, "row");
         }

@@ -104,7 +104,9 @@ TEST_F(MacGrid, SavedRowsMatchNamesExactly) {
         for (ROWCOL r = 1; r <= 5; ++r)
             EXPECT_EQ(h.cell(r, 2) == "1", r == c.ticked) << c.text << " row " << r;
         EXPECT_EQ(h.grid.selected(), c.ticked ? 1 : 0) << c.text;
-        if (c.ticked) EXPECT_EQ(h.cell(c.ticked, 4), c.from) << c.text;
+        if (c.ticked) {
+            EXPECT_EQ(h.cell(c.ticked, 4), c.from) << c.text;
+        }
     }
     EXPECT_EQ(h.cell(4, 3), "Top") << "read-only names stay as shown";
     // Recalling a ticked row again counts it once.

@@ -145,7 +145,9 @@ TEST(ChartPointValue, ReadsBackAsTheLine) {
     for (double v : {3999999999.0, -3999999999.0, 2147483648.0, 4294967295.0, 1e9, 7.0, -7.0}) {
         double got = 0;
         ASSERT_EQ(route::readsback(v, &got), std::fabs(v) < 4e9) << v;
-        if (std::fabs(v) < 4e9) EXPECT_EQ(bits(got), bits(textvalue(v))) << v;
+        if (std::fabs(v) < 4e9) {
+            EXPECT_EQ(bits(got), bits(textvalue(v))) << v;
+        }
     }
 }
 

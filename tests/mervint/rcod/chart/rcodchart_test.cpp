@@ -16,6 +16,7 @@
 #include "mfc/wnd/afxwin.h"
 #include "rcod/rcodchart.h"
 #include "support/testkit.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -67,7 +68,10 @@ TEST_F(RcodChart, AddsChartsByName) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(add(("-chartobj{" + names[i] + "}").c_str()), i + 2);
     EXPECT_EQ(add("-chartobj{c10}"), -1) << "the eleventh";
     for (int i = 0; i < 10; ++i) {
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         EXPECT_EQ(std::string(target.nameat(i)), "c" + std::to_string(i));
+        MX_STRING_WARNINGS_ON
         ASSERT_NE(target.chartat(i), nullptr);
         ASSERT_NE(target.chartat(i)->ctrl, nullptr);
     }

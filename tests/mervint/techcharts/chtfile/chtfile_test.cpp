@@ -18,6 +18,7 @@
 #include "streams/cfd.h"
 #include "techcharts/chtfile/ctchtfile.h"
 #include "tempdir.h"
+#include "textutil/strwarn.h"
 #include "win32/ui.h"
 
 namespace {
@@ -137,7 +138,10 @@ struct loadcase {
 
 TEST_F(ChtFile, LoadCases) {
     const std::string longtitle(300, 'T');
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     const std::string longline = "-title{" + std::string(2100, 'x') + "} -freq{Weekly}\n";
+    MX_STRING_WARNINGS_ON
     const std::vector<loadcase> cases = {
         {"ncos multi in lower case", "-ncos{multi}\n", [](const ctchtfile& t) { EXPECT_EQ(t.getncos(), 1); }},
         {"ncos Single", "-ncos{SINGLE}\n", [](const ctchtfile& t) { EXPECT_EQ(t.getncos(), 0); }},

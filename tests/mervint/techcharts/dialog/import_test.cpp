@@ -12,6 +12,7 @@
 #include "output/outview.h"
 #include "support/testkit.h"
 #include "templatetest.h"
+#include "textutil/strwarn.h"
 #include "viewer/repdoc.h"
 
 namespace {
@@ -37,7 +38,10 @@ std::string seriesof(const tchart::Chart& c) {
     for (int i = 0; i < c.seriesCount(); ++i) {
         const tchart::Series& s = c.series(i);
         out += s.title() + ":";
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         for (int k = 0; k < s.yValues().count(); ++k) out += (k ? "," : "") + std::to_string(int(s.yValues().value(k)));
+        MX_STRING_WARNINGS_ON
         out += ";";
     }
     return out;

@@ -12,6 +12,7 @@
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/responder.h"
 #include "tchartdlgtest.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -44,7 +45,10 @@ std::string entries(ctchartdlg* d, int id) {
     for (int i = 0; box && i < box->GetCount(); ++i) {
         CString t;
         box->GetLBText(i, t);
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         out += (i ? "|" : "") + std::string(t.GetString());
+        MX_STRING_WARNINGS_ON
     }
     return out;
 }

@@ -13,6 +13,7 @@
 #include "support/testkit.h"
 #include "templatetest.h"
 #include "textutil/strings.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -38,7 +39,10 @@ std::string runentries(ctchartdlg* d, int id, std::string* selected = nullptr) {
     for (int i = 0; box && i < box->GetCount(); ++i) {
         CString t;
         box->GetLBText(i, t);
+        // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+        MX_STRING_WARNINGS_OFF
         out += (i ? "|" : "") + std::string(t.GetString());
+        MX_STRING_WARNINGS_ON
         if (selected && i == box->GetCurSel()) *selected = t.GetString();
     }
     return out;

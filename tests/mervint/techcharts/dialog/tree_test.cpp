@@ -8,6 +8,7 @@
 #include "support/testkit.h"
 #include "templatetest.h"
 #include "textutil/strings.h"
+#include "textutil/strwarn.h"
 
 namespace {
 
@@ -159,7 +160,10 @@ TEST_F(Tree, UserListOddInput) {
     ctchartdlg* d = openchart(templatetest::kkind9);
     ASSERT_NE(d, nullptr);
     std::string deep, wide(25000, 'w');
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int i = 0; i < 30; ++i) deep += "l" + std::to_string(i) + "/";
+    MX_STRING_WARNINGS_ON
     const std::string cases[] = {
         "",
         std::string("usercht\0/a.cht\n", 16),

@@ -5,6 +5,7 @@
 #include "chart/model/tcchart.h"
 #include "chart/model/tcseries.h"
 #include "cmdtest.h"
+#include "textutil/strwarn.h"
 #include "viewer/qvfunc.h"
 
 namespace {
@@ -15,7 +16,10 @@ TEST_F(DeleteSeries, RemovesTheChosenSeriesOfTheSheetOnTop) {
     cmdtest::chartsheet* sheet = addchart({1, 1, 1});
     ASSERT_NE(sheet, nullptr);
     tchart::Chart& c = sheet->chart();
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     for (int i = 0; i < 3; ++i) c.series(i).setTitle("T" + std::to_string(i));
+    MX_STRING_WARNINGS_ON
     int rows = -1;
     std::string caption;
     mxtest::responder r({{mx::modal_kind::dialog, "", "", mxtest::run([&](HWND h) {

@@ -1,6 +1,7 @@
 // The "Work Sheet" ribbon commands through the main frame's routing: the
 // grid operations they start, their element states, the file dialogs, the
 // colour, font and size boxes, Insert Chart and Multiple Sheets.
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "client/client_ids.h"
 #include "core/cglob.h"
 #include "frame/cfiledialog.h"
+#include "frame/clpd.h"
 #include "mfc/base/cmdids.h"
 #include "mfc/frame/cmdui.h"
 #include "mfc/frame/ribbon.h"
@@ -38,6 +40,36 @@ public:
         return r;
     }
 };
+
+// The save's progress window lets messages through while the sheet is
+// written: a command of the view that comes meanwhile (Delete Sheet, as a
+// click on the ribbon) is passed over and shown disabled, so the sheet is
+// not deleted under the save (it was, and the save read freed memory).
+TEST_F(Ribbon, CommandsWaitForARunningSave) {
+    const std::string dir = glob.tmpdir;
+    std::snprintf(glob.userdir, cglob::kfolder, "%s", dir.c_str());
+    casgrid* g = first();
+    g->SetValueRange(CGXRange(1, 1), "alpha");
+    const std::string saved = dir + "/busy.aws";
+    int tried = 0;
+    bool enabled = true;
+    mxtest::when_created(clpd::IDD, [&](HWND) {
+        if (tried++) return;
+        enabled = update(ID_EDIT_DELTAB).m_enabled;
+        command(ID_EDIT_DELTAB);
+    });
+    {
+        mxtest::responder r({{mx::modal_kind::file_dialog, "", "", file(saved)}});
+        command(ID_FILE_SAVE);
+    }
+    EXPECT_EQ(tried, 1);
+    EXPECT_FALSE(enabled);
+    ASSERT_EQ(grids().size(), 1u);
+    EXPECT_EQ(grids()[0], g);
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    // Once the save is over the commands run again.
+    EXPECT_TRUE(update(ID_EDIT_DELTAB).m_enabled);
+}
 
 TEST_F(Ribbon, CommandsActOnTheOnTopSheet) {
     struct row {

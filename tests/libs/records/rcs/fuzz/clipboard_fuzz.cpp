@@ -1,6 +1,7 @@
 // Fuzz entry of the clipboard stream: the clipboard holds the fuzzed text
 // (through a backend of this program) and is read line by line into a
-// buffer of the size the first byte picks, then byte by byte.
+// buffer of the size the first byte picks, then byte by byte (kept open or
+// not, as the first byte picks).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,8 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         c.close();
     }
-    if (c.open("r") == 0) {
-        while (c.getch() >= 0) {
+    // Byte by byte: kept open the text is taken once; otherwise every byte
+    // takes it anew, so that road reads only the first few kilobytes.
+    const bool keep = (data[0] & 8) != 0;
+    if (c.open(keep ? "lr" : "r") == 0) {
+        for (int n = 0; c.getch() >= 0 && (keep || ++n < 4096);) {
         }
         c.close();
     }

@@ -9,6 +9,7 @@
 
 #include "net/plainname.h"
 #include "planner/io/plbatch.h"
+#include "textutil/strwarn.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -23,7 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The codec keeps the length and turns every line feed back.
     const std::string dec = plio::descdecode(text);
     if (dec.size() != size) std::abort();
+    // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
+    MX_STRING_WARNINGS_OFF
     if (plio::descdecode(plio::descencode("\n" + std::string(text) + "\n")).front() != '\n') std::abort();
+    MX_STRING_WARNINGS_ON
     for (const std::string& r : plio::cmdrows(text))
         if (r.empty() || r.size() > 20000 || plio::isdescline(r)) std::abort();
     std::vector<plio::lsentry> ls;

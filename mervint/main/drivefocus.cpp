@@ -1,0 +1,63 @@
+// The drive's word "focus" (test builds only, with MX_TEST_HOOKS): the
+// keyboard focus to the grid a user would click into, so that the drive's
+// keys ("key 0 ...") reach it. Registered by a static object.
+//   focus [CLASS]   the first visible window of class CLASS (default
+//                   "GXWND", the grids) inside the active view of the
+//                   main frame (the view its commands go to); a grid
+//                   without a current cell gets its first cell, as a
+//                   click on it would
+#include <string>
+#include <vector>
+
+#include "grid/view/gxwnd.h"
+#include "mfc/frame/framewnd.h"
+#include "mfc/wnd/afxwin.h"
+#include "support/blackbox_drive.h"
+
+namespace {
+
+// The first visible descendant of parent of class cls (depth first, in
+// child order); null when none.
+HWND visible_of_class(HWND parent, const std::string& cls, int depth = 0) {
+    if (!parent || depth > 12) return nullptr;
+    for (HWND c = ::GetWindow(parent, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(c)) continue;
+        char name[64] = {};
+        ::GetClassNameA(c, name, sizeof name);
+        if (cls == name) return c;
+        if (HWND found = visible_of_class(c, cls, depth + 1)) return found;
+    }
+    return nullptr;
+}
+
+std::string focus(const std::vector<std::string>& args, std::string* detail) {
+    if (args.size() > 1) return "focus takes one window class at most";
+    const std::string cls = args.empty() ? "GXWND" : args[0];
+    auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    if (!main || !main->m_hWnd) return "no main frame";
+    // The view the commands go to, else the active window.
+    CFrameWnd* frame = main->GetActiveFrame();
+    CWnd* within = frame ? static_cast<CWnd*>(frame->GetActiveView()) : nullptr;
+    if (!within || !within->m_hWnd) within = main->MDIGetActive();
+    if (!within || !within->m_hWnd) return "no active window";
+    HWND target = visible_of_class(within->m_hWnd, cls);
+    if (!target) return "no visible " + cls + " in the active window";
+    // The main window active again (a notice that came and went may have
+    // taken it), then the focus.
+    ::SetForegroundWindow(main->m_hWnd);
+    ::SetFocus(target);
+    if (auto* grid = dynamic_cast<CGXGridWnd*>(CWnd::FromHandlePermanent(target))) {
+        ROWCOL row = 0, col = 0;
+        if (!grid->GetCurrentCell(&row, &col)) grid->SetCurrentCell(1, 1);
+    }
+    CString caption;
+    if (frame && frame->m_hWnd) frame->GetWindowText(caption);
+    *detail = "in \"" + std::string(caption.GetString()) + "\"";
+    return "";
+}
+
+struct registrar {
+    registrar() { mxtest::drive_add_verb("focus", &focus); }
+} const kregistrar;
+
+}  // namespace

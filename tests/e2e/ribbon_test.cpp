@@ -1,0 +1,194 @@
+// Every ribbon command of every view, once, in one session: the output
+// view with the demo's waiting output in it, the report viewer with a
+// company the query builder handed it, a new worksheet, the history and
+// planner, and the query builder with a dialog open; each tab swept with
+// its window in front. Dialogs the commands open are answered as a user
+// who changes his mind; a message box no rule expects, a "pending:"
+// service or a sanitizer report fails, and the run ends through Exit.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "client.h"
+
+namespace {
+
+using e2e::ClientRun;
+using e2e::StepLine;
+
+// The tabs in the order they are swept, each with the steps that put its
+// window in front with something in it, and the commands the sweep leaves
+// to the end of the tab (they close what the others work on, or change
+// the ribbon: print preview).
+struct RibbonTab {
+    const char* name;
+    const char* before;
+    const char* except;  // command ids run after the sweep, in this order
+};
+const RibbonTab kRibbonTabs[] = {
+    // The sheet the demo's waiting output left in the output view.
+    {"Output View", "", "57609 32921 32925 32887"},
+    // The company the query builder's list handed the viewer.
+    {"Report Viewer", "open \"Select Company by Name\"\nwait ready 90\nkey 1168 \"Demo\"\nclick 1262\n"
+                      "key 1160 \"{Down}\"\npause 500\nwait ready 90\n",
+     "57609"},
+    {"Work Sheet", "tab \"Work Sheet\"\ncommand 0xE100\nwait ready 60\n", "57609"},
+    {"Commands History", "", ""},
+    {"Query Builder", "open \"Dividend Declarations\"\nwait ready 90\n", "57609"},
+};
+
+std::string ribbon_drive() {
+    std::string d =
+        "wait dialog \"Output Downloader\" 150\n"
+        "wait rows 1001 1 \"Output Downloader\" 30\n"
+        "click 1003 \"Output Downloader\"\n"
+        "wait nodialog \"Output Downloader\" 60\n"
+        "wait ready 150\n"
+        "wait sheets 1 60\n";
+    for (const RibbonTab& t : kRibbonTabs) {
+        d += std::string("mark \"") + t.name + "\"\n" + t.before + "tab \"" + t.name + "\"\nwait ready 60\nsnapshot\n";
+        std::string except = t.except;
+        d += "sweep \"" + std::string(t.name) + "\"" + (except.empty() ? "" : " except " + except) + "\nwait ready 60\n";
+        for (std::size_t at = 0; at < except.size();) {
+            std::size_t end = except.find(' ', at);
+            if (end == std::string::npos) end = except.size();
+            const std::string id = except.substr(at, end - at);
+            d += "command " + id + "\nwait ready 60\n";
+            // The preview ends through its own Close button (the main
+            // window's close box would end the program outside a preview).
+            if (id == "57609") d += "snapshot\nclick 0xE300\nwait ready 60\n";
+            at = end + 1;
+        }
+    }
+    d += "exit\n"
+         "pause 10000\n"
+         "mark \"still running after Exit\"\n"
+         "close main\n";
+    return d;
+}
+
+// The demo's waiting output shown at start-up (the session's own rules
+// close it), the notifier's desktop alert of it.
+constexpr char kRibbonFirst[] =
+    "dialog 332 \"\" -> show\n"
+    "dialog 102 \"Merovanix Notification\" -> answer IDOK\n";
+
+// After the session's own rules: windows the commands open are answered
+// as a user who changes his mind. A message box a command shows beyond
+// these is unexpected and fails the suite.
+constexpr char kRibbonAnswers[] =
+    // What the commands say when there is nothing for them to work on.
+    "msgbox * \"\" \"No new outputs to show!\" -> answer IDOK\n"
+    "msgbox * \"\" \"No selection to sort on.\" -> answer IDOK\n"
+    "msgbox * \"\" \"Please select a command from batch to export to planner!\" -> answer IDOK\n"
+    "file * \"\" -> answer IDCANCEL\n"
+    "print * \"\" -> answer IDCANCEL\n"
+    "colour * \"\" -> answer IDCANCEL\n"
+    "folder * \"\" -> answer IDCANCEL\n"
+    "menu * \"\" -> command 0\n"
+    "dialog * \"\" -> answer IDCANCEL\n";
+
+// Faults the sweep has shown that are not mended yet: the command and a
+// part of the transcript line; printed, not failed, until they are gone.
+struct RibbonFault {
+    const char* command;  // the ribbonclick/command step's id
+    const char* line;     // a part of the unexpected line
+};
+const RibbonFault kRibbonRibbonFaults[] = {
+    {"", "File not found usermac/"},  // a new user's missing expression file is an error box
+};
+
+bool ribbon_known(const std::string& words, const std::string& line) {
+    for (const RibbonFault& k : kRibbonRibbonFaults)
+        if ((!*k.command || words.find(k.command) != std::string::npos) && line.find(k.line) != std::string::npos)
+            return true;
+    return false;
+}
+
+class Ribbon : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        run_ = new ClientRun({"ribbon", kRibbonFirst, ribbon_drive(), "", std::chrono::seconds(270), kRibbonAnswers});
+        made_ = run_->run();
+        if (made_)
+            std::printf("e2e ribbon: %lld ms in all, status %d%s\n", run_->run_ms(), run_->status(),
+                        run_->timed_out() ? " (timed out)" : "");
+    }
+    static void TearDownTestSuite() {
+        delete run_;
+        run_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(made_) << run_->why(); }
+    static ClientRun* run_;
+    static bool made_;
+};
+ClientRun* Ribbon::run_ = nullptr;
+bool Ribbon::made_ = false;
+
+TEST_F(Ribbon, EveryTabIsSweptWithItsWindowInFront) {
+    int tabs = 0, sweeps = 0;
+    for (const StepLine& s : run_->steps()) {
+        const bool tab = s.words.rfind("tab ", 0) == 0, sweep = s.words.rfind("sweep ", 0) == 0;
+        if (!tab && !sweep) continue;
+        EXPECT_TRUE(s.ok) << s.words << ": " << s.detail;
+        tabs += tab, sweeps += sweep;
+    }
+    EXPECT_GE(tabs, static_cast<int>(std::size(kRibbonTabs)));
+    EXPECT_EQ(sweeps, static_cast<int>(std::size(kRibbonTabs)));
+}
+
+TEST_F(Ribbon, EveryCommandRunsWithoutAnUnexpectedModal) {
+    int ran = 0, disabled = 0;
+    std::string trouble;
+    for (const StepLine& s : run_->steps()) {
+        const bool click = s.words.rfind("ribbonclick ", 0) == 0, command = s.words.rfind("command ", 0) == 0;
+        if (!click && !command) continue;
+        if (!s.ok) trouble += s.words + ": " + s.detail + "\n";
+        if (s.detail.find(" disabled") != std::string::npos)
+            ++disabled;
+        else
+            ++ran;
+        for (const std::string& line : s.during) {
+            if (line.find("-> unexpected ") == std::string::npos) continue;
+            if (ribbon_known(s.words, line))
+                std::printf("e2e ribbon known fault (%s %s): %s\n", s.words.c_str(), s.detail.c_str(), line.c_str());
+            else
+                trouble += s.words + " " + s.detail + ": " + line + "\n";
+        }
+    }
+    std::printf("e2e ribbon: %d commands ran, %d disabled\n", ran, disabled);
+    EXPECT_GT(ran, 0);
+    EXPECT_EQ(trouble, "");
+}
+
+TEST_F(Ribbon, NoUnexpectedModalOutsideTheCommands) {
+    std::string trouble;
+    for (const StepLine& s : run_->steps()) {
+        if (s.words.rfind("ribbonclick ", 0) == 0 || s.words.rfind("command ", 0) == 0) continue;
+        for (const std::string& line : s.during)
+            if (line.find("-> unexpected ") != std::string::npos && !ribbon_known(s.words, line))
+                trouble += s.words + ": " + line + "\n";
+    }
+    EXPECT_EQ(trouble, "");
+}
+
+TEST_F(Ribbon, NoOperationIsPending) {
+    std::string lines;
+    for (const std::string& l : run_->pending_lines()) lines += l + "\n";
+    EXPECT_EQ(lines, "");
+}
+
+TEST_F(Ribbon, NoSanitizerReport) { EXPECT_EQ(run_->sanitizer_report(), ""); }
+
+TEST_F(Ribbon, EndsThroughExit) {
+    EXPECT_FALSE(run_->timed_out());
+    EXPECT_EQ(run_->status(), 0) << run_->output().substr(0, 4000);
+    const StepLine* exit = run_->step("exit");
+    ASSERT_NE(exit, nullptr);
+    EXPECT_TRUE(exit->ok) << exit->detail;
+    EXPECT_EQ(run_->step("mark \"still running after Exit\""), nullptr);
+    EXPECT_NE(run_->debuglog().find("APPLICATION EXITING NORMALLY"), std::string::npos);
+}
+
+}  // namespace
