@@ -1,6 +1,7 @@
 # Small helpers shared by every folder's CMakeLists.txt.
 #
-# mx_library(<target> [DEPS <targets...>] [SYSTEM_DEPS <targets...>] [WHOLE])
+# mx_library(<target> [DEPS <targets...>] [SYSTEM_DEPS <targets...>] [WHOLE]
+#            [NO_UNITY <files...>])
 #   A static library made of every .cpp file of the calling folder and of its
 #   family subfolders (any subfolder without a CMakeLists.txt of its own, at
 #   any depth). Public headers sit in the folder itself and are included by
@@ -23,8 +24,9 @@
 #   with CTest test by test.
 #
 # mx_test_groups(<target> <environment>)
-#   Registers a GoogleTest program's tests with CTest a group at a time (a
-#   suite, or a run of MX_TEST_GROUP of its tests), listed after each link
+#   Registers a GoogleTest program's tests with CTest a group at a time
+#   (whole suites that follow each other, up to MX_TEST_GROUP tests in all,
+#   or a run of MX_TEST_GROUP tests of a larger suite), listed after each link
 #   (cmake/mxgroups.cmake); each group runs in <environment> in the
 #   program's build folder. A test program's start-up and exit in the
 #   sanitized build cost more than most of its tests, so one process a
@@ -98,8 +100,25 @@ function(mx_whole_archive target)
     "SHELL:-Wl,--whole-archive $<TARGET_FILE:${target}> -Wl,--no-whole-archive")
 endfunction()
 
+function(mx_unity target)
+  cmake_parse_arguments(ARG "" "" "NO_UNITY" ${ARGN})
+  if(NOT MX_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  foreach(_f ${ARG_NO_UNITY})
+    if(NOT IS_ABSOLUTE ${_f})
+      set(_f ${CMAKE_CURRENT_SOURCE_DIR}/${_f})
+    endif()
+    if(NOT EXISTS ${_f})
+      message(FATAL_ERROR "${target}: NO_UNITY names ${_f}, which does not exist")
+    endif()
+    set_source_files_properties(${_f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
+
 function(mx_library target)
-  cmake_parse_arguments(ARG "WHOLE" "" "DEPS;SYSTEM_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WHOLE" "" "DEPS;SYSTEM_DEPS;NO_UNITY" ${ARGN})
   _mx_family_sources(_srcs ${CMAKE_CURRENT_SOURCE_DIR})
   get_filename_component(_parent ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
   if(NOT _srcs)
@@ -110,6 +129,7 @@ function(mx_library target)
     return()
   endif()
   add_library(${target} STATIC ${_srcs})
+  mx_unity(${target} NO_UNITY ${ARG_NO_UNITY})
   target_include_directories(${target} PUBLIC ${_parent})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} ${ARG_SYSTEM_DEPS})
   if(ARG_WHOLE)
@@ -147,6 +167,71 @@ macro(mx_pch_host_test)
     target_precompile_headers(mx_pch_test PRIVATE ${_MX_PCH_STD} <gtest/gtest.h>)
   endif()
 endmacro()
+
+# The targets below a folder, at any depth.
+function(_mx_dir_targets out dir)
+  get_property(_t DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(_subs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(_s ${_subs})
+    _mx_dir_targets(_more ${_s})
+    list(APPEND _t ${_more})
+  endforeach()
+  set(${out} ${_t} PARENT_SCOPE)
+endfunction()
+
+# Whether target links host, directly or through other targets.
+function(_mx_links out target host)
+  set(_seen)
+  set(_todo ${target})
+  set(_found OFF)
+  while(_todo)
+    list(POP_FRONT _todo _t)
+    if(_t STREQUAL host)
+      set(_found ON)
+      break()
+    endif()
+    if(NOT TARGET ${_t} OR _t IN_LIST _seen)
+      continue()
+    endif()
+    list(APPEND _seen ${_t})
+    get_target_property(_type ${_t} TYPE)
+    if(_type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(_libs ${_t} INTERFACE_LINK_LIBRARIES)
+    else()
+      get_target_property(_libs ${_t} LINK_LIBRARIES)
+    endif()
+    if(_libs)
+      list(APPEND _todo ${_libs})
+    endif()
+  endwhile()
+  set(${out} ${_found} PARENT_SCOPE)
+endfunction()
+
+# mx_client_pch(<host> <headers...>)
+#   With MX_PCH, the client's libraries of the calling folder that link
+#   <host> (and so are compiled with its flags: the window layer's Qt
+#   macros and code model) take the standard headers and <headers...> from
+#   one header precompiled once, by <host>. Their files are mostly dialogs
+#   and windows that parse the same window classes and global state before a
+#   line of their own; the smaller libraries below the host take none.
+#   A file must still include what it uses itself.
+function(mx_client_pch host)
+  if(NOT MX_PCH)
+    return()
+  endif()
+  target_precompile_headers(${host} PRIVATE ${_MX_PCH_STD} ${ARGN})
+  _mx_dir_targets(_all ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(_t ${_all})
+    get_target_property(_type ${_t} TYPE)
+    if(_t STREQUAL host OR NOT _type STREQUAL "STATIC_LIBRARY")
+      continue()
+    endif()
+    _mx_links(_uses ${_t} ${host})
+    if(_uses)
+      target_precompile_headers(${_t} REUSE_FROM ${host})
+    endif()
+  endforeach()
+endfunction()
 
 set(MX_TEST_GROUP 25 CACHE STRING "Largest number of tests CTest runs in one process of a test program")
 

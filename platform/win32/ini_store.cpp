@@ -111,7 +111,7 @@ bool rewrite(const std::string& hpath, const std::vector<change>& changes) {
 
     std::string bytes;
     struct stat st;
-    bool existed = stat(target.c_str(), &st) == 0;
+    bool existed = ::stat(target.c_str(), &st) == 0;
     if (existed && !S_ISREG(st.st_mode)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
