@@ -1,5 +1,5 @@
 #pragma once
-// chart_axes.h (chart axis tables): the tables the axis commands of
+// chartaxes (chart axis tables): the tables the axis commands of
 // `cchart` are generated from. A prefixed keyword is an axis prefix
 // ("x", "bx", "tx", "y", "ly", "ry") joined to an operation ("axiscolor",
 // "title", "minmul", "labelformat" ...): the prefix table says which axis

@@ -1,8 +1,8 @@
 #pragma once
-// chart_words.h: the word tables of the chart commands. A command word
-// (a mouse button, a gradient direction, a legend place...) is looked up
-// ignoring case in a table of entries compared in order; a word of no entry
-// gives the command's fallback.
+// chartwords (chart command words): the word tables of the chart commands. A
+// command word (a mouse button, a gradient direction, a legend place...) is
+// looked up ignoring case in a table of entries compared in order; a word of
+// no entry gives the command's fallback.
 #include <cstddef>
 
 #include "textutil/strings.h"

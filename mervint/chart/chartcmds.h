@@ -1,9 +1,9 @@
 #pragma once
-// chartcmds.h: the command list of the chart command language, declared
-// once. Everything per command is derived from it: the implementations of
-// cchartbase with their typed parameters, the argument records, scanners and
-// wrappers, the dispatch table, the forwarding chart's overrides and the
-// tests' recording chart.
+// chartcmds (chart commands): the command list of the chart command language,
+// declared once. Everything per command is derived from it: the
+// implementations of cchartbase with their typed parameters, the argument
+// records, scanners and wrappers, the dispatch table, the forwarding chart's
+// overrides and the tests' recording chart.
 //
 // MX_CHART_COMMANDS(X) calls X(k, keyword, types, result, forwarded, args)
 // once per command, in order of its number k (0 to 301):

@@ -1,11 +1,12 @@
 #pragma once
-// The application-wide objects of the client, made before start-up in this
-// order (core/glob/appobjects.cpp): the type alias "vstring", the global
-// state glob (core/cglob.h), the twelve data masters and the keyed store of
-// dimension names. No constructor reads another static object, so objects
-// of other files may be made before or after these. The masters are
-// constructed without a file and hold nothing until the start-up loads
-// them (crecol::cmaster answers its failure values until then).
+// appobjects (application objects): the application-wide objects of the
+// client, made before start-up in this order (core/glob/appobjects.cpp): the
+// type alias "vstring", the global state glob (core/cglob.h), the twelve data
+// masters and the keyed store of dimension names. No constructor reads
+// another static object, so objects of other files may be made before or
+// after these. The masters are constructed without a file and hold nothing
+// until the start-up loads them (crecol::cmaster answers its failure values
+// until then).
 #include "recol/master.h"
 #include "streams/cas.h"
 #include "types/ty.h"

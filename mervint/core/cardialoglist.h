@@ -1,11 +1,11 @@
 #pragma once
-// cardialoglist (auto-resize dialog list) and the ardlg functions: dialog
-// auto-resize. A table holds one entry per child window with four edge
-// anchors; the first layout fills it by itself (children in window order,
-// a reference rectangle, stretching by window class, each edge anchored to
-// the nearest side or the centre of the reference), anchor texts such as
-// "L *0 +1 R *1000 -1" override single edges, and every size change moves
-// the children to where their anchors put them in the new client area.
+// cardialoglist (auto-resize dialog list) and ardlg (auto-resize dialog
+// functions): dialog auto-resize. A table holds one entry per child window
+// with four edge anchors; the first layout fills it by itself (children in
+// window order, a reference rectangle, stretching by window class, each edge
+// anchored to the nearest side or the centre of the reference), anchor texts
+// such as "L *0 +1 R *1000 -1" override single edges, and every size change
+// moves the children to where their anchors put them in the new client area.
 //
 // Two layers: plain functions over a caller's entry array (ardlgapply and
 // the functions around it) and the class cardialoglist with its 200-entry

@@ -1,12 +1,13 @@
 #pragma once
-// The client's 53 registrations of the factory registries (core/rtc.h), in
-// the order static initialisation runs them: X(registry, name, class). The
-// three registries interleave in one sequence: query dialogs 1-3, the
-// worksheet grid, query dialogs 4-34, the five output sheets, query dialogs
-// 35-47. Each class's own source file defines its creator object with the
-// name written here; this list is what those files and the client-level
-// checks agree on, and no code registers from it. Within a registry every
-// name occurs once; a registry lists its entries in the reverse order.
+// rtcnames (run-time creator names): the client's 53 registrations of the
+// factory registries (core/rtc.h), in the order static initialisation runs
+// them: X(registry, name, class). The three registries interleave in one
+// sequence: query dialogs 1-3, the worksheet grid, query dialogs 4-34, the
+// five output sheets, query dialogs 35-47. Each class's own source file
+// defines its creator object with the name written here; this list is what
+// those files and the client-level checks agree on, and no code registers
+// from it. Within a registry every name occurs once; a registry lists its
+// entries in the reverse order.
 #define MX_RTC_REGISTRATIONS(X)                                                   \
     X(rtcqd, "Address", caddrdlg)                                                 \
     X(rtcqd, "Aggregate Annual Financial Statements", caggfindlg)                 \

@@ -1,6 +1,6 @@
 #pragma once
-// The settings items in the settings dialog's grid: for each item type the
-// behaviour of its value cell, registered while static objects are made
+// winigrid (settings items in the settings dialog's grid): for each item type
+// the behaviour of its value cell, registered while static objects are made
 // under the type's event word (cwinihandler, settings/cwini.h), so every
 // item reaches it through its onevent.
 //

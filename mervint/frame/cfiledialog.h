@@ -1,7 +1,8 @@
 #pragma once
-// The two file dialogs with child templates of their own below the
-// standard parts (the standard dialog places its parts over the
-// placeholder 1119):
+// cfiledialog (file dialog with description) and cspfiledlg (file dialog with
+// a choice): the two file dialogs with child templates of their own below the
+// standard parts (the standard dialog places its parts over the placeholder
+// 1119):
 //  - cfiledialog (5020): a "Description:" line and a "Next >" button; in
 //    next mode the button replaces the standard Open/Save and Cancel;
 //  - cspfiledlg (5023): two option buttons with the caller's captions and

@@ -1,6 +1,7 @@
 #pragma once
-// A window's find box (CFindReplaceDialog without up/down and whole word):
-// made on first use, shown again after, and its notices read.
+// findwnd (find window): a window's find box, CFindReplaceDialog without
+// up/down and whole word, made on first use, shown again after, and its
+// notices read.
 #include "mfc/wnd/findreplace.h"
 
 namespace findwnd {

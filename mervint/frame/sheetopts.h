@@ -1,12 +1,12 @@
 #pragma once
-// The look options a result sheet carries with it ("arrowheaders",
-// "arfirstcol", "arcoldata", "arcolheaders", "arcol", "col", "row",
-// "altcolor", "value"), applied to a grid holding the sheet: fitted header
-// heights and the first column, column widths and row heights by offset
-// from the frozen area (-99: every column or row after it), alternating
-// text colours with black headings, and single values. The windows that
-// show sheets (the output view's display grid, the aggregate display)
-// decide the column widths of the "ar..." keywords themselves.
+// sheetopts (sheet options): the look options a result sheet carries with it
+// ("arrowheaders", "arfirstcol", "arcoldata", "arcolheaders", "arcol", "col",
+// "row", "altcolor", "value"), applied to a grid holding the sheet: fitted
+// header heights and the first column, column widths and row heights by
+// offset from the frozen area (-99: every column or row after it),
+// alternating text colours with black headings, and single values. The
+// windows that show sheets (the output view's display grid, the aggregate
+// display) decide the column widths of the "ar..." keywords themselves.
 #include <functional>
 
 #include "grid/core/gxcore.h"

@@ -1,11 +1,11 @@
 #pragma once
-// condsplit: takes an expression of the expression language apart without
-// compiling it. splitcond breaks a condition into its operands (the pieces
-// between logical operators and comparisons, and between top-level commas)
-// and keeps those that name something; splitclauses breaks a list into its
-// comma-separated clauses; hascond tells whether an expression holds a
-// logical or comparison operator. Pieces are copied from the source text
-// as written (blanks between the tokens of one piece stay).
+// condsplit (condition splitter): takes an expression of the expression
+// language apart without compiling it. splitcond breaks a condition into its
+// operands (the pieces between logical operators and comparisons, and between
+// top-level commas) and keeps those that name something; splitclauses breaks
+// a list into its comma-separated clauses; hascond tells whether an
+// expression holds a logical or comparison operator. Pieces are copied from
+// the source text as written (blanks between the tokens of one piece stay).
 //
 // The tokens come from the splitter (textutil/words.h) in mode ex with the
 // expression language: at most 20000 tokens and 200000 bytes of token

@@ -1,5 +1,5 @@
 #pragma once
-// kitarray: the array kit "evk-array" of the expression language:
+// kitarray (array kit): the kit "evk-array" of the expression language:
 // multi-dimensional arrays of tagged values handed around as data pointers,
 // an iterator over nested index ranges (ariter), an in-place sort of array
 // slices driven by a comparison block (arsort) and a forward search driven

@@ -1,7 +1,7 @@
 #pragma once
-// kitgen: the function and value lists of the general kit "DL-evkgen".
-// "L-genvrf" makes 467 names and their argument specs known to the
-// compiler; a call of one of them yields the integer 0, except for the
+// kitgen (general kit): the function and value lists of the general kit
+// "DL-evkgen". "L-genvrf" makes 467 names and their argument specs known to
+// the compiler; a call of one of them yields the integer 0, except for the
 // names whose bodies live in another kit ("evk-00", "evk-01", "evk-04",
 // "evk-06", and the debug-log functions of "evk-stdio"): their record
 // finds the record of the same name in that home slot and calls it with

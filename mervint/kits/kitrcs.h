@@ -1,6 +1,6 @@
 #pragma once
-// kitrcs: the row/column-file kit "evk-01" of the expression language. A
-// program opens one sheet (a ".f"/".v" file pair, a cwrcs over a cffvf) at
+// kitrcs (row/column-file kit): the kit "evk-01" of the expression language.
+// A program opens one sheet (a ".f"/".v" file pair, a cwrcs over a cffvf) at
 // a time into the kit's one store slot; the handle is the slot's address
 // as a data pointer, and every other function takes it first. Cells are
 // addressed from the sheet's top-left corner, head included.

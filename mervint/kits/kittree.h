@@ -1,7 +1,7 @@
 #pragma once
-// kittree: the client's slots of the expression language's name tree.
-// installtree hangs "evk-array" (the array kit, kitarray.h), "evk-01" (the
-// row/column-file kit, kitrcs.h), "evk-03" (the value-kind kit: typeof;
+// kittree (kit tree): the client's slots of the expression language's name
+// tree. installtree hangs "evk-array" (the array kit, kitarray.h), "evk-01"
+// (the row/column-file kit, kitrcs.h), "evk-03" (the value-kind kit: typeof;
 // the ten kind constants "kvkna" 1 ... "kvkmemory" 10; the data-pointer
 // constants "nullpd" and "nullpc", both null) and the empty slots "evk-05",
 // "evk-07", "evk-08", "evk-09", and makes sure "evk-main" holds the

@@ -1,8 +1,8 @@
 #pragma once
-// cchildfrm (query child frame) and cdoc (the client's empty document).
-// The query window's frame docks the navigation bar at its left and hosts
-// the query navigator view; closing it only hides it, so it lives for the
-// whole run. cdoc holds no data: the views and dialogs do. UI thread only.
+// cchildfrm (query child frame) and cdoc (the client's empty document): the
+// query window's frame docks the navigation bar at its left and hosts the
+// query navigator view; closing it only hides it, so it lives for the whole
+// run. cdoc holds no data: the views and dialogs do. UI thread only.
 #include "mainwnd/navbar.h"
 #include "mfc/frame/doc.h"
 #include "mfc/frame/framewnd.h"

@@ -1,6 +1,7 @@
 #pragma once
-// The main window's implementation of the core's main window service
-// (core/svc/svcmainwnd.h), installed by a static object of this library.
+// mainwndsvc (main window service): the main window's implementation of the
+// core's main window service (core/svc/svcmainwnd.h), installed by a static
+// object of this library.
 #include "core/svc/svcmainwnd.h"
 
 class mainwndsvc : public svcmainwnd {

@@ -1,10 +1,11 @@
 #pragma once
-// crcod: "report code", the grouping class of the report-code targets, with
-// crcod::crcodbase, the command target base. Report code is a text of lines,
-// one command each ("setrowcount 10", "setst R0C0r1c1 'a text'"); a target
-// splits a line into words and dispatches its keyword. The base holds the
-// origin, the home cell and the last row and column that every cell
-// reference is relative to; the counts are derived from them, never stored.
+// crcod (report code) and crcod::crcodbase (report code base): the grouping
+// class of the report-code targets and the command target base. Report code
+// is a text of lines, one command each ("setrowcount 10",
+// "setst R0C0r1c1 'a text'"); a target splits a line into words and
+// dispatches its keyword. The base holds the origin, the home cell and the
+// last row and column that every cell reference is relative to; the counts
+// are derived from them, never stored.
 //
 // Failure: an unknown keyword, or a known one with the wrong number of
 // words, answers -1 and leaves the caller's result variable as it was.

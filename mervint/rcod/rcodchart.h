@@ -1,5 +1,5 @@
 #pragma once
-// crcod::crcodchart: "report code chart target", the command target that
+// crcod::crcodchart (report code chart target): the command target that
 // draws charts from report code. It keeps a table of ten named charts
 // (chart objects of the chart command language, each on its own chart
 // window) and turns chart keywords into command lines sent to them through

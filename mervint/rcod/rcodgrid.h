@@ -1,5 +1,5 @@
 #pragma once
-// crcod::crcodgrid: "report code grid", the command target that turns
+// crcod::crcodgrid (report code grid): the command target that turns
 // report-code lines into a formatted grid window: counts, cell texts,
 // styles (colours, fonts, borders, alignment, wrapping, read-only and
 // enabled states, cell types), sizes and fitting, hidden, covered and

@@ -1,5 +1,5 @@
 #pragma once
-// crcod::crcodredir: "report code redirector", a command target that owns no
+// crcod::crcodredir (report code redirector): a command target that owns no
 // table of its own and hands the operations it receives on to up to 19
 // other targets, so that one stream of report code drives several targets.
 // The targets are not owned: the caller keeps each alive while the

@@ -1,9 +1,9 @@
 #pragma once
-// The report grid's style texts: small texts inside grid commands that
-// name a colour ("color{255:0:0}"), font attributes ("bold size 12
-// face{Arial}"), a pen ("PS_DASH width 2 color{0:0:128}") or a grid-line
-// style ("PS_DOT"). Each reader walks its text with the option cursor
-// (textutil/cursor.h); none of them allocates, throws or logs.
+// rcodstyle (report code styles): the report grid's style texts, small texts
+// inside grid commands that name a colour ("color{255:0:0}"), font attributes
+// ("bold size 12 face{Arial}"), a pen ("PS_DASH width 2 color{0:0:128}") or a
+// grid-line style ("PS_DOT"). Each reader walks its text with the option
+// cursor (textutil/cursor.h); none of them allocates, throws or logs.
 #include "grid/core/gxstyle.h"
 
 // The colour of a colour text: at each position (after blanks and tabs)

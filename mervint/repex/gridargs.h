@@ -1,6 +1,7 @@
 #pragma once
-// gridargs: the argument readers and the range, colour and style helpers
-// shared by the grid kit's files (kitgrid_*.cpp). Internal to the kit.
+// gridargs (grid kit arguments): the argument readers and the range, colour
+// and style helpers shared by the grid kit's files (kitgrid_*.cpp). Internal
+// to the kit.
 #include "expr/kits/kitargs.h"
 #include "grid/core/gxcore.h"
 #include "kitgrid.h"

@@ -1,6 +1,6 @@
 #pragma once
-// kitfile: the file, date and text kit "evk-04" and the one-function kit
-// "evk-02" (strieq) of the expression language.
+// kitfile (file kit): the file , date and text kit "evk-04" and the
+// one-function kit "evk-02" (strieq) of the expression language.
 //
 // Files: fopenab opens a stream and answers it as a data pointer (null when
 // the open fails, the mode is not r, w or a with an optional "+" and "b",

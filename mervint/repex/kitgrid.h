@@ -1,9 +1,10 @@
 #pragma once
-// kitgrid: the grid and report kit "evk-00" of the expression language. Its
-// functions lay out and fill one grid, the target grid: a process-wide
-// pointer that is null outside a worksheet run (csectex::runaws sets it and
-// puts the previous one back, so runs nest). Without a target grid every
-// function answers SN -1, except setcolbreakclear (0) and dlog (needs none).
+// kitgrid (grid kit): the grid and report kit "evk-00" of the expression
+// language. Its functions lay out and fill one grid, the target grid: a
+// process-wide pointer that is null outside a worksheet run (csectex::runaws
+// sets it and puts the previous one back, so runs nest). Without a target
+// grid every function answers SN -1, except setcolbreakclear (0) and dlog
+// (needs none).
 //
 // Arguments: a whole number is an SN, a DA or a truncated SR, any other
 // kind reads as 0 (the size and break functions answer -1 for it). A range

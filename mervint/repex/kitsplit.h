@@ -1,11 +1,12 @@
 #pragma once
-// kitsplit: the word-splitter kit "evk-06" of the expression language. A
-// splitter (textutil/words.h) is made on the heap over a work buffer of its
-// own by makmcv (delimiter-set mode) or makmldcv (leading-delimiter mode),
-// handed to the program as a data pointer, and released with its buffer by
-// delmcv, so splitters live side by side and one delmcv frees nothing of
-// another. Only a live splitter is accepted; any other pointer (null, a
-// deleted splitter, another kit's handle) is a bad argument.
+// kitsplit (splitter kit): the word-splitter kit "evk-06" of the expression
+// language. A splitter (textutil/words.h) is made on the heap over a work
+// buffer of its own by makmcv (delimiter-set mode) or makmldcv
+// (leading-delimiter mode), handed to the program as a data pointer, and
+// released with its buffer by delmcv, so splitters live side by side and one
+// delmcv frees nothing of another. Only a live splitter is accepted; any
+// other pointer (null, a deleted splitter, another kit's handle) is a bad
+// argument.
 //
 // Limits: at most kMaxWords words; sizes, extra and wosp from 0 to kMaxSize
 // bytes; a delimiter text under 20 characters. Outside them the maker

@@ -1,8 +1,8 @@
 #pragma once
-// udxowner: what the dialogs of user-defined expressions need of the page
-// that owns them (the Advanced Query page implements both interfaces). The
-// dialogs never include the page's headers; a null owner is allowed where
-// a dialog says so.
+// udxowner (user-defined expression owner): what the dialogs of user-defined
+// expressions need of the page that owns them (the Advanced Query page
+// implements both interfaces). The dialogs never include the page's headers;
+// a null owner is allowed where a dialog says so.
 #include "frame/ctreectrl.h"
 
 // The save dialog's owner: the page's edit-mode flag.

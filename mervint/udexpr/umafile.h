@@ -1,11 +1,11 @@
 #pragma once
-// umafile: the record lines of user-defined expression files (".uma"), kept
-// in the user folder through the scrambling stream (expr/cfenc.h). A record
-// is keyword fields "-Desc{...} -Name{...} -Value{...} -Unit{...}",
-// optionally " -maskcheck{BSE~NSE}"; readers walk the line with the text
-// cursor, so fields may come in any order, unknown fields are passed over
-// and a missing field reads as empty. Lines are read whole, up to 20000
-// bytes, and cut at their first CR, LF or FF.
+// umafile (".uma" file): the record lines of user-defined expression files
+// (".uma"), kept in the user folder through the scrambling stream
+// (expr/cfenc.h). A record is keyword fields "-Desc{...} -Name{...}
+// -Value{...} -Unit{...}", optionally " -maskcheck{BSE~NSE}"; readers walk
+// the line with the text cursor, so fields may come in any order, unknown
+// fields are passed over and a missing field reads as empty. Lines are read
+// whole, up to 20000 bytes, and cut at their first CR, LF or FF.
 //
 // findnamevalue and getbracketed are the page's lookups; umarec, umareader
 // and umawriter are the pieces the import dialog shares with them.

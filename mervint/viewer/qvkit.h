@@ -1,7 +1,7 @@
 #pragma once
-// Small helpers the viewer's dialogs and the report windows' chart
-// container share: fixed-size field splitting and control placement in a
-// dialog's client coordinates.
+// qvkit (report viewer kit): small helpers the viewer's dialogs and the
+// report windows' chart container share: fixed-size field splitting and
+// control placement in a dialog's client coordinates.
 #include "mfc/wnd/afxwin.h"
 
 namespace qv {

@@ -1,11 +1,11 @@
 #pragma once
-// The layout delegates of the report viewer: what each layout kind of a
-// cqvdlg answers. cqvonlyr (kind 7) and cqvrc (4, 8, 10) only publish the
-// chosen report to the document; cqvonlyc (15) answers like the neutral
-// base. The report-grid delegates keep the current report, the current
-// entity and the report last shown: cqvonlyg (17) takes report and
-// entities from the document, cqvrg (6, 12) owns its report, cqvcg (14,
-// 16) its entity, cqvrcg (3, 5, 9, 11) both.
+// qvlayouts (report viewer layouts): the layout delegates of the report
+// viewer, what each layout kind of a cqvdlg answers. cqvonlyr (kind 7) and
+// cqvrc (4, 8, 10) only publish the chosen report to the document; cqvonlyc
+// (15) answers like the neutral base. The report-grid delegates keep the
+// current report, the current entity and the report last shown: cqvonlyg (17)
+// takes report and entities from the document, cqvrg (6, 12) owns its report,
+// cqvcg (14, 16) its entity, cqvrcg (3, 5, 9, 11) both.
 //
 // The viewer creates the delegate of its kind (makelayout) and owns it.
 // Texts go into caller buffers, cut to their sizes; 0 success, -1 failure.

@@ -1,9 +1,9 @@
 #pragma once
-// The viewer's short-lived use of a data master's index: opened by the
-// constructor when the master is loaded and has the index, closed by the
-// destructor. ok() tells whether lookups may run; col() finds a column
-// (-1 when missing) and text() reads a text column of the current row
-// ("" when there is none).
+// qvmaster (report viewer master): the viewer's short-lived use of a data
+// master's index: opened by the constructor when the master is loaded and has
+// the index, closed by the destructor. ok() tells whether lookups may run;
+// col() finds a column (-1 when missing) and text() reads a text column of
+// the current row ("" when there is none).
 #include "recol/master.h"
 
 namespace qv {

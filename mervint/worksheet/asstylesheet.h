@@ -1,11 +1,11 @@
 #pragma once
-// casgrid::CASStyleSheet: the worksheet's "Format Cell(s)" (or "Style")
-// sheet over the grid kit's style sheet. It shows exactly five pages: the
-// kit's font, colour and border pages, then its own alignment page (the
-// kit's, with "Allow Enter" hidden after the kit's set-up) and format page
-// (the grid's format names without the user formats; Precision enabled
-// only while "Scientific", "Fixed", "Comma" or "Percent" is chosen). The
-// kit's own alignment and format pages are made but not shown.
+// casgrid::CASStyleSheet (worksheet style sheet): the worksheet 's "Format
+// Cell(s)" (or "Style") sheet over the grid kit's style sheet. It shows
+// exactly five pages: the kit's font, colour and border pages, then its own
+// alignment page (the kit's, with "Allow Enter" hidden after the kit's
+// set-up) and format page (the grid's format names without the user formats;
+// Precision enabled only while "Scientific", "Fixed", "Comma" or "Percent" is
+// chosen). The kit's own alignment and format pages are made but not shown.
 //
 // asstyle holds the format page's rules as plain calls.
 #include <string>

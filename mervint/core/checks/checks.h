@@ -1,5 +1,6 @@
 #pragma once
-// Steps shared by the checks of the global state (core/checks/).
+// corechecks (core checks): steps shared by the checks of the global state
+// (core/checks/).
 #include "core/cmsgdlg.h"
 
 namespace corechecks {

@@ -1,5 +1,6 @@
 #pragma once
-// Steps of the global state shared by its source files.
+// parts (global state parts): steps of the global state shared by its source
+// files.
 #include <cstddef>
 
 #include "streams/cas.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The settings item types: what a setting's bound variable holds, how it
-// reads and writes its text form, and the accessors readers use after
+// cwinitypes (settings item types): what a setting's bound variable holds,
+// how it reads and writes its text form, and the accessors readers use after
 // winifind. The behaviour of each type's cell in the settings dialog's
 // grid lives with the window side (core/winigrid.h), found by the type's
 // event word.

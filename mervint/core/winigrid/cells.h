@@ -1,7 +1,7 @@
 #pragma once
-// The grid side's shared steps: the event's arguments, cell reads and
-// writes (writes always with the read-only lock released), the standard
-// events and the message box.
+// winigrid::cell (settings grid cell): the grid side's shared steps: the
+// event's arguments, cell reads and writes (writes always with the read-only
+// lock released), the standard events and the message box.
 #include <cstdarg>
 #include <cstddef>
 

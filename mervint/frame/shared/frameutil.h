@@ -1,11 +1,11 @@
 #pragma once
-// Plain functions the client's windows share: dates turned into text by a
-// user's date pattern or by the output-sheet setting (the regional short
-// date being one choice), dates read from text in several layouts, the
-// proxy a proxy auto-configuration script names for the maker's web site,
-// the client's own "OTHT" resources written to files, and small text
-// helpers (pairwise token replacement, slash conversion, proper case,
-// trailing zero fields, wrapped legends, a number computed by the
+// frameutil (frame utilities): plain functions the client's windows share:
+// dates turned into text by a user's date pattern or by the output-sheet
+// setting (the regional short date being one choice), dates read from text in
+// several layouts, the proxy a proxy auto-configuration script names for the
+// maker's web site, the client's own "OTHT" resources written to files, and
+// small text helpers (pairwise token replacement, slash conversion, proper
+// case, trailing zero fields, wrapped legends, a number computed by the
 // expression language).
 //
 // No function keeps state between calls except formatoutputdate's cache of

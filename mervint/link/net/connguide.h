@@ -1,5 +1,5 @@
 #pragma once
-// net/connguide.h: connection profile texts ("connguide"): reading their
+// connguide (connection guide): the connection profile texts: reading their
 // options, writing the stored form and the full guide, and the renderings of
 // profile and form texts for the debug log, which never show a password.
 //

@@ -1,5 +1,5 @@
 #pragma once
-// net/credcopy.h: the process-wide copy of the proxy credentials.
+// credcopy (credential copy): the process-wide copy of the proxy credentials.
 //
 // The downloader keeps "user:password" of the last transfer that used proxy
 // credentials here, scrambled by a fixed shift of every byte, so that the

@@ -1,5 +1,5 @@
 #pragma once
-// net/downloader.h: cdownloader, the downloader that carries every HTTP and
+// cdownloader (downloader): the downloader that carries every HTTP and
 // HTTPS request of the program through its two connection profiles.
 //
 // A caller gives a destination file, a URL, an optional form text

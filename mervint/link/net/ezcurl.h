@@ -1,5 +1,5 @@
 #pragma once
-// net/ezcurl.h: cezcurl, the "easy curl" HTTP and HTTPS client: a thin class
+// cezcurl (easy curl): the HTTP and HTTPS client, a thin class
 // around one libcurl easy handle.
 //
 // The object owns the easy handle, the multipart form and the list of extra

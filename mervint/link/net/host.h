@@ -1,5 +1,6 @@
 #pragma once
-// net/host.h: what the server link asks of the program it runs in.
+// mx::link::host (server link host): what the server link asks of the program
+// it runs in.
 //
 // The client and the notifier share the HTTP client (cezcurl), the
 // downloader (cdownloader) and the reply scanner (cscanfile). Where they

@@ -1,6 +1,6 @@
 #pragma once
-// net/plainname.h: the check that a name the server (or a caller passing
-// the server's words) gives may be used as a local file name.
+// plainname (plain file name check): the check that a name the server (or a
+// caller passing the server's words) gives may be used as a local file name.
 namespace mx::link {
 
 // 1 when name is one plain file name: not null or empty, not "." or "..",

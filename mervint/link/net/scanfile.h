@@ -1,5 +1,5 @@
 #pragma once
-// net/scanfile.h: cscanfile, the reader of the server's reply files.
+// cscanfile (scan file): the reader of the server's reply files.
 //
 // A reply file is text lines (LF or CR LF). Marker lines ("DATA0",
 // "DATA2") stand alone on their line, blanks, tabs, CR and LF around them

@@ -1,5 +1,5 @@
 #pragma once
-// net/user.h: cuser, the user session record: what the server said about the
+// cuser (user): the user session record, what the server said about the
 // logged-in user (login id and password typed at login, user id and worker
 // host assigned by the receptionist, the last status and message texts, the
 // access points open to the user, the terms-document fields).

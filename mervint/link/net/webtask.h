@@ -1,5 +1,5 @@
 #pragma once
-// net/webtask.h: cwebtask, the client of the server protocol: one method per
+// cwebtask (web task): the client of the server protocol: one method per
 // server operation (login at the receptionist, the worker request, queries,
 // command keys, queue files, typed file transfers, uploads and zips).
 //

@@ -1,9 +1,10 @@
 #pragma once
-// plcmds: the planner's command tests, without windows. Which texts are
-// plannable (a known verb) or special (never planned), the rule by which
-// the planner list takes one command after the last row, and the split of
-// a plan-mode text into rows. All answers are plain values; nothing here
-// keeps state (the planner dialog stores the special flag itself).
+// plcmds (planner commands): the planner's command tests, without windows.
+// Which texts are plannable (a known verb) or special (never planned), the
+// rule by which the planner list takes one command after the last row, and
+// the split of a plan-mode text into rows. All answers are plain values;
+// nothing here keeps state (the planner dialog stores the special flag
+// itself).
 //
 // A planned command is one line shorter than kMaxCmd characters: a longer
 // text would not fit the working buffers of the planner and its peers and

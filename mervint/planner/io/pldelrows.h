@@ -1,10 +1,11 @@
 #pragma once
-// pldelrows: the plan command that deletes ranges of rows from the top or
-// the bottom of an output sheet, "DeleteRows -info{...}", read and written
-// without windows. The value lists the ranges separated by "@", each as
-// "SIDE|start|count" with SIDE "TOP" or "BOTTOM"; either text may be empty.
-// The editor dialog keeps a table of kMaxRanges entries and the number in
-// use; these functions fill it from a command and build a command from it.
+// pldelrows (planner delete rows): the plan command that deletes ranges of
+// rows from the top or the bottom of an output sheet, "DeleteRows
+// -info{...}", read and written without windows. The value lists the ranges
+// separated by "@", each as "SIDE|start|count" with SIDE "TOP" or "BOTTOM";
+// either text may be empty. The editor dialog keeps a table of kMaxRanges
+// entries and the number in use; these functions fill it from a command and
+// build a command from it.
 namespace plio {
 
 constexpr int kMaxRanges = 400;

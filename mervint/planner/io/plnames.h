@@ -1,8 +1,8 @@
 #pragma once
-// The plannable command names: the verbs the planner keeps. One entry per
-// name; a text is plannable when it begins with one of them, compared
-// without regard to case over the name's length, so a name also accepts
-// every longer verb that begins with it (SelectCompanies accepts
+// plnames (planner names): the plannable command names, the verbs the planner
+// keeps. One entry per name; a text is plannable when it begins with one of
+// them, compared without regard to case over the name's length, so a name
+// also accepts every longer verb that begins with it (SelectCompanies accepts
 // SelectCompaniesByClassification, QueryOnDebtPrice QueryOnDebtPrices).
 // Consumers define MX_PLNAME(name) before including this list.
 // clang-format off

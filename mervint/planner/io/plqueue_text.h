@@ -1,7 +1,7 @@
 #pragma once
-// plqueue_text: the small text steps the planner's file readers share:
-// whole-file reading, line walking, splitting and trimming. Internal to
-// mx_plannerio.
+// plqueue_text (planner queue text steps): the small text steps the planner's
+// file readers share: whole-file reading, line walking, splitting and
+// trimming. Internal to mx_plannerio.
 #include <string>
 #include <string_view>
 #include <vector>

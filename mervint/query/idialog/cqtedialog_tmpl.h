@@ -1,6 +1,7 @@
 #pragma once
-// Saving an expression page's grid as a user template on the server, for
-// the page itself and for pages built on it that add a record of their own.
+// savegridtemplate (save grid template): saving an expression page's grid as
+// a user template on the server, for the page itself and for pages built on
+// it that add a record of their own.
 #include "idialog/cqtedialog.h"
 
 // The grid's rows (at least one, at most ktplmax, no "|" in a field) as
