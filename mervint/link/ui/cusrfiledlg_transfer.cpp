@@ -129,6 +129,9 @@ void cusrfiledlg::save() {
         if (!withext(name)) return;
         char label[ctreectrl::ktextsize] = "";
         tree_.getitemtext(label, root());
+        // Saved before the listing filled the tree: the kind's own folder
+        // is the root (a path "/name" would name no folder).
+        if (!label[0]) std::snprintf(label, sizeof label, "%s", kind_.c_str());
         addentry(label, name, kfolder, kfile);
         result_ = std::string(label) + "/" + name;
     }

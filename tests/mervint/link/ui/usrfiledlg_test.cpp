@@ -163,6 +163,21 @@ TEST_F(UserFiles, SaveFileReturnsTheServerPath) {
     EXPECT_EQ(posts("work", "up"), 0);
 }
 
+// A name saved before the listing has filled the tree goes into the
+// kind's own folder, not to "/q.psu".
+TEST_F(UserFiles, SaveBeforeTheListingLoadsGoesIntoTheKindsFolder) {
+    cusrfiledlg dlg("Save File", listing.c_str(), "UserSets", "|Userset Files (*.psu)", "set", 1, 0);
+    mxtest::responder r({{modal_kind::dialog, "", "", mxtest::run([&dlg](HWND w) {
+                              ASSERT_EQ(dlg.tree().GetRootItem(), nullptr);
+                              setitem(w, cusrfiledlg::kname, "Q");
+                              mxtest::click(w, cusrfiledlg::ksave);
+                          }),
+                          cusrfiledlg::IDD}});
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_STREQ(dlg.getpath(), "usersets/q.psu");
+    EXPECT_NE(mxtest::TempDir::read(listing).find("usersets/q.psu~0~1"), std::string::npos);
+}
+
 TEST_F(UserFiles, SaveRefusals) {
     cusrfiledlg dlg("Save File", listing.c_str(), "usersets", "|Userset Files (*.psu)", "set", 1, 0);
     mxtest::responder r(
