@@ -125,6 +125,8 @@ int cbase::rotcell(int r1, int c1, int r2, int c2, int r3, int c3) noexcept {
 
 int cbase::copyblock(int trow, int tcol, int frow, int fcol, int rows, int cols) noexcept {
     if (!fv) return -1;
+    // A block without columns copies nothing, however many rows it names.
+    if (cols <= 0) return 0;
     for (int i = 0; i < rows; ++i)
         if (int rc = fv->copyup(cellndx(trow + i, tcol), cellndx(frow + i, fcol), cols)) return rc;
     return 0;

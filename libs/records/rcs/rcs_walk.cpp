@@ -64,7 +64,8 @@ void walk(cbase* table, walkfn visitor, void* user, int rstart, int rcount, int 
         const int outer = s.order ? rcount : ccount;
         const int inner = s.order ? ccount : rcount;
         bool stop = false;
-        for (int i = 0; i < outer && !stop; ++i) {
+        // No inner steps: the outer loop would only count.
+        for (int i = 0; i < outer && inner > 0 && !stop; ++i) {
             for (int k = 0; k < inner && !stop; ++k) {
                 const int rk = s.order ? i : k;
                 const int ck = s.order ? k : i;
@@ -251,6 +252,9 @@ int crcs::copyblockm(cbase* dst, int dstrow, int dstcol, cbase* src, int srcrow,
         if (rows == 1 && cols == 1) return dst->copycell(dstrow, dstcol, srcrow, srccol);
         return dst->copyblock(dstrow, dstcol, srcrow, srccol, rows, cols);
     }
+    // An empty block (a merge block of no columns and two billion rows, say)
+    // copies nothing and takes no steps.
+    if (rows <= 0 || cols <= 0) return 0;
     // Between stores that hand out their records, a scalar cell inside both
     // tables goes over as the record that reading and setting it would
     // give; every other cell is read and set.

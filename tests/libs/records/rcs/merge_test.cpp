@@ -199,4 +199,33 @@ TEST(TableMerge, CountsBeyondTheTablesEndAtTheirEdges) {
     EXPECT_EQ(D.at(0, 1), 2);
 }
 
+// The merge words of a fuzz input: a right data block of 2,147,483,647 rows
+// and no column, over tables of no rows (left) and no columns (right). The
+// merge copies nothing and ends at once.
+TEST(TableMerge, DataBlockOfNoColumnsCopiesNothing) {
+    struct store {
+        std::vector<unsigned char> fixed = std::vector<unsigned char>(24 * 200, 0);
+        std::vector<unsigned char> heap = std::vector<unsigned char>(4000, 0);
+        chfvkv::cfmvm fv{fixed.data(), static_cast<int>(fixed.size()), heap.data(),
+                         static_cast<int>(heap.size())};
+    } md, ml, mr;
+    crcs::cbase d(&md.fv), l(&ml.fv), r(&mr.fv);
+    ASSERT_EQ(d.fit(0, 0, 0, 1), 0);
+    ASSERT_EQ(l.fit(0, 0, 0, 1), 0);
+    ASSERT_EQ(r.fit(0, 0, 1, 0), 0);
+    crcs::cmerge m(&d, &l, &r);
+    const char* stop = nullptr;
+    EXPECT_EQ(m.spec("R rnel0000000000000000000000000148568lnel14125082622rdrows"
+                     "5555555555555555555555555555or",
+                     &stop),
+              0);
+    EXPECT_STREQ(stop, "");
+    EXPECT_EQ(m.rd.rows, 2147483647);
+    EXPECT_EQ(m.rd.cols, 0);
+    EXPECT_EQ(m.dcnt, 1);  // the right's one row, with nothing to copy
+    EXPECT_EQ(d.rows(), 0);
+    EXPECT_EQ(d.cols(), 1);
+    EXPECT_EQ(r.rows(), 1);
+}
+
 }  // namespace

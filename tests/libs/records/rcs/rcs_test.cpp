@@ -266,6 +266,28 @@ TEST(RcsBetween, CopyxBetweenMemoryStoresMatchesReadAndSet) {
     }
 }
 
+// A block of no rows or no columns copies nothing, however large its other
+// count (a merge's block of 2,147,483,647 rows and no column once took
+// seconds counting them), across tables, inside one table and by the walk.
+TEST(RcsBetween, EmptyBlocksOfHugeCountsCopyNothing) {
+    const struct {
+        int rows, cols;
+    } cases[] = {{2147483647, 0}, {0, 2147483647}, {2147483647, -1}, {-2147483647 - 1, 2147483647}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " x " << c.cols);
+        tablestore a, b;
+        crcs::cbase src(&a.fv), dst(&b.fv);
+        fill(src, 2, 2);
+        fill(dst, 1, 3);
+        EXPECT_EQ(copyblockx(&dst, 0, 0, &src, 0, 0, c.rows, c.cols), 0);
+        EXPECT_EQ(copyblockx(&src, 1, 0, &src, 0, 0, c.rows, c.cols), 0);
+        EXPECT_EQ(crcs::copy(&dst, 0, 0, &src, 0, 0, c.rows, c.cols, 1, 0, 0), 0);
+        EXPECT_EQ(crcs::copy(&dst, 0, 0, &src, 0, 0, c.rows, c.cols, 0, 1, 1), 0);
+        EXPECT_EQ(show(src), "0,1/10,11");
+        EXPECT_EQ(show(dst), "0,1,2");
+    }
+}
+
 TEST(RcsWalk, OrderDirectionsAndPositions) {
     struct Case {
         int order, rback, cback;
