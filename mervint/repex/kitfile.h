@@ -1,5 +1,5 @@
 #pragma once
-// kitfile (file kit): the file , date and text kit "evk-04" and the
+// kitfile (file kit): the file, date and text kit "evk-04" and the
 // one-function kit "evk-02" (strieq) of the expression language.
 //
 // Files: fopenab opens a stream and answers it as a data pointer (null when

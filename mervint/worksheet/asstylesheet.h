@@ -1,5 +1,5 @@
 #pragma once
-// casgrid::CASStyleSheet (worksheet style sheet): the worksheet 's "Format
+// casgrid::CASStyleSheet (worksheet style sheet): the worksheet's "Format
 // Cell(s)" (or "Style") sheet over the grid kit's style sheet. It shows
 // exactly five pages: the kit's font, colour and border pages, then its own
 // alignment page (the kit's, with "Allow Enter" hidden after the kit's
