@@ -290,17 +290,23 @@ std::vector<dtfile> datamasters() {
     v.push_back({"alliases.dt", [&d] {
                      rows_t r;
                      for (const auto& c : d.companies) {
-                         r.push_back(std::to_string(c.code) + "|" + upper(c.name) + "|N");
+                         r.push_back(std::to_string(c.code) + "|" + upper(c.name) + "|COMPANY");
                          r.push_back(std::to_string(c.code) + "|" + c.isin + "|I");
                          r.push_back(std::to_string(c.code) + "|" + std::to_string(500000 + c.code) + "|B");
                      }
+                     // Aliases compare without case, as the client matches them:
+                     // a typed "Demo" finds "DEMO ALPHA LTD".
                      return master("alliases",
-                                   {"alliases_cocode si", "alias_name string l80", "alliases_coid_type string l4"},
+                                   {"alliases_cocode si", "alias_name strign l80", "alliases_coid_type string l10"},
                                    "#allikey alias_name|#allik3 alliases_coid_type alias_name", r);
                  }});
     v.push_back({"mralityp.dt", [] {
-                     return master("mralityp", {"co_id_type string l4", "co_id string l40", "co_id_isnum si"},
-                                   "*mralitk2 co_id_type", {"B|BSE Code|1", "I|ISIN|0", "N|Company Name|0"});
+                     // Company names first (the type the dialog opens with; the
+                     // client searches names by pattern only for "COMPANY").
+                     return master("mralityp",
+                                   {"seq si", "co_id_type string l10", "co_id string l40", "co_id_isnum si"},
+                                   "*mralitk2 seq",
+                                   {"1|COMPANY|Company Name|0", "2|I|ISIN|0", "3|B|BSE Code|1"});
                  }});
     v.push_back({"indproj.dt", [&d] {
                      rows_t r;

@@ -12,6 +12,8 @@
 #include <set>
 #include <sstream>
 
+#include <strings.h>
+
 #include "demo_session.h"
 #include "expr/cfenc.h"
 #include "mainwnd/querykinds.h"
@@ -184,6 +186,41 @@ TEST_F(DemoSession, EveryGeneratedMasterReadsAsItsKind) {
         EXPECT_TRUE(seen.insert(word + "/" + file).second) << "written twice: " << file;
         EXPECT_EQ(fault(fix.file("masters/" + word + "/" + file)), "") << word << "~" << file;
     }
+}
+
+// "Select Company by Name" on the demo's masters as a user types: the
+// identifier types come company names ("COMPANY", the type whose pattern
+// search the dialog offers) first, and the auto search's landing on the
+// alias index for a typed "Demo" (type, then the text, as the dialog
+// positions it) starts the run of all 60 demo companies' names, in any
+// case the user types them.
+TEST_F(DemoSession, CompanyNamesAreFoundAsTheUserTypesThem) {
+    crecol::cmaster types(fix.file("masters/masters/mralityp.dt").c_str());
+    ASSERT_EQ(types.load(), 0);
+    const int bytype = types.findndx("mralitk2"), ctype = types.findcol("co_id_type");
+    ASSERT_TRUE(bytype >= 0 && ctype >= 0);
+    ASSERT_GE(types.openndx(bytype), 0);
+    ASSERT_EQ(types.first(bytype), 0);
+    EXPECT_STREQ(types.getstr(ctype), "COMPANY");
+    types.closendx(bytype);
+
+    crecol::cmaster aliases(fix.file("masters/masters/alliases.dt").c_str());
+    ASSERT_EQ(aliases.load(), 0);
+    const int k3 = aliases.findndx("allik3"), cname = aliases.findcol("alias_name"),
+              cktype = aliases.findcol("alliases_coid_type");
+    ASSERT_TRUE(k3 >= 0 && cname >= 0 && cktype >= 0);
+    ASSERT_GE(aliases.openndx(k3), 0);
+    for (const char* typed : {"Demo", "DEMO", "demo"}) {
+        SCOPED_TRACE(typed);
+        int found = 0;
+        for (int rc = aliases.findge(k3, "COMPANY", typed); rc == 0; rc = aliases.next(k3)) {
+            if (std::string(aliases.getstr(cktype)) != "COMPANY") break;
+            if (strncasecmp(aliases.getstr(cname), typed, 4) != 0) break;
+            ++found;
+        }
+        EXPECT_EQ(found, 60);
+    }
+    aliases.closendx(k3);
 }
 
 // Every template the template master names, as the chart dialog and the
