@@ -33,7 +33,9 @@ int runprog(const char* command, int wait, int timeout_ms) noexcept {
         if (*end) {
             // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
             std::string line = "x" + std::string(end);
 #pragma GCC diagnostic pop
             argv = win32::split_command_line(line.c_str());

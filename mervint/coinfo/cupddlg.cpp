@@ -179,7 +179,9 @@ void cupddlg::oncalselect(int day, int month, int year) {
     if (now.find(picked) != std::string::npos) return;
     // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     const std::string add = (now.empty() ? "" : " ") + std::string(picked);
 #pragma GCC diagnostic pop
     // The text holds at most 199 characters: an insertion beyond them is

@@ -329,7 +329,9 @@ int ceadlg::cnictlmngr::loadtree(ctreectrl* tree) {
             const bool no = linkcol >= 0 && strieq(trimmed(master_->getstr(linkcol)).c_str(), "N");
             // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
             const std::string text =
                 "{" + trimmed(master_->getstr(prodcol)) + "} " + trimmed(master_->getstr(namecol));
 #pragma GCC diagnostic pop

@@ -180,7 +180,9 @@ void cviewmacdlg::filltokens(const char* text, int column) {
         if (grid.GetRowCount() < static_cast<ROWCOL>(i + 1)) grid.SetRowCount(static_cast<ROWCOL>(i + 1));
         // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         std::string value = w[0] == '$' ? "\"" + std::string(w + 1) + "\"" : std::string(w + 1);
 #pragma GCC diagnostic pop
         grid.SetValueRange(CGXRange(static_cast<ROWCOL>(i + 1), static_cast<ROWCOL>(column)), value.c_str());

@@ -298,7 +298,9 @@ int extract_one(call& c, int dest, const std::string& dest_shown, const member& 
     }
     // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     std::string tmp = "." + leaf.substr(0, 180) + "." + std::to_string(::getpid()) + ".part";
 #pragma GCC diagnostic pop
     ::unlinkat(folder.get(), tmp.c_str(), 0);

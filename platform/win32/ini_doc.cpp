@@ -29,7 +29,9 @@ void doc::parse(const std::string& bytes) {
             l.text = bytes.substr(pos, nl - pos);
             // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
             l.eol = "\n";
 #pragma GCC diagnostic pop
             pos = nl + 1;
@@ -39,7 +41,9 @@ void doc::parse(const std::string& bytes) {
             l.text.pop_back();
             // The same false overlap report as above.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
             l.eol.insert(0, "\r");
 #pragma GCC diagnostic pop
         }

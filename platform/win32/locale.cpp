@@ -68,7 +68,9 @@ int GetLocaleInfoA(LCID, LCTYPE type, LPSTR buf, int size) {
     }
     // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     case LOCALE_SDECIMAL:
     case LOCALE_SMONDECIMALSEP:
         v = win32::item(RADIXCHAR, LC_NUMERIC_MASK, "LC_NUMERIC");

@@ -32,7 +32,9 @@ std::string file_name(const char* name) {
     }
     // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     if (out.empty() || out[0] == '.') out.insert(0, "_");
 #pragma GCC diagnostic pop
     return out + ".lock";

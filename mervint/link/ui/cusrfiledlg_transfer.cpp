@@ -50,7 +50,9 @@ void cusrfiledlg::save() {
         if (n.find('.') != std::string::npos) {
             // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
             ask("'" + extof(n) + "' extension is not allowed. To save this file, please specify extension as '" + ext_ +
                 "'.");
 #pragma GCC diagnostic pop

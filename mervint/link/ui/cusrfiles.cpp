@@ -144,7 +144,9 @@ int writelisting(const char* path, const std::vector<entry>& entries, const char
         text += lower(e.path());
         // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         if (withstatus) text += "~" + std::to_string(e.fmark) + "~" + std::to_string(e.lmark);
 #pragma GCC diagnostic pop
         text += "\n";

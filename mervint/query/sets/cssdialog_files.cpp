@@ -83,7 +83,9 @@ int cssdialog::saveuserset() {
             companylist.getitemtext(code, row, 1);
             // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
             codes += (row ? "|" : "") + std::string(code);
 #pragma GCC diagnostic pop
         }

@@ -111,7 +111,9 @@ std::string format_picture(double v, const std::string& picture) {
         if (ip == "0" && min_int == 0) ip.clear();
         // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         while (static_cast<int>(ip.size()) < min_int) ip.insert(0, "0");
         if (thousands)
             for (int k = static_cast<int>(ip.size()) - 3; k > 0; k -= 3) ip.insert(static_cast<std::size_t>(k), ",");

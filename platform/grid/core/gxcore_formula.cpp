@@ -58,7 +58,9 @@ BOOL GXRangeToText(const CGXRange& range, CString& text) {
     std::string s = colname(range.left) + std::to_string(range.top);
     // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     if (range.bottom != range.top || range.right != range.left)
         s += ":" + colname(range.right) + std::to_string(range.bottom);
 #pragma GCC diagnostic pop
