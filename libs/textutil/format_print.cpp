@@ -19,10 +19,15 @@ bool starts_inside(const char* buf, const char* fmt, std::size_t fmtlen) noexcep
     return b >= f && b <= f + fmtlen;
 }
 
-// Formats; returns vsnprintf's result (the full length, or negative).
-int format_into(char* buf, int size, const char* fmt, va_list ap) noexcept {
+// Formats; returns vsnprintf's result (the full length, or negative). A null
+// format formats nothing.
+__attribute__((format(printf, 3, 0))) int format_into(char* buf, int size, const char* fmt,
+                                                      va_list ap) noexcept {
     if (!buf || size <= 0) return 0;
-    if (!fmt) fmt = "";
+    if (!fmt) {
+        buf[0] = '\0';
+        return 0;
+    }
     std::size_t len = std::strlen(fmt);
     int r;
     if (starts_inside(buf, fmt, len)) {
@@ -40,7 +45,11 @@ int format_into(char* buf, int size, const char* fmt, va_list ap) noexcept {
             copy = big.get();
         }
         std::memcpy(copy, fmt, len + 1);
+        // The caller's format, copied aside: checked at the caller's call.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
         r = tu::vsnprintf_c(buf, static_cast<std::size_t>(size), copy, ap);
+#pragma GCC diagnostic pop
     } else {
         r = tu::vsnprintf_c(buf, static_cast<std::size_t>(size), fmt, ap);
     }
@@ -83,8 +92,10 @@ char* vstrprintfnl(char* buf, int size, const char* fmt, va_list* ap) noexcept {
         buf[0] = '\0';
         return buf;
     }
-    // Formats into all but one byte, so the line end always fits.
-    int r = tu::vsnprintf_c(buf, static_cast<std::size_t>(size - 1), fmt ? fmt : "", *ap);
+    // Formats into all but one byte, so the line end always fits; a null
+    // format formats nothing.
+    buf[0] = '\0';
+    int r = fmt ? tu::vsnprintf_c(buf, static_cast<std::size_t>(size - 1), fmt, *ap) : 0;
     if (r < 0) {
         buf[0] = '\0';
         return buf;
@@ -105,7 +116,8 @@ char* strprintfnl(char* buf, int size, const char* fmt, ...) noexcept {
 
 int vstrput(char* dst, int room, const char* fmt, va_list ap) noexcept {
     char work[20000];
-    int r = tu::vsnprintf_c(work, sizeof work, fmt ? fmt : "", ap);
+    work[0] = '\0';
+    int r = fmt ? tu::vsnprintf_c(work, sizeof work, fmt, ap) : 0;
     if (r < 0) return r;
     int len = r < static_cast<int>(sizeof work) ? r : static_cast<int>(sizeof work) - 1;
     if (!dst || room <= 0) return 0;

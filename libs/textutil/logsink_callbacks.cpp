@@ -30,7 +30,8 @@ int cbprintf(const cbpair* pair, const char* fmt, ...) noexcept {
     char buf[20000];
     va_list ap;
     va_start(ap, fmt);
-    int n = tu::vsnprintf_c(buf, sizeof buf, fmt ? fmt : "", ap);  // cut to 19999
+    buf[0] = '\0';
+    int n = fmt ? tu::vsnprintf_c(buf, sizeof buf, fmt, ap) : 0;  // cut to 19999
     va_end(ap);
     if (n < 0) buf[0] = '\0';
     return cbcall(pair, buf);
