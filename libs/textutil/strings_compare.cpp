@@ -5,7 +5,7 @@
 
 namespace tu {
 const unsigned char kFoldLower[256] = {
-#define R(b) (((b) >= 'A' && (b) <= 'Z') ? (b) + 32 : (b))
+#define R(b) ((b) + (((b) >= 'A' && (b) <= 'Z') ? 32 : 0))
 #define R4(b) R(b), R(b + 1), R(b + 2), R(b + 3)
 #define R16(b) R4(b), R4(b + 4), R4(b + 8), R4(b + 12)
 #define R64(b) R16(b), R16(b + 16), R16(b + 32), R16(b + 48)

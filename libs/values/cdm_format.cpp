@@ -18,6 +18,9 @@ using ckv::detail::tsink;
 
 inline std::uintptr_t addr(const void* p) noexcept { return reinterpret_cast<std::uintptr_t>(p); }
 
+// The two-character escapes of the control bytes 7 to 13, in byte order.
+const char kCtrlEscapes[] = "\\a\\b\\t\\n\\v\\f\\r";
+
 const char kWordCandidates[] =
     "%:=_|:~.!@#$%^&*_+-=;,?ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
@@ -104,7 +107,7 @@ void stshow(tsink& s, const vst_t* v) noexcept {
         if (b == 0)
             s.put('_');
         else if (b >= 7 && b <= 13)
-            s.put("\\a\\b\\t\\n\\v\\f\\r" + 2 * (b - 7), 2);
+            s.put(&kCtrlEscapes[2 * (b - 7)], 2);
         else if (b >= 32 && b <= 126)
             s.put(static_cast<char>(b));
         else
