@@ -39,17 +39,21 @@ using ckv::kv_t;
 
 namespace {
 
-// S op T into S for the two-operand opcodes with a fast path (the others
-// never run inline): one function each, binop_xor ... binop_pow.
-#define MX_BINFN(name, token, valueop, fastpath)                             \
+// S op T into S for the two-operand opcodes with a fast path: one function
+// each, binop_xor ... binop_pow. Templates, so that only those the loop runs
+// inline are made (the others are named only in discarded branches).
+#define MX_BINFN(name, token, valueop, fastpath)                                 \
+    template <int = 0>                                                           \
     [[gnu::always_inline]] inline void binop_##name(kv_t& s, kv_t& t) noexcept { \
-        if (!fastpath(s, t)) valueop(s, s, t);                                 \
+        if (!fastpath(s, t)) valueop(s, s, t);                                   \
     }
 MX_EV_BINOPS(MX_BINFN)
 #undef MX_BINFN
 
-// The compound assignments' fast paths: compound_aadd ... compound_ashr.
-#define MX_ASGNFN(name, token, valueop, fastpath)                                      \
+// The compound assignments' fast paths: compound_aadd ... compound_ashr
+// (templates, as above).
+#define MX_ASGNFN(name, token, valueop, fastpath)                                    \
+    template <int = 0>                                                               \
     [[gnu::always_inline]] inline bool compound_##name(kv_t& s, kv_t& t) noexcept { \
         return fastpath(s, t);                                                       \
     }
