@@ -9,6 +9,9 @@ public:
     CSize(SIZE s) noexcept { cx = s.cx; cy = s.cy; }
     bool operator==(const SIZE& o) const noexcept { return cx == o.cx && cy == o.cy; }
     bool operator!=(const SIZE& o) const noexcept { return !(*this == o); }
+    // Two CSizes compare by these (the base's forms alone are ambiguous in C++20).
+    bool operator==(const CSize& o) const noexcept { return *this == static_cast<const SIZE&>(o); }
+    bool operator!=(const CSize& o) const noexcept { return !(*this == o); }
 };
 
 class CPoint : public POINT {
@@ -24,6 +27,9 @@ public:
     void Offset(int dx, int dy) noexcept { x += dx; y += dy; }
     bool operator==(const POINT& o) const noexcept { return x == o.x && y == o.y; }
     bool operator!=(const POINT& o) const noexcept { return !(*this == o); }
+    // Two CPoints compare by these (the base's forms alone are ambiguous in C++20).
+    bool operator==(const CPoint& o) const noexcept { return *this == static_cast<const POINT&>(o); }
+    bool operator!=(const CPoint& o) const noexcept { return !(*this == o); }
     CPoint operator+(SIZE s) const noexcept { return CPoint(x + s.cx, y + s.cy); }
     CPoint operator-(SIZE s) const noexcept { return CPoint(x - s.cx, y - s.cy); }
     CSize operator-(POINT p) const noexcept { return CSize(x - p.x, y - p.y); }
@@ -72,6 +78,9 @@ public:
         return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
     }
     bool operator!=(const RECT& o) const noexcept { return !(*this == o); }
+    // Two CRects compare by these (the base's forms alone are ambiguous in C++20).
+    bool operator==(const CRect& o) const noexcept { return *this == static_cast<const RECT&>(o); }
+    bool operator!=(const CRect& o) const noexcept { return !(*this == o); }
     CRect& operator=(const RECT& r) noexcept { SetRect(r.left, r.top, r.right, r.bottom); return *this; }
 };
 

@@ -163,6 +163,21 @@ TEST(GeometryTest, RectOperations) {
     EXPECT_EQ(p.y, 7);
 }
 
+// Points, sizes and rectangles compare with their own kind and with the
+// structures they extend, either way round.
+TEST(GeometryTest, EqualityWithOwnKindAndBase) {
+    const CRect a(1, 2, 3, 4), same(1, 2, 3, 4), other(1, 2, 3, 5);
+    const RECT raw{1, 2, 3, 4};
+    EXPECT_TRUE(a == same && !(a != same) && a != other && !(a == other));
+    EXPECT_TRUE(a == raw && raw == a && other != raw && raw != other);
+    const CSize s(5, 6), t(5, 7);
+    const SIZE rs{5, 6};
+    EXPECT_TRUE(s == CSize(5, 6) && s != t && s == rs && rs == s && t != rs);
+    const CPoint p(7, 8), q(8, 7);
+    const POINT rp{7, 8};
+    EXPECT_TRUE(p == CPoint(7, 8) && p != q && p == rp && rp == p && q != rp);
+}
+
 class CBase : public CObject {
     DECLARE_DYNCREATE(CBase)
 };
