@@ -564,8 +564,6 @@ void ribbon_focus(CMFCRibbonBaseElement* e) {
 
 namespace {
 
-// The application button at the left of the tab row, its menu made from
-// the main category; answers where the tabs start.
 // The application menu's items from the main category, with their
 // pictures and the states of their last update.
 void fill_application_menu(CMFCRibbonBar* bar, QMenu* m) {
@@ -583,6 +581,8 @@ void fill_application_menu(CMFCRibbonBar* bar, QMenu* m) {
             }
 }
 
+// The application button at the left of the tab row, its menu made from
+// the main category; answers where the tabs start.
 int layout_application_button(CMFCRibbonBar* bar, QWidget* host) {
     CMFCRibbonApplicationButton* app = bar->GetApplicationButton();
     if (!app) return 0;
@@ -596,7 +596,8 @@ int layout_application_button(CMFCRibbonBar* bar, QWidget* host) {
         QObject::connect(m, &QMenu::aboutToShow, m, [bar, m] { fill_application_menu(bar, m); });
     }
     fill_application_menu(bar, b->menu());
-    b->setStyleSheet("QToolButton { background: #1955a0; color: white; border: none; }");
+    b->setStyleSheet(
+        QString("QToolButton { background: %1; color: white; border: none; }").arg(kAppButton.name()));
     int w = b->fontMetrics().horizontalAdvance(b->text()) + 24;
     b->setGeometry(0, 0, w, CMFCRibbonBar::tab_row_height);
     b->show();
