@@ -144,9 +144,7 @@ private:
     int rows_ = 0;
     ccell** rowtable_;
     int rowtabcap_;
-    int rowtabcount_ = 0;
     ccell* cells_;
     int cellcap_;
-    int cellcount_ = 0;
     cvv* view_;
 };

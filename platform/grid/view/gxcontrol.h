@@ -72,15 +72,14 @@ private:
 // In-place text editing.
 class CGXEditControl : public CGXControl {
 public:
-    explicit CGXEditControl(CGXGridCore* grid, UINT id = 0) noexcept : CGXControl(grid), id_(id) {}
+    // The editor's control id is taken for the callers' sake; the editor
+    // needs none.
+    explicit CGXEditControl(CGXGridCore* grid, UINT /*id*/ = 0) noexcept : CGXControl(grid) {}
     Look GetLook() const noexcept override { return lookEdit; }
     BOOL CanEdit() const noexcept override { return TRUE; }
     // Selects characters start..end of the editor's text (end -1: to the
     // end); nothing when not editing.
     void SetSel(int start, int end);
-
-private:
-    UINT id_;
 };
 
 // Text that the user cannot edit. A value "#BMP(n)" shows bitmap resource n.
