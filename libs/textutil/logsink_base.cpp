@@ -57,7 +57,8 @@ char* cbase::tag(char* buf, int size) const noexcept { return strncpyz(buf, "lxl
 
 int cbase::vprintf(const char* fmt, va_list ap) noexcept {
     char buf[kWork];
-    int n = tu::vsnprintf_c(buf, sizeof buf, fmt ? fmt : "", ap);
+    buf[0] = '\0';
+    int n = fmt ? tu::vsnprintf_c(buf, sizeof buf, fmt, ap) : 0;
     // A longer text is cut to the buffer: 19999 characters.
     if (n < 0) n = 0, buf[0] = '\0';
     if (n > kWork - 1) n = kWork - 1;

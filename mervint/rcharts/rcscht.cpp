@@ -235,7 +235,8 @@ namespace {
 
 constexpr int kLineSize = 8192;
 
-int format(char (&buf)[kLineSize], const char* fmt, va_list ap) noexcept {
+__attribute__((format(printf, 2, 0))) int format(char (&buf)[kLineSize], const char* fmt,
+                                                 va_list ap) noexcept {
     tu::CLocaleScope c;
     const int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
     return n < 0 ? -1 : 0;

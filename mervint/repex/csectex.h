@@ -33,7 +33,7 @@ namespace cab {
 class cbase;
 }
 namespace ckv {
-struct kv_t;
+class kv_t;
 }
 class CGXGridCore;
 

@@ -148,7 +148,8 @@ char* ccg::vis(char* buf, int size) noexcept {
 }
 
 namespace {
-int cgvprintf(ccg* cg, int count, const char* fmt, va_list ap) noexcept {
+__attribute__((format(printf, 3, 0))) int cgvprintf(ccg* cg, int count, const char* fmt,
+                                                    va_list ap) noexcept {
     if (!cg) return -1;
     if (count) ++cg->nerr;
     char buf[2000];
