@@ -42,7 +42,6 @@ namespace {
 
 constexpr char krefdefault[] = "D365";
 constexpr char koutdefault[] = "AP";
-constexpr char kpadding[] = "000000000000000000";
 
 constexpr struct {
     int id;

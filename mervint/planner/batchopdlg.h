@@ -72,11 +72,8 @@ public:
     // to "1", else "0"); with Ctrl or Shift held it keeps its value.
     class ccheckbox : public CGXCheckBox {
     public:
-        ccheckbox(CGXGridCore* grid, cbatchopdlg* owner) noexcept : CGXCheckBox(grid, TRUE), owner_(owner) {}
+        explicit ccheckbox(CGXGridCore* grid) noexcept : CGXCheckBox(grid, TRUE) {}
         BOOL LButtonUp(ROWCOL row, ROWCOL col, UINT flags, CPoint pt) override;
-
-    private:
-        cbatchopdlg* owner_;
     };
 
     explicit cbatchopdlg(CWnd* parent = nullptr);

@@ -82,7 +82,7 @@ void cbatchopdlg::setupgrid() {
     grid_.SetCoveredCellsRowCol(0, 1, 0, 3, 0);
     grid_.SetStyleRange(CGXRange(0, 0, 0, plio::qcols), CGXStyle().SetReadOnly(TRUE));
     grid_.SetRowHeight(0, 0, 2 * grid_.GetDefaultRowHeight());
-    grid_.RegisterControl(GX_IDS_CTRL_CHECKBOX3D, new ccheckbox(&grid_, this));
+    grid_.RegisterControl(GX_IDS_CTRL_CHECKBOX3D, new ccheckbox(&grid_));
     grid_.SetColWidth(plio::qtextbox, plio::qtextbox, 0);
     grid_.LockUpdate(old);
 }

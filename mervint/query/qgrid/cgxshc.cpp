@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr WORD kshcid = 10000;
-
 int settext(char (&dst)[cgxshc::cnodeinf::ktext], const char* text) noexcept {
     if (!text) text = "";
     if (std::strlen(text) > cgxshc::cnodeinf::ktext - 1) return -2;
