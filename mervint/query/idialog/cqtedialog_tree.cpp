@@ -21,7 +21,8 @@
 
 namespace {
 
-constexpr UINT kicons[] = {151, 156, 353, 441};  // images 0 to 3
+// The tree's and the list's images 0 to 3 (the class's kicons are the tabs').
+constexpr UINT ktreeicons[] = {151, 156, 353, 441};
 constexpr int ktreeline = 2000;
 constexpr int kcodemax = 199;
 constexpr int kfieldmax = 200;
@@ -127,7 +128,7 @@ static HTREEITEM makeusergroup(cidialog::cqtedialog* page) {
 
 int cidialog::cqtedialog::initviews() {
     if (!images.GetSafeHandle() && images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1))
-        for (UINT icon : kicons) images.Add(AfxLoadIconRes(icon));
+        for (UINT icon : ktreeicons) images.Add(AfxLoadIconRes(icon));
     if (tree.GetSafeHwnd()) {
         tree.SetImageList(&images, TVSIL_NORMAL);
         tree.bindudlr();
