@@ -3,8 +3,10 @@
 // keeps the user from changing it in ways the client does not support.
 // Until the global state's uiready is 1 no category switch happens (by the
 // user, the wheel or a window asking) and the wheel does nothing; a tab the
-// user picks while the ribbon is shown in full sets glob.nocatswitch, so
-// the next window that gets the focus leaves the ribbon on it. A double
+// user picks (a click, the wheel, a key tip) while the ribbon is shown in
+// full sets glob.nocatswitch while the frame brings the tab's window
+// forward, so the view that gets the focus leaves the ribbon on it; a
+// switch the program asks for never sets it. A double
 // click never minimises or restores the ribbon, and the bar offers no popup
 // menu of its own. Category numbers are the bar's indexes (0 is the
 // application menu; glob.catquery is the first tab).
@@ -20,9 +22,10 @@ public:
     cmfcribbonbar();
     ~cmfcribbonbar() override;
 
-    // FALSE and nothing done while glob.uiready is 0; otherwise sets
-    // glob.nocatswitch when the ribbon is not minimised, then the base's
-    // switch and its answer.
+    // FALSE and nothing done while glob.uiready is 0; otherwise the base's
+    // switch and its answer, with glob.nocatswitch set during it when the
+    // user picked the tab (user_pick) and the ribbon is not minimised, and
+    // cleared after it.
     BOOL SetActiveCategory(CMFCRibbonCategory* category, BOOL force_restore = FALSE) override;
     // Shows nothing: 0.
     BOOL OnShowRibbonContextMenu(CWnd* wnd, int x, int y, CMFCRibbonBaseElement* hit) override;

@@ -17,8 +17,17 @@ cmfcribbonbar::~cmfcribbonbar() = default;
 
 BOOL cmfcribbonbar::SetActiveCategory(CMFCRibbonCategory* category, BOOL force_restore) {
     if (glob.uiready == 0) return FALSE;
-    if (!IsMinimized()) glob.nocatswitch = 1;
-    return CMFCRibbonBar::SetActiveCategory(category, force_restore);
+    // Only the user's own pick is kept from the views: a switch the program
+    // makes would leave the mark for whichever window gets the focus next,
+    // which would then show another window's tab.
+    const bool pick = user_pick() && !IsMinimized();
+    if (pick) glob.nocatswitch = 1;
+    const BOOL done = CMFCRibbonBar::SetActiveCategory(category, force_restore);
+    // The frame has brought the tab's window forward and its view, given the
+    // focus, has left the ribbon alone; a mark still set (the window was in
+    // front already) would keep the tab for the next window instead.
+    if (pick) glob.nocatswitch = 0;
+    return done;
 }
 
 BOOL cmfcribbonbar::OnShowRibbonContextMenu(CWnd*, int, int, CMFCRibbonBaseElement*) { return 0; }

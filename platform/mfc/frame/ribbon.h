@@ -397,6 +397,11 @@ public:
     // Tab clicks come through here; answers FALSE for a hidden or foreign
     // category.
     virtual BOOL SetActiveCategory(CMFCRibbonCategory* category, BOOL force_restore = FALSE);
+    // True inside SetActiveCategory when the user picked the tab (a click
+    // on it, the wheel, its key tip), up to where the base takes the switch
+    // over: a switch the program asks for, also one the frame makes while
+    // it follows the user's pick, answers false.
+    bool user_pick() const { return m_user_pick; }
     void ShowCategory(int index, BOOL show = TRUE);
 
     void SetApplicationButton(CMFCRibbonApplicationButton* button, CSize size);
@@ -490,6 +495,9 @@ private:
     bool m_minimized = false;
     BOOL m_windows7 = FALSE;
     int m_keytip_state = 0;  // 0 off, 1 choosing a category, 2 an element, 3 a menu's item
+    bool m_user_pick = false;  // see user_pick
+    // SetActiveCategory for the user's pick.
+    BOOL pick_category(CMFCRibbonCategory* category, BOOL force_restore = FALSE);
     CString m_keytip_typed;
     CMFCRibbonBaseElement* m_keytip_menu = nullptr;  // the menu of turn 3
 };

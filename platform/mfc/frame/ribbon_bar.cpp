@@ -432,7 +432,16 @@ int CMFCRibbonBar::GetCategoryIndex(const CMFCRibbonCategory* c) const {
     return -1;
 }
 
+BOOL CMFCRibbonBar::pick_category(CMFCRibbonCategory* category, BOOL force_restore) {
+    m_user_pick = true;
+    const BOOL done = SetActiveCategory(category, force_restore);
+    m_user_pick = false;
+    return done;
+}
+
 BOOL CMFCRibbonBar::SetActiveCategory(CMFCRibbonCategory* category, BOOL force_restore) {
+    // An override has read the pick; what follows is the program's.
+    m_user_pick = false;
     if (!category || GetCategoryIndex(category) < 0 || category == m_pMainCategory || !category->IsVisible())
         return FALSE;
     if (force_restore && m_minimized) m_minimized = false;
@@ -518,7 +527,7 @@ CRect CMFCRibbonBar::GetTabRect(int index) const {
 void CMFCRibbonBar::OnLButtonDown(UINT, CPoint pt) {
     m_keytip_state = 0;
     int i = HitTestTab(pt);
-    if (i >= 0) SetActiveCategory(GetCategory(i));
+    if (i >= 0) pick_category(GetCategory(i));
 }
 
 void CMFCRibbonBar::OnLButtonDblClk(UINT, CPoint pt) {
@@ -533,7 +542,7 @@ BOOL CMFCRibbonBar::OnMouseWheel(UINT, short delta, CPoint) {
     int step = delta > 0 ? -1 : 1;
     for (int i = cur + step; i >= 0 && i < n; i += step) {
         CMFCRibbonCategory* c = GetCategory(i);
-        if (c != m_pMainCategory && c->IsVisible()) return SetActiveCategory(c);
+        if (c != m_pMainCategory && c->IsVisible()) return pick_category(c);
     }
     return TRUE;
 }
@@ -612,7 +621,7 @@ BOOL CMFCRibbonBar::ProcessKeyTip(UINT vk) {
         for (CMFCRibbonCategory* c : m_categories) {
             if (c == m_pMainCategory || !c->IsVisible()) continue;
             if (equal(c->GetKeys())) {
-                SetActiveCategory(c, TRUE);
+                pick_category(c, TRUE);
                 m_keytip_state = 2;
                 m_keytip_typed.Empty();
                 return TRUE;

@@ -1,8 +1,11 @@
 // The client's ribbon bar on a main frame loaded from ribbon 307: nothing
 // switches during start-up, a tab the user picks sets nocatswitch only
-// while the ribbon is shown in full, double clicks never minimise, the bar
-// shows no menu of its own, and the category steps.
+// while the ribbon is shown in full and only while the frame follows the
+// pick, a switch the program makes never sets it, double clicks never
+// minimise, the bar shows no menu of its own, and the category steps.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "client/client_ids.h"
 #include "core/cglob.h"
@@ -15,17 +18,29 @@ extern const mx::resource_set res_client;
 
 namespace {
 
+// The frame notes the mark at each switch it hears of and follows it as
+// the program's frame does: the tab's window comes forward and its view
+// asks for its own tab (the same one) unless the mark is set, then clears
+// the mark.
 class RibbonFrame : public CMDIFrameWndEx {
 public:
     cmfcribbonbar ribbon;
+    std::vector<int> marks;  // glob.nocatswitch at each switch
     afx_msg int OnCreate(LPCREATESTRUCT cs) {
         if (CMDIFrameWndEx::OnCreate(cs) == -1) return -1;
         return ribbon.Create(this) && ribbon.LoadFromResource(IDR_RIBBON) ? 0 : -1;
+    }
+    LRESULT OnCategory(WPARAM, LPARAM) {
+        marks.push_back(glob.nocatswitch);
+        if (!glob.nocatswitch) ribbon.SetActiveCategory(ribbon.GetActiveCategory());
+        glob.nocatswitch = 0;
+        return 0;
     }
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(RibbonFrame, CMDIFrameWndEx)
     ON_WM_CREATE()
+    ON_REGISTERED_MESSAGE(AFX_WM_ON_CHANGE_RIBBON_CATEGORY, &RibbonFrame::OnCategory)
 END_MESSAGE_MAP()
 
 struct ClientBar : ::testing::Test {
@@ -77,17 +92,44 @@ TEST_F(ClientBar, AfterStartUpTabsSwitchAndAreRemembered) {
     glob.uiready = 1;
     clicktab(3);
     EXPECT_EQ(active(), 3);
-    EXPECT_EQ(glob.nocatswitch, 1) << "shown in full";
-    glob.nocatswitch = 0;
+    EXPECT_EQ(frame->marks, std::vector<int>{1}) << "shown in full: the mark while the frame follows";
+    EXPECT_EQ(glob.nocatswitch, 0) << "and none after";
+    frame->marks.clear();
     wheel(-120);
     EXPECT_EQ(active(), 4) << "the wheel reaches the base";
+    EXPECT_EQ(frame->marks, std::vector<int>{1});
     // Minimised: the category shows without the mark.
-    glob.nocatswitch = 0;
+    frame->marks.clear();
     bar().ToggleMimimizeState();
     ASSERT_TRUE(bar().IsMinimized());
     clicktab(2);
     EXPECT_EQ(active(), 2);
+    EXPECT_EQ(frame->marks, std::vector<int>{0});
     EXPECT_EQ(glob.nocatswitch, 0);
+}
+
+// A switch the program makes (the start-up's, the output queue's Continue,
+// a command bringing its window forward) is no pick of the user's: it
+// never sets the mark, so the next view to get the focus shows its own
+// tab. Before, the mark stayed set after such a switch and the query view
+// kept the output tab while the query window was in front.
+TEST_F(ClientBar, TheProgramsSwitchLeavesNoMark) {
+    glob.uiready = 1;
+    const struct {
+        const char* how;
+        int tab;
+        bool minimised;
+    } rows[] = {{"shown in full", 2, false}, {"the same tab again", 2, false}, {"another tab", 4, false},
+                {"minimised", 3, true}};
+    for (const auto& r : rows) {
+        if (bar().IsMinimized() != (r.minimised ? TRUE : FALSE)) bar().ToggleMimimizeState();
+        frame->marks.clear();
+        const int before = active();
+        EXPECT_TRUE(bar().SetActiveCategory(bar().GetCategory(r.tab))) << r.how;
+        EXPECT_EQ(active(), r.tab) << r.how;
+        EXPECT_EQ(frame->marks, before == r.tab ? std::vector<int>{} : std::vector<int>{0}) << r.how;
+        EXPECT_EQ(glob.nocatswitch, 0) << r.how;
+    }
 }
 
 TEST_F(ClientBar, DoubleClickNeitherMinimisesNorRestores) {

@@ -4,6 +4,10 @@
 // combo items, key tips, and a picture of the frame probed by pixels.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "client/client_ids.h"
 #include "fixtures/fixtures_ids.h"
 #include "mfc/frame/captionbar.h"
@@ -271,6 +275,86 @@ TEST(RibbonText, AmpersandsShowOnce) {
         const char* out;
     } rows[] = {{"CapEx and M&&A", "CapEx and M&A"}, {"E&xit", "Exit"}, {"a&&&&b", "a&&b"}, {"", ""}, {"&", ""}};
     for (const row& r : rows) EXPECT_EQ(AfxRibbonDisplayText(r.in), CString(r.out)) << r.in;
+}
+
+// A bar that notes, at each switch, whether the user picked the tab; its
+// frame follows a switch to tab 2 by asking for tab 3, as a program's
+// frame brings the tab's window forward and that window asks for its tab.
+class PickBar : public CMFCRibbonBar {
+public:
+    BOOL SetActiveCategory(CMFCRibbonCategory* category, BOOL force_restore = FALSE) override {
+        picks.push_back({GetCategoryIndex(category), user_pick()});
+        return CMFCRibbonBar::SetActiveCategory(category, force_restore);
+    }
+    std::vector<std::pair<int, bool>> picks;  // the tab asked for, by the user
+};
+
+class PickFrame : public CMDIFrameWndEx {
+public:
+    PickBar ribbon;
+    afx_msg int OnCreate(LPCREATESTRUCT cs) {
+        if (CMDIFrameWndEx::OnCreate(cs) == -1) return -1;
+        return ribbon.Create(this) && ribbon.LoadFromResource(IDR_RIBBON_FIXTURE) ? 0 : -1;
+    }
+    LRESULT OnCategory(WPARAM, LPARAM) {
+        if (ribbon.GetActiveCategory() == ribbon.GetCategory(2)) ribbon.SetActiveCategory(ribbon.GetCategory(3));
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(PickFrame, CMDIFrameWndEx)
+    ON_WM_CREATE()
+    ON_REGISTERED_MESSAGE(AFX_WM_ON_CHANGE_RIBBON_CATEGORY, &PickFrame::OnCategory)
+END_MESSAGE_MAP()
+
+// A tab the user picks (a click, the wheel, a key tip) is told from one
+// the program asks for, also one asked for while the frame follows the
+// user's pick.
+TEST(RibbonPick, TheUsersPickIsToldFromTheProgramsSwitch) {
+    mx::add_resource_set(&res_client);
+    mx::add_resource_set(&res_fixtures);
+    auto* frame = new PickFrame;
+    ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRM));
+    frame->MoveWindow(0, 0, 800, 600);
+    frame->ShowWindow(SW_SHOW);
+    frame->RecalcLayout();
+    mxtest::pump();
+    PickBar& rb = frame->ribbon;
+    using picks = std::vector<std::pair<int, bool>>;
+    auto click = [&rb](int tab) {
+        const CRect r = rb.GetTabRect(tab);
+        ASSERT_FALSE(r.IsRectEmpty()) << tab;
+        ASSERT_TRUE(mxtest::click_at(rb.m_hWnd, r.CenterPoint().x, r.CenterPoint().y));
+    };
+    const struct {
+        const char* how;
+        std::function<void()> act;
+        picks want;
+        int active;
+    } rows[] = {
+        {"the program", [&] { rb.SetActiveCategory(rb.GetCategory(4)); }, {{4, false}}, 4},
+        {"a click", [&] { click(1); }, {{1, true}}, 1},
+        {"a click the frame follows", [&] { click(2); }, {{2, true}, {3, false}}, 3},
+        {"the wheel",
+         [&] {
+             const CRect r = rb.GetTabRect(1);
+             rb.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), MAKELPARAM(r.left + 5, r.top + 5));
+         },
+         {{4, true}}, 4},
+        {"a key tip", [&] { rb.ProcessKeyTip(VK_MENU), rb.ProcessKeyTip('R'), rb.ProcessKeyTip(VK_ESCAPE); },
+         {{3, true}}, 3},
+        {"the program after the picks", [&] { rb.SetActiveCategory(rb.GetCategory(1)); }, {{1, false}}, 1},
+    };
+    for (const auto& r : rows) {
+        rb.picks.clear();
+        r.act();
+        mxtest::pump();
+        EXPECT_EQ(rb.picks, r.want) << r.how;
+        EXPECT_EQ(rb.GetActiveCategory(), rb.GetCategory(r.active)) << r.how;
+        EXPECT_FALSE(rb.user_pick()) << r.how << ": the pick ends with its switch";
+    }
+    frame->DestroyWindow();
 }
 
 TEST_F(Ribbon, KeyTipsPickTabThenElement) {
