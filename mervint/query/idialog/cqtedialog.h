@@ -390,6 +390,8 @@ public:
     static clistctrl::data_t dataof(HTREEITEM item);
 
     // ---- the user-defined expressions (cqtedialog_user.cpp) ----
+    // The steps of saveexpr over one save.
+    struct saving;
     // 1 when text may be saved (prepared into dest), else 0.
     int prepareexpr(char* dest, int size, const char* name, const char* text);
     int putexpritem(int* isnew, int quiet, const char* name, const char* desc, const char* unit,

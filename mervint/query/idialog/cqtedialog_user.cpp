@@ -248,6 +248,161 @@ int cidialog::cqtedialog::putexpritem(int* isnew, int quiet, const char* name, c
     return rc;
 }
 
+// The steps of one save: the expression's fields (cut to the record's
+// widths), whether the save dialog is to be shown, and -1 in answer when
+// the condition could not be prepared for saving.
+struct cidialog::cqtedialog::saving {
+    cqtedialog& page;
+    csavemacdlg* dlg;
+    std::string name, desc, unit, value;
+    bool show = false;
+    int answer = 0;
+
+    saving(cqtedialog& pg, csavemacdlg* d) : page(pg), dlg(d) {}
+    saving(const saving&) = delete;
+    saving& operator=(const saving&) = delete;
+
+    // Editing a user-defined expression: the dialog shows its entries.
+    void showedited() {
+        if (!page.editeditem || !page.isuseritem(page.editeditem)) return;
+        char text[2000] = "";
+        page.tree.getitemtext(text, page.editeditem);
+        std::string d, n;
+        if (!splititem(text, d, n, 4)) return;
+        char u[20] = "";
+        if (findnamevalue(nullptr, 0, u, sizeof u, n.c_str(), page.hostumafile()) != 0) u[0] = 0;
+        dlg->setfields(n.c_str(), d.c_str(), u, nullptr);
+    }
+
+    // The caller's fields, shown in the dialog.
+    void takegiven(const char* n, const char* d, const char* u, const char* v) {
+        name = std::string(n).substr(0, 1999);
+        desc = std::string(d).substr(0, 199);
+        value = std::string(v).substr(0, 7999);
+        if (u && *u) unit = std::string(u).substr(0, 19);
+        show = true;
+    }
+
+    // The condition (the box's selection when there is one) prepared as the
+    // value; the box gets the focus and its selection back. False when the
+    // work buffer cannot be had (the box is left as it is).
+    bool takecondition(const std::string& cond) {
+        int start = 0, end = 0;
+        if (page.condbox.GetSafeHwnd()) page.condbox.GetSel(start, end);
+        if (cond.size() >= static_cast<std::size_t>(kcondmax)) {
+            char msg[100];
+            std::snprintf(msg, sizeof msg, "Expression cannot exceed %d characters", kcondmax);
+            AfxMessageBox(msg);
+        } else {
+            std::string text = cond;
+            if (start != end && page.condbox.GetSafeHwnd()) {
+                CString box;
+                page.condbox.GetWindowText(box);
+                text = trimmed(box.Mid(start, end - start).GetString());
+            }
+            std::unique_ptr<char[]> prepared(new (std::nothrow) char[kcondmax]);
+            if (!prepared) return false;
+            prepared[0] = 0;
+            if (!page.prepareexpr(prepared.get(), kcondmax, "", text.c_str())) {
+                answer = -1;
+            } else {
+                show = true;
+                value = prepared.get();
+                if (!value.empty()) dlg->setfields(nullptr, nullptr, nullptr, value.c_str());
+            }
+        }
+        if (page.condbox.GetSafeHwnd()) {
+            page.condbox.SetFocus();
+            if (start != end) page.condbox.SetSel(start, end);
+        }
+        return true;
+    }
+
+    // The save dialog: OK takes its name, description and unit; Cancel
+    // empties the fields and the dialog.
+    void ask(bool given) {
+        if (given) dlg->setfields(name.c_str(), desc.c_str(), unit.c_str(), value.c_str());
+        if (dlg->DoModal() == IDOK) {
+            char n[2000], d[200], u[20];
+            dlg->getname(n, sizeof n);
+            dlg->getdesc(d, sizeof d);
+            dlg->getunit(u, sizeof u);
+            name = n;
+            desc = d;
+            unit = u;
+            page.UpdateData(TRUE);
+        } else {
+            name.clear();
+            desc.clear();
+            unit.clear();
+            value.clear();
+            dlg->setfields("", "", "", "");
+        }
+    }
+
+    // The value on one line; a new expression's name in lower case and
+    // starting "user_".
+    void normalise() {
+        std::erase(value, '\n');
+        if (!page.editeditem && !name.empty()) {
+            name = lower(name);
+            if (name.rfind("user_", 0) != 0) name = ("user_" + name).substr(0, 1999);
+        }
+    }
+
+    // A name another user-defined expression uses is updated only when the
+    // user agrees; else the name is dropped and the retry timer offers the
+    // save again with the dialog's entries.
+    void confirmusers() {
+        if (name.empty() || !page.expander) return;
+        char other[2000] = "";
+        if (page.expander->findusers(name.c_str(), 1, other, sizeof other) != 1) return;
+        char q[4200];
+        std::snprintf(q, sizeof q, "'%s' is used in some other User Defined Expression.\nDo you still want to update '%s'?",
+                      name.c_str(), name.c_str());
+        if (AfxMessageBox(q, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+            name.clear();
+            page.SetTimer(kretrytimer, kretryms, nullptr);
+        }
+    }
+
+    // The server's command of an added (or changed) expression, sent (or
+    // planned in plan mode) as a query dialog's command is; the expander
+    // reads the user file again.
+    void sendadd() {
+        CWaitCursor wait;
+        std::unique_ptr<char[]> cmd(new (std::nothrow) char[kcmdsize]);
+        if (cmd) {
+            std::snprintf(cmd.get(), kcmdsize,
+                          "UserExprCmd -op{add} -macname{%s} -macdesc{%s} -macvalue{%s} -macunit{%s} %s -type{%s}",
+                          name.c_str(), desc.c_str(), value.c_str(), unit.c_str(), page.exchmask == 1 ? kumamask : "",
+                          page.getexprtype());
+            glob.sendcmd(cmd.get(), glob.planmode);
+        }
+        if (page.expander) page.expander->loadfile(page.hostumafile(), 1);
+    }
+
+    // The expression into the tree and list, its record into the user
+    // file (an old record of the name removed first), and to the server
+    // while the file exists: putexpritem's answer.
+    int store(int quiet) {
+        int isnew = 1;
+        const int rc = page.putexpritem(&isnew, quiet, name.c_str(), desc.c_str(), unit.c_str(), value.c_str());
+        if (rc == 0) {
+            if (!isnew && page.writeumarec(2000, name.c_str(), nullptr, nullptr, nullptr) == 0 && page.expander)
+                page.expander->remove(name.c_str());
+            page.writeumarec(1000, name.c_str(), desc.c_str(), value.c_str(), unit.c_str());
+            if (fileexists(page.hostumafile())) sendadd();
+            page.editeditem = nullptr;
+        } else if ((quiet & 0xff) == 0) {
+            page.SetTimer(kretrytimer, kretryms, nullptr);
+        } else {
+            page.editeditem = nullptr;
+        }
+        return rc;
+    }
+};
+
 int cidialog::cqtedialog::saveexpr(int quiet, const char* name, const char* desc, const char* unit,
                                    const char* value) {
     UpdateData(TRUE);
@@ -259,118 +414,16 @@ int cidialog::cqtedialog::saveexpr(int quiet, const char* name, const char* desc
     }
     csavemacdlg* dlg = savedialog();
     if (!dlg) return -1;
-    // Editing a user-defined expression: the dialog shows its entries.
-    if (editeditem && isuseritem(editeditem) && !name && !desc && !value) {
-        char text[2000] = "";
-        tree.getitemtext(text, editeditem);
-        std::string d, n;
-        if (splititem(text, d, n, 4)) {
-            char u[20] = "";
-            if (findnamevalue(nullptr, 0, u, sizeof u, n.c_str(), hostumafile()) != 0) u[0] = 0;
-            dlg->setfields(n.c_str(), d.c_str(), u, nullptr);
-        }
-    }
-    std::string wname, wdesc, wunit, wvalue;
-    bool show = false;
-    int answer = 0;
-    if (given) {
-        wname = std::string(name).substr(0, 1999);
-        wdesc = std::string(desc).substr(0, 199);
-        wvalue = std::string(value).substr(0, 7999);
-        if (unit && *unit) wunit = std::string(unit).substr(0, 19);
-        show = true;
-    } else {
-        int start = 0, end = 0;
-        if (condbox.GetSafeHwnd()) condbox.GetSel(start, end);
-        if (cond.size() >= static_cast<std::size_t>(kcondmax)) {
-            char msg[100];
-            std::snprintf(msg, sizeof msg, "Expression cannot exceed %d characters", kcondmax);
-            AfxMessageBox(msg);
-        } else {
-            std::string text = cond;
-            if (start != end && condbox.GetSafeHwnd()) {
-                CString box;
-                condbox.GetWindowText(box);
-                text = trimmed(box.Mid(start, end - start).GetString());
-            }
-            std::unique_ptr<char[]> prepared(new (std::nothrow) char[kcondmax]);
-            if (!prepared) return -1;
-            prepared[0] = 0;
-            if (!prepareexpr(prepared.get(), kcondmax, "", text.c_str())) {
-                answer = -1;
-            } else {
-                show = true;
-                wvalue = prepared.get();
-                if (!wvalue.empty()) dlg->setfields(nullptr, nullptr, nullptr, wvalue.c_str());
-            }
-        }
-        if (condbox.GetSafeHwnd()) {
-            condbox.SetFocus();
-            if (start != end) condbox.SetSel(start, end);
-        }
-    }
-    if (show) {
-        if (given) dlg->setfields(wname.c_str(), wdesc.c_str(), wunit.c_str(), wvalue.c_str());
-        if (dlg->DoModal() == IDOK) {
-            char n[2000], d[200], u[20];
-            dlg->getname(n, sizeof n);
-            dlg->getdesc(d, sizeof d);
-            dlg->getunit(u, sizeof u);
-            wname = n;
-            wdesc = d;
-            wunit = u;
-            UpdateData(TRUE);
-        } else {
-            wname.clear();
-            wdesc.clear();
-            wunit.clear();
-            wvalue.clear();
-            dlg->setfields("", "", "", "");
-        }
-    }
-    std::erase(wvalue, '\n');
-    if (!editeditem && !wname.empty()) {
-        wname = lower(wname);
-        if (wname.rfind("user_", 0) != 0) wname = ("user_" + wname).substr(0, 1999);
-    }
-    if (!wname.empty() && expander) {
-        char other[2000] = "";
-        if (expander->findusers(wname.c_str(), 1, other, sizeof other) == 1) {
-            char q[4200];
-            std::snprintf(q, sizeof q, "'%s' is used in some other User Defined Expression.\nDo you still want to update '%s'?",
-                          wname.c_str(), wname.c_str());
-            if (AfxMessageBox(q, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-                wname.clear();
-                SetTimer(kretrytimer, kretryms, nullptr);
-            }
-        }
-    }
-    if (wname.empty() || wdesc.empty() || wvalue.empty()) return answer == -1 ? -1 : 0;
-    int isnew = 1;
-    const int rc = putexpritem(&isnew, quiet, wname.c_str(), wdesc.c_str(), wunit.c_str(), wvalue.c_str());
-    if (rc == 0) {
-        if (!isnew && writeumarec(2000, wname.c_str(), nullptr, nullptr, nullptr) == 0 && expander)
-            expander->remove(wname.c_str());
-        writeumarec(1000, wname.c_str(), wdesc.c_str(), wvalue.c_str(), wunit.c_str());
-        if (fileexists(hostumafile())) {
-            CWaitCursor wait;
-            std::unique_ptr<char[]> cmd(new (std::nothrow) char[kcmdsize]);
-            if (cmd) {
-                std::snprintf(cmd.get(), kcmdsize,
-                              "UserExprCmd -op{add} -macname{%s} -macdesc{%s} -macvalue{%s} -macunit{%s} %s -type{%s}",
-                              wname.c_str(), wdesc.c_str(), wvalue.c_str(), wunit.c_str(), exchmask == 1 ? kumamask : "",
-                              getexprtype());
-                glob.sendcmd(cmd.get(), glob.planmode);
-            }
-            if (expander) expander->loadfile(hostumafile(), 1);
-        }
-        editeditem = nullptr;
-    } else if ((quiet & 0xff) == 0) {
-        SetTimer(kretrytimer, kretryms, nullptr);
-    } else {
-        editeditem = nullptr;
-    }
-    return answer == -1 ? -1 : rc;
+    saving s(*this, dlg);
+    if (!name && !desc && !value) s.showedited();
+    if (given) s.takegiven(name, desc, unit, value);
+    else if (!s.takecondition(cond)) return -1;
+    if (s.show) s.ask(given);
+    s.normalise();
+    s.confirmusers();
+    if (s.name.empty() || s.desc.empty() || s.value.empty()) return s.answer == -1 ? -1 : 0;
+    const int rc = s.store(quiet);
+    return s.answer == -1 ? -1 : rc;
 }
 
 // ---- the records ----
@@ -410,9 +463,12 @@ int cidialog::cqtedialog::writeumarec(int mode, const char* name, const char* de
         std::string line = rec.data();
         // Appended after existing lines without the mask: a blank before the
         // line end, as the file has always been written.
-        // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+        // GCC 12 at -O3 reports a false overlap or size inside std::string copying a short literal.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
         if (any && exchmask != 1 && !line.empty() && line.back() == '\n') line.insert(line.size() - 1, " ");
 #pragma GCC diagnostic pop
         out.write(line.c_str());

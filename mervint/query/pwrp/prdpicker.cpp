@@ -249,115 +249,174 @@ int cprdpicker::madelist::addtext(const char* t, std::size_t len) {
 
 int cprdpicker::filltree() { return filltree(nullptr); }
 
+// The steps of the alias fill over one pass of the code master: the
+// product codes padded to the manager's length, the alias cursor that
+// follows them through the alias master, and the tree's item of each depth.
+struct cprdpicker::filling {
+    cprdpicker& p;
+    madelist* out;
+    crecol::cmaster* codes = nullptr;
+    int ndx = -1, codecol = -1, namecol = -1;
+    int widths[ctlmngr::klevels];
+    HTREEITEM parents[kdepths + 1] = {};
+    int madeat[kdepths + 1];  // the index in out of parents[d]
+    int skipped = 0;
+    // Codes are compared padded with "0" to the manager's length, as
+    // padcode makes them.
+    int total = 0;
+    // The product's padded code and the one before it, in turns.
+    char codebuf[2][ctlmngr::kcodesize] = {};
+    char* padded = codebuf[0];
+    char* last = codebuf[1];
+    std::string text;
+    int arc = -1;  // 0 while the alias cursor stands on a record
+    // That record's product code, read once, and its length (-1 for a
+    // record without one, which sorts first and is passed).
+    const char* at = nullptr;
+    int atlen = -1;
+    bool first = false;  // the next item is the tree's first
+    char cut[ctreectrl::ktextsize];
+
+    filling(cprdpicker& picker, madelist* o) : p(picker), out(o) {}
+    filling(const filling&) = delete;
+    filling& operator=(const filling&) = delete;
+
+    // The code master with its columns bound and its index, the level
+    // widths, the alias index opened and room in out: false when the code
+    // master cannot be had or bound (nothing left open).
+    bool open() {
+        codes = static_cast<prdmngr*>(p.mngr_.get())->codes();
+        if (!codes || p.mngr_->bindcolumns() != 0) return false;
+        ndx = codes->findndx("mrprkey");
+        codecol = codes->findcol("product_code");
+        namecol = codes->findcol("product_name_mst");
+        for (int i = 0; i < ctlmngr::klevels; ++i) widths[i] = p.mngr_->getwidth(i);
+        p.aliases_.openndx(p.aliasndx_);
+        if (out) {
+            const std::size_t n = static_cast<std::size_t>(std::max(codes->datasize(), 0));
+            out->items.reserve(n);
+            out->texts.reserve(n * 48);
+        }
+        std::fill(std::begin(madeat), std::end(madeat), -1);
+        return true;
+    }
+
+    // The alias cursor on the record rc answered (or off the master).
+    void stand(int rc) {
+        arc = rc;
+        at = arc == 0 ? p.aliases_.getstr(p.aliascode_) : nullptr;
+        atlen = at ? static_cast<int>(strnlen(at, static_cast<std::size_t>(total))) : -1;
+    }
+
+    // The alias cursor on the product's first alias, or past where it would
+    // be. Both indexes run in code order, so the cursor moves on from the
+    // previous product's aliases; a product that does not come after the
+    // previous one is looked up afresh.
+    void seekaliases(const char* code) {
+        if (!last[0] || std::strcmp(padded, last) <= 0) {
+            stand(p.aliases_.findge(p.aliasndx_, code));
+        } else {
+            while (arc == 0 && cmppadded(at, atlen, padded, total) < 0) stand(p.aliases_.next(p.aliasndx_));
+        }
+    }
+
+    // The item text: the name, then " {" + the aliases joined by "," + "}"
+    // (none when every alias is empty or the name itself); the cursor moves
+    // past the product's aliases.
+    void jointext(const char* name) {
+        text.assign(name);
+        const std::size_t namelen = text.size();
+        bool any = false;
+        for (; arc == 0 && cmppadded(at, atlen, padded, total) == 0; stand(p.aliases_.next(p.aliasndx_))) {
+            const char* alias = p.aliascol_ >= 0 ? p.aliases_.getstr(p.aliascol_) : nullptr;
+            const std::size_t n = alias ? std::strlen(alias) : 0;
+            if (n == 0 || sameignoringcase(alias, n, name, namelen)) continue;
+            if (any)
+                text.push_back(',');
+            else
+                text.append(" {", 2);
+            text.append(alias, n);
+            any = true;
+        }
+        if (any) text.push_back('}');
+    }
+
+    // The text's item under the item of the depth above, recorded in out;
+    // false when the tree refuses it. The first item sets the tree's
+    // style; the rest are appended directly, trimmed as insertitem would.
+    bool additem(int depth, int value) {
+        HTREEITEM item = nullptr;
+        const char* kept = nullptr;  // the text as given to the tree
+        std::size_t keptlen = 0;
+        if (first) {
+            item = p.tree.insertitem(-1, parents[depth], value, text.c_str(), 0, 0);
+            first = false;
+        } else {
+            kept = trimmed(text, cut, &keptlen);
+            item = p.tree.appenditem(parents[depth], value, kept, 0);
+        }
+        if (!item) return false;
+        parents[depth + 1] = item;
+        if (out) {
+            made m{item, parents[depth] ? madeat[depth] : -1, -1, 0};
+            if (kept) {
+                const long from = static_cast<long>(out->texts.size());
+                if ((m.fields = out->addtext(kept, keptlen)) >= 0) m.text = from;
+            }
+            out->items.push_back(m);
+            madeat[depth + 1] = static_cast<int>(out->items.size()) - 1;
+        }
+        return true;
+    }
+
+    // One product into the tree at the depth its code gives; a code of no
+    // level is counted and passed.
+    void addproduct(const char* code, const char* name) {
+        std::swap(padded, last);
+        padto(padded, code, total);
+        seekaliases(code);
+        jointext(name);
+        int value = -1;
+        const int depth = levelof(padded, total, widths, &value);
+        if (depth < 0 || depth >= kdepths) {
+            ++skipped;
+            return;
+        }
+        additem(depth, value);
+    }
+
+    // Every product of the code master with a code, in code order, with
+    // the tree's drawing held off.
+    void run() {
+        hold h(p.tree);
+        total = std::min(p.mngr_->gettotallength(), ctlmngr::kcodesize - 1);
+        first = p.tree.GetCount() == 0;
+        for (int rc = codes->first(ndx); rc == 0; rc = codes->next(ndx)) {
+            const char* code = codes->getstr(codecol);
+            const char* name = codes->getstr(namecol);
+            if (code) addproduct(code, name ? name : "");
+        }
+    }
+
+    // The columns unbound, the alias index closed, the skipped products
+    // logged.
+    void close() {
+        p.mngr_->unbindcolumns();
+        p.aliases_.closendx(p.aliasndx_);
+        if (skipped) dlog("cprdpicker::filltree: %d products without a level skipped", skipped);
+    }
+};
+
 int cprdpicker::filltree(madelist* out) {
     if (out) {
         out->items.clear();
         out->texts.clear();
     }
     if (plain_ || aliasndx_ < 0 || aliascode_ < 0 || !mngr_ || !tree.GetSafeHwnd()) return -1;
-    crecol::cmaster* codes = static_cast<prdmngr*>(mngr_.get())->codes();
-    if (!codes || mngr_->bindcolumns() != 0) return -1;
-    const int ndx = codes->findndx("mrprkey"), codecol = codes->findcol("product_code"),
-              namecol = codes->findcol("product_name_mst");
-    int widths[ctlmngr::klevels];
-    for (int i = 0; i < ctlmngr::klevels; ++i) widths[i] = mngr_->getwidth(i);
-    aliases_.openndx(aliasndx_);
-    if (out) {
-        const std::size_t n = static_cast<std::size_t>(std::max(codes->datasize(), 0));
-        out->items.reserve(n);
-        out->texts.reserve(n * 48);
-    }
-    HTREEITEM parents[kdepths + 1] = {};
-    int madeat[kdepths + 1];  // the index in out of parents[d]
-    std::fill(std::begin(madeat), std::end(madeat), -1);
-    int skipped = 0;
-    {
-        hold h(tree);
-        // Codes are compared padded with "0" to the manager's length, as
-        // padcode makes them.
-        const int total = std::min(mngr_->gettotallength(), ctlmngr::kcodesize - 1);
-        // The product's padded code and the one before it, in turns.
-        char codebuf[2][ctlmngr::kcodesize] = {};
-        char* padded = codebuf[0];
-        char* last = codebuf[1];
-        std::string text;
-        int arc = -1;  // 0 while the alias cursor stands on a record
-        // That record's product code, read once, and its length (-1 for a
-        // record without one, which sorts first and is passed).
-        const char* at = nullptr;
-        int atlen = -1;
-        bool first = tree.GetCount() == 0;
-        char cut[ctreectrl::ktextsize];
-        auto stand = [&](int rc) {
-            arc = rc;
-            at = arc == 0 ? aliases_.getstr(aliascode_) : nullptr;
-            atlen = at ? static_cast<int>(strnlen(at, static_cast<std::size_t>(total))) : -1;
-        };
-        for (int rc = codes->first(ndx); rc == 0; rc = codes->next(ndx)) {
-            const char* code = codes->getstr(codecol);
-            const char* name = codes->getstr(namecol);
-            if (!code) continue;
-            if (!name) name = "";
-            std::swap(padded, last);
-            padto(padded, code, total);
-            // Both indexes run in code order, so the alias cursor moves on
-            // from the previous product's aliases; a product that does not
-            // come after the previous one is looked up afresh.
-            if (!last[0] || std::strcmp(padded, last) <= 0) {
-                stand(aliases_.findge(aliasndx_, code));
-            } else {
-                while (arc == 0 && cmppadded(at, atlen, padded, total) < 0) stand(aliases_.next(aliasndx_));
-            }
-            // The name, then " {" + the aliases joined by "," + "}".
-            text.assign(name);
-            const std::size_t namelen = text.size();
-            bool any = false;
-            for (; arc == 0 && cmppadded(at, atlen, padded, total) == 0; stand(aliases_.next(aliasndx_))) {
-                const char* alias = aliascol_ >= 0 ? aliases_.getstr(aliascol_) : nullptr;
-                const std::size_t n = alias ? std::strlen(alias) : 0;
-                if (n == 0 || sameignoringcase(alias, n, name, namelen)) continue;
-                if (any)
-                    text.push_back(',');
-                else
-                    text.append(" {", 2);
-                text.append(alias, n);
-                any = true;
-            }
-            if (any) text.push_back('}');
-            int value = -1;
-            const int depth = levelof(padded, total, widths, &value);
-            if (depth < 0 || depth >= kdepths) {
-                ++skipped;
-                continue;
-            }
-            // The first item sets the tree's style; the rest are appended
-            // directly, trimmed as insertitem would.
-            HTREEITEM item = nullptr;
-            const char* kept = nullptr;  // the text as given to the tree
-            std::size_t keptlen = 0;
-            if (first) {
-                item = tree.insertitem(-1, parents[depth], value, text.c_str(), 0, 0);
-                first = false;
-            } else {
-                kept = trimmed(text, cut, &keptlen);
-                item = tree.appenditem(parents[depth], value, kept, 0);
-            }
-            if (!item) continue;
-            parents[depth + 1] = item;
-            if (out) {
-                made m{item, parents[depth] ? madeat[depth] : -1, -1, 0};
-                if (kept) {
-                    const long at = static_cast<long>(out->texts.size());
-                    if ((m.fields = out->addtext(kept, keptlen)) >= 0) m.text = at;
-                }
-                out->items.push_back(m);
-                madeat[depth + 1] = static_cast<int>(out->items.size()) - 1;
-            }
-        }
-    }
-    mngr_->unbindcolumns();
-    aliases_.closendx(aliasndx_);
-    if (skipped) dlog("cprdpicker::filltree: %d products without a level skipped", skipped);
+    filling f(*this, out);
+    if (!f.open()) return -1;
+    f.run();
+    f.close();
     return 0;
 }
 

@@ -192,6 +192,8 @@ private:
         std::size_t lay(int columns);
     };
     int filltree(madelist* out);
+    // The steps of filltree over one pass of the code master.
+    struct filling;
     // The list view's rows for the items made, as the manager's filllist
     // makes them from the tree down to level: in tree order, each item's
     // text split at "{" into name and aliases, every row unmarked.
