@@ -53,7 +53,6 @@ ctptdlg::ctptdlg(crecol::cmaster* master, CWnd* parent)
       userlist(&ccbut_, nullptr, -1),
       selected(-1),
       tree(&ccbct_, this),
-      reader_(this),
       master_(master) {
     ccbut_.dlg = this;
     ccbct_.dlg = this;

@@ -55,11 +55,7 @@ public:
     // read's data (a cexpgrid).
     class crdwt : public ctmplrdwt {
     public:
-        explicit crdwt(ctptdlg* dlg) noexcept : dlg_(dlg) {}
         int onrecord(void* data, int arg, const char* text, int number) override;
-
-    private:
-        ctptdlg* dlg_;
     };
     // The maker tree's manager over the template master: only rows whose
     // "template_name" equals the dialog's type enter the tree.

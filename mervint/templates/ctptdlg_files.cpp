@@ -162,7 +162,7 @@ int ctptdlg::loadselected(cexpgrid* grid) {
     for (int r = 0; r < selected.GetItemCount(); ++r) {
         selected.getitemtext(kind, r, 1);
         selected.getitemtext(file, r, 2);
-        crdwt own(this);
+        crdwt own;
         ctmplrdwt& reader = ownreader ? *ownreader : own;
         if (strieq(kind, kmaker)) {
             if (!mx::link::plainname(file)) continue;
