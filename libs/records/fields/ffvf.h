@@ -48,14 +48,16 @@ public:
     // "setn0" (int index, int number) and "getn0" (int index, int* out);
     // the outcome goes to *result; returns 0 for any name.
     int vcmd(int* result, const char* name, va_list* args) noexcept override;
-    int hnel() noexcept override { return 1; }
-    int hes() noexcept override { return 16; }
+    // The file's layout: one 16-byte header, 24-byte records (final, so
+    // that a record's offset costs no call).
+    int hnel() noexcept final { return 1; }
+    int hes() noexcept final { return 16; }
     // Flush first (a failure stays held for the next flush or close).
     int fnel() noexcept override {
         flush();
         return hdr_.nf;
     }
-    int fes() noexcept override { return 24; }
+    int fes() noexcept final { return 24; }
     int vnel() noexcept override {
         flush();
         return hdr_.nv;
@@ -138,6 +140,17 @@ protected:
         return winf_.cached(from, to);
     }
     int writerec(const rec_t* rec, int index) noexcept;
+    // writerec and writev for a sheet written element after element, inline:
+    // the bytes (`have` from src, then zeros up to n for a text) go to the
+    // end of what the write buffer holds. False, with nothing written, where
+    // they do not follow it or fit (the caller goes through writerec or
+    // writev then).
+    bool appendrec(const rec_t* rec, int index) noexcept {
+        return fhf_ >= 0 && index >= 0 && buff_.appendrec(rec, recoff(index));
+    }
+    bool appendv(const void* src, int have, int n, std::int64_t off) noexcept {
+        return fhv_ >= 0 && bufv_.append(src, have, n, off);
+    }
     // Marks the header for the next flush; -1 when the fixed part is not open.
     int writehdr() noexcept;
     void dropwindows() noexcept;
@@ -211,6 +224,12 @@ public:
 
     // Dump of the whole store to a log sink; 0.
     int visfv(clxl::cbase* log) noexcept;
+
+private:
+    // A text of set that does not go straight into the write buffer: its
+    // nel bytes (have from chars, then zeros) through writev at nv, which
+    // grows by what was written; writev's answer.
+    [[gnu::noinline]] int puttext(const void* chars, int have, int nel) noexcept;
 };
 
 // Builds a value from a tag letter and a C value of the argument list into

@@ -125,6 +125,16 @@ void cffvf::gettags(std::int32_t* tag, const int* index, int n) noexcept {
     }
 }
 
+int cffvf::puttext(const void* chars, int have, int nel) noexcept {
+    char bytes[chfv::kTextArea];
+    std::memcpy(bytes, chars, static_cast<std::size_t>(have));
+    std::memset(bytes + have, 0, static_cast<std::size_t>(nel - have));
+    int done = 0;
+    const int rc = writev(bytes, nel, hdr_.nv, &done);
+    hdr_.nv += done;
+    return rc;
+}
+
 int cffvf::set(int index, const void* inp) noexcept {
     const auto* in = static_cast<const ckv::kv_t*>(inp);
     rec_t r;
@@ -137,17 +147,22 @@ int cffvf::set(int index, const void* inp) noexcept {
         // nv is a 32-bit offset: a text that would carry it past the limit
         // is refused rather than written where nothing can address it.
         if (static_cast<std::int64_t>(hdr_.nv) + t.nel > INT32_MAX) return -1;
-        char bytes[chfv::kTextArea];
         const int have = t.have < t.nel ? t.have : t.nel;
-        std::memcpy(bytes, t.chars, static_cast<std::size_t>(have));
-        std::memset(bytes + have, 0, static_cast<std::size_t>(t.nel - have));
-        setrecword(&r, 0, hdr_.nv);
-        int done = 0;
-        const int rc = writev(bytes, t.nel, hdr_.nv, &done);
-        hdr_.nv += done;
-        if (rc != 0) return -1;
+        // The position goes into the record's first payload word as a
+        // whole word (see recmake).
+        std::uint64_t word;
+        std::memcpy(&word, r.val, 8);
+        word = (word & 0xFFFFFFFF00000000u) | static_cast<std::uint32_t>(hdr_.nv);
+        std::memcpy(r.val, &word, 8);
+        // Sheets are written element after element: the text goes straight
+        // to the end of what the write buffer holds, where it fits.
+        if (appendv(t.chars, have, t.nel, hdr_.nv))
+            hdr_.nv += t.nel;
+        else if (puttext(t.chars, have, t.nel) != 0)
+            return -1;
     }
-    if (writerec(&r, index) != 0) return -1;
+    // So does the record, after the one before it.
+    if (!appendrec(&r, index) && writerec(&r, index) != 0) return -1;
     if (index >= hdr_.nf) hdr_.nf = index + 1;
     return writehdr() == 0 ? 0 : -1;
 }

@@ -11,65 +11,12 @@ namespace chfvkv {
 namespace {
 const char kEmpty[] = "";
 
-void putaddr(rec_t* rec, const void* p) noexcept {
-    const std::uint64_t a = reinterpret_cast<std::uintptr_t>(p);
-    std::memcpy(rec->val, &a, 8);
-}
 std::uint64_t getaddr(const rec_t* rec) noexcept {
     std::uint64_t a;
     std::memcpy(&a, rec->val, 8);
     return a;
 }
 }  // namespace
-
-int recmake(rec_t* rec, const ckv::kv_t* in, textout_t* text, bool* istext) noexcept {
-    std::memset(rec, 0, sizeof *rec);
-    *istext = false;
-    const int kind = in ? in->kind : KV_KER;
-    switch (kind) {
-        case KV_KNA: rec->typ = 'X'; break;
-        case KV_KNU: rec->typ = '~'; break;
-        case KV_KER: rec->typ = 'E'; break;
-        case KV_KSN:
-            rec->typ = 'N';
-            setrecword(rec, 0, in->payload.sn);
-            break;
-        case KV_KDA:
-            rec->typ = 'D';
-            setrecword(rec, 0, in->payload.da);
-            break;
-        case KV_KSR:
-            rec->typ = 'R';
-            std::memcpy(rec->val, &in->payload.sr, 8);
-            break;
-        case KV_KPD:
-            rec->typ = 'A';
-            putaddr(rec, in->payload.pd);
-            break;
-        case KV_KPC:
-            rec->typ = 'F';
-            putaddr(rec, reinterpret_cast<const void*>(in->payload.pc));
-            break;
-        case KV_KST: {
-            const ckv::vst_t& st = in->payload.st;
-            // No characters: nothing can be written. More than kMaxText: the
-            // readers could not read it back (the write would be lost).
-            if (st.length < 1 || st.length > kMaxText || !st.chars) return -1;
-            const int width = st.width > 0 ? st.width : 1;
-            rec->typ = 'S';
-            text->chars = st.chars;
-            text->have = st.length * width;
-            text->nel = st.length + 1;
-            text->elsize = width;
-            setrecword(rec, 4, text->nel);
-            setrecword(rec, 8, width);
-            *istext = true;
-            break;
-        }
-        default: return -1;  // MB, NN, NP and unknown kinds have no tag
-    }
-    return 0;
-}
 
 void setempty(ckv::kv_t* out) noexcept { out->refst(kEmpty); }
 

@@ -522,6 +522,61 @@ TEST_F(SheetFile, HeldWritesReachTheFilesAtEveryFlushPoint) {
     }
 }
 
+// A sheet written element after element, more than the write buffer holds,
+// with texts of every length from 1 to 40 characters: the files hold the
+// bytes the layout gives for each set, and every element reads back.
+TEST_F(SheetFile, ElementAfterElementGivesTheLayoutsBytes) {
+    constexpr int kCount = 30000;  // 720,000 bytes of records
+    std::string wantf(16 + static_cast<std::size_t>(kCount) * 24, '\0'), wantv;
+    std::vector<kv_t> vals(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        unsigned char rec[24] = {};
+        std::int32_t typ = 0;
+        switch (i % 3) {
+            case 0: {
+                const std::int32_t n = i * 7 - 50000;
+                vals[static_cast<std::size_t>(i)].setsn_si(n);
+                typ = 'N';
+                std::memcpy(rec + 8, &n, 4);
+                break;
+            }
+            case 1: {
+                const double d = i / 3.0;
+                vals[static_cast<std::size_t>(i)].setsr_sd(d);
+                typ = 'R';
+                std::memcpy(rec + 8, &d, 8);
+                break;
+            }
+            default: {
+                const std::string text(static_cast<std::size_t>(1 + i % 40), static_cast<char>('a' + i % 26));
+                vals[static_cast<std::size_t>(i)].setst(text.c_str());
+                typ = 'S';
+                const std::int32_t pos = static_cast<std::int32_t>(wantv.size());
+                const std::int32_t nel = static_cast<std::int32_t>(text.size()) + 1, width = 1;
+                std::memcpy(rec + 8, &pos, 4);
+                std::memcpy(rec + 12, &nel, 4);
+                std::memcpy(rec + 16, &width, 4);
+                wantv += text;
+                wantv += '\0';
+                break;
+            }
+        }
+        std::memcpy(rec, &typ, 4);
+        std::memcpy(&wantf[16 + static_cast<std::size_t>(i) * 24], rec, 24);
+    }
+    const std::int32_t hdr[4] = {kCount, static_cast<std::int32_t>(wantv.size()), 0, 0};
+    std::memcpy(&wantf[0], hdr, 16);
+    ASSERT_EQ(store.open(nullptr), 0);
+    for (int i = 0; i < kCount; ++i) ASSERT_EQ(store.set(i, &vals[static_cast<std::size_t>(i)]), 0) << i;
+    EXPECT_EQ(fbytes(), wantf);
+    EXPECT_EQ(vbytes(), wantv);
+    kv_t out;
+    for (int i = 0; i < kCount; i += 7) {
+        ASSERT_EQ(store.get(&out, i), 0) << i;
+        EXPECT_EQ(chfvkv::kvcmp(&out, &vals[static_cast<std::size_t>(i)]), 0) << i;
+    }
+}
+
 TEST_F(SheetFile, FailedWritesAreReportedAndKeptForTheNextFlush) {
     ASSERT_EQ(store.open(nullptr), 0);
     kv_t one(1), text("kept");
