@@ -6,8 +6,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -232,26 +234,86 @@ key_column make_key(const CGXSortInfo& info, std::vector<std::string>&& cells) {
     return k;
 }
 
+// The order-keeping image of a key: unsigned 64-bit images compare as the
+// numbers do, with -0 and 0 alike. Not for NaN.
+std::uint64_t key_image(double d) {
+    d += 0.0;  // -0 becomes 0
+    std::uint64_t u;
+    std::memcpy(&u, &d, 8);
+    return (u >> 63) ? ~u : u | (std::uint64_t{1} << 63);
+}
+
 // Sorts N numeric keys as values: each line's keys (descending ones
-// negated) and its number in one record, stably by the keys.
+// negated) and its number in one record, stably by the keys. Keys without
+// NaN go by their images through a byte-wise radix sort from the last key's
+// lowest byte up (stable as it goes, and bytes all lines share cost no
+// pass); NaN, which orders with nothing, leaves the records to
+// std::stable_sort as they come.
 template <std::size_t N>
 void sort_records(const std::vector<key_column>& keys, std::vector<ROWCOL>& order) {
+    const std::size_t n = order.size();
+    if (n == 0) return;
+    bool nan = false;
+    for (std::size_t i = 0; i < N && !nan; ++i)
+        for (double v : keys[i].num)
+            if (v != v) {
+                nan = true;
+                break;
+            }
+    if (nan) {
+        struct record {
+            std::array<double, N> k;
+            ROWCOL line;
+        };
+        std::vector<record> recs(n);
+        for (std::size_t j = 0; j < n; ++j) {
+            for (std::size_t i = 0; i < N; ++i)
+                recs[j].k[i] = keys[i].descending ? -keys[i].num[j] : keys[i].num[j];
+            recs[j].line = static_cast<ROWCOL>(j);
+        }
+        std::stable_sort(recs.begin(), recs.end(), [](const record& a, const record& b) {
+            for (std::size_t i = 0; i < N; ++i)
+                if (a.k[i] != b.k[i]) return a.k[i] < b.k[i];
+            return false;
+        });
+        for (std::size_t j = 0; j < n; ++j) order[j] = recs[j].line;
+        return;
+    }
     struct record {
-        std::array<double, N> k;
+        std::array<std::uint64_t, N> k;
         ROWCOL line;
     };
-    std::vector<record> recs(order.size());
-    for (std::size_t j = 0; j < recs.size(); ++j) {
-        for (std::size_t i = 0; i < N; ++i)
-            recs[j].k[i] = keys[i].descending ? -keys[i].num[j] : keys[i].num[j];
-        recs[j].line = static_cast<ROWCOL>(j);
+    std::vector<record> recs(n), spare(n);
+    // The count of every byte value at every byte of every key, in one walk.
+    std::vector<std::array<std::uint32_t, 256>> counts(N * 8);
+    for (auto& c : counts) c.fill(0);
+    for (std::size_t j = 0; j < n; ++j) {
+        record& r = recs[j];
+        for (std::size_t i = 0; i < N; ++i) {
+            const std::uint64_t u = key_image(keys[i].descending ? -keys[i].num[j] : keys[i].num[j]);
+            r.k[i] = u;
+            for (std::size_t b = 0; b < 8; ++b) ++counts[i * 8 + b][(u >> (8 * b)) & 0xFF];
+        }
+        r.line = static_cast<ROWCOL>(j);
     }
-    std::stable_sort(recs.begin(), recs.end(), [](const record& a, const record& b) {
-        for (std::size_t i = 0; i < N; ++i)
-            if (a.k[i] != b.k[i]) return a.k[i] < b.k[i];
-        return false;
-    });
-    for (std::size_t j = 0; j < recs.size(); ++j) order[j] = recs[j].line;
+    record* from = recs.data();
+    record* to = spare.data();
+    for (std::size_t i = N; i-- > 0;)
+        for (std::size_t b = 0; b < 8; ++b) {
+            const std::array<std::uint32_t, 256>& c = counts[i * 8 + b];
+            // A byte every line shares moves nothing.
+            const std::uint64_t first = (from[0].k[i] >> (8 * b)) & 0xFF;
+            if (c[first] == n) continue;
+            std::array<std::size_t, 256> at;
+            std::size_t sum = 0;
+            for (std::size_t v = 0; v < 256; ++v) {
+                at[v] = sum;
+                sum += c[v];
+            }
+            for (std::size_t j = 0; j < n; ++j) to[at[(from[j].k[i] >> (8 * b)) & 0xFF]++] = from[j];
+            std::swap(from, to);
+        }
+    for (std::size_t j = 0; j < n; ++j) order[j] = from[j].line;
 }
 
 void sort_by_values(const std::vector<key_column>& keys, std::vector<ROWCOL>& order) {
@@ -439,6 +501,33 @@ bool permute_dense_rows(std::map<ROWCOL, gx::row_cells>& m, ROWCOL first, ROWCOL
     for (auto it = m.lower_bound(first); it != m.end() && it->first <= last; ++it)
         rows.push_back(&it->second);
     if (rows.size() != order.size()) return false;
+    // Every row the same count of cells as the row that moves to it (a full
+    // block): the cells move as bytes. A cell's 24 bytes hold all it owns
+    // (its text, or the address of its heap block), and the permutation
+    // puts each cell's bytes in exactly one place, so the copy relocates
+    // every cell whole: none is constructed or destroyed, and each array
+    // keeps its size.
+    // (The counts are read once, in the rows' order: the rows lie apart.)
+    std::vector<std::size_t> from(rows.size() + 1);
+    for (std::size_t j = 0; j < rows.size(); ++j) from[j + 1] = from[j] + rows[j]->cells.size();
+    bool same = true;
+    for (std::size_t j = 0; j < rows.size() && same; ++j) {
+        const std::size_t src = order[j] - first;
+        same = from[j + 1] - from[j] == from[src + 1] - from[src];
+    }
+    if (same) {
+        constexpr std::size_t kCell = sizeof(gx::stored_cell);
+        std::unique_ptr<unsigned char[]> bytes(new unsigned char[from.back() * kCell]);
+        for (std::size_t j = 0; j < rows.size(); ++j)
+            if (!rows[j]->cells.empty())
+                std::memcpy(bytes.get() + from[j] * kCell, static_cast<const void*>(rows[j]->cells.data()),
+                            rows[j]->cells.size() * kCell);
+        for (std::size_t j = 0; j < rows.size(); ++j)
+            if (!rows[j]->cells.empty())
+                std::memcpy(static_cast<void*>(rows[j]->cells.data()), bytes.get() + from[order[j] - first] * kCell,
+                            rows[j]->cells.size() * kCell);
+        return true;
+    }
     std::vector<gx::stored_cell> flat;
     std::vector<std::size_t> at(rows.size() + 1);
     std::size_t total = 0;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -348,6 +350,68 @@ TEST(GridSort, TwoKeysKeepTiesInOrder) {
     std::string order;
     for (ROWCOL r = 1; r <= 5; ++r) order += std::string(g.GetValueRowCol(r, 2).GetString()) + " ";
     EXPECT_EQ("2 4 5 1 3 ", order);  // y rows (a, a) first, then x rows a, b, c
+}
+
+// Numeric keys against std::stable_sort of the same numbers: negative and
+// fractional values, -0 beside 0, the largest magnitudes, many ties, one key
+// each way; every row must land where the reference puts it.
+TEST(GridSort, NumericKeysMatchAStableSortOfTheNumbers) {
+    const char* const values[] = {"0", "-0", "7", "-1.5", "3.25", "1e300", "-1e300", "-7", "12", "0.001"};
+    for (const int nkeys : {1, 2, 3}) {
+        std::mt19937 rng(static_cast<unsigned>(nkeys));
+        constexpr ROWCOL kRows = 3000;
+        CGXGridCore g;
+        g.OnGridInitialUpdate();
+        g.SetRowCount(kRows);
+        g.SetColCount(4);
+        std::vector<std::array<double, 3>> nums(kRows);
+        for (ROWCOL r = 0; r < kRows; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                const char* v = values[rng() % (c == 0 ? 4 : 10)];
+                nums[r][static_cast<std::size_t>(c)] = std::strtod(v, nullptr);
+                g.SetValueRange(CGXRange(r + 1, static_cast<ROWCOL>(c + 1)), v);
+            }
+            g.SetValueRange(CGXRange(r + 1, 4), std::to_string(r).c_str());
+        }
+        CGXSortInfoArray keys;
+        for (int k = 0; k < nkeys; ++k)
+            keys.Add({static_cast<ROWCOL>(k + 1), GX_SORT_NUMERIC, k == 1 ? GX_SORT_DESCENDING : GX_SORT_ASCENDING,
+                      FALSE});
+        ASSERT_TRUE(g.SortRows(CGXRange().SetTable(), keys));
+        std::vector<ROWCOL> want(kRows);
+        for (ROWCOL r = 0; r < kRows; ++r) want[r] = r;
+        std::stable_sort(want.begin(), want.end(), [&](ROWCOL a, ROWCOL b) {
+            for (int k = 0; k < nkeys; ++k) {
+                const double x = nums[a][static_cast<std::size_t>(k)], y = nums[b][static_cast<std::size_t>(k)];
+                if (x != y) return k == 1 ? x > y : x < y;
+            }
+            return false;
+        });
+        for (ROWCOL r = 0; r < kRows; ++r)
+            ASSERT_EQ(std::to_string(want[r]), std::string(g.GetValueRowCol(r + 1, 4).GetString()))
+                << nkeys << " keys, row " << r + 1;
+    }
+}
+
+// A numeric key that reads as NaN ("nan" is left to strtod) orders with
+// nothing: the sort still ends with every row once.
+TEST(GridSort, NotANumberKeyKeepsEveryRow) {
+    CGXGridCore g;
+    g.OnGridInitialUpdate();
+    const char* const col1[] = {"3", "nan", "1", "nan", "2"};
+    g.SetRowCount(5);
+    g.SetColCount(2);
+    for (ROWCOL r = 0; r < 5; ++r) {
+        g.SetValueRange(CGXRange(r + 1, 1), col1[r]);
+        g.SetValueRange(CGXRange(r + 1, 2), std::to_string(r).c_str());
+    }
+    CGXSortInfoArray keys;
+    keys.Add({1, GX_SORT_NUMERIC, GX_SORT_ASCENDING, FALSE});
+    ASSERT_TRUE(g.SortRows(CGXRange().SetTable(), keys));
+    std::string seen;
+    for (ROWCOL r = 1; r <= 5; ++r) seen += g.GetValueRowCol(r, 2).GetString();
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ("01234", seen);
 }
 
 TEST(GridSort, WholeRowsMoveAndCrossingBlocksUncover) {
