@@ -37,7 +37,11 @@ void fail(const char* fmt, ...) {
 }
 
 scratch::scratch(const char* tag) {
-    std::string t = std::string("/tmp/mxbench_") + tag + "XXXXXX";
+    // The temporary folder of TMPDIR, as every program here takes it: run
+    // with TMPDIR on a disk or in memory (tmpfs) to see what a write costs
+    // on each.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string t = std::string(tmp && *tmp ? tmp : "/tmp") + "/mxbench_" + tag + "XXXXXX";
     if (!mkdtemp(t.data())) {
         std::fprintf(stderr, "cannot make a scratch folder %s\n", t.c_str());
         std::exit(1);

@@ -143,8 +143,8 @@ double ms_per_iteration(const benchmark::State& state, double total_seconds);
 // (two sides gave different results).
 [[noreturn]] void fail(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// A fresh folder /tmp/mxbench_<tag>XXXXXX, removed with everything in it
-// when the object goes. Ends the program when no folder can be made.
+// A fresh folder mxbench_<tag>XXXXXX in the temporary folder (TMPDIR, else
+// /tmp), removed with everything in it when the object goes. Ends the program when no folder can be made.
 class scratch {
 public:
     explicit scratch(const char* tag);

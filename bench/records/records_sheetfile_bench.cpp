@@ -9,6 +9,13 @@
 //        one raw write() of the same bytes.
 // Each iteration times the store and its baseline back to back; the
 // "ratio" counter is store time / baseline time.
+// Both sides write in the temporary folder (TMPDIR, else /tmp; the program
+// itself keeps its sheets in its own temporary folder under the user's
+// cache folder, on disk). On a disk file system the raw write pays for
+// block allocation as the store does; where the folder is tmpfs it is a
+// copy into memory, so the write ratio there is the store's own cost of
+// encoding a million elements, the harder case: run with TMPDIR=/dev/shm
+// to see it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
