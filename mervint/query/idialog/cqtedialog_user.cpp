@@ -358,8 +358,10 @@ struct cidialog::cqtedialog::saving {
         char other[2000] = "";
         if (page.expander->findusers(name.c_str(), 1, other, sizeof other) != 1) return;
         char q[4200];
-        std::snprintf(q, sizeof q, "'%s' is used in some other User Defined Expression.\nDo you still want to update '%s'?",
-                      name.c_str(), name.c_str());
+        std::snprintf(
+            q, sizeof q,
+            "'%s' is used in some other User Defined Expression.\nDo you still want to update '%s'?",
+            name.c_str(), name.c_str());
         if (AfxMessageBox(q, MB_YESNO | MB_ICONQUESTION) != IDYES) {
             name.clear();
             page.SetTimer(kretrytimer, kretryms, nullptr);
@@ -373,10 +375,11 @@ struct cidialog::cqtedialog::saving {
         CWaitCursor wait;
         std::unique_ptr<char[]> cmd(new (std::nothrow) char[kcmdsize]);
         if (cmd) {
-            std::snprintf(cmd.get(), kcmdsize,
-                          "UserExprCmd -op{add} -macname{%s} -macdesc{%s} -macvalue{%s} -macunit{%s} %s -type{%s}",
-                          name.c_str(), desc.c_str(), value.c_str(), unit.c_str(), page.exchmask == 1 ? kumamask : "",
-                          page.getexprtype());
+            std::snprintf(
+                cmd.get(), kcmdsize,
+                "UserExprCmd -op{add} -macname{%s} -macdesc{%s} -macvalue{%s} -macunit{%s} %s -type{%s}",
+                name.c_str(), desc.c_str(), value.c_str(), unit.c_str(), page.exchmask == 1 ? kumamask : "",
+                page.getexprtype());
             glob.sendcmd(cmd.get(), glob.planmode);
         }
         if (page.expander) page.expander->loadfile(page.hostumafile(), 1);
@@ -387,9 +390,11 @@ struct cidialog::cqtedialog::saving {
     // while the file exists: putexpritem's answer.
     int store(int quiet) {
         int isnew = 1;
-        const int rc = page.putexpritem(&isnew, quiet, name.c_str(), desc.c_str(), unit.c_str(), value.c_str());
+        const int rc =
+            page.putexpritem(&isnew, quiet, name.c_str(), desc.c_str(), unit.c_str(), value.c_str());
         if (rc == 0) {
-            if (!isnew && page.writeumarec(2000, name.c_str(), nullptr, nullptr, nullptr) == 0 && page.expander)
+            if (!isnew && page.writeumarec(2000, name.c_str(), nullptr, nullptr, nullptr) == 0 &&
+                page.expander)
                 page.expander->remove(name.c_str());
             page.writeumarec(1000, name.c_str(), desc.c_str(), value.c_str(), unit.c_str());
             if (fileexists(page.hostumafile())) sendadd();
@@ -416,8 +421,11 @@ int cidialog::cqtedialog::saveexpr(int quiet, const char* name, const char* desc
     if (!dlg) return -1;
     saving s(*this, dlg);
     if (!name && !desc && !value) s.showedited();
-    if (given) s.takegiven(name, desc, unit, value);
-    else if (!s.takecondition(cond)) return -1;
+    if (given) {
+        s.takegiven(name, desc, unit, value);
+    } else if (!s.takecondition(cond)) {
+        return -1;
+    }
     if (s.show) s.ask(given);
     s.normalise();
     s.confirmusers();
