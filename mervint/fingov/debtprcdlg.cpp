@@ -37,7 +37,6 @@ namespace {
 
 constexpr char krowsep[] = "@";
 constexpr char kcolsep[] = "|";
-constexpr int kname = 200;  // a pasted or searched company name
 
 // The list's header spec with the widths of columns 1-3 as percentages of
 // its client width; count (and the limit when given) in column 1.
