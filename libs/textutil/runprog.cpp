@@ -31,10 +31,11 @@ int runprog(const char* command, int wait, int timeout_ms) noexcept {
         // stand-in first word takes argv[0]'s place and is then replaced.
         std::vector<std::string> argv;
         if (*end) {
-            // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+            // GCC 12 at -O3 reports a false overlap or size inside std::string copying a short literal.
 #pragma GCC diagnostic push
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 #endif
             std::string line = "x" + std::string(end);
 #pragma GCC diagnostic pop

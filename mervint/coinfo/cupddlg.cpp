@@ -177,10 +177,11 @@ void cupddlg::oncalselect(int day, int month, int year) {
     date.GetWindowText(text);
     const std::string now = text.GetString();
     if (now.find(picked) != std::string::npos) return;
-    // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+    // GCC 12 at -O3 reports a false overlap or size inside std::string copying a short literal.
 #pragma GCC diagnostic push
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 #endif
     const std::string add = (now.empty() ? "" : " ") + std::string(picked);
 #pragma GCC diagnostic pop

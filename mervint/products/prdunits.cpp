@@ -155,7 +155,8 @@ std::string unitinfo(CWnd& page, const cunitfield* fields, int nfields, int show
             out += "@";
             out += cprdunits::kallunits;
         } else if (CComboBoxEx* b = box(page, fields[i].box); b && b->GetCurSel() >= 0) {
-            out += "@" + seltext(*b);
+            out += "@";
+            out += seltext(*b);
         }
     }
     return out;

@@ -178,10 +178,11 @@ void cviewmacdlg::filltokens(const char* text, int column) {
         const char* w = words->word(i);
         if (!w || !*w) continue;
         if (grid.GetRowCount() < static_cast<ROWCOL>(i + 1)) grid.SetRowCount(static_cast<ROWCOL>(i + 1));
-        // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+        // GCC 12 at -O3 reports a false overlap or size inside std::string copying a short literal.
 #pragma GCC diagnostic push
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 #endif
         std::string value = w[0] == '$' ? "\"" + std::string(w + 1) + "\"" : std::string(w + 1);
 #pragma GCC diagnostic pop

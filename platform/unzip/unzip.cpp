@@ -296,10 +296,11 @@ int extract_one(call& c, int dest, const std::string& dest_shown, const member& 
         if (!S_ISREG(st.st_mode)) return S_ISLNK(st.st_mode) ? UZ_UNSAFE : UZ_WRITE;
         if (!may_replace(c, m, folder.get(), leaf, shown)) return UZ_OK;
     }
-    // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+    // GCC 12 at -O3 reports a false overlap or size inside std::string copying a short literal.
 #pragma GCC diagnostic push
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 #endif
     std::string tmp = "." + leaf.substr(0, 180) + "." + std::to_string(::getpid()) + ".part";
 #pragma GCC diagnostic pop

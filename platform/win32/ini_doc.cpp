@@ -27,10 +27,11 @@ void doc::parse(const std::string& bytes) {
             pos = bytes.size();
         } else {
             l.text = bytes.substr(pos, nl - pos);
-            // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+            // GCC 12 at -O3 reports a false overlap or size inside std::string copying a short literal.
 #pragma GCC diagnostic push
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 #endif
             l.eol = "\n";
 #pragma GCC diagnostic pop
@@ -43,6 +44,7 @@ void doc::parse(const std::string& bytes) {
 #pragma GCC diagnostic push
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 #endif
             l.eol.insert(0, "\r");
 #pragma GCC diagnostic pop

@@ -66,10 +66,11 @@ int GetLocaleInfoA(LCID, LCTYPE type, LPSTR buf, int size) {
         v = f.empty() ? std::string("dd/MM/yyyy") : win32::date_picture_from_strftime(f.c_str());
         break;
     }
-    // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+    // GCC 12 at -O3 reports a false overlap or size inside std::string copying a short literal.
 #pragma GCC diagnostic push
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 #endif
     case LOCALE_SDECIMAL:
     case LOCALE_SMONDECIMALSEP:

@@ -30,10 +30,11 @@ std::string file_name(const char* name) {
                   c == '_' || c == '-';
         out.push_back(ok ? c : '_');
     }
-    // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+    // GCC 12 at -O3 reports a false overlap or size inside std::string copying a short literal.
 #pragma GCC diagnostic push
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 #endif
     if (out.empty() || out[0] == '.') out.insert(0, "_");
 #pragma GCC diagnostic pop

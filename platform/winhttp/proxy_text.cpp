@@ -104,10 +104,11 @@ std::string bypass_list(const std::string& list) {
 }
 
 bool bypass_all(const std::string& list) {
-    // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+    // GCC 12 at -O3 reports a false overlap or size inside std::string copying a short literal.
 #pragma GCC diagnostic push
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 #endif
     std::string items = ";" + bypass_list(list) + ";";
 #pragma GCC diagnostic pop

@@ -48,10 +48,11 @@ void cusrfiledlg::save() {
     auto withext = [this](std::string& n) {
         if (!ext_.empty() && n.find(ext_) != std::string::npos) return true;
         if (n.find('.') != std::string::npos) {
-            // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+            // GCC 12 at -O3 reports a false overlap or size inside std::string copying a short literal.
 #pragma GCC diagnostic push
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 #endif
             ask("'" + extof(n) + "' extension is not allowed. To save this file, please specify extension as '" + ext_ +
                 "'.");

@@ -142,10 +142,11 @@ int writelisting(const char* path, const std::vector<entry>& entries, const char
     for (const entry& e : entries) {
         if (!withstatus && (e.fmark == kdeleted || e.lmark == kdeleted)) continue;
         text += lower(e.path());
-        // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+        // GCC 12 at -O3 reports a false overlap or size inside std::string copying a short literal.
 #pragma GCC diagnostic push
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 #endif
         if (withstatus) text += "~" + std::to_string(e.fmark) + "~" + std::to_string(e.lmark);
 #pragma GCC diagnostic pop

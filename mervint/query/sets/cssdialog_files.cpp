@@ -81,10 +81,11 @@ int cssdialog::saveuserset() {
         char code[krow];
         for (int row = 0; row < rows; ++row) {
             companylist.getitemtext(code, row, 1);
-            // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+            // GCC 12 at -O3 reports a false overlap or size inside std::string copying a short literal.
 #pragma GCC diagnostic push
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 #endif
             codes += (row ? "|" : "") + std::string(code);
 #pragma GCC diagnostic pop

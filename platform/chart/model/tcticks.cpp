@@ -109,10 +109,11 @@ std::string format_picture(double v, const std::string& picture) {
         }
         while (static_cast<int>(dp.size()) > min_dec && !dp.empty() && dp.back() == '0') dp.pop_back();
         if (ip == "0" && min_int == 0) ip.clear();
-        // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+        // GCC 12 at -O3 reports a false overlap or size inside std::string copying a short literal.
 #pragma GCC diagnostic push
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 #endif
         while (static_cast<int>(ip.size()) < min_int) ip.insert(0, "0");
         if (thousands)

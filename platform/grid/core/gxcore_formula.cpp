@@ -56,10 +56,11 @@ BOOL GXRangeToText(const CGXRange& range, CString& text) {
     text.Empty();
     if (!range.IsValid() || !range.IsCells() || range.top < 1 || range.left < 1) return FALSE;
     std::string s = colname(range.left) + std::to_string(range.top);
-    // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+    // GCC 12 at -O3 reports a false overlap or size inside std::string copying a short literal.
 #pragma GCC diagnostic push
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 #endif
     if (range.bottom != range.top || range.right != range.left)
         s += ":" + colname(range.right) + std::to_string(range.bottom);
