@@ -145,6 +145,7 @@ void BM_listctrl_sort(benchmark::State& state) {
             fill(h.ours, rows);
             fill(h.base, rows);
         }});
+    mxbench::target(state, 5);
 }
 BENCHMARK(BM_listctrl_sort)->Unit(benchmark::kMillisecond)->Iterations(12);
 
@@ -160,6 +161,7 @@ void BM_listctrl_dedup(benchmark::State& state) {
             fill(h.ours, rows);
             fill(h.base, rows);
         }});
+    mxbench::target(state, 2);
 }
 BENCHMARK(BM_listctrl_dedup)->Unit(benchmark::kMillisecond)->Iterations(12);
 
@@ -180,6 +182,7 @@ void BM_listctrl_addrow(benchmark::State& state) {
             h.ours.DeleteAllItems();
             h.base.DeleteAllItems();
         }});
+    mxbench::target(state, 3);
 }
 BENCHMARK(BM_listctrl_addrow)->Unit(benchmark::kMillisecond)->Iterations(12);
 

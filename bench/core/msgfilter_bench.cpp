@@ -55,6 +55,7 @@ void BM_msgfilter(benchmark::State& state) {
     benchmark::DoNotOptimize(base.n);
     theapp.m_pMainWnd = saved;
     main.DestroyWindow();
+    mxbench::target(state, 2);
 }
 BENCHMARK(BM_msgfilter)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -76,6 +76,7 @@ void BM_formatoutputdate(benchmark::State& state) {
         });
     benchmark::DoNotOptimize(sink);
     freelocale(c);
+    mxbench::target(state, 3);
 }
 BENCHMARK(BM_formatoutputdate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 

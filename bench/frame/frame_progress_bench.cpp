@@ -39,6 +39,7 @@ void BM_clpd_stepit(benchmark::State& state) {
     p.DestroyWindow();
     AfxGetApp()->m_pMainWnd = nullptr;
     mainwnd.DestroyWindow();
+    mxbench::target(state, 3);
 }
 BENCHMARK(BM_clpd_stepit)->Unit(benchmark::kMillisecond)->Iterations(5);
 

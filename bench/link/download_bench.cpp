@@ -3,8 +3,9 @@
 // that writes into one open file, in the same run, over HTTP and HTTPS.
 // Both sides make a fresh handle and connection per transfer and trust the
 // same CA file. Reports "ratio" (ours' time / the baseline's) and
-// "throughput_ratio" (ours' bytes per second / the baseline's; target at
-// least 0.9). MX_BENCH_DOWNLOAD_MB sets the size.
+// "throughput_ratio" (ours' bytes per second / the baseline's), which must
+// stay at least 0.9: the "target" counter states that as a time ratio at
+// most 1 / 0.9. MX_BENCH_DOWNLOAD_MB sets the size.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -130,6 +131,7 @@ void BM_Download(benchmark::State& state, const char* listener) {
     state.counters["ours_MBps"] = t.ours > 0 ? bytes / t.ours / 1048576.0 : 0;
     state.counters["base_MBps"] = t.base > 0 ? bytes / t.base / 1048576.0 : 0;
     state.counters["throughput_ratio"] = t.ours > 0 ? t.base / t.ours : 0;
+    mxbench::target(state, 1 / 0.9);
 }
 
 BENCHMARK_CAPTURE(BM_Download, http, "http")->Unit(benchmark::kMillisecond)->Iterations(8);

@@ -100,6 +100,7 @@ void BM_SaveWorkbook(benchmark::State& state) {
         }});
     state.counters["read_ms"] = mxbench::ms_per_iteration(state, read);
     app->Release();
+    mxbench::target(state, 1.5);
 }
 BENCHMARK(BM_SaveWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -8,9 +8,11 @@
 // std::from_chars into fixed structs (texts copied into char arrays) and
 // std::sort of two permutations by the same keys. Target ratio <= 1.5.
 // "find_name"/"find_code": 1,000,000 random eq lookups on each index (half
-// hits), against std::lower_bound over the sorted keys (find_code <= 2);
-// "umap" reports std::unordered_map lookups of the same keys for
-// information. All sides run in each iteration on the same inputs, taking
+// hits), against std::lower_bound over the sorted keys (find_code <= 2;
+// find_name is informational: its keys are the index's fixed-width padded
+// texts, compared as the index orders them, against the baseline's plain
+// std::string comparison); "umap" reports std::unordered_map lookups of the
+// same keys for information. All sides run in each iteration on the same inputs, taking
 // turns in chunks of 10,000; the "ratio" counter is ours / baseline.
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -1,7 +1,9 @@
 // Date library and date texts against the C++ civil calendar, strftime_l
 // and strptime. Each iteration times ours and the baseline on the same
 // inputs, alternating which goes first; the counter "ratio" is our time
-// over the baseline's.
+// over the baseline's. Targets: ratio <= 1.5 for the day numbers, the
+// validity check, the formatting and the scan of "Y.M.D" texts; <= 4 for
+// the scan of a mixed set that goes through all eight patterns.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -51,6 +53,7 @@ void BM_DayNumbers(benchmark::State& state) {
                 }
             benchmark::DoNotOptimize(sum);
         });
+    mxbench::target(state, 1.5);
 }
 BENCHMARK(BM_DayNumbers)->Unit(benchmark::kMillisecond);
 
@@ -89,6 +92,7 @@ void BM_Valid(benchmark::State& state) {
             }
             benchmark::DoNotOptimize(n);
         });
+    mxbench::target(state, 1.5);
 }
 BENCHMARK(BM_Valid)->Unit(benchmark::kMillisecond);
 
@@ -124,6 +128,7 @@ void BM_Format(benchmark::State& state) {
             }
             benchmark::DoNotOptimize(n);
         });
+    mxbench::target(state, 1.5);
 }
 BENCHMARK(BM_Format)->Unit(benchmark::kMillisecond);
 
@@ -183,6 +188,8 @@ void scanbench(benchmark::State& state, bool mixed) {
             }
             benchmark::DoNotOptimize(n);
         });
+    // The mixed set goes through all eight patterns, strptime through one.
+    mxbench::target(state, mixed ? 4 : 1.5);
 }
 void BM_ScanYMD(benchmark::State& state) { scanbench(state, false); }
 void BM_ScanMixed(benchmark::State& state) { scanbench(state, true); }

@@ -1,6 +1,6 @@
 // dlog with the log off against snprintf of the same format and arguments.
 // The log must cost next to nothing while it is off: the ratio (time of
-// dlog / time of snprintf) should stay at or below 0.05.
+// dlog / time of snprintf) should stay at or below 0.05 (its target).
 #include "textutil/dlog.h"
 
 #include <benchmark/benchmark.h>
@@ -36,6 +36,7 @@ void BM_DlogOffVsSnprintf(benchmark::State& state) {
         {.first = mxbench::order::ours_first, .after = [&] { i += kBatch; }});
     state.counters["dlog_ns"] = mxbench::ns_per_item(state, t.ours, kBatch);
     state.counters["snprintf_ns"] = mxbench::ns_per_item(state, t.base, kBatch);
+    mxbench::target(state, 0.05);
 }
 BENCHMARK(BM_DlogOffVsSnprintf);
 

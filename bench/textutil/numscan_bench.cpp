@@ -1,5 +1,7 @@
 // Number scanners against the C library in the C locale, interleaved over the
-// same inputs. The "ratio" counter is our time over the baseline's.
+// same inputs. The "ratio" counter is our time over the baseline's; targets
+// <= 1.2 for the integer scanners and <= 1.15 for strto_sd (these scanners
+// read every number of every data file).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -34,7 +36,7 @@ std::vector<std::string> make_texts(int n, bool real) {
 
 // Ours and the baseline over every text, ours first in each iteration.
 template <class Ours, class Base>
-void compare(benchmark::State& state, const std::vector<std::string>& texts, Ours ours,
+void compare(benchmark::State& state, double target, const std::vector<std::string>& texts, Ours ours,
              Base base) {
     mxbench::interleave(
         state,
@@ -46,6 +48,7 @@ void compare(benchmark::State& state, const std::vector<std::string>& texts, Our
         },
         {.first = mxbench::order::ours_first});
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * texts.size()));
+    mxbench::target(state, target);
 }
 
 const std::vector<std::string>& ints() {
@@ -59,22 +62,22 @@ const std::vector<std::string>& reals() {
 
 void BM_strto_si_vs_strtol(benchmark::State& state) {
     locale_t c = tu::c_locale();
-    compare(state, ints(), [](const char* s) { return strto_si(s, nullptr); },
+    compare(state, 1.2, ints(), [](const char* s) { return strto_si(s, nullptr); },
             [c](const char* s) { return strtol_l(s, nullptr, 10, c); });
 }
 void BM_strto_ui_vs_strtoul(benchmark::State& state) {
     locale_t c = tu::c_locale();
-    compare(state, ints(), [](const char* s) { return strto_ui(s, nullptr); },
+    compare(state, 1.2, ints(), [](const char* s) { return strto_ui(s, nullptr); },
             [c](const char* s) { return strtoul_l(s, nullptr, 10, c); });
 }
 void BM_strto_sL_vs_strtoll(benchmark::State& state) {
     locale_t c = tu::c_locale();
-    compare(state, ints(), [](const char* s) { return strto_sL(s, nullptr); },
+    compare(state, 1.2, ints(), [](const char* s) { return strto_sL(s, nullptr); },
             [c](const char* s) { return strtoll_l(s, nullptr, 10, c); });
 }
 void BM_strto_sd_vs_strtod(benchmark::State& state) {
     locale_t c = tu::c_locale();
-    compare(state, reals(), [](const char* s) { return strto_sd(s, nullptr); },
+    compare(state, 1.15, reals(), [](const char* s) { return strto_sd(s, nullptr); },
             [c](const char* s) { return strtod_l(s, nullptr, c); });
 }
 

@@ -1,7 +1,7 @@
 // strreplace turning every "\\n" (backslash, n) into a line feed in a 1 MB
 // text with 100k occurrences, against a one-pass std::string builder with
 // find. Each iteration times both on the same input, alternating which goes
-// first; the counter "ratio" is our time over the baseline's.
+// first; the counter "ratio" is our time over the baseline's (target <= 1.5).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -54,6 +54,7 @@ void BM_ReplaceVsStringBuilder(benchmark::State& state) {
                  if (b != dst.data()) mxbench::fail("results differ");
                  benchmark::DoNotOptimize(dst.data());
              }});
+    mxbench::target(state, 1.5);
 }
 BENCHMARK(BM_ReplaceVsStringBuilder)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 // clxl::cbase::printf into the null sink against vsnprintf into a 20000-byte
-// buffer, interleaved. The "ratio" counter is our time over the baseline's.
+// buffer, interleaved. The "ratio" counter is our time over the baseline's
+// (target <= 1.2).
 #include <benchmark/benchmark.h>
 
 #include <cstdarg>
@@ -34,6 +35,7 @@ void BM_sink_printf_vs_vsnprintf(benchmark::State& state) {
                 benchmark::DoNotOptimize(baseline("| %8d | %-20s | %6.2f |", i, "company name", i * 0.5));
         },
         {.first = mxbench::order::ours_first});
+    mxbench::target(state, 1.2);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // memcpy into a preallocated word space, mode sh against istringstream, and
 // mode ex against a token regex. Each iteration times ours and the baseline
 // on the same inputs, alternating which goes first; "ratio" is our time over
-// the baseline's.
+// the baseline's. Targets: <= 1.5 (pd), <= 2 (sh), <= 0.25 (ex).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -31,7 +31,10 @@ void BM_SplitPd(benchmark::State& state) {
         std::vector<std::string> r;
         for (int i = 0; i < 1000000; ++i) {
             std::string s;
-            for (int f = 0; f < 10; ++f) s += (f ? "|" : "") + std::to_string(i * 7 + f * 13);
+            for (int f = 0; f < 10; ++f) {
+                if (f) s += '|';
+                s += std::to_string(i * 7 + f * 13);
+            }
             r.push_back(s);
         }
         return r;
@@ -79,6 +82,7 @@ void BM_SplitPd(benchmark::State& state) {
             benchmark::DoNotOptimize(n);
             benchmark::DoNotOptimize(table);  // the word table is the baseline's result too
         });
+    mxbench::target(state, 1.5);
 }
 BENCHMARK(BM_SplitPd)->Unit(benchmark::kMillisecond);
 
@@ -114,6 +118,7 @@ void BM_SplitSh(benchmark::State& state) {
             }
             benchmark::DoNotOptimize(n);
         });
+    mxbench::target(state, 2);
 }
 BENCHMARK(BM_SplitSh)->Unit(benchmark::kMillisecond);
 
@@ -172,6 +177,7 @@ void BM_SplitEx(benchmark::State& state) {
                 ++n;
             benchmark::DoNotOptimize(n);
         });
+    mxbench::target(state, 0.25);
 }
 BENCHMARK(BM_SplitEx)->Unit(benchmark::kMillisecond);
 

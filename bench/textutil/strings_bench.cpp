@@ -1,7 +1,8 @@
 // streq / strieq / strncpyz against strcmp / strcasecmp / strnlen+memcpy+
 // terminator over 1e6 text pairs. Each iteration times ours and the baseline
 // on the same inputs, alternating which goes first; the counter "ratio" is
-// our time over the baseline's.
+// our time over the baseline's. Targets: <= 1.2 for streq and strncpyz,
+// <= 1.5 for strieq (the most-called functions of the system).
 #include <benchmark/benchmark.h>
 #include <strings.h>
 
@@ -58,7 +59,7 @@ const Pairs& pairs() {
 
 // Ours and the baseline over every pair, alternating which goes first.
 template <class Ours, class Base>
-void run_pair(benchmark::State& state, Ours ours, Base base) {
+void run_pair(benchmark::State& state, double target, Ours ours, Base base) {
     const Pairs& p = pairs();
     auto over_all = [&p](auto& f) {
         long sum = 0;
@@ -69,17 +70,18 @@ void run_pair(benchmark::State& state, Ours ours, Base base) {
         mxbench::interleave(state, [&] { over_all(ours); }, [&] { over_all(base); });
     state.counters["ours_ns_per_pair"] = mxbench::ns_per_item(state, t.ours, kPairs);
     state.counters["base_ns_per_pair"] = mxbench::ns_per_item(state, t.base, kPairs);
+    mxbench::target(state, target);
 }
 
 void BM_streq_vs_strcmp(benchmark::State& state) {
     run_pair(
-        state, [](const char* a, const char* b) { return streq(a, b); },
+        state, 1.2, [](const char* a, const char* b) { return streq(a, b); },
         [](const char* a, const char* b) { return int(std::strcmp(a, b) == 0); });
 }
 
 void BM_strieq_vs_strcasecmp(benchmark::State& state) {
     run_pair(
-        state, [](const char* a, const char* b) { return strieq(a, b); },
+        state, 1.5, [](const char* a, const char* b) { return strieq(a, b); },
         [](const char* a, const char* b) { return int(strcasecmp(a, b) == 0); });
 }
 
@@ -87,7 +89,7 @@ char g_dst[32];
 
 void BM_strncpyz_vs_memcpy(benchmark::State& state) {
     run_pair(
-        state,
+        state, 1.2,
         [](const char* a, const char*) {
             strncpyz(g_dst, a, static_cast<int>(sizeof g_dst));
             benchmark::ClobberMemory();

@@ -1,8 +1,10 @@
 // wildmatch against POSIX fnmatch over 1e6 list item texts with typical list
 // filter patterns (ignoring case, as the lists call it). Each iteration times
 // ours and fnmatch on the same inputs, alternating which goes first; the
-// counter "ratio" is our time over fnmatch's. A second benchmark times the
-// many-stars pattern "*a*a*a*a*a*a*a*b" on 40 'a's.
+// counter "ratio" is our time over fnmatch's (target <= 1.5). A second
+// benchmark times the many-stars pattern "*a*a*a*a*a*a*a*b" on 40 'a's: it
+// has no baseline (informational; a call must stay far under 1 ms, where a
+// naive recursion takes seconds).
 #include <benchmark/benchmark.h>
 #include <fnmatch.h>
 
@@ -67,6 +69,7 @@ void BM_WildmatchVsFnmatch(benchmark::State& state) {
                  benchmark::DoNotOptimize(a);
              }});
     state.counters["ours_ns_per_match"] = mxbench::ns_per_item(state, t.ours, kItems * 5.0);
+    mxbench::target(state, 1.5);
 }
 BENCHMARK(BM_WildmatchVsFnmatch)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // Tagged values against their standard-library baselines, in the same run:
 // copy/release of an owned text vs shared_ptr<const string>, stjoin vs
-// string operator+, setsn_si + num vs a variant. Each pair prints its ratio.
+// string operator+, setsn_si + num vs a variant. Each pair prints its ratio;
+// targets <= 1.5 (copy/release), <= 2 (stjoin), <= 2 (setsn_si + num).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -32,6 +33,7 @@ void BM_CopyRelease(benchmark::State& state) {
                 benchmark::DoNotOptimize(c);
             }
         });
+    mxbench::target(state, 1.5);
 }
 
 void BM_Join(benchmark::State& state) {
@@ -54,6 +56,7 @@ void BM_Join(benchmark::State& state) {
                 benchmark::DoNotOptimize(s);
             }
         });
+    mxbench::target(state, 2);
 }
 
 void BM_SetNum(benchmark::State& state) {
@@ -78,6 +81,7 @@ void BM_SetNum(benchmark::State& state) {
             }
             benchmark::DoNotOptimize(sum);
         });
+    mxbench::target(state, 2);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Value operators against their standard-library baselines, in the same
 // run: add/mul/compare on mixed SN/SR pairs vs a std::variant visitor, SR
 // word round trips vs "%a" + strtod, and the tight SR scan vs strtod. Each
-// pair prints its ratio (ours / baseline).
+// pair prints its ratio (ours / baseline); targets <= 2 (operators), <= 1.5
+// (word round trips), <= 2 (tight scan).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -86,6 +87,7 @@ void BM_AddMulCompare(benchmark::State& state) {
             }
             benchmark::DoNotOptimize(s);
         });
+    mxbench::target(state, 2);
 }
 
 void BM_SrWordRoundTrip(benchmark::State& state) {
@@ -114,6 +116,7 @@ void BM_SrWordRoundTrip(benchmark::State& state) {
             }
             benchmark::DoNotOptimize(s);
         });
+    mxbench::target(state, 1.5);
 }
 
 void BM_SrScanTight(benchmark::State& state) {
@@ -135,6 +138,7 @@ void BM_SrScanTight(benchmark::State& state) {
             for (long i = 0; i < n; ++i) s += std::strtod(texts[i & 3], nullptr);
             benchmark::DoNotOptimize(s);
         });
+    mxbench::target(state, 2);
 }
 
 }  // namespace
