@@ -27,7 +27,6 @@
 namespace {
 
 constexpr char kstart[] = "On_Merovanix_Start_Up";
-constexpr char kconn[] = "Connections";
 constexpr char kdisabled[] =
     "Merovanix Alerts has been disabled as frequency is found to be very high and is unable perform "
     "optimally.\nTo re-enable it, kindly increase the time interval to more than or equal to 30 seconds and "
