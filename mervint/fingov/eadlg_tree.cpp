@@ -182,6 +182,155 @@ ceadlg::cprdtlmngr::cprdtlmngr(ceadlg* dlg, const char* path) noexcept
 
 ceadlg::cprdtlmngr::~cprdtlmngr() = default;
 
+namespace {
+
+// The walk of one product tree load: the code master in index order, the
+// alias cursor that follows it through the alias master, and the last item
+// made at each depth. Both masters are open (the code master's columns
+// bound) while it runs.
+class prdload {
+public:
+    prdload(const ctlmngr& m, crecol::cmaster& codes, crecol::cmaster& aliases, int andx, int acol, int acode,
+            ctreectrl* tree)
+        : codes_(codes),
+          aliases_(aliases),
+          andx_(andx),
+          acol_(acol),
+          acode_(acode),
+          tree_(tree),
+          ndx_(codes.findndx("mrprkey")),
+          codecol_(codes.findcol("product_code")),
+          namecol_(codes.findcol("product_name_mst")),
+          paddedlen_(m.gettotallength() < ctlmngr::kcodesize - 1 ? m.gettotallength()
+                                                                 : ctlmngr::kcodesize - 1),
+          codewidth_(aliases.colsize(acode)),
+          empty_(tree->GetCount() == 0) {
+        widthsof(m, widths_);
+    }
+    prdload(const prdload&) = delete;
+    prdload& operator=(const prdload&) = delete;
+
+    // Every product of the code master with a code, with the tree's
+    // drawing held off.
+    void run() {
+        selcmds::holddraw hold(tree_);
+        for (int rc = codes_.first(ndx_); rc == 0; rc = codes_.next(ndx_)) {
+            const char* code = codes_.getstr(codecol_);
+            if (code) addproduct(code, codes_.getstr(namecol_));
+        }
+    }
+
+private:
+    // One product into the tree at the depth its code gives; a code of no
+    // level is passed.
+    void addproduct(const char* code, const char* rawname) {
+        std::size_t namelen = 0;
+        const char* name = trimmedspan(rawname, &namelen);
+        zeros_ = padto(padded_, code, paddedlen_);
+        int value = -1;
+        const int depth = levelsof(padded_, paddedlen_, widths_, &value);
+        if (depth < 0 || depth >= kdepths) return;
+        seekaliases(code);
+        jointext(name, namelen);
+        place(tree_, slots_, depth, value, text_.c_str(), 0, empty_);
+    }
+
+    // The alias cursor on the code's first alias, or past where it would
+    // be. The aliases follow the code in the alias index, from where
+    // findge(code, "") stands. A code of digits after the one looked up
+    // before (another padded code) stands after that one's aliases: the
+    // cursor moves on over the codes below it instead of a new search; any
+    // other code is searched for.
+    void seekaliases(const char* code) {
+        const std::size_t codelen = std::strlen(code);
+        const bool digits = alldigits(code);
+        bool moved = !before_.empty() && arc_ == 0 && digits && beforedigits_ &&
+                     static_cast<int>(codelen) + 1 < codewidth_ && std::strcmp(code, before_.c_str()) > 0 &&
+                     std::memcmp(padded_, beforepadded_, static_cast<std::size_t>(paddedlen_)) != 0;
+        while (moved && arc_ == 0) {
+            const char* at = codeat();
+            if (!at)
+                moved = false;
+            else if (std::strcmp(at, code) >= 0)
+                break;
+            else
+                stand(aliases_.next(andx_));
+        }
+        if (!moved) stand(aliases_.findge(andx_, code, ""));
+        before_.assign(code, codelen);
+        beforedigits_ = digits;
+        std::memcpy(beforepadded_, padded_, static_cast<std::size_t>(paddedlen_) + 1);
+    }
+
+    // The item text: name + " {" + the aliases joined by "," + "}", cut to
+    // what an item holds; those equal to the name (case ignored) are left
+    // out, and the blank goes for a product without a name. The cursor
+    // moves past the product's aliases.
+    void jointext(const char* name, std::size_t namelen) {
+        text_.clear();
+        text_.add(name, namelen);
+        bool any = false;
+        for (; arc_ == 0; stand(aliases_.next(andx_))) {
+            const char* at = codeat();
+            if (!at || !samepadded(at, padded_, static_cast<std::size_t>(paddedlen_), zeros_)) break;
+            std::size_t n = 0;
+            const char* alias = trimmedspan(aliases_.getstr(acol_), &n);
+            if (n == 0 || (n == namelen && memieq(alias, name, static_cast<int>(n)))) continue;
+            if (any) {
+                text_.add(',');
+            } else {
+                if (namelen) text_.add(' ');
+                text_.add('{');
+                any = true;
+            }
+            text_.add(alias, n);
+        }
+        if (any) text_.add('}');
+    }
+
+    // The alias cursor on the record rc answered; its code is read once,
+    // when first asked for.
+    void stand(int rc) {
+        arc_ = rc;
+        known_ = false;
+    }
+    const char* codeat() {
+        if (!known_) {
+            atcode_ = aliases_.getstr(acode_);
+            known_ = true;
+        }
+        return atcode_;
+    }
+
+    crecol::cmaster& codes_;
+    crecol::cmaster& aliases_;
+    const int andx_, acol_, acode_;
+    ctreectrl* tree_;
+    const int ndx_, codecol_, namecol_;
+    int widths_[ctlmngr::klevels + 1];
+    // Codes are padded with "0" to the manager's length, as padcode makes
+    // them.
+    const int paddedlen_;
+    const int codewidth_;
+    bool empty_;  // the tree holds no item yet
+    HTREEITEM slots_[kdepths + 1] = {};
+    char padded_[ctlmngr::kcodesize];
+    std::size_t zeros_ = 0;  // the padding's length
+    itemtext text_;
+    // The alias cursor (0 while it stands on a record) and that record's
+    // code, read once while the cursor stays (known_).
+    int arc_ = -1;
+    const char* atcode_ = nullptr;
+    bool known_ = false;
+    // The product looked up before, with its padded code and whether it
+    // is digits only.
+    std::string before_;
+    char beforepadded_[ctlmngr::kcodesize] = "";
+    bool beforedigits_ = false;
+};
+
+}  // namespace
+
 int ceadlg::cprdtlmngr::loadtree(ctreectrl* tree) {
     if (!tree || !tree->GetSafeHwnd() || !dlg_) return -1;
     crecol::cmaster& aliases = dlg_->aliasmast;
@@ -192,102 +341,14 @@ int ceadlg::cprdtlmngr::loadtree(ctreectrl* tree) {
         aliases.closendx(andx);
         return -1;
     }
-    const int ndx = master_->findndx("mrprkey"), codecol = master_->findcol("product_code"),
-              namecol = master_->findcol("product_name_mst");
-    int widths[klevels + 1];
-    widthsof(*this, widths);
-    // Codes are padded with "0" to the manager's length, as padcode makes
-    // them.
-    const int paddedlen = gettotallength() < kcodesize - 1 ? gettotallength() : kcodesize - 1;
-    HTREEITEM slots[kdepths + 1] = {};
-    char padded[kcodesize];
-    itemtext text;
-    // The alias cursor (0 while it stands on a record) and that record's
-    // code, read once while the cursor stays (known).
-    int arc = -1;
-    const char* atcode = nullptr;
-    bool known = false;
-    auto stand = [&](int rc) {
-        arc = rc;
-        known = false;
-    };
-    auto codeat = [&] {
-        if (!known) {
-            atcode = aliases.getstr(acode);
-            known = true;
-        }
-        return atcode;
-    };
-    // The product looked up before, with its padded code and whether it
-    // is digits only.
-    std::string before;
-    char beforepadded[kcodesize] = "";
-    bool beforedigits = false;
-    const int codewidth = aliases.colsize(acode);
-    bool empty = tree->GetCount() == 0;
-    {
-        selcmds::holddraw hold(tree);
-        for (int rc = master_->first(ndx); rc == 0; rc = master_->next(ndx)) {
-            const char* code = master_->getstr(codecol);
-            if (!code) continue;
-            std::size_t namelen = 0;
-            const char* name = trimmedspan(master_->getstr(namecol), &namelen);
-            const std::size_t zeros = padto(padded, code, paddedlen);
-            int value = -1;
-            const int depth = levelsof(padded, paddedlen, widths, &value);
-            if (depth < 0 || depth >= kdepths) continue;
-            // The aliases follow the code in the alias index, from where
-            // findge(code, "") stands. A code of digits after the one looked
-            // up before (another padded code) stands after that one's
-            // aliases: the cursor moves on over the codes below it instead
-            // of a new search; any other code is searched for.
-            const std::size_t codelen = std::strlen(code);
-            const bool digits = alldigits(code);
-            bool moved = !before.empty() && arc == 0 && digits && beforedigits &&
-                         static_cast<int>(codelen) + 1 < codewidth && std::strcmp(code, before.c_str()) > 0 &&
-                         std::memcmp(padded, beforepadded, static_cast<std::size_t>(paddedlen)) != 0;
-            while (moved && arc == 0) {
-                const char* at = codeat();
-                if (!at) moved = false;
-                else if (std::strcmp(at, code) >= 0) break;
-                else stand(aliases.next(andx));
-            }
-            if (!moved) stand(aliases.findge(andx, code, ""));
-            before.assign(code, codelen);
-            beforedigits = digits;
-            std::memcpy(beforepadded, padded, static_cast<std::size_t>(paddedlen) + 1);
-            // name + " {" + the aliases joined by "," + "}", cut to what an
-            // item holds; those equal to the name (case ignored) are left
-            // out, and the blank goes for a product without a name.
-            text.clear();
-            text.add(name, namelen);
-            bool any = false;
-            for (; arc == 0; stand(aliases.next(andx))) {
-                const char* at = codeat();
-                if (!at || !samepadded(at, padded, static_cast<std::size_t>(paddedlen), zeros)) break;
-                std::size_t n = 0;
-                const char* alias = trimmedspan(aliases.getstr(acol), &n);
-                if (n == 0 || (n == namelen && memieq(alias, name, static_cast<int>(n)))) continue;
-                if (any) {
-                    text.add(',');
-                } else {
-                    if (namelen) text.add(' ');
-                    text.add('{');
-                    any = true;
-                }
-                text.add(alias, n);
-            }
-            if (any) text.add('}');
-            place(tree, slots, depth, value, text.c_str(), 0, empty);
-        }
-    }
+    prdload(*this, *master_, aliases, andx, acol, acode, tree).run();
     unbindcolumns();
     aliases.closendx(andx);
     return 0;
 }
 
-int ceadlg::cprdtlmngr::addrows(clistctrl* list, ctreectrl* tree, int level, int parentdepth, HTREEITEM parent,
-                                const char*, int) {
+int ceadlg::cprdtlmngr::addrows(clistctrl* list, ctreectrl* tree, int level, int parentdepth,
+                                HTREEITEM parent, const char*, int) {
     if (!list || !tree || !tree->GetSafeHwnd()) return -1;
     addchildren(list, tree, level, parentdepth, parent, [](HTREEITEM c, std::string text) {
         if (!text.empty() && text.back() == '}') text.pop_back();
