@@ -388,10 +388,11 @@ int ceadlg::cnictlmngr::loadtree(ctreectrl* tree) {
             if (depth < 0 || depth >= kdepths) continue;
             // A missing flag column counts every code as linked.
             const bool no = linkcol >= 0 && strieq(trimmed(master_->getstr(linkcol)).c_str(), "N");
-            // GCC 12 at -O3 reports a false overlap inside std::string copying a short literal.
+            // GCC 12 at -O3 reports a false overlap or size inside std::string copying a short literal.
 #pragma GCC diagnostic push
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 #endif
             const std::string text =
                 "{" + trimmed(master_->getstr(prodcol)) + "} " + trimmed(master_->getstr(namecol));
