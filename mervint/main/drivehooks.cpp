@@ -94,7 +94,9 @@ std::string services(const std::vector<std::string>&, std::string* detail) {
     checkslot<svcplanner>(svc::planner(), "planner", &missing);
     checkslot<svcaggregate>(svc::aggregate(), "aggregate", &missing);
     checkslot<svcexplorer>(svc::explorer(), "explorer", &missing);
-    if (std::strstr(typeid(svc::server()).name(), "nullserver"))
+    // The dynamic type of the installed server, taken from a reference.
+    const svcserver& server = svc::server();
+    if (std::strstr(typeid(server).name(), "nullserver"))
         missing += std::string(missing.empty() ? "" : ",") + "server";
     if (!missing.empty()) return "null services: " + missing;
     *detail = "all installed";
