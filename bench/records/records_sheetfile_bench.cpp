@@ -4,9 +4,9 @@
 // of 8-24 characters, written once into a temporary folder.
 // read:  open, get of every element in index order into one reused value,
 //        close; baseline: read() of both files whole and decoding every
-//        record into a ckv::kv_t with owned text copies.
+//        record into a ckv::kv_t with owned text copies (target <= 4).
 // write: a sequential set of the same elements into a fresh pair; baseline:
-//        one raw write() of the same bytes.
+//        one raw write() of the same bytes (target <= 2).
 // Each iteration times the store and its baseline back to back; the
 // "ratio" counter is store time / baseline time.
 // Both sides write in the temporary folder (TMPDIR, else /tmp; the program
@@ -123,6 +123,7 @@ void BM_SheetRead(benchmark::State& state) {
         state, [&] { store_read(d); }, [&] { baseline_read(d); },
         {.first = mxbench::order::ours_first, .manual_time = true});
     state.counters["baseline_ms"] = mxbench::ms_per_iteration(state, t.base);
+    mxbench::target(state, 4);
 }
 BENCHMARK(BM_SheetRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
