@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -17,6 +18,7 @@ IMPLEMENT_DYNAMIC(CScrollView, CView)
 
 BEGIN_MESSAGE_MAP(CScrollView, CView)
     ON_WM_SIZE()
+    ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 namespace {
@@ -43,6 +45,17 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
+        // A sideways wheel reaches the view as a message without a turn:
+        // taken here, after the children under the pointer let it pass.
+        if (e->type() == QEvent::Wheel && o == parent()) {
+            auto* we = static_cast<QWheelEvent*>(e);
+            if (we->angleDelta().y() == 0 && we->angleDelta().x() != 0 &&
+                !(we->modifiers() & Qt::ControlModifier) && view_wheel(we->angleDelta().x())) {
+                we->accept();
+                return true;
+            }
+            return false;
+        }
         if (e->type() == QEvent::ChildAdded) {
             watch(static_cast<QChildEvent*>(e)->child());
             raise_bars();
@@ -57,6 +70,7 @@ private:
     void watch(QObject* c) {
         if (c && c->isWidgetType() && !is_bar(c)) c->installEventFilter(this);
     }
+    bool view_wheel(int delta) const;
     QPointer<QScrollBar> bars_[2];
 };
 
@@ -64,6 +78,12 @@ private:
 CScrollView* view_of_bar(const QScrollBar* b) {
     HWND w = b && b->parentWidget() ? mx::table_from_widget(b->parentWidget()) : nullptr;
     return w ? DYNAMIC_DOWNCAST(CScrollView, CWnd::FromHandlePermanent(w)) : nullptr;
+}
+
+bool BarKeeper::view_wheel(int delta) const {
+    HWND w = mx::table_from_widget(static_cast<QWidget*>(parent()));
+    CScrollView* view = w ? DYNAMIC_DOWNCAST(CScrollView, CWnd::FromHandlePermanent(w)) : nullptr;
+    return view && view->WheelScroll(SB_HORZ, delta);
 }
 
 }  // namespace
@@ -120,6 +140,31 @@ void CScrollView::OnSize(UINT type, int cx, int cy) {
     CView::OnSize(type, cx, cy);
     m_client = CSize(cx, cy);
     update_bars(m_client);
+}
+
+BOOL CScrollView::OnMouseWheel(UINT flags, short delta, CPoint pt) {
+    if (!(flags & MK_CONTROL)) {
+        // Shift turns the wheel sideways, as does a view with only the
+        // horizontal bar.
+        const bool sideways = (flags & MK_SHIFT) || !IsScrollBarShown(SB_VERT);
+        if (WheelScroll(sideways ? SB_HORZ : SB_VERT, delta)) return TRUE;
+    }
+    return CView::OnMouseWheel(flags, delta, pt);
+}
+
+BOOL CScrollView::WheelScroll(int which, int delta) {
+    if (!IsScrollBarShown(which)) return FALSE;
+    const int step = std::max(1, m_bars[which]->singleStep());
+    const long lines = std::max(1, QApplication::wheelScrollLines());
+    long& rest = m_wheel_rest[which];
+    rest += static_cast<long>(delta) * lines * step;
+    const long pixels = rest / 120;
+    rest -= pixels * 120;
+    if (pixels == 0) return TRUE;
+    CPoint to = m_pos;
+    (which == SB_HORZ ? to.x : to.y) -= static_cast<int>(pixels);
+    ScrollToPosition(to);
+    return TRUE;
 }
 
 void CScrollView::update_bars(SIZE size) {

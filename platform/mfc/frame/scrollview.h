@@ -4,7 +4,11 @@
 // each side the window is too small for (the other bar's room counted), none
 // when the area fits, and scrolling moves the view's child windows by the
 // distance scrolled, so a form or dialog hosted in the view moves with the
-// bars. A resize keeps the position within the new limits. UI thread only.
+// bars. A resize keeps the position within the new limits. The mouse wheel
+// over the view or anything in it that does not take the wheel itself
+// scrolls: vertically, or horizontally with Shift held, for a sideways
+// wheel, or when only the horizontal bar is shown; Ctrl+wheel is left to
+// the parent. UI thread only.
 #include "mfc/frame/view.h"
 #include "mfc/wnd/gdi.h"
 
@@ -44,9 +48,15 @@ public:
     CSize GetCoverSize() const;
     // The thickness of a scroll bar.
     static int bar_thickness();
+    // Scrolls bar SB_HORZ or SB_VERT by a wheel turn of delta (120 a notch,
+    // positive away from the user: up or left), the system's lines a notch
+    // of the bar's small step; parts of a notch add up. FALSE when that bar
+    // is not shown (nothing scrolled).
+    BOOL WheelScroll(int bar, int delta);
 
 protected:
     afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint pt);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -61,5 +71,6 @@ private:
     CSize m_limit{0, 0};
     QScrollBar* m_bars[2] = {nullptr, nullptr};
     bool m_updating = false;
+    long m_wheel_rest[2] = {0, 0};  // wheel distance not yet scrolled, in 1/120 pixels
     QObject* m_keeper = nullptr;  // keeps the bars on top; the widget's
 };

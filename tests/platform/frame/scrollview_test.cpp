@@ -1,7 +1,11 @@
 // A form larger than its view: the view gets a scroll bar on each side the
 // form does not fit (none when it fits), the form moves with the bars, and
-// growing the view takes the bars away and brings the form back.
+// growing the view takes the bars away and brings the form back; the mouse
+// wheel over the form scrolls it.
+#include <QApplication>
 #include <QScrollBar>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +141,58 @@ TEST_F(Scroll, TheBarsStayOnTopAndDraggingThemMovesTheForm) {
     v->setValue(15);
     EXPECT_EQ(view->GetScrollPosition(), CPoint(25, 15));
     EXPECT_EQ(form_place(), CPoint(-25, -15));
+}
+
+// Real wheel events over the form (and over its button), as the user turns
+// the wheel: each notch scrolls the system's lines of the bar's small step.
+TEST_F(Scroll, TheWheelOverTheFormScrollsIt) {
+    QWidget* fw = mx::table_get(form.m_hWnd)->widget.data();
+    CWnd* button = form.GetDlgItem(1);
+    ASSERT_NE(button, nullptr);
+    QWidget* bw = mx::table_get(button->m_hWnd)->widget.data();
+    auto turn = [](QWidget* w, QPoint angle, Qt::KeyboardModifiers mods) {
+        const QPointF at(5, 5);
+        QWheelEvent e(at, w->mapToGlobal(at), QPoint(), angle, Qt::NoButton, mods, Qt::NoScrollPhase, false);
+        // As the window system delivers it (and as QTest sends keys):
+        // handed up from the widget under the pointer to the parents
+        // until one takes it.
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        QApplication::instance()->notify(w, &e);
+        mxtest::pump();
+    };
+    const struct Case {
+        const char* name;
+        int dx, dy;  // the view's size less the form's
+        bool onbutton;
+        QPoint angle;
+        Qt::KeyboardModifiers mods;
+        int notchesx, notchesy;  // notches scrolled right and down
+    } cases[] = {
+        {"down a notch", -150, -100, false, QPoint(0, -120), Qt::NoModifier, 0, 1},
+        {"down over the button", -150, -100, true, QPoint(0, -120), Qt::NoModifier, 0, 1},
+        {"two half notches make one", -150, -100, false, QPoint(0, -60), Qt::NoModifier, 0, 1},
+        {"up at the top stays", -150, -100, false, QPoint(0, 120), Qt::NoModifier, 0, 0},
+        {"shift scrolls sideways", -150, -100, false, QPoint(0, -120), Qt::ShiftModifier, 1, 0},
+        {"a sideways wheel", -150, -100, false, QPoint(-120, 0), Qt::NoModifier, 1, 0},
+        {"only a horizontal bar", -150, 100, false, QPoint(0, -120), Qt::NoModifier, 1, 0},
+        {"ctrl is not a scroll", -150, -100, false, QPoint(0, -120), Qt::ControlModifier, 0, 0},
+        {"nothing to scroll", 100, 100, false, QPoint(0, -120), Qt::NoModifier, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_view(need.cx + c.dx, need.cy + c.dy);
+        view->ScrollToPosition(CPoint(0, 0));
+        turn(c.onbutton ? bw : fw, c.angle, c.mods);
+        if (c.angle.y() == -60) turn(fw, c.angle, c.mods);  // the second half
+        QWidget* vw = mx::table_get(view->m_hWnd)->widget.data();
+        auto* h = vw->findChild<QScrollBar*>(QStringLiteral("mx_hscroll"));
+        auto* v = vw->findChild<QScrollBar*>(QStringLiteral("mx_vscroll"));
+        ASSERT_TRUE(h && v);
+        const int lines = QApplication::wheelScrollLines();
+        const CPoint want(c.notchesx ? lines * h->singleStep() : 0, c.notchesy ? lines * v->singleStep() : 0);
+        EXPECT_EQ(view->GetScrollPosition(), want);
+        EXPECT_EQ(form_place(), CPoint(-want.x, -want.y));
+    }
 }
 
 TEST_F(Scroll, TheCoverSizeIsTheFormOrTheVisibleAreaWhereLarger) {
