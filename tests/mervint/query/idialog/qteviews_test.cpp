@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "mfc/wnd/controls/imagelist_qt.h"
 #include "qtefix.h"
 #include "udexpr/cviewmacdlg.h"
 
@@ -88,6 +89,22 @@ TEST_F(QteViews, TreeAndListFromTheFiles) {
     EXPECT_EQ(text(a->usergroup), "User-defined Expressions");
     EXPECT_EQ(children(a->usergroup).size(), 2u);
     EXPECT_EQ(children(nullptr).size(), 6u);
+}
+
+// The images of the tree and the list: the check-box icons 151, 156, 353
+// and 441 (not the page tabs' icons, whose name the class also has).
+TEST_F(QteViews, TreeImagesAreTheCheckBoxIcons) {
+    const auto icons = [](std::initializer_list<UINT> ids) {
+        CImageList l;
+        l.Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1);
+        for (UINT id : ids) l.Add(AfxLoadIconRes(id));
+        return mx::imagelist_get(l.GetSafeHandle())->images;
+    };
+    const std::vector<QImage> boxes = icons({151, 156, 353, 441});
+    ASSERT_EQ(boxes.size(), 4u);
+    ASSERT_NE(boxes, icons({198, 3521, 292, 3520}));
+    ASSERT_NE(a->images.GetSafeHandle(), nullptr);
+    EXPECT_EQ(mx::imagelist_get(a->images.GetSafeHandle())->images, boxes);
 }
 
 TEST_F(QteViews, ClicksCheckAndTheSelectionListFollows) {
