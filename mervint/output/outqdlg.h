@@ -10,8 +10,9 @@
 // grid once, from timer 18 a second after it opens. Continue acknowledges
 // the picked rows' newer keys (cwebtask::setclientdata), runs their local
 // output actions (the global state's executor, outexec.h) behind a
-// progress window, brings the output's ribbon tab to front and ends the
-// dialog; with nothing picked it acknowledges the newest keys. The
+// progress window, brings the output's window and ribbon tab to front and
+// ends the dialog (showpicked focuses the window's view after it); with
+// nothing picked it acknowledges the newest keys. The
 // new-outputs marker "progfile" is deleted only when an acknowledgement
 // was answered 0. A lost connection (-10) stops the downloads with a
 // warning. Enter does nothing; Escape and the close box end the dialog.
@@ -63,6 +64,11 @@ public:
     int refresh(const char* path, int aggflag);
     // Continue: see the header. Ends the dialog with IDOK.
     void oncontinue();
+    // After the dialog (DoModal returned): the window of the last picked
+    // kind (output sheet or worksheet) in front with its view focused, which
+    // cannot take the focus while the dialog holds the main window disabled.
+    // Nothing when Continue picked nothing.
+    void showpicked() const;
     // The column widths from the grid's client width.
     void setcolwidths();
     // 1 when a file has data and one of them a work line.
@@ -100,6 +106,7 @@ private:
     char aggoutq_[kpath] = {};
     int closed_ = 0;
     int mode_ = 0;
+    int picked_ = 0;  // the last picked kind of Continue: 1 sheet, 2 worksheet
     outq::model model_;
     tardialoglist<kanchors> resizer_{this};
     coutqgrid grid_{this};

@@ -63,19 +63,31 @@ outcome runpick(ccmdexec& exec, const pick& p, const outq::row& m, clpd* pd) {
     return o;
 }
 
-// The ribbon restored and the tab of the last picked kind (1 sheet, 2
-// worksheet) in front; the interface counts as ready.
+// The ribbon restored and the window of the last picked kind (1 sheet, 2
+// worksheet) in front with its view focused and its tab shown; the
+// interface counts as ready. The window is brought forward here: the tab's
+// switch alone does it only when the tab changes, and would leave another
+// window in front under the output's tab when that tab was shown already.
 void showribbon(int lastkind) {
     glob.uiready = 1;
     cmfcribbonbar* bar = theapp.getribbon();
     if (!bar) return;
     if (bar->IsMinimized()) bar->ToggleMimimizeState();
-    const int cat = lastkind == 1 ? glob.ribboncategory.output : lastkind == 2 ? glob.ribboncategory.worksheet : -1;
-    if (cat < 0) return;
-    if (CMFCRibbonCategory* c = bar->GetCategory(cat)) bar->SetActiveCategory(c);
+    if (lastkind == 1)
+        theapp.showoutputfrm();
+    else if (lastkind == 2)
+        theapp.showworksheetfrm();
 }
 
 }  // namespace
+
+void coutqmngrdlg::showpicked() const {
+    CDocTemplate* t = picked_ == 1 ? theapp.outputtemplate() : picked_ == 2 ? theapp.worksheettemplate() : nullptr;
+    CFrameWnd* f = t ? theapp.findframe(t) : nullptr;
+    if (!f || !f->m_hWnd) return;
+    showribbon(picked_);
+    if (CView* v = f->GetActiveView(); v && v->m_hWnd) v->SetFocus();
+}
 
 int coutqmngrdlg::acknowledge(const char* key, int q) {
     cwebtask* web = glob.webtask();
@@ -135,6 +147,7 @@ void coutqmngrdlg::oncontinue() {
         if (shown) pd.DestroyWindow();
     }
     showribbon(lastkind);
+    picked_ = lastkind;
     if (acked) {
         // The notifier's new-outputs marker.
         char marker[2 * cglob::kfolder];

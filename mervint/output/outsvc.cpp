@@ -34,7 +34,9 @@ public:
     int outqueuedlg(const char* outq, const char* aggoutq, int flag, CWnd* parent) override {
         installobjects();
         coutqmngrdlg dlg(outq, aggoutq, flag, parent);
-        return static_cast<int>(dlg.DoModal());
+        const int rc = static_cast<int>(dlg.DoModal());
+        if (rc == IDOK) dlg.showpicked();
+        return rc;
     }
 
 private:

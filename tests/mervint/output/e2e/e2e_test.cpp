@@ -273,4 +273,49 @@ TEST_F(RoadTest, DroppedDownloadIsAConnectionLoss) {
     EXPECT_EQ(view->dlg.tab.getcount(), 0) << "nothing shown";
 }
 
+
+// Another window of the main frame, in front under the output view's tab
+// as the start-up left the query window: the tab's switch alone would not
+// bring the output window forward, as its tab shows already.
+class OtherView : public CView {
+    DECLARE_DYNCREATE(OtherView)
+protected:
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(OtherView, CView)
+
+// Continue brings the window of the output forward with its view focused
+// and its tab shown, also when the output's tab showed already over
+// another window, and leaves no pick of the user's for the next window to
+// get the focus.
+TEST_F(RoadTest, ContinueBringsTheOutputWindowForward) {
+    CMultiDocTemplate other(IDR_MAINFRM, RUNTIME_CLASS(CDocument), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(OtherView));
+    CDocument* doc = other.OpenDocumentFile(nullptr, TRUE);
+    ASSERT_NE(doc, nullptr);
+    mxtest::pump();
+    auto* otherframe = dynamic_cast<CMDIChildWnd*>(frame->MDIGetActive());
+    ASSERT_NE(otherframe, nullptr);
+    ASSERT_NE(otherframe, view->GetParentFrame());
+    cmfcribbonbar* bar = app.getribbon();
+    ASSERT_NE(bar, nullptr);
+    CMFCRibbonCategory* outputtab = bar->GetCategory(glob.ribboncategory.output);
+    ASSERT_TRUE(bar->SetActiveCategory(outputtab));
+    frame->MDIActivate(otherframe);
+    mxtest::pump();
+    ASSERT_EQ(frame->MDIGetActive(), otherframe);
+    ASSERT_EQ(bar->GetActiveCategory(), outputtab);
+    newoutputs([&](coutqmngrdlg& d, HWND h) {
+        ASSERT_EQ(d.grid().GetRowCount(), 2u);
+        mxtest::click(h, coutqmngrdlg::kcontinue);
+    });
+    ASSERT_EQ(view->dlg.tab.getcount(), 2);
+    EXPECT_EQ(frame->MDIGetActive(), view->GetParentFrame()) << "the output window in front";
+    EXPECT_EQ(bar->GetActiveCategory(), outputtab);
+    CWnd* focus = CWnd::GetFocus();
+    EXPECT_TRUE(focus && (focus == view || view->IsChild(focus))) << "the output view holds the focus";
+    EXPECT_EQ(glob.nocatswitch, 0) << "no pick of the user's left for the next window";
+    doc->OnCloseDocument();
+    mxtest::pump();
+}
+
 }  // namespace
