@@ -241,6 +241,7 @@ protected:
     CString m_strWindowsDlgMenuText;
     BOOL m_bShowWindowsDlgAlways = FALSE;
     BOOL m_bShowWindowsDlgHelpButton = FALSE;
+    // Ends a child frame's print preview before the frame closes.
     afx_msg void OnClose();
     DECLARE_MESSAGE_MAP()
 };

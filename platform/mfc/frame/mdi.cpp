@@ -284,6 +284,11 @@ void CMDIFrameWndEx::OnClose() {
                                           static_cast<int>(wp.showCmd));
             app->SaveCustomState();
         }
+    // A child's print preview ends first, as its Close button ends it: the
+    // preview's printer and job do not outlive the windows that close.
+    if (QMdiArea* a = mx::area_of(m_hWndMDIClient))
+        for (QMdiSubWindow* s : a->subWindowList())
+            if (CMDIChildWnd* c = mx::live_child(s); c && c->IsPrintPreview()) c->close_preview();
     CFrameWnd::OnClose();
 }
 

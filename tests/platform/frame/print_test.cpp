@@ -564,6 +564,36 @@ TEST_F(Preview, FrameCommandsReachThePreview) {
     f->DestroyWindow();
 }
 
+// A main frame closed while one of its child windows shows a print
+// preview (its close box, or Exit that asks it to close) ends the preview
+// first, its printer and job released, then closes.
+TEST_F(Preview, ClosingTheMainFrameEndsAChildsPreview) {
+    auto* main = new CMDIFrameWndEx;
+    ASSERT_TRUE(main->LoadFrame(IDR_MAINFRM));
+    main->ShowWindow(SW_SHOW);
+    CMultiDocTemplate t(IDR_PREVIEW_FIXTURE, RUNTIME_CLASS(TitledDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(RecView));
+    CWinApp* app = AfxGetApp();
+    CWnd* old_main = app ? app->m_pMainWnd : nullptr;
+    // The child frames find their MDI frame as the main window.
+    if (app) app->m_pMainWnd = main;
+    CDocument* d = t.OpenDocumentFile(nullptr, TRUE);
+    if (app) app->m_pMainWnd = old_main;
+    ASSERT_NE(d, nullptr);
+    POSITION pos = d->GetFirstViewPosition();
+    CView* v = d->GetNextView(pos);
+    ASSERT_NE(v, nullptr);
+    CFrameWnd* child = v->GetParentFrame();
+    mxtest::responder r({});
+    v->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    ASSERT_TRUE(child->IsPrintPreview());
+    g_calls.clear();
+    HWND h = main->m_hWnd;
+    ASSERT_TRUE(mxtest::close_box(h));
+    mxtest::pump();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"endpreview", "end"}));
+    EXPECT_FALSE(::IsWindow(h)) << "the frame closed";
+}
+
 // ---- a preview in a temporary frame standing in for the main window ---------
 
 CSingleDocTemplate* g_preview_template = nullptr;
