@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -320,7 +321,7 @@ source pricesource() {
             }};
 }
 
-enum family { identity, annual, interim, prices, aggregate, indexnums, stockchart };
+enum family { identity, annual, interim, prices, aggregate, indexnums, stockchart, ownership, products };
 
 family familyof(const std::string& v) {
     auto is = [&v](const char* w) { return strcasecmp(v.c_str(), w) == 0; };
@@ -333,6 +334,10 @@ family familyof(const std::string& v) {
         is("QueryOnCSINDASStatements") || is("QueryOnFinanceDataAvailability"))
         return annual;
     if (is("QueryOnStockPricesAndRatios")) return prices;
+    if (is("QueryOnOwnerShip")) return ownership;
+    if (v.rfind("QueryOnProductData", 0) == 0 || v.rfind("QueryOnRawMaterialData", 0) == 0 || is("QueryOnProductNames") ||
+        is("QueryOnRawMaterialNames"))
+        return products;
     return identity;
 }
 
@@ -465,6 +470,134 @@ answer companies(const std::string& command, const std::string& base, family f) 
     a.sheet = a.ok;
     if (!a.ok) a.error = "The result could not be written";
     return a;
+}
+
+// The words of a list "a|b|c" (blanks around each trimmed, empty ones
+// dropped).
+std::vector<std::string> words(const std::string& list) {
+    std::vector<std::string> out;
+    std::size_t b = 0;
+    while (b <= list.size()) {
+        std::size_t e = list.find('|', b);
+        if (e == std::string::npos) e = list.size();
+        std::string w = list.substr(b, e - b);
+        while (!w.empty() && w.front() == ' ') w.erase(0, 1);
+        while (!w.empty() && w.back() == ' ') w.pop_back();
+        if (!w.empty()) out.push_back(w);
+        b = e + 1;
+    }
+    return out;
+}
+
+// A level code of a picker ("020000000000", "0201*") as the prefix the
+// codes under it share: the subtree mark and the zero levels dropped.
+std::string levelprefix(std::string code) {
+    if (!code.empty() && code.back() == '*') code.pop_back();
+    while (code.size() >= 2 && code.compare(code.size() - 2, 2, "00") == 0) code.erase(code.size() - 2);
+    return code;
+}
+
+bool underany(const std::string& code, const std::vector<std::string>& prefixes) {
+    for (const std::string& p : prefixes)
+        if (code.rfind(p, 0) == 0) return true;
+    return false;
+}
+
+// A two-digit level code: "0" + the position from 1 ("03").
+std::string level(std::size_t at) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%02zu", at + 1);
+    return b;
+}
+
+answer sheetanswer(const std::string& command, const std::string& base, const table& t) {
+    answer a;
+    a.kind = "Company Sheet";
+    a.title = verb(command);
+    a.ok = a.sheet = writesheet(base, t);
+    if (!a.ok) a.error = "The result could not be written";
+    return a;
+}
+
+// "QueryOnOwnerShip -ownercodes{...}": the companies of the ownership
+// groups picked (the group of owner class k is "0k" and zero levels, as
+// the demo's mrown.dt codes them), with their ownership class; without a
+// group, the identity columns the command names.
+answer ownershipgroups(const std::string& command, const std::string& base) {
+    const demodb::db& d = demodb::get();
+    std::string list;
+    option(command, "-ownercodes", list);
+    std::vector<std::string> prefixes;
+    for (const std::string& w : words(list)) prefixes.push_back(levelprefix(w));
+    if (prefixes.empty()) return companies(command, base, identity);  // no group: the identity columns
+    std::vector<column> cols = identitycols("ownership", false);
+    std::vector<std::size_t> rows;
+    for (std::size_t c : chosen(command))
+        if (underany(level(static_cast<std::size_t>(d.companies[c].owner)), prefixes)) rows.push_back(c);
+    return sheetanswer(command, base, companytable(rows, cols));
+}
+
+// The product and raw-material queries: the products the command picks
+// by level code ("-codes{0101|02*}": products "01kk", raw materials
+// "02kk", k their place from 1, as the demo's mrprcod.dt codes them) or
+// by name ("-names{...}"), within the category asked ("-category{1}"
+// products, 2 raw materials); one row per company with a plant of one of
+// them: the names it makes (or uses) and their capacity summed; a
+// command that names none gets the identity columns it names.
+answer productplants(const std::string& command, const std::string& base) {
+    const demodb::db& d = demodb::get();
+    const std::string v = verb(command);
+    std::string cat;
+    option(command, "-category", cat);
+    const bool raw = cat == "2" || v.find("RawMaterial") != std::string::npos;
+    std::string codes, names;
+    option(command, "-codes", codes);
+    option(command, "-names", names);
+    std::vector<std::string> prefixes;
+    for (const std::string& w : words(codes)) prefixes.push_back(levelprefix(w));
+    const std::vector<std::string> wanted = words(names);
+    std::vector<bool> picked(d.products.size(), false);
+    std::size_t k[2] = {0, 0};
+    bool any = false;
+    for (std::size_t p = 0; p < d.products.size(); ++p) {
+        const demodb::product& pr = d.products[p];
+        const std::string code = (pr.raw ? "02" : "01") + level(k[pr.raw ? 1 : 0]++);
+        bool byname = false;
+        for (const std::string& n : wanted) byname = byname || strcasecmp(n.c_str(), pr.name.c_str()) == 0;
+        picked[p] = pr.raw == raw && (underany(code, prefixes) || byname);
+        any = any || picked[p];
+    }
+    if (prefixes.empty() && wanted.empty()) return companies(command, base, identity);  // none named
+    if (!any) return {false, v + ": no product of the demo chosen", "", "", false};
+    const std::string what = raw ? "Raw Materials" : "Products";
+    std::vector<std::size_t> rows;
+    std::vector<std::string> made;
+    std::vector<double> capacity;
+    for (std::size_t c : chosen(command)) {
+        std::string list;
+        double sum = 0;
+        bool has = false;
+        for (const demodb::plant& pl : d.plants) {
+            if (pl.cocode != d.companies[c].code || !picked[static_cast<std::size_t>(pl.product)]) continue;
+            const std::string& n = d.products[static_cast<std::size_t>(pl.product)].name;
+            if (list.find(n) == std::string::npos) list += (list.empty() ? "" : ", ") + n;
+            sum += pl.capacity;
+            has = true;
+        }
+        if (!has) continue;
+        rows.push_back(c);
+        made.push_back(list);
+        capacity.push_back(std::round(sum * 100.0) / 100.0);
+    }
+    std::vector<column> cols = {
+        {raw ? "raw_material" : "product", what, [&rows, &made](std::size_t c) {
+             return txt(made[static_cast<std::size_t>(std::find(rows.begin(), rows.end(), c) - rows.begin())]);
+         }}};
+    if (!raw)
+        cols.push_back({"capacity", "Capacity", [&rows, &capacity](std::size_t c) {
+                            return numc(capacity[static_cast<std::size_t>(std::find(rows.begin(), rows.end(), c) - rows.begin())]);
+                        }});
+    return sheetanswer(command, base, companytable(rows, cols));
 }
 
 // Sums of annual (or interim) indicators by industry.
@@ -668,6 +801,8 @@ answer query(const std::string& command, const std::string& base) {
         case aggregate: return aggregates(command, base);
         case indexnums: return indexnumbers(command, base);
         case stockchart: return chartprices(command, base);
+        case ownership: return ownershipgroups(command, base);
+        case products: return productplants(command, base);
         default: return companies(command, base, familyof(v));
     }
 }

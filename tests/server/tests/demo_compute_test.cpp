@@ -372,3 +372,70 @@ TEST_F(DemoAnswers, RowsNamedByTheirDescriptionsAndTheirRanges) {
     ASSERT_EQ(f[2].size(), 3u);
     EXPECT_EQ(f[2][2], num2(db().annual[22][9][ann("pat")]));
 }
+
+// The group dialogs' ownership query: the companies of the groups picked
+// (a single code and a subtree), with their ownership class; a product
+// query by level code, by name and for raw materials: the companies with a
+// plant of the products, their capacity summed; a code the demo lacks is
+// NOTOK with the reason.
+TEST_F(DemoAnswers, OwnershipGroupsAndProductsPickTheirCompanies) {
+    struct tcase {
+        const char* what;
+        const char* command;
+        std::function<bool(const demodb::company&)> has;  // the companies of the answer
+        std::vector<std::string> heads;                   // the headings after the name
+        std::function<std::vector<std::string>(const demodb::company&)> cells;
+    };
+    auto owners = [](const demodb::company& c) { return std::vector<std::string>{db().owners[c.owner]}; };
+    auto plants = [](std::size_t product) {
+        return [product](const demodb::company& c) {
+            for (const auto& p : db().plants)
+                if (p.cocode == c.code && static_cast<std::size_t>(p.product) == product) return true;
+            return false;
+        };
+    };
+    auto capacity = [](std::size_t product) {
+        return [product](const demodb::company& c) {
+            double sum = 0;
+            for (const auto& p : db().plants)
+                if (p.cocode == c.code && static_cast<std::size_t>(p.product) == product) sum += p.capacity;
+            return std::vector<std::string>{db().products[product].name, num2(std::round(sum * 100) / 100)};
+        };
+    };
+    const tcase cases[] = {
+        {"ownership: a group and a subtree",
+         "QueryOnOwnerShip -l{o} -ol{x} -ownercodes{020000000000|05*}  -awstmpl{own.rcs|1} -refyear{L} -showall{0} "
+         "-repeatcompinaws{0}",
+         [](const demodb::company& c) { return c.owner == 1 || c.owner == 4; }, {"Ownership"}, owners},
+        {"products: the first product by its level code",
+         "QueryOnProductDataNonClubbed -l{o} -ol{x} -category{1} -club{0} -codes{0101000000} -exprlist{} "
+         "-refyear{L} -outyear{AP}",
+         plants(0), {"Products", "Capacity"}, capacity(0)},
+        {"products: the fifth product by its name",
+         "QueryOnProductNames -l{o} -ol{x}  -category{1} -names{PORTLAND CEMENT} -exprlist{} -refyear{L}", plants(4),
+         {"Products", "Capacity"}, capacity(4)},
+        {"raw materials: the first by its level code",
+         "QueryOnRawMaterialDataNonClubbed -l{o} -ol{x} -category{2} -club{0} -codes{0201} -exprlist{}", plants(10),
+         {"Raw Materials"}, [](const demodb::company&) { return std::vector<std::string>{db().products[10].name}; }},
+    };
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const standin::QueueRecord rec = ask(c.command);
+        ASSERT_EQ(rec.status, "OK") << rec.errormsg;
+        const grid g = sheet(rec);
+        ASSERT_GE(g.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(g[1].begin() + 2, g[1].end()), c.heads);
+        grid want;
+        for (const auto& co : db().companies)
+            if (c.has(co)) {
+                want.push_back({std::to_string(co.code), co.name});
+                for (const std::string& s : c.cells(co)) want.back().push_back(s);
+            }
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(grid(g.begin() + 2, g.end()), want);
+    }
+    const auto none = ask("QueryOnProductDataNonClubbed -l{o} -ol{x} -category{1} -club{0} -codes{0199}");
+    EXPECT_EQ(none.status, "NOTOK");
+    EXPECT_NE(none.errormsg.find("no product"), std::string::npos) << none.errormsg;
+}
+
