@@ -437,6 +437,18 @@ void Brain::answer(QueueRecord& rec) {
         finish("OK", "");
         return;
     }
+    if (strcasecmp(verb.c_str(), "UserExprCmd") == 0) {
+        // The server's copy of the user's expressions, which the query
+        // pages download again when refreshed.
+        const democompute::answer a = democompute::userexprcmd(rec.command, root_ + "/files/usermac/usermac");
+        finish(a.ok ? "OK" : "NOTOK", a.error);
+        return;
+    }
+    if (strcasecmp(verb.c_str(), "ClearSheet") == 0) {
+        const democompute::answer a = democompute::clearsheet(rec.command, root_ + "/results");
+        finish(a.ok ? "OK" : "NOTOK", a.error);
+        return;
+    }
     if (rec.command.find("-op") != std::string::npos) {
         finish("OK", "");  // the user-file store was changed when it came
         return;
@@ -649,7 +661,14 @@ Reply Brain::download(const Recorded& req, const std::string& loginid) {
     }
     if (type == "pendstatus") {
         Reply r;
-        r.body = reply_file({{"PENDSTATUS", pending_[trim(guide)] ? "YES" : "NO"}});
+        // Computed answers: commands of the guide's verb still in the queue
+        // are pending.
+        bool pending = pending_[trim(guide)];
+        for (const auto* qu : {&normq_, &aggq_})
+            for (const auto& rec : *qu)
+                pending = pending || (compute_ && rec.status != "OK" && rec.status != "NOTOK" &&
+                                      strcasecmp(democompute::verb(rec.command).c_str(), trim(guide).c_str()) == 0);
+        r.body = reply_file({{"PENDSTATUS", pending ? "YES" : "NO"}});
         return r;
     }
     if (type == "version") {

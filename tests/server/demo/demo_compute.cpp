@@ -8,11 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <vector>
 
 #include "server/demo/demo_db.h"
+#include "expr/cfenc.h"
 #include "fields/ffvf.h"
 #include "rcs/wrcs.h"
 
@@ -783,6 +786,119 @@ std::vector<int> setcompanies(const std::string& code, bool* found) {
     }
     if (found) *found = true;
     return out;
+}
+
+answer clearsheet(const std::string& command, const std::string& dir) {
+    answer a;
+    std::string name;
+    option(command, "-rcsname", name);
+    for (const char* ext : {".f", ".v", ".F", ".V"})
+        if (name.size() > 2 && name.compare(name.size() - 2, 2, ext) == 0) name.erase(name.size() - 2);
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..") {
+        a.error = "ClearSheet: no output sheet named";
+        return a;
+    }
+    table t;
+    layout l;
+    if (!readsheet(dir + "/" + name, t, l)) {
+        a.error = "ClearSheet: no output sheet named \"" + name + "\"";
+        return a;
+    }
+    t.resize(std::min(t.size(), static_cast<std::size_t>(std::max(0, l.fr))));
+    for (auto& row : t) row.resize(std::min(row.size(), static_cast<std::size_t>(std::max(0, l.fc))));
+    a.ok = writesheet(dir + "/" + name, t, l);
+    if (!a.ok) a.error = "ClearSheet: the sheet could not be written";
+    return a;
+}
+
+std::string umafile(const std::string& type) {
+    if (type.empty() || type.size() > 40 || type.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") != std::string::npos)
+        return "";
+    if (strcasecmp(type.c_str(), "finagg") == 0) return "aggfinu.uma";
+    if (strcasecmp(type.c_str(), "itmagg") == 0) return "aggitmu.uma";
+    return type + "u.uma";
+}
+
+answer userexprcmd(const std::string& command, const std::string& dir) {
+    answer a;
+    std::string op, type, name;
+    option(command, "-op", op);
+    option(command, "-type", type);
+    option(command, "-macname", name);
+    const std::string file = umafile(type);
+    if (file.empty()) {
+        a.error = "UserExprCmd: no expression type (-type) the server keeps";
+        return a;
+    }
+    const bool add = strcasecmp(op.c_str(), "add") == 0, del = strcasecmp(op.c_str(), "delete") == 0,
+               clear = strcasecmp(op.c_str(), "clearall") == 0;
+    if (!add && !del && !clear) {
+        a.error = "UserExprCmd: the operation \"" + op + "\" is not add, delete or clearall";
+        return a;
+    }
+    if ((add || del) && name.empty()) {
+        a.error = "UserExprCmd: no expression name (-macname)";
+        return a;
+    }
+    std::string desc, value, unit;
+    option(command, "-macdesc", desc);
+    option(command, "-macvalue", value);
+    option(command, "-macunit", unit);
+    if (add && (desc.empty() || value.empty())) {
+        a.error = "UserExprCmd: an expression needs a description and a definition";
+        return a;
+    }
+    // The copy through the scrambling table (its own inverse), one record
+    // a line.
+    unsigned char table[256];
+    cfenctable(table, kCfencSeed);
+    auto through = [&table](std::string s) {
+        for (char& ch : s) ch = static_cast<char>(table[static_cast<unsigned char>(ch)]);
+        return s;
+    };
+    const std::string path = dir + "/" + file;
+    std::vector<std::string> lines;
+    if (!clear) {
+        std::ifstream in(path, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        text = through(text);
+        std::size_t b = 0;
+        while (b < text.size()) {
+            std::size_t e = text.find('\n', b);
+            if (e == std::string::npos) e = text.size();
+            std::string line = text.substr(b, e - b);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            std::string has;
+            const bool same = option(line, "-Name", has) && strcasecmp(has.c_str(), name.c_str()) == 0;
+            if (!line.empty() && !same) lines.push_back(line);
+            b = e + 1;
+        }
+    }
+    if (add) {
+        std::string line = "-Desc{" + desc + "} -Name{" + name + "} -Value{" + value + "} -Unit{" + unit + "}";
+        if (command.find("-maskcheck{") != std::string::npos) line += " -maskcheck{BSE~NSE}";
+        lines.push_back(line);
+    }
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::string temp = path + ".new";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << through(text);
+        if (!out.flush()) {
+            a.error = "UserExprCmd: the expressions could not be stored";
+            return a;
+        }
+    }
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        a.error = "UserExprCmd: the expressions could not be stored";
+        return a;
+    }
+    a.ok = true;
+    return a;
 }
 
 std::string verb(const std::string& command) {

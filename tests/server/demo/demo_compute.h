@@ -35,6 +35,23 @@ answer query(const std::string& command, const std::string& base);
 // "MakeOntopSheet" named): ok, or the error.
 answer sheetcmd(const std::string& command, const std::string& base);
 
+// "ClearSheet -rcsname{x}": the result sheet x (in folder dir; a ".f" or
+// ".v" ending ignored) loses every row and column but its fixed ones, as
+// the client's grid empties itself. ok, or the error.
+answer clearsheet(const std::string& command, const std::string& dir);
+
+// Carries out "UserExprCmd -op{add|delete|clearall} ... -type{T}" on the
+// server's copy of the user's expressions of kind T: the scrambled ".uma"
+// file in folder dir that the page downloads as "usermac/<file>" ("finu.uma"
+// for "fin", "aggfinu.uma" for "finagg", T + "u.uma" otherwise). An add
+// replaces a record of the same name (case ignored); a delete of a name
+// the copy lacks changes nothing. ok, or the error.
+answer userexprcmd(const std::string& command, const std::string& dir);
+
+// The file of the user's expressions of kind type ("" for a type that
+// cannot name a file).
+std::string umafile(const std::string& type);
+
 // The verb of a command (its first word).
 std::string verb(const std::string& command);
 

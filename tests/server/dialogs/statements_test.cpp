@@ -2,13 +2,16 @@
 // "Sales" ticked in the indicator tree of the demo's list, the default
 // years kept, the query sent; the stand-in answers from the demo
 // database, Continue downloads the sheet and the output view shows every
-// demo company with its sales of the latest year.
+// demo company with its sales of the latest year; "Clear All" on that
+// sheet clears it on the server too.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "demofix.h"
+#include "fields/ffvf.h"
+#include "rcs/wrcs.h"
 #include "fingov/findlg.h"
 #include "server/demo/demo_db.h"
 
@@ -55,6 +58,39 @@ TEST_F(AnnualDemo, SalesOfTheLatestYearForEveryCompany) {
         ASSERT_NE(r, nullptr) << co.name;
         EXPECT_NEAR(demofix::number(r->at(col)), d.annual[c].back()[sales], 0.005) << co.name;
     }
+}
+
+// "Clear All" on the sheet in front empties the grid and tells the server
+// ("ClearSheet" with the sheet's file name); the stand-in carries it out
+// on the stored sheet, so a later download of it is empty too.
+TEST_F(AnnualDemo, ClearEmptiesTheSheetHereAndOnTheServer) {
+    open(cfindlg::ktitle);
+    tick("Sales");
+    ASSERT_TRUE(mxtest::click(dlg->m_hWnd, cqdialog::knew));
+    fetch();
+    ASSERT_GT(shown().size(), 2u);
+    auto* g = dynamic_cast<coutdvgrid*>(coutview::get()->getontop());
+    ASSERT_NE(g, nullptr);
+    const std::string before = lastsent();
+    ASSERT_EQ(cvu::cmd(g, "clear"), 0);
+    EXPECT_EQ(g->GetRowCount(), 0u);
+    const std::string sent = lastsent();
+    ASSERT_NE(sent, before) << "nothing sent";
+    EXPECT_EQ(sent.rfind("ClearSheet -rcsname{dm", 0), 0u) << sent;
+    this->link.srv->brain().advance();
+    const auto q = this->link.srv->brain().queue();
+    ASSERT_FALSE(q.empty());
+    EXPECT_EQ(q.back().status, "OK") << q.back().errormsg;
+    // The stored sheet keeps its fixed rows and columns only.
+    std::string name = sent.substr(sent.find('{') + 1, sent.find('}') - sent.find('{') - 1);
+    if (const std::size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot);
+    const std::string base = this->link.srv->brain().root() + "/results/" + name;
+    chfvkv::cffvf store((base + ".f").c_str(), (base + ".v").c_str());
+    cwrcs stored(&store);
+    ASSERT_EQ(stored.load(), 0);
+    EXPECT_EQ(stored.nrows(), stored.getfixedrows());
+    EXPECT_EQ(stored.ncols(), stored.getfixedcols());
+    stored.save(0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "fields/ffvf.h"
 #include "rcs/wrcs.h"
 #include "server/demo/demo_db.h"
+#include "udexpr/umafile.h"
 
 using sttest::DemoSession;
 
@@ -439,3 +440,92 @@ TEST_F(DemoAnswers, OwnershipGroupsAndProductsPickTheirCompanies) {
     EXPECT_NE(none.errormsg.find("no product"), std::string::npos) << none.errormsg;
 }
 
+// The expression page's "UserExprCmd" commands change the server's copy
+// of the user's expressions of their kind, which the page's refresh
+// downloads ("usermac", "usermac/<file>") and reads through the
+// expression file reader; while one waits in the queue the page's
+// "pendstatus" question is answered "pending".
+TEST_F(DemoAnswers, UserExpressionCommandsChangeTheServersCopy) {
+    auto names = [this](const std::string& file) {
+        const auto got = gd("usermac", "usermac/" + file, "", "");
+        const std::string local = got.body.empty() ? "" : run.write(file, got.body);
+        std::vector<std::string> out;
+        for (const char* n : {"user_roa", "user_asset_turn", "user_growth", "user_agg_margin", "user_lev"}) {
+            char value[8000] = "", unit[40] = "";
+            if (!local.empty() && findnamevalue(value, sizeof value, unit, sizeof unit, n, local.c_str()) == 0)
+                out.push_back(std::string(n) + "=" + value + "|" + unit);
+        }
+        return out;
+    };
+    using strings = std::vector<std::string>;
+    const strings before = names("finu.uma");
+    ASSERT_EQ(before.size(), 2u) << "the demo user's two annual expressions";
+    const struct {
+        const char* what;
+        const char* command;
+        const char* file;
+        strings want;
+    } steps[] = {
+        {"add", "UserExprCmd -op{add} -macname{user_growth} -macdesc{Sales Growth} -macvalue{sales / 100} -macunit{%}  "
+                "-type{fin}",
+         "finu.uma", {before[0], before[1], "user_growth=sales / 100|%"}},
+        {"add again replaces", "UserExprCmd -op{add} -macname{user_growth} -macdesc{Sales Growth} -macvalue{sales / 10} "
+                               "-macunit{%}  -type{fin}",
+         "finu.uma", {before[0], before[1], "user_growth=sales / 10|%"}},
+        {"delete", "UserExprCmd -op{delete} -macname{user_roa} -type{fin}", "finu.uma",
+         {before[1], "user_growth=sales / 10|%"}},
+        {"delete of a name it lacks", "UserExprCmd -op{delete} -macname{user_none} -type{fin}", "finu.uma",
+         {before[1], "user_growth=sales / 10|%"}},
+        {"the aggregate page's kind", "UserExprCmd -op{add} -macname{user_lev} -macdesc{Leverage} -macvalue{borrowings} "
+                                      "-macunit{Times}  -type{finagg}",
+         "aggfinu.uma", {"user_agg_margin=pat / sales * 100|%", "user_lev=borrowings|Times"}},
+        {"clearall", "UserExprCmd -op{clearall} -type{fin}", "finu.uma", {}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        const standin::QueueRecord rec = ask(s.command);
+        EXPECT_EQ(rec.status, "OK") << rec.errormsg;
+        EXPECT_EQ(names(s.file), s.want);
+    }
+    // Refused: no kind, an unknown operation, an add without its definition.
+    for (const char* bad : {"UserExprCmd -op{add} -macname{x} -macdesc{X} -macvalue{sales} -macunit{%}",
+                            "UserExprCmd -op{rename} -macname{x} -type{fin}",
+                            "UserExprCmd -op{add} -macname{x} -macdesc{X} -type{fin}",
+                            "UserExprCmd -op{clearall} -type{../fin}"}) {
+        SCOPED_TRACE(bad);
+        const standin::QueueRecord rec = ask(bad);
+        EXPECT_EQ(rec.status, "NOTOK");
+        EXPECT_NE(rec.errormsg.find("UserExprCmd"), std::string::npos) << rec.errormsg;
+    }
+    // Pending while a command waits.
+    EXPECT_TRUE(sttest::has(gd("pendstatus", "", "", "UserExprCmd").body, "PENDSTATUS=NO"));
+    srv->brain().set_compute(true, 600000);
+    EXPECT_TRUE(sttest::has(send({"UserExprCmd -op{clearall} -type{itm}"}).body, "STATUS=OK"));
+    EXPECT_TRUE(sttest::has(gd("pendstatus", "", "", "UserExprCmd").body, "PENDSTATUS=YES"));
+    EXPECT_TRUE(sttest::has(gd("pendstatus", "", "", "UserSetsCmd").body, "PENDSTATUS=NO"));
+}
+
+// An output sheet's Clear sends "ClearSheet -rcsname{<file name>}": the
+// stored sheet keeps its fixed rows and columns only, so a later download
+// is empty too; a sheet the server lacks is NOTOK with the reason.
+TEST_F(DemoAnswers, ClearSheetEmptiesTheStoredSheet) {
+    const auto q = ask("QueryOnFinanceStatements -l{o} -ol{} -exprlist{sales|||@pat|||} -refyear{202503} "
+                       "-cocodes{101,102,103}");
+    ASSERT_EQ(q.status, "OK");
+    const std::string name = dataname(q);
+    ASSERT_EQ(sheet(q).size(), 5u);
+    for (const std::string& form : {name, name + ".f"}) {
+        SCOPED_TRACE(form);
+        const auto c = ask("ClearSheet -rcsname{" + form + "}");
+        EXPECT_EQ(c.status, "OK") << c.errormsg;
+        const grid g = sheet(q);
+        ASSERT_EQ(g.size(), 2u) << "the fixed rows only";
+        for (const auto& row : g) EXPECT_EQ(row.size(), 2u) << "the fixed columns only";
+    }
+    for (const char* bad : {"ClearSheet -rcsname{dm999999}", "ClearSheet -rcsname{../results/x}", "ClearSheet"}) {
+        SCOPED_TRACE(bad);
+        const auto c = ask(bad);
+        EXPECT_EQ(c.status, "NOTOK");
+        EXPECT_NE(c.errormsg.find("ClearSheet"), std::string::npos) << c.errormsg;
+    }
+}
