@@ -160,7 +160,7 @@ TEST_F(Roads, SheetCommandsReachTheServerAsTwoLines) {
         {"sort", "SortRows -fromrow{"},
         {"delete rows", "DeleteRows -info{"},
         {"rename", "RenameSheet -tabname{Sorted demo}"},
-        {"user set", "UserSetsCmd -op{saveuserset} -destpath{"},
+        {"user set", "UserSetsCmd -op{saveuserset} -destpath{usersets/roadset.psu} -filedesc{Road set}"},
     };
     std::string all;
     for (const auto& f : files) all += joined(f) + "--\n";

@@ -25,6 +25,9 @@
 //                                    focus); KEYS are characters and
 //                                    {Enter} {Tab} {Esc} {Up} {Down} {Left}
 //                                    {Right} {Home} {End} {Del} {Back} {F2}
+//   menu ID "CAPTION"                WM_COMMAND ID (a menu bar's command) to the
+//                                    topmost visible window whose caption holds
+//                                    CAPTION
 //   close ["CAPTION"]                WM_CLOSE to the modal window, else to the
 //                                    topmost visible dialog whose caption holds it
 //                                    ("main": the main window, its close box)

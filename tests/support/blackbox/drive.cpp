@@ -111,7 +111,7 @@ bool parse_number(const std::string& w, long* v) {
 
 const std::set<std::string>& builtin_words() {
     static const std::set<std::string> words = {"wait", "command", "tab",   "sweep", "click", "type", "key",
-                                                "snapshot", "mark", "pause", "exit", "ribbonclick", "close"};
+                                                "snapshot", "mark", "pause", "exit", "ribbonclick", "close", "menu"};
     return words;
 }
 
@@ -439,6 +439,18 @@ std::string do_action(const step& s, std::string* detail) {
             ::SendMessageA(parent, WM_COMMAND, MAKEWPARAM(static_cast<UINT>(n), BN_CLICKED), reinterpret_cast<LPARAM>(c));
         }
         return "";
+    }
+    if (v == "menu") {
+        if (args.size() != 2 || !parse_number(args[0], &n)) return "menu needs a command id and a caption";
+        std::vector<HWND> tops = visible_dialogs();
+        for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+            mx::window_record* r = mx::table_get(*it);
+            if (!r || !contains(r->text, args[1])) continue;
+            *detail = black_box_quote(r->text);
+            ::SendMessageA(*it, WM_COMMAND, MAKEWPARAM(static_cast<UINT>(n), 0), 0);
+            return "";
+        }
+        return "no visible window holding " + args[1];
     }
     if (v == "close") {
         HWND target = nullptr;

@@ -1,0 +1,205 @@
+// The drive's words for roads that cross windows (test builds only, with
+// MX_TEST_HOOKS), registered by a static object:
+//   select TOP LEFT BOTTOM RIGHT  the grid holding the focus selects the
+//                                 cells, its current cell the first, as a
+//                                 drag over them would
+//   gridcell ROW COL              the text of a cell of the grid holding
+//                                 the focus ("TEXT" of ROWSxCOLS)
+//   charts                        every visible chart window: the caption
+//                                 of the nearest window above it, then
+//                                 each series as
+//                                 TITLE[COUNT]=first values..last value
+//   outsheets                     the output view's sheets, newest first,
+//                                 by kind
+//   count ID "CAPTION"            the rows of list or grid control ID in a
+//                                 visible window whose caption holds
+//                                 CAPTION (a list's first column too)
+//   listselect ID FIRST LAST "CAPTION"  rows FIRST to LAST (-1: the last)
+//                                 of that list selected, the rest not
+// and the condition
+//   items ID N "CAPTION"          that control has at least N rows.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "chart/view/tchtchart.h"
+#include "core/svc/svcoutput.h"
+#include "grid/view/gxwnd.h"
+#include "mfc/wnd/afxwin.h"
+#include "mfc/wnd/controls.h"
+#include "mfc/wnd/listctrl.h"
+#include "mfc/wnd/qtbridge.h"
+#include "support/blackbox.h"
+#include "support/blackbox_drive.h"
+
+namespace {
+
+bool number(const std::string& w, long* v) {
+    char* end = nullptr;
+    *v = std::strtol(w.c_str(), &end, 0);
+    return !w.empty() && end && *end == '\0';
+}
+
+// The grid that holds the focus (the focused window or one of its
+// parents); null when none does.
+CGXGridCore* focusedgrid() {
+    for (CWnd* w = CWnd::GetFocus(); w; w = w->GetParent())
+        if (auto* g = dynamic_cast<CGXGridWnd*>(w)) return g;
+    return nullptr;
+}
+
+std::string select(const std::vector<std::string>& args, std::string* detail) {
+    long b[4] = {};
+    if (args.size() != 4) return "select needs top, left, bottom and right";
+    for (int i = 0; i < 4; ++i)
+        if (!number(args[i], &b[i]) || b[i] < 0) return "bad bound " + args[i];
+    CGXGridCore* g = focusedgrid();
+    if (!g) return "no grid holds the focus";
+    const ROWCOL rows = g->GetRowCount(), cols = g->GetColCount();
+    if (static_cast<ROWCOL>(b[2]) > rows || static_cast<ROWCOL>(b[3]) > cols || b[0] > b[2] || b[1] > b[3])
+        return "outside the grid";
+    const CGXRange range(static_cast<ROWCOL>(b[0]), static_cast<ROWCOL>(b[1]), static_cast<ROWCOL>(b[2]),
+                         static_cast<ROWCOL>(b[3]));
+    g->SetCurrentCell(range.top, range.left);
+    g->SelectRange(range, TRUE, TRUE);
+    *detail = "in " + std::to_string(rows) + "x" + std::to_string(cols);
+    return "";
+}
+
+std::string gridcell(const std::vector<std::string>& args, std::string* detail) {
+    long row = 0, col = 0;
+    if (args.size() != 2 || !number(args[0], &row) || !number(args[1], &col) || row < 0 || col < 0)
+        return "gridcell needs a row and a column";
+    CGXGridCore* g = focusedgrid();
+    if (!g) return "no grid holds the focus";
+    const ROWCOL rows = g->GetRowCount(), cols = g->GetColCount();
+    if (static_cast<ROWCOL>(row) > rows || static_cast<ROWCOL>(col) > cols) return "outside the grid";
+    const CString text = g->GetValueRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col));
+    *detail = mxtest::black_box_quote(static_cast<const char*>(text)) + " of " + std::to_string(rows) + "x" +
+              std::to_string(cols);
+    return "";
+}
+
+// A series' values: the first four and the last, with the count.
+std::string values(const tchart::Series& s) {
+    const std::vector<double>& v = s.yValues().values();
+    std::string out = s.title() + "[" + std::to_string(v.size()) + "]=";
+    char buf[40];
+    for (std::size_t i = 0; i < v.size() && i < 4; ++i) {
+        std::snprintf(buf, sizeof buf, "%s%g", i ? "," : "", v[i]);
+        out += buf;
+    }
+    if (v.size() > 4) {
+        std::snprintf(buf, sizeof buf, "..%g", v.back());
+        out += buf;
+    }
+    return out;
+}
+
+std::string charts(const std::vector<std::string>& args, std::string* detail) {
+    if (!args.empty()) return "charts takes nothing";
+    std::string out;
+    int n = 0;
+    for (HWND h : mx::table_all()) {
+        auto* chart = dynamic_cast<CTCHTChart*>(CWnd::FromHandlePermanent(h));
+        if (!chart || !chart->m_hWnd || !chart->IsWindowVisible()) continue;
+        // The nearest window above it with a caption.
+        char caption[200] = "";
+        for (HWND p = ::GetParent(h); p && !caption[0]; p = ::GetParent(p)) ::GetWindowTextA(p, caption, sizeof caption);
+        const tchart::Chart& model = chart->chart();
+        out += std::string(n++ ? " | " : "") + mxtest::black_box_quote(caption) + " " +
+               std::to_string(model.seriesCount()) + " series";
+        for (int i = 0; i < model.seriesCount(); ++i) out += (i ? "; " : ": ") + values(model.series(i));
+    }
+    if (!n) return "no visible chart";
+    *detail = out;
+    return "";
+}
+
+int listunit(void* data, cvu::cv*, const char* kind) {
+    auto* out = static_cast<std::string*>(data);
+    *out += (out->empty() ? "" : ",") + mxtest::black_box_quote(kind ? kind : "");
+    return 0;
+}
+
+std::string outsheets(const std::vector<std::string>& args, std::string* detail) {
+    if (!args.empty()) return "outsheets takes nothing";
+    std::string kinds;
+    if (svc::output().walkunits("outdu", &listunit, &kinds) < 0) return "no output sheets";
+    *detail = kinds;
+    return "";
+}
+
+// List or grid control id of a visible window whose caption holds
+// caption; null when there is none.
+CWnd* rowcontrol(int id, const std::string& caption) {
+    for (HWND h : mx::table_all()) {
+        mx::window_record* r = mx::table_get(h);
+        if (!r || !r->widget || !r->widget->isVisible() || r->text.find(caption) == std::string::npos) continue;
+        CWnd* window = CWnd::FromHandle(h);
+        CWnd* control = window ? window->GetDlgItem(id) : nullptr;
+        if (dynamic_cast<CListCtrl*>(control) || dynamic_cast<CGXGridWnd*>(control)) return control;
+    }
+    return nullptr;
+}
+
+// Its rows; -1 when there is none.
+long controlrows(int id, const std::string& caption) {
+    CWnd* control = rowcontrol(id, caption);
+    if (auto* list = dynamic_cast<CListCtrl*>(control)) return list->GetItemCount();
+    if (auto* grid = dynamic_cast<CGXGridWnd*>(control)) return static_cast<long>(grid->GetRowCount());
+    return -1;
+}
+
+// A list's rows: their count, then the first column of each (up to 20).
+std::string count(const std::vector<std::string>& args, std::string* detail) {
+    long id = 0;
+    if (args.size() != 2 || !number(args[0], &id)) return "count needs a control id and a caption";
+    const long n = controlrows(static_cast<int>(id), args[1]);
+    if (n < 0) return "no list " + args[0] + " in a window holding " + args[1];
+    *detail = std::to_string(n) + " rows";
+    if (auto* list = dynamic_cast<CListCtrl*>(rowcontrol(static_cast<int>(id), args[1])))
+        for (int i = 0; i < list->GetItemCount() && i < 20; ++i)
+            *detail += " " + mxtest::black_box_quote(list->GetItemText(i, 0).GetString());
+    return "";
+}
+
+// listselect ID FIRST LAST "CAPTION": rows FIRST to LAST of list ID (LAST
+// -1: the last row) selected, the others not, as a shift click would.
+std::string listselect(const std::vector<std::string>& args, std::string* detail) {
+    long id = 0, first = 0, last = 0;
+    if (args.size() != 4 || !number(args[0], &id) || !number(args[1], &first) || !number(args[2], &last))
+        return "listselect needs a control id, the first and last rows and a caption";
+    auto* list = dynamic_cast<CListCtrl*>(rowcontrol(static_cast<int>(id), args[3]));
+    if (!list) return "no list " + args[0] + " in a window holding " + args[3];
+    const int n = list->GetItemCount();
+    if (last < 0) last = n - 1;
+    if (first < 0 || first > last || last >= n) return "rows outside the list of " + std::to_string(n);
+    for (int i = 0; i < n; ++i) {
+        const UINT on = i >= first && i <= last ? LVIS_SELECTED : 0;
+        list->SetItemState(i, on, LVIS_SELECTED);
+    }
+    *detail = std::to_string(last - first + 1) + " of " + std::to_string(n);
+    return "";
+}
+
+bool items(const std::vector<std::string>& args) {
+    long id = 0, want = 0;
+    if (args.size() != 3 || !number(args[0], &id) || !number(args[1], &want)) return false;
+    return controlrows(static_cast<int>(id), args[2]) >= want;
+}
+
+struct registrar {
+    registrar() {
+        mxtest::drive_add_verb("select", &select);
+        mxtest::drive_add_verb("gridcell", &gridcell);
+        mxtest::drive_add_verb("charts", &charts);
+        mxtest::drive_add_verb("outsheets", &outsheets);
+        mxtest::drive_add_verb("count", &count);
+        mxtest::drive_add_verb("listselect", &listselect);
+        mxtest::drive_add_condition("items", &items);
+    }
+} const kregistrar;
+
+}  // namespace

@@ -1,0 +1,214 @@
+// More roads across subsystems in one run of the real client against the
+// demo stand-in, as a user takes them:
+// - the demo's waiting output shown, a block of its numbers charted in
+//   the chart viewer, the chart exported to the output view as a chart
+//   sheet, the block copied into a new worksheet that is saved and charted
+//   again from the worksheet's selection;
+// - "Select Company by Name" finding the demo companies for a typed
+//   "Demo";
+// - the batch planner: three commands planned (the found companies and
+//   two navigator defaults), saved to a batch file and run.
+// The run ends by the program's own Exit.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client.h"
+
+namespace crossroads {
+
+using e2e::ClientRun;
+using e2e::StepLine;
+
+std::string slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+std::string work(const std::string& name) { return std::string(MX_E2E_WORK) + "/crossroads_files/" + name; }
+
+std::string replaced(std::string text, const std::string& what, const std::string& with) {
+    for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+const char kResponder[] =
+    // The downloader the client offers after the login: the drive continues it.
+    "dialog 332 \"\" -> show\n"
+    "dialog 102 \"Merovanix Notification\" -> answer IDOK\n"
+    "file * \"Save As\" -> path \"{charted}\"\n"
+    "file * \"\" -> path \"{batch}\"\n";
+
+const char kDrive[] =
+    "wait dialog \"Output Downloader\" 150\n"
+    "wait rows 1001 1 \"Output Downloader\" 30\n"
+    "click 1003 \"Output Downloader\"\n"
+    "wait nodialog \"Output Downloader\" 60\n"
+    "wait ready 150\n"
+    "wait sheets 1 60\n"
+    // Output -> chart -> worksheet: the numbers of two columns of the
+    // four companies (rows 3 to 6, columns 3 and 4).
+    "mark \"chart\"\n"
+    "tab \"Query Builder\"\n"
+    "tab \"Output View\"\n"
+    "focus\n"
+    "gridcell 3 3\n"
+    "gridcell 6 4\n"
+    "select 3 3 6 4\n"
+    "command 32931\n"  // Insert Chart
+    "wait ready 30\n"
+    "charts\n"
+    "command 57634\n"  // Copy
+    "menu 33067 \"Chart Viewer\"\n"  // Export to Output Sheet
+    "outsheets\n"
+    "tab \"Work Sheet\"\n"
+    "command 0xE100\n"  // New
+    "wait ready 30\n"
+    "focus\n"
+    "command 0xE125\n"  // Paste
+    "gridcell 1 1\n"
+    "gridcell 4 2\n"
+    "select 1 1 4 2\n"
+    "command 32931\n"  // Insert Chart, from the worksheet
+    "wait ready 30\n"
+    "charts\n"
+    "command 0xE103\n"  // Save
+    "mark \"chart done\"\n"
+    // Select Company by Name finds the demo companies as typed.
+    "open \"Select Company by Name\"\n"
+    "wait ready 90\n"
+    "key 1196 \"Demo\"\n"
+    "wait items 1160 60 \"\" 30\n"
+    "count 1160 \"\"\n"
+    // The batch planner: three commands planned, saved, run.
+    "mark \"planner\"\n"
+    "command 32845\n"  // Plan mode on
+    "click 1175\n"     // Add all
+    "click 1463\n"     // Send to new OSC
+    "open \"Dividend Declarations\"\n"
+    "wait ready 90\n"
+    "click 1463\n"
+    "open \"Mergers & Acquisitions\"\n"
+    "wait ready 90\n"
+    "click 1463\n"
+    "command 32845\n"  // Plan mode off
+    "tab \"Commands History\"\n"
+    "wait ready 30\n"
+    "count 1236 \"\"\n"
+    "command 32812\n"  // Save to the local disk
+    "listselect 1236 0 -1 \"\"\n"
+    "mark \"run\"\n"
+    "command 1242\n"  // Run
+    "pause 2000\n"
+    "mark \"planner done\"\n"
+    "exit\n"
+    "pause 15000\n"
+    "mark \"still running after Exit\"\n"
+    "close main\n";
+
+class CrossRoads : public e2e::SharedRun<CrossRoads> {
+protected:
+    static void SetUpTestSuite() {
+        std::error_code ec;
+        std::filesystem::remove_all(work(""), ec);
+        std::filesystem::create_directories(work(""), ec);
+        std::string responder = replaced(kResponder, "{charted}", work("charted.aws"));
+        responder = replaced(responder, "{batch}", work("planned.bt"));
+        start({"crossroads", responder, kDrive, "", std::chrono::seconds(280), ""});
+    }
+};
+
+// The detail of the nth step whose words start with prefix ("" none).
+std::string detail(const ClientRun& run, const std::string& prefix, int nth = 0) {
+    for (const StepLine& s : run.steps())
+        if (s.words.rfind(prefix, 0) == 0 && nth-- == 0) return s.ok ? s.detail : "failed " + s.detail;
+    return "";
+}
+
+// The output's block (rows 3 to 6, columns 3 and 4) charted: two series of
+// four points, from the block's first to its last number.
+TEST_F(CrossRoads, OutputSelectionIsChartedAndExported) {
+    const std::string first = detail(*run_, "gridcell 3 3"), last = detail(*run_, "gridcell 6 4");
+    ASSERT_EQ(first.rfind("\"", 0), 0u) << first;
+    const std::string a = first.substr(1, first.find('"', 1) - 1), b = last.substr(1, last.find('"', 1) - 1);
+    const std::string chart = detail(*run_, "charts");
+    EXPECT_EQ(chart.rfind("\"Chart Viewer\" 2 series: [4]=" + a + ",", 0), 0u) << chart;
+    EXPECT_NE(chart.find("; [4]="), std::string::npos) << chart;
+    EXPECT_NE(chart.find("," + b + " |"), std::string::npos) << chart;
+    // Export to Output Sheet: a chart sheet in front of the company sheet.
+    EXPECT_EQ(detail(*run_, "outsheets"), "\"Chart\",\"Company Sheet\"");
+}
+
+// The block copied into a new worksheet holds the numbers, charts the same
+// series from the worksheet's selection, and is saved.
+TEST_F(CrossRoads, WorksheetHoldsTheCopiedNumbers) {
+    const std::string first = detail(*run_, "gridcell 3 3"), last = detail(*run_, "gridcell 6 4");
+    EXPECT_EQ(detail(*run_, "gridcell 1 1").substr(0, first.find(" of ")), first.substr(0, first.find(" of ")));
+    EXPECT_EQ(detail(*run_, "gridcell 4 2").substr(0, last.find(" of ")), last.substr(0, last.find(" of ")));
+    const std::string output = detail(*run_, "charts", 0), sheet = detail(*run_, "charts", 1);
+    const std::string series = output.substr(0, output.find(" | "));
+    ASSERT_NE(series.find("2 series"), std::string::npos) << output;
+    // The viewer drew the worksheet's block: the same series as the
+    // output's.
+    EXPECT_NE(sheet.find(series), std::string::npos) << sheet;
+    EXPECT_FALSE(slurp(work("charted.aws")).empty());
+}
+
+// "Select Company by Name" finds the 60 demo companies for a typed "Demo"
+// (their names are upper case: the search ignores case).
+TEST_F(CrossRoads, CompanyNamesAreFoundAsTyped) {
+    const std::string found = detail(*run_, "count 1160");
+    EXPECT_EQ(found.rfind("60 rows \"DEMO ", 0), 0u) << found;
+}
+
+// Three commands planned in plan mode (none sent then), listed in the
+// planner in order, saved to a batch file and run: they reach the
+// stand-in in the planner's order.
+TEST_F(CrossRoads, PlannedCommandsAreSavedAndRunInOrder) {
+    const char* const verbs[] = {"SelectCompanies ", "QueryOnDividendDeclarations ", "QueryOnMergerAndAcquisition "};
+    const std::string listed = detail(*run_, "count 1236");
+    ASSERT_EQ(listed.rfind("3 rows \"", 0), 0u) << listed;
+    std::size_t at = 0;
+    for (const char* v : verbs) {
+        at = listed.find(std::string("\"") + v, at);
+        EXPECT_NE(at, std::string::npos) << v << " in " << listed;
+    }
+    const std::vector<std::string> sent = run_->sent_commands();
+    ASSERT_EQ(sent.size(), 3u) << joined(sent);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(sent[i].rfind(verbs[i], 0), 0u) << sent[i];
+    // Three in all: nothing went out while they were planned.
+    const std::string batch = slurp(work("planned.bt"));
+    for (const std::string& c : sent) EXPECT_NE(batch.find(c), std::string::npos) << c;
+}
+
+TEST_F(CrossRoads, EveryStepDidItsWork) {
+    std::string failed;
+    for (const StepLine& s : run_->steps())
+        if (!s.ok && s.words != "mark \"still running after Exit\"") failed += s.words + ": " + s.detail + "\n";
+    EXPECT_EQ(failed, "");
+}
+
+TEST_F(CrossRoads, EndsCleanly) {
+    EXPECT_FALSE(run_->timed_out());
+    EXPECT_EQ(run_->status(), 0) << run_->output().substr(0, 4000);
+    EXPECT_EQ(run_->sanitizer_report(), "");
+    EXPECT_EQ(joined(run_->pending_lines()), "");
+    EXPECT_EQ(joined(run_->lines_matching("-> unexpected ")), "");
+    EXPECT_EQ(run_->step("mark \"still running after Exit\""), nullptr);
+}
+
+}  // namespace crossroads
