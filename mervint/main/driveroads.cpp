@@ -119,7 +119,8 @@ std::string charts(const std::vector<std::string>& args, std::string* detail) {
 
 int listunit(void* data, cvu::cv*, const char* kind) {
     auto* out = static_cast<std::string*>(data);
-    *out += (out->empty() ? "" : ",") + mxtest::black_box_quote(kind ? kind : "");
+    if (!out->empty()) *out += ',';
+    *out += mxtest::black_box_quote(kind ? kind : "");
     return 0;
 }
 
@@ -160,8 +161,10 @@ std::string count(const std::vector<std::string>& args, std::string* detail) {
     if (n < 0) return "no list " + args[0] + " in a window holding " + args[1];
     *detail = std::to_string(n) + " rows";
     if (auto* list = dynamic_cast<CListCtrl*>(rowcontrol(static_cast<int>(id), args[1])))
-        for (int i = 0; i < list->GetItemCount() && i < 20; ++i)
-            *detail += " " + mxtest::black_box_quote(list->GetItemText(i, 0).GetString());
+        for (int i = 0; i < list->GetItemCount() && i < 20; ++i) {
+            *detail += ' ';
+            *detail += mxtest::black_box_quote(list->GetItemText(i, 0).GetString());
+        }
     return "";
 }
 

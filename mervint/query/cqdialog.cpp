@@ -6,6 +6,7 @@
 #include "core/cglob.h"
 #include "core/clistctrl.h"
 #include "core/cmsgdlg.h"
+#include "mfc/frame/framewnd.h"
 #include "mfc/wnd/resimage.h"
 #include "mfc/wnd/winapp.h"
 #include "query/datecheck.h"
@@ -158,13 +159,32 @@ void cqdialog::OnTimer(UINT_PTR id) {
     }
     KillTimer(kloadtimer);
     if (colsready && !mastersloaded_) {
+        // The window that has the focus gets it back when the dialog stays
+        // behind: the message box below takes it and gives it to nobody.
+        CWnd* had = CWnd::GetFocus();
+        HWND hadwnd = had ? had->m_hWnd : nullptr;
         cmsgdlg msg(this, "Loading query components...");
         const BOOL shown = msg.Create(cmsgdlg::IDD, this);
         if (shown) msg.ShowWindow(SW_SHOW);
         if (loadmasters() == 0) mastersloaded_ = 1;
         if (shown) msg.DestroyWindow();
         if (mastersloaded_) {
-            cvu::cmd(this, "setontopwnd", static_cast<CWnd*>(this));
+            // The dialog comes forward only while its window is the one in
+            // front: masters that finish loading after another window was
+            // brought forward (the output picked in the start-up's Output
+            // Downloader) leave that window in front under its own tab.
+            if (infront())
+                cvu::cmd(this, "setontopwnd", static_cast<CWnd*>(this));
+            else {
+                ontopwnd = this;
+                // The main window is made the active one again first: a
+                // focus given inside an inactive window is lost.
+                if (CWnd* mainwnd = AfxGetMainWnd(); mainwnd && mainwnd->m_hWnd) ::SetFocus(mainwnd->m_hWnd);
+                if (hadwnd && CWnd::FromHandlePermanent(hadwnd))
+                    ::SetFocus(hadwnd);
+                else if (CView* v = frontview())
+                    v->SetFocus();
+            }
             cvu::cmd(this, "setontopvu", nullptr);
         }
     }
@@ -207,6 +227,21 @@ void cqdialog::OnDumpFileChange() {
     CEdit* edit = static_cast<CEdit*>(GetDlgItem(kdumpfile));
     edit->SetWindowText("");
     edit->ReplaceSel(clean);
+}
+
+CView* cqdialog::frontview() const {
+    CMDIFrameWnd* main = DYNAMIC_DOWNCAST(CMDIFrameWnd, AfxGetMainWnd());
+    CMDIChildWnd* active = main ? main->MDIGetActive() : nullptr;
+    return active ? active->GetActiveView() : nullptr;
+}
+
+bool cqdialog::infront() const {
+    CWnd* p = GetParent();
+    while (p && !p->IsKindOf(RUNTIME_CLASS(CMDIChildWnd))) p = p->GetParent();
+    auto* child = static_cast<CMDIChildWnd*>(p);
+    CMDIFrameWnd* main = child ? child->GetMDIFrame() : nullptr;
+    CMDIChildWnd* active = main ? main->MDIGetActive() : nullptr;
+    return !active || active == child;
 }
 
 CWnd* cqdialog::setontopwnd(CWnd* wnd) {

@@ -130,6 +130,11 @@ public:
     virtual int oncreated(const char* text);
     virtual std::intptr_t setontopvu(std::intptr_t view);
     virtual CWnd* setontopwnd(CWnd* wnd);
+    // True when the window holding the dialog is the main window's active
+    // child (or there is none to compare with).
+    bool infront() const;
+    // The active view of the main window's active child, or null.
+    CView* frontview() const;
     virtual int pumpmessage();
     virtual const char* getclassname();
     virtual void loadguihelp();
