@@ -313,7 +313,7 @@ protected:
             std::snprintf(code, sizeof code, "01%02d", g);
             rows.push_back(std::string(code) + "|Group " + std::to_string(g));
             for (int k = 1; k <= 20; ++k) {
-                char sub[16];
+                char sub[32];
                 std::snprintf(sub, sizeof sub, "%s%02d", code, k);
                 rows.push_back(std::string(sub) + "|Item " + sub);
             }

@@ -32,7 +32,7 @@ std::string grouplist(const std::vector<std::string>& names, const std::string& 
 // 201 indicators under "Many": three sub-groups of 99, 99 and 3.
 std::string manyrows() {
     std::string s = "020000|Many|||||\n";
-    char code[8];
+    char code[24];
     for (int g = 1; g <= 3; ++g) {
         std::snprintf(code, sizeof code, "02%02d00", g);
         s += std::string(code) + "|Part " + std::to_string(g) + "|||||\n";
