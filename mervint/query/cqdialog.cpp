@@ -182,8 +182,8 @@ void cqdialog::OnTimer(UINT_PTR id) {
                 if (CWnd* mainwnd = AfxGetMainWnd(); mainwnd && mainwnd->m_hWnd) ::SetFocus(mainwnd->m_hWnd);
                 if (hadwnd && CWnd::FromHandlePermanent(hadwnd))
                     ::SetFocus(hadwnd);
-                else if (CView* v = frontview())
-                    v->SetFocus();
+                else if (CMDIChildWnd* active = activechild(); active && active->GetActiveView())
+                    active->GetActiveView()->SetFocus();
             }
             cvu::cmd(this, "setontopvu", nullptr);
         }
@@ -229,19 +229,14 @@ void cqdialog::OnDumpFileChange() {
     edit->ReplaceSel(clean);
 }
 
-CView* cqdialog::frontview() const {
+CMDIChildWnd* cqdialog::activechild() {
     CMDIFrameWnd* main = DYNAMIC_DOWNCAST(CMDIFrameWnd, AfxGetMainWnd());
-    CMDIChildWnd* active = main ? main->MDIGetActive() : nullptr;
-    return active ? active->GetActiveView() : nullptr;
+    return main ? main->MDIGetActive() : nullptr;
 }
 
 bool cqdialog::infront() const {
-    CWnd* p = GetParent();
-    while (p && !p->IsKindOf(RUNTIME_CLASS(CMDIChildWnd))) p = p->GetParent();
-    auto* child = static_cast<CMDIChildWnd*>(p);
-    CMDIFrameWnd* main = child ? child->GetMDIFrame() : nullptr;
-    CMDIChildWnd* active = main ? main->MDIGetActive() : nullptr;
-    return !active || active == child;
+    CMDIChildWnd* active = activechild();
+    return !active || active->IsChild(this);
 }
 
 CWnd* cqdialog::setontopwnd(CWnd* wnd) {

@@ -27,6 +27,8 @@
 #include "query/cqdhost.h"
 #include "query/qdesc.h"
 
+class CMDIChildWnd;
+
 class cqdialog : public CDialogEx, public cvu::cv, public cqdif {
 public:
     // The controls the base knows by id.
@@ -130,11 +132,11 @@ public:
     virtual int oncreated(const char* text);
     virtual std::intptr_t setontopvu(std::intptr_t view);
     virtual CWnd* setontopwnd(CWnd* wnd);
-    // True when the window holding the dialog is the main window's active
-    // child (or there is none to compare with).
+    // True when the dialog lies in the main window's active child (or there
+    // is none to compare with).
     bool infront() const;
-    // The active view of the main window's active child, or null.
-    CView* frontview() const;
+    // The main window's active child, or null.
+    static CMDIChildWnd* activechild();
     virtual int pumpmessage();
     virtual const char* getclassname();
     virtual void loadguihelp();
