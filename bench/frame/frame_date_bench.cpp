@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/benchutil.h"
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "settings/cwini.h"
 #include "textutil/dates.h"
 

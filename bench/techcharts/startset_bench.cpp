@@ -26,7 +26,7 @@
 #include "core/cglob.h"
 #include "core/clistctrl.h"
 #include "core/cprogressdlg.h"
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "mfc/base/resources.h"
 #include "mfc/wnd/afxwin.h"
 #include "mfc/wnd/winapp.h"

@@ -8,7 +8,7 @@
 #include "core/svc/svcplanner.h"
 #include "core/svc/svcviewer.h"
 #include "core/svc/svcworksheet.h"
-#include "techcharts/chtfile/ctchtfile.h"
+#include "chtfile/ctchtfile.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
 

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "frame/ccmdlineinfo.h"
-#include "frame/shared/cwcw.h"
+#include "shared/cwcw.h"
 #include "mfc/frame/doc.h"
 #include "mfc/frame/framewnd.h"
 #include "mfc/frame/cmdui.h"

@@ -13,7 +13,7 @@
 #include "net/host.h"
 #include "net/plainname.h"
 #include "net/webtask.h"
-#include "techcharts/chtfile/ctchtfile.h"
+#include "chtfile/ctchtfile.h"
 #include "textutil/cursor.h"
 #include "textutil/dates.h"
 #include "textutil/dlog.h"

@@ -15,7 +15,7 @@
 #include "query/datecheck.h"
 #include "rcharts/rcscht.h"
 #include "recol/master.h"
-#include "techcharts/chtfile/ctchtfile.h"
+#include "chtfile/ctchtfile.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
 #include "values/kv.h"

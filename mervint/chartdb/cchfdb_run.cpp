@@ -14,7 +14,7 @@
 #include "net/plainname.h"
 #include "rcharts/rcscht.h"
 #include "streams/cfd.h"
-#include "techcharts/chtfile/ctchtfile.h"
+#include "chtfile/ctchtfile.h"
 #include "textutil/cursor.h"
 #include "textutil/dates.h"
 #include "textutil/dlog.h"

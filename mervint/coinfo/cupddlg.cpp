@@ -8,7 +8,7 @@
 
 #include "core/cglob.h"
 #include "core/rtc.h"
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
 #include "mfc/wnd/menu.h"

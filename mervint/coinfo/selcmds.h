@@ -29,7 +29,7 @@ enum : UINT {
 enum : UINT { kexpandfirst = 32983, kexpandlast = 32988 };
 
 // The commands' meanings and their one table are the shared selection
-// menus' (query/pwrp/cselmenu.h).
+// menus' (pwrp/cselmenu.h).
 using kind = cselmenu::kind;
 using command = cselmenu::command;
 

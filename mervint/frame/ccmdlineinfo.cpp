@@ -10,7 +10,7 @@
 #include <ctime>
 
 #include "core/cglob.h"
-#include "frame/shared/cwcw.h"
+#include "shared/cwcw.h"
 #include "textutil/ascii.h"
 #include "textutil/dates.h"
 #include "textutil/datetext.h"

@@ -13,7 +13,7 @@
 #include "core/svc/svcaggregate.h"
 #include "core/settings/cwini.h"
 #include "fields/ffvf.h"
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "mfc/base/cmdids.h"
 #include "mfc/wnd/findreplace.h"
 #include "mfc/wnd/menu.h"

@@ -9,7 +9,7 @@
 #include "core/ccaldlg.h"
 #include "core/cglob.h"
 #include "frame/cfiledialog.h"
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/findreplace.h"

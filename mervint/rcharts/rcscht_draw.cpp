@@ -8,7 +8,7 @@
 
 #include "chart/model/tcchart.h"
 #include "core/cglob.h"
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "rcharts/rcscht.h"
 #include "rcharts/rcsheet.h"
 #include "textutil/strings.h"

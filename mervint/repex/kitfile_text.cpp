@@ -3,7 +3,7 @@
 #include <string>
 
 #include "expr/kits/kitargs.h"
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "kitfile.h"
 #include "mfc/base/afx.h"
 #include "textutil/ascii.h"

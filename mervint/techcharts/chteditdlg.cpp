@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/cglob.h"
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "mfc/wnd/ddx.h"
 #include "net/plainname.h"
 #include "net/webtask.h"

@@ -16,7 +16,7 @@
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/dialog.h"
 #include "techcharts/chteditgrid.h"
-#include "techcharts/chtfile/ctchtfile.h"
+#include "chtfile/ctchtfile.h"
 
 class ctedittmpldlg : public CDialog {
 public:

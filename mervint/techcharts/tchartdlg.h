@@ -31,7 +31,7 @@
 #include "frame/ctreectrl.h"
 #include "mfc/wnd/imagelist.h"
 #include "rcod/rcodchart.h"
-#include "techcharts/chtfile/ctchtfile.h"
+#include "chtfile/ctchtfile.h"
 #include "values/kv.h"
 
 class cchart;

@@ -13,7 +13,7 @@
 #include "core/appobjects.h"
 #include "core/cglob.h"
 #include "core/cprogressdlg.h"
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "mfc/wnd/listappend.h"
 #include "net/plainname.h"
 #include "net/webtask.h"

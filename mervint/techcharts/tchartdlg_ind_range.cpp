@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/cglob.h"
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "mfc/wnd/controls.h"
 #include "techcharts/tchartdlg.h"
 #include "textutil/dates.h"

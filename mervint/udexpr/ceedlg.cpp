@@ -10,7 +10,7 @@
 
 #include "client/client_ids.h"
 #include "core/cglob.h"
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/ddx.h"
 #include "net/user.h"

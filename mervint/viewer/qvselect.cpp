@@ -14,7 +14,7 @@
 #include "core/ceab.h"
 #include "core/cglob.h"
 #include "core/cprogressdlg.h"
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "net/plainname.h"
 #include "net/webtask.h"
 #include "textutil/ascii.h"

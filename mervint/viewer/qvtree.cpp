@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/cglob.h"
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "mfc/wnd/controls.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"

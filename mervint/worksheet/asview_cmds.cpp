@@ -13,7 +13,7 @@
 #include "core/svc/svcviewer.h"
 #include "core/vu/cvu.h"
 #include "frame/cfiledialog.h"
-#include "frame/shared/cwcw.h"
+#include "shared/cwcw.h"
 #include "mainwnd/cmainfrm.h"
 #include "mfc/base/cmdids.h"
 #include "mfc/frame/cmdui.h"

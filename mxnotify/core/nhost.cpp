@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "net/credcopy.h"
 #include "settings/cwini.h"
 #include "textutil/strings.h"

@@ -9,7 +9,7 @@
 #include <new>
 
 #include "core/cglob.h"
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "mfc/base/afx.h"
 #include "textutil/ascii.h"
 #include "textutil/dates.h"

@@ -14,7 +14,7 @@
 #include "expr/cdbi.h"
 #include "expr/prog.h"
 #include "expr/scope.h"
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "mfc/base/afx.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"

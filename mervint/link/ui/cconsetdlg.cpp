@@ -9,7 +9,7 @@
 #include "client/client_ids.h"
 #include "core/cglob.h"
 #include "core/cproxyoptions.h"
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "mfc/wnd/ddx.h"
 #include "net/connguide.h"
 #include "net/ezcurl.h"

@@ -13,7 +13,7 @@
 #include "core/cglob.h"
 #include "core/cproxyoptions.h"
 #include "frame/clpd.h"
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "net/user.h"
 #include "net/webtask.h"
 #include "settings/cwini.h"

@@ -21,7 +21,7 @@
 // renamed into place.
 #include <memory>
 
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "net/host.h"
 
 class cuser;
@@ -47,7 +47,7 @@ public:
     int checkfile(const char* line, mx::link::md5entry* entry) override;
     char* mapmd5entry(char* dst, int size, const char* list) override;
 
-    // The shared check of frame/shared/frameutil.h.
+    // The shared check of shared/frameutil.h.
     static int pemfile(const char* path) noexcept;
 };
 

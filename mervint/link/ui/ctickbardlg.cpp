@@ -11,7 +11,7 @@
 
 #include "client/client_ids.h"
 #include "core/cglob.h"
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "mfc/wnd/ddx.h"
 #include "net/downloader.h"
 #include "net/user.h"

@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "sets/csdialog.h"
 #include "textutil/ascii.h"
 #include "textutil/dlog.h"

@@ -10,7 +10,7 @@
 #include "apptest.h"
 #include "envvar.h"
 #include "core/cglob.h"
-#include "techcharts/chtfile/ctchtfile.h"
+#include "chtfile/ctchtfile.h"
 #include "win32/handles.h"
 #include "win32/lasterror.h"
 #include "win32/mutex.h"

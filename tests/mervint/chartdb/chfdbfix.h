@@ -23,7 +23,7 @@
 #include "rchartfix.h"
 #include "rcharts/rcscht.h"
 #include "support/testkit.h"
-#include "techcharts/chtfile/ctchtfile.h"
+#include "chtfile/ctchtfile.h"
 #include "textutil/strings.h"
 #include "uitest.h"
 #include "unzip/unzip.h"

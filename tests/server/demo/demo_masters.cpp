@@ -10,7 +10,7 @@
 
 #include "server/demo/demo_db.h"
 #include "expr/cfenc.h"
-#include "techcharts/chtfile/ctchtfile.h"
+#include "chtfile/ctchtfile.h"
 #include "templates/ctmplrdwt.h"
 #include "values/kv.h"
 

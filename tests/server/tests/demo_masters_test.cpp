@@ -19,7 +19,7 @@
 #include "mainwnd/querykinds.h"
 #include "recol/master.h"
 #include "server/demo/demo_masters.h"
-#include "techcharts/chtfile/ctchtfile.h"
+#include "chtfile/ctchtfile.h"
 #include "templates/ctmplrdwt.h"
 #include "techcharts/tchartdlg_cosfile.h"
 #include "udexpr/umafile.h"

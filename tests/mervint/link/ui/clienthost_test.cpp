@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/svc/svcserver.h"
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "net/host.h"
 #include "support/testkit.h"
 #include "textutil/dlog.h"

@@ -18,7 +18,7 @@
 #include "core/cglob.h"
 #include "mfc/wnd/responder.h"
 #include "tchartdlgtest.h"
-#include "techcharts/chtfile/ctchtfile.h"
+#include "chtfile/ctchtfile.h"
 
 namespace templatetest {
 

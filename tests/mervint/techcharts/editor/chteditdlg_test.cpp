@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "../chtscramble.h"
+#include "../../chtfile/chtscramble.h"
 #include "groupq/indicedlg.h"
 #include "support/testkit.h"
 #include "techcharts/chteditdlg.h"

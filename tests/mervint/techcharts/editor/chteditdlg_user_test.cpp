@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "../chtscramble.h"
+#include "../../chtfile/chtscramble.h"
 #include "support/testkit.h"
 #include "techcharts/chteditdlg.h"
 #include "udexpr/cmacta.h"

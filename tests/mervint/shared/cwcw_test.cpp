@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "frame/shared/cwcw.h"
+#include "shared/cwcw.h"
 
 TEST(Cwcw, NameIsCut) {
     EXPECT_STREQ(cwcw("zuzadidu").name(), "zuzadidu");

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "envvar.h"
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "mfc/base/resfind.h"
 #include "mfc/base/resources.h"
 #include "settings/cwini.h"

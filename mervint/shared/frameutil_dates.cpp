@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "settings/cwini.h"
 #include "textutil/ascii.h"
 #include "textutil/clocale.h"

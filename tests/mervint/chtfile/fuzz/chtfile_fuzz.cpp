@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "../../chtscramble.h"
+#include "../chtscramble.h"
 #include "fuzzinput.h"
-#include "techcharts/chtfile/ctchtfile.h"
+#include "chtfile/ctchtfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string path = mxfuzz::scratch() + "/f.cht";

@@ -1,7 +1,7 @@
 // Pairwise token replacement.
 #include <cstring>
 
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "textutil/strings.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "textutil/ascii.h"
 #include "textutil/strings.h"
 #include "textutil/words.h"

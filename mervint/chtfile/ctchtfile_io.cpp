@@ -6,9 +6,9 @@
 #include <string>
 
 #include "expr/cfenc.h"
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "streams/cfd.h"
-#include "techcharts/chtfile/ctchtfile.h"
+#include "chtfile/ctchtfile.h"
 #include "textutil/clocale.h"
 #include "textutil/cursor.h"
 #include "textutil/strings.h"

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "mfc/base/resfind.h"
 #include "textutil/dlog.h"
 #include "win32/files.h"

@@ -4,7 +4,7 @@
 #include "expr/cex.h"
 #include "expr/prog.h"
 #include "expr/scope.h"
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "textutil/logsink.h"
 #include "textutil/strings.h"
 #include "values/kv.h"

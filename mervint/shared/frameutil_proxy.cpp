@@ -1,6 +1,6 @@
 // The proxy that a proxy auto-configuration script names for the maker's
 // web site.
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "textutil/strings.h"
 #include "winhttp/winhttp.h"
 

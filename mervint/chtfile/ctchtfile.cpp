@@ -1,5 +1,5 @@
 // ctchtfile: construction and the field accessors.
-#include "techcharts/chtfile/ctchtfile.h"
+#include "chtfile/ctchtfile.h"
 
 #include <cstring>
 

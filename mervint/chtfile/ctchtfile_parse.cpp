@@ -1,8 +1,8 @@
 // ctchtfile: the line parsers of a load.
 #include <cstring>
 
-#include "frame/shared/frameutil.h"
-#include "techcharts/chtfile/ctchtfile.h"
+#include "shared/frameutil.h"
+#include "chtfile/ctchtfile.h"
 #include "textutil/cursor.h"
 #include "textutil/numscan.h"
 #include "textutil/strings.h"

@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "../chtscramble.h"
+#include "chtscramble.h"
 #include "streams/cfd.h"
-#include "techcharts/chtfile/ctchtfile.h"
+#include "chtfile/ctchtfile.h"
 #include "tempdir.h"
 #include "textutil/strwarn.h"
 #include "win32/ui.h"

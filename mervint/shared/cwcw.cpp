@@ -1,5 +1,5 @@
 // cwcw: the application identity table and its lookups.
-#include "frame/shared/cwcw.h"
+#include "shared/cwcw.h"
 
 #include "textutil/strings.h"
 #include "textutil/wildcard.h"

@@ -1,7 +1,7 @@
 // ctchtfile: the product check and the two values the application hands
 // over for it.
-#include "frame/shared/cwcw.h"
-#include "techcharts/chtfile/ctchtfile.h"
+#include "shared/cwcw.h"
+#include "chtfile/ctchtfile.h"
 #include "textutil/clocale.h"
 #include "textutil/strings.h"
 #include "win32/ui.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frame/shared/frameutil.h"
+#include "shared/frameutil.h"
 #include "textutil/dlog.h"
 #include "win32/files.h"
 #include "win32/path.h"
