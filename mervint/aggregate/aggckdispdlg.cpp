@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/cglob.h"
-#include "core/settings/cwini.h"
+#include "settings/cwini.h"
 #include "core/svc/svcaggregate.h"
 #include "mfc/wnd/findreplace.h"
 #include "net/plainname.h"

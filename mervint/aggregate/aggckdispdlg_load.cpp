@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "aggregate/aggckdispdlg.h"
-#include "core/settings/cwini.h"
+#include "settings/cwini.h"
 #include "fields/ffvf.h"
 #include "frame/sheetopts.h"
 #include "mfc/wnd/gdi.h"

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "client/client_ids.h"
-#include "core/settings/cwini.h"
+#include "settings/cwini.h"
 #include "mfc/base/cmdids.h"
-#include "core/settings/cwinitypes.h"
+#include "settings/cwinitypes.h"
 #include "mfc/wnd/resimage.h"
 #include "mfc/wnd/screen.h"
 

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "core/settings/cwini.h"
-#include "core/settings/cwinitypes.h"
+#include "settings/cwini.h"
+#include "settings/cwinitypes.h"
 #include "mainwnd/cmainfrm.h"
 #include "mainwnd/cpanedlg.h"
 #include "mainwnd/cqdview.h"

@@ -11,7 +11,7 @@
 #include "core/cmsgdlg.h"
 #include "core/rtc.h"
 #include "core/svc/svcaggregate.h"
-#include "core/settings/cwini.h"
+#include "settings/cwini.h"
 #include "fields/ffvf.h"
 #include "shared/frameutil.h"
 #include "mfc/base/cmdids.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "core/settings/cwini.h"
+#include "settings/cwini.h"
 #include "fields/ffvf.h"
 #include "frame/clpd.h"
 #include "frame/sheetopts.h"

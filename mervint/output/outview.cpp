@@ -8,7 +8,7 @@
 #include "app/cwinappex.h"
 #include "core/cglob.h"
 #include "core/rtc.h"
-#include "core/settings/cwini.h"
+#include "settings/cwini.h"
 #include "core/vu/cvu.h"
 #include "mfc/frame/doc.h"
 #include "mfc/frame/statusbar.h"

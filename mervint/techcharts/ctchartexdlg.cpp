@@ -7,8 +7,8 @@
 
 #include "chart/model/tcchart.h"
 #include "client/client_ids.h"
-#include "core/settings/cwini.h"
-#include "core/settings/cwinitypes.h"
+#include "settings/cwini.h"
+#include "settings/cwinitypes.h"
 #include "mfc/wnd/ddx.h"
 #include "textutil/strings.h"
 

@@ -13,7 +13,7 @@
 #include "chart/chart.h"
 #include "core/appobjects.h"
 #include "core/cglob.h"
-#include "core/settings/cwini.h"
+#include "settings/cwini.h"
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/resimage.h"

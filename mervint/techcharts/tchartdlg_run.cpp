@@ -15,7 +15,7 @@
 #include "chartdb/cchfdb.h"
 #include "core/appobjects.h"
 #include "core/cglob.h"
-#include "core/settings/cwini.h"
+#include "settings/cwini.h"
 #include "groupq/indicedlg.h"
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/cursor.h"

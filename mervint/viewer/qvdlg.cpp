@@ -9,7 +9,7 @@
 #include "app/cwinappex.h"
 #include "core/appobjects.h"
 #include "core/cglob.h"
-#include "core/settings/cwini.h"
+#include "settings/cwini.h"
 #include "mfc/wnd/findreplace.h"
 #include "mfc/wnd/screen.h"
 #include "textutil/cursor.h"

@@ -7,7 +7,7 @@
 #include "core/appobjects.h"
 #include "core/ceab.h"
 #include "core/cglob.h"
-#include "core/settings/cwini.h"
+#include "settings/cwini.h"
 #include "mfc/wnd/menu.h"
 #include "mfc/wnd/screen.h"
 #include "textutil/dlog.h"

@@ -8,7 +8,7 @@
 
 #include "core/appobjects.h"
 #include "core/cglob.h"
-#include "core/settings/cwini.h"
+#include "settings/cwini.h"
 #include "mfc/wnd/screen.h"
 #include "textutil/cursor.h"
 #include "textutil/strcase.h"

@@ -8,7 +8,7 @@
 
 #include "core/appobjects.h"
 #include "core/cglob.h"
-#include "core/settings/cwini.h"
+#include "settings/cwini.h"
 #include "core/svc/svcpicker.h"
 #include "mfc/wnd/controls.h"
 #include "net/plainname.h"

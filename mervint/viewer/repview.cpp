@@ -9,7 +9,7 @@
 #include "app/cwinappex.h"
 #include "core/cglob.h"
 #include "core/cmfcribbonbar.h"
-#include "core/settings/cwini.h"
+#include "settings/cwini.h"
 #include "mfc/frame/framewnd.h"
 #include "mfc/frame/ribbon.h"
 #include "textutil/dlog.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "core/cglob.h"
-#include "core/settings/cwini.h"
+#include "settings/cwini.h"
 #include "fields/ffvf.h"
 #include "mfc/base/restables.h"
 #include "rcs/wrcs.h"

@@ -7,7 +7,7 @@
 #include "client/client_ids.h"
 #include "core/cglob.h"
 #include "core/rtc.h"
-#include "core/settings/cwini.h"
+#include "settings/cwini.h"
 #include "mainwnd/cquerytabcombo.h"
 #include "mainwnd/navbar.h"
 #include "mainwnd/querykinds.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/cglob.h"
-#include "core/settings/cwini.h"
+#include "settings/cwini.h"
 #include "core/svc/svcmainwnd.h"
 #include "mainwnd/cpanedlg.h"
 #include "mainwnd/cquerytabcombo.h"

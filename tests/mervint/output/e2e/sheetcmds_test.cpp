@@ -14,7 +14,7 @@
 #include "client/client_ids.h"
 #include "cmdtest.h"
 #include "core/cglob.h"
-#include "core/settings/cwini.h"
+#include "settings/cwini.h"
 #include "envvar.h"
 #include "frame/crgdlg.h"
 #include "mfc/base/cmdids.h"

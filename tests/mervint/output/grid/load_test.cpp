@@ -3,7 +3,7 @@
 // window and damaged headers.
 #include <cstring>
 
-#include "core/settings/cwini.h"
+#include "settings/cwini.h"
 #include "frame/clpd.h"
 #include "gridtest.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/cglob.h"
-#include "core/settings/cwini.h"
+#include "settings/cwini.h"
 #include "mfc/frame/statusbar.h"
 #include "outtest.h"
 
