@@ -204,6 +204,12 @@ public:
     // marker deleted, aggmark set) and the queue sent: the send's result,
     // or the append's failure with marker and mark untouched. Null: 0.
     int sendcmd(const char* cmd, int plan) noexcept;
+    // The plan-mode half of sendcmd: the command to the batch planner;
+    // 0, or -1 (logged) when there is none. Null: 0.
+    int plancmd(const char* cmd) noexcept;
+    // What sendcmd does once a command is in the query queue, before the
+    // send: the "noqtask" marker deleted, aggmark set.
+    void queuedcmd(const char* cmd) noexcept;
     // aggmark = 'Y' when cmd holds "QueryOnFinanceAggregate" or
     // "QueryOnInterimAggregate" anywhere, else 'N'.
     void setaggflag(const char* cmd) noexcept;

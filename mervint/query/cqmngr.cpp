@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/cglob.h"
+#include "core/checks/checks.h"
 #include "net/webtask.h"
 #include "streams/fstat.h"
 #include "textutil/ascii.h"
@@ -158,6 +159,16 @@ void cqmngr::reset() noexcept {
         q->setretries(0);
     }
     gettimers().kill(kslot);
+}
+
+int cqmngr::submit(const char* cmd, int plan) {
+    if (!cmd) return 0;
+    if (plan) return glob.plancmd(cmd);
+    corechecks::cmsgscope window(corechecks::ksyncing);
+    const int rc = put(cmd);
+    if (rc != 0) return rc;
+    glob.queuedcmd(cmd);
+    return qq.send();
 }
 
 cqmngr& getqmngr() noexcept {

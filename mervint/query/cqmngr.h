@@ -102,6 +102,12 @@ public:
     void reset() noexcept;
     // Appends the command to "qqueue.que" (cqueue::putrec).
     int put(const char* cmd) noexcept { return qq.putrec(cmd); }
+    // A query dialog's command, as cglob::sendcmd hands it over but straight
+    // to this manager: in plan mode to the batch planner (cglob::plancmd),
+    // else put, the core told (cglob::queuedcmd) and the queue sent, under
+    // the message window "Synchronizing command at server...". The send's
+    // answer, the put's failure, or the planner's. Null: 0.
+    int submit(const char* cmd, int plan);
     const char* qqpath() const noexcept { return qq.path(); }
     const char* rqpath() const noexcept { return rq.path(); }
 

@@ -13,27 +13,34 @@
 
 int cglob::sendcmd(const char* cmd, int plan) noexcept {
     if (!cmd) return 0;
-    if (plan) {
-        if (!plannerfound) {
-            planner = svc::planner().findplanner();
-            if (planner) plannerfound = 1;
-        }
-        if (!plannerfound) {
-            // Dropping the command silently would tell the caller it was planned.
-            ::dlog("sendcmd(): no batch planner to take the command, rc= %d", -1);
-            return -1;
-        }
-        svc::planner().addcmds(planner, cmd);
-        return 0;
-    }
-    corechecks::cmsgscope window("Synchronizing command at server...");
+    if (plan) return plancmd(cmd);
+    corechecks::cmsgscope window(corechecks::ksyncing);
     int rc = svc::query().queueput(cmd);
     if (rc == 0) {
-        if (noqtaskfile[0]) win32::unlink(noqtaskfile);
-        setaggflag(cmd);
+        queuedcmd(cmd);
         rc = svc::query().queuesend();
     }
     return rc;
+}
+
+int cglob::plancmd(const char* cmd) noexcept {
+    if (!cmd) return 0;
+    if (!plannerfound) {
+        planner = svc::planner().findplanner();
+        if (planner) plannerfound = 1;
+    }
+    if (!plannerfound) {
+        // Dropping the command silently would tell the caller it was planned.
+        ::dlog("sendcmd(): no batch planner to take the command, rc= %d", -1);
+        return -1;
+    }
+    svc::planner().addcmds(planner, cmd);
+    return 0;
+}
+
+void cglob::queuedcmd(const char* cmd) noexcept {
+    if (noqtaskfile[0]) win32::unlink(noqtaskfile);
+    setaggflag(cmd);
 }
 
 void cglob::setaggflag(const char* cmd) noexcept {
@@ -44,7 +51,7 @@ void cglob::setaggflag(const char* cmd) noexcept {
 
 int cglob::runcmdsync(const char* path) noexcept {
     if (!path || !*path) return 0;
-    corechecks::cmsgscope window("Synchronizing command at server...");
+    corechecks::cmsgscope window(corechecks::ksyncing);
     char dir[kfolder], file[kfolder];
     pathsplit(dir, file, path);
     char reply[2000] = {};

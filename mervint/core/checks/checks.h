@@ -9,6 +9,9 @@ namespace corechecks {
 // "\\" or ".." inside, no control character; else 0 (also for null).
 int plainfile(const char* name) noexcept;
 
+// The text of the message window while a command reaches the server.
+inline constexpr char ksyncing[] = "Synchronizing command at server...";
+
 // The message window of a long step on the UI thread: created modeless
 // without a parent, shown with the text and its redrawing off; destroyed
 // (redrawing on again) when the scope ends. A window that cannot be made
