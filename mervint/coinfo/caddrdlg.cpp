@@ -1,6 +1,7 @@
 // caddrdlg: the "Address" query dialog, its tab pages and its factory entry.
 #include "coinfo/caddrdlg.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -129,6 +130,8 @@ bool caddrdlg::ctabcb::makepage(LPARAM page) {
 caddrdlg::caddrdlg() : cqdialog(kidd) {
     strncpyz(cmdname, kdistverb);
     outputkind = 'B';
+    cmdform = kcmdblank;
+    cmdroom = INT_MAX;  // a long command meets trigger's box
 }
 
 caddrdlg::~caddrdlg() {
@@ -244,18 +247,8 @@ int caddrdlg::getoptions(char* buf, int size) {
 }
 
 int caddrdlg::execute(const char* code) {
-    const int tab = curtab();
-    strncpyz(cmdname, tab == 0 ? kpinverb : kdistverb);
-    char head[kheadsize] = "";
-    if (const int rc = buildcmd(head, kheadsize, code); rc != 0) return rc;
-    std::vector<char> options(kcmdmax);
-    if (const int rc = getoptions(options.data(), kcmdmax); rc != 0) {
-        showqueryerr(8, 0, "");
-        return rc;
-    }
-    std::vector<char> cmd(kcmdmax + kheadsize + 2);
-    std::snprintf(cmd.data(), cmd.size(), "%s %s", head, options.data());
-    return trigger(cmd.data());
+    strncpyz(cmdname, curtab() == 0 ? kpinverb : kdistverb);
+    return cqdialog::execute(code);
 }
 
 int caddrdlg::validate(const char* code) {

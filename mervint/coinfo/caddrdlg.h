@@ -37,7 +37,6 @@ public:
     enum : UINT { ktabicon = 292 };
     static constexpr char kpinverb[] = "QueryOnAddressByPincode";
     static constexpr char kdistverb[] = "QueryOnAddressByDistcode";
-    static constexpr int kheadsize = 200;
     static constexpr int kpatternsize = 20000;
     static constexpr int krecallmax = 2000;  // recalled "-exprlist" and "-address"
     static constexpr int katypemax = 200;    // recalled "-atype"
@@ -78,8 +77,7 @@ public:
     // the common options "ac": 0, or -1 when a step does not fit its
     // 20000-character work text or the text does not fit size.
     int getoptions(char* buf, int size) override;
-    // The tab's verb, buildcmd, getoptions (query message 8 when they do
-    // not fit), "%s %s" of both, trigger: its answer, or -1.
+    // The tab's verb, then the base's press (head, a blank, options).
     int execute(const char* code) override;
     // With "All Companies" or the code "n": a location or a pattern
     // (query message 17, or the pincode page's boxes); then the base's.

@@ -41,7 +41,6 @@ ON_BN_CLICKED(cqdialog::kaddcol, &cbardlg::OnAddData)
 ON_BN_CLICKED(cbardlg::kallradio, &cbardlg::OnPeriod)
 ON_BN_CLICKED(cbardlg::knewradio, &cbardlg::OnPeriod)
 ON_BN_CLICKED(cbardlg::kdroppedradio, &cbardlg::OnPeriod)
-ON_NOTIFY(NM_RCLICK, cfdialog::kfound, &cbardlg::OnFoundRClick)
 END_MESSAGE_MAP()
 
 namespace {
@@ -56,7 +55,6 @@ constexpr struct {
 } kprefixes[] = {{"QueryOnAll", cbardlg::kallradio},
                  {"QueryOnNew", cbardlg::knewradio},
                  {"QueryOnDropped", cbardlg::kdroppedradio}};
-constexpr int khistory = 2000;
 constexpr int kdate = 200;
 
 // The options' text with the room test of each part: the text so far plus
@@ -85,6 +83,7 @@ private:
 cbardlg::cbardlg() : chdialog(kidd) {
     strncpyz(cmdname, kverb);
     outputkind = 'E';
+    emptysel = 1;
     setrefdatecheck(yrcheck_tqmwdn);
     setoutdatecheck(yocheck_tqmwdn);
 }
@@ -95,8 +94,7 @@ cbardlg::~cbardlg() {
 
 void cbardlg::DoDataExchange(CDataExchange* dx) {
     chdialog::DoDataExchange(dx);
-    if (hasctl(koutdates)) DDX_Control(dx, koutdates, outdate);
-    if (hasctl(kqueryon)) DDX_Control(dx, kqueryon, refdate);
+    exchangedates(dx, &refdate, &outdate);
 }
 
 BOOL cbardlg::OnInitDialog() {
@@ -388,16 +386,12 @@ int cbardlg::execute(const char* code) {
             }
     }
     strncpyz(cmdname, verb);
-    std::vector<char> cmd(kcmdmax);
-    if (const int rc = buildcmd(cmd.data(), kcmdmax, code); rc != 0) return rc;
-    const int len = static_cast<int>(std::strlen(cmd.data()));
-    if (const int rc = getoptions(cmd.data() + len, kcmdmax - len); rc != 0) {
-        AfxMessageBox("Please reduce some selections");
-        return rc;
-    }
-    if (sellist.GetSafeHwnd()) sellist.DeleteAllItems();
-    refreshlists();
-    return trigger(cmd.data());
+    return cqdialog::execute(code);
+}
+
+int cbardlg::optionsfailed(int rc) {
+    AfxMessageBox("Please reduce some selections");
+    return rc;
 }
 
 int cbardlg::validate(const char* code) {
@@ -429,8 +423,8 @@ int cbardlg::recallcmd(const char* text, int mode) {
         std::memcpy(copy.data(), text, copy.size());
         cparse p;
         p.set(copy.data());
-        std::vector<char> value(kcmdmax);
         while (p.skip(" \t"), p.more()) {
+            if (recalldates(p, &refdate, &outdate)) continue;
             if (p.key("-names")) {
                 const char* start = nullptr;
                 int len = 0;
@@ -448,20 +442,6 @@ int cbardlg::recallcmd(const char* text, int mode) {
                 for (int i = 0; i < ktypes; ++i)
                     if (letter[0] == kassocs[i].letter && letter[1] == 0) kind = i;
                 selecttype(kind);
-            } else if (p.key("-refyear")) {
-                char date[kdate] = "";
-                p.field(date);
-                if (refdate.GetSafeHwnd()) refdate.settext(date, 0);
-            } else if (p.key("-outyear")) {
-                char date[kdate] = "";
-                p.field(date);
-                if (outdate.GetSafeHwnd()) outdate.settext(date, 0);
-            } else if (p.key("-refhistory")) {
-                p.field(value.data(), kcmdmax);
-                if (refdate.GetSafeHwnd()) refdate.sethistory(value.data(), "@");
-            } else if (p.key("-outhistory")) {
-                p.field(value.data(), kcmdmax);
-                if (outdate.GetSafeHwnd()) outdate.sethistory(value.data(), "@");
             } else if (p.key("-repeatcompinaws")) {
                 setrepeatcomp(p.getint());
             } else {
@@ -504,25 +484,9 @@ int cbardlg::clearall() noexcept {
     return 0;
 }
 
-int cbardlg::gethistory(char* buf, int size) {
-    if (!buf || size <= 0) return -1;
-    char ref[khistory] = "", out[khistory] = "";
-    if (refdate.GetSafeHwnd()) refdate.jointext(ref, khistory, "@");
-    if (outdate.GetSafeHwnd()) outdate.jointext(out, khistory, "@");
-    const std::string text = " -refhistory{" + std::string(ref) + "} -outhistory{" + std::string(out) + "}";
-    if (static_cast<int>(text.size()) >= size) return -1;
-    std::memcpy(buf, text.c_str(), text.size() + 1);
-    return 0;
-}
+int cbardlg::gethistory(char* buf, int size) { return datehistory(buf, size, &refdate, &outdate); }
 
 // ---- menu 390 -----------------------------------------------------------------------------------
-
-void cbardlg::OnFoundRClick(NMHDR*, LRESULT* result) {
-    if (result) *result = 0;
-    CPoint pt;
-    GetCursorPos(&pt);
-    foundmenu(pt);
-}
 
 void cbardlg::foundmenu(CPoint screen) { cnamesrch::showmenu(this, foundlist, screen); }
 

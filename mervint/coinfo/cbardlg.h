@@ -91,10 +91,11 @@ public:
     // " -names{} -qt{}", the two dates (not for Registrar), " -awstmpl{}
     // -repeatcompinaws{}": 0, or -1 when a part does not fit.
     int getoptions(char* buf, int size) override;
-    // The verb of the kind and the radio, the head, the options ("Please
-    // reduce some selections" when they do not fit), the selected list
-    // emptied, trigger: its answer, or the failure.
+    // The verb of the kind and the radio, then the base's press (the
+    // selected list emptied once the command is made).
     int execute(const char* code) override;
+    // "Please reduce some selections"; rc.
+    int optionsfailed(int rc) override;
     // With "All Companies" or the code "n" a name at least (message 6
     // with the type); then the base's.
     int validate(const char* code) override;
@@ -106,7 +107,7 @@ public:
     // cleared first). -1 without a verb or clipboard.
     int paste() override;
     int clearall() noexcept override;
-    // " -refhistory{} -outhistory{}"; -1 when not shorter than size.
+    // datehistory of the two date combos.
     int gethistory(char* buf, int size) override;
     int onand() override { return execute("a"); }
     int onadddata() override { return execute("ao"); }
@@ -115,7 +116,7 @@ public:
     // New or Dropped: the output date "AP" and disabled; All: enabled.
     void updoutdate();
     // Menu 390 at the screen point.
-    void foundmenu(CPoint screen);
+    void foundmenu(CPoint screen) override;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -127,7 +128,6 @@ protected:
     afx_msg void OnReplace() { onreplace(); }
     afx_msg void OnAddData() { onadddata(); }
     afx_msg void OnPeriod() { updoutdate(); }
-    afx_msg void OnFoundRClick(NMHDR* nm, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 
 private:

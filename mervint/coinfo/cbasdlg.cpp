@@ -78,17 +78,6 @@ int cbasdlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int cbasdlg::execute(const char* code) {
-    char cmd[kcmdmax] = "";
-    if (buildcmd(cmd, kcmdmax, code) != 0) return -1;
-    const int len = static_cast<int>(std::strlen(cmd));
-    if (const int rc = getoptions(cmd + len, kcmdmax - len); rc != 0) {
-        showqueryerr(8, 0, "");
-        return rc;
-    }
-    return trigger(cmd);
-}
-
 int cbasdlg::validate(const char* code) {
     char list[klistsize] = "";
     if (exprgrid.getcmd(list, sizeof list, krowsep, kcolsep, 1) != 0) {

@@ -34,9 +34,6 @@ public:
     // " -exprlist{list} -awstmpl{spec}" and the common options "ac" at
     // buf: 0, or -1 (size <= 0, or a part that does not fit).
     int getoptions(char* buf, int size) override;
-    // buildcmd, getoptions behind it (query message 8 when they do not
-    // fit), trigger: trigger's answer or -1.
-    int execute(const char* code) override;
     // Something ticked (31), a list that fits (14), good ranges, then the
     // base's checks: 0 or non-zero.
     int validate(const char* code) override;

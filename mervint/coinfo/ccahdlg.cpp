@@ -306,21 +306,12 @@ int ccahdlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int ccahdlg::execute(const char* code) {
-    std::vector<char> cmd(kcmdmax);
-    if (const int rc = buildcmd(cmd.data(), kcmdmax, code); rc != 0) return rc;
-    const int len = static_cast<int>(std::strlen(cmd.data()));
-    const int rc = getoptions(cmd.data() + len, kcmdmax - len);
-    if (rc == -2) {
+int ccahdlg::optionsfailed(int rc) {
+    if (rc == -2)
         AfxMessageBox("Multiple questions are not allowed. \nSelect only one question !!!");
-        return rc;
-    }
-    if (rc == -3) {
+    else if (rc == -3)
         AfxMessageBox("Select one question");
-        return rc;
-    }
-    if (rc != 0) return rc;
-    return trigger(cmd.data());
+    return rc;
 }
 
 int ccahdlg::validate(const char* code) {
@@ -414,20 +405,7 @@ int ccahdlg::clearall() noexcept {
     return 0;
 }
 
-int ccahdlg::gethistory(char* buf, int size) {
-    if (!buf || size <= 0) return -1;
-    buf[0] = 0;
-    char ref[2000] = "", out[2000] = "";
-    if (refyear.GetSafeHwnd()) refyear.gethistory(ref, sizeof ref, krowsep);
-    if (outyear.GetSafeHwnd()) outyear.gethistory(out, sizeof out, krowsep);
-    int len = 0;
-    for (const auto& part : {std::string(" -refhistory{") + ref + "}", std::string(" -outhistory{") + out + "}"}) {
-        if (len + static_cast<int>(part.size()) + 20 >= size) return -1;
-        std::memcpy(buf + len, part.c_str(), part.size() + 1);
-        len += static_cast<int>(part.size());
-    }
-    return 0;
-}
+int ccahdlg::gethistory(char* buf, int size) { return datehistory(buf, size, &refyear, &outyear); }
 
 int ccahdlg::exec(void* result, const char* verb, cvu::argcur& args) noexcept {
     if (!verb || !*verb) return 0;

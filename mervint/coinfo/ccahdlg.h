@@ -51,8 +51,8 @@ public:
     // " -repeatcompinaws{}": 0; -3 no question, -2 more than one, -1 a
     // part that does not fit.
     int getoptions(char* buf, int size) override;
-    // -2 and -3 tell the user; 0 triggers; other failures return silently.
-    int execute(const char* code) override;
+    // -2 and -3 tell the user; other failures return silently.
+    int optionsfailed(int rc) override;
     // The grid's range check, then the base's.
     int validate(const char* code) override;
     int onand() override { return execute("a"); }
@@ -61,8 +61,7 @@ public:
     // Types unchecked (1448 emptied), "Sort friendly" off, the tabbed
     // base's reset, the grid cleared, the Query-on date "ALL". 0.
     int clearall() noexcept override;
-    // " -refhistory{} -outhistory{}" ("@"), each when it fits with 20 to
-    // spare: 0 or -1.
+    // datehistory of the two date combos.
     int gethistory(char* buf, int size) override;
     const char* getclassname() override { return "cahdlg"; }
     // The empty verb 0; everything else the query dialogs' verbs (the

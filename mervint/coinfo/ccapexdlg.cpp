@@ -300,17 +300,6 @@ int ccapexdlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int ccapexdlg::execute(const char* code) {
-    std::vector<char> cmd(kcmdmax);
-    if (const int rc = buildcmd(cmd.data(), kcmdmax, code); rc != 0) return rc;
-    const int len = static_cast<int>(std::strlen(cmd.data()));
-    if (const int rc = getoptions(cmd.data() + len, kcmdmax - len); rc != 0) {
-        showqueryerr(8, 0, "");
-        return rc;
-    }
-    return trigger(cmd.data());
-}
-
 int ccapexdlg::validate(const char* code) {
     // The codes of the current ticks count in both domains.
     std::vector<char> codes(kcodessize);

@@ -68,9 +68,6 @@ public:
     // " -industries{} [-osctype{2}] -awstmpl{} -repeatcompinaws{}" and the
     // common options "ac": 0, or -1 (size < 1, a part that does not fit).
     int getoptions(char* buf, int size) override;
-    // buildcmd, getoptions behind it (query message 8 when they do not
-    // fit), trigger: its answer, or -1. The ticks stay.
-    int execute(const char* code) override;
     // Codes built first; under "All Companies" one at least (13); at most
     // 200 in either domain (14); then the base's checks.
     int validate(const char* code) override;

@@ -231,17 +231,6 @@ int cifcsdlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int cifcsdlg::execute(const char* code) {
-    std::vector<char> cmd(kcmdsize);
-    if (const int rc = buildcmd(cmd.data(), kcmdsize, code); rc != 0) return rc;
-    const int len = static_cast<int>(std::strlen(cmd.data()));
-    if (const int rc = getoptions(cmd.data() + len, kcmdsize - len); rc != 0) {
-        showqueryerr(8, 0, "");
-        return rc;
-    }
-    return trigger(cmd.data());
-}
-
 int cifcsdlg::validate(const char* code) {
     cifcstabdlg* page = curpage();
     if (!page) return -1;

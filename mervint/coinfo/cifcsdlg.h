@@ -83,9 +83,6 @@ public:
     // "ace" and, on the interim page, " -type{Q|A}": 0, or -1 without a
     // page or when an option with 20 more characters does not fit size.
     int getoptions(char* buf, int size) override;
-    // buildcmd, getoptions (query message 8 when they fail), trigger: its
-    // answer.
-    int execute(const char* code) override;
     // The shown grid's ranges, then 1-200 ticked rows with a non-empty
     // list (31, 14 "Indicator"), then the base's.
     int validate(const char* code) override;

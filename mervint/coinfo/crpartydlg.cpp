@@ -218,8 +218,6 @@ int crpartydlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int crpartydlg::execute(const char* code) { return idlgcmd::execute(this, code); }
-
 int crpartydlg::validate(const char* code) {
     if (ischecked(this, kall)) {
         std::string codes;
@@ -281,5 +279,3 @@ int crpartydlg::clearall() noexcept {
     cidialogex::clearall();
     return 0;
 }
-
-int crpartydlg::gethistory(char* buf, int size) { return idlgcmd::gethistory(this, buf, size); }

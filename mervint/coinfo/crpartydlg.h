@@ -54,7 +54,6 @@ public:
     // (size below 1, a part that does not fit, a party-type list of 2000
     // characters or more).
     int getoptions(char* buf, int size) override;
-    int execute(const char* code) override;
     // With "All Companies" a party type must be checked (6); Query tab:
     // ranges, 1-200 ticked rows (31, 14), good cells (34), a list (31);
     // Advanced Query tab: checkadvanced. Then cqdialog's.
@@ -64,7 +63,6 @@ public:
     // Dates "L" and "AP", no party type checked, individual parties, then
     // cidialogex's. 0.
     int clearall() noexcept override;
-    int gethistory(char* buf, int size) override;
     const char* getclassname() override { return "crpartydlg"; }
 
     // The checked rows' codes joined by "|" in list order; false when they

@@ -112,6 +112,7 @@ int startswithi(const char* text, const char* word) {
 csegdlg::csegdlg() : cqdialog(kidd) {
     strncpyz(cmdname, kquery);
     outputkind = 'E';
+    cmdform = kcmdblank | kcmdoptsfirst;
     setrefdatecheck(yrcheck_tqmwdn);
     setoutdatecheck(yocheck_tqmwdn);
 }
@@ -567,22 +568,14 @@ int csegdlg::getoptions(char* buf, int size) {
 int csegdlg::execute(const char* code) {
     refdate.addhistory();
     outdate.addhistory();
-    CWaitCursor wait;
-    std::vector<char> options(kcmdmax);
-    const int rc = getoptions(options.data(), kcmdmax);
+    strncpyz(cmdname, verb());
+    return cqdialog::execute(code);
+}
+
+int csegdlg::optionsfailed(int rc) {
     if (rc == -2) showqueryerr(14, 0, "Product/Services");
     if (rc == -1) showqueryerr(8, 0, "");
-    if (rc != 0) return -1;
-    strncpyz(cmdname, verb());
-    char head[kheadmax + 1] = "";
-    if (buildcmd(head, static_cast<int>(sizeof head), code) != 0) return -1;
-    const std::size_t hl = std::strlen(head), ol = std::strlen(options.data());
-    if (hl + 1 + ol >= static_cast<std::size_t>(kcmdmax)) {
-        showqueryerr(8, 0, "");
-        return -1;
-    }
-    std::string cmd = std::string(head) + " " + options.data();
-    return trigger(cmd.c_str());
+    return -1;
 }
 
 int csegdlg::validate(const char* code) {

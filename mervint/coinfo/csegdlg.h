@@ -91,9 +91,10 @@ public:
     // table overflowed, a text that does not fit); -1 a piece that does
     // not fit (buf is then "").
     int getoptions(char* buf, int size) override;
-    // Histories, options (-2 message 14, -1 message 8), the verb, the head,
-    // trigger with "head options": its answer, or -1.
+    // The histories and the verb, then the base's press, the options first.
     int execute(const char* code) override;
+    // Query message 14 for -2, 8 for -1, none for another failure; -1.
+    int optionsfailed(int rc) override;
     // Products with nothing selected under "All Companies" or "n": message
     // 13; then the base's.
     int validate(const char* code) override;

@@ -135,8 +135,6 @@ int cshpdlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int cshpdlg::execute(const char* code) { return idlgcmd::execute(this, code); }
-
 int cshpdlg::validate(const char* code) {
     if (getcursel() == 0) {
         cfqmacgrid& g = qpage.grid;
@@ -164,5 +162,3 @@ int cshpdlg::recallcmd(const char* text, int mode) {
     if (GetSafeHwnd()) RedrawWindow();
     return 0;
 }
-
-int cshpdlg::gethistory(char* buf, int size) { return idlgcmd::gethistory(this, buf, size); }

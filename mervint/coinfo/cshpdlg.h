@@ -49,12 +49,10 @@ public:
     // The tab's selection, dates, output options, common options "ace": 0,
     // or -1.
     int getoptions(char* buf, int size) override;
-    int execute(const char* code) override;
     // Query tab: ranges, ticked rows (31; above 200 14), a list (the box
     // "No selections found on grid"); Advanced Query tab: checkadvanced.
     // Then cqdialog's.
     int validate(const char* code) override;
     int recallcmd(const char* text, int mode) override;
-    int gethistory(char* buf, int size) override;
     const char* getclassname() override { return "cshpdlg"; }
 };

@@ -69,8 +69,6 @@ int csindlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int csindlg::execute(const char* code) { return idlgcmd::execute(this, code); }
-
 int csindlg::validate(const char* code) {
     if (getcursel() == 0) {
         cmacgrid& g = qpage.grid;
@@ -120,5 +118,3 @@ int csindlg::clearall() noexcept {
     setoutyear("AP");
     return 0;
 }
-
-int csindlg::gethistory(char* buf, int size) { return idlgcmd::gethistory(this, buf, size); }

@@ -33,7 +33,6 @@ public:
     // The tab's selection, intervals, proximities, dates, output options,
     // common options "ace": 0, or -1.
     int getoptions(char* buf, int size) override;
-    int execute(const char* code) override;
     // Query tab: ranges, ticked rows (31; above 200 14), a list (the box
     // "Please reduce some selections"); Advanced Query tab: checkadvanced.
     // Then cqdialog's.
@@ -45,7 +44,6 @@ public:
     // The base's, the lists on their first entries, cidialogex's, then
     // the dates "T" and "AP". 0.
     int clearall() noexcept override;
-    int gethistory(char* buf, int size) override;
     const char* getclassname() override { return "csindlg"; }
     // "Idx".
     const char* getdimension() override { return "Idx"; }

@@ -76,8 +76,7 @@ cstkddlg::~cstkddlg() {
 
 void cstkddlg::DoDataExchange(CDataExchange* dx) {
     cqdialog::DoDataExchange(dx);
-    if (hasctl(koutdates) && !outdate.GetSafeHwnd()) DDX_Control(dx, koutdates, outdate);
-    if (hasctl(kqueryon) && !refdate.GetSafeHwnd()) DDX_Control(dx, kqueryon, refdate);
+    exchangedates(dx, &refdate, &outdate);
 }
 
 BOOL cstkddlg::OnInitDialog() {
@@ -138,17 +137,6 @@ int cstkddlg::getoptions(char* buf, int size) {
         return -1;
     }
     return 0;
-}
-
-int cstkddlg::execute(const char* code) {
-    std::vector<char> cmd(kcmdmax);
-    if (const int rc = buildcmd(cmd.data(), kcmdmax, code); rc != 0) return rc;
-    const int len = static_cast<int>(std::strlen(cmd.data()));
-    if (const int rc = getoptions(cmd.data() + len, kcmdmax - len); rc != 0) {
-        showqueryerr(8, 0, "");
-        return rc;
-    }
-    return trigger(cmd.data());
 }
 
 int cstkddlg::validate(const char* code) {
@@ -238,17 +226,7 @@ int cstkddlg::clearall() noexcept {
     return 0;
 }
 
-int cstkddlg::gethistory(char* buf, int size) {
-    if (!buf || size <= 0) return -1;
-    char ref[klistsize] = "", out[klistsize] = "";
-    if (refdate.GetSafeHwnd()) refdate.gethistory(ref, sizeof ref, krowsep);
-    if (outdate.GetSafeHwnd()) outdate.gethistory(out, sizeof out, krowsep);
-    char text[2 * klistsize + 64];
-    std::snprintf(text, sizeof text, " -refhistory{%s} -outhistory{%s}", ref, out);
-    if (static_cast<int>(std::strlen(text)) >= size) return -1;
-    std::memcpy(buf, text, std::strlen(text) + 1);
-    return 0;
-}
+int cstkddlg::gethistory(char* buf, int size) { return datehistory(buf, size, &refdate, &outdate); }
 
 void cstkddlg::OnSize(UINT type, int cx, int cy) {
     cqdialog::OnSize(type, cx, cy);

@@ -43,9 +43,6 @@ public:
     // -awstmpl{} -repeatcompinaws{}" and the common options "ac": 0, or -1
     // (size < 1, or a text that does not fit whole).
     int getoptions(char* buf, int size) override;
-    // buildcmd, getoptions behind it (query message 8 when they do not
-    // fit), trigger: its answer or -1.
-    int execute(const char* code) override;
     // Something ticked (31), at most 200 rows (14), a list that is not
     // empty (31), good ranges, then the base's checks.
     int validate(const char* code) override;
@@ -55,8 +52,7 @@ public:
     // Bulk deals on BSE, nothing ticked, "Sort friendly" off, Query on
     // "D15", Output "AP". 0.
     int clearall() noexcept override;
-    // " -refhistory{...} -outhistory{...}" (entries joined by "@"): 0, or
-    // -1 when it does not fit size.
+    // datehistory of the two date combos.
     int gethistory(char* buf, int size) override;
     const char* getclassname() override { return "stkddlg"; }
 

@@ -104,8 +104,6 @@ int cstkdlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int cstkdlg::execute(const char* code) { return idlgcmd::execute(this, code); }
-
 int cstkdlg::validate(const char* code) {
     if (getcursel() == 0) {
         cfqmacgrid& g = qpage.grid;
@@ -175,5 +173,3 @@ int cstkdlg::clearall() noexcept {
     cidialogex::clearall();
     return 0;
 }
-
-int cstkdlg::gethistory(char* buf, int size) { return idlgcmd::gethistory(this, buf, size); }

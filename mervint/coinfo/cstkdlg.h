@@ -49,7 +49,6 @@ public:
     // Query tab), intervals, proximities, dates, output options, common
     // options "ac": 0, or -1.
     int getoptions(char* buf, int size) override;
-    int execute(const char* code) override;
     // Query tab: ranges, 1-200 ticked rows with a list (31, 14); Advanced
     // Query tab: checkadvanced. Then cqdialog's.
     int validate(const char* code) override;
@@ -57,7 +56,6 @@ public:
     // The first interval and proximity, 1823 back to "F-AS, I-QS", then
     // cidialogex's. 0.
     int clearall() noexcept override;
-    int gethistory(char* buf, int size) override;
     const char* getclassname() override { return "cstkdlg"; }
     // cidialogex's, then 1823 shown on the Advanced Query tab only.
     int ontabselect(ctabwnd* page, int unused) override;

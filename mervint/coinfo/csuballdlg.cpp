@@ -20,7 +20,6 @@ BEGIN_MESSAGE_MAP(csuballdlg, chdialog)
 ON_BN_CLICKED(csuballdlg::kallradio, &csuballdlg::OnOption)
 ON_BN_CLICKED(csuballdlg::knewradio, &csuballdlg::OnOption)
 ON_BN_CLICKED(csuballdlg::kdroppedradio, &csuballdlg::OnOption)
-ON_NOTIFY(NM_RCLICK, cfdialog::kfound, &csuballdlg::OnFoundRClick)
 END_MESSAGE_MAP()
 
 namespace {
@@ -307,13 +306,6 @@ int csuballdlg::getsearchcol(int* column) {
 }
 
 // ---- menu 390 -----------------------------------------------------------------------------------
-
-void csuballdlg::OnFoundRClick(NMHDR*, LRESULT* result) {
-    if (result) *result = 0;
-    CPoint pt;
-    GetCursorPos(&pt);
-    foundmenu(pt);
-}
 
 BOOL csuballdlg::OnCommand(WPARAM wp, LPARAM lp) {
     if (lp == 0 && HIWORD(wp) == 0 && cnamesrch::runcommand(LOWORD(wp), *this, &subs)) return TRUE;

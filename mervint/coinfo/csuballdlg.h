@@ -86,12 +86,11 @@ public:
     const char* getclassname() override { return "csuballdlg"; }
 
     // Menu 390 at the screen point.
-    void foundmenu(CPoint screen) { cnamesrch::showmenu(this, foundlist, screen); }
+    void foundmenu(CPoint screen) override { cnamesrch::showmenu(this, foundlist, screen); }
 
 protected:
     BOOL OnCommand(WPARAM wp, LPARAM lp) override;
     afx_msg void OnOption() { onoption(); }
-    afx_msg void OnFoundRClick(NMHDR* nm, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 
 private:

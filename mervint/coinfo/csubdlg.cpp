@@ -66,6 +66,7 @@ void csubdlg::ctabcb::shown(LPARAM page) { dlg_->showtab(static_cast<int>(page))
 csubdlg::csubdlg() : cqdialog(kidd) {
     strncpyz(cmdname, csuballdlg::kverbs[0]);
     outputkind = 'E';
+    cmdform = kcmdblank;
     setrefdatecheck(yrcheck_tqmwdn);
     setoutdatecheck(yocheck_tqmwdn);
 }
@@ -78,8 +79,7 @@ csubdlg::~csubdlg() {
 void csubdlg::DoDataExchange(CDataExchange* dx) {
     cqdialog::DoDataExchange(dx);
     if (hasctl(ktab)) DDX_Control(dx, ktab, tabs);
-    if (hasctl(kqueryon)) DDX_Control(dx, kqueryon, refdate);
-    if (hasctl(koutdates)) DDX_Control(dx, koutdates, outdate);
+    exchangedates(dx, &refdate, &outdate);
 }
 
 BOOL csubdlg::OnInitDialog() {
@@ -163,17 +163,7 @@ int csubdlg::execute(const char* code) {
         strncpyz(cmdname, kmervverb);
     else
         return -1;
-    char head[kheadsize] = "";
-    if (const int rc = buildcmd(head, kheadsize, code); rc != 0) return rc;
-    std::vector<char> options(kcmdmax);
-    const int rc = getoptions(options.data(), kcmdmax);
-    if (rc != 0 || std::strlen(head) + 1 + std::strlen(options.data()) >= static_cast<std::size_t>(kcmdmax)) {
-        showqueryerr(8, 0, "");
-        return -1;
-    }
-    std::vector<char> cmd(kcmdmax + kheadsize + 2);
-    std::snprintf(cmd.data(), cmd.size(), "%s %s", head, options.data());
-    return trigger(cmd.data());
+    return cqdialog::execute(code);
 }
 
 int csubdlg::validate(const char* code) {
@@ -210,21 +200,7 @@ int csubdlg::recallcmd(const char* text, int mode) {
     cparse p;
     p.set(copy.data());
     while (p.skip(" \t"), p.more()) {
-        if (p.key("-outyear")) {
-            char date[kdate] = "";
-            p.field(date);
-            if (outdate.GetSafeHwnd()) outdate.settext(date, 0);
-        } else if (p.key("-refyear")) {
-            char date[kdate] = "";
-            p.field(date);
-            if (refdate.GetSafeHwnd()) refdate.settext(date, 0);
-        } else if (p.key("-refhistory")) {
-            p.field(value.data(), kcmdmax);
-            if (refdate.GetSafeHwnd()) refdate.sethistory(value.data(), "@");
-        } else if (p.key("-outhistory")) {
-            p.field(value.data(), kcmdmax);
-            if (outdate.GetSafeHwnd()) outdate.sethistory(value.data(), "@");
-        } else {
+        if (!recalldates(p, &refdate, &outdate)) {
             p.step();
         }
     }
@@ -265,13 +241,4 @@ int csubdlg::clearall() noexcept {
     return 0;
 }
 
-int csubdlg::gethistory(char* buf, int size) {
-    if (!buf || size <= 0) return -1;
-    char ref[khistory] = "", out[khistory] = "";
-    if (refdate.GetSafeHwnd()) refdate.jointext(ref, khistory, "@");
-    if (outdate.GetSafeHwnd()) outdate.jointext(out, khistory, "@");
-    const std::string text = " -refhistory{" + std::string(ref) + "} -outhistory{" + std::string(out) + "}";
-    if (static_cast<int>(text.size()) >= size) return -1;
-    std::memcpy(buf, text.c_str(), text.size() + 1);
-    return 0;
-}
+int csubdlg::gethistory(char* buf, int size) { return datehistory(buf, size, &refdate, &outdate); }

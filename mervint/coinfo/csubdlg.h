@@ -26,9 +26,7 @@ public:
     enum : int { kidd = 341, ktab = 1248, koutlabel = 1740 };
     enum : UINT { ktabicon = 343 };
     static constexpr char kmervverb[] = "QueryOnCompanySubsidiaries";
-    static constexpr int kheadsize = 200;
     static constexpr int kdate = 200;
-    static constexpr int khistory = 2000;
 
     // The tab control's callbacks: make, place, show and hide the pages.
     class ctabcb : public cpagetabs {
@@ -66,8 +64,8 @@ public:
     // Tab 0: page 0's options, " -refyear{} -outyear{}"; tab 1:
     // " -refyear{}"; then " -awstmpl{} -repeatcompinaws{}". 0 or -1.
     int getoptions(char* buf, int size) override;
-    // The tab's verb, the head (200), the options (20000): "%s %s" sent
-    // when both fit below 20000, else query message 8 (shown once).
+    // The tab's verb (-1 for another tab), then the base's press (head, a
+    // blank, options).
     int execute(const char* code) override;
     // Tab 0: page 0's checks first; then the base's.
     int validate(const char* code) override;
@@ -78,7 +76,7 @@ public:
     // The base's reset, the page's (tab 1 selected again on tab 1), "Sort
     // friendly" cleared, the dates "L" and "AP".
     int clearall() noexcept override;
-    // " -refhistory{} -outhistory{}"; -1 when not shorter than size.
+    // datehistory of the two date combos.
     int gethistory(char* buf, int size) override;
     int onand() override { return execute("a"); }
     int onadddata() override { return execute("ao"); }

@@ -329,17 +329,6 @@ int cupddlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int cupddlg::execute(const char* code) {
-    std::vector<char> cmd(kcmdmax);
-    if (const int rc = buildcmd(cmd.data(), kcmdmax, code); rc != 0) return rc;
-    const int len = static_cast<int>(std::strlen(cmd.data()));
-    if (const int rc = getoptions(cmd.data() + len, kcmdmax - len); rc != 0) {
-        showqueryerr(8, 0, "");
-        return rc;
-    }
-    return trigger(cmd.data());
-}
-
 int cupddlg::validate(const char* code) {
     char text[2000] = "";
     if (date.GetSafeHwnd()) date.GetWindowText(text, static_cast<int>(sizeof text));

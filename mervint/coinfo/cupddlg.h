@@ -54,7 +54,6 @@ public:
     // output type's options: 0, or -1 (size <= 0, a part that does not fit,
     // no information for the output type).
     int getoptions(char* buf, int size) override;
-    int execute(const char* code) override;
     int validate(const char* code) override;
     // The base's, then "-infotype" checks rows (codes ignoring case),
     // "-refyear" the date, "-outhistory" the date history. 0.

@@ -43,17 +43,6 @@ bool putpage(cidialog* dlg, appender& out, const char* listkey) {
     return out.put("exprhead", v.data());
 }
 
-int gethistory(cidialog* dlg, char* buf, int size) {
-    if (!buf || size < 1) return -1;
-    appender out(buf, size);
-    char hist[khistsize] = "";
-    dlg->getrefyears(hist, khistsize, "@");
-    if (!out.put("refhistory", hist)) return -1;
-    hist[0] = 0;
-    dlg->getoutyears(hist, khistsize, "@");
-    return out.put("outhistory", hist) ? 0 : -1;
-}
-
 bool putyears(cidialog* dlg, appender& out) {
     std::vector<char> v(kcmdsize);
     dlg->getrefyear(v.data(), kcmdsize);
@@ -175,17 +164,6 @@ void setkind(cidialog* dlg, cidialog::cqtedialog& page, const char* kind, cev::v
     page.settptlisting(kind);
     dlg->setrefdatecheck(ref);
     dlg->setoutdatecheck(out);
-}
-
-int execute(cqdialog* dlg, const char* code) {
-    std::vector<char> cmd(kcmdsize);
-    if (const int rc = dlg->buildcmd(cmd.data(), kcmdsize, code); rc != 0) return rc;
-    const int len = static_cast<int>(std::strlen(cmd.data()));
-    if (const int rc = dlg->getoptions(cmd.data() + len, kcmdsize - len); rc != 0) {
-        showqueryerr(8, 0, "");
-        return rc;
-    }
-    return dlg->trigger(cmd.data());
 }
 
 int checkcount(int ticked) {

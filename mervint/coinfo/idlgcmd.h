@@ -3,10 +3,10 @@
 // dialogs of this library ("Related Party Transactions", "Stock Prices &
 // Ratios", "Equity Ownership", "Index Numbers") build their commands
 // with: an appender that keeps room at the end, the Query or Advanced
-// Query tab's options, the date histories, the page chosen by a recalled
-// command, the options a recall reads, the master files named by the
-// options, the files of a dialog's kind and the execute road. A part that does not fit fails whole;
-// nothing is cut. UI thread only.
+// Query tab's options, the page chosen by a recalled command, the options a
+// recall reads, the master files named by the options and the files of a
+// dialog's kind. A part that does not fit fails whole; nothing is cut. UI
+// thread only.
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -19,7 +19,6 @@ class cidialogex;
 namespace idlgcmd {
 
 inline constexpr int kcmdsize = 20000;  // the command and each option value
-inline constexpr int khistsize = 2000;  // one date history
 inline constexpr int kcommonsize = 200; // the common options
 inline constexpr int kmaxsel = 200;     // ticked indicators a command may carry
 inline constexpr int kvaluesize = 2000; // a master option's value
@@ -46,9 +45,6 @@ private:
 // " -expr{..} -exprhead{..}" (rows "@", fields "$"). false when a part
 // does not fit.
 bool putpage(cidialog* dlg, appender& out, const char* listkey);
-// " -refhistory{..} -outhistory{..}" ("@"-joined): 0, or -1 for a null
-// buffer, size below 1 or a history that does not fit.
-int gethistory(cidialog* dlg, char* buf, int size);
 // " -refyear{..} -outyear{..}": false when one does not fit.
 bool putyears(cidialog* dlg, appender& out);
 // The output options, then the common options named by letters (see
@@ -85,10 +81,6 @@ void setmasterfiles(cidialog* dlg, const char* opt, const char* ind, const char*
 // the Query-on and Output date checks.
 void setkind(cidialog* dlg, cidialog::cqtedialog& page, const char* kind, cev::vocabcheckfn ref,
              cev::vocabcheckfn out);
-// The head into a buffer of 20000 characters, the options behind it: the
-// head's failure as it is; the options' failure after query message 8;
-// else trigger's answer.
-int execute(cqdialog* dlg, const char* code);
 // The Query tab's ticked rows: 0 gives query message 31, above 200 query
 // message 14 with "Indicator" (-1 each); else 0.
 int checkcount(int ticked);

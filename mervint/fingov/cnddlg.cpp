@@ -37,14 +37,11 @@ ON_BN_CLICKED(ccnddlg::kcombutton, &ccnddlg::OnSearchCommittee)
 ON_BN_CLICKED(ccnddlg::kdesbutton, &ccnddlg::OnSearchDesignation)
 ON_NOTIFY(NM_RCLICK, ccnddlg::kcommittees, &ccnddlg::OnComRClick)
 ON_NOTIFY(NM_RCLICK, ccnddlg::kdesignations, &ccnddlg::OnDesRClick)
-ON_NOTIFY(NM_RCLICK, cfdialog::kfound, &ccnddlg::OnFoundRClick)
 END_MESSAGE_MAP()
 
 namespace {
 
-constexpr char krowsep[] = "@";
 constexpr int kdate = 200;
-constexpr int khistory = 2000;
 constexpr int kvalue = 2000;  // a row's text, a search text
 // The buttons' icons (defined with the investment dialogs' in groupq.rcl).
 constexpr int kicons[][2] = {
@@ -83,6 +80,7 @@ int ccnddlg::clcb::onlbuttondown(CWnd*, int row, clistctrl::data_t, const char*,
 ccnddlg::ccnddlg() : cfdialog(kidd) {
     strncpyz(cmdname, kverb);
     outputkind = 'E';
+    emptysel = 1;
     setrefdatecheck(yrcheck_tqmwdn);
     setoutdatecheck(yocheck_tqmwdn);
 }
@@ -93,8 +91,7 @@ ccnddlg::~ccnddlg() {
 
 void ccnddlg::DoDataExchange(CDataExchange* dx) {
     cfdialog::DoDataExchange(dx);
-    if (hasctl(koutdates) && !outdate.GetSafeHwnd()) DDX_Control(dx, koutdates, outdate);
-    if (hasctl(kqueryon) && !refdate.GetSafeHwnd()) DDX_Control(dx, kqueryon, refdate);
+    exchangedates(dx, &refdate, &outdate);
     if (hasctl(kcommittees) && !committees.GetSafeHwnd()) DDX_Control(dx, kcommittees, committees);
     if (hasctl(kdesignations) && !designations.GetSafeHwnd()) DDX_Control(dx, kdesignations, designations);
 }
@@ -334,13 +331,6 @@ void ccnddlg::OnDesRClick(NMHDR*, LRESULT* result) {
     markmenu(designations, pt);
 }
 
-void ccnddlg::OnFoundRClick(NMHDR*, LRESULT* result) {
-    if (result) *result = 0;
-    CPoint pt;
-    GetCursorPos(&pt);
-    foundmenu(pt);
-}
-
 BOOL ccnddlg::OnCommand(WPARAM wp, LPARAM lp) {
     if (lp == 0 && HIWORD(wp) == 0 && namepaste::runcommand(LOWORD(wp), *this, names, kpastemax)) return TRUE;
     return cfdialog::OnCommand(wp, lp);
@@ -368,19 +358,6 @@ int ccnddlg::getoptions(char* buf, int size) {
     grid.getselspec(spec, sizeof spec);
     if (!out.put("awstmpl", spec)) return -1;
     return out.put("repeatcompinaws", std::to_string(getrepeatcomp()).c_str()) ? 0 : -1;
-}
-
-int ccnddlg::execute(const char* code) {
-    std::vector<char> cmd(kcmdmax);
-    if (const int rc = buildcmd(cmd.data(), kcmdmax, code); rc != 0) return rc;
-    const int len = static_cast<int>(std::strlen(cmd.data()));
-    if (getoptions(cmd.data() + len, kcmdmax - len) != 0) {
-        showqueryerr(8, 0, "");
-        return -1;
-    }
-    if (sellist.GetSafeHwnd()) sellist.DeleteAllItems();
-    refreshlists();
-    return trigger(cmd.data());
 }
 
 int ccnddlg::validate(const char* code) {
@@ -427,8 +404,8 @@ int ccnddlg::recallcmd(const char* text, int mode) {
     const std::string copy(text);
     cparse p;
     p.set(copy.c_str());
-    std::vector<char> value(kcmdmax);
     while (p.skip(" \t"), p.more()) {
+        if (recalldates(p, &refdate, &outdate)) continue;
         int which = -1;
         for (int i = 0; i < 3 && which < 0; ++i)
             if (p.key(keys[i])) which = i;
@@ -438,20 +415,6 @@ int ccnddlg::recallcmd(const char* text, int mode) {
             p.fieldspan(&start, &len);
             kept[which].assign(start && len > 0 ? start : "", len > 0 ? static_cast<std::size_t>(len) : 0);
             have[which] = true;
-        } else if (p.key("-refyear")) {
-            char date[kdate] = "";
-            p.field(date);
-            if (refdate.GetSafeHwnd()) refdate.settext(date, 0);
-        } else if (p.key("-outyear")) {
-            char date[kdate] = "";
-            p.field(date);
-            if (outdate.GetSafeHwnd()) outdate.settext(date, 0);
-        } else if (p.key("-refhistory")) {
-            p.field(value.data(), kcmdmax);
-            if (refdate.GetSafeHwnd()) refdate.sethistory(value.data(), krowsep);
-        } else if (p.key("-outhistory")) {
-            p.field(value.data(), kcmdmax);
-            if (outdate.GetSafeHwnd()) outdate.sethistory(value.data(), krowsep);
         } else if (p.key("-repeatcompinaws")) {
             setrepeatcomp(p.getint());
         } else {
@@ -484,13 +447,4 @@ int ccnddlg::clearall() noexcept {
     return cfdialog::clearall();
 }
 
-int ccnddlg::gethistory(char* buf, int size) {
-    if (!buf || size <= 0) return -1;
-    char ref[khistory] = "", out[khistory] = "";
-    if (refdate.GetSafeHwnd()) refdate.jointext(ref, khistory, krowsep);
-    if (outdate.GetSafeHwnd()) outdate.jointext(out, khistory, krowsep);
-    const std::string text = " -refhistory{" + std::string(ref) + "} -outhistory{" + std::string(out) + "}";
-    if (static_cast<int>(text.size()) >= size) return -1;
-    std::memcpy(buf, text.c_str(), text.size() + 1);
-    return 0;
-}
+int ccnddlg::gethistory(char* buf, int size) { return datehistory(buf, size, &refdate, &outdate); }

@@ -120,17 +120,17 @@ public:
     // -outyear{..} -awstmpl{..} -repeatcompinaws{..}": 0, or -1 at the
     // first part that does not fit (later parts left out).
     int getoptions(char* buf, int size) override;
-    int execute(const char* code) override;
     int validate(const char* code) override;
     int recallcmd(const char* text, int mode) override;
     int clearall() noexcept override;
+    // datehistory of the two date combos.
     int gethistory(char* buf, int size) override;
     const char* getclassname() override { return "ccnddlg"; }
 
     // The menus at the screen point: 351 on a marked list, 390 on the
     // found list.
     void markmenu(clistctrl& list, CPoint screen);
-    void foundmenu(CPoint screen);
+    void foundmenu(CPoint screen) override;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -148,7 +148,6 @@ protected:
     afx_msg void OnSearchDesignation() { searchmarked(designations, kdestext); }
     afx_msg void OnComRClick(NMHDR* nm, LRESULT* result);
     afx_msg void OnDesRClick(NMHDR* nm, LRESULT* result);
-    afx_msg void OnFoundRClick(NMHDR* nm, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 
 private:

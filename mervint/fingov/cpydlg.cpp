@@ -33,7 +33,6 @@ ON_WM_TIMER()
 ON_BN_CLICKED(ccpydlg::ksaveset, &ccpydlg::OnSaveSet)
 ON_BN_CLICKED(ccpydlg::kbrowse, &ccpydlg::OnBrowse)
 ON_BN_CLICKED(ccpydlg::kload, &ccpydlg::OnLoad)
-ON_NOTIFY(NM_RCLICK, cfdialog::kfound, &ccpydlg::OnFoundRClick)
 ON_NOTIFY(NM_RCLICK, cfdialog::ksel, &ccpydlg::OnSelRClick)
 ON_NOTIFY(NM_CLICK, cfdialog::ksel, &ccpydlg::OnSelClick)
 ON_NOTIFY(LVN_KEYDOWN, cfdialog::ksel, &ccpydlg::OnSelKey)
@@ -73,6 +72,7 @@ void loadshared(crecol::cmaster*& master, const char* path, const char* what) {
 ccpydlg::ccpydlg() : chdialog(kidd) {
     strncpyz(cmdname, kverb);
     outputkind = 'A';
+    emptysel = 1;
 }
 
 ccpydlg::~ccpydlg() {
@@ -349,7 +349,7 @@ int ccpydlg::validate(const char*) {
 int ccpydlg::getoptions(char* buf, int size) {
     if (!buf || size <= 0) return -1;
     if (sellist.GetSafeHwnd() && sellist.GetItemCount() > kmaxrows) return -1;
-    const int room = kcodesroom - headlen_;
+    const int room = kcodesroom - cmdhead;
     if (room <= 0) return -1;
     std::vector<char> codes(static_cast<std::size_t>(room) + 1);
     if (getsellist(codes.data(), room, "2", "|", ",") != 0) return -1;
@@ -357,19 +357,6 @@ int ccpydlg::getoptions(char* buf, int size) {
     if (static_cast<int>(part.size()) >= size) return -1;
     std::memcpy(buf, part.c_str(), part.size() + 1);
     return 0;
-}
-
-int ccpydlg::execute(const char* code) {
-    std::vector<char> cmd(kcmdmax);
-    if (const int rc = buildcmd(cmd.data(), kcmdmax, code); rc != 0) return rc;
-    headlen_ = static_cast<int>(std::strlen(cmd.data()));
-    if (getoptions(cmd.data() + headlen_, kcmdmax - headlen_) != 0) {
-        showqueryerr(8, 0, nullptr);
-        return -1;
-    }
-    if (sellist.GetSafeHwnd()) sellist.DeleteAllItems();
-    refreshlists();
-    return trigger(cmd.data());
 }
 
 // ---- recall and paste ---------------------------------------------------------------------------

@@ -104,7 +104,6 @@ public:
     // " -codes{...}" of column 2 of every selected row; -1 for more than
     // 2000 rows or codes that do not fit.
     int getoptions(char* buf, int size) override;
-    int execute(const char* code) override;
     int validate(const char* code) override;
     int clearall() noexcept override;
     int onand() override { return execute("a"); }
@@ -167,7 +166,7 @@ public:
     // Empties the found list (count, header, buttons, Load/Clear).
     void clearfound();
     // The context menus of the two lists at the screen point.
-    void foundmenu(CPoint screen);
+    void foundmenu(CPoint screen) override;
     void selmenu(CPoint screen);
 
 protected:
@@ -188,7 +187,6 @@ protected:
     afx_msg void OnReset();
     afx_msg void OnDbMode() { setmode(0); }
     afx_msg void OnFileMode() { setmode(1); }
-    afx_msg void OnFoundRClick(NMHDR* nm, LRESULT* result);
     afx_msg void OnSelRClick(NMHDR* nm, LRESULT* result);
     afx_msg void OnSelClick(NMHDR* nm, LRESULT* result);
     afx_msg void OnSelKey(NMHDR* nm, LRESULT* result);
@@ -203,7 +201,6 @@ private:
     int cocode_ = -1, coname_ = -1, alname_ = -1, alcode_ = -1, altype_ = -1;
     char typepath_[1024] = {};
     long scantotal_ = 0;
-    int headlen_ = 0;  // the command head's length while the options are made
     void findcolumns();
     // The indexes opened and positioned for the auto search of text.
     int startsearch(const char* text);

@@ -142,13 +142,6 @@ void ccpydlg::selmenu(CPoint screen) {
     menus.listpopup(&sellist, screen, this, cselmenu::kmenuentity, 1, kdrop, 3);
 }
 
-void ccpydlg::OnFoundRClick(NMHDR*, LRESULT* result) {
-    CPoint pt;
-    GetCursorPos(&pt);
-    foundmenu(pt);
-    *result = 0;
-}
-
 void ccpydlg::OnSelRClick(NMHDR*, LRESULT* result) {
     CPoint pt;
     GetCursorPos(&pt);

@@ -38,7 +38,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr char krowsep[] = "@";
 constexpr char kzeros[] = "0000000000000000000000";
 constexpr char kpast[] = "zzzzz";  // above every grade and instrument text of an agency
 constexpr char kblanks[] = " \t";
@@ -107,6 +106,7 @@ int ccrdtratingdlg::clcb::onlbuttondown(CWnd*, int row, clistctrl::data_t, const
 ccrdtratingdlg::ccrdtratingdlg() : cqdialog(kidd) {
     strncpyz(cmdname, kallverb);
     outputkind = 'E';
+    cmdform = kcmdblank;
     setrefdatecheck(yrcheck_fqmwln);
     setoutdatecheck(yocheck_fqmwln);
     menus.var.alllevels = 1;
@@ -127,8 +127,7 @@ ccrdtratingdlg::~ccrdtratingdlg() {
 
 void ccrdtratingdlg::DoDataExchange(CDataExchange* dx) {
     cqdialog::DoDataExchange(dx);
-    if (hasctl(kqueryon) && !refdate.GetSafeHwnd()) DDX_Control(dx, kqueryon, refdate);
-    if (hasctl(koutdates) && !outdate.GetSafeHwnd()) DDX_Control(dx, koutdates, outdate);
+    exchangedates(dx, &refdate, &outdate);
     if (hasctl(kagencies) && !agencies.GetSafeHwnd()) DDX_Control(dx, kagencies, agencies);
     if (hasctl(kgrades) && !grades.GetSafeHwnd()) DDX_Control(dx, kgrades, grades);
     if (hasctl(kinsttree) && !insttree.GetSafeHwnd()) DDX_Control(dx, kinsttree, insttree);
@@ -539,22 +538,6 @@ int ccrdtratingdlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int ccrdtratingdlg::execute(const char* code) {
-    char head[200] = "";
-    if (const int rc = buildcmd(head, sizeof head, code); rc != 0) return rc;
-    std::vector<char> options(kcmdmax);
-    if (const int rc = getoptions(options.data(), kcmdmax); rc != 0) {
-        showqueryerr(8, 0, "");
-        return rc;
-    }
-    const std::string cmd = std::string(head) + " " + options.data();
-    if (cmd.size() >= static_cast<std::size_t>(kcmdmax)) {
-        showqueryerr(8, 0, "");
-        return -1;
-    }
-    return trigger(cmd.c_str());
-}
-
 int ccrdtratingdlg::validate(const char* code) {
     const bool all = hasctl(kall) && IsDlgButtonChecked(kall) == BST_CHECKED;
     if ((all || (code && streq(code, "n"))) && (!agencies.GetSafeHwnd() || agencies.countimage(1) == 0)) {
@@ -604,15 +587,7 @@ int ccrdtratingdlg::recallcmd(const char* text, int mode) {
             if (hasctl(kto)) SetDlgItemText(kto, fieldof(p).c_str());
         } else if (p.key("-repeatcompinaws")) {
             setrepeatcomp(std::atoi(fieldof(p).c_str()));
-        } else if (p.key("-outyear")) {
-            if (outdate.GetSafeHwnd()) outdate.settext(fieldof(p).c_str(), 0);
-        } else if (p.key("-refyear")) {
-            if (refdate.GetSafeHwnd()) refdate.settext(fieldof(p).c_str(), 0);
-        } else if (p.key("-refhistory")) {
-            if (refdate.GetSafeHwnd()) refdate.sethistory(fieldof(p).c_str(), krowsep);
-        } else if (p.key("-outhistory")) {
-            if (outdate.GetSafeHwnd()) outdate.sethistory(fieldof(p).c_str(), krowsep);
-        } else {
+        } else if (!recalldates(p, &refdate, &outdate)) {
             p.step();
         }
     }
@@ -655,13 +630,4 @@ int ccrdtratingdlg::clearall() noexcept {
     return 0;
 }
 
-int ccrdtratingdlg::gethistory(char* buf, int size) {
-    if (!buf || size < 1) return -1;
-    char ref[2000] = "", out[2000] = "";
-    if (refdate.GetSafeHwnd()) refdate.gethistory(ref, sizeof ref, krowsep);
-    if (outdate.GetSafeHwnd()) outdate.gethistory(out, sizeof out, krowsep);
-    const std::string text = std::string(" -refhistory{") + ref + "} -outhistory{" + out + "}";
-    if (text.size() >= static_cast<std::size_t>(size)) return -1;
-    std::memcpy(buf, text.c_str(), text.size() + 1);
-    return 0;
-}
+int ccrdtratingdlg::gethistory(char* buf, int size) { return datehistory(buf, size, &refdate, &outdate); }

@@ -130,8 +130,6 @@ public:
     // -1 (null buffer, size < 1, a part that does not fit, a tree whose
     // marks need more than kstoresize entries).
     int getoptions(char* buf, int size) override;
-    // Head, two blanks, options; query message 8 when they fail.
-    int execute(const char* code) override;
     int validate(const char* code) override;
     // A text beginning "QueryOnCreditRatings" switches to "All Ratings";
     // every named agency, grade and code is marked (values read whole),
@@ -144,8 +142,7 @@ public:
     // Every mark off, the amounts, boxes and search emptied, the dates of
     // the mode; the mode stays. 0.
     int clearall() noexcept override;
-    // " -refhistory{..} -outhistory{..}" ("@"): 0, or -1 when it does not
-    // fit.
+    // datehistory of the two date combos.
     int gethistory(char* buf, int size) override;
     const char* getclassname() override { return "crdtratingdlg"; }
     int onand() override { return execute("a"); }

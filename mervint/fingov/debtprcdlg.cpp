@@ -29,7 +29,6 @@ ON_BN_CLICKED(cqdialog::knot, &cdebtprcdlg::OnNot)
 ON_BN_CLICKED(cqdialog::knew, &cdebtprcdlg::OnNewSheet)
 ON_BN_CLICKED(cqdialog::kreplace, &cdebtprcdlg::OnReplace)
 ON_BN_CLICKED(cqdialog::kaddcol, &cdebtprcdlg::OnAddData)
-ON_NOTIFY(NM_RCLICK, cfdialog::kfound, &cdebtprcdlg::OnFoundRClick)
 ON_WM_SIZE()
 END_MESSAGE_MAP()
 
@@ -74,6 +73,8 @@ void columns(clistctrl& list) {
 cdebtprcdlg::cdebtprcdlg() : cfdialog(kidd) {
     strncpyz(cmdname, kverb);
     outputkind = 'E';
+    cmdform = kcmdblank;
+    cmdroom = kcmdmax + 1;  // a command of kcmdmax characters meets trigger's box
     setrefdatecheck(yrcheck_fqmn);
     setoutdatecheck(yocheck_fqmn);
 }
@@ -85,8 +86,7 @@ cdebtprcdlg::~cdebtprcdlg() {
 
 void cdebtprcdlg::DoDataExchange(CDataExchange* dx) {
     cfdialog::DoDataExchange(dx);
-    if (hasctl(koutdates) && !outdate.GetSafeHwnd()) DDX_Control(dx, koutdates, outdate);
-    if (hasctl(kqueryon) && !refdate.GetSafeHwnd()) DDX_Control(dx, kqueryon, refdate);
+    exchangedates(dx, &refdate, &outdate);
 }
 
 BOOL cdebtprcdlg::OnInitDialog() {
@@ -339,13 +339,6 @@ int cdebtprcdlg::pastecompanies() {
     return added;
 }
 
-void cdebtprcdlg::OnFoundRClick(NMHDR*, LRESULT* result) {
-    if (result) *result = 0;
-    CPoint pt;
-    GetCursorPos(&pt);
-    foundmenu(pt);
-}
-
 void cdebtprcdlg::foundmenu(CPoint screen) { cnamesrch::showmenu(this, foundlist, screen); }
 
 BOOL cdebtprcdlg::OnCommand(WPARAM wp, LPARAM lp) {
@@ -391,19 +384,6 @@ int cdebtprcdlg::getoptions(char* buf, int size) {
     return idlgcmd::putcommon(this, out, "ac") ? 0 : -1;
 }
 
-int cdebtprcdlg::execute(const char* code) {
-    CWaitCursor wait;
-    std::vector<char> head(kcmdmax), opts(kcmdmax);
-    if (const int rc = buildcmd(head.data(), kcmdmax, code); rc != 0) return rc;
-    const std::size_t hlen = std::strlen(head.data());
-    if (getoptions(opts.data(), kcmdmax) != 0 || hlen + std::strlen(opts.data()) > kcmdmax - 1) {
-        showqueryerr(8, 0, "");
-        return -1;
-    }
-    const std::string cmd = std::string(head.data()) + " " + opts.data();
-    return trigger(cmd.c_str());
-}
-
 int cdebtprcdlg::validate(const char* code) {
     const bool all = hasctl(kall) && IsDlgButtonChecked(kall) == BST_CHECKED;
     if (!all && !(code && strieq(code, "n"))) return 0;
@@ -433,20 +413,9 @@ int cdebtprcdlg::recallcmd(const char* text, int mode) {
     p.set(copy.c_str());
     std::vector<char> value(kcmdmax);
     while (p.skip(" \t"), p.more()) {
+        if (recalldates(p, &refdate, &outdate)) continue;
         if (p.keyfield("-isincode", value.data(), kcmdmax)) {
             codes = value.data();
-        } else if (p.key("-refyear")) {
-            char date[kname] = "";
-            p.field(date);
-            if (refdate.GetSafeHwnd()) refdate.settext(date, 0);
-        } else if (p.key("-outyear")) {
-            char date[kname] = "";
-            p.field(date);
-            if (outdate.GetSafeHwnd()) outdate.settext(date, 0);
-        } else if (p.keyfield("-refhistory", value.data(), kcmdmax)) {
-            if (refdate.GetSafeHwnd()) refdate.sethistory(value.data(), krowsep);
-        } else if (p.keyfield("-outhistory", value.data(), kcmdmax)) {
-            if (outdate.GetSafeHwnd()) outdate.sethistory(value.data(), krowsep);
         } else if (p.keyfield("-exprlist", value.data(), kcmdmax)) {
             if (exprgrid.GetSafeHwnd()) {
                 exprgrid.clearfrom(1);
@@ -472,13 +441,4 @@ int cdebtprcdlg::clearall() noexcept {
     return cfdialog::clearall();
 }
 
-int cdebtprcdlg::gethistory(char* buf, int size) {
-    if (!buf || size <= 0) return -1;
-    char ref[ktext] = "", out[ktext] = "";
-    if (refdate.GetSafeHwnd()) refdate.jointext(ref, ktext, krowsep);
-    if (outdate.GetSafeHwnd()) outdate.jointext(out, ktext, krowsep);
-    const std::string text = " -refhistory{" + std::string(ref) + "} -outhistory{" + std::string(out) + "}";
-    if (static_cast<int>(text.size()) >= size) return -1;
-    std::memcpy(buf, text.c_str(), text.size() + 1);
-    return 0;
-}
+int cdebtprcdlg::gethistory(char* buf, int size) { return datehistory(buf, size, &refdate, &outdate); }

@@ -82,10 +82,10 @@ public:
     int updateselcount() override;
 
     int getoptions(char* buf, int size) override;
-    int execute(const char* code) override;
     int validate(const char* code) override;
     int recallcmd(const char* text, int mode) override;
     int clearall() noexcept override;
+    // datehistory of the two date combos.
     int gethistory(char* buf, int size) override;
     const char* getclassname() override { return "cdebtprcdlg"; }
 
@@ -94,7 +94,7 @@ public:
     // found list. The number added, or -1 when a master is not ready.
     int pastecompanies();
     // Menu 390 at the screen point.
-    void foundmenu(CPoint screen);
+    void foundmenu(CPoint screen) override;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -105,7 +105,6 @@ protected:
     afx_msg void OnNewSheet() { onnewsheet(); }
     afx_msg void OnReplace() { onreplace(); }
     afx_msg void OnAddData() { onadddata(); }
-    afx_msg void OnFoundRClick(NMHDR* nm, LRESULT* result);
     afx_msg void OnSize(UINT type, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 

@@ -30,7 +30,6 @@ ON_BN_CLICKED(cqdialog::knew, &cdirdlg::OnNewSheet)
 ON_BN_CLICKED(cqdialog::kreplace, &cdirdlg::OnReplace)
 ON_BN_CLICKED(cqdialog::kaddcol, &cdirdlg::OnAddData)
 ON_CBN_SELCHANGE(cdirdlg::ktype, &cdirdlg::OnTypeChange)
-ON_NOTIFY(NM_RCLICK, cfdialog::kfound, &cdirdlg::OnFoundRClick)
 ON_WM_SIZE()
 END_MESSAGE_MAP()
 
@@ -39,7 +38,6 @@ namespace {
 constexpr char krowsep[] = "@";
 constexpr char kcolsep[] = "|";
 constexpr int kdate = 200;
-constexpr int khistory = 2000;
 
 constexpr struct {
     int id;
@@ -73,6 +71,7 @@ CRect placeof(CWnd* parent, CWnd* w) {
 cdirdlg::cdirdlg() : cfdialog(kidd) {
     strncpyz(cmdname, kverb);
     outputkind = 'E';
+    emptysel = 1;
     setrefdatecheck(yrcheck_tqmwdn);
     setoutdatecheck(yocheck_tqmwdn);
 }
@@ -84,8 +83,7 @@ cdirdlg::~cdirdlg() {
 
 void cdirdlg::DoDataExchange(CDataExchange* dx) {
     cfdialog::DoDataExchange(dx);
-    if (hasctl(koutdates) && !outdate.GetSafeHwnd()) DDX_Control(dx, koutdates, outdate);
-    if (hasctl(kqueryon) && !refdate.GetSafeHwnd()) DDX_Control(dx, kqueryon, refdate);
+    exchangedates(dx, &refdate, &outdate);
     if (hasctl(ktype) && !typecombo.GetSafeHwnd()) DDX_Control(dx, ktype, typecombo);
 }
 
@@ -301,16 +299,7 @@ int cdirdlg::execute(const char* code) {
         if (t == k[0]) verb = k[1];
     if (!verb) return -1;
     strncpyz(cmdname, verb);
-    std::vector<char> cmd(kcmdmax);
-    if (const int rc = buildcmd(cmd.data(), kcmdmax, code); rc != 0) return rc;
-    const int len = static_cast<int>(std::strlen(cmd.data()));
-    if (getoptions(cmd.data() + len, kcmdmax - len) != 0) {
-        showqueryerr(8, 0, "");
-        return -1;
-    }
-    if (sellist.GetSafeHwnd()) sellist.DeleteAllItems();
-    refreshlists();
-    return trigger(cmd.data());
+    return cqdialog::execute(code);
 }
 
 int cdirdlg::validate(const char* code) {
@@ -345,6 +334,7 @@ int cdirdlg::recallcmd(const char* text, int mode) {
             return std::string(start && len > 0 ? start : "", len > 0 ? static_cast<std::size_t>(len) : 0);
         };
         while (p.skip(" \t"), p.more()) {
+            if (recalldates(p, &refdate, &outdate)) continue;
             if (p.key("-names")) {
                 kept = span();
             } else if (p.key("-exprlist")) {
@@ -354,20 +344,6 @@ int cdirdlg::recallcmd(const char* text, int mode) {
                     g->EnableWindow(TRUE);
                 }
                 exprgrid.setcmd(rows.c_str(), krowsep, kcolsep, 1);
-            } else if (p.key("-refyear")) {
-                char date[kdate] = "";
-                p.field(date);
-                if (refdate.GetSafeHwnd()) refdate.settext(date, 0);
-            } else if (p.key("-outyear")) {
-                char date[kdate] = "";
-                p.field(date);
-                if (outdate.GetSafeHwnd()) outdate.settext(date, 0);
-            } else if (p.key("-refhistory")) {
-                p.field(value.data(), kcmdmax);
-                if (refdate.GetSafeHwnd()) refdate.sethistory(value.data(), krowsep);
-            } else if (p.key("-outhistory")) {
-                p.field(value.data(), kcmdmax);
-                if (outdate.GetSafeHwnd()) outdate.sethistory(value.data(), krowsep);
             } else if (p.key("-repeatcompinaws")) {
                 setrepeatcomp(p.getint());
             } else {
@@ -414,25 +390,9 @@ int cdirdlg::clearall() noexcept {
     return cfdialog::clearall();
 }
 
-int cdirdlg::gethistory(char* buf, int size) {
-    if (!buf || size <= 0) return -1;
-    char ref[khistory] = "", out[khistory] = "";
-    if (refdate.GetSafeHwnd()) refdate.jointext(ref, khistory, krowsep);
-    if (outdate.GetSafeHwnd()) outdate.jointext(out, khistory, krowsep);
-    const std::string text = " -refhistory{" + std::string(ref) + "} -outhistory{" + std::string(out) + "}";
-    if (static_cast<int>(text.size()) >= size) return -1;
-    std::memcpy(buf, text.c_str(), text.size() + 1);
-    return 0;
-}
+int cdirdlg::gethistory(char* buf, int size) { return datehistory(buf, size, &refdate, &outdate); }
 
 // ---- menu 390 -----------------------------------------------------------------------------------
-
-void cdirdlg::OnFoundRClick(NMHDR*, LRESULT* result) {
-    if (result) *result = 0;
-    CPoint pt;
-    GetCursorPos(&pt);
-    foundmenu(pt);
-}
 
 void cdirdlg::foundmenu(CPoint screen) { cnamesrch::showmenu(this, foundlist, screen); }
 

@@ -77,9 +77,8 @@ public:
     // " -exprlist{..}", " -repeatcompinaws{..}", the common options "ac":
     // 0, or -1 at the first part that does not fit (later parts left out).
     int getoptions(char* buf, int size) override;
-    // The type's verb (another type text: -1, silently), the head, the
-    // options (query message 8 when they do not fit), the selected list
-    // emptied, trigger: its answer, or the failure.
+    // The type's verb (another type text: -1, silently), then the base's
+    // press (the selected list emptied once the command is made).
     int execute(const char* code) override;
     // "All Companies" with no director passes only for ALL with a range in
     // a ticked expression row (else query message 6); then the grid's
@@ -93,7 +92,7 @@ public:
     // an empty line.
     int paste() override;
     int clearall() noexcept override;
-    // " -refhistory{..} -outhistory{..}"; -1 when not shorter than size.
+    // datehistory of the two date combos.
     int gethistory(char* buf, int size) override;
     const char* getclassname() override { return "cdirdlg"; }
     int onand() override { return execute("a"); }
@@ -109,7 +108,7 @@ public:
     // 1 when a ticked expression row has a Range From or Range To.
     int hasexprrange();
     // Menu 390 at the screen point.
-    void foundmenu(CPoint screen);
+    void foundmenu(CPoint screen) override;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -121,7 +120,6 @@ protected:
     afx_msg void OnReplace() { onreplace(); }
     afx_msg void OnAddData() { onadddata(); }
     afx_msg void OnTypeChange() { ontypechange(); }
-    afx_msg void OnFoundRClick(NMHDR* nm, LRESULT* result);
     afx_msg void OnSize(UINT type, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 

@@ -49,6 +49,7 @@ std::string fieldof(cparse& p) {
 cdivdlg::cdivdlg() : cqdialog(kidd) {
     strncpyz(cmdname, kverb);
     outputkind = 'd';
+    cmdform = kcmdblank;
     setrefdatecheck(yrcheck_fqmw);
     setoutdatecheck(yocheck_fqmw);
 }
@@ -59,8 +60,7 @@ cdivdlg::~cdivdlg() {
 
 void cdivdlg::DoDataExchange(CDataExchange* dx) {
     cqdialog::DoDataExchange(dx);
-    if (hasctl(kqueryon) && !refdate.GetSafeHwnd()) DDX_Control(dx, kqueryon, refdate);
-    if (hasctl(koutdates) && !outdate.GetSafeHwnd()) DDX_Control(dx, koutdates, outdate);
+    exchangedates(dx, &refdate, &outdate);
 }
 
 BOOL cdivdlg::OnInitDialog() {
@@ -180,18 +180,6 @@ int cdivdlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int cdivdlg::execute(const char* code) {
-    std::vector<char> head(kcmdmax), options(kcmdmax);
-    if (const int rc = buildcmd(head.data(), kcmdmax, code); rc != 0) return rc;
-    if (getoptions(options.data(), kcmdmax) != 0 ||
-        std::strlen(head.data()) + std::strlen(options.data()) + 1 >= static_cast<std::size_t>(kcmdmax)) {
-        showqueryerr(8, 0, "");
-        return -1;
-    }
-    std::string cmd = std::string(head.data()) + " " + options.data();
-    return trigger(cmd.c_str());
-}
-
 int cdivdlg::validate(const char* code) {
     // The shown grid is the one whose own style says so (the dialog itself
     // may not be on screen).
@@ -215,6 +203,7 @@ int cdivdlg::recallcmd(const char* text, int mode) {
     std::string list;
     bool haslist = false;
     while (p.skip(" \t"), p.more()) {
+        if (recalldates(p, &refdate, &outdate)) continue;
         if (p.key("-exprlist")) {
             // read whole: a cut list would tick a partial selection
             list = fieldof(p);
@@ -225,14 +214,6 @@ int cdivdlg::recallcmd(const char* text, int mode) {
                 setkind(kannounced);
             else if (v == "exdivdt")
                 setkind(kexdiv);
-        } else if (p.key("-refyear")) {
-            if (refdate.GetSafeHwnd()) refdate.settext(fieldof(p).c_str(), 0);
-        } else if (p.key("-outyear")) {
-            if (outdate.GetSafeHwnd()) outdate.settext(fieldof(p).c_str(), 0);
-        } else if (p.key("-refhistory")) {
-            if (refdate.GetSafeHwnd()) refdate.sethistory(fieldof(p).c_str(), krowsep);
-        } else if (p.key("-outhistory")) {
-            if (outdate.GetSafeHwnd()) outdate.sethistory(fieldof(p).c_str(), krowsep);
         } else if (p.key("-repeatcompinaws")) {
             setrepeatcomp(std::atoi(fieldof(p).c_str()));
         } else if (p.key("-isoutput")) {
@@ -259,13 +240,4 @@ int cdivdlg::clearall() noexcept {
     return 0;
 }
 
-int cdivdlg::gethistory(char* buf, int size) {
-    if (!buf || size < 1) return -1;
-    char ref[khistsize] = "", out[khistsize] = "";
-    if (refdate.GetSafeHwnd()) refdate.gethistory(ref, sizeof ref, krowsep);
-    if (outdate.GetSafeHwnd()) outdate.gethistory(out, sizeof out, krowsep);
-    const std::string text = std::string(" -refhistory{") + ref + "} -outhistory{" + out + "}";
-    if (static_cast<int>(text.size()) >= size) return -1;
-    std::memcpy(buf, text.c_str(), text.size() + 1);
-    return 0;
-}
+int cdivdlg::gethistory(char* buf, int size) { return datehistory(buf, size, &refdate, &outdate); }

@@ -26,7 +26,6 @@ public:
     static constexpr char kverb[] = "QueryOnDividendDeclarations";
     static constexpr char kanncaption[] = "that announced dividends on %s";
     static constexpr char kexcaption[] = "whose shares were traded ex-dividends on %s";
-    static constexpr int khistsize = 2000;  // one date history
 
     cdivdlg();
     ~cdivdlg() override;
@@ -47,13 +46,11 @@ public:
     // options "ace"; a piece goes in only while it leaves 20 characters:
     // 0, or -1 (size < 1, a piece that does not fit).
     int getoptions(char* buf, int size) override;
-    // Head, two blanks, options; query message 8 when they do not fit.
-    int execute(const char* code) override;
     // The shown grid's ranges, then the base's checks.
     int validate(const char* code) override;
     int recallcmd(const char* text, int mode) override;
     int clearall() noexcept override;
-    // " -refhistory{..} -outhistory{..}" ("@"): 0, or -1 when it does not fit.
+    // datehistory of the two date combos.
     int gethistory(char* buf, int size) override;
     const char* getclassname() override { return "divdlg"; }
     // "setexchcaptions": the captions rewritten; the rest to the base.

@@ -112,6 +112,8 @@ int cdsgdlg::ctabcb::activate(int index, LPARAM page, const char* key) {
 cdsgdlg::cdsgdlg() : cqdialog(kidd) {
     strncpyz(cmdname, kdsgverb);
     outputkind = 'E';
+    cmdform = kcmdblank;
+    cmdroom = kcmdmax + 1;  // a command of kcmdmax characters meets trigger's box
     setrefdatecheck(yrcheck_tqmwdn);
     setoutdatecheck(yocheck_tqmwdn);
 }
@@ -124,8 +126,7 @@ cdsgdlg::~cdsgdlg() {
 void cdsgdlg::DoDataExchange(CDataExchange* dx) {
     cqdialog::DoDataExchange(dx);
     if (hasctl(ktab) && !tabs.GetSafeHwnd()) DDX_Control(dx, ktab, tabs);
-    if (hasctl(kqueryon) && !refdate.GetSafeHwnd()) DDX_Control(dx, kqueryon, refdate);
-    if (hasctl(koutdates) && !outdate.GetSafeHwnd()) DDX_Control(dx, koutdates, outdate);
+    exchangedates(dx, &refdate, &outdate);
 }
 
 BOOL cdsgdlg::OnInitDialog() {
@@ -235,16 +236,7 @@ int cdsgdlg::execute(const char* code) {
     const int tab = curtab();
     if (tab != 0 && tab != 1) return -1;
     strncpyz(cmdname, tab == 0 ? kcatverb : kdsgverb);
-    char head[kheadsize] = "";
-    if (const int rc = buildcmd(head, kheadsize, code); rc != 0) return rc;
-    std::vector<char> options(kcmdmax);
-    if (getoptions(options.data(), kcmdmax) != 0 ||
-        std::strlen(head) + std::strlen(options.data()) > static_cast<std::size_t>(kcmdmax - 1)) {
-        showqueryerr(8, 0, "");
-        return -1;
-    }
-    const std::string cmd = std::string(head) + " " + options.data();
-    return trigger(cmd.c_str());
+    return cqdialog::execute(code);
 }
 
 int cdsgdlg::validate(const char* code) {
@@ -283,15 +275,8 @@ int cdsgdlg::recallcmd(const char* text, int mode) {
     cparse p;
     p.set(copy.c_str());
     while (p.skip(" \t"), p.more()) {
-        if (p.key("-refyear")) {
-            if (refdate.GetSafeHwnd()) refdate.settext(fieldof(p).c_str(), 0);
-        } else if (p.key("-refhistory")) {
-            if (refdate.GetSafeHwnd()) refdate.splittext(fieldof(p).c_str(), krowsep);
-        } else if (p.key("-outyear")) {
-            if (outdate.GetSafeHwnd()) outdate.settext(fieldof(p).c_str(), 0);
-        } else if (p.key("-outhistory")) {
-            if (outdate.GetSafeHwnd()) outdate.splittext(fieldof(p).c_str(), krowsep);
-        } else if (p.key("-exprlist")) {
+        if (recalldates(p, &refdate, &outdate)) continue;
+        if (p.key("-exprlist")) {
             // Read whole: a cut list would tick a partial selection.
             const std::string rows = fieldof(p);
             if (exprgrid.GetSafeHwnd()) {
@@ -325,13 +310,4 @@ int cdsgdlg::clearall() noexcept {
     return rc;
 }
 
-int cdsgdlg::gethistory(char* buf, int size) {
-    if (!buf || size < 1) return -1;
-    char ref[khistsize] = "", out[khistsize] = "";
-    if (refdate.GetSafeHwnd()) refdate.jointext(ref, sizeof ref, krowsep);
-    if (outdate.GetSafeHwnd()) outdate.jointext(out, sizeof out, krowsep);
-    const std::string text = std::string(" -refhistory{") + ref + "} -outhistory{" + out + "}";
-    if (static_cast<int>(text.size()) >= size) return -1;
-    std::memcpy(buf, text.c_str(), text.size() + 1);
-    return 0;
-}
+int cdsgdlg::gethistory(char* buf, int size) { return datehistory(buf, size, &refdate, &outdate); }

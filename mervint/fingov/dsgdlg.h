@@ -32,9 +32,7 @@ public:
     static constexpr char kcatverb[] = "QueryOnDirectorDesigCat";
     static constexpr char kdsgverb[] = "QueryOnDirectorDesig";
     static constexpr char kfldfile[] = "dsg.fld";
-    static constexpr int kheadsize = 200;
     static constexpr int kdatesize = 200;
-    static constexpr int khistsize = 2000;
     static constexpr int kworkroom = 19800;  // the date and grid options go in below this
 
     // The tab control's callbacks: make, place, show and hide the pages.
@@ -74,8 +72,8 @@ public:
     // dates, " -awstmpl{}", " -exprlist{}", " -repeatcompinaws{}" and the
     // common options "ace": 0, or -1 (no tab, a page or part failing).
     int getoptions(char* buf, int size) override;
-    // The tab's verb, head and options as "%s %s"; query message 8 when
-    // they do not fit.
+    // The tab's verb (-1 for another tab), then the base's press (head, a
+    // blank, options).
     int execute(const char* code) override;
     // The current page's check, the grid's ranges, the base's checks.
     int validate(const char* code) override;
@@ -85,7 +83,7 @@ public:
     // The base's reset, the current page's (the other keeps its marks),
     // "Sort friendly" off, the grid rows, "L" and "AP". -1 without a tab.
     int clearall() noexcept override;
-    // " -refhistory{..} -outhistory{..}" ("@"): 0, or -1 when it does not fit.
+    // datehistory of the two date combos.
     int gethistory(char* buf, int size) override;
     const char* getclassname() override { return "cdsgdlg"; }
 

@@ -130,6 +130,7 @@ int ceadlg::clcb::onlbuttondown(CWnd*, int row, clistctrl::data_t data, const ch
 ceadlg::ceadlg() : cqdialog(kidd) {
     strncpyz(cmdname, kverb);
     outputkind = 'E';
+    cmdform = kcmdblank | kcmdoptsfirst;
     setrefdatecheck(yrcheck_tmwdn);
     menus.var.absolute = 1;
     menus.var.alllevels = 0;
@@ -485,26 +486,14 @@ int ceadlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int ceadlg::execute(const char* code) {
-    std::vector<char> options(kcmdmax);
-    if (const int rc = getoptions(options.data(), kcmdmax); rc != 0) {
-        if (rc == -2)
-            showqueryerr(14, 0, "NIC codes");
-        else if (rc == -3)
-            showqueryerr(14, 0, "Product codes");
-        else
-            showqueryerr(8, 0, "");
-        return rc;
-    }
-    char head[ktextsize] = "";
-    if (const int rc = buildcmd(head, sizeof head, code); rc != 0) return rc;
-    const std::string cmd = std::string(head) + " " + options.data();
-    // A command that does not fit is refused aloud, never dropped unseen.
-    if (cmd.size() >= static_cast<std::size_t>(kcmdmax)) {
+int ceadlg::optionsfailed(int rc) {
+    if (rc == -2)
+        showqueryerr(14, 0, "NIC codes");
+    else if (rc == -3)
+        showqueryerr(14, 0, "Product codes");
+    else
         showqueryerr(8, 0, "");
-        return -1;
-    }
-    return trigger(cmd.c_str());
+    return rc;
 }
 
 int ceadlg::validate(const char* code) {

@@ -215,9 +215,9 @@ public:
     // (products) for kcodelimit entries or more; -1 for a text that does
     // not fit.
     int getoptions(char* buf, int size) override;
-    // Options (refusals shown as query messages 14 and 8), head, a blank,
-    // options; a command of kcmdmax characters or more is refused with 8.
-    int execute(const char* code) override;
+    // A refused option list: query message 14 "NIC codes" (-2), "Product
+    // codes" (-3), else 8; rc. The base's press asks the options first.
+    int optionsfailed(int rc) override;
     int validate(const char* code) override;
     // Codes, dates, boxes and the interval of a stored command; the code
     // lists are marked afresh (at most kmarklimit codes each). 0.

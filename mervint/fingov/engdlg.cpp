@@ -125,8 +125,7 @@ void cengdlg::DoDataExchange(CDataExchange* dx) {
     cqdialog::DoDataExchange(dx);
     if (hasctl(kunits) && !units.GetSafeHwnd()) DDX_Control(dx, kunits, units);
     if (hasctl(klist) && !list.GetSafeHwnd()) DDX_Control(dx, klist, list);
-    if (hasctl(koutdates) && !outdate.GetSafeHwnd()) DDX_Control(dx, koutdates, outdate);
-    if (hasctl(kqueryon) && !refdate.GetSafeHwnd()) DDX_Control(dx, kqueryon, refdate);
+    exchangedates(dx, &refdate, &outdate);
 }
 
 BOOL cengdlg::OnInitDialog() {
@@ -393,17 +392,6 @@ int cengdlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int cengdlg::execute(const char* code) {
-    std::vector<char> cmd(kcmdmax);
-    if (const int rc = buildcmd(cmd.data(), kcmdmax, code); rc != 0) return rc;
-    const int len = static_cast<int>(std::strlen(cmd.data()));
-    if (const int rc = getoptions(cmd.data() + len, kcmdmax - len); rc != 0) {
-        showqueryerr(8, 0, "");
-        return rc;
-    }
-    return trigger(cmd.data());
-}
-
 int cengdlg::validate(const char* code) {
     const int n = list.GetSafeHwnd() ? list.countimage(1) : 0;
     if ((ison(kall) || (code && streq(code, "n"))) && n == 0) {
@@ -429,6 +417,7 @@ int cengdlg::recallcmd(const char* text, int mode) {
     std::string sheet;
     bool hassheet = false;
     while (p.skip(" \t"), p.more()) {
+        if (recalldates(p, &refdate, &outdate)) continue;
         if (p.key("-engcodes")) {
             const std::string value = fieldof(p);
             if (qdesc::on && !value.empty()) qdesc::append(" for the specified energy codes");
@@ -444,10 +433,6 @@ int cengdlg::recallcmd(const char* text, int mode) {
             }
             if (hasctl(kshowunits)) CheckDlgButton(kshowunits, BST_UNCHECKED);
             refreshunits();
-        } else if (p.key("-outyear")) {
-            if (outdate.GetSafeHwnd()) outdate.settext(fieldof(p).c_str(), 0);
-        } else if (p.key("-refyear")) {
-            if (refdate.GetSafeHwnd()) refdate.settext(fieldof(p).c_str(), 0);
         } else if (p.key("-exprlist")) {
             const std::string value = fieldof(p);
             if (exprgrid.GetSafeHwnd()) {
@@ -459,10 +444,6 @@ int cengdlg::recallcmd(const char* text, int mode) {
             if (parts.size() >= 2) strncpyz(unittext, parts[1].c_str());
         } else if (p.key("-osctype")) {
             setoutputsel(std::atoi(fieldof(p).c_str()) == 2 ? "|2" : "|1");
-        } else if (p.key("-refhistory")) {
-            if (refdate.GetSafeHwnd()) refdate.sethistory(fieldof(p).c_str(), krowsep);
-        } else if (p.key("-outhistory")) {
-            if (outdate.GetSafeHwnd()) outdate.sethistory(fieldof(p).c_str(), krowsep);
         } else if (p.key("-awstmpl")) {
             sheet = fieldof(p);
             hassheet = true;
@@ -493,13 +474,4 @@ int cengdlg::clearall() noexcept {
     return 0;
 }
 
-int cengdlg::gethistory(char* buf, int size) {
-    if (!buf || size < 1) return -1;
-    char ref[khistsize] = "", out[khistsize] = "";
-    if (refdate.GetSafeHwnd()) refdate.gethistory(ref, sizeof ref, krowsep);
-    if (outdate.GetSafeHwnd()) outdate.gethistory(out, sizeof out, krowsep);
-    const std::string text = std::string(" -refhistory{") + ref + "} -outhistory{" + out + "}";
-    if (text.size() + 20 >= static_cast<std::size_t>(size)) return -1;
-    std::memcpy(buf, text.c_str(), text.size() + 1);
-    return 0;
-}
+int cengdlg::gethistory(char* buf, int size) { return datehistory(buf, size, &refdate, &outdate); }

@@ -31,7 +31,6 @@ public:
     static constexpr char kallunits[] = "All Units";
     static constexpr char kwhat[] = "Source of Energy";  // the word of query messages 13 and 14
     static constexpr int kmaxmarked = 1000;              // more marked energies are refused
-    static constexpr int khistsize = 2000;               // one date history
     static constexpr int kvaluesize = 2000;              // a recalled value, a name, a code
 
     // The list's callback: a press on a row's icon flips its mark under
@@ -82,15 +81,12 @@ public:
     // only when all fit with 20 characters to spare: 0; -1 (size < 1, a
     // part that does not fit, an output spec that is not two fields).
     int getoptions(char* buf, int size) override;
-    // Head, options; query message 8 when they fail.
-    int execute(const char* code) override;
     // 13 with nothing marked for all companies or Not; 14 above 1000
     // marked; else the base's checks.
     int validate(const char* code) override;
     int recallcmd(const char* text, int mode) override;
     int clearall() noexcept override;
-    // " -refhistory{..} -outhistory{..}" ("@"): 0, or -1 when it does not
-    // fit with 20 characters to spare.
+    // datehistory of the two date combos.
     int gethistory(char* buf, int size) override;
     const char* getclassname() override { return "cengdlg"; }
     // And and Add data send without any check.

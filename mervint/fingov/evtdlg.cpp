@@ -68,7 +68,7 @@ cevtdlg::~cevtdlg() {
 
 void cevtdlg::DoDataExchange(CDataExchange* dx) {
     cqdialog::DoDataExchange(dx);
-    if (hasctl(kqueryon) && !refdate.GetSafeHwnd()) DDX_Control(dx, kqueryon, refdate);
+    exchangedates(dx, &refdate, nullptr);
     if (hasctl(klist) && !list.GetSafeHwnd()) DDX_Control(dx, klist, list);
 }
 
@@ -210,17 +210,6 @@ int cevtdlg::getoptions(char* buf, int size) {
     if (!out.put(std::string(" -awstmpl{") + tmpl + "}")) return -1;
     if (!out.put(" -repeatcompinaws{" + std::to_string(getrepeatcomp() > 0 ? 1 : 0) + "}")) return -1;
     return 0;
-}
-
-int cevtdlg::execute(const char* code) {
-    std::vector<char> cmd(kcmdmax);
-    if (const int rc = buildcmd(cmd.data(), kcmdmax, code); rc != 0) return rc;
-    const int len = static_cast<int>(std::strlen(cmd.data()));
-    if (getoptions(cmd.data() + len, kcmdmax - len) != 0) {
-        showqueryerr(8, 0, "");
-        return -1;
-    }
-    return trigger(cmd.data());
 }
 
 int cevtdlg::validate(const char* code) {

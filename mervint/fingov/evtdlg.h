@@ -56,8 +56,6 @@ public:
     // -repeatcompinaws{}", each part only while the text so far, the
     // part and 20 stay below size: 0, or -1.
     int getoptions(char* buf, int size) override;
-    // Head, then the options; query message 8 when they do not fit.
-    int execute(const char* code) override;
     // Marks counted under "All Companies" or for "n" (13 none, 14 above
     // 20), then the base's checks; -1 on a refusal.
     int validate(const char* code) override;

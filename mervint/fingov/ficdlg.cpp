@@ -158,17 +158,6 @@ int cficdlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int cficdlg::execute(const char* code) {
-    std::vector<char> cmd(kcmdsize);
-    if (const int rc = buildcmd(cmd.data(), kcmdsize, code); rc != 0) return rc;
-    const int len = static_cast<int>(std::strlen(cmd.data()));
-    if (const int rc = getoptions(cmd.data() + len, kcmdsize - len); rc != 0) {
-        showqueryerr(8, 0, "");
-        return rc;
-    }
-    return trigger(cmd.data());
-}
-
 // ---- checks ----
 
 cfqmacgrid* cficdlg::querygrid() {
@@ -262,17 +251,5 @@ int cficdlg::clearall() noexcept {
     for (int id : {kreftype, kouttype})
         if (auto* box = static_cast<CComboBox*>(GetDlgItem(id))) box->SetCurSel(0);
     cidialogex::clearall();
-    return 0;
-}
-
-int cficdlg::gethistory(char* buf, int size) {
-    if (!buf || size < 1) return -1;
-    cappender out(buf, size);
-    char hist[khistsize] = "";
-    getrefyears(hist, khistsize, "@");
-    if (!out.put("refhistory", hist)) return -1;
-    hist[0] = 0;
-    getoutyears(hist, khistsize, "@");
-    if (!out.put("outhistory", hist)) return -1;
     return 0;
 }

@@ -26,7 +26,6 @@ public:
     enum : int { kreftype = 1035, kouttype = 1338, kreflabel = 1646, koutlabel = 1647 };
     enum : int { krefcaption = 1750, koutcaption = 1740 };
     static constexpr int kcmdsize = 20000;   // the command and each option value
-    static constexpr int khistsize = 2000;   // one date history
     static constexpr int kcommonsize = 200;  // the common options
     static constexpr int kmaxtypes = 20;     // entries of the statement-type list
     static constexpr int kmaxsel = 200;      // ticked indicators a command may carry
@@ -56,18 +55,12 @@ public:
     // must stay below size), or the output options or a statement type
     // fail.
     int getoptions(char* buf, int size) override;
-    // Head, options, trigger: the head's failure as it is; the options'
-    // failure after query message 8; else trigger's answer.
-    int execute(const char* code) override;
     // Query tab: the ticked rows' ranges, then 1-200 ticked rows with a
     // non-empty list (31, 14 "Indicator"); Advanced Query tab:
     // checkadvanced. Then cqdialog's. The first failure's answer.
     int validate(const char* code) override;
     // The first statement type in both combos, then cidialogex's. 0.
     int clearall() noexcept override;
-    // " -refhistory{..} -outhistory{..}" ("@"-joined): 0, or -1 when size
-    // is below 1 or a history does not fit.
-    int gethistory(char* buf, int size) override;
     const char* getclassname() override;
     // cidialogex's; the statement-type combos and labels shown exactly on
     // a tab other than Query. The base's answer.

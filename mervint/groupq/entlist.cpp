@@ -13,7 +13,6 @@
 namespace groupq {
 
 namespace {
-constexpr int khistory = 2000;
 constexpr int kdate = 200;
 }  // namespace
 
@@ -58,18 +57,6 @@ int hasrange(const char* list) {
             return 1;
         at = end + 1;
     }
-    return 0;
-}
-
-int datehistories(cycombo& ref, cycombo& out, char* buf, int size) {
-    if (!buf || size < 1) return -1;
-    buf[0] = 0;
-    char r[khistory] = "", o[khistory] = "";
-    if (ref.GetSafeHwnd()) ref.gethistory(r, khistory, "@");
-    if (out.GetSafeHwnd()) out.gethistory(o, khistory, "@");
-    const std::string text = std::string(" -refhistory{") + r + "} -outhistory{" + o + "}";
-    if (static_cast<int>(text.size()) >= size) return -1;
-    std::memcpy(buf, text.c_str(), text.size() + 1);
     return 0;
 }
 

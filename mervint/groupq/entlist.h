@@ -3,8 +3,8 @@
 // entity-list base take alike. The clipboard's OEM text read whole, the
 // expression grid loaded from its list file and fitted to its window, the
 // test whether a ticked expression gives a range, the two date boxes
-// required, recalled and their histories as one option text (menu 390 of
-// the found list is cnamesrch::showmenu). Nothing here owns what it is
+// required and recalled (their histories are cqdialog::datehistory; menu
+// 390 of the found list is cnamesrch::showmenu). Nothing here owns what it is
 // given; UI thread only; nothing throws.
 #include <string>
 
@@ -30,10 +30,6 @@ void fitexprgrid(cmacgrid& grid);
 // to); else 0.
 int hasrange(const char* list);
 
-// " -refhistory{...} -outhistory{...}" of the two boxes' histories (each
-// "@"-joined, at most 1999 characters) into buf: 0; -1 when it is not
-// shorter than size (buf "").
-int datehistories(cycombo& ref, cycombo& out, char* buf, int size);
 // Both date boxes holding a text (at most 199 characters read): 0; else
 // -1 after "Please enter Reference date" or "Please enter Output date",
 // for the first empty one. A box without a window counts as empty.

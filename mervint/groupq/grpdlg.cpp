@@ -99,6 +99,8 @@ cgrpdlg::cgrpdlg() : cqdialog(kidd) {
     // The output buttons of worksheet output; without a layout code none
     // would be enabled and the query could never be sent.
     outputkind = 69;
+    cmdform = kcmdblank | kcmdoptsfirst;
+    cmdroom = kcmdmax + 1;  // a command of kcmdmax characters meets trigger's box
     setrefdatecheck(refdatecheck_tfqmwdalln);
     setoutdatecheck(outdatecheck_tfqmwdalln);
     const UINT f = RegisterClipboardFormatA(kformatname);
@@ -124,8 +126,7 @@ void cgrpdlg::OnDestroy() {
 void cgrpdlg::DoDataExchange(CDataExchange* dx) {
     cqdialog::DoDataExchange(dx);
     if (hasctl(kgroups) && !groups.GetSafeHwnd()) DDX_Control(dx, kgroups, groups);
-    if (hasctl(kqueryon) && !refdate.GetSafeHwnd()) DDX_Control(dx, kqueryon, refdate);
-    if (hasctl(koutdates) && !outdate.GetSafeHwnd()) DDX_Control(dx, koutdates, outdate);
+    exchangedates(dx, &refdate, &outdate);
     if (hasctl(klist) && !picker.list.GetSafeHwnd()) DDX_Control(dx, klist, picker.list);
     if (hasctl(ktree) && !picker.tree.GetSafeHwnd()) DDX_Control(dx, ktree, picker.tree);
     for (int i = 0; i < 6; ++i)
@@ -446,7 +447,6 @@ int cgrpdlg::getoptions(char* buf, int size) {
 }
 
 int cgrpdlg::execute(const char* code) {
-    CWaitCursor wait;
     if (refdate.GetSafeHwnd()) refdate.remember(1);
     if (outdate.GetSafeHwnd()) outdate.remember(1);
     std::string info;
@@ -454,21 +454,13 @@ int cgrpdlg::execute(const char* code) {
         reportgroupinfo(rc);
         return rc;
     }
-    std::vector<char> options(kcmdmax);
-    if (const int rc = getoptions(options.data(), kcmdmax); rc != 0) {
-        showqueryerr(rc == -2 ? 23 : 8, 0, "");
-        return -1;
-    }
     setverb();
-    char head[ktextsize] = "";
-    if (const int rc = buildcmd(head, sizeof head, code); rc != 0) return rc;
-    const std::size_t hl = std::strlen(head), ol = std::strlen(options.data());
-    if (hl + ol >= static_cast<std::size_t>(kcmdmax)) {
-        showqueryerr(8, 0, "");
-        return -1;
-    }
-    std::string cmd = std::string(head) + " " + options.data();
-    return trigger(cmd.c_str());
+    return cqdialog::execute(code);
+}
+
+int cgrpdlg::optionsfailed(int rc) {
+    showqueryerr(rc == -2 ? 23 : 8, 0, "");
+    return -1;
 }
 
 int cgrpdlg::gethistory(char* buf, int size) {

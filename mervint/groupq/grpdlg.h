@@ -216,7 +216,11 @@ public:
     int paste() override;
     int recallcmd(const char* text, int mode) override;
     int getoptions(char* buf, int size) override;
+    // The dates remembered, the group checked (its refusal reported), the
+    // verb; then the base's press, the options first.
     int execute(const char* code) override;
+    // Query message 23 for -2, else 8; -1.
+    int optionsfailed(int rc) override;
     int validate(const char* code) override;
     int clearall() noexcept override;
     int gethistory(char* buf, int size) override;

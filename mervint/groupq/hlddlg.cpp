@@ -40,7 +40,6 @@ ON_BN_CLICKED(cqdialog::kaddcol, &chlddlg::OnAddData)
 ON_BN_CLICKED(chlddlg::kinvestors, &chlddlg::OnHolderSet)
 ON_BN_CLICKED(chlddlg::knewinvestors, &chlddlg::OnHolderSet)
 ON_BN_CLICKED(chlddlg::kexited, &chlddlg::OnHolderSet)
-ON_NOTIFY(NM_RCLICK, cfdialog::kfound, &chlddlg::OnFoundRClick)
 ON_WM_SIZE()
 END_MESSAGE_MAP()
 
@@ -113,8 +112,7 @@ chlddlg::~chlddlg() {
 
 void chlddlg::DoDataExchange(CDataExchange* dx) {
     chdialog::DoDataExchange(dx);
-    if (hasctl(kqueryon) && !refdate.GetSafeHwnd()) DDX_Control(dx, kqueryon, refdate);
-    if (hasctl(koutdates) && !outdate.GetSafeHwnd()) DDX_Control(dx, koutdates, outdate);
+    exchangedates(dx, &refdate, &outdate);
 }
 
 BOOL chlddlg::OnInitDialog() {
@@ -378,13 +376,6 @@ int chlddlg::endembsearch() {
 
 // ---- menu 390 and the server checks -------------------------------------------------------------
 
-void chlddlg::OnFoundRClick(NMHDR*, LRESULT* result) {
-    if (result) *result = 0;
-    CPoint pt;
-    GetCursorPos(&pt);
-    foundmenu(pt);
-}
-
 void chlddlg::foundmenu(CPoint screen) { cnamesrch::showmenu(this, foundlist, screen); }
 
 int chlddlg::pastenames() {
@@ -611,4 +602,4 @@ int chlddlg::clearall() noexcept {
     return 0;
 }
 
-int chlddlg::gethistory(char* buf, int size) { return groupq::datehistories(refdate, outdate, buf, size); }
+int chlddlg::gethistory(char* buf, int size) { return datehistory(buf, size, &refdate, &outdate); }

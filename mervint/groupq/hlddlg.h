@@ -70,7 +70,7 @@ public:
     // for no code or more than 199.
     int validatecodes(const char* codes);
     // Menu 390 on the found list at the screen point.
-    void foundmenu(CPoint screen);
+    void foundmenu(CPoint screen) override;
     // The clipboard's names checked by the server and appended to the
     // found list: the number added; -1 for a text too long (with its
     // box).
@@ -116,7 +116,6 @@ protected:
     afx_msg void OnReplace() { onreplace(); }
     afx_msg void OnAddData() { onadddata(); }
     afx_msg void OnHolderSet() { applyholderset(); }
-    afx_msg void OnFoundRClick(NMHDR* nm, LRESULT* result);
     afx_msg void OnSize(UINT type, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 

@@ -159,6 +159,8 @@ int ciconsdlg::ctabcb::show(int index, LPARAM page, const char* key) {
 ciconsdlg::ciconsdlg() : cqdialog(kidd) {
     strncpyz(cmdname, kverbs[kpicker]);
     outputkind = 'D';
+    cmdform = kcmdblank;
+    cmdroom = kcmdmax - 1;  // with the blank execute adds
 }
 
 ciconsdlg::~ciconsdlg() {
@@ -169,8 +171,7 @@ ciconsdlg::~ciconsdlg() {
 void ciconsdlg::DoDataExchange(CDataExchange* dx) {
     cqdialog::DoDataExchange(dx);
     if (hasctl(ktab) && !tabs.GetSafeHwnd()) DDX_Control(dx, ktab, tabs);
-    if (hasctl(kqueryon) && !refdate.GetSafeHwnd()) DDX_Control(dx, kqueryon, refdate);
-    if (hasctl(koutdates) && !outdate.GetSafeHwnd()) DDX_Control(dx, koutdates, outdate);
+    exchangedates(dx, &refdate, &outdate);
 }
 
 BOOL ciconsdlg::OnInitDialog() {
@@ -379,15 +380,10 @@ int ciconsdlg::getoptions(char* buf, int size) {
 
 int ciconsdlg::execute(const char* code) {
     if (setverb() != 0) return -1;
-    std::vector<char> head(kcmdmax, 0);
-    if (const int rc = buildcmd(head.data(), kcmdmax, code); rc != 0) return rc;
-    std::vector<char> options(kcmdmax, 0);
-    const int rc = getoptions(options.data(), kcmdmax);
-    if (rc != 0 || std::strlen(head.data()) + std::strlen(options.data()) + 2 >= static_cast<std::size_t>(kcmdmax)) {
-        showqueryerr(8, 0, "");
-        return rc != 0 ? rc : -1;
-    }
-    const std::string cmd = std::string(head.data()) + " " + options.data() + " ";
+    std::string cmd;
+    if (const int rc = makecmd(cmd, code); rc != 0) return rc;
+    // The server reads the last option up to a blank.
+    cmd += ' ';
     return trigger(cmd.c_str());
 }
 
@@ -515,17 +511,7 @@ int ciconsdlg::clearall() noexcept {
     return rc;
 }
 
-int ciconsdlg::gethistory(char* buf, int size) {
-    if (!buf || size <= 0) return -1;
-    buf[0] = 0;
-    char ref[khistorysize] = "", out[khistorysize] = "";
-    if (refdate.GetSafeHwnd()) refdate.gethistory(ref, khistorysize, "@");
-    if (outdate.GetSafeHwnd()) outdate.gethistory(out, khistorysize, "@");
-    const std::string text = " -refhistory{" + std::string(ref) + "} -outhistory{" + out + "}";
-    if (static_cast<int>(text.size()) >= size) return -1;
-    std::memcpy(buf, text.c_str(), text.size() + 1);
-    return 0;
-}
+int ciconsdlg::gethistory(char* buf, int size) { return datehistory(buf, size, &refdate, &outdate); }
 
 int ciconsdlg::savestate(char* name, int nsize, char* text, int tsize) {
     if (setverb() != 0) return -1;

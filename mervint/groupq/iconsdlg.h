@@ -99,6 +99,7 @@ public:
     int execute(const char* code) override;
     int validate(const char* code) override;
     int clearall() noexcept override;
+    // datehistory of the two date combos.
     int gethistory(char* buf, int size) override;
     int savestate(char* name, int nsize, char* text, int tsize) override;
     int loadstate() override;

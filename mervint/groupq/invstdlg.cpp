@@ -42,7 +42,6 @@ ON_BN_CLICKED(cqdialog::knot, &cinvstdlg::OnNot)
 ON_BN_CLICKED(cqdialog::knew, &cinvstdlg::OnNewSheet)
 ON_BN_CLICKED(cqdialog::kreplace, &cinvstdlg::OnReplace)
 ON_BN_CLICKED(cqdialog::kaddcol, &cinvstdlg::OnAddData)
-ON_NOTIFY(NM_RCLICK, cfdialog::kfound, &cinvstdlg::OnFoundRClick)
 ON_WM_SIZE()
 END_MESSAGE_MAP()
 
@@ -63,6 +62,7 @@ constexpr int kicons[][2] = {
 cinvstdlg::cinvstdlg() : cfdialog(kidd) {
     strncpyz(cmdname, kverb);
     outputkind = 'E';
+    cmdform = kcmdblank;
     setrefdatecheck(yrcheck_tqmwdn);
     setoutdatecheck(yocheck_tqmwdn);
 }
@@ -74,8 +74,7 @@ cinvstdlg::~cinvstdlg() {
 void cinvstdlg::DoDataExchange(CDataExchange* dx) {
     cfdialog::DoDataExchange(dx);
     picker.bind(dx);
-    if (hasctl(kqueryon) && !refdate.GetSafeHwnd()) DDX_Control(dx, kqueryon, refdate);
-    if (hasctl(koutdates) && !outdate.GetSafeHwnd()) DDX_Control(dx, koutdates, outdate);
+    exchangedates(dx, &refdate, &outdate);
 }
 
 BOOL cinvstdlg::OnInitDialog() {
@@ -406,13 +405,6 @@ int cinvstdlg::endembsearch() {
 
 // ---- menu 390 -----------------------------------------------------------------------------------
 
-void cinvstdlg::OnFoundRClick(NMHDR*, LRESULT* result) {
-    if (result) *result = 0;
-    CPoint pt;
-    GetCursorPos(&pt);
-    foundmenu(pt);
-}
-
 void cinvstdlg::foundmenu(CPoint screen) { cnamesrch::showmenu(this, foundlist, screen); }
 
 int cinvstdlg::matchnames(crecol::cmaster& m, int ndx, int namecol, int codecol, const std::string& text,
@@ -541,18 +533,6 @@ int cinvstdlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int cinvstdlg::execute(const char* code) {
-    std::vector<char> head(kcmdmax), options(kcmdmax);
-    if (const int rc = buildcmd(head.data(), kcmdmax, code); rc != 0) return rc;
-    if (getoptions(options.data(), kcmdmax) != 0 ||
-        std::strlen(head.data()) + std::strlen(options.data()) + 1 >= static_cast<std::size_t>(kcmdmax)) {
-        showqueryerr(8, 0, "");
-        return -1;
-    }
-    const std::string cmd = std::string(head.data()) + " " + options.data();
-    return trigger(cmd.c_str());
-}
-
 int cinvstdlg::validate(const char* code) {
     const int companies = sellist.GetSafeHwnd() ? sellist.GetItemCount() : 0;
     const bool all = hasctl(kall) && IsDlgButtonChecked(kall) == BST_CHECKED;
@@ -620,4 +600,4 @@ int cinvstdlg::clearall() noexcept {
     return cfdialog::clearall();
 }
 
-int cinvstdlg::gethistory(char* buf, int size) { return groupq::datehistories(refdate, outdate, buf, size); }
+int cinvstdlg::gethistory(char* buf, int size) { return datehistory(buf, size, &refdate, &outdate); }

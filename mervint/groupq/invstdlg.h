@@ -101,7 +101,6 @@ public:
     int updateselcount() override;
 
     int getoptions(char* buf, int size) override;
-    int execute(const char* code) override;
     int validate(const char* code) override;
     int recallcmd(const char* text, int mode) override;
     int clearall() noexcept override;
@@ -109,7 +108,7 @@ public:
     const char* getclassname() override { return "cinvstdlg"; }
 
     // Menu 390 on the found list at the screen point.
-    void foundmenu(CPoint screen);
+    void foundmenu(CPoint screen) override;
     // The clipboard's names looked up in the master, appended to the
     // found list: the number added; -1 for a text too long (with its box).
     int pastenames();
@@ -131,7 +130,6 @@ protected:
     afx_msg void OnNewSheet() { onnewsheet(); }
     afx_msg void OnReplace() { onreplace(); }
     afx_msg void OnAddData() { onadddata(); }
-    afx_msg void OnFoundRClick(NMHDR* nm, LRESULT* result);
     afx_msg void OnSize(UINT type, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 

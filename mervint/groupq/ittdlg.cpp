@@ -27,7 +27,6 @@ ON_BN_CLICKED(cqdialog::knot, &cittdlg::OnNot)
 ON_BN_CLICKED(cqdialog::knew, &cittdlg::OnNewSheet)
 ON_BN_CLICKED(cqdialog::kreplace, &cittdlg::OnReplace)
 ON_BN_CLICKED(cqdialog::kaddcol, &cittdlg::OnAddData)
-ON_NOTIFY(NM_RCLICK, cfdialog::kfound, &cittdlg::OnFoundRClick)
 ON_WM_SIZE()
 END_MESSAGE_MAP()
 
@@ -69,8 +68,7 @@ cittdlg::~cittdlg() {
 
 void cittdlg::DoDataExchange(CDataExchange* dx) {
     cfdialog::DoDataExchange(dx);
-    if (hasctl(kqueryon) && !refdate.GetSafeHwnd()) DDX_Control(dx, kqueryon, refdate);
-    if (hasctl(koutdates) && !outdate.GetSafeHwnd()) DDX_Control(dx, koutdates, outdate);
+    exchangedates(dx, &refdate, &outdate);
 }
 
 BOOL cittdlg::OnInitDialog() {
@@ -189,13 +187,6 @@ int cittdlg::nextembsearch(char* msg, int msize, char* text, int tsize, const ch
 int cittdlg::endembsearch() { return names.endscan(); }
 
 // ---- menu 390 -----------------------------------------------------------------------------------
-
-void cittdlg::OnFoundRClick(NMHDR*, LRESULT* result) {
-    if (result) *result = 0;
-    CPoint pt;
-    GetCursorPos(&pt);
-    foundmenu(pt);
-}
 
 void cittdlg::foundmenu(CPoint screen) { cnamesrch::showmenu(this, foundlist, screen); }
 

@@ -74,7 +74,7 @@ public:
     const char* getclassname() override { return "cittdlg"; }
 
     // Menu 390 on the found list at the screen point; its commands.
-    void foundmenu(CPoint screen);
+    void foundmenu(CPoint screen) override;
     // The clipboard's names looked up in the master and appended to the
     // found list: the number added; -1 for a text too long (with its box)
     // or without a master.
@@ -89,7 +89,6 @@ protected:
     afx_msg void OnNewSheet() { onnewsheet(); }
     afx_msg void OnReplace() { onreplace(); }
     afx_msg void OnAddData() { onadddata(); }
-    afx_msg void OnFoundRClick(NMHDR* nm, LRESULT* result);
     afx_msg void OnSize(UINT type, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 

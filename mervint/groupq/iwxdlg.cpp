@@ -86,8 +86,7 @@ ciwxdlg::~ciwxdlg() {
 void ciwxdlg::DoDataExchange(CDataExchange* dx) {
     cqdialog::DoDataExchange(dx);
     picker.bind(dx);
-    if (hasctl(koutdates) && !outdate.GetSafeHwnd()) DDX_Control(dx, koutdates, outdate);
-    if (hasctl(kqueryon) && !refdate.GetSafeHwnd()) DDX_Control(dx, kqueryon, refdate);
+    exchangedates(dx, &refdate, &outdate);
 }
 
 BOOL ciwxdlg::OnInitDialog() {

@@ -43,6 +43,7 @@ clssdlg::clssdlg() : cssdialog(kidd) {
     setflagcol("has_co");
     strncpyz(cmdname, kverb);
     outputkind = 'A';
+    cmdform = kcmdblank;
 }
 
 clssdlg::~clssdlg() {
@@ -139,20 +140,6 @@ int clssdlg::getoptions(char* buf, int size) {
     if (len >= size) return -1;
     std::memcpy(buf, work.data(), static_cast<std::size_t>(len) + 1);
     return 0;
-}
-
-int clssdlg::execute(const char* code) {
-    std::vector<char> head(kwork), options(kwork);
-    if (const int rc = buildcmd(head.data(), kwork, code); rc != 0) return rc;
-    const int len = static_cast<int>(std::strlen(head.data()));
-    if (getoptions(options.data(), kwork) != 0 || len + 1 + static_cast<int>(std::strlen(options.data())) >= kwork) {
-        showqueryerr(8, 0, "");
-        return -1;
-    }
-    std::string cmd = head.data();
-    cmd += ' ';
-    cmd += options.data();
-    return trigger(cmd.c_str());
 }
 
 int clssdlg::validate(const char* code) {

@@ -31,7 +31,6 @@ public:
     BOOL OnInitDialog() override;
     // "-zantsets" then " -usersets": 0; -1 when the text does not fit size-1.
     int getoptions(char* buf, int size) override;
-    int execute(const char* code) override;
     int validate(const char* code) override;
     // The base's options, then the recalled sets checked. 0.
     int recallcmd(const char* text, int mode) override;

@@ -127,8 +127,7 @@ void cmnadlg::DoDataExchange(CDataExchange* dx) {
     if (hasctl(kmanagers) && !managers.GetSafeHwnd()) DDX_Control(dx, kmanagers, managers);
     if (hasctl(kselind) && !selind.GetSafeHwnd()) DDX_Control(dx, kselind, selind);
     if (hasctl(kselmgr) && !selmgr.GetSafeHwnd()) DDX_Control(dx, kselmgr, selmgr);
-    if (hasctl(kqueryon) && !refdate.GetSafeHwnd()) DDX_Control(dx, kqueryon, refdate);
-    if (hasctl(koutdates) && !outdate.GetSafeHwnd()) DDX_Control(dx, koutdates, outdate);
+    exchangedates(dx, &refdate, &outdate);
 }
 
 BOOL cmnadlg::OnInitDialog() {

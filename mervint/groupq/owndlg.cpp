@@ -78,7 +78,7 @@ cowndlg::~cowndlg() {
 void cowndlg::DoDataExchange(CDataExchange* dx) {
     cqdialog::DoDataExchange(dx);
     picker.bind(dx);
-    if (hasctl(kqueryon) && !refdate.GetSafeHwnd()) DDX_Control(dx, kqueryon, refdate);
+    exchangedates(dx, &refdate, nullptr);
 }
 
 BOOL cowndlg::OnInitDialog() {

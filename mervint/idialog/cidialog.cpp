@@ -83,8 +83,7 @@ cidialog::~cidialog() = default;
 void cidialog::DoDataExchange(CDataExchange* dx) {
     cqdialog::DoDataExchange(dx);
     if (GetDlgItem(ktab)) DDX_Control(dx, ktab, tab);
-    if (GetDlgItem(kqueryon)) DDX_Control(dx, kqueryon, refyear);
-    if (GetDlgItem(koutdates)) DDX_Control(dx, koutdates, outyear);
+    exchangedates(dx, &refyear, &outyear);
 }
 
 BOOL cidialog::OnInitDialog() {

@@ -90,8 +90,7 @@ cpendlg::~cpendlg() {
 
 void cpendlg::DoDataExchange(CDataExchange* dx) {
     cqdialog::DoDataExchange(dx);
-    if (hasctl(kqueryon) && !refdate.GetSafeHwnd()) DDX_Control(dx, kqueryon, refdate);
-    if (hasctl(koutdates) && !outdate.GetSafeHwnd()) DDX_Control(dx, koutdates, outdate);
+    exchangedates(dx, &refdate, &outdate);
     pwrp::bindpicker(*this, dx, picker, ktree, kproductlist, kselected);
     if (hasctl(kenergies) && !energies.GetSafeHwnd()) DDX_Control(dx, kenergies, energies);
     if (hasctl(kunits) && !units.GetSafeHwnd()) DDX_Control(dx, kunits, units);

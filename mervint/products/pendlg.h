@@ -97,14 +97,10 @@ public:
     // [" -repeatcompinaws{}"]: 0; -1 when an option does not fit in size
     // (buf is then "") or the code list holds more than kcodestore entries.
     int getoptions(char* buf, int size) override;
-    // Head and options into one command and trigger; getoptions' failure
-    // shows message 8. Its answer, or -1.
-    int execute(const char* code) override;
     int validate(const char* code) override;
     int recallcmd(const char* text, int mode) override;
     int clearall() noexcept override;
-    // " -refhistory{a@b} -outhistory{c}": 0; -1 when size is below 1 or a
-    // history does not fit.
+    // datehistory of the two date combos.
     int gethistory(char* buf, int size) override;
     const char* getclassname() override { return "pendlg"; }
     int onand() override { return execute("a"); }

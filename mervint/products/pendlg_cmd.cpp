@@ -103,19 +103,6 @@ int cpendlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int cpendlg::execute(const char* code) {
-    std::vector<char> cmd(kcmdmax);
-    const int rc = buildcmd(cmd.data(), kcmdmax, code);
-    if (rc != 0) return rc;
-    const int head = static_cast<int>(std::strlen(cmd.data()));
-    CWaitCursor wait;
-    if (getoptions(cmd.data() + head, kcmdmax - head) != 0) {
-        showqueryerr(8, 0, "");
-        return -1;
-    }
-    return trigger(cmd.data());
-}
-
 int cpendlg::validate(const char* code) {
     std::vector<char> codes(kcmdmax);
     int count = 0, energy = 0;
@@ -254,18 +241,4 @@ int cpendlg::clearall() noexcept {
     return 0;
 }
 
-int cpendlg::gethistory(char* buf, int size) {
-    if (!buf || size < 1) return -1;
-    buf[0] = 0;
-    int len = 0;
-    for (int ref = 1; ref >= 0; --ref) {
-        char list[2000] = "";
-        cycombo& c = ref ? refdate : outdate;
-        if (c.GetSafeHwnd()) c.gethistory(list, static_cast<int>(sizeof list), "@");
-        const std::string piece = std::string(ref ? " -refhistory{" : " -outhistory{") + list + "}";
-        if (len + static_cast<int>(piece.size()) + 20 >= size) return -1;
-        std::memcpy(buf + len, piece.c_str(), piece.size() + 1);
-        len += static_cast<int>(piece.size());
-    }
-    return 0;
-}
+int cpendlg::gethistory(char* buf, int size) { return datehistory(buf, size, &refdate, &outdate); }

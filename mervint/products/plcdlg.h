@@ -111,10 +111,9 @@ public:
     // walk overflowed; -1 when a list is longer than kcodetext or an
     // option does not fit in size (buf is then "").
     int getoptions(char* buf, int size) override;
-    // Head and options into one command and trigger: -2 shows message 14
-    // "Products/Services", -3 "Location", another failure 8. Its answer,
-    // or -1.
-    int execute(const char* code) override;
+    // Query message 14 "Products/Services" for -2, "Location" for -3,
+    // else 8; -1.
+    int optionsfailed(int rc) override;
     // Both selected lists empty under "All Companies" or for "n": message
     // 13 and -1. Else the base's.
     int validate(const char* code) override;

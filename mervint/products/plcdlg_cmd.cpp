@@ -70,22 +70,14 @@ int cplcdlg::getoptions(char* buf, int size) {
     return 0;
 }
 
-int cplcdlg::execute(const char* code) {
-    std::vector<char> cmd(kcmdmax);
-    const int rc = buildcmd(cmd.data(), kcmdmax, code);
-    if (rc != 0) return rc;
-    const int head = static_cast<int>(std::strlen(cmd.data()));
-    const int orc = getoptions(cmd.data() + head, kcmdmax - head);
-    if (orc != 0) {
-        if (orc == -2)
-            showqueryerr(14, 0, "Products/Services");
-        else if (orc == -3)
-            showqueryerr(14, 0, "Location");
-        else
-            showqueryerr(8, 0, "");
-        return -1;
-    }
-    return trigger(cmd.data());
+int cplcdlg::optionsfailed(int rc) {
+    if (rc == -2)
+        showqueryerr(14, 0, "Products/Services");
+    else if (rc == -3)
+        showqueryerr(14, 0, "Location");
+    else
+        showqueryerr(8, 0, "");
+    return -1;
 }
 
 int cplcdlg::validate(const char* code) {

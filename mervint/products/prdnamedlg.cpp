@@ -20,7 +20,6 @@ ON_WM_TIMER()
 ON_BN_CLICKED(cprdnamedlg::kshowunits, &cprdnamedlg::OnShowUnits)
 ON_NOTIFY(LVN_INSERTITEM, cfdialog::ksel, &cprdnamedlg::OnSelChange)
 ON_NOTIFY(LVN_DELETEITEM, cfdialog::ksel, &cprdnamedlg::OnSelChange)
-ON_NOTIFY(NM_RCLICK, cfdialog::kfound, &cprdnamedlg::OnFoundRClick)
 END_MESSAGE_MAP()
 
 namespace {
@@ -493,13 +492,6 @@ void cprdnamedlg::OnTimer(UINT_PTR id) {
         }
     }
     ontimerfdialog(this, id);
-}
-
-void cprdnamedlg::OnFoundRClick(NMHDR*, LRESULT* result) {
-    CPoint at;
-    GetCursorPos(&at);
-    foundmenu(at);
-    *result = 0;
 }
 
 void cprdnamedlg::foundmenu(CPoint screen) { cnamesrch::showmenu(this, foundlist, screen); }

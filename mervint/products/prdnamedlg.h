@@ -100,7 +100,7 @@ public:
     // without codes); -1 when they do not fit or the master is missing.
     int getnamecodes(char* buf, int size, const char* name);
     // The found list's menu 390 at the screen point, and its commands.
-    void foundmenu(CPoint screen);
+    void foundmenu(CPoint screen) override;
     int onpaste();
 
     // ---- cfdialog's hooks ----
@@ -135,7 +135,6 @@ protected:
     BOOL OnCommand(WPARAM wp, LPARAM lp) override;
     afx_msg void OnShowUnits() { onshowunits(); }
     afx_msg void OnSelChange(NMHDR* nm, LRESULT* result);
-    afx_msg void OnFoundRClick(NMHDR* nm, LRESULT* result);
     afx_msg void OnTimer(UINT_PTR id);
     DECLARE_MESSAGE_MAP()
 

@@ -190,6 +190,8 @@ void cprdrawdlg::fixclubdate() {
 cprdrawdlg::cprdrawdlg() : cqdialog(kidd) {
     tabs.setmargins(5, 5, 5, 5);
     outputkind = 'E';
+    cmdform = kcmdblank;
+    cmdroom = kcmdmax + 1;  // a command of kcmdmax characters meets trigger's box
 }
 
 cprdrawdlg::~cprdrawdlg() {
@@ -200,8 +202,7 @@ cprdrawdlg::~cprdrawdlg() {
 void cprdrawdlg::DoDataExchange(CDataExchange* dx) {
     cqdialog::DoDataExchange(dx);
     if (hasctl(ktab) && !tabs.GetSafeHwnd()) DDX_Control(dx, ktab, tabs);
-    if (hasctl(kqueryon) && !refdate.GetSafeHwnd()) DDX_Control(dx, kqueryon, refdate);
-    if (hasctl(koutdates) && !outdate.GetSafeHwnd()) DDX_Control(dx, koutdates, outdate);
+    exchangedates(dx, &refdate, &outdate);
 }
 
 BOOL cprdrawdlg::OnInitDialog() {

@@ -31,7 +31,6 @@ public:
     enum : int { kidd = 344, kproducts = 1028, kraws = 1029, ktab = 1248 };
     enum : UINT { ktabicon = 343 };
     static constexpr char ktitle[] = "Name of Products / Raw Materials Produced / Traded";
-    static constexpr int kheadsize = 2000;  // the verb and a 200-character dump-file name
     static constexpr int kdatesize = 200;
     // The six verbs, in the order paste compares them.
     static constexpr const char* kverbs[] = {
@@ -76,8 +75,8 @@ public:
     int paste() override;
     int recallcmd(const char* text, int mode) override;
     int getoptions(char* buf, int size) override;
-    // The page's verb, head and options as "%s %s"; -1 when nothing was
-    // sent (a page or the head refusing, message 8), else the trigger's.
+    // The page's verb and date words (-1 without a page), then the base's
+    // press (head, a blank, options).
     int execute(const char* code) override;
     int validate(const char* code) override;
     int clearall() noexcept override;

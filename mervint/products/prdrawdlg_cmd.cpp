@@ -69,17 +69,7 @@ int cprdrawdlg::execute(const char* code) {
         setrefdatecheck(club ? yrcheck_tfqmwdalln : yrcheck_tqmwdn);
         setoutdatecheck(club ? yocheck_tfqmwdalln : yocheck_tqmwdn);
     }
-    // The head holds the verb and a whole dump-file name: never cut.
-    char head[kheadsize] = "";
-    if (const int rc = buildcmd(head, kheadsize, code); rc != 0) return rc;
-    std::vector<char> options(kcmdmax);
-    if (getoptions(options.data(), kcmdmax) != 0 ||
-        std::strlen(head) + std::strlen(options.data()) >= static_cast<std::size_t>(kcmdmax)) {
-        showqueryerr(8, 0, "");
-        return -1;
-    }
-    const std::string cmd = std::string(head) + " " + options.data();
-    return trigger(cmd.c_str());
+    return cqdialog::execute(code);
 }
 
 int cprdrawdlg::validate(const char* code) {

@@ -123,8 +123,7 @@ crbidlg::~crbidlg() {
 
 void crbidlg::DoDataExchange(CDataExchange* dx) {
     cqdialog::DoDataExchange(dx);
-    if (hasctl(kqueryon) && !refdate.GetSafeHwnd()) DDX_Control(dx, kqueryon, refdate);
-    if (hasctl(koutdates) && !outdate.GetSafeHwnd()) DDX_Control(dx, koutdates, outdate);
+    exchangedates(dx, &refdate, &outdate);
     if (hasctl(kroutes) && !routes.GetSafeHwnd()) DDX_Control(dx, kroutes, routes);
     if (hasctl(kinstruments) && !instruments.GetSafeHwnd()) DDX_Control(dx, kinstruments, instruments);
 }
@@ -206,17 +205,6 @@ int crbidlg::getoptions(char* buf, int size) {
     if (static_cast<int>(work.size()) >= size) return -1;
     std::memcpy(buf, work.c_str(), work.size() + 1);
     return 0;
-}
-
-int crbidlg::execute(const char* code) {
-    std::vector<char> cmd(kcmdmax);
-    if (const int rc = buildcmd(cmd.data(), kcmdmax, code); rc != 0) return rc;
-    const int at = static_cast<int>(std::strlen(cmd.data()));
-    if (getoptions(cmd.data() + at, kcmdmax - at) != 0) {
-        showqueryerr(8, 0, "");
-        return -1;
-    }
-    return trigger(cmd.data());
 }
 
 int crbidlg::validate(const char* code) {

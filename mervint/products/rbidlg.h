@@ -62,9 +62,6 @@ public:
     // -awstmpl{..}", the common options "ac", " -repeatcompinaws{..}": 0;
     // -1 when the whole text does not fit in size (buf left as it was).
     int getoptions(char* buf, int size) override;
-    // Head and options as one command, triggered; message 8 and -1 when
-    // the options do not fit.
-    int execute(const char* code) override;
     int validate(const char* code) override;
     // The base's recall first, then the dates, histories, the grid and the
     // checks: a recalled -instrument / -route replaces that list's checks.

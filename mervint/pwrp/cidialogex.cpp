@@ -26,8 +26,8 @@ cidialogex::~cidialogex() = default;
 
 BOOL cidialogex::OnInitDialog() { return cidialog::OnInitDialog(); }
 
-int cidialogex::execute(const char*) { return 0; }
 int cidialogex::validate(const char*) { return 0; }
+int cidialogex::gethistory(char* buf, int size) { return datehistory(buf, size, &refyear, &outyear); }
 int cidialogex::initlayout(int, int, UINT, int, int) { return 0; }
 int cidialogex::clearall() noexcept { return cidialog::clearall(); }
 const char* cidialogex::getclassname() { return "cidialogex"; }

@@ -42,8 +42,9 @@ public:
     // "template_filename" (-1 for a missing one). 0 also when the load
     // fails.
     int loadmasters() override;
-    // Every leaf writes its own; 0 here.
-    int execute(const char* code) override;
+    // " -refhistory{..} -outhistory{..}" of the two date combos
+    // (datehistory).
+    int gethistory(char* buf, int size) override;
     int validate(const char* code) override;
     int initlayout(int row, int col, UINT flags, int x, int y) override;
     // The first "-zanttmplmast{prefix~file}" of the text becomes the

@@ -63,6 +63,7 @@ BEGIN_MESSAGE_MAP(cfdialog, cqdialog)
     ON_BN_CLICKED(cfdialog::kremsel, &cfdialog::OnRemSel)
     ON_BN_CLICKED(cfdialog::kremall, &cfdialog::OnRemAll)
     ON_NOTIFY(NM_DBLCLK, cfdialog::kfound, &cfdialog::OnFoundDblClk)
+    ON_NOTIFY(NM_RCLICK, cfdialog::kfound, &cfdialog::OnFoundRClick)
     ON_NOTIFY(NM_DBLCLK, cfdialog::ksel, &cfdialog::OnSelDblClk)
     ON_NOTIFY(LVN_COLUMNCLICK, cfdialog::kfound, &cfdialog::OnFoundColumn)
     ON_NOTIFY(LVN_COLUMNCLICK, cfdialog::ksel, &cfdialog::OnSelColumn)
@@ -153,6 +154,21 @@ int cfdialog::updatebuttons() {
     for (int id : {kremsel, kremall})
         if (CWnd* w = GetDlgItem(id)) w->EnableWindow(sel);
     return 0;
+}
+
+void cfdialog::foundmenu(CPoint) {}
+
+void cfdialog::OnFoundRClick(NMHDR*, LRESULT* result) {
+    if (result) *result = 0;
+    CPoint pt;
+    GetCursorPos(&pt);
+    foundmenu(pt);
+}
+
+void cfdialog::cmdmade() {
+    if (!emptysel) return;
+    if (sellist.GetSafeHwnd()) sellist.DeleteAllItems();
+    refreshlists();
 }
 
 int cfdialog::refreshlists() {

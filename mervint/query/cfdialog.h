@@ -65,6 +65,7 @@ public:
     int selsortorder = 0;
     char autoloadsection[kname] = {};
     char autoloadkey[kname] = {};
+    int emptysel = 0;  // 1: a press that made its command empties the selected list
 
     // ---- the added operations, in slot order ----
     virtual int setfoundsortcol(int column);
@@ -234,6 +235,12 @@ public:
     int addrows(clistctrl* s, clistctrl* t, int merge, int kind) { return moverows(s, t, merge, kind); }
 
     // ---- overrides ----
+    // The found list's right-click menu at the screen point (the base
+    // calls it for a right click on 1160 at the cursor): nothing here; a
+    // leaf shows its own.
+    virtual void foundmenu(CPoint screen);
+    // With emptysel: the selected list emptied, refreshlists.
+    void cmdmade() override;
     int loadmasters() override;
     int clearall() noexcept override;
     int exec(void* result, const char* verb, cvu::argcur& args) noexcept override;
@@ -244,6 +251,7 @@ protected:
     friend int ontimerfdialog(cfdialog* dialog, UINT_PTR id);
     void DoDataExchange(CDataExchange* dx) override;
     afx_msg void OnTimer(UINT_PTR id);
+    afx_msg void OnFoundRClick(NMHDR* nm, LRESULT* result);
     afx_msg void OnFullLoad() { fullload(1); }
     afx_msg void OnSearchText() { onsearchtext(); }
     afx_msg void OnPatternText();

@@ -304,10 +304,6 @@ int cqdialog::setrepeatcomp(int state) {
     if (hasctl(ksortfriendly)) CheckDlgButton(ksortfriendly, state ? BST_CHECKED : BST_UNCHECKED);
     return -1;
 }
-int cqdialog::execute(const char* code) {
-    (void)code;
-    return 0;
-}
 int cqdialog::initlayout(int, int, UINT, int, int) { return 0; }
 void cqdialog::setmasters(const char*) {}
 int cqdialog::gethistory(char*, int) { return -1; }

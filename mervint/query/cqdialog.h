@@ -14,6 +14,7 @@
 // Every base operation first checks that a control exists; a leaf template
 // without one skips that part silently. UI thread only; nothing throws.
 #include <cstdint>
+#include <string>
 
 #include "core/cardialoglist.h"
 #include "core/cqdif.h"
@@ -28,6 +29,9 @@
 #include "query/qdesc.h"
 
 class CMDIChildWnd;
+class CDataExchange;
+class cparse;
+class cycombo;
 
 class cqdialog : public CDialogEx, public cvu::cv, public cqdif {
 public:
@@ -117,6 +121,9 @@ public:
     virtual int getrepeatcomp();
     virtual int setrepeatcomp(int state);
     virtual void disableopt(const char* codes);
+    // The press of an output-option button (code "o", "a", "n", "x", "r",
+    // "ao") after validate: makecmd, cmdmade, then trigger. makecmd's
+    // failure, else trigger's answer.
     virtual int execute(const char* code);
     virtual int validate(const char* code);
     virtual int loadoutputtypes(const char* name);
@@ -161,6 +168,48 @@ public:
     int getkindindex() const noexcept override { return kindindex; }
     void setkindindex(int index) noexcept override { kindindex = index; }
     int mastersloaded() const noexcept override { return mastersloaded_; }
+
+    // ---- the command of a press (cqdialog_cmd.cpp) ----
+    // How makecmd joins the leaf's options to the head of buildcmd: right
+    // behind it (kcmdappend: the options begin with their own blank) or
+    // after one blank (kcmdblank); kcmdoptsfirst asks the options before
+    // the head (their refusals come before the date checks).
+    enum : int { kcmdappend = 0, kcmdblank = 1, kcmdoptsfirst = 2 };
+    int cmdform = kcmdappend;  // set by a leaf's constructor
+    // The head's length while getoptions runs behind it (kcmdappend); 0
+    // otherwise.
+    int cmdhead = 0;
+    // kcmdblank: a command of cmdroom characters or more is refused with
+    // query message 8. A leaf that lets longer ones reach trigger (which
+    // refuses from kcmdmax characters with its own box) sets more.
+    int cmdroom = kcmdmax;
+    // The command of a press into cmd: buildcmd's head for code and
+    // getoptions, joined as cmdform says. 0; else buildcmd's failure, what
+    // optionsfailed answers for a failed getoptions, or -1 after query
+    // message 8 when the joined command would reach cmdroom characters.
+    int makecmd(std::string& cmd, const char* code);
+    // Shows why getoptions failed with rc and answers execute's code: query
+    // message 8 and rc here.
+    virtual int optionsfailed(int rc);
+    // Called by execute between the command made and its trigger: nothing
+    // here (a leaf empties its picked list, say).
+    virtual void cmdmade() {}
+
+    // ---- the date combos ----
+    // Attaches the leaf's Query-on and Output date combos to controls 1032
+    // and 1440, each when the control exists and the combo is not attached
+    // yet; a null combo is skipped.
+    void exchangedates(CDataExchange* dx, cycombo* ref, cycombo* out);
+    // " -refhistory{...} -outhistory{...}" of the two combos' lists (entries
+    // joined by "@"; a null or unattached combo gives an empty list) into
+    // buf: 0, or -1 for a null buf or a text that does not fit size.
+    int datehistory(char* buf, int size, cycombo* ref, cycombo* out);
+    // A recalled date option at the cursor: "-refyear" and "-outyear" set
+    // the text, "-refhistory" and "-outhistory" the list ("@"-joined) of
+    // the combo they name, each value read whole (a null or unattached
+    // combo: read and dropped). true when the cursor held one of them
+    // (then past its value); false with the cursor where it was.
+    bool recalldates(cparse& p, cycombo* ref, cycombo* out);
 
     // ---- command building (non-virtual) ----
     // Items 1-4 of the command: head, domain, option, dump file. 0 or -1.

@@ -1,13 +1,17 @@
-// cqdialog: the command head and common options, the date checks, the
-// trigger, and the recall of a command (last command, clipboard).
+// cqdialog: the command head and common options, the command of a press,
+// the date checks, the trigger, and the recall of a command (last command,
+// clipboard).
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/cglob.h"
 #include "core/cmsgdlg.h"
 #include "mfc/base/afx.h"
 #include "mfc/wnd/cursor.h"
 #include "query/cqdialog.h"
+#include "query/cqmngr.h"
+#include "query/showqueryerr.h"
 #include "rcs/clipboard.h"
 #include "textutil/cursor.h"
 #include "textutil/strings.h"
@@ -36,6 +40,46 @@ int cqdialog::buildcmd(char* buf, int size, const char* code) {
     if (checkdates(0) == 0) return -1;
     if (checked(kinos) && qdhost.outputview) qdhost.outputview();
     return 0;
+}
+
+int cqdialog::makecmd(std::string& cmd, const char* code) {
+    cmd.clear();
+    CWaitCursor wait;
+    std::vector<char> head(kcmdmax, 0);
+    if (!(cmdform & kcmdblank)) {
+        if (const int rc = buildcmd(head.data(), kcmdmax, code); rc != 0) return rc;
+        cmdhead = static_cast<int>(std::strlen(head.data()));
+        const int rc = getoptions(head.data() + cmdhead, kcmdmax - cmdhead);
+        cmdhead = 0;
+        if (rc != 0) return optionsfailed(rc);
+        cmd = head.data();
+        return 0;
+    }
+    std::vector<char> options(kcmdmax, 0);
+    const bool optsfirst = (cmdform & kcmdoptsfirst) != 0;
+    if (optsfirst)
+        if (const int rc = getoptions(options.data(), kcmdmax); rc != 0) return optionsfailed(rc);
+    if (const int rc = buildcmd(head.data(), kcmdmax, code); rc != 0) return rc;
+    if (!optsfirst)
+        if (const int rc = getoptions(options.data(), kcmdmax); rc != 0) return optionsfailed(rc);
+    if (std::strlen(head.data()) + 1 + std::strlen(options.data()) >= static_cast<std::size_t>(cmdroom)) {
+        showqueryerr(8, 0, "");
+        return -1;
+    }
+    cmd = std::string(head.data()) + " " + options.data();
+    return 0;
+}
+
+int cqdialog::optionsfailed(int rc) {
+    showqueryerr(8, 0, "");
+    return rc;
+}
+
+int cqdialog::execute(const char* code) {
+    std::string cmd;
+    if (const int rc = makecmd(cmd, code); rc != 0) return rc;
+    cmdmade();
+    return trigger(cmd.c_str());
 }
 
 int cqdialog::getoptions(char* buf, int size) {
@@ -161,7 +205,7 @@ int cqdialog::trigger(const char* text) {
     int rc;
     {
         CWaitCursor wait;
-        rc = glob.sendcmd(text, glob.planmode);
+        rc = getqmngr().submit(text, glob.planmode);
     }
     char line[1000];
     if (rc == 0) {

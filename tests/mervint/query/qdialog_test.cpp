@@ -3,7 +3,8 @@
 // dialog, the first load on timer 50000, Enter and Escape, the verbs, the
 // output-option buttons for every kind, domain and output class, the
 // command head and common options, the date messages, recall with the
-// description mode, paste, disableopt, clearall and the dump-file name.
+// description mode, paste, disableopt, clearall and the dump-file name;
+// the base's own press in its three forms and the leaves' date combos.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,8 @@
 #include "core/rtc.h"
 #include "core/svc/svcplanner.h"
 #include "core/svc/svcserver.h"
+#include "frame/cycombo.h"
+#include "mfc/wnd/ddx.h"
 #include "mfc/wnd/observe.h"
 #include "query/cqdialog.h"
 #include "dlgtest.h"
@@ -25,6 +28,7 @@
 #include "triggerrec.h"
 #include "uitest.h"
 #include "rcs/clipboard.h"
+#include "textutil/cursor.h"
 #include "textutil/strings.h"
 
 namespace {
@@ -851,6 +855,211 @@ TEST_F(QueryTrigger, TickerSuccessWindowAndPlanMode) {
         }
         for (HWND m : msgwindows::made) EXPECT_FALSE(::IsWindow(m));
     }
+}
+
+}  // namespace
+
+// The base's own press (makecmd, execute) on a leaf that only writes its
+// options, and the date combos a leaf hands the base.
+namespace {
+
+// getoptions writes opts, or answers optsrc when that is not 0; the hooks
+// record what ran, and the head's length getoptions saw.
+class cmdleaf : public cqdialog {
+public:
+    cmdleaf() : cqdialog(kqdidd) { strncpyz(cmdname, "QueryOnCmd"); }
+    cycombo refdate, outdate;
+    std::string opts = " -x{1}";
+    int optsrc = 0;
+    int headseen = -1;
+    std::vector<std::string> calls;
+    int getoptions(char* buf, int size) override {
+        calls.push_back("options");
+        headseen = cmdhead;
+        if (optsrc != 0) return optsrc;
+        if (static_cast<int>(opts.size()) >= size) return -1;
+        strncpyz(buf, opts.c_str(), size);
+        return 0;
+    }
+    int optionsfailed(int rc) override {
+        calls.push_back("failed " + std::to_string(rc));
+        return cqdialog::optionsfailed(rc);
+    }
+    void cmdmade() override { calls.push_back("made"); }
+    const char* getclassname() override { return "cmdleaf"; }
+};
+trtc<cmdleaf> regcmdleaf(&rtcqd, "Cmd Query");
+
+constexpr char kmsg8[] = "Query command is too large to execute. Please reduce the selections. [8]";
+constexpr char khead[] = "QueryOnCmd -l{o} -ol{x}";
+
+cmdleaf* makecmdleaf() {
+    cvu::cv* out = nullptr;
+    if (rtccreate(rtcqd, "Cmd Query", &out, nullptr, "Cmd Query|qddu") != 0) return nullptr;
+    auto* d = dynamic_cast<cmdleaf*>(out);
+    // Hidden date combos are not checked: the head needs no dates.
+    for (int id : {cqdialog::kqueryon, cqdialog::koutdates})
+        ::ShowWindow(::GetDlgItem(d->m_hWnd, id), SW_HIDE);
+    dlgtest::check(d->m_hWnd, cqdialog::kall, true);
+    dlgtest::check(d->m_hWnd, cqdialog::kinos, false);
+    return d;
+}
+
+class QueryCommand : public ::testing::Test {
+protected:
+    dlgtest::sets res;
+    cmdleaf* dlg = nullptr;
+    void SetUp() override {
+        mx::add_resource_set(&kqdset);
+        dlg = makecmdleaf();
+        ASSERT_NE(dlg, nullptr);
+    }
+    void TearDown() override {
+        if (dlg) dlg->release();
+    }
+};
+
+// The three forms of a command and a refused option list in each: the
+// options behind the head or after one blank, asked before or after it;
+// a refusal shows query message 8 and answers getoptions' code.
+TEST_F(QueryCommand, FormsAndRefusedOptions) {
+    const int headlen = static_cast<int>(std::strlen(khead));
+    const std::string made = std::string(khead) + " -x{1}";
+    struct row {
+        int form;
+        const char* opts;
+        int optsrc;
+        int rc;
+        std::string cmd;
+        int headseen;
+        std::vector<std::string> calls;
+    };
+    const row rows[] = {
+        {cqdialog::kcmdappend, " -x{1}", 0, 0, made, headlen, {"options"}},
+        {cqdialog::kcmdblank, "-x{1}", 0, 0, made, 0, {"options"}},
+        {cqdialog::kcmdblank | cqdialog::kcmdoptsfirst, "-x{1}", 0, 0, made, 0, {"options"}},
+        {cqdialog::kcmdappend, "", -1, -1, "", headlen, {"options", "failed -1"}},
+        {cqdialog::kcmdblank, "", -2, -2, "", 0, {"options", "failed -2"}},
+        {cqdialog::kcmdblank | cqdialog::kcmdoptsfirst, "", -3, -3, "", 0, {"options", "failed -3"}},
+    };
+    for (const row& r : rows) {
+        dlg->cmdform = r.form;
+        dlg->opts = r.opts;
+        dlg->optsrc = r.optsrc;
+        dlg->calls.clear();
+        std::string cmd = "stale";
+        if (r.rc != 0) {
+            mxtest::responder rsp({{mx::modal_kind::message_box, "", kmsg8, mxtest::answer(IDOK)}});
+            EXPECT_EQ(dlg->makecmd(cmd, "x"), r.rc) << r.form;
+            EXPECT_EQ(rsp.seen(), 1u) << r.form;
+        } else {
+            EXPECT_EQ(dlg->makecmd(cmd, "x"), 0) << r.form;
+        }
+        EXPECT_EQ(cmd, r.cmd) << r.form;
+        EXPECT_EQ(dlg->headseen, r.headseen) << r.form;
+        EXPECT_EQ(dlg->cmdhead, 0) << r.form;
+        EXPECT_EQ(dlg->calls, r.calls) << r.form;
+    }
+}
+
+// Head, blank and options must stay below 20000 characters together: one
+// more is refused with query message 8, nothing made.
+TEST_F(QueryCommand, LengthLimitOfTheJoinedForm) {
+    dlg->cmdform = cqdialog::kcmdblank;
+    const std::size_t room = cqdialog::kcmdmax - 1 - std::strlen(khead);
+    dlg->opts = std::string(room - 1, 'o');
+    std::string cmd;
+    EXPECT_EQ(dlg->makecmd(cmd, "x"), 0);
+    EXPECT_EQ(cmd.size(), static_cast<std::size_t>(cqdialog::kcmdmax - 1));
+    dlg->opts += "o";
+    {
+        mxtest::responder rsp({{mx::modal_kind::message_box, "", kmsg8, mxtest::answer(IDOK)}});
+        EXPECT_EQ(dlg->makecmd(cmd, "x"), -1);
+    }
+    EXPECT_EQ(cmd, "");
+}
+
+// The date combos attached to 1032 and 1440 once, and their lists as the
+// date history; a missing combo gives an empty list, a text that does not
+// fit -1.
+TEST_F(QueryCommand, DateCombosAndHistory) {
+    CDataExchange dx(dlg, FALSE);
+    dlg->exchangedates(&dx, &dlg->refdate, nullptr);
+    ASSERT_EQ(dlg->refdate.m_hWnd, ::GetDlgItem(dlg->m_hWnd, cqdialog::kqueryon));
+    EXPECT_EQ(dlg->outdate.m_hWnd, nullptr);
+    dlg->exchangedates(&dx, &dlg->refdate, &dlg->outdate);
+    EXPECT_EQ(dlg->refdate.m_hWnd, ::GetDlgItem(dlg->m_hWnd, cqdialog::kqueryon));
+    EXPECT_EQ(dlg->outdate.m_hWnd, ::GetDlgItem(dlg->m_hWnd, cqdialog::koutdates));
+    dlg->refdate.AddString("L");
+    dlg->refdate.AddString("T-1");
+    dlg->outdate.AddString("AP");
+    const std::string both = " -refhistory{L@T-1} -outhistory{AP}";
+    const std::string refonly = " -refhistory{L@T-1} -outhistory{}";
+    char buf[200] = "x";
+    EXPECT_EQ(dlg->datehistory(buf, sizeof buf, &dlg->refdate, &dlg->outdate), 0);
+    EXPECT_EQ(std::string(buf), both);
+    EXPECT_EQ(dlg->datehistory(buf, sizeof buf, &dlg->refdate, nullptr), 0);
+    EXPECT_EQ(std::string(buf), refonly);
+    EXPECT_EQ(dlg->datehistory(buf, static_cast<int>(both.size()) + 1, &dlg->refdate, &dlg->outdate), 0);
+    EXPECT_EQ(dlg->datehistory(buf, static_cast<int>(both.size()), &dlg->refdate, &dlg->outdate), -1);
+    EXPECT_STREQ(buf, "");
+    EXPECT_EQ(dlg->datehistory(nullptr, 200, &dlg->refdate, &dlg->outdate), -1);
+}
+
+// A recalled command's date options set the combos they name, each value
+// whole; other options are left at the cursor; a missing combo drops the
+// value.
+TEST_F(QueryCommand, RecalledDates) {
+    CDataExchange dx(dlg, FALSE);
+    dlg->exchangedates(&dx, &dlg->refdate, &dlg->outdate);
+    std::string text = "-refyear{L} -other{x} -outyear{AP-1} -refhistory{A@B} -outhistory{C}";
+    cparse p;
+    p.set(text.data());
+    std::vector<std::string> others;
+    while (p.skip(" \t"), p.more()) {
+        if (dlg->recalldates(p, &dlg->refdate, &dlg->outdate)) continue;
+        EXPECT_TRUE(p.key("-other"));
+        others.push_back(p.lastkey());
+        p.step();
+    }
+    EXPECT_EQ(others, std::vector<std::string>{"-other"});
+    char buf[400] = "";
+    dlg->GetDlgItemText(cqdialog::kqueryon, buf, sizeof buf);
+    EXPECT_STREQ(buf, "L");
+    dlg->GetDlgItemText(cqdialog::koutdates, buf, sizeof buf);
+    EXPECT_STREQ(buf, "AP-1");
+    EXPECT_EQ(dlg->datehistory(buf, sizeof buf, &dlg->refdate, &dlg->outdate), 0);
+    EXPECT_STREQ(buf, " -refhistory{B@A} -outhistory{C}");
+    // Without combos the values are read and dropped.
+    std::string again = "-refyear{T} -outhistory{D}";
+    p.set(again.data());
+    EXPECT_TRUE(dlg->recalldates(p, nullptr, nullptr));
+    EXPECT_TRUE(dlg->recalldates(p, nullptr, nullptr));
+    EXPECT_FALSE(p.more());
+}
+
+}  // namespace
+
+// A press of the base reaching the stand-in through cqmngr::submit.
+namespace {
+
+TEST_F(QueryTrigger, BasePressReachesTheServer) {
+    cmdleaf* leaf = makecmdleaf();
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(leaf->onnewsheet(), 0);
+    EXPECT_EQ(queued(), (std::vector<std::string>{std::string(khead) + " -x{1}"}));
+    EXPECT_EQ(leaf->calls, (std::vector<std::string>{"options", "made"}));
+    EXPECT_STREQ(leaf->lastcmd.GetString(), (std::string(khead) + " -x{1}").c_str());
+    // In plan mode the planner takes it and the server gets nothing.
+    glob.planmode = 1;
+    {
+        triggerrec::planner planner;
+        leaf->opts = " -y{2}";
+        EXPECT_EQ(leaf->onnewsheet(), 0);
+        EXPECT_EQ(planner.cmds, std::vector<std::string>{std::string(khead) + " -y{2}"});
+    }
+    EXPECT_EQ(queued().size(), 1u);
+    leaf->release();
 }
 
 }  // namespace
