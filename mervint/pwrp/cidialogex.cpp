@@ -3,6 +3,7 @@
 #include "pwrp/cidialogex.h"
 
 #include <cstring>
+#include <vector>
 
 #include "idialog/cqtedialog.h"
 #include "textutil/cursor.h"
@@ -27,7 +28,6 @@ cidialogex::~cidialogex() = default;
 BOOL cidialogex::OnInitDialog() { return cidialog::OnInitDialog(); }
 
 int cidialogex::validate(const char*) { return 0; }
-int cidialogex::gethistory(char* buf, int size) { return datehistory(buf, size, &refyear, &outyear); }
 int cidialogex::initlayout(int, int, UINT, int, int) { return 0; }
 int cidialogex::clearall() noexcept { return cidialog::clearall(); }
 const char* cidialogex::getclassname() { return "cidialogex"; }
@@ -96,5 +96,18 @@ int cidialogex::findlayoutrows() {
         if (timerow_ < 0 && strieq(trimmed, "Time")) timerow_ = row;
         if (dimrow_ < 0 && dim && *dim && strieq(trimmed, dim)) dimrow_ = row;
     }
+    return 0;
+}
+
+int cidialogex::gethistory(char* buf, int size) {
+    if (!buf || size < 1) return -1;
+    // The statement commands keep 20 characters of room behind each part.
+    std::vector<char> text(kcmdmax, 0);
+    if (datehistory(text.data(), kcmdmax, &refyear, &outyear) != 0 ||
+        static_cast<int>(std::strlen(text.data())) + 20 >= size) {
+        buf[0] = 0;
+        return -1;
+    }
+    std::memcpy(buf, text.data(), std::strlen(text.data()) + 1);
     return 0;
 }

@@ -43,7 +43,8 @@ public:
     // fails.
     int loadmasters() override;
     // " -refhistory{..} -outhistory{..}" of the two date combos
-    // (datehistory).
+    // (datehistory): 0, or -1 (buf "") unless it and 20 more stay below
+    // size.
     int gethistory(char* buf, int size) override;
     int validate(const char* code) override;
     int initlayout(int row, int col, UINT flags, int x, int y) override;

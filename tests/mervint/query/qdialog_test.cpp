@@ -1018,11 +1018,12 @@ TEST_F(QueryCommand, RecalledDates) {
     std::vector<std::string> others;
     while (p.skip(" \t"), p.more()) {
         if (dlg->recalldates(p, &dlg->refdate, &dlg->outdate)) continue;
-        EXPECT_TRUE(p.key("-other"));
-        others.push_back(p.lastkey());
-        p.step();
+        ASSERT_TRUE(p.key("-other"));
+        char value[20] = "";
+        p.field(value);
+        others.push_back(std::string(p.lastkey()) + "=" + value);
     }
-    EXPECT_EQ(others, std::vector<std::string>{"-other"});
+    EXPECT_EQ(others, std::vector<std::string>{"-other=x"});
     char buf[400] = "";
     dlg->GetDlgItemText(cqdialog::kqueryon, buf, sizeof buf);
     EXPECT_STREQ(buf, "L");
@@ -1034,6 +1035,7 @@ TEST_F(QueryCommand, RecalledDates) {
     std::string again = "-refyear{T} -outhistory{D}";
     p.set(again.data());
     EXPECT_TRUE(dlg->recalldates(p, nullptr, nullptr));
+    p.skip(" ");
     EXPECT_TRUE(dlg->recalldates(p, nullptr, nullptr));
     EXPECT_FALSE(p.more());
 }
