@@ -6,8 +6,8 @@
 IMPLEMENT_DYNCREATE(calertdlg, CMFCDesktopAlertDialog)
 
 BEGIN_MESSAGE_MAP(calertwnd, CMFCDesktopAlertWnd)
-ON_WM_TIMER()
-ON_WM_CLOSE()
+    ON_WM_TIMER()
+    ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 BOOL calertwnd::Create(CWnd* owner, UINT dlg_id, HMENU menu, CPoint pos, const CRuntimeClass* body) {

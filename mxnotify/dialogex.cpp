@@ -5,10 +5,10 @@
 #include "notifier/notifier_ids.h"
 
 BEGIN_MESSAGE_MAP(cdialogex, CDialogEx)
-ON_WM_TIMER()
-ON_WM_SYSCOMMAND()
-ON_WM_PAINT()
-ON_WM_QUERYDRAGICON()
+    ON_WM_TIMER()
+    ON_WM_SYSCOMMAND()
+    ON_WM_PAINT()
+    ON_WM_QUERYDRAGICON()
 END_MESSAGE_MAP()
 
 cdialogex::cdialogex(CWnd* parent) : CDialogEx(kidd, parent) {}

@@ -13,7 +13,8 @@ using office::wd::Document;
 namespace {
 
 constexpr const char* kNotInstalled =
-    "The Microsoft Word version necessary for using this feature could not be found installed on this computer. "
+    "The Microsoft Word version necessary for using this feature could not be found installed on this "
+    "computer. "
     "Please install Microsoft Word to use this feature.";
 constexpr const char* kMainWindowClass = "OpusApp";
 constexpr const char* kSaveFilter = "Word Files (*.doc)|*.doc||";
@@ -157,7 +158,8 @@ int cwdwrap::insertfield(int type, const char* text) {
     Document* d = mergeopen ? document() : nullptr;
     if (!d) return -1;
     auto sel = app->Selection();
-    return answer(d->Fields().Add(sel.Range(), type, text) && sel.EndKey(office::wd::wdLine, office::wd::wdMove));
+    return answer(d->Fields().Add(sel.Range(), type, text) &&
+                  sel.EndKey(office::wd::wdLine, office::wd::wdMove));
 }
 
 int cwdwrap::paste() {

@@ -15,7 +15,7 @@ constexpr const char* kNormalNames[] = {"Normal.dotm", "Normal.dot"};
 
 // The custom label the labels are printed on: two across, eight down.
 constexpr int kLabelAcross = 2, kLabelDown = 8;
-constexpr double kLabelHeight = 99.0, kLabelWidth = 260.0;      // points
+constexpr double kLabelHeight = 99.0, kLabelWidth = 260.0;  // points
 constexpr double kLabelTopMargin = 36.0, kLabelSideMargin = 36.0;
 constexpr double kLabelVerticalPitch = 99.0, kLabelHorizontalPitch = 260.0;
 constexpr int kPageA4 = 2;

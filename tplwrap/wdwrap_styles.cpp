@@ -12,22 +12,22 @@ struct PaletteColour {
     std::int32_t index;
 };
 constexpr PaletteColour kPalette[] = {
-    {0, 0, 0, 1},          // black
-    {0, 0, 255, 2},        // blue
-    {0, 255, 0, 4},        // bright green
-    {0, 0, 128, 9},        // dark blue
-    {128, 0, 0, 13},       // dark red
-    {128, 128, 0, 14},     // dark yellow
-    {192, 192, 192, 16},   // grey 25%
-    {128, 128, 128, 15},   // grey 50%
-    {0, 128, 0, 11},       // green
-    {255, 0, 255, 5},      // pink
-    {255, 0, 0, 6},        // red
-    {0, 128, 128, 10},     // teal
-    {0, 255, 255, 3},      // turquoise
-    {128, 0, 128, 12},     // violet
-    {255, 255, 255, 8},    // white
-    {255, 255, 0, 7},      // yellow
+    {0, 0, 0, 1},         // black
+    {0, 0, 255, 2},       // blue
+    {0, 255, 0, 4},       // bright green
+    {0, 0, 128, 9},       // dark blue
+    {128, 0, 0, 13},      // dark red
+    {128, 128, 0, 14},    // dark yellow
+    {192, 192, 192, 16},  // grey 25%
+    {128, 128, 128, 15},  // grey 50%
+    {0, 128, 0, 11},      // green
+    {255, 0, 255, 5},     // pink
+    {255, 0, 0, 6},       // red
+    {0, 128, 128, 10},    // teal
+    {0, 255, 255, 3},     // turquoise
+    {128, 0, 128, 12},    // violet
+    {255, 255, 255, 8},   // white
+    {255, 255, 0, 7},     // yellow
 };
 
 }  // namespace

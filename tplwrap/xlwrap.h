@@ -112,7 +112,10 @@ public:
     // "%.2lf", a text itself (cut to size-1 bytes at a character boundary);
     // -1 with text "" for an empty cell or any other kind of value.
     int gettext(int row, int col, char* text, std::size_t size);
-    template <std::size_t N> int gettext(int row, int col, char (&text)[N]) { return gettext(row, col, text, N); }
+    template <std::size_t N>
+    int gettext(int row, int col, char (&text)[N]) {
+        return gettext(row, col, text, N);
+    }
     // *value is -1 first: a number truncated, a text's leading decimal
     // number; -1 for other kinds and texts without one.
     int getint(int row, int col, std::int32_t* value);
@@ -167,7 +170,7 @@ public:
     office::xl::Worksheet* activesheet() const;
 
 private:
-    office::xl::Workbook* book() const;          // the workbook while it lives
+    office::xl::Workbook* book() const;              // the workbook while it lives
     office::xl::Range cell(int row, int col) const;  // invalid outside or without a sheet
     office::xl::Range range(int r1, int c1, int r2, int c2) const;
     int adopt_active(office::xl::Workbook* b);

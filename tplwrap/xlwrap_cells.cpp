@@ -32,7 +32,8 @@ double scaled(double pixels, double per, double most) {
 
 // The leading number of a text (blanks and a '+' before it allowed), as
 // typing a number reads it; false when the text does not start with one.
-template <class T> bool leading_number(const std::string& text, T* out) {
+template <class T>
+bool leading_number(const std::string& text, T* out) {
     const char* p = text.c_str();
     const char* end = p + text.size();
     while (p < end && (*p == ' ' || *p == '\t')) ++p;
@@ -239,7 +240,8 @@ int cxlwrap::setboxborder(int r1, int c1, int r2, int c2, COLORREF colour) {
 int cxlwrap::mergecells(int r1, int c1, int r2, int c2) {
     const Range r = range(r1, c1, r2, c2);
     return answer(r.valid() && r.SetHorizontalAlignment(kAlignGeneral) && r.SetVerticalAlignment(kAlignTop) &&
-                  r.SetWrapText(true) && r.SetOrientation(0) && r.SetShrinkToFit(false) && r.SetMergeCells(true));
+                  r.SetWrapText(true) && r.SetOrientation(0) && r.SetShrinkToFit(false) &&
+                  r.SetMergeCells(true));
 }
 
 int cxlwrap::autofit(int r1, int c1, int r2, int c2) {

@@ -26,9 +26,12 @@ constexpr int kRows = 20000, kCols = 20, kHead = 2;
 
 std::string text(int r, int c) {
     char b[40];
-    if (c % 3 == 1) std::snprintf(b, sizeof b, "%d", r * 7 + c);
-    else if (c % 3 == 2) std::snprintf(b, sizeof b, "%.2f", r + c / 4.0);
-    else std::snprintf(b, sizeof b, "co%05d_%02d", r, c);
+    if (c % 3 == 1)
+        std::snprintf(b, sizeof b, "%d", r * 7 + c);
+    else if (c % 3 == 2)
+        std::snprintf(b, sizeof b, "%.2f", r + c / 4.0);
+    else
+        std::snprintf(b, sizeof b, "co%05d_%02d", r, c);
     return b;
 }
 
@@ -48,10 +51,14 @@ struct fix {
             for (int r = 0; r < kRows; ++r)
                 for (int c = 0; c < kCols; ++c) {
                     if (!r && !c) continue;
-                    if (r < kHead) w.setst(r, c, text(r, c).c_str());
-                    else if (c % 3 == 1) w.setsl(r, c, r * 7 + c);
-                    else if (c % 3 == 2) w.setsd(r, c, r + c / 4.0);
-                    else w.setst(r, c, text(r, c).c_str());
+                    if (r < kHead)
+                        w.setst(r, c, text(r, c).c_str());
+                    else if (c % 3 == 1)
+                        w.setsl(r, c, r * 7 + c);
+                    else if (c % 3 == 2)
+                        w.setsd(r, c, r + c / 4.0);
+                    else
+                        w.setst(r, c, text(r, c).c_str());
                 }
             w.setst(0, 0, "RT(aggeyi) RK(Aggregates Sheet) FR2 FC1 HR1 HC1");
             if (w.save(0) != 0) mxbench::fail("sheet not saved");
@@ -78,8 +85,9 @@ struct fix {
         plain.SetColCount(kCols, 0);
         for (int r = 0; r < kRows; ++r)
             for (int c = 0; c < kCols; ++c)
-                if (r || c) plain.SetValueRange(CGXRange(static_cast<ROWCOL>(r) + 1, static_cast<ROWCOL>(c) + 1),
-                                                text(r, c).c_str(), gxOverride, 0, 0);
+                if (r || c)
+                    plain.SetValueRange(CGXRange(static_cast<ROWCOL>(r) + 1, static_cast<ROWCOL>(c) + 1),
+                                        text(r, c).c_str(), gxOverride, 0, 0);
         plain.LockUpdate(was);
     }
 };
@@ -91,8 +99,7 @@ void BM_loadrcs(benchmark::State& state) {
         [&] {
             if (f.dlg.grid.loadrcs("") != 0) mxbench::fail("loadrcs failed");
         },
-        [&] { f.fillplain(); },
-        {.after = [&] {
+        [&] { f.fillplain(); }, {.after = [&] {
             for (int r : {3, 999, kRows - 1})
                 for (int c = 1; c < kCols; ++c) {
                     const CString a = f.dlg.grid.GetValueRowCol(r + 1, c + 1);

@@ -38,13 +38,14 @@ std::string master() {
         for (int c = 1; c <= kChildren; ++c) {
             const std::string cls = "01" + two(t) + two(c);
             rows.push_back(cls + "|Class " + cls + "|Y|Y");
-            for (int g = 1; g <= kGrandchildren; ++g) rows.push_back(cls + two(g) + "|Industry " + cls + two(g) + "|Y|Y");
+            for (int g = 1; g <= kGrandchildren; ++g)
+                rows.push_back(cls + two(g) + "|Industry " + cls + two(g) + "|Y|Y");
         }
-    std::string s = "!!schemasize nrec 1 ndx 1 ncol 4 nseg 12 nssp 2000 ntyp 4\n!!schema |indproj|industry_gp_code "
-                    "string l20|industry_name string l60|has_co string l2|indproj_for_agg string l2|*indprk1 "
-                    "industry_gp_code\n!!datasize " +
-                    std::to_string(rows.size()) +
-                    "\n!!specline |industry_gp_code|industry_name|has_co|indproj_for_agg\n";
+    std::string s =
+        "!!schemasize nrec 1 ndx 1 ncol 4 nseg 12 nssp 2000 ntyp 4\n!!schema |indproj|industry_gp_code "
+        "string l20|industry_name string l60|has_co string l2|indproj_for_agg string l2|*indprk1 "
+        "industry_gp_code\n!!datasize " +
+        std::to_string(rows.size()) + "\n!!specline |industry_gp_code|industry_name|has_co|indproj_for_agg\n";
     for (const auto& r : rows) s += "!!dataline |" + r + "\n";
     return s;
 }
@@ -59,7 +60,8 @@ struct fix {
     fix() {
         const std::string path = dir.path("indproj.dt");
         const std::string text = master();
-        if (!mxbench::writefile(path, text.data(), text.size())) mxbench::fail("cannot write %s", path.c_str());
+        if (!mxbench::writefile(path, text.data(), text.size()))
+            mxbench::fail("cannot write %s", path.c_str());
         parent.CreateEx(0, nullptr, "bench", WS_POPUP, CRect(0, 0, 900, 700), nullptr, 0);
         const DWORD style = WS_CHILD | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT;
         if (!page.indtree.Create(style, CRect(0, 0, 400, 300), &parent, caggcosdlg::kindtree) ||
@@ -70,7 +72,7 @@ struct fix {
         page.indmaster.reset(path.c_str());
         if (page.indmaster.load() != 0) mxbench::fail("no master");
         ours = std::make_unique<caggcosdlg::caggtlmngr>(&page, &page.indmaster, "indprk1", "industry_gp_code",
-                                                         "2|2|2|2|2|2|2|2", "industry_name", "has_co");
+                                                        "2|2|2|2|2|2|2|2", "industry_name", "has_co");
         base = std::make_unique<ctlmngr>(&page.indmaster, "indprk1", "industry_gp_code", "2|2|2|2|2|2|2|2",
                                          "industry_name", nullptr);
     }
@@ -95,7 +97,8 @@ void BM_fillaggtree(benchmark::State& state) {
         },
         {.after = [&] {
             const int n = static_cast<int>(f.page.indtree.GetCount());
-            if (n != 1 + kTops * kChildren * (1 + kGrandchildren) || n != static_cast<int>(f.plain.GetCount()))
+            if (n != 1 + kTops * kChildren * (1 + kGrandchildren) ||
+                n != static_cast<int>(f.plain.GetCount()))
                 mxbench::fail("%d items against %d", n, static_cast<int>(f.plain.GetCount()));
             for (HTREEITEM a = f.page.indtree.GetRootItem(), b = f.plain.GetRootItem(); a && b;
                  a = f.page.indtree.nextitem(a), b = f.plain.nextitem(b)) {

@@ -59,8 +59,10 @@ QPolygon screen_points(const tchart::Chart& c, const tchart::Layout& L) {
     QPolygon poly;
     poly.reserve(s.count());
     for (int i = 0; i < s.count(); ++i)
-        poly << QPoint(L.pos(static_cast<int>(tchart::AxisId::bottom), s.xValues().values()[static_cast<std::size_t>(i)]),
-                       L.pos(static_cast<int>(tchart::AxisId::left), s.yValues().values()[static_cast<std::size_t>(i)]));
+        poly << QPoint(
+            L.pos(static_cast<int>(tchart::AxisId::bottom),
+                  s.xValues().values()[static_cast<std::size_t>(i)]),
+            L.pos(static_cast<int>(tchart::AxisId::left), s.yValues().values()[static_cast<std::size_t>(i)]));
     return poly;
 }
 

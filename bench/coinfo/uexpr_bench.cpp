@@ -39,8 +39,9 @@ struct fixture {
     cshpdlg dlg;
     ROWCOL base = 0;
     fixture() {
-        writescrambled(list, "##_REM_##=2,2,3\n##_PROPERTY_##=fqmac|-nscolor{200,200,200} -scolor{255,255,0}\n"
-                             "0100000|Promoters Holding|||%|x|\n0200000|Public Holding|||%|x|\n");
+        writescrambled(list,
+                       "##_REM_##=2,2,3\n##_PROPERTY_##=fqmac|-nscolor{200,200,200} -scolor{255,255,0}\n"
+                       "0100000|Promoters Holding|||%|x|\n0200000|Public Holding|||%|x|\n");
         std::string t;
         for (int i = 0; i < kExprs; ++i)
             t += "-Desc{Stake " + std::to_string(i) + "} -Name{stake" + std::to_string(i) +

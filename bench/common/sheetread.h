@@ -27,10 +27,17 @@ inline std::vector<std::string> sheettexts(const std::string& base) {
             ckv::kv_t k;
             w.getcell(&k, r, c);
             switch (k.kind) {
-            case KV_KSN: std::snprintf(buf, sizeof buf, "%ld", static_cast<long>(k.payload.sn)); out.emplace_back(buf); break;
-            case KV_KSR: std::snprintf(buf, sizeof buf, "%.*f", 2, k.payload.sr); out.emplace_back(buf); break;
+            case KV_KSN:
+                std::snprintf(buf, sizeof buf, "%ld", static_cast<long>(k.payload.sn));
+                out.emplace_back(buf);
+                break;
+            case KV_KSR:
+                std::snprintf(buf, sizeof buf, "%.*f", 2, k.payload.sr);
+                out.emplace_back(buf);
+                break;
             case KV_KST:
-                out.emplace_back(static_cast<const char*>(k.payload.st.chars), static_cast<std::size_t>(k.payload.st.length));
+                out.emplace_back(static_cast<const char*>(k.payload.st.chars),
+                                 static_cast<std::size_t>(k.payload.st.length));
                 break;
             default: out.emplace_back(); break;
             }

@@ -58,7 +58,8 @@ std::vector<std::vector<std::string>> make_rows(bool dups) {
             unsigned char b[12];
             rng.fill(b, sizeof b);
             std::string t;
-            for (int k = 0; k < 4 + b[0] % 8; ++k) t += static_cast<char>((b[k + 1] % 2 ? 'a' : 'A') + b[k + 1] % 26);
+            for (int k = 0; k < 4 + b[0] % 8; ++k)
+                t += static_cast<char>((b[k + 1] % 2 ? 'a' : 'A') + b[k + 1] % 26);
             r.push_back(t);
         }
         rows.push_back(r);
@@ -104,7 +105,8 @@ void quicksort(std::vector<row>& v, int first, int last) {
             while (i < last && strilt(v[static_cast<std::size_t>(i)].t[0].c_str(), pivot.c_str())) ++i;
             while (j > first && strigt(v[static_cast<std::size_t>(j)].t[0].c_str(), pivot.c_str())) --j;
             if (i <= j) {
-                if (!strieq(v[static_cast<std::size_t>(i)].t[0].c_str(), v[static_cast<std::size_t>(j)].t[0].c_str()))
+                if (!strieq(v[static_cast<std::size_t>(i)].t[0].c_str(),
+                            v[static_cast<std::size_t>(j)].t[0].c_str()))
                     std::swap(v[static_cast<std::size_t>(i)], v[static_cast<std::size_t>(j)]);
                 ++i;
                 --j;
@@ -139,8 +141,7 @@ void BM_listctrl_sort(benchmark::State& state) {
     fill(h.ours, rows);
     fill(h.base, rows);
     mxbench::interleave(
-        state, [&] { h.ours.sortbycolumn(0, 1, 0, -1); }, [&] { sort_by_copy(h.base); },
-        {.after = [&] {
+        state, [&] { h.ours.sortbycolumn(0, 1, 0, -1); }, [&] { sort_by_copy(h.base); }, {.after = [&] {
             same(h.ours, h.base);
             fill(h.ours, rows);
             fill(h.base, rows);
@@ -155,8 +156,7 @@ void BM_listctrl_dedup(benchmark::State& state) {
     fill(h.ours, rows);
     fill(h.base, rows);
     mxbench::interleave(
-        state, [&] { h.ours.dedupbycolumn(0); }, [&] { h.base.sortbycolumn(0, 1, 0, -1); },
-        {.after = [&] {
+        state, [&] { h.ours.dedupbycolumn(0); }, [&] { h.base.sortbycolumn(0, 1, 0, -1); }, {.after = [&] {
             if (h.ours.GetItemCount() >= h.base.GetItemCount()) mxbench::fail("no duplicate removed");
             fill(h.ours, rows);
             fill(h.base, rows);
@@ -170,14 +170,14 @@ void BM_listctrl_addrow(benchmark::State& state) {
     const auto rows = make_rows(false);
     std::vector<std::string> records;
     for (int i = 0; i < kRows; ++i)
-        records.push_back("|~|" + std::to_string(i) + "||" + rows[i][0] + "~" + rows[i][1] + "~" + rows[i][2]);
+        records.push_back("|~|" + std::to_string(i) + "||" + rows[i][0] + "~" + rows[i][1] + "~" +
+                          rows[i][2]);
     mxbench::interleave(
         state,
         [&] {
             for (const std::string& r : records) h.ours.addrow(r.c_str(), 0, -1, -2);
         },
-        [&] { fill(h.base, rows); },
-        {.after = [&] {
+        [&] { fill(h.base, rows); }, {.after = [&] {
             same(h.ours, h.base);
             h.ours.DeleteAllItems();
             h.base.DeleteAllItems();

@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
                 handsum = hand.result.payload.sn;
             },
             r > 0);
-        if (compsum != handsum || compsum == 0) mxbench::fail("loop sums differ: %lld %lld", compsum, handsum);
+        if (compsum != handsum || compsum == 0)
+            mxbench::fail("loop sums differ: %lld %lld", compsum, handsum);
     }
 
     // 2. The per-row formula.

@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
             args[0].payload.sn = i;
             fm::argcursor a{args, 0, 4, 0};
             fm::memdest d{out, sizeof out};
-            sink += fm::run(nullptr, &fm::memsink, nullptr, "%05d|%-8s|%,3d|%.2lf", 1, &a, &d, 1, nullptr, 0, 0);
+            sink +=
+                fm::run(nullptr, &fm::memsink, nullptr, "%05d|%-8s|%,3d|%.2lf", 1, &a, &d, 1, nullptr, 0, 0);
         }
     };
     auto theirs = [&] {
@@ -79,8 +80,8 @@ int main(int argc, char** argv) {
     };
     exp.time(ex, copy, false);
     for (int r = 0; r < 3; ++r) exp.time(ex, copy);
-    std::printf("%-44s ours %.4fs base %.4fs ratio %.0f (information: %.3f ms per text)\n", exp.name, exp.ours,
-                exp.base, exp.ratio(), exp.ours / 60 * 1000);
+    std::printf("%-44s ours %.4fs base %.4fs ratio %.0f (information: %.3f ms per text)\n", exp.name,
+                exp.ours, exp.base, exp.ratio(), exp.ours / 60 * 1000);
     if (sink == 42) std::printf("%s\n", out);
     return check && fmt.ratio() > fmt.target ? 1 : 0;
 }

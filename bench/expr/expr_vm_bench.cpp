@@ -121,12 +121,11 @@ int main(int argc, char** argv) {
     }
 
     const mxbench::pairline loopline("loop s += i * 2 % 7, 1M rounds (vm / lua)", 2, r1.ours, r1.lua);
-    const mxbench::pairline rowline("per-row (a - b) / a * 100, 100k rows (vm / lua)", 1.5, r2.ours,
-                                    r2.lua);
+    const mxbench::pairline rowline("per-row (a - b) / a * 100, 100k rows (vm / lua)", 1.5, r2.ours, r2.lua);
     loopline.print();
     rowline.print();
-    std::printf("%-44s ours %.4fs base %.4fs ratio %.1f (information)\n", "loop vs plain C++", r1.ours,
-                cpp, r1.ours / cpp);
+    std::printf("%-44s ours %.4fs base %.4fs ratio %.1f (information)\n", "loop vs plain C++", r1.ours, cpp,
+                r1.ours / cpp);
     if (check && (loopline.ratio() > loopline.target || rowline.ratio() > rowline.target)) return 1;
     return 0;
 }

@@ -35,8 +35,8 @@ constexpr int kTops = 20, kChildren = 50, kGrandchildren = 19, kAliases = 30000,
 
 // A data master file: columns "name type", indexes "#name col col", rows
 // "|"-joined.
-std::string master(const char* name, const std::vector<std::string>& indexes, const std::vector<std::string>& cols,
-                   const std::vector<std::string>& rows) {
+std::string master(const char* name, const std::vector<std::string>& indexes,
+                   const std::vector<std::string>& cols, const std::vector<std::string>& rows) {
     std::string schema = std::string("|") + name, spec;
     for (const auto& c : cols) {
         schema += "|" + c;
@@ -76,9 +76,9 @@ struct agencyfix {
                            std::to_string(k) + "|" + std::to_string(k));
         const std::string path = dir.path("mrasr.dt");
         put(path, master("mrasr", {"#mrasrk rating_agency_mst rating_grade rating_inst"},
-                                        {"rating_agency_mst string l40", "rating_grade string l10",
-                                         "rating_inst string l20", "rating_seq string l10"},
-                                        rows));
+                         {"rating_agency_mst string l40", "rating_grade string l10", "rating_inst string l20",
+                          "rating_seq string l10"},
+                         rows));
         parent.CreateEx(0, nullptr, "bench", WS_POPUP, CRect(0, 0, 900, 700), nullptr, 0);
         if (!dlg.agencies.Create(WS_CHILD | LVS_REPORT, place(), &parent, ccrdtratingdlg::kagencies))
             mxbench::fail("no list");
@@ -111,9 +111,9 @@ void BM_loadagencies(benchmark::State& state) {
             f.dlg.agencies.DeleteAllItems();
             f.dlg.loadagencies();
         },
-        [&] { names = everyentry(f.dlg.agencymast, f.dlg.agencyndx, f.dlg.agencycol); },
-        {.after = [&] {
-            if (f.dlg.agencies.GetItemCount() != kAgencies || names.size() != static_cast<std::size_t>(kAgencies))
+        [&] { names = everyentry(f.dlg.agencymast, f.dlg.agencyndx, f.dlg.agencycol); }, {.after = [&] {
+            if (f.dlg.agencies.GetItemCount() != kAgencies ||
+                names.size() != static_cast<std::size_t>(kAgencies))
                 mxbench::fail("%d rows, %zu names", f.dlg.agencies.GetItemCount(), names.size());
             int r = 0;
             for (const std::string& n : names) {
@@ -154,10 +154,9 @@ struct prdfix {
         }
         const std::string prdpath = dir.path("mrprcod.dt"), alpath = dir.path("prdally.dt");
         put(prdpath, master("mrprcod", {"*mrprkey product_code"},
-                                           {"product_code string l20", "product_name_mst string l60"}, products));
+                            {"product_code string l20", "product_name_mst string l60"}, products));
         put(alpath, master("prdally", {"#prdalk2 prdally_product_code product_alias"},
-                                          {"prdally_product_code string l20", "product_alias string l60"},
-                                          aliases));
+                           {"prdally_product_code string l20", "product_alias string l60"}, aliases));
         parent.CreateEx(0, nullptr, "bench", WS_POPUP, CRect(0, 0, 900, 700), nullptr, 0);
         const DWORD style = WS_CHILD | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT;
         for (ceadlg* d : {&ours, &base}) {
@@ -194,7 +193,8 @@ struct prdfix {
 void insertplain(CTreeCtrl& tree, const std::vector<std::pair<int, std::string>>& items) {
     HTREEITEM parents[21] = {};
     for (const auto& [depth, text] : items) {
-        HTREEITEM item = tree.InsertItem(text.c_str(), 0, 0, depth > 0 ? parents[depth - 1] : TVI_ROOT, TVI_LAST);
+        HTREEITEM item =
+            tree.InsertItem(text.c_str(), 0, 0, depth > 0 ? parents[depth - 1] : TVI_ROOT, TVI_LAST);
         parents[depth] = item;
     }
 }
@@ -225,7 +225,8 @@ void onewalk(ceadlg& d, const std::string& codes) {
         at = bar + 1;
     }
     for (HTREEITEM i = d.prdtree.GetRootItem(); i; i = d.prdtree.nextitem(i))
-        if (wanted.count(m->itemcode(padded, sizeof padded, i, &d.prdtree, 1, nullptr))) d.prdtree.setimage(i, 1);
+        if (wanted.count(m->itemcode(padded, sizeof padded, i, &d.prdtree, 1, nullptr)))
+            d.prdtree.setimage(i, 1);
 }
 
 void BM_markcodes(benchmark::State& state) {

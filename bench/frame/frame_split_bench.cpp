@@ -76,8 +76,7 @@ void pair(benchmark::State& state, bool resizing) {
     owner<csplitvu> ours;
     owner<intsplit> base;
     mxbench::interleave(
-        state, [&] { ours.run(resizing); }, [&] { base.run(resizing); },
-        {.after = [&] {
+        state, [&] { ours.run(resizing); }, [&] { base.run(resizing); }, {.after = [&] {
             if (ours.shape() != base.shape()) mxbench::fail("split layout: the two layouts differ");
         }});
 }

@@ -63,17 +63,20 @@ struct fixture {
     ctreectrl ours;
     CTreeCtrl base;
     fixture() {
-        std::string s = "!!schemasize nrec 1 ndx 1 ncol 2 nseg 1 nssp 200 ntyp 2\n"
-                        "!!schema |ind|code string l16|name string l40|*bycode code\n"
-                        "!!datasize " + std::to_string(records.size()) + "\n!!specline |code|name\n";
+        std::string s =
+            "!!schemasize nrec 1 ndx 1 ncol 2 nseg 1 nssp 200 ntyp 2\n"
+            "!!schema |ind|code string l16|name string l40|*bycode code\n"
+            "!!datasize " +
+            std::to_string(records.size()) + "\n!!specline |code|name\n";
         for (const auto& r : records) s += "!!dataline |" + r.code + "|" + r.name + "\n";
         master = dir.path("ind.dt");
         mxbench::writefile(master, s.data(), s.size());
         parent.CreateEx(0, nullptr, "bench", WS_POPUP, CRect(0, 0, 600, 400), nullptr, 0);
         ours.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 400), &parent, 1);
         // The baseline's tree has the style ours takes at its first item.
-        base.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
-                    CRect(300, 0, 600, 400), &parent, 2);
+        base.Create(
+            WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+            CRect(300, 0, 600, 400), &parent, 2);
         ours.bindudlr();
     }
     ~fixture() { parent.DestroyWindow(); }
@@ -81,8 +84,9 @@ struct fixture {
     void directfill(CTreeCtrl& t) {
         HTREEITEM last[kLevels] = {};
         for (const auto& r : records)
-            last[r.depth] = t.InsertItem(TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE, r.name.c_str(), -1,
-                                         -1, 0, 0, r.value, r.depth ? last[r.depth - 1] : TVI_ROOT, TVI_LAST);
+            last[r.depth] =
+                t.InsertItem(TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE, r.name.c_str(), -1, -1,
+                             0, 0, r.value, r.depth ? last[r.depth - 1] : TVI_ROOT, TVI_LAST);
     }
 };
 
@@ -91,8 +95,7 @@ void BM_filltree(benchmark::State& state) {
     ctlmngr m(f.master.c_str(), "bycode", "code", "2|2|2|2|2|2", "name", nullptr);
     if (!m.isloaded()) mxbench::fail("master not loaded");
     mxbench::interleave(
-        state, [&] { m.filltree(&f.ours, 0); }, [&] { f.directfill(f.base); },
-        {.after = [&] {
+        state, [&] { m.filltree(&f.ours, 0); }, [&] { f.directfill(f.base); }, {.after = [&] {
             if (f.ours.GetCount() != f.base.GetCount() || f.ours.GetCount() != kRecords)
                 mxbench::fail("%u items against %u", f.ours.GetCount(), f.base.GetCount());
             f.ours.DeleteAllItems();
@@ -105,8 +108,9 @@ BENCHMARK(BM_filltree)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_additem(benchmark::State& state) {
     fixture f;
     std::vector<std::string> keys;
-    for (int i = 0; i < kRecords; ++i) keys.push_back("|/|" + std::to_string(i) + "|Parent " +
-                                                       std::to_string(i % 100) + "/Child " + std::to_string(i));
+    for (int i = 0; i < kRecords; ++i)
+        keys.push_back("|/|" + std::to_string(i) + "|Parent " + std::to_string(i % 100) + "/Child " +
+                       std::to_string(i));
     mxbench::interleave(
         state,
         [&] {
@@ -117,11 +121,12 @@ void BM_additem(benchmark::State& state) {
             for (int p = 0; p < 100; ++p)
                 parents[p] = f.base.InsertItem(("Parent " + std::to_string(p)).c_str(), TVI_ROOT, TVI_LAST);
             for (int i = 0; i < kRecords; ++i)
-                f.base.InsertItem(TVIF_TEXT | TVIF_PARAM, ("Child " + std::to_string(i)).c_str(), 0, 0, 0, 0, i,
-                                  parents[i % 100], TVI_LAST);
+                f.base.InsertItem(TVIF_TEXT | TVIF_PARAM, ("Child " + std::to_string(i)).c_str(), 0, 0, 0, 0,
+                                  i, parents[i % 100], TVI_LAST);
         },
         {.after = [&] {
-            if (f.ours.GetCount() != f.base.GetCount()) mxbench::fail("%u items against %u", f.ours.GetCount(), f.base.GetCount());
+            if (f.ours.GetCount() != f.base.GetCount())
+                mxbench::fail("%u items against %u", f.ours.GetCount(), f.base.GetCount());
             f.ours.DeleteAllItems();
             f.base.DeleteAllItems();
         }});

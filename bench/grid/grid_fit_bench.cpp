@@ -45,7 +45,9 @@ int main(int argc, char** argv) {
     auto measure = [&] {
         QFontMetrics fm(font);
         widest = 0;
-        for (const std::string& t : texts) widest = std::max(widest, fm.horizontalAdvance(QString::fromUtf8(t.data(), static_cast<int>(t.size()))));
+        for (const std::string& t : texts)
+            widest = std::max(widest,
+                              fm.horizontalAdvance(QString::fromUtf8(t.data(), static_cast<int>(t.size()))));
     };
     for (int round = 0; round < kRounds; ++round) {
         if (round % 2 == 0) {
@@ -57,7 +59,8 @@ int main(int argc, char** argv) {
         }
     }
     // Both found the same widest text (the grid adds its margins).
-    if (grid.GetColWidth(1) != widest + 5) mxbench::fail("widths differ: %d and %d", grid.GetColWidth(1), widest + 5);
+    if (grid.GetColWidth(1) != widest + 5)
+        mxbench::fail("widths differ: %d and %d", grid.GetColWidth(1), widest + 5);
     const mxbench::pairline line("fit 100,000 rows (grid / QFontMetrics loop)", 1.5, ours, base);
     line.print();
     return check && line.ratio() > line.target ? 1 : 0;

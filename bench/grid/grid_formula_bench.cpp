@@ -72,7 +72,8 @@ double load(int n) {
     std::vector<std::string> texts;
     texts.reserve(n);
     for (int i = 0; i < n; ++i)
-        texts.push_back(i % 2 ? "=SUM(A" + std::to_string(1 + i % 5000) + ":A" + std::to_string(1000 + i % 5000) + ")"
+        texts.push_back(i % 2 ? "=SUM(A" + std::to_string(1 + i % 5000) + ":A" +
+                                    std::to_string(1000 + i % 5000) + ")"
                               : "=B" + std::to_string(i + 1) + "*2+A" + std::to_string(1 + i % 5000));
     gxf::Engine e;
     return mxbench::seconds([&] {

@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
         auto fill = [&] {
             char buf[16];
             for (ROWCOL r = 1; r <= kRows; ++r)
-                for (ROWCOL c = 1; c <= kCols; ++c) texts.emplace_back(buf, static_cast<std::size_t>(cell_text(r, c, buf)));
+                for (ROWCOL c = 1; c <= kCols; ++c)
+                    texts.emplace_back(buf, static_cast<std::size_t>(cell_text(r, c, buf)));
         };
         if (round % 2 == 0) {
             ours = std::min(ours, mxbench::seconds(load));

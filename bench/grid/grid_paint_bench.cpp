@@ -44,7 +44,8 @@ std::unique_ptr<CGXGridWnd> make_grid(ROWCOL rows) {
     // both grids.
     const ROWCOL top = rows - 59;
     for (ROWCOL r = top; r <= rows; ++r)
-        for (ROWCOL c = 1; c <= 50; c += 3) g->SetValueRange(CGXRange(r, c), static_cast<long>((r - top) * 100 + c));
+        for (ROWCOL c = 1; c <= 50; c += 3)
+            g->SetValueRange(CGXRange(r, c), static_cast<long>((r - top) * 100 + c));
     g->SetStyleRange(CGXRange().SetCols(5), CGXStyle().SetInterior(RGB(255, 255, 200)));
     g->SetStyleRange(CGXRange(top + 2, 2, top + 4, 6), CGXStyle().SetTextColor(RGB(200, 0, 0)));
     // Styles spread over the rest of the large grid.
@@ -106,9 +107,9 @@ void BM_PaintVisibleWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintVisibleWindow)->Unit(benchmark::kMillisecond);
 
-constexpr int kShown = 40;        // rows that fill the window at 150 %
-constexpr ROWCOL kFrozen = 4;     // rows 1-2 hidden headers, 3-4 frozen
-constexpr ROWCOL kEvery = 10;     // one row of ten shows in the hidden variant
+constexpr int kShown = 40;     // rows that fill the window at 150 %
+constexpr ROWCOL kFrozen = 4;  // rows 1-2 hidden headers, 3-4 frozen
+constexpr ROWCOL kEvery = 10;  // one row of ten shows in the hidden variant
 
 // A sheet of rows rows. The window shows from top on: the visible rows
 // after top get the same texts and styles in every sheet, whatever lies
@@ -129,15 +130,17 @@ std::unique_ptr<CGXGridWnd> make_sheet(ROWCOL rows, ROWCOL top, bool spread, boo
     for (ROWCOL r = 3; r <= kFrozen; ++r)
         for (ROWCOL c = 1; c <= 50; c += 2) g->SetValueRange(CGXRange(r, c), static_cast<long>(r * 1000 + c));
     if (sparse)
-        for (ROWCOL r = kFrozen + 1; r + 1 <= rows; r += kEvery) g->HideRows(r + 1, std::min(r + kEvery - 1, rows));
+        for (ROWCOL r = kFrozen + 1; r + 1 <= rows; r += kEvery)
+            g->HideRows(r + 1, std::min(r + kEvery - 1, rows));
     // The rows that show from top on.
     std::vector<ROWCOL> shown;
-    for (ROWCOL r = g->IsRowHidden(top) ? g->GetNextVisibleRow(top) : top; r != GX_INVALID && shown.size() < kShown;
-         r = g->GetNextVisibleRow(r))
+    for (ROWCOL r = g->IsRowHidden(top) ? g->GetNextVisibleRow(top) : top;
+         r != GX_INVALID && shown.size() < kShown; r = g->GetNextVisibleRow(r))
         shown.push_back(r);
     for (std::size_t i = 0; i < shown.size(); ++i) {
         g->SetValueRange(CGXRange(shown[i], 0), static_cast<long>(i + 1));
-        for (ROWCOL c = 1; c <= 50; c += 3) g->SetValueRange(CGXRange(shown[i], c), static_cast<long>(i * 100 + c));
+        for (ROWCOL c = 1; c <= 50; c += 3)
+            g->SetValueRange(CGXRange(shown[i], c), static_cast<long>(i * 100 + c));
     }
     g->SetStyleRange(CGXRange().SetCols(5), CGXStyle().SetInterior(RGB(255, 255, 200)));
     // Blocks in view: a group header and a block over two shown rows.

@@ -59,15 +59,17 @@ struct fixture {
     std::string codepath;
     fixture() {
         const std::vector<const char*> fields = productfields();
-        std::string c = head("|mrprcod|product_code string l20|product_name_mst string l60|*mrprkey product_code",
-                             kProducts, "|product_code|product_name_mst", 1);
+        std::string c =
+            head("|mrprcod|product_code string l20|product_name_mst string l60|*mrprkey product_code",
+                 kProducts, "|product_code|product_name_mst", 1);
         std::string a = head(
             "|prdally|prdally_product_code string l20|product_alias string l60|*prdalk2 prdally_product_code",
             kProducts, "|prdally_product_code|product_alias", 1);
         const int units = kProducts * static_cast<int>(fields.size()) * kUnitsPerField;
-        std::string u = head("|mrprunit|mrprunit_prod_field string l10|mrprunit_product_code string l22"
-                             "|prod_unit_name string l60|*mrpruk1 mrprunit_prod_field mrprunit_product_code",
-                             units, "|mrprunit_prod_field|mrprunit_product_code|prod_unit_name", 2);
+        std::string u = head(
+            "|mrprunit|mrprunit_prod_field string l10|mrprunit_product_code string l22"
+            "|prod_unit_name string l60|*mrpruk1 mrprunit_prod_field mrprunit_product_code",
+            units, "|mrprunit_prod_field|mrprunit_product_code|prod_unit_name", 2);
         std::vector<std::string> padded;
         padded.reserve(kProducts);
         char line[200];
@@ -109,13 +111,17 @@ struct fixture {
         strncpyz(glob.workdir, dir.dir().c_str());
         parent.CreateEx(0, nullptr, "bench", WS_POPUP, CRect(0, 0, 1400, 900), nullptr, 0);
         if (dlg.create(&parent, cgrpdlg::ktitle) != 0) mxbench::fail("no dialog");
-        dlg.setmasters("-prdalmast{|masters~prdally.dt} -prcodmast{|masters~mrprcod.dt} "
-                       "-prunitmast{|masters~mrprunit.dt}");
+        dlg.setmasters(
+            "-prdalmast{|masters~prdally.dt} -prcodmast{|masters~mrprcod.dt} "
+            "-prunitmast{|masters~mrprunit.dt}");
         if (!dlg.picker.manager() || static_cast<int>(dlg.picker.tree.GetCount()) != kProducts)
             mxbench::fail("product tree holds %u of %d", dlg.picker.tree.GetCount(), kProducts);
         if (!dlg.unitmast.isloaded() || dlg.unitndx < 0) mxbench::fail("no unit master");
     }
-    ~fixture() { dlg.DestroyWindow(); parent.DestroyWindow(); }
+    ~fixture() {
+        dlg.DestroyWindow();
+        parent.DestroyWindow();
+    }
 };
 
 void BM_filltreewithaliases(benchmark::State& state) {
@@ -138,7 +144,8 @@ void BM_filltreewithaliases(benchmark::State& state) {
         },
         {.after = [&] {
             if (ours != 0 || theirs != 0) mxbench::fail("fill failed: %d / %d", ours, theirs);
-            const int n = static_cast<int>(f.dlg.picker.tree.GetCount()), m = static_cast<int>(plain.GetCount());
+            const int n = static_cast<int>(f.dlg.picker.tree.GetCount()),
+                      m = static_cast<int>(plain.GetCount());
             if (n != kProducts || m != kProducts) mxbench::fail("%d and %d items of %d", n, m, kProducts);
             if (f.dlg.picker.list.GetItemCount() != kProducts)
                 mxbench::fail("list holds %d of %d", f.dlg.picker.list.GetItemCount(), kProducts);
@@ -160,7 +167,8 @@ void BM_refreshunits(benchmark::State& state) {
     cgrpdlg& d = f.dlg;
     // 25 ticked groups of 100 leaves spread over the tree (every 7th).
     const std::vector<HTREEITEM> all = leaves(d.picker.tree);
-    if (static_cast<int>(all.size()) != kGroups * kChildren * kLeaves) mxbench::fail("%zu leaves", all.size());
+    if (static_cast<int>(all.size()) != kGroups * kChildren * kLeaves)
+        mxbench::fail("%zu leaves", all.size());
     d.ondeleteall();
     for (int g = 0; g < kTicked; ++g) {
         const std::string name = "Bench " + std::to_string(g + 1);
@@ -190,10 +198,12 @@ void BM_refreshunits(benchmark::State& state) {
             for (const std::string& code : codes) {
                 const int len = static_cast<int>(code.size());
                 for (const char* field : fields) {
-                    for (int rc = um.findge(d.unitndx, field, code.c_str()); rc == 0; rc = um.next(d.unitndx)) {
+                    for (int rc = um.findge(d.unitndx, field, code.c_str()); rc == 0;
+                         rc = um.next(d.unitndx)) {
                         const char* product = um.getstr(d.unitproduct);
                         const char* fv = um.getstr(d.unitfield);
-                        if (!product || !fv || stricmpn(product, code.c_str(), len) != 0 || !strieq(fv, field))
+                        if (!product || !fv || stricmpn(product, code.c_str(), len) != 0 ||
+                            !strieq(fv, field))
                             break;
                         ++n;
                     }
@@ -210,8 +220,10 @@ void BM_refreshunits(benchmark::State& state) {
                 if (!cb.GetSafeHwnd() || cb.GetCount() == 0) mxbench::fail("unit combo %d empty", i);
                 for (int k = 0; k < cb.GetCount(); ++k) sum += static_cast<long>(cb.GetItemData(k));
             }
-            const long want = static_cast<long>(kTicked) * kMembers * static_cast<long>(fields.size()) * kUnitsPerField;
-            if (sum != counted || counted != want) mxbench::fail("units %ld, counted %ld, want %ld", sum, counted, want);
+            const long want =
+                static_cast<long>(kTicked) * kMembers * static_cast<long>(fields.size()) * kUnitsPerField;
+            if (sum != counted || counted != want)
+                mxbench::fail("units %ld, counted %ld, want %ld", sum, counted, want);
         }});
     mxbench::target(state, 2.0);
 }

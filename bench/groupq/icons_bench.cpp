@@ -30,10 +30,11 @@ constexpr int kSubs = 99, kIndices = 99, kMembers = 99;
 
 std::string master() {
     const int rows = 2 * (1 + kSubs * (1 + kIndices) + kMembers);
-    std::string s = "!!schemasize nrec 1 ndx 1 ncol 3 nseg 1 nssp 200 ntyp 2\n"
-                    "!!schema |indproj|industry_gp_code string l20|industry_name string l60|has_co string l2"
-                    "|*indprk1 industry_gp_code\n!!datasize " +
-                    std::to_string(rows) + "\n!!specline |industry_gp_code|industry_name|has_co\n";
+    std::string s =
+        "!!schemasize nrec 1 ndx 1 ncol 3 nseg 1 nssp 200 ntyp 2\n"
+        "!!schema |indproj|industry_gp_code string l20|industry_name string l60|has_co string l2"
+        "|*indprk1 industry_gp_code\n!!datasize " +
+        std::to_string(rows) + "\n!!specline |industry_gp_code|industry_name|has_co\n";
     char line[96];
     for (int g = 2; g <= 3; ++g) {
         std::snprintf(line, sizeof line, "!!dataline |%02d|Group %d|Y\n", g, g);
@@ -42,12 +43,13 @@ std::string master() {
             std::snprintf(line, sizeof line, "!!dataline |%02d%02d|Sub %d.%d|Y\n", g, m, g, m);
             s += line;
             for (int i = 1; i <= kIndices; ++i) {
-                std::snprintf(line, sizeof line, "!!dataline |%02d%02d%02d|Index %d.%d.%d|%s\n", g, m, i, g, m, i,
-                              i % 7 ? "Y" : "N");
+                std::snprintf(line, sizeof line, "!!dataline |%02d%02d%02d|Index %d.%d.%d|%s\n", g, m, i, g,
+                              m, i, i % 7 ? "Y" : "N");
                 s += line;
                 if (m != 1 || i != 1) continue;
                 for (int k = 1; k <= kMembers; ++k) {
-                    std::snprintf(line, sizeof line, "!!dataline |%02d010101%02d|Member %d.%d|Y\n", g, k, g, k);
+                    std::snprintf(line, sizeof line, "!!dataline |%02d010101%02d|Member %d.%d|Y\n", g, k, g,
+                                  k);
                     s += line;
                 }
             }
@@ -74,7 +76,8 @@ struct fixture {
         if (!indprojmaster.isloaded()) mxbench::fail("no master");
         rows = 2 * (1 + kSubs * (1 + kIndices) + kMembers);
         for (int i = 0; i < 3; ++i) {
-            trees[i].Create(WS_CHILD | TVS_HASBUTTONS | TVS_HASLINES, CRect(0, 0, 300, 300), &parent, 100 + i);
+            trees[i].Create(WS_CHILD | TVS_HASBUTTONS | TVS_HASLINES, CRect(0, 0, 300, 300), &parent,
+                            100 + i);
             trees[i].bindudlr();
         }
         plain = std::make_unique<ctlmngr>(&indprojmaster, "indprk1", "industry_gp_code", "2|2|2|2|2|2",
@@ -106,7 +109,8 @@ void BM_load(benchmark::State& state) {
         },
         {.after = [&] {
             for (cindsmpldlg* p : pages)
-                if (static_cast<int>(p->tree.GetCount()) != f.rows) mxbench::fail("page holds %u", p->tree.GetCount());
+                if (static_cast<int>(p->tree.GetCount()) != f.rows)
+                    mxbench::fail("page holds %u", p->tree.GetCount());
             for (ctreectrl& t : f.trees)
                 if (static_cast<int>(t.GetCount()) != f.rows) mxbench::fail("tree holds %u", t.GetCount());
         }});

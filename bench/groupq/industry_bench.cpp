@@ -31,18 +31,18 @@ struct fixture {
     CImageList images;
     std::string path;
     fixture() {
-        std::string s = "!!schemasize nrec 1 ndx 1 ncol 2 nseg 1 nssp 200 ntyp 2\n"
-                        "!!schema |indproj|industry_gp_code string l16|industry_name string l60|*indprk1 "
-                        "industry_gp_code\n!!datasize " +
-                        std::to_string(2 * (1 + kSubs * (1 + kLeaves))) +
-                        "\n!!specline |industry_gp_code|industry_name\n";
+        std::string s =
+            "!!schemasize nrec 1 ndx 1 ncol 2 nseg 1 nssp 200 ntyp 2\n"
+            "!!schema |indproj|industry_gp_code string l16|industry_name string l60|*indprk1 "
+            "industry_gp_code\n!!datasize " +
+            std::to_string(2 * (1 + kSubs * (1 + kLeaves))) +
+            "\n!!specline |industry_gp_code|industry_name\n";
         char line[100];
         for (int g = 2; g <= 3; ++g) {
             std::snprintf(line, sizeof line, "!!dataline |%02d00000000000000|Group %d\n", g, g);
             s += line;
             for (int m = 1; m <= kSubs; ++m) {
-                std::snprintf(line, sizeof line, "!!dataline |%02d%02d000000000000|Sub %d.%d\n", g, m,
-                              g, m);
+                std::snprintf(line, sizeof line, "!!dataline |%02d%02d000000000000|Sub %d.%d\n", g, m, g, m);
                 s += line;
                 for (int l = 1; l <= kLeaves; ++l) {
                     std::snprintf(line, sizeof line, "!!dataline |%02d%02d%02d0000000000|Index %d.%d.%d\n", g,
@@ -96,7 +96,8 @@ void BM_fillbyprefix(benchmark::State& state) {
         },
         {.after = [&] {
             const std::string a = shape(f.ours), b = shape(f.base);
-            if (a != b || a.rfind("19802<", 0) != 0) mxbench::fail("trees differ: %s / %s", a.c_str(), b.c_str());
+            if (a != b || a.rfind("19802<", 0) != 0)
+                mxbench::fail("trees differ: %s / %s", a.c_str(), b.c_str());
         }});
     mxbench::target(state, 1.5);
 }

@@ -39,11 +39,12 @@ struct fixture {
     std::map<std::string, int> names;  // the baseline's
     std::string text;
     fixture() {
-        std::string s = "!!schemasize nrec 1 ndx 2 ncol 3 nseg 2 nssp 400 ntyp 3\n"
-                        "!!schema |mricinv|mr_invest_entity_name string l60|mr_invest_entity_cocode si|ndxpos si|"
-                        "*mricink1 mr_invest_entity_cocode|#mricink2 ^ndxpos mr_invest_entity_name\n"
-                        "!!datasize " +
-                        std::to_string(kNames) + "\n!!specline |mr_invest_entity_name|mr_invest_entity_cocode\n";
+        std::string s =
+            "!!schemasize nrec 1 ndx 2 ncol 3 nseg 2 nssp 400 ntyp 3\n"
+            "!!schema |mricinv|mr_invest_entity_name string l60|mr_invest_entity_cocode si|ndxpos si|"
+            "*mricink1 mr_invest_entity_cocode|#mricink2 ^ndxpos mr_invest_entity_name\n"
+            "!!datasize " +
+            std::to_string(kNames) + "\n!!specline |mr_invest_entity_name|mr_invest_entity_cocode\n";
         for (int i = 0; i < kNames; ++i) {
             s += "!!dataline |" + name(i) + "|" + std::to_string(i + 1) + "\n";
             names.emplace(name(i), i + 1);

@@ -42,7 +42,8 @@ struct fixture {
             "!!schemasize nrec 1 ndx 1 ncol 2 nseg 1 nssp 200 ntyp 2\n"
             "!!schema |mrown|owner_gp_code string l14|owner_gp_name string l60|*mrowncd owner_gp_code\n"
             "!!datasize " +
-            std::to_string(kGroups * (1 + kSubs * (1 + kLeaves))) + "\n!!specline |owner_gp_code|owner_gp_name\n";
+            std::to_string(kGroups * (1 + kSubs * (1 + kLeaves))) +
+            "\n!!specline |owner_gp_code|owner_gp_name\n";
         char line[80];
         for (int g = 1; g <= kGroups; ++g) {
             std::snprintf(line, sizeof line, "!!dataline |%02d0000000000|Group %d\n", g, g);
@@ -51,8 +52,8 @@ struct fixture {
                 std::snprintf(line, sizeof line, "!!dataline |%02d%02d00000000|Sub %d.%d\n", g, m, g, m);
                 s += line;
                 for (int l = 1; l <= kLeaves; ++l) {
-                    std::snprintf(line, sizeof line, "!!dataline |%02d%02d%02d000000|Leaf %d.%d.%d\n", g, m, l, g,
-                                  m, l);
+                    std::snprintf(line, sizeof line, "!!dataline |%02d%02d%02d000000|Leaf %d.%d.%d\n", g, m,
+                                  l, g, m, l);
                     s += line;
                 }
             }
@@ -158,7 +159,8 @@ BENCHMARK(BM_recall)->Unit(benchmark::kMillisecond)->Iterations(6);
 void BM_codes(benchmark::State& state) {
     fixture f;
     centpicker& p = f.dlg.picker;
-    for (std::size_t k = 0, n = 0; k < f.leaves.size() && n < 1999; k += 9, ++n) p.tree.setimage(f.leaves[k], 1);
+    for (std::size_t k = 0, n = 0; k < f.leaves.size() && n < 1999; k += 9, ++n)
+        p.tree.setimage(f.leaves[k], 1);
     static char ours[60000];
     std::string base;
     mxbench::interleave(
@@ -174,7 +176,8 @@ void BM_codes(benchmark::State& state) {
             });
         },
         {.after = [&] {
-            if (base != ours || p.lastentry != 1998) mxbench::fail("lists differ: %.60s / %.60s", ours, base.c_str());
+            if (base != ours || p.lastentry != 1998)
+                mxbench::fail("lists differ: %.60s / %.60s", ours, base.c_str());
         }});
     mxbench::target(state, 2.0);
 }

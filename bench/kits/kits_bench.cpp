@@ -42,7 +42,8 @@ constexpr const char* kGlobal =
 void BM_ArrayFillSum1M(benchmark::State& state) {
     program ours(kArray), base(kGlobal);
     long a = 0, b = 0;
-    mxbench::interleave(state, [&] { a = ours.run(); }, [&] { b = base.run(); });
+    mxbench::interleave(
+        state, [&] { a = ours.run(); }, [&] { b = base.run(); });
     if (a != 511370976 || b != 575000000) {
         std::fprintf(stderr, "ours %ld, baseline %ld\n", a, b);
         state.SkipWithError("a program gave a wrong sum");

@@ -92,8 +92,7 @@ void BM_SaveWorkbook(benchmark::State& state) {
 
     double read = 0;
     mxbench::interleave(
-        state, [&] { save_engine(app, ours); }, [&] { save_direct(base, tmp); },
-        {.after = [&] {
+        state, [&] { save_engine(app, ours); }, [&] { save_direct(base, tmp); }, {.after = [&] {
             read += mxbench::seconds([&] {
                 if (auto* w = app->Workbooks().Open(ours.c_str())) w->Close(false);
             });

@@ -54,8 +54,10 @@ void writepair(const std::string& base) {
         for (int c = 2; c < kcols; ++c) {
             std::uint32_t x;
             rnd.fill(&x, sizeof x);
-            if (c % 2) w.setsd(r, c, (x % 1000000) / 100.0);
-            else w.setsl(r, c, static_cast<std::int32_t>(x % 100000));
+            if (c % 2)
+                w.setsd(r, c, (x % 1000000) / 100.0);
+            else
+                w.setsl(r, c, static_cast<std::int32_t>(x % 100000));
         }
     }
     w.save(0);
@@ -68,9 +70,11 @@ void same(coutdvgrid& sheet, const std::vector<std::string>& texts) {
     const int n = rows() + 2;
     for (int r : {2, 3, n / 2, n - 1})
         for (int c : {1, 2, 3, kcols - 1}) {
-            const std::string g = sheet.GetValueRowCol(static_cast<ROWCOL>(r) + 1, static_cast<ROWCOL>(c) + 1).GetString();
+            const std::string g =
+                sheet.GetValueRowCol(static_cast<ROWCOL>(r) + 1, static_cast<ROWCOL>(c) + 1).GetString();
             const std::string& b = texts[static_cast<std::size_t>(r) * kcols + c];
-            if (g != b) mxbench::fail("cell (%d, %d): grid \"%s\", baseline \"%s\"", r, c, g.c_str(), b.c_str());
+            if (g != b)
+                mxbench::fail("cell (%d, %d): grid \"%s\", baseline \"%s\"", r, c, g.c_str(), b.c_str());
         }
 }
 

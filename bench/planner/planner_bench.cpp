@@ -29,7 +29,8 @@ int count() { return static_cast<int>(mxbench::envsize("MX_PLANNER_ROWS", 2000))
 std::vector<std::string> commands() {
     std::vector<std::string> out;
     for (int i = 0; i < count(); ++i)
-        out.push_back("QueryOnFinanceStatements -indcode{" + std::to_string(i) + "} -fromyear{2001} -toyear{2024}");
+        out.push_back("QueryOnFinanceStatements -indcode{" + std::to_string(i) +
+                      "} -fromyear{2001} -toyear{2024}");
     return out;
 }
 
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
     CWnd host;
     host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1400, 600), nullptr, 0);
     cbtpldlg ours, base;
-    if (!ours.Create(cbtpldlg::IDD, &host) || !base.Create(cbtpldlg::IDD, &host)) mxbench::fail("no planner pane");
+    if (!ours.Create(cbtpldlg::IDD, &host) || !base.Create(cbtpldlg::IDD, &host))
+        mxbench::fail("no planner pane");
     ours.ShowWindow(SW_SHOW);
     base.ShowWindow(SW_SHOW);
     const std::vector<std::string> cmds = commands();

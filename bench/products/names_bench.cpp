@@ -37,9 +37,10 @@ struct fixture {
     CWnd parent;
     cprdnamedlg page;
     fixture() {
-        std::string m = "!!schemasize nrec 1 ndx 1 ncol 1 nseg 1 nssp 200 ntyp 2\n!!schema |mrprodnm|products_mst "
-                        "string l60|*mprdkey products_mst\n!!datasize " +
-                        std::to_string(kNames) + "\n!!specline |products_mst\n";
+        std::string m =
+            "!!schemasize nrec 1 ndx 1 ncol 1 nseg 1 nssp 200 ntyp 2\n!!schema |mrprodnm|products_mst "
+            "string l60|*mprdkey products_mst\n!!datasize " +
+            std::to_string(kNames) + "\n!!specline |products_mst\n";
         char line[80];
         for (int i = 0; i < kNames; ++i) {
             std::snprintf(line, sizeof line, "!!dataline |PRODUCT %06d\n", i);
@@ -90,8 +91,10 @@ struct memsheet {
     chfvkv::cfmvm fv;
     cwrcs w;
     explicit memsheet(int rows)
-        : fixed(static_cast<std::size_t>(rows + 2) * 24, 0), heap(2000000, 0),
-          fv(fixed.data(), static_cast<int>(fixed.size()), heap.data(), static_cast<int>(heap.size())), w(&fv) {
+        : fixed(static_cast<std::size_t>(rows + 2) * 24, 0),
+          heap(2000000, 0),
+          fv(fixed.data(), static_cast<int>(fixed.size()), heap.data(), static_cast<int>(heap.size())),
+          w(&fv) {
         w.load();
         w.setfc(0);
         w.applyspec();

@@ -28,8 +28,10 @@ constexpr int kidd = 9990;
 
 const mx::dlg_item kitems[] = {
     {"Edit", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, cfdialog::ksearch, "", 5, 5, 100, 12, nullptr, 0, 0},
-    {"SysListView32", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, cfdialog::kfound, "", 5, 20, 300, 200, nullptr, 0, 0},
-    {"SysListView32", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, cfdialog::ksel, "", 310, 20, 300, 200, nullptr, 0, 0},
+    {"SysListView32", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, cfdialog::kfound, "", 5, 20, 300, 200, nullptr,
+     0, 0},
+    {"SysListView32", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, cfdialog::ksel, "", 310, 20, 300, 200, nullptr,
+     0, 0},
 };
 const mx::dlg_template kdialogs[] = {
     {kidd, "bench", WS_POPUP, 0, 0, 0, 620, 230, false, "MS Sans Serif", 8, true, kitems, 3},
@@ -106,22 +108,24 @@ void insertall(clistctrl& l, const std::vector<std::string>& rows) {
 }
 
 void same(const clistctrl& a, const clistctrl& b) {
-    if (a.GetItemCount() != b.GetItemCount()) mxbench::fail("entity: %d rows against %d", a.GetItemCount(), b.GetItemCount());
+    if (a.GetItemCount() != b.GetItemCount())
+        mxbench::fail("entity: %d rows against %d", a.GetItemCount(), b.GetItemCount());
     char x[256], y[256];
     for (int r = 0; r < a.GetItemCount(); ++r)
         for (int c = 0; c < 2; ++c)
-            if (std::string(a.getitemtext(x, r, c)) != b.getitemtext(y, r, c)) mxbench::fail("entity: row %d differs", r);
+            if (std::string(a.getitemtext(x, r, c)) != b.getitemtext(y, r, c))
+                mxbench::fail("entity: row %d differs", r);
 }
 
 void BM_entity_autosearch(benchmark::State& state) {
     host h;
     const auto rows = makerows(kfound, 0);
     h.dlg.rows = &rows;
-    mxbench::interleave(state, [&] { h.dlg.search(); }, [&] { insertall(h.base, rows); },
-                        {.after = [&] {
-                            same(h.dlg.foundlist, h.base);
-                            h.base.DeleteAllItems();
-                        }});
+    mxbench::interleave(
+        state, [&] { h.dlg.search(); }, [&] { insertall(h.base, rows); }, {.after = [&] {
+            same(h.dlg.foundlist, h.base);
+            h.base.DeleteAllItems();
+        }});
     mxbench::target(state, 2);
 }
 BENCHMARK(BM_entity_autosearch)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -132,12 +136,12 @@ void BM_entity_dellistdups(benchmark::State& state) {
     clistctrl& ours = h.dlg.foundlist;
     insertall(ours, rows);
     insertall(h.base, rows);
-    mxbench::interleave(state, [&] { dellistdups(&ours, 0); }, [&] { h.base.sortbycolumn(0, 1, 0, -1); },
-                        {.after = [&] {
-                            if (ours.GetItemCount() >= h.base.GetItemCount()) mxbench::fail("entity: no repeat removed");
-                            insertall(ours, rows);
-                            insertall(h.base, rows);
-                        }});
+    mxbench::interleave(
+        state, [&] { dellistdups(&ours, 0); }, [&] { h.base.sortbycolumn(0, 1, 0, -1); }, {.after = [&] {
+            if (ours.GetItemCount() >= h.base.GetItemCount()) mxbench::fail("entity: no repeat removed");
+            insertall(ours, rows);
+            insertall(h.base, rows);
+        }});
     mxbench::target(state, 2);
 }
 BENCHMARK(BM_entity_dellistdups)->Unit(benchmark::kMillisecond)->Iterations(10);

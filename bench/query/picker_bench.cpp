@@ -49,7 +49,8 @@ std::string makelist(std::vector<line>& lines) {
             for (int c = 1; c <= kleaves; ++c) {
                 std::snprintf(buf, sizeof buf, "%02d%02d%02d|Item %d.%d.%d|||Rs|x|\n", a, b, c, a, b, c);
                 s += buf;
-                lines.push_back({"Item " + std::to_string(a) + "." + std::to_string(b) + "." + std::to_string(c), 2});
+                lines.push_back(
+                    {"Item " + std::to_string(a) + "." + std::to_string(b) + "." + std::to_string(c), 2});
             }
         }
     }
@@ -79,8 +80,9 @@ struct host {
         page.grid.init(cqstgidialog::kgrid);
         page.tree.SetImageList(&page.images, TVSIL_NORMAL);
         page.tree.bindudlr();
-        if (!base.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
-                         CRect(0, 0, 300, 300), &top, 4000))
+        if (!base.Create(
+                WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+                CRect(0, 0, 300, 300), &top, 4000))
             mxbench::fail("picker: tree");
         base.SetImageList(&page.images, TVSIL_NORMAL);
     }
@@ -95,8 +97,8 @@ struct host {
         LPARAM n = 0;
         for (const line& l : lines) {
             HTREEITEM parent = l.level > 0 ? parents[l.level - 1] : TVI_ROOT;
-            parents[l.level] = base.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, l.text.c_str(),
-                                               0, 0, 0, 0, ++n, parent, TVI_LAST);
+            parents[l.level] = base.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM,
+                                               l.text.c_str(), 0, 0, 0, 0, ++n, parent, TVI_LAST);
         }
     }
 };
@@ -109,8 +111,7 @@ void BM_picker_loadtree(benchmark::State& state) {
     h.page.tree.deleteall();
     h.page.store.DeleteAllItems();
     mxbench::interleave(
-        state, [&] { h.page.loadtree(0, 1); }, [&] { h.insertall(); },
-        {.after = [&] {
+        state, [&] { h.page.loadtree(0, 1); }, [&] { h.insertall(); }, {.after = [&] {
             if (h.page.tree.GetCount() != h.base.GetCount() || h.base.GetCount() != h.lines.size())
                 mxbench::fail("picker: %u items against %u", h.page.tree.GetCount(), h.base.GetCount());
             // Both sides start from an empty tree (and store).
@@ -146,22 +147,22 @@ void BM_picker_recall(benchmark::State& state) {
                 h.base.SetItemImage(i, 1, 1);
                 ++found;
             }
-            for (HTREEITEM c = h.base.GetChildItem(i); c; c = h.base.GetNextSiblingItem(c)) stack.push_back(c);
+            for (HTREEITEM c = h.base.GetChildItem(i); c; c = h.base.GetNextSiblingItem(c))
+                stack.push_back(c);
         }
     };
-    mxbench::interleave(
-        state, [&] { h.page.recalltree(list.c_str(), "@", "|"); }, baseline,
-        {.after = [&] {
-            int ticked = 0;
-            for (HTREEITEM i = h.page.tree.GetRootItem(); i; i = h.page.tree.nextitem(i)) {
-                int image = 0;
-                h.page.tree.getimage(&image, i);
-                ticked += image == 1;
-            }
-            if (ticked != found || found != static_cast<int>(names.size()))
-                mxbench::fail("picker: %d ticked, %d found, %zu names", ticked, found, names.size());
-            h.page.unselectall();
-        }});
+    mxbench::interleave(state, [&] { h.page.recalltree(list.c_str(), "@", "|"); }, baseline, {.after = [&] {
+                            int ticked = 0;
+                            for (HTREEITEM i = h.page.tree.GetRootItem(); i; i = h.page.tree.nextitem(i)) {
+                                int image = 0;
+                                h.page.tree.getimage(&image, i);
+                                ticked += image == 1;
+                            }
+                            if (ticked != found || found != static_cast<int>(names.size()))
+                                mxbench::fail("picker: %d ticked, %d found, %zu names", ticked, found,
+                                              names.size());
+                            h.page.unselectall();
+                        }});
     mxbench::target(state, 2);
 }
 BENCHMARK(BM_picker_recall)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -45,12 +45,13 @@ void BM_QueuePut(benchmark::State& state) {
         const int fd = ::open(base.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0) mxbench::fail("queue: open");
         for (const std::string& r : records)
-            if (::write(fd, r.data(), r.size()) != static_cast<ssize_t>(r.size())) mxbench::fail("queue: write");
+            if (::write(fd, r.data(), r.size()) != static_cast<ssize_t>(r.size()))
+                mxbench::fail("queue: write");
         ::close(fd);
     };
-    mxbench::interleave(state, put, write,
-                        {.after = [&] {
-                            if (mxbench::readfile(ours) != mxbench::readfile(base)) mxbench::fail("queue: files differ");
+    mxbench::interleave(state, put, write, {.after = [&] {
+                            if (mxbench::readfile(ours) != mxbench::readfile(base))
+                                mxbench::fail("queue: files differ");
                             ::unlink(ours.c_str());
                             ::unlink(base.c_str());
                         }});

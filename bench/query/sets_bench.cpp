@@ -32,11 +32,12 @@ constexpr int ktops = 20, kmids = 20, kleaves = 49;
 const mx::dlg_item kitems[] = {
     {"SysTreeView32", WS_CHILD | WS_VISIBLE, 0, csdialog::kmakertree, "", 5, 5, 200, 200, nullptr, 0, 0},
     // The baseline's tree has the style ours takes at its first item.
-    {"SysTreeView32", WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, 0,
+    {"SysTreeView32",
+     WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, 0,
      csdialog::kusertree, "", 210, 5, 200, 200, nullptr, 0, 0},
     {"SysListView32", WS_CHILD | LVS_REPORT, 0, csdialog::kmakerlist, "", 5, 5, 200, 200, nullptr, 0, 0},
-    {"SysListView32", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, csdialog::kselected, "", 415, 5, 200, 200, nullptr,
-     0, 0},
+    {"SysListView32", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, csdialog::kselected, "", 415, 5, 200, 200,
+     nullptr, 0, 0},
 };
 const mx::dlg_template kdialogs[] = {
     {kidd, "bench", WS_POPUP, 0, 0, 0, 620, 215, false, "MS Sans Serif", 8, true, kitems, 4},
@@ -70,9 +71,11 @@ std::vector<record> makerecords() {
 }
 
 std::string mastertext(const std::vector<record>& recs) {
-    std::string s = "!!schemasize nrec 1 ndx 1 ncol 3 nseg 1 nssp 300 ntyp 2\n"
-                    "!!schema |sets|code string l14|name string l40|file string l20|*bycode code\n"
-                    "!!datasize " + std::to_string(recs.size()) + "\n!!specline |code|name|file\n";
+    std::string s =
+        "!!schemasize nrec 1 ndx 1 ncol 3 nseg 1 nssp 300 ntyp 2\n"
+        "!!schema |sets|code string l14|name string l40|file string l20|*bycode code\n"
+        "!!datasize " +
+        std::to_string(recs.size()) + "\n!!specline |code|name|file\n";
     // The master holds its codes padded to the full length.
     for (const record& r : recs)
         s += "!!dataline |" + (r.code + "000000000000").substr(0, 12) + "|" + r.text + "|f" + r.code + "\n";
@@ -97,7 +100,8 @@ struct host {
     host() {
         mx::add_resource_set(&kset);
         const std::string master = mastertext(recs);
-        if (!mxbench::writefile(dir.path("sets.dt"), master.data(), master.size())) mxbench::fail("sets: master");
+        if (!mxbench::writefile(dir.path("sets.dt"), master.data(), master.size()))
+            mxbench::fail("sets: master");
         strncpyz(glob.mastersdir, dir.dir().c_str());
         if (!dlg.Create(kidd, nullptr)) mxbench::fail("sets: dialog");
         dlg.setmasters("-indproj{|masters~sets.dt}");
@@ -110,8 +114,9 @@ struct host {
         HTREEITEM parents[3] = {};
         for (const record& r : recs) {
             HTREEITEM parent = r.level > 0 ? parents[r.level - 1] : TVI_ROOT;
-            parents[r.level] = base.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, r.text.c_str(),
-                                               0, 0, 0, 0, static_cast<LPARAM>(r.level), parent, TVI_LAST);
+            parents[r.level] =
+                base.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, r.text.c_str(), 0,
+                                0, 0, 0, static_cast<LPARAM>(r.level), parent, TVI_LAST);
         }
     }
 };
@@ -159,14 +164,13 @@ void BM_sets_recall(benchmark::State& state) {
             }
         }
     };
-    mxbench::interleave(
-        state, [&] { h.dlg.recallsets(list.c_str(), "", "|"); }, baseline,
-        {.after = [&] {
-            const int rows = h.dlg.sellist.GetItemCount();
-            if (rows != found || found != static_cast<int>(padded.size()))
-                mxbench::fail("sets: %d rows, %d found, %zu codes", rows, found, padded.size());
-            h.dlg.unselectsets();
-        }});
+    mxbench::interleave(state, [&] { h.dlg.recallsets(list.c_str(), "", "|"); }, baseline, {.after = [&] {
+                            const int rows = h.dlg.sellist.GetItemCount();
+                            if (rows != found || found != static_cast<int>(padded.size()))
+                                mxbench::fail("sets: %d rows, %d found, %zu codes", rows, found,
+                                              padded.size());
+                            h.dlg.unselectsets();
+                        }});
     mxbench::target(state, 2);
 }
 BENCHMARK(BM_sets_recall)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -46,9 +46,10 @@ struct world {
         strncpyz(glob.workdir, dir.dir().c_str());
         strncpyz(glob.mastersdir, dir.dir().c_str());
         glob.curexchange = cglob::exchanges[1];
-        std::string stocks = "!!schemasize nrec 1 ndx 1 ncol 2 nseg 1 nssp 200 ntyp 2\n"
-                             "!!schema |cobkstk|code si|name string l20|*bkstk1 code\n!!datasize 5\n"
-                             "!!specline |code|name\n";
+        std::string stocks =
+            "!!schemasize nrec 1 ndx 1 ncol 2 nseg 1 nssp 200 ntyp 2\n"
+            "!!schema |cobkstk|code si|name string l20|*bkstk1 code\n!!datasize 5\n"
+            "!!specline |code|name\n";
         for (int i = 0; i < kCompanies; ++i) stocks += "!!dataline |" + std::to_string(100 + i) + "|c\n";
         mxbench::writefile(dir.path("cobkstk.dt"), stocks.data(), stocks.size());
         mcobkstk.reset(dir.path("cobkstk.dt").c_str());
@@ -120,7 +121,8 @@ void straight(tchart::Chart& c) {
 }
 
 void same(const tchart::Chart& a, const tchart::Chart& b) {
-    if (a.seriesCount() != b.seriesCount()) mxbench::fail("%d and %d series", a.seriesCount(), b.seriesCount());
+    if (a.seriesCount() != b.seriesCount())
+        mxbench::fail("%d and %d series", a.seriesCount(), b.seriesCount());
     for (int s = 0; s < a.seriesCount(); ++s) {
         const tchart::Series& p = a.series(s);
         const tchart::Series& q = b.series(s);
@@ -142,8 +144,9 @@ void draw(CTCHTChart& window) {
     chart.adddataseries("-dataindicator{price} -datapltype{Line} -dataplpos{Full Left} -datapltitle{A|B}");
     chart.adddataseries("-dataindicator{volume} -datapltype{Volume} -dataplpos{Split Left 25}");
     chart.setmaxidata(2);
-    chart.addfuncseries("-funcindi{Weighted Mov. Avg} -funcsrcdata{1} -funcpltype{Line} -funcplpos{Full Left} "
-                        "-funcpltitle{WMA} -fparam1{I~10} -funcmaxp{1}");
+    chart.addfuncseries(
+        "-funcindi{Weighted Mov. Avg} -funcsrcdata{1} -funcpltype{Line} -funcplpos{Full Left} "
+        "-funcpltitle{WMA} -fparam1{I~10} -funcmaxp{1}");
     chart.setmaxifunc(1);
     if (chart.draw() != 0) mxbench::fail("draw");
 }
@@ -153,9 +156,7 @@ void BM_DrawAgainstAddXY(benchmark::State& state) {
     static world w;
     CTCHTChart ours, base;
     mxbench::interleave(
-        state, [&] { draw(ours); },
-        [&] { straight(base.chart()); },
-        {.after = [&] {
+        state, [&] { draw(ours); }, [&] { straight(base.chart()); }, {.after = [&] {
             same(ours.chart(), base.chart());
             cchart(&ours).runcmd("clear");
             base.chart().removeAllSeries();
@@ -171,7 +172,8 @@ void BM_DrawAgainstItsLines(benchmark::State& state) {
     CTCHTChart ours, base;
     // The lines of one draw, as the route saw them.
     static std::vector<std::string> lines;
-    crcod::crcodchart::settap([](void*, const cchart*, const char* line) { lines.emplace_back(line); }, nullptr);
+    crcod::crcodchart::settap([](void*, const cchart*, const char* line) { lines.emplace_back(line); },
+                              nullptr);
     draw(ours);
     crcod::crcodchart::settap(nullptr, nullptr);
     cchart(&ours).runcmd("clear");

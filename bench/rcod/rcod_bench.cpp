@@ -25,8 +25,8 @@ struct lines {
         for (int i = 0; i < kLines; ++i) {
             const double y = i % 97 * 0.5;
             std::snprintf(buf, sizeof buf,
-                          "addxy -chartobj{TheChart}-seriesix{0}-isdate{1}-xdata{%d}-ydata{%f}",
-                          200000 + i, y);
+                          "addxy -chartobj{TheChart}-seriesix{0}-isdate{1}-xdata{%d}-ydata{%f}", 200000 + i,
+                          y);
             report.emplace_back(buf);
             std::snprintf(buf, sizeof buf, "xyadd 0 * %d %f \"\" 536870912", 200000 + i, y);
             chart.emplace_back(buf);

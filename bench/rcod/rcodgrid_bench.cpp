@@ -113,7 +113,8 @@ void BM_ReportAgainstDirectGrid(benchmark::State& state) {
             g.SetColCount(kCols);
             for (int r = 1; r <= kRows; ++r) {
                 for (int c = 1; c <= kCols; ++c)
-                    g.SetValueRange(CGXRange(r, c), texts[static_cast<std::size_t>((r - 1) * kCols + c - 1)].c_str());
+                    g.SetValueRange(CGXRange(r, c),
+                                    texts[static_cast<std::size_t>((r - 1) * kCols + c - 1)].c_str());
                 const CGXRange row(r, 1, r, kCols);
                 g.SetStyleRange(row, CGXStyle().SetInterior(rowcolour(r)));
                 g.SetStyleRange(row, CGXStyle().SetFont(CGXFont().SetWeight(700).SetSize(8 + r % 5)));

@@ -49,8 +49,8 @@ std::string name(int i) {
 
 struct data_t {
     std::string path;
-    std::vector<std::string> names;  // sorted
-    std::vector<std::int32_t> codes; // sorted
+    std::vector<std::string> names;   // sorted
+    std::vector<std::int32_t> codes;  // sorted
     std::vector<std::string> probenames;
     std::vector<std::int32_t> probecodes;
 };
@@ -78,8 +78,10 @@ const data_t& data() {
         std::sort(d.codes.begin(), d.codes.end());
         for (int i = 0; i < kLookups; ++i) {
             const bool hit = rnd(s) & 1;
-            d.probenames.push_back(hit ? d.names[rnd(s) % kRows] : name(kRows + static_cast<int>(rnd(s) % kRows)) + "x");
-            d.probecodes.push_back(hit ? d.codes[rnd(s) % kRows] : 1000000 + static_cast<int>(rnd(s) % 1000000));
+            d.probenames.push_back(hit ? d.names[rnd(s) % kRows]
+                                       : name(kRows + static_cast<int>(rnd(s) % kRows)) + "x");
+            d.probecodes.push_back(hit ? d.codes[rnd(s) % kRows]
+                                       : 1000000 + static_cast<int>(rnd(s) % 1000000));
         }
         return d;
     }();
@@ -101,11 +103,9 @@ double baseline_load(const std::string& path) {
     static char line[20002];
     while (std::fgets(line, sizeof line, f)) {
         const char* at = std::strstr(line, "!!dataline");
-        if (!at)
-            continue;
+        if (!at) continue;
         std::size_t len = std::strlen(line);
-        while (len && (line[len - 1] == '\n' || line[len - 1] == '\r'))
-            line[--len] = 0;
+        while (len && (line[len - 1] == '\n' || line[len - 1] == '\r')) line[--len] = 0;
         const char* p = at + 11;
         const char sep = *p++;
         const char* fld[6];
@@ -116,12 +116,10 @@ double baseline_load(const std::string& path) {
             fld[n] = p;
             fl[n] = e ? static_cast<std::size_t>(e - p) : std::strlen(p);
             ++n;
-            if (!e)
-                break;
+            if (!e) break;
             p = e + 1;
         }
-        if (n < 6)
-            continue;
+        if (n < 6) continue;
         row_t r{};
         std::from_chars(fld[0], fld[0] + fl[0], r.code);
         std::from_chars(fld[1], fld[1] + fl[1], r.qty);
@@ -137,7 +135,8 @@ double baseline_load(const std::string& path) {
     std::vector<int> p1(rows.size()), p2(rows.size());
     std::iota(p1.begin(), p1.end(), 0);
     std::iota(p2.begin(), p2.end(), 0);
-    std::sort(p1.begin(), p1.end(), [&](int a, int b) { return std::strcmp(rows[a].name, rows[b].name) < 0; });
+    std::sort(p1.begin(), p1.end(),
+              [&](int a, int b) { return std::strcmp(rows[a].name, rows[b].name) < 0; });
     std::sort(p2.begin(), p2.end(), [&](int a, int b) { return rows[a].code < rows[b].code; });
     benchmark::DoNotOptimize(p1.data());
     benchmark::DoNotOptimize(p2.data());
@@ -152,8 +151,7 @@ void load(benchmark::State& st) {
         {
             crecol::cmaster m;
             m.reset(d.path.c_str());
-            if (m.load() != 0)
-                st.SkipWithError("load failed");
+            if (m.load() != 0) st.SkipWithError("load failed");
         }
         ours += std::chrono::duration<double>(clk::now() - t0).count();
         base += baseline_load(d.path);

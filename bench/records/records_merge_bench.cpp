@@ -31,7 +31,8 @@ struct memsheet {
     chfvkv::cfmvm fv;
     cwrcs w;
     explicit memsheet(std::size_t cells)
-        : fixed(cells * 24, 0), heap(64, 0),
+        : fixed(cells * 24, 0),
+          heap(64, 0),
           fv(fixed.data(), static_cast<int>(fixed.size()), heap.data(), static_cast<int>(heap.size())),
           w(&fv) {
         w.load();

@@ -144,14 +144,11 @@ void BM_SheetWrite(benchmark::State& state) {
                 !mxbench::writefile(rv, d.vbytes.data(), d.vbytes.size()))
                 std::abort();
         },
-        {.first = mxbench::order::ours_first,
-         .manual_time = true,
-         .after =
-             [&] {
-                 // Every set goes into a fresh pair.
-                 ::unlink(f.c_str());
-                 ::unlink(v.c_str());
-             }});
+        {.first = mxbench::order::ours_first, .manual_time = true, .after = [&] {
+             // Every set goes into a fresh pair.
+             ::unlink(f.c_str());
+             ::unlink(v.c_str());
+         }});
     state.counters["baseline_ms"] = mxbench::ms_per_iteration(state, t.base);
     mxbench::target(state, 2);
 }

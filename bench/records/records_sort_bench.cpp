@@ -39,7 +39,8 @@ struct memsheet {
     chfvkv::cfmvm fv;
     cwrcs w;
     memsheet(std::size_t cells, std::size_t heapsize)
-        : fixed(cells * 24, 0), heap(heapsize, 0),
+        : fixed(cells * 24, 0),
+          heap(heapsize, 0),
           fv(fixed.data(), static_cast<int>(fixed.size()), heap.data(), static_cast<int>(heap.size())),
           w(&fv) {
         w.load();

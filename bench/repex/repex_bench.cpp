@@ -60,8 +60,10 @@ void copyincpp(CGXGridCore& g, const std::string& base, int rows) {
                 g.SetValueRange(cell, static_cast<long>(v.payload.sn), gxOverride, 0, GX_UPDATENOW);
             } else if (v.kind == KV_KSR) {
                 tu::snprintf_c(buf, sizeof buf, "%.13g", v.payload.sr);
-                g.SetStyleRange(cell, CGXStyle().SetValue(buf).SetValueType(GX_VT_NUMERIC).SetFormat(GX_FMT_FIXED).SetPlaces(2),
-                                gxOverride, 0, GX_UPDATENOW);
+                g.SetStyleRange(
+                    cell,
+                    CGXStyle().SetValue(buf).SetValueType(GX_VT_NUMERIC).SetFormat(GX_FMT_FIXED).SetPlaces(2),
+                    gxOverride, 0, GX_UPDATENOW);
             } else if (v.kind == KV_KST) {
                 const std::string t(static_cast<const char*>(v.payload.st.chars),
                                     static_cast<std::size_t>(std::min(v.payload.st.length, 1999)));
@@ -99,9 +101,10 @@ int main(int argc, char** argv) {
     crepex::installrepex();
     strncpyz(glob.tmpdir, dir.dir().c_str());
     writesheet(dir.path("s"), rows);
-    const std::string report = "[init]\n0;\n[work]\ngvar h, r, c; h = openrcs(rcspath); for (r = 0; r < " +
-                               std::to_string(rows) + "; r++) for (c = 0; c < " + std::to_string(kCols) +
-                               "; c++) setvalue(r + 1, c + 1, getrcsvalue(h, r, c)); closercs(h);\n[fini]\n0;\n";
+    const std::string report =
+        "[init]\n0;\n[work]\ngvar h, r, c; h = openrcs(rcspath); for (r = 0; r < " + std::to_string(rows) +
+        "; r++) for (c = 0; c < " + std::to_string(kCols) +
+        "; c++) setvalue(r + 1, c + 1, getrcsvalue(h, r, c)); closercs(h);\n[fini]\n0;\n";
     if (!mxbench::writefile(dir.path("r.rpt"), report.data(), report.size())) mxbench::fail("report");
     auto ex = std::make_unique<crepex::csectex>();
     std::unique_ptr<CGXGridWnd> ours, base;

@@ -82,7 +82,8 @@ std::size_t readall(const std::string& base) { return mxbench::sheettexts(base).
 std::string addbig(const std::string& fixture) {
     if (!writepair(fixture + "/results/big100k")) return "cannot write the 100,000-row pair";
     std::ofstream q(fixture + "/queues/outq.txt", std::ios::app);
-    q << "SOCU\ncmdkey=2\ncommand=QueryOnFinanceStatements -l{o} -ol{} -exprlist{sales|||Rs. Crore} -refyear{202503}\n"
+    q << "SOCU\ncmdkey=2\ncommand=QueryOnFinanceStatements -l{o} -ol{} -exprlist{sales|||Rs. Crore} "
+         "-refyear{202503}\n"
          "qtcmdtxt=Annual Financial Statements: 100,000 rows\nstatus=OK\nerrormsg=\n"
          "cmdwork=-work{displaydata} -outdata{|big100k|Company Sheet|Annual Financial Statements|0}\n"
          "time=20260105 10:16:02|20260105 10:16:09\ndbupdttime=20260105_101609\nEOCU\n";

@@ -76,9 +76,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     const pairs in = makepairs();
     pairs sorted = in;
-    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-        return keyless()(a.first + '\0', b.first + '\0');
-    });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto& a, const auto& b) { return keyless()(a.first + '\0', b.first + '\0'); });
     // The store is too large for the stack.
     auto mem = std::make_unique<unsigned char[]>(sizeof(store));
     store* s = new (mem.get()) store;
@@ -129,8 +128,9 @@ int main(int argc, char** argv) {
             },
             [&] {
                 for (const auto& p : in) {
-                    auto at = std::lower_bound(vec.begin(), vec.end(), p.first,
-                                               [](const auto& e, const std::string& k) { return keyless()(e.first, k); });
+                    auto at = std::lower_bound(
+                        vec.begin(), vec.end(), p.first,
+                        [](const auto& e, const std::string& k) { return keyless()(e.first, k); });
                     vec.insert(at, p);
                 }
             },

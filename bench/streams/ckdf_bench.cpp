@@ -43,8 +43,8 @@ void writecontainer(const std::string& path, long long total, int members, cmd5*
         std::fwrite(key, 1, static_cast<std::size_t>(ks), f);
         md5update(sum, key, ks);
         for (long long left = each; left > 0;) {
-            const std::size_t n = left < static_cast<long long>(chunk.size()) ? static_cast<std::size_t>(left)
-                                                                               : chunk.size();
+            const std::size_t n =
+                left < static_cast<long long>(chunk.size()) ? static_cast<std::size_t>(left) : chunk.size();
             bytes.fill(chunk.data(), n);
             std::fwrite(chunk.data(), 1, n, f);
             md5update(sum, chunk.data(), static_cast<int>(n));
@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
     }
     u.print();
     v.print();
-    mxbench::pairline{"umd5+vmd5 per pass vs md5sum", 1.5, (u.ours + v.ours) / 2, (u.base + v.base) / 2}.print();
+    mxbench::pairline{"umd5+vmd5 per pass vs md5sum", 1.5, (u.ours + v.ours) / 2, (u.base + v.base) / 2}
+        .print();
     return bad;
 }

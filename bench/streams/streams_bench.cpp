@@ -101,7 +101,8 @@ void sort_pair(mxbench::pairline& g, mxbench::pairline& a) {
     std::vector<int> v = in;
     g.ours += mxbench::seconds([&] { gsort(v.data(), 0, static_cast<int>(v.size()), 1, icmp, ixch, irot); });
     v = in;
-    double base = mxbench::seconds([&] { std::sort(v.begin(), v.end(), [](int x, int y) { return x < y; }); });
+    double base =
+        mxbench::seconds([&] { std::sort(v.begin(), v.end(), [](int x, int y) { return x < y; }); });
     g.base += base;
     a.base += base;
     v = in;

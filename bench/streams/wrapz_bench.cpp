@@ -35,8 +35,10 @@ const std::string& corpusfile() {
         const char* words[] = {"company ", "record ", "Merovanix ", "ltd ", "\n", "2024-01-01 ", "1234.50 "};
         while (s.size() < (32u << 20)) {
             x = x * 1103515245u + 12345u;
-            if ((x >> 16) % 4 == 0) s.push_back(static_cast<char>(x >> 8));
-            else s += words[(x >> 20) % 7];
+            if ((x >> 16) % 4 == 0)
+                s.push_back(static_cast<char>(x >> 8));
+            else
+                s += words[(x >> 20) % 7];
         }
         s.resize(32u << 20);
         std::string p = tmp().path("corpus");

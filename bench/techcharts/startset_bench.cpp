@@ -55,9 +55,11 @@ struct fixture {
 
     fixture() {
         // The company master: co_code (indexed) and an upper-case name.
-        std::string m = "!!schemasize nrec 1 ndx 1 ncol 2 nseg 6 nssp 800 ntyp 3\n"
-                        "!!schema |cobkgrd|co_code si|company_name string l60|*cobkgk1 co_code\n"
-                        "!!datasize " + std::to_string(kCompanies) + "\n!!specline |co_code|company_name\n";
+        std::string m =
+            "!!schemasize nrec 1 ndx 1 ncol 2 nseg 6 nssp 800 ntyp 3\n"
+            "!!schema |cobkgrd|co_code si|company_name string l60|*cobkgk1 co_code\n"
+            "!!datasize " +
+            std::to_string(kCompanies) + "\n!!specline |co_code|company_name\n";
         char line[200];
         for (int i = 0; i < kCompanies; ++i) {
             std::snprintf(line, sizeof line, "!!dataline |%lld|ACME %s INDUSTRIES NO %d LTD\n", codeof(i),
@@ -84,7 +86,8 @@ struct fixture {
         parent.CreateEx(0, nullptr, "bench", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1280, 800), nullptr, 0);
         if (dlg.create(&parent) != 0) mxbench::fail("no dialog");
         const int rc = dlg.init("ChartContainer -type{ME}");
-        if (rc != 0 || !ctchartdlg::hasentitylist(dlg.getlayout())) mxbench::fail("no list layout (%d, kind %d)", rc, dlg.getlayout());
+        if (rc != 0 || !ctchartdlg::hasentitylist(dlg.getlayout()))
+            mxbench::fail("no list layout (%d, kind %d)", rc, dlg.getlayout());
         dlg.MoveWindow(0, 0, 1280, 800);
         dlg.ShowWindow(SW_SHOW);
         if (!(dlg.entities.GetStyle() & WS_VISIBLE)) mxbench::fail("the list is hidden");
@@ -159,8 +162,7 @@ void BM_loadstartset(benchmark::State& state) {
     const std::string set = std::string("USER|") + kSetName;
     int ours = -1, theirs = -1;
     mxbench::interleave(
-        state, [&] { ours = f.dlg.loadstartset(set.c_str()); }, [&] { theirs = f.direct(); },
-        {.after = [&] {
+        state, [&] { ours = f.dlg.loadstartset(set.c_str()); }, [&] { theirs = f.direct(); }, {.after = [&] {
             if (ours != 0 || theirs != kSet) mxbench::fail("loadstartset %d, direct %d rows", ours, theirs);
             same(f.dlg.entities, f.plain);
             f.dlg.clearallcompanies();

@@ -26,8 +26,7 @@ void BM_DayNumbers(benchmark::State& state) {
     const chr::sys_days base0 = chr::sys_days{chr::year{1753} / 1 / 1} - chr::days{1};
     for (int dn = 1; dn <= 360859; ++dn) {  // both sides give the same dates
         const chr::year_month_day ymd{base0 + chr::days{dn}};
-        const int v = int(ymd.year()) * 10000 + int(unsigned(ymd.month())) * 100 +
-                      int(unsigned(ymd.day()));
+        const int v = int(ymd.year()) * 10000 + int(unsigned(ymd.month())) * 100 + int(unsigned(ymd.day()));
         if (daynumymd(dn) != v || ymddaynum(v) != dn)
             return state.SkipWithError("day numbers differ from std::chrono");
     }
@@ -44,10 +43,9 @@ void BM_DayNumbers(benchmark::State& state) {
             for (int r = 0; r < 10; ++r)
                 for (int dn = 1; dn <= 360859; ++dn) {
                     const chr::year_month_day ymd{base0 + chr::days{dn}};
-                    const int v = int(ymd.year()) * 10000 + int(unsigned(ymd.month())) * 100 +
-                                  int(unsigned(ymd.day()));
-                    const chr::year_month_day back{chr::year{v / 10000},
-                                                   chr::month(unsigned(v / 100 % 100)),
+                    const int v =
+                        int(ymd.year()) * 10000 + int(unsigned(ymd.month())) * 100 + int(unsigned(ymd.day()));
+                    const chr::year_month_day back{chr::year{v / 10000}, chr::month(unsigned(v / 100 % 100)),
                                                    chr::day(unsigned(v % 100))};
                     sum += (chr::sys_days{back} - base0).count();
                 }
@@ -99,8 +97,8 @@ BENCHMARK(BM_Valid)->Unit(benchmark::kMillisecond);
 void BM_Format(benchmark::State& state) {
     for (int i = 0; i < 100000; i += 13) {  // the same texts on both sides
         char a[64], b[64];
-        dtfmt(a, sizeof a, "%d-%b-%Y %H:%M:%S", 2000 + i % 30, 1 + i % 12, 1 + i % 28, i % 24,
-              i % 60, i % 59);
+        dtfmt(a, sizeof a, "%d-%b-%Y %H:%M:%S", 2000 + i % 30, 1 + i % 12, 1 + i % 28, i % 24, i % 60,
+              i % 59);
         struct tm t {};
         t.tm_year = 100 + i % 30, t.tm_mon = i % 12, t.tm_mday = 1 + i % 28;
         t.tm_hour = i % 24, t.tm_min = i % 60, t.tm_sec = i % 59;
@@ -113,8 +111,8 @@ void BM_Format(benchmark::State& state) {
             char buf[64];
             int n = 0;
             for (int i = 0; i < 100000; ++i)
-                n += dtfmt(buf, sizeof buf, "%d-%b-%Y %H:%M:%S", 2000 + i % 30, 1 + i % 12,
-                           1 + i % 28, i % 24, i % 60, i % 59);
+                n += dtfmt(buf, sizeof buf, "%d-%b-%Y %H:%M:%S", 2000 + i % 30, 1 + i % 12, 1 + i % 28,
+                           i % 24, i % 60, i % 59);
             benchmark::DoNotOptimize(n);
         },
         [] {
@@ -138,14 +136,14 @@ std::vector<std::string> texts(bool mixed) {
     for (int i = 0; i < 100000; ++i) {
         const int y = 1990 + i % 30, m = 1 + i % 12, d = 1 + i % 28;
         switch (mixed ? i % 8 : 0) {
-            case 0: tu::snprintf_c(b, sizeof b, "%04d.%02d.%02d", y, m, d); break;
-            case 1: tu::snprintf_c(b, sizeof b, "%d/%d/%04d", d, m, y); break;
-            case 2: tu::snprintf_c(b, sizeof b, "%04d%02d%02d", y, m, d); break;
-            case 3: tu::snprintf_c(b, sizeof b, "%d%s%04d", d, monthab(m), y); break;
-            case 4: tu::snprintf_c(b, sizeof b, "%02d%02d%02d", y % 100, m, d); break;
-            case 5: tu::snprintf_c(b, sizeof b, "%04d/%02d/%02d", y, m, 13 + d % 15); break;
-            case 6: tu::snprintf_c(b, sizeof b, "%02d.%02d.%04d", 13 + d % 15, m, y); break;
-            default: tu::snprintf_c(b, sizeof b, "%04d-%02d-%02d", y, m, d); break;
+        case 0: tu::snprintf_c(b, sizeof b, "%04d.%02d.%02d", y, m, d); break;
+        case 1: tu::snprintf_c(b, sizeof b, "%d/%d/%04d", d, m, y); break;
+        case 2: tu::snprintf_c(b, sizeof b, "%04d%02d%02d", y, m, d); break;
+        case 3: tu::snprintf_c(b, sizeof b, "%d%s%04d", d, monthab(m), y); break;
+        case 4: tu::snprintf_c(b, sizeof b, "%02d%02d%02d", y % 100, m, d); break;
+        case 5: tu::snprintf_c(b, sizeof b, "%04d/%02d/%02d", y, m, 13 + d % 15); break;
+        case 6: tu::snprintf_c(b, sizeof b, "%02d.%02d.%04d", 13 + d % 15, m, y); break;
+        default: tu::snprintf_c(b, sizeof b, "%04d-%02d-%02d", y, m, d); break;
         }
         r.emplace_back(b);
     }
@@ -168,8 +166,8 @@ void scanbench(benchmark::State& state, bool mixed) {
             return state.SkipWithError("datescan misread a text");
         if (kind == 0) {
             struct tm tm {};
-            if (!strptime(t[i].c_str(), "%Y.%m.%d", &tm) || tm.tm_year + 1900 != ey ||
-                tm.tm_mon + 1 != em || tm.tm_mday != ed)
+            if (!strptime(t[i].c_str(), "%Y.%m.%d", &tm) || tm.tm_year + 1900 != ey || tm.tm_mon + 1 != em ||
+                tm.tm_mday != ed)
                 return state.SkipWithError("strptime misread a text");
         }
     }

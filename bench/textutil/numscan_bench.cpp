@@ -62,23 +62,27 @@ const std::vector<std::string>& reals() {
 
 void BM_strto_si_vs_strtol(benchmark::State& state) {
     locale_t c = tu::c_locale();
-    compare(state, 1.2, ints(), [](const char* s) { return strto_si(s, nullptr); },
-            [c](const char* s) { return strtol_l(s, nullptr, 10, c); });
+    compare(
+        state, 1.2, ints(), [](const char* s) { return strto_si(s, nullptr); },
+        [c](const char* s) { return strtol_l(s, nullptr, 10, c); });
 }
 void BM_strto_ui_vs_strtoul(benchmark::State& state) {
     locale_t c = tu::c_locale();
-    compare(state, 1.2, ints(), [](const char* s) { return strto_ui(s, nullptr); },
-            [c](const char* s) { return strtoul_l(s, nullptr, 10, c); });
+    compare(
+        state, 1.2, ints(), [](const char* s) { return strto_ui(s, nullptr); },
+        [c](const char* s) { return strtoul_l(s, nullptr, 10, c); });
 }
 void BM_strto_sL_vs_strtoll(benchmark::State& state) {
     locale_t c = tu::c_locale();
-    compare(state, 1.2, ints(), [](const char* s) { return strto_sL(s, nullptr); },
-            [c](const char* s) { return strtoll_l(s, nullptr, 10, c); });
+    compare(
+        state, 1.2, ints(), [](const char* s) { return strto_sL(s, nullptr); },
+        [c](const char* s) { return strtoll_l(s, nullptr, 10, c); });
 }
 void BM_strto_sd_vs_strtod(benchmark::State& state) {
     locale_t c = tu::c_locale();
-    compare(state, 1.15, reals(), [](const char* s) { return strto_sd(s, nullptr); },
-            [c](const char* s) { return strtod_l(s, nullptr, c); });
+    compare(
+        state, 1.15, reals(), [](const char* s) { return strto_sd(s, nullptr); },
+        [c](const char* s) { return strtod_l(s, nullptr, c); });
 }
 
 }  // namespace

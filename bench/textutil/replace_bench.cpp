@@ -48,12 +48,10 @@ void BM_ReplaceVsStringBuilder(benchmark::State& state) {
             strreplace(dst.data(), static_cast<int>(dst.size()), src.c_str(), tu::replace_with{"\n"},
                        tu::search_for{"\\n"});
         },
-        [&] { b = baseline(src); },
-        {.after =
-             [&] {
-                 if (b != dst.data()) mxbench::fail("results differ");
-                 benchmark::DoNotOptimize(dst.data());
-             }});
+        [&] { b = baseline(src); }, {.after = [&] {
+            if (b != dst.data()) mxbench::fail("results differ");
+            benchmark::DoNotOptimize(dst.data());
+        }});
     mxbench::target(state, 1.5);
 }
 BENCHMARK(BM_ReplaceVsStringBuilder)->Unit(benchmark::kMillisecond);

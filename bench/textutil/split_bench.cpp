@@ -17,7 +17,6 @@
 
 namespace {
 
-
 // Ours: one splitter with the given options over every line.
 void split_lines(char* buf, int size, const char* options, const std::vector<std::string>& lines) {
     cwords w(buf, size, options);
@@ -59,8 +58,7 @@ void BM_SplitPd(benchmark::State& state) {
         }
     }
     mxbench::interleave(
-        state,
-        [&] { split_lines(buf, sizeof buf, "pd | word 20 wosp 2000", lines); },
+        state, [&] { split_lines(buf, sizeof buf, "pd | word 20 wosp 2000", lines); },
         [&] {
             static char space[2000];
             static char* table[21];
@@ -107,8 +105,7 @@ void BM_SplitSh(benchmark::State& state) {
         }
     }
     mxbench::interleave(
-        state,
-        [&] { split_lines(buf, sizeof buf, "word 2000 wosp 20000 mode sh langc", lines); },
+        state, [&] { split_lines(buf, sizeof buf, "word 2000 wosp 20000 mode sh langc", lines); },
         [&] {
             long long n = 0;
             for (const auto& l : lines) {
@@ -130,8 +127,8 @@ void BM_SplitEx(benchmark::State& state) {
             s += "total_" + std::to_string(i++) + " >= (price * 12 + tax_rate) && flag != 3\n";
         return s;
     }();
-    static std::unique_ptr<tcwords> w = std::make_unique<tcwords>(
-        "mode ex langev word 20000 bare 20000 from 20000 upto 20000 wosp 200000");
+    static std::unique_ptr<tcwords> w =
+        std::make_unique<tcwords>("mode ex langev word 20000 bare 20000 from 20000 upto 20000 wosp 200000");
     static const std::regex re(
         R"([A-Za-z_][A-Za-z0-9_]*|[0-9]+(\.[0-9]+)?|>=|<=|==|!=|&&|\|\||[-+*/()<>=!&|])");
     {  // Both sides must find the same tokens (ours carry a class letter).
@@ -149,8 +146,7 @@ void BM_SplitEx(benchmark::State& state) {
         for (auto it = std::sregex_iterator(text.begin(), text.end(), re);
              same && it != std::sregex_iterator(); ++it, ++k)
             same = k < ours.size() && ours[k] == it->str();
-        if (!same || k != ours.size())
-            return state.SkipWithError("ex: tokens differ from the baseline's");
+        if (!same || k != ours.size()) return state.SkipWithError("ex: tokens differ from the baseline's");
     }
     mxbench::interleave(
         state,
@@ -172,8 +168,8 @@ void BM_SplitEx(benchmark::State& state) {
         },
         [&] {
             long long n = 0;
-            for (auto it = std::sregex_iterator(text.begin(), text.end(), re);
-                 it != std::sregex_iterator(); ++it)
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator();
+                 ++it)
                 ++n;
             benchmark::DoNotOptimize(n);
         });

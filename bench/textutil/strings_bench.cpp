@@ -38,12 +38,12 @@ const Pairs& pairs() {
             for (int k = 0; k < len; ++k) s += alpha[rng() % 63];
             std::string t = s;
             switch (i % 4) {
-                case 0: break;
-                case 1:
-                    for (char& c : t)
-                        if (c >= 'a' && c <= 'z' && rng() % 2) c = static_cast<char>(c - 32);
-                    break;
-                default: t[rng() % t.size()] ^= 0x21; break;
+            case 0: break;
+            case 1:
+                for (char& c : t)
+                    if (c >= 'a' && c <= 'z' && rng() % 2) c = static_cast<char>(c - 32);
+                break;
+            default: t[rng() % t.size()] ^= 0x21; break;
             }
             r.a.push_back(std::move(s));
             r.b.push_back(std::move(t));
@@ -66,8 +66,8 @@ void run_pair(benchmark::State& state, double target, Ours ours, Base base) {
         for (int i = 0; i < kPairs; ++i) sum += f(p.pa[i], p.pb[i]);
         benchmark::DoNotOptimize(sum);
     };
-    const mxbench::pairtimes t =
-        mxbench::interleave(state, [&] { over_all(ours); }, [&] { over_all(base); });
+    const mxbench::pairtimes t = mxbench::interleave(
+        state, [&] { over_all(ours); }, [&] { over_all(base); });
     state.counters["ours_ns_per_pair"] = mxbench::ns_per_item(state, t.ours, kPairs);
     state.counters["base_ns_per_pair"] = mxbench::ns_per_item(state, t.base, kPairs);
     mxbench::target(state, target);

@@ -21,8 +21,8 @@ constexpr int kItems = 1000000;
 
 const std::vector<std::string>& items() {
     static std::vector<std::string> v = [] {
-        static const char* const kWords[] = {"Nordic", "Bank", "Holding", "GmbH", "Ltd", "Trading",
-                                             "Meyer", "Solutions", "AG", "Group", "Energy", "Star"};
+        static const char* const kWords[] = {"Nordic", "Bank",      "Holding", "GmbH",  "Ltd",    "Trading",
+                                             "Meyer",  "Solutions", "AG",      "Group", "Energy", "Star"};
         std::mt19937 rng(7);
         std::vector<std::string> r;
         r.reserve(kItems);
@@ -62,12 +62,10 @@ void BM_WildmatchVsFnmatch(benchmark::State& state) {
     const auto& it = items();
     long a = 0, b = 0;
     const mxbench::pairtimes t = mxbench::interleave(
-        state, [&] { a = run_ours(it); }, [&] { b = run_fnmatch(it); },
-        {.after =
-             [&] {
-                 if (a != b) mxbench::fail("results differ: %ld vs %ld", a, b);
-                 benchmark::DoNotOptimize(a);
-             }});
+        state, [&] { a = run_ours(it); }, [&] { b = run_fnmatch(it); }, {.after = [&] {
+            if (a != b) mxbench::fail("results differ: %ld vs %ld", a, b);
+            benchmark::DoNotOptimize(a);
+        }});
     state.counters["ours_ns_per_match"] = mxbench::ns_per_item(state, t.ours, kItems * 5.0);
     mxbench::target(state, 1.5);
 }

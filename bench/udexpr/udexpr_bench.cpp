@@ -43,15 +43,16 @@ std::string illustration() {
     std::string s = "#|D|3|2|n0|R|1.5";
     char row[80];
     for (int i = 1; i < krows; ++i) {
-        std::snprintf(row, sizeof row, "#|%s|%d|%d|n%d|%c|%d.%d", i % 5 ? " " : "D", i % 4, i % 3, i % (2 * klinked),
-                      "RCX"[i % 3], i, i % 7);
+        std::snprintf(row, sizeof row, "#|%s|%d|%d|n%d|%c|%d.%d", i % 5 ? " " : "D", i % 4, i % 3,
+                      i % (2 * klinked), "RCX"[i % 3], i, i % 7);
         s += row;
     }
     return s;
 }
 std::string links() {
     std::string s;
-    for (int i = 0; i < 2 * klinked; i += 2) s += "|n" + std::to_string(i) + "|" + std::to_string(100 + i) + "|A";
+    for (int i = 0; i < 2 * klinked; i += 2)
+        s += "|n" + std::to_string(i) + "|" + std::to_string(100 + i) + "|A";
     return s;
 }
 
@@ -86,7 +87,8 @@ void BM_udexpr_layout(benchmark::State& state) {
             CGXStyle s;
             page->grid.ComposeStyleRowCol(r, c, &s);
             const CString v = page->grid.GetValueRowCol(r, c);
-            if (!v.IsEmpty() || s.GetIncludeTextColor()) cells.push_back({r, c, v, s.GetTextColor(), s.GetHorizontalAlignment()});
+            if (!v.IsEmpty() || s.GetIncludeTextColor())
+                cells.push_back({r, c, v, s.GetTextColor(), s.GetHorizontalAlignment()});
         }
     const ROWCOL laidrows = page->grid.GetRowCount();
     auto baseline = [&] {
@@ -105,15 +107,13 @@ void BM_udexpr_layout(benchmark::State& state) {
         g.LockUpdate(locked);
     };
     fresh();
-    mxbench::interleave(
-        state, [&] { page->layout(); }, baseline,
-        {.after = [&] {
-            // Both wrote the same texts; ours laid out once more on a fresh page.
-            for (const cell& c : cells)
-                if (page->grid.GetValueRowCol(c.row, c.col) != c.value)
-                    mxbench::fail("layout: cell %u,%u differs", c.row, c.col);
-            fresh();
-        }});
+    mxbench::interleave(state, [&] { page->layout(); }, baseline, {.after = [&] {
+                            // Both wrote the same texts; ours laid out once more on a fresh page.
+                            for (const cell& c : cells)
+                                if (page->grid.GetValueRowCol(c.row, c.col) != c.value)
+                                    mxbench::fail("layout: cell %u,%u differs", c.row, c.col);
+                            fresh();
+                        }});
     page->DestroyWindow();
     page.reset();
     host.DestroyWindow();
@@ -148,7 +148,8 @@ struct codelist {
                 for (int c = 1; c <= 49; ++c) {
                     std::snprintf(text, sizeof text, "Item %d.%d.%d{i%d_%d_%d}", a, b, c, a, b, c);
                     // Every tenth item carries a third field: tree only.
-                    std::snprintf(line, sizeof line, "%02d%02d%02d|%s%s\n", a, b, c, text, c % 10 ? "" : "|x");
+                    std::snprintf(line, sizeof line, "%02d%02d%02d|%s%s\n", a, b, c, text,
+                                  c % 10 ? "" : "|x");
                     file += line;
                     entries.push_back({sb, text, c % 10 != 0});
                 }
@@ -165,7 +166,8 @@ void BM_udexpr_codelist(benchmark::State& state) {
     if (!mxbench::writefile(path, list.file.data(), list.file.size())) mxbench::fail("codelist: file");
     cmacta ours(nullptr, nullptr, nullptr, "");
     cmacta base(nullptr, nullptr, nullptr, "");
-    if (!ours.Create(cmacta::IDD, nullptr) || !base.Create(cmacta::IDD, nullptr)) mxbench::fail("codelist: dialogs");
+    if (!ours.Create(cmacta::IDD, nullptr) || !base.Create(cmacta::IDD, nullptr))
+        mxbench::fail("codelist: dialogs");
     std::vector<HTREEITEM> items(list.entries.size());
     auto baseline = [&] {
         base.tree.DeleteAllItems();
@@ -174,19 +176,19 @@ void BM_udexpr_codelist(benchmark::State& state) {
         base.list.SetRedraw(FALSE);
         for (std::size_t i = 0; i < list.entries.size(); ++i) {
             const auto& e = list.entries[i];
-            items[i] = base.tree.InsertItem(e.text.c_str(), e.parent < 0 ? TVI_ROOT : items[e.parent], TVI_LAST);
+            items[i] =
+                base.tree.InsertItem(e.text.c_str(), e.parent < 0 ? TVI_ROOT : items[e.parent], TVI_LAST);
             if (e.listed) base.list.AddString(e.text.c_str());
         }
         base.tree.SetRedraw(TRUE);
         base.list.SetRedraw(TRUE);
     };
     mxbench::interleave(
-        state, [&] { ours.load(path.c_str()); }, baseline,
-        {.after = [&] {
-            if (ours.tree.GetCount() != base.tree.GetCount() || ours.list.GetCount() != base.list.GetCount() ||
-                ours.tree.GetCount() != list.entries.size())
-                mxbench::fail("codelist: %u/%d items against %u/%d", ours.tree.GetCount(), ours.list.GetCount(),
-                              base.tree.GetCount(), base.list.GetCount());
+        state, [&] { ours.load(path.c_str()); }, baseline, {.after = [&] {
+            if (ours.tree.GetCount() != base.tree.GetCount() ||
+                ours.list.GetCount() != base.list.GetCount() || ours.tree.GetCount() != list.entries.size())
+                mxbench::fail("codelist: %u/%d items against %u/%d", ours.tree.GetCount(),
+                              ours.list.GetCount(), base.tree.GetCount(), base.list.GetCount());
         }});
     ours.DestroyWindow();
     base.DestroyWindow();

@@ -28,10 +28,10 @@ void BM_NkFind(benchmark::State& state) {
     for (std::size_t i = 0; words.size() < 10000; ++i) {
         const std::string id = nodes[(i * 7919) % nodes.size()]->id;
         switch (i % 4) {
-            case 0: words.push_back(id + "+1"); break;         // a known name, then an operator
-            case 1: words.push_back(id + "X"); break;          // unknown: a longer word
-            case 2: words.push_back("zz_" + id); break;        // unknown
-            default: words.push_back("USER_VAR" + std::to_string(i)); break;
+        case 0: words.push_back(id + "+1"); break;   // a known name, then an operator
+        case 1: words.push_back(id + "X"); break;    // unknown: a longer word
+        case 2: words.push_back("zz_" + id); break;  // unknown
+        default: words.push_back("USER_VAR" + std::to_string(i)); break;
         }
     }
     ckv::nkfind(nullptr, ckv::nkroot, "x", 0);  // builds the index

@@ -29,7 +29,9 @@ struct addv {
     var_t operator()(double a, std::int32_t b) const { return a + b; }
     var_t operator()(double a, double b) const { return a + b; }
     template <class A, class B>
-    var_t operator()(const A&, const B&) const { return std::monostate{}; }
+    var_t operator()(const A&, const B&) const {
+        return std::monostate{};
+    }
 };
 struct mulv {
     var_t operator()(std::int32_t a, std::int32_t b) const {
@@ -39,7 +41,9 @@ struct mulv {
     var_t operator()(double a, std::int32_t b) const { return a * b; }
     var_t operator()(double a, double b) const { return a * b; }
     template <class A, class B>
-    var_t operator()(const A&, const B&) const { return std::monostate{}; }
+    var_t operator()(const A&, const B&) const {
+        return std::monostate{};
+    }
 };
 struct cmpv {
     int operator()(std::int32_t a, std::int32_t b) const { return a < b ? -1 : a > b; }
@@ -47,7 +51,9 @@ struct cmpv {
     int operator()(double a, std::int32_t b) const { return a < b ? -1 : a > b; }
     int operator()(double a, double b) const { return a < b ? -1 : a > b; }
     template <class A, class B>
-    int operator()(const A&, const B&) const { return 2; }
+    int operator()(const A&, const B&) const {
+        return 2;
+    }
 };
 
 void BM_AddMulCompare(benchmark::State& state) {

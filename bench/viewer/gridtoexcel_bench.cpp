@@ -32,7 +32,8 @@ struct fixture {
     std::vector<cxlwrap::cxlstyles> styles;
 
     fixture() {
-        std::string code = "setrowcount " + std::to_string(kRows) + "\nsetcolcount " + std::to_string(kCols) + "\n";
+        std::string code =
+            "setrowcount " + std::to_string(kRows) + "\nsetcolcount " + std::to_string(kCols) + "\n";
         char buf[200];
         for (int r = 0; r < kRows; ++r) {
             for (int c = 0; c < kCols; ++c) {
@@ -53,7 +54,8 @@ struct fixture {
             }
         }
         const std::string path = dir.path("report.rcod");
-        if (!mxbench::writefile(path, code.data(), code.size())) mxbench::fail("cannot write %s", path.c_str());
+        if (!mxbench::writefile(path, code.data(), code.size()))
+            mxbench::fail("cannot write %s", path.c_str());
         parent.CreateEx(0, nullptr, "bench", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1280, 800), nullptr, 0);
         if (dlg.create(&parent) != 0) mxbench::fail("no viewer");
         dlg.init("ReportContainer -type{GG}");
@@ -68,7 +70,8 @@ struct fixture {
                 dlg.grid.ComposeStyleRowCol(static_cast<ROWCOL>(r), static_cast<ROWCOL>(c), &s);
                 texts.emplace_back(s.GetValue().GetString());
                 cxlwrap::cxlstyles x;
-                if (s.GetInterior().GetColor() != RGB(255, 255, 255)) x.setbgcolor(s.GetInterior().GetColor());
+                if (s.GetInterior().GetColor() != RGB(255, 255, 255))
+                    x.setbgcolor(s.GetInterior().GetColor());
                 x.setfontcolor(s.GetTextColor());
                 x.setfontname(s.GetFont().GetFaceName().GetString());
                 x.setfontsize(s.GetFont().GetSize());
@@ -111,11 +114,11 @@ void BM_gridtoexcel(benchmark::State& state) {
     mxbench::interleave(
         state, [&] { rc = f.dlg.gridtoexcel(&ours, 1, 1, 1, 1, -1, -1); }, [&] { f.baseline(theirs); },
         {.first = mxbench::order::ours_first, .after = [&] {
-            if (rc != 0) mxbench::fail("gridtoexcel failed");
-            const std::string a = fixture::picture(ours), b = fixture::picture(theirs);
-            if (a != b) mxbench::fail("the sheets differ: %.60s / %.60s", a.c_str(), b.c_str());
-            if (a.rfind("|v0_0|", 0) != 0) mxbench::fail("unexpected sheet %.60s", a.c_str());
-        }});
+             if (rc != 0) mxbench::fail("gridtoexcel failed");
+             const std::string a = fixture::picture(ours), b = fixture::picture(theirs);
+             if (a != b) mxbench::fail("the sheets differ: %.60s / %.60s", a.c_str(), b.c_str());
+             if (a.rfind("|v0_0|", 0) != 0) mxbench::fail("unexpected sheet %.60s", a.c_str());
+         }});
     mxbench::target(state, 1.5);
     ours.saveas(0);
     theirs.saveas(0);

@@ -38,11 +38,14 @@ std::vector<std::string> reportlines() {
     char buf[200];
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kCols; ++c) {
-            if (c == 0) std::snprintf(buf, sizeof buf, "setst R%dC%dr1c1 'Item %d of the report'", r, c, r);
-            else std::snprintf(buf, sizeof buf, "setst R%dC%dr1c1 %d.%02d", r, c, r * 37 + c, (r + c) % 100);
+            if (c == 0)
+                std::snprintf(buf, sizeof buf, "setst R%dC%dr1c1 'Item %d of the report'", r, c, r);
+            else
+                std::snprintf(buf, sizeof buf, "setst R%dC%dr1c1 %d.%02d", r, c, r * 37 + c, (r + c) % 100);
             v.emplace_back(buf);
         }
-        std::snprintf(buf, sizeof buf, "setbgcolor R%dC0r1c%d color{%d:%d:%d}", r, kCols, r % 200, 200, 255 - r % 50);
+        std::snprintf(buf, sizeof buf, "setbgcolor R%dC0r1c%d color{%d:%d:%d}", r, kCols, r % 200, 200,
+                      255 - r % 50);
         v.emplace_back(buf);
         if (r % 400 == 399) v.emplace_back("");
     }
@@ -61,7 +64,8 @@ struct fixture {
         std::string text;
         for (const std::string& l : lines) text += l + "\r\n";
         path = dir.path("report.rcod");
-        if (!mxbench::writefile(path, text.data(), text.size())) mxbench::fail("cannot write %s", path.c_str());
+        if (!mxbench::writefile(path, text.data(), text.size()))
+            mxbench::fail("cannot write %s", path.c_str());
         parent.CreateEx(0, nullptr, "bench", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1280, 800), nullptr, 0);
         if (dlg.create(&parent) != 0) mxbench::fail("no viewer");
         dlg.init("ReportContainer -type{GG}");
@@ -100,7 +104,8 @@ struct fixture {
     std::string picture() {
         std::string s = std::to_string(dlg.grid.GetRowCount()) + "x" + std::to_string(dlg.grid.GetColCount());
         for (ROWCOL r = 1; r <= dlg.grid.GetRowCount(); r += 97)
-            for (ROWCOL c = 1; c <= dlg.grid.GetColCount(); ++c) (s += "|") += dlg.grid.GetValueRowCol(r, c).GetString();
+            for (ROWCOL c = 1; c <= dlg.grid.GetColCount(); ++c)
+                (s += "|") += dlg.grid.GetValueRowCol(r, c).GetString();
         return s;
     }
 };
@@ -112,16 +117,18 @@ void BM_run(benchmark::State& state) {
     mxbench::interleave(
         state, [&] { rc = f.dlg.run(f.path.c_str()); }, [&] { f.direct(); },
         {.first = mxbench::order::ours_first, .after = [&] {
-            // The baseline ran last: its picture, then ours again outside
-            // the timing for its own.
-            theirs = f.picture();
-            if (f.dlg.run(f.path.c_str()) != 0 || rc != 0) mxbench::fail("run failed");
-            ours = f.picture();
-            if (ours != theirs) mxbench::fail("the grids differ");
-            if (ours.rfind("1999x9|Item 0 of the report|", 0) != 0) mxbench::fail("unexpected grid %.60s", ours.c_str());
-            if (std::string(f.dlg.last.yearlist) != ":2019:2020:2021:2022:2023") mxbench::fail("no year list");
-            AfxPumpPendingMessages();
-        }});
+             // The baseline ran last: its picture, then ours again outside
+             // the timing for its own.
+             theirs = f.picture();
+             if (f.dlg.run(f.path.c_str()) != 0 || rc != 0) mxbench::fail("run failed");
+             ours = f.picture();
+             if (ours != theirs) mxbench::fail("the grids differ");
+             if (ours.rfind("1999x9|Item 0 of the report|", 0) != 0)
+                 mxbench::fail("unexpected grid %.60s", ours.c_str());
+             if (std::string(f.dlg.last.yearlist) != ":2019:2020:2021:2022:2023")
+                 mxbench::fail("no year list");
+             AfxPumpPendingMessages();
+         }});
     mxbench::target(state, 1.2);
 }
 BENCHMARK(BM_run)->Unit(benchmark::kMillisecond)->Iterations(10);

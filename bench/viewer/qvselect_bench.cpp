@@ -77,14 +77,17 @@ struct fixture {
     }
 
     void writemaster() {
-        std::string m = "!!schemasize nrec 1 ndx 2 ncol 5 nseg 2 nssp 800 ntyp 3\n"
-                        "!!schema |reptree|report_code string l24|report_title string l204|reptree_filename string "
-                        "l60|reptree_type string l200|pos si|*reptk1 report_code|#reptk2 ^pos reptree_filename\n"
-                        "!!datasize " +
-                        std::to_string(kRecords) + "\n!!specline |report_code|report_title|reptree_filename|reptree_type\n";
+        std::string m =
+            "!!schemasize nrec 1 ndx 2 ncol 5 nseg 2 nssp 800 ntyp 3\n"
+            "!!schema |reptree|report_code string l24|report_title string l204|reptree_filename string "
+            "l60|reptree_type string l200|pos si|*reptk1 report_code|#reptk2 ^pos reptree_filename\n"
+            "!!datasize " +
+            std::to_string(kRecords) +
+            "\n!!specline |report_code|report_title|reptree_filename|reptree_type\n";
         char line[400];
         for (int t = 1; t <= kTop; ++t) {
-            std::snprintf(line, sizeof line, "!!dataline |%02d00000000|Heading %d of the maker's reports||\n", t, t);
+            std::snprintf(line, sizeof line, "!!dataline |%02d00000000|Heading %d of the maker's reports||\n",
+                          t, t);
             m += line;
             levels.push_back(0);
             for (int g = 1; g <= kGroups; ++g) {
@@ -94,9 +97,10 @@ struct fixture {
                 for (int r = 1; r <= kReports; ++r) {
                     // Some reports name a class, as the maker's master does.
                     const char* type = r == 1 && g == 1 ? (t % 2 ? "-tI" : "-tA") : "";
-                    std::snprintf(line, sizeof line,
-                                  "!!dataline |%02d%02d%02d0000|Report %d.%d.%d: figures of the year|rep_%d_%d_%d|%s\n",
-                                  t, g, r, t, g, r, t, g, r, type);
+                    std::snprintf(
+                        line, sizeof line,
+                        "!!dataline |%02d%02d%02d0000|Report %d.%d.%d: figures of the year|rep_%d_%d_%d|%s\n",
+                        t, g, r, t, g, r, t, g, r, type);
                     m += line;
                     levels.push_back(2);
                 }
@@ -120,8 +124,8 @@ struct fixture {
         for (int rc = mreptree.first(ix.ndx()); rc == 0; rc = mreptree.next(ix.ndx()), ++n) {
             const int level = levels[static_cast<std::size_t>(n)];
             const int image = *ix.text(cfile) ? 0 : cqvdlg::kheading;
-            HTREEITEM item = plain.InsertItem(ix.text(ctitle), image, image, level ? latest[level - 1] : TVI_ROOT,
-                                              TVI_LAST);
+            HTREEITEM item = plain.InsertItem(ix.text(ctitle), image, image,
+                                              level ? latest[level - 1] : TVI_ROOT, TVI_LAST);
             plain.SetItemData(item, static_cast<DWORD_PTR>(n));
             latest[level] = item;
         }
@@ -147,8 +151,7 @@ void sametrees(ctreectrl& a, CTreeCtrl& b) {
             y = c;
         } else {
             HTREEITEM s = nullptr;
-            for (HTREEITEM u = y; u && !(s = b.GetNextSiblingItem(u)); u = b.GetParentItem(u)) {
-            }
+            for (HTREEITEM u = y; u && !(s = b.GetNextSiblingItem(u)); u = b.GetParentItem(u)) {}
             y = s;
         }
         ++n;
@@ -162,8 +165,7 @@ void BM_fillreporttree(benchmark::State& state) {
     if (cqvdlg::classcount(1) == 0 || cqvdlg::classcount(2) == 0) mxbench::fail("no classes");
     int direct = 0;
     mxbench::interleave(
-        state, [&] { f.dlg.fillreporttree(); }, [&] { direct = f.direct(); },
-        {.after = [&] {
+        state, [&] { f.dlg.fillreporttree(); }, [&] { direct = f.direct(); }, {.after = [&] {
             if (direct != kRecords) mxbench::fail("direct %d", direct);
             sametrees(f.dlg.tree, f.plain);
             f.dlg.tree.DeleteAllItems();
@@ -179,9 +181,11 @@ std::vector<std::string> entitytexts() {
     std::vector<std::string> v;
     char text[200];
     for (int i = 0; i < kEntities; ++i) {
-        if (i % 50 == 7) std::snprintf(text, sizeof text, "1|Steel Group %d|S%04d", i, i);
-        else std::snprintf(text, sizeof text, "0|ACME %s INDUSTRIES NO %d LTD.|%d", i % 3 ? "STEEL" : "TEXTILE", i,
-                           100000 + 7 * i);
+        if (i % 50 == 7)
+            std::snprintf(text, sizeof text, "1|Steel Group %d|S%04d", i, i);
+        else
+            std::snprintf(text, sizeof text, "0|ACME %s INDUSTRIES NO %d LTD.|%d",
+                          i % 3 ? "STEEL" : "TEXTILE", i, 100000 + 7 * i);
         v.emplace_back(text);
     }
     return v;
@@ -212,8 +216,10 @@ void BM_addentityrows(benchmark::State& state) {
         for (int side = 0; side < 2; ++side) {
             const bool mine = (side == 0) == ours_first;
             int added = 0;
-            const double s = mxbench::seconds(
-                [&] { added = add(mine ? "select{0} visible{0} checkunique{1}" : "select{0} visible{0} checkunique{0}"); });
+            const double s = mxbench::seconds([&] {
+                added =
+                    add(mine ? "select{0} visible{0} checkunique{1}" : "select{0} visible{0} checkunique{0}");
+            });
             (mine ? t.ours : t.base) += s;
             if (added != kEntities) mxbench::fail("%d added", added);
             if (mine) {
@@ -226,7 +232,8 @@ void BM_addentityrows(benchmark::State& state) {
             f.dlg.entities.DeleteAllItems();
             AfxPumpPendingMessages();
         }
-        if (ours != theirs || ours.size() != static_cast<std::size_t>(kEntities)) mxbench::fail("the lists differ");
+        if (ours != theirs || ours.size() != static_cast<std::size_t>(kEntities))
+            mxbench::fail("the lists differ");
         ours_first = !ours_first;
     }
     state.counters["ratio"] = t.ratio();

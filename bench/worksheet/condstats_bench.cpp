@@ -125,7 +125,8 @@ mxbench::pairline skewbench(bool& ok) {
         best_ours = std::min(best_ours, t.ours);
         best_base = std::min(best_base, t.base);
         if (ours_n != kValues || std::fabs(ours_skew - base_skew) > 1e-9) {
-            std::fprintf(stderr, "skewness %zu values %.12g, the vector's %.12g\n", ours_n, ours_skew, base_skew);
+            std::fprintf(stderr, "skewness %zu values %.12g, the vector's %.12g\n", ours_n, ours_skew,
+                         base_skew);
             ok = false;
         }
     }

@@ -48,9 +48,12 @@ constexpr char kName[] = "WSBENCH1";
 // every fifth column, a quoted text with a blank, as reports write them.
 std::string cellvalue(int r, int c) {
     char buf[48];
-    if (c % 5 == 4) std::snprintf(buf, sizeof buf, "\"Item %d\"", r * kCols + c);
-    else if (c % 2 == 0) std::snprintf(buf, sizeof buf, "%d.%02d", r * 37 + c, (r + c) % 100);
-    else std::snprintf(buf, sizeof buf, "Code%06d", r * kCols + c);
+    if (c % 5 == 4)
+        std::snprintf(buf, sizeof buf, "\"Item %d\"", r * kCols + c);
+    else if (c % 2 == 0)
+        std::snprintf(buf, sizeof buf, "%d.%02d", r * 37 + c, (r + c) % 100);
+    else
+        std::snprintf(buf, sizeof buf, "Code%06d", r * kCols + c);
     return buf;
 }
 
@@ -102,12 +105,14 @@ struct fixture {
         // The path as loadsheet builds it (with a backslash, which the file
         // layer takes as a separator); the file is written at the same place.
         const std::string file = dir.path((std::string(kName) + ".rcod").c_str());
-        if (!mxbench::writefile(file, text.data(), text.size())) mxbench::fail("cannot write %s", file.c_str());
+        if (!mxbench::writefile(file, text.data(), text.size()))
+            mxbench::fail("cannot write %s", file.c_str());
         app.settingsloaded = 1;
         app.deletetemplates();
         app.maketemplates();
         frame = new cmainfrm;
-        if (!frame->LoadFrame(IDR_MAINFRM, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) mxbench::fail("no main frame");
+        if (!frame->LoadFrame(IDR_MAINFRM, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
+            mxbench::fail("no main frame");
         app.m_pMainWnd = frame;
         frame->ShowWindow(SW_SHOW);
         CRect c, w;
@@ -148,7 +153,8 @@ struct fixture {
         cvu::cudlr list(cvu::kworksheetlist);
         const std::intptr_t newest = list.down(cvu::cudlr::end);
         auto* g = list.isvalid(newest) ? dynamic_cast<casgrid*>(cvu::tocv(newest)) : nullptr;
-        if (!g || g->GetRowCount() != 100 || g->GetValueRowCol(2, 1) != "") mxbench::fail("no new empty sheet");
+        if (!g || g->GetRowCount() != 100 || g->GetValueRowCol(2, 1) != "")
+            mxbench::fail("no new empty sheet");
         AfxPumpPendingMessages();
         return g;
     }
@@ -163,12 +169,14 @@ void same(casgrid& a, casgrid& b) {
     for (ROWCOL r = 1; r <= rows; ++r)
         for (ROWCOL c = 1; c <= cols; ++c) {
             const CString x = a.GetValueRowCol(r, c), y = b.GetValueRowCol(r, c);
-            if (x != y) mxbench::fail("cell %u,%u: \"%s\" against \"%s\"", r, c, x.GetString(), y.GetString());
+            if (x != y)
+                mxbench::fail("cell %u,%u: \"%s\" against \"%s\"", r, c, x.GetString(), y.GetString());
         }
     std::string want = cellvalue(kRows - 1, kCols - 1);
     if (want.front() == '"') want = want.substr(1, want.size() - 2);
     const CString last = a.GetValueRowCol(kRows + kHomeRow - 1, kCols);
-    if (want != last.GetString()) mxbench::fail("last cell \"%s\", want \"%s\"", last.GetString(), want.c_str());
+    if (want != last.GetString())
+        mxbench::fail("last cell \"%s\", want \"%s\"", last.GetString(), want.c_str());
 }
 
 void BM_LoadRcodAgainstExec(benchmark::State& state) {

@@ -43,33 +43,120 @@ using readfn = int (*)(void* context, ccg* cg);
 // Token codes.
 enum : int {
     T_SEMI = 258,
-    T_KEY_IF, T_KEY_WHILE, T_KEY_DO, T_KEY_REPEAT, T_KEY_LOOP, T_KEY_UNTIL, T_KEY_FOR,
-    T_KEY_FORLOOP, T_KEY_SWITCH, T_KEY_THEN, T_KEY_ELSE, T_KEY_ELSEIF, T_KEY_CASE,
+    T_KEY_IF,
+    T_KEY_WHILE,
+    T_KEY_DO,
+    T_KEY_REPEAT,
+    T_KEY_LOOP,
+    T_KEY_UNTIL,
+    T_KEY_FOR,
+    T_KEY_FORLOOP,
+    T_KEY_SWITCH,
+    T_KEY_THEN,
+    T_KEY_ELSE,
+    T_KEY_ELSEIF,
+    T_KEY_CASE,
     T_KEY_DEFAULT,
     T_BOP_COMMA = 273,
-    T_BOP_ASGN, T_BOP_AADD, T_BOP_ASUB, T_BOP_AMUL, T_BOP_ADIV, T_BOP_AMOD, T_BOP_APGE,
-    T_BOP_APCE, T_BOP_AAND, T_BOP_AIOR, T_BOP_AXOR, T_BOP_ASHL, T_BOP_ASHR, T_BOP_APWR,
-    T_QOP_QMARK = 288, T_TOP_QMARK, T_QOP_COLON, T_TOP_COLON,
-    T_BOP_COE = 292, T_BOP_CAT, T_BOP_XOR, T_BOP_IOR, T_BOP_AND, T_TOP_DOTDOT,
-    T_BOP_SHL = 298, T_BOP_SHR, T_BOP_CMP,
-    T_BOP_CLT = 301, T_BOP_CLE, T_BOP_CEQ, T_BOP_CGE, T_BOP_CGT, T_BOP_CNE,
-    T_BOP_ADD = 307, T_BOP_SUB, T_BOP_MUL, T_BOP_DIV, T_BOP_MOD, T_BOP_PGE, T_BOP_PCE, T_BOP_PWR,
-    T_UOP_INC = 315, T_UOP_DEC, T_UOP, T_UOP_YES, T_UOP_NOT, T_UOP_INV, T_UOP_PARJ,
-    T_KONST = 322, T_NMC,
-    T_KONST_NA = 324, T_KONST_NU, T_KONST_ER, T_KONST_SN, T_KONST_SR, T_KONST_PD, T_KONST_PC,
-    T_KONST_DA, T_KONST_ST, T_KONST_MB, T_KONST_NN,
-    T_OP_ROUND = 335, T_CL_ROUND, T_OP_ARRAY, T_CL_ARRAY, T_OP_CURLY, T_CL_CURLY,
+    T_BOP_ASGN,
+    T_BOP_AADD,
+    T_BOP_ASUB,
+    T_BOP_AMUL,
+    T_BOP_ADIV,
+    T_BOP_AMOD,
+    T_BOP_APGE,
+    T_BOP_APCE,
+    T_BOP_AAND,
+    T_BOP_AIOR,
+    T_BOP_AXOR,
+    T_BOP_ASHL,
+    T_BOP_ASHR,
+    T_BOP_APWR,
+    T_QOP_QMARK = 288,
+    T_TOP_QMARK,
+    T_QOP_COLON,
+    T_TOP_COLON,
+    T_BOP_COE = 292,
+    T_BOP_CAT,
+    T_BOP_XOR,
+    T_BOP_IOR,
+    T_BOP_AND,
+    T_TOP_DOTDOT,
+    T_BOP_SHL = 298,
+    T_BOP_SHR,
+    T_BOP_CMP,
+    T_BOP_CLT = 301,
+    T_BOP_CLE,
+    T_BOP_CEQ,
+    T_BOP_CGE,
+    T_BOP_CGT,
+    T_BOP_CNE,
+    T_BOP_ADD = 307,
+    T_BOP_SUB,
+    T_BOP_MUL,
+    T_BOP_DIV,
+    T_BOP_MOD,
+    T_BOP_PGE,
+    T_BOP_PCE,
+    T_BOP_PWR,
+    T_UOP_INC = 315,
+    T_UOP_DEC,
+    T_UOP,
+    T_UOP_YES,
+    T_UOP_NOT,
+    T_UOP_INV,
+    T_UOP_PARJ,
+    T_KONST = 322,
+    T_NMC,
+    T_KONST_NA = 324,
+    T_KONST_NU,
+    T_KONST_ER,
+    T_KONST_SN,
+    T_KONST_SR,
+    T_KONST_PD,
+    T_KONST_PC,
+    T_KONST_DA,
+    T_KONST_ST,
+    T_KONST_MB,
+    T_KONST_NN,
+    T_OP_ROUND = 335,
+    T_CL_ROUND,
+    T_OP_ARRAY,
+    T_CL_ARRAY,
+    T_OP_CURLY,
+    T_CL_CURLY,
     T_PARC = 341,
-    T_IDENT = 342, T_DBICOLNO, T_VRF, T_LXPR,
-    T_KEY_SUB = 346, T_KEY_GVAR, T_KEY_PARAM, T_KEY_VAR,
+    T_IDENT = 342,
+    T_DBICOLNO,
+    T_VRF,
+    T_LXPR,
+    T_KEY_SUB = 346,
+    T_KEY_GVAR,
+    T_KEY_PARAM,
+    T_KEY_VAR,
     // A character that starts no token; the parser refuses it.
     T_STRAY = 350,
 };
 
 // Kinds of a token value.
 enum : int {
-    TK_NONE = 0, TK_NA, TK_NU, TK_ER, TK_SN, TK_SR, TK_PD, TK_PC, TK_DA, TK_ST, TK_MB, TK_NN,
-    TK_ID = 12, TK_OP = 13, TK_KW = 14, TK_REF = 15, TK_LAST = 16,
+    TK_NONE = 0,
+    TK_NA,
+    TK_NU,
+    TK_ER,
+    TK_SN,
+    TK_SR,
+    TK_PD,
+    TK_PC,
+    TK_DA,
+    TK_ST,
+    TK_MB,
+    TK_NN,
+    TK_ID = 12,
+    TK_OP = 13,
+    TK_KW = 14,
+    TK_REF = 15,
+    TK_LAST = 16,
 };
 
 // Bytes of a string value, terminating zero character included.
@@ -81,18 +168,18 @@ inline constexpr int kTokText = 119;
 struct tok_t {
     int token = 0;
     int kind = TK_NONE;
-    std::int32_t sn = 0;        // SN, DA
-    double sr = 0;              // SR
-    void* pd = nullptr;         // PD
-    ckv::vpc_t pc = nullptr;    // PC
-    std::int64_t nn1 = 0;       // NN
+    std::int32_t sn = 0;      // SN, DA
+    double sr = 0;            // SR
+    void* pd = nullptr;       // PD
+    ckv::vpc_t pc = nullptr;  // PC
+    std::int64_t nn1 = 0;     // NN
     std::int32_t nn2 = 0;
-    std::int32_t stcount = 0;   // ST, MB: characters and their width
+    std::int32_t stcount = 0;  // ST, MB: characters and their width
     std::int32_t stwidth = 1;
     unsigned char st[kTokSt] = {};
-    char text[kTokText + 1] = {};   // identifier, operator, keyword
-    std::int32_t col = -1;          // host column
-    const cbr* node = nullptr;      // name-tree node (constant or function)
+    char text[kTokText + 1] = {};  // identifier, operator, keyword
+    std::int32_t col = -1;         // host column
+    const cbr* node = nullptr;     // name-tree node (constant or function)
     // A variable: reference and value lines (each ending with a newline),
     // scope letter and index.
     char ref[420] = {};
@@ -104,8 +191,8 @@ struct tok_t {
 class ccg {
 public:
     // ---- fields ----------------------------------------------------------------
-    int line = 0;       // newlines read in this compile
-    int column = 0;     // characters since the last newline or return
+    int line = 0;    // newlines read in this compile
+    int column = 0;  // characters since the last newline or return
     int maxlabel = 0;
     int slevel = 0;
     clxl::cbase* sink = nullptr;  // message sink; null: standard output
@@ -114,7 +201,7 @@ public:
     scopes_t* scopes;
     cdbi* dbi;
     vocabcheckfn check;
-    int listing = 0;    // 0x1 code listing, 0x2/0x4 assembler pass tables
+    int listing = 0;  // 0x1 code listing, 0x2/0x4 assembler pass tables
 
     ccg(cprog* prog, scopes_t* scopes, cdbi* dbi, vocabcheckfn check) noexcept;
     ccg(const ccg&) = delete;

@@ -58,17 +58,17 @@ public:
     ckv::cv_t* data;
     ckv::cv_t* xval;
     cdbi* dbi;
-    unit_t* pc = nullptr;          // next unit to fetch
-    ckv::kv_t* sp = nullptr;       // top of the stack
-    ckv::kv_t* fp = nullptr;       // first local of the innermost frame
-    ckv::kv_t* args = nullptr;     // count value followed by the arguments, or none
+    unit_t* pc = nullptr;       // next unit to fetch
+    ckv::kv_t* sp = nullptr;    // top of the stack
+    ckv::kv_t* fp = nullptr;    // first local of the innermost frame
+    ckv::kv_t* args = nullptr;  // count value followed by the arguments, or none
     int stop = 1;
     int trace = 0;
     ckv::kv_t result;
     int op = 0;
     const opent_t* opent = nullptr;
     ophandler handler = nullptr;
-    unit_t* operand = nullptr;     // first operand unit (after the count of a counted one)
+    unit_t* operand = nullptr;  // first operand unit (after the count of a counted one)
     int watching = 0;
     const void* watchaddr = nullptr;
     int watchlen = 0;

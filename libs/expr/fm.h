@@ -91,9 +91,9 @@ struct group_t {
     int slots;
 };
 
-inline constexpr int kTextMax = 195;     // directive text up to the conversion
-inline constexpr int kBracketMax = 1999; // bracket text
-inline constexpr int kPool = 200;        // pooled texts of one directive
+inline constexpr int kTextMax = 195;      // directive text up to the conversion
+inline constexpr int kBracketMax = 1999;  // bracket text
+inline constexpr int kPool = 200;         // pooled texts of one directive
 inline constexpr int kMaxArgs = 32;
 
 // One directive.
@@ -122,9 +122,9 @@ struct spec_t {
     int prefixlen;
     // bracket form
     int open, close, sep;
-    int argc;                 // parts, the name counted
+    int argc;                    // parts, the name counted
     const char* argv[kMaxArgs];  // argv[0] the handler's name
-    char text[kTextMax + 1];  // the directive's text from "%" up to the conversion
+    char text[kTextMax + 1];     // the directive's text from "%" up to the conversion
     int textlen;
     char pool[kPool];
     int poolused;
@@ -137,7 +137,7 @@ struct ctx_t {
     const unsigned char* cursor;  // next unit (default reader)
     void* srchandle;
     int srcwidth;
-    void* args;       // argument source
+    void* args;  // argument source
     void* sink;
     int sinkwidth;
     unsigned char* buf;
@@ -155,12 +155,12 @@ struct ctx_t {
 // an 8192-byte buffer). Widths other than 1, 2, 4 count as 1 (source) or as
 // the source width (sink). Without a context: the units the sink accepted;
 // with one: 0 (the caller reads ctx->total).
-std::int64_t run(ctx_t* ctx, const ops_t* ops, spec_t* spec, const void* source, int srcwidth,
-                 void* args, void* sink, int sinkwidth, void* buf, int bufsize, int newline) noexcept;
+std::int64_t run(ctx_t* ctx, const ops_t* ops, spec_t* spec, const void* source, int srcwidth, void* args,
+                 void* sink, int sinkwidth, void* buf, int bufsize, int newline) noexcept;
 
 // ---- the pieces of a run --------------------------------------------------------
-int init(ctx_t* c, const ops_t* ops, spec_t* spec, const void* source, int srcwidth, void* args,
-         void* sink, int sinkwidth, void* buf, int bufsize, int newline) noexcept;
+int init(ctx_t* c, const ops_t* ops, spec_t* spec, const void* source, int srcwidth, void* args, void* sink,
+         int sinkwidth, void* buf, int bufsize, int newline) noexcept;
 int loop(ctx_t* c) noexcept;
 int finish(ctx_t* c) noexcept;
 int readunit(void* cursor, int width) noexcept;

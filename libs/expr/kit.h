@@ -125,8 +125,7 @@ inline constexpr int CBR_VISIT = 0;
 inline constexpr int CBR_AFTER = 2;
 inline constexpr int CBR_END = 12;
 // (handler, start node, node, depth, sequence, event, accumulator) -> accumulator.
-using cbrwalkfn = int (*)(void* handler, cbr* start, cbr* node, int depth, int seq, int event,
-                          int acc);
+using cbrwalkfn = int (*)(void* handler, cbr* start, cbr* node, int depth, int seq, int event, int acc);
 // Pre-order walk: event 10 for the start, then per node event 0; while the
 // accumulator is 0 a directory's children (mode 2: last to first, sequence
 // 1, 2, ...; else first to last from 0); event 2 after them; event 12 at

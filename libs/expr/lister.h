@@ -38,13 +38,11 @@ char* unitshex(char* buf, int size, const unit_t* units, int n, int form, int lo
 char* opertext(char* buf, int size, const unit_t* code, int pos, int end) noexcept;
 // The instruction at pos by the template; the next position through next
 // (end when the instruction does not fit). Returns buf.
-char* oplist(char* buf, int size, const unit_t* code, int pos, int end, int* next,
-             const char* tmpl) noexcept;
+char* oplist(char* buf, int size, const unit_t* code, int pos, int end, int* next, const char* tmpl) noexcept;
 // One line per instruction from first up to end through the sink (null: the
 // listing sink); the position reached through next. 0, or -1 when an
 // instruction ran past the end.
-int codelist(clxl::cbase* sink, const unit_t* code, int first, int end, int* next,
-             const char* tmpl) noexcept;
+int codelist(clxl::cbase* sink, const unit_t* code, int first, int end, int* next, const char* tmpl) noexcept;
 // The opcode table as a box table through the sink; 0.
 int optablist(clxl::cbase* sink) noexcept;
 

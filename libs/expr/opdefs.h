@@ -16,6 +16,7 @@
 
 // MX_EV_OPS: X(number, mnemonic, varlen, units, nfromop, nin, nout, operand
 // kinds...); address operands take 4 units.
+// clang-format off
 #define MX_EV_OPS(X)                                                             \
     /* ( -- ) does nothing */                                                    \
     X(0, op0, 0, 0, 0, 0, 0)                                                     \
@@ -245,6 +246,7 @@
     X(112, scol, 0, 2, 0, 1, 1, ML_si)                                           \
     /* ( -- ) does nothing */                                                    \
     X(113, op2, 0, 0, 0, 0, 0)
+// clang-format on
 
 // MX_EV_BINOPS: the two-operand value opcodes, ( S T -- S op T ), one entry
 // each: X(mnemonic, compiler token, value operation, fast path). The value
@@ -257,6 +259,7 @@
 //   x_xor x_ior x_and x_shl x_shr x_cmp x_clt x_cle x_ceq x_cge x_cgt x_cne x_add x_sub x_mul
 //   x_div x_mod x_pge x_pce x_pow
 // and the threaded loop's labels l_xor ... l_pow.
+// clang-format off
 #define MX_EV_BINOPS(X)                                                          \
     X(xor, T_BOP_XOR, ckv::bxor, fast::none)                /* S ^ T */          \
     X(ior, T_BOP_IOR, ckv::bor, fast::none)                 /* S | T */          \
@@ -278,6 +281,7 @@
     X(pge, T_BOP_PGE, ckv::div100, fast::quot<100>)         /* S * 100 / T */    \
     X(pce, T_BOP_PCE, ckv::div10000, fast::quot<10000>)     /* S * 10000 / T */  \
     X(pow, T_BOP_PWR, ckv::pow, fast::none)                 /* S ** T */
+// clang-format on
 
 // MX_EV_ASGNOPS: the compound assignments, ( R T -- V ): V = *R op T is
 // stored where the PD R refers and left; an R that is no PD to a
@@ -286,6 +290,7 @@
 // (machine/cex_vars.cpp)
 //   x_aadd x_asub x_amul x_adiv x_amod x_apge x_apce x_apwr x_aand x_aior x_axor x_ashl x_ashr
 // and the threaded loop's labels l_aadd ... l_ashr.
+// clang-format off
 #define MX_EV_ASGNOPS(X)                                                            \
     X(aadd, T_BOP_AADD, ckv::add, fast::compound<fast::kAdd>)  /* *R + T */         \
     X(asub, T_BOP_ASUB, ckv::sub, fast::compound<fast::kSub>)  /* *R - T */         \
@@ -300,3 +305,4 @@
     X(axor, T_BOP_AXOR, ckv::bxor, fast::none)                 /* *R ^ T */         \
     X(ashl, T_BOP_ASHL, ckv::shl, fast::none)                  /* *R << T */        \
     X(ashr, T_BOP_ASHR, ckv::shr, fast::none)                  /* *R >> T */
+// clang-format on

@@ -20,25 +20,25 @@ class cex;
 // Operand kinds.
 enum mlkind : std::int32_t {
     ML_nil = 0,
-    ML_mop = 1,   // the opcode unit
-    ML_sc = 2,    // signed byte in the low byte of one unit
-    ML_ss = 3,    // 16-bit integer
-    ML_si = 4,    // int32
-    ML_sl = 5,    // int32 ("long")
-    ML_sL = 6,    // 64-bit integer
-    ML_sf = 7,    // float
-    ML_sd = 8,    // double
-    ML_sq = 9,    // long double held as double
-    ML_pd = 10,   // data address (4 units)
-    ML_pc = 11,   // code address (4 units)
-    ML_da = 12,   // date number
-    ML_st = 13,   // counted text, 1-byte characters
-    ML_su = 14,   // counted text, 2-byte characters
-    ML_sw = 15,   // counted text, 4-byte characters
-    ML_mb = 16,   // counted memory block
-    ML_nn = 17,   // 64-bit number (low word first) and int32
-    ML_j0 = 18,   // int32 jump offset, last operand
-    ML_j1 = 19,   // jump offset followed by 1 more int32
+    ML_mop = 1,  // the opcode unit
+    ML_sc = 2,   // signed byte in the low byte of one unit
+    ML_ss = 3,   // 16-bit integer
+    ML_si = 4,   // int32
+    ML_sl = 5,   // int32 ("long")
+    ML_sL = 6,   // 64-bit integer
+    ML_sf = 7,   // float
+    ML_sd = 8,   // double
+    ML_sq = 9,   // long double held as double
+    ML_pd = 10,  // data address (4 units)
+    ML_pc = 11,  // code address (4 units)
+    ML_da = 12,  // date number
+    ML_st = 13,  // counted text, 1-byte characters
+    ML_su = 14,  // counted text, 2-byte characters
+    ML_sw = 15,  // counted text, 4-byte characters
+    ML_mb = 16,  // counted memory block
+    ML_nn = 17,  // 64-bit number (low word first) and int32
+    ML_j0 = 18,  // int32 jump offset, last operand
+    ML_j1 = 19,  // jump offset followed by 1 more int32
     ML_j2 = 20,
     ML_j3 = 21,
     ML_j4 = 22,
@@ -53,18 +53,18 @@ enum mlkind : std::int32_t {
 using ophandler = void (cex::*)() noexcept;
 
 struct opent_t {
-    std::int32_t opnum;        // the opcode (= index); -1 in the terminator
-    ophandler handler;         // null in the terminator, never called
-    std::int32_t opnamelen;    // -1 in the terminator
-    const char* opname;        // null in the terminator
-    std::int16_t varlen;       // counted operand
-    std::int16_t units;        // fixed operand units
-    std::int16_t nfromop;      // trace adds the first int32 operand to nin (vrf)
-    std::int16_t nin;          // values the trace shows as inputs
-    std::int32_t nout;         // values the trace shows as results
-    const std::int32_t* kinds; // ML_mop, the operand kinds, ML_end
-    std::int16_t nkinds;       // kinds before ML_end, the opcode unit included
-    std::int16_t order;        // mnemonic search order (a permutation of 0-113)
+    std::int32_t opnum;         // the opcode (= index); -1 in the terminator
+    ophandler handler;          // null in the terminator, never called
+    std::int32_t opnamelen;     // -1 in the terminator
+    const char* opname;         // null in the terminator
+    std::int16_t varlen;        // counted operand
+    std::int16_t units;         // fixed operand units
+    std::int16_t nfromop;       // trace adds the first int32 operand to nin (vrf)
+    std::int16_t nin;           // values the trace shows as inputs
+    std::int32_t nout;          // values the trace shows as results
+    const std::int32_t* kinds;  // ML_mop, the operand kinds, ML_end
+    std::int16_t nkinds;        // kinds before ML_end, the opcode unit included
+    std::int16_t order;         // mnemonic search order (a permutation of 0-113)
 };
 
 inline constexpr int kOpCount = 114;

@@ -10,7 +10,8 @@ using pathguardfn = int (*)(void* context, const char* path, int write);
 
 // Installs fn with its context (null fn: no guard); the previous guard
 // through old / oldcontext when given.
-void setpathguard(pathguardfn fn, void* context, pathguardfn* old = nullptr, void** oldcontext = nullptr) noexcept;
+void setpathguard(pathguardfn fn, void* context, pathguardfn* old = nullptr,
+                  void** oldcontext = nullptr) noexcept;
 // 1 when the path may be touched: no guard, or the guard allows it. A null
 // path is refused while a guard is installed.
 int pathallowed(const char* path, int write) noexcept;

@@ -9,9 +9,9 @@ namespace cev {
 
 class cprog {
 public:
-    unit_t* code = nullptr;    // first unit (not owned)
-    std::int32_t size = 0;     // units in the buffer
-    std::int32_t count = 0;    // units in use; the assembler appends here
+    unit_t* code = nullptr;  // first unit (not owned)
+    std::int32_t size = 0;   // units in the buffer
+    std::int32_t count = 0;  // units in use; the assembler appends here
 
     cprog() noexcept = default;
     cprog(unit_t* c, std::int32_t sz, std::int32_t n) noexcept : code(c), size(sz), count(n) {}

@@ -71,16 +71,16 @@ int argipfx(const char* text, const char* pfx, const char** rest) noexcept {
 }
 
 // Define the argeq and argieq overloads declared by MX_ARG_DECL1 and MX_ARG_DECL2 in argmatch.h.
-#define MX_ARG_DEF1(T)                                                                 \
-    int argeq(const char* word, const char* keyword, T* a, va_list* ap) noexcept {     \
-        if (!streq(word, keyword)) return 0;                                           \
-        *a = take<T>(ap);                                                              \
-        return 1;                                                                      \
-    }                                                                                  \
-    int argieq(const char* word, const char* keyword, T* a, va_list* ap) noexcept {    \
-        if (!strieq(word, keyword)) return 0;                                          \
-        *a = take<T>(ap);                                                              \
-        return 1;                                                                      \
+#define MX_ARG_DEF1(T)                                                              \
+    int argeq(const char* word, const char* keyword, T* a, va_list* ap) noexcept {  \
+        if (!streq(word, keyword)) return 0;                                        \
+        *a = take<T>(ap);                                                           \
+        return 1;                                                                   \
+    }                                                                               \
+    int argieq(const char* word, const char* keyword, T* a, va_list* ap) noexcept { \
+        if (!strieq(word, keyword)) return 0;                                       \
+        *a = take<T>(ap);                                                           \
+        return 1;                                                                   \
     }
 #define MX_ARG_DEF2(T1, T2)                                                                 \
     int argeq(const char* word, const char* keyword, T1* a, T2* b, va_list* ap) noexcept {  \

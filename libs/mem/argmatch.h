@@ -22,21 +22,25 @@ int argpfx(const char* text, const char* prefix, const char** rest) noexcept;
 int argipfx(const char* text, const char* prefix, const char** rest) noexcept;
 
 // The thirteen value types, in order.
+// clang-format off
 #define MX_ARG_TYPES(X)                                                                  \
     X(char) X(short) X(int) X(long) X(unsigned char) X(unsigned short) X(unsigned int) \
     X(unsigned long) X(float) X(double) X(long double) X(void*) X(argfn_t)
+// clang-format on
+// clang-format off
 #define MX_ARG_TYPES2(X, T1)                                                               \
     X(T1, char) X(T1, short) X(T1, int) X(T1, long) X(T1, unsigned char)                   \
     X(T1, unsigned short) X(T1, unsigned int) X(T1, unsigned long) X(T1, float)            \
     X(T1, double) X(T1, long double) X(T1, void*) X(T1, argfn_t)
+// clang-format on
 
 // MX_ARG_DECL1 and MX_ARG_DECL2 make the overloads of argeq and argieq for each type of
 // MX_ARG_TYPES and each pair of them (defined in argmatch.cpp).
-#define MX_ARG_DECL1(T)                                                       \
+#define MX_ARG_DECL1(T)                                                           \
     int argeq(const char* word, const char* keyword, T* a, va_list* ap) noexcept; \
     int argieq(const char* word, const char* keyword, T* a, va_list* ap) noexcept;
-#define MX_ARG_DECL2(T1, T2)                                                                 \
-    int argeq(const char* word, const char* keyword, T1* a, T2* b, va_list* ap) noexcept;  \
+#define MX_ARG_DECL2(T1, T2)                                                              \
+    int argeq(const char* word, const char* keyword, T1* a, T2* b, va_list* ap) noexcept; \
     int argieq(const char* word, const char* keyword, T1* a, T2* b, va_list* ap) noexcept;
 #define MX_ARG_DECL2ROW(T1) MX_ARG_TYPES2(MX_ARG_DECL2, T1)
 MX_ARG_TYPES(MX_ARG_DECL1)

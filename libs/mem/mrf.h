@@ -199,8 +199,7 @@ protected:
         std::int32_t count;
     };
     static header* head(const void* block) noexcept {
-        return reinterpret_cast<header*>(const_cast<char*>(static_cast<const char*>(block)) -
-                                         sizeof(header));
+        return reinterpret_cast<header*>(const_cast<char*>(static_cast<const char*>(block)) - sizeof(header));
     }
     // Allocates and fills the header; null when refused.
     void* make(int nel, int elsize, std::int32_t serial) noexcept;

@@ -120,9 +120,7 @@ int cbase::share(void** dst, void** src, int rel) noexcept {
     return doshare(dst, src, rel);
 }
 
-int shareother(cbase* a, void** dst, void* src) noexcept {
-    return a ? a->share(dst, &src, 0) : -1;
-}
+int shareother(cbase* a, void** dst, void* src) noexcept { return a ? a->share(dst, &src, 0) : -1; }
 
 int cbase::release(void** p) noexcept {
     if (!p || !*p) return -1;

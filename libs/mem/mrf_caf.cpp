@@ -65,8 +65,7 @@ char* ccaf::tag(char* buf, const char*) const noexcept {
         char letter;
         const cstatrow* row;
     };
-    for (const item& it : {item{'c', &stat_->create}, item{'r', &stat_->resize},
-                           item{'a', &stat_->addref}}) {
+    for (const item& it : {item{'c', &stat_->create}, item{'r', &stat_->resize}, item{'a', &stat_->addref}}) {
         const auto hits = static_cast<std::int32_t>(it.row->hits);
         const auto size = static_cast<std::int32_t>(it.row->size);
         if (hits != 0 || size != 0) {

@@ -45,7 +45,8 @@ int cstat::dump(clxl::cbase* sink) const noexcept {
                      static_cast<long long>(r.aloc));
     };
     sink->printf("%s", kTop);
-    sink->printf("%s", "| member | hits         | nel          | elsize       | size         | aloc         |");
+    sink->printf("%s",
+                 "| member | hits         | nel          | elsize       | size         | aloc         |");
     sink->printf("%s", kMid);
     line("create", create);
     line("resize", resize);

@@ -66,25 +66,24 @@ char* list(char* out, int room, const E* items, int n, int max, const char* styl
 }  // namespace
 
 // Defines the vislist overloads declared by MX_VISLIST_DECLARE in visprint.h.
-#define MX_VISLIST_DEFINE(E)                                                                  \
-    char* vislist(char* out, int room, E const* items, int n, int max, const char* style)    \
-        noexcept {                                                                            \
-        return list<E>(out, room, items, n, max, style);                                      \
-    }                                                                                         \
-    char* vislist(char* out, int room, E const* items, int n, int max) noexcept {            \
-        return list<E>(out, room, items, n, max, nullptr);                                    \
-    }                                                                                         \
-    char* vislist(char* out, int room, E const* items, int n) noexcept {                     \
-        return list<E>(out, room, items, n, n, nullptr);                                      \
-    }                                                                                         \
-    char* vislist(char* out, E const* items, int n, int max, const char* style) noexcept {   \
-        return list<E>(out, -1, items, n, max, style);                                        \
-    }                                                                                         \
-    char* vislist(char* out, E const* items, int n, int max) noexcept {                      \
-        return list<E>(out, -1, items, n, max, nullptr);                                      \
-    }                                                                                         \
-    char* vislist(char* out, E const* items, int n) noexcept {                               \
-        return list<E>(out, -1, items, n, n, nullptr);                                        \
+#define MX_VISLIST_DEFINE(E)                                                                         \
+    char* vislist(char* out, int room, E const* items, int n, int max, const char* style) noexcept { \
+        return list<E>(out, room, items, n, max, style);                                             \
+    }                                                                                                \
+    char* vislist(char* out, int room, E const* items, int n, int max) noexcept {                    \
+        return list<E>(out, room, items, n, max, nullptr);                                           \
+    }                                                                                                \
+    char* vislist(char* out, int room, E const* items, int n) noexcept {                             \
+        return list<E>(out, room, items, n, n, nullptr);                                             \
+    }                                                                                                \
+    char* vislist(char* out, E const* items, int n, int max, const char* style) noexcept {           \
+        return list<E>(out, -1, items, n, max, style);                                               \
+    }                                                                                                \
+    char* vislist(char* out, E const* items, int n, int max) noexcept {                              \
+        return list<E>(out, -1, items, n, max, nullptr);                                             \
+    }                                                                                                \
+    char* vislist(char* out, E const* items, int n) noexcept {                                       \
+        return list<E>(out, -1, items, n, n, nullptr);                                               \
     }
 
 MX_VISLIST_DEFINE(signed char)

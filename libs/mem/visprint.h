@@ -14,8 +14,8 @@
 // Fills the five texts (each output may be null); they point into constant
 // texts or into work (200 bytes; an own style keeps at most 199 characters).
 // A null or empty style gives five empty texts. Returns 0.
-int parsestyle(const char** open, const char** sep, const char** more, const char** close,
-               const char** empty, char* work, const char* style) noexcept;
+int parsestyle(const char** open, const char** sep, const char** more, const char** close, const char** empty,
+               char* work, const char* style) noexcept;
 
 // A float (size 4) or double (size 8) at `value` as text; another size
 // gives "--". trim 0: "%.*lf" with the precision. trim set: the shortest
@@ -59,13 +59,12 @@ char* visval(char* out, void (*v)()) noexcept;           // pc: vispd
 // room-1 characters and terminated; room < 0 trusts the buffer.
 // MX_VISLIST_DECLARE makes the six overloads of vislist for each element type below (defined in
 // vislist.cpp).
-#define MX_VISLIST_DECLARE(E)                                                                \
-    char* vislist(char* out, int room, E const* items, int n, int max, const char* style)   \
-        noexcept;                                                                            \
-    char* vislist(char* out, int room, E const* items, int n, int max) noexcept;            \
-    char* vislist(char* out, int room, E const* items, int n) noexcept;                     \
-    char* vislist(char* out, E const* items, int n, int max, const char* style) noexcept;   \
-    char* vislist(char* out, E const* items, int n, int max) noexcept;                      \
+#define MX_VISLIST_DECLARE(E)                                                                       \
+    char* vislist(char* out, int room, E const* items, int n, int max, const char* style) noexcept; \
+    char* vislist(char* out, int room, E const* items, int n, int max) noexcept;                    \
+    char* vislist(char* out, int room, E const* items, int n) noexcept;                             \
+    char* vislist(char* out, E const* items, int n, int max, const char* style) noexcept;           \
+    char* vislist(char* out, E const* items, int n, int max) noexcept;                              \
     char* vislist(char* out, E const* items, int n) noexcept;
 
 MX_VISLIST_DECLARE(signed char)

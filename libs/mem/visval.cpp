@@ -52,9 +52,7 @@ char* visval(char* out, unsigned int v) noexcept {
     tu::snprintf_c(out, kRoom, "%X", v);
     return out;
 }
-char* visval(char* out, unsigned long v) noexcept {
-    return visval(out, static_cast<unsigned long long>(v));
-}
+char* visval(char* out, unsigned long v) noexcept { return visval(out, static_cast<unsigned long long>(v)); }
 char* visval(char* out, unsigned long long v) noexcept {
     tu::snprintf_c(out, kRoom, "%llX", v);
     return out;
@@ -63,10 +61,7 @@ char* visval(char* out, float v) noexcept { return realtext(out, &v, 4, 1, 0); }
 char* visval(char* out, double v) noexcept { return realtext(out, &v, 8, 1, 0); }
 char* visval(char* out, long double v) noexcept { return visval(out, static_cast<double>(v)); }
 char* visval(char* out, const void* v) noexcept {
-    tu::snprintf_c(out, kRoom, "%llX",
-                   static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(v)));
+    tu::snprintf_c(out, kRoom, "%llX", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(v)));
     return out;
 }
-char* visval(char* out, void (*v)()) noexcept {
-    return vispd(out, reinterpret_cast<const void*>(v));
-}
+char* visval(char* out, void (*v)()) noexcept { return vispd(out, reinterpret_cast<const void*>(v)); }

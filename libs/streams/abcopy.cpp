@@ -5,7 +5,7 @@ namespace {
 // Larger than the traditional 512 bytes: the total is the same, the copy
 // needs far fewer calls.
 constexpr int kPiece = 65536;
-}
+}  // namespace
 
 int abcopy(cab::cbase* dst, cab::cbase* src) noexcept {
     if (!dst || !src) return -1;

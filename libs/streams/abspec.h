@@ -16,14 +16,14 @@
 
 struct abspec {
     int unused = '-';
-    int sect = 0;          // 2 handle-style word, 3 stdio-style word
-    int aletter = '-';     // 'H', 'D' or 'S' when given
-    int oletter = 'f';     // 'f' stdio, 'h' handle, '-' standard, 'p' pipe
+    int sect = 0;       // 2 handle-style word, 3 stdio-style word
+    int aletter = '-';  // 'H', 'D' or 'S' when given
+    int oletter = 'f';  // 'f' stdio, 'h' handle, '-' standard, 'p' pipe
     int cletter = 'f';
-    int fh = -1;           // handle number of a standard stream
-    int flags1 = 0;        // open flags of the first attempt
-    int flags2 = 0;        // and of the second
-    int perm = 4096;       // none
+    int fh = -1;      // handle number of a standard stream
+    int flags1 = 0;   // open flags of the first attempt
+    int flags2 = 0;   // and of the second
+    int perm = 4096;  // none
     std::FILE* fp = nullptr;
     char mode1[10] = {};
     char mode2[10] = {};

@@ -12,24 +12,44 @@ namespace {
 
 bool wordchar(char c) noexcept { return tu::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-bool starts(const char* p, const char* pre) noexcept {
-    return std::strncmp(p, pre, std::strlen(pre)) == 0;
-}
+bool starts(const char* p, const char* pre) noexcept { return std::strncmp(p, pre, std::strlen(pre)) == 0; }
 
 // The open-flag names (without "O_"), searched from the last to the first.
 // ACCMODE is listed but never matched.
 constexpr aboflagname kNames[] = {
-    {"ACCMODE", 0},      {"APPEND", APPEND},       {"ASYNC", 0},
-    {"BINARY", BINARY},  {"CLOEXEC", 0},           {"CREAT", CREAT},
-    {"DIRECT", 0},       {"DIRECTORY", 0},         {"DSYNC", 0},
-    {"EXCL", EXCL},      {"FSYNC", 0},             {"LARGEFILE", 0},
-    {"NDELAY", 0},       {"NOATIME", 0},           {"NOCTTY", 0},
-    {"NOFOLLOW", 0},     {"NOINHERIT", NOINHERIT}, {"NONBLOCK", 0},
-    {"RANDOM", RANDOM},  {"RDONLY", RDONLY},       {"RDWR", RDWR},
-    {"RSYNC", 0},        {"SEQUENTIAL", SEQUENTIAL}, {"SHORT_LIVED", SHORT_LIVED},
-    {"SYNC", 0},         {"TEMPORARY", TEMPORARY}, {"TEXT", TEXT},
-    {"TRUNC", TRUNC},    {"U16TEXT", U16TEXT},     {"U8TEXT", U8TEXT},
-    {"UTF16", 0},        {"UTF8", 0},              {"WRONLY", WRONLY},
+    {"ACCMODE", 0},
+    {"APPEND", APPEND},
+    {"ASYNC", 0},
+    {"BINARY", BINARY},
+    {"CLOEXEC", 0},
+    {"CREAT", CREAT},
+    {"DIRECT", 0},
+    {"DIRECTORY", 0},
+    {"DSYNC", 0},
+    {"EXCL", EXCL},
+    {"FSYNC", 0},
+    {"LARGEFILE", 0},
+    {"NDELAY", 0},
+    {"NOATIME", 0},
+    {"NOCTTY", 0},
+    {"NOFOLLOW", 0},
+    {"NOINHERIT", NOINHERIT},
+    {"NONBLOCK", 0},
+    {"RANDOM", RANDOM},
+    {"RDONLY", RDONLY},
+    {"RDWR", RDWR},
+    {"RSYNC", 0},
+    {"SEQUENTIAL", SEQUENTIAL},
+    {"SHORT_LIVED", SHORT_LIVED},
+    {"SYNC", 0},
+    {"TEMPORARY", TEMPORARY},
+    {"TEXT", TEXT},
+    {"TRUNC", TRUNC},
+    {"U16TEXT", U16TEXT},
+    {"U8TEXT", U8TEXT},
+    {"UTF16", 0},
+    {"UTF8", 0},
+    {"WRONLY", WRONLY},
     {"WTEXT", WTEXT},
 };
 constexpr int kNameCount = static_cast<int>(sizeof kNames / sizeof kNames[0]);
@@ -38,8 +58,7 @@ constexpr int kNameCount = static_cast<int>(sizeof kNames / sizeof kNames[0]);
 const aboflagname* findname(const char* p) noexcept {
     for (int i = kNameCount - 1; i >= 1; --i) {  // entry 0 (ACCMODE) never matches
         std::size_t n = std::strlen(kNames[i].name);
-        if (std::strncmp(p, kNames[i].name, n) == 0 &&
-            !tu::isalnum(static_cast<unsigned char>(p[n])))
+        if (std::strncmp(p, kNames[i].name, n) == 0 && !tu::isalnum(static_cast<unsigned char>(p[n])))
             return &kNames[i];
     }
     return nullptr;
@@ -58,7 +77,7 @@ struct stdword {
     int sect;
 };
 constexpr stdword kStd[] = {
-    {"&h0", 0, 2}, {"&d0", 0, 3}, {"&0", 0, 2}, {"=in", 0, 2}, {"=stdin", 0, 3},
+    {"&h0", 0, 2}, {"&d0", 0, 3}, {"&0", 0, 2}, {"=in", 0, 2},  {"=stdin", 0, 3},
     {"&h1", 1, 2}, {"&d1", 1, 3}, {"&1", 1, 2}, {"=out", 1, 2}, {"=stdout", 1, 3},
     {"&h2", 2, 2}, {"&d2", 2, 3}, {"&2", 2, 2}, {"=err", 2, 2}, {"=stderr", 2, 3},
 };
@@ -66,10 +85,10 @@ constexpr stdword kStd[] = {
 // The stdio mode texts, tried in this order.
 struct modeword {
     const char* word;
-    int f1;        // ORed into F1
-    int f2extra;   // ORed into F2 with F1's value
-    int whence;    // start whence, or -1
-    int need;      // 0 nothing after, 1 not a word char (end ok), 2 not a word char nor the end
+    int f1;       // ORed into F1
+    int f2extra;  // ORed into F2 with F1's value
+    int whence;   // start whence, or -1
+    int need;     // 0 nothing after, 1 not a word char (end ok), 2 not a word char nor the end
 };
 constexpr modeword kModes[] = {
     {"rb", BINARY, 0, -1, 1},
@@ -90,10 +109,10 @@ constexpr modeword kModes[] = {
 // in this order: always binary.
 struct redirword {
     const char* word;
-    int f1;        // ORed into F1
-    int f2extra;   // ORed into F2 with F1's value
+    int f1;       // ORed into F1
+    int f2extra;  // ORed into F2 with F1's value
     const char* mode;
-    int whence;    // start whence, or -1
+    int whence;  // start whence, or -1
 };
 constexpr redirword kRedirs[] = {
     {"<", BINARY, 0, "r", -1},
@@ -107,8 +126,8 @@ struct flagword {
     int bit;
 };
 constexpr flagword kFlagWords[] = {
-    {"RDONLY", RDONLY}, {"WRONLY", WRONLY}, {"RDWR", RDWR},   {"APPEND", APPEND},
-    {"CREAT", CREAT},   {"TRUNC", TRUNC},   {"TEXT", TEXT},   {"BINARY", BINARY},
+    {"RDONLY", RDONLY}, {"WRONLY", WRONLY}, {"RDWR", RDWR}, {"APPEND", APPEND},
+    {"CREAT", CREAT},   {"TRUNC", TRUNC},   {"TEXT", TEXT}, {"BINARY", BINARY},
 };
 
 // Where the words that follow a target word ("f", "m" or "x" for flags,
@@ -320,8 +339,9 @@ took oflagname(parser& s, const char*& p) noexcept {
 }
 
 // Tried in this order at each word; the last always decides.
-constexpr recogniser kSteps[] = {blank,      opener,   closer,       stdstream, redirection, buffering, pipeword,
-                                 flagprefix, flagname, accessletter, target,    stdiomode,   oflagname};
+constexpr recogniser kSteps[] = {blank,     opener,    closer,     stdstream, redirection,
+                                 buffering, pipeword,  flagprefix, flagname,  accessletter,
+                                 target,    stdiomode, oflagname};
 
 // The path is the rest of the text after blanks; the first mode defaults
 // to "r".

@@ -121,8 +121,9 @@ char* abspecprint(char* buf, const abspec* rec, const char* opt) noexcept {
         stdiopart(fd, sizeof fd, rec);
         startpart(ss, sizeof ss, rec);
         // The caller's buffer holds the text (the path is at most 1023 bytes).
-        std::sprintf(buf, braces ? "{ sect %d, aoc %s, fh %s, fd %s, ss %s, path %s, nobuf %d }"
-                                 : "sect %d, aoc %s, fh %s, fd %s, ss %s, path %s, nobuf %d",
+        std::sprintf(buf,
+                     braces ? "{ sect %d, aoc %s, fh %s, fd %s, ss %s, path %s, nobuf %d }"
+                            : "sect %d, aoc %s, fh %s, fd %s, ss %s, path %s, nobuf %d",
                      rec->sect, oc, fh, fd, ss, rec->path, rec->nobuf);
         return buf;
     }

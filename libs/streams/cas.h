@@ -44,13 +44,13 @@ public:
     cio() noexcept = default;
     cio(const cio&) = delete;
     cio& operator=(const cio&) = delete;
-    virtual int measure(int used, int scale) noexcept;                 // 0
-    virtual int check(int from, int to) noexcept;                      // -1
+    virtual int measure(int used, int scale) noexcept;  // 0
+    virtual int check(int from, int to) noexcept;       // -1
     // Where the range lies (a medium that cannot point into itself reads
     // into buf and points there). -1 here.
     virtual int locate(char** out, void* buf, int pos, int len) noexcept;
     virtual int read(void* buf, int pos, int len) noexcept;
-    virtual int write(int pos, const void* bytes, int len) noexcept;   // -1
+    virtual int write(int pos, const void* bytes, int len) noexcept;  // -1
     virtual int swap(int a, int b, int len) noexcept;
     virtual int rotate(int a, int b, int c, int len) noexcept;
     virtual int copy(int to, int from, int len) noexcept;
@@ -119,8 +119,8 @@ class cbase : public byvalue {
 public:
     // Row callback of dump: the text it writes (at most 2000 bytes) follows
     // the row. The key is located only with flag 2, the data with flag 1.
-    using rowproc = int (*)(void* user, char* text, cbase* store, int index, const asentry* e, const char* key,
-                            int klen, const char* data, int dlen);
+    using rowproc = int (*)(void* user, char* text, cbase* store, int index, const asentry* e,
+                            const char* key, int klen, const char* data, int dlen);
     // Walk callback: phase 0 (index -1), 1 for each entry, 2 (index = the
     // number of entries visited). The walk goes on while it answers user.
     using walkproc = void* (*)(void* user, cbase* store, int phase, int index, const char* key, int klen,
@@ -147,7 +147,9 @@ public:
     // Copies the data (at most max bytes when max >= 0); -1 when absent or
     // deleted. buf must hold the value (or max bytes).
     int get(void* buf, int* outlen, int max, const void* key, int klen) noexcept;
-    int get(void* buf, int max, const void* key, int klen) noexcept { return get(buf, nullptr, max, key, klen); }
+    int get(void* buf, int max, const void* key, int klen) noexcept {
+        return get(buf, nullptr, max, key, klen);
+    }
     int get(void* buf, const void* key, int klen) noexcept { return get(buf, nullptr, -1, key, klen); }
     int get(void* buf, int* outlen, int max, const char* key) noexcept;
     // The whole value (a text value with its terminator); buf must hold it.
@@ -259,13 +261,17 @@ class ckey {
 public:
     ckey(cbase* store, const void* key, int len) noexcept
         : store_(store), key_(static_cast<const char*>(key)), len_(len) {}
-    int append(const void* data, int len) noexcept { return ok() ? store_->append(key_, len_, data, len) : -1; }
+    int append(const void* data, int len) noexcept {
+        return ok() ? store_->append(key_, len_, data, len) : -1;
+    }
     int appendst(const char* text) noexcept { return append(text, text ? int(std::strlen(text)) + 1 : 0); }
     int appendnil() noexcept { return ok() ? store_->appendnil(key_, len_) : -1; }
     int put(const void* data, int len) noexcept { return ok() ? store_->put(key_, len_, data, len) : -1; }
     int putst(const char* text) noexcept { return put(text, text ? int(std::strlen(text)) + 1 : 0); }
     int del() noexcept { return ok() ? store_->del(key_, len_) : -1; }
-    int get(void* buf, int* outlen, int max) noexcept { return ok() ? store_->get(buf, outlen, max, key_, len_) : -1; }
+    int get(void* buf, int* outlen, int max) noexcept {
+        return ok() ? store_->get(buf, outlen, max, key_, len_) : -1;
+    }
     int get(void* buf) noexcept { return get(buf, nullptr, -1); }
     // "%s/%s": printable copy (others '_') and upper-case hex; buf must hold
     // 3 * len + 2 bytes.

@@ -267,16 +267,15 @@ int cbase::pack() noexcept {
     bool haveprev = false;
     for (int i = 0; i < n; ++i) {
         if (getentry(&cur, i) != 0) break;
-        bool same = haveprev && cmplen(prev.kused, cur.kused) == 0 &&
-                    [&] {
-                        char ba[kKeyBuf], bb[kKeyBuf];
-                        const char* ka = keyaddr(prev, ba, kKeyBuf);
-                        const char* kb = keyaddr(cur, bb, kKeyBuf);
-                        return ka && kb && cmpkey(ka, kb, cur.kused) == 0;
-                    }();
+        bool same = haveprev && cmplen(prev.kused, cur.kused) == 0 && [&] {
+            char ba[kKeyBuf], bb[kKeyBuf];
+            const char* ka = keyaddr(prev, ba, kKeyBuf);
+            const char* kb = keyaddr(cur, bb, kKeyBuf);
+            return ka && kb && cmpkey(ka, kb, cur.kused) == 0;
+        }();
         prev = cur;
         haveprev = true;
-        if (same) continue;      // an older entry of the same key
+        if (same) continue;           // an older entry of the same key
         if (cur.dseek < 0) continue;  // the newest is deleted: drop the key
         if (kept != i) setentry(kept, &cur);
         ++kept;
@@ -411,7 +410,8 @@ int cbase::appendnil(const void* key, int klen) noexcept {
 
 int cbase::appendst(const char* key, const char* value) noexcept {
     if (!key || !value) return -1;
-    return append(key, static_cast<int>(std::strlen(key)) + 1, value, static_cast<int>(std::strlen(value)) + 1);
+    return append(key, static_cast<int>(std::strlen(key)) + 1, value,
+                  static_cast<int>(std::strlen(value)) + 1);
 }
 
 namespace {

@@ -13,9 +13,9 @@ char* cbase::print(char* buf) noexcept {
     tu::snprintf_c(nk, sizeof nk, "%d", keyused_);
     tu::snprintf_c(nt, sizeof nt, "%d", datused_);
     tu::snprintf_c(tk, sizeof tk, "%d", ticket_);
-    tu::snprintf_c(buf, 400, "as.base { dir %s:%s, key %s:%s, dat %s:%s, ticket %s, %s, %s }", cioprint(d, dir_), nd,
-                   cioprint(k, key_), nk, cioprint(t, dat_), nt, tk, dirty_ ? "DIRTY" : "clean",
-                   created_ ? "CREATED" : "not-created");
+    tu::snprintf_c(buf, 400, "as.base { dir %s:%s, key %s:%s, dat %s:%s, ticket %s, %s, %s }",
+                   cioprint(d, dir_), nd, cioprint(k, key_), nk, cioprint(t, dat_), nt, tk,
+                   dirty_ ? "DIRTY" : "clean", created_ ? "CREATED" : "not-created");
     return buf;
 }
 
@@ -46,8 +46,8 @@ int cbase::dump(clxl::cbase* sink, int flags, rowproc row, void* user, int from,
             row(user, text, this, i, &e, kp, kp ? e.kused : 0, dp, dp ? e.dused : 0);
             text[2000] = 0;
         }
-        sink->printf("| %5s | %6s | %6s | %6s | %6s | %6s | %6s | %6s |%s%s", v[0], v[1], v[2], v[3], v[4], v[5],
-                     v[6], v[7], text[0] ? " " : "", text);
+        sink->printf("| %5s | %6s | %6s | %6s | %6s | %6s | %6s | %6s |%s%s", v[0], v[1], v[2], v[3], v[4],
+                     v[5], v[6], v[7], text[0] ? " " : "", text);
     }
     sink->printf("%s", "'-------'--------'--------'--------'--------'--------'--------'--------'");
     return 0;
@@ -60,10 +60,16 @@ int cbase::hexdump(clxl::cbase* sink, cio* io, int from, int to) noexcept {
     char f[16], t[16];
     tu::snprintf_c(f, sizeof f, "%d", from);
     tu::snprintf_c(t, sizeof t, "%d", to);
-    sink->printf("%s", ".--------.-------------------------------------------------------------.----------------------.");
-    sink->printf("| offset | 00 01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16 17 18 19 | _123456789_123456789 | %s..%s",
-                 f, t);
-    sink->printf("%s", "+--------+-------------------------------------------------------------+----------------------+");
+    sink->printf(
+        "%s",
+        ".--------.-------------------------------------------------------------.----------------------.");
+    sink->printf(
+        "| offset | 00 01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16 17 18 19 | _123456789_123456789 | "
+        "%s..%s",
+        f, t);
+    sink->printf(
+        "%s",
+        "+--------+-------------------------------------------------------------+----------------------+");
     static const char kHex[] = "0123456789ABCDEF";
     for (int line = from; line < to; line += 20) {
         char hex[61], chars[21];
@@ -92,7 +98,9 @@ int cbase::hexdump(clxl::cbase* sink, cio* io, int from, int to) noexcept {
         chars[20] = 0;
         sink->printf("| %6d | %s | %s |", line, hex, chars);
     }
-    sink->printf("%s", "'--------'-------------------------------------------------------------'----------------------'");
+    sink->printf(
+        "%s",
+        "'--------'-------------------------------------------------------------'----------------------'");
     return 0;
 }
 

@@ -140,8 +140,8 @@ char* asentryprint(char* buf, const asentry* e) noexcept {
         std::strcpy(buf, "null");
         return buf;
     }
-    tu::snprintf_c(buf, 120, "{ t %d, k %d:%d:%d, d %d:%d:%d }", e->ticket, e->kseek, e->kused, e->ksize, e->dseek,
-                   e->dused, e->dsize);
+    tu::snprintf_c(buf, 120, "{ t %d, k %d:%d:%d, d %d:%d:%d }", e->ticket, e->kseek, e->kused, e->ksize,
+                   e->dseek, e->dused, e->dsize);
     return buf;
 }
 

@@ -44,12 +44,12 @@ namespace cab {
 
 // The count types of the typed front-ends.
 template <class T>
-concept countint = std::same_as<T, short> || std::same_as<T, int> || std::same_as<T, long> ||
-                   std::same_as<T, long long>;
+concept countint =
+    std::same_as<T, short> || std::same_as<T, int> || std::same_as<T, long> || std::same_as<T, long long>;
 // The item-size types of the item front-ends.
 template <class T>
-concept sizeint = std::same_as<T, char> || std::same_as<T, signed char> ||
-                  std::same_as<T, short> || std::same_as<T, int>;
+concept sizeint =
+    std::same_as<T, char> || std::same_as<T, signed char> || std::same_as<T, short> || std::same_as<T, int>;
 
 // True when v fits a 32-bit int.
 template <class T>
@@ -64,26 +64,26 @@ public:
     cbase& operator=(const cbase&) = delete;
 
     // ---- the virtual operations, in slot order ----
-    virtual cbase* inner() noexcept;                               // 0: null
-    virtual int spare(int a, int b) noexcept;                      // 1: 0
-    virtual int getp(char** p, int n) noexcept;                    // 2: -1
-    virtual int read(void* buf, int n) noexcept;                   // 3: -1
-    virtual int write(const void* data, int n) noexcept;           // 4: 0
+    virtual cbase* inner() noexcept;                      // 0: null
+    virtual int spare(int a, int b) noexcept;             // 1: 0
+    virtual int getp(char** p, int n) noexcept;           // 2: -1
+    virtual int read(void* buf, int n) noexcept;          // 3: -1
+    virtual int write(const void* data, int n) noexcept;  // 4: 0
     // 5: writes the text (n < 0: its whole length) through write; mode 'l'
     // or 'L' adds one "\n" through write and answers the text count + 1.
     virtual int wtext(const char* text, int n, int mode) noexcept;
     // 6: seek(0, 2) into *pos; on failure *count = -1 and -1; else write.
     virtual int putend(int* pos, int* count, const void* data, int n) noexcept;
-    virtual int seek(int offset, int whence) noexcept;             // 7: -1
-    virtual int tell() noexcept;                                   // 8: -1
-    virtual int flush() noexcept;                                  // 9: 0
-    virtual int isopen() noexcept;                                 // 10: 0
+    virtual int seek(int offset, int whence) noexcept;               // 7: -1
+    virtual int tell() noexcept;                                     // 8: -1
+    virtual int flush() noexcept;                                    // 9: 0
+    virtual int isopen() noexcept;                                   // 10: 0
     virtual int fopen(const char* path, const char* mode) noexcept;  // 11: -1
     virtual int open(const char* path, int flags) noexcept;          // 12: -1
     virtual int openspec(const char* spec) noexcept;                 // 13: -1
-    virtual int close() noexcept;                                  // 14: 0
-    virtual ~cbase();                                              // 15
-    virtual const char* tagname() const noexcept;                  // 16: "ab.base"
+    virtual int close() noexcept;                                    // 14: 0
+    virtual ~cbase();                                                // 15
+    virtual const char* tagname() const noexcept;                    // 16: "ab.base"
     // 17: the self-print into the caller's buffer (which must hold it).
     virtual char* print(char* buf, const char* opt) noexcept;
 
@@ -101,22 +101,22 @@ public:
         return store(count, fits32(n) ? read(buf, static_cast<int>(n)) : -1);
     }
     template <countint T>
-        requires(!std::same_as<T, int>)
-    T read(void* buf, T n) noexcept { return read(static_cast<T*>(nullptr), buf, n); }
+    requires(!std::same_as<T, int>) T read(void* buf, T n)
+    noexcept { return read(static_cast<T*>(nullptr), buf, n); }
     template <countint T>
     T write(T* count, const void* data, T n) noexcept {
         return store(count, fits32(n) ? write(data, static_cast<int>(n)) : -1);
     }
     template <countint T>
-        requires(!std::same_as<T, int>)
-    T write(const void* data, T n) noexcept { return write(static_cast<T*>(nullptr), data, n); }
+    requires(!std::same_as<T, int>) T write(const void* data, T n)
+    noexcept { return write(static_cast<T*>(nullptr), data, n); }
     template <countint T>
     T getp(T* count, char** p, T n) noexcept {
         return store(count, fits32(n) ? getp(p, static_cast<int>(n)) : -1);
     }
     template <countint T>
-        requires(!std::same_as<T, int>)
-    T getp(char** p, T n) noexcept { return getp(static_cast<T*>(nullptr), p, n); }
+    requires(!std::same_as<T, int>) T getp(char** p, T n)
+    noexcept { return getp(static_cast<T*>(nullptr), p, n); }
 
     // In-place access, else a read into buf (no stream of the library offers
     // in-place access: with a buffer this is a read, without one -1).
@@ -126,10 +126,8 @@ public:
         return store(count, fits32(n) ? getpread(p, buf, static_cast<int>(n)) : -1);
     }
     template <countint T>
-        requires(!std::same_as<T, int>)
-    T getpread(char** p, void* buf, T n) noexcept {
-        return getpread(static_cast<T*>(nullptr), p, buf, n);
-    }
+    requires(!std::same_as<T, int>) T getpread(char** p, void* buf, T n)
+    noexcept { return getpread(static_cast<T*>(nullptr), p, buf, n); }
 
     // ---- chunked transfers (chunk < 1 means 65536) ----
     int readn(int* count, void* buf, int n, int chunk) noexcept;
@@ -200,8 +198,7 @@ public:
     template <countint C, sizeint S>
     C getpreaditems(C* count, char** p, void* buf, C items, S size) noexcept {
         long long bytes = static_cast<long long>(items) * size;
-        return store(count,
-                     fits32(bytes) ? whole(getpread(p, buf, static_cast<int>(bytes)), size) : -1);
+        return store(count, fits32(bytes) ? whole(getpread(p, buf, static_cast<int>(bytes)), size) : -1);
     }
     template <countint C, sizeint S>
     C getpreaditems(char** p, void* buf, C items, S size) noexcept {
@@ -234,12 +231,12 @@ public:
     }
 
     // ---- single bytes ----
-    int getc() noexcept;                       // 0-255 or -1
-    int getc(char* out) noexcept;              // stores 0xFF on failure
+    int getc() noexcept;           // 0-255 or -1
+    int getc(char* out) noexcept;  // stores 0xFF on failure
     int getc(short* out) noexcept;
     int getc(int* out) noexcept;
-    char putc(char c) noexcept;                // the byte, 0xFF on failure
-    int putc(short c) noexcept;                // 0-255 or -1
+    char putc(char c) noexcept;  // the byte, 0xFF on failure
+    int putc(short c) noexcept;  // 0-255 or -1
     int putc(int c) noexcept;
 
     // ---- lines ----
@@ -249,21 +246,57 @@ public:
     // count, or -1 when nothing was consumed at the end of the stream.
     int readline(int* count, char* buf, int size, int mode) noexcept;
 
-    template <countint C> C gets(C* count, char* buf, C size) noexcept { return rl(count, buf, size, 's'); }
-    template <countint C> C gets(C* count, char* buf) noexcept { return rl(count, buf, C(-1), 's'); }
-    template <countint C> C gets(char* buf, C size) noexcept { return rl(static_cast<C*>(nullptr), buf, size, 's'); }
+    template <countint C>
+    C gets(C* count, char* buf, C size) noexcept {
+        return rl(count, buf, size, 's');
+    }
+    template <countint C>
+    C gets(C* count, char* buf) noexcept {
+        return rl(count, buf, C(-1), 's');
+    }
+    template <countint C>
+    C gets(char* buf, C size) noexcept {
+        return rl(static_cast<C*>(nullptr), buf, size, 's');
+    }
     int gets(char* buf) noexcept { return rl(static_cast<int*>(nullptr), buf, -1, 's'); }
-    template <countint C> C getline(C* count, char* buf, C size) noexcept { return rl(count, buf, size, 'l'); }
-    template <countint C> C getline(C* count, char* buf) noexcept { return rl(count, buf, C(-1), 'l'); }
-    template <countint C> C getline(char* buf, C size) noexcept { return rl(static_cast<C*>(nullptr), buf, size, 'l'); }
+    template <countint C>
+    C getline(C* count, char* buf, C size) noexcept {
+        return rl(count, buf, size, 'l');
+    }
+    template <countint C>
+    C getline(C* count, char* buf) noexcept {
+        return rl(count, buf, C(-1), 'l');
+    }
+    template <countint C>
+    C getline(char* buf, C size) noexcept {
+        return rl(static_cast<C*>(nullptr), buf, size, 'l');
+    }
     int getline(char* buf) noexcept { return rl(static_cast<int*>(nullptr), buf, -1, 'l'); }
-    template <countint C> char* getsz(C* count, char* buf, C size) noexcept { return z(rl(count, buf, size, 's'), buf); }
-    template <countint C> char* getsz(C* count, char* buf) noexcept { return z(rl(count, buf, C(-1), 's'), buf); }
-    template <countint C> char* getsz(char* buf, C size) noexcept { return z(gets(buf, size), buf); }
+    template <countint C>
+    char* getsz(C* count, char* buf, C size) noexcept {
+        return z(rl(count, buf, size, 's'), buf);
+    }
+    template <countint C>
+    char* getsz(C* count, char* buf) noexcept {
+        return z(rl(count, buf, C(-1), 's'), buf);
+    }
+    template <countint C>
+    char* getsz(char* buf, C size) noexcept {
+        return z(gets(buf, size), buf);
+    }
     char* getsz(char* buf) noexcept { return z(gets(buf), buf); }
-    template <countint C> char* getlinez(C* count, char* buf, C size) noexcept { return z(rl(count, buf, size, 'l'), buf); }
-    template <countint C> char* getlinez(C* count, char* buf) noexcept { return z(rl(count, buf, C(-1), 'l'), buf); }
-    template <countint C> char* getlinez(char* buf, C size) noexcept { return z(getline(buf, size), buf); }
+    template <countint C>
+    char* getlinez(C* count, char* buf, C size) noexcept {
+        return z(rl(count, buf, size, 'l'), buf);
+    }
+    template <countint C>
+    char* getlinez(C* count, char* buf) noexcept {
+        return z(rl(count, buf, C(-1), 'l'), buf);
+    }
+    template <countint C>
+    char* getlinez(char* buf, C size) noexcept {
+        return z(getline(buf, size), buf);
+    }
     char* getlinez(char* buf) noexcept { return z(getline(buf), buf); }
 
     // One logical line: physical lines whose end has an odd number of
@@ -271,14 +304,34 @@ public:
     int getcline(char* buf, int size) noexcept;
 
     // ---- text writing through wtext ----
-    template <countint C> C putstr(const char* t, C n) noexcept { return fits32(n) ? C(wtext(t, int(n), 's')) : C(-1); }
+    template <countint C>
+    C putstr(const char* t, C n) noexcept {
+        return fits32(n) ? C(wtext(t, int(n), 's')) : C(-1);
+    }
     int putstr(const char* t) noexcept { return wtext(t, -1, 's'); }
-    template <countint C> C putline(const char* t, C n) noexcept { return fits32(n) ? C(wtext(t, int(n), 'l')) : C(-1); }
+    template <countint C>
+    C putline(const char* t, C n) noexcept {
+        return fits32(n) ? C(wtext(t, int(n), 'l')) : C(-1);
+    }
     int putline(const char* t) noexcept { return wtext(t, -1, 'l'); }
-    template <countint C> const char* putstrz(const char* t, C n) noexcept { putstr(t, n); return t; }
-    const char* putstrz(const char* t) noexcept { putstr(t); return t; }
-    template <countint C> const char* putlinez(const char* t, C n) noexcept { putline(t, n); return t; }
-    const char* putlinez(const char* t) noexcept { putline(t); return t; }
+    template <countint C>
+    const char* putstrz(const char* t, C n) noexcept {
+        putstr(t, n);
+        return t;
+    }
+    const char* putstrz(const char* t) noexcept {
+        putstr(t);
+        return t;
+    }
+    template <countint C>
+    const char* putlinez(const char* t, C n) noexcept {
+        putline(t, n);
+        return t;
+    }
+    const char* putlinez(const char* t) noexcept {
+        putline(t);
+        return t;
+    }
 
     // ---- formatted writing (C locale) ----
     // Formats into a 20000-byte work area, appends the tail and writes the
@@ -296,25 +349,48 @@ public:
     P seek(P* pos, O offset, int whence) noexcept {
         return store(pos, fits32(offset) ? seek(static_cast<int>(offset), whence) : -1);
     }
-    template <countint P, countint O> P seekset(P* pos, O off) noexcept { return seek(pos, off, 0); }
-    template <countint P, countint O> P seekcur(P* pos, O off) noexcept { return seek(pos, off, 1); }
-    template <countint P, countint O> P seekend(P* pos, O off) noexcept { return seek(pos, off, 2); }
+    template <countint P, countint O>
+    P seekset(P* pos, O off) noexcept {
+        return seek(pos, off, 0);
+    }
+    template <countint P, countint O>
+    P seekcur(P* pos, O off) noexcept {
+        return seek(pos, off, 1);
+    }
+    template <countint P, countint O>
+    P seekend(P* pos, O off) noexcept {
+        return seek(pos, off, 2);
+    }
     int seekset(int off) noexcept { return seek(off, 0); }
     int seekcur(int off) noexcept { return seek(off, 1); }
     int seekend(int off) noexcept { return seek(off, 2); }
     int seekend() noexcept { return seek(0, 2); }
     int rewind() noexcept { return seek(0, 0); }
-    template <countint P> P tell(P* pos) noexcept { return store(pos, tell()); }
+    template <countint P>
+    P tell(P* pos) noexcept {
+        return store(pos, tell());
+    }
 
     // ---- opening and closing with a result out-value ----
     int fopen(int* res, const char* path, const char* mode) noexcept { return store(res, fopen(path, mode)); }
     int open(int* res, const char* path, int flags) noexcept { return store(res, open(path, flags)); }
     int openspec(int* res, const char* spec) noexcept { return store(res, openspec(spec)); }
-    int refopen(const char* path, const char* mode) noexcept { close(); return fopen(path, mode); }
-    int refopen(int* res, const char* path, const char* mode) noexcept { return store(res, refopen(path, mode)); }
-    int reopen(const char* path, int flags) noexcept { close(); return open(path, flags); }
+    int refopen(const char* path, const char* mode) noexcept {
+        close();
+        return fopen(path, mode);
+    }
+    int refopen(int* res, const char* path, const char* mode) noexcept {
+        return store(res, refopen(path, mode));
+    }
+    int reopen(const char* path, int flags) noexcept {
+        close();
+        return open(path, flags);
+    }
     int reopen(int* res, const char* path, int flags) noexcept { return store(res, reopen(path, flags)); }
-    int reopenspec(const char* spec) noexcept { close(); return openspec(spec); }
+    int reopenspec(const char* spec) noexcept {
+        close();
+        return openspec(spec);
+    }
     int reopenspec(int* res, const char* spec) noexcept { return store(res, reopenspec(spec)); }
 
     // ---- commands: accepted and answered with 0, no effect ----

@@ -34,11 +34,9 @@ int cbase::rotate(int first, int second, int third, int length) noexcept {
         int piece = length - off < kPiece ? length - off : kPiece;
         long long p1 = static_cast<long long>(first) + off, p2 = static_cast<long long>(second) + off,
                   p3 = static_cast<long long>(third) + off;
-        if (!readat(*this, p1, a, piece) || !readat(*this, p2, b, piece) ||
-            !readat(*this, p3, c, piece))
+        if (!readat(*this, p1, a, piece) || !readat(*this, p2, b, piece) || !readat(*this, p3, c, piece))
             return -1;
-        if (!writeat(*this, p1, b, piece) || !writeat(*this, p2, c, piece) ||
-            !writeat(*this, p3, a, piece))
+        if (!writeat(*this, p1, b, piece) || !writeat(*this, p2, c, piece) || !writeat(*this, p3, a, piece))
             return -1;
         off += piece;
     }

@@ -88,8 +88,7 @@ int cbase::writeitems(int* count, const void* data, int items, int size, int chu
     return store(count, whole(writen(data, static_cast<int>(bytes), chunk), size));
 }
 
-int cbase::appenditems(int* pos, int* count, const void* data, int items, int size,
-                       int chunk) noexcept {
+int cbase::appenditems(int* pos, int* count, const void* data, int items, int size, int chunk) noexcept {
     long long bytes = static_cast<long long>(items) * size;
     if (!fits32(bytes)) return bad(pos, count);
     int r = appendn(pos, nullptr, data, static_cast<int>(bytes), chunk);
@@ -110,9 +109,7 @@ int cbase::getc(char* out) noexcept {
 int cbase::getc(short* out) noexcept { return store(out, getc()); }
 int cbase::getc(int* out) noexcept { return store(out, getc()); }
 
-char cbase::putc(char c) noexcept {
-    return write(&c, 1) == 1 ? c : static_cast<char>(0xFF);
-}
+char cbase::putc(char c) noexcept { return write(&c, 1) == 1 ? c : static_cast<char>(0xFF); }
 
 int cbase::putc(int c) noexcept {
     unsigned char b = static_cast<unsigned char>(c);

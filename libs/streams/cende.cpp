@@ -73,10 +73,22 @@ int cende::seek(int offset, int whence) noexcept {
     return fpos_;
 }
 int cende::tell() noexcept { return fpos_; }
-int cende::fopen(const char*, const char*) noexcept { fpos_ = 0; return 0; }
-int cende::open(const char*, int) noexcept { fpos_ = 0; return 0; }
-int cende::openspec(const char*) noexcept { fpos_ = 0; return 0; }
-int cende::close() noexcept { fpos_ = 0; return 0; }
+int cende::fopen(const char*, const char*) noexcept {
+    fpos_ = 0;
+    return 0;
+}
+int cende::open(const char*, int) noexcept {
+    fpos_ = 0;
+    return 0;
+}
+int cende::openspec(const char*) noexcept {
+    fpos_ = 0;
+    return 0;
+}
+int cende::close() noexcept {
+    fpos_ = 0;
+    return 0;
+}
 
 char* cende::print(char* buf, const char* opt) noexcept {
     char work[kPrintWork];

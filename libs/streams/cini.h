@@ -34,8 +34,8 @@ public:
 
     // ---- events (0 goes on) ----
     virtual int event(int kind, int phase, const char* name) noexcept;  // 0
-    virtual int walk0() noexcept;  // event('W', 0, "walk-0")
-    virtual int head0() noexcept;  // event('H', 0, "head-0")
+    virtual int walk0() noexcept;                                       // event('W', 0, "walk-0")
+    virtual int head0() noexcept;                                       // event('H', 0, "head-0")
     virtual int head1() noexcept;
     virtual int head2() noexcept;
     virtual int sect0() noexcept;  // event('S', 0, "sect-0")
@@ -128,8 +128,7 @@ using iniscanproc = int (*)(void* data, int index, const char* name, const char*
 // outgrows it is cut (kept terminated) and the scan goes on. Without a
 // callback each section is printed to standard output. The callback's last
 // result (0 when no section was seen).
-int iniscan(iniscanproc proc, void* data, cab::cbase* s, char* work, int size,
-            const char* joiner) noexcept;
+int iniscan(iniscanproc proc, void* data, cab::cbase* s, char* work, int size, const char* joiner) noexcept;
 
 // The body of the section named name (exactly, case included) into out (at
 // most size-1 characters); occurrence counts matches from 0, a negative one

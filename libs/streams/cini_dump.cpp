@@ -14,13 +14,17 @@ namespace {
 enum { kWalk0 = 1, kHead0, kHead1, kHead2, kSect0, kLine1, kSect2, kWalk2 };
 
 const char kTop[] =
-    ".----.----------.----------------------.------------------------------------------.--------------------------------------------------------------.";
+    ".----.----------.----------------------.------------------------------------------.---------------------"
+    "-----------------------------------------.";
 const char kHeader[] =
-    "| MM | sectname | lpart                |                                          | text                                                         |";
+    "| MM | sectname | lpart                |                                          | text                "
+    "                                         |";
 const char kSep[] =
-    "+----+----------+----------------------+------------------------------------------+--------------------------------------------------------------+";
+    "+----+----------+----------------------+------------------------------------------+---------------------"
+    "-----------------------------------------+";
 const char kBottom[] =
-    "'----'----------'----------------------'------------------------------------------'--------------------------------------------------------------'";
+    "'----'----------'----------------------'------------------------------------------'---------------------"
+    "-----------------------------------------'";
 
 const char kTabTop[] =
     "+--------+---------------+--------------------------+--------------------------+-------+---+";
@@ -66,10 +70,14 @@ void cwalkbase::trace(int which) noexcept {
     }
     if (which == kWalk0 || which == kHead0 || which == kSect0 || which == kWalk2) out->printf("%s", kSep);
     char part[64], data[64], linecol[20000], extra[200];
-    if (lpartlen >= 0) visn(part, sizeof part, lpart, lpartlen, '.');
-    else part[0] = 0;
-    if (textlen >= 0) visn(data, sizeof data, text, textlen, '.');
-    else data[0] = 0;
+    if (lpartlen >= 0)
+        visn(part, sizeof part, lpart, lpartlen, '.');
+    else
+        part[0] = 0;
+    if (textlen >= 0)
+        visn(data, sizeof data, text, textlen, '.');
+    else
+        data[0] = 0;
     extra[0] = 0;
     if (which == kHead0 || which == kHead2 || which == kWalk2) {
         std::strcpy(linecol, "--");
@@ -101,8 +109,8 @@ void cwalkbase::sectable() noexcept {
         out->printf("%s", kTabHeader);
     }
     out->printf("%s", kTabTop);
-    out->printf("| %6d | %-13.13s | %8d%8d%8d | %8d%8d%8d | %5d |   |", sectno, namebuf ? namebuf : "",
-                sseek, sseek + slen, slen, dseek, dseek + dlen, dlen, sectline);
+    out->printf("| %6d | %-13.13s | %8d%8d%8d | %8d%8d%8d | %5d |   |", sectno, namebuf ? namebuf : "", sseek,
+                sseek + slen, slen, dseek, dseek + dlen, dlen, sectline);
     out->printf("%s", kTabFoot);
     int saved = stream->tell();
     cab::cpart part(stream, dseek, dseek + dlen);

@@ -42,8 +42,8 @@ struct collect {
 int printsection(int index, const collect& c) noexcept {
     char head[400];
     tu::snprintf_c(head, sizeof head, "%6d: %4d %4d %lX %4d %-20s [", index, c.namelen, c.bodylen,
-                   static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(c.work)),
-                   c.namelen + 1, c.work);
+                   static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(c.work)), c.namelen + 1,
+                   c.work);
     std::fputs(head, stdout);
     char vis[512];
     for (int done = 0; done < c.bodylen; done += 511) {
@@ -59,8 +59,7 @@ int printsection(int index, const collect& c) noexcept {
 
 }  // namespace
 
-int iniscan(iniscanproc proc, void* data, cab::cbase* s, char* work, int size,
-            const char* joiner) noexcept {
+int iniscan(iniscanproc proc, void* data, cab::cbase* s, char* work, int size, const char* joiner) noexcept {
     if (!s || !work || size < 2) return -1;
     if (!joiner) joiner = "";
     int jlen = static_cast<int>(std::strlen(joiner));

@@ -20,10 +20,29 @@ constexpr int kLineBuf = 20000;
 }  // namespace
 
 cwalkbase::cwalkbase(char* nb, int ns, char* lb, int ls, const char* anchors) noexcept
-    : sanchor('D'), namebuf(nb), namesize(ns), danchor('B'), linebuf(lb), linesize(ls), lineno(0),
-      sectno(0), sectline(0), sseek(0), slen(0), dseek(0), dlen(0), prevpos(0), linepos_(0),
-      endpos(0), lpart(nullptr), lpartlen(0), text(nullptr), textlen(0), dumpflags{},
-      dumpsink(&lxlstdout), stream(nullptr) {
+    : sanchor('D'),
+      namebuf(nb),
+      namesize(ns),
+      danchor('B'),
+      linebuf(lb),
+      linesize(ls),
+      lineno(0),
+      sectno(0),
+      sectline(0),
+      sseek(0),
+      slen(0),
+      dseek(0),
+      dlen(0),
+      prevpos(0),
+      linepos_(0),
+      endpos(0),
+      lpart(nullptr),
+      lpartlen(0),
+      text(nullptr),
+      textlen(0),
+      dumpflags{},
+      dumpsink(&lxlstdout),
+      stream(nullptr) {
     inianchors(&sanchor, &danchor, anchors);
 }
 
@@ -62,21 +81,20 @@ int cwalkbase::dumpflag(int c) const noexcept {
 [[gnu::always_inline]] inline int cwalkbase::fire(int which) noexcept {
     if (isdump('t')) trace(which);
     switch (which) {
-        case kWalk0: return walk0();
-        case kHead0: return head0();
-        case kHead1: return head1();
-        case kHead2: return head2();
-        case kSect0: return sect0();
-        case kLine1: return line1();
-        case kSect2: return sect2();
-        default: return walk2();
+    case kWalk0: return walk0();
+    case kHead0: return head0();
+    case kHead1: return head1();
+    case kHead2: return head2();
+    case kSect0: return sect0();
+    case kLine1: return line1();
+    case kSect2: return sect2();
+    default: return walk2();
     }
 }
 
 // The line into linebuf (cut to its size); the text to walk, and its
 // length into *len.
-[[gnu::always_inline]] inline const char* cwalkbase::takeline(const char* t, int n,
-                                                               int* len) noexcept {
+[[gnu::always_inline]] inline const char* cwalkbase::takeline(const char* t, int n, int* len) noexcept {
     if (!linebuf) {
         *len = 0;
         return "";
@@ -274,9 +292,9 @@ int cwalkbase::walkfile(const char* path) noexcept {
 }
 
 char* cwalkbase::print(char* buf) noexcept {
-    tu::snprintf_c(buf, 200, "L %d:%d:%d, S %d:%d(%d) D %d:%d(%d), s %d:%d:%d, anchor %c%c", lineno,
-                   sectno, sectline, sseek, slen, sseek + slen, dseek, dlen, dseek + dlen, prevpos,
-                   linepos_, endpos, sanchor, danchor);
+    tu::snprintf_c(buf, 200, "L %d:%d:%d, S %d:%d(%d) D %d:%d(%d), s %d:%d:%d, anchor %c%c", lineno, sectno,
+                   sectline, sseek, slen, sseek + slen, dseek, dlen, dseek + dlen, prevpos, linepos_, endpos,
+                   sanchor, danchor);
     return buf;
 }
 

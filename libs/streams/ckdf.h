@@ -27,12 +27,12 @@
 
 // One row of the entry table.
 struct kdfentry {
-    std::int32_t kdpos;   // position of the entry
-    std::int32_t kpos;    // position of the key (kdpos + 8)
-    std::int32_t ksize;   // key size as stored
-    char key[200];        // the first 199 characters of the key
-    std::int32_t dpos;    // position of the data
-    std::int32_t dsize;   // data size as stored
+    std::int32_t kdpos;  // position of the entry
+    std::int32_t kpos;   // position of the key (kdpos + 8)
+    std::int32_t ksize;  // key size as stored
+    char key[200];       // the first 199 characters of the key
+    std::int32_t dpos;   // position of the data
+    std::int32_t dsize;  // data size as stored
 };
 
 class ckdf {

@@ -104,7 +104,8 @@ int ckdf::ckdab::transform(int byte, int direction) noexcept {
     if (nsteps_ == 0) return (byte ^ xkey_) & 0xFF;
     int b = byte & 0xFF;
     if (direction == 101) {
-        for (int i = nsteps_ - 1; i >= 0; --i) b = steps_[i].fn(b, static_cast<int>(steps_[i].arg & 0xFF), 101);
+        for (int i = nsteps_ - 1; i >= 0; --i)
+            b = steps_[i].fn(b, static_cast<int>(steps_[i].arg & 0xFF), 101);
     } else {
         for (int i = 0; i < nsteps_; ++i) b = steps_[i].fn(b, static_cast<int>(steps_[i].arg & 0xFF), 100);
     }
@@ -296,15 +297,15 @@ char* ckdf::ckdab::print(char* buf, const char*) noexcept {
     int pos = 0;
     rk[0] = 0;
     for (int i = 0; i < nsteps_; ++i) {
-        int w = steps_[i].arg ? tu::snprintf_c(rk + pos, sizeof rk - static_cast<std::size_t>(pos), "%c%X",
-                                               steps_[i].ch, steps_[i].arg)
-                              : tu::snprintf_c(rk + pos, sizeof rk - static_cast<std::size_t>(pos), "%c",
-                                               steps_[i].ch);
+        int w = steps_[i].arg
+                    ? tu::snprintf_c(rk + pos, sizeof rk - static_cast<std::size_t>(pos), "%c%X",
+                                     steps_[i].ch, steps_[i].arg)
+                    : tu::snprintf_c(rk + pos, sizeof rk - static_cast<std::size_t>(pos), "%c", steps_[i].ch);
         if (w > 0) pos += w;
     }
     // As the file's listing has always shown it: "dirty" for a flag of 1,
     // "DIRTY" for 0.
-    tu::snprintf_c(buf, 1300, "{ path %s, open-level %d, r-pos %d, %s, x-key %02X, r-key %s }", path_,
-                   level_, static_cast<int>(rpos_), dirty_ == 1 ? "dirty" : "DIRTY", xkey_ & 0xFF, rk);
+    tu::snprintf_c(buf, 1300, "{ path %s, open-level %d, r-pos %d, %s, x-key %02X, r-key %s }", path_, level_,
+                   static_cast<int>(rpos_), dirty_ == 1 ? "dirty" : "DIRTY", xkey_ & 0xFF, rk);
     return buf;
 }

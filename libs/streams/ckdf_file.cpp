@@ -101,8 +101,8 @@ int ckdf::addf(const char* key, const char* path) noexcept {
         int start = ab_.seek(0, 2);
         if (start < 0 || start + 8 + klen + size > INT_MAX) {
             rc = -1;
-        } else if (ab_.puthead(static_cast<int>(klen), static_cast<int>(size)) != 0 || ab_.puttext(key) != 0 ||
-                   (ab_.seek(0, 1), ab_.putfd(src, static_cast<int>(size))) != 0) {
+        } else if (ab_.puthead(static_cast<int>(klen), static_cast<int>(size)) != 0 ||
+                   ab_.puttext(key) != 0 || (ab_.seek(0, 1), ab_.putfd(src, static_cast<int>(size))) != 0) {
             rc = appendcut(start);
         }
     }
@@ -217,7 +217,8 @@ int ckdf::extfpath(const char* path, const char* key, const char* def) noexcept 
     find(&i, key, 1);
     std::FILE* f = path ? hostfopen(path, "wb") : nullptr;
     if (!f) return -1;
-    int rc = i < 0 ? ab_.extractto(f, -1, 0, 0, def) : ab_.extractto(f, table_[i].dsize, table_[i].dpos, 0, def);
+    int rc =
+        i < 0 ? ab_.extractto(f, -1, 0, 0, def) : ab_.extractto(f, table_[i].dsize, table_[i].dpos, 0, def);
     if (std::fclose(f) != 0) rc = -1;
     return rc;
 }
@@ -301,12 +302,14 @@ int ckdf::dump(cbline cb, void* data) noexcept {
     cbpair pair{cb, data};
     const char* sep = ".-----.----------.----------.----------.----------.----------.----------------------.";
     cbprintf(&pair, "%s", sep);
-    cbprintf(&pair, "%s", "| seq | kd-pos   | k-pos    | k-size   | d-pos    | d-size   | key                  |");
-    cbprintf(&pair, "%s", "+-----+----------+----------+----------+----------+----------+----------------------+");
+    cbprintf(&pair, "%s",
+             "| seq | kd-pos   | k-pos    | k-size   | d-pos    | d-size   | key                  |");
+    cbprintf(&pair, "%s",
+             "+-----+----------+----------+----------+----------+----------+----------------------+");
     for (int i = 0; i < count_; ++i) {
         const kdfentry& r = table_[i];
-        cbprintf(&pair, "| %3d | %8d | %8d | %8d | %8d | %8d | %-20.20s |", i, r.kdpos, r.kpos, r.ksize, r.dpos,
-                 r.dsize, r.key);
+        cbprintf(&pair, "| %3d | %8d | %8d | %8d | %8d | %8d | %-20.20s |", i, r.kdpos, r.kpos, r.ksize,
+                 r.dpos, r.dsize, r.key);
     }
     cbprintf(&pair, "%s", sep);
     return 0;

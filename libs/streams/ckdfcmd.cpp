@@ -6,8 +6,21 @@
 
 namespace {
 
-enum cmdword { C_KDPATH, C_KDXKEY, C_KDRKEY, C_CREATE, C_UNLINK, C_ADDF, C_ADDV, C_MAKELIST, C_LXLPRINTF,
-               C_EXTF, C_EXTV, C_UMD5, C_VMD5 };
+enum cmdword {
+    C_KDPATH,
+    C_KDXKEY,
+    C_KDRKEY,
+    C_CREATE,
+    C_UNLINK,
+    C_ADDF,
+    C_ADDV,
+    C_MAKELIST,
+    C_LXLPRINTF,
+    C_EXTF,
+    C_EXTV,
+    C_UMD5,
+    C_VMD5
+};
 
 // Tried in this order; a word is recognised as a prefix of the text and
 // takes its arguments after it.
@@ -17,10 +30,10 @@ struct cmdname {
     int nargs;
 };
 constexpr cmdname kCmdWords[] = {
-    {"kdpath", C_KDPATH, 1},  {"kdxkey", C_KDXKEY, 1},       {"kdrkey", C_KDRKEY, 1},
-    {"create", C_CREATE, 0},  {"unlink", C_UNLINK, 0},       {"addf", C_ADDF, 2},
-    {"addv", C_ADDV, 2},      {"makelist", C_MAKELIST, 0},   {"lxlprintf", C_LXLPRINTF, 0},
-    {"extf", C_EXTF, 3},      {"extv", C_EXTV, 2},           {"umd5", C_UMD5, 0},
+    {"kdpath", C_KDPATH, 1}, {"kdxkey", C_KDXKEY, 1},     {"kdrkey", C_KDRKEY, 1},
+    {"create", C_CREATE, 0}, {"unlink", C_UNLINK, 0},     {"addf", C_ADDF, 2},
+    {"addv", C_ADDV, 2},     {"makelist", C_MAKELIST, 0}, {"lxlprintf", C_LXLPRINTF, 0},
+    {"extf", C_EXTF, 3},     {"extv", C_EXTV, 2},         {"umd5", C_UMD5, 0},
     {"vmd5", C_VMD5, 0},
 };
 
@@ -59,7 +72,7 @@ int hexnumber(const char* s) noexcept {
     while (*s == ' ' || *s == '\t') ++s;
     if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s += 2;
     for (; *s; ++s) {
-        int d = (*s >= '0' && *s <= '9') ? *s - '0'
+        int d = (*s >= '0' && *s <= '9')   ? *s - '0'
                 : (*s >= 'a' && *s <= 'f') ? *s - 'a' + 10
                 : (*s >= 'A' && *s <= 'F') ? *s - 'A' + 10
                                            : -1;

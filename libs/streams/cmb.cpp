@@ -32,10 +32,10 @@ int cmb::seek(int offset, int whence) noexcept {
         return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v)));
     };
     switch (whence) {
-        case 0: pos_ = offset; break;
-        case 1: pos_ = wrap(static_cast<long long>(pos_) + offset); break;
-        case 2: pos_ = wrap(static_cast<long long>(size_) + offset); break;
-        default: pos_ = -1; break;
+    case 0: pos_ = offset; break;
+    case 1: pos_ = wrap(static_cast<long long>(pos_) + offset); break;
+    case 2: pos_ = wrap(static_cast<long long>(size_) + offset); break;
+    default: pos_ = -1; break;
     }
     return pos_;
 }
@@ -59,8 +59,8 @@ char* cmb::print(char* buf, const char*) noexcept {
     void* vt = nullptr;
     std::memcpy(&vt, static_cast<const void*>(this), sizeof vt);
     char sign = (pos_ < 0 || pos_ > size_) ? '?' : '+';
-    tu::snprintf_c(buf, 200, "ab.mb{ %s:%d%c%d=%d, base %lX, vtbl %lX }", base_ ? "@" : "null", pos_,
-                   sign, static_cast<int>(static_cast<long long>(size_) - pos_), size_,
+    tu::snprintf_c(buf, 200, "ab.mb{ %s:%d%c%d=%d, base %lX, vtbl %lX }", base_ ? "@" : "null", pos_, sign,
+                   static_cast<int>(static_cast<long long>(size_) - pos_), size_,
                    static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(base_)),
                    static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(vt)));
     return buf;

@@ -36,15 +36,15 @@ int cpart::seek(int offset, int whence) noexcept {
     if (!in_) return failvalue();
     long long target;
     switch (whence) {
-        case 0: target = static_cast<long long>(fr_) + offset; break;
-        case 1: {
-            int p = in_->tell();
-            if (p < 0) return failvalue();
-            target = static_cast<long long>(p) + offset;
-            break;
-        }
-        case 2: target = static_cast<long long>(to_) + offset; break;
-        default: target = offset; break;
+    case 0: target = static_cast<long long>(fr_) + offset; break;
+    case 1: {
+        int p = in_->tell();
+        if (p < 0) return failvalue();
+        target = static_cast<long long>(p) + offset;
+        break;
+    }
+    case 2: target = static_cast<long long>(to_) + offset; break;
+    default: target = offset; break;
     }
     if (target < fr_ || target > to_) return failvalue();
     int r = in_->seek(static_cast<int>(target), 0);

@@ -26,7 +26,9 @@ void freethunk(void* opaque, void* p) { czfree(opaque, p); }
 }  // namespace
 
 cz::cz(void* work, int worksize, cbase* in, int mode) noexcept
-    : credir(in), work_(static_cast<char*>(work)), worksize_(work && worksize > 0 ? worksize : 0),
+    : credir(in),
+      work_(static_cast<char*>(work)),
+      worksize_(work && worksize > 0 ? worksize : 0),
       mode_(modeletter(mode)) {
     std::memset(&bz_, 0, sizeof bz_);
     bz_.bzalloc = allocthunk;

@@ -41,12 +41,14 @@ int printfnl(const char* fmt, ...) noexcept {
 
 int fdread(std::FILE* f, void* buf, int count, int size) noexcept {
     if (!f || !buf || count < 0 || size < 0) return -1;
-    return static_cast<int>(std::fread(buf, static_cast<std::size_t>(size), static_cast<std::size_t>(count), f));
+    return static_cast<int>(
+        std::fread(buf, static_cast<std::size_t>(size), static_cast<std::size_t>(count), f));
 }
 
 int fdwrite(std::FILE* f, const void* buf, int count, int size) noexcept {
     if (!f || !buf || count < 0 || size < 0) return -1;
-    return static_cast<int>(std::fwrite(buf, static_cast<std::size_t>(size), static_cast<std::size_t>(count), f));
+    return static_cast<int>(
+        std::fwrite(buf, static_cast<std::size_t>(size), static_cast<std::size_t>(count), f));
 }
 
 namespace {

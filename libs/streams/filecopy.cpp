@@ -46,8 +46,7 @@ int copyfd(int dst, int doff, int dorigin, int src, int soff, int sorigin, int c
 int copyfdrest(int dst, int src) noexcept { return copyfd(dst, 0, -1, src, 0, -1, -1); }
 int appendfd(int dst, int src) noexcept { return copyfd(dst, 0, 2, src, 0, -1, -1); }
 
-int copyfp(std::FILE* dst, int doff, int dorigin, std::FILE* src, int soff, int sorigin,
-           int count) noexcept {
+int copyfp(std::FILE* dst, int doff, int dorigin, std::FILE* src, int soff, int sorigin, int count) noexcept {
     if (!dst || !src) return -1;
     if (dorigin >= 0 && dorigin <= 2) std::fseek(dst, doff, dorigin);
     if (sorigin >= 0 && sorigin <= 2) std::fseek(src, soff, sorigin);

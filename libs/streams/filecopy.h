@@ -17,8 +17,7 @@ int copyfdrest(int dst, int src) noexcept;
 // The source from its position to its end, at the destination's end.
 int appendfd(int dst, int src) noexcept;
 
-int copyfp(std::FILE* dst, int doff, int dorigin, std::FILE* src, int soff, int sorigin,
-           int count) noexcept;
+int copyfp(std::FILE* dst, int doff, int dorigin, std::FILE* src, int soff, int sorigin, int count) noexcept;
 int copyfprest(std::FILE* dst, std::FILE* src) noexcept;
 int appendfp(std::FILE* dst, std::FILE* src) noexcept;
 

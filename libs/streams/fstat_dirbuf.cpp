@@ -36,9 +36,7 @@ bool inrange(const void* d, int i) noexcept { return d && i >= 0 && i < hd(d, H_
 int eoff(const void* e) noexcept { return rd(e, 0); }
 int eseq(const void* e) noexcept { return rd(e, 4); }
 
-int used(const void* d) noexcept {
-    return kHead + hd(d, H_DIRX) + hd(d, H_NENT) * esize(d) + hd(d, H_NTXT);
-}
+int used(const void* d) noexcept { return kHead + hd(d, H_DIRX) + hd(d, H_NENT) * esize(d) + hd(d, H_NTXT); }
 
 const char* etext(const void* d, const void* e) noexcept {
     int off = eoff(e);
@@ -245,9 +243,13 @@ int dirbufpack(void* d) noexcept {
 }
 
 char* dirbufhead(void* d) noexcept { return d ? static_cast<char*>(d) + kHead : nullptr; }
-char* dirbufent(void* d, int index) noexcept { return d ? static_cast<char*>(d) + entoff(d, index) : nullptr; }
+char* dirbufent(void* d, int index) noexcept {
+    return d ? static_cast<char*>(d) + entoff(d, index) : nullptr;
+}
 char* dirbufentx(void* d, int index) noexcept { return d ? dirbufent(d, index) + kEnt : nullptr; }
-char* dirbuftext(void* d, int offset) noexcept { return d ? static_cast<char*>(d) + textoff(d) + offset : nullptr; }
+char* dirbuftext(void* d, int offset) noexcept {
+    return d ? static_cast<char*>(d) + textoff(d) + offset : nullptr;
+}
 int dirbufused(const void* d) noexcept { return d ? used(d) : 0; }
 int dirbufentsize(const void* d) noexcept { return d ? esize(d) : 0; }
 int dirbufcount(const void* d) noexcept { return d ? hd(d, H_NENT) : 0; }
@@ -263,8 +265,8 @@ char* dirbufenttext(char* buf, int size, const void* d, int index) noexcept {
     }
     const char* t = etext(d, e);
     int entx = hd(d, H_ENTX);
-    tu::snprintf_c(buf, static_cast<std::size_t>(size), "%s(%d).%d.%d.%d%s", t ? t : "--", eoff(e),
-                   eseq(e), rd(e, 8), rd(e, 12), entx ? ":" : "");
+    tu::snprintf_c(buf, static_cast<std::size_t>(size), "%s(%d).%d.%d.%d%s", t ? t : "--", eoff(e), eseq(e),
+                   rd(e, 8), rd(e, 12), entx ? ":" : "");
     int pos = static_cast<int>(std::strlen(buf));
     if (entx) putvis(buf, size, &pos, e + kEnt, entx);
     return buf;

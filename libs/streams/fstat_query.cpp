@@ -39,10 +39,50 @@ int statmode(const char* path, struct stat* st, int* result, int mask) noexcept 
 namespace {
 
 enum code {
-    W_FEXIST, W_DEXIST, W_PATH, W_STATRC, W_STAT, W_TODAY, W_TIME, W_DEV, W_INO, W_RDEV, W_MODE,
-    W_NLINK, W_SIZE, W_ATIME, W_MTIME, W_CTIME, W_UID, W_GID, W_S_IFMT, W_IS_IFMT, W_S_IFREG,
-    W_S_IFDIR, W_S_IFCHR, W_IS_IFREG, W_IS_IFDIR, W_IS_IFCHR, W_ZERO, W_POP, W_ADD, W_SUB, W_MUL,
-    W_AND, W_OR, W_XOR, W_DIV, W_MOD, W_GE, W_EQ, W_NE, W_LT, W_GT, W_NOT, W_INV, W_NEG
+    W_FEXIST,
+    W_DEXIST,
+    W_PATH,
+    W_STATRC,
+    W_STAT,
+    W_TODAY,
+    W_TIME,
+    W_DEV,
+    W_INO,
+    W_RDEV,
+    W_MODE,
+    W_NLINK,
+    W_SIZE,
+    W_ATIME,
+    W_MTIME,
+    W_CTIME,
+    W_UID,
+    W_GID,
+    W_S_IFMT,
+    W_IS_IFMT,
+    W_S_IFREG,
+    W_S_IFDIR,
+    W_S_IFCHR,
+    W_IS_IFREG,
+    W_IS_IFDIR,
+    W_IS_IFCHR,
+    W_ZERO,
+    W_POP,
+    W_ADD,
+    W_SUB,
+    W_MUL,
+    W_AND,
+    W_OR,
+    W_XOR,
+    W_DIV,
+    W_MOD,
+    W_GE,
+    W_EQ,
+    W_NE,
+    W_LT,
+    W_GT,
+    W_NOT,
+    W_INV,
+    W_NEG
 };
 
 struct word {
@@ -54,37 +94,58 @@ struct word {
 // In the order in which the words are tried: longer words before the words
 // that are their prefixes.
 const word kWords[] = {
-    {"fexist", true, W_FEXIST},   {"dexist", true, W_DEXIST},
-    {"path", true, W_PATH},       {"statrc", true, W_STATRC},
-    {"stat", true, W_STAT},       {"time-to-yyyymmdd", true, W_TODAY},
-    {"time", true, W_TIME},       {"st_dev", false, W_DEV},
-    {"st_ino", false, W_INO},     {"st_rdev", false, W_RDEV},
-    {"st_mode", false, W_MODE},   {"st_nlink", false, W_NLINK},
-    {"st_size", false, W_SIZE},   {"st_atime", false, W_ATIME},
-    {"st_mtime", false, W_MTIME}, {"st_ctime", false, W_CTIME},
-    {"st_uid", false, W_UID},     {"st_gid", false, W_GID},
-    {"S_IFMT", false, W_S_IFMT},  {"IS_IFMT", false, W_IS_IFMT},
-    {"S_IFREG", false, W_S_IFREG}, {"S_IFDIR", false, W_S_IFDIR},
-    {"S_IFCHR", false, W_S_IFCHR}, {"IS_IFREG", false, W_IS_IFREG},
-    {"IS_IFDIR", false, W_IS_IFDIR}, {"IS_IFCHR", false, W_IS_IFCHR},
+    {"fexist", true, W_FEXIST},
+    {"dexist", true, W_DEXIST},
+    {"path", true, W_PATH},
+    {"statrc", true, W_STATRC},
+    {"stat", true, W_STAT},
+    {"time-to-yyyymmdd", true, W_TODAY},
+    {"time", true, W_TIME},
+    {"st_dev", false, W_DEV},
+    {"st_ino", false, W_INO},
+    {"st_rdev", false, W_RDEV},
+    {"st_mode", false, W_MODE},
+    {"st_nlink", false, W_NLINK},
+    {"st_size", false, W_SIZE},
+    {"st_atime", false, W_ATIME},
+    {"st_mtime", false, W_MTIME},
+    {"st_ctime", false, W_CTIME},
+    {"st_uid", false, W_UID},
+    {"st_gid", false, W_GID},
+    {"S_IFMT", false, W_S_IFMT},
+    {"IS_IFMT", false, W_IS_IFMT},
+    {"S_IFREG", false, W_S_IFREG},
+    {"S_IFDIR", false, W_S_IFDIR},
+    {"S_IFCHR", false, W_S_IFCHR},
+    {"IS_IFREG", false, W_IS_IFREG},
+    {"IS_IFDIR", false, W_IS_IFDIR},
+    {"IS_IFCHR", false, W_IS_IFCHR},
     // Kinds and bits the platform of the file format does not have: 0.
-    {"S_IFSOCK", false, W_ZERO},  {"IS_IFSOCK", false, W_ZERO},
-    {"S_IFLNK", false, W_ZERO},   {"IS_IFLNK", false, W_ZERO},
-    {"S_IFBLK", false, W_ZERO},   {"IS_IFBLK", false, W_ZERO},
-    {"S_IFIFO", false, W_ZERO},   {"IS_IFIFO", false, W_ZERO},
-    {"S_ISUID", false, W_ZERO},   {"IS_ISUID", false, W_ZERO},
-    {"S_ISGID", false, W_ZERO},   {"IS_ISGID", false, W_ZERO},
-    {"S_ISVTX", false, W_ZERO},   {"IS_ISVTX", false, W_ZERO},
-    {"S_IRWXU", false, W_ZERO},   {"IS_IRWXU", false, W_ZERO},
-    {"S_IRUSR", false, W_ZERO},   {"IS_IRUSR", false, W_ZERO},
+    {"S_IFSOCK", false, W_ZERO},
+    {"IS_IFSOCK", false, W_ZERO},
+    {"S_IFLNK", false, W_ZERO},
+    {"IS_IFLNK", false, W_ZERO},
+    {"S_IFBLK", false, W_ZERO},
+    {"IS_IFBLK", false, W_ZERO},
+    {"S_IFIFO", false, W_ZERO},
+    {"IS_IFIFO", false, W_ZERO},
+    {"S_ISUID", false, W_ZERO},
+    {"IS_ISUID", false, W_ZERO},
+    {"S_ISGID", false, W_ZERO},
+    {"IS_ISGID", false, W_ZERO},
+    {"S_ISVTX", false, W_ZERO},
+    {"IS_ISVTX", false, W_ZERO},
+    {"S_IRWXU", false, W_ZERO},
+    {"IS_IRWXU", false, W_ZERO},
+    {"S_IRUSR", false, W_ZERO},
+    {"IS_IRUSR", false, W_ZERO},
 };
 
 const word kOps[] = {
-    {"pop", true, W_POP}, {"+", false, W_ADD}, {"-", false, W_SUB}, {"*", false, W_MUL},
-    {"&", false, W_AND},  {"|", false, W_OR},  {"^", false, W_XOR}, {"/", false, W_DIV},
-    {"%", false, W_MOD},  {">=", false, W_GE}, {"==", false, W_EQ}, {"!=", false, W_NE},
-    {"<", false, W_LT},   {">", false, W_GT},  {"!", false, W_NOT}, {"~", false, W_INV},
-    {"u-", false, W_NEG},
+    {"pop", true, W_POP}, {"+", false, W_ADD},  {"-", false, W_SUB}, {"*", false, W_MUL}, {"&", false, W_AND},
+    {"|", false, W_OR},   {"^", false, W_XOR},  {"/", false, W_DIV}, {"%", false, W_MOD}, {">=", false, W_GE},
+    {"==", false, W_EQ},  {"!=", false, W_NE},  {"<", false, W_LT},  {">", false, W_GT},  {"!", false, W_NOT},
+    {"~", false, W_INV},  {"u-", false, W_NEG},
 };
 
 constexpr int kStack = 20;
@@ -92,8 +153,8 @@ constexpr std::size_t kPathMax = 1023;
 
 struct query {
     std::string path;
-    bool pathok = true;       // false when the path is too long to use
-    int rc = -1;              // result of the last status call
+    bool pathok = true;  // false when the path is too long to use
+    int rc = -1;         // result of the last status call
     struct stat st {};
     int stack[kStack];
     int depth = 0;

@@ -87,12 +87,12 @@ std::int64_t rangecount(P first, P end, P size) noexcept {
 
 // Defines gsort1r gsort1 gsort2r gsort2 gsortr gsort gsort4r gsort4 gsortu1r gsortu1 gsortu2r
 // gsortu2 gsort64r gsort64 gsortu64r gsortu64 (declared in gsort.h).
-#define MX_GSORT_FORMS(RANGE, COUNT, P, C, X, R)                                              \
-    int RANGE(void* u, P first, P end, P size, C c, X x, R r) noexcept {                      \
-        return run<P>(u, first, rangecount<P>(first, end, size), size, c, x, r);              \
-    }                                                                                         \
-    int COUNT(void* u, P first, P count, P size, C c, X x, R r) noexcept {                    \
-        return run<P>(u, first, static_cast<std::int64_t>(count), size, c, x, r);             \
+#define MX_GSORT_FORMS(RANGE, COUNT, P, C, X, R)                                  \
+    int RANGE(void* u, P first, P end, P size, C c, X x, R r) noexcept {          \
+        return run<P>(u, first, rangecount<P>(first, end, size), size, c, x, r);  \
+    }                                                                             \
+    int COUNT(void* u, P first, P count, P size, C c, X x, R r) noexcept {        \
+        return run<P>(u, first, static_cast<std::int64_t>(count), size, c, x, r); \
     }
 
 MX_GSORT_FORMS(gsort1r, gsort1, int, gsortcmp, gsortxch, gsortrot)

@@ -42,38 +42,37 @@ int gsort(void* user, int first, int count, int size, gsortcmp c, gsortxch x, gs
 int gsort4r(void* user, int first, int end, int size, gsortcmp c, gsortxch x, gsortrot r) noexcept;
 int gsort4(void* user, int first, int count, int size, gsortcmp c, gsortxch x, gsortrot r) noexcept;
 // The count form whose element size is called the step.
-inline int gsortcb(void* user, int first, int count, int step, gsortcmp c, gsortxch x,
-                   gsortrot r) noexcept {
+inline int gsortcb(void* user, int first, int count, int step, gsortcmp c, gsortxch x, gsortrot r) noexcept {
     return gsort(user, first, count, step, c, x, r);
 }
 
 using gsortucmp = gsortfn<std::uint32_t>::compare;
 using gsortuxch = gsortfn<std::uint32_t>::exchange;
 using gsorturot = gsortfn<std::uint32_t>::rotate;
-int gsortu1r(void* user, std::uint32_t first, std::uint32_t end, std::uint32_t size, gsortucmp c,
-             gsortuxch x, gsorturot r) noexcept;
+int gsortu1r(void* user, std::uint32_t first, std::uint32_t end, std::uint32_t size, gsortucmp c, gsortuxch x,
+             gsorturot r) noexcept;
 int gsortu1(void* user, std::uint32_t first, std::uint32_t count, std::uint32_t size, gsortucmp c,
             gsortuxch x, gsorturot r) noexcept;
-int gsortu2r(void* user, std::uint32_t first, std::uint32_t end, std::uint32_t size, gsortucmp c,
-             gsortuxch x, gsorturot r) noexcept;
+int gsortu2r(void* user, std::uint32_t first, std::uint32_t end, std::uint32_t size, gsortucmp c, gsortuxch x,
+             gsorturot r) noexcept;
 int gsortu2(void* user, std::uint32_t first, std::uint32_t count, std::uint32_t size, gsortucmp c,
             gsortuxch x, gsorturot r) noexcept;
 
 using gsort64cmp = gsortfn<std::int64_t>::compare;
 using gsort64xch = gsortfn<std::int64_t>::exchange;
 using gsort64rot = gsortfn<std::int64_t>::rotate;
-int gsort64r(void* user, std::int64_t first, std::int64_t end, std::int64_t size, gsort64cmp c,
-             gsort64xch x, gsort64rot r) noexcept;
-int gsort64(void* user, std::int64_t first, std::int64_t count, std::int64_t size, gsort64cmp c,
-            gsort64xch x, gsort64rot r) noexcept;
+int gsort64r(void* user, std::int64_t first, std::int64_t end, std::int64_t size, gsort64cmp c, gsort64xch x,
+             gsort64rot r) noexcept;
+int gsort64(void* user, std::int64_t first, std::int64_t count, std::int64_t size, gsort64cmp c, gsort64xch x,
+            gsort64rot r) noexcept;
 
 using gsortu64cmp = gsortfn<std::uint64_t>::compare;
 using gsortu64xch = gsortfn<std::uint64_t>::exchange;
 using gsortu64rot = gsortfn<std::uint64_t>::rotate;
 int gsortu64r(void* user, std::uint64_t first, std::uint64_t end, std::uint64_t size, gsortu64cmp c,
               gsortu64xch x, gsortu64rot r) noexcept;
-int gsortu64(void* user, std::uint64_t first, std::uint64_t count, std::uint64_t size,
-             gsortu64cmp c, gsortu64xch x, gsortu64rot r) noexcept;
+int gsortu64(void* user, std::uint64_t first, std::uint64_t count, std::uint64_t size, gsortu64cmp c,
+             gsortu64xch x, gsortu64rot r) noexcept;
 
 // Sorts a plain array of count elements of size bytes; compare gets the user
 // data and the two elements' addresses. 0, or -1 for a null compare (or a

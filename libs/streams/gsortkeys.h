@@ -85,8 +85,10 @@ private:
         for (;;) {
             if (short_ <= full / 4 + 4 && el - i >= kWindow && j - er >= kWindow) {
                 const int went = window(e, pk, &i, &j);
-                if (went == 2 * kWindow) ++full;
-                else ++short_;
+                if (went == 2 * kWindow)
+                    ++full;
+                else
+                    ++short_;
                 if (went > 0) continue;
             }
             while (i < el) {

@@ -35,8 +35,8 @@ struct linefastaccess {
 // for another byte and its terminator; *done when the line feed was taken,
 // *zero (zero may be null) when a byte taken was 0. Takes exactly the bytes
 // the byte-at-a-time loop would take; answers the first byte not taken.
-inline const char* linescan(const char* p, const char* end, char* buf, int size, int* stored,
-                            bool strip, bool* done, bool* zero) noexcept {
+inline const char* linescan(const char* p, const char* end, char* buf, int size, int* stored, bool strip,
+                            bool* done, bool* zero) noexcept {
     auto linestop = [](char c) { return c == '\n' || c == '\r' || c == 0; };
     int n = *stored;
     long room = size < 0 ? LONG_MAX : static_cast<long>(size) - 1 - n;
@@ -77,7 +77,7 @@ inline const char* linescan(const char* p, const char* end, char* buf, int size,
             *done = true;
             break;
         }
-        if (c == '\r' && strip) {  // dropped
+        if (c == '\r' && strip) {         // dropped
             if (p < end && *p == '\n') {  // and the line feed after it
                 ++p;
                 *done = true;

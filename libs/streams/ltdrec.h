@@ -28,10 +28,10 @@ public:
     cbase(const cbase&) = delete;
     cbase& operator=(const cbase&) = delete;
 
-    virtual int tell() noexcept;                            // the stream's position
-    virtual int wlen(int length) noexcept;                  // 4 bytes
-    virtual int wtype(int type) noexcept;                   // 4 bytes
-    virtual int whead(int length, int type) noexcept;       // wlen, then wtype
+    virtual int tell() noexcept;                               // the stream's position
+    virtual int wlen(int length) noexcept;                     // 4 bytes
+    virtual int wtype(int type) noexcept;                      // 4 bytes
+    virtual int whead(int length, int type) noexcept;          // wlen, then wtype
     virtual int wdata(const void* bytes, int count) noexcept;  // 0 when all were written
     // Not a working operation: logs "ltd.base.wtail(...): -1, not implementd"
     // and answers -1.
@@ -42,10 +42,10 @@ public:
     // A record of count copies of fill, written in pieces of 20 bytes; the
     // first argument is not used. Taken back on failure like wrec.
     virtual int wfill(int unused, int type, int fill, int count) noexcept;
-    virtual int rlen(int* length) noexcept;                 // 4 bytes; 0 stored on failure
+    virtual int rlen(int* length) noexcept;  // 4 bytes; 0 stored on failure
     virtual int rtype(int* type) noexcept;
-    virtual int rhead(int* length, int* type) noexcept;     // rlen, then rtype
-    virtual int rdata(void* buf, int count) noexcept;       // 0 when all were read
+    virtual int rhead(int* length, int* type) noexcept;  // rlen, then rtype
+    virtual int rdata(void* buf, int count) noexcept;    // 0 when all were read
     virtual ~cbase();
 
     // "ltd.base{ ab %s }"
@@ -70,8 +70,8 @@ public:
     // Reads the type's size (long: 4 bytes); the value, or def when the read
     // failed.
     template <class T>
-        requires std::is_integral_v<T>
-    T get(T def) noexcept {
+    requires std::is_integral_v<T> T get(T def)
+    noexcept {
         constexpr int n = std::is_same_v<T, long> || std::is_same_v<T, unsigned long> ? 4 : int(sizeof(T));
         unsigned char b[8] = {};
         if (rdata(b, n) != 0) return def;
@@ -84,8 +84,8 @@ public:
     }
     // The same with -1 (all bits set) when the read failed.
     template <class T>
-        requires std::is_integral_v<T>
-    T get() noexcept { return get<T>(static_cast<T>(-1)); }
+    requires std::is_integral_v<T> T get()
+    noexcept { return get<T>(static_cast<T>(-1)); }
 
 protected:
     int putle(std::uint64_t v, int n) noexcept {

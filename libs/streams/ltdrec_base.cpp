@@ -32,8 +32,8 @@ int cbase::wdata(const void* bytes, int count) noexcept {
 }
 
 int cbase::wtail(int where, int kind) noexcept {
-    dlog("ltd.base.wtail(where %d, kind %d/%X): %d, not implementd", where, kind,
-         static_cast<unsigned>(kind), -1);
+    dlog("ltd.base.wtail(where %d, kind %d/%X): %d, not implementd", where, kind, static_cast<unsigned>(kind),
+         -1);
     return -1;
 }
 

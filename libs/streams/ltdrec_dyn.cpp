@@ -8,7 +8,7 @@ namespace cltdrec {
 
 cltdyn::cltdyn(cab::cbase* stream, const char* layout) noexcept : cbase(stream) {
     if (!layout || !*layout) layout = "L*T*";
-    int order = 2;  // unset
+    int order = 2;           // unset
     int widths[2] = {0, 0};  // 0: length, 1: type; 0 is unset
     int cur = -1;            // the field being set
     for (const char* p = layout; *p;) {
@@ -43,7 +43,8 @@ cltdyn::cltdyn(cab::cbase* stream, const char* layout) noexcept : cbase(stream) 
 }
 
 cltdyn::cltdyn(cab::cbase* stream, int lengthfirst, int firstwidth, int secondwidth) noexcept
-    : cbase(stream), order_(lengthfirst ? 1 : 0),
+    : cbase(stream),
+      order_(lengthfirst ? 1 : 0),
       lenwidth_(lengthfirst ? firstwidth : secondwidth),
       typewidth_(lengthfirst ? secondwidth : firstwidth) {}
 
@@ -52,11 +53,11 @@ cltdyn::~cltdyn() = default;
 int cltdyn::wfield(int value, int width) noexcept {
     if (!ab_) return -1;
     switch (width) {
-        case 1: return put(static_cast<char>(value));
-        case 2: return put(static_cast<short>(value));
-        case 4: return put(value);
-        case 8: return put(static_cast<long long>(value));
-        default: return -1;
+    case 1: return put(static_cast<char>(value));
+    case 2: return put(static_cast<short>(value));
+    case 4: return put(value);
+    case 8: return put(static_cast<long long>(value));
+    default: return -1;
     }
 }
 
@@ -67,9 +68,12 @@ int cltdyn::rfield(int* value, int width) noexcept {
         unsigned char b[8];
         if ((width == 1 || width == 2 || width == 4 || width == 8) && rdata(b, width) == 0) {
             ok = true;
-            if (width == 1) v = static_cast<signed char>(b[0]);
-            else if (width == 2) v = static_cast<std::int16_t>(b[0] | b[1] << 8);
-            else v = static_cast<int>(b[0] | b[1] << 8 | b[2] << 16 | std::uint32_t{b[3]} << 24);
+            if (width == 1)
+                v = static_cast<signed char>(b[0]);
+            else if (width == 2)
+                v = static_cast<std::int16_t>(b[0] | b[1] << 8);
+            else
+                v = static_cast<int>(b[0] | b[1] << 8 | b[2] << 16 | std::uint32_t{b[3]} << 24);
         }
     }
     if (value) *value = ok ? v : 0;

@@ -60,12 +60,12 @@ char* bitstext(char* buf, const unsigned char* bytes, int n) noexcept;
 
 // The context: a plain record in this order.
 struct cmd5 {
-    std::uint32_t state[4];      // A, B, C, D
-    std::uint32_t count[2];      // bits fed: low word, high word
-    unsigned char block[64];     // input not yet compressed
-    unsigned char dig[16];       // the digest, filled by final
-    unsigned char zero;          // always 0
-    char txt[33];                // the digest as hexadecimal text
+    std::uint32_t state[4];   // A, B, C, D
+    std::uint32_t count[2];   // bits fed: low word, high word
+    unsigned char block[64];  // input not yet compressed
+    unsigned char dig[16];    // the digest, filled by final
+    unsigned char zero;       // always 0
+    char txt[33];             // the digest as hexadecimal text
 
     cmd5() noexcept { md5init(this); }
     ~cmd5() = default;

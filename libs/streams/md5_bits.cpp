@@ -156,8 +156,7 @@ char* md5print(char* buf, const cmd5* c) noexcept {
         csum[i] = (v >= 32 && v < 127) ? static_cast<char>(v) : '_';
     }
     csum[33] = 0;
-    tu::snprintf_c(buf, 160, "state %08x:%08x:%08x:%08x n-bits %u:%u, bsum %s, csum %s",
-                   c->state[0], c->state[1], c->state[2], c->state[3], c->count[1], c->count[0], bsum,
-                   csum);
+    tu::snprintf_c(buf, 160, "state %08x:%08x:%08x:%08x n-bits %u:%u, bsum %s, csum %s", c->state[0],
+                   c->state[1], c->state[2], c->state[3], c->count[1], c->count[0], bsum, csum);
     return buf;
 }

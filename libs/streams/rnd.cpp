@@ -42,9 +42,7 @@ std::uint32_t drawmod(int* state, std::uint32_t count) noexcept {
     return (d1 * kRange + d2) % count;  // 32-bit arithmetic, wrapping
 }
 
-int addwrap(int a, std::uint32_t b) noexcept {
-    return static_cast<int>(static_cast<std::uint32_t>(a) + b);
-}
+int addwrap(int a, std::uint32_t b) noexcept { return static_cast<int>(static_cast<std::uint32_t>(a) + b); }
 
 }  // namespace
 

@@ -11,8 +11,8 @@ struct swatch {
     int stop = 0;
 };
 
-int swstart(swatch* sw) noexcept;   // start := now; 0
-int swpause(swatch* sw) noexcept;   // stop := now; 0
+int swstart(swatch* sw) noexcept;        // start := now; 0
+int swpause(swatch* sw) noexcept;        // stop := now; 0
 int swmilli(const swatch* sw) noexcept;  // stop - start
 int swmicro(const swatch* sw) noexcept;  // (stop - start) * 1000, wrapping
 int swdelta(const swatch* sw) noexcept;  // (stop - start) / 1000

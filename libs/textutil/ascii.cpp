@@ -29,9 +29,10 @@ constexpr Table kTable;
 }  // namespace
 
 const unsigned short kAsciiClass[256] = {
-#define R(i) kTable.v[i], kTable.v[i + 1], kTable.v[i + 2], kTable.v[i + 3], \
-             kTable.v[i + 4], kTable.v[i + 5], kTable.v[i + 6], kTable.v[i + 7]
-    R(0), R(8), R(16), R(24), R(32), R(40), R(48), R(56),
+#define R(i)                                                                                          \
+    kTable.v[i], kTable.v[i + 1], kTable.v[i + 2], kTable.v[i + 3], kTable.v[i + 4], kTable.v[i + 5], \
+        kTable.v[i + 6], kTable.v[i + 7]
+    R(0),  R(8),  R(16), R(24), R(32), R(40),  R(48),  R(56),
     R(64), R(72), R(80), R(88), R(96), R(104), R(112), R(120),
 #undef R
 };

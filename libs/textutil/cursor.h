@@ -15,8 +15,7 @@
 
 // Sets *start and *cursor to the text (null: ""), clears *match and *key;
 // any out pointer may be null. Returns the cursor position.
-char* scaninit(char** start, char** match, const char** key, char** cursor,
-               const char* text) noexcept;
+char* scaninit(char** start, char** match, const char** key, char** cursor, const char* text) noexcept;
 // Stores pos through out when out is given; returns pos.
 char* putpos(char** out, char* pos) noexcept;
 
@@ -139,9 +138,7 @@ public:
         return scanfield(dst, static_cast<int>(N), &cur_);
     }
     // The field at the cursor taken whole, without copying.
-    const char* fieldspan(const char** start, int* len) noexcept {
-        return scanfieldpos(start, len, &cur_);
-    }
+    const char* fieldspan(const char** start, int* len) noexcept { return scanfieldpos(start, len, &cur_); }
     // key, then field when the key matched; 1 when it did, else 0 (dst
     // untouched).
     int keyfield(const char* kw, char* dst, int size) noexcept {

@@ -36,8 +36,7 @@ int scankeyci(char** cursor, const char** key, const char* kw) noexcept {
     return keytest(cursor, key, kw, true);
 }
 
-int tu::scankeyv(char** cursor, const char** key, const char* const* kws, int n,
-                 bool ci) noexcept {
+int tu::scankeyv(char** cursor, const char** key, const char* const* kws, int n, bool ci) noexcept {
     for (int i = 0; i < n && kws[i]; ++i)
         if (keytest(cursor, key, kws[i], ci)) return 1;
     return 0;

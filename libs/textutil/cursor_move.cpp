@@ -10,8 +10,7 @@ char kEmpty[1] = {'\0'};
 inline char* at(char** cursor) noexcept { return (cursor && *cursor) ? *cursor : kEmpty; }
 }  // namespace
 
-char* scaninit(char** start, char** match, const char** key, char** cursor,
-               const char* text) noexcept {
+char* scaninit(char** start, char** match, const char** key, char** cursor, const char* text) noexcept {
     char* t = text ? const_cast<char*>(text) : kEmpty;
     if (start) *start = t;
     if (match) *match = nullptr;

@@ -62,14 +62,14 @@ int week3(int y, int m, int d) noexcept;
 int weekwd3(int* week, int* wday, int y, int m, int d) noexcept;
 // Steps: D add days, M add months, Y add years, C carry the month and clamp
 // the day, J result = day number, j result = ymd; default "DCMCYCJ".
-int ymdadd3(int* oy, int* om, int* od, int y, int m, int d, int years, int months,
-            int days, const char* steps = nullptr) noexcept;
+int ymdadd3(int* oy, int* om, int* od, int y, int m, int d, int years, int months, int days,
+            const char* steps = nullptr) noexcept;
 // As ymdadd3, but D lets a day beyond the month's end roll into the next.
-int ymdadd3m(int* oy, int* om, int* od, int y, int m, int d, int years, int months,
-             int days, const char* steps = nullptr) noexcept;
+int ymdadd3m(int* oy, int* om, int* od, int y, int m, int d, int years, int months, int days,
+             const char* steps = nullptr) noexcept;
 // Other pieces call ymdadd3 by this name.
-inline int ymdstep(int* oy, int* om, int* od, int y, int m, int d, int years, int months,
-                   int days, const char* steps = nullptr) noexcept {
+inline int ymdstep(int* oy, int* om, int* od, int y, int m, int d, int years, int months, int days,
+                   const char* steps = nullptr) noexcept {
     return ymdadd3(oy, om, od, y, m, d, years, months, days, steps);
 }
 int ymddiff3(int y1, int m1, int d1, int y2, int m2, int d2) noexcept;
@@ -128,8 +128,7 @@ int ymadd2(int* oy, int* om, int y, int m, int years, int months) noexcept;
 int ymsub2(int* oy, int* om, int y, int m, int years, int months) noexcept;
 int ymprev2(int* oy, int* om, int y, int m) noexcept;
 int ymnext2(int* oy, int* om, int y, int m) noexcept;
-int ymchange2(int* oy, int* om, int y, int m, const char* change,
-              const char** end = nullptr) noexcept;
+int ymchange2(int* oy, int* om, int y, int m, const char* change, const char** end = nullptr) noexcept;
 int monthdays(int y, int m) noexcept;
 char* ymtext2(char* buf, int y, int m) noexcept;
 int mnmake(int y, int m) noexcept;
@@ -161,10 +160,8 @@ int hmscheck3(int h, int mi, int s) noexcept;
 int hmssecs(int h, int mi, int s) noexcept;
 int secshms(int* h, int* mi, int* s, int secs) noexcept;
 int secshmsday(int* days, int* h, int* mi, int* s, int secs) noexcept;
-int hmsadd(int* days, int* h, int* mi, int* s, int h1, int m1, int s1, int h2, int m2,
-           int s2) noexcept;
-int hmssub(int* days, int* h, int* mi, int* s, int h1, int m1, int s1, int h2, int m2,
-           int s2) noexcept;
+int hmsadd(int* days, int* h, int* mi, int* s, int h1, int m1, int s1, int h2, int m2, int s2) noexcept;
+int hmssub(int* days, int* h, int* mi, int* s, int h1, int m1, int s1, int h2, int m2, int s2) noexcept;
 int hmsadd3(int* h, int* mi, int* s, int h1, int m1, int s1, int h2, int m2, int s2) noexcept;
 int hmssub3(int* h, int* mi, int* s, int h1, int m1, int s1, int h2, int m2, int s2) noexcept;
 int hmsprevsec(int* borrow, int* h, int* mi, int* s, int h0, int m0, int s0) noexcept;
@@ -181,22 +178,21 @@ char* hmstext3(char* buf, int h, int mi, int s) noexcept;
 // ---- date-times -----------------------------------------------------------
 int ymdhmsvalid(int y, int m, int d, int h, int mi, int s) noexcept;
 int ymdhmscheck(int y, int m, int d, int h, int mi, int s) noexcept;
-int ymdhmscmp(int y1, int m1, int d1, int h1, int mi1, int s1, int y2, int m2, int d2,
-              int h2, int mi2, int s2) noexcept;
-std::int64_t ymdhmsdiff(int y1, int m1, int d1, int h1, int mi1, int s1, int y2, int m2,
-                        int d2, int h2, int mi2, int s2) noexcept;
+int ymdhmscmp(int y1, int m1, int d1, int h1, int mi1, int s1, int y2, int m2, int d2, int h2, int mi2,
+              int s2) noexcept;
+std::int64_t ymdhmsdiff(int y1, int m1, int d1, int h1, int mi1, int s1, int y2, int m2, int d2, int h2,
+                        int mi2, int s2) noexcept;
 // Local time through mktime (daylight saving decided by the library). On
 // Linux dates before 1970 give valid negative values, so -1 is both the
 // failure value and the second before 1970-01-01 00:00:00 UTC.
 std::int64_t ymdhmstotime(int y, int m, int d, int h, int mi, int s) noexcept;
 int timetoymdhms(int* y, int* m, int* d, int* h, int* mi, int* s, std::int64_t t) noexcept;
-int dtprevsec(int* oy, int* om, int* od, int* oh, int* omi, int* os, int y, int m, int d,
-              int h, int mi, int s) noexcept;
-int dtnextsec(int* oy, int* om, int* od, int* oh, int* omi, int* os, int y, int m, int d,
-              int h, int mi, int s) noexcept;
+int dtprevsec(int* oy, int* om, int* od, int* oh, int* omi, int* os, int y, int m, int d, int h, int mi,
+              int s) noexcept;
+int dtnextsec(int* oy, int* om, int* od, int* oh, int* omi, int* os, int y, int m, int d, int h, int mi,
+              int s) noexcept;
 double dtdayfrac(int y, int m, int d, int h, int mi, int s, int ms = 0, int us = 0) noexcept;
-int dayfracdt(int* y, int* m, int* d, int* h, int* mi, int* s, int* ms, int* us,
-              double frac) noexcept;
+int dayfracdt(int* y, int* m, int* d, int* h, int* mi, int* s, int* ms, int* us, double frac) noexcept;
 // Steps u l s m h c M C D J Y (default "cCJ"); an unknown letter ends the
 // walk. Returns the day number when a J step ran, else 0.
 int dtcarry(int* out8, const int* in8, const char* steps = nullptr) noexcept;
@@ -230,8 +226,7 @@ std::int64_t nowtimeus(int* us) noexcept;
 // Current date and time, full year and month 1-12. When either of the two
 // last outs is given the fields are UTC (and those outs receive 0);
 // otherwise they are local. Returns 0.
-int nowparts(int* y, int* m, int* d, int* h, int* mi, int* s, int* x1 = nullptr,
-             int* x2 = nullptr) noexcept;
+int nowparts(int* y, int* m, int* d, int* h, int* mi, int* s, int* x1 = nullptr, int* x2 = nullptr) noexcept;
 
 // ---- broken-down times ------------------------------------------------------
 char* tmtext(char* buf, const struct tm* t) noexcept;  // at most 80 bytes
@@ -323,11 +318,11 @@ inline int ymddaynum(int v) noexcept {
     const unsigned y = u / 10000, md = u % 10000, m = md / 100, d = md % 100;
     if (v >= 10000000 && v <= 99999999 && m - 1 < 12u) {
         const unsigned j = m < 3;
-        const unsigned y0 = y - j;          // year counted from March
+        const unsigned y0 = y - j;           // year counted from March
         const unsigned m0 = j ? m + 12 : m;  // 3..14
         const unsigned c = y0 / 100;
-        const unsigned yd = 1461 * y0 / 4 - c + c / 4;  // days before 1 March of y0
-        const unsigned mdays = (979 * m0 - 2919) / 32;  // days from 1 March to month m0
+        const unsigned yd = 1461 * y0 / 4 - c + c / 4;      // days before 1 March of y0
+        const unsigned mdays = (979 * m0 - 2919) / 32;      // days from 1 March to month m0
         return static_cast<int>(yd + mdays + d - 640211u);  // 1753-01-01 is day 1
     }
     return tu::cal::ymddaynum_any(v);
@@ -337,16 +332,16 @@ inline int daynumymd(int dn) noexcept {
     if (dn >= 1 && dn <= 3000000) {
         const unsigned z = static_cast<unsigned>(dn) + 640210;  // days since 0000-03-01
         const unsigned n1 = 4 * z + 3;
-        const unsigned cent = n1 / 146097;             // century
-        const unsigned dc = n1 % 146097 / 4;           // day of the century
+        const unsigned cent = n1 / 146097;    // century
+        const unsigned dc = n1 % 146097 / 4;  // day of the century
         const unsigned n2 = 4 * dc + 3;
         const std::uint64_t p2 = std::uint64_t{2939745} * n2;
-        const unsigned yc = static_cast<unsigned>(p2 >> 32);                   // year of the century
+        const unsigned yc = static_cast<unsigned>(p2 >> 32);                        // year of the century
         const unsigned dy = static_cast<unsigned>(p2 & 0xFFFFFFFFu) / 2939745 / 4;  // day from 1 March
         const unsigned n3 = 2141 * dy + 197913;
-        const unsigned m0 = n3 >> 16;                  // month 3..14
+        const unsigned m0 = n3 >> 16;  // month 3..14
         const unsigned d = (n3 & 0xFFFFu) / 2141 + 1;
-        const unsigned j = dy >= 306;                  // January or February: next year
+        const unsigned j = dy >= 306;  // January or February: next year
         const unsigned y = 100 * cent + yc + j;
         const unsigned m = j ? m0 - 12 : m0;
         return static_cast<int>(y * 10000 + m * 100 + d);

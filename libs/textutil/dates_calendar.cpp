@@ -108,9 +108,7 @@ int ymdtoday() noexcept {
 int ymddoy(int v) noexcept { return doy3(ymdyear(v), ymdmonth(v), ymdday(v)); }
 // General forms of the day-number conversions (the header's inline forms
 // handle the usual range themselves and call these for the rest).
-int tu::cal::ymddaynum_any(int v) noexcept {
-    return daynum3(ymdyear(v), ymdmonth(v), ymdday(v));
-}
+int tu::cal::ymddaynum_any(int v) noexcept { return daynum3(ymdyear(v), ymdmonth(v), ymdday(v)); }
 int tu::cal::daynumymd_any(int dn) noexcept {
     int y, m, d;
     dn_split(dn, &y, &m, &d);
@@ -139,9 +137,7 @@ int ymdchange(int* out, int v, const char* change, const char** end) noexcept {
 int ymdsetyear(int v, int y) noexcept { return ymdmake(y, ymdmonth(v), ymdday(v)); }
 int ymdsetmonth(int v, int m) noexcept { return ymdmake(ymdyear(v), m, ymdday(v)); }
 int ymdsetday(int v, int d) noexcept { return ymdmake(ymdyear(v), ymdmonth(v), d); }
-int ymdwiden(int v, int refyear) noexcept {
-    return ymdsetyear(v, ymdcentury(ymdyear(v), refyear));
-}
+int ymdwiden(int v, int refyear) noexcept { return ymdsetyear(v, ymdcentury(ymdyear(v), refyear)); }
 int ymdcentury(int value, int refyear) noexcept {
     if (value >= 100000000) return value;
     if (value >= 10000) return clampint(i64{ymdcentury(value / 10000, refyear)} * 10000 + value % 10000);
@@ -188,9 +184,7 @@ int ymdmax3(int* y, int* m, int* d) noexcept {
 int daynum3(int y, int m, int d) noexcept { return dn_of(y, m, d); }
 int doy3(int y, int m, int d) noexcept { return clampint(i64{dn_of(y, m, d)} - dn_of(y, 1, 1) + 1); }
 int monthleft(int y, int m, int d) noexcept { return monthdays(y, m) - d + 1; }
-int yearleft(int y, int m, int d) noexcept {
-    return (isleap(y) ? 366 : 365) - doy3(y, m, d) + 1;
-}
+int yearleft(int y, int m, int d) noexcept { return (isleap(y) ? 366 : 365) - doy3(y, m, d) + 1; }
 int weekday3(int y, int m, int d) noexcept { return wd_of(dn_of(y, m, d)); }
 int week3(int y, int m, int d) noexcept {
     const i64 dn = dn_of(y, m, d);
@@ -207,35 +201,35 @@ int weekwd3(int* week, int* wday, int y, int m, int d) noexcept {
 
 namespace {
 
-int add3(bool rolling, int* oy, int* om, int* od, int y, int m, int d, int years, int months,
-         int days, const char* steps) noexcept {
+int add3(bool rolling, int* oy, int* om, int* od, int y, int m, int d, int years, int months, int days,
+         const char* steps) noexcept {
     if (!steps || !*steps) steps = "DCMCYCJ";
     int result = 0;
     for (const char* p = steps; *p; ++p) {
         switch (*p) {
-            case 'D':
-                if (days != 0) {
-                    i64 dn;
-                    if (rolling) {
-                        carry_month(y, m);
-                        dn = i64{dn_of(y, m, 1)} + (i64{d} - 1) + days;
-                    } else {
-                        dn = i64{dn_of(y, m, d)} + days;
-                    }
-                    dn_split(dn, &y, &m, &d);
+        case 'D':
+            if (days != 0) {
+                i64 dn;
+                if (rolling) {
+                    carry_month(y, m);
+                    dn = i64{dn_of(y, m, 1)} + (i64{d} - 1) + days;
+                } else {
+                    dn = i64{dn_of(y, m, d)} + days;
                 }
-                break;
-            case 'M': m = clampint(i64{m} + months); break;
-            case 'Y': y = clampint(i64{y} + years); break;
-            case 'C': {
-                carry_month(y, m);
-                const int len = monthdays(y, m);
-                if (d > len) d = len;
-                break;
+                dn_split(dn, &y, &m, &d);
             }
-            case 'J': result = dn_of(y, m, d); break;
-            case 'j': result = ymdmake(y, m, d); break;
-            default: break;
+            break;
+        case 'M': m = clampint(i64{m} + months); break;
+        case 'Y': y = clampint(i64{y} + years); break;
+        case 'C': {
+            carry_month(y, m);
+            const int len = monthdays(y, m);
+            if (d > len) d = len;
+            break;
+        }
+        case 'J': result = dn_of(y, m, d); break;
+        case 'j': result = ymdmake(y, m, d); break;
+        default: break;
         }
     }
     setp(oy, y);
@@ -284,12 +278,24 @@ int ymdcmp(int y1, int m1, int d1, int y2, int m2, int d2) noexcept {
     if (d1 != d2) return d1 < d2 ? -1 : 1;
     return 0;
 }
-int ymdlt(int y1, int m1, int d1, int y2, int m2, int d2) noexcept { return ymdcmp(y1, m1, d1, y2, m2, d2) < 0; }
-int ymdle(int y1, int m1, int d1, int y2, int m2, int d2) noexcept { return ymdcmp(y1, m1, d1, y2, m2, d2) <= 0; }
-int ymdeq(int y1, int m1, int d1, int y2, int m2, int d2) noexcept { return ymdcmp(y1, m1, d1, y2, m2, d2) == 0; }
-int ymdge(int y1, int m1, int d1, int y2, int m2, int d2) noexcept { return ymdcmp(y1, m1, d1, y2, m2, d2) >= 0; }
-int ymdgt(int y1, int m1, int d1, int y2, int m2, int d2) noexcept { return ymdcmp(y1, m1, d1, y2, m2, d2) > 0; }
-int ymdne(int y1, int m1, int d1, int y2, int m2, int d2) noexcept { return ymdcmp(y1, m1, d1, y2, m2, d2) != 0; }
+int ymdlt(int y1, int m1, int d1, int y2, int m2, int d2) noexcept {
+    return ymdcmp(y1, m1, d1, y2, m2, d2) < 0;
+}
+int ymdle(int y1, int m1, int d1, int y2, int m2, int d2) noexcept {
+    return ymdcmp(y1, m1, d1, y2, m2, d2) <= 0;
+}
+int ymdeq(int y1, int m1, int d1, int y2, int m2, int d2) noexcept {
+    return ymdcmp(y1, m1, d1, y2, m2, d2) == 0;
+}
+int ymdge(int y1, int m1, int d1, int y2, int m2, int d2) noexcept {
+    return ymdcmp(y1, m1, d1, y2, m2, d2) >= 0;
+}
+int ymdgt(int y1, int m1, int d1, int y2, int m2, int d2) noexcept {
+    return ymdcmp(y1, m1, d1, y2, m2, d2) > 0;
+}
+int ymdne(int y1, int m1, int d1, int y2, int m2, int d2) noexcept {
+    return ymdcmp(y1, m1, d1, y2, m2, d2) != 0;
+}
 char* ymdtext3(char* buf, int y, int m, int d) noexcept {
     tu::snprintf_c(buf, 40, "%04d.%02d.%02d", y, m, d);
     return buf;

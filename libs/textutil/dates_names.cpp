@@ -58,8 +58,7 @@ const char* wdaynameu(int w) noexcept { return wday(w) ? wday(w)->s[4] : nullptr
 const char* wdayname(int w) noexcept { return wday(w) ? wday(w)->s[5] : nullptr; }
 
 char* ptrhex(char* buf, const void* p) noexcept {
-    tu::snprintf_c(buf, 20, "%llX",
-                   static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(p)));
+    tu::snprintf_c(buf, 20, "%llX", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(p)));
     return buf;
 }
 char* hextext(char* buf, unsigned int v) noexcept {

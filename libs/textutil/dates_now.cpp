@@ -45,7 +45,9 @@ int nowdt(int* y, int* m, int* d, int* h, int* mi, int* s, int* ms, int* us) noe
 int nowymdhms(int* y, int* m, int* d, int* h, int* mi, int* s) noexcept {
     return nowdt(y, m, d, h, mi, s, nullptr, nullptr);
 }
-int nowymd(int* y, int* m, int* d) noexcept { return nowdt(y, m, d, nullptr, nullptr, nullptr, nullptr, nullptr); }
+int nowymd(int* y, int* m, int* d) noexcept {
+    return nowdt(y, m, d, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
 int nowtime(int* h, int* mi, int* s) noexcept {
     return nowdt(nullptr, nullptr, nullptr, h, mi, s, nullptr, nullptr);
 }
@@ -60,7 +62,7 @@ int nowyear() noexcept {
     static thread_local std::int64_t lastday = -1;
     static thread_local int lastyear = 0;
     if (days == lastday) return lastyear;
-    if (days >= 0 && days < 2900000) {  // 1970 .. about 9900
+    if (days >= 0 && days < 2900000) {                  // 1970 .. about 9900
         const int dn = static_cast<int>(days) + 79258;  // 1970-01-01 is day 79258
         const int v = daynumymd(dn);
         const int y = v / 10000;
@@ -169,9 +171,8 @@ char* tmtext(char* buf, const struct tm* t) noexcept {
         std::memcpy(buf, "null", 5);
         return buf;
     }
-    tu::snprintf_c(buf, 160, "ymd %04d.%02d.%02d, hms %02d:%02d:%02d, ywi %d.%d.%d", t->tm_year,
-                   t->tm_mon, t->tm_mday, t->tm_hour, t->tm_min, t->tm_sec, t->tm_yday,
-                   t->tm_wday, t->tm_isdst);
+    tu::snprintf_c(buf, 160, "ymd %04d.%02d.%02d, hms %02d:%02d:%02d, ywi %d.%d.%d", t->tm_year, t->tm_mon,
+                   t->tm_mday, t->tm_hour, t->tm_min, t->tm_sec, t->tm_yday, t->tm_wday, t->tm_isdst);
     return buf;
 }
 struct tm* tmclear(struct tm* t) noexcept {
@@ -221,8 +222,12 @@ struct tm* tmlocal(struct tm* t, std::int64_t tv) noexcept {
     localtime_r(&tt, &c);
     return tmfromc(t, &c);
 }
-struct tm* tmgmnow(struct tm* t) noexcept { return tmgm(t, nowtime64()); }
-struct tm* tmlocalnow(struct tm* t) noexcept { return tmlocal(t, nowtime64()); }
+struct tm* tmgmnow(struct tm* t) noexcept {
+    return tmgm(t, nowtime64());
+}
+struct tm* tmlocalnow(struct tm* t) noexcept {
+    return tmlocal(t, nowtime64());
+}
 int tmsec(const struct tm* t) noexcept { return t ? t->tm_sec : 0; }
 int tmmin(const struct tm* t) noexcept { return t ? t->tm_min : 0; }
 int tmhour(const struct tm* t) noexcept { return t ? t->tm_hour : 0; }
@@ -234,10 +239,10 @@ int tmyday(const struct tm* t) noexcept { return t ? t->tm_yday : 0; }
 int tmisdst(const struct tm* t) noexcept { return t ? t->tm_isdst : 0; }
 // Defines tmsetsec, tmsetmin, tmsethour, tmsetmday, tmsetmon, tmsetyear, tmsetwday, tmsetyday,
 // tmsetisdst.
-#define MX_TMSET(name, field)                            \
-    struct tm* name(struct tm* t, int v) noexcept {      \
-        if (t) t->field = v;                             \
-        return t;                                        \
+#define MX_TMSET(name, field)                       \
+    struct tm* name(struct tm* t, int v) noexcept { \
+        if (t) t->field = v;                        \
+        return t;                                   \
     }
 MX_TMSET(tmsetsec, tm_sec)
 MX_TMSET(tmsetmin, tm_min)

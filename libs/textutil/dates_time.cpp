@@ -53,12 +53,10 @@ int secshmsday(int* days, int* h, int* mi, int* s, int secs) noexcept {
     setp(s, secs % 60);
     return 0;
 }
-int hmsadd(int* days, int* h, int* mi, int* s, int h1, int m1, int s1, int h2, int m2,
-           int s2) noexcept {
+int hmsadd(int* days, int* h, int* mi, int* s, int h1, int m1, int s1, int h2, int m2, int s2) noexcept {
     return secshmsday(days, h, mi, s, clamp32(i64{hmssecs(h1, m1, s1)} + hmssecs(h2, m2, s2)));
 }
-int hmssub(int* days, int* h, int* mi, int* s, int h1, int m1, int s1, int h2, int m2,
-           int s2) noexcept {
+int hmssub(int* days, int* h, int* mi, int* s, int h1, int m1, int s1, int h2, int m2, int s2) noexcept {
     return secshmsday(days, h, mi, s, clamp32(i64{hmssecs(h1, m1, s1)} - hmssecs(h2, m2, s2)));
 }
 int hmsadd3(int* h, int* mi, int* s, int h1, int m1, int s1, int h2, int m2, int s2) noexcept {
@@ -115,8 +113,8 @@ int ymdhmsvalid(int y, int m, int d, int h, int mi, int s) noexcept {
 int ymdhmscheck(int y, int m, int d, int h, int mi, int s) noexcept {
     return ymdhmsvalid(y, m, d, h, mi, s) ? 0 : -1;
 }
-int ymdhmscmp(int y1, int m1, int d1, int h1, int mi1, int s1, int y2, int m2, int d2, int h2,
-              int mi2, int s2) noexcept {
+int ymdhmscmp(int y1, int m1, int d1, int h1, int mi1, int s1, int y2, int m2, int d2, int h2, int mi2,
+              int s2) noexcept {
     const int a[6] = {y1, m1, d1, h1, mi1, s1};
     const int b[6] = {y2, m2, d2, h2, mi2, s2};
     for (int i = 0; i < 6; ++i)
@@ -124,10 +122,10 @@ int ymdhmscmp(int y1, int m1, int d1, int h1, int mi1, int s1, int y2, int m2, i
     return 0;
 }
 // Seconds between date-times span centuries, so the difference is 64-bit.
-std::int64_t ymdhmsdiff(int y1, int m1, int d1, int h1, int mi1, int s1, int y2, int m2, int d2,
-                        int h2, int mi2, int s2) noexcept {
-    return (i64{dn_of(y1, m1, d1)} - dn_of(y2, m2, d2)) * 86400 +
-           (i64{h1} * 3600 + i64{mi1} * 60 + s1) - (i64{h2} * 3600 + i64{mi2} * 60 + s2);
+std::int64_t ymdhmsdiff(int y1, int m1, int d1, int h1, int mi1, int s1, int y2, int m2, int d2, int h2,
+                        int mi2, int s2) noexcept {
+    return (i64{dn_of(y1, m1, d1)} - dn_of(y2, m2, d2)) * 86400 + (i64{h1} * 3600 + i64{mi1} * 60 + s1) -
+           (i64{h2} * 3600 + i64{mi2} * 60 + s2);
 }
 std::int64_t ymdhmstotime(int y, int m, int d, int h, int mi, int s) noexcept {
     struct tm t {};
@@ -152,16 +150,16 @@ int timetoymdhms(int* y, int* m, int* d, int* h, int* mi, int* s, std::int64_t t
     setp(s, t.tm_sec);
     return 0;
 }
-int dtprevsec(int* oy, int* om, int* od, int* oh, int* omi, int* os, int y, int m, int d, int h,
-              int mi, int s) noexcept {
+int dtprevsec(int* oy, int* om, int* od, int* oh, int* omi, int* os, int y, int m, int d, int h, int mi,
+              int s) noexcept {
     if (hmsprevsec(nullptr, oh, omi, os, h, mi, s) < 0)
         ymdprev3(oy, om, od, y, m, d);
     else
         setp(oy, y), setp(om, m), setp(od, d);
     return 0;
 }
-int dtnextsec(int* oy, int* om, int* od, int* oh, int* omi, int* os, int y, int m, int d, int h,
-              int mi, int s) noexcept {
+int dtnextsec(int* oy, int* om, int* od, int* oh, int* omi, int* os, int y, int m, int d, int h, int mi,
+              int s) noexcept {
     if (hmsnextsec(nullptr, oh, omi, os, h, mi, s) > 0)
         ymdnext3(oy, om, od, y, m, d);
     else
@@ -172,8 +170,7 @@ double dtdayfrac(int y, int m, int d, int h, int mi, int s, int ms, int us) noex
     const double days = ymdvalid3(y, m, d) ? dn_of(y, m, d) : d;
     return days + h / 24.0 + mi / 1440.0 + s / 86400.0 + ms / 86400000.0 + us / 86400000000.0;
 }
-int dayfracdt(int* y, int* m, int* d, int* h, int* mi, int* s, int* ms, int* us,
-              double frac) noexcept {
+int dayfracdt(int* y, int* m, int* d, int* h, int* mi, int* s, int* ms, int* us, double frac) noexcept {
     if (!std::isfinite(frac) || frac > 2e9 || frac < -2e9) frac = 0;
     double whole = std::floor(frac);
     // A double near day 360859 carries only about 5 microseconds of the
@@ -224,33 +221,33 @@ int dtcarry(int* out8, const int* in8, const char* steps) noexcept {
     int result = 0;
     for (const char* p = steps; *p; ++p) {
         switch (*p) {
-            case 'u': carry_into(f, 7, 6, 1000); continue;
-            case 'l': carry_into(f, 6, 5, 1000); continue;
-            case 's': carry_into(f, 5, 4, 60); continue;
-            case 'm': carry_into(f, 4, 3, 60); continue;
-            case 'h': carry_into(f, 3, 2, 24); continue;
-            case 'c':
-                carry_into(f, 7, 6, 1000);
-                carry_into(f, 6, 5, 1000);
-                carry_into(f, 5, 4, 60);
-                carry_into(f, 4, 3, 60);
-                carry_into(f, 3, 2, 24);
-                continue;
-            case 'M': carry_month(f[0], f[1]); continue;
-            case 'C': {
-                carry_month(f[0], f[1]);
-                const int len = monthdays(f[0], f[1]);
-                if (f[2] > len) f[2] = len;
-                continue;
-            }
-            case 'D':
-                carry_month(f[0], f[1]);
-                if (f[2] < 1 || f[2] > monthdays(f[0], f[1]))
-                    dn_split(i64{dn_of(f[0], f[1], 1)} + f[2] - 1, &f[0], &f[1], &f[2]);
-                continue;
-            case 'J': result = dn_of(f[0], f[1], f[2]); continue;
-            case 'Y': continue;
-            default: break;
+        case 'u': carry_into(f, 7, 6, 1000); continue;
+        case 'l': carry_into(f, 6, 5, 1000); continue;
+        case 's': carry_into(f, 5, 4, 60); continue;
+        case 'm': carry_into(f, 4, 3, 60); continue;
+        case 'h': carry_into(f, 3, 2, 24); continue;
+        case 'c':
+            carry_into(f, 7, 6, 1000);
+            carry_into(f, 6, 5, 1000);
+            carry_into(f, 5, 4, 60);
+            carry_into(f, 4, 3, 60);
+            carry_into(f, 3, 2, 24);
+            continue;
+        case 'M': carry_month(f[0], f[1]); continue;
+        case 'C': {
+            carry_month(f[0], f[1]);
+            const int len = monthdays(f[0], f[1]);
+            if (f[2] > len) f[2] = len;
+            continue;
+        }
+        case 'D':
+            carry_month(f[0], f[1]);
+            if (f[2] < 1 || f[2] > monthdays(f[0], f[1]))
+                dn_split(i64{dn_of(f[0], f[1], 1)} + f[2] - 1, &f[0], &f[1], &f[2]);
+            continue;
+        case 'J': result = dn_of(f[0], f[1], f[2]); continue;
+        case 'Y': continue;
+        default: break;
         }
         break;
     }

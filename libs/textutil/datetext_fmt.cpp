@@ -47,7 +47,8 @@ struct Out {
         char tmp[24];
         int n = 0;
         const bool neg = v < 0;
-        unsigned long long u = neg ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+        unsigned long long u =
+            neg ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
         do {
             tmp[n++] = static_cast<char>('0' + u % 10);
             u /= 10;
@@ -71,8 +72,7 @@ struct Out {
 // or precision above twice the work buffer is cut to that, which prints the
 // same characters (all but the first kWork - 1 are cut off, and the values
 // are far shorter than kWork) without padding for ever.
-void flagged(Out& o, const char* flags, size_t nflags, bool numeric, long long v,
-             const char* s) noexcept {
+void flagged(Out& o, const char* flags, size_t nflags, bool numeric, long long v, const char* s) noexcept {
     constexpr long kWork = 20000;
     char fmt[48];
     if (nflags > 32) nflags = 32;
@@ -90,8 +90,7 @@ void flagged(Out& o, const char* flags, size_t nflags, bool numeric, long long v
     }
     std::strcpy(fmt + k, numeric ? "lld" : "s");
     char work[kWork];
-    int n = numeric ? tu::snprintf_c(work, sizeof work, fmt, v)
-                    : tu::snprintf_c(work, sizeof work, fmt, s);
+    int n = numeric ? tu::snprintf_c(work, sizeof work, fmt, v) : tu::snprintf_c(work, sizeof work, fmt, s);
     if (n < 0) n = 0;
     if (n >= static_cast<int>(sizeof work)) n = sizeof work - 1;
     o.put(work, static_cast<size_t>(n));
@@ -312,8 +311,7 @@ char* datefmt(char* buf, const char* picture, int y, int m, int d) noexcept {
     dtfmt(buf, -1, picture, y, m, d, 0, 0, 0);
     return buf;
 }
-char* dtfmtall(char* buf, const char* picture, int y, int m, int d, int h, int mi,
-               int s) noexcept {
+char* dtfmtall(char* buf, const char* picture, int y, int m, int d, int h, int mi, int s) noexcept {
     dtfmt(buf, -1, picture, y, m, d, h, mi, s);
     return buf;
 }

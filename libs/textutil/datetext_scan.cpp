@@ -12,9 +12,9 @@
 namespace {
 
 constexpr int kMaxCounts = 20;
-constexpr int kSubSize = 200;    // sub-pattern buffer, terminator included
+constexpr int kSubSize = 200;      // sub-pattern buffer, terminator included
 constexpr int kRepeatMax = 10000;  // sub-pattern runs of one scan, nested ones included
-constexpr int kDigitsMax = 2000;  // digit-run conversion buffer
+constexpr int kDigitsMax = 2000;   // digit-run conversion buffer
 
 constexpr int kCountHash = -1, kCountStar = -2, kCountDefault = -3, kCountZero = -4;
 
@@ -180,17 +180,18 @@ struct CheckWord {
     // Whether the letters (at most three) stand at p; a shorter text ends
     // the comparison at its terminator.
     bool at(const char* p) const noexcept {
-        return p[0] == letters[0] && (len < 2 || p[1] == letters[1]) &&
-               (len < 3 || p[2] == letters[2]);
+        return p[0] == letters[0] && (len < 2 || p[1] == letters[1]) && (len < 3 || p[2] == letters[2]);
     }
 };
 
 constexpr CheckWord kChecks[] = {
     {"YMD", 3, [](int* const* f) noexcept { return ymdvalid3(*f[0], *f[1], *f[2]) != 0; }},
-    {"MD", 2, [](int* const* f) noexcept {  // a day of the month in a leap-free year
+    {"MD", 2,
+     [](int* const* f) noexcept {  // a day of the month in a leap-free year
          return *f[1] >= 1 && *f[1] <= 12 && *f[2] >= 1 && *f[2] <= monthdays(2001, *f[1]);
      }},
-    {"hms", 3, [](int* const* f) noexcept {  // a time of day, or 24:00:00
+    {"hms", 3,
+     [](int* const* f) noexcept {  // a time of day, or 24:00:00
          return hmsvalid3(*f[3], *f[4], *f[5]) || (*f[3] == 24 && *f[4] == 0 && *f[5] == 0);
      }},
     {"Y", 1, [](int* const* f) noexcept { return *f[0] >= 1753 && *f[0] <= 2740; }},
@@ -225,14 +226,14 @@ bool dtcheck(Scan& sc, const char*& pp) noexcept {
 // (zero), "#" or "*". False when p holds none.
 bool readcount(const char*& p, int* count) noexcept {
     switch (*p) {
-        case '=': *count = kCountDefault; break;
-        case 'z': *count = kCountZero; break;
-        case '#': *count = kCountHash; break;
-        case '*': *count = kCountStar; break;
-        default:
-            if (!tu::isdigit(*p)) return false;
-            *count = readnum(p);  // saturates; a count of 2000 or more is refused by the field
-            return true;
+    case '=': *count = kCountDefault; break;
+    case 'z': *count = kCountZero; break;
+    case '#': *count = kCountHash; break;
+    case '*': *count = kCountStar; break;
+    default:
+        if (!tu::isdigit(*p)) return false;
+        *count = readnum(p);  // saturates; a count of 2000 or more is refused by the field
+        return true;
     }
     ++p;
     return true;
@@ -249,8 +250,7 @@ void movedate(Scan& sc, const char*& p, int sign) noexcept {
         if (!tu::isdigit(*p)) break;
         v[i] = readnum(p);
     }
-    ymdadd3(sc.f[0], sc.f[1], sc.f[2], *sc.f[0], *sc.f[1], *sc.f[2], sign * v[0], sign * v[1],
-            sign * v[2]);
+    ymdadd3(sc.f[0], sc.f[1], sc.f[2], *sc.f[0], *sc.f[1], *sc.f[2], sign * v[0], sign * v[1], sign * v[2]);
 }
 
 int run(Scan& sc, const char* pattern, int depth) noexcept;
@@ -288,48 +288,57 @@ int repeatsub(Scan& sc, const char*& p, int depth) noexcept {
 // to end the pattern with success, -1 on failure.
 int runstep(Scan& sc, char c, const char*& p, const int* cnt, int nc, int depth) noexcept {
     switch (c) {
-        case 'Y': case 'M': case 'D': case 'h': case 'm': case 's': case 'l': case 'u': {
-            const int fi = dtunit(c);
-            if (!datefield(sc, fi, cnt, nc)) {
-                if (fi < 6) return -1;
-                *sc.f[fi] = 0;  // millisecond and microsecond are optional
-            }
-            return 0;
+    case 'Y':
+    case 'M':
+    case 'D':
+    case 'h':
+    case 'm':
+    case 's':
+    case 'l':
+    case 'u': {
+        const int fi = dtunit(c);
+        if (!datefield(sc, fi, cnt, nc)) {
+            if (fi < 6) return -1;
+            *sc.f[fi] = 0;  // millisecond and microsecond are optional
         }
-        case '.': case '/': case ':':  // this character must stand in the text
-            if (*sc.pos != c) return -1;
-            ++sc.pos;
-            return 0;
-        case 'x':  // the next pattern character must stand in the text
-            if (!*p || *sc.pos != *p) return -1;
-            ++sc.pos, ++p;
-            return 0;
-        case '>':  // the next pattern character may stand in the text
-            if (*p) {
-                if (*sc.pos == *p) ++sc.pos;
-                ++p;
-            }
-            return 0;
-        case '+': case '-': movedate(sc, p, c == '+' ? 1 : -1); return 0;
-        case 'K':  // a two-digit year widened to four
-            if (*sc.f[0] < 100) *sc.f[0] = ymdcentury(*sc.f[0], nc > 0 ? cnt[0] : 0);
-            return 0;
-        case 'Z':
-            for (int i = 0; i < 8; ++i) *sc.f[i] = 0;
-            return 0;
-        case '<':  // the defaults become the current date and time
-            nowdt(&sc.def[0], &sc.def[1], &sc.def[2], &sc.def[3], &sc.def[4], &sc.def[5],
-                  &sc.def[6], &sc.def[7]);
-            return 0;
-        case 'p': {
-            const int pm = ampmscan(sc, cnt, nc);
-            if (pm < 0) return -1;
-            if (pm && *sc.f[3] >= 0 && *sc.f[3] <= 11) *sc.f[3] += 12;
-            return 0;
+        return 0;
+    }
+    case '.':
+    case '/':
+    case ':':  // this character must stand in the text
+        if (*sc.pos != c) return -1;
+        ++sc.pos;
+        return 0;
+    case 'x':  // the next pattern character must stand in the text
+        if (!*p || *sc.pos != *p) return -1;
+        ++sc.pos, ++p;
+        return 0;
+    case '>':  // the next pattern character may stand in the text
+        if (*p) {
+            if (*sc.pos == *p) ++sc.pos;
+            ++p;
         }
-        case 'v': return dtcheck(sc, p) ? 0 : -1;
-        case 'i': return repeatsub(sc, p, depth);
-        default: return 0;  // other characters are stepped over
+        return 0;
+    case '+':
+    case '-': movedate(sc, p, c == '+' ? 1 : -1); return 0;
+    case 'K':  // a two-digit year widened to four
+        if (*sc.f[0] < 100) *sc.f[0] = ymdcentury(*sc.f[0], nc > 0 ? cnt[0] : 0);
+        return 0;
+    case 'Z':
+        for (int i = 0; i < 8; ++i) *sc.f[i] = 0;
+        return 0;
+    case '<':  // the defaults become the current date and time
+        nowdt(&sc.def[0], &sc.def[1], &sc.def[2], &sc.def[3], &sc.def[4], &sc.def[5], &sc.def[6], &sc.def[7]);
+        return 0;
+    case 'p': {
+        const int pm = ampmscan(sc, cnt, nc);
+        if (pm < 0) return -1;
+        if (pm && *sc.f[3] >= 0 && *sc.f[3] <= 11) *sc.f[3] += 12;
+        return 0;
+    }
+    case 'v': return dtcheck(sc, p) ? 0 : -1;
+    case 'i': return repeatsub(sc, p, depth);
+    default: return 0;  // other characters are stepped over
     }
 }
 
@@ -357,7 +366,7 @@ int run(Scan& sc, const char* pattern, int depth) noexcept {
 }
 
 const char* const kDatePatterns[] = {
-    "Y.M.D K vYMD", "D/M/Y K vYMD",  "4Y2M2D vYMD", "DMY K vYMD",
+    "Y.M.D K vYMD",  "D/M/Y K vYMD", "4Y2M2D vYMD",  "DMY K vYMD",
     "2Y2M2D K vYMD", "Y/M/D K vYMD", "D.M.Y K vYMD", "4Y>-2M>-2D vYMD",
 };
 const char* const kTimePatterns[] = {
@@ -373,9 +382,9 @@ const char* const kTimePatterns[] = {
 // compiled and runs through run().
 struct Step {
     enum Kind : char { Field, Lit, Opt, Century, Zero, AmPm, Check, CheckYMD, Fail } kind;
-    char c = 0;      // Lit, Opt: the character
-    int fi = 0;      // Field: field index
-    int nc = 0;      // counts before the step (at most 2 are kept: more fail)
+    char c = 0;  // Lit, Opt: the character
+    int fi = 0;  // Field: field index
+    int nc = 0;  // counts before the step (at most 2 are kept: more fail)
     int cnt[2] = {};
     const char* check = nullptr;  // Check: the letters behind "v"
 };
@@ -397,7 +406,7 @@ struct Compiled {
     int chainn = 0;
     int chaincnt[4] = {};
     int chainfi[4] = {};
-    unsigned writes = 0;       // fields every success has written
+    unsigned writes = 0;        // fields every success has written
     bool selfcontained = true;  // no field is read before the pattern wrote it
 };
 
@@ -405,8 +414,14 @@ struct Compiled {
 unsigned checkmask(const char* p) noexcept {
     unsigned m = 0;
     for (; *p; ++p) {
-        const int fi = *p == 'Y' ? 0 : *p == 'M' ? 1 : *p == 'D' ? 2 : *p == 'h' ? 3
-                     : *p == 'm' ? 4 : *p == 's' ? 5 : *p == '.' ? -1 : -2;
+        const int fi = *p == 'Y'   ? 0
+                       : *p == 'M' ? 1
+                       : *p == 'D' ? 2
+                       : *p == 'h' ? 3
+                       : *p == 'm' ? 4
+                       : *p == 's' ? 5
+                       : *p == '.' ? -1
+                                   : -2;
         if (fi == -2) break;
         if (fi >= 0) m |= 1u << fi;
     }
@@ -420,13 +435,13 @@ void analyse(Compiled& c) noexcept {
         const Step& st = c.steps[i];
         unsigned reads = 0;
         switch (st.kind) {
-            case Step::Field: w |= 1u << st.fi; break;
-            case Step::Zero: w |= 0xFFu; break;
-            case Step::Century: reads = 1u; break;
-            case Step::AmPm: reads = 1u << 3; break;
-            case Step::Check: reads = checkmask(st.check); break;
-            case Step::CheckYMD: reads = 7u; break;
-            default: break;
+        case Step::Field: w |= 1u << st.fi; break;
+        case Step::Zero: w |= 0xFFu; break;
+        case Step::Century: reads = 1u; break;
+        case Step::AmPm: reads = 1u << 3; break;
+        case Step::Check: reads = checkmask(st.check); break;
+        case Step::CheckYMD: reads = 7u; break;
+        default: break;
         }
         if (reads & ~w) c.selfcontained = false;
     }
@@ -483,49 +498,60 @@ Compiled compile(const char* pattern) noexcept {
         ++p;
         bool pushed = true;
         switch (c) {
-            case 'Y': case 'M': case 'D': case 'h': case 'm': case 's': case 'l': case 'u': {
-                Step st{Step::Field};
-                st.fi = dtunit(c);
-                // More than two counts fail in datefield, as they do here.
-                pushed = push(st);
-                break;
+        case 'Y':
+        case 'M':
+        case 'D':
+        case 'h':
+        case 'm':
+        case 's':
+        case 'l':
+        case 'u': {
+            Step st{Step::Field};
+            st.fi = dtunit(c);
+            // More than two counts fail in datefield, as they do here.
+            pushed = push(st);
+            break;
+        }
+        case '.':
+        case '/':
+        case ':': pushed = push(Step{Step::Lit, c}); break;
+        case 'x':
+            if (!*p) {
+                pushed = push(Step{Step::Fail});
+            } else {
+                pushed = push(Step{Step::Lit, *p});
+                ++p;
             }
-            case '.': case '/': case ':': pushed = push(Step{Step::Lit, c}); break;
-            case 'x':
-                if (!*p) {
-                    pushed = push(Step{Step::Fail});
-                } else {
-                    pushed = push(Step{Step::Lit, *p});
-                    ++p;
-                }
-                break;
-            case '>':
-                if (*p) {
-                    pushed = push(Step{Step::Opt, *p});
-                    ++p;
-                }
-                break;
-            case 'K': pushed = push(Step{Step::Century}); break;
-            case 'Z': pushed = push(Step{Step::Zero}); break;
-            case 'p': pushed = push(Step{Step::AmPm}); break;
-            case 'v': {
-                Step st{Step::Check};
-                st.check = p;
-                // Skip the letters dtcheck reads, as run() does.
-                int dummy[8] = {};
-                Scan probe{{&dummy[0], &dummy[1], &dummy[2], &dummy[3], &dummy[4], &dummy[5],
-                            &dummy[6], &dummy[7]},
-                           {},
-                           ""};
-                dtcheck(probe, p);
-                // "vYMD" alone is the date check itself.
-                if (p - st.check == 3 && std::strncmp(st.check, "YMD", 3) == 0)
-                    st.kind = Step::CheckYMD;
-                pushed = push(st);
-                break;
+            break;
+        case '>':
+            if (*p) {
+                pushed = push(Step{Step::Opt, *p});
+                ++p;
             }
-            case '+': case '-': case '<': case 'i': return out;
-            default: break;
+            break;
+        case 'K': pushed = push(Step{Step::Century}); break;
+        case 'Z': pushed = push(Step{Step::Zero}); break;
+        case 'p': pushed = push(Step{Step::AmPm}); break;
+        case 'v': {
+            Step st{Step::Check};
+            st.check = p;
+            // Skip the letters dtcheck reads, as run() does.
+            int dummy[8] = {};
+            Scan probe{
+                {&dummy[0], &dummy[1], &dummy[2], &dummy[3], &dummy[4], &dummy[5], &dummy[6], &dummy[7]},
+                {},
+                ""};
+            dtcheck(probe, p);
+            // "vYMD" alone is the date check itself.
+            if (p - st.check == 3 && std::strncmp(st.check, "YMD", 3) == 0) st.kind = Step::CheckYMD;
+            pushed = push(st);
+            break;
+        }
+        case '+':
+        case '-':
+        case '<':
+        case 'i': return out;
+        default: break;
         }
         if (!pushed) return out;
         nc = 0;
@@ -541,75 +567,75 @@ int runsteps(Scan& sc, const Compiled& c, bool* lazy = nullptr) noexcept {
     for (int i = 0; i < c.n; ++i) {
         const Step& st = c.steps[i];
         switch (st.kind) {
-            case Step::Field: {
-                // The plain digit forms directly (as datefield reads them);
-                // month names and everything else through datefield.
-                const char* p = sc.pos;
-                if (st.nc == 0) {
-                    while (tu::isblank(*p)) ++p;
-                    if (digit(*p)) {
-                        *sc.f[st.fi] = readnum(p);
-                        sc.pos = p;
-                        break;
-                    }
-                } else if (st.nc == 1 && st.cnt[0] > 0 && st.cnt[0] < kDigitsMax) {
-                    const int n = st.cnt[0];
-                    int k = 0;
-                    while (k < n && digit(p[k])) ++k;
-                    if (k == n) {
-                        *sc.f[st.fi] = readnum(p, n);
-                        sc.pos = p;
-                        break;
-                    }
+        case Step::Field: {
+            // The plain digit forms directly (as datefield reads them);
+            // month names and everything else through datefield.
+            const char* p = sc.pos;
+            if (st.nc == 0) {
+                while (tu::isblank(*p)) ++p;
+                if (digit(*p)) {
+                    *sc.f[st.fi] = readnum(p);
+                    sc.pos = p;
+                    break;
                 }
-                if (!datefield(sc, st.fi, st.cnt, st.nc)) {
-                    if (st.fi < 6) return -1;
-                    *sc.f[st.fi] = 0;
+            } else if (st.nc == 1 && st.cnt[0] > 0 && st.cnt[0] < kDigitsMax) {
+                const int n = st.cnt[0];
+                int k = 0;
+                while (k < n && digit(p[k])) ++k;
+                if (k == n) {
+                    *sc.f[st.fi] = readnum(p, n);
+                    sc.pos = p;
+                    break;
                 }
-                break;
             }
-            case Step::Lit:
-                if (*sc.pos != st.c) return -1;
-                ++sc.pos;
-                break;
-            case Step::Opt:
-                if (*sc.pos == st.c) ++sc.pos;
-                break;
-            case Step::Century:
-                if (*sc.f[0] < 100) {
-                    // A year check that follows fails for every year when the
-                    // month or day is impossible: then the year (which may need
-                    // the clock) is not worked out. The caller learns that a
-                    // field write was left out.
-                    if (lazy && i + 1 < c.n &&
-                        (c.steps[i + 1].kind == Step::CheckYMD ||
-                         (c.steps[i + 1].kind == Step::Check &&
-                          std::strncmp(c.steps[i + 1].check, "YMD", 3) == 0)) &&
-                        (*sc.f[1] < 1 || *sc.f[1] > 12 || *sc.f[2] < 1 || *sc.f[2] > 31)) {
-                        *lazy = true;
-                        return -1;
-                    }
-                    *sc.f[0] = ymdcentury(*sc.f[0], st.nc > 0 ? st.cnt[0] : 0);
+            if (!datefield(sc, st.fi, st.cnt, st.nc)) {
+                if (st.fi < 6) return -1;
+                *sc.f[st.fi] = 0;
+            }
+            break;
+        }
+        case Step::Lit:
+            if (*sc.pos != st.c) return -1;
+            ++sc.pos;
+            break;
+        case Step::Opt:
+            if (*sc.pos == st.c) ++sc.pos;
+            break;
+        case Step::Century:
+            if (*sc.f[0] < 100) {
+                // A year check that follows fails for every year when the
+                // month or day is impossible: then the year (which may need
+                // the clock) is not worked out. The caller learns that a
+                // field write was left out.
+                if (lazy && i + 1 < c.n &&
+                    (c.steps[i + 1].kind == Step::CheckYMD ||
+                     (c.steps[i + 1].kind == Step::Check &&
+                      std::strncmp(c.steps[i + 1].check, "YMD", 3) == 0)) &&
+                    (*sc.f[1] < 1 || *sc.f[1] > 12 || *sc.f[2] < 1 || *sc.f[2] > 31)) {
+                    *lazy = true;
+                    return -1;
                 }
-                break;
-            case Step::Zero:
-                for (int k = 0; k < 8; ++k) *sc.f[k] = 0;
-                break;
-            case Step::AmPm: {
-                const int pm = ampmscan(sc, st.cnt, st.nc);
-                if (pm < 0) return -1;
-                if (pm && *sc.f[3] >= 0 && *sc.f[3] <= 11) *sc.f[3] += 12;
-                break;
+                *sc.f[0] = ymdcentury(*sc.f[0], st.nc > 0 ? st.cnt[0] : 0);
             }
-            case Step::Check: {
-                const char* q = st.check;
-                if (!dtcheck(sc, q)) return -1;
-                break;
-            }
-            case Step::CheckYMD:
-                if (!ymdvalid3(*sc.f[0], *sc.f[1], *sc.f[2])) return -1;
-                break;
-            case Step::Fail: return -1;
+            break;
+        case Step::Zero:
+            for (int k = 0; k < 8; ++k) *sc.f[k] = 0;
+            break;
+        case Step::AmPm: {
+            const int pm = ampmscan(sc, st.cnt, st.nc);
+            if (pm < 0) return -1;
+            if (pm && *sc.f[3] >= 0 && *sc.f[3] <= 11) *sc.f[3] += 12;
+            break;
+        }
+        case Step::Check: {
+            const char* q = st.check;
+            if (!dtcheck(sc, q)) return -1;
+            break;
+        }
+        case Step::CheckYMD:
+            if (!ymdvalid3(*sc.f[0], *sc.f[1], *sc.f[2])) return -1;
+            break;
+        case Step::Fail: return -1;
         }
     }
     return 0;
@@ -624,8 +650,8 @@ bool isblanktext(const char* s) noexcept {
 // Whether a text can pass the head of a compiled pattern.
 struct Shape {
     const char* text;
-    int lead;  // digits at the very start
-    int run;   // digits after the leading blanks
+    int lead;    // digits at the very start
+    int run;     // digits after the leading blanks
     char after;  // the character behind them
 };
 
@@ -640,23 +666,22 @@ Shape shapeof(const char* t) noexcept {
 
 bool headfits(const Compiled& c, const Shape& sh) noexcept {
     switch (c.head) {
-        case Compiled::DigitsThen: return sh.run > 0 && sh.after == c.headc;
-        case Compiled::DigitsThenWord:
-            return sh.run > 0 && (tu::isblank(sh.after) || tu::isalpha(sh.after));
-        case Compiled::LeadDigits: {
-            // A field of n digits reads exactly n; a month that finds no
-            // digits may be a name, which needs a letter where it starts.
-            int pos = 0;
-            for (int i = 0; i < c.chainn; ++i) {
-                if (sh.lead >= pos + c.chaincnt[i]) {
-                    pos += c.chaincnt[i];
-                    continue;
-                }
-                return c.chainfi[i] == 1 && sh.lead == pos && tu::isalpha(sh.text[pos]);
+    case Compiled::DigitsThen: return sh.run > 0 && sh.after == c.headc;
+    case Compiled::DigitsThenWord: return sh.run > 0 && (tu::isblank(sh.after) || tu::isalpha(sh.after));
+    case Compiled::LeadDigits: {
+        // A field of n digits reads exactly n; a month that finds no
+        // digits may be a name, which needs a letter where it starts.
+        int pos = 0;
+        for (int i = 0; i < c.chainn; ++i) {
+            if (sh.lead >= pos + c.chaincnt[i]) {
+                pos += c.chaincnt[i];
+                continue;
             }
-            return true;
+            return c.chainfi[i] == 1 && sh.lead == pos && tu::isalpha(sh.text[pos]);
         }
-        default: return true;
+        return true;
+    }
+    default: return true;
     }
 }
 
@@ -683,8 +708,8 @@ struct CompiledSet {
 };
 
 template <std::size_t N>
-int builtin(int* const out[8], const char* text, const char** end,
-            const char* const (&patterns)[N], const CompiledSet<N>& set) noexcept {
+int builtin(int* const out[8], const char* text, const char** end, const char* const (&patterns)[N],
+            const CompiledSet<N>& set) noexcept {
     const bool fast = set.fast;
     const Compiled(&compiled)[N] = set.c;
     int loc[8];
@@ -705,8 +730,8 @@ int builtin(int* const out[8], const char* text, const char** end,
             rc = runsteps(sc, compiled[i], fast ? &shortcut : nullptr);
             if (rc == 0 && end) *end = sc.pos;
         } else {
-            rc = datepattern(out[0], out[1], out[2], out[3], out[4], out[5], out[6], out[7], text,
-                             end, patterns[i]);
+            rc = datepattern(out[0], out[1], out[2], out[3], out[4], out[5], out[6], out[7], text, end,
+                             patterns[i]);
         }
         if (rc == 0) return 0;
     }
@@ -715,8 +740,8 @@ int builtin(int* const out[8], const char* text, const char** end,
         // and every write made above is also made by this run, so running
         // them again in order leaves each output as the plain sequence does.
         for (const char* pat : patterns)
-            if (datepattern(out[0], out[1], out[2], out[3], out[4], out[5], out[6], out[7], text,
-                            end, pat) == 0)
+            if (datepattern(out[0], out[1], out[2], out[3], out[4], out[5], out[6], out[7], text, end, pat) ==
+                0)
                 return 0;  // not reached: the same patterns failed above
     }
     return -1;
@@ -735,11 +760,11 @@ const auto& timecompiled() noexcept {
 
 }  // namespace
 
-int datepattern(int* y, int* m, int* d, int* h, int* mi, int* s, int* ms, int* us,
-                const char* text, const char** end, const char* pattern) noexcept {
+int datepattern(int* y, int* m, int* d, int* h, int* mi, int* s, int* ms, int* us, const char* text,
+                const char** end, const char* pattern) noexcept {
     int loc[8] = {};
-    Scan sc{{y ? y : &loc[0], m ? m : &loc[1], d ? d : &loc[2], h ? h : &loc[3],
-             mi ? mi : &loc[4], s ? s : &loc[5], ms ? ms : &loc[6], us ? us : &loc[7]},
+    Scan sc{{y ? y : &loc[0], m ? m : &loc[1], d ? d : &loc[2], h ? h : &loc[3], mi ? mi : &loc[4],
+             s ? s : &loc[5], ms ? ms : &loc[6], us ? us : &loc[7]},
             {},
             text ? text : ""};
     if (run(sc, pattern ? pattern : "", 0) < 0) return -1;
@@ -747,20 +772,16 @@ int datepattern(int* y, int* m, int* d, int* h, int* mi, int* s, int* ms, int* u
     return 0;
 }
 
-int datescan(int* y, int* m, int* d, const char* text, const char** end,
-             const char* pattern) noexcept {
+int datescan(int* y, int* m, int* d, const char* text, const char** end, const char* pattern) noexcept {
     int h, mi, s, ms, us;
-    if (!isblanktext(pattern))
-        return datepattern(y, m, d, &h, &mi, &s, &ms, &us, text, end, pattern);
+    if (!isblanktext(pattern)) return datepattern(y, m, d, &h, &mi, &s, &ms, &us, text, end, pattern);
     int* const out[8] = {y, m, d, &h, &mi, &s, &ms, &us};
     return builtin(out, text, end, kDatePatterns, datecompiled());
 }
 
-int timescan(int* h, int* mi, int* s, const char* text, const char** end,
-             const char* pattern) noexcept {
+int timescan(int* h, int* mi, int* s, const char* text, const char** end, const char* pattern) noexcept {
     int y, m, d, ms, us;
-    if (pattern && *pattern)
-        return datepattern(&y, &m, &d, h, mi, s, &ms, &us, text, end, pattern);
+    if (pattern && *pattern) return datepattern(&y, &m, &d, h, mi, s, &ms, &us, text, end, pattern);
     int* const out[8] = {&y, &m, &d, h, mi, s, &ms, &us};
     return builtin(out, text, end, kTimePatterns, timecompiled());
 }

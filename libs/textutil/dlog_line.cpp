@@ -72,20 +72,25 @@ void stamp(Line& line, char letter, int d) noexcept {
     char f[64];
     int n;
     auto zero = [&] { return tu::snprintf_c(f, sizeof f, "Z%*s", w, "."); };
-    auto secs = [&] {
-        return tu::snprintf_c(f, sizeof f, "S%*lld.%03lld", w2, sec, ms % 1000);
-    };
+    auto secs = [&] { return tu::snprintf_c(f, sizeof f, "S%*lld.%03lld", w2, sec, ms % 1000); };
     switch (letter) {
     case 'u':
-        if (t == 0) n = zero();
-        else if (t < 1000) n = tu::snprintf_c(f, sizeof f, "U%*lld", w, static_cast<long long>(t));
-        else if (t < 1000000) n = tu::snprintf_c(f, sizeof f, "M%*lld.%03lld", w2, ms, static_cast<long long>(t % 1000));
-        else n = secs();
+        if (t == 0)
+            n = zero();
+        else if (t < 1000)
+            n = tu::snprintf_c(f, sizeof f, "U%*lld", w, static_cast<long long>(t));
+        else if (t < 1000000)
+            n = tu::snprintf_c(f, sizeof f, "M%*lld.%03lld", w2, ms, static_cast<long long>(t % 1000));
+        else
+            n = secs();
         break;
     case 'm':
-        if (t < 1000) n = zero();
-        else if (t < 1000000) n = tu::snprintf_c(f, sizeof f, "M%*lld", w, ms);
-        else n = secs();
+        if (t < 1000)
+            n = zero();
+        else if (t < 1000000)
+            n = tu::snprintf_c(f, sizeof f, "M%*lld", w, ms);
+        else
+            n = secs();
         break;
     case 'U':
         n = t == 0 ? zero() : tu::snprintf_c(f, sizeof f, "U%*lld", w, static_cast<long long>(t));
@@ -103,8 +108,7 @@ bool digit(char c) noexcept { return c >= '0' && c <= '9'; }
 // length. Fields other than the message are placed first; the message goes
 // into its places afterwards, cut so that the whole line fits, so an
 // over-long message never costs the line end.
-__attribute__((format(printf, 3, 0)))
-int layout(char* out, int mark, const char* fmt, va_list ap) noexcept {
+__attribute__((format(printf, 3, 0))) int layout(char* out, int mark, const char* fmt, va_list ap) noexcept {
     Settings& s = settings();
     const char* t = s.tmpl[0] ? s.tmpl : "m_il_oN";
     Line line{out, 0, kWork - 1};

@@ -23,8 +23,10 @@ char* ringtext(const char* src, int n) noexcept {
     std::memcpy(p, src, static_cast<std::size_t>(copy));
     // A text longer than the chunk is cut; a shorter one is terminated even
     // when its count left out the end mark.
-    if (n >= chunk) p[chunk - 1] = '\0';
-    else p[copy] = '\0';
+    if (n >= chunk)
+        p[chunk - 1] = '\0';
+    else
+        p[copy] = '\0';
     return p;
 }
 
@@ -46,11 +48,16 @@ char* ringprintf(const char* fmt, ...) noexcept {
 
 char* streamname(char* buf, std::size_t size, const std::FILE* f) noexcept {
     if (!buf || size == 0) return buf;
-    if (!f) tu::snprintf_c(buf, size, "null");
-    else if (f == stdin) tu::snprintf_c(buf, size, "stdin");
-    else if (f == stdout) tu::snprintf_c(buf, size, "stdout");
-    else if (f == stderr) tu::snprintf_c(buf, size, "stderr");
-    else tu::snprintf_c(buf, size, "fd:%lX", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(f)));
+    if (!f)
+        tu::snprintf_c(buf, size, "null");
+    else if (f == stdin)
+        tu::snprintf_c(buf, size, "stdin");
+    else if (f == stdout)
+        tu::snprintf_c(buf, size, "stdout");
+    else if (f == stderr)
+        tu::snprintf_c(buf, size, "stderr");
+    else
+        tu::snprintf_c(buf, size, "fd:%lX", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(f)));
     return buf;
 }
 

@@ -5,9 +5,9 @@
 
 namespace tu::dlogstate {
 
-constexpr int kWork = 20000;     // line and format work buffers
-constexpr int kArgMax = 199;     // longest target or template
-constexpr int kPool = 20000;     // text pool
+constexpr int kWork = 20000;  // line and format work buffers
+constexpr int kArgMax = 199;  // longest target or template
+constexpr int kPool = 20000;  // text pool
 
 struct Settings {
     int on = 0;
@@ -16,9 +16,9 @@ struct Settings {
     char tmpl[kArgMax + 1] = "u_il_oN";
     char lineend[3] = "\n";
     bool markset = false;
-    std::int64_t mark = 0;        // microseconds of the last time field
+    std::int64_t mark = 0;  // microseconds of the last time field
     int poolpos = 0;
-    std::uintptr_t stacklo = 0;   // 0: unset
+    std::uintptr_t stacklo = 0;  // 0: unset
     std::uintptr_t stackhi = 0;
 };
 

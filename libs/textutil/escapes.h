@@ -43,8 +43,7 @@ char* unescapetext(char* buf, const char* text, const char* quotes = nullptr) no
 //   0 -> \0 (\000 when an octal digit follows), 7..13 -> \a \b \t \n \v \f \r,
 //   " -> \", \ -> \\, a quote character -> backslash and the character,
 //   other control bytes and bytes >= 128 -> \xHH (upper case).
-char* strescape(char* out, int* size, const char* bytes, int len,
-                const char* quotes = nullptr) noexcept;
+char* strescape(char* out, int* size, const char* bytes, int len, const char* quotes = nullptr) noexcept;
 
 // strescape of the whole text with the default capacity: out must hold
 // escaped_capacity(strlen(text)) bytes.

@@ -72,8 +72,7 @@ unsigned char escape(const char** pp) noexcept {
 
 }  // namespace
 
-char* strunescape(char* buf, int* size, const char* text, const char** end,
-                  const char* quotes) noexcept {
+char* strunescape(char* buf, int* size, const char* text, const char** end, const char* quotes) noexcept {
     if (!text) text = "";
     long cap = (!size || *size == -1) ? static_cast<long>(std::strlen(text)) + 1 : *size;
     if (!buf || cap < 0) cap = 0;

@@ -6,8 +6,7 @@
 namespace {
 
 // The escape of one byte into e (at most 4 characters); returns its length.
-int escape_of(unsigned char b, unsigned char next, bool has_next, char open, char close,
-              char* e) noexcept {
+int escape_of(unsigned char b, unsigned char next, bool has_next, char open, char close, char* e) noexcept {
     static const char kHex[] = "0123456789ABCDEF";
     switch (b) {
     case 0:
@@ -17,24 +16,50 @@ int escape_of(unsigned char b, unsigned char next, bool has_next, char open, cha
             std::memcpy(e, "\\000", 4);
             return 4;
         }
-        e[0] = '\\'; e[1] = '0';
+        e[0] = '\\';
+        e[1] = '0';
         return 2;
-    case 7: e[0] = '\\'; e[1] = 'a'; return 2;
-    case 8: e[0] = '\\'; e[1] = 'b'; return 2;
-    case 9: e[0] = '\\'; e[1] = 't'; return 2;
-    case 10: e[0] = '\\'; e[1] = 'n'; return 2;
-    case 11: e[0] = '\\'; e[1] = 'v'; return 2;
-    case 12: e[0] = '\\'; e[1] = 'f'; return 2;
-    case 13: e[0] = '\\'; e[1] = 'r'; return 2;
+    case 7:
+        e[0] = '\\';
+        e[1] = 'a';
+        return 2;
+    case 8:
+        e[0] = '\\';
+        e[1] = 'b';
+        return 2;
+    case 9:
+        e[0] = '\\';
+        e[1] = 't';
+        return 2;
+    case 10:
+        e[0] = '\\';
+        e[1] = 'n';
+        return 2;
+    case 11:
+        e[0] = '\\';
+        e[1] = 'v';
+        return 2;
+    case 12:
+        e[0] = '\\';
+        e[1] = 'f';
+        return 2;
+    case 13:
+        e[0] = '\\';
+        e[1] = 'r';
+        return 2;
     default: break;
     }
     char c = static_cast<char>(b);
     if (c == '"' || c == '\\' || (open && (c == open || c == close))) {
-        e[0] = '\\'; e[1] = c;
+        e[0] = '\\';
+        e[1] = c;
         return 2;
     }
     if (b < 32 || b >= 127) {
-        e[0] = '\\'; e[1] = 'x'; e[2] = kHex[b >> 4]; e[3] = kHex[b & 15];
+        e[0] = '\\';
+        e[1] = 'x';
+        e[2] = kHex[b >> 4];
+        e[3] = kHex[b & 15];
         return 4;
     }
     e[0] = c;

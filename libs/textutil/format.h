@@ -18,21 +18,18 @@
 // buf. When buf starts inside the format text (from its first character up
 // to its terminator), the format is copied aside first, whatever its length,
 // so "strprintf(buf, size, buf, ...)" works.
-char* strprintf(char* buf, int size, const char* fmt, ...) noexcept
-    __attribute__((format(printf, 3, 4)));
+char* strprintf(char* buf, int size, const char* fmt, ...) noexcept __attribute__((format(printf, 3, 4)));
 char* vstrprintf(char* buf, int size, const char* fmt, va_list ap) noexcept
     __attribute__((format(printf, 3, 0)));
 // The same, returning the number of characters stored (negative when the
 // format fails; then buf holds "").
-int strprintfn(char* buf, int size, const char* fmt, ...) noexcept
-    __attribute__((format(printf, 3, 4)));
+int strprintfn(char* buf, int size, const char* fmt, ...) noexcept __attribute__((format(printf, 3, 4)));
 int vstrprintfn(char* buf, int size, const char* fmt, va_list ap) noexcept
     __attribute__((format(printf, 3, 0)));
 // Formats and, when formatting succeeded, appends '\n'; a text too long for
 // the buffer is cut so that the line end is kept. The format is not copied
 // aside (it must not overlap buf). Returns buf.
-char* strprintfnl(char* buf, int size, const char* fmt, ...) noexcept
-    __attribute__((format(printf, 3, 4)));
+char* strprintfnl(char* buf, int size, const char* fmt, ...) noexcept __attribute__((format(printf, 3, 4)));
 char* vstrprintfnl(char* buf, int size, const char* fmt, va_list* ap) noexcept
     __attribute__((format(printf, 3, 0)));
 
@@ -66,10 +63,8 @@ __attribute__((format(printf, 2, 3))) char* strprintfnl(char (&buf)[N], const ch
 // the number of bytes available at dst; at most that many are copied.
 // Returns the number of characters copied, or the negative result of a
 // failed format (nothing copied then).
-int strput(char* dst, int room, const char* fmt, ...) noexcept
-    __attribute__((format(printf, 3, 4)));
-int vstrput(char* dst, int room, const char* fmt, va_list ap) noexcept
-    __attribute__((format(printf, 3, 0)));
+int strput(char* dst, int room, const char* fmt, ...) noexcept __attribute__((format(printf, 3, 4)));
+int vstrput(char* dst, int room, const char* fmt, va_list ap) noexcept __attribute__((format(printf, 3, 0)));
 
 namespace tu {
 // Bytes a pointer text needs: up to 16 hexadecimal digits and a terminator.

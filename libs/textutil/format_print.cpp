@@ -144,4 +144,3 @@ char* ptrtext(char* buf, const void* p) noexcept {
     tu::snprintf_c(buf, tu::kPtrTextSize, "%" PRIXPTR, reinterpret_cast<std::uintptr_t>(p));
     return buf;
 }
-

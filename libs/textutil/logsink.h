@@ -168,8 +168,7 @@ struct cbpair {
 // Formats into a 20000-byte buffer (cut to 19999 characters) and hands the
 // text to the pair's callback, or without one to cbtarget with the pair's
 // data as target. A null pair writes nothing and gives 0.
-int cbprintf(const cbpair* pair, const char* fmt, ...) noexcept
-    __attribute__((format(printf, 2, 3)));
+int cbprintf(const cbpair* pair, const char* fmt, ...) noexcept __attribute__((format(printf, 2, 3)));
 // The same without formatting.
 int cbcall(const cbpair* pair, const char* text) noexcept;
 

@@ -83,8 +83,7 @@ int cbase::dump(const void* data, int from, int to, int width, int part) noexcep
             }
         }
     }
-    if (part == 2 || part == -1)
-        printf("'----------'-%-*.*s+-%-*.*s-'", w3, w3, dashes, w, w, dashes);
+    if (part == 2 || part == -1) printf("'----------'-%-*.*s+-%-*.*s-'", w3, w3, dashes, w, w, dashes);
     return 0;
 }
 

@@ -98,9 +98,7 @@ char* credir::tag(char* buf, int size) const noexcept {
 // ---- cback
 int cback::write(const void*, int n) noexcept { return n; }
 int cback::putc(int c) noexcept { return c & 0xFF; }
-int cback::wline(const char* text, int) noexcept {
-    return oline_ ? oline_(odata_, text ? text : "") : 0;
-}
+int cback::wline(const char* text, int) noexcept { return oline_ ? oline_(odata_, text ? text : "") : 0; }
 char* cback::tag(char* buf, int size) const noexcept {
     if (buf && size > 0)
         tu::snprintf_c(buf, static_cast<std::size_t>(size), "lxl.back{ oline %lX, odata %lX }",

@@ -48,19 +48,19 @@ int digitvalp(int* out, int c, int radix) noexcept;
 //   curto_ul curto_sL curto_uL strto_sc strto_uc strto_ss strto_us strto_si strto_ui strto_sl
 //   strto_ul strto_sL strto_uL curtorv_sc curtorv_uc curtorv_ss curtorv_us curtorv_si curtorv_ui
 //   curtorv_sl curtorv_ul curtorv_sL curtorv_uL
-#define MX_NUMSCAN_DECLARE(tag, T)                                                  \
-    T strtor_##tag(T* out, const char* text, char** end, int radix) noexcept;       \
-    T strtoo_##tag(T* out, const char* text, char** end = nullptr) noexcept;        \
-    T curtor_##tag(T* out, char** cursor, int radix) noexcept;                      \
-    T curto_##tag(T* out, char** cursor) noexcept;                                  \
-    T strto_##tag(const char* text, char** end = nullptr) noexcept;                 \
+#define MX_NUMSCAN_DECLARE(tag, T)                                            \
+    T strtor_##tag(T* out, const char* text, char** end, int radix) noexcept; \
+    T strtoo_##tag(T* out, const char* text, char** end = nullptr) noexcept;  \
+    T curtor_##tag(T* out, char** cursor, int radix) noexcept;                \
+    T curto_##tag(T* out, char** cursor) noexcept;                            \
+    T strto_##tag(const char* text, char** end = nullptr) noexcept;           \
     T curtorv_##tag(char** cursor, int radix) noexcept;
 
 // Names made by MX_NUMSCAN_DECLARE_EH (defined in numscan_family.cpp):
 //   strtorv_sc strtorv_uc strtorv_ss strtorv_us strtorv_ui strtorv_ul strtorv_sL strtorv_uL
 //   curtov_sc curtov_uc curtov_ss curtov_us curtov_ui curtov_ul curtov_sL curtov_uL
-#define MX_NUMSCAN_DECLARE_EH(tag, T)                                               \
-    T strtorv_##tag(const char* text, char** end, int radix) noexcept;              \
+#define MX_NUMSCAN_DECLARE_EH(tag, T)                                  \
+    T strtorv_##tag(const char* text, char** end, int radix) noexcept; \
     T curtov_##tag(char** cursor) noexcept;
 
 MX_NUMSCAN_DECLARE(sc, signed char)

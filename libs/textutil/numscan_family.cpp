@@ -10,8 +10,8 @@ namespace {
 template <class T>
 inline T famscan(T* out, const char* text, char** end, int radix) noexcept {
     T v{};
-    ctypescan(&v, std::is_signed_v<T> ? 1 : 0, static_cast<int>(sizeof(T)), nullptr, nullptr,
-              text, end, " \t", nullptr, 1, 200, 1, radix, kQuoteOk, nullptr);
+    ctypescan(&v, std::is_signed_v<T> ? 1 : 0, static_cast<int>(sizeof(T)), nullptr, nullptr, text, end,
+              " \t", nullptr, 1, 200, 1, radix, kQuoteOk, nullptr);
     if (out) *out = v;
     return v;
 }
@@ -44,28 +44,20 @@ inline T famcur2(O* out, char** cursor, int radix) noexcept {
 }  // namespace
 
 // Define the scanners listed at MX_NUMSCAN_DECLARE and MX_NUMSCAN_DECLARE_EH in numscan.h.
-#define MX_NUMSCAN_DEFINE(tag, T)                                                          \
-    T strtor_##tag(T* out, const char* text, char** end, int radix) noexcept {             \
-        return famscan<T>(out, text, end, radix);                                          \
-    }                                                                                      \
-    T strtoo_##tag(T* out, const char* text, char** end) noexcept {                        \
-        return famscan<T>(out, text, end, 0);                                              \
-    }                                                                                      \
-    T curtor_##tag(T* out, char** cursor, int radix) noexcept {                            \
-        return famcur<T>(out, cursor, radix);                                              \
-    }                                                                                      \
-    T curto_##tag(T* out, char** cursor) noexcept { return famcur<T>(out, cursor, 0); }    \
-    T strto_##tag(const char* text, char** end) noexcept {                                 \
-        return famscan<T>(nullptr, text, end, 0);                                          \
-    }                                                                                      \
-    T curtorv_##tag(char** cursor, int radix) noexcept {                                   \
-        return famcur<T>(nullptr, cursor, radix);                                          \
-    }
+#define MX_NUMSCAN_DEFINE(tag, T)                                                                           \
+    T strtor_##tag(T* out, const char* text, char** end, int radix) noexcept {                              \
+        return famscan<T>(out, text, end, radix);                                                           \
+    }                                                                                                       \
+    T strtoo_##tag(T* out, const char* text, char** end) noexcept { return famscan<T>(out, text, end, 0); } \
+    T curtor_##tag(T* out, char** cursor, int radix) noexcept { return famcur<T>(out, cursor, radix); }     \
+    T curto_##tag(T* out, char** cursor) noexcept { return famcur<T>(out, cursor, 0); }                     \
+    T strto_##tag(const char* text, char** end) noexcept { return famscan<T>(nullptr, text, end, 0); }      \
+    T curtorv_##tag(char** cursor, int radix) noexcept { return famcur<T>(nullptr, cursor, radix); }
 
-#define MX_NUMSCAN_DEFINE_EH(tag, T)                                                       \
-    T strtorv_##tag(const char* text, char** end, int radix) noexcept {                    \
-        return famscan<T>(nullptr, text, end, radix);                                      \
-    }                                                                                      \
+#define MX_NUMSCAN_DEFINE_EH(tag, T)                                    \
+    T strtorv_##tag(const char* text, char** end, int radix) noexcept { \
+        return famscan<T>(nullptr, text, end, radix);                   \
+    }                                                                   \
     T curtov_##tag(char** cursor) noexcept { return famcur<T>(nullptr, cursor, 0); }
 
 MX_NUMSCAN_DEFINE(sc, signed char)
@@ -93,16 +85,12 @@ std::int32_t strint(const char* text, char** end, int radix) noexcept {
 }
 std::int32_t cursorint(char** cursor) noexcept { return famcur<std::int32_t>(nullptr, cursor, 0); }
 
-#define MX_NUMSCAN_DEFINE2(tag, T, O)                                                      \
-    T strtor_##tag(O* out, const char* text, char** end, int radix) noexcept {             \
-        return famscan2<T>(out, text, end, radix);                                         \
-    }                                                                                      \
-    T strtoo_##tag(O* out, const char* text, char** end) noexcept {                        \
-        return famscan2<T>(out, text, end, 0);                                             \
-    }                                                                                      \
-    T curtor_##tag(O* out, char** cursor, int radix) noexcept {                            \
-        return famcur2<T>(out, cursor, radix);                                             \
-    }                                                                                      \
+#define MX_NUMSCAN_DEFINE2(tag, T, O)                                                                        \
+    T strtor_##tag(O* out, const char* text, char** end, int radix) noexcept {                               \
+        return famscan2<T>(out, text, end, radix);                                                           \
+    }                                                                                                        \
+    T strtoo_##tag(O* out, const char* text, char** end) noexcept { return famscan2<T>(out, text, end, 0); } \
+    T curtor_##tag(O* out, char** cursor, int radix) noexcept { return famcur2<T>(out, cursor, radix); }     \
     T curto_##tag(O* out, char** cursor) noexcept { return famcur2<T>(out, cursor, 0); }
 
 MX_NUMSCAN_DEFINE2(sl, std::int32_t, long)

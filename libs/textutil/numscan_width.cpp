@@ -89,13 +89,17 @@ std::uint64_t strto64(const char* text, char** end, int radix) noexcept {
         if (p[0] == '0') {
             char c1 = static_cast<char>(p[1] | 0x20);
             if (c1 == 'b' && digitvalr(p[2], 2) >= 0) {
-                r = 2; p += 2;
+                r = 2;
+                p += 2;
             } else if (c1 == 'o' && digitvalr(p[2], 8) >= 0) {
-                r = 8; p += 2;
+                r = 8;
+                p += 2;
             } else if (c1 == 'd' && digitvalr(p[2], 10) >= 0) {
-                r = 10; p += 2;
+                r = 10;
+                p += 2;
             } else if (c1 == 'x' && digitvalr(p[2], 16) >= 0) {
-                r = 16; p += 2;
+                r = 16;
+                p += 2;
             } else {
                 r = 8;
             }

@@ -6,7 +6,9 @@
 
 namespace {
 
-bool whitechar(unsigned char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+bool whitechar(unsigned char c) noexcept {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+}
 
 }  // namespace
 

@@ -69,29 +69,28 @@ char* ldtext(char* buf, int size, long double v) noexcept;
 //   vatrss vatrsi vatrsl vatrsL vatruc vatrus vatrui vatrul vatruL vatrsf vatrsd vatrsq vatrpd
 //   vatrpc
 #define MX_PRINTERS_DECLARE(tag, E, V)                                                         \
-    char* vat##tag(char* buf, int size, const E* a, int count, int maximum, const char* open, \
-                   const char* sep, const char* close, const char* empty) noexcept;           \
-    char* vat##tag(char* buf, int size, const E* a, int n, const char* open, const char* sep, \
-                   const char* close, const char* empty) noexcept;                            \
-    char* vat##tag(char* buf, int size, const E* a, int count, int maximum) noexcept;         \
-    char* vat##tag(char* buf, int size, const E* a, int n) noexcept;                          \
+    char* vat##tag(char* buf, int size, const E* a, int count, int maximum, const char* open,  \
+                   const char* sep, const char* close, const char* empty) noexcept;            \
+    char* vat##tag(char* buf, int size, const E* a, int n, const char* open, const char* sep,  \
+                   const char* close, const char* empty) noexcept;                             \
+    char* vat##tag(char* buf, int size, const E* a, int count, int maximum) noexcept;          \
+    char* vat##tag(char* buf, int size, const E* a, int n) noexcept;                           \
     template <std::size_t N>                                                                   \
-    inline char* vat##tag(char (&buf)[N], const E* a, int count, int maximum,                  \
-                          const char* open, const char* sep, const char* close,                \
-                          const char* empty) noexcept {                                        \
+    inline char* vat##tag(char(&buf)[N], const E* a, int count, int maximum, const char* open, \
+                          const char* sep, const char* close, const char* empty) noexcept {    \
         return vat##tag(buf, static_cast<int>(N), a, count, maximum, open, sep, close, empty); \
     }                                                                                          \
     template <std::size_t N>                                                                   \
-    inline char* vat##tag(char (&buf)[N], const E* a, int n, const char* open,                 \
-                          const char* sep, const char* close, const char* empty) noexcept {    \
+    inline char* vat##tag(char(&buf)[N], const E* a, int n, const char* open, const char* sep, \
+                          const char* close, const char* empty) noexcept {                     \
         return vat##tag(buf, static_cast<int>(N), a, n, open, sep, close, empty);              \
     }                                                                                          \
     template <std::size_t N>                                                                   \
-    inline char* vat##tag(char (&buf)[N], const E* a, int count, int maximum) noexcept {       \
+    inline char* vat##tag(char(&buf)[N], const E* a, int count, int maximum) noexcept {        \
         return vat##tag(buf, static_cast<int>(N), a, count, maximum);                          \
     }                                                                                          \
     template <std::size_t N>                                                                   \
-    inline char* vat##tag(char (&buf)[N], const E* a, int n) noexcept {                        \
+    inline char* vat##tag(char(&buf)[N], const E* a, int n) noexcept {                         \
         return vat##tag(buf, static_cast<int>(N), a, n);                                       \
     }                                                                                          \
     char* vtr##tag(V v) noexcept;                                                              \

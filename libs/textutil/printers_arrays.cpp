@@ -47,8 +47,8 @@ void elem(char* t, long double v) noexcept { ldtext(t, v); }
 void elem(char* t, const void* p) noexcept { vtpd(t, p); }
 
 template <class E>
-char* vatw(char* buf, int size, const E* a, int count, int maximum, const char* open,
-           const char* sep, const char* close, const char* empty, const Marks& m) noexcept {
+char* vatw(char* buf, int size, const E* a, int count, int maximum, const char* open, const char* sep,
+           const char* close, const char* empty, const Marks& m) noexcept {
     if (!buf || size <= 0) return buf;
     Out o{buf, size, 0};
     buf[0] = '\0';
@@ -71,34 +71,34 @@ char* vatw(char* buf, int size, const E* a, int count, int maximum, const char* 
 }  // namespace
 
 // Defines the printers listed at MX_PRINTERS_DECLARE in printers.h.
-#define MX_PRINTERS_DEFINE(tag, E, V, M, ONE)                                                  \
+#define MX_PRINTERS_DEFINE(tag, E, V, M, ONE)                                                 \
     char* vat##tag(char* buf, int size, const E* a, int count, int maximum, const char* open, \
                    const char* sep, const char* close, const char* empty) noexcept {          \
-        return vatw(buf, size, a, count, maximum, open, sep, close, empty, M);                 \
-    }                                                                                          \
+        return vatw(buf, size, a, count, maximum, open, sep, close, empty, M);                \
+    }                                                                                         \
     char* vat##tag(char* buf, int size, const E* a, int n, const char* open, const char* sep, \
-                   const char* close, const char* empty) noexcept {                            \
-        return vatw(buf, size, a, n, n, open, sep, close, empty, M);                           \
-    }                                                                                          \
-    char* vat##tag(char* buf, int size, const E* a, int count, int maximum) noexcept {         \
-        return vatw(buf, size, a, count, maximum, nullptr, nullptr, nullptr, nullptr, M);      \
-    }                                                                                          \
-    char* vat##tag(char* buf, int size, const E* a, int n) noexcept {                          \
-        return vatw(buf, size, a, n, n, nullptr, nullptr, nullptr, nullptr, M);                \
-    }                                                                                          \
-    char* vtr##tag(V v) noexcept {                                                             \
-        char t[tu::kRealTextSize];                                                             \
-        ONE;                                                                                   \
-        return ringstr(t);                                                                     \
-    }                                                                                          \
-    char* vatr##tag(const E* a, int count, int maximum, const char* open, const char* sep,     \
-                    const char* close, const char* empty) noexcept {                           \
-        char work[kWork];                                                                      \
-        vatw(work, kWork, a, count, maximum, open, sep, close, empty, M);                      \
-        return ringstr(work);                                                                  \
-    }                                                                                          \
-    char* vatr##tag(const E* a, int count, int maximum) noexcept {                             \
-        return vatr##tag(a, count, maximum, nullptr, nullptr, nullptr, nullptr);               \
+                   const char* close, const char* empty) noexcept {                           \
+        return vatw(buf, size, a, n, n, open, sep, close, empty, M);                          \
+    }                                                                                         \
+    char* vat##tag(char* buf, int size, const E* a, int count, int maximum) noexcept {        \
+        return vatw(buf, size, a, count, maximum, nullptr, nullptr, nullptr, nullptr, M);     \
+    }                                                                                         \
+    char* vat##tag(char* buf, int size, const E* a, int n) noexcept {                         \
+        return vatw(buf, size, a, n, n, nullptr, nullptr, nullptr, nullptr, M);               \
+    }                                                                                         \
+    char* vtr##tag(V v) noexcept {                                                            \
+        char t[tu::kRealTextSize];                                                            \
+        ONE;                                                                                  \
+        return ringstr(t);                                                                    \
+    }                                                                                         \
+    char* vatr##tag(const E* a, int count, int maximum, const char* open, const char* sep,    \
+                    const char* close, const char* empty) noexcept {                          \
+        char work[kWork];                                                                     \
+        vatw(work, kWork, a, count, maximum, open, sep, close, empty, M);                     \
+        return ringstr(work);                                                                 \
+    }                                                                                         \
+    char* vatr##tag(const E* a, int count, int maximum) noexcept {                            \
+        return vatr##tag(a, count, maximum, nullptr, nullptr, nullptr, nullptr);              \
     }
 
 MX_PRINTERS_DEFINE(sc, char, int, kMarksSc, bytetext(t, static_cast<signed char>(v)))

@@ -38,8 +38,8 @@ char* vtul(char* buf, unsigned long v) noexcept {
 
 char* i64text(char* buf, long long v) noexcept {
     // The magnitude in unsigned arithmetic, so the most negative value works.
-    unsigned long long m = v < 0 ? 0ULL - static_cast<unsigned long long>(v)
-                                 : static_cast<unsigned long long>(v);
+    unsigned long long m =
+        v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     char tmp[24];
     int n = 0;
     do {

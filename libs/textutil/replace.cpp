@@ -59,8 +59,10 @@ struct FreeOut {
     std::size_t cap;
     std::size_t len = 0;
     void add(const char* p, std::size_t n) noexcept {
-        if (n == 1) dst[len] = *p;
-        else std::memcpy(dst + len, p, n);
+        if (n == 1)
+            dst[len] = *p;
+        else
+            std::memcpy(dst + len, p, n);
         len += n;
     }
 };
@@ -243,8 +245,7 @@ char* translate(char* dst, int size, const char* src, const char* to, const char
             map[static_cast<unsigned char>(from[i])] = static_cast<unsigned char>(to[i]);
     }
     int i = 0;
-    for (; i < size - 1 && src[i]; ++i)
-        dst[i] = static_cast<char>(map[static_cast<unsigned char>(src[i])]);
+    for (; i < size - 1 && src[i]; ++i) dst[i] = static_cast<char>(map[static_cast<unsigned char>(src[i])]);
     dst[i] = '\0';
     return dst;
 }
@@ -262,5 +263,6 @@ char* strtr(char* dst, int size, const char* src, tu::map_to to, tu::map_from fr
 char* strtr(char* text, tu::map_to to, tu::map_from from) noexcept {
     if (!text) return text;
     std::size_t len = std::strlen(text);
-    return translate(text, static_cast<int>(len + 1 > INT32_MAX ? INT32_MAX : len + 1), text, to.set, from.set);
+    return translate(text, static_cast<int>(len + 1 > INT32_MAX ? INT32_MAX : len + 1), text, to.set,
+                     from.set);
 }

@@ -27,13 +27,11 @@ struct textlist {
 
 struct replace_with : textlist {
     explicit constexpr replace_with(const char* const* l) noexcept : textlist{l} {}
-    constexpr replace_with(std::initializer_list<const char*> l) noexcept
-        : textlist{l.begin(), l.size()} {}
+    constexpr replace_with(std::initializer_list<const char*> l) noexcept : textlist{l.begin(), l.size()} {}
 };
 struct search_for : textlist {
     explicit constexpr search_for(const char* const* l) noexcept : textlist{l} {}
-    constexpr search_for(std::initializer_list<const char*> l) noexcept
-        : textlist{l.begin(), l.size()} {}
+    constexpr search_for(std::initializer_list<const char*> l) noexcept : textlist{l.begin(), l.size()} {}
 };
 
 struct map_to {

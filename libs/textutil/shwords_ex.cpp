@@ -14,8 +14,8 @@
 
 namespace tu::words {
 bool inset(const char* set, char c) noexcept;
-int readescape(const char* t, int p, int en, const char* escls, bool keepunknown, char* out,
-               int& n, int cap) noexcept;
+int readescape(const char* t, int p, int en, const char* escls, bool keepunknown, char* out, int& n,
+               int cap) noexcept;
 const char* quoteentry(const char* qopcl, char c) noexcept;
 }  // namespace tu::words
 
@@ -130,9 +130,9 @@ int datetoken(const char* t, int p, int en, char* out) noexcept {
     }
     {  // hh:mm:ss
         int h, mi, s;
-        if (digits(t, p, en, &h) == 2 && p + 2 < en && t[p + 2] == ':' &&
-            digits(t, p + 3, en, &mi) == 2 && p + 5 < en && t[p + 5] == ':' &&
-            digits(t, p + 6, en, &s) == 2 && h <= 24 && mi <= 59 && s <= 59) {
+        if (digits(t, p, en, &h) == 2 && p + 2 < en && t[p + 2] == ':' && digits(t, p + 3, en, &mi) == 2 &&
+            p + 5 < en && t[p + 5] == ':' && digits(t, p + 6, en, &s) == 2 && h <= 24 && mi <= 59 &&
+            s <= 59) {
             tu::snprintf_c(out, 32, "H%02d%02d%02d", h, mi, s);
             return p + 8;
         }
@@ -161,8 +161,10 @@ int numbertoken(const char* t, int p, int en, char* cls) noexcept {
         while (q < en && tu::isxdigit(t[q])) ++q;
         bool u = false, l = false;
         for (int i = 0; i < 2 && q < en; ++i) {
-            if (!u && (t[q] == 'u' || t[q] == 'U')) u = true, ++q;
-            else if (!l && (t[q] == 'l' || t[q] == 'L')) l = true, ++q;
+            if (!u && (t[q] == 'u' || t[q] == 'U'))
+                u = true, ++q;
+            else if (!l && (t[q] == 'l' || t[q] == 'L'))
+                l = true, ++q;
         }
         return q;
     }
@@ -186,8 +188,10 @@ struct tu::words::ExToken {
     bool cut = false;
     static constexpr int kCap = tu::kWordWork;
     void put(char c) noexcept {
-        if (len < kCap) work[len++] = c;
-        else cut = true;
+        if (len < kCap)
+            work[len++] = c;
+        else
+            cut = true;
     }
 };
 
@@ -229,8 +233,8 @@ namespace {
 // A quoted text by its quote-table entry: class letter, then the content
 // with its escapes read (when it holds one) between the entry's edges; the
 // class % gives the content's bytes as a number.
-[[gnu::always_inline]] inline void readquoted(const char* t, int& p, int en, const char* q,
-                                              const char* escls, ExToken& tok) noexcept {
+[[gnu::always_inline]] inline void readquoted(const char* t, int& p, int en, const char* q, const char* escls,
+                                              ExToken& tok) noexcept {
     const int cap = ExToken::kCap;
     const char close = q[2];
     const bool edges = q[3] == 'E';
@@ -255,8 +259,10 @@ namespace {
             if (k > cap) tok.cut = true, k = cap;
             cl = k;
         } else {
-            if (cl < cap) content[cl++] = t[r];
-            else tok.cut = true;
+            if (cl < cap)
+                content[cl++] = t[r];
+            else
+                tok.cut = true;
             ++r;
         }
     }
@@ -267,8 +273,8 @@ namespace {
         // Big-endian signed bytes, accumulated with a defined 32-bit wrap.
         std::uint32_t v = 0;
         for (int i = 0; i < cl; ++i)
-            v = v * 256u + static_cast<std::uint32_t>(
-                               static_cast<std::int32_t>(static_cast<signed char>(content[i])));
+            v = v * 256u +
+                static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(content[i])));
         len += tu::snprintf_c(work + len, 16, "%d", static_cast<std::int32_t>(v));
         return;
     }
@@ -288,7 +294,7 @@ namespace {
 // begins with this character are tried (the index keeps them in list
 // order).
 [[gnu::always_inline]] inline bool cwords::exlisted(const char* t, int& p, int en,
-                                                   ExToken& tok) const noexcept {
+                                                    ExToken& tok) const noexcept {
     const unsigned char c0 = static_cast<unsigned char>(t[p]);
     for (int li = 0; li < 2; ++li) {
         const List& l = li == 0 ? lang_.del : lang_.key;

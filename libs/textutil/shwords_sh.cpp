@@ -13,8 +13,8 @@ bool inset(const char* set, char c) noexcept { return set && c && std::strchr(se
 // Reads the escape whose escape character stands at t[p] (p + 1 < en):
 // appends the byte it stands for to out and returns the position behind it.
 // keepunknown: an escape outside the class keeps its escape character.
-int readescape(const char* t, int p, int en, const char* escls, bool keepunknown,
-               char* out, int& n, int cap) noexcept {
+int readescape(const char* t, int p, int en, const char* escls, bool keepunknown, char* out, int& n,
+               int cap) noexcept {
     auto put = [&](char c) {
         if (n < cap) out[n] = c;
         ++n;
@@ -31,19 +31,23 @@ int readescape(const char* t, int p, int en, const char* escls, bool keepunknown
     }
     int radix = 0, maxdig = 0, q = p + 2;
     switch (c) {
-        case 'a': put(7); return p + 2;
-        case 'b': put(8); return p + 2;
-        case 'f': put(12); return p + 2;
-        case 'n': put(10); return p + 2;
-        case 'r': put(13); return p + 2;
-        case 't': put(9); return p + 2;
-        case 'v': put(11); return p + 2;
-        case '0': radix = 8, maxdig = 2, q = p + 2; break;  // the '0' counts as a digit
-        case 'd': case 'D': radix = 10, maxdig = 3; break;
-        case 'o': case 'O': radix = 8, maxdig = 3; break;
-        case 'x': case 'X': radix = 16, maxdig = 2; break;
-        case 'y': case 'Y': radix = 2, maxdig = 8; break;
-        default: put(c); return p + 2;
+    case 'a': put(7); return p + 2;
+    case 'b': put(8); return p + 2;
+    case 'f': put(12); return p + 2;
+    case 'n': put(10); return p + 2;
+    case 'r': put(13); return p + 2;
+    case 't': put(9); return p + 2;
+    case 'v': put(11); return p + 2;
+    case '0': radix = 8, maxdig = 2, q = p + 2; break;  // the '0' counts as a digit
+    case 'd':
+    case 'D': radix = 10, maxdig = 3; break;
+    case 'o':
+    case 'O': radix = 8, maxdig = 3; break;
+    case 'x':
+    case 'X': radix = 16, maxdig = 2; break;
+    case 'y':
+    case 'Y': radix = 2, maxdig = 8; break;
+    default: put(c); return p + 2;
     }
     int v = 0, k = 0;
     while (k < maxdig && q < en) {
@@ -130,8 +134,10 @@ int cwords::splitsh(const char* text, int sfrom, int supto, int* next, int n) no
         int len = 0;
         bool cut = false;
         auto put = [&](char c) {
-            if (len < tu::kWordWork) work[len++] = c;
-            else cut = true;
+            if (len < tu::kWordWork)
+                work[len++] = c;
+            else
+                cut = true;
         };
         const char* quote = nullptr;
         while (p < en) {

@@ -92,14 +92,13 @@ int strncmp32(const std::int32_t* a, const std::int32_t* b, int n) noexcept;
 //   strgt16 strne16 strilt16 strile16 strieq16 strige16 strigt16 strine16 strlt32 strle32 streq32
 //   strge32 strgt32 strne32 strilt32 strile32 strieq32 strige32 strigt32 strine32
 #define MX_TU_RELATIONS(X) X(lt) X(le) X(eq) X(ge) X(gt) X(ne)
-#define MX_TU_DECLARE_REL(r)                                                     \
-    MX_TU_DECLARE_TEXT_REL_##r                                                   \
-    int stri##r(const char* a, const char* b) noexcept;                          \
-    int mem##r(const void* a, const void* b, int n) noexcept;                    \
-    int memi##r(const void* a, const void* b, int n) noexcept;                   \
-    int str##r##16(const char16_t* a, const char16_t* b) noexcept;               \
-    int stri##r##16(const char16_t* a, const char16_t* b) noexcept;              \
-    int str##r##32(const std::int32_t* a, const std::int32_t* b) noexcept;       \
+#define MX_TU_DECLARE_REL(r)                                                       \
+    MX_TU_DECLARE_TEXT_REL_##r int stri##r(const char* a, const char* b) noexcept; \
+    int mem##r(const void* a, const void* b, int n) noexcept;                      \
+    int memi##r(const void* a, const void* b, int n) noexcept;                     \
+    int str##r##16(const char16_t* a, const char16_t* b) noexcept;                 \
+    int stri##r##16(const char16_t* a, const char16_t* b) noexcept;                \
+    int str##r##32(const std::int32_t* a, const std::int32_t* b) noexcept;         \
     int stri##r##32(const std::int32_t* a, const std::int32_t* b) noexcept;
 // streq is the most called function of the system: inline, on the C
 // library's vectorised strcmp (which compares unsigned bytes).
@@ -220,16 +219,18 @@ int strnoinsetne(const char* s, const char* set) noexcept;
 //   strnoalphane strnoasciine strnoblankne strnocntrlne strnodigitne strnographne strnolowerne
 //   strnoprintne strnopunctne strnospacene strnoupperne strnobinne strnooctne strnodecne strnohexne
 //   strnoupperune strnolowerune strnoalphaune strnoalnumune
+// clang-format off
 #define MX_TU_TEXT_CLASSES(X)                                                    \
     X(alnum) X(alpha) X(ascii) X(blank) X(cntrl) X(digit) X(graph) X(lower)      \
     X(print) X(punct) X(space) X(upper) X(bin) X(oct) X(dec) X(hex) X(upperu)    \
     X(loweru) X(alphau) X(alnumu)
-#define MX_TU_DECLARE_CLASS(k)                                                   \
-    int stris##k(const char* s) noexcept;                                        \
-    int strall##k(const char* s) noexcept;                                       \
-    int stris##k##ne(const char* s) noexcept;                                    \
-    int strno##k(const char* s) noexcept;                                        \
-    int strnone##k(const char* s) noexcept;                                      \
+// clang-format on
+#define MX_TU_DECLARE_CLASS(k)                \
+    int stris##k(const char* s) noexcept;     \
+    int strall##k(const char* s) noexcept;    \
+    int stris##k##ne(const char* s) noexcept; \
+    int strno##k(const char* s) noexcept;     \
+    int strnone##k(const char* s) noexcept;   \
     int strno##k##ne(const char* s) noexcept;
 MX_TU_TEXT_CLASSES(MX_TU_DECLARE_CLASS)
 #undef MX_TU_DECLARE_CLASS
@@ -248,8 +249,8 @@ int spanclipe(int textlen, int start, int end, int* pstart, int* pend) noexcept;
 // A terminated text (measured): part [start, start+len).
 int spanclipt(const char* text, int start, int len, int* pstart, int* pend) noexcept;
 // Text [lo, hi): part [start, start+len) as pointers.
-int spanclipp(const char* lo, const char* hi, const char* start, int len,
-              const char** pstart, const char** pend) noexcept;
+int spanclipp(const char* lo, const char* hi, const char* start, int len, const char** pstart,
+              const char** pend) noexcept;
 // Text [lo, hi): part [start, end) as pointers (null end: to the end).
-int spanclippe(const char* lo, const char* hi, const char* start, const char* end,
-               const char** pstart, const char** pend) noexcept;
+int spanclippe(const char* lo, const char* hi, const char* start, const char* end, const char** pstart,
+               const char** pend) noexcept;

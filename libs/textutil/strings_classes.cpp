@@ -57,19 +57,17 @@ int strinsetne(const char* s, const char* set) noexcept {
     return nonempty(s) && all_are(s, InSet{set}, true);
 }
 int strnoinset(const char* s, const char* set) noexcept { return all_are(s, InSet{set}, false); }
-int strnoneinset(const char* s, const char* set) noexcept {
-    return all_are(s, InSet{set}, false);
-}
+int strnoneinset(const char* s, const char* set) noexcept { return all_are(s, InSet{set}, false); }
 int strnoinsetne(const char* s, const char* set) noexcept {
     return nonempty(s) && all_are(s, InSet{set}, false);
 }
 
 // Defines the class tests listed at MX_TU_TEXT_CLASSES in strings.h.
-#define DEFINE_CLASS(k)                                                                  \
-    int stris##k(const char* s) noexcept { return all_are(s, is_##k, true); }            \
-    int strall##k(const char* s) noexcept { return all_are(s, is_##k, true); }           \
+#define DEFINE_CLASS(k)                                                                          \
+    int stris##k(const char* s) noexcept { return all_are(s, is_##k, true); }                    \
+    int strall##k(const char* s) noexcept { return all_are(s, is_##k, true); }                   \
     int stris##k##ne(const char* s) noexcept { return nonempty(s) && all_are(s, is_##k, true); } \
-    int strno##k(const char* s) noexcept { return all_are(s, is_##k, false); }           \
-    int strnone##k(const char* s) noexcept { return all_are(s, is_##k, false); }         \
+    int strno##k(const char* s) noexcept { return all_are(s, is_##k, false); }                   \
+    int strnone##k(const char* s) noexcept { return all_are(s, is_##k, false); }                 \
     int strno##k##ne(const char* s) noexcept { return nonempty(s) && all_are(s, is_##k, false); }
 MX_TU_TEXT_CLASSES(DEFINE_CLASS)

@@ -21,12 +21,8 @@ namespace {
 
 inline int sign(long long d) noexcept { return (d > 0) - (d < 0); }
 
-inline int fold16(char16_t u) noexcept {
-    return (u >= u'A' && u <= u'Z') ? u + 32 : u;
-}
-inline long long fold32(std::int32_t u) noexcept {
-    return (u >= 'A' && u <= 'Z') ? u + 32 : u;
-}
+inline int fold16(char16_t u) noexcept { return (u >= u'A' && u <= u'Z') ? u + 32 : u; }
+inline long long fold32(std::int32_t u) noexcept { return (u >= 'A' && u <= 'Z') ? u + 32 : u; }
 // A difference of two 32-bit units can exceed int: keep its sign.
 inline int clamp_diff(long long d) noexcept {
     return d > INT_MAX ? INT_MAX : d < INT_MIN ? INT_MIN : static_cast<int>(d);
@@ -103,8 +99,7 @@ int stricmp32(const std::int32_t* a, const std::int32_t* b) noexcept {
 
 int strncmp32(const std::int32_t* a, const std::int32_t* b, int n) noexcept {
     for (int i = 0; i < n; ++i) {
-        if (a[i] != b[i])
-            return clamp_diff(static_cast<long long>(a[i]) - static_cast<long long>(b[i]));
+        if (a[i] != b[i]) return clamp_diff(static_cast<long long>(a[i]) - static_cast<long long>(b[i]));
         if (a[i] == 0) break;
     }
     return 0;

@@ -87,8 +87,7 @@ int strcpylen(char* dst, const char* src) noexcept {
 
 char* strcpyfw(char* dst, const char* src) noexcept {
     char* d = dst;
-    while ((*d++ = *src++) != '\0') {
-    }
+    while ((*d++ = *src++) != '\0') {}
     return dst;
 }
 

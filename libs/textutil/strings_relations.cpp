@@ -49,10 +49,7 @@ inline int cmp_imem(const void* a, const void* b, int n) noexcept {
 inline int cmp_16(const char16_t* a, const char16_t* b) noexcept { return strcmp16(a, b); }
 inline int cmp_i16(const char16_t* a, const char16_t* b) noexcept { return stricmp16(a, b); }
 inline int cmp_32(const std::int32_t* a, const std::int32_t* b) noexcept { return strcmp32(a, b); }
-inline int cmp_i32(const std::int32_t* a, const std::int32_t* b) noexcept {
-    return stricmp32(a, b);
-}
-
+inline int cmp_i32(const std::int32_t* a, const std::int32_t* b) noexcept { return stricmp32(a, b); }
 
 }  // namespace
 
@@ -118,22 +115,14 @@ int strieq(const char* a, const char* b) noexcept {
 #endif
 
 // Defines the relational functions listed at MX_TU_RELATIONS in strings.h.
-#define DEFINE_REL(r, op)                                                                  \
-    int stri##r(const char* a, const char* b) noexcept { return cmp_itext(a, b) op 0; }    \
-    int mem##r(const void* a, const void* b, int n) noexcept { return cmp_mem(a, b, n) op 0; } \
-    int memi##r(const void* a, const void* b, int n) noexcept {                            \
-        return cmp_imem(a, b, n) op 0;                                                     \
-    }                                                                                      \
-    int str##r##16(const char16_t* a, const char16_t* b) noexcept { return cmp_16(a, b) op 0; } \
-    int stri##r##16(const char16_t* a, const char16_t* b) noexcept {                       \
-        return cmp_i16(a, b) op 0;                                                         \
-    }                                                                                      \
-    int str##r##32(const std::int32_t* a, const std::int32_t* b) noexcept {                \
-        return cmp_32(a, b) op 0;                                                          \
-    }                                                                                      \
-    int stri##r##32(const std::int32_t* a, const std::int32_t* b) noexcept {               \
-        return cmp_i32(a, b) op 0;                                                         \
-    }
+#define DEFINE_REL(r, op)                                                                               \
+    int stri##r(const char* a, const char* b) noexcept { return cmp_itext(a, b) op 0; }                 \
+    int mem##r(const void* a, const void* b, int n) noexcept { return cmp_mem(a, b, n) op 0; }          \
+    int memi##r(const void* a, const void* b, int n) noexcept { return cmp_imem(a, b, n) op 0; }        \
+    int str##r##16(const char16_t* a, const char16_t* b) noexcept { return cmp_16(a, b) op 0; }         \
+    int stri##r##16(const char16_t* a, const char16_t* b) noexcept { return cmp_i16(a, b) op 0; }       \
+    int str##r##32(const std::int32_t* a, const std::int32_t* b) noexcept { return cmp_32(a, b) op 0; } \
+    int stri##r##32(const std::int32_t* a, const std::int32_t* b) noexcept { return cmp_i32(a, b) op 0; }
 
 #define DEFINE_TEXT_REL(r, op) \
     int str##r(const char* a, const char* b) noexcept { return cmp_text(a, b) op 0; }

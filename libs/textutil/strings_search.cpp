@@ -5,9 +5,7 @@
 
 namespace {
 
-inline unsigned char fold(char c) noexcept {
-    return tu::kFoldLower[static_cast<unsigned char>(c)];
-}
+inline unsigned char fold(char c) noexcept { return tu::kFoldLower[static_cast<unsigned char>(c)]; }
 
 // 1 when the m characters at p equal pat ignoring case.
 inline bool iequal_at(const char* p, const char* pat, std::size_t m) noexcept {

@@ -51,8 +51,8 @@ int spanclipp(const char* lo, const char* hi, const char* start, int len, const 
     return r;
 }
 
-int spanclippe(const char* lo, const char* hi, const char* start, const char* end,
-               const char** pstart, const char** pend) noexcept {
+int spanclippe(const char* lo, const char* hi, const char* start, const char* end, const char** pstart,
+               const char** pend) noexcept {
     int n = static_cast<int>(hi - lo);
     int s = start ? static_cast<int>(start < lo ? -1 : (start > hi ? n : start - lo)) : 0;
     int e = (!end || end > hi) ? -1 : (end < lo ? 0 : static_cast<int>(end - lo));

@@ -14,11 +14,10 @@
 // Nothing else is changed.
 
 #if defined(__GNUC__) && !defined(__clang__)
-#define MX_STRING_WARNINGS_OFF                                \
-    _Pragma("GCC diagnostic push")                            \
-    _Pragma("GCC diagnostic ignored \"-Wrestrict\"")          \
-    _Pragma("GCC diagnostic ignored \"-Wstringop-overflow\"") \
-    _Pragma("GCC diagnostic ignored \"-Warray-bounds\"")
+#define MX_STRING_WARNINGS_OFF                                                      \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wrestrict\"") \
+        _Pragma("GCC diagnostic ignored \"-Wstringop-overflow\"")                   \
+            _Pragma("GCC diagnostic ignored \"-Warray-bounds\"")
 #define MX_STRING_WARNINGS_ON _Pragma("GCC diagnostic pop")
 #else
 #define MX_STRING_WARNINGS_OFF

@@ -79,8 +79,7 @@ char* scanquotedword(char* dst, int size, const char* text, const char** end,
 // (end behind it), or the rest when there is none; "" gives "".
 char* strdelimited(char* dst, int size, const char* text, const char** end) noexcept;
 // Skips the set characters, then strdelimited.
-char* strdelimitedskip(char* dst, int size, const char* text, const char* set,
-                       const char** end) noexcept;
+char* strdelimitedskip(char* dst, int size, const char* text, const char* set, const char** end) noexcept;
 
 template <std::size_t N>
 inline char* scanquotedword(char (&dst)[N], const char* text, const char** end,
@@ -92,8 +91,7 @@ inline char* strdelimited(char (&dst)[N], const char* text, const char** end) no
     return strdelimited(dst, static_cast<int>(N), text, end);
 }
 template <std::size_t N>
-inline char* strdelimitedskip(char (&dst)[N], const char* text, const char* set,
-                              const char** end) noexcept {
+inline char* strdelimitedskip(char (&dst)[N], const char* text, const char* set, const char** end) noexcept {
     return strdelimitedskip(dst, static_cast<int>(N), text, set, end);
 }
 
@@ -146,14 +144,14 @@ int keyfind(const char** value, const char* const* table, int count, const char*
 // rescans inserted text (nested at most 100 deep). Out counts may be null.
 // size must be at least 1 (else nothing is written and 0 returned). Returns
 // the resulting length.
-int strsubstident(char* dst, int size, int* rounds, int* replacements, int* overflows,
-                  const char* src, const char* const* table, int count, int maxrounds,
-                  const char* prefix, const char* suffix) noexcept;
+int strsubstident(char* dst, int size, int* rounds, int* replacements, int* overflows, const char* src,
+                  const char* const* table, int count, int maxrounds, const char* prefix,
+                  const char* suffix) noexcept;
 // The same, returning dst.
-char* strsubstidentr(char* dst, int size, int* rounds, int* replacements, int* overflows,
-                     const char* src, const char* const* table, int count, int maxrounds,
-                     const char* prefix, const char* suffix) noexcept;
+char* strsubstidentr(char* dst, int size, int* rounds, int* replacements, int* overflows, const char* src,
+                     const char* const* table, int count, int maxrounds, const char* prefix,
+                     const char* suffix) noexcept;
 // Another name of strsubstident.
-int wordsubst(char* dst, int size, int* rounds, int* replacements, int* overflows,
-              const char* src, const char* const* table, int count, int maxrounds,
-              const char* prefix, const char* suffix) noexcept;
+int wordsubst(char* dst, int size, int* rounds, int* replacements, int* overflows, const char* src,
+              const char* const* table, int count, int maxrounds, const char* prefix,
+              const char* suffix) noexcept;

@@ -70,7 +70,6 @@ int memrot3(void* a, void* b, void* c, int n) noexcept {
 
 char* strcpyup(char* dst, const char* src) noexcept {
     char* d = dst;
-    while ((*d++ = static_cast<char>(tu::toupper(static_cast<unsigned char>(*src++)))) != '\0') {
-    }
+    while ((*d++ = static_cast<char>(tu::toupper(static_cast<unsigned char>(*src++)))) != '\0') {}
     return dst;
 }

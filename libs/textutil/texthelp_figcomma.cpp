@@ -57,9 +57,7 @@ char* figcomma(char* buf, int size, std::int32_t value, const char* spec) noexce
     int ng = 0;
     static const std::uint64_t kPow[] = {1, 10, 100, 1000};
     auto size_of = [&](int i) { return sizes[i < nsizes ? nsizes - 1 - i : 0] - '0'; };
-    auto sep_of = [&](int i) {
-        return nseps == 0 ? '\0' : seps[i < nseps ? nseps - 1 - i : 0];
-    };
+    auto sep_of = [&](int i) { return nseps == 0 ? '\0' : seps[i < nseps ? nseps - 1 - i : 0]; };
     while (m > 0 || ng < nsizes) {
         int sz = size_of(ng);
         Group& cur = g[ng];

@@ -7,12 +7,8 @@ int idxalnum(int c) noexcept {
 int idxalnumu(int c) noexcept {
     return strposin("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789", c);
 }
-int idxalpha(int c) noexcept {
-    return strposin("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ", c);
-}
-int idxalphau(int c) noexcept {
-    return strposin("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_", c);
-}
+int idxalpha(int c) noexcept { return strposin("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ", c); }
+int idxalphau(int c) noexcept { return strposin("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_", c); }
 int idxlower(int c) noexcept { return strposin("abcdefghijklmnopqrstuvwxyz", c); }
 int idxloweru(int c) noexcept { return strposin("abcdefghijklmnopqrstuvwxyz_", c); }
 int idxupper(int c) noexcept { return strposin("ABCDEFGHIJKLMNOPQRSTUVWXYZ", c); }

@@ -29,8 +29,7 @@ int sorttexts(const char** texts, int count) noexcept {
 // name is followed by a blank, a tab or the terminator, which sort before
 // every identifier character, so a longer identifier with the same start
 // always lies behind it.
-int keyfind(const char** value, const char* const* table, int count, const char* name,
-            int namelen) noexcept {
+int keyfind(const char** value, const char* const* table, int count, const char* name, int namelen) noexcept {
     if (value) *value = nullptr;
     if (!table || !name) return -1;
     if (count < 0) count = ptrcount(reinterpret_cast<const void* const*>(table));

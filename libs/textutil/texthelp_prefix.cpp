@@ -44,7 +44,6 @@ int strcommon(const char* a, const char* b) noexcept {
 
 int strcommonci(const char* a, const char* b) noexcept {
     int i = 0;
-    while (a[i] && same_ci(static_cast<unsigned char>(a[i]), static_cast<unsigned char>(b[i])))
-        ++i;
+    while (a[i] && same_ci(static_cast<unsigned char>(a[i]), static_cast<unsigned char>(b[i]))) ++i;
     return i;
 }

@@ -50,9 +50,7 @@ char* hexdump(char* buf, int size, const void* bytes, int n) noexcept {
     return buf;
 }
 
-char* hexdump(char* buf, const void* bytes, int n) noexcept {
-    return hexdump(buf, INT_MAX, bytes, n);
-}
+char* hexdump(char* buf, const void* bytes, int n) noexcept { return hexdump(buf, INT_MAX, bytes, n); }
 
 char* strescapec(char* buf, int size, const char* text, int n) noexcept {
     if (size <= 0) return buf;
@@ -70,9 +68,7 @@ char* strescapec(char* buf, int size, const char* text, int n) noexcept {
     return buf;
 }
 
-char* strescapec(char* buf, const char* text, int n) noexcept {
-    return strescapec(buf, INT_MAX, text, n);
-}
+char* strescapec(char* buf, const char* text, int n) noexcept { return strescapec(buf, INT_MAX, text, n); }
 
 char* strprint(char* buf, int size, const void* bytes, int n) noexcept {
     if (size <= 0) return buf;
@@ -85,6 +81,4 @@ char* strprint(char* buf, int size, const void* bytes, int n) noexcept {
     return buf;
 }
 
-char* strprint(char* buf, const void* bytes, int n) noexcept {
-    return strprint(buf, INT_MAX, bytes, n);
-}
+char* strprint(char* buf, const void* bytes, int n) noexcept { return strprint(buf, INT_MAX, bytes, n); }

@@ -72,8 +72,7 @@ struct Subst {
             ++replacements;
             if (rescan) {
                 // Inserts that held the identifier now end further right.
-                for (int k = 0; k < depth; ++k)
-                    ends[k] = ends[k] >= j ? ends[k] - (j - i) + ins : i + ins;
+                for (int k = 0; k < depth; ++k) ends[k] = ends[k] >= j ? ends[k] - (j - i) + ins : i + ins;
                 ends[depth++] = i + ins;
             } else {
                 i += ins;
@@ -88,9 +87,9 @@ struct Subst {
 // The size must be real: without a limit a value that holds its own
 // identifier would grow the text without end, so a size below 1 writes
 // nothing.
-int strsubstident(char* dst, int size, int* rounds, int* replacements, int* overflows,
-                  const char* src, const char* const* table, int count, int maxrounds,
-                  const char* prefix, const char* suffix) noexcept {
+int strsubstident(char* dst, int size, int* rounds, int* replacements, int* overflows, const char* src,
+                  const char* const* table, int count, int maxrounds, const char* prefix,
+                  const char* suffix) noexcept {
     if (rounds) *rounds = 0;
     if (replacements) *replacements = 0;
     if (overflows) *overflows = 0;
@@ -98,8 +97,15 @@ int strsubstident(char* dst, int size, int* rounds, int* replacements, int* over
     if (!src) src = "";
     if (!prefix) prefix = "";
     if (!suffix) suffix = "";
-    Subst s{dst, static_cast<std::size_t>(size) - 1, 0, table, count, prefix, suffix,
-            std::strlen(prefix), std::strlen(suffix)};
+    Subst s{dst,
+            static_cast<std::size_t>(size) - 1,
+            0,
+            table,
+            count,
+            prefix,
+            suffix,
+            std::strlen(prefix),
+            std::strlen(suffix)};
     std::size_t srclen = std::strlen(src);
     s.overflows = srclen > s.cap ? 1 : 0;
     s.len = srclen > s.cap ? s.cap : srclen;
@@ -128,17 +134,16 @@ int strsubstident(char* dst, int size, int* rounds, int* replacements, int* over
     return static_cast<int>(s.len);
 }
 
-char* strsubstidentr(char* dst, int size, int* rounds, int* replacements, int* overflows,
-                     const char* src, const char* const* table, int count, int maxrounds,
-                     const char* prefix, const char* suffix) noexcept {
-    strsubstident(dst, size, rounds, replacements, overflows, src, table, count, maxrounds,
-                  prefix, suffix);
+char* strsubstidentr(char* dst, int size, int* rounds, int* replacements, int* overflows, const char* src,
+                     const char* const* table, int count, int maxrounds, const char* prefix,
+                     const char* suffix) noexcept {
+    strsubstident(dst, size, rounds, replacements, overflows, src, table, count, maxrounds, prefix, suffix);
     return dst;
 }
 
-int wordsubst(char* dst, int size, int* rounds, int* replacements, int* overflows,
-              const char* src, const char* const* table, int count, int maxrounds,
-              const char* prefix, const char* suffix) noexcept {
-    return strsubstident(dst, size, rounds, replacements, overflows, src, table, count,
-                         maxrounds, prefix, suffix);
+int wordsubst(char* dst, int size, int* rounds, int* replacements, int* overflows, const char* src,
+              const char* const* table, int count, int maxrounds, const char* prefix,
+              const char* suffix) noexcept {
+    return strsubstident(dst, size, rounds, replacements, overflows, src, table, count, maxrounds, prefix,
+                         suffix);
 }

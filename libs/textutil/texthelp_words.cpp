@@ -16,8 +16,7 @@ void put(char* dst, int size, const char* s, std::size_t n) noexcept {
 
 }  // namespace
 
-char* scanquotedword(char* dst, int size, const char* text, const char** end,
-                     const char* set) noexcept {
+char* scanquotedword(char* dst, int size, const char* text, const char** end, const char* set) noexcept {
     if (!set) set = " \t";
     const char* p = text;
     while (chinset(*p, set)) ++p;
@@ -54,8 +53,7 @@ char* strdelimited(char* dst, int size, const char* text, const char** end) noex
     return dst;
 }
 
-char* strdelimitedskip(char* dst, int size, const char* text, const char* set,
-                       const char** end) noexcept {
+char* strdelimitedskip(char* dst, int size, const char* text, const char* set, const char** end) noexcept {
     while (chinset(*text, set)) ++text;
     return strdelimited(dst, size, text, end);
 }

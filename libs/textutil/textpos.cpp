@@ -24,8 +24,8 @@ void put(char* dst, int size, const char* src, int n) noexcept {
 inline const char* blank_default(const char* set) noexcept { return set ? set : " \t"; }
 }  // namespace
 
-int strprefix(const char* text, const char* prefix, const char** end, const char* before,
-              const char* after, int mode) noexcept {
+int strprefix(const char* text, const char* prefix, const char** end, const char* before, const char* after,
+              int mode) noexcept {
     if (!text) text = "";
     if (!prefix) prefix = "";
     const char* p = skip_in(text, before);
@@ -84,9 +84,7 @@ char* strright(char* dst, int size, const char* src, int n) noexcept {
     return dst;
 }
 
-const char* skipblanks(const char** out, const char* text) noexcept {
-    return skipset(out, text, " \t");
-}
+const char* skipblanks(const char** out, const char* text) noexcept { return skipset(out, text, " \t"); }
 
 const char* skipset(const char** out, const char* text, const char* set) noexcept {
     if (!text) {

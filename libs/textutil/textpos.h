@@ -10,8 +10,8 @@
 // then skips the characters of `after` from where the comparison stopped.
 // Stores that position through `end` (may be null) and returns 1 when the
 // whole prefix matched, else 0. Null sets skip nothing.
-int strprefix(const char* text, const char* prefix, const char** end, const char* before,
-              const char* after, int mode) noexcept;
+int strprefix(const char* text, const char* prefix, const char** end, const char* before, const char* after,
+              int mode) noexcept;
 // Short forms: exact ('c') / ignoring case ('i'), with or without the sets.
 int strprefixc(const char* text, const char* prefix, const char** end, const char* before,
                const char* after) noexcept;

@@ -147,8 +147,8 @@ struct tvitemrec {
 
 // Free forms on a raw item record; a null record is ignored. Return rec.
 TVITEMA* tvitemclear(TVITEMA* rec) noexcept;
-TVITEMA* tvitemset(TVITEMA* rec, UINT mask, HTREEITEM item, UINT state, UINT statemask, char* text, int textsize,
-                   int image, int selimage, int children, LPARAM data) noexcept;
+TVITEMA* tvitemset(TVITEMA* rec, UINT mask, HTREEITEM item, UINT state, UINT statemask, char* text,
+                   int textsize, int image, int selimage, int children, LPARAM data) noexcept;
 
 // ------------------------------------------------------------ windows
 

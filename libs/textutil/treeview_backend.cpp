@@ -26,7 +26,9 @@ HTREEITEM msgtreebackend::insert(const TVINSERTSTRUCTA& ins) noexcept {
 bool msgtreebackend::remove(HTREEITEM item) noexcept {
     return SendMessageA(w_, TVM_DELETEITEM, 0, lp_of(item)) != 0;
 }
-bool msgtreebackend::getitem(TVITEMA& item) noexcept { return SendMessageA(w_, TVM_GETITEM, 0, lp_of(&item)) != 0; }
+bool msgtreebackend::getitem(TVITEMA& item) noexcept {
+    return SendMessageA(w_, TVM_GETITEM, 0, lp_of(&item)) != 0;
+}
 bool msgtreebackend::setitem(const TVITEMA& item) noexcept {
     return SendMessageA(w_, TVM_SETITEM, 0, lp_of(&item)) != 0;
 }
@@ -65,8 +67,8 @@ HTREEITEM msgtreebackend::hittest(TVHITTESTINFO& info) noexcept {
     return item_of(SendMessageA(w_, TVM_HITTEST, 0, lp_of(&info)));
 }
 
-void tvitemrec::set(UINT mask, HTREEITEM item, UINT state, UINT statemask, char* text, int textsize, int image,
-                    int selimage, int children, LPARAM data) noexcept {
+void tvitemrec::set(UINT mask, HTREEITEM item, UINT state, UINT statemask, char* text, int textsize,
+                    int image, int selimage, int children, LPARAM data) noexcept {
     tvitemset(&it, mask, item, state, statemask, text, textsize, image, selimage, children, data);
 }
 
@@ -77,8 +79,8 @@ TVITEMA* tvitemclear(TVITEMA* rec) noexcept {
     return rec;
 }
 
-TVITEMA* tvitemset(TVITEMA* rec, UINT mask, HTREEITEM item, UINT state, UINT statemask, char* text, int textsize,
-                   int image, int selimage, int children, LPARAM data) noexcept {
+TVITEMA* tvitemset(TVITEMA* rec, UINT mask, HTREEITEM item, UINT state, UINT statemask, char* text,
+                   int textsize, int image, int selimage, int children, LPARAM data) noexcept {
     if (!rec) return rec;
     rec->mask = mask;
     rec->hItem = item;

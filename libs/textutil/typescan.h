@@ -44,17 +44,16 @@ enum : int {
 // failed number, behind the constant for a closed constant of the wrong
 // length, at the end of the text for an unclosed constant. An accepted
 // quoted constant leaves the value 0.
-int ctypescan(void* slot, int issigned, int width, const void* defval, scancounts* counts,
-              const char* text, char** end, const char* lset, const char* tset, int minlen,
-              int maxlen, int signrule, int radix, int quotemode, const char* quoteset) noexcept;
+int ctypescan(void* slot, int issigned, int width, const void* defval, scancounts* counts, const char* text,
+              char** end, const char* lset, const char* tset, int minlen, int maxlen, int signrule, int radix,
+              int quotemode, const char* quoteset) noexcept;
 
 // Other callers' name for ctypescan.
 inline int scancval(void* slot, int issigned, int width, const void* defval, scancounts* counts,
-                    const char* text, char** end, const char* lset, const char* tset, int minlen,
-                    int maxlen, int signrule, int radix, int quotemode,
-                    const char* quoteset) noexcept {
-    return ctypescan(slot, issigned, width, defval, counts, text, end, lset, tset, minlen, maxlen,
-                     signrule, radix, quotemode, quoteset);
+                    const char* text, char** end, const char* lset, const char* tset, int minlen, int maxlen,
+                    int signrule, int radix, int quotemode, const char* quoteset) noexcept {
+    return ctypescan(slot, issigned, width, defval, counts, text, end, lset, tset, minlen, maxlen, signrule,
+                     radix, quotemode, quoteset);
 }
 
 // The option-text entry: the first seven arguments of ctypescan, then an

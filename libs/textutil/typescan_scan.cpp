@@ -70,20 +70,27 @@ int escapelen(const char* p) noexcept {
     char c = p[1];
     switch (c) {
     case '\0': return 1;
-    case 'a': case 'b': case 'e': case 'f': case 'n': case 'r': case 't': case 'v':
-        return 2;
+    case 'a':
+    case 'b':
+    case 'e':
+    case 'f':
+    case 'n':
+    case 'r':
+    case 't':
+    case 'v': return 2;
     case '^': return p[2] ? 3 : 2;
-    case 'x': case 'X':
+    case 'x':
+    case 'X':
         if (digit(p[2], 16) < 0) return 2;
         return digit(p[3], 16) < 0 ? 3 : 4;
-    case '<': case '{': {
+    case '<':
+    case '{': {
         const char* after = nullptr;
         if (chrnamescan(nullptr, p + 2, &after) >= 0 && after && *after == (c == '<' ? '>' : '}'))
             return static_cast<int>(after + 1 - p);
         return 2;
     }
-    default:
-        break;
+    default: break;
     }
     if (c >= '0' && c <= '7') {
         int n = 1;
@@ -137,8 +144,7 @@ const char* accum_unsigned(const char* p, int r, std::uint64_t* bits) noexcept {
 }
 
 template <int R>
-const char* accum(const char* p, int r, bool issigned, bool neg, int width,
-                  std::uint64_t* bits) noexcept {
+const char* accum(const char* p, int r, bool issigned, bool neg, int width, std::uint64_t* bits) noexcept {
     if (issigned) {
         switch (width) {
         case 1: return accum_signed<std::int8_t, R>(p, r, neg, bits);
@@ -180,17 +186,24 @@ const char* scan_number(const char* start, bool issigned, int width, int signrul
     } else {
         char c1 = p[0] == '0' ? static_cast<char>(p[1] | 0x20) : '\0';
         if (c1 == 'b' && digit(p[2], 2) >= 0) {
-            r = 2; p += 2;
+            r = 2;
+            p += 2;
         } else if (c1 == 'o' && digit(p[2], 8) >= 0) {
-            r = 8; p += 2;
+            r = 8;
+            p += 2;
         } else if (c1 == 'd' && isdec(p[2])) {
-            r = 10; p += 2;
+            r = 10;
+            p += 2;
         } else if (c1 == 'x' && digit(p[2], 16) >= 0) {
-            r = 16; p += 2;
+            r = 16;
+            p += 2;
         } else if (*p == '+' && signrule && isdec(p[1])) {
-            r = 10; ++p;
+            r = 10;
+            ++p;
         } else if (*p == '-' && signrule && issigned && isdec(p[1])) {
-            r = 10; ++p; neg = true;
+            r = 10;
+            ++p;
+            neg = true;
         } else if (isdec(*p)) {
             r = 10;
         } else {
@@ -206,9 +219,9 @@ const char* scan_number(const char* start, bool issigned, int width, int signrul
 
 }  // namespace
 
-int ctypescan(void* slot, int issigned, int width, const void* defval, scancounts* counts,
-              const char* text, char** end, const char* lset, const char* tset, int minlen,
-              int maxlen, int signrule, int radix, int quotemode, const char* quoteset) noexcept {
+int ctypescan(void* slot, int issigned, int width, const void* defval, scancounts* counts, const char* text,
+              char** end, const char* lset, const char* tset, int minlen, int maxlen, int signrule, int radix,
+              int quotemode, const char* quoteset) noexcept {
     std::uint64_t local = 0;
     scancounts lcounts;
     if (!slot) slot = &local;
@@ -252,8 +265,7 @@ int ctypescan(void* slot, int issigned, int width, const void* defval, scancount
                 if (c) close[static_cast<unsigned char>(c)] = true;
             }
             const char* p = start + 1;
-            while (*p && !close[static_cast<unsigned char>(*p)])
-                p += (*p == '\\') ? escapelen(p) : 1;
+            while (*p && !close[static_cast<unsigned char>(*p)]) p += (*p == '\\') ? escapelen(p) : 1;
             if (*p) {
                 ++p;
                 int len = static_cast<int>(p - start);

@@ -138,10 +138,10 @@ T tudlrbase<T>::hook2(T, int) const noexcept {
 template <class T>
 T tudlrbase<T>::hook(T item, int n, int which) const noexcept {
     switch (which) {
-        case 0: return hook0(item, n);
-        case 1: return hook1(item, n);
-        case 2: return hook2(item, n);
-        default: return none();
+    case 0: return hook0(item, n);
+    case 1: return hook1(item, n);
+    case 2: return hook2(item, n);
+    default: return none();
     }
 }
 
@@ -154,8 +154,8 @@ template <class T>
 char* tudlrbase<T>::printitem(char* buf, int size, T item) const noexcept {
     if (!buf || size <= 0) return buf;
     if (isnone(item)) return printnone(buf, size);
-    // The format is the store's choice among the four above, all of which
-    // take the handle's unsigned bits of its own width.
+        // The format is the store's choice among the four above, all of which
+        // take the handle's unsigned bits of its own width.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
     if constexpr (sizeof(T) == 4)

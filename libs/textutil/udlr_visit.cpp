@@ -39,8 +39,8 @@ void visit_item(visitrec<T>& r, T p) noexcept {
 }  // namespace
 
 template <class T>
-int tudlrbase<T>::visit(T start, visittest test, void* tdata, visitaggregate aggregate, void* adata, int first,
-                        int next) const noexcept {
+int tudlrbase<T>::visit(T start, visittest test, void* tdata, visitaggregate aggregate, void* adata,
+                        int first, int next) const noexcept {
     visitrec<T> r{this, test, tdata, aggregate, adata, 0, 0, first, next};
     visit_item(r, start);
     return r.next - first;

@@ -12,4 +12,6 @@ HTREEITEM cudlrwtv::downof(HTREEITEM item) const noexcept { return tvchild(w_, i
 HTREEITEM cudlrwtv::leftof(HTREEITEM item) const noexcept { return tvprev(w_, item); }
 HTREEITEM cudlrwtv::rightof(HTREEITEM item) const noexcept { return tvnext(w_, item); }
 char* cudlrwtv::printnone(char* buf, int size) const noexcept { return hexdash(buf, size, 0ULL); }
-char* cudlrwtv::printitem(char* buf, int size, HTREEITEM item) const noexcept { return hexdash(buf, size, item); }
+char* cudlrwtv::printitem(char* buf, int size, HTREEITEM item) const noexcept {
+    return hexdash(buf, size, item);
+}

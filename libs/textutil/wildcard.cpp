@@ -36,8 +36,7 @@ struct FilterPat {
     uchar operator[](std::size_t i) const noexcept {
         if (i == 0 || i == n + 1) return '*';
         uchar c = p[i - 1];
-        if (mask && !(tu::isalnum(c) || c == '_' || tu::isblank(c) || c == '*' || c == '?'))
-            return '?';
+        if (mask && !(tu::isalnum(c) || c == '_' || tu::isblank(c) || c == '*' || c == '?')) return '?';
         return c;
     }
 };
@@ -102,8 +101,7 @@ std::size_t element(const Pat& pat, std::size_t i, uchar c, bool icase) noexcept
     std::size_t n = pat.size();
     uchar pc = pat[i];
     switch (pc) {
-    case '?':
-        return i + 1;
+    case '?': return i + 1;
     case '\\':
         if (i + 1 >= n) return c == '\\' ? i + 1 : npos;  // a trailing '\' is literal
         return fold(pat[i + 1], icase) == fold(c, icase) ? i + 2 : npos;
@@ -112,8 +110,7 @@ std::size_t element(const Pat& pat, std::size_t i, uchar c, bool icase) noexcept
         if (e == npos) return pc == c ? i + 1 : npos;  // no ']': an ordinary '['
         return set_match(pat, i + 1, e, c, icase) ? e + 1 : npos;
     }
-    default:
-        return fold(pc, icase) == fold(c, icase) ? i + 1 : npos;
+    default: return fold(pc, icase) == fold(c, icase) ? i + 1 : npos;
     }
 }
 
@@ -122,7 +119,7 @@ bool match(const uchar* t, const Pat& pat, bool icase) noexcept {
     constexpr std::size_t npos = static_cast<std::size_t>(-1);
     std::size_t n = pat.size();
     std::size_t pi = 0;
-    std::size_t star_p = npos;  // pattern index behind the last star
+    std::size_t star_p = npos;      // pattern index behind the last star
     const uchar* star_t = nullptr;  // text position that star now ends at
     for (;;) {
         if (pi < n && pat[pi] == '*') {
@@ -173,7 +170,8 @@ bool contains(const char* text, const char* sub, bool icase) noexcept {
     std::size_t m = std::strlen(sub);
     for (const char* p = text; *p; ++p) {
         std::size_t k = 0;
-        while (k < m && p[k] && tu::lowerbyte(static_cast<uchar>(p[k])) == tu::lowerbyte(static_cast<uchar>(sub[k])))
+        while (k < m && p[k] &&
+               tu::lowerbyte(static_cast<uchar>(p[k])) == tu::lowerbyte(static_cast<uchar>(sub[k])))
             ++k;
         if (k == m) return true;
     }

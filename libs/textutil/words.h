@@ -46,20 +46,20 @@ public:
     // option text stands refused.
 // MX_CWORDS_FORMS makes the eight overloads of each of split, splitpd, splitld, splitsh and
 // splitex.
-#define MX_CWORDS_FORMS(name)                                                         \
-    int name(const char* text, int sfrom, int supto, int* next, int n) noexcept;       \
-    int name(const char* text, int sfrom, int supto, int* next) noexcept {             \
-        return name(text, sfrom, supto, next, -1);                                     \
-    }                                                                                  \
-    int name(const char* text, int sfrom, int supto, int n) noexcept {                 \
-        return name(text, sfrom, supto, nullptr, n);                                   \
-    }                                                                                  \
-    int name(const char* text, int sfrom, int supto) noexcept {                        \
-        return name(text, sfrom, supto, nullptr, -1);                                  \
-    }                                                                                  \
+#define MX_CWORDS_FORMS(name)                                                                    \
+    int name(const char* text, int sfrom, int supto, int* next, int n) noexcept;                 \
+    int name(const char* text, int sfrom, int supto, int* next) noexcept {                       \
+        return name(text, sfrom, supto, next, -1);                                               \
+    }                                                                                            \
+    int name(const char* text, int sfrom, int supto, int n) noexcept {                           \
+        return name(text, sfrom, supto, nullptr, n);                                             \
+    }                                                                                            \
+    int name(const char* text, int sfrom, int supto) noexcept {                                  \
+        return name(text, sfrom, supto, nullptr, -1);                                            \
+    }                                                                                            \
     int name(const char* text, int* next, int n) noexcept { return name(text, 0, -1, next, n); } \
-    int name(const char* text, int* next) noexcept { return name(text, 0, -1, next, -1); } \
-    int name(const char* text, int n) noexcept { return name(text, 0, -1, nullptr, n); } \
+    int name(const char* text, int* next) noexcept { return name(text, 0, -1, next, -1); }       \
+    int name(const char* text, int n) noexcept { return name(text, 0, -1, nullptr, n); }         \
     int name(const char* text) noexcept { return name(text, 0, -1, nullptr, -1); }
     MX_CWORDS_FORMS(split)
     MX_CWORDS_FORMS(splitpd)
@@ -70,9 +70,7 @@ public:
 
     // Word i (not terminated when it points into the source text), or null.
     const char* word(int i) const noexcept;
-    std::intptr_t wordaddr(int i) const noexcept {
-        return reinterpret_cast<std::intptr_t>(word(i));
-    }
+    std::intptr_t wordaddr(int i) const noexcept { return reinterpret_cast<std::intptr_t>(word(i)); }
     int count() const noexcept { return count_; }
     long long count64() const noexcept { return count_; }
     // Entries of the word table (negative: unlimited); a count above it means
@@ -126,8 +124,7 @@ public:
     // Item k of a list: its text and length (null past the end).
     const char* item(const List& l, int k, int* len) const noexcept;
     // Offers one word to every table (see "adding a word").
-    void add(const char* text, int len, int from, int upto, int bare, const char* raw,
-             int rawlen) noexcept;
+    void add(const char* text, int len, int from, int upto, int bare, const char* raw, int rawlen) noexcept;
     // Lays out a language text; returns 0, or -1 when it is malformed (the
     // sections before the fault are laid out) or when its whole layout does
     // not fit into the rest of the buffer (nothing is laid out).
@@ -175,8 +172,7 @@ private:
     // offset of the buffer, and the layout itself (the item count, or -1
     // when it does not fit; the list then stays as it was).
     static long long listbytes(const char* text, int itemmax, int textmax, long long at) noexcept;
-    int readlist(List& l, const char* text, const char** end, bool sorted, int itemmax,
-                 int textmax) noexcept;
+    int readlist(List& l, const char* text, const char** end, bool sorted, int itemmax, int textmax) noexcept;
     int start(const char* text, int sfrom, int supto, int n, int* st, int* en) noexcept;
     int finish(int* next) noexcept;
     void pdsplit(const char* set, int setlen, int st, int en, int n) noexcept;
@@ -242,10 +238,10 @@ int splitwords(char** table, char* space, const char* text, const char* options)
 // One split in mode pd (or ld) into a table of `entries` and a space of
 // `spacesize` bytes. The entry count is also the split limit, so the last
 // stored word keeps the rest of the text and the count never exceeds it.
-int splitpd(char** table, int* count, int entries, char* space, int* used, int spacesize,
-            const char* text, const char* delims) noexcept;
-int splitld(char** table, int* count, int entries, char* space, int* used, int spacesize,
-            const char* text, int ndel) noexcept;
+int splitpd(char** table, int* count, int entries, char* space, int* used, int spacesize, const char* text,
+            const char* delims) noexcept;
+int splitld(char** table, int* count, int entries, char* space, int* used, int spacesize, const char* text,
+            int ndel) noexcept;
 
 // Self-delimited text "D...D" copied into buf at *used (advanced by its
 // length plus one when it fits; a copy that does not fit is not made and

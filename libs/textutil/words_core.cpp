@@ -65,7 +65,6 @@ int cwords::intat(const Tab& t, int i, int none) const noexcept {
     return v;
 }
 
-
 void cwords::setwordext(char** table, int dim, char* space, int spacedim) noexcept {
     wordext_ = table;
     wospext_ = space;
@@ -104,8 +103,10 @@ void cwords::reindex() noexcept {
             const char* it = item(*lists[li], k, &il);
             if (!it || il < 2) continue;
             const unsigned char c = static_cast<unsigned char>(it[1]);
-            if (tail[c] == kIxEnd) ix_.head[li][c] = static_cast<unsigned char>(k);
-            else ix_.next[li][tail[c]] = static_cast<unsigned char>(k);
+            if (tail[c] == kIxEnd)
+                ix_.head[li][c] = static_cast<unsigned char>(k);
+            else
+                ix_.next[li][tail[c]] = static_cast<unsigned char>(k);
             tail[c] = static_cast<unsigned char>(k);
         }
     }
@@ -143,7 +144,8 @@ void cwords::add(const char* text, int len, int from, int upto, int bare, const 
     if (bare_.off >= 0 && room(bare_.dim, k)) putint(bare_, k, bare);
     if (orig_.off >= 0 && room(orig_.dim, k)) {
         int v = -1;
-        if (orsp_.off >= 0 && (orsp_.dim < 0 || static_cast<long long>(orsp_.used) + rawlen + 1 <= orsp_.dim)) {
+        if (orsp_.off >= 0 &&
+            (orsp_.dim < 0 || static_cast<long long>(orsp_.used) + rawlen + 1 <= orsp_.dim)) {
             char* o = block_ + orsp_.off + orsp_.used;
             std::memcpy(o, raw, static_cast<size_t>(rawlen));
             o[rawlen] = 0;
@@ -155,8 +157,10 @@ void cwords::add(const char* text, int len, int from, int upto, int bare, const 
     ++count_;
     const int e = count_;
     if (word_.off >= 0 && room(word_.dim, e)) {
-        if (wordext_) wordext_[e] = nullptr;
-        else putint(word_, e, -1);
+        if (wordext_)
+            wordext_[e] = nullptr;
+        else
+            putint(word_, e, -1);
     }
     if (wlen_.off >= 0 && room(wlen_.dim, e)) putint(wlen_, e, -1);
     if (from_.off >= 0 && room(from_.dim, e)) putint(from_, e, -1);
@@ -232,8 +236,10 @@ int cwords::start(const char* text, int sfrom, int supto, int n, int* st, int* e
     next_ = e;
     // First end marks, so that an empty result reads as such.
     if (word_.off >= 0 && room(word_.dim, 0)) {
-        if (wordext_) wordext_[0] = nullptr;
-        else putint(word_, 0, -1);
+        if (wordext_)
+            wordext_[0] = nullptr;
+        else
+            putint(word_, 0, -1);
     }
     return n <= 0 ? e - s + 1 : n;
 }
@@ -251,9 +257,8 @@ void cwords::pdsplit(const char* set, int setlen, int st, int en, int n) noexcep
     }
     const char* t = source_ ? source_ : "";
     int cut = st, emitted = 0;
-    const bool simple = !wordext_ && !wospext_ && word_.off >= 0 && wosp_.off >= 0 &&
-                        wlen_.off < 0 && from_.off < 0 && upto_.off < 0 && bare_.off < 0 &&
-                        orig_.off < 0;
+    const bool simple = !wordext_ && !wospext_ && word_.off >= 0 && wosp_.off >= 0 && wlen_.off < 0 &&
+                        from_.off < 0 && upto_.off < 0 && bare_.off < 0 && orig_.off < 0;
     char* const wsp = wosp_.off >= 0 ? block_ + wosp_.off : nullptr;
     // One delimiter, and room in both the table and the space for every word:
     // the words laid end to end are the span with its delimiters turned into
@@ -270,8 +275,7 @@ void cwords::pdsplit(const char* set, int setlen, int st, int en, int n) noexcep
                 while (q < en && !isdel[static_cast<unsigned char>(t[q])]) ++q;
             }
         }
-        if (simple && count_ < word_.dim &&
-            static_cast<long long>(wosp_.used) + (q - cut) + 1 <= wosp_.dim) {
+        if (simple && count_ < word_.dim && static_cast<long long>(wosp_.used) + (q - cut) + 1 <= wosp_.dim) {
             // Only a word table and word space in the buffer: store directly.
             char* w = wsp + wosp_.used;
             std::memcpy(w, t + cut, static_cast<size_t>(q - cut));
@@ -324,8 +328,7 @@ bool cwords::pdfast(char del, int st, int en, int n) noexcept {
             cuts[nc++] = i;
         }
     // Every word must fit as the general loop would store it directly.
-    if (nc + 1 > word_.dim || static_cast<long long>(wosp_.used) + len + 1 > wosp_.dim)
-        return false;
+    if (nc + 1 > word_.dim || static_cast<long long>(wosp_.used) + len + 1 > wosp_.dim) return false;
     char* const w = block_ + wosp_.off + wosp_.used;
     std::memcpy(w, src, static_cast<size_t>(len));
     w[len] = 0;

@@ -16,8 +16,8 @@ int splitwords(char** table, char* space, const char* text, const char* options)
 }
 
 namespace {
-int splitfree(bool ld, char** table, int* count, int entries, char* space, int* used,
-              int spacesize, const char* text, const char* delims, int ndel) noexcept {
+int splitfree(bool ld, char** table, int* count, int entries, char* space, int* used, int spacesize,
+              const char* text, const char* delims, int ndel) noexcept {
     alignas(8) char buf[400];
     cwords w(buf, sizeof buf, nullptr);
     w.setwordext(table, entries, space, spacesize);
@@ -31,12 +31,12 @@ int splitfree(bool ld, char** table, int* count, int entries, char* space, int* 
 }
 }  // namespace
 
-int splitpd(char** table, int* count, int entries, char* space, int* used, int spacesize,
-            const char* text, const char* delims) noexcept {
+int splitpd(char** table, int* count, int entries, char* space, int* used, int spacesize, const char* text,
+            const char* delims) noexcept {
     return splitfree(false, table, count, entries, space, used, spacesize, text, delims, 0);
 }
-int splitld(char** table, int* count, int entries, char* space, int* used, int spacesize,
-            const char* text, int ndel) noexcept {
+int splitld(char** table, int* count, int entries, char* space, int* used, int spacesize, const char* text,
+            int ndel) noexcept {
     return splitfree(true, table, count, entries, space, used, spacesize, text, nullptr, ndel);
 }
 

@@ -267,7 +267,9 @@ bool cwords::applyopt(const OptWord& w, const char*& p, bool hasnum, int num) no
     case OptWord::kTable: this->*w.tab = newtab(hasnum ? num : word_.dim); return true;
     case OptWord::kSpace: this->*w.space = newspace(hasnum ? num : word_.dim); return true;
     case OptWord::kTableDim: (this->*w.tab).dim = fitdim((this->*w.tab).cap, hasnum ? num : 0); return true;
-    case OptWord::kSpaceDim: (this->*w.space).dim = fitdim((this->*w.space).cap, hasnum ? num : 0); return true;
+    case OptWord::kSpaceDim:
+        (this->*w.space).dim = fitdim((this->*w.space).cap, hasnum ? num : 0);
+        return true;
     case OptWord::kNumber: this->*w.num = hasnum ? num : 0; return true;
     case OptWord::kDelims:
     case OptWord::kLangText: {

@@ -52,8 +52,7 @@ public:
 
     // Slots, in order.
     virtual void* payload() noexcept { return nullptr; }
-    virtual int scan(void* payload, vst_t* store, const char* text, char** end,
-                     int relax) noexcept;
+    virtual int scan(void* payload, vst_t* store, const char* text, char** end, int relax) noexcept;
     virtual int fromword(void* payload, vst_t* store, const char* word) noexcept;
     // The word of the payload; sized (whole or nothing: -1 and the empty
     // text when it does not fit) and unsized (the buffer holds wordsize()).
@@ -68,8 +67,8 @@ public:
     virtual char* show(char* out, int size, const char* opts) noexcept;
     char* show(char* out, const char* opts) noexcept;
     // One self-test case: -1 for a group or case that does not exist.
-    virtual int selftest(const char** group, const char** input, const char** result,
-                         const char** layout, int groupno, int caseno) noexcept;
+    virtual int selftest(const char** group, const char** input, const char** result, const char** layout,
+                         int groupno, int caseno) noexcept;
     int wordsize(const void* payload) const noexcept { return cdm::wordsize(kind(), payload); }
     int showsize() noexcept { return cdm::showsize(kind(), payload()); }
 
@@ -105,26 +104,25 @@ public:
 // Each class re-exposes the base's convenience forms beside its slots.
 // MX_CDM_COMMON makes in each class (cna, cnu, cer, csn, csr, cpd, cpc, cda, cst): kind, typechar,
 // scan, fromword, toword, show, selftest, the copy constructor and assignment.
-#define MX_CDM_COMMON(name, k, tc)                                   \
-public:                                                              \
-    int kind() const noexcept override { return k; }                 \
-    int typechar() const noexcept override { return tc; }            \
-    using cbase::fromword;                                           \
-    using cbase::scan;                                               \
-    using cbase::toword;                                             \
-    using cbase::show;                                               \
-    int scan(void* payload, vst_t* store, const char* text, char** end, \
-             int relax) noexcept override;                           \
-    int fromword(void* payload, vst_t* store, const char* word) noexcept override; \
-    int toword(char* out, int size, const void* p, vst_t*) noexcept override { \
-        return kindword(out, size, k, p);                            \
-    }                                                                \
-    char* show(char* out, int size, const char* opts) noexcept override { \
-        return kindshow(out, size, k, payload(), opts);              \
-    }                                                                \
-    int selftest(const char** group, const char** input, const char** result, \
-                 const char** layout, int groupno, int caseno) noexcept override; \
-    name(const name&) noexcept = default;                            \
+#define MX_CDM_COMMON(name, k, tc)                                                                    \
+public:                                                                                               \
+    int kind() const noexcept override { return k; }                                                  \
+    int typechar() const noexcept override { return tc; }                                             \
+    using cbase::fromword;                                                                            \
+    using cbase::scan;                                                                                \
+    using cbase::toword;                                                                              \
+    using cbase::show;                                                                                \
+    int scan(void* payload, vst_t* store, const char* text, char** end, int relax) noexcept override; \
+    int fromword(void* payload, vst_t* store, const char* word) noexcept override;                    \
+    int toword(char* out, int size, const void* p, vst_t*) noexcept override {                        \
+        return kindword(out, size, k, p);                                                             \
+    }                                                                                                 \
+    char* show(char* out, int size, const char* opts) noexcept override {                             \
+        return kindshow(out, size, k, payload(), opts);                                               \
+    }                                                                                                 \
+    int selftest(const char** group, const char** input, const char** result, const char** layout,    \
+                 int groupno, int caseno) noexcept override;                                          \
+    name(const name&) noexcept = default;                                                             \
     name& operator=(const name&) noexcept = default;
 
 class cna : public cbase {
@@ -162,11 +160,10 @@ class csn : public cbase {
     // Signed types by sign, unsigned by zero, 64-bit types their low 32
     // bits, reals truncated toward zero (through 64 bits).
     template <class T>
-        requires detail::num_tag<T>
-    csn(T x) noexcept : v(conv::word(x)) {}
+    requires detail::num_tag<T> csn(T x)
+    noexcept : v(conv::word(x)) {}
     template <class T>
-        requires detail::num_tag<T>
-    csn& operator=(T x) noexcept {
+    requires detail::num_tag<T> csn& operator=(T x) noexcept {
         v = conv::word(x);
         return *this;
     }
@@ -181,11 +178,10 @@ class csr : public cbase {
     csr() noexcept = default;
     // The nearest double; 64-bit integers whole (unsigned as unsigned).
     template <class T>
-        requires detail::num_tag<T>
-    csr(T x) noexcept : v(static_cast<double>(x)) {}
+    requires detail::num_tag<T> csr(T x)
+    noexcept : v(static_cast<double>(x)) {}
     template <class T>
-        requires detail::num_tag<T>
-    csr& operator=(T x) noexcept {
+    requires detail::num_tag<T> csr& operator=(T x) noexcept {
         v = static_cast<double>(x);
         return *this;
     }
@@ -289,8 +285,8 @@ class cnn : public cbase {
     cnn() noexcept = default;
     explicit cnn(const vnn_t* p) noexcept : v(p ? *p : vnn_t{0, 0, 0}) {}
     template <class A, class B>
-        requires(detail::pair_tag<A> && detail::pair_tag<B>)
-    cnn(A a, B b) noexcept : v{static_cast<std::int64_t>(a), conv::word(b), 0} {}
+    requires(detail::pair_tag<A>&& detail::pair_tag<B>) cnn(A a, B b)
+    noexcept : v{static_cast<std::int64_t>(a), conv::word(b), 0} {}
     void* payload() noexcept override { return &v; }
     static char* fmt(char* buf, std::int64_t first, std::int32_t second) noexcept;
     static char* fmt(char* buf, int size, std::int64_t first, std::int32_t second) noexcept;
@@ -302,8 +298,8 @@ class cnp : public cbase {
     cnp() noexcept = default;
     explicit cnp(const vnp_t* p) noexcept : v(p ? *p : vnp_t{0, nullptr}) {}
     template <class A>
-        requires detail::pair_tag<A>
-    cnp(A n, void* p) noexcept : v{conv::word(n), p} {}
+    requires detail::pair_tag<A> cnp(A n, void* p)
+    noexcept : v{conv::word(n), p} {}
     void* payload() noexcept override { return &v; }
     static char* fmt(char* buf, std::int32_t number, const void* pointer) noexcept;
     static char* fmt(char* buf, int size, std::int32_t number, const void* pointer) noexcept;

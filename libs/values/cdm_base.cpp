@@ -62,12 +62,8 @@ int cbase::toword(char* out, const void* p, vst_t* s) noexcept {
 char* cbase::show(char* out, int size, const char* opts) noexcept {
     return kindshow(out, size, kind(), nullptr, opts);
 }
-char* cbase::show(char* out, const char* opts) noexcept {
-    return show(out, ckv::detail::kUnbounded, opts);
-}
-int cbase::selftest(const char**, const char**, const char**, const char**, int, int) noexcept {
-    return -1;
-}
+char* cbase::show(char* out, const char* opts) noexcept { return show(out, ckv::detail::kUnbounded, opts); }
+int cbase::selftest(const char**, const char**, const char**, const char**, int, int) noexcept { return -1; }
 
 namespace {
 // A fresh store over a block on the caller's stack.

@@ -14,9 +14,7 @@ int dayplus(int dn, std::int64_t n) noexcept {
 }  // namespace
 
 int cda::make(int y, int m, int d) noexcept { return ymdmake(y, m, d); }
-int cda::make(int refyear, int y, int m, int d) noexcept {
-    return ymdmake(ymdcentury(y, refyear), m, d);
-}
+int cda::make(int refyear, int y, int m, int d) noexcept { return ymdmake(ymdcentury(y, refyear), m, d); }
 int cda::split(int* y, int* m, int* d, int date) noexcept {
     ymdsplit(y, m, d, date);
     return 0;

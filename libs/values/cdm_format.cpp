@@ -214,27 +214,25 @@ void srword(tsink& s, double v) noexcept {
 bool word(tsink& s, int kind, const void* p) noexcept {
     const payload_t* v = static_cast<const payload_t*>(p);
     switch (kind) {
-        case KV_KNA: s.put("NAV"); break;
-        case KV_KNU: s.put("NUL"); break;
-        case KV_KER: s.put("ERR"); break;
-        case KV_KSN: s.printf("%" PRId32, v ? v->sn : 0); break;
-        case KV_KSR: srword(s, v ? v->sr : 0.0); break;
-        case KV_KPD: s.printf("%" PRIXPTR, v ? addr(v->pd) : 0); break;
-        case KV_KPC: s.printf("%" PRIXPTR, v ? reinterpret_cast<std::uintptr_t>(v->pc) : 0); break;
-        case KV_KDA: s.printf("%" PRId32, v ? v->da : 0); break;
-        case KV_KST: stword(s, v ? &v->st : nullptr); break;
-        case KV_KMB: {
-            static const vmb_t kNone{nullptr, 0, 0};
-            mbtext(s, v ? &v->mb : &kNone, false);
-            break;
-        }
-        case KV_KNN:
-            s.printf("%lld:%" PRId32, v ? static_cast<long long>(v->nn.first) : 0LL, v ? v->nn.second : 0);
-            break;
-        case KV_KNP:
-            s.printf("%" PRId32 ":%" PRIXPTR, v ? v->np.number : 0, v ? addr(v->np.pointer) : 0);
-            break;
-        default: return false;
+    case KV_KNA: s.put("NAV"); break;
+    case KV_KNU: s.put("NUL"); break;
+    case KV_KER: s.put("ERR"); break;
+    case KV_KSN: s.printf("%" PRId32, v ? v->sn : 0); break;
+    case KV_KSR: srword(s, v ? v->sr : 0.0); break;
+    case KV_KPD: s.printf("%" PRIXPTR, v ? addr(v->pd) : 0); break;
+    case KV_KPC: s.printf("%" PRIXPTR, v ? reinterpret_cast<std::uintptr_t>(v->pc) : 0); break;
+    case KV_KDA: s.printf("%" PRId32, v ? v->da : 0); break;
+    case KV_KST: stword(s, v ? &v->st : nullptr); break;
+    case KV_KMB: {
+        static const vmb_t kNone{nullptr, 0, 0};
+        mbtext(s, v ? &v->mb : &kNone, false);
+        break;
+    }
+    case KV_KNN:
+        s.printf("%lld:%" PRId32, v ? static_cast<long long>(v->nn.first) : 0LL, v ? v->nn.second : 0);
+        break;
+    case KV_KNP: s.printf("%" PRId32 ":%" PRIXPTR, v ? v->np.number : 0, v ? addr(v->np.pointer) : 0); break;
+    default: return false;
     }
     return true;
 }
@@ -246,24 +244,24 @@ void showsink(tsink& s, int kind, const void* p, const char* opts) noexcept {
     const payload_t* v = p ? static_cast<const payload_t*>(p) : &kZero;
     char buf[24];
     switch (kind) {
-        case KV_KNA: s.put("nav"); break;
-        case KV_KNU: s.put("nul"); break;
-        case KV_KER: s.put("err"); break;
-        case KV_KSN: s.printf("%" PRId32, v->sn); break;
-        case KV_KSR: srshow(s, v->sr, opts); break;
-        case KV_KPD: s.put(ptrhex(buf, v->pd)); break;
-        case KV_KPC: s.put(vispd(buf, reinterpret_cast<const void*>(v->pc))); break;
-        case KV_KDA: {
-            int y, m, d;
-            ymdsplit(&y, &m, &d, v->da);
-            s.printf("%04d.%02d.%02d", y, m, d);
-            break;
-        }
-        case KV_KST: stshow(s, &v->st); break;
-        case KV_KMB: mbtext(s, &v->mb, true); break;
-        case KV_KNN: s.printf("%lld:%" PRId32, static_cast<long long>(v->nn.first), v->nn.second); break;
-        case KV_KNP: s.printf("%" PRId32 ":%" PRIXPTR, v->np.number, addr(v->np.pointer)); break;
-        default: s.printf("%s.?", kindname(kind));
+    case KV_KNA: s.put("nav"); break;
+    case KV_KNU: s.put("nul"); break;
+    case KV_KER: s.put("err"); break;
+    case KV_KSN: s.printf("%" PRId32, v->sn); break;
+    case KV_KSR: srshow(s, v->sr, opts); break;
+    case KV_KPD: s.put(ptrhex(buf, v->pd)); break;
+    case KV_KPC: s.put(vispd(buf, reinterpret_cast<const void*>(v->pc))); break;
+    case KV_KDA: {
+        int y, m, d;
+        ymdsplit(&y, &m, &d, v->da);
+        s.printf("%04d.%02d.%02d", y, m, d);
+        break;
+    }
+    case KV_KST: stshow(s, &v->st); break;
+    case KV_KMB: mbtext(s, &v->mb, true); break;
+    case KV_KNN: s.printf("%lld:%" PRId32, static_cast<long long>(v->nn.first), v->nn.second); break;
+    case KV_KNP: s.printf("%" PRId32 ":%" PRIXPTR, v->np.number, addr(v->np.pointer)); break;
+    default: s.printf("%s.?", kindname(kind));
     }
 }
 
@@ -285,33 +283,33 @@ char* kindshow(char* out, int size, int kind, const void* payload, const char* o
 int wordsize(int kind, const void* p) noexcept {
     const payload_t* v = static_cast<const payload_t*>(p);
     switch (kind) {
-        case KV_KST: {
-            // Header of three numbers and four characters; 3 a byte at most.
-            const stview t = safest(v ? &v->st : nullptr);
-            const std::int64_t n = 40 + 3 * t.bytes();
-            return n > ckv::detail::kUnbounded ? ckv::detail::kUnbounded : static_cast<int>(n);
-        }
-        case KV_KMB: {
-            const std::int64_t n = v && v->mb.bytes && v->mb.length > 0 && v->mb.width > 0
-                                       ? std::int64_t{v->mb.length} * (2 * std::int64_t{v->mb.width} + 1)
-                                       : 0;
-            return n + 32 > ckv::detail::kUnbounded ? ckv::detail::kUnbounded : static_cast<int>(n + 32);
-        }
-        default: return 48;
+    case KV_KST: {
+        // Header of three numbers and four characters; 3 a byte at most.
+        const stview t = safest(v ? &v->st : nullptr);
+        const std::int64_t n = 40 + 3 * t.bytes();
+        return n > ckv::detail::kUnbounded ? ckv::detail::kUnbounded : static_cast<int>(n);
+    }
+    case KV_KMB: {
+        const std::int64_t n = v && v->mb.bytes && v->mb.length > 0 && v->mb.width > 0
+                                   ? std::int64_t{v->mb.length} * (2 * std::int64_t{v->mb.width} + 1)
+                                   : 0;
+        return n + 32 > ckv::detail::kUnbounded ? ckv::detail::kUnbounded : static_cast<int>(n + 32);
+    }
+    default: return 48;
     }
 }
 
 int showsize(int kind, const void* p) noexcept {
     const payload_t* v = static_cast<const payload_t*>(p);
     switch (kind) {
-        case KV_KSR: return 2048;  // options at most 1000 wide and 1000 decimals
-        case KV_KST: {
-            const stview t = safest(v ? &v->st : nullptr);
-            const std::int64_t n = 32 + 4 * t.bytes();
-            return n > ckv::detail::kUnbounded ? ckv::detail::kUnbounded : static_cast<int>(n);
-        }
-        case KV_KMB: return wordsize(kind, p) + 8;
-        default: return 48;
+    case KV_KSR: return 2048;  // options at most 1000 wide and 1000 decimals
+    case KV_KST: {
+        const stview t = safest(v ? &v->st : nullptr);
+        const std::int64_t n = 32 + 4 * t.bytes();
+        return n > ckv::detail::kUnbounded ? ckv::detail::kUnbounded : static_cast<int>(n);
+    }
+    case KV_KMB: return wordsize(kind, p) + 8;
+    default: return 48;
     }
 }
 

@@ -21,7 +21,6 @@ double csr::trunc(double x) noexcept {
     return x;  // zero and NaN
 }
 
-cst::cst(const char* s) noexcept
-    : v{s, s ? static_cast<std::int32_t>(std::strlen(s)) : 0, 1} {}
+cst::cst(const char* s) noexcept : v{s, s ? static_cast<std::int32_t>(std::strlen(s)) : 0, 1} {}
 
 }  // namespace ckv::cdm

@@ -75,9 +75,15 @@ int scankw(const char* text, char** end, int relax, const char* tight, const cha
 
 }  // namespace
 
-int cna::scan(void*, vst_t*, const char* t, char** e, int relax) noexcept { return scankw(t, e, relax, "nav", "na"); }
-int cnu::scan(void*, vst_t*, const char* t, char** e, int relax) noexcept { return scankw(t, e, relax, "nul", "nu"); }
-int cer::scan(void*, vst_t*, const char* t, char** e, int relax) noexcept { return scankw(t, e, relax, "error", "err"); }
+int cna::scan(void*, vst_t*, const char* t, char** e, int relax) noexcept {
+    return scankw(t, e, relax, "nav", "na");
+}
+int cnu::scan(void*, vst_t*, const char* t, char** e, int relax) noexcept {
+    return scankw(t, e, relax, "nul", "nu");
+}
+int cer::scan(void*, vst_t*, const char* t, char** e, int relax) noexcept {
+    return scankw(t, e, relax, "error", "err");
+}
 int cna::fromword(void*, vst_t*, const char*) noexcept { return 0; }
 int cnu::fromword(void*, vst_t*, const char*) noexcept { return 0; }
 int cer::fromword(void*, vst_t*, const char*) noexcept { return 0; }
@@ -89,11 +95,11 @@ int csn::scan(void* payload, vst_t*, const char* text, char** end, int) noexcept
     int radix = 0;
     if (p[0] == '0') {
         switch (tu::tolower(p[1])) {
-            case 'b': radix = 2; break;
-            case 'o': radix = 8; break;
-            case 'd': radix = 10; break;
-            case 'x': radix = 16; break;
-            default: break;
+        case 'b': radix = 2; break;
+        case 'o': radix = 8; break;
+        case 'd': radix = 10; break;
+        case 'x': radix = 16; break;
+        default: break;
         }
         if (radix && digitvalr(p[2], radix) < 0) radix = 0;
     }
@@ -190,8 +196,7 @@ namespace {
 
 // PD and PC: a prefix (D:, 0x for PD; T: for PC), or in relaxed mode bare
 // hex digits; the address takes up to the full pointer width and saturates.
-int scanaddr(std::uintptr_t* out, const char* text, char** end, int relax, char letter,
-             bool zerox) noexcept {
+int scanaddr(std::uintptr_t* out, const char* text, char** end, int relax, char letter, bool zerox) noexcept {
     const char* p = scanstart(text);
     const char* q = nullptr;
     if (tu::tolower(p[0]) == letter && p[1] == ':' && tu::isxdigit(p[2]))

@@ -24,11 +24,21 @@ int span(const char* p, P pred) noexcept {
     while (p[n] && pred(p[n])) ++n;
     return n;
 }
-inline int digits(const char* p) noexcept { return span(p, [](char c) { return tu::isdigit(c); }); }
-inline int letters(const char* p) noexcept { return span(p, [](char c) { return tu::isalpha(c); }); }
-inline int nondigits(const char* p) noexcept { return span(p, [](char c) { return !tu::isdigit(c); }); }
-inline int hexdigits(const char* p) noexcept { return span(p, [](char c) { return tu::isxdigit(c); }); }
-inline int nonhex(const char* p) noexcept { return span(p, [](char c) { return !tu::isxdigit(c); }); }
+inline int digits(const char* p) noexcept {
+    return span(p, [](char c) { return tu::isdigit(c); });
+}
+inline int letters(const char* p) noexcept {
+    return span(p, [](char c) { return tu::isalpha(c); });
+}
+inline int nondigits(const char* p) noexcept {
+    return span(p, [](char c) { return !tu::isdigit(c); });
+}
+inline int hexdigits(const char* p) noexcept {
+    return span(p, [](char c) { return tu::isxdigit(c); });
+}
+inline int nonhex(const char* p) noexcept {
+    return span(p, [](char c) { return !tu::isxdigit(c); });
+}
 
 // digits, one separator, digits, one separator, digits.
 bool threeparts(const char* p, char sep) noexcept {
@@ -199,8 +209,7 @@ int cmb::scan(void* payload, vst_t* store, const char* text, char** end, int) no
             if (i + 1 < total && *q && !tu::isxdigit(*q)) ++q;
         }
     }
-    if (payload)
-        *static_cast<vmb_t*>(payload) = vmb_t{store ? store->chars : nullptr, count, width};
+    if (payload) *static_cast<vmb_t*>(payload) = vmb_t{store ? store->chars : nullptr, count, width};
     setend(end, q);
     return 0;
 }

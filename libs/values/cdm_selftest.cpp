@@ -37,22 +37,22 @@ void result(char* out, cbase& o, const vst_t* store, int group, int rc) noexcept
     o.show(show, sizeof show, "");
     const bool failed = group > 0 && rc != 0;
     switch (o.kind()) {
-        case KV_KSN:
-            tu::snprintf_c(out, kBuf, "%s/%08" PRIX32, show,
-                           static_cast<std::uint32_t>(*static_cast<std::int32_t*>(o.payload())));
-            break;
-        case KV_KDA:
-        case KV_KNN:
-        case KV_KNP: tu::snprintf_c(out, kBuf, "%s", show); break;
-        case KV_KST:
-        case KV_KMB:
-            if (group == 0)
-                tu::snprintf_c(out, kBuf, "%s", show);
-            else
-                tu::snprintf_c(out, kBuf, "%d:%d:%s", store->length, store->width,
-                               failed && o.kind() == KV_KST ? "?" : show);
-            break;
-        default: tu::snprintf_c(out, kBuf, "%s", failed ? "?" : show);
+    case KV_KSN:
+        tu::snprintf_c(out, kBuf, "%s/%08" PRIX32, show,
+                       static_cast<std::uint32_t>(*static_cast<std::int32_t*>(o.payload())));
+        break;
+    case KV_KDA:
+    case KV_KNN:
+    case KV_KNP: tu::snprintf_c(out, kBuf, "%s", show); break;
+    case KV_KST:
+    case KV_KMB:
+        if (group == 0)
+            tu::snprintf_c(out, kBuf, "%s", show);
+        else
+            tu::snprintf_c(out, kBuf, "%d:%d:%s", store->length, store->width,
+                           failed && o.kind() == KV_KST ? "?" : show);
+        break;
+    default: tu::snprintf_c(out, kBuf, "%s", failed ? "?" : show);
     }
 }
 
@@ -109,20 +109,27 @@ constexpr spec makespec(const char* const (&ctors)[A], const char* const (&sampl
 #define MX_NOMAKE [](auto&, int) {}
 
 const char* const kNaCtors[] = {"na"};
-const char* const kNaSamples[] = {"na", "na:more", "nav", "nav:more", "Nav", "Nav:more", "NaV",
-                                  "NaV:more", "navailable", "Navailable"};
+const char* const kNaSamples[] = {"na",       "na:more", "nav",      "nav:more",   "Nav",
+                                  "Nav:more", "NaV",     "NaV:more", "navailable", "Navailable"};
 const char* const kNuCtors[] = {"nu"};
-const char* const kNuSamples[] = {"nu", "nu:more", "nul", "nul:more", "Nul", "Nul:more", "NuL",
-                                  "NuL:more", "nullable", "Nullable"};
+const char* const kNuSamples[] = {"nu",       "nu:more", "nul",      "nul:more", "Nul",
+                                  "Nul:more", "NuL",     "NuL:more", "nullable", "Nullable"};
 const char* const kErCtors[] = {"er"};
-const char* const kErSamples[] = {"err", "err:more", "error", "error:more", "Error", "Error:more",
-                                  "ErRor", "ErRor:more", "errorsome", "Errorsome"};
+const char* const kErSamples[] = {"err",        "err:more", "error",      "error:more", "Error",
+                                  "Error:more", "ErRor",    "ErRor:more", "errorsome",  "Errorsome"};
 const char* const kSnCtors[] = {"sn", "sn(770526)", "sn(823939L)", "sn(7705.26)", "sn(8239.39L)"};
-const char* const kSnSamples[] = {
-    "7705.26", "8239.39", "1234567890123456789012", "9876543210987654321098",
-    "0b1234567890123456789012", "0o1234567890123456789012", "0d1234567890123456789012",
-    "0x1234567890123456789012", "0b9876543210987654321098", "0o9876543210987654321098",
-    "0d9876543210987654321098", "0x9876543210987654321098"};
+const char* const kSnSamples[] = {"7705.26",
+                                  "8239.39",
+                                  "1234567890123456789012",
+                                  "9876543210987654321098",
+                                  "0b1234567890123456789012",
+                                  "0o1234567890123456789012",
+                                  "0d1234567890123456789012",
+                                  "0x1234567890123456789012",
+                                  "0b9876543210987654321098",
+                                  "0o9876543210987654321098",
+                                  "0d9876543210987654321098",
+                                  "0x9876543210987654321098"};
 const char* const kSrCtors[] = {"sr(0.0)", "sr", "sr(7705.26)", "sr(8239.39)"};
 const char* const kSrSamples[] = {"7705.26more", "8239.39more", "7705.26E-1more", "8239.39E+1more"};
 const char* const kPdCtors[] = {"pd", "pd((ckv::vpd_t) &rc)", "pd((ckv::vpd_t) &z)"};
@@ -146,15 +153,14 @@ const char* const kDaCtors[] = {"da",
                                 "da(ckv::cdm::cda::add(19591018, 300))",
                                 "da(ckv::cdm::cda::add(19591018, 330))",
                                 "da(ckv::cdm::cda::add(19591018, 360))"};
-const char* const kDaSamples[] = {"18/10/59more", "18/10/1959more", "18-Oct-1959more",
+const char* const kDaSamples[] = {"18/10/59more",  "18/10/1959more", "18-Oct-1959more",
                                   "18Oct1959more", "1959.10.18more", "19591018more"};
 // Texts of our own: plain, with blanks, tabs and a control byte, and one
 // whose closing quote is missing.
 const char kStText1[] = "hello, world";
 const char kStText2[] = "tab\there \"%:=_\" \x01";
 const char* const kStCtors[] = {"st", "st(\"hello, world\")", "st(\"tab\\there \\\"%:=_\\\" \\x01\")"};
-const char* const kStSamples[] = {"\"hello, world\"more", "\"tab\\there \\\"%:=_\\\" \\x01\"",
-                                  "\"unclosed"};
+const char* const kStSamples[] = {"\"hello, world\"more", "\"tab\\there \\\"%:=_\\\" \\x01\"", "\"unclosed"};
 const char* const kMbCtors[] = {"mb", "mb(\"hello, world\", 13, 1)",
                                 "mb(\"tab\\there \\\"%:=_\\\" \\x01\", 18, 1)"};
 const char* const kMbSamples[] = {"3:2:1234565432101234 more"};
@@ -177,11 +183,11 @@ int cer::selftest(const char** g, const char** i, const char** r, const char** l
 int csn::selftest(const char** g, const char** i, const char** r, const char** l, int gn, int cn) noexcept {
     auto make = [](csn& o, int c) {
         switch (c) {
-            case 1: o = csn(770526); break;
-            case 2: o = csn(823939L); break;
-            case 3: o = csn(7705.26); break;
-            case 4: o = csn(8239.39L); break;
-            default: break;
+        case 1: o = csn(770526); break;
+        case 2: o = csn(823939L); break;
+        case 3: o = csn(7705.26); break;
+        case 4: o = csn(8239.39L); break;
+        default: break;
         }
     };
     return run<csn>(makespec(kSnCtors, kSnSamples, true), make, g, i, r, l, gn, cn);

@@ -65,8 +65,7 @@ inline double realset(T v) noexcept {
     if constexpr (std::is_floating_point_v<T>)
         return static_cast<double>(v);
     else if constexpr (is_ptr<T>)
-        return static_cast<double>(
-            static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(v)));
+        return static_cast<double>(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(v)));
     else if constexpr (sizeof(T) == 8 && std::is_signed_v<T>)
         return static_cast<std::int32_t>(v);
     else if constexpr (sizeof(T) == 8)

@@ -62,8 +62,8 @@ inline constexpr bool pair_int = std::is_same_v<T, short> || std::is_same_v<T, i
                                  std::is_same_v<T, long> || std::is_same_v<T, long long>;
 // The fifteen C types of the fillers.
 template <class T>
-inline constexpr bool ctype = std::is_arithmetic_v<T> || std::is_same_v<T, vpd_t> ||
-                              std::is_same_v<T, vpc_t> || std::is_pointer_v<T>;
+inline constexpr bool ctype =
+    std::is_arithmetic_v<T> || std::is_same_v<T, vpd_t> || std::is_same_v<T, vpc_t> || std::is_pointer_v<T>;
 }  // namespace detail
 
 class kv_t {
@@ -167,41 +167,41 @@ public:
     //   setda_sd setda_sq setda_pd setda_pc setda2_sc setda2_ss setda2_si setda2_sl setda2_sL
     //   setda2_uc setda2_us setda2_ui setda2_ul setda2_uL setda2_sf setda2_sd setda2_sq setda2_pd
     //   setda2_pc
-#define MX_KV_SET(tag, T)                                                       \
-    kv_t& setsn_##tag(T a) noexcept {                                           \
-        clear();                                                                \
-        payload.sn = conv::word(a);                                             \
-        kind = KV_KSN;                                                          \
-        return *this;                                                           \
-    }                                                                           \
-    kv_t& setsn2_##tag(T a) noexcept { return setsn_##tag(a); }                 \
-    kv_t& setsr_##tag(T a) noexcept {                                           \
-        clear();                                                                \
-        payload.sr = conv::realset(a);                                          \
-        kind = KV_KSR;                                                          \
-        return *this;                                                           \
-    }                                                                           \
-    kv_t& setsr2_##tag(T a) noexcept { return setsr_##tag(a); }                 \
-    kv_t& setpd_##tag(T a) noexcept {                                           \
-        clear();                                                                \
-        payload.pd = conv::pointer(a);                                          \
-        kind = KV_KPD;                                                          \
-        return *this;                                                           \
-    }                                                                           \
-    kv_t& setpd2_##tag(T a) noexcept { return setpd_##tag(a); }                 \
-    kv_t& setpc_##tag(T a) noexcept {                                           \
-        clear();                                                                \
-        payload.pc = conv::codepointer(a);                                      \
-        kind = KV_KPC;                                                          \
-        return *this;                                                           \
-    }                                                                           \
-    kv_t& setpc2_##tag(T a) noexcept { return setpc_##tag(a); }                 \
-    kv_t& setda_##tag(T a) noexcept {                                           \
-        clear();                                                                \
-        payload.da = conv::word(a);                                             \
-        kind = KV_KDA;                                                          \
-        return *this;                                                           \
-    }                                                                           \
+#define MX_KV_SET(tag, T)                                       \
+    kv_t& setsn_##tag(T a) noexcept {                           \
+        clear();                                                \
+        payload.sn = conv::word(a);                             \
+        kind = KV_KSN;                                          \
+        return *this;                                           \
+    }                                                           \
+    kv_t& setsn2_##tag(T a) noexcept { return setsn_##tag(a); } \
+    kv_t& setsr_##tag(T a) noexcept {                           \
+        clear();                                                \
+        payload.sr = conv::realset(a);                          \
+        kind = KV_KSR;                                          \
+        return *this;                                           \
+    }                                                           \
+    kv_t& setsr2_##tag(T a) noexcept { return setsr_##tag(a); } \
+    kv_t& setpd_##tag(T a) noexcept {                           \
+        clear();                                                \
+        payload.pd = conv::pointer(a);                          \
+        kind = KV_KPD;                                          \
+        return *this;                                           \
+    }                                                           \
+    kv_t& setpd2_##tag(T a) noexcept { return setpd_##tag(a); } \
+    kv_t& setpc_##tag(T a) noexcept {                           \
+        clear();                                                \
+        payload.pc = conv::codepointer(a);                      \
+        kind = KV_KPC;                                          \
+        return *this;                                           \
+    }                                                           \
+    kv_t& setpc2_##tag(T a) noexcept { return setpc_##tag(a); } \
+    kv_t& setda_##tag(T a) noexcept {                           \
+        clear();                                                \
+        payload.da = conv::word(a);                             \
+        kind = KV_KDA;                                          \
+        return *this;                                           \
+    }                                                           \
     kv_t& setda2_##tag(T a) noexcept { return setda_##tag(a); }
 
     MX_KV_SET(sc, sc_t)
@@ -230,12 +230,12 @@ public:
     //   setnn2_ssss setnn2_sssi setnn2_sssl setnn2_sssL setnn2_siss setnn2_sisi setnn2_sisl
     //   setnn2_sisL setnn2_slss setnn2_slsi setnn2_slsl setnn2_slsL setnn2_sLss setnn2_sLsi
     //   setnn2_sLsl setnn2_sLsL
-#define MX_KV_NN(t1, T1, t2, T2)                                    \
-    kv_t& setnn_##t1##t2(T1 a, T2 b) noexcept {                     \
+#define MX_KV_NN(t1, T1, t2, T2)                                        \
+    kv_t& setnn_##t1##t2(T1 a, T2 b) noexcept {                         \
         return setnn_pair(static_cast<std::int64_t>(a), conv::word(b)); \
-    }                                                               \
+    }                                                                   \
     kv_t& setnn2_##t1##t2(T1 a, T2 b) noexcept { return setnn_##t1##t2(a, b); }
-#define MX_KV_NN_ROW(t1, T1)  \
+#define MX_KV_NN_ROW(t1, T1)   \
     MX_KV_NN(t1, T1, ss, ss_t) \
     MX_KV_NN(t1, T1, si, si_t) \
     MX_KV_NN(t1, T1, sl, sl_t) \
@@ -283,8 +283,8 @@ public:
     // characters of width sw; a negative length measures the text) at target
     // width tw (0 or less: the source width). ER on failure.
     kv_t& setstx(int tw, int reps, const void* text, int start, int length, int sw) noexcept;
-    kv_t& setst2x(int tw, int r1, const void* p1, int s1, int l1, int w1, int r2, const void* p2,
-                  int s2, int l2, int w2) noexcept;
+    kv_t& setst2x(int tw, int r1, const void* p1, int s1, int l1, int w1, int r2, const void* p2, int s2,
+                  int l2, int w2) noexcept;
     kv_t& setst(const char* s) noexcept { return setstx(1, 1, s, 0, -1, 1); }
     kv_t& setst_w2(const char16_t* s) noexcept { return setstx(2, 1, s, 0, -1, 2); }
     kv_t& setst_w4(const std::int32_t* s) noexcept { return setstx(4, 1, s, 0, -1, 4); }
@@ -296,8 +296,8 @@ public:
     // Runs of equal element width, copied byte for byte, no terminator; a
     // negative length counts as 0. ER on failure.
     kv_t& setmbx(int tw, int reps, const void* bytes, int start, int length, int sw) noexcept;
-    kv_t& setmb2x(int tw, int r1, const void* p1, int s1, int l1, int w1, int r2, const void* p2,
-                  int s2, int l2, int w2) noexcept;
+    kv_t& setmb2x(int tw, int r1, const void* p1, int s1, int l1, int w1, int r2, const void* p2, int s2,
+                  int l2, int w2) noexcept;
 
     // ---- making values from C types -------------------------------------------------
     kv_t(signed char v) noexcept { make_sn(v); }
@@ -333,8 +333,8 @@ public:
     kv_t(const void* bytes, int count, int width, owncopy_t) noexcept;
     // Number pairs from ss, si, sl, sL in each place.
     template <class A, class B>
-        requires(detail::pair_int<A> && detail::pair_int<B>)
-    kv_t(A a, B b) noexcept {
+    requires(detail::pair_int<A>&& detail::pair_int<B>) kv_t(A a, B b)
+    noexcept {
         init();
         payload.nn.first = static_cast<std::int64_t>(a);
         payload.nn.second = conv::word(b);
@@ -390,53 +390,33 @@ public:
     // filled from a (and b); the kind is not written, except that a kind
     // outside 1-12 sets ER. Only for a value that owns nothing.
     template <class A, class B>
-        requires(detail::ctype<A> && detail::ctype<B>)
-    kv_t& fill(int k, A a, B b) noexcept {
+    requires(detail::ctype<A>&& detail::ctype<B>) kv_t& fill(int k, A a, B b) noexcept {
         zeropayload();
         switch (k) {
-            case KV_KNA:
-            case KV_KNU:
-            case KV_KER:
-                break;
-            case KV_KSN:
-                payload.sn = conv::word(a);
-                break;
-            case KV_KDA:
-                payload.da = conv::word(a);
-                break;
-            case KV_KPD:
-                payload.pd = conv::pointer(a);
-                break;
-            case KV_KPC:
-                payload.pc = conv::codepointer(a);
-                break;
-            case KV_KSR:
-                payload.sr = conv::realwhole(a);
-                break;
-            case KV_KST:
-                payload.st = vst_t{conv::pointer(a), conv::word(b), 1};
-                break;
-            case KV_KMB:
-                payload.mb = vmb_t{conv::pointer(a), conv::word(b), 1};
-                break;
-            case KV_KNN:
-                payload.nn.first = conv::word(a);
-                payload.nn.second = conv::word(b);
-                break;
-            case KV_KNP:
-                payload.np.number = conv::word(a);
-                payload.np.pointer = conv::pointer(b);
-                break;
-            default:
-                kind = KV_KER;
+        case KV_KNA:
+        case KV_KNU:
+        case KV_KER: break;
+        case KV_KSN: payload.sn = conv::word(a); break;
+        case KV_KDA: payload.da = conv::word(a); break;
+        case KV_KPD: payload.pd = conv::pointer(a); break;
+        case KV_KPC: payload.pc = conv::codepointer(a); break;
+        case KV_KSR: payload.sr = conv::realwhole(a); break;
+        case KV_KST: payload.st = vst_t{conv::pointer(a), conv::word(b), 1}; break;
+        case KV_KMB: payload.mb = vmb_t{conv::pointer(a), conv::word(b), 1}; break;
+        case KV_KNN:
+            payload.nn.first = conv::word(a);
+            payload.nn.second = conv::word(b);
+            break;
+        case KV_KNP:
+            payload.np.number = conv::word(a);
+            payload.np.pointer = conv::pointer(b);
+            break;
+        default: kind = KV_KER;
         }
         return *this;
     }
     template <class A>
-        requires detail::ctype<A>
-    kv_t& fill(int k, A a) noexcept {
-        return fill(k, a, 0);
-    }
+    requires detail::ctype<A> kv_t& fill(int k, A a) noexcept { return fill(k, a, 0); }
 
     // ---- reading: numbers ---------------------------------------------------------------
     // SN, SR and DA are accepted; an SR is truncated toward zero to 32 bits
@@ -449,14 +429,14 @@ public:
     //   get_sf get_sd get_sq valued_sc valued_ss valued_si valued_sl valued_sL valued_uc valued_us
     //   valued_ui valued_ul valued_uL valued_sf valued_sd valued_sq value_sc value_ss value_si
     //   value_sl value_sL value_uc value_us value_ui value_ul value_uL value_sf value_sd value_sq
-#define MX_KV_GET(tag, T)                                                                     \
-    int getd_##tag(T* out, T def) const noexcept { return getnum_t<T>(out, def); }          \
-    int get_##tag(T* out) const noexcept { return getnum_t<T>(out, T{}); }                  \
-    T valued_##tag(T def) const noexcept {                                                   \
-        T v;                                                                                 \
-        getnum_t<T>(&v, def);                                                                \
-        return v;                                                                            \
-    }                                                                                        \
+#define MX_KV_GET(tag, T)                                                          \
+    int getd_##tag(T* out, T def) const noexcept { return getnum_t<T>(out, def); } \
+    int get_##tag(T* out) const noexcept { return getnum_t<T>(out, T{}); }         \
+    T valued_##tag(T def) const noexcept {                                         \
+        T v;                                                                       \
+        getnum_t<T>(&v, def);                                                      \
+        return v;                                                                  \
+    }                                                                              \
     T value_##tag() const noexcept { return valued_##tag(T{}); }
     MX_KV_GET(sc, sc_t)
     MX_KV_GET(ss, ss_t)
@@ -499,16 +479,12 @@ public:
     // ---- reading: text pointers of the getter's width -------------------------------------
     int getstpd(const char** out, const char* def) const noexcept { return getstp_t(out, def, 1); }
     int getstp(const char** out) const noexcept { return getstp_t<char>(out, nullptr, 1); }
-    int getstpd16(const char16_t** out, const char16_t* def) const noexcept {
-        return getstp_t(out, def, 2);
-    }
+    int getstpd16(const char16_t** out, const char16_t* def) const noexcept { return getstp_t(out, def, 2); }
     int getstp16(const char16_t** out) const noexcept { return getstp_t<char16_t>(out, nullptr, 2); }
     int getstpd32(const std::int32_t** out, const std::int32_t* def) const noexcept {
         return getstp_t(out, def, 4);
     }
-    int getstp32(const std::int32_t** out) const noexcept {
-        return getstp_t<std::int32_t>(out, nullptr, 4);
-    }
+    int getstp32(const std::int32_t** out) const noexcept { return getstp_t<std::int32_t>(out, nullptr, 4); }
 
     // ---- reading: text copies, converted to the buffer's width ---------------------------
     // A size from 1 to the length copies size-1 characters and a terminator;
@@ -540,8 +516,8 @@ public:
     int asst(const std::int32_t** p) const noexcept { return stptr(p); }
     int asst(std::int32_t** p) const noexcept { return stptr(p); }
     template <class C, class L, class W>
-        requires(detail::pair_int<L> && detail::pair_int<W>)
-    int asst(C** chars, L* length, W* width) const noexcept {
+    requires(detail::pair_int<L>&& detail::pair_int<W>) int asst(C** chars, L* length,
+                                                                 W* width) const noexcept {
         if (kind != KV_KST) return 0;
         if (chars) *chars = static_cast<C*>(const_cast<void*>(payload.st.chars));
         if (length) *length = static_cast<L>(payload.st.length);
@@ -550,8 +526,8 @@ public:
     }
     int asmb(vmb_t* v) const noexcept { return viewone(v, KV_KMB, payload.mb); }
     template <class C, class L, class W>
-        requires(detail::pair_int<L> && detail::pair_int<W>)
-    int asmb(C** bytes, L* length, W* width) const noexcept {
+    requires(detail::pair_int<L>&& detail::pair_int<W>) int asmb(C** bytes, L* length,
+                                                                 W* width) const noexcept {
         if (kind != KV_KMB) return 0;
         if (bytes) *bytes = static_cast<C*>(const_cast<void*>(payload.mb.bytes));
         if (length) *length = static_cast<L>(payload.mb.length);
@@ -560,8 +536,7 @@ public:
     }
     int asnn(vnn_t* v) const noexcept { return viewone(v, KV_KNN, payload.nn); }
     template <class A, class B>
-        requires(detail::pair_int<A> && detail::pair_int<B>)
-    int asnn(A* first, B* second) const noexcept {
+    requires(detail::pair_int<A>&& detail::pair_int<B>) int asnn(A* first, B* second) const noexcept {
         if (kind != KV_KNN) return 0;
         if (first) *first = static_cast<A>(payload.nn.first);
         if (second) *second = static_cast<B>(payload.nn.second);
@@ -569,7 +544,7 @@ public:
     }
     int asnp(vnp_t* v) const noexcept { return viewone(v, KV_KNP, payload.np); }
     template <class A>
-        requires detail::pair_int<A>
+    requires detail::pair_int<A>
     int asnp(A* number, void** pointer) const noexcept {
         if (kind != KV_KNP) return 0;
         if (number) *number = static_cast<A>(payload.np.number);

@@ -50,40 +50,40 @@ kv_t& streal(kv_t& r, const vst_t& t, double a, op_t op) noexcept {
 // that remainder and power know their result kinds.
 kv_t& realpair(kv_t& r, double x, double y, bool xint, bool yint, op_t op, int scale) noexcept {
     switch (op) {
-        case ADD: return setreal(r, x + y);
-        case SUB: return setreal(r, x - y);
-        case MUL: return setreal(r, x * y);
-        case DIV:
-            if (y == 0.0) return r.seter();
-            return setreal(r, x * scale / y);
-        case MOD: {
-            // SN with the sign of x; a divisor that truncates to 0 gives ER.
-            const std::int32_t a = xint ? static_cast<std::int32_t>(x) : truncsn(x);
-            const std::int32_t b = yint ? static_cast<std::int32_t>(y) : truncsn(y);
-            if (b == 0) return r.seter();
-            return r.setsn_sl(wrem(a, b));
-        }
-        case POW: {
-            const double p = cdm::csr::pow(x, y);
-            if (xint) return r.setsn_sl(truncsn(p));
-            return setreal(r, p);
-        }
+    case ADD: return setreal(r, x + y);
+    case SUB: return setreal(r, x - y);
+    case MUL: return setreal(r, x * y);
+    case DIV:
+        if (y == 0.0) return r.seter();
+        return setreal(r, x * scale / y);
+    case MOD: {
+        // SN with the sign of x; a divisor that truncates to 0 gives ER.
+        const std::int32_t a = xint ? static_cast<std::int32_t>(x) : truncsn(x);
+        const std::int32_t b = yint ? static_cast<std::int32_t>(y) : truncsn(y);
+        if (b == 0) return r.seter();
+        return r.setsn_sl(wrem(a, b));
+    }
+    case POW: {
+        const double p = cdm::csr::pow(x, y);
+        if (xint) return r.setsn_sl(truncsn(p));
+        return setreal(r, p);
+    }
     }
     return r.seter();
 }
 
 kv_t& snpair(kv_t& r, std::int32_t x, std::int32_t y, op_t op, int scale) noexcept {
     switch (op) {
-        case ADD: return r.setsn_sl(wadd(x, y));
-        case SUB: return r.setsn_sl(wsub(x, y));
-        case MUL: return r.setsn_sl(wmul(x, y));
-        case DIV:
-            if (y == 0) return r.seter();
-            return r.setsn_sl(wdiv(wmul(x, scale), y));
-        case MOD:
-            if (y == 0) return r.seter();
-            return r.setsn_sl(wrem(x, y));
-        case POW: return r.setsn_sl(truncsn(cdm::csr::pow(static_cast<double>(x), static_cast<double>(y))));
+    case ADD: return r.setsn_sl(wadd(x, y));
+    case SUB: return r.setsn_sl(wsub(x, y));
+    case MUL: return r.setsn_sl(wmul(x, y));
+    case DIV:
+        if (y == 0) return r.seter();
+        return r.setsn_sl(wdiv(wmul(x, scale), y));
+    case MOD:
+        if (y == 0) return r.seter();
+        return r.setsn_sl(wrem(x, y));
+    case POW: return r.setsn_sl(truncsn(cdm::csr::pow(static_cast<double>(x), static_cast<double>(y))));
     }
     return r.seter();
 }
@@ -92,29 +92,29 @@ kv_t& nnpair(kv_t& r, const vnn_t& x, const vnn_t& y, op_t op, int scale) noexce
     std::int64_t a;
     std::int32_t b;
     switch (op) {
-        case ADD:
-            a = wadd64(x.first, y.first);
-            b = wadd(x.second, y.second);
-            break;
-        case SUB:
-            a = wsub64(x.first, y.first);
-            b = wsub(x.second, y.second);
-            break;
-        case MUL:
-            a = wmul64(x.first, y.first);
-            b = wmul(x.second, y.second);
-            break;
-        case DIV:
-            if (y.first == 0 || y.second == 0) return r.seter();
-            a = wdiv(wmul64(x.first, scale), y.first);
-            b = wdiv(wmul(x.second, scale), y.second);
-            break;
-        case MOD:
-            if (y.first == 0 || y.second == 0) return r.seter();
-            a = wrem(x.first, y.first);
-            b = wrem(x.second, y.second);
-            break;
-        default: return r.seter();
+    case ADD:
+        a = wadd64(x.first, y.first);
+        b = wadd(x.second, y.second);
+        break;
+    case SUB:
+        a = wsub64(x.first, y.first);
+        b = wsub(x.second, y.second);
+        break;
+    case MUL:
+        a = wmul64(x.first, y.first);
+        b = wmul(x.second, y.second);
+        break;
+    case DIV:
+        if (y.first == 0 || y.second == 0) return r.seter();
+        a = wdiv(wmul64(x.first, scale), y.first);
+        b = wdiv(wmul(x.second, scale), y.second);
+        break;
+    case MOD:
+        if (y.first == 0 || y.second == 0) return r.seter();
+        a = wrem(x.first, y.first);
+        b = wrem(x.second, y.second);
+        break;
+    default: return r.seter();
     }
     return r.setnn_sLsl(a, b);
 }
@@ -138,22 +138,22 @@ kv_t& arith(kv_t& r, const kv_t& x, const kv_t& y, op_t op, int scale) noexcept 
     if (kx == KV_KNU && yn) {
         const bool sn = ky == KV_KSN;
         switch (op) {
-            case ADD: return sn ? r.setsn_sl(y.payload.sn) : setreal(r, yr);
-            case SUB: return sn ? r.setsn_sl(wneg(y.payload.sn)) : setreal(r, -yr);
-            case MUL: return sn ? r.setsn_si(0) : r.setsr_sd(0.0);
-            case DIV:
-                if (yr == 0.0) return r.seter();
-                return sn ? r.setsn_si(0) : r.setsr_sd(0.0);
-            default: return r.seter();
+        case ADD: return sn ? r.setsn_sl(y.payload.sn) : setreal(r, yr);
+        case SUB: return sn ? r.setsn_sl(wneg(y.payload.sn)) : setreal(r, -yr);
+        case MUL: return sn ? r.setsn_si(0) : r.setsr_sd(0.0);
+        case DIV:
+            if (yr == 0.0) return r.seter();
+            return sn ? r.setsn_si(0) : r.setsr_sd(0.0);
+        default: return r.seter();
         }
     }
     if (xn && ky == KV_KNU) {
         const bool sn = kx == KV_KSN;
         switch (op) {
-            case ADD:
-            case SUB: return sn ? r.setsn_sl(x.payload.sn) : setreal(r, xr);
-            case MUL: return sn ? r.setsn_si(0) : r.setsr_sd(0.0);
-            default: return r.seter();
+        case ADD:
+        case SUB: return sn ? r.setsn_sl(x.payload.sn) : setreal(r, xr);
+        case MUL: return sn ? r.setsn_si(0) : r.setsr_sd(0.0);
+        default: return r.seter();
         }
     }
     // Pointer and number: the pointer moves (back for a difference).
@@ -164,8 +164,8 @@ kv_t& arith(kv_t& r, const kv_t& x, const kv_t& y, op_t op, int scale) noexcept 
         if (xn && ky == KV_KDA) return movedate(r, y.payload.da, xc, op == SUB);
     }
     if (op == SUB && kx == KV_KPD && ky == KV_KPD) {
-        const auto d = reinterpret_cast<std::uintptr_t>(x.payload.pd) -
-                       reinterpret_cast<std::uintptr_t>(y.payload.pd);
+        const auto d =
+            reinterpret_cast<std::uintptr_t>(x.payload.pd) - reinterpret_cast<std::uintptr_t>(y.payload.pd);
         return r.setsn_sl(static_cast<std::int32_t>(static_cast<std::uint32_t>(d)));
     }
     if (op == SUB && kx == KV_KDA && ky == KV_KDA)
@@ -186,8 +186,8 @@ kv_t& arith(kv_t& r, const kv_t& x, const kv_t& y, op_t op, int scale) noexcept 
         const vmb_t& b = y.payload.mb;
         if (a.width != b.width) return r.seter();
         vmb_t out{};
-        const int rc = mbjoin(&out, a.width, 1, a.bytes, 0, a.length, a.width, 1, b.bytes, 0,
-                              b.length, b.width);
+        const int rc =
+            mbjoin(&out, a.width, 1, a.bytes, 0, a.length, a.width, 1, b.bytes, 0, b.length, b.width);
         return r.takemb(out, rc);
     }
     if (kx == KV_KNN && ky == KV_KNN) return nnpair(r, x.payload.nn, y.payload.nn, op, scale);
@@ -220,12 +220,12 @@ kv_t& powto(kv_t& x, const kv_t& y) noexcept { return ckv::pow(x, x, y); }
 // Member forms: a new value starts as NA.
 // Defines kv_t::add, sub, mul, div, mod, band, bor, bxor, shl, shr and addto, subto, multo, divto,
 // modto, bandto, borto, bxorto, shlto, shrto (declared in kv.h).
-#define MX_KV_BINARY(name)                                          \
-    kv_t kv_t::name(const kv_t& y) const noexcept {                 \
-        kv_t r;                                                     \
-        ckv::name(r, *this, y);                                     \
-        return r;                                                   \
-    }                                                               \
+#define MX_KV_BINARY(name)                          \
+    kv_t kv_t::name(const kv_t& y) const noexcept { \
+        kv_t r;                                     \
+        ckv::name(r, *this, y);                     \
+        return r;                                   \
+    }                                               \
     kv_t& kv_t::name##to(const kv_t& y) noexcept { return ckv::name(*this, *this, y); }
 MX_KV_BINARY(add)
 MX_KV_BINARY(sub)

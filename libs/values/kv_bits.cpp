@@ -48,23 +48,24 @@ kv_t& shift(kv_t& r, const kv_t& x, const kv_t& y, bool left) noexcept {
     // e > 0 shifts towards the high bits (or multiplies), e < 0 the other way.
     const std::int64_t e = left ? n : -n;
     switch (x.kind) {
-        case KV_KSN: return r.setsn_sl(wshift(x.payload.sn, e));
-        case KV_KSR:
-            // ldexp is exact like a product with a power of two, and defined
-            // for counts beyond 64 (no table to run off). No zero rule here.
-            return r.setsr_sd(std::ldexp(x.payload.sr, static_cast<int>(std::clamp<std::int64_t>(e, -4096, 4096))));
-        case KV_KST: {
-            const vst_t t = x.payload.st;
-            const std::int64_t len = t.chars && t.length > 0 ? t.length : 0;
-            const std::int64_t k = e < 0 ? -e : e;
-            if (k == 0) return stpart(r, t, 0, len);
-            if (k >= len) return stpart(r, t, 0, 0);
-            // shl by n > 0 (shr by n < 0) drops the first k characters; the
-            // other direction drops the last k characters.
-            if (e > 0) return stpart(r, t, k, len - k);
-            return stpart(r, t, 0, len - k);
-        }
-        default: return r.seter();
+    case KV_KSN: return r.setsn_sl(wshift(x.payload.sn, e));
+    case KV_KSR:
+        // ldexp is exact like a product with a power of two, and defined
+        // for counts beyond 64 (no table to run off). No zero rule here.
+        return r.setsr_sd(
+            std::ldexp(x.payload.sr, static_cast<int>(std::clamp<std::int64_t>(e, -4096, 4096))));
+    case KV_KST: {
+        const vst_t t = x.payload.st;
+        const std::int64_t len = t.chars && t.length > 0 ? t.length : 0;
+        const std::int64_t k = e < 0 ? -e : e;
+        if (k == 0) return stpart(r, t, 0, len);
+        if (k >= len) return stpart(r, t, 0, 0);
+        // shl by n > 0 (shr by n < 0) drops the first k characters; the
+        // other direction drops the last k characters.
+        if (e > 0) return stpart(r, t, k, len - k);
+        return stpart(r, t, 0, len - k);
+    }
+    default: return r.seter();
     }
 }
 
@@ -83,29 +84,29 @@ kv_t& shrto(kv_t& x, const kv_t& y) noexcept { return ckv::shr(x, x, y); }
 
 kv_t& neg(kv_t& r, const kv_t& x) noexcept {
     switch (x.kind) {
-        case KV_KNA: return r.setna();
-        case KV_KNU: return r.setnu();
-        case KV_KSN: return r.setsn_sl(wneg(x.payload.sn));
-        case KV_KSR: return r.setsr_sd(zerorule(-zerorule(x.payload.sr)));
-        case KV_KNN: {
-            const vnn_t v = x.payload.nn;
-            return r.setnn_sLsl(wneg64(v.first), wneg(v.second));
-        }
-        default: return r.seter();
+    case KV_KNA: return r.setna();
+    case KV_KNU: return r.setnu();
+    case KV_KSN: return r.setsn_sl(wneg(x.payload.sn));
+    case KV_KSR: return r.setsr_sd(zerorule(-zerorule(x.payload.sr)));
+    case KV_KNN: {
+        const vnn_t v = x.payload.nn;
+        return r.setnn_sLsl(wneg64(v.first), wneg(v.second));
+    }
+    default: return r.seter();
     }
 }
 
 kv_t& inv(kv_t& r, const kv_t& x) noexcept {
     switch (x.kind) {
-        case KV_KNA: return r.setna();
-        case KV_KNU: return r.setnu();
-        case KV_KSN: return r.setsn_sl(~x.payload.sn);
-        case KV_KSR: return r.setsn_sl(~conv::trunc64low(zerorule(x.payload.sr)));
-        case KV_KNN: {
-            const vnn_t v = x.payload.nn;
-            return r.setnn_sLsl(~v.first, ~v.second);
-        }
-        default: return r.seter();
+    case KV_KNA: return r.setna();
+    case KV_KNU: return r.setnu();
+    case KV_KSN: return r.setsn_sl(~x.payload.sn);
+    case KV_KSR: return r.setsn_sl(~conv::trunc64low(zerorule(x.payload.sr)));
+    case KV_KNN: {
+        const vnn_t v = x.payload.nn;
+        return r.setnn_sLsl(~v.first, ~v.second);
+    }
+    default: return r.seter();
     }
 }
 
@@ -124,18 +125,18 @@ kv_t kv_t::inv() const noexcept { return invv(*this); }
 
 kv_t& abs(kv_t& r, const kv_t& s) noexcept {
     switch (s.kind) {
-        case KV_KNA: return r.setna();
-        case KV_KNU: return r.setnu();
-        case KV_KSN: {
-            // INT32_MIN stays INT32_MIN (the negation wraps).
-            const std::int32_t v = s.payload.sn;
-            return r.setsn_sl(v < 0 ? wneg(v) : v);
-        }
-        case KV_KSR: {
-            const double d = s.payload.sr;
-            return r.setsr_sd(d < 0 ? -d : d);  // -0.0 stays -0.0
-        }
-        default: return r.seter();
+    case KV_KNA: return r.setna();
+    case KV_KNU: return r.setnu();
+    case KV_KSN: {
+        // INT32_MIN stays INT32_MIN (the negation wraps).
+        const std::int32_t v = s.payload.sn;
+        return r.setsn_sl(v < 0 ? wneg(v) : v);
+    }
+    case KV_KSR: {
+        const double d = s.payload.sr;
+        return r.setsr_sd(d < 0 ? -d : d);  // -0.0 stays -0.0
+    }
+    default: return r.seter();
     }
 }
 

@@ -27,14 +27,14 @@ int order(T x, T y) noexcept {
 // of widths compares (see stcompare). Zero maps to zero in every domain.
 inline std::int64_t stchar(const void* p, int width, int other, std::int64_t i) noexcept {
     switch (width) {
-        case 1: {
-            const auto c = static_cast<signed char>(static_cast<const unsigned char*>(p)[i]);
-            // Against a 2-byte text: sign-extended to 16 bits, then unsigned.
-            if (other == 2) return static_cast<std::uint16_t>(static_cast<std::int16_t>(c));
-            return c;
-        }
-        case 2: return static_cast<const std::uint16_t*>(p)[i];
-        default: return static_cast<const std::int32_t*>(p)[i];
+    case 1: {
+        const auto c = static_cast<signed char>(static_cast<const unsigned char*>(p)[i]);
+        // Against a 2-byte text: sign-extended to 16 bits, then unsigned.
+        if (other == 2) return static_cast<std::uint16_t>(static_cast<std::int16_t>(c));
+        return c;
+    }
+    case 2: return static_cast<const std::uint16_t*>(p)[i];
+    default: return static_cast<const std::int32_t*>(p)[i];
     }
 }
 
@@ -65,30 +65,30 @@ int order4(const kv_t& x, const kv_t& y) noexcept {
         return NA;
     }
     switch (kx) {
-        case KV_KNA:
-        case KV_KNU:
-        case KV_KER: return EQ;
-        case KV_KSN:
-        case KV_KDA: return order(x.payload.sn, y.payload.sn);
-        case KV_KSR: return reals(zerorule(x.payload.sr), zerorule(y.payload.sr));
-        case KV_KPD:
-            return order(reinterpret_cast<std::uintptr_t>(x.payload.pd),
-                         reinterpret_cast<std::uintptr_t>(y.payload.pd));
-        case KV_KPC:
-            return order(reinterpret_cast<std::uintptr_t>(x.payload.pc),
-                         reinterpret_cast<std::uintptr_t>(y.payload.pc));
-        case KV_KST: return stcompare(x.payload.st, y.payload.st);
-        case KV_KNN: {
-            const int o = order(x.payload.nn.first, y.payload.nn.first);
-            return o != EQ ? o : order(x.payload.nn.second, y.payload.nn.second);
-        }
-        case KV_KNP: {
-            const int o = order(x.payload.np.number, y.payload.np.number);
-            return o != EQ ? o
-                           : order(reinterpret_cast<std::uintptr_t>(x.payload.np.pointer),
-                                   reinterpret_cast<std::uintptr_t>(y.payload.np.pointer));
-        }
-        default: return NA;  // MB never compares; unknown kinds
+    case KV_KNA:
+    case KV_KNU:
+    case KV_KER: return EQ;
+    case KV_KSN:
+    case KV_KDA: return order(x.payload.sn, y.payload.sn);
+    case KV_KSR: return reals(zerorule(x.payload.sr), zerorule(y.payload.sr));
+    case KV_KPD:
+        return order(reinterpret_cast<std::uintptr_t>(x.payload.pd),
+                     reinterpret_cast<std::uintptr_t>(y.payload.pd));
+    case KV_KPC:
+        return order(reinterpret_cast<std::uintptr_t>(x.payload.pc),
+                     reinterpret_cast<std::uintptr_t>(y.payload.pc));
+    case KV_KST: return stcompare(x.payload.st, y.payload.st);
+    case KV_KNN: {
+        const int o = order(x.payload.nn.first, y.payload.nn.first);
+        return o != EQ ? o : order(x.payload.nn.second, y.payload.nn.second);
+    }
+    case KV_KNP: {
+        const int o = order(x.payload.np.number, y.payload.np.number);
+        return o != EQ ? o
+                       : order(reinterpret_cast<std::uintptr_t>(x.payload.np.pointer),
+                               reinterpret_cast<std::uintptr_t>(y.payload.np.pointer));
+    }
+    default: return NA;  // MB never compares; unknown kinds
     }
 }
 
@@ -96,10 +96,10 @@ int order4(const kv_t& x, const kv_t& y) noexcept {
 
 int compare(const kv_t& x, const kv_t& y, int lt, int eq, int gt, int na) noexcept {
     switch (order4(x, y)) {
-        case LT: return lt;
-        case EQ: return eq;
-        case GT: return gt;
-        default: return na;
+    case LT: return lt;
+    case EQ: return eq;
+    case GT: return gt;
+    default: return na;
     }
 }
 

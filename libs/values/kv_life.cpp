@@ -118,20 +118,19 @@ kv_t* cv_t::itemat(kv_t** at, int n, int mode) const noexcept {
     kv_t* local = nullptr;
     kv_t** pp = at ? at : &local;
     switch (mode) {
-        case 0:
-            assert(!items || (n >= 0 && n <= count));
-            *pp = items + n;
-            break;
-        case 1:
-            *pp = at && *pp ? *pp + n : nullptr;
-            assert(!items || !*pp || (*pp >= items && *pp <= items + count));
-            break;
-        case 2:
-            assert(!items || (n >= 0 && n <= count));
-            *pp = items + (count - n);
-            break;
-        default:
-            *pp = nullptr;
+    case 0:
+        assert(!items || (n >= 0 && n <= count));
+        *pp = items + n;
+        break;
+    case 1:
+        *pp = at && *pp ? *pp + n : nullptr;
+        assert(!items || !*pp || (*pp >= items && *pp <= items + count));
+        break;
+    case 2:
+        assert(!items || (n >= 0 && n <= count));
+        *pp = items + (count - n);
+        break;
+    default: *pp = nullptr;
     }
     return *pp;
 }

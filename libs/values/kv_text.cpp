@@ -58,8 +58,8 @@ kv_t& kv_t::setstx(int tw, int reps, const void* text, int start, int length, in
     return adopt(KV_KST, out, rc);
 }
 
-kv_t& kv_t::setst2x(int tw, int r1, const void* p1, int s1, int l1, int w1, int r2,
-                    const void* p2, int s2, int l2, int w2) noexcept {
+kv_t& kv_t::setst2x(int tw, int r1, const void* p1, int s1, int l1, int w1, int r2, const void* p2, int s2,
+                    int l2, int w2) noexcept {
     vst_t out{};
     const int rc = stjoin(&out, tw, r1, p1, s1, l1, w1, r2, p2, s2, l2, w2);
     return adopt(KV_KST, out, rc);
@@ -71,8 +71,8 @@ kv_t& kv_t::setmbx(int tw, int reps, const void* bytes, int start, int length, i
     return adopt(KV_KMB, vst_t{out.bytes, out.length, out.width}, rc);
 }
 
-kv_t& kv_t::setmb2x(int tw, int r1, const void* p1, int s1, int l1, int w1, int r2,
-                    const void* p2, int s2, int l2, int w2) noexcept {
+kv_t& kv_t::setmb2x(int tw, int r1, const void* p1, int s1, int l1, int w1, int r2, const void* p2, int s2,
+                    int l2, int w2) noexcept {
     vmb_t out{};
     const int rc = mbjoin(&out, tw, r1, p1, s1, l1, w1, r2, p2, s2, l2, w2);
     return adopt(KV_KMB, vst_t{out.bytes, out.length, out.width}, rc);
@@ -141,9 +141,7 @@ int kv_t::getstd16(char16_t* buf, int size, const char16_t* def) const noexcept 
 int kv_t::getst16(char16_t* buf, int size) const noexcept {
     return copyout<char16_t>(buf, size, nullptr, false);
 }
-int kv_t::copystd16(char16_t* buf, const char16_t* def) const noexcept {
-    return copyout(buf, 0, def, true);
-}
+int kv_t::copystd16(char16_t* buf, const char16_t* def) const noexcept { return copyout(buf, 0, def, true); }
 int kv_t::copyst16(char16_t* buf) const noexcept { return copyout<char16_t>(buf, 0, nullptr, false); }
 int kv_t::getstd32(std::int32_t* buf, int size, const std::int32_t* def) const noexcept {
     return copyout(buf, size, def, true);
@@ -154,8 +152,6 @@ int kv_t::getst32(std::int32_t* buf, int size) const noexcept {
 int kv_t::copystd32(std::int32_t* buf, const std::int32_t* def) const noexcept {
     return copyout(buf, 0, def, true);
 }
-int kv_t::copyst32(std::int32_t* buf) const noexcept {
-    return copyout<std::int32_t>(buf, 0, nullptr, false);
-}
+int kv_t::copyst32(std::int32_t* buf) const noexcept { return copyout<std::int32_t>(buf, 0, nullptr, false); }
 
 }  // namespace ckv

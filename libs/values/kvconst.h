@@ -26,8 +26,7 @@ extern const nk_t* const nkroot;
 // Searches the tree through its prebuilt index: exactly the answers of
 // nkfindwalk(found, nkroot, text, end, mode). Registered with nksetaccel,
 // so nkfind from nkroot uses it. Falls back to the walk for another root.
-int nkconstfind(const nk_t** found, const nk_t* root, const char* text, const char** end,
-                int mode) noexcept;
+int nkconstfind(const nk_t** found, const nk_t* root, const char* text, const char** end, int mode) noexcept;
 // 1 when the index is built and used (0: the walk answers).
 int nkconstindexed() noexcept;
 

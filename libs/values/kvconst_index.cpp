@@ -31,15 +31,13 @@ constexpr std::uint32_t kTableSize = 1u << kTableBits;
 constexpr std::uint32_t kMask = kTableSize - 1;
 
 struct entry {
-    const char* key;   // a name that starts with this prefix (null: free)
+    const char* key;  // a name that starts with this prefix (null: free)
     std::uint32_t hash;
     std::int32_t len;  // the prefix's length
     std::int32_t ord;  // first node whose whole name this is, or -1
 };
 
-inline std::uint32_t step(std::uint32_t h, unsigned char c) noexcept {
-    return (h ^ c) * 16777619u;
-}
+inline std::uint32_t step(std::uint32_t h, unsigned char c) noexcept { return (h ^ c) * 16777619u; }
 constexpr std::uint32_t kBasis = 2166136261u;
 inline unsigned char fold(unsigned char c) noexcept {
     return c < 128 ? static_cast<unsigned char>(tu::toupper(c)) : c;
@@ -189,8 +187,10 @@ struct index {
             int i = 0;
             while (i < nleads && !(leads[i].len == w && leads[i].next == next)) ++i;
             if (i == nleads) {
-                if (nleads == kMaxLeads) whole = false;
-                else leads[nleads++] = {w, next};
+                if (nleads == kMaxLeads)
+                    whole = false;
+                else
+                    leads[nleads++] = {w, next};
             }
             return;
         }
@@ -228,8 +228,7 @@ struct index {
         if (!n->id) return v;  // never compared by the walk
         // The prefix rule holds only where il is the name's length; any
         // other node leaves the search to the walk.
-        if (n->il < 1 || std::strlen(n->id) != static_cast<std::size_t>(n->il) ||
-            ix.count == kMaxNodes) {
+        if (n->il < 1 || std::strlen(n->id) != static_cast<std::size_t>(n->il) || ix.count == kMaxNodes) {
             ix.ok = false;
             return 1;
         }
@@ -329,8 +328,7 @@ const index& theindex() noexcept {
 
 int nkconstindexed() noexcept { return theindex().ok ? 1 : 0; }
 
-int nkconstfind(const nk_t** found, const nk_t* root, const char* text, const char** end,
-                int mode) noexcept {
+int nkconstfind(const nk_t** found, const nk_t* root, const char* text, const char** end, int mode) noexcept {
     if (root != nkroot || !text) return nkfindwalk(found, root, text, end, mode);
     const index& ix = theindex();
     if (!ix.ok) return nkfindwalk(found, root, text, end, mode);

@@ -17,16 +17,30 @@ namespace {
 constexpr std::int32_t LIVE = NKF_LIVE;
 
 #define NAME(s) s, static_cast<std::int16_t>(sizeof(s) - 1)
-#define SN(s, v) { {NAME(s), NK_STRIDE_KSN, LIVE | NKF_KSN}, v }
-#define UN(s, v) { {NAME(s), NK_STRIDE_KUN, LIVE | NKF_KUN}, v }
-#define SR(s, v) { {NAME(s), NK_STRIDE_KSR, LIVE | NKF_KSR}, v }
-#define ST(s, text, n) { {text, n, 1}, {NAME(s), NK_STRIDE_KST, LIVE | NKF_KST} }
-#define DIR(s, child, slots, count) { {NAME(s), NK_STRIDE_DIR, LIVE | NKF_DIR}, child, slots, count }
-#define END_SN { {nullptr, -1, NK_STRIDE_KSN, NKF_KSN}, 0 }
-#define END_UN { {nullptr, -1, NK_STRIDE_KUN, NKF_KUN}, 0 }
-#define END_SR { {nullptr, -1, NK_STRIDE_KSR, NKF_KSR}, 0.0 }
-#define END_ST { {nullptr, 0, 0}, {nullptr, -1, NK_STRIDE_KST, NKF_KST} }
-#define END_DIR { {nullptr, -1, NK_STRIDE_DIR, NKF_DIR}, nullptr, 0, 0 }
+#define SN(s, v) \
+    { {NAME(s), NK_STRIDE_KSN, LIVE | NKF_KSN}, v }
+#define UN(s, v) \
+    { {NAME(s), NK_STRIDE_KUN, LIVE | NKF_KUN}, v }
+#define SR(s, v) \
+    { {NAME(s), NK_STRIDE_KSR, LIVE | NKF_KSR}, v }
+#define ST(s, text, n)                                           \
+    {                                                            \
+        {text, n, 1}, { NAME(s), NK_STRIDE_KST, LIVE | NKF_KST } \
+    }
+#define DIR(s, child, slots, count) \
+    { {NAME(s), NK_STRIDE_DIR, LIVE | NKF_DIR}, child, slots, count }
+#define END_SN \
+    { {nullptr, -1, NK_STRIDE_KSN, NKF_KSN}, 0 }
+#define END_UN \
+    { {nullptr, -1, NK_STRIDE_KUN, NKF_KUN}, 0 }
+#define END_SR \
+    { {nullptr, -1, NK_STRIDE_KSR, NKF_KSR}, 0.0 }
+#define END_ST                                                   \
+    {                                                            \
+        {nullptr, 0, 0}, { nullptr, -1, NK_STRIDE_KST, NKF_KST } \
+    }
+#define END_DIR \
+    { {nullptr, -1, NK_STRIDE_DIR, NKF_DIR}, nullptr, 0, 0 }
 
 // ---- nk.lcset ----
 constexpr std::array<char, 129> make_ascii() {
@@ -87,50 +101,109 @@ const nk_sr lmath_sr[] = {
 vpc_t fn(double (*f)(double)) noexcept { return reinterpret_cast<vpc_t>(f); }
 const nk_pc lmath_pc[] = {
     {{NAME("sin"), NK_STRIDE_KPC, LIVE | NKF_KPC},
-     fn(static_cast<double (*)(double)>(&std::sin)), "sd", "sd"},
+     fn(static_cast<double (*)(double)>(&std::sin)),
+     "sd",
+     "sd"},
     {{NAME("cos"), NK_STRIDE_KPC, LIVE | NKF_KPC},
-     fn(static_cast<double (*)(double)>(&std::cos)), "sd", "sd"},
+     fn(static_cast<double (*)(double)>(&std::cos)),
+     "sd",
+     "sd"},
     {{nullptr, -1, NK_STRIDE_KPC, NKF_KPC}, nullptr, nullptr, nullptr},
 };
 
 // ---- nk.lsignal: the numbers of the original platform, not the host's ----
 const nk_sn lsignal[] = {
-    SN("SIGHUP", 1),     SN("SIGINT", 2),     SN("SIGQUIT", 3),    SN("SIGILL", 4),
-    SN("SIGTRAP", 5),    SN("SIGABRT", 22),   SN("SIGIOT", 6),     SN("SIGBUS", 7),
-    SN("SIGFPE", 8),     SN("SIGKILL", 9),    SN("SIGUSR1", 10),   SN("SIGSEGV", 11),
-    SN("SIGUSR2", 12),   SN("SIGPIPE", 13),   SN("SIGALRM", 14),   SN("SIGTERM", 15),
-    SN("SIGSTKFLT", 16), SN("SIGCHLD", 17),   SN("SIGCONT", 18),   SN("SIGSTOP", 19),
-    SN("SIGTSTP", 20),   SN("SIGBREAK", 21),  SN("SIGTTIN", 21),   SN("SIGTTOU", 22),
-    SN("SIGURG", 23),    SN("SIGXCPU", 24),   SN("SIGXFSZ", 25),   SN("SIGVTALRM", 26),
-    SN("SIGPROF", 27),   SN("SIGWINCH", 28),  SN("SIGLOST", 29),   SN("SIGIO", 29),
-    SN("SIGPWR", 30),    SN("SIGSYS", 31),    SN("SIGUNUSED", 31), SN("SIGCLD", 17),
+    SN("SIGHUP", 1),     SN("SIGINT", 2),
+    SN("SIGQUIT", 3),    SN("SIGILL", 4),
+    SN("SIGTRAP", 5),    SN("SIGABRT", 22),
+    SN("SIGIOT", 6),     SN("SIGBUS", 7),
+    SN("SIGFPE", 8),     SN("SIGKILL", 9),
+    SN("SIGUSR1", 10),   SN("SIGSEGV", 11),
+    SN("SIGUSR2", 12),   SN("SIGPIPE", 13),
+    SN("SIGALRM", 14),   SN("SIGTERM", 15),
+    SN("SIGSTKFLT", 16), SN("SIGCHLD", 17),
+    SN("SIGCONT", 18),   SN("SIGSTOP", 19),
+    SN("SIGTSTP", 20),   SN("SIGBREAK", 21),
+    SN("SIGTTIN", 21),   SN("SIGTTOU", 22),
+    SN("SIGURG", 23),    SN("SIGXCPU", 24),
+    SN("SIGXFSZ", 25),   SN("SIGVTALRM", 26),
+    SN("SIGPROF", 27),   SN("SIGWINCH", 28),
+    SN("SIGLOST", 29),   SN("SIGIO", 29),
+    SN("SIGPWR", 30),    SN("SIGSYS", 31),
+    SN("SIGUNUSED", 31), SN("SIGCLD", 17),
     SN("SIGPOLL", 29),   END_SN,
 };
 
 // ---- nk.lrlimit ----
 const nk_sn lrlimit[] = {
-    SN("RLIMIT_CPU", 0),         SN("RLIMIT_FSIZE", 1),      SN("RLIMIT_DATA", 2),
-    SN("RLIMIT_STACK", 3),       SN("RLIMIT_CORE", 4),       SN("RLIMIT_RSS", 5),
-    SN("RLIMIT_NPROC", 6),       SN("RLIMIT_NOFILE", 7),     SN("RLIMIT_OFILE", 7),
-    SN("RLIMIT_MEMLOCK", 8),     SN("RLIMIT_AS", 9),         SN("RLIMIT_LOCKS", 10),
-    SN("RLIMIT_SIGPENDING", 11), SN("RLIMIT_MSGQUEUE", 12),  SN("RLIMIT_NICE", 13),
-    SN("RLIMIT_RTPRIO", 14),     SN("RLIMIT_RTTIME", 15),    SN("RLIMIT_NLIMITS", 16),
+    SN("RLIMIT_CPU", 0),
+    SN("RLIMIT_FSIZE", 1),
+    SN("RLIMIT_DATA", 2),
+    SN("RLIMIT_STACK", 3),
+    SN("RLIMIT_CORE", 4),
+    SN("RLIMIT_RSS", 5),
+    SN("RLIMIT_NPROC", 6),
+    SN("RLIMIT_NOFILE", 7),
+    SN("RLIMIT_OFILE", 7),
+    SN("RLIMIT_MEMLOCK", 8),
+    SN("RLIMIT_AS", 9),
+    SN("RLIMIT_LOCKS", 10),
+    SN("RLIMIT_SIGPENDING", 11),
+    SN("RLIMIT_MSGQUEUE", 12),
+    SN("RLIMIT_NICE", 13),
+    SN("RLIMIT_RTPRIO", 14),
+    SN("RLIMIT_RTTIME", 15),
+    SN("RLIMIT_NLIMITS", 16),
     END_SN,
 };
 
 // ---- nk.lwmfc: status-bar indicator IDs and styles ----
 #define XI(c) UN("ID_INDICATOR_X" #c, 0xE710 + (#c[0] - 'A'))
 const nk_un lwmfc[] = {
-    UN("ID_INDICATOR_EXT", 0xE700), UN("ID_INDICATOR_CAPS", 0xE701),
-    UN("ID_INDICATOR_NUM", 0xE702), UN("ID_INDICATOR_SCRL", 0xE703),
-    UN("ID_INDICATOR_OVR", 0xE704), UN("ID_INDICATOR_REC", 0xE705),
+    UN("ID_INDICATOR_EXT", 0xE700),
+    UN("ID_INDICATOR_CAPS", 0xE701),
+    UN("ID_INDICATOR_NUM", 0xE702),
+    UN("ID_INDICATOR_SCRL", 0xE703),
+    UN("ID_INDICATOR_OVR", 0xE704),
+    UN("ID_INDICATOR_REC", 0xE705),
     UN("ID_INDICATOR_KANA", 0xE706),
-    XI(A), XI(B), XI(C), XI(D), XI(E), XI(F), XI(G), XI(H), XI(I), XI(J), XI(K), XI(L), XI(M),
-    XI(N), XI(O), XI(P), XI(Q), XI(R), XI(S), XI(T), XI(U), XI(V), XI(W), XI(X), XI(Y), XI(Z),
-    UN("SBT_OWNERDRAW", 0x1000), UN("SBT_NOBORDERS", 0x100), UN("SBT_POPOUT", 0x200),
-    UN("SBT_RTLREADING", 0x400), UN("SBT_TOOLTIPS", 0x800),
-    UN("SBPS_NORMAL", 0), UN("SBPS_NOBORDERS", 0x100), UN("SBPS_POPOUT", 0x200),
-    UN("SBPS_OWNERDRAW", 0x1000), UN("SBPS_DISABLED", 0x4000000), UN("SBPS_STRETCH", 0x8000000),
+    XI(A),
+    XI(B),
+    XI(C),
+    XI(D),
+    XI(E),
+    XI(F),
+    XI(G),
+    XI(H),
+    XI(I),
+    XI(J),
+    XI(K),
+    XI(L),
+    XI(M),
+    XI(N),
+    XI(O),
+    XI(P),
+    XI(Q),
+    XI(R),
+    XI(S),
+    XI(T),
+    XI(U),
+    XI(V),
+    XI(W),
+    XI(X),
+    XI(Y),
+    XI(Z),
+    UN("SBT_OWNERDRAW", 0x1000),
+    UN("SBT_NOBORDERS", 0x100),
+    UN("SBT_POPOUT", 0x200),
+    UN("SBT_RTLREADING", 0x400),
+    UN("SBT_TOOLTIPS", 0x800),
+    UN("SBPS_NORMAL", 0),
+    UN("SBPS_NOBORDERS", 0x100),
+    UN("SBPS_POPOUT", 0x200),
+    UN("SBPS_OWNERDRAW", 0x1000),
+    UN("SBPS_DISABLED", 0x4000000),
+    UN("SBPS_STRETCH", 0x8000000),
     END_UN,
 };
 #undef XI

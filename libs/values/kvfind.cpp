@@ -43,8 +43,7 @@ struct accel {
 accel g_accel[4];
 }  // namespace
 
-int nkfindwalk(const nk_t** found, const nk_t* root, const char* text, const char** end,
-               int mode) noexcept {
+int nkfindwalk(const nk_t** found, const nk_t* root, const char* text, const char** end, int mode) noexcept {
     findstate s{text, mode, nullptr, text, -1};
     int r = 0;
     if (text) r = nkwalk(root, 1, 0, -1, findcb, &s, 0) == 1 && s.found ? 1 : 0;
@@ -68,8 +67,7 @@ void nksetaccel(const nk_t* root, nkfind_accel_t f) noexcept {
         }
 }
 
-int nkfindx(const nk_t** found, const nk_t* root, const char* text, const char** end,
-            int mode) noexcept {
+int nkfindx(const nk_t** found, const nk_t* root, const char* text, const char** end, int mode) noexcept {
     if (root && text)
         for (const accel& a : g_accel)
             if (a.root == root && a.f) return a.f(found, root, text, end, mode);

@@ -101,36 +101,34 @@ inline int nkget(const nknum& v, T* out, T def) noexcept {
 //   getpd getpc getscx getssx getsix getslx getsLx getucx getusx getuix getulx getuLx getsfx getsdx
 //   getsqx getpdx getpcx scd ssd sid sld sLd ucd usd uid uld uLd sfd sdd sqd pdd pcd sc ss si sl sL
 //   uc us ui ul uL sf sd sq pd pc
-#define CKV_NK_ACC(T)                                                              \
-    int get##T##d(T##_t* out, T##_t def) const noexcept {                          \
-        return detail::nkget<T##_t>(nkv(), out, def);                              \
-    }                                                                              \
-    int get##T(T##_t* out) const noexcept { return detail::nkget<T##_t>(nkv(), out, T##_t{}); } \
-    int get##T##x(T##_t* out, T##_t def) const noexcept {                          \
-        return detail::nkget<T##_t>(nkv(), out, def) ? 0 : -1;                     \
-    }                                                                              \
-    T##_t T##d(T##_t def) const noexcept {                                         \
-        T##_t r{};                                                                 \
-        detail::nkget<T##_t>(nkv(), &r, def);                                      \
-        return r;                                                                  \
-    }                                                                              \
+#define CKV_NK_ACC(T)                                                                                     \
+    int get##T##d(T##_t* out, T##_t def) const noexcept { return detail::nkget<T##_t>(nkv(), out, def); } \
+    int get##T(T##_t* out) const noexcept { return detail::nkget<T##_t>(nkv(), out, T##_t{}); }           \
+    int get##T##x(T##_t* out, T##_t def) const noexcept {                                                 \
+        return detail::nkget<T##_t>(nkv(), out, def) ? 0 : -1;                                            \
+    }                                                                                                     \
+    T##_t T##d(T##_t def) const noexcept {                                                                \
+        T##_t r{};                                                                                        \
+        detail::nkget<T##_t>(nkv(), &r, def);                                                             \
+        return r;                                                                                         \
+    }                                                                                                     \
     T##_t T() const noexcept { return T##d(T##_t{}); }
 
-#define CKV_NK_ACCESSORS                                                           \
-    CKV_NK_ACC(sc)                                                                 \
-    CKV_NK_ACC(ss)                                                                 \
-    CKV_NK_ACC(si)                                                                 \
-    CKV_NK_ACC(sl)                                                                 \
-    CKV_NK_ACC(sL)                                                                 \
-    CKV_NK_ACC(uc)                                                                 \
-    CKV_NK_ACC(us)                                                                 \
-    CKV_NK_ACC(ui)                                                                 \
-    CKV_NK_ACC(ul)                                                                 \
-    CKV_NK_ACC(uL)                                                                 \
-    CKV_NK_ACC(sf)                                                                 \
-    CKV_NK_ACC(sd)                                                                 \
-    CKV_NK_ACC(sq)                                                                 \
-    CKV_NK_ACC(pd)                                                                 \
+#define CKV_NK_ACCESSORS \
+    CKV_NK_ACC(sc)       \
+    CKV_NK_ACC(ss)       \
+    CKV_NK_ACC(si)       \
+    CKV_NK_ACC(sl)       \
+    CKV_NK_ACC(sL)       \
+    CKV_NK_ACC(uc)       \
+    CKV_NK_ACC(us)       \
+    CKV_NK_ACC(ui)       \
+    CKV_NK_ACC(ul)       \
+    CKV_NK_ACC(uL)       \
+    CKV_NK_ACC(sf)       \
+    CKV_NK_ACC(sd)       \
+    CKV_NK_ACC(sq)       \
+    CKV_NK_ACC(pd)       \
     CKV_NK_ACC(pc)
 
 // The node header.
@@ -317,18 +315,16 @@ inline int nk_present(const nk_t* n) noexcept { return n != nullptr; }
 //   nk_isdir nk_isksn nk_iskun nk_isksr nk_iskpd nk_iskpc nk_iskst nk_asdir nk_asksn nk_askun
 //   nk_asksr nk_askpd nk_askpc nk_askst nk_asdirp nk_asksnp nk_askunp nk_asksrp nk_askpdp nk_askpcp
 //   nk_askstp
-#define CKV_NK_FREE(K, V)                                                          \
-    inline int nk_is##K(const nk_t* n) noexcept { return n ? n->is##K() : 0; }      \
-    inline int nk_as##K(const V** out, const nk_t* n) noexcept {                   \
-        return n ? n->get##K(out) : 0;                                             \
-    }                                                                              \
-    inline const V* nk_as##K##p(const V** out, const nk_t* n) noexcept {           \
-        if (!n) {                                                                  \
-            if (out) *out = nullptr;                                               \
-            return nullptr;                                                        \
-        }                                                                          \
-        return n->as##K(out);                                                      \
-    }                                                                              \
+#define CKV_NK_FREE(K, V)                                                                         \
+    inline int nk_is##K(const nk_t* n) noexcept { return n ? n->is##K() : 0; }                    \
+    inline int nk_as##K(const V** out, const nk_t* n) noexcept { return n ? n->get##K(out) : 0; } \
+    inline const V* nk_as##K##p(const V** out, const nk_t* n) noexcept {                          \
+        if (!n) {                                                                                 \
+            if (out) *out = nullptr;                                                              \
+            return nullptr;                                                                       \
+        }                                                                                         \
+        return n->as##K(out);                                                                     \
+    }                                                                                             \
     inline const V* nk_as##K(const nk_t* n) noexcept { return n ? n->as##K() : nullptr; }
 
 CKV_NK_FREE(dir, nk_dir)
@@ -400,15 +396,13 @@ int nkwalk(const nk_t* f, int n, int d, int m, nkwalk_cb c, void* u, int k) noex
 // Trees with a registered index (the named-constant tree) are answered from
 // the index, which gives exactly the walk's answers; nkfindwalk always walks.
 int nkfind(const nk_t** found, const nk_t* root, const char* text, int mode) noexcept;
-int nkfindx(const nk_t** found, const nk_t* root, const char* text, const char** end,
-            int mode) noexcept;
-int nkfindwalk(const nk_t** found, const nk_t* root, const char* text, const char** end,
-               int mode) noexcept;
+int nkfindx(const nk_t** found, const nk_t* root, const char* text, const char** end, int mode) noexcept;
+int nkfindwalk(const nk_t** found, const nk_t* root, const char* text, const char** end, int mode) noexcept;
 
 // An accelerator for one tree: answers as nkfindwalk for that root. Set by
 // the module that owns the tree; null (the default) means walk.
-using nkfind_accel_t = int (*)(const nk_t** found, const nk_t* root, const char* text,
-                               const char** end, int mode) noexcept;
+using nkfind_accel_t = int (*)(const nk_t** found, const nk_t* root, const char* text, const char** end,
+                               int mode) noexcept;
 void nksetaccel(const nk_t* root, nkfind_accel_t f) noexcept;
 
 }  // namespace ckv

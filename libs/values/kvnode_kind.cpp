@@ -27,29 +27,15 @@ int get(const V* v, bool set, const V** out) noexcept {
     return 1;
 }
 // The name's length plus its terminator, when the name is set.
-int namesize(const nk_t* n) noexcept {
-    return n->id ? static_cast<int>(std::strlen(n->id)) + 1 : 0;
-}
+int namesize(const nk_t* n) noexcept { return n->id ? static_cast<int>(std::strlen(n->id)) + 1 : 0; }
 }  // namespace
 
-const nk_dir* nk_t::asdir(const nk_dir** out) const noexcept {
-    return as(view<nk_dir>(this), isdir(), out);
-}
-const nk_sn* nk_t::asksn(const nk_sn** out) const noexcept {
-    return as(view<nk_sn>(this), isksn(), out);
-}
-const nk_un* nk_t::askun(const nk_un** out) const noexcept {
-    return as(view<nk_un>(this), iskun(), out);
-}
-const nk_sr* nk_t::asksr(const nk_sr** out) const noexcept {
-    return as(view<nk_sr>(this), isksr(), out);
-}
-const nk_pd* nk_t::askpd(const nk_pd** out) const noexcept {
-    return as(view<nk_pd>(this), iskpd(), out);
-}
-const nk_pc* nk_t::askpc(const nk_pc** out) const noexcept {
-    return as(view<nk_pc>(this), iskpc(), out);
-}
+const nk_dir* nk_t::asdir(const nk_dir** out) const noexcept { return as(view<nk_dir>(this), isdir(), out); }
+const nk_sn* nk_t::asksn(const nk_sn** out) const noexcept { return as(view<nk_sn>(this), isksn(), out); }
+const nk_un* nk_t::askun(const nk_un** out) const noexcept { return as(view<nk_un>(this), iskun(), out); }
+const nk_sr* nk_t::asksr(const nk_sr** out) const noexcept { return as(view<nk_sr>(this), isksr(), out); }
+const nk_pd* nk_t::askpd(const nk_pd** out) const noexcept { return as(view<nk_pd>(this), iskpd(), out); }
+const nk_pc* nk_t::askpc(const nk_pc** out) const noexcept { return as(view<nk_pc>(this), iskpc(), out); }
 const nk_st* nk_t::askst(const nk_st** out) const noexcept {
     return iskst() ? as(stview(this), true, out) : as<nk_st>(nullptr, false, out);
 }
@@ -60,9 +46,7 @@ int nk_t::getkun(const nk_un** out) const noexcept { return get(view<nk_un>(this
 int nk_t::getksr(const nk_sr** out) const noexcept { return get(view<nk_sr>(this), isksr(), out); }
 int nk_t::getkpd(const nk_pd** out) const noexcept { return get(view<nk_pd>(this), iskpd(), out); }
 int nk_t::getkpc(const nk_pc** out) const noexcept { return get(view<nk_pc>(this), iskpc(), out); }
-int nk_t::getkst(const nk_st** out) const noexcept {
-    return iskst() ? get(stview(this), true, out) : 0;
-}
+int nk_t::getkst(const nk_st** out) const noexcept { return iskst() ? get(stview(this), true, out) : 0; }
 
 int nk_t::sizedir() const noexcept { return NK_STRIDE_DIR + namesize(this); }
 int nk_t::sizeksn() const noexcept { return NK_STRIDE_KSN + namesize(this); }

@@ -10,8 +10,7 @@ namespace ckv {
 
 namespace {
 // Appends at pos within size; the text stays terminated and cut at size-1.
-__attribute__((format(printf, 4, 5))) void put(char* buf, int size, int& pos, const char* fmt,
-                                               ...) noexcept {
+__attribute__((format(printf, 4, 5))) void put(char* buf, int size, int& pos, const char* fmt, ...) noexcept {
     if (pos >= size - 1) return;
     va_list ap;
     va_start(ap, fmt);
@@ -63,8 +62,7 @@ char* nkvis(char* buf, int size, const nk_t* n) noexcept {
         return buf;
     }
     char fl[NK_FLAGSTEXT];
-    put(buf, size, pos, "{ id %s, il %d, es %d, fl %s }", nul(n->id), n->il, n->es,
-        nkflags(fl, n->fl));
+    put(buf, size, pos, "{ id %s, il %d, es %d, fl %s }", nul(n->id), n->il, n->es, nkflags(fl, n->fl));
     return buf;
 }
 
@@ -105,8 +103,7 @@ char* nk_t::viskpd(char* buf, int size) const noexcept {
     buf[0] = 0;
     int pos = 0;
     // The address as a signed number widened to 64 bits.
-    const long long a =
-        static_cast<long long>(reinterpret_cast<std::intptr_t>(view<nk_pd>(this)->vpd));
+    const long long a = static_cast<long long>(reinterpret_cast<std::intptr_t>(view<nk_pd>(this)->vpd));
     put(buf, size, pos, "%llX", static_cast<unsigned long long>(a));
     return buf;
 }
@@ -125,12 +122,9 @@ char* nk_t::viskst(char* buf, int size) const noexcept {
     if (!buf || size < 1) return buf;
     buf[0] = 0;
     int pos = 0;
-    const vst_t& v = reinterpret_cast<const nk_st*>(reinterpret_cast<const char*>(this) -
-                                                    NK_KST_FRONT)->vst;
+    const vst_t& v = reinterpret_cast<const nk_st*>(reinterpret_cast<const char*>(this) - NK_KST_FRONT)->vst;
     put(buf, size, pos, "%s:%d:%d:", at(v.chars), v.length, v.width);
-    long long n = (v.chars && v.length > 0 && v.width > 0)
-                      ? static_cast<long long>(v.length) * v.width
-                      : 0;
+    long long n = (v.chars && v.length > 0 && v.width > 0) ? static_cast<long long>(v.length) * v.width : 0;
     // No more bytes than the rest of the buffer can show (3 per byte).
     const long long room = (size - 1 - pos) / 3 + 1;
     if (n > room) n = room;

@@ -120,23 +120,21 @@ kv_t abs(const kv_t& source) noexcept;
 // template, between prefix and suffix and joined by the separator; `none`
 // when items is null or from >= to. The sized forms cut the text and end
 // it with "...". Return out.
-char* arrtext(char* out, int size, const kv_t* items, int from, int to, const char* prefix,
-              const char* sep, const char* suffix, const char* none, const char* tmpl) noexcept;
-char* arrtext(char* out, const kv_t* items, int from, int to, const char* prefix,
-              const char* sep, const char* suffix, const char* none, const char* tmpl) noexcept;
-char* arrtextr(char* out, int size, const kv_t* items, int from, int to, const char* prefix,
-               const char* sep, const char* suffix, const char* none, const char* tmpl) noexcept;
-char* arrtextr(char* out, const kv_t* items, int from, int to, const char* prefix,
-               const char* sep, const char* suffix, const char* none, const char* tmpl) noexcept;
+char* arrtext(char* out, int size, const kv_t* items, int from, int to, const char* prefix, const char* sep,
+              const char* suffix, const char* none, const char* tmpl) noexcept;
+char* arrtext(char* out, const kv_t* items, int from, int to, const char* prefix, const char* sep,
+              const char* suffix, const char* none, const char* tmpl) noexcept;
+char* arrtextr(char* out, int size, const kv_t* items, int from, int to, const char* prefix, const char* sep,
+               const char* suffix, const char* none, const char* tmpl) noexcept;
+char* arrtextr(char* out, const kv_t* items, int from, int to, const char* prefix, const char* sep,
+               const char* suffix, const char* none, const char* tmpl) noexcept;
 // Styles " ", " -", " --", "{}", "{,}", "{, }"; any other is " " with "-".
 char* arrvis(char* out, int size, const kv_t* items, int from, int to, const char* style,
              const char* tmpl) noexcept;
-char* arrvis(char* out, const kv_t* items, int from, int to, const char* style,
-             const char* tmpl) noexcept;
+char* arrvis(char* out, const kv_t* items, int from, int to, const char* style, const char* tmpl) noexcept;
 char* arrvisr(char* out, int size, const kv_t* items, int from, int to, const char* style,
               const char* tmpl) noexcept;
-char* arrvisr(char* out, const kv_t* items, int from, int to, const char* style,
-              const char* tmpl) noexcept;
+char* arrvisr(char* out, const kv_t* items, int from, int to, const char* style, const char* tmpl) noexcept;
 inline char* visrun(char* out, int size, const kv_t* items, int from, int to, const char* style,
                     const char* tmpl) noexcept {
     return arrvis(out, size, items, from, to, style, tmpl);

@@ -13,11 +13,11 @@ namespace {
 
 inline int refwidth(int code) noexcept {
     switch (code) {
-        case kRefA1:
-        case kRefP1: return 1;
-        case kRefA2:
-        case kRefP2: return 2;
-        default: return 4;
+    case kRefA1:
+    case kRefP1: return 1;
+    case kRefA2:
+    case kRefP2: return 2;
+    default: return 4;
     }
 }
 
@@ -28,9 +28,9 @@ int arraylen(const void* p, int width, std::uint32_t cap) noexcept {
     for (std::uint32_t i = 0; i < cap; ++i) {
         std::int32_t c;
         switch (width) {
-            case 1: c = static_cast<const char*>(p)[i]; break;
-            case 2: c = static_cast<const char16_t*>(p)[i]; break;
-            default: c = static_cast<const std::int32_t*>(p)[i];
+        case 1: c = static_cast<const char*>(p)[i]; break;
+        case 2: c = static_cast<const char16_t*>(p)[i]; break;
+        default: c = static_cast<const std::int32_t*>(p)[i];
         }
         if (c == 0) return static_cast<int>(i);
     }
@@ -69,34 +69,34 @@ int rtov(kv_t& r, const kv_t& ref) noexcept {
     if (code == 0 || code == kRefRaw || !p) return fail(r);
     if (!wellformed(&r)) return 0;
     switch (code) {
-        case kRefSc: r.setsn_sc(*static_cast<const signed char*>(p)); break;
-        case kRefSs: r.setsn_ss(*static_cast<const short*>(p)); break;
-        case kRefSi: r.setsn_si(*static_cast<const int*>(p)); break;
-        case kRefSl: r.setsn_sl(*static_cast<const std::int32_t*>(p)); break;
-        case kRefSL: r.setsn_sL(*static_cast<const std::int64_t*>(p)); break;
-        case kRefUc: r.setsn_uc(*static_cast<const unsigned char*>(p)); break;
-        case kRefUs: r.setsn_us(*static_cast<const unsigned short*>(p)); break;
-        case kRefUi: r.setsn_ui(*static_cast<const unsigned int*>(p)); break;
-        case kRefUl: r.setsn_ul(*static_cast<const std::uint32_t*>(p)); break;
-        case kRefUL: r.setsn_uL(*static_cast<const std::uint64_t*>(p)); break;
-        case kRefSf: r.setsr_sf(*static_cast<const float*>(p)); break;
-        case kRefSd: r.setsr_sd(*static_cast<const double*>(p)); break;
-        case kRefSq: r.setsr_sd(static_cast<double>(*static_cast<const long double*>(p))); break;
-        case kRefPd: r.setpd_pd(*static_cast<void* const*>(p)); break;
-        case kRefPc: r.setpc_pc(*static_cast<const vpc_t*>(p)); break;
-        case kRefA1:
-        case kRefA2:
-        case kRefA4: {
-            // An array with a known capacity is read no further than it.
-            const int w = refwidth(code);
-            r.setstx(w, 1, p, 0, arraylen(p, w, cap), w);
-            break;
-        }
-        default: {  // text pointers
-            const int w = refwidth(code);
-            r.setstx(w, 1, *static_cast<const void* const*>(p), 0, -1, w);
-            break;
-        }
+    case kRefSc: r.setsn_sc(*static_cast<const signed char*>(p)); break;
+    case kRefSs: r.setsn_ss(*static_cast<const short*>(p)); break;
+    case kRefSi: r.setsn_si(*static_cast<const int*>(p)); break;
+    case kRefSl: r.setsn_sl(*static_cast<const std::int32_t*>(p)); break;
+    case kRefSL: r.setsn_sL(*static_cast<const std::int64_t*>(p)); break;
+    case kRefUc: r.setsn_uc(*static_cast<const unsigned char*>(p)); break;
+    case kRefUs: r.setsn_us(*static_cast<const unsigned short*>(p)); break;
+    case kRefUi: r.setsn_ui(*static_cast<const unsigned int*>(p)); break;
+    case kRefUl: r.setsn_ul(*static_cast<const std::uint32_t*>(p)); break;
+    case kRefUL: r.setsn_uL(*static_cast<const std::uint64_t*>(p)); break;
+    case kRefSf: r.setsr_sf(*static_cast<const float*>(p)); break;
+    case kRefSd: r.setsr_sd(*static_cast<const double*>(p)); break;
+    case kRefSq: r.setsr_sd(static_cast<double>(*static_cast<const long double*>(p))); break;
+    case kRefPd: r.setpd_pd(*static_cast<void* const*>(p)); break;
+    case kRefPc: r.setpc_pc(*static_cast<const vpc_t*>(p)); break;
+    case kRefA1:
+    case kRefA2:
+    case kRefA4: {
+        // An array with a known capacity is read no further than it.
+        const int w = refwidth(code);
+        r.setstx(w, 1, p, 0, arraylen(p, w, cap), w);
+        break;
+    }
+    default: {  // text pointers
+        const int w = refwidth(code);
+        r.setstx(w, 1, *static_cast<const void* const*>(p), 0, -1, w);
+        break;
+    }
     }
     return r.iser() ? -1 : 0;
 }
@@ -110,25 +110,25 @@ int asgnnumber(kv_t& r, int code, void* p, const kv_t& src) noexcept {
         if (src.getnum(&n) != 0) return fail(r);
         std::int32_t back = n;
         switch (code) {
-            case kRefSc: back = static_cast<signed char>(n); break;
-            case kRefSs: back = static_cast<short>(n); break;
-            case kRefUc: back = static_cast<unsigned char>(n); break;
-            case kRefUs: back = static_cast<unsigned short>(n); break;
-            default: break;
+        case kRefSc: back = static_cast<signed char>(n); break;
+        case kRefSs: back = static_cast<short>(n); break;
+        case kRefUc: back = static_cast<unsigned char>(n); break;
+        case kRefUs: back = static_cast<unsigned short>(n); break;
+        default: break;
         }
         if (p) {
             switch (code) {
-                case kRefSc: *static_cast<signed char*>(p) = static_cast<signed char>(n); break;
-                case kRefSs: *static_cast<short*>(p) = static_cast<short>(n); break;
-                case kRefSi: *static_cast<int*>(p) = n; break;
-                case kRefSl: *static_cast<std::int32_t*>(p) = n; break;
-                case kRefSL: *static_cast<std::int64_t*>(p) = n; break;
-                case kRefUc: *static_cast<unsigned char*>(p) = static_cast<unsigned char>(n); break;
-                case kRefUs: *static_cast<unsigned short*>(p) = static_cast<unsigned short>(n); break;
-                case kRefUi: *static_cast<unsigned int*>(p) = static_cast<unsigned int>(n); break;
-                case kRefUl: *static_cast<std::uint32_t*>(p) = static_cast<std::uint32_t>(n); break;
-                default:  // 64-bit unsigned: the number extended by its sign
-                    *static_cast<std::uint64_t*>(p) = static_cast<std::uint64_t>(static_cast<std::int64_t>(n));
+            case kRefSc: *static_cast<signed char*>(p) = static_cast<signed char>(n); break;
+            case kRefSs: *static_cast<short*>(p) = static_cast<short>(n); break;
+            case kRefSi: *static_cast<int*>(p) = n; break;
+            case kRefSl: *static_cast<std::int32_t*>(p) = n; break;
+            case kRefSL: *static_cast<std::int64_t*>(p) = n; break;
+            case kRefUc: *static_cast<unsigned char*>(p) = static_cast<unsigned char>(n); break;
+            case kRefUs: *static_cast<unsigned short*>(p) = static_cast<unsigned short>(n); break;
+            case kRefUi: *static_cast<unsigned int*>(p) = static_cast<unsigned int>(n); break;
+            case kRefUl: *static_cast<std::uint32_t*>(p) = static_cast<std::uint32_t>(n); break;
+            default:  // 64-bit unsigned: the number extended by its sign
+                *static_cast<std::uint64_t*>(p) = static_cast<std::uint64_t>(static_cast<std::int64_t>(n));
             }
         }
         if (wf) r.assign_sl(back);

@@ -15,11 +15,11 @@
 namespace ckv {
 
 enum refcode_t : std::int32_t {
-    kRefSc = 1,    // signed char
-    kRefSs = 2,    // short
-    kRefSi = 3,    // int
-    kRefSl = 4,    // std::int32_t (a 32-bit "long")
-    kRefSL = 5,    // std::int64_t (also a C++ long)
+    kRefSc = 1,  // signed char
+    kRefSs = 2,  // short
+    kRefSi = 3,  // int
+    kRefSl = 4,  // std::int32_t (a 32-bit "long")
+    kRefSL = 5,  // std::int64_t (also a C++ long)
     kRefUc = 6,
     kRefUs = 7,
     kRefUi = 8,

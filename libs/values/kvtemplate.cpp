@@ -83,9 +83,8 @@ int kv_t::vissize() const noexcept {
 
 namespace {
 
-char* runtext(char* out, int size, const kv_t* items, int from, int to, const char* prefix,
-              const char* sep, const char* suffix, const char* none, const char* tmpl,
-              bool reverse) noexcept {
+char* runtext(char* out, int size, const kv_t* items, int from, int to, const char* prefix, const char* sep,
+              const char* suffix, const char* none, const char* tmpl, bool reverse) noexcept {
     tsink s(out, size);
     if (!items || from >= to) {
         s.put(none);
@@ -114,7 +113,7 @@ struct namedstyle_t {
     style_t style;
 };
 constexpr namedstyle_t kStyles[] = {
-    {" ", {"", " ", "", ""}},      {" -", {"", " ", "", "-"}},    {" --", {"", " ", "", "--"}},
+    {" ", {"", " ", "", ""}},      {" -", {"", " ", "", "-"}},     {" --", {"", " ", "", "--"}},
     {"{}", {"{", " ", "}", "{}"}}, {"{,}", {"{", ",", "}", "{}"}}, {"{, }", {"{", ", ", "}", "{}"}},
 };
 
@@ -128,16 +127,16 @@ style_t stylefor(const char* st) noexcept {
 
 }  // namespace
 
-char* arrtext(char* out, int size, const kv_t* items, int from, int to, const char* prefix,
-              const char* sep, const char* suffix, const char* none, const char* tmpl) noexcept {
+char* arrtext(char* out, int size, const kv_t* items, int from, int to, const char* prefix, const char* sep,
+              const char* suffix, const char* none, const char* tmpl) noexcept {
     return runtext(out, size, items, from, to, prefix, sep, suffix, none, tmpl, false);
 }
 char* arrtext(char* out, const kv_t* items, int from, int to, const char* prefix, const char* sep,
               const char* suffix, const char* none, const char* tmpl) noexcept {
     return runtext(out, kUnbounded, items, from, to, prefix, sep, suffix, none, tmpl, false);
 }
-char* arrtextr(char* out, int size, const kv_t* items, int from, int to, const char* prefix,
-               const char* sep, const char* suffix, const char* none, const char* tmpl) noexcept {
+char* arrtextr(char* out, int size, const kv_t* items, int from, int to, const char* prefix, const char* sep,
+               const char* suffix, const char* none, const char* tmpl) noexcept {
     return runtext(out, size, items, from, to, prefix, sep, suffix, none, tmpl, true);
 }
 char* arrtextr(char* out, const kv_t* items, int from, int to, const char* prefix, const char* sep,

@@ -47,8 +47,8 @@ int mbview(vmb_t* dst, const vmb_t* src) noexcept {
     return 0;
 }
 
-int mbjoin(vmb_t* dst, int tw, int r1, const void* p1, int s1, int l1, int w1, int r2,
-           const void* p2, int s2, int l2, int w2) noexcept {
+int mbjoin(vmb_t* dst, int tw, int r1, const void* p1, int s1, int l1, int w1, int r2, const void* p2, int s2,
+           int l2, int w2) noexcept {
     if (!dst) return -1;
     if (w1 != w2 || r1 < 0 || r2 < 0 || w1 < 0) {
         mbfail(dst);

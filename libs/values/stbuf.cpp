@@ -111,8 +111,8 @@ int stview(vst_t* dst, const vst_t* src) noexcept {
     return 0;
 }
 
-int stjoin(vst_t* dst, int tw, int r1, const void* p1, int s1, int l1, int w1, int r2,
-           const void* p2, int s2, int l2, int w2) noexcept {
+int stjoin(vst_t* dst, int tw, int r1, const void* p1, int s1, int l1, int w1, int r2, const void* p2, int s2,
+           int l2, int w2) noexcept {
     if (!dst) return -1;
     return join(dst, tw, makerun(r1, p1, s1, l1, w1), makerun(r2, p2, s2, l2, w2));
 }
@@ -134,8 +134,8 @@ int stcopyv(vst_t* dst, const vst_t* src) noexcept {
 int stcat(vst_t* dst, const vst_t* a, const vst_t* b) noexcept {
     if (!a || !b) return -1;
     const vst_t x = *a, y = *b;
-    return stjoin(dst, x.width > y.width ? x.width : y.width, 1, x.chars, 0, x.length, x.width, 1,
-                  y.chars, 0, y.length, y.width);
+    return stjoin(dst, x.width > y.width ? x.width : y.width, 1, x.chars, 0, x.length, x.width, 1, y.chars, 0,
+                  y.length, y.width);
 }
 
 int stmul(vst_t* dst, const vst_t* src, int n) noexcept {
@@ -157,8 +157,7 @@ int stmulr(vst_t* dst, const vst_t* src, double x) noexcept {
         stfail(dst);
         return -1;
     }
-    return join(dst, width, run{reps, s.p, s.length, width},
-                run{1, s.p, static_cast<int>(extra), width});
+    return join(dst, width, run{reps, s.p, s.length, width}, run{1, s.p, static_cast<int>(extra), width});
 }
 
 int stdiv(vst_t* dst, const vst_t* src, int n) noexcept {
@@ -187,12 +186,11 @@ int stgrow(vst_t* dst, const vst_t* src, int n) noexcept {
     const vst_t s = *src;
     const run r = makerun(1, s.chars, 0, s.length, s.width);
     if (n > r.length) n = r.length;
-    return join(dst, s.width, r, run{1, r.p ? r.p + std::int64_t{r.length - n} * s.width : nullptr, n, s.width});
+    return join(dst, s.width, r,
+                run{1, r.p ? r.p + std::int64_t{r.length - n} * s.width : nullptr, n, s.width});
 }
 
-int stgrowr(vst_t* dst, const vst_t* src, double x) noexcept {
-    return stgrow(dst, src, conv::trunc32(x));
-}
+int stgrowr(vst_t* dst, const vst_t* src, double x) noexcept { return stgrow(dst, src, conv::trunc32(x)); }
 
 int stshrink(vst_t* dst, const vst_t* src, int n) noexcept {
     if (!src) return -1;
@@ -212,8 +210,7 @@ int stcutsuffix(vst_t* dst, const vst_t* src, const vst_t* suffix) noexcept {
     const run x = makerun(1, suffix->chars, 0, suffix->length, suffix->width);
     if (x.length >= t.length || x.width != t.width) return -1;
     const std::size_t bytes = static_cast<std::size_t>(x.length) * static_cast<std::size_t>(x.width);
-    if (bytes && std::memcmp(t.p + (std::size_t(t.length) * t.width - bytes), x.p, bytes) != 0)
-        return -1;
+    if (bytes && std::memcmp(t.p + (std::size_t(t.length) * t.width - bytes), x.p, bytes) != 0) return -1;
     return stshrink(dst, src, x.length);
 }
 

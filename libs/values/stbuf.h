@@ -28,8 +28,8 @@ int stview(vst_t* dst, const vst_t* src) noexcept;
 // the wider run width), converted character by character, terminated. A
 // null pointer is an empty run; a negative length measures the text at its
 // width; a negative start counts as 0; negative repetitions fail.
-int stjoin(vst_t* dst, int tw, int r1, const void* p1, int s1, int l1, int w1, int r2,
-           const void* p2, int s2, int l2, int w2) noexcept;
+int stjoin(vst_t* dst, int tw, int r1, const void* p1, int s1, int l1, int w1, int r2, const void* p2, int s2,
+           int l2, int w2) noexcept;
 int strepeat(vst_t* dst, int tw, int reps, const void* p, int start, int length, int width) noexcept;
 // An owned copy of `length` characters (negative: measured; null: empty).
 int stcopy(vst_t* dst, const void* p, int length, int width) noexcept;
@@ -64,8 +64,8 @@ int mbset(vmb_t* v, const void* bytes, int length, int width) noexcept;
 int mbview(vmb_t* dst, const vmb_t* src) noexcept;
 // As stjoin, but both runs must have the same width, a negative length
 // counts as 0, bytes are copied as they are and no terminator is added.
-int mbjoin(vmb_t* dst, int tw, int r1, const void* p1, int s1, int l1, int w1, int r2,
-           const void* p2, int s2, int l2, int w2) noexcept;
+int mbjoin(vmb_t* dst, int tw, int r1, const void* p1, int s1, int l1, int w1, int r2, const void* p2, int s2,
+           int l2, int w2) noexcept;
 int mbrepeat(vmb_t* dst, int tw, int reps, const void* p, int start, int length, int width) noexcept;
 int mbcopy(vmb_t* dst, const void* p, int length, int width) noexcept;
 int mbcopyv(vmb_t* dst, const vmb_t* src) noexcept;

@@ -55,7 +55,8 @@ int readresult(const char* path, result& out) noexcept {
             }
             const std::size_t eq = text.find('=');
             if (eq == std::string::npos) continue;
-            const std::string key = aggsplit::trim(text.substr(0, std::min<std::size_t>(eq, kkeymax - 1)), " \t");
+            const std::string key =
+                aggsplit::trim(text.substr(0, std::min<std::size_t>(eq, kkeymax - 1)), " \t");
             const std::string value = aggsplit::trim(text.substr(eq + 1), " \t");
             if (key.empty()) continue;
             if (strieq(key.c_str(), "command")) {

@@ -56,16 +56,16 @@ void showitem(CWnd* dlg, int id, int show) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(caggckdispdlg, CDialogEx)
-ON_COMMAND(caggckdispdlg::ksortrowsasc, &caggckdispdlg::OnSortRowsAsc)
-ON_COMMAND(caggckdispdlg::ksortrowsdesc, &caggckdispdlg::OnSortRowsDesc)
-ON_COMMAND(caggckdispdlg::ksortcolsasc, &caggckdispdlg::OnSortColsAsc)
-ON_COMMAND(caggckdispdlg::ksortcolsdesc, &caggckdispdlg::OnSortColsDesc)
-ON_COMMAND(caggckdispdlg::ksaveset, &caggckdispdlg::OnFileSet)
-ON_COMMAND(caggckdispdlg::kfind, &caggckdispdlg::OnFind)
-ON_REGISTERED_MESSAGE(kfindmsg, &caggckdispdlg::OnFindReplace)
-ON_WM_TIMER()
-ON_WM_SIZE()
-ON_WM_CLOSE()
+    ON_COMMAND(caggckdispdlg::ksortrowsasc, &caggckdispdlg::OnSortRowsAsc)
+    ON_COMMAND(caggckdispdlg::ksortrowsdesc, &caggckdispdlg::OnSortRowsDesc)
+    ON_COMMAND(caggckdispdlg::ksortcolsasc, &caggckdispdlg::OnSortColsAsc)
+    ON_COMMAND(caggckdispdlg::ksortcolsdesc, &caggckdispdlg::OnSortColsDesc)
+    ON_COMMAND(caggckdispdlg::ksaveset, &caggckdispdlg::OnFileSet)
+    ON_COMMAND(caggckdispdlg::kfind, &caggckdispdlg::OnFind)
+    ON_REGISTERED_MESSAGE(kfindmsg, &caggckdispdlg::OnFindReplace)
+    ON_WM_TIMER()
+    ON_WM_SIZE()
+    ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 caggckdispdlg::caggckdispdlg(const char* command, CWnd* parent, int load)
@@ -115,7 +115,8 @@ void caggckdispdlg::setupbuttons() {
 
 BOOL caggckdispdlg::PreTranslateMessage(MSG* msg) {
     tooltip.RelayEvent(msg);
-    if (msg->message == WM_KEYDOWN && (msg->wParam == 'F' || msg->wParam == 'f') && GetKeyState(VK_CONTROL) < 0) {
+    if (msg->message == WM_KEYDOWN && (msg->wParam == 'F' || msg->wParam == 'f') &&
+        GetKeyState(VK_CONTROL) < 0) {
         OnFind();
         return TRUE;
     }
@@ -271,7 +272,8 @@ int caggckdispdlg::loadcmd(const char* text) {
         if (rows >= static_cast<ROWCOL>(grid.FR) + 1 && cols >= 1) {
             CGXStyle tip;
             tip.SetUserAttribute(GX_IDS_UA_TOOLTIPTEXT, kdrilltip);
-            grid.SetStyleRange(CGXRange(static_cast<ROWCOL>(grid.FR) + 1, 1, rows, cols), tip, gxOverride, 0, 0);
+            grid.SetStyleRange(CGXRange(static_cast<ROWCOL>(grid.FR) + 1, 1, rows, cols), tip, gxOverride, 0,
+                               0);
         }
         grid.LockReadOnly(waslocked);
     }
@@ -283,7 +285,7 @@ int caggckdispdlg::loadcmd(const char* text) {
 int caggckdispdlg::refresh() {
     if (!rcsname[0]) return 0;
     // The colour settings as texts ("255:0:0"), found by key in any section.
-    const auto colour = [](char (&out)[100], const char* key, const char* fallback) {
+    const auto colour = [](char(&out)[100], const char* key, const char* fallback) {
         out[0] = '\0';
         if (cwini* item = winifindkey(key)) item->totext(out, sizeof out, nullptr);
         if (!out[0]) strncpyz(out, fallback);

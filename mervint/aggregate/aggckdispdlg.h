@@ -45,13 +45,13 @@ public:
         ksetlabel = 1126,
         ksetname = 1000,
     };
-    static constexpr int kcommand = 2000;    // the initial command (at most 1999)
-    static constexpr int kname = 200;        // stored sheet names (at most 199)
-    static constexpr int kcmdname = 20;      // a sheet name in a display command (at most 19)
-    static constexpr int kcaption = 2000;    // captions (at most 1999)
-    static constexpr int krowlabel = 20000;  // the drill-down row label (at most 19999)
-    static constexpr int kcollabel = 200;    // the drill-down column label (at most 199)
-    static constexpr int kcell = 2000;       // a cell's display text
+    static constexpr int kcommand = 2000;      // the initial command (at most 1999)
+    static constexpr int kname = 200;          // stored sheet names (at most 199)
+    static constexpr int kcmdname = 20;        // a sheet name in a display command (at most 19)
+    static constexpr int kcaption = 2000;      // captions (at most 1999)
+    static constexpr int krowlabel = 20000;    // the drill-down row label (at most 19999)
+    static constexpr int kcollabel = 200;      // the drill-down column label (at most 199)
+    static constexpr int kcell = 2000;         // a cell's display text
     static constexpr int ksetnamesize = 2000;  // the user-set name (at most 1999)
     static constexpr UINT_PTR ktimerlink = 1, ktimerdrill = 2;
     static constexpr UINT klinkdelay = 500, kdrilldelay = 100;

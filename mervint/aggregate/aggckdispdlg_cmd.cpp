@@ -51,11 +51,11 @@ int caggckdispdlg::sort(int byrows, int descending) {
             std::snprintf(key, sizeof key, "%d %s", static_cast<int>(keyfrom[0]) - 1,
                           descending ? kdescending : kascending);
             if (byrows)
-                store.sortrows(static_cast<int>(first - FR - 1), static_cast<int>(-FC), static_cast<int>(count), -1,
-                               key);
+                store.sortrows(static_cast<int>(first - FR - 1), static_cast<int>(-FC),
+                               static_cast<int>(count), -1, key);
             else
-                store.sortcols(static_cast<int>(-FR), static_cast<int>(first - FC - 1), -1, static_cast<int>(count),
-                               key);
+                store.sortcols(static_cast<int>(-FR), static_cast<int>(first - FC - 1), -1,
+                               static_cast<int>(count), key);
         }
     }
     store.save(0);
@@ -126,13 +126,16 @@ void caggckdispdlg::crcsrcod::OnLButtonDblClk(UINT flags, CPoint pt) {
     if (hit == GX_VERTLINE || hit == GX_HORZLINE) {
         const bool cols = hit == GX_VERTLINE;
         CRowColArray from, to;
-        const ROWCOL n = cols ? GetSelectedCols(from, to, FALSE, FALSE) : GetSelectedRows(from, to, FALSE, FALSE);
+        const ROWCOL n =
+            cols ? GetSelectedCols(from, to, FALSE, FALSE) : GetSelectedRows(from, to, FALSE, FALSE);
         ROWCOL selected = 0;
         for (ROWCOL i = 0; i < n; ++i) selected += to[i] - from[i] + 1;
         const ROWCOL line = cols ? col : row;
         const auto fit = [&](ROWCOL a, ROWCOL b) {
-            if (cols) ResizeColWidthsToFit(CGXRange(0, a, GetRowCount(), b), TRUE, 0);
-            else ResizeRowHeightsToFit(CGXRange(a, 0, b, GetColCount()), 0);
+            if (cols)
+                ResizeColWidthsToFit(CGXRange(0, a, GetRowCount(), b), TRUE, 0);
+            else
+                ResizeRowHeightsToFit(CGXRange(a, 0, b, GetColCount()), 0);
         };
         if (selected <= 1) {
             fit(line, line);

@@ -26,9 +26,9 @@ constexpr int kmaxnumbers = 20;
 
 // Cursor 317, the system's pointing hand, registered once.
 HCURSOR drillcursor() {
-    static const bool registered = (mx::register_cursor(caggckdispdlg::kdrillcursor,
-                                                        mx::cursor_shape(::LoadCursor(nullptr, IDC_HAND))),
-                                    true);
+    static const bool registered =
+        (mx::register_cursor(caggckdispdlg::kdrillcursor, mx::cursor_shape(::LoadCursor(nullptr, IDC_HAND))),
+         true);
     (void)registered;
     return ::LoadCursor(nullptr, MAKEINTRESOURCE(caggckdispdlg::kdrillcursor));
 }
@@ -82,7 +82,8 @@ int caggckdispdlg::drilllabels(ROWCOL row, ROWCOL col) {
     // The labels are cut to the fields.
     strncpyz(rowlabel, grid.GetValueRowCol(row, static_cast<ROWCOL>(FC)).GetString());
     const ROWCOL labelcol = static_cast<long long>(col) == FC ? static_cast<ROWCOL>(FC) + 1 : col;
-    strncpyz(collabel, labelcol <= cols ? grid.GetValueRowCol(static_cast<ROWCOL>(FR), labelcol).GetString() : "");
+    strncpyz(collabel,
+             labelcol <= cols ? grid.GetValueRowCol(static_cast<ROWCOL>(FR), labelcol).GetString() : "");
     drillcount = static_cast<long long>(col) == FC ? static_cast<int>(static_cast<long long>(cols) - FC) : -1;
     return 0;
 }

@@ -42,7 +42,7 @@ int marker(char* buf, const char* text) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(caggckdispdlg::crcsrcod, crcod::crcodgrid::cthegrid)
-ON_WM_LBUTTONDBLCLK()
+    ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 caggckdispdlg::crcsrcod::crcsrcod(caggckdispdlg* owner, crcod::crcodgrid* interp) noexcept
@@ -140,8 +140,10 @@ int caggckdispdlg::crcsrcod::fillcells(void* pstore, int R, int C) {
         for (int j = 0; j < C; ++j) {
             ckv::kv_t v;
             text[0] = '\0';
-            if (store.getcell(&v, i, j) == 0) celltext(text, v);
-            else v.kind = KV_KNA;
+            if (store.getcell(&v, i, j) == 0)
+                celltext(text, v);
+            else
+                v.kind = KV_KNA;
             if ((i + 1 <= FR || j + 1 <= FC) && text[0] && stricmpn(text, "(NA)", 5) == 0) text[0] = '\0';
             const ROWCOL row = static_cast<ROWCOL>(i) + 1, col = static_cast<ROWCOL>(j) + 1;
             if (v.kind == KV_KSN || v.kind == KV_KSR) {
@@ -165,8 +167,10 @@ int caggckdispdlg::crcsrcod::loadrcs(const char* options) {
     chfvkv::cffvf files(f, v);
     cwrcs store(&files);
     bool loaded = false;
-    if (!fexist(f) && !fexist(v)) rc = -1;
-    else if ((rc = store.load()) == 0) loaded = true;
+    if (!fexist(f) && !fexist(v))
+        rc = -1;
+    else if ((rc = store.load()) == 0)
+        loaded = true;
     if (loaded) {
         // Counts from the server's layout text: a negative one counts as 0.
         const auto count = [](int n) { return n < 0 ? 0 : n; };
@@ -199,12 +203,16 @@ int caggckdispdlg::crcsrcod::loadrcs(const char* options) {
             const ROWCOL rows = GetRowCount(), cols = GetColCount();
             if (static_cast<ROWCOL>(HR) + 1 <= rows) HideRows(static_cast<ROWCOL>(HR) + 1, rows, FALSE, 0);
             long n = 0;
-            for (ROWCOL r = static_cast<ROWCOL>(FR) + 1; r <= rows; ++r) SetValueRange(CGXRange(r, 0), ++n, gxOverride, 0, 0);
+            for (ROWCOL r = static_cast<ROWCOL>(FR) + 1; r <= rows; ++r)
+                SetValueRange(CGXRange(r, 0), ++n, gxOverride, 0, 0);
             n = 0;
-            for (ROWCOL c = static_cast<ROWCOL>(FC) + 1; c <= cols; ++c) SetValueRange(CGXRange(0, c), ++n, gxOverride, 0, 0);
+            for (ROWCOL c = static_cast<ROWCOL>(FC) + 1; c <= cols; ++c)
+                SetValueRange(CGXRange(0, c), ++n, gxOverride, 0, 0);
             const char* label = "";
-            if (rt && (strieq(rt, "aggeyi") || strieq(rt, "eyi"))) label = "No. of Companies";
-            else if (rt && strieq(rt, "aggiye")) label = "No. of Indicators";
+            if (rt && (strieq(rt, "aggeyi") || strieq(rt, "eyi")))
+                label = "No. of Companies";
+            else if (rt && strieq(rt, "aggiye"))
+                label = "No. of Indicators";
             char caption[200];
             std::snprintf(caption, sizeof caption, "%s = %ld", label, static_cast<long>(R - FR));
             SetValueRange(CGXRange(0, static_cast<ROWCOL>(HC) + 1), caption, gxOverride, 0, 0);

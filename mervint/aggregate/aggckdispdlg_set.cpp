@@ -35,7 +35,8 @@ void caggckdispdlg::OnFileSet() {
     if (count > 0) {
         char listing[cglob::kfolder + 20];
         std::snprintf(listing, sizeof listing, "%s/usersets.lst", glob.tmpdir);
-        cusrfiledlg files("Upload", listing, "usersets", "|User Set Files (*.psu)", "", 0, 0, nullptr, nullptr);
+        cusrfiledlg files("Upload", listing, "usersets", "|User Set Files (*.psu)", "", 0, 0, nullptr,
+                          nullptr);
         files.setoptions("T_USRVER|L_DNSRVER");
         char setnm[ksetnamesize] = "";
         GetDlgItemText(ksetname, setnm, sizeof setnm);

@@ -26,13 +26,13 @@
 #include "win32/files.h"
 
 BEGIN_MESSAGE_MAP(caggcosdlg, cqdialog)
-ON_BN_CLICKED(caggcosdlg::kfilters, &caggcosdlg::onfilters)
-ON_BN_CLICKED(caggcosdlg::kusersets, &caggcosdlg::onusersets)
-ON_CONTROL_RANGE(BN_CLICKED, caggcosdlg::kindsearch, caggcosdlg::kusersearch, &caggcosdlg::onsearch)
-ON_BN_CLICKED(caggcosdlg::krefresh, &caggcosdlg::onrefreshusersets)
-ON_NOTIFY(NM_RCLICK, caggcosdlg::kindtree, &caggcosdlg::OnTreeRClick)
-ON_NOTIFY(NM_RCLICK, caggcosdlg::kowntree, &caggcosdlg::OnTreeRClick)
-ON_NOTIFY(NM_RCLICK, caggcosdlg::kidxtree, &caggcosdlg::OnTreeRClick)
+    ON_BN_CLICKED(caggcosdlg::kfilters, &caggcosdlg::onfilters)
+    ON_BN_CLICKED(caggcosdlg::kusersets, &caggcosdlg::onusersets)
+    ON_CONTROL_RANGE(BN_CLICKED, caggcosdlg::kindsearch, caggcosdlg::kusersearch, &caggcosdlg::onsearch)
+    ON_BN_CLICKED(caggcosdlg::krefresh, &caggcosdlg::onrefreshusersets)
+    ON_NOTIFY(NM_RCLICK, caggcosdlg::kindtree, &caggcosdlg::OnTreeRClick)
+    ON_NOTIFY(NM_RCLICK, caggcosdlg::kowntree, &caggcosdlg::OnTreeRClick)
+    ON_NOTIFY(NM_RCLICK, caggcosdlg::kidxtree, &caggcosdlg::OnTreeRClick)
 END_MESSAGE_MAP()
 
 namespace {
@@ -80,8 +80,8 @@ caggcosdlg::ctcb::ctcb(caggcosdlg* page, const char* name) noexcept : page_(page
 
 void caggcosdlg::ctcb::setname(const char* name) noexcept { strncpyz(name_, name ? name : ""); }
 
-int caggcosdlg::ctcb::lbuttondown(void* user, HTREEITEM item, data_t, const char*, int onicon, int modifier, int,
-                                  int) {
+int caggcosdlg::ctcb::lbuttondown(void* user, HTREEITEM item, data_t, const char*, int onicon, int modifier,
+                                  int, int) {
     auto* tree = static_cast<ctreectrl*>(user);
     if (!page_ || !tree || !item || !onicon) return 0;
     int image = 0;
@@ -299,8 +299,8 @@ int caggcosdlg::parsemasters(const char* text) {
                                                    "2|2|2|2|2|2|2|2", "industry_name", "has_co");
             current = indmngr.get();
         } else {
-            ownmngr = std::make_unique<caggtlmngr>(this, &ownmaster, "mrowncd", "owner_gp_code", "2|2|2|2|2|2",
-                                                   "owner_gp_name", nullptr);
+            ownmngr = std::make_unique<caggtlmngr>(this, &ownmaster, "mrowncd", "owner_gp_code",
+                                                   "2|2|2|2|2|2", "owner_gp_name", nullptr);
             current = ownmngr.get();
             fillownershiptree();
         }
@@ -389,7 +389,8 @@ int caggcosdlg::fillusertree(const char* path) {
                 std::snprintf(key, sizeof key, "|/|%ld|%s", n, f[0].c_str());
                 const int image = isset ? 4 : 2;
                 HTREEITEM item = usertree.additem(key, image, image);
-                if (item && !isset) usertree.setitemdata(item, three && std::atoi(f[2].c_str()) == 4 ? -98 : n);
+                if (item && !isset)
+                    usertree.setitemdata(item, three && std::atoi(f[2].c_str()) == 4 ? -98 : n);
             }
             ++n;
         }
@@ -426,12 +427,26 @@ static void showpane(caggcosdlg* dlg, bool users) {
     caggfindlg* h = dlg->host();
     if (h && h->setlist.GetSafeHwnd() && h->setlist.GetItemCount() == 0 && h->hasctl(caggfindlg::kindsel))
         h->enableindselection(0);
-    const std::initializer_list<int> filterids = {
-        caggcosdlg::kindtree, caggcosdlg::kowntree, caggcosdlg::kidxtree, caggcosdlg::kallyears,
-        caggcosdlg::klatestyear, 1112, 1110, 1108, 1111, 1109, 1107, caggcosdlg::kidxfind, caggcosdlg::kownfind,
-        caggcosdlg::kindfind, caggcosdlg::kidxsearch, caggcosdlg::kownsearch, caggcosdlg::kindsearch};
-    const std::initializer_list<int> userids = {caggcosdlg::kusertree, 1116, 1115, caggcosdlg::krefresh,
-                                                caggcosdlg::kuserfind, caggcosdlg::kusersearch};
+    const std::initializer_list<int> filterids = {caggcosdlg::kindtree,
+                                                  caggcosdlg::kowntree,
+                                                  caggcosdlg::kidxtree,
+                                                  caggcosdlg::kallyears,
+                                                  caggcosdlg::klatestyear,
+                                                  1112,
+                                                  1110,
+                                                  1108,
+                                                  1111,
+                                                  1109,
+                                                  1107,
+                                                  caggcosdlg::kidxfind,
+                                                  caggcosdlg::kownfind,
+                                                  caggcosdlg::kindfind,
+                                                  caggcosdlg::kidxsearch,
+                                                  caggcosdlg::kownsearch,
+                                                  caggcosdlg::kindsearch};
+    const std::initializer_list<int> userids = {
+        caggcosdlg::kusertree,  1116, 1115, caggcosdlg::krefresh, caggcosdlg::kuserfind,
+        caggcosdlg::kusersearch};
     enable(dlg, users ? userids : filterids, TRUE);
     enable(dlg, users ? filterids : userids, FALSE);
     dlg->CheckDlgButton(caggcosdlg::kfilters, users ? BST_UNCHECKED : BST_CHECKED);
@@ -463,7 +478,8 @@ int caggcosdlg::toggleset(ctreectrl* tree, HTREEITEM item, int subtree, int forc
     int image = 0;
     tree->getimage(&image, item);
     cb->pending = force ? 1 : image == 0 ? 1 : image == 2 ? 2 : 0;
-    for (HTREEITEM i = item; i; i = subtree ? tree->nextitem(i, item) : nullptr) tree->setimage(i, cb->pending);
+    for (HTREEITEM i = item; i; i = subtree ? tree->nextitem(i, item) : nullptr)
+        tree->setimage(i, cb->pending);
     return 0;
 }
 
@@ -540,8 +556,8 @@ int caggcosdlg::codelist(ctreectrl* tree, std::string& out, const char* word) {
     t.last = -1;
     std::vector<char> work(kworksize);
     if (current && tree->GetSafeHwnd())
-        current->selectedcodes(work.data(), kworksize, tree, ismarked, tree, collectcode, &t, &t.last, t.items,
-                               kslots, t.whole, kslots, 0, nullptr);
+        current->selectedcodes(work.data(), kworksize, tree, ismarked, tree, collectcode, &t, &t.last,
+                               t.items, kslots, t.whole, kslots, 0, nullptr);
     if (t.last + 1 >= klimit) {
         showqueryerr(14, 0, word);
         return -1;
@@ -567,7 +583,8 @@ int caggcosdlg::getoptions(char* buf, int size) {
         for (const std::string& c : aggsplit::split(idx.c_str(), "|", 10000)) {
             const int k = c.compare(0, 2, "04") == 0 ? 1 : c.compare(0, 2, "06") == 0 ? 2 : 0;
             lists[k] += (lists[k].empty() ? "" : "|") + c;
-            if (k == 2) traded = strieq(c.c_str(), "0601") ? "bse" : strieq(c.c_str(), "0602") ? "nse" : "bse|nse";
+            if (k == 2)
+                traded = strieq(c.c_str(), "0601") ? "bse" : strieq(c.c_str(), "0602") ? "nse" : "bse|nse";
         }
         // Each index list has 4000 characters: one that does not fit is
         // refused, never cut.
@@ -637,7 +654,8 @@ int caggcosdlg::recallcodes(const char* codes, ctreectrl* tree) {
                 hit = stricmpn(mine.c_str(), c.c_str(), static_cast<int>(star)) == 0;
             } else {
                 std::string want = c + kpad;
-                if (len >= 0 && len < static_cast<int>(want.size())) want.resize(static_cast<std::size_t>(len));
+                if (len >= 0 && len < static_cast<int>(want.size()))
+                    want.resize(static_cast<std::size_t>(len));
                 hit = want == mine;
             }
             if (hit) {
@@ -731,9 +749,10 @@ int caggcosdlg::onsearch(int button) {
         char text[20000] = "";
         GetDlgItemText(m.edit, text, sizeof text);
         if (!text[0]) return 0;
-        ctreectrl* tree = m.tree == kindtree ? &indtree : m.tree == kowntree ? &owntree
-                                                       : m.tree == kidxtree ? &idxtree
-                                                                            : &usertree;
+        ctreectrl* tree = m.tree == kindtree   ? &indtree
+                          : m.tree == kowntree ? &owntree
+                          : m.tree == kidxtree ? &idxtree
+                                               : &usertree;
         if (!searchtree(tree, text, 0)) {
             MessageBeep(MB_ICONINFORMATION);
             AfxMessageBox("Search string not found");
@@ -757,9 +776,9 @@ int caggcosdlg::treemenu(ctreectrl* tree, CPoint screen) {
 
 void caggcosdlg::OnTreeRClick(NMHDR* nm, LRESULT* result) {
     *result = 0;
-    ctreectrl* tree = nm->idFrom == static_cast<UINT_PTR>(kindtree)  ? &indtree
+    ctreectrl* tree = nm->idFrom == static_cast<UINT_PTR>(kindtree)   ? &indtree
                       : nm->idFrom == static_cast<UINT_PTR>(kowntree) ? &owntree
-                                                                       : &idxtree;
+                                                                      : &idxtree;
     CPoint pt;
     GetCursorPos(&pt);
     treemenu(tree, pt);

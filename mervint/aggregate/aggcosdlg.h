@@ -53,10 +53,10 @@ public:
     // user tree), 3 the chosen user set, 4 another user set.
     static constexpr UINT kicons[5] = {151, 156, 342, 406, 407};
     static constexpr UINT krefreshicon = 334;
-    static constexpr int kslots = 2000;     // entries of a code table
-    static constexpr int klimit = 1000;     // a code list this long is refused
-    static constexpr int kworksize = 20000; // the option text
-    static constexpr int kindexsize = 4000; // each of the three index lists
+    static constexpr int kslots = 2000;      // entries of a code table
+    static constexpr int klimit = 1000;      // a code list this long is refused
+    static constexpr int kworksize = 20000;  // the option text
+    static constexpr int kindexsize = 4000;  // each of the three index lists
     static constexpr char kfilterstext[] = "Specify filter(s) to create set for aggregation";
     static constexpr char kuserstext[] = "Select User set";
     static constexpr char kallyearstext[] = "Apply filter condition to each of selected years.";

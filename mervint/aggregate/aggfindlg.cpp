@@ -25,12 +25,12 @@
 trtc<caggfindlg> regaggfindlg(&rtcqd, caggfindlg::ktitle);
 
 BEGIN_MESSAGE_MAP(caggfindlg, cidialog)
-ON_WM_SIZE()
-ON_BN_CLICKED(caggfindlg::ksetsel, &caggfindlg::OnSetSel)
-ON_BN_CLICKED(caggfindlg::kindsel, &caggfindlg::OnIndSel)
-ON_EN_CHANGE(caggfindlg::kyears, &caggfindlg::OnYears)
-ON_BN_CLICKED(caggfindlg::kcheck, &caggfindlg::OnCheck)
-ON_BN_CLICKED(caggfindlg::kgenerate, &caggfindlg::OnGenerate)
+    ON_WM_SIZE()
+    ON_BN_CLICKED(caggfindlg::ksetsel, &caggfindlg::OnSetSel)
+    ON_BN_CLICKED(caggfindlg::kindsel, &caggfindlg::OnIndSel)
+    ON_EN_CHANGE(caggfindlg::kyears, &caggfindlg::OnYears)
+    ON_BN_CLICKED(caggfindlg::kcheck, &caggfindlg::OnCheck)
+    ON_BN_CLICKED(caggfindlg::kgenerate, &caggfindlg::OnGenerate)
 END_MESSAGE_MAP()
 
 namespace {
@@ -72,8 +72,10 @@ int caggfindlg::ctabcb::resize(int, LPARAM page, const char*, int left, int top,
     dlg_->aggtab.ClientToScreen(&b);
     dlg_->ScreenToClient(&a);
     dlg_->ScreenToClient(&b);
-    if (dlg_->cospage && dlg_->cospage->GetSafeHwnd()) dlg_->cospage->MoveWindow(a.x, a.y, b.x - a.x, b.y - a.y);
-    if (dlg_->indpage && dlg_->indpage->GetSafeHwnd()) dlg_->indpage->MoveWindow(a.x, a.y, b.x - a.x, b.y - a.y);
+    if (dlg_->cospage && dlg_->cospage->GetSafeHwnd())
+        dlg_->cospage->MoveWindow(a.x, a.y, b.x - a.x, b.y - a.y);
+    if (dlg_->indpage && dlg_->indpage->GetSafeHwnd())
+        dlg_->indpage->MoveWindow(a.x, a.y, b.x - a.x, b.y - a.y);
     if (dlg_->cospage && dlg_->IsDlgButtonChecked(ksetsel)) dlg_->cospage->Invalidate();
     if (dlg_->indpage && dlg_->IsDlgButtonChecked(kindsel)) dlg_->indpage->Invalidate();
     return 0;
@@ -102,7 +104,8 @@ int caggfindlg::ctabcb::hide(int, LPARAM page, const char*) {
 
 // ---- the set list's clicks ----
 
-int caggfindlg::csetlcb::onlbuttondown(CWnd*, int row, clistctrl::data_t data, const char*, int, int, int, int) {
+int caggfindlg::csetlcb::onlbuttondown(CWnd*, int row, clistctrl::data_t data, const char*, int, int, int,
+                                       int) {
     if (!dlg_ || row < 0 || !dlg_->cospage) return 0;
     char type[200] = "";
     dlg_->setlist.getitemtext(type, row, 1);
@@ -110,7 +113,8 @@ int caggfindlg::csetlcb::onlbuttondown(CWnd*, int row, clistctrl::data_t data, c
     return 0;
 }
 
-int caggfindlg::csetlcb::onlbuttondblclk(CWnd*, int row, clistctrl::data_t data, const char*, int, int, int, int) {
+int caggfindlg::csetlcb::onlbuttondblclk(CWnd*, int row, clistctrl::data_t data, const char*, int, int, int,
+                                         int) {
     if (!dlg_ || row < 0 || !dlg_->cospage) return 0;
     char type[200] = "";
     dlg_->setlist.getitemtext(type, row, 1);
@@ -182,13 +186,17 @@ BOOL caggfindlg::OnInitDialog() {
         int id;
         const char* anchor;
     } kanchors[] = {
-        {-1, "L *0 +1     R *800  -1 "},  {1124, "L *0 +2  R *400  -11 "},    {1006, "L *400 -10   R *400  +0"},
-        {1038, "L *400 +1    R *800  -2"}, {1248, "L *0   +1 R *800  -1"},      {1201, "L *800 +0 R *1000 -1"},
-        {1118, "L *0 +2  R *0 +12"},       {1020, "L *0 +12 R *0 +16"},         {1119, "L *0 +17 R *0 +25"},
-        {1022, "L *0 +25 R *0 +28"},       {1098, "L *0 +31 R *0 +51"},         {1099, "L *0 +31 R *0 +51"},
-        {1101, "L *0 +31 R *0 +51"},       {1024, "L *1000 -27 R *1000 -2"},    {1120, "L *0   +2  R *0 +10"},
-        {1032, "L *0   +12 R *0 +28"},     {1106, "L *0   +28 R *0 +30"},       {1031, "L *1000 -27 R *1000 -2"},
-        {1100, "L *1000 -27 R *1000 -15"}, {1107, "L *1000 -14 R *1000 -2"},    {1104, "L *0 +1     R *1000  -1 "},
+        {-1, "L *0 +1     R *800  -1 "},    {1124, "L *0 +2  R *400  -11 "},
+        {1006, "L *400 -10   R *400  +0"},  {1038, "L *400 +1    R *800  -2"},
+        {1248, "L *0   +1 R *800  -1"},     {1201, "L *800 +0 R *1000 -1"},
+        {1118, "L *0 +2  R *0 +12"},        {1020, "L *0 +12 R *0 +16"},
+        {1119, "L *0 +17 R *0 +25"},        {1022, "L *0 +25 R *0 +28"},
+        {1098, "L *0 +31 R *0 +51"},        {1099, "L *0 +31 R *0 +51"},
+        {1101, "L *0 +31 R *0 +51"},        {1024, "L *1000 -27 R *1000 -2"},
+        {1120, "L *0   +2  R *0 +10"},      {1032, "L *0   +12 R *0 +28"},
+        {1106, "L *0   +28 R *0 +30"},      {1031, "L *1000 -27 R *1000 -2"},
+        {1100, "L *1000 -27 R *1000 -15"},  {1107, "L *1000 -14 R *1000 -2"},
+        {1104, "L *0 +1     R *1000  -1 "},
     };
     for (const auto& a : kanchors)
         if (a.id != -1) resizer.setanchor(a.id, a.anchor);
@@ -234,7 +242,8 @@ int caggfindlg::loadaggdate(const char* path) {
     if (m.findle(ndx, kindgroup, static_cast<const char*>(stmttype), 99999999) == 0) {
         const char* g = m.getstr(group);
         const char* t = m.getstr(type);
-        if (g && t && strieq(aggsplit::trim(g).c_str(), kindgroup) && strieq(aggsplit::trim(t).c_str(), stmttype)) {
+        if (g && t && strieq(aggsplit::trim(g).c_str(), kindgroup) &&
+            strieq(aggsplit::trim(t).c_str(), stmttype)) {
             aggdate = m.getsi(date);
             rc = 0;
         }

@@ -69,7 +69,8 @@ public:
     class ctabcb : public ctabctrl::cqualifier {
     public:
         explicit ctabcb(caggfindlg* dlg) noexcept : dlg_(dlg) {}
-        int resize(int index, LPARAM page, const char* key, int left, int top, int right, int bottom) override;
+        int resize(int index, LPARAM page, const char* key, int left, int top, int right,
+                   int bottom) override;
         int show(int index, LPARAM page, const char* key) override;
         int hide(int index, LPARAM page, const char* key) override;
         int activate(int index, LPARAM page, const char* key) override;

@@ -87,16 +87,18 @@ int caggfindlg::fetchresult() {
             char path[cglob::kfolder + 32];
             std::snprintf(path, sizeof path, "%s\\%s", glob.tmpdir, kresult);
             if (win32::access(path, F_OK) != 0) {
-                MessageBox("Stage status could not be retrieved due to Network problems. Please close case and try "
-                           "again later!",
-                           "Network Error!", MB_OK | MB_ICONERROR);
+                MessageBox(
+                    "Stage status could not be retrieved due to Network problems. Please close case and try "
+                    "again later!",
+                    "Network Error!", MB_OK | MB_ICONERROR);
             } else {
                 aggchkavl::readresult(path, *rec);
             }
             if (rec->status[0]) {
                 char msg[sizeof rec->errormsg];
                 aggchkavl::linebreaks(msg, sizeof msg, rec->errormsg);
-                if ((strieq(rec->status, "OK") || strieq(rec->status, "NOTOK")) && msg[0]) AfxMessageBox(msg, MB_OK);
+                if ((strieq(rec->status, "OK") || strieq(rec->status, "NOTOK")) && msg[0])
+                    AfxMessageBox(msg, MB_OK);
             }
         }
     }
@@ -169,7 +171,8 @@ void askstatus(clpd& lpd, pollstate& st, cwebtask* web, const char* statuspath, 
     lpd.stepit(kstep, 0);
     st.rc = web ? web->ufiletodfile(statuspath, trackpath, "chkavlqtstatus", "") : -1;
     if (st.rc == 0) {
-        if (readstatus(statuspath, st.status, st.errmsg)) st.goon = strieq(st.status, "RUNNING") && !st.errmsg[0];
+        if (readstatus(statuspath, st.status, st.errmsg))
+            st.goon = strieq(st.status, "RUNNING") && !st.errmsg[0];
         lpd.setmsg(line, klinetype);
         win32::unlink(statuspath);
     } else {

@@ -26,10 +26,10 @@
 #include "win32/files.h"
 
 BEGIN_MESSAGE_MAP(cagginddlg, cidialog::cqtedialog)
-ON_BN_CLICKED(cagginddlg::kaddsort, &cagginddlg::OnAddSort)
-ON_BN_CLICKED(cagginddlg::kdelsort, &cagginddlg::OnDelSort)
-ON_NOTIFY(NM_DBLCLK, cagginddlg::kfunctree, &cagginddlg::OnFuncDblClk)
-ON_NOTIFY(NM_RCLICK, cagginddlg::kfunctree, &cagginddlg::OnFuncRClick)
+    ON_BN_CLICKED(cagginddlg::kaddsort, &cagginddlg::OnAddSort)
+    ON_BN_CLICKED(cagginddlg::kdelsort, &cagginddlg::OnDelSort)
+    ON_NOTIFY(NM_DBLCLK, cagginddlg::kfunctree, &cagginddlg::OnFuncDblClk)
+    ON_NOTIFY(NM_RCLICK, cagginddlg::kfunctree, &cagginddlg::OnFuncRClick)
 END_MESSAGE_MAP()
 
 namespace {
@@ -49,8 +49,8 @@ bool hasperiod(const std::string& key) {
 
 // ---- the function tree's callbacks ----
 
-int cagginddlg::caggtcb::lbuttondown(void*, HTREEITEM item, data_t, const char*, int onicon, int modifier, int,
-                                     int) {
+int cagginddlg::caggtcb::lbuttondown(void*, HTREEITEM item, data_t, const char*, int onicon, int modifier,
+                                     int, int) {
     if (!page_ || !item || !onicon) return 0;
     CWaitCursor wait;
     page_->toggleitem(&page_->functree, nullptr, item, modifier == 1 ? 1 : 0, 0);
@@ -106,7 +106,8 @@ void cagginddlg::DoDataExchange(CDataExchange* dx) {
 BOOL cagginddlg::OnInitDialog() {
     const BOOL rc = cidialog::cqtedialog::OnInitDialog();
     if (rc && host && host->tooltip.GetSafeHwnd()) {
-        if (CWnd* w = GetDlgItem(kaddsort)) host->tooltip.AddTool(w, "Adds expression to sort indicator dropdown");
+        if (CWnd* w = GetDlgItem(kaddsort))
+            host->tooltip.AddTool(w, "Adds expression to sort indicator dropdown");
         if (CWnd* w = GetDlgItem(kdelsort))
             host->tooltip.AddTool(w, "Deletes the selected indicator from the dropdown");
     }
@@ -125,7 +126,8 @@ int cagginddlg::setaggmasters(const char* text) {
     p.set(copy.c_str());
     while (p.skip(" \t"), p.more()) {
         int which = -1;
-        static constexpr const char* kkeys[] = {"-afinc", "-expfinc", "-zanttmplmast", "-aggfinfunc", "-sortind"};
+        static constexpr const char* kkeys[] = {"-afinc", "-expfinc", "-zanttmplmast", "-aggfinfunc",
+                                                "-sortind"};
         for (int k = 0; k < 5 && which < 0; ++k)
             if (p.key(kkeys[k])) which = k;
         if (which < 0) {
@@ -226,7 +228,8 @@ int cagginddlg::fillsorttypes() {
             if (f.size() < 2) continue;
             const int row = explist.GetSafeHwnd() ? explist.search(f[0].c_str(), 1, 1, 0, 0) : -1;
             const int at = sortcombo.AddString(f[0].c_str());
-            if (row >= 0 && at >= 0) sortcombo.SetItemData(at, static_cast<DWORD_PTR>(explist.getitemdata(row)));
+            if (row >= 0 && at >= 0)
+                sortcombo.SetItemData(at, static_cast<DWORD_PTR>(explist.getitemdata(row)));
         }
         std::fclose(in);
     }
@@ -282,7 +285,8 @@ int cagginddlg::unselectall() {
             if (tree.getimage(&image, it) != 0 || (image != 1 && image != 3)) continue;
             const int to = image == 1 ? 0 : 2;
             tree.setimage(it, to);
-            if (explist.GetSafeHwnd() && explist.findbydata(dataof(it)) >= 0) explist.setimagebydata(dataof(it), to);
+            if (explist.GetSafeHwnd() && explist.findbydata(dataof(it)) >= 0)
+                explist.setimagebydata(dataof(it), to);
         }
     }
     bulk = 0;
@@ -416,9 +420,8 @@ int cagginddlg::recallaggopts(const char* text, int) {
         } else if (p.key("-sortindic")) {
             p.field(v.data(), 80000);
             const std::vector<std::string> parts = aggsplit::split(aggsplit::trim(v.data()).c_str(), "|", 40);
-            const int row = parts.empty() || !explist.GetSafeHwnd()
-                                ? -1
-                                : explist.search(parts[0].c_str(), 1, 1, 0, 0);
+            const int row =
+                parts.empty() || !explist.GetSafeHwnd() ? -1 : explist.search(parts[0].c_str(), 1, 1, 0, 0);
             if (row < 0) {
                 AfxMessageBox("Invalid Sort indicator type!");
                 continue;
@@ -446,8 +449,8 @@ int cagginddlg::validateagg(const char* code) {
     int rc = 0;
     if (code && strieq(code, "GENAGG")) {
         std::vector<HTREEITEM> marked;
-        for (HTREEITEM it = functree.GetSafeHwnd() ? functree.GetRootItem() : nullptr; it && marked.size() < 200;
-             it = functree.nextitem(it)) {
+        for (HTREEITEM it = functree.GetSafeHwnd() ? functree.GetRootItem() : nullptr;
+             it && marked.size() < 200; it = functree.nextitem(it)) {
             int image = 0;
             if (functree.getimage(&image, it) == 0 && image == 1) marked.push_back(it);
         }

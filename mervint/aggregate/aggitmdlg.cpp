@@ -17,7 +17,7 @@
 trtc<caggitmdlg> regaggitmdlg(&rtcqd, caggitmdlg::ktitle);
 
 BEGIN_MESSAGE_MAP(caggitmdlg, caggfindlg)
-ON_CBN_SELCHANGE(caggfindlg::kfintype, &caggitmdlg::OnFinType)
+    ON_CBN_SELCHANGE(caggfindlg::kfintype, &caggitmdlg::OnFinType)
 END_MESSAGE_MAP()
 
 namespace {

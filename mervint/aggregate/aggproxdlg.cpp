@@ -18,7 +18,8 @@ void caggproxdlg::DoDataExchange(CDataExchange* dx) {
     CDialogEx::DoDataExchange(dx);
     int v[6] = {values.annualback,  values.annualforward, values.halfback,
                 values.halfforward, values.quarterback,   values.quarterforward};
-    static constexpr int kids[6] = {kannualback, kannualforward, khalfback, khalfforward, kquarterback, kquarterforward};
+    static constexpr int kids[6] = {kannualback,  kannualforward, khalfback,
+                                    khalfforward, kquarterback,   kquarterforward};
     for (int i = 0; i < 6; ++i) DDX_Text(dx, kids[i], v[i]);
     values = {v[0], v[1], v[2], v[3], v[4], v[5]};
 }

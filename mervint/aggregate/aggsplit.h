@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-
 namespace aggsplit {
 
 // The parts of text between the characters of delims, at most most of

@@ -98,8 +98,7 @@ int cwinappex::maketemplates() {
     if (!m_pDocManager) {
         try {
             m_pDocManager = new CDocManager;
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     return 0;
 }

@@ -41,7 +41,7 @@ class csectex;
 }
 
 // ---- build identity and application-wide globals ----
-inline constexpr int kbuilddate = 20230331;           // a ymd; also the mutex name's number
+inline constexpr int kbuilddate = 20230331;  // a ymd; also the mutex name's number
 inline constexpr char kbuildtime[] = "15:37";
 inline constexpr char kappuserid[] = "mervint.AppID.NoVersion";
 inline constexpr char kmutexformat[] = "ZANT_MEROVANIX%d";
@@ -266,8 +266,8 @@ public:
     void (*lockpause)(unsigned ms) = nullptr;
     int lockwaits = 6;
     unsigned lockwaitms = 5000;
-    int exitcode = 0;           // the exit status ExitInstance answers
-    void* lock = nullptr;       // the single-instance lock, held for the run
+    int exitcode = 0;      // the exit status ExitInstance answers
+    void* lock = nullptr;  // the single-instance lock, held for the run
 
     // ---- settings and login (cwinappex_settings.cpp, cwinappex_login.cpp) ----
     // Flag 0: the machine settings and the global folders; 1: the user's
@@ -334,18 +334,17 @@ public:
     DECLARE_MESSAGE_MAP()
 
 public:
-
     // ---- members, in the order of the data model ----
     char mutexname[260] = {};
     int inactivity = 0;
-    CWnd* splash = nullptr;    // the splash windows (owned), null when not shown
+    CWnd* splash = nullptr;  // the splash windows (owned), null when not shown
     CWnd* wssplash = nullptr;
     CDocTemplate* templates[ktemplates] = {};
-    int startupdlg = 0;        // /g
-    int settingsdlg = 0;       // /c
-    int nosplash = 0;          // /s
-    int autologin = 0;         // /w
-    int notplcheck = 0;        // /m: chart templates without their check
+    int startupdlg = 0;   // /g
+    int settingsdlg = 0;  // /c
+    int nosplash = 0;     // /s
+    int autologin = 0;    // /w
+    int notplcheck = 0;   // /m: chart templates without their check
     char username[kname] = {};
     char password[kname] = {};
     char ostext[kname] = {};

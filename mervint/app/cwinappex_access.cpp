@@ -14,8 +14,8 @@
 namespace {
 
 constinit crepex::csectex* sectex = nullptr;
-constinit CWnd* chartdlg = nullptr;       // the chart dialog object
-constinit bool chartdlgmade = false;      // its window exists
+constinit CWnd* chartdlg = nullptr;   // the chart dialog object
+constinit bool chartdlgmade = false;  // its window exists
 
 CDocument* firstdoc(CDocTemplate* t) {
     if (!t) return nullptr;
@@ -110,20 +110,11 @@ CWnd* cwinappex::getchartexdlg(CWnd* parent) {
 
 void cwinappex::activatewnd(int letter) {
     switch (letter) {
-    case 'q':
-        bringup(getframe(templates[tquery]));
-        break;
-    case 'r':
-        bringup(getframe(templates[toutput]));
-        break;
-    case 't':
-        bringup(getframe(templates[tworksheet]));
-        break;
-    case 's':
-        togglerepviewer();
-        break;
-    default:
-        break;
+    case 'q': bringup(getframe(templates[tquery])); break;
+    case 'r': bringup(getframe(templates[toutput])); break;
+    case 't': bringup(getframe(templates[tworksheet])); break;
+    case 's': togglerepviewer(); break;
+    default: break;
     }
 }
 

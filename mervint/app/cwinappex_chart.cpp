@@ -29,12 +29,13 @@ void classesroot(char* out, const char* key) {
 void productname(char* out, int size) {
     out[0] = 0;
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", 0, KEY_READ, &key) !=
-        ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", 0, KEY_READ,
+                      &key) != ERROR_SUCCESS)
         return;
     DWORD cb = static_cast<DWORD>(size);
     DWORD type = 0;
-    if (RegQueryValueExA(key, "ProductName", nullptr, &type, reinterpret_cast<LPBYTE>(out), &cb) != ERROR_SUCCESS)
+    if (RegQueryValueExA(key, "ProductName", nullptr, &type, reinterpret_cast<LPBYTE>(out), &cb) !=
+        ERROR_SUCCESS)
         out[0] = 0;
     out[size - 1] = 0;
     RegCloseKey(key);

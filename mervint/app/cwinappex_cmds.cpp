@@ -37,7 +37,8 @@ constexpr UINT ktoggle = 32947;
 constexpr char kkeptcolour[] = "#505CD3";
 constexpr char konecolour[] = "GREEN";
 constexpr char kfreezeline[] =
-    "Reports / Charts processing disabled. Uncheck 'Freeze Reports' under 'Report / Chart Viewer' category to exit "
+    "Reports / Charts processing disabled. Uncheck 'Freeze Reports' under 'Report / Chart Viewer' category "
+    "to exit "
     "this state.";
 constexpr char kplanline[] =
     "Plan mode is currently active. Query Commands triggered will not channel to Merovanix Servers.";
@@ -67,7 +68,8 @@ void showframe(CFrameWnd* f, bool focus) {
         WINDOWPLACEMENT wp{};
         wp.length = sizeof wp;
         child->GetWindowPlacement(&wp);
-        child->ShowWindow(wp.showCmd == SW_SHOWMINIMIZED || wp.showCmd == SW_MINIMIZE ? SW_SHOWNORMAL : SW_SHOW);
+        child->ShowWindow(wp.showCmd == SW_SHOWMINIMIZED || wp.showCmd == SW_MINIMIZE ? SW_SHOWNORMAL
+                                                                                      : SW_SHOW);
         child->BringWindowToTop();
         if (CMDIFrameWnd* main = child->GetMDIFrame()) main->MDIActivate(child);
     } else {
@@ -97,10 +99,11 @@ const char* shellerror(int code, const char* link, char* buf, int size) {
     case 28: return "The DDE transaction could not be completed because the request timed out";
     case 29: return "The DDE transaction failed";
     case 30:
-        return "The DDE transaction could not be completed because other DDE transactions were being processed.";
+        return "The DDE transaction could not be completed because other DDE transactions were being "
+               "processed.";
     case 31:
-        std::snprintf(buf, static_cast<std::size_t>(size), "No application is associated to open the link\n%s",
-                      link);
+        std::snprintf(buf, static_cast<std::size_t>(size),
+                      "No application is associated to open the link\n%s", link);
         return buf;
     case 32: return "The specified dynamic-link library was not found";
     default: return "Unhandled Error";
@@ -123,10 +126,11 @@ public:
         cwinappex::builddate(date, sizeof date);
         std::snprintf(line, sizeof line, "Build Date: %s (%s)", date, kbuildtime);
         SetDlgItemText(1097, line);
-        SetDlgItemText(1007,
-                       "Merovanix is the desktop client of the ZANT corporate database: company financial "
-                       "statements, share prices, ownership, directors and indicators, with queries, output sheets, "
-                       "worksheets, reports and charts over them.");
+        SetDlgItemText(
+            1007,
+            "Merovanix is the desktop client of the ZANT corporate database: company financial "
+            "statements, share prices, ownership, directors and indicators, with queries, output sheets, "
+            "worksheets, reports and charts over them.");
         SetDlgItemText(1092, "ZANT Data Services\nMerovanix Desk, Example Park");
         SetDlgItemText(1093, "ZANT");
         if (CWnd* w = GetDlgItem(1093)) w->SetFont(&bold_);

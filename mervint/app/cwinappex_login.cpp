@@ -30,7 +30,8 @@ void setmaincaption(CWnd* main, const char* caption) {
 
 namespace {
 
-constexpr char kpostlogin[] = "CRITICAL ERROR:\nFailed to initialize postlogin environment.\nPlease contact ZANT";
+constexpr char kpostlogin[] =
+    "CRITICAL ERROR:\nFailed to initialize postlogin environment.\nPlease contact ZANT";
 constexpr char kcommfail[] = "CRITICAL ERROR:\nFailed to communicate to server.\nPlease contact ZANT";
 
 }  // namespace
@@ -90,13 +91,16 @@ int cwinappex::login() {
                         viewer.setcaption("Merovanix Agreement");
                         viewer.setbuttontext("I Accept");
                         viewer.seturl(url);
-                        if (viewer.DoModal() == IDOK) result = web->setclientdata(nullptr, "acc_agreement") == 0;
+                        if (viewer.DoModal() == IDOK)
+                            result = web->setclientdata(nullptr, "acc_agreement") == 0;
                     }
                 }
                 if (result) {
                     user->setupdmsg(user->getmessage());
-                    const bool update = strcasecmp(user->getmsgtype(), "Major Update") == 0 && user->getupdmsg()[0];
-                    if (!welcome.empty() && !(update && welcome == user->getupdmsg())) svc::notice(welcome.c_str());
+                    const bool update =
+                        strcasecmp(user->getmsgtype(), "Major Update") == 0 && user->getupdmsg()[0];
+                    if (!welcome.empty() && !(update && welcome == user->getupdmsg()))
+                        svc::notice(welcome.c_str());
                     if (update) svc::notice(user->getupdmsg());
                     if (m_pMainWnd && m_pMainWnd->m_hWnd) {
                         char title[kname] = {};
@@ -106,7 +110,8 @@ int cwinappex::login() {
                         setmaincaption(m_pMainWnd, caption);
                         CDocTemplate* q = querytemplate();
                         POSITION pos = q ? q->GetFirstDocPosition() : nullptr;
-                        if (CDocument* doc = pos ? q->GetNextDoc(pos) : nullptr) doc->SetTitle("The Query View");
+                        if (CDocument* doc = pos ? q->GetNextDoc(pos) : nullptr)
+                            doc->SetTitle("The Query View");
                     }
                 }
             }

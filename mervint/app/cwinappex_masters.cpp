@@ -26,7 +26,8 @@ constexpr UINT kfiletypecombo = 32952;
 constexpr UINT kcurrencycombo = 32837;
 constexpr UINT kobservationcombo = 33230;
 constexpr char kcriticalfailed[] =
-    "Failed to load critical master [%s]\nPlease Contact ZANT for further information.\n\nMerovanix will now exit..";
+    "Failed to load critical master [%s]\nPlease Contact ZANT for further information.\n\nMerovanix will now "
+    "exit..";
 constexpr char kmd5failed[] = "Failed to load critical md5 information.\nMerovanix will now exit";
 
 const char* const kcritical[] = {"masters~tlvldata.dt", "masters~mervint.ini", "masters~vocab.ini",
@@ -39,10 +40,10 @@ struct repmaster {
     crecol::cmaster* master;
 };
 const repmaster kreport[] = {
-    {"masters~reptree.dt", "reptree", &mreptree},     {"masters~mrshade.dt", "mrshade", &mmrshade},
-    {"masters~replist.dt", "replist", &mreplist},     {"masters~zanttmpl.dt", "zanttmpl", &mzanttmpl},
-    {"masters~zantmqv.dt", "zantmqv", &mzantmqv},     {"masters~indproj.dt", "indproj", &mindproj},
-    {"masters~indbkgrd.dt", "indbkgrd", &mindbkgrd},  {"masters~cobkstk.dt", "cobkstk", &mcobkstk},
+    {"masters~reptree.dt", "reptree", &mreptree},       {"masters~mrshade.dt", "mrshade", &mmrshade},
+    {"masters~replist.dt", "replist", &mreplist},       {"masters~zanttmpl.dt", "zanttmpl", &mzanttmpl},
+    {"masters~zantmqv.dt", "zantmqv", &mzantmqv},       {"masters~indproj.dt", "indproj", &mindproj},
+    {"masters~indbkgrd.dt", "indbkgrd", &mindbkgrd},    {"masters~cobkstk.dt", "cobkstk", &mcobkstk},
     {"masters~coindtype.dt", "coindtype", &mcoindtype},
 };
 
@@ -83,7 +84,8 @@ int fetchgroup(const char* const* specs, int count, bool stopatfirst, loaderfn l
     for (int i = 0; i < count; ++i) list += (i ? "|" : "") + std::string(specs[i]);
     MX_STRING_WARNINGS_ON
     char md5file[cglob::kfolder + 16];
-    std::snprintf(md5file, sizeof md5file, "%s/%05dmd5", glob.tmpdir, static_cast<int>(win32::tickcount() % 100000));
+    std::snprintf(md5file, sizeof md5file, "%s/%05dmd5", glob.tmpdir,
+                  static_cast<int>(win32::tickcount() % 100000));
     int rc = web->getmd5infile(md5file, list.c_str(), 1);
     if (rc != 0) {
         win32::unlink(md5file);
@@ -138,7 +140,8 @@ int fetchgroup(const char* const* specs, int count, bool stopatfirst, loaderfn l
                 bool wanted = false;
                 for (const std::string& a : asked) {
                     const std::size_t tilde = a.find('~');
-                    wanted = wanted || (tilde != std::string::npos && strieq(a.c_str() + tilde + 1, m.c_str()));
+                    wanted =
+                        wanted || (tilde != std::string::npos && strieq(a.c_str() + tilde + 1, m.c_str()));
                 }
                 if (!plainname(m) || !wanted) {
                     ::dlog("fetchgroup(): zip member [%s] not asked for, skipped", m.c_str());

@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int kline = 2000;      // characters of a layout line
-constexpr int kmaxwindows = 8;   // container lines and WINPOS groups
-constexpr int kmaxwords = 20;    // words of a layout identifier
+constexpr int kline = 2000;     // characters of a layout line
+constexpr int kmaxwindows = 8;  // container lines and WINPOS groups
+constexpr int kmaxwords = 20;   // words of a layout identifier
 constexpr char kdefaultcontainer[] = "ReportContainer -type{MR-ME-GG}";
 constexpr char kfailedtemplate[] = "Failed to Load Selected Template\nContinue Loading Default Template?";
 
@@ -95,8 +95,10 @@ std::vector<winrect> parsewinpos(const std::string& text) {
             v[n++] = x;
             p = end;
             while (*p == ' ' || *p == '\t') ++p;
-            if (*p == '|') ++p;
-            else if (*p) ok = false;
+            if (*p == '|')
+                ++p;
+            else if (*p)
+                ok = false;
         }
         if (ok && n == 4) out[g] = {v[0], v[1], v[2], v[3], true};
     }
@@ -118,8 +120,7 @@ int readlayoutlines(const char* path, layoutlines& out) {
         if (len && line[len - 1] != '\n' && !std::feof(f)) {
             // The rest of a longer line is not read.
             int c;
-            while ((c = std::fgetc(f)) != EOF && c != '\n') {
-            }
+            while ((c = std::fgetc(f)) != EOF && c != '\n') {}
         }
         trim(line);
         if (!line[0] || line[0] == '#') continue;
@@ -128,7 +129,8 @@ int readlayoutlines(const char* path, layoutlines& out) {
             out.winpos = line + 7;
             continue;
         }
-        if (containsnocase(line, "container") && out.containers.size() < kmaxwindows) out.containers.emplace_back(line);
+        if (containsnocase(line, "container") && out.containers.size() < kmaxwindows)
+            out.containers.emplace_back(line);
     }
     std::fclose(f);
     return 0;
@@ -229,7 +231,8 @@ int cwinappex::loadlayout(const char* id) {
             if (main && main->m_hWnd) main->GetClientRect(&client);
             const long long w = client.Width(), h = client.Height();
             std::vector<CView*> v = views(doc);
-            for (std::size_t i = 0; i < v.size() && i < pos.size() && static_cast<int>(i) < containercount; ++i) {
+            for (std::size_t i = 0; i < v.size() && i < pos.size() && static_cast<int>(i) < containercount;
+                 ++i) {
                 const winrect& g = pos[i];
                 if (!g.set) continue;
                 CFrameWnd* f = v[i]->GetParentFrame();
@@ -360,10 +363,13 @@ CView* cwinappex::getrepview() {
     if (svc::viewer().singlelayout(doc) == 0) return getactiverepview();
     for (CView* v : views(doc)) {
         switch (svc::viewer().layoutkind(v)) {
-        case 4: case 5: case 10: case 11: case 15: case 16:
-            return v;
-        default:
-            break;
+        case 4:
+        case 5:
+        case 10:
+        case 11:
+        case 15:
+        case 16: return v;
+        default: break;
         }
     }
     return nullptr;

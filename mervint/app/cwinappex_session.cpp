@@ -83,9 +83,7 @@ int cwinappex::countmessage(const MSG* msg) {
         case WM_RBUTTONDOWN:
         case WM_RBUTTONUP:
         case WM_MBUTTONUP:
-        case WM_MOUSEWHEEL:
-            inactivity = 0;
-            break;
+        case WM_MOUSEWHEEL: inactivity = 0; break;
         default:
             // Inside a stretch and short of the threshold: a plain count.
             if (inactivity > 0 && inactivity < kexpirycount - 1)
@@ -103,8 +101,8 @@ void cwinappex::checkinactivity() {
     if (inactivity == 0) {
         char date[40];
         const std::tm tm = now(date, sizeof date);
-        std::snprintf(glob.expirytext, sizeof glob.expirytext, "%s at %02d:%02d:%02d", date, tm.tm_hour, tm.tm_min,
-                      tm.tm_sec);
+        std::snprintf(glob.expirytext, sizeof glob.expirytext, "%s at %02d:%02d:%02d", date, tm.tm_hour,
+                      tm.tm_min, tm.tm_sec);
     }
     if (++inactivity != kexpirycount) return;
     glob.expired = 1;

@@ -138,10 +138,11 @@ void cwinappex::openuserlog() {
         std::FILE* f = win32::fopen(path, "a");
         if (!f) {
             char text[2 * kpath + 300];
-            std::snprintf(text, sizeof text,
-                          "Unable to create log file at :\n%s.\nPlease ensure write permissions on this file and try "
-                          "again\nOR\nRemove /d option to disable debug mode.",
-                          path);
+            std::snprintf(
+                text, sizeof text,
+                "Unable to create log file at :\n%s.\nPlease ensure write permissions on this file and try "
+                "again\nOR\nRemove /d option to disable debug mode.",
+                path);
             AfxMessageBox(text, MB_OK | MB_ICONSTOP);
         } else {
             std::fclose(f);

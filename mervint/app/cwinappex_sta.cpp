@@ -36,7 +36,8 @@ bool copybytes(std::FILE* in, long from, long len, std::FILE* out) {
     if (std::fseek(in, from, SEEK_SET) != 0) return false;
     char piece[8192];
     while (len > 0) {
-        const std::size_t want = static_cast<std::size_t>(len < static_cast<long>(sizeof piece) ? len : sizeof piece);
+        const std::size_t want =
+            static_cast<std::size_t>(len < static_cast<long>(sizeof piece) ? len : sizeof piece);
         const std::size_t got = std::fread(piece, 1, want, in);
         if (got != want || std::fwrite(piece, 1, got, out) != got) return false;
         len -= static_cast<long>(got);
@@ -156,8 +157,9 @@ int cwinappex::findsta(const char* name, char* buf, int size, const char* contai
     const bool found = walk(*this, name, [&](const std::string& payload) {
         if (!contains(payload, contained)) return false;
         if (buf && size > 0) {
-            const std::size_t n = payload.size() < static_cast<std::size_t>(size - 1) ? payload.size()
-                                                                                        : static_cast<std::size_t>(size - 1);
+            const std::size_t n = payload.size() < static_cast<std::size_t>(size - 1)
+                                      ? payload.size()
+                                      : static_cast<std::size_t>(size - 1);
             std::memcpy(buf, payload.data(), n);
             buf[n] = 0;
         }
@@ -174,7 +176,8 @@ int cwinappex::loadsta(char* buf, int size, const char* name, const char* contai
         if (!contains(payload, contained)) return false;
         // The first such record decides: exactly two parts or nothing.
         const std::size_t sep = payload.find(static_cast<char>(kpartsep));
-        if (sep == std::string::npos || payload.find(static_cast<char>(kpartsep), sep + 1) != std::string::npos)
+        if (sep == std::string::npos ||
+            payload.find(static_cast<char>(kpartsep), sep + 1) != std::string::npos)
             return true;
         std::string piece;
         if (streq(part, "state"))

@@ -209,5 +209,6 @@ cchart& sharedchart() noexcept {
 
 namespace {
 // The start-up makes the shared object through the viewer service.
-const bool chartmakerset = (svcviewer::chartmaker = [] { return static_cast<void*>(&sharedchart()); }, true);
+const bool chartmakerset = (
+    svcviewer::chartmaker = [] { return static_cast<void*>(&sharedchart()); }, true);
 }  // namespace

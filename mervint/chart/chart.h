@@ -28,7 +28,7 @@ namespace tchart {
 class Axis;
 class Chart;
 class Font;
-}
+}  // namespace tchart
 
 class cchart : public cchartbase {
 public:

@@ -51,6 +51,7 @@ using value_t = typename lastparam<decltype(M)>::type;
 
 // The axis prefixes: X(prefix, form, which, op) for each, form "named"
 // (the keyword takes a record name first) or "fixed".
+// clang-format off
 #define MX_CHART_AXIS_PREFIXES(X, op)                                                 \
     X(x, named, chartaxes::kCustomX, op) /* the custom horizontal axis of a record */ \
     X(bx, fixed, chartaxes::kBottom, op) /* the bottom axis */                        \
@@ -58,9 +59,11 @@ using value_t = typename lastparam<decltype(M)>::type;
     X(y, named, chartaxes::kCustomY, op) /* the custom vertical axis of a record */   \
     X(ly, fixed, chartaxes::kLeft, op)   /* the left axis */                          \
     X(ry, fixed, chartaxes::kRight, op)  /* the right axis */
+// clang-format on
 
 // Axis lines and ticks (chart_ticks.cpp). Despite the word, "hide" sets
 // whether the ticks are drawn: 0 hides, any other value shows.
+// clang-format off
 #define MX_CHART_AXIS_LINES(X)                             \
     X(axiscolor)      /* colour of the axis line's pen */  \
     X(axissize)       /* width of the axis line's pen */   \
@@ -74,18 +77,22 @@ using value_t = typename lastparam<decltype(M)>::type;
     X(miticksize)     /* minor tick length */              \
     X(mitickcount)    /* number of minor ticks */          \
     X(mitickhide)     /* minor ticks drawn */
+// clang-format on
 
 // Axis titles (chart_titles.cpp).
+// clang-format off
 #define MX_CHART_AXIS_TITLES(X)                                                     \
     X(title)       /* the title's text; the horizontal forms also show the title */ \
     X(titlecolor)  /* colour of the title's font */                                 \
     X(titlefont)   /* italic, bold, face and size of the title's font */            \
     X(titlemargin) /* the axis's title margin */                                    \
     X(titleangle)  /* the title's angle */
+// clang-format on
 
 // Axis ranges (chart_range.cpp). v is the lowest ("min" words) or highest
 // ("max" words) data value on the axis, horizontal or vertical by the
 // axis; n the argument.
+// clang-format off
 #define MX_CHART_AXIS_RANGES(X)                                                                  \
     X(automin)    /* automatic, then automatic minimum: n > 0 (horizontal), n != 0 (vertical) */ \
     X(min)        /* minimum n */                                                                \
@@ -95,14 +102,17 @@ using value_t = typename lastparam<decltype(M)>::type;
     X(max)        /* maximum n */                                                                \
     X(maxmul)     /* maximum v + fmod(v, n); n = 0 is refused */                                 \
     X(maxpercent) /* maximum v + n v / 100 */
+// clang-format on
 
 // Axis labels (chart_labels.cpp).
+// clang-format off
 #define MX_CHART_AXIS_LABELS(X)                                                        \
     X(labelfont)   /* italic, bold, face and size of the labels' font */               \
     X(labelcolor)  /* colour of the labels' font */                                    \
     X(labelangle)  /* the labels' angle */                                             \
     X(labelformat) /* date-time or value format, under label styles 0, 2 and 3 only */ \
     X(labelmargin) /* the labels' margin */
+// clang-format on
 
 #define MX_CHART_AXIS_OPS(X) \
     MX_CHART_AXIS_LINES(X) MX_CHART_AXIS_TITLES(X) MX_CHART_AXIS_RANGES(X) MX_CHART_AXIS_LABELS(X)
@@ -110,6 +120,7 @@ using value_t = typename lastparam<decltype(M)>::type;
 // The scale commands: X(keyword, form, first, second, lists, marks): the
 // axes set (second null: one), the value lists made dates under "date"
 // (1 x, 2 y, 3 both) and the marks' style then.
+// clang-format off
 #define MX_CHART_SCALES(X)                                                 \
     X(xyscaletype, named, chartaxes::kCustomX, &chartaxes::kCustomY, 3, 8) \
     X(bxlyscaletype, fixed, chartaxes::kBottom, &chartaxes::kLeft, 3, 8)   \
@@ -122,6 +133,7 @@ using value_t = typename lastparam<decltype(M)>::type;
     X(yscaletype, named, chartaxes::kCustomY, nullptr, 2, 0)               \
     X(lyscaletype, fixed, chartaxes::kLeft, nullptr, 2, 0)                 \
     X(ryscaletype, fixed, chartaxes::kRight, nullptr, 2, 0)
+// clang-format on
 
 // ---- declarations and definitions --------------------------------------
 

@@ -54,6 +54,7 @@
 
 // ---- the list ----------------------------------------------------------------
 
+// clang-format off
 #define MX_CHART_COMMANDS(X) \
     /* chart-wide settings and series data */ \
     X(0, clear, "", S, 1, ()) \
@@ -372,4 +373,4 @@
     X(299, getmaxy, "st", D, 1, ((st, curaxis, 200))) \
     X(300, getsrs_y_val, "sisi", D, 1, ((si, js), (si, yix))) \
     X(301, getsrs_x_val, "sisi", D, 1, ((si, js), (si, xix)))
-
+// clang-format on

@@ -132,10 +132,14 @@ int cchfdb::setopts(const char* text) noexcept {
     // The maker's fetch decides, with codes or without (index codes of the
     // studies may still be accepted); otherwise a run without codes ends
     // here, before anything is fetched.
-    if (cname[0]) status = fetchtemplate(cname, uname, path_);
-    else if (status == 0) status = fetchtemplate(cname, uname, path_);
-    if (status == 0 && path_[0]) tmpl_->load(path_, maker_);
-    else status = -1;
+    if (cname[0])
+        status = fetchtemplate(cname, uname, path_);
+    else if (status == 0)
+        status = fetchtemplate(cname, uname, path_);
+    if (status == 0 && path_[0])
+        tmpl_->load(path_, maker_);
+    else
+        status = -1;
     writecodes(status);
     return status;
 }
@@ -152,7 +156,8 @@ void cchfdb::readcodes(const char* value, int* status) noexcept {
         return;
     }
     ncodes_ = 0;
-    for (int i = 0; i < n && i < kWords && ncodes_ < kCodes; ++i) codes_[ncodes_++] = chfdb::leadint(words[i]);
+    for (int i = 0; i < n && i < kWords && ncodes_ < kCodes; ++i)
+        codes_[ncodes_++] = chfdb::leadint(words[i]);
 }
 
 void cchfdb::readstudies(const char* value) noexcept {
@@ -160,7 +165,8 @@ void cchfdb::readstudies(const char* value) noexcept {
     std::string_view words[20];
     const int n = chfdb::split(value, '@', words, 20, true);
     nstudies_ = 0;
-    for (int i = 0; i < n && i < 20 && nstudies_ < kStudies; ++i) chfdb::copy(studies_[nstudies_++], words[i]);
+    for (int i = 0; i < n && i < 20 && nstudies_ < kStudies; ++i)
+        chfdb::copy(studies_[nstudies_++], words[i]);
 }
 
 void cchfdb::readrange(const char* value) noexcept {
@@ -222,9 +228,12 @@ int cchfdb::fetchtemplate(const char* cname, const char* uname, const char* tpat
         return 0;
     }
     if (!tpath[0]) return -1;
-    if (inside(tpath, glob.zantchtdir)) maker_ = 1;
-    else if (inside(tpath, glob.userchtdir)) maker_ = 0;
-    else return -1;
+    if (inside(tpath, glob.zantchtdir))
+        maker_ = 1;
+    else if (inside(tpath, glob.userchtdir))
+        maker_ = 0;
+    else
+        return -1;
     return 0;
 }
 

@@ -26,15 +26,15 @@ class ctchtfile;
 
 class cchfdb {
 public:
-    static constexpr int kText = 2000;      // option values, study entries
-    static constexpr int kDays = 20000;     // the "-ndays" value
-    static constexpr int kName = 200;       // template names, study texts
-    static constexpr int kQuery = 20000;    // the query text, the expression list
-    static constexpr int kStudies = 5;      // study entries kept
-    static constexpr int kCodes = 19;       // company codes kept
-    static constexpr int kIndexCodes = 200; // the index codes text
-    static constexpr int kBase = 20;        // the base date text
-    static constexpr int kWords = 200;      // words of a split list
+    static constexpr int kText = 2000;       // option values, study entries
+    static constexpr int kDays = 20000;      // the "-ndays" value
+    static constexpr int kName = 200;        // template names, study texts
+    static constexpr int kQuery = 20000;     // the query text, the expression list
+    static constexpr int kStudies = 5;       // study entries kept
+    static constexpr int kCodes = 19;        // company codes kept
+    static constexpr int kIndexCodes = 200;  // the index codes text
+    static constexpr int kBase = 20;         // the base date text
+    static constexpr int kWords = 200;       // words of a split list
 
     // The message of a run that outgrew its texts or that the stock chart
     // refused.
@@ -107,7 +107,8 @@ public:
     // server link's.
     struct transfer {
         virtual ~transfer() = default;
-        virtual int dfileusingmd5(char* file, int fsize, const char* folder, const char* spec, int showerr) = 0;
+        virtual int dfileusingmd5(char* file, int fsize, const char* folder, const char* spec,
+                                  int showerr) = 0;
         virtual int downlfileas(const char* target, const char* type, const char* srvname) = 0;
         virtual int ufiletodfile(const char* target, const char* path, const char* type) = 0;
         virtual int strip(const char* zip, const char* pattern, const char* dest, int test, int list) = 0;

@@ -59,7 +59,8 @@ int join(char* list, int size, char sep, const char* word) noexcept {
 }
 
 bool relative(const char* name, int all) noexcept {
-    return std::strcmp(name, "Index Relative") == 0 || (all && std::strcmp(name, "Relative Performance") == 0);
+    return std::strcmp(name, "Index Relative") == 0 ||
+           (all && std::strcmp(name, "Relative Performance") == 0);
 }
 
 // The value of a live parameter "S~text" ("s~" too): the text, else "".
@@ -82,7 +83,8 @@ void cchfdb::eachrelative(int all, F&& f) noexcept {
             if (!relative(name, all)) continue;
             std::string_view params[kWords];
             const int n = chfdb::split(halves[1], '|', params, kWords, true);
-            f(n > 0 ? livevalue(params[0]) : std::string_view{}, n > 1 ? livevalue(params[1]) : std::string_view{});
+            f(n > 0 ? livevalue(params[0]) : std::string_view{},
+              n > 1 ? livevalue(params[1]) : std::string_view{});
         }
         return;
     }
@@ -127,7 +129,8 @@ int cchfdb::companymaster() noexcept {
         // A master that cannot be fetched or loaded stays null: the lists
         // then take kind 1, as with no master at all.
         char file[kText] = {};
-        if (chfdblink().dfileusingmd5(file, sizeof file, glob.mastersdir, "masters~cobkgrd.dt", 0) != 0 || !file[0])
+        if (chfdblink().dfileusingmd5(file, sizeof file, glob.mastersdir, "masters~cobkgrd.dt", 0) != 0 ||
+            !file[0])
             return -1;
         char path[2 * cglob::kfolder];
         if (std::snprintf(path, sizeof path, "%s/%s", glob.mastersdir, file) >= static_cast<int>(sizeof path))
@@ -152,8 +155,10 @@ int cchfdb::getcotype(const char* list) noexcept {
     for (int i = 0; i < n; ++i) {
         std::int32_t code = 0;
         if (!chfdb::wholeint(words[i], &code)) continue;
-        if (companies.has(code)) co = true;
-        else if (indices.has(code)) ix = true;
+        if (companies.has(code))
+            co = true;
+        else if (indices.has(code))
+            ix = true;
     }
     return co && ix ? 4 : co ? 2 : ix ? 3 : 0;
 }
@@ -163,10 +168,10 @@ int cchfdb::getexprlists(char* ind, int isize, char* expr, int esize, const char
     ind[0] = expr[0] = 0;
     char exch[64] = {};
     switch (getcotype(list)) {
-        case 2: std::snprintf(exch, sizeof exch, "%s", glob.curexchange.name); break;
-        case 3: std::snprintf(exch, sizeof exch, "INDEX"); break;
-        case 4: std::snprintf(exch, sizeof exch, "%s~INDEX", glob.curexchange.name); break;
-        default: break;
+    case 2: std::snprintf(exch, sizeof exch, "%s", glob.curexchange.name); break;
+    case 3: std::snprintf(exch, sizeof exch, "INDEX"); break;
+    case 4: std::snprintf(exch, sizeof exch, "%s~INDEX", glob.curexchange.name); break;
+    default: break;
     }
     char record[kText + 64];
     if (exch[0]) {
@@ -234,8 +239,10 @@ int cchfdb::makequery(char* buf, int size, char* accepted, int asize) noexcept {
     char idx[kIndexCodes];
     const int irc = getindexcodes(idx, sizeof idx);
     char list[kText + kIndexCodes + 8];
-    if (irc == 0) std::snprintf(list, sizeof list, "|%s|%s", cocodes_, idx);
-    else std::snprintf(list, sizeof list, "|%s", cocodes_);
+    if (irc == 0)
+        std::snprintf(list, sizeof list, "|%s|%s", cocodes_, idx);
+    else
+        std::snprintf(list, sizeof list, "|%s", cocodes_);
     fits = fits && irc != -2;
     std::string_view words[kWords];
     const int n = splitlist(list, words, kWords);
@@ -258,8 +265,10 @@ int cchfdb::makequery(char* buf, int size, char* accepted, int asize) noexcept {
     char ind[kText];
     if (!expr) return -1;
     const int lrc = getexprlists(ind, sizeof ind, expr.get(), kQuery, accepted);
-    if (lrc == -2) fits = false;
-    else if (lrc == 0) fits = fits && chfdb::append(buf, size, "-ficexprlist{%s} -chexpr{%s} ", ind, expr.get()) == 0;
+    if (lrc == -2)
+        fits = false;
+    else if (lrc == 0)
+        fits = fits && chfdb::append(buf, size, "-ficexprlist{%s} -chexpr{%s} ", ind, expr.get()) == 0;
     fits = fits && chfdb::append(buf, size, "-ncos{%d} ", static_cast<int>(tmpl_->getncos())) == 0;
     fits = fits && chfdb::append(buf, size, "-freq{%s} ", tmpl_->getfreq()) == 0;
     if (!fits) {
@@ -278,8 +287,10 @@ int cchfdb::makequery(char* buf, int size, char* accepted, int asize) noexcept {
     if (getbase100(base, sizeof base) == 0) {
         // The date comes from a study's text: one that could close the
         // option or start a line of the command is left out.
-        if (std::strpbrk(base, "{}\r\n")) dlog("cchfdb: base date [%s] left out", base);
-        else fits = fits && chfdb::append(buf, size, "-base100{%s} ", base) == 0;
+        if (std::strpbrk(base, "{}\r\n"))
+            dlog("cchfdb: base date [%s] left out", base);
+        else
+            fits = fits && chfdb::append(buf, size, "-base100{%s} ", base) == 0;
     }
     if (!fits) {
         AfxMessageBox(kTooMuch);

@@ -44,7 +44,8 @@ struct runfiles {
         const int n = chfdb::split(members, '|', names, kMembers, false);
         char path[3 * cglob::kfolder];
         for (int i = 0; i < n && i < kMembers; ++i) {
-            std::snprintf(path, sizeof path, "%s\\%.*s", folder, static_cast<int>(names[i].size()), names[i].data());
+            std::snprintf(path, sizeof path, "%s\\%.*s", folder, static_cast<int>(names[i].size()),
+                          names[i].data());
             drop(path);
         }
         drop(zip);
@@ -143,7 +144,8 @@ int cchfdb::readcht(crcscht* chart) noexcept {
     int limit = 0, taken = 0;
     while (enc.readline(nullptr, line, sizeof line, 's') >= 0) {
         line[std::strcspn(line, "\r\n\f")] = 0;
-        for (std::size_t n = std::strlen(line); n > 0 && std::strchr(" \n\t\f", line[n - 1]); --n) line[n - 1] = 0;
+        for (std::size_t n = std::strlen(line); n > 0 && std::strchr(" \n\t\f", line[n - 1]); --n)
+            line[n - 1] = 0;
         cparse p;
         p.set(line);
         while (p.skip(" \t"), p.more()) {
@@ -203,9 +205,9 @@ int cchfdb::getfuncopts(char* buf, int size, int n, const char* line) noexcept {
     cparse p;
     p.set(line ? line : "");
     while (p.skip(" \t"), p.more()) {
-        if (p.keyfield("-funcindi", indi) || p.keyfield("-funcpltype", pltype) || p.keyfield("-funcplpos", plpos) ||
-            p.keyfield("-funcpltitle", title) || p.keyfield("-fparam1", fp[0]) || p.keyfield("-fparam2", fp[1]) ||
-            p.keyfield("-fparam3", fp[2])) {
+        if (p.keyfield("-funcindi", indi) || p.keyfield("-funcpltype", pltype) ||
+            p.keyfield("-funcplpos", plpos) || p.keyfield("-funcpltitle", title) ||
+            p.keyfield("-fparam1", fp[0]) || p.keyfield("-fparam2", fp[1]) || p.keyfield("-fparam3", fp[2])) {
         } else if (p.key("-funcsrcdata")) {
             src = p.getint();
         } else if (p.key("-funcmaxp")) {
@@ -214,21 +216,23 @@ int cchfdb::getfuncopts(char* buf, int size, int n, const char* line) noexcept {
             p.step();
         }
     }
-    char (*params)[kName] = islive_ ? live : fp;
+    char(*params)[kName] = islive_ ? live : fp;
 
     char text[kText] = {};
-    chfdb::append(text, sizeof text, "-funcindi{%s} -funcsrcdata{%d} -funcpltype{%s} -funcplpos{%s}", indi, src,
-                  pltype, plpos);
+    chfdb::append(text, sizeof text, "-funcindi{%s} -funcsrcdata{%d} -funcpltype{%s} -funcplpos{%s}", indi,
+                  src, pltype, plpos);
     bool days = false;
     static constexpr const char* kAverages[] = {"Simple Mov. Avg", "Simple Moving Avg", "Weighted Mov. Avg",
                                                 "Exponential Moving Average"};
     for (const char* a : kAverages) days = days || strieq(indi, a);
     std::string_view parts[3];
     if (days && chfdb::split(params[0], '~', parts, 3, true) == 2)
-        chfdb::append(text, sizeof text, "-funcpltitle{%s(%d Days)}", title, static_cast<int>(chfdb::leadint(parts[1])));
+        chfdb::append(text, sizeof text, "-funcpltitle{%s(%d Days)}", title,
+                      static_cast<int>(chfdb::leadint(parts[1])));
     else
         chfdb::append(text, sizeof text, "-funcpltitle{%s}", title);
-    chfdb::append(text, sizeof text, "-fparam1{%s} -fparam2{%s} -fparam3{%s}", params[0], params[1], params[2]);
+    chfdb::append(text, sizeof text, "-fparam1{%s} -fparam2{%s} -fparam3{%s}", params[0], params[1],
+                  params[2]);
     chfdb::append(text, sizeof text, "-funcmaxp{%d}", maxp);
     strncpyz(buf, text, size);
     return 0;

@@ -15,7 +15,8 @@ int split(std::string_view text, char delim, std::string_view* out, int max, boo
     std::size_t from = 0;
     for (;;) {
         const std::size_t at = text.find(delim, from);
-        const std::string_view word = text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
+        const std::string_view word =
+            text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
         if (keepempty || !word.empty()) {
             if (out && n < max) out[n] = word;
             ++n;
@@ -75,7 +76,8 @@ int append(char* buf, int size, const char* fmt, ...) noexcept {
 
 void copy(char* dst, int size, std::string_view src) noexcept {
     if (!dst || size <= 0) return;
-    const std::size_t n = src.size() < static_cast<std::size_t>(size - 1) ? src.size() : static_cast<std::size_t>(size - 1);
+    const std::size_t n =
+        src.size() < static_cast<std::size_t>(size - 1) ? src.size() : static_cast<std::size_t>(size - 1);
     if (n) std::memcpy(dst, src.data(), n);
     dst[n] = 0;
 }

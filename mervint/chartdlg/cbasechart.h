@@ -26,15 +26,15 @@
 class cbasechart : public cbaserepchart {
 public:
     enum { IDD = 30048 };
-    static constexpr UINT kviewer = 30051;   // the chart viewer's template
+    static constexpr UINT kviewer = 30051;  // the chart viewer's template
     static constexpr UINT kchart = 1431;
     static constexpr UINT keditor = 1442;
     static constexpr UINT knavigator = 1350;
-    static constexpr UINT kmenu = 295;       // the dialog's menu bar
-    static constexpr UINT kpopup = 319;      // the chart's popup menu
+    static constexpr UINT kmenu = 295;   // the dialog's menu bar
+    static constexpr UINT kpopup = 319;  // the chart's popup menu
     static constexpr UINT kicon = 296;
-    static constexpr int kanchors = 40;      // the layout table's capacity
-    static constexpr int kpagepoints = 50;   // points per page of "Multi"
+    static constexpr int kanchors = 40;                   // the layout table's capacity
+    static constexpr int kpagepoints = 50;                // points per page of "Multi"
     static constexpr COLORREF kannotationcolour = 65280;  // green
     // The tool kinds the handlers use.
     enum : int { kcrosshair = 0, kmarksdrag = 1, klinedraw = 3, kmarktips = 8, kannotation = 10 };

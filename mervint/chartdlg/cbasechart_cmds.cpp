@@ -19,9 +19,7 @@ constexpr char keditortitle[] = "Chart Properties";
 constexpr char kchartkind[] = "Chart";  // the output view's chart sheets
 
 // The application's output view (a document opened when there is none).
-coutview* outputview() {
-    return dynamic_cast<coutview*>(theapp.getview(theapp.outputtemplate()));
-}
+coutview* outputview() { return dynamic_cast<coutview*>(theapp.getview(theapp.outputtemplate())); }
 
 // The chart window of an output sheet, or null.
 CTCHTChart* sheetchart(coutv* sheet) {
@@ -79,8 +77,10 @@ void cbasechart::OnFilePrintSetup() { printpages(1, -1); }
 int cbasechart::printpages(int first, int last) {
     tchart::Pages& pages = chart.chart().pages();
     if (last == -1) last = pages.pageCount();
-    if (pages.pointsPerPage() > 0) chart.printer().printPages(first, last);
-    else chart.printer().print();
+    if (pages.pointsPerPage() > 0)
+        chart.printer().printPages(first, last);
+    else
+        chart.printer().print();
     return 0;
 }
 

@@ -26,8 +26,10 @@ void cbasechart::setsourcecaption() {
     c.canvas().setUnnamed(ksurfacepart1setting2, 1);
     c.canvas().setUnnamed(ksurfacepart6setting9, 255);
     tchart::Title& foot = c.subFooter();
-    if (foot.text().count() >= 1) foot.text().setItem(0, sourcecaption);
-    else foot.text().add(sourcecaption);
+    if (foot.text().count() >= 1)
+        foot.text().setItem(0, sourcecaption);
+    else
+        foot.text().add(sourcecaption);
     tchart::Font& font = foot.font();
     font.setItalic(false);
     font.setBold(false);

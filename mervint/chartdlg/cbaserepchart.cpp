@@ -59,7 +59,8 @@ BOOL cbaserepchart::PreTranslateMessage(MSG* msg) {
     // A key a control left unhandled comes again addressed to the dialog
     // while the control keeps the focus: that copy is not acted on twice.
     const HWND focus = ::GetFocus();
-    const bool again = msg && msg->hwnd == m_hWnd && focus && focus != m_hWnd && IsChild(CWnd::FromHandle(focus));
+    const bool again =
+        msg && msg->hwnd == m_hWnd && focus && focus != m_hWnd && IsChild(CWnd::FromHandle(focus));
     const bool ours = msg && msg->message == WM_KEYDOWN && m_hWnd && !again &&
                       (msg->hwnd == m_hWnd || IsChild(CWnd::FromHandle(msg->hwnd)));
     if (ours) switch (msg->wParam) {
@@ -75,8 +76,10 @@ BOOL cbaserepchart::PreTranslateMessage(MSG* msg) {
         case VK_F9:
         case VK_F12: {
             const int key = static_cast<int>(msg->wParam);
-            if (switchwindow) switchwindow(key);
-            else theapp.activatewnd(key);
+            if (switchwindow)
+                switchwindow(key);
+            else
+                theapp.activatewnd(key);
             return TRUE;
         }
         default: break;

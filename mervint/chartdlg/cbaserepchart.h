@@ -93,7 +93,8 @@ public:
     // The caption of kind into buf (cut to size-1); -1 (buf emptied) for a
     // kind without caption.
     static int composecaption(char* buf, int size, int kind, const char* prefix, const char* listlabel,
-                              const char* graphlabel, const char* reporttext, const char* entitytext) noexcept;
+                              const char* graphlabel, const char* reporttext,
+                              const char* entitytext) noexcept;
     // Keeps at most 199 characters: 0; -1 for null (nothing kept).
     int sethelpcode(const char* text);
     // At most size-1 characters, always terminated: 0; -1 for a null buffer
@@ -120,16 +121,16 @@ public:
     static inline void (*switchwindow)(int key) = nullptr;
 
     // ---- fields, in the order the derived dialogs know them ----
-    std::uint8_t changed = 1;  // the report viewer's change flag
-    clockdlg lock;             // the lock overlay
-    int qvlayout = 0;          // the layout kind, 0 none
-    CView* hostview = nullptr; // the hosting report view (not owned)
+    std::uint8_t changed = 1;   // the report viewer's change flag
+    clockdlg lock;              // the lock overlay
+    int qvlayout = 0;           // the layout kind, 0 none
+    CView* hostview = nullptr;  // the hosting report view (not owned)
     char helpcode[khelpcode] = {};
-    CWnd* findwnd = nullptr;   // the report viewer's find window
-    crcod::crcodredir redir;   // the report viewer's report-code targets
+    CWnd* findwnd = nullptr;         // the report viewer's find window
+    crcod::crcodredir redir;         // the report viewer's report-code targets
     RECT nextrect = {0, 0, 0, 0};    // the report viewer's "&Next" (1016)
     RECT searchrect = {0, 0, 0, 0};  // and its search box (1713)
-    clistctrl entities;        // the entity list
+    clistctrl entities;              // the entity list
 
 protected:
     // Reads one "-type" field into the modes; 1 when it was read without a

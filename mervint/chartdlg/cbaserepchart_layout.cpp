@@ -18,7 +18,7 @@ struct kindrow {
     int report, entity, graph;
     const char* format;  // null: the kind has no caption
     const char* roles;
-    char empty;          // 0: no second form
+    char empty;  // 0: no second form
     const char* format2;
     const char* roles2;
 };
@@ -144,7 +144,8 @@ int cbaserepchart::hasentitylist(int kind) noexcept {
 }
 
 int cbaserepchart::composecaption(char* buf, int size, int kind, const char* prefix, const char* listlabel,
-                                  const char* graphlabel, const char* reporttext, const char* entitytext) noexcept {
+                                  const char* graphlabel, const char* reporttext,
+                                  const char* entitytext) noexcept {
     if (!buf || size < 1) return -1;
     buf[0] = '\0';
     const kindrow* r = rowof(kind);
@@ -161,8 +162,8 @@ int cbaserepchart::composecaption(char* buf, int size, int kind, const char* pre
     int at = 0;
     for (const char* f = format; *f; ++f) {
         if (f[0] == '%' && f[1] == 's') {
-            append(buf, size, &at, roletext(*roles ? *roles++ : 0, prefix, listlabel, graphlabel, reporttext,
-                                            entitytext));
+            append(buf, size, &at,
+                   roletext(*roles ? *roles++ : 0, prefix, listlabel, graphlabel, reporttext, entitytext));
             ++f;
         } else {
             const char one[2] = {*f, '\0'};
@@ -175,7 +176,8 @@ int cbaserepchart::composecaption(char* buf, int size, int kind, const char* pre
 int cbaserepchart::setcaption(const char* prefix, const char* listlabel, const char* graphlabel,
                               const char* reporttext, const char* entitytext) {
     char caption[kcaption];
-    if (composecaption(caption, kcaption, qvlayout, prefix, listlabel, graphlabel, reporttext, entitytext) != 0)
+    if (composecaption(caption, kcaption, qvlayout, prefix, listlabel, graphlabel, reporttext, entitytext) !=
+        0)
         return -1;
     if (!hostview) return -1;
     svc::viewer().settitle(hostview, caption);

@@ -8,10 +8,10 @@ static_assert(clockdlg::IDD == IDD_LOCKOVERLAY);
 static_assert(clockdlg::kpicture == IDB_LOCKOVERLAY);
 
 BEGIN_MESSAGE_MAP(clockdlg, CDialog)
-ON_WM_SIZE()
-ON_WM_PAINT()
-ON_WM_LBUTTONDOWN()
-ON_WM_LBUTTONUP()
+    ON_WM_SIZE()
+    ON_WM_PAINT()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 clockdlg::clockdlg() : CDialog(static_cast<UINT>(IDD)) { picture.LoadBitmap(kpicture); }

@@ -26,10 +26,10 @@ public:
     void OnOK() override {}
     void OnCancel() override {}
 
-    int created = 0;          // the owner's result of making the window
-    CBitmap picture;          // bitmap 437, loaded at construction
-    BITMAP info = {};         // filled in when the window is sized
-    HBITMAP handle = nullptr; // fetched when the window is sized
+    int created = 0;           // the owner's result of making the window
+    CBitmap picture;           // bitmap 437, loaded at construction
+    BITMAP info = {};          // filled in when the window is sized
+    HBITMAP handle = nullptr;  // fetched when the window is sized
 
 protected:
     afx_msg void OnSize(UINT type, int cx, int cy);

@@ -119,16 +119,14 @@ int ctchtfile::setmaxidata(std::int32_t n) noexcept {
 }
 std::int32_t ctchtfile::getmaxidata(std::int32_t* out) const noexcept { return putnumber(out, maxidata); }
 
-#define MX_CHT_SERIES_TEXT(setname, getname, field)                                   \
-    int ctchtfile::setname(int i, const char* t) noexcept {                          \
-        if (seriesok(i)) strncpyz(data[i].field, t);                                 \
-        return 0;                                                                     \
-    }                                                                                 \
-    const char* ctchtfile::getname(int i) const noexcept {                           \
-        return seriesok(i) ? data[i].field : "";                                      \
-    }                                                                                 \
-    char* ctchtfile::getname(int i, char* buf, int size) const noexcept {            \
-        return seriesok(i) ? copyout(data[i].field, buf, size) : nullptr;             \
+#define MX_CHT_SERIES_TEXT(setname, getname, field)                                                   \
+    int ctchtfile::setname(int i, const char* t) noexcept {                                           \
+        if (seriesok(i)) strncpyz(data[i].field, t);                                                  \
+        return 0;                                                                                     \
+    }                                                                                                 \
+    const char* ctchtfile::getname(int i) const noexcept { return seriesok(i) ? data[i].field : ""; } \
+    char* ctchtfile::getname(int i, char* buf, int size) const noexcept {                             \
+        return seriesok(i) ? copyout(data[i].field, buf, size) : nullptr;                             \
     }
 MX_CHT_SERIES_TEXT(setdataind, getdataind, indicator)
 MX_CHT_SERIES_TEXT(setdatapltype, getdatapltype, pltype)
@@ -144,16 +142,14 @@ int ctchtfile::setmaxifunc(std::int32_t n) noexcept {
 }
 std::int32_t ctchtfile::getmaxifunc(std::int32_t* out) const noexcept { return putnumber(out, maxifunc); }
 
-#define MX_CHT_STUDY_TEXT(setname, getname, field)                                    \
-    int ctchtfile::setname(int j, const char* t) noexcept {                          \
-        if (studyok(j)) strncpyz(funcs[j].field, t);                                 \
-        return 0;                                                                     \
-    }                                                                                 \
-    const char* ctchtfile::getname(int j) const noexcept {                           \
-        return studyok(j) ? funcs[j].field : "";                                      \
-    }                                                                                 \
-    char* ctchtfile::getname(int j, char* buf, int size) const noexcept {            \
-        return studyok(j) ? copyout(funcs[j].field, buf, size) : nullptr;             \
+#define MX_CHT_STUDY_TEXT(setname, getname, field)                                                    \
+    int ctchtfile::setname(int j, const char* t) noexcept {                                           \
+        if (studyok(j)) strncpyz(funcs[j].field, t);                                                  \
+        return 0;                                                                                     \
+    }                                                                                                 \
+    const char* ctchtfile::getname(int j) const noexcept { return studyok(j) ? funcs[j].field : ""; } \
+    char* ctchtfile::getname(int j, char* buf, int size) const noexcept {                             \
+        return studyok(j) ? copyout(funcs[j].field, buf, size) : nullptr;                             \
     }
 MX_CHT_STUDY_TEXT(setfuncind, getfuncind, indicator)
 MX_CHT_STUDY_TEXT(setfuncpltype, getfuncpltype, pltype)
@@ -179,8 +175,7 @@ std::int32_t ctchtfile::getfuncmaxp(int j, std::int32_t* out) const noexcept {
     return putnumber(out, funcs[j].maxp);
 }
 
-int ctchtfile::setfparams(int j, const ckv::kv_t* p1, const ckv::kv_t* p2,
-                          const ckv::kv_t* p3) noexcept {
+int ctchtfile::setfparams(int j, const ckv::kv_t* p1, const ckv::kv_t* p2, const ckv::kv_t* p3) noexcept {
     if (!studyok(j)) return 0;
     const ckv::kv_t* in[kparams] = {p1, p2, p3};
     study_t& f = funcs[j];

@@ -26,13 +26,13 @@
 
 class ctchtfile {
 public:
-    static constexpr int kseries = 5;    // data series at most
-    static constexpr int kstudies = 5;   // studies at most
-    static constexpr int kparams = 3;    // parameters of a study at most
-    static constexpr int kprodid = 20;   // product id, terminator included
-    static constexpr int ktext = 200;    // every other text field
-    static constexpr int kline = 2000;   // a file line or piece, terminator included
-    static constexpr int kparamtext = 20;  // the text form a loaded text parameter keeps
+    static constexpr int kseries = 5;               // data series at most
+    static constexpr int kstudies = 5;              // studies at most
+    static constexpr int kparams = 3;               // parameters of a study at most
+    static constexpr int kprodid = 20;              // product id, terminator included
+    static constexpr int ktext = 200;               // every other text field
+    static constexpr int kline = 2000;              // a file line or piece, terminator included
+    static constexpr int kparamtext = 20;           // the text form a loaded text parameter keeps
     static constexpr char kindfile[] = "tmpl.dat";  // the indicator file a load starts with
 
     struct series_t {

@@ -29,9 +29,9 @@ void parseparam(const char* value, ckv::kv_t& param, char* text, int textsize) n
     const char* tilde = nullptr;
     if (!*value || countparts(value, '~', &tilde) != 2) return;
     char kind[ctchtfile::ktext];
-    strncpyz(kind, value, static_cast<int>(tilde - value) + 1 < ctchtfile::ktext
-                              ? static_cast<int>(tilde - value) + 1
-                              : ctchtfile::ktext);
+    strncpyz(kind, value,
+             static_cast<int>(tilde - value) + 1 < ctchtfile::ktext ? static_cast<int>(tilde - value) + 1
+                                                                    : ctchtfile::ktext);
     strtrimlr(kind, kind, kblanks);
     const char* rest = tilde + 1;
     char* cur = const_cast<char*>(rest);

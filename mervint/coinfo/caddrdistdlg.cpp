@@ -18,14 +18,14 @@
 #include "textutil/words.h"
 
 BEGIN_MESSAGE_MAP(caddrdistdlg, CDialogEx)
-ON_WM_SIZE()
-ON_BN_CLICKED(caddrdistdlg::kunselect, &caddrdistdlg::OnUnselect)
-ON_BN_CLICKED(caddrdistdlg::ksearch, &caddrdistdlg::OnSearch)
-ON_BN_CLICKED(caddrdistdlg::kswitch, &caddrdistdlg::OnSwitch)
-ON_NOTIFY(LVN_COLUMNCLICK, caddrdistdlg::kview, &caddrdistdlg::OnViewColumn)
-ON_NOTIFY(LVN_ITEMCHANGED, caddrdistdlg::kticked, &caddrdistdlg::OnTickedChanged)
-ON_NOTIFY(NM_RCLICK, caddrdistdlg::ktree, &caddrdistdlg::OnTreeRClick)
-ON_NOTIFY(NM_RCLICK, caddrdistdlg::kview, &caddrdistdlg::OnViewRClick)
+    ON_WM_SIZE()
+    ON_BN_CLICKED(caddrdistdlg::kunselect, &caddrdistdlg::OnUnselect)
+    ON_BN_CLICKED(caddrdistdlg::ksearch, &caddrdistdlg::OnSearch)
+    ON_BN_CLICKED(caddrdistdlg::kswitch, &caddrdistdlg::OnSwitch)
+    ON_NOTIFY(LVN_COLUMNCLICK, caddrdistdlg::kview, &caddrdistdlg::OnViewColumn)
+    ON_NOTIFY(LVN_ITEMCHANGED, caddrdistdlg::kticked, &caddrdistdlg::OnTickedChanged)
+    ON_NOTIFY(NM_RCLICK, caddrdistdlg::ktree, &caddrdistdlg::OnTreeRClick)
+    ON_NOTIFY(NM_RCLICK, caddrdistdlg::kview, &caddrdistdlg::OnViewRClick)
 END_MESSAGE_MAP()
 
 namespace {

@@ -11,7 +11,7 @@
 #include "textutil/words.h"
 
 BEGIN_MESSAGE_MAP(caddrpindlg, CDialogEx)
-ON_EN_CHANGE(caddrpindlg::kpins, &caddrpindlg::OnPinsChange)
+    ON_EN_CHANGE(caddrpindlg::kpins, &caddrpindlg::OnPinsChange)
 END_MESSAGE_MAP()
 
 namespace {

@@ -32,15 +32,15 @@ const cbardlg::assoc cbardlg::kassocs[cbardlg::ktypes] = {
 };
 
 BEGIN_MESSAGE_MAP(cbardlg, chdialog)
-ON_BN_CLICKED(cqdialog::kand, &cbardlg::OnAnd)
-ON_BN_CLICKED(cqdialog::kor, &cbardlg::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &cbardlg::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &cbardlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &cbardlg::OnReplace)
-ON_BN_CLICKED(cqdialog::kaddcol, &cbardlg::OnAddData)
-ON_BN_CLICKED(cbardlg::kallradio, &cbardlg::OnPeriod)
-ON_BN_CLICKED(cbardlg::knewradio, &cbardlg::OnPeriod)
-ON_BN_CLICKED(cbardlg::kdroppedradio, &cbardlg::OnPeriod)
+    ON_BN_CLICKED(cqdialog::kand, &cbardlg::OnAnd)
+    ON_BN_CLICKED(cqdialog::kor, &cbardlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &cbardlg::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &cbardlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &cbardlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::kaddcol, &cbardlg::OnAddData)
+    ON_BN_CLICKED(cbardlg::kallradio, &cbardlg::OnPeriod)
+    ON_BN_CLICKED(cbardlg::knewradio, &cbardlg::OnPeriod)
+    ON_BN_CLICKED(cbardlg::kdroppedradio, &cbardlg::OnPeriod)
 END_MESSAGE_MAP()
 
 namespace {

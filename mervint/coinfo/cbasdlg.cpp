@@ -13,13 +13,13 @@
 trtc<cbasdlg> regcbasdlg(&rtcqd, "Identity Indicators");
 
 BEGIN_MESSAGE_MAP(cbasdlg, cqdialog)
-ON_WM_SIZE()
-ON_BN_CLICKED(cqdialog::kand, &cbasdlg::OnAnd)
-ON_BN_CLICKED(cqdialog::kor, &cbasdlg::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &cbasdlg::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &cbasdlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &cbasdlg::OnReplace)
-ON_BN_CLICKED(cqdialog::kaddcol, &cbasdlg::OnAddData)
+    ON_WM_SIZE()
+    ON_BN_CLICKED(cqdialog::kand, &cbasdlg::OnAnd)
+    ON_BN_CLICKED(cqdialog::kor, &cbasdlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &cbasdlg::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &cbasdlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &cbasdlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::kaddcol, &cbasdlg::OnAddData)
 END_MESSAGE_MAP()
 
 namespace {

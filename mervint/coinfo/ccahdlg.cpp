@@ -16,17 +16,17 @@
 trtc<ccahdlg> regccahdlg(&rtcqd, "Changes in Capital");
 
 BEGIN_MESSAGE_MAP(ccahdlg, cidialog)
-ON_WM_SIZE()
-ON_BN_CLICKED(cqdialog::kand, &ccahdlg::OnAnd)
-ON_BN_CLICKED(cqdialog::kor, &ccahdlg::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &ccahdlg::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &ccahdlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &ccahdlg::OnReplace)
-ON_BN_CLICKED(cqdialog::kaddcol, &ccahdlg::OnAddData)
-ON_NOTIFY(NM_CLICK, ccahdlg::kissuelist, &ccahdlg::OnIssueChange)
-ON_NOTIFY(LVN_ITEMCHANGED, ccahdlg::kissuelist, &ccahdlg::OnIssueChange)
-ON_NOTIFY(LVN_COLUMNCLICK, ccahdlg::kissuelist, &ccahdlg::OnIssueColumn)
-ON_NOTIFY(LVN_COLUMNCLICK, ccahdlg::kseclist, &ccahdlg::OnSecColumn)
+    ON_WM_SIZE()
+    ON_BN_CLICKED(cqdialog::kand, &ccahdlg::OnAnd)
+    ON_BN_CLICKED(cqdialog::kor, &ccahdlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &ccahdlg::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &ccahdlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &ccahdlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::kaddcol, &ccahdlg::OnAddData)
+    ON_NOTIFY(NM_CLICK, ccahdlg::kissuelist, &ccahdlg::OnIssueChange)
+    ON_NOTIFY(LVN_ITEMCHANGED, ccahdlg::kissuelist, &ccahdlg::OnIssueChange)
+    ON_NOTIFY(LVN_COLUMNCLICK, ccahdlg::kissuelist, &ccahdlg::OnIssueColumn)
+    ON_NOTIFY(LVN_COLUMNCLICK, ccahdlg::kseclist, &ccahdlg::OnSecColumn)
 END_MESSAGE_MAP()
 
 namespace {
@@ -350,7 +350,8 @@ int ccahdlg::recallgrid(const char* text, const char* rowsep, const char* colsep
                 for (int e = 0; e < questions.elementcount() && f < n; ++e) {
                     const cexge* el = questions.element(e);
                     if (!el || !el->incommand()) continue;
-                    if (e + 1 != kcodecol) macgrid::putcell(questions, r, static_cast<ROWCOL>(e + 1), fields[f].c_str());
+                    if (e + 1 != kcodecol)
+                        macgrid::putcell(questions, r, static_cast<ROWCOL>(e + 1), fields[f].c_str());
                     ++f;
                 }
             }

@@ -24,7 +24,7 @@ class ccahdlg : public cidialog {
 public:
     enum : int { kidd = 5000, kquestions = 1327, kissuelist = 1447, kseclist = 1448 };
     static constexpr char kverb[] = "QueryOnChangesInCapital";
-    static constexpr int klistsize = 2000;   // the chosen question's text
+    static constexpr int klistsize = 2000;    // the chosen question's text
     static constexpr int kmergesize = 20000;  // the merged security codes
     static constexpr int kmaxitems = 200;     // items of a recalled type list
 

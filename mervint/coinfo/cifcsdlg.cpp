@@ -28,13 +28,13 @@ const cifcsdlg::tabdef cifcsdlg::ktabs[kpages] = {
 };
 
 BEGIN_MESSAGE_MAP(cifcsdlg, cqdialog)
-ON_WM_SIZE()
-ON_BN_CLICKED(cqdialog::kand, &cifcsdlg::OnAnd)
-ON_BN_CLICKED(cqdialog::kor, &cifcsdlg::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &cifcsdlg::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &cifcsdlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &cifcsdlg::OnReplace)
-ON_BN_CLICKED(cqdialog::kaddcol, &cifcsdlg::OnAddData)
+    ON_WM_SIZE()
+    ON_BN_CLICKED(cqdialog::kand, &cifcsdlg::OnAnd)
+    ON_BN_CLICKED(cqdialog::kor, &cifcsdlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &cifcsdlg::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &cifcsdlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &cifcsdlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::kaddcol, &cifcsdlg::OnAddData)
 END_MESSAGE_MAP()
 
 namespace {

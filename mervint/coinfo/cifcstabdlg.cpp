@@ -7,9 +7,9 @@
 #include "textutil/strings.h"
 
 BEGIN_MESSAGE_MAP(cifcstabdlg, cqstgidialog)
-ON_BN_CLICKED(cifcstabdlg::kquarter, &cifcstabdlg::OnQuarter)
-ON_BN_CLICKED(cifcstabdlg::kannual, &cifcstabdlg::OnAnnual)
-ON_NOTIFY(NM_RCLICK, cifcstabdlg::ktree2, &cifcstabdlg::OnTree2RClick)
+    ON_BN_CLICKED(cifcstabdlg::kquarter, &cifcstabdlg::OnQuarter)
+    ON_BN_CLICKED(cifcstabdlg::kannual, &cifcstabdlg::OnAnnual)
+    ON_NOTIFY(NM_RCLICK, cifcstabdlg::ktree2, &cifcstabdlg::OnTree2RClick)
 END_MESSAGE_MAP()
 
 cifcstabdlg::cifcstabdlg(CWnd* owner) : cqstgidialog(kidd, nullptr), owner_(owner) {}

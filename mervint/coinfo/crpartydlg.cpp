@@ -24,11 +24,11 @@
 trtc<crpartydlg> regcrpartydlg(&rtcqd, crpartydlg::ktitle);
 
 BEGIN_MESSAGE_MAP(crpartydlg, cidialogex)
-ON_BN_CLICKED(crpartydlg::kindividual, &crpartydlg::OnIndividual)
-ON_BN_CLICKED(crpartydlg::kallparty, &crpartydlg::OnAllParty)
-ON_NOTIFY(NM_RCLICK, crpartydlg::ktypes, &crpartydlg::OnTypeMenu)
-ON_COMMAND(crpartydlg::kselectall, &crpartydlg::OnSelectAll)
-ON_COMMAND(crpartydlg::kunselectall, &crpartydlg::OnUnselectAll)
+    ON_BN_CLICKED(crpartydlg::kindividual, &crpartydlg::OnIndividual)
+    ON_BN_CLICKED(crpartydlg::kallparty, &crpartydlg::OnAllParty)
+    ON_NOTIFY(NM_RCLICK, crpartydlg::ktypes, &crpartydlg::OnTypeMenu)
+    ON_COMMAND(crpartydlg::kselectall, &crpartydlg::OnSelectAll)
+    ON_COMMAND(crpartydlg::kunselectall, &crpartydlg::OnUnselectAll)
 END_MESSAGE_MAP()
 
 namespace {
@@ -50,12 +50,15 @@ constexpr anchor kanchors[] = {
     {crpartydlg::kallparty, "L *600 -0 R *1000 -2"},
 };
 
-bool ischecked(CWnd* dlg, int id) { return dlg->GetDlgItem(id) && dlg->IsDlgButtonChecked(id) == BST_CHECKED; }
+bool ischecked(CWnd* dlg, int id) {
+    return dlg->GetDlgItem(id) && dlg->IsDlgButtonChecked(id) == BST_CHECKED;
+}
 
 }  // namespace
 
 crpartydlg::crpartydlg(CWnd* parent)
-    : cidialogex(kidd, parent, &qpage, &exprpage), qpage(cqtidialog::kidd, this),
+    : cidialogex(kidd, parent, &qpage, &exprpage),
+      qpage(cqtidialog::kidd, this),
       exprpage(cqtedialog::kidd, this, exprvocab_vrparty, 0) {
     strncpyz(cmdname, kverb);
     outputkind = 'E';
@@ -167,7 +170,8 @@ void crpartydlg::checkpartytypes(const char* codes) {
     std::vector<char*> items(kmaxcodes);
     std::vector<char> space(std::strlen(codes) + kmaxcodes + 2);
     int count = 0;
-    splitpd(items.data(), &count, kmaxcodes, space.data(), nullptr, static_cast<int>(space.size()), codes, "|");
+    splitpd(items.data(), &count, kmaxcodes, space.data(), nullptr, static_cast<int>(space.size()), codes,
+            "|");
     for (int r = 0, n = types.GetItemCount(); r < n; ++r) {
         const CString code = types.GetItemText(r, 1);
         for (int i = 0; i < count; ++i)
@@ -197,7 +201,8 @@ void crpartydlg::OnTypeMenu(NMHDR*, LRESULT* result) {
     GetCursorPos(&pt);
     CMenu menu;
     if (!menu.LoadMenu(kmenu)) return;
-    if (CMenu* popup = menu.GetSubMenu(0)) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, this);
+    if (CMenu* popup = menu.GetSubMenu(0))
+        popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, this);
 }
 
 // ---- the command --------------------------------------------------------------------------------

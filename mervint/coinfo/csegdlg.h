@@ -70,11 +70,11 @@ public:
     ~csegdlg() override;
 
     cprdpicker picker;
-    CRCombo refdate{&refhistory};  // 1032
-    CRCombo outdate{&outhistory};  // 1440
-    cmacgrid annualgrid{this};     // 1472
-    cmacgrid interimgrid{this};    // 1471
-    cselmenu menus;                // 414 on the tree, 415 on the list view
+    CRCombo refdate{&refhistory};   // 1032
+    CRCombo outdate{&outhistory};   // 1440
+    cmacgrid annualgrid{this};      // 1472
+    cmacgrid interimgrid{this};     // 1471
+    cselmenu menus;                 // 414 on the tree, 415 on the list view
     int listsort = 0, selsort = 0;  // the last sort direction of 1201 and 1295
 
     BOOL OnInitDialog() override;

@@ -50,7 +50,8 @@ int cshpdlg::cqshsidialog::loaduserexprs(cfqmacgrid* grid, const char* path) {
     const BOOL lock = grid->LockUpdate(TRUE);
     const std::string groupmask = maskwords(grid, cfqmacgrid::kfirstchk, cfqmacgrid::klastchk);
     // An expression is ticked in the first check column only.
-    const std::string rowmask = " -maskcheck{" + maskwords(grid, cfqmacgrid::kfirstchk + 1, cfqmacgrid::klastchk) + "}";
+    const std::string rowmask =
+        " -maskcheck{" + maskwords(grid, cfqmacgrid::kfirstchk + 1, cfqmacgrid::klastchk) + "}";
     if (grid->GetRowCount() && grid->GetColCount()) grid->lastrowline(PS_NULL);
     int rc = 0;
     {
@@ -76,15 +77,15 @@ int cshpdlg::cqshsidialog::loaduserexprs(cfqmacgrid* grid, const char* path) {
                 group = true;
                 grid->makecode(code, sizeof code, 0);
                 std::snprintf(row.data(), row.size(),
-                              "%s|User-defined Expressions|||||-nonclick{1} -readonly{1} -maskcheck{%s}", code,
-                              groupmask.c_str());
+                              "%s|User-defined Expressions|||||-nonclick{1} -readonly{1} -maskcheck{%s}",
+                              code, groupmask.c_str());
                 grid->setuserrow(static_cast<int>(grid->GetRowCount()));
                 grid->addrow(row.data(), "|");
                 grid->HideCols(1, 1, FALSE);
             }
             grid->makecode(code, sizeof code, 1);
-            std::snprintf(row.data(), row.size(), "%s|%s|||%s|%s|-nonclick{0} -readonly{0}%s", code, name, unit,
-                          name, rowmask.c_str());
+            std::snprintf(row.data(), row.size(), "%s|%s|||%s|%s|-nonclick{0} -readonly{0}%s", code, name,
+                          unit, name, rowmask.c_str());
             grid->addrow(row.data(), "|");
         }
     }
@@ -105,7 +106,9 @@ int cshpdlg::cqshsidialog::loaduserexprs(cfqmacgrid* grid, const char* path) {
 // ---- the dialog ---------------------------------------------------------------------------------
 
 cshpdlg::cshpdlg(CWnd* parent)
-    : cidialogex(kidd, parent, &qpage, &exprpage), qpage(this), exprpage(cqtedialog::kidd, this, exprvocab_vshp, 0) {
+    : cidialogex(kidd, parent, &qpage, &exprpage),
+      qpage(this),
+      exprpage(cqtedialog::kidd, this, exprvocab_vshp, 0) {
     strncpyz(cmdname, kverb);
     outputkind = 'D';
     idlgcmd::setkind(this, exprpage, "shp", yrcheck_tmwn, yocheck_tmwn);

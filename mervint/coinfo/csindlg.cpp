@@ -19,7 +19,8 @@
 trtc<csindlg> regcsindlg(&rtcqd, csindlg::ktitle);
 
 csindlg::csindlg(CWnd* parent)
-    : cidialogex(kidd, parent, &qpage, &exprpage), qpage(cqtidialog::kidd, this),
+    : cidialogex(kidd, parent, &qpage, &exprpage),
+      qpage(cqtidialog::kidd, this),
       exprpage(cqtedialog::kidd, this, exprvocab_vsin, 0) {
     strncpyz(cmdname, kverb);
     outputkind = 'i';
@@ -94,7 +95,8 @@ int csindlg::validate(const char* code) {
 static void describeindices(int from) {
     if (!qdesc::on || from < 0 || qdesc::pos <= from || qdesc::pos >= qdesc::ktextsize) return;
     const std::string written(qdesc::text + from, static_cast<std::size_t>(qdesc::pos - from));
-    strreplacev(qdesc::text + from, qdesc::ktextsize - from, written.c_str(), "indices", "companies", nullptr);
+    strreplacev(qdesc::text + from, qdesc::ktextsize - from, written.c_str(), "indices", "companies",
+                nullptr);
     qdesc::pos = from + static_cast<int>(std::strlen(qdesc::text + from));
 }
 

@@ -16,13 +16,13 @@
 trtc<cstkddlg> regcstkddlg(&rtcqd, "Bulk & Block Deals");
 
 BEGIN_MESSAGE_MAP(cstkddlg, cqdialog)
-ON_WM_SIZE()
-ON_BN_CLICKED(cqdialog::kand, &cstkddlg::OnAnd)
-ON_BN_CLICKED(cqdialog::kor, &cstkddlg::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &cstkddlg::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &cstkddlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &cstkddlg::OnReplace)
-ON_BN_CLICKED(cqdialog::kaddcol, &cstkddlg::OnAddData)
+    ON_WM_SIZE()
+    ON_BN_CLICKED(cqdialog::kand, &cstkddlg::OnAnd)
+    ON_BN_CLICKED(cqdialog::kor, &cstkddlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &cstkddlg::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &cstkddlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &cstkddlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::kaddcol, &cstkddlg::OnAddData)
 END_MESSAGE_MAP()
 
 namespace {
@@ -39,10 +39,10 @@ struct anchor {
     const char* text;
 };
 constexpr anchor kanchors[] = {
-    {cstkddlg::kdealgroup, "L *0 +1 R *0 +25"}, {cstkddlg::kbulk, "L *0 +2 R *0 +24"},
-    {cstkddlg::kblock, "L *0 +2 R *0 +24"},     {cstkddlg::kboth, "L *0 +2 R *0 +24"},
+    {cstkddlg::kdealgroup, "L *0 +1 R *0 +25"},  {cstkddlg::kbulk, "L *0 +2 R *0 +24"},
+    {cstkddlg::kblock, "L *0 +2 R *0 +24"},      {cstkddlg::kboth, "L *0 +2 R *0 +24"},
     {cstkddlg::kexchgroup, "L *0 +25 R *0 +35"}, {cstkddlg::kbse, "L *0 +26 R *0 +34"},
-    {cstkddlg::knse, "L *0 +26 R *0 +34"},      {cstkddlg::kbothexch, "L *0 +26 R *0 +34"},
+    {cstkddlg::knse, "L *0 +26 R *0 +34"},       {cstkddlg::kbothexch, "L *0 +26 R *0 +34"},
 };
 
 // The field at the cursor into dst when it fits (size - 1 characters):
@@ -128,10 +128,11 @@ int cstkddlg::getoptions(char* buf, int size) {
     if (outdate.GetSafeHwnd()) outdate.gettext(out, sizeof out);
     grid.getselspec(spec, sizeof spec);
     if (addcommonopts(common, sizeof common, "ac") != 0) return -1;
-    const int n = std::snprintf(
-        buf, static_cast<std::size_t>(size),
-        " -dealtype{%s} -exchange{%s} -exprlist{%s} -refyear{%s} -outyear{%s} -awstmpl{%s} -repeatcompinaws{%d} %s",
-        dealtype(), exchange(), list, ref, out, spec, getrepeatcomp() > 0 ? 1 : 0, common);
+    const int n =
+        std::snprintf(buf, static_cast<std::size_t>(size),
+                      " -dealtype{%s} -exchange{%s} -exprlist{%s} -refyear{%s} -outyear{%s} -awstmpl{%s} "
+                      "-repeatcompinaws{%d} %s",
+                      dealtype(), exchange(), list, ref, out, spec, getrepeatcomp() > 0 ? 1 : 0, common);
     if (n < 0 || n >= size) {
         buf[0] = 0;
         return -1;
@@ -195,9 +196,11 @@ int cstkddlg::recallcmd(const char* text, int mode) {
                     }
             }
         } else if (p.key("-outyear")) {
-            if (takefield(p, value, ktextsize, "-outyear") && outdate.GetSafeHwnd()) outdate.settext(value, 0);
+            if (takefield(p, value, ktextsize, "-outyear") && outdate.GetSafeHwnd())
+                outdate.settext(value, 0);
         } else if (p.key("-refyear")) {
-            if (takefield(p, value, ktextsize, "-refyear") && refdate.GetSafeHwnd()) refdate.settext(value, 0);
+            if (takefield(p, value, ktextsize, "-refyear") && refdate.GetSafeHwnd())
+                refdate.settext(value, 0);
         } else if (p.key("-refhistory")) {
             if (takefield(p, value, klistsize, "-refhistory") && refdate.GetSafeHwnd())
                 refdate.sethistory(value, krowsep);

@@ -21,8 +21,16 @@
 class cstkddlg : public cqdialog {
 public:
     enum : int {
-        kidd = 358, kexprgrid = 1327, kdealgroup = 1660, kbulk = 1649, kblock = 1650, kboth = 1651,
-        kexchgroup = 1659, kbse = 1652, knse = 1653, kbothexch = 1654,
+        kidd = 358,
+        kexprgrid = 1327,
+        kdealgroup = 1660,
+        kbulk = 1649,
+        kblock = 1650,
+        kboth = 1651,
+        kexchgroup = 1659,
+        kbse = 1652,
+        knse = 1653,
+        kbothexch = 1654,
     };
     static constexpr char kverb[] = "QueryOnBulkBlockDeals";
     static constexpr int klistsize = 2000;  // the ticked list, with its terminator

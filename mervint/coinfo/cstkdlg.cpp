@@ -20,7 +20,7 @@
 trtc<cstkdlg> regcstkdlg(&rtcqd, cstkdlg::ktitle);
 
 BEGIN_MESSAGE_MAP(cstkdlg, cidialogex)
-ON_BN_CLICKED(cstkdlg::kinfotype, &cstkdlg::OnInfoType)
+    ON_BN_CLICKED(cstkdlg::kinfotype, &cstkdlg::OnInfoType)
 END_MESSAGE_MAP()
 
 cstkdlg::cstkedialog::cstkedialog(cidialog* host) : cqtedialog(kidd, host, exprvocab_vstk, 1) {}
@@ -57,7 +57,9 @@ void cstkdlg::setmasters(const char* opt) {
 
 // ---- exchanges ----------------------------------------------------------------------------------
 
-std::string cstkdlg::exchangefile(const char* name) const { return std::string(glob.dozivuvdir) + "/" + name; }
+std::string cstkdlg::exchangefile(const char* name) const {
+    return std::string(glob.dozivuvdir) + "/" + name;
+}
 
 int cstkdlg::findumaname(const char* name, const char*, int mode) {
     if (cidialogex::findumaname(name, exchangefile(kbse).c_str(), mode) != 0) return 1;

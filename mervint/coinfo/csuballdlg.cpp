@@ -17,9 +17,9 @@
 #include "textutil/strings.h"
 
 BEGIN_MESSAGE_MAP(csuballdlg, chdialog)
-ON_BN_CLICKED(csuballdlg::kallradio, &csuballdlg::OnOption)
-ON_BN_CLICKED(csuballdlg::knewradio, &csuballdlg::OnOption)
-ON_BN_CLICKED(csuballdlg::kdroppedradio, &csuballdlg::OnOption)
+    ON_BN_CLICKED(csuballdlg::kallradio, &csuballdlg::OnOption)
+    ON_BN_CLICKED(csuballdlg::knewradio, &csuballdlg::OnOption)
+    ON_BN_CLICKED(csuballdlg::kdroppedradio, &csuballdlg::OnOption)
 END_MESSAGE_MAP()
 
 namespace {

@@ -20,13 +20,13 @@
 trtc<csubdlg> regcsubdlg(&rtcqd, "Subsidiaries");
 
 BEGIN_MESSAGE_MAP(csubdlg, cqdialog)
-ON_WM_SIZE()
-ON_BN_CLICKED(cqdialog::kand, &csubdlg::OnAnd)
-ON_BN_CLICKED(cqdialog::kor, &csubdlg::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &csubdlg::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &csubdlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &csubdlg::OnReplace)
-ON_BN_CLICKED(cqdialog::kaddcol, &csubdlg::OnAddData)
+    ON_WM_SIZE()
+    ON_BN_CLICKED(cqdialog::kand, &csubdlg::OnAnd)
+    ON_BN_CLICKED(cqdialog::kor, &csubdlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &csubdlg::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &csubdlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &csubdlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::kaddcol, &csubdlg::OnAddData)
 END_MESSAGE_MAP()
 
 namespace {

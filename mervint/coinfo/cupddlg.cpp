@@ -26,17 +26,17 @@ trtc<cupddlg> regcupddlg(&rtcqd, "Additions & Updations");
 IMPLEMENT_DYNAMIC(cupddlg, CDialogEx)
 
 BEGIN_MESSAGE_MAP(cupddlg, cqdialog)
-ON_BN_CLICKED(cqdialog::kand, &cupddlg::OnAnd)
-ON_BN_CLICKED(cqdialog::kor, &cupddlg::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &cupddlg::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &cupddlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &cupddlg::OnReplace)
-ON_BN_CLICKED(cqdialog::kaddcol, &cupddlg::OnAddData)
-ON_BN_CLICKED(cupddlg::kreset, &cupddlg::OnReset)
-ON_CBN_EDITCHANGE(cupddlg::kdate, &cupddlg::OnDateEdit)
-ON_NOTIFY(MCN_SELECT, cupddlg::kcalendar, &cupddlg::OnCalSelect)
-ON_NOTIFY(LVN_COLUMNCLICK, cupddlg::ktypes, &cupddlg::OnTypeColumn)
-ON_NOTIFY(NM_RCLICK, cupddlg::ktypes, &cupddlg::OnTypeMenu)
+    ON_BN_CLICKED(cqdialog::kand, &cupddlg::OnAnd)
+    ON_BN_CLICKED(cqdialog::kor, &cupddlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &cupddlg::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &cupddlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &cupddlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::kaddcol, &cupddlg::OnAddData)
+    ON_BN_CLICKED(cupddlg::kreset, &cupddlg::OnReset)
+    ON_CBN_EDITCHANGE(cupddlg::kdate, &cupddlg::OnDateEdit)
+    ON_NOTIFY(MCN_SELECT, cupddlg::kcalendar, &cupddlg::OnCalSelect)
+    ON_NOTIFY(LVN_COLUMNCLICK, cupddlg::ktypes, &cupddlg::OnTypeColumn)
+    ON_NOTIFY(NM_RCLICK, cupddlg::ktypes, &cupddlg::OnTypeMenu)
 END_MESSAGE_MAP()
 
 namespace {
@@ -177,7 +177,7 @@ void cupddlg::oncalselect(int day, int month, int year) {
     date.GetWindowText(text);
     const std::string now = text.GetString();
     if (now.find(picked) != std::string::npos) return;
-    // GCC 12 at -O3 reports a false overlap or size inside std::string copying a short literal.
+        // GCC 12 at -O3 reports a false overlap or size inside std::string copying a short literal.
 #pragma GCC diagnostic push
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
@@ -265,7 +265,8 @@ void cupddlg::OnTypeMenu(NMHDR*, LRESULT* result) {
     GetCursorPos(&pt);
     CMenu menu;
     if (!menu.LoadMenu(kmenu)) return;
-    if (CMenu* popup = menu.GetSubMenu(0)) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, this);
+    if (CMenu* popup = menu.GetSubMenu(0))
+        popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, this);
 }
 
 BOOL cupddlg::OnCommand(WPARAM wp, LPARAM lp) {
@@ -292,9 +293,10 @@ int cupddlg::getotopts(char* buf, int size) {
         std::snprintf(text.data(), text.size(), " -ot{COMPANY} -source{NONE}");
     } else if (info[0]) {
         const bool txtall = strieq(type, "TXT") && hasctl(kall) && IsDlgButtonChecked(kall) == BST_CHECKED;
-        std::snprintf(text.data(), text.size(), txtall ? " -ot{%s} -source{NONE} -awstmpl{%s}"
-                                                       : " -ot{%s} -source{COMPANY} -awstmpl{%s}",
-                      info.data(), spec);
+        std::snprintf(
+            text.data(), text.size(),
+            txtall ? " -ot{%s} -source{NONE} -awstmpl{%s}" : " -ot{%s} -source{COMPANY} -awstmpl{%s}",
+            info.data(), spec);
     } else {
         AfxMessageBox("Output Type information missing!");
         return -1;

@@ -24,12 +24,17 @@ class cupddlg : public cqdialog {
     DECLARE_DYNAMIC(cupddlg)
 public:
     enum : int {
-        kidd = 322, ktypes = 1009, kcalendar = 1007, kreset = 1626, kdate = 1469, kcalcaption = 1057,
+        kidd = 322,
+        ktypes = 1009,
+        kcalendar = 1007,
+        kreset = 1626,
+        kdate = 1469,
+        kcalcaption = 1057,
         kdatelabel = 1750,
     };
     enum : UINT { kmenu = 351, kselectall = 32900, kunselectall = 32901 };
     static constexpr char kverb[] = "QueryOnAdditionsAndUpdations";
-    static constexpr int kdatemax = 199;  // characters the date text holds
+    static constexpr int kdatemax = 199;         // characters the date text holds
     static constexpr char kcut[] = "#|~^'@${}";  // a typed date ends before these
     static constexpr char kstatusfile[] = "statusinfo.txt";
 

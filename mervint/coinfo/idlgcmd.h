@@ -18,10 +18,10 @@ class cidialogex;
 
 namespace idlgcmd {
 
-inline constexpr int kcmdsize = 20000;  // the command and each option value
-inline constexpr int kcommonsize = 200; // the common options
-inline constexpr int kmaxsel = 200;     // ticked indicators a command may carry
-inline constexpr int kvaluesize = 2000; // a master option's value
+inline constexpr int kcmdsize = 20000;   // the command and each option value
+inline constexpr int kcommonsize = 200;  // the common options
+inline constexpr int kmaxsel = 200;      // ticked indicators a command may carry
+inline constexpr int kvaluesize = 2000;  // a master option's value
 
 // Appends parts to buf (emptied first) while the text so far, the part
 // and 20 more stay below size; put answers false for a part that does not

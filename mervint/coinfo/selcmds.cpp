@@ -20,7 +20,8 @@ void treepopup(CTreeCtrl& tree, CWnd* owner, CPoint screen, int level, bool alll
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, owner);
 }
 
-void followtick(ctreectrl& tree, clistctrl& ticked, HTREEITEM item, const char* text, int image, int rowimage) {
+void followtick(ctreectrl& tree, clistctrl& ticked, HTREEITEM item, const char* text, int image,
+                int rowimage) {
     const std::int32_t data = todata(item);
     if (image == 0) {
         ticked.deletebydata(data);

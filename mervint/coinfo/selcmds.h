@@ -66,7 +66,8 @@ void treepopup(CTreeCtrl& tree, CWnd* owner, CPoint screen, int level, bool alll
 // A tree item's row in the list of ticked items follows its image: image
 // 0 deletes the row, image 1 adds one (with the list image rowimage) unless
 // the item is ticked already. The tree callbacks' maychangeimage.
-void followtick(ctreectrl& tree, clistctrl& ticked, HTREEITEM item, const char* text, int image, int rowimage);
+void followtick(ctreectrl& tree, clistctrl& ticked, HTREEITEM item, const char* text, int image,
+                int rowimage);
 
 // A tree item carried as a list row's 32-bit item data, and back.
 inline HTREEITEM toitem(std::int32_t data) noexcept {

@@ -13,6 +13,7 @@
 
 // The twelve data masters with the master file each holds once loaded
 // (a file of the masters folder), in the order they are made.
+// clang-format off
 #define MX_APP_MASTERS(X)        \
     X(mreptree, "reptree.dt")    \
     X(mmrshade, "mrshade.dt")    \
@@ -26,6 +27,7 @@
     X(mtlvldata, "tlvldata.dt")  \
     X(mcoindtype, "coindtype.dt") \
     X(mqhlpdlg, "qhlpdlg.dt")
+// clang-format on
 
 #define MX_APP_MASTER_DECLARE(name, file) extern crecol::cmaster name;
 MX_APP_MASTERS(MX_APP_MASTER_DECLARE)

@@ -179,8 +179,8 @@ int silent(void*, const char*) { return 0; }
 
 // ---- building the table -------------------------------------------------------
 
-int ardlgguess(std::int32_t* nearkind, std::int32_t* nearoffset, std::int32_t* farkind, std::int32_t* faroffset,
-               int s, int e, int rs, int re, int stretch) {
+int ardlgguess(std::int32_t* nearkind, std::int32_t* nearoffset, std::int32_t* farkind,
+               std::int32_t* faroffset, int s, int e, int rs, int re, int stretch) {
     int m = (rs + re) / 2;
     // Strict tests: the near side wins only when closer than both others,
     // the middle when closer than the far side, else the far side.
@@ -201,10 +201,12 @@ int ardlgguess(std::int32_t* nearkind, std::int32_t* nearoffset, std::int32_t* f
     if (stretch) {
         if (nearkind && nearoffset)
             pick(s - rs, dist(s - m), re - s, s - rs, s - m, re - s, nearkind, nearoffset);
-        if (farkind && faroffset) pick(e - rs, dist(e - m), re - e, e - rs, e - m, re - e, farkind, faroffset);
+        if (farkind && faroffset)
+            pick(e - rs, dist(e - m), re - e, e - rs, e - m, re - e, farkind, faroffset);
     } else {
         int c = (s + e) / 2;
-        if (nearkind && nearoffset) pick(s - rs, dist(m - c), re - e, s - rs, c - m, re - e, nearkind, nearoffset);
+        if (nearkind && nearoffset)
+            pick(s - rs, dist(m - c), re - e, s - rs, c - m, re - e, nearkind, nearoffset);
         if (farkind && faroffset) {
             *farkind = ardlgnear;
             *faroffset = 0;
@@ -265,8 +267,10 @@ int ardlginit(ardlgentry* entries, int capacity, HWND dlg) {
     const ardlgentry& r = entries[ref];
     for (int i = 0; i < n; ++i) {
         ardlgentry& e = entries[i];
-        ardlgguess(&e.l.kind, &e.l.offset, &e.r.kind, &e.r.offset, e.left, e.right, r.left, r.right, e.hstretch);
-        ardlgguess(&e.t.kind, &e.t.offset, &e.b.kind, &e.b.offset, e.top, e.bottom, r.top, r.bottom, e.vstretch);
+        ardlgguess(&e.l.kind, &e.l.offset, &e.r.kind, &e.r.offset, e.left, e.right, r.left, r.right,
+                   e.hstretch);
+        ardlgguess(&e.t.kind, &e.t.offset, &e.b.kind, &e.b.offset, e.top, e.bottom, r.top, r.bottom,
+                   e.vstretch);
     }
     const cbpair quiet{&silent, nullptr};
     ardlgdump(&quiet, entries, n);
@@ -383,22 +387,24 @@ int ardlgdump(const cbpair* sink, const ardlgentry* entries, int count) {
         else
             GetClassNameA(e.hwnd, cls, sizeof cls);
         char text[400];
-        std::snprintf(text, sizeof text,
-                      "%3d %4ld %-12.12s %8lX %8lX %5ld%5ld%5ld%5ld %5ld%5ld %4d %4d %c%5d%5d %c%5d%5d %c%5d%5d "
-                      "%c%5d%5d %c %c %c %c%s",
-                      i, static_cast<long>(GetDlgCtrlID(e.hwnd)), cls,
-                      static_cast<unsigned long>(static_cast<DWORD>(GetWindowLong(e.hwnd, GWL_STYLE))),
-                      static_cast<unsigned long>(static_cast<DWORD>(GetWindowLong(e.hwnd, GWL_EXSTYLE))),
-                      static_cast<long>(e.left), static_cast<long>(e.top), static_cast<long>(e.right),
-                      static_cast<long>(e.bottom), static_cast<long>(e.width), static_cast<long>(e.height),
-                      static_cast<int>((static_cast<long long>(e.left) + e.right) / 2),
-                      static_cast<int>((static_cast<long long>(e.top) + e.bottom) / 2), letter(kHorizontal, e.l.kind),
-                      e.l.part, e.l.offset, letter(kVertical, e.t.kind), e.t.part, e.t.offset,
-                      letter(kHorizontal, e.r.kind), e.r.part, e.r.offset, letter(kVertical, e.b.kind), e.b.part,
-                      e.b.offset, e.isdialog ? 'D' : '_', e.isref ? 'L' : '_', e.hstretch ? 'H' : '_',
-                      e.vstretch ? 'V' : '_', "");
+        std::snprintf(
+            text, sizeof text,
+            "%3d %4ld %-12.12s %8lX %8lX %5ld%5ld%5ld%5ld %5ld%5ld %4d %4d %c%5d%5d %c%5d%5d %c%5d%5d "
+            "%c%5d%5d %c %c %c %c%s",
+            i, static_cast<long>(GetDlgCtrlID(e.hwnd)), cls,
+            static_cast<unsigned long>(static_cast<DWORD>(GetWindowLong(e.hwnd, GWL_STYLE))),
+            static_cast<unsigned long>(static_cast<DWORD>(GetWindowLong(e.hwnd, GWL_EXSTYLE))),
+            static_cast<long>(e.left), static_cast<long>(e.top), static_cast<long>(e.right),
+            static_cast<long>(e.bottom), static_cast<long>(e.width), static_cast<long>(e.height),
+            static_cast<int>((static_cast<long long>(e.left) + e.right) / 2),
+            static_cast<int>((static_cast<long long>(e.top) + e.bottom) / 2), letter(kHorizontal, e.l.kind),
+            e.l.part, e.l.offset, letter(kVertical, e.t.kind), e.t.part, e.t.offset,
+            letter(kHorizontal, e.r.kind), e.r.part, e.r.offset, letter(kVertical, e.b.kind), e.b.part,
+            e.b.offset, e.isdialog ? 'D' : '_', e.isref ? 'L' : '_', e.hstretch ? 'H' : '_',
+            e.vstretch ? 'V' : '_', "");
         if (int rc = line(text)) return rc;
     }
-    return line("=== ==== ============ ======== ======== ==================== ========== ==== ==== ====== ====== "
-                "====== ====== = = =");
+    return line(
+        "=== ==== ============ ======== ======== ==================== ========== ==== ==== ====== ====== "
+        "====== ====== = = =");
 }

@@ -32,7 +32,9 @@ int cardialoglist::onsize(int w, int h) {
     return 0;
 }
 
-int cardialoglist::sizewindow(CWnd* window, int w, int h) { return window ? sizehwnd(window->m_hWnd, w, h) : 0; }
+int cardialoglist::sizewindow(CWnd* window, int w, int h) {
+    return window ? sizehwnd(window->m_hWnd, w, h) : 0;
+}
 
 int cardialoglist::sizehwnd(HWND window, int w, int h) {
     if (!window || !countptr()) return 0;
@@ -51,8 +53,8 @@ int cardialoglist::relayouthwnd(HWND window) {
     if (!window || !countptr()) return 0;
     RECT r{};
     if (!GetClientRect(window, &r)) return 0;
-    return ardlgapply(entries(), countptr(), capacity(), window, r.right - r.left, r.bottom - r.top, &movethrough,
-                      this);
+    return ardlgapply(entries(), countptr(), capacity(), window, r.right - r.left, r.bottom - r.top,
+                      &movethrough, this);
 }
 
 int cardialoglist::resize() {

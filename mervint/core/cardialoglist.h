@@ -20,10 +20,10 @@
 
 // Anchor kinds.
 enum : std::int32_t {
-    ardlgnear = 0,   // offset from the left or top
-    ardlgcentre = 1, // offset from the middle
-    ardlgfar = 2,    // offset from the right or bottom
-    ardlgpart = 3,   // offset plus part ten-thousandths of the size
+    ardlgnear = 0,    // offset from the left or top
+    ardlgcentre = 1,  // offset from the middle
+    ardlgfar = 2,     // offset from the right or bottom
+    ardlgpart = 3,    // offset plus part ten-thousandths of the size
 };
 
 // One edge's anchor: kind, offset in pixels, part in 1/10000 of the client
@@ -65,8 +65,8 @@ int ardlgonsize(ardlgentry* entries, int* count, int capacity, HWND dlg, int w, 
 int ardlginit(ardlgentry* entries, int capacity, HWND dlg);
 // Guesses the anchors of one axis of an entry from its start and end and
 // the reference's. 0.
-int ardlgguess(std::int32_t* nearkind, std::int32_t* nearoffset, std::int32_t* farkind, std::int32_t* faroffset,
-               int start, int end, int refstart, int refend, int stretch);
+int ardlgguess(std::int32_t* nearkind, std::int32_t* nearoffset, std::int32_t* farkind,
+               std::int32_t* faroffset, int start, int end, int refstart, int refend, int stretch);
 // Moves the window and, with repaint, invalidates it with its background
 // erased. 1, or 0 without a window.
 int ardlgmove(void* context, HWND w, int x, int y, int cx, int cy, int repaint);

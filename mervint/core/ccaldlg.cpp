@@ -57,7 +57,8 @@ void ccaldlg::place() {
     SetWindowPos(nullptr, field.left, field.bottom, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     GetWindowRect(&self);
     if (self.left != field.left || self.top != field.bottom)
-        SetWindowPos(nullptr, 2 * field.left - self.left, 2 * field.bottom - self.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        SetWindowPos(nullptr, 2 * field.left - self.left, 2 * field.bottom - self.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
 }
 
 LRESULT ccaldlg::onplace(WPARAM, LPARAM) {

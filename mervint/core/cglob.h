@@ -305,38 +305,38 @@ public:
 
     // ---- fields, in the order of the global state's table ----
     cextdlog dlog;
-    int nocatswitch = 0;   // the user just switched the ribbon category by hand
-    int envno = 0;         // environment 0..3 from the command line
-    int expired = 0;       // the session ended for inactivity
-    int planmode = 0;      // query commands go to the batch planner
-    int planoff = 0;       // 1 after plan mode was switched off
-    int quietnoout = 1;    // the first look for new outputs that finds none says nothing
+    int nocatswitch = 0;  // the user just switched the ribbon category by hand
+    int envno = 0;        // environment 0..3 from the command line
+    int expired = 0;      // the session ended for inactivity
+    int planmode = 0;     // query commands go to the batch planner
+    int planoff = 0;      // 1 after plan mode was switched off
+    int quietnoout = 1;   // the first look for new outputs that finds none says nothing
     char repwork[6520] = {};
     int replvlw[20] = {};  // level widths of report codes and their sum
     int replvlsum = 0;
     int tmplvlw[20] = {};  // level widths of chart-template codes and their sum
     int tmplvlsum = 0;
-    int uiready = 0;       // the query components are loaded
-    int catquery = 1;      // ribbon categories, until the start-up sets them
+    int uiready = 0;   // the query components are loaded
+    int catquery = 1;  // ribbon categories, until the start-up sets them
     int catreport = 2;
     int catplanner = 3;
     int catoutput = 4;
     int catworksheet = 5;
-    int apn = 0;           // current access point 0..3
+    int apn = 0;  // current access point 0..3
     int wswideok = 0;
-    int obscount = -1;     // -1: "Default"
+    int obscount = -1;  // -1: "Default"
     int noupload = 0;
     int queuechanged = 0;
-    int minrate = 5000;    // bytes a second below which a download is abandoned
+    int minrate = 5000;  // bytes a second below which a download is abandoned
     int certlog = 0;
-    int desccap = 0;       // query descriptions are captured at desccur
+    int desccap = 0;  // query descriptions are captured at desccur
     char* desccur = nullptr;
     char descbuf[80000] = {};
     cprofile profile;
     crecol::cmaster unitmast;
-    cas::tasmb<200, 2000, 2000> foldermap;       // "/dozivuv" ... -> folder
-    cas::tasmb<200, 4000, 40000> querytitles;    // query verb -> navigator title
-    cev::ccg* currentcc = nullptr;               // the compiler of cglob::compileexpr while it runs
+    cas::tasmb<200, 2000, 2000> foldermap;     // "/dozivuv" ... -> folder
+    cas::tasmb<200, 4000, 40000> querytitles;  // query verb -> navigator title
+    cev::ccg* currentcc = nullptr;             // the compiler of cglob::compileexpr while it runs
     crecol::cschema vocabschema;
     char vocabarea[8000000];
     int vocabloaded = 0;
@@ -391,7 +391,7 @@ public:
     cexchange curexchange = {};
     int annualise = 0;
     int iscurrent = 0;
-    int querysent = 0;  // set and cleared by the query queue
+    int querysent = 0;    // set and cleared by the query queue
     int pendingcmds = 0;  // 1 while the server reports queued commands (set by the queue dialogs)
 
     // ---- other names of the same fields ----

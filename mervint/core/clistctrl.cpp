@@ -17,7 +17,9 @@ int clistctrl::cqualifier::onlbuttondown(CWnd*, int, data_t, const char*, int, i
 int clistctrl::cqualifier::ontimer(CWnd*, int, data_t, const char*, int, int, int, int) { return 0; }
 int clistctrl::cqualifier::onlbuttondblclk(CWnd*, int, data_t, const char*, int, int, int, int) { return 0; }
 int clistctrl::cqualifier::onrbuttondblclk(CWnd*, int, data_t, const char*, int, int, int, int) { return 0; }
-int clistctrl::cqualifier::getcontextmenu(CWnd*, int, data_t, const char*, int*, char**, int, int, int) { return 0; }
+int clistctrl::cqualifier::getcontextmenu(CWnd*, int, data_t, const char*, int*, char**, int, int, int) {
+    return 0;
+}
 int clistctrl::cqualifier::onsetimage(CWnd*, int, data_t, const char*, int) { return 0; }
 int clistctrl::cqualifier::onmousemove(CWnd*, int, data_t, const char*, int, int, int) { return 0; }
 
@@ -30,7 +32,9 @@ int clistctrl::cludlr::isrow(std::int32_t row) const noexcept {
 }
 std::int32_t clistctrl::cludlr::first() const noexcept { return isrow(0) ? 0 : none(); }
 std::int32_t clistctrl::cludlr::upof(std::int32_t) const noexcept { return none(); }
-std::int32_t clistctrl::cludlr::downof(std::int32_t row) const noexcept { return isnone(row) ? first() : none(); }
+std::int32_t clistctrl::cludlr::downof(std::int32_t row) const noexcept {
+    return isnone(row) ? first() : none();
+}
 std::int32_t clistctrl::cludlr::leftof(std::int32_t row) const noexcept {
     return !isnone(row) && isrow(row - 1) ? row - 1 : none();
 }

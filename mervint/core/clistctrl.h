@@ -35,13 +35,13 @@ public:
     using data_t = std::int32_t;  // item data: 32 bits, as the record texts write it
 
     // Sizes of the texts that travel through the list.
-    static constexpr int krecordsize = 20000;  // record texts and their cell texts
+    static constexpr int krecordsize = 20000;    // record texts and their cell texts
     static constexpr int kmenunamesize = 20000;  // the menu name buffer of getcontextmenu
-    static constexpr int kcomparesize = 2000;  // search and duplicate comparisons
-    static constexpr int ktitlesize = 200;  // column titles of the settings
-    static constexpr int kcolumns = 200;  // columns with settings (0 to 199)
-    static constexpr int kfields = 2000;  // fields of a row record
-    static constexpr int kmenutimer = 1;  // the right-click timer
+    static constexpr int kcomparesize = 2000;    // search and duplicate comparisons
+    static constexpr int ktitlesize = 200;       // column titles of the settings
+    static constexpr int kcolumns = 200;         // columns with settings (0 to 199)
+    static constexpr int kfields = 2000;         // fields of a row record
+    static constexpr int kmenutimer = 1;         // the right-click timer
 
     // The callback interface; every answer of this base is neutral. Each
     // call gets the owner, the row (the none handle -1 for no row), the
@@ -59,13 +59,15 @@ public:
         virtual int ondelete(CWnd* owner, int row, data_t data, const char* record, int flag);
         // A drag starts on a row (flag 1): 0 lets the list drag the row; any
         // other answer leaves the drag to the qualifier. Default 1.
-        virtual int onbegindrag(CWnd* owner, int row, data_t data, const char* record, int flag, int x, int y);
+        virtual int onbegindrag(CWnd* owner, int row, data_t data, const char* record, int flag, int x,
+                                int y);
         // An internal drag is released over another row (flag 1): 0 moves
         // the dragged row there; anything else refuses. Default 1.
-        virtual int onlbuttonup(CWnd* owner, int row, data_t data, const char* record, int flag, int x, int y);
+        virtual int onlbuttonup(CWnd* owner, int row, data_t data, const char* record, int flag, int x,
+                                int y);
         // Click callbacks: 1 asks for the popup menu.
-        virtual int onlbuttondown(CWnd* owner, int row, data_t data, const char* record, int onimage, int modifier,
-                                  int x, int y);
+        virtual int onlbuttondown(CWnd* owner, int row, data_t data, const char* record, int onimage,
+                                  int modifier, int x, int y);
         // 10 ms after a right press or release, with what it found.
         virtual int ontimer(CWnd* owner, int row, data_t data, const char* record, int onimage, int modifier,
                             int x, int y);
@@ -82,7 +84,8 @@ public:
         // Before any image change; non-zero refuses.
         virtual int onsetimage(CWnd* owner, int row, data_t data, const char* record, int image);
         // On every mouse move; the answer is ignored.
-        virtual int onmousemove(CWnd* owner, int row, data_t data, const char* record, int onimage, int x, int y);
+        virtual int onmousemove(CWnd* owner, int row, data_t data, const char* record, int onimage, int x,
+                                int y);
     };
 
     // The row store: handles are row indexes, none is -1. first is row 0
@@ -167,7 +170,9 @@ public:
     // Shows image `image` of the list in the column's header (-2 removes
     // it). The header's answer; 0 without header, list or column.
     int setheaderimage(CImageList* images, int column, int image);
-    int setcolumntitle(CImageList* images, int column, int image) { return setheaderimage(images, column, image); }
+    int setcolumntitle(CImageList* images, int column, int image) {
+        return setheaderimage(images, column, image);
+    }
     int getcolumncount() const;
     // The numeric-sort flag; -1 outside 0-199.
     int getcolumnflag(int column) const noexcept;
@@ -193,7 +198,8 @@ public:
     // text ends its row (column 0 always counts, null as ""). data holds
     // each row's item data (null: the none value). The rows added; -1
     // without a window.
-    int appendrows(const data_t* data, const char* const* texts, int rows, int columns, int nowiden, int image);
+    int appendrows(const data_t* data, const char* const* texts, int rows, int columns, int nowiden,
+                   int image);
     // A run of added rows (a search filling the list while its drawing is
     // held): between beginbatch and endbatch the font and the column
     // widths are read once and then kept here, so columns must change only

@@ -45,7 +45,8 @@ clistctrl::hit clistctrl::rowat(CPoint pt, bool retry, bool select) {
     if (h.row < 0) {
         h.row = HitTest(CPoint(kRetryX, pt.y), &flags);
         lastx_ = kRetryX;
-        if (h.row >= 0 && select) SetItemState(h.row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        if (h.row >= 0 && select)
+            SetItemState(h.row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     }
     return h;
 }
@@ -58,7 +59,9 @@ int clistctrl::clickcallback(int which, UINT flags, CPoint pt) {
     fillargs(a, h.row);
     int answer = 0;
     switch (which) {
-    case kLeftDown: answer = qualifier_->onlbuttondown(owner_, h.row, a.data, a.record, h.onimage, mod, pt.x, pt.y); break;
+    case kLeftDown:
+        answer = qualifier_->onlbuttondown(owner_, h.row, a.data, a.record, h.onimage, mod, pt.x, pt.y);
+        break;
     case kLeftDouble:
         answer = qualifier_->onlbuttondblclk(owner_, h.row, a.data, a.record, h.onimage, mod, pt.x, pt.y);
         break;
@@ -132,7 +135,8 @@ void clistctrl::OnTimer(UINT_PTR id) {
     auto s = snapshot_;
     callargs a;
     fillargs(a, s.row);
-    if (qualifier_->ontimer(owner_, s.row, a.data, a.record, s.onimage, s.modifier, s.x, s.y) == 1 && ::IsWindow(self))
+    if (qualifier_->ontimer(owner_, s.row, a.data, a.record, s.onimage, s.modifier, s.x, s.y) == 1 &&
+        ::IsWindow(self))
         showmenu(s.row, s.x, s.y);
 }
 
@@ -241,7 +245,8 @@ void clistctrl::OnLButtonUp(UINT flags, CPoint pt) {
         } else {
             callargs a;
             fillargs(a, target);
-            if (qualifier_->onlbuttonup(owner_, target, a.data, a.record, 1, pt.x, pt.y) == 0 && ::IsWindow(self))
+            if (qualifier_->onlbuttonup(owner_, target, a.data, a.record, 1, pt.x, pt.y) == 0 &&
+                ::IsWindow(self))
                 moverow(source, target);
         }
     }

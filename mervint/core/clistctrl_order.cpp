@@ -29,7 +29,8 @@ int clistctrl::search(const char* text, int wrap, int contains, int column, int 
         getitemtext(cell, row, column);
         bool match;
         if (contains)
-            match = pattern[0] && (wildcard ? strmatch(cell, pattern, 1, -1) == 1 : std::strstr(cell, pattern) != nullptr);
+            match = pattern[0] &&
+                    (wildcard ? strmatch(cell, pattern, 1, -1) == 1 : std::strstr(cell, pattern) != nullptr);
         else
             match = strieq(cell, text) != 0;
         if (match) {
@@ -138,14 +139,19 @@ struct clistctrl::sorter {
     bool ascending;
     bool numeric;
     double pivotnum = 0;
-    std::vector<int> row;      // row[p]: the list row of place p
+    std::vector<int> row;          // row[p]: the list row of place p
     int iplace = -1, jplace = -1;  // the places whose texts itext, jtext hold
     char pivot[krecordsize];
     char itext[krecordsize];
     char jtext[krecordsize];
 
     sorter(clistctrl& l, int col, int cols, bool asc, bool num, int rows)
-        : list(l), column(col), columns(cols), ascending(asc), numeric(num), row(static_cast<std::size_t>(rows)) {
+        : list(l),
+          column(col),
+          columns(cols),
+          ascending(asc),
+          numeric(num),
+          row(static_cast<std::size_t>(rows)) {
         for (int p = 0; p < rows; ++p) row[static_cast<std::size_t>(p)] = p;
     }
 
@@ -315,7 +321,8 @@ int clistctrl::moverow(int source, int target) {
     int columns = headercount();
     if (columns < 1) columns = 1;
     auto texts = std::make_unique<char[]>(static_cast<std::size_t>(columns) * krecordsize);
-    for (int c = 0; c < columns; ++c) getitemtext(&texts[static_cast<std::size_t>(c) * krecordsize], krecordsize, source, c);
+    for (int c = 0; c < columns; ++c)
+        getitemtext(&texts[static_cast<std::size_t>(c) * krecordsize], krecordsize, source, c);
     if (target >= 0 && target < n) deleterow(source);
     int row = InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE, target, &texts[0], 0, 0, it.iImage, it.lParam);
     if (row < 0) return 0;

@@ -28,7 +28,8 @@ public:
         int k = 0;
         for (const char* a = alphabet_; *a && k < 2; ++a) found[k++] = *a;
         for (int c = 1; c < 256 && k < 2; ++c)
-            if (!used_[c] && (k == 0 || c != static_cast<unsigned char>(found[0]))) found[k++] = static_cast<char>(c);
+            if (!used_[c] && (k == 0 || c != static_cast<unsigned char>(found[0])))
+                found[k++] = static_cast<char>(c);
         *s1 = found[0];
         *s2 = found[1];
     }
@@ -306,7 +307,8 @@ int clistctrl::appendrows(const data_t* data, const char* const* texts, int rows
     return added;
 }
 
-int clistctrl::addrowfields(data_t data, int pos, const char* fields, int findexisting, int nowiden, int image) {
+int clistctrl::addrowfields(data_t data, int pos, const char* fields, int findexisting, int nowiden,
+                            int image) {
     if (!fields) return -1;
     crecord r;
     r.data = data;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 // The values, in the order they are read; each is also the key's name.
+// clang-format off
 #define MX_PROFILE_VALUES(X) \
     X(rstime)                \
     X(rssize)                \
@@ -23,6 +24,7 @@
     X(odsize)                \
     X(odnopending)           \
     X(odonrequest)
+// clang-format on
 
 class cprofile {
 public:
@@ -40,11 +42,11 @@ public:
 
     // get<key>() answers the value, set<key>(v) stores it and answers the
     // object.
-#define MX_PROFILE_ACCESS(name)                                                      \
-    std::int32_t get##name() const noexcept { return name##_; }                        \
-    cprofile& set##name(std::int32_t v) noexcept {                                     \
-        name##_ = v;                                                                   \
-        return *this;                                                                  \
+#define MX_PROFILE_ACCESS(name)                                 \
+    std::int32_t get##name() const noexcept { return name##_; } \
+    cprofile& set##name(std::int32_t v) noexcept {              \
+        name##_ = v;                                            \
+        return *this;                                           \
     }
     MX_PROFILE_VALUES(MX_PROFILE_ACCESS)
 #undef MX_PROFILE_ACCESS

@@ -1,7 +1,6 @@
 // cprogressdlg: the progress window.
 #include "core/cprogressdlg.h"
 
-
 #include <cstdio>
 
 #include "client/client_ids.h"

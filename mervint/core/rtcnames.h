@@ -8,6 +8,7 @@
 // those files and the client-level checks agree on, and no code registers
 // from it. Within a registry every name occurs once; a registry lists its
 // entries in the reverse order.
+// clang-format off
 #define MX_RTC_REGISTRATIONS(X)                                                   \
     X(rtcqd, "Address", caddrdlg)                                                 \
     X(rtcqd, "Aggregate Annual Financial Statements", caggfindlg)                 \
@@ -62,3 +63,4 @@
     X(rtcqd, "Stock Prices & Ratios", cstkdlg)                                    \
     X(rtcqd, "Subsidiaries", csubdlg)                                             \
     X(rtcqd, "Additions & Updations", cupddlg)
+// clang-format on

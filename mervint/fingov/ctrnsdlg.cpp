@@ -21,14 +21,14 @@ trtc<cctrnsdlg> regcctrnsdlg(&rtcqd, cctrnsdlg::ktitle);
 CRCombo::history_t cctrnsdlg::history;
 
 BEGIN_MESSAGE_MAP(cctrnsdlg, cqdialog)
-ON_BN_CLICKED(cqdialog::kand, &cctrnsdlg::OnAnd)
-ON_BN_CLICKED(cqdialog::kor, &cctrnsdlg::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &cctrnsdlg::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &cctrnsdlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &cctrnsdlg::OnReplace)
-ON_BN_CLICKED(cqdialog::kaddcol, &cctrnsdlg::OnAddData)
-ON_CBN_EDITCHANGE(cctrnsdlg::kdates, &cctrnsdlg::OnEditChange)
-ON_CONTROL(CBN_KILLFOCUS, cctrnsdlg::kdates, &cctrnsdlg::OnKillFocus)
+    ON_BN_CLICKED(cqdialog::kand, &cctrnsdlg::OnAnd)
+    ON_BN_CLICKED(cqdialog::kor, &cctrnsdlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &cctrnsdlg::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &cctrnsdlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &cctrnsdlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::kaddcol, &cctrnsdlg::OnAddData)
+    ON_CBN_EDITCHANGE(cctrnsdlg::kdates, &cctrnsdlg::OnEditChange)
+    ON_CONTROL(CBN_KILLFOCUS, cctrnsdlg::kdates, &cctrnsdlg::OnKillFocus)
 END_MESSAGE_MAP()
 
 namespace {

@@ -23,13 +23,13 @@
 trtc<cdebtprcdlg> regcdebtprcdlg(&rtcqd, cdebtprcdlg::ktitle);
 
 BEGIN_MESSAGE_MAP(cdebtprcdlg, cfdialog)
-ON_BN_CLICKED(cqdialog::kand, &cdebtprcdlg::OnAnd)
-ON_BN_CLICKED(cqdialog::kor, &cdebtprcdlg::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &cdebtprcdlg::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &cdebtprcdlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &cdebtprcdlg::OnReplace)
-ON_BN_CLICKED(cqdialog::kaddcol, &cdebtprcdlg::OnAddData)
-ON_WM_SIZE()
+    ON_BN_CLICKED(cqdialog::kand, &cdebtprcdlg::OnAnd)
+    ON_BN_CLICKED(cqdialog::kor, &cdebtprcdlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &cdebtprcdlg::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &cdebtprcdlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &cdebtprcdlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::kaddcol, &cdebtprcdlg::OnAddData)
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 namespace {

@@ -23,14 +23,14 @@
 trtc<cdirdlg> regcdirdlg(&rtcqd, cdirdlg::ktitle);
 
 BEGIN_MESSAGE_MAP(cdirdlg, cfdialog)
-ON_BN_CLICKED(cqdialog::kand, &cdirdlg::OnAnd)
-ON_BN_CLICKED(cqdialog::kor, &cdirdlg::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &cdirdlg::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &cdirdlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &cdirdlg::OnReplace)
-ON_BN_CLICKED(cqdialog::kaddcol, &cdirdlg::OnAddData)
-ON_CBN_SELCHANGE(cdirdlg::ktype, &cdirdlg::OnTypeChange)
-ON_WM_SIZE()
+    ON_BN_CLICKED(cqdialog::kand, &cdirdlg::OnAnd)
+    ON_BN_CLICKED(cqdialog::kor, &cdirdlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &cdirdlg::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &cdirdlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &cdirdlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::kaddcol, &cdirdlg::OnAddData)
+    ON_CBN_SELCHANGE(cdirdlg::ktype, &cdirdlg::OnTypeChange)
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 namespace {

@@ -21,15 +21,15 @@
 trtc<cdivdlg> regcdivdlg(&rtcqd, cdivdlg::ktitle);
 
 BEGIN_MESSAGE_MAP(cdivdlg, cqdialog)
-ON_WM_SIZE()
-ON_BN_CLICKED(cqdialog::kand, &cdivdlg::OnAnd)
-ON_BN_CLICKED(cqdialog::kor, &cdivdlg::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &cdivdlg::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &cdivdlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &cdivdlg::OnReplace)
-ON_BN_CLICKED(cqdialog::kaddcol, &cdivdlg::OnAddData)
-ON_BN_CLICKED(cdivdlg::kannounced, &cdivdlg::OnAnnounced)
-ON_BN_CLICKED(cdivdlg::kexdiv, &cdivdlg::OnExDividend)
+    ON_WM_SIZE()
+    ON_BN_CLICKED(cqdialog::kand, &cdivdlg::OnAnd)
+    ON_BN_CLICKED(cqdialog::kor, &cdivdlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &cdivdlg::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &cdivdlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &cdivdlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::kaddcol, &cdivdlg::OnAddData)
+    ON_BN_CLICKED(cdivdlg::kannounced, &cdivdlg::OnAnnounced)
+    ON_BN_CLICKED(cdivdlg::kexdiv, &cdivdlg::OnExDividend)
 END_MESSAGE_MAP()
 
 namespace {

@@ -19,8 +19,8 @@
 IMPLEMENT_DYNAMIC(cdsgcatdlg, CDialogEx)
 
 BEGIN_MESSAGE_MAP(cdsgcatdlg, CDialogEx)
-ON_WM_SIZE()
-ON_NOTIFY(NM_RCLICK, cdsgcatdlg::ktree, &cdsgcatdlg::OnTreeRClick)
+    ON_WM_SIZE()
+    ON_NOTIFY(NM_RCLICK, cdsgcatdlg::ktree, &cdsgcatdlg::OnTreeRClick)
 END_MESSAGE_MAP()
 
 namespace {

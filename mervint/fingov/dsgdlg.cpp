@@ -23,13 +23,13 @@ IMPLEMENT_DYNAMIC(cdsgdlg, CDialogEx)
 trtc<cdsgdlg> regcdsgdlg(&rtcqd, cdsgdlg::ktitle);
 
 BEGIN_MESSAGE_MAP(cdsgdlg, cqdialog)
-ON_WM_SIZE()
-ON_BN_CLICKED(cqdialog::kand, &cdsgdlg::OnAnd)
-ON_BN_CLICKED(cqdialog::kor, &cdsgdlg::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &cdsgdlg::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &cdsgdlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &cdsgdlg::OnReplace)
-ON_BN_CLICKED(cqdialog::kaddcol, &cdsgdlg::OnAddData)
+    ON_WM_SIZE()
+    ON_BN_CLICKED(cqdialog::kand, &cdsgdlg::OnAnd)
+    ON_BN_CLICKED(cqdialog::kor, &cdsgdlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &cdsgdlg::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &cdsgdlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &cdsgdlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::kaddcol, &cdsgdlg::OnAddData)
 END_MESSAGE_MAP()
 
 namespace {

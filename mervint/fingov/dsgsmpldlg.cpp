@@ -21,10 +21,10 @@
 IMPLEMENT_DYNAMIC(cdsgsmpldlg, CDialogEx)
 
 BEGIN_MESSAGE_MAP(cdsgsmpldlg, CDialogEx)
-ON_WM_SIZE()
-ON_BN_CLICKED(cdsgsmpldlg::ksearch, &cdsgsmpldlg::OnSearch)
-ON_COMMAND(cdsgsmpldlg::kunselect, &cdsgsmpldlg::OnUnselect)
-ON_NOTIFY(NM_RCLICK, cdsgsmpldlg::klist, &cdsgsmpldlg::OnListRClick)
+    ON_WM_SIZE()
+    ON_BN_CLICKED(cdsgsmpldlg::ksearch, &cdsgsmpldlg::OnSearch)
+    ON_COMMAND(cdsgsmpldlg::kunselect, &cdsgsmpldlg::OnUnselect)
+    ON_NOTIFY(NM_RCLICK, cdsgsmpldlg::klist, &cdsgsmpldlg::OnListRClick)
 END_MESSAGE_MAP()
 
 namespace {

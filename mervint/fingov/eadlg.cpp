@@ -22,13 +22,13 @@
 trtc<ceadlg> regceadlg(&rtcqd, ceadlg::ktitle);
 
 BEGIN_MESSAGE_MAP(ceadlg, cqdialog)
-ON_WM_TIMER()
-ON_BN_CLICKED(cqdialog::kor, &ceadlg::OnOr)
-ON_BN_CLICKED(cqdialog::knew, &ceadlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &ceadlg::OnReplace)
-ON_BN_CLICKED(cqdialog::knot, &ceadlg::OnNot)
-ON_BN_CLICKED(cqdialog::kand, &ceadlg::OnAnd)
-ON_BN_CLICKED(cqdialog::kaddcol, &ceadlg::OnAddData)
+    ON_WM_TIMER()
+    ON_BN_CLICKED(cqdialog::kor, &ceadlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knew, &ceadlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &ceadlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::knot, &ceadlg::OnNot)
+    ON_BN_CLICKED(cqdialog::kand, &ceadlg::OnAnd)
+    ON_BN_CLICKED(cqdialog::kaddcol, &ceadlg::OnAddData)
 END_MESSAGE_MAP()
 
 namespace {
@@ -93,7 +93,8 @@ bool moveskey(WORD key) { return key != VK_SPACE && pwrp::followskey(key); }
 
 ceadlg::ctcb::~ctcb() = default;
 
-int ceadlg::ctcb::lbuttondown(void*, HTREEITEM item, data_t, const char*, int onicon, int modifier, int, int) {
+int ceadlg::ctcb::lbuttondown(void*, HTREEITEM item, data_t, const char*, int onicon, int modifier, int,
+                              int) {
     if (!onicon || !item) return 0;
     const int branch = modifier == 1 ? 1 : 0;
     if (side_ == knic) {
@@ -103,7 +104,8 @@ int ceadlg::ctcb::lbuttondown(void*, HTREEITEM item, data_t, const char*, int on
             CWaitCursor wait;
             selcmds::holddraw hold(&dlg_->prdsel);
             cselmenu::tree* t = dlg_->menus.gettree(kprd);
-            dlg_->prdmngr->selectitem(&dlg_->prdtree, &dlg_->prdview, item, t ? &t->state : nullptr, branch, 0);
+            dlg_->prdmngr->selectitem(&dlg_->prdtree, &dlg_->prdview, item, t ? &t->state : nullptr, branch,
+                                      0);
         }
         dlg_->caption(kprd);
     }
@@ -119,8 +121,8 @@ int ceadlg::ctcb::maychangeimage(void*, HTREEITEM item, data_t, const char* text
 
 ceadlg::clcb::~clcb() = default;
 
-int ceadlg::clcb::onlbuttondown(CWnd*, int row, clistctrl::data_t data, const char*, int onimage, int modifier,
-                                int, int) {
+int ceadlg::clcb::onlbuttondown(CWnd*, int row, clistctrl::data_t data, const char*, int onimage,
+                                int modifier, int, int) {
     if (onimage && row >= 0) dlg_->select(side_, selcmds::toitem(data), modifier == 1 ? 1 : 0, 0);
     return 0;
 }
@@ -208,7 +210,8 @@ BOOL ceadlg::OnInitDialog() {
             if (CWnd* w = GetDlgItem(t.id)) tooltip.AddTool(w, t.tip);
     strncpyz(helpkey, "nicname");
     if (!images.GetSafeHandle() && images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 4, 0))
-        for (UINT icon : {kiconoff, kiconon, kiconunlinked, kiconunlinkedon}) images.Add(AfxLoadIconRes(icon));
+        for (UINT icon : {kiconoff, kiconon, kiconunlinked, kiconunlinkedon})
+            images.Add(AfxLoadIconRes(icon));
     for (ctreectrl* t : {&nictree, &prdtree})
         if (t->GetSafeHwnd()) t->SetImageList(&images, TVSIL_NORMAL);
     for (clistctrl* l : {&nicview, &prdview})
@@ -222,7 +225,8 @@ BOOL ceadlg::OnInitDialog() {
         char words[sizeof kintervals];
         strncpyz(words, kintervals);
         int n = 0;
-        for (char* w = std::strtok(words, ","); w && n < 20; w = std::strtok(nullptr, ","), ++n) c->AddString(w);
+        for (char* w = std::strtok(words, ","); w && n < 20; w = std::strtok(nullptr, ","), ++n)
+            c->AddString(w);
         c->SetCurSel(0);
     }
     return TRUE;
@@ -402,7 +406,7 @@ BOOL ceadlg::OnNotify(WPARAM wp, LPARAM lp, LRESULT* result) {
     const auto* nm = reinterpret_cast<const NMHDR*>(lp);
     if (!nm) return cqdialog::OnNotify(wp, lp, result);
     const int id = static_cast<int>(nm->idFrom);
-    const int side = id == knictree || id == knicview || id == knicsel ? knic
+    const int side = id == knictree || id == knicview || id == knicsel   ? knic
                      : id == kprdtree || id == kprdview || id == kprdsel ? kprd
                                                                          : -1;
     if (side < 0) return cqdialog::OnNotify(wp, lp, result);
@@ -476,7 +480,8 @@ int ceadlg::getoptions(char* buf, int size) {
     }
     if (!put(std::string(" -refyear{") + ref + "} -reffreq{" + interval + "}")) return -1;
     auto on = [this](int id) { return hasctl(id) && IsDlgButtonChecked(id) == BST_CHECKED ? 1 : 0; };
-    if (!put(" -showall{" + std::to_string(on(kshowall)) + "} -showcode{" + std::to_string(on(kshowcode)) + "}"))
+    if (!put(" -showall{" + std::to_string(on(kshowall)) + "} -showcode{" + std::to_string(on(kshowcode)) +
+             "}"))
         return -1;
     char spec[ktextsize] = "";
     if (hasgrid()) grid.getselspec(spec, sizeof spec);
@@ -510,9 +515,10 @@ int ceadlg::validate(const char* code) {
         return -1;
     }
     if (nicview.GetSafeHwnd() && nicview.countimage(3) > 0 && nicview.countimage(1) == 0) {
-        AfxMessageBox("No data is available for the selected NIC code/s for any reference year.\n"
-                      "Kindly select valid NIC code/s.",
-                      MB_OK);
+        AfxMessageBox(
+            "No data is available for the selected NIC code/s for any reference year.\n"
+            "Kindly select valid NIC code/s.",
+            MB_OK);
         return -1;
     }
     const bool all = hasctl(kall) && IsDlgButtonChecked(kall) == BST_CHECKED;
@@ -534,7 +540,9 @@ int ceadlg::recallcmd(const char* text, int mode) {
     cparse p;
     p.set(copy.c_str());
     // A code list too long for the command is skipped whole, never cut.
-    auto codes = [](std::string v) { return v.size() < static_cast<std::size_t>(kcodetext) ? v : std::string(); };
+    auto codes = [](std::string v) {
+        return v.size() < static_cast<std::size_t>(kcodetext) ? v : std::string();
+    };
     while (p.skip(kblanks), p.more()) {
         if (p.key("-niccodes")) {
             nic = codes(fieldof(p));

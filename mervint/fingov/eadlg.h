@@ -196,9 +196,9 @@ public:
     clistctrl nicsel{-1};
     clistctrl prdsel{-1};
     CImageList images;
-    cycombo refdate{""};  // 1032
-    cycombo outdate{""};  // 1440, hidden
-    cselmenu menus;       // tree 0 NIC, tree 1 products
+    cycombo refdate{""};        // 1032
+    cycombo outdate{""};        // 1440, hidden
+    cselmenu menus;             // tree 0 NIC, tree 1 products
     int treeshown[2] = {1, 1};  // 1 while the tree is shown, 0 the list view
     int listlevel[2] = {0, 0};
     int sortdir = 0;  // shared by both list views

@@ -157,7 +157,8 @@ std::string rowof(HTREEITEM item, const std::string& first, const std::string* s
 template <class F>
 void addchildren(clistctrl* list, ctreectrl* tree, int level, int parentdepth, HTREEITEM parent, F rowtext) {
     if (parentdepth >= level) return;
-    for (HTREEITEM c = parent ? tree->GetChildItem(parent) : tree->GetRootItem(); c; c = tree->GetNextSiblingItem(c)) {
+    for (HTREEITEM c = parent ? tree->GetChildItem(parent) : tree->GetRootItem(); c;
+         c = tree->GetNextSiblingItem(c)) {
         char text[ctreectrl::ktextsize] = "";
         tree->getitemtext(text, c);
         list->addrow(rowtext(c, std::string(text)).c_str(), 0, 1, -2);
@@ -404,8 +405,8 @@ int ceadlg::cnictlmngr::loadtree(ctreectrl* tree) {
     return 0;
 }
 
-int ceadlg::cnictlmngr::addrows(clistctrl* list, ctreectrl* tree, int level, int parentdepth, HTREEITEM parent,
-                                const char*, int) {
+int ceadlg::cnictlmngr::addrows(clistctrl* list, ctreectrl* tree, int level, int parentdepth,
+                                HTREEITEM parent, const char*, int) {
     if (!list || !tree || !tree->GetSafeHwnd()) return -1;
     addchildren(list, tree, level, parentdepth, parent, [](HTREEITEM c, const std::string& text) {
         const std::size_t open = text.find('{'), close = text.find('}');
@@ -452,7 +453,8 @@ int ceadlg::cnictlmngr::clearselection(ctreectrl* tree, clistctrl* list, int* st
         selcmds::holddraw hlist(list);
         for (HTREEITEM i = tree->GetRootItem(); i; i = tree->nextitem(i)) {
             int image = 0;
-            if (tree->getimage(&image, i) == 0 && (image == 1 || image == 3)) putmark(tree, list, i, image - 1);
+            if (tree->getimage(&image, i) == 0 && (image == 1 || image == 3))
+                putmark(tree, list, i, image - 1);
         }
     }
     if (state) *state = 0;
@@ -507,8 +509,8 @@ void ceadlg::caption(int side) {
     CRect r;
     l.GetClientRect(&r);
     char spec[200];
-    std::snprintf(spec, sizeof spec, "|.|0.%s (%d)..%d", side == knic ? knicheader : kprdheader, l.GetItemCount(),
-                  r.Width());
+    std::snprintf(spec, sizeof spec, "|.|0.%s (%d)..%d", side == knic ? knicheader : kprdheader,
+                  l.GetItemCount(), r.Width());
     l.setcolumns(spec);
 }
 
@@ -549,8 +551,8 @@ int ceadlg::getcodes(int side, char* buf, int size) {
     // Room for the codes of every entry a query takes; the join stops at
     // the limit, past which the list is refused anyway.
     std::vector<char> work(static_cast<std::size_t>(kcodelimit) * (ctlmngr::kcodesize + 2));
-    m->selectedcodes(work.data(), static_cast<int>(work.size()), s.tree, ismarked, &s, record, &s, &s.last, s.items,
-                     kstoresize, s.whole, kcodelimit, 0, nullptr);
+    m->selectedcodes(work.data(), static_cast<int>(work.size()), s.tree, ismarked, &s, record, &s, &s.last,
+                     s.items, kstoresize, s.whole, kcodelimit, 0, nullptr);
     if (s.last >= kcodelimit - 1) return side == knic ? -2 : -3;
     const std::size_t len = std::strlen(work.data());
     if (len >= static_cast<std::size_t>(size)) return -1;

@@ -21,17 +21,17 @@
 trtc<cengdlg> regcengdlg(&rtcqd, cengdlg::ktitle);
 
 BEGIN_MESSAGE_MAP(cengdlg, cqdialog)
-ON_WM_SIZE()
-ON_BN_CLICKED(cqdialog::kor, &cengdlg::OnOr)
-ON_BN_CLICKED(cqdialog::kand, &cengdlg::OnAnd)
-ON_BN_CLICKED(cqdialog::kaddcol, &cengdlg::OnAddData)
-ON_BN_CLICKED(cqdialog::kreplace, &cengdlg::OnReplace)
-ON_BN_CLICKED(cqdialog::knew, &cengdlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::knot, &cengdlg::OnNot)
-ON_BN_CLICKED(cengdlg::kshowunits, &cengdlg::OnShowUnits)
-ON_NOTIFY(LVN_COLUMNCLICK, cengdlg::klist, &cengdlg::OnListColumn)
-ON_NOTIFY(LVN_ITEMCHANGED, cengdlg::klist, &cengdlg::OnListChanged)
-ON_NOTIFY(NM_RCLICK, cengdlg::klist, &cengdlg::OnListMenu)
+    ON_WM_SIZE()
+    ON_BN_CLICKED(cqdialog::kor, &cengdlg::OnOr)
+    ON_BN_CLICKED(cqdialog::kand, &cengdlg::OnAnd)
+    ON_BN_CLICKED(cqdialog::kaddcol, &cengdlg::OnAddData)
+    ON_BN_CLICKED(cqdialog::kreplace, &cengdlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::knew, &cengdlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::knot, &cengdlg::OnNot)
+    ON_BN_CLICKED(cengdlg::kshowunits, &cengdlg::OnShowUnits)
+    ON_NOTIFY(LVN_COLUMNCLICK, cengdlg::klist, &cengdlg::OnListColumn)
+    ON_NOTIFY(LVN_ITEMCHANGED, cengdlg::klist, &cengdlg::OnListChanged)
+    ON_NOTIFY(NM_RCLICK, cengdlg::klist, &cengdlg::OnListMenu)
 END_MESSAGE_MAP()
 
 namespace {

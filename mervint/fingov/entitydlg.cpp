@@ -21,11 +21,11 @@
 #include "win32/files.h"
 
 BEGIN_MESSAGE_MAP(centitydlg, CDialogEx)
-ON_EN_CHANGE(centitydlg::ksearch, &centitydlg::OnSearchChange)
-ON_WM_TIMER()
-ON_WM_HELPINFO()
-ON_NOTIFY(NM_DBLCLK, centitydlg::ktree, &centitydlg::OnDblClk)
-ON_NOTIFY(NM_DBLCLK, centitydlg::klist, &centitydlg::OnDblClk)
+    ON_EN_CHANGE(centitydlg::ksearch, &centitydlg::OnSearchChange)
+    ON_WM_TIMER()
+    ON_WM_HELPINFO()
+    ON_NOTIFY(NM_DBLCLK, centitydlg::ktree, &centitydlg::OnDblClk)
+    ON_NOTIFY(NM_DBLCLK, centitydlg::klist, &centitydlg::OnDblClk)
 END_MESSAGE_MAP()
 
 namespace {

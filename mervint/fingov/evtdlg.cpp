@@ -21,15 +21,15 @@
 trtc<cevtdlg> regcevtdlg(&rtcqd, cevtdlg::ktitle);
 
 BEGIN_MESSAGE_MAP(cevtdlg, cqdialog)
-ON_BN_CLICKED(cqdialog::kand, &cevtdlg::OnAnd)
-ON_BN_CLICKED(cqdialog::kor, &cevtdlg::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &cevtdlg::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &cevtdlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &cevtdlg::OnReplace)
-ON_BN_CLICKED(cqdialog::kaddcol, &cevtdlg::OnAddData)
-ON_COMMAND(cselmenu::kselectall, &cevtdlg::OnSelectAll)
-ON_COMMAND(cselmenu::kunselectall, &cevtdlg::OnUnselectAll)
-ON_NOTIFY(NM_RCLICK, cevtdlg::klist, &cevtdlg::OnListRClick)
+    ON_BN_CLICKED(cqdialog::kand, &cevtdlg::OnAnd)
+    ON_BN_CLICKED(cqdialog::kor, &cevtdlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &cevtdlg::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &cevtdlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &cevtdlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::kaddcol, &cevtdlg::OnAddData)
+    ON_COMMAND(cselmenu::kselectall, &cevtdlg::OnSelectAll)
+    ON_COMMAND(cselmenu::kunselectall, &cevtdlg::OnUnselectAll)
+    ON_NOTIFY(NM_RCLICK, cevtdlg::klist, &cevtdlg::OnListRClick)
 END_MESSAGE_MAP()
 
 namespace {

@@ -79,7 +79,8 @@ std::string userfile(const char* name) { return std::string(glob.usermacdir) + "
 // ---- cfindlg ----
 
 cfindlg::cfindlg(CWnd* parent, cev::vocabcheckfn check)
-    : cfindlg(parent, check ? check : exprvocab_vfin, "QueryOnFinanceStatements", "finu.uma", "finu.fld", "fin") {}
+    : cfindlg(parent, check ? check : exprvocab_vfin, "QueryOnFinanceStatements", "finu.uma", "finu.fld",
+              "fin") {}
 
 cfindlg::cfindlg(CWnd* parent, cev::vocabcheckfn check, const char* verb, const char* uma, const char* fld,
                  const char* tpt)
@@ -121,8 +122,9 @@ const char* cfindlg::getclassname() { return "cfindlg"; }
 
 char* cfindlg::gettypelist(char* buf, int size) {
     if (!buf) return nullptr;
-    if (size > 0) std::snprintf(buf, static_cast<std::size_t>(size), "%s,%s", "Annual Finance Standalone",
-                                "Annual Finance Consolidated");
+    if (size > 0)
+        std::snprintf(buf, static_cast<std::size_t>(size), "%s,%s", "Annual Finance Standalone",
+                      "Annual Finance Consolidated");
     return buf;
 }
 
@@ -243,6 +245,7 @@ char* citmdlg::gettypelist(char* buf, int size) {
     if (!buf) return nullptr;
     if (size > 0)
         std::snprintf(buf, static_cast<std::size_t>(size), "%s,%s,%s,%s", "Quarterly Interim Standalone",
-                      "Quarterly Interim Consolidated", "Annual Interim Standalone", "Annual Interim Consolidated");
+                      "Quarterly Interim Consolidated", "Annual Interim Standalone",
+                      "Annual Interim Consolidated");
     return buf;
 }

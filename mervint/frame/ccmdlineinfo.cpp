@@ -71,10 +71,11 @@ void CCmdLineInfo::debuglog(const char* value) {
     }
     if (!writable(path)) {
         char text[1400];
-        std::snprintf(text, sizeof text,
-                      "Unable to create log file at :\n%s.\nPlease ensure write permissions on this file and try "
-                      "again\nOR\nRemove /d option to disable debug mode.",
-                      path);
+        std::snprintf(
+            text, sizeof text,
+            "Unable to create log file at :\n%s.\nPlease ensure write permissions on this file and try "
+            "again\nOR\nRemove /d option to disable debug mode.",
+            path);
         MessageBoxA(nullptr, text, nullptr, MB_OK);
     }
     dlogctl("+w%s", path);
@@ -99,7 +100,8 @@ void CCmdLineInfo::versionfile(const char* path) {
     const int fd = win32::open(path, O_RDWR | O_CREAT, 0644);
     if (fd < 0) return;
     const std::size_t n = std::strlen(cwcw::kclient);
-    if (::pwrite(fd, cwcw::kclient, n, 0) < 0) { /* skipped silently */ }
+    if (::pwrite(fd, cwcw::kclient, n, 0) < 0) { /* skipped silently */
+    }
     ::close(fd);
 }
 

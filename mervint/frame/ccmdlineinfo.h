@@ -34,7 +34,7 @@ public:
     int zflag = 0;
     char btext[kfield] = {};  // b: the text and its kind (0 u, 1 c, 2 p; -1 none)
     int bkind = -1;
-    int autologin = 0;         // w: automatic login with this user name
+    int autologin = 0;  // w: automatic login with this user name
     char username[kfield] = {};
 
 private:

@@ -19,7 +19,7 @@ public:
     static constexpr int klabel = 1005;        // "Description:"
     static constexpr int knext = 1006;         // "Next >"
     static constexpr int kmaxdesc = 150;
-    static constexpr UINT_PTR ktimer = 100;     // the arrangement, once, 200 ms after start
+    static constexpr UINT_PTR ktimer = 100;  // the arrangement, once, 200 ms after start
     static constexpr UINT ktimerms = 200;
 
     // The base from the first six arguments; template 5020 and the

@@ -119,8 +119,10 @@ void cinfotypdlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL cinfotypdlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    for (int i = 0; i < static_cast<int>(std::size(kfinances)); ++i) financelist_.InsertString(i, kfinances[i].name);
-    for (int i = 0; i < static_cast<int>(std::size(kinterims)); ++i) interimlist_.InsertString(i, kinterims[i].name);
+    for (int i = 0; i < static_cast<int>(std::size(kfinances)); ++i)
+        financelist_.InsertString(i, kfinances[i].name);
+    for (int i = 0; i < static_cast<int>(std::size(kinterims)); ++i)
+        interimlist_.InsertString(i, kinterims[i].name);
     char first[kword], second[kword];
     if (preset_[0] && twowords(preset_, first, second)) {
         strtrimlr(first, first, " ");

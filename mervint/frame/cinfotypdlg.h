@@ -43,8 +43,12 @@ public:
     // two words. 0, or -1 with buf unchanged.
     static int financefromcodes(char* buf, int size, const char* codes) noexcept;
     static int interimfromcodes(char* buf, int size, const char* codes) noexcept;
-    static int finname(char* buf, int size, const char* codes) noexcept { return financefromcodes(buf, size, codes); }
-    static int itmname(char* buf, int size, const char* codes) noexcept { return interimfromcodes(buf, size, codes); }
+    static int finname(char* buf, int size, const char* codes) noexcept {
+        return financefromcodes(buf, size, codes);
+    }
+    static int itmname(char* buf, int size, const char* codes) noexcept {
+        return interimfromcodes(buf, size, codes);
+    }
 
     // The names chosen by OK (or set); "" until then.
     const char* finance() const noexcept { return finance_; }

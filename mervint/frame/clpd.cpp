@@ -215,7 +215,9 @@ void clpd::moveto(long long pos) {
     const int hi = upper_ > lower_ ? upper_ : lower_;
     pos_ = static_cast<int>(pos < lower_ ? lower_ : pos > hi ? hi : pos);
     const long long span = static_cast<long long>(hi) - lower_;
-    auto drawn = [&](int p) { return span > 0 ? (static_cast<long long>(p) - lower_) * barwidth_ / span : 0; };
+    auto drawn = [&](int p) {
+        return span > 0 ? (static_cast<long long>(p) - lower_) * barwidth_ / span : 0;
+    };
     if (resent_ || pos_ == lower_ || pos_ == hi || drawn(pos_) != drawn(sent_)) {
         bar.SetPos(pos_);
         sent_ = pos_;

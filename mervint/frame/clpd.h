@@ -77,9 +77,9 @@ public:
     // that changes what it draws).
     int getpos() const noexcept { return pos_; }
 
-    int stop = 0;     // 0 running, 1 Abort, 2 Stop
-    int shown = 0;    // groups shown
-    int pump = 1;     // updates dispatch waiting messages while set
+    int stop = 0;   // 0 running, 1 Abort, 2 Stop
+    int shown = 0;  // groups shown
+    int pump = 1;   // updates dispatch waiting messages while set
     CWnd* owner = nullptr;
     int ownerdisabled = 0;
     CProgressCtrl bar;
@@ -111,7 +111,7 @@ private:
     int upper_ = 100;
     int pos_ = 0;
     int step_ = 10;
-    int sent_ = 0;       // the position the bar was last given
-    bool resent_ = true; // the next move goes to the bar whatever it draws
-    int barwidth_ = 0;   // the bar's width in pixels
+    int sent_ = 0;        // the position the bar was last given
+    bool resent_ = true;  // the next move goes to the bar whatever it draws
+    int barwidth_ = 0;    // the bar's width in pixels
 };

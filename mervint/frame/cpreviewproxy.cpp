@@ -12,7 +12,7 @@ CView* cpreviewproxy::previewview = nullptr;
 IMPLEMENT_DYNCREATE(cpreviewproxy, CView)
 
 BEGIN_MESSAGE_MAP(cpreviewproxy, CView)
-ON_COMMAND(ID_FILE_PRINT, &cpreviewproxy::onfileprint)
+    ON_COMMAND(ID_FILE_PRINT, &cpreviewproxy::onfileprint)
 END_MESSAGE_MAP()
 
 namespace {
@@ -123,7 +123,7 @@ void cpreviewproxy::OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CP
 IMPLEMENT_DYNCREATE(cpreviewprint, CPreviewView)
 
 BEGIN_MESSAGE_MAP(cpreviewprint, CPreviewView)
-ON_COMMAND(AFX_ID_PREVIEW_PRINT, &cpreviewprint::onpreviewprint)
+    ON_COMMAND(AFX_ID_PREVIEW_PRINT, &cpreviewprint::onpreviewprint)
 END_MESSAGE_MAP()
 
 void cpreviewprint::onpreviewprint() {

@@ -26,8 +26,8 @@ class cpreviewproxy : public CView {
 public:
     static constexpr UINT kframe = 336;  // the preview frame's menu
 
-    CView* target = nullptr;   // the view whose printing is forwarded
-    CWnd* savedmain = nullptr; // the main window while the preview runs
+    CView* target = nullptr;    // the view whose printing is forwarded
+    CWnd* savedmain = nullptr;  // the main window while the preview runs
     // The preview view class dopreview shows the pages in.
     const CRuntimeClass* previewclass = nullptr;
 

@@ -18,13 +18,13 @@ constexpr int knextmember[csheetpage::kmaxsheets] = {0, 2, 1, 3};
 }  // namespace
 
 BEGIN_MESSAGE_MAP(csheetpage, CDialogEx)
-ON_WM_SIZE()
-ON_WM_LBUTTONDOWN()
-ON_WM_LBUTTONUP()
-ON_WM_MOUSEMOVE()
-ON_WM_TIMER()
-ON_WM_PAINT()
-ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_WM_TIMER()
+    ON_WM_PAINT()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 // ---- members ------------------------------------------------------------------------
@@ -242,9 +242,12 @@ int csheetpage::hittest(int x, int y, HCURSOR* cur) {
     if (split.hittest(&code, &row, &col, x, y) == 0) {
         const int hflag = (code >> 6) & 3, vflag = (code >> 4) & 3, hband = (code >> 2) & 3, vband = code & 3;
         if (hflag == 1 && vflag == 1) {
-            if (hband != 1 && vband != 1) mode = 3;
-            else if (hband != 1) mode = 2;
-            else if (vband != 1) mode = 1;
+            if (hband != 1 && vband != 1)
+                mode = 3;
+            else if (hband != 1)
+                mode = 2;
+            else if (vband != 1)
+                mode = 1;
         }
     }
     static const LPCSTR kcursors[] = {IDC_ARROW, IDC_SIZENS, IDC_SIZEWE, IDC_SIZEALL};
@@ -324,7 +327,8 @@ void csheetpage::OnPaint() {
             csplitvu::ccell* cell = split.cell(r, c);
             if (!cell || !cell->anchor) continue;
             if (!m.unit || !m.wnd || !isontop(m.unit)) continue;
-            dc.Rectangle(m.left - cell->left, m.top - cell->top, m.right + cell->right, m.bottom + cell->bottom);
+            dc.Rectangle(m.left - cell->left, m.top - cell->top, m.right + cell->right,
+                         m.bottom + cell->bottom);
             if (m.right < m.left || m.bottom < m.top) m.left = m.top = m.right = m.bottom = 0;
             dc.Rectangle(m.left, m.top, m.right, m.bottom);
             m.place(r, c, m.left, m.top, m.right, m.bottom);

@@ -27,11 +27,11 @@ class cv;
 class csheetpage : public CDialogEx {
 public:
     enum { IDD = 5064 };
-    static constexpr int kcap = 20;         // rows and columns of the layout's records
-    static constexpr int kcells = 400;      // cells and members
+    static constexpr int kcap = 20;     // rows and columns of the layout's records
+    static constexpr int kcells = 400;  // cells and members
     static constexpr int kmaxsheets = 4;
-    static constexpr int kmargin = 2;       // every cell's inset on each side
-    static constexpr int klabel = 200;      // a member's label: at most 199 characters
+    static constexpr int kmargin = 2;   // every cell's inset on each side
+    static constexpr int klabel = 200;  // a member's label: at most 199 characters
     static constexpr UINT_PTR kdragtimer = 1;
     static constexpr UINT kdragms = 50;
     static constexpr COLORREF kframe = RGB(225, 225, 0);  // the on-top sheet's frame
@@ -89,10 +89,10 @@ public:
     int hittest(int x, int y, HCURSOR* cursor = nullptr);
 
     int initialized = 0;
-    int tabindex = -1;       // the index of the page's tab
+    int tabindex = -1;  // the index of the page's tab
     CWnd* parentwnd = nullptr;
     int cols = -1, rows = -1;
-    int dragmode = 0;        // of the last hit test
+    int dragmode = 0;  // of the last hit test
     HCURSOR cursor = nullptr;
     int dragging = 0;
     int sheetcount = 0;

@@ -14,14 +14,15 @@ csheetpage* topage(LPARAM page) { return page == -1 ? nullptr : reinterpret_cast
 }  // namespace
 
 BEGIN_MESSAGE_MAP(csheettabs, CDialogEx)
-ON_WM_SIZE()
-ON_WM_DESTROY()
-ON_WM_CONTEXTMENU()
+    ON_WM_SIZE()
+    ON_WM_DESTROY()
+    ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 // ---- the tab bar's callbacks ----------------------------------------------------------
 
-csheettabs::ctqualifier::ctqualifier(csheettabs* o, ctabctrl* t) noexcept : cqualifier("cb"), owner(o), tab(t) {}
+csheettabs::ctqualifier::ctqualifier(csheettabs* o, ctabctrl* t) noexcept
+    : cqualifier("cb"), owner(o), tab(t) {}
 
 int csheettabs::ctqualifier::gettabctrl(ctabctrl** control) {
     if (control) *control = tab;
@@ -117,7 +118,8 @@ BOOL csheettabs::OnInitDialog() {
 
 void csheettabs::OnSize(UINT type, int cx, int cy) {
     CDialogEx::OnSize(type, cx, cy);
-    if (arentries() && *arcountptr() > 0) ardlgapply(arentries(), arcountptr(), arcapacity(), m_hWnd, cx, cy, nullptr, nullptr);
+    if (arentries() && *arcountptr() > 0)
+        ardlgapply(arentries(), arcountptr(), arcapacity(), m_hWnd, cx, cy, nullptr, nullptr);
 }
 
 void csheettabs::OnDestroy() {

@@ -31,7 +31,8 @@ public:
         ctqualifier(csheettabs* owner, ctabctrl* tab) noexcept;
         int gettabctrl(ctabctrl** control) override;
         // Moves the page's window to the rectangle, repainted.
-        int resize(int index, LPARAM page, const char* key, int left, int top, int right, int bottom) override;
+        int resize(int index, LPARAM page, const char* key, int left, int top, int right,
+                   int bottom) override;
         // The owner's pagechosen.
         int selecting(int index, LPARAM page, const char* key) override;
         // Shows / hides the page's window and invalidates it.

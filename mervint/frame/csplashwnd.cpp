@@ -76,9 +76,7 @@ void csplashwnd::hide() {
 
 LRESULT csplashwnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-    case WM_PAINT:
-        paint();
-        return 0;
+    case WM_PAINT: paint(); return 0;
     case WM_TIMER:
         if (wp != ktimer) break;
         hide();
@@ -87,11 +85,8 @@ LRESULT csplashwnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SYSKEYDOWN:
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-        hide();
-        return 0;
-    default:
-        break;
+    case WM_MBUTTONDOWN: hide(); return 0;
+    default: break;
     }
     return CWnd::WindowProc(msg, wp, lp);
 }

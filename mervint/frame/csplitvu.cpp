@@ -151,8 +151,10 @@ void csplitvu::sizeall(ch* recs, int count, const char* pattern, int arg, int li
         ch& rec = recs[i];
         rec.start = static_cast<std::int32_t>(at);
         char text[64];
-        if (isrow) std::snprintf(text, sizeof text, "(%ld - 40) / 2", static_cast<long>(arg));
-        else std::snprintf(text, sizeof text, "%ld / 2", static_cast<long>(arg));
+        if (isrow)
+            std::snprintf(text, sizeof text, "(%ld - 40) / 2", static_cast<long>(arg));
+        else
+            std::snprintf(text, sizeof text, "%ld / 2", static_cast<long>(arg));
         rec.setformula(text);
         long size = recordsize(rec, isrow ? 1 : 0, arg) + rec.adjustment;
         if (size < 0) size = 0;

@@ -83,8 +83,8 @@ public:
         std::int32_t X = 0, Y = 0, x = 0, y = 0;
     };
 
-    csplitvu(int rows, int cols, ch* colrecs, int colcap, ch* rowrecs, int rowcap, ccell** rowtable, int rowtabcap,
-             ccell* cells, int cellcap, cvv* view) noexcept;
+    csplitvu(int rows, int cols, ch* colrecs, int colcap, ch* rowrecs, int rowcap, ccell** rowtable,
+             int rowtabcap, ccell* cells, int cellcap, cvv* view) noexcept;
     virtual ~csplitvu() = default;
     csplitvu(const csplitvu&) = delete;
     csplitvu& operator=(const csplitvu&) = delete;

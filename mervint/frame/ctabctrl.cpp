@@ -114,8 +114,8 @@ BEGIN_MESSAGE_MAP(ctabctrl, CTabCtrl)
     ON_NOTIFY_REFLECT(TCN_SELCHANGE, &ctabctrl::OnSelChange)
 END_MESSAGE_MAP()
 
-ctabctrl::ctabctrl(const char*, cqualifier* qualifier, CWnd* repaint, LPARAM defpage, int left, int top, int right,
-                   int bottom) noexcept
+ctabctrl::ctabctrl(const char*, cqualifier* qualifier, CWnd* repaint, LPARAM defpage, int left, int top,
+                   int right, int bottom) noexcept
     : qualifier_(qualifier ? qualifier : &defq_),
       repaint_(repaint),
       defpage_(defpage),
@@ -202,8 +202,8 @@ int ctabctrl::makekey(char* buf, int size, int n) const {
     gettitle(title, n);
     char d = keydelimiter(title);
     // Bounded: a long page and title lose the title's tail, never overrun.
-    std::snprintf(buf, static_cast<std::size_t>(size), "%c%lld%c%d%c%s", d, static_cast<long long>(getpage(n)), d,
-                  n, d, title);
+    std::snprintf(buf, static_cast<std::size_t>(size), "%c%lld%c%d%c%s", d,
+                  static_cast<long long>(getpage(n)), d, n, d, title);
     return 0;
 }
 
@@ -218,10 +218,18 @@ int ctabctrl::getpagerect(int* left, int* top, int* right, int* bottom) const {
             CRect r;
             if (!GetItemRect(i, &r)) continue;
             switch (side) {
-            case 'T': if (r.bottom > area.top) area.top = r.bottom; break;
-            case 'B': if (r.top < area.bottom) area.bottom = r.top; break;
-            case 'L': if (r.right > area.left) area.left = r.right; break;
-            default: if (r.left < area.right) area.right = r.left; break;
+            case 'T':
+                if (r.bottom > area.top) area.top = r.bottom;
+                break;
+            case 'B':
+                if (r.top < area.bottom) area.bottom = r.top;
+                break;
+            case 'L':
+                if (r.right > area.left) area.left = r.right;
+                break;
+            default:
+                if (r.left < area.right) area.right = r.left;
+                break;
             }
         }
     }
@@ -244,11 +252,11 @@ int ctabctrl::selectitem(int n) { return runselect(n, true); }
 
 // ---- page requests ---------------------------------------------------------------
 
-#define MX_TAB_REQUEST(n, call)                      \
-    if (!qualifier_ || !isvalidindex(n)) return 0;   \
-    char key[kkeysize];                              \
-    makekey(key, n);                                 \
-    LPARAM page = getpage(n);                        \
+#define MX_TAB_REQUEST(n, call)                    \
+    if (!qualifier_ || !isvalidindex(n)) return 0; \
+    char key[kkeysize];                            \
+    makekey(key, n);                               \
+    LPARAM page = getpage(n);                      \
     return qualifier_->call;
 
 int ctabctrl::resizepage(int n, int left, int top, int right, int bottom) {
@@ -286,21 +294,29 @@ void ctabctrl::onclick(click which, UINT flags, CPoint pt) {
     makekey(key, n);
     LPARAM page = getpage(n);
     switch (which) {
-    case click::ldown: qualifier_->lbuttondown(n, page, key, flags, onicon, pt.x, pt.y, menu.x, menu.y); break;
+    case click::ldown:
+        qualifier_->lbuttondown(n, page, key, flags, onicon, pt.x, pt.y, menu.x, menu.y);
+        break;
     case click::lup: qualifier_->lbuttonup(n, page, key, flags, onicon, pt.x, pt.y, menu.x, menu.y); break;
-    case click::ldbl: qualifier_->lbuttondblclk(n, page, key, flags, onicon, pt.x, pt.y, menu.x, menu.y); break;
-    case click::rdown: qualifier_->rbuttondown(n, page, key, flags, onicon, pt.x, pt.y, menu.x, menu.y); break;
+    case click::ldbl:
+        qualifier_->lbuttondblclk(n, page, key, flags, onicon, pt.x, pt.y, menu.x, menu.y);
+        break;
+    case click::rdown:
+        qualifier_->rbuttondown(n, page, key, flags, onicon, pt.x, pt.y, menu.x, menu.y);
+        break;
     case click::rup: qualifier_->rbuttonup(n, page, key, flags, onicon, pt.x, pt.y, menu.x, menu.y); break;
-    case click::rdbl: qualifier_->rbuttondblclk(n, page, key, flags, onicon, pt.x, pt.y, menu.x, menu.y); break;
+    case click::rdbl:
+        qualifier_->rbuttondblclk(n, page, key, flags, onicon, pt.x, pt.y, menu.x, menu.y);
+        break;
     }
 }
 
 // Each click reaches the qualifier, then the platform (when the window
 // survived the callback).
-#define MX_TAB_CLICK(handler, kind)                        \
-    void ctabctrl::handler(UINT flags, CPoint pt) {        \
-        HWND self = m_hWnd;                                \
-        onclick(click::kind, flags, pt);                   \
+#define MX_TAB_CLICK(handler, kind)                         \
+    void ctabctrl::handler(UINT flags, CPoint pt) {         \
+        HWND self = m_hWnd;                                 \
+        onclick(click::kind, flags, pt);                    \
         if (::IsWindow(self)) CTabCtrl::handler(flags, pt); \
     }
 MX_TAB_CLICK(OnLButtonDown, ldown)

@@ -23,7 +23,7 @@
 
 class ctabctrl : public CTabCtrl {
 public:
-    static constexpr int kkeysize = 200;   // key texts
+    static constexpr int kkeysize = 200;    // key texts
     static constexpr int ktitlesize = 200;  // titles: at most 199 characters
     static constexpr UINT_PTR krepainttimer = 100;
     static constexpr UINT krepaintms = 100;
@@ -51,14 +51,14 @@ public:
         // point moved 5 right and 5 down). 0.
         virtual int lbuttonup(int index, LPARAM page, const char* key, UINT flags, int onicon, int x, int y,
                               int menux, int menuy);
-        virtual int lbuttondblclk(int index, LPARAM page, const char* key, UINT flags, int onicon, int x, int y,
-                                  int menux, int menuy);
+        virtual int lbuttondblclk(int index, LPARAM page, const char* key, UINT flags, int onicon, int x,
+                                  int y, int menux, int menuy);
         virtual int lbuttondown(int index, LPARAM page, const char* key, UINT flags, int onicon, int x, int y,
                                 int menux, int menuy);
         virtual int rbuttonup(int index, LPARAM page, const char* key, UINT flags, int onicon, int x, int y,
                               int menux, int menuy);
-        virtual int rbuttondblclk(int index, LPARAM page, const char* key, UINT flags, int onicon, int x, int y,
-                                  int menux, int menuy);
+        virtual int rbuttondblclk(int index, LPARAM page, const char* key, UINT flags, int onicon, int x,
+                                  int y, int menux, int menuy);
         virtual int rbuttondown(int index, LPARAM page, const char* key, UINT flags, int onicon, int x, int y,
                                 int menux, int menuy);
         // A tab was just inserted: selects it on the control from
@@ -72,8 +72,12 @@ public:
 
         // Other names the dialogs use for the same slots.
         int getctrl(ctabctrl** control) { return gettabctrl(control); }
-        int size(int i, LPARAM p, const char* k, int l, int t, int r, int b) { return resize(i, p, k, l, t, r, b); }
-        int sizepage(int i, LPARAM p, const char* k, int l, int t, int r, int b) { return resize(i, p, k, l, t, r, b); }
+        int size(int i, LPARAM p, const char* k, int l, int t, int r, int b) {
+            return resize(i, p, k, l, t, r, b);
+        }
+        int sizepage(int i, LPARAM p, const char* k, int l, int t, int r, int b) {
+            return resize(i, p, k, l, t, r, b);
+        }
         int showpage(int i, LPARAM p, const char* k) { return show(i, p, k); }
         int hidepage(int i, LPARAM p, const char* k) { return hide(i, p, k); }
         int select(int i, LPARAM p, const char* k) { return selecting(i, p, k); }

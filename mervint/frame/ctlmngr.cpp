@@ -72,12 +72,15 @@ const char* trimmed(const char* text, char (&cut)[ctreectrl::ktextsize]) {
 
 bool prefixicase(const char* text, const char* prefix) {
     for (; *prefix; ++prefix, ++text)
-        if (!*text || tu::tolower(static_cast<unsigned char>(*text)) != tu::tolower(static_cast<unsigned char>(*prefix)))
+        if (!*text || tu::tolower(static_cast<unsigned char>(*text)) !=
+                          tu::tolower(static_cast<unsigned char>(*prefix)))
             return false;
     return true;
 }
 
-HTREEITEM toitem(clistctrl::data_t data) { return reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(data)); }
+HTREEITEM toitem(clistctrl::data_t data) {
+    return reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(data));
+}
 clistctrl::data_t todata(HTREEITEM item) {
     return static_cast<clistctrl::data_t>(reinterpret_cast<std::intptr_t>(item));
 }
@@ -236,7 +239,8 @@ char* ctlmngr::itemcode(char* buf, int size, HTREEITEM item, ctreectrl* tree, in
         tree->getitemdata(&data, p);
         if (data > 999) data %= 1000;
         char part[32];
-        std::snprintf(part, sizeof part, "%0*d", level < klevels ? widths_[level] : 0, static_cast<int>(data));
+        std::snprintf(part, sizeof part, "%0*d", level < klevels ? widths_[level] : 0,
+                      static_cast<int>(data));
         code.insert(0, part);
     }
     if (pad) {
@@ -375,7 +379,8 @@ int ctlmngr::addrows(clistctrl* list, ctreectrl* tree, int level, int parentdept
                      const char* header, int exact) {
     if (!list || !tree || !tree->m_hWnd) return -1;
     if (parentdepth < level) {
-        for (HTREEITEM c = parent ? tree->GetChildItem(parent) : tree->GetRootItem(); c; c = tree->GetNextSiblingItem(c)) {
+        for (HTREEITEM c = parent ? tree->GetChildItem(parent) : tree->GetRootItem(); c;
+             c = tree->GetNextSiblingItem(c)) {
             addrowfor(list, tree, c);
             if (parentdepth + 1 < level) addrows(list, tree, level, parentdepth + 1, c, nullptr, exact);
         }
@@ -427,7 +432,8 @@ void ctlmngr::setmark(ctreectrl* tree, clistctrl* list, HTREEITEM item, int imag
     if (list && list->m_hWnd) list->setimagebydata(todata(item), image);
 }
 
-int ctlmngr::selectitem(ctreectrl* tree, clistctrl* list, HTREEITEM item, int* state, int subtree, int force) {
+int ctlmngr::selectitem(ctreectrl* tree, clistctrl* list, HTREEITEM item, int* state, int subtree,
+                        int force) {
     if (!tree || !item) return -1;
     CWaitCursor wait;
     redrawhold htree(tree);
@@ -444,7 +450,8 @@ int ctlmngr::selectitem(ctreectrl* tree, clistctrl* list, HTREEITEM item, int* s
     return 0;
 }
 
-int ctlmngr::selectlevel(ctreectrl* tree, clistctrl* list, HTREEITEM item, int* state, int level, int subtree) {
+int ctlmngr::selectlevel(ctreectrl* tree, clistctrl* list, HTREEITEM item, int* state, int level,
+                         int subtree) {
     if (!tree || !tree->m_hWnd) return -1;
     HTREEITEM top = item;
     while (top && tree->GetParentItem(top)) top = tree->GetParentItem(top);
@@ -453,11 +460,13 @@ int ctlmngr::selectlevel(ctreectrl* tree, clistctrl* list, HTREEITEM item, int* 
     return 0;
 }
 
-int ctlmngr::selectlevelin(ctreectrl* tree, clistctrl* list, HTREEITEM item, int* state, int level, int leaves) {
+int ctlmngr::selectlevelin(ctreectrl* tree, clistctrl* list, HTREEITEM item, int* state, int level,
+                           int leaves) {
     if (!tree || !tree->m_hWnd) return -1;
     for (HTREEITEM i = item ? item : tree->GetRootItem(); i; i = tree->nextitem(i, item)) {
         int d = itemdepth(i, tree);
-        if (d == level || (leaves && d < level && !tree->GetChildItem(i))) selectitem(tree, list, i, state, 0, 1);
+        if (d == level || (leaves && d < level && !tree->GetChildItem(i)))
+            selectitem(tree, list, i, state, 0, 1);
     }
     return 0;
 }
@@ -505,7 +514,8 @@ int ctlmngr::marksiblings(HTREEITEM item, ctreectrl* tree, clistctrl* list, int 
     };
     if (item) visit(item);
     HTREEITEM parent = item ? tree->GetParentItem(item) : nullptr;
-    for (HTREEITEM c = parent ? tree->GetChildItem(parent) : tree->GetRootItem(); c; c = tree->GetNextSiblingItem(c))
+    for (HTREEITEM c = parent ? tree->GetChildItem(parent) : tree->GetRootItem(); c;
+         c = tree->GetNextSiblingItem(c))
         visit(c);
     return 0;
 }
@@ -531,11 +541,12 @@ char* ctlmngr::selectedcodes(char* work, int worksize, ctreectrl* tree, visittes
     return work;
 }
 
-char* ctlmngr::selectedcodes(char* result, int rsize, char* work, int worksize, ctreectrl* tree, visittest test,
-                             void* tdata, visitaggregate aggregate, void* adata, int* last, HTREEITEM* items,
-                             int capacity, const int* whole, int maximum, int pad, const char* prefix) {
-    selectedcodes(work, worksize, tree, test, tdata, aggregate, adata, last, items, capacity, whole, maximum, pad,
-                  prefix);
+char* ctlmngr::selectedcodes(char* result, int rsize, char* work, int worksize, ctreectrl* tree,
+                             visittest test, void* tdata, visitaggregate aggregate, void* adata, int* last,
+                             HTREEITEM* items, int capacity, const int* whole, int maximum, int pad,
+                             const char* prefix) {
+    selectedcodes(work, worksize, tree, test, tdata, aggregate, adata, last, items, capacity, whole, maximum,
+                  pad, prefix);
     if (result && rsize > 0) strncpyz(result, work ? work : "", rsize);
     return result;
 }
@@ -570,7 +581,8 @@ int ctlmngr::pastecodes(const char* text, ctreectrl* tree, clistctrl* list, int*
     for (HTREEITEM i = tree->GetRootItem(); i; i = tree->nextitem(i)) {
         itemcode(code, sizeof code, i, tree, 1, nullptr);
         bool match = exact.count(code) > 0;
-        for (std::size_t k = 0; !match && k < prefixes.size(); ++k) match = prefixicase(code, prefixes[k].c_str());
+        for (std::size_t k = 0; !match && k < prefixes.size(); ++k)
+            match = prefixicase(code, prefixes[k].c_str());
         if (match) selectitem(tree, list, i, state, 0, 1);
     }
     return 0;

@@ -30,15 +30,16 @@ public:
     static constexpr int kcodesize = 200;  // codes and padded codes
     static constexpr int kpastelimit = 1200;
     static constexpr char kpastefailed[] =
-        "Failed to perform paste operation on the tree / list control.\nPlease reduce the codes and try again.";
+        "Failed to perform paste operation on the tree / list control.\nPlease reduce the codes and try "
+        "again.";
 
     using visittest = tudlrbase<HTREEITEM>::visittest;
     using visitaggregate = tudlrbase<HTREEITEM>::visitaggregate;
 
     // Over a master read from path (owned) or an outside master (not
     // owned; must be given). extra: the extra column's name, or null.
-    ctlmngr(const char* path, const char* index, const char* codecol, const char* defformat, const char* desccol,
-            const char* extracol) noexcept;
+    ctlmngr(const char* path, const char* index, const char* codecol, const char* defformat,
+            const char* desccol, const char* extracol) noexcept;
     ctlmngr(crecol::cmaster* master, const char* index, const char* codecol, const char* defformat,
             const char* desccol, const char* extracol) noexcept;
     virtual ~ctlmngr();
@@ -107,10 +108,12 @@ public:
     virtual int fillleaves(clistctrl* list, ctreectrl* tree);
     // Mark of a real item: 1 when force or its image is 0, else 0; on the
     // item or its whole subtree, mirrored in the list (even when vetoed).
-    virtual int selectitem(ctreectrl* tree, clistctrl* list, HTREEITEM item, int* state, int subtree, int force);
+    virtual int selectitem(ctreectrl* tree, clistctrl* list, HTREEITEM item, int* state, int subtree,
+                           int force);
     // Marks every item of depth level in item's top-level subtree (all for
     // none), with force and the subtree flag.
-    virtual int selectlevel(ctreectrl* tree, clistctrl* list, HTREEITEM item, int* state, int level, int subtree);
+    virtual int selectlevel(ctreectrl* tree, clistctrl* list, HTREEITEM item, int* state, int level,
+                            int subtree);
     // In item's subtree marks the items of depth level and, with leaves,
     // the childless items above it.
     virtual int selectlevelin(ctreectrl* tree, clistctrl* list, HTREEITEM item, int* state, int level,
@@ -123,8 +126,8 @@ public:
     // then joins the codes of items[0..last] (below capacity and maximum)
     // with "|", "*" after whole ones, into work (cut to worksize-1).
     virtual char* selectedcodes(char* work, int worksize, ctreectrl* tree, visittest test, void* tdata,
-                                visitaggregate aggregate, void* adata, int* last, HTREEITEM* items, int capacity,
-                                const int* whole, int maximum, int pad, const char* prefix);
+                                visitaggregate aggregate, void* adata, int* last, HTREEITEM* items,
+                                int capacity, const int* whole, int maximum, int pad, const char* prefix);
     // The same, copied into result.
     char* selectedcodes(char* result, int rsize, char* work, int worksize, ctreectrl* tree, visittest test,
                         void* tdata, visitaggregate aggregate, void* adata, int* last, HTREEITEM* items,
@@ -135,14 +138,24 @@ public:
         return itemcode(b, s, i, t, pad, prefix);
     }
     int getdepth(HTREEITEM i, ctreectrl* t) { return itemdepth(i, t); }
-    int markitem(ctreectrl* t, clistctrl* l, HTREEITEM i, int* s, int sub, int f) { return selectitem(t, l, i, s, sub, f); }
-    int toggleitem(ctreectrl* t, clistctrl* l, HTREEITEM i, int* s, int sub, int f) { return selectitem(t, l, i, s, sub, f); }
-    int marklevel(ctreectrl* t, clistctrl* l, HTREEITEM i, int* s, int lv, int sub) { return selectlevel(t, l, i, s, lv, sub); }
-    int markdepth(ctreectrl* t, clistctrl* l, HTREEITEM i, int* s, int lv, int sub) { return selectlevel(t, l, i, s, lv, sub); }
+    int markitem(ctreectrl* t, clistctrl* l, HTREEITEM i, int* s, int sub, int f) {
+        return selectitem(t, l, i, s, sub, f);
+    }
+    int toggleitem(ctreectrl* t, clistctrl* l, HTREEITEM i, int* s, int sub, int f) {
+        return selectitem(t, l, i, s, sub, f);
+    }
+    int marklevel(ctreectrl* t, clistctrl* l, HTREEITEM i, int* s, int lv, int sub) {
+        return selectlevel(t, l, i, s, lv, sub);
+    }
+    int markdepth(ctreectrl* t, clistctrl* l, HTREEITEM i, int* s, int lv, int sub) {
+        return selectlevel(t, l, i, s, lv, sub);
+    }
     int selectlevelall(ctreectrl* t, clistctrl* l, HTREEITEM i, int* s, int lv, int sub) {
         return selectlevel(t, l, i, s, lv, sub);
     }
-    int marksublevel(ctreectrl* t, clistctrl* l, HTREEITEM i, int* s, int lv, int lf) { return selectlevelin(t, l, i, s, lv, lf); }
+    int marksublevel(ctreectrl* t, clistctrl* l, HTREEITEM i, int* s, int lv, int lf) {
+        return selectlevelin(t, l, i, s, lv, lf);
+    }
     int markdepthunder(ctreectrl* t, clistctrl* l, HTREEITEM i, int* s, int lv, int lf) {
         return selectlevelin(t, l, i, s, lv, lf);
     }
@@ -157,11 +170,17 @@ public:
         return addrows(l, t, lv, pd, p, h, e);
     }
     template <class... A>
-    char* getcodelist(A... a) { return selectedcodes(a...); }
+    char* getcodelist(A... a) {
+        return selectedcodes(a...);
+    }
     template <class... A>
-    char* selcodes(A... a) { return selectedcodes(a...); }
+    char* selcodes(A... a) {
+        return selectedcodes(a...);
+    }
     template <class... A>
-    char* getcodes(A... a) { return selectedcodes(a...); }
+    char* getcodes(A... a) {
+        return selectedcodes(a...);
+    }
 
 protected:
     crecol::cmaster* master_;

@@ -21,7 +21,8 @@ inline bool istrim(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '
 // Equal ignoring ASCII case.
 bool sameicase(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b)
-        if (tu::tolower(static_cast<unsigned char>(*a)) != tu::tolower(static_cast<unsigned char>(*b))) return false;
+        if (tu::tolower(static_cast<unsigned char>(*a)) != tu::tolower(static_cast<unsigned char>(*b)))
+            return false;
     return *a == *b;
 }
 
@@ -42,13 +43,21 @@ using data_t = ctreectrl::data_t;
 int ctreectrl::cqualifier::reserved0(void*, HTREEITEM, data_t, const char*, int, int) { return 0; }
 int ctreectrl::cqualifier::begindrag(void*, HTREEITEM, data_t, const char*, int, int, int) { return 0; }
 int ctreectrl::cqualifier::drop(void*, HTREEITEM, data_t, const char*, int, int, int) { return 0; }
-int ctreectrl::cqualifier::lbuttondown(void*, HTREEITEM, data_t, const char*, int, int, int, int) { return 0; }
+int ctreectrl::cqualifier::lbuttondown(void*, HTREEITEM, data_t, const char*, int, int, int, int) {
+    return 0;
+}
 int ctreectrl::cqualifier::reserved4(void*, HTREEITEM, data_t, const char*, int, int) { return 0; }
 int ctreectrl::cqualifier::reserved5(void*, HTREEITEM, data_t, const char*, int, int) { return 0; }
 int ctreectrl::cqualifier::reserved6(void*, HTREEITEM, data_t, const char*, int, int) { return 0; }
-int ctreectrl::cqualifier::rbuttondown(void*, HTREEITEM, data_t, const char*, int, int, int, int) { return 0; }
-int ctreectrl::cqualifier::lbuttondblclk(void*, HTREEITEM, data_t, const char*, int, int, int, int) { return 0; }
-int ctreectrl::cqualifier::rbuttondblclk(void*, HTREEITEM, data_t, const char*, int, int, int, int) { return 0; }
+int ctreectrl::cqualifier::rbuttondown(void*, HTREEITEM, data_t, const char*, int, int, int, int) {
+    return 0;
+}
+int ctreectrl::cqualifier::lbuttondblclk(void*, HTREEITEM, data_t, const char*, int, int, int, int) {
+    return 0;
+}
+int ctreectrl::cqualifier::rbuttondblclk(void*, HTREEITEM, data_t, const char*, int, int, int, int) {
+    return 0;
+}
 int ctreectrl::cqualifier::maychangeimage(void*, HTREEITEM, data_t, const char*, int) { return 0; }
 ctreectrl::cqualifier::~cqualifier() = default;
 
@@ -151,8 +160,10 @@ HTREEITEM ctreectrl::insertitem(int position, HTREEITEM parent, data_t data, con
     auto known = index_.find(parent);
     if (item && known != index_.end()) {
         // Appended: it is first of its text only when none came before.
-        if (after == TVI_LAST) known->second.add(foldkey(trimmed), item);
-        else dropentry(known);
+        if (after == TVI_LAST)
+            known->second.add(foldkey(trimmed), item);
+        else
+            dropentry(known);
     }
     return item;
 }
@@ -233,7 +244,8 @@ void ctreectrl::foldinto(std::string& key, const char* text) {
     if (n > static_cast<std::size_t>(ktextsize - 1)) n = ktextsize - 1;
     while (n > 0 && istrim(b[n - 1])) --n;
     key.resize(n);
-    for (std::size_t i = 0; i < n; ++i) key[i] = static_cast<char>(tu::tolower(static_cast<unsigned char>(b[i])));
+    for (std::size_t i = 0; i < n; ++i)
+        key[i] = static_cast<char>(tu::tolower(static_cast<unsigned char>(b[i])));
 }
 
 ctreectrl::childmap& ctreectrl::children(HTREEITEM parent) const {
@@ -295,7 +307,8 @@ LRESULT ctreectrl::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     // Every message of the tree passes here: the few that touch the index
     // or the image list take their own path, the rest go straight on.
     bool settext = msg == TVM_SETITEM && lp && (reinterpret_cast<const TVITEMA*>(lp)->mask & TVIF_TEXT);
-    if (msg == TVM_INSERTITEM || msg == TVM_DELETEITEM || settext || msg == TVM_SETIMAGELIST || msg == WM_DESTROY)
+    if (msg == TVM_INSERTITEM || msg == TVM_DELETEITEM || settext || msg == TVM_SETIMAGELIST ||
+        msg == WM_DESTROY)
         return noteitems(msg, wp, lp);
     return CTreeCtrl::WindowProc(msg, wp, lp);
 }
@@ -620,8 +633,8 @@ int ctreectrl::copysubtree(HTREEITEM item, HTREEITEM newparent) {
     int image = 0, sel = 0;
     GetItemImage(item, image, sel);
     LPARAM data = static_cast<LPARAM>(GetItemData(item));
-    HTREEITEM copy = InsertItem(TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE, text, image, sel, 0, 0,
-                                data, newparent ? newparent : TVI_ROOT, TVI_LAST);
+    HTREEITEM copy = InsertItem(TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE, text, image, sel, 0,
+                                0, data, newparent ? newparent : TVI_ROOT, TVI_LAST);
     if (!copy) return 1;
     while (HTREEITEM c = GetChildItem(item)) {
         copysubtree(c, copy);

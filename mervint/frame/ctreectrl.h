@@ -29,11 +29,11 @@
 
 class ctreectrl : public CTreeCtrl {
 public:
-    using data_t = std::int32_t;  // item data: 32 bits, as the key texts write it
-    static constexpr int ktextsize = 2000;     // item texts in lookups and copies
-    static constexpr int kpathsize = 20000;    // paths of several levels
-    static constexpr int klistcap = 400000;    // the most listbyimage collects
-    static constexpr int klevels = 20;         // levels of a path key
+    using data_t = std::int32_t;             // item data: 32 bits, as the key texts write it
+    static constexpr int ktextsize = 2000;   // item texts in lookups and copies
+    static constexpr int kpathsize = 20000;  // paths of several levels
+    static constexpr int klistcap = 400000;  // the most listbyimage collects
+    static constexpr int klevels = 20;       // levels of a path key
     static constexpr UINT_PTR kscrolltimer = 1;
     static constexpr UINT kscrollms = 100;
 
@@ -48,7 +48,8 @@ public:
         cqualifier() noexcept = default;
         virtual int reserved0(void* user, HTREEITEM item, data_t data, const char* text, int a, int b);
         // An item is about to be dragged (flag 1); non-zero refuses.
-        virtual int begindrag(void* user, HTREEITEM item, data_t data, const char* text, int flag, int x, int y);
+        virtual int begindrag(void* user, HTREEITEM item, data_t data, const char* text, int flag, int x,
+                              int y);
         // The dragged item is about to move under target; non-zero refuses.
         virtual int drop(void* user, HTREEITEM target, data_t data, const char* text, int flag, int x, int y);
         virtual int lbuttondown(void* user, HTREEITEM item, data_t data, const char* text, int onicon,
@@ -102,7 +103,8 @@ public:
     // last, n > 0 after the child n next-sibling steps from the first.
     // The text is trimmed of CR, LF, tab and blank; images apply only with
     // a normal image list (else -1). The first item sets the tree's style.
-    HTREEITEM insertitem(int position, HTREEITEM parent, data_t data, const char* text, int image, int selimage);
+    HTREEITEM insertitem(int position, HTREEITEM parent, data_t data, const char* text, int image,
+                         int selimage);
     // Appends under parent (null: top level) a text already trimmed and at
     // most 1999 characters, with image as image and selected image, and
     // nothing else: no style change, no image list check. For fills of a
@@ -250,14 +252,15 @@ private:
     // TVM_INSERTITEM handed straight to the tree's own procedure: the
     // message map and WindowProc have nothing to add for our own inserts,
     // which keep the index themselves.
-    HTREEITEM rawinsert(HTREEITEM under, HTREEITEM after, data_t data, const char* trimmed, int image, int selimage);
+    HTREEITEM rawinsert(HTREEITEM under, HTREEITEM after, data_t data, const char* trimmed, int image,
+                        int selimage);
     // Drops the index; its maps are kept (emptied) for reuse, or freed
     // with the kept ones when keep is false.
     void dropindex(bool keep = true) const;
     // Drops one parent's map.
     void dropentry(std::unordered_map<HTREEITEM, childmap>::iterator at);
     static constexpr std::size_t kspares = 1024;  // the most maps kept
-    mutable std::string probe_;  // the folded text findchild looks up
+    mutable std::string probe_;                   // the folded text findchild looks up
     mutable std::unordered_map<HTREEITEM, childmap> index_;
     // The maps children() answered last, for the top level and for one
     // parent; null after a drop.

@@ -151,7 +151,8 @@ int cycombo::settext(const char* text, int insert) {
         selstart_ = 0;
         selend_ = -1;
     }
-    const std::string now = old.substr(0, static_cast<std::size_t>(start)) + text + old.substr(static_cast<std::size_t>(end));
+    const std::string now =
+        old.substr(0, static_cast<std::size_t>(start)) + text + old.substr(static_cast<std::size_t>(end));
     SetWindowText(now.c_str());
     if (selstart_ == 0 && selend_ == -1) {
         // A caret at the end stays at the end of the new text.
@@ -170,7 +171,8 @@ int cycombo::ontextchange() {
     if (!updating_) savesel();
     const CString shown = edittext();
     std::string text = shown.GetString();
-    if (maxlen_ >= 0 && static_cast<int>(text.size()) > maxlen_) text.resize(static_cast<std::size_t>(maxlen_));
+    if (maxlen_ >= 0 && static_cast<int>(text.size()) > maxlen_)
+        text.resize(static_cast<std::size_t>(maxlen_));
     if (!text.empty() && filter_[0] == '=') {
         std::string kept;
         for (char c : text)

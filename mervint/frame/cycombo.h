@@ -15,9 +15,9 @@
 
 class cycombo : public CComboBox {
 public:
-    static constexpr int kfilter = 400;   // filter: at most 399 characters
-    static constexpr int ktext = 2000;    // the edit text remember reads
-    static constexpr int kparts = 200;    // parts splittext remembers
+    static constexpr int kfilter = 400;  // filter: at most 399 characters
+    static constexpr int ktext = 2000;   // the edit text remember reads
+    static constexpr int kparts = 200;   // parts splittext remembers
     static constexpr int ksplitspace = 20000;
 
     explicit cycombo(const char* filter = nullptr) noexcept;

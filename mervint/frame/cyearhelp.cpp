@@ -46,8 +46,10 @@ BOOL cyearhelp::OnInitDialog() {
     list_.insertcolumn(0, "Trigger Components", 'l', -1, 0);
     list_.insertcolumn(1, "", 'l', -1, 0);
     LOGFONT lf{};
-    if (CFont* own = list_.GetFont()) own->GetLogFont(&lf);
-    else strncpyz(lf.lfFaceName, "MS Sans Serif");
+    if (CFont* own = list_.GetFont())
+        own->GetLogFont(&lf);
+    else
+        strncpyz(lf.lfFaceName, "MS Sans Serif");
     lf.lfHeight = 16;
     if (font_.CreateFontIndirect(&lf)) list_.SetFont(&font_);
 
@@ -104,7 +106,8 @@ int cyearhelp::fill() {
                 list_.addrow(record, 0, 1, -2);
             }
         }
-        if (list_.GetItemCount() > 0) list_.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        if (list_.GetItemCount() > 0)
+            list_.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         if (d.ndx >= 0) dlgmaster_.closendx(d.ndx);
         if (h.ndx >= 0) helpmaster_.closendx(h.ndx);
     }
@@ -146,7 +149,8 @@ int cyearhelp::showkey(const char* key) {
             grid_.SetValueRange(CGXRange(row, 2), desc);
         }
         if (matched > 0) {
-            if (grid_.GetRowCount() > 0) grid_.ResizeRowHeightsToFit(CGXRange().SetRows(1, grid_.GetRowCount()));
+            if (grid_.GetRowCount() > 0)
+                grid_.ResizeRowHeightsToFit(CGXRange().SetRows(1, grid_.GetRowCount()));
             grid_.SetStyleRange(CGXRange().SetTable(), CGXStyle().SetReadOnly(TRUE));
         }
     }

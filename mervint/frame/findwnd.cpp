@@ -25,7 +25,9 @@ void hidefindwnd(CFindReplaceDialog* find) {
     if (find && find->GetSafeHwnd()) find->ShowWindow(SW_HIDE);
 }
 
-int findwndshown(CFindReplaceDialog* find) { return find && find->GetSafeHwnd() && find->IsWindowVisible() ? 1 : 0; }
+int findwndshown(CFindReplaceDialog* find) {
+    return find && find->GetSafeHwnd() && find->IsWindowVisible() ? 1 : 0;
+}
 
 bool findasked(CFindReplaceDialog*& find, LPARAM lp, CString& text, BOOL& matchcase) {
     CFindReplaceDialog* dlg = CFindReplaceDialog::GetNotifier(lp);

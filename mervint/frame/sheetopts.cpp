@@ -37,7 +37,8 @@ int apply(CGXGridCore& g, const char* options, const area& a, const hooks& h, co
             p.getint();
             if (cols > 0)
                 g.ResizeRowHeightsToFit(
-                    CGXRange(static_cast<ROWCOL>(hr), static_cast<ROWCOL>(fc), static_cast<ROWCOL>(fr), cols), 0);
+                    CGXRange(static_cast<ROWCOL>(hr), static_cast<ROWCOL>(fc), static_cast<ROWCOL>(fr), cols),
+                    0);
         } else if (p.key(karfirstcol)) {
             g.ResizeColWidthsToFit(CGXRange(0, 0, rows, 0), TRUE, 0);
         } else if (p.key(karcoldata) || p.key(karcolheaders) || p.key(karcol)) {
@@ -53,8 +54,8 @@ int apply(CGXGridCore& g, const char* options, const area& a, const hooks& h, co
                 if (first <= static_cast<long long>(cols))
                     g.SetColWidth(static_cast<ROWCOL>(first), cols, static_cast<int>(w), nullptr, 0);
             } else if (fc + k >= 0 && fc + k <= static_cast<long long>(cols)) {
-                g.SetColWidth(static_cast<ROWCOL>(fc + k), static_cast<ROWCOL>(fc + k), static_cast<int>(w), nullptr,
-                              0);
+                g.SetColWidth(static_cast<ROWCOL>(fc + k), static_cast<ROWCOL>(fc + k), static_cast<int>(w),
+                              nullptr, 0);
             }
         } else if (p.key(krow)) {
             const long long k = p.getint(), ht = p.getint();
@@ -63,8 +64,8 @@ int apply(CGXGridCore& g, const char* options, const area& a, const hooks& h, co
                 if (first <= static_cast<long long>(rows))
                     g.SetRowHeight(static_cast<ROWCOL>(first), rows, static_cast<int>(ht), nullptr, 0);
             } else if (hr + k >= 0 && hr + k <= static_cast<long long>(rows)) {
-                g.SetRowHeight(static_cast<ROWCOL>(hr + k), static_cast<ROWCOL>(hr + k), static_cast<int>(ht), nullptr,
-                               0);
+                g.SetRowHeight(static_cast<ROWCOL>(hr + k), static_cast<ROWCOL>(hr + k), static_cast<int>(ht),
+                               nullptr, 0);
             }
         } else if (p.key(kaltcolor)) {
             const std::int32_t flag = p.getint();
@@ -89,15 +90,16 @@ int apply(CGXGridCore& g, const char* options, const area& a, const hooks& h, co
             }
             CGXStyle black;
             black.SetTextColor(RGB(0, 0, 0));
-            g.SetStyleRange(CGXRange(static_cast<ROWCOL>(hr), static_cast<ROWCOL>(hc), static_cast<ROWCOL>(fr), cols),
-                            black, gxOverride, 0, 0);
+            g.SetStyleRange(
+                CGXRange(static_cast<ROWCOL>(hr), static_cast<ROWCOL>(hc), static_cast<ROWCOL>(fr), cols),
+                black, gxOverride, 0, 0);
         } else if (p.key(kvalue)) {
             const long long r = p.getint(), c = p.getint();
             field[0] = 0;
             p.field(field.data(), static_cast<int>(field.size()));
             if (r >= 0 && c >= 0 && r <= static_cast<long long>(rows) && c <= static_cast<long long>(cols))
-                g.SetValueRange(CGXRange(static_cast<ROWCOL>(r), static_cast<ROWCOL>(c)), field.data(), gxOverride, 0,
-                                0);
+                g.SetValueRange(CGXRange(static_cast<ROWCOL>(r), static_cast<ROWCOL>(c)), field.data(),
+                                gxOverride, 0, 0);
         } else {
             p.step();
         }

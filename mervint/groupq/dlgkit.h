@@ -24,8 +24,8 @@ class cmarkcb : public clistctrl::cqualifier {
 public:
     cmarkcb(clistctrl* list, int repaint) noexcept : list_(list), repaint_(repaint) {}
     ~cmarkcb() override;
-    int onlbuttondown(CWnd* owner, int row, clistctrl::data_t data, const char* record, int onimage, int modifier,
-                      int x, int y) override;
+    int onlbuttondown(CWnd* owner, int row, clistctrl::data_t data, const char* record, int onimage,
+                      int modifier, int x, int y) override;
 
 private:
     clistctrl* list_;

@@ -52,8 +52,8 @@ int hasrange(const char* list) {
             fields.push_back(text.substr(f, bar - f));
             f = bar + 1;
         }
-        if (fields.size() <= 4 && ((fields.size() > 1 && !fields[1].empty()) ||
-                                   (fields.size() > 2 && !fields[2].empty())))
+        if (fields.size() <= 4 &&
+            ((fields.size() > 1 && !fields[1].empty()) || (fields.size() > 2 && !fields[2].empty())))
             return 1;
         at = end + 1;
     }

@@ -19,7 +19,8 @@
 centpicker::ctcb::~ctcb() = default;
 centpicker::clcb::~clcb() = default;
 
-int centpicker::ctcb::lbuttondown(void*, HTREEITEM item, data_t, const char*, int onicon, int modifier, int, int) {
+int centpicker::ctcb::lbuttondown(void*, HTREEITEM item, data_t, const char*, int onicon, int modifier, int,
+                                  int) {
     if (!onicon) return 0;
     CWaitCursor wait;
     picker_->togglemark(item, modifier == 1 ? 1 : 0, 0);
@@ -356,11 +357,12 @@ int centpicker::selectcodes(const char* codes) {
             code.resize(depth ? lengths.back() : 0);
             ctreectrl::data_t data = 0;
             tree.getitemdata(&data, i);
-            code.append(piece,
-                        static_cast<std::size_t>(segment(piece, sizeof piece, data, depth < ctlmngr::klevels ? w[depth] : 0)));
+            code.append(piece, static_cast<std::size_t>(segment(piece, sizeof piece, data,
+                                                                depth < ctlmngr::klevels ? w[depth] : 0)));
             lengths.push_back(code.size());
             std::string full = code + pad;
-            if (total >= 0 && static_cast<int>(full.size()) > total) full.resize(static_cast<std::size_t>(total));
+            if (total >= 0 && static_cast<int>(full.size()) > total)
+                full.resize(static_cast<std::size_t>(total));
             if (set.matches(full)) hits.push_back(i);
             if (HTREEITEM c = tree.GetChildItem(i)) {
                 i = c;

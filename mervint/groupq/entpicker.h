@@ -35,16 +35,16 @@ class centpicker {
 public:
     // One dialog's instance values.
     struct conf {
-        int tree;            // the entity tree (1369)
-        int list;            // the flat entity list (1365)
-        int selected;        // the selection list (1362)
-        int autoedit;        // the auto-search edit, list view only (1016)
-        int autolabel;       // its label (1598)
-        int treelabel;       // the tree's label (1599)
-        int searchedit;      // the embedded-search edit (1375)
-        int searchbutton;    // "&Search" (1262)
-        int viewbutton;      // "&List View" / "&Tree View" (1367)
-        int unselectbutton;  // "&Unselect All" (1285)
+        int tree;                     // the entity tree (1369)
+        int list;                     // the flat entity list (1365)
+        int selected;                 // the selection list (1362)
+        int autoedit;                 // the auto-search edit, list view only (1016)
+        int autolabel;                // its label (1598)
+        int treelabel;                // the tree's label (1599)
+        int searchedit;               // the embedded-search edit (1375)
+        int searchbutton;             // "&Search" (1262)
+        int viewbutton;               // "&List View" / "&Tree View" (1367)
+        int unselectbutton;           // "&Unselect All" (1285)
         const char* listtitle;        // the flat list's column 0
         const char* codetitle;        // its column 1 (width 0)
         const char* firstcaption;     // the selection list's first heading
@@ -176,12 +176,12 @@ public:
     clistctrl list{&lcb, nullptr, -1};
     clistctrl selected{-1};
     CImageList images;
-    int viewflag = 1;   // 1 tree shown, 0 flat list
-    int treelevel = 0;  // the last expand choice on the tree (n-1)
-    int listlevel = 0;  // the same on the flat list
-    int markstate = 0;  // the mark of the last toggle
-    int sortflag = 0;   // direction of the last column click, both lists
-    CPoint rpoint{-1, -1};  // screen point of the last right click
+    int viewflag = 1;              // 1 tree shown, 0 flat list
+    int treelevel = 0;             // the last expand choice on the tree (n-1)
+    int listlevel = 0;             // the same on the flat list
+    int markstate = 0;             // the mark of the last toggle
+    int sortflag = 0;              // direction of the last column click, both lists
+    CPoint rpoint{-1, -1};         // screen point of the last right click
     std::vector<HTREEITEM> items;  // the code table
     std::vector<int> whole;
     int lastentry = -1;

@@ -35,17 +35,17 @@ const cgrpdlg::unitrow cgrpdlg::kunitrows[6] = {
 };
 
 BEGIN_MESSAGE_MAP(cgrpdlg, cqdialog)
-ON_WM_TIMER()
-ON_WM_SIZE()
-ON_WM_MOUSEMOVE()
-ON_WM_LBUTTONUP()
-ON_WM_DESTROY()
-ON_BN_CLICKED(cqdialog::kand, &cgrpdlg::OnAndButton)
-ON_BN_CLICKED(cqdialog::kor, &cgrpdlg::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &cgrpdlg::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &cgrpdlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &cgrpdlg::OnReplace)
-ON_BN_CLICKED(cqdialog::kaddcol, &cgrpdlg::OnAddDataButton)
+    ON_WM_TIMER()
+    ON_WM_SIZE()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_DESTROY()
+    ON_BN_CLICKED(cqdialog::kand, &cgrpdlg::OnAndButton)
+    ON_BN_CLICKED(cqdialog::kor, &cgrpdlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &cgrpdlg::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &cgrpdlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &cgrpdlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::kaddcol, &cgrpdlg::OnAddDataButton)
 END_MESSAGE_MAP()
 
 namespace {
@@ -61,18 +61,18 @@ constexpr struct {
     int id;
     const char* tip;
 } ktips[] = {
-    {cgrpdlg::ksave, "Save all Groups to a File."},     {cgrpdlg::krename, "Rename Selected Group."},
-    {cgrpdlg::kdelete, "Delete Selected Group."},       {cgrpdlg::kdeleteall, "Delete All Groups."},
-    {cgrpdlg::kimport, "Import Groups."},               {cgrpdlg::kaddnew, "Create New Group."},
-    {cgrpdlg::kunselect, "Uncheck All Groups."},        {cgrpdlg::ksaveselected, "Save selected Groups."},
+    {cgrpdlg::ksave, "Save all Groups to a File."}, {cgrpdlg::krename, "Rename Selected Group."},
+    {cgrpdlg::kdelete, "Delete Selected Group."},   {cgrpdlg::kdeleteall, "Delete All Groups."},
+    {cgrpdlg::kimport, "Import Groups."},           {cgrpdlg::kaddnew, "Create New Group."},
+    {cgrpdlg::kunselect, "Uncheck All Groups."},    {cgrpdlg::ksaveselected, "Save selected Groups."},
 };
 
 constexpr struct {
     int id;
     UINT icon;
 } kicons[] = {
-    {cgrpdlg::ksave, 3511},   {cgrpdlg::krename, 3512},  {cgrpdlg::kdelete, 3513},
-    {cgrpdlg::kdeleteall, 3514}, {cgrpdlg::kimport, 314}, {cgrpdlg::kaddnew, 3515},
+    {cgrpdlg::ksave, 3511},      {cgrpdlg::krename, 3512},       {cgrpdlg::kdelete, 3513},
+    {cgrpdlg::kdeleteall, 3514}, {cgrpdlg::kimport, 314},        {cgrpdlg::kaddnew, 3515},
     {cgrpdlg::kunselect, 3517},  {cgrpdlg::ksaveselected, 3573},
 };
 
@@ -201,7 +201,8 @@ BOOL cgrpdlg::OnInitDialog() {
 BOOL cgrpdlg::PreTranslateMessage(MSG* msg) {
     // While a group name is edited, Enter and Esc end the edit instead of
     // reaching the dialog.
-    if (labelediting && msg && msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE)) {
+    if (labelediting && msg && msg->message == WM_KEYDOWN &&
+        (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE)) {
         return FALSE;  // dispatched to the name editor as it is
     }
     return cqdialog::PreTranslateMessage(msg);
@@ -488,10 +489,12 @@ int cgrpdlg::recallcmd(const char* text, int mode) {
     while (p.skip(" \t"), p.more()) {
         if (p.key("-rhistory")) {
             char hist[2000] = "";
-            if (groupq::recallfield(p, hist, "-rhistory") == 0 && refdate.GetSafeHwnd()) refdate.splittext(hist, "@");
+            if (groupq::recallfield(p, hist, "-rhistory") == 0 && refdate.GetSafeHwnd())
+                refdate.splittext(hist, "@");
         } else if (p.key("-ohistory")) {
             char hist[2000] = "";
-            if (groupq::recallfield(p, hist, "-ohistory") == 0 && outdate.GetSafeHwnd()) outdate.splittext(hist, "@");
+            if (groupq::recallfield(p, hist, "-ohistory") == 0 && outdate.GetSafeHwnd())
+                outdate.splittext(hist, "@");
         } else if (p.key("-category")) {
             category = p.getint();
             if (hasctl(kproducts)) {

@@ -41,8 +41,8 @@ class cgrpdlg : public cqdialog {
 public:
     enum : int {
         kidd = 5065,
-        kproducts = 1373,     // "Products Produced/Traded"
-        krawmaterials = 1376, // "Raw Materials Consumed"
+        kproducts = 1373,      // "Products Produced/Traded"
+        krawmaterials = 1376,  // "Raw Materials Consumed"
         ksearchedit = 1185,
         ksearch = 1016,
         kbyname = 1598,
@@ -90,7 +90,8 @@ public:
     static constexpr char kprdverb[] = "QueryOnProductAggregateByGroups";
     static constexpr char krawverb[] = "QueryOnRawMaterialAggregateByGroups";
     static constexpr char kformatname[] = "Products Clipboard Format";
-    static constexpr char kviewcaption[] = "Arrange Products/Services Classification into Groups (Drag and Drop):";
+    static constexpr char kviewcaption[] =
+        "Arrange Products/Services Classification into Groups (Drag and Drop):";
     static constexpr char knotfound[] = "Search string not found";
     static constexpr char kaddcaption[] = "Error: Could not Add Product";
     static constexpr char kpresent[] = "[%s] is already present in this Group.";
@@ -101,14 +102,14 @@ public:
     static constexpr char kreplacegroups[] = "Replace all User Groups ?";
     static constexpr char kselectgroup[] = "Please select group to save.";
     static constexpr char kbadnamechars[] = "{|}',$@";  // "@" splits a "-groupinfo" group too
-    static constexpr int kmaxmembers = 100;   // products per ticked group in a query
-    static constexpr int kmaxticked = 25;     // ticked groups in a query
-    static constexpr int krecallgroups = 200; // groups a recalled "-groupinfo" brings back
-    static constexpr int krecallcodes = 200;  // codes per recalled group
-    static constexpr int krecalltext = 2000;  // characters of either list
-    static constexpr int kpayloadsize = 21;   // the drag payload's block
-    static constexpr int klinesize = 20000;   // lines of a group file
-    static constexpr int kdatesize = 200;     // a date text (199 characters)
+    static constexpr int kmaxmembers = 100;             // products per ticked group in a query
+    static constexpr int kmaxticked = 25;               // ticked groups in a query
+    static constexpr int krecallgroups = 200;           // groups a recalled "-groupinfo" brings back
+    static constexpr int krecallcodes = 200;            // codes per recalled group
+    static constexpr int krecalltext = 2000;            // characters of either list
+    static constexpr int kpayloadsize = 21;             // the drag payload's block
+    static constexpr int klinesize = 20000;             // lines of a group file
+    static constexpr int kdatesize = 200;               // a date text (199 characters)
     static constexpr int kdatehistory = 5;
     static constexpr int kexprsize = 20000;   // the chosen indicators' text
     static constexpr int kscrollmargin = 10;  // pixels from an edge that scroll the group tree
@@ -131,8 +132,8 @@ public:
     cprdpicker picker;
     crecol::cmaster unitmast;  // "-prunitmast"
     int unitndx = -1, unitproduct = -1, unitfield = -1, unitname = -1;
-    cmacgrid prdgrid{this};  // 1377
-    cmacgrid rawgrid{this};  // 1379
+    cmacgrid prdgrid{this};         // 1377
+    cmacgrid rawgrid{this};         // 1379
     cycombo refdate{"!-,~^'@${}"};  // 1032
     cycombo outdate{"!~^'@${}"};    // 1440
     CComboBoxEx unitcombos[6];      // in the order of kunitrows
@@ -153,7 +154,8 @@ public:
         ~cgcb() override;
         int lbuttondown(void* user, HTREEITEM item, data_t data, const char* text, int onicon, int modifier,
                         int x, int y) override;
-        int begindrag(void* user, HTREEITEM item, data_t data, const char* text, int flag, int x, int y) override;
+        int begindrag(void* user, HTREEITEM item, data_t data, const char* text, int flag, int x,
+                      int y) override;
 
     private:
         cgrpdlg* dlg_;
@@ -170,8 +172,10 @@ public:
     public:
         explicit ctcb(cgrpdlg* d) noexcept : dlg_(d) {}
         ~ctcb() override;
-        int begindrag(void* user, HTREEITEM item, data_t data, const char* text, int flag, int x, int y) override;
-        int drop(void* user, HTREEITEM target, data_t data, const char* text, int flag, int x, int y) override;
+        int begindrag(void* user, HTREEITEM item, data_t data, const char* text, int flag, int x,
+                      int y) override;
+        int drop(void* user, HTREEITEM target, data_t data, const char* text, int flag, int x,
+                 int y) override;
 
     private:
         cgrpdlg* dlg_;

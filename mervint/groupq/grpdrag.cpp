@@ -79,7 +79,8 @@ DROPEFFECT cgrpdlg::dragproduct(HTREEITEM product) {
 
 // ---- the drop target ----------------------------------------------------------------------------
 
-DROPEFFECT cgrpdlg::coledroptarget::OnDragEnter(CWnd* wnd, COleDataObject* data, DWORD key_state, CPoint point) {
+DROPEFFECT cgrpdlg::coledroptarget::OnDragEnter(CWnd* wnd, COleDataObject* data, DWORD key_state,
+                                                CPoint point) {
     if (dlg_->dragimage) CImageList::DragEnter(wnd, point);
     return OnDragOver(wnd, data, key_state, point);
 }
@@ -151,7 +152,8 @@ int cgrpdlg::copyitems(HTREEITEM item, HTREEITEM group) {
     if (groups.GetParentItem(item)) {
         members.push_back(item);
     } else {
-        for (HTREEITEM c = groups.GetChildItem(item); c; c = groups.GetNextSiblingItem(c)) members.push_back(c);
+        for (HTREEITEM c = groups.GetChildItem(item); c; c = groups.GetNextSiblingItem(c))
+            members.push_back(c);
     }
     int added = 0;
     for (HTREEITEM m : members) {

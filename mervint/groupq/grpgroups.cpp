@@ -183,7 +183,8 @@ HTREEITEM cgrpdlg::findproduct(const char* padded) {
         std::string code;
         for (HTREEITEM h = level; h && !match; h = picker.tree.GetNextSiblingItem(h)) {
             code = productcode(h, 1);
-            if (code.compare(0, static_cast<std::size_t>(n), want, 0, static_cast<std::size_t>(n)) == 0) match = h;
+            if (code.compare(0, static_cast<std::size_t>(n), want, 0, static_cast<std::size_t>(n)) == 0)
+                match = h;
         }
         if (!match) return nullptr;
         if (code == want) return match;
@@ -446,7 +447,8 @@ void cgrpdlg::onsave() {
     const std::string base = plainbase(chosen);
     if (base.empty()) return;
     const std::string path = temppath(base, ".txt");
-    if (writegroupfile(path.c_str(), 0) >= 0) getclientwebtask().uploadfile(path.c_str(), "usergrp", lower(chosen).c_str());
+    if (writegroupfile(path.c_str(), 0) >= 0)
+        getclientwebtask().uploadfile(path.c_str(), "usergrp", lower(chosen).c_str());
     ::DeleteFileA(path.c_str());
 }
 
@@ -482,8 +484,8 @@ void cgrpdlg::onimport() {
         return;
     }
     char out[cglob::kfolder + 300];
-    std::snprintf(out, sizeof out, "%s\\%08ld%s", glob.tmpdir, static_cast<long>(::GetTickCount() % 100000000u),
-                  name.c_str());
+    std::snprintf(out, sizeof out, "%s\\%08ld%s", glob.tmpdir,
+                  static_cast<long>(::GetTickCount() % 100000000u), name.c_str());
     if (glob.extractfromkdf(out, chosen.c_str(), "usergrp") != 0) return;
     if (std::FILE* probe = hostfopen(out, "rb"))
         std::fclose(probe);
@@ -497,8 +499,7 @@ void cgrpdlg::onimport() {
 
 void cgrpdlg::recallgroups(const char* info, int loading) {
     if (!info || !*info || !picker.tree.GetSafeHwnd() || !picker.tree.GetRootItem()) return;
-    if (!loading && mastersloaded() &&
-        AfxMessageBox(kreplacegroups, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (!loading && mastersloaded() && AfxMessageBox(kreplacegroups, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     {
         selcmds::holddraw hold(&groups);
@@ -513,7 +514,8 @@ void cgrpdlg::recallgroups(const char* info, int loading) {
             text = cut == std::string::npos ? std::string() : text.substr(0, cut);
         }
         const std::vector<std::string> list = groupq::splitlist(text.c_str(), '|', krecallgroups + 1);
-        if (static_cast<int>(list.size()) > krecallgroups) dlog("cgrpdlg: recalled groups beyond %d ignored", krecallgroups);
+        if (static_cast<int>(list.size()) > krecallgroups)
+            dlog("cgrpdlg: recalled groups beyond %d ignored", krecallgroups);
         ctlmngr* m = picker.manager();
         const int width = m ? m->gettotallength() : 0;
         for (int i = 0; i < static_cast<int>(list.size()) && i < krecallgroups; ++i) {
@@ -527,14 +529,17 @@ void cgrpdlg::recallgroups(const char* info, int loading) {
             if (at == std::string::npos) continue;
             const std::string codes = one.substr(at + 1);
             const std::vector<std::string> cl = groupq::splitlist(codes.c_str(), ',', krecallcodes + 1);
-            if (static_cast<int>(cl.size()) > krecallcodes) dlog("cgrpdlg: recalled codes beyond %d ignored", krecallcodes);
+            if (static_cast<int>(cl.size()) > krecallcodes)
+                dlog("cgrpdlg: recalled codes beyond %d ignored", krecallcodes);
             for (int k = 0; k < static_cast<int>(cl.size()) && k < krecallcodes; ++k) {
                 std::string code = cl[static_cast<std::size_t>(k)];
                 code = code.substr(0, code.find('*'));
                 if (code.empty()) continue;
-                if (static_cast<int>(code.size()) < width) code.append(static_cast<std::size_t>(width) - code.size(), '0');
+                if (static_cast<int>(code.size()) < width)
+                    code.append(static_cast<std::size_t>(width) - code.size(), '0');
                 HTREEITEM product = findproduct(code.c_str());
-                if (product && canaddproduct(g, itemtext(picker.tree, product).c_str(), 0)) addmember(g, product);
+                if (product && canaddproduct(g, itemtext(picker.tree, product).c_str(), 0))
+                    addmember(g, product);
             }
         }
         if (loading) {

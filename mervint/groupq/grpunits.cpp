@@ -119,7 +119,8 @@ int cgrpdlg::addunits(CComboBoxEx& combo, const char* code, const char* field, i
 }
 
 int cgrpdlg::tallyunits(const char* code, const char* field, int* count, unittally& units) {
-    if (!unitmast.isloaded() || unitndx < 0 || unitproduct < 0 || unitfield < 0 || unitname < 0 || !code || !field)
+    if (!unitmast.isloaded() || unitndx < 0 || unitproduct < 0 || unitfield < 0 || unitname < 0 || !code ||
+        !field)
         return -1;
     const int n = static_cast<int>(std::strlen(code));
     std::string last;
@@ -127,8 +128,8 @@ int cgrpdlg::tallyunits(const char* code, const char* field, int* count, unittal
     for (int rc = unitmast.findge(unitndx, field, code); rc == 0; rc = unitmast.next(unitndx)) {
         const char* product = unitmast.getstr(unitproduct);
         const char* f = unitmast.getstr(unitfield);
-        if (!product || !f || stricmpn(product, code, n) != 0 || std::strlen(product) < static_cast<std::size_t>(n) ||
-            !strieq(f, field))
+        if (!product || !f || stricmpn(product, code, n) != 0 ||
+            std::strlen(product) < static_cast<std::size_t>(n) || !strieq(f, field))
             break;
         if (first || last != product) {
             if (count) ++*count;
@@ -137,7 +138,8 @@ int cgrpdlg::tallyunits(const char* code, const char* field, int* count, unittal
         }
         const char* unit = unitmast.getstr(unitname);
         if (!unit) unit = "";
-        auto seen = std::find_if(units.begin(), units.end(), [unit](const auto& u) { return u.first == unit; });
+        auto seen =
+            std::find_if(units.begin(), units.end(), [unit](const auto& u) { return u.first == unit; });
         if (seen == units.end())
             units.emplace_back(unit, 1);
         else

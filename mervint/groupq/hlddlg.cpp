@@ -31,16 +31,16 @@
 trtc<chlddlg> regchlddlg(&rtcqd, "Equity Holding of Promoters & Major Investors");
 
 BEGIN_MESSAGE_MAP(chlddlg, chdialog)
-ON_BN_CLICKED(cqdialog::kand, &chlddlg::OnAnd)
-ON_BN_CLICKED(cqdialog::kor, &chlddlg::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &chlddlg::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &chlddlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &chlddlg::OnReplace)
-ON_BN_CLICKED(cqdialog::kaddcol, &chlddlg::OnAddData)
-ON_BN_CLICKED(chlddlg::kinvestors, &chlddlg::OnHolderSet)
-ON_BN_CLICKED(chlddlg::knewinvestors, &chlddlg::OnHolderSet)
-ON_BN_CLICKED(chlddlg::kexited, &chlddlg::OnHolderSet)
-ON_WM_SIZE()
+    ON_BN_CLICKED(cqdialog::kand, &chlddlg::OnAnd)
+    ON_BN_CLICKED(cqdialog::kor, &chlddlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &chlddlg::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &chlddlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &chlddlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::kaddcol, &chlddlg::OnAddData)
+    ON_BN_CLICKED(chlddlg::kinvestors, &chlddlg::OnHolderSet)
+    ON_BN_CLICKED(chlddlg::knewinvestors, &chlddlg::OnHolderSet)
+    ON_BN_CLICKED(chlddlg::kexited, &chlddlg::OnHolderSet)
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -208,8 +208,8 @@ int chlddlg::updatefoundcount() {
 int chlddlg::updateselcount() {
     if (!sellist.GetSafeHwnd()) return 0;
     char spec[ktextsize];
-    std::snprintf(spec, sizeof spec, "|.|0.Selected Equity Owners: (%d/%d)..%d", sellist.GetItemCount(), kmaxsel,
-                  sellist.GetColumnWidth(0));
+    std::snprintf(spec, sizeof spec, "|.|0.Selected Equity Owners: (%d/%d)..%d", sellist.GetItemCount(),
+                  kmaxsel, sellist.GetColumnWidth(0));
     sellist.setcolumns(spec);
     fitcolumns(sellist);
     return 0;
@@ -258,8 +258,8 @@ int chlddlg::ownerrow(const char* line, char* text, int size, int asis) {
                       f[2].c_str(), f[2].c_str(), f[0].c_str());
     } else {
         const int code = std::atoi(f[2].c_str());
-        std::snprintf(text, static_cast<std::size_t>(size), "%s~%s~%d~%d@%s", f[1].c_str(), f[0].c_str(), code, code,
-                      f[0].c_str());
+        std::snprintf(text, static_cast<std::size_t>(size), "%s~%s~%d~%d@%s", f[1].c_str(), f[0].c_str(),
+                      code, code, f[0].c_str());
     }
     return 1;
 }
@@ -359,8 +359,8 @@ int chlddlg::beginembsearch(char* msg, int msize, const char* pattern, int* star
     return startsearch(pattern, 1) == 0 ? 0 : -1;
 }
 
-int chlddlg::nextembsearch(char* msg, int msize, char* text, int tsize, const char*, int, int matches, long* id,
-                           int* merge) {
+int chlddlg::nextembsearch(char* msg, int msize, char* text, int tsize, const char*, int, int matches,
+                           long* id, int* merge) {
     *id = 0;
     *merge = 0;
     const int rc = nextowner(text, tsize);
@@ -423,8 +423,9 @@ int chlddlg::pastenames() {
 }
 
 int chlddlg::validatecodes(const char* codes) {
-    const std::vector<std::string> list =
-        codes && *codes ? fieldsof(std::string(codes, strnlen(codes, ktext - 1)), '|') : std::vector<std::string>{};
+    const std::vector<std::string> list = codes && *codes
+                                              ? fieldsof(std::string(codes, strnlen(codes, ktext - 1)), '|')
+                                              : std::vector<std::string>{};
     if (list.empty() || static_cast<int>(list.size()) > kmaxcodes) {
         AfxMessageBox(ktoomany);
         return -1;
@@ -533,7 +534,8 @@ int chlddlg::validate(const char* code) {
     }
     if (checked(kinvestors)) {
         std::vector<char> text(kexprlist);
-        if (!exprgrid.GetSafeHwnd() || exprgrid.gettext(text.data(), kexprlist, "@", "|", 1) != 0) text[0] = 0;
+        if (!exprgrid.GetSafeHwnd() || exprgrid.gettext(text.data(), kexprlist, "@", "|", 1) != 0)
+            text[0] = 0;
         if (!text[0]) {
             showqueryerr(31, 0, "");
             return -1;

@@ -31,16 +31,21 @@
 class chlddlg : public chdialog {
 public:
     enum : int {
-        kidd = 30058, kinvestors = 1027, knewinvestors = 1028, kexited = 1029, kexprgrid = 1327, koutlabel = 1740,
+        kidd = 30058,
+        kinvestors = 1027,
+        knewinvestors = 1028,
+        kexited = 1029,
+        kexprgrid = 1327,
+        koutlabel = 1740,
     };
     static constexpr char kverb[] = "QueryOnEquityHoldersInformation";
     static constexpr char ktitle[] = "Equity Holding of Promoters & Major Investors";
     static constexpr char kword[] = "Promoter/Major Investor";
     static constexpr int kmaxsel = 300;
-    static constexpr int kmaxcodes = 199;       // codes of a recalled "-codes"
-    static constexpr int kmaxowners = 600;      // selected owners a command takes
-    static constexpr int kline = 20000;         // a reply line
-    static constexpr int kpastemax = 1999999;   // clipboard length + 200 above this is refused
+    static constexpr int kmaxcodes = 199;      // codes of a recalled "-codes"
+    static constexpr int kmaxowners = 600;     // selected owners a command takes
+    static constexpr int kline = 20000;        // a reply line
+    static constexpr int kpastemax = 1999999;  // clipboard length + 200 above this is refused
     static constexpr char knoholder[] = "No Companies Holder Name Found";
     static constexpr char ktoomany[] = "Failed to parse Query Command as it exceeds max limit!";
 

@@ -24,15 +24,15 @@
 trtc<ciconsdlg> regciconsdlg(&rtcqd, "Index Constituents");
 
 BEGIN_MESSAGE_MAP(ciconsdlg, cqdialog)
-ON_WM_SIZE()
-ON_BN_CLICKED(cqdialog::kand, &ciconsdlg::OnAnd)
-ON_BN_CLICKED(cqdialog::kor, &ciconsdlg::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &ciconsdlg::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &ciconsdlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &ciconsdlg::OnReplace)
-ON_BN_CLICKED(cqdialog::kaddcol, &ciconsdlg::OnAddData)
-ON_BN_CLICKED(cqdialog::kall, &ciconsdlg::OnDomainClick)
-ON_BN_CLICKED(cqdialog::kinos, &ciconsdlg::OnDomainClick)
+    ON_WM_SIZE()
+    ON_BN_CLICKED(cqdialog::kand, &ciconsdlg::OnAnd)
+    ON_BN_CLICKED(cqdialog::kor, &ciconsdlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &ciconsdlg::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &ciconsdlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &ciconsdlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::kaddcol, &ciconsdlg::OnAddData)
+    ON_BN_CLICKED(cqdialog::kall, &ciconsdlg::OnDomainClick)
+    ON_BN_CLICKED(cqdialog::kinos, &ciconsdlg::OnDomainClick)
 END_MESSAGE_MAP()
 
 namespace {
@@ -236,7 +236,8 @@ void ciconsdlg::setdatemode(int mode) {
 
 void ciconsdlg::showfreq(int show) {
     freqflag = show ? 1 : 0;
-    for (int id : {krefproxlabel, krefprox, koutproxlabel, koutprox, kreffreqlabel, kreffreq, koutfreqlabel, koutfreq})
+    for (int id :
+         {krefproxlabel, krefprox, koutproxlabel, koutprox, kreffreqlabel, kreffreq, koutfreqlabel, koutfreq})
         if (CWnd* w = GetDlgItem(id)) w->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
@@ -421,9 +422,12 @@ int ciconsdlg::exec(void* result, const char* verb, cvu::argcur& args) noexcept 
 int ciconsdlg::gettitle(char* buf, int size) {
     if (!buf || size <= 0) return 0;
     const int tab = curtab();
-    if (tab == kpicker) strncpyz(buf, title, size);
-    else if (tab == khistory) std::snprintf(buf, static_cast<std::size_t>(size), "%s, History", title);
-    else if (tab == kdata) std::snprintf(buf, static_cast<std::size_t>(size), "%s, Data", title);
+    if (tab == kpicker)
+        strncpyz(buf, title, size);
+    else if (tab == khistory)
+        std::snprintf(buf, static_cast<std::size_t>(size), "%s, History", title);
+    else if (tab == kdata)
+        std::snprintf(buf, static_cast<std::size_t>(size), "%s, Data", title);
     return 0;
 }
 
@@ -433,10 +437,10 @@ int ciconsdlg::recallcmd(const char* text, int mode) {
     cqdialog::recallcmd(text, mode);
     sortfriendly();
     const char* t = text ? text : "";
-    cindsmpldlg* pg = std::strstr(t, kverbs[kdata])       ? page(kdata)
-                      : std::strstr(t, kverbs[kpicker])   ? page(kpicker)
+    cindsmpldlg* pg = std::strstr(t, kverbs[kdata])      ? page(kdata)
+                      : std::strstr(t, kverbs[kpicker])  ? page(kpicker)
                       : std::strstr(t, kverbs[khistory]) ? page(khistory)
-                                                          : nullptr;
+                                                         : nullptr;
     if (pg) pg->recall(t, mode);
     std::string copy = t;
     cparse p;
@@ -454,9 +458,11 @@ int ciconsdlg::recallcmd(const char* text, int mode) {
         if (listed) continue;
         char value[khistorysize] = "";
         if (p.key("-refyear")) {
-            if (groupq::recallfield(p, value, "-refyear") == 0 && refdate.GetSafeHwnd()) refdate.settext(value, 0);
+            if (groupq::recallfield(p, value, "-refyear") == 0 && refdate.GetSafeHwnd())
+                refdate.settext(value, 0);
         } else if (p.key("-outyear")) {
-            if (groupq::recallfield(p, value, "-outyear") == 0 && outdate.GetSafeHwnd()) outdate.settext(value, 0);
+            if (groupq::recallfield(p, value, "-outyear") == 0 && outdate.GetSafeHwnd())
+                outdate.settext(value, 0);
         } else if (p.key("-refhistory")) {
             if (groupq::recallfield(p, value, "-refhistory") == 0 && refdate.GetSafeHwnd())
                 refdate.sethistory(value, "@");

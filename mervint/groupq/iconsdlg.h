@@ -33,15 +33,24 @@
 class ciconsdlg : public cqdialog {
 public:
     enum : int {
-        kidd = 363, ktab = 1248, kreflabel = 1750, koutlabel = 1740, kreffreq = 1460, koutfreq = 1461,
-        krefprox = 1383, koutprox = 1384, kreffreqlabel = 1678, koutfreqlabel = 1679, krefproxlabel = 1674,
+        kidd = 363,
+        ktab = 1248,
+        kreflabel = 1750,
+        koutlabel = 1740,
+        kreffreq = 1460,
+        koutfreq = 1461,
+        krefprox = 1383,
+        koutprox = 1384,
+        kreffreqlabel = 1678,
+        koutfreqlabel = 1679,
+        krefproxlabel = 1674,
         koutproxlabel = 1675,
     };
     enum : UINT { ktabicon = 343 };
     enum : int { kpicker = 0, khistory = 1, kdata = 2, ktabs = 3 };
     static constexpr char ktitle[] = "Index Constituents";
-    static constexpr const char* kverbs[ktabs] = {"QueryOnIndexConstituents", "QueryOnChangesInIndexConstituents",
-                                                  "QueryOnIndexConstituentsData"};
+    static constexpr const char* kverbs[ktabs] = {
+        "QueryOnIndexConstituents", "QueryOnChangesInIndexConstituents", "QueryOnIndexConstituentsData"};
     static constexpr int kdatesize = 200;
     static constexpr int khistorysize = 2000;
 
@@ -68,8 +77,8 @@ public:
     std::unique_ptr<cindsmpldlg> pickerpage;
     std::unique_ptr<cindhistdlg> historypage;
     std::unique_ptr<cinddatadlg> datapage;
-    cycombo refdate;  // 1032
-    cycombo outdate;  // 1440
+    cycombo refdate;   // 1032
+    cycombo outdate;   // 1440
     int datemode = 0;  // 0 none, 1 Query-on, 2 Output, 3 both
     int freqflag = 0;  // the intervals and proximities shown
 

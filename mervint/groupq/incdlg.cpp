@@ -20,16 +20,16 @@
 trtc<cincdlg> regcincdlg(&rtcqd, "Year of Incorporation");
 
 BEGIN_MESSAGE_MAP(cincdlg, cqdialog)
-ON_BN_CLICKED(cqdialog::kand, &cincdlg::OnAnd)
-ON_BN_CLICKED(cqdialog::kor, &cincdlg::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &cincdlg::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &cincdlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &cincdlg::OnReplace)
-ON_BN_CLICKED(cqdialog::kaddcol, &cincdlg::OnAddData)
-ON_BN_CLICKED(cincdlg::kyears, &cincdlg::OnMode)
-ON_BN_CLICKED(cincdlg::kages, &cincdlg::OnMode)
-ON_EN_CHANGE(cincdlg::kfrom, &cincdlg::OnFromChange)
-ON_EN_CHANGE(cincdlg::kto, &cincdlg::OnToChange)
+    ON_BN_CLICKED(cqdialog::kand, &cincdlg::OnAnd)
+    ON_BN_CLICKED(cqdialog::kor, &cincdlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &cincdlg::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &cincdlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &cincdlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::kaddcol, &cincdlg::OnAddData)
+    ON_BN_CLICKED(cincdlg::kyears, &cincdlg::OnMode)
+    ON_BN_CLICKED(cincdlg::kages, &cincdlg::OnMode)
+    ON_EN_CHANGE(cincdlg::kfrom, &cincdlg::OnFromChange)
+    ON_EN_CHANGE(cincdlg::kto, &cincdlg::OnToChange)
 END_MESSAGE_MAP()
 
 namespace {
@@ -44,12 +44,9 @@ constexpr struct {
     int id;
     const char* anchor;
 } kanchors[] = {
-    {cincdlg::kframe, "L *0 +2 R *1000 -2 B *1000 -15"},
-    {cincdlg::klist, "B *1000 -17"},
-    {cincdlg::kfromlabel, "L *0 +8 R *250 -5"},
-    {cincdlg::kfrom, "L *0 +8 R *250 -5"},
-    {cincdlg::ktolabel, "L *250 +0 R *500 -12"},
-    {cincdlg::kto, "L *250 +0 R *500 -12"},
+    {cincdlg::kframe, "L *0 +2 R *1000 -2 B *1000 -15"}, {cincdlg::klist, "B *1000 -17"},
+    {cincdlg::kfromlabel, "L *0 +8 R *250 -5"},          {cincdlg::kfrom, "L *0 +8 R *250 -5"},
+    {cincdlg::ktolabel, "L *250 +0 R *500 -12"},         {cincdlg::kto, "L *250 +0 R *500 -12"},
 };
 
 // 1 when code is the age groups' own record: "04" and zeros only.

@@ -21,15 +21,22 @@
 class cincdlg : public cqdialog {
 public:
     enum : int {
-        kidd = 5053, kframe = 30064, kyears = 1023, kages = 1026, kfromlabel = 1028, kfrom = 1271,
-        ktolabel = 1029, kto = 1273, klist = 1025,
+        kidd = 5053,
+        kframe = 30064,
+        kyears = 1023,
+        kages = 1026,
+        kfromlabel = 1028,
+        kfrom = 1271,
+        ktolabel = 1029,
+        kto = 1273,
+        klist = 1025,
     };
     enum : UINT { kiconoff = 151, kiconon = 156 };
     static constexpr char kyearverb[] = "QueryOnIncorporationYear";
     static constexpr char kageverb[] = "QueryOnAgeCode";
-    static constexpr char kgroup[] = "04";  // the codes of the age groups begin so
-    static constexpr int kyearsize = 5;     // a year box: 4 digits
-    static constexpr int kvaluesize = 200;  // a recalled value, a name, a code
+    static constexpr char kgroup[] = "04";   // the codes of the age groups begin so
+    static constexpr int kyearsize = 5;      // a year box: 4 digits
+    static constexpr int kvaluesize = 200;   // a recalled value, a name, a code
     static constexpr int kcodessize = 2000;  // the joined age codes
 
     // The list's callback: a click on a row's icon toggles its mark, and

@@ -15,7 +15,7 @@
 #include "textutil/strings.h"
 
 BEGIN_MESSAGE_MAP(cinddatadlg, cindsmpldlg)
-ON_WM_SIZE()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -33,8 +33,8 @@ int chosentest(cindsmpldlg* page, HTREEITEM item) { return static_cast<cinddatad
 cinddatadlg::cderlcb::~cderlcb() = default;
 cinddatadlg::cdertcb::~cdertcb() = default;
 
-int cinddatadlg::cderlcb::onlbuttondown(CWnd*, int row, clistctrl::data_t data, const char*, int onimage, int, int,
-                                        int) {
+int cinddatadlg::cderlcb::onlbuttondown(CWnd*, int row, clistctrl::data_t data, const char*, int onimage, int,
+                                        int, int) {
     if (!onimage || row < 0) return 0;
     HTREEITEM item = selcmds::toitem(data);
     int image = 0;
@@ -42,7 +42,8 @@ int cinddatadlg::cderlcb::onlbuttondown(CWnd*, int row, clistctrl::data_t data, 
     return 0;
 }
 
-int cinddatadlg::cdertcb::lbuttondown(void*, HTREEITEM item, data_t data, const char*, int onicon, int, int, int) {
+int cinddatadlg::cdertcb::lbuttondown(void*, HTREEITEM item, data_t data, const char*, int onicon, int, int,
+                                      int) {
     if (onicon && data < knocompanies) data_->choose(item);
     return 0;
 }

@@ -135,11 +135,11 @@ const centpicker::conf cinddlg::kclsconf = {
 };
 
 BEGIN_MESSAGE_MAP(cinddlg, cqdialog)
-ON_BN_CLICKED(cqdialog::kand, &cinddlg::OnAndButton)
-ON_BN_CLICKED(cqdialog::kor, &cinddlg::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &cinddlg::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &cinddlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &cinddlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::kand, &cinddlg::OnAndButton)
+    ON_BN_CLICKED(cqdialog::kor, &cinddlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &cinddlg::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &cinddlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &cinddlg::OnReplace)
 END_MESSAGE_MAP()
 
 cinddlg::cindcb::~cindcb() = default;

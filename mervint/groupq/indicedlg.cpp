@@ -6,8 +6,8 @@
 #include "mfc/wnd/ddx.h"
 
 BEGIN_MESSAGE_MAP(cindicedlg, CDialog)
-ON_LBN_SELCHANGE(cindicedlg::klist, &cindicedlg::OnSelChange)
-ON_LBN_DBLCLK(cindicedlg::klist, &cindicedlg::OnDblClk)
+    ON_LBN_SELCHANGE(cindicedlg::klist, &cindicedlg::OnSelChange)
+    ON_LBN_DBLCLK(cindicedlg::klist, &cindicedlg::OnDblClk)
 END_MESSAGE_MAP()
 
 namespace {

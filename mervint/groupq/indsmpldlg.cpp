@@ -30,9 +30,7 @@ constexpr char kformat[] = "2|2|2|2|2|2";
 constexpr char knamecol[] = "industry_name";
 constexpr int knocompanies = 10000;  // added to the data of an index without companies
 
-bool classrow(const char* code) {
-    return code[0] == '0' && (code[1] == '2' || code[1] == '3');
-}
+bool classrow(const char* code) { return code[0] == '0' && (code[1] == '2' || code[1] == '3'); }
 
 // The depth of a padded code (its leading non-zero segments less one) and
 // the value of its deepest non-zero segment, in one pass.
@@ -115,7 +113,7 @@ int cindtlmngr::fillclasses(ctreectrl* tree, int image, int unavailable) {
 // ---- the page's life ----------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(cindsmpldlg, CDialogEx)
-ON_WM_SIZE()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -263,7 +261,8 @@ int cindsmpldlg::filllistonce() {
 cindsmpldlg::ctcb::~ctcb() = default;
 cindsmpldlg::clcb::~clcb() = default;
 
-int cindsmpldlg::ctcb::lbuttondown(void*, HTREEITEM item, data_t, const char*, int onicon, int modifier, int, int) {
+int cindsmpldlg::ctcb::lbuttondown(void*, HTREEITEM item, data_t, const char*, int onicon, int modifier, int,
+                                   int) {
     if (onicon) page_->markclick(item, modifier == 1 ? 1 : 0);
     return 0;
 }
@@ -273,8 +272,8 @@ int cindsmpldlg::ctcb::maychangeimage(void*, HTREEITEM item, data_t, const char*
     return 0;
 }
 
-int cindsmpldlg::clcb::onlbuttondown(CWnd*, int row, clistctrl::data_t data, const char*, int onimage, int modifier,
-                                     int, int) {
+int cindsmpldlg::clcb::onlbuttondown(CWnd*, int row, clistctrl::data_t data, const char*, int onimage,
+                                     int modifier, int, int) {
     if (onimage && row >= 0) page_->markclick(selcmds::toitem(data), modifier == 1 ? 1 : 0);
     return 0;
 }

@@ -54,14 +54,23 @@ public:
 class cindsmpldlg : public CDialogEx {
 public:
     enum : int {
-        kidd = 374, ktree = 1676, klist = 1677, kselected = 1362, kautoedit = 1016, kautolabel = 1598,
-        ktreelabel = 1599, ksearchedit = 1375, ksearch = 1262, kview = 1367, kunselect = 1285,
+        kidd = 374,
+        ktree = 1676,
+        klist = 1677,
+        kselected = 1362,
+        kautoedit = 1016,
+        kautolabel = 1598,
+        ktreelabel = 1599,
+        ksearchedit = 1375,
+        ksearch = 1262,
+        kview = 1367,
+        kunselect = 1285,
     };
     enum : UINT { kmenulevels = 168, kmenuitem = 169, kmenulist = 223 };
-    static constexpr int kcapacity = 2000;   // code-table entries
-    static constexpr int kanchors = 60;      // the auto-resize table
-    static constexpr int kcodessize = 20000; // the code list and a recalled "-indcode"
-    static constexpr int ktextsize = 200;    // the search texts
+    static constexpr int kcapacity = 2000;    // code-table entries
+    static constexpr int kanchors = 60;       // the auto-resize table
+    static constexpr int kcodessize = 20000;  // the code list and a recalled "-indcode"
+    static constexpr int ktextsize = 200;     // the search texts
     static constexpr char kheader[] = "|.|0.Selected Indices (%d)..%d";
     static constexpr char kfirstheader[] = "Selected Indices: (0)";
     static constexpr char klisttitle[] = "Indices Names:";
@@ -167,7 +176,7 @@ public:
     std::unique_ptr<cindtlmngr> mngr;
     CImageList images;
     int markstate = 0;
-    int viewflag = 1;  // 1 tree shown, 0 flat list
+    int viewflag = 1;    // 1 tree shown, 0 flat list
     int listfilled = 0;  // the flat list holds the tree's items
     int listlevel = 0;
     int treelevel = 0;

@@ -96,7 +96,8 @@ BOOL cindsmpldlg::OnNotify(WPARAM wp, LPARAM lp, LRESULT* result) {
     if (id == kselected) {
         // The row selected before a key moves the selection is the one the
         // tree shows.
-        if (code == NM_CLICK || (code == LVN_KEYDOWN && followkey(reinterpret_cast<NMLVKEYDOWN*>(nm)->wVKey))) {
+        if (code == NM_CLICK ||
+            (code == LVN_KEYDOWN && followkey(reinterpret_cast<NMLVKEYDOWN*>(nm)->wVKey))) {
             follow();
             return TRUE;
         }

@@ -31,18 +31,37 @@ constexpr char ktypecaption[] = "|.|0.Selected Security Type(s): (%d)..%d";
 }
 
 const centpicker::conf cinvstdlg::kpicker = {
-    ktree, 0, ktypes, 0, 0, 0, 0, 0, 0, 0, "", "", "Selected Security Type(s): (0)", ktypecaption, ktypecaption,
-    ktypecaption, "000000000000000000000000000000", 169, 168, 223, kmaxcodes,
+    ktree,
+    0,
+    ktypes,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    "",
+    "",
+    "Selected Security Type(s): (0)",
+    ktypecaption,
+    ktypecaption,
+    ktypecaption,
+    "000000000000000000000000000000",
+    169,
+    168,
+    223,
+    kmaxcodes,
 };
 
 BEGIN_MESSAGE_MAP(cinvstdlg, cfdialog)
-ON_BN_CLICKED(cqdialog::kand, &cinvstdlg::OnAnd)
-ON_BN_CLICKED(cqdialog::kor, &cinvstdlg::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &cinvstdlg::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &cinvstdlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &cinvstdlg::OnReplace)
-ON_BN_CLICKED(cqdialog::kaddcol, &cinvstdlg::OnAddData)
-ON_WM_SIZE()
+    ON_BN_CLICKED(cqdialog::kand, &cinvstdlg::OnAnd)
+    ON_BN_CLICKED(cqdialog::kor, &cinvstdlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &cinvstdlg::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &cinvstdlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &cinvstdlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::kaddcol, &cinvstdlg::OnAddData)
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -144,7 +163,8 @@ int cinvstdlg::typecodes(char* buf, int size) {
     std::string out;
     char code[centpicker::kcodesize];
     int widths[ctlmngr::klevels] = {};
-    for (int i = 0; i < ctlmngr::klevels; ++i) widths[i] = picker.manager() ? picker.manager()->getwidth(i) : 0;
+    for (int i = 0; i < ctlmngr::klevels; ++i)
+        widths[i] = picker.manager() ? picker.manager()->getwidth(i) : 0;
     for (int i = 0; i < n; ++i) {
         if (i) out += '|';
         out += picker.itemcode(code, sizeof code, picker.items[static_cast<std::size_t>(i)], widths, -1, 0);
@@ -162,7 +182,8 @@ int cinvstdlg::selectcodes(const char* codes) {
     // At most 200 codes within the first 2000 characters.
     const std::string within(codes, strnlen(codes, ktypetext - 1));
     std::string kept;
-    for (const auto& c : groupq::splitlist(within.c_str(), '|', krecallcodes)) kept += (kept.empty() ? "" : "|") + c;
+    for (const auto& c : groupq::splitlist(within.c_str(), '|', krecallcodes))
+        kept += (kept.empty() ? "" : "|") + c;
     picker.selectcodes(kept.c_str());
     typecaption();
     return 0;
@@ -238,8 +259,8 @@ int cinvstdlg::updatefoundcount() {
     CRect r;
     foundlist.GetClientRect(&r);
     char spec[ktextsize];
-    std::snprintf(spec, sizeof spec, "|.|0.Companies Invested In: %d..%d|1.Company Codes..0", foundlist.GetItemCount(),
-                  r.Width());
+    std::snprintf(spec, sizeof spec, "|.|0.Companies Invested In: %d..%d|1.Company Codes..0",
+                  foundlist.GetItemCount(), r.Width());
     foundlist.setcolumns(spec);
     foundlist.Invalidate();
     return 0;
@@ -317,8 +338,9 @@ int cinvstdlg::nextfullload(int index, long* id, char* text, int tsize, char* ms
     *merge = 0;
     rowtext(text, tsize);
     if (msg && msize > 0)
-        std::snprintf(msg, static_cast<std::size_t>(msize), "Loading Invested in Companies %ld out of %ld Companies",
-                      static_cast<long>(index) + 1, static_cast<long>(master.datasize()));
+        std::snprintf(msg, static_cast<std::size_t>(msize),
+                      "Loading Invested in Companies %ld out of %ld Companies", static_cast<long>(index) + 1,
+                      static_cast<long>(master.datasize()));
     return 0;
 }
 
@@ -391,9 +413,9 @@ int cinvstdlg::nextembsearch(char* msg, int msize, char* text, int tsize, const 
     const int rc = name && strmatch(name, pattern, 1, -1) ? 0 : -2;
     if (rc == 0) rowtext(text, tsize);
     if (msg && msize > 0)
-        std::snprintf(msg, static_cast<std::size_t>(msize), "Searching Company %ld out of %ld Company (Found: %ld)",
-                      static_cast<long>(steps) + 1, static_cast<long>(master.datasize()),
-                      static_cast<long>(matches) + (rc == 0 ? 1 : 0));
+        std::snprintf(msg, static_cast<std::size_t>(msize),
+                      "Searching Company %ld out of %ld Company (Found: %ld)", static_cast<long>(steps) + 1,
+                      static_cast<long>(master.datasize()), static_cast<long>(matches) + (rc == 0 ? 1 : 0));
     return rc;
 }
 

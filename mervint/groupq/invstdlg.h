@@ -31,7 +31,12 @@
 class cinvstdlg : public cfdialog {
 public:
     enum : int {
-        kidd = 30049, ktree = 1009, ktypes = 1357, ktypeedit = 1047, ktypesearch = 1006, kexprgrid = 1327,
+        kidd = 30049,
+        ktree = 1009,
+        ktypes = 1357,
+        ktypeedit = 1047,
+        ktypesearch = 1006,
+        kexprgrid = 1327,
     };
     static constexpr char kverb[] = "QueryOnInvestmentSchedule";
     static constexpr char ktitle[] = "Schedule of Investments";
@@ -42,7 +47,7 @@ public:
     static constexpr int ktypetext = 2000;    // a recalled "-type", the tree search's text
     static constexpr int kpiece = 1999;       // a pasted name; longer ones match nothing
     static constexpr int kpastemax = 2000000;
-    static constexpr int kexpandall = 10;     // the depth of "&6 && above"
+    static constexpr int kexpandall = 10;  // the depth of "&6 && above"
     static const centpicker::conf kpicker;
 
     using ctcb = centpicker::ctcb;

@@ -21,13 +21,13 @@
 trtc<cittdlg> regcittdlg(&rtcqd, "Insider Trading Transactions");
 
 BEGIN_MESSAGE_MAP(cittdlg, cfdialog)
-ON_BN_CLICKED(cqdialog::kand, &cittdlg::OnAnd)
-ON_BN_CLICKED(cqdialog::kor, &cittdlg::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &cittdlg::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &cittdlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &cittdlg::OnReplace)
-ON_BN_CLICKED(cqdialog::kaddcol, &cittdlg::OnAddData)
-ON_WM_SIZE()
+    ON_BN_CLICKED(cqdialog::kand, &cittdlg::OnAnd)
+    ON_BN_CLICKED(cqdialog::kor, &cittdlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &cittdlg::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &cittdlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &cittdlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::kaddcol, &cittdlg::OnAddData)
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -39,10 +39,10 @@ constexpr struct {
     int id;
     const char* anchor;
 } kanchors[] = {
-    {cittdlg::kkindframe, "L *0 +1 R *1000 -1"}, {cittdlg::kinsider, "L *0 +2 R *500 -0"},
-    {cittdlg::ksast, "L *500 +1 R *1000 -2"},    {cittdlg::kdealframe, "L *500 +2 R *1000 -1"},
+    {cittdlg::kkindframe, "L *0 +1 R *1000 -1"},   {cittdlg::kinsider, "L *0 +2 R *500 -0"},
+    {cittdlg::ksast, "L *500 +1 R *1000 -2"},      {cittdlg::kdealframe, "L *500 +2 R *1000 -1"},
     {cittdlg::kdeallabel, "L *500 +3 R *1000 -2"}, {cittdlg::kbuy, "L *500 +3 R *650 -0"},
-    {cittdlg::ksell, "L *650 -0  R *800 -0"},    {cittdlg::kboth, "L *800 -0 R *1000 -2"},
+    {cittdlg::ksell, "L *650 -0  R *800 -0"},      {cittdlg::kboth, "L *800 -0 R *1000 -2"},
 };
 
 // The radios and the words they stand for, in the order they are tested.
@@ -110,8 +110,8 @@ int cittdlg::initsellist() {
 int cittdlg::updatefoundcount() {
     if (!foundlist.GetSafeHwnd()) return 0;
     char spec[ktextsize];
-    std::snprintf(spec, sizeof spec, "|.|0.Acquirer/Seller names: (%d/%d)..%d", foundlist.GetItemCount(), kmaxnames,
-                  foundlist.GetColumnWidth(0));
+    std::snprintf(spec, sizeof spec, "|.|0.Acquirer/Seller names: (%d/%d)..%d", foundlist.GetItemCount(),
+                  kmaxnames, foundlist.GetColumnWidth(0));
     foundlist.setcolumns(spec);
     foundlist.Invalidate();
     return 0;
@@ -120,8 +120,8 @@ int cittdlg::updatefoundcount() {
 int cittdlg::updateselcount() {
     if (!sellist.GetSafeHwnd()) return 0;
     char spec[ktextsize];
-    std::snprintf(spec, sizeof spec, "|.|0.Selected Acquirer/Seller names: (%d/%d)..%d", sellist.GetItemCount(),
-                  kmaxnames, sellist.GetColumnWidth(0));
+    std::snprintf(spec, sizeof spec, "|.|0.Selected Acquirer/Seller names: (%d/%d)..%d",
+                  sellist.GetItemCount(), kmaxnames, sellist.GetColumnWidth(0));
     sellist.setcolumns(spec);
     sellist.Invalidate();
     return 0;
@@ -151,7 +151,8 @@ int cittdlg::endsearch() { return names.endsearch(); }
 
 char* cittdlg::searchmsg(char* buf, int size) {
     if (!buf || size <= 0) return buf;
-    if (std::snprintf(buf, static_cast<std::size_t>(size), "Searching for Acquirer / Seller names beginning with '%s'",
+    if (std::snprintf(buf, static_cast<std::size_t>(size),
+                      "Searching for Acquirer / Seller names beginning with '%s'",
                       searchtext.GetString()) >= size)
         std::snprintf(buf, static_cast<std::size_t>(size), "Searching...");
     return buf;
@@ -160,7 +161,8 @@ char* cittdlg::searchmsg(char* buf, int size) {
 char* cittdlg::foundmsg(char* buf, int size) {
     if (!buf || size <= 0) return buf;
     const int n = foundlist.GetSafeHwnd() ? foundlist.GetItemCount() : 0;
-    if (std::snprintf(buf, static_cast<std::size_t>(size), "Matching Acquirer / Seller Names found: %d", n) >= size)
+    if (std::snprintf(buf, static_cast<std::size_t>(size), "Matching Acquirer / Seller Names found: %d", n) >=
+        size)
         std::snprintf(buf, static_cast<std::size_t>(size), "Found: %d", n);
     return buf;
 }
@@ -173,8 +175,8 @@ int cittdlg::beginembsearch(char* msg, int msize, const char*, int* start, int* 
     return 0;
 }
 
-int cittdlg::nextembsearch(char* msg, int msize, char* text, int tsize, const char* pattern, int steps, int matches,
-                           long* id, int* merge) {
+int cittdlg::nextembsearch(char* msg, int msize, char* text, int tsize, const char* pattern, int steps,
+                           int matches, long* id, int* merge) {
     *id = 0;
     *merge = 0;
     const int rc = names.nextscan(text, tsize, pattern, steps);

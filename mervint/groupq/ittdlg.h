@@ -25,8 +25,16 @@
 class cittdlg : public cfdialog {
 public:
     enum : int {
-        kidd = 30063, kinsider = 1031, ksast = 1024, kbuy = 1042, ksell = 1043, kboth = 1654,
-        kexprgrid = 1327, kkindframe = 30084, kdealframe = 30075, kdeallabel = 1045,
+        kidd = 30063,
+        kinsider = 1031,
+        ksast = 1024,
+        kbuy = 1042,
+        ksell = 1043,
+        kboth = 1654,
+        kexprgrid = 1327,
+        kkindframe = 30084,
+        kdealframe = 30075,
+        kdeallabel = 1045,
     };
     static constexpr char kverb[] = "QueryOnInsidertradingtransaction";
     static constexpr char ktitle[] = "Insider Trading Transactions";

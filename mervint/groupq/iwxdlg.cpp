@@ -25,22 +25,38 @@
 trtc<ciwxdlg> regciwxdlg(&rtcqd, "Industry-wise Exposure");
 
 const centpicker::conf ciwxdlg::kpicker = {
-    ktree, klist, kselected, knone, knone, ktreelabel, ksearchedit, ksearch, kview, kunselect,
-    "Select from Industry Classification:", "", "Selected Industries: (0)",
-    "|.|0.Selected Industries: (%d)..%d", "|.|0.Selected Industries: (%d)..%d",
-    "|.|0.Selected Industries: (%d)..%d", "000000000000000000", selcmds::kmenuitem, selcmds::kmenulevels,
-    cselmenu::kmenumarks, 6000,
+    ktree,
+    klist,
+    kselected,
+    knone,
+    knone,
+    ktreelabel,
+    ksearchedit,
+    ksearch,
+    kview,
+    kunselect,
+    "Select from Industry Classification:",
+    "",
+    "Selected Industries: (0)",
+    "|.|0.Selected Industries: (%d)..%d",
+    "|.|0.Selected Industries: (%d)..%d",
+    "|.|0.Selected Industries: (%d)..%d",
+    "000000000000000000",
+    selcmds::kmenuitem,
+    selcmds::kmenulevels,
+    cselmenu::kmenumarks,
+    6000,
 };
 
 BEGIN_MESSAGE_MAP(ciwxdlg, cqdialog)
-ON_WM_SIZE()
-ON_WM_TIMER()
-ON_BN_CLICKED(cqdialog::kand, &ciwxdlg::OnAndButton)
-ON_BN_CLICKED(cqdialog::kor, &ciwxdlg::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &ciwxdlg::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &ciwxdlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &ciwxdlg::OnReplace)
-ON_BN_CLICKED(cqdialog::kaddcol, &ciwxdlg::OnAddDataButton)
+    ON_WM_SIZE()
+    ON_WM_TIMER()
+    ON_BN_CLICKED(cqdialog::kand, &ciwxdlg::OnAndButton)
+    ON_BN_CLICKED(cqdialog::kor, &ciwxdlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &ciwxdlg::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &ciwxdlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &ciwxdlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::kaddcol, &ciwxdlg::OnAddDataButton)
 END_MESSAGE_MAP()
 
 namespace {
@@ -155,7 +171,8 @@ int ciwxdlg::getcodes(char* buf, int size, int* entries) {
     char code[centpicker::kcodesize];
     for (int i = 0; i < n; ++i) {
         if (i) out += '|';
-        out += picker.itemcode(code, centpicker::kcodesize, picker.items[static_cast<std::size_t>(i)], w, total, 0);
+        out += picker.itemcode(code, centpicker::kcodesize, picker.items[static_cast<std::size_t>(i)], w,
+                               total, 0);
         if (picker.whole[static_cast<std::size_t>(i)]) out += '*';
     }
     if (!buf || static_cast<int>(out.size()) >= size) return -1;
@@ -214,7 +231,8 @@ int ciwxdlg::validate(const char* code) {
         return -1;
     }
     if (const int rc = exprgrid.checkranges(nullptr, 1); rc != 0) return rc;
-    if (hasctl(kall) && IsDlgButtonChecked(kall) == BST_CHECKED && entries == 0 && exprgrid.rangekind() == 0) {
+    if (hasctl(kall) && IsDlgButtonChecked(kall) == BST_CHECKED && entries == 0 &&
+        exprgrid.rangekind() == 0) {
         AfxMessageBox(knothing, MB_ICONEXCLAMATION);
         return -1;
     }
@@ -292,7 +310,8 @@ void ciwxdlg::treemenu(CPoint screen) {
     if (!popup) return;
     popup->DeleteMenu(2, MF_BYPOSITION);  // "Select &All Levels"
     if (!hit) popup->EnableMenuItem(0, MF_BYPOSITION | MF_GRAYED);
-    popup->CheckMenuItem(selcmds::kexpandfirst + static_cast<UINT>(picker.treelevel), MF_BYCOMMAND | MF_CHECKED);
+    popup->CheckMenuItem(selcmds::kexpandfirst + static_cast<UINT>(picker.treelevel),
+                         MF_BYCOMMAND | MF_CHECKED);
     popup->TrackPopupMenu(TPM_LEFTALIGN, screen.x, screen.y, this);
 }
 

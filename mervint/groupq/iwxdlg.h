@@ -28,8 +28,16 @@
 class ciwxdlg : public cqdialog {
 public:
     enum : int {
-        kidd = 352, ksearchedit = 1000, ksearch = 1016, ktreelabel = 1600, ktree = 1046, klist = 1201,
-        kview = 1302, kunselect = 1391, kselected = 1295, kexprgrid = 1327,
+        kidd = 352,
+        ksearchedit = 1000,
+        ksearch = 1016,
+        ktreelabel = 1600,
+        ktree = 1046,
+        klist = 1201,
+        kview = 1302,
+        kunselect = 1391,
+        kselected = 1295,
+        kexprgrid = 1327,
         knone = 0x7ffe,  // no control of the template (the picker's auto search)
     };
     static constexpr char kverb[] = "QueryOnBanksIndustrywiseExposure";

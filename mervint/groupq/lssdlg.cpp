@@ -24,12 +24,12 @@
 trtc<clssdlg> regclssdlg(&rtcqd, "Select Companies in Pre-defined Sets");
 
 BEGIN_MESSAGE_MAP(clssdlg, cssdialog)
-ON_BN_CLICKED(cqdialog::kand, &clssdlg::OnAnd)
-ON_BN_CLICKED(cqdialog::kor, &clssdlg::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &clssdlg::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &clssdlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &clssdlg::OnReplace)
-ON_BN_CLICKED(cqdialog::kaddcol, &clssdlg::OnAddData)
+    ON_BN_CLICKED(cqdialog::kand, &clssdlg::OnAnd)
+    ON_BN_CLICKED(cqdialog::kor, &clssdlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &clssdlg::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &clssdlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &clssdlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::kaddcol, &clssdlg::OnAddData)
 END_MESSAGE_MAP()
 
 clssdlg::clssdlg() : cssdialog(kidd) {
@@ -132,8 +132,8 @@ int clssdlg::getoptions(char* buf, int size) {
     if (len < 0 || len >= kwork) return -1;
     if (len < size) {
         getusersets(users.data(), kwork, 0, "|");
-        const int more = std::snprintf(work.data() + len, static_cast<std::size_t>(kwork - len), " -usersets{%s}",
-                                       users.data());
+        const int more = std::snprintf(work.data() + len, static_cast<std::size_t>(kwork - len),
+                                       " -usersets{%s}", users.data());
         if (more < 0 || len + more >= kwork) return -1;
         len += more;
     }
@@ -162,17 +162,22 @@ int clssdlg::recallcmd(const char* text, int mode) {
     p.set(copy.data());
     while (p.skip(" \t"), p.more()) {
         if (p.key("-zantsets")) {
-            if (groupq::recallfield(p, sets.data(), kwork, "-zantsets") == 0) selectzantsets(sets.data(), ".psc", "|");
+            if (groupq::recallfield(p, sets.data(), kwork, "-zantsets") == 0)
+                selectzantsets(sets.data(), ".psc", "|");
         } else if (p.key("-usersets")) {
-            if (groupq::recallfield(p, users.data(), kwork, "-usersets") == 0) selectusersets(users.data(), "|");
+            if (groupq::recallfield(p, users.data(), kwork, "-usersets") == 0)
+                selectusersets(users.data(), "|");
         } else {
             p.step();
         }
     }
     if (qdesc::on) {
-        if (sets[0] && users[0]) qdesc::append(" for the selected zant sets and user sets");
-        else if (sets[0]) qdesc::append(" for the selected zant sets");
-        else if (users[0]) qdesc::append(" for the selected user sets");
+        if (sets[0] && users[0])
+            qdesc::append(" for the selected zant sets and user sets");
+        else if (sets[0])
+            qdesc::append(" for the selected zant sets");
+        else if (users[0])
+            qdesc::append(" for the selected user sets");
     }
     return 0;
 }

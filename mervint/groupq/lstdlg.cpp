@@ -20,13 +20,13 @@
 trtc<clstdlg> regclstdlg(&rtcqd, "Listing Classification");
 
 BEGIN_MESSAGE_MAP(clstdlg, cqdialog)
-ON_BN_CLICKED(cqdialog::kand, &clstdlg::OnAnd)
-ON_BN_CLICKED(cqdialog::kor, &clstdlg::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &clstdlg::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &clstdlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &clstdlg::OnReplace)
-ON_BN_CLICKED(cqdialog::kaddcol, &clstdlg::OnAddData)
-ON_NOTIFY(LVN_COLUMNCLICK, clstdlg::klist, &clstdlg::OnColumn)
+    ON_BN_CLICKED(cqdialog::kand, &clstdlg::OnAnd)
+    ON_BN_CLICKED(cqdialog::kor, &clstdlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &clstdlg::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &clstdlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &clstdlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::kaddcol, &clstdlg::OnAddData)
+    ON_NOTIFY(LVN_COLUMNCLICK, clstdlg::klist, &clstdlg::OnColumn)
 END_MESSAGE_MAP()
 
 namespace {
@@ -66,7 +66,8 @@ BOOL clstdlg::OnInitDialog() {
     }
     if (tooltip.GetSafeHwnd()) {
         tooltip.Activate(TRUE);
-        if (CWnd* w = GetDlgItem(klist)) tooltip.AddTool(w, "Company's classification as per BSE / NSE Listing");
+        if (CWnd* w = GetDlgItem(klist))
+            tooltip.AddTool(w, "Company's classification as per BSE / NSE Listing");
     }
     return answer;
 }
@@ -89,8 +90,8 @@ void clstdlg::setmasters(const char* opt) {
 
 void clstdlg::fill() {
     if (!list.GetSafeHwnd() || !master.isloaded()) return;
-    const int ndx = master.findndx(kindex), order = master.findcol(kordercol), name = master.findcol(knamecol),
-              flag = master.findcol(kflagcol);
+    const int ndx = master.findndx(kindex), order = master.findcol(kordercol),
+              name = master.findcol(knamecol), flag = master.findcol(kflagcol);
     if (ndx < 0 || order < 0 || name < 0 || flag < 0 || master.openndx(ndx) != 0) return;
     {
         CWaitCursor wait;

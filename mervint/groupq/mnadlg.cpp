@@ -25,17 +25,17 @@
 trtc<cmnadlg> regcmnadlg(&rtcqd, "Mergers & Acquisitions");
 
 BEGIN_MESSAGE_MAP(cmnadlg, cqdialog)
-ON_BN_CLICKED(cmnadlg::kassets, &cmnadlg::OnAssets)
-ON_BN_CLICKED(cmnadlg::kshares, &cmnadlg::OnShares)
-ON_BN_CLICKED(cmnadlg::kmerger, &cmnadlg::OnMerger)
-ON_BN_CLICKED(cqdialog::kaddcol, &cmnadlg::OnAddData)
-ON_BN_CLICKED(cqdialog::kand, &cmnadlg::OnAnd)
-ON_BN_CLICKED(cqdialog::knew, &cmnadlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::knot, &cmnadlg::OnNot)
-ON_BN_CLICKED(cqdialog::kor, &cmnadlg::OnOr)
-ON_BN_CLICKED(cqdialog::kreplace, &cmnadlg::OnReplace)
-ON_BN_CLICKED(cmnadlg::kindsearch, &cmnadlg::OnSearchIndustry)
-ON_BN_CLICKED(cmnadlg::kmgrsearch, &cmnadlg::OnSearchManager)
+    ON_BN_CLICKED(cmnadlg::kassets, &cmnadlg::OnAssets)
+    ON_BN_CLICKED(cmnadlg::kshares, &cmnadlg::OnShares)
+    ON_BN_CLICKED(cmnadlg::kmerger, &cmnadlg::OnMerger)
+    ON_BN_CLICKED(cqdialog::kaddcol, &cmnadlg::OnAddData)
+    ON_BN_CLICKED(cqdialog::kand, &cmnadlg::OnAnd)
+    ON_BN_CLICKED(cqdialog::knew, &cmnadlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::knot, &cmnadlg::OnNot)
+    ON_BN_CLICKED(cqdialog::kor, &cmnadlg::OnOr)
+    ON_BN_CLICKED(cqdialog::kreplace, &cmnadlg::OnReplace)
+    ON_BN_CLICKED(cmnadlg::kindsearch, &cmnadlg::OnSearchIndustry)
+    ON_BN_CLICKED(cmnadlg::kmgrsearch, &cmnadlg::OnSearchManager)
 END_MESSAGE_MAP()
 
 namespace {
@@ -47,10 +47,10 @@ constexpr struct {
     int id;
     const char* anchor;
 } kanchors[] = {
-    {cmnadlg::kroleframe, "L *0 +2 R *500 -2"}, {cmnadlg::kdealframe, "L *500 -0 R *1000 -2"},
-    {cmnadlg::kcashframe, "L *0 +1 R *500 -1"}, {cmnadlg::kcashlabel, "L *0 +2 R *100 -0"},
+    {cmnadlg::kroleframe, "L *0 +2 R *500 -2"},   {cmnadlg::kdealframe, "L *500 -0 R *1000 -2"},
+    {cmnadlg::kcashframe, "L *0 +1 R *500 -1"},   {cmnadlg::kcashlabel, "L *0 +2 R *100 -0"},
     {cmnadlg::kfromlabel, "L *100 +1 R *130 -0"}, {cmnadlg::kfrom, "L *130 +1 R *300 -0"},
-    {cmnadlg::ktolabel, "L *300 +1 R *330 -0"}, {cmnadlg::kto, "L *330 +1 R *500 -3"},
+    {cmnadlg::ktolabel, "L *300 +1 R *330 -0"},   {cmnadlg::kto, "L *330 +1 R *500 -3"},
 };
 
 // A row whose list is still empty takes the list of the deal named
@@ -87,7 +87,8 @@ int cmnadlg::readdeals(const char* path) {
             if (p.key("-deal")) {
                 hascode = groupq::recallfield(p, code, "-deal") == 0;
             } else if (p.key("-exprlist")) {
-                hasexprs = groupq::recallfield(p, exprs.data(), static_cast<int>(exprs.size()), "-exprlist") == 0;
+                hasexprs =
+                    groupq::recallfield(p, exprs.data(), static_cast<int>(exprs.size()), "-exprlist") == 0;
             } else {
                 p.step();
             }
@@ -264,17 +265,17 @@ int cmnadlg::getoptions(char* buf, int size) {
     out += " -mngr{" + names + "}";
     const char* cotype = IsDlgButtonChecked(ktarget) == BST_CHECKED   ? "Target"
                          : IsDlgButtonChecked(keither) == BST_CHECKED ? "Either"
-                                                                        : "Acquire";
+                                                                      : "Acquire";
     const char* dealtype = IsDlgButtonChecked(kassets) == BST_CHECKED   ? "A"
                            : IsDlgButtonChecked(kmerger) == BST_CHECKED ? "M"
-                                                                          : "AS";
+                                                                        : "AS";
     out += std::string(" -cotype{") + cotype + "} -dealtype{" + dealtype + "}";
     char from[200] = "", to[200] = "", grid2[2000] = "";
     GetDlgItemText(kfrom, from, sizeof from);
     GetDlgItemText(kto, to, sizeof to);
     dealexprlist(grid2, sizeof grid2);
-    out += std::string(" -exprlist{Cash Consideration|") + from + "|" + to + "|C" + (grid2[0] ? "@" : "") + grid2 +
-           "}";
+    out += std::string(" -exprlist{Cash Consideration|") + from + "|" + to + "|C" + (grid2[0] ? "@" : "") +
+           grid2 + "}";
     char date[ktextsize] = "";
     if (refdate.GetSafeHwnd()) refdate.gettext(date, sizeof date);
     if (static_cast<int>(std::strlen(date) + out.size()) + 20 >= size) return -1;
@@ -365,7 +366,9 @@ int cmnadlg::recallcmd(const char* text, int mode) {
         } else if (p.key("-cotype")) {
             if (groupq::recallfield(p, value, "-cotype") != 0) continue;
             for (int id : {kacquirer, ktarget, keither}) CheckDlgButton(id, BST_UNCHECKED);
-            CheckDlgButton(strieq(value, "Target") ? ktarget : strieq(value, "Either") ? keither : kacquirer,
+            CheckDlgButton(strieq(value, "Target")   ? ktarget
+                           : strieq(value, "Either") ? keither
+                                                     : kacquirer,
                            BST_CHECKED);
         } else if (p.key("-exprlist")) {
             std::vector<char> list(kwork);

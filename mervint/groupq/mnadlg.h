@@ -38,11 +38,31 @@
 class cmnadlg : public cqdialog {
 public:
     enum : int {
-        kidd = 133, kacquirer = 1031, ktarget = 1024, keither = 1033, kassets = 1038, kshares = 1039,
-        kmerger = 1040, kindedit = 1047, kindsearch = 1015, ktree = 1046, kselind = 1045, kmgrlabel = 1051,
-        kmgredit = 1049, kmgrsearch = 1050, kmanagers = 1201, kselmgr = 1603, kfrom = 1000, kto = 1009,
-        kexprgrid = 1327, kroleframe = 30076, kdealframe = 30077, kcashframe = 30078, kcashlabel = 30080,
-        kfromlabel = 1062, ktolabel = 1063,
+        kidd = 133,
+        kacquirer = 1031,
+        ktarget = 1024,
+        keither = 1033,
+        kassets = 1038,
+        kshares = 1039,
+        kmerger = 1040,
+        kindedit = 1047,
+        kindsearch = 1015,
+        ktree = 1046,
+        kselind = 1045,
+        kmgrlabel = 1051,
+        kmgredit = 1049,
+        kmgrsearch = 1050,
+        kmanagers = 1201,
+        kselmgr = 1603,
+        kfrom = 1000,
+        kto = 1009,
+        kexprgrid = 1327,
+        kroleframe = 30076,
+        kdealframe = 30077,
+        kcashframe = 30078,
+        kcashlabel = 30080,
+        kfromlabel = 1062,
+        ktolabel = 1063,
     };
     static constexpr char kverb[] = "QueryOnMergerAndAcquisition";
     static constexpr char kword[] = "Industries";
@@ -51,8 +71,8 @@ public:
     static constexpr char knotext[] = "Please insert text to be found";
     static constexpr char knotfound[] = "Search string not found";
     static constexpr UINT kiconoff = 151, kiconon = 156, kicongrey = 353;
-    static constexpr int kcapacity = 6000;   // code-table entries
-    static constexpr int kmostcodes = 200;   // code entries refuse the command from here
+    static constexpr int kcapacity = 6000;  // code-table entries
+    static constexpr int kmostcodes = 200;  // code entries refuse the command from here
     static constexpr int kmostmanagers = 200;
     static constexpr int kwork = 20000;      // the options and the lead-manager names
     static constexpr int ksearchsize = 208;  // the search texts

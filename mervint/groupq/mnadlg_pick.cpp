@@ -38,7 +38,8 @@ bool startswith(const char* text, const char* prefix) {
 
 // ---- callbacks ----------------------------------------------------------------------------------
 
-int cmnadlg::ctcb::lbuttondown(void*, HTREEITEM item, data_t, const char*, int onicon, int modifier, int, int) {
+int cmnadlg::ctcb::lbuttondown(void*, HTREEITEM item, data_t, const char*, int onicon, int modifier, int,
+                               int) {
     if (!onicon || !dlg_->mngr_) return 0;
     CWaitCursor wait;
     dlg_->mngr_->markitem(&dlg_->tree, nullptr, item, &dlg_->scratch, modifier == 1 ? 1 : 0, 0);
@@ -310,7 +311,8 @@ void cmnadlg::treemenu(CPoint screen) {
     if (!popup) return;
     if (!hit) popup->EnableMenuItem(0, MF_BYPOSITION | MF_GRAYED);
     if (expandlevel >= 0)
-        popup->CheckMenuItem(selcmds::kexpandfirst + static_cast<UINT>(expandlevel), MF_BYCOMMAND | MF_CHECKED);
+        popup->CheckMenuItem(selcmds::kexpandfirst + static_cast<UINT>(expandlevel),
+                             MF_BYCOMMAND | MF_CHECKED);
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this);
 }
 
@@ -382,8 +384,8 @@ BOOL cmnadlg::OnCommand(WPARAM wp, LPARAM lp) {
 
 BOOL cmnadlg::OnNotify(WPARAM wp, LPARAM lp, LRESULT* result) {
     auto* nm = reinterpret_cast<NMHDR*>(lp);
-    if (nm && nm->code == NM_RCLICK && (nm->idFrom == static_cast<UINT_PTR>(ktree) ||
-                                        nm->idFrom == static_cast<UINT_PTR>(kmanagers))) {
+    if (nm && nm->code == NM_RCLICK &&
+        (nm->idFrom == static_cast<UINT_PTR>(ktree) || nm->idFrom == static_cast<UINT_PTR>(kmanagers))) {
         CPoint pt;
         GetCursorPos(&pt);
         if (nm->idFrom == static_cast<UINT_PTR>(ktree))

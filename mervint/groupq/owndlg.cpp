@@ -23,22 +23,39 @@
 trtc<cowndlg> regcowndlg(&rtcqd, "Ownership Classification");
 
 const centpicker::conf cowndlg::kpicker = {
-    ktree, klist, kselected, kautoedit, kautolabel, ktreelabel, ksearchedit, ksearch, kview, kunselect,
-    "Ownership Group Names", "Owner Code", "Selected Ownership Groups: (0)",
-    "|.|0.Selected Ownership Groups: (%d)..%d", "|.|0.Selected Ownership Groups (%d)..%d",
-    "|.|0.Selected Owner(s) (%d)..%d", "000000000000", 169, 168, 223, 2000,
+    ktree,
+    klist,
+    kselected,
+    kautoedit,
+    kautolabel,
+    ktreelabel,
+    ksearchedit,
+    ksearch,
+    kview,
+    kunselect,
+    "Ownership Group Names",
+    "Owner Code",
+    "Selected Ownership Groups: (0)",
+    "|.|0.Selected Ownership Groups: (%d)..%d",
+    "|.|0.Selected Ownership Groups (%d)..%d",
+    "|.|0.Selected Owner(s) (%d)..%d",
+    "000000000000",
+    169,
+    168,
+    223,
+    2000,
 };
 
 BEGIN_MESSAGE_MAP(cowndlg, cqdialog)
-ON_BN_CLICKED(cqdialog::kand, &cowndlg::OnAnd)
-ON_BN_CLICKED(cqdialog::kor, &cowndlg::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &cowndlg::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &cowndlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &cowndlg::OnReplace)
-ON_BN_CLICKED(cqdialog::kaddcol, &cowndlg::OnAddData)
-ON_BN_CLICKED(cowndlg::kverbown, &cowndlg::OnVerb)
-ON_BN_CLICKED(cowndlg::kverbchange, &cowndlg::OnVerb)
-ON_WM_TIMER()
+    ON_BN_CLICKED(cqdialog::kand, &cowndlg::OnAnd)
+    ON_BN_CLICKED(cqdialog::kor, &cowndlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &cowndlg::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &cowndlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &cowndlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::kaddcol, &cowndlg::OnAddData)
+    ON_BN_CLICKED(cowndlg::kverbown, &cowndlg::OnVerb)
+    ON_BN_CLICKED(cowndlg::kverbchange, &cowndlg::OnVerb)
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 namespace {

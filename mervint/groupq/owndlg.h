@@ -21,9 +21,21 @@
 class cowndlg : public cqdialog {
 public:
     enum : int {
-        kidd = 5056, kverbown = 1021, kverbchange = 1022, kshowall = 1641, kframe = 1047,
-        ktree = 1369, klist = 1365, kselected = 1362, kautoedit = 1016, kautolabel = 1598, ktreelabel = 1599,
-        ksearchedit = 1375, ksearch = 1262, kview = 1367, kunselect = 1285,
+        kidd = 5056,
+        kverbown = 1021,
+        kverbchange = 1022,
+        kshowall = 1641,
+        kframe = 1047,
+        ktree = 1369,
+        klist = 1365,
+        kselected = 1362,
+        kautoedit = 1016,
+        kautolabel = 1598,
+        ktreelabel = 1599,
+        ksearchedit = 1375,
+        ksearch = 1262,
+        kview = 1367,
+        kunselect = 1285,
     };
     static constexpr char kown[] = "QueryOnOwnerShip";
     static constexpr char kchange[] = "QueryOnChangeInOwnerShip";

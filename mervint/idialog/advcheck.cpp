@@ -33,7 +33,8 @@ int checklist(cidialog::cqtedialog* page, const char* list) {
     std::vector<char*> words(kmaxexprs);
     std::vector<char> space(std::strlen(list) + kmaxexprs + 1);
     int count = 0;
-    splitpd(words.data(), &count, kmaxexprs, space.data(), nullptr, static_cast<int>(space.size()), list, ",");
+    splitpd(words.data(), &count, kmaxexprs, space.data(), nullptr, static_cast<int>(space.size()), list,
+            ",");
     std::vector<char> one(space.size());
     for (int i = 0; i < count; ++i) {
         const std::string number = std::to_string(i + 1);

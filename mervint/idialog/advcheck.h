@@ -8,9 +8,9 @@
 #include "idialog/cidialog.h"
 
 namespace advcheck {
-inline constexpr int ktext = 20000;   // the condition, the rows, the expression list
-inline constexpr int kmaxrows = 200;  // display expressions a command may carry
-inline constexpr int kmaxexprs = 400; // expressions of the list that are looked at
+inline constexpr int ktext = 20000;    // the condition, the rows, the expression list
+inline constexpr int kmaxrows = 200;   // display expressions a command may carry
+inline constexpr int kmaxexprs = 400;  // expressions of the list that are looked at
 }  // namespace advcheck
 
 // The host's Advanced Query page checked: 0 when there is something to

@@ -14,7 +14,7 @@ ctabwnd::~ctabwnd() = default;
 // ---- the page base ----
 
 BEGIN_MESSAGE_MAP(cidialog::cardialog, CDialogEx)
-ON_WM_SIZE()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 cidialog::cardialog::cardialog(UINT template_id, cidialog* host_)

@@ -11,6 +11,7 @@
 // A getter without a Query page answers "" rather than reading through a
 // null page.
 
+// clang-format off
 #define MX_CIDIALOG_PATHS(X) X(aindfile) X(indfile) X(expfile) X(fldfile) X(umafile)
 #define MX_CIDIALOG_PATH(name)                                                            \
     const char* cidialog::get##name() { return querypage ? querypage->get##name() : ""; } \
@@ -22,6 +23,7 @@
 MX_CIDIALOG_PATHS(MX_CIDIALOG_PATH)
 #undef MX_CIDIALOG_PATH
 #undef MX_CIDIALOG_PATHS
+// clang-format on
 
 // ---- the year combos ----
 

@@ -81,11 +81,11 @@ public:
     static constexpr int kexpandsize = 8000;
     static constexpr int kerrsize = 20000;
     static constexpr int klevels = 10;
-    static constexpr int kuseritem = 9000;  // the first user-expression item
+    static constexpr int kuseritem = 9000;    // the first user-expression item
     static constexpr UINT kretrytimer = 300;  // reopens a refused save
     static constexpr UINT kretryms = 100;
-    static constexpr int kmenu = 413;          // the tree's and list's menu
-    static constexpr int ktplmax = 200;        // rows of a user template
+    static constexpr int kmenu = 413;    // the tree's and list's menu
+    static constexpr int ktplmax = 200;  // rows of a user template
     static constexpr char kusergroup[] = "User-defined Expressions";
 
     // The numbers of the tree items of user-defined expressions; every

@@ -31,7 +31,8 @@ std::string upper(std::string s) {
 // The number of parts of text split at "[" (at most 20).
 int bracketparts(const char* text) {
     int n = 1;
-    for (const char* p = text ? std::strchr(text, '[') : nullptr; p && n < 20; p = std::strchr(p + 1, '[')) ++n;
+    for (const char* p = text ? std::strchr(text, '[') : nullptr; p && n < 20; p = std::strchr(p + 1, '['))
+        ++n;
     return n;
 }
 
@@ -58,7 +59,7 @@ int cidialog::cqtedialog::findexpr() {
     strtrimlr(text, text, " \t");
     if (!*text) return 0;
     const int found = tree.GetSafeHwnd() && tree.IsWindowVisible() ? findexptree(text)
-                                                                     : findinlist(&explist, text, 0, 1, 1);
+                                                                   : findinlist(&explist, text, 0, 1, 1);
     if (found < 0) {
         char msg[2100];
         std::snprintf(msg, sizeof msg, "'%s' not found!", text);
@@ -111,7 +112,8 @@ int cidialog::cqtedialog::searchexplist() {
     while (!text.IsEmpty() && findinlist(&explist, text.GetString(), 0, 0, 0) < 0) {
         text = text.Left(text.GetLength() - 1);
         SetDlgItemText(ktypeahead, text.GetString());
-        if (auto* e = static_cast<CEdit*>(GetDlgItem(ktypeahead))) e->SetSel(text.GetLength(), text.GetLength());
+        if (auto* e = static_cast<CEdit*>(GetDlgItem(ktypeahead)))
+            e->SetSel(text.GetLength(), text.GetLength());
     }
     typeahead = text;
     return 0;
@@ -192,17 +194,20 @@ int cidialog::cqtedialog::showexpinfo(HTREEITEM item) {
         if (!full || !level) return 0;
         strncpyz(full.get(), name.c_str(), kexpansion);
         int depth = 0;
-        if (expander && expander->expand(full.get(), kexpansion, name.c_str(), -1) == 0) depth = expander->depth();
+        if (expander && expander->expand(full.get(), kexpansion, name.c_str(), -1) == 0)
+            depth = expander->depth();
         const std::string whole = full.get();
         auto expanded = [&](int levels) {
-            if (!expander || expander->expand(level.get(), kexpansion, name.c_str(), levels) != 0) return name;
+            if (!expander || expander->expand(level.get(), kexpansion, name.c_str(), levels) != 0)
+                return name;
             return std::string(level.get());
         };
         w->clearlevels();
         if (depth == 0) {
             w->addlevel(0, name.c_str());
         } else {
-            for (int l = 1; l <= depth && l <= cviewmacdlg::kpages; ++l) w->addlevel(l - 1, expanded(l).c_str());
+            for (int l = 1; l <= depth && l <= cviewmacdlg::kpages; ++l)
+                w->addlevel(l - 1, expanded(l).c_str());
         }
         // Levels are columns: level n in column 2n-1, the full expansion in
         // the last one.
@@ -230,8 +235,10 @@ int cidialog::cqtedialog::showexpinfo(HTREEITEM item) {
 void cidialog::cqtedialog::viewexpr() {
     showexpinfo(nullptr);
     if (CWnd* w = infowindow(); w && w->m_hWnd) w->ShowWindow(SW_SHOW);
-    if (tree.GetSafeHwnd() && tree.IsWindowVisible()) tree.SetFocus();
-    else if (explist.GetSafeHwnd()) explist.SetFocus();
+    if (tree.GetSafeHwnd() && tree.IsWindowVisible())
+        tree.SetFocus();
+    else if (explist.GetSafeHwnd())
+        explist.SetFocus();
 }
 
 // ---- the menus ----
@@ -250,7 +257,8 @@ void cidialog::cqtedialog::buildtreemenu(CMenu* popup, HTREEITEM item) {
 
 void cidialog::cqtedialog::buildlistmenu(CMenu* popup, int row) {
     if (!popup || row < 0) return;
-    if (!isuseritem(itemof(explist.getitemdata(row)))) popup->EnableMenuItem(kdelete, MF_BYCOMMAND | MF_GRAYED);
+    if (!isuseritem(itemof(explist.getitemdata(row))))
+        popup->EnableMenuItem(kdelete, MF_BYCOMMAND | MF_GRAYED);
     while (popup->GetMenuItemCount() > 5) popup->RemoveMenu(0, MF_BYPOSITION);
 }
 

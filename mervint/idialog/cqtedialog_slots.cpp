@@ -25,15 +25,15 @@ int cidialog::cqtedialog::reserved(int, int, int) { return 0; }
 
 // Kept here until the template dialog exists, then forwarded to it (and
 // still kept, so the texts survive the dialog).
-#define MX_CQTEDIALOG_TEXT(name, field, dget, dset)                      \
-    const char* cidialog::cqtedialog::get##name() {                       \
+#define MX_CQTEDIALOG_TEXT(name, field, dget, dset)                        \
+    const char* cidialog::cqtedialog::get##name() {                        \
         if (tptdlg) return static_cast<cexptptdlg*>(tptdlg.get())->dget(); \
-        return field;                                                     \
-    }                                                                     \
-    int cidialog::cqtedialog::set##name(const char* text) {              \
-        strncpyz(field, text ? text : "");                                \
-        if (tptdlg) static_cast<cexptptdlg*>(tptdlg.get())->dset(field);  \
-        return 0;                                                         \
+        return field;                                                      \
+    }                                                                      \
+    int cidialog::cqtedialog::set##name(const char* text) {                \
+        strncpyz(field, text ? text : "");                                 \
+        if (tptdlg) static_cast<cexptptdlg*>(tptdlg.get())->dset(field);   \
+        return 0;                                                          \
     }
 MX_CQTEDIALOG_TEXT(exprtype, exprtype, gettype, settype)
 MX_CQTEDIALOG_TEXT(tptlisting, tptlisting, getlistword, setlistword)

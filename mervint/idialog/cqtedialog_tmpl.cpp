@@ -106,10 +106,13 @@ static void placetemplates(cidialog::cqtedialog* page, cidialog::cqtedialog::cex
     if (dlg->m_hWnd || !dlg->Create(ctptdlg::IDD, nullptr)) return;
     CRect own, cond, top(0, 0, 0, 0);
     dlg->GetWindowRect(&own);
-    if (page->condbox.GetSafeHwnd()) page->condbox.GetWindowRect(&cond);
-    else cond = own;
+    if (page->condbox.GetSafeHwnd())
+        page->condbox.GetWindowRect(&cond);
+    else
+        cond = own;
     if (CWnd* main = AfxGetMainWnd(); main && main->GetSafeHwnd()) main->GetWindowRect(&top);
-    dlg->SetWindowPos(nullptr, cond.right - own.Width(), top.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    dlg->SetWindowPos(nullptr, cond.right - own.Width(), top.top, 0, 0,
+                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     dlg->ShowWindow(SW_HIDE);
 }
 
@@ -146,11 +149,15 @@ int cidialog::cqtedialog::hidetemplates() {
 
 int cidialog::cqtedialog::toggletemplates(int mode) {
     int rc = 0;
-    if (mode == 0) rc = tptshown ? hidetemplates() : showtemplates();
-    else if (mode == 1) rc = showtemplates();
-    else if (mode == 2) rc = hidetemplates();
+    if (mode == 0)
+        rc = tptshown ? hidetemplates() : showtemplates();
+    else if (mode == 1)
+        rc = showtemplates();
+    else if (mode == 2)
+        rc = hidetemplates();
     gridchanged();
-    if (auto* b = static_cast<CButton*>(GetDlgItem(ktemplates))) b->SetCheck(tptshown ? BST_CHECKED : BST_UNCHECKED);
+    if (auto* b = static_cast<CButton*>(GetDlgItem(ktemplates)))
+        b->SetCheck(tptshown ? BST_CHECKED : BST_UNCHECKED);
     return rc;
 }
 
@@ -171,9 +178,11 @@ int savegridtemplate(cidialog::cqtedialog& page, const char* type, const char* h
     // which no reader loads again: refuse before anything is written.
     for (int r = 1; r <= rows; ++r)
         for (int c = cexpgrid::kexpr; c <= cexpgrid::kunit; ++c)
-            if (std::strchr(grid.GetValueRowCol(static_cast<ROWCOL>(r), static_cast<ROWCOL>(c)).GetString(), '|')) {
+            if (std::strchr(grid.GetValueRowCol(static_cast<ROWCOL>(r), static_cast<ROWCOL>(c)).GetString(),
+                            '|')) {
                 char msg[200];
-                std::snprintf(msg, sizeof msg, "Template cannot be saved: row %d holds the character '|'.", r);
+                std::snprintf(msg, sizeof msg, "Template cannot be saved: row %d holds the character '|'.",
+                              r);
                 AfxMessageBox(msg);
                 return -1;
             }
@@ -192,8 +201,8 @@ int savegridtemplate(cidialog::cqtedialog& page, const char* type, const char* h
                 const CString e = grid.GetValueRowCol(static_cast<ROWCOL>(r), cexpgrid::kexpr);
                 const CString h = grid.GetValueRowCol(static_cast<ROWCOL>(r), cexpgrid::kheader);
                 const CString u = grid.GetValueRowCol(static_cast<ROWCOL>(r), cexpgrid::kunit);
-                const std::string rec = std::string(e.GetString()) + "|" + h.GetString() + "|" + u.GetString() +
-                                        "|" + std::to_string(r);
+                const std::string rec = std::string(e.GetString()) + "|" + h.GetString() + "|" +
+                                        u.GetString() + "|" + std::to_string(r);
                 rc = writer.writerec(rec.c_str());
             }
             writer.close();

@@ -121,8 +121,8 @@ int cidialog::cqtedialog::clearviews() {
 
 static HTREEITEM makeusergroup(cidialog::cqtedialog* page) {
     if (!page->usergroup && page->tree.GetSafeHwnd())
-        page->usergroup =
-            page->tree.insertitem(-1, nullptr, cidialog::cqtedialog::kuseritem, cidialog::cqtedialog::kusergroup, 0, 0);
+        page->usergroup = page->tree.insertitem(-1, nullptr, cidialog::cqtedialog::kuseritem,
+                                                cidialog::cqtedialog::kusergroup, 0, 0);
     return page->usergroup;
 }
 
@@ -196,7 +196,8 @@ int cidialog::cqtedialog::loadexptree(const char* path) {
             // A missing level parent puts the line at the top level.
             HTREEITEM parent = level > 0 && level - 1 < 20 ? parents[level - 1] : nullptr;
             const int image = itemimage(ptrs.data(), n);
-            HTREEITEM item = tree.insertitem(-1, parent, codevalue(code.c_str(), levelw), itemtext.c_str(), image, image);
+            HTREEITEM item =
+                tree.insertitem(-1, parent, codevalue(code.c_str(), levelw), itemtext.c_str(), image, image);
             if (!item) continue;
             if (level >= 0 && level < 20) {
                 parents[level] = item;
@@ -236,12 +237,14 @@ void cidialog::cqtedialog::loaduserexprs(const char* text) {
             if (findinlist(&explist, key.c_str(), 0, 1, 0) >= 0) continue;
             HTREEITEM group = makeusergroup(this);
             if (!group) break;
-            const std::string itemtext = std::string(*rec->desc ? rec->desc : "usermacro") + "[" + rec->name + "]";
+            const std::string itemtext =
+                std::string(*rec->desc ? rec->desc : "usermacro") + "[" + rec->name + "]";
             HTREEITEM item = tree.insertitem(-1, group, itemcounter, itemtext.c_str(), 0, 0);
             if (!item) continue;
             ++itemcounter;
             if (explist.GetSafeHwnd()) {
-                const std::string row = "|~|" + std::to_string(dataof(item)) + "||" + itemtext + "~" + rec->unit;
+                const std::string row =
+                    "|~|" + std::to_string(dataof(item)) + "||" + itemtext + "~" + rec->unit;
                 explist.addrow(row.c_str(), 0, 1, 0);
             }
             if (host) host->exprchanged = 1;
@@ -286,7 +289,8 @@ int cidialog::cqtedialog::unselectall() {
             int image = 0;
             if (tree.getimage(&image, it) != 0 || image != 1) continue;
             tree.setimage(it, 0);
-            if (explist.GetSafeHwnd() && explist.findbydata(dataof(it)) >= 0) explist.setimagebydata(dataof(it), 0);
+            if (explist.GetSafeHwnd() && explist.findbydata(dataof(it)) >= 0)
+                explist.setimagebydata(dataof(it), 0);
         }
     }
     bulk = 0;
@@ -295,8 +299,8 @@ int cidialog::cqtedialog::unselectall() {
 
 // ---- the callbacks ----
 
-int cidialog::cqtedialog::ctcb::lbuttondown(void*, HTREEITEM item, data_t, const char*, int onicon, int modifier,
-                                            int, int) {
+int cidialog::cqtedialog::ctcb::lbuttondown(void*, HTREEITEM item, data_t, const char*, int onicon,
+                                            int modifier, int, int) {
     if (item && onicon) page_->toggleitem(&page_->tree, &page_->explist, item, modifier == 1 ? 1 : 0, 0);
     return 0;
 }
@@ -332,8 +336,8 @@ int cidialog::cqtedialog::ctcb::maychangeimage(void*, HTREEITEM item, data_t, co
     return 0;
 }
 
-int cidialog::cqtedialog::clcb::onlbuttondown(CWnd*, int row, clistctrl::data_t data, const char*, int onimage,
-                                              int modifier, int, int) {
+int cidialog::cqtedialog::clcb::onlbuttondown(CWnd*, int row, clistctrl::data_t data, const char*,
+                                              int onimage, int modifier, int, int) {
     if (row >= 0 && onimage)
         page_->toggleitem(&page_->tree, &page_->explist, itemof(data), modifier == 1 ? 1 : 0, 0);
     return 0;

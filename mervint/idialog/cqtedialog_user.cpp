@@ -54,7 +54,8 @@ bool fileexists(const char* path) { return path && *path && win32::access(path, 
 bool splititem(const char* text, std::string& desc, std::string& name, int maxparts) {
     const std::string t(text ? text : "");
     int parts = 1;
-    for (std::size_t at = t.find('['); at != std::string::npos && parts < maxparts; at = t.find('[', at + 1)) ++parts;
+    for (std::size_t at = t.find('['); at != std::string::npos && parts < maxparts; at = t.find('[', at + 1))
+        ++parts;
     if (parts != 2) return false;
     const std::size_t at = t.find('[');
     desc = t.substr(0, at);
@@ -81,7 +82,9 @@ void cidialog::cqtedialog::cowner::clearedited() { page_->clearedited(); }
 int cidialog::cqtedialog::cowner::getmaskflag() { return page_->exchmask; }
 const char* cidialog::cqtedialog::cowner::getexprtype() { return page_->getexprtype(); }
 const char* cidialog::cqtedialog::cowner::getmakerfile() { return page_->getexpfile(); }
-ctreectrl* cidialog::cqtedialog::cowner::getexprtree() { return page_->tree.GetSafeHwnd() ? &page_->tree : nullptr; }
+ctreectrl* cidialog::cqtedialog::cowner::getexprtree() {
+    return page_->tree.GetSafeHwnd() ? &page_->tree : nullptr;
+}
 HTREEITEM cidialog::cqtedialog::cowner::getuserroot() { return page_->usergroup; }
 void cidialog::cqtedialog::cowner::removequietly(HTREEITEM item) { page_->deleteexpr(item, 1, 0); }
 void cidialog::cqtedialog::cowner::reloaduserfile(const char*) {
@@ -100,7 +103,8 @@ int cidialog::cqtedialog::findinlist(clistctrl* list, const char* text, int colu
     char t[200];
     strncpyz(t, text);
     std::string pat = lower(std::string(t));
-    pat.erase(0, pat.find_first_not_of(" \t") == std::string::npos ? pat.size() : pat.find_first_not_of(" \t"));
+    pat.erase(0,
+              pat.find_first_not_of(" \t") == std::string::npos ? pat.size() : pat.find_first_not_of(" \t"));
     if (pat.empty() || column < 0 || column >= list->getcolumncount()) return -1;
     const int rows = list->GetItemCount();
     std::vector<int> order;
@@ -127,8 +131,8 @@ int cidialog::cqtedialog::findinlist(clistctrl* list, const char* text, int colu
 
 int cidialog::cqtedialog::isnameinexpr(const char* name, const char* text) {
     if (!name || !*name || !text || !*text) return 0;
-    std::unique_ptr<tcwords> words(new (std::nothrow) tcwords(
-        "mode ex langev word 20000 bare 20000 from 20000 upto 20000 wosp 200000"));
+    std::unique_ptr<tcwords> words(
+        new (std::nothrow) tcwords("mode ex langev word 20000 bare 20000 from 20000 upto 20000 wosp 200000"));
     if (!words) return 0;
     const int n = words->split(text);
     for (int i = 0; i < n; ++i) {
@@ -156,9 +160,10 @@ int cidialog::cqtedialog::prepareexpr(char* dest, int size, const char* name, co
     const int rc = mxkits::splitclauses(&n, area.get(), kclausearea, text);
     if (rc != 0 || n != 1) {
         char q[400];
-        std::snprintf(q, sizeof q,
-                      "%s found to have multiple expressions.\nOnly first expression would be saved.\nContinue?",
-                      name && *name ? name : "Macro");
+        std::snprintf(
+            q, sizeof q,
+            "%s found to have multiple expressions.\nOnly first expression would be saved.\nContinue?",
+            name && *name ? name : "Macro");
         if (AfxMessageBox(q, MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
     }
     std::string clause = n >= 1 ? area.get() : text;
@@ -181,8 +186,8 @@ int cidialog::cqtedialog::prepareexpr(char* dest, int size, const char* name, co
     return 1;
 }
 
-int cidialog::cqtedialog::putexpritem(int* isnew, int quiet, const char* name, const char* desc, const char* unit,
-                                      const char* value) {
+int cidialog::cqtedialog::putexpritem(int* isnew, int quiet, const char* name, const char* desc,
+                                      const char* unit, const char* value) {
     if (!isnew || !name || !desc || !unit || !value) return 0;
     char nm[2000], ds[200], un[200];
     strncpyz(nm, name);
@@ -192,9 +197,10 @@ int cidialog::cqtedialog::putexpritem(int* isnew, int quiet, const char* name, c
     const int inown = isnameinexpr(nm, value);
     const int iszant = host && host->findumaname(nm, getexpfile(), 1) == 1;
     if (iscol || inown || iszant) {
-        AfxMessageBox(iscol ? "Unable to save the User-defined Expression as it exists as a ZANT Database FieldName."
-                      : inown ? "A User Defined Expression name cannot be contained within its own definition!"
-                              : kzantexpr);
+        AfxMessageBox(
+            iscol   ? "Unable to save the User-defined Expression as it exists as a ZANT Database FieldName."
+            : inown ? "A User Defined Expression name cannot be contained within its own definition!"
+                    : kzantexpr);
         return -1;
     }
     const std::string n = trimmed(nm, " \t"), d = trimmed(ds, " \t");
@@ -228,7 +234,8 @@ int cidialog::cqtedialog::putexpritem(int* isnew, int quiet, const char* name, c
             old[199] = 0;
             if (item != editeditem && !(quiet & 0xff)) {
                 char q[4400];
-                std::snprintf(q, sizeof q, "'%s' User-defined Expression exists,\nWould you like to replace it with '%s'?",
+                std::snprintf(q, sizeof q,
+                              "'%s' User-defined Expression exists,\nWould you like to replace it with '%s'?",
                               old, text.c_str());
                 if (AfxMessageBox(q, MB_YESNO | MB_ICONQUESTION) != IDYES) rc = -1;
             }
@@ -241,8 +248,10 @@ int cidialog::cqtedialog::putexpritem(int* isnew, int quiet, const char* name, c
             }
         }
     }
-    if (item && tree.GetSafeHwnd() && tree.IsWindowVisible()) tree.SelectItem(item);
-    else if (explist.GetSafeHwnd() && explist.GetItemCount() > 0) explist.EnsureVisible(explist.GetItemCount() - 1, FALSE);
+    if (item && tree.GetSafeHwnd() && tree.IsWindowVisible())
+        tree.SelectItem(item);
+    else if (explist.GetSafeHwnd() && explist.GetItemCount() > 0)
+        explist.EnsureVisible(explist.GetItemCount() - 1, FALSE);
     tree.Invalidate();
     explist.Invalidate();
     return rc;
@@ -510,7 +519,9 @@ int cidialog::cqtedialog::editexpr() {
     tree.getitemtext(text, item);
     if (getbracketed(name, text) != 0 || !*name) return -1;
     int rc = -1;
-    if (expander) rc = isuseritem(item) ? expander->getuserdef(def, sizeof def, name) : expander->getsysdef(def, sizeof def, name);
+    if (expander)
+        rc = isuseritem(item) ? expander->getuserdef(def, sizeof def, name)
+                              : expander->getsysdef(def, sizeof def, name);
     setexpr(rc == 0 && *def ? def : name);
     return rc == 0 ? 0 : -1;
 }
@@ -545,12 +556,14 @@ int cidialog::cqtedialog::deleteexpr(HTREEITEM item, int keepfile, int ask) {
         char other[2000] = "";
         if (expander && expander->findusers(name, 1, other, sizeof other) == 1) {
             char msg[4200];
-            std::snprintf(msg, sizeof msg, "Cannot delete Expression '%s' as it is used in the Expression definition of '%s'!",
+            std::snprintf(msg, sizeof msg,
+                          "Cannot delete Expression '%s' as it is used in the Expression definition of '%s'!",
                           name, other);
             AfxMessageBox(msg);
             return 1;
         }
-        if (AfxMessageBox("Delete user defined expression/s?", MB_YESNO | MB_ICONQUESTION) != IDYES) return -1;
+        if (AfxMessageBox("Delete user defined expression/s?", MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return -1;
     }
     {
         CWaitCursor wait;
@@ -568,7 +581,8 @@ int cidialog::cqtedialog::deleteexpr(HTREEITEM item, int keepfile, int ask) {
         }
         if ((ask & 0xff) && fileexists(hostumafile())) {
             char cmd[kcmdsize];
-            std::snprintf(cmd, sizeof cmd, "UserExprCmd -op{delete} -macname{%s} -type{%s}", name, getexprtype());
+            std::snprintf(cmd, sizeof cmd, "UserExprCmd -op{delete} -macname{%s} -type{%s}", name,
+                          getexprtype());
             glob.sendcmd(cmd, glob.planmode);
         }
     }
@@ -582,8 +596,10 @@ int cidialog::cqtedialog::refreshuserexprs() {
     if (const int rc = getclientwebtask().getdata(state, sizeof state, "pendstatus", "UserExprCmd"); rc != 0)
         return rc;
     if (!strieq(state, "notpending")) {
-        AfxMessageBox("Modified User Defined Expressions are not yet updated at server. Please try refreshing after sometime.",
-                      MB_OK | MB_ICONERROR);
+        AfxMessageBox(
+            "Modified User Defined Expressions are not yet updated at server. Please try refreshing after "
+            "sometime.",
+            MB_OK | MB_ICONERROR);
         return 0;
     }
     // The items, rows and macros go; the file stays until a download has

@@ -22,9 +22,9 @@ int cidialog::cqtidialog::cmacgridex::selectbytext(const char* text, const char*
 // ---- the page ----
 
 BEGIN_MESSAGE_MAP(cidialog::cqtidialog, cidialog::cardialog)
-ON_EN_CHANGE(cidialog::cqtidialog::ksearchtext, &cidialog::cqtidialog::OnSearchChange)
-ON_BN_CLICKED(cidialog::cqtidialog::ksearch, &cidialog::cqtidialog::OnSearch)
-ON_BN_CLICKED(cidialog::cqtidialog::kunselect, &cidialog::cqtidialog::OnUnselect)
+    ON_EN_CHANGE(cidialog::cqtidialog::ksearchtext, &cidialog::cqtidialog::OnSearchChange)
+    ON_BN_CLICKED(cidialog::cqtidialog::ksearch, &cidialog::cqtidialog::OnSearch)
+    ON_BN_CLICKED(cidialog::cqtidialog::kunselect, &cidialog::cqtidialog::OnUnselect)
 END_MESSAGE_MAP()
 
 cidialog::cqtidialog::cqtidialog(UINT template_id, cidialog* host_) : cardialog(template_id, host_) {}

@@ -22,7 +22,8 @@ cappiniwalk::cappiniwalk(inientry* table, int capacity, char* namebuf, int names
     : cini::cwalkbase(namebuf, namesize, linebuf, linesize, modes),
       table_(table),
       capacity_(table && capacity > 0 ? capacity : 0) {
-    if (table_) std::memset(static_cast<void*>(table_), 0, sizeof(inientry) * static_cast<std::size_t>(capacity_));
+    if (table_)
+        std::memset(static_cast<void*>(table_), 0, sizeof(inientry) * static_cast<std::size_t>(capacity_));
 }
 
 cappiniwalk::~cappiniwalk() { file_.close(); }

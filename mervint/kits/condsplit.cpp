@@ -126,8 +126,7 @@ int split(int* count, char* out, int size, const char* text, bool conditions) no
     if (conditions && (condpass(segs, *w, kLogicalList, false, true) < 0 ||
                        condpass(segs, *w, kCompareList, false, true) < 0))
         return -1;
-    if (!conditions)
-        return copypieces(count, out, size, text, *w, segs, [](const condseg&) { return true; });
+    if (!conditions) return copypieces(count, out, size, text, *w, segs, [](const condseg&) { return true; });
     return copypieces(count, out, size, text, *w, segs, [&](const condseg& s) {
         for (int k = s.start; k < s.end; ++k)
             if (isident(*w, k) && strieq(w->word(k) + 1, "nul") == 0) return true;
@@ -137,8 +136,7 @@ int split(int* count, char* out, int size, const char* text, bool conditions) no
 
 }  // namespace
 
-int condpass(std::vector<condseg>& segs, const cwords& w, const char* list, bool comma,
-             bool cond) noexcept {
+int condpass(std::vector<condseg>& segs, const cwords& w, const char* list, bool comma, bool cond) noexcept {
     const char* words[16];
     char space[256];
     const int nwords = listwords(list, words, space);
@@ -158,10 +156,9 @@ int condpass(std::vector<condseg>& segs, const cwords& w, const char* list, bool
             } else if (ispunct(w, k, ')')) {
                 if (depth > 0) --depth;
             } else if (depth == 0) {
-                const bool splits =
-                    single ? ispunct(w, k, words[0][0])
-                           : listed(w.word(k) + 1, words, nwords) &&
-                                 !(cond && conditionalfollows(w, k, s.end));
+                const bool splits = single ? ispunct(w, k, words[0][0])
+                                           : listed(w.word(k) + 1, words, nwords) &&
+                                                 !(cond && conditionalfollows(w, k, s.end));
                 if (splits && p < k) {
                     append(i, p, k);
                     p = k + 1;
@@ -193,8 +190,10 @@ int stripparens(char* out, int size, const char* text) noexcept {
     const int n = w ? tokenize(*w, t) : -1;
     bool enclosed = n >= 2 && ispunct(*w, 0, '(') && ispunct(*w, n - 1, ')');
     for (int k = 0, depth = 0; enclosed && k < n - 1; ++k) {
-        if (ispunct(*w, k, '(')) ++depth;
-        else if (ispunct(*w, k, ')') && --depth == 0) enclosed = false;
+        if (ispunct(*w, k, '('))
+            ++depth;
+        else if (ispunct(*w, k, ')') && --depth == 0)
+            enclosed = false;
     }
     if (!enclosed) {
         strncpyz(out, t, size);

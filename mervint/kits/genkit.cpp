@@ -20,7 +20,8 @@ constexpr std::uint32_t kLh = cev::CBR_KLH | cev::CBR_USED;
 constexpr std::uint32_t kSn = cev::CBR_KSN | cev::CBR_USED;
 constexpr std::uint32_t kDir = cev::CBR_DIR | cev::CBR_USED;
 
-#define MX_LH(name, lo, hi) {{name, kLh, kLhSize}, lo, hi}
+#define MX_LH(name, lo, hi) \
+    { {name, kLh, kLhSize}, lo, hi }
 // "L-genlh": (name, first, end).
 constinit kitklh_t lgenlh[kgenlh + 1] = {
     MX_LH("L", 912312312, 912315963),    MX_LH("LO", 718273623, 718277274),
@@ -41,20 +42,32 @@ constinit kitklh_t lgenlh[kgenlh + 1] = {
     MX_LH("DA", 812387318, 812390969),   MX_LH("DO", 718315623, 718319274),
     MX_LH("DC", 1092879492, 1092883143), MX_LH("N", 912360312, 912363963),
     MX_LH("NA", 812393318, 812396969),   MX_LH("NO", 718321623, 718325274),
-    MX_LH("NC", 1092885492, 1092889143),
-    {{nullptr, cev::CBR_KLH, kLhSize}, 0, 0},
+    MX_LH("NC", 1092885492, 1092889143), {{nullptr, cev::CBR_KLH, kLhSize}, 0, 0},
 };
 #undef MX_LH
 
-#define MX_SN(name, v) {{name, kSn, kSnSize}, v}
+#define MX_SN(name, v) \
+    { {name, kSn, kSnSize}, v }
 // "L-gensn", in list order.
 constinit kitksn_t lgensn[kgensn + 1] = {
-    MX_SN("CHT_TITLE", 110),   MX_SN("CHT_SERIESIN", 104),     MX_SN("CHT_C", 67),
-    MX_SN("CHT_XSCALE", 103),  MX_SN("CHT_LEGEND", 106),       MX_SN("CHT_A", 65),
-    MX_SN("ALL", 313131313),   MX_SN("CHT_TYPE", 102),         MX_SN("AP", 123123123),
-    MX_SN("X", 44444444),      MX_SN("CHT_UNIT", 105),         MX_SN("CHT_FLDSORT", 109),
-    MX_SN("B", 22222222),      MX_SN("CHT_RCLICK_NAME", 101),  MX_SN("CHT_XDATA", 107),
-    MX_SN("CHT_D", 68),        MX_SN("CHT_B", 66),             MX_SN("CHT_YDATA", 108),
+    MX_SN("CHT_TITLE", 110),
+    MX_SN("CHT_SERIESIN", 104),
+    MX_SN("CHT_C", 67),
+    MX_SN("CHT_XSCALE", 103),
+    MX_SN("CHT_LEGEND", 106),
+    MX_SN("CHT_A", 65),
+    MX_SN("ALL", 313131313),
+    MX_SN("CHT_TYPE", 102),
+    MX_SN("AP", 123123123),
+    MX_SN("X", 44444444),
+    MX_SN("CHT_UNIT", 105),
+    MX_SN("CHT_FLDSORT", 109),
+    MX_SN("B", 22222222),
+    MX_SN("CHT_RCLICK_NAME", 101),
+    MX_SN("CHT_XDATA", 107),
+    MX_SN("CHT_D", 68),
+    MX_SN("CHT_B", 66),
+    MX_SN("CHT_YDATA", 108),
     {{nullptr, cev::CBR_KSN, kSnSize}, 0},
 };
 #undef MX_SN

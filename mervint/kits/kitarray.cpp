@@ -17,9 +17,9 @@ namespace mxkits {
 
 namespace {
 
+using cev::kitargs::at;
 using ckv::cv_t;
 using ckv::kv_t;
-using cev::kitargs::at;
 
 // Live arrays and the serial each got when made: a block freed and made
 // again at the same address is a different array.
@@ -161,7 +161,8 @@ void dumparray(char* buf, std::size_t size, const evkarray_t* ar) {
         std::snprintf(buf, size, "null");
         return;
     }
-    std::size_t n = static_cast<std::size_t>(std::snprintf(buf, size, "mult %d, ndim %d, dim{", ar->count, ar->ndim));
+    std::size_t n =
+        static_cast<std::size_t>(std::snprintf(buf, size, "mult %d, ndim %d, dim{", ar->count, ar->ndim));
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1 && n < size) n += static_cast<std::size_t>(std::snprintf(buf + n, size - n, ", mul{"));
         for (int d = 0; d < ar->ndim && n < size; ++d)
@@ -329,8 +330,10 @@ int ariter(kv_t* r, cv_t* a, cv_t*, cev::cex* m) {
 
 int ariterindex(kv_t* r, cv_t* a, cv_t*, cev::cex*) {
     int d;
-    if (gIter && num(at(a, 0), &d) && d >= 0 && d < gIter->n) r->setsn_si(clamp32(gIter->g[d].cur));
-    else r->setsn_si(-1);
+    if (gIter && num(at(a, 0), &d) && d >= 0 && d < gIter->n)
+        r->setsn_si(clamp32(gIter->g[d].cur));
+    else
+        r->setsn_si(-1);
     return 0;
 }
 
@@ -347,11 +350,12 @@ int arsort(kv_t* r, cv_t* a, cv_t*, cev::cex* m) {
     sortctx c{};
     c.m = m;
     c.ar = handle(at(a, 0));
-    bool ok = c.ar && num(at(a, 1), &c.key) && c.key >= 0 && c.key < c.ar->ndim && num(at(a, 2), &c.ascending) &&
-              num(at(a, 3), &c.block) && a->count == 4 + 2 * c.ar->ndim;
+    bool ok = c.ar && num(at(a, 1), &c.key) && c.key >= 0 && c.key < c.ar->ndim &&
+              num(at(a, 2), &c.ascending) && num(at(a, 3), &c.block) && a->count == 4 + 2 * c.ar->ndim;
     if (log) {
         dumparray(dump, sizeof dump, c.ar);
-        dlog("ar %s, keycol %d, asc %d, bloc %d, ok %s", dump, c.key, c.ascending, c.block, ok ? "OK" : "*NOK");
+        dlog("ar %s, keycol %d, asc %d, bloc %d, ok %s", dump, c.key, c.ascending, c.block,
+             ok ? "OK" : "*NOK");
     }
     if (ok) {
         const int asc = c.ascending;
@@ -375,7 +379,9 @@ int arsort(kv_t* r, cv_t* a, cv_t*, cev::cex* m) {
         if (log) dlog("ok %d", ok ? 1 : 0);
     }
     if (ok) {
-        if (log) dlog("ar %s, keycol %d, arc %s, bloc %d, ftd @", dump, c.key, c.ascending ? "ASC" : "DSC", c.block);
+        if (log)
+            dlog("ar %s, keycol %d, arc %s, bloc %d, ftd @", dump, c.key, c.ascending ? "ASC" : "DSC",
+                 c.block);
         c.serial = serialof(c.ar);
         const group& kg = c.g[c.key];
         gsort(&c, static_cast<int>(kg.from), static_cast<int>(kg.end - kg.from), 1, sortcompare, sortswap,

@@ -25,7 +25,8 @@ struct genent {
     home h;
 };
 
-#define MX_GEN(name, spec, h) {name, spec, h}
+#define MX_GEN(name, spec, h) \
+    { name, spec, h }
 // "L-genvrf", in list order: name, argument spec, home slot.
 constexpr genent kGen[] = {
     MX_GEN("clearchart", "v", HNO),
@@ -548,7 +549,10 @@ constexpr std::int32_t kKkv = static_cast<std::int32_t>(sizeof(cev::kitkkv_t));
 
 template <std::size_t I>
 constexpr cev::kitvrf_t genrec() {
-    return {kGen[I].h == HNO ? &genzero : &forwardat<I>, kGen[I].spec, 0, 0,
+    return {kGen[I].h == HNO ? &genzero : &forwardat<I>,
+            kGen[I].spec,
+            0,
+            0,
             {kGen[I].name, cev::CBR_VRF | cev::CBR_USED, kVrf}};
 }
 template <std::size_t... I>

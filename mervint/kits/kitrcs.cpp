@@ -19,13 +19,13 @@ namespace mxkits {
 
 namespace {
 
+using cev::kitargs::at;
 using ckv::cv_t;
 using ckv::kv_t;
-using cev::kitargs::at;
 
-constexpr int kInfoText = 200;   // bytes read of an information text
-constexpr int kListItems = 200;  // entries of a name or sort list
-constexpr int kListBytes = 2000; // text of a name or sort list
+constexpr int kInfoText = 200;    // bytes read of an information text
+constexpr int kListItems = 200;   // entries of a name or sort list
+constexpr int kListBytes = 2000;  // text of a name or sort list
 
 // The one store slot, its address the handle. A new sheet is built in the
 // spare pair, so that a failed open leaves the open one as it was.
@@ -44,8 +44,12 @@ cwrcs* store(const kv_t* h) noexcept {
     return h && h->kind == KV_KPD && h->payload.pd == &gSlot ? gSlot.sheet() : nullptr;
 }
 bool num(const kv_t* v, int* out) noexcept { return cev::kitargs::integer(v, out); }
-bool text(const kv_t* v, std::string* out) { return v && v->kind == KV_KST && cev::kitargs::textcopy(v, out); }
-void settext(kv_t* r, const std::string& s) { cev::kitargs::settext(r, s.data(), static_cast<int>(s.size())); }
+bool text(const kv_t* v, std::string* out) {
+    return v && v->kind == KV_KST && cev::kitargs::textcopy(v, out);
+}
+void settext(kv_t* r, const std::string& s) {
+    cev::kitargs::settext(r, s.data(), static_cast<int>(s.size()));
+}
 
 // The cell (row, col) from the top-left corner; false outside the store.
 bool cell(cwrcs* w, int row, int col, kv_t* out) noexcept {
@@ -86,8 +90,10 @@ bool inset(char c, const char* set, char extra) noexcept {
 std::vector<std::string> split(const std::string& s, const char* set, char extra) {
     std::vector<std::string> out(1);
     for (char c : s) {
-        if (inset(c, set, extra)) out.emplace_back();
-        else out.back() += c;
+        if (inset(c, set, extra))
+            out.emplace_back();
+        else
+            out.back() += c;
     }
     return out;
 }
@@ -200,7 +206,8 @@ int closercs(kv_t* r, cv_t* a, cv_t*, cev::cex*) {
         r->seter();
         return 0;
     }
-    if (cev::pathallowed(gSlot.values()->fpath(), 1) && cev::pathallowed(gSlot.values()->vpath(), 1)) w->save(0);
+    if (cev::pathallowed(gSlot.values()->fpath(), 1) && cev::pathallowed(gSlot.values()->vpath(), 1))
+        w->save(0);
     gSlot.pair[gSlot.cur].w.reset();
     gSlot.pair[gSlot.cur].fv.reset();
     gSlot.cur = -1;
@@ -210,15 +217,19 @@ int closercs(kv_t* r, cv_t* a, cv_t*, cev::cex*) {
 
 int rcsns(kv_t* r, cv_t* a, cv_t*, cev::cex*) {
     cwrcs* w = store(at(a, 0));
-    if (w) r->setsn_si(w->nrows());
-    else r->seter();
+    if (w)
+        r->setsn_si(w->nrows());
+    else
+        r->seter();
     return 0;
 }
 
 int rcsne(kv_t* r, cv_t* a, cv_t*, cev::cex*) {
     cwrcs* w = store(at(a, 0));
-    if (w) r->setsn_si(w->ncols());
-    else r->seter();
+    if (w)
+        r->setsn_si(w->ncols());
+    else
+        r->seter();
     return 0;
 }
 
@@ -333,10 +344,11 @@ int getvalue(kv_t* r, cv_t* a, cv_t*, cev::cex*) {
     }
     kv_t v;
     names = names.substr(0, names.find('|'));
-    if (colinfo(w, &ci) && !names.empty() && row >= 0 && row < w->nrows() && colsbyname(w, names, &list) == 0 &&
-        cell(w, row, std::atoi(list.c_str()), &v))
+    if (colinfo(w, &ci) && !names.empty() && row >= 0 && row < w->nrows() &&
+        colsbyname(w, names, &list) == 0 && cell(w, row, std::atoi(list.c_str()), &v))
         *r = v;
-    else settext(r, fallback);
+    else
+        settext(r, fallback);
     return 0;
 }
 
@@ -387,7 +399,8 @@ int get(kv_t* r, cv_t* a, cv_t*, cev::cex*) {
     if (col >= 0 && col < w->ncols() && colinfo(w, &ci) &&
         infovalue(infotext(w, ci + w->getfr(), col), true, key.c_str(), &v))
         settext(r, v);
-    else r->seter();
+    else
+        r->seter();
     return 0;
 }
 

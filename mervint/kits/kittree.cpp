@@ -11,13 +11,13 @@ namespace mxkits {
 
 namespace {
 
-using ckv::cv_t;
-using ckv::kv_t;
 using cev::cbr;
 using cev::kitdir_t;
 using cev::kitkpd_t;
 using cev::kitksn_t;
 using cev::kitvrf_t;
+using ckv::cv_t;
+using ckv::kv_t;
 
 constexpr std::int32_t kVrf = static_cast<std::int32_t>(sizeof(kitvrf_t));
 constexpr std::int32_t kDir = static_cast<std::int32_t>(sizeof(kitdir_t));
@@ -25,9 +25,16 @@ constexpr std::int32_t kKsn = static_cast<std::int32_t>(sizeof(kitksn_t));
 constexpr std::int32_t kKpd = static_cast<std::int32_t>(sizeof(kitkpd_t));
 constexpr std::uint32_t kLiveDir = cev::CBR_DIR | cev::CBR_USED;
 
-#define MX_VRF(fn, name, spec) {fn, spec, 0, 0, {name, cev::CBR_VRF | cev::CBR_USED, kVrf}}
-#define MX_VRFEND {nullptr, nullptr, 0, 0, {nullptr, cev::CBR_VRF, kVrf}}
-#define MX_DIREND {{nullptr, cev::CBR_DIR, kDir}, nullptr, 0, 0}
+#define MX_VRF(fn, name, spec)                                       \
+    {                                                                \
+        fn, spec, 0, 0, { name, cev::CBR_VRF | cev::CBR_USED, kVrf } \
+    }
+#define MX_VRFEND                                               \
+    {                                                           \
+        nullptr, nullptr, 0, 0, { nullptr, cev::CBR_VRF, kVrf } \
+    }
+#define MX_DIREND \
+    { {nullptr, cev::CBR_DIR, kDir}, nullptr, 0, 0 }
 
 // ---- "evk-array" ---------------------------------------------------------------------
 constinit kitvrf_t gArray[] = {
@@ -82,11 +89,19 @@ int typeof_(kv_t* r, cv_t* a, cv_t*, cev::cex*) {
 }
 constinit kitvrf_t gTypeof[] = {MX_VRF(typeof_, "typeof", "v"), MX_VRFEND};
 
-#define MX_KSN(name, v) {{name, cev::CBR_KSN | cev::CBR_USED, kKsn}, v}
+#define MX_KSN(name, v) \
+    { {name, cev::CBR_KSN | cev::CBR_USED, kKsn}, v }
 constinit kitksn_t gKinds[] = {
-    MX_KSN("kvkstring", 9), MX_KSN("kvknumber", 4), MX_KSN("kvkdouble", 5), MX_KSN("kvkdate", 8),
-    MX_KSN("kvknull", 2),   MX_KSN("kvkerror", 3),  MX_KSN("kvkna", 1),     MX_KSN("kvkpdata", 6),
-    MX_KSN("kvkpcode", 7),  MX_KSN("kvkmemory", 10),
+    MX_KSN("kvkstring", 9),
+    MX_KSN("kvknumber", 4),
+    MX_KSN("kvkdouble", 5),
+    MX_KSN("kvkdate", 8),
+    MX_KSN("kvknull", 2),
+    MX_KSN("kvkerror", 3),
+    MX_KSN("kvkna", 1),
+    MX_KSN("kvkpdata", 6),
+    MX_KSN("kvkpcode", 7),
+    MX_KSN("kvkmemory", 10),
     {{nullptr, cev::CBR_KSN, kKsn}, 0},
 };
 #undef MX_KSN

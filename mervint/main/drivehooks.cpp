@@ -151,7 +151,8 @@ bool rows(const std::vector<std::string>& args) {
     const long want = std::strtol(args[1].c_str(), nullptr, 10);
     for (HWND h : mx::table_all()) {
         mx::window_record* r = mx::table_get(h);
-        if (!r || !r->widget || !r->widget->isVisible() || r->text.find(args[2]) == std::string::npos) continue;
+        if (!r || !r->widget || !r->widget->isVisible() || r->text.find(args[2]) == std::string::npos)
+            continue;
         CWnd* dialog = CWnd::FromHandle(h);
         auto* grid = dialog ? dynamic_cast<CGXGridWnd*>(dialog->GetDlgItem(id)) : nullptr;
         if (grid && static_cast<long>(grid->GetRowCount()) >= want) return true;

@@ -106,7 +106,8 @@ std::string charts(const std::vector<std::string>& args, std::string* detail) {
         if (!chart || !chart->m_hWnd || !chart->IsWindowVisible()) continue;
         // The nearest window above it with a caption.
         char caption[200] = "";
-        for (HWND p = ::GetParent(h); p && !caption[0]; p = ::GetParent(p)) ::GetWindowTextA(p, caption, sizeof caption);
+        for (HWND p = ::GetParent(h); p && !caption[0]; p = ::GetParent(p))
+            ::GetWindowTextA(p, caption, sizeof caption);
         const tchart::Chart& model = chart->chart();
         out += std::string(n++ ? " | " : "") + mxtest::black_box_quote(caption) + " " +
                std::to_string(model.seriesCount()) + " series";
@@ -137,7 +138,8 @@ std::string outsheets(const std::vector<std::string>& args, std::string* detail)
 CWnd* rowcontrol(int id, const std::string& caption) {
     for (HWND h : mx::table_all()) {
         mx::window_record* r = mx::table_get(h);
-        if (!r || !r->widget || !r->widget->isVisible() || r->text.find(caption) == std::string::npos) continue;
+        if (!r || !r->widget || !r->widget->isVisible() || r->text.find(caption) == std::string::npos)
+            continue;
         CWnd* window = CWnd::FromHandle(h);
         CWnd* control = window ? window->GetDlgItem(id) : nullptr;
         if (dynamic_cast<CListCtrl*>(control) || dynamic_cast<CGXGridWnd*>(control)) return control;

@@ -14,12 +14,12 @@ constexpr UINT kPreviewPrint = 58116, kPreviewClose = 58112;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(cchildfrm, CMDIChildWndEx)
-ON_WM_CREATE()
-ON_WM_CLOSE()
-ON_COMMAND(kPrint, &cchildfrm::OnFilePrint)
-ON_COMMAND(kPrintDirect, &cchildfrm::OnFilePrint)
-ON_COMMAND(kPreview, &cchildfrm::OnFilePrintPreview)
-ON_UPDATE_COMMAND_UI(kPreview, &cchildfrm::OnUpdateFilePrintPreview)
+    ON_WM_CREATE()
+    ON_WM_CLOSE()
+    ON_COMMAND(kPrint, &cchildfrm::OnFilePrint)
+    ON_COMMAND(kPrintDirect, &cchildfrm::OnFilePrint)
+    ON_COMMAND(kPreview, &cchildfrm::OnFilePrintPreview)
+    ON_UPDATE_COMMAND_UI(kPreview, &cchildfrm::OnUpdateFilePrintPreview)
 END_MESSAGE_MAP()
 
 int cchildfrm::minwidth(int width, int percent) noexcept {
@@ -31,8 +31,8 @@ int cchildfrm::minwidth(int width, int percent) noexcept {
 int cchildfrm::OnCreate(LPCREATESTRUCT cs) {
     if (CMDIChildWndEx::OnCreate(cs) == -1) return -1;
     EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_TOP | CBRS_ALIGN_RIGHT);
-    if (!navbar.Create("Navigator Pane", this, CRect(0, 0, 300, 200), knavbar, WS_CHILD | WS_VISIBLE | CBRS_LEFT,
-                       AFX_CBRS_RESIZE)) {
+    if (!navbar.Create("Navigator Pane", this, CRect(0, 0, 300, 200), knavbar,
+                       WS_CHILD | WS_VISIBLE | CBRS_LEFT, AFX_CBRS_RESIZE)) {
         dlog("cchildfrm: the navigation bar could not be created");
         return 0;
     }

@@ -120,7 +120,8 @@ void clogindlg::onlogin() {
     CWnd* main = AfxGetMainWnd();
     if (main && main->m_hWnd) ::SetForegroundWindow(main->m_hWnd);
     ShowWindow(SW_HIDE);
-    if (main && main->m_hWnd) main->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    if (main && main->m_hWnd)
+        main->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 
     char user[kbuffer] = {};
     char password[kbuffer] = {};
@@ -181,11 +182,15 @@ int clogindlg::validate(const char* user, const char* password) {
     const int errorreply = result == -1 && web ? web->errorreply : 0;
 
     if (result == 0 || errorreply == 1) {
-        if (caption[0]) MessageBox(message, caption, MB_OK | MB_ICONSTOP);
-        else MessageBox(message);
+        if (caption[0])
+            MessageBox(message, caption, MB_OK | MB_ICONSTOP);
+        else
+            MessageBox(message);
     } else if (result == -1 && errorreply == 0) {
-        if (caption[0]) MessageBox(knoconnection, caption, MB_OK | MB_ICONSTOP);
-        else MessageBox(knoconnectionlong);
+        if (caption[0])
+            MessageBox(knoconnection, caption, MB_OK | MB_ICONSTOP);
+        else
+            MessageBox(knoconnectionlong);
     }
     // On acceptance the login reply's message waits in the record: the
     // application's login step shows it once the whole login succeeded,
@@ -262,7 +267,8 @@ CString clogindlg::forgotaddress() {
 
 CString clogindlg::shelltext(int code) {
     if (code == 31) {
-        std::string text = std::string("There is no application associated to invoke '") + glob.deploy.homepage + "'";
+        std::string text =
+            std::string("There is no application associated to invoke '") + glob.deploy.homepage + "'";
         return CString(text.c_str());
     }
     for (const shellrow& row : kshell)

@@ -31,7 +31,7 @@ public:
     static constexpr int kregister = 1748;
     static constexpr int kconnection = 1743;
     static constexpr int kvozure = 1742;
-    static constexpr int kbuffer = 200;   // each field: at most 199 characters
+    static constexpr int kbuffer = 200;  // each field: at most 199 characters
     static constexpr int klinkcursor = 317;
 
     explicit clogindlg(CWnd* parent = nullptr);

@@ -15,8 +15,8 @@
 IMPLEMENT_DYNAMIC(cmfccaptionbar, CMFCCaptionBar)
 
 BEGIN_MESSAGE_MAP(cmfccaptionbar, CMFCCaptionBar)
-ON_WM_CREATE()
-ON_WM_SIZE()
+    ON_WM_CREATE()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 int cmfccaptionbar::OnCreate(LPCREATESTRUCT cs) {
@@ -41,7 +41,8 @@ namespace {
 
 // The status panes: the free pane, the caption text, the three modes and
 // the keyboard indicators.
-const UINT kIndicators[] = {ID_SEPARATOR, 4, 10, 6, 7, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+const UINT kIndicators[] = {ID_SEPARATOR,     4, 10, 6, 7, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
+                            ID_INDICATOR_SCRL};
 
 }  // namespace
 
@@ -189,7 +190,9 @@ void cmainfrm::setcaptiontext(const char* text) {
         CFont* old = dc.SelectObject(font);
         // The pane's margins (as the bar gives its own panes) keep the text
         // from being clipped.
-        width = statustext_[0] ? dc.GetTextExtent(statustext_, static_cast<int>(std::strlen(statustext_))).cx + 8 : 0;
+        width = statustext_[0]
+                    ? dc.GetTextExtent(statustext_, static_cast<int>(std::strlen(statustext_))).cx + 8
+                    : 0;
         dc.SelectObject(old);
     } else if (!statustext_[0]) {
         width = 0;

@@ -127,6 +127,6 @@ private:
     cmfccaptionbar captionbar_;
     char statustext_[kstatustext] = {};
     int look_ = kdefaultlook;
-    int busy_ = 0;              // commands of the frame running
+    int busy_ = 0;               // commands of the frame running
     bool closepending_ = false;  // a close came while busy_ was not 0
 };

@@ -19,21 +19,21 @@
 #include "win32/files.h"
 
 BEGIN_MESSAGE_MAP(cmainfrm, CMDIFrameWndEx)
-ON_WM_CREATE()
-ON_COMMAND(cmainfrm::kwindows, &cmainfrm::OnWindowManager)
-ON_COMMAND_RANGE(cmainfrm::klookfirst, cmainfrm::klooklast, &cmainfrm::OnApplicationLook)
-ON_UPDATE_COMMAND_UI_RANGE(cmainfrm::klookfirst, cmainfrm::klooklast, &cmainfrm::OnUpdateApplicationLook)
-ON_COMMAND(cmainfrm::kcaptiontoggle, &cmainfrm::OnViewCaptionBar)
-ON_UPDATE_COMMAND_UI(cmainfrm::kcaptiontoggle, &cmainfrm::OnUpdateViewCaptionBar)
-ON_COMMAND(cmainfrm::koptions, &cmainfrm::OnOptions)
-ON_WM_CONTEXTMENU()
-ON_REGISTERED_MESSAGE(AFX_WM_ON_CHANGE_RIBBON_CATEGORY, &cmainfrm::OnRibbonCategoryChanged)
-ON_WM_CLOSE()
-ON_WM_DESTROY()
-ON_UPDATE_COMMAND_UI(4, &cmainfrm::OnUpdatePaneAlways)
-ON_UPDATE_COMMAND_UI(6, &cmainfrm::OnUpdatePanePlan)
-ON_UPDATE_COMMAND_UI(7, &cmainfrm::OnUpdatePaneAnnualise)
-ON_UPDATE_COMMAND_UI(10, &cmainfrm::OnUpdatePaneFreeze)
+    ON_WM_CREATE()
+    ON_COMMAND(cmainfrm::kwindows, &cmainfrm::OnWindowManager)
+    ON_COMMAND_RANGE(cmainfrm::klookfirst, cmainfrm::klooklast, &cmainfrm::OnApplicationLook)
+    ON_UPDATE_COMMAND_UI_RANGE(cmainfrm::klookfirst, cmainfrm::klooklast, &cmainfrm::OnUpdateApplicationLook)
+    ON_COMMAND(cmainfrm::kcaptiontoggle, &cmainfrm::OnViewCaptionBar)
+    ON_UPDATE_COMMAND_UI(cmainfrm::kcaptiontoggle, &cmainfrm::OnUpdateViewCaptionBar)
+    ON_COMMAND(cmainfrm::koptions, &cmainfrm::OnOptions)
+    ON_WM_CONTEXTMENU()
+    ON_REGISTERED_MESSAGE(AFX_WM_ON_CHANGE_RIBBON_CATEGORY, &cmainfrm::OnRibbonCategoryChanged)
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
+    ON_UPDATE_COMMAND_UI(4, &cmainfrm::OnUpdatePaneAlways)
+    ON_UPDATE_COMMAND_UI(6, &cmainfrm::OnUpdatePanePlan)
+    ON_UPDATE_COMMAND_UI(7, &cmainfrm::OnUpdatePaneAnnualise)
+    ON_UPDATE_COMMAND_UI(10, &cmainfrm::OnUpdatePaneFreeze)
 END_MESSAGE_MAP()
 
 void cmainfrm::OnWindowManager() { ShowWindowsDialog(); }
@@ -46,48 +46,49 @@ void cmainfrm::setlook(UINT look) {
     BOOL win7 = FALSE;
     bool smart = true;
     switch (look) {
-        case 205:
-            CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManager));
-            smart = false;
+    case 205:
+        CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManager));
+        smart = false;
+        break;
+    case 206:
+        CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOfficeXP));
+        smart = false;
+        break;
+    case 207:
+        CMFCVisualManagerWindows::m_b3DTabsXPTheme = TRUE;
+        CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerWindows));
+        smart = false;
+        break;
+    case 208: CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOffice2003)); break;
+    case 209: CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerVS2005)); break;
+    case 210: CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerVS2008)); break;
+    case 219:
+        CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerWindows7));
+        win7 = TRUE;
+        break;
+    default:
+        // 215-218 pick their style; 211-214 keep the current one.
+        switch (look) {
+        case 215:
+            CMFCVisualManagerOffice2007::SetStyle(CMFCVisualManagerOffice2007::Office2007_LunaBlue);
             break;
-        case 206:
-            CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOfficeXP));
-            smart = false;
+        case 216:
+            CMFCVisualManagerOffice2007::SetStyle(CMFCVisualManagerOffice2007::Office2007_ObsidianBlack);
             break;
-        case 207:
-            CMFCVisualManagerWindows::m_b3DTabsXPTheme = TRUE;
-            CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerWindows));
-            smart = false;
+        case 217:
+            CMFCVisualManagerOffice2007::SetStyle(CMFCVisualManagerOffice2007::Office2007_Silver);
             break;
-        case 208:
-            CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOffice2003));
-            break;
-        case 209:
-            CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerVS2005));
-            break;
-        case 210:
-            CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerVS2008));
-            break;
-        case 219:
-            CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerWindows7));
-            win7 = TRUE;
-            break;
-        default:
-            // 215-218 pick their style; 211-214 keep the current one.
-            switch (look) {
-                case 215: CMFCVisualManagerOffice2007::SetStyle(CMFCVisualManagerOffice2007::Office2007_LunaBlue); break;
-                case 216: CMFCVisualManagerOffice2007::SetStyle(CMFCVisualManagerOffice2007::Office2007_ObsidianBlack); break;
-                case 217: CMFCVisualManagerOffice2007::SetStyle(CMFCVisualManagerOffice2007::Office2007_Silver); break;
-                case 218: CMFCVisualManagerOffice2007::SetStyle(CMFCVisualManagerOffice2007::Office2007_Aqua); break;
-                default: break;
-            }
-            CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOffice2007));
-            break;
+        case 218: CMFCVisualManagerOffice2007::SetStyle(CMFCVisualManagerOffice2007::Office2007_Aqua); break;
+        default: break;
+        }
+        CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOffice2007));
+        break;
     }
     if (smart) CDockingManager::SetDockingMode(DT_SMART);
     ribbon_.SetWindows7Look(win7);
     if (GetSafeHwnd())
-        RedrawWindow(nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME | RDW_ERASE);
+        RedrawWindow(nullptr, nullptr,
+                     RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME | RDW_ERASE);
     theapp.WriteInt("ApplicationLook", look_);
 }
 
@@ -183,7 +184,8 @@ void cmainfrm::closesession() {
             char srvname[2 * cglob::kfolder];
             if (win32::access(glob.settingsini, 0) == 0) {
                 std::snprintf(srvname, sizeof srvname, "profile/%s", "user_settings.ini");
-                if (web->uploadfile(glob.settingsini, "profile", srvname) == 0) ::DeleteFileA(glob.settingsini);
+                if (web->uploadfile(glob.settingsini, "profile", srvname) == 0)
+                    ::DeleteFileA(glob.settingsini);
             }
             char reps[2 * cglob::kfolder];
             std::snprintf(reps, sizeof reps, "%s/%s", glob.userrepsdir, glob.favreps);

@@ -29,8 +29,8 @@ int cpanedlg::clcb::onlbuttondown(CWnd*, int row, clistctrl::data_t, const char*
 }
 
 BEGIN_MESSAGE_MAP(cpanedlg, cbasedlg)
-ON_WM_SIZE()
-ON_WM_CONTEXTMENU()
+    ON_WM_SIZE()
+    ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 cpanedlg::cpanedlg(cmfcoutlookbar* owner, int page)

@@ -138,7 +138,8 @@ void cqdview::fitdialogs() {
     if (!GetSafeHwnd()) return;
     // The room of the current query's dialog (shown once its masters load).
     CSize need(0, 0);
-    const std::string item = currentkind >= 0 && currentkind < nquerykinds ? querykinds[currentkind].item : "";
+    const std::string item =
+        currentkind >= 0 && currentkind < nquerykinds ? querykinds[currentkind].item : "";
     eachdialog([&](cvu::cv* unit, CWnd* wnd) {
         cqdif* q = cqdif::of(unit);
         auto* dlg = dynamic_cast<CDialog*>(wnd);
@@ -159,7 +160,8 @@ void cqdview::fitdialogs() {
 
 void cqdview::OnSetFocus(CWnd* old) {
     cmfcribbonbar* bar = theapp.getribbon();
-    if (bar && !bar->IsMinimized() && !glob.ribbontabchosen) bar->SetActiveCategory(bar->GetCategory(glob.querycategory));
+    if (bar && !bar->IsMinimized() && !glob.ribbontabchosen)
+        bar->SetActiveCategory(bar->GetCategory(glob.querycategory));
     glob.ribbontabchosen = 0;
     CScrollView::OnSetFocus(old);
 }

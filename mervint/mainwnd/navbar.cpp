@@ -35,8 +35,8 @@ int set(const char* key, int value) noexcept {
 IMPLEMENT_DYNAMIC(cmfcoutlookbar, CMFCOutlookBar)
 
 BEGIN_MESSAGE_MAP(cmfcoutlookbar, CMFCOutlookBar)
-ON_WM_CREATE()
-ON_WM_CONTEXTMENU()
+    ON_WM_CREATE()
+    ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 cmfcoutlookbar::cmfcoutlookbar() { CDockingManager::SetDockingMode(DT_SMART); }
@@ -62,7 +62,8 @@ int cmfcoutlookbar::OnCreate(LPCREATESTRUCT cs) {
         panes[page] = pane;
         if (!pane->Create(cpanedlg::IDD, this)) continue;
         pane->ShowWindow(SW_SHOW);
-        tabwnds[page] = tabs->AddControl(pane, title, page, FALSE, AFX_CBRS_FLOAT | AFX_CBRS_AUTOHIDE | AFX_CBRS_RESIZE);
+        tabwnds[page] =
+            tabs->AddControl(pane, title, page, FALSE, AFX_CBRS_FLOAT | AFX_CBRS_AUTOHIDE | AFX_CBRS_RESIZE);
     }
     return 0;
 }

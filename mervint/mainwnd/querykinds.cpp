@@ -45,7 +45,8 @@ int append(const queryrow& row, int page, const char* group) noexcept {
     if (!group || !row.display) return -1;
     const char* item = itemof(row);
     for (int i = 0; i < nquerykinds; ++i)
-        if (std::strcmp(querykinds[i].item, item) == 0 && std::strcmp(querykinds[i].group, group) == 0) return 1;
+        if (std::strcmp(querykinds[i].item, item) == 0 && std::strcmp(querykinds[i].group, group) == 0)
+            return 1;
     if (nquerykinds >= kquerykinds) {
         if (!refusedlogged) dlog("querykinds: table full, \"%s\" refused", item);
         refusedlogged = true;
@@ -81,8 +82,7 @@ void mapput(const char* display, const char* item) noexcept {
     try {
         disp2item().emplace(display, item);
         item2disp().emplace(item, display);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 const char* disptoitem(const char* display) noexcept {

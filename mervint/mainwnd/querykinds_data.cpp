@@ -18,7 +18,8 @@ constexpr char kFinMasters[] =
     "-zanttmplmast{|masters~zanttmpl.dt} | -finc{|dozivuv~finc.fld} | -afinc{|dozivuv~finca.fld} | "
     "-expfinc{|dozivuv~finc.exp}";
 constexpr char kIndAsMasters[] =
-    "-zanttmplmast{|masters~zanttmpl.dt} | -finc{|dozivuv~indas_finc.fld} | -afinc{|dozivuv~indas_finca.fld} | "
+    "-zanttmplmast{|masters~zanttmpl.dt} | -finc{|dozivuv~indas_finc.fld} | -afinc{|dozivuv~indas_finca.fld} "
+    "| "
     "-expfinc{|dozivuv~finc.exp}";
 constexpr char kItmMasters[] =
     "-zanttmplmast{|masters~zanttmpl.dt} | -saitmc{|dozivuv~saitmc.fld} | -coitmc{|dozivuv~coitmc.fld} | "
@@ -26,7 +27,7 @@ constexpr char kItmMasters[] =
 }  // namespace
 
 const char* const kquerypagetitles[kquerypages] = {kCompanies, kAddress, kOwnership, kFinancial, kPrices,
-                                                    kSegments,  kCapex,   kMisc,      kIndices};
+                                                   kSegments,  kCapex,   kMisc,      kIndices};
 
 const queryrow kqueryrows[] = {
     {kCompanies, "Select Company by Name", nullptr, "Select Company by Name",
@@ -35,9 +36,12 @@ const queryrow kqueryrows[] = {
      "-commast{|masters~cobkgrd.dt} | -indproj{|masters~indproj.dt}"},
     {kCompanies, "Execute Zant / User Batches", "Ready Batches to Pick Stocks",
      "Companies by Zant / User Defined Batch Files", "-zantbt{|masters~batch.dt}"},
-    {kAddress, "Address", nullptr, "Companies by Address", "-addmast{|masters~mrdist.dt} | -adddir{|dozivuv~addr.fld}"},
-    {kAddress, "Year of Incorporation", nullptr, "Companies by Year of Incorporation", "-incmast{|masters~mrcatmst.dt}"},
-    {kAddress, "Identity Indicators", nullptr, "Companies by Identity Indicators", "-basic{|dozivuv~basic.fld}"},
+    {kAddress, "Address", nullptr, "Companies by Address",
+     "-addmast{|masters~mrdist.dt} | -adddir{|dozivuv~addr.fld}"},
+    {kAddress, "Year of Incorporation", nullptr, "Companies by Year of Incorporation",
+     "-incmast{|masters~mrcatmst.dt}"},
+    {kAddress, "Identity Indicators", nullptr, "Companies by Identity Indicators",
+     "-basic{|dozivuv~basic.fld}"},
     {kOwnership, "Ownership Classification", nullptr, "Companies by Ownership Classification",
      "-ownmast{|masters~mrown.dt}"},
     {kOwnership, "Equity Ownership", nullptr, "Companies by Equity Ownership",
@@ -48,7 +52,8 @@ const queryrow kqueryrows[] = {
      "-namehld{|dozivuv~hld.fld} | -hldmast{|masters~hpmst.dt}"},
     {kOwnership, "Name of Director / Manager", nullptr, "Companies by Name of Director / Manager",
      "-namedir{|dozivuv~dir.fld} | -nmdrmast{|masters~mrboss.dt}"},
-    {kOwnership, "Designation of Director / Manager", nullptr, "Companies by Designation of Director / Manager",
+    {kOwnership, "Designation of Director / Manager", nullptr,
+     "Companies by Designation of Director / Manager",
      "-dsgcat{|masters~mrdsgcat.dt} | -desigmast{|masters~mrdcdesig.dt} | -dsg{|dozivuv~dsg.fld}"},
     {kOwnership, "Committee Name & Designation", "Committee Name & designation",
      "Companies by Committee Name and Designation",
@@ -62,17 +67,21 @@ const queryrow kqueryrows[] = {
     {kOwnership, "Related Party Transactions", nullptr, "Companies by Related Party Transactions",
      "-zanttmplmast{|masters~zanttmpl.dt} | -rparty{|dozivuv~rparty.fld} | -arparty{|dozivuv~rpartya.fld} | "
      "-exprparty{|dozivuv~rparty.exp} | -typerparty{|masters~finptmst.dt}"},
-    {kFinancial, "Annual Financial Statements", nullptr, "Companies by Annual Financial Statements", kFinMasters},
-    {kFinancial, "Annual Financial Statements - Ind AS", nullptr, "Companies by Annual Financial Statements - Ind AS",
-     kIndAsMasters},
+    {kFinancial, "Annual Financial Statements", nullptr, "Companies by Annual Financial Statements",
+     kFinMasters},
+    {kFinancial, "Annual Financial Statements - Ind AS", nullptr,
+     "Companies by Annual Financial Statements - Ind AS", kIndAsMasters},
     {kFinancial, "Interim Financial Statements", nullptr, "Companies by Interim Financial Statements",
      kItmMasters},
     {kFinancial, "Financial Statements - Combined", nullptr, "Companies by Financial Statements - Combined",
-     "-scitmcqtr{|dozivuv~scitmc_csqtr.fld} | -scitmcann{|dozivuv~scitmc_csann.fld} | -expitmc{|dozivuv~itmc.exp} | "
+     "-scitmcqtr{|dozivuv~scitmc_csqtr.fld} | -scitmcann{|dozivuv~scitmc_csann.fld} | "
+     "-expitmc{|dozivuv~itmc.exp} | "
      "-finc{|dozivuv~finc_cs.fld} | -expfinc{|dozivuv~finc.exp} | -indfinc{|dozivuv~indas_finc_cs.fld}"},
-    {kFinancial, "Industry-wise Exposure of Banks", "Industry-wise Exposure", "Companies by Industry - wise Exposure of Bank",
+    {kFinancial, "Industry-wise Exposure of Banks", "Industry-wise Exposure",
+     "Companies by Industry - wise Exposure of Bank",
      "-indproj{|masters~indproj.dt} | -inxdir{|dozivuv~inx.fld}"},
-    {kFinancial, "RBI Approval of ECB", nullptr, "Companies by RBI Approvals of ECB", "-rbidir{|dozivuv~ecb.fld}"},
+    {kFinancial, "RBI Approval of ECB", nullptr, "Companies by RBI Approvals of ECB",
+     "-rbidir{|dozivuv~ecb.fld}"},
     {kFinancial, "Credit Ratings", nullptr, "Companies by Credit Ratings",
      "-agency{|masters~mrasr.dt} | -instcode{|masters~mrsectype.dt} | -grade{|masters~mrgrdord.dt} | "
      "-status{|masters~mratst.dt}"},
@@ -81,22 +90,26 @@ const queryrow kqueryrows[] = {
     {kFinancial, "Aggregate Annual Financial Statements", "Aggregate Annual Financial Statements",
      "Aggregate Annual Financial Statements",
      "-ownmast{|masters~mrown.dt} | -indproj{|masters~indproj.dt} | -afinc{|dozivuv~finca.fld} | "
-     "-expfinc{|dozivuv~finc.exp} | -zanttmplmast{|masters~zanttmpl.dt} | -aggfinfunc{|dozivuv~finfunc.fld} | "
+     "-expfinc{|dozivuv~finc.exp} | -zanttmplmast{|masters~zanttmpl.dt} | -aggfinfunc{|dozivuv~finfunc.fld} "
+     "| "
      "-sortind{|masters~finsorttype.dt} | -aggyr{|masters~indmonths.dt}"},
     {kFinancial, "Aggregate Interim Financial Statements", "Aggregate Interim Financial Statements",
      "Aggregate Interim Financial Statements",
      "-ownmast{|masters~mrown.dt} | -indproj{|masters~indproj.dt} | -afinc{|dozivuv~itmca.fld} | "
-     "-expfinc{|dozivuv~itmc.exp} | -zanttmplmast{|masters~zanttmpl.dt} | -aggfinfunc{|dozivuv~finfunc.fld} | "
+     "-expfinc{|dozivuv~itmc.exp} | -zanttmplmast{|masters~zanttmpl.dt} | -aggfinfunc{|dozivuv~finfunc.fld} "
+     "| "
      "-sortind{|masters~itmsorttype.dt} | -aggyr{|masters~indmonths.dt}"},
     {kPrices, "Stock Prices & Ratios", nullptr, "Companies by Stock Prices and Ratios",
      "-zanttmplmast{|masters~zanttmpl.dt} | -stkc{|dozivuv~stkc.fld} | -astkc{|dozivuv~stkca.fld} | "
      "-expstkc{|dozivuv~stkbsense.exp}"},
-    {kPrices, "Bulk & Block Deals", nullptr, "Companies by Bulk and Block Deals", "-stkddir{|dozivuv~stkdc.fld}"},
+    {kPrices, "Bulk & Block Deals", nullptr, "Companies by Bulk and Block Deals",
+     "-stkddir{|dozivuv~stkdc.fld}"},
     {kPrices, "Dividend Declarations", nullptr, "Companies by Dividend Declarations",
      "-divann{|dozivuv~divann.fld} | -divex{|dozivuv~divex.fld}"},
     {kPrices, "Index Constituents", nullptr, "Companies by Index Constituents",
      "-indproj{|masters~indproj.dt} | -indbkgrd{|masters~indbkgrd.dt} | -inddata{|dozivuv~iconsdata.fld}"},
-    {kPrices, "Changes in Capital", nullptr, "Companies by Changes in Capital", "-cahcdir{|dozivuv~cahcui.fld}"},
+    {kPrices, "Changes in Capital", nullptr, "Companies by Changes in Capital",
+     "-cahcdir{|dozivuv~cahcui.fld}"},
     {kSegments, "Location of Plants", nullptr, "Companies by Plant Location",
      "-plcmast{|masters~prdally.dt} | -prmast{|masters~mrprcod.dt} | -distmast{|masters~mrdist.dt}"},
     {kSegments, "Main Product / Services Group", "Main Product/Services Group of Company",
@@ -110,7 +123,8 @@ const queryrow kqueryrows[] = {
      "-prnmcdmast{|masters~mrprnmcd.dt} | -rawnmcdmast{|masters~mrrawnmcd.dt}"},
     {kSegments, "Structured Search on Products & Raw Materials Groups", nullptr,
      "Companies by Structured Search on Products and Raw Materials Groups",
-     "-prdalmast{|masters~prdally.dt} | -prcodmast{|masters~mrprcod.dt} | -prunitmast{|masters~mrprunit.dt} | "
+     "-prdalmast{|masters~prdally.dt} | -prcodmast{|masters~mrprcod.dt} | -prunitmast{|masters~mrprunit.dt} "
+     "| "
      "-prdc{|dozivuv~prdc.fld} | -rawc{|dozivuv~rawc.fld}"},
     {kSegments, "Business Segments", "Business Segment-wise Information", "Companies by Business Segments",
      "-prdalmast{|masters~prdally.dt} | -prcodmast{|masters~mrprcod.dt} | -finc{|dozivuv~segfin.fld} | "
@@ -126,7 +140,8 @@ const queryrow kqueryrows[] = {
     {kCapex, "Mergers & Acquisitions", nullptr, "Companies by Mergers and Acquisitions",
      "-indproj{|masters~indproj.dt} | -mnamast{|masters~mgtkaslm.dt} | -mnafld{|dozivuv~mnac.fld} | "
      "-mnadir{|dozivuv~mnaq.dat}"},
-    {kMisc, "Additions & Updations", nullptr, "Companies by Additions and Updations", "-updmast{|masters~addimst.dt}"},
+    {kMisc, "Additions & Updations", nullptr, "Companies by Additions and Updations",
+     "-updmast{|masters~addimst.dt}"},
     {kIndices, "Select Indices by Name", nullptr, "Select Indices by Name", "-indproj{|masters~indproj.dt}"},
     {kIndices, "Index Numbers", nullptr, "Indices by Index Numbers",
      "-zanttmplmast{|masters~zanttmpl.dt} | -sinc{|dozivuv~sinc.fld} | -asinc{|dozivuv~sinca.fld} | "

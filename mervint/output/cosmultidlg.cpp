@@ -17,15 +17,16 @@ constexpr char kdefaulttitle[] = "Advanced sorting";
 }  // namespace
 
 BEGIN_MESSAGE_MAP(cosmultidlg, CDialog)
-ON_BN_CLICKED(cosmultidlg::kaddall, &cosmultidlg::OnAddAll)
-ON_BN_CLICKED(cosmultidlg::kadd, &cosmultidlg::OnAdd)
-ON_BN_CLICKED(cosmultidlg::kremove, &cosmultidlg::OnRemove)
-ON_BN_CLICKED(cosmultidlg::kremoveall, &cosmultidlg::OnRemoveAll)
-ON_LBN_DBLCLK(cosmultidlg::kcandidates, &cosmultidlg::OnAdd)
-ON_WM_HELPINFO()
+    ON_BN_CLICKED(cosmultidlg::kaddall, &cosmultidlg::OnAddAll)
+    ON_BN_CLICKED(cosmultidlg::kadd, &cosmultidlg::OnAdd)
+    ON_BN_CLICKED(cosmultidlg::kremove, &cosmultidlg::OnRemove)
+    ON_BN_CLICKED(cosmultidlg::kremoveall, &cosmultidlg::OnRemoveAll)
+    ON_LBN_DBLCLK(cosmultidlg::kcandidates, &cosmultidlg::OnAdd)
+    ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
-int cosmultidlg::clcb::onlbuttondown(CWnd*, int row, clistctrl::data_t, const char*, int onimage, int, int, int) {
+int cosmultidlg::clcb::onlbuttondown(CWnd*, int row, clistctrl::data_t, const char*, int onimage, int, int,
+                                     int) {
     if (onimage && row >= 0) dlg_->flip(row);
     return 0;
 }
@@ -112,7 +113,8 @@ void cosmultidlg::fillcandidates() {
         char text[ktitle + 20];
         std::snprintf(text, sizeof text, "%d. %s", ++number, trimmed);
         const int at = candidates.AddString(text);
-        if (at >= 0) candidates.SetItemData(at, static_cast<DWORD_PTR>(std::strtol(words[1].c_str(), nullptr, 10)));
+        if (at >= 0)
+            candidates.SetItemData(at, static_cast<DWORD_PTR>(std::strtol(words[1].c_str(), nullptr, 10)));
     }
 }
 
@@ -191,8 +193,12 @@ void cosmultidlg::OnOK() {
         } else {
             const bool asc = chosen.getimage(i) == kimgasc;
             std::snprintf(item, sizeof item, "%d %s", static_cast<int>(data), asc ? "+ " : "-");
-            if (rows) std::snprintf(by, sizeof by, "%s %d", asc ? "asc" : "dsc", static_cast<int>(data - (owner_ ? owner_->HC : 0) + 1));
-            else if (cols) std::snprintf(by, sizeof by, "%s %ld", asc ? "asc" : "dsc", static_cast<long>(data - owner_->HR + 1));
+            if (rows)
+                std::snprintf(by, sizeof by, "%s %d", asc ? "asc" : "dsc",
+                              static_cast<int>(data - (owner_ ? owner_->HC : 0) + 1));
+            else if (cols)
+                std::snprintf(by, sizeof by, "%s %ld", asc ? "asc" : "dsc",
+                              static_cast<long>(data - owner_->HR + 1));
         }
         const std::size_t need = (keys_.empty() ? 0 : 1) + std::strlen(item);
         if (keys_.size() + need >= static_cast<std::size_t>(kresult)) break;

@@ -25,9 +25,9 @@ class coutdvgrid;
 class cosmultidlg : public CDialog {
 public:
     enum { IDD = 5022 };
-    static constexpr int ktitle = 2000;      // the caption: at most 1999 characters
-    static constexpr int kresult = 200000;   // each result text: at most 199999
-    static constexpr int kmaxkeys = 50;      // chosen rows in sort mode
+    static constexpr int ktitle = 2000;     // the caption: at most 1999 characters
+    static constexpr int kresult = 200000;  // each result text: at most 199999
+    static constexpr int kmaxkeys = 50;     // chosen rows in sort mode
     static constexpr int kcandidates = 1254, kaddall = 1223, kadd = 1255, kremove = 1193, kremoveall = 1256,
                          kchosen = 1257, kheadtext = 1085, kchosentext = 1008;
     static constexpr int kimgdsc = 0, kimgasc = 1;  // the direction images
@@ -37,8 +37,8 @@ public:
     class clcb : public clistctrl::cqualifier {
     public:
         explicit clcb(cosmultidlg* dlg) noexcept : dlg_(dlg) {}
-        int onlbuttondown(CWnd* owner, int row, clistctrl::data_t data, const char* record, int onimage, int modifier,
-                          int x, int y) override;
+        int onlbuttondown(CWnd* owner, int row, clistctrl::data_t data, const char* record, int onimage,
+                          int modifier, int x, int y) override;
         int onlbuttondblclk(CWnd* owner, int row, clistctrl::data_t data, const char* record, int onimage,
                             int modifier, int x, int y) override;
 

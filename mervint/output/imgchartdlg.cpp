@@ -36,10 +36,10 @@ constexpr kindinfo kkinds[] = {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(cimgchartdlg, CDialogEx)
-ON_EN_CHANGE(cimgchartdlg::kwidth, &cimgchartdlg::OnChangeWidth)
-ON_EN_CHANGE(cimgchartdlg::kheight, &cimgchartdlg::OnChangeHeight)
-ON_WM_TIMER()
-ON_WM_HELPINFO()
+    ON_EN_CHANGE(cimgchartdlg::kwidth, &cimgchartdlg::OnChangeWidth)
+    ON_EN_CHANGE(cimgchartdlg::kheight, &cimgchartdlg::OnChangeHeight)
+    ON_WM_TIMER()
+    ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
 cimgchartdlg::cimgchartdlg(CTCHTChart* c, CWnd* parent)

@@ -141,8 +141,10 @@ int opqmngr::run(int id, int count) {
     const long long disabled = settingnum(kstart, "DisableAllNotifications");
     const long long frequency = settingnum(kstart, "PopupAlertsFrequencySecs");
     char noqtask[2 * cglob::kfolder];
-    if (glob.noqtaskfile[0]) strncpyz(noqtask, glob.noqtaskfile);
-    else std::snprintf(noqtask, sizeof noqtask, "%s/noqtask", glob.tmpdir);
+    if (glob.noqtaskfile[0])
+        strncpyz(noqtask, glob.noqtaskfile);
+    else
+        std::snprintf(noqtask, sizeof noqtask, "%s/noqtask", glob.tmpdir);
     if (disabled == 0 && win32::access(noqtask, F_OK) != 0) {
         int n = show != 0 ? 1 : 0;
         if (n == 1 && clientinfront()) n = 0;

@@ -4,7 +4,7 @@
 IMPLEMENT_DYNCREATE(coutchildframe, CMDIChildWndEx)
 
 BEGIN_MESSAGE_MAP(coutchildframe, CMDIChildWndEx)
-ON_WM_CLOSE()
+    ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 void coutchildframe::OnClose() {

@@ -31,13 +31,13 @@ void datetext(char* buf, int size, double days) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(coutdvchart, CTCHTChart)
-ON_WM_KEYDOWN()
+    ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 BEGIN_EVENTSINK_MAP(coutdvchart, CTCHTChart)
-ON_EVENT(coutdvchart, 1431, 3, onclick, VTS_NONE)
-ON_EVENT(coutdvchart, 1431, 7, onseriesclick, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4)
-ON_EVENT(coutdvchart, 1431, 20, onmousemove, VTS_I4 VTS_I4 VTS_I4)
+    ON_EVENT(coutdvchart, 1431, 3, onclick, VTS_NONE)
+    ON_EVENT(coutdvchart, 1431, 7, onseriesclick, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4)
+    ON_EVENT(coutdvchart, 1431, 20, onmousemove, VTS_I4 VTS_I4 VTS_I4)
 END_EVENTSINK_MAP()
 
 coutdvchart::coutdvchart() : coutv(cvu::koutputlist) { pathtext[0] = '\0'; }

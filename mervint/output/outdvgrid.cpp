@@ -93,27 +93,27 @@ const char* filepart(const char* path) {
 int (*coutdvgrid::sendcmd)(const char* cmd, int plan) = &globsend;
 
 BEGIN_MESSAGE_MAP(coutdvgrid, CGXGridWnd)
-ON_COMMAND(idcopy, &coutdvgrid::OnCopyCmd)
-ON_COMMAND(idclearall, &coutdvgrid::OnClearAll)
-ON_COMMAND(iddelrows, &coutdvgrid::OnDeleteRows)
-ON_COMMAND(iddelcols, &coutdvgrid::OnDeleteCols)
-ON_COMMAND(idsortrasc, &coutdvgrid::OnSortRowsAsc)
-ON_COMMAND(idsortrdsc, &coutdvgrid::OnSortRowsDsc)
-ON_COMMAND(idsortradv, &coutdvgrid::OnSortRowsMulti)
-ON_COMMAND(idsortcasc, &coutdvgrid::OnSortColsAsc)
-ON_COMMAND(idsortcdsc, &coutdvgrid::OnSortColsDsc)
-ON_COMMAND(idsortcadv, &coutdvgrid::OnSortColsMulti)
-ON_COMMAND(idrankcasc, &coutdvgrid::OnRanking)
-ON_COMMAND(idrankrasc, &coutdvgrid::OnRanking)
-ON_COMMAND(idrankrdsc, &coutdvgrid::OnRanking)
-ON_COMMAND(idrankcdsc, &coutdvgrid::OnRanking)
-ON_COMMAND(ID_EDIT_FIND, &coutdvgrid::OnEditFind)
-ON_WM_TIMER()
-ON_COMMAND(idconstituent, &coutdvgrid::OnConstituents)
-ON_COMMAND(idplothist, &coutdvgrid::OnPlotHistogram)
-ON_COMMAND(idplotind, &coutdvgrid::OnPlotScatterRows)
-ON_COMMAND(idplotyear, &coutdvgrid::OnPlotScatterCols)
-ON_REGISTERED_MESSAGE(kfindmsg, &coutdvgrid::onfind)
+    ON_COMMAND(idcopy, &coutdvgrid::OnCopyCmd)
+    ON_COMMAND(idclearall, &coutdvgrid::OnClearAll)
+    ON_COMMAND(iddelrows, &coutdvgrid::OnDeleteRows)
+    ON_COMMAND(iddelcols, &coutdvgrid::OnDeleteCols)
+    ON_COMMAND(idsortrasc, &coutdvgrid::OnSortRowsAsc)
+    ON_COMMAND(idsortrdsc, &coutdvgrid::OnSortRowsDsc)
+    ON_COMMAND(idsortradv, &coutdvgrid::OnSortRowsMulti)
+    ON_COMMAND(idsortcasc, &coutdvgrid::OnSortColsAsc)
+    ON_COMMAND(idsortcdsc, &coutdvgrid::OnSortColsDsc)
+    ON_COMMAND(idsortcadv, &coutdvgrid::OnSortColsMulti)
+    ON_COMMAND(idrankcasc, &coutdvgrid::OnRanking)
+    ON_COMMAND(idrankrasc, &coutdvgrid::OnRanking)
+    ON_COMMAND(idrankrdsc, &coutdvgrid::OnRanking)
+    ON_COMMAND(idrankcdsc, &coutdvgrid::OnRanking)
+    ON_COMMAND(ID_EDIT_FIND, &coutdvgrid::OnEditFind)
+    ON_WM_TIMER()
+    ON_COMMAND(idconstituent, &coutdvgrid::OnConstituents)
+    ON_COMMAND(idplothist, &coutdvgrid::OnPlotHistogram)
+    ON_COMMAND(idplotind, &coutdvgrid::OnPlotScatterRows)
+    ON_COMMAND(idplotyear, &coutdvgrid::OnPlotScatterCols)
+    ON_REGISTERED_MESSAGE(kfindmsg, &coutdvgrid::onfind)
 END_MESSAGE_MAP()
 
 coutdvgrid::coutdvgrid() : coutv(cvu::koutputlist) { msgwnd = new cmsgdlg; }
@@ -270,8 +270,10 @@ int coutdvgrid::fmtsn(char* buf, std::int32_t value) noexcept {
 }
 
 int coutdvgrid::fmtsr(char* buf, double value) noexcept {
-    if (value == -2147483648.0) std::snprintf(buf, kcell, "N.A.");
-    else std::snprintf(buf, kcell, "%.*f", decimals(), value);
+    if (value == -2147483648.0)
+        std::snprintf(buf, kcell, "N.A.");
+    else
+        std::snprintf(buf, kcell, "%.*f", decimals(), value);
     return 0;
 }
 
@@ -286,8 +288,10 @@ int coutdvgrid::fmtpc(char* buf, std::int32_t value) noexcept {
 }
 
 int coutdvgrid::fmtda(char* buf, std::int32_t date) noexcept {
-    if (date < 1) std::snprintf(buf, kcell, "%s", "NA");
-    else formatoutputdate(buf, kcell, date);
+    if (date < 1)
+        std::snprintf(buf, kcell, "%s", "NA");
+    else
+        formatoutputdate(buf, kcell, date);
     return 0;
 }
 
@@ -337,7 +341,8 @@ int coutdvgrid::exec(void* result, const char* verb, cvu::argcur& args) noexcept
         return 0;
     }
     if (std::strcmp(verb, "setprintarea") == 0) {
-        const std::int32_t left = args.nexti(), top = args.nexti(), right = args.nexti(), bottom = args.nexti();
+        const std::int32_t left = args.nexti(), top = args.nexti(), right = args.nexti(),
+                           bottom = args.nexti();
         printareaset = 0;
         const auto within = [](std::int32_t v, ROWCOL n) { return v >= 0 && static_cast<ROWCOL>(v) <= n; };
         if (!within(left, GetColCount()) || !within(right, GetColCount()) || !within(top, GetRowCount()) ||
@@ -445,7 +450,8 @@ BOOL coutdvgrid::Copy() {
             CGXRangeList* list = GetParam()->GetRangeList();
             clipcopyranges(list, R, C, hr, hc);
             ROWCOL cr = 0, cc = 0;
-            if (list->IsEmpty() && !GetCurrentCell(&cr, &cc)) AfxMessageBox("Please select content to copy", MB_OK);
+            if (list->IsEmpty() && !GetCurrentCell(&cr, &cc))
+                AfxMessageBox("Please select content to copy", MB_OK);
             dlog("TRACE 4");
             store.save(0);
         }

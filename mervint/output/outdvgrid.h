@@ -33,11 +33,11 @@ class CView;
 
 class coutdvgrid : public CGXGridWnd, public coutv {
 public:
-    static constexpr int kpathsize = 1024;   // the sheet path (at most 1023)
-    static constexpr int koptions = 2000;    // options texts (at most 1999)
-    static constexpr int kcell = 2000;       // a cell's display text
-    static constexpr int kcommand = 20000;   // a command text sent to the server
-    static constexpr int kmaxranges = 400;   // row ranges of one deletion
+    static constexpr int kpathsize = 1024;     // the sheet path (at most 1023)
+    static constexpr int koptions = 2000;      // options texts (at most 1999)
+    static constexpr int kcell = 2000;         // a cell's display text
+    static constexpr int kcommand = 20000;     // a command text sent to the server
+    static constexpr int kmaxranges = 400;     // row ranges of one deletion
     static constexpr int kprogressrows = 100;  // more store rows show the progress window
 
     // The sort weight tables (one serves the whole key text).

@@ -45,9 +45,11 @@ void append(std::string& out, const char* sep, const char* text) {
 // The text of a store cell for a heading list ("" for other kinds).
 std::string headtext(cwrcs& store, int row, int col) {
     ckv::kv_t v;
-    if (store.getcell(&v, row, col) != 0 || v.kind != KV_KST || !v.payload.st.chars || v.payload.st.width != 1)
+    if (store.getcell(&v, row, col) != 0 || v.kind != KV_KST || !v.payload.st.chars ||
+        v.payload.st.width != 1)
         return {};
-    return std::string(static_cast<const char*>(v.payload.st.chars), static_cast<std::size_t>(v.payload.st.length));
+    return std::string(static_cast<const char*>(v.payload.st.chars),
+                       static_cast<std::size_t>(v.payload.st.length));
 }
 
 }  // namespace
@@ -108,9 +110,10 @@ int coutdvgrid::sortrows(int descending) noexcept {
     std::snprintf(keys, sizeof keys, "%lld %s", key - 1, descending ? kdescending : kascending);
     std::snprintf(item, sizeof item, "%s %lld", descending ? "dsc" : "asc", key - HC);
     cwrcs& s = pair.store;
-    s.sortrows(static_cast<int>(first - 1 - FR - s.getkr()), -(FC + s.getkc()), static_cast<int>(count), -1, keys);
-    std::snprintf(change, sizeof change, "SortRows -fromrow{%ld} -rows{%ld} -bycol{%s}", static_cast<long>(first - FR),
-                  static_cast<long>(count), item);
+    s.sortrows(static_cast<int>(first - 1 - FR - s.getkr()), -(FC + s.getkc()), static_cast<int>(count), -1,
+               keys);
+    std::snprintf(change, sizeof change, "SortRows -fromrow{%ld} -rows{%ld} -bycol{%s}",
+                  static_cast<long>(first - FR), static_cast<long>(count), item);
     return publish(&s, change);
 }
 
@@ -128,9 +131,10 @@ int coutdvgrid::sortcols(int descending) noexcept {
     std::snprintf(keys, sizeof keys, "%lld %s", key - 1, descending ? kdescending : kascending);
     std::snprintf(item, sizeof item, "%s %lld", descending ? "dsc" : "asc", key - HR);
     cwrcs& s = pair.store;
-    s.sortcols(-(FR + s.getkr()), static_cast<int>(first - 1 - FC - s.getkc()), -1, static_cast<int>(count), keys);
-    std::snprintf(change, sizeof change, "SortCols -fromcol{%ld} -cols{%ld} -byrow{%s}", static_cast<long>(first - FC),
-                  static_cast<long>(count), item);
+    s.sortcols(-(FR + s.getkr()), static_cast<int>(first - 1 - FC - s.getkc()), -1, static_cast<int>(count),
+               keys);
+    std::snprintf(change, sizeof change, "SortCols -fromcol{%ld} -cols{%ld} -byrow{%s}",
+                  static_cast<long>(first - FC), static_cast<long>(count), item);
     return publish(&s, change);
 }
 
@@ -159,7 +163,8 @@ std::string coutdvgrid::multikeys(const char* list) {
     for (const char* p = list ? list : ""; *p && words < 200; ++words) {
         const char* bar = std::strchr(p, '|');
         const std::string word(p, bar ? static_cast<std::size_t>(bar - p) : std::strlen(p));
-        append(out, "|", (word + " " + (word.find('-') != std::string::npos ? kmultidsc : kmultiasc)).c_str());
+        append(out, "|",
+               (word + " " + (word.find('-') != std::string::npos ? kmultidsc : kmultiasc)).c_str());
         if (!bar) break;
         p = bar + 1;
     }
@@ -180,10 +185,12 @@ int coutdvgrid::sortmulti(int byrows) noexcept {
     std::string change;
     if (byrows) {
         s.sortrows(-s.getkr(), -(FC + s.getkc()), count, -1, keys.c_str());
-        change = "SortRows -fromrow{1} -rows{" + std::to_string(count) + "} -bycol{" + dlg.getbylist(nullptr, 0) + "}";
+        change = "SortRows -fromrow{1} -rows{" + std::to_string(count) + "} -bycol{" +
+                 dlg.getbylist(nullptr, 0) + "}";
     } else {
         s.sortcols(-(FR + s.getkr()), -s.getkc(), -1, count, keys.c_str());
-        change = "SortCols -fromcol{1} -cols{" + std::to_string(count) + "} -byrow{" + dlg.getbylist(nullptr, 0) + "}";
+        change = "SortCols -fromcol{1} -cols{" + std::to_string(count) + "} -byrow{" +
+                 dlg.getbylist(nullptr, 0) + "}";
     }
     return publish(&s, change.c_str());
 }
@@ -225,8 +232,9 @@ int coutdvgrid::deleterows() noexcept {
         return 0;
     }
     if (n > kmaxranges) {
-        AfxMessageBox("Unable to delete rows exceeding 400 selective row ranges.\n"
-                      "Please reduce the number of ranges for deletion!");
+        AfxMessageBox(
+            "Unable to delete rows exceeding 400 selective row ranges.\n"
+            "Please reduce the number of ranges for deletion!");
         return 0;
     }
     cwrcs& s = pair.store;

@@ -160,7 +160,8 @@ int coutdvgrid::savetext(const char* target, const char* delimiter) noexcept {
     const CString kept = param->GetTextSeparator();
     // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
     MX_STRING_WARNINGS_OFF
-    param->SetTextSeparator(std::strcmp(delimiter, "\\t") == 0 || std::strcmp(delimiter, "\t") == 0 ? "\t" : "|");
+    param->SetTextSeparator(std::strcmp(delimiter, "\\t") == 0 || std::strcmp(delimiter, "\t") == 0 ? "\t"
+                                                                                                    : "|");
     MX_STRING_WARNINGS_ON
     const ROWCOL R = GetRowCount(), C = GetColCount();
     BOOL ok = TRUE;
@@ -195,13 +196,17 @@ std::string coutdvgrid::selectedcodes() noexcept {
     if (list && !list->IsEmpty()) {
         for (POSITION pos = list->GetHeadPosition(); pos;) {
             const CGXRange* range = list->GetNext(pos);
-            if (range->top == 0 && range->bottom == 0) add(first, R);
-            else add(range->top, range->bottom);
+            if (range->top == 0 && range->bottom == 0)
+                add(first, R);
+            else
+                add(range->top, range->bottom);
         }
     } else {
         ROWCOL row = 0, col = 0;
-        if (GetCurrentCell(&row, &col)) add(row, row);
-        else add(first, R);
+        if (GetCurrentCell(&row, &col))
+            add(row, row);
+        else
+            add(first, R);
     }
     return codes;
 }
@@ -248,14 +253,16 @@ int coutdvgrid::labels() noexcept {
     cwdwrap wd;
     CWaitCursor wait;
     char stale[kpathsize + 24];
-    std::snprintf(stale, sizeof stale, "%s/MS%.6lu.dat", glob.tmpdir, static_cast<unsigned long>(GetTickCount()));
+    std::snprintf(stale, sizeof stale, "%s/MS%.6lu.dat", glob.tmpdir,
+                  static_cast<unsigned long>(GetTickCount()));
     std::remove(stale);
     const std::string codes = selectedcodes();
     if (codes.empty()) return 0;
     dlog("-codes{%s}", codes.c_str());
     char data[kpathsize + 8];
     std::snprintf(data, sizeof data, "%s/1.dat", glob.tmpdir);
-    if (wd.isattached() && wd.newdocument(1, 0) == 0 && wd.openmailmerge(cwdwrap::kMailingLabels, data) == 0) {
+    if (wd.isattached() && wd.newdocument(1, 0) == 0 &&
+        wd.openmailmerge(cwdwrap::kMailingLabels, data) == 0) {
         if (!wd.hasautotext(kautotext)) {
             wd.writetext("To,", 1);
             wd.insertfield(59, "company_name");

@@ -36,7 +36,6 @@ int settingint(const char* key, int fallback) {
     return v ? *v : fallback;
 }
 
-
 }  // namespace
 
 struct coutdvgrid::loadstate {
@@ -127,8 +126,9 @@ int coutdvgrid::fillcells(cwrcs& store, loadstate& st) noexcept {
             } else if (text[0]) {
                 SetValueRange(cell, text, gxOverride, 0, 0);
             }
-            if (i == FR && j >= FC) SetValueRange(CGXRange(0, static_cast<ROWCOL>(j) + 1), static_cast<long>(j - FC + 1),
-                                                  gxOverride, 0, 0);
+            if (i == FR && j >= FC)
+                SetValueRange(CGXRange(0, static_cast<ROWCOL>(j) + 1), static_cast<long>(j - FC + 1),
+                              gxOverride, 0, 0);
         }
         if (i >= FR && st.C > 0)
             SetValueRange(CGXRange(static_cast<ROWCOL>(i) + 1, 0), ++datarow, gxOverride, 0, 0);
@@ -150,8 +150,10 @@ int coutdvgrid::loadsheet(const char* text, cwrcs* given) noexcept {
     loadstate st;
     bool loaded = given != nullptr;
     if (!given) {
-        if (!fexist(f) && !fexist(v)) st.rc = -1;
-        else if ((st.rc = own.load()) == 0) loaded = true;
+        if (!fexist(f) && !fexist(v))
+            st.rc = -1;
+        else if ((st.rc = own.load()) == 0)
+            loaded = true;
     }
     if (loaded) {
         // The layout comes from server files: refuse counts outside the
@@ -268,15 +270,17 @@ int coutdvgrid::widthpass(loadstate& st, const char* lastkey, int floor) noexcep
         char line[200];
         for (ROWCOL c = first; c <= last; ++c) {
             if (st.dlg && !st.dlg->stop) {
-                std::snprintf(line, sizeof line, "Setting optimal column width (%d of %d columns)", static_cast<int>(c),
-                              static_cast<int>(last));
+                std::snprintf(line, sizeof line, "Setting optimal column width (%d of %d columns)",
+                              static_cast<int>(c), static_cast<int>(last));
                 st.dlg->setmsg(line, 5);
             }
             if (st.pump()) return -1;
             if (fromrow <= rows) ResizeColWidthsToFit(CGXRange(fromrow, c, rows, c), TRUE, 0);
             int w = GetColWidth(c);
-            if (c == first) w = firstwidth(w);
-            else if (w > kmaxfit || w < floor) w = floor;
+            if (c == first)
+                w = firstwidth(w);
+            else if (w > kmaxfit || w < floor)
+                w = floor;
             SetColWidth(c, c, w, nullptr, 0);
         }
     }

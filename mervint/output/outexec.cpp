@@ -47,8 +47,8 @@ int malformed(const char* kind, const std::string& value, const fields& f, std::
               const char* details) {
     const std::string name = f.size() > index && !f[index].empty() ? f[index] : value;
     return cannotload(kind, name,
-                      "the output queue gives " + std::to_string(f.size()) + " of the " + std::to_string(need) +
-                          " fields it needs (" + details + ")");
+                      "the output queue gives " + std::to_string(f.size()) + " of the " +
+                          std::to_string(need) + " fields it needs (" + details + ")");
 }
 
 constexpr const char* ksheetfields = "data name, sheet kind, title, number";
@@ -75,7 +75,8 @@ bool namesok(const fields& f, bool text) {
     const bool ok = plain(f[1]) && plainor(f[2]) && (!text || plain(f[3]));
     if (!ok)
         cannotload(text ? "text output" : "worksheet output", f[1].empty() ? f[0] : f[1],
-                   text ? "its names or target file are not plain file names" : "its names are not plain file names");
+                   text ? "its names or target file are not plain file names"
+                        : "its names are not plain file names");
     return ok;
 }
 
@@ -143,7 +144,8 @@ int ccmdexec::execlocalcmd(const char* verb, const char* line) {
     outq::workoption(line, "-outdata", v);
     outq::splitfields(v.c_str(), 0, f);
     const std::string name = !f.empty() && !f[0].empty() ? f[0] : std::string(line ? line : "");
-    return cannotload("output", name, std::string("its action \"") + verb + "\" is not one this program knows");
+    return cannotload("output", name,
+                      std::string("its action \"") + verb + "\" is not one this program knows");
 }
 
 int ccmdexec::loadoutdata(const char* line) {
@@ -201,7 +203,8 @@ int ccmdexec::loadworkdata(const char* line) {
     int result = 0;
     bool wsusable = false, txtusable = false;
     if (!aws.empty()) {
-        if (outq::splitfields(aws.c_str(), 1, w) < 4) return malformed("worksheet output", aws, w, 1, 4, kwsfields);
+        if (outq::splitfields(aws.c_str(), 1, w) < 4)
+            return malformed("worksheet output", aws, w, 1, 4, kwsfields);
         if (!namesok(w, false)) return -1;
         long columns = 0;
         if (columnsfield(w, &columns)) {
@@ -210,7 +213,8 @@ int ccmdexec::loadworkdata(const char* line) {
         }
     }
     if (!wsusable && result == 0 && !txt.empty()) {
-        if (outq::splitfields(txt.c_str(), 1, t) < 5) return malformed("text output", txt, t, 1, 5, ktextfields);
+        if (outq::splitfields(txt.c_str(), 1, t) < 5)
+            return malformed("text output", txt, t, 1, 5, ktextfields);
         if (!namesok(t, true)) return -1;
         txtusable = !t[1].empty() && !t[2].empty();
     }

@@ -56,8 +56,8 @@ std::string credentialfile(const char* credential) {
     if (dir.empty() || !win32::ensure_private_dir(dir)) return {};
     for (int tries = 0; tries < 20; ++tries) {
         char path[1200];
-        std::snprintf(path, sizeof path, "%s/mxnotify-%ld-%u-%d.cred", dir.c_str(), static_cast<long>(::getpid()),
-                      static_cast<unsigned>(win32::tickcount()), tries);
+        std::snprintf(path, sizeof path, "%s/mxnotify-%ld-%u-%d.cred", dir.c_str(),
+                      static_cast<long>(::getpid()), static_cast<unsigned>(win32::tickcount()), tries);
         const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
@@ -151,7 +151,8 @@ int start(const std::string& program, const items& it, const char* credential) {
     HANDLE h = win32::spawn(argv(program, it, pvalue), opt);
     if (pipefd[0] >= 0) ::close(pipefd[0]);
     if (!h) {
-        dlog("The notifier [%s] did not start (%lu).", program.c_str(), static_cast<unsigned long>(::GetLastError()));
+        dlog("The notifier [%s] did not start (%lu).", program.c_str(),
+             static_cast<unsigned long>(::GetLastError()));
         if (pvalue.rfind("@file:", 0) == 0) ::unlink(pvalue.c_str() + 6);
         return -1;
     }

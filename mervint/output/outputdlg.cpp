@@ -29,18 +29,12 @@ struct kindimages {
     int current, ordinary, pending;
 };
 constexpr kindimages kkindimages[] = {
-    {"Company Sheet", 1, 12, 23},
-    {"News Sheet", 2, 13, 0},
-    {"Company Text Sheet", 3, 14, 0},
-    {"Indicators Sheet", 4, 15, 0},
-    {"Years Sheet", 5, 16, 0},
-    {"Chart", 6, 17, 0},
-    {"Aggregates Sheet", 7, 18, 25},
-    {"Aggregate Indicator Sheet", 8, 19, 0},
-    {"Aggregate Year Sheet", 9, 20, 0},
-    {"Transcript Sheet", 10, 21, 0},
-    {"Ratings Sheet", 11, 22, 0},
-    {"Index Sheet", 4, 15, 24},
+    {"Company Sheet", 1, 12, 23},       {"News Sheet", 2, 13, 0},
+    {"Company Text Sheet", 3, 14, 0},   {"Indicators Sheet", 4, 15, 0},
+    {"Years Sheet", 5, 16, 0},          {"Chart", 6, 17, 0},
+    {"Aggregates Sheet", 7, 18, 25},    {"Aggregate Indicator Sheet", 8, 19, 0},
+    {"Aggregate Year Sheet", 9, 20, 0}, {"Transcript Sheet", 10, 21, 0},
+    {"Ratings Sheet", 11, 22, 0},       {"Index Sheet", 4, 15, 24},
 };
 constexpr kindimages kotherkind = {nullptr, 1, 0, 0};
 
@@ -71,8 +65,9 @@ int readiscurrent(const char* section) {
 
 }  // namespace
 
-const int coutputdlg::kimageids[kimages] = {146, 395, 397, 399, 396, 400, 394, 398, 391, 392, 402, 430, 385,
-                                            387, 389, 384, 388, 401, 386, 381, 380, 403, 431, 3580, 3581, 445};
+const int coutputdlg::kimageids[kimages] = {146, 395, 397, 399, 396, 400,  394,  398, 391,
+                                            392, 402, 430, 385, 387, 389,  384,  388, 401,
+                                            386, 381, 380, 403, 431, 3580, 3581, 445};
 
 int (*coutputdlg::sendcmd)(const char* cmd, int plan) = &globsendcmd;
 

@@ -82,7 +82,9 @@ void showribbon(int lastkind) {
 }  // namespace
 
 void coutqmngrdlg::showpicked() const {
-    CDocTemplate* t = picked_ == 1 ? theapp.outputtemplate() : picked_ == 2 ? theapp.worksheettemplate() : nullptr;
+    CDocTemplate* t = picked_ == 1   ? theapp.outputtemplate()
+                      : picked_ == 2 ? theapp.worksheettemplate()
+                                     : nullptr;
     CFrameWnd* f = t ? theapp.findframe(t) : nullptr;
     if (!f || !f->m_hWnd) return;
     showribbon(picked_);
@@ -102,7 +104,8 @@ void coutqmngrdlg::oncontinue() {
     std::vector<pick> picks;
     int lastkind = 0;
     auto ticked = [&](int r, ROWCOL c) {
-        return grid_.isbox(static_cast<ROWCOL>(r), c) && grid_.GetValueRowCol(static_cast<ROWCOL>(r), c) == "1";
+        return grid_.isbox(static_cast<ROWCOL>(r), c) &&
+               grid_.GetValueRowCol(static_cast<ROWCOL>(r), c) == "1";
     };
     for (int r = 1; r <= static_cast<int>(grid_.GetRowCount()); ++r) {
         const pick p{r, ticked(r, outq::ksheetbox), ticked(r, outq::kwsbox), ticked(r, outq::ktextbox)};
@@ -139,7 +142,8 @@ void coutqmngrdlg::oncontinue() {
             if (shown) pd.stepit(8, 0);
             if (o.rc == -10) {
                 char msg[400];
-                std::snprintf(msg, sizeof msg, "[%s] file download failed due to Connection Loss", o.lost.c_str());
+                std::snprintf(msg, sizeof msg, "[%s] file download failed due to Connection Loss",
+                              o.lost.c_str());
                 MessageBox(msg, "Warning", MB_OK | MB_ICONEXCLAMATION);
                 break;
             }

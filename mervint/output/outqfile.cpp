@@ -145,8 +145,8 @@ void colwidths(int client, int textshown, int (&out)[kcols + 1]) noexcept {
     static constexpr struct {
         int col, hidden, shown;
     } table[] = {
-        {0, 3, 3},   {1, 33, 27}, {5, 5, 5},   {6, 10, 9},  {8, 10, 8}, {9, 10, 8},
-        {11, 7, 9},  {12, 7, 7},  {14, 8, 7},  {15, 7, 7},  {17, 0, 10},
+        {0, 3, 3},  {1, 33, 27}, {5, 5, 5},  {6, 10, 9}, {8, 10, 8},  {9, 10, 8},
+        {11, 7, 9}, {12, 7, 7},  {14, 8, 7}, {15, 7, 7}, {17, 0, 10},
     };
     for (int& w : out) w = 0;
     if (client < 0) client = 0;

@@ -79,8 +79,8 @@ struct row {
     int wsbox = 0;     // column 14 holds a check box labelled with the worksheet file
     int textbox = 0;   // column 17 holds a check box labelled textlabel
     std::string textlabel;
-    int isnew = 0;     // its key is above its queue's acknowledged key
-    int current = 0;   // 1: coloured as a current sheet (colour below)
+    int isnew = 0;    // its key is above its queue's acknowledged key
+    int current = 0;  // 1: coloured as a current sheet (colour below)
     COLORREF colour = 0;
     // The row's queue: 0 ordinary, 1 aggregate.
     int queue() const noexcept { return cell[kquery] == "1" ? 1 : 0; }
@@ -127,9 +127,9 @@ public:
     static constexpr int kkey = 20;      // newest keys: 19 characters
 
     std::vector<row> rows;
-    long acked[2] = {0, 0};          // acknowledged key of each queue
-    char newest[2][kkey] = {{}, {}};  // the last new key of each queue, "" when none
-    std::string dbupdttime;          // the last "dbupdttime" read
+    long acked[2] = {0, 0};                    // acknowledged key of each queue
+    char newest[2][kkey] = {{}, {}};           // the last new key of each queue, "" when none
+    std::string dbupdttime;                    // the last "dbupdttime" read
     int sheetrow = 0, wsrow = 0, textrow = 0;  // last rows given a box (1-based), 0 none
     int textshown = 0;                         // a record with a text output was read
 

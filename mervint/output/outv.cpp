@@ -29,7 +29,8 @@ void putunit(void* result, cvu::cv* p) {
 }
 
 coutv* currentof(const char* kind) {
-    return findsheet([kind](coutv* s) { return kind && std::strcmp(s->name(), kind) == 0 && s->status == TB_CURNT; });
+    return findsheet(
+        [kind](coutv* s) { return kind && std::strcmp(s->name(), kind) == 0 && s->status == TB_CURNT; });
 }
 
 }  // namespace
@@ -145,7 +146,9 @@ int coutv::passontop() noexcept {
     for (std::intptr_t it = walk.down(cvu::cudlr::end); walk.isvalid(it) && cvu::tocv(it) != this;
          it = walk.right(it))
         if (cvu::tocv(it)->next() == this) madeafter = of(cvu::tocv(it));
-    if (madeafter) madeafter->makeontop();
-    else if (fallback) fallback->makeontop();
+    if (madeafter)
+        madeafter->makeontop();
+    else if (fallback)
+        fallback->makeontop();
     return 0;
 }

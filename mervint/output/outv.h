@@ -89,7 +89,7 @@ public:
     char caption[ktitle] = {};  // the document title while the sheet is in front
     char pathtext[kpath] = {};  // the sheet class's own path (the chart file)
     std::int32_t status = TB_BLANK;
-    CWnd* page = nullptr;       // the page that holds the sheet ("setparent")
+    CWnd* page = nullptr;  // the page that holds the sheet ("setparent")
     int ontop = 0;
-    std::int32_t tabno = -1;    // the index of the tab whose page holds it
+    std::int32_t tabno = -1;  // the index of the tab whose page holds it
 };

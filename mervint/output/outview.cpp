@@ -26,8 +26,8 @@ namespace {
 
 // The view's sheet kinds, by group (exact names). Only some are registered;
 // the others are named by the lookups and never made.
-constexpr const char* kgridkinds[] = {"Company Sheet",    "Index Sheet",      "Indicators Sheet",
-                                      "Years Sheet",      "Aggregates Sheet", "Aggregate Indicator Sheet",
+constexpr const char* kgridkinds[] = {"Company Sheet",       "Index Sheet",      "Indicators Sheet",
+                                      "Years Sheet",         "Aggregates Sheet", "Aggregate Indicator Sheet",
                                       "Aggregate Year Sheet"};
 constexpr char kchartkind[] = "Chart";
 constexpr char knewskind[] = "News Sheet";
@@ -36,9 +36,9 @@ constexpr char ktranscriptkind[] = "Transcript Sheet";
 constexpr char kratingskind[] = "Ratings Sheet";
 
 // The kinds (ignoring case) whose "update" gets the colour options.
-constexpr const char* kcolourkinds[] = {"Company Sheet",    "Index Sheet",          "Indicators Sheet",
-                                        "Years Sheet",      "Aggregates Sheet",     "Aggregate Year Sheet",
-                                        "Aggregate Indicator Sheet", "Company Text Sheet"};
+constexpr const char* kcolourkinds[] = {
+    "Company Sheet",    "Index Sheet",          "Indicators Sheet",          "Years Sheet",
+    "Aggregates Sheet", "Aggregate Year Sheet", "Aggregate Indicator Sheet", "Company Text Sheet"};
 
 int is(const coutv* s, const char* kind) { return s && std::strcmp(s->name(), kind) == 0; }
 
@@ -56,9 +56,9 @@ void colourtext(char* out, int size, const char* key) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(coutview, CView)
-ON_WM_CREATE()
-ON_WM_SIZE()
-ON_WM_SETFOCUS()
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 coutview::coutview() = default;
@@ -122,7 +122,8 @@ void coutview::loadoptions(char* out, int size, const char* kind) {
             char c1[64], c2[64];
             colourtext(c1, sizeof c1, "FontColor1");
             colourtext(c2, sizeof c2, "FontColor2");
-            std::snprintf(out, static_cast<std::size_t>(size), "arcoldata 100 altcolor 1 %s %s value 0 1 {}", c1, c2);
+            std::snprintf(out, static_cast<std::size_t>(size), "arcoldata 100 altcolor 1 %s %s value 0 1 {}",
+                          c1, c2);
             return;
         }
 }
@@ -175,8 +176,10 @@ int coutview::showdata(const char* name, const char* kind, const char*, int) {
     GetPrivateProfileStringA(name, "title", "", title, sizeof title, file);
     applycurrent(sheet, static_cast<int>(GetPrivateProfileIntA(name, "iscurrent", 9999, file)));
     dlg.refreshimages();
-    if (made) dlg.settabtitle(title[0] ? title : name);
-    else if (sheet && !sheet->ontop && dlg.tab.GetSafeHwnd()) dlg.tab.HighlightItem(sheet->tabno, TRUE);
+    if (made)
+        dlg.settabtitle(title[0] ? title : name);
+    else if (sheet && !sheet->ontop && dlg.tab.GetSafeHwnd())
+        dlg.tab.HighlightItem(sheet->tabno, TRUE);
     return 0;
 }
 
@@ -211,13 +214,16 @@ int coutview::addsheet(cvu::cv** out, const char* kind, int) {
     if (newpage) {
         // The page's address, pointer-wide: the tab control reads it back.
         char key[ctabctrl::kkeysize];
-        std::snprintf(key, sizeof key, "|%lld||%s%d", static_cast<long long>(reinterpret_cast<std::intptr_t>(page)),
-                      "Sheet", static_cast<int>(sheet->tabno));
+        std::snprintf(key, sizeof key, "|%lld||%s%d",
+                      static_cast<long long>(reinterpret_cast<std::intptr_t>(page)), "Sheet",
+                      static_cast<int>(sheet->tabno));
         dlg.tab.additem(key);
     }
     const int cur = dlg.tab.GetCurSel();
-    if (dlg.tab.isvalidindex(cur)) dlg.tab.gettitle(sheet->title, cur);
-    else strncpyz(sheet->title, "Title not set");
+    if (dlg.tab.isvalidindex(cur))
+        dlg.tab.gettitle(sheet->title, cur);
+    else
+        strncpyz(sheet->title, "Title not set");
     char entryname[2 * coutv::ktitle];
     std::snprintf(entryname, sizeof entryname, "%s (%d)", sheet->name(), page->sheetcount + 1);
     page->additem(entryname, sheet);

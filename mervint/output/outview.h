@@ -29,8 +29,8 @@ class CSingleDocTemplate;
 class coutview : public CView {
     DECLARE_DYNCREATE(coutview)
 public:
-    static constexpr int kname = 200;      // data names: at most 199 characters
-    static constexpr int kdvtitle = 20000; // a "dvtitle.list" title: at most 19999
+    static constexpr int kname = 200;       // data names: at most 199 characters
+    static constexpr int kdvtitle = 20000;  // a "dvtitle.list" title: at most 19999
 
     coutview();
     ~coutview() override;
@@ -135,7 +135,8 @@ public:
     // hr header rows and hc header columns, 2 its selected ranges) into
     // out; 0, or -1 with the limit's message in *message (null when the
     // export fails silently: no selection).
-    static int excelranges(coutdvgrid* grid, int choice, int hr, int hc, std::string* out, const char** message);
+    static int excelranges(coutdvgrid* grid, int choice, int hr, int hc, std::string* out,
+                           const char** message);
     // What the user-files dialog answered for a user set.
     struct usersetreply {
         std::string dest, desc, word;

@@ -51,7 +51,7 @@ BOOL cbatchopdlg::coutqgrid::OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT
 }
 
 BEGIN_MESSAGE_MAP(cbatchopdlg::coutqgrid, CGXGridWnd)
-ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 void cbatchopdlg::coutqgrid::OnLButtonUp(UINT flags, CPoint pt) {

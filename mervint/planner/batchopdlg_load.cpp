@@ -23,15 +23,15 @@
 static_assert(cbatchopdlg::IDD == IDD_BATCHOP);
 
 BEGIN_MESSAGE_MAP(cbatchopdlg, CDialogEx)
-ON_BN_CLICKED(cbatchopdlg::klegend, &cbatchopdlg::OnLegend)
-ON_BN_CLICKED(cbatchopdlg::kabort, &cbatchopdlg::OnAbort)
-ON_BN_CLICKED(cbatchopdlg::kcopy, &cbatchopdlg::OnCopy)
-ON_BN_CLICKED(cbatchopdlg::krefresh, &cbatchopdlg::OnRefresh)
-ON_BN_CLICKED(cbatchopdlg::kdownload, &cbatchopdlg::OnDownload)
-ON_WM_SIZE()
-ON_WM_TIMER()
-ON_WM_DESTROY()
-ON_REGISTERED_MESSAGE(::RegisterWindowMessageA(FINDMSGSTRING), &cbatchopdlg::onfindmsg)
+    ON_BN_CLICKED(cbatchopdlg::klegend, &cbatchopdlg::OnLegend)
+    ON_BN_CLICKED(cbatchopdlg::kabort, &cbatchopdlg::OnAbort)
+    ON_BN_CLICKED(cbatchopdlg::kcopy, &cbatchopdlg::OnCopy)
+    ON_BN_CLICKED(cbatchopdlg::krefresh, &cbatchopdlg::OnRefresh)
+    ON_BN_CLICKED(cbatchopdlg::kdownload, &cbatchopdlg::OnDownload)
+    ON_WM_SIZE()
+    ON_WM_TIMER()
+    ON_WM_DESTROY()
+    ON_REGISTERED_MESSAGE(::RegisterWindowMessageA(FINDMSGSTRING), &cbatchopdlg::onfindmsg)
 END_MESSAGE_MAP()
 
 namespace {

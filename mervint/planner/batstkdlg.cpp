@@ -24,17 +24,17 @@ static_assert(cbatstkdlg::IDD == IDD_BATSTK);
 trtc<cbatstkdlg> regcbatstkdlg(&rtcqd, cbatstkdlg::ktitle);
 
 BEGIN_MESSAGE_MAP(cbatstkdlg, cqdialog)
-ON_BN_CLICKED(cbatstkdlg::kexecute, &cbatstkdlg::onexecute)
-ON_BN_CLICKED(cbatstkdlg::kuserfind, &cbatstkdlg::onusersearch)
-ON_BN_CLICKED(cbatstkdlg::kmakerfind, &cbatstkdlg::onmakersearch)
-ON_BN_CLICKED(cbatstkdlg::kreload, &cbatstkdlg::onreload)
-ON_BN_CLICKED(cbatstkdlg::kupload, &cbatstkdlg::onupload)
-ON_BN_CLICKED(cbatstkdlg::kdownload, &cbatstkdlg::ondownload)
-ON_NOTIFY(TVN_SELCHANGED, cbatstkdlg::kusertree, &cbatstkdlg::onselchanged)
-ON_NOTIFY(TVN_SELCHANGED, cbatstkdlg::kmakertree, &cbatstkdlg::onselchanged)
-ON_NOTIFY(LVN_ITEMCHANGED, cbatstkdlg::kselected, &cbatstkdlg::onrowchanged)
-ON_COMMAND(cbatstkdlg::kcollapse, &cbatstkdlg::oncollapse)
-ON_COMMAND(cbatstkdlg::kunselect, &cbatstkdlg::onunselectall)
+    ON_BN_CLICKED(cbatstkdlg::kexecute, &cbatstkdlg::onexecute)
+    ON_BN_CLICKED(cbatstkdlg::kuserfind, &cbatstkdlg::onusersearch)
+    ON_BN_CLICKED(cbatstkdlg::kmakerfind, &cbatstkdlg::onmakersearch)
+    ON_BN_CLICKED(cbatstkdlg::kreload, &cbatstkdlg::onreload)
+    ON_BN_CLICKED(cbatstkdlg::kupload, &cbatstkdlg::onupload)
+    ON_BN_CLICKED(cbatstkdlg::kdownload, &cbatstkdlg::ondownload)
+    ON_NOTIFY(TVN_SELCHANGED, cbatstkdlg::kusertree, &cbatstkdlg::onselchanged)
+    ON_NOTIFY(TVN_SELCHANGED, cbatstkdlg::kmakertree, &cbatstkdlg::onselchanged)
+    ON_NOTIFY(LVN_ITEMCHANGED, cbatstkdlg::kselected, &cbatstkdlg::onrowchanged)
+    ON_COMMAND(cbatstkdlg::kcollapse, &cbatstkdlg::oncollapse)
+    ON_COMMAND(cbatstkdlg::kunselect, &cbatstkdlg::onunselectall)
 END_MESSAGE_MAP()
 
 namespace {
@@ -132,7 +132,8 @@ int cbatstkdlg::ctabcb::gettabctrl(ctabctrl** control) {
 }
 
 CWnd* cbatstkdlg::ctabcb::pagewnd(LPARAM page) const {
-    CWnd* w = page == 0 ? static_cast<CWnd*>(owner_->cmdpage.get()) : static_cast<CWnd*>(owner_->descpage.get());
+    CWnd* w =
+        page == 0 ? static_cast<CWnd*>(owner_->cmdpage.get()) : static_cast<CWnd*>(owner_->descpage.get());
     return w && w->GetSafeHwnd() ? w : nullptr;
 }
 
@@ -297,7 +298,8 @@ int cbatstkdlg::reloaduser() {
 
 // ---- ticking -------------------------------------------------------------------------------
 
-int cbatstkdlg::ctcb::lbuttondown(void* user, HTREEITEM item, data_t, const char*, int onicon, int, int, int) {
+int cbatstkdlg::ctcb::lbuttondown(void* user, HTREEITEM item, data_t, const char*, int onicon, int, int,
+                                  int) {
     auto* t = static_cast<ctreectrl*>(user);
     int image = -1;
     if (!t || !item || !onicon || t->getimage(&image, item) != 0 || image == kgroup) return 0;
@@ -337,7 +339,8 @@ void cbatstkdlg::onrowchanged(NMHDR* nm, LRESULT* result) {
     char type[20];
     selected.getitemtext(type, lv->iItem, 1);
     ctreectrl& t = strieq(type, "ZANT") ? makertree : usertree;
-    const auto item = reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(selected.getitemdata(lv->iItem)));
+    const auto item =
+        reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(selected.getitemdata(lv->iItem)));
     if (HTREEITEM first = t.GetRootItem()) t.SelectItem(first);
     t.SelectItem(item);
 }

@@ -38,7 +38,8 @@ public:
     static constexpr UINT kcollapse = 33000, kunselect = 33001, kshowcos = 33002;
     static constexpr int kmaxchosen = 2000;
     static constexpr char ktitle[] = "Ready Batches to Pick Stocks";
-    static constexpr char knoserver[] = "Failed to load User Batch Explorer.\nUnable to connect to Merovanix Server!";
+    static constexpr char knoserver[] =
+        "Failed to load User Batch Explorer.\nUnable to connect to Merovanix Server!";
 
     explicit cbatstkdlg(CWnd* parent = nullptr);
     ~cbatstkdlg() override;
@@ -110,7 +111,8 @@ private:
         int activate(int index, LPARAM page, const char* key) override;
         int show(int index, LPARAM page, const char* key) override;
         int hide(int index, LPARAM page, const char* key) override;
-        int resize(int index, LPARAM page, const char* key, int left, int top, int right, int bottom) override;
+        int resize(int index, LPARAM page, const char* key, int left, int top, int right,
+                   int bottom) override;
 
     private:
         CWnd* pagewnd(LPARAM page) const;
@@ -120,10 +122,10 @@ private:
     class ctcb : public ctreectrl::cqualifier {
     public:
         explicit ctcb(cbatstkdlg* owner) : owner_(owner) {}
-        int lbuttondown(void* user, HTREEITEM item, data_t data, const char* text, int onicon, int modifier, int x,
-                        int y) override;
-        int rbuttondown(void* user, HTREEITEM item, data_t data, const char* text, int onicon, int modifier, int x,
-                        int y) override;
+        int lbuttondown(void* user, HTREEITEM item, data_t data, const char* text, int onicon, int modifier,
+                        int x, int y) override;
+        int rbuttondown(void* user, HTREEITEM item, data_t data, const char* text, int onicon, int modifier,
+                        int x, int y) override;
         int maychangeimage(void* user, HTREEITEM item, data_t data, const char* text, int image) override;
 
     private:

@@ -44,16 +44,12 @@ int cbatstkdlg::buildcmd(std::string& out) {
         codes.emplace_back(code);
     }
     switch (plio::runbatchcmd(user, codes, out)) {
-    case plio::runresult::ok:
-        return 0;
-    case plio::runresult::toolong:
-        AfxMessageBox(ktoolong);
-        return -1;
+    case plio::runresult::ok: return 0;
+    case plio::runresult::toolong: AfxMessageBox(ktoolong); return -1;
     case plio::runresult::badpath:
         dlog("RunBatch not sent: a batch path holds a brace, \"|\" or a control character");
         return -1;
-    default:
-        return -1;
+    default: return -1;
     }
 }
 

@@ -21,14 +21,14 @@
 static_assert(cbtcmddlg::IDD == IDD_BTCMDS);
 
 BEGIN_MESSAGE_MAP(cbtcmddlg, CDialogEx)
-ON_WM_SIZE()
-ON_WM_CONTEXTMENU()
-ON_WM_TIMER()
-ON_NOTIFY(LVN_ITEMCHANGED, cbtcmddlg::klist, &cbtcmddlg::onitemchanged)
-ON_BN_CLICKED(cbtcmddlg::kexport, &cbtcmddlg::onexport)
-ON_BN_CLICKED(cbtcmddlg::kview, &cbtcmddlg::onview)
-ON_COMMAND(cbtcmddlg::kcmdview, &cbtcmddlg::onview)
-ON_COMMAND(cbtcmddlg::kcmdcopy, &cbtcmddlg::oncopy)
+    ON_WM_SIZE()
+    ON_WM_CONTEXTMENU()
+    ON_WM_TIMER()
+    ON_NOTIFY(LVN_ITEMCHANGED, cbtcmddlg::klist, &cbtcmddlg::onitemchanged)
+    ON_BN_CLICKED(cbtcmddlg::kexport, &cbtcmddlg::onexport)
+    ON_BN_CLICKED(cbtcmddlg::kview, &cbtcmddlg::onview)
+    ON_COMMAND(cbtcmddlg::kcmdview, &cbtcmddlg::onview)
+    ON_COMMAND(cbtcmddlg::kcmdcopy, &cbtcmddlg::oncopy)
 END_MESSAGE_MAP()
 
 namespace {
@@ -47,7 +47,8 @@ const struct {
     {cbtcmddlg::kexport,
      "Export the check marked batch commands from the list below to the Planner list in 'Command History and "
      "Planner' category"},
-    {cbtcmddlg::kedit, "Shows the complete Batch Command which is selected in the above User Batch Command list"},
+    {cbtcmddlg::kedit,
+     "Shows the complete Batch Command which is selected in the above User Batch Command list"},
     {cbtcmddlg::kview, "Navigates selected Batch Command to its corresponding Query Trigger"},
 };
 
@@ -265,7 +266,8 @@ char* cbtcmddlg::getselverb(char* out, int size, int verbonly) {
     if (!out || size <= 0) return out;
     out[0] = '\0';
     int last = -1;
-    for (int i = list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list.GetNextItem(i, LVNI_SELECTED)) last = i;
+    for (int i = list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list.GetNextItem(i, LVNI_SELECTED))
+        last = i;
     if (last < 0) return out;
     static char row[plio::kmaxrun + 1];
     list.getitemtext(row, last, 0);

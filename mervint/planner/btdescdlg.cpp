@@ -18,9 +18,9 @@
 static_assert(cbtdescdlg::IDD == IDD_VDESCOP);
 
 BEGIN_MESSAGE_MAP(cbtdescdlg, CDialogEx)
-ON_WM_SIZE()
-ON_BN_CLICKED(cbtdescdlg::kedit, &cbtdescdlg::onedit)
-ON_BN_CLICKED(cbtdescdlg::ksave, &cbtdescdlg::onsave)
+    ON_WM_SIZE()
+    ON_BN_CLICKED(cbtdescdlg::kedit, &cbtdescdlg::onedit)
+    ON_BN_CLICKED(cbtdescdlg::ksave, &cbtdescdlg::onsave)
 END_MESSAGE_MAP()
 
 namespace {

@@ -19,10 +19,10 @@ class cbtdescdlg : public CDialogEx {
 public:
     enum { IDD = 366 };
     static constexpr int ktext = 1000, kedit = 1006, ksave = 1038;
-    static constexpr int kpath = 1024;     // the kept batch file: 1023 characters
-    static constexpr int kserver = 2000;   // the kept server path: 1999 characters
-    static constexpr int kline = 40000;    // the first line read: 39999 characters
-    static constexpr int kdesc = 20000;    // the description saved: 19999 characters
+    static constexpr int kpath = 1024;    // the kept batch file: 1023 characters
+    static constexpr int kserver = 2000;  // the kept server path: 1999 characters
+    static constexpr int kline = 40000;   // the first line read: 39999 characters
+    static constexpr int kdesc = 20000;   // the description saved: 19999 characters
 
     explicit cbtdescdlg(CWnd* parent = nullptr, cbtcmddlg* commands = nullptr);
     ~cbtdescdlg() override;

@@ -23,17 +23,17 @@
 static_assert(cbthstdlg::IDD == IDD_BATCHHIST);
 
 BEGIN_MESSAGE_MAP(cbthstdlg, CDialogEx)
-ON_BN_CLICKED(cbthstdlg::krange, &cbthstdlg::OnRange)
-ON_BN_CLICKED(cbthstdlg::kperiod, &cbthstdlg::OnPeriod)
-ON_BN_CLICKED(cbthstdlg::kfromcal, &cbthstdlg::OnFromCal)
-ON_BN_CLICKED(cbthstdlg::ktocal, &cbthstdlg::OnToCal)
-ON_BN_CLICKED(cbthstdlg::kloadrange, &cbthstdlg::OnLoadRange)
-ON_BN_CLICKED(cbthstdlg::kloadperiod, &cbthstdlg::OnLoadPeriod)
-ON_BN_CLICKED(cbthstdlg::ktext, &cbthstdlg::OnExportText)
-ON_BN_CLICKED(cbthstdlg::kexcel, &cbthstdlg::OnExportExcel)
-ON_WM_SIZE()
-ON_WM_DESTROY()
-ON_REGISTERED_MESSAGE(::RegisterWindowMessageA(FINDMSGSTRING), &cbthstdlg::onfindmsg)
+    ON_BN_CLICKED(cbthstdlg::krange, &cbthstdlg::OnRange)
+    ON_BN_CLICKED(cbthstdlg::kperiod, &cbthstdlg::OnPeriod)
+    ON_BN_CLICKED(cbthstdlg::kfromcal, &cbthstdlg::OnFromCal)
+    ON_BN_CLICKED(cbthstdlg::ktocal, &cbthstdlg::OnToCal)
+    ON_BN_CLICKED(cbthstdlg::kloadrange, &cbthstdlg::OnLoadRange)
+    ON_BN_CLICKED(cbthstdlg::kloadperiod, &cbthstdlg::OnLoadPeriod)
+    ON_BN_CLICKED(cbthstdlg::ktext, &cbthstdlg::OnExportText)
+    ON_BN_CLICKED(cbthstdlg::kexcel, &cbthstdlg::OnExportExcel)
+    ON_WM_SIZE()
+    ON_WM_DESTROY()
+    ON_REGISTERED_MESSAGE(::RegisterWindowMessageA(FINDMSGSTRING), &cbthstdlg::onfindmsg)
 END_MESSAGE_MAP()
 
 namespace {

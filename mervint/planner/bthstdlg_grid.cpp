@@ -91,7 +91,8 @@ void cbthstdlg::contextmenu(ROWCOL row, ROWCOL col, CPoint screen) {
     } else if (picked == cbtpldlg::kcmdadd) {
         addtoplanner();
     } else if (picked == cbtpldlg::kcmdinfo) {
-        btpl::showcmdinfo(planner_->cmdinfo, this, grid_.GetValueRowCol(row, plio::hqtext).GetString(), cmd.c_str());
+        btpl::showcmdinfo(planner_->cmdinfo, this, grid_.GetValueRowCol(row, plio::hqtext).GetString(),
+                          cmd.c_str());
     }
 }
 

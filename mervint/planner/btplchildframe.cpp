@@ -4,7 +4,7 @@
 IMPLEMENT_DYNCREATE(cbtplchildframe, CMDIChildWndEx)
 
 BEGIN_MESSAGE_MAP(cbtplchildframe, CMDIChildWndEx)
-ON_WM_CLOSE()
+    ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 void cbtplchildframe::OnClose() {

@@ -24,7 +24,8 @@ constexpr char kfilter[] = "Batch Files (*.bt)|*.bt||";
 constexpr char kusrfilter[] = "|UserBatch Files (*.bt)";
 constexpr char knorunbatch[] =
     "Cannot Save RunBatch command in batchfile. \nRemove RunBatch command and save batch file again!!!";
-constexpr DWORD kfileflags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN | OFN_NOTESTFILECREATE;
+constexpr DWORD kfileflags =
+    OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN | OFN_NOTESTFILECREATE;
 
 std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(tu::kFoldLower[static_cast<unsigned char>(c)]);
@@ -81,7 +82,8 @@ int cbtpldlg::savebt(int target) {
         char plain[cglob::kfolder], kdf[cglob::kfolder];
         glob.uniquetmpname(plain, "btsave", "txt");
         glob.uniquetmpname(kdf, "btsave", "kdf");
-        if (plio::savebtfile(plio::batchtext(rows, nullptr, plio::eol::crlf), plain, kdf, path.c_str()) != 0) {
+        if (plio::savebtfile(plio::batchtext(rows, nullptr, plio::eol::crlf), plain, kdf, path.c_str()) !=
+            0) {
             dlog("Couldnt open file %s", path.c_str());
             return -1;
         }

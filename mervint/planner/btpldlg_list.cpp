@@ -30,8 +30,11 @@ BEGIN_MESSAGE_MAP(cbtpldlg, CDialogEx)
 END_MESSAGE_MAP()
 
 cbtpldlg::cbtpldlg(CWnd* parent)
-    : CDialogEx(static_cast<UINT>(IDD), parent), list(0), tab("Batch_Planner", &tabcb_, nullptr, -1, 5, 5, 5, 5),
-      cmdinfo(nullptr), errlist(this) {}
+    : CDialogEx(static_cast<UINT>(IDD), parent),
+      list(0),
+      tab("Batch_Planner", &tabcb_, nullptr, -1, 5, 5, 5, 5),
+      cmdinfo(nullptr),
+      errlist(this) {}
 
 cbtpldlg::~cbtpldlg() = default;
 
@@ -75,7 +78,8 @@ int cbtpldlg::addcmd(const char* text) {
 int cbtpldlg::addcmds(const char* text) {
     if (!GetSafeHwnd()) return 0;
     const int added = plio::planrows(
-        text, [](void* ctx, const char* row, int len) {
+        text,
+        [](void* ctx, const char* row, int len) {
             static_cast<cbtpldlg*>(ctx)->appendrow(std::string(row, static_cast<std::size_t>(len)).c_str());
         },
         this);
@@ -141,8 +145,10 @@ void cbtpldlg::delcmds() {
         return;
     }
     for (int i = 0; i < list.GetItemCount();) {
-        if (list.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) list.deleterow(i);
-        else ++i;
+        if (list.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED)
+            list.deleterow(i);
+        else
+            ++i;
     }
     enablemoves();
 }
@@ -157,9 +163,12 @@ void cbtpldlg::clearcmds() {
 void cbtpldlg::onkeydown(NMHDR* nm, LRESULT* result) {
     const auto* key = reinterpret_cast<const NMLVKEYDOWN*>(nm);
     const bool ctrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    if (key->wVKey == VK_DELETE) delcmds();
-    else if (ctrl && key->wVKey == VK_UP) moveup();
-    else if (ctrl && key->wVKey == VK_DOWN) movedown();
+    if (key->wVKey == VK_DELETE)
+        delcmds();
+    else if (ctrl && key->wVKey == VK_UP)
+        moveup();
+    else if (ctrl && key->wVKey == VK_DOWN)
+        movedown();
     if (result) *result = 0;
 }
 
@@ -172,8 +181,8 @@ int cbtpldlg::canexec(const char* verb) {
         int needs;  // 0 always, 1 a row, 2 a selected row
     };
     static constexpr rule rules[] = {
-        {"cansave", 1},     {"candelrows", 2},   {"candelallrows", 1}, {"cancopy", 2},
-        {"canrunbt", 2},    {"canpaste", 0},     {"canrunbtfile", 0},
+        {"cansave", 1},  {"candelrows", 2}, {"candelallrows", 1}, {"cancopy", 2},
+        {"canrunbt", 2}, {"canpaste", 0},   {"canrunbtfile", 0},
     };
     for (const rule& r : rules) {
         if (!streq(verb, r.verb)) continue;

@@ -92,16 +92,20 @@ void ccompdeldlg::update() {
     const int sel = ranges_.GetCurSel();
     if (sel >= 0 && sel < plio::kMaxRanges) {
         plio::delrange& e = tab_[sel];
-        if (IsDlgButtonChecked(ktop) == BST_CHECKED) e.side = 0;
-        else if (IsDlgButtonChecked(kbottom) == BST_CHECKED) e.side = 1;
+        if (IsDlgButtonChecked(ktop) == BST_CHECKED)
+            e.side = 0;
+        else if (IsDlgButtonChecked(kbottom) == BST_CHECKED)
+            e.side = 1;
         GetDlgItemText(kstart, e.start, plio::kRangeText);
         GetDlgItemText(krows, e.count, plio::kRangeText);
     }
     if (count_ == 1) {
         const plio::delrange& e = tab_[0];
         const char* msg = nullptr;
-        if (!e.start[0] && !e.count[0]) msg = "Please put start row or number of rows";
-        else if (e.start[0] && std::strtol(e.start, nullptr, 10) < 1) msg = "Please specify a valid start row";
+        if (!e.start[0] && !e.count[0])
+            msg = "Please put start row or number of rows";
+        else if (e.start[0] && std::strtol(e.start, nullptr, 10) < 1)
+            msg = "Please specify a valid start row";
         if (msg) {
             AfxMessageBox(msg);
             SetDlgItemText(kpreview, cmd_);
@@ -118,10 +122,11 @@ void ccompdeldlg::done() {
         char list[2000];
         if (plio::unassigned(tab_, count_, list, sizeof list) > 0) {
             char q[2200];
-            std::snprintf(q, sizeof q,
-                          "The following ranges have not been assigned:\n%s\nThese ranges will be omitted. Do you "
-                          "want to continue?",
-                          list);
+            std::snprintf(
+                q, sizeof q,
+                "The following ranges have not been assigned:\n%s\nThese ranges will be omitted. Do you "
+                "want to continue?",
+                list);
             if (AfxMessageBox(q, MB_YESNO | MB_ICONSTOP) != IDYES) return;
             static char built[kcmd];
             if (plio::buildcmd(tab_, count_, true, built, sizeof built) <= 0) return;

@@ -8,7 +8,8 @@
 
 static_assert(cerrbtlistdlg::IDD == IDD_ERRBTLIST);
 
-cerrbtlistdlg::cerrbtlistdlg(const char* path, CWnd* parent) : CDialogEx(static_cast<UINT>(IDD), parent), list(0) {
+cerrbtlistdlg::cerrbtlistdlg(const char* path, CWnd* parent)
+    : CDialogEx(static_cast<UINT>(IDD), parent), list(0) {
     setpath(path);
 }
 

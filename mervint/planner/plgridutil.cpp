@@ -63,14 +63,16 @@ UINT pickcmd(CGXGridWnd& g, CWnd* owner, const cmdcols& cols, ROWCOL row, ROWCOL
     if (ontext) {
         char status[64];
         strtrimlr(status, g.GetValueRowCol(row, cols.status).Left(63).GetString());
-        info = streq(status, "NOTOK") || (streq(status, "OK") && !g.GetValueRowCol(row, cols.qtext).IsEmpty());
+        info =
+            streq(status, "NOTOK") || (streq(status, "OK") && !g.GetValueRowCol(row, cols.qtext).IsEmpty());
     }
     const UINT on = MF_BYCOMMAND | MF_ENABLED, off = MF_BYCOMMAND | MF_GRAYED;
     popup->EnableMenuItem(cbtpldlg::kcmdview, ontext ? on : off);
     popup->EnableMenuItem(cbtpldlg::kcmdmeaning, ontext ? on : off);
     popup->EnableMenuItem(cbtpldlg::kcmdadd, ontext ? on : off);
     popup->EnableMenuItem(cbtpldlg::kcmdinfo, info ? on : off);
-    const UINT picked = popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, screen.x + 5, screen.y + 5, owner);
+    const UINT picked =
+        popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, screen.x + 5, screen.y + 5, owner);
     return datarow ? picked : 0;
 }
 

@@ -19,36 +19,36 @@
 trtc<cplcdlg> regcplcdlg(&rtcqd, cplcdlg::ktitle);
 
 BEGIN_MESSAGE_MAP(cplcdlg, cqdialog)
-ON_WM_TIMER()
-ON_WM_SIZE()
-ON_BN_CLICKED(cqdialog::kand, &cplcdlg::OnAnd)
-ON_BN_CLICKED(cqdialog::kor, &cplcdlg::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &cplcdlg::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &cplcdlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &cplcdlg::OnReplace)
-ON_BN_CLICKED(cqdialog::kaddcol, &cplcdlg::OnAddData)
-ON_BN_CLICKED(cplcdlg::kprdsearch, &cplcdlg::OnPrdSearch)
-ON_BN_CLICKED(cplcdlg::klocsearch, &cplcdlg::OnLocSearch)
-ON_BN_CLICKED(cplcdlg::kprdview, &cplcdlg::OnPrdView)
-ON_BN_CLICKED(cplcdlg::klocview, &cplcdlg::OnLocView)
-ON_EN_CHANGE(cplcdlg::kprdsearchtext, &cplcdlg::OnPrdSearchChange)
-ON_EN_CHANGE(cplcdlg::klocsearchtext, &cplcdlg::OnLocSearchChange)
-ON_NOTIFY(NM_DBLCLK, cplcdlg::kprdselected, &cplcdlg::OnSelDblClk)
-ON_NOTIFY(NM_DBLCLK, cplcdlg::klocselected, &cplcdlg::OnSelDblClk)
-ON_NOTIFY(LVN_KEYDOWN, cplcdlg::kprdselected, &cplcdlg::OnSelKey)
-ON_NOTIFY(LVN_KEYDOWN, cplcdlg::klocselected, &cplcdlg::OnSelKey)
-ON_NOTIFY(NM_SETFOCUS, cplcdlg::kprdselected, &cplcdlg::OnSelFollow)
-ON_NOTIFY(NM_SETFOCUS, cplcdlg::klocselected, &cplcdlg::OnSelFollow)
-ON_NOTIFY(NM_CLICK, cplcdlg::kprdselected, &cplcdlg::OnSelFollow)
-ON_NOTIFY(NM_CLICK, cplcdlg::klocselected, &cplcdlg::OnSelFollow)
-ON_NOTIFY(TVN_KEYDOWN, cplcdlg::kprdtree, &cplcdlg::OnTreeKey)
-ON_NOTIFY(TVN_KEYDOWN, cplcdlg::kloctree, &cplcdlg::OnTreeKey)
-ON_NOTIFY(NM_RCLICK, cplcdlg::kprdtree, &cplcdlg::OnTreeRClick)
-ON_NOTIFY(NM_RCLICK, cplcdlg::kloctree, &cplcdlg::OnTreeRClick)
-ON_NOTIFY(NM_RCLICK, cplcdlg::kprdlist, &cplcdlg::OnListRClick)
-ON_NOTIFY(NM_RCLICK, cplcdlg::kloclist, &cplcdlg::OnListRClick)
-ON_NOTIFY(LVN_COLUMNCLICK, cplcdlg::kprdlist, &cplcdlg::OnColumn)
-ON_NOTIFY(LVN_COLUMNCLICK, cplcdlg::kloclist, &cplcdlg::OnColumn)
+    ON_WM_TIMER()
+    ON_WM_SIZE()
+    ON_BN_CLICKED(cqdialog::kand, &cplcdlg::OnAnd)
+    ON_BN_CLICKED(cqdialog::kor, &cplcdlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &cplcdlg::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &cplcdlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &cplcdlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::kaddcol, &cplcdlg::OnAddData)
+    ON_BN_CLICKED(cplcdlg::kprdsearch, &cplcdlg::OnPrdSearch)
+    ON_BN_CLICKED(cplcdlg::klocsearch, &cplcdlg::OnLocSearch)
+    ON_BN_CLICKED(cplcdlg::kprdview, &cplcdlg::OnPrdView)
+    ON_BN_CLICKED(cplcdlg::klocview, &cplcdlg::OnLocView)
+    ON_EN_CHANGE(cplcdlg::kprdsearchtext, &cplcdlg::OnPrdSearchChange)
+    ON_EN_CHANGE(cplcdlg::klocsearchtext, &cplcdlg::OnLocSearchChange)
+    ON_NOTIFY(NM_DBLCLK, cplcdlg::kprdselected, &cplcdlg::OnSelDblClk)
+    ON_NOTIFY(NM_DBLCLK, cplcdlg::klocselected, &cplcdlg::OnSelDblClk)
+    ON_NOTIFY(LVN_KEYDOWN, cplcdlg::kprdselected, &cplcdlg::OnSelKey)
+    ON_NOTIFY(LVN_KEYDOWN, cplcdlg::klocselected, &cplcdlg::OnSelKey)
+    ON_NOTIFY(NM_SETFOCUS, cplcdlg::kprdselected, &cplcdlg::OnSelFollow)
+    ON_NOTIFY(NM_SETFOCUS, cplcdlg::klocselected, &cplcdlg::OnSelFollow)
+    ON_NOTIFY(NM_CLICK, cplcdlg::kprdselected, &cplcdlg::OnSelFollow)
+    ON_NOTIFY(NM_CLICK, cplcdlg::klocselected, &cplcdlg::OnSelFollow)
+    ON_NOTIFY(TVN_KEYDOWN, cplcdlg::kprdtree, &cplcdlg::OnTreeKey)
+    ON_NOTIFY(TVN_KEYDOWN, cplcdlg::kloctree, &cplcdlg::OnTreeKey)
+    ON_NOTIFY(NM_RCLICK, cplcdlg::kprdtree, &cplcdlg::OnTreeRClick)
+    ON_NOTIFY(NM_RCLICK, cplcdlg::kloctree, &cplcdlg::OnTreeRClick)
+    ON_NOTIFY(NM_RCLICK, cplcdlg::kprdlist, &cplcdlg::OnListRClick)
+    ON_NOTIFY(NM_RCLICK, cplcdlg::kloclist, &cplcdlg::OnListRClick)
+    ON_NOTIFY(LVN_COLUMNCLICK, cplcdlg::kprdlist, &cplcdlg::OnColumn)
+    ON_NOTIFY(LVN_COLUMNCLICK, cplcdlg::kloclist, &cplcdlg::OnColumn)
 END_MESSAGE_MAP()
 
 namespace {
@@ -86,16 +86,16 @@ struct sideids {
     int wholeat;  // the Select Level entry marking whole subtrees
 };
 constexpr sideids kids[2] = {
-    {cplcdlg::kprdtree, cplcdlg::kprdlist, cplcdlg::kprdselected, cplcdlg::kprdsearchtext, cplcdlg::kprdsearch,
-     cplcdlg::kprdview, cplcdlg::kprdlabel, cplcdlg::kprdunselect, "List V&iew", "Tree V&iew",
-     "Select Products/Services Classification:", cselmenu::kmenuitem10, cselmenu::kmenulevels10,
+    {cplcdlg::kprdtree, cplcdlg::kprdlist, cplcdlg::kprdselected, cplcdlg::kprdsearchtext,
+     cplcdlg::kprdsearch, cplcdlg::kprdview, cplcdlg::kprdlabel, cplcdlg::kprdunselect, "List V&iew",
+     "Tree V&iew", "Select Products/Services Classification:", cselmenu::kmenuitem10, cselmenu::kmenulevels10,
      cselmenu::kmenuview10, 10},
-    {cplcdlg::kloctree, cplcdlg::kloclist, cplcdlg::klocselected, cplcdlg::klocsearchtext, cplcdlg::klocsearch,
-     cplcdlg::klocview, cplcdlg::kloclabel, cplcdlg::klocunselect, "List View", "Tree View", "Select Location:",
-     cselmenu::kmenuitem, cselmenu::kmenulevels, cselmenu::kmenuview, 6},
+    {cplcdlg::kloctree, cplcdlg::kloclist, cplcdlg::klocselected, cplcdlg::klocsearchtext,
+     cplcdlg::klocsearch, cplcdlg::klocview, cplcdlg::kloclabel, cplcdlg::klocunselect, "List View",
+     "Tree View", "Select Location:", cselmenu::kmenuitem, cselmenu::kmenulevels, cselmenu::kmenuview, 6},
 };
 
-constexpr int ktextlimit = 199;  // the search and auto-search edits
+constexpr int ktextlimit = 199;   // the search and auto-search edits
 constexpr int kstartwidth = 100;  // the selected lists' column before the first count
 
 // The first selected row's tree item, or null.
@@ -164,8 +164,9 @@ BOOL cplcdlg::OnInitDialog() {
     // The selected lists' columns first, so that the pickers keep them.
     for (cside* p : {&products, &locations})
         if (p->selected.GetSafeHwnd() && p->selected.getcolumncount() == 0)
-            p->selected.insertcolumn(0, p == &products ? "Selected Products/Services: (0)" : "Selected Location(s): (0)",
-                                     'l', kstartwidth, 0);
+            p->selected.insertcolumn(
+                0, p == &products ? "Selected Products/Services: (0)" : "Selected Location(s): (0)", 'l',
+                kstartwidth, 0);
     products.setup(this);
     locations.setup(this);
     products.list.setqualifier(&cprlcb, this);
@@ -324,7 +325,8 @@ void cplcdlg::onsearch(int which) {
     text[ksearchsize] = 0;
     // The product list is searched in its alias column only while "Names"
     // is off (it stays on).
-    const int aliascolumn = which == kproducts && GetDlgItem(knames) && IsDlgButtonChecked(knames) != BST_CHECKED;
+    const int aliascolumn =
+        which == kproducts && GetDlgItem(knames) && IsDlgButtonChecked(knames) != BST_CHECKED;
     if (picker(which).search(text, aliascolumn) != 0) {
         MessageBeep(MB_ICONINFORMATION);
         MessageBox("Search string not found", nullptr, MB_OK);
@@ -490,7 +492,8 @@ int cplcdlg::onmenucommand(UINT id) {
 
 BOOL cplcdlg::OnCommand(WPARAM wp, LPARAM lp) {
     const UINT id = LOWORD(wp);
-    if (HIWORD(wp) == BN_CLICKED && (id == static_cast<UINT>(kprdunselect) || id == static_cast<UINT>(klocunselect))) {
+    if (HIWORD(wp) == BN_CLICKED &&
+        (id == static_cast<UINT>(kprdunselect) || id == static_cast<UINT>(klocunselect))) {
         unmark(id == static_cast<UINT>(kprdunselect) ? kproducts : klocations);
         return TRUE;
     }

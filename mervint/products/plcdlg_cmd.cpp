@@ -47,7 +47,9 @@ int cplcdlg::getoptions(char* buf, int size) {
     buf[0] = 0;
     CWaitCursor wait;
     std::string out, codes;
-    const auto fits = [&](std::size_t more) { return out.size() + more + 20 < static_cast<std::size_t>(size); };
+    const auto fits = [&](std::size_t more) {
+        return out.size() + more + 20 < static_cast<std::size_t>(size);
+    };
     const struct {
         cside* p;
         const char* option;

@@ -16,16 +16,16 @@
 #include "textutil/strings.h"
 
 BEGIN_MESSAGE_MAP(cprdnamedlg, cfdialog)
-ON_WM_TIMER()
-ON_BN_CLICKED(cprdnamedlg::kshowunits, &cprdnamedlg::OnShowUnits)
-ON_NOTIFY(LVN_INSERTITEM, cfdialog::ksel, &cprdnamedlg::OnSelChange)
-ON_NOTIFY(LVN_DELETEITEM, cfdialog::ksel, &cprdnamedlg::OnSelChange)
+    ON_WM_TIMER()
+    ON_BN_CLICKED(cprdnamedlg::kshowunits, &cprdnamedlg::OnShowUnits)
+    ON_NOTIFY(LVN_INSERTITEM, cfdialog::ksel, &cprdnamedlg::OnSelChange)
+    ON_NOTIFY(LVN_DELETEITEM, cfdialog::ksel, &cprdnamedlg::OnSelChange)
 END_MESSAGE_MAP()
 
 namespace {
 
 constexpr cunitfield kunits[] = {
-    {"CAP", "Capacity", 1330}, {"PROD", "Production", 1333}, {"SALES", "Sales", 1343},
+    {"CAP", "Capacity", 1330},  {"PROD", "Production", 1333}, {"SALES", "Sales", 1343},
     {"OPSTK", "OpStock", 1336}, {"CLSTK", "ClStock", 1341},
 };
 
@@ -79,8 +79,7 @@ const cnamewords cprdnamedlg::kwords = {
 
 // ---- life ---------------------------------------------------------------------------------------
 
-cprdnamedlg::cprdnamedlg(const cnamewords& w)
-    : cfdialog(kidd), words(w), names(w.namendx, w.namecol) {
+cprdnamedlg::cprdnamedlg(const cnamewords& w) : cfdialog(kidd), words(w), names(w.namendx, w.namecol) {
     strncpyz(cmdname, w.verb);
 }
 
@@ -184,8 +183,8 @@ int cprdnamedlg::updateselcount() {
     CRect r;
     sellist.GetClientRect(&r);
     char spec[300];
-    std::snprintf(spec, sizeof spec, "|.|0.%s: (%d/%d)..%d", words.seltitle, sellist.GetItemCount(), kmaxnames,
-                  r.Width() > 0 ? r.Width() : 400);
+    std::snprintf(spec, sizeof spec, "|.|0.%s: (%d/%d)..%d", words.seltitle, sellist.GetItemCount(),
+                  kmaxnames, r.Width() > 0 ? r.Width() : 400);
     sellist.setcolumns(spec);
     sellist.Invalidate();
     return 0;
@@ -262,8 +261,9 @@ int cprdnamedlg::nextsearch(char* text, int size, const char* pattern, long* id,
 
 char* cprdnamedlg::searchmsg(char* buf, int size) {
     if (!buf || size <= 0) return buf;
-    const int n = std::snprintf(buf, static_cast<std::size_t>(size), "Searching for %s names beginning with '%s'",
-                                words.searchword, searchtext.GetString());
+    const int n =
+        std::snprintf(buf, static_cast<std::size_t>(size), "Searching for %s names beginning with '%s'",
+                      words.searchword, searchtext.GetString());
     if (n < 0 || n >= size) strncpyz(buf, "Searching...", size);
     return buf;
 }
@@ -271,7 +271,8 @@ char* cprdnamedlg::searchmsg(char* buf, int size) {
 char* cprdnamedlg::foundmsg(char* buf, int size) {
     if (!buf || size <= 0) return buf;
     const int count = foundlist.GetSafeHwnd() ? foundlist.GetItemCount() : 0;
-    const int n = std::snprintf(buf, static_cast<std::size_t>(size), "Matching %s found: %d", words.foundcol, count);
+    const int n =
+        std::snprintf(buf, static_cast<std::size_t>(size), "Matching %s found: %d", words.foundcol, count);
     if (n < 0 || n >= size) std::snprintf(buf, static_cast<std::size_t>(size), "Found: %d", count);
     return buf;
 }
@@ -371,7 +372,8 @@ void cprdnamedlg::fillunits() {
         int n = 0;
         for (std::size_t at = 0; at < all.size() && n < cprdunits::kcodesperrow; ++n) {
             const std::size_t end = std::min(all.find('|', at), all.size());
-            if (end > at) codes.push_back(all.substr(at, std::min<std::size_t>(end - at, cprdunits::kcodesize - 1)));
+            if (end > at)
+                codes.push_back(all.substr(at, std::min<std::size_t>(end - at, cprdunits::kcodesize - 1)));
             at = end + 1;
         }
     }
@@ -404,7 +406,8 @@ int cprdnamedlg::getoptions(char* buf, int size) {
     char exprs[kexprsize] = "";
     // A choice too long for its text would go as an empty list, dropping
     // the chosen fields: refused instead.
-    if (exprgrid.GetSafeHwnd() && exprgrid.getcmd(exprs, kexprsize, krowsep, kcolsep, 1) != 0) return refuse();
+    if (exprgrid.GetSafeHwnd() && exprgrid.getcmd(exprs, kexprsize, krowsep, kcolsep, 1) != 0)
+        return refuse();
     work += std::string(" -exprlist{") + exprs + "}";
     work += " -unitinfo{" + unitinfo() + "}";
     if (static_cast<int>(work.size()) >= size || static_cast<int>(work.size()) > knamessize) return refuse();

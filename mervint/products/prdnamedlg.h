@@ -34,16 +34,16 @@ struct cnamewords {
     const char* foundcol;      // also the found list's title and the search's status word
     const char* selcol;
     const char* codescol;
-    const char* seltitle;      // the selected list's title word: "Selected Product Names"
-    const char* searchword;    // "product" in "Searching for product names beginning with '%s'"
-    const char* loadcaption;   // "Loading Products"
-    const char* loadentity;    // "Products" in "Loading Products %ld out of %ld Products"
-    const char* msgword;       // the selection's word in query messages
-    int nameless;              // the query message of an empty selection: 13 or 6
-    int limitsel;              // 1: more than 200 names refused
-    const char* namekey;       // "-prdmast"
-    const char* nmcdkey;       // "-prnmcdmast"
-    const char* fieldkey;      // "-prdname"
+    const char* seltitle;     // the selected list's title word: "Selected Product Names"
+    const char* searchword;   // "product" in "Searching for product names beginning with '%s'"
+    const char* loadcaption;  // "Loading Products"
+    const char* loadentity;   // "Products" in "Loading Products %ld out of %ld Products"
+    const char* msgword;      // the selection's word in query messages
+    int nameless;             // the query message of an empty selection: 13 or 6
+    int limitsel;             // 1: more than 200 names refused
+    const char* namekey;      // "-prdmast"
+    const char* nmcdkey;      // "-prnmcdmast"
+    const char* fieldkey;     // "-prdname"
     const char* namendx;
     const char* namecol;
     const char* nmcdndx;
@@ -56,7 +56,11 @@ struct cnamewords {
 class cprdnamedlg : public cfdialog {
 public:
     enum : int {
-        kidd = 346, kautolabel = 1290, kpatternlabel = 1599, kexprgrid = 1029, kshowunits = 1715,
+        kidd = 346,
+        kautolabel = 1290,
+        kpatternlabel = 1599,
+        kexprgrid = 1029,
+        kshowunits = 1715,
         kunitgroup = 1048,
     };
     enum : UINT { kunittimer = 3, krecalltimer = 5 };
@@ -120,8 +124,8 @@ public:
     int getsearchcol(int* column) override;
     int endfind() override;
     int beginembsearch(char* msg, int msize, const char* pattern, int* start, int* end) override;
-    int nextembsearch(char* msg, int msize, char* text, int tsize, const char* pattern, int steps, int matches,
-                      long* id, int* merge) override;
+    int nextembsearch(char* msg, int msize, char* text, int tsize, const char* pattern, int steps,
+                      int matches, long* id, int* merge) override;
     int endembsearch() override;
     int onseladded() override;
     int updatefoundcount() override;
@@ -149,5 +153,5 @@ private:
     std::string line_;  // the last progress line made whole
     long linetotal_ = -1, linefound_ = -1;
     std::size_t readat_ = 0, readlen_ = 0;  // where its count read stands, 0 long: none
-    long lineread_ = -1;                     // the count read it holds
+    long lineread_ = -1;                    // the count read it holds
 };

@@ -34,8 +34,8 @@ public:
     static constexpr int kdatesize = 200;
     // The six verbs, in the order paste compares them.
     static constexpr const char* kverbs[] = {
-        "QueryOnProductDataNonClubbed", "QueryOnProductDataClubbed", "QueryOnRawMaterialDataNonClubbed",
-        "QueryOnRawMaterialDataClubbed", "QueryOnProductNames", "QueryOnRawMaterialNames",
+        "QueryOnProductDataNonClubbed",  "QueryOnProductDataClubbed", "QueryOnRawMaterialDataNonClubbed",
+        "QueryOnRawMaterialDataClubbed", "QueryOnProductNames",       "QueryOnRawMaterialNames",
     };
 
     // The tab control's callbacks: make, place, show and hide the pages.
@@ -43,7 +43,8 @@ public:
     public:
         explicit ctabcb(cprdrawdlg* dlg) noexcept : ctabctrl::cqualifier("QTTAB"), dlg_(dlg) {}
         int gettabctrl(ctabctrl** control) override;
-        int resize(int index, LPARAM page, const char* key, int left, int top, int right, int bottom) override;
+        int resize(int index, LPARAM page, const char* key, int left, int top, int right,
+                   int bottom) override;
         int show(int index, LPARAM page, const char* key) override;
         int hide(int index, LPARAM page, const char* key) override;
         int activate(int index, LPARAM page, const char* key) override;

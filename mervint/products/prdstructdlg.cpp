@@ -19,27 +19,27 @@
 IMPLEMENT_DYNAMIC(cprdstructdlg, CDialogEx)
 
 BEGIN_MESSAGE_MAP(cprdstructdlg, CDialogEx)
-ON_WM_TIMER()
-ON_BN_CLICKED(cprdstructdlg::kclub, &cprdstructdlg::OnClub)
-ON_BN_CLICKED(cprdstructdlg::kshowunits, &cprdstructdlg::OnShowUnits)
-ON_BN_CLICKED(cprdstructdlg::ksearch, &cprdstructdlg::OnSearch)
-ON_BN_CLICKED(cprdstructdlg::kview, &cprdstructdlg::OnView)
-ON_NOTIFY(LVN_INSERTITEM, cprdstructdlg::ksel, &cprdstructdlg::OnSelChange)
-ON_NOTIFY(LVN_DELETEITEM, cprdstructdlg::ksel, &cprdstructdlg::OnSelChange)
-ON_NOTIFY(NM_CLICK, cprdstructdlg::ksel, &cprdstructdlg::OnSelFollow)
-ON_NOTIFY(NM_SETFOCUS, cprdstructdlg::ksel, &cprdstructdlg::OnSelFollow)
-ON_NOTIFY(LVN_KEYDOWN, cprdstructdlg::ksel, &cprdstructdlg::OnSelKey)
-ON_NOTIFY(NM_DBLCLK, cprdstructdlg::ksel, &cprdstructdlg::OnSelDblClk)
-ON_NOTIFY(LVN_COLUMNCLICK, cprdstructdlg::ksel, &cprdstructdlg::OnColumn)
-ON_NOTIFY(LVN_COLUMNCLICK, cprdstructdlg::klist, &cprdstructdlg::OnColumn)
-ON_NOTIFY(NM_RCLICK, cprdstructdlg::klist, &cprdstructdlg::OnListRClick)
-ON_NOTIFY(NM_RCLICK, cprdstructdlg::ktree, &cprdstructdlg::OnTreeRClick)
+    ON_WM_TIMER()
+    ON_BN_CLICKED(cprdstructdlg::kclub, &cprdstructdlg::OnClub)
+    ON_BN_CLICKED(cprdstructdlg::kshowunits, &cprdstructdlg::OnShowUnits)
+    ON_BN_CLICKED(cprdstructdlg::ksearch, &cprdstructdlg::OnSearch)
+    ON_BN_CLICKED(cprdstructdlg::kview, &cprdstructdlg::OnView)
+    ON_NOTIFY(LVN_INSERTITEM, cprdstructdlg::ksel, &cprdstructdlg::OnSelChange)
+    ON_NOTIFY(LVN_DELETEITEM, cprdstructdlg::ksel, &cprdstructdlg::OnSelChange)
+    ON_NOTIFY(NM_CLICK, cprdstructdlg::ksel, &cprdstructdlg::OnSelFollow)
+    ON_NOTIFY(NM_SETFOCUS, cprdstructdlg::ksel, &cprdstructdlg::OnSelFollow)
+    ON_NOTIFY(LVN_KEYDOWN, cprdstructdlg::ksel, &cprdstructdlg::OnSelKey)
+    ON_NOTIFY(NM_DBLCLK, cprdstructdlg::ksel, &cprdstructdlg::OnSelDblClk)
+    ON_NOTIFY(LVN_COLUMNCLICK, cprdstructdlg::ksel, &cprdstructdlg::OnColumn)
+    ON_NOTIFY(LVN_COLUMNCLICK, cprdstructdlg::klist, &cprdstructdlg::OnColumn)
+    ON_NOTIFY(NM_RCLICK, cprdstructdlg::klist, &cprdstructdlg::OnListRClick)
+    ON_NOTIFY(NM_RCLICK, cprdstructdlg::ktree, &cprdstructdlg::OnTreeRClick)
 END_MESSAGE_MAP()
 
 namespace {
 
 constexpr cunitfield kunits[] = {
-    {"CAP", "Capacity", 1330}, {"PROD", "Production", 1333}, {"SALES", "Sales", 1343},
+    {"CAP", "Capacity", 1330},  {"PROD", "Production", 1333}, {"SALES", "Sales", 1343},
     {"OPSTK", "OpStock", 1336}, {"CLSTK", "ClStock", 1341},
 };
 constexpr char krowsep[] = "@";
@@ -279,7 +279,8 @@ int cprdstructdlg::getoptions(char* buf, int size) {
 
 int cprdstructdlg::validate(const char* code) {
     cprdrawdlg* h = host();
-    const int all = h && h->GetDlgItem(cqdialog::kall) && h->IsDlgButtonChecked(cqdialog::kall) == BST_CHECKED;
+    const int all =
+        h && h->GetDlgItem(cqdialog::kall) && h->IsDlgButtonChecked(cqdialog::kall) == BST_CHECKED;
     const int none = !picker.selected.GetSafeHwnd() || picker.selected.GetItemCount() == 0;
     if (none && (all || (code && strieq(code, "n")))) {
         showqueryerr(6, 0, words.msgword);
@@ -407,7 +408,8 @@ int cprdstructdlg::onmenucommand(UINT id) {
     const cselmenu::command c = cselmenu::decode(id);
     if (c.what == cselmenu::kind::alllevels) {
         if (picker.manager()) {
-            picker.manager()->selectlevel(&picker.tree, &picker.list, nullptr, &picker.segstate(), c.n - 1, 0);
+            picker.manager()->selectlevel(&picker.tree, &picker.list, nullptr, &picker.segstate(), c.n - 1,
+                                          0);
             picker.updateselheader();
         }
         return 1;

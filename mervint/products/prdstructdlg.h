@@ -36,10 +36,10 @@ struct cstructwords {
     const char* clubgridkey;  // the master option of grid 6080
     const cunitfield* units;
     int nunits;
-    const char* msgword;      // query message 6
-    const char* descphrase;   // the recalled codes' phrase of a command's description
-    int codelimit;            // code entries refused from (0: only the table's limit)
-    const char* defexpr;      // the expression list when none is chosen
+    const char* msgword;     // query message 6
+    const char* descphrase;  // the recalled codes' phrase of a command's description
+    int codelimit;           // code entries refused from (0: only the table's limit)
+    const char* defexpr;     // the expression list when none is chosen
 };
 
 class cprdstructdlg : public CDialogEx {
@@ -47,12 +47,27 @@ class cprdstructdlg : public CDialogEx {
 
 public:
     enum : int {
-        kidd = 350, ksearchtext = 1185, ksearch = 1016, kview = 1084, kunselect = 1170, kbyname = 1598,
-        kbyalias = 1198, ktree = 1046, klist = 1201, ksel = 1295, kgrid = 1029, kclubgrid = 6080, kclub = 1381,
+        kidd = 350,
+        ksearchtext = 1185,
+        ksearch = 1016,
+        kview = 1084,
+        kunselect = 1170,
+        kbyname = 1598,
+        kbyalias = 1198,
+        ktree = 1046,
+        klist = 1201,
+        ksel = 1295,
+        kgrid = 1029,
+        kclubgrid = 6080,
+        kclub = 1381,
         kshowunits = 1715,
     };
     enum : UINT {
-        kfollowtimer = 2, kunittimer = 3, kdatetimer = 4, krecalltimer = 5, kunselectcmd = 32991,
+        kfollowtimer = 2,
+        kunittimer = 3,
+        kdatetimer = 4,
+        krecalltimer = 5,
+        kunselectcmd = 32991,
     };
     static constexpr int kfollowms = 10, kunitms = 1000, kdatems = 100, krecallms = 1500;
     static constexpr int kcodessize = 20000;  // a recalled "-codes"

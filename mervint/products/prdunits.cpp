@@ -75,7 +75,8 @@ int cprdunits::addunits(CComboBoxEx& box, const char* code, const char* field, i
     return 0;
 }
 
-int cprdunits::fill(CWnd& page, const cunitfield* fields, int nfields, const std::vector<std::string>& codes) {
+int cprdunits::fill(CWnd& page, const cunitfield* fields, int nfields,
+                    const std::vector<std::string>& codes) {
     if (!isready() || master_.openndx(ndx_) < 0) return -1;
     const std::vector<std::string> kept = foldcodes(codes);
     for (int i = 0; i < nfields; ++i) {

@@ -30,8 +30,8 @@ class cprdunits {
 public:
     enum : UINT { kiconall = 205, kiconsome = 291 };
     static constexpr char kallunits[] = "All Units";
-    static constexpr int kunitsize = 200;   // a unit name: 199 characters
-    static constexpr int kcodesize = 40;    // a product code: 39 characters
+    static constexpr int kunitsize = 200;     // a unit name: 199 characters
+    static constexpr int kcodesize = 40;      // a product code: 39 characters
     static constexpr int kcodesperrow = 200;  // codes one selected row carries
     // Every unit box of the two pages, in template order.
     static constexpr int kboxes[] = {1330, 1333, 1336, 1341, 1343, 1360};

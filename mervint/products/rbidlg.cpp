@@ -19,13 +19,13 @@ IMPLEMENT_DYNAMIC(crbidlg, CDialogEx)
 trtc<crbidlg> regcrbidlg(&rtcqd, crbidlg::ktitle);
 
 BEGIN_MESSAGE_MAP(crbidlg, cqdialog)
-ON_WM_SIZE()
-ON_BN_CLICKED(cqdialog::kand, &crbidlg::OnAnd)
-ON_BN_CLICKED(cqdialog::kor, &crbidlg::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &crbidlg::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &crbidlg::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &crbidlg::OnReplace)
-ON_BN_CLICKED(cqdialog::kaddcol, &crbidlg::OnAddData)
+    ON_WM_SIZE()
+    ON_BN_CLICKED(cqdialog::kand, &crbidlg::OnAnd)
+    ON_BN_CLICKED(cqdialog::kor, &crbidlg::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &crbidlg::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &crbidlg::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &crbidlg::OnReplace)
+    ON_BN_CLICKED(cqdialog::kaddcol, &crbidlg::OnAddData)
 END_MESSAGE_MAP()
 
 namespace {
@@ -69,7 +69,8 @@ void crbidlg::showcheckcount(clistctrl& list) {
     if (&list == &instruments)
         std::snprintf(spec, sizeof spec, "|.|0.Select Instrument: (%d/%d)..%d", instcount, krows, r.Width());
     else
-        std::snprintf(spec, sizeof spec, "|.|0.Select Approval Route: (%d/%d)..%d", routecount, krows, r.Width());
+        std::snprintf(spec, sizeof spec, "|.|0.Select Approval Route: (%d/%d)..%d", routecount, krows,
+                      r.Width());
     list.setcolumns(spec);
     list.Invalidate();
 }

@@ -51,8 +51,8 @@ public:
     int instcount = 0;
     clistctrl routes{&listcb, nullptr, -1};       // 1051
     clistctrl instruments{&listcb, nullptr, -1};  // 1050
-    cycombo refdate{""};  // 1032
-    cycombo outdate{""};  // 1440
+    cycombo refdate{""};                          // 1032
+    cycombo outdate{""};                          // 1440
     CImageList marks;
     cmacgrid exprgrid{this};  // 1327
 

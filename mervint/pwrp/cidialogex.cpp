@@ -10,14 +10,14 @@
 #include "textutil/strings.h"
 
 BEGIN_MESSAGE_MAP(cidialogex, cidialog)
-ON_BN_CLICKED(cqdialog::kand, &cidialogex::OnAnd)
-ON_BN_CLICKED(cqdialog::kor, &cidialogex::OnOr)
-ON_BN_CLICKED(cqdialog::knot, &cidialogex::OnNot)
-ON_BN_CLICKED(cqdialog::knew, &cidialogex::OnNewSheet)
-ON_BN_CLICKED(cqdialog::kreplace, &cidialogex::OnReplace)
-ON_BN_CLICKED(cqdialog::kaddcol, &cidialogex::OnAddData)
-ON_BN_CLICKED(cqdialog::kall, &cidialogex::OnDomainEx)
-ON_BN_CLICKED(cqdialog::kinos, &cidialogex::OnDomainEx)
+    ON_BN_CLICKED(cqdialog::kand, &cidialogex::OnAnd)
+    ON_BN_CLICKED(cqdialog::kor, &cidialogex::OnOr)
+    ON_BN_CLICKED(cqdialog::knot, &cidialogex::OnNot)
+    ON_BN_CLICKED(cqdialog::knew, &cidialogex::OnNewSheet)
+    ON_BN_CLICKED(cqdialog::kreplace, &cidialogex::OnReplace)
+    ON_BN_CLICKED(cqdialog::kaddcol, &cidialogex::OnAddData)
+    ON_BN_CLICKED(cqdialog::kall, &cidialogex::OnDomainEx)
+    ON_BN_CLICKED(cqdialog::kinos, &cidialogex::OnDomainEx)
 END_MESSAGE_MAP()
 
 cidialogex::cidialogex(UINT template_id, CWnd* parent, cqtidialog* query, cqtedialog* advanced)

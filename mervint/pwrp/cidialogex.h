@@ -21,7 +21,7 @@ class cidialogex : public cidialog {
 public:
     // The controls the third-tab mode disables, besides "Query on" (1032).
     enum : int { kperiod = 1035, kinterval = 1460, kproximity = 1383 };
-    enum : int { kthirdtab = 2 };  // the tab index of the third-tab mode
+    enum : int { kthirdtab = 2 };           // the tab index of the third-tab mode
     static constexpr int kspecsize = 2000;  // a "-zanttmplmast" field
     static constexpr int kminsize = 41;     // the smallest buffer getoutputopts takes
 

@@ -42,7 +42,8 @@ int cqsidialog::cfqmacgridex::loadprices(const char* path) {
             cparse p;
             p.set(line);
             while (p.skip(" \t"), p.more())
-                if (!p.keyfield("-Name", name) && !p.keyfield("-maskcheck", mask) && !p.keyfield("-Unit", unit))
+                if (!p.keyfield("-Name", name) && !p.keyfield("-maskcheck", mask) &&
+                    !p.keyfield("-Unit", unit))
                     p.step();
             if (!name[0]) {
                 rc = -1;
@@ -58,16 +59,17 @@ int cqsidialog::cfqmacgridex::loadprices(const char* path) {
                     masks += cmdcode(c);
                 }
                 std::snprintf(row.data(), row.size(),
-                              "%s|User-defined Expressions||||||-nonclick{1} -readonly{1} -maskcheck{%s}", code,
-                              masks.c_str());
+                              "%s|User-defined Expressions||||||-nonclick{1} -readonly{1} -maskcheck{%s}",
+                              code, masks.c_str());
                 setuserrow(static_cast<int>(GetRowCount()));
                 addrow(row.data(), "|");
                 HideCols(1, 1, FALSE);
             }
             makecode(code, sizeof code, 1);
             if (mask[0])
-                std::snprintf(row.data(), row.size(), "%s|%s|||%s|%s||-nonclick{0} -readonly{0} -maskcheck{%s}",
-                              code, name, unit, name, mask);
+                std::snprintf(row.data(), row.size(),
+                              "%s|%s|||%s|%s||-nonclick{0} -readonly{0} -maskcheck{%s}", code, name, unit,
+                              name, mask);
             else
                 std::snprintf(row.data(), row.size(), "%s|%s|||%s|%s||-nonclick{0} -readonly{0}", code, name,
                               unit, name);
@@ -90,9 +92,9 @@ int cqsidialog::cfqmacgridex::loadprices(const char* path) {
 // ---- the page ----
 
 BEGIN_MESSAGE_MAP(cqsidialog, cidialog::cqtidialog)
-ON_EN_CHANGE(cidialog::cqtidialog::ksearchtext, &cqsidialog::OnSearchChangeEx)
-ON_BN_CLICKED(cidialog::cqtidialog::ksearch, &cqsidialog::OnSearchEx)
-ON_BN_CLICKED(cidialog::cqtidialog::kunselect, &cqsidialog::OnUnselectEx)
+    ON_EN_CHANGE(cidialog::cqtidialog::ksearchtext, &cqsidialog::OnSearchChangeEx)
+    ON_BN_CLICKED(cidialog::cqtidialog::ksearch, &cqsidialog::OnSearchEx)
+    ON_BN_CLICKED(cidialog::cqtidialog::kunselect, &cqsidialog::OnUnselectEx)
 END_MESSAGE_MAP()
 
 cqsidialog::cqsidialog(UINT template_id, cidialog* host_) : cqtidialog(template_id, host_) {
@@ -177,8 +179,8 @@ int cqsidialog::loaduserexprs(cfqmacgrid*, const char*) { return 0; }
 IMPLEMENT_DYNAMIC(cqsitmdlg, CDialog)
 
 BEGIN_MESSAGE_MAP(cqsitmdlg, cqsidialog)
-ON_BN_CLICKED(cqsitmdlg::kstandalone, &cqsitmdlg::OnStandalone)
-ON_BN_CLICKED(cqsitmdlg::kconsolidated, &cqsitmdlg::OnConsolidated)
+    ON_BN_CLICKED(cqsitmdlg::kstandalone, &cqsitmdlg::OnStandalone)
+    ON_BN_CLICKED(cqsitmdlg::kconsolidated, &cqsitmdlg::OnConsolidated)
 END_MESSAGE_MAP()
 
 cqsitmdlg::cqsitmdlg(UINT template_id, cidialog* host_) : cqsidialog(template_id, host_) {}

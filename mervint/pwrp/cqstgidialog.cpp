@@ -53,7 +53,8 @@ int cqstgidialog::cfqmacgridex::setchecks(int r, int c, int n, int m, const char
     const BOOL lock = LockUpdate(TRUE);
     bool stop = false;
     for (int row = r < firstdatarow() ? firstdatarow() : r; row <= r1 && row <= rows && !stop; ++row) {
-        for (int col = c < kfirstcheck ? kfirstcheck : c; col <= c1 && col <= klastcheck && col <= cols; ++col) {
+        for (int col = c < kfirstcheck ? kfirstcheck : c; col <= c1 && col <= klastcheck && col <= cols;
+             ++col) {
             const ROWCOL rr = static_cast<ROWCOL>(row), cc = static_cast<ROWCOL>(col);
             const bool ticked = GetValueRowCol(rr, cc) == "1";
             // Only a change is counted, so the count stays the number of
@@ -91,7 +92,8 @@ BOOL cqstgidialog::cfqmacgridex::OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, 
 
 BOOL cqstgidialog::cfqmacgridex::OnLButtonDblClkRowCol(ROWCOL row, ROWCOL col, UINT, CPoint) {
     (void)col;
-    if (static_cast<int>(row) < firstdatarow() || static_cast<int>(row) > static_cast<int>(GetRowCount())) return TRUE;
+    if (static_cast<int>(row) < firstdatarow() || static_cast<int>(row) > static_cast<int>(GetRowCount()))
+        return TRUE;
     const CString text = GetValueRowCol(row, kname);
     countoff(static_cast<int>(row));
     cexg::removerow(static_cast<int>(row));
@@ -107,12 +109,12 @@ void cqstgidialog::cfqmacgridex::OnClickedButtonRowCol(ROWCOL row, ROWCOL col) {
 // ---- the page ----
 
 BEGIN_MESSAGE_MAP(cqstgidialog, cidialog::cqtidialog)
-ON_EN_CHANGE(cidialog::cqtidialog::ksearchtext, &cqstgidialog::OnSearchChangeEx)
-ON_BN_CLICKED(cidialog::cqtidialog::ksearch, &cqstgidialog::OnSearchEx)
-ON_BN_CLICKED(cidialog::cqtidialog::kunselect, &cqstgidialog::OnRefresh)
-ON_BN_CLICKED(cqstgidialog::ktreefind, &cqstgidialog::OnTreeFind)
-ON_EN_CHANGE(cqstgidialog::ktreesearch, &cqstgidialog::OnTreeFindChange)
-ON_NOTIFY(NM_RCLICK, cqstgidialog::ktree, &cqstgidialog::OnTreeRClick)
+    ON_EN_CHANGE(cidialog::cqtidialog::ksearchtext, &cqstgidialog::OnSearchChangeEx)
+    ON_BN_CLICKED(cidialog::cqtidialog::ksearch, &cqstgidialog::OnSearchEx)
+    ON_BN_CLICKED(cidialog::cqtidialog::kunselect, &cqstgidialog::OnRefresh)
+    ON_BN_CLICKED(cqstgidialog::ktreefind, &cqstgidialog::OnTreeFind)
+    ON_EN_CHANGE(cqstgidialog::ktreesearch, &cqstgidialog::OnTreeFindChange)
+    ON_NOTIFY(NM_RCLICK, cqstgidialog::ktree, &cqstgidialog::OnTreeRClick)
 END_MESSAGE_MAP()
 
 cqstgidialog::cqstgidialog(UINT template_id, cidialog* host_) : cqtidialog(template_id, host_) {

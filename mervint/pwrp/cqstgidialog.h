@@ -43,14 +43,14 @@ public:
         kmenulevels = 168,
         kmenuitem = 169,
     };
-    static constexpr int kmaxgroups = 20;     // code groups of the list
-    static constexpr int kmaxwidth = 200;     // a code width must stay below
-    static constexpr int kdatastep = 10000;   // item data per store line
-    static constexpr int kmaxlines = 214747;  // store lines an item's data can name
-    static constexpr int kfindmax = 196;      // a tree search text
-    static constexpr int klevelslots = 20;    // the last item of each level
+    static constexpr int kmaxgroups = 20;                  // code groups of the list
+    static constexpr int kmaxwidth = 200;                  // a code width must stay below
+    static constexpr int kdatastep = 10000;                // item data per store line
+    static constexpr int kmaxlines = 214747;               // store lines an item's data can name
+    static constexpr int kfindmax = 196;                   // a tree search text
+    static constexpr int klevelslots = 20;                 // the last item of each level
     static constexpr int kfirstcheck = 3, klastcheck = 8;  // the grid's tick columns
-    static constexpr int kgridcode = 6;       // grid codes: six digits
+    static constexpr int kgridcode = 6;                    // grid codes: six digits
 
     // The tree's qualifier: clicks on icons and the image changes.
     class ctcb : public ctreectrl::cqualifier {
@@ -253,7 +253,7 @@ private:
     // rows.
     void lastrowdone();
 
-    int width_ = 0;  // the code width of the current load, 0 before its first line
+    int width_ = 0;            // the code width of the current load, 0 before its first line
     int gw_[kmaxgroups] = {};  // the widths of groups as numbers
     HTREEITEM last_[klevelslots] = {};
     // A line of the store: items and the store; the item inserted or null.

@@ -229,7 +229,8 @@ HTREEITEM cqstgidialog::addline(const char* line) {
     std::memcpy(text, a, static_cast<std::size_t>(b - a));
     text[b - a] = 0;
     HTREEITEM parent = lvl <= 0 ? nullptr : last_[lvl - 1 < klevelslots ? lvl - 1 : klevelslots - 1];
-    HTREEITEM item = ptree->appenditem(parent, static_cast<ctreectrl::data_t>(pos) * kdatastep + value, text, 0);
+    HTREEITEM item =
+        ptree->appenditem(parent, static_cast<ctreectrl::data_t>(pos) * kdatastep + value, text, 0);
     if (item && lvl >= 0 && lvl < klevelslots) last_[lvl] = item;
     return item;
 }
@@ -281,7 +282,8 @@ int cqstgidialog::makeudeline(char* buf, int size, const char* record, int first
     cparse p;
     p.set(copy);
     while (p.skip(" \t"), p.more())
-        if (!p.keyfield("-Name", name) && !p.keyfield("-maskcheck", mask) && !p.keyfield("-Unit", unit)) p.step();
+        if (!p.keyfield("-Name", name) && !p.keyfield("-maskcheck", mask) && !p.keyfield("-Unit", unit))
+            p.step();
     if (!name[0]) return -1;
     char code[cexg::kmaxcode + 1];
     std::string out;
@@ -293,7 +295,8 @@ int cqstgidialog::makeudeline(char* buf, int size, const char* record, int first
             if (c > cfqmacgrid::kfirstchk) masks += "~";
             masks += pgrid->cmdcode(c);
         }
-        out = std::string(code) + "|User-defined Expressions|||||-nonclick{1} -readonly{1} -maskcheck{" + masks + "}";
+        out = std::string(code) + "|User-defined Expressions|||||-nonclick{1} -readonly{1} -maskcheck{" +
+              masks + "}";
     } else {
         if (makecode(code, sizeof code, 1) != 0) return -1;
         std::snprintf(head, sizeof head, "%s|%s|||%s|%s|-nonclick{0} -readonly{0}", code, name, unit, name);
@@ -325,7 +328,8 @@ int cqstgidialog::toggleitem(HTREEITEM item, int subtree, int forced) {
     applystate = forced || image == 0 ? 1 : 0;
     ptree->setimage(item, applystate);
     if (subtree)
-        for (HTREEITEM x = ptree->nextitem(item, item); x; x = ptree->nextitem(x, item)) ptree->setimage(x, applystate);
+        for (HTREEITEM x = ptree->nextitem(item, item); x; x = ptree->nextitem(x, item))
+            ptree->setimage(x, applystate);
     return 0;
 }
 
@@ -378,7 +382,8 @@ int cqstgidialog::addgridrow(const char* line, int index) {
     const int rc = pgrid->addrow(row.c_str(), "|");
     // The name set follows the name the new row holds.
     if (gridnames_ && pgrid->GetRowCount() > before)
-        gridnames_->insert(lowered(pgrid->GetValueRowCol(pgrid->GetRowCount(), cfqmacgrid::kname).GetString()));
+        gridnames_->insert(
+            lowered(pgrid->GetValueRowCol(pgrid->GetRowCount(), cfqmacgrid::kname).GetString()));
     return rc;
 }
 
@@ -631,7 +636,8 @@ int cqstgidialog::reloaduma() {
 
 cqstgidialog::ctcb::~ctcb() = default;
 
-int cqstgidialog::ctcb::lbuttondown(void*, HTREEITEM item, data_t, const char*, int onicon, int modifier, int, int) {
+int cqstgidialog::ctcb::lbuttondown(void*, HTREEITEM item, data_t, const char*, int onicon, int modifier, int,
+                                    int) {
     if (onicon && page_) page_->toggleitem(item, modifier == 1 ? 1 : 0, 0);
     return 0;
 }
@@ -676,8 +682,10 @@ int cqstgidialog::ctcb::maychangeimage(void*, HTREEITEM item, data_t data, const
     }
     // While many items are ticked together the last row is lined once at
     // the end: each row's line would be taken off again by the next row.
-    if (page_->gridnames_) page_->batchchanged_ = true;
-    else page_->lastrowdone();
+    if (page_->gridnames_)
+        page_->batchchanged_ = true;
+    else
+        page_->lastrowdone();
     return 0;
 }
 

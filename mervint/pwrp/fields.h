@@ -8,7 +8,8 @@
 
 namespace pwrp {
 
-inline int splitfields(std::vector<std::string_view>& out, std::string_view text, const char* delims, int max) {
+inline int splitfields(std::vector<std::string_view>& out, std::string_view text, const char* delims,
+                       int max) {
     out.clear();
     std::size_t start = 0;
     while (static_cast<int>(out.size()) + 1 < max) {

@@ -179,8 +179,8 @@ int cprdpicker::setaliasmaster(const char* path) {
 int cprdpicker::setcodemaster(const char* path) {
     if (!path || !*path) return -1;
     extraset_ = 0;
-    mngr_ = std::make_unique<prdmngr>(path, "mrprkey", "product_code", "2|2|2|2|2|2|2|2|2|2", "product_name_mst",
-                                      "product_alias");
+    mngr_ = std::make_unique<prdmngr>(path, "mrprkey", "product_code", "2|2|2|2|2|2|2|2|2|2",
+                                      "product_name_mst", "product_alias");
     return mngr_->isloaded() ? 0 : -1;
 }
 
@@ -204,7 +204,8 @@ int cprdpicker::fill() {
     // Its record and the list's rows are built in buffers kept from fill to
     // fill: no large block is asked of the heap while the fill runs.
     madelist& items = made_;
-    const int rc = plain_ ? (tree.GetSafeHwnd() ? mngr_->filltree(&tree, 0) : -1) : filltree(fresh ? &items : nullptr);
+    const int rc =
+        plain_ ? (tree.GetSafeHwnd() ? mngr_->filltree(&tree, 0) : -1) : filltree(fresh ? &items : nullptr);
     if (list.GetSafeHwnd()) {
         CRect r;
         list.GetClientRect(&r);

@@ -39,15 +39,23 @@ class cfdialog : public cqdialog {
 public:
     // The controls the base knows by id.
     enum : int {
-        ksearch = 1196, kpattern = 1168, kpatternbtn = 1262, kfullload = 1103, kfound = 1160, ksel = 1295,
-        kaddsel = 1173, kaddall = 1175, kremsel = 1177, kremall = 1179,
+        ksearch = 1196,
+        kpattern = 1168,
+        kpatternbtn = 1262,
+        kfullload = 1103,
+        kfound = 1160,
+        ksel = 1295,
+        kaddsel = 1173,
+        kaddall = 1175,
+        kremsel = 1177,
+        kremall = 1179,
     };
     static constexpr UINT ksearchtimer = 21;
     static constexpr int ksearchms = 2000;
-    static constexpr int kedit = 198;   // characters of the two search edits
-    static constexpr int krow = 2000;   // a row's text
-    static constexpr int kmsg = 2000;   // a progress message
-    static constexpr int kname = 200;   // the auto-load section and key
+    static constexpr int kedit = 198;  // characters of the two search edits
+    static constexpr int krow = 2000;  // a row's text
+    static constexpr int kmsg = 2000;  // a progress message
+    static constexpr int kname = 200;  // the auto-load section and key
 
     explicit cfdialog(UINT template_id, CWnd* parent = nullptr);
     ~cfdialog() override;
@@ -61,7 +69,7 @@ public:
     int maxsel = -1;                 // the selection limit; -1 none
     int foundsortcol = 0;
     int selsortcol = 0;
-    int foundsortorder = 0;          // 1 ascending, 0 descending
+    int foundsortorder = 0;  // 1 ascending, 0 descending
     int selsortorder = 0;
     char autoloadsection[kname] = {};
     char autoloadkey[kname] = {};
@@ -135,31 +143,67 @@ public:
     // ---- other names of the same operations ----
     int initfoundcols() { return initfoundlist(); }
     int initselcols() { return initsellist(); }
-    template <class... A> int rowfromfields(A... a) { return resolvesetsel(a...); }
-    template <class... A> int recallrow(A... a) { return resolvesetsel(a...); }
-    template <class... A> int lookupnext(A... a) { return resolvesetsel(a...); }
+    template <class... A>
+    int rowfromfields(A... a) {
+        return resolvesetsel(a...);
+    }
+    template <class... A>
+    int recallrow(A... a) {
+        return resolvesetsel(a...);
+    }
+    template <class... A>
+    int lookupnext(A... a) {
+        return resolvesetsel(a...);
+    }
     int recallbegin() { return beginsetsel(); }
     int onrecallbegin() { return beginsetsel(); }
     int lookupbegin() { return beginsetsel(); }
     int recallend() { return endsetsel(); }
     int onrecalled() { return endsetsel(); }
     int lookupend() { return endsetsel(); }
-    template <class... A> int loadbegin(A... a) { return beginfullload(a...); }
-    template <class... A> int loadnext(A... a) { return nextfullload(a...); }
+    template <class... A>
+    int loadbegin(A... a) {
+        return beginfullload(a...);
+    }
+    template <class... A>
+    int loadnext(A... a) {
+        return nextfullload(a...);
+    }
     int loadend() { return endfullload(); }
     int searchbegin(const char* pattern) { return beginsearch(pattern); }
-    template <class... A> int searchnext(A... a) { return nextsearch(a...); }
+    template <class... A>
+    int searchnext(A... a) {
+        return nextsearch(a...);
+    }
     int searchend() { return endsearch(); }
     char* searchcaption(char* buf, int size) { return searchmsg(buf, size); }
     char* searchtitle(char* buf, int size) { return searchmsg(buf, size); }
     char* searchprogress(char* buf, int size) { return foundmsg(buf, size); }
     char* searchstatus(char* buf, int size) { return foundmsg(buf, size); }
-    template <class... A> int scanbegin(A... a) { return beginembsearch(a...); }
-    template <class... A> int patternbegin(A... a) { return beginembsearch(a...); }
-    template <class... A> int embedbegin(A... a) { return beginembsearch(a...); }
-    template <class... A> int scannext(A... a) { return nextembsearch(a...); }
-    template <class... A> int patternnext(A... a) { return nextembsearch(a...); }
-    template <class... A> int embednext(A... a) { return nextembsearch(a...); }
+    template <class... A>
+    int scanbegin(A... a) {
+        return beginembsearch(a...);
+    }
+    template <class... A>
+    int patternbegin(A... a) {
+        return beginembsearch(a...);
+    }
+    template <class... A>
+    int embedbegin(A... a) {
+        return beginembsearch(a...);
+    }
+    template <class... A>
+    int scannext(A... a) {
+        return nextembsearch(a...);
+    }
+    template <class... A>
+    int patternnext(A... a) {
+        return nextembsearch(a...);
+    }
+    template <class... A>
+    int embednext(A... a) {
+        return nextembsearch(a...);
+    }
     int scanend() { return endembsearch(); }
     int patternend() { return endembsearch(); }
     int embedend() { return endembsearch(); }

@@ -14,10 +14,10 @@
 namespace {
 
 constexpr UINT kdelete = 46;
-constexpr int kmaxrows = 2000;    // rows of a selection text
-constexpr int kmaxfields = 20;    // fields of one of its rows
-constexpr int kselwork = 20000;   // the selection text's work area
-constexpr int krowwork = 200;     // one row's work area
+constexpr int kmaxrows = 2000;   // rows of a selection text
+constexpr int kmaxfields = 20;   // fields of one of its rows
+constexpr int kselwork = 20000;  // the selection text's work area
+constexpr int krowwork = 200;    // one row's work area
 
 // The list's redrawing off for a scope (see cfdialog_search.cpp).
 class redrawlock {
@@ -74,8 +74,8 @@ int cfdialog::checkmaxsel(clistctrl* source, clistctrl* target, int, int kind) {
     const int adding = kind == 1 ? source->GetItemCount() : static_cast<int>(source->GetSelectedCount());
     if (target->GetItemCount() + adding <= maxsel) return 0;
     char msg[200];
-    std::snprintf(msg, sizeof msg, "Your selections have not been added as maximum selections are restricted to %d",
-                  maxsel);
+    std::snprintf(msg, sizeof msg,
+                  "Your selections have not been added as maximum selections are restricted to %d", maxsel);
     AfxMessageBox(msg);
     return -1;
 }

@@ -148,7 +148,8 @@ char* cfdialog::searchmsg(char* buf, int size) {
     if (!buf || size <= 0) return buf;
     const char* text = searchtext.GetString();
     if (static_cast<int>(std::strlen(text)) + 1 <= size)
-        std::snprintf(buf, static_cast<std::size_t>(size), "Searching for company name beginning with '%s'", text);
+        std::snprintf(buf, static_cast<std::size_t>(size), "Searching for company name beginning with '%s'",
+                      text);
     else
         std::snprintf(buf, static_cast<std::size_t>(size), "Searching...");
     return buf;
@@ -157,7 +158,8 @@ char* cfdialog::searchmsg(char* buf, int size) {
 char* cfdialog::foundmsg(char* buf, int size) {
     if (!buf || size <= 0) return buf;
     const int n = foundlist.GetSafeHwnd() ? foundlist.GetItemCount() : 0;
-    if (std::snprintf(buf, static_cast<std::size_t>(size), "Number of matching companies found: %d", n) >= size)
+    if (std::snprintf(buf, static_cast<std::size_t>(size), "Number of matching companies found: %d", n) >=
+        size)
         std::snprintf(buf, static_cast<std::size_t>(size), "Found: %d", n);
     return buf;
 }
@@ -165,7 +167,8 @@ char* cfdialog::foundmsg(char* buf, int size) {
 int cfdialog::findloaded(const char* pattern) {
     if (!foundlist.GetSafeHwnd()) return -1;
     foundlist.SetRedraw(FALSE);
-    for (int r = foundlist.GetNextItem(-1, LVNI_SELECTED); r >= 0; r = foundlist.GetNextItem(r, LVNI_SELECTED))
+    for (int r = foundlist.GetNextItem(-1, LVNI_SELECTED); r >= 0;
+         r = foundlist.GetNextItem(r, LVNI_SELECTED))
         foundlist.SetItemState(r, 0, LVIS_SELECTED);
     int column = 0;
     const int rc = getsearchcol(&column);

@@ -43,7 +43,8 @@ void coutputgrid::setlooks() {
     if (rows && cols)
         SetStyleRange(CGXRange(1, 1, rows, cols),
                       CGXStyle().SetHorizontalAlignment(DT_LEFT).SetInterior(RGB(255, 255, 255)));
-    const CGXStyle font = CGXStyle().SetFont(CGXFont().SetFaceName(kfontface).SetSize(kfontsize).SetBold(TRUE));
+    const CGXStyle font =
+        CGXStyle().SetFont(CGXFont().SetFaceName(kfontface).SetSize(kfontsize).SetBold(TRUE));
     if (cols) SetStyleRange(CGXRange(0, 1, 0, cols), font);
     if (rows) SetStyleRange(CGXRange(1, 0, rows, 0), font);
     fitwidths();
@@ -115,8 +116,8 @@ int coutputgrid::getselspec(char* buf, int size) const {
     return 0;
 }
 
-BOOL coutputgrid::OnLButtonHitRowCol(ROWCOL hit_row, ROWCOL hit_col, ROWCOL drag_row, ROWCOL drag_col, CPoint pt,
-                                     UINT flags, WORD hit_state) {
+BOOL coutputgrid::OnLButtonHitRowCol(ROWCOL hit_row, ROWCOL hit_col, ROWCOL drag_row, ROWCOL drag_col,
+                                     CPoint pt, UINT flags, WORD hit_state) {
     if (hit_state == GX_HITSTART) {
         if (hit_row == 0 && flags == MK_LBUTTON) setseltype(static_cast<int>(hit_col));
         if (fn_) fn_(dlg_, static_cast<int>(hit_row), static_cast<int>(hit_col), flags, pt.x, pt.y);

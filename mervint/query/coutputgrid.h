@@ -15,7 +15,7 @@ class coutputgrid : public CGXGridWnd {
 public:
     using hitfn = int (*)(cqdialog* dlg, int row, int col, UINT flags, int x, int y);
     enum : int { krows = 12, kfile = 9, knum = 10, kcode = 11, kinfo = 12 };
-    static constexpr int kradiopad = 24;  // the button and its gaps beside a choice text
+    static constexpr int kradiopad = 24;                       // the button and its gaps beside a choice text
     static constexpr const char* kfontface = "MS Sans Serif";  // the header row's and label column's font
     static constexpr int kfontsize = 8;
 
@@ -57,8 +57,8 @@ public:
     static const char* classof(const char* code) noexcept;
 
 protected:
-    BOOL OnLButtonHitRowCol(ROWCOL hit_row, ROWCOL hit_col, ROWCOL drag_row, ROWCOL drag_col, CPoint pt, UINT flags,
-                            WORD hit_state) override;
+    BOOL OnLButtonHitRowCol(ROWCOL hit_row, ROWCOL hit_col, ROWCOL drag_row, ROWCOL drag_col, CPoint pt,
+                            UINT flags, WORD hit_state) override;
     BOOL OnGridKeyDown(UINT ch, UINT repeat, UINT flags) override;
     BOOL OnTrackColWidth(ROWCOL col) override;
 

@@ -22,22 +22,51 @@ namespace {
 
 // The dimension names: short form and long name, in the order they are put.
 constexpr const char* kdims[][2] = {
-    {"Addr", "Address"}, {"Adtr", "Auditor"}, {"Bnkr", "Banker"}, {"Cos", "Merovan Company"},
-    {"CParty", "Counter party"}, {"Drctr", "Director"}, {"Engy", "Energy"}, {"FAddr", "Full Address"},
-    {"Flag", "BSE group name"}, {"Grade", "Rating grade"}, {"Grp", "Group name"},
-    {"ICos", "Invested in Company"}, {"Idx", "Index"}, {"Indc", "Indicator"}, {"Issue", "Capital Issue"},
-    {"IT", "Information type"}, {"Loc", "Location"}, {"News", "News"}, {"Ownr", "Owner"}, {"Pdf", "Pdf"},
-    {"Prdt", "Product"}, {"Proj", "Project"}, {"RawM", "Raw material"}, {"RelP", "Related party"},
-    {"Sec", "Security"}, {"Sets", "Sets"}, {"Sgmt", "Segment"}, {"Status", "Rating status"},
-    {"Subs", "Subsidiary"}, {"Time", "Time"}, {"Type", "Deal type"}, {"OSC", "Output Sheet of Companies"},
-    {" WS", "Worksheet"}, {"OSS", "Output Sheet of Sets"}, {"OSSc", "Output Sheet of Sets in Columns"},
+    {"Addr", "Address"},
+    {"Adtr", "Auditor"},
+    {"Bnkr", "Banker"},
+    {"Cos", "Merovan Company"},
+    {"CParty", "Counter party"},
+    {"Drctr", "Director"},
+    {"Engy", "Energy"},
+    {"FAddr", "Full Address"},
+    {"Flag", "BSE group name"},
+    {"Grade", "Rating grade"},
+    {"Grp", "Group name"},
+    {"ICos", "Invested in Company"},
+    {"Idx", "Index"},
+    {"Indc", "Indicator"},
+    {"Issue", "Capital Issue"},
+    {"IT", "Information type"},
+    {"Loc", "Location"},
+    {"News", "News"},
+    {"Ownr", "Owner"},
+    {"Pdf", "Pdf"},
+    {"Prdt", "Product"},
+    {"Proj", "Project"},
+    {"RawM", "Raw material"},
+    {"RelP", "Related party"},
+    {"Sec", "Security"},
+    {"Sets", "Sets"},
+    {"Sgmt", "Segment"},
+    {"Status", "Rating status"},
+    {"Subs", "Subsidiary"},
+    {"Time", "Time"},
+    {"Type", "Deal type"},
+    {"OSC", "Output Sheet of Companies"},
+    {" WS", "Worksheet"},
+    {"OSS", "Output Sheet of Sets"},
+    {"OSSc", "Output Sheet of Sets in Columns"},
     {"OSX", "Output Sheet of Extracts"},
 };
 
 }  // namespace
 
 cqdialog::cqdialog(UINT template_id, CWnd* parent)
-    : CDialogEx(template_id, parent), refdatecheck(yrvocabcheck), outdatecheck(yovocabcheck), templateid(template_id) {
+    : CDialogEx(template_id, parent),
+      refdatecheck(yrvocabcheck),
+      outdatecheck(yovocabcheck),
+      templateid(template_id) {
     strncpyz(legend, klegend);
 }
 

@@ -37,9 +37,21 @@ class cqdialog : public CDialogEx, public cvu::cv, public cqdif {
 public:
     // The controls the base knows by id.
     enum : int {
-        kgrid = 1001, kall = 1803, kinos = 1808, kor = 1068, kand = 1075, knot = 1462, knew = 1463,
-        kreplace = 1091, kaddcol = 1086, kdumpfile = 1835, kdumplabel = 1837, ksortfriendly = 1658,
-        kqueryon = 1032, koutdates = 1440, kdatehelp = 1726,
+        kgrid = 1001,
+        kall = 1803,
+        kinos = 1808,
+        kor = 1068,
+        kand = 1075,
+        knot = 1462,
+        knew = 1463,
+        kreplace = 1091,
+        kaddcol = 1086,
+        kdumpfile = 1835,
+        kdumplabel = 1837,
+        ksortfriendly = 1658,
+        kqueryon = 1032,
+        koutdates = 1440,
+        kdatehelp = 1726,
     };
     static constexpr UINT kloadtimer = 50000;
     // The bitmaps of the header marks and of the date-help button.
@@ -70,7 +82,7 @@ public:
     char helpkey[ktextsize] = {};
     char title[ktextsize] = {};
     char queryname[knamesize] = {};  // the first word of the creation text
-    coutputgrid grid;  // on control 1001
+    coutputgrid grid;                // on control 1001
     char legend[ktextsize] = {};
     CWnd* ontopwnd = nullptr;
     std::intptr_t ontopvu = 0;
@@ -89,7 +101,7 @@ public:
     int restoremode = 0;             // 1 while loadstate recalls selections, 2 dates
     UINT templateid = 0;
     tardialoglist<200> resizer{this};  // keeps the controls placed as the dialog is resized
-    CToolTipCtrl tooltip;  // "Help on Date/s" of 1726; leaves add theirs
+    CToolTipCtrl tooltip;              // "Help on Date/s" of 1726; leaves add theirs
 
     // Other names of the same fields.
     int& outscheme = outputkind;

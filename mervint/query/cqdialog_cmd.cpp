@@ -19,7 +19,8 @@
 #include "win32/wintime.h"
 
 int cqdialog::buildcmd(char* buf, int size, const char* code) {
-    if (!buf || !hasctl(kall) || !hasctl(kinos) || static_cast<int>(std::strlen(cmdname)) + 20 >= size) return -1;
+    if (!buf || !hasctl(kall) || !hasctl(kinos) || static_cast<int>(std::strlen(cmdname)) + 20 >= size)
+        return -1;
     if (!code) code = "";
     char work[2000] = "";
     if (checked(kinos))
@@ -83,7 +84,8 @@ int cqdialog::execute(const char* code) {
 }
 
 int cqdialog::getoptions(char* buf, int size) {
-    if (!buf || !hasctl(kall) || !hasctl(kinos) || static_cast<int>(std::strlen(cmdname)) + 20 >= size) return -1;
+    if (!buf || !hasctl(kall) || !hasctl(kinos) || static_cast<int>(std::strlen(cmdname)) + 20 >= size)
+        return -1;
     if (checked(kinos))
         std::snprintf(buf, size, "-l{%s}", "a");
     else if (checked(kall))
@@ -209,7 +211,7 @@ int cqdialog::trigger(const char* text) {
     }
     char line[1000];
     if (rc == 0) {
-        const char* domain = !hasctl(kall)    ? "Run Batch Executed"
+        const char* domain = !hasctl(kall)   ? "Run Batch Executed"
                              : checked(kall) ? "All Companies Domain"
                                              : "Companies in Current Output Sheet";
         std::snprintf(line, sizeof line,
@@ -228,7 +230,8 @@ int cqdialog::trigger(const char* text) {
             msg.DestroyWindow();
         }
     } else if (!glob.planmode) {
-        std::snprintf(line, sizeof line, "Failed to trigger '%s' query.\nUnable to connect to Merovanix Server!",
+        std::snprintf(line, sizeof line,
+                      "Failed to trigger '%s' query.\nUnable to connect to Merovanix Server!",
                       kinddescription());
         AfxMessageBox(line);
     }
@@ -338,8 +341,8 @@ int cqdialog::recallcmd(const char* text, int mode) {
     if (qdesc::on) {
         if (!txt[0] && wsdata[0]) strncpyz(inws, " in a worksheet");
         char line[2000];
-        std::snprintf(line, sizeof line, "%s%s%s%s%s%s%s%s%s", domain, option, wsdata, inws, sortf, txt, cur, exch,
-                      annual);
+        std::snprintf(line, sizeof line, "%s%s%s%s%s%s%s%s%s", domain, option, wsdata, inws, sortf, txt, cur,
+                      exch, annual);
         qdesc::append(line);
     }
     layoutoutputopts();

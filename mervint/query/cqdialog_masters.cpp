@@ -29,9 +29,9 @@ int cqdialog::outputloaded = 0;
 
 namespace {
 
-constexpr int kspec = 2000;     // a master spec
-constexpr int kitems = 40;      // items of a spec and of a download list
-constexpr int kline = 20000;    // a line of the MD5 file
+constexpr int kspec = 2000;   // a master spec
+constexpr int kitems = 40;    // items of a spec and of a download list
+constexpr int kline = 20000;  // a line of the MD5 file
 constexpr char koutputspec[] = "-otmast{|masters~qoutput.dt}";
 constexpr char khelpspec[] = "-guihlpmast{|masters~guihlp.dt} | -guidlgmast{|masters~guidlg.dt}";
 
@@ -83,7 +83,8 @@ void comparelines(std::FILE* f, const std::vector<pair>& pairs, std::string& fet
         p.set(line);
         char type[cglob::kfolder] = "";
         while (p.skip(" \t"), p.more()) {
-            if (p.keyfield("-type", type) || p.keyfield("-file", e.file) || p.keyfield("-csum", e.csum)) continue;
+            if (p.keyfield("-type", type) || p.keyfield("-file", e.file) || p.keyfield("-csum", e.csum))
+                continue;
             p.step();
         }
         // The word without its slashes ("/masters" or "masters").
@@ -211,8 +212,7 @@ std::vector<std::string> optionvalues(const char* spec, const char* name) {
         if (p.keyfield(name, value)) {
             try {
                 out.emplace_back(value);
-            } catch (...) {
-            }
+            } catch (...) {}
             continue;
         }
         p.step();
@@ -231,10 +231,11 @@ int cqdialog::loadmasters() {
         rc = fetchmasters(koutputspec);
         if (rc != 0) {
             char line[600];
-            std::snprintf(line, sizeof line,
-                          " - Failed to initialise '%s'! [domain master]\nPlease click on the Query Name again to "
-                          "attempt a reload.",
-                          what);
+            std::snprintf(
+                line, sizeof line,
+                " - Failed to initialise '%s'! [domain master]\nPlease click on the Query Name again to "
+                "attempt a reload.",
+                what);
             addline(errors, line);
         } else {
             for (const std::string& v : optionvalues(koutputspec, "-otmast")) {
@@ -259,10 +260,11 @@ int cqdialog::loadmasters() {
         rc = fetchmasters(nullptr);
         if (rc != 0) {
             char line[600];
-            std::snprintf(line, sizeof line,
-                          " - Failed to download master files relevant to '%s'.\nPlease click on the Query Name "
-                          "again to attempt a reload!",
-                          what);
+            std::snprintf(
+                line, sizeof line,
+                " - Failed to download master files relevant to '%s'.\nPlease click on the Query Name "
+                "again to attempt a reload!",
+                what);
             addline(errors, line);
         } else {
             setmasters(spec);
@@ -270,7 +272,8 @@ int cqdialog::loadmasters() {
     }
     if (rc == 0 && hasctl(kgrid) && outputmaster && outputmaster->isloaded()) loadoutputtypes(queryname);
     char ticker[600];
-    std::snprintf(ticker, sizeof ticker, "Failed to load '%s'. Contact Administrator for further details!", what);
+    std::snprintf(ticker, sizeof ticker, "Failed to load '%s'. Contact Administrator for further details!",
+                  what);
     glob.tickermsg(ticker, 0, "RED", nullptr);
     if (rc != 0) {
         AfxMessageBox(errors, MB_ICONERROR);

@@ -10,13 +10,15 @@ namespace {
 
 constexpr char S1[] = "OR~A&dd to current OSC@NEW~Send to &new OSC@REPLACE~&Replace current OSC";
 constexpr char S2[] = "AND~Ret&ain matched cos. in OSC@NEW~Send to &new OSC@NOT~Rem&ove from OSC";
-constexpr char S3[] = "ADDCOL~A&dd data to OSC@AND~Ret&ain matched cos. in OSC@NEW~Send to &new OSC@NOT~Rem&ove from OSC";
+constexpr char S3[] =
+    "ADDCOL~A&dd data to OSC@AND~Ret&ain matched cos. in OSC@NEW~Send to &new OSC@NOT~Rem&ove from OSC";
 constexpr char T1[] =
     "OR~A&dd to current OSC && TXT@NEW~Send to &new OSC && Replace TXT@REPLACE~&Replace current OSC && TXT";
 constexpr char X1[] = "OR~A&dd to current OSX@NEW~Send to &new OSX@REPLACE~&Replace current OSX";
 constexpr char X2[] = "OR~A&dd to current OSX";
 constexpr char W1[] = "OR~A&dd to current WS@NEW~Send to &new WS@REPLACE~&Replace current WS";
-constexpr char W2[] = "OR~A&dd to current OSC && WS@NEW~Send to &new OSC && WS@REPLACE~&Replace current OSC && WS";
+constexpr char W2[] =
+    "OR~A&dd to current OSC && WS@NEW~Send to &new OSC && WS@REPLACE~&Replace current OSC && WS";
 constexpr char W3[] = "OR~A&dd to WS@NEW~Send to &new WS@REPLACE~&Replace current WS";
 constexpr char F1[] = "ADDCOL~A&dd data to OSS@NEW~Send to &new OSS";
 constexpr char F2[] = "OR~A&dd to current OSSc@NEW~Send to &new OSSc@REPLACE~&Replace current OSSc";
@@ -51,8 +53,9 @@ struct codebutton {
     const char* code;
     int id;
 };
-constexpr codebutton kcodes[] = {{"NEW", cqdialog::knew}, {"OR", cqdialog::kor},         {"REPLACE", cqdialog::kreplace},
-                                 {"AND", cqdialog::kand}, {"ADDCOL", cqdialog::kaddcol}, {"NOT", cqdialog::knot}};
+constexpr codebutton kcodes[] = {{"NEW", cqdialog::knew},         {"OR", cqdialog::kor},
+                                 {"REPLACE", cqdialog::kreplace}, {"AND", cqdialog::kand},
+                                 {"ADDCOL", cqdialog::kaddcol},   {"NOT", cqdialog::knot}};
 
 }  // namespace
 
@@ -110,7 +113,7 @@ void cqdialog::setoptcaptions() {
         int radio;
         const char* cls;
         int slot;
-    } kslots[] = {{kall, "OS", 1},   {kall, "WS", 2},   {kall, "OSX", 3},  {kall, "TXT", 7},
+    } kslots[] = {{kall, "OS", 1},  {kall, "WS", 2},  {kall, "OSX", 3},  {kall, "TXT", 7},
                   {kinos, "OS", 4}, {kinos, "WS", 5}, {kinos, "OSX", 6}, {kinos, "TXT", 8}};
     for (const auto& s : kslots)
         if (checked(s.radio) && strieq(cls, s.cls)) {
@@ -150,8 +153,8 @@ void cqdialog::layoutoutputopts() {
             show(kor, false), show(kreplace, false);
             if (hasctl(knew) && hasctl(kand)) {
                 const CRect rand = rectof(kand);
-                GetDlgItem(knew)->MoveWindow(rand.left, rand.top - 2 - rnew.Height(), rnew.Width(), rnew.Height(),
-                                             TRUE);
+                GetDlgItem(knew)->MoveWindow(rand.left, rand.top - 2 - rnew.Height(), rnew.Width(),
+                                             rnew.Height(), TRUE);
             }
         }
         newbelowor = isosx;

@@ -15,16 +15,16 @@ namespace {
 
 // Rows 1-8: the label in column 0 and the guide key that fills the row.
 constexpr const char* kguiderows[][2] = {
-    {"Row", "ROW"},         {"SubRow1", "SUBROW1"}, {"SubRow2", "SUBROW2"}, {"SubRow3", "SUBROW3"},
-    {"Column", "COLUMN"},   {"SubCol1", "SUBCOL1"}, {"SubCol2", "SUBCOL2"}, {"SubCol3", "SUBCOL3"},
+    {"Row", "ROW"},       {"SubRow1", "SUBROW1"}, {"SubRow2", "SUBROW2"}, {"SubRow3", "SUBROW3"},
+    {"Column", "COLUMN"}, {"SubCol1", "SUBCOL1"}, {"SubCol2", "SUBCOL2"}, {"SubCol3", "SUBCOL3"},
 };
 
 // The master's columns, in the order they are looked up; all but the
 // default dump file are required.
 enum { cname, ctype, cguide, cfile, cnum, ccode, cinfo, cdump, ncols };
-constexpr const char* kcolnames[ncols] = {"qoutput_name",      "qoutput_type",      "qoutput_guide",
-                                          "qoutput_filename",  "qoutput_num",       "qoutput_type_code",
-                                          "qoutput_otinfo",    "qoutput_defdumpfile"};
+constexpr const char* kcolnames[ncols] = {"qoutput_name",     "qoutput_type",       "qoutput_guide",
+                                          "qoutput_filename", "qoutput_num",        "qoutput_type_code",
+                                          "qoutput_otinfo",   "qoutput_defdumpfile"};
 
 // The tooltip of a cell: the dimension table's long name of its text, at
 // most 40 characters; nothing for a text the table does not know.

@@ -38,7 +38,8 @@ int cqdialog::postload() { return loadstate(); }
 int cqdialog::savestate(char* name, int nsize, char* text, int tsize) {
     if (name && nsize > 0) name[0] = 0;
     if (text && tsize > 0) text[0] = 0;
-    if (!name || !text || tsize < 2 || !postloaded || static_cast<int>(std::strlen(cmdname)) >= nsize) return -1;
+    if (!name || !text || tsize < 2 || !postloaded || static_cast<int>(std::strlen(cmdname)) >= nsize)
+        return -1;
     strncpyz(name, cmdname, nsize);
     // The separator and the terminator are kept free.
     const int room = tsize - 1;
@@ -67,7 +68,8 @@ int cqdialog::loadstate() {
     clearall();
     char text[kstate + 1] = "";
     const char* qt = getqtopt();
-    if (!qdhost.getsta || qdhost.getsta(cmdname, text, static_cast<int>(sizeof text), qt && *qt ? qt : nullptr) != 0)
+    if (!qdhost.getsta ||
+        qdhost.getsta(cmdname, text, static_cast<int>(sizeof text), qt && *qt ? qt : nullptr) != 0)
         return 0;
     char* first = std::strchr(text, kpartsep);
     char* last = std::strrchr(text, kpartsep);

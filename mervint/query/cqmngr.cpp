@@ -42,7 +42,8 @@ bool hasmarkerline(const char* text, std::size_t n) noexcept {
         std::size_t a = from, b = to;
         while (a < b && tu::isblank(text[a])) ++a;
         while (b > a && tu::isblank(text[b - 1])) --b;
-        if (b - a == 5 && memieq(text + a, "DATA", 4) && (text[a + 4] == '0' || text[a + 4] == '2')) return true;
+        if (b - a == 5 && memieq(text + a, "DATA", 4) && (text[a + 4] == '0' || text[a + 4] == '2'))
+            return true;
         from = to + 1;
     }
     return false;

@@ -19,7 +19,7 @@ public:
     static constexpr int kpath = 260;
     static constexpr int kcommand = 20000;  // a record's command: at most 19999 characters
     static constexpr int kreply = 2000;
-    static constexpr int kslot = 22222;     // the timer-service slot stopped at set-up and reset
+    static constexpr int kslot = 22222;  // the timer-service slot stopped at set-up and reset
 
     class cqueue {
     public:

@@ -17,7 +17,7 @@
 #include "expr/ccg.h"
 
 namespace datecheck {
-inline constexpr int kwords = 200;     // words of a vocabulary list
+inline constexpr int kwords = 200;      // words of a vocabulary list
 inline constexpr int kwordsize = 2000;  // bytes of one word (1999 characters)
 }  // namespace datecheck
 
@@ -48,6 +48,7 @@ int yrvocabcheck_noln(cev::tok_t* tok, const char* word, int code) noexcept;
 // ranges (plain, A, O, C), or when the item is "ALL" and the word begins
 // with "ALL". A number typed in digits is never refused by the set.
 // (letters, set, base): 'b' both members, 'r' the Query-on date one only.
+// clang-format off
 #define MX_DATECHECKS(X)                   \
     X(fqmn, "|F|Q|M|N", b)                 \
     X(fqmwn, "|F|Q|M|W|N", b)              \
@@ -62,23 +63,24 @@ int yrvocabcheck_noln(cev::tok_t* tok, const char* word, int code) noexcept;
     X(tfqmwdalln, "|T|F|Q|M|W|D|ALL|N", b) \
     X(fqmw, "|F|Q|M|W", b)                 \
     X(fqmwl, "|F|Q|M|W|L", r)
+// clang-format on
 
 // A member's verdict: base verdict r, refusal set set.
 int datecheckrefuse(int r, cev::tok_t* tok, const char* word, const char* set) noexcept;
 
-#define MX_DATECHECK_YR(letters, set, base)                                                 \
-    int yrcheck_##letters(cev::tok_t* tok, const char* word, int code) noexcept;            \
-    inline int checkrefdate##letters(cev::tok_t* tok, const char* word, int code) noexcept { \
-        return yrcheck_##letters(tok, word, code);                                          \
-    }                                                                                       \
+#define MX_DATECHECK_YR(letters, set, base)                                                   \
+    int yrcheck_##letters(cev::tok_t* tok, const char* word, int code) noexcept;              \
+    inline int checkrefdate##letters(cev::tok_t* tok, const char* word, int code) noexcept {  \
+        return yrcheck_##letters(tok, word, code);                                            \
+    }                                                                                         \
     inline int refdatecheck_##letters(cev::tok_t* tok, const char* word, int code) noexcept { \
         return yrcheck_##letters(tok, word, code);                                            \
     }
-#define MX_DATECHECK_YO_b(letters)                                                           \
-    int yocheck_##letters(cev::tok_t* tok, const char* word, int code) noexcept;             \
-    inline int checkoutdate##letters(cev::tok_t* tok, const char* word, int code) noexcept { \
-        return yocheck_##letters(tok, word, code);                                           \
-    }                                                                                        \
+#define MX_DATECHECK_YO_b(letters)                                                            \
+    int yocheck_##letters(cev::tok_t* tok, const char* word, int code) noexcept;              \
+    inline int checkoutdate##letters(cev::tok_t* tok, const char* word, int code) noexcept {  \
+        return yocheck_##letters(tok, word, code);                                            \
+    }                                                                                         \
     inline int outdatecheck_##letters(cev::tok_t* tok, const char* word, int code) noexcept { \
         return yocheck_##letters(tok, word, code);                                            \
     }

@@ -98,11 +98,11 @@ int datecheckrefuse(int r, cev::tok_t* tok, const char* word, const char* set) n
     return r;
 }
 
-#define MX_DATECHECK_YR_DEF(letters, set, base)                                  \
+#define MX_DATECHECK_YR_DEF(letters, set, base)                                   \
     int yrcheck_##letters(cev::tok_t* tok, const char* word, int code) noexcept { \
         return datecheckrefuse(yrvocabcheck(tok, word, code), tok, word, set);    \
     }
-#define MX_DATECHECK_YO_DEF_b(letters, set)                                      \
+#define MX_DATECHECK_YO_DEF_b(letters, set)                                       \
     int yocheck_##letters(cev::tok_t* tok, const char* word, int code) noexcept { \
         return datecheckrefuse(yovocabcheck(tok, word, code), tok, word, set);    \
     }

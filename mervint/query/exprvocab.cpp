@@ -14,12 +14,12 @@
 using namespace exprvocab;
 
 const char* const exprvocab::builtins[kbuiltins] = {
-    "sprintf", "strlen",  "proper",   "kday",     "wday",      "year",      "comma",   "ym",
-    "dateformat", "mm",   "md",       "growth",   "abs",       "int",       "islisted", "average",
-    "aggregate", "if",    "else",     "eret",     "nlet",      "naet",      "sep",     "error",
-    "pow",     "sqrt",    "currval",  "nav",      "ymdnow",    "ymdadd",    "pow",     "log",
-    "log10",   "exp",     "exp10",    "typeof",   "tvtnav",    "tvtnull",   "tvterror", "tvtnumber",
-    "tvtdate", "null",    "nav",      "error",    "strstr",    "stristr",   "getnumfmt",
+    "sprintf",    "strlen", "proper",  "kday",   "wday",   "year",    "comma",     "ym",
+    "dateformat", "mm",     "md",      "growth", "abs",    "int",     "islisted",  "average",
+    "aggregate",  "if",     "else",    "eret",   "nlet",   "naet",    "sep",       "error",
+    "pow",        "sqrt",   "currval", "nav",    "ymdnow", "ymdadd",  "pow",       "log",
+    "log10",      "exp",    "exp10",   "typeof", "tvtnav", "tvtnull", "tvterror",  "tvtnumber",
+    "tvtdate",    "null",   "nav",     "error",  "strstr", "stristr", "getnumfmt",
 };
 
 namespace {

@@ -18,12 +18,12 @@
 #include "expr/ccg.h"
 
 namespace exprvocab {
-inline constexpr int kbuiltins = 47;   // fixed functions before the section's own
-inline constexpr int kbody = 40000;    // bytes of a section body
-inline constexpr int kline = 20000;    // a function or record line: 19999 characters
-inline constexpr int kwords = 200;     // words of a line that are kept
-inline constexpr int kentry = 2000;    // a function word: 1999 characters, longer ones cut
-inline constexpr int kmsg = 200;       // the refusal line, terminator included
+inline constexpr int kbuiltins = 47;  // fixed functions before the section's own
+inline constexpr int kbody = 40000;   // bytes of a section body
+inline constexpr int kline = 20000;   // a function or record line: 19999 characters
+inline constexpr int kwords = 200;    // words of a line that are kept
+inline constexpr int kentry = 2000;   // a function word: 1999 characters, longer ones cut
+inline constexpr int kmsg = 200;      // the refusal line, terminator included
 // The built-in functions, in their order (some stand twice).
 extern const char* const builtins[kbuiltins];
 }  // namespace exprvocab
@@ -41,6 +41,7 @@ extern const char* const builtins[kbuiltins];
 int exprvocabcheck(cev::tok_t* tok, const char* word, int code, const char* section) noexcept;
 
 // The checks, one per section: (name, section, the dialog that installs it).
+// clang-format off
 #define MX_EXPRVOCABS(X)                                                \
     X(vfin, "vfin")       /* Annual Financial Statements */             \
     X(vindas, "vindas")   /* Annual Financial Statements - Ind AS */    \
@@ -51,6 +52,7 @@ int exprvocabcheck(cev::tok_t* tok, const char* word, int code, const char* sect
     X(vshp, "vshp")       /* Equity Ownership */                        \
     X(vsin, "vsin")       /* Index Numbers */                           \
     X(vstk, "vstk")       /* Stock Prices & Ratios */
+// clang-format on
 
 #define MX_EXPRVOCAB_DECL(name, section) \
     int exprvocab_##name(cev::tok_t* tok, const char* word, int code) noexcept;

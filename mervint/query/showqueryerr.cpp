@@ -20,26 +20,33 @@ constexpr const char* ktexts[41] = {
     /* 2 */ "No %s selected",
     /* 3 */ "The date entered in '%s' is invalid.\nPlease enter a valid date to execute your query.",
     /* 4 */ "'%s' cannot be left blank.\nPlease enter a valid date to execute your query.",
-    /* 5 */ "The expression entered is incorrect because of the following Invalid Tokens:\n%s\n\nMake "
-            "corrections to the expression and execute the query again.",
+    /* 5 */
+    "The expression entered is incorrect because of the following Invalid Tokens:\n%s\n\nMake "
+    "corrections to the expression and execute the query again.",
     /* 6 */ "No %s selected.",
-    /* 7 */ "To execute this query at least one entry of a year in yyyy format is required.\nMake valid "
-            "entries in the From/To boxes provided.",
+    /* 7 */
+    "To execute this query at least one entry of a year in yyyy format is required.\nMake valid "
+    "entries in the From/To boxes provided.",
     /* 8 */ "Query command is too large to execute. Please reduce the selections.",
     /* 9 */ "Selected expression (\"%s\") is incorrect.",
     /* 10 */ "Please enter a %s to save your user-defined expression.",
     /* 11 */ "No Product Groups to save. Create one or more Product groups and use the Save feature.",
-    /* 12 */ "The group selected from the Select Indices box is not an Index.\nPlease select an Index and "
-             "execute the query again.",
-    /* 13 */ "To execute this query at least one %s should be selected.\nPlease select at least one %s and "
-             "execute the query again.",
-    /* 14 */ "The selected %s have exceeded the permissible selection limit.\nPlease scale down it to execute "
-             "the query.",
+    /* 12 */
+    "The group selected from the Select Indices box is not an Index.\nPlease select an Index and "
+    "execute the query again.",
+    /* 13 */
+    "To execute this query at least one %s should be selected.\nPlease select at least one %s and "
+    "execute the query again.",
+    /* 14 */
+    "The selected %s have exceeded the permissible selection limit.\nPlease scale down it to execute "
+    "the query.",
     /* 15 */ "%s cannot be blank.\nPlease enter a valid date to execute your query.",
-    /* 16 */ "Selected Product Group is empty.\nPlease fill the Group with one or more Products and execute "
-             "the query again.",
-    /* 17 */ "To execute this query select at least one State/District or enter Pincode/s, or a text "
-             "pattern to search in  Address.",
+    /* 16 */
+    "Selected Product Group is empty.\nPlease fill the Group with one or more Products and execute "
+    "the query again.",
+    /* 17 */
+    "To execute this query select at least one State/District or enter Pincode/s, or a text "
+    "pattern to search in  Address.",
     /* 18 */ "The expression box is empty. User defined expression with empty expressions cannot be saved.",
     /* 19 */ "The expression list is empty. User templates with an empty expression list cannot be saved.",
     /* 20 */ "Please select some user expressions to export",
@@ -53,21 +60,26 @@ constexpr const char* ktexts[41] = {
     /* 28 */ "Incorrect Pincode or Range of pincode entered\n Enter correct Year and then execute the query.",
     /* 29 */ "Please select at least one %s!",
     /* 30 */ "Range is not allowed for %s date.",
-    /* 31 */ "To execute this query at least one indicator should be selected.\nPlease select one or more "
-             "indicators and execute the query again.",
-    /* 32 */ "The description/unit entered is incorrect because of Invalid Tokens like {}.\n\nMake Corrections "
-             "and execute the query again.",
+    /* 31 */
+    "To execute this query at least one indicator should be selected.\nPlease select one or more "
+    "indicators and execute the query again.",
+    /* 32 */
+    "The description/unit entered is incorrect because of Invalid Tokens like {}.\n\nMake Corrections "
+    "and execute the query again.",
     /* 33 */ "The Expression at row %s is not valid!",
     /* 34 */ "The selected expressions/indicators are invalid!",
-    /* 35 */ "The Header at row %s has invalid characters!\nHeader Text cannot contain any of the following "
-             "characters [ @#$ ]\n",
-    /* 36 */ "Unable to perform aggregates on following operations:\n%s\n\nPlease select a valid sort "
-             "indicator type",
+    /* 35 */
+    "The Header at row %s has invalid characters!\nHeader Text cannot contain any of the following "
+    "characters [ @#$ ]\n",
+    /* 36 */
+    "Unable to perform aggregates on following operations:\n%s\n\nPlease select a valid sort "
+    "indicator type",
     /* 37 */ "Please select at least Sum or Mean function to perform aggregates",
     /* 38 */ "Query requires Annualise mode!\nPlease turn ON Annualise mode and try again",
     /* 39 */ "Query does not require Annualise mode!\nPlease turn OFF Annualise mode and try again",
-    /* 40 */ "The count of selected companies have exceeded the permissible selection limit of %s.\nPlease "
-             "scale down it to execute the query.",
+    /* 40 */
+    "The count of selected companies have exceeded the permissible selection limit of %s.\nPlease "
+    "scale down it to execute the query.",
 };
 
 // A bounded text builder: appends are cut at the buffer's end.

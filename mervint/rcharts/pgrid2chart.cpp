@@ -34,7 +34,7 @@ struct stypename {
     int number;
     const char* name;
 };
-constexpr stypename kTypes[] = {{0, "Line"}, {1, "Bar"},  {3, "Area"},
+constexpr stypename kTypes[] = {{0, "Line"},  {1, "Bar"}, {3, "Area"},
                                 {4, "Point"}, {5, "Pie"}, {6, "FastLine"}};
 
 const char* kGridTypes[] = {"", "TT", "TL", "NT"};
@@ -202,8 +202,9 @@ int cpgrid2chart::initgridinfo(CGXGridCore* grid) {
 }
 
 int cpgrid2chart::chartinit() {
-    for (const char* line : {"chart3Dview 0", "lyautomax 0", "lyautomin 0", "legendpos bottom", "legfontsrscolor 1",
-                             "legsyblw 5", "legendstyle seriesname", "legbgvisible 0", "ptsperpage 0"})
+    for (const char* line :
+         {"chart3Dview 0", "lyautomax 0", "lyautomin 0", "legendpos bottom", "legfontsrscolor 1",
+          "legsyblw 5", "legendstyle seriesname", "legbgvisible 0", "ptsperpage 0"})
         sendf("%s", line);
     chtint_repaint();
     chtzoom(0, 4, "Left");
@@ -224,8 +225,7 @@ int cpgrid2chart::initdtset(int six, int isdt) {
         try {
             c->series(six).marks().setStyle(kDateMarks);
             c->axes().bottom().setUnnamed(kAxisSwitch26, 1);
-        } catch (const tchart::ChartError&) {
-        }
+        } catch (const tchart::ChartError&) {}
     }
     return dlogquit("initdtset %d", 0), 0;
 }
@@ -428,8 +428,7 @@ int cpgrid2chart::chartfgrid(cwrcs* store, int startcol, int gridkind) {
             tchart::Tool& tool = c->tools().tool(c->tools().add(kMarkTips));
             tool.setUnnamed(0, 5);
             tool.setUnnamed(1, 4);
-        } catch (const tchart::ChartError&) {
-        }
+        } catch (const tchart::ChartError&) {}
     }
     leftaxis();
     sendf("legendcheck %d", crcod::crcodchart::sendint(this, "getseriescount") > 0 ? 1 : 0);

@@ -162,7 +162,9 @@ public:
     const regentry* registry(int i) const noexcept {
         return i >= 0 && i < nregistry_ ? &registry_[i] : nullptr;
     }
-    const company* companyentry(int i) const noexcept { return i >= 0 && i < kCodes ? &companies_[i] : nullptr; }
+    const company* companyentry(int i) const noexcept {
+        return i >= 0 && i < kCodes ? &companies_[i] : nullptr;
+    }
     // Records a chart series in the registry: 0, or -1 with the message
     // "Out of memory. Please reduce indicators selection." when it is full.
     int registerseries(int code, const char* indicator, int series);

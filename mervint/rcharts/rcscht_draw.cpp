@@ -32,7 +32,7 @@ constexpr int kAxisSwitch26 = 26;
 // Event label heights above the minimum, as parts of the maximum, by level.
 constexpr double kEventHeights[5] = {0.12, 0.05, 0.22, 0.3, 0.17};
 
-constexpr int kHead = 2000;   // bytes of a legend head text
+constexpr int kHead = 2000;    // bytes of a legend head text
 constexpr int kLegend = 4400;  // bytes of a legend
 
 }  // namespace
@@ -90,8 +90,7 @@ void crcscht::dateaxis(int s) {
     try {
         c->axes().bottom().labels().setStyle(kValueStyle);
         c->axes().bottom().setUnnamed(kAxisSwitch26, 1);
-    } catch (const tchart::ChartError&) {
-    }
+    } catch (const tchart::ChartError&) {}
 }
 
 double crcscht::axismin(int kind) {
@@ -163,7 +162,8 @@ struct crcscht::block {
         for (int j = 0; j < ncols; ++j) {
             if (cols[j] != col) continue;
             head[0] = 0;
-            if (hashead[static_cast<std::size_t>(j)]) strncpyz(head, heads[static_cast<std::size_t>(j)].c_str());
+            if (hashead[static_cast<std::size_t>(j)])
+                strncpyz(head, heads[static_cast<std::size_t>(j)].c_str());
             return;
         }
         rcsheet::text(w, r.first - 1, col, head);
@@ -202,7 +202,8 @@ void crcscht::readblock(cwrcs& w, int i, const rows& r, block* b) {
     }
 }
 
-int crcscht::drawpoints(cwrcs& w, int s, int kind, int type, const rows& r, const int cols[4], const block& b) {
+int crcscht::drawpoints(cwrcs& w, int s, int kind, int type, const rows& r, const int cols[4],
+                        const block& b) {
     const double lo = axismin(kind);
     const int n = r.last >= r.first ? r.last - r.first + 1 : 0;
     // Where each of the four columns is read from: the block's column j,
@@ -244,7 +245,8 @@ int crcscht::drawpoints(cwrcs& w, int s, int kind, int type, const rows& r, cons
             src[c] = source{b.v.data(), b.ok.get(), static_cast<std::size_t>(b.ncols) + 1,
                             static_cast<std::size_t>(inblock[c]) + 1};
         else if (wherem[c] >= 0)
-            src[c] = source{mv.data(), mok.get(), static_cast<std::size_t>(nmore), static_cast<std::size_t>(wherem[c])};
+            src[c] = source{mv.data(), mok.get(), static_cast<std::size_t>(nmore),
+                            static_cast<std::size_t>(wherem[c])};
     }
     if (type == kLine || type == kBar || type == kVolume) {
         // The points of a line, bar or volume series (their first column)
@@ -280,8 +282,7 @@ int crcscht::drawpoints(cwrcs& w, int s, int kind, int type, const rows& r, cons
         case kHighLow:
             if (ok[0] && ok[1]) sendf("addhighlow %d %d %fd %fd", s, d, v[0], v[1]);
             break;
-        default:
-            return -1;
+        default: return -1;
         }
     }
     return 0;

@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr int kNames = 10;          // operand names of an expansion
-constexpr int kNameSpace = 600;     // bytes of the names
-constexpr int kIdentity = 2000;     // bytes of a block identity
+constexpr int kNames = 10;       // operand names of an expansion
+constexpr int kNameSpace = 600;  // bytes of the names
+constexpr int kIdentity = 2000;  // bytes of a block identity
 
 // A whole decimal number (an optional sign and digits, nothing else).
 bool wholenumber(const char* s, int* out) noexcept {
@@ -209,8 +209,8 @@ void crcscht::readheadrows(cwrcs& w) {
 
 int crcscht::columncode(cwrcs& w, int c, int* out) {
     const headrows* h = head_.get();
-    if (h && h->sheet == &w && h->fr == w.getfixedrows() && h->fc == w.getfixedcols() && h->ncols == w.ncols() &&
-        c >= h->fc && c < h->ncols) {
+    if (h && h->sheet == &w && h->fr == w.getfixedrows() && h->fc == w.getfixedcols() &&
+        h->ncols == w.ncols() && c >= h->fc && c < h->ncols) {
         const std::size_t at = static_cast<std::size_t>(c - h->fc);
         if (!h->hascode[at]) return -1;
         *out = h->code[at];

@@ -342,7 +342,6 @@ int crcscht::clientstudy(cwrcs& w, int i, int j, int t, int src) {
         sendf("legend %d \"%s\"", d, "%D Slow");
         return 0;
     }
-    default:
-        return -1;
+    default: return -1;
     }
 }

@@ -58,9 +58,9 @@ public:
 private:
     // A day of another month (or none): counted, and its month kept.
     int turn(double x) noexcept;
-    int lo_ = 1, hi_ = 0;            // the day numbers of the month kept (none)
-    double from_ = 0, to_ = 0;       // its OLE days, its last one's end
-    int ymd_ = 0;                    // the date of its first day
+    int lo_ = 1, hi_ = 0;       // the day numbers of the month kept (none)
+    double from_ = 0, to_ = 0;  // its OLE days, its last one's end
+    int ymd_ = 0;               // the date of its first day
 };
 
 }  // namespace rcstudy

@@ -34,9 +34,9 @@ public:
     struct range_t {
         int rowmode = 0;  // 0: row counted from the home; 2: from the end
         int colmode = 0;
-        int rows = 0;     // count or special value; resolved: rows covered
+        int rows = 0;  // count or special value; resolved: rows covered
         int columns = 0;
-        int row = 0;      // offset; resolved: first row
+        int row = 0;  // offset; resolved: first row
         int column = 0;
         int top = 0;
         int left = 0;

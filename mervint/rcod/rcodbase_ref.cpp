@@ -136,8 +136,7 @@ namespace {
 // One axis of a resolution: first and last index from the position, the
 // count and the home, the size asked for only when needed.
 template <class Size>
-void edges1(long long& first, long long& last, int mode, int offset, int count, int home,
-            Size&& size) {
+void edges1(long long& first, long long& last, int mode, int offset, int count, int home, Size&& size) {
     long long n = 0;
     bool haven = false;
     auto getn = [&]() {
@@ -174,8 +173,7 @@ int crcod::crcodbase::resolve(range_t& out, const range_t& ref, const char* edge
     if (!edges) edges = "";
     long long top, bottom, left, right;
     edges1(top, bottom, ref.rowmode, ref.row, ref.rows, homerow_, [this] { return getrowcount(); });
-    edges1(left, right, ref.colmode, ref.column, ref.columns, homecol_,
-           [this] { return getcolcount(); });
+    edges1(left, right, ref.colmode, ref.column, ref.columns, homecol_, [this] { return getcolcount(); });
     if (!std::strchr(edges, 't')) top = kUndefined;
     if (!std::strchr(edges, 'l')) left = kUndefined;
     if (!std::strchr(edges, 'b')) bottom = kUndefined;

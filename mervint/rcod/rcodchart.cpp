@@ -85,7 +85,8 @@ unsigned digitof(char c) noexcept { return static_cast<unsigned>(static_cast<uns
 
 // The first characters of names that never match: the terminator, blank
 // and tab, as bits of the characters up to the blank.
-constexpr std::uint64_t kNeverFirst = std::uint64_t{1} << 0 | std::uint64_t{1} << '\t' | std::uint64_t{1} << ' ';
+constexpr std::uint64_t kNeverFirst =
+    std::uint64_t{1} << 0 | std::uint64_t{1} << '\t' | std::uint64_t{1} << ' ';
 
 // The options a reader picks by their second characters; the others are
 // tried one by one.
@@ -412,8 +413,8 @@ void crcod::crcodchart::setdefchart(cchart* chart) noexcept {
     table_[0].owned = false;
 }
 
-int crcod::crcodchart::addchart(const char* options, DWORD style, RECT rect, CWnd* parent,
-                                UINT id, const char* text) {
+int crcod::crcodchart::addchart(const char* options, DWORD style, RECT rect, CWnd* parent, UINT id,
+                                const char* text) {
     if (!options || !*options) return -1;
     int result = 0;
     const char* p = options;
@@ -497,9 +498,10 @@ int crcod::crcodchart::clearone(int i) {
     send(c, "chart3Dview 0");
     if (c->ctrl) c->ctrl->chart().repaint();
     static const char* const kDefaults[] = {
-        "lyautomax 0",      "lyautomin 0",       "legendpos bottom", "legfontsrscolor 1",
-        "legsyblw 5",       "legendstyle seriesname", "legbgvisible 0", "ptsperpage 0",
-        "chtint_repaint",   "chtzoom 0 4 Left",
+        "lyautomax 0",       "lyautomin 0",  "legendpos bottom",
+        "legfontsrscolor 1", "legsyblw 5",   "legendstyle seriesname",
+        "legbgvisible 0",    "ptsperpage 0", "chtint_repaint",
+        "chtzoom 0 4 Left",
     };
     for (const char* line : kDefaults) send(c, line);
     return 0;

@@ -28,7 +28,7 @@ class CWnd;
 class crcod::crcodchart : public crcod::crcodbase {
 public:
     static constexpr int kCharts = 10;
-    static constexpr int kNameSize = 200;     // bytes of an entry name
+    static constexpr int kNameSize = 200;      // bytes of an entry name
     static constexpr int kChartObjWidth = 19;  // characters of a "-chartobj" value
     static constexpr int kDefaultColour = 0x20000000;
 
@@ -46,8 +46,7 @@ public:
     // Answers the index of the last chart made, 0 for a text without
     // "-chartobj", -1 for null or empty options or when the last one failed
     // (empty name, entry taken, table full, no window could be made).
-    int addchart(const char* options, DWORD style, RECT rect, CWnd* parent, UINT id,
-                 const char* text);
+    int addchart(const char* options, DWORD style, RECT rect, CWnd* parent, UINT id, const char* text);
     // The chart of the first entry named name exactly; null for none.
     cchart* findchart(const char* name) const noexcept;
     // The chart of the last "-chartobj" option of options that names one.
@@ -152,8 +151,7 @@ public:
     static handler keyword(const char* word) noexcept;
     // A font text "SSibName": size in two characters, "i"/" ", "b"/" ",
     // the name; cut to size - 1 characters. Answers dst.
-    static char* fonttext(char* dst, int size, int points, bool italic, bool bold,
-                          const char* name) noexcept;
+    static char* fonttext(char* dst, int size, int points, bool italic, bool bold, const char* name) noexcept;
 
 private:
     struct entry {

@@ -132,8 +132,10 @@ int direct(cchart* c, F&& f) {
 
 int kw_addseries(crcodchart& t, const char* o) {
     char chart[kText] = "", y[kText] = "", x[kText] = "", type[kText] = "";
-    const opt opts[] = {{"-chartobj", 't', chart, kText}, {"-caxis", 't', y, kText},
-                        {"-xaxis", 't', x, kText},        {"-yaxis", 't', y, kText},
+    const opt opts[] = {{"-chartobj", 't', chart, kText},
+                        {"-caxis", 't', y, kText},
+                        {"-xaxis", 't', x, kText},
+                        {"-yaxis", 't', y, kText},
                         {"-stype", 't', type, kText}};
     crcodchart::readoptions(o, opts, 5);
     cchart* c = t.findchart(chart);
@@ -153,8 +155,7 @@ int kw_addcustom(crcodchart& t, const char* o) {
     if (!c) return -1;
     for (int k : v)
         if (!given(k)) return -1;
-    return sendf(c, kLine, "createcustaxis %s %d %d %d %d %d %d", axis, v[0], v[1], v[2], v[3],
-                 v[4], v[5]);
+    return sendf(c, kLine, "createcustaxis %s %d %d %d %d %d %d", axis, v[0], v[1], v[2], v[3], v[4], v[5]);
 }
 
 int kw_addxy(crcodchart& t, const char* o) {
@@ -164,9 +165,12 @@ int kw_addxy(crcodchart& t, const char* o) {
     chart[0] = title[0] = colour[0] = 0;
     int n = kNone, isdate = 0;
     double x = kNone, y = kNone;
-    const opt opts[] = {{"-chartobj", 't', chart, kLongText}, {"-seriesix", 'i', &n, 0},
-                        {"-isdate", 'i', &isdate, 0},         {"-xdata", 'd', &x, 0},
-                        {"-ydata", 'd', &y, 0},               {"-title", 't', title, kLongText},
+    const opt opts[] = {{"-chartobj", 't', chart, kLongText},
+                        {"-seriesix", 'i', &n, 0},
+                        {"-isdate", 'i', &isdate, 0},
+                        {"-xdata", 'd', &x, 0},
+                        {"-ydata", 'd', &y, 0},
+                        {"-title", 't', title, kLongText},
                         {"-color", 't', colour, kText}};
     // Points come by the hundred thousand: the index of these names is
     // worked out once.
@@ -230,8 +234,7 @@ int kw_addfunc(crcodchart& t, const char* o) {
     const unsigned seen = crcodchart::readoptions(o, opts, 6);
     cchart* c = t.findchart(chart);
     if (!c || !(seen & 2u) || !given(n) || !given(src)) return -1;
-    if (p2 != kNone)
-        return sendf(c, kLineFunc, "addfunc5 %d %d %d %fd \"%s\"", n, src, p1, p2, name);
+    if (p2 != kNone) return sendf(c, kLineFunc, "addfunc5 %d %d %d %fd \"%s\"", n, src, p1, p2, name);
     if (given(p1)) return sendf(c, kLineFunc, "addfunc5 %d %d %d 0 \"%s\"", n, src, p1, name);
     return -1;
 }
@@ -249,9 +252,7 @@ int kw_setmultibar(crcodchart& t, const char* o) {
 int kw_setstackgroup(crcodchart& t, const char* o) {
     char chart[kText] = "";
     int n = kNone, v = kNone;
-    const opt opts[] = {{"-chartobj", 't', chart, kText},
-                        {"-seriesix", 'i', &n, 0},
-                        {"-value", 'i', &v, 0}};
+    const opt opts[] = {{"-chartobj", 't', chart, kText}, {"-seriesix", 'i', &n, 0}, {"-value", 'i', &v, 0}};
     crcodchart::readoptions(o, opts, 3);
     cchart* c = t.findchart(chart);
     if (!c || !given(n) || !given(v)) return -1;
@@ -261,9 +262,8 @@ int kw_setstackgroup(crcodchart& t, const char* o) {
 int kw_setsrscolor(crcodchart& t, const char* o) {
     char chart[kText] = "", colour[kText] = "";
     int n = kNone;
-    const opt opts[] = {{"-chartobj", 't', chart, kText},
-                        {"-seriesix", 'i', &n, 0},
-                        {"-color", 't', colour, kText}};
+    const opt opts[] = {
+        {"-chartobj", 't', chart, kText}, {"-seriesix", 'i', &n, 0}, {"-color", 't', colour, kText}};
     const unsigned seen = crcodchart::readoptions(o, opts, 3);
     cchart* c = t.findchart(chart);
     if (!c || !given(n) || !(seen & 4u)) return -1;
@@ -273,9 +273,8 @@ int kw_setsrscolor(crcodchart& t, const char* o) {
 int kw_legend(crcodchart& t, const char* o) {
     char chart[kText] = "", text[kText] = "";
     int n = kNone;
-    const opt opts[] = {{"-chartobj", 't', chart, kText},
-                        {"-seriesix", 'i', &n, 0},
-                        {"-legend", 't', text, kText}};
+    const opt opts[] = {
+        {"-chartobj", 't', chart, kText}, {"-seriesix", 'i', &n, 0}, {"-legend", 't', text, kText}};
     const unsigned seen = crcodchart::readoptions(o, opts, 3);
     cchart* c = t.findchart(chart);
     if (!c || !given(n) || !(seen & 4u)) return -1;
@@ -285,9 +284,8 @@ int kw_legend(crcodchart& t, const char* o) {
 int kw_setsermarks(crcodchart& t, const char* o) {
     char chart[kText] = "", style[kText] = "";
     int n = kNone;
-    const opt opts[] = {{"-chartobj", 't', chart, kText},
-                        {"-style", 't', style, kText},
-                        {"-seriesix", 'i', &n, 0}};
+    const opt opts[] = {
+        {"-chartobj", 't', chart, kText}, {"-style", 't', style, kText}, {"-seriesix", 'i', &n, 0}};
     const unsigned seen = crcodchart::readoptions(o, opts, 3);
     cchart* c = t.findchart(chart);
     if (!c || !given(n) || !(seen & 2u)) return -1;
@@ -317,8 +315,7 @@ int kw_setlserwidth(crcodchart& t, const char* o) {
     if (!*type || strieq(type, "line")) {
         sendf(c, kLine, "lbsetwidth %d %d", n, w);
     } else if (strieq(type, "bar")) {
-        if (direct(c, [&](tchart::Chart& m) { m.series(n).asBar().borderPen().setWidth(w); }) != 0)
-            return -1;
+        if (direct(c, [&](tchart::Chart& m) { m.series(n).asBar().borderPen().setWidth(w); }) != 0) return -1;
     }
     return 0;
 }
@@ -335,9 +332,8 @@ int kw_setcustom(crcodchart& t, const char* o) {
 int kw_setmarkstyle(crcodchart& t, const char* o) {
     char chart[kText] = "", style[kText] = "";
     int n = kNone;
-    const opt opts[] = {{"-chartobj", 't', chart, kText},
-                        {"-seriesix", 'i', &n, 0},
-                        {"-style", 't', style, kText}};
+    const opt opts[] = {
+        {"-chartobj", 't', chart, kText}, {"-seriesix", 'i', &n, 0}, {"-style", 't', style, kText}};
     const unsigned seen = crcodchart::readoptions(o, opts, 3);
     cchart* c = t.findchart(chart);
     if (!c || !given(n) || !(seen & 4u)) return -1;
@@ -362,8 +358,7 @@ int kw_setpieradius(crcodchart& t, const char* o) {
     crcodchart::readoptions(o, opts, 4);
     cchart* c = t.findchart(chart);
     if (!c || !given(n) || !given(x) || !given(y)) return -1;
-    if (direct(c, [&](tchart::Chart& m) { m.series(n).asPie().setAutoRadius(false); }) != 0)
-        return -1;
+    if (direct(c, [&](tchart::Chart& m) { m.series(n).asPie().setAutoRadius(false); }) != 0) return -1;
     return sendf(c, kLine, "setpieradius %d %d %d", n, x, y);
 }
 
@@ -442,9 +437,8 @@ int kw_setaxislabelfmt(crcodchart& t, const char* o) {
 int kw_setlabelstyle(crcodchart& t, const char* o) {
     char chart[kText] = "";
     int n = kNone, angle = kNone;
-    const opt opts[] = {{"-chartobj", 't', chart, kText},
-                        {"-seriesix", 'i', &n, 0},
-                        {"-angle", 'i', &angle, 0}};
+    const opt opts[] = {
+        {"-chartobj", 't', chart, kText}, {"-seriesix", 'i', &n, 0}, {"-angle", 'i', &angle, 0}};
     crcodchart::readoptions(o, opts, 3);
     cchart* c = t.findchart(chart);
     if (!c || !given(n) || !given(angle)) return -1;
@@ -471,9 +465,9 @@ struct axisfont {
     cchart* c = nullptr;
     unsigned seen = 0;
     axisfont(crcodchart& t, const char* o) {
-        const opt opts[] = {{"-chartobj", 't', chart, kText}, {"-axisname", 't', axis, kShortText},
-                            {"-fsize", 'i', &size, 0},        {"-isitalic", 'i', &italic, 0},
-                            {"-isbold", 'i', &bold, 0},       {"-fontname", 't', name, kText},
+        const opt opts[] = {{"-chartobj", 't', chart, kText},  {"-axisname", 't', axis, kShortText},
+                            {"-fsize", 'i', &size, 0},         {"-isitalic", 'i', &italic, 0},
+                            {"-isbold", 'i', &bold, 0},        {"-fontname", 't', name, kText},
                             {"-xyaxis", 't', kind, kShortText}};
         seen = crcodchart::readoptions(o, opts, 7);
         c = t.findchart(chart);
@@ -485,9 +479,9 @@ struct axisfont {
 int kw_setdefaxislabelfont(crcodchart& t, const char* o) {
     axisfont a(t, o);
     if (!a.ok()) return -1;
-    const char* cmd = strieq(a.axis, "bottom") ? "bxlabelfont"
-                      : strieq(a.axis, "top")  ? "txlabelfont"
-                      : strieq(a.axis, "left") ? "lylabelfont"
+    const char* cmd = strieq(a.axis, "bottom")  ? "bxlabelfont"
+                      : strieq(a.axis, "top")   ? "txlabelfont"
+                      : strieq(a.axis, "left")  ? "lylabelfont"
                       : strieq(a.axis, "right") ? "rylabelfont"
                                                 : nullptr;
     if (!cmd) return -1;
@@ -517,8 +511,7 @@ struct axisflag {
     int flag;
     cchart* c = nullptr;
     unsigned seen = 0;
-    axisflag(crcodchart& t, const char* o, const char* flagname, int def, bool haskind = true)
-        : flag(def) {
+    axisflag(crcodchart& t, const char* o, const char* flagname, int def, bool haskind = true) : flag(def) {
         const opt opts[] = {{"-chartobj", 't', chart, kText},
                             {"-axisname", 't', axis, kText},
                             {haskind ? "-xyaxis" : "", 't', kind, kText},  // "" matches nothing
@@ -532,21 +525,26 @@ struct axisflag {
 int kw_gridvisible(crcodchart& t, const char* o) {
     axisflag a(t, o, "-flag", 0);
     if (!a.ok()) return -1;
-    if (strieq(a.axis, "bottom")) sendf(a.c, kLine, "bxvgridvisible %d", a.flag);
-    else if (strieq(a.axis, "top")) sendf(a.c, kLine, "txvgridvisible %d", a.flag);
-    else if (strieq(a.axis, "left")) sendf(a.c, kLine, "lxvgridvisible %d", a.flag);
-    else if (strieq(a.axis, "right")) sendf(a.c, kLine, "rxvgridvisible %d", a.flag);
-    else if (strieq(a.kind, "x")) sendf(a.c, kLine, "xvgridvisible '%s' %d", a.axis, a.flag);
-    else if (*a.kind) sendf(a.c, kLine, "yvgridvisible '%s' %d", a.axis, a.flag);
+    if (strieq(a.axis, "bottom"))
+        sendf(a.c, kLine, "bxvgridvisible %d", a.flag);
+    else if (strieq(a.axis, "top"))
+        sendf(a.c, kLine, "txvgridvisible %d", a.flag);
+    else if (strieq(a.axis, "left"))
+        sendf(a.c, kLine, "lxvgridvisible %d", a.flag);
+    else if (strieq(a.axis, "right"))
+        sendf(a.c, kLine, "rxvgridvisible %d", a.flag);
+    else if (strieq(a.kind, "x"))
+        sendf(a.c, kLine, "xvgridvisible '%s' %d", a.axis, a.flag);
+    else if (*a.kind)
+        sendf(a.c, kLine, "yvgridvisible '%s' %d", a.axis, a.flag);
     return 0;
 }
 
 int kw_wallvisible(crcodchart& t, const char* o) {
     char chart[kText] = "", wall[kText] = "";
     int flag = 0;
-    const opt opts[] = {{"-chartobj", 't', chart, kText},
-                        {"-wall", 't', wall, kText},
-                        {"-flag", 'i', &flag, 0}};
+    const opt opts[] = {
+        {"-chartobj", 't', chart, kText}, {"-wall", 't', wall, kText}, {"-flag", 'i', &flag, 0}};
     const unsigned seen = crcodchart::readoptions(o, opts, 3);
     cchart* c = t.findchart(chart);
     if (!c || !(seen & 2u) || !strieq(wall, "back")) return -1;
@@ -602,12 +600,12 @@ struct step {
     long number;
 };
 constexpr step kSteps[] = {
-    {"One Millisecond", 0}, {"One Second", 1},      {"Five Seconds", 2},     {"Ten Seconds", 3},
-    {"Fifteen Seconds", 4}, {"Thirty Seconds", 5},  {"One Minute", 6},       {"Five Minutes", 7},
-    {"Ten Minutes", 8},     {"Fifteen Minutes", 9}, {"Thirty Minutes", 10},  {"One Hour", 11},
-    {"Two Hours", 12},      {"Six Hours", 13},      {"Twelve Hours", 14},    {"One Day", 15},
-    {"Two Days", 16},       {"Three Days", 17},     {"One Week", 18},        {"Half Month", 19},
-    {"One Month", 20},      {"Two Months", 21},     {"Three Months", 21},    {"Four Months", 21},
+    {"One Millisecond", 0}, {"One Second", 1},      {"Five Seconds", 2},    {"Ten Seconds", 3},
+    {"Fifteen Seconds", 4}, {"Thirty Seconds", 5},  {"One Minute", 6},      {"Five Minutes", 7},
+    {"Ten Minutes", 8},     {"Fifteen Minutes", 9}, {"Thirty Minutes", 10}, {"One Hour", 11},
+    {"Two Hours", 12},      {"Six Hours", 13},      {"Twelve Hours", 14},   {"One Day", 15},
+    {"Two Days", 16},       {"Three Days", 17},     {"One Week", 18},       {"Half Month", 19},
+    {"One Month", 20},      {"Two Months", 21},     {"Three Months", 21},   {"Four Months", 21},
     {"Six Months", 22},     {"One Year", 23},
 };
 
@@ -624,9 +622,9 @@ int kw_setdincrement(crcodchart& t, const char* o) {
     for (const step& k : kSteps)
         if (strieq(value, k.name)) s = &k;
     if (!s) return -1;
-    const char* cmd = strieq(axis, "bottom") ? "bxdincrement"
-                      : strieq(axis, "top")  ? "txdincrement"
-                      : strieq(axis, "left") ? "lydincrement"
+    const char* cmd = strieq(axis, "bottom")  ? "bxdincrement"
+                      : strieq(axis, "top")   ? "txdincrement"
+                      : strieq(axis, "left")  ? "lydincrement"
                       : strieq(axis, "right") ? "rydincrement"
                                               : nullptr;
     if (cmd) return sendf(c, kLine, "%s %s %ld", cmd, "", s->number);
@@ -649,8 +647,7 @@ int kw_setaxistitle(crcodchart& t, const char* o) {
     cchart* c = t.findchart(chart);
     if (!c || !(seen & 2u) || !(seen & 8u)) return -1;
     if (oneof(axis, "Left", "Left Axis", "LeftAxis", "ly")) return sendf(c, kLine, "lytitle '%s'", title);
-    if (oneof(axis, "Right", "Right Axis", "RightAxis", "ry"))
-        return sendf(c, kLine, "rytitle '%s'", title);
+    if (oneof(axis, "Right", "Right Axis", "RightAxis", "ry")) return sendf(c, kLine, "rytitle '%s'", title);
     if (oneof(axis, "Bottom", "Bottom Axis", "BottomAxis", "bx"))
         return sendf(c, kLine, "bxtitle '%s'", title);
     if (oneof(axis, "Top", "Top Axis", "TopAxis", "tx")) return sendf(c, kLine, "txtitle '%s'", title);
@@ -683,10 +680,14 @@ int kw_setaxisvalfmt(crcodchart& t, const char* o) {
 int kw_setcolorband(crcodchart& t, const char* o) {
     char chart[kText] = "", axis[kText] = "";
     int r = 0, g = 230, b = 230, from = -200000, to = 200000, behind = 0;
-    const opt opts[] = {{"-chartobj", 't', chart, kText}, {"axisname", 't', axis, kText},
-                        {"-r", 'i', &r, 0},               {"-g", 'i', &g, 0},
-                        {"-b", 'i', &b, 0},               {"-startvalue", 'i', &from, 0},
-                        {"-endvalue", 'i', &to, 0},       {"-drawbehind", 'i', &behind, 0}};
+    const opt opts[] = {{"-chartobj", 't', chart, kText},
+                        {"axisname", 't', axis, kText},
+                        {"-r", 'i', &r, 0},
+                        {"-g", 'i', &g, 0},
+                        {"-b", 'i', &b, 0},
+                        {"-startvalue", 'i', &from, 0},
+                        {"-endvalue", 'i', &to, 0},
+                        {"-drawbehind", 'i', &behind, 0}};
     crcodchart::readoptions(o, opts, 8);
     cchart* c = t.findchart(chart);
     if (!c || !*axis) return -1;
@@ -724,9 +725,8 @@ int minmaxvertical(cchart* c, bool left, int p) {
     sendf(c, kLine, "%sautomin %d", pre, 0);
     sendf(c, kLine, "%sautomax %d", pre, 0);
     double lo = 0;
-    if (direct(c, [&](tchart::Chart& m) {
-            lo = (left ? m.axes().left() : m.axes().right()).minYValue();
-        }) != 0)
+    if (direct(c, [&](tchart::Chart& m) { lo = (left ? m.axes().left() : m.axes().right()).minYValue(); }) !=
+        0)
         return -1;
     const double adjusted = lo - std::fabs(lo) * p / 100;
     if (adjusted <= 0) {
@@ -778,9 +778,8 @@ int minmaxcustom(cchart* c, int p) {
 int kw_setminmax(crcodchart& t, const char* o) {
     char chart[kText] = "", axis[kText] = "";
     int p = 10;
-    const opt opts[] = {{"-chartobj", 't', chart, kText},
-                        {"-percent", 'i', &p, 0},
-                        {"-axisname", 't', axis, kText}};
+    const opt opts[] = {
+        {"-chartobj", 't', chart, kText}, {"-percent", 'i', &p, 0}, {"-axisname", 't', axis, kText}};
     crcodchart::readoptions(o, opts, 3);
     cchart* c = t.findchart(chart);
     if (!c) return -1;
@@ -834,8 +833,10 @@ int kw_setlegendstyle(crcodchart& t, const char* o) {
 int kw_setlegendfont(crcodchart& t, const char* o) {
     char chart[kText] = "", name[kText] = "", font[kText];
     int size = 0, bold = 0, italic = 0;
-    const opt opts[] = {{"-chartobj", 't', chart, kText}, {"-fontname", 't', name, kText},
-                        {"-fsize", 'i', &size, 0},        {"-isbold", 'i', &bold, 0},
+    const opt opts[] = {{"-chartobj", 't', chart, kText},
+                        {"-fontname", 't', name, kText},
+                        {"-fsize", 'i', &size, 0},
+                        {"-isbold", 'i', &bold, 0},
                         {"-isitalic", 'i', &italic, 0}};
     crcodchart::readoptions(o, opts, 5);
     cchart* c = t.findchart(chart);
@@ -847,9 +848,8 @@ int kw_setlegendfont(crcodchart& t, const char* o) {
 int kw_setlegsymbolwidth(crcodchart& t, const char* o) {
     char chart[kText] = "";
     int width = 0, inpercent = 1;
-    const opt opts[] = {{"-chartobj", 't', chart, kText},
-                        {"-width", 'i', &width, 0},
-                        {"-inpercent", 'i', &inpercent, 0}};
+    const opt opts[] = {
+        {"-chartobj", 't', chart, kText}, {"-width", 'i', &width, 0}, {"-inpercent", 'i', &inpercent, 0}};
     crcodchart::readoptions(o, opts, 3);
     cchart* c = t.findchart(chart);
     if (!c) return -1;
@@ -896,8 +896,8 @@ int kw_chartsubtitle(crcodchart& t, const char* o) {
     if (*title) return sendf(c, kLineLong, "btitle %s", title);
     if (!(seen & 2u)) return -1;
     char picture[kText * 2];
-    strreplacev(picture, format, "%Y", "yyyy", "%y", "yy", "%b", "mmm", "%b", "Mmm", "%m", "mm",
-                "%d", "dd", "%d", "DD", static_cast<const char*>(nullptr));
+    strreplacev(picture, format, "%Y", "yyyy", "%y", "yy", "%b", "mmm", "%b", "Mmm", "%m", "mm", "%d", "dd",
+                "%d", "DD", static_cast<const char*>(nullptr));
     char a[kText], b[kText];
     if (!writedate(a, sizeof a, picture, from)) return -1;
     if (to <= 0) return sendf(c, kLineLong, "btitle '(%s)'", a);
@@ -908,9 +908,12 @@ int kw_chartsubtitle(crcodchart& t, const char* o) {
 int kw_setmargin(crcodchart& t, const char* o) {
     char chart[kText] = "", axis[kText] = "def";
     int l = 3, tp = 3, r = 0, b = 0;
-    const opt opts[] = {{"-chartobj", 't', chart, kText}, {"-axisname", 't', axis, kText},
-                        {"-left", 'i', &l, 0},            {"-top", 'i', &tp, 0},
-                        {"-right", 'i', &r, 0},           {"-bottom", 'i', &b, 0}};
+    const opt opts[] = {{"-chartobj", 't', chart, kText},
+                        {"-axisname", 't', axis, kText},
+                        {"-left", 'i', &l, 0},
+                        {"-top", 'i', &tp, 0},
+                        {"-right", 'i', &r, 0},
+                        {"-bottom", 'i', &b, 0}};
     crcodchart::readoptions(o, opts, 6);
     cchart* c = t.findchart(chart);
     if (!c || !*axis) return -1;

@@ -34,7 +34,9 @@ bool digits(const char*& p, long long& v) noexcept {
     return p > from && p - from <= 9;
 }
 
-int clamp32(long long v) noexcept { return static_cast<int>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v); }
+int clamp32(long long v) noexcept {
+    return static_cast<int>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v);
+}
 
 // The common reference "R<row>C<column>r<rows>c<columns>" of plain digits
 // at the start of p, resolved as the base resolves it (offsets and counts
@@ -276,7 +278,8 @@ int plainsplit(const char* line, char (&buf)[kPlainLine + 1], const char* (&argv
 // other line.
 bool plaincelltext(const grid& g, const char* line, range_t& r, const char*& text) noexcept {
     // Character by character: a shorter line ends the comparison at its end.
-    if (line[0] != 's' || line[1] != 'e' || line[2] != 't' || line[3] != 's' || line[4] != 't' || line[5] != ' ')
+    if (line[0] != 's' || line[1] != 'e' || line[2] != 't' || line[3] != 's' || line[4] != 't' ||
+        line[5] != ' ')
         return false;
     const char* p = line + 6;
     while (*p == ' ') ++p;

@@ -253,7 +253,7 @@ CObject* crcod::crcodgrid::cppreview::CreateObject() { return new cppreview; }
 static const AFX_CLASSINIT rcodcppreviewclass(crcod::crcodgrid::cppreview::GetThisClass());
 
 BEGIN_MESSAGE_MAP(crcod::crcodgrid::cview, CView)
-ON_COMMAND(ID_FILE_PRINT, &crcod::crcodgrid::cview::onfileprint)
+    ON_COMMAND(ID_FILE_PRINT, &crcod::crcodgrid::cview::onfileprint)
 END_MESSAGE_MAP()
 
 void crcod::crcodgrid::cview::OnDraw(CDC*) {}
@@ -313,7 +313,7 @@ void crcod::crcodgrid::cview::finish() {
 }
 
 BEGIN_MESSAGE_MAP(crcod::crcodgrid::cppreview, CPreviewView)
-ON_COMMAND(AFX_ID_PREVIEW_PRINT, &crcod::crcodgrid::cppreview::onpreviewprint)
+    ON_COMMAND(AFX_ID_PREVIEW_PRINT, &crcod::crcodgrid::cppreview::onpreviewprint)
 END_MESSAGE_MAP()
 
 void crcod::crcodgrid::cppreview::onpreviewprint() {

@@ -16,7 +16,7 @@ namespace crepex {
 
 namespace {
 
-constexpr char kSeparator[] = "\"\\n\"";   // a double quote, a backslash, n, a double quote
+constexpr char kSeparator[] = "\"\\n\"";  // a double quote, a backslash, n, a double quote
 constexpr int kSepLen = 4;
 constexpr int kContextText = 19999;
 constexpr int kContextItems = 200;
@@ -31,7 +31,8 @@ std::vector<std::string> splitat(const std::string& text, char sep, int max) {
     std::vector<std::string> out;
     std::size_t from = 0;
     for (;;) {
-        const std::size_t at = static_cast<int>(out.size()) + 1 < max ? text.find(sep, from) : std::string::npos;
+        const std::size_t at =
+            static_cast<int>(out.size()) + 1 < max ? text.find(sep, from) : std::string::npos;
         out.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
         if (at == std::string::npos) return out;
         from = at + 1;

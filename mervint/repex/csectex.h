@@ -41,10 +41,10 @@ namespace crepex {
 
 class csectex {
 public:
-    static constexpr int kErrText = 20000;   // bytes of the error text
-    static constexpr int kLine = 2000;       // bytes of the compile line buffer
-    static constexpr int kMaxNesting = 32;   // executesect depth
-    static constexpr int kName = 199;        // characters of a sheet or report name
+    static constexpr int kErrText = 20000;  // bytes of the error text
+    static constexpr int kLine = 2000;      // bytes of the compile line buffer
+    static constexpr int kMaxNesting = 32;  // executesect depth
+    static constexpr int kName = 199;       // characters of a sheet or report name
     static constexpr long long kStepBudget = 200000000;
 
     csectex() noexcept;
@@ -120,8 +120,8 @@ private:
     int errlen_ = 0;
     char line_[kLine] = {};
     int linepos_ = 0;
-    int depth_ = 0;   // nested sections
-    int runs_ = 0;    // nested runs
+    int depth_ = 0;  // nested sections
+    int runs_ = 0;   // nested runs
 };
 
 }  // namespace crepex

@@ -28,8 +28,8 @@ namespace crepex {
 
 namespace {
 
-constexpr int kPath = 1024;          // a path, terminator included
-constexpr int kContext = 20000;      // the sheet's context text, terminator included
+constexpr int kPath = 1024;      // a path, terminator included
+constexpr int kContext = 20000;  // the sheet's context text, terminator included
 constexpr char kNoData[] = "No data provided to execute report";
 
 // The real path of an existing folder, or "".

@@ -16,7 +16,7 @@ namespace crepex {
 namespace {
 
 constexpr int kProgUnits = 20000;
-constexpr int kVis = 20000;   // the name tables' listing
+constexpr int kVis = 20000;  // the name tables' listing
 
 // A machine that counts taken jumps and block runs (every block run ends
 // with a stop) against the run's budget and stops the program past it.

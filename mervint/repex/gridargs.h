@@ -8,9 +8,9 @@
 
 namespace crepex::gridk {
 
+using cev::kitargs::at;
 using ckv::cv_t;
 using ckv::kv_t;
-using cev::kitargs::at;
 
 // Every change of the kit applies at once.
 inline constexpr UINT kUpdate = GX_UPDATENOW;

@@ -26,32 +26,59 @@ constexpr std::int32_t kKsn = static_cast<std::int32_t>(sizeof(kitksn_t));
 constexpr std::int32_t kKlh = static_cast<std::int32_t>(sizeof(kitklh_t));
 constexpr std::uint32_t kLiveDir = cev::CBR_DIR | cev::CBR_USED;
 
-#define MX_VRF(ns, name, spec) {ns::name, spec, 0, 0, {#name, cev::CBR_VRF | cev::CBR_USED, kVrf}}
-#define MX_VRFEND {nullptr, nullptr, 0, 0, {nullptr, cev::CBR_VRF, kVrf}}
-#define MX_DIREND {{nullptr, cev::CBR_DIR, kDir}, nullptr, 0, 0}
+#define MX_VRF(ns, name, spec)                                              \
+    {                                                                       \
+        ns::name, spec, 0, 0, { #name, cev::CBR_VRF | cev::CBR_USED, kVrf } \
+    }
+#define MX_VRFEND                                               \
+    {                                                           \
+        nullptr, nullptr, 0, 0, { nullptr, cev::CBR_VRF, kVrf } \
+    }
+#define MX_DIREND \
+    { {nullptr, cev::CBR_DIR, kDir}, nullptr, 0, 0 }
 
 // ---- "evk-00" --------------------------------------------------------------------------
 constinit kitvrf_t gGrid[] = {
-    MX_VRF(gridk, setcolcount, "v"),          MX_VRF(gridk, setrowcount, "v"),
-    MX_VRF(gridk, setfrozenrows, "v"),        MX_VRF(gridk, setfrozencols, "v"),
-    MX_VRF(gridk, setrowbreakclear, "..."),   MX_VRF(gridk, setcolbreakclear, "...."),
-    MX_VRF(gridk, setrowbreak, "v"),          MX_VRF(gridk, setcolbreak, "v"),
-    MX_VRF(gridk, setcolwidth, "v..v"),       MX_VRF(gridk, setrowheight, "v..v"),
-    MX_VRF(gridk, setheight, "vv.v"),         MX_VRF(gridk, setheighttofit, "vvvv"),
-    MX_VRF(gridk, setwidth, "vv.v"),          MX_VRF(gridk, setspan, "vvvv"),
-    MX_VRF(gridk, setborder, "vvvv.vvv"),     MX_VRF(gridk, settborder, "vvvv.vvv"),
-    MX_VRF(gridk, setlborder, "vvvv.vvv"),    MX_VRF(gridk, setrborder, "vvvv.vvv"),
-    MX_VRF(gridk, setbborder, "vvvv.vvv"),    MX_VRF(gridk, setaborder, "vvvv.vvv"),
-    MX_VRF(gridk, setvalue, "vvv.vvvvvv"),    MX_VRF(gridk, settcolor, "vvvvvvv"),
-    MX_VRF(gridk, setfont, "vvvvv"),          MX_VRF(gridk, setfontsize, "vvvvv"),
-    MX_VRF(gridk, settablefont, "v"),         MX_VRF(gridk, setbold, "vvvv"),
-    MX_VRF(gridk, setitalic, "vvvv"),         MX_VRF(gridk, setunderline, "vvvv"),
-    MX_VRF(gridk, sethright, "vvvv"),         MX_VRF(gridk, sethcenter, "vvvv"),
-    MX_VRF(gridk, setvbottom, "vvvv"),        MX_VRF(gridk, setvcenter, "vvvv"),
-    MX_VRF(gridk, setvtop, "vvvv"),           MX_VRF(gridk, setbcolor, "vvvvvvv"),
-    MX_VRF(gridk, setbandloop, "vvvvvvvvvv[vv]"), MX_VRF(gridk, divtext, "vvvv"),
-    MX_VRF(gridk, isdatafilled, "vv"),        MX_VRF(gridk, sortrows, "vvvv"),
-    MX_VRF(gridk, sortcols, "vvvv"),          MX_VRF(gridk, dlog, "v"),
+    MX_VRF(gridk, setcolcount, "v"),
+    MX_VRF(gridk, setrowcount, "v"),
+    MX_VRF(gridk, setfrozenrows, "v"),
+    MX_VRF(gridk, setfrozencols, "v"),
+    MX_VRF(gridk, setrowbreakclear, "..."),
+    MX_VRF(gridk, setcolbreakclear, "...."),
+    MX_VRF(gridk, setrowbreak, "v"),
+    MX_VRF(gridk, setcolbreak, "v"),
+    MX_VRF(gridk, setcolwidth, "v..v"),
+    MX_VRF(gridk, setrowheight, "v..v"),
+    MX_VRF(gridk, setheight, "vv.v"),
+    MX_VRF(gridk, setheighttofit, "vvvv"),
+    MX_VRF(gridk, setwidth, "vv.v"),
+    MX_VRF(gridk, setspan, "vvvv"),
+    MX_VRF(gridk, setborder, "vvvv.vvv"),
+    MX_VRF(gridk, settborder, "vvvv.vvv"),
+    MX_VRF(gridk, setlborder, "vvvv.vvv"),
+    MX_VRF(gridk, setrborder, "vvvv.vvv"),
+    MX_VRF(gridk, setbborder, "vvvv.vvv"),
+    MX_VRF(gridk, setaborder, "vvvv.vvv"),
+    MX_VRF(gridk, setvalue, "vvv.vvvvvv"),
+    MX_VRF(gridk, settcolor, "vvvvvvv"),
+    MX_VRF(gridk, setfont, "vvvvv"),
+    MX_VRF(gridk, setfontsize, "vvvvv"),
+    MX_VRF(gridk, settablefont, "v"),
+    MX_VRF(gridk, setbold, "vvvv"),
+    MX_VRF(gridk, setitalic, "vvvv"),
+    MX_VRF(gridk, setunderline, "vvvv"),
+    MX_VRF(gridk, sethright, "vvvv"),
+    MX_VRF(gridk, sethcenter, "vvvv"),
+    MX_VRF(gridk, setvbottom, "vvvv"),
+    MX_VRF(gridk, setvcenter, "vvvv"),
+    MX_VRF(gridk, setvtop, "vvvv"),
+    MX_VRF(gridk, setbcolor, "vvvvvvv"),
+    MX_VRF(gridk, setbandloop, "vvvvvvvvvv[vv]"),
+    MX_VRF(gridk, divtext, "vvvv"),
+    MX_VRF(gridk, isdatafilled, "vv"),
+    MX_VRF(gridk, sortrows, "vvvv"),
+    MX_VRF(gridk, sortcols, "vvvv"),
+    MX_VRF(gridk, dlog, "v"),
     MX_VRFEND,
 };
 constexpr int kGrid = static_cast<int>(sizeof gGrid / sizeof gGrid[0]) - 1;
@@ -66,10 +93,17 @@ constinit kitdir_t gStrieqTop = {{"", kLiveDir, kDir}, &gStrieqList[0].h, 2, 1};
 
 // ---- "evk-04" --------------------------------------------------------------------------
 constinit kitvrf_t gFile[] = {
-    MX_VRF(filek, fopenab, "vv"),    MX_VRF(filek, fwriteab, "vvv"),  MX_VRF(filek, fcloseab, "v"),
-    MX_VRF(filek, pathtodir, "v"),   MX_VRF(filek, pathtobase, "v"),  MX_VRF(filek, executesect, "v"),
-    MX_VRF(filek, year, "v"),        MX_VRF(filek, dateformat, "v.v"), MX_VRF(filek, proper, "v"),
-    MX_VRF(filek, messagebox, "v"),  MX_VRFEND,
+    MX_VRF(filek, fopenab, "vv"),
+    MX_VRF(filek, fwriteab, "vvv"),
+    MX_VRF(filek, fcloseab, "v"),
+    MX_VRF(filek, pathtodir, "v"),
+    MX_VRF(filek, pathtobase, "v"),
+    MX_VRF(filek, executesect, "v"),
+    MX_VRF(filek, year, "v"),
+    MX_VRF(filek, dateformat, "v.v"),
+    MX_VRF(filek, proper, "v"),
+    MX_VRF(filek, messagebox, "v"),
+    MX_VRFEND,
 };
 constinit kitksn_t gMervksn[] = {
     {{"AP", cev::CBR_KSN | cev::CBR_USED, kKsn}, 123123123},
@@ -90,9 +124,10 @@ constinit kitdir_t gFileTop = {{"", kLiveDir, kDir}, &gFileDirs[0].h, 4, 3};
 
 // ---- "evk-06" --------------------------------------------------------------------------
 constinit kitvrf_t gSplit[] = {
-    MX_VRF(splitk, mcv, "vv"),       MX_VRF(splitk, mcvc, "v"),          MX_VRF(splitk, mcvv, "vv"),
-    MX_VRF(splitk, makmcv, "vvvv"),  MX_VRF(splitk, delmcv, "v"),        MX_VRF(splitk, makmldcv, "vvvv"),
-    MX_VRF(splitk, mldcv, "vv"),     MX_VRFEND,
+    MX_VRF(splitk, mcv, "vv"),   MX_VRF(splitk, mcvc, "v"),
+    MX_VRF(splitk, mcvv, "vv"),  MX_VRF(splitk, makmcv, "vvvv"),
+    MX_VRF(splitk, delmcv, "v"), MX_VRF(splitk, makmldcv, "vvvv"),
+    MX_VRF(splitk, mldcv, "vv"), MX_VRFEND,
 };
 constinit kitdir_t gSplitList[2] = {{{"", kLiveDir, kDir}, &gSplit[0].h, 8, 7}, MX_DIREND};
 constinit kitdir_t gSplitTop = {{"", kLiveDir, kDir}, &gSplitList[0].h, 2, 1};

@@ -16,12 +16,12 @@ namespace crepex::filek {
 
 namespace {
 
+using cev::kitargs::at;
 using ckv::cv_t;
 using ckv::kv_t;
-using cev::kitargs::at;
 
-constexpr int kPathMax = 1024;   // a path part, terminator included
-constexpr int kSectName = 199;   // characters of a section name
+constexpr int kPathMax = 1024;  // a path part, terminator included
+constexpr int kSectName = 199;  // characters of a section name
 
 // The streams fopenab opened and fcloseab has not closed.
 std::unordered_set<std::FILE*>& streams() {
@@ -36,14 +36,18 @@ std::FILE* stream(const kv_t* v) noexcept {
     return streams().count(f) ? f : nullptr;
 }
 
-bool text(const kv_t* v, std::string* out) { return v && v->kind == KV_KST && cev::kitargs::textcopy(v, out); }
+bool text(const kv_t* v, std::string* out) {
+    return v && v->kind == KV_KST && cev::kitargs::textcopy(v, out);
+}
 
 int pathpart(kv_t* r, const cv_t* a, bool dir) {
     std::string path;
     if (!text(at(a, 0), &path)) return r->seter(), 0;
     char buf[kPathMax];
-    if (dir) pathdir(buf, path.c_str());
-    else pathfile(buf, path.c_str());
+    if (dir)
+        pathdir(buf, path.c_str());
+    else
+        pathfile(buf, path.c_str());
     r->setst(buf);
     return 0;
 }
@@ -54,9 +58,12 @@ int modeok(const char* mode) noexcept {
     if (!mode || (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a')) return 0;
     int plus = 0, bin = 0;
     for (const char* p = mode + 1; *p; ++p) {
-        if (*p == '+' && !plus) plus = 1;
-        else if (*p == 'b' && !bin) bin = 1;
-        else return 0;
+        if (*p == '+' && !plus)
+            plus = 1;
+        else if (*p == 'b' && !bin)
+            bin = 1;
+        else
+            return 0;
     }
     return 1;
 }
@@ -105,8 +112,10 @@ int executesect(kv_t* r, cv_t* a, cv_t*, cev::cex*) {
     std::string name;
     csectex* ex = csectex::running();
     if (!a || a->count != 1 || !text(at(a, 0), &name) || name.size() > kSectName || !ex) return r->seter(), 0;
-    if (ex->execnested(name.c_str()) == 0) r->setsn_si(0);
-    else r->seter();
+    if (ex->execnested(name.c_str()) == 0)
+        r->setsn_si(0);
+    else
+        r->seter();
     return 0;
 }
 

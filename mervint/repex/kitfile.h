@@ -18,6 +18,7 @@
 #include "expr/kit.h"
 
 namespace crepex::filek {
+// clang-format off
 #define MX_FILEK(name) int name(ckv::kv_t* r, ckv::cv_t* a, ckv::cv_t* s, cev::cex* m);
 // Files, paths and sections (kitfile.cpp).
 MX_FILEK(fopenab) MX_FILEK(fwriteab) MX_FILEK(fcloseab) MX_FILEK(pathtodir) MX_FILEK(pathtobase)
@@ -25,7 +26,8 @@ MX_FILEK(executesect)
 // Dates and texts (kitfile_text.cpp).
 MX_FILEK(year) MX_FILEK(dateformat) MX_FILEK(proper) MX_FILEK(messagebox) MX_FILEK(strieq)
 #undef MX_FILEK
+    // clang-format on
 
-// 1 when the mode is r, w or a followed by at most one "+" and one "b".
-int modeok(const char* mode) noexcept;
+    // 1 when the mode is r, w or a followed by at most one "+" and one "b".
+    int modeok(const char* mode) noexcept;
 }  // namespace crepex::filek

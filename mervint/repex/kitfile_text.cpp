@@ -13,14 +13,16 @@ namespace crepex::filek {
 
 namespace {
 
+using cev::kitargs::at;
 using ckv::cv_t;
 using ckv::kv_t;
-using cev::kitargs::at;
 
 constexpr int kProperMax = 19999;  // characters of a proper text
 constexpr int kDateText = 200;     // a formatted date, terminator included
 
-bool text(const kv_t* v, std::string* out) { return v && v->kind == KV_KST && cev::kitargs::textcopy(v, out); }
+bool text(const kv_t* v, std::string* out) {
+    return v && v->kind == KV_KST && cev::kitargs::textcopy(v, out);
+}
 bool wordchar(unsigned char c) noexcept { return tu::isalpha(c) || c == '_'; }
 
 }  // namespace

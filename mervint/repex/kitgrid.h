@@ -32,6 +32,7 @@ CGXGridCore* targetgrid() noexcept;
 CGXGridCore* settargetgrid(CGXGridCore* grid) noexcept;
 
 namespace gridk {
+// clang-format off
 #define MX_GRIDK(name) int name(ckv::kv_t* r, ckv::cv_t* a, ckv::cv_t* s, cev::cex* m);
 // Sizes, counts, breaks, spans (kitgrid_size.cpp).
 MX_GRIDK(setcolcount) MX_GRIDK(setrowcount) MX_GRIDK(setfrozenrows) MX_GRIDK(setfrozencols)
@@ -48,6 +49,7 @@ MX_GRIDK(setvcenter) MX_GRIDK(setvtop) MX_GRIDK(setbcolor)
 MX_GRIDK(setbandloop) MX_GRIDK(divtext) MX_GRIDK(isdatafilled) MX_GRIDK(sortrows)
 MX_GRIDK(sortcols) MX_GRIDK(dlog)
 #undef MX_GRIDK
+// clang-format on
 }  // namespace gridk
 
 }  // namespace crepex

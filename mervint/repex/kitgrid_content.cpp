@@ -60,8 +60,10 @@ int sortlines(kv_t* r, const cv_t* a, bool rows) {
         k.sortOrder = order == 1 ? GX_SORT_ASCENDING : GX_SORT_DESCENDING;
         info.Add(k);
         if (f <= t) {
-            if (rows) g->SortRows(CGXRange().SetRows(f, t), info, kUpdate);
-            else g->SortCols(CGXRange().SetCols(f, t), info, kUpdate);
+            if (rows)
+                g->SortRows(CGXRange().SetRows(f, t), info, kUpdate);
+            else
+                g->SortCols(CGXRange().SetCols(f, t), info, kUpdate);
         }
     }
     if (hadcell) g->SetCurrentCell(currow, curcol, kUpdate);
@@ -164,13 +166,22 @@ int dlog(kv_t*, cv_t* a, cv_t*, cev::cex*) {
     char buf[64] = "";
     std::string text;
     switch (v->kind) {
-        case KV_KNA: text = "NA"; break;
-        case KV_KER: text = "ERROR"; break;
-        case KV_KSN: tu::snprintf_c(buf, sizeof buf, "%ld", static_cast<long>(v->payload.sn)); text = buf; break;
-        case KV_KSR: tu::snprintf_c(buf, sizeof buf, "%.2lf", v->payload.sr); text = buf; break;
-        case KV_KDA: tu::snprintf_c(buf, sizeof buf, "%d", v->payload.da); text = buf; break;
-        case KV_KST: cev::kitargs::textcopy(v, &text); break;
-        default: ::dlog("EVKREPORT tvt-UNKNOWN"); break;
+    case KV_KNA: text = "NA"; break;
+    case KV_KER: text = "ERROR"; break;
+    case KV_KSN:
+        tu::snprintf_c(buf, sizeof buf, "%ld", static_cast<long>(v->payload.sn));
+        text = buf;
+        break;
+    case KV_KSR:
+        tu::snprintf_c(buf, sizeof buf, "%.2lf", v->payload.sr);
+        text = buf;
+        break;
+    case KV_KDA:
+        tu::snprintf_c(buf, sizeof buf, "%d", v->payload.da);
+        text = buf;
+        break;
+    case KV_KST: cev::kitargs::textcopy(v, &text); break;
+    default: ::dlog("EVKREPORT tvt-UNKNOWN"); break;
     }
     ::dlog("%.1999s", text.c_str());
     return 0;

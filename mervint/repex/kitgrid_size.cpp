@@ -32,14 +32,10 @@ int setcount(kv_t* r, const cv_t* a, countkind k) {
     const auto u = static_cast<ROWCOL>(n);
     bool ok = true;
     switch (k) {
-        case countkind::rows:
-            ok = fits(g, u, g->GetColCount()) && g->SetRowCount(u, kUpdate);
-            break;
-        case countkind::cols:
-            ok = fits(g, g->GetRowCount(), u) && g->SetColCount(u, kUpdate);
-            break;
-        case countkind::frozenrows: g->SetFrozenRows(u, 0, kUpdate); break;
-        case countkind::frozencols: g->SetFrozenCols(u, 0, kUpdate); break;
+    case countkind::rows: ok = fits(g, u, g->GetColCount()) && g->SetRowCount(u, kUpdate); break;
+    case countkind::cols: ok = fits(g, g->GetRowCount(), u) && g->SetColCount(u, kUpdate); break;
+    case countkind::frozenrows: g->SetFrozenRows(u, 0, kUpdate); break;
+    case countkind::frozencols: g->SetFrozenCols(u, 0, kUpdate); break;
     }
     answer(r, ok ? 0 : -1);
     return 0;
@@ -90,8 +86,10 @@ int setspread(kv_t* r, const cv_t* a, bool cols) {
     const long long first = num0(a, 0), size = num0(a, 1), extra = n == 3 ? num0(a, 2) : 0;
     const long long from = std::min(first, first + extra), to = std::max(first, first + extra);
     if (from < 0) return answer(r, -1), 0;
-    const unsigned long long rows = cols ? g->GetRowCount() : std::max<unsigned long long>(g->GetRowCount(), to);
-    const unsigned long long cc = cols ? std::max<unsigned long long>(g->GetColCount(), to) : g->GetColCount();
+    const unsigned long long rows =
+        cols ? g->GetRowCount() : std::max<unsigned long long>(g->GetRowCount(), to);
+    const unsigned long long cc =
+        cols ? std::max<unsigned long long>(g->GetColCount(), to) : g->GetColCount();
     if (!fits(g, rows, cc)) return answer(r, -1), 0;
     const auto f = static_cast<ROWCOL>(from), t = static_cast<ROWCOL>(to);
     if (cols) {
@@ -109,8 +107,10 @@ int setbreak(kv_t* r, const cv_t* a, bool cols) {
     CGXGridCore* g = targetgrid();
     int n;
     if (!g || !num(a, 0, &n)) return answer(r, -1), 0;
-    if (cols) g->SetColBreak(static_cast<ROWCOL>(n));
-    else g->SetRowBreak(static_cast<ROWCOL>(n));
+    if (cols)
+        g->SetColBreak(static_cast<ROWCOL>(n));
+    else
+        g->SetRowBreak(static_cast<ROWCOL>(n));
     answer(r, 0);
     return 0;
 }

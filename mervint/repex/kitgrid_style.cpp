@@ -22,19 +22,21 @@ int border(kv_t* r, const cv_t* a, sides which) {
     const CGXRange rg = rangeat(g, a, 0);
     CGXPen pen;
     pen.SetStyle(PS_SOLID).SetWidth(1).SetColor(nargs(a) >= 7 ? rgbat(a, 4) : RGB(0, 0, 0));
-    auto side = [&](const CGXRange& range, GXBorderType t) { applystyle(g, range, CGXStyle().SetBorders(t, pen)); };
+    auto side = [&](const CGXRange& range, GXBorderType t) {
+        applystyle(g, range, CGXStyle().SetBorders(t, pen));
+    };
     switch (which) {
-        case sides::outline:
-            side(CGXRange(rg.top, rg.left, rg.bottom, rg.left), gxBorderLeft);
-            side(CGXRange(rg.bottom, rg.left, rg.bottom, rg.right), gxBorderBottom);
-            side(CGXRange(rg.top, rg.right, rg.bottom, rg.right), gxBorderRight);
-            side(CGXRange(rg.top, rg.left, rg.top, rg.right), gxBorderTop);
-            break;
-        case sides::top: side(rg, gxBorderTop); break;
-        case sides::left: side(rg, gxBorderLeft); break;
-        case sides::bottom: side(rg, gxBorderBottom); break;
-        case sides::right: side(rg, gxBorderRight); break;
-        case sides::all: side(rg, gxBorderAll); break;
+    case sides::outline:
+        side(CGXRange(rg.top, rg.left, rg.bottom, rg.left), gxBorderLeft);
+        side(CGXRange(rg.bottom, rg.left, rg.bottom, rg.right), gxBorderBottom);
+        side(CGXRange(rg.top, rg.right, rg.bottom, rg.right), gxBorderRight);
+        side(CGXRange(rg.top, rg.left, rg.top, rg.right), gxBorderTop);
+        break;
+    case sides::top: side(rg, gxBorderTop); break;
+    case sides::left: side(rg, gxBorderLeft); break;
+    case sides::bottom: side(rg, gxBorderBottom); break;
+    case sides::right: side(rg, gxBorderRight); break;
+    case sides::all: side(rg, gxBorderAll); break;
     }
     answer(r, 0);
     return 0;
@@ -66,38 +68,42 @@ bool writevalue(CGXGridCore* g, ROWCOL row, ROWCOL col, const kv_t* v) {
     const CGXRange cell(row, col);
     char buf[64];
     switch (v->kind) {
-        case KV_KNU: return false;
-        case KV_KER:
-            ::dlog("tvterror");
-            if (g) g->SetValueRange(cell, "Error", gxOverride, 0, kUpdate);
-            return true;
-        case KV_KSN:
-            if (g) g->SetValueRange(cell, static_cast<long>(v->payload.sn), gxOverride, 0, kUpdate);
-            return true;
-        case KV_KSR:
-            if (g) {
-                tu::snprintf_c(buf, sizeof buf, "%.13g", v->payload.sr);
-                applystyle(g, cell,
-                           CGXStyle().SetValue(buf).SetValueType(GX_VT_NUMERIC).SetFormat(GX_FMT_FIXED).SetPlaces(2));
-            }
-            return true;
-        case KV_KDA:
-            if (v->payload.da == 0) std::strcpy(buf, " ");
-            else tu::snprintf_c(buf, sizeof buf, "%d", v->payload.da);
-            if (g) g->SetValueRange(cell, buf, gxOverride, 0, kUpdate);
-            return true;
-        case KV_KST: {
-            std::string text;
-            const char* p;
-            int n;
-            if (cev::kitargs::text(v, &p, &n)) text.assign(p, static_cast<std::size_t>(n < kTextMax ? n : kTextMax));
-            if (g) g->SetValueRange(cell, text.c_str(), gxOverride, 0, kUpdate);
-            return true;
+    case KV_KNU: return false;
+    case KV_KER:
+        ::dlog("tvterror");
+        if (g) g->SetValueRange(cell, "Error", gxOverride, 0, kUpdate);
+        return true;
+    case KV_KSN:
+        if (g) g->SetValueRange(cell, static_cast<long>(v->payload.sn), gxOverride, 0, kUpdate);
+        return true;
+    case KV_KSR:
+        if (g) {
+            tu::snprintf_c(buf, sizeof buf, "%.13g", v->payload.sr);
+            applystyle(
+                g, cell,
+                CGXStyle().SetValue(buf).SetValueType(GX_VT_NUMERIC).SetFormat(GX_FMT_FIXED).SetPlaces(2));
         }
-        default:
-            ::dlog("EVKGRID tvt-UNKNOWN");
-            if (g) g->SetValueRange(cell, "", gxOverride, 0, kUpdate);
-            return true;
+        return true;
+    case KV_KDA:
+        if (v->payload.da == 0)
+            std::strcpy(buf, " ");
+        else
+            tu::snprintf_c(buf, sizeof buf, "%d", v->payload.da);
+        if (g) g->SetValueRange(cell, buf, gxOverride, 0, kUpdate);
+        return true;
+    case KV_KST: {
+        std::string text;
+        const char* p;
+        int n;
+        if (cev::kitargs::text(v, &p, &n))
+            text.assign(p, static_cast<std::size_t>(n < kTextMax ? n : kTextMax));
+        if (g) g->SetValueRange(cell, text.c_str(), gxOverride, 0, kUpdate);
+        return true;
+    }
+    default:
+        ::dlog("EVKGRID tvt-UNKNOWN");
+        if (g) g->SetValueRange(cell, "", gxOverride, 0, kUpdate);
+        return true;
     }
 }
 

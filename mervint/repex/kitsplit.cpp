@@ -17,13 +17,13 @@ namespace crepex::splitk {
 
 namespace {
 
+using cev::kitargs::at;
 using ckv::cv_t;
 using ckv::kv_t;
-using cev::kitargs::at;
 
-constexpr int kWordMax = 19999;   // characters of a word handed out
-constexpr int kDelimMax = 19;     // characters of a delimiter set
-constexpr int kOptions = 200;     // an option text, terminator included
+constexpr int kWordMax = 19999;  // characters of a word handed out
+constexpr int kDelimMax = 19;    // characters of a delimiter set
+constexpr int kOptions = 200;    // an option text, terminator included
 
 // A splitter with its buffer and the text of its last split (its words
 // may point into that text).
@@ -51,7 +51,8 @@ bool sizeok(int v) noexcept { return v >= 0 && v <= kMaxSize; }
 
 // A new splitter over a buffer of size bytes, or null.
 splitter* make(long long size, const char* options) {
-    auto buf = std::unique_ptr<char[]>(new (std::nothrow) char[static_cast<std::size_t>(size > 0 ? size : 1)]);
+    auto buf =
+        std::unique_ptr<char[]>(new (std::nothrow) char[static_cast<std::size_t>(size > 0 ? size : 1)]);
     if (!buf) return nullptr;
     auto* s = new (std::nothrow) splitter(std::move(buf), static_cast<int>(size), options);
     if (s) live().insert(s);
@@ -80,7 +81,9 @@ int mcvc(kv_t* r, cv_t* a, cv_t*, cev::cex*) {
 int mcvv(kv_t* r, cv_t* a, cv_t*, cev::cex*) {
     splitter* s = handle(at(a, 0));
     int i;
-    const char* w = s && cev::kitargs::integer(at(a, 1), &i) && i >= 0 && i < s->words.count() ? s->words.word(i) : nullptr;
+    const char* w = s && cev::kitargs::integer(at(a, 1), &i) && i >= 0 && i < s->words.count()
+                        ? s->words.word(i)
+                        : nullptr;
     if (!w) return r->setst(""), 0;
     cev::kitargs::settext(r, w, static_cast<int>(strnlen(w, kWordMax)));
     return 0;
@@ -92,8 +95,9 @@ int makmcv(kv_t* r, cv_t* a, cv_t*, cev::cex*) {
     const kv_t* d = at(a, 3);
     r->setpd_pd(nullptr);
     if (!cev::kitargs::integer(at(a, 0), &words) || !cev::kitargs::integer(at(a, 1), &extra) ||
-        !cev::kitargs::integer(at(a, 2), &wosp) || !d || d->kind != KV_KST || !cev::kitargs::textcopy(d, &delims) ||
-        delims.size() > kDelimMax || words < 0 || words > kMaxWords || !sizeok(extra) || !sizeok(wosp)) {
+        !cev::kitargs::integer(at(a, 2), &wosp) || !d || d->kind != KV_KST ||
+        !cev::kitargs::textcopy(d, &delims) || delims.size() > kDelimMax || words < 0 || words > kMaxWords ||
+        !sizeok(extra) || !sizeok(wosp)) {
         dlog("Failed to extract params");
         return 0;
     }

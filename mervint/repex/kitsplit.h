@@ -18,9 +18,11 @@ namespace crepex::splitk {
 inline constexpr int kMaxWords = 100000;
 inline constexpr int kMaxSize = 16 * 1024 * 1024;
 
+// clang-format off
 #define MX_SPLITK(name) int name(ckv::kv_t* r, ckv::cv_t* a, ckv::cv_t* s, cev::cex* m);
 MX_SPLITK(mcv) MX_SPLITK(mcvc) MX_SPLITK(mcvv) MX_SPLITK(makmcv) MX_SPLITK(delmcv) MX_SPLITK(makmldcv)
 MX_SPLITK(mldcv)
 #undef MX_SPLITK
+// clang-format on
 
 }  // namespace crepex::splitk

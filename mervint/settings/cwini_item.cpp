@@ -25,7 +25,12 @@ cwini* winisethead(cwini* item) noexcept {
 
 cwini::cwini(const char* section, const char* key, void* var, int size, const char* deftext,
              unsigned flags) noexcept
-    : section_(section ? section : ""), key_(key ? key : ""), var_(var), size_(size), flags_(flags), next_(head) {
+    : section_(section ? section : ""),
+      key_(key ? key : ""),
+      var_(var),
+      size_(size),
+      flags_(flags),
+      next_(head) {
     strncpyz(deftext_, deftext);
     head = this;
 }

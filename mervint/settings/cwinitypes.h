@@ -210,8 +210,8 @@ class cwinicd : public cwinica {
 public:
     static constexpr int kchoices = 2000;
 
-    cwinicd(const char* section, const char* key, char* buf, int size, const char* choices, const char* deftext,
-            unsigned flags) noexcept;
+    cwinicd(const char* section, const char* key, char* buf, int size, const char* choices,
+            const char* deftext, unsigned flags) noexcept;
     const char* typeword() const noexcept override { return "cddl"; }
     // Replaces the list (at most 1999 characters); null leaves it.
     virtual void setchoices(const char* text) noexcept;
@@ -286,7 +286,8 @@ private:
 
 class cwinicr : public cwini {
 public:
-    cwinicr(const char* section, const char* key, COLORREF* var, const char* deftext, unsigned flags) noexcept;
+    cwinicr(const char* section, const char* key, COLORREF* var, const char* deftext,
+            unsigned flags) noexcept;
     using cwini::totext;
     int fromtext(const char* text, const char** end = nullptr) noexcept override;
     int copy(void* dst, const void* src) noexcept override;

@@ -35,7 +35,8 @@ void setend(const char* text, const char** end) noexcept {
 
 // ---- colours ----
 
-cwinicr::cwinicr(const char* section, const char* key, COLORREF* var, const char* deftext, unsigned flags) noexcept
+cwinicr::cwinicr(const char* section, const char* key, COLORREF* var, const char* deftext,
+                 unsigned flags) noexcept
     : cwini(section, key, var, sizeof(COLORREF), deftext, flags) {
     fromtext(defaulttext());
 }
@@ -72,7 +73,8 @@ char* cwinicr::totext(char* buf, int size, char** end) noexcept {
 
 constinit const cwinirt::crt cwinirt::zerorect = {0, 0, 0, 0};
 
-cwinirt::cwinirt(const char* section, const char* key, void* var, const char* deftext, unsigned flags) noexcept
+cwinirt::cwinirt(const char* section, const char* key, void* var, const char* deftext,
+                 unsigned flags) noexcept
     : cwini(section, key, var, 20, deftext, flags), rect_(zerorect) {
     fromtext(defaulttext());
 }
@@ -106,7 +108,8 @@ char* cwinirt::totext(char* buf, int size, char** end) noexcept {
 
 int cwinirt::eventv(const char* name, std::va_list) noexcept {
     const char* n = name ? name : "";
-    return !*n || streq(n, "init") || streq(n, "pdialog") || streq(n, "assign") || streq(n, "validate") ? 1 : 0;
+    return !*n || streq(n, "init") || streq(n, "pdialog") || streq(n, "assign") || streq(n, "validate") ? 1
+                                                                                                        : 0;
 }
 
 // ---- separators ----

@@ -36,8 +36,10 @@ int winicutpass(char* text, char* pass, int psize) noexcept {
             pass[k > 0 ? k : 0] = 0;
         }
         char* from = at;
-        if (*end == ' ' || *end == '\t') ++end;
-        else if (from > text && (from[-1] == ' ' || from[-1] == '\t')) --from;
+        if (*end == ' ' || *end == '\t')
+            ++end;
+        else if (from > text && (from[-1] == ' ' || from[-1] == '\t'))
+            --from;
         std::memmove(from, end, std::strlen(end) + 1);
         return 1;
     }

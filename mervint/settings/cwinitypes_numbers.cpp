@@ -53,4 +53,3 @@ const void* cwinisi::nullvalue(const void** out) noexcept { return zero(out); }
 char* cwinisi::totext(char* buf, int size, char** end) noexcept {
     return writenumber(getptr() ? *getptr() : 0, buf, size, end);
 }
-

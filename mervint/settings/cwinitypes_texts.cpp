@@ -29,7 +29,8 @@ int cwinica::fromtext(const char* text, const char** end) noexcept {
 }
 
 int cwinica::copy(void* dst, const void* src) noexcept {
-    if (dst && size() > 0) strncpyz(static_cast<char*>(dst), src ? static_cast<const char*>(src) : kempty, size());
+    if (dst && size() > 0)
+        strncpyz(static_cast<char*>(dst), src ? static_cast<const char*>(src) : kempty, size());
     return 0;
 }
 

@@ -17,9 +17,7 @@ namespace {
 
 constexpr const char* ksection = "Server";
 
-bool hexdigit(char c) noexcept {
-    return tu::isdigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool hexdigit(char c) noexcept { return tu::isdigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // A port of 1 to 65535 in decimal digits; -1 otherwise.
 int readport(const char* s, int len) noexcept {
@@ -87,8 +85,10 @@ int deployhost(const char* host) noexcept {
         int colons = 0;
         for (std::size_t i = 1; i + 1 < n; ++i) {
             const char c = host[i];
-            if (c == ':') ++colons;
-            else if (!hexdigit(c) && c != '.') return 0;
+            if (c == ':')
+                ++colons;
+            else if (!hexdigit(c) && c != '.')
+                return 0;
         }
         return colons >= 2 ? 1 : 0;
     }
@@ -104,8 +104,10 @@ int loopbackhost(const char* host) noexcept {
     if (std::strncmp(host, "127.", 4) != 0) return 0;
     int parts = 2;  // "127" and the part after its dot
     for (const char* p = host + 4; *p; ++p) {
-        if (*p == '.') ++parts;
-        else if (!tu::isdigit(*p)) return 0;
+        if (*p == '.')
+            ++parts;
+        else if (!tu::isdigit(*p))
+            return 0;
     }
     return parts == 4 ? 1 : 0;
 }
@@ -162,7 +164,8 @@ int secureaddress(char* dst, int size, const char* url) noexcept {
 char* cdeploy::workerurl(char* dst, int size) const noexcept {
     if (!dst || size <= 0) return dst;
     if (apport > 0)
-        std::snprintf(dst, static_cast<std::size_t>(size), "%s://%s:%d%s", apscheme, aphost, apport, kworkerpath);
+        std::snprintf(dst, static_cast<std::size_t>(size), "%s://%s:%d%s", apscheme, aphost, apport,
+                      kworkerpath);
     else
         std::snprintf(dst, static_cast<std::size_t>(size), "%s://%s%s", apscheme, aphost, kworkerpath);
     return dst;
@@ -201,7 +204,8 @@ int readdeploy(cdeploy& out, const char* path) noexcept {
             strtrimlr(item, item, " \t");
             char host[cdeploy::khost];
             int port = 0;
-            if (len == n && readhostport(item, static_cast<int>(std::strlen(item)), host, sizeof host, &port)) {
+            if (len == n &&
+                readhostport(item, static_cast<int>(std::strlen(item)), host, sizeof host, &port)) {
                 strncpyz(out.probes[i], item);
             } else {
                 refused("ProbeSites", item, out.probes[i]);

@@ -15,7 +15,7 @@
 
 class cwcw {
 public:
-    static constexpr int kname = 20;  // the identity name, terminator included
+    static constexpr int kname = 20;               // the identity name, terminator included
     static constexpr char kclient[] = "zuzadidu";  // the client's identity name
 
     // One row of the table; a row with a null application ends it.

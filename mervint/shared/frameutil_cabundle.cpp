@@ -56,7 +56,9 @@ int pemfile(const char* path) noexcept {
     text.resize(n);
     if (text.find('\0') != std::string::npos) return 0;
     const std::size_t begin = text.find("-----BEGIN CERTIFICATE-----");
-    return begin != std::string::npos && text.find("-----END CERTIFICATE-----", begin) != std::string::npos ? 1 : 0;
+    return begin != std::string::npos && text.find("-----END CERTIFICATE-----", begin) != std::string::npos
+               ? 1
+               : 0;
 }
 
 int writecabundle(const char* path, const char* extra) noexcept {

@@ -18,8 +18,8 @@ namespace {
 // codes are kept for the second pass so that the letters they stand for
 // are not read as tokens again.
 const char* const kFirst[] = {
-    "yyyy", "%Y",   "yy", "R1", "dddd", "%A R3", "ddd", "%a R3", "mmmm", "%b R2", "mmm", "%b", "Mmm", "%b",
-    "mm",   "R2",   "dd", "R3", "DD",   "R3",    "y",   "R1",    "m",    "R2",    "d",   "R3",
+    "yyyy", "%Y", "yy", "R1", "dddd", "%A R3", "ddd", "%a R3", "mmmm", "%b R2", "mmm", "%b", "Mmm",
+    "%b",   "mm", "R2", "dd", "R3",   "DD",    "R3",  "y",     "R1",   "m",     "R2",  "d",  "R3",
 };
 const char* const kSecond[] = {
     "R1", "%y", "R2", "%m", "R3", "%d", "R4", "%#y", "R5", "%#m", "R6", "%#d",

@@ -43,8 +43,8 @@ int getproxyforurl(char* dst, int size, const char* scripturl) noexcept {
         if (WinHttpGetProxyForUrl(session, agent, &options, &info)) {
             if (dst && size > 0) {
                 char list[4096] = {};
-                if (info.lpszProxy &&
-                    WideCharToMultiByte(CP_THREAD_ACP, 0, info.lpszProxy, -1, list, sizeof list, nullptr, nullptr) <= 0)
+                if (info.lpszProxy && WideCharToMultiByte(CP_THREAD_ACP, 0, info.lpszProxy, -1, list,
+                                                          sizeof list, nullptr, nullptr) <= 0)
                     list[0] = 0;
                 strncpyz(dst, list, size);
             }

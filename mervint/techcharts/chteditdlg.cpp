@@ -19,10 +19,10 @@
 #include "win32/files.h"
 
 BEGIN_MESSAGE_MAP(ctedittmpldlg, CDialog)
-ON_BN_CLICKED(ctedittmpldlg::kadddata, &ctedittmpldlg::OnAddData)
-ON_BN_CLICKED(ctedittmpldlg::kaddfunc, &ctedittmpldlg::OnAddFunc)
-ON_BN_CLICKED(ctedittmpldlg::kdeldata, &ctedittmpldlg::OnDelData)
-ON_BN_CLICKED(ctedittmpldlg::kdelfunc, &ctedittmpldlg::OnDelFunc)
+    ON_BN_CLICKED(ctedittmpldlg::kadddata, &ctedittmpldlg::OnAddData)
+    ON_BN_CLICKED(ctedittmpldlg::kaddfunc, &ctedittmpldlg::OnAddFunc)
+    ON_BN_CLICKED(ctedittmpldlg::kdeldata, &ctedittmpldlg::OnDelData)
+    ON_BN_CLICKED(ctedittmpldlg::kdelfunc, &ctedittmpldlg::OnDelFunc)
 END_MESSAGE_MAP()
 
 namespace {
@@ -54,8 +54,9 @@ constexpr studyrow kstudies[] = {
 };
 
 constexpr const char* kdataheads[] = {"No.", "Select Indicator", "Plot Type", "Plot Title", "Plot Position"};
-constexpr const char* kfuncheads[] = {"No.",   "Select Indicator", "Plot Type", "Plot Title", "Plot Position",
-                                      "Day 1", "Day2",             "Extra",     "Data Source"};
+constexpr const char* kfuncheads[] = {
+    "No.",   "Select Indicator", "Plot Type", "Plot Title", "Plot Position", "Day 1", "Day2",
+    "Extra", "Data Source"};
 constexpr const char* kfrequencies[] = {"DAILY", "MONTHLY", "ANNUAL"};
 
 // A parameter as the grid shows it: an integer, a real or a text.
@@ -140,7 +141,8 @@ void ctedittmpldlg::setupgrids() {
         const BOOL old = g.grid.LockUpdate(TRUE);
         g.grid.SetRowCount(0);
         g.grid.SetColCount(static_cast<ROWCOL>(g.cols));
-        for (int c = 0; c <= g.cols; ++c) g.grid.SetValueRange(CGXRange(0, static_cast<ROWCOL>(c)), g.heads[c]);
+        for (int c = 0; c <= g.cols; ++c)
+            g.grid.SetValueRange(CGXRange(0, static_cast<ROWCOL>(c)), g.heads[c]);
         g.grid.SetStyleRange(CGXRange(0, 0, 0, static_cast<ROWCOL>(g.cols)), CGXStyle().SetReadOnly(TRUE));
         g.grid.LockUpdate(old);
     }
@@ -163,7 +165,8 @@ void ctedittmpldlg::opentemplate() {
     // A name that is no plain file name never becomes a path: as if missing.
     bool have = mx::link::plainname(name) != 0;
     if (have && win32::access(path, F_OK) != 0) {
-        have = getclientwebtask().downlfileas(path, maker ? "revezov" : "usercht", name, nullptr, nullptr) == 0;
+        have =
+            getclientwebtask().downlfileas(path, maker ? "revezov" : "usercht", name, nullptr, nullptr) == 0;
         // A refused download may leave the server's answer under the name.
         if (!have) win32::unlink(path);
     }
@@ -229,7 +232,8 @@ int ctedittmpldlg::transfer(int direction) {
             ckv::kv_t p[3];
             tmpl.getfparams(j, &p[0], &p[1], &p[2]);
             const int cols[3] = {cday1, cday2, cextra};
-            for (int k = 0; k < tmpl.getfuncmaxp(j); ++k) putcell(funcgrid, r, cols[k], paramcell(p[k]).c_str());
+            for (int k = 0; k < tmpl.getfuncmaxp(j); ++k)
+                putcell(funcgrid, r, cols[k], paramcell(p[k]).c_str());
         }
         // The buttons as the rows stand (also for a template without rows).
         const ROWCOL data = datagrid.GetRowCount(), funcs = funcgrid.GetRowCount();
@@ -269,7 +273,8 @@ int ctedittmpldlg::transfer(int direction) {
         tmpl.setfuncmaxp(j, count < 0 ? 0 : count);
         const CString day1 = cell(funcgrid, r, cday1), day2 = cell(funcgrid, r, cday2),
                       extra = cell(funcgrid, r, cextra);
-        const bool textfirst = strieq(ind.GetString(), "Index Relative") || strieq(ind.GetString(), "Relative Performance");
+        const bool textfirst =
+            strieq(ind.GetString(), "Index Relative") || strieq(ind.GetString(), "Relative Performance");
         ckv::kv_t p[3];
         if (count == 1 || count == 2) {
             if (textfirst)

@@ -30,13 +30,22 @@ public:
     static constexpr int kfuncgrid = 1560;
     static constexpr int kaddfunc = 1561;
     static constexpr int kdelfunc = 1562;
-    static constexpr int kname = 2000;   // the template name: 1999 characters
-    static constexpr int kfile = 260;    // the file name: 259 characters
+    static constexpr int kname = 2000;  // the template name: 1999 characters
+    static constexpr int kfile = 260;   // the file name: 259 characters
     static constexpr int kpath = 2048;  // a folder (1023) and a name
     static constexpr int kmaxrows = 5;
 
     // Columns of the grids (0 is the row header "No.").
-    enum : int { cindicator = 1, cpltype = 2, cpltitle = 3, cplpos = 4, cday1 = 5, cday2 = 6, cextra = 7, csource = 8 };
+    enum : int {
+        cindicator = 1,
+        cpltype = 2,
+        cpltitle = 3,
+        cplpos = 4,
+        cday1 = 5,
+        cday2 = 6,
+        cextra = 7,
+        csource = 8
+    };
 
     static constexpr char kplottypes[] = "Line\nBar\nVolumes\nCandle\nHigh\\Low";
     static constexpr char kplotpositions[] =

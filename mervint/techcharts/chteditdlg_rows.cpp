@@ -39,15 +39,13 @@ void ctedittmpldlg::adddatarow() {
     const ROWCOL r = rows + 1;
     datagrid.InsertRows(r, 1);
     datagrid.SetStyleRange(CGXRange(r, cindicator), CGXStyle().SetReadOnly(TRUE));
-    datagrid.SetStyleRange(CGXRange(r, cpltype), CGXStyle()
-                                                     .SetControl(GX_IDS_CTRL_CBS_DROPDOWNLIST)
-                                                     .SetChoiceList(kplottypes)
-                                                     .SetValue("Line"));
+    datagrid.SetStyleRange(
+        CGXRange(r, cpltype),
+        CGXStyle().SetControl(GX_IDS_CTRL_CBS_DROPDOWNLIST).SetChoiceList(kplottypes).SetValue("Line"));
     // "Upper" is not one of the listed positions; new rows start with it.
-    datagrid.SetStyleRange(CGXRange(r, cplpos), CGXStyle()
-                                                    .SetControl(GX_IDS_CTRL_CBS_DROPDOWNLIST)
-                                                    .SetChoiceList(kplotpositions)
-                                                    .SetValue("Upper"));
+    datagrid.SetStyleRange(
+        CGXRange(r, cplpos),
+        CGXStyle().SetControl(GX_IDS_CTRL_CBS_DROPDOWNLIST).SetChoiceList(kplotpositions).SetValue("Upper"));
     if (r >= kmaxrows) enable(kadddata, false);
     updatesources();
     const bool any = datagrid.GetRowCount() > 0;
@@ -66,15 +64,13 @@ void ctedittmpldlg::addfuncrow() {
                                                         .SetControl(GX_IDS_CTRL_CBS_DROPDOWNLIST)
                                                         .SetChoiceList(studylist())
                                                         .SetValue("Simple Mov. Avg"));
-    funcgrid.SetStyleRange(CGXRange(r, cpltype), CGXStyle()
-                                                     .SetControl(GX_IDS_CTRL_CBS_DROPDOWNLIST)
-                                                     .SetChoiceList(kplottypes)
-                                                     .SetValue("Line"));
+    funcgrid.SetStyleRange(
+        CGXRange(r, cpltype),
+        CGXStyle().SetControl(GX_IDS_CTRL_CBS_DROPDOWNLIST).SetChoiceList(kplottypes).SetValue("Line"));
     putcell(funcgrid, r, cpltitle, "SMA");
-    funcgrid.SetStyleRange(CGXRange(r, cplpos), CGXStyle()
-                                                    .SetControl(GX_IDS_CTRL_CBS_DROPDOWNLIST)
-                                                    .SetChoiceList(kplotpositions)
-                                                    .SetValue("Upper"));
+    funcgrid.SetStyleRange(
+        CGXRange(r, cplpos),
+        CGXStyle().SetControl(GX_IDS_CTRL_CBS_DROPDOWNLIST).SetChoiceList(kplotpositions).SetValue("Upper"));
     putcell(funcgrid, r, cday1, "30");
     funcgrid.SetStyleRange(CGXRange(r, csource),
                            CGXStyle().SetControl(GX_IDS_CTRL_CBS_DROPDOWNLIST).SetValue("1"));

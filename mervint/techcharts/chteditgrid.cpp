@@ -44,7 +44,8 @@ int ctcdg::lookupdesc(char* buf, int size, const char* code) const {
         if (open == std::string::npos) continue;
         const std::size_t close = second.find_first_of("{}", open + 1);
         const std::string desc = second.substr(0, open);
-        const std::string part = second.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+        const std::string part =
+            second.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
         if (code && part == code) {
             strncpyz(buf, desc.c_str(), size);
             rc = 0;

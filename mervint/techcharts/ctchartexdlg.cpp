@@ -15,8 +15,8 @@
 static_assert(ctchartexdlg::IDD == IDD_CHARTVIEWER);
 
 const ctchartexdlg::charttype ctchartexdlg::ktypes[6] = {
-    {"Line", 0, "Line"},  {"Bar", 1, "Bar"}, {"Point", 4, "Point"},
-    {"Area", 3, "Area"},  {"Pie", 5, "Pie"}, {"FastLine", 6, "Fast Line"},
+    {"Line", 0, "Line"}, {"Bar", 1, "Bar"}, {"Point", 4, "Point"},
+    {"Area", 3, "Area"}, {"Pie", 5, "Pie"}, {"FastLine", 6, "Fast Line"},
 };
 
 namespace {
@@ -29,10 +29,10 @@ constexpr int kpie = 5;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(ctchartexdlg, cbasechart)
-ON_BN_CLICKED(ctchartexdlg::krow, &ctchartexdlg::OnRow)
-ON_BN_CLICKED(ctchartexdlg::kcolumn, &ctchartexdlg::OnColumn)
-ON_BN_CLICKED(ctchartexdlg::kdateaxis, &ctchartexdlg::OnDateAxis)
-ON_CBN_SELCHANGE(ctchartexdlg::ktype, &ctchartexdlg::OnTypeChange)
+    ON_BN_CLICKED(ctchartexdlg::krow, &ctchartexdlg::OnRow)
+    ON_BN_CLICKED(ctchartexdlg::kcolumn, &ctchartexdlg::OnColumn)
+    ON_BN_CLICKED(ctchartexdlg::kdateaxis, &ctchartexdlg::OnDateAxis)
+    ON_CBN_SELCHANGE(ctchartexdlg::ktype, &ctchartexdlg::OnTypeChange)
 END_MESSAGE_MAP()
 
 ctchartexdlg::ctchartexdlg(CWnd* parent) : cbasechart(parent) {}

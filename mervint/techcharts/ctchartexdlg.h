@@ -22,15 +22,15 @@ class cwrcs;
 class ctchartexdlg : public cbasechart {
 public:
     enum { IDD = 30051 };
-    static constexpr UINT ktype = 1316;        // the chart-type box
-    static constexpr UINT klabeltype = 1594;   // "Chart Type:"
-    static constexpr UINT klabelseries = 1595; // "Series In:"
+    static constexpr UINT ktype = 1316;         // the chart-type box
+    static constexpr UINT klabeltype = 1594;    // "Chart Type:"
+    static constexpr UINT klabelseries = 1595;  // "Series In:"
     static constexpr UINT krow = 1339;
     static constexpr UINT kcolumn = 1342;
-    static constexpr UINT kdateaxis = 1441;    // "DateTime in X axis:"
+    static constexpr UINT kdateaxis = 1441;  // "DateTime in X axis:"
     static constexpr UINT krefresh = 1169;
-    static constexpr int kseltext = 200;       // a selection text, terminator included
-    static constexpr int ktypetext = 20;       // a chart-type entry's text read back
+    static constexpr int kseltext = 200;  // a selection text, terminator included
+    static constexpr int ktypetext = 20;  // a chart-type entry's text read back
 
     // One entry of the chart-type box: its text, the chart's series type
     // number, and the text of the setting Chart_Viewer / Type that picks it.

@@ -44,8 +44,8 @@ int show(CWnd* dlg) {
 int hidecontrols(CWnd* dlg) {
     ctchartexdlg* v = viewer(dlg);
     if (!v || !v->m_hWnd) return -1;
-    for (UINT id : {ctchartexdlg::klabeltype, ctchartexdlg::ktype, ctchartexdlg::klabelseries, ctchartexdlg::krow,
-                    ctchartexdlg::kcolumn, ctchartexdlg::kdateaxis})
+    for (UINT id : {ctchartexdlg::klabeltype, ctchartexdlg::ktype, ctchartexdlg::klabelseries,
+                    ctchartexdlg::krow, ctchartexdlg::kcolumn, ctchartexdlg::kdateaxis})
         if (CWnd* w = v->GetDlgItem(static_cast<int>(id))) w->ShowWindow(SW_HIDE);
     return 0;
 }
@@ -59,7 +59,8 @@ int importchart(CWnd* dlg) {
 
 struct installer {
     installer() noexcept {
-        svcviewer::chartexhooks = {&make, &create, &fromsel, &plotrcs, &visible, &show, &hidecontrols, &importchart};
+        svcviewer::chartexhooks = {&make,    &create, &fromsel,      &plotrcs,
+                                   &visible, &show,   &hidecontrols, &importchart};
     }
     ~installer() { svcviewer::chartexhooks = {}; }
 } install;

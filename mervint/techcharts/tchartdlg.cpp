@@ -27,31 +27,31 @@
 #include "viewer/repview.h"
 
 BEGIN_MESSAGE_MAP(ctchartdlg, cbasechart)
-ON_WM_SIZE()
-ON_WM_TIMER()
-ON_WM_MOUSEMOVE()
-ON_WM_LBUTTONDOWN()
-ON_WM_LBUTTONUP()
-ON_COMMAND(ctchartdlg::kcurrentsheet, &ctchartdlg::OnCurrentSheet)
-ON_EN_CHANGE(ctchartdlg::kdays, &ctchartdlg::OnRangeChange)
-ON_NOTIFY(NM_CLICK, ctchartdlg::ktree, &ctchartdlg::OnTreeClick)
-ON_BN_CLICKED(ctchartdlg::krefresh, &ctchartdlg::OnRefreshButton)
-ON_NOTIFY(NM_CLICK, ctchartdlg::klist, &ctchartdlg::OnListClick)
-ON_BN_CLICKED(ctchartdlg::kedit, &ctchartdlg::OnEditTemplates)
-ON_CBN_SELCHANGE(ctchartdlg::kindicator, &ctchartdlg::OnIndicatorRow)
-ON_CBN_SELCHANGE(ctchartdlg::kplottype, &ctchartdlg::OnIndicatorRow)
-ON_CBN_SELCHANGE(ctchartdlg::kfrequency, &ctchartdlg::OnIndicatorRow)
-ON_CBN_SELCHANGE(ctchartdlg::kinfo, &ctchartdlg::OnIndicatorRow)
-ON_EN_CHANGE(ctchartdlg::krange, &ctchartdlg::OnRangeText)
-ON_CBN_SELCHANGE(ctchartdlg::kseries, &ctchartdlg::OnSeriesPick)
-ON_EN_CHANGE(ctchartdlg::ksearch, &ctchartdlg::OnSearchChange)
-ON_BN_CLICKED(ctchartdlg::knext, &ctchartdlg::OnNext)
-ON_NOTIFY(NM_RCLICK, ctchartdlg::ktree, &ctchartdlg::OnTreeRClick)
-ON_COMMAND(ctchartdlg::kcollapse, &ctchartdlg::OnCollapseAll)
-ON_EN_SETFOCUS(ctchartdlg::ksearch, &ctchartdlg::OnSearchFocus)
-ON_EN_KILLFOCUS(ctchartdlg::ksearch, &ctchartdlg::OnSearchBlur)
-ON_CBN_SELCHANGE(ctchartdlg::kstudy, &ctchartdlg::OnStudyChange)
-ON_EN_SETFOCUS(ctchartdlg::kparam2, &ctchartdlg::OnParam2Focus)
+    ON_WM_SIZE()
+    ON_WM_TIMER()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_COMMAND(ctchartdlg::kcurrentsheet, &ctchartdlg::OnCurrentSheet)
+    ON_EN_CHANGE(ctchartdlg::kdays, &ctchartdlg::OnRangeChange)
+    ON_NOTIFY(NM_CLICK, ctchartdlg::ktree, &ctchartdlg::OnTreeClick)
+    ON_BN_CLICKED(ctchartdlg::krefresh, &ctchartdlg::OnRefreshButton)
+    ON_NOTIFY(NM_CLICK, ctchartdlg::klist, &ctchartdlg::OnListClick)
+    ON_BN_CLICKED(ctchartdlg::kedit, &ctchartdlg::OnEditTemplates)
+    ON_CBN_SELCHANGE(ctchartdlg::kindicator, &ctchartdlg::OnIndicatorRow)
+    ON_CBN_SELCHANGE(ctchartdlg::kplottype, &ctchartdlg::OnIndicatorRow)
+    ON_CBN_SELCHANGE(ctchartdlg::kfrequency, &ctchartdlg::OnIndicatorRow)
+    ON_CBN_SELCHANGE(ctchartdlg::kinfo, &ctchartdlg::OnIndicatorRow)
+    ON_EN_CHANGE(ctchartdlg::krange, &ctchartdlg::OnRangeText)
+    ON_CBN_SELCHANGE(ctchartdlg::kseries, &ctchartdlg::OnSeriesPick)
+    ON_EN_CHANGE(ctchartdlg::ksearch, &ctchartdlg::OnSearchChange)
+    ON_BN_CLICKED(ctchartdlg::knext, &ctchartdlg::OnNext)
+    ON_NOTIFY(NM_RCLICK, ctchartdlg::ktree, &ctchartdlg::OnTreeRClick)
+    ON_COMMAND(ctchartdlg::kcollapse, &ctchartdlg::OnCollapseAll)
+    ON_EN_SETFOCUS(ctchartdlg::ksearch, &ctchartdlg::OnSearchFocus)
+    ON_EN_KILLFOCUS(ctchartdlg::ksearch, &ctchartdlg::OnSearchBlur)
+    ON_CBN_SELCHANGE(ctchartdlg::kstudy, &ctchartdlg::OnStudyChange)
+    ON_EN_SETFOCUS(ctchartdlg::kparam2, &ctchartdlg::OnParam2Focus)
 END_MESSAGE_MAP()
 
 namespace {
@@ -117,7 +117,9 @@ ctchartdlg::~ctchartdlg() {
     if (chartcommands().ctrl == &chart) chartcommands().ctrl = nullptr;
 }
 
-void ctchartdlg::registercontainer() { crepview::registermaker("chartcontainer", {&makechart, &reloadchart}); }
+void ctchartdlg::registercontainer() {
+    crepview::registermaker("chartcontainer", {&makechart, &reloadchart});
+}
 
 cchart& ctchartdlg::chartcommands() {
     static cchart shared(nullptr);
@@ -207,7 +209,8 @@ void ctchartdlg::readtemplate(const char* value) {
     if (!name[0] || !anyof(qvlayout, {3, 4, 5, 6})) return;
     qv::index ix(&mzanttmpl, "zanttmk3");
     if (!ix.ok() || mzanttmpl.findge(ix.ndx(), name, "") != 0) return;
-    if (!streq(ix.text(ix.col("template_name")), "cht") || !streq(ix.text(ix.col("template_unique_name")), name))
+    if (!streq(ix.text(ix.col("template_name")), "cht") ||
+        !streq(ix.text(ix.col("template_unique_name")), name))
         return;
     strncpyz(templatetitle, ix.text(ix.col("template_description")));
     strncpyz(curtemplate, ix.text(ix.col("template_code")));
@@ -245,18 +248,24 @@ void ctchartdlg::lookupentity() {
 int ctchartdlg::init(const char* line) {
     const int base = cbaserepchart::init(line);
     if (base != 0) return base;
-    if (qvlayout == 1) qvlayout = 6;
-    else if (qvlayout == 13) qvlayout = 14;
-    else if (qvlayout == 2) qvlayout = 3;
+    if (qvlayout == 1)
+        qvlayout = 6;
+    else if (qvlayout == 13)
+        qvlayout = 14;
+    else if (qvlayout == 2)
+        qvlayout = 3;
 
     char value[ktext];
     char isco[ktext] = "";
     cparse p;
     p.set(line ? line : "");
     while (p.skip(" \t"), p.more()) {
-        if (p.keyfield("-template", value)) readtemplate(value);
-        else if (p.keyfield("-iscompany", isco)) iscompany = std::atoi(isco);
-        else if (!p.keyfield("-cocode", cocode) && !p.keyfield("-startset", startset)) p.step();
+        if (p.keyfield("-template", value))
+            readtemplate(value);
+        else if (p.keyfield("-iscompany", isco))
+            iscompany = std::atoi(isco);
+        else if (!p.keyfield("-cocode", cocode) && !p.keyfield("-startset", startset))
+            p.step();
     }
     if (!startset[0]) {
         char setting[ktext];
@@ -333,7 +342,8 @@ int ctchartdlg::upload() {
 
 int ctchartdlg::download() {
     const std::string list = std::string(glob.userrepsdir) + "/usercht.lst";
-    cusrfiledlg dlg("Download", list.c_str(), "usercht", "|Usercht (*.cht)", "usercht", 1, 0, nullptr, nullptr);
+    cusrfiledlg dlg("Download", list.c_str(), "usercht", "|Usercht (*.cht)", "usercht", 1, 0, nullptr,
+                    nullptr);
     dlg.setoptions("T_USRVER|L_DNSRVER");
     dlg.DoModal();
     return 0;
@@ -398,7 +408,8 @@ int ctchartdlg::vcmd(void* result, const char* name, cvu::argcur& args) {
     return -1;
 }
 
-// ---- messages ----------------------------------------------------------------------------------------------
+// ---- messages
+// ----------------------------------------------------------------------------------------------
 
 void ctchartdlg::OnTimer(UINT_PTR id) {
     // A transfer pumps messages: the timer goes before its work.
@@ -435,4 +446,3 @@ void ctchartdlg::OnTreeClick(NMHDR*, LRESULT* result) {
 void ctchartdlg::OnRefreshButton() { reload(); }
 void ctchartdlg::OnSearchChange() { SetTimer(ktimersearch, 2000, nullptr); }
 void ctchartdlg::OnIndicatorRow() { SetTimer(ktimerseries, 500, nullptr); }
-

@@ -68,8 +68,8 @@ public:
     static constexpr char kprompt[] = "  < Search Technical / Indicator Charts >   ";
     static constexpr COLORREF kgrey = RGB(128, 128, 128);
     // Timers.
-    static constexpr UINT_PTR ktimerpick = 2, ktimerindex = 3, ktimerpick2 = 4, ktimercos = 5, ktimerseries = 6,
-                              ktimersearch = 31;
+    static constexpr UINT_PTR ktimerpick = 2, ktimerindex = 3, ktimerpick2 = 4, ktimercos = 5,
+                              ktimerseries = 6, ktimersearch = 31;
     static constexpr UINT kcosdelay = 500;  // ms from a company click to its publication
 
     // A study: its parameter count and three values.
@@ -167,9 +167,9 @@ public:
         char label[ktext] = {};      // "Series %d", counted from 1
         char indicator[ktext] = {};  // the indicator's name as shown, "None" for none
         char plottype[ktext] = {};
-        char info[ktext] = {};       // the value of the series' info choice
-        char key[ktext] = {};        // the indicator's key in its list
-        char file[ktext] = {};       // the template's indicator list
+        char info[ktext] = {};  // the value of the series' info choice
+        char key[ktext] = {};   // the indicator's key in its list
+        char file[ktext] = {};  // the template's indicator list
         int maker = 0;
     };
     // An info choice: what box 1746 shows and the value sent for it.
@@ -214,21 +214,21 @@ public:
     // The command built from its parts, written to "indchart.cmd", sent,
     // and the one member of the answer's zip run as report code into the
     // chart: 0; -1 (with at most a log line) when nothing could be drawn.
-    int sendindicatorchart(int maker, const char* file, const char* cocode, const char* freq, const char* title,
-                           const char* range, const char* data);
-    series seriestab[kmaxseries];      // seriescount of them used
-    infochoice infotab[kinfos];        // entries with an empty display unused
+    int sendindicatorchart(int maker, const char* file, const char* cocode, const char* freq,
+                           const char* title, const char* range, const char* data);
+    series seriestab[kmaxseries];  // seriescount of them used
+    infochoice infotab[kinfos];    // entries with an empty display unused
 
     // ---- the template tree, the choice of a template and the technical run ----
     // (tchartdlg_tree: codes, the tree, lookups, search, editing;
     // tchartdlg_rows: the rows set up for a template's type text;
     // tchartdlg_run: the studies, the chart options, the run, import, copy.)
-    static constexpr int kcodelen = 16;       // a template code's digits
-    static constexpr int kfilename = 2000;    // template and indicator file names
-    static constexpr int ktypetext = 400;     // a template's type text
-    static constexpr int koptions = 2000;     // the options of a "ChartOnStock" line
-    static constexpr int kuserdata = 99;      // item data of the user chart group
-    static constexpr int kmenutree = 342;     // the tree's popup menu
+    static constexpr int kcodelen = 16;     // a template code's digits
+    static constexpr int kfilename = 2000;  // template and indicator file names
+    static constexpr int ktypetext = 400;   // a template's type text
+    static constexpr int koptions = 2000;   // the options of a "ChartOnStock" line
+    static constexpr int kuserdata = 99;    // item data of the user chart group
+    static constexpr int kmenutree = 342;   // the tree's popup menu
     static constexpr UINT kcollapse = 32966, kaddfavourite = 33242, kdelete = 33138, kdeleteall = 33140;
     static constexpr char kusergroup[] = "User Technical Charts";
     static constexpr char kindexrelative[] = "Index Relative";
@@ -263,8 +263,8 @@ public:
     // the maker flag, indicator file, template file and type text (type may
     // be null). 0, -1 for an empty code, a master without its index or
     // columns, or a file name that is no plain name.
-    int findtemplate(int* makerflag, char* indfile, int isize, char* tfile, int tsize, char* type, int typesize,
-                     const char* code);
+    int findtemplate(int* makerflag, char* indfile, int isize, char* tfile, int tsize, char* type,
+                     int typesize, const char* code);
     // The current template: maker flag, kind (0 technical, 1 indicator or
     // ".rpt", 2 ".ccr"), title and file name. 0, or -1.
     int selectedtemplate(int* makerflag, int* kind, char* title, int tsize, char* file, int fsize);
@@ -361,8 +361,8 @@ public:
     char templatetype[ktext] = {};
     char templatefile[ktext] = {};
     char indicatorfile[ktext] = {};
-    int maker = 0;          // a maker template (1) or a user one (0)
-    int technical = 0;      // a technical template (1) or an indicator one (0)
+    int maker = 0;      // a maker template (1) or a user one (0)
+    int technical = 0;  // a technical template (1) or an indicator one (0)
     int seriescount = 0;
     std::map<std::string, std::string> indicators;
     study studies[kstudies];
@@ -372,7 +372,7 @@ public:
     char searchprompt[ktext] = {};
     char startset[ktext] = {};
     char cocode[ktext] = {};
-    int iscompany = -1;     // -1 when the line gave none
+    int iscompany = -1;  // -1 when the line gave none
     crcod::crcodchart rcchart;
     ctreectrl tree;
     CImageList treeimages;
@@ -380,7 +380,7 @@ public:
     RECT rtree{}, rlist{}, rchart{}, redit{};
     // Saved for the full-chart view.
     RECT savedrects[6] = {};
-    int splitpos = -1;      // per mille of the dialog's width
+    int splitpos = -1;  // per mille of the dialog's width
     int fullchart = 0, dragging = 0, draggededge = 0;
     POINT lastpoint{0, 0};
     int initialised = 0;

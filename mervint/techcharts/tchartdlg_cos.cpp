@@ -106,8 +106,8 @@ void ctchartdlg::setlistheading() {
     CRect c;
     entities.GetClientRect(&c);
     char spec[200];
-    std::snprintf(spec, sizeof spec, "|.|0.Select Company (%ld)..%d|1...0", static_cast<long>(entities.GetItemCount()),
-                  static_cast<int>(c.Width()));
+    std::snprintf(spec, sizeof spec, "|.|0.Select Company (%ld)..%d|1...0",
+                  static_cast<long>(entities.GetItemCount()), static_cast<int>(c.Width()));
     entities.setcolumns(spec);
 }
 
@@ -309,7 +309,16 @@ int ctchartdlg::loadstartset(const char* set) {
 
 static bool publishes(int kind) {
     switch (kind) {
-    case 3: case 4: case 5: case 8: case 9: case 10: case 11: case 14: case 15: case 16: return true;
+    case 3:
+    case 4:
+    case 5:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 14:
+    case 15:
+    case 16: return true;
     default: return false;
     }
 }
@@ -326,7 +335,8 @@ int ctchartdlg::publishcompanies() {
     std::string all;
     bool full = false, first = true;
     char name[ktext], code[ktext];
-    for (int r = entities.GetNextItem(-1, LVNI_SELECTED); r >= 0; r = entities.GetNextItem(r, LVNI_SELECTED)) {
+    for (int r = entities.GetNextItem(-1, LVNI_SELECTED); r >= 0;
+         r = entities.GetNextItem(r, LVNI_SELECTED)) {
         entities.getitemtext(code, r, 1);
         if (first) {
             entities.getitemtext(name, r, 0);

@@ -32,7 +32,9 @@ void entrytext(char* buf, int size, CComboBox* box, int i) {
     strncpyz(buf, text.GetString(), size);
 }
 
-void selectedtext(char* buf, int size, CComboBox* box) { entrytext(buf, size, box, box ? box->GetCurSel() : -1); }
+void selectedtext(char* buf, int size, CComboBox* box) {
+    entrytext(buf, size, box, box ? box->GetCurSel() : -1);
+}
 
 // Selects text in a box when the box holds it; nothing otherwise.
 void selectif(CComboBox* box, const char* text) {
@@ -136,7 +138,8 @@ void ctchartdlg::splitindicator(char* name, int nsize, char* arg, int asize, con
     const char* t = text ? text : "";
     const char* open = std::strchr(t, '{');
     const std::size_t n = open ? static_cast<std::size_t>(open - t) : std::strlen(t);
-    if (name && nsize > 0) std::snprintf(name, static_cast<std::size_t>(nsize), "%.*s", static_cast<int>(n), t);
+    if (name && nsize > 0)
+        std::snprintf(name, static_cast<std::size_t>(nsize), "%.*s", static_cast<int>(n), t);
     if (!arg || asize <= 0) return;
     arg[0] = 0;
     if (!open) return;

@@ -35,8 +35,8 @@ struct limit {
     const char* unit;
 };
 constexpr limit klimits[] = {
-    {"Years", 50, nullptr},       {"Months", 600, nullptr}, {"Quarters", 200, nullptr},
-    {"Records", 18250, "days"},   {"Days", 18250, "days"},  {"Daily", 18250, "days"},
+    {"Years", 50, nullptr},     {"Months", 600, nullptr}, {"Quarters", 200, nullptr},
+    {"Records", 18250, "days"}, {"Days", 18250, "days"},  {"Daily", 18250, "days"},
 };
 
 int refuse(const char* text) {
@@ -48,8 +48,10 @@ int refuse(const char* text) {
 // comma before "which", no final stop).
 int refuselimit(bool range, int most, const char* unit) {
     char text[400];
-    if (range) std::snprintf(text, sizeof text, krangelimit, most, unit);
-    else std::snprintf(text, sizeof text, kcountlimit, most, unit);
+    if (range)
+        std::snprintf(text, sizeof text, krangelimit, most, unit);
+    else
+        std::snprintf(text, sizeof text, kcountlimit, most, unit);
     return refuse(text);
 }
 

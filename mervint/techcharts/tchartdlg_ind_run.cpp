@@ -32,7 +32,8 @@ constexpr int kaxisflag = 1;
 std::string companycode(ctchartdlg& d, const char* companies) {
     if (companies && companies[0]) {
         const char* at = std::strchr(companies, '@');
-        const std::string first(companies, at ? static_cast<std::size_t>(at - companies) : std::strlen(companies));
+        const std::string first(companies,
+                                at ? static_cast<std::size_t>(at - companies) : std::strlen(companies));
         const std::size_t a = first.find('|');
         const std::size_t b = a == std::string::npos ? a : first.find('|', a + 1);
         if (b == std::string::npos || first.find('|', b + 1) != std::string::npos) return "";
@@ -104,11 +105,13 @@ int ctchartdlg::runindicatorchart(int makerflag, const char* file, const char* c
         const series& s = seriestab[i];
         char name[ktext], arg[ktext], icode[ktext] = "", display[ktext];
         splitindicator(name, sizeof name, arg, sizeof arg, s.indicator);
-        if (strieq(name, "None")) strncpyz(icode, "None");
-        else indicatorkey(icode, sizeof icode, s.file, name, s.maker);
+        if (strieq(name, "None"))
+            strncpyz(icode, "None");
+        else
+            indicatorkey(icode, sizeof icode, s.file, name, s.maker);
         infodisplay(display, sizeof display, s.info);
-        const std::string record = std::string("@") + s.label + "|" + icode + "|" + name + "|" + s.plottype + "|" +
-                                   s.info + "|" + s.key + "|" + display;
+        const std::string record = std::string("@") + s.label + "|" + icode + "|" + name + "|" + s.plottype +
+                                   "|" + s.info + "|" + s.key + "|" + display;
         if (data.size() + record.size() >= kseriesdata) {
             dlog("ctchartdlg: series %d and after left out: the series data would pass %zu characters", i + 1,
                  kseriesdata - 1);
@@ -131,9 +134,9 @@ int ctchartdlg::runindicatorchart(int makerflag, const char* file, const char* c
     crcodsetdef("def");
 
     const std::string cocode = companycode(*this, companies);
-    if (checkrange(range) == 0 && !cocode.empty() && !data.empty()) sendindicatorchart(makerflag, file, cocode.c_str(),
-                                                                                   std::strchr(range, '-') ? "" : code,
-                                                                                   title, range, data.c_str());
+    if (checkrange(range) == 0 && !cocode.empty() && !data.empty())
+        sendindicatorchart(makerflag, file, cocode.c_str(), std::strchr(range, '-') ? "" : code, title, range,
+                           data.c_str());
     commands.ctrl = nullptr;
     setcurrepwnd(nullptr);
     return 0;
@@ -145,7 +148,8 @@ int ctchartdlg::sendindicatorchart(int makerflag, const char* file, const char* 
     if (makerexp[0]) command += std::string("-cexpfile{") + makerexp + "}";
     if (userexp[0]) command += std::string("-uexpfile{") + userexp + "}";
     command += std::string("-cocode{") + cocode + "} ";
-    command += std::string("-gfreq{") + freq + "} -gtitle{" + title + "} -gval{0} -gstop{0} -gdate{" + range + "} ";
+    command +=
+        std::string("-gfreq{") + freq + "} -gtitle{" + title + "} -gval{0} -gstop{0} -gdate{" + range + "} ";
     command += std::string("-seriesdata{") + data + "} ";
     command += std::string("-currency{") + glob.curcurrency.name + "} -exchange{" + glob.curexchange.name +
                "} -isannualise{" + std::to_string(glob.annualise) + "}";
@@ -176,7 +180,8 @@ int ctchartdlg::sendindicatorchart(int makerflag, const char* file, const char* 
     const std::string local = folder + "\\" + member;
     if (member.empty() || member.find('|') != std::string::npos || !mx::link::plainname(member.c_str()) ||
         exists(local)) {
-        dlog("ctchartdlg: the IndicatorChart answer '%s' is not one new plain file; nothing drawn", member.c_str());
+        dlog("ctchartdlg: the IndicatorChart answer '%s' is not one new plain file; nothing drawn",
+             member.c_str());
         if (!keep) win32::unlink(reply);
         return -1;
     }

@@ -32,7 +32,8 @@ void wordat(char* dst, int size, const cwords& w, int i) {
 bool heading(const char* code) {
     const std::size_t n = std::strlen(code);
     if (n == 3 || n == 4) return true;
-    return n >= 3 && tu::tolower(code[0]) == 's' && tu::tolower(code[1]) == 'e' && tu::tolower(code[2]) == 'p';
+    return n >= 3 && tu::tolower(code[0]) == 's' && tu::tolower(code[1]) == 'e' &&
+           tu::tolower(code[2]) == 'p';
 }
 
 // Hands one line to each; answers 1 when the read is to stop.

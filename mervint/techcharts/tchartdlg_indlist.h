@@ -17,9 +17,9 @@
 // or a CR ends a line's text; the line itself ends at LF.
 namespace indlist {
 
-inline constexpr int kline = 20000;    // bytes of a line with its end
-inline constexpr int kname = 200;      // a name: at most 199 characters
-inline constexpr int kkey = 20;        // a key: at most 19 characters
+inline constexpr int kline = 20000;  // bytes of a line with its end
+inline constexpr int kname = 200;    // a name: at most 199 characters
+inline constexpr int kkey = 20;      // a key: at most 19 characters
 
 // One record, its words trimmed of blanks and tabs and cut to their sizes.
 struct record {

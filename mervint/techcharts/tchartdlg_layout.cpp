@@ -27,8 +27,8 @@ bool visible(const CWnd* dlg, int id) {
 
 // The controls the full-chart view hides, in the order of savedrects
 // (the chart last).
-constexpr int ksaved[] = {ctchartdlg::ktree, ctchartdlg::klist, ctchartdlg::ksearch, ctchartdlg::knext,
-                          ctchartdlg::kedit, static_cast<int>(cbasechart::kchart)};
+constexpr int ksaved[] = {ctchartdlg::ktree, ctchartdlg::klist, ctchartdlg::ksearch,
+                          ctchartdlg::knext, ctchartdlg::kedit, static_cast<int>(cbasechart::kchart)};
 
 }  // namespace
 
@@ -97,14 +97,20 @@ bool ctchartdlg::rowplace(int id, int w, CRect* r) const {
         return true;
     }
     // Narrower than the rows: every position and width in proportion.
-    auto scaled = [&](long v) { return static_cast<int>(static_cast<long long>(v) * std::max(w, 0) / rowwidth); };
+    auto scaled = [&](long v) {
+        return static_cast<int>(static_cast<long long>(v) * std::max(w, 0) / rowwidth);
+    };
     r->SetRect(scaled(t.left), t.top, scaled(t.right), t.bottom);
     return true;
 }
 
 int ctchartdlg::hassplitter(int kind) noexcept {
     switch (kind) {
-    case 5: case 9: case 11: case 12: case 16: return 1;
+    case 5:
+    case 9:
+    case 11:
+    case 12:
+    case 16: return 1;
     default: return 0;
     }
 }
@@ -113,7 +119,8 @@ int ctchartdlg::hassplitter(int kind) noexcept {
 
 int ctchartdlg::placepanels(int kind) {
     if (kind < 1 || kind > 17) return -1;
-    for (int id : {ktree, kedit, klist, static_cast<int>(kchart), krefresh, ksearch, knext}) show(this, id, false);
+    for (int id : {ktree, kedit, klist, static_cast<int>(kchart), krefresh, ksearch, knext})
+        show(this, id, false);
     for (int id : ktechrow) show(this, id, false);
     templaterects();
     const CRect tr = rtree, li = rlist, ch = rchart, ed = redit, box = searchrect, next = nextrect;
@@ -139,24 +146,29 @@ int ctchartdlg::placepanels(int kind) {
     };
 
     switch (kind) {
-    case 7: case 8:
+    case 7:
+    case 8:
         treeto(bottom);
         searchrow();
         break;
-    case 4: case 15:
+    case 4:
+    case 15:
         place(this, klist, left, top, ch.right - left, bottom - top);
         show(this, klist, true);
         break;
-    case 3: case 6: case 14: case 17:
-        chartat(left);
-        break;
-    case 9: case 12:
+    case 3:
+    case 6:
+    case 14:
+    case 17: chartat(left); break;
+    case 9:
+    case 12:
         treeto(bottom);
         if (CWnd* t = GetDlgItem(ktree)) t->EnableWindow(TRUE);
         searchrow();
         chartat(ch.left);
         break;
-    case 5: case 16:
+    case 5:
+    case 16:
         place(this, klist, left, top, right - left, bottom - top);
         show(this, klist, true);
         chartat(ch.left);
@@ -183,10 +195,10 @@ int ctchartdlg::placepanels(int kind) {
 
 void ctchartdlg::showlayout() {
     switch (qvlayout) {
-    case 5: case 16:
-        show(this, klist, true);
-        break;
-    case 9: case 12:
+    case 5:
+    case 16: show(this, klist, true); break;
+    case 9:
+    case 12:
         for (int id : {ktree, kedit, ksearch, knext}) show(this, id, true);
         break;
     case 11:
@@ -229,9 +241,13 @@ int ctchartdlg::arrange(void* context, HWND w, int x, int y, int cx, int cy, int
         case ktree:
         case klist: rc = ardlgmove(nullptr, w, x, y, std::max(split - x, 0), cy, repaint); break;
         case kedit: rc = ardlgmove(nullptr, w, x, y, std::clamp(split - x, 0, cx), cy, repaint); break;
-        case ksearch: rc = ardlgmove(nullptr, w, x, y, std::max(split - x - nextw - 1, 0), cy, repaint); break;
+        case ksearch:
+            rc = ardlgmove(nullptr, w, x, y, std::max(split - x - nextw - 1, 0), cy, repaint);
+            break;
         case knext: rc = ardlgmove(nullptr, w, split - nextw, y, nextw, cy, repaint); break;
-        case kchart: rc = ardlgmove(nullptr, w, split + 1, y, std::max(x + cx - split - 1, 0), cy, repaint); break;
+        case kchart:
+            rc = ardlgmove(nullptr, w, split + 1, y, std::max(x + cx - split - 1, 0), cy, repaint);
+            break;
         default: rc = ardlgmove(nullptr, w, x, y, cx, cy, repaint); break;
         }
     }
@@ -243,7 +259,8 @@ void ctchartdlg::OnSize(UINT type, int cx, int cy) {
     cbaserepchart::OnSize(type, cx, cy);
     ardlgapply(anchors, &anchorcount, kanchors, m_hWnd, cx, cy, &arrange, this);
     // The full-chart view keeps the panels' rectangles it saved.
-    if (!fullchart) readrects();
+    if (!fullchart)
+        readrects();
     else {
         searchrect = rectof(this, ksearch);
         nextrect = rectof(this, knext);
@@ -256,7 +273,8 @@ void ctchartdlg::OnSize(UINT type, int cx, int cy) {
     Invalidate(TRUE);
 }
 
-// ---- the splitter ---------------------------------------------------------------------------------------------
+// ---- the splitter
+// ---------------------------------------------------------------------------------------------
 
 int ctchartdlg::ingap(POINT p) const {
     if (!hassplitter(qvlayout) || fullchart) return 0;
@@ -302,7 +320,8 @@ void ctchartdlg::OnLButtonUp(UINT, CPoint) {
     ::ReleaseCapture();
 }
 
-// ---- the full-chart view ----------------------------------------------------------------------------------------
+// ---- the full-chart view
+// ----------------------------------------------------------------------------------------
 
 int ctchartdlg::toggleview() {
     if (!hassplitter(qvlayout)) return -1;

@@ -20,7 +20,8 @@ struct gatherer {
     void put(const char* p, std::size_t n) {
         const char* const end = p + n;
         while (p < end && !stopped) {
-            const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            const char* lf =
+                static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
             const char* stop = lf ? lf : end;
             const std::size_t take = static_cast<std::size_t>(stop - p);
             if (!toolong && static_cast<std::size_t>(len) + take <= static_cast<std::size_t>(size - 1)) {

@@ -27,7 +27,7 @@ struct frequency {
     const char* name;
 };
 constexpr frequency kfrequencies[] = {
-    {"Y", "Years"}, {"Q", "Quarters"}, {"M", "Months"}, {"W", "Weeks"},
+    {"Y", "Years"}, {"Q", "Quarters"}, {"M", "Months"},         {"W", "Weeks"},
     {"D", "Days"},  {"R", "Records"},  {"SY", "Span One year"},
 };
 
@@ -62,8 +62,10 @@ void eachoption(const char* text, F&& f) {
             int depth = 1;
             const char* v = ++p;
             while (*p && depth > 0) {
-                if (*p == '{') ++depth;
-                else if (*p == '}') --depth;
+                if (*p == '{')
+                    ++depth;
+                else if (*p == '}')
+                    --depth;
                 if (depth > 0) ++p;
             }
             value.assign(v, p);
@@ -75,7 +77,8 @@ void eachoption(const char* text, F&& f) {
 
 }  // namespace
 
-// ---- names --------------------------------------------------------------------------------------------------
+// ---- names
+// --------------------------------------------------------------------------------------------------
 
 char* ctchartdlg::plottype(char* buf, int size, const char* name) {
     if (!buf || size <= 0) return buf;
@@ -110,7 +113,8 @@ char* ctchartdlg::freqcode(char* buf, int size, const char* name) {
     return buf;
 }
 
-// ---- the rows -----------------------------------------------------------------------------------------------
+// ---- the rows
+// -----------------------------------------------------------------------------------------------
 
 void ctchartdlg::clearseries() {
     for (int id : {kseries, kindicator, kinfo, kfrequency})
@@ -176,16 +180,23 @@ void ctchartdlg::setuptemplate(const char* indfile, int makerflag, const char* t
     bool tech = false, expfile = false, hasinfo = false, hasfreq = false, hasdate = false;
     std::string info, ptypes, freq, date;
     eachoption(type, [&](const std::string& name, const std::string& value) {
-        if (name == "-t") tech = strieq(value.c_str(), "T");
-        else if (name == "-info") info = value, hasinfo = true;
-        else if (name == "-ptype") ptypes = value;
-        else if (name == "-defptype") plottype(defplot, sizeof defplot, value.c_str());
+        if (name == "-t")
+            tech = strieq(value.c_str(), "T");
+        else if (name == "-info")
+            info = value, hasinfo = true;
+        else if (name == "-ptype")
+            ptypes = value;
+        else if (name == "-defptype")
+            plottype(defplot, sizeof defplot, value.c_str());
         else if ((name == "-cexpfile" || name == "-uexpfile") && !value.empty()) {
             strncpyz(name == "-cexpfile" ? makerexp : userexp, value.c_str());
             expfile = true;
-        } else if (name == "-freq") freq = value, hasfreq = true;
-        else if (name == "-date") date = value, hasdate = true;
-        else if (name == "-sc") count = std::atoi(value.c_str());
+        } else if (name == "-freq")
+            freq = value, hasfreq = true;
+        else if (name == "-date")
+            date = value, hasdate = true;
+        else if (name == "-sc")
+            count = std::atoi(value.c_str());
     });
     if (!expfile) makerexp[0] = userexp[0] = 0;
     // The frequencies before the date range, which may select one of them.

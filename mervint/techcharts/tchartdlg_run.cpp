@@ -64,8 +64,10 @@ int runtechnical(ctchartdlg& d, int makerflag, const char* file, int live, const
     const std::string name = std::string(file) + ".cht";
     const std::string path = std::string(makerflag ? glob.zantchtdir : glob.userchtdir) + "/" + name;
     if (cwebtask* web = glob.webtask()) {
-        if (!makerflag) web->downlfileas(path.c_str(), "usercht", ("usercht/" + name).c_str(), "", nullptr);
-        else if (!exists(path)) web->downlfileas(path.c_str(), "revezov", name.c_str(), "", nullptr);
+        if (!makerflag)
+            web->downlfileas(path.c_str(), "usercht", ("usercht/" + name).c_str(), "", nullptr);
+        else if (!exists(path))
+            web->downlfileas(path.c_str(), "revezov", name.c_str(), "", nullptr);
     }
     if (d.cht.load(path.c_str(), makerflag) != 0) return -1;
     if (d.templatechosen) d.syncstudies(&d.cht, 1);
@@ -94,9 +96,12 @@ int runtechnical(ctchartdlg& d, int makerflag, const char* file, int live, const
 char* ctchartdlg::paramtext(char* buf, int size, const ckv::kv_t& v) {
     if (!buf || size <= 0) return buf;
     buf[0] = 0;
-    if (v.issn()) std::snprintf(buf, static_cast<std::size_t>(size), "%ld", static_cast<long>(v.payload.sn));
-    else if (v.issr()) std::snprintf(buf, static_cast<std::size_t>(size), "%lf", v.payload.sr);
-    else if (v.isst()) v.getst(buf, size);
+    if (v.issn())
+        std::snprintf(buf, static_cast<std::size_t>(size), "%ld", static_cast<long>(v.payload.sn));
+    else if (v.issr())
+        std::snprintf(buf, static_cast<std::size_t>(size), "%lf", v.payload.sr);
+    else if (v.isst())
+        v.getst(buf, size);
     return buf;
 }
 
@@ -108,9 +113,12 @@ int ctchartdlg::syncstudies(const ctchtfile* file, int mode) {
         for (int k = 0; k < studies[j].count && k < 3; ++k) {
             ckv::kv_t& v = studies[j].values[k];
             const std::string text = textof(this, kparamedits[k]);
-            if (v.issn()) v.setsn_sl(std::strtol(text.c_str(), nullptr, 10));
-            else if (v.issr()) v.setsr_sd(std::strtod(text.c_str(), nullptr));
-            else if (v.isst()) v.setst(text.c_str());
+            if (v.issn())
+                v.setsn_sl(std::strtol(text.c_str(), nullptr, 10));
+            else if (v.issr())
+                v.setsr_sd(std::strtod(text.c_str(), nullptr));
+            else if (v.isst())
+                v.setst(text.c_str());
         }
         return 0;
     }
@@ -188,7 +196,8 @@ void ctchartdlg::OnRangeChange() {
     edit->SetSel(caret, caret);
 }
 
-// ---- the options and the run -------------------------------------------------------------------------------
+// ---- the options and the run
+// -------------------------------------------------------------------------------
 
 int ctchartdlg::chartoptions(const ctchtfile& file, char* buf, int size, int live, const char* companies) {
     if (!buf || size <= 0) return -1;
@@ -242,7 +251,8 @@ int ctchartdlg::chartoptions(const ctchtfile& file, char* buf, int size, int liv
     s += "-islive{" + std::to_string(live) + "} ";
     // Options cut short would lose their closing braces: none are sent.
     if (static_cast<int>(s.size()) >= size) {
-        dlog("tchartdlg: the chart options need %d characters, more than %d", static_cast<int>(s.size()), size - 1);
+        dlog("tchartdlg: the chart options need %d characters, more than %d", static_cast<int>(s.size()),
+             size - 1);
         return -1;
     }
     strncpyz(buf, s.c_str(), size);
@@ -255,17 +265,21 @@ int ctchartdlg::runchart(int live, const char* companies) {
     resetchart();
     int rc = -1, mk = 0, kind = 0;
     char title[200], file[260];
-    if (selectedtemplate(&mk, &kind, title, sizeof title, file, sizeof file) == 0 && !streq(title, kusergroup)) {
+    if (selectedtemplate(&mk, &kind, title, sizeof title, file, sizeof file) == 0 &&
+        !streq(title, kusergroup)) {
         setdateaxis();
-        if (kind != 0) rc = runindicatorchart(mk, file, companies);
-        else rc = runtechnical(*this, mk, file, live, companies);
+        if (kind != 0)
+            rc = runindicatorchart(mk, file, companies);
+        else
+            rc = runtechnical(*this, mk, file, live, companies);
         formatchart();
     }
     chart.SetRedraw(TRUE);
     return rc;
 }
 
-// ---- the chart's look --------------------------------------------------------------------------------------
+// ---- the chart's look
+// --------------------------------------------------------------------------------------
 
 void ctchartdlg::resetchart() {
     cchart& commands = chartcommands();
@@ -283,9 +297,9 @@ void ctchartdlg::resetchart() {
     }
     commands.runcmd("chart3Dview 0");
     chart.Repaint();
-    for (const char* line : {"lyautomax 0", "lyautomin 0", "legendpos bottom", "legfontsrscolor 1", "legsyblw 5",
-                             "legendstyle seriesname", "legbgvisible 0", "ptsperpage 0", "chtint_repaint",
-                             "chtzoom 0 4 Left"})
+    for (const char* line :
+         {"lyautomax 0", "lyautomin 0", "legendpos bottom", "legfontsrscolor 1", "legsyblw 5",
+          "legendstyle seriesname", "legbgvisible 0", "ptsperpage 0", "chtint_repaint", "chtzoom 0 4 Left"})
         commands.runcmd(line);
 }
 
@@ -297,8 +311,10 @@ void ctchartdlg::setdateaxis() {
     switch (labels.style()) {
     case 2:
     case 3:
-        if (dates) labels.setDateTimeFormat("d-m-yy");
-        else labels.setValueFormat("d-m-yy");
+        if (dates)
+            labels.setDateTimeFormat("d-m-yy");
+        else
+            labels.setValueFormat("d-m-yy");
         break;
     case 0:
         if (dates) labels.setDateTimeFormat("d-m-yy");
@@ -320,9 +336,9 @@ void ctchartdlg::formatchart() {
     for (int i = 0; i < c.seriesCount(); ++i) {
         tchart::Series& s = c.series(i);
         switch (s.kind()) {
-        case 0: s.setLineWidth(2); break;           // lines
+        case 0: s.setLineWidth(2); break;            // lines
         case 1: s.marks().setVisible(false); break;  // bars
-        case 6: s.setLineWidth(1); break;           // fast lines
+        case 6: s.setLineWidth(1); break;            // fast lines
         default: break;
         }
         const int custom = static_cast<int>(s.verticalAxisId()) - tchart::kFirstCustomAxis;
@@ -331,7 +347,8 @@ void ctchartdlg::formatchart() {
     }
 }
 
-// ---- import and copy ------------------------------------------------------------------------------------------
+// ---- import and copy
+// ------------------------------------------------------------------------------------------
 
 int ctchartdlg::importoutput() {
     auto* view = dynamic_cast<coutview*>(theapp.getview(theapp.outputtemplate()));

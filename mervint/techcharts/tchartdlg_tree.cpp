@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr int kcode = 200;          // a code as read: at most 199 characters
-constexpr int klistline = 20000;    // a line of the user chart list
+constexpr int kcode = 200;        // a code as read: at most 199 characters
+constexpr int klistline = 20000;  // a line of the user chart list
 constexpr int kimagefolder = 0, kimagechart = 1;
 
 bool exists(const std::string& path) {
@@ -99,7 +99,8 @@ char* ctchartdlg::itemcode(char* buf, int size, HTREEITEM item, int len, int pad
         code.insert(0, level);
     }
     if (len > kcodelen) len = kcodelen;
-    if (pad && static_cast<int>(code.size()) < len) code.append(static_cast<std::size_t>(len) - code.size(), '0');
+    if (pad && static_cast<int>(code.size()) < len)
+        code.append(static_cast<std::size_t>(len) - code.size(), '0');
     if (static_cast<int>(code.size()) > len) code.resize(static_cast<std::size_t>(len));
     strncpyz(buf, code.c_str(), size);
     return buf;
@@ -204,7 +205,8 @@ int ctchartdlg::adduserlist(const char* path) {
     return 0;
 }
 
-// ---- lookups -----------------------------------------------------------------------------------------------
+// ---- lookups
+// -----------------------------------------------------------------------------------------------
 
 int ctchartdlg::findtemplate(int* makerflag, char* indfile, int isize, char* tfile, int tsize, char* type,
                              int typesize, const char* code) {
@@ -212,8 +214,10 @@ int ctchartdlg::findtemplate(int* makerflag, char* indfile, int isize, char* tfi
     if (tfile && tsize > 0) tfile[0] = 0;
     if (type && typesize > 0) type[0] = 0;
     char c[kcode] = "";
-    if (code) strncpyz(c, code);
-    else selectedcode(c, sizeof c, nullptr, 0);
+    if (code)
+        strncpyz(c, code);
+    else
+        selectedcode(c, sizeof c, nullptr, 0);
     if (!c[0] || !indfile || !tfile) return -1;
     qv::index ix(&mzanttmpl, "zanttmk1");
     const int ctype = ix.col("template_type"), cind = ix.col("template_ind_filename"),
@@ -228,8 +232,10 @@ int ctchartdlg::findtemplate(int* makerflag, char* indfile, int isize, char* tfi
         strncpyz(tfile, ix.text(cfile), tsize);
         sethelpcode(ix.text(chelp));
         const char* kind = ckind >= 0 ? ix.text(ckind) : "";
-        if (streq(kind, "user_indicator")) mk = 0;
-        else if (streq(kind, "user_technical")) user = true;
+        if (streq(kind, "user_indicator"))
+            mk = 0;
+        else if (streq(kind, "user_technical"))
+            user = true;
     }
     if (user) {
         mk = 0;
@@ -256,7 +262,8 @@ int ctchartdlg::selectedtemplate(int* makerflag, int* kind, char* title, int tsi
               cfile = ix.col("template_filename"), ckind = ix.col("template_chttype");
     if (!ix.ok() || ctype < 0 || cdesc < 0 || cfile < 0 || ckind < 0) return -1;
     int mk = 0, k = 0;
-    if (mzanttmpl.findeq(ix.ndx(), static_cast<const char*>(c)) != 0 || streq(ix.text(ckind), "user_technical")) {
+    if (mzanttmpl.findeq(ix.ndx(), static_cast<const char*>(c)) != 0 ||
+        streq(ix.text(ckind), "user_technical")) {
         codetitle(title, tsize, c);
         k = std::strstr(title, ".rpt") ? 1 : std::strstr(title, ".ccr") ? 2 : 0;
         if (char* dot = std::strchr(title, '.')) *dot = 0;
@@ -279,8 +286,10 @@ int ctchartdlg::selectedtemplate(int* makerflag, int* kind, char* title, int tsi
 int ctchartdlg::gettemplatecode(char* buf, int size) {
     if (!buf || size <= 0) return -1;
     buf[0] = 0;
-    if (qvlayout >= 3 && qvlayout <= 12) strncpyz(buf, curtemplate, size);
-    else if (crepdoc* d = document()) d->getchartsel(buf, size);
+    if (qvlayout >= 3 && qvlayout <= 12)
+        strncpyz(buf, curtemplate, size);
+    else if (crepdoc* d = document())
+        d->getchartsel(buf, size);
     return buf[0] ? 0 : -1;
 }
 
@@ -295,7 +304,8 @@ int ctchartdlg::publishtemplate() {
     return 0;
 }
 
-// ---- choosing and loading ----------------------------------------------------------------------------------
+// ---- choosing and loading
+// ----------------------------------------------------------------------------------
 
 void ctchartdlg::ontemplatetimer() {
     if (!changed) return;
@@ -324,8 +334,10 @@ int ctchartdlg::loadtemplate(int indicator, int makerflag, const char* name, con
             const std::string file = std::string(name) + (std::strstr(name, ".cht") ? "" : ".cht");
             const std::string path = std::string(makerflag ? glob.zantchtdir : glob.userchtdir) + "/" + file;
             cwebtask* web = glob.webtask();
-            if (web && !makerflag) web->downlfileas(path.c_str(), "usercht", ("usercht/" + file).c_str(), "", nullptr);
-            else if (web && !exists(path)) web->downlfileas(path.c_str(), "revezov", file.c_str(), "", nullptr);
+            if (web && !makerflag)
+                web->downlfileas(path.c_str(), "usercht", ("usercht/" + file).c_str(), "", nullptr);
+            else if (web && !exists(path))
+                web->downlfileas(path.c_str(), "revezov", file.c_str(), "", nullptr);
             if (exists(path) && cht.load(path.c_str(), makerflag) == 0) rc = syncstudies(&cht, 1);
         }
     } else if (type && *type) {
@@ -335,7 +347,8 @@ int ctchartdlg::loadtemplate(int indicator, int makerflag, const char* name, con
     return rc;
 }
 
-// ---- the search box -------------------------------------------------------------------------------------------
+// ---- the search box
+// -------------------------------------------------------------------------------------------
 
 void ctchartdlg::searchtext(char* buf, int size) const {
     if (!buf || size <= 0) return;
@@ -364,7 +377,8 @@ int ctchartdlg::searchtree(const char* text) {
     char now[ktext];
     searchtext(now, sizeof now);
     if (!streq(now, searchprompt))
-        if (auto* box = static_cast<CRichEditCtrl*>(GetDlgItem(ksearch))) box->SetBackgroundColor(FALSE, knohit);
+        if (auto* box = static_cast<CRichEditCtrl*>(GetDlgItem(ksearch)))
+            box->SetBackgroundColor(FALSE, knohit);
     return -1;
 }
 
@@ -420,12 +434,14 @@ void ctchartdlg::OnSearchBlur() {
     box->SetDefaultCharFormat(cf);
 }
 
-// ---- editing, the popup menu --------------------------------------------------------------------------------
+// ---- editing, the popup menu
+// --------------------------------------------------------------------------------
 
 void ctchartdlg::OnEditTemplates() {
     int mk = 0, kind = 0;
     char title[200], file[260];
-    if (selectedtemplate(&mk, &kind, title, sizeof title, file, sizeof file) != 0 || streq(title, kusergroup)) {
+    if (selectedtemplate(&mk, &kind, title, sizeof title, file, sizeof file) != 0 ||
+        streq(title, kusergroup)) {
         AfxMessageBox("Select a valid template name to edit.");
         return;
     }

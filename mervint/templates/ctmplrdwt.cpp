@@ -20,8 +20,7 @@ bool readline(std::FILE* f, char* buf, int size) {
     bool ended = n > 0 && buf[n - 1] == '\n';
     if (!ended) {
         int c;
-        while ((c = std::fgetc(f)) != EOF && c != '\n') {
-        }
+        while ((c = std::fgetc(f)) != EOF && c != '\n') {}
     }
     buf[std::strcspn(buf, "\r\n")] = 0;
     return true;

@@ -28,8 +28,8 @@ constexpr UINT kexpand1 = 32983;  // to 32988: expand level 0 to 5
 constexpr UINT kcollapse = 32966;
 constexpr UINT kunselect = 32991;
 constexpr UINT kselall[] = {32887, 32889, 32890, 32892, 32894, 32896};  // levels 1 to 6 from the top
-constexpr UINT kselbelow[] = {32878, 32881, 32883, 32884, 32885};      // 1 to 5 levels below
-constexpr UINT kselorlast[] = {33042, 33044, 33046, 33040, 33048};     // the same, else the last
+constexpr UINT kselbelow[] = {32878, 32881, 32883, 32884, 32885};       // 1 to 5 levels below
+constexpr UINT kselorlast[] = {33042, 33044, 33046, 33040, 33048};      // the same, else the last
 constexpr UINT ksellast = 33051;
 
 }  // namespace
@@ -106,7 +106,8 @@ int ctptdlg::find(int nonnull, const char* kind, const char* file) {
     if (!nonnull || !kind || !file || !selected.m_hWnd) return -1;
     char k[ktext], f[ktext];
     for (int r = 0; r < selected.GetItemCount(); ++r) {
-        if (strieq(selected.getitemtext(k, r, 1), kind) && strieq(selected.getitemtext(f, r, 2), file)) return r;
+        if (strieq(selected.getitemtext(k, r, 1), kind) && strieq(selected.getitemtext(f, r, 2), file))
+            return r;
     }
     return -1;
 }
@@ -149,7 +150,8 @@ int ctptdlg::add(int userrow, const char* name, const char* kind, const char* fi
 int ctptdlg::updateheader() {
     if (!selected.m_hWnd) return -1;
     char spec[200];
-    std::snprintf(spec, sizeof spec, "|.|0.Template (%d)..%d", selected.GetItemCount(), selected.GetColumnWidth(0));
+    std::snprintf(spec, sizeof spec, "|.|0.Template (%d)..%d", selected.GetItemCount(),
+                  selected.GetColumnWidth(0));
     selected.setcolumns(spec);
     std::snprintf(spec, sizeof spec, "|.|2.File..%d", -1);
     selected.setcolumns(spec);
@@ -286,7 +288,8 @@ int ctptdlg::makerfile(char* buf, int size, HTREEITEM item) {
     return 0;
 }
 
-int ctptdlg::ccbct::lbuttondown(void*, HTREEITEM item, data_t, const char*, int onicon, int modifier, int, int) {
+int ctptdlg::ccbct::lbuttondown(void*, HTREEITEM item, data_t, const char*, int onicon, int modifier, int,
+                                int) {
     if (!dlg || !item || !onicon || !dlg->manager_) return 0;
     dlg->manager_->selectitem(&dlg->tree, nullptr, item, &dlg->selstate_, modifier == 1 ? 1 : 0, 0);
     dlg->tree.Invalidate();
@@ -390,7 +393,8 @@ int ctptdlg::ccbut::onlbuttondown(CWnd* owner, int row, clistctrl::data_t, const
     return 0;
 }
 
-int ctptdlg::ccbut::onlbuttondblclk(CWnd* owner, int row, clistctrl::data_t, const char*, int, int, int, int) {
+int ctptdlg::ccbut::onlbuttondblclk(CWnd* owner, int row, clistctrl::data_t, const char*, int, int, int,
+                                    int) {
     if (!dlg || row < 0) return 0;
     if (owner == &dlg->userlist) dlg->showuserrow(row);
     if (owner == &dlg->selected) dlg->showselected(row);

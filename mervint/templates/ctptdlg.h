@@ -184,12 +184,12 @@ private:
     };
     class ccbct : public ctreectrl::cqualifier {
     public:
-        int lbuttondown(void* user, HTREEITEM item, data_t data, const char* text, int onicon, int modifier, int x,
-                        int y) override;
+        int lbuttondown(void* user, HTREEITEM item, data_t data, const char* text, int onicon, int modifier,
+                        int x, int y) override;
         int lbuttondblclk(void* user, HTREEITEM item, data_t data, const char* text, int onicon, int modifier,
                           int x, int y) override;
-        int rbuttondown(void* user, HTREEITEM item, data_t data, const char* text, int onicon, int modifier, int x,
-                        int y) override;
+        int rbuttondown(void* user, HTREEITEM item, data_t data, const char* text, int onicon, int modifier,
+                        int x, int y) override;
         int maychangeimage(void* user, HTREEITEM item, data_t data, const char* text, int image) override;
         ctptdlg* dlg = nullptr;
     };

@@ -61,7 +61,8 @@ struct cbflydlg::rowfields {
         if (p >= end) return;
         const char sep = *p++;
         for (;;) {
-            const char* stop = n == krowfields - 1 ? end : static_cast<const char*>(std::memchr(p, sep, end - p));
+            const char* stop =
+                n == krowfields - 1 ? end : static_cast<const char*>(std::memchr(p, sep, end - p));
             if (!stop) stop = end;
             at[n] = p;
             len[n] = static_cast<int>(stop - p);
@@ -228,8 +229,8 @@ int cbflydlg::layout() {
     const int left = first.n == 6 ? first.number(1) : -1;
     const int right = first.n == 6 ? first.number(2) : -1;
     if (left < 0 || right < 0 || left > kmaxlevel || right > kmaxlevel) {
-        ::dlog("cbflydlg::layout(): the first row's levels %d and %d are not 0 to %d; nothing laid out", left, right,
-               kmaxlevel);
+        ::dlog("cbflydlg::layout(): the first row's levels %d and %d are not 0 to %d; nothing laid out", left,
+               right, kmaxlevel);
         grid.LockUpdate(locked);
         grid.Redraw();
         return -1;
@@ -261,7 +262,8 @@ void cbflydlg::setupcolumns(int left, int right) {
     const int cols = 2 * (left + right) + 5;
     const int centre = left + right + 4;
     grid.SetColCount(static_cast<ROWCOL>(cols), GX_INVALIDATE);
-    for (int c : {1, 2, centre}) grid.SetValueRange(CGXRange(0, static_cast<ROWCOL>(c)), "", gxOverride, 0, GX_INVALIDATE);
+    for (int c : {1, 2, centre})
+        grid.SetValueRange(CGXRange(0, static_cast<ROWCOL>(c)), "", gxOverride, 0, GX_INVALIDATE);
     char letter[8];
     for (int j = 3; j < centre; ++j) {
         levelletter(letter, j - 3);
@@ -310,8 +312,8 @@ int cbflydlg::layoutrow(ROWCOL row, const rowfields& f) {
         s.SetValue(shown).SetHorizontalAlignment(DT_LEFT).SetTextColor(levelcolour(namecol));
         put(namecol, s);
         if (centre - 1 > namecol)
-            grid.SetCoveredCellsRowCol(row, static_cast<ROWCOL>(namecol), row, static_cast<ROWCOL>(centre - 1),
-                                       GX_INVALIDATE);
+            grid.SetCoveredCellsRowCol(row, static_cast<ROWCOL>(namecol), row,
+                                       static_cast<ROWCOL>(centre - 1), GX_INVALIDATE);
     }
     setmarks(row, f, valuecolour);
     // The value.
@@ -332,8 +334,8 @@ int cbflydlg::layoutrow(ROWCOL row, const rowfields& f) {
     s.SetValue(text).SetHorizontalAlignment(align).SetTextColor(valuecolour);
     put(centre + 1, s);
     if (r > 0)
-        grid.SetCoveredCellsRowCol(row, static_cast<ROWCOL>(centre + 1), row, static_cast<ROWCOL>(centre + 1 + r),
-                                   GX_INVALIDATE);
+        grid.SetCoveredCellsRowCol(row, static_cast<ROWCOL>(centre + 1), row,
+                                   static_cast<ROWCOL>(centre + 1 + r), GX_INVALIDATE);
     return namecol;
 }
 
@@ -407,7 +409,8 @@ void cbflydlg::clickmark(ROWCOL row, ROWCOL col) {
 
 BOOL cbflydlg::cbflygrid::OnMouseMoveOver(ROWCOL row, ROWCOL col, UINT flags, CPoint pt) {
     const bool mark = page_->ismark(row, col) != 0;
-    ::SetCursor(mark ? ::LoadCursor(nullptr, MAKEINTRESOURCE(khandcursor)) : ::LoadCursor(nullptr, IDC_ARROW));
+    ::SetCursor(mark ? ::LoadCursor(nullptr, MAKEINTRESOURCE(khandcursor))
+                     : ::LoadCursor(nullptr, IDC_ARROW));
     return cgrid::OnMouseMoveOver(row, col, flags, pt);
 }
 

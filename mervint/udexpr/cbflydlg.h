@@ -43,15 +43,16 @@ public:
     static constexpr UINT_PTR ktimer = 100;
     static constexpr UINT ktimerms = 500;
     static constexpr int kmaxrows = 10000;
-    static constexpr int kmaxlevel = 100;   // levels of the first row
-    static constexpr int krowfields = 20;   // fields of a row read
-    static constexpr int klinkwords = 2000; // words of the link text
+    static constexpr int kmaxlevel = 100;    // levels of the first row
+    static constexpr int krowfields = 20;    // fields of a row read
+    static constexpr int klinkwords = 2000;  // words of the link text
     static constexpr int khandcursor = 317;
     // The user attribute that carries a mark's number.
     static constexpr WORD kcarried = 1000;
     static constexpr COLORREF kerrorcolour = RGB(255, 94, 94);
-    static constexpr COLORREF klevelcolours[7] = {RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(0, 0, 128), RGB(102, 102, 0),
-                                                  RGB(102, 0, 102), RGB(0, 102, 102), RGB(51, 0, 102)};
+    static constexpr COLORREF klevelcolours[7] = {RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(0, 0, 128),
+                                                  RGB(102, 102, 0), RGB(102, 0, 102), RGB(0, 102, 102),
+                                                  RGB(51, 0, 102)};
     static constexpr char kdots[] = ".        ";
     static constexpr char knumeric[] = "-0123456789.";
     static constexpr char ktoomany[] =

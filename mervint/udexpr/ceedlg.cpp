@@ -81,9 +81,16 @@ bool fileexists(const char* path) {
 }  // namespace
 
 ceedlg::ceedlg(CWnd* parent)
-    : CDialogEx(static_cast<UINT>(IDD), parent), indicators(&indcb_, this, -1), years(&yearcb_, this, -1),
-      consts(&constcb_, this, -1), tabs("BFLYTAB", &tabcb_, nullptr, -1, 5, 5, 5, 5),
-      indcb_(this, kindlist), yearcb_(this, kyearlist), constcb_(this, kconstlist), tabcb_(this), resizer_(this),
+    : CDialogEx(static_cast<UINT>(IDD), parent),
+      indicators(&indcb_, this, -1),
+      years(&yearcb_, this, -1),
+      consts(&constcb_, this, -1),
+      tabs("BFLYTAB", &tabcb_, nullptr, -1, 5, 5, 5, 5),
+      indcb_(this, kindlist),
+      yearcb_(this, kyearlist),
+      constcb_(this, kconstlist),
+      tabcb_(this),
+      resizer_(this),
       viewer_(this) {}
 
 ceedlg::~ceedlg() { deletepages(); }
@@ -96,8 +103,8 @@ void ceedlg::deletepages() {
     }
 }
 
-int ceedlg::setdata(const char* code, const char* name, const char* report, const char* shade, const char* years,
-                    const char* peer, int hasyears) {
+int ceedlg::setdata(const char* code, const char* name, const char* report, const char* shade,
+                    const char* years, const char* peer, int hasyears) {
     if (!code || !*code || !name || !*name || !report || !*report || !shade || !*shade) return -1;
     char work[klist];
     strncpyz(work, code);
@@ -127,8 +134,9 @@ int ceedlg::request(const char* path, const char* options) {
     std::string guide;
     guide.reserve(std::strlen(options) + 1200);
     char head[1400];
-    std::snprintf(head, sizeof head, "-report_code{%s} -report_shade{%s} -cocode{%s} -currency{%s} -isannualise{%d} ",
-                  report_, shade_, code_, glob.curcurrency.id, glob.annualise);
+    std::snprintf(head, sizeof head,
+                  "-report_code{%s} -report_shade{%s} -cocode{%s} -currency{%s} -isannualise{%d} ", report_,
+                  shade_, code_, glob.curcurrency.id, glob.annualise);
     guide = head;
     guide += options;
     char folder[cglob::kfolder], file[cglob::kfolder];
@@ -173,7 +181,8 @@ int ceedlg::infoget(char* buf, int size, const char* key, const char* path) {
         if (!strieq(have, wanted)) continue;
         char* value = colon + 1;
         while (*value == ' ' || *value == '\t') ++value;
-        for (std::size_t end = std::strlen(value); end > 0 && (value[end - 1] == ' ' || value[end - 1] == '\t');)
+        for (std::size_t end = std::strlen(value);
+             end > 0 && (value[end - 1] == ' ' || value[end - 1] == '\t');)
             value[--end] = 0;
         strncpyz(buf, value, size);
         found = 0;
@@ -187,7 +196,8 @@ int ceedlg::openpage(const std::vector<std::pair<std::string, std::string>>& que
     const char* worker = getclientuser().getworker();
     if (!worker || !*worker) return -1;
     const std::string url = win32::build_url(std::string("https://") + worker + "/divuro/bin/sr.php", query);
-    const auto rc = reinterpret_cast<std::intptr_t>(ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, 1));
+    const auto rc =
+        reinterpret_cast<std::intptr_t>(ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, 1));
     return rc > 32 ? 0 : -1;
 }
 
@@ -213,7 +223,8 @@ BOOL ceedlg::OnInitDialog() {
     resizer_.setanchor(kconsts, "L *755 +1 R *995 -1 B *1000 -1");
     SetIcon(AfxLoadIconRes(IDR_MAINFRAME), TRUE);
 
-    indicators.SetExtendedStyle(indicators.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_ONECLICKACTIVATE);
+    indicators.SetExtendedStyle(indicators.GetExtendedStyle() | LVS_EX_FULLROWSELECT |
+                                LVS_EX_ONECLICKACTIVATE);
     years.SetExtendedStyle(years.GetExtendedStyle() | LVS_EX_ONECLICKACTIVATE);
     years.SetTextColor(RGB(0, 0, 255));
     years.SetTextBkColor(CLR_NONE);
@@ -227,13 +238,15 @@ BOOL ceedlg::OnInitDialog() {
     for (int c = 0; c < 4; ++c) consts.insertcolumn(c, titles[c], c == 3 ? 'r' : 'l', 50, 0);
 
     char caption[3 * kfield];
-    std::snprintf(caption, sizeof caption, kcaptionformat, name_, glob.curcurrency.name, glob.annualise ? "Yes" : "No");
+    std::snprintf(caption, sizeof caption, kcaptionformat, name_, glob.curcurrency.name,
+                  glob.annualise ? "Yes" : "No");
     propercase(caption);
     SetDlgItemText(kcaption, caption);
 
     char options[200];
     if (hasyears_)
-        std::snprintf(options, sizeof options, "-year{%d} -toplist -tablist -butterfly -botlist -topexpr", year_);
+        std::snprintf(options, sizeof options, "-year{%d} -toplist -tablist -butterfly -botlist -topexpr",
+                      year_);
     else
         strncpyz(options, "-toplist -isee{0}");
     const bool ok = requestinto(kinfofile, options) == 0;
@@ -250,11 +263,13 @@ BOOL ceedlg::OnInitDialog() {
 
 void ceedlg::loadindicators() {
     int row = 0;
-    if (*peer_) indicators.InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE, row++, kpeerrow, 0, 0, 1, kpeerdata);
+    if (*peer_)
+        indicators.InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE, row++, kpeerrow, 0, 0, 1, kpeerdata);
     auto tl = heapbuf(kbig);
     if (tl && infoget(tl.get(), kbig, "TL", temppath(kinfofile).c_str()) == 0)
         for (const indicatorrow& r : indicatorlist(tl.get()))
-            indicators.InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE, row++, r.text.c_str(), 0, 0, 1, r.field);
+            indicators.InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE, row++, r.text.c_str(), 0, 0, 1,
+                                  r.field);
     fitcolumns();
     if (row > 0) {
         highlight(indicators, indrow_, 0);
@@ -288,7 +303,8 @@ std::vector<ceedlg::constrow> ceedlg::constituentlist(const char* jt) {
         constrow r{mtol(f.at(0), -1), f.at(3), f.at(2), f.at(4), {}};
         std::string value = f.at(1);
         const auto from = value.find_first_not_of(kblanks);
-        value = from == std::string::npos ? std::string() : value.substr(from, value.find_last_not_of(kblanks) - from + 1);
+        value = from == std::string::npos ? std::string()
+                                          : value.substr(from, value.find_last_not_of(kblanks) - from + 1);
         if (!value.empty() && strallinset(value.c_str(), "0123456789.")) {
             char shown[64];
             std::snprintf(shown, sizeof shown, "%.2f", std::strtod(value.c_str(), nullptr));
@@ -344,7 +360,8 @@ void ceedlg::highlight(clistctrl& list, int& remembered, int row) {
 // The indicator list keeps its selection: the highlight marks the choice.
 void ceedlg::onindchanging(NMHDR* nm, LRESULT* result) {
     const auto* lv = reinterpret_cast<const NMLISTVIEW*>(nm);
-    *result = (lv->uChanged & LVIF_STATE) && (lv->uNewState & LVIS_SELECTED) && !(lv->uOldState & LVIS_SELECTED);
+    *result =
+        (lv->uChanged & LVIF_STATE) && (lv->uNewState & LVIS_SELECTED) && !(lv->uOldState & LVIS_SELECTED);
 }
 
 void ceedlg::onindkey(NMHDR*, LRESULT* result) {
@@ -359,7 +376,8 @@ void ceedlg::onyearkey(NMHDR*, LRESULT* result) {
 
 // ---- clicks ----
 
-int ceedlg::clistcb::onlbuttondown(CWnd*, int row, clistctrl::data_t, const char*, int onimage, int, int, int) {
+int ceedlg::clistcb::onlbuttondown(CWnd*, int row, clistctrl::data_t, const char*, int onimage, int, int,
+                                   int) {
     switch (which_) {
     case kindlist: dlg_->clickindicator(row, onimage); break;
     case kyearlist: dlg_->clickyear(row); break;
@@ -370,8 +388,9 @@ int ceedlg::clistcb::onlbuttondown(CWnd*, int row, clistctrl::data_t, const char
 
 int ceedlg::levelrequest() {
     char options[kfield + 120];
-    std::snprintf(options, sizeof options, "-year{%d} -indicator{%s} -tabnum{0} -tablist -butterfly -botlist -topexpr",
-                  year_, indicator_);
+    std::snprintf(options, sizeof options,
+                  "-year{%d} -indicator{%s} -tabnum{0} -tablist -butterfly -botlist -topexpr", year_,
+                  indicator_);
     const int rc = requestinto(kinfofile, options);
     if (rc == 0) buildtabs();
     return rc;
@@ -485,8 +504,9 @@ int ceedlg::showlevel(int index) {
     char error[kfield] = "";
     if (!*p->rowstext() || !*p->exprtext()) {
         char options[kfield + 120];
-        std::snprintf(options, sizeof options, "-year{%d} -indicator{%s} -tabnum{%d} -butterfly -botlist -topexpr",
-                      year_, indicator_, index);
+        std::snprintf(options, sizeof options,
+                      "-year{%d} -indicator{%s} -tabnum{%d} -butterfly -botlist -topexpr", year_, indicator_,
+                      index);
         if (requestinto(kinfofile, options) != 0) return 0;
         const std::string path = temppath(kinfofile);
         auto st = heapbuf(ktable);
@@ -494,7 +514,8 @@ int ceedlg::showlevel(int index) {
         if (std::strcmp(st.get(), "1") == 0) {
             auto bf = heapbuf(kbig), te = heapbuf(kbig), bl = heapbuf(kbig);
             if (!bf || !te || !bl) return 0;
-            if (infoget(bf.get(), kbig, "BF", path.c_str()) != 0 || infoget(te.get(), kbig, "TE", path.c_str()) != 0 ||
+            if (infoget(bf.get(), kbig, "BF", path.c_str()) != 0 ||
+                infoget(te.get(), kbig, "TE", path.c_str()) != 0 ||
                 infoget(bl.get(), kbig, "BL", path.c_str()) != 0)
                 return 0;
             p->settexts(bf.get(), te.get(), bl.get());

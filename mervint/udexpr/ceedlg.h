@@ -47,11 +47,11 @@ public:
     static constexpr int ktablerows = 200;
     static constexpr int ktablefields = 20;
     static constexpr int kpeerdata = 999999;
-    static constexpr int kfield = 200;       // codes, names, indicator, document
-    static constexpr int klist = 2000;       // year list and peer value
-    static constexpr int kline = 400000;     // information lines: longer ones are skipped
-    static constexpr int kbig = 200000;      // "ST", "TL", "BF", "TE", "BL" read into
-    static constexpr int ktable = 80000;     // "PD", "JT" read into
+    static constexpr int kfield = 200;    // codes, names, indicator, document
+    static constexpr int klist = 2000;    // year list and peer value
+    static constexpr int kline = 400000;  // information lines: longer ones are skipped
+    static constexpr int kbig = 200000;   // "ST", "TL", "BF", "TE", "BL" read into
+    static constexpr int ktable = 80000;  // "PD", "JT" read into
     static constexpr int kicons[2] = {371, 373};
     static constexpr char kpeerrow[] = "Peer Set Description";
     static constexpr char kinfofile[] = "eefile.info";
@@ -147,7 +147,8 @@ private:
     public:
         explicit ctabcb(ceedlg* dlg) noexcept : ctabctrl::cqualifier("BFLYTAB"), dlg_(dlg) {}
         int gettabctrl(ctabctrl** control) override;
-        int resize(int index, LPARAM page, const char* key, int left, int top, int right, int bottom) override;
+        int resize(int index, LPARAM page, const char* key, int left, int top, int right,
+                   int bottom) override;
         int show(int index, LPARAM page, const char* key) override;
         int hide(int index, LPARAM page, const char* key) override;
         int activate(int index, LPARAM page, const char* key) override;

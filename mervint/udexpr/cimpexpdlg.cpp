@@ -36,7 +36,7 @@ namespace {
 
 constexpr int ktreeicon = 342;
 constexpr int klisticons[] = {151, 156, 353};
-constexpr int klabel = 2000;  // tree labels read back
+constexpr int klabel = 2000;     // tree labels read back
 constexpr UINT kkeypad8 = 0x68;  // VK_NUMPAD8: up
 constexpr UINT kkeypad2 = 0x62;  // VK_NUMPAD2: down
 
@@ -76,8 +76,9 @@ void cimpexpdlg::DoDataExchange(CDataExchange* dx) {
 BOOL cimpexpdlg::OnHelpInfo(HELPINFO*) { return TRUE; }
 
 int cimpexpdlg::browse() {
-    CFileDialog fd(TRUE, "uma", "*.uma", OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR,
-                   kfilter, m_hWnd ? this : nullptr);
+    CFileDialog fd(TRUE, "uma", "*.uma",
+                   OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR, kfilter,
+                   m_hWnd ? this : nullptr);
     fd.m_ofn.lpstrInitialDir = glob.userdir;
     if (fd.DoModal() != IDOK) return -1;
     char ext[40];
@@ -194,15 +195,17 @@ void cimpexpdlg::loadlist() {
     list.SetColumnWidth(3, 0);
 }
 
-int cimpexpdlg::clcb::onlbuttondown(CWnd*, int row, clistctrl::data_t, const char*, int onimage, int, int, int) {
+int cimpexpdlg::clcb::onlbuttondown(CWnd*, int row, clistctrl::data_t, const char*, int onimage, int, int,
+                                    int) {
     if (!dlg || row < 0 || !onimage) return 0;
     int image = dlg->list.getimage(row);
-    if (image == kunmarked || image == kmarked) dlg->list.setimage(row, image == kunmarked ? kmarked : kunmarked);
+    if (image == kunmarked || image == kmarked)
+        dlg->list.setimage(row, image == kunmarked ? kmarked : kunmarked);
     return 0;
 }
 
-int cimpexpdlg::clcb::getcontextmenu(CWnd*, int, clistctrl::data_t, const char*, int* menuid, char**, int, int,
-                                     int) {
+int cimpexpdlg::clcb::getcontextmenu(CWnd*, int, clistctrl::data_t, const char*, int* menuid, char**, int,
+                                     int, int) {
     if (dlg && menuid && dlg->list.GetItemCount() > 0) *menuid = kmenu;
     return 0;
 }

@@ -44,7 +44,8 @@ public:
     static constexpr int kfolder = 1024;
     static constexpr char krootlabel[] = "User-defined Expressions";
     static constexpr char kfilter[] = "Merovan files (*.uma)|*.uma|";
-    static constexpr char krefused[] = "The following expressions cannot be imported as it exists as ZANT Expression:\n%s";
+    static constexpr char krefused[] =
+        "The following expressions cannot be imported as it exists as ZANT Expression:\n%s";
     // Images of the import list and the states of its hidden column.
     enum { kunmarked = 0, kmarked = 1, klocked = 2 };
     enum { knew = 0, kexists = 1, kmaker = 2 };

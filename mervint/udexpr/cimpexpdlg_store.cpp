@@ -100,8 +100,8 @@ int cimpexpdlg::appendrecord(const char* desc, const char* name, const char* val
     char d[200], u[20];
     std::unique_ptr<char[]> line(new (std::nothrow) char[kumaline + 1]);
     if (!line) return -1;
-    formatumarec(line.get(), kumaline + 1, umaclean(d, sizeof d, desc), name, value, umaclean(u, sizeof u, unit),
-                 owner_ && owner_->getmaskflag() == 1);
+    formatumarec(line.get(), kumaline + 1, umaclean(d, sizeof d, desc), name, value,
+                 umaclean(u, sizeof u, unit), owner_ && owner_->getmaskflag() == 1);
     umafile f;
     if (f.open(workfile_, "ab") != 0) return -1;
     return f.write(line.get());
@@ -189,9 +189,10 @@ int cimpexpdlg::store() {
         umaclean(u, sizeof u, unit);
         formatumarec(buf.get(), kumaline + 1, d, name, value.get(), u, mask);
         if (out.write(buf.get()) != 0) rc = -1;
-        std::snprintf(buf.get(), kcmd,
-                      "UserExprCmd -op{add} -macname{%s} -macdesc{%s} -macvalue{%s} -macunit{%s} %s -type{%s}", name,
-                      d, value.get(), u, mask ? kumamask : "", type);
+        std::snprintf(
+            buf.get(), kcmd,
+            "UserExprCmd -op{add} -macname{%s} -macdesc{%s} -macvalue{%s} -macunit{%s} %s -type{%s}", name, d,
+            value.get(), u, mask ? kumamask : "", type);
         cmds.emplace_back(buf.get());
     }
     out.close();

@@ -18,7 +18,7 @@ public:
     static constexpr int kfollowing = 1635;
     static constexpr int kduplicates = 1636;
     static constexpr int klistsize = 20000;
-    static constexpr int kshown = 2000;   // 1999 characters of a list are shown
+    static constexpr int kshown = 2000;  // 1999 characters of a list are shown
     static constexpr int kmaxnames = 20;
     static constexpr int kmodesize = 20;
     static constexpr char kimportmode[] = "IMPORT_MODE";

@@ -92,7 +92,8 @@ int cmacta::labelcode(char* dst, int size, const char* label) noexcept {
     const char* close = open ? std::strchr(open + 1, '}') : nullptr;
     if (!close) return -1;
     if (dst && size > 0) {
-        const int n = static_cast<int>(close - open - 1) < size - 1 ? static_cast<int>(close - open - 1) : size - 1;
+        const int n =
+            static_cast<int>(close - open - 1) < size - 1 ? static_cast<int>(close - open - 1) : size - 1;
         std::memcpy(dst, open + 1, static_cast<std::size_t>(n));
         dst[n] = 0;
     }
@@ -410,7 +411,8 @@ void cmacta::placewindow(int x, int y, int w, int h) {
     CRect now;
     GetWindowRect(&now);
     if (now.left != x || now.top != y || now.Width() != w || now.Height() != h)
-        SetWindowPos(nullptr, 2 * x - now.left, 2 * y - now.top, 2 * w - now.Width(), 2 * h - now.Height(), SWP_NOZORDER);
+        SetWindowPos(nullptr, 2 * x - now.left, 2 * y - now.top, 2 * w - now.Width(), 2 * h - now.Height(),
+                     SWP_NOZORDER);
 }
 
 // A press on a free part of the dialog moves it with the mouse.

@@ -43,13 +43,13 @@ public:
     static constexpr int khidden = 1205;
     static constexpr int kcopyicon = 339;
 
-    static constexpr int klevels = 10;     // level widths
-    static constexpr int kslots = 20;      // last item per depth
-    static constexpr int kpath = 260;      // the file path: 259 characters
-    static constexpr int kline = 2000;     // lines of the file: 1999 characters
-    static constexpr int kcode = 200;      // codes walked: 199 characters
+    static constexpr int klevels = 10;  // level widths
+    static constexpr int kslots = 20;   // last item per depth
+    static constexpr int kpath = 260;   // the file path: 259 characters
+    static constexpr int kline = 2000;  // lines of the file: 1999 characters
+    static constexpr int kcode = 200;   // codes walked: 199 characters
     static constexpr int kdefwidth = 2;
-    static constexpr int kmaxwidth = 19;   // a wider segment is no level
+    static constexpr int kmaxwidth = 19;  // a wider segment is no level
     static constexpr char kswitchtip[] = "Toggle switch for Expression Tree / List View";
     static constexpr char kcopytip[] = "Copies the whole 'Expression' into Clipboard";
     static constexpr char kcannotfind[] = "Cannot find ";
@@ -164,9 +164,9 @@ private:
     int widths_[klevels];
     char path_[kpath] = {};
     char chosen_[kline] = {};
-    char typed_[kline] = {};   // the type-ahead's text before the change
+    char typed_[kline] = {};      // the type-ahead's text before the change
     char searchfor_[kline] = {};  // the search text, left-trimmed
-    int quiet_ = 0;            // set while the dialog changes the type-ahead itself
+    int quiet_ = 0;               // set while the dialog changes the type-ahead itself
     int dragging_ = 0;
     CPoint dragfrom_;
 };

@@ -22,12 +22,9 @@ constexpr int kmissing = 10;  // query message "Please enter a %s to save ..."
 bool forbidden(csavemacdlg::field which, unsigned char c) {
     if (c == '\r' || c == '\n' || c == '\f') return true;
     switch (which) {
-        case csavemacdlg::field::name:
-            return c == ' ' || (tu::ispunct(c) && c != '_');
-        case csavemacdlg::field::desc:
-            return c && std::strchr("\"{}[]", c) != nullptr;
-        case csavemacdlg::field::unit:
-            return c && std::strchr("\"{}", c) != nullptr;
+    case csavemacdlg::field::name: return c == ' ' || (tu::ispunct(c) && c != '_');
+    case csavemacdlg::field::desc: return c && std::strchr("\"{}[]", c) != nullptr;
+    case csavemacdlg::field::unit: return c && std::strchr("\"{}", c) != nullptr;
     }
     return false;
 }

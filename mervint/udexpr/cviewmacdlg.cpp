@@ -21,7 +21,9 @@ namespace {
 constexpr char ksplitopts[] = "mode ex langev word 20000 bare 20000 from 20000 upto 20000 wosp 200000";
 
 // The expression splitter of the viewer, on the heap (its tables are large).
-std::unique_ptr<tcwords> newsplitter() { return std::unique_ptr<tcwords>(new (std::nothrow) tcwords(ksplitopts)); }
+std::unique_ptr<tcwords> newsplitter() {
+    return std::unique_ptr<tcwords>(new (std::nothrow) tcwords(ksplitopts));
+}
 
 bool isoptoken(const char* t) { return *t && strallinset(t, cviewmacdlg::kopchars); }
 
@@ -41,7 +43,9 @@ BEGIN_MESSAGE_MAP(cviewmacdlg, CDialog)
 END_MESSAGE_MAP()
 
 cviewmacdlg::cviewmacdlg(CWnd* parent)
-    : CDialog(static_cast<UINT>(IDD), parent), tabs("LEVEL", nullptr, nullptr, -1, 5, 5, 5, 5), tabcb_(this),
+    : CDialog(static_cast<UINT>(IDD), parent),
+      tabs("LEVEL", nullptr, nullptr, -1, 5, 5, 5, 5),
+      tabcb_(this),
       resizer_(this) {
     tabs.setqualifier(&tabcb_);
 }
@@ -178,7 +182,7 @@ void cviewmacdlg::filltokens(const char* text, int column) {
         const char* w = words->word(i);
         if (!w || !*w) continue;
         if (grid.GetRowCount() < static_cast<ROWCOL>(i + 1)) grid.SetRowCount(static_cast<ROWCOL>(i + 1));
-        // GCC 12 at -O3 reports a false overlap or size inside std::string copying a short literal.
+            // GCC 12 at -O3 reports a false overlap or size inside std::string copying a short literal.
 #pragma GCC diagnostic push
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
@@ -227,7 +231,8 @@ int cviewmacdlg::aligncolumn(cmacexp* expander, int c, int ref, int rows) {
             int m = words->split(one.get());
             if (m < 1) m = 1;
             int last = r + m - 1 <= rows ? r + m - 1 : rows;
-            if (last > r) grid.SetCoveredCellsRowCol(static_cast<ROWCOL>(r), out, static_cast<ROWCOL>(last), out);
+            if (last > r)
+                grid.SetCoveredCellsRowCol(static_cast<ROWCOL>(r), out, static_cast<ROWCOL>(last), out);
             CGXStyle style;
             style.SetValue(tok.c_str());
             style.SetVerticalAlignment(DT_VCENTER);

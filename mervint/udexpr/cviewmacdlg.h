@@ -69,7 +69,9 @@ public:
     int viewmode() const;
 
     // Other names the page uses.
-    void setinfo(const char* t, const char* n, const char* d, const char* u, const char* e) { setheader(t, n, d, u, e); }
+    void setinfo(const char* t, const char* n, const char* d, const char* u, const char* e) {
+        setheader(t, n, d, u, e);
+    }
     void lockgrid(int lock) { setlock(lock); }
     void setrows(int n) { setcols(n); }
     void setrowheads() { setlevelheads(); }
@@ -100,7 +102,8 @@ private:
     public:
         explicit ctabcb(cviewmacdlg* dlg) noexcept : ctabctrl::cqualifier("LEVEL"), dlg_(dlg) {}
         int gettabctrl(ctabctrl** control) override;
-        int resize(int index, LPARAM page, const char* key, int left, int top, int right, int bottom) override;
+        int resize(int index, LPARAM page, const char* key, int left, int top, int right,
+                   int bottom) override;
         int show(int index, LPARAM page, const char* key) override;
         int hide(int index, LPARAM page, const char* key) override;
         int activate(int index, LPARAM page, const char* key) override;

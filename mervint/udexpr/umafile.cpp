@@ -86,7 +86,8 @@ void umafile::close() noexcept {
     }
 }
 
-int findnamevalue(char* value, int vsize, char* unit, int usize, const char* name, const char* path) noexcept {
+int findnamevalue(char* value, int vsize, char* unit, int usize, const char* name,
+                  const char* path) noexcept {
     if (!name || !*name || !path || !*path) return -1;
     umafile f;
     if (f.open(path, "rb") != 0) return -1;

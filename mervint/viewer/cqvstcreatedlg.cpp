@@ -21,18 +21,24 @@ static_assert(cqvstcreatedlg::kpagesave == IDD_QVSTSAVE);
 namespace {
 
 constexpr int kicon = 414;
-constexpr int ktemplates[3] = {cqvstcreatedlg::kpagewindows, cqvstcreatedlg::kpageplaces, cqvstcreatedlg::kpagesave};
+constexpr int ktemplates[3] = {cqvstcreatedlg::kpagewindows, cqvstcreatedlg::kpageplaces,
+                               cqvstcreatedlg::kpagesave};
 constexpr const char* ktabs[3] = {"Windows", "Places", "Save"};
 constexpr const char* kcontainers[2] = {"Report container", "Chart container"};
 constexpr const char* kentitykinds[3] = {"Company", "Index", "Set"};
 constexpr char kaviewernote[] =
-    "The layout saves no places: the viewer puts its windows one above the other. Choose an arrangement, or type "
+    "The layout saves no places: the viewer puts its windows one above the other. Choose an arrangement, or "
+    "type "
     "a number to place the windows yourself.";
 constexpr char kplacesnote[] =
     "Places are in percent of the main window: left and right of its width, top and bottom of its height.";
 
-CComboBox* combo(CWnd* page, int id) { return page ? static_cast<CComboBox*>(page->GetDlgItem(id)) : nullptr; }
-CListBox* listbox(CWnd* page, int id) { return page ? static_cast<CListBox*>(page->GetDlgItem(id)) : nullptr; }
+CComboBox* combo(CWnd* page, int id) {
+    return page ? static_cast<CComboBox*>(page->GetDlgItem(id)) : nullptr;
+}
+CListBox* listbox(CWnd* page, int id) {
+    return page ? static_cast<CListBox*>(page->GetDlgItem(id)) : nullptr;
+}
 
 void enable(CWnd* page, int id, bool on) {
     if (CWnd* w = page ? page->GetDlgItem(id) : nullptr) w->EnableWindow(on ? TRUE : FALSE);
@@ -116,13 +122,15 @@ int cqvstcreatedlg::ctabcb::hide(int, LPARAM page, const char*) {
 // ---- the dialog ----
 
 BEGIN_MESSAGE_MAP(cqvstcreatedlg, CDialogEx)
-ON_WM_PAINT()
-ON_WM_SIZE()
-ON_WM_HELPINFO()
+    ON_WM_PAINT()
+    ON_WM_SIZE()
+    ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
 cqvstcreatedlg::cqvstcreatedlg(CWnd* parent)
-    : CDialogEx(static_cast<UINT>(IDD), parent), qualifier_(this), tabs_("QVSTTAB", &qualifier_, nullptr, -1) {
+    : CDialogEx(static_cast<UINT>(IDD), parent),
+      qualifier_(this),
+      tabs_("QVSTTAB", &qualifier_, nullptr, -1) {
     tabs_.setmargins(5, 5, 5, 5);
 }
 
@@ -143,7 +151,8 @@ BOOL cqvstcreatedlg::OnInitDialog() {
     CRect client;
     GetClientRect(&client);
     designed = client.Size();
-    for (int id : {ktab, kpreviewlabel, kpreview, ktextlabel, ktext, static_cast<int>(IDOK), static_cast<int>(IDCANCEL)}) {
+    for (int id : {ktab, kpreviewlabel, kpreview, ktextlabel, ktext, static_cast<int>(IDOK),
+                   static_cast<int>(IDCANCEL)}) {
         CWnd* w = GetDlgItem(id);
         if (!w) continue;
         CRect r;
@@ -192,7 +201,8 @@ void cqvstcreatedlg::fillwindows() {
     if (!list) return;
     ++filling;
     list->ResetContent();
-    for (std::size_t i = 0; i < wins.size(); ++i) list->AddString(rowtext(wins[i], static_cast<int>(i + 1)).c_str());
+    for (std::size_t i = 0; i < wins.size(); ++i)
+        list->AddString(rowtext(wins[i], static_cast<int>(i + 1)).c_str());
     list->SetCurSel(cur);
     --filling;
     fillwindow();
@@ -319,7 +329,8 @@ void cqvstcreatedlg::fillplaces() {
     combo(pg, karrange)->SetCurSel(how);
     CComboBox* which = combo(pg, kwhich);
     which->ResetContent();
-    for (std::size_t i = 0; i < wins.size(); ++i) which->AddString(rowtext(wins[i], static_cast<int>(i + 1)).c_str());
+    for (std::size_t i = 0; i < wins.size(); ++i)
+        which->AddString(rowtext(wins[i], static_cast<int>(i + 1)).c_str());
     which->SetCurSel(cur);
     if (!wins.empty()) {
         const window& w = wins[static_cast<std::size_t>(cur)];
@@ -351,9 +362,12 @@ void cqvstcreatedlg::readplace() {
 void cqvstcreatedlg::pagecommand(int pg, int id, int code) {
     if (filling) return;
     if (pg == 0) {
-        if (code == BN_CLICKED && id == kadd) addwindow();
-        else if (code == BN_CLICKED && id == kremove) removewindow();
-        else if (code == BN_CLICKED && (id == kup || id == kdown)) movewindow(id == kup ? -1 : 1);
+        if (code == BN_CLICKED && id == kadd)
+            addwindow();
+        else if (code == BN_CLICKED && id == kremove)
+            removewindow();
+        else if (code == BN_CLICKED && (id == kup || id == kdown))
+            movewindow(id == kup ? -1 : 1);
         else if (code == LBN_SELCHANGE && id == klist) {
             const int sel = listbox(page(0), klist)->GetCurSel();
             if (sel >= 0 && sel < static_cast<int>(wins.size())) cur = sel;
@@ -402,7 +416,8 @@ void cqvstcreatedlg::OnOK() {
         }
         tabs_.selectitem(tab);
         if (tab == 2 && pg)
-            if (CWnd* edit = pg->GetDlgItem(why.rfind("A description", 0) == 0 ? kdesc : kname)) edit->SetFocus();
+            if (CWnd* edit = pg->GetDlgItem(why.rfind("A description", 0) == 0 ? kdesc : kname))
+                edit->SetFocus();
         return;
     }
     saved = std::string(glob.userrepsdir) + "/" + plainname(name.c_str()) + ".mqv";

@@ -59,18 +59,18 @@ public:
     static constexpr int kwhere = 1042;
 
     static constexpr int kmaxwindows = 8;
-    static constexpr int knamemax = 195;  // characters of a name: with ".mqv" at most 199
-    static constexpr int kvalue = 400;    // characters of an option value: less than this
-    static constexpr int kdescmax = 1000; // characters of a description
+    static constexpr int knamemax = 195;   // characters of a name: with ".mqv" at most 199
+    static constexpr int kvalue = 400;     // characters of an option value: less than this
+    static constexpr int kdescmax = 1000;  // characters of a description
 
     // One window of the layout.
     struct window {
-        int chart = 0;        // 0 "ReportContainer", 1 "ChartContainer"
-        int kind = 11;        // the layout kind (panes), one of kinds()
-        std::string report;   // -report_code (report) / -template (chart); "" none
-        std::string entity;   // -cocode; "" none
-        int entitykind = 0;   // -iscompany: 0 company, 1 index, 2 set
-        std::string startset; // -startset; "" none
+        int chart = 0;                       // 0 "ReportContainer", 1 "ChartContainer"
+        int kind = 11;                       // the layout kind (panes), one of kinds()
+        std::string report;                  // -report_code (report) / -template (chart); "" none
+        std::string entity;                  // -cocode; "" none
+        int entitykind = 0;                  // -iscompany: 0 company, 1 index, 2 set
+        std::string startset;                // -startset; "" none
         double place[4] = {0, 0, 100, 100};  // left, top, right, bottom in percent
     };
     // The layout kinds the wizard offers: those whose viewer shows a pane
@@ -103,8 +103,8 @@ public:
     // Why the layout cannot be saved under name in folder ("" it can).
     // name is taken as typed (blanks off both ends; a final ".mqv" is the
     // extension).
-    static std::string refusal(const char* name, const char* desc, const std::vector<window>& wins, int places,
-                               const char* folder);
+    static std::string refusal(const char* name, const char* desc, const std::vector<window>& wins,
+                               int places, const char* folder);
     // text without the blanks and tabs at both ends ("" for null).
     static std::string trimmed(const char* text);
     // The name without its blanks and final ".mqv".
@@ -128,7 +128,8 @@ public:
         explicit ctabcb(cqvstcreatedlg* dlg) noexcept : dlg_(dlg) {}
         int gettabctrl(ctabctrl** control) override;
         int activate(int index, LPARAM page, const char* key) override;
-        int resize(int index, LPARAM page, const char* key, int left, int top, int right, int bottom) override;
+        int resize(int index, LPARAM page, const char* key, int left, int top, int right,
+                   int bottom) override;
         int show(int index, LPARAM page, const char* key) override;
         int hide(int index, LPARAM page, const char* key) override;
 

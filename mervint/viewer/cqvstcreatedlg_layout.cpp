@@ -80,13 +80,14 @@ std::string windowrefusal(const cqvstcreatedlg::window& w, int n, int places) {
     // A brace would end the option, and the opening skips a line holding
     // "DESC=".
     for (const std::string* v : {&w.report, &w.entity, &w.startset})
-        if (v->find_first_of("{}") != std::string::npos || v->find("DESC=") != std::string::npos || hascontrol(*v) ||
-            v->size() >= cqvstcreatedlg::kvalue)
-            return about(n, "a value is one line of less than 400 characters without \"{\", \"}\" or "
-                          "\"DESC=\".");
+        if (v->find_first_of("{}") != std::string::npos || v->find("DESC=") != std::string::npos ||
+            hascontrol(*v) || v->size() >= cqvstcreatedlg::kvalue)
+            return about(n,
+                         "a value is one line of less than 400 characters without \"{\", \"}\" or "
+                         "\"DESC=\".");
     if (hasreport(w.kind) && !w.report.empty() && !sourced(w.report, w.chart ? 2 : 3))
         return about(n, w.chart ? "a chart template is written ZANT|name or USER|file."
-                                 : "a report is written ZANT|name|shade or USER|file|shade.");
+                                : "a report is written ZANT|name|shade or USER|file|shade.");
     if (hasentity(w.kind) && !w.entity.empty()) {
         if (w.entitykind == 0 && !digits(w.entity)) return about(n, "a company code is a number.");
         if (w.entitykind == 1 && w.entity.find('|') != std::string::npos)
@@ -142,12 +143,8 @@ const cqvstcreatedlg::kindrow* cqvstcreatedlg::kindof(int kind) noexcept {
 
 const std::vector<const char*>& cqvstcreatedlg::arrangements() {
     static const std::vector<const char*> rows = {
-        "Tiled by the viewer (no places saved)",
-        "One above the other",
-        "Side by side",
-        "Two columns",
-        "Large first window, the others beside it",
-        "My own places",
+        "Tiled by the viewer (no places saved)",    "One above the other", "Side by side", "Two columns",
+        "Large first window, the others beside it", "My own places",
     };
     return rows;
 }
@@ -155,7 +152,8 @@ const std::vector<const char*>& cqvstcreatedlg::arrangements() {
 std::string cqvstcreatedlg::containerline(const window& w) {
     std::string line = w.chart ? "ChartContainer" : "ReportContainer";
     const kindrow* k = kindof(w.kind);
-    if (hasreport(w.kind) && !w.report.empty()) line += (w.chart ? " -template{" : " -report_code{") + w.report + "}";
+    if (hasreport(w.kind) && !w.report.empty())
+        line += (w.chart ? " -template{" : " -report_code{") + w.report + "}";
     if (hasentity(w.kind) && !w.entity.empty())
         line += " -cocode{" + w.entity + "} -iscompany{" + std::to_string(w.entitykind) + "}";
     else if (haslist(w.kind) && !w.startset.empty())
@@ -173,12 +171,8 @@ void cqvstcreatedlg::arrange(std::vector<window>& wins, int how) {
     for (int i = 0; i < n; ++i) {
         switch (how) {
         case aviewer:
-        case astacked:
-            set(i, 0, 100.0 * i / n, 100, 100.0 * (i + 1) / n);
-            break;
-        case asidebyside:
-            set(i, 100.0 * i / n, 0, 100.0 * (i + 1) / n, 100);
-            break;
+        case astacked: set(i, 0, 100.0 * i / n, 100, 100.0 * (i + 1) / n); break;
+        case asidebyside: set(i, 100.0 * i / n, 0, 100.0 * (i + 1) / n, 100); break;
         case atwocolumns: {
             const int rows = (n + 1) / 2;
             const bool alone = n % 2 == 1 && i == n - 1;  // the last of an odd count spans both columns
@@ -187,12 +181,14 @@ void cqvstcreatedlg::arrange(std::vector<window>& wins, int how) {
             break;
         }
         case alargefirst:
-            if (n == 1) set(i, 0, 0, 100, 100);
-            else if (i == 0) set(i, 0, 0, 60, 100);
-            else set(i, 60, 100.0 * (i - 1) / (n - 1), 100, 100.0 * i / (n - 1));
+            if (n == 1)
+                set(i, 0, 0, 100, 100);
+            else if (i == 0)
+                set(i, 0, 0, 60, 100);
+            else
+                set(i, 60, 100.0 * (i - 1) / (n - 1), 100, 100.0 * i / (n - 1));
             break;
-        default:
-            return;
+        default: return;
         }
     }
 }
@@ -219,14 +215,16 @@ std::string cqvstcreatedlg::plainname(const char* name) {
     return s;
 }
 
-std::string cqvstcreatedlg::refusal(const char* name, const char* desc, const std::vector<window>& wins, int places,
-                                    const char* folder) {
+std::string cqvstcreatedlg::refusal(const char* name, const char* desc, const std::vector<window>& wins,
+                                    int places, const char* folder) {
     const std::string plain = plainname(name);
     if (plain.empty()) return "Please enter a name for the layout template.";
     if (plain.find_first_of("\\/:*?\"<>|") != std::string::npos || hascontrol(plain) || plain[0] == '.')
         return "A layout template name cannot hold \\ / : * ? \" < > | or begin with a dot.";
-    if (stristr(plain.c_str(), kext)) return "A layout template name may end in \".mqv\" but not hold it elsewhere.";
-    if (plain.size() > static_cast<std::size_t>(knamemax)) return "A layout template name holds at most 195 characters.";
+    if (stristr(plain.c_str(), kext))
+        return "A layout template name may end in \".mqv\" but not hold it elsewhere.";
+    if (plain.size() > static_cast<std::size_t>(knamemax))
+        return "A layout template name holds at most 195 characters.";
     const std::string d = desc ? desc : "";
     if (d.find('=') != std::string::npos || hascontrol(d) || d.size() > static_cast<std::size_t>(kdescmax))
         return "A description is one line of at most 1000 characters without \"=\".";
@@ -242,8 +240,8 @@ std::string cqvstcreatedlg::refusal(const char* name, const char* desc, const st
     return "";
 }
 
-int cqvstcreatedlg::save(const char* folder, const char* name, const char* desc, const std::vector<window>& wins,
-                         int places, std::string& why) {
+int cqvstcreatedlg::save(const char* folder, const char* name, const char* desc,
+                         const std::vector<window>& wins, int places, std::string& why) {
     why = refusal(name, desc, wins, places, folder);
     if (!why.empty()) return -1;
     const std::string path = std::string(folder) + "/" + plainname(name) + kext;
@@ -252,7 +250,8 @@ int cqvstcreatedlg::save(const char* folder, const char* name, const char* desc,
     std::FILE* f = win32::fopen(path.c_str(), "wbx");
     if (!f) {
         const bool exists = errno == EEXIST;
-        why = exists ? "A layout template named \"" + plainname(name) + "\" already exists. Please choose another name."
+        why = exists ? "A layout template named \"" + plainname(name) +
+                           "\" already exists. Please choose another name."
                      : "The layout template could not be written to " + path + ".";
         return -1;
     }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr COLORREF kdesk = RGB(171, 171, 171);     // the main window's client area
+constexpr COLORREF kdesk = RGB(171, 171, 171);  // the main window's client area
 constexpr COLORREF kframe = RGB(90, 90, 90);
 constexpr COLORREF kcaption = RGB(153, 180, 209);  // a window's caption
 constexpr COLORREF kcurrent = RGB(0, 84, 166);     // the caption of the window being edited
@@ -49,8 +49,10 @@ void drawpanes(CDC& dc, const CRect& r, const cqvstcreatedlg::window& w) {
         }
         return;
     }
-    for (int y = main.top + 8; y < main.bottom; y += 8) dc.FillSolidRect(main.left, y, main.Width(), 1, kgridline);
-    for (int x = main.left + 30; x < main.right; x += 30) dc.FillSolidRect(x, main.top, 1, main.Height(), kgridline);
+    for (int y = main.top + 8; y < main.bottom; y += 8)
+        dc.FillSolidRect(main.left, y, main.Width(), 1, kgridline);
+    for (int x = main.left + 30; x < main.right; x += 30)
+        dc.FillSolidRect(x, main.top, 1, main.Height(), kgridline);
 }
 
 }  // namespace
@@ -77,14 +79,16 @@ void cqvstcreatedlg::refresh() {
         name = plainname(s.GetString());
         char where[600];
         if (name.empty())
-            std::snprintf(where, sizeof where,
-                          "The layout is saved in your reports folder under its name; Load Layout Template then "
-                          "lists it with your own layouts.");
+            std::snprintf(
+                where, sizeof where,
+                "The layout is saved in your reports folder under its name; Load Layout Template then "
+                "lists it with your own layouts.");
         else
-            std::snprintf(where, sizeof where,
-                          "Saved as \"%s.mqv\" in your reports folder; Load Layout Template then lists it as \"%s\" "
-                          "with your own layouts.",
-                          name.c_str(), name.c_str());
+            std::snprintf(
+                where, sizeof where,
+                "Saved as \"%s.mqv\" in your reports folder; Load Layout Template then lists it as \"%s\" "
+                "with your own layouts.",
+                name.c_str(), name.c_str());
         pg->SetDlgItemText(kwhere, where);
     }
     SetDlgItemText(ktext, compose(desc.c_str(), wins, places).c_str());
@@ -120,8 +124,9 @@ void cqvstcreatedlg::drawpreview(CDC& dc) {
         bool usable = true;
         for (int k = 0; k < 4; ++k) usable = usable && p[k] >= 0 && p[k] <= 100;
         if (!usable || !(p[0] < p[2]) || !(p[1] < p[3])) continue;
-        CRect r(box.left + 1 + static_cast<int>(p[0] * w / 100), box.top + 1 + static_cast<int>(p[1] * h / 100),
-                box.left + 1 + static_cast<int>(p[2] * w / 100), box.top + 1 + static_cast<int>(p[3] * h / 100));
+        CRect r(
+            box.left + 1 + static_cast<int>(p[0] * w / 100), box.top + 1 + static_cast<int>(p[1] * h / 100),
+            box.left + 1 + static_cast<int>(p[2] * w / 100), box.top + 1 + static_cast<int>(p[3] * h / 100));
         r.DeflateRect(1, 1);
         if (r.Width() < 3 || r.Height() < 3) continue;
         dc.FillSolidRect(&r, RGB(240, 240, 240));
@@ -130,9 +135,11 @@ void cqvstcreatedlg::drawpreview(CDC& dc) {
         const bool edited = static_cast<int>(i) == cur;
         dc.FillSolidRect(&cap, edited ? kcurrent : kcaption);
         char label[60];
-        std::snprintf(label, sizeof label, " %d %s", static_cast<int>(i + 1), shown[i].chart ? "Chart" : "Report");
+        std::snprintf(label, sizeof label, " %d %s", static_cast<int>(i + 1),
+                      shown[i].chart ? "Chart" : "Report");
         dc.SetTextColor(edited ? RGB(255, 255, 255) : RGB(0, 0, 0));
-        dc.DrawText(label, static_cast<int>(std::strlen(label)), &cap, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+        dc.DrawText(label, static_cast<int>(std::strlen(label)), &cap,
+                    DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
         CRect body = r;
         body.top = cap.bottom;
         body.DeflateRect(2, 2);

@@ -4,12 +4,13 @@
 #include "chart/model/tctools.h"
 
 BEGIN_MESSAGE_MAP(cqvannotedlg, CDialog)
-ON_BN_CLICKED(1590, &cqvannotedlg::OnSelectAll)
-ON_BN_CLICKED(1591, &cqvannotedlg::OnClearAll)
-ON_WM_HELPINFO()
+    ON_BN_CLICKED(1590, &cqvannotedlg::OnSelectAll)
+    ON_BN_CLICKED(1591, &cqvannotedlg::OnClearAll)
+    ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
-cqvannotedlg::cqvannotedlg(tchart::Tools* t, CWnd* parent) : CDialog(static_cast<UINT>(IDD), parent), tools(t) {}
+cqvannotedlg::cqvannotedlg(tchart::Tools* t, CWnd* parent)
+    : CDialog(static_cast<UINT>(IDD), parent), tools(t) {}
 
 BOOL cqvannotedlg::OnInitDialog() {
     CDialog::OnInitDialog();

@@ -98,7 +98,8 @@ int printcmd(char* buf, int size, int direct, const char* code, const char* shad
         if (buf && size > 0) buf[0] = 0;
         return -1;
     }
-    return put(buf, size, "%s %s~%s %s", direct ? "PrintDirectReport" : "PrintReport", nz(code), nz(shade), ent);
+    return put(buf, size, "%s %s~%s %s", direct ? "PrintDirectReport" : "PrintReport", nz(code), nz(shade),
+               ent);
 }
 
 int exportcmd(char* buf, int size, const entity& e, const char* list, const char* code, const char* shade,
@@ -201,8 +202,8 @@ int readexportmanycmd(const char* cmd, int* mode, char* cocodes, int cosize, cha
     return found;
 }
 
-int cachesuffix(char* buf, int size, const char* hint, const char* currency, int annualise, const char* exchange,
-                int years) noexcept {
+int cachesuffix(char* buf, int size, const char* hint, const char* currency, int annualise,
+                const char* exchange, int years) noexcept {
     if (!buf || size <= 0) return -1;
     buf[0] = 0;
     const char* h = hint && *hint ? hint : "c";
@@ -249,11 +250,12 @@ int requestcmd(char* buf, int size, const char* file, const char* shade, const c
     dropunsafe(t, sizeof t, title);
     dropunsafe(d, sizeof d, desc);
     dropunsafe(n, sizeof n, name);
-    return put(buf, size,
-               "ExecuteReport -report_code{%s} -rep_shade{%s} -isagg{%s} -cocode{%s} -currency{%s} -exchange{%s} "
-               "-isannualise{%d} -noofyears{%d} -desc{%s:%s:%s}",
-               nz(file), nz(shade), nz(agg), nz(code), nz(r.currency), nz(r.exchange), r.annualise, r.years, t, d,
-               n);
+    return put(
+        buf, size,
+        "ExecuteReport -report_code{%s} -rep_shade{%s} -isagg{%s} -cocode{%s} -currency{%s} -exchange{%s} "
+        "-isannualise{%d} -noofyears{%d} -desc{%s:%s:%s}",
+        nz(file), nz(shade), nz(agg), nz(code), nz(r.currency), nz(r.exchange), r.annualise, r.years, t, d,
+        n);
 }
 
 }  // namespace qvcmd

@@ -62,8 +62,8 @@ int readexportmanycmd(const char* cmd, int* mode, char* cocodes, int cosize, cha
 // in the order c, a, e, o, each letter present anywhere in the hint
 // (ignoring case) adds "_c<currency>", "_a<annualise>", "_e<exchange>"
 // (both texts in lower case) or "_o<years>" (-1 written 0).
-int cachesuffix(char* buf, int size, const char* hint, const char* currency, int annualise, const char* exchange,
-                int years) noexcept;
+int cachesuffix(char* buf, int size, const char* hint, const char* currency, int annualise,
+                const char* exchange, int years) noexcept;
 // The result file's name "file_key_code<suffix>.rcod": a set's code as
 // text, a company's or index's read as a decimal number (00123 gives 123).
 // -1 when the name does not fit into size (it would name another file).

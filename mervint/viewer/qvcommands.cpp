@@ -21,7 +21,8 @@ namespace {
 
 constexpr char kexcelfilter[] = "Excel Files (*.xlsx)|*.xlsx||";
 constexpr char kbadpath[] =
-    "The specified filepath '%s' contains spaces or special characters.\nPlease correct appropriately and try again.";
+    "The specified filepath '%s' contains spaces or special characters.\nPlease correct appropriately and "
+    "try again.";
 
 bool inkinds(int kind, std::initializer_list<int> kinds) {
     for (int k : kinds)
@@ -119,7 +120,8 @@ int cqvdlg::vcmd(void* result, const char* name, cvu::argcur& args) {
     }
     if (streq(name, "OnViewZoomIn") || streq(name, "OnViewZoomOut")) {
         const int z = grid.GetZoom();
-        const int next = streq(name, "OnViewZoomIn") ? z + static_cast<int>(z * 0.33) : z - static_cast<int>(z * 0.25);
+        const int next =
+            streq(name, "OnViewZoomIn") ? z + static_cast<int>(z * 0.33) : z - static_cast<int>(z * 0.25);
         if (streq(name, "OnViewZoomIn") || next > 25) grid.SetZoom(next);
         return 0;
     }
@@ -153,7 +155,8 @@ int cqvdlg::badexportpath(const char* path) noexcept {
 }
 
 void cqvdlg::OnFileExcel() {
-    CFileDialog dlg(FALSE, "xlsx", nullptr, OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN | OFN_NOTESTFILECREATE,
+    CFileDialog dlg(FALSE, "xlsx", nullptr,
+                    OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN | OFN_NOTESTFILECREATE,
                     kexcelfilter, this);
     dlg.m_ofn.lpstrInitialDir = glob.textdir;
     if (dlg.DoModal() != IDOK) return;
@@ -191,7 +194,8 @@ void cqvdlg::OnFilePrintMultiple() {
     if (inkinds(qvlayout, {9, 11, 12})) {
         item = tree.m_hWnd ? tree.GetSelectedItem() : nullptr;
         if (!item) return;
-        const int length = glob.replvlsum > 0 && glob.replvlsum < cqvtree::kcodesize ? glob.replvlsum : cqvtree::kcodesize;
+        const int length =
+            glob.replvlsum > 0 && glob.replvlsum < cqvtree::kcodesize ? glob.replvlsum : cqvtree::kcodesize;
         tree.levelcode(code, sizeof code, item, length, 1);
     } else if (inkinds(qvlayout, {5, 16})) {
         if (delegate->getdocreport(view, code, sizeof code, shade, sizeof shade) != 0) return;
@@ -211,7 +215,8 @@ void cqvdlg::OnFilePrintMultiple() {
     }
 }
 
-// ---- the grid-only view -------------------------------------------------------------------------------------
+// ---- the grid-only view
+// -------------------------------------------------------------------------------------
 
 void cqvdlg::OnViewToggle() {
     if (!inkinds(qvlayout, {5, 9, 11, 12, 16}) || !m_hWnd) return;
@@ -250,7 +255,8 @@ void cqvdlg::OnViewToggle() {
     recordrects();
 }
 
-// ---- find ------------------------------------------------------------------------------------------------------
+// ---- find
+// ------------------------------------------------------------------------------------------------------
 
 void cqvdlg::find() {
     if (inkinds(qvlayout, {1, 2, 4, 7, 8, 10, 13, 15})) {
@@ -282,7 +288,8 @@ LRESULT cqvdlg::OnFindReplace(WPARAM, LPARAM lp) {
         return 0;
     }
     if (!dlg->FindNext()) return 0;
-    const ROWCOL rows = grid.GetSafeHwnd() ? grid.GetRowCount() : 0, cols = grid.GetSafeHwnd() ? grid.GetColCount() : 0;
+    const ROWCOL rows = grid.GetSafeHwnd() ? grid.GetRowCount() : 0,
+                 cols = grid.GetSafeHwnd() ? grid.GetColCount() : 0;
     if (rows == 0 || cols == 0) {
         ::MessageBoxA(dlg->m_hWnd, "No rows or columns present", "Find", MB_OK | MB_ICONSTOP);
         return 0;
@@ -325,7 +332,8 @@ LRESULT cqvdlg::OnFindReplace(WPARAM, LPARAM lp) {
     return 0;
 }
 
-// ---- the Expression Explorer ----------------------------------------------------------------------------------
+// ---- the Expression Explorer
+// ----------------------------------------------------------------------------------
 
 void cqvdlg::OnReportDataDescriptions() {
     svc::explorer().runexplorer(last.entitycode, last.entityname, last.file, last.shade, last.yearlist,

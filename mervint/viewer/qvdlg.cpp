@@ -22,27 +22,27 @@
 #include "win32/module.h"
 
 BEGIN_MESSAGE_MAP(cqvdlg, cbaserepchart)
-ON_WM_SIZE()
-ON_NOTIFY(NM_RCLICK, cqvdlg::klist, &cqvdlg::OnListRClick)
-ON_NOTIFY(NM_RCLICK, cqvdlg::ktree, &cqvdlg::OnTreeRClick)
-ON_WM_MOUSEMOVE()
-ON_WM_LBUTTONUP()
-ON_WM_LBUTTONDOWN()
-ON_WM_TIMER()
-ON_EN_CHANGE(cqvdlg::kcosearch, &cqvdlg::OnChangeCoSearch)
-ON_EN_CHANGE(cqvdlg::krepsearch, &cqvdlg::OnChangeRepSearch)
-ON_BN_CLICKED(cqvdlg::knext, &cqvdlg::OnNext)
-ON_EN_SETFOCUS(cqvdlg::kcosearch, &cqvdlg::OnSetFocusCoSearch)
-ON_EN_KILLFOCUS(cqvdlg::kcosearch, &cqvdlg::OnKillFocusCoSearch)
-ON_EN_SETFOCUS(cqvdlg::krepsearch, &cqvdlg::OnSetFocusRepSearch)
-ON_EN_KILLFOCUS(cqvdlg::krepsearch, &cqvdlg::OnKillFocusRepSearch)
-ON_NOTIFY(TVN_SELCHANGED, cqvdlg::ktree, &cqvdlg::OnTreeSelChanged)
-ON_NOTIFY(TVN_KEYDOWN, cqvdlg::ktree, &cqvdlg::OnTreeKeyDown)
-ON_NOTIFY(NM_CLICK, cqvdlg::klist, &cqvdlg::OnListClick)
-ON_NOTIFY(LVN_KEYDOWN, cqvdlg::klist, &cqvdlg::OnListKeyDown)
-ON_CBN_SELCHANGE(cqvdlg::kfmtcombo, &cqvdlg::OnFormatChange)
-ON_BN_CLICKED(cqvdlg::kdesc, &cqvdlg::OnReportDataDescriptions)
-ON_REGISTERED_MESSAGE(::RegisterWindowMessageA(FINDMSGSTRING), &cqvdlg::OnFindReplace)
+    ON_WM_SIZE()
+    ON_NOTIFY(NM_RCLICK, cqvdlg::klist, &cqvdlg::OnListRClick)
+    ON_NOTIFY(NM_RCLICK, cqvdlg::ktree, &cqvdlg::OnTreeRClick)
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_TIMER()
+    ON_EN_CHANGE(cqvdlg::kcosearch, &cqvdlg::OnChangeCoSearch)
+    ON_EN_CHANGE(cqvdlg::krepsearch, &cqvdlg::OnChangeRepSearch)
+    ON_BN_CLICKED(cqvdlg::knext, &cqvdlg::OnNext)
+    ON_EN_SETFOCUS(cqvdlg::kcosearch, &cqvdlg::OnSetFocusCoSearch)
+    ON_EN_KILLFOCUS(cqvdlg::kcosearch, &cqvdlg::OnKillFocusCoSearch)
+    ON_EN_SETFOCUS(cqvdlg::krepsearch, &cqvdlg::OnSetFocusRepSearch)
+    ON_EN_KILLFOCUS(cqvdlg::krepsearch, &cqvdlg::OnKillFocusRepSearch)
+    ON_NOTIFY(TVN_SELCHANGED, cqvdlg::ktree, &cqvdlg::OnTreeSelChanged)
+    ON_NOTIFY(TVN_KEYDOWN, cqvdlg::ktree, &cqvdlg::OnTreeKeyDown)
+    ON_NOTIFY(NM_CLICK, cqvdlg::klist, &cqvdlg::OnListClick)
+    ON_NOTIFY(LVN_KEYDOWN, cqvdlg::klist, &cqvdlg::OnListKeyDown)
+    ON_CBN_SELCHANGE(cqvdlg::kfmtcombo, &cqvdlg::OnFormatChange)
+    ON_BN_CLICKED(cqvdlg::kdesc, &cqvdlg::OnReportDataDescriptions)
+    ON_REGISTERED_MESSAGE(::RegisterWindowMessageA(FINDMSGSTRING), &cqvdlg::OnFindReplace)
 END_MESSAGE_MAP()
 
 namespace {
@@ -256,9 +256,12 @@ int cqvdlg::setwatermark(int flag) {
 int cqvdlg::init(const char* options) {
     const int base = cbaserepchart::init(options);
     if (base != 0) return base;
-    if (qvlayout == 1) qvlayout = 6;
-    else if (qvlayout == 13) qvlayout = 14;
-    else if (qvlayout == 2) qvlayout = 3;
+    if (qvlayout == 1)
+        qvlayout = 6;
+    else if (qvlayout == 13)
+        qvlayout = 14;
+    else if (qvlayout == 2)
+        qvlayout = 3;
 
     startset[0] = 0;
     cparse p;
@@ -288,9 +291,11 @@ int cqvdlg::init(const char* options) {
     recordrects();
 
     switch (qvlayout) {
-    case 7: case 15: case 4: case 8: case 10:
-        setcaption("Report Viewer:", "Report list", "Report display", "", "");
-        break;
+    case 7:
+    case 15:
+    case 4:
+    case 8:
+    case 10: setcaption("Report Viewer:", "Report list", "Report display", "", ""); break;
     default: break;
     }
     // The layout's own delegate, unless the viewer was given one.
@@ -309,7 +314,11 @@ int cqvdlg::init(const char* options) {
     }
     if (hasentitylist(qvlayout)) loadstartset(startset);
     switch (qvlayout) {
-    case 5: case 9: case 11: case 12: case 16: setsplitratio(); break;
+    case 5:
+    case 9:
+    case 11:
+    case 12:
+    case 16: setsplitratio(); break;
     default: break;
     }
     for (int id : {kfmtcap, kfmtcombo})
@@ -356,7 +365,8 @@ void cqvdlg::treecommand(UINT id) {
     } else if (id == kaddfav) {
         addfavourite();
     } else if (id == kcollapse) {
-        for (HTREEITEM i = tree.GetRootItem(); i; i = tree.ctreectrl::nextitem(i)) tree.Expand(i, TVE_COLLAPSE);
+        for (HTREEITEM i = tree.GetRootItem(); i; i = tree.ctreectrl::nextitem(i))
+            tree.Expand(i, TVE_COLLAPSE);
     }
 }
 
@@ -365,8 +375,10 @@ BOOL cqvdlg::OnCommand(WPARAM wp, LPARAM lp) {
     if (lp == 0 && (id == kdelete || id == kdeleteall || id == kaddfav || id == kcollapse)) {
         const int pane = paneundercursor();
         if (pane == 1) {
-            if (id == kdelete) OnEditClearSelCpy();
-            else if (id == kdeleteall) OnEditClearAllCpy();
+            if (id == kdelete)
+                OnEditClearSelCpy();
+            else if (id == kdeleteall)
+                OnEditClearAllCpy();
         } else if (pane == 2) {
             treecommand(id);
         }

@@ -134,8 +134,8 @@ public:
     class cqvtreecb : public ctreectrl::cqualifier {
     public:
         explicit cqvtreecb(cqvdlg* v) noexcept : viewer(v) {}
-        int lbuttondown(void* user, HTREEITEM item, data_t data, const char* text, int onicon, int modifier, int x,
-                        int y) override;
+        int lbuttondown(void* user, HTREEITEM item, data_t data, const char* text, int onicon, int modifier,
+                        int x, int y) override;
         cqvdlg* viewer;
     };
 
@@ -203,9 +203,9 @@ public:
     // The classes I, A, AC of the report master's type words, once a run.
     void loadreportclasses();
     static int reportclass(const char* code);
-    static int classcount(int cls);             // cls 1 I, 2 A, 3 AC
+    static int classcount(int cls);                 // cls 1 I, 2 A, 3 AC
     static const char* classentry(int cls, int i);  // null outside
-    static void clearclasses();                 // for tests
+    static void clearclasses();                     // for tests
     void fillreporttree();
     void loadfavourites();
     void addfavourite();
@@ -349,9 +349,9 @@ public:
     // (the export stops), else 0; *rc gets the run's result.
     int exportstep(cxlwrap& xl, const char* path, int i, bool last, bool sheets, const char* repfile,
                    const char* shade, bool companywise, int& offset, int& lastrows, int* rc);
-    int autoname = 0;         // the multi-report dialog's automatic names
-    clpd* progress = nullptr; // the export progress while it is open (owned)
-    RECT keptrects[4]{};      // strip, format label, format box, grid while the panes are hidden
+    int autoname = 0;          // the multi-report dialog's automatic names
+    clpd* progress = nullptr;  // the export progress while it is open (owned)
+    RECT keptrects[4]{};       // strip, format label, format box, grid while the panes are hidden
 
     // Where the context commands read the cursor (screen coordinates);
     // null: the platform's cursor. Tests point it at their own.

@@ -96,11 +96,11 @@ void cqvdlg::companysearch() {
     if (!placeholder) cosearch.SetBackgroundColor(FALSE, RGB(255, 255, 255));
     if (*text) {
         entities.LockWindowUpdate();
-        for (int i = entities.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = entities.GetNextItem(i, LVNI_SELECTED))
+        for (int i = entities.GetNextItem(-1, LVNI_SELECTED); i >= 0;
+             i = entities.GetNextItem(i, LVNI_SELECTED))
             entities.SetItemState(i, 0, LVIS_SELECTED);
         // A prefix match from the top (the text as typed, no wildcard).
-        if (searchlist(&entities, text, 0, 1) < 0 && !placeholder)
-            cosearch.SetBackgroundColor(FALSE, kmiss);
+        if (searchlist(&entities, text, 0, 1) < 0 && !placeholder) cosearch.SetBackgroundColor(FALSE, kmiss);
         entities.UnlockWindowUpdate();
         entities.Invalidate();
     }
@@ -201,8 +201,9 @@ void cqvdlg::OnMouseMove(UINT flags, CPoint pt) {
         // left pane's left edge and the grid's right edge.
         if (pt.x > left.left + kdividermargin && pt.x < right.right - kdividermargin && client.Width() > 0) {
             splitratio = static_cast<int>(static_cast<long long>(pt.x) * 1000 / client.Width());
-            if (nanchors > 0) ardlgapply(anchors, &nanchors, kanchors, m_hWnd, client.Width(), client.Height(),
-                                         &arrange, this);
+            if (nanchors > 0)
+                ardlgapply(anchors, &nanchors, kanchors, m_hWnd, client.Width(), client.Height(), &arrange,
+                           this);
             CPoint screen = pt;
             ClientToScreen(&screen);
             dragstart = screen;

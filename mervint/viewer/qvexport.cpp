@@ -45,7 +45,8 @@ int cqvdlg::gridtoexcel(cxlwrap* xl, int row, int col, int r1, int c1, int r2, i
     if (c2 == -1) c2 = cols;
     if (row == -1) row = r1;
     if (col == -1) col = c1;
-    if (!cxlwrap::isvalidcell(row, col) || !cxlwrap::isvalidcell(r1, c1, 0, 0) || !cxlwrap::isvalidcell(r2, c2, 0, 0))
+    if (!cxlwrap::isvalidcell(row, col) || !cxlwrap::isvalidcell(r1, c1, 0, 0) ||
+        !cxlwrap::isvalidcell(r2, c2, 0, 0))
         return -1;
     const int roff = row - r1, coff = col - c1;
     const bool skipwindow = skipwindowcolour(grid);
@@ -92,15 +93,18 @@ int cqvdlg::gridtoexcel(cxlwrap* xl, int row, int col, int r1, int c1, int r2, i
             }
             if (charts) {
                 char name[20];
-                cchart* chart = interp.getashyperlink(name, sizeof name, r, c) == 0 ? interp.charts().findchart(name)
-                                                                                   : nullptr;
+                cchart* chart = interp.getashyperlink(name, sizeof name, r, c) == 0
+                                    ? interp.charts().findchart(name)
+                                    : nullptr;
                 if (chart && chart->ctrl) {
-                    const int w = grid.GetColWidth(static_cast<ROWCOL>(c)), h = grid.GetRowHeight(static_cast<ROWCOL>(r));
+                    const int w = grid.GetColWidth(static_cast<ROWCOL>(c)),
+                              h = grid.GetRowHeight(static_cast<ROWCOL>(r));
                     CRect at;
                     chart->ctrl->GetWindowRect(&at);
                     grid.ScreenToClient(&at);
                     chart->ctrl->MoveWindow(at.left, at.top, w, h, FALSE);
-                    if (chart->ctrl->exportObject().copyToClipboardBitmap() && xl->selectcell(tr, tc) == 0) xl->paste();
+                    if (chart->ctrl->exportObject().copyToClipboardBitmap() && xl->selectcell(tr, tc) == 0)
+                        xl->paste();
                     xl->selectcell(1, 1);
                 }
             }
@@ -161,7 +165,8 @@ void cqvdlg::closeprogress() {
 
 int cqvdlg::exportreportxl(const char* cmd) {
     char path[260] = "", list[4000] = "";
-    if (!cmd || delegate->parseexportcmd(view, path, sizeof path, list, sizeof list, cmd) != 0 || !path[0]) return 0;
+    if (!cmd || delegate->parseexportcmd(view, path, sizeof path, list, sizeof list, cmd) != 0 || !path[0])
+        return 0;
     static thread_local char reports[kmaxreports][200];
     int n = 0;
     if (list[0] == '9' && list[1] == '9') {
@@ -176,14 +181,15 @@ int cqvdlg::exportreportxl(const char* cmd) {
     cxlwrap xl;
     int rc = 0;
     for (int i = 0; i < n && (rc == 0 || rc == -2) && xl.isattached(); ++i) {
-        const int opened = i == 0 ? xl.newworkbook(nullptr, 0)
-                                  : (xl.openworkbook(path, 0) == 0 ? xl.addsheet(nullptr) : -1);
+        const int opened =
+            i == 0 ? xl.newworkbook(nullptr, 0) : (xl.openworkbook(path, 0) == 0 ? xl.addsheet(nullptr) : -1);
         if (opened != 0) {
             rc = -1;
             break;
         }
         char parts[3][200];
-        rc = qv::splitfields(reports[i], '~', parts, 3) == 2 ? delegate->setreport(view, parts[0], parts[1]) : -1;
+        rc = qv::splitfields(reports[i], '~', parts, 3) == 2 ? delegate->setreport(view, parts[0], parts[1])
+                                                             : -1;
         if (rc == 0) rc = runreport();
         if (rc == 0 || rc == -2) copyblock(xl, -1);
         xl.showgridlines(0);

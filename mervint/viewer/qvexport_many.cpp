@@ -23,7 +23,8 @@ namespace {
 
 constexpr int kmaxentities = 150;
 constexpr char kbadpath[] =
-    "The specified filepath '%s' contains spaces or special characters.\nPlease correct appropriately and try again.";
+    "The specified filepath '%s' contains spaces or special characters.\nPlease correct appropriately and "
+    "try again.";
 
 // The two fields of an entity text that the commands carry: "flag|code".
 std::string entityfields(const char* text) {
@@ -181,7 +182,8 @@ struct manycmd {
 bool readmany(cqvdlg* v, const char* cmd, manycmd& m) {
     if (!cmd) return false;
     char scratch[8];
-    if (v->delegate->parseexportmanycmd(v->view, cmd, &m.mode, scratch, sizeof scratch, m.path, sizeof m.path) != 0)
+    if (v->delegate->parseexportmanycmd(v->view, cmd, &m.mode, scratch, sizeof scratch, m.path,
+                                        sizeof m.path) != 0)
         return false;
     qvcmd::readexportmanycmd(cmd, &m.mode, m.cocodes, sizeof m.cocodes, m.repcodes, sizeof m.repcodes, m.path,
                              sizeof m.path);
@@ -215,8 +217,8 @@ int cqvdlg::exportstep(cxlwrap& xl, const char* path, int i, bool last, bool she
     std::snprintf(text, sizeof text, companywise ? "Exporting Company -> %s" : "Exporting Report -> %s",
                   companywise ? name : title);
     say(progress, text, 10);
-    std::snprintf(text, sizeof text, companywise ? "Exporting Report - %d. %s" : "Exporting Company - %d. %s", i + 1,
-                  companywise ? title : name);
+    std::snprintf(text, sizeof text, companywise ? "Exporting Report - %d. %s" : "Exporting Company - %d. %s",
+                  i + 1, companywise ? title : name);
     say(progress, text, 13);
     if (sheets) offset = -1;
     if ((*rc == 0 || *rc == -2) && copyblock(xl, offset) == 0)
@@ -249,8 +251,8 @@ int cqvdlg::exportreportxl_companywise(const char* cmd) {
             say(progress, text, 5);
             char parts[3][200] = {};
             const bool known = qv::splitfields(reports[i], '~', parts, 3) == 2;
-            if (exportstep(xl, m.path, i, i == n - 1 && n >= 2, m.mode == 0, known ? parts[0] : nullptr, parts[1],
-                           true, offset, lastrows, &rc) != 0)
+            if (exportstep(xl, m.path, i, i == n - 1 && n >= 2, m.mode == 0, known ? parts[0] : nullptr,
+                           parts[1], true, offset, lastrows, &rc) != 0)
                 break;
         }
     }

@@ -21,8 +21,10 @@ void cqvdlg::favouritecode(char* buf, int size, long long data) {
     char digits[32];
     std::snprintf(digits, sizeof digits, "%lld", data);
     char code[80];
-    if (std::strlen(digits) % 2) std::snprintf(code, sizeof code, "0%s000000000000000000000", digits);
-    else std::snprintf(code, sizeof code, "%s0000000000000000000000", digits);
+    if (std::strlen(digits) % 2)
+        std::snprintf(code, sizeof code, "0%s000000000000000000000", digits);
+    else
+        std::snprintf(code, sizeof code, "%s0000000000000000000000", digits);
     const int length = glob.replvlsum > 0 && glob.replvlsum <= kcode ? glob.replvlsum : kcode;
     code[length] = 0;
     strncpyz(buf, code, size);
@@ -44,7 +46,8 @@ void cqvdlg::savefavourites() {
             for (HTREEITEM c = fav ? tree.GetChildItem(fav) : nullptr; c; c = tree.GetNextSiblingItem(c)) {
                 char code[kcode + 1];
                 favouritecode(code, sizeof code, tree.getdata64(c));
-                if (!ix.ok() || cfile < 0 || mreptree.findeq(ix.ndx(), static_cast<const char*>(code)) != 0) continue;
+                if (!ix.ok() || cfile < 0 || mreptree.findeq(ix.ndx(), static_cast<const char*>(code)) != 0)
+                    continue;
                 (text += ix.text(cfile)) += "\n";
             }
             const int wrote = text.empty() ? 0 : f.write(text.data(), static_cast<int>(text.size()));
@@ -99,9 +102,13 @@ void cqvdlg::OnEditClearFavourite() {
 
 namespace {
 
-void renameitem(CMenu* m, UINT id, const char* text) { m->ModifyMenu(id, MF_BYCOMMAND | MF_STRING, id, text); }
+void renameitem(CMenu* m, UINT id, const char* text) {
+    m->ModifyMenu(id, MF_BYCOMMAND | MF_STRING, id, text);
+}
 
-void enableitem(CMenu* m, UINT id, bool on) { m->EnableMenuItem(id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); }
+void enableitem(CMenu* m, UINT id, bool on) {
+    m->EnableMenuItem(id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+}
 
 void track(CMenu* m, CWnd* owner) {
     POINT pt{};

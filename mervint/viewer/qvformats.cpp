@@ -96,7 +96,8 @@ void cqvdlg::loadformats(const char* code) {
                     combo->AddString(name);
                 }
                 char remembered[200] = "";
-                if (cwini* item = winifind(kformatsection, kformatkey)) item->totext(remembered, sizeof remembered, nullptr);
+                if (cwini* item = winifind(kformatsection, kformatkey))
+                    item->totext(remembered, sizeof remembered, nullptr);
                 if (!remembered[0] || combo->SelectString(-1, remembered) < 0) combo->SetCurSel(0);
             } else {
                 combo->EnableWindow(FALSE);
@@ -172,7 +173,8 @@ void cqvdlg::fillshades(const std::vector<shaderow>& rows) {
     strip.SetRowHeight(3, 3, 0);
     strip.SetColWidth(0, 0, 0);
     if (n > 0) {
-        strip.SetStyleRange(CGXRange(1, 1, 1, static_cast<ROWCOL>(n)), CGXStyle().SetInterior(RGB(255, 255, 255)));
+        strip.SetStyleRange(CGXRange(1, 1, 1, static_cast<ROWCOL>(n)),
+                            CGXStyle().SetInterior(RGB(255, 255, 255)));
         strip.SetStyleRange(CGXRange(2, 1, 2, static_cast<ROWCOL>(n)),
                             CGXStyle().SetInterior(::GetSysColor(COLOR_MENU)));
     }
@@ -192,8 +194,10 @@ void cqvdlg::fillshades(const std::vector<shaderow>& rows) {
     }
     // The shade the user chose last when this report has it, else column 1.
     const char* remembered = strip.lastclicked().GetString();
-    if (*remembered) strip.selectcode(remembered);
-    else strip.select(1);
+    if (*remembered)
+        strip.selectcode(remembered);
+    else
+        strip.select(1);
     strip.ShowWindow(SW_SHOW);
     strip.setgroup(first, static_cast<ROWCOL>(n), rows[first - 1].groupname);
     strip.SetColCount(static_cast<ROWCOL>(n));

@@ -16,23 +16,11 @@
 namespace {
 
 // The function kinds' names; 15 has none.
-constexpr const char* knames[] = {"Copy",
-                                  "Add",
-                                  "Substract",
-                                  "Multiply",
-                                  "Divide",
-                                  "Average",
-                                  "High",
-                                  "Low",
-                                  "Moving Average",
-                                  "Exponential Average",
-                                  "Momentum",
-                                  "Curve Fitting",
-                                  "RSI",
-                                  "Trend",
-                                  "Standard Deviation",
-                                  nullptr,
-                                  "Count"};
+constexpr const char* knames[] = {
+    "Copy",     "Add",           "Substract", "Multiply",       "Divide",
+    "Average",  "High",          "Low",       "Moving Average", "Exponential Average",
+    "Momentum", "Curve Fitting", "RSI",       "Trend",          "Standard Deviation",
+    nullptr,    "Count"};
 constexpr int kkinds = static_cast<int>(sizeof knames / sizeof knames[0]);
 constexpr int kline = 0;  // the chart's line series class
 
@@ -45,12 +33,13 @@ CTCHTChart* ontopchart() {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(cqvfunc, CDialogEx)
-ON_BN_CLICKED(1421, &cqvfunc::OnAllPoints)
-ON_EN_CHANGE(1417, &cqvfunc::OnPointsChange)
-ON_WM_HELPINFO()
+    ON_BN_CLICKED(1421, &cqvfunc::OnAllPoints)
+    ON_EN_CHANGE(1417, &cqvfunc::OnPointsChange)
+    ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
-cqvfunc::cqvfunc(int d, int k, CWnd* parent) : CDialogEx(static_cast<UINT>(IDD), parent), del(d), kind(d ? -1 : k) {}
+cqvfunc::cqvfunc(int d, int k, CWnd* parent)
+    : CDialogEx(static_cast<UINT>(IDD), parent), del(d), kind(d ? -1 : k) {}
 
 int cqvfunc::functionname(char* buf, int k) noexcept {
     const char* name = k >= 0 && k < kkinds ? knames[k] : nullptr;
@@ -81,8 +70,10 @@ BOOL cqvfunc::OnInitDialog() {
     char name[kname];
     functionname(name, kind);
     char caption[kname + 20];
-    if (del) std::snprintf(caption, sizeof caption, "Delete series");
-    else std::snprintf(caption, sizeof caption, "Function %s", name);
+    if (del)
+        std::snprintf(caption, sizeof caption, "Delete series");
+    else
+        std::snprintf(caption, sizeof caption, "Function %s", name);
     SetWindowText(caption);
     chart = findchart ? findchart() : ontopchart();
     fill();
@@ -137,8 +128,10 @@ void cqvfunc::OnOK() {
         return;
     }
     try {
-        if (del) deleteselected();
-        else addfunction();
+        if (del)
+            deleteselected();
+        else
+            addfunction();
     } catch (const tchart::ChartError&) {
         // A model error leaves the chart as the model keeps it.
     }

@@ -128,7 +128,9 @@ int cqvonlyg::clearentity(crepview*) {
     return 0;
 }
 
-int cqvonlyg::entitychanged(crepview*, const char* text) { return strieq(text ? text : "", lastentity) ? 0 : 1; }
+int cqvonlyg::entitychanged(crepview*, const char* text) {
+    return strieq(text ? text : "", lastentity) ? 0 : 1;
+}
 
 int cqvonlyg::reportchanged(crepview*, const char* text) {
     const char* t = text ? text : "";
@@ -152,7 +154,8 @@ int cqvonlyg::rememberentity(crepview* v) {
 // ---- commands ----------------------------------------------------------------------------------------
 
 int cqvonlyg::printcmd(crepview*, char* buf, int size, int direct) {
-    const int rc = qvcmd::printcmd(buf, size, direct, code, shade, {aggflag, entitycode, entityname, setcode});
+    const int rc =
+        qvcmd::printcmd(buf, size, direct, code, shade, {aggflag, entitycode, entityname, setcode});
     if (rc != 0) dlog("qv.printcmd: entity %s|%s cannot be quoted", entityname, setcode);
     return rc;
 }
@@ -161,8 +164,8 @@ int cqvonlyg::exportcmd(crepview*, char* buf, int size, const char* path, const 
     return qvcmd::exportcmd(buf, size, {aggflag, entitycode, entityname, setcode}, list, code, shade, path);
 }
 
-int cqvonlyg::exportmanycmd(crepview*, char* buf, int size, int mode, const char* cocodes, const char* repcodes,
-                            const char* path) {
+int cqvonlyg::exportmanycmd(crepview*, char* buf, int size, int mode, const char* cocodes,
+                            const char* repcodes, const char* path) {
     return qvcmd::exportmanycmd(buf, size, mode, cocodes, repcodes, code, shade, path);
 }
 
@@ -175,7 +178,8 @@ int cqvonlyg::setprintcmd(crepview* v, const char* cmd) {
     return 0;
 }
 
-int cqvonlyg::parseexportcmd(crepview* v, char* path, int pathsize, char* options, int optsize, const char* cmd) {
+int cqvonlyg::parseexportcmd(crepview* v, char* path, int pathsize, char* options, int optsize,
+                             const char* cmd) {
     char ent[kname];
     if (qvcmd::readexportcmd(cmd, ent, sizeof ent, options, optsize, path, pathsize) > 3) setentity(v, ent);
     return 0;
@@ -212,12 +216,19 @@ int cqvrcg::getentities(crepview* v, char* buf, int size) { return buf ? getenti
 cqvdlg::ccbqvdata* makelayout(int kind) {
     switch (kind) {
     case 7: return new cqvonlyr;
-    case 4: case 8: case 10: return new cqvrc;
+    case 4:
+    case 8:
+    case 10: return new cqvrc;
     case 15: return new cqvonlyc;
     case 17: return new cqvonlyg;
-    case 6: case 12: return new cqvrg;
-    case 14: case 16: return new cqvcg;
-    case 3: case 5: case 9: case 11: return new cqvrcg;
+    case 6:
+    case 12: return new cqvrg;
+    case 14:
+    case 16: return new cqvcg;
+    case 3:
+    case 5:
+    case 9:
+    case 11: return new cqvrcg;
     default: return nullptr;
     }
 }

@@ -188,7 +188,8 @@ int cqvonlyg::shadedesc(char* buf, int size, const char* sh) {
     qv::index ix(&mmrshade, "mrshak1");
     const int gp = ix.col("report_option_gp_name"), op = ix.col("report_option_name");
     if (!ix.ok() || gp < 0 || op < 0 || mmrshade.find(ix.ndx(), sh) != 0) return -1;
-    std::snprintf(buf, static_cast<std::size_t>(size), " (%s-%s)", coltext(&mmrshade, gp), coltext(&mmrshade, op));
+    std::snprintf(buf, static_cast<std::size_t>(size), " (%s-%s)", coltext(&mmrshade, gp),
+                  coltext(&mmrshade, op));
     return 0;
 }
 
@@ -212,7 +213,8 @@ int cqvonlyg::lookupreport(const char* text) {
     qv::index l2(&mreplist, "replk2");
     qv::index t2(&mreptree, "reptk2");
     if (!l2.ok() || !t2.ok()) return -1;
-    const int un = l2.col("replist_unique_name"), fl = l2.col("replist_flag"), rc = l2.col("replist_report_code");
+    const int un = l2.col("replist_unique_name"), fl = l2.col("replist_flag"),
+              rc = l2.col("replist_report_code");
     const int fn = t2.col("reptree_filename"), tt = t2.col("report_title"), cd = t2.col("report_code");
     for (int r = mreplist.findge(l2.ndx(), unique, "", ""); r == 0; r = mreplist.next(l2.ndx())) {
         const char* u = coltext(&mreplist, un);
@@ -220,7 +222,8 @@ int cqvonlyg::lookupreport(const char* text) {
         if (!u || !f2 || !strieq(u, unique) || !strieq(f2, sh)) continue;
         char file[200];
         strncpyz(file, cts(&mreplist, rc));
-        if (mreptree.findge(t2.ndx(), file, "") == 0 && coltext(&mreptree, fn) && strieq(coltext(&mreptree, fn), file)) {
+        if (mreptree.findge(t2.ndx(), file, "") == 0 && coltext(&mreptree, fn) &&
+            strieq(coltext(&mreptree, fn), file)) {
             strncpyz(title, cts(&mreptree, tt));
             if (const char* c = coltext(&mreptree, cd); c && *c) strncpyz(code, c);
             if (sh[0]) strncpyz(shade, sh);
@@ -231,7 +234,8 @@ int cqvonlyg::lookupreport(const char* text) {
     return -1;
 }
 
-int cqvonlyg::lookupentity(int kind, const char* codetext, char* ent, int entsize, char* caption, int capsize) {
+int cqvonlyg::lookupentity(int kind, const char* codetext, char* ent, int entsize, char* caption,
+                           int capsize) {
     ent[0] = caption[0] = 0;
     qv::loadcompanies();
     if (!codetext || !*codetext || !mindproj.isloaded() || !mindbkgrd.isloaded()) return -1;
@@ -240,7 +244,8 @@ int cqvonlyg::lookupentity(int kind, const char* codetext, char* ent, int entsiz
         qv::index k(commaster, "cobkgk1");
         const int nm = k.col("company_name");
         if (!k.ok() || nm < 0 || k.col("co_industry_type") < 0) return -1;
-        if (commaster->find(k.ndx(), static_cast<std::int32_t>(std::strtol(codetext, nullptr, 10))) != 0) return -1;
+        if (commaster->find(k.ndx(), static_cast<std::int32_t>(std::strtol(codetext, nullptr, 10))) != 0)
+            return -1;
         std::snprintf(ent, static_cast<std::size_t>(entsize), "0|%s|%s", coltext(commaster, nm), codetext);
         std::snprintf(caption, static_cast<std::size_t>(capsize), "Company - %s", coltext(commaster, nm));
         return 0;
@@ -293,8 +298,10 @@ int cqvonlyg::init(crepview* v, const char* options) {
     while (p.skip(" \t"), p.more()) {
         if (p.keyfield("-report_code", field)) {
             if (field[0] && kind >= 1 && kind <= 6) {
-                if (lookupreport(field) != 0) rc = -1;
-                else if (shade[0]) shadedesc(desc, sizeof desc, shade);
+                if (lookupreport(field) != 0)
+                    rc = -1;
+                else if (shade[0])
+                    shadedesc(desc, sizeof desc, shade);
             }
         } else if (p.keyfield("-cocode", cotext)) {
         } else if (p.key("-iscompany")) {
@@ -306,8 +313,10 @@ int cqvonlyg::init(crepview* v, const char* options) {
     char entcap[200] = "";
     if (rc == 0 && (kind == 13 || kind == 2 || kind == 3 || kind == 9 || kind == 14)) {
         char ent[200];
-        if (lookupentity(cokind, cotext, ent, sizeof ent, entcap, sizeof entcap) != 0 || !ent[0]) rc = -1;
-        else setentity(v, ent);
+        if (lookupentity(cokind, cotext, ent, sizeof ent, entcap, sizeof entcap) != 0 || !ent[0])
+            rc = -1;
+        else
+            setentity(v, ent);
     }
     if (rc == 0 && owner) {
         char part[600] = "";
@@ -320,7 +329,8 @@ int cqvonlyg::init(crepview* v, const char* options) {
     return rc;
 }
 
-// ---- expandentities ----------------------------------------------------------------------------------------
+// ---- expandentities
+// ----------------------------------------------------------------------------------------
 
 int expandentities(char* out, int size, const char* selection) {
     if (!out || size <= 0 || !selection || !*selection) return -1;
@@ -348,7 +358,8 @@ int expandentities(char* out, int size, const char* selection) {
             if (ix.ok() && mindproj.find(ix.ndx(), code) == 0) {
                 rc = 0;
                 const char* g = coltext(&mindproj, gp);
-                if (g && strieq(g, code)) std::snprintf(text, sizeof text, "1|%s|%s", cts(&mindproj, nm), code);
+                if (g && strieq(g, code))
+                    std::snprintf(text, sizeof text, "1|%s|%s", cts(&mindproj, nm), code);
             }
         } else {
             rc = -1;

@@ -63,7 +63,8 @@ public:
     int exportcmd(crepview* v, char* buf, int size, const char* path, const char* list) override;
     int exportmanycmd(crepview* v, char* buf, int size, int mode, const char* cocodes, const char* repcodes,
                       const char* path) override;
-    int parseexportcmd(crepview* v, char* path, int pathsize, char* options, int optsize, const char* cmd) override;
+    int parseexportcmd(crepview* v, char* path, int pathsize, char* options, int optsize,
+                       const char* cmd) override;
     int parseexportmanycmd(crepview* v, const char* cmd, int* mode, char* cocodes, int cosize, char* path,
                            int pathsize) override;
     int entitychanged(crepview* v, const char* text) override;

@@ -55,8 +55,10 @@ void linkdate(char (&date)[9], const char* link) {
 }
 
 void message(CWnd* owner, const char* text) {
-    if (owner && owner->m_hWnd) owner->MessageBox(text, nullptr, MB_OK | MB_ICONEXCLAMATION);
-    else AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    if (owner && owner->m_hWnd)
+        owner->MessageBox(text, nullptr, MB_OK | MB_ICONEXCLAMATION);
+    else
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace
@@ -64,8 +66,9 @@ void message(CWnd* owner, const char* text) {
 BOOL cqvdlg::crephypgrid::OnMouseMoveOver(ROWCOL row, ROWCOL col, UINT flags, CPoint pt) {
     if (row != 0 && col != 0 && owner()) {
         char link[klinksize] = "";
-        const bool hand = owner()->getashyperlink(link, sizeof link, static_cast<int>(row), static_cast<int>(col)) == 0 &&
-                          link[0];
+        const bool hand =
+            owner()->getashyperlink(link, sizeof link, static_cast<int>(row), static_cast<int>(col)) == 0 &&
+            link[0];
         ::SetCursor(hand ? handcursor() : ::LoadCursor(nullptr, IDC_ARROW));
     }
     return cthegrid::OnMouseMoveOver(row, col, flags, pt);
@@ -80,8 +83,8 @@ int cqvdlg::crephypgrid::openlink(ROWCOL row, ROWCOL col) {
     crcod::crcodgrid* interp = owner();
     if (!interp || !viewer) return 0;
     char link[klinksize] = "";
-    if (interp->getashyperlink(link, sizeof link, static_cast<int>(row), static_cast<int>(col)) != 0 || !link[0] ||
-        std::strncmp(link, "chart", 5) == 0)
+    if (interp->getashyperlink(link, sizeof link, static_cast<int>(row), static_cast<int>(col)) != 0 ||
+        !link[0] || std::strncmp(link, "chart", 5) == 0)
         return 0;
 
     cpdfviewdlg article(viewer);
@@ -91,7 +94,8 @@ int cqvdlg::crephypgrid::openlink(ROWCOL row, ROWCOL col) {
     // The name without its type: the extraction appends the container's
     // type, so a PDF lands exactly on the name looked for below.
     char name[1024];
-    const int n = std::snprintf(name, sizeof name, "doc%s_%s_%s_%s", date, last.entitycode, last.file, last.shade);
+    const int n =
+        std::snprintf(name, sizeof name, "doc%s_%s_%s_%s", date, last.entitycode, last.file, last.shade);
     if (n < 0 || n + 4 >= static_cast<int>(sizeof name) || !plainname(name)) {
         // Parts of the report that do not make one plain file name could
         // name a file elsewhere: nothing is fetched.
@@ -120,7 +124,8 @@ int cqvdlg::crephypgrid::openlink(ROWCOL row, ROWCOL col) {
         }
         if (article.extractdoc(name, container, folder) != 0) {
             ::DeleteFileA(doc);
-            message(viewer, article.message()[0] ? article.message() : "Error occured during pdf extraction!");
+            message(viewer,
+                    article.message()[0] ? article.message() : "Error occured during pdf extraction!");
             return 0;
         }
         if (!article.docpath()[0] || !fileexists(doc)) {
@@ -142,7 +147,9 @@ int cqvdlg::crephypgrid::openlink(ROWCOL row, ROWCOL col) {
             } else {
                 ::DeleteFileA(doc);
                 show = 0;
-                message(viewer, "Essential information missing for deduction!\nPlease contact Zant for further details.");
+                message(
+                    viewer,
+                    "Essential information missing for deduction!\nPlease contact Zant for further details.");
             }
         }
     }

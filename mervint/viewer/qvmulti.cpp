@@ -14,12 +14,12 @@
 #include "textutil/strings.h"
 
 BEGIN_MESSAGE_MAP(cqvmulti, CDialog)
-ON_BN_CLICKED(cqvmulti::kselectall, &cqvmulti::OnSelectAll)
-ON_BN_CLICKED(cqvmulti::kclearall, &cqvmulti::OnClearAll)
-ON_BN_CLICKED(cqvmulti::kauto, &cqvmulti::OnAuto)
-ON_EN_CHANGE(cqvmulti::kprefix, &cqvmulti::OnPrefixChange)
-ON_BN_CLICKED(cqvmulti::kprint, &cqvmulti::OnPrint)
-ON_BN_CLICKED(cqvmulti::kexport, &cqvmulti::OnExport)
+    ON_BN_CLICKED(cqvmulti::kselectall, &cqvmulti::OnSelectAll)
+    ON_BN_CLICKED(cqvmulti::kclearall, &cqvmulti::OnClearAll)
+    ON_BN_CLICKED(cqvmulti::kauto, &cqvmulti::OnAuto)
+    ON_EN_CHANGE(cqvmulti::kprefix, &cqvmulti::OnPrefixChange)
+    ON_BN_CLICKED(cqvmulti::kprint, &cqvmulti::OnPrint)
+    ON_BN_CLICKED(cqvmulti::kexport, &cqvmulti::OnExport)
 END_MESSAGE_MAP()
 
 namespace {
@@ -88,7 +88,8 @@ int cqvmulti::caption(char* buf, int size, const char* title, const char* shade)
     const int flag = mmrshade.findcol("mrshade_flag"), group = mmrshade.findcol("report_option_gp_name"),
               option = mmrshade.findcol("report_option_name");
     if (!sh.ok() || flag < 0 || group < 0 || option < 0) return -1;
-    if (mmrshade.find(sh.id(), shade ? shade : "") != 0 || !strieq(text(mmrshade, flag), shade ? shade : "")) return -1;
+    if (mmrshade.find(sh.id(), shade ? shade : "") != 0 || !strieq(text(mmrshade, flag), shade ? shade : ""))
+        return -1;
     std::snprintf(buf, static_cast<std::size_t>(size), "%s(%s-%s)", title ? title : "", text(mmrshade, group),
                   text(mmrshade, option));
     return 0;
@@ -103,7 +104,8 @@ void cqvmulti::addrow(const char* cap, const char* code, const char* shade) {
 
 BOOL cqvmulti::OnInitDialog() {
     CDialog::OnInitDialog();
-    if (viewer_ && viewer_->m_hWnd && mreplist.isloaded() && mreptree.isloaded() && mmrshade.isloaded()) fillrows();
+    if (viewer_ && viewer_->m_hWnd && mreplist.isloaded() && mreptree.isloaded() && mmrshade.isloaded())
+        fillrows();
     CheckDlgButton(kcosheets, BST_CHECKED);
     if (CWnd* edit = GetDlgItem(kprefix)) edit->EnableWindow(FALSE);
     if (CWnd* browse = GetDlgItem(kbrowse)) browse->ShowWindow(SW_HIDE);
@@ -130,7 +132,8 @@ void cqvmulti::fillrows() {
     char cap[400];
     if (single_) {
         if (rt.ok() && tcode >= 0 && ttitle >= 0 && mreptree.find(rt.id(), code_) == 0 &&
-            strieq(text(mreptree, tcode), code_) && caption(cap, sizeof cap, text(mreptree, ttitle), shade_) == 0)
+            strieq(text(mreptree, tcode), code_) &&
+            caption(cap, sizeof cap, text(mreptree, ttitle), shade_) == 0)
             addrow(cap, code_, shade_);
     } else if (item_ && viewer_->tree.m_hWnd && rt.ok() && tfile >= 0) {
         cqvtree& tree = viewer_->tree;
@@ -145,8 +148,8 @@ void cqvmulti::fillrows() {
             if (file[0]) {
                 char base[100];
                 strncpyz(base, tree.GetItemText(i).GetString());
-                for (int rc = mreplist.findge(rl.id(), file, ""); rc == 0 && strieq(text(mreplist, rcode), file);
-                     rc = mreplist.next(rl.id())) {
+                for (int rc = mreplist.findge(rl.id(), file, "");
+                     rc == 0 && strieq(text(mreplist, rcode), file); rc = mreplist.next(rl.id())) {
                     char shade[200];
                     strncpyz(shade, text(mreplist, rflag));
                     if (caption(cap, sizeof cap, base, shade) == 0) addrow(cap, code, shade);
@@ -161,7 +164,8 @@ void cqvmulti::fillrows() {
     CRect lr;
     list.GetClientRect(&lr);
     char header[200];
-    std::snprintf(header, sizeof header, "|.|0.Total Reports: %d ..%d", list.GetItemCount(), static_cast<int>(lr.Width()));
+    std::snprintf(header, sizeof header, "|.|0.Total Reports: %d ..%d", list.GetItemCount(),
+                  static_cast<int>(lr.Width()));
     list.setcolumns(header);
 }
 
@@ -206,8 +210,10 @@ void cqvmulti::OnPrint() {
     UpdateData(TRUE);
     static thread_local char reports[klistsize];
     reports[0] = 0;
-    if (single_) std::snprintf(reports, sizeof reports, "%s~%s", code_, shade_);
-    else if (selectedreports(reports, sizeof reports) != 0) return;
+    if (single_)
+        std::snprintf(reports, sizeof reports, "%s~%s", code_, shade_);
+    else if (selectedreports(reports, sizeof reports) != 0)
+        return;
     if (reports[0] && viewer_) viewer_->printreports(direct, reports);
 }
 
@@ -230,10 +236,11 @@ void cqvmulti::OnExport() {
         // cannot cut the command's path option.
         if (!mx::link::plainname(p) || std::strpbrk(p, "{}") || cqvdlg::badexportpath(p)) {
             char message[600];
-            std::snprintf(message, sizeof message,
-                          "The specified filepath '%s' contains spaces or special characters.\nPlease correct "
-                          "appropriately and try again.",
-                          p);
+            std::snprintf(
+                message, sizeof message,
+                "The specified filepath '%s' contains spaces or special characters.\nPlease correct "
+                "appropriately and try again.",
+                p);
             MessageBox(message, nullptr, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
@@ -249,13 +256,16 @@ void cqvmulti::OnExport() {
         if (n > kmaxreports) {
             char message[200];
             std::snprintf(message, sizeof message,
-                          "Too many reports selected.\nYou have selected %d reports. Maximum allowed is 150", n);
+                          "Too many reports selected.\nYou have selected %d reports. Maximum allowed is 150",
+                          n);
             MessageBox(message, nullptr, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
         if (selectedreports(reports, sizeof reports) != 0) return;
     }
     if (!viewer_) return;
-    if (mode == 0 || mode == 1) viewer_->exportcompanywise(reports, mode, nameprefix);
-    else if (mode == 2 || mode == 3) viewer_->exportreportwise(reports, mode, nameprefix);
+    if (mode == 0 || mode == 1)
+        viewer_->exportcompanywise(reports, mode, nameprefix);
+    else if (mode == 2 || mode == 3)
+        viewer_->exportreportwise(reports, mode, nameprefix);
 }

@@ -23,8 +23,14 @@ void show(CWnd* dlg, int id, bool on) {
 
 bool isselection(int id) {
     switch (id) {
-    case cqvdlg::krepcap: case cqvdlg::kcocap: case cqvdlg::ktree: case cqvdlg::klist:
-    case cqvdlg::kcosearch: case cqvdlg::krepsearch: case cqvdlg::knext: case cqvdlg::kdesc: return true;
+    case cqvdlg::krepcap:
+    case cqvdlg::kcocap:
+    case cqvdlg::ktree:
+    case cqvdlg::klist:
+    case cqvdlg::kcosearch:
+    case cqvdlg::krepsearch:
+    case cqvdlg::knext:
+    case cqvdlg::kdesc: return true;
     default: return false;
     }
 }
@@ -49,7 +55,8 @@ void cqvdlg::recordrects() {
 // ---- set-up placement ----------------------------------------------------------------------------
 
 int cqvdlg::placepanes(int kind) {
-    for (int id : {krepcap, ktree, kcocap, klist, kcosearch, krepsearch, knext, kgrid, kfmtcap, kfmtcombo, kdesc})
+    for (int id :
+         {krepcap, ktree, kcocap, klist, kcosearch, krepsearch, knext, kgrid, kfmtcap, kfmtcombo, kdesc})
         show(this, id, false);
     recordrects();
     const CRect cap = rcap, tr = rtree, next = nextrect, box = searchrect, coc = rcocap, cos = rcosearch,
@@ -84,15 +91,22 @@ int cqvdlg::placepanes(int kind) {
     };
 
     switch (kind) {
-    case 7: case 8: treepane(left, right, li.bottom); break;
-    case 4: case 15: entitypane(left, right, tr.top); break;
-    case 3: case 6: case 14: case 17: gridpane(left, right); break;
-    case 9: case 12:
+    case 7:
+    case 8: treepane(left, right, li.bottom); break;
+    case 4:
+    case 15: entitypane(left, right, tr.top); break;
+    case 3:
+    case 6:
+    case 14:
+    case 17: gridpane(left, right); break;
+    case 9:
+    case 12:
         treepane(left, tr.right, li.bottom);
         gridpane(gr.left, right);
         desc(left, tr.right);
         break;
-    case 5: case 16:
+    case 5:
+    case 16:
         entitypane(left, tr.right, tr.top);
         gridpane(gr.left, right);
         desc(left, tr.right);
@@ -122,7 +136,8 @@ int cqvdlg::arrange(void* context, HWND w, int x, int y, int cx, int cy, int rep
     CRect client;
     self->GetClientRect(&client);
     const int width = client.Width(), ratio = self->splitratio, hidden = self->panehidden;
-    const int split = ratio > 0 && width > 0 ? static_cast<int>(static_cast<long long>(width) * ratio / 1000) : -1;
+    const int split =
+        ratio > 0 && width > 0 ? static_cast<int>(static_cast<long long>(width) * ratio / 1000) : -1;
     const int id = ::GetDlgCtrlID(w);
     const CRect tree = rectof(self, ktree), next = rectof(self, knext), strip = rectof(self, kstrip),
                 list = rectof(self, klist), grid = rectof(self, kgrid);

@@ -45,8 +45,10 @@ void shadetext(cqvdlg::ccbqvdata* d, const char* shade, char* buf, int size) {
 int cqvdlg::metaline(const char* line, lastrun& record) noexcept {
     if (!line) return 0;
     char* field = nullptr;
-    if (stricmpn(line, "yearlist", 8) == 0) field = record.yearlist;
-    else if (stricmpn(line, "peercategory", 12) == 0) field = record.peercategory;
+    if (stricmpn(line, "yearlist", 8) == 0)
+        field = record.yearlist;
+    else if (stricmpn(line, "peercategory", 12) == 0)
+        field = record.peercategory;
     if (!field) return 0;
     // Values longer than the record's field are cut at its size (both
     // fields hold 2000 bytes).
@@ -74,8 +76,8 @@ int cqvdlg::run(const char* path) {
         // The report-code reader: metadata lines into the last-run record,
         // every other line to the interpreter.
         crcod::feedlines(
-            &interp, file.file(), [](void* ctx, const char* line) { metaline(line, *static_cast<lastrun*>(ctx)); },
-            &last);
+            &interp, file.file(),
+            [](void* ctx, const char* line) { metaline(line, *static_cast<lastrun*>(ctx)); }, &last);
         file.close();
     }
     if (grid.GetSafeHwnd()) {
@@ -207,7 +209,8 @@ int cqvdlg::runentity(const char* file, const char* shade, int cacheable, const 
         words.getword(code, sizeof code, 2, "");
         // The key comes from the server: it must be a plain name, and the
         // cache name must fit whole, or it would name another file.
-        if (!plainname(key) || qvcmd::cachename(cache, sizeof cache, file, key, std::atoi(agg), code, suffix) != 0 ||
+        if (!plainname(key) ||
+            qvcmd::cachename(cache, sizeof cache, file, key, std::atoi(agg), code, suffix) != 0 ||
             !plainname(cache)) {
             dlog("qv.dlg.runreport: no result file name for %s key %s", file, key);
             delegate->rememberentity(view);

@@ -155,13 +155,18 @@ void cqvdlg::loadreportclasses() {
             while ((w[len] >= 'A' && w[len] <= 'Z') || (w[len] >= 'a' && w[len] <= 'z')) ++len;
             const std::string word(w, static_cast<std::size_t>(len));
             int cls = -1;
-            if (strieq(word.c_str(), "I")) cls = 0;
-            else if (strieq(word.c_str(), "A")) cls = 1;
-            else if (strieq(word.c_str(), "AC")) cls = 2;
+            if (strieq(word.c_str(), "I"))
+                cls = 0;
+            else if (strieq(word.c_str(), "A"))
+                cls = 1;
+            else if (strieq(word.c_str(), "AC"))
+                cls = 2;
             if (cls < 0 || classes[cls].count >= kclasses) continue;
             char prefix[kcode + 1];
-            if (cls == 0) strtrimr(prefix, code, " 0");
-            else strtrimlr(prefix, code, " 0");
+            if (cls == 0)
+                strtrimr(prefix, code, " 0");
+            else
+                strtrimlr(prefix, code, " 0");
             // An empty prefix would claim every report.
             if (prefix[0]) strncpyz(classes[cls].entries[classes[cls].count++], prefix);
         }
@@ -197,7 +202,8 @@ void cqvdlg::clearclasses() {
 
 void cqvdlg::fillreporttree() {
     qv::index ix(&mreptree, "reptk1");
-    const int ccode = ix.col("report_code"), ctitle = ix.col("report_title"), cfile = ix.col("reptree_filename");
+    const int ccode = ix.col("report_code"), ctitle = ix.col("report_title"),
+              cfile = ix.col("reptree_filename");
     if (!ix.ok() || ccode < 0 || ctitle < 0 || cfile < 0 || !tree.m_hWnd) return;
     HTREEITEM latest[21] = {};
     tree.SetRedraw(FALSE);
@@ -229,7 +235,8 @@ void cqvdlg::loadfavourites() {
     auto line = std::make_unique<char[]>(kline + 1);
     HTREEITEM fav = favouritesroot();
     qv::index ix(&mreptree, "reptk2");
-    const int ccode = ix.col("report_code"), ctitle = ix.col("report_title"), cfile = ix.col("reptree_filename");
+    const int ccode = ix.col("report_code"), ctitle = ix.col("report_title"),
+              cfile = ix.col("reptree_filename");
     int rc = 0;
     do {
         line[0] = 0;
@@ -288,9 +295,10 @@ void cqvdlg::syncrowkeys(int columns) {
     rowkeys.clear();
     std::vector<std::string> cells(static_cast<std::size_t>(columns > 1 ? columns - 1 : 1));
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < static_cast<int>(cells.size()); ++c) cells[static_cast<std::size_t>(c)] = entities.GetItemText(r, c).GetString();
-        rowkeys.insert(rowkey(static_cast<long long>(static_cast<std::intptr_t>(entities.GetItemData(r))), cells.data(),
-                              static_cast<int>(cells.size())));
+        for (int c = 0; c < static_cast<int>(cells.size()); ++c)
+            cells[static_cast<std::size_t>(c)] = entities.GetItemText(r, c).GetString();
+        rowkeys.insert(rowkey(static_cast<long long>(static_cast<std::intptr_t>(entities.GetItemData(r))),
+                              cells.data(), static_cast<int>(cells.size())));
     }
     keyrows = rows;
     keycols = columns;
@@ -335,22 +343,24 @@ int cqvdlg::addentityrow(const char* text, const char* options) {
         const int ekind = kind == 0 && f.size() > 2 ? entitykind(std::atoll(f[2].c_str())) : 0;
         const int image = kind != 0 ? 2 : ekind;
         setwatermark(0);
-        row = entities.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, entities.GetItemCount(), name, 0, 0, image,
-                                  static_cast<LPARAM>(kind));
+        row = entities.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, entities.GetItemCount(), name, 0, 0,
+                                  image, static_cast<LPARAM>(kind));
         if (row < 0) return 0;
         const int last = static_cast<int>(f.size()) - 1;
         CHeaderCtrl* head = entities.GetHeaderCtrl();
         for (int c = head ? head->GetItemCount() : 1; c <= last; ++c)
             entities.InsertColumn(c, "", LVCFMT_LEFT, c == last ? 60 : 0);
         for (int c = 1; c <= last; ++c) {
-            const char* cell = c == last ? (kind != 0 ? "Set" : entitylabel(ekind)) : f[static_cast<std::size_t>(c) + 1].c_str();
+            const char* cell = c == last ? (kind != 0 ? "Set" : entitylabel(ekind))
+                                         : f[static_cast<std::size_t>(c) + 1].c_str();
             if (!entities.SetItemText(row, c, cell)) dlog("addn setitem failed to add subitem[%d]", c);
         }
         // The new row joins the keys when they were current before it.
         const int columns = head ? head->GetItemCount() : last + 1;
         if (keyrows == entities.GetItemCount() - 1 && keycols == columns) {
             std::vector<std::string> cells(static_cast<std::size_t>(columns - 1));
-            for (int c = 0; c < columns - 1; ++c) cells[static_cast<std::size_t>(c)] = entities.GetItemText(row, c).GetString();
+            for (int c = 0; c < columns - 1; ++c)
+                cells[static_cast<std::size_t>(c)] = entities.GetItemText(row, c).GetString();
             rowkeys.insert(rowkey(kind, cells.data(), columns - 1));
             ++keyrows;
         }
@@ -365,7 +375,8 @@ int cqvdlg::entitytext(char* buf, int size, int row) {
     if (!buf || size < 1 || row < 0 || row >= entities.GetItemCount()) return -1;
     CHeaderCtrl* head = entities.GetHeaderCtrl();
     const int columns = head ? head->GetItemCount() : 1;
-    std::string text = std::to_string(static_cast<long long>(static_cast<std::intptr_t>(entities.GetItemData(row))));
+    std::string text =
+        std::to_string(static_cast<long long>(static_cast<std::intptr_t>(entities.GetItemData(row))));
     text += "|";
     text += entities.GetItemText(row, 0).GetString();
     for (int c = 1; c < columns - 1; ++c) {
@@ -381,8 +392,10 @@ int cqvdlg::showcounts() {
     const int last = (head ? head->GetItemCount() : 1) - 1;
     int sets = 0, companies = 0;
     for (int r = 0; entities.m_hWnd && r < entities.GetItemCount(); ++r) {
-        if (last > 0 && entities.GetItemText(r, last) == "Set") ++sets;
-        else ++companies;
+        if (last > 0 && entities.GetItemText(r, last) == "Set")
+            ++sets;
+        else
+            ++companies;
     }
     char text[200];
     std::snprintf(text, sizeof text, "Count in Report Viewer: Companies: %d   Sets: %d", companies, sets);
@@ -400,7 +413,8 @@ int cqvdlg::selectedentities(char* buf, int size) {
     std::string all;
     for (int r = entities.m_hWnd ? entities.GetNextItem(-1, LVNI_SELECTED) : -1; r >= 0;
          r = entities.GetNextItem(r, LVNI_SELECTED)) {
-        std::string one = std::to_string(static_cast<long long>(static_cast<std::intptr_t>(entities.GetItemData(r))));
+        std::string one =
+            std::to_string(static_cast<long long>(static_cast<std::intptr_t>(entities.GetItemData(r))));
         for (int c = 1; c < columns - 1; ++c) (one += "|") += entities.GetItemText(r, c).GetString();
         const std::size_t grown = all.size() + (all.empty() ? 0 : 1) + one.size();
         if (static_cast<long long>(grown) >= size - 20) break;
@@ -491,7 +505,8 @@ int cqvdlg::loadstartset(const char* set) {
         showcounts();
         entities.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         char text[2000];
-        if (entitytext(text, sizeof text, 0) == 0) addentities(text, 1, "select{1} visible{1} checkunique{1}");
+        if (entitytext(text, sizeof text, 0) == 0)
+            addentities(text, 1, "select{1} visible{1} checkunique{1}");
     }
     return 0;
 }

@@ -32,8 +32,8 @@ std::string shownname(const char* file) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(cqvstyledlg, CDialogEx)
-ON_WM_HELPINFO()
-ON_NOTIFY(NM_DBLCLK, 1201, &cqvstyledlg::OnDblclk)
+    ON_WM_HELPINFO()
+    ON_NOTIFY(NM_DBLCLK, 1201, &cqvstyledlg::OnDblclk)
 END_MESSAGE_MAP()
 
 cqvstyledlg::cqvstyledlg(CWnd* parent) : CDialogEx(static_cast<UINT>(IDD), parent) {}
@@ -107,7 +107,8 @@ int cqvstyledlg::makerrows() {
             continue;
         }
         char path[cglob::kfolder];
-        std::snprintf(path, sizeof path, stristr(file, ".mqv") ? "%s/%s" : "%s/%s.mqv", glob.zantrepsdir, file);
+        std::snprintf(path, sizeof path, stristr(file, ".mqv") ? "%s/%s" : "%s/%s.mqv", glob.zantrepsdir,
+                      file);
         addrow(shownname(file).c_str(), "ZANT", path);
     }
     m.closendx(ndx);
@@ -146,7 +147,8 @@ void cqvstyledlg::markstartup() {
     std::snprintf(text, sizeof text, "Default Template set as: %s (%s)", name, kind);
     SetDlgItemText(1713, text);
     for (int i = 0; i < list.GetItemCount(); ++i) {
-        if (!strieq(list.GetItemText(i, 1).GetString(), kind) || !strieq(list.GetItemText(i, 0).GetString(), name))
+        if (!strieq(list.GetItemText(i, 1).GetString(), kind) ||
+            !strieq(list.GetItemText(i, 0).GetString(), name))
             continue;
         list.SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         list.EnsureVisible(i, FALSE);

@@ -18,11 +18,11 @@
 #include "viewer/qvdlg.h"
 
 BEGIN_MESSAGE_MAP(cqvtree, ctreectrl)
-ON_NOTIFY_REFLECT(TVN_BEGINDRAG, &cqvtree::OnBeginDrag)
-ON_WM_LBUTTONUP()
-ON_WM_MOUSEMOVE()
-ON_WM_TIMER()
-ON_WM_RBUTTONDOWN()
+    ON_NOTIFY_REFLECT(TVN_BEGINDRAG, &cqvtree::OnBeginDrag)
+    ON_WM_LBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_WM_TIMER()
+    ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
 
 namespace {
@@ -69,7 +69,8 @@ char* cqvtree::levelcode(char* buf, int size, HTREEITEM item, int length, int pa
     buf[0] = 0;
     HTREEITEM chain[cglob::kfolder / 8];
     int depth = 0;
-    for (HTREEITEM i = item; i && depth < static_cast<int>(std::size(chain)); i = GetParentItem(i)) chain[depth++] = i;
+    for (HTREEITEM i = item; i && depth < static_cast<int>(std::size(chain)); i = GetParentItem(i))
+        chain[depth++] = i;
     std::string code;
     for (int level = 0; level < depth; ++level) {
         const int width = level < 20 ? glob.replvlw[level] : 0;
@@ -79,8 +80,10 @@ char* cqvtree::levelcode(char* buf, int size, HTREEITEM item, int length, int pa
         code += field;
     }
     if (pad)
-        while (static_cast<int>(code.size()) < size - 1 && static_cast<int>(code.size()) < length) code += '0';
-    if (pad && length >= 0 && static_cast<int>(code.size()) > length) code.resize(static_cast<std::size_t>(length));
+        while (static_cast<int>(code.size()) < size - 1 && static_cast<int>(code.size()) < length)
+            code += '0';
+    if (pad && length >= 0 && static_cast<int>(code.size()) > length)
+        code.resize(static_cast<std::size_t>(length));
     strncpyz(buf, code.c_str(), size);
     return buf;
 }
@@ -131,8 +134,10 @@ void cqvtree::OnMouseMove(UINT flags, CPoint pt) {
         if (HTREEITEM hit = HitTest(pt, nullptr)) {
             SelectDropTarget(hit);
             HTREEITEM next = GetNextVisibleItem(hit);
-            if (next) EnsureVisible(next);
-            else if (HTREEITEM prev = GetPrevVisibleItem(hit)) EnsureVisible(prev);
+            if (next)
+                EnsureVisible(next);
+            else if (HTREEITEM prev = GetPrevVisibleItem(hit))
+                EnsureVisible(prev);
             droptarget = hit;
         } else {
             droptarget = nullptr;

@@ -37,8 +37,10 @@ int cqvdlg::loaduserreports(const char* path) {
         char trimmed[ctreectrl::kpathsize];
         strtrimlr(trimmed, line, " \t\r\n");
         int image = -1;
-        if (!std::strchr(trimmed, '.')) image = kheading;
-        else if (endswith(trimmed, ".rpt") || endswith(trimmed, ".ccr")) image = kuserfile;
+        if (!std::strchr(trimmed, '.'))
+            image = kheading;
+        else if (endswith(trimmed, ".rpt") || endswith(trimmed, ".ccr"))
+            image = kuserfile;
         if (image < 0 || !trimmed[0]) continue;
         std::snprintf(key, sizeof key, "|/|%ld|%s", static_cast<long>(kuserdata), trimmed);
         tree.additem(key, image, image);
@@ -75,8 +77,8 @@ int cqvdlg::upload() {
 
 int cqvdlg::download() {
     const std::string list = listpath();
-    cusrfiledlg dlg("Download", list.c_str(), "userreps", "|Userreps (*.rep)|Userreps (*.rpt)|Userreps (*.ccr)",
-                    "userrep", 1, 0, nullptr, nullptr);
+    cusrfiledlg dlg("Download", list.c_str(), "userreps",
+                    "|Userreps (*.rep)|Userreps (*.rpt)|Userreps (*.ccr)", "userrep", 1, 0, nullptr, nullptr);
     dlg.setoptions("T_USRVER|L_DNSRVER");
     dlg.DoModal();
     return 0;

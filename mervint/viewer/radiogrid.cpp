@@ -50,10 +50,9 @@ int cradiogrid::setgroup(ROWCOL a, ROWCOL b, const char* name) {
 
 int cradiogrid::setoption(ROWCOL c, const char* label) {
     if (!incol(c) || !label || !*label) return 0;
-    SetStyleRange(CGXRange(kradios, c), CGXStyle()
-                                            .SetControl(GX_IDS_CTRL_RADIOBTN3D)
-                                            .SetChoiceList(label)
-                                            .SetHorizontalAlignment(DT_RIGHT));
+    SetStyleRange(
+        CGXRange(kradios, c),
+        CGXStyle().SetControl(GX_IDS_CTRL_RADIOBTN3D).SetChoiceList(label).SetHorizontalAlignment(DT_RIGHT));
     ResizeColWidthsToFit(CGXRange(kradios, c));
     if (GetColWidth(c) < koptionwidth) SetColWidth(c, c, koptionwidth);
     return 0;

@@ -6,8 +6,8 @@
 IMPLEMENT_DYNCREATE(crepchildframe, CMDIChildWnd)
 
 BEGIN_MESSAGE_MAP(crepchildframe, CMDIChildWnd)
-ON_WM_CLOSE()
-ON_WM_DESTROY()
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 crepchildframe::crepchildframe() {

@@ -14,7 +14,8 @@ public:
     static inline int closestate = 0;
     // 1 while the next close must ask.
     static inline int askflag = 1;
-    static constexpr char kquestion[] = "This will close all 'Report/Chart Windows'\nWould you want to continue?";
+    static constexpr char kquestion[] =
+        "This will close all 'Report/Chart Windows'\nWould you want to continue?";
 
     crepchildframe();
     ~crepchildframe() override = default;

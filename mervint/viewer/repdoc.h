@@ -18,10 +18,10 @@ class crepdoc : public CDocument {
     DECLARE_DYNCREATE(crepdoc)
 
 public:
-    static constexpr int ktitle = 200;   // selection text: at most 199 characters
-    static constexpr int kcode = 400;    // report code: at most 399
-    static constexpr int kshade = 20;    // report shade: at most 19
-    static constexpr int kname = 200;    // layout file name: at most 199
+    static constexpr int ktitle = 200;  // selection text: at most 199 characters
+    static constexpr int kcode = 400;   // report code: at most 399
+    static constexpr int kshade = 20;   // report shade: at most 19
+    static constexpr int kname = 200;   // layout file name: at most 199
 
     crepdoc() = default;
     ~crepdoc() override = default;

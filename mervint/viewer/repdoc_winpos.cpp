@@ -80,8 +80,8 @@ bool writeall(const char* path, const std::string& text) {
 
 void crepdoc::addwinpos(std::string& line, const double pct[4]) {
     char group[200];
-    std::snprintf(group, sizeof group, "%s%lf|%lf|%lf|%lf", line.empty() ? kpostag : "@", pct[0], pct[1], pct[2],
-                  pct[3]);
+    std::snprintf(group, sizeof group, "%s%lf|%lf|%lf|%lf", line.empty() ? kpostag : "@", pct[0], pct[1],
+                  pct[2], pct[3]);
     line += group;
 }
 

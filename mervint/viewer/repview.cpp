@@ -19,9 +19,9 @@
 IMPLEMENT_DYNCREATE(crepview, CView)
 
 BEGIN_MESSAGE_MAP(crepview, CView)
-ON_WM_CREATE()
-ON_WM_SIZE()
-ON_WM_SETFOCUS()
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 namespace {
@@ -174,8 +174,10 @@ void crepview::OnSetFocus(CWnd* old) {
 
 BOOL crepview::PreTranslateMessage(MSG* msg) {
     if (msg && msg->message == WM_KEYDOWN) {
-        if (msg->wParam == VK_F5) nextview();
-        else if (msg->wParam == 'F' && (GetKeyState(VK_CONTROL) & 0x8000)) OnViewFind();
+        if (msg->wParam == VK_F5)
+            nextview();
+        else if (msg->wParam == 'F' && (GetKeyState(VK_CONTROL) & 0x8000))
+            OnViewFind();
     }
     return CView::PreTranslateMessage(msg);
 }
@@ -216,6 +218,8 @@ void crepview::nextview() {
         item->totext(buf);
         maximise = std::atoi(buf);
     }
-    if (maximise == 0) f->MDIRestore();
-    else if (wp.showCmd != SW_SHOWMAXIMIZED) f->MDIMaximize();
+    if (maximise == 0)
+        f->MDIRestore();
+    else if (wp.showCmd != SW_SHOWMAXIMIZED)
+        f->MDIMaximize();
 }

@@ -19,16 +19,16 @@ struct forward {
     const char* text;
 };
 constexpr forward kforwards[] = {
-    {32816, "OnFileExcel"},          {33099, "OnFilePrintMultiple"}, {32823, "OnEditClearAllCpy"},
-    {32831, "OnEditClearSelCpy"},    {32923, "OnEditClearSelCpy"},   {32908, "OnEditClearFavourite"},
-    {32828, "OnViewToggle"},         {57606, "OnFilePrintSetup"},    {57609, "OnFilePrintPreview"},
-    {32920, "OnFilePrintBT"},        {57608, "OnFilePrintDirect"},   {33067, "OnFileExportOutput"},
-    {33186, "OnFileExportChart"},    {33057, "OnEditDelSelLines"},   {33058, "OnEditDelAllLines"},
-    {33059, "OnEditProperties"},     {57634, "OnEditCopy"},          {32868, "OnViewZoomIn"},
-    {32905, "OnViewZoomOut"},        {32867, "OnViewZoomNormal"},    {33062, "OnViewLegendRight"},
-    {33063, "OnViewLegendLeft"},     {33064, "OnViewLegendBottom"},  {33065, "OnViewLegendTop"},
-    {33066, "OnViewLegendNone"},     {33060, "OnViewPageSingle"},    {33061, "OnViewPageMulti"},
-    {33095, "OnViewScroll"},         {33094, "OnViewLine"},
+    {32816, "OnFileExcel"},       {33099, "OnFilePrintMultiple"}, {32823, "OnEditClearAllCpy"},
+    {32831, "OnEditClearSelCpy"}, {32923, "OnEditClearSelCpy"},   {32908, "OnEditClearFavourite"},
+    {32828, "OnViewToggle"},      {57606, "OnFilePrintSetup"},    {57609, "OnFilePrintPreview"},
+    {32920, "OnFilePrintBT"},     {57608, "OnFilePrintDirect"},   {33067, "OnFileExportOutput"},
+    {33186, "OnFileExportChart"}, {33057, "OnEditDelSelLines"},   {33058, "OnEditDelAllLines"},
+    {33059, "OnEditProperties"},  {57634, "OnEditCopy"},          {32868, "OnViewZoomIn"},
+    {32905, "OnViewZoomOut"},     {32867, "OnViewZoomNormal"},    {33062, "OnViewLegendRight"},
+    {33063, "OnViewLegendLeft"},  {33064, "OnViewLegendBottom"},  {33065, "OnViewLegendTop"},
+    {33066, "OnViewLegendNone"},  {33060, "OnViewPageSingle"},    {33061, "OnViewPageMulti"},
+    {33095, "OnViewScroll"},      {33094, "OnViewLine"},
 };
 
 // The chart check states: the command, its state and the states it
@@ -40,7 +40,7 @@ struct checkcmd {
     group g;
 };
 constexpr checkcmd kchecks[] = {
-    {33062, &crepview::checks::right, glegend}, {33063, &crepview::checks::left, glegend},
+    {33062, &crepview::checks::right, glegend},  {33063, &crepview::checks::left, glegend},
     {33064, &crepview::checks::bottom, glegend}, {33065, &crepview::checks::top, glegend},
     {33066, &crepview::checks::none, glegend},   {33060, &crepview::checks::single, gpage},
     {33061, &crepview::checks::multi, gpage},    {33095, &crepview::checks::scroll, gclick},
@@ -65,18 +65,52 @@ struct updaterule {
     const char* text;  // rasks: the question
 };
 constexpr updaterule krules[] = {
-    {32816, rreport, nullptr}, {32908, rreport, nullptr}, {32920, rreport, nullptr}, {32927, rreport, nullptr},
-    {33230, rreport, nullptr}, {32868, rreport, nullptr}, {32867, rreport, nullptr}, {32905, rreport, nullptr},
-    {33067, rchart, nullptr},  {33186, rchart, nullptr},  {33057, rchart, nullptr},  {33058, rchart, nullptr},
-    {33059, rchart, nullptr},  {57634, rchart, nullptr},  {32914, rchart, nullptr},  {32821, rchart, nullptr},
-    {32915, rchart, nullptr},  {32871, rchart, nullptr},  {33062, rcheck, nullptr},  {33063, rcheck, nullptr},
-    {33064, rcheck, nullptr},  {33065, rcheck, nullptr},  {33066, rcheck, nullptr},  {33095, rcheck, nullptr},
-    {33094, rcheck, nullptr},  {33060, rcheck, nullptr},  {33061, rcheck, nullptr},
-    {32823, rasks, "CanClearAllCpy"}, {32831, rasks, "CanClearSelCpy"}, {33099, rasks, "ismultiqv"},
-    {32828, ron, nullptr},     {32837, ron, nullptr},     {32830, ron, nullptr},     {32822, ron, nullptr},
-    {32859, ron, nullptr},     {32865, ron, nullptr},     {32870, ron, nullptr},     {32814, ron, nullptr},
-    {57604, roff, nullptr},    {32845, roff, nullptr},    {57600, roff, nullptr},    {57601, roff, nullptr},
-    {57608, rboxed, nullptr},  {32809, rwindows, nullptr}, {33170, rnothing, nullptr}, {33136, rnothing, nullptr},
+    {32816, rreport, nullptr},
+    {32908, rreport, nullptr},
+    {32920, rreport, nullptr},
+    {32927, rreport, nullptr},
+    {33230, rreport, nullptr},
+    {32868, rreport, nullptr},
+    {32867, rreport, nullptr},
+    {32905, rreport, nullptr},
+    {33067, rchart, nullptr},
+    {33186, rchart, nullptr},
+    {33057, rchart, nullptr},
+    {33058, rchart, nullptr},
+    {33059, rchart, nullptr},
+    {57634, rchart, nullptr},
+    {32914, rchart, nullptr},
+    {32821, rchart, nullptr},
+    {32915, rchart, nullptr},
+    {32871, rchart, nullptr},
+    {33062, rcheck, nullptr},
+    {33063, rcheck, nullptr},
+    {33064, rcheck, nullptr},
+    {33065, rcheck, nullptr},
+    {33066, rcheck, nullptr},
+    {33095, rcheck, nullptr},
+    {33094, rcheck, nullptr},
+    {33060, rcheck, nullptr},
+    {33061, rcheck, nullptr},
+    {32823, rasks, "CanClearAllCpy"},
+    {32831, rasks, "CanClearSelCpy"},
+    {33099, rasks, "ismultiqv"},
+    {32828, ron, nullptr},
+    {32837, ron, nullptr},
+    {32830, ron, nullptr},
+    {32822, ron, nullptr},
+    {32859, ron, nullptr},
+    {32865, ron, nullptr},
+    {32870, ron, nullptr},
+    {32814, ron, nullptr},
+    {57604, roff, nullptr},
+    {32845, roff, nullptr},
+    {57600, roff, nullptr},
+    {57601, roff, nullptr},
+    {57608, rboxed, nullptr},
+    {32809, rwindows, nullptr},
+    {33170, rnothing, nullptr},
+    {33136, rnothing, nullptr},
 };
 
 // The commands the view runs itself.
@@ -122,8 +156,12 @@ BOOL crepview::runcommand(UINT id) {
     }
     switch (id) {
     case 32927: OnViewFind(); break;
-    case 32859: if (box) box->upload(); break;
-    case 32865: if (box) box->download(); break;
+    case 32859:
+        if (box) box->upload();
+        break;
+    case 32865:
+        if (box) box->download();
+        break;
     case 32809: nextview(); break;
     case 32814: OnReload(); break;
     case 33230: OnRepObs(); break;
@@ -160,8 +198,10 @@ void crepview::OnViewFind() {
 void crepview::OnReload() {
     if (!box) return;
     box->changed = 1;
-    if (boxkind == kreport) box->refresh();
-    else if (boxreload) boxreload(box);
+    if (boxkind == kreport)
+        box->refresh();
+    else if (boxreload)
+        boxreload(box);
     resetchecks();
 }
 

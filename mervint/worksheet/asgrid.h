@@ -256,7 +256,8 @@ public:
     // right; a formula compared by its result) that meets the condition
     // gets style in override mode. The cells styled (twice where ranges
     // overlap).
-    int condscan(const std::vector<CGXRange>& ranges, const char* code, const char* param, const CGXStyle& style);
+    int condscan(const std::vector<CGXRange>& ranges, const char* code, const char* param,
+                 const CGXStyle& style);
 
     // ---- the formula assistant (asgrid_formula.cpp, asgrid_stats.cpp) ----
     // Shows the assistant for the current cell with the focus; -1 without

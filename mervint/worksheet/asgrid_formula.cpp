@@ -25,7 +25,8 @@ int casgrid::onformulaevent(CGXGridWnd* grid, int event) {
     if (!g || event != CGXFormulaDialog::kok) return -1;
     CGXRange at;
     if (!GXTextToRange(g->formuladlg.cell.GetString(), at)) return -1;
-    return g->insertformula(at.top, at.left, g->formuladlg.name.GetString(), g->formuladlg.ranges.GetString());
+    return g->insertformula(at.top, at.left, g->formuladlg.name.GetString(),
+                            g->formuladlg.ranges.GetString());
 }
 
 int casgrid::insertformula(ROWCOL r, ROWCOL c, const char* name, const char* ranges) {

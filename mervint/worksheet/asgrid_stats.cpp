@@ -17,10 +17,10 @@ constexpr struct {
     const char* label;
     const char* fraction;
 } kpercentiles[] = {
-    {"5th Percentile", "0.05"},  {"10th Percentile", "0.10"}, {"20th Percentile", "0.20"},
-    {"30th Percentile", "0.30"}, {"40th Percentile", "0.40"}, {"50th Percentile", "0.50"},
-    {"60th Percentile", "0.60"}, {"70th Percentile", "0.70"}, {"80th Percentile", "0.80"},
-    {"90th Percentile", "0.90"}, {"95th Percentile", "0.95"}, {"99th Percentile", "0.99"},
+    {"5th Percentile", "0.05"},   {"10th Percentile", "0.10"}, {"20th Percentile", "0.20"},
+    {"30th Percentile", "0.30"},  {"40th Percentile", "0.40"}, {"50th Percentile", "0.50"},
+    {"60th Percentile", "0.60"},  {"70th Percentile", "0.70"}, {"80th Percentile", "0.80"},
+    {"90th Percentile", "0.90"},  {"95th Percentile", "0.95"}, {"99th Percentile", "0.99"},
     {"100th Percentile", "1.00"},
 };
 constexpr int kpercentilerows = static_cast<int>(std::size(kpercentiles));
@@ -31,12 +31,18 @@ constexpr struct {
     const char* label;
     const char* formula;
 } ksummary[] = {
-    {"Min", "= MIN(%s)"},           {"Max", "= MAX(%s)"},
-    {"Range", nullptr},             {"Mean", "= AVG(%s)"},
-    {"Count", "= COUNT(%s)"},       {"Sum", "= SUM(%s)"},
-    {"variance", "= VAR(%s)"},      {"Std Deviation", "= STD(%s)"},
-    {"Skewness", nullptr},          {"1st Quartile", "= QUARTILE(%s, 1)"},
-    {"2nd Quartile", "= QUARTILE(%s, 2)"}, {"3rd Quartile", "= QUARTILE(%s, 3)"},
+    {"Min", "= MIN(%s)"},
+    {"Max", "= MAX(%s)"},
+    {"Range", nullptr},
+    {"Mean", "= AVG(%s)"},
+    {"Count", "= COUNT(%s)"},
+    {"Sum", "= SUM(%s)"},
+    {"variance", "= VAR(%s)"},
+    {"Std Deviation", "= STD(%s)"},
+    {"Skewness", nullptr},
+    {"1st Quartile", "= QUARTILE(%s, 1)"},
+    {"2nd Quartile", "= QUARTILE(%s, 2)"},
+    {"3rd Quartile", "= QUARTILE(%s, 3)"},
 };
 constexpr int krange = 2, kskew = 8;  // rows of ksummary written apart
 
@@ -158,7 +164,8 @@ void casgrid::percentilecolumn(ROWCOL a, ROWCOL b, const char* s) {
     for (int i = 0; i < kpercentilerows; ++i) {
         const ROWCOL row = a + static_cast<ROWCOL>(i);
         SetExpressionRowCol(row, b, kpercentiles[i].label);
-        const std::string f = fill((std::string("= PERCENTILE(%s, ") + kpercentiles[i].fraction + ")").c_str(), s);
+        const std::string f =
+            fill((std::string("= PERCENTILE(%s, ") + kpercentiles[i].fraction + ")").c_str(), s);
         SetExpressionRowCol(row, b + 1, f.c_str());
     }
 }

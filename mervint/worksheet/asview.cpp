@@ -21,11 +21,11 @@
 IMPLEMENT_DYNCREATE(casview, CView)
 
 BEGIN_MESSAGE_MAP(casview, CView)
-ON_WM_CREATE()
-ON_WM_SIZE()
-ON_WM_SETFOCUS()
-ON_WM_TIMER()
-ON_WM_DESTROY()
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_SETFOCUS()
+    ON_WM_TIMER()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 namespace {
@@ -150,7 +150,8 @@ int casview::createsheet(cvu::cv** out, const char* kind) {
     std::snprintf(text, sizeof text, "%s|%s", entry->name(), "awsdu");
     cvu::cv* unit = nullptr;
     cawsv* sheet = nullptr;
-    if (entry->create(&unit, page, text) == 0 && unit && !(sheet = dynamic_cast<cawsv*>(unit))) entry->destroy(unit);
+    if (entry->create(&unit, page, text) == 0 && unit && !(sheet = dynamic_cast<cawsv*>(unit)))
+        entry->destroy(unit);
     if (!sheet) {
         // A page made for the sheet gets no tab and goes again.
         if (newpage) delete page;
@@ -168,8 +169,10 @@ int casview::createsheet(cvu::cv** out, const char* kind) {
         dlg.tab.additem(key);
     }
     const int cur = dlg.tab.GetCurSel();
-    if (dlg.tab.isvalidindex(cur)) dlg.tab.gettitle(sheet->tabname, cur);
-    else strncpyz(sheet->tabname, "Title not set");
+    if (dlg.tab.isvalidindex(cur))
+        dlg.tab.gettitle(sheet->tabname, cur);
+    else
+        strncpyz(sheet->tabname, "Title not set");
     char label[2 * kname];
     std::snprintf(label, sizeof label, "%s (%d)", sheet->name(), page->sheetcount + 1);
     page->addmember(label, sheet);

@@ -31,22 +31,22 @@ namespace {
 
 // When a command's element is enabled (and what checks it).
 enum class rule {
-    ontop,     // an on-top sheet
-    font,      // on-top sheet; checked when getcellattr(arg) is "1"
-    align,     // on-top sheet; checked when getcellattr(4) is arg
-    format,    // on-top sheet; checked when getcellattr(5) is arg
-    places,    // getcellattr(9) is "1"
-    single,    // getcellattr(8) is "1"
-    undo,      // the grid kit's undo state
-    redo,      // the grid kit's redo state
-    cut,       // the grid kit can cut
-    copy,      // the grid kit can copy
-    paste,     // the grid kit can paste
-    chart,     // on-top sheet and the chart feature
-    rename,    // a sheet on top and at least one tab
-    mark,      // as rename; checked when the on-top sheet's tab state is arg
-    deltab,    // a selected tab whose page holds a sheet
-    never,     // disabled while this view is active
+    ontop,   // an on-top sheet
+    font,    // on-top sheet; checked when getcellattr(arg) is "1"
+    align,   // on-top sheet; checked when getcellattr(4) is arg
+    format,  // on-top sheet; checked when getcellattr(5) is arg
+    places,  // getcellattr(9) is "1"
+    single,  // getcellattr(8) is "1"
+    undo,    // the grid kit's undo state
+    redo,    // the grid kit's redo state
+    cut,     // the grid kit can cut
+    copy,    // the grid kit can copy
+    paste,   // the grid kit can paste
+    chart,   // on-top sheet and the chart feature
+    rename,  // a sheet on top and at least one tab
+    mark,    // as rename; checked when the on-top sheet's tab state is arg
+    deltab,  // a selected tab whose page holds a sheet
+    never,   // disabled while this view is active
     always,
 };
 
@@ -71,8 +71,8 @@ void sortop(casview& v, int arg) {
     if (casgrid* g = v.activegrid()) g->sortsel(arg / 10, arg % 10);
 }
 void styletext(casview& v, int arg) {
-    static const char* const ktexts[] = {"chagn: 1", "chagn: 2", "chagn: 3",
-                                         "cfrmt: 1", "cfrmt: 2", "cfrmt: 3", "cfrmt: 4"};
+    static const char* const ktexts[] = {"chagn: 1", "chagn: 2", "chagn: 3", "cfrmt: 1",
+                                         "cfrmt: 2", "cfrmt: 3", "cfrmt: 4"};
     if (casgrid* g = v.activegrid()) g->applystyletext(ktexts[arg]);
 }
 void voidop(casview& v, void (casgrid::*op)()) {
@@ -360,8 +360,8 @@ void casview::savesheet() {
 
 void casview::saveasexcel() {
     if (!activegrid()) return;
-    cspfiledlg file("Export to Excel", "Entire File", "Selection", FALSE, "xlsx", "Book1.xlsx", OFN_HIDEREADONLY,
-                    "Excel Files (*.xlsx)|*.xlsx||", this);
+    cspfiledlg file("Export to Excel", "Entire File", "Selection", FALSE, "xlsx", "Book1.xlsx",
+                    OFN_HIDEREADONLY, "Excel Files (*.xlsx)|*.xlsx||", this);
     file.m_ofn.lpstrInitialDir = glob.userdir;
     if (file.DoModal() != IDOK) return;
     const std::string path = file.GetPathName().GetString();
@@ -478,8 +478,8 @@ int casview::deletelisted(const char* choice) {
         // The ticket names the sheet; the text never becomes an address.
         long long ticket = 0;
         int digits = 0;
-        for (std::size_t i = tilde + 1; i < entry.size() && tu::isdigit(static_cast<unsigned char>(entry[i])) &&
-                                        ticket < 0x7fffffffLL;
+        for (std::size_t i = tilde + 1;
+             i < entry.size() && tu::isdigit(static_cast<unsigned char>(entry[i])) && ticket < 0x7fffffffLL;
              ++i, ++digits)
             ticket = ticket * 10 + (entry[i] - '0');
         // Tickets count from 0: the run's first sheet has ticket 0.

@@ -104,8 +104,10 @@ int casview::loadsheet(const char* kind, const char* name, const char* text, int
     static char title[kwstitle];
     GetPrivateProfileStringA(name, "title", "", title, sizeof title, file);
     dlg.refreshicons();
-    if (made) dlg.settabname(title[0] ? title : name);
-    else if (!sheet->ontop && dlg.tab.GetSafeHwnd()) dlg.tab.HighlightItem(sheet->tabindex, TRUE);
+    if (made)
+        dlg.settabname(title[0] ? title : name);
+    else if (!sheet->ontop && dlg.tab.GetSafeHwnd())
+        dlg.tab.HighlightItem(sheet->tabindex, TRUE);
 
     CGXRange used;
     used.top = used.left = used.bottom = used.right = 0;

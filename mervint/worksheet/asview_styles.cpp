@@ -42,8 +42,7 @@ bool readline(std::FILE* f, std::string& line) {
     while (n > 0 && (buf[n - 1] == '\n' || buf[n - 1] == '\r')) --n;
     line.assign(buf, n);
     if (!whole)
-        for (int c = std::fgetc(f); c != EOF && c != '\n'; c = std::fgetc(f)) {
-        }
+        for (int c = std::fgetc(f); c != EOF && c != '\n'; c = std::fgetc(f)) {}
     return true;
 }
 
@@ -146,7 +145,8 @@ void casview::savestyle() {
         static char text[20000];
         casgrid::formatstyle(text, sizeof text, style);
         if (box->FindItem(name.c_str()) >= 0) {
-            const std::string ask = "A style with the name '" + name + "' already exist, do you want to overwrite it?";
+            const std::string ask =
+                "A style with the name '" + name + "' already exist, do you want to overwrite it?";
             if (AfxMessageBox(ask.c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) continue;
             replacestyle(name.c_str(), text);
         } else if (std::FILE* f = win32::fopen(stylepath("style.ini").c_str(), "a")) {

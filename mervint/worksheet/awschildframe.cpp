@@ -4,7 +4,7 @@
 IMPLEMENT_DYNCREATE(cawschildframe, CMDIChildWndEx)
 
 BEGIN_MESSAGE_MAP(cawschildframe, CMDIChildWndEx)
-ON_WM_CLOSE()
+    ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 void cawschildframe::OnClose() {

@@ -31,8 +31,8 @@ std::string folder() {
 void setstamp(std::time_t when) {
     std::tm t{};
     localtime_r(&when, &t);
-    std::snprintf(stamp_, sizeof stamp_, "%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
-                  t.tm_hour, t.tm_min, t.tm_sec);
+    std::snprintf(stamp_, sizeof stamp_, "%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1,
+                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
 }
 
 const char* stamp() noexcept { return stamp_; }

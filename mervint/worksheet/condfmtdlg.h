@@ -21,9 +21,12 @@ public:
     // The six operator texts in the order they are added; the list sorts
     // them. An operator's code is its first two characters.
     static constexpr const char* koperators[] = {
-        "== (Equal)",        "!= (Not Equal)",
-        ">  (Greater than)", "<  (Less than)",
-        ">= (Greater than or Equal to)", "<= (Less than or Equal to)",
+        "== (Equal)",
+        "!= (Not Equal)",
+        ">  (Greater than)",
+        "<  (Less than)",
+        ">= (Greater than or Equal to)",
+        "<= (Less than or Equal to)",
     };
 
     CGXConditionalFormatDialog(CWnd* parent, casgrid* grid);

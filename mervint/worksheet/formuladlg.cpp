@@ -56,8 +56,10 @@ int CGXFormulaDialog::setranges(const CGXRangeList& list) {
 
 int CGXFormulaDialog::setcell(const CGXRange& range) {
     CString text;
-    if (grid) grid->RangeToText(range, text);
-    else GXRangeToText(range, text);
+    if (grid)
+        grid->RangeToText(range, text);
+    else
+        GXRangeToText(range, text);
     cell = text.Left(krangetext);
     compose();
     notify(kcellchanged);

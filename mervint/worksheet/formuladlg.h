@@ -25,8 +25,8 @@ public:
     enum { kchanged = 1, kcellchanged = 2, kok = 3 };
     // The functions in the order they are added (the list sorts them).
     static constexpr const char* kfunctionnames[] = {
-        "SUM", "AVG", "COUNT", "STD", "MEDIAN", "MIN", "MAX", "VAR",
-        "PERCENTILE", "QUARTILE", "SKEWNESS", "STATISTICS SUMMARY",
+        "SUM", "AVG", "COUNT",      "STD",      "MEDIAN",   "MIN",
+        "MAX", "VAR", "PERCENTILE", "QUARTILE", "SKEWNESS", "STATISTICS SUMMARY",
     };
     // A range text is cut to this many characters.
     static constexpr int krangetext = 199;

@@ -17,9 +17,7 @@ std::atomic<bool> g_unavailable{false};
 std::atomic<unsigned> g_tmp_serial{0};
 
 // Length of the UTF-8 sequence starting with lead byte b (input is valid).
-std::size_t seq_len(unsigned char b) noexcept {
-    return b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-}
+std::size_t seq_len(unsigned char b) noexcept { return b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4; }
 }  // namespace
 
 void set_unavailable_for_tests(bool on) noexcept { g_unavailable = on; }
@@ -33,10 +31,16 @@ std::string clean_text(std::string_view bytes) {
     for (std::size_t i = 0; i < utf8.size();) {
         const unsigned char b = static_cast<unsigned char>(utf8[i]);
         const std::size_t n = std::min(seq_len(b), utf8.size() - i);
-        if (n == 1 && b < 0x20 && b != '\t' && b != '\n' && b != '\r') { ++i; continue; }
+        if (n == 1 && b < 0x20 && b != '\t' && b != '\n' && b != '\r') {
+            ++i;
+            continue;
+        }
         // U+FFFE and U+FFFF are not XML characters either.
         if (n == 3 && b == 0xEF && static_cast<unsigned char>(utf8[i + 1]) == 0xBF &&
-            static_cast<unsigned char>(utf8[i + 2]) >= 0xBE) { i += 3; continue; }
+            static_cast<unsigned char>(utf8[i + 2]) >= 0xBE) {
+            i += 3;
+            continue;
+        }
         if (chars == kMaxText) {
             win32::logf("office: text of %zu bytes cut to %zu characters", bytes.size(), kMaxText);
             break;

@@ -20,9 +20,24 @@ struct Value {
     double number = 0;
     std::string text;
 
-    static Value of_number(double d) { Value v; v.kind = Number; v.number = d; return v; }
-    static Value of_text(std::string s) { Value v; v.kind = Text; v.text = std::move(s); return v; }
-    static Value of_bool(bool b) { Value v; v.kind = Bool; v.number = b ? 1 : 0; return v; }
+    static Value of_number(double d) {
+        Value v;
+        v.kind = Number;
+        v.number = d;
+        return v;
+    }
+    static Value of_text(std::string s) {
+        Value v;
+        v.kind = Text;
+        v.text = std::move(s);
+        return v;
+    }
+    static Value of_bool(bool b) {
+        Value v;
+        v.kind = Bool;
+        v.number = b ? 1 : 0;
+        return v;
+    }
     bool empty() const { return kind == Empty; }
     bool operator==(const Value&) const = default;
 };

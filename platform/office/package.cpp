@@ -41,9 +41,7 @@ std::unique_ptr<Package> Package::open(const std::string& path) {
 
 Package::~Package() { zip_discard(static_cast<zip_t*>(zip_)); }
 
-bool Package::has(const char* name) const {
-    return zip_name_locate(static_cast<zip_t*>(zip_), name, 0) >= 0;
-}
+bool Package::has(const char* name) const { return zip_name_locate(static_cast<zip_t*>(zip_), name, 0) >= 0; }
 
 std::int64_t Package::count() const { return zip_get_num_entries(static_cast<zip_t*>(zip_), 0); }
 
@@ -64,9 +62,15 @@ bool Package::read(const char* name, std::string* out) const {
     bool ok = true;
     for (;;) {
         const zip_int64_t got = zip_fread(f, buf, sizeof buf);
-        if (got < 0) { ok = false; break; }
+        if (got < 0) {
+            ok = false;
+            break;
+        }
         if (got == 0) break;
-        if (out->size() + static_cast<std::uint64_t>(got) > st.size) { ok = false; break; }
+        if (out->size() + static_cast<std::uint64_t>(got) > st.size) {
+            ok = false;
+            break;
+        }
         out->append(buf, static_cast<std::size_t>(got));
     }
     zip_fclose(f);

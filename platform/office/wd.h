@@ -27,10 +27,10 @@ std::int64_t color_of_index(int index) noexcept;
 
 struct RunFormat {
     std::string font = "Calibri";
-    double size = 11;      // points
+    double size = 11;  // points
     bool bold = false;
-    int underline = 0;     // 0 none, 1 single (other values kept as single)
-    int color_index = 0;   // 0 automatic, 1-16 the palette of color_of_index
+    int underline = 0;    // 0 none, 1 single (other values kept as single)
+    int color_index = 0;  // 0 automatic, 1-16 the palette of color_of_index
     bool operator==(const RunFormat&) const = default;
 };
 
@@ -86,6 +86,7 @@ public:
     bool SetLineStyle(int style);
     bool SetLineWidth(int eighths);
     bool SetColorIndex(int index);
+
 private:
     Borders* b_;
     int i_;
@@ -95,9 +96,10 @@ class Borders {
 public:
     explicit Borders(Document* d) : doc_(d) {}
     int Count() const { return 6; }
-    BorderRef Item(int i) { return BorderRef(this, i); }   // 1..Count
+    BorderRef Item(int i) { return BorderRef(this, i); }  // 1..Count
     // Applies fn to border i of every paragraph and table in the selection.
     bool apply(int i, void (*fn)(BorderLine&, int), int value);
+
 private:
     Document* doc_;
 };
@@ -110,6 +112,7 @@ public:
     bool SetSize(double points);
     bool SetUnderline(int kind);
     bool SetColorIndex(int index);
+
 private:
     Document* doc_;
 };
@@ -125,11 +128,12 @@ public:
     SelFont Font();
     bool EndKey(int unit = wdLine, int extend = wdMove);  // collapses to the line's end
     bool TypeParagraph();
-    bool Paste();        // the clipboard's text, lines as paragraphs
+    bool Paste();  // the clipboard's text, lines as paragraphs
     bool WholeStory();
-    bool MoveUp();       // collapses to the start
+    bool MoveUp();  // collapses to the start
     wd::Borders Borders();
     wd::Range Range() const;
+
 private:
     Document* doc() const;
     Application* app_;
@@ -142,6 +146,7 @@ public:
     // (text = the field's name), 31 a date, others kept as plain fields.
     bool Add(const wd::Range& at, int type, const char* text = nullptr);
     int Count() const;
+
 private:
     Document* doc_;
 };
@@ -149,11 +154,12 @@ private:
 class MailMerge {
 public:
     explicit MailMerge(Document* d) : doc_(d) {}
-    bool SetMainDocumentType(int type);   // wdFormLetters or wdMailingLabels
-    int MainDocumentType() const;          // -1 when not a main document
+    bool SetMainDocumentType(int type);  // wdFormLetters or wdMailingLabels
+    int MainDocumentType() const;        // -1 when not a main document
     // Records the data source's path (a tab-separated text: field names on
     // the first line, then one record a line); read when merging.
     bool OpenDataSource(const char* path);
+
 private:
     Document* doc_;
 };
@@ -163,8 +169,8 @@ public:
     explicit Document(Application* a) : app_(a) { items.push_back(Item{Item::Para}); }
     bool Activate();
     bool Save();
-    bool SaveAs(const char* path);       // an existing file is replaced only on success
-    bool Close(bool save_changes);       // the pointer dies
+    bool SaveAs(const char* path);  // an existing file is replaced only on success
+    bool Close(bool save_changes);  // the pointer dies
     wd::MailMerge MailMerge() { return wd::MailMerge(this); }
     wd::Fields Fields() { return wd::Fields(this); }
     const std::string& FullName() const { return path_; }
@@ -176,9 +182,9 @@ public:
     Page page;
     std::size_t sel_start = 0, sel_end = 0;
     int merge_type = -1;
-    std::string data_source;   // host path
-    bool labels = false;       // made by CreateNewDocument
-    int number = 0;            // the N of "DocumentN" / "LabelsN"
+    std::string data_source;  // host path
+    bool labels = false;      // made by CreateNewDocument
+    int number = 0;           // the N of "DocumentN" / "LabelsN"
     bool touched = false;
     // Replaces [a, b) by the new items (the final mark is never replaced)
     // and selects them.
@@ -201,6 +207,7 @@ public:
     int Count() const;
     Document* Item(int i) const;
     Document* adopt(std::unique_ptr<Document> d);
+
 private:
     Application* app_;
 };
@@ -216,10 +223,11 @@ class AutoTextEntries {
 public:
     explicit AutoTextEntries(Template* t) : t_(t) {}
     int Count() const;
-    const AutoTextEntry* Item(int i) const;       // from 1
+    const AutoTextEntry* Item(int i) const;  // from 1
     const AutoTextEntry* Item(const char* name) const;
     // Stores the range's items under the name (replacing one of that name).
     bool Add(const char* name, const wd::Range& range);
+
 private:
     Template* t_;
 };
@@ -227,7 +235,8 @@ private:
 struct CustomLabel {
     std::string name;
     int NumberAcross = 1, NumberDown = 1;
-    double Height = 72, Width = 180, TopMargin = 36, SideMargin = 36, VerticalPitch = 72, HorizontalPitch = 180;
+    double Height = 72, Width = 180, TopMargin = 36, SideMargin = 36, VerticalPitch = 72,
+           HorizontalPitch = 180;
     int PageSize = 2;  // 2 A4, 1 Letter
 };
 
@@ -251,7 +260,7 @@ public:
     int Count() const;
     CustomLabel* Item(int i);
     CustomLabel* Item(const char* name);
-    CustomLabel* Add(const char* name);   // an existing one of that name is answered
+    CustomLabel* Add(const char* name);  // an existing one of that name is answered
 private:
     Template* t_;
 };
@@ -265,8 +274,9 @@ public:
     // A new document of labels: the label's page, one table of
     // NumberAcross x NumberDown cells, each holding the AutoText entry; it
     // carries the active document's mailing-labels data source.
-    Document* CreateNewDocument(const char* name, const char* address, const char* autotext, bool extract_address,
-                                int laser_tray);
+    Document* CreateNewDocument(const char* name, const char* address, const char* autotext,
+                                bool extract_address, int laser_tray);
+
 private:
     Application* app_;
 };
@@ -274,15 +284,15 @@ private:
 class Application {
 public:
     static Application* GetActive();
-    static Application* Create();      // null while unavailable for tests
+    static Application* Create();  // null while unavailable for tests
     void Release();
-    void Quit();                        // as the spreadsheet engine's Quit
+    void Quit();  // as the spreadsheet engine's Quit
 
     bool Visible() const { return visible_; }
     void SetVisible(bool on) { visible_ = on; }
     wd::Documents Documents() { return wd::Documents(this); }
     wd::Selection Selection() { return wd::Selection(this); }
-    Template* Templates(int i);         // 1: the one template
+    Template* Templates(int i);  // 1: the one template
     int TemplatesCount() const { return 1; }
     wd::MailingLabel MailingLabel() { return wd::MailingLabel(this); }
     Document* ActiveDocument() const { return active; }

@@ -192,7 +192,8 @@ bool Selection::SetText(const char* text) {
     Item it;
     it.text = clean_text(text ? text : "");
     // The new text takes the format at the insertion point.
-    if (d->sel_start > 0 && d->items[d->sel_start - 1].kind == Item::Text) it.format = d->items[d->sel_start - 1].format;
+    if (d->sel_start > 0 && d->items[d->sel_start - 1].kind == Item::Text)
+        it.format = d->items[d->sel_start - 1].format;
     std::vector<Item> with;
     if (!it.text.empty()) with.push_back(std::move(it));
     d->replace(d->sel_start, d->sel_end, std::move(with));
@@ -236,7 +237,8 @@ bool Selection::Paste() {
     std::string text;
     if (!d || !OpenClipboard(nullptr)) return false;
     if (HANDLE h = GetClipboardData(CF_TEXT)) {
-        if (const char* p = static_cast<const char*>(GlobalLock(h))) text.assign(p, strnlen(p, GlobalSize(h)));
+        if (const char* p = static_cast<const char*>(GlobalLock(h)))
+            text.assign(p, strnlen(p, GlobalSize(h)));
         GlobalUnlock(h);
     }
     CloseClipboard();
@@ -283,7 +285,8 @@ wd::Range Selection::Range() const {
 
 namespace {
 
-template <class F> bool each_run(Document* d, F fn) {
+template <class F>
+bool each_run(Document* d, F fn) {
     if (!d) return false;
     for (std::size_t i = d->sel_start; i < d->sel_end && i < d->items.size(); ++i)
         if (d->items[i].kind == Item::Text || d->items[i].kind == Item::Field) fn(d->items[i].format);
@@ -293,7 +296,9 @@ template <class F> bool each_run(Document* d, F fn) {
 
 }  // namespace
 
-bool SelFont::SetBold(bool on) { return each_run(doc_, [on](RunFormat& f) { f.bold = on; }); }
+bool SelFont::SetBold(bool on) {
+    return each_run(doc_, [on](RunFormat& f) { f.bold = on; });
+}
 
 bool SelFont::SetName(const char* name) {
     const std::string n = clean_text(name ? name : "");
@@ -322,7 +327,8 @@ bool Borders::apply(int i, void (*fn)(BorderLine&, int), int value) {
         wd::Item& it = doc_->items[k];
         if (it.kind == wd::Item::Para) fn(it.borders[static_cast<std::size_t>(i - 1)], value);
         if (it.kind == wd::Item::Table && it.table >= 0 && it.table < static_cast<int>(doc_->tables.size()))
-            fn(doc_->tables[static_cast<std::size_t>(it.table)].borders[static_cast<std::size_t>(i - 1)], value);
+            fn(doc_->tables[static_cast<std::size_t>(it.table)].borders[static_cast<std::size_t>(i - 1)],
+               value);
     }
     doc_->touched = true;
     return true;
@@ -330,17 +336,20 @@ bool Borders::apply(int i, void (*fn)(BorderLine&, int), int value) {
 
 bool BorderRef::SetLineStyle(int style) {
     if (style < 0 || style > 27) return false;
-    return b_->apply(i_, [](BorderLine& b, int v) { b.style = v; }, style);
+    return b_->apply(
+        i_, [](BorderLine& b, int v) { b.style = v; }, style);
 }
 
 bool BorderRef::SetLineWidth(int eighths) {
     if (eighths < 2 || eighths > 96) return false;
-    return b_->apply(i_, [](BorderLine& b, int v) { b.width = v; }, eighths);
+    return b_->apply(
+        i_, [](BorderLine& b, int v) { b.width = v; }, eighths);
 }
 
 bool BorderRef::SetColorIndex(int index) {
     if (index != 0 && color_of_index(index) < 0) return false;
-    return b_->apply(i_, [](BorderLine& b, int v) { b.color_index = v; }, index);
+    return b_->apply(
+        i_, [](BorderLine& b, int v) { b.color_index = v; }, index);
 }
 
 // --- Fields and mail merge ---------------------------------------------

@@ -18,7 +18,7 @@ constexpr const char* kW = "http://schemas.openxmlformats.org/wordprocessingml/2
 constexpr const char* kXmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
 const char* line_name(int style) {
-    static const char* const kNames[] = {"none",   "single", "dotted",   "dashSmallGap", "dashed",
+    static const char* const kNames[] = {"none",    "single",     "dotted", "dashSmallGap", "dashed",
                                          "dotDash", "dotDotDash", "double", "triple"};
     return style >= 0 && style <= 8 ? kNames[style] : "single";
 }
@@ -72,9 +72,14 @@ void text_run(std::string& o, const RunFormat& f, const std::string& text) {
         piece.clear();
     };
     for (char c : text) {
-        if (c == '\t') { flush(); o += "<w:tab/>"; }
-        else if (c == '\n' || c == '\r') { flush(); o += "<w:br/>"; }
-        else piece += c;
+        if (c == '\t') {
+            flush();
+            o += "<w:tab/>";
+        } else if (c == '\n' || c == '\r') {
+            flush();
+            o += "<w:br/>";
+        } else
+            piece += c;
     }
     flush();
     o += "</w:r>";
@@ -123,17 +128,25 @@ void table_xml(std::string& o, const Table& t);
 
 // Items as paragraphs; the runs after the last mark make a final paragraph
 // when close_last (cells), else they are dropped (a story ends with a mark).
-void story(std::string& o, const std::vector<Item>& items, const std::vector<Table>& tables, bool close_last) {
+void story(std::string& o, const std::vector<Item>& items, const std::vector<Table>& tables,
+           bool close_last) {
     std::string runs;
     for (const Item& it : items) {
         switch (it.kind) {
         case Item::Text: text_run(runs, it.format, it.text); break;
         case Item::Field: field_runs(runs, it); break;
         case Item::PageBreak: runs += "<w:r><w:br w:type=\"page\"/></w:r>"; break;
-        case Item::Para: paragraph(o, runs, &it.borders); runs.clear(); break;
+        case Item::Para:
+            paragraph(o, runs, &it.borders);
+            runs.clear();
+            break;
         case Item::Table:
-            if (!runs.empty()) { paragraph(o, runs, nullptr); runs.clear(); }
-            if (it.table >= 0 && it.table < static_cast<int>(tables.size())) table_xml(o, tables[static_cast<std::size_t>(it.table)]);
+            if (!runs.empty()) {
+                paragraph(o, runs, nullptr);
+                runs.clear();
+            }
+            if (it.table >= 0 && it.table < static_cast<int>(tables.size()))
+                table_xml(o, tables[static_cast<std::size_t>(it.table)]);
             break;
         }
     }
@@ -150,7 +163,8 @@ void table_xml(std::string& o, const Table& t) {
         for (int i = 0; i < 6; ++i) border_xml(o, kTags[i], t.borders[static_cast<std::size_t>(i)]);
         o += "</w:tblBorders>";
     }
-    o += "<w:tblCellMar><w:left w:w=\"15\" w:type=\"dxa\"/><w:right w:w=\"15\" w:type=\"dxa\"/></w:tblCellMar>";
+    o += "<w:tblCellMar><w:left w:w=\"15\" w:type=\"dxa\"/><w:right w:w=\"15\" "
+         "w:type=\"dxa\"/></w:tblCellMar>";
     o += "</w:tblPr><w:tblGrid>";
     for (int c = 0; c < t.cols; ++c) o += "<w:gridCol w:w=\"" + w + "\"/>";
     o += "</w:tblGrid>";
@@ -217,7 +231,8 @@ std::string styles_xml() {
            "\"><w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Calibri\" w:hAnsi=\"Calibri\" "
            "w:cs=\"Calibri\"/><w:sz w:val=\"22\"/><w:szCs w:val=\"22\"/></w:rPr></w:rPrDefault>"
            "<w:pPrDefault><w:pPr><w:spacing w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/></w:pPr>"
-           "</w:pPrDefault></w:docDefaults><w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\">"
+           "</w:pPrDefault></w:docDefaults><w:style w:type=\"paragraph\" w:default=\"1\" "
+           "w:styleId=\"Normal\">"
            "<w:name w:val=\"Normal\"/></w:style></w:styles>";
 }
 
@@ -233,10 +248,12 @@ std::string core_xml() {
     gmtime_r(&now, &tm);
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &tm);
     return std::string(kXmlHead) +
-           "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+           "<cp:coreProperties "
+           "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
            "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><dc:creator>Merovanix</dc:creator>"
-           "<dcterms:created xsi:type=\"dcterms:W3CDTF\">" + stamp + "</dcterms:created></cp:coreProperties>";
+           "<dcterms:created xsi:type=\"dcterms:W3CDTF\">" +
+           stamp + "</dcterms:created></cp:coreProperties>";
 }
 
 std::string app_xml() {
@@ -250,7 +267,10 @@ bool add_member(zip_t* z, const char* name, const std::string& bytes) {
     if (!copy) return false;
     std::memcpy(copy, bytes.data(), bytes.size());
     zip_source_t* src = zip_source_buffer(z, copy, bytes.size(), 1);
-    if (!src) { std::free(copy); return false; }
+    if (!src) {
+        std::free(copy);
+        return false;
+    }
     if (zip_file_add(z, name, src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
         zip_source_free(src);
         return false;
@@ -269,7 +289,8 @@ bool write_to(const std::string& tmp, const void* ctx) {
                     add_member(z, "word/document.xml", document_xml(d)) &&
                     add_member(z, "word/styles.xml", styles_xml()) &&
                     add_member(z, "word/settings.xml", settings_xml()) &&
-                    add_member(z, "docProps/core.xml", core_xml()) && add_member(z, "docProps/app.xml", app_xml());
+                    add_member(z, "docProps/core.xml", core_xml()) &&
+                    add_member(z, "docProps/app.xml", app_xml());
     if (!ok) {
         zip_discard(z);
         return false;
@@ -286,7 +307,8 @@ bool write_to(const std::string& tmp, const void* ctx) {
 
 std::string today_text() {
     char picture[64];
-    if (GetLocaleInfoA(0, LOCALE_SSHORTDATE, picture, sizeof picture) <= 0) std::strcpy(picture, "dd/MM/yyyy");
+    if (GetLocaleInfoA(0, LOCALE_SSHORTDATE, picture, sizeof picture) <= 0)
+        std::strcpy(picture, "dd/MM/yyyy");
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
@@ -297,12 +319,21 @@ std::string today_text() {
     for (const char* p = picture; *p;) {
         std::size_t n = 1;
         while (p[n] == p[0]) ++n;
-        if (*p == 'd' && n <= 2) std::snprintf(buf, sizeof buf, n == 2 ? "%02d" : "%d", tm.tm_mday);
-        else if (*p == 'M' && n == 3) std::snprintf(buf, sizeof buf, "%s", kMonths[tm.tm_mon]);
-        else if (*p == 'M' && n <= 2) std::snprintf(buf, sizeof buf, n == 2 ? "%02d" : "%d", tm.tm_mon + 1);
-        else if (*p == 'y' && n == 4) std::snprintf(buf, sizeof buf, "%04d", tm.tm_year + 1900);
-        else if (*p == 'y' && n == 2) std::snprintf(buf, sizeof buf, "%02d", tm.tm_year % 100);
-        else { out.append(p, n); p += n; continue; }
+        if (*p == 'd' && n <= 2)
+            std::snprintf(buf, sizeof buf, n == 2 ? "%02d" : "%d", tm.tm_mday);
+        else if (*p == 'M' && n == 3)
+            std::snprintf(buf, sizeof buf, "%s", kMonths[tm.tm_mon]);
+        else if (*p == 'M' && n <= 2)
+            std::snprintf(buf, sizeof buf, n == 2 ? "%02d" : "%d", tm.tm_mon + 1);
+        else if (*p == 'y' && n == 4)
+            std::snprintf(buf, sizeof buf, "%04d", tm.tm_year + 1900);
+        else if (*p == 'y' && n == 2)
+            std::snprintf(buf, sizeof buf, "%02d", tm.tm_year % 100);
+        else {
+            out.append(p, n);
+            p += n;
+            continue;
+        }
         out += buf;
         p += n;
     }

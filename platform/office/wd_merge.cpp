@@ -55,7 +55,8 @@ std::vector<Item> fill(const std::vector<Item>& items, const Record& names, cons
     return out;
 }
 
-void merge_letters(const Document& main, const Record& names, const std::vector<Record>& records, Document* out) {
+void merge_letters(const Document& main, const Record& names, const std::vector<Record>& records,
+                   Document* out) {
     const std::vector<Item> body(main.items.begin(), main.items.end() - 1);
     std::vector<Item>& items = out->items;
     items.clear();
@@ -70,7 +71,8 @@ void merge_letters(const Document& main, const Record& names, const std::vector<
     out->tables = main.tables;
 }
 
-void merge_labels(const Document& main, const Record& names, const std::vector<Record>& records, Document* out) {
+void merge_labels(const Document& main, const Record& names, const std::vector<Record>& records,
+                  Document* out) {
     Table layout;
     std::vector<Item> cell;
     if (!main.tables.empty()) {
@@ -117,8 +119,10 @@ std::unique_ptr<Document> Merge(const Document& main) {
     auto out = std::make_unique<Document>(nullptr);
     out->page = main.page;
     out->labels = main.labels;
-    if (main.merge_type == wdMailingLabels) merge_labels(main, names, records, out.get());
-    else merge_letters(main, names, records, out.get());
+    if (main.merge_type == wdMailingLabels)
+        merge_labels(main, names, records, out.get());
+    else
+        merge_letters(main, names, records, out.get());
     return out;
 }
 

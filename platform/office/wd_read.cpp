@@ -21,7 +21,7 @@ int index_of_color(const std::string& hex) {
 }
 
 int line_style(const std::string& v) {
-    static const char* const kNames[] = {"none",   "single", "dotted",   "dashSmallGap", "dashed",
+    static const char* const kNames[] = {"none",    "single",     "dotted", "dashSmallGap", "dashed",
                                          "dotDash", "dotDotDash", "double", "triple"};
     for (int i = 0; i < 9; ++i)
         if (v == kNames[i]) return i;
@@ -37,7 +37,7 @@ int border_slot(const std::string& n) {
 
 struct DocPart : XmlHandler {
     Document* doc;
-    std::vector<Item>* out;   // where items go: the story or a cell
+    std::vector<Item>* out;  // where items go: the story or a cell
     Table* table = nullptr;
     Item para{Item::Para};
     RunFormat run;
@@ -48,25 +48,41 @@ struct DocPart : XmlHandler {
     explicit DocPart(Document* d) : doc(d), out(&d->items) {}
 
     bool start(const std::string& n, const XmlAttrs& a) override {
-        if (n == "p") { para = Item{Item::Para}; }
-        else if (n == "pBdr") in_pbdr = true;
-        else if (n == "tblBorders") in_tblbdr = true;
-        else if ((in_pbdr || in_tblbdr) && border_slot(n) >= 0) border(n, a);
-        else if (n == "r") { in_run = true; run = RunFormat{}; }
-        else if (n == "rPr") in_rpr = in_run;
-        else if (in_rpr) run_prop(n, a);
-        else if (n == "t") in_t = field != Instr;
-        else if (n == "instrText") in_instr = true;
-        else if (n == "tab" && in_run) text("\t");
+        if (n == "p") {
+            para = Item{Item::Para};
+        } else if (n == "pBdr")
+            in_pbdr = true;
+        else if (n == "tblBorders")
+            in_tblbdr = true;
+        else if ((in_pbdr || in_tblbdr) && border_slot(n) >= 0)
+            border(n, a);
+        else if (n == "r") {
+            in_run = true;
+            run = RunFormat{};
+        } else if (n == "rPr")
+            in_rpr = in_run;
+        else if (in_rpr)
+            run_prop(n, a);
+        else if (n == "t")
+            in_t = field != Instr;
+        else if (n == "instrText")
+            in_instr = true;
+        else if (n == "tab" && in_run)
+            text("\t");
         else if (n == "br" && in_run) {
-            if (a.get("type") == "page") out->push_back(Item{Item::PageBreak});
-            else text("\n");
-        } else if (n == "fldChar") return fld_char(a.get("fldCharType"));
-        else if (n == "tbl") return table_start();
+            if (a.get("type") == "page")
+                out->push_back(Item{Item::PageBreak});
+            else
+                text("\n");
+        } else if (n == "fldChar")
+            return fld_char(a.get("fldCharType"));
+        else if (n == "tbl")
+            return table_start();
         else if (n == "gridCol" && table) {
             ++table->cols;
             table->col_twips = std::atoi(a.get("w").c_str());
-        } else if (n == "tr" && table) ++table->rows;
+        } else if (n == "tr" && table)
+            ++table->rows;
         else if (n == "trHeight" && table) {
             table->row_twips = std::atoi(a.get("val").c_str());
             table->exact_height = a.get("hRule") == "exact";
@@ -90,8 +106,10 @@ struct DocPart : XmlHandler {
         b.width = std::atoi(a.get("sz").c_str());
         b.color_index = index_of_color(a.get("color"));
         const int slot = border_slot(n);
-        if (in_pbdr) para.borders[static_cast<std::size_t>(slot)] = b;
-        else if (table) table->borders[static_cast<std::size_t>(slot)] = b;
+        if (in_pbdr)
+            para.borders[static_cast<std::size_t>(slot)] = b;
+        else if (table)
+            table->borders[static_cast<std::size_t>(slot)] = b;
     }
     void run_prop(const std::string& n, const XmlAttrs& a) {
         if (n == "rFonts" && a.has("ascii")) run.font = a.get("ascii");
@@ -101,17 +119,28 @@ struct DocPart : XmlHandler {
         if (n == "color") run.color_index = index_of_color(a.get("val"));
     }
     bool fld_char(const std::string& type) {
-        if (type == "begin") { field = Instr; instr.clear(); return true; }
-        if (type == "separate") { field = Result; return true; }
+        if (type == "begin") {
+            field = Instr;
+            instr.clear();
+            return true;
+        }
+        if (type == "separate") {
+            field = Result;
+            return true;
+        }
         if (type == "end" && field != NoField) {
             Item f{Item::Field};
             f.format = run;
             std::string s = instr;
             while (!s.empty() && s.front() == ' ') s.erase(s.begin());
             while (!s.empty() && s.back() == ' ') s.pop_back();
-            if (s.rfind("MERGEFIELD ", 0) == 0) { f.field_type = wdFieldMergeField; f.text = s.substr(11); }
-            else if (s.rfind("DATE", 0) == 0) f.field_type = wdFieldDate;
-            else f.text = s;
+            if (s.rfind("MERGEFIELD ", 0) == 0) {
+                f.field_type = wdFieldMergeField;
+                f.text = s.substr(11);
+            } else if (s.rfind("DATE", 0) == 0)
+                f.field_type = wdFieldDate;
+            else
+                f.text = s;
             out->push_back(std::move(f));
             field = NoField;
         }
@@ -128,7 +157,10 @@ struct DocPart : XmlHandler {
         return true;
     }
     void text(std::string_view t) override {
-        if (in_instr) { instr.append(t); return; }
+        if (in_instr) {
+            instr.append(t);
+            return;
+        }
         if (!in_t && t != "\t" && t != "\n") return;
         if (field == Result) return;  // a field's shown text
         if (!out->empty() && out->back().kind == Item::Text && out->back().format == run)
@@ -137,17 +169,25 @@ struct DocPart : XmlHandler {
             out->push_back(Item{Item::Text, run, std::string(t)});
     }
     bool end(const std::string& n) override {
-        if (n == "t") in_t = false;
-        else if (n == "instrText") in_instr = false;
-        else if (n == "rPr") in_rpr = false;
-        else if (n == "r") in_run = false;
-        else if (n == "pBdr") in_pbdr = false;
-        else if (n == "tblBorders") in_tblbdr = false;
-        else if (n == "p") out->push_back(para);
+        if (n == "t")
+            in_t = false;
+        else if (n == "instrText")
+            in_instr = false;
+        else if (n == "rPr")
+            in_rpr = false;
+        else if (n == "r")
+            in_run = false;
+        else if (n == "pBdr")
+            in_pbdr = false;
+        else if (n == "tblBorders")
+            in_tblbdr = false;
+        else if (n == "p")
+            out->push_back(para);
         else if (n == "tc" && table) {
             if (!out->empty() && out->back().kind == Item::Para) out->pop_back();  // the cell's own mark
             out = &doc->items;
-        } else if (n == "tbl") table = nullptr;
+        } else if (n == "tbl")
+            table = nullptr;
         return true;
     }
 };

@@ -33,7 +33,10 @@ std::string escape(const std::string& s) {
 std::string unescape(const std::string& s) {
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '\\' || i + 1 == s.size()) { out += s[i]; continue; }
+        if (s[i] != '\\' || i + 1 == s.size()) {
+            out += s[i];
+            continue;
+        }
         const char c = s[++i];
         out += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
     }
@@ -59,14 +62,14 @@ bool write_store(const std::string& tmp, const void* ctx) {
         o << "entry\t" << escape(e.name) << '\n';
         for (const Item& it : e.items) {
             if (it.kind == Item::Table) continue;
-            o << "item\t" << it.kind << '\t' << it.field_type << '\t' << it.format.bold << '\t' << it.format.underline
-              << '\t' << it.format.color_index << '\t' << it.format.size << '\t' << escape(it.format.font) << '\t'
-              << escape(it.text) << '\n';
+            o << "item\t" << it.kind << '\t' << it.field_type << '\t' << it.format.bold << '\t'
+              << it.format.underline << '\t' << it.format.color_index << '\t' << it.format.size << '\t'
+              << escape(it.format.font) << '\t' << escape(it.text) << '\n';
         }
     }
     for (const CustomLabel& l : t.labels)
-        o << "label\t" << escape(l.name) << '\t' << l.NumberAcross << '\t' << l.NumberDown << '\t' << l.Height << '\t'
-          << l.Width << '\t' << l.TopMargin << '\t' << l.SideMargin << '\t' << l.VerticalPitch << '\t'
+        o << "label\t" << escape(l.name) << '\t' << l.NumberAcross << '\t' << l.NumberDown << '\t' << l.Height
+          << '\t' << l.Width << '\t' << l.TopMargin << '\t' << l.SideMargin << '\t' << l.VerticalPitch << '\t'
           << l.HorizontalPitch << '\t' << l.PageSize << '\n';
     std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
     f << o.str();
@@ -147,7 +150,11 @@ bool AutoTextEntries::Add(const char* name, const wd::Range& range) {
     for (std::size_t i = a; i < b; ++i)
         if (d->items[i].kind != wd::Item::Table) e.items.push_back(d->items[i]);
     for (auto& old : t_->entries)
-        if (old.name == name) { old = std::move(e); d->replace(a, b, {}); return true; }
+        if (old.name == name) {
+            old = std::move(e);
+            d->replace(a, b, {});
+            return true;
+        }
     t_->entries.push_back(std::move(e));
     d->replace(a, b, {});  // the added text leaves the document
     return true;
@@ -191,7 +198,10 @@ Document* MailingLabel::CreateNewDocument(const char* name, const char*, const c
     auto d = std::make_unique<Document>(app_);
     d->labels = true;
     d->number = ++app_->label_serial;
-    if (label->PageSize == 1) { d->page.width = 12240; d->page.height = 15840; }
+    if (label->PageSize == 1) {
+        d->page.width = 12240;
+        d->page.height = 15840;
+    }
     d->page.top = static_cast<int>(label->TopMargin * 20 + 0.5);
     d->page.left = d->page.right = static_cast<int>(label->SideMargin * 20 + 0.5);
     d->page.bottom = 0;

@@ -46,7 +46,7 @@ struct Style {
     int underline = 0;  // 0 none, or xlUnderline*
     std::int64_t font_color = -1;
     std::int64_t fill = -1;
-    Border border[4];   // left, top, bottom, right
+    Border border[4];  // left, top, bottom, right
     int halign = xlGeneral;
     int valign = xlBottom;
     bool wrap = false;
@@ -83,10 +83,11 @@ class FontRef {
 public:
     FontRef(Worksheet* s, Rect r) : s_(s), r_(r) {}
     bool SetName(const char* name);
-    bool SetSize(double points);      // 1..409
+    bool SetSize(double points);  // 1..409
     bool SetBold(bool on);
-    bool SetUnderline(int kind);      // xlUnderline*, 1 single, 0 or xlNone none
+    bool SetUnderline(int kind);  // xlUnderline*, 1 single, 0 or xlNone none
     bool SetColor(COLORREF c);
+
 private:
     Worksheet* s_;
     Rect r_;
@@ -96,6 +97,7 @@ class InteriorRef {
 public:
     InteriorRef(Worksheet* s, Rect r) : s_(s), r_(r) {}
     bool SetColor(COLORREF c);
+
 private:
     Worksheet* s_;
     Rect r_;
@@ -104,9 +106,9 @@ private:
 class BordersRef {
 public:
     BordersRef(Worksheet* s, Rect r, int edge) : s_(s), r_(r), edge_(edge) {}
-    bool SetLineStyle(int style);     // xlContinuous or xlNone
+    bool SetLineStyle(int style);  // xlContinuous or xlNone
     bool SetColor(COLORREF c);
-    bool SetWeight(int weight);       // xlHairline, xlThin, xlMedium, xlThick
+    bool SetWeight(int weight);  // xlHairline, xlThin, xlMedium, xlThick
 private:
     Worksheet* s_;
     Rect r_;
@@ -119,6 +121,7 @@ public:
     // Each column's width from the longest text of its cells, measured with
     // the default font's character widths scaled by each cell's font size.
     bool AutoFit();
+
 private:
     Worksheet* s_;
     Rect r_;
@@ -141,7 +144,7 @@ public:
     bool SetValue(const char* text) const;
     bool SetValue(int n) const { return SetValue(static_cast<double>(n)); }
     bool SetValue(double d) const;
-    bool Select() const;               // activates the sheet, sets the active cell
+    bool Select() const;                      // activates the sheet, sets the active cell
     bool SetRowHeight(double points) const;   // 0..409
     bool SetColumnWidth(double chars) const;  // 0..255
     FontRef Font() const { return FontRef(sheet_, rect_); }
@@ -151,7 +154,7 @@ public:
     bool SetHorizontalAlignment(int a) const;
     bool SetVerticalAlignment(int a) const;
     bool SetWrapText(bool on) const;
-    bool SetOrientation(int degrees) const;   // -90..90
+    bool SetOrientation(int degrees) const;  // -90..90
     bool SetShrinkToFit(bool on) const;
     bool SetMergeCells(bool on) const;
 
@@ -165,6 +168,7 @@ public:
     explicit WindowRef(Application* a) : app_(a) {}
     bool SetDisplayGridlines(bool on);  // the active sheet's
     bool DisplayGridlines() const;
+
 private:
     Application* app_;
 };
@@ -181,8 +185,8 @@ public:
     // Clipboard text (or, without text, a CF_DIB picture) written from the
     // active cell as if typed; see xl_paste.cpp for the rules.
     bool Paste();
-    bool SaveAs(const char* path);     // saves the whole workbook
-    xl::Range Cells(int row, int col);     // invalid beyond the sheet's limits
+    bool SaveAs(const char* path);      // saves the whole workbook
+    xl::Range Cells(int row, int col);  // invalid beyond the sheet's limits
     // The rectangle spanned by two ranges of this sheet.
     xl::Range Range(const xl::Range& a, const xl::Range& b);
 
@@ -211,9 +215,10 @@ public:
     // A new sheet "SheetN" before `before`, or after `after`, or (both null)
     // before the active sheet; it becomes the active sheet.
     Worksheet* Add(Worksheet* before = nullptr, Worksheet* after = nullptr);
-    Worksheet* Item(int i) const;      // from 1; null out of range
+    Worksheet* Item(int i) const;  // from 1; null out of range
     Worksheet* Item(const char* name) const;
     int Count() const;
+
 private:
     Workbook* book_;
 };
@@ -264,6 +269,7 @@ public:
     Workbook* Open(const char* path);
     int Count() const;
     Workbook* Item(int i) const;
+
 private:
     Application* app_;
 };

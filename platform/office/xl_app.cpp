@@ -111,9 +111,7 @@ bool Application::SetSheetsInNewWorkbook(int n) {
 
 Workbook* Application::ActiveWorkbook() const { return active_book; }
 
-Worksheet* Application::ActiveSheet() const {
-    return active_book ? active_book->active_sheet() : nullptr;
-}
+Worksheet* Application::ActiveSheet() const { return active_book ? active_book->active_sheet() : nullptr; }
 
 Range Application::ActiveCell() const {
     Worksheet* s = ActiveSheet();
@@ -302,7 +300,8 @@ bool Worksheet::SaveAs(const char* path) { return book_->SaveAs(path); }
 
 std::string cell_name(int row, int col) {
     std::string letters;
-    for (int c = col; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+    for (int c = col; c > 0; c = (c - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
     return letters + std::to_string(row);
 }
 
@@ -343,7 +342,11 @@ double text_width_chars(std::string_view utf8, double font_size) {
     double px = 0, line = 0;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (c == '\n') { px = std::max(px, line); line = 0; continue; }
+        if (c == '\n') {
+            px = std::max(px, line);
+            line = 0;
+            continue;
+        }
         if ((c & 0xC0) == 0x80) continue;
         line += c >= 32 && c < 127 ? kAscii[c - 32] : 9;
     }

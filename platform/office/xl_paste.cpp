@@ -33,7 +33,11 @@ std::vector<std::vector<std::string>> split_clipboard_text(std::string_view t) {
             bool closed = false;
             while (j < t.size()) {
                 if (t[j] == '"') {
-                    if (j + 1 < t.size() && t[j + 1] == '"') { q += '"'; j += 2; continue; }
+                    if (j + 1 < t.size() && t[j + 1] == '"') {
+                        q += '"';
+                        j += 2;
+                        continue;
+                    }
                     closed = true;
                     ++j;
                     break;
@@ -142,9 +146,12 @@ bool Worksheet::Paste() {
                 const std::string& f = rows[r][c];
                 double d;
                 cell->formula = false;
-                if (f.empty()) cell->value = Value{};
-                else if (typed_number(f, &d)) cell->value = Value::of_number(d);
-                else cell->value = Value::of_text(clean_text(f));
+                if (f.empty())
+                    cell->value = Value{};
+                else if (typed_number(f, &d))
+                    cell->value = Value::of_number(d);
+                else
+                    cell->value = Value::of_text(clean_text(f));
             }
         }
         book_->touched = true;

@@ -43,9 +43,13 @@ bool set_values(Worksheet* s, const Rect& r, const Value& v, bool formula) {
 // The stored underline of a kind the program passes; false for others.
 bool underline_kind(int kind, int* out) {
     switch (kind) {
-    case 1: case xlUnderlineSingle: *out = xlUnderlineSingle; return true;
-    case xlUnderlineDouble: case xlUnderlineSingleAccounting: case xlUnderlineDoubleAccounting: *out = kind; return true;
-    case 0: case xlNone: *out = 0; return true;
+    case 1:
+    case xlUnderlineSingle: *out = xlUnderlineSingle; return true;
+    case xlUnderlineDouble:
+    case xlUnderlineSingleAccounting:
+    case xlUnderlineDoubleAccounting: *out = kind; return true;
+    case 0:
+    case xlNone: *out = 0; return true;
     default: return false;
     }
 }
@@ -87,8 +91,8 @@ Range Worksheet::Range(const xl::Range& a, const xl::Range& b) {
     if (a.sheet() != this || b.sheet() != this) return xl::Range();
     const Rect& x = a.rect();
     const Rect& y = b.rect();
-    return xl::Range(this, Rect{std::min(x.r1, y.r1), std::min(x.c1, y.c1), std::max(x.r2, y.r2),
-                                std::max(x.c2, y.c2)});
+    return xl::Range(
+        this, Rect{std::min(x.r1, y.r1), std::min(x.c1, y.c1), std::max(x.r2, y.r2), std::max(x.c2, y.c2)});
 }
 
 // --- Range -------------------------------------------------------------

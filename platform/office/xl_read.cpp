@@ -95,7 +95,7 @@ struct StringsPart : XmlHandler {
 
 // styles.xml: fonts, fills, borders and the cell formats that combine them.
 struct StylesPart : XmlHandler {
-    std::vector<Style> fonts;       // font fields only
+    std::vector<Style> fonts;  // font fields only
     std::vector<std::int64_t> fills;
     std::vector<std::array<Border, 4>> borders;
     std::vector<Style> xfs;
@@ -110,19 +110,31 @@ struct StylesPart : XmlHandler {
         return s == "hair" ? xlHairline : s == "medium" ? xlMedium : s == "thick" ? xlThick : xlThin;
     }
     bool start(const std::string& n, const XmlAttrs& a) override {
-        if (n == "fonts") section = Fonts;
-        else if (n == "fills") section = Fills;
-        else if (n == "borders") section = Borders;
-        else if (n == "cellXfs") section = CellXfs;
-        else if (n == "cellStyleXfs" || n == "dxfs" || n == "cellStyles") section = None;
-        else if (section == Fonts) font(n, a);
-        else if (section == Fills) fill(n, a);
-        else if (section == Borders) border(n, a);
-        else if (section == CellXfs) return xf(n, a);
+        if (n == "fonts")
+            section = Fonts;
+        else if (n == "fills")
+            section = Fills;
+        else if (n == "borders")
+            section = Borders;
+        else if (n == "cellXfs")
+            section = CellXfs;
+        else if (n == "cellStyleXfs" || n == "dxfs" || n == "cellStyles")
+            section = None;
+        else if (section == Fonts)
+            font(n, a);
+        else if (section == Fills)
+            fill(n, a);
+        else if (section == Borders)
+            border(n, a);
+        else if (section == CellXfs)
+            return xf(n, a);
         return true;
     }
     void font(const std::string& n, const XmlAttrs& a) {
-        if (n == "font") { fonts.emplace_back(); return; }
+        if (n == "font") {
+            fonts.emplace_back();
+            return;
+        }
         if (fonts.empty()) return;
         Style& f = fonts.back();
         if (n == "b") f.bold = on(a, "val", true);
@@ -131,8 +143,11 @@ struct StylesPart : XmlHandler {
         if (n == "color") f.font_color = argb(a);
         if (n == "u") {
             const std::string& v = a.get("val");
-            f.underline = v == "double" ? xlUnderlineDouble : v == "singleAccounting" ? xlUnderlineSingleAccounting
-                        : v == "doubleAccounting" ? xlUnderlineDoubleAccounting : v == "none" ? 0 : xlUnderlineSingle;
+            f.underline = v == "double"             ? xlUnderlineDouble
+                          : v == "singleAccounting" ? xlUnderlineSingleAccounting
+                          : v == "doubleAccounting" ? xlUnderlineDoubleAccounting
+                          : v == "none"             ? 0
+                                                    : xlUnderlineSingle;
         }
     }
     void fill(const std::string& n, const XmlAttrs& a) {
@@ -141,7 +156,10 @@ struct StylesPart : XmlHandler {
         if (n == "fgColor" && in_pattern && !fills.empty()) fills.back() = argb(a);
     }
     void border(const std::string& n, const XmlAttrs& a) {
-        if (n == "border") { borders.emplace_back(); return; }
+        if (n == "border") {
+            borders.emplace_back();
+            return;
+        }
         if (borders.empty()) return;
         if (const int e = edge_of(n); e >= 0) {
             edge = e;
@@ -151,14 +169,19 @@ struct StylesPart : XmlHandler {
             }
             return;
         }
-        if (n == "color" && edge >= 0) borders.back()[edge].color = static_cast<std::uint32_t>(std::max<std::int64_t>(0, argb(a)));
+        if (n == "color" && edge >= 0)
+            borders.back()[edge].color = static_cast<std::uint32_t>(std::max<std::int64_t>(0, argb(a)));
     }
     bool xf(const std::string& n, const XmlAttrs& a) {
         if (n == "xf") {
             long font = 0, fillid = 0, bord = 0;
-            if (a.has("fontId") && !to_int(a.get("fontId"), 0, static_cast<long>(fonts.size()) - 1, &font)) return false;
-            if (a.has("fillId") && !to_int(a.get("fillId"), 0, static_cast<long>(fills.size()) - 1, &fillid)) return false;
-            if (a.has("borderId") && !to_int(a.get("borderId"), 0, static_cast<long>(borders.size()) - 1, &bord)) return false;
+            if (a.has("fontId") && !to_int(a.get("fontId"), 0, static_cast<long>(fonts.size()) - 1, &font))
+                return false;
+            if (a.has("fillId") && !to_int(a.get("fillId"), 0, static_cast<long>(fills.size()) - 1, &fillid))
+                return false;
+            if (a.has("borderId") &&
+                !to_int(a.get("borderId"), 0, static_cast<long>(borders.size()) - 1, &bord))
+                return false;
             Style s = fonts.empty() ? Style{} : fonts[static_cast<std::size_t>(font)];
             if (!fills.empty()) s.fill = fills[static_cast<std::size_t>(fillid)];
             if (!borders.empty())
@@ -202,17 +225,30 @@ struct SheetPart : XmlHandler {
         : sheet(s), strings(str), styles(sty) {}
 
     bool start(const std::string& n, const XmlAttrs& a) override {
-        if (n == "sheetView") sheet->gridlines = on(a, "showGridLines", true);
-        else if (n == "col") return column(a);
-        else if (n == "row") return row_start(a);
-        else if (n == "c") return cell_start(a);
-        else if (n == "v") { in_v = in_c; value.clear(); }
-        else if (n == "f") { in_f = in_c; formula.clear(); }
-        else if (n == "t") in_t = in_c;
-        else if (n == "mergeCell") return merge(a.get("ref"));
+        if (n == "sheetView")
+            sheet->gridlines = on(a, "showGridLines", true);
+        else if (n == "col")
+            return column(a);
+        else if (n == "row")
+            return row_start(a);
+        else if (n == "c")
+            return cell_start(a);
+        else if (n == "v") {
+            in_v = in_c;
+            value.clear();
+        } else if (n == "f") {
+            in_f = in_c;
+            formula.clear();
+        } else if (n == "t")
+            in_t = in_c;
+        else if (n == "mergeCell")
+            return merge(a.get("ref"));
         else if (n == "selection" && a.has("activeCell")) {
             int r, c;
-            if (parse_cell_name(a.get("activeCell"), &r, &c)) { sheet->active_row = r; sheet->active_col = c; }
+            if (parse_cell_name(a.get("activeCell"), &r, &c)) {
+                sheet->active_row = r;
+                sheet->active_col = c;
+            }
         }
         return true;
     }
@@ -224,7 +260,8 @@ struct SheetPart : XmlHandler {
         // The file stores the width with the cell padding; the program set
         // the characters without it (libxlsxwriter adds 5 pixels' worth).
         const double chars = w <= 1.7143 ? w / 1.7143 : w - 0.7109375;
-        for (long c = lo; c <= hi && c - lo < 256; ++c) sheet->col_widths[static_cast<int>(c)] = std::round(chars * 100) / 100;
+        for (long c = lo; c <= hi && c - lo < 256; ++c)
+            sheet->col_widths[static_cast<int>(c)] = std::round(chars * 100) / 100;
         return true;
     }
     bool row_start(const XmlAttrs& a) {
@@ -278,22 +315,31 @@ struct SheetPart : XmlHandler {
     bool merge(const std::string& ref) {
         const std::size_t colon = ref.find(':');
         Rect r;
-        if (colon == std::string::npos || !parse_cell_name(std::string_view(ref).substr(0, colon), &r.r1, &r.c1) ||
-            !parse_cell_name(std::string_view(ref).substr(colon + 1), &r.r2, &r.c2) || r.r2 < r.r1 || r.c2 < r.c1)
+        if (colon == std::string::npos ||
+            !parse_cell_name(std::string_view(ref).substr(0, colon), &r.r1, &r.c1) ||
+            !parse_cell_name(std::string_view(ref).substr(colon + 1), &r.r2, &r.c2) || r.r2 < r.r1 ||
+            r.c2 < r.c1)
             return false;
         sheet->merges.push_back(r);
         return true;
     }
     void text(std::string_view t) override {
-        if (in_v) value.append(t);
-        else if (in_f) formula.append(t);
-        else if (in_t) inline_text.append(t);
+        if (in_v)
+            value.append(t);
+        else if (in_f)
+            formula.append(t);
+        else if (in_t)
+            inline_text.append(t);
     }
     bool end(const std::string& n) override {
-        if (n == "v") in_v = false;
-        else if (n == "f") in_f = false;
-        else if (n == "t") in_t = false;
-        else if (n == "c") return cell_end();
+        if (n == "v")
+            in_v = false;
+        else if (n == "f")
+            in_f = false;
+        else if (n == "t")
+            in_t = false;
+        else if (n == "c")
+            return cell_end();
         return true;
     }
 };
@@ -315,10 +361,12 @@ std::unique_ptr<Workbook> read_xlsx(Application* app, const std::string& path) {
     if (!pkg->read("xl/workbook.xml", &xml) || !xml_walk(xml, book) || book.sheets.empty()) return nullptr;
     if (!pkg->read("xl/_rels/workbook.xml.rels", &xml) || !xml_walk(xml, rels)) return nullptr;
     StringsPart strings;
-    if (pkg->has("xl/sharedStrings.xml") && (!pkg->read("xl/sharedStrings.xml", &xml) || !xml_walk(xml, strings)))
+    if (pkg->has("xl/sharedStrings.xml") &&
+        (!pkg->read("xl/sharedStrings.xml", &xml) || !xml_walk(xml, strings)))
         return nullptr;
     StylesPart styles;
-    if (pkg->has("xl/styles.xml") && (!pkg->read("xl/styles.xml", &xml) || !xml_walk(xml, styles))) return nullptr;
+    if (pkg->has("xl/styles.xml") && (!pkg->read("xl/styles.xml", &xml) || !xml_walk(xml, styles)))
+        return nullptr;
 
     auto wb = std::make_unique<Workbook>(app);
     std::vector<std::uint32_t> style_ids;

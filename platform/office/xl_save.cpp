@@ -14,7 +14,9 @@ namespace office::xl {
 
 namespace {
 
-lxw_color_t lxw_color(std::uint32_t rgb) { return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : rgb; }
+lxw_color_t lxw_color(std::uint32_t rgb) {
+    return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : rgb;
+}
 
 std::uint8_t lxw_underline(int kind) {
     switch (kind) {
@@ -63,7 +65,8 @@ private:
         }
         using Setter = void (*)(lxw_format*, std::uint8_t);
         using ColorSetter = void (*)(lxw_format*, lxw_color_t);
-        static const Setter kStyle[4] = {format_set_left, format_set_top, format_set_bottom, format_set_right};
+        static const Setter kStyle[4] = {format_set_left, format_set_top, format_set_bottom,
+                                         format_set_right};
         static const ColorSetter kColor[4] = {format_set_left_color, format_set_top_color,
                                               format_set_bottom_color, format_set_right_color};
         for (int i = 0; i < 4; ++i) {
@@ -115,7 +118,7 @@ std::string image_file_bytes(const std::string& b) {
     };
     const std::uint32_t header = u32(0);
     const std::uint16_t bits = static_cast<std::uint16_t>(static_cast<unsigned char>(b[14]) |
-                                                         static_cast<unsigned char>(b[15]) << 8);
+                                                          static_cast<unsigned char>(b[15]) << 8);
     std::uint32_t colours = u32(32);
     if (colours == 0 && bits <= 8) colours = 1u << bits;
     const std::uint32_t masks = u32(16) == 3 && header == 40 ? 12 : 0;  // BI_BITFIELDS
@@ -133,7 +136,8 @@ lxw_error write_sheet(lxw_worksheet* ws, const Worksheet& s, Formats& formats) {
     for (const Rect& m : s.merges) {
         const Cell* first = s.cell(m.r1, m.c1);
         err = worksheet_merge_range(ws, m.r1 - 1, static_cast<lxw_col_t>(m.c1 - 1), m.r2 - 1,
-                                    static_cast<lxw_col_t>(m.c2 - 1), "", formats.get(first ? first->style : 0));
+                                    static_cast<lxw_col_t>(m.c2 - 1), "",
+                                    formats.get(first ? first->style : 0));
         if (err) return err;
     }
     for (int r = 1; r <= s.last_row(); ++r) {
@@ -158,8 +162,9 @@ lxw_error write_sheet(lxw_worksheet* ws, const Worksheet& s, Formats& formats) {
     for (const Picture& p : s.pictures) {
         const std::string bytes = image_file_bytes(p.bytes);
         if (bytes.empty()) continue;
-        err = worksheet_insert_image_buffer(ws, static_cast<lxw_row_t>(p.row - 1), static_cast<lxw_col_t>(p.col - 1),
-                                            reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        err = worksheet_insert_image_buffer(
+            ws, static_cast<lxw_row_t>(p.row - 1), static_cast<lxw_col_t>(p.col - 1),
+            reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
         if (err) return err;
     }
     return LXW_NO_ERROR;
@@ -181,7 +186,10 @@ bool write_to(const std::string& tmp, const void* ctx) {
     lxw_error err = LXW_NO_ERROR;
     for (std::size_t i = 0; i < book.sheets.size() && !err; ++i) {
         lxw_worksheet* ws = workbook_add_worksheet(wb, book.sheets[i]->Name().c_str());
-        if (!ws) { err = LXW_ERROR_SHEETNAME_ALREADY_USED; break; }
+        if (!ws) {
+            err = LXW_ERROR_SHEETNAME_ALREADY_USED;
+            break;
+        }
         err = write_sheet(ws, *book.sheets[i], formats);
         if (static_cast<int>(i) == book.active) worksheet_activate(ws);
     }

@@ -26,13 +26,13 @@ bool xml_walk(const std::string& xml, XmlHandler& h) {
     XmlAttrs attrs;
     while (!r.atEnd()) {
         switch (r.readNext()) {
-        case QXmlStreamReader::DTD:
-            return false;
+        case QXmlStreamReader::DTD: return false;
         case QXmlStreamReader::StartElement: {
             if (++depth > kMaxXmlDepth) return false;
             attrs.list.clear();
             for (const QXmlStreamAttribute& a : r.attributes())
-                attrs.list.emplace_back(a.name().toString().toStdString(), a.value().toString().toStdString());
+                attrs.list.emplace_back(a.name().toString().toStdString(),
+                                        a.value().toString().toStdString());
             if (!h.start(r.name().toString().toStdString(), attrs)) return false;
             break;
         }
@@ -45,8 +45,7 @@ bool xml_walk(const std::string& xml, XmlHandler& h) {
             h.text(std::string_view(t.constData(), static_cast<std::size_t>(t.size())));
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     return !r.hasError();

@@ -25,7 +25,8 @@ void resolve_frame(resource_source& src, const resource_source* others) {
         if (!m.name.empty()) {
             std::string n = m.name;
             std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
-            if (!names.insert(n).second) throw error(m.at.file, m.at.line, "duplicate menu name \"" + m.name + "\"");
+            if (!names.insert(n).second)
+                throw error(m.at.file, m.at.line, "duplicate menu name \"" + m.name + "\"");
         }
         for (menu_line& l : m.lines)
             if (l.kind == "item") resolve_idref(l.id, src, others);
@@ -49,7 +50,8 @@ void resolve_frame(resource_source& src, const resource_source* others) {
                 if (strip->name.empty() && !strip->has_value) continue;
                 resolve_idref(*strip, src, others);
                 if (!has_bitmap(src, strip->value) && !(others && has_bitmap(*others, strip->value)))
-                    throw error(l.at.file, l.at.line, "no bitmap " + std::to_string(strip->value) + " for the image strip");
+                    throw error(l.at.file, l.at.line,
+                                "no bitmap " + std::to_string(strip->value) + " for the image strip");
                 (strip == &l.small_strip ? l.small_image : l.large_image) = static_cast<int>(strip->value);
             }
         }
@@ -94,8 +96,8 @@ std::string emit_frame(const resource_source& src, std::string& out) {
         c << "const mx::accel_table_res kAccels[] = {\n";
         for (std::size_t i = 0; i < src.accels.size(); ++i)
             c << "    {" << src.accels[i].id.value << ", "
-              << (src.accels[i].lines.empty() ? std::string("nullptr") : "kAccelItems" + std::to_string(i)) << ", "
-              << src.accels[i].lines.size() << "},\n";
+              << (src.accels[i].lines.empty() ? std::string("nullptr") : "kAccelItems" + std::to_string(i))
+              << ", " << src.accels[i].lines.size() << "},\n";
         c << "};\n\n";
     }
     for (std::size_t i = 0; i < src.ribbons.size(); ++i) {
@@ -111,13 +113,13 @@ std::string emit_frame(const resource_source& src, std::string& out) {
         c << "const mx::ribbon_item_res kRibbonItems" << i << "[] = {\n";
         for (std::size_t j = 0; j < r.lines.size(); ++j) {
             const ribbon_line& l = r.lines[j];
-            c << "    {" << c_literal(l.kind) << ", " << l.depth << ", " << l.id.value << ", " << c_literal(l.text)
-              << ", " << opt(l.keytip) << ", " << opt(l.tooltip) << ", " << opt(l.description) << ", "
-              << opt(l.items) << ", "
+            c << "    {" << c_literal(l.kind) << ", " << l.depth << ", " << l.id.value << ", "
+              << c_literal(l.text) << ", " << opt(l.keytip) << ", " << opt(l.tooltip) << ", "
+              << opt(l.description) << ", " << opt(l.items) << ", "
               << (l.item_data.empty() ? std::string("nullptr")
                                       : "kRibbonData" + std::to_string(i) + "_" + std::to_string(j))
-              << ", " << l.width << ", " << l.dropheight << ", " << l.small_image << ", " << l.large_image << ", "
-              << l.flags << "U},\n";
+              << ", " << l.width << ", " << l.dropheight << ", " << l.small_image << ", " << l.large_image
+              << ", " << l.flags << "U},\n";
         }
         c << "};\n";
     }
@@ -125,8 +127,8 @@ std::string emit_frame(const resource_source& src, std::string& out) {
         c << "const mx::ribbon_res kRibbons[] = {\n";
         for (std::size_t i = 0; i < src.ribbons.size(); ++i)
             c << "    {" << src.ribbons[i].id.value << ", "
-              << (src.ribbons[i].lines.empty() ? std::string("nullptr") : "kRibbonItems" + std::to_string(i)) << ", "
-              << src.ribbons[i].lines.size() << "},\n";
+              << (src.ribbons[i].lines.empty() ? std::string("nullptr") : "kRibbonItems" + std::to_string(i))
+              << ", " << src.ribbons[i].lines.size() << "},\n";
         c << "};\n\n";
     }
     c << "const mx::frame_resources kFrame = {"

@@ -36,12 +36,12 @@ struct vk_name {
     long code;
 };
 const vk_name kVk[] = {
-    {"VK_BACK", 0x08},   {"VK_TAB", 0x09},    {"VK_RETURN", 0x0D}, {"VK_ESCAPE", 0x1B}, {"VK_SPACE", 0x20},
-    {"VK_PRIOR", 0x21},  {"VK_NEXT", 0x22},   {"VK_END", 0x23},    {"VK_HOME", 0x24},   {"VK_LEFT", 0x25},
-    {"VK_UP", 0x26},     {"VK_RIGHT", 0x27},  {"VK_DOWN", 0x28},   {"VK_INSERT", 0x2D}, {"VK_DELETE", 0x2E},
-    {"VK_F1", 0x70},     {"VK_F2", 0x71},     {"VK_F3", 0x72},     {"VK_F4", 0x73},     {"VK_F5", 0x74},
-    {"VK_F6", 0x75},     {"VK_F7", 0x76},     {"VK_F8", 0x77},     {"VK_F9", 0x78},     {"VK_F10", 0x79},
-    {"VK_F11", 0x7A},    {"VK_F12", 0x7B},
+    {"VK_BACK", 0x08},  {"VK_TAB", 0x09},   {"VK_RETURN", 0x0D}, {"VK_ESCAPE", 0x1B}, {"VK_SPACE", 0x20},
+    {"VK_PRIOR", 0x21}, {"VK_NEXT", 0x22},  {"VK_END", 0x23},    {"VK_HOME", 0x24},   {"VK_LEFT", 0x25},
+    {"VK_UP", 0x26},    {"VK_RIGHT", 0x27}, {"VK_DOWN", 0x28},   {"VK_INSERT", 0x2D}, {"VK_DELETE", 0x2E},
+    {"VK_F1", 0x70},    {"VK_F2", 0x71},    {"VK_F3", 0x72},     {"VK_F4", 0x73},     {"VK_F5", 0x74},
+    {"VK_F6", 0x75},    {"VK_F7", 0x76},    {"VK_F8", 0x77},     {"VK_F9", 0x78},     {"VK_F10", 0x79},
+    {"VK_F11", 0x7A},   {"VK_F12", 0x7B},
 };
 
 void menu_line_of(const std::vector<tok>& t, const where& at, resource_source& src, frame_block& b) {
@@ -136,7 +136,8 @@ void ribbon_line_of(const std::vector<tok>& t, const where& at, resource_source&
     } else if (l.kind == "separator") {
     } else if (l.kind == "button" || l.kind == "combo" || l.kind == "fontcombo" || l.kind == "edit" ||
                l.kind == "check" || l.kind == "label") {
-        if (t.size() < 3 || !t[2].quoted) throw error(at.file, at.line, l.kind + " needs an id and a \"text\"");
+        if (t.size() < 3 || !t[2].quoted)
+            throw error(at.file, at.line, l.kind + " needs an id and a \"text\"");
         l.id = parse_idref(t[1], at, src);
         l.text = t[2].text;
         next = 3;
@@ -144,7 +145,8 @@ void ribbon_line_of(const std::vector<tok>& t, const where& at, resource_source&
         throw error(at.file, at.line, "unknown ribbon statement '" + t[0].text + "'");
     }
     if (l.kind == "category" && l.depth != 0) throw error(at.file, at.line, "a category belongs at the top");
-    if (l.kind == "application" && l.depth != 0) throw error(at.file, at.line, "the application menu belongs at the top");
+    if (l.kind == "application" && l.depth != 0)
+        throw error(at.file, at.line, "the application menu belongs at the top");
     if (l.kind == "panel" && l.depth != 1) throw error(at.file, at.line, "a panel belongs in a category");
     for (std::size_t i = next; i < t.size(); ++i) {
         auto [key, val] = split_kv(t[i].text);

@@ -106,9 +106,9 @@ idref parse_id(const token& t, const where& at, resource_source& src) {
         id.has_value = true;
         auto it = src.names.find(id.name);
         if (it != src.names.end() && it->second.first != id.value)
-            throw error(at.file, at.line, "name " + id.name + " has two values (" + std::to_string(it->second.first) +
-                                              " at " + it->second.second.file + ":" +
-                                              std::to_string(it->second.second.line) + ")");
+            throw error(at.file, at.line,
+                        "name " + id.name + " has two values (" + std::to_string(it->second.first) + " at " +
+                            it->second.second.file + ":" + std::to_string(it->second.second.line) + ")");
         src.names.emplace(id.name, std::make_pair(id.value, at));
         return id;
     }
@@ -183,34 +183,55 @@ struct flag_info {
 };
 // Kind flags; the button variants also change the low type nibble.
 const flag_info kFlags[] = {
-    {"static", "center", 0x1, 0xF},          {"static", "right", 0x2, 0xF},
-    {"static", "etched", 0x12, 0x1F},        {"static", "sunken", 0x1000, 0},
-    {"static", "notify", 0x100, 0},          {"static", "noprefix", 0x80, 0},
+    {"static", "center", 0x1, 0xF},
+    {"static", "right", 0x2, 0xF},
+    {"static", "etched", 0x12, 0x1F},
+    {"static", "sunken", 0x1000, 0},
+    {"static", "notify", 0x100, 0},
+    {"static", "noprefix", 0x80, 0},
     {"static", "link", 0x100, 0},
     {"button defbutton checkbox radio groupbox", "multiline", 0x2000, 0},
-    {"checkbox", "3state", 0x6, 0xF},        {"checkbox", "manual", 0x0, 0x1},
-    {"radio", "manual", 0x4, 0xF},           {"button defbutton", "manual", 0, 0},
+    {"checkbox", "3state", 0x6, 0xF},
+    {"checkbox", "manual", 0x0, 0x1},
+    {"radio", "manual", 0x4, 0xF},
+    {"button defbutton", "manual", 0, 0},
     {"edit richedit", "multiline", 0x4 | 0x40, 0},
-    {"edit", "readonly", 0x800, 0},          {"edit", "password", 0x20, 0},
-    {"edit", "number", 0x2000, 0},           {"edit", "uppercase", 0x8, 0},
-    {"edit", "autohscroll", 0x80, 0},        {"edit richedit", "wantreturn", 0x1000, 0},
+    {"edit", "readonly", 0x800, 0},
+    {"edit", "password", 0x20, 0},
+    {"edit", "number", 0x2000, 0},
+    {"edit", "uppercase", 0x8, 0},
+    {"edit", "autohscroll", 0x80, 0},
+    {"edit richedit", "wantreturn", 0x1000, 0},
     {"richedit", "readonly", 0x800, 0},
-    {"combo comboex", "dropdown", 0x2, 0xF}, {"combo comboex", "sort", 0x100, 0},
+    {"combo comboex", "dropdown", 0x2, 0xF},
+    {"combo comboex", "sort", 0x100, 0},
     {"combo", "uppercase", 0x2000, 0},
-    {"listbox", "sort", 0x2, 0},             {"listbox", "multisel", 0x8, 0},
+    {"listbox", "sort", 0x2, 0},
+    {"listbox", "multisel", 0x8, 0},
     {"listbox", "extendedsel", 0x800, 0},
-    {"listview", "singlesel", 0x4, 0},       {"listview", "noheader", 0x4000, 0},
-    {"listview", "showselalways", 0x8, 0},   {"treeview", "hasbuttons", 0x1, 0},
-    {"treeview", "haslines", 0x2, 0},        {"treeview", "linesatroot", 0x4, 0},
-    {"treeview", "showselalways", 0x20, 0},  {"tab", "vertical", 0x80, 0},
-    {"tab", "bottom", 0x2, 0},               {"animate", "center", 0x1, 0},
-    {"animate", "transparent", 0x2, 0},      {"animate", "autoplay", 0x4, 0},
-    {"updown", "autobuddy", 0x10 | 0x4, 0},  {"updown", "setbuddyint", 0x2, 0},
+    {"listview", "singlesel", 0x4, 0},
+    {"listview", "noheader", 0x4000, 0},
+    {"listview", "showselalways", 0x8, 0},
+    {"treeview", "hasbuttons", 0x1, 0},
+    {"treeview", "haslines", 0x2, 0},
+    {"treeview", "linesatroot", 0x4, 0},
+    {"treeview", "showselalways", 0x20, 0},
+    {"tab", "vertical", 0x80, 0},
+    {"tab", "bottom", 0x2, 0},
+    {"animate", "center", 0x1, 0},
+    {"animate", "transparent", 0x2, 0},
+    {"animate", "autoplay", 0x4, 0},
+    {"updown", "autobuddy", 0x10 | 0x4, 0},
+    {"updown", "setbuddyint", 0x2, 0},
     {"monthcal", "notoday", 0x10 | 0x8, 0},
-    {"*", "disabled", WS_DISABLED, 0},       {"*", "hidden", 0, WS_VISIBLE},
-    {"*", "tabstop", WS_TABSTOP, 0},         {"*", "notabstop", 0, WS_TABSTOP},
-    {"*", "group", WS_GROUP, 0},             {"*", "border", WS_BORDER, 0},
-    {"*", "noborder", 0, WS_BORDER},         {"*", "hscroll", WS_HSCROLL, 0},
+    {"*", "disabled", WS_DISABLED, 0},
+    {"*", "hidden", 0, WS_VISIBLE},
+    {"*", "tabstop", WS_TABSTOP, 0},
+    {"*", "notabstop", 0, WS_TABSTOP},
+    {"*", "group", WS_GROUP, 0},
+    {"*", "border", WS_BORDER, 0},
+    {"*", "noborder", 0, WS_BORDER},
+    {"*", "hscroll", WS_HSCROLL, 0},
     {"*", "vscroll", WS_VSCROLL, 0},
 };
 
@@ -308,7 +329,8 @@ void parse_dialog_header(const std::vector<token>& t, const where& at, dialog& d
         const std::string& w = t[i].text;
         auto [key, val] = keyval(w);
         if (w == "font") {
-            if (i + 2 >= t.size() || !t[i + 1].quoted) throw error(at.file, at.line, "font needs \"face\" size");
+            if (i + 2 >= t.size() || !t[i + 1].quoted)
+                throw error(at.file, at.line, "font needs \"face\" size");
             d.face = t[i + 1].text;
             d.points = static_cast<int>(number(t[i + 2].text, at, "font size"));
             i += 2;
@@ -345,7 +367,8 @@ void parse_dialog_header(const std::vector<token>& t, const where& at, dialog& d
             throw error(at.file, at.line, "unknown dialog word '" + w + "'");
         }
     }
-    if ((d.style & WS_POPUP) && (d.style & WS_CHILD)) throw error(at.file, at.line, "a dialog is popup or child");
+    if ((d.style & WS_POPUP) && (d.style & WS_CHILD))
+        throw error(at.file, at.line, "a dialog is popup or child");
 }
 
 std::string find_asset_file(const std::string& name, const std::string& file_dir,

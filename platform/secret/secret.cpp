@@ -28,9 +28,9 @@ bool session_bus_present() {
 
 bool use_service() {
     switch (g_backend.load()) {
-        case secret_backend::file: return false;
-        case secret_backend::service: return true;
-        case secret_backend::automatic: break;
+    case secret_backend::file: return false;
+    case secret_backend::service: return true;
+    case secret_backend::automatic: break;
     }
     const char* force = std::getenv("MEROVANIX_SECRET_STORE");
     if (force && std::strcmp(force, "file") == 0) return false;

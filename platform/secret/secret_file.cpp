@@ -64,7 +64,8 @@ void parse(const std::string& text, secret_map* m) {
         pos = end + 1;
         std::size_t sp = line.find(' ');
         std::string k, v;
-        if (sp == std::string::npos || !from_hex(line.substr(0, sp), &k) || !from_hex(line.substr(sp + 1), &v))
+        if (sp == std::string::npos || !from_hex(line.substr(0, sp), &k) ||
+            !from_hex(line.substr(sp + 1), &v))
             continue;  // the header and damaged lines
         (*m)[k] = v;
     }

@@ -30,18 +30,21 @@ int failed(GError* err) {
     return -1;
 }
 
-bool usable_key(const std::string& key) { return g_utf8_validate(key.data(), static_cast<gssize>(key.size()), nullptr); }
+bool usable_key(const std::string& key) {
+    return g_utf8_validate(key.data(), static_cast<gssize>(key.size()), nullptr);
+}
 
 }  // namespace
 
 int service_put(const std::string& key, const std::string& value) noexcept {
     if (!usable_key(key)) return -1;
-    SecretValue* v = secret_value_new(value.data(), static_cast<gssize>(value.size()), "application/octet-stream");
+    SecretValue* v =
+        secret_value_new(value.data(), static_cast<gssize>(value.size()), "application/octet-stream");
     if (!v) return -1;
     std::string label = "Merovanix: " + key;
     GError* err = nullptr;
-    gboolean ok = secret_password_store_binary_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), v, nullptr,
-                                                    &err, "key", key.c_str(), nullptr);
+    gboolean ok = secret_password_store_binary_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), v,
+                                                    nullptr, &err, "key", key.c_str(), nullptr);
     secret_value_unref(v);
     if (err) return failed(err);
     return ok ? 1 : 0;

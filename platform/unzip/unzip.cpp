@@ -117,7 +117,8 @@ int survey(call& c, std::vector<member>* all) {
     for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(n); ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(c.za, i, ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) return UZ_BADZIP;
+        if (zip_stat_index(c.za, i, ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+            return UZ_BADZIP;
         member m;
         m.index = i;
         m.name = st.name;
@@ -136,8 +137,9 @@ int survey(call& c, std::vector<member>* all) {
             return UZ_UNSAFE;
         }
         total += m.size;
-        bool ratio_broken = m.size > c.caps.ratio_floor && (m.csize == 0 || m.size / c.caps.ratio > m.csize ||
-                                                            (m.size / c.caps.ratio == m.csize && m.size % c.caps.ratio));
+        bool ratio_broken =
+            m.size > c.caps.ratio_floor && (m.csize == 0 || m.size / c.caps.ratio > m.csize ||
+                                            (m.size / c.caps.ratio == m.csize && m.size % c.caps.ratio));
         if (m.size > c.caps.member_bytes || total > c.caps.total_bytes || ratio_broken) {
             win32::logf("unzip: member %s breaks a size cap", m.name.c_str());
             return UZ_CAP;
@@ -268,10 +270,10 @@ bool may_replace(call& c, const member& m, int folder, const std::string& leaf, 
     if (c.replace_all < 0 || !c.uf || !c.uf->replace) return false;
     std::string path = shown;
     switch (c.uf->replace(path.data())) {
-        case UZ_REPLACE_YES: return true;
-        case UZ_REPLACE_ALL: c.replace_all = 1; return true;
-        case UZ_REPLACE_NONE: c.replace_all = -1; return false;
-        default: return false;
+    case UZ_REPLACE_YES: return true;
+    case UZ_REPLACE_ALL: c.replace_all = 1; return true;
+    case UZ_REPLACE_NONE: c.replace_all = -1; return false;
+    default: return false;
     }
 }
 
@@ -305,7 +307,8 @@ int extract_one(call& c, int dest, const std::string& dest_shown, const member& 
     std::string tmp = "." + leaf.substr(0, 180) + "." + std::to_string(::getpid()) + ".part";
 #pragma GCC diagnostic pop
     ::unlinkat(folder.get(), tmp.c_str(), 0);
-    fd_guard out(::openat(folder.get(), tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    fd_guard out(
+        ::openat(folder.get(), tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (out.get() < 0) return UZ_WRITE;
     int fd = out.release();
     int r = read_member(c, m, [fd](const char* p, std::size_t n) { return write_all(fd, p, n); });
@@ -396,7 +399,8 @@ int Wiz_SingleEntryUnzip(int ifnc, char** ifnv, int xfnc, char** xfnv, LPDCL dcl
         return UZ_OK;
     }
 
-    std::string dest = (dcl->lpszExtractDir && *dcl->lpszExtractDir) ? win32::hostpath(dcl->lpszExtractDir) : ".";
+    std::string dest =
+        (dcl->lpszExtractDir && *dcl->lpszExtractDir) ? win32::hostpath(dcl->lpszExtractDir) : ".";
     if (dest.empty()) return UZ_PARAM;
     fd_guard destfd(make_destination(dest));
     if (destfd.get() < 0) {

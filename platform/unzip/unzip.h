@@ -60,17 +60,17 @@ typedef USERFUNCTIONS* LPUSERFUNCTIONS;
 
 // Results: 0 success, else one of these.
 #define UZ_OK 0
-#define UZ_BADZIP 3      // the archive is damaged or is not a zip archive
+#define UZ_BADZIP 3  // the archive is damaged or is not a zip archive
 #define UZ_NOMEM 5
-#define UZ_NOZIP 9       // the archive cannot be opened
-#define UZ_PARAM 10      // missing option block or archive name, unusable destination
-#define UZ_NOMATCH 11    // patterns were given and no member matches them
-#define UZ_UNSAFE 80     // a hostile member or a link in the destination: nothing written
-#define UZ_CAP 81        // a cap is broken: nothing written
-#define UZ_WRITE 82      // a folder or file could not be made or written
-#define UZ_CRC 83        // a member's data is damaged (test or extraction)
-#define UZ_OVERRUN 84    // a member held more bytes than declared; its file was deleted
-#define UZ_PASSWORD 85   // an encrypted member without (a right) password
+#define UZ_NOZIP 9      // the archive cannot be opened
+#define UZ_PARAM 10     // missing option block or archive name, unusable destination
+#define UZ_NOMATCH 11   // patterns were given and no member matches them
+#define UZ_UNSAFE 80    // a hostile member or a link in the destination: nothing written
+#define UZ_CAP 81       // a cap is broken: nothing written
+#define UZ_WRITE 82     // a folder or file could not be made or written
+#define UZ_CRC 83       // a member's data is damaged (test or extraction)
+#define UZ_OVERRUN 84   // a member held more bytes than declared; its file was deleted
+#define UZ_PASSWORD 85  // an encrypted member without (a right) password
 
 // include: ifnc patterns (none: every member); exclude: xfnc patterns.
 // Patterns are Windows wildcards ("*", "?", case ignored) matched against

@@ -48,7 +48,8 @@ web::PageView* ensure_page(HWND host) {
     if (!r || !r->widget) return nullptr;
     RECT rc{0, 0, r->widget->width(), r->widget->height()};
     CWnd maker;
-    if (!maker.CreateEx(0, kPageClass, "", WS_CHILD | WS_VISIBLE, rc, CWnd::FromHandle(host), 0)) return nullptr;
+    if (!maker.CreateEx(0, kPageClass, "", WS_CHILD | WS_VISIBLE, rc, CWnd::FromHandle(host), 0))
+        return nullptr;
     HWND page = maker.Detach();
     mx::attach_control_proc(page);
     mx::window_record* pr = mx::table_get(page);
@@ -92,7 +93,8 @@ bool has_other_scheme(const std::string& s) {
     if (colon == std::string::npos || colon < 2) return false;
     for (std::size_t i = 0; i < colon; ++i) {
         char c = s[i];
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                  (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
         if (!ok) return false;
     }
     return true;
@@ -167,7 +169,8 @@ void CWebBrowser2::Navigate(LPCSTR url, VARIANT*, VARIANT*, VARIANT*, VARIANT*) 
     if (!v || !url) return;
     std::string s = url;
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.erase(0, 1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.pop_back();
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.pop_back();
     if (s.empty()) return;
     if (is_scheme(s, "http://") || is_scheme(s, "https://")) {
         // Remote pages are the desktop browser's; the control shows a link.

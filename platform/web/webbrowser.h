@@ -24,8 +24,8 @@ public:
 
     // url: a local path (no scheme), a "file:" URL, or an http(s) address.
     // Other schemes are ignored and the page on show stays.
-    void Navigate(LPCSTR url, VARIANT* flags = nullptr, VARIANT* target = nullptr, VARIANT* post_data = nullptr,
-                  VARIANT* headers = nullptr);
+    void Navigate(LPCSTR url, VARIANT* flags = nullptr, VARIANT* target = nullptr,
+                  VARIANT* post_data = nullptr, VARIANT* headers = nullptr);
     // The location on show: "file:///..." for local pages, the address for
     // a handed-off http(s) address; empty before the first navigation.
     CString get_LocationURL() const;

@@ -49,10 +49,11 @@ page_parts split_page(const QString& source) {
     page_parts out;
     QString html = source;
     // Scripts never run, and their text is not shown either.
-    html.remove(QRegularExpression(QStringLiteral("<script\\b[^>]*>.*?</script\\s*>"),
-                                   QRegularExpression::CaseInsensitiveOption |
-                                       QRegularExpression::DotMatchesEverythingOption));
-    html.remove(QRegularExpression(QStringLiteral("<script\\b[^>]*/?>"), QRegularExpression::CaseInsensitiveOption));
+    html.remove(QRegularExpression(
+        QStringLiteral("<script\\b[^>]*>.*?</script\\s*>"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption));
+    html.remove(
+        QRegularExpression(QStringLiteral("<script\\b[^>]*/?>"), QRegularExpression::CaseInsensitiveOption));
 
     QRegularExpression body(QStringLiteral("<body\\b([^>]*)>"), QRegularExpression::CaseInsensitiveOption);
     QRegularExpressionMatch bm = body.match(html);
@@ -61,8 +62,9 @@ page_parts split_page(const QString& source) {
         if (!bg.isEmpty()) out.background = QColor(bg);
     }
 
-    QRegularExpression mq(QStringLiteral("<marquee\\b([^>]*)>(.*?)(?:</marquee\\s*>|$)"),
-                          QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QRegularExpression mq(
+        QStringLiteral("<marquee\\b([^>]*)>(.*?)(?:</marquee\\s*>|$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     QRegularExpressionMatch mm = mq.match(html);
     if (mm.hasMatch()) {
         marquee_spec& m = out.marquee;
@@ -75,12 +77,17 @@ page_parts split_page(const QString& source) {
         QRegularExpressionMatch cm = colour.match(m.style);
         if (cm.hasMatch()) m.color = QColor(cm.captured(1).trimmed());
         QString dir = attribute(attrs, "direction").trimmed().toLower();
-        if (dir == QLatin1String("right")) m.direction = marquee_spec::right;
-        else if (dir == QLatin1String("up")) m.direction = marquee_spec::up;
-        else if (dir == QLatin1String("down")) m.direction = marquee_spec::down;
+        if (dir == QLatin1String("right"))
+            m.direction = marquee_spec::right;
+        else if (dir == QLatin1String("up"))
+            m.direction = marquee_spec::up;
+        else if (dir == QLatin1String("down"))
+            m.direction = marquee_spec::down;
         QString beh = attribute(attrs, "behavior").trimmed().toLower();
-        if (beh == QLatin1String("slide")) m.behavior = marquee_spec::slide;
-        else if (beh == QLatin1String("alternate")) m.behavior = marquee_spec::alternate;
+        if (beh == QLatin1String("slide"))
+            m.behavior = marquee_spec::slide;
+        else if (beh == QLatin1String("alternate"))
+            m.behavior = marquee_spec::alternate;
         m.amount = std::max(1, number_or(attribute(attrs, "scrollamount"), 6));
         m.delay = std::max(1, number_or(attribute(attrs, "scrolldelay"), 85));
         // As browsers do, a delay below 60 ms is raised to 60 unless the
@@ -151,27 +158,39 @@ void MarqueeStrip::step() {
     switch (spec_.direction) {
     case marquee_spec::left:
         x_ -= a * sign_;
-        if (spec_.behavior == marquee_spec::slide && x_ <= 0) x_ = 0, stopped_ = true;
-        else if (spec_.behavior == marquee_spec::alternate && (x_ <= 0 || x_ >= w - cw)) sign_ = -sign_;
-        else if (spec_.behavior == marquee_spec::scroll && x_ + cw < 0) x_ = w;
+        if (spec_.behavior == marquee_spec::slide && x_ <= 0)
+            x_ = 0, stopped_ = true;
+        else if (spec_.behavior == marquee_spec::alternate && (x_ <= 0 || x_ >= w - cw))
+            sign_ = -sign_;
+        else if (spec_.behavior == marquee_spec::scroll && x_ + cw < 0)
+            x_ = w;
         break;
     case marquee_spec::right:
         x_ += a * sign_;
-        if (spec_.behavior == marquee_spec::slide && x_ >= w - cw) x_ = std::max(0, w - cw), stopped_ = true;
-        else if (spec_.behavior == marquee_spec::alternate && (x_ <= 0 || x_ >= w - cw)) sign_ = -sign_;
-        else if (spec_.behavior == marquee_spec::scroll && x_ > w) x_ = -cw;
+        if (spec_.behavior == marquee_spec::slide && x_ >= w - cw)
+            x_ = std::max(0, w - cw), stopped_ = true;
+        else if (spec_.behavior == marquee_spec::alternate && (x_ <= 0 || x_ >= w - cw))
+            sign_ = -sign_;
+        else if (spec_.behavior == marquee_spec::scroll && x_ > w)
+            x_ = -cw;
         break;
     case marquee_spec::up:
         y_ -= a * sign_;
-        if (spec_.behavior == marquee_spec::slide && y_ <= 0) y_ = 0, stopped_ = true;
-        else if (spec_.behavior == marquee_spec::alternate && (y_ <= 0 || y_ >= h - ch)) sign_ = -sign_;
-        else if (spec_.behavior == marquee_spec::scroll && y_ + ch < 0) y_ = h;
+        if (spec_.behavior == marquee_spec::slide && y_ <= 0)
+            y_ = 0, stopped_ = true;
+        else if (spec_.behavior == marquee_spec::alternate && (y_ <= 0 || y_ >= h - ch))
+            sign_ = -sign_;
+        else if (spec_.behavior == marquee_spec::scroll && y_ + ch < 0)
+            y_ = h;
         break;
     case marquee_spec::down:
         y_ += a * sign_;
-        if (spec_.behavior == marquee_spec::slide && y_ >= h - ch) y_ = std::max(0, h - ch), stopped_ = true;
-        else if (spec_.behavior == marquee_spec::alternate && (y_ <= 0 || y_ >= h - ch)) sign_ = -sign_;
-        else if (spec_.behavior == marquee_spec::scroll && y_ > h) y_ = -ch;
+        if (spec_.behavior == marquee_spec::slide && y_ >= h - ch)
+            y_ = std::max(0, h - ch), stopped_ = true;
+        else if (spec_.behavior == marquee_spec::alternate && (y_ <= 0 || y_ >= h - ch))
+            sign_ = -sign_;
+        else if (spec_.behavior == marquee_spec::scroll && y_ > h)
+            y_ = -ch;
         break;
     }
     update();

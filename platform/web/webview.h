@@ -15,14 +15,14 @@ namespace web {
 // What a <marquee> element asks for.
 struct marquee_spec {
     bool present = false;
-    QString html;          // the element's content
-    QString style;         // its style attribute
-    QColor color;          // from "color:" in the style (invalid: the page's)
+    QString html;   // the element's content
+    QString style;  // its style attribute
+    QColor color;   // from "color:" in the style (invalid: the page's)
     enum dir_t { left, right, up, down } direction = left;
     enum beh_t { scroll, slide, alternate } behavior = scroll;
-    int amount = 6;        // pixels per step
-    int delay = 85;        // milliseconds per step
-    int height = 0;        // pixels (0: the content's)
+    int amount = 6;  // pixels per step
+    int delay = 85;  // milliseconds per step
+    int height = 0;  // pixels (0: the content's)
 };
 
 // The page split into the part the text browser renders and the marquee:
@@ -88,7 +88,7 @@ private:
     marquee_spec spec_;
     QTextDocument doc_;
     int x_ = 0, y_ = 0;
-    int sign_ = 1;       // alternate: current sense
+    int sign_ = 1;  // alternate: current sense
     bool stopped_ = false;
 };
 

@@ -47,8 +47,10 @@ int rename_noreplace(const std::string& from, const std::string& to) {
 
 DWORD attributes_of(const struct ::stat& st, const char* name) {
     DWORD a = 0;
-    if (S_ISDIR(st.st_mode)) a |= FILE_ATTRIBUTE_DIRECTORY;
-    else a |= FILE_ATTRIBUTE_ARCHIVE;
+    if (S_ISDIR(st.st_mode))
+        a |= FILE_ATTRIBUTE_DIRECTORY;
+    else
+        a |= FILE_ATTRIBUTE_ARCHIVE;
     if (!(st.st_mode & S_IWUSR)) a |= FILE_ATTRIBUTE_READONLY;
     if (name) {
         const char* base = std::strrchr(name, '/');
@@ -158,7 +160,8 @@ BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
                                                  : win32::rename_noreplace(src, dst);
     if (rc == 0) return TRUE;
     if (errno == EXDEV && (flags & MOVEFILE_COPY_ALLOWED)) {
-        if (!CopyFileA(src.c_str(), dst.c_str(), (flags & MOVEFILE_REPLACE_EXISTING) ? FALSE : TRUE)) return FALSE;
+        if (!CopyFileA(src.c_str(), dst.c_str(), (flags & MOVEFILE_REPLACE_EXISTING) ? FALSE : TRUE))
+            return FALSE;
         return ::unlink(src.c_str()) == 0 ? TRUE : win32::fail_errno();
     }
     return win32::fail_errno();

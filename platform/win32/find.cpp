@@ -105,7 +105,8 @@ HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data) {
     f->dir = win32::hostpath(dir);
     DIR* d = opendir(f->dir.c_str());
     if (!d) {
-        SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : win32::error_from_errno(errno));
+        SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND
+                                                         : win32::error_from_errno(errno));
         return INVALID_HANDLE_VALUE;
     }
     while (dirent* e = readdir(d)) {

@@ -44,7 +44,6 @@ DWORD copy_out(const std::string& s, LPSTR buf, DWORD size) {
     return static_cast<DWORD>(s.size());
 }
 
-
 std::string home_dir() {
     const char* h = std::getenv("HOME");
     if (h && h[0]) return h;

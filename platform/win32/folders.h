@@ -53,6 +53,8 @@ BOOL SetEnvironmentVariableA(LPCSTR name, LPCSTR value);
 
 inline DWORD GetTempPath(DWORD n, LPSTR b) { return GetTempPathA(n, b); }
 inline UINT GetTempFileName(LPCSTR d, LPCSTR p, UINT u, LPSTR b) { return GetTempFileNameA(d, p, u, b); }
-inline HRESULT SHGetFolderPath(HWND w, int c, HANDLE t, DWORD f, LPSTR p) { return SHGetFolderPathA(w, c, t, f, p); }
+inline HRESULT SHGetFolderPath(HWND w, int c, HANDLE t, DWORD f, LPSTR p) {
+    return SHGetFolderPathA(w, c, t, f, p);
+}
 inline DWORD GetEnvironmentVariable(LPCSTR n, LPSTR b, DWORD s) { return GetEnvironmentVariableA(n, b, s); }
 inline BOOL SetEnvironmentVariable(LPCSTR n, LPCSTR v) { return SetEnvironmentVariableA(n, v); }

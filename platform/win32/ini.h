@@ -18,8 +18,7 @@
 // section null: every section name, each ended by a zero, the list ended by
 // one more zero; key null: every key of the section, the same way. A cut
 // list answers size - 2, a cut value size - 1.
-DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defval, LPSTR buf, DWORD size,
-                               LPCSTR file);
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defval, LPSTR buf, DWORD size, LPCSTR file);
 // The value as a decimal integer: a missing key or file gives the default,
 // a value not starting with a number 0, a negative number its UINT bits.
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defval, LPCSTR file);
@@ -30,7 +29,9 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 inline DWORD GetPrivateProfileString(LPCSTR s, LPCSTR k, LPCSTR d, LPSTR b, DWORD n, LPCSTR f) {
     return GetPrivateProfileStringA(s, k, d, b, n, f);
 }
-inline UINT GetPrivateProfileInt(LPCSTR s, LPCSTR k, INT d, LPCSTR f) { return GetPrivateProfileIntA(s, k, d, f); }
+inline UINT GetPrivateProfileInt(LPCSTR s, LPCSTR k, INT d, LPCSTR f) {
+    return GetPrivateProfileIntA(s, k, d, f);
+}
 inline BOOL WritePrivateProfileString(LPCSTR s, LPCSTR k, LPCSTR v, LPCSTR f) {
     return WritePrivateProfileStringA(s, k, v, f);
 }

@@ -95,9 +95,9 @@ struct entry {
     stamp st;
     std::shared_ptr<const parsed> file;
     std::uint64_t used = 0;
-    std::string text;      // the host path text last asked for, before any case match
-    watched at, target;    // its own folder, and its target's when it is a link
-    bool clean = false;    // found unchanged on disk since the watches were set
+    std::string text;       // the host path text last asked for, before any case match
+    watched at, target;     // its own folder, and its target's when it is a link
+    bool clean = false;     // found unchanged on disk since the watches were set
     std::int64_t seen = 0;  // the monotonic time of that look
 };
 

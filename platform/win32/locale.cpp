@@ -85,13 +85,13 @@ int GetLocaleInfoA(LCID, LCTYPE type, LPSTR buf, int size) {
     case LOCALE_SCURRENCY:
         // CRNCYSTR starts with '-' (symbol before), '+' (after) or '.'.
         v = win32::item(CRNCYSTR, LC_MONETARY_MASK, "LC_MONETARY");
-        if (v.size() > 1) v.erase(0, 1);
-        else v = "$";
+        if (v.size() > 1)
+            v.erase(0, 1);
+        else
+            v = "$";
 #pragma GCC diagnostic pop
         break;
-    default:
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
     }
     int need = static_cast<int>(v.size()) + 1;
     if (size == 0) return need;

@@ -33,7 +33,9 @@ int module_index(const char* name) {
     return -1;
 }
 
-HMODULE module_handle(int i) { return reinterpret_cast<HMODULE>(kModuleBase + static_cast<std::uintptr_t>(i)); }
+HMODULE module_handle(int i) {
+    return reinterpret_cast<HMODULE>(kModuleBase + static_cast<std::uintptr_t>(i));
+}
 
 int index_of(HMODULE h) {
     auto v = reinterpret_cast<std::uintptr_t>(h);
@@ -45,7 +47,8 @@ void builtins() {
     static std::once_flag once;
     std::call_once(once, [] {
         procs(1)["IsWow64Process"] = reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&IsWow64Process));
-        procs(3)["DllRegisterServer"] = reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&register_server));
+        procs(3)["DllRegisterServer"] =
+            reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&register_server));
     });
 }
 

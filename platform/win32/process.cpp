@@ -45,8 +45,7 @@ struct process_object : kobject {
             pid_t p = pid;
             std::thread([p] {
                 int st;
-                while (::waitpid(p, &st, 0) < 0 && errno == EINTR) {
-                }
+                while (::waitpid(p, &st, 0) < 0 && errno == EINTR) {}
             }).detach();
         }
     }
@@ -59,9 +58,12 @@ struct process_object : kobject {
         pid_t r = ::waitpid(pid, &st, WNOHANG);
         if (r != pid) return false;
         ended = true;
-        if (terminated) code = term_code;
-        else if (WIFEXITED(st)) code = static_cast<DWORD>(WEXITSTATUS(st));
-        else if (WIFSIGNALED(st)) code = static_cast<DWORD>(128 + WTERMSIG(st));
+        if (terminated)
+            code = term_code;
+        else if (WIFEXITED(st))
+            code = static_cast<DWORD>(WEXITSTATUS(st));
+        else if (WIFSIGNALED(st))
+            code = static_cast<DWORD>(128 + WTERMSIG(st));
         return true;
     }
 };
@@ -232,7 +234,8 @@ HANDLE spawn(const std::vector<std::string>& argv, const spawn_options& opt) {
         top = std::max(top, child);
     }
     for (int fd = 3; fd <= top; ++fd) {
-        bool kept = std::any_of(opt.fds.begin(), opt.fds.end(), [fd](const auto& p) { return p.first == fd; });
+        bool kept =
+            std::any_of(opt.fds.begin(), opt.fds.end(), [fd](const auto& p) { return p.first == fd; });
         if (!kept) posix_spawn_file_actions_addclose(&fa, fd);
     }
     posix_spawn_file_actions_addclosefrom_np(&fa, top + 1);

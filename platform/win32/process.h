@@ -16,8 +16,8 @@
 BOOL CreateProcessA(LPCSTR app, LPSTR cmdline, LPSECURITY_ATTRIBUTES pattrs, LPSECURITY_ATTRIBUTES tattrs,
                     BOOL inherit, DWORD flags, LPVOID env, LPCSTR cwd, LPSTARTUPINFOA si,
                     LPPROCESS_INFORMATION pi);
-inline BOOL CreateProcess(LPCSTR a, LPSTR c, LPSECURITY_ATTRIBUTES p, LPSECURITY_ATTRIBUTES t, BOOL i, DWORD f,
-                          LPVOID e, LPCSTR d, LPSTARTUPINFOA s, LPPROCESS_INFORMATION pi) {
+inline BOOL CreateProcess(LPCSTR a, LPSTR c, LPSECURITY_ATTRIBUTES p, LPSECURITY_ATTRIBUTES t, BOOL i,
+                          DWORD f, LPVOID e, LPCSTR d, LPSTARTUPINFOA s, LPPROCESS_INFORMATION pi) {
     return CreateProcessA(a, c, p, t, i, f, e, d, s, pi);
 }
 // Process handles: WAIT_OBJECT_0 when it ended, WAIT_TIMEOUT; a mutex
@@ -32,9 +32,9 @@ DWORD GetCurrentProcessId();
 namespace win32 {
 
 struct spawn_options {
-    std::string cwd;                        // working folder ("" keeps the caller's)
-    std::vector<std::pair<int, int>> fds;   // {descriptor in the child, descriptor here}
-    bool new_session = false;               // setsid() in the child
+    std::string cwd;                       // working folder ("" keeps the caller's)
+    std::vector<std::pair<int, int>> fds;  // {descriptor in the child, descriptor here}
+    bool new_session = false;              // setsid() in the child
 };
 
 // Starts argv[0] (found as CreateProcessA finds programs) with argv; answers

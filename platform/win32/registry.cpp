@@ -61,7 +61,6 @@ std::string join(const std::string& base, const char* sub) {
     return out;
 }
 
-
 value sz(const std::string& s) {
     value v;
     v.type = REG_SZ;
@@ -200,8 +199,8 @@ LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subkey, DWORD, REGSAM, PHKEY out) {
     return *out ? ERROR_SUCCESS : ERROR_NOT_ENOUGH_MEMORY;
 }
 
-LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subkey, DWORD, LPSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES, PHKEY out,
-                        LPDWORD disposition) {
+LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subkey, DWORD, LPSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES,
+                        PHKEY out, LPDWORD disposition) {
     std::string base;
     if (!out) return ERROR_INVALID_PARAMETER;
     *out = nullptr;
@@ -267,7 +266,10 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* dat
     case REG_SZ:
     case REG_EXPAND_SZ:
         // Quoted, so blanks at either end survive the ini file's trimming.
-        text = "\"sz:" + std::string(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), cb)) + "\"";
+        text = "\"sz:" +
+               std::string(reinterpret_cast<const char*>(data),
+                           strnlen(reinterpret_cast<const char*>(data), cb)) +
+               "\"";
         break;
     case REG_DWORD: {
         if (cb < 4) return ERROR_INVALID_PARAMETER;
@@ -292,8 +294,9 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* dat
     if (!win32::ensure_private_dir(win32::config_dir())) return ERROR_ACCESS_DENIED;
     std::string file = win32::registry_file();
     std::string vname = (name && name[0]) ? name : "@";
-    return WritePrivateProfileStringA(path.c_str(), vname.c_str(), text.c_str(), file.c_str()) ? ERROR_SUCCESS
-                                                                                              : ERROR_ACCESS_DENIED;
+    return WritePrivateProfileStringA(path.c_str(), vname.c_str(), text.c_str(), file.c_str())
+               ? ERROR_SUCCESS
+               : ERROR_ACCESS_DENIED;
 }
 
 LSTATUS RegDeleteValueA(HKEY key, LPCSTR name) {
@@ -303,6 +306,7 @@ LSTATUS RegDeleteValueA(HKEY key, LPCSTR name) {
     if (!win32::stored_value(path, name ? name : "", &v)) return ERROR_FILE_NOT_FOUND;
     std::string file = win32::registry_file();
     std::string vname = (name && name[0]) ? name : "@";
-    return WritePrivateProfileStringA(path.c_str(), vname.c_str(), nullptr, file.c_str()) ? ERROR_SUCCESS
-                                                                                         : ERROR_ACCESS_DENIED;
+    return WritePrivateProfileStringA(path.c_str(), vname.c_str(), nullptr, file.c_str())
+               ? ERROR_SUCCESS
+               : ERROR_ACCESS_DENIED;
 }

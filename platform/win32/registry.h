@@ -24,7 +24,9 @@ LSTATUS RegQueryValueA(HKEY key, LPCSTR subkey, LPSTR value, PLONG cb);
 LSTATUS RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD cb);
 LSTATUS RegDeleteValueA(HKEY key, LPCSTR name);
 
-inline LSTATUS RegOpenKeyEx(HKEY k, LPCSTR s, DWORD o, REGSAM m, PHKEY r) { return RegOpenKeyExA(k, s, o, m, r); }
+inline LSTATUS RegOpenKeyEx(HKEY k, LPCSTR s, DWORD o, REGSAM m, PHKEY r) {
+    return RegOpenKeyExA(k, s, o, m, r);
+}
 inline LSTATUS RegQueryValueEx(HKEY k, LPCSTR n, LPDWORD r, LPDWORD t, LPBYTE d, LPDWORD c) {
     return RegQueryValueExA(k, n, r, t, d, c);
 }

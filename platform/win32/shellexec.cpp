@@ -52,7 +52,8 @@ int shell_open_decision(const char* verb, const char* file, std::string* target)
     if (hp.empty() || ::stat(hp.c_str(), &st) != 0) return SE_ERR_FNF;
     if (!S_ISDIR(st.st_mode)) {
         if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH))) return SE_ERR_ACCESSDENIED;
-        static const char* const kRefused[] = {".exe", ".bat", ".cmd", ".com", ".sh", ".desktop", ".jar", ".py"};
+        static const char* const kRefused[] = {".exe", ".bat",     ".cmd", ".com",
+                                               ".sh",  ".desktop", ".jar", ".py"};
         for (const char* ext : kRefused) {
             std::size_t n = std::strlen(ext);
             if (hp.size() >= n && name_ieq(hp.c_str() + hp.size() - n, ext)) return SE_ERR_ACCESSDENIED;
@@ -95,7 +96,8 @@ std::string url_encode(const std::string& value) {
     return out;
 }
 
-std::string build_url(const std::string& base, const std::vector<std::pair<std::string, std::string>>& query) {
+std::string build_url(const std::string& base,
+                      const std::vector<std::pair<std::string, std::string>>& query) {
     std::string out = base;
     char sep = base.find('?') == std::string::npos ? '?' : '&';
     if (sep == '&' && !base.empty() && (base.back() == '?' || base.back() == '&')) sep = '\0';
@@ -115,7 +117,9 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, INT) {
     std::string target;
     int rc = win32::shell_open_decision(verb, file, &target);
     if (rc == 0 && !win32::ui().shell_open(target.c_str())) rc = SE_ERR_NOASSOC;
-    if (rc == 0) rc = 42;
-    else SetLastError(static_cast<DWORD>(rc == SE_ERR_NOASSOC ? ERROR_FILE_NOT_FOUND : rc));
+    if (rc == 0)
+        rc = 42;
+    else
+        SetLastError(static_cast<DWORD>(rc == SE_ERR_NOASSOC ? ERROR_FILE_NOT_FOUND : rc));
     return reinterpret_cast<HINSTANCE>(static_cast<std::intptr_t>(rc));
 }

@@ -60,10 +60,10 @@ typedef LONG* PLONG;
 // mx_handle_HTREEITEM, mx_handle_HIMAGELIST, mx_handle_HMENU, mx_handle_HICON,
 // mx_handle_HCURSOR, mx_handle_HFONT, mx_handle_HBITMAP, mx_handle_HBRUSH,
 // mx_handle_HPEN, mx_handle_HRGN.
-#define MX_DECLARE_HANDLE(name)    \
-    struct mx_handle_##name {      \
-        int unused;                \
-    };                             \
+#define MX_DECLARE_HANDLE(name) \
+    struct mx_handle_##name {   \
+        int unused;             \
+    };                          \
     typedef struct mx_handle_##name* name
 MX_DECLARE_HANDLE(HWND);
 MX_DECLARE_HANDLE(HDC);
@@ -108,7 +108,7 @@ typedef POINT* LPPOINT;
 typedef RECT* LPRECT;
 typedef const RECT* LPCRECT;
 
-#define RGB(r, g, b)                                                                          \
+#define RGB(r, g, b)                                                                               \
     (static_cast<COLORREF>(static_cast<BYTE>(r) | (static_cast<WORD>(static_cast<BYTE>(g)) << 8) | \
                            (static_cast<DWORD>(static_cast<BYTE>(b)) << 16)))
 #define GetRValue(rgb) (static_cast<BYTE>(rgb))
@@ -116,7 +116,7 @@ typedef const RECT* LPCRECT;
 #define GetBValue(rgb) (static_cast<BYTE>((rgb) >> 16))
 #define LOWORD(l) (static_cast<WORD>(static_cast<DWORD_PTR>(l) & 0xffff))
 #define HIWORD(l) (static_cast<WORD>((static_cast<DWORD_PTR>(l) >> 16) & 0xffff))
-#define MAKELONG(a, b) \
+#define MAKELONG(a, b)                                                         \
     (static_cast<LONG>(static_cast<WORD>(static_cast<DWORD_PTR>(a) & 0xffff) | \
                        (static_cast<DWORD>(static_cast<WORD>(static_cast<DWORD_PTR>(b) & 0xffff)) << 16)))
 

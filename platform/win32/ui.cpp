@@ -20,9 +20,9 @@ std::string g_null_image;  // DIB bytes; empty: none
 std::vector<std::string> g_null_opened;
 
 int default_button(UINT type) {
-    static const int buttons[6][3] = {{IDOK, IDOK, IDOK},       {IDOK, IDCANCEL, IDCANCEL},
+    static const int buttons[6][3] = {{IDOK, IDOK, IDOK},           {IDOK, IDCANCEL, IDCANCEL},
                                       {IDABORT, IDRETRY, IDIGNORE}, {IDYES, IDNO, IDCANCEL},
-                                      {IDYES, IDNO, IDNO},       {IDRETRY, IDCANCEL, IDCANCEL}};
+                                      {IDYES, IDNO, IDNO},          {IDRETRY, IDCANCEL, IDCANCEL}};
     static const int counts[6] = {1, 2, 3, 3, 2, 2};
     unsigned kind = type & MB_TYPEMASK;
     if (kind > 5) kind = 0;
@@ -82,10 +82,11 @@ bool null_open(const char* target) {
 }
 bool null_main_window() { return false; }
 
-const ui_table kNull = {null_message_box, null_no_window_text, null_no_window, null_set_text,
-                        null_no_window_text, null_send, null_post, null_is_window, null_dlg_item,
-                        null_clip_get, null_clip_set, null_cursor, null_pump, null_open, null_main_window,
-                        null_has_image, null_get_image, null_set_image};
+const ui_table kNull = {null_message_box,    null_no_window_text, null_no_window,   null_set_text,
+                        null_no_window_text, null_send,           null_post,        null_is_window,
+                        null_dlg_item,       null_clip_get,       null_clip_set,    null_cursor,
+                        null_pump,           null_open,           null_main_window, null_has_image,
+                        null_get_image,      null_set_image};
 
 ui_table g_table = kNull;
 
@@ -198,7 +199,9 @@ LRESULT SendMessageTimeoutA(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT, UINT, 
     return 1;
 }
 
-BOOL PostMessageA(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return ui().post_message(w, msg, wp, lp) ? TRUE : FALSE; }
+BOOL PostMessageA(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    return ui().post_message(w, msg, wp, lp) ? TRUE : FALSE;
+}
 BOOL IsWindow(HWND w) { return win32::standin_is(w) || ui().is_window(w) ? TRUE : FALSE; }
 HWND GetDlgItem(HWND dlg, int id) { return ui().get_dlg_item(dlg, id); }
 

@@ -18,22 +18,22 @@ struct ui_table {
     int (*get_window_text)(HWND w, char* buf, int size);  // characters copied, -1 no window
     int (*get_window_text_length)(HWND w);                // -1 no window
     bool (*set_window_text)(HWND w, const char* text);
-    int (*get_class_name)(HWND w, char* buf, int size);   // -1 no window
+    int (*get_class_name)(HWND w, char* buf, int size);  // -1 no window
     LRESULT (*send_message)(HWND w, UINT msg, WPARAM wp, LPARAM lp);
     bool (*post_message)(HWND w, UINT msg, WPARAM wp, LPARAM lp);
     bool (*is_window)(HWND w);
     HWND (*get_dlg_item)(HWND dlg, int id);
-    bool (*clipboard_get)(std::string* text);              // false: no text
+    bool (*clipboard_get)(std::string* text);  // false: no text
     bool (*clipboard_set)(const std::string& text);
     void (*wait_cursor)(bool on);
     void (*pump)();
-    bool (*shell_open)(const char* target);                // an http(s) address or an absolute path
+    bool (*shell_open)(const char* target);  // an http(s) address or an absolute path
     bool (*has_main_window)();
     // Device-independent bitmaps (CF_DIB): the bytes of a BITMAPINFOHEADER,
     // its colour table and the pixel rows. Setting empty bytes removes the
     // image; setting text keeps the image and the other way round.
     bool (*clipboard_has_image)();
-    bool (*clipboard_get_image)(std::string* dib);          // false: no image
+    bool (*clipboard_get_image)(std::string* dib);  // false: no image
     bool (*clipboard_set_image)(const std::string& dib);
 };
 
@@ -58,7 +58,8 @@ int GetWindowTextLengthA(HWND w);
 BOOL SetWindowTextA(HWND w, LPCSTR text);
 int GetClassNameA(HWND w, LPSTR buf, int size);
 LRESULT SendMessageA(HWND w, UINT msg, WPARAM wp, LPARAM lp);
-LRESULT SendMessageTimeoutA(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT flags, UINT timeout, PDWORD_PTR result);
+LRESULT SendMessageTimeoutA(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT flags, UINT timeout,
+                            PDWORD_PTR result);
 BOOL PostMessageA(HWND w, UINT msg, WPARAM wp, LPARAM lp);
 BOOL IsWindow(HWND w);
 HWND GetDlgItem(HWND dlg, int id);

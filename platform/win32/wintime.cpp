@@ -11,8 +11,8 @@ namespace win32 {
 namespace {
 
 constexpr long long kTicksPerSec = 10000000LL;
-constexpr long long kEpochDiff = 11644473600LL;   // seconds from 1601-01-01 to 1970-01-01
-constexpr long long kOleEpochDays = -25569LL;     // 1899-12-30 counted from 1970-01-01
+constexpr long long kEpochDiff = 11644473600LL;  // seconds from 1601-01-01 to 1970-01-01
+constexpr long long kOleEpochDays = -25569LL;    // 1899-12-30 counted from 1970-01-01
 constexpr long long kMsPerDay = 86400000LL;
 
 bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
@@ -23,8 +23,8 @@ unsigned month_days(int y, unsigned m) {
 
 bool valid(const SYSTEMTIME& st, int ymin, int ymax) {
     return st.wYear >= ymin && st.wYear <= ymax && st.wMonth >= 1 && st.wMonth <= 12 && st.wDay >= 1 &&
-           st.wDay <= month_days(st.wYear, st.wMonth) && st.wHour < 24 && st.wMinute < 60 && st.wSecond < 60 &&
-           st.wMilliseconds < 1000;
+           st.wDay <= month_days(st.wYear, st.wMonth) && st.wHour < 24 && st.wMinute < 60 &&
+           st.wSecond < 60 && st.wMilliseconds < 1000;
 }
 
 void fill_from_days(long long days, long long ms_of_day, SYSTEMTIME* st) {
@@ -53,7 +53,8 @@ void from_tm(const std::tm& tm, int ms, SYSTEMTIME* st) {
 }
 
 long long ticks_of(const FILETIME& ft) {
-    return static_cast<long long>((static_cast<unsigned long long>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime);
+    return static_cast<long long>((static_cast<unsigned long long>(ft.dwHighDateTime) << 32) |
+                                  ft.dwLowDateTime);
 }
 FILETIME of_ticks(long long t) {
     FILETIME ft;
@@ -152,7 +153,8 @@ std::time_t unix_from_oledate(double v) noexcept {
     SYSTEMTIME st{};
     if (!oledate_to_parts(v, &st)) return static_cast<std::time_t>(-1);
     long long days = days_from_civil(st.wYear, st.wMonth, st.wDay);
-    long long secs = days * 86400 + st.wHour * 3600 + st.wMinute * 60 + st.wSecond + (st.wMilliseconds >= 500 ? 1 : 0);
+    long long secs =
+        days * 86400 + st.wHour * 3600 + st.wMinute * 60 + st.wSecond + (st.wMilliseconds >= 500 ? 1 : 0);
     return static_cast<std::time_t>(secs);
 }
 
@@ -203,9 +205,10 @@ BOOL SystemTimeToFileTime(const SYSTEMTIME* st, LPFILETIME ft) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    long long days = win32::days_from_civil(st->wYear, st->wMonth, st->wDay) - win32::days_from_civil(1601, 1, 1);
-    long long ms = days * win32::kMsPerDay + st->wHour * 3600000LL + st->wMinute * 60000LL + st->wSecond * 1000LL +
-                   st->wMilliseconds;
+    long long days =
+        win32::days_from_civil(st->wYear, st->wMonth, st->wDay) - win32::days_from_civil(1601, 1, 1);
+    long long ms = days * win32::kMsPerDay + st->wHour * 3600000LL + st->wMinute * 60000LL +
+                   st->wSecond * 1000LL + st->wMilliseconds;
     *ft = win32::of_ticks(ms * 10000);
     return TRUE;
 }
@@ -216,7 +219,8 @@ BOOL FileTimeToSystemTime(const FILETIME* ft, LPSYSTEMTIME st) {
         return FALSE;
     }
     long long ms = win32::ticks_of(*ft) / 10000;
-    win32::fill_from_days(ms / win32::kMsPerDay + win32::days_from_civil(1601, 1, 1), ms % win32::kMsPerDay, st);
+    win32::fill_from_days(ms / win32::kMsPerDay + win32::days_from_civil(1601, 1, 1), ms % win32::kMsPerDay,
+                          st);
     return TRUE;
 }
 
@@ -225,7 +229,8 @@ BOOL FileTimeToLocalFileTime(const FILETIME* ft, LPFILETIME local) {
     std::time_t t = win32::unix_from_filetime(*ft);
     std::tm tm{};
     localtime_r(&t, &tm);
-    *local = win32::of_ticks(win32::ticks_of(*ft) + static_cast<long long>(tm.tm_gmtoff) * win32::kTicksPerSec);
+    *local =
+        win32::of_ticks(win32::ticks_of(*ft) + static_cast<long long>(tm.tm_gmtoff) * win32::kTicksPerSec);
     return TRUE;
 }
 
@@ -241,9 +246,9 @@ BOOL LocalFileTimeToFileTime(const FILETIME* local, LPFILETIME ft) {
 }
 
 INT SystemTimeToVariantTime(LPSYSTEMTIME st, DATE* out) {
-    if (!st || !out || st->wMonth < 1 || st->wMonth > 12 || st->wYear < 100 || st->wYear > 9999 || st->wDay < 1 ||
-        st->wDay > win32::month_days(st->wYear, st->wMonth) || st->wHour > 23 || st->wMinute > 59 ||
-        st->wSecond > 59)
+    if (!st || !out || st->wMonth < 1 || st->wMonth > 12 || st->wYear < 100 || st->wYear > 9999 ||
+        st->wDay < 1 || st->wDay > win32::month_days(st->wYear, st->wMonth) || st->wHour > 23 ||
+        st->wMinute > 59 || st->wSecond > 59)
         return FALSE;
     *out = win32::oledate_from_parts(st->wYear, st->wMonth, st->wDay, st->wHour, st->wMinute, st->wSecond);
     return TRUE;

@@ -133,7 +133,8 @@ std::string run_gsettings() {
     }
     ::close(pipefd[0]);
     std::int64_t left_ms = (deadline - monotonic_usec()) / 1000;
-    if (!complete || WaitForSingleObject(proc, static_cast<DWORD>(left_ms > 0 ? left_ms : 0)) != WAIT_OBJECT_0) {
+    if (!complete ||
+        WaitForSingleObject(proc, static_cast<DWORD>(left_ms > 0 ? left_ms : 0)) != WAIT_OBJECT_0) {
         logf("proxy discovery: gsettings did not answer within 2 seconds");
         TerminateProcess(proc, 1);
         WaitForSingleObject(proc, 1000);

@@ -96,8 +96,10 @@ std::string bypass_list(const std::string& list) {
         }
     };
     for (char c : list) {
-        if (c == ',' || c == ';' || c == ' ' || c == '\t' || c == '\n' || c == '\r') flush();
-        else item += c;
+        if (c == ',' || c == ';' || c == ' ' || c == '\t' || c == '\n' || c == '\r')
+            flush();
+        else
+            item += c;
     }
     flush();
     return out;

@@ -8,10 +8,10 @@ namespace {
 
 // Windows-1252's characters for 0x80-0x9F (the rest is Latin-1); the five
 // unassigned bytes stand for the same control code points.
-const char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+const char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 char32_t cp1252(unsigned char b) { return (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : b; }
 
@@ -19,7 +19,11 @@ char32_t cp1252(unsigned char b) { return (b >= 0x80 && b < 0xA0) ? kCp1252High[
 // shortest-form sequence counts alone as Windows-1252.
 char32_t next_code_point(const unsigned char* s, std::size_t n, std::size_t* i) {
     unsigned char b = s[*i];
-    int len = b < 0x80 ? 1 : (b >= 0xC2 && b <= 0xDF) ? 2 : (b >= 0xE0 && b <= 0xEF) ? 3 : (b >= 0xF0 && b <= 0xF4) ? 4 : 0;
+    int len = b < 0x80                   ? 1
+              : (b >= 0xC2 && b <= 0xDF) ? 2
+              : (b >= 0xE0 && b <= 0xEF) ? 3
+              : (b >= 0xF0 && b <= 0xF4) ? 4
+                                         : 0;
     if (len == 1) {
         ++*i;
         return b;
@@ -100,12 +104,14 @@ int MultiByteToWideChar(UINT, DWORD, LPCSTR src, int src_len, LPWSTR dst, int ds
     return answer(out, dst, dst_size);
 }
 
-int WideCharToMultiByte(UINT, DWORD, LPCWSTR src, int src_len, LPSTR dst, int dst_size, LPCSTR, LPBOOL used_default) {
+int WideCharToMultiByte(UINT, DWORD, LPCWSTR src, int src_len, LPSTR dst, int dst_size, LPCSTR,
+                        LPBOOL used_default) {
     if (!src || src_len == 0 || src_len < -1 || dst_size < 0 || (dst_size > 0 && !dst)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    std::size_t n = src_len < 0 ? std::char_traits<char16_t>::length(src) + 1 : static_cast<std::size_t>(src_len);
+    std::size_t n =
+        src_len < 0 ? std::char_traits<char16_t>::length(src) + 1 : static_cast<std::size_t>(src_len);
     if (used_default) *used_default = FALSE;
     std::string out;
     for (std::size_t i = 0; i < n; ++i) {

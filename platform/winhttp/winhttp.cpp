@@ -22,7 +22,8 @@ LPWSTR global_wide(const std::string& s, bool keep_empty = false) {
     if (s.empty() && !keep_empty) return nullptr;
     int n = s.empty() ? 1 : MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, nullptr, 0);
     if (n <= 0) return nullptr;
-    auto* w = static_cast<LPWSTR>(GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, static_cast<std::size_t>(n) * sizeof(WCHAR)));
+    auto* w = static_cast<LPWSTR>(
+        GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, static_cast<std::size_t>(n) * sizeof(WCHAR)));
     if (!w) return nullptr;
     if (!s.empty()) MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, w, n);
     return w;
@@ -52,7 +53,8 @@ std::string without_credentials(std::string url) {
 
 HINTERNET WinHttpOpen(LPCWSTR agent, DWORD access_type, LPCWSTR, LPCWSTR, DWORD) {
     if (access_type != WINHTTP_ACCESS_TYPE_DEFAULT_PROXY && access_type != WINHTTP_ACCESS_TYPE_NO_PROXY &&
-        access_type != WINHTTP_ACCESS_TYPE_NAMED_PROXY && access_type != WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY) {
+        access_type != WINHTTP_ACCESS_TYPE_NAMED_PROXY &&
+        access_type != WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
@@ -72,7 +74,8 @@ BOOL WinHttpCloseHandle(HINTERNET h) {
     return TRUE;
 }
 
-BOOL WinHttpGetProxyForUrl(HINTERNET h, LPCWSTR url, WINHTTP_AUTOPROXY_OPTIONS* options, WINHTTP_PROXY_INFO* info) {
+BOOL WinHttpGetProxyForUrl(HINTERNET h, LPCWSTR url, WINHTTP_AUTOPROXY_OPTIONS* options,
+                           WINHTTP_PROXY_INFO* info) {
     if (!win32::handle_as<session>(h)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -85,7 +88,7 @@ BOOL WinHttpGetProxyForUrl(HINTERNET h, LPCWSTR url, WINHTTP_AUTOPROXY_OPTIONS* 
     // direct connection, which the callers take for an empty proxy.
     std::string script = (options->dwFlags & WINHTTP_AUTOPROXY_CONFIG_URL)
                              ? without_credentials(narrow(options->lpszAutoConfigUrl))
-                                                                            : std::string("(automatic detection)");
+                             : std::string("(automatic detection)");
     if (win32::proxy_detail::script_first_seen(script))
         win32::logf("proxy auto-config script %s not evaluated; using a direct connection", script.c_str());
     info->dwAccessType = WINHTTP_ACCESS_TYPE_NO_PROXY;

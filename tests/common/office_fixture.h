@@ -25,8 +25,9 @@ inline std::string convert(const std::string& file, const std::string& filter, c
     static int serial = 0;
     const std::string profile = "file://" + dir.path() + "/lo-profile-" + std::to_string(++serial);
     const std::string out = dir.path() + "/converted-" + std::to_string(serial);
-    std::vector<std::string> args = {"soffice", "--headless", "--norestore", "-env:UserInstallation=" + profile,
-                                     "--convert-to", filter, "--outdir", out, file};
+    std::vector<std::string> args = {
+        "soffice",  "--headless", "--norestore", "-env:UserInstallation=" + profile, "--convert-to", filter,
+        "--outdir", out,          file};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

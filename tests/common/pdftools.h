@@ -40,7 +40,8 @@ inline int pdf_pages(const std::string& pdf) { return std::atoi(pdf_info(pdf, "P
 
 // The text of page (1-based), or of every page with page 0.
 inline std::string pdf_text(const std::string& pdf, int page = 0) {
-    std::string range = page > 0 ? " -f " + std::to_string(page) + " -l " + std::to_string(page) : std::string();
+    std::string range =
+        page > 0 ? " -f " + std::to_string(page) + " -l " + std::to_string(page) : std::string();
     return command_output("pdftotext -layout" + range + " " + shell_quote(pdf) + " - 2>/dev/null");
 }
 
@@ -57,8 +58,9 @@ struct pdf_picture {
 };
 inline pdf_picture pdf_render(const std::string& pdf, int page, int dpi = 72) {
     pdf_picture pic;
-    const std::string ppm = command_output("pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(page) +
-                                           " -l " + std::to_string(page) + " " + shell_quote(pdf) + " 2>/dev/null");
+    const std::string ppm =
+        command_output("pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
+                       std::to_string(page) + " " + shell_quote(pdf) + " 2>/dev/null");
     // P6 <w> <h> <max>\n<bytes>
     int w = 0, h = 0, max = 0, used = 0;
     if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &w, &h, &max, &used) != 3 || max != 255) return pic;

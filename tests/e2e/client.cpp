@@ -39,7 +39,8 @@ bool spill(const std::string& path, const std::string& bytes) {
 // the password file, the notice while the worker makes ready, the welcome,
 // the downloader's offer at start-up closed.
 std::string base_responder(const std::string& password_file) {
-    return "dialog 416 \"\" -> type 1820 \"demo\" type 1741 file \"" + password_file + "\" press IDOK\n"
+    return "dialog 416 \"\" -> type 1820 \"demo\" type 1741 file \"" + password_file +
+           "\" press IDOK\n"
            "dialog 337 \"\" -> show\n"
            "dialog 420 \"\" -> answer IDOK\n"
            "dialog 332 \"\" -> answer IDCANCEL\n";
@@ -103,7 +104,8 @@ bool ClientRun::run() {
     folder_ = std::string(MX_E2E_WORK) + "/" + spec_.name;
     fs::remove_all(folder_, ec);
     fs::create_directories(folder_ + "/home", ec);
-    for (const char* d : {"/xdg/config", "/xdg/cache", "/xdg/runtime"}) fs::create_directories(folder_ + d, ec);
+    for (const char* d : {"/xdg/config", "/xdg/cache", "/xdg/runtime"})
+        fs::create_directories(folder_ + d, ec);
     ::chmod((folder_ + "/xdg/runtime").c_str(), 0700);
     const std::string fixture = folder_ + "/fixture";
     fs::copy(MX_DEMO_FIXTURE, fixture, fs::copy_options::recursive, ec);
@@ -120,14 +122,17 @@ bool ClientRun::run() {
     spill(password_file, password + "\n");
     ::chmod(password_file.c_str(), 0600);
 
-    server_ = std::make_unique<standin::Server>(standin::Options{fixture, folder_ + "/standin", true, {}}, password);
+    server_ = std::make_unique<standin::Server>(standin::Options{fixture, folder_ + "/standin", true, {}},
+                                                password);
     if (!server_->ok()) return why_ = "the stand-in did not start: " + server_->error(), false;
-    if (!spec_.rules.empty() && !server_->add_rules_text(spec_.rules, &why_)) return why_ = "rules: " + why_, false;
+    if (!spec_.rules.empty() && !server_->add_rules_text(spec_.rules, &why_))
+        return why_ = "rules: " + why_, false;
     const std::string port = std::to_string(server_->port("https"));
     spill(folder_ + "/home/local_settings.ini",
-          "[Server]\nAccessPoint=https://127.0.0.1:" + port + "\nProbeSites=127.0.0.1:" + port + ",127.0.0.1:" + port +
-              "\nArticleServer=https://127.0.0.1:" + port + "/divuro/bin/sr.php?\nHomePage=https://127.0.0.1:" + port +
-              "\nCAFile=" + server_->ca_path() + "\n\n[Connections]\nProfile1=-type{Direct}\nVerify_Peer=1\n" + spec_.connections);
+          "[Server]\nAccessPoint=https://127.0.0.1:" + port + "\nProbeSites=127.0.0.1:" + port +
+              ",127.0.0.1:" + port + "\nArticleServer=https://127.0.0.1:" + port +
+              "/divuro/bin/sr.php?\nHomePage=https://127.0.0.1:" + port + "\nCAFile=" + server_->ca_path() +
+              "\n\n[Connections]\nProfile1=-type{Direct}\nVerify_Peer=1\n" + spec_.connections);
     const std::string responder = folder_ + "/responder.txt", drive = folder_ + "/drive.txt";
     const std::string transcript = folder_ + "/transcript.txt", output = folder_ + "/client.out";
     const std::string startlog = folder_ + "/debug_start.txt";
@@ -190,8 +195,8 @@ bool ClientRun::run() {
     transcript_ = slurp(transcript);
     output_ = slurp(output);
     debuglog_ = slurp(startlog);
-    for (auto it = fs::recursive_directory_iterator(folder_ + "/home", ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(folder_ + "/home", ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         if (it->path().filename() == "merovanix_user_log.txt") debuglog_ += slurp(it->path().string());
     requests_ = server_->requests();
     steps_ = parse_steps(transcript_);
@@ -201,7 +206,8 @@ bool ClientRun::run() {
 std::vector<std::string> ClientRun::lines_matching(const std::string& part) const {
     std::vector<std::string> out;
     for (const std::string& line : lines_of(transcript_))
-        if (line.rfind("drive ", 0) != 0 && line.rfind("window ", 0) != 0 && line.find(part) != std::string::npos)
+        if (line.rfind("drive ", 0) != 0 && line.rfind("window ", 0) != 0 &&
+            line.find(part) != std::string::npos)
             out.push_back(line);
     return out;
 }

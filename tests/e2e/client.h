@@ -19,13 +19,13 @@
 namespace e2e {
 
 struct RunSpec {
-    std::string name;        // the work folder's name under the suite's root
-    std::string responder;   // extra responder rules, before the session's own
-    std::string drive;       // the drive script ("{transcript}": the transcript's path)
-    std::string rules;       // stand-in rules (tests/server/README.md), "" none
+    std::string name;                 // the work folder's name under the suite's root
+    std::string responder;            // extra responder rules, before the session's own
+    std::string drive;                // the drive script ("{transcript}": the transcript's path)
+    std::string rules;                // stand-in rules (tests/server/README.md), "" none
     std::chrono::seconds limit{150};  // the client is stopped after this
-    std::string fallback;    // responder rules after the session's own
-    std::string connections{};  // more "key=value" lines of the ini's [Connections]
+    std::string fallback;             // responder rules after the session's own
+    std::string connections{};        // more "key=value" lines of the ini's [Connections]
     // Changes the run's copy of the demo fixture before the stand-in loads
     // it (more results, queue records); "" or why not.
     std::function<std::string(const std::string& fixture)> prepare{};
@@ -33,7 +33,7 @@ struct RunSpec {
 
 struct StepLine {
     int number = 0;
-    std::string words;   // the step as the transcript shows it
+    std::string words;  // the step as the transcript shows it
     bool ok = false;
     std::string detail;  // after "ok " or "failed "
     long long ms = 0;    // the step's time
@@ -55,7 +55,7 @@ public:
     bool run();
     const std::string& why() const { return why_; }
 
-    int status() const { return status_; }       // exit status, or 128 + signal
+    int status() const { return status_; }  // exit status, or 128 + signal
     bool timed_out() const { return timed_out_; }
     long long run_ms() const { return run_ms_; }
     const std::string& transcript() const { return transcript_; }

@@ -72,7 +72,7 @@ const char kDrive[] =
     "command 32931\n"  // Insert Chart
     "wait ready 30\n"
     "charts\n"
-    "command 57634\n"  // Copy
+    "command 57634\n"                // Copy
     "menu 33067 \"Chart Viewer\"\n"  // Export to Output Sheet
     "outsheets\n"
     "tab \"Work Sheet\"\n"
@@ -157,7 +157,8 @@ TEST_F(CrossRoads, OutputSelectionIsChartedAndExported) {
 // series from the worksheet's selection, and is saved.
 TEST_F(CrossRoads, WorksheetHoldsTheCopiedNumbers) {
     const std::string first = detail(*run_, "gridcell 3 3"), last = detail(*run_, "gridcell 6 4");
-    EXPECT_EQ(detail(*run_, "gridcell 1 1").substr(0, first.find(" of ")), first.substr(0, first.find(" of ")));
+    EXPECT_EQ(detail(*run_, "gridcell 1 1").substr(0, first.find(" of ")),
+              first.substr(0, first.find(" of ")));
     EXPECT_EQ(detail(*run_, "gridcell 4 2").substr(0, last.find(" of ")), last.substr(0, last.find(" of ")));
     const std::string output = detail(*run_, "charts", 0), sheet = detail(*run_, "charts", 1);
     const std::string series = output.substr(0, output.find(" | "));
@@ -179,7 +180,8 @@ TEST_F(CrossRoads, CompanyNamesAreFoundAsTyped) {
 // planner in order, saved to a batch file and run: they reach the
 // stand-in in the planner's order.
 TEST_F(CrossRoads, PlannedCommandsAreSavedAndRunInOrder) {
-    const char* const verbs[] = {"SelectCompanies ", "QueryOnDividendDeclarations ", "QueryOnMergerAndAcquisition "};
+    const char* const verbs[] = {"SelectCompanies ", "QueryOnDividendDeclarations ",
+                                 "QueryOnMergerAndAcquisition "};
     const std::string listed = detail(*run_, "count 1236");
     ASSERT_EQ(listed.rfind("3 rows \"", 0), 0u) << listed;
     std::size_t at = 0;
@@ -198,7 +200,8 @@ TEST_F(CrossRoads, PlannedCommandsAreSavedAndRunInOrder) {
 TEST_F(CrossRoads, EveryStepDidItsWork) {
     std::string failed;
     for (const StepLine& s : run_->steps())
-        if (!s.ok && s.words != "mark \"still running after Exit\"") failed += s.words + ": " + s.detail + "\n";
+        if (!s.ok && s.words != "mark \"still running after Exit\"")
+            failed += s.words + ": " + s.detail + "\n";
     EXPECT_EQ(failed, "");
 }
 

@@ -29,10 +29,10 @@ using e2e::ClientRun;
 
 struct LoginFault {
     const char* name;
-    const char* rules;    // the stand-in's rules
-    const char* expect;   // a part of the transcript: what the user sees
+    const char* rules;             // the stand-in's rules
+    const char* expect;            // a part of the transcript: what the user sees
     const char* connections = "";  // more lines of the ini's [Connections]
-    int most_logins = 0;  // the login posts the stand-in may see (0: any)
+    int most_logins = 0;           // the login posts the stand-in may see (0: any)
 };
 
 const LoginFault kLoginFaults[] = {
@@ -77,7 +77,9 @@ TEST_P(LoginFaults, SaysWhatHappenedAndEndsCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Login, LoginFaults, ::testing::ValuesIn(kLoginFaults),
-                         [](const ::testing::TestParamInfo<LoginFault>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<LoginFault>& p) {
+                             return std::string(p.param.name);
+                         });
 
 // ---- faults after the login --------------------------------------------------
 
@@ -126,7 +128,8 @@ TEST(RoadFaults, DroppedDownloadSaysConnectionLoss) {
     ASSERT_TRUE(run.run()) << run.why();
     std::printf("e2e fault DroppedDownload: %lld ms, status %d\n", run.run_ms(), run.status());
     expect_clean_end(run);
-    EXPECT_FALSE(run.lines_matching("[demo1] file download failed due to Connection Loss").empty()) << run.transcript();
+    EXPECT_FALSE(run.lines_matching("[demo1] file download failed due to Connection Loss").empty())
+        << run.transcript();
     bool asked = false;
     for (const auto& r : run.requests()) asked = asked || r.field("type") == "rcs";
     EXPECT_TRUE(asked);
@@ -148,7 +151,8 @@ std::string small_disk(const std::string& path, int kib) {
     const uid_t uid = ::geteuid();
     const gid_t gid = ::getegid();
     if (::unshare(CLONE_NEWNS) != 0) {
-        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return std::string("unshare: ") + std::strerror(errno);
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return std::string("unshare: ") + std::strerror(errno);
         std::ofstream("/proc/self/setgroups") << "deny";
         std::ofstream("/proc/self/uid_map") << uid << " " << uid << " 1";
         std::ofstream("/proc/self/gid_map") << gid << " " << gid << " 1";
@@ -215,19 +219,23 @@ TEST(RoadFaults, FullDiskKeepsTheWorksheetFile) {
                               kExitDrive;
     ClientRun run({"fault_FullDisk",
                    "dialog 102 \"Merovanix Notification\" -> answer IDOK\n"
-                   "file * \"\" -> path \"" + book + "\"\n"
-                   "msgbox * \"\" \"book.aws\" -> answer IDOK\n",
+                   "file * \"\" -> path \"" +
+                       book +
+                       "\"\n"
+                       "msgbox * \"\" \"book.aws\" -> answer IDOK\n",
                    drive, "", std::chrono::seconds(200), ""});
     ASSERT_TRUE(run.run()) << run.why();
     std::printf("e2e fault FullDisk: %lld ms, status %d\n", run.run_ms(), run.status());
     expect_clean_end(run);
     // The user is told, and the file is as it was, with no leftovers beside it.
     bool told = false;
-    for (const std::string& l : run.lines_matching("modal msgbox")) told = told || l.find("book.aws") != std::string::npos;
+    for (const std::string& l : run.lines_matching("modal msgbox"))
+        told = told || l.find("book.aws") != std::string::npos;
     EXPECT_TRUE(told) << run.transcript();
     EXPECT_EQ(slurp(book), old);
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(disk)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(disk))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"book.aws", "filler"}));
 }

@@ -34,8 +34,9 @@ const RibbonTab kRibbonTabs[] = {
     // The sheet the demo's waiting output left in the output view.
     {"Output View", "", "57609 32921 32925 32887", "coutview"},
     // The company the query builder's list handed the viewer.
-    {"Report Viewer", "open \"Select Company by Name\"\nwait ready 90\nkey 1168 \"Demo\"\nclick 1262\n"
-                      "key 1160 \"{Down}\"\npause 500\nwait ready 90\n",
+    {"Report Viewer",
+     "open \"Select Company by Name\"\nwait ready 90\nkey 1168 \"Demo\"\nclick 1262\n"
+     "key 1160 \"{Down}\"\npause 500\nwait ready 90\n",
      "57609", "crepview"},
     {"Work Sheet", "tab \"Work Sheet\"\ncommand 0xE100\nwait ready 60\n", "57609", "casview"},
     {"Commands History", "", "", "cbtplview"},
@@ -67,9 +68,11 @@ std::string ribbon_drive() {
         "wait ready 150\n"
         "wait sheets 1 60\nfront\n";
     for (const RibbonTab& t : kRibbonTabs) {
-        d += std::string("mark \"") + t.name + "\"\n" + t.before + "tab \"" + t.name + "\"\nwait ready 60\nfront\nsnapshot\n";
+        d += std::string("mark \"") + t.name + "\"\n" + t.before + "tab \"" + t.name +
+             "\"\nwait ready 60\nfront\nsnapshot\n";
         std::string except = t.except;
-        d += "sweep \"" + std::string(t.name) + "\"" + (except.empty() ? "" : " except " + except) + "\nwait ready 60\n";
+        d += "sweep \"" + std::string(t.name) + "\"" + (except.empty() ? "" : " except " + except) +
+             "\nwait ready 60\n";
         for (std::size_t at = 0; at < except.size();) {
             std::size_t end = except.find(' ', at);
             if (end == std::string::npos) end = except.size();
@@ -77,7 +80,9 @@ std::string ribbon_drive() {
             d += "command " + id + "\nwait ready 60\n";
             // The preview ends through its own Close button, but the last
             // one is left showing: Exit ends the program from it.
-            if (id == "57609") d += &t == &std::end(kRibbonTabs)[-1] ? "snapshot\n" : "snapshot\nclick 0xE300\nwait ready 60\n";
+            if (id == "57609")
+                d += &t == &std::end(kRibbonTabs)[-1] ? "snapshot\n"
+                                                      : "snapshot\nclick 0xE300\nwait ready 60\n";
             at = end + 1;
         }
     }
@@ -124,7 +129,8 @@ const std::vector<RibbonFault> kRibbonRibbonFaults = {};
 
 bool ribbon_known(const std::string& words, const std::string& line) {
     for (const RibbonFault& k : kRibbonRibbonFaults)
-        if ((!*k.command || words.find(k.command) != std::string::npos) && line.find(k.line) != std::string::npos)
+        if ((!*k.command || words.find(k.command) != std::string::npos) &&
+            line.find(k.line) != std::string::npos)
             return true;
     return false;
 }
@@ -203,7 +209,8 @@ TEST_F(Ribbon, EveryCommandRunsWithoutAnUnexpectedModal) {
         for (const std::string& line : s.during) {
             if (line.find("-> unexpected ") == std::string::npos) continue;
             if (ribbon_known(s.words, line))
-                std::printf("e2e ribbon known fault (%s %s): %s\n", s.words.c_str(), s.detail.c_str(), line.c_str());
+                std::printf("e2e ribbon known fault (%s %s): %s\n", s.words.c_str(), s.detail.c_str(),
+                            line.c_str());
             else
                 trouble += s.words + " " + s.detail + ": " + line + "\n";
         }

@@ -126,7 +126,8 @@ protected:
         if (!start({"roads", responder, kRoadsDrive, "", std::chrono::seconds(280), ""})) return;
         const StepLine* shown = run_->step("mark \"output shown\"");
         const StepLine* started = run_->step("mark \"started\"");
-        if (started && shown) std::printf("e2e timing: login to the output in the view %lld ms\n", shown->at - started->at);
+        if (started && shown)
+            std::printf("e2e timing: login to the output in the view %lld ms\n", shown->at - started->at);
         for (const StepLine& s : run_->steps())
             if (s.words.rfind("command ", 0) == 0 || s.words.rfind("click ", 0) == 0)
                 std::printf("e2e timing: %s %lld ms\n", s.words.c_str(), s.ms);
@@ -190,7 +191,8 @@ std::vector<std::string> aws_values(const std::string& bytes) {
     for (std::size_t at = 0; at + 5 <= bytes.size();) {
         const int type = static_cast<unsigned char>(bytes[at]);
         std::uint32_t n = 0;
-        for (int i = 0; i < 4; ++i) n |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1 + i])) << (8 * i);
+        for (int i = 0; i < 4; ++i)
+            n |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1 + i])) << (8 * i);
         if (at + 5 + n > bytes.size()) break;
         if (type == 11) out.push_back(bytes.substr(at + 5, n));
         at += 5 + n;
@@ -212,8 +214,9 @@ TEST_F(Roads, ReopenedWorksheetExportsToExcel) {
     const std::string book = work("typed.xlsx");
     ASSERT_FALSE(slurp(book).empty()) << joined(run_->lines_matching("modal"));
     const std::string out = work("csv");
-    const std::string cmd = "soffice --headless --norestore -env:UserInstallation=file://" + work("lo-profile") +
-                            " --convert-to csv --outdir '" + out + "' '" + book + "' >/dev/null 2>&1";
+    const std::string cmd = "soffice --headless --norestore -env:UserInstallation=file://" +
+                            work("lo-profile") + " --convert-to csv --outdir '" + out + "' '" + book +
+                            "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const std::string csv = slurp(out + "/typed.csv");
     std::vector<std::string> rows;
@@ -237,7 +240,8 @@ TEST_F(Roads, NotifierRunsAndEnds) {
 TEST_F(Roads, EveryStepDidItsWork) {
     std::string failed;
     for (const StepLine& s : run_->steps())
-        if (!s.ok && s.words != "mark \"still running after Exit\"") failed += s.words + ": " + s.detail + "\n";
+        if (!s.ok && s.words != "mark \"still running after Exit\"")
+            failed += s.words + ": " + s.detail + "\n";
     EXPECT_EQ(failed, "");
 }
 

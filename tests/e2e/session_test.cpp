@@ -25,8 +25,7 @@ using e2e::StepLine;
 // The entries whose dialogs cannot open yet: the demo data set lacks their
 // master files (the demo masters are being made); each is an expected
 // failure until then, and an entry that opens cleanly must leave the list.
-const std::set<std::string> kMastersMissing = {
-};
+const std::set<std::string> kMastersMissing = {};
 
 // Entries whose dialogs send a command once a few choices are made: the
 // steps after the dialog opened and before New (1463). Their commands
@@ -127,7 +126,9 @@ protected:
         int n = 0;
         for (const StepLine& s : run_->steps())
             if (s.words.rfind("open ", 0) == 0) total += s.ms, most = std::max(most, s.ms), ++n;
-        if (n) std::printf("e2e timing: open a query dialog %lld ms on average, %lld ms at most (%d)\n", total / n, most, n);
+        if (n)
+            std::printf("e2e timing: open a query dialog %lld ms on average, %lld ms at most (%d)\n",
+                        total / n, most, n);
     }
 };
 
@@ -164,7 +165,8 @@ TEST_F(Session, EveryNavigatorEntryOpensItsDialog) {
         std::string trouble;
         if (!s.ok) trouble = "failed " + s.detail;
         for (const std::string& line : s.during)
-            if (line.find("-> unexpected ") != std::string::npos && !session_known(line)) trouble += "\n  " + line;
+            if (line.find("-> unexpected ") != std::string::npos && !session_known(line))
+                trouble += "\n  " + line;
         const bool expected = kMastersMissing.count(entry) > 0;
         if (expected) {
             EXPECT_FALSE(trouble.empty()) << entry << " opens cleanly now: take it off kMastersMissing";
@@ -241,13 +243,9 @@ TEST_F(Session, NoUnexpectedModalWindow) {
     EXPECT_EQ(outside, "");
 }
 
-TEST_F(Session, NoOperationIsPending) {
-    EXPECT_EQ(session_lines(run_->pending_lines()), "");
-}
+TEST_F(Session, NoOperationIsPending) { EXPECT_EQ(session_lines(run_->pending_lines()), ""); }
 
-TEST_F(Session, NoSanitizerReport) {
-    EXPECT_EQ(run_->sanitizer_report(), "");
-}
+TEST_F(Session, NoSanitizerReport) { EXPECT_EQ(run_->sanitizer_report(), ""); }
 
 TEST_F(Session, EndsCleanly) {
     EXPECT_FALSE(run_->timed_out());

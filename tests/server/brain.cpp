@@ -22,7 +22,8 @@ namespace standin {
 namespace {
 
 const char* const kKinds[] = {"usersets", "userreps", "usertpt", "ubatch", "usergrp", "usercht"};
-const char* const kMasterWords[] = {"masters", "dozivuv", "zantreps", "zanttpt", "zantcht", "cbatch", "revezov"};
+const char* const kMasterWords[] = {"masters", "dozivuv", "zantreps", "zanttpt",
+                                    "zantcht", "cbatch",  "revezov"};
 
 bool is_kind(const std::string& w) {
     for (const char* k : kKinds)
@@ -93,8 +94,8 @@ long guide_key(const std::string& guide, const std::string& name) {
 std::string safe_name(const std::string& s) {
     std::string out;
     for (char c : s) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                  c == '.' || c == '_' || c == '-';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                  c == '_' || c == '-';
         out.push_back(ok ? c : '_');
     }
     if (out.empty() || out == "." || out == "..") out = "default";
@@ -153,13 +154,15 @@ Brain::Brain(const std::string& fixture_dir, const std::string& run_dir,
     std::error_code ec;
     fs::create_directories(run_dir, ec);
     if (!fixture_dir.empty() && fs::is_directory(fixture_dir, ec))
-        fs::copy(fixture_dir, run_dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+        fs::copy(fixture_dir, run_dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
+                 ec);
 
     std::string ini;
     if (read_file(root_ + "/users.ini", ini)) {
         if (!demo_password.empty() && ini.find(kPasswordPlaceholder) != std::string::npos) {
             const std::string ph = kPasswordPlaceholder;
-            for (std::size_t at = ini.find(ph); at != std::string::npos; at = ini.find(ph, at + demo_password.size()))
+            for (std::size_t at = ini.find(ph); at != std::string::npos;
+                 at = ini.find(ph, at + demo_password.size()))
                 ini.replace(at, ph.size(), demo_password);
             write_file(root_ + "/users.ini", ini);
         }
@@ -183,7 +186,8 @@ Brain::Brain(const std::string& fixture_dir, const std::string& run_dir,
         for (std::string line; std::getline(in, line);)
             if (line.rfind("delay_ms=", 0) == 0) delay_ms_ = std::max(0, std::atoi(line.c_str() + 9));
     }
-    const char* files[][2] = {{"outq.txt", "n"}, {"pendnoutq.txt", "n"}, {"aggoutq.txt", "a"}, {"aggpendnoutq.txt", "a"}};
+    const char* files[][2] = {
+        {"outq.txt", "n"}, {"pendnoutq.txt", "n"}, {"aggoutq.txt", "a"}, {"aggpendnoutq.txt", "a"}};
     for (auto& f : files) {
         std::string text;
         if (!read_file(root_ + "/queues/" + f[0], text)) continue;
@@ -238,14 +242,22 @@ std::vector<QueueRecord> Brain::parse_queue(const std::string& text) {
         std::size_t eq = line.find('=');
         if (!cur || eq == std::string::npos) continue;
         std::string k = lower(line.substr(0, eq)), v = line.substr(eq + 1);
-        if (k == "cmdkey") cur->cmdkey = std::strtol(v.c_str(), nullptr, 10);
-        else if (k == "command") cur->command = v;
-        else if (k == "qtcmdtxt") cur->qtcmdtxt = v;
-        else if (k == "status") cur->status = v;
-        else if (k == "errormsg") cur->errormsg = v;
-        else if (k == "cmdwork") cur->cmdworks.push_back(v);
-        else if (k == "time") cur->time = v;
-        else if (k == "dbupdttime") cur->dbupdttime = v;
+        if (k == "cmdkey")
+            cur->cmdkey = std::strtol(v.c_str(), nullptr, 10);
+        else if (k == "command")
+            cur->command = v;
+        else if (k == "qtcmdtxt")
+            cur->qtcmdtxt = v;
+        else if (k == "status")
+            cur->status = v;
+        else if (k == "errormsg")
+            cur->errormsg = v;
+        else if (k == "cmdwork")
+            cur->cmdworks.push_back(v);
+        else if (k == "time")
+            cur->time = v;
+        else if (k == "dbupdttime")
+            cur->dbupdttime = v;
     }
     return out;
 }
@@ -264,7 +276,8 @@ Reply Brain::ok_reply(const std::vector<std::pair<std::string, std::string>>& ex
     return r;
 }
 
-Reply Brain::error_reply(const std::string& message, const std::string& errtitle, const std::string& loginid) {
+Reply Brain::error_reply(const std::string& message, const std::string& errtitle,
+                         const std::string& loginid) {
     auto it = users_.find(loginid);
     std::string uid = it == users_.end() ? "" : it->second.get("uid");
     std::string rstatus = it == users_.end() ? "" : it->second.get("rstatus");
@@ -295,7 +308,8 @@ Reply Brain::receptionist(const Recorded& req) {
     if (it == users_.end() || it->second.get("password") != req.field("password") ||
         it->second.get("password") == kPasswordPlaceholder) {
         Reply r;
-        r.body = reply_file({{"STATUS", "FAILED"}, {"errtitle", "Login"}, {"message", "Invalid login id or password"}});
+        r.body = reply_file(
+            {{"STATUS", "FAILED"}, {"errtitle", "Login"}, {"message", "Invalid login id or password"}});
         return r;
     }
     const User& u = it->second;
@@ -493,8 +507,8 @@ void Brain::answer(QueueRecord& rec) {
         finish(ok ? "OK" : "NOTOK", ok ? "" : "MakeCurrentSheet: the state could not be stored");
         return;
     }
-    const bool sheetverb = verb.find("Sheet") != std::string::npos || verb.rfind("Sort", 0) == 0 ||
-                           verb.rfind("Delete", 0) == 0;
+    const bool sheetverb =
+        verb.find("Sheet") != std::string::npos || verb.rfind("Sort", 0) == 0 || verb.rfind("Delete", 0) == 0;
     if (sheetverb) {
         if (ontop_.empty()) {
             finish("NOTOK", verb + ": no sheet made current (MakeOntopSheet) before it");
@@ -530,7 +544,8 @@ Reply Brain::setclientdata(const Recorded& req) {
         ok = usercmd(guide);
     if (!ok) {
         Reply r;
-        r.body = reply_file({{"STATUS", "FAILED"}, {"message", "Command failed"}, {"servertime", servertime(loginid)}});
+        r.body = reply_file(
+            {{"STATUS", "FAILED"}, {"message", "Command failed"}, {"servertime", servertime(loginid)}});
         return r;
     }
     return ok_reply({{"servertime", servertime(loginid)}});
@@ -583,8 +598,8 @@ std::string Brain::listing(const std::string& kind) const {
     fs::path top = fs::path(root_) / "userfiles";
     fs::path dir = top / kind;
     if (fs::is_directory(dir, ec)) {
-        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
+        for (auto it = fs::recursive_directory_iterator(dir, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
             paths.push_back(fs::relative(it->path(), top, ec).generic_string());
     }
     std::sort(paths.begin(), paths.end());
@@ -612,8 +627,9 @@ std::string Brain::md5_list(const std::string& guide) const {
             file = trim(file);
             if (file.empty()) continue;
             std::string path = root_ + "/masters/" + word + "/" + file, bytes;
-            struct stat st{};
-            if (safe_server_path(word + "/" + file) && read_file(path, bytes) && ::stat(path.c_str(), &st) == 0) {
+            struct stat st {};
+            if (safe_server_path(word + "/" + file) && read_file(path, bytes) &&
+                ::stat(path.c_str(), &st) == 0) {
                 out += "-type{" + word + "} -file{" + file + "} -csum{" + md5_hex(bytes) + "} -size{" +
                        std::to_string(bytes.size()) + "} -mtime{" + std::to_string(st.st_mtime) + "}\n";
             } else {
@@ -666,8 +682,9 @@ Reply Brain::download(const Recorded& req, const std::string& loginid) {
         bool pending = pending_[trim(guide)];
         for (const auto* qu : {&normq_, &aggq_})
             for (const auto& rec : *qu)
-                pending = pending || (compute_ && rec.status != "OK" && rec.status != "NOTOK" &&
-                                      strcasecmp(democompute::verb(rec.command).c_str(), trim(guide).c_str()) == 0);
+                pending =
+                    pending || (compute_ && rec.status != "OK" && rec.status != "NOTOK" &&
+                                strcasecmp(democompute::verb(rec.command).c_str(), trim(guide).c_str()) == 0);
         r.body = reply_file({{"PENDSTATUS", pending ? "YES" : "NO"}});
         return r;
     }
@@ -676,7 +693,8 @@ Reply Brain::download(const Recorded& req, const std::string& loginid) {
         if (list.empty()) return error_reply("No file named in the guide", "Download", loginid);
         return packed(list, "txt", "");
     }
-    if (type == "outqf" || type == "pendnoutq" || type == "alloutqf" || type == "outqhistf") return queue_reply(req);
+    if (type == "outqf" || type == "pendnoutq" || type == "alloutqf" || type == "outqhistf")
+        return queue_reply(req);
     if (type == "getcofromcset" && compute_ &&
         !fs::exists(root_ + "/files/" + safe_name(type) + "/" + safe_name(guide))) {
         // The demo's set constituents: one company code a line; a set the
@@ -714,7 +732,8 @@ Reply Brain::download(const Recorded& req, const std::string& loginid) {
         r.body = zip_pack(members);
         return r;
     }
-    if (type == "rcs" || type == "qrcod" || type == "qtxt" || type == "rcsaws") return result_reply(type, filename, loginid);
+    if (type == "rcs" || type == "qrcod" || type == "qtxt" || type == "rcsaws")
+        return result_reply(type, filename, loginid);
     std::string path;
     std::string bytes;
     if (is_kind(type)) {
@@ -737,7 +756,8 @@ Reply Brain::download(const Recorded& req, const std::string& loginid) {
             if (std::string g = genrep_file(dir, guide); !g.empty()) path = g;
         if (path.empty() || !fs::exists(path)) path = dir + safe_name(guide);
         if (!fs::exists(path)) path = dir + "default";
-        if (type == "getlastupdtstr" && !fs::exists(path)) return packed(now_text("%Y%m%d_%H%M%S") + "\n", ext, "");
+        if (type == "getlastupdtstr" && !fs::exists(path))
+            return packed(now_text("%Y%m%d_%H%M%S") + "\n", ext, "");
         // A user who never saved an expression of a kind has an empty set
         // of them: the empty file, not an error.
         if (type == "usermac" && safe_server_path(filename) && !fs::is_regular_file(dir + filename) &&
@@ -846,13 +866,14 @@ Reply Brain::queue_reply(const Recorded& req) {
                              [](const QueueRecord& a, const QueueRecord& b) { return a.cmdkey < b.cmdkey; });
             return v;
         };
-        r.body = zip_pack({{"outq.txt", serialize(pick(normq_, true, newer))},
-                           {"aggoutq.txt", serialize(pick(aggq_, true, aggnewer))},
-                           {"pendnoutq.txt", serialize(bykey(normq_))},
-                           {"aggpendnoutq.txt", serialize(bykey(aggq_))},
-                           {"dvtitle.list", member("dvtitle.list")},
-                           {"wstitle.list", member("wstitle.list")},
-                           {"pendcnt.txt", reply_file({{"Pendcount", std::to_string(pend.size() + aggpend.size())}})}});
+        r.body = zip_pack(
+            {{"outq.txt", serialize(pick(normq_, true, newer))},
+             {"aggoutq.txt", serialize(pick(aggq_, true, aggnewer))},
+             {"pendnoutq.txt", serialize(bykey(normq_))},
+             {"aggpendnoutq.txt", serialize(bykey(aggq_))},
+             {"dvtitle.list", member("dvtitle.list")},
+             {"wstitle.list", member("wstitle.list")},
+             {"pendcnt.txt", reply_file({{"Pendcount", std::to_string(pend.size() + aggpend.size())}})}});
         return r;
     }
     std::string hist;
@@ -946,9 +967,11 @@ Reply Brain::result_reply(const std::string& type, const std::string& filename, 
         for (const char* sfx : {".f", ".v"}) {
             if (read_file(root_ + "/results/" + n + sfx, bytes)) members.emplace_back(n + sfx, bytes);
         }
-        if (type == "qtxt" && read_file(root_ + "/results/" + n + ".txt", bytes)) members.emplace_back(n + ".txt", bytes);
+        if (type == "qtxt" && read_file(root_ + "/results/" + n + ".txt", bytes))
+            members.emplace_back(n + ".txt", bytes);
         // A worksheet output's report code travels beside its sheet pair.
-        if (type == "qrcod" && read_file(root_ + "/results/" + n + ".rcod", bytes)) members.emplace_back(n + ".rcod", bytes);
+        if (type == "qrcod" && read_file(root_ + "/results/" + n + ".rcod", bytes))
+            members.emplace_back(n + ".rcod", bytes);
     }
     if (members.empty()) return error_reply("Result not found", "Download", loginid);
     Reply r;
@@ -984,8 +1007,10 @@ void Brain::set_validation(const std::string& text, const std::string& message) 
 
 void Brain::set_logged_in(const std::string& loginid, bool in) {
     std::lock_guard<std::mutex> lock(mu_);
-    if (in) logged_in_.insert(loginid);
-    else logged_in_.erase(loginid);
+    if (in)
+        logged_in_.insert(loginid);
+    else
+        logged_in_.erase(loginid);
 }
 
 std::vector<std::string> Brain::client_data() const {

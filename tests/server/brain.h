@@ -41,8 +41,8 @@ public:
 
     // Test calls.
     // Moves command cmdkey (of either queue) to the finished state.
-    bool complete(long cmdkey, const std::vector<std::string>& cmdworks,
-                  const std::string& status = "OK", const std::string& errormsg = "");
+    bool complete(long cmdkey, const std::vector<std::string>& cmdworks, const std::string& status = "OK",
+                  const std::string& errormsg = "");
     // complete, then the record's "time" and "dbupdttime" as given
     // (complete writes "yyyymmdd hh:mm:ss|yyyymmdd hh:mm:ss" and
     // "yyyymmdd_hhmmss" of the moment).
@@ -85,8 +85,7 @@ private:
     Reply receptionist(const Recorded& req);
     Reply worker(const Recorded& req);
     Reply article(const Recorded& req);
-    Reply error_reply(const std::string& message, const std::string& errtitle,
-                      const std::string& loginid);
+    Reply error_reply(const std::string& message, const std::string& errtitle, const std::string& loginid);
     Reply ok_reply(const std::vector<std::pair<std::string, std::string>>& extra = {});
     Reply download(const Recorded& req, const std::string& loginid);
     Reply upload(const Recorded& req, const std::string& loginid);

@@ -41,8 +41,8 @@ KeyCert make_one(const char* cn, const char* san, bool is_ca, const KeyCert* iss
     X509_NAME* name = X509_get_subject_name(c);
     X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
                                reinterpret_cast<const unsigned char*>("Merovanix test"), -1, -1, 0);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn),
-                               -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn), -1, -1,
+                               0);
     X509* icert = issuer ? issuer->cert : c;
     EVP_PKEY* ikey = issuer ? issuer->key : kc.key;
     X509_set_issuer_name(c, X509_get_subject_name(icert));

@@ -15,7 +15,10 @@ struct KeyCert {
     KeyCert() = default;
     KeyCert(const KeyCert&) = delete;
     KeyCert& operator=(const KeyCert&) = delete;
-    KeyCert(KeyCert&& o) noexcept : key(o.key), cert(o.cert) { o.key = nullptr; o.cert = nullptr; }
+    KeyCert(KeyCert&& o) noexcept : key(o.key), cert(o.cert) {
+        o.key = nullptr;
+        o.cert = nullptr;
+    }
     KeyCert& operator=(KeyCert&& o) noexcept {
         std::swap(key, o.key);
         std::swap(cert, o.cert);
@@ -26,11 +29,11 @@ struct KeyCert {
 };
 
 struct CertSet {
-    KeyCert ca;          // the test CA, written as ca.pem
-    KeyCert good;        // IP:127.0.0.1, DNS:localhost, from the CA
-    KeyCert wronghost;   // DNS:wrong.invalid only, from the CA
-    KeyCert untrusted;   // self-signed for 127.0.0.1
-    KeyCert expired;     // from the CA, expired the day before
+    KeyCert ca;         // the test CA, written as ca.pem
+    KeyCert good;       // IP:127.0.0.1, DNS:localhost, from the CA
+    KeyCert wronghost;  // DNS:wrong.invalid only, from the CA
+    KeyCert untrusted;  // self-signed for 127.0.0.1
+    KeyCert expired;    // from the CA, expired the day before
 };
 
 // Makes every certificate and writes ca.pem and <name>.pem (certificate and

@@ -14,7 +14,8 @@ namespace demoroad {
 constexpr UINT knewoutputs = 32870;
 
 // Sends the command through send(); drive gets the filled dialog.
-inline void newoutputs(const std::function<void()>& send, const std::function<void(coutqmngrdlg&, HWND)>& drive) {
+inline void newoutputs(const std::function<void()>& send,
+                       const std::function<void(coutqmngrdlg&, HWND)>& drive) {
     mxtest::responder r{{mx::modal_kind::dialog, "", "", mxtest::run([&](HWND h) {
                              mxtest::fire_timer(h, coutqmngrdlg::ktimer);
                              auto* d = dynamic_cast<coutqmngrdlg*>(CWnd::FromHandlePermanent(h));

@@ -34,7 +34,7 @@ void put32(std::string& s, std::uint32_t v) {
 
 std::string zip_pack(const std::vector<ZipMember>& members) {
     std::string out, central;
-    const unsigned dostime = 0;                            // 00:00:00
+    const unsigned dostime = 0;                                    // 00:00:00
     const unsigned dosdate = ((2020 - 1980) << 9) | (1 << 5) | 1;  // 2020-01-01
     for (const auto& [name, data] : members) {
         std::uint32_t crc = static_cast<std::uint32_t>(
@@ -159,21 +159,19 @@ std::string unescape(const std::string& text) {
         }
         char n = text[++i];
         switch (n) {
-            case 'n': out.push_back('\n'); break;
-            case 'r': out.push_back('\r'); break;
-            case 't': out.push_back('\t'); break;
-            case '\\': out.push_back('\\'); break;
-            case 'x':
-                if (i + 2 < text.size() + 0 && hexval(text[i + 1]) >= 0 && hexval(text[i + 2]) >= 0) {
-                    out.push_back(static_cast<char>(hexval(text[i + 1]) * 16 + hexval(text[i + 2])));
-                    i += 2;
-                } else {
-                    out += "\\x";
-                }
-                break;
-            default:
-                out.push_back('\\');
-                out.push_back(n);
+        case 'n': out.push_back('\n'); break;
+        case 'r': out.push_back('\r'); break;
+        case 't': out.push_back('\t'); break;
+        case '\\': out.push_back('\\'); break;
+        case 'x':
+            if (i + 2 < text.size() + 0 && hexval(text[i + 1]) >= 0 && hexval(text[i + 2]) >= 0) {
+                out.push_back(static_cast<char>(hexval(text[i + 1]) * 16 + hexval(text[i + 2])));
+                i += 2;
+            } else {
+                out += "\\x";
+            }
+            break;
+        default: out.push_back('\\'); out.push_back(n);
         }
     }
     return out;

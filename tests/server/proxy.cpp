@@ -116,14 +116,14 @@ std::string ntlm_type2() {
     auto put32 = [&m](std::uint32_t v) {
         for (int i = 0; i < 4; ++i) m.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
     };
-    put32(2);                       // message type
-    put32(0);                       // target name: length, max length
-    put32(48);                      //   offset
-    put32(0x00000201 | 0x00008000); // unicode, NTLM, always sign
+    put32(2);                                                 // message type
+    put32(0);                                                 // target name: length, max length
+    put32(48);                                                //   offset
+    put32(0x00000201 | 0x00008000);                           // unicode, NTLM, always sign
     m += std::string("\x01\x23\x45\x67\x89\xab\xcd\xef", 8);  // challenge
-    m += std::string(8, '\0');      // context
-    put32(0);                       // target info: length, max length
-    put32(48);                      //   offset
+    m += std::string(8, '\0');                                // context
+    put32(0);                                                 // target info: length, max length
+    put32(48);                                                //   offset
     return m;
 }
 
@@ -242,46 +242,43 @@ bool Proxy::authorize(const std::string& method, const std::string& auth, std::v
     std::string scheme = auth.substr(0, auth.find(' '));
     std::string cred = auth.size() > scheme.size() ? auth.substr(scheme.size() + 1) : "";
     switch (c.mode) {
-        case ProxyAuth::none:
+    case ProxyAuth::none: return true;
+    case ProxyAuth::always407: challenge = {"Basic realm=\"" + c.realm + "\""}; return false;
+    case ProxyAuth::offer:
+        if (!auth.empty()) return true;
+        challenge = c.offers;
+        return false;
+    case ProxyAuth::basic:
+        if (strcasecmp(scheme.c_str(), "Basic") == 0 && base64_decode(cred) == c.user + ":" + c.password)
             return true;
-        case ProxyAuth::always407:
-            challenge = {"Basic realm=\"" + c.realm + "\""};
-            return false;
-        case ProxyAuth::offer:
-            if (!auth.empty()) return true;
-            challenge = c.offers;
-            return false;
-        case ProxyAuth::basic:
-            if (strcasecmp(scheme.c_str(), "Basic") == 0 && base64_decode(cred) == c.user + ":" + c.password)
+        challenge = {"Basic realm=\"" + c.realm + "\""};
+        return false;
+    case ProxyAuth::digest: {
+        if (strcasecmp(scheme.c_str(), "Digest") == 0) {
+            auto p = digest_params(cred);
+            std::string want = digest_response(c.user, c.realm, c.password, method, p["uri"], p["nonce"],
+                                               p["nc"], p["cnonce"], p["qop"]);
+            if (p["username"] == c.user && p["realm"] == c.realm && p["nonce"] == nonce_ &&
+                p["qop"] == "auth" && p["response"] == want)
                 return true;
-            challenge = {"Basic realm=\"" + c.realm + "\""};
-            return false;
-        case ProxyAuth::digest: {
-            if (strcasecmp(scheme.c_str(), "Digest") == 0) {
-                auto p = digest_params(cred);
-                std::string want = digest_response(c.user, c.realm, c.password, method, p["uri"], p["nonce"],
-                                                   p["nc"], p["cnonce"], p["qop"]);
-                if (p["username"] == c.user && p["realm"] == c.realm && p["nonce"] == nonce_ &&
-                    p["qop"] == "auth" && p["response"] == want)
-                    return true;
-            }
-            challenge = {"Digest realm=\"" + c.realm + "\", qop=\"auth\", algorithm=MD5, nonce=\"" + nonce_ +
-                         "\", opaque=\"5ccc069c403ebaf9f0171e9517f40e41\""};
-            return false;
         }
-        case ProxyAuth::ntlm: {
-            if (strcasecmp(scheme.c_str(), "NTLM") == 0) {
-                std::string msg = base64_decode(cred);
-                if (msg.size() >= 12 && msg[8] == 1) {
-                    challenge = {"NTLM " + base64_encode(ntlm_type2())};
-                    return false;
-                }
-                std::string user;
-                if (ntlm_type3_user(msg, user) && strcasecmp(user.c_str(), c.user.c_str()) == 0) return true;
+        challenge = {"Digest realm=\"" + c.realm + "\", qop=\"auth\", algorithm=MD5, nonce=\"" + nonce_ +
+                     "\", opaque=\"5ccc069c403ebaf9f0171e9517f40e41\""};
+        return false;
+    }
+    case ProxyAuth::ntlm: {
+        if (strcasecmp(scheme.c_str(), "NTLM") == 0) {
+            std::string msg = base64_decode(cred);
+            if (msg.size() >= 12 && msg[8] == 1) {
+                challenge = {"NTLM " + base64_encode(ntlm_type2())};
+                return false;
             }
-            challenge = {"NTLM"};
-            return false;
+            std::string user;
+            if (ntlm_type3_user(msg, user) && strcasecmp(user.c_str(), c.user.c_str()) == 0) return true;
         }
+        challenge = {"NTLM"};
+        return false;
+    }
     }
     return false;
 }
@@ -318,8 +315,10 @@ void Proxy::serve(int fd) {
         bool is_connect = strcasecmp(h.method.c_str(), "CONNECT") == 0;
         std::string hp = h.target;
         if (!is_connect) {
-            if (lower(hp.substr(0, 7)) != "http://") hp.clear();
-            else hp = hp.substr(7);
+            if (lower(hp.substr(0, 7)) != "http://")
+                hp.clear();
+            else
+                hp = hp.substr(7);
             std::size_t slash = hp.find('/');
             if (slash != std::string::npos) {
                 rest = hp.substr(slash);

@@ -28,24 +28,24 @@ struct Rule {
     int status = 200;
     std::string content_type = "text/plain";
     std::vector<std::pair<std::string, std::string>> headers;
-    std::string body;                 // inline bytes (escapes already undone)
-    std::string body_file;            // a file, relative to the fixture folder when not absolute
-    bool bz2 = false;                 // bzip2-pack the body
+    std::string body;       // inline bytes (escapes already undone)
+    std::string body_file;  // a file, relative to the fixture folder when not absolute
+    bool bz2 = false;       // bzip2-pack the body
     struct ZipEntry {
         std::string name;
         std::string data;
         std::string file;  // when not empty, the member's bytes come from this file
     };
-    std::vector<ZipEntry> zip;        // when not empty, the body is a zip of these, in order
+    std::vector<ZipEntry> zip;  // when not empty, the body is a zip of these, in order
 
     // Behaviours.
-    int delay_ms = 0;        // wait before the headers
-    long rate = 0;           // bytes per second, 0: no limit
-    bool cut = false;        // announce more bytes than sent, then close
-    bool drop = false;       // close without a reply
-    int redirect_code = 0;   // with redirect_location: a redirect
+    int delay_ms = 0;       // wait before the headers
+    long rate = 0;          // bytes per second, 0: no limit
+    bool cut = false;       // announce more bytes than sent, then close
+    bool drop = false;      // close without a reply
+    int redirect_code = 0;  // with redirect_location: a redirect
     std::string redirect_location;
-    int times = -1;          // how often the rule applies; -1: always
+    int times = -1;  // how often the rule applies; -1: always
 
     bool matches(const Recorded& req) const;
 };

@@ -19,7 +19,8 @@ bool read_password_file(const std::string& path, std::string* out, std::string* 
     if (stat_ok && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0) {
         char buf[256];
         ssize_t n;
-        while (text.size() <= 200 && (n = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
+        while (text.size() <= 200 && (n = ::read(fd, buf, sizeof buf)) > 0)
+            text.append(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
     if (!stat_ok) return fail("cannot be examined");

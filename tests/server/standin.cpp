@@ -57,8 +57,8 @@ struct Server::Listener {
 };
 
 const std::vector<std::string>& Server::listener_names() {
-    static const std::vector<std::string> names{"http", "https", "https_wronghost", "https_untrusted",
-                                                "https_expired", "proxy"};
+    static const std::vector<std::string> names{
+        "http", "https", "https_wronghost", "https_untrusted", "https_expired", "proxy"};
     return names;
 }
 
@@ -81,8 +81,10 @@ Server::Server(Options opt, const std::string& demo_password)
     for (const auto& s : specs) {
         auto l = std::make_unique<Listener>();
         l->name = s.name;
-        if (s.kc) l->svr = std::make_unique<httplib::SSLServer>(s.kc->cert, s.kc->key);
-        else l->svr = std::make_unique<httplib::Server>();
+        if (s.kc)
+            l->svr = std::make_unique<httplib::SSLServer>(s.kc->cert, s.kc->key);
+        else
+            l->svr = std::make_unique<httplib::Server>();
         if (!l->svr->is_valid()) {
             error_ = std::string("cannot set up listener ") + s.name;
             return;
@@ -93,8 +95,9 @@ Server::Server(Options opt, const std::string& demo_password)
         l->svr->Get(".*", [this, name](const httplib::Request& req, httplib::Response& res) {
             handle(name, &req, &res, nullptr);
         });
-        l->svr->Post(".*", [this, name](const httplib::Request& req, httplib::Response& res,
-                                        const httplib::ContentReader& reader) { handle(name, &req, &res, &reader); });
+        l->svr->Post(
+            ".*", [this, name](const httplib::Request& req, httplib::Response& res,
+                               const httplib::ContentReader& reader) { handle(name, &req, &res, &reader); });
         l->port = l->svr->bind_to_any_port("127.0.0.1");
         if (l->port <= 0) {
             error_ = std::string("cannot bind listener ") + s.name;
@@ -111,8 +114,8 @@ Server::Server(Options opt, const std::string& demo_password)
     for (const auto& l : listeners_) targets.insert(l->port);
     proxy_->set_targets(targets);
 
-    brain_ = std::make_unique<Brain>(fixture_dir_, run_dir_, [this](const std::string& t) { return expand(t); },
-                                     demo_password);
+    brain_ = std::make_unique<Brain>(
+        fixture_dir_, run_dir_, [this](const std::string& t) { return expand(t); }, demo_password);
 
     if (opt.load_rules_file && !fixture_dir_.empty()) {
         std::string text;
@@ -134,7 +137,8 @@ Server::~Server() {
     stop_cv_.notify_all();
     for (auto& l : listeners_) {
         if (l->th.joinable()) {
-            while (!l->svr->is_running() && l->th.joinable()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            while (!l->svr->is_running() && l->th.joinable())
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
             l->svr->stop();
             l->th.join();
         }
@@ -156,10 +160,12 @@ std::string Server::expand(const std::string& text) const {
     if (text.find('{') == std::string::npos) return text;
     std::string out = text;
     // Longest names first, so that {https} does not eat {https_expired}.
-    static const char* order[] = {"https_wronghost", "https_untrusted", "https_expired", "https", "http", "proxy"};
+    static const char* order[] = {
+        "https_wronghost", "https_untrusted", "https_expired", "https", "http", "proxy"};
     for (const char* n : order) {
         std::string key = std::string("{") + n + "}", val = std::to_string(port(n));
-        for (std::size_t p = 0; (p = out.find(key, p)) != std::string::npos; p += val.size()) out.replace(p, key.size(), val);
+        for (std::size_t p = 0; (p = out.find(key, p)) != std::string::npos; p += val.size())
+            out.replace(p, key.size(), val);
     }
     return out;
 }
@@ -268,7 +274,8 @@ void Server::handle(const std::string& listener, const void* vreq, void* vres, c
         reply.content_type = rule.content_type;
         for (const auto& [k, v] : rule.headers) reply.headers.emplace_back(k, expand(v));
         std::string err;
-        if (!rule_body(rule, fixture_dir_, [this](const std::string& t) { return expand(t); }, reply.body, err)) {
+        if (!rule_body(
+                rule, fixture_dir_, [this](const std::string& t) { return expand(t); }, reply.body, err)) {
             reply.status = 500;
             reply.body = err;
         }
@@ -304,7 +311,8 @@ void Server::handle(const std::string& listener, const void* vreq, void* vres, c
         // Announce more bytes than there are, send what there is, then close.
         res.set_content_provider(body->size() * 2 + 16, reply.content_type,
                                  [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                     if (offset < body->size()) sink.write(body->data() + offset, body->size() - offset);
+                                     if (offset < body->size())
+                                         sink.write(body->data() + offset, body->size() - offset);
                                      return false;
                                  });
         return;
@@ -312,16 +320,17 @@ void Server::handle(const std::string& listener, const void* vreq, void* vres, c
     if (ruled && rule.rate > 0) {
         const long rate = rule.rate;
         const auto start = std::chrono::steady_clock::now();
-        res.set_content_provider(body->size(), reply.content_type,
-                                 [this, body, rate, start](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                     // About a tenth of a second's worth at a time.
-                                     std::size_t chunk = static_cast<std::size_t>(std::max<long>(1, rate / 10));
-                                     chunk = std::min(chunk, length);
-                                     if (std::chrono::steady_clock::now() - start > kLongestStall) return false;
-                                     if (!sleep_for(std::chrono::milliseconds(1000L * static_cast<long>(chunk) / rate)))
-                                         return false;
-                                     return sink.write(body->data() + offset, chunk);
-                                 });
+        res.set_content_provider(
+            body->size(), reply.content_type,
+            [this, body, rate, start](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                // About a tenth of a second's worth at a time.
+                std::size_t chunk = static_cast<std::size_t>(std::max<long>(1, rate / 10));
+                chunk = std::min(chunk, length);
+                if (std::chrono::steady_clock::now() - start > kLongestStall) return false;
+                if (!sleep_for(std::chrono::milliseconds(1000L * static_cast<long>(chunk) / rate)))
+                    return false;
+                return sink.write(body->data() + offset, chunk);
+            });
         return;
     }
     res.set_content(*body, reply.content_type);

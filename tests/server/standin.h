@@ -25,9 +25,9 @@
 namespace standin {
 
 struct Options {
-    std::string fixture_dir;  // may be empty: no users, no files, no rules
-    std::string run_dir;      // created when missing; every file goes here
-    bool load_rules_file = true;  // read <fixture_dir>/rules.txt
+    std::string fixture_dir;                          // may be empty: no users, no files, no rules
+    std::string run_dir;                              // created when missing; every file goes here
+    bool load_rules_file = true;                      // read <fixture_dir>/rules.txt
     std::function<void(const Recorded&)> on_request;  // called for every recorded request
 };
 

@@ -19,12 +19,12 @@ struct Part {
 struct Recorded {
     std::string listener;  // "http", "https", ..., "proxy"
     std::string method;
-    std::string target;    // the request target as sent (path and query)
-    std::string path;      // target without the query
-    std::string query;     // text after "?", without it; "" when none
+    std::string target;  // the request target as sent (path and query)
+    std::string path;    // target without the query
+    std::string query;   // text after "?", without it; "" when none
     std::vector<std::pair<std::string, std::string>> headers;
-    std::vector<Part> parts;  // multipart parts in order
-    std::string body;         // the raw body when it was not multipart
+    std::vector<Part> parts;     // multipart parts in order
+    std::string body;            // the raw body when it was not multipart
     std::int64_t time_usec = 0;  // wall clock, microseconds since 1970
     int status = 0;              // the status answered (0: none, connection dropped)
 

@@ -31,8 +31,8 @@ int strict_code(const mx::modal_request& r) {
 }  // namespace
 
 mx::modal_reply strict(const mx::modal_request& r) {
-    std::string what = std::string(mx::modal_kind_name(r.kind)) + " " + std::to_string(r.template_id) + " \"" +
-                       r.caption + "\": " + r.text;
+    std::string what = std::string(mx::modal_kind_name(r.kind)) + " " + std::to_string(r.template_id) +
+                       " \"" + r.caption + "\": " + r.text;
     g_unexpected.push_back(what);
     ADD_FAILURE() << "unexpected modal request: " << what;
     mx::modal_reply reply;
@@ -45,7 +45,9 @@ mx::modal_reply strict(const mx::modal_request& r) {
 std::vector<std::string> unexpected_requests() { return g_unexpected; }
 std::vector<std::string> opened() { return g_opened; }
 std::vector<UINT> beeps() { return mx::beeps(); }
-void when_created(int template_id, std::function<void(HWND)> fn) { mx::on_template_created(template_id, std::move(fn)); }
+void when_created(int template_id, std::function<void(HWND)> fn) {
+    mx::on_template_created(template_id, std::move(fn));
+}
 
 namespace {
 

@@ -32,7 +32,8 @@ responder::responder(std::initializer_list<expect> script) : script_(script) {
             const expect& e = script_[next_];
             bool ok = e.kind == req.kind && (e.template_id < 0 || e.template_id == req.template_id) &&
                       (e.flags < 0 || static_cast<long long>(req.flags) == e.flags) &&
-                      req.caption.find(e.caption) != std::string::npos && req.text.find(e.text) != std::string::npos;
+                      req.caption.find(e.caption) != std::string::npos &&
+                      req.text.find(e.text) != std::string::npos;
             if (ok) {
                 ++next_;
                 return e.reply;
@@ -44,8 +45,8 @@ responder::responder(std::initializer_list<expect> script) : script_(script) {
 
 responder::~responder() {
     if (next_ < script_.size())
-        ADD_FAILURE() << "expected modal request did not come: " << mx::modal_kind_name(script_[next_].kind) << " \""
-                      << script_[next_].caption << "\"";
+        ADD_FAILURE() << "expected modal request did not come: " << mx::modal_kind_name(script_[next_].kind)
+                      << " \"" << script_[next_].caption << "\"";
     install_base_responder();
 }
 

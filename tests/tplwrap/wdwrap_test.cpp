@@ -51,7 +51,7 @@ TEST(WdStyles, ColourIndexOfEachPaletteColour) {
         COLORREF rgb;
         int index;
     } cases[] = {
-        {RGB(0, 128, 0), 11}, {RGB(0, 255, 0), 4},   {RGB(1, 2, 3), 0},
+        {RGB(0, 128, 0), 11}, {RGB(0, 255, 0), 4},     {RGB(1, 2, 3), 0},
         {RGB(0, 0, 1), 0},    {RGB(255, 255, 254), 0}, {RGB(192, 192, 192), 16},
     };
     for (const auto& c : cases) EXPECT_EQ(cwdstyles::colorindex(c.rgb), c.index) << std::hex << c.rgb;
@@ -143,7 +143,8 @@ TEST_F(WdWrap, FieldsNeedAnOpenMerge) {
     const std::string path = dir().file("letter.docx");
     ASSERT_EQ(wd.saveas(1, path.c_str()), 0);
     const std::string xml = officetest::member(path, "word/document.xml");
-    EXPECT_EQ(field_codes(xml), (std::vector<std::string>{" DATE ", " MERGEFIELD company_name ", " MERGEFIELD cityname "}));
+    EXPECT_EQ(field_codes(xml),
+              (std::vector<std::string>{" DATE ", " MERGEFIELD company_name ", " MERGEFIELD cityname "}));
     EXPECT_LT(xml.find("Date: "), xml.find(" DATE "));
     const std::size_t comma = xml.find(">, <");
     EXPECT_LT(xml.find("MERGEFIELD company_name"), comma);
@@ -168,7 +169,8 @@ TEST_F(WdWrap, SetBordersSetsTheFirstBordersOfTheWholeText) {
         for (const Item& it : d->items) {
             if (it.kind != Item::Para) continue;
             for (int i = 0; i < 6; ++i) {
-                const office::wd::BorderLine want = i < c.set ? office::wd::BorderLine{3, 8, 6} : office::wd::BorderLine{};
+                const office::wd::BorderLine want =
+                    i < c.set ? office::wd::BorderLine{3, 8, 6} : office::wd::BorderLine{};
                 EXPECT_EQ(it.borders[static_cast<std::size_t>(i)], want) << c.count << " border " << i;
             }
         }
@@ -227,17 +229,19 @@ TEST_F(WdWrap, LabelLayoutAndLabelOutliveTheWrapper) {
     const std::string labels = win32::documents_dir() + "/Merovanix/Labels1.docx";
     EXPECT_EQ(mxtest::opened(), std::vector<std::string>{labels});
     const std::string xml = officetest::member(labels, "word/document.xml");
-    EXPECT_EQ(count(xml, "<w:gridCol w:w=\"5200\"/>"), 2);  // 260 points
+    EXPECT_EQ(count(xml, "<w:gridCol w:w=\"5200\"/>"), 2);                       // 260 points
     EXPECT_EQ(count(xml, "<w:trHeight w:val=\"1980\" w:hRule=\"exact\"/>"), 8);  // 99 points
-    EXPECT_NE(xml.find("w:top=\"720\""), std::string::npos);  // 36-point margins
+    EXPECT_NE(xml.find("w:top=\"720\""), std::string::npos);                     // 36-point margins
     EXPECT_NE(xml.find("w:left=\"720\""), std::string::npos);
     EXPECT_NE(xml.find("<w:pgSz w:w=\"11906\" w:h=\"16838\"/>"), std::string::npos);  // A4
     EXPECT_EQ(count(xml, "MERGEFIELD company_name"), 16);
     EXPECT_EQ(count(xml, "MERGEFIELD pincode"), 16);
     const std::size_t tb = xml.find("<w:tblBorders>");
     ASSERT_NE(tb, std::string::npos);
-    EXPECT_EQ(count(xml.substr(tb, xml.find("</w:tblBorders>") - tb), "w:val=\"dashSmallGap\" w:sz=\"8\""), 6);
-    const std::vector<std::string> cell = field_codes(xml.substr(xml.find("<w:tc>"), xml.find("</w:tc>") - xml.find("<w:tc>")));
+    EXPECT_EQ(count(xml.substr(tb, xml.find("</w:tblBorders>") - tb), "w:val=\"dashSmallGap\" w:sz=\"8\""),
+              6);
+    const std::vector<std::string> cell =
+        field_codes(xml.substr(xml.find("<w:tc>"), xml.find("</w:tc>") - xml.find("<w:tc>")));
     EXPECT_EQ(cell, (std::vector<std::string>{" MERGEFIELD company_name ", " MERGEFIELD address_1 ",
                                               " MERGEFIELD address_2 ", " MERGEFIELD address_3 ",
                                               " MERGEFIELD cityname ", " MERGEFIELD statename ",
@@ -356,10 +360,11 @@ TEST_F(WdWrap, KeepDecidesWhetherAStartedApplicationQuits) {
 
 TEST_F(WdWrap, NotInstalledShowsItsMessageOnceAndRefusesEverything) {
     wraptest::Unavailable off;
-    mxtest::responder r({{mx::modal_kind::message_box, "",
-                          "The Microsoft Word version necessary for using this feature could not be found installed "
-                          "on this computer. Please install Microsoft Word to use this feature.",
-                          mxtest::answer(IDOK), -1, MB_OK | MB_ICONINFORMATION}});
+    mxtest::responder r(
+        {{mx::modal_kind::message_box, "",
+          "The Microsoft Word version necessary for using this feature could not be found installed "
+          "on this computer. Please install Microsoft Word to use this feature.",
+          mxtest::answer(IDOK), -1, MB_OK | MB_ICONINFORMATION}});
     cwdwrap wd;
     EXPECT_EQ(wd.isattached(), 0);
     cwdstyles st;

@@ -48,13 +48,8 @@ TEST_F(XlWrap, SizesAreConvertedFromPixelsAndLimited) {
         double points;  // row height
         double chars;   // column width
     } cases[] = {
-        {15, 15 / 1.33, 2},
-        {75, 75 / 1.33, 10},
-        {600, 409, 80},
-        {3000, 409, 255},
-        {0, 0, 0},
-        {-20, 0, 0},
-        {NAN, 0, 0},
+        {15, 15 / 1.33, 2}, {75, 75 / 1.33, 10}, {600, 409, 80}, {3000, 409, 255},
+        {0, 0, 0},          {-20, 0, 0},         {NAN, 0, 0},
     };
     int row = 1;
     for (const Case& c : cases) {
@@ -130,7 +125,8 @@ TEST_F(XlWrap, AutofitClampsItsRangeToTheSheet) {
     EXPECT_EQ(xl.autofit(0, 0, 70000, 300), 0);
     ASSERT_TRUE(s->col_widths.count(1));
     EXPECT_DOUBLE_EQ(s->col_widths.at(1), office::xl::text_width_chars("ab", 11));
-    EXPECT_DOUBLE_EQ(s->col_widths.at(256), office::xl::text_width_chars("a longer text in the last cell", 11));
+    EXPECT_DOUBLE_EQ(s->col_widths.at(256),
+                     office::xl::text_width_chars("a longer text in the last cell", 11));
     EXPECT_FALSE(s->col_widths.count(257));
     EXPECT_EQ(xl.autofit(5, 5, 2, 2), 0);  // corners in either order
     xl.saveas(0);
@@ -343,9 +339,10 @@ TEST_F(XlWrap, SavingReplacesTheOldFileAndReadsBack) {
         EXPECT_EQ(xl.saveas(1, path.c_str()), 0);
         EXPECT_EQ(xl.activesheet(), nullptr);
         EXPECT_EQ(xl.application()->books.size(), 0u);  // closed
-        EXPECT_EQ(xl.saveas(1, path.c_str()), -1);     // nothing left to save
+        EXPECT_EQ(xl.saveas(1, path.c_str()), -1);      // nothing left to save
     }
-    const std::string csv = officetest::convert(path, "csv:Text - txt - csv (StarCalc):44,34,76", "csv", dir());
+    const std::string csv =
+        officetest::convert(path, "csv:Text - txt - csv (StarCalc):44,34,76", "csv", dir());
     ASSERT_FALSE(csv.empty());
     EXPECT_EQ(mxtest::TempDir::read(csv), "Company,Sales\n\"Acme, Ltd\",1234.5\n,-7\n");
 
@@ -435,7 +432,7 @@ TEST_F(XlWrap, AttachedWrapperLeavesTheApplicationAsItFoundIt) {
 
 TEST_F(XlWrap, AnotherWrappersQuitLeavesThisOneSafe) {
     auto first = std::make_unique<cxlwrap>();  // starts the application
-    cxlwrap second;                              // attaches to it
+    cxlwrap second;                            // attaches to it
     ASSERT_EQ(second.newworkbook(nullptr, 0), 0);
     // Closed by someone else, then a new workbook: the wrapper's is gone.
     second.activesheet()->Parent()->Close(false);
@@ -454,10 +451,11 @@ TEST_F(XlWrap, AnotherWrappersQuitLeavesThisOneSafe) {
 
 TEST_F(XlWrap, NotInstalledShowsItsMessageOnceAndRefusesEverything) {
     wraptest::Unavailable off;
-    mxtest::responder r({{mx::modal_kind::message_box, "",
-                          "The Microsoft Excel version necessary for this feature, could not be found installed on "
-                          "this computer. Please install Microsoft Excel to use this feature.",
-                          mxtest::answer(IDOK), -1, MB_OK | MB_ICONINFORMATION}});
+    mxtest::responder r(
+        {{mx::modal_kind::message_box, "",
+          "The Microsoft Excel version necessary for this feature, could not be found installed on "
+          "this computer. Please install Microsoft Excel to use this feature.",
+          mxtest::answer(IDOK), -1, MB_OK | MB_ICONINFORMATION}});
     cxlwrap xl;
     EXPECT_EQ(xl.isattached(), 0);
     EXPECT_EQ(xl.application(), nullptr);
@@ -466,15 +464,36 @@ TEST_F(XlWrap, NotInstalledShowsItsMessageOnceAndRefusesEverything) {
     double d;
     cxlwrap::cxlstyles st;
     st.setbold(1);
-    const int answers[] = {
-        xl.newworkbook("A", 1), xl.openworkbook("x.xlsx", 0), xl.setsheetname("A"), xl.addsheet("B"),
-        xl.insertsheet("C"), xl.activatefirstsheet(), xl.showgridlines(0), xl.savesheetas("x.xlsx"),
-        xl.settext(1, 1, "x"), xl.setint(1, 1, 1), xl.setdouble(1, 1, 1), xl.gettext(1, 1, text),
-        xl.getint(1, 1, &n), xl.getdouble(1, 1, &d), xl.selectcell(1, 1), xl.setrowheight(1, 1, 10),
-        xl.setcolwidth(1, 1, 10), xl.setbgcolor(1, 1, 0), xl.setfontcolor(1, 1, 0), xl.setfontname(1, 1, "A"),
-        xl.setfontsize(1, 1, 10), xl.setbold(1, 1, 1), xl.setunderline(1, 1, 1), xl.setstyle(1, 1, st),
-        xl.setboxborder(1, 1, 2, 2, 0), xl.mergecells(1, 1, 2, 2), xl.autofit(1, 1, 2, 2), xl.paste(),
-        xl.saveas(1, dir().file("x.xlsx").c_str()), xl.saveas(0)};
+    const int answers[] = {xl.newworkbook("A", 1),
+                           xl.openworkbook("x.xlsx", 0),
+                           xl.setsheetname("A"),
+                           xl.addsheet("B"),
+                           xl.insertsheet("C"),
+                           xl.activatefirstsheet(),
+                           xl.showgridlines(0),
+                           xl.savesheetas("x.xlsx"),
+                           xl.settext(1, 1, "x"),
+                           xl.setint(1, 1, 1),
+                           xl.setdouble(1, 1, 1),
+                           xl.gettext(1, 1, text),
+                           xl.getint(1, 1, &n),
+                           xl.getdouble(1, 1, &d),
+                           xl.selectcell(1, 1),
+                           xl.setrowheight(1, 1, 10),
+                           xl.setcolwidth(1, 1, 10),
+                           xl.setbgcolor(1, 1, 0),
+                           xl.setfontcolor(1, 1, 0),
+                           xl.setfontname(1, 1, "A"),
+                           xl.setfontsize(1, 1, 10),
+                           xl.setbold(1, 1, 1),
+                           xl.setunderline(1, 1, 1),
+                           xl.setstyle(1, 1, st),
+                           xl.setboxborder(1, 1, 2, 2, 0),
+                           xl.mergecells(1, 1, 2, 2),
+                           xl.autofit(1, 1, 2, 2),
+                           xl.paste(),
+                           xl.saveas(1, dir().file("x.xlsx").c_str()),
+                           xl.saveas(0)};
     for (std::size_t i = 0; i < std::size(answers); ++i) EXPECT_EQ(answers[i], -1) << "operation " << i;
     EXPECT_EQ(xl.showapp(1), 0);
     EXPECT_FALSE(wraptest::exists(dir().file("x.xlsx")));

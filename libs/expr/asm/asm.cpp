@@ -229,30 +229,30 @@ void encode(unit_t* code, int pos, int next, int op, const char* rest, const cha
         const span_t w = nextword(p, e);
         unit_t* o = code + q;
         switch (k) {
-            case ML_sc:
-            case ML_ss:
-            case ML_si:
-            case ML_sl:
-            case ML_msj: putint(o, k, w, buf); break;
-            case ML_sL: wr64(o, dec64(w.p, w.e)); break;
-            case ML_da: putdate(o, w, buf); break;
-            case ML_sf:
-            case ML_sd:
-            case ML_sq: putreal(o, k, w, buf); break;
-            case ML_pd: putdata(o, w, buf); break;
-            case ML_pc: putcode(o, w, buf); break;
-            case ML_st:
-            case ML_su:
-            case ML_sw: puttext(o, next - q, w, buf); break;
-            case ML_mb: putblock(o, next - q, w, buf); break;
-            case ML_nn: putpair(o, w); break;
-            case ML_j0:
-            case ML_j1:
-            case ML_j2:
-            case ML_j3:
-            case ML_j4: putjump(o, k, q, w, labels, maxlabel); break;
-            case ML_cbr: wrptr(o, kitfind(cword(w, buf))); break;
-            default: break;
+        case ML_sc:
+        case ML_ss:
+        case ML_si:
+        case ML_sl:
+        case ML_msj: putint(o, k, w, buf); break;
+        case ML_sL: wr64(o, dec64(w.p, w.e)); break;
+        case ML_da: putdate(o, w, buf); break;
+        case ML_sf:
+        case ML_sd:
+        case ML_sq: putreal(o, k, w, buf); break;
+        case ML_pd: putdata(o, w, buf); break;
+        case ML_pc: putcode(o, w, buf); break;
+        case ML_st:
+        case ML_su:
+        case ML_sw: puttext(o, next - q, w, buf); break;
+        case ML_mb: putblock(o, next - q, w, buf); break;
+        case ML_nn: putpair(o, w); break;
+        case ML_j0:
+        case ML_j1:
+        case ML_j2:
+        case ML_j3:
+        case ML_j4: putjump(o, k, q, w, labels, maxlabel); break;
+        case ML_cbr: wrptr(o, kitfind(cword(w, buf))); break;
+        default: break;
         }
         q += ent.varlen ? 0 : mlunits(k);
     }

@@ -4,8 +4,7 @@
 
 namespace cev {
 
-int codewalk(const unit_t* code, int first, int end, codewalkfn fn, void* user,
-             codeinst_t* rec) noexcept {
+int codewalk(const unit_t* code, int first, int end, codewalkfn fn, void* user, codeinst_t* rec) noexcept {
     codeinst_t local{};
     codeinst_t* r = rec ? rec : &local;
     if (!fn) fn = codeline;

@@ -49,82 +49,83 @@ void operands(textbuf& t, const unit_t* code, const opent_t* e, int opos, int oe
         const unit_t* q = code + p;
         ckv::payload_t pl{};
         switch (k) {
-            case ML_sc: t.printf("%d", static_cast<int>(static_cast<signed char>(q[0] & 0xFF))); break;
-            case ML_ss: t.printf("%d", static_cast<int>(q[0])); break;
-            case ML_si:
-            case ML_sl:
-            case ML_da:
-                pl.sn = rd32(q);
-                word(t, k == ML_da ? KV_KDA : KV_KSN, &pl);
-                break;
-            case ML_sL: t.printf("%" PRId64, rd64(q)); break;
-            case ML_sf:
-                pl.sr = rdf(q);
-                word(t, KV_KSR, &pl);
-                break;
-            case ML_sd:
-            case ML_sq:
-                pl.sr = rdd(q);
-                word(t, KV_KSR, &pl);
-                break;
-            case ML_pd:
-                pl.pd = rdptr(q);
-                word(t, KV_KPD, &pl);
-                break;
-            case ML_pc: {
-                void* a = rdptr(q);
-                std::memcpy(&pl.pc, &a, sizeof a);
-                word(t, KV_KPC, &pl);
-                break;
-            }
-            case ML_st:
-            case ML_su:
-            case ML_sw: {
-                const int w = k == ML_st ? 1 : k == ML_su ? 2 : 4;
-                if (p + 2 > oend) return;
-                std::int64_t n = rd32(q);
-                const std::int64_t room = (std::int64_t{oend} - p - 2) * 2 / w;
-                if (n < 1) n = 1;
-                if (n > room) n = room;  // never past the instruction
-                if (n < 1) return;
-                // The characters keep their terminator inside the room, so
-                // the word reads n characters at most.
-                pl.st = ckv::vst_t{q + 2, static_cast<std::int32_t>(n - 1), w};
-                word(t, KV_KST, &pl);
-                p = oend;
-                break;
-            }
-            case ML_mb: {
-                if (p + 4 > oend) return;
-                std::int32_t n = rd32(q);
-                const std::int32_t w = rd32(q + 2);
-                const std::int64_t room = (std::int64_t{oend} - p - 4) * 2;
-                if (n < 0 || w <= 0) n = 0;
-                if (w > 0 && std::int64_t{n} * w > room) n = static_cast<std::int32_t>(room / w);
-                pl.mb = ckv::vmb_t{q + 4, n, w};
-                word(t, KV_KMB, &pl);
-                p = oend;
-                break;
-            }
-            case ML_nn:
-                pl.nn = ckv::vnn_t{static_cast<std::int64_t>(
-                                       (static_cast<std::uint64_t>(static_cast<std::uint32_t>(rd32(q + 2))) << 32) |
-                                       static_cast<std::uint32_t>(rd32(q))),
-                                   rd32(q + 4), 0};
-                word(t, KV_KNN, &pl);
-                break;
-            case ML_j0:
-            case ML_j1:
-            case ML_j2:
-            case ML_j3:
-            case ML_j4: t.printf("=%" PRId64, std::int64_t{oend} + rd32(q)); break;
-            case ML_msj: t.printf("%" PRId32, rd32(q)); break;
-            case ML_cbr: {
-                const cbr* n = static_cast<const cbr*>(rdptr(q));
-                t.put(n && n->id ? n->id : "null");
-                break;
-            }
-            default: break;
+        case ML_sc: t.printf("%d", static_cast<int>(static_cast<signed char>(q[0] & 0xFF))); break;
+        case ML_ss: t.printf("%d", static_cast<int>(q[0])); break;
+        case ML_si:
+        case ML_sl:
+        case ML_da:
+            pl.sn = rd32(q);
+            word(t, k == ML_da ? KV_KDA : KV_KSN, &pl);
+            break;
+        case ML_sL: t.printf("%" PRId64, rd64(q)); break;
+        case ML_sf:
+            pl.sr = rdf(q);
+            word(t, KV_KSR, &pl);
+            break;
+        case ML_sd:
+        case ML_sq:
+            pl.sr = rdd(q);
+            word(t, KV_KSR, &pl);
+            break;
+        case ML_pd:
+            pl.pd = rdptr(q);
+            word(t, KV_KPD, &pl);
+            break;
+        case ML_pc: {
+            void* a = rdptr(q);
+            std::memcpy(&pl.pc, &a, sizeof a);
+            word(t, KV_KPC, &pl);
+            break;
+        }
+        case ML_st:
+        case ML_su:
+        case ML_sw: {
+            const int w = k == ML_st ? 1 : k == ML_su ? 2 : 4;
+            if (p + 2 > oend) return;
+            std::int64_t n = rd32(q);
+            const std::int64_t room = (std::int64_t{oend} - p - 2) * 2 / w;
+            if (n < 1) n = 1;
+            if (n > room) n = room;  // never past the instruction
+            if (n < 1) return;
+            // The characters keep their terminator inside the room, so
+            // the word reads n characters at most.
+            pl.st = ckv::vst_t{q + 2, static_cast<std::int32_t>(n - 1), w};
+            word(t, KV_KST, &pl);
+            p = oend;
+            break;
+        }
+        case ML_mb: {
+            if (p + 4 > oend) return;
+            std::int32_t n = rd32(q);
+            const std::int32_t w = rd32(q + 2);
+            const std::int64_t room = (std::int64_t{oend} - p - 4) * 2;
+            if (n < 0 || w <= 0) n = 0;
+            if (w > 0 && std::int64_t{n} * w > room) n = static_cast<std::int32_t>(room / w);
+            pl.mb = ckv::vmb_t{q + 4, n, w};
+            word(t, KV_KMB, &pl);
+            p = oend;
+            break;
+        }
+        case ML_nn:
+            pl.nn =
+                ckv::vnn_t{static_cast<std::int64_t>(
+                               (static_cast<std::uint64_t>(static_cast<std::uint32_t>(rd32(q + 2))) << 32) |
+                               static_cast<std::uint32_t>(rd32(q))),
+                           rd32(q + 4), 0};
+            word(t, KV_KNN, &pl);
+            break;
+        case ML_j0:
+        case ML_j1:
+        case ML_j2:
+        case ML_j3:
+        case ML_j4: t.printf("=%" PRId64, std::int64_t{oend} + rd32(q)); break;
+        case ML_msj: t.printf("%" PRId32, rd32(q)); break;
+        case ML_cbr: {
+            const cbr* n = static_cast<const cbr*>(rdptr(q));
+            t.put(n && n->id ? n->id : "null");
+            break;
+        }
+        default: break;
         }
         p += u;
     }
@@ -155,24 +156,22 @@ char* unitshex(char* buf, int size, const unit_t* units, int n, int form, int lo
         unsigned char b[2];
         std::memcpy(b, units + i, 2);
         switch (form) {
-            case 0:
-                if (i) t.putc(' ');
-                hexbyte(t, b[0], true, lower);
-                hexbyte(t, b[1], true, lower);
-                break;
-            case 1:
-                if (i) t.putc(' ');
-                t.printf(lower ? "%04x" : "%04X", static_cast<unsigned>(static_cast<std::uint16_t>(units[i])));
-                break;
-            case 2:
-                if (i) t.putc(' ');
-                hexbyte(t, b[0], false, lower);
-                t.putc(' ');
-                hexbyte(t, b[1], false, lower);
-                break;
-            default:
-                hexbyte(t, b[0], false, lower);
-                hexbyte(t, b[1], false, lower);
+        case 0:
+            if (i) t.putc(' ');
+            hexbyte(t, b[0], true, lower);
+            hexbyte(t, b[1], true, lower);
+            break;
+        case 1:
+            if (i) t.putc(' ');
+            t.printf(lower ? "%04x" : "%04X", static_cast<unsigned>(static_cast<std::uint16_t>(units[i])));
+            break;
+        case 2:
+            if (i) t.putc(' ');
+            hexbyte(t, b[0], false, lower);
+            t.putc(' ');
+            hexbyte(t, b[1], false, lower);
+            break;
+        default: hexbyte(t, b[0], false, lower); hexbyte(t, b[1], false, lower);
         }
     }
     return buf;
@@ -207,41 +206,41 @@ char* oplist(char* buf, int size, const unit_t* code, int pos, int end, int* nex
             continue;
         }
         switch (*c) {
-            case 'p':
-            case 'n': {
-                const int v = *c == 'p' ? pos : nx;
-                if (width >= 0)
-                    t.printf("%*d", width, v);
-                else
-                    t.printf("%d", v);
-                break;
+        case 'p':
+        case 'n': {
+            const int v = *c == 'p' ? pos : nx;
+            if (width >= 0)
+                t.printf("%*d", width, v);
+            else
+                t.printf("%d", v);
+            break;
+        }
+        case 'm': {
+            const char* name = e->opname ? e->opname : "?";
+            if (width >= 2)
+                t.printf("$%-*s", width - 1, name);
+            else
+                t.put(name);
+            break;
+        }
+        case 'o':
+        case 'X':
+        case 'x': {
+            char tmp[kListLine];
+            if (*c == 'o') {
+                textbuf o(tmp, sizeof tmp);
+                operands(o, code, e, opos, nx);
+            } else {
+                unitshex(tmp, sizeof tmp, code + pos, nx - pos, 0, *c == 'x');
             }
-            case 'm': {
-                const char* name = e->opname ? e->opname : "?";
-                if (width >= 2)
-                    t.printf("$%-*s", width - 1, name);
-                else
-                    t.put(name);
-                break;
-            }
-            case 'o':
-            case 'X':
-            case 'x': {
-                char tmp[kListLine];
-                if (*c == 'o') {
-                    textbuf o(tmp, sizeof tmp);
-                    operands(o, code, e, opos, nx);
-                } else {
-                    unitshex(tmp, sizeof tmp, code + pos, nx - pos, 0, *c == 'x');
-                }
-                if (width >= 0)
-                    t.printf("%-*.*s", width, width, tmp);
-                else
-                    t.put(tmp);
-                break;
-            }
-            case '~': break;
-            default: t.putc(*c); continue;
+            if (width >= 0)
+                t.printf("%-*.*s", width, width, tmp);
+            else
+                t.put(tmp);
+            break;
+        }
+        case '~': break;
+        default: t.putc(*c); continue;
         }
         width = -1;
     }

@@ -15,17 +15,19 @@
 
 namespace cev {
 
-ccg::ccg(cprog* p, scopes_t* s, cdbi* d, vocabcheckfn c) noexcept
-    : prog(p), scopes(s), dbi(d), check(c) {}
+ccg::ccg(cprog* p, scopes_t* s, cdbi* d, vocabcheckfn c) noexcept : prog(p), scopes(s), dbi(d), check(c) {}
 
 ccg::~ccg() { scanend(); }
 
 int ccg::prechar(int* cell, readfn, void*) noexcept { return *cell; }
 
 int ccg::readchar(int* cell, readfn reader, void* context) noexcept {
-    if (reader) *cell = reader(context, this);
-    else if (context) *cell = static_cast<cab::cbase*>(context)->getc();
-    else *cell = -1;
+    if (reader)
+        *cell = reader(context, this);
+    else if (context)
+        *cell = static_cast<cab::cbase*>(context)->getc();
+    else
+        *cell = -1;
     return *cell;
 }
 
@@ -133,17 +135,14 @@ int ccg::writeline(const char* text, int length) noexcept {
 
 cmrf::cbase* ccg::memmgr() noexcept { return eallocator(); }
 void* ccg::alloc(int count, int size) noexcept { return ecalloc(count, size); }
-void* ccg::realloc(void* block, int count, int size) noexcept {
-    return erealloc(block, count, size);
-}
+void* ccg::realloc(void* block, int count, int size) noexcept { return erealloc(block, count, size); }
 int ccg::free(void* block) noexcept { return block ? efree(block) : 0; }
 
 char* ccg::vis(char* buf, int size) noexcept {
     textbuf t(buf, size);
     char pv[40];
-    t.printf("ev.cg{ inch %d:%d, maxlabel %d, slevel %d, nerr %d, prog %s, mrf %s }", line,
-             column, maxlabel, slevel, nerr, prog ? prog->vis(pv) : "null",
-             memmgr() ? "@" : "null");
+    t.printf("ev.cg{ inch %d:%d, maxlabel %d, slevel %d, nerr %d, prog %s, mrf %s }", line, column, maxlabel,
+             slevel, nerr, prog ? prog->vis(pv) : "null", memmgr() ? "@" : "null");
     return buf;
 }
 

@@ -16,9 +16,7 @@ ccx::~ccx() {
 
 int ccx::compilestream(cab::cbase* stream) noexcept { return cg ? cg->compilestream(stream) : -1; }
 
-int ccx::compile(readfn reader, void* context) noexcept {
-    return cg ? cg->compile(reader, context) : -1;
-}
+int ccx::compile(readfn reader, void* context) noexcept { return cg ? cg->compile(reader, context) : -1; }
 
 int ccx::compiletext(const char* text) noexcept {
     cabsemi in(text);
@@ -35,8 +33,7 @@ int ccx::run() noexcept {
 char* ccx::vis(char* buf, int size) noexcept {
     char a[400], b[400];
     textbuf t(buf, size);
-    t.printf("{ cg %s, ex %s }", cg ? cg->vis(a, sizeof a) : "null",
-             ex ? ex->vis(b, sizeof b) : "null");
+    t.printf("{ cg %s, ex %s }", cg ? cg->vis(a, sizeof a) : "null", ex ? ex->vis(b, sizeof b) : "null");
     return buf;
 }
 

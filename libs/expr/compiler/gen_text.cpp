@@ -114,7 +114,9 @@ char* ccg::tokentext(char* buf, int size, const tok_t* v) noexcept {
     case TK_ER: t.put("ER"); break;
     case TK_SN: t.printf("sn:%d", v->sn); break;
     case TK_SR: t.printf("sr:%f", v->sr); break;
-    case TK_PD: t.printf("pd:%lX", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(v->pd))); break;
+    case TK_PD:
+        t.printf("pd:%lX", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(v->pd)));
+        break;
     case TK_PC:
         t.printf("pc:%lX", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(v->pc)));
         break;

@@ -134,34 +134,63 @@ private:
         }
         const int n = tu::vsnprintf_c(buf, sizeof buf, fmt, ap);
         va_end(ap);
-        if (n > 0) s.append(buf, static_cast<std::size_t>(n < static_cast<int>(sizeof buf) ? n : sizeof buf - 1));
+        if (n > 0)
+            s.append(buf, static_cast<std::size_t>(n < static_cast<int>(sizeof buf) ? n : sizeof buf - 1));
         s.push_back('\n');
     }
 
     static int canstart(int t) noexcept {
         switch (t) {
-        case T_OP_ROUND: case T_OP_ARRAY: case T_OP_CURLY: case T_KEY_IF: case T_KEY_WHILE:
-        case T_KEY_FOR: case T_KEY_DO: case T_KEY_REPEAT: case T_VRF: case T_LXPR: case T_PARC:
-        case T_NMC: case T_DBICOLNO: case T_BOP_ADD: case T_BOP_SUB: case T_UOP_PARJ:
-        case T_UOP_YES: case T_UOP_NOT: case T_UOP_INV: case T_UOP_INC: case T_UOP_DEC:
-            return 1;
+        case T_OP_ROUND:
+        case T_OP_ARRAY:
+        case T_OP_CURLY:
+        case T_KEY_IF:
+        case T_KEY_WHILE:
+        case T_KEY_FOR:
+        case T_KEY_DO:
+        case T_KEY_REPEAT:
+        case T_VRF:
+        case T_LXPR:
+        case T_PARC:
+        case T_NMC:
+        case T_DBICOLNO:
+        case T_BOP_ADD:
+        case T_BOP_SUB:
+        case T_UOP_PARJ:
+        case T_UOP_YES:
+        case T_UOP_NOT:
+        case T_UOP_INV:
+        case T_UOP_INC:
+        case T_UOP_DEC: return 1;
         default: return t >= T_KONST_NA && t <= T_KONST_NN;
         }
     }
 
     static int level(int t) noexcept {
         switch (t) {
-        case T_TOP_QMARK: case T_QOP_QMARK: return 3;
+        case T_TOP_QMARK:
+        case T_QOP_QMARK: return 3;
         case T_BOP_COE: return 4;
         case T_BOP_CAT: return 5;
         case T_BOP_XOR: return 6;
         case T_BOP_IOR: return 7;
         case T_BOP_AND: return 8;
-        case T_BOP_SHL: case T_BOP_SHR: return 9;
-        case T_BOP_CMP: case T_BOP_CLT: case T_BOP_CLE: case T_BOP_CEQ: case T_BOP_CGE:
-        case T_BOP_CGT: case T_BOP_CNE: return 10;
-        case T_BOP_ADD: case T_BOP_SUB: return 11;
-        case T_BOP_MUL: case T_BOP_DIV: case T_BOP_MOD: case T_BOP_PGE: case T_BOP_PCE: return 12;
+        case T_BOP_SHL:
+        case T_BOP_SHR: return 9;
+        case T_BOP_CMP:
+        case T_BOP_CLT:
+        case T_BOP_CLE:
+        case T_BOP_CEQ:
+        case T_BOP_CGE:
+        case T_BOP_CGT:
+        case T_BOP_CNE: return 10;
+        case T_BOP_ADD:
+        case T_BOP_SUB: return 11;
+        case T_BOP_MUL:
+        case T_BOP_DIV:
+        case T_BOP_MOD:
+        case T_BOP_PGE:
+        case T_BOP_PCE: return 12;
         case T_BOP_PWR: return 13;
         default: return 0;
         }
@@ -172,9 +201,9 @@ private:
     static const char* mnemonic(int t) noexcept {
         switch (t) {
 #define MX_EV_MNEMONIC(name, token, ...) \
-        case token: return "$" #name;
-        MX_EV_BINOPS(MX_EV_MNEMONIC)
-        MX_EV_ASGNOPS(MX_EV_MNEMONIC)
+    case token: return "$" #name;
+            MX_EV_BINOPS(MX_EV_MNEMONIC)
+            MX_EV_ASGNOPS(MX_EV_MNEMONIC)
 #undef MX_EV_MNEMONIC
         case T_BOP_ASGN: return "$asgn";
         default: return "$ill";
@@ -236,8 +265,10 @@ private:
         hold h(*this, 1);
         take();
         char letter = 'g';
-        if (head == T_KEY_PARAM) letter = 'p';
-        else if (head == T_KEY_VAR && cg_->slevel > 0) letter = 'l';
+        if (head == T_KEY_PARAM)
+            letter = 'p';
+        else if (head == T_KEY_VAR && cg_->slevel > 0)
+            letter = 'l';
         scopes_t* sc = cg_->scopes;
         if (sc) sc->setwto(letter);
         for (;;) {
@@ -395,8 +426,10 @@ private:
         const int L4 = cg_->newlabel();  // the default label when e is missing
         const int G = cg_->newlabel();
         char dl[24];
-        if (five) std::strcpy(dl, "--");
-        else tu::snprintf_c(dl, sizeof dl, ":%d", L4);
+        if (five)
+            std::strcpy(dl, "--");
+        else
+            tu::snprintf_c(dl, sizeof dl, ":%d", L4);
         std::string out;
         ln(out, ";---------- nzp %s :%d", dl, G);
         out += s;
@@ -465,9 +498,7 @@ private:
             return e;
         }
         case T_OP_CURLY: return block();
-        case T_KEY_IF:
-            take();
-            return ifrest();
+        case T_KEY_IF: take(); return ifrest();
         case T_KEY_WHILE: return whileloop();
         case T_KEY_FOR: return forloop();
         case T_KEY_DO:
@@ -702,8 +733,10 @@ private:
                 out += args[i];
             }
         }
-        if (n < 10) ln(out, "$vrf%d %s", n, name);
-        else ln(out, "$vrf %d %s", n, name);
+        if (n < 10)
+            ln(out, "$vrf%d %s", n, name);
+        else
+            ln(out, "$vrf %d %s", n, name);
         return out;
     }
 
@@ -769,9 +802,12 @@ private:
             if (v.sn == 0) return "$zero\n";
             if (v.sn == 1) return "$pone\n";
             cg_->operandtext(ot, sizeof local, &v);
-            if (v.sn >= -128 && v.sn <= 127) ln(s, "$sci %s", ot);
-            else if (v.sn >= -32768 && v.sn <= 32767) ln(s, "$ssi %s", ot);
-            else ln(s, "$sii %s", ot);
+            if (v.sn >= -128 && v.sn <= 127)
+                ln(s, "$sci %s", ot);
+            else if (v.sn >= -32768 && v.sn <= 32767)
+                ln(s, "$ssi %s", ot);
+            else
+                ln(s, "$sii %s", ot);
             return s;
         case TK_SR: {
             cg_->operandtext(ot, sizeof local, &v);

@@ -20,12 +20,11 @@ struct kwent {
 };
 
 constexpr kwent kKeywords[] = {
-    {"case", T_KEY_CASE},     {"default", T_KEY_DEFAULT}, {"do", T_KEY_DO},
-    {"else", T_KEY_ELSE},     {"elseif", T_KEY_ELSEIF},   {"for", T_KEY_FOR},
-    {"gvar", T_KEY_GVAR},     {"if", T_KEY_IF},           {"loop", T_KEY_LOOP},
-    {"param", T_KEY_PARAM},   {"repeat", T_KEY_REPEAT},   {"sub", T_KEY_SUB},
-    {"switch", T_KEY_SWITCH}, {"then", T_KEY_THEN},       {"until", T_KEY_UNTIL},
-    {"var", T_KEY_VAR},       {"while", T_KEY_WHILE},
+    {"case", T_KEY_CASE},     {"default", T_KEY_DEFAULT}, {"do", T_KEY_DO},         {"else", T_KEY_ELSE},
+    {"elseif", T_KEY_ELSEIF}, {"for", T_KEY_FOR},         {"gvar", T_KEY_GVAR},     {"if", T_KEY_IF},
+    {"loop", T_KEY_LOOP},     {"param", T_KEY_PARAM},     {"repeat", T_KEY_REPEAT}, {"sub", T_KEY_SUB},
+    {"switch", T_KEY_SWITCH}, {"then", T_KEY_THEN},       {"until", T_KEY_UNTIL},   {"var", T_KEY_VAR},
+    {"while", T_KEY_WHILE},
 };
 
 void keeptext(tok_t* v, const char* text) noexcept {

@@ -23,23 +23,19 @@ struct opent {
 // Searched from the last entry to the first; an entry without a code
 // counts as not found.
 constexpr opent kOpTable[] = {
-    {"#", T_KEY_VAR},   {"$#", T_PARC},        {"$", T_UOP_PARJ},    {"~", T_UOP_INV},
-    {"!!", T_UOP_YES},  {"!", T_UOP_NOT},      {"yes", T_UOP_YES},   {"not", T_UOP_NOT},
-    {"..", T_TOP_DOTDOT}, {"++", T_UOP_INC},   {"--", T_UOP_DEC},    {"=", T_BOP_ASGN},
-    {"+=", T_BOP_AADD}, {"-=", T_BOP_ASUB},    {"**=", T_BOP_APWR},  {"*=", T_BOP_AMUL},
-    {"/=", T_BOP_ADIV}, {"%%%=", T_BOP_APCE},  {"%%=", T_BOP_APGE},  {"%=", T_BOP_AMOD},
-    {"&=", T_BOP_AAND}, {"|=", T_BOP_AIOR},    {"^=", T_BOP_AXOR},   {"<<=", T_BOP_ASHL},
-    {">>=", T_BOP_ASHR}, {"<=>", T_BOP_CMP},   {"<", T_BOP_CLT},     {"<=", T_BOP_CLE},
-    {"==", T_BOP_CEQ},  {">=", T_BOP_CGE},     {">", T_BOP_CGT},     {"!=", T_BOP_CNE},
-    {"&", T_BOP_AND},   {"|", T_BOP_IOR},      {"^", T_BOP_XOR},     {"<<", T_BOP_SHL},
-    {">>", T_BOP_SHR},  {"iand", T_BOP_AND},   {"ior", T_BOP_IOR},   {"xor", T_BOP_XOR},
-    {"??", T_QOP_QMARK}, {"::", T_QOP_COLON},  {"?", T_TOP_QMARK},   {":", T_TOP_COLON},
-    {"(", T_OP_ROUND},  {")", T_CL_ROUND},     {"[", T_OP_ARRAY},    {"]", T_CL_ARRAY},
-    {"{", T_OP_CURLY},  {"}", T_CL_CURLY},     {"&&", T_BOP_CAT},    {"||", T_BOP_COE},
-    {"and", T_BOP_CAT}, {"or", T_BOP_COE},     {";", T_SEMI},        {",", T_BOP_COMMA},
-    {"+", T_BOP_ADD},   {"-", T_BOP_SUB},      {"*", T_BOP_MUL},     {"/", T_BOP_DIV},
-    {"%", T_BOP_MOD},   {"%%", T_BOP_PGE},     {"%%%", T_BOP_PCE},   {"**", T_BOP_PWR},
-    {"#$", 0},
+    {"#", T_KEY_VAR},    {"$#", T_PARC},      {"$", T_UOP_PARJ},    {"~", T_UOP_INV},     {"!!", T_UOP_YES},
+    {"!", T_UOP_NOT},    {"yes", T_UOP_YES},  {"not", T_UOP_NOT},   {"..", T_TOP_DOTDOT}, {"++", T_UOP_INC},
+    {"--", T_UOP_DEC},   {"=", T_BOP_ASGN},   {"+=", T_BOP_AADD},   {"-=", T_BOP_ASUB},   {"**=", T_BOP_APWR},
+    {"*=", T_BOP_AMUL},  {"/=", T_BOP_ADIV},  {"%%%=", T_BOP_APCE}, {"%%=", T_BOP_APGE},  {"%=", T_BOP_AMOD},
+    {"&=", T_BOP_AAND},  {"|=", T_BOP_AIOR},  {"^=", T_BOP_AXOR},   {"<<=", T_BOP_ASHL},  {">>=", T_BOP_ASHR},
+    {"<=>", T_BOP_CMP},  {"<", T_BOP_CLT},    {"<=", T_BOP_CLE},    {"==", T_BOP_CEQ},    {">=", T_BOP_CGE},
+    {">", T_BOP_CGT},    {"!=", T_BOP_CNE},   {"&", T_BOP_AND},     {"|", T_BOP_IOR},     {"^", T_BOP_XOR},
+    {"<<", T_BOP_SHL},   {">>", T_BOP_SHR},   {"iand", T_BOP_AND},  {"ior", T_BOP_IOR},   {"xor", T_BOP_XOR},
+    {"??", T_QOP_QMARK}, {"::", T_QOP_COLON}, {"?", T_TOP_QMARK},   {":", T_TOP_COLON},   {"(", T_OP_ROUND},
+    {")", T_CL_ROUND},   {"[", T_OP_ARRAY},   {"]", T_CL_ARRAY},    {"{", T_OP_CURLY},    {"}", T_CL_CURLY},
+    {"&&", T_BOP_CAT},   {"||", T_BOP_COE},   {"and", T_BOP_CAT},   {"or", T_BOP_COE},    {";", T_SEMI},
+    {",", T_BOP_COMMA},  {"+", T_BOP_ADD},    {"-", T_BOP_SUB},     {"*", T_BOP_MUL},     {"/", T_BOP_DIV},
+    {"%", T_BOP_MOD},    {"%%", T_BOP_PGE},   {"%%%", T_BOP_PCE},   {"**", T_BOP_PWR},    {"#$", 0},
 };
 
 void keeptext(tok_t* v, const char* text) noexcept {
@@ -189,8 +185,8 @@ int ccg::litreal(tok_t* v, const char* text, int cls, std::intptr_t extra) noexc
 
 int ccg::litdate(tok_t* v, const char* text, int cls, std::intptr_t extra) noexcept {
     static const char* const pats[] = {
-        "Y.M.D vYMD",   "D.M.Y vYMD",   "Y.M.D K vYMD",   "D.M.Y K vYMD",  "D/M/Y vYMD",
-        "Y/M/D vYMD",   "D/M/Y K vYMD", "Y/M/D K vYMD",   "Dx-Mx-Y K vYMD", "DMY K vYMD",
+        "Y.M.D vYMD", "D.M.Y vYMD",   "Y.M.D K vYMD", "D.M.Y K vYMD",   "D/M/Y vYMD",
+        "Y/M/D vYMD", "D/M/Y K vYMD", "Y/M/D K vYMD", "Dx-Mx-Y K vYMD", "DMY K vYMD",
     };
     settoken(v, T_KONST_DA, TK_DA);
     v->sn = 0;
@@ -246,8 +242,10 @@ int ccg::litstr(tok_t* v, const char* text, int cls, std::intptr_t extra) noexce
             std::int64_t n = 0;
             while (*p >= '0' && *p <= '9') {
                 // Runs are kept from overflowing; such a number is refused below.
-                if (n < 100000000) n = n * 10 + (*p - '0');
-                else big = 1;
+                if (n < 100000000)
+                    n = n * 10 + (*p - '0');
+                else
+                    big = 1;
                 ++p;
             }
             num[sel] = n;

@@ -25,11 +25,11 @@ inline constexpr int kScanSmall = 256;
 struct scanstate {
     char* in = nullptr;  // read-ahead characters
     int cap = 0;
-    int beg = 0;         // first unconsumed character
-    int end = 0;         // characters read
-    int eof = 0;         // the reader ended the input
-    int ended = 0;       // the scanner answered end of input
-    int last = -1;       // last consumed character (-1 at the start)
+    int beg = 0;           // first unconsumed character
+    int end = 0;           // characters read
+    int eof = 0;           // the reader ended the input
+    int ended = 0;         // the scanner answered end of input
+    int last = -1;         // last consumed character (-1 at the start)
     char* text = nullptr;  // the token's text: small or big
     int tlen = 0;
     char* big = nullptr;
@@ -40,30 +40,42 @@ namespace {
 
 // Scanner rule numbers, used to settle equal lengths.
 enum : int {
-    R_DATE = 1, R_MONTH = 2, R_PAIR = 3, R_REAL = 4, R_INT = 8, R_RADIX = 9, R_END = 13,
-    R_BCOM = 14, R_LCOM = 20, R_HCOM = 21, R_PRAGMA = 22, R_HPRAGMA = 28, R_STRING = 29,
-    R_CHAR = 39, R_OP = 54, R_WORD = 55, R_WS = 56, R_OTHER = 57,
+    R_DATE = 1,
+    R_MONTH = 2,
+    R_PAIR = 3,
+    R_REAL = 4,
+    R_INT = 8,
+    R_RADIX = 9,
+    R_END = 13,
+    R_BCOM = 14,
+    R_LCOM = 20,
+    R_HCOM = 21,
+    R_PRAGMA = 22,
+    R_HPRAGMA = 28,
+    R_STRING = 29,
+    R_CHAR = 39,
+    R_OP = 54,
+    R_WORD = 55,
+    R_WS = 56,
+    R_OTHER = 57,
 };
 
 // Operator texts of the scanner (word operators in lower case only); their
 // lengths are known at compile time, since every token tries them all.
 constexpr std::string_view kOps[] = {
-    ";", ",", "=", "+=", "-=", "*=", "/=", "%=", "%%=", "%%%=", "&=", "|=", "^=", "<<=", ">>=",
-    "**=", "??", "?", "::", ":", "||", "&&", "^", "|", "&", "..", "<<", ">>", "<=>", "<", "<=",
-    "==", ">=", ">", "!=", "+", "-", "*", "/", "%", "%%", "%%%", "**", "++", "--", "!!", "!",
-    "~", "$", "(", ")", "[", "]", "{", "}", "$#", "#", "yes", "not", "iand", "ior", "xor", "and",
-    "or",
+    ";",  ",", "=",  "+=", "-=", "*=", "/=", "%=", "%%=", "%%%=", "&=",  "|=",   "^=",  "<<=", ">>=", "**=",
+    "??", "?", "::", ":",  "||", "&&", "^",  "|",  "&",   "..",   "<<",  ">>",   "<=>", "<",   "<=",  "==",
+    ">=", ">", "!=", "+",  "-",  "*",  "/",  "%",  "%%",  "%%%",  "**",  "++",   "--",  "!!",  "!",   "~",
+    "$",  "(", ")",  "[",  "]",  "{",  "}",  "$#", "#",   "yes",  "not", "iand", "ior", "xor", "and", "or",
 };
 
-constexpr std::string_view kMonths[] = {"january", "february", "march",     "april",
-                                   "may",     "june",     "july",      "august",
-                                   "september", "october", "november", "december"};
+constexpr std::string_view kMonths[] = {"january",   "february", "march",    "april",
+                                        "may",       "june",     "july",     "august",
+                                        "september", "october",  "november", "december"};
 
 int isdig(int c) noexcept { return c >= '0' && c <= '9'; }
 int isoct(int c) noexcept { return c >= '0' && c <= '7'; }
-int ishex(int c) noexcept {
-    return isdig(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+int ishex(int c) noexcept { return isdig(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 int isalph(int c) noexcept { return c >= 0 && c < 128 && tu::isalpha(c); }
 int iswordc(int c) noexcept { return isalph(c) || isdig(c) || c == '_'; }
 int hexval(int c) noexcept {
@@ -186,8 +198,10 @@ void monthwords(reader& r, int i, F&& f) noexcept {
     for (int len = 3; len <= n; ++len) {
         int lower = 1, upper = 1, cap = tu::isupper(w[0]) ? 1 : 0;
         for (int k = 0; k < len; ++k) {
-            if (tu::isupper(w[k])) lower = 0;
-            else upper = 0;
+            if (tu::isupper(w[k]))
+                lower = 0;
+            else
+                upper = 0;
             if (k > 0 && tu::isupper(w[k])) cap = 0;
         }
         if (!lower && !upper && !cap) continue;
@@ -396,8 +410,7 @@ int matchchar(reader& r, std::int32_t* code) noexcept {
         static const int codes[] = {7, 8, 27, 12, 10, 13, 9, 11, 39};
         const char* e = c2 > 0 ? std::strchr(esc, c2) : nullptr;
         if (e && r.at(3) == '\'') keep(4, codes[e - esc]);
-        if (c2 == '^' && r.at(3) >= 0 && r.at(3) != '\n' && r.at(4) == '\'')
-            keep(5, r.at(3) & 31);
+        if (c2 == '^' && r.at(3) >= 0 && r.at(3) != '\n' && r.at(4) == '\'') keep(5, r.at(3) & 31);
         if (c2 >= 0 && c2 != '\n' && r.at(3) == '\'') keep(4, c2);
         // Hexadecimal, octal and bracketed forms give the code they write.
         if (c2 == 'x' || c2 == 'X') {
@@ -452,8 +465,8 @@ match_t longest(reader& r, int c) noexcept {
     } else if (isalph(c) || c == '_') {
         cand(matchmonth(r), R_MONTH);
         cand(matchword(r), R_WORD);
-        if (c == '_' && r.bol() && r.at(1) == '_' && r.at(2) == 'E' && r.at(3) == 'N' &&
-            r.at(4) == 'D' && r.at(5) == '_' && r.at(6) == '_')
+        if (c == '_' && r.bol() && r.at(1) == '_' && r.at(2) == 'E' && r.at(3) == 'N' && r.at(4) == 'D' &&
+            r.at(5) == '_' && r.at(6) == '_')
             cand(matchline(r, 7), R_END);
     } else if (c == '/') {
         if (r.at(1) == '*') cand(2, R_BCOM);
@@ -540,8 +553,8 @@ int straytoken(ccg& cg, tok_t* value, const char* text) noexcept {
         shown[3] = hx[uc & 15];
         shown[4] = '\0';
     }
-    cgprintf(&cg, "Error: (line %d, pos %d) unexpected character [%s] (code %d)", cg.line, cg.column,
-             shown, uc);
+    cgprintf(&cg, "Error: (line %d, pos %d) unexpected character [%s] (code %d)", cg.line, cg.column, shown,
+             uc);
     value->kind = TK_NONE;
     cg.settoken(value, T_STRAY, TK_NONE);
     return cg.tokencheck(value, text, T_STRAY) ? T_STRAY : 1;
@@ -583,8 +596,9 @@ int ccg::evcgyylex(tok_t* value, void*, readfn rd, void* cx) noexcept {
     static const char kNoMemoryText[] = "out of dynamic memory in yy_get_next_buffer(cg, GCGD_SEND)";
     static const char kTooLarge[] = "token too large, exceeds YYLMAX";
     if (!scan_) {
-        if (!scanfault) cgprintf(this, "Error: (line %d, pos %d) %s", line, column,
-                                 "out of dynamic memory in evcgyylex()");
+        if (!scanfault)
+            cgprintf(this, "Error: (line %d, pos %d) %s", line, column,
+                     "out of dynamic memory in evcgyylex()");
         scanfault = 1;
         return 0;
     }

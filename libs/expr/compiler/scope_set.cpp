@@ -23,8 +23,7 @@ symtab_t* scopes_t::table(char letter) noexcept {
     return t ? t : g;
 }
 
-int scopes_t::find(const char* name, symtab_t** tab, int* index, sym_t** entry,
-                   char* letter) noexcept {
+int scopes_t::find(const char* name, symtab_t** tab, int* index, sym_t** entry, char* letter) noexcept {
     if (!c || !g || !l || !x || !p || !name) return 0;
     symtab_t* order[5] = {l, p, x, g, c};
     for (int k = 0; k < 5; ++k) {
@@ -61,8 +60,8 @@ void scopes_t::relabel() noexcept {
     if (p) p->setletter('p');
 }
 
-int scopes_t::declare(const char* name, std::int32_t first, std::int32_t second,
-                      std::int32_t third, std::int32_t ctype, void* caddr) noexcept {
+int scopes_t::declare(const char* name, std::int32_t first, std::int32_t second, std::int32_t third,
+                      std::int32_t ctype, void* caddr) noexcept {
     switch (wto) {
     case 'c': return addc(name, ctype, caddr);
     case 'g': return addg(name, first, second);
@@ -89,16 +88,14 @@ int scopes_t::declare(const char* name, std::int32_t first) noexcept {
 
 int scopes_t::addc(const char* name, std::int32_t ctype, void* caddr) noexcept {
     if (!c) return -1;
-    const int i = c->define(name, ctype,
-                            static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(caddr)));
+    const int i = c->define(name, ctype, static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(caddr)));
     if (i >= 0) c->item(i)->addr = caddr;
     return i;
 }
 int scopes_t::addg(const char* name, std::int32_t first, std::int32_t second) noexcept {
     return g ? g->define(name, first, second) : -1;
 }
-int scopes_t::addl(const char* name, std::int32_t first, std::int32_t second,
-                   std::int32_t third) noexcept {
+int scopes_t::addl(const char* name, std::int32_t first, std::int32_t second, std::int32_t third) noexcept {
     return l ? l->push(name, first, second, third) : -1;
 }
 int scopes_t::addx(const char* name, std::int32_t first, std::int32_t second) noexcept {

@@ -10,9 +10,7 @@
 namespace cev {
 
 namespace {
-int isletter(char c) noexcept {
-    return c == 'c' || c == 'g' || c == 'l' || c == 'x' || c == 'p';
-}
+int isletter(char c) noexcept { return c == 'c' || c == 'g' || c == 'l' || c == 'x' || c == 'p'; }
 // The digits "%d" gives. These texts are made for every name of every
 // compile, so they are put together without printf.
 void putint(textbuf& t, std::int32_t v) noexcept {
@@ -57,9 +55,7 @@ char* asmline(char* buf, const sym_t& s, int ref) noexcept {
     textbuf t(buf, 400);
     char hex[24];
     switch (s.scope) {
-    case 'c':
-        t.printf("%s %d %s", ref ? "$gcr" : "$gcv", s.val1, ptrhex(hex, s.addr));
-        break;
+    case 'c': t.printf("%s %d %s", ref ? "$gcr" : "$gcv", s.val1, ptrhex(hex, s.addr)); break;
     case 'g': putop(t, ref ? "$ggr" : "$ggv", s.val1); break;
     case 'l': putop(t, ref ? "$glr" : "$glv", s.val1); break;
     case 'p': putop(t, ref ? "$gpr" : "$gpv", s.val1); break;

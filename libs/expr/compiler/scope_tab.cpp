@@ -71,8 +71,7 @@ int symtab_t::define(const char* name, std::int32_t first, std::int32_t second) 
     return i;
 }
 
-int symtab_t::push(const char* name, std::int32_t first, std::int32_t second,
-                   std::int32_t third) noexcept {
+int symtab_t::push(const char* name, std::int32_t first, std::int32_t second, std::int32_t third) noexcept {
     const int i = append(name);
     if (i >= 0) {
         entries[i].val1 = first;

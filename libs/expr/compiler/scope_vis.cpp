@@ -41,10 +41,14 @@ char* symtab_t::vis(char* buf, int size, const char* style) const noexcept {
     const liststyle* ls = findstyle(style);
     if (!ls) {
         t.printf("%c.%s", printable(letter), entries ? "@" : "null");
-        if (count != 0) t.printf(":%d/%d", count, capacity);
-        else t.printf(":%d", capacity);
-        if (mark == 0 && max == 0) t.put(":-");
-        else t.printf(":%d/%d", mark, max);
+        if (count != 0)
+            t.printf(":%d/%d", count, capacity);
+        else
+            t.printf(":%d", capacity);
+        if (mark == 0 && max == 0)
+            t.put(":-");
+        else
+            t.printf(":%d/%d", mark, max);
         return buf;
     }
     if (count <= 0 || !entries) {
@@ -98,8 +102,8 @@ int scopes_t::dump(clxl::cbase* sink) const noexcept {
         const symtab_t* tb = tabs[k];
         if (!tb || !tb->entries || tb->count <= 0) continue;
         char tv[200];
-        sink->printf("+-------+--------+----------------------+----------------------+ %c: %s",
-                     order[k], tb->vis(tv, sizeof tv, ""));
+        sink->printf("+-------+--------+----------------------+----------------------+ %c: %s", order[k],
+                     tb->vis(tv, sizeof tv, ""));
         for (int i = 0; i < tb->count; ++i) {
             const sym_t& s = tb->entries[i];
             char col1[16];

@@ -37,7 +37,8 @@ int effective(int dig, int star, int val, int post, int pow) noexcept {
 
 // Writes the directive back as it stands: its text, then (bracket form) the
 // opening character, the bracket text and the closing character.
-void literal(ctx_t* c, const unsigned* text, int n, int open, const unsigned* br, int nbr, int close) noexcept {
+void literal(ctx_t* c, const unsigned* text, int n, int open, const unsigned* br, int nbr,
+             int close) noexcept {
     for (int i = 0; i < n; ++i) putc(c, static_cast<int>(text[i]), 1);
     if (open) {
         putc(c, open, 1);
@@ -103,19 +104,49 @@ int setconv(spec_t* s, int conv) noexcept {
     s->digits = kUpper + 35;
     const char* prefix = "";
     switch (conv) {
-        case 'b': s->category = 'N'; s->base = 2; s->isunsigned = 1; prefix = "0b"; break;
-        case 'c': s->category = 'C'; break;
-        case 'd': s->category = 'N'; break;
-        case 'e':
-        case 'f':
-        case 'g': s->category = 'R'; s->digits = kLower + 35; break;
-        case 'o': s->category = 'N'; s->base = 8; s->isunsigned = 1; prefix = "0"; break;
-        case 'p': s->category = 'N'; prefix = "0X"; break;
-        case 's': s->category = 'S'; break;
-        case 'u': s->category = 'N'; s->isunsigned = 1; break;
-        case 'x': s->category = 'N'; s->base = 16; s->isunsigned = 1; s->digits = kLower + 35; prefix = "0x"; break;
-        case 'X': s->category = 'N'; s->base = 16; s->isunsigned = 1; prefix = "0X"; break;
-        default: s->category = 0;
+    case 'b':
+        s->category = 'N';
+        s->base = 2;
+        s->isunsigned = 1;
+        prefix = "0b";
+        break;
+    case 'c': s->category = 'C'; break;
+    case 'd': s->category = 'N'; break;
+    case 'e':
+    case 'f':
+    case 'g':
+        s->category = 'R';
+        s->digits = kLower + 35;
+        break;
+    case 'o':
+        s->category = 'N';
+        s->base = 8;
+        s->isunsigned = 1;
+        prefix = "0";
+        break;
+    case 'p':
+        s->category = 'N';
+        prefix = "0X";
+        break;
+    case 's': s->category = 'S'; break;
+    case 'u':
+        s->category = 'N';
+        s->isunsigned = 1;
+        break;
+    case 'x':
+        s->category = 'N';
+        s->base = 16;
+        s->isunsigned = 1;
+        s->digits = kLower + 35;
+        prefix = "0x";
+        break;
+    case 'X':
+        s->category = 'N';
+        s->base = 16;
+        s->isunsigned = 1;
+        prefix = "0X";
+        break;
+    default: s->category = 0;
     }
     s->prefix = s->alt ? prefix : "";
     s->prefixlen = static_cast<int>(std::strlen(s->prefix));
@@ -172,9 +203,9 @@ struct onceflag_t {
     int spec_t::*field;
 };
 constexpr onceflag_t kOnceFlags[] = {
-    {' ', &spec_t::blank}, {'#', &spec_t::alt}, {'\'', &spec_t::apos}, {'+', &spec_t::plus},
-    {'L', &spec_t::L},     {'q', &spec_t::q},   {'j', &spec_t::j},     {'t', &spec_t::t},
-    {'z', &spec_t::z},
+    {' ', &spec_t::blank}, {'#', &spec_t::alt}, {'\'', &spec_t::apos},
+    {'+', &spec_t::plus},  {'L', &spec_t::L},   {'q', &spec_t::q},
+    {'j', &spec_t::j},     {'t', &spec_t::t},   {'z', &spec_t::z},
 };
 
 // A flag of kOnceFlags; null for any other character.
@@ -260,39 +291,39 @@ void tentimes(int& pow) noexcept { pow = static_cast<int>(clamp(static_cast<std:
 // A digit of the part being read; a 0 that starts the width is the zero flag.
 void takedigit(spec_t* s, const reading_t& r, int d) noexcept {
     switch (r.cur) {
-        case WIDTH:
-            if (d == 0 && !(r.prev >= '0' && r.prev <= '9')) s->zero = 1;
-            adddigit(s->wdig, d);
-            break;
-        case WPOST:
-            adddigit(s->wpost, d);
-            tentimes(s->wpow);
-            break;
-        case PREC: adddigit(s->pdig, d); break;
-        case PPOST:
-            adddigit(s->ppost, d);
-            tentimes(s->ppow);
-            break;
-        case GROUP:
-            if (d == 0) s->groupzero = 1;
-            s->groupnum = clamp((s->groupnum < 0 ? 0 : s->groupnum) * 10 + d);
-            break;
+    case WIDTH:
+        if (d == 0 && !(r.prev >= '0' && r.prev <= '9')) s->zero = 1;
+        adddigit(s->wdig, d);
+        break;
+    case WPOST:
+        adddigit(s->wpost, d);
+        tentimes(s->wpow);
+        break;
+    case PREC: adddigit(s->pdig, d); break;
+    case PPOST:
+        adddigit(s->ppost, d);
+        tentimes(s->ppow);
+        break;
+    case GROUP:
+        if (d == 0) s->groupzero = 1;
+        s->groupnum = clamp((s->groupnum < 0 ? 0 : s->groupnum) * 10 + d);
+        break;
     }
 }
 
 took_t takechar(spec_t* s, reading_t& r, unsigned u) noexcept {
     if (const onceflag_t* f = onceflag(u)) return takeonce(s, *f);
     switch (u) {
-        case '-':
-        case '<':
-        case '>': return takealign(s, u);
-        case ':': return takecolon(s, r);
-        case '*': return takestar(s, r);
-        case '.': return takedot(s, r);
-        case ',': return takecomma(s, r);
-        case 'h': return takecount(&s->hcount);
-        case 'l': return takecount(&s->lcount);
-        default: break;
+    case '-':
+    case '<':
+    case '>': return takealign(s, u);
+    case ':': return takecolon(s, r);
+    case '*': return takestar(s, r);
+    case '.': return takedot(s, r);
+    case ',': return takecomma(s, r);
+    case 'h': return takecount(&s->hcount);
+    case 'l': return takecount(&s->lcount);
+    default: break;
     }
     if (u >= '0' && u <= '9') {
         takedigit(s, r, static_cast<int>(u - '0'));
@@ -402,8 +433,7 @@ bool splitparts(spec_t* s, const bracket_t& b, int k) noexcept {
 // The handler's name and arguments: the bracket form's parts, or the
 // conversion character alone. False when the directive has been written
 // back (unclosed, empty or too large a bracket form).
-bool readname(ctx_t* c, const reading_t& r, unsigned conv, bracket_t& b,
-              int (*reader)(void*, int)) noexcept {
+bool readname(ctx_t* c, const reading_t& r, unsigned conv, bracket_t& b, int (*reader)(void*, int)) noexcept {
     spec_t* s = c->spec;
     b.close = closerof(conv);
     if (!b.close) {

@@ -14,33 +14,29 @@ int fixwidth(int w, int def) noexcept { return (w == 1 || w == 2 || w == 4) ? w 
 
 void storeunit(unsigned char* at, int width, std::uint32_t u) noexcept {
     switch (width) {
-        case 2: {
-            const auto v = static_cast<std::uint16_t>(u);
-            std::memcpy(at, &v, 2);
-            break;
-        }
-        case 4:
-            std::memcpy(at, &u, 4);
-            break;
-        default:
-            *at = static_cast<unsigned char>(u);
+    case 2: {
+        const auto v = static_cast<std::uint16_t>(u);
+        std::memcpy(at, &v, 2);
+        break;
+    }
+    case 4: std::memcpy(at, &u, 4); break;
+    default: *at = static_cast<unsigned char>(u);
     }
 }
 
 std::uint32_t loadunit(const unsigned char* at, int width) noexcept {
     switch (width) {
-        case 2: {
-            std::uint16_t v;
-            std::memcpy(&v, at, 2);
-            return v;
-        }
-        case 4: {
-            std::uint32_t v;
-            std::memcpy(&v, at, 4);
-            return v;
-        }
-        default:
-            return *at;
+    case 2: {
+        std::uint16_t v;
+        std::memcpy(&v, at, 2);
+        return v;
+    }
+    case 4: {
+        std::uint32_t v;
+        std::memcpy(&v, at, 4);
+        return v;
+    }
+    default: return *at;
     }
 }
 
@@ -55,8 +51,8 @@ int readunit(void* cursor, int width) noexcept {
     return static_cast<int>(u);
 }
 
-int init(ctx_t* c, const ops_t* ops, spec_t* spec, const void* source, int srcwidth, void* args,
-         void* sink, int sinkwidth, void* buf, int bufsize, int newline) noexcept {
+int init(ctx_t* c, const ops_t* ops, spec_t* spec, const void* source, int srcwidth, void* args, void* sink,
+         int sinkwidth, void* buf, int bufsize, int newline) noexcept {
     std::memset(c, 0, sizeof *c);
     c->ops = ops;
     c->spec = spec;
@@ -160,8 +156,8 @@ int finish(ctx_t* c) noexcept {
     return 0;
 }
 
-std::int64_t run(ctx_t* ctx, const ops_t* ops, spec_t* spec, const void* source, int srcwidth,
-                 void* args, void* sink, int sinkwidth, void* buf, int bufsize, int newline) noexcept {
+std::int64_t run(ctx_t* ctx, const ops_t* ops, spec_t* spec, const void* source, int srcwidth, void* args,
+                 void* sink, int sinkwidth, void* buf, int bufsize, int newline) noexcept {
     ctx_t own;
     ctx_t* c = ctx ? ctx : &own;
     init(c, ops, spec, source, srcwidth, args, sink, sinkwidth, buf, bufsize, newline);

@@ -15,20 +15,14 @@ const fetch_t* fetchof(ctx_t* c) noexcept { return c->ops ? c->ops->fetch : null
 
 // Blanks before and after for `pad` blanks by the alignment; `oddafter` is
 // where a centred field puts its odd blank under ":".
-void split(char align, std::int64_t pad, bool oddafter_colon, std::int64_t* before, std::int64_t* after) noexcept {
+void split(char align, std::int64_t pad, bool oddafter_colon, std::int64_t* before,
+           std::int64_t* after) noexcept {
     if (pad < 0) pad = 0;
     switch (align) {
-        case 'l':
-            *before = 0;
-            break;
-        case 'c':
-            *before = oddafter_colon ? pad / 2 : pad - pad / 2;
-            break;
-        case 'C':
-            *before = oddafter_colon ? pad - pad / 2 : pad / 2;
-            break;
-        default:
-            *before = pad;
+    case 'l': *before = 0; break;
+    case 'c': *before = oddafter_colon ? pad / 2 : pad - pad / 2; break;
+    case 'C': *before = oddafter_colon ? pad - pad / 2 : pad / 2; break;
+    default: *before = pad;
     }
     *after = pad - *before;
 }
@@ -117,21 +111,21 @@ void integer(ctx_t* c) noexcept {
     if (s->isunsigned) {
         std::uint64_t v = 0;
         switch (s->sizeclass) {
-            case 0: v = f->uc ? f->uc(c->args) : 0; break;
-            case 1: v = f->us ? f->us(c->args) : 0; break;
-            case 2: v = f->ui ? f->ui(c->args) : 0; break;
-            case 3: v = f->ul ? f->ul(c->args) : 0; break;
-            default: v = f->uL ? f->uL(c->args) : 0;
+        case 0: v = f->uc ? f->uc(c->args) : 0; break;
+        case 1: v = f->us ? f->us(c->args) : 0; break;
+        case 2: v = f->ui ? f->ui(c->args) : 0; break;
+        case 3: v = f->ul ? f->ul(c->args) : 0; break;
+        default: v = f->uL ? f->uL(c->args) : 0;
         }
         n = udigits(raw, v, s->base, s->digits);
     } else {
         std::int64_t v = 0;
         switch (s->sizeclass) {
-            case 0: v = f->sc ? f->sc(c->args) : 0; break;
-            case 1: v = f->ss ? f->ss(c->args) : 0; break;
-            case 2: v = f->si ? f->si(c->args) : 0; break;
-            case 3: v = f->sl ? f->sl(c->args) : 0; break;
-            default: v = f->sL ? f->sL(c->args) : 0;
+        case 0: v = f->sc ? f->sc(c->args) : 0; break;
+        case 1: v = f->ss ? f->ss(c->args) : 0; break;
+        case 2: v = f->si ? f->si(c->args) : 0; break;
+        case 3: v = f->sl ? f->sl(c->args) : 0; break;
+        default: v = f->sL ? f->sL(c->args) : 0;
         }
         neg = v < 0;
         n = sdigits(raw, v, s->base, s->digits);
@@ -147,10 +141,10 @@ void character(ctx_t* c) noexcept {
     if (!f) return;
     int ch;
     switch (s->sizeclass) {
-        case 2: ch = f->sc ? f->sc(c->args) : 0; break;
-        case 3: ch = f->ss ? f->ss(c->args) : 0; break;
-        case 4: ch = f->si ? f->si(c->args) : 0; break;
-        default: return;  // no fetch for this size: nothing
+    case 2: ch = f->sc ? f->sc(c->args) : 0; break;
+    case 3: ch = f->ss ? f->ss(c->args) : 0; break;
+    case 4: ch = f->si ? f->si(c->args) : 0; break;
+    default: return;  // no fetch for this size: nothing
     }
     numfield(c, nullptr, 0, false, true, ch);
 }
@@ -187,8 +181,10 @@ void real(ctx_t* c) noexcept {
         fmt[k++] = '.';
         decimal(s->prec < kPrecMax ? s->prec : kPrecMax);
     }
-    if (s->sizeclass == 4) fmt[k++] = 'L';
-    else fmt[k++] = 'l';
+    if (s->sizeclass == 4)
+        fmt[k++] = 'L';
+    else
+        fmt[k++] = 'l';
     fmt[k++] = static_cast<char>(s->conv);
     fmt[k] = '\0';
     char out[2000];
@@ -266,11 +262,11 @@ int std(ctx_t* c) noexcept {
     spec_t* s = c->spec;
     if (setconv(s, s->conv ? s->conv : static_cast<unsigned char>(s->argv[0][0])) != 0) return 0;
     switch (s->category) {
-        case 'N': integer(c); break;
-        case 'C': character(c); break;
-        case 'R': real(c); break;
-        case 'S': text(c); break;
-        default: break;
+    case 'N': integer(c); break;
+    case 'C': character(c); break;
+    case 'R': real(c); break;
+    case 'S': text(c); break;
+    default: break;
     }
     return 0;
 }

@@ -54,11 +54,11 @@ int durn(ctx_t* c) noexcept {
     std::int64_t d = 0;
     if (f) {
         switch (s->lcount - s->hcount) {
-            case -2: d = f->sc ? f->sc(c->args) : 0; break;
-            case -1: d = f->ss ? f->ss(c->args) : 0; break;
-            case 1: d = f->sl ? f->sl(c->args) : 0; break;
-            case 2: d = static_cast<std::int32_t>(f->sL ? static_cast<std::uint32_t>(f->sL(c->args)) : 0); break;
-            default: d = f->si ? f->si(c->args) : 0;
+        case -2: d = f->sc ? f->sc(c->args) : 0; break;
+        case -1: d = f->ss ? f->ss(c->args) : 0; break;
+        case 1: d = f->sl ? f->sl(c->args) : 0; break;
+        case 2: d = static_cast<std::int32_t>(f->sL ? static_cast<std::uint32_t>(f->sL(c->args)) : 0); break;
+        default: d = f->si ? f->si(c->args) : 0;
         }
     }
     static const char* const kOps[] = {"<", "<=", "==", "!=", ">=", ">"};
@@ -74,7 +74,12 @@ int durn(ctx_t* c) noexcept {
         }
         if (i + 2 > n) break;
         const std::int64_t v = std::strtoll(arg(c, i + 1), nullptr, 10);
-        const bool hit = op == 0 ? d < v : op == 1 ? d <= v : op == 2 ? d == v : op == 3 ? d != v : op == 4 ? d >= v : d > v;
+        const bool hit = op == 0   ? d < v
+                         : op == 1 ? d <= v
+                         : op == 2 ? d == v
+                         : op == 3 ? d != v
+                         : op == 4 ? d >= v
+                                   : d > v;
         if (hit) textfield(c, arg(c, i + 2));
         i += 3;
     }
@@ -114,9 +119,12 @@ int rep(ctx_t* c) noexcept {
         if (count < 0) return 0;
     }
     const char* t;
-    if (*p == '*') t = static_cast<const char*>(fetchtext(c));
-    else if (arg(c, 2)) t = arg(c, 2);
-    else t = p;
+    if (*p == '*')
+        t = static_cast<const char*>(fetchtext(c));
+    else if (arg(c, 2))
+        t = arg(c, 2);
+    else
+        t = p;
     if (count <= 0 || !t || !*t) return 0;
     const std::size_t len = std::strlen(t);
     if (len == 1) {
@@ -150,8 +158,10 @@ int ctl(ctx_t* c) noexcept {
 int now(ctx_t* c) noexcept {
     const std::time_t t = win32::unixtime();
     std::tm tm{};
-    if (!std::strcmp(c->spec->argv[0], "gnow")) gmtime_r(&t, &tm);
-    else localtime_r(&t, &tm);
+    if (!std::strcmp(c->spec->argv[0], "gnow"))
+        gmtime_r(&t, &tm);
+    else
+        localtime_r(&t, &tm);
     const char* fmt = arg(c, 1) ? arg(c, 1) : "%d-%b-%Y %H:%M:%S";
     char out[2000];
     const std::size_t n = strftime_l(out, sizeof out, fmt, &tm, tu::c_locale());
@@ -275,18 +285,21 @@ int ignore(ctx_t*) noexcept { return 0; }
 namespace {
 
 constexpr handler_t kMisc[] = {
-    {"durn", durn, 0, -1}, {"env", env, 1, 2},  {"rep", rep, 1, 2},    {"sp", ctl, 0, 1},
-    {"cr", ctl, 0, 1},     {"lf", ctl, 0, 1},   {"esc", ctl, 0, 1},    {"crlf", ctl, 0, 1},
-    {"lfcr", ctl, 0, 1},   {"nl", ctl, 0, 1},   {nullptr, nullptr, -1, -1},
+    {"durn", durn, 0, -1}, {"env", env, 1, 2}, {"rep", rep, 1, 2},         {"sp", ctl, 0, 1},
+    {"cr", ctl, 0, 1},     {"lf", ctl, 0, 1},  {"esc", ctl, 0, 1},         {"crlf", ctl, 0, 1},
+    {"lfcr", ctl, 0, 1},   {"nl", ctl, 0, 1},  {nullptr, nullptr, -1, -1},
 };
 constexpr handler_t kTime[] = {
-    {"gnow", now, 0, -1}, {"lnow", now, 0, -1}, {"now", now, 0, -1}, {nullptr, nullptr, -1, -1},
+    {"gnow", now, 0, -1},
+    {"lnow", now, 0, -1},
+    {"now", now, 0, -1},
+    {nullptr, nullptr, -1, -1},
 };
 constexpr handler_t kVis[] = {
-    {"sc", vis, 0, 3},       {"ss", vis, 0, 3},        {"si", vis, 0, 3}, {"sl", vis, 0, 3},
-    {"sL", vis, 0, 3},       {"uc", vis, 0, 3},        {"us", vis, 0, 3}, {"ui", vis, 0, 3},
-    {"ul", vis, 0, 3},       {"uL", vis, 0, 3},        {"sf", vis, 0, 3}, {"sd", vis, 0, 3},
-    {"sq", vis, 0, 3},       {"pd", vis, 0, 3},        {"pc", vis, 0, 3}, {"argcv", argcv, 0, 0},
+    {"sc", vis, 0, 3},       {"ss", vis, 0, 3},          {"si", vis, 0, 3}, {"sl", vis, 0, 3},
+    {"sL", vis, 0, 3},       {"uc", vis, 0, 3},          {"us", vis, 0, 3}, {"ui", vis, 0, 3},
+    {"ul", vis, 0, 3},       {"uL", vis, 0, 3},          {"sf", vis, 0, 3}, {"sd", vis, 0, 3},
+    {"sq", vis, 0, 3},       {"pd", vis, 0, 3},          {"pc", vis, 0, 3}, {"argcv", argcv, 0, 0},
     {"argcvn", argcv, 0, 0}, {nullptr, nullptr, -1, -1},
 };
 constexpr handler_t kIgnore[] = {{"ignore", ignore, 0, -1}, {nullptr, nullptr, -1, -1}};

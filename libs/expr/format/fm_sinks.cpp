@@ -51,8 +51,8 @@ int memclose(void* sink, int width) noexcept {
 
 int filewrite(void* sink, const void* units, int count, int width) noexcept {
     if (!sink) return count;
-    return static_cast<int>(std::fwrite(units, static_cast<std::size_t>(width), static_cast<std::size_t>(count),
-                                        static_cast<std::FILE*>(sink)));
+    return static_cast<int>(std::fwrite(units, static_cast<std::size_t>(width),
+                                        static_cast<std::size_t>(count), static_cast<std::FILE*>(sink)));
 }
 
 int fdwrite(void* sink, const void* units, int count, int width) noexcept {
@@ -109,12 +109,12 @@ const void* kvpd(void* s) noexcept {
     const ckv::kv_t* v = nextitem(s);
     if (!v) return nullptr;
     switch (v->kind) {
-        case KV_KST: return v->payload.st.chars;
-        case KV_KPD: return v->payload.pd;
-        case KV_KMB: return v->payload.mb.bytes;
-        case KV_KSN: return "-";
-        case KV_KSR: return "-.-";
-        default: return nullptr;
+    case KV_KST: return v->payload.st.chars;
+    case KV_KPD: return v->payload.pd;
+    case KV_KMB: return v->payload.mb.bytes;
+    case KV_KSN: return "-";
+    case KV_KSR: return "-.-";
+    default: return nullptr;
     }
 }
 void (*kvpc(void* s))() {
@@ -129,16 +129,16 @@ const void* kvtext(void* s) noexcept {
     const ckv::kv_t* v = nextitem(s);
     if (!v) return nullptr;
     switch (v->kind) {
-        case KV_KST: return v->payload.st.chars;
-        case KV_KMB: {
-            const auto& mb = v->payload.mb;
-            const long bytes = static_cast<long>(mb.length) * mb.width;
-            return mb.bytes && bytes > 0 && std::memchr(mb.bytes, 0, static_cast<std::size_t>(bytes)) ? mb.bytes
-                                                                                                     : nullptr;
-        }
-        case KV_KSN: return "-";
-        case KV_KSR: return "-.-";
-        default: return nullptr;
+    case KV_KST: return v->payload.st.chars;
+    case KV_KMB: {
+        const auto& mb = v->payload.mb;
+        const long bytes = static_cast<long>(mb.length) * mb.width;
+        return mb.bytes && bytes > 0 && std::memchr(mb.bytes, 0, static_cast<std::size_t>(bytes)) ? mb.bytes
+                                                                                                  : nullptr;
+    }
+    case KV_KSN: return "-";
+    case KV_KSR: return "-.-";
+    default: return nullptr;
     }
 }
 // kvtext with the whole units of `width` bytes that its memory holds: the
@@ -150,9 +150,9 @@ const void* kvtextn(void* s, int width, int* units) noexcept {
     if (!p || !v || width <= 0) return p;
     long bytes = 0;
     switch (v->kind) {
-        case KV_KST: bytes = (static_cast<long>(v->payload.st.length) + 1) * v->payload.st.width; break;
-        case KV_KMB: bytes = static_cast<long>(v->payload.mb.length) * v->payload.mb.width; break;
-        default: bytes = static_cast<long>(std::strlen(static_cast<const char*>(p))) + 1; break;
+    case KV_KST: bytes = (static_cast<long>(v->payload.st.length) + 1) * v->payload.st.width; break;
+    case KV_KMB: bytes = static_cast<long>(v->payload.mb.length) * v->payload.mb.width; break;
+    default: bytes = static_cast<long>(std::strlen(static_cast<const char*>(p))) + 1; break;
     }
     *units = bytes > 0 ? static_cast<int>(bytes / width) : 0;
     return p;
@@ -166,8 +166,8 @@ const void* kvarray(void* s) noexcept {
 
 }  // namespace
 
-const fetch_t fmkvaa = {"fmkvaa", kvreserved, kvsc, kvss, kvsi, kvsl, kvsL, kvuc, kvus, kvui, kvul, kvuL,
-                        kvsf, kvsd, kvsq, kvpd, kvpc, kvtext, kvarray, kvtextn};
+const fetch_t fmkvaa = {"fmkvaa", kvreserved, kvsc, kvss, kvsi, kvsl, kvsL, kvuc,   kvus,    kvui,
+                        kvul,     kvuL,       kvsf, kvsd, kvsq, kvpd, kvpc, kvtext, kvarray, kvtextn};
 
 const ops_t memsink = {membegin, memend, nullptr, nullptr, nullptr, memopen, memwrite, memclose, &fmkvaa};
 const ops_t filesink = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, filewrite, nullptr, &fmkvaa};

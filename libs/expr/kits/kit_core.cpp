@@ -33,7 +33,8 @@ int ftrmeon(kv_t*, cv_t* a, cv_t*, cex* m) {
     const std::int32_t index = rd32(at + 1);
     const kv_t* watched = nullptr;
     if (op == kOpGlv) {
-        if (m->fp && m->fp >= m->data->items && index >= 0 && index < m->stackend() - m->fp) watched = m->fp + index;
+        if (m->fp && m->fp >= m->data->items && index >= 0 && index < m->stackend() - m->fp)
+            watched = m->fp + index;
     } else if (op == kOpGgv || op == kOpGxv) {
         const cv_t* area = op == kOpGgv ? m->data : m->xval;
         const int limit = op == kOpGgv && m->nglobals > 0 ? m->nglobals : area ? area->count : 0;
@@ -118,28 +119,28 @@ int feval(kv_t* r, cv_t* a, cv_t*, cex* m) {
 constexpr std::int32_t kVrf = sizeof(kitvrf_t);
 constexpr std::int32_t kDir = sizeof(kitdir_t);
 constexpr std::int32_t kKsn = sizeof(kitksn_t);
-#define MX_VRF(fn, name, spec) {fn, spec, 0, 0, {name, CBR_VRF | CBR_USED, kVrf}}
+#define MX_VRF(fn, name, spec)                             \
+    {                                                      \
+        fn, spec, 0, 0, { name, CBR_VRF | CBR_USED, kVrf } \
+    }
 constinit kitvrf_t gCore[] = {
-    MX_VRF(ftrmeon, "trmeon", "b.."),
-    MX_VRF(ftrmeoff, "trmeoff", ".."),
-    MX_VRF(ftron, "tron", ".."),
-    MX_VRF(ftroff, "troff", ".."),
-    MX_VRF(ftrinc, "trinc", ".."),
-    MX_VRF(ftrdec, "trdec", ".."),
-    MX_VRF(ftypeof, "typeof", "v"),
-    MX_VRF(fistypeof, "istypeof", "v..v"),
-    MX_VRF(feval, "eval", "v"),
-    {nullptr, "", 0, 0, {nullptr, CBR_VRF, kVrf}},
+    MX_VRF(ftrmeon, "trmeon", "b.."), MX_VRF(ftrmeoff, "trmeoff", ".."),
+    MX_VRF(ftron, "tron", ".."),      MX_VRF(ftroff, "troff", ".."),
+    MX_VRF(ftrinc, "trinc", ".."),    MX_VRF(ftrdec, "trdec", ".."),
+    MX_VRF(ftypeof, "typeof", "v"),   MX_VRF(fistypeof, "istypeof", "v..v"),
+    MX_VRF(feval, "eval", "v"),       {nullptr, "", 0, 0, {nullptr, CBR_VRF, kVrf}},
 };
 #undef MX_VRF
 
-#define MX_KSN(name, v) {{name, CBR_KSN | CBR_USED, kKsn}, v}
+#define MX_KSN(name, v) \
+    { {name, CBR_KSN | CBR_USED, kKsn}, v }
 constinit kitksn_t gCoreSn[] = {
-    MX_KSN("SN_MIN", SN_MIN), MX_KSN("SN_MAX", SN_MAX), MX_KSN("KV_KNA", KV_KNA), MX_KSN("KV_KNU", KV_KNU),
-    MX_KSN("KV_KER", KV_KER), MX_KSN("KV_KSN", KV_KSN), MX_KSN("KV_KSR", KV_KSR), MX_KSN("KV_KPD", KV_KPD),
-    MX_KSN("KV_KPC", KV_KPC), MX_KSN("KV_KDA", KV_KDA), MX_KSN("KV_KST", KV_KST), MX_KSN("KV_KMB", KV_KMB),
-    MX_KSN("KV_KNN", KV_KNN), MX_KSN("KV_KNP", KV_KNP), MX_KSN("KV_KX0", KV_KX0), MX_KSN("KV_KX2", KV_KX2),
-    {{nullptr, CBR_KSN, kKsn}, 0},
+    MX_KSN("SN_MIN", SN_MIN), MX_KSN("SN_MAX", SN_MAX),      MX_KSN("KV_KNA", KV_KNA),
+    MX_KSN("KV_KNU", KV_KNU), MX_KSN("KV_KER", KV_KER),      MX_KSN("KV_KSN", KV_KSN),
+    MX_KSN("KV_KSR", KV_KSR), MX_KSN("KV_KPD", KV_KPD),      MX_KSN("KV_KPC", KV_KPC),
+    MX_KSN("KV_KDA", KV_KDA), MX_KSN("KV_KST", KV_KST),      MX_KSN("KV_KMB", KV_KMB),
+    MX_KSN("KV_KNN", KV_KNN), MX_KSN("KV_KNP", KV_KNP),      MX_KSN("KV_KX0", KV_KX0),
+    MX_KSN("KV_KX2", KV_KX2), {{nullptr, CBR_KSN, kKsn}, 0},
 };
 #undef MX_KSN
 

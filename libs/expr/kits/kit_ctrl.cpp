@@ -45,10 +45,21 @@ int ffor(kv_t* r, cv_t* a, cv_t*, cex* m) {
     if (a->count < 1 || !blocks(a, b, 4)) return 0;
     int init = -1, cond, step = -1, body = -1;
     switch (a->count) {
-        case 1: cond = b[0]; break;
-        case 2: cond = b[0]; body = b[1]; break;
-        case 3: cond = b[0]; step = b[1]; body = b[2]; break;
-        default: init = b[0]; cond = b[1]; step = b[2]; body = b[3];
+    case 1: cond = b[0]; break;
+    case 2:
+        cond = b[0];
+        body = b[1];
+        break;
+    case 3:
+        cond = b[0];
+        step = b[1];
+        body = b[2];
+        break;
+    default:
+        init = b[0];
+        cond = b[1];
+        step = b[2];
+        body = b[3];
     }
     if (init >= 0) m->callvalue(r, init, 0);
     int passes = 0;
@@ -87,7 +98,10 @@ int floop(kv_t* r, cv_t* a, cv_t*, cex* m) {
 
 constexpr std::int32_t kVrf = sizeof(kitvrf_t);
 constexpr std::int32_t kDir = sizeof(kitdir_t);
-#define MX_VRF(fn, name, spec) {fn, spec, 0, 0, {name, CBR_VRF | CBR_USED, kVrf}}
+#define MX_VRF(fn, name, spec)                             \
+    {                                                      \
+        fn, spec, 0, 0, { name, CBR_VRF | CBR_USED, kVrf } \
+    }
 constinit kitvrf_t gCtrl[] = {
     MX_VRF(fif, "If", "bb..b"),
     MX_VRF(ffor, "For", "b.bbb"),

@@ -22,14 +22,14 @@ using namespace kitargs;
 int fabs_(kv_t* r, cv_t* a, cv_t*, cex*) {
     const kv_t* v = at(a, 0);
     switch (v->kind) {
-        case KV_KSN:
-            // The most negative integer stays as it is (no overflow).
-            r->setsn_si(v->payload.sn < 0 ? ckv::wneg(v->payload.sn) : v->payload.sn);
-            break;
-        case KV_KSR: r->setsr_sd(std::fabs(v->payload.sr)); break;
-        case KV_KNA: r->setna(); break;
-        case KV_KNU: r->setnu(); break;
-        default: r->seter();
+    case KV_KSN:
+        // The most negative integer stays as it is (no overflow).
+        r->setsn_si(v->payload.sn < 0 ? ckv::wneg(v->payload.sn) : v->payload.sn);
+        break;
+    case KV_KSR: r->setsr_sd(std::fabs(v->payload.sr)); break;
+    case KV_KNA: r->setna(); break;
+    case KV_KNU: r->setnu(); break;
+    default: r->seter();
     }
     return 0;
 }
@@ -38,15 +38,19 @@ int fabs_(kv_t* r, cv_t* a, cv_t*, cex*) {
 template <double (*F)(double)>
 int real1(kv_t* r, cv_t* a, cv_t*, cex*) {
     double x;
-    if (real(at(a, 0), &x)) r->setsr_sd(F(x));
-    else r->seter();
+    if (real(at(a, 0), &x))
+        r->setsr_sd(F(x));
+    else
+        r->seter();
     return 0;
 }
 template <double (*F)(double, double)>
 int real2(kv_t* r, cv_t* a, cv_t*, cex*) {
     double x, y;
-    if (real(at(a, 0), &x) && real(at(a, 1), &y)) r->setsr_sd(F(x, y));
-    else r->seter();
+    if (real(at(a, 0), &x) && real(at(a, 1), &y))
+        r->setsr_sd(F(x, y));
+    else
+        r->seter();
     return 0;
 }
 
@@ -114,44 +118,55 @@ template <bool Float>
 int convert(kv_t* r, cv_t* a, cv_t*, cex*) {
     const kv_t* v = at(a, 0);
     if (v->kind < KV_KSN || v->kind > KV_KNP) {
-        if (a->count >= 2) r->assign(a->items[1]);
-        else r->seter();
+        if (a->count >= 2)
+            r->assign(a->items[1]);
+        else
+            r->seter();
         return 0;
     }
     if (v->kind == KV_KST || v->kind == KV_KMB) {
         const std::string t = blocktext(v);
         const int n = static_cast<int>(t.size());
-        if (Float) r->setsr_sd(strnatof(t.c_str(), n));
-        else r->setsn_si(strnatol(t.c_str(), n));
+        if (Float)
+            r->setsr_sd(strnatof(t.c_str(), n));
+        else
+            r->setsn_si(strnatol(t.c_str(), n));
         return 0;
     }
     std::int32_t word = 0;
     switch (v->kind) {
-        case KV_KSR:
-            if (Float) r->setsr_sd(v->payload.sr);
-            else r->setsn_si(ckv::conv::trunc32(v->payload.sr));
+    case KV_KSR:
+        if (Float)
+            r->setsr_sd(v->payload.sr);
+        else
+            r->setsn_si(ckv::conv::trunc32(v->payload.sr));
+        return 0;
+    case KV_KNN:
+        if (Float) {
+            r->setsr_sd(static_cast<double>(v->payload.nn.first));
             return 0;
-        case KV_KNN:
-            if (Float) {
-                r->setsr_sd(static_cast<double>(v->payload.nn.first));
-                return 0;
-            }
-            word = static_cast<std::int32_t>(v->payload.nn.first);
-            break;
-        case KV_KNP: word = v->payload.np.number; break;
-        case KV_KPD: word = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(v->payload.pd)); break;
-        case KV_KPC: word = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(v->payload.pc)); break;
-        default: word = v->payload.sn;  // SN, DA
+        }
+        word = static_cast<std::int32_t>(v->payload.nn.first);
+        break;
+    case KV_KNP: word = v->payload.np.number; break;
+    case KV_KPD: word = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(v->payload.pd)); break;
+    case KV_KPC: word = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(v->payload.pc)); break;
+    default: word = v->payload.sn;  // SN, DA
     }
-    if (Float) r->setsr_sd(word);
-    else r->setsn_si(word);
+    if (Float)
+        r->setsr_sd(word);
+    else
+        r->setsn_si(word);
     return 0;
 }
 
 constexpr std::int32_t kVrf = sizeof(kitvrf_t);
 constexpr std::int32_t kDir = sizeof(kitdir_t);
 constexpr std::int32_t kKsr = sizeof(kitksr_t);
-#define MX_VRF(fn, name, spec) {fn, spec, 0, 0, {name, CBR_VRF | CBR_USED, kVrf}}
+#define MX_VRF(fn, name, spec)                             \
+    {                                                      \
+        fn, spec, 0, 0, { name, CBR_VRF | CBR_USED, kVrf } \
+    }
 constinit kitvrf_t gMath[] = {
     MX_VRF(fabs_, "abs", "v"),
     MX_VRF(real1<dceil>, "ceil", "v"),

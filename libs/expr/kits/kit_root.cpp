@@ -17,22 +17,37 @@ constexpr std::uint32_t kLiveDir = CBR_DIR | CBR_USED;
 // The empty unnamed directory each unused slot holds (its own record per
 // slot, so that a slot's child is never shared).
 constinit kitdir_t gEmpty[kKitSlots] = {
-#define MX_EMPTY {{"", kLiveDir, kDirSize}, nullptr, 1, 0}
+#define MX_EMPTY \
+    { {"", kLiveDir, kDirSize}, nullptr, 1, 0 }
     MX_EMPTY, MX_EMPTY, MX_EMPTY, MX_EMPTY, MX_EMPTY, MX_EMPTY, MX_EMPTY, MX_EMPTY, MX_EMPTY,
     MX_EMPTY, MX_EMPTY, MX_EMPTY, MX_EMPTY, MX_EMPTY, MX_EMPTY, MX_EMPTY, MX_EMPTY, MX_EMPTY,
 #undef MX_EMPTY
 };
 
-#define MX_SLOT(name, i) {{name, kLiveDir, kDirSize}, &gEmpty[i].h, 1, 1}
+#define MX_SLOT(name, i) \
+    { {name, kLiveDir, kDirSize}, &gEmpty[i].h, 1, 1 }
 // Slots 2-7 hold the library's own kits.
-#define MX_KIT(name, top) {{name, kLiveDir, kDirSize}, &top.h, 1, 1}
+#define MX_KIT(name, top) \
+    { {name, kLiveDir, kDirSize}, &top.h, 1, 1 }
 constinit kitdir_t gSlots[kKitSlots + 1] = {
-    MX_SLOT("evk-array", 0),  MX_KIT("evk-core", kittopcore),     MX_KIT("evk-ctrl", kittopctrl),
-    MX_KIT("evk-math", kittopmath), MX_KIT("evk-stdio", kittopstdio), MX_KIT("evk-swatch", kittopswatch),
-    MX_KIT("evk-string", kittopstring), MX_SLOT("evk-00", 7), MX_SLOT("evk-01", 8),
-    MX_SLOT("evk-02", 9),     MX_SLOT("evk-03", 10),    MX_SLOT("evk-04", 11),
-    MX_SLOT("evk-05", 12),    MX_SLOT("evk-06", 13),    MX_SLOT("evk-07", 14),
-    MX_SLOT("evk-08", 15),    MX_SLOT("evk-09", 16),    MX_SLOT("evk-main", 17),
+    MX_SLOT("evk-array", 0),
+    MX_KIT("evk-core", kittopcore),
+    MX_KIT("evk-ctrl", kittopctrl),
+    MX_KIT("evk-math", kittopmath),
+    MX_KIT("evk-stdio", kittopstdio),
+    MX_KIT("evk-swatch", kittopswatch),
+    MX_KIT("evk-string", kittopstring),
+    MX_SLOT("evk-00", 7),
+    MX_SLOT("evk-01", 8),
+    MX_SLOT("evk-02", 9),
+    MX_SLOT("evk-03", 10),
+    MX_SLOT("evk-04", 11),
+    MX_SLOT("evk-05", 12),
+    MX_SLOT("evk-06", 13),
+    MX_SLOT("evk-07", 14),
+    MX_SLOT("evk-08", 15),
+    MX_SLOT("evk-09", 16),
+    MX_SLOT("evk-main", 17),
     {{nullptr, CBR_DIR, kDirSize}, nullptr, 0, 0},
 };
 #undef MX_KIT

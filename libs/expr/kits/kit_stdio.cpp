@@ -44,7 +44,8 @@ bool format(const cv_t* a, int fmtindex, int first, int newline, std::string* ou
     std::unique_ptr<char[]> area(new char[kFormatArea]);
     fm::memdest dest{area.get(), kFormatArea};
     fm::argcursor args{a->items, first, a->count, first};
-    const auto n = fm::run(nullptr, &fm::memsink, nullptr, f.c_str(), 1, &args, &dest, 1, nullptr, 0, newline);
+    const auto n =
+        fm::run(nullptr, &fm::memsink, nullptr, f.c_str(), 1, &args, &dest, 1, nullptr, 0, newline);
     out->assign(area.get(), static_cast<std::size_t>(n));
     return true;
 }
@@ -60,10 +61,10 @@ int logtext(kv_t* r, cv_t* a, cv_t*, cex*) {
         return 0;
     }
     switch (Kind) {
-        case 0: dlogentr("%s", t.c_str()); break;
-        case 1: dlog("%s", t.c_str()); break;
-        case 2: dlogquit("%s", t.c_str()); break;
-        default: dlogctl(t.c_str());
+    case 0: dlogentr("%s", t.c_str()); break;
+    case 1: dlog("%s", t.c_str()); break;
+    case 2: dlogquit("%s", t.c_str()); break;
+    default: dlogctl(t.c_str());
     }
     r->setsn_si(static_cast<int>(t.size()));
     return 0;
@@ -202,14 +203,18 @@ int ffreadline(kv_t* r, cv_t* a, cv_t*, cex*) {
 
 int funlink(kv_t* r, cv_t* a, cv_t*, cex*) {
     std::string p;
-    r->setsn_si(textcopy(at(a, 0), &p) && pathallowed(p.c_str(), 1) ? ::unlink(win32::hostpath(p.c_str()).c_str()) : -1);
+    r->setsn_si(textcopy(at(a, 0), &p) && pathallowed(p.c_str(), 1)
+                    ? ::unlink(win32::hostpath(p.c_str()).c_str())
+                    : -1);
     return 0;
 }
 
 template <int Dir>
 int fexists(kv_t* r, cv_t* a, cv_t*, cex*) {
     std::string p;
-    r->setsn_si(!textcopy(at(a, 0), &p) || !pathallowed(p.c_str(), 0) ? -1 : Dir ? dexist(p.c_str()) : fexist(p.c_str()));
+    r->setsn_si(!textcopy(at(a, 0), &p) || !pathallowed(p.c_str(), 0) ? -1
+                : Dir                                                 ? dexist(p.c_str())
+                                                                      : fexist(p.c_str()));
     return 0;
 }
 
@@ -217,7 +222,8 @@ int fexists(kv_t* r, cv_t* a, cv_t*, cex*) {
 template <int Append>
 int fcopy(kv_t* r, cv_t* a, cv_t*, cex*) {
     std::string d, s;
-    if (!textcopy(at(a, 0), &d) || !textcopy(at(a, 1), &s) || !pathallowed(d.c_str(), 1) || !pathallowed(s.c_str(), 0)) {
+    if (!textcopy(at(a, 0), &d) || !textcopy(at(a, 1), &s) || !pathallowed(d.c_str(), 1) ||
+        !pathallowed(s.c_str(), 0)) {
         r->setsn_si(-1);
         return 0;
     }
@@ -239,38 +245,26 @@ int fpathshrink(kv_t* r, cv_t* a, cv_t*, cex*) {
 constexpr std::int32_t kVrf = sizeof(kitvrf_t);
 constexpr std::int32_t kDir = sizeof(kitdir_t);
 constexpr std::int32_t kKsn = sizeof(kitksn_t);
-#define MX_VRF(fn, name, spec) {fn, spec, 0, 0, {name, CBR_VRF | CBR_USED, kVrf}}
+#define MX_VRF(fn, name, spec)                             \
+    {                                                      \
+        fn, spec, 0, 0, { name, CBR_VRF | CBR_USED, kVrf } \
+    }
 constinit kitvrf_t gStdio[] = {
-    MX_VRF(logtext<0>, "ENTR", "v..v"),
-    MX_VRF(logtext<0>, "ENTR_", "v..v"),
-    MX_VRF(lognothing, "_ENTR", "v..v"),
-    MX_VRF(logtext<1>, "DLOG", "v..v"),
-    MX_VRF(logtext<1>, "DLOG_", "v..v"),
-    MX_VRF(lognothing, "_DLOG", "v..v"),
-    MX_VRF(logtext<2>, "QUIT", "v..v"),
-    MX_VRF(logtext<2>, "QUIT_", "v..v"),
-    MX_VRF(lognothing, "_QUIT", "v..v"),
-    MX_VRF(logtext<3>, "DCTL", "v..v"),
-    MX_VRF(logtext<3>, "DCTL_", "v..v"),
-    MX_VRF(lognothing, "_DCTL", "v..v"),
-    MX_VRF(fsprintf<0>, "sprintf", "v..v"),
-    MX_VRF(fsprintf<1>, "splinef", "v..v"),
-    MX_VRF(ffprintf<0>, "fprintf", "vv..v"),
-    MX_VRF(ffprintf<1>, "fplinef", "vv..v"),
-    MX_VRF(fprintf_<0>, "printf", "v..v"),
-    MX_VRF(fprintf_<1>, "plinef", "v..v"),
-    MX_VRF(ffopen, "fopen", "vv"),
-    MX_VRF(ffclose, "fclose", "v"),
-    MX_VRF(ffseek, "fseek", "vvv"),
-    MX_VRF(fftell, "ftell", "v"),
-    MX_VRF(ffreadline, "freadline", "v.v"),
-    MX_VRF(funlink, "unlink", "v"),
-    MX_VRF(fexists<0>, "fexist", "v"),
-    MX_VRF(fexists<1>, "dexist", "v"),
-    MX_VRF(fcopy<0>, "copyfile", "vv"),
-    MX_VRF(fcopy<1>, "appendfile", "vv"),
-    MX_VRF(fpathshrink, "pathshrink", "vv"),
-    {nullptr, "", 0, 0, {nullptr, CBR_VRF, kVrf}},
+    MX_VRF(logtext<0>, "ENTR", "v..v"),      MX_VRF(logtext<0>, "ENTR_", "v..v"),
+    MX_VRF(lognothing, "_ENTR", "v..v"),     MX_VRF(logtext<1>, "DLOG", "v..v"),
+    MX_VRF(logtext<1>, "DLOG_", "v..v"),     MX_VRF(lognothing, "_DLOG", "v..v"),
+    MX_VRF(logtext<2>, "QUIT", "v..v"),      MX_VRF(logtext<2>, "QUIT_", "v..v"),
+    MX_VRF(lognothing, "_QUIT", "v..v"),     MX_VRF(logtext<3>, "DCTL", "v..v"),
+    MX_VRF(logtext<3>, "DCTL_", "v..v"),     MX_VRF(lognothing, "_DCTL", "v..v"),
+    MX_VRF(fsprintf<0>, "sprintf", "v..v"),  MX_VRF(fsprintf<1>, "splinef", "v..v"),
+    MX_VRF(ffprintf<0>, "fprintf", "vv..v"), MX_VRF(ffprintf<1>, "fplinef", "vv..v"),
+    MX_VRF(fprintf_<0>, "printf", "v..v"),   MX_VRF(fprintf_<1>, "plinef", "v..v"),
+    MX_VRF(ffopen, "fopen", "vv"),           MX_VRF(ffclose, "fclose", "v"),
+    MX_VRF(ffseek, "fseek", "vvv"),          MX_VRF(fftell, "ftell", "v"),
+    MX_VRF(ffreadline, "freadline", "v.v"),  MX_VRF(funlink, "unlink", "v"),
+    MX_VRF(fexists<0>, "fexist", "v"),       MX_VRF(fexists<1>, "dexist", "v"),
+    MX_VRF(fcopy<0>, "copyfile", "vv"),      MX_VRF(fcopy<1>, "appendfile", "vv"),
+    MX_VRF(fpathshrink, "pathshrink", "vv"), {nullptr, "", 0, 0, {nullptr, CBR_VRF, kVrf}},
 };
 #undef MX_VRF
 constexpr int kStdioCount = static_cast<int>(sizeof gStdio / sizeof gStdio[0]) - 1;

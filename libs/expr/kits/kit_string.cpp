@@ -53,17 +53,17 @@ int recase(kv_t* r, cv_t* a, int how) {
     std::string out(s.size() + 1, '\0');
     const int size = static_cast<int>(out.size());
     switch (how) {
-        case 0: strcpyup(out.data(), s.c_str()); break;
-        case 1: strlower(out.data(), size, s.c_str()); break;
-        case 2: {
-            int cls = 7;
-            if (!sn(at(a, 1), &cls)) cls = 7;
-            strproper(out.data(), size, s.c_str(), cls);
-            break;
-        }
-        default:
-            strlower(out.data(), size, s.c_str());
-            if (!s.empty()) out[0] = static_cast<char>(tu::toupper(static_cast<unsigned char>(out[0])));
+    case 0: strcpyup(out.data(), s.c_str()); break;
+    case 1: strlower(out.data(), size, s.c_str()); break;
+    case 2: {
+        int cls = 7;
+        if (!sn(at(a, 1), &cls)) cls = 7;
+        strproper(out.data(), size, s.c_str(), cls);
+        break;
+    }
+    default:
+        strlower(out.data(), size, s.c_str());
+        if (!s.empty()) out[0] = static_cast<char>(tu::toupper(static_cast<unsigned char>(out[0])));
     }
     // Characters after an embedded zero byte are kept as they were.
     settext(r, out.c_str(), static_cast<int>(std::strlen(out.c_str())));
@@ -100,8 +100,10 @@ int srhs(kv_t* r, cv_t* a, cv_t*, cex*) {
     sn(at(a, 1), &n);
     const long p = static_cast<long>(s.len) - n;
     // A count above the length gives the empty text.
-    if (p < 0 || n < 0) settext(r, "", 0);
-    else settext(r, s.p + p, n);
+    if (p < 0 || n < 0)
+        settext(r, "", 0);
+    else
+        settext(r, s.p + p, n);
     return 0;
 }
 
@@ -143,8 +145,10 @@ int search(kv_t* r, cv_t* a, bool ci) {
         hit = ci ? stristr(base + p, t.c_str()) : std::strstr(base + p, t.c_str());
     } else {
         const int c = ch & 0xff;
-        if (c == 0) hit = nullptr;  // the terminator is no character of the text
-        else hit = ci ? strchrci(base + p, c) : std::strchr(base + p, c);
+        if (c == 0)
+            hit = nullptr;  // the terminator is no character of the text
+        else
+            hit = ci ? strchrci(base + p, c) : std::strchr(base + p, c);
     }
     r->setsn_si(hit ? static_cast<int>(hit - base) : -1);
     return 0;
@@ -191,10 +195,10 @@ int span(kv_t* r, cv_t* a, int how) {
     const char* b = s.c_str() + p;
     int v;
     switch (how) {
-        case 0: v = static_cast<int>(std::strspn(b, t.c_str())); break;
-        case 1: v = strlastnotin(b, t.c_str()); break;
-        case 2: v = static_cast<int>(std::strcspn(b, t.c_str())); break;
-        default: v = strlastin(b, t.c_str());
+    case 0: v = static_cast<int>(std::strspn(b, t.c_str())); break;
+    case 1: v = strlastnotin(b, t.c_str()); break;
+    case 2: v = static_cast<int>(std::strcspn(b, t.c_str())); break;
+    default: v = strlastin(b, t.c_str());
     }
     r->setsn_si(v);
     return 0;
@@ -212,9 +216,12 @@ int trim(kv_t* r, cv_t* a, int how) {
     }
     if (!textcopy(at(a, 1), &t)) t = " \t";
     std::string out(s.size() + 1, '\0');
-    if (how == 0) strtriml(out.data(), s.c_str(), t.c_str());
-    else if (how == 1) strtrimr(out.data(), s.c_str(), t.c_str());
-    else strtrimlr(out.data(), s.c_str(), t.c_str());
+    if (how == 0)
+        strtriml(out.data(), s.c_str(), t.c_str());
+    else if (how == 1)
+        strtrimr(out.data(), s.c_str(), t.c_str());
+    else
+        strtrimlr(out.data(), s.c_str(), t.c_str());
     settext(r, out.c_str(), static_cast<int>(std::strlen(out.c_str())));
     return 0;
 }
@@ -259,15 +266,16 @@ int rel(kv_t* r, cv_t* a, cv_t*, cex*) {
     bool ok;
     const int v = compare(a, How, &ok);
     int out;
-    if (!ok) out = Rel == 5 ? 1 : 0;
+    if (!ok)
+        out = Rel == 5 ? 1 : 0;
     else {
         switch (Rel) {
-            case 0: out = v < 0; break;
-            case 1: out = v <= 0; break;
-            case 2: out = v == 0; break;
-            case 3: out = v >= 0; break;
-            case 4: out = v > 0; break;
-            default: out = v != 0;
+        case 0: out = v < 0; break;
+        case 1: out = v <= 0; break;
+        case 2: out = v == 0; break;
+        case 3: out = v >= 0; break;
+        case 4: out = v > 0; break;
+        default: out = v != 0;
         }
     }
     r->setsn_si(out);
@@ -293,8 +301,10 @@ int pack(kv_t* r, cv_t* a, bool keep) {
         return 0;
     }
     std::string out(s.size() + 1, '\0');
-    if (keep) strpackkeep(out.data(), s.c_str(), t.c_str());
-    else strpackdrop(out.data(), s.c_str(), t.c_str());
+    if (keep)
+        strpackkeep(out.data(), s.c_str(), t.c_str());
+    else
+        strpackdrop(out.data(), s.c_str(), t.c_str());
     settext(r, out.c_str(), static_cast<int>(std::strlen(out.c_str())));
     return 0;
 }
@@ -332,8 +342,12 @@ int sfigcomma(kv_t* r, cv_t* a, cv_t*, cex*) {
 }
 
 constexpr std::int32_t kVrf = sizeof(kitvrf_t);
-#define MX_VRF(fn, name, spec) {fn, spec, 0, 0, {name, CBR_VRF | CBR_USED, kVrf}}
-#define MX_REL(R, a, b, c) MX_VRF((rel<0, R>), a, "vv"), MX_VRF((rel<1, R>), b, "vvv"), MX_VRF((rel<2, R>), c, "vvv")
+#define MX_VRF(fn, name, spec)                             \
+    {                                                      \
+        fn, spec, 0, 0, { name, CBR_VRF | CBR_USED, kVrf } \
+    }
+#define MX_REL(R, a, b, c) \
+    MX_VRF((rel<0, R>), a, "vv"), MX_VRF((rel<1, R>), b, "vvv"), MX_VRF((rel<2, R>), c, "vvv")
 
 constinit kitvrf_t gString[] = {
     MX_VRF(ord, "ord", "v"),
@@ -386,7 +400,7 @@ static_assert(kStringCount == 52);
 
 }  // namespace
 
-constinit kitdir_t kittopstring = {{"dir-evkstring", CBR_DIR | CBR_USED, sizeof(kitdir_t)},
-                                   &gString[0].h, kStringCount + 1, kStringCount};
+constinit kitdir_t kittopstring = {
+    {"dir-evkstring", CBR_DIR | CBR_USED, sizeof(kitdir_t)}, &gString[0].h, kStringCount + 1, kStringCount};
 
 }  // namespace cev

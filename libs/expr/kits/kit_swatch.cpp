@@ -63,7 +63,10 @@ int steptime(kv_t* r, cv_t* a, cv_t*, cex* m) {
 
 constexpr std::int32_t kVrf = sizeof(kitvrf_t);
 constexpr std::int32_t kDir = sizeof(kitdir_t);
-#define MX_VRF(fn, name, spec) {fn, spec, 0, 0, {name, CBR_VRF | CBR_USED, kVrf}}
+#define MX_VRF(fn, name, spec)                             \
+    {                                                      \
+        fn, spec, 0, 0, { name, CBR_VRF | CBR_USED, kVrf } \
+    }
 constinit kitvrf_t gSwatch[] = {
     MX_VRF(fswstart, "swstart", "v"),
     MX_VRF(fswpause, "swpause", "v"),

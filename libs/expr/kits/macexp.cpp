@@ -44,8 +44,10 @@ void parseline(const char* line, std::string* name, std::string* value) {
         while (*p && *p != '}') ++p;
         const std::string fieldtext(f, static_cast<std::size_t>(p - f));
         if (*p == '}') ++p;
-        if (word == "-Name") *name = fieldtext.substr(0, kNameMax);
-        else if (word == "-Value") *value = fieldtext.substr(0, kValueMax);
+        if (word == "-Name")
+            *name = fieldtext.substr(0, kNameMax);
+        else if (word == "-Value")
+            *value = fieldtext.substr(0, kValueMax);
     }
 }
 
@@ -179,7 +181,8 @@ int cmacexp::expand(char* out, int size, const char* text, int limit) noexcept {
     for (const std::string& e : addent_) {
         const std::string name = e.substr(0, e.find("  "));
         const bool shadowed = std::any_of(mainent_.begin(), mainent_.end(), [&](const std::string& m) {
-            return m.size() > name.size() + 1 && m.compare(0, name.size(), name) == 0 && m[name.size()] == ' ';
+            return m.size() > name.size() + 1 && m.compare(0, name.size(), name) == 0 &&
+                   m[name.size()] == ' ';
         });
         if (!shadowed) table.push_back(e.c_str());
     }

@@ -52,10 +52,10 @@ MX_EV_BINOPS(MX_BINFN)
 
 // The compound assignments' fast paths: compound_aadd ... compound_ashr
 // (templates, as above).
-#define MX_ASGNFN(name, token, valueop, fastpath)                                    \
-    template <int = 0>                                                               \
+#define MX_ASGNFN(name, token, valueop, fastpath)                                   \
+    template <int = 0>                                                              \
     [[gnu::always_inline]] inline bool compound_##name(kv_t& s, kv_t& t) noexcept { \
-        return fastpath(s, t);                                                       \
+        return fastpath(s, t);                                                      \
     }
 MX_EV_ASGNOPS(MX_ASGNFN)
 #undef MX_ASGNFN
@@ -68,11 +68,13 @@ constexpr int kTableTries = 64;
 
 // Other opcodes that step() runs (each has a label that goes there); the
 // two-operand ones without a fast path go there from their own cases.
+// clang-format off
 #define MX_EV_COLD(X)                                                                          \
     X(ill) X(pdi) X(pci) X(sti) X(sui) X(swi) X(mbi) X(nni) X(mft) X(neg) X(inv) X(not) X(gcr) \
     X(gcv) X(gpr) X(gpv) X(rtov) X(nmc) X(vrf) X(vrf0) X(vrf1) X(vrf2) X(vrf3) X(vrf4) X(vrf5) \
     X(vrf6) X(vrf7) X(vrf8) X(vrf9) X(xpu0) X(xpu2) X(lentr) X(lwipe) X(lquit) X(parc) X(parj) \
     X(gcol) X(scol) X(op2)
+// clang-format on
 
 void cex::loopdirect() noexcept {
 #define MX_EV_LABEL(num, name, ...) &&l_##name,
@@ -86,11 +88,11 @@ void cex::loopdirect() noexcept {
     // Machine state in locals, reloaded after every step() (reload).
     const unit_t* code;
     const unit_t* end;
-    unit_t* ip;        // the instruction being run
-    kv_t* s;           // sp
-    kv_t* items;       // data->items
-    kv_t* lo;          // stackbase(): a push needs s > lo
-    kv_t* hi;          // stackend(): n operands need hi - s >= n
+    unit_t* ip;            // the instruction being run
+    kv_t* s;               // sp
+    kv_t* items;           // data->items
+    kv_t* lo;              // stackbase(): a push needs s > lo
+    kv_t* hi;              // stackend(): n operands need hi - s >= n
     std::uint32_t glimit;  // data slots that ggr/ggv may address
     std::uint32_t qlimit;  // of those, the globals below the stack (else 0)
     kv_t* xitems;
@@ -124,27 +126,27 @@ void cex::loopdirect() noexcept {
 
     // Through the table (lim is then code), every position leads to its
     // instruction's label (the end, and an opcode out of range, to cold).
-#define MX_DISPATCH()                                                                        \
-    do {                                                                                     \
-        if (ip >= lim) [[unlikely]] {                                                        \
-            if (tab) goto* tab[ip - code];                                                   \
-            goto cold;                                                                       \
-        }                                                                                    \
-        o = *ip;                                                                             \
-        if (static_cast<unsigned>(o) >= static_cast<unsigned>(kOpCount)) [[unlikely]]       \
-            goto cold;                                                                       \
-        goto* kLabels[o];                                                                    \
+#define MX_DISPATCH()                                                                 \
+    do {                                                                              \
+        if (ip >= lim) [[unlikely]] {                                                 \
+            if (tab) goto* tab[ip - code];                                            \
+            goto cold;                                                                \
+        }                                                                             \
+        o = *ip;                                                                      \
+        if (static_cast<unsigned>(o) >= static_cast<unsigned>(kOpCount)) [[unlikely]] \
+            goto cold;                                                                \
+        goto* kLabels[o];                                                             \
     } while (0)
     // The instruction's operands lie inside the program.
-#define MX_UNITS(u)                                       \
-    do {                                                  \
-        if (end - ip <= (u)) [[unlikely]]                 \
-            goto cold;                                    \
+#define MX_UNITS(u)                       \
+    do {                                  \
+        if (end - ip <= (u)) [[unlikely]] \
+            goto cold;                    \
     } while (0)
-#define MX_NEXT(u)       \
-    do {                 \
-        ip += 1 + (u);   \
-        MX_DISPATCH();   \
+#define MX_NEXT(u)     \
+    do {               \
+        ip += 1 + (u); \
+        MX_DISPATCH(); \
     } while (0)
 #define MX_FAULT(u, call) \
     do {                  \
@@ -152,36 +154,36 @@ void cex::loopdirect() noexcept {
         call;             \
         return;           \
     } while (0)
-#define MX_NEED(u, n)                                               \
-    do {                                                            \
-        if (hi - s < (n)) [[unlikely]]                              \
-            MX_FAULT(u, violation("stack underflow"));              \
-    } while (0)
-#define MX_PUSH(u)                                     \
+#define MX_NEED(u, n)                                  \
     do {                                               \
-        if (s <= lo) [[unlikely]]                      \
-            MX_FAULT(u, overflow("push"));             \
-        --s;                                           \
+        if (hi - s < (n)) [[unlikely]]                 \
+            MX_FAULT(u, violation("stack underflow")); \
     } while (0)
-#define MX_POP()     \
-    do {             \
-        s->clear();  \
-        ++s;         \
+#define MX_PUSH(u)                         \
+    do {                                   \
+        if (s <= lo) [[unlikely]]          \
+            MX_FAULT(u, overflow("push")); \
+        --s;                               \
+    } while (0)
+#define MX_POP()    \
+    do {            \
+        s->clear(); \
+        ++s;        \
     } while (0)
     // Moves ip to the end of an instruction of u units plus the offset; a
     // jump backwards takes up the table of fused instructions.
-#define MX_JUMP(u, offset)                                                      \
-    do {                                                                        \
-        const std::int64_t from_ = ip + 1 + (u) - code;                         \
-        const std::int64_t to_ = from_ + std::int64_t{offset};                  \
-        if (to_ < 0 || to_ > end - code) [[unlikely]]                           \
-            MX_FAULT(u, violation("jump outside the program"));                 \
-        ip = const_cast<unit_t*>(code) + to_;                                   \
-        if (to_ < from_ && !tab && tries < kTableTries) [[unlikely]] {          \
-            tab = taketable(kCold);                                             \
-            if (tab) lim = code;                                                \
-        }                                                                       \
-        MX_DISPATCH();                                                          \
+#define MX_JUMP(u, offset)                                             \
+    do {                                                               \
+        const std::int64_t from_ = ip + 1 + (u)-code;                  \
+        const std::int64_t to_ = from_ + std::int64_t{offset};         \
+        if (to_ < 0 || to_ > end - code) [[unlikely]]                  \
+            MX_FAULT(u, violation("jump outside the program"));        \
+        ip = const_cast<unit_t*>(code) + to_;                          \
+        if (to_ < from_ && !tab && tries < kTableTries) [[unlikely]] { \
+            tab = taketable(kCold);                                    \
+            if (tab) lim = code;                                       \
+        }                                                              \
+        MX_DISPATCH();                                                 \
     } while (0)
     // The end of an instruction's body: the plain label dispatches (the
     // fused labels redefine it below).
@@ -238,55 +240,30 @@ l_stop:
 l_mone:
     MX_IMM(0, setsn_si(-1))
 l_zero:
-    MX_B_zero
-l_pone:
-    MX_B_pone
-l_true:
-    MX_IMM(0, setsn_si(1))
-l_false:
-    MX_IMM(0, setsn_si(0))
-l_nav:
-    MX_IMM(0, setna())
-l_nul:
-    MX_IMM(0, setnu())
-l_err:
-    MX_IMM(0, seter())
+    MX_B_zero l_pone : MX_B_pone l_true : MX_IMM(0, setsn_si(1)) l_false : MX_IMM(0, setsn_si(0)) l_nav
+        : MX_IMM(0, setna()) l_nul : MX_IMM(0, setnu()) l_err : MX_IMM(0, seter())
     // The signed byte lies in the low byte of the unit.
 #define MX_B_sci MX_IMM(1, setsn_si(static_cast<signed char>(ip[1] & 0xFF)))
-l_sci:
-    MX_B_sci
-l_ssi:
-    MX_IMM(1, setsn_si(ip[1]))
-l_sii:
-    MX_B_sii
-l_sli:
-    MX_IMM(2, setsn_si(rd32(ip + 1)))
-    // Only the low 32 bits of the 64-bit operand.
-l_sLi:
-    MX_IMM(4, setsn_si(static_cast<std::int32_t>(static_cast<std::uint32_t>(rd64(ip + 1)))))
-l_sfi:
-    MX_IMM(2, setsr_sd(rdf(ip + 1)))
-l_sdi:
-    MX_IMM(4, setsr_sd(rdd(ip + 1)))
-l_sqi:
-    MX_IMM(4, setsr_sd(rdd(ip + 1)))
-l_dai:
-    MX_IMM(2, setda_si(rd32(ip + 1)))
+                                                                    l_sci : MX_B_sci l_ssi
+        : MX_IMM(1, setsn_si(ip[1])) l_sii : MX_B_sii l_sli : MX_IMM(2, setsn_si(rd32(ip + 1)))
+                                                              // Only the low 32 bits of the 64-bit operand.
+                                                              l_sLi
+        : MX_IMM(4, setsn_si(static_cast<std::int32_t>(static_cast<std::uint32_t>(rd64(ip + 1))))) l_sfi
+        : MX_IMM(2, setsr_sd(rdf(ip + 1))) l_sdi : MX_IMM(4, setsr_sd(rdd(ip + 1))) l_sqi
+        : MX_IMM(4, setsr_sd(rdd(ip + 1))) l_dai
+        : MX_IMM(2, setda_si(rd32(ip + 1)))
 
-    // ---- stack moves -------------------------------------------------------------
-l_dup:
-    MX_NEED(0, 1);
+          // ---- stack moves -------------------------------------------------------------
+          l_dup : MX_NEED(0, 1);
     MX_PUSH(0);
     fast::copy(s[0], s[1]);
     MX_NEXT(0);
-#define MX_B_pop  \
+#define MX_B_pop   \
     MX_NEED(0, 1); \
     MX_POP();      \
     MX_CONT(0);
 l_pop:
-    MX_B_pop
-l_pope:
-    MX_NEED(0, 1);
+    MX_B_pop l_pope : MX_NEED(0, 1);
     fast::copy(result, *s);
     MX_POP();
     MX_NEXT(0);
@@ -294,16 +271,14 @@ l_pope:
     // ---- two-operand operations: S op T into S, T popped ------------------------
     // MX_EV_BINOPS (expr/opdefs.h): the labels l_xor ... l_pow. Those with
     // a fast path run here; the others (bitwise, shifts, pow) in step().
-#define MX_BINOP(name)         \
-    MX_NEED(0, 2);             \
-    binop_##name(s[1], s[0]);  \
-    MX_POP();                  \
+#define MX_BINOP(name)        \
+    MX_NEED(0, 2);            \
+    binop_##name(s[1], s[0]); \
+    MX_POP();                 \
     MX_CONT(0);
 #define MX_BIN(name, token, valueop, fastpath)                    \
     l_##name : if constexpr (!fast::inlined<fastpath>) goto cold; \
-    else {                                                        \
-        MX_BINOP(name)                                            \
-    }
+    else {MX_BINOP(name)}
     MX_EV_BINOPS(MX_BIN)
 #undef MX_BIN
 #define MX_B_clt MX_BINOP(clt)
@@ -324,17 +299,15 @@ l_mcmp:
     if (!(s->kind == KV_KSN && s->payload.sn >= -1 && s->payload.sn <= 1)) s->setsn_si(2);
     MX_NEXT(0);
     // Only kinds whose payload is an integer change in place; others ER.
-#define MX_B_incr                                      \
-    MX_NEED(0, 1);                                     \
-    if (s->kind == KV_KSN || s->kind == KV_KDA)        \
-        s->payload.sn = ckv::wadd(s->payload.sn, 1);   \
-    else                                               \
-        s->seter();                                    \
+#define MX_B_incr                                    \
+    MX_NEED(0, 1);                                   \
+    if (s->kind == KV_KSN || s->kind == KV_KDA)      \
+        s->payload.sn = ckv::wadd(s->payload.sn, 1); \
+    else                                             \
+        s->seter();                                  \
     MX_CONT(0);
 l_incr:
-    MX_B_incr
-l_decr:
-    MX_NEED(0, 1);
+    MX_B_incr l_decr : MX_NEED(0, 1);
     if (s->kind == KV_KSN || s->kind == KV_KDA)
         s->payload.sn = ckv::wsub(s->payload.sn, 1);
     else
@@ -347,19 +320,16 @@ l_decr:
     MX_JUMP(2, rd32(ip + 1));
 l_jr:
     MX_B_jr
-#define MX_B_jrf                         \
-    MX_UNITS(2);                         \
-    MX_NEED(2, 1);                       \
-    {                                    \
-        const bool t = fast::truth(*s);  \
-        MX_POP();                        \
-        if (t) MX_CONT(2);               \
-    }                                    \
+#define MX_B_jrf                        \
+    MX_UNITS(2);                        \
+    MX_NEED(2, 1);                      \
+    {                                   \
+        const bool t = fast::truth(*s); \
+        MX_POP();                       \
+        if (t) MX_CONT(2);              \
+    }                                   \
     MX_JUMP(2, rd32(ip + 1));
-l_jrf:
-    MX_B_jrf
-l_jrt:
-    MX_UNITS(2);
+        l_jrf : MX_B_jrf l_jrt : MX_UNITS(2);
     MX_NEED(2, 1);
     {
         const bool t = fast::truth(*s);
@@ -409,66 +379,57 @@ l_ljr:
 #define MX_B_ggr MX_SLOT(items, glimit, s->setpd_pd(v_))
 #define MX_B_ggv MX_SLOT(items, glimit, fast::copy(*s, *v_))
 l_ggr:
-    MX_B_ggr
-l_ggv:
-    MX_B_ggv
-l_gxr:
-    MX_SLOT(xitems, xlimit, s->setpd_pd(v_))
-l_gxv:
-    MX_SLOT(xitems, xlimit, fast::copy(*s, *v_))
-#define MX_LOCAL(name, body)                                                              \
-    l_##name : MX_UNITS(2);                                                               \
-    {                                                                                     \
-        const std::int32_t i_ = rd32(ip + 1);                                             \
-        kv_t* const f_ = fp;                                                              \
-        if (!f_ || f_ < items || i_ < 0 || i_ >= hi - f_) [[unlikely]]                    \
-            MX_FAULT(2, violation("local slot outside the value area"));                  \
-        kv_t* const v_ = f_ + i_;                                                         \
-        MX_PUSH(2);                                                                       \
-        body;                                                                             \
-    }                                                                                     \
+    MX_B_ggr l_ggv : MX_B_ggv l_gxr : MX_SLOT(xitems, xlimit, s->setpd_pd(v_)) l_gxv
+        : MX_SLOT(xitems, xlimit, fast::copy(*s, *v_))
+#define MX_LOCAL(name, body)                                             \
+    l_##name : MX_UNITS(2);                                              \
+    {                                                                    \
+        const std::int32_t i_ = rd32(ip + 1);                            \
+        kv_t* const f_ = fp;                                             \
+        if (!f_ || f_ < items || i_ < 0 || i_ >= hi - f_) [[unlikely]]   \
+            MX_FAULT(2, violation("local slot outside the value area")); \
+        kv_t* const v_ = f_ + i_;                                        \
+        MX_PUSH(2);                                                      \
+        body;                                                            \
+    }                                                                    \
     MX_NEXT(2);
-    MX_LOCAL(glr, s->setpd_pd(v_))
-    MX_LOCAL(glv, fast::copy(*s, *v_))
+              MX_LOCAL(glr, s->setpd_pd(v_)) MX_LOCAL(glv, fast::copy(*s, *v_))
 #undef MX_LOCAL
 
     // An integer into a plain variable: no call.
-#define MX_B_asgn                                                                 \
-    MX_NEED(0, 2);                                                                \
-    {                                                                             \
-        kv_t& t = s[0];                                                           \
-        kv_t& v = s[1];                                                           \
-        kv_t* g = nullptr;                                                        \
+#define MX_B_asgn                                                                       \
+    MX_NEED(0, 2);                                                                      \
+    {                                                                                   \
+        kv_t& t = s[0];                                                                 \
+        kv_t& v = s[1];                                                                 \
+        kv_t* g = nullptr;                                                              \
         if (v.kind == KV_KPD && t.kind == KV_KSN) g = static_cast<kv_t*>(v.payload.pd); \
-        if (g && g->flags == 0 && g->kind >= KV_KX0 && g->kind <= KV_KX2) {       \
-            const std::int32_t n = t.payload.sn;                                  \
-            g->payload.sn = n;                                                    \
-            g->kind = KV_KSN;                                                     \
-            v.payload.sn = n;                                                     \
-            v.kind = KV_KSN;                                                      \
-        } else {                                                                  \
-            ckv::store(v, v, t);                                                  \
-        }                                                                         \
-    }                                                                             \
-    MX_POP();                                                                     \
+        if (g && g->flags == 0 && g->kind >= KV_KX0 && g->kind <= KV_KX2) {             \
+            const std::int32_t n = t.payload.sn;                                        \
+            g->payload.sn = n;                                                          \
+            g->kind = KV_KSN;                                                           \
+            v.payload.sn = n;                                                           \
+            v.kind = KV_KSN;                                                            \
+        } else {                                                                        \
+            ckv::store(v, v, t);                                                        \
+        }                                                                               \
+    }                                                                                   \
+    MX_POP();                                                                           \
     MX_CONT(0);
-l_asgn:
-    MX_B_asgn
+                  l_asgn : MX_B_asgn
 
     // Compound assignments through a plain variable; the others, and the
     // opcodes without a fast path, in step().
     // MX_EV_ASGNOPS (expr/opdefs.h): the labels l_aadd ... l_ashr.
-#define MX_CBODY(name)                              \
-    MX_NEED(0, 2);                                  \
-    if (!compound_##name(s[1], s[0])) goto cold;    \
-    MX_POP();                                       \
+#define MX_CBODY(name)                           \
+    MX_NEED(0, 2);                               \
+    if (!compound_##name(s[1], s[0])) goto cold; \
+    MX_POP();                                    \
     MX_CONT(0);
 #define MX_COMPOUND(name, token, valueop, fastpath)               \
     l_##name : if constexpr (!fast::inlined<fastpath>) goto cold; \
-    else {                                                        \
-        MX_CBODY(name)                                            \
-    }
-    MX_EV_ASGNOPS(MX_COMPOUND)
+    else {MX_CBODY(name)}
+                           MX_EV_ASGNOPS(MX_COMPOUND)
 #undef MX_COMPOUND
 #define MX_B_aadd MX_CBODY(aadd)
 #define MX_B_asub MX_CBODY(asub)
@@ -479,14 +440,8 @@ l_asgn:
     MX_CONT(0);
 #define MX_B_linc MX_STEP(1, false)
 #define MX_B_rinc MX_STEP(1, true)
-l_linc:
-    MX_B_linc
-l_ldec:
-    MX_STEP(-1, false)
-l_rinc:
-    MX_B_rinc
-l_rdec:
-    MX_STEP(-1, true)
+                               l_linc : MX_B_linc l_ldec : MX_STEP(-1, false) l_rinc : MX_B_rinc l_rdec
+        : MX_STEP(-1, true)
 
     // ---- fused instructions -----------------------------------------------------
     // Each body in turn, ip moved past each one; a body that faults, jumps
@@ -498,17 +453,16 @@ l_rdec:
     do {            \
     } while (0)
 #undef MX_CONT
-#define MX_CONT(u)        \
-    do {                  \
-        ip += 1 + (u);    \
-        goto next_;       \
+#define MX_CONT(u)     \
+    do {               \
+        ip += 1 + (u); \
+        goto next_;    \
     } while (0)
 #define MX_F_none
-#define MX_F(name) \
-    {              \
-        __label__ next_; \
-        MX_B_##name      \
-        next_:;          \
+#define MX_F(name)          \
+    {                       \
+        __label__ next_;    \
+        MX_B_##name next_:; \
     }
 #define MX_F_ggr MX_F(ggr)
 #define MX_F_ggv MX_F(ggv)
@@ -517,7 +471,8 @@ l_rdec:
 #define MX_F_asgn MX_F(asgn)
 #define MX_F_pop MX_F(pop)
 #define MX_F_jrf MX_F(jrf)
-#define MX_F_jr {MX_B_jr}
+#define MX_F_jr \
+    { MX_B_jr }
 #define MX_F_sci MX_F(sci)
 #define MX_F_incr MX_F(incr)
 #define MX_F_aadd MX_F(aadd)
@@ -536,35 +491,34 @@ l_rdec:
 #define MX_F_div MX_F(div)
 #define MX_F_mod MX_F(mod)
     // A run with an integer path (expr/machine/cex_quick.h) tries it first.
-#define MX_QUICK(a, b, c, d, e, f, g)                                                          \
-    {                                                                                          \
-        quick::area q_{s, lo, hi, items, qlimit};                                              \
-        bool j_ = false;                                                                       \
+#define MX_QUICK(a, b, c, d, e, f, g)                                                             \
+    {                                                                                             \
+        quick::area q_{s, lo, hi, items, qlimit};                                                 \
+        bool j_ = false;                                                                          \
         const int n_ = quick::run<quick::kOp_##a, quick::kOp_##b, quick::kOp_##c, quick::kOp_##d, \
-                                  quick::kOp_##e, quick::kOp_##f, quick::kOp_##g>(q_, ip, j_);  \
-        if (n_ != quick::kNo) {                                                                \
-            s = q_.s;                                                                          \
-            ip += n_;                                                                          \
-            if (j_) {                                                                          \
-                /* MX_JUMP, the table already taken up */                                      \
-                const std::int64_t to_ = ip + 3 - code + std::int64_t{rd32(ip + 1)};          \
-                if (to_ < 0 || to_ > end - code) [[unlikely]]                                  \
-                    MX_FAULT(2, violation("jump outside the program"));                        \
-                ip = const_cast<unit_t*>(code) + to_;                                          \
-            }                                                                                  \
-            goto* tab[ip - code];                                                              \
-        }                                                                                      \
+                                  quick::kOp_##e, quick::kOp_##f, quick::kOp_##g>(q_, ip, j_);    \
+        if (n_ != quick::kNo) {                                                                   \
+            s = q_.s;                                                                             \
+            ip += n_;                                                                             \
+            if (j_) {                                                                             \
+                /* MX_JUMP, the table already taken up */                                         \
+                const std::int64_t to_ = ip + 3 - code + std::int64_t{rd32(ip + 1)};              \
+                if (to_ < 0 || to_ > end - code) [[unlikely]]                                     \
+                    MX_FAULT(2, violation("jump outside the program"));                           \
+                ip = const_cast<unit_t*>(code) + to_;                                             \
+            }                                                                                     \
+            goto* tab[ip - code];                                                                 \
+        }                                                                                         \
     }
-#define MX_FUSED(name, a, b, c, d, e, f, g)                                                  \
-    f_##name : MX_QUICK(a, b, c, d, e, f, g) MX_F_##a MX_F_##b MX_F_##c MX_F_##d MX_F_##e MX_F_##f \
-        MX_F_##g goto* tab[ip - code];
-    MX_EV_FUSED(MX_FUSED)
+#define MX_FUSED(name, a, b, c, d, e, f, g)  \
+    f_##name : MX_QUICK(a, b, c, d, e, f, g) \
+                   MX_F_##a MX_F_##b MX_F_##c MX_F_##d MX_F_##e MX_F_##f MX_F_##g goto* tab[ip - code];
+              MX_EV_FUSED(MX_FUSED)
 #undef MX_FUSED
 
     // ---- everything else ------------------------------------------------------------
-#define MX_EV_TOCOLD(name) \
-    l_##name : goto cold;
-    MX_EV_COLD(MX_EV_TOCOLD)
+#define MX_EV_TOCOLD(name) l_##name : goto cold;
+                  MX_EV_COLD(MX_EV_TOCOLD)
 #undef MX_EV_TOCOLD
 
 #undef MX_FUSED

@@ -22,6 +22,7 @@ namespace cev {
 
 // The runs, longest first where one begins another: X(name, opcodes...),
 // seven opcodes, unused ones `none`. A jump may only end a run.
+// clang-format off
 #define MX_EV_FUSED(X)                                  \
     X(incr_gj, ggr, ggv, pone, add, asgn, pop, jr)      \
     X(decr_gj, ggr, ggv, pone, sub, asgn, pop, jr)      \
@@ -96,6 +97,7 @@ namespace cev {
     X(setpop, asgn, pop, none, none, none, none, none)  \
     X(aaddpop, aadd, pop, none, none, none, none, none) \
     X(asubpop, asub, pop, none, none, none, none, none)
+// clang-format on
 
 #define MX_EV_FUSED_COUNT(name, ...) +1
 inline constexpr int kFusedCount = 0 MX_EV_FUSED(MX_EV_FUSED_COUNT);

@@ -21,8 +21,8 @@ void cex::x_xpu2() noexcept {}
 // Defines cex::x_mone, x_zero, x_pone, x_true, x_false, x_nav, x_nul,
 // x_err, x_sci, x_ssi, x_sii, x_sli, x_sLi, x_sfi, x_sdi, x_sqi, x_pdi,
 // x_dai and x_nni.
-#define MX_PUSH(name, expr)              \
-    void cex::x_##name() noexcept {      \
+#define MX_PUSH(name, expr)             \
+    void cex::x_##name() noexcept {     \
         if (kv_t* v = pushslot()) expr; \
     }
 MX_PUSH(mone, v->setsn_si(-1))

@@ -82,7 +82,8 @@ template <int OP>
 }
 
 template <int OP>
-inline constexpr bool isarith = OP == kOp_add || OP == kOp_sub || OP == kOp_mul || OP == kOp_div || OP == kOp_mod;
+inline constexpr bool isarith =
+    OP == kOp_add || OP == kOp_sub || OP == kOp_mul || OP == kOp_div || OP == kOp_mod;
 template <int OP>
 inline constexpr bool iscompare =
     OP == kOp_clt || OP == kOp_cle || OP == kOp_ceq || OP == kOp_cge || OP == kOp_cgt || OP == kOp_cne;

@@ -94,8 +94,7 @@ void cex::x_asgn() noexcept {
 namespace {
 // V = op(V, T) through a PD S, S = copy of V; anything else releases S.
 // FAST is the fast path of expr/machine/cex_fast.h (fast::none: none).
-template <kv_t& (*F)(kv_t&, const kv_t&, const kv_t&) noexcept,
-          bool (*FAST)(kv_t&, const kv_t&) noexcept>
+template <kv_t& (*F)(kv_t&, const kv_t&, const kv_t&) noexcept, bool (*FAST)(kv_t&, const kv_t&) noexcept>
 void compound(cex& m) noexcept {
     if (!m.need(2)) return;
     kv_t& s = m.sp[1];
@@ -151,70 +150,70 @@ void npstep(kv_t& t, int step, int post) noexcept {
         t.setsn_si(static_cast<int>(post ? old : now));
     };
     switch (code) {
-        case 1: small(static_cast<signed char>(0)); return;
-        case 2: small(static_cast<short>(0)); return;
-        case 6: small(static_cast<unsigned char>(0)); return;
-        case 7: small(static_cast<unsigned short>(0)); return;
-        case 3:
-        case 4:
-        case 8:
-        case 9: {
-            // Signed and unsigned alike: the same 32 bits wrap.
-            const std::int32_t old = load<std::int32_t>(p);
-            const std::int32_t now = ckv::wadd(old, step);
-            save<std::int32_t>(p, now);
-            t.setsn_si(post ? old : now);
-            return;
-        }
-        case 5:
-        case 10: {
-            // The low word steps; the high word becomes the result's sign.
-            const std::uint64_t whole = load<std::uint64_t>(p);
-            const std::int32_t old = static_cast<std::int32_t>(static_cast<std::uint32_t>(whole));
-            const std::int32_t now = ckv::wadd(old, step);
-            save<std::int64_t>(p, std::int64_t{now});
-            t.setsn_si(post ? old : now);
-            return;
-        }
-        case 11: {
-            const float old = load<float>(p);
-            const float now = old + static_cast<float>(step);
-            save<float>(p, now);
-            t.setsr_sd(post ? old : now);
-            return;
-        }
-        case 12: {
-            const double old = load<double>(p);
-            const double now = old + step;
-            save<double>(p, now);
-            t.setsr_sd(post ? old : now);
-            return;
-        }
-        case 13: {
-            const long double old = load<long double>(p);
-            const long double now = old + step;
-            save<long double>(p, now);
-            t.setsr_sd(static_cast<double>(post ? old : now));
-            return;
-        }
-        case 14: {
-            const std::uintptr_t old = load<std::uintptr_t>(p);
-            const std::uintptr_t now = old + static_cast<std::uintptr_t>(static_cast<std::intptr_t>(step));
-            save<std::uintptr_t>(p, now);
-            t.setpd_pd(reinterpret_cast<void*>(post ? old : now));
-            return;
-        }
-        case 15: {
-            const std::uintptr_t old = load<std::uintptr_t>(p);
-            const std::uintptr_t now = old + static_cast<std::uintptr_t>(static_cast<std::intptr_t>(step));
-            save<std::uintptr_t>(p, now);
-            ckv::vpc_t f;
-            const std::uintptr_t v = post ? old : now;
-            std::memcpy(&f, &v, sizeof f);
-            t.setpc_pc(f);
-            return;
-        }
-        default: t.seter();
+    case 1: small(static_cast<signed char>(0)); return;
+    case 2: small(static_cast<short>(0)); return;
+    case 6: small(static_cast<unsigned char>(0)); return;
+    case 7: small(static_cast<unsigned short>(0)); return;
+    case 3:
+    case 4:
+    case 8:
+    case 9: {
+        // Signed and unsigned alike: the same 32 bits wrap.
+        const std::int32_t old = load<std::int32_t>(p);
+        const std::int32_t now = ckv::wadd(old, step);
+        save<std::int32_t>(p, now);
+        t.setsn_si(post ? old : now);
+        return;
+    }
+    case 5:
+    case 10: {
+        // The low word steps; the high word becomes the result's sign.
+        const std::uint64_t whole = load<std::uint64_t>(p);
+        const std::int32_t old = static_cast<std::int32_t>(static_cast<std::uint32_t>(whole));
+        const std::int32_t now = ckv::wadd(old, step);
+        save<std::int64_t>(p, std::int64_t{now});
+        t.setsn_si(post ? old : now);
+        return;
+    }
+    case 11: {
+        const float old = load<float>(p);
+        const float now = old + static_cast<float>(step);
+        save<float>(p, now);
+        t.setsr_sd(post ? old : now);
+        return;
+    }
+    case 12: {
+        const double old = load<double>(p);
+        const double now = old + step;
+        save<double>(p, now);
+        t.setsr_sd(post ? old : now);
+        return;
+    }
+    case 13: {
+        const long double old = load<long double>(p);
+        const long double now = old + step;
+        save<long double>(p, now);
+        t.setsr_sd(static_cast<double>(post ? old : now));
+        return;
+    }
+    case 14: {
+        const std::uintptr_t old = load<std::uintptr_t>(p);
+        const std::uintptr_t now = old + static_cast<std::uintptr_t>(static_cast<std::intptr_t>(step));
+        save<std::uintptr_t>(p, now);
+        t.setpd_pd(reinterpret_cast<void*>(post ? old : now));
+        return;
+    }
+    case 15: {
+        const std::uintptr_t old = load<std::uintptr_t>(p);
+        const std::uintptr_t now = old + static_cast<std::uintptr_t>(static_cast<std::intptr_t>(step));
+        save<std::uintptr_t>(p, now);
+        ckv::vpc_t f;
+        const std::uintptr_t v = post ? old : now;
+        std::memcpy(&f, &v, sizeof f);
+        t.setpc_pc(f);
+        return;
+    }
+    default: t.seter();
     }
 }
 
@@ -236,8 +235,9 @@ void incdec(cex& m, int step, int post) noexcept {
     if (v->kind == KV_KSN)
         v->payload.sn = ckv::wadd(v->payload.sn, step);
     else if (v->kind == KV_KPD)
-        v->payload.pd = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(v->payload.pd) +
-                                                static_cast<std::uintptr_t>(static_cast<std::intptr_t>(step)));
+        v->payload.pd =
+            reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(v->payload.pd) +
+                                    static_cast<std::uintptr_t>(static_cast<std::intptr_t>(step)));
     else if (v->kind == KV_KSR)
         v->payload.sr += step;
     else

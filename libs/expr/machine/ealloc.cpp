@@ -14,7 +14,8 @@ void* ecalloc(int count, int size) noexcept {
         void* p = nullptr;
         return a->alloc(&p, count, size) == 0 ? p : nullptr;
     }
-    return std::calloc(static_cast<std::size_t>(count ? count : 1), static_cast<std::size_t>(size ? size : 1));
+    return std::calloc(static_cast<std::size_t>(count ? count : 1),
+                       static_cast<std::size_t>(size ? size : 1));
 }
 
 void* erealloc(void* block, int count, int size) noexcept {

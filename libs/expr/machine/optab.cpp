@@ -23,18 +23,18 @@ constexpr std::int32_t kEndKinds[] = {ML_end};
 // Every entry is bound to its handler at compile time (constant
 // initialisation), so the table is complete before any static constructor
 // could run a program.
-#define MX_EV_ENTRY(num, name, vl, un, nf, ni, no, ...)                                   \
-    {num,                                                                                 \
-     &cex::x_##name,                                                                      \
-     static_cast<std::int32_t>(sizeof(#name) - 1),                                       \
-     #name,                                                                               \
-     vl,                                                                                  \
-     un,                                                                                  \
-     nf,                                                                                  \
-     ni,                                                                                  \
-     no,                                                                                  \
-     kinds_##name,                                                                        \
-     static_cast<std::int16_t>(sizeof(kinds_##name) / sizeof(std::int32_t) - 1),         \
+#define MX_EV_ENTRY(num, name, vl, un, nf, ni, no, ...)                          \
+    {num,                                                                        \
+     &cex::x_##name,                                                             \
+     static_cast<std::int32_t>(sizeof(#name) - 1),                               \
+     #name,                                                                      \
+     vl,                                                                         \
+     un,                                                                         \
+     nf,                                                                         \
+     ni,                                                                         \
+     no,                                                                         \
+     kinds_##name,                                                               \
+     static_cast<std::int16_t>(sizeof(kinds_##name) / sizeof(std::int32_t) - 1), \
      num},
 constinit const opent_t optab[kOpCount + 1] = {
     MX_EV_OPS(MX_EV_ENTRY){-1, nullptr, -1, nullptr, 0, 0, 0, 0, 0, kEndKinds, 0, -1},
@@ -124,34 +124,34 @@ int opfind(const char* text) noexcept {
 
 int mlunits(int kind) noexcept {
     switch (kind) {
-        case ML_sc:
-        case ML_ss: return 1;
-        case ML_si:
-        case ML_sl:
-        case ML_sf:
-        case ML_da:
-        case ML_j0:
-        case ML_j1:
-        case ML_j2:
-        case ML_j3:
-        case ML_j4:
-        case ML_msj: return 2;
-        case ML_sL:
-        case ML_sd:
-        case ML_sq: return 4;
-        case ML_pd:
-        case ML_pc:
-        case ML_cbr: return kAddrUnits;
-        case ML_nn: return 6;
-        default: return 0;
+    case ML_sc:
+    case ML_ss: return 1;
+    case ML_si:
+    case ML_sl:
+    case ML_sf:
+    case ML_da:
+    case ML_j0:
+    case ML_j1:
+    case ML_j2:
+    case ML_j3:
+    case ML_j4:
+    case ML_msj: return 2;
+    case ML_sL:
+    case ML_sd:
+    case ML_sq: return 4;
+    case ML_pd:
+    case ML_pc:
+    case ML_cbr: return kAddrUnits;
+    case ML_nn: return 6;
+    default: return 0;
     }
 }
 
 const char* mlkindname(int kind) noexcept {
-    static const char* const kNames[] = {
-        "ML_nil", "ML_mop", "ML_sc",  "ML_ss",  "ML_si", "ML_sl", "ML_sL",  "ML_sf",  "ML_sd",
-        "ML_sq",  "ML_pd",  "ML_pc",  "ML_da",  "ML_st", "ML_su", "ML_sw",  "ML_mb",  "ML_nn",
-        "ML_j0",  "ML_j1",  "ML_j2",  "ML_j3",  "ML_j4", "ML_msj", "ML_cbr", "ML_end"};
+    static const char* const kNames[] = {"ML_nil", "ML_mop", "ML_sc",  "ML_ss",  "ML_si", "ML_sl", "ML_sL",
+                                         "ML_sf",  "ML_sd",  "ML_sq",  "ML_pd",  "ML_pc", "ML_da", "ML_st",
+                                         "ML_su",  "ML_sw",  "ML_mb",  "ML_nn",  "ML_j0", "ML_j1", "ML_j2",
+                                         "ML_j3",  "ML_j4",  "ML_msj", "ML_cbr", "ML_end"};
     return kind >= 0 && kind <= ML_end ? kNames[kind] : "ML_?";
 }
 

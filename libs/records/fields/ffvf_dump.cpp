@@ -28,8 +28,8 @@ int cffvf::visfv(clxl::cbase* log) noexcept {
                 tu::snprintf_c(line + at, sizeof line - static_cast<std::size_t>(at),
                                "Failed to read from FIXED part file at pos:%d", i);
             } else if (r.typ == 'S') {
-                tu::snprintf_c(line + at, sizeof line - static_cast<std::size_t>(at),
-                               " [OFFSET: %d]", recword(&r, 0));
+                tu::snprintf_c(line + at, sizeof line - static_cast<std::size_t>(at), " [OFFSET: %d]",
+                               recword(&r, 0));
                 inuse += static_cast<std::int64_t>(recword(&r, 4)) * recword(&r, 8);
             }
         }

@@ -69,14 +69,16 @@ int cffvfbase::swap(int a, int b, int count) noexcept {
 }
 
 int cffvfbase::getrecs(void* dst, int start, int count) noexcept {
-    if (!open_ || !dst || start < 0 || count < 0 || static_cast<std::int64_t>(start) + count > hdr_.nf) return -1;
+    if (!open_ || !dst || start < 0 || count < 0 || static_cast<std::int64_t>(start) + count > hdr_.nf)
+        return -1;
     const std::int64_t n = static_cast<std::int64_t>(count) * fes();
     if (n > INT32_MAX) return -1;
     return readf(dst, static_cast<int>(n), recoff(start)) == n ? 0 : -1;
 }
 
 int cffvfbase::putrecs(int start, int count, const void* src) noexcept {
-    if (!open_ || !src || start < 0 || count < 0 || static_cast<std::int64_t>(start) + count > hdr_.nf) return -1;
+    if (!open_ || !src || start < 0 || count < 0 || static_cast<std::int64_t>(start) + count > hdr_.nf)
+        return -1;
     const std::int64_t n = static_cast<std::int64_t>(count) * fes();
     if (n > INT32_MAX) return -1;
     return writef(src, static_cast<int>(n), recoff(start));

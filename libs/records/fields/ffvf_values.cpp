@@ -9,16 +9,16 @@ namespace chfvkv {
 
 int kvfromletter(ckv::kv_t* out, int letter, va_list* args) noexcept {
     switch (letter) {
-        case 'N': out->setsn_si(va_arg(*args, int)); return 0;
-        case 'D': out->setda_si(va_arg(*args, int)); return 0;
-        case 'A': out->setpd_pd(va_arg(*args, void*)); return 0;
-        case 'F': out->setpc_pc(va_arg(*args, ckv::vpc_t)); return 0;
-        case 'R': out->setsr_sd(va_arg(*args, double)); return 0;
-        case 'S': out->setst(va_arg(*args, const char*)); return 0;
-        case 'X': out->setna(); return 0;
-        case '~': out->setnu(); return 0;
-        case 'E': out->seter(); return 0;
-        default: return -1;
+    case 'N': out->setsn_si(va_arg(*args, int)); return 0;
+    case 'D': out->setda_si(va_arg(*args, int)); return 0;
+    case 'A': out->setpd_pd(va_arg(*args, void*)); return 0;
+    case 'F': out->setpc_pc(va_arg(*args, ckv::vpc_t)); return 0;
+    case 'R': out->setsr_sd(va_arg(*args, double)); return 0;
+    case 'S': out->setst(va_arg(*args, const char*)); return 0;
+    case 'X': out->setna(); return 0;
+    case '~': out->setnu(); return 0;
+    case 'E': out->seter(); return 0;
+    default: return -1;
     }
 }
 
@@ -56,10 +56,10 @@ int cffvf::getnumber(double* out, int index) noexcept {
     rec_t r;
     if (readrec(&r, index) != 0) return -1;
     switch (r.typ) {
-        case 'N':
-        case 'D': *out = static_cast<double>(recword(&r, 0)); return 0;
-        case 'R': std::memcpy(out, r.val, 8); return 0;
-        default: return -1;
+    case 'N':
+    case 'D': *out = static_cast<double>(recword(&r, 0)); return 0;
+    case 'R': std::memcpy(out, r.val, 8); return 0;
+    default: return -1;
     }
 }
 

@@ -143,15 +143,15 @@ public:
     // text is made in a kTextArea work buffer; the result is cut to size-1
     // characters and terminated. `element` (may be null) is advanced by fes
     // bytes per element. Returns buf.
-    char* visfrange(char* buf, int size, int first, const void* element, int count,
-                    const char* style, const char* extra) noexcept;
+    char* visfrange(char* buf, int size, int first, const void* element, int count, const char* style,
+                    const char* extra) noexcept;
     // Style " ", empty extra.
     char* visfrange(char* buf, int size, int first, int count) noexcept;
     // One element, empty style.
     char* visfrange(char* buf, int size, int first, const char* extra) noexcept;
     char* visfrange(char* buf, int size, int first) noexcept;
-    char* visvrange(char* buf, int size, int first, const void* element, int count,
-                    const char* style, const char* extra) noexcept;
+    char* visvrange(char* buf, int size, int first, const void* element, int count, const char* style,
+                    const char* extra) noexcept;
     char* visvrange(char* buf, int size, int first, int count) noexcept;
     char* visvrange(char* buf, int size, int first, const char* extra) noexcept;
     char* visvrange(char* buf, int size, int first) noexcept;

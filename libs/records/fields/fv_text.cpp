@@ -11,11 +11,11 @@ namespace chfv {
 char* cbase::visdim(char* buf, const char* style) noexcept {
     const bool packed = style && std::strcmp(style, "packed") == 0;
     if (packed)
-        tu::snprintf_c(buf, 200, "{ %d:%d:%d %d:%d:%d %d:%d:%d }", hnel(), fnel(), vnel(), hes(),
-                       fes(), ves(), hmuse(), fmuse(), vmuse());
+        tu::snprintf_c(buf, 200, "{ %d:%d:%d %d:%d:%d %d:%d:%d }", hnel(), fnel(), vnel(), hes(), fes(),
+                       ves(), hmuse(), fmuse(), vmuse());
     else
-        tu::snprintf_c(buf, 200, "{ nel %d:%d:%d, es %d:%d:%d, muse %d:%d:%d }", hnel(), fnel(),
-                       vnel(), hes(), fes(), ves(), hmuse(), fmuse(), vmuse());
+        tu::snprintf_c(buf, 200, "{ nel %d:%d:%d, es %d:%d:%d, muse %d:%d:%d }", hnel(), fnel(), vnel(),
+                       hes(), fes(), ves(), hmuse(), fmuse(), vmuse());
     return buf;
 }
 
@@ -61,8 +61,7 @@ char* cbase::visrange(bool fixed, char* buf, int size, int first, const void* el
     for (int k = 0; k < count; ++k) {
         if (k > 0) put(buf, size, &at, sep);
         const void* e =
-            element ? static_cast<const unsigned char*>(element) + static_cast<long long>(k) * step
-                    : nullptr;
+            element ? static_cast<const unsigned char*>(element) + static_cast<long long>(k) * step : nullptr;
         text[0] = '\0';
         if (fixed)
             visf(text, first + k, e, extra);
@@ -74,8 +73,8 @@ char* cbase::visrange(bool fixed, char* buf, int size, int first, const void* el
     return buf;
 }
 
-char* cbase::visfrange(char* buf, int size, int first, const void* element, int count,
-                       const char* style, const char* extra) noexcept {
+char* cbase::visfrange(char* buf, int size, int first, const void* element, int count, const char* style,
+                       const char* extra) noexcept {
     return visrange(true, buf, size, first, element, count, style, extra);
 }
 char* cbase::visfrange(char* buf, int size, int first, int count) noexcept {
@@ -87,8 +86,8 @@ char* cbase::visfrange(char* buf, int size, int first, const char* extra) noexce
 char* cbase::visfrange(char* buf, int size, int first) noexcept {
     return visrange(true, buf, size, first, nullptr, 1, "", "");
 }
-char* cbase::visvrange(char* buf, int size, int first, const void* element, int count,
-                       const char* style, const char* extra) noexcept {
+char* cbase::visvrange(char* buf, int size, int first, const void* element, int count, const char* style,
+                       const char* extra) noexcept {
     return visrange(false, buf, size, first, element, count, style, extra);
 }
 char* cbase::visvrange(char* buf, int size, int first, int count) noexcept {

@@ -74,8 +74,7 @@ std::int32_t cfvmbase::puttext(const chfvkv::textout_t& t, int bytes) noexcept {
 const unsigned char* cfvmbase::textat(std::int32_t pos, std::int64_t bytes) const noexcept {
     // The text lies in [size - pos, size - pos + bytes), after the 16 bytes
     // of header space.
-    if (pos <= 0 || pos > static_cast<std::int64_t>(size_) - 16 || bytes < 1 || bytes > pos)
-        return nullptr;
+    if (pos <= 0 || pos > static_cast<std::int64_t>(size_) - 16 || bytes < 1 || bytes > pos) return nullptr;
     return block_ + size_ - pos;
 }
 
@@ -83,28 +82,29 @@ int cfvmbase::swap(int a, int b, int count) noexcept {
     if (count <= 0) return 0;
     // Ranges outside the records would reach outside the block.
     if (!inrange(a, count) || !inrange(b, count)) return -1;
-    memswap(block_ + 16 + static_cast<std::size_t>(a) * 24,
-            block_ + 16 + static_cast<std::size_t>(b) * 24, count * 24);
+    memswap(block_ + 16 + static_cast<std::size_t>(a) * 24, block_ + 16 + static_cast<std::size_t>(b) * 24,
+            count * 24);
     return 0;
 }
 
 int cfvmbase::getrecs(void* dst, int start, int count) noexcept {
     if (!inrange(start, count) || !dst) return -1;
-    std::memcpy(dst, block_ + 16 + static_cast<std::size_t>(start) * 24, static_cast<std::size_t>(count) * 24);
+    std::memcpy(dst, block_ + 16 + static_cast<std::size_t>(start) * 24,
+                static_cast<std::size_t>(count) * 24);
     return 0;
 }
 
 int cfvmbase::putrecs(int start, int count, const void* src) noexcept {
     if (!inrange(start, count) || !src) return -1;
-    std::memcpy(block_ + 16 + static_cast<std::size_t>(start) * 24, src, static_cast<std::size_t>(count) * 24);
+    std::memcpy(block_ + 16 + static_cast<std::size_t>(start) * 24, src,
+                static_cast<std::size_t>(count) * 24);
     return 0;
 }
 
 int cfvmbase::rotate(int a, int b, int c, int count) noexcept {
     if (count <= 0) return 0;
     if (!inrange(a, count) || !inrange(b, count) || !inrange(c, count)) return -1;
-    memrot3(block_ + 16 + static_cast<std::size_t>(a) * 24,
-            block_ + 16 + static_cast<std::size_t>(b) * 24,
+    memrot3(block_ + 16 + static_cast<std::size_t>(a) * 24, block_ + 16 + static_cast<std::size_t>(b) * 24,
             block_ + 16 + static_cast<std::size_t>(c) * 24, count * 24);
     return 0;
 }

@@ -53,8 +53,7 @@ int tfvm<B>::set(int index, const void* inp) noexcept {
     const std::int64_t more = index >= this->nf_ ? static_cast<std::int64_t>(index) + 1 - this->nf_ : 0;
     const std::int64_t bytes = istext ? B::textsize(t.nel, t.elsize) : 0;
     if (more > INT32_MAX - 1) return -1;
-    if ((more > 0 || bytes > 0) &&
-        this->room(static_cast<int>(more), static_cast<int>(bytes)) != 0)
+    if ((more > 0 || bytes > 0) && this->room(static_cast<int>(more), static_cast<int>(bytes)) != 0)
         return -1;
     if (istext) setrecword(&r, 0, this->puttext(t, static_cast<int>(bytes)));
     this->storerec(&r, index);

@@ -55,51 +55,51 @@ inline int recmake(rec_t* rec, const ckv::kv_t* in, textout_t* text, bool* istex
     std::uint64_t tag = 0, lo = 0, hi = 0;
     const int kind = in ? in->kind : KV_KER;
     switch (kind) {
-        case KV_KSN:
-            tag = 'N';
-            lo = static_cast<std::uint32_t>(in->payload.sn);
-            break;
-        case KV_KSR:
-            tag = 'R';
-            __builtin_memcpy(&lo, &in->payload.sr, 8);
-            break;
-        case KV_KST: {
-            const ckv::vst_t& st = in->payload.st;
-            // No characters: nothing can be written. More than kMaxText: the
-            // readers could not read it back (the write would be lost).
-            if (st.length < 1 || st.length > kMaxText || !st.chars) {
-                *rec = rec_t{};
-                return -1;
-            }
-            const int width = st.width > 0 ? st.width : 1;
-            tag = 'S';
-            text->chars = st.chars;
-            text->have = st.length * width;
-            text->nel = st.length + 1;
-            text->elsize = width;
-            lo = static_cast<std::uint64_t>(static_cast<std::uint32_t>(text->nel)) << 32;
-            hi = static_cast<std::uint32_t>(width);
-            *istext = true;
-            break;
-        }
-        case KV_KNA: tag = 'X'; break;
-        case KV_KNU: tag = '~'; break;
-        case KV_KER: tag = 'E'; break;
-        case KV_KDA:
-            tag = 'D';
-            lo = static_cast<std::uint32_t>(in->payload.da);
-            break;
-        case KV_KPD:
-            tag = 'A';
-            lo = reinterpret_cast<std::uintptr_t>(in->payload.pd);
-            break;
-        case KV_KPC:
-            tag = 'F';
-            lo = reinterpret_cast<std::uintptr_t>(reinterpret_cast<const void*>(in->payload.pc));
-            break;
-        default:  // MB, NN, NP and unknown kinds have no tag
+    case KV_KSN:
+        tag = 'N';
+        lo = static_cast<std::uint32_t>(in->payload.sn);
+        break;
+    case KV_KSR:
+        tag = 'R';
+        __builtin_memcpy(&lo, &in->payload.sr, 8);
+        break;
+    case KV_KST: {
+        const ckv::vst_t& st = in->payload.st;
+        // No characters: nothing can be written. More than kMaxText: the
+        // readers could not read it back (the write would be lost).
+        if (st.length < 1 || st.length > kMaxText || !st.chars) {
             *rec = rec_t{};
             return -1;
+        }
+        const int width = st.width > 0 ? st.width : 1;
+        tag = 'S';
+        text->chars = st.chars;
+        text->have = st.length * width;
+        text->nel = st.length + 1;
+        text->elsize = width;
+        lo = static_cast<std::uint64_t>(static_cast<std::uint32_t>(text->nel)) << 32;
+        hi = static_cast<std::uint32_t>(width);
+        *istext = true;
+        break;
+    }
+    case KV_KNA: tag = 'X'; break;
+    case KV_KNU: tag = '~'; break;
+    case KV_KER: tag = 'E'; break;
+    case KV_KDA:
+        tag = 'D';
+        lo = static_cast<std::uint32_t>(in->payload.da);
+        break;
+    case KV_KPD:
+        tag = 'A';
+        lo = reinterpret_cast<std::uintptr_t>(in->payload.pd);
+        break;
+    case KV_KPC:
+        tag = 'F';
+        lo = reinterpret_cast<std::uintptr_t>(reinterpret_cast<const void*>(in->payload.pc));
+        break;
+    default:  // MB, NN, NP and unknown kinds have no tag
+        *rec = rec_t{};
+        return -1;
     }
     unsigned char* p = reinterpret_cast<unsigned char*>(rec);
     __builtin_memcpy(p, &tag, 8);
@@ -123,16 +123,16 @@ inline int recnormalbytes(unsigned char* out, const unsigned char* in) noexcept 
     __builtin_memcpy(&typ, in, 4);
     __builtin_memcpy(&v, in + 8, 8);
     switch (typ) {
-        case 'X':
-        case '~':
-        case 'E': v = 0; break;
-        case 'N':
-        case 'D': v &= 0xFFFFFFFFu; break;
-        case 'R':
-        case 'A':
-        case 'F': break;
-        case 'S': return 1;
-        default: return -1;
+    case 'X':
+    case '~':
+    case 'E': v = 0; break;
+    case 'N':
+    case 'D': v &= 0xFFFFFFFFu; break;
+    case 'R':
+    case 'A':
+    case 'F': break;
+    case 'S': return 1;
+    default: return -1;
     }
     const std::uint64_t w[3] = {static_cast<std::uint32_t>(typ), v, 0};
     __builtin_memcpy(out, w, sizeof w);

@@ -24,7 +24,8 @@ public:
     // The cached bytes of [off, off + n) when the window holds all of them
     // (n > 0), else null: the same bytes read would copy, without the call.
     const unsigned char* held(std::int64_t off, int n) const noexcept {
-        return len_ >= 0 && n > 0 && off >= start_ && off + n <= start_ + len_ ? buf_ + (off - start_) : nullptr;
+        return len_ >= 0 && n > 0 && off >= start_ && off + n <= start_ + len_ ? buf_ + (off - start_)
+                                                                               : nullptr;
     }
     // The cached bytes, with [*from, *to) their offsets in the file; null
     // when nothing is cached.

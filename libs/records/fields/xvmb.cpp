@@ -50,11 +50,11 @@ char* cmbase::visdim(char* buf, const char* style) noexcept {
     const char* at = block_ ? "@" : "null";
     const int use = hmuse() + fmuse() + vmuse();
     if (style && streq(style, "packed"))
-        tu::snprintf_c(buf, 200, "{ %s:%d/%d %d:%d:%d %d:%d:%d %d:%d:%d }", at, use, size_, hnel(),
-                       fnel(), vnel(), hes(), fes(), ves(), hmuse(), fmuse(), vmuse());
+        tu::snprintf_c(buf, 200, "{ %s:%d/%d %d:%d:%d %d:%d:%d %d:%d:%d }", at, use, size_, hnel(), fnel(),
+                       vnel(), hes(), fes(), ves(), hmuse(), fmuse(), vmuse());
     else
-        tu::snprintf_c(buf, 200, "{ mb %s:%d/%d, nel %d:%d:%d, es %d:%d:%d, muse %d:%d:%d }", at, use,
-                       size_, hnel(), fnel(), vnel(), hes(), fes(), ves(), hmuse(), fmuse(), vmuse());
+        tu::snprintf_c(buf, 200, "{ mb %s:%d/%d, nel %d:%d:%d, es %d:%d:%d, muse %d:%d:%d }", at, use, size_,
+                       hnel(), fnel(), vnel(), hes(), fes(), ves(), hmuse(), fmuse(), vmuse());
     return buf;
 }
 
@@ -141,70 +141,70 @@ int cmb::set(int index, const void* in) noexcept {
     stored.s2 = v.s2;
     stored.i4 = v.i4;
     switch (v.tag) {
-        case 'A':
-        case 'F':
-            stored.v.p = v.v.p;
-            stored.n = stored.e = 0;
-            break;
-        case 'D':
-        case 'E':
-        case 'N':
-            std::memset(stored.v.raw, 0, 8);
-            stored.v.i = v.v.i;
-            stored.n = stored.e = 0;
-            break;
-        case 'R':
-            stored.v.r = v.v.r;
-            stored.n = stored.e = 0;
-            break;
-        case 'X':
-        case '~':
-            std::memset(stored.v.raw, 0, 8);
-            stored.n = stored.e = 0;
-            break;
-        case 'M':
-        case 'S':
-        case 'U':
-        case 'W': {
-            if (!v.v.p) return -1;
-            std::int64_t bytes;
-            int n, e;
-            if (v.tag == 'M') {
-                if (v.n < 0 || v.e < 0) return -1;
-                bytes = static_cast<std::int64_t>(v.n) * v.e;
-                n = v.n;
-                e = v.e;
-            } else {
-                e = v.tag == 'S' ? 1 : (v.tag == 'U' ? 2 : 4);
-                bytes = textbytes(v.v.p, e);
-                n = static_cast<int>(bytes / e);
-            }
-            if (bytes > size_ || room(0, static_cast<int>(bytes))) return -1;
-            const std::int32_t pos = vnel() + static_cast<std::int32_t>(bytes);
-            setcount(4, pos);
-            if (bytes) std::memcpy(heapat(pos), v.v.p, static_cast<std::size_t>(bytes));
-            std::memset(stored.v.raw, 0, 8);
-            stored.v.i = pos;
-            stored.n = n;
-            stored.e = e;
-            v.tag = v.tag == 'M' ? 'm' : (v.tag == 'S' ? 's' : (v.tag == 'U' ? 'u' : 'w'));
-            break;
+    case 'A':
+    case 'F':
+        stored.v.p = v.v.p;
+        stored.n = stored.e = 0;
+        break;
+    case 'D':
+    case 'E':
+    case 'N':
+        std::memset(stored.v.raw, 0, 8);
+        stored.v.i = v.v.i;
+        stored.n = stored.e = 0;
+        break;
+    case 'R':
+        stored.v.r = v.v.r;
+        stored.n = stored.e = 0;
+        break;
+    case 'X':
+    case '~':
+        std::memset(stored.v.raw, 0, 8);
+        stored.n = stored.e = 0;
+        break;
+    case 'M':
+    case 'S':
+    case 'U':
+    case 'W': {
+        if (!v.v.p) return -1;
+        std::int64_t bytes;
+        int n, e;
+        if (v.tag == 'M') {
+            if (v.n < 0 || v.e < 0) return -1;
+            bytes = static_cast<std::int64_t>(v.n) * v.e;
+            n = v.n;
+            e = v.e;
+        } else {
+            e = v.tag == 'S' ? 1 : (v.tag == 'U' ? 2 : 4);
+            bytes = textbytes(v.v.p, e);
+            n = static_cast<int>(bytes / e);
         }
-        case 'm':
-        case 's':
-        case 'u':
-        case 'w':
-            std::memset(stored.v.raw, 0, 8);
-            stored.v.i = v.v.i;
-            stored.n = v.n;
-            stored.e = v.e;
-            break;
-        default: {
-            xval err;
-            xvzero(&err)->tag = 'E';
-            std::memcpy(elemat(index), &err, sizeof err);
-            return -1;
-        }
+        if (bytes > size_ || room(0, static_cast<int>(bytes))) return -1;
+        const std::int32_t pos = vnel() + static_cast<std::int32_t>(bytes);
+        setcount(4, pos);
+        if (bytes) std::memcpy(heapat(pos), v.v.p, static_cast<std::size_t>(bytes));
+        std::memset(stored.v.raw, 0, 8);
+        stored.v.i = pos;
+        stored.n = n;
+        stored.e = e;
+        v.tag = v.tag == 'M' ? 'm' : (v.tag == 'S' ? 's' : (v.tag == 'U' ? 'u' : 'w'));
+        break;
+    }
+    case 'm':
+    case 's':
+    case 'u':
+    case 'w':
+        std::memset(stored.v.raw, 0, 8);
+        stored.v.i = v.v.i;
+        stored.n = v.n;
+        stored.e = v.e;
+        break;
+    default: {
+        xval err;
+        xvzero(&err)->tag = 'E';
+        std::memcpy(elemat(index), &err, sizeof err);
+        return -1;
+    }
     }
     stored.tag = v.tag;
     std::memcpy(elemat(index), &stored, sizeof stored);
@@ -221,37 +221,33 @@ int cmb::get(xval* out, int index, int capacity) noexcept {
     xval s;
     std::memcpy(&s, elemat(index), sizeof s);
     switch (s.tag) {
-        case 'X':
-        case '~':
-        case 'E':
-        case 'N':
-        case 'R':
-        case 'A':
-        case 'F':
-        case 'D':
-        case 'S':
-        case 'U':
-        case 'W':
-        case 'M':
-            std::memcpy(out, &s, sizeof s);
-            return 0;
-        case 'm':
-        case 's':
-        case 'u':
-        case 'w': {
-            const std::int64_t bytes = static_cast<std::int64_t>(s.n) * s.e;
-            if (s.n < 0 || s.e < 0 || bytes > capacity || s.v.i < bytes || s.v.i > vnel()) return -1;
-            auto* data = reinterpret_cast<unsigned char*>(out) + sizeof(xval);
-            if (bytes) std::memcpy(data, heapat(s.v.i), static_cast<std::size_t>(bytes));
-            xval o = s;
-            o.tag = s.tag == 'm' ? 'M' : static_cast<signed char>(s.tag - 'a' + 'A');
-            o.v.p = data;
-            std::memcpy(out, &o, sizeof o);
-            return 0;
-        }
-        default:
-            xvzero(out)->tag = 'E';
-            return -1;
+    case 'X':
+    case '~':
+    case 'E':
+    case 'N':
+    case 'R':
+    case 'A':
+    case 'F':
+    case 'D':
+    case 'S':
+    case 'U':
+    case 'W':
+    case 'M': std::memcpy(out, &s, sizeof s); return 0;
+    case 'm':
+    case 's':
+    case 'u':
+    case 'w': {
+        const std::int64_t bytes = static_cast<std::int64_t>(s.n) * s.e;
+        if (s.n < 0 || s.e < 0 || bytes > capacity || s.v.i < bytes || s.v.i > vnel()) return -1;
+        auto* data = reinterpret_cast<unsigned char*>(out) + sizeof(xval);
+        if (bytes) std::memcpy(data, heapat(s.v.i), static_cast<std::size_t>(bytes));
+        xval o = s;
+        o.tag = s.tag == 'm' ? 'M' : static_cast<signed char>(s.tag - 'a' + 'A');
+        o.v.p = data;
+        std::memcpy(out, &o, sizeof o);
+        return 0;
+    }
+    default: xvzero(out)->tag = 'E'; return -1;
     }
 }
 
@@ -276,44 +272,44 @@ char* cmb::visf(char* buf, int index, const void* element, const char*) noexcept
     static char view[kXvArea];
     const int size = kXvArea;
     switch (s.tag) {
-        case 'X': strncpyz(buf, "-", size); break;
-        case '~': strncpyz(buf, "~", size); break;
-        case 'A':
-        case 'F': tu::snprintf_c(buf, size, "%p", s.v.p); break;
-        case 'D':
-        case 'E':
-        case 'N': tu::snprintf_c(buf, size, "%d", s.v.i); break;
-        case 'R': tu::snprintf_c(buf, size, "%.4lf", s.v.r); break;
-        case 'S': xvshow(buf, size, static_cast<const char*>(s.v.p)); break;
-        case 'U': xvshow16(buf, size, static_cast<const char16_t*>(s.v.p)); break;
-        case 'W': xvshow32(buf, size, static_cast<const std::int32_t*>(s.v.p)); break;
-        case 'M': {
-            const std::int64_t bytes = static_cast<std::int64_t>(s.n) * s.e;
-            const int nb = bytes < 0 ? 0 : (bytes > kXvArea ? kXvArea : static_cast<int>(bytes));
-            tu::snprintf_c(buf, size, "%p:%d:%d:%s", s.v.p, s.n, s.e, xvshowbytes(view, kXvArea, s.v.p, nb));
+    case 'X': strncpyz(buf, "-", size); break;
+    case '~': strncpyz(buf, "~", size); break;
+    case 'A':
+    case 'F': tu::snprintf_c(buf, size, "%p", s.v.p); break;
+    case 'D':
+    case 'E':
+    case 'N': tu::snprintf_c(buf, size, "%d", s.v.i); break;
+    case 'R': tu::snprintf_c(buf, size, "%.4lf", s.v.r); break;
+    case 'S': xvshow(buf, size, static_cast<const char*>(s.v.p)); break;
+    case 'U': xvshow16(buf, size, static_cast<const char16_t*>(s.v.p)); break;
+    case 'W': xvshow32(buf, size, static_cast<const std::int32_t*>(s.v.p)); break;
+    case 'M': {
+        const std::int64_t bytes = static_cast<std::int64_t>(s.n) * s.e;
+        const int nb = bytes < 0 ? 0 : (bytes > kXvArea ? kXvArea : static_cast<int>(bytes));
+        tu::snprintf_c(buf, size, "%p:%d:%d:%s", s.v.p, s.n, s.e, xvshowbytes(view, kXvArea, s.v.p, nb));
+        break;
+    }
+    case 's':
+    case 'u':
+    case 'w': {
+        const std::int64_t bytes = static_cast<std::int64_t>(s.n) * s.e;
+        // Only data that lies inside the heap is shown.
+        if (s.n < 1 || s.e < 1 || s.v.i < bytes || s.v.i > vnel()) {
+            strncpyz(buf, "?", size);
             break;
         }
-        case 's':
-        case 'u':
-        case 'w': {
-            const std::int64_t bytes = static_cast<std::int64_t>(s.n) * s.e;
-            // Only data that lies inside the heap is shown.
-            if (s.n < 1 || s.e < 1 || s.v.i < bytes || s.v.i > vnel()) {
-                strncpyz(buf, "?", size);
-                break;
-            }
-            const unsigned char* p = heapat(s.v.i);
-            if (s.tag == 's') {
-                int i = 0;
-                for (; i < bytes - 1 && i < size - 1 && p[i]; ++i) buf[i] = static_cast<char>(p[i]);
-                buf[i] = 0;
-            } else {
-                xvshowbytes(buf, size, p, static_cast<int>(bytes));
-            }
-            break;
+        const unsigned char* p = heapat(s.v.i);
+        if (s.tag == 's') {
+            int i = 0;
+            for (; i < bytes - 1 && i < size - 1 && p[i]; ++i) buf[i] = static_cast<char>(p[i]);
+            buf[i] = 0;
+        } else {
+            xvshowbytes(buf, size, p, static_cast<int>(bytes));
         }
-        case 'm': tu::snprintf_c(buf, size, "imb:%d:%d:%d", s.v.i, s.n, s.e); break;
-        default: tu::snprintf_c(buf, size, "??:%d", static_cast<int>(s.tag)); break;
+        break;
+    }
+    case 'm': tu::snprintf_c(buf, size, "imb:%d:%d:%d", s.v.i, s.n, s.e); break;
+    default: tu::snprintf_c(buf, size, "??:%d", static_cast<int>(s.tag)); break;
     }
     return buf;
 }

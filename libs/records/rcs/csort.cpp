@@ -11,10 +11,8 @@
 
 namespace crcs {
 
-csort::csort(cbase* t, int ord, int rh, int ch, int rn, int cn, int rs, int cs, int rd,
-             int cd) noexcept
-    : table(t), rhead(rh), rnel(rn), res(rs), rdel(rd), chead(ch), cnel(cn), ces(cs), cdel(cd),
-      order(ord) {}
+csort::csort(cbase* t, int ord, int rh, int ch, int rn, int cn, int rs, int cs, int rd, int cd) noexcept
+    : table(t), rhead(rh), rnel(rn), res(rs), rdel(rd), chead(ch), cnel(cn), ces(cs), cdel(cd), order(ord) {}
 
 int csort::compare(void*, void*, int r1, int c1, int r2, int c2) noexcept {
     const int cols = table ? table->ncol : 0;
@@ -39,8 +37,8 @@ char* csort::tag(char* buf, int size, const char* opt) noexcept {
     const int ord = (order == 'R' || order == 'r' || order == 1) ? 'R' : 'C';
     std::snprintf(buf, static_cast<std::size_t>(size),
                   "{ rcs %s:%c, head %d:%d, nel %d:%d, es %d:%d, del %d:%d, bne %d:%d:%d }",
-                  table ? "@" : "null", ord, rhead, chead, rnel, cnel, res, ces, rdel, cdel, sbegin,
-                  scount, ssize);
+                  table ? "@" : "null", ord, rhead, chead, rnel, cnel, res, ces, rdel, cdel, sbegin, scount,
+                  ssize);
     return buf;
 }
 
@@ -65,17 +63,28 @@ int csort::parse(const char* text, const char** end) noexcept {
     for (;;) {
         while (*p == ' ' || *p == '\t') ++p;
         if (!*p) break;
-        if (word("rhead")) rhead = num();
-        else if (word("chead")) chead = num();
-        else if (word("rnel")) rnel = num();
-        else if (word("cnel")) cnel = num();
-        else if (word("res")) res = num();
-        else if (word("ces")) ces = num();
-        else if (word("rdel")) rdel = num();
-        else if (word("cdel")) cdel = num();
-        else if (word("R")) order = 1;
-        else if (word("C")) order = 0;
-        else break;
+        if (word("rhead"))
+            rhead = num();
+        else if (word("chead"))
+            chead = num();
+        else if (word("rnel"))
+            rnel = num();
+        else if (word("cnel"))
+            cnel = num();
+        else if (word("res"))
+            res = num();
+        else if (word("ces"))
+            ces = num();
+        else if (word("rdel"))
+            rdel = num();
+        else if (word("cdel"))
+            cdel = num();
+        else if (word("R"))
+            order = 1;
+        else if (word("C"))
+            order = 0;
+        else
+            break;
     }
     if (end) *end = p;
     return 0;
@@ -167,8 +176,8 @@ int csort::init(int ord, int rh, int ch, int rn, int cn, int rs, int cs, int rd,
     return initwith(ord, rh, ch, rn, cn, rs, cs, rd, cd, nullptr, nullptr);
 }
 
-int csort::initwith(int ord, int rh, int ch, int rn, int cn, int rs, int cs, int rd, int cd,
-                    sortcmp cmp, void* data) noexcept {
+int csort::initwith(int ord, int rh, int ch, int rn, int cn, int rs, int cs, int rd, int cd, sortcmp cmp,
+                    void* data) noexcept {
     order = ord;
     rhead = rh;
     chead = ch;

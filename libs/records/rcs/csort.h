@@ -24,8 +24,8 @@ class csort {
 public:
     explicit csort(cbase* table) noexcept : table(table) {}
     csort(cbase* table, const char* spec) noexcept : table(table) { parse(spec); }
-    csort(cbase* table, int order, int rhead, int chead, int rnel, int cnel, int res, int ces,
-          int rdel, int cdel) noexcept;
+    csort(cbase* table, int order, int rhead, int chead, int rnel, int cnel, int res, int ces, int rdel,
+          int cdel) noexcept;
     virtual ~csort() = default;
     csort(const csort&) = delete;
     csort& operator=(const csort&) = delete;
@@ -54,8 +54,8 @@ public:
     int runwith(sortcmp cmp, void* data) noexcept;
     int init(int order, int rhead, int chead, int rnel, int cnel, int res, int ces, int rdel,
              int cdel) noexcept;
-    int initwith(int order, int rhead, int chead, int rnel, int cnel, int res, int ces, int rdel,
-                 int cdel, sortcmp cmp, void* data) noexcept;
+    int initwith(int order, int rhead, int chead, int rnel, int cnel, int res, int ces, int rdel, int cdel,
+                 sortcmp cmp, void* data) noexcept;
     int sort(const char* spec) noexcept;
     int sortwith(const char* spec, sortcmp cmp, void* data) noexcept;
 

@@ -62,8 +62,8 @@ char* cgdspec::text(char* buf, int size) const noexcept {
                    "GT(%s) GK(%s) RT(%s) RK(%s) FR%d FC%d HR%d HC%d KR%d KC%d XR(%s) XC(%s) SR(%s) "
                    "SC(%s) QVTRC(%d) QVHR(%s) QVHC(%s) OEFLOW(%d) OERC(%s) DERC(%s) COLINFO(%s) "
                    "WSINFO(%s)",
-                   gt_, gk_, rt_, rk_, fr_, fc_, hr_, hc_, kr_, kc_, xr_, xc_, sr_, sc_, qvtrc_, qvhr_,
-                   qvhc_, oeflow_, oerc_, derc_, colinfo_, wsinfo_);
+                   gt_, gk_, rt_, rk_, fr_, fc_, hr_, hc_, kr_, kc_, xr_, xc_, sr_, sc_, qvtrc_, qvhr_, qvhc_,
+                   oeflow_, oerc_, derc_, colinfo_, wsinfo_);
     return buf;
 }
 
@@ -99,8 +99,7 @@ int cgdspec::parse(const char* text) noexcept {
     };
     // In the order they are tried; a key matches as a plain prefix.
     const textkey tk1[] = {{"GK", gk_, kKey}, {"GT", gt_, kKey}, {"RK", rk_, kKey}, {"RT", rt_, kKey}};
-    const numkey nk1[] = {{"FR", &fr_}, {"FC", &fc_}, {"HR", &hr_},
-                          {"HC", &hc_}, {"KR", &kr_}, {"KC", &kc_}};
+    const numkey nk1[] = {{"FR", &fr_}, {"FC", &fc_}, {"HR", &hr_}, {"HC", &hc_}, {"KR", &kr_}, {"KC", &kc_}};
     const textkey tk2[] = {{"XR", xr_, kKey}, {"XC", xc_, kKey}, {"SR", sr_, kKey}, {"SC", sc_, kKey}};
     const textkey tk3[] = {{"QVHR", qvhr_, kKey}, {"QVHC", qvhc_, kKey}};
     const textkey tk4[] = {{"OERC", oerc_, kKey},
@@ -130,8 +129,8 @@ int cgdspec::parse(const char* text) noexcept {
     for (;;) {
         p.skip(" \t");
         if (!p.more()) break;
-        if (trytext(tk1, 4) || trynum(nk1, 6) || trytext(tk2, 4) || trynum(qv, 1) ||
-            trytext(tk3, 2) || trynum(oe, 1) || trytext(tk4, 4))
+        if (trytext(tk1, 4) || trynum(nk1, 6) || trytext(tk2, 4) || trynum(qv, 1) || trytext(tk3, 2) ||
+            trynum(oe, 1) || trytext(tk4, 4))
             continue;
         p.step();
     }
@@ -173,10 +172,10 @@ int cgdspec::setnum(std::int32_t* key, int value) noexcept {
 }
 
 // Define the setters listed at MX_GD_TEXT in gdspec.h.
-#define MX_GD_TEXT(name, width)                                                        \
+#define MX_GD_TEXT(name, width)                                                                 \
     int cgdspec::set##name(const char* text) noexcept { return settext(name##_, width, text); } \
     const char* cgdspec::get##name() noexcept { return name##_; }
-#define MX_GD_NUM(name)                                                              \
+#define MX_GD_NUM(name)                                                            \
     int cgdspec::set##name(int value) noexcept { return setnum(&name##_, value); } \
     int cgdspec::get##name() noexcept { return name##_; }
 MX_GD_TEXT(rk, kKey)

@@ -46,8 +46,8 @@ public:
 #define MX_GD_TEXT(name)                              \
     virtual int set##name(const char* text) noexcept; \
     virtual const char* get##name() noexcept;
-#define MX_GD_NUM(name)                         \
-    virtual int set##name(int value) noexcept;  \
+#define MX_GD_NUM(name)                        \
+    virtual int set##name(int value) noexcept; \
     virtual int get##name() noexcept;
     MX_GD_TEXT(rk)
     MX_GD_TEXT(rt)

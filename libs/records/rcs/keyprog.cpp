@@ -22,19 +22,19 @@ namespace {
 // Kind numbers of the weight letters (U, W and M name no kind of a cell).
 int letterkind(char c) noexcept {
     switch (c) {
-        case 'X': return KV_KNA;
-        case '~': return KV_KNU;
-        case 'E': return KV_KER;
-        case 'N': return KV_KSN;
-        case 'R': return KV_KSR;
-        case 'A': return KV_KPD;
-        case 'F': return KV_KPC;
-        case 'D': return KV_KDA;
-        case 'S': return KV_KST;
-        case 'U': return KV_KMB;
-        case 'W': return KV_KNN;
-        case 'M': return KV_KNP;
-        default: return 0;
+    case 'X': return KV_KNA;
+    case '~': return KV_KNU;
+    case 'E': return KV_KER;
+    case 'N': return KV_KSN;
+    case 'R': return KV_KSR;
+    case 'A': return KV_KPD;
+    case 'F': return KV_KPC;
+    case 'D': return KV_KDA;
+    case 'S': return KV_KST;
+    case 'U': return KV_KMB;
+    case 'W': return KV_KNN;
+    case 'M': return KV_KNP;
+    default: return 0;
     }
 }
 
@@ -97,21 +97,21 @@ int keyprog::compare(void* data, cbase* table, csort* s, int r1, int c1, int r2,
     for (int i = 0; i < prog->nitems; ++i) {
         const item& it = prog->items[i];
         switch (it.code) {
-            case RDEL: s->rdel = it.n; break;
-            case CDEL: s->cdel = it.n; break;
-            case PLUS: dir = 1; break;
-            case MINUS: dir = -1; break;
-            case CMP: {
-                ckv::kv_t a, b;
-                table->getcell(&a, r1 + s->rdel, c1 + s->cdel);
-                table->getcell(&b, r2 + s->rdel, c2 + s->cdel);
-                const long long w =
-                    (static_cast<long long>(prog->kindweight(a.kind)) - prog->kindweight(b.kind)) * dir;
-                if (w) return w < 0 ? -1 : 1;
-                const int k = chfvkv::kvcmp(&a, &b) * dir;
-                if (k) return k;
-                break;
-            }
+        case RDEL: s->rdel = it.n; break;
+        case CDEL: s->cdel = it.n; break;
+        case PLUS: dir = 1; break;
+        case MINUS: dir = -1; break;
+        case CMP: {
+            ckv::kv_t a, b;
+            table->getcell(&a, r1 + s->rdel, c1 + s->cdel);
+            table->getcell(&b, r2 + s->rdel, c2 + s->cdel);
+            const long long w =
+                (static_cast<long long>(prog->kindweight(a.kind)) - prog->kindweight(b.kind)) * dir;
+            if (w) return w < 0 ? -1 : 1;
+            const int k = chfvkv::kvcmp(&a, &b) * dir;
+            if (k) return k;
+            break;
+        }
         }
     }
     return 0;
@@ -148,16 +148,16 @@ int cellcmp(const keyed& K, const keycell& a, const keycell& b) noexcept {
     if (a.weight != b.weight) return a.weight < b.weight ? -1 : 1;
     if (a.kind != b.kind) return 0;
     switch (a.kind) {
-        case KV_KSN:
-        case KV_KDA: return sign3(a.i, b.i);
-        case KV_KSR: return sign3(a.d, b.d);
-        case KV_KPD:
-        case KV_KPC: return sign3(a.p, b.p);
-        case KV_KST: {
-            const int c = std::strcmp(K.arena.data() + a.text, K.arena.data() + b.text);
-            return c < 0 ? -1 : (c > 0 ? 1 : 0);
-        }
-        default: return 0;
+    case KV_KSN:
+    case KV_KDA: return sign3(a.i, b.i);
+    case KV_KSR: return sign3(a.d, b.d);
+    case KV_KPD:
+    case KV_KPC: return sign3(a.p, b.p);
+    case KV_KST: {
+        const int c = std::strcmp(K.arena.data() + a.text, K.arena.data() + b.text);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    default: return 0;
     }
 }
 
@@ -207,8 +207,7 @@ textent maketext(const char* t, std::int32_t idx) noexcept {
     textent e{0, t, idx, 0};
     int n = 0;
     while (n < 8 && t[n]) ++n;
-    for (int i = 0; i < 8; ++i)
-        e.head = (e.head << 8) | (i < n ? static_cast<unsigned char>(t[i]) : 0u);
+    for (int i = 0; i < 8; ++i) e.head = (e.head << 8) | (i < n ? static_cast<unsigned char>(t[i]) : 0u);
     e.ended = n < 8;
     return e;
 }
@@ -229,47 +228,51 @@ void order(keyed& K) {
     for (std::size_t e = 1; e < n && kind; ++e)
         if (K.cells[e].kind != kind) kind = 0;
     switch (kind) {
-        case KV_KSN:
-        case KV_KDA: {
-            // Descending: ~key orders the keys the other way round, with the
-            // same ties.
-            const std::int32_t flip = d < 0 ? -1 : 0;
-            std::vector<keyent<std::int32_t>> v(n);
-            for (std::size_t e = 0; e < n; ++e) v[e] = {K.cells[e].i ^ flip, static_cast<std::int32_t>(e)};
-            gsortkeys<keyent<std::int32_t>>::sort(v.data(), 0, static_cast<std::int64_t>(n));
-            for (std::size_t i = 0; i < n; ++i) K.perm[i] = v[i].idx;
-            return;
-        }
-        case KV_KSR: {
-            std::vector<keyent<double>> v(n);
-            for (std::size_t e = 0; e < n; ++e) v[e] = {K.cells[e].d, static_cast<std::int32_t>(e)};
-            sortentries(v, [d](const keyent<double>& a, const keyent<double>& b) {
-                return sign3(a.key, b.key) * d;
-            }, K.perm);
-            return;
-        }
-        case KV_KST: {
-            std::vector<textent> v(n);
-            const char* arena = K.arena.data();
-            for (std::size_t e = 0; e < n; ++e)
-                v[e] = maketext(arena + K.cells[e].text, static_cast<std::int32_t>(e));
-            sortentries(v, [d](const textent& a, const textent& b) { return textcmp(a, b) * d; }, K.perm);
-            return;
-        }
-        default: break;
+    case KV_KSN:
+    case KV_KDA: {
+        // Descending: ~key orders the keys the other way round, with the
+        // same ties.
+        const std::int32_t flip = d < 0 ? -1 : 0;
+        std::vector<keyent<std::int32_t>> v(n);
+        for (std::size_t e = 0; e < n; ++e) v[e] = {K.cells[e].i ^ flip, static_cast<std::int32_t>(e)};
+        gsortkeys<keyent<std::int32_t>>::sort(v.data(), 0, static_cast<std::int64_t>(n));
+        for (std::size_t i = 0; i < n; ++i) K.perm[i] = v[i].idx;
+        return;
+    }
+    case KV_KSR: {
+        std::vector<keyent<double>> v(n);
+        for (std::size_t e = 0; e < n; ++e) v[e] = {K.cells[e].d, static_cast<std::int32_t>(e)};
+        sortentries(
+            v, [d](const keyent<double>& a, const keyent<double>& b) { return sign3(a.key, b.key) * d; },
+            K.perm);
+        return;
+    }
+    case KV_KST: {
+        std::vector<textent> v(n);
+        const char* arena = K.arena.data();
+        for (std::size_t e = 0; e < n; ++e)
+            v[e] = maketext(arena + K.cells[e].text, static_cast<std::int32_t>(e));
+        sortentries(
+            v, [d](const textent& a, const textent& b) { return textcmp(a, b) * d; }, K.perm);
+        return;
+    }
+    default: break;
     }
     std::vector<keyent<char>> v(n);
     for (std::size_t e = 0; e < n; ++e) v[e] = {0, static_cast<std::int32_t>(e)};
     const keyed* k = &K;
-    sortentries(v, [k](const keyent<char>& a, const keyent<char>& b) {
-        const keycell* x = &k->cells[static_cast<std::size_t>(a.idx) * k->nkeys];
-        const keycell* y = &k->cells[static_cast<std::size_t>(b.idx) * k->nkeys];
-        for (int i = 0; i < k->nkeys; ++i) {
-            const int c = cellcmp(*k, x[i], y[i]);
-            if (c) return c * k->dir[i];
-        }
-        return 0;
-    }, K.perm);
+    sortentries(
+        v,
+        [k](const keyent<char>& a, const keyent<char>& b) {
+            const keycell* x = &k->cells[static_cast<std::size_t>(a.idx) * k->nkeys];
+            const keycell* y = &k->cells[static_cast<std::size_t>(b.idx) * k->nkeys];
+            for (int i = 0; i < k->nkeys; ++i) {
+                const int c = cellcmp(*k, x[i], y[i]);
+                if (c) return c * k->dir[i];
+            }
+            return 0;
+        },
+        K.perm);
 }
 
 // Fills the key cells; false when a key cell's place depends on an earlier
@@ -291,20 +294,20 @@ bool extract(keyed& K, csort& s, const keyprog& prog, int rdel[], int cdel[]) {
             kc.weight = prog.kindweight(v.kind);
             kc.p = 0;
             switch (v.kind) {
-                case KV_KSN: kc.i = v.payload.sn; break;
-                case KV_KDA: kc.i = v.payload.da; break;
-                case KV_KSR: kc.d = v.payload.sr; break;
-                case KV_KPD: kc.p = reinterpret_cast<std::uintptr_t>(v.payload.pd); break;
-                case KV_KPC: kc.p = reinterpret_cast<std::uintptr_t>(v.payload.pc); break;
-                case KV_KST: {
-                    const auto* chars = static_cast<const char*>(v.payload.st.chars);
-                    const int len = chars && v.payload.st.length > 0 ? v.payload.st.length : 0;
-                    kc.text = K.arena.size();
-                    K.arena.insert(K.arena.end(), chars, chars + len);
-                    K.arena.push_back(0);
-                    break;
-                }
-                default: break;
+            case KV_KSN: kc.i = v.payload.sn; break;
+            case KV_KDA: kc.i = v.payload.da; break;
+            case KV_KSR: kc.d = v.payload.sr; break;
+            case KV_KPD: kc.p = reinterpret_cast<std::uintptr_t>(v.payload.pd); break;
+            case KV_KPC: kc.p = reinterpret_cast<std::uintptr_t>(v.payload.pc); break;
+            case KV_KST: {
+                const auto* chars = static_cast<const char*>(v.payload.st.chars);
+                const int len = chars && v.payload.st.length > 0 ? v.payload.st.length : 0;
+                kc.text = K.arena.size();
+                K.arena.insert(K.arena.end(), chars, chars + len);
+                K.arena.push_back(0);
+                break;
+            }
+            default: break;
             }
         }
     }
@@ -410,17 +413,23 @@ int keyedsort(csort& s, keyprog& prog) noexcept {
         for (int i = 0; i < prog.nitems && fixed; ++i) {
             const auto& it = prog.items[i];
             switch (it.code) {
-                case keyprog::RDEL: rd = it.n; haverd = true; break;
-                case keyprog::CDEL: cd = it.n; havecd = true; break;
-                case keyprog::PLUS: dir = 1; break;
-                case keyprog::MINUS: dir = -1; break;
-                case keyprog::CMP:
-                    if (!haverd || !havecd) fixed = false;
-                    rdel[nkeys] = rd;
-                    cdel[nkeys] = cd;
-                    K->dir[nkeys] = dir;
-                    ++nkeys;
-                    break;
+            case keyprog::RDEL:
+                rd = it.n;
+                haverd = true;
+                break;
+            case keyprog::CDEL:
+                cd = it.n;
+                havecd = true;
+                break;
+            case keyprog::PLUS: dir = 1; break;
+            case keyprog::MINUS: dir = -1; break;
+            case keyprog::CMP:
+                if (!haverd || !havecd) fixed = false;
+                rdel[nkeys] = rd;
+                cdel[nkeys] = cd;
+                K->dir[nkeys] = dir;
+                ++nkeys;
+                break;
             }
         }
         K->nkeys = nkeys;

@@ -35,9 +35,7 @@ struct keyprog {
     // Compiles the text; 0.
     int compile(const char* text) noexcept;
     // Weight of a value kind (a kind without a tag letter weighs 0).
-    std::int32_t kindweight(int kind) const noexcept {
-        return kind >= 1 && kind <= 12 ? weight[kind] : 0;
-    }
+    std::int32_t kindweight(int kind) const noexcept { return kind >= 1 && kind <= 12 ? weight[kind] : 0; }
     // The comparison over the program (data = the keyprog).
     static int compare(void* data, cbase* table, csort* s, int r1, int c1, int r2, int c2);
 };

@@ -101,10 +101,10 @@ namespace crcs {
 class cmerge : public cdlrmerge {
 public:
     cmerge(cbase* D, int dlkr, int dlkc, int drkr, int drkc, int dldr, int dldc, int drdr, int drdc,
-           int dbase, int dnel, int des, cbase* L, int lkr, int lkc, int lkrows, int lkcols, int ldr,
-           int ldc, int ldrows, int ldcols, int lbase, int lnel, int les, cbase* R, int rkr, int rkc,
-           int rkrows, int rkcols, int rdr, int rdc, int rdrows, int rdcols, int rbase, int rnel,
-           int res, int order) noexcept;
+           int dbase, int dnel, int des, cbase* L, int lkr, int lkc, int lkrows, int lkcols, int ldr, int ldc,
+           int ldrows, int ldcols, int lbase, int lnel, int les, cbase* R, int rkr, int rkc, int rkrows,
+           int rkcols, int rdr, int rdc, int rdrows, int rdcols, int rbase, int rnel, int res,
+           int order) noexcept;
     cmerge(cbase* D, cbase* L, cbase* R) noexcept;
     cmerge() noexcept;
     ~cmerge() override = default;
@@ -162,19 +162,19 @@ public:
 // Runs a ckvrcsmerge over the sheets with the spec text; 0 (also for a null
 // text) or the first failed copy's result.
 int rcsmergespec(cwrcs* D, cwrcs* L, cwrcs* R, const char* spec) noexcept;
-int rcsmergerowspec(cwrcs* D, cwrcs* L, cwrcs* R, int dlkrow, int dlkcol, int drkrow, int drkcol,
-                    int dldrow, int dldcol, int drdrow, int drdcol, int lkrow, int lkcol, int lkcols,
-                    int rkrow, int rkcol, int rkcols, int ldrow, int ldcol, int ldcols, int rdrow,
-                    int rdcol, int rdcols, const char* word) noexcept;
-int rcsmergecolspec(cwrcs* D, cwrcs* L, cwrcs* R, int dlkrow, int dlkcol, int drkrow, int drkcol,
-                    int dldrow, int dldcol, int drdrow, int drdcol, int lkrow, int lkcol, int lkrows,
-                    int rkrow, int rkcol, int rkrows, int ldrow, int ldcol, int ldrows, int rdrow,
-                    int rdcol, int rdrows, const char* word) noexcept;
+int rcsmergerowspec(cwrcs* D, cwrcs* L, cwrcs* R, int dlkrow, int dlkcol, int drkrow, int drkcol, int dldrow,
+                    int dldcol, int drdrow, int drdcol, int lkrow, int lkcol, int lkcols, int rkrow,
+                    int rkcol, int rkcols, int ldrow, int ldcol, int ldcols, int rdrow, int rdcol, int rdcols,
+                    const char* word) noexcept;
+int rcsmergecolspec(cwrcs* D, cwrcs* L, cwrcs* R, int dlkrow, int dlkcol, int drkrow, int drkcol, int dldrow,
+                    int dldcol, int drdrow, int drdcol, int lkrow, int lkcol, int lkrows, int rkrow,
+                    int rkcol, int rkrows, int ldrow, int ldcol, int ldrows, int rdrow, int rdcol, int rdrows,
+                    const char* word) noexcept;
 // The texts the two builders run (for inspection); buf holds 2,000 bytes.
-char* rcsmergerowtext(char* buf, int size, cwrcs* L, cwrcs* R, const int place[8],
-                      const int blocks[12], const char* word) noexcept;
-char* rcsmergecoltext(char* buf, int size, cwrcs* L, cwrcs* R, const int place[8],
-                      const int blocks[12], const char* word) noexcept;
+char* rcsmergerowtext(char* buf, int size, cwrcs* L, cwrcs* R, const int place[8], const int blocks[12],
+                      const char* word) noexcept;
+char* rcsmergecoltext(char* buf, int size, cwrcs* L, cwrcs* R, const int place[8], const int blocks[12],
+                      const char* word) noexcept;
 // Merges the data rows of L and R by key columns ("|"-separated data
 // column numbers; empty: the sheet's XC) into D; the merge's result.
 int rcsmergerows(cwrcs* D, cwrcs* L, cwrcs* R, const char* word, const char* lkeys,

@@ -7,8 +7,18 @@
 #include "textutil/clocale.h"
 
 cdlrmerge::cdlrmerge(int db, int dn, int de, int lb, int ln, int le, int rb, int rn, int re) noexcept
-    : dbase(db), dnel(dn), des(de), lbase(lb), lnel(ln), les(le), rbase(rb), rnel(rn), res(re),
-      dpos(db), lpos(lb), rpos(rb) {}
+    : dbase(db),
+      dnel(dn),
+      des(de),
+      lbase(lb),
+      lnel(ln),
+      les(le),
+      rbase(rb),
+      rnel(rn),
+      res(re),
+      dpos(db),
+      lpos(lb),
+      rpos(rb) {}
 
 cdlrmerge::cdlrmerge() noexcept = default;
 
@@ -211,9 +221,9 @@ int cdlrmerge::specword(const char*& p, int* result) noexcept {
         int (cdlrmerge::*run)();
     };
     static const mergeword merges[] = {
-        {"|", &cdlrmerge::mergeor},  {"or", &cdlrmerge::mergeor},   {"+", &cdlrmerge::mergecol},
-        {"col", &cdlrmerge::mergecol}, {"-", &cdlrmerge::mergesub}, {"sub", &cdlrmerge::mergesub},
-        {"&", &cdlrmerge::mergeand}, {"and", &cdlrmerge::mergeand},
+        {"|", &cdlrmerge::mergeor},    {"or", &cdlrmerge::mergeor},   {"+", &cdlrmerge::mergecol},
+        {"col", &cdlrmerge::mergecol}, {"-", &cdlrmerge::mergesub},   {"sub", &cdlrmerge::mergesub},
+        {"&", &cdlrmerge::mergeand},   {"and", &cdlrmerge::mergeand},
     };
     for (const mergeword& m : merges) {
         if (isword(p, m.w)) {

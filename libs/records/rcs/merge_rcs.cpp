@@ -13,11 +13,11 @@
 
 namespace crcs {
 
-cmerge::cmerge(cbase* d, int dlkr, int dlkc, int drkr, int drkc, int dldr, int dldc, int drdr,
-               int drdc, int db, int dn, int de, cbase* l, int lkr, int lkc, int lkrows, int lkcols,
-               int ldr, int ldc, int ldrows, int ldcols, int lb, int ln, int le, cbase* r, int rkr,
-               int rkc, int rkrows, int rkcols, int rdr, int rdc, int rdrows, int rdcols, int rb,
-               int rn, int re, int order) noexcept
+cmerge::cmerge(cbase* d, int dlkr, int dlkc, int drkr, int drkc, int dldr, int dldc, int drdr, int drdc,
+               int db, int dn, int de, cbase* l, int lkr, int lkc, int lkrows, int lkcols, int ldr, int ldc,
+               int ldrows, int ldcols, int lb, int ln, int le, cbase* r, int rkr, int rkc, int rkrows,
+               int rkcols, int rdr, int rdc, int rdrows, int rdcols, int rb, int rn, int re,
+               int order) noexcept
     : cdlrmerge(db, dn, de, lb, ln, le, rb, rn, re), D(d), L(l), R(r) {
     dlk.set(dlkr, dlkc);
     drk.set(drkr, drkc);
@@ -30,9 +30,7 @@ cmerge::cmerge(cbase* d, int dlkr, int dlkc, int drkr, int drkc, int dldr, int d
     mode = (order == 'R' || order == 'r' || order == 1) ? 1 : 0;
 }
 
-cmerge::cmerge(cbase* d, cbase* l, cbase* r) noexcept : D(d), L(l), R(r) {
-    des = les = res = 0;
-}
+cmerge::cmerge(cbase* d, cbase* l, cbase* r) noexcept : D(d), L(l), R(r) { des = les = res = 0; }
 
 cmerge::cmerge() noexcept { des = les = res = 0; }
 
@@ -51,24 +49,24 @@ bool cellxval(cbase* t, int row, int col, xval* out, tmpval& tmp) noexcept {
     }
     const auto* kv = static_cast<const ckv::kv_t*>(tmp.get());
     switch (kv->kind) {
-        case KV_KNA: out->tag = 'X'; break;
-        case KV_KNU: out->tag = '~'; break;
-        case KV_KER: out->tag = 'E'; break;
-        case KV_KSN: out->tag = 'N', out->v.i = kv->payload.sn; break;
-        case KV_KSR: out->tag = 'R', out->v.r = kv->payload.sr; break;
-        case KV_KPD: out->tag = 'A', out->v.p = kv->payload.pd; break;
-        case KV_KPC:
-            out->tag = 'F';
-            std::memcpy(&out->v.p, &kv->payload.pc, sizeof out->v.p);
-            break;
-        case KV_KDA: out->tag = 'D', out->v.i = kv->payload.da; break;
-        case KV_KST: {
-            const int w = kv->payload.st.width;
-            out->tag = w == 2 ? 'U' : (w == 4 ? 'W' : 'S');
-            out->v.p = kv->payload.st.chars;
-            break;
-        }
-        default: out->tag = 'E'; break;
+    case KV_KNA: out->tag = 'X'; break;
+    case KV_KNU: out->tag = '~'; break;
+    case KV_KER: out->tag = 'E'; break;
+    case KV_KSN: out->tag = 'N', out->v.i = kv->payload.sn; break;
+    case KV_KSR: out->tag = 'R', out->v.r = kv->payload.sr; break;
+    case KV_KPD: out->tag = 'A', out->v.p = kv->payload.pd; break;
+    case KV_KPC:
+        out->tag = 'F';
+        std::memcpy(&out->v.p, &kv->payload.pc, sizeof out->v.p);
+        break;
+    case KV_KDA: out->tag = 'D', out->v.i = kv->payload.da; break;
+    case KV_KST: {
+        const int w = kv->payload.st.width;
+        out->tag = w == 2 ? 'U' : (w == 4 ? 'W' : 'S');
+        out->v.p = kv->payload.st.chars;
+        break;
+    }
+    default: out->tag = 'E'; break;
     }
     return true;
 }
@@ -179,16 +177,16 @@ int cmerge::spec(const char* text, const char** stop) noexcept {
             q += std::strlen(w.w);
             block& b = this->*w.b;
             switch (w.part) {
-                case 0: b.row = number(q); break;
-                case 1: b.rows = number(q); break;
-                case 2: b.col = number(q); break;
-                case 3: b.cols = number(q); break;
-                default:
-                    b.row = number(q);
-                    b.col = number(q);
-                    b.rows = number(q);
-                    b.cols = number(q);
-                    break;
+            case 0: b.row = number(q); break;
+            case 1: b.rows = number(q); break;
+            case 2: b.col = number(q); break;
+            case 3: b.cols = number(q); break;
+            default:
+                b.row = number(q);
+                b.col = number(q);
+                b.rows = number(q);
+                b.cols = number(q);
+                break;
             }
             done = true;
         }
@@ -214,11 +212,10 @@ int cmerge::spec(const char* text, const char** stop) noexcept {
 char* cmerge::tag(char* buf, int size, const char* opt) noexcept {
     char a[4][24], b[4][48], eng[kTagSize];
     cdlrmerge::tag(eng, sizeof eng, opt);
-    tu::snprintf_c(buf, static_cast<std::size_t>(size),
-                   "{ D %s %s %s %s %s, L %s %s %s, R %s %s %s, %c, { %s } }", D ? "@" : "null",
-                   dlk.text(a[0]), drk.text(a[1]), dld.text(a[2]), drd.text(a[3]), L ? "@" : "null",
-                   lk.text(b[0]), ld.text(b[1]), R ? "@" : "null", rk.text(b[2]), rd.text(b[3]),
-                   mode ? 'R' : 'C', eng);
+    tu::snprintf_c(
+        buf, static_cast<std::size_t>(size), "{ D %s %s %s %s %s, L %s %s %s, R %s %s %s, %c, { %s } }",
+        D ? "@" : "null", dlk.text(a[0]), drk.text(a[1]), dld.text(a[2]), drd.text(a[3]), L ? "@" : "null",
+        lk.text(b[0]), ld.text(b[1]), R ? "@" : "null", rk.text(b[2]), rd.text(b[3]), mode ? 'R' : 'C', eng);
     return buf;
 }
 

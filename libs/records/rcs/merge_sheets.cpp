@@ -31,8 +31,8 @@ void append(char* buf, int size, int* used, const char* fmt, ...) noexcept {
 
 // place: dlk r c, drk r c, dld r c, drd r c; blocks: lk r c n, ld r c n,
 // rk r c n, rd r c n (n: cols for rows mode, rows for column mode).
-char* buildtext(char* buf, int size, bool rows, int lnel, int rnel, const int place[8],
-                const int blocks[12], const char* word) noexcept {
+char* buildtext(char* buf, int size, bool rows, int lnel, int rnel, const int place[8], const int blocks[12],
+                const char* word) noexcept {
     int used = 0;
     buf[0] = 0;
     static const char* const pn[4] = {"dlk", "drk", "dld", "drd"};
@@ -57,22 +57,22 @@ char* buildtext(char* buf, int size, bool rows, int lnel, int rnel, const int pl
 }  // namespace
 
 // blocks order in the arguments: lk, rk, ld, rd; in the text: lk, ld, rk, rd.
-char* rcsmergerowtext(char* buf, int size, cwrcs* L, cwrcs* R, const int place[8],
-                      const int blocks[12], const char* word) noexcept {
-    return buildtext(buf, size, true, (L ? L->nrows() : 0) - blocks[0],
-                     (R ? R->nrows() : 0) - blocks[6], place, blocks, word);
+char* rcsmergerowtext(char* buf, int size, cwrcs* L, cwrcs* R, const int place[8], const int blocks[12],
+                      const char* word) noexcept {
+    return buildtext(buf, size, true, (L ? L->nrows() : 0) - blocks[0], (R ? R->nrows() : 0) - blocks[6],
+                     place, blocks, word);
 }
 
-char* rcsmergecoltext(char* buf, int size, cwrcs* L, cwrcs* R, const int place[8],
-                      const int blocks[12], const char* word) noexcept {
-    return buildtext(buf, size, false, (L ? L->ncols() : 0) - blocks[1],
-                     (R ? R->ncols() : 0) - blocks[7], place, blocks, word);
+char* rcsmergecoltext(char* buf, int size, cwrcs* L, cwrcs* R, const int place[8], const int blocks[12],
+                      const char* word) noexcept {
+    return buildtext(buf, size, false, (L ? L->ncols() : 0) - blocks[1], (R ? R->ncols() : 0) - blocks[7],
+                     place, blocks, word);
 }
 
-int rcsmergerowspec(cwrcs* D, cwrcs* L, cwrcs* R, int dlkrow, int dlkcol, int drkrow, int drkcol,
-                    int dldrow, int dldcol, int drdrow, int drdcol, int lkrow, int lkcol, int lkcols,
-                    int rkrow, int rkcol, int rkcols, int ldrow, int ldcol, int ldcols, int rdrow,
-                    int rdcol, int rdcols, const char* word) noexcept {
+int rcsmergerowspec(cwrcs* D, cwrcs* L, cwrcs* R, int dlkrow, int dlkcol, int drkrow, int drkcol, int dldrow,
+                    int dldcol, int drdrow, int drdcol, int lkrow, int lkcol, int lkcols, int rkrow,
+                    int rkcol, int rkcols, int ldrow, int ldcol, int ldcols, int rdrow, int rdcol, int rdcols,
+                    const char* word) noexcept {
     const int place[8] = {dlkrow, dlkcol, drkrow, drkcol, dldrow, dldcol, drdrow, drdcol};
     const int blocks[12] = {lkrow, lkcol, lkcols, ldrow, ldcol, ldcols,
                             rkrow, rkcol, rkcols, rdrow, rdcol, rdcols};
@@ -86,10 +86,10 @@ int rcsmergerowspec(cwrcs* D, cwrcs* L, cwrcs* R, int dlkrow, int dlkcol, int dr
     return r;
 }
 
-int rcsmergecolspec(cwrcs* D, cwrcs* L, cwrcs* R, int dlkrow, int dlkcol, int drkrow, int drkcol,
-                    int dldrow, int dldcol, int drdrow, int drdcol, int lkrow, int lkcol, int lkrows,
-                    int rkrow, int rkcol, int rkrows, int ldrow, int ldcol, int ldrows, int rdrow,
-                    int rdcol, int rdrows, const char* word) noexcept {
+int rcsmergecolspec(cwrcs* D, cwrcs* L, cwrcs* R, int dlkrow, int dlkcol, int drkrow, int drkcol, int dldrow,
+                    int dldcol, int drdrow, int drdcol, int lkrow, int lkcol, int lkrows, int rkrow,
+                    int rkcol, int rkrows, int ldrow, int ldcol, int ldrows, int rdrow, int rdcol, int rdrows,
+                    const char* word) noexcept {
     const int place[8] = {dlkrow, dlkcol, drkrow, drkcol, dldrow, dldcol, drdrow, drdcol};
     const int blocks[12] = {lkrow, lkcol, lkrows, ldrow, ldcol, ldrows,
                             rkrow, rkcol, rkrows, rdrow, rdcol, rdrows};
@@ -164,8 +164,7 @@ int mergeboth(cwrcs* D, cwrcs* L, cwrcs* R, const char* word, const char* lkeys,
         }
         r = rcsmergerowspec(D, L, R, dh, 0, dh, 0, dh, llast + lc + 1, dh, lcols, lh, lfirst + lc,
                             std::max(nl, 1), rh, rfirst + rc, std::max(nr, 1), lh, llast + lc + 1,
-                            lcols - llast - lc - 1, rh, rlast + rc + 1, rcols - rlast - rc - 1,
-                            word);
+                            lcols - llast - lc - 1, rh, rlast + rc + 1, rcols - rlast - rc - 1, word);
         if (r == 0) {
             if (rh >= lh) D->setfr(rh);
             if (rc >= lc) D->setfc(rc);
@@ -185,8 +184,7 @@ int mergeboth(cwrcs* D, cwrcs* L, cwrcs* R, const char* word, const char* lkeys,
         }
         r = rcsmergecolspec(D, L, R, 0, dc, 0, dc, llast + lh + 1, dc, lrows, dc, lfirst + lh, lc,
                             std::max(nl, 1), rfirst + rh, rc, std::max(nr, 1), llast + lh + 1, lc,
-                            lrows - llast - lh - 1, rlast + rh + 1, rc, rrows - rlast - rh - 1,
-                            word);
+                            lrows - llast - lh - 1, rlast + rh + 1, rc, rrows - rlast - rh - 1, word);
         if (r == 0) {
             if (rh >= lh) D->setfr(rh);
             if (rc >= lc) D->setfc(rc);

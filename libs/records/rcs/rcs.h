@@ -141,9 +141,7 @@ public:
     int rotblock(int r1, int c1, int r2, int c2, int r3, int c3, int rows, int cols) noexcept;
 
     int getdata(void* out, int row, int col) noexcept { return getcell(out, row + headr, col + headc); }
-    int setdata(int row, int col, const void* in) noexcept {
-        return setcell(row + headr, col + headc, in);
-    }
+    int setdata(int row, int col, const void* in) noexcept { return setcell(row + headr, col + headc, in); }
     int setdataf(int row, int col, const char* fmt, ...) noexcept;
     int setdatak(int row, int col, int letter, ...) noexcept;
     int copydatacell(int trow, int tcol, int frow, int fcol) noexcept {
@@ -162,8 +160,7 @@ public:
         return swapblock(r1 + headr, c1 + headc, r2 + headr, c2 + headc, rows, cols);
     }
     int rotdatablock(int r1, int c1, int r2, int c2, int r3, int c3, int rows, int cols) noexcept {
-        return rotblock(r1 + headr, c1 + headc, r2 + headr, c2 + headc, r3 + headr, c3 + headc, rows,
-                        cols);
+        return rotblock(r1 + headr, c1 + headc, r2 + headr, c2 + headc, r3 + headr, c3 + headc, rows, cols);
     }
 
     // ---- cursor: the cell at the cursor, then cursor += step (also after a
@@ -254,22 +251,22 @@ private:
 // temporary and the destination's setcell, which grows it. Returns the
 // number of cells written; a cell whose read or write failed is not
 // counted, and *fails (when given) receives the number of such cells.
-int copy(cbase* to, int trow, int tcol, cbase* from, int frow, int fcol, int rows, int cols,
-         int order, int rback, int cback, int* fails = nullptr) noexcept;
+int copy(cbase* to, int trow, int tcol, cbase* from, int frow, int fcol, int rows, int cols, int order,
+         int rback, int cback, int* fails = nullptr) noexcept;
 // Exchanges the blocks; pairs with a cell outside its table are skipped. 0.
-int swap(cbase* t1, int r1, int c1, cbase* t2, int r2, int c2, int rows, int cols, int order,
-         int rback, int cback) noexcept;
+int swap(cbase* t1, int r1, int c1, cbase* t2, int r2, int c2, int rows, int cols, int order, int rback,
+         int cback) noexcept;
 // The first block's cell takes the second's, the second's the third's, the
 // third's the first's. 0.
-int rot(cbase* t1, int r1, int c1, cbase* t2, int r2, int c2, cbase* t3, int r3, int c3, int rows,
-        int cols, int order, int rback, int cback) noexcept;
+int rot(cbase* t1, int r1, int c1, cbase* t2, int r2, int c2, cbase* t3, int r3, int c3, int rows, int cols,
+        int order, int rback, int cback) noexcept;
 
 // Visits the block: phase 0 once, phase 1 per cell (rows outer when order
 // is non-zero), phase 2 once; a non-zero result of the visitor stops the
 // cells and goes on with phase 2. A null visitor means walkprint; a null
 // state a local one.
-void walk(cbase* table, walkfn visitor, void* user, int rstart, int rcount, int rstep, int cstart,
-          int ccount, int cstep, int order, int rback, int cback, walkstate* ws) noexcept;
+void walk(cbase* table, walkfn visitor, void* user, int rstart, int rcount, int rstep, int cstart, int ccount,
+          int cstep, int order, int rback, int cback, walkstate* ws) noexcept;
 // Phase 1: "%4d: %c%d%d %3ld %3ld" (visits, order, row and column
 // direction, row, column) to the stdio stream given as user data. 0.
 int walkprint(void* file, walkstate* ws) noexcept;
@@ -291,7 +288,6 @@ int box(clxl::cbase* log, cbase* t1, cbase* t2, cbase* t3, const char* spec) noe
 // are copied in row order with getcell/setcell (which grows dst); the first
 // failure stops the copy with -1, cells already copied stay. -1 for a
 // missing table.
-int copycellx(crcs::cbase* dst, int dstrow, int dstcol, crcs::cbase* src, int srcrow,
-              int srccol) noexcept;
-int copyblockx(crcs::cbase* dst, int dstrow, int dstcol, crcs::cbase* src, int srcrow, int srccol,
-               int rows, int cols) noexcept;
+int copycellx(crcs::cbase* dst, int dstrow, int dstcol, crcs::cbase* src, int srcrow, int srccol) noexcept;
+int copyblockx(crcs::cbase* dst, int dstrow, int dstcol, crcs::cbase* src, int srcrow, int srccol, int rows,
+               int cols) noexcept;

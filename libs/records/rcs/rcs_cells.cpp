@@ -27,13 +27,12 @@ char* cbase::tag(char* buf, int size, const char* opt) noexcept {
     struct {
         const char* name;
         int a, b;
-    } pairs[4] = {{"size", nrow, ncol}, {"head", headr, headc}, {"here", herer, herec},
-                  {"delta", deltar, deltac}};
+    } pairs[4] = {
+        {"size", nrow, ncol}, {"head", headr, headc}, {"here", herer, herec}, {"delta", deltar, deltac}};
     for (int i = 0; i < 4; ++i) {
         parts[i][0] = 0;
         if (pairs[i].a == 0 && pairs[i].b == 0) continue;
-        std::snprintf(parts[i], sizeof parts[i], "%s%s %d:%d", sep, pairs[i].name, pairs[i].a,
-                      pairs[i].b);
+        std::snprintf(parts[i], sizeof parts[i], "%s%s %d:%d", sep, pairs[i].name, pairs[i].a, pairs[i].b);
         sep = ", ";
     }
     char dim[200];
@@ -41,8 +40,8 @@ char* cbase::tag(char* buf, int size, const char* opt) noexcept {
         fv->visdim(dim);
     else
         strncpyz(dim, "null");
-    std::snprintf(buf, static_cast<std::size_t>(size), "{ %s%s%s%s%sfv %s }", parts[0], parts[1],
-                  parts[2], parts[3], sep, dim);
+    std::snprintf(buf, static_cast<std::size_t>(size), "{ %s%s%s%s%sfv %s }", parts[0], parts[1], parts[2],
+                  parts[3], sep, dim);
     return buf;
 }
 

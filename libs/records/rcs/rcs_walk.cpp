@@ -33,8 +33,8 @@ int walkprint(void* file, walkstate* ws) noexcept {
     return 0;
 }
 
-void walk(cbase* table, walkfn visitor, void* user, int rstart, int rcount, int rstep, int cstart,
-          int ccount, int cstep, int order, int rback, int cback, walkstate* ws) noexcept {
+void walk(cbase* table, walkfn visitor, void* user, int rstart, int rcount, int rstep, int cstart, int ccount,
+          int cstep, int order, int rback, int cback, walkstate* ws) noexcept {
     walkstate local{};
     walkstate& s = ws ? *ws : local;
     if (!visitor) visitor = walkprint;
@@ -85,10 +85,9 @@ void walk(cbase* table, walkfn visitor, void* user, int rstart, int rcount, int 
     visitor(user, &s);
 }
 
-void cbase::walk(walkfn visitor, void* user, int rstart, int rcount, int rstep, int cstart,
-                 int ccount, int cstep, int order, int rback, int cback, walkstate* ws) noexcept {
-    crcs::walk(this, visitor, user, rstart, rcount, rstep, cstart, ccount, cstep, order, rback, cback,
-               ws);
+void cbase::walk(walkfn visitor, void* user, int rstart, int rcount, int rstep, int cstart, int ccount,
+                 int cstep, int order, int rback, int cback, walkstate* ws) noexcept {
+    crcs::walk(this, visitor, user, rstart, rcount, rstep, cstart, ccount, cstep, order, rback, cback, ws);
 }
 
 namespace {
@@ -178,8 +177,8 @@ int swapvisit(void* user, walkstate* ws) noexcept {
 
 }  // namespace
 
-int copy(cbase* to, int trow, int tcol, cbase* from, int frow, int fcol, int rows, int cols,
-         int order, int rback, int cback, int* fails) noexcept {
+int copy(cbase* to, int trow, int tcol, cbase* from, int frow, int fcol, int rows, int cols, int order,
+         int rback, int cback, int* fails) noexcept {
     if (fails) *fails = 0;
     if (!to || !from) return 0;
     copyjob j{to, from, trow - frow, tcol - fcol};
@@ -192,16 +191,16 @@ int copy(cbase* to, int trow, int tcol, cbase* from, int frow, int fcol, int row
     return j.count;
 }
 
-int swap(cbase* t1, int r1, int c1, cbase* t2, int r2, int c2, int rows, int cols, int order,
-         int rback, int cback) noexcept {
+int swap(cbase* t1, int r1, int c1, cbase* t2, int r2, int c2, int rows, int cols, int order, int rback,
+         int cback) noexcept {
     if (!t1 || !t2) return 0;
     swapjob j{{t1, t2, nullptr}, {0, r2 - r1, 0}, {0, c2 - c1, 0}, 2};
     walk(t1, swapvisit, &j, r1, rows, 1, c1, cols, 1, order, rback, cback, nullptr);
     return 0;
 }
 
-int rot(cbase* t1, int r1, int c1, cbase* t2, int r2, int c2, cbase* t3, int r3, int c3, int rows,
-        int cols, int order, int rback, int cback) noexcept {
+int rot(cbase* t1, int r1, int c1, cbase* t2, int r2, int c2, cbase* t3, int r3, int c3, int rows, int cols,
+        int order, int rback, int cback) noexcept {
     if (!t1 || !t2 || !t3) return 0;
     swapjob j{{t1, t2, t3}, {0, r2 - r1, r3 - r1}, {0, c2 - c1, c3 - c1}, 3};
     walk(t1, swapvisit, &j, r1, rows, 1, c1, cols, 1, order, rback, cback, nullptr);
@@ -210,8 +209,7 @@ int rot(cbase* t1, int r1, int c1, cbase* t2, int r2, int c2, cbase* t3, int r3,
 
 }  // namespace crcs
 
-int copycellx(crcs::cbase* dst, int dstrow, int dstcol, crcs::cbase* src, int srcrow,
-              int srccol) noexcept {
+int copycellx(crcs::cbase* dst, int dstrow, int dstcol, crcs::cbase* src, int srcrow, int srccol) noexcept {
     return copyblockx(dst, dstrow, dstcol, src, srcrow, srccol, 1, 1);
 }
 
@@ -237,8 +235,8 @@ __attribute__((noinline)) int copyread(crcs::cbase* dst, int dstrow, int dstcol,
 
 }  // namespace
 
-int copyblockx(crcs::cbase* dst, int dstrow, int dstcol, crcs::cbase* src, int srcrow, int srccol,
-               int rows, int cols) noexcept {
+int copyblockx(crcs::cbase* dst, int dstrow, int dstcol, crcs::cbase* src, int srcrow, int srccol, int rows,
+               int cols) noexcept {
     if (!src || !dst) return -1;
     const crcs::memrecs ms(src->fv);
     crcs::memrecs md(dst->fv);

@@ -69,8 +69,7 @@ int csectfile::first() noexcept {
 
 int csectfile::next() noexcept { return find(secend_); }
 
-int csectfile::getvalue(char* dst, int size, const char* key, const char* delims,
-                        int start) noexcept {
+int csectfile::getvalue(char* dst, int size, const char* key, const char* delims, int start) noexcept {
     (void)delims;
     if (start == 0) start = secbegin_;
     if (start < secbegin_ || start >= secend_ || start < rangestart_ || start >= rangeend_) return -1;
@@ -99,8 +98,7 @@ int csectfile::getvalue(char* dst, int size, const char* key, const char* delims
             // read is skipped.
             if (seek(-1, 1) < 0) break;
             int c;
-            while ((c = getc()) >= 0 && c != '\n') {
-            }
+            while ((c = getc()) >= 0 && c != '\n') {}
             if (c < 0) break;
         }
     }

@@ -7,8 +7,7 @@
 cwrcs::cwrcs(chfv::cbase* store, int rows, int cols) noexcept
     : crcs::cbase(store, rows, cols), spec_(static_cast<crcs::cbase*>(this)) {}
 
-cwrcs::cwrcs(chfv::cbase* store) noexcept
-    : crcs::cbase(store), spec_(static_cast<crcs::cbase*>(this)) {}
+cwrcs::cwrcs(chfv::cbase* store) noexcept : crcs::cbase(store), spec_(static_cast<crcs::cbase*>(this)) {}
 
 int cwrcs::load() noexcept {
     if (!fv) return -1;

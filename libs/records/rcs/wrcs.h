@@ -51,11 +51,11 @@ public:
     // Names made by MX_WR_TEXT (MX_WR_NUM names its two members in full):
     //   setrk setrt setxr setxc setsr setsc setqvhr setqvhc setoerc setderc setcolinfo setwsinfo
     //   getrk getrt getxr getxc getsr getsc getqvhr getqvhc getoerc getderc getcolinfo getwsinfo
-#define MX_WR_TEXT(name)                                                                   \
-    virtual int set##name(const char* t) noexcept { return spec_.set##name(t); }           \
+#define MX_WR_TEXT(name)                                                         \
+    virtual int set##name(const char* t) noexcept { return spec_.set##name(t); } \
     virtual const char* get##name() noexcept { return spec_.get##name(); }
-#define MX_WR_NUM(setter, getter, key)                                                   \
-    virtual int setter(int v) noexcept { return spec_.set##key(v); }                       \
+#define MX_WR_NUM(setter, getter, key)                               \
+    virtual int setter(int v) noexcept { return spec_.set##key(v); } \
     virtual int getter() noexcept { return spec_.get##key(); }
     MX_WR_TEXT(rk)
     MX_WR_TEXT(rt)

@@ -50,71 +50,71 @@ namespace crecol {
 //   fldcgetuc fldcgetus fldcgetui fldcgetul fldcgetuL fldcgetsf fldcgetsd fldcgetsq fldcgetpd
 //   fldcgetpc fldgetsc fldgetss fldgetsi fldgetsl fldgetsL fldgetuc fldgetus fldgetui fldgetul
 //   fldgetuL fldgetsf fldgetsd fldgetsq fldgetpd fldgetpc
-#define MX_RECOL_FLD_DECLARE(tag, T)                                                          \
-    T fldmset##tag(const ctymod::cmod* mod, int col, int idx, T v) noexcept;                  \
-    T fldmset##tag(const ctymod::cmod* mod, int col, T v) noexcept;                           \
-    T fldcset##tag(int col, int idx, T v) noexcept;                                           \
-    T fldcset##tag(int col, T v) noexcept;                                                    \
-    T fldset##tag(int col, int idx, T v) noexcept;                                            \
-    T fldset##tag(int col, T v) noexcept;                                                     \
-    T fldmget##tag(const ctymod::cmod* mod, T* out, int col, int idx) noexcept;               \
-    T fldmget##tag(const ctymod::cmod* mod, T* out, int col) noexcept;                        \
-    T fldmget##tag(const ctymod::cmod* mod, int col, int idx) noexcept;                       \
-    T fldmget##tag(const ctymod::cmod* mod, int col) noexcept;                                \
-    T fldcget##tag(T* out, int col, int idx) noexcept;                                        \
-    T fldcget##tag(T* out, int col) noexcept;                                                 \
-    T fldcget##tag(int col, int idx) noexcept;                                                \
-    T fldcget##tag(int col) noexcept;                                                         \
-    T fldget##tag(T* out, int col, int idx) noexcept;                                         \
-    T fldget##tag(T* out, int col) noexcept;                                                  \
-    T fldget##tag(int col, int idx) noexcept;                                                 \
+#define MX_RECOL_FLD_DECLARE(tag, T)                                            \
+    T fldmset##tag(const ctymod::cmod* mod, int col, int idx, T v) noexcept;    \
+    T fldmset##tag(const ctymod::cmod* mod, int col, T v) noexcept;             \
+    T fldcset##tag(int col, int idx, T v) noexcept;                             \
+    T fldcset##tag(int col, T v) noexcept;                                      \
+    T fldset##tag(int col, int idx, T v) noexcept;                              \
+    T fldset##tag(int col, T v) noexcept;                                       \
+    T fldmget##tag(const ctymod::cmod* mod, T* out, int col, int idx) noexcept; \
+    T fldmget##tag(const ctymod::cmod* mod, T* out, int col) noexcept;          \
+    T fldmget##tag(const ctymod::cmod* mod, int col, int idx) noexcept;         \
+    T fldmget##tag(const ctymod::cmod* mod, int col) noexcept;                  \
+    T fldcget##tag(T* out, int col, int idx) noexcept;                          \
+    T fldcget##tag(T* out, int col) noexcept;                                   \
+    T fldcget##tag(int col, int idx) noexcept;                                  \
+    T fldcget##tag(int col) noexcept;                                           \
+    T fldget##tag(T* out, int col, int idx) noexcept;                           \
+    T fldget##tag(T* out, int col) noexcept;                                    \
+    T fldget##tag(int col, int idx) noexcept;                                   \
     T fldget##tag(int col) noexcept;
 
 // Generic overloads by the caller's C type CT, forwarding to the coded
 // member of the tag with the descriptor's C type T (narrowing where CT is
 // the 64-bit "long" of the 32-bit "sl"/"ul" group).
-#define MX_RECOL_FLD_GENERIC(CT, tag, T)                                                        \
-    CT fldmset(const ctymod::cmod* mod, int col, int idx, CT v) noexcept {                      \
-        fldmset##tag(mod, col, idx, static_cast<T>(v));                                         \
-        return v;                                                                               \
-    }                                                                                           \
-    CT fldmset(const ctymod::cmod* mod, int col, CT v) noexcept {                               \
-        fldmset##tag(mod, col, static_cast<T>(v));                                              \
-        return v;                                                                               \
-    }                                                                                           \
-    CT fldcset(int col, int idx, CT v) noexcept {                                               \
-        fldcset##tag(col, idx, static_cast<T>(v));                                              \
-        return v;                                                                               \
-    }                                                                                           \
-    CT fldcset(int col, CT v) noexcept {                                                        \
-        fldcset##tag(col, static_cast<T>(v));                                                   \
-        return v;                                                                               \
-    }                                                                                           \
-    CT fldset(int col, int idx, CT v) noexcept {                                                \
-        fldset##tag(col, idx, static_cast<T>(v));                                               \
-        return v;                                                                               \
-    }                                                                                           \
-    CT fldset(int col, CT v) noexcept {                                                         \
-        fldset##tag(col, static_cast<T>(v));                                                    \
-        return v;                                                                               \
-    }                                                                                           \
-    CT fldmget(const ctymod::cmod* mod, CT* out, int col, int idx) noexcept {                  \
+#define MX_RECOL_FLD_GENERIC(CT, tag, T)                                                           \
+    CT fldmset(const ctymod::cmod* mod, int col, int idx, CT v) noexcept {                         \
+        fldmset##tag(mod, col, idx, static_cast<T>(v));                                            \
+        return v;                                                                                  \
+    }                                                                                              \
+    CT fldmset(const ctymod::cmod* mod, int col, CT v) noexcept {                                  \
+        fldmset##tag(mod, col, static_cast<T>(v));                                                 \
+        return v;                                                                                  \
+    }                                                                                              \
+    CT fldcset(int col, int idx, CT v) noexcept {                                                  \
+        fldcset##tag(col, idx, static_cast<T>(v));                                                 \
+        return v;                                                                                  \
+    }                                                                                              \
+    CT fldcset(int col, CT v) noexcept {                                                           \
+        fldcset##tag(col, static_cast<T>(v));                                                      \
+        return v;                                                                                  \
+    }                                                                                              \
+    CT fldset(int col, int idx, CT v) noexcept {                                                   \
+        fldset##tag(col, idx, static_cast<T>(v));                                                  \
+        return v;                                                                                  \
+    }                                                                                              \
+    CT fldset(int col, CT v) noexcept {                                                            \
+        fldset##tag(col, static_cast<T>(v));                                                       \
+        return v;                                                                                  \
+    }                                                                                              \
+    CT fldmget(const ctymod::cmod* mod, CT* out, int col, int idx) noexcept {                      \
         return genget<CT, T>(out, col, idx, [&](T* o) { return fldmget##tag(mod, o, col, idx); }); \
-    }                                                                                           \
-    CT fldmget(const ctymod::cmod* mod, CT* out, int col) noexcept {                           \
-        return genget<CT, T>(out, col, 0, [&](T* o) { return fldmget##tag(mod, o, col); });     \
-    }                                                                                           \
-    CT fldcget(CT* out, int col, int idx) noexcept {                                            \
-        return genget<CT, T>(out, col, idx, [&](T* o) { return fldcget##tag(o, col, idx); });   \
-    }                                                                                           \
-    CT fldcget(CT* out, int col) noexcept {                                                     \
-        return genget<CT, T>(out, col, 0, [&](T* o) { return fldcget##tag(o, col); });         \
-    }                                                                                           \
-    CT fldget(CT* out, int col, int idx) noexcept {                                             \
-        return genget<CT, T>(out, col, idx, [&](T* o) { return fldget##tag(o, col, idx); });   \
-    }                                                                                           \
-    CT fldget(CT* out, int col) noexcept {                                                      \
-        return genget<CT, T>(out, col, 0, [&](T* o) { return fldget##tag(o, col); });           \
+    }                                                                                              \
+    CT fldmget(const ctymod::cmod* mod, CT* out, int col) noexcept {                               \
+        return genget<CT, T>(out, col, 0, [&](T* o) { return fldmget##tag(mod, o, col); });        \
+    }                                                                                              \
+    CT fldcget(CT* out, int col, int idx) noexcept {                                               \
+        return genget<CT, T>(out, col, idx, [&](T* o) { return fldcget##tag(o, col, idx); });      \
+    }                                                                                              \
+    CT fldcget(CT* out, int col) noexcept {                                                        \
+        return genget<CT, T>(out, col, 0, [&](T* o) { return fldcget##tag(o, col); });             \
+    }                                                                                              \
+    CT fldget(CT* out, int col, int idx) noexcept {                                                \
+        return genget<CT, T>(out, col, idx, [&](T* o) { return fldget##tag(o, col, idx); });       \
+    }                                                                                              \
+    CT fldget(CT* out, int col) noexcept {                                                         \
+        return genget<CT, T>(out, col, 0, [&](T* o) { return fldget##tag(o, col); });              \
     }
 
 class cdata {
@@ -315,7 +315,9 @@ public:
     // is left unchanged. The size is a std::size_t (sizeof); a char array
     // gives its own size, and its further int arguments are col and idx.
     char* fldmgetstr(const ctymod::cmod* mod, char** out, int col, int idx) noexcept;
-    char* fldmgetstr(const ctymod::cmod* mod, char** out, int col) noexcept { return fldmgetstr(mod, out, col, 0); }
+    char* fldmgetstr(const ctymod::cmod* mod, char** out, int col) noexcept {
+        return fldmgetstr(mod, out, col, 0);
+    }
     char* fldmgetstr(const ctymod::cmod* mod, char* buf, std::size_t size, int col, int idx) noexcept;
     char* fldmgetstr(const ctymod::cmod* mod, char* buf, std::size_t size, int col) noexcept {
         return fldmgetstr(mod, buf, size, col, 0);
@@ -369,12 +371,10 @@ private:
 
     template <class CT, class T, class F>
     CT genget(CT* out, int col, int idx, F call) noexcept {
-        if (!elemaddr(col, idx))
-            return CT{};
+        if (!elemaddr(col, idx)) return CT{};
         T t = out ? static_cast<T>(*out) : T{};
         const T r = call(&t);
-        if (out)
-            *out = static_cast<CT>(t);
+        if (out) *out = static_cast<CT>(t);
         return static_cast<CT>(r);
     }
 };

@@ -56,16 +56,14 @@ char* cdata::tag(char* buf) noexcept {
 long cdata::getloc(int r, long* out) noexcept {
     std::int32_t t = 0;
     const std::int32_t v = getlocsl(r, out ? &t : nullptr);
-    if (out && v != -1)
-        *out = t;
+    if (out && v != -1) *out = t;
     return v;
 }
 
 unsigned long cdata::getloc(int r, unsigned long* out) noexcept {
     std::uint32_t t = 0;
     const std::uint32_t v = getlocul(r, out ? &t : nullptr);
-    if (out && v != ~std::uint32_t{0})
-        *out = t;
+    if (out && v != ~std::uint32_t{0}) *out = t;
     return v;
 }
 
@@ -102,15 +100,13 @@ ctymod::cmod* cdata::segmod(int segno) noexcept {
 
 int cdata::openndx(int ndxno, const char* mode) noexcept {
     const cschema::ndxdesc_t* n = schema ? schema->ndxat(ndxno) : nullptr;
-    if (!n)
-        return -1;
+    if (!n) return -1;
     return openrec(n->recno, mode) == n->recno ? ndxno : -1;
 }
 
 int cdata::closendx(int ndxno) noexcept {
     const cschema::ndxdesc_t* n = schema ? schema->ndxat(ndxno) : nullptr;
-    if (!n)
-        return -1;
+    if (!n) return -1;
     return closerec(n->recno);
 }
 
@@ -118,19 +114,16 @@ int cdata::addrec(int recno) noexcept {
     // Without a current record there is nothing to copy: refuse and leave
     // the store as it is.
     const void* src = recaddr(recno);
-    if (!src)
-        return -1;
+    if (!src) return -1;
     return addrec(recno, src, schema ? schema->recsize(recno) : 0);
 }
 
 int cdata::addrec(const colel_t* cols, const char* const* texts, int n) noexcept {
-    if (!schema || !cols || n <= 0)
-        return -1;
+    if (!schema || !cols || n <= 0) return -1;
     const int recno = schema->colrec(cols[0].col);
     const int size = schema->recsize(recno);
     // A record larger than the work area cannot be built here.
-    if (recno < 0 || size < 0 || size > kRecWork)
-        return -1;
+    if (recno < 0 || size < 0 || size > kRecWork) return -1;
     alignas(16) char work[kRecWork];
     int len = 0;
     schema->textrec(work, &len, kRecWork, cols, texts, n);  // its status is not looked at
@@ -138,8 +131,7 @@ int cdata::addrec(const colel_t* cols, const char* const* texts, int n) noexcept
 }
 
 int cdata::addrec(const colel_t* cols, int n, const char* line, const char* opts) noexcept {
-    if (n <= 0 || n > kLineWords)
-        return -1;
+    if (n <= 0 || n > kLineWords) return -1;
     // The word table and space are bounded; words beyond them are dropped
     // (they would be ignored anyway) and a word that no longer fits the
     // space is stored as null.
@@ -164,11 +156,9 @@ int cdata::addrec(const colel_t* cols, int n, const char* line, const char* opts
     }
     w->setwordext(table, kLineWords, space, kLineSpace);
     const int nw = w->split(line ? line : "");
-    if (nw < n)
-        return -1;
+    if (nw < n) return -1;
     const char* texts[kLineWords];
-    for (int i = 0; i < n; ++i)
-        texts[i] = table[i] ? table[i] : "";
+    for (int i = 0; i < n; ++i) texts[i] = table[i] ? table[i] : "";
     return addrec(cols, texts, n);
 }
 

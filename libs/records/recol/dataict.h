@@ -68,10 +68,10 @@ public:
     ~cdataict() override;
 
     using cdata::addrec;
-    using cdata::seekndx;
-    using cdata::seekrec;
     using cdata::getloc;
     using cdata::isloc;
+    using cdata::seekndx;
+    using cdata::seekrec;
     using cdata::setloc;
 
     int islocsi(int recno, int pos) noexcept override;
@@ -157,8 +157,8 @@ public:
     // cschema::packkeya packs them into a zeroed key of kMaxKey bytes; then
     // as findkey. An index whose key does not fit gives -1 (nothing moves).
     static constexpr int kMaxKey = 300;
-    int findkeyargs(int ndxno, char** pptr, void* buf, int* plen, int reserved, const keyarg* args,
-                    int nargs, int mode) noexcept;
+    int findkeyargs(int ndxno, char** pptr, void* buf, int* plen, int reserved, const keyarg* args, int nargs,
+                    int mode) noexcept;
     // 1 (the default) lets key searches and mkndx use the direct integer
     // reads and comparisons; 0 sends every element through its descriptor
     // (for comparing the two).
@@ -201,7 +201,8 @@ private:
     // null: word 0 the number of positions covered, word 1 the number of
     // positions handed on, then one bit per position (set when handed on).
     const std::uint64_t* sealof(int recno, int n) const noexcept {
-        return seal_ && recno >= 0 && recno < sealcnt_ && n >= 0 && static_cast<std::uint64_t>(n) <= seal_[recno][0]
+        return seal_ && recno >= 0 && recno < sealcnt_ && n >= 0 &&
+                       static_cast<std::uint64_t>(n) <= seal_[recno][0]
                    ? seal_[recno]
                    : nullptr;
     }

@@ -38,7 +38,8 @@ inline bool sameas(const T& a, const T& b) noexcept {
     return diff == 0;
 }
 
-inline void takecol(const cschema& s, int colno, cschema::coldesc_t* col, cschema::typdesc_t* typ, int* has) noexcept {
+inline void takecol(const cschema& s, int colno, cschema::coldesc_t* col, cschema::typdesc_t* typ,
+                    int* has) noexcept {
     const cschema::coldesc_t* c = s.colat(colno);
     const cschema::typdesc_t* t = c ? s.typat(c->ty) : nullptr;
     std::memset(col, 0, sizeof *col);
@@ -54,15 +55,12 @@ inline void takecol(const cschema& s, int colno, cschema::coldesc_t* col, cschem
 }
 
 inline bool samecol(const cschema& s, int colno, const cschema::coldesc_t& col, const cschema::typdesc_t& typ,
-             int has) noexcept {
+                    int has) noexcept {
     const cschema::coldesc_t* c = s.colat(colno);
-    if ((c != nullptr) != ((has & 2) != 0))
-        return false;
-    if (!c)
-        return true;
+    if ((c != nullptr) != ((has & 2) != 0)) return false;
+    if (!c) return true;
     const cschema::typdesc_t* t = s.typat(c->ty);
-    if ((t != nullptr) != ((has & 4) != 0))
-        return false;
+    if ((t != nullptr) != ((has & 4) != 0)) return false;
     return sameas(*c, col) && (!t || sameas(*t, typ));
 }
 
@@ -70,15 +68,12 @@ inline bool samecol(const cschema& s, int colno, const cschema::coldesc_t& col, 
 
 bool cdataict::keycache_t::same(const cschema& s, int nd, int fastnow) const noexcept {
     const cschema::ndxdesc_t* nx = s.ndxat(nd);
-    if (fast != fastnow || !nx || !sameas(*nx, ndx))
-        return false;
+    if (fast != fastnow || !nx || !sameas(*nx, ndx)) return false;
     for (int i = 0; i < nraw; ++i) {
         const segsnap_t& r = raw[i];
         const cschema::segdesc_t* g = s.segat(nx->frseg + i);
-        if ((g != nullptr) != ((r.has & 1) != 0))
-            return false;
-        if (g && (!sameas(*g, r.seg) || !samecol(s, g->colno, r.col, r.typ, r.has)))
-            return false;
+        if ((g != nullptr) != ((r.has & 1) != 0)) return false;
+        if (g && (!sameas(*g, r.seg) || !samecol(s, g->colno, r.col, r.typ, r.has))) return false;
     }
     return nx->colno < 0 || samecol(s, nx->colno, xcol, xtyp, xhas);
 }
@@ -104,27 +99,25 @@ void cdataict::keycache_t::locate(const cschema& s, int nd) noexcept {
 }
 
 bool cdataict::keycache_t::samenow(const cschema& s, int nd, int fastnow) noexcept {
-    if (fast != fastnow)
-        return false;
+    if (fast != fastnow) return false;
     const tabdesc_t* const t[4] = {&s.ndx, &s.seg, &s.col, &s.typ};
     // (A cache belongs to one index number: the same headers lead to the
     // same index entry.)
     bool headers = where.ndx != nullptr;
-    for (int i = 0; i < 4; ++i)
-        headers = headers && t[i]->base == where.base[i] && t[i]->max == where.max[i];
+    for (int i = 0; i < 4; ++i) headers = headers && t[i]->base == where.base[i] && t[i]->max == where.max[i];
     if (headers) {
         // The lookups of same() find these entries again as long as the
         // ones that lead to them are unchanged; any change answers false.
         bool eq = sameas(*where.ndx, ndx);
         for (int i = 0; eq && i < nraw; ++i) {
             const segsnap_t& r = raw[i];
-            eq = (!where.seg[i] || sameas(*where.seg[i], r.seg)) && (!where.col[i] || sameas(*where.col[i], r.col)) &&
+            eq = (!where.seg[i] || sameas(*where.seg[i], r.seg)) &&
+                 (!where.col[i] || sameas(*where.col[i], r.col)) &&
                  (!where.typ[i] || sameas(*where.typ[i], r.typ));
         }
         return eq && (!where.xcol || sameas(*where.xcol, xcol)) && (!where.xtyp || sameas(*where.xtyp, xtyp));
     }
-    if (!same(s, nd, fastnow))
-        return false;
+    if (!same(s, nd, fastnow)) return false;
     locate(s, nd);
     return true;
 }
@@ -142,8 +135,7 @@ void cdataict::keycache_t::build(const cschema& s, int nd, int fastnow) noexcept
         const cschema::segdesc_t* g = s.segat(nx->frseg + i);
         r.has = g ? 1 : 0;
         std::memset(&r.seg, 0, sizeof r.seg);
-        if (g)
-            r.seg = *g;
+        if (g) r.seg = *g;
         takecol(s, g ? g->colno : -1, &r.col, &r.typ, &r.has);
     }
     xhas = 0;
@@ -162,34 +154,27 @@ void cdataict::keycache_t::build(const cschema& s, int nd, int fastnow) noexcept
 
 cdataict::keycache_t* cdataict::keyorder(int nd) noexcept {
     const cschema::ndxdesc_t* x = isndx(nd) ? schema->ndxat(nd) : nullptr;
-    if (!x || !keycache_t::fits(x))
-        return nullptr;
+    if (!x || !keycache_t::fits(x)) return nullptr;
     if (!cache_) {
         cache_ = new (std::nothrow) keycache_t*[static_cast<std::size_t>(ndxcnt_)]();
-        if (!cache_)
-            return nullptr;
+        if (!cache_) return nullptr;
         cachecnt_ = ndxcnt_;
     }
-    if (nd >= cachecnt_)
-        return nullptr;
+    if (nd >= cachecnt_) return nullptr;
     keycache_t*& k = cache_[nd];
     if (!k) {
         k = new (std::nothrow) keycache_t;
-        if (!k)
-            return nullptr;
+        if (!k) return nullptr;
     }
     // Under a seal the schema stays as it was: checked once.
-    if (seal_ && k->trusted == sealid_ && k->fast == fast_)
-        return k;
-    if (!k->samenow(*schema, nd, fast_))
-        k->build(*schema, nd, fast_);
+    if (seal_ && k->trusted == sealid_ && k->fast == fast_) return k;
+    if (!k->samenow(*schema, nd, fast_)) k->build(*schema, nd, fast_);
     k->trusted = seal_ ? sealid_ : 0;
     return k;
 }
 
 void cdataict::dropcache() noexcept {
-    for (int i = 0; cache_ && i < cachecnt_; ++i)
-        delete cache_[i];
+    for (int i = 0; cache_ && i < cachecnt_; ++i) delete cache_[i];
     delete[] cache_;
     cache_ = nullptr;
     cachecnt_ = 0;

@@ -20,8 +20,7 @@ using keyord::xcol_t;
 // index without index column); a number outside the records compares equal.
 template <class RecCmp>
 int search(const char* data, std::int64_t es, int n, int mode, const xcol_t& x, RecCmp&& reccmp) noexcept {
-    if (!x.has)
-        return landing(n, mode, [&](int q) { return reccmp(data + q * es); });
+    if (!x.has) return landing(n, mode, [&](int q) { return reccmp(data + q * es); });
     if (x.i32)
         return landing(n, mode, [&](int q) {
             const std::int32_t rn = loadi32(data + q * es + x.off);
@@ -63,12 +62,10 @@ int cdataict::landed(int nd, int p, int n, int mode, char** pptr, void* buf, int
     // index: records in key order, or a 32-bit integer index column.
     const cschema::ndxdesc_t* x = kc ? schema->ndxat(nd) : nullptr;
     if (x && isrec(x->recno) && n == rectab_[x->recno].maxrec) {
-        if (x->colno < 0)
-            return seekrec(x->recno, pptr, buf, plen, reserved, p, 0);
+        if (x->colno < 0) return seekrec(x->recno, pptr, buf, plen, reserved, p, 0);
         if (kc->x.has && kc->x.i32) {
             const int rn = rnknown >= 0 ? rnknown : loadi32(recat(x->recno, p) + kc->x.off);
-            if (rn < 0 || rn >= n)
-                return -1;
+            if (rn < 0 || rn >= n) return -1;
             return seekrec(x->recno, pptr, buf, plen, reserved, rn, 0);
         }
     }
@@ -78,8 +75,7 @@ int cdataict::landed(int nd, int p, int n, int mode, char** pptr, void* buf, int
 int cdataict::findkey(int nd, char** pptr, void* buf, int* plen, int reserved, const void* key,
                       int mode) noexcept {
     const cschema::ndxdesc_t* x = isndx(nd) ? schema->ndxat(nd) : nullptr;
-    if (!x || !isrec(x->recno))
-        return -1;
+    if (!x || !isrec(x->recno)) return -1;
     const int n = rectab_[x->recno].maxrec;
     int p = -1;
     keycache_t* kc = nullptr;
@@ -100,8 +96,7 @@ int cdataict::findkey(int nd, char** pptr, void* buf, int* plen, int reserved, c
         const std::int64_t es = schema->recsize(x->recno);
         if (order.allint) {
             std::int32_t ints[kMaxSegs];
-            for (int i = 0; i < order.nseg; ++i)
-                ints[i] = loadi32(k + order.seg[i].keyoff);
+            for (int i = 0; i < order.nseg; ++i) ints[i] = loadi32(k + order.seg[i].keyoff);
             p = kc ? intsearch(kc, ints, n, mode, data, es, nullptr, sealof(x->recno, n))
                    : search(data, es, n, mode, xc, [&](const char* rec) { return order.intsrec(ints, rec); });
         } else {
@@ -114,8 +109,7 @@ int cdataict::findkey(int nd, char** pptr, void* buf, int* plen, int reserved, c
 int cdataict::findkeyargs(int nd, char** pptr, void* buf, int* plen, int reserved, const keyarg* args,
                           int nargs, int mode) noexcept {
     const cschema::ndxdesc_t* x = isndx(nd) ? schema->ndxat(nd) : nullptr;
-    if (!x || !isrec(x->recno) || x->elsize > kMaxKey)
-        return -1;
+    if (!x || !isrec(x->recno) || x->elsize > kMaxKey) return -1;
     keycache_t* kc = keyorder(nd);
     const int n = rectab_[x->recno].maxrec;
     if (kc && kc->intargs && mode >= 0 && mode <= 5 && n > 0) {

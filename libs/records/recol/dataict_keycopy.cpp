@@ -49,7 +49,8 @@ int copyafter(int n) noexcept {
 // choose without branching; once the range is down to a few positions the
 // record numbers beside them are fetched, for the check.
 template <class Before>
-inline int bound(int n, const std::int32_t* keys, int stride, const std::int32_t* recs, Before&& before) noexcept {
+inline int bound(int n, const std::int32_t* keys, int stride, const std::int32_t* recs,
+                 Before&& before) noexcept {
     int base = 0, len = n;
     while (len > 16) {
         const int half = len / 2;
@@ -81,11 +82,9 @@ bool cdataict::keycache_t::makecopy(int n, const char* data, std::int64_t es) no
     recs = keys ? new (std::nothrow) std::int32_t[static_cast<std::size_t>(n)] : nullptr;
     for (int q = 0; recs && q < n; ++q) {
         const int rn = x.has ? x.get(data + q * es) : q;
-        if (rn < 0 || rn >= n)
-            break;
+        if (rn < 0 || rn >= n) break;
         std::int32_t* e = keys + q * ns;
-        for (std::size_t i = 0; i < ns; ++i)
-            e[i] = loadi32(data + rn * es + order.seg[i].recoff);
+        for (std::size_t i = 0; i < ns; ++i) e[i] = loadi32(data + rn * es + order.seg[i].recoff);
         recs[q] = rn;
         keysn = q + 1;
     }
@@ -107,8 +106,7 @@ bool cdataict::keycache_t::makecopy(int n, const char* data, std::int64_t es) no
 
 int cdataict::intsearch(keycache_t* kc, const std::int32_t* ints, int n, int mode, const char* data,
                         std::int64_t es, int* rnout, const std::uint64_t* exposed) noexcept {
-    if (rnout)
-        *rnout = -1;
+    if (rnout) *rnout = -1;
     const keyorder_t& order = kc->order;
     const xcol_t& xc = kc->x;
     const int ns = order.nseg;
@@ -118,8 +116,7 @@ int cdataict::intsearch(keycache_t* kc, const std::int32_t* ints, int n, int mod
         kc->keysgen = gen_;
         kc->uses = 0;
     }
-    if (!kc->keys && !kc->keysbad && ++kc->uses >= copyafter(n))
-        kc->keysbad = !kc->makecopy(n, data, es);
+    if (!kc->keys && !kc->keysbad && ++kc->uses >= copyafter(n)) kc->keysbad = !kc->makecopy(n, data, es);
     if (kc->keys) {
         const std::int32_t* keys = kc->keys;
         const std::int32_t* recs = kc->recs;
@@ -151,8 +148,7 @@ int cdataict::intsearch(keycache_t* kc, const std::int32_t* ints, int n, int mod
             } else if (mode == 2) {
                 bool eq = at < n;
                 const std::int32_t* e = keys + static_cast<std::int64_t>(at) * ns;
-                for (int i = 0; eq && i < ns; ++i)
-                    eq = e[i] == ints[i];
+                for (int i = 0; eq && i < ns; ++i) eq = e[i] == ints[i];
                 p = eq ? at : -1;
             } else {
                 p = at;
@@ -201,9 +197,7 @@ int cdataict::intsearch(keycache_t* kc, const std::int32_t* ints, int n, int mod
         // can differ from the copy: the others need not be read, and while
         // none was handed on, nothing is.
         const std::uint64_t* bits = exposed ? exposed + 2 : nullptr;
-        auto isexposed = [bits](std::int32_t r) {
-            return (bits[r >> 6] >> (r & 63)) & 1;
-        };
+        auto isexposed = [bits](std::int32_t r) { return (bits[r >> 6] >> (r & 63)) & 1; };
         const bool check = !exposed || exposed[1] != 0;
         std::int32_t diff = 0;
         if (check && ns == 1 && (!xc.has || xc.i32)) {
@@ -215,30 +209,26 @@ int cdataict::intsearch(keycache_t* kc, const std::int32_t* ints, int n, int mod
             const std::int32_t r0 = recs[q0], r1 = recs[q1];
             if (!bits || isexposed(r0) | isexposed(r1) | (xc.has && (isexposed(q0) | isexposed(q1)))) {
                 const int koff = order.seg[0].recoff;
-                diff = (loadi32(data + r0 * es + koff) ^ keys[q0]) | (loadi32(data + r1 * es + koff) ^ keys[q1]);
+                diff =
+                    (loadi32(data + r0 * es + koff) ^ keys[q0]) | (loadi32(data + r1 * es + koff) ^ keys[q1]);
                 if (xc.has)
                     diff |= (loadi32(data + q0 * es + xc.off) ^ r0) | (loadi32(data + q1 * es + xc.off) ^ r1);
             }
         } else if (check) {
             for (int q = at - 1; q <= at; ++q) {
-                if (q < 0 || q >= n)
-                    continue;
+                if (q < 0 || q >= n) continue;
                 const std::int32_t rn = recs[q];
-                if (bits && !isexposed(rn) && (!xc.has || !isexposed(q)))
-                    continue;
-                if (xc.has)
-                    diff |= (xc.i32 ? loadi32(data + q * es + xc.off) : xc.get(data + q * es)) ^ rn;
+                if (bits && !isexposed(rn) && (!xc.has || !isexposed(q))) continue;
+                if (xc.has) diff |= (xc.i32 ? loadi32(data + q * es + xc.off) : xc.get(data + q * es)) ^ rn;
                 const char* rec = data + rn * es;
                 const std::int32_t* e = keys + static_cast<std::int64_t>(q) * ns;
-                for (int j = 0; j < ns; ++j)
-                    diff |= loadi32(rec + order.seg[j].recoff) ^ e[j];
+                for (int j = 0; j < ns; ++j) diff |= loadi32(rec + order.seg[j].recoff) ^ e[j];
             }
         }
         if (diff == 0) {
             // The record number beside a landing inside the index, as the
             // check found it in the records.
-            if (rnout && p >= 0 && p < n)
-                *rnout = recs[p];
+            if (rnout && p >= 0 && p < n) *rnout = recs[p];
             return p;
         }
         // A record changed behind the copy: none until the next change
@@ -251,8 +241,7 @@ int cdataict::intsearch(keycache_t* kc, const std::int32_t* ints, int n, int mod
         int rn = q;
         if (xc.has) {
             rn = xc.get(data + q * es);
-            if (rn < 0 || rn >= n)
-                return 0;
+            if (rn < 0 || rn >= n) return 0;
         }
         return order.intsrec(ints, data + rn * es);
     });

@@ -45,51 +45,43 @@ int walk(int n, int mode, const bisected_t& b, Cmp&& entrycmp) noexcept {
     int s = b.lo - 1, l = b.hi;
     auto keycmp = [&](int q) {
         const int c = entrycmp(q);
-        if (c > 0 && q > s)
-            s = q;
-        if (c < 0 && q < l)
-            l = q;
+        if (c > 0 && q > s) s = q;
+        if (c < 0 && q < l) l = q;
         return c;
     };
     const int f = b.f;
     int q;
     if (f >= 0) {
         switch (mode) {
-            case 0:  // lt: below the first equal entry
-                q = f - 1;
-                while (q >= 0 && q > s && keycmp(q) == 0)
-                    --q;
-                return q;
-            case 1:  // le: the last equal entry
-                q = f + 1;
-                while (q < n && q < l && keycmp(q) == 0)
-                    ++q;
-                return q - 1;
-            case 2:
-            case 3:  // eq, ge: the first equal entry
-                q = f - 1;
-                while (q >= 0 && q > s && keycmp(q) == 0)
-                    --q;
-                return q + 1;
-            case 4:  // gt: just after the last equal entry
-                q = f + 1;
-                while (q < n && q < l && keycmp(q) == 0)
-                    ++q;
-                return q;
-            default:  // ne: the equal entry met
-                return f;
+        case 0:  // lt: below the first equal entry
+            q = f - 1;
+            while (q >= 0 && q > s && keycmp(q) == 0) --q;
+            return q;
+        case 1:  // le: the last equal entry
+            q = f + 1;
+            while (q < n && q < l && keycmp(q) == 0) ++q;
+            return q - 1;
+        case 2:
+        case 3:  // eq, ge: the first equal entry
+            q = f - 1;
+            while (q >= 0 && q > s && keycmp(q) == 0) --q;
+            return q + 1;
+        case 4:  // gt: just after the last equal entry
+            q = f + 1;
+            while (q < n && q < l && keycmp(q) == 0) ++q;
+            return q;
+        default:  // ne: the equal entry met
+            return f;
         }
     }
     if (mode == 0 || mode == 1) {
         q = s + 1;
-        while (q < n && q < l && keycmp(q) > 0)
-            ++q;
+        while (q < n && q < l && keycmp(q) > 0) ++q;
         return q - 1;
     }
     if (mode == 3 || mode == 4) {
         q = l - 1;
-        while (q >= 0 && q > s && keycmp(q) < 0)
-            --q;
+        while (q >= 0 && q > s && keycmp(q) < 0) --q;
         return q + 1;
     }
     return -1;

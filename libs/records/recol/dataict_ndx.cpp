@@ -185,14 +185,11 @@ bool intindex(sortctx_t* c) noexcept {
 
 int cdataict::ndxrecno(int nd, const ctymod::cmod* m, int p) const noexcept {
     const cschema::ndxdesc_t* x = isndx(nd) ? schema->ndxat(nd) : nullptr;
-    if (!x || !isrec(x->recno) || p < 0 || p >= rectab_[x->recno].maxrec)
-        return -1;
-    if (x->colno < 0)
-        return p;
+    if (!x || !isrec(x->recno) || p < 0 || p >= rectab_[x->recno].maxrec) return -1;
+    if (x->colno < 0) return p;
     const ctymod::cty* d = schema->colcty(x->colno);
     const char* e = elat(x->recno, p, x->colno, x->subcolno > 0 ? x->subcolno : 0);
-    if (!d || !e)
-        return -1;
+    if (!d || !e) return -1;
     int v = -1;
     d->mgetsi(m, &v, e);
     return v;
@@ -206,21 +203,18 @@ int cdataict::ndxrecno(int nd, int p) const noexcept {
 
 int cdataict::ndxfetch(int nd, char** pptr, void* buf, int* plen, int reserved) noexcept {
     const cschema::ndxdesc_t* x = isndx(nd) ? schema->ndxat(nd) : nullptr;
-    if (!x || !isrec(x->recno))
-        return -1;
+    if (!x || !isrec(x->recno)) return -1;
     const int here = ndxtab_[nd].here;
-    if (here < 0 || here >= rectab_[x->recno].maxrec)
-        return -1;
+    if (here < 0 || here >= rectab_[x->recno].maxrec) return -1;
     const int r = ndxrecno(nd, here);
-    if (r < 0 || r >= rectab_[x->recno].maxrec)
-        return -1;
+    if (r < 0 || r >= rectab_[x->recno].maxrec) return -1;
     return seekrec(x->recno, pptr, buf, plen, reserved, r, 0);
 }
 
-int cdataict::seekndx(int nd, char** pptr, void* buf, int* plen, int reserved, int offset, int whence) noexcept {
+int cdataict::seekndx(int nd, char** pptr, void* buf, int* plen, int reserved, int offset,
+                      int whence) noexcept {
     const cschema::ndxdesc_t* x = isndx(nd) ? schema->ndxat(nd) : nullptr;
-    if (!x || !isrec(x->recno))
-        return -1;
+    if (!x || !isrec(x->recno)) return -1;
     ndxslot_t& s = ndxtab_[nd];
     std::int64_t t;
     if (whence == 1)
@@ -235,14 +229,12 @@ int cdataict::seekndx(int nd, char** pptr, void* buf, int* plen, int reserved, i
 
 int cdataict::mkndx(int r) noexcept {
     const cschema::recdesc_t* rd = isrec(r) ? schema->recat(r) : nullptr;
-    if (!rd)
-        return -1;
+    if (!rd) return -1;
     const recslot_t& s = rectab_[r];
     const int n = s.maxrec;
     touch();
     auto* c = new (std::nothrow) sortctx_t;  // a few kilobytes: kept off the stack
-    if (!c)
-        return -1;
+    if (!c) return -1;
     c->data = area_ + s.data;
     c->es = rd->elsize;
     c->n = n;
@@ -251,8 +243,7 @@ int cdataict::mkndx(int r) noexcept {
         const cschema::ndxdesc_t* nd = schema->ndxat(x);
         if (nd && nd->colno < 0) {
             c->order.load(*schema, x, fast_ != 0);
-            if (n > 1 && !(fast_ && textrecords(c)))
-                gsort(c, 0, n, 1, cmprec, swaprec, rotrec);
+            if (n > 1 && !(fast_ && textrecords(c))) gsort(c, 0, n, 1, cmprec, swaprec, rotrec);
             break;
         }
     }
@@ -261,28 +252,23 @@ int cdataict::mkndx(int r) noexcept {
         const cschema::ndxdesc_t* nd = schema->ndxat(x);
         const cschema::coldesc_t* col = nd && nd->colno >= 0 ? schema->colat(nd->colno) : nullptr;
         const ctymod::cty* d = col ? schema->typty(col->ty) : nullptr;
-        if (!d)
-            continue;
+        if (!d) continue;
         const ctymod::cmawpm m = schema->colmod(nd->colno);
         const int off = col->base + (nd->subcolno > 0 ? nd->subcolno : 0) * col->elsize;
-        for (int k = 0; k < n; ++k)
-            d->msetsi(&m, c->rec(k) + off, k);
+        for (int k = 0; k < n; ++k) d->msetsi(&m, c->rec(k) + off, k);
     }
     // 3. ... and is then sorted by the key order of its index.
     for (int x = rd->frndx; x < rd->tondx; ++x) {
         const cschema::ndxdesc_t* nd = schema->ndxat(x);
         const cschema::coldesc_t* col = nd && nd->colno >= 0 ? schema->colat(nd->colno) : nullptr;
         const ctymod::cty* d = col ? schema->typty(col->ty) : nullptr;
-        if (!d)
-            continue;
+        if (!d) continue;
         c->order.load(*schema, x, fast_ != 0);
         c->x.load(*schema, x, fast_ != 0);
-        if (n > 1 && !intindex(c))
-            gsort(c, 0, n, 1, cmpvia, swapvia, rotvia);
+        if (n > 1 && !intindex(c)) gsort(c, 0, n, 1, cmpvia, swapvia, rotvia);
     }
     delete c;
     return 0;
 }
-
 
 }  // namespace crecol

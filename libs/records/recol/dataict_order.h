@@ -19,13 +19,10 @@ constexpr int kMaxSegs = 64;
 inline bool isint32(const ctymod::cty* d) noexcept {
     for (int hop = 0; d && hop < 8; ++hop) {
         const std::type_info& t = typeid(*d);
-        if (t == typeid(ctymod::ctysi) || t == typeid(ctymod::ctysl))
-            return true;
-        if (t != typeid(ctymod::ctyredir))
-            return false;
+        if (t == typeid(ctymod::ctysi) || t == typeid(ctymod::ctysl)) return true;
+        if (t != typeid(ctymod::ctyredir)) return false;
         const ctymod::cty* next = static_cast<const ctymod::ctyredir*>(d)->resolve();
-        if (next == d)
-            return false;
+        if (next == d) return false;
         d = next;
     }
     return false;
@@ -58,13 +55,11 @@ struct keyorder_t {
         const cschema::ndxdesc_t* x = s.ndxat(nd);
         nseg = 0;
         allint = false;
-        if (!x)
-            return;
+        if (!x) return;
         for (int i = x->frseg; i < x->toseg && nseg < kMaxSegs; ++i) {
             const cschema::segdesc_t* g = s.segat(i);
             const cschema::coldesc_t* c = g ? s.colat(g->colno) : nullptr;
-            if (!c)
-                continue;
+            if (!c) continue;
             segcmp_t& e = seg[nseg++];
             e.d = s.typty(c->ty);
             e.m = s.colmod(g->colno);
@@ -72,20 +67,17 @@ struct keyorder_t {
             e.keyoff = g->base;
             e.sign = (g->asc != 0) == (x->asc != 0) ? 1 : -1;
             e.i32 = fast && isint32(e.d);
-            if (!e.d)
-                --nseg;
+            if (!e.d) --nseg;
         }
         allint = nseg > 0;
-        for (int i = 0; i < nseg; ++i)
-            allint = allint && seg[i].i32;
+        for (int i = 0; i < nseg; ++i) allint = allint && seg[i].i32;
     }
     int records(const char* a, const char* b) const noexcept {
         for (int i = 0; i < nseg; ++i) {
             const segcmp_t& e = seg[i];
             const int r = e.i32 ? cmpi32(loadi32(a + e.recoff), loadi32(b + e.recoff))
                                 : e.d->compare(&e.m, a + e.recoff, b + e.recoff);
-            if (r)
-                return r * e.sign;
+            if (r) return r * e.sign;
         }
         return 0;
     }
@@ -95,8 +87,7 @@ struct keyorder_t {
             const segcmp_t& e = seg[i];
             const int r = e.i32 ? cmpi32(loadi32(key + e.keyoff), loadi32(rec + e.recoff))
                                 : e.d->compare(&e.m, key + e.keyoff, rec + e.recoff);
-            if (r)
-                return r * e.sign;
+            if (r) return r * e.sign;
         }
         return 0;
     }
@@ -104,8 +95,7 @@ struct keyorder_t {
     int intsrec(const std::int32_t* key, const char* rec) const noexcept {
         for (int i = 0; i < nseg; ++i) {
             const std::int32_t v = loadi32(rec + seg[i].recoff);
-            if (key[i] != v)
-                return key[i] < v ? -seg[i].sign : seg[i].sign;
+            if (key[i] != v) return key[i] < v ? -seg[i].sign : seg[i].sign;
         }
         return 0;
     }
@@ -130,14 +120,11 @@ struct xcol_t {
     }
     // The record number that the record at rec holds; -1 without descriptor.
     int get(const char* rec) const noexcept {
-        if (i32)
-            return loadi32(rec + off);
+        if (i32) return loadi32(rec + off);
         int v = -1;
-        if (d)
-            d->mgetsi(&m, &v, rec + off);
+        if (d) d->mgetsi(&m, &v, rec + off);
         return v;
     }
 };
-
 
 }  // namespace crecol::keyord

@@ -20,12 +20,10 @@ cmaster::~cmaster() { release(); }
 void cmaster::bigarea(void* area, std::size_t size) noexcept {
 #ifdef MADV_HUGEPAGE
     constexpr std::uintptr_t kPage = 4096, kLarge = std::uintptr_t{2} << 20;
-    if (!area || size < 2 * kLarge)
-        return;
+    if (!area || size < 2 * kLarge) return;
     const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(area) + kPage - 1) & ~(kPage - 1);
     const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(area) + size) & ~(kPage - 1);
-    if (to > from)
-        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 #else
     (void)area;
     (void)size;
@@ -79,16 +77,14 @@ int cmaster::prevrec(int rec) noexcept { return recok(rec) ? dict_->seekrec(rec,
 int cmaster::endrec(int rec) noexcept { return recok(rec) ? dict_->seekrec(rec, 0, 2) : -1; }
 
 int cmaster::seek(int ndx, int offset, int whence) noexcept {
-    if (!ndxok(ndx))
-        return -1;
+    if (!ndxok(ndx)) return -1;
     // A failed move keeps the current row: the cursor moves, the record
     // type's current record does not.
     return dict_->seekndx(ndx, offset, whence);
 }
 
 int cmaster::findkeya(int ndx, int mode, const keyarg* args, int nargs) noexcept {
-    if (!ndxok(ndx) || schema_.ndxsize(ndx) > kKey)
-        return -1;
+    if (!ndxok(ndx) || schema_.ndxsize(ndx) > kKey) return -1;
     // The arguments are packed into a zeroed 300-byte key (integer keys of
     // integer indexes are compared without one).
     static_assert(kKey == cdataict::kMaxKey);
@@ -96,8 +92,7 @@ int cmaster::findkeya(int ndx, int mode, const keyarg* args, int nargs) noexcept
 }
 
 char* cmaster::getstr(int col) noexcept {
-    if (!colok(col))
-        return nullptr;
+    if (!colok(col)) return nullptr;
     // The caller may write through the address: its row is no longer the
     // master's alone.
     char* s = dict_->fldgetstr(col);
@@ -106,32 +101,27 @@ char* cmaster::getstr(int col) noexcept {
 }
 
 char cmaster::getsc(int col) noexcept {
-    if (!colok(col) || !dict_->elemaddr(col))
-        return '?';
+    if (!colok(col) || !dict_->elemaddr(col)) return '?';
     return static_cast<char>(dict_->fldgetsc(col));
 }
 
 short cmaster::getss(int col) noexcept {
-    if (!colok(col) || !dict_->elemaddr(col))
-        return -1;
+    if (!colok(col) || !dict_->elemaddr(col)) return -1;
     return dict_->fldgetss(col);
 }
 
 int cmaster::getsi(int col) noexcept {
-    if (!colok(col) || !dict_->elemaddr(col))
-        return -1;
+    if (!colok(col) || !dict_->elemaddr(col)) return -1;
     return dict_->fldgetsi(col);
 }
 
 long cmaster::getsl(int col) noexcept {
-    if (!colok(col) || !dict_->elemaddr(col))
-        return -1;
+    if (!colok(col) || !dict_->elemaddr(col)) return -1;
     return dict_->fldgetsl(col);
 }
 
 long long cmaster::getsL(int col) noexcept {
-    if (!colok(col) || !dict_->elemaddr(col))
-        return -1;
+    if (!colok(col) || !dict_->elemaddr(col)) return -1;
     return dict_->fldgetsL(col);
 }
 
@@ -145,10 +135,8 @@ int cmaster::locvis(clxl::cbase* sink) noexcept {
     char buf[kVis];
     buf[0] = '\0';
     const void* rec = dict_->recaddr(masterrec_);
-    if (rec)
-        schema_.fmtrec(buf, sizeof buf, masterrec_, rec, "?", 0, -1, "[", "|", "]", "??");
-    if (sink)
-        sink->printf("%s", buf);
+    if (rec) schema_.fmtrec(buf, sizeof buf, masterrec_, rec, "?", 0, -1, "[", "|", "]", "??");
+    if (sink) sink->printf("%s", buf);
     dlogquit("cmaster::locvis()");
     return 0;
 }

@@ -130,8 +130,7 @@ public:
     // schema.
     const cschema& schema() const noexcept { return schema_; }
     cdataict* dict() noexcept {
-        if (dict_)
-            dict_->unseal();
+        if (dict_) dict_->unseal();
         return dict_;
     }
     int masterrec() const noexcept { return masterrec_; }

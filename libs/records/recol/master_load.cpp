@@ -37,43 +37,33 @@ char* payload(char* at, std::size_t markerlen) noexcept {
 // A decimal integer with an optional sign, blanks and tabs first; saturated
 // at the 32-bit limits; 0 when there is none.
 int decimal(const char* p, const char** end) noexcept {
-    while (*p == ' ' || *p == '\t')
-        ++p;
+    while (*p == ' ' || *p == '\t') ++p;
     bool neg = false;
-    if (*p == '+' || *p == '-')
-        neg = *p++ == '-';
+    if (*p == '+' || *p == '-') neg = *p++ == '-';
     long long v = 0;
     while (*p >= '0' && *p <= '9') {
-        if (v <= 0x80000000LL)
-            v = v * 10 + (*p - '0');
+        if (v <= 0x80000000LL) v = v * 10 + (*p - '0');
         ++p;
     }
-    if (end)
-        *end = p;
-    if (neg)
-        v = -v;
-    if (v > 0x7FFFFFFF)
-        v = 0x7FFFFFFF;
-    if (v < -0x7FFFFFFFLL - 1)
-        v = -0x7FFFFFFFLL - 1;
+    if (end) *end = p;
+    if (neg) v = -v;
+    if (v > 0x7FFFFFFF) v = 0x7FFFFFFF;
+    if (v < -0x7FFFFFFFLL - 1) v = -0x7FFFFFFFLL - 1;
     return static_cast<int>(v);
 }
 
 }  // namespace
 
 int cmaster::load() noexcept {
-    if (!path_[0])
-        return -1;
+    if (!path_[0]) return -1;
     logstamp("OPEN", path_);
     std::FILE* f = nullptr;
     const std::string host = win32::hostpath(path_);
-    if (!fdopenok(&f, host.c_str(), "rb"))
-        return -1;
+    if (!fdopenok(&f, host.c_str(), "rb")) return -1;
     int rc = std::fseek(f, 0, SEEK_SET) == 0 ? readlines(f) : -1;
     fdclose(&f);
     logstamp("CLOSE", path_);
-    if (rc == 0)
-        state_ = 0;
+    if (rc == 0) state_ = 0;
     return rc;
 }
 
@@ -133,8 +123,7 @@ constexpr sizename_t kSizeNames[] = {{"nrec", NREC}, {"ndx", NDX},   {"ncol", NC
 // 0 for a size not named.
 void readsizes(const char* p, int (&v)[NSIZES]) noexcept {
     while (*p) {
-        while (*p == ' ' || *p == '\t')
-            ++p;
+        while (*p == ' ' || *p == '\t') ++p;
         const sizename_t* hit = nullptr;
         for (const sizename_t& n : kSizeNames)
             if (std::strncmp(p, n.text, std::strlen(n.text)) == 0) {
@@ -153,37 +142,30 @@ void readsizes(const char* p, int (&v)[NSIZES]) noexcept {
 // would be read as a line of its own).
 bool trimline(char* line) noexcept {
     std::size_t len = std::strlen(line);
-    if (len && line[len - 1] == '\n')
-        line[--len] = '\0';
-    if (len && line[len - 1] == '\r')
-        line[--len] = '\0';
+    if (len && line[len - 1] == '\n') line[--len] = '\0';
+    if (len && line[len - 1] == '\r') line[--len] = '\0';
     return len <= static_cast<std::size_t>(cmaster::kLine - 1);
 }
 
 }  // namespace
 
 int cmaster::linereader::dataline(char*, char* payload) noexcept {
-    if (!seenspec || !seensize || !seenschema || !seendata)
-        return -1;
+    if (!seenspec || !seensize || !seenschema || !seendata) return -1;
     // A short line or a full record type adds nothing; neither is an error.
     m.dict_->addrec(spec, nspec, payload, "ld1");
     return 0;
 }
 
 int cmaster::linereader::specline(char*, char* payload) noexcept {
-    if (!seensize || !seenschema || !seendata)
-        return -1;
+    if (!seensize || !seenschema || !seendata) return -1;
     std::size_t n = std::strlen(payload);
-    while (n && (payload[n - 1] == ' ' || payload[n - 1] == '\n'))
-        payload[--n] = '\0';
+    while (n && (payload[n - 1] == ' ' || payload[n - 1] == '\n')) payload[--n] = '\0';
     // The spec line's columns, at most 200 of them: a longer spec line does
     // not resolve.
     colel_t pairs[kMaxSpec + 1];
     int count = 0;
-    if (!m.schema_.colelstext(pairs, &count, kMaxSpec + 1, payload, "ld1") || count > kMaxSpec)
-        return -1;
-    if (openedrec >= 0)
-        m.dict_->closerec(openedrec);
+    if (!m.schema_.colelstext(pairs, &count, kMaxSpec + 1, payload, "ld1") || count > kMaxSpec) return -1;
+    if (openedrec >= 0) m.dict_->closerec(openedrec);
     openedrec = count > 0 ? m.dict_->openrec(m.schema_.colrec(pairs[0].col), "rw") : -1;
     std::memcpy(spec, pairs, sizeof(colel_t) * static_cast<std::size_t>(count));
     nspec = count;
@@ -193,14 +175,12 @@ int cmaster::linereader::specline(char*, char* payload) noexcept {
 
 int cmaster::linereader::schemasize(char* line, char*) noexcept {
     // Laying the schema out again would pull it from under the rows.
-    if (m.dict_)
-        return -1;
+    if (m.dict_) return -1;
     int v[NSIZES] = {};
     readsizes(line, v);
     const std::int64_t need = cschema::areasize(v[NTYP], v[NREC], v[NCOL], v[NDX], v[NSEG], v[NSSP], v[NBSP]);
     // The tables must fit the object's schema area.
-    if (need > kSchemaArea)
-        return -1;
+    if (need > kSchemaArea) return -1;
     const int used = m.schema_.layout(m.area_, kSchemaArea, 0, v[NTYP], v[NREC], v[NCOL], v[NDX], v[NSEG],
                                       v[NSSP], v[NBSP]);
     m.schemabytes_ = used > 0 ? used : 0;
@@ -209,8 +189,7 @@ int cmaster::linereader::schemasize(char* line, char*) noexcept {
 }
 
 int cmaster::linereader::schema(char*, char* payload) noexcept {
-    if (m.schemabytes_ <= 0)
-        return -1;
+    if (m.schemabytes_ <= 0) return -1;
     parseline(m.schema_, payload, "ld1");
     alignas(8) char wbuf[2000];
     cwords w(wbuf, sizeof wbuf, "ld 1 word 20 wosp 200");
@@ -219,30 +198,24 @@ int cmaster::linereader::schema(char*, char* payload) noexcept {
     // Keys and records must fit the fixed buffers they pass through.
     int rc = 0;
     for (int r = 0; r < m.schema_.nrec(); ++r)
-        if (m.schema_.recsize(r) > kMaxRecord)
-            rc = -1;
+        if (m.schema_.recsize(r) > kMaxRecord) rc = -1;
     for (int x = 0; x < m.schema_.nndx(); ++x)
-        if (m.schema_.ndxsize(x) > kKey)
-            rc = -1;
-    if (rc)
-        return rc;
+        if (m.schema_.ndxsize(x) > kKey) rc = -1;
+    if (rc) return rc;
     seenschema = true;
     return 0;
 }
 
 int cmaster::linereader::datasize(char*, char* payload) noexcept {
     // One data area a master: a second "!!datasize" is an error.
-    if (m.dict_)
-        return -1;
+    if (m.dict_) return -1;
     m.rows_ = decimal(payload, nullptr);
     const int rec = m.schema_.findrec(m.recname_);
-    if (rec < 0)
-        return -1;
+    if (rec < 0) return -1;
     const std::int64_t n = std::int64_t{m.rows_} * m.schema_.recsize(rec);
     const std::int64_t total = n + std::int64_t{m.schema_.rec.dim} * cdataict::kRecSlot +
                                std::int64_t{m.schema_.ndx.dim} * cdataict::kNdxSlot;
-    if (n < 1 || n > 0x7FFFFFFF || total > 0x7FFFFFFF)
-        return -1;
+    if (n < 1 || n > 0x7FFFFFFF || total > 0x7FFFFFFF) return -1;
     // Room for no more rows than the file has lines for: each row is a
     // "!!dataline" line of its own, so an announced count beyond that can
     // never be filled and must not size the area (it is outside input).
@@ -251,8 +224,7 @@ int cmaster::linereader::datasize(char*, char* payload) noexcept {
         room = static_cast<int>(filebytes / kDataLineMin + 1);
     const std::int64_t area = total - n + std::int64_t{room} * m.schema_.recsize(rec);
     m.data_ = static_cast<char*>(std::calloc(static_cast<std::size_t>(area), 1));
-    if (m.data_)
-        bigarea(m.data_, static_cast<std::size_t>(area));
+    if (m.data_) bigarea(m.data_, static_cast<std::size_t>(area));
     m.owner_ = m.data_ ? new (std::nothrow) cdataict(&m.schema_, m.data_, static_cast<int>(area)) : nullptr;
     if (!m.owner_) {
         std::free(m.data_);
@@ -268,17 +240,14 @@ int cmaster::linereader::datasize(char*, char* payload) noexcept {
 
 int cmaster::linereader::readline(char* line) noexcept {
     for (const marker_t& k : kMarkers)
-        if (char* at = std::strstr(line, k.text))
-            return (this->*k.step)(line, payload(at, k.len));
+        if (char* at = std::strstr(line, k.text)) return (this->*k.step)(line, payload(at, k.len));
     return 0;
 }
 
 int cmaster::linereader::finish() noexcept {
-    if (openedrec >= 0)
-        m.dict_->closerec(openedrec);
+    if (openedrec >= 0) m.dict_->closerec(openedrec);
     m.masterrec_ = m.dict_ && m.recname_[0] ? m.schema_.findrec(m.recname_) : -1;
-    if (m.masterrec_ < 0)
-        return -1;
+    if (m.masterrec_ < 0) return -1;
     m.dict_->mkndx(m.masterrec_);
     // The sort moved the rows under the last appended one: no row is
     // current until the caller positions one.
@@ -297,15 +266,12 @@ int cmaster::readlines(void* file) noexcept {
     rows_ = 0;
     linereader r{*this};
     struct stat st {};
-    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode))
-        r.filebytes = st.st_size;
+    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode)) r.filebytes = st.st_size;
     // One more byte than a line may hold, so that a longer line shows.
     static thread_local char line[kLine + 2];
     while (std::fgets(line, sizeof line, f)) {
-        if (!trimline(line))
-            return -1;
-        if (r.readline(line) != 0)
-            return -1;
+        if (!trimline(line)) return -1;
+        if (r.readline(line) != 0) return -1;
     }
     return r.finish();
 }

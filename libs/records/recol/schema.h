@@ -54,8 +54,8 @@ struct keyarg {
     keyarg(double v) noexcept : kind(real), d(v) {}
     keyarg(long double v) noexcept : kind(real), d(static_cast<double>(v)) {}
     template <class I>
-        requires(std::is_integral_v<I>)
-    keyarg(I v) noexcept : kind(integer), n(static_cast<std::int64_t>(v)) {}
+    requires(std::is_integral_v<I>) keyarg(I v)
+    noexcept : kind(integer), n(static_cast<std::int64_t>(v)) {}
 };
 
 class cschema {
@@ -100,7 +100,8 @@ public:
     cschema& operator=(const cschema&) = delete;
 
     // ---- area --------------------------------------------------------------------
-    static std::int64_t areasize(int ntyp, int nrec, int ncol, int nndx, int nseg, int nssp, int nbsp) noexcept;
+    static std::int64_t areasize(int ntyp, int nrec, int ncol, int nndx, int nseg, int nssp,
+                                 int nbsp) noexcept;
     // Places the seven tables in order over the area and empties them.
     // Without scale the counts are the dims; with scale they are weights over
     // the whole area and bsp takes the rest. Answers the bytes laid out, or
@@ -115,11 +116,21 @@ public:
     int clearheaders() noexcept;
 
     // ---- entries -----------------------------------------------------------------
-    typdesc_t* typat(int i) const noexcept { return inrange(typ, i) ? static_cast<typdesc_t*>(typ.base) + i : nullptr; }
-    recdesc_t* recat(int i) const noexcept { return inrange(rec, i) ? static_cast<recdesc_t*>(rec.base) + i : nullptr; }
-    coldesc_t* colat(int i) const noexcept { return inrange(col, i) ? static_cast<coldesc_t*>(col.base) + i : nullptr; }
-    ndxdesc_t* ndxat(int i) const noexcept { return inrange(ndx, i) ? static_cast<ndxdesc_t*>(ndx.base) + i : nullptr; }
-    segdesc_t* segat(int i) const noexcept { return inrange(seg, i) ? static_cast<segdesc_t*>(seg.base) + i : nullptr; }
+    typdesc_t* typat(int i) const noexcept {
+        return inrange(typ, i) ? static_cast<typdesc_t*>(typ.base) + i : nullptr;
+    }
+    recdesc_t* recat(int i) const noexcept {
+        return inrange(rec, i) ? static_cast<recdesc_t*>(rec.base) + i : nullptr;
+    }
+    coldesc_t* colat(int i) const noexcept {
+        return inrange(col, i) ? static_cast<coldesc_t*>(col.base) + i : nullptr;
+    }
+    ndxdesc_t* ndxat(int i) const noexcept {
+        return inrange(ndx, i) ? static_cast<ndxdesc_t*>(ndx.base) + i : nullptr;
+    }
+    segdesc_t* segat(int i) const noexcept {
+        return inrange(seg, i) ? static_cast<segdesc_t*>(seg.base) + i : nullptr;
+    }
     int ntyp() const noexcept { return typ.max; }
     int nrec() const noexcept { return rec.max; }
     int ncol() const noexcept { return col.max; }
@@ -196,11 +207,17 @@ public:
     int findndx(const char* name, int from, int to) const noexcept;
     int findcolr(const char* name, int r) const noexcept;
     int findndxr(const char* name, int r) const noexcept;
-    int scanrec(const char* text, const char** cursor) const noexcept { return scanrec(text, cursor, 0, rec.max); }
+    int scanrec(const char* text, const char** cursor) const noexcept {
+        return scanrec(text, cursor, 0, rec.max);
+    }
     int scanrec(const char* text, const char** cursor, int from, int to) const noexcept;
-    int scancol(const char* text, const char** cursor) const noexcept { return scancol(text, cursor, 0, col.max); }
+    int scancol(const char* text, const char** cursor) const noexcept {
+        return scancol(text, cursor, 0, col.max);
+    }
     int scancol(const char* text, const char** cursor, int from, int to) const noexcept;
-    int scanndx(const char* text, const char** cursor) const noexcept { return scanndx(text, cursor, 0, ndx.max); }
+    int scanndx(const char* text, const char** cursor) const noexcept {
+        return scanndx(text, cursor, 0, ndx.max);
+    }
     int scanndx(const char* text, const char** cursor, int from, int to) const noexcept;
     const char* recname(int r, const char* def = nullptr) const noexcept;
     const char* colname(int c, const char* def = nullptr) const noexcept;
@@ -240,9 +257,9 @@ public:
                 const char* prefix, const char* suffix) const noexcept;
     int elwidths(int* widths, int* limits, int n, const colel_t* pairs, int count, int minw,
                  int maxw) const noexcept;
-    char* fmtels(char* out, int size, const void* recaddr, const colel_t* pairs, int count, const char* missing,
-                 int minw, int maxw, const char* first, const char* sep, const char* last,
-                 const char* empty) const noexcept;
+    char* fmtels(char* out, int size, const void* recaddr, const colel_t* pairs, int count,
+                 const char* missing, int minw, int maxw, const char* first, const char* sep,
+                 const char* last, const char* empty) const noexcept;
     char* fmtrec(char* out, int size, int r, const void* recaddr, const char* missing, int minw, int maxw,
                  const char* first, const char* sep, const char* last, const char* empty) const noexcept;
     char* fmtkey(char* out, int size, int nd, const void* key, const char* missing, int minw, int maxw,
@@ -275,12 +292,14 @@ public:
     int parseline(const char* text, const char* option) noexcept;
     int load(const char* path) noexcept;
     int save(const char* path) const noexcept;
+
 private:
     static bool inrange(const tabdesc_t& t, int i) noexcept { return t.base && i >= 0 && i < t.max; }
     int sspfits(int n) const noexcept { return ssp.base && n >= 0 && ssp.max <= ssp.dim - n; }
     const char* nameat(std::int32_t off) const noexcept { return textat(off, nullptr); }
     int layrec(int r) noexcept;
-    int scanin(const tabdesc_t& t, int es, const char* text, const char** cursor, int from, int to) const noexcept;
+    int scanin(const tabdesc_t& t, int es, const char* text, const char** cursor, int from,
+               int to) const noexcept;
     int findin(const tabdesc_t& t, int es, const char* name, int from, int to) const noexcept;
     int putkeyarg(const segdesc_t& s, char* key, const keyarg& a) const noexcept;
 };

@@ -9,8 +9,8 @@ namespace crecol {
 
 namespace {
 
-constexpr int kSizes[7] = {cschema::kTypSize, cschema::kRecSize, cschema::kColSize, cschema::kNdxSize,
-                           cschema::kSegSize, 1, 1};
+constexpr int kSizes[7] = {
+    cschema::kTypSize, cschema::kRecSize, cschema::kColSize, cschema::kNdxSize, cschema::kSegSize, 1, 1};
 
 }  // namespace
 
@@ -19,33 +19,30 @@ cschema::cschema(void* area, int size, int scale, int ntyp, int nrec, int ncol, 
     layout(area, size, scale, ntyp, nrec, ncol, nndx, nseg, nssp, nbsp);
 }
 
-std::int64_t cschema::areasize(int ntyp, int nrec, int ncol, int nndx, int nseg, int nssp, int nbsp) noexcept {
+std::int64_t cschema::areasize(int ntyp, int nrec, int ncol, int nndx, int nseg, int nssp,
+                               int nbsp) noexcept {
     return std::int64_t{kTypSize} * ntyp + std::int64_t{kRecSize} * nrec + std::int64_t{kColSize} * ncol +
            std::int64_t{kNdxSize} * nndx + std::int64_t{kSegSize} * nseg + std::int64_t{nssp} + nbsp;
 }
 
-int cschema::layout(void* area, int size, int scale, int ntyp, int nrec, int ncol, int nndx, int nseg, int nssp,
-                    int nbsp) noexcept {
+int cschema::layout(void* area, int size, int scale, int ntyp, int nrec, int ncol, int nndx, int nseg,
+                    int nssp, int nbsp) noexcept {
     clearheaders();
     const int counts[7] = {ntyp, nrec, ncol, nndx, nseg, nssp, nbsp};
     for (int c : counts)
-        if (c < 0)
-            return -1;
-    if (!area || size < 0)
-        return -1;
+        if (c < 0) return -1;
+    if (!area || size < 0) return -1;
     const std::int64_t total = areasize(ntyp, nrec, ncol, nndx, nseg, nssp, nbsp);
     std::int32_t dims[7];
     if (!scale) {
         // The tables must fit the area: nothing is placed past its end.
-        if (total > size)
-            return -1;
-        for (int i = 0; i < 7; ++i)
-            dims[i] = counts[i];
+        if (total > size) return -1;
+        for (int i = 0; i < 7; ++i) dims[i] = counts[i];
     } else {
         std::int64_t used = 0;
         for (int i = 0; i < 6; ++i) {
-            dims[i] = total > 0 ? static_cast<std::int32_t>(std::int64_t{size} * counts[i] * kSizes[i] / total /
-                                                            kSizes[i])
+            dims[i] = total > 0 ? static_cast<std::int32_t>(std::int64_t{size} * counts[i] * kSizes[i] /
+                                                            total / kSizes[i])
                                 : 0;
             used += std::int64_t{dims[i]} * kSizes[i];
         }
@@ -73,8 +70,8 @@ int cschema::clearheaders() noexcept {
     return 0;
 }
 
-int cschema::assign(void* tb, int td, int tm, void* rb, int rd, int rm, void* cb, int cd, int cm, void* nb, int nd,
-                    int nm, void* sb, int sd, int sm, void* ssb, int ssd, int ssm, void* bsb, int bsd,
+int cschema::assign(void* tb, int td, int tm, void* rb, int rd, int rm, void* cb, int cd, int cm, void* nb,
+                    int nd, int nm, void* sb, int sd, int sm, void* ssb, int ssd, int ssm, void* bsb, int bsd,
                     int bsm) noexcept {
     typ = {tb, td, tm};
     rec = {rb, rd, rm};
@@ -91,8 +88,7 @@ int cschema::assign(void* tb, int td, int tm, void* rb, int rd, int rm, void* cb
 int cschema::putname(const char* text) noexcept {
     const char* s = text ? text : "";
     const std::size_t len = std::strlen(s);
-    if (len > 0x7FFFFFF0u || !sspfits(static_cast<int>(len) + 1))
-        return -1;
+    if (len > 0x7FFFFFF0u || !sspfits(static_cast<int>(len) + 1)) return -1;
     const int off = ssp.max;
     std::memcpy(static_cast<char*>(ssp.base) + off, s, len + 1);
     ssp.max += static_cast<int>(len) + 1;
@@ -100,8 +96,7 @@ int cschema::putname(const char* text) noexcept {
 }
 
 int cschema::putbytes(int* offset, int* length, const void* bytes, int n) noexcept {
-    if (n < 0 || !bsp.base || bsp.max > bsp.dim - n)
-        return -1;
+    if (n < 0 || !bsp.base || bsp.max > bsp.dim - n) return -1;
     const int off = bsp.max;
     char* at = static_cast<char*>(bsp.base) + off;
     if (bytes)
@@ -109,10 +104,8 @@ int cschema::putbytes(int* offset, int* length, const void* bytes, int n) noexce
     else
         std::memset(at, 0, static_cast<std::size_t>(n));
     bsp.max += n;
-    if (offset)
-        *offset = off;
-    if (length)
-        *length = n;
+    if (offset) *offset = off;
+    if (length) *length = n;
     return n;
 }
 
@@ -121,21 +114,18 @@ int cschema::inspace(int offset, int n) const noexcept {
 }
 
 int cschema::getbytes(void* dst, int offset, int n) const noexcept {
-    if (!dst || !inspace(offset, n))
-        return -1;
+    if (!dst || !inspace(offset, n)) return -1;
     std::memcpy(dst, static_cast<const char*>(bsp.base) + offset, static_cast<std::size_t>(n));
     return n;
 }
 
 void* cschema::spaceat(int offset, void* def) const noexcept {
-    if (!bsp.base || offset < 0 || offset >= bsp.max)
-        return def;
+    if (!bsp.base || offset < 0 || offset >= bsp.max) return def;
     return static_cast<char*>(bsp.base) + offset;
 }
 
 const char* cschema::textat(int offset, const char* def) const noexcept {
-    if (!ssp.base || offset < 0 || offset >= ssp.max)
-        return def;
+    if (!ssp.base || offset < 0 || offset >= ssp.max) return def;
     return static_cast<const char*>(ssp.base) + offset;
 }
 
@@ -165,8 +155,7 @@ int cschema::colp(int c) const noexcept {
 }
 
 ctymod::cmawpm cschema::colmod(int c) const noexcept {
-    if (!colat(c))
-        return ctymod::cmawpm(2, 0, 0, 0);
+    if (!colat(c)) return ctymod::cmawpm(2, 0, 0, 0);
     return ctymod::cmawpm(cola(c), colw(c), colp(c), colmask(c));
 }
 

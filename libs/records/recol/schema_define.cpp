@@ -10,8 +10,7 @@ namespace crecol {
 namespace {
 
 int alignup(int pos, int al) noexcept {
-    if (al <= 1)
-        return pos;
+    if (al <= 1) return pos;
     const int r = pos % al;
     return r ? pos + (al - r) : pos;
 }
@@ -19,8 +18,7 @@ int alignup(int pos, int al) noexcept {
 // The name cut to the 15 characters a type entry keeps.
 void typkey(char (&out)[16], const char* name) noexcept {
     std::memset(out, 0, sizeof out);
-    if (name)
-        std::memcpy(out, name, strnlen(name, 15));
+    if (name) std::memcpy(out, name, strnlen(name, 15));
 }
 
 }  // namespace
@@ -29,17 +27,14 @@ int cschema::findtyp(const char* name) const noexcept {
     char key[16];
     typkey(key, name);
     for (int i = 0; i < typ.max; ++i)
-        if (std::strncmp(typat(i)->name, key, 16) == 0)
-            return i;
+        if (std::strncmp(typat(i)->name, key, 16) == 0) return i;
     return -1;
 }
 
 int cschema::gettyp(const char* name) noexcept {
     const int found = findtyp(name);
-    if (found >= 0)
-        return found;
-    if (!typ.base || typ.max >= typ.dim)
-        return -1;
+    if (found >= 0) return found;
+    if (!typ.base || typ.max >= typ.dim) return -1;
     typdesc_t* e = static_cast<typdesc_t*>(typ.base) + typ.max;
     typkey(e->name, name);
     ctymod::cty* d = nullptr;
@@ -49,11 +44,9 @@ int cschema::gettyp(const char* name) noexcept {
 }
 
 int cschema::defrec(const char* name, int pack, int vbig, int rl0, int rl1) noexcept {
-    if (!rec.base || rec.max >= rec.dim)
-        return -1;
+    if (!rec.base || rec.max >= rec.dim) return -1;
     const int nm = putname(name);
-    if (nm < 0)
-        return -1;
+    if (nm < 0) return -1;
     recdesc_t* r = static_cast<recdesc_t*>(rec.base) + rec.max;
     std::memset(r, 0, sizeof *r);
     r->name = nm;
@@ -74,24 +67,19 @@ int cschema::defrec(const char* name, int pack, int vbig, int rl0, int rl1) noex
 int cschema::defcol(const char* name, const char* tyname, int a, int w, int p, int mask, int nel,
                     const char* defaults, int cl0, int cl1) noexcept {
     recdesc_t* r = recat(rec.max - 1);
-    if (!r || !col.base || col.max >= col.dim)
-        return -1;
+    if (!r || !col.base || col.max >= col.dim) return -1;
     const char* nmtext = name ? name : "";
-    if (!sspfits(static_cast<int>(strnlen(nmtext, 0x7FFFFFF0)) + 1))
-        return -1;
+    if (!sspfits(static_cast<int>(strnlen(nmtext, 0x7FFFFFF0)) + 1)) return -1;
     const int t = gettyp(tyname);  // a new type entry stays even when the column fails
     ctymod::cty* d = typty(t);
-    if (t < 0 || !d)
-        return -1;
-    if (nel < 1)
-        nel = 1;
+    if (t < 0 || !d) return -1;
+    if (nel < 1) nel = 1;
     const ctymod::cmawpm m(a, w, p, mask);
     const int elsize = d->memsize(&m);
     const int al = d->memalign(&m);
     // A text needs room for its terminator at least: one of no width would
     // be read (compared, measured) past its record.
-    if (elsize < 0 || (elsize == 0 && d->isstring()))
-        return -1;
+    if (elsize < 0 || (elsize == 0 && d->isstring())) return -1;
     // The record's largest possible size with this column: every column's
     // bytes plus its alignment gap. Beyond 2^31 - 1 the positions would
     // overflow, so such a column is refused.
@@ -103,11 +91,9 @@ int cschema::defcol(const char* name, const char* tyname, int a, int w, int p, i
         const int cal = cd ? cd->memalign(&cm) : 1;
         total += std::int64_t{e->elsize} * e->nel + (cal > 1 ? cal - 1 : 0);
     }
-    if (total + 16 > kMaxRecord)
-        return -1;
+    if (total + 16 > kMaxRecord) return -1;
     const int nm = putname(nmtext);
-    if (nm < 0)
-        return -1;
+    if (nm < 0) return -1;
     coldesc_t* c = static_cast<coldesc_t*>(col.base) + col.max;
     std::memset(c, 0, sizeof *c);
     c->name = nm;
@@ -117,8 +103,7 @@ int cschema::defcol(const char* name, const char* tyname, int a, int w, int p, i
     c->nel = nel;
     c->elsize = elsize;
     c->def = -1;
-    if (defaults && *defaults)
-        c->def = putname(defaults);  // -1 when it no longer fits
+    if (defaults && *defaults) c->def = putname(defaults);  // -1 when it no longer fits
     c->cl[0] = cl0;
     c->cl[1] = cl1;
     ++col.max;
@@ -128,11 +113,9 @@ int cschema::defcol(const char* name, const char* tyname, int a, int w, int p, i
 
 int cschema::defndx(const char* name, int colno, int subcolno, int uniq, int asc) noexcept {
     recdesc_t* r = recat(rec.max - 1);
-    if (!r || !ndx.base || ndx.max >= ndx.dim)
-        return -1;
+    if (!r || !ndx.base || ndx.max >= ndx.dim) return -1;
     const int nm = putname(name);
-    if (nm < 0)
-        return -1;
+    if (nm < 0) return -1;
     ndxdesc_t* n = static_cast<ndxdesc_t*>(ndx.base) + ndx.max;
     std::memset(n, 0, sizeof *n);
     n->name = nm;
@@ -150,21 +133,18 @@ int cschema::defndx(const char* name, int colno, int subcolno, int uniq, int asc
 
 int cschema::defndxc(const char* name, const char* colname, int subcolno, int uniq, int asc) noexcept {
     const int r = rec.max - 1;
-    if (!recat(r))
-        return -1;
+    if (!recat(r)) return -1;
     int c = -1;
     if (colname && *colname) {
         c = findcol(colname, recat(r)->frcol, recat(r)->tocol);
-        if (c < 0)
-            return -1;
+        if (c < 0) return -1;
     }
     return defndx(name, c, subcolno, uniq, asc);
 }
 
 int cschema::defseg(int colno, int subcolno, int asc) noexcept {
     ndxdesc_t* n = ndxat(ndx.max - 1);
-    if (!n || !seg.base || seg.max >= seg.dim || !colat(colno))
-        return -1;
+    if (!n || !seg.base || seg.max >= seg.dim || !colat(colno)) return -1;
     segdesc_t* s = static_cast<segdesc_t*>(seg.base) + seg.max;
     std::memset(s, 0, sizeof *s);
     s->ndxno = ndx.max - 1;
@@ -178,11 +158,9 @@ int cschema::defseg(int colno, int subcolno, int asc) noexcept {
 
 int cschema::defsegc(const char* colname, int subcolno, int asc) noexcept {
     const recdesc_t* r = recat(rec.max - 1);
-    if (!r)
-        return -1;
+    if (!r) return -1;
     const int c = findcol(colname, r->frcol, r->tocol);
-    if (c < 0)
-        return -1;
+    if (c < 0) return -1;
     return defseg(c, subcolno, asc);
 }
 
@@ -192,16 +170,14 @@ int cschema::layrec(int ri) noexcept {
     int pos = 0, malign = 1;
     for (int c = r->frcol; c < r->tocol; ++c) {
         coldesc_t* e = colat(c);
-        if (!e)
-            break;
+        if (!e) break;
         ctymod::cty* d = typty(e->ty);
         const ctymod::cmawpm m = colmod(c);
         const int al = d ? d->memalign(&m) : 1;
         const int sz = d ? d->memsize(&m) : 0;
         if (!packed) {
             pos = alignup(pos, al);
-            if (al > malign)
-                malign = al;
+            if (al > malign) malign = al;
         }
         e->base = pos;
         e->elsize = sz;
@@ -218,8 +194,7 @@ int cschema::layrec(int ri) noexcept {
     }
     for (int ni = r->frndx; ni < r->tondx; ++ni) {
         ndxdesc_t* n = ndxat(ni);
-        if (!n)
-            break;
+        if (!n) break;
         int kpos = 0, kal = 1;
         for (int si = n->frseg; si < n->toseg; ++si) {
             segdesc_t* s = segat(si);
@@ -229,8 +204,7 @@ int cschema::layrec(int ri) noexcept {
             const int sz = d ? d->memsize(&m) : 0;
             if (!packed) {
                 kpos = alignup(kpos, al);
-                if (al > kal)
-                    kal = al;
+                if (al > kal) kal = al;
             }
             s->base = kpos;
             s->elsize = sz;
@@ -251,8 +225,7 @@ int cschema::layrec(int ri) noexcept {
         r->elmore = 0;
         r->frvst = r->tovst = r->frcol;
         for (int c = r->frcol; c < r->tocol; ++c) {
-            if (colat(c)->ty != vt)
-                continue;
+            if (colat(c)->ty != vt) continue;
             colat(r->tovst)->vst = c;
             ++r->tovst;
             r->elmore += colw(c);
@@ -262,12 +235,9 @@ int cschema::layrec(int ri) noexcept {
 }
 
 int cschema::layrecs(int from, int to) noexcept {
-    if (from < 0)
-        from = 0;
-    if (to > rec.max)
-        to = rec.max;
-    for (int r = from; r < to; ++r)
-        layrec(r);
+    if (from < 0) from = 0;
+    if (to > rec.max) to = rec.max;
+    for (int r = from; r < to; ++r) layrec(r);
     return 0;
 }
 

@@ -19,10 +19,8 @@ clxl::cbase& sinkof(clxl::cbase* s) noexcept { return s ? *s : static_cast<clxl:
 void rule(char* out, int size, const char* heading, char corner, char line) noexcept {
     const char* lastbar = std::strrchr(heading, '|');
     int n = lastbar ? static_cast<int>(lastbar - heading) + 1 : 0;
-    if (n > size - 1)
-        n = size - 1;
-    for (int i = 0; i < n; ++i)
-        out[i] = heading[i] == '|' ? corner : line;
+    if (n > size - 1) n = size - 1;
+    for (int i = 0; i < n; ++i) out[i] = heading[i] == '|' ? corner : line;
     out[n] = '\0';
 }
 
@@ -33,8 +31,7 @@ void box(clxl::cbase& o, const char* heading, char corner, char line) noexcept {
 }
 
 const char* padtext(char (&buf)[32], int end, int pad) noexcept {
-    if (pad == 0)
-        return "-";
+    if (pad == 0) return "-";
     tu::snprintf_c(buf, sizeof buf, "%d:%d", end, pad);
     return buf;
 }
@@ -61,7 +58,8 @@ int cschema::dumptyp(clxl::cbase* sink) const noexcept {
 int cschema::dumprec(clxl::cbase* sink) const noexcept {
     clxl::cbase& o = sinkof(sink);
     static constexpr const char* kHead =
-        "| rec | name                 | PH |   fr   to  nel |  fr  to nel | el size more | vst          | rl      "
+        "| rec | name                 | PH |   fr   to  nel |  fr  to nel | el size more | vst          | rl "
+        "     "
         "      |";
     char tl[64];
     box(o, kHead, '.', '-');
@@ -74,8 +72,8 @@ int cschema::dumprec(clxl::cbase* sink) const noexcept {
             tu::snprintf_c(vst, sizeof vst, "%4d%5d%3d", e->frvst, e->tovst, e->tovst - e->frvst);
         o.printf("| %3d | %-20s | %c%c | %4d %4d %4d | %3d %3d %3d | %2d%5d%5d | %-12s | %6d %6d |", r,
                  recname(r, "?"), e->pack ? 'P' : '.', e->vbig ? 'H' : '.', e->frcol, e->tocol,
-                 e->tocol - e->frcol, e->frndx, e->tondx, e->tondx - e->frndx, e->malign, e->elsize, e->elmore,
-                 vst, e->rl[0], e->rl[1]);
+                 e->tocol - e->frcol, e->frndx, e->tondx, e->tondx - e->frndx, e->malign, e->elsize,
+                 e->elmore, vst, e->rl[0], e->rl[1]);
     }
     box(o, kHead, '\'', '-');
     return 0;
@@ -84,7 +82,8 @@ int cschema::dumprec(clxl::cbase* sink) const noexcept {
 int cschema::dumpcol(clxl::cbase* sink) const noexcept {
     clxl::cbase& o = sinkof(sink);
     static constexpr const char* kHead =
-        "| col  | rec | name                                | tymod            | base nel elsize next | fill   | def  "
+        "| col  | rec | name                                | tymod            | base nel elsize next | fill "
+        "  | def  "
         "                          | lcol   | cl          |";
     char tl[64];
     box(o, kHead, '.', '-');
@@ -97,19 +96,20 @@ int cschema::dumpcol(clxl::cbase* sink) const noexcept {
         o.printf("%s %4d: %4d %4d %s", rl, r, re->frcol, re->tocol, recname(r, "?"));
         for (int c = re->frcol; c < re->tocol; ++c) {
             const coldesc_t* e = colat(c);
-            if (!e)
-                break;
+            if (!e) break;
             const ctymod::cmawpm m = colmod(c);
             char mt[ctymod::kAwpmTextSize];
             m.awpmtext(mt);
             char ft[32];
             const char* deftext = e->def >= 0 ? textat(e->def, "-") : "-";
-            o.printf("| %4d%c| %3d%c| %-35s | %2d %-6s %-6s | %4d %3d %6d %4d | %-6s | %3d %-26s | %6d | %5d %5d | "
-                     "%2d %s",
-                     c, c == prev + 1 ? ' ' : '?', e->recno, e->recno == r ? ' ' : '?', colname(c, "?"), e->ty,
-                     coltyname(c), mt, e->base, e->nel, e->elsize, e->base + e->elsize * e->nel,
-                     padtext(ft, fillend(e->fill), fillpad(e->fill)), e->def, deftext, e->vst, e->cl[0], e->cl[1],
-                     e->ty, coltyname(c));
+            o.printf(
+                "| %4d%c| %3d%c| %-35s | %2d %-6s %-6s | %4d %3d %6d %4d | %-6s | %3d %-26s | %6d | %5d %5d "
+                "| "
+                "%2d %s",
+                c, c == prev + 1 ? ' ' : '?', e->recno, e->recno == r ? ' ' : '?', colname(c, "?"), e->ty,
+                coltyname(c), mt, e->base, e->nel, e->elsize, e->base + e->elsize * e->nel,
+                padtext(ft, fillend(e->fill), fillpad(e->fill)), e->def, deftext, e->vst, e->cl[0], e->cl[1],
+                e->ty, coltyname(c));
             prev = c;
         }
     }
@@ -120,7 +120,8 @@ int cschema::dumpcol(clxl::cbase* sink) const noexcept {
 int cschema::dumpndx(clxl::cbase* sink) const noexcept {
     clxl::cbase& o = sinkof(sink);
     static constexpr const char* kHead =
-        "| ndx | rec | UA | colsno               |  fr  to nel | elsize | name                                |";
+        "| ndx | rec | UA | colsno               |  fr  to nel | elsize | name                               "
+        " |";
     char tl[64];
     box(o, kHead, '.', '-');
     o.printf("%s ndx %s", kHead, tablabel(tl, sizeof tl, ndx));
@@ -130,14 +131,13 @@ int cschema::dumpndx(clxl::cbase* sink) const noexcept {
         const recdesc_t* re = recat(r);
         for (int n = re->frndx; n < re->tondx; ++n) {
             const ndxdesc_t* e = ndxat(n);
-            if (!e)
-                break;
+            if (!e) break;
             char cl[200] = "-";
-            if (e->colno >= 0)
-                ellabel(cl, sizeof cl, e->colno, e->subcolno < 0 ? 0 : e->subcolno);
-            o.printf("| %3d%c| %3d%c| %c%c | %-20s | %3d %3d %3d | %2d%4d | %-35s |", n, n == prev + 1 ? ' ' : '?',
-                     e->recno, e->recno == r ? ' ' : '?', e->uniq ? 'U' : '_', e->asc ? 'A' : '_', cl, e->frseg,
-                     e->toseg, e->toseg - e->frseg, e->malign, e->elsize, ndxname(n, "?"));
+            if (e->colno >= 0) ellabel(cl, sizeof cl, e->colno, e->subcolno < 0 ? 0 : e->subcolno);
+            o.printf("| %3d%c| %3d%c| %c%c | %-20s | %3d %3d %3d | %2d%4d | %-35s |", n,
+                     n == prev + 1 ? ' ' : '?', e->recno, e->recno == r ? ' ' : '?', e->uniq ? 'U' : '_',
+                     e->asc ? 'A' : '_', cl, e->frseg, e->toseg, e->toseg - e->frseg, e->malign, e->elsize,
+                     ndxname(n, "?"));
             prev = n;
         }
     }
@@ -157,8 +157,7 @@ int cschema::dumpseg(clxl::cbase* sink) const noexcept {
         const ndxdesc_t* ne = ndxat(n);
         for (int s = ne->frseg; s < ne->toseg; ++s) {
             const segdesc_t* e = segat(s);
-            if (!e)
-                break;
+            if (!e) break;
             box(o, kHead, '+', s == ne->frseg ? '=' : '-');
             char nm[200];
             tu::snprintf_c(nm, sizeof nm, "%d:%d %s", e->colno, e->subcolno, colname(e->colno, "?"));
@@ -199,12 +198,12 @@ int cschema::dumpmem(clxl::cbase* sink) const noexcept {
         used += ub;
         laid += db;
         const int use = t[i]->dim > 0 ? static_cast<int>(std::int64_t{t[i]->max} * 100 / t[i]->dim) : -39;
-        o.printf("| %-6s | %2d | %8d | %8d | %8d | %8d | %3d |", kNames[i], kEs[i], t[i]->max, static_cast<int>(ub),
-                 t[i]->dim, static_cast<int>(db), use);
+        o.printf("| %-6s | %2d | %8d | %8d | %8d | %8d | %3d |", kNames[i], kEs[i], t[i]->max,
+                 static_cast<int>(ub), t[i]->dim, static_cast<int>(db), use);
     }
     box(o, kHead, '+', '-');
-    o.printf("|        |    |          | %8d |          | %8d | %3d |", static_cast<int>(used), static_cast<int>(laid),
-             laid > 0 ? static_cast<int>(used * 100 / laid) : -39);
+    o.printf("|        |    |          | %8d |          | %8d | %3d |", static_cast<int>(used),
+             static_cast<int>(laid), laid > 0 ? static_cast<int>(used * 100 / laid) : -39);
     box(o, kHead, '\'', '-');
     return 0;
 }
@@ -217,8 +216,10 @@ struct member {
     int size;
 };
 
-#define MX_M(T, f) member{#f, static_cast<int>(offsetof(T, f)), static_cast<int>(sizeof(T::f))}
-#define MX_MW(T, f, label, k) member{label, static_cast<int>(offsetof(T, f)) + 4 * (k), 4}
+#define MX_M(T, f) \
+    member { #f, static_cast < int>(offsetof(T, f)), static_cast < int>(sizeof(T::f)) }
+#define MX_MW(T, f, label, k) \
+    member { label, static_cast<int>(offsetof(T, f)) + 4 * (k), 4 }
 
 void layoutbox(clxl::cbase& o, const char* tname, int tsize, const member* ms, int n) noexcept {
     char head[400];
@@ -246,19 +247,29 @@ int cschema::dumplayout(clxl::cbase* sink) noexcept {
     using N = ndxdesc_t;
     using S = segdesc_t;
     const member typm[] = {MX_M(T, name), MX_M(T, ty)};
-    const member recm[] = {MX_M(R, name),     MX_M(R, pack),     MX_M(R, vbig),     MX_M(R, frcol),
-                           MX_M(R, tocol),    MX_M(R, frndx),    MX_M(R, tondx),    MX_M(R, malign),
-                           MX_M(R, elsize),   MX_M(R, elmore),   MX_M(R, frvst),    MX_M(R, tovst),
-                           MX_M(R, bprivate), MX_M(R, sprivate), MX_M(R, bforeign), MX_M(R, sforeign),
-                           MX_MW(R, rl, "rl 0", 0), MX_MW(R, rl, "rl 1", 1)};
-    const member colm[] = {MX_M(C, name),   MX_M(C, recno), MX_M(C, ty),
-                           MX_MW(C, awpm, "awpm", 0), MX_MW(C, awpm, "awpm mask", 1),
-                           MX_M(C, base),   MX_M(C, nel),   MX_M(C, elsize), MX_M(C, def),
-                           MX_M(C, fill),   MX_M(C, vst),   MX_MW(C, cl, "cl 0", 0), MX_MW(C, cl, "cl 1", 1)};
-    const member ndxm[] = {MX_M(N, name),   MX_M(N, recno), MX_M(N, colno), MX_M(N, subcolno), MX_M(N, uniq),
-                           MX_M(N, asc),    MX_M(N, frseg), MX_M(N, toseg), MX_M(N, malign),   MX_M(N, elsize),
-                           MX_M(N, reserved)};
-    const member segm[] = {MX_M(S, ndxno), MX_M(S, colno), MX_M(S, subcolno), MX_M(S, asc),
+    const member recm[] = {MX_M(R, name),     MX_M(R, pack),           MX_M(R, vbig),
+                           MX_M(R, frcol),    MX_M(R, tocol),          MX_M(R, frndx),
+                           MX_M(R, tondx),    MX_M(R, malign),         MX_M(R, elsize),
+                           MX_M(R, elmore),   MX_M(R, frvst),          MX_M(R, tovst),
+                           MX_M(R, bprivate), MX_M(R, sprivate),       MX_M(R, bforeign),
+                           MX_M(R, sforeign), MX_MW(R, rl, "rl 0", 0), MX_MW(R, rl, "rl 1", 1)};
+    const member colm[] = {MX_M(C, name),
+                           MX_M(C, recno),
+                           MX_M(C, ty),
+                           MX_MW(C, awpm, "awpm", 0),
+                           MX_MW(C, awpm, "awpm mask", 1),
+                           MX_M(C, base),
+                           MX_M(C, nel),
+                           MX_M(C, elsize),
+                           MX_M(C, def),
+                           MX_M(C, fill),
+                           MX_M(C, vst),
+                           MX_MW(C, cl, "cl 0", 0),
+                           MX_MW(C, cl, "cl 1", 1)};
+    const member ndxm[] = {MX_M(N, name),   MX_M(N, recno),  MX_M(N, colno),   MX_M(N, subcolno),
+                           MX_M(N, uniq),   MX_M(N, asc),    MX_M(N, frseg),   MX_M(N, toseg),
+                           MX_M(N, malign), MX_M(N, elsize), MX_M(N, reserved)};
+    const member segm[] = {MX_M(S, ndxno), MX_M(S, colno),  MX_M(S, subcolno), MX_M(S, asc),
                            MX_M(S, base),  MX_M(S, elsize), MX_M(S, fill)};
     layoutbox(o, "crecol::cschema::typdesc_t", kTypSize, typm, static_cast<int>(std::size(typm)));
     layoutbox(o, "crecol::cschema::recdesc_t", kRecSize, recm, static_cast<int>(std::size(recm)));

@@ -14,8 +14,7 @@ namespace crecol {
 
 namespace {
 const char* skipws(const char* p) noexcept {
-    while (*p == ' ' || *p == '\t')
-        ++p;
+    while (*p == ' ' || *p == '\t') ++p;
     return p;
 }
 }  // namespace
@@ -27,17 +26,14 @@ cinipathloader::cinipathloader(cschema* s, char* namebuf, int namesize, char* li
 cinipathloader::~cinipathloader() = default;
 
 int cinipathloader::vsectinit(int lineno, int sectno, const char* text) noexcept {
-    if (log_)
-        log_->printf("%6d: %6d: vsectinit %s", sectno, lineno, text);
+    if (log_) log_->printf("%6d: %6d: vsectinit %s", sectno, lineno, text);
     insect_ = 0;
-    if (failed_)
-        return failed_;
+    if (failed_) return failed_;
     if (ended_ || std::strcmp(text, "end") == 0) {
         ended_ = 1;
         return 0;
     }
-    if (!tu::isalpha(static_cast<unsigned char>(text[0])))
-        return 0;
+    if (!tu::isalpha(static_cast<unsigned char>(text[0]))) return 0;
     insect_ = 1;
     const int r = parserec(*schema_, text, nullptr);
     if (r != 0) {
@@ -48,12 +44,9 @@ int cinipathloader::vsectinit(int lineno, int sectno, const char* text) noexcept
 }
 
 int cinipathloader::vsectline(int lineno, int sectno, const char* text, int, const char* line) noexcept {
-    if (log_)
-        log_->printf("%6d: %6d: vsectline %s %s", sectno, lineno, text, line);
-    if (failed_)
-        return failed_;
-    if (!insect_)
-        return 0;
+    if (log_) log_->printf("%6d: %6d: vsectline %s %s", sectno, lineno, text, line);
+    if (failed_) return failed_;
+    if (!insect_) return 0;
     const char* p = skipws(line);
     int r = 0;
     if (tu::isalpha(static_cast<unsigned char>(*p)))
@@ -68,13 +61,11 @@ int cinipathloader::vsectline(int lineno, int sectno, const char* text, int, con
 }
 
 int cinipathloader::vsectfini(int lineno, int sectno, const char* text, int) noexcept {
-    if (log_)
-        log_->printf("%6d: %6d: vsectfini %s", sectno, lineno, text);
+    if (log_) log_->printf("%6d: %6d: vsectfini %s", sectno, lineno, text);
     // After a failure the last record's layout is not computed.
     if (insect_ && !failed_) {
         const int r = schema_->nrec() - 1;
-        if (r >= 0)
-            schema_->layrecs(r, r + 1);
+        if (r >= 0) schema_->layrecs(r, r + 1);
     }
     insect_ = 0;
     return failed_;
@@ -83,7 +74,8 @@ int cinipathloader::vsectfini(int lineno, int sectno, const char* text, int) noe
 int cinipathloader::onsect(int lineno, int sectno, const char* name) noexcept {
     return vsectinit(lineno, sectno, name);
 }
-int cinipathloader::online(int lineno, int sectno, const char* name, int sectline, const char* text) noexcept {
+int cinipathloader::online(int lineno, int sectno, const char* name, int sectline,
+                           const char* text) noexcept {
     return vsectline(lineno, sectno, name, sectline, text);
 }
 int cinipathloader::onsectend(int lineno, int sectno, const char* name, int sectline) noexcept {
@@ -96,8 +88,7 @@ int load(cschema& s, const char* path) noexcept {
     cinipathloader l(&s, name, sizeof name, line, sizeof line, "DB");
     const std::string host = win32::hostpath(path);
     const int r = l.walkfile(host.c_str());
-    if (r == -1 && !l.failed())
-        return -1;
+    if (r == -1 && !l.failed()) return -1;
     return l.failed() ? l.failed() : r;
 }
 
@@ -110,16 +101,14 @@ void defaultstext(std::string& out, const char* def) {
     const char* p = def;
     while (*p) {
         ++p;  // the element letter
-        if (!*p)
-            break;
+        if (!*p) break;
         if (*p == ' ') {
             out += " ~";
             ++p;
             continue;
         }
         const int len = static_cast<unsigned char>(*p++) - 33;
-        if (len < 0 || static_cast<std::size_t>(len) > strnlen(p, static_cast<std::size_t>(len)))
-            break;
+        if (len < 0 || static_cast<std::size_t>(len) > strnlen(p, static_cast<std::size_t>(len))) break;
         const std::string t(p, static_cast<std::size_t>(len));
         p += len;
         const bool paren = t.find_first_of("()") != std::string::npos;
@@ -141,24 +130,21 @@ void defaultstext(std::string& out, const char* def) {
 int save(const cschema& s, const char* path) noexcept {
     std::FILE* f = nullptr;
     const std::string host = win32::hostpath(path);
-    if (!path || !*path || !fdopenok(&f, host.c_str(), "wb"))
-        return -1;
+    if (!path || !*path || !fdopenok(&f, host.c_str(), "wb")) return -1;
     char work[400];
     int width = 0;
     for (int c = 0; c < s.ncol(); ++c) {
         const cschema::coldesc_t* cd = s.colat(c);
         const int n = cd->nel != 1 ? tu::snprintf_c(work, sizeof work, "%s:%d", s.colname(c, "?"), cd->nel)
                                    : static_cast<int>(std::strlen(s.colname(c, "?")));
-        if (n > width)
-            width = n;
+        if (n > width) width = n;
     }
     for (int r = 0; r < s.nrec(); ++r) {
         const cschema::recdesc_t* rd = s.recat(r);
         std::fprintf(f, "[%s%s]\n", s.recname(r, "?"), rd->pack ? " packed" : "");
         for (int c = rd->frcol; c < rd->tocol; ++c) {
             const cschema::coldesc_t* cd = s.colat(c);
-            if (!cd)
-                continue;
+            if (!cd) continue;
             char name[400], ty[ctymod::kTyNameMax + 8], st[ctymod::kAwpmTextSize];
             if (cd->nel != 1)
                 tu::snprintf_c(name, sizeof name, "%s:%d", s.colname(c, "?"), cd->nel);
@@ -169,29 +155,24 @@ int save(const cschema& s, const char* path) noexcept {
             std::string defs;
             if (cd->def >= 0) {
                 const char* d = s.textat(cd->def);
-                if (d)
-                    defaultstext(defs, d);
+                if (d) defaultstext(defs, d);
             }
             tu::CLocaleScope cl;
             std::fprintf(f, "    %-*s %-10s %s%s\n", width, name, ty, st, defs.c_str());
         }
         for (int x = rd->frndx; x < rd->tondx; ++x) {
             const cschema::ndxdesc_t* nd = s.ndxat(x);
-            if (!nd)
-                continue;
+            if (!nd) continue;
             std::fprintf(f, "    %c %s", nd->uniq ? '*' : '#', s.ndxname(x, "?"));
             if (nd->colno >= 0) {
                 std::fprintf(f, " ^%s", s.colname(nd->colno, "?"));
-                if (nd->subcolno > 0)
-                    std::fprintf(f, ":%d", nd->subcolno);
+                if (nd->subcolno > 0) std::fprintf(f, ":%d", nd->subcolno);
             }
             for (int g = nd->frseg; g < nd->toseg; ++g) {
                 const cschema::segdesc_t* sd = s.segat(g);
-                if (!sd)
-                    continue;
+                if (!sd) continue;
                 std::fprintf(f, " %s%s", sd->asc ? "" : "<", s.colname(sd->colno, "?"));
-                if (sd->subcolno > 0)
-                    std::fprintf(f, ":%d", sd->subcolno);
+                if (sd->subcolno > 0) std::fprintf(f, ":%d", sd->subcolno);
             }
             std::fputc('\n', f);
         }

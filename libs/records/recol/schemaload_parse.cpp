@@ -17,8 +17,7 @@ constexpr int kDefaults = 200;  // encoded defaults, terminator included
 constexpr int kMaxSegs = 19;
 
 const char* skipws(const char* p) noexcept {
-    while (*p == ' ' || *p == '\t')
-        ++p;
+    while (*p == ' ' || *p == '\t') ++p;
     return p;
 }
 
@@ -28,12 +27,10 @@ bool identchar(char c) noexcept { return tu::isalnum(static_cast<unsigned char>(
 // An identifier at p (no blanks skipped) into out; the position after it,
 // or null when there is none.
 const char* ident(const char* p, char (&out)[kIdent]) noexcept {
-    if (!identstart(*p))
-        return nullptr;
+    if (!identstart(*p)) return nullptr;
     int n = 0;
     while (identchar(*p)) {
-        if (n < kIdent - 1)
-            out[n++] = *p;
+        if (n < kIdent - 1) out[n++] = *p;
         ++p;
     }
     out[n] = '\0';
@@ -43,8 +40,7 @@ const char* ident(const char* p, char (&out)[kIdent]) noexcept {
 // Direction prefix: 1 ascending (also when absent), 0 descending.
 const char* direction(const char* p, int* asc) noexcept {
     *asc = 1;
-    if (*p == '+' || *p == '>')
-        return p + 1;
+    if (*p == '+' || *p == '>') return p + 1;
     if (*p == '-' || *p == '<') {
         *asc = 0;
         return p + 1;
@@ -55,13 +51,11 @@ const char* direction(const char* p, int* asc) noexcept {
 // ":" and a decimal number right after it; def otherwise.
 const char* elsuffix(const char* p, int* el, int def) noexcept {
     *el = def;
-    if (p[0] != ':' || !tu::isdigit(static_cast<unsigned char>(p[1])))
-        return p;
+    if (p[0] != ':' || !tu::isdigit(static_cast<unsigned char>(p[1]))) return p;
     ++p;
     long long v = 0;
     while (tu::isdigit(static_cast<unsigned char>(*p))) {
-        if (v < 0x7FFFFFFF)
-            v = v * 10 + (*p - '0');
+        if (v < 0x7FFFFFFF) v = v * 10 + (*p - '0');
         ++p;
     }
     *el = static_cast<int>(v > 0x7FFFFFFF ? 0x7FFFFFFF : v);
@@ -73,18 +67,16 @@ const char* elsuffix(const char* p, int* el, int def) noexcept {
 const char* bracketed(const char* p, char (&out)[kBracket], int* len) noexcept {
     char close;
     switch (*p) {
-        case '(': close = ')'; break;
-        case '[': close = ']'; break;
-        case '{': close = '}'; break;
-        case '<': close = '>'; break;
-        default: return nullptr;
+    case '(': close = ')'; break;
+    case '[': close = ']'; break;
+    case '{': close = '}'; break;
+    case '<': close = '>'; break;
+    default: return nullptr;
     }
     const char* e = std::strchr(p + 1, close);
-    if (!e)
-        return nullptr;
+    if (!e) return nullptr;
     int n = static_cast<int>(e - (p + 1));
-    if (n > kBracket - 1)
-        n = kBracket - 1;
+    if (n > kBracket - 1) n = kBracket - 1;
     std::memcpy(out, p + 1, static_cast<std::size_t>(n));
     out[n] = '\0';
     *len = n;
@@ -95,8 +87,7 @@ const char* bracketed(const char* p, char (&out)[kBracket], int* len) noexcept {
 // saturated at the 32-bit limits.
 int cnumber(const char* p) noexcept {
     bool neg = false;
-    if (*p == '+' || *p == '-')
-        neg = *p++ == '-';
+    if (*p == '+' || *p == '-') neg = *p++ == '-';
     int base = 10;
     if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
         base = 16;
@@ -116,17 +107,12 @@ int cnumber(const char* p) noexcept {
             d = c - 'A' + 10;
         else
             break;
-        if (d >= base)
-            break;
-        if (v <= 0x80000000LL)
-            v = v * base + d;
+        if (d >= base) break;
+        if (v <= 0x80000000LL) v = v * base + d;
     }
-    if (neg)
-        v = -v;
-    if (v > 0x7FFFFFFF)
-        v = 0x7FFFFFFF;
-    if (v < -0x7FFFFFFFLL - 1)
-        v = -0x7FFFFFFFLL - 1;
+    if (neg) v = -v;
+    if (v > 0x7FFFFFFF) v = 0x7FFFFFFF;
+    if (v < -0x7FFFFFFFLL - 1) v = -0x7FFFFFFFLL - 1;
     return static_cast<int>(v);
 }
 
@@ -139,16 +125,14 @@ int parserec(cschema& s, const char* text, const char** cursor) noexcept {
     char name[kIdent], opt[kIdent];
     p = ident(p, name);
     if (!p) {
-        if (cursor)
-            *cursor = text;
+        if (cursor) *cursor = text;
         return -1;
     }
     int pack = 0, vbig = 0, rl[2] = {0, 0};
     for (;;) {
         const char* q = skipws(p);
         const char* e = ident(q, opt);
-        if (!e)
-            break;
+        if (!e) break;
         p = e;
         if (std::strcmp(opt, "packed") == 0)
             pack = 1;
@@ -160,29 +144,24 @@ int parserec(cschema& s, const char* text, const char** cursor) noexcept {
         } else if ((opt[0] == 'A' || opt[0] == 'B') && opt[1])
             rl[opt[0] - 'A'] = cnumber(opt + 1);
     }
-    if (cursor)
-        *cursor = p;
+    if (cursor) *cursor = p;
     return s.defrec(name, pack, vbig, rl[0], rl[1]);
 }
 
 int parsecol(cschema& s, const char* text, const char** cursor) noexcept {
     const char* p = skipws(text ? text : "");
-    if (cursor)
-        *cursor = p;
+    if (cursor) *cursor = p;
     char name[kIdent], tyname[kIdent];
     p = ident(p, name);
-    if (!p)
-        return -1;
+    if (!p) return -1;
     int nel = 1;
     p = elsuffix(p, &nel, 1);
     p = ident(skipws(p), tyname);
-    if (!p)
-        return -1;
+    if (!p) return -1;
     ctymod::cmawpm m(2, 0, 0, 0);
     char* e = nullptr;
     m.scanawpm(p, &e, 0);
-    if (e)
-        p = e;
+    if (e) p = e;
     // Defaults: one item per element, at most nel of them; encoded as an
     // element letter and a blank (none) or a length character and the text.
     char defs[kDefaults];
@@ -212,15 +191,14 @@ int parsecol(cschema& s, const char* text, const char** cursor) noexcept {
         p = after;
     }
     defs[kept] = '\0';
-    if (cursor)
-        *cursor = p;
-    return s.defcol(name, tyname, m.geta(), m.getw(), m.getp(), m.getmask(), nel, kept ? defs : nullptr, 0, 0);
+    if (cursor) *cursor = p;
+    return s.defcol(name, tyname, m.geta(), m.getw(), m.getp(), m.getmask(), nel, kept ? defs : nullptr, 0,
+                    0);
 }
 
 int parsendx(cschema& s, const char* text, const char** cursor) noexcept {
     const char* p = skipws(text ? text : "");
-    if (cursor)
-        *cursor = p;
+    if (cursor) *cursor = p;
     int uniq;
     if (*p == '*')
         uniq = 1;
@@ -229,24 +207,20 @@ int parsendx(cschema& s, const char* text, const char** cursor) noexcept {
     else
         return -1;
     const int r = lastrec(s);
-    if (r < 0)
-        return -1;
+    if (r < 0) return -1;
     int asc = 1;
     p = direction(skipws(p + 1), &asc);
     char name[kIdent], cname[kIdent];
     p = ident(p, name);
-    if (!p)
-        return -1;
+    if (!p) return -1;
     int xcol = -1, xel = -1;
     p = skipws(p);
     if (*p == '^') {
         p = ident(skipws(p + 1), cname);
-        if (!p)
-            return -1;
+        if (!p) return -1;
         p = elsuffix(p, &xel, 0);
         xcol = s.findcolr(cname, r);
-        if (xcol < 0)
-            xel = -1;  // an unknown index column: an index without one
+        if (xcol < 0) xel = -1;  // an unknown index column: an index without one
     }
     int segcol[kMaxSegs], segel[kMaxSegs], segasc[kMaxSegs], nseg = 0;
     for (;;) {
@@ -254,34 +228,27 @@ int parsendx(cschema& s, const char* text, const char** cursor) noexcept {
         int a = 1;
         const char* d = direction(q, &a);
         const char* e = ident(d, cname);
-        if (!e)
-            break;
+        if (!e) break;
         p = e;
         int el = 0;
         p = elsuffix(p, &el, 0);
-        if (nseg >= kMaxSegs)
-            continue;  // segments past the 19th are ignored
+        if (nseg >= kMaxSegs) continue;  // segments past the 19th are ignored
         const int c = s.findcolr(cname, r);
-        if (c < 0)
-            return -1;
+        if (c < 0) return -1;
         segcol[nseg] = c;
         segel[nseg] = el;
         segasc[nseg] = a;
         ++nseg;
     }
-    if (cursor)
-        *cursor = p;
-    if (nseg == 0)
-        return -1;
+    if (cursor) *cursor = p;
+    if (nseg == 0) return -1;
     // Room for the index, all its segments and its name, or nothing.
     if (s.ndx.max >= s.ndx.dim || s.seg.dim - s.seg.max < nseg ||
         s.ssp.dim - s.ssp.max < static_cast<int>(std::strlen(name)) + 1)
         return -1;
-    if (s.defndx(name, xcol, xel, uniq, asc) != 0)
-        return -1;
+    if (s.defndx(name, xcol, xel, uniq, asc) != 0) return -1;
     for (int i = 0; i < nseg; ++i)
-        if (s.defseg(segcol[i], segel[i], segasc[i]) != 0)
-            return -1;
+        if (s.defseg(segcol[i], segel[i], segasc[i]) != 0) return -1;
     return 0;
 }
 
@@ -289,22 +256,17 @@ int parseline(cschema& s, const char* text, const char* option) noexcept {
     constexpr int kWords = 2000, kSpace = 40000;
     std::unique_ptr<char*[]> table(new (std::nothrow) char*[kWords + 1]);
     std::unique_ptr<char[]> space(new (std::nothrow) char[kSpace]);
-    if (!table || !space)
-        return 0;
+    if (!table || !space) return 0;
     alignas(8) char buf[4000];
     cwords w(buf, sizeof buf, option);
     w.setwordext(table.get(), kWords, space.get(), kSpace);
     int n = w.split(text ? text : "");
-    if (n > kWords)
-        n = kWords;
-    if (n < 3 || !table[0] || !table[0][0])
-        return 0;
-    if (parserec(s, table[0], nullptr) != 0)
-        return 0;
+    if (n > kWords) n = kWords;
+    if (n < 3 || !table[0] || !table[0][0]) return 0;
+    if (parserec(s, table[0], nullptr) != 0) return 0;
     for (int i = 1; i < n; ++i) {
         const char* f = table[i];
-        if (!f)
-            continue;
+        if (!f) continue;
         f = skipws(f);
         if (identchar(*f))
             parsecol(s, f, nullptr);
@@ -312,8 +274,7 @@ int parseline(cschema& s, const char* text, const char* option) noexcept {
             parsendx(s, f, nullptr);
     }
     const int r = lastrec(s);
-    if (r >= 0)
-        s.layrecs(r, r + 1);
+    if (r >= 0) s.layrecs(r, r + 1);
     return 0;
 }
 

@@ -12,10 +12,8 @@ namespace ctymod {
 
 int numkind(int issigned, int isreal, int size) noexcept {
     if (isreal) {
-        if (size == 4)
-            return 10;
-        if (size == 8)
-            return 11;
+        if (size == 4) return 10;
+        if (size == 8) return 11;
         return kNumNone;
     }
     switch (size) {
@@ -45,12 +43,10 @@ int numscan(void* out, int issigned, int isreal, int size, int, int factor, cons
             char** end) noexcept {
     const int kind = numkind(issigned, isreal, size);
     if (kind == kNumNone) {
-        if (end)
-            *end = const_cast<char*>(text);
+        if (end) *end = const_cast<char*>(text);
         return -1;
     }
-    if (!text)
-        text = "";
+    if (!text) text = "";
     char* e = const_cast<char*>(text);
     switch (kind) {
     case 0: storeint<signed char>(out, strto_sc(text, &e), factor); break;
@@ -73,8 +69,7 @@ int numscan(void* out, int issigned, int isreal, int size, int, int factor, cons
     }
     default: break;
     }
-    if (end)
-        *end = e;
+    if (end) *end = e;
     return 0;
 }
 
@@ -100,13 +95,10 @@ int kept(int n, int bufsize) noexcept {
 int numprint(char* buf, int bufsize, const void* e, int issigned, int isreal, int size, int prec,
              int scale) noexcept {
     const int kind = numkind(issigned, isreal, size);
-    if (kind == kNumNone)
-        return -1;
-    if (!buf || bufsize <= 0)
-        return 0;
+    if (kind == kNumNone) return -1;
+    if (!buf || bufsize <= 0) return 0;
     const std::size_t bs = static_cast<std::size_t>(bufsize);
-    if (scale == 0)
-        scale = 1;  // a zero scale would divide by zero; 1 is every caller's
+    if (scale == 0) scale = 1;  // a zero scale would divide by zero; 1 is every caller's
     int n = 0;
     if (kind == 10 || kind == 11) {
         const double d = kind == 10 ? static_cast<double>(load<float>(e)) : load<double>(e);
@@ -151,7 +143,8 @@ int numprint(char* buf, int bufsize, const void* e, int issigned, int isreal, in
         default: v = load<unsigned int>(e); break;
         }
         const unsigned int s = static_cast<unsigned int>(scale);
-        n = prec == 0 ? tu::snprintf_c(buf, bs, "%u", v) : tu::snprintf_c(buf, bs, "%u.%0*u", v / s, prec, v % s);
+        n = prec == 0 ? tu::snprintf_c(buf, bs, "%u", v)
+                      : tu::snprintf_c(buf, bs, "%u.%0*u", v / s, prec, v % s);
     }
     return kept(n, bufsize);
 }

@@ -64,6 +64,7 @@ inline constexpr int kTyTextSize = 20000;
 inline constexpr int kTyTestSize = 2000;
 
 // The fifteen number groups, in order: X(tag, C type of the value).
+// clang-format off
 #define MX_TY_NUMGROUPS(X)                                                                            \
     X(sc, signed char)                                                                                \
     X(ss, short)                                                                                      \
@@ -80,6 +81,7 @@ inline constexpr int kTyTestSize = 2000;
     X(sq, long double)                                                                                \
     X(pd, ::ckv::vpd_t)                                                                               \
     X(pc, ::ckv::vpc_t)
+// clang-format on
 
 // Declares the four operations of one number group: pre is `virtual` or
 // nothing, post `override` or nothing.
@@ -92,10 +94,10 @@ inline constexpr int kTyTestSize = 2000;
 //   mgetsd mgetsq mgetpd mgetpc setsc setss setsi setsl setsL setuc setus setui setul setuL setsf
 //   setsd setsq setpd setpc getsc getss getsi getsl getsL getuc getus getui getul getuL getsf getsd
 //   getsq getpd getpc
-#define MX_TY_DECLARE_GROUP(tag, T, pre, post)                                                        \
-    pre int mset##tag(const ::ctymod::cmod* m, void* e, T v) const noexcept post;                     \
-    pre int mget##tag(const ::ctymod::cmod* m, T* out, const void* e) const noexcept post;            \
-    pre int set##tag(void* e, T v) const noexcept post;                                               \
+#define MX_TY_DECLARE_GROUP(tag, T, pre, post)                                             \
+    pre int mset##tag(const ::ctymod::cmod* m, void* e, T v) const noexcept post;          \
+    pre int mget##tag(const ::ctymod::cmod* m, T* out, const void* e) const noexcept post; \
+    pre int set##tag(void* e, T v) const noexcept post;                                    \
     pre int get##tag(T* out, const void* e) const noexcept post;
 
 // Packs up to four characters into a type code (the rest zero).
@@ -289,7 +291,8 @@ public:
     int scan(const cmod* m, void* e, const char* text, char** end) const noexcept override;
     int print(const cmod* m, char* text, int size, const void* e) const noexcept override;
     int format(const cmod* m, char* text, int size, const void* e) const noexcept override;
-    int formatawpm(char* text, int size, int a, int w, int p, int mask, const void* e) const noexcept override;
+    int formatawpm(char* text, int size, int a, int w, int p, int mask,
+                   const void* e) const noexcept override;
     int init(const cmod* m, void* e) const noexcept override;
     int fini(const cmod* m, void* e) const noexcept override;
 #define MX_TY_REDIR_GROUP(tag, T) MX_TY_DECLARE_GROUP(tag, T, , override)
@@ -386,6 +389,7 @@ int dumptypes(clxl::cbase* sink, const char* modtext, cty* const* list = nullptr
 // memsize(m) exceeds the 2000-byte element area gets a "memsize too large"
 // row instead of being scanned.
 int testtypes(clxl::cbase* sink, const cmod* m, const char* source, cty* const* list = nullptr) noexcept;
-int testtypes(clxl::cbase* sink, const char* modtext, const char* source, cty* const* list = nullptr) noexcept;
+int testtypes(clxl::cbase* sink, const char* modtext, const char* source,
+              cty* const* list = nullptr) noexcept;
 
 }  // namespace ctymod

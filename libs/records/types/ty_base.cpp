@@ -16,8 +16,7 @@ char* tycodetext(char* buf, std::int32_t code) noexcept {
     int n = 0;
     for (int i = 0; i < 4; ++i) {
         const char c = static_cast<char>((v >> (8 * i)) & 0xFFu);
-        if (!c)
-            break;
+        if (!c) break;
         buf[n++] = c;
     }
     buf[n] = '\0';
@@ -32,8 +31,7 @@ cty::cty(const char* name) noexcept : name_{}, namelen_(0), next_(nullptr) {
 cty::~cty() {
     // Only a descriptor that is in the registry is taken out of it.
     cty** head = tyregistryhead();
-    if (tyinlist(*head, this))
-        tyunlink(head, this);
+    if (tyinlist(*head, this)) tyunlink(head, this);
 }
 
 char* cty::tyname(char* buf, int size) const noexcept { return strncpyz(buf, name_, size); }
@@ -59,8 +57,7 @@ int cty::defp() const noexcept { return 0; }
 
 int cty::clear(const cmod* m, void* e) const noexcept {
     const int n = memsize(m);
-    if (n > 0 && e)
-        std::memset(e, 0, static_cast<std::size_t>(n));
+    if (n > 0 && e) std::memset(e, 0, static_cast<std::size_t>(n));
     return 0;
 }
 
@@ -71,22 +68,19 @@ int cty::memsize(const cmod*) const noexcept { return 0; }
 
 int cty::copy(const cmod* m, void* dst, const void* src) const noexcept {
     const int n = memsize(m);
-    if (n > 0 && dst && src && dst != src)
-        std::memmove(dst, src, static_cast<std::size_t>(n));
+    if (n > 0 && dst && src && dst != src) std::memmove(dst, src, static_cast<std::size_t>(n));
     return 0;
 }
 
 int cty::swap(const cmod* m, void* a, void* b) const noexcept {
     const int n = memsize(m);
-    if (n > 0 && a != b)
-        memswap(a, b, n);
+    if (n > 0 && a != b) memswap(a, b, n);
     return 0;
 }
 
 int cty::rot3(const cmod* m, void* a, void* b, void* c) const noexcept {
     const int n = memsize(m);
-    if (n > 0)
-        memrot3(a, b, c, n);
+    if (n > 0) memrot3(a, b, c, n);
     return 0;
 }
 
@@ -102,21 +96,17 @@ int cty::scan(const cmod* m, void* e, const char* text, char** end) const noexce
     for (; i < n; ++i) {
         const int hi = tu::isxdigit(static_cast<unsigned char>(s[0])) ? digitval(s[0]) : -1;
         const int lo = hi >= 0 && tu::isxdigit(static_cast<unsigned char>(s[1])) ? digitval(s[1]) : -1;
-        if (lo < 0)
-            break;
+        if (lo < 0) break;
         out[i] = static_cast<unsigned char>(16 * hi + lo);
         s += 2;
     }
-    if (i < n)
-        std::memset(out + i, 0, static_cast<std::size_t>(n - i));
-    if (end)
-        *end = const_cast<char*>(text ? s : text);
+    if (i < n) std::memset(out + i, 0, static_cast<std::size_t>(n - i));
+    if (end) *end = const_cast<char*>(text ? s : text);
     return 0;
 }
 
 int cty::print(const cmod* m, char* text, int size, const void* e) const noexcept {
-    if (!text || size <= 0)
-        return 0;
+    if (!text || size <= 0) return 0;
     static constexpr char kHex[] = "0123456789ABCDEF";
     const int n = memsize(m);
     const auto* in = static_cast<const unsigned char*>(e);
@@ -146,10 +136,10 @@ int cty::fini(const cmod* m, void* e) const noexcept { return clear(m, e); }
 
 // The number-group members mset<tag>, mget<tag>, set<tag>, get<tag>, listed at MX_TY_DECLARE_GROUP
 // in types/ty.h.
-#define MX_TY_BASE_DEFINE(tag, T)                                                                     \
-    int cty::mset##tag(const cmod*, void*, T) const noexcept { return 0; }                            \
-    int cty::mget##tag(const cmod*, T*, const void*) const noexcept { return 0; }                     \
-    int cty::set##tag(void*, T) const noexcept { return 0; }                                          \
+#define MX_TY_BASE_DEFINE(tag, T)                                                 \
+    int cty::mset##tag(const cmod*, void*, T) const noexcept { return 0; }        \
+    int cty::mget##tag(const cmod*, T*, const void*) const noexcept { return 0; } \
+    int cty::set##tag(void*, T) const noexcept { return 0; }                      \
     int cty::get##tag(T*, const void*) const noexcept { return 0; }
 MX_TY_NUMGROUPS(MX_TY_BASE_DEFINE)
 #undef MX_TY_BASE_DEFINE

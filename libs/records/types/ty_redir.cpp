@@ -12,8 +12,7 @@ ctyredir::ctyredir(const char* name, const char* tname, std::int32_t code) noexc
     : cty(name), targetname_(tname), target_(findtype(tname)), code_(code) {}
 
 cty* ctyredir::resolve() const noexcept {
-    if (!target_ && targetname_)
-        target_ = findtype(targetname_);
+    if (!target_ && targetname_) target_ = findtype(targetname_);
     return target_;
 }
 
@@ -44,14 +43,14 @@ struct depthguard {
 
 // Forwards to the target, or answers with the base behaviour while there is
 // none (or the forwarding runs in a ring).
-#define MX_REDIR_FWD(ret, op, params, args)                                                           \
-    ret ctyredir::op params const noexcept {                                                          \
-        const cty* t = resolve();                                                                     \
-        if (t && t != this && redirdepth < kMaxRedirDepth) {                                          \
-            depthguard g;                                                                             \
-            return t->op args;                                                                        \
-        }                                                                                             \
-        return cty::op args;                                                                          \
+#define MX_REDIR_FWD(ret, op, params, args)                  \
+    ret ctyredir::op params const noexcept {                 \
+        const cty* t = resolve();                            \
+        if (t && t != this && redirdepth < kMaxRedirDepth) { \
+            depthguard g;                                    \
+            return t->op args;                               \
+        }                                                    \
+        return cty::op args;                                 \
     }
 
 MX_REDIR_FWD(int, size, (), ())
@@ -81,11 +80,11 @@ MX_REDIR_FWD(int, fini, (const cmod* m, void* e), (m, e))
 
 // The number-group members mset<tag>, mget<tag>, set<tag>, get<tag>, listed at MX_TY_DECLARE_GROUP
 // in types/ty.h.
-#define MX_REDIR_GROUP(tag, T)                                                                        \
-    MX_REDIR_FWD(int, mset##tag, (const cmod* m, void* e, T v), (m, e, v))                            \
-    MX_REDIR_FWD(int, mget##tag, (const cmod* m, T* out, const void* e), (m, out, e))                 \
-    MX_REDIR_FWD(int, set##tag, (void* e, T v), (e, v))                                               \
-    MX_REDIR_FWD(int, get##tag, (T* out, const void* e), (out, e))
+#define MX_REDIR_GROUP(tag, T)                                                        \
+    MX_REDIR_FWD(int, mset##tag, (const cmod* m, void* e, T v), (m, e, v))            \
+    MX_REDIR_FWD(int, mget##tag, (const cmod* m, T* out, const void* e), (m, out, e)) \
+    MX_REDIR_FWD(int, set##tag, (void* e, T v), (e, v))                               \
+    MX_REDIR_FWD(int, get##tag, (T * out, const void* e), (out, e))
 MX_TY_NUMGROUPS(MX_REDIR_GROUP)
 #undef MX_REDIR_GROUP
 
@@ -96,7 +95,7 @@ MX_REDIR_FWD(int, getstr, (char* out, int size, const void* e), (out, size, e))
 MX_REDIR_FWD(int, msetkv, (const cmod* m, void* e, const ckv::kv_t* v), (m, e, v))
 MX_REDIR_FWD(int, mgetkv, (const cmod* m, ckv::kv_t* out, const void* e), (m, out, e))
 MX_REDIR_FWD(int, setkv, (void* e, const ckv::kv_t* v), (e, v))
-MX_REDIR_FWD(int, getkv, (ckv::kv_t* out, const void* e), (out, e))
+MX_REDIR_FWD(int, getkv, (ckv::kv_t * out, const void* e), (out, e))
 MX_REDIR_FWD(int, ct, (const cmod* m), (m))
 MX_REDIR_FWD(int, spare, (const cmod* m), (m))
 

@@ -18,14 +18,12 @@ constinit cty* gtyreg = nullptr;
 // Every use of the registry itself first makes the built-in set, so that it
 // exists before any lookup and before any descriptor other code registers.
 cty** headof(cty** list) noexcept {
-    if (list)
-        return list;
+    if (list) return list;
     tybuiltins();
     return &gtyreg;
 }
 cty* const* headof(cty* const* list) noexcept {
-    if (list)
-        return list;
+    if (list) return list;
     tybuiltins();
     return &gtyreg;
 }
@@ -45,22 +43,16 @@ int matchtype(cty** found, cty* const* list, const char* text, char** end) noexc
             std::uint32_t i = 0;
             while (i < n && text[i] == name[i])  // stops at the text's end too
                 ++i;
-            if (i < n)
-                continue;
+            if (i < n) continue;
             const unsigned char after = static_cast<unsigned char>(text[n]);
-            if (tu::isalnum(after) || after == '_')
-                continue;
-            if (found)
-                *found = d;
-            if (end)
-                *end = const_cast<char*>(text + n);
+            if (tu::isalnum(after) || after == '_') continue;
+            if (found) *found = d;
+            if (end) *end = const_cast<char*>(text + n);
             return 1;
         }
     }
-    if (found)
-        *found = nullptr;
-    if (end)
-        *end = const_cast<char*>(text);
+    if (found) *found = nullptr;
+    if (end) *end = const_cast<char*>(text);
     return 0;
 }
 
@@ -71,8 +63,7 @@ cty* findtype(const char* text) noexcept {
 }
 
 int tyunlink(cty** list, cty* d) noexcept {
-    if (!d)
-        return 0;
+    if (!d) return 0;
     for (cty** p = headof(list); *p; p = &(*p)->next_) {
         if (*p == d) {
             *p = d->next_;
@@ -84,8 +75,7 @@ int tyunlink(cty** list, cty* d) noexcept {
 }
 
 int tylink(cty** list, cty* d) noexcept {
-    if (!d)
-        return 0;
+    if (!d) return 0;
     cty** head = headof(list);
     tyunlink(head, d);
     d->next_ = *head;
@@ -94,12 +84,10 @@ int tylink(cty** list, cty* d) noexcept {
 }
 
 int tyappend(cty** list, cty* d) noexcept {
-    if (!d)
-        return 0;
+    if (!d) return 0;
     cty** p = headof(list);
     tyunlink(p, d);
-    while (*p)
-        p = &(*p)->next_;
+    while (*p) p = &(*p)->next_;
     *p = d;
     d->next_ = nullptr;
     return 0;
@@ -108,23 +96,19 @@ int tyappend(cty** list, cty* d) noexcept {
 int tyunlinkname(cty** list, const char* text) noexcept {
     cty* d = nullptr;
     cty** head = headof(list);
-    if (matchtype(&d, head, text, nullptr))
-        tyunlink(head, d);
+    if (matchtype(&d, head, text, nullptr)) tyunlink(head, d);
     return 0;
 }
 
 int tyinlist(const cty* from, const cty* d) noexcept {
     for (const cty* p = from; p; p = p->next())
-        if (p == d)
-            return 1;
+        if (p == d) return 1;
     return 0;
 }
 
 cty* setthat(cty** slot, const char* name) noexcept {
-    if (!slot)
-        return nullptr;
-    if (!*slot)
-        *slot = findtype(name);
+    if (!slot) return nullptr;
+    if (!*slot) *slot = findtype(name);
     char line[kTyNameMax + 64];
     if (*slot)
         tu::snprintf_c(line, sizeof line, "tymredir.setthat: %lX:%s\n",

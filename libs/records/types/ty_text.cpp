@@ -10,16 +10,13 @@ namespace {
 
 // Appends text to buf[0, size) at *pos, cut at size-1; always terminated.
 void put(char* buf, int size, int* pos, const char* text) noexcept {
-    if (!text)
-        return;
-    while (*text && *pos < size - 1)
-        buf[(*pos)++] = *text++;
+    if (!text) return;
+    while (*text && *pos < size - 1) buf[(*pos)++] = *text++;
     buf[*pos] = '\0';
 }
 
 void putn(char* buf, int size, int* pos, char c, int n) noexcept {
-    while (n-- > 0 && *pos < size - 1)
-        buf[(*pos)++] = c;
+    while (n-- > 0 && *pos < size - 1) buf[(*pos)++] = c;
     buf[*pos] = '\0';
 }
 
@@ -36,8 +33,7 @@ char* cty::totext(char* text, int size, const cmod* m, const void* e) const noex
 
 char* tylist(char* buf, int size, cty* const* list, const char* open, const char* sep, const char* close,
              const char* empty) noexcept {
-    if (!buf || size <= 0)
-        return buf;
+    if (!buf || size <= 0) return buf;
     int pos = 0;
     buf[0] = '\0';
     int items = 0;
@@ -71,8 +67,7 @@ char* tyregistry(char* buf, int size) noexcept { return tylist(buf, size, tyregi
 
 char* cty::printfield(char* out, int size, const cmod* m, const void* e, const char* deftext, int width,
                       int maxw, const char* prefix, const char* suffix) const noexcept {
-    if (!out || size <= 0)
-        return out;
+    if (!out || size <= 0) return out;
     // The element's text goes into a bounded work area: a text longer than
     // it is cut, never written past its end.
     char local[kTyTextSize];
@@ -88,11 +83,9 @@ char* cty::printfield(char* out, int size, const cmod* m, const void* e, const c
     int before = 0, after = 0, keep = len;
     if (maxw >= width) {
         int field = width > len ? width : len;
-        if (field > maxw)
-            field = maxw;
+        if (field > maxw) field = maxw;
         int pad = field - len;
-        if (pad < 0)
-            pad = 0;
+        if (pad < 0) pad = 0;
         keep = len < field ? len : field;
         const int a = m ? m->geta() : cmod().geta();
         if (a == 0)
@@ -107,8 +100,7 @@ char* cty::printfield(char* out, int size, const cmod* m, const void* e, const c
     out[0] = '\0';
     put(out, size, &pos, prefix);
     putn(out, size, &pos, ' ', before);
-    for (int i = 0; i < keep && pos < size - 1; ++i)
-        out[pos++] = text[i];
+    for (int i = 0; i < keep && pos < size - 1; ++i) out[pos++] = text[i];
     out[pos] = '\0';
     putn(out, size, &pos, ' ', after);
     put(out, size, &pos, suffix);

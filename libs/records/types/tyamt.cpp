@@ -57,8 +57,7 @@ MX_AMT int MX_AMT_T::compare(const cmod*, const void* a, const void* b) const no
 
 MX_AMT int MX_AMT_T::readamt(std::int32_t* e, const char* text, char** end) noexcept {
     const char* s = text ? text : "";
-    while (*s == ' ' || *s == '\t')
-        ++s;
+    while (*s == ' ' || *s == '\t') ++s;
     bool neg = false;
     if (*s == '-') {
         neg = true;
@@ -69,8 +68,7 @@ MX_AMT int MX_AMT_T::readamt(std::int32_t* e, const char* text, char** end) noex
     // Unsigned arithmetic: a digit string too long for 32 bits wraps instead
     // of overflowing a signed int.
     std::uint32_t w = 0;
-    while (*s >= '0' && *s <= '9')
-        w = w * 10u + static_cast<std::uint32_t>(*s++ - '0');
+    while (*s >= '0' && *s <= '9') w = w * 10u + static_cast<std::uint32_t>(*s++ - '0');
     std::uint32_t f = 0;
     if constexpr (K > 0) {
         if (*s == '.') {
@@ -80,23 +78,18 @@ MX_AMT int MX_AMT_T::readamt(std::int32_t* e, const char* text, char** end) noex
                 f = f * 10u + static_cast<std::uint32_t>(*s++ - '0');
                 ++n;
             }
-            for (; n < K; ++n)
-                f *= 10u;
+            for (; n < K; ++n) f *= 10u;
         }
     }
     std::uint32_t v = w * static_cast<std::uint32_t>(Scale) + f;
-    if (neg)
-        v = 0u - v;
-    if (e)
-        *e = low32(v);
-    if (end)
-        *end = const_cast<char*>(s);
+    if (neg) v = 0u - v;
+    if (e) *e = low32(v);
+    if (end) *end = const_cast<char*>(s);
     return 0;
 }
 
 MX_AMT int MX_AMT_T::writeamt(char* text, int size, std::int32_t v) noexcept {
-    if (!text || size <= 0)
-        return 0;
+    if (!text || size <= 0) return 0;
     int n;
     if constexpr (K == 0) {
         n = tu::snprintf_c(text, static_cast<std::size_t>(size), "%d", static_cast<int>(v));
@@ -118,8 +111,7 @@ MX_AMT int MX_AMT_T::writeamt(char* text, int size, std::int32_t v) noexcept {
 MX_AMT int MX_AMT_T::scan(const cmod*, void* e, const char* text, char** end) const noexcept {
     std::int32_t v = 0;
     readamt(&v, text, end);
-    if (e)
-        st(e, v);
+    if (e) st(e, v);
     return 0;
 }
 MX_AMT int MX_AMT_T::print(const cmod*, char* text, int size, const void* e) const noexcept {
@@ -128,7 +120,9 @@ MX_AMT int MX_AMT_T::print(const cmod*, char* text, int size, const void* e) con
 MX_AMT int MX_AMT_T::msetstr(const cmod*, void* e, const char* text) const noexcept {
     return scan(nullptr, e, text, nullptr);
 }
-MX_AMT int MX_AMT_T::setstr(void* e, const char* text) const noexcept { return scan(nullptr, e, text, nullptr); }
+MX_AMT int MX_AMT_T::setstr(void* e, const char* text) const noexcept {
+    return scan(nullptr, e, text, nullptr);
+}
 MX_AMT int MX_AMT_T::mgetstr(const cmod*, char* out, int size, const void* e) const noexcept {
     writeamt(out, size, ld(e));
     return 0;
@@ -156,7 +150,8 @@ std::int32_t scalein(P v) noexcept {
 template <std::int32_t Scale, class P>
 P scaleout(std::int32_t v) noexcept {
     if constexpr (std::is_floating_point_v<P>) {
-        const double d = Scale == 1 ? static_cast<double>(v) : static_cast<double>(v) / static_cast<double>(Scale);
+        const double d =
+            Scale == 1 ? static_cast<double>(v) : static_cast<double>(v) / static_cast<double>(Scale);
         return tyconv::conv<P>(d);
     } else {
         return tyconv::conv<P>(v / Scale);  // truncated toward zero
@@ -167,26 +162,24 @@ P scaleout(std::int32_t v) noexcept {
 
 // The number-group members mset<tag>, mget<tag>, set<tag>, get<tag>, listed at MX_TY_DECLARE_GROUP
 // in types/ty.h.
-#define MX_AMT_GROUP_DEF(tag, P)                                                                      \
+#define MX_AMT_GROUP_DEF(tag, P)                                                                        \
     MX_AMT int MX_AMT_T::mset##tag(const cmod*, void* e, P v) const noexcept { return set##tag(e, v); } \
-    MX_AMT int MX_AMT_T::mget##tag(const cmod*, P* out, const void* e) const noexcept {               \
-        return get##tag(out, e);                                                                      \
-    }                                                                                                 \
-    MX_AMT int MX_AMT_T::set##tag(void* e, P v) const noexcept {                                      \
-        st(e, scalein<Scale>(v));                                                                     \
-        return 0;                                                                                     \
-    }                                                                                                 \
-    MX_AMT int MX_AMT_T::get##tag(P* out, const void* e) const noexcept {                             \
-        if (out)                                                                                      \
-            *out = scaleout<Scale, P>(ld(e));                                                         \
-        return 0;                                                                                     \
+    MX_AMT int MX_AMT_T::mget##tag(const cmod*, P* out, const void* e) const noexcept {                 \
+        return get##tag(out, e);                                                                        \
+    }                                                                                                   \
+    MX_AMT int MX_AMT_T::set##tag(void* e, P v) const noexcept {                                        \
+        st(e, scalein<Scale>(v));                                                                       \
+        return 0;                                                                                       \
+    }                                                                                                   \
+    MX_AMT int MX_AMT_T::get##tag(P* out, const void* e) const noexcept {                               \
+        if (out) *out = scaleout<Scale, P>(ld(e));                                                      \
+        return 0;                                                                                       \
     }
 MX_TY_CONVGROUPS(MX_AMT_GROUP_DEF)
 #undef MX_AMT_GROUP_DEF
 
 MX_AMT int MX_AMT_T::setkv(void* e, const ckv::kv_t* v) const noexcept {
-    if (!v)
-        return -1;
+    if (!v) return -1;
     if (v->kind == KV_KSN)
         st(e, scalein<Scale>(static_cast<std::int32_t>(v->payload.sn)));
     else if (v->kind == KV_KSR)
@@ -197,8 +190,7 @@ MX_AMT int MX_AMT_T::setkv(void* e, const ckv::kv_t* v) const noexcept {
 }
 
 MX_AMT int MX_AMT_T::getkv(ckv::kv_t* out, const void* e) const noexcept {
-    if (!out)
-        return -1;
+    if (!out) return -1;
     out->setsr2_sd(scaleout<Scale, double>(ld(e)));
     return 0;
 }

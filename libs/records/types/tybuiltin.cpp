@@ -64,11 +64,11 @@ struct builtins {
 
     cty* row(int i) noexcept {
         cty* const rows[kTyBuiltinCount] = {
-            &jymd,   &ymd8,   &sc,    &ss,    &si,    &sl,    &sL,      &uc,     &us,      &ui,
-            &ul,     &uL,     &sf,    &sd,    &sq,    &pd,    &pc,      &hwnd,   &uniq,    &amt0,
-            &amt1,   &amt2,   &amt3,  &amt4,  &amt5,  &amt6,  &schar,   &sshort, &sint,    &slong,
-            &sLong,  &uchar,  &ushort, &uint, &ulong, &uLong, &float_,  &double_, &ldouble, &si16,
-            &ui16,   &si32,   &ui32,  &si64,  &ui64,  &string, &strign,
+            &jymd,  &ymd8,  &sc,     &ss,   &si,    &sl,     &sL,     &uc,      &us,      &ui,
+            &ul,    &uL,    &sf,     &sd,   &sq,    &pd,     &pc,     &hwnd,    &uniq,    &amt0,
+            &amt1,  &amt2,  &amt3,   &amt4, &amt5,  &amt6,   &schar,  &sshort,  &sint,    &slong,
+            &sLong, &uchar, &ushort, &uint, &ulong, &uLong,  &float_, &double_, &ldouble, &si16,
+            &ui16,  &si32,  &ui32,   &si64, &ui64,  &string, &strign,
         };
         return i >= 0 && i < kTyBuiltinCount ? rows[i] : nullptr;
     }
@@ -79,10 +79,8 @@ struct builtins {
 constinit int gstate = 0;
 
 builtins* theset() noexcept {
-    if (gstate == 1)
-        return nullptr;
-    if (gstate == 0)
-        gstate = 1;
+    if (gstate == 1) return nullptr;
+    if (gstate == 0) gstate = 1;
     // Function-local: made once, destroyed at exit in reverse member order.
     static builtins set;
     gstate = 2;
@@ -92,8 +90,7 @@ builtins* theset() noexcept {
 }  // namespace
 
 void tybuiltins() noexcept {
-    if (gstate == 0)
-        theset();
+    if (gstate == 0) theset();
 }
 
 const cty* const* tyscalars() noexcept {

@@ -45,6 +45,7 @@
 namespace ctymod {
 
 // The thirteen number groups that convert: X(tag, C type of the value).
+// clang-format off
 #define MX_TY_CONVGROUPS(X)                                                                           \
     X(sc, signed char)                                                                                \
     X(ss, short)                                                                                      \
@@ -59,20 +60,18 @@ namespace ctymod {
     X(sf, float)                                                                                      \
     X(sd, double)                                                                                     \
     X(sq, long double)
+// clang-format on
 
 namespace tyconv {
 
 // Truncates d toward zero into I, saturating at I's limits; NaN gives 0.
 template <class I>
 constexpr I truncsat(double d) noexcept {
-    if (d != d)
-        return 0;
+    if (d != d) return 0;
     // 2^(bits-1) as a double, exact.
     constexpr double lim = static_cast<double>(std::numeric_limits<I>::max()) + 1.0;
-    if (d >= lim)
-        return std::numeric_limits<I>::max();
-    if (d < -lim)
-        return std::numeric_limits<I>::min();
+    if (d >= lim) return std::numeric_limits<I>::max();
+    if (d < -lim) return std::numeric_limits<I>::min();
     return static_cast<I>(d);
 }
 
@@ -177,17 +176,16 @@ public:
 
 // The number-group members mset<tag>, mget<tag>, set<tag>, get<tag>, listed at MX_TY_DECLARE_GROUP
 // in types/ty.h.
-#define MX_TY_CTYPE_GROUP(tag, P)                                                                     \
-    int mset##tag(const cmod*, void* e, P v) const noexcept override { return set##tag(e, v); }       \
+#define MX_TY_CTYPE_GROUP(tag, P)                                                                          \
+    int mset##tag(const cmod*, void* e, P v) const noexcept override { return set##tag(e, v); }            \
     int mget##tag(const cmod*, P* out, const void* e) const noexcept override { return get##tag(out, e); } \
-    int set##tag(void* e, P v) const noexcept override {                                              \
-        tyconv::store<T>(e, tyconv::conv<T>(v));                                                      \
-        return 0;                                                                                     \
-    }                                                                                                 \
-    int get##tag(P* out, const void* e) const noexcept override {                                     \
-        if (out)                                                                                      \
-            *out = tyconv::conv<P>(value(e));                                                         \
-        return 0;                                                                                     \
+    int set##tag(void* e, P v) const noexcept override {                                                   \
+        tyconv::store<T>(e, tyconv::conv<T>(v));                                                           \
+        return 0;                                                                                          \
+    }                                                                                                      \
+    int get##tag(P* out, const void* e) const noexcept override {                                          \
+        if (out) *out = tyconv::conv<P>(value(e));                                                         \
+        return 0;                                                                                          \
     }
     MX_TY_CONVGROUPS(MX_TY_CTYPE_GROUP)
 #undef MX_TY_CTYPE_GROUP
@@ -208,8 +206,7 @@ public:
     int msetkv(const cmod*, void* e, const ckv::kv_t* v) const noexcept override { return setkv(e, v); }
     int mgetkv(const cmod*, ckv::kv_t* out, const void* e) const noexcept override { return getkv(out, e); }
     int setkv(void* e, const ckv::kv_t* v) const noexcept override {
-        if (!v)
-            return -1;
+        if (!v) return -1;
         if (v->kind == KV_KSN)
             tyconv::store<T>(e, tyconv::conv<T>(static_cast<std::int32_t>(v->payload.sn)));
         else if (v->kind == KV_KSR)
@@ -219,8 +216,7 @@ public:
         return 0;
     }
     int getkv(ckv::kv_t* out, const void* e) const noexcept override {
-        if (!out)
-            return -1;
+        if (!out) return -1;
         if constexpr (kReal)
             out->setsr2_sd(static_cast<double>(tyconv::load<T>(e)));
         else
@@ -242,7 +238,8 @@ private:
         } else {
             // Wraps modulo 2^bits: the arithmetic runs unsigned.
             using U = std::make_unsigned_t<T>;
-            const U u = dir > 0 ? static_cast<U>(static_cast<U>(x) + 1u) : static_cast<U>(static_cast<U>(x) - 1u);
+            const U u =
+                dir > 0 ? static_cast<U>(static_cast<U>(x) + 1u) : static_cast<U>(static_cast<U>(x) - 1u);
             tyconv::store<T>(e, static_cast<T>(u));
         }
         return 0;

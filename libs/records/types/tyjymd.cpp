@@ -28,8 +28,7 @@ int ctyjymd::scan(const cmod*, void* e, const char* text, char** end) const noex
         const char* after = s;
         if (ymdscan(&ymd, s, &after, pat) == 0 && ymd >= 0) {
             v = ymd;
-            if (end)
-                *end = const_cast<char*>(after);
+            if (end) *end = const_cast<char*>(after);
             found = true;
             break;
         }
@@ -38,17 +37,14 @@ int ctyjymd::scan(const cmod*, void* e, const char* text, char** end) const noex
         char* after = nullptr;
         const long n = std::strtol(s, &after, 10);
         v = (n == 0 || ismarker(n)) ? static_cast<std::int32_t>(n) : 0;
-        if (end)
-            *end = after;
+        if (end) *end = after;
     }
-    if (e)
-        tyconv::store<std::int32_t>(e, v);
+    if (e) tyconv::store<std::int32_t>(e, v);
     return 0;
 }
 
 int ctyjymd::setkv(void* e, const ckv::kv_t* v) const noexcept {
-    if (!v)
-        return -1;
+    if (!v) return -1;
     std::int32_t n;
     if (v->kind == KV_KSN)
         n = static_cast<std::int32_t>(v->payload.sn);
@@ -65,8 +61,7 @@ int ctyjymd::setkv(void* e, const ckv::kv_t* v) const noexcept {
 int ctyjymd::msetkv(const cmod*, void* e, const ckv::kv_t* v) const noexcept { return setkv(e, v); }
 
 int ctyjymd::mgetkv(const cmod*, ckv::kv_t* out, const void* e) const noexcept {
-    if (!out)
-        return -1;
+    if (!out) return -1;
     const std::int32_t v = tyconv::load<std::int32_t>(e);
     if (ymdvalid(v))
         out->setda_si(v);
@@ -80,8 +75,7 @@ int ctyjymd::mgetkv(const cmod*, ckv::kv_t* out, const void* e) const noexcept {
 }
 
 int ctyjymd::getkv(ckv::kv_t* out, const void* e) const noexcept {
-    if (!out)
-        return -1;
+    if (!out) return -1;
     out->setda_si(tyconv::load<std::int32_t>(e));
     return 0;
 }

@@ -22,8 +22,7 @@ namespace ctymod {
 
 class ctyjymd : public ctyredir {
 public:
-    ctyjymd(const char* name, const char* tname, std::int32_t code) noexcept
-        : ctyredir(name, tname, code) {}
+    ctyjymd(const char* name, const char* tname, std::int32_t code) noexcept : ctyredir(name, tname, code) {}
     ~ctyjymd() override = default;
 
     int scan(const cmod* m, void* e, const char* text, char** end) const noexcept override;

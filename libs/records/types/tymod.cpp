@@ -14,14 +14,12 @@ namespace ctymod {
 namespace {
 
 const char* skipbt(const char* s) noexcept {
-    while (*s == ' ' || *s == '\t')
-        ++s;
+    while (*s == ' ' || *s == '\t') ++s;
     return s;
 }
 
 void putend(char** end, const char* pos) noexcept {
-    if (end)
-        *end = const_cast<char*>(pos);
+    if (end) *end = const_cast<char*>(pos);
 }
 
 // Sign-extends the low `bits` bits of v.
@@ -41,8 +39,7 @@ int scanint(int* out, const char* text, char** end, int def) noexcept {
         v = strint(s, &pe, 10);
         e = pe ? pe : s;
     }
-    if (out)
-        *out = v;
+    if (out) *out = v;
     putend(end, e);
     return 0;
 }
@@ -73,16 +70,24 @@ int cmod::scana(int* out, const char* text, char** end, int, int def) noexcept {
     int v = def;
     switch (*s) {
     case 'l':
-    case 'L': v = 0; ++s; break;
+    case 'L':
+        v = 0;
+        ++s;
+        break;
     case 'c':
-    case 'C': v = 1; ++s; break;
+    case 'C':
+        v = 1;
+        ++s;
+        break;
     case 'r':
-    case 'R': v = 2; ++s; break;
+    case 'R':
+        v = 2;
+        ++s;
+        break;
     case '*': ++s; break;
     default: break;
     }
-    if (out)
-        *out = v;
+    if (out) *out = v;
     putend(end, s);
     return 0;
 }
@@ -102,8 +107,7 @@ int cmod::scanmask(int* out, const char* text, char** end, int, int) noexcept {
         mask |= 1u << (tu::toupper(static_cast<unsigned char>(*s)) - 'A');
         ++s;
     }
-    if (out)
-        *out = static_cast<int>(mask);
+    if (out) *out = static_cast<int>(mask);
     putend(end, s);
     return 0;
 }
@@ -117,14 +121,10 @@ cmod* cmod::setawpm(int a, int w, int p, int mask) noexcept {
 }
 
 int cmod::getawpm(int* pa, int* pw, int* pp, int* pmask) const noexcept {
-    if (pa)
-        *pa = geta();
-    if (pw)
-        *pw = getw();
-    if (pp)
-        *pp = getp();
-    if (pmask)
-        *pmask = getmask();
+    if (pa) *pa = geta();
+    if (pw) *pw = getw();
+    if (pp) *pp = getp();
+    if (pmask) *pmask = getmask();
     return 0;
 }
 
@@ -140,8 +140,7 @@ int cmod::scanawpm(const char* text, char** end, int flag) noexcept {
     scanw(&w, s, &e, flag, 0);
     s = e;
     // "." and ":" count only right after the preceding part.
-    if (*s == '.')
-        ++s;
+    if (*s == '.') ++s;
     scanp(&p, s, &e, flag, 0);
     s = e;
     if (*s == ':') {
@@ -159,8 +158,7 @@ int cmod::scanawpm(const char* text, char** end, int flag) noexcept {
 }
 
 char* cmod::awpmtext(char* buf, int size) const noexcept {
-    if (!buf || size <= 0)
-        return buf;
+    if (!buf || size <= 0) return buf;
     char t[kAwpmTextSize];
     int n = 0;
     const int a = geta(), w = getw(), p = getp();
@@ -168,14 +166,12 @@ char* cmod::awpmtext(char* buf, int size) const noexcept {
     t[n++] = "lcr?"[a & 3];
     if (w != 0 || p != 0) {
         n += tu::snprintf_c(t + n, sizeof t - n, "%d", w);
-        if (p != 0)
-            n += tu::snprintf_c(t + n, sizeof t - n, ".%d", p);
+        if (p != 0) n += tu::snprintf_c(t + n, sizeof t - n, ".%d", p);
     }
     if (mask & 0x3FFFFFFu) {
         t[n++] = ':';
         for (int i = 0; i < 26; ++i)
-            if (mask & (1u << i))
-                t[n++] = static_cast<char>('A' + i);
+            if (mask & (1u << i)) t[n++] = static_cast<char>('A' + i);
     }
     t[n] = '\0';
     return strncpyz(buf, t, size);
@@ -185,13 +181,25 @@ char* cmod::awpmtext(char* buf, int size) const noexcept {
 
 cmawpm::cmawpm(const char* text) noexcept { parsex(text, nullptr); }
 
-int cmawpm::seta(int a) noexcept { a_ = a; return 0; }
+int cmawpm::seta(int a) noexcept {
+    a_ = a;
+    return 0;
+}
 int cmawpm::geta() const noexcept { return a_; }
-int cmawpm::setw(int w) noexcept { w_ = w; return 0; }
+int cmawpm::setw(int w) noexcept {
+    w_ = w;
+    return 0;
+}
 int cmawpm::getw() const noexcept { return w_; }
-int cmawpm::setp(int p) noexcept { p_ = p; return 0; }
+int cmawpm::setp(int p) noexcept {
+    p_ = p;
+    return 0;
+}
 int cmawpm::getp() const noexcept { return p_; }
-int cmawpm::setmask(int mask) noexcept { mask_ = mask; return 0; }
+int cmawpm::setmask(int mask) noexcept {
+    mask_ = mask;
+    return 0;
+}
 int cmawpm::getmask() const noexcept { return mask_; }
 
 // ---- cmawpackm ----------------------------------------------------------------
@@ -214,7 +222,10 @@ int cmawpackm::setp(int p) noexcept {
     return 0;
 }
 int cmawpackm::getp() const noexcept { return sext(awp_ >> 28, 4); }
-int cmawpackm::setmask(int mask) noexcept { mask_ = mask; return 0; }
+int cmawpackm::setmask(int mask) noexcept {
+    mask_ = mask;
+    return 0;
+}
 int cmawpackm::getmask() const noexcept { return mask_; }
 
 // ---- comparison helpers ------------------------------------------------------
@@ -230,8 +241,7 @@ int strcmp3(const char* a, const char* b) noexcept {
 }
 
 int memcmp3(const void* a, const void* b, int n) noexcept {
-    if (n <= 0)
-        return 0;
+    if (n <= 0) return 0;
     return sign3(std::memcmp(a, b, static_cast<std::size_t>(n)));
 }
 

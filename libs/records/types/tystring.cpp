@@ -53,8 +53,7 @@ int groupof(const char* tag) noexcept {
     static constexpr const char* kTags[kTyScalarCount] = {"sc", "ss", "si", "sl", "sL", "uc", "us", "ui",
                                                           "ul", "uL", "sf", "sd", "sq", "pd", "pc"};
     for (int i = 0; i < kTyScalarCount; ++i)
-        if (std::strcmp(kTags[i], tag) == 0)
-            return i;
+        if (std::strcmp(kTags[i], tag) == 0) return i;
     return 0;
 }
 
@@ -66,8 +65,7 @@ int groupof(const char* tag) noexcept {
 MX_STR int MX_STR_T::textlen(const cmod* m, const void* e) const noexcept {
     const char* s = static_cast<const char*>(e);
     const int n = memsize(m);
-    if (n > 0)
-        return static_cast<int>(strnlen(s, static_cast<std::size_t>(n)));
+    if (n > 0) return static_cast<int>(strnlen(s, static_cast<std::size_t>(n)));
     return static_cast<int>(std::strlen(s));
 }
 
@@ -81,18 +79,15 @@ MX_STR int MX_STR_T::compare(const cmod* m, const void* a, const void* b) const 
             cx = tu::tolower(cx);
             cy = tu::tolower(cy);
         }
-        if (cx != cy)
-            return cx < cy ? -1 : 1;
-        if (cx == 0)
-            break;
+        if (cx != cy) return cx < cy ? -1 : 1;
+        if (cx == 0) break;
     }
     return 0;
 }
 
 MX_STR int MX_STR_T::msetstr(const cmod* m, void* e, const char* text) const noexcept {
     const int n = memsize(m);
-    if (n <= 0)
-        return 0;
+    if (n <= 0) return 0;
     const char* s = text ? text : "";
     std::memset(e, 0, static_cast<std::size_t>(n));
     const std::size_t len = strnlen(s, static_cast<std::size_t>(n - 1));
@@ -105,29 +100,24 @@ MX_STR int MX_STR_T::scan(const cmod* m, void* e, const char* text, char** end) 
     int size = kScanSize;
     const char* after = text;
     strunescape(work, &size, text ? text : "", &after, "\"");
-    if (size <= 0)
-        work[0] = '\0';
+    if (size <= 0) work[0] = '\0';
     work[kScanSize - 1] = '\0';
     msetstr(m, e, work);
-    if (end)
-        *end = const_cast<char*>(after);
+    if (end) *end = const_cast<char*>(after);
     return 0;
 }
 
 MX_STR int MX_STR_T::print(const cmod* m, char* text, int size, const void* e) const noexcept {
-    if (!text || size <= 0)
-        return 0;
+    if (!text || size <= 0) return 0;
     int cap = size;
     strescape(text, &cap, static_cast<const char*>(e), textlen(m, e), nullptr);
     return cap > 0 ? cap - 1 : 0;
 }
 
 MX_STR int MX_STR_T::mgetstr(const cmod* m, char* out, int size, const void* e) const noexcept {
-    if (!out || size <= 0)
-        return 0;
+    if (!out || size <= 0) return 0;
     int len = textlen(m, e);
-    if (len > size - 1)
-        len = size - 1;
+    if (len > size - 1) len = size - 1;
     std::memcpy(out, e, static_cast<std::size_t>(len));
     out[len] = '\0';
     return 0;
@@ -145,12 +135,10 @@ MX_STR int MX_STR_T::getstr(char* out, int size, const void* e) const noexcept {
 }
 
 MX_STR int MX_STR_T::msetkv(const cmod* m, void* e, const ckv::kv_t* v) const noexcept {
-    if (!v || v->kind != KV_KST)
-        return -1;
+    if (!v || v->kind != KV_KST) return -1;
     // The copy area is far too large for a stack frame.
     std::unique_ptr<char[]> buf(new (std::nothrow) char[kKvCopySize]);
-    if (!buf)
-        return -1;
+    if (!buf) return -1;
     buf[0] = '\0';
     v->getst(buf.get(), kKvCopySize);
     buf[kKvCopySize - 1] = '\0';
@@ -158,11 +146,9 @@ MX_STR int MX_STR_T::msetkv(const cmod* m, void* e, const ckv::kv_t* v) const no
 }
 
 MX_STR int MX_STR_T::setkv(void* e, const ckv::kv_t* v) const noexcept {
-    if (!v || v->kind != KV_KST)
-        return -1;
+    if (!v || v->kind != KV_KST) return -1;
     std::unique_ptr<char[]> buf(new (std::nothrow) char[kKvCopySize]);
-    if (!buf)
-        return -1;
+    if (!buf) return -1;
     buf[0] = '\0';
     v->getst(buf.get(), kKvCopySize);
     buf[kKvCopySize - 1] = '\0';
@@ -170,8 +156,7 @@ MX_STR int MX_STR_T::setkv(void* e, const ckv::kv_t* v) const noexcept {
 }
 
 MX_STR int MX_STR_T::mgetkv(const cmod* m, ckv::kv_t* out, const void* e) const noexcept {
-    if (!out)
-        return -1;
+    if (!out) return -1;
     out->setstx(1, 1, e, 0, textlen(m, e), 1);
     return 0;
 }
@@ -184,49 +169,45 @@ MX_STR int MX_STR_T::getkv(ckv::kv_t* out, const void* e) const noexcept { retur
 // forms: precision 0; the setter has no width to respect.
 // The number-group members mset<tag>, mget<tag>, set<tag>, get<tag>, listed at MX_TY_DECLARE_GROUP
 // in types/ty.h.
-#define MX_STR_GROUP_DEF(tag, T)                                                                      \
-    MX_STR int MX_STR_T::mset##tag(const cmod* m, void* e, T v) const noexcept {                      \
-        const cty* d = scalar(groupof(#tag));                                                         \
-        const int n = memsize(m);                                                                     \
-        if (!d || n <= 0)                                                                             \
-            return 0;                                                                                 \
-        typename cellof<T>::type c = tocell<T>(v);                                                    \
-        d->format(m, static_cast<char*>(e), n, &c);                                                   \
-        return 0;                                                                                     \
-    }                                                                                                 \
-    MX_STR int MX_STR_T::mget##tag(const cmod* m, T* out, const void* e) const noexcept {             \
-        const cty* d = scalar(groupof(#tag));                                                         \
-        if (!d || !out)                                                                               \
-            return 0;                                                                                 \
-        char text[kNumTextSize];                                                                      \
-        mgetstr(m, text, kNumTextSize, e);                                                            \
-        typename cellof<T>::type c{};                                                                 \
-        numscan(&c, d->issigned(), d->isrealno(), static_cast<int>(sizeof c), m ? m->getp() : 0, 1,   \
-                text, nullptr);                                                                       \
-        *out = fromcell<T>(c);                                                                        \
-        return 0;                                                                                     \
-    }                                                                                                 \
-    MX_STR int MX_STR_T::set##tag(void* e, T v) const noexcept {                                      \
-        const cty* d = scalar(groupof(#tag));                                                         \
-        if (!d)                                                                                       \
-            return 0;                                                                                 \
-        typename cellof<T>::type c = tocell<T>(v);                                                    \
-        char text[kNumTextSize];                                                                      \
+#define MX_STR_GROUP_DEF(tag, T)                                                                          \
+    MX_STR int MX_STR_T::mset##tag(const cmod* m, void* e, T v) const noexcept {                          \
+        const cty* d = scalar(groupof(#tag));                                                             \
+        const int n = memsize(m);                                                                         \
+        if (!d || n <= 0) return 0;                                                                       \
+        typename cellof<T>::type c = tocell<T>(v);                                                        \
+        d->format(m, static_cast<char*>(e), n, &c);                                                       \
+        return 0;                                                                                         \
+    }                                                                                                     \
+    MX_STR int MX_STR_T::mget##tag(const cmod* m, T* out, const void* e) const noexcept {                 \
+        const cty* d = scalar(groupof(#tag));                                                             \
+        if (!d || !out) return 0;                                                                         \
+        char text[kNumTextSize];                                                                          \
+        mgetstr(m, text, kNumTextSize, e);                                                                \
+        typename cellof<T>::type c{};                                                                     \
+        numscan(&c, d->issigned(), d->isrealno(), static_cast<int>(sizeof c), m ? m->getp() : 0, 1, text, \
+                nullptr);                                                                                 \
+        *out = fromcell<T>(c);                                                                            \
+        return 0;                                                                                         \
+    }                                                                                                     \
+    MX_STR int MX_STR_T::set##tag(void* e, T v) const noexcept {                                          \
+        const cty* d = scalar(groupof(#tag));                                                             \
+        if (!d) return 0;                                                                                 \
+        typename cellof<T>::type c = tocell<T>(v);                                                        \
+        char text[kNumTextSize];                                                                          \
         if (numprint(text, kNumTextSize, &c, d->issigned(), d->isrealno(), static_cast<int>(sizeof c), 0, \
-                     1) < 0)                                                                          \
-            return 0;                                                                                 \
-        return setstr(e, text);                                                                       \
-    }                                                                                                 \
-    MX_STR int MX_STR_T::get##tag(T* out, const void* e) const noexcept {                             \
-        const cty* d = scalar(groupof(#tag));                                                         \
-        if (!d || !out)                                                                               \
-            return 0;                                                                                 \
-        char text[kNumTextSize];                                                                      \
-        mgetstr(nullptr, text, kNumTextSize, e);                                                      \
-        typename cellof<T>::type c{};                                                                 \
-        numscan(&c, d->issigned(), d->isrealno(), static_cast<int>(sizeof c), 0, 1, text, nullptr);   \
-        *out = fromcell<T>(c);                                                                        \
-        return 0;                                                                                     \
+                     1) < 0)                                                                              \
+            return 0;                                                                                     \
+        return setstr(e, text);                                                                           \
+    }                                                                                                     \
+    MX_STR int MX_STR_T::get##tag(T* out, const void* e) const noexcept {                                 \
+        const cty* d = scalar(groupof(#tag));                                                             \
+        if (!d || !out) return 0;                                                                         \
+        char text[kNumTextSize];                                                                          \
+        mgetstr(nullptr, text, kNumTextSize, e);                                                          \
+        typename cellof<T>::type c{};                                                                     \
+        numscan(&c, d->issigned(), d->isrealno(), static_cast<int>(sizeof c), 0, 1, text, nullptr);       \
+        *out = fromcell<T>(c);                                                                            \
+        return 0;                                                                                         \
     }
 MX_TY_NUMGROUPS(MX_STR_GROUP_DEF)
 #undef MX_STR_GROUP_DEF

@@ -91,8 +91,8 @@ int inianchors(int* sanchor, int* danchor, const char* text) noexcept {
     return 0;
 }
 
-int iniseeks(int* headstart, int* headend, int* datastart, int* lineend, int pos, int sanchor,
-             int danchor, const int* b) noexcept {
+int iniseeks(int* headstart, int* headend, int* datastart, int* lineend, int pos, int sanchor, int danchor,
+             const int* b) noexcept {
     static const int s1[4] = {0, 1, 2, 3};
     static const int s2[4] = {10, 6, 5, 4};
     static const int dd[3] = {6, 7, 10};

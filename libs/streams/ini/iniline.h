@@ -37,8 +37,8 @@ int inianchors(int* sanchor, int* danchor, const char* text) noexcept;
 // for section anchors A/B/C/D; data from b[D] with D = 6/7/10 for data
 // anchors A/B/C; anchors out of range count as 'D' and 'C'. The head part's
 // end is clipped to the data start. 0.
-int iniseeks(int* headstart, int* headend, int* datastart, int* lineend, int pos, int sanchor,
-             int danchor, const int* b) noexcept;
+int iniseeks(int* headstart, int* headend, int* datastart, int* lineend, int pos, int sanchor, int danchor,
+             const int* b) noexcept;
 
 // Copies the text (null: "") into dst with each blank written as "_", each
 // carriage return as "<" and each line feed as "="; at most size-1

@@ -44,8 +44,8 @@ void cglob::queuedcmd(const char* cmd) noexcept {
 }
 
 void cglob::setaggflag(const char* cmd) noexcept {
-    const bool agg = cmd && (std::strstr(cmd, "QueryOnFinanceAggregate") ||
-                             std::strstr(cmd, "QueryOnInterimAggregate"));
+    const bool agg =
+        cmd && (std::strstr(cmd, "QueryOnFinanceAggregate") || std::strstr(cmd, "QueryOnInterimAggregate"));
     aggmark = agg ? 'Y' : 'N';
 }
 

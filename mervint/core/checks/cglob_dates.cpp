@@ -31,7 +31,7 @@ struct crangeletters {
 };
 constexpr crangeletters kletters[] = {
     {'A', "FQMWTDL"}, {'F', "FQMWTDL"}, {'Q', "QMWTDL"}, {'M', "MWTDL"},
-    {'W', "WTDL"},    {'T', "TDL"},    {'D', "DL"},
+    {'W', "WTDL"},    {'T', "TDL"},     {'D', "DL"},
 };
 
 template <std::size_t N>
@@ -82,7 +82,7 @@ bool widen(char* out, int size, const char* end, bool to) noexcept {
 struct ctokens {
     static constexpr int kbuffer = 1200000;
     std::unique_ptr<char[]> buffer;
-    std::unique_ptr<char[]> space;    // the words, one after another
+    std::unique_ptr<char[]> space;  // the words, one after another
     std::unique_ptr<const char*[]> list;
     int count = 0;
 
@@ -214,11 +214,14 @@ int cglob::checkdaterange(char* err, const char* from, const char* to, const cha
         const long long vb = numeric(b) && b[0] ? value(b) : -1;
         if (!isvalidperiod(va) || !isvalidperiod(vb))
             return fail(err, "Failed to get proper date from date[%s].", whole);
-        if (vb < va) return fail(err, "Invalid date found. 'From date' should not be greater than 'To date'.");
+        if (vb < va)
+            return fail(err, "Invalid date found. 'From date' should not be greater than 'To date'.");
         return 0;
     }
-    if (fnum) return std::strcmp(to, "L") == 0 ? 0 : fail(err, "Invalid date range found in date [%s].", whole);
-    if (tnum) return std::strcmp(from, "A") == 0 ? 0 : fail(err, "Invalid date range found in date [%s].", whole);
+    if (fnum)
+        return std::strcmp(to, "L") == 0 ? 0 : fail(err, "Invalid date range found in date [%s].", whole);
+    if (tnum)
+        return std::strcmp(from, "A") == 0 ? 0 : fail(err, "Invalid date range found in date [%s].", whole);
     if (std::strlen(from) != 1 || std::strlen(to) != 1) return fail(err, "Invalid input date[%s].", whole);
     for (const crangeletters& l : kletters)
         if (l.from == from[0]) {
@@ -274,7 +277,8 @@ int walkdate(char* err, const char* whole, int mode) noexcept {
             if (cglob::isvalidperiod(v)) continue;
             if (mode == 0) {
                 if (v < 0 || v > 99) {
-                    return fail(err, "Invalid argument [%lld], non-date number should be between 0 to 99.", v);
+                    return fail(err, "Invalid argument [%lld], non-date number should be between 0 to 99.",
+                                v);
                 }
                 if (cglob::checkrefdate(err, i, t.list.get(), t.count) != 0) return -1;
             } else if (mode == 1) {

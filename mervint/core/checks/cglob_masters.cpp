@@ -109,11 +109,11 @@ int cglob::loadvocabmaster() noexcept {
         const ccounts c = readcounts(line);
         if (c.complete()) {
             // The counts come from the server's file: a layout beyond the area is refused.
-            const long long need = c.fitint()
-                                       ? crecol::cschema::areasize(kvocabtypes, static_cast<int>(c.rec),
-                                                                   static_cast<int>(c.fld), static_cast<int>(c.idx),
-                                                                   static_cast<int>(c.seg), static_cast<int>(c.ssp), 200)
-                                       : -1;
+            const long long need =
+                c.fitint() ? crecol::cschema::areasize(kvocabtypes, static_cast<int>(c.rec),
+                                                       static_cast<int>(c.fld), static_cast<int>(c.idx),
+                                                       static_cast<int>(c.seg), static_cast<int>(c.ssp), 200)
+                           : -1;
             if (need < 0 || need > static_cast<long long>(sizeof vocabarea) ||
                 vocabschema.layout(vocabarea, static_cast<int>(sizeof vocabarea), 0, kvocabtypes,
                                    static_cast<int>(c.rec), static_cast<int>(c.fld), static_cast<int>(c.idx),
@@ -230,8 +230,8 @@ char* cglob::getdbtimestamp(char* out, int size, const char* stamp) noexcept {
     if (!later) return out;
     char date[200];
     formatdate(date, "R3 %b %Y", given[0] * 10000 + given[1] * 100 + given[2]);
-    std::snprintf(out, static_cast<std::size_t>(size), "Database Timestamp: %s,(%02d:%02d:%02d)", date, given[3],
-                  given[4], given[5]);
+    std::snprintf(out, static_cast<std::size_t>(size), "Database Timestamp: %s,(%02d:%02d:%02d)", date,
+                  given[3], given[4], given[5]);
     ::dlog("Mervint %s", out);
     return out;
 }

@@ -18,7 +18,7 @@ static_assert(cpdfviewdlg::IDD == IDD_ARTICLEVIEWER);
 namespace {
 
 // The document types the viewer writes; the desktop opens them as documents.
-constexpr const char* kdoctypes[] = {"pdf", "htm",  "html", "txt", "rtf", "csv", "doc",
+constexpr const char* kdoctypes[] = {"pdf",  "htm", "html", "txt", "rtf", "csv",  "doc",
                                      "docx", "xls", "xlsx", "png", "jpg", "jpeg", "gif"};
 
 bool doctype(const char* type) noexcept {
@@ -87,7 +87,9 @@ int cpdfviewdlg::extractdoc(const char* name, const char* container, const char*
         strncpyz(message_, knodata);
         return -1;
     }
-    const char* member = k->find(&at, "pdf", 1) == 0 ? "pdf" : k->find(&at, "blob", 1) == 0 ? "blob" : nullptr;
+    const char* member = k->find(&at, "pdf", 1) == 0    ? "pdf"
+                         : k->find(&at, "blob", 1) == 0 ? "blob"
+                                                        : nullptr;
     if (!member) {
         strncpyz(message_, knodata);
         return -1;

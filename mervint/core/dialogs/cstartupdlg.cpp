@@ -85,10 +85,12 @@ bool cstartupdlg::profilecheck() {
     CString one, two;
     GetDlgItemText(kprofile1, one);
     GetDlgItemText(kprofile2, two);
-    if (!std::strstr(one.GetString(), "Not Defined") || !std::strstr(two.GetString(), "Not Defined")) return true;
-    return AfxMessageBox("At least one valid connection profile should be defined for Merovanix to connect to the "
-                         "internet!\nDo you want to define it later ?",
-                         MB_YESNO | MB_ICONWARNING) == IDYES;
+    if (!std::strstr(one.GetString(), "Not Defined") || !std::strstr(two.GetString(), "Not Defined"))
+        return true;
+    return AfxMessageBox(
+               "At least one valid connection profile should be defined for Merovanix to connect to the "
+               "internet!\nDo you want to define it later ?",
+               MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 void cstartupdlg::store() {
@@ -107,8 +109,9 @@ void cstartupdlg::store() {
     if (small[0]) winisettext(kconn, "Con_Timeout(secs)", small);
     winisettext(kconn, "Verify_Peer", IsDlgButtonChecked(kverify) == BST_CHECKED ? "1" : "0");
     if (mode_ == 0)
-        AfxMessageBox("Kindly restart Merovanix without /g parameter for the modified changes to bring into effect.",
-                      MB_OK);
+        AfxMessageBox(
+            "Kindly restart Merovanix without /g parameter for the modified changes to bring into effect.",
+            MB_OK);
     EndDialog(IDOK);
 }
 
@@ -122,15 +125,16 @@ void cstartupdlg::OnCancel() {
 
 void cstartupdlg::OnVerify() {
     const bool now = IsDlgButtonChecked(kverify) == BST_CHECKED;
-    if (!now && AfxMessageBox("Merovanix connections will no longer be secure over the network.\nDo you still agree "
-                              "to continue?",
-                              MB_YESNO | MB_ICONWARNING) != IDYES) {
+    if (!now &&
+        AfxMessageBox("Merovanix connections will no longer be secure over the network.\nDo you still agree "
+                      "to continue?",
+                      MB_YESNO | MB_ICONWARNING) != IDYES) {
         CheckDlgButton(kverify, BST_CHECKED);
         return;
     }
     if (mode_ != 1) return;
-    if (AfxMessageBox("Merovanix needs to restart with the applied changes. Restart now?", MB_YESNO | MB_ICONWARNING) !=
-        IDYES) {
+    if (AfxMessageBox("Merovanix needs to restart with the applied changes. Restart now?",
+                      MB_YESNO | MB_ICONWARNING) != IDYES) {
         CheckDlgButton(kverify, now ? BST_UNCHECKED : BST_CHECKED);
         return;
     }

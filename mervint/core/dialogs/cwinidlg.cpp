@@ -99,31 +99,30 @@ void cwinidlg::cwinigridwnd::OnModifyCell(ROWCOL row, ROWCOL col) {
 
 BOOL cwinidlg::cwinigridwnd::PreTranslateMessage(MSG* msg) {
     switch (msg->message) {
-        case WM_KEYDOWN:
-        case WM_KEYUP:
-        case WM_LBUTTONUP:
-        case WM_RBUTTONUP:
-        case WM_MBUTTONUP:
-        case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN:
-        case WM_MOUSEWHEEL: {
-            ::dlog("GRID MESSAGE:%x", msg->message);
-            ROWCOL row = 0, col = 0;
-            if (!GetCurrentCell(row, col)) break;
-            char name[200];
-            strncpyz(name, GetValueRowCol(row, 0).GetString());
-            ::dlog("keyname[%s]", name);
-            if (!name[0]) break;
-            if (CWnd* reset = dlg_->GetDlgItem(kresetrow)) {
-                char caption[260];
-                std::snprintf(caption, sizeof caption, "Reset '%s' Value", name);
-                reset->SetWindowText(caption);
-                reset->EnableWindow(TRUE);
-            }
-            break;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MOUSEWHEEL: {
+        ::dlog("GRID MESSAGE:%x", msg->message);
+        ROWCOL row = 0, col = 0;
+        if (!GetCurrentCell(row, col)) break;
+        char name[200];
+        strncpyz(name, GetValueRowCol(row, 0).GetString());
+        ::dlog("keyname[%s]", name);
+        if (!name[0]) break;
+        if (CWnd* reset = dlg_->GetDlgItem(kresetrow)) {
+            char caption[260];
+            std::snprintf(caption, sizeof caption, "Reset '%s' Value", name);
+            reset->SetWindowText(caption);
+            reset->EnableWindow(TRUE);
         }
-        default:
-            break;
+        break;
+    }
+    default: break;
     }
     return CGXGridWnd::PreTranslateMessage(msg);
 }
@@ -195,7 +194,8 @@ bool cwinidlg::validateassign() {
         if (winigridevent(item, "validate", &grid_, r, 1) == 0) return false;
     }
     for (ROWCOL r = 1; r <= rows; ++r)
-        if (cwini* item = winifind(section_, rowname(r).GetString())) winigridevent(item, "assign", &grid_, r, 1);
+        if (cwini* item = winifind(section_, rowname(r).GetString()))
+            winigridevent(item, "assign", &grid_, r, 1);
     return true;
 }
 

@@ -31,8 +31,8 @@ char* cglob::uniquetmpname(char* out, int size, const char* prefix, const char* 
     const bool withext = ext != nullptr;
     auto tick = static_cast<std::int32_t>(win32::tickcount());
     for (int tries = 0;; ++tries) {
-        std::snprintf(out, static_cast<std::size_t>(size), "%s/%s%08" PRId32 "%s%s", tmpdir, prefix ? prefix : "",
-                      tick, withext ? "." : "", withext ? ext : "");
+        std::snprintf(out, static_cast<std::size_t>(size), "%s/%s%08" PRId32 "%s%s", tmpdir,
+                      prefix ? prefix : "", tick, withext ? "." : "", withext ? ext : "");
         if (!exists(out) || tries > 100000) return out;
         tick = static_cast<std::int32_t>(static_cast<std::uint32_t>(tick) + 1);
     }
@@ -55,8 +55,9 @@ int cglob::bunzipfile(const char* out, const char* in) noexcept {
     if (!out || !in) return -1;
     cab::cfh src;
     if (src.fopen(in, "rb") != 0) return -1;
-    struct ::stat st{};
-    std::uint64_t insize = win32::stat(in, &st) == 0 && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 1;
+    struct ::stat st {};
+    std::uint64_t insize =
+        win32::stat(in, &st) == 0 && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 1;
     std::unique_ptr<char[]> work(new (std::nothrow) char[kbzwork]);
     if (!work) return -1;
     cab::cz z(work.get(), kbzwork, &src, 'r');

@@ -86,10 +86,11 @@ void cglob::clearreadonly(const char* root) noexcept {
     int r = win32::clearreadonly(root);
     if (r == 2 || r == 5) {
         char text[kfolder + 200];
-        std::snprintf(text, sizeof text,
-                      "Shell Execution Error Encountered: %d\nPlease remove readonly attribute of the folder, "
-                      "subfolder & files of '%s'",
-                      r, root);
+        std::snprintf(
+            text, sizeof text,
+            "Shell Execution Error Encountered: %d\nPlease remove readonly attribute of the folder, "
+            "subfolder & files of '%s'",
+            r, root);
         AfxMessageBox(text, MB_OK);
     }
 }
@@ -118,8 +119,8 @@ int cglob::setipaths() noexcept {
     struct {
         char* field;
         const char* name;
-    } makers[] = {{zantsetsdir, "zantsets"}, {cbatchdir, "cbatch"},     {dozivuvdir, "dozivuv"},
-                  {zanttptdir, "zanttpt"},   {zantchtdir, "revezov"},   {zantrepsdir, "zantreps"},
+    } makers[] = {{zantsetsdir, "zantsets"}, {cbatchdir, "cbatch"},   {dozivuvdir, "dozivuv"},
+                  {zanttptdir, "zanttpt"},   {zantchtdir, "revezov"}, {zantrepsdir, "zantreps"},
                   {mastersdir, "masters"}};
     for (auto& m : makers) {
         if (result != 0) break;

@@ -17,10 +17,10 @@ int cprofile::init(const char* workdir) noexcept {
 
 int cprofile::load() noexcept {
     // A stored -1 reads as the default -1 and leaves the value too.
-#define MX_PROFILE_LOAD(name)                                                                   \
-    {                                                                                           \
+#define MX_PROFILE_LOAD(name)                                                                  \
+    {                                                                                          \
         auto v = static_cast<std::int32_t>(GetPrivateProfileIntA(section_, #name, -1, path_)); \
-        if (v != -1) name##_ = v;                                                               \
+        if (v != -1) name##_ = v;                                                              \
     }
     MX_PROFILE_VALUES(MX_PROFILE_LOAD)
 #undef MX_PROFILE_LOAD

@@ -6,7 +6,8 @@ constinit crtc* rtcaws = nullptr;
 constinit crtc* rtcout = nullptr;
 constinit crtc* rtcdef = nullptr;
 
-crtc::crtc(crtc** list, const char* name, int size) noexcept : name_(name ? name : ""), size_(size), next_(nullptr) {
+crtc::crtc(crtc** list, const char* name, int size) noexcept
+    : name_(name ? name : ""), size_(size), next_(nullptr) {
     crtc** at = list ? list : &rtcdef;
     next_ = *at;
     *at = this;

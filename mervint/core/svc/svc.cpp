@@ -291,10 +291,10 @@ slot<svcserver, nullserver>& serverslot() {
     return s;
 }
 
-#define MX_SVC_SLOT(name)                       \
-    slot<svc##name>& name##slot() {             \
-        static slot<svc##name> s;               \
-        return s;                               \
+#define MX_SVC_SLOT(name)           \
+    slot<svc##name>& name##slot() { \
+        static slot<svc##name> s;   \
+        return s;                   \
     }
 MX_SVC_SLOT(mainwnd)
 MX_SVC_SLOT(query)
@@ -315,8 +315,8 @@ namespace svc {
 svcserver& server() noexcept { return serverslot().get(); }
 void install(svcserver* impl) noexcept { serverslot().installed = impl; }
 
-#define MX_SVC_ACCESS(name)                                                  \
-    svc##name& name() noexcept { return name##slot().get(); }                \
+#define MX_SVC_ACCESS(name)                                   \
+    svc##name& name() noexcept { return name##slot().get(); } \
     void install(svc##name* impl) noexcept { name##slot().installed = impl; }
 MX_SVC_ACCESS(mainwnd)
 MX_SVC_ACCESS(query)
@@ -329,8 +329,10 @@ MX_SVC_ACCESS(aggregate)
 
 void setnotice(noticefn fn) noexcept { noticehook = fn; }
 void notice(const char* text) {
-    if (noticehook) noticehook(text ? text : "");
-    else pending("notice");
+    if (noticehook)
+        noticehook(text ? text : "");
+    else
+        pending("notice");
 }
 
 }  // namespace svc

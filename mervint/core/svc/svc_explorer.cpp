@@ -1,7 +1,8 @@
 // The Expression Explorer service's slot and its null answer.
 #include "core/svc/svcexplorer.h"
 
-int svcexplorer::runexplorer(const char*, const char*, const char*, const char*, const char*, const char*, int) {
+int svcexplorer::runexplorer(const char*, const char*, const char*, const char*, const char*, const char*,
+                             int) {
     svc::pending("ceedlg");
     return -1;
 }

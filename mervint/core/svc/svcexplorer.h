@@ -13,8 +13,8 @@ public:
     // the report file name, the shade, the year list, the peer category and
     // the description flag, then destroys it. Its answer; the null service
     // writes "pending: ceedlg" to the debug log once and answers -1.
-    virtual int runexplorer(const char* entitycode, const char* entityname, const char* file, const char* shade,
-                            const char* yearlist, const char* peercategory, int descflag);
+    virtual int runexplorer(const char* entitycode, const char* entityname, const char* file,
+                            const char* shade, const char* yearlist, const char* peercategory, int descflag);
 };
 
 namespace svc {

@@ -1,7 +1,7 @@
 #pragma once
-// svcmainwnd (main window service): what the core uses of the main frame, the navigator and the login dialog. The core
-// declares an operation here when it comes to use one; the subsystem
-// installs its implementation from a static object. See svc.h.
+// svcmainwnd (main window service): what the core uses of the main frame, the navigator and the login dialog.
+// The core declares an operation here when it comes to use one; the subsystem installs its implementation
+// from a static object. See svc.h.
 #include "core/svc/svc.h"
 
 class CWnd;

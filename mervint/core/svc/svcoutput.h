@@ -1,7 +1,7 @@
 #pragma once
-// svcoutput (query output service): what the core uses of the output manager, the popup alerts and the command executor. The core
-// declares an operation here when it comes to use one; the subsystem
-// installs its implementation from a static object. See svc.h.
+// svcoutput (query output service): what the core uses of the output manager, the popup alerts and the
+// command executor. The core declares an operation here when it comes to use one; the subsystem installs its
+// implementation from a static object. See svc.h.
 #include "core/svc/svc.h"
 
 class CWnd;

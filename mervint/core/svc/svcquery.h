@@ -1,7 +1,7 @@
 #pragma once
-// svcquery (query framework service): what the core uses of the query queue, the query dialogs and their factory. The core
-// declares an operation here when it comes to use one; the subsystem
-// installs its implementation from a static object. See svc.h.
+// svcquery (query framework service): what the core uses of the query queue, the query dialogs and their
+// factory. The core declares an operation here when it comes to use one; the subsystem installs its
+// implementation from a static object. See svc.h.
 namespace cvu {
 class cv;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// svcviewer (report and chart viewer service): what the core uses of the chart language, the report language, the viewer and the technical charts. The core
-// declares an operation here when it comes to use one; the subsystem
-// installs its implementation from a static object. See svc.h.
+// svcviewer (report and chart viewer service): what the core uses of the chart language, the report language,
+// the viewer and the technical charts. The core declares an operation here when it comes to use one; the
+// subsystem installs its implementation from a static object. See svc.h.
 #include "core/svc/svc.h"
 
 namespace cev {

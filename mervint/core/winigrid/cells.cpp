@@ -63,8 +63,9 @@ int numberevent(cwini* item, const char* name, std::va_list args) {
     if (!at.grid) return 0;
     if (!is(name, "init")) return standard(item, name, at);
     auto* number = static_cast<std::int32_t*>(item->variable());
-    setcell(at, at.row, at.col,
-            CGXStyle().SetFormat(GX_FMT_FIXED).SetPlaces(0).SetValue(static_cast<long>(number ? *number : 0)));
+    setcell(
+        at, at.row, at.col,
+        CGXStyle().SetFormat(GX_FMT_FIXED).SetPlaces(0).SetValue(static_cast<long>(number ? *number : 0)));
     return 1;
 }
 
@@ -184,8 +185,10 @@ int boolevent(cwini* item, const char* name, std::va_list args) {
     if (is(name, "init")) {
         auto* value = static_cast<std::int32_t*>(item->variable());
         setcell(at, at.row, at.col,
-                CGXStyle().SetControl(GX_IDS_CTRL_CHECKBOX3D).SetReadOnly(FALSE).SetValue(
-                    static_cast<long>(value ? *value : 0)));
+                CGXStyle()
+                    .SetControl(GX_IDS_CTRL_CHECKBOX3D)
+                    .SetReadOnly(FALSE)
+                    .SetValue(static_cast<long>(value ? *value : 0)));
         winigridevent(item, "postlbuttonclick", at.grid, at.row, at.col);
         return 1;
     }
@@ -194,8 +197,8 @@ int boolevent(cwini* item, const char* name, std::va_list args) {
         celltext(at, at.row, 0, rowname, sizeof rowname);
         if (strint(celltext(at, text), nullptr, 10) != 1) return 1;
         const char* other = streq(rowname, "DisableAllNotifications") ? "ShowPopupAlerts"
-                            : streq(rowname, "ShowPopupAlerts")        ? "DisableAllNotifications"
-                                                                       : nullptr;
+                            : streq(rowname, "ShowPopupAlerts")       ? "DisableAllNotifications"
+                                                                      : nullptr;
         if (!other) return 1;
         ROWCOL r = findrow(at, other);
         if (r != GX_INVALID) setcell(at, r, at.col, CGXStyle().SetValue(0L));

@@ -42,7 +42,8 @@ void takefile(const cell& at, CFileDialog& dlg) {
 // Read-only text cells that a click edits.
 void textcell(cwini* item, const cell& at) {
     char text[cwini::ktext];
-    setcell(at, at.row, at.col, CGXStyle().SetFormat(GX_FMT_TEXT).SetReadOnly(TRUE).SetValue(item->totext(text)));
+    setcell(at, at.row, at.col,
+            CGXStyle().SetFormat(GX_FMT_TEXT).SetReadOnly(TRUE).SetValue(item->totext(text)));
 }
 
 }  // namespace
@@ -86,7 +87,8 @@ int pathevent(cwini* item, const char* name, std::va_list args) {
         std::string all = text;
         for (std::size_t from = 0;;) {
             std::size_t semi = all.find(';', from);
-            std::string folder = all.substr(from, semi == std::string::npos ? std::string::npos : semi - from);
+            std::string folder =
+                all.substr(from, semi == std::string::npos ? std::string::npos : semi - from);
             if (!isfolder(folder)) {
                 message(("Path '" + folder + "' does not exist. Please enter a valid path string.").c_str());
                 return 0;
@@ -154,8 +156,11 @@ int colourevent(cwini* item, const char* name, std::va_list args) {
     if (!at.grid || !cr) return 0;
     if (is(name, "init")) {
         setcell(at, at.row, at.col,
-                CGXStyle().SetFormat(GX_FMT_TEXT).SetReadOnly(TRUE).SetInterior(*cr->getptr()).SetValue(
-                    "Click to set color"));
+                CGXStyle()
+                    .SetFormat(GX_FMT_TEXT)
+                    .SetReadOnly(TRUE)
+                    .SetInterior(*cr->getptr())
+                    .SetValue("Click to set color"));
         return 1;
     }
     if (is(name, "lbuttonclick")) {
@@ -197,7 +202,8 @@ int connectionevent(cwini* item, const char* name, std::va_list args) {
             char other[cwini::ktext];
             if (strieq(celltext(at, r, at.col, other, sizeof other), mine)) {
                 char text[200];
-                std::snprintf(text, sizeof text, "Profile%d is same as Profile%d.\nConnection Profiles should differ.",
+                std::snprintf(text, sizeof text,
+                              "Profile%d is same as Profile%d.\nConnection Profiles should differ.",
                               static_cast<int>(r), static_cast<int>(at.row));
                 message(text);
                 return 0;

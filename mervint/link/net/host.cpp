@@ -46,8 +46,8 @@ void basichost::probesites(char* primary, int psize, char* fallback, int fsize) 
 // posts to it carry the password.
 void basichost::workerscheme(const char*, char* buf, int size) {
     char product[200] = "", address[2000] = "";
-    const bool http = curpoint(product, sizeof product, address, sizeof address) == 0 &&
-                      stricmpn(address, "http:", 5) == 0;
+    const bool http =
+        curpoint(product, sizeof product, address, sizeof address) == 0 && stricmpn(address, "http:", 5) == 0;
     strncpyz(buf, http ? "http" : "https", size);
 }
 

@@ -76,7 +76,8 @@ public:
     // tick count, "." and the extension (both left out for a null
     // extension); the number steps up until no file has the name. Returns
     // dst (cut to size-1 characters).
-    static char* mktmpname(char* dst, int size, const char* folder, const char* prefix, const char* ext) noexcept;
+    static char* mktmpname(char* dst, int size, const char* folder, const char* prefix,
+                           const char* ext) noexcept;
     // The downloader's status callback (ctx: the cwebtask): an error reply's
     // file is read into the record and shown; a "$Error" line composes the
     // connection-failure message. 0, -1 reply not readable, -23 no markers.
@@ -212,8 +213,8 @@ private:
     int writetest(const char* folder) noexcept;
     int bunzip(const char* out, const char* in) noexcept;
     int listandextract(const char* zip, const char* listdir, const char* dest) noexcept;
-    int typed(const char* target, const char* folder, const char* type, const char* srvname, const char* guide,
-              const char* ext, int status, bool dotted) noexcept;
+    int typed(const char* target, const char* folder, const char* type, const char* srvname,
+              const char* guide, const char* ext, int status, bool dotted) noexcept;
     void collectmember(const char* name) noexcept;
     // Posts an article request and moves the answer into target (both forms
     // of downloadcff); 0 or -1.

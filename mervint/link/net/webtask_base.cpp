@@ -42,7 +42,8 @@ int cwebtask::tempdir(char* dst) noexcept {
     return dst[0] ? 0 : -1;
 }
 
-char* cwebtask::mktmpname(char* dst, int size, const char* folder, const char* prefix, const char* ext) noexcept {
+char* cwebtask::mktmpname(char* dst, int size, const char* folder, const char* prefix,
+                          const char* ext) noexcept {
     if (!dst || size <= 0) return dst;
     auto n = static_cast<std::int32_t>(win32::tickcount());
     for (;;) {
@@ -59,7 +60,8 @@ int cwebtask::getworkerurl(char* dst, int size) noexcept {
     dl_.gethost().workerscheme(user_.getworker(), scheme, sizeof scheme);
     char url[kPath];
     // A worker address cut short could name another host: none then.
-    const int written = std::snprintf(url, sizeof url, "%s://%s/divuro/bin/sr.php", scheme, user_.getworker());
+    const int written =
+        std::snprintf(url, sizeof url, "%s://%s/divuro/bin/sr.php", scheme, user_.getworker());
     if (written >= static_cast<int>(sizeof url) || written >= size) {
         dst[0] = 0;
         return -1;
@@ -147,8 +149,8 @@ int cwebtask::errorlog(void* ctx, const char* text) noexcept {
             std::snprintf(http, sizeof http, "%s[HTTP Status: %d]", ez.hinfo.statustext, ez.hinfo.status);
         char msg[cuser::kMessage];
         std::snprintf(msg, sizeof msg,
-                      "Failed to connect to Merovanix Servers\n\nTechnical Details :\nURL - '%s'\n%s%s", ez.url, err,
-                      http);
+                      "Failed to connect to Merovanix Servers\n\nTechnical Details :\nURL - '%s'\n%s%s",
+                      ez.url, err, http);
         w.user_.setmessage(msg);
     }
     return 0;

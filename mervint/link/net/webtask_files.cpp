@@ -21,19 +21,41 @@ struct ftype {
 };
 
 constexpr ftype kTypes[] = {
-    {"rcs", "zip", nullptr},          {"query", nullptr, nullptr},           {"rcslist", "txt", nullptr},
-    {"outqueue", "txt", nullptr},     {"version", "txt", nullptr},           {"uimast", "zip", nullptr},
-    {"genrep", "bz2", nullptr},       {"genee", "bz2", nullptr},             {"pendstatus", "txt", nullptr},
-    {"techchart", "zip", nullptr},    {"indchart", "zip", nullptr},          {"getmailinginfo", "txt", nullptr},
-    {"masters", "bz2", nullptr},      {"dozivuv", "bz2", nullptr},           {"zanttpt", "bz2", nullptr},
-    {"cbatch", "bz2", nullptr},       {"zantcht", "bz2", nullptr},           {"zantreps", "bz2", nullptr},
-    {"zantsets", "zip", nullptr},     {"notify", "bz2", nullptr},            {"profile", "txt", nullptr},
-    {"usermac", "bz2", nullptr},      {"usertpt", "bz2", nullptr},           {"ubatch", "bz2", nullptr},
-    {"usercht", "bz2", nullptr},      {"userreps", "bz2", nullptr},          {"usergrp", "bz2", nullptr},
+    {"rcs", "zip", nullptr},
+    {"query", nullptr, nullptr},
+    {"rcslist", "txt", nullptr},
+    {"outqueue", "txt", nullptr},
+    {"version", "txt", nullptr},
+    {"uimast", "zip", nullptr},
+    {"genrep", "bz2", nullptr},
+    {"genee", "bz2", nullptr},
+    {"pendstatus", "txt", nullptr},
+    {"techchart", "zip", nullptr},
+    {"indchart", "zip", nullptr},
+    {"getmailinginfo", "txt", nullptr},
+    {"masters", "bz2", nullptr},
+    {"dozivuv", "bz2", nullptr},
+    {"zanttpt", "bz2", nullptr},
+    {"cbatch", "bz2", nullptr},
+    {"zantcht", "bz2", nullptr},
+    {"zantreps", "bz2", nullptr},
+    {"zantsets", "zip", nullptr},
+    {"notify", "bz2", nullptr},
+    {"profile", "txt", nullptr},
+    {"usermac", "bz2", nullptr},
+    {"usertpt", "bz2", nullptr},
+    {"ubatch", "bz2", nullptr},
+    {"usercht", "bz2", nullptr},
+    {"userreps", "bz2", nullptr},
+    {"usergrp", "bz2", nullptr},
     {"usersets", "bz2", nullptr},  // "txt" for the guide "listing"
     {"searcheqowners", "txt", "Equity Owners"},
-    {"getcofromcset", "txt", nullptr}, {"validateeqowners", "txt", nullptr}, {"getlastupdtstr", "txt", nullptr},
-    {"validatecmd", "txt", nullptr},  {"runchkavl", "txt", nullptr},         {"aggchkavbl", "txt", nullptr},
+    {"getcofromcset", "txt", nullptr},
+    {"validateeqowners", "txt", nullptr},
+    {"getlastupdtstr", "txt", nullptr},
+    {"validatecmd", "txt", nullptr},
+    {"runchkavl", "txt", nullptr},
+    {"aggchkavbl", "txt", nullptr},
     {"chkavlqtstatus", "txt", nullptr},
     {"revezov", "bz2", nullptr},  // the maker chart templates' folder word (as "zantcht")
 };
@@ -161,9 +183,10 @@ int cwebtask::downlfileas(const char* target, const char* type, const char* srvn
     return result;
 }
 
-int cwebtask::downloadfile(const char* folder, const char* type, const char* name, const char* guide) noexcept {
-    dlogentr("cwebtask::downloadfile(%s, %s, %s, %s)", folder ? folder : "", type ? type : "", name ? name : "",
-             guide ? guide : "null");
+int cwebtask::downloadfile(const char* folder, const char* type, const char* name,
+                           const char* guide) noexcept {
+    dlogentr("cwebtask::downloadfile(%s, %s, %s, %s)", folder ? folder : "", type ? type : "",
+             name ? name : "", guide ? guide : "null");
     if (!folder || !name) return dlogquit("cwebtask::downloadfile %d", -1), -1;
     int result;
     if (writetest(folder) != 0) {
@@ -181,8 +204,8 @@ int cwebtask::downloadfile(const char* folder, const char* type, const char* nam
 }
 
 int cwebtask::drcodfile(const char* folder, const char* name, const char* guide, const char* type) noexcept {
-    dlogentr("cwebtask::drcodfile(%s, %s, %s, %s)", folder ? folder : "", name ? name : "", guide ? guide : "null",
-             type ? type : "");
+    dlogentr("cwebtask::drcodfile(%s, %s, %s, %s)", folder ? folder : "", name ? name : "",
+             guide ? guide : "null", type ? type : "");
     if (!mx::link::plainname(name)) {
         dlog("Refused local file name [%s]", name ? name : "");
         return dlogquit("cwebtask::drcodfile %d", -1), -1;
@@ -245,9 +268,10 @@ int cwebtask::uploadfile(const char* path, const char* type, const char* guide) 
     return result;
 }
 
-int cwebtask::ufiletodfile(const char* target, const char* path, const char* type, const char* guide) noexcept {
-    dlogentr("cwebtask::ufiletodfile(%s, %s, %s, %s)", target ? target : "", path ? path : "", type ? type : "",
-             guide ? guide : "null");
+int cwebtask::ufiletodfile(const char* target, const char* path, const char* type,
+                           const char* guide) noexcept {
+    dlogentr("cwebtask::ufiletodfile(%s, %s, %s, %s)", target ? target : "", path ? path : "",
+             type ? type : "", guide ? guide : "null");
     char folder[kPath];
     folderof(folder, kPath, target);
     if (!target || writetest(folder) != 0) return dlogquit("cwebtask::ufiletodfile %d", -1), -1;
@@ -304,7 +328,8 @@ int cwebtask::downloadcff(const char* target, const char* query, const char* gui
     return result;
 }
 
-int cwebtask::downloadcff(const char* target, const char* pageno, const char* img, const char* guide) noexcept {
+int cwebtask::downloadcff(const char* target, const char* pageno, const char* img,
+                          const char* guide) noexcept {
     dlogentr("cwebtask::downloadcff(%s, %s, %s, %s)", target ? target : "null", pageno ? pageno : "",
              img ? img : "", guide ? guide : "null");
     char base[kPath] = "";

@@ -16,7 +16,8 @@ char* mx::link::md5guide(char* dst, int size, const char* list) noexcept {
     if (!dst || size <= 0) return dst;
     dst[0] = '\0';
     if (!list) return dst;
-    static constexpr const char* kWords[] = {"dozivuv", "masters", "zantreps", "zanttpt", "revezov", "cbatch"};
+    static constexpr const char* kWords[] = {"dozivuv", "masters", "zantreps",
+                                             "zanttpt", "revezov", "cbatch"};
     try {
         std::string groups[6];
         const std::string all(list);
@@ -95,8 +96,7 @@ int cwebtask::getmd5infile(const char* dest, const char* list, int showerr) noex
                 try {
                     if (!missing.empty()) missing += ',';
                     missing += value;
-                } catch (...) {
-                }
+                } catch (...) {}
             } else {
                 c.step();
             }
@@ -153,8 +153,7 @@ int cwebtask::dfileusingmd5(mx::link::md5entry* entry, const char* folder, const
         // Nothing was checked: without a local copy there is nothing to
         // stand on.
         char local_path[kPath];
-        pathf(local_path, "%s\\%s", folder,
-                      std::strchr(spec, '~') ? std::strchr(spec, '~') + 1 : spec);
+        pathf(local_path, "%s\\%s", folder, std::strchr(spec, '~') ? std::strchr(spec, '~') + 1 : spec);
         result = win32::access(local_path, F_OK) == 0 ? 0 : -1;
     }
     if (outflag) *outflag = check;

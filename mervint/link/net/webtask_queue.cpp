@@ -133,8 +133,8 @@ int cwebtask::downloadq(const char* cmdkey, int pending, const char* path) noexc
 
 int cwebtask::downloadq(const char* guide, const char* type, const char* folder, const char* file,
                         const char* ext) noexcept {
-    dlogentr("cwebtask::downloadq(%s, %s, %s, %s)", guide ? guide : "", type ? type : "", folder ? folder : "",
-             file ? file : "null");
+    dlogentr("cwebtask::downloadq(%s, %s, %s, %s)", guide ? guide : "", type ? type : "",
+             folder ? folder : "", file ? file : "null");
     if (file && file[0] && !mx::link::plainname(file)) {
         dlog("Refused local file name [%s]", file);
         return dlogquit("cwebtask::downloadq %d", -1), -1;
@@ -300,7 +300,8 @@ int cwebtask::getqoutdata(const char* name1, const char* name2, const char* name
     pathf(zip, "%s\\%s.zip", temp, "queryoutdata");
     win32::unlink(zip);
     workerurl(url);
-    std::snprintf(names, sizeof names, "%s,%s,%s", name1 ? name1 : "", name2 ? name2 : "", name3 ? name3 : "");
+    std::snprintf(names, sizeof names, "%s,%s,%s", name1 ? name1 : "", name2 ? name2 : "",
+                  name3 ? name3 : "");
     form f;
     f.var("kall", "worker").var("work", "gd").var("loginid", user_.getloginid()).var("filename", names);
     f.var("type", "rcsaws").var("ext", "zip").var("uid", user_.getuid());

@@ -41,8 +41,7 @@ void cwebtask::collectmember(const char* name) noexcept {
     try {
         if (!zipfiles_.empty()) zipfiles_ += '|';
         zipfiles_ += name;
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 int cwebtask::strip(const char* zip, const char* pattern, const char* dest, int test, int list) noexcept {
@@ -162,7 +161,7 @@ int cwebtask::bunzip(const char* out, const char* in) noexcept {
     constexpr int kWork = cab::cz::kUnit;
     cab::cfh src;
     if (src.fopen(in, "rb") != 0) return -1;
-    struct ::stat st{};
+    struct ::stat st {};
     const std::uint64_t insize =
         win32::stat(in, &st) == 0 && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 1;
     std::unique_ptr<char[]> work(new (std::nothrow) char[kWork]);

@@ -57,7 +57,7 @@ int cverupdtdlg::openlink(const char* link) {
 // ---- the table grid ----------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(cverupdtdlg::cvergrid, crcod::crcodgrid::cthegrid)
-ON_WM_MOUSEMOVE()
+    ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
 cverupdtdlg::cvergrid::cvergrid(cverupdtdlg* dlg, crcod::crcodgrid* interp) noexcept

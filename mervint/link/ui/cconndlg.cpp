@@ -115,12 +115,15 @@ BEGIN_MESSAGE_MAP(cconndlg, CDialogEx)
 END_MESSAGE_MAP()
 
 cconndlg::cconndlg(int startup, CWnd* parent)
-    : CDialogEx(static_cast<UINT>(IDD), parent), qualifier_(this), startup_(startup),
+    : CDialogEx(static_cast<UINT>(IDD), parent),
+      qualifier_(this),
+      startup_(startup),
       tabs_("PROFILE", &qualifier_, nullptr, -1) {
     tabs_.setmargins(5, 5, 5, 5);
-    strncpyz(message_,
-             "Merovanix was unable to access the Internet using the settings in profile 1 and 2.\nKindly enter "
-             "the correct settings below or contact your System administrator to resolve the issue.");
+    strncpyz(
+        message_,
+        "Merovanix was unable to access the Internet using the settings in profile 1 and 2.\nKindly enter "
+        "the correct settings below or contact your System administrator to resolve the issue.");
 }
 
 cconndlg::~cconndlg() {
@@ -209,22 +212,28 @@ int cconndlg::logstatus(void* ctx, const char* line) {
 void cconndlg::saveprofile(const char* text) {
     mx::link::connprofile p;
     mx::link::readprofile(&p, text);
-    const bool creds = strieq(p.type, "authenticated") || (strieq(p.type, "Auto-Config Script") && p.auth == 1);
+    const bool creds =
+        strieq(p.type, "authenticated") || (strieq(p.type, "Auto-Config Script") && p.auth == 1);
     char stored[ktext];
-    std::snprintf(stored, sizeof stored, "-type{%s} -ip{%s} -port{%d} -script{%s} -auth{%d} -proxyauthtype{%s}",
-                  p.type, p.ip, static_cast<int>(p.port), p.script, static_cast<int>(p.auth),
-                  creds ? p.proxyauthtype : "");
-    const char* key = strieq(p.profile, "profile1") ? "Profile1" : strieq(p.profile, "profile2") ? "Profile2" : nullptr;
+    std::snprintf(stored, sizeof stored,
+                  "-type{%s} -ip{%s} -port{%d} -script{%s} -auth{%d} -proxyauthtype{%s}", p.type, p.ip,
+                  static_cast<int>(p.port), p.script, static_cast<int>(p.auth), creds ? p.proxyauthtype : "");
+    const char* key = strieq(p.profile, "profile1")   ? "Profile1"
+                      : strieq(p.profile, "profile2") ? "Profile2"
+                                                      : nullptr;
     if (key) {
         if (winifind(kconn, key)) winisettext(kconn, key, stored);
         if (creds && cproxyoptions::saveproxyinfo(key, p.uname, p.upass) != 0) {
             const char* path = strieq(key, "Profile2") ? glob.uproxy2log : glob.uproxylog;
             char folder[cglob::kfolder];
             strncpyz(folder, path);
-            if (char* slash = std::strrchr(folder, '/')) *slash = 0;
-            else if (char* back = std::strrchr(folder, '\\')) *back = 0;
+            if (char* slash = std::strrchr(folder, '/'))
+                *slash = 0;
+            else if (char* back = std::strrchr(folder, '\\'))
+                *back = 0;
             char msg[cglob::kfolder + 100];
-            std::snprintf(msg, sizeof msg, "Unable to capture Proxy Information!\nPlease check write permissions of '%s'",
+            std::snprintf(msg, sizeof msg,
+                          "Unable to capture Proxy Information!\nPlease check write permissions of '%s'",
                           folder);
             AfxMessageBox(msg, MB_OK);
         }
@@ -320,8 +329,8 @@ void cconndlg::ontestsave() {
             const int r = runprofile(current_, profile_, &def, final1, sizeof final1);
             if (r == 0) {
                 char line[ktext + 80];
-                std::snprintf(line, sizeof line, "Unable to access the Internet using the settings in profile : %s",
-                              profile_);
+                std::snprintf(line, sizeof line,
+                              "Unable to access the Internet using the settings in profile : %s", profile_);
                 log(line);
                 failedcaption();
             } else if (r >= 1 && def) {

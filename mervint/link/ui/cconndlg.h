@@ -47,7 +47,8 @@ public:
         explicit ctabcb(cconndlg* dlg) noexcept : dlg_(dlg) {}
         int gettabctrl(ctabctrl** control) override;
         int activate(int index, LPARAM page, const char* key) override;
-        int resize(int index, LPARAM page, const char* key, int left, int top, int right, int bottom) override;
+        int resize(int index, LPARAM page, const char* key, int left, int top, int right,
+                   int bottom) override;
         int show(int index, LPARAM page, const char* key) override;
         int hide(int index, LPARAM page, const char* key) override;
 

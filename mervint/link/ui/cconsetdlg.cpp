@@ -192,9 +192,10 @@ int cconsetdlg::validate() {
     field(kport, port, sizeof port);
     field(kscript, script, sizeof script);
     if (sel == tauth || sel == tnonauth) {
-        const char* missing = !host[0] && !port[0] ? "Proxy Information" : !host[0] ? "IP Address"
-                              : !port[0]          ? "Port Number"
-                                                  : nullptr;
+        const char* missing = !host[0] && !port[0] ? "Proxy Information"
+                              : !host[0]           ? "IP Address"
+                              : !port[0]           ? "Port Number"
+                                                   : nullptr;
         if (missing) {
             char text[200];
             std::snprintf(text, sizeof text, "Please Provide %s", missing);
@@ -223,9 +224,10 @@ int cconsetdlg::getsettings(char* buf, int size) {
             field(kuser, user, sizeof user);
             field(kpass, pass, sizeof pass);
         }
-        std::snprintf(buf, static_cast<std::size_t>(size),
-                      "-type{%s} -ip{%s} -port{%s} -script{} -auth{} -proxyauthtype{%s} -uname{%s} -upass{%s}",
-                      type, host, port, method, user, pass);
+        std::snprintf(
+            buf, static_cast<std::size_t>(size),
+            "-type{%s} -ip{%s} -port{%s} -script{} -auth{} -proxyauthtype{%s} -uname{%s} -upass{%s}", type,
+            host, port, method, user, pass);
     } else if (sel == tscript) {
         field(kscript, script, sizeof script);
         const int auth = IsDlgButtonChecked(kscriptauth) == BST_CHECKED ? 1 : 0;
@@ -234,12 +236,13 @@ int cconsetdlg::getsettings(char* buf, int size) {
             field(kuser, user, sizeof user);
             field(kpass, pass, sizeof pass);
         }
-        std::snprintf(buf, static_cast<std::size_t>(size),
-                      "-type{%s} -ip{} -port{} -script{%s} -auth{%d} -proxyauthtype{%s} -uname{%s} -upass{%s}",
-                      ktypes[tscript], script, auth, method, user, pass);
+        std::snprintf(
+            buf, static_cast<std::size_t>(size),
+            "-type{%s} -ip{} -port{} -script{%s} -auth{%d} -proxyauthtype{%s} -uname{%s} -upass{%s}",
+            ktypes[tscript], script, auth, method, user, pass);
     } else {
-        std::snprintf(buf, static_cast<std::size_t>(size), "-type{%s} -ip{} -port{} -script{} -auth{} -proxyauthtype{}",
-                      type);
+        std::snprintf(buf, static_cast<std::size_t>(size),
+                      "-type{%s} -ip{} -port{} -script{} -auth{} -proxyauthtype{}", type);
     }
     std::memset(pass, 0, sizeof pass);
     return 0;
@@ -331,8 +334,10 @@ void cconsetdlg::OnDiscover() {
     } else if (proxy[0]) {
         int flag = 0;
         const bool two = splitproxy(proxy, host, port);
-        if (two) testproxyauth(&flag, host.c_str(), std::atol(port.c_str()));
-        else host.clear(), port.clear();
+        if (two)
+            testproxyauth(&flag, host.c_str(), std::atol(port.c_str()));
+        else
+            host.clear(), port.clear();
         selecttype(flag ? tauth : tnonauth);
         SetDlgItemText(khost, host.c_str());
         SetDlgItemText(kport, port.c_str());

@@ -28,8 +28,8 @@ public:
     static constexpr int kuser = 1752;
     static constexpr int kpass = 1753;
     static constexpr int kdiscover = 1756;
-    static constexpr int kname = 2000;   // the profile name: 1,999 characters
-    static constexpr int kfield = 200;   // each field read: 199 characters
+    static constexpr int kname = 2000;     // the profile name: 1,999 characters
+    static constexpr int kfield = 200;     // each field read: 199 characters
     static constexpr int kmaxretries = 3;  // asks of one probe site after a failure with status 200
 
     // The types at their list indices 0 to 4.

@@ -185,7 +185,9 @@ int clienthost::checkfile(const char* line, mx::link::md5entry* entry) {
     return rc;
 }
 
-char* clienthost::mapmd5entry(char* dst, int size, const char* list) { return glob.mapmd5entry(dst, size, list); }
+char* clienthost::mapmd5entry(char* dst, int size, const char* list) {
+    return glob.mapmd5entry(dst, size, list);
+}
 
 clienthost& getclienthost() noexcept {
     static clienthost h;

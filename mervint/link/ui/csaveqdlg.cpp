@@ -74,7 +74,8 @@ int csaveqdlg::load() {
             const ROWCOL row = grid_.GetRowCount() + 1;
             grid_.SetRowCount(row);
             grid_.SetValueRange(CGXRange(row, 1), line);
-            grid_.SetStyleRange(CGXRange(row, 2), CGXStyle().SetControl(GX_IDS_CTRL_CHECKBOX3D).SetValue("0"));
+            grid_.SetStyleRange(CGXRange(row, 2),
+                                CGXStyle().SetControl(GX_IDS_CTRL_CHECKBOX3D).SetValue("0"));
             ++rows;
         }
         std::fclose(f);

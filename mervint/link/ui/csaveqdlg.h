@@ -17,8 +17,8 @@ public:
     enum { IDD = 334 };
     static constexpr int kgrid = 1001;
     static constexpr int ksend = 1010;
-    static constexpr int kpath = 1024;     // the source path: 1,023 characters
-    static constexpr int kline = 20000;    // a line: 19,999 bytes
+    static constexpr int kpath = 1024;   // the source path: 1,023 characters
+    static constexpr int kline = 20000;  // a line: 19,999 bytes
     static constexpr int kanchors = 16;
     static constexpr const char* ksendname = "qqueue.que";
 

@@ -40,11 +40,11 @@ std::string escaped(const char* text) {
     std::string out;
     for (const char* c = text; *c; ++c) {
         switch (*c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += *c;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += *c;
         }
     }
     return out;
@@ -145,18 +145,22 @@ int ctickbardlg::writepage(const char* path, const char* message, const char* ba
     std::fprintf(f, "<html>\n <head>\n  <title>Ticker Page</title>\n </head>\n");
     std::fprintf(f, " <body bgcolor= '%s' scroll= 'no'>\n", bg ? bg : kdefaultbg);
     if (msg) {
-        std::fprintf(f,
-                     "  <marquee style= 'font-family:Times New Roman; %s; font-size:15px; position:relative; top: "
-                     "-15px; left: -10px;' height= 18 direction= 'up' behavior= 'slide' scrolldelay=10 "
-                     "scrollamount=2>\n",
-                     colour);
+        std::fprintf(
+            f,
+            "  <marquee style= 'font-family:Times New Roman; %s; font-size:15px; position:relative; top: "
+            "-15px; left: -10px;' height= 18 direction= 'up' behavior= 'slide' scrolldelay=10 "
+            "scrollamount=2>\n",
+            colour);
     } else {
-        std::fprintf(f,
-                     "  <marquee style= 'font-family:Times New Roman; %s; font-size:15px; position:relative; top: "
-                     "-15px; left: -10px;' scrolldelay=10 scrollamount=2>\n",
-                     colour);
+        std::fprintf(
+            f,
+            "  <marquee style= 'font-family:Times New Roman; %s; font-size:15px; position:relative; top: "
+            "-15px; left: -10px;' scrolldelay=10 scrollamount=2>\n",
+            colour);
     }
-    std::fprintf(f, "   <div onmousedown='return false;' onselectstart='return false;' oncontextmenu='return false;'>\n");
+    std::fprintf(
+        f,
+        "   <div onmousedown='return false;' onselectstart='return false;' oncontextmenu='return false;'>\n");
     std::fprintf(f, "    <b>\n");
     if (msg) {
         const std::string text(message, strnlen(message, kmaxmessage));
@@ -181,7 +185,8 @@ int ctickbardlg::isstale(const char* path) {
     return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday ? 0 : 1;
 }
 
-void ctickbardlg::makekey(char* key, int size, const char* message, const char* background, const char* font) {
+void ctickbardlg::makekey(char* key, int size, const char* message, const char* background,
+                          const char* font) {
     std::snprintf(key, static_cast<std::size_t>(size), "%s~%s~%s", message ? message : "",
                   background ? background : "", font ? font : "");
 }
@@ -302,8 +307,9 @@ int ctickbardlg::fetchtimestamp() {
     char day[200] = "";
     formatdate(day, "R3 %b %Y", static_cast<std::int32_t>(date));
     char text[300];
-    std::snprintf(text, sizeof text, "Database Timestamp: %s,(%02d:%02d:%02d)", day, static_cast<int>(time / 10000),
-                  static_cast<int>(time / 100 % 100), static_cast<int>(time % 100));
+    std::snprintf(text, sizeof text, "Database Timestamp: %s,(%02d:%02d:%02d)", day,
+                  static_cast<int>(time / 10000), static_cast<int>(time / 100 % 100),
+                  static_cast<int>(time % 100));
     dlog("Merovanix %s", text);
     if (win32::has_main_window() && captionhook) captionhook(text);
     return 0;
@@ -346,11 +352,13 @@ void ctickbardlg::onstatus() {
         char page[cglob::kfolder + 20];
         pathin(page, sizeof page, glob.tmpdir, "dis_alerts");
         if (std::FILE* f = win32::fopen(page, "wb")) {
-            std::fprintf(f,
-                         "<html>\n<body bgcolor=\"blue\" scroll=\"no\">\n<div style= \"position:absolute; top: 1px; "
-                         "left:4px;\">\n<p><font face= \"Arial\" color=\"white\" size=2>%s</font></p>\n</div>\n</body>\n"
-                         "</html>\n",
-                         text);
+            std::fprintf(
+                f,
+                "<html>\n<body bgcolor=\"blue\" scroll=\"no\">\n<div style= \"position:absolute; top: 1px; "
+                "left:4px;\">\n<p><font face= \"Arial\" color=\"white\" "
+                "size=2>%s</font></p>\n</div>\n</body>\n"
+                "</html>\n",
+                text);
             std::fclose(f);
         }
         if (exists(page) && status_.GetSafeHwnd()) {
@@ -367,9 +375,12 @@ void ctickbardlg::start() {
 }
 
 void ctickbardlg::OnTimer(UINT_PTR id) {
-    if (id == krotate) onrotate();
-    else if (id == khourly) onhourly();
-    else if (id == kstatustimer) onstatus();
+    if (id == krotate)
+        onrotate();
+    else if (id == khourly)
+        onhourly();
+    else if (id == kstatustimer)
+        onstatus();
 }
 
 void ctickbardlg::layout() {

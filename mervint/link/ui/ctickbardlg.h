@@ -35,7 +35,7 @@ public:
     static constexpr int kplainicon = 390;
     static constexpr int klitcon = 393;
     static constexpr int kmaxmsgs = 50;
-    static constexpr int kentry = 2000;     // an entry: 1,999 characters
+    static constexpr int kentry = 2000;        // an entry: 1,999 characters
     static constexpr int kmaxmessage = 19994;  // a message on the page
     static constexpr UINT_PTR krotate = 100;
     static constexpr UINT_PTR khourly = 200;

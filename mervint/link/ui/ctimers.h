@@ -27,10 +27,10 @@ public:
     struct slot {
         UINT_PTR sysid = 0;  // the system's id; (UINT_PTR)-1 after a stop; 0 before the first start
         int userid = 0;
-        int kind = 0;        // 2: started when armed; else only filled
-        UINT period = 0;     // milliseconds
+        int kind = 0;     // 2: started when armed; else only filled
+        UINT period = 0;  // milliseconds
         callback fn = nullptr;
-        int count = 0;       // ticks since the program started
+        int count = 0;          // ticks since the program started
         std::int64_t last = 0;  // time() of the last tick; 0 before the first
         int stopped = 0;
         HWND wnd = nullptr;

@@ -154,14 +154,16 @@ BOOL cusrfiledlg::OnInitDialog() {
     setpendstate("notpending");
     if (!sendnow_) {
         char state[200] = "";
-        if (getclientwebtask().getdata(state, static_cast<int>(sizeof state), "pendstatus", "UserSetsCmd") == 0)
+        if (getclientwebtask().getdata(state, static_cast<int>(sizeof state), "pendstatus", "UserSetsCmd") ==
+            0)
             setpendstate(state);
     }
     if (pending_ == "notpending" &&
         getclientwebtask().downlfileas(listing_.c_str(), kind_.c_str(), "", "listing", nullptr) != 0) {
         win32::unlink(listing_.c_str());
         char msg[400];
-        std::snprintf(msg, sizeof msg, "Failed to display the %s explorer.\nUnable to connect to Merovanix Server!",
+        std::snprintf(msg, sizeof msg,
+                      "Failed to display the %s explorer.\nUnable to connect to Merovanix Server!",
                       kind_.c_str());
         AfxMessageBox(msg, MB_OK | MB_ICONSTOP);
         EndDialog(IDCANCEL);
@@ -182,39 +184,38 @@ void cusrfiledlg::layout() {
     for (int id : {ksave, kload, kupload, kdownload, kname, kpath, kuplabel, kupfile}) show(id, false);
     for (int id : {krefresh, kstatuslabel, kicon, kgroup}) show(id, true);
     switch (op_) {
-        case op::save:
-            SetWindowText("Save File");
-            show(ksave, true);
-            show(kname, true);
-            settext(kname, defname_);
-            for (int id : {ksplit, kdesclabel, kdesc}) show(id, sets);
-            break;
-        case op::load:
-        case op::execute:
-            SetWindowText("Load File");
-            show(kload, true);
-            settext(kload, optext_);
-            show(kpath, true);
-            for (int id : {ksplit, kdesclabel, kdesc}) show(id, false);
-            break;
-        case op::upload:
-            SetWindowText("Upload");
-            show(kupload, true);
-            show(kpath, true);
-            settext(kpathlabel, "Path :");
-            show(kuplabel, true);
-            show(kupfile, true);
-            for (int id : {ktypelabel, ktypes, ksplit, kdesclabel, kdesc}) show(id, false);
-            break;
-        case op::download:
-            SetWindowText("Download");
-            show(kdownload, true);
-            show(kpath, true);
-            settext(kpathlabel, "Path :");
-            for (int id : {ktypelabel, ktypes, ksplit, kdesclabel, kdesc}) show(id, false);
-            break;
-        case op::none:
-            break;
+    case op::save:
+        SetWindowText("Save File");
+        show(ksave, true);
+        show(kname, true);
+        settext(kname, defname_);
+        for (int id : {ksplit, kdesclabel, kdesc}) show(id, sets);
+        break;
+    case op::load:
+    case op::execute:
+        SetWindowText("Load File");
+        show(kload, true);
+        settext(kload, optext_);
+        show(kpath, true);
+        for (int id : {ksplit, kdesclabel, kdesc}) show(id, false);
+        break;
+    case op::upload:
+        SetWindowText("Upload");
+        show(kupload, true);
+        show(kpath, true);
+        settext(kpathlabel, "Path :");
+        show(kuplabel, true);
+        show(kupfile, true);
+        for (int id : {ktypelabel, ktypes, ksplit, kdesclabel, kdesc}) show(id, false);
+        break;
+    case op::download:
+        SetWindowText("Download");
+        show(kdownload, true);
+        show(kpath, true);
+        settext(kpathlabel, "Path :");
+        for (int id : {ktypelabel, ktypes, ksplit, kdesclabel, kdesc}) show(id, false);
+        break;
+    case op::none: break;
     }
 }
 
@@ -257,8 +258,9 @@ void cusrfiledlg::syncentries() {
     entrylist_.DeleteAllItems();
     for (std::size_t i = 0; i < ents_.size(); ++i) {
         const entry& e = ents_[i];
-        const std::string rec = "|~|" + std::to_string(i) + "||" + e.folder + "~" + e.file + "~" + std::to_string(i) +
-                                "~" + std::to_string(e.fmark) + "~" + std::to_string(e.lmark);
+        const std::string rec = "|~|" + std::to_string(i) + "||" + e.folder + "~" + e.file + "~" +
+                                std::to_string(i) + "~" + std::to_string(e.fmark) + "~" +
+                                std::to_string(e.lmark);
         entrylist_.addrow(rec.c_str(), 0, 1, -2);
     }
     entrylist_.SetRedraw(TRUE);
@@ -380,7 +382,8 @@ void cusrfiledlg::showfolder(HTREEITEM item) {
             char name[ctreectrl::ktextsize] = "";
             tree_.getitemtext(name, c);
             const int pic = key >= 0 && key < static_cast<int>(ents_.size()) ? ents_[key].fmark : 0;
-            list_.addrow(("|~|" + std::to_string(key) + "||" + name + "~" + std::to_string(key)).c_str(), 0, 1, pic);
+            list_.addrow(("|~|" + std::to_string(key) + "||" + name + "~" + std::to_string(key)).c_str(), 0,
+                         1, pic);
         }
         const std::string path = itempath(item);
         for (std::size_t i = 0; i < ents_.size(); ++i) {
@@ -406,12 +409,12 @@ void cusrfiledlg::repaint() {
 void cusrfiledlg::aftertreeselect() {
     showfolder(tree_.GetSelectedItem());
     switch (op_) {
-        case op::save: settext(kname, defname_); break;
-        case op::download:
-        case op::load:
-        case op::execute: settext(kpath, ""); break;
-        case op::upload: settext(kpath, selectedpath()); break;
-        case op::none: break;
+    case op::save: settext(kname, defname_); break;
+    case op::download:
+    case op::load:
+    case op::execute: settext(kpath, ""); break;
+    case op::upload: settext(kpath, selectedpath()); break;
+    case op::none: break;
     }
 }
 
@@ -420,16 +423,16 @@ void cusrfiledlg::onlistrow(int row) {
     const std::string folder = selectedpath();
     const int pic = rowpic(row);
     switch (op_) {
-        case op::save:
-            settext(kname, !ext_.empty() && name.find(ext_) != std::string::npos ? name : defname_);
-            break;
-        case op::load:
-        case op::download:
-        case op::execute:
-            settext(kpath, name.find('.') != std::string::npos && pic != kdeleted ? folder + "/" + name : "");
-            break;
-        case op::upload: settext(kpath, name.find('.') == std::string::npos ? folder + "/" + name : ""); break;
-        case op::none: break;
+    case op::save:
+        settext(kname, !ext_.empty() && name.find(ext_) != std::string::npos ? name : defname_);
+        break;
+    case op::load:
+    case op::download:
+    case op::execute:
+        settext(kpath, name.find('.') != std::string::npos && pic != kdeleted ? folder + "/" + name : "");
+        break;
+    case op::upload: settext(kpath, name.find('.') == std::string::npos ? folder + "/" + name : ""); break;
+    case op::none: break;
     }
 }
 
@@ -474,7 +477,8 @@ void cusrfiledlg::search() {
 
 int cusrfiledlg::refresh() {
     char state[200] = "";
-    if (getclientwebtask().getdata(state, static_cast<int>(sizeof state), "pendstatus", "UserSetsCmd") != 0) return -1;
+    if (getclientwebtask().getdata(state, static_cast<int>(sizeof state), "pendstatus", "UserSetsCmd") != 0)
+        return -1;
     if (std::strcmp(state, "pending") == 0) {
         setpendstate("pending");
         ask("A few Userset commands are yet to be processed at server.");
@@ -482,7 +486,8 @@ int cusrfiledlg::refresh() {
     }
     setpendstate("notpending");
     CWaitCursor wait;
-    if (getclientwebtask().downlfileas(listing_.c_str(), kind_.c_str(), "", "listing", nullptr) != 0) return -1;
+    if (getclientwebtask().downlfileas(listing_.c_str(), kind_.c_str(), "", "listing", nullptr) != 0)
+        return -1;
     nextkey_ = 0;
     clearviews();
     loadlisting();
@@ -511,11 +516,11 @@ unsigned cusrfiledlg::listmenustate(int picture, bool hasrow, bool held, bool an
     const unsigned paste = held ? 0x4u : 0u, mk = anyselected ? 0u : 0x8u;
     if (!hasrow) return paste | 0x8u;
     switch (picture) {
-        case kfolder: return 0x1u | paste | mk | 0x10u | 0x40u | 0x100u;
-        case kfile: return 0x1u | 0x2u | 0x20u | 0x80u | 0x200u;
-        case krenfolder: return mk | 0x10u | 0x40u | 0x100u;
-        case krenfile: return 0x1u | 0x2u | paste | 0x20u | 0x80u | 0x200u;
-        default: return 0;
+    case kfolder: return 0x1u | paste | mk | 0x10u | 0x40u | 0x100u;
+    case kfile: return 0x1u | 0x2u | 0x20u | 0x80u | 0x200u;
+    case krenfolder: return mk | 0x10u | 0x40u | 0x100u;
+    case krenfile: return 0x1u | 0x2u | paste | 0x20u | 0x80u | 0x200u;
+    default: return 0;
     }
 }
 
@@ -569,12 +574,12 @@ int cusrfiledlg::ctcb::lbuttondown(void*, HTREEITEM item, data_t, const char*, i
     if (!item) return 0;
     dlg->showfolder(item);
     switch (dlg->op_) {
-        case op::load:
-        case op::download: dlg->settext(kpath, ""); break;
-        case op::upload: dlg->settext(kpath, dlg->itempath(item)); break;
-        case op::save:
-        case op::execute: dlg->settext(kname, dlg->defname_); break;
-        case op::none: break;
+    case op::load:
+    case op::download: dlg->settext(kpath, ""); break;
+    case op::upload: dlg->settext(kpath, dlg->itempath(item)); break;
+    case op::save:
+    case op::execute: dlg->settext(kname, dlg->defname_); break;
+    case op::none: break;
     }
     return 0;
 }
@@ -618,7 +623,8 @@ BOOL cusrfiledlg::OnNotify(WPARAM wp, LPARAM lp, LRESULT* result) {
     if (nm && nm->idFrom == static_cast<UINT_PTR>(klist)) {
         if (nm->code == static_cast<UINT>(LVN_ITEMCHANGED)) {
             const auto* lv = reinterpret_cast<const NMLISTVIEW*>(lp);
-            if ((lv->uChanged & LVIF_STATE) && (lv->uNewState & LVIS_SELECTED) && !(lv->uOldState & LVIS_SELECTED))
+            if ((lv->uChanged & LVIF_STATE) && (lv->uNewState & LVIS_SELECTED) &&
+                !(lv->uOldState & LVIS_SELECTED))
                 onlistrow(lv->iItem);
             return TRUE;
         }
@@ -638,29 +644,29 @@ BOOL cusrfiledlg::OnCommand(WPARAM wp, LPARAM lp) {
     }
     if (code != BN_CLICKED) return CDialogEx::OnCommand(wp, lp);
     switch (id) {
-        case ksearch: search(); return TRUE;
-        case krefresh: refresh(); return TRUE;
-        case ksave: save(); return TRUE;
-        case kload: load(); return TRUE;
-        case kupload: uploadbutton(); return TRUE;
-        case kdownload: downloadbutton(); return TRUE;
-        case kcancel: OnCancel(); return TRUE;
-        case ksplit: onsplit(); return TRUE;
-        case T_RENAME: treerename(); return TRUE;
-        case T_DELETE: treedelete(); return TRUE;
-        case T_USRVER: treeupload(); return TRUE;
-        case T_MKFLDR: treemkfolder(); return TRUE;
-        case L_CUT: cut(); return TRUE;
-        case L_COPY: copy(); return TRUE;
-        case L_PASTE: paste(); return TRUE;
-        case L_MKFLDR: listmkfolder(); return TRUE;
-        case L_RNFLDR:
-        case L_RNFILE: listrename(); return TRUE;
-        case L_DELFLDR: listdelfolder(); return TRUE;
-        case L_DELFILE: listdelfile(); return TRUE;
-        case L_UPSRVER: listupload(); return TRUE;
-        case L_DNSRVER: listdownload(); return TRUE;
-        default: return CDialogEx::OnCommand(wp, lp);
+    case ksearch: search(); return TRUE;
+    case krefresh: refresh(); return TRUE;
+    case ksave: save(); return TRUE;
+    case kload: load(); return TRUE;
+    case kupload: uploadbutton(); return TRUE;
+    case kdownload: downloadbutton(); return TRUE;
+    case kcancel: OnCancel(); return TRUE;
+    case ksplit: onsplit(); return TRUE;
+    case T_RENAME: treerename(); return TRUE;
+    case T_DELETE: treedelete(); return TRUE;
+    case T_USRVER: treeupload(); return TRUE;
+    case T_MKFLDR: treemkfolder(); return TRUE;
+    case L_CUT: cut(); return TRUE;
+    case L_COPY: copy(); return TRUE;
+    case L_PASTE: paste(); return TRUE;
+    case L_MKFLDR: listmkfolder(); return TRUE;
+    case L_RNFLDR:
+    case L_RNFILE: listrename(); return TRUE;
+    case L_DELFLDR: listdelfolder(); return TRUE;
+    case L_DELFILE: listdelfile(); return TRUE;
+    case L_UPSRVER: listupload(); return TRUE;
+    case L_DNSRVER: listdownload(); return TRUE;
+    default: return CDialogEx::OnCommand(wp, lp);
     }
 }
 

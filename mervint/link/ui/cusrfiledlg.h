@@ -51,7 +51,8 @@ public:
     // or "Download" (ignoring case); kind kept in lower case; types such as
     // "|Userreps (*.rpt)|Userreps (*.ccr)".
     cusrfiledlg(const char* operation, const char* listing, const char* kind, const char* types,
-                const char* defname, int sendnow, int pathonly, CWnd* parent = nullptr, const char* title = nullptr);
+                const char* defname, int sendnow, int pathonly, CWnd* parent = nullptr,
+                const char* title = nullptr);
     ~cusrfiledlg() override;
 
     // "T_RENAME|L_CUT|...": each known token switches its operation off. 0,
@@ -129,21 +130,21 @@ private:
     class ctcb : public ctreectrl::cqualifier {
     public:
         explicit ctcb(cusrfiledlg* d) noexcept : dlg(d) {}
-        int lbuttondown(void* user, HTREEITEM item, data_t data, const char* text, int onicon, int modifier, int x,
-                        int y) override;
-        int rbuttondown(void* user, HTREEITEM item, data_t data, const char* text, int onicon, int modifier, int x,
-                        int y) override;
+        int lbuttondown(void* user, HTREEITEM item, data_t data, const char* text, int onicon, int modifier,
+                        int x, int y) override;
+        int rbuttondown(void* user, HTREEITEM item, data_t data, const char* text, int onicon, int modifier,
+                        int x, int y) override;
         cusrfiledlg* dlg;
     };
     class clcb : public clistctrl::cqualifier {
     public:
         explicit clcb(cusrfiledlg* d) noexcept : dlg(d) {}
-        int onlbuttondown(CWnd* owner, int row, clistctrl::data_t data, const char* record, int onimage, int modifier, int x,
-                          int y) override;
-        int ontimer(CWnd* owner, int row, clistctrl::data_t data, const char* record, int onimage, int modifier, int x,
-                    int y) override;
-        int onlbuttondblclk(CWnd* owner, int row, clistctrl::data_t data, const char* record, int onimage, int modifier, int x,
-                            int y) override;
+        int onlbuttondown(CWnd* owner, int row, clistctrl::data_t data, const char* record, int onimage,
+                          int modifier, int x, int y) override;
+        int ontimer(CWnd* owner, int row, clistctrl::data_t data, const char* record, int onimage,
+                    int modifier, int x, int y) override;
+        int onlbuttondblclk(CWnd* owner, int row, clistctrl::data_t data, const char* record, int onimage,
+                            int modifier, int x, int y) override;
         cusrfiledlg* dlg;
     };
     friend class ctcb;

@@ -60,7 +60,8 @@ void cusrfiledlg::treerename() {
 // Children of parent named name (ignoring case) that are not deleted.
 static int namedchildren(ctreectrl& tree, HTREEITEM parent, const std::string& name) {
     int n = 0;
-    for (HTREEITEM c = parent ? tree.GetChildItem(parent) : tree.GetRootItem(); c; c = tree.GetNextSiblingItem(c)) {
+    for (HTREEITEM c = parent ? tree.GetChildItem(parent) : tree.GetRootItem(); c;
+         c = tree.GetNextSiblingItem(c)) {
         char text[ctreectrl::ktextsize] = "";
         int pic = 0;
         tree.getitemtext(text, c);
@@ -106,8 +107,10 @@ void cusrfiledlg::treelabelend(NMTVDISPINFO* info, LRESULT* result) {
         const int rc = sendcmd(cmdmakefolder(word_, path));
         list_.DeleteAllItems();
         tree_.ModifyStyle(TVS_EDITLABELS, 0);
-        if (rc == 0 && sendnow_) refresh();
-        else aftertreeselect();
+        if (rc == 0 && sendnow_)
+            refresh();
+        else
+            aftertreeselect();
         return;
     }
     if (escaped || name.empty()) return;
@@ -153,15 +156,18 @@ void cusrfiledlg::treelabelend(NMTVDISPINFO* info, LRESULT* result) {
         }
     }
     tree_.ModifyStyle(TVS_EDITLABELS, 0);
-    if (refreshnow) refresh();
-    else aftertreeselect();
+    if (refreshnow)
+        refresh();
+    else
+        aftertreeselect();
 }
 
 void cusrfiledlg::treedelete() {
     HTREEITEM item = tree_.GetSelectedItem();
     if (!item) return;
     const std::string path = itempath(item);
-    if (ask("Are you sure you want to permanently delete the folder:\n" + path + "?", MB_YESNO) != IDYES) return;
+    if (ask("Are you sure you want to permanently delete the folder:\n" + path + "?", MB_YESNO) != IDYES)
+        return;
     const std::string cmd = cmddeletefolder(word_, path);
     pendingnow();
     for (std::size_t i = 0; i < ents_.size(); ++i) {
@@ -187,7 +193,8 @@ void cusrfiledlg::listmkfolder() {
     for (int r = 0; r < list_.GetItemCount(); ++r) rows.emplace_back(rowtext(r), rowpic(r));
     const std::string name = defaultfolder(rows, kcut);
     const int key = std::max(nextkey_, static_cast<int>(ents_.size()));
-    list_.addrow(("|~|" + std::to_string(key) + "||" + name + "~" + std::to_string(key)).c_str(), 0, 1, kfolder);
+    list_.addrow(("|~|" + std::to_string(key) + "||" + name + "~" + std::to_string(key)).c_str(), 0, 1,
+                 kfolder);
     list_.fixcolumnwidth(1, 0);
     nextkey_ = key + 1;
     listnewrow_ = list_.GetItemCount() - 1;
@@ -286,8 +293,8 @@ void cusrfiledlg::listrenamerow(int row, const std::string& name) {
     const int dup = findrow(newname, true);
     if (dup >= 0 && dup != row) {
         const char* what = file ? "file" : "folder";
-        ask(std::string("This ") + what + " '" + newname + "' already exists. Please specify different name to rename " +
-            what + ".");
+        ask(std::string("This ") + what + " '" + newname +
+            "' already exists. Please specify different name to rename " + what + ".");
         return listeditagain(true);
     }
     const std::string cmd = file ? listrenamefile(row, old, newname) : listrenamefolder(row, newname);
@@ -340,7 +347,8 @@ void cusrfiledlg::listdelfolder() {
     HTREEITEM item = tree_.findbydata(rowkey(row));
     if (!item) return;
     const std::string path = itempath(item);
-    if (ask("Are you sure you want to permanently delete the folder:\n" + path + " ?", MB_YESNO) != IDYES) return;
+    if (ask("Are you sure you want to permanently delete the folder:\n" + path + " ?", MB_YESNO) != IDYES)
+        return;
     for (std::size_t i = 0; i < ents_.size(); ++i) {
         if (!atorbelow(ents_[i].folder, path)) continue;
         ents_[i].fmark = ents_[i].lmark = kdeleted;
@@ -440,12 +448,14 @@ bool cusrfiledlg::pastefile(const std::string& target, std::string& cmd) {
     bool takeback = false;
     if (existing >= 0) {
         if (ents_[existing].lmark == kcut) {
-            if (ask("This '" + name + "' file has already been marked for cut operation.\nAre you sure you want to "
-                    "paste here?",
+            if (ask("This '" + name +
+                        "' file has already been marked for cut operation.\nAre you sure you want to "
+                        "paste here?",
                     MB_YESNO) != IDYES)
                 return false;
             takeback = true;
-        } else if (ask("This '" + name + "' file already exists.\nDo you want to replace it?", MB_YESNO) != IDYES) {
+        } else if (ask("This '" + name + "' file already exists.\nDo you want to replace it?", MB_YESNO) !=
+                   IDYES) {
             return false;
         }
     }
@@ -466,8 +476,9 @@ bool cusrfiledlg::pastefile(const std::string& target, std::string& cmd) {
 bool cusrfiledlg::pastefolder(const std::string& target, std::string& cmd) {
     std::string& buffer = cutbuffer();
     if (atorbelow(target, buffer)) {
-        AfxMessageBox("Cannot perform paste operation.\nThe destination folder is sub folder of source folder.",
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(
+            "Cannot perform paste operation.\nThe destination folder is sub folder of source folder.",
+            MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     const std::string name = lastpart(buffer);
@@ -475,8 +486,9 @@ bool cusrfiledlg::pastefolder(const std::string& target, std::string& cmd) {
     const int existing = firstbelow(dest);
     if (existing >= 0) {
         if (ents_[existing].fmark == kcut) {
-            const bool yes = ask("This '" + name + "' folder has already been marked for cut operation.\nAre you sure "
-                                 "you want to paste here?",
+            const bool yes = ask("This '" + name +
+                                     "' folder has already been marked for cut operation.\nAre you sure "
+                                     "you want to paste here?",
                                  MB_YESNO) == IDYES;
             if (yes) {
                 for (std::size_t i = 0; i < ents_.size(); ++i) {
@@ -520,7 +532,8 @@ void cusrfiledlg::paste() {
     const int row = list_.GetNextItem(-1, LVNI_SELECTED);
     if (row >= 0) {
         // A folder row names the target; a file row leaves the shown folder.
-        HTREEITEM found = rowpic(row) == kfolder || rowpic(row) == krenfolder ? tree_.findbydata(rowkey(row)) : nullptr;
+        HTREEITEM found =
+            rowpic(row) == kfolder || rowpic(row) == krenfolder ? tree_.findbydata(rowkey(row)) : nullptr;
         if (found) targetitem = found;
     }
     const std::string target = itempath(targetitem);
@@ -531,7 +544,8 @@ void cusrfiledlg::paste() {
             ask("No valid information to paste");
             return;
         }
-        const bool go = buffer.find('.') != std::string::npos ? pastefile(target, cmd) : pastefolder(target, cmd);
+        const bool go =
+            buffer.find('.') != std::string::npos ? pastefile(target, cmd) : pastefolder(target, cmd);
         if (!go) return;
     } else {
         const std::string source = copyfolder_ + "/" + copyname_;

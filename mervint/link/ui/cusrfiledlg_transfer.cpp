@@ -54,8 +54,8 @@ void cusrfiledlg::save() {
 #pragma GCC diagnostic ignored "-Wrestrict"
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
 #endif
-            ask("'" + extof(n) + "' extension is not allowed. To save this file, please specify extension as '" + ext_ +
-                "'.");
+            ask("'" + extof(n) +
+                "' extension is not allowed. To save this file, please specify extension as '" + ext_ + "'.");
 #pragma GCC diagnostic pop
             return false;
         }
@@ -118,7 +118,8 @@ void cusrfiledlg::save() {
         if (!withext(name)) return;
         const int row = findrow(name, true);
         if (row >= 0) {
-            if (ask("This " + name + " file already exist.\nDo you want to replace it?", MB_YESNO) != IDYES) return;
+            if (ask("This " + name + " file already exist.\nDo you want to replace it?", MB_YESNO) != IDYES)
+                return;
             result_ = folder + "/" + name;
         } else {
             addentry(folder, name, kfolder, kfile);
@@ -155,7 +156,8 @@ int cusrfiledlg::download(const std::string& server, const std::string& local) {
     const std::string target = !local.empty() ? local : temppath("tmp" + ext_);
     // The server's names become a local file name: only plain ones.
     const bool plain = mx::link::plainname(name.c_str()) && plainpath(server);
-    if (!plain || getclientwebtask().downlfileas(temp.c_str(), kind_.c_str(), server.c_str(), "", nullptr) != 0 ||
+    if (!plain ||
+        getclientwebtask().downlfileas(temp.c_str(), kind_.c_str(), server.c_str(), "", nullptr) != 0 ||
         target.empty()) {
         ask("Failed to download " + temp + " file.");
         return -1;
@@ -183,7 +185,8 @@ void cusrfiledlg::load() {
 std::string cusrfiledlg::savedialog(const std::string& name) {
     const std::string filter = filefilter(types_.c_str()) + "|";
     const std::string defext = !ext_.empty() && ext_[0] == '.' ? ext_.substr(1) : ext_;
-    CFileDialog dlg(FALSE, defext.c_str(), name.c_str(), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, filter.c_str(), this);
+    CFileDialog dlg(FALSE, defext.c_str(), name.c_str(), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY,
+                    filter.c_str(), this);
     if (!localdir_.empty()) dlg.m_ofn.lpstrInitialDir = localdir_.c_str();
     if (dlg.DoModal() != IDOK) return {};
     return dlg.GetPathName().GetString();
@@ -240,7 +243,8 @@ int cusrfiledlg::upload(const std::string& folder) {
     for (int r = 0; r < list_.GetItemCount() && row < 0; ++r)
         if (rowtext(r) == name) row = r;
     const bool replace = row >= 0 && rowpic(row) != kdeleted;
-    if (replace && ask("This " + name + " file already exists.\nDo you want to replace it?", MB_YESNO) != IDYES)
+    if (replace &&
+        ask("This " + name + " file already exists.\nDo you want to replace it?", MB_YESNO) != IDYES)
         return -1;
     if (getclientwebtask().uploadfile(temp.c_str(), kind_.c_str(), server.c_str()) != 0) {
         AfxMessageBox(("File '" + name + "' failed to upload.").c_str(), MB_OK | MB_ICONEXCLAMATION);
@@ -249,7 +253,8 @@ int cusrfiledlg::upload(const std::string& folder) {
     if (!replace) {
         const int key = addentry(folder, name, kfile, kfile);
         ents_[key].fmark = kfile;
-        list_.addrow(("|~|" + std::to_string(key) + "||" + name + "~" + std::to_string(key)).c_str(), 0, 1, kfile);
+        list_.addrow(("|~|" + std::to_string(key) + "||" + name + "~" + std::to_string(key)).c_str(), 0, 1,
+                     kfile);
         list_.fixcolumnwidth(1, 0);
         syncentries();
         ask("File '" + name + "' successfully uploaded to '" + folder + "'.");
@@ -281,7 +286,8 @@ void cusrfiledlg::treeupload() {
 
 void cusrfiledlg::listupload() {
     const int row = list_.GetNextItem(-1, LVNI_SELECTED);
-    HTREEITEM item = row >= 0 && rowtext(row).find('.') == std::string::npos ? tree_.findbydata(rowkey(row)) : nullptr;
+    HTREEITEM item =
+        row >= 0 && rowtext(row).find('.') == std::string::npos ? tree_.findbydata(rowkey(row)) : nullptr;
     if (!item) {
         EndDialog(IDCANCEL);
         return;

@@ -159,7 +159,8 @@ int writelisting(const char* path, const std::vector<entry>& entries, const char
 
 int checkname(const char* name, int folder) noexcept {
     if (!name || !tu::isalpha(static_cast<unsigned char>(name[0]))) return -1;
-    const char* set = folder ? "abcdefghijklmnopqrstuvwxyz0123456789_" : "abcdefghijklmnopqrstuvwxyz0123456789_.";
+    const char* set =
+        folder ? "abcdefghijklmnopqrstuvwxyz0123456789_" : "abcdefghijklmnopqrstuvwxyz0123456789_.";
     for (const char* p = name; *p; ++p)
         if (!std::strchr(set, *p)) return -1;
     return 0;
@@ -247,7 +248,8 @@ std::string cmdrenamefolder(const std::string& word, const std::string& from, co
 }
 std::string cmdrenamefile(const std::string& word, const std::string& folder, const std::string& from,
                           const std::string& to) {
-    return word + " -op{renamefile} -srcpath{" + folder + "/" + from + "} -destpath{" + folder + "/" + to + "}";
+    return word + " -op{renamefile} -srcpath{" + folder + "/" + from + "} -destpath{" + folder + "/" + to +
+           "}";
 }
 std::string cmddeletefolder(const std::string& word, const std::string& path) {
     return word + " -op{deletefolder} -destpath{" + path + "}";
@@ -257,7 +259,8 @@ std::string cmddeletefile(const std::string& word, const std::string& folder, co
 }
 std::string cmdcopy(const std::string& word, const std::string& srcfolder, const std::string& name,
                     const std::string& dstfolder) {
-    return word + " -op{copy} -srcpath{" + srcfolder + "/" + name + "} -destpath{" + dstfolder + "/" + name + "}";
+    return word + " -op{copy} -srcpath{" + srcfolder + "/" + name + "} -destpath{" + dstfolder + "/" + name +
+           "}";
 }
 std::string cmdcutpaste(const std::string& word, const std::string& src, const std::string& dst) {
     return word + " -op{cutpaste} -srcpath{" + src + "} -destpath{" + dst + "}";

@@ -59,10 +59,12 @@ int writelisting(const char* path, const std::vector<entry>& entries, const char
 // What the user is told when a name fails the rule: a folder, a file, a
 // file to upload.
 constexpr const char* kfoldermsg =
-    "Naming a folder should only begin with a letter.\nUsage of special characters is not allowed.\nA folder can "
+    "Naming a folder should only begin with a letter.\nUsage of special characters is not allowed.\nA folder "
+    "can "
     "only be named using letters / numbers.";
 constexpr const char* kfilemsg =
-    "Naming a file should only begin with a letter.\nUsage of special characters is not allowed.\nA file can only "
+    "Naming a file should only begin with a letter.\nUsage of special characters is not allowed.\nA file can "
+    "only "
     "be named using letters / numbers.";
 constexpr const char* kuploadmsg =
     "A filename should only begin with a letter.\nA filename can only contain letters / numbers.";

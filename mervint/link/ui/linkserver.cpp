@@ -53,8 +53,10 @@ public:
         std::memcpy(word + 1, spec, static_cast<std::size_t>(n));
         word[n + 1] = 0;
         char folder[cglob::kfolder] = "";
-        if (std::strcmp(word, "/masters") == 0) strncpyz(folder, glob.mastersdir);
-        else if (glob.foldermap.getst(word, folder, static_cast<int>(sizeof folder)) < 0) folder[0] = 0;
+        if (std::strcmp(word, "/masters") == 0)
+            strncpyz(folder, glob.mastersdir);
+        else if (glob.foldermap.getst(word, folder, static_cast<int>(sizeof folder)) < 0)
+            folder[0] = 0;
         if (!folder[0]) return -1;
         int flag = 0;
         return getclientwebtask().dfileusingmd5(nullptr, folder, spec, &flag, 0);

@@ -32,7 +32,9 @@ constexpr plnameentry kSpecials[] = {
 int beginswith(const char* text, const plnameentry& e) noexcept {
     for (int i = 0; i < e.len; ++i) {
         if (text[i] == '\0') return 0;
-        if (tu::tolower(static_cast<unsigned char>(text[i])) != tu::tolower(static_cast<unsigned char>(e.name[i]))) return 0;
+        if (tu::tolower(static_cast<unsigned char>(text[i])) !=
+            tu::tolower(static_cast<unsigned char>(e.name[i])))
+            return 0;
     }
     return 1;
 }

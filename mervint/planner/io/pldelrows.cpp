@@ -40,7 +40,7 @@ void takepart(const char* s, int len, delrange& e) noexcept {
     if (std::memchr(third, '|', static_cast<std::size_t>(thirdlen))) return;
     const int sidelen = static_cast<int>(bar1 - s);
     e.side = (sidelen == 3 && memieq(s, "TOP", 3)) ? 0 : 1;
-    auto copy = [](char (&dst)[kRangeText], const char* from, int n) {
+    auto copy = [](char(&dst)[kRangeText], const char* from, int n) {
         if (n > kRangeText - 1) n = kRangeText - 1;
         std::memcpy(dst, from, static_cast<std::size_t>(n));
         dst[n] = '\0';
@@ -86,8 +86,8 @@ int buildcmd(const delrange* tab, int n, bool onlyset, char* dst, int size) noex
         const delrange& e = tab[i];
         if (onlyset && !e.start[0] && !e.count[0]) continue;
         const int room = size - at;
-        const int w = std::snprintf(dst + at, static_cast<std::size_t>(room), "%s%s|%s|%s", written ? "@" : "",
-                                    e.side == 1 ? "BOTTOM" : "TOP", e.start, e.count);
+        const int w = std::snprintf(dst + at, static_cast<std::size_t>(room), "%s%s|%s|%s",
+                                    written ? "@" : "", e.side == 1 ? "BOTTOM" : "TOP", e.start, e.count);
         if (w < 0 || w >= room) return dst[0] = '\0', -1;
         at += w;
         ++written;
@@ -111,7 +111,8 @@ int unassigned(const delrange* tab, int n, char* dst, int size) noexcept {
         if (!dst || size <= 0) continue;
         const int room = size - at;
         if (room <= 1) continue;
-        const int w = std::snprintf(dst + at, static_cast<std::size_t>(room), "%s%d", found > 1 ? "," : "", i + 1);
+        const int w =
+            std::snprintf(dst + at, static_cast<std::size_t>(room), "%s%d", found > 1 ? "," : "", i + 1);
         if (w > 0) at += w < room ? w : room - 1;
     }
     return found;

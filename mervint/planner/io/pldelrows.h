@@ -13,9 +13,9 @@ constexpr int kMaxRanges = 400;
 constexpr int kRangeText = 20;
 
 struct delrange {
-    int side = 0;                  // 0 TOP, 1 BOTTOM
-    char start[kRangeText] = {};   // first row, digits as typed
-    char count[kRangeText] = {};   // number of rows, digits as typed
+    int side = 0;                 // 0 TOP, 1 BOTTOM
+    char start[kRangeText] = {};  // first row, digits as typed
+    char count[kRangeText] = {};  // number of rows, digits as typed
 };
 
 // The value of the option "info" in cmd: the text is walked skipping blanks

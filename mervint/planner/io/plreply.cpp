@@ -17,7 +17,8 @@ bool eqci(const char* s, long n, const char* word) noexcept {
     const long wl = static_cast<long>(std::strlen(word));
     if (n != wl) return false;
     for (long i = 0; i < n; ++i)
-        if (tu::tolower(static_cast<unsigned char>(s[i])) != tu::tolower(static_cast<unsigned char>(word[i]))) return false;
+        if (tu::tolower(static_cast<unsigned char>(s[i])) != tu::tolower(static_cast<unsigned char>(word[i])))
+            return false;
     return true;
 }
 
@@ -67,9 +68,12 @@ int readreplytext(const char* data, long len, recordsink each, void* ctx) noexce
             const long kl = static_cast<const char*>(eqp) - line;
             const char* v = line + kl + 1;
             const long vl = n - kl - 1;
-            if (eqci(line, kl, "command")) takevalue(r.command, v, vl, kMaxCmd);
-            else if (eqci(line, kl, "status")) takevalue(r.status, v, vl, kMaxStatus);
-            else if (eqci(line, kl, "errormsg")) takevalue(r.errormsg, v, vl, kMaxCmd);
+            if (eqci(line, kl, "command"))
+                takevalue(r.command, v, vl, kMaxCmd);
+            else if (eqci(line, kl, "status"))
+                takevalue(r.status, v, vl, kMaxStatus);
+            else if (eqci(line, kl, "errormsg"))
+                takevalue(r.errormsg, v, vl, kMaxCmd);
         }
         return rejected;
     } catch (...) {

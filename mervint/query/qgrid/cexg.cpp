@@ -14,7 +14,7 @@
 #include "textutil/words.h"
 
 BEGIN_MESSAGE_MAP(cexg, CGXGridWnd)
-ON_WM_SIZE()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 namespace {

@@ -12,7 +12,8 @@ int cexg::removerow(int row) {
         std::snprintf(key, sizeof key, "%d", r);
         std::snprintf(next, sizeof next, "%d", r + 1);
         limits_.delst(key);
-        if (r < rows && limits_.getst(next, value, static_cast<int>(sizeof value)) >= 0) limits_.putst(key, value);
+        if (r < rows && limits_.getst(next, value, static_cast<int>(sizeof value)) >= 0)
+            limits_.putst(key, value);
     }
     RemoveRows(static_cast<ROWCOL>(row), static_cast<ROWCOL>(row));
     if (userrow_ && row <= userrow_) --userrow_;

@@ -10,7 +10,7 @@
 #include "textutil/words.h"
 
 BEGIN_MESSAGE_MAP(cexpgrid, CGXGridWnd)
-ON_WM_SIZE()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -86,7 +86,8 @@ int cexpgrid::uniqueheaders(int first, int col) {
     // The column is read once; each renamed header is read back from the
     // grid, so the comparisons always see what the grid holds.
     std::vector<std::string> text(static_cast<std::size_t>(rows > 0 ? rows + 1 : 1));
-    for (int r = first; r <= rows; ++r) text[static_cast<std::size_t>(r)] = GetValueRowCol(static_cast<ROWCOL>(r), c).GetString();
+    for (int r = first; r <= rows; ++r)
+        text[static_cast<std::size_t>(r)] = GetValueRowCol(static_cast<ROWCOL>(r), c).GetString();
     const auto taken = [&](const std::string& t) {
         for (int r = first; r <= rows; ++r)
             if (strieq(text[static_cast<std::size_t>(r)].c_str(), t.c_str())) return true;

@@ -81,10 +81,10 @@ int cgxshc::cnodeinf::format(char* buf, int size) const noexcept {
     const std::size_t need =
         std::strlen(rows_) + std::strlen(cols_) + std::strlen(xtra0_) + std::strlen(xtra1_) + 200;
     if (!buf || size <= 0 || need > static_cast<std::size_t>(size)) return -2;
-    const int written = std::snprintf(
-        buf, static_cast<std::size_t>(size),
-        "-rows{%s} -cols{%s} -open{%d} -open_bmp{%d} -close_bmp{%d} -xtra0{%s} -xtra1{%s}", rows_, cols_, open_,
-        openbmp_, closebmp_, xtra0_, xtra1_);
+    const int written =
+        std::snprintf(buf, static_cast<std::size_t>(size),
+                      "-rows{%s} -cols{%s} -open{%d} -open_bmp{%d} -close_bmp{%d} -xtra0{%s} -xtra1{%s}",
+                      rows_, cols_, open_, openbmp_, closebmp_, xtra0_, xtra1_);
     return written < size ? 0 : -2;
 }
 

@@ -37,7 +37,8 @@ BEGIN_MESSAGE_MAP(csdialog, cqdialog)
     ON_NOTIFY(NM_DBLCLK, csdialog::kselected, &csdialog::OnSelDblClk)
 END_MESSAGE_MAP()
 
-csdialog::csdialog(UINT template_id, CWnd* parent) : cqdialog(template_id, parent), setstemplate(template_id) {
+csdialog::csdialog(UINT template_id, CWnd* parent)
+    : cqdialog(template_id, parent), setstemplate(template_id) {
     std::snprintf(delnodes, sizeof delnodes, "%s\\delnodes", glob.tmpdir);
 }
 
@@ -215,8 +216,10 @@ int csdialog::unchecksetrow(int row) {
     sellist.getitemtext(type, row, 1);
     const HTREEITEM item = reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(sellist.getitemdata(row)));
     if (!manager) return 0;
-    if (strieq(type, "ZANT")) manager->markitem(&makertree, &makerlist, item, &makercb.state, 0, 0);
-    else if (strieq(type, "USER")) manager->markitem(&usertree, &userlist, item, &usercb.state, 0, 0);
+    if (strieq(type, "ZANT"))
+        manager->markitem(&makertree, &makerlist, item, &makercb.state, 0, 0);
+    else if (strieq(type, "USER"))
+        manager->markitem(&usertree, &userlist, item, &usercb.state, 0, 0);
     return 0;
 }
 
@@ -340,18 +343,23 @@ int csdialog::contextmenu(int source) {
 }
 
 void csdialog::OnCollapseAll() {
-    if (menusource == 2) collapsetree(&makertree);
+    if (menusource == 2)
+        collapsetree(&makertree);
     else if (menusource == 4)
         if (HTREEITEM root = usertree.GetRootItem()) usertree.Expand(root, TVE_COLLAPSE);
 }
 
 void csdialog::OnUnselectAll() {
-    if (menusource == 1 || menusource == 2) unselectsets();
-    else unselectusersets();
+    if (menusource == 1 || menusource == 2)
+        unselectsets();
+    else
+        unselectusersets();
     resetcompanies();
 }
 
 void csdialog::OnShowCos() {
-    if (menusource == 1 || menusource == 2) showsetcos(nullptr);
-    else showusercos(nullptr);
+    if (menusource == 1 || menusource == 2)
+        showsetcos(nullptr);
+    else
+        showusercos(nullptr);
 }

@@ -34,9 +34,20 @@ class csdialog : public cqdialog {
 public:
     // The controls the base knows by id.
     enum : int {
-        kmakertree = 1564, kmakerlist = 1348, kcompanies = 1295, kuserlist = 1566, kusertree = 1622,
-        kselected = 1753, kmakersearch = 1568, kmakeredit = 1572, kusersearchedit = 1635, kreload = 1570,
-        kuserview = 1621, ktitlemaker = 1069, kcount = 1074, ktitleuser = 1076,
+        kmakertree = 1564,
+        kmakerlist = 1348,
+        kcompanies = 1295,
+        kuserlist = 1566,
+        kusertree = 1622,
+        kselected = 1753,
+        kmakersearch = 1568,
+        kmakeredit = 1572,
+        kusersearchedit = 1635,
+        kreload = 1570,
+        kuserview = 1621,
+        ktitlemaker = 1069,
+        kcount = 1074,
+        ktitleuser = 1076,
     };
     // The context menu, its commands and the commands added to it.
     static constexpr UINT kmenu = 236;
@@ -48,10 +59,10 @@ public:
     static constexpr int kfolder = 1024;
     static constexpr int kext = 20;
     static constexpr int kname = 200;
-    static constexpr int kwalk = 2000;     // records of the selected-code walk
-    static constexpr int krow = 2000;      // a selected-sets row's text
-    static constexpr int kwork = 20000;    // the selection lists' work area
-    static constexpr int ksearchmax = 196; // the longest search text
+    static constexpr int kwalk = 2000;      // records of the selected-code walk
+    static constexpr int krow = 2000;       // a selected-sets row's text
+    static constexpr int kwork = 20000;     // the selection lists' work area
+    static constexpr int ksearchmax = 196;  // the longest search text
     // The pane layout: gap and bar width, the closest a bar comes to a
     // pane's outer edge, and the smallest dialog that is laid out.
     static constexpr int kgap = 3, kmargin = 47, kminwidth = 150, kminheight = 50;
@@ -72,8 +83,8 @@ public:
     public:
         explicit ccstcb(csdialog* d) noexcept : dlg(d) {}
         ~ccstcb() override;
-        int lbuttondown(void* user, HTREEITEM item, data_t data, const char* text, int onicon, int modifier, int x,
-                        int y) override;
+        int lbuttondown(void* user, HTREEITEM item, data_t data, const char* text, int onicon, int modifier,
+                        int x, int y) override;
         int maychangeimage(void* user, HTREEITEM item, data_t data, const char* text, int image) override;
         csdialog* dlg;
         int state = 0;  // the last check value, kept by ctlmngr::markitem
@@ -126,9 +137,9 @@ public:
     CRect prevrect, currect, pane1, pane2, pane3, barrect;
     int dragging = 0;
     int hitbar = 0;
-    int splitmode = 1;  // 1 outline, 2 live
-    int listsort = 0;   // the company and user lists' shared direction
-    int menusource = 0; // 1 maker list, 2 maker tree, 3 user list, 4 user tree, 5 company list
+    int splitmode = 1;   // 1 outline, 2 live
+    int listsort = 0;    // the company and user lists' shared direction
+    int menusource = 0;  // 1 maker list, 2 maker tree, 3 user list, 4 user tree, 5 company list
     // The dragged bar's vertical extent; -1: pane 1's top and bottom.
     int spantop = -1, spanbottom = -1;
 
@@ -182,8 +193,8 @@ public:
     virtual int loaduserlist(const char* path);
     virtual int clearusersets();
     virtual int addlocalset(const char* base, const char* folder, const char* name, const char* desc);
-    virtual int addsetnode(const char* base, const char* folder, const char* name, long long time, const char* desc,
-                           int relative);
+    virtual int addsetnode(const char* base, const char* folder, const char* name, long long time,
+                           const char* desc, int relative);
     virtual int unselectsets();
     virtual int unselectusersets();
     virtual int resetcompanies();

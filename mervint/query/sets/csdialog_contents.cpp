@@ -15,7 +15,9 @@
 
 namespace {
 
-HTREEITEM itemof(clistctrl::data_t data) { return reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(data)); }
+HTREEITEM itemof(clistctrl::data_t data) {
+    return reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(data));
+}
 
 constexpr char knosync[] = "'%s' is not yet in sync with Merovanix server.Please try after sometime.";
 constexpr char knoserver[] = "ERROR: Unable to communciate with Merovanix server";
@@ -105,7 +107,8 @@ int csdialog::showsetcos(const char* given) {
             std::snprintf(spec, sizeof spec, "|.|0.Companies in %s:..%d|1.Company Code..0", text,
                           companylist.GetColumnWidth(0));
         else
-            std::snprintf(spec, sizeof spec, "|.|0.Company List:..%d|1.Company Code..0", companylist.GetColumnWidth(0));
+            std::snprintf(spec, sizeof spec, "|.|0.Company List:..%d|1.Company Code..0",
+                          companylist.GetColumnWidth(0));
         companylist.setcolumns(spec);
     }
     return rc;
@@ -132,8 +135,10 @@ int csdialog::fetchuserset(int row, const char* given, char* server, int ssize, 
         dlog("csdialog: user set '%s' in '%s' is not a plain name, not fetched", name, folder);
         return -1;
     }
-    if (given) strncpyz(server, given, ssize);
-    else std::snprintf(server, static_cast<std::size_t>(ssize), "%s/%s", folder, name);
+    if (given)
+        strncpyz(server, given, ssize);
+    else
+        std::snprintf(server, static_cast<std::size_t>(ssize), "%s/%s", folder, name);
     std::snprintf(local, static_cast<std::size_t>(lsize), "%s\\%s", userdir, name);
     cwebtask* web = glob.webtask();
     const int rc = web ? web->downlfileas(local, "usersets", server, "", nullptr) : -2;
@@ -157,7 +162,8 @@ int csdialog::showusercos(const char* given) {
         std::snprintf(spec, sizeof spec, "|.|0.Companies in %s:..%d|1.Company Code..0", server,
                       companylist.GetColumnWidth(0));
     else
-        std::snprintf(spec, sizeof spec, "|.|0.Company List:..%d|1.Company Code..0", companylist.GetColumnWidth(0));
+        std::snprintf(spec, sizeof spec, "|.|0.Company List:..%d|1.Company Code..0",
+                      companylist.GetColumnWidth(0));
     companylist.setcolumns(spec);
     CRect client;
     companylist.GetClientRect(&client);
@@ -184,8 +190,7 @@ int csdialog::loadcompanies(const char* path) {
                 std::size_t n = std::strlen(line);
                 if (n > 0 && line[n - 1] != '\n') {
                     int c;
-                    while ((c = std::fgetc(f)) != EOF && c != '\n') {
-                    }
+                    while ((c = std::fgetc(f)) != EOF && c != '\n') {}
                 }
                 while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) line[--n] = 0;
                 if (std::strchr(line, ';')) continue;

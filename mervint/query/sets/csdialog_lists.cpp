@@ -20,7 +20,9 @@ namespace {
 constexpr char kzeros[] = "000000000000000000";
 constexpr int kentries = 2000;
 
-HTREEITEM itemof(clistctrl::data_t data) { return reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(data)); }
+HTREEITEM itemof(clistctrl::data_t data) {
+    return reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(data));
+}
 
 int testchecked(void* dlg, HTREEITEM item) { return static_cast<csdialog*>(dlg)->ischecked(item); }
 int recordone(void* dlg, int first, int next, HTREEITEM item, int flag, int a, int b) {
@@ -92,7 +94,8 @@ struct codewalk {
         if (!at) return nullptr;
         if (HTREEITEM child = tree.GetChildItem(at)) {
             ++depth;
-            if (start.size() <= static_cast<std::size_t>(depth)) start.resize(static_cast<std::size_t>(depth) + 1);
+            if (start.size() <= static_cast<std::size_t>(depth))
+                start.resize(static_cast<std::size_t>(depth) + 1);
             start[static_cast<std::size_t>(depth)] = code.size();
             return visit(child);
         }
@@ -177,7 +180,8 @@ int csdialog::recallsets(const char* list, const char*, const char* sep) {
     std::unordered_set<std::string> wanted;
     for (const std::string& e : entriesof(list, sep && *sep ? sep : "|")) {
         std::string padded = e + kzeros;
-        padded.resize(static_cast<std::size_t>(width) < padded.size() ? static_cast<std::size_t>(width) : padded.size());
+        padded.resize(static_cast<std::size_t>(width) < padded.size() ? static_cast<std::size_t>(width)
+                                                                      : padded.size());
         wanted.insert(lower(padded));
     }
     crecol::cmaster& m = manager->master();
@@ -206,8 +210,10 @@ int csdialog::recallsets(const char* list, const char*, const char* sep) {
         const auto at = rowof.find(static_cast<clistctrl::data_t>(reinterpret_cast<std::intptr_t>(i)));
         const int row = at == rowof.end() ? -1 : at->second;
         int image = 0;
-        if (row >= 0) image = makerlist.getimage(row);
-        else makertree.getimage(&image, i);
+        if (row >= 0)
+            image = makerlist.getimage(row);
+        else
+            makertree.getimage(&image, i);
         if (image == kchecked) continue;
         if (row >= 0) makerlist.setimage(row, kchecked);
         manager->markitem(&makertree, nullptr, i, &makercb.state, 0, 1);

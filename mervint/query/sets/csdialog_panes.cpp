@@ -58,7 +58,8 @@ int csdialog::onresize(UINT, int cx, int cy) {
         GetWindowRect(&currect);
     }
     if (resizer.entries() && resizer.countptr() && *resizer.countptr() > 0)
-        ardlgapply(resizer.entries(), resizer.countptr(), resizer.capacity(), GetSafeHwnd(), cx, cy, placehook, this);
+        ardlgapply(resizer.entries(), resizer.countptr(), resizer.capacity(), GetSafeHwnd(), cx, cy,
+                   placehook, this);
     layoutoutputopts();
     Invalidate();
     return 0;
@@ -76,30 +77,30 @@ int csdialog::placecontrol(HWND w, int, int y, int, int cy, int repaint) {
         if (c && c->GetSafeHwnd()) c->MoveWindow(x, y, width, cy, repaint);
     };
     switch (wnd->GetDlgCtrlID()) {
-        case kmakertree: {
-            const int width = wc * pane1.Width() / wp;
-            place(&makertree, kgap, width);
-            place(&makerlist, kgap, width);
-            updatepanes(kmakertree);
-            return 1;
-        }
-        case kcompanies:
-            place(&companylist, pane1.Width() + 2 * kgap, wc * pane2.Width() / wp);
-            updatepanes(kcompanies);
-            return 1;
-        case kuserlist: {
-            const int x = pane1.Width() + pane2.Width() + 3 * kgap;
-            place(&userlist, x, wc - (x + kgap));
-            place(&usertree, x, wc - (x + kgap));
-            updatepanes(kuserlist);
-            return 1;
-        }
-        case ktitlemaker: place(wnd, pane1.left, pane1.Width()); return 1;
-        case kcount: place(wnd, pane2.left, pane2.Width()); return 1;
-        case ktitleuser: place(wnd, pane3.left, pane3.Width()); return 1;
-        case kmakerlist:
-        case kusertree: return 1;  // they move with their partners
-        default: return 0;
+    case kmakertree: {
+        const int width = wc * pane1.Width() / wp;
+        place(&makertree, kgap, width);
+        place(&makerlist, kgap, width);
+        updatepanes(kmakertree);
+        return 1;
+    }
+    case kcompanies:
+        place(&companylist, pane1.Width() + 2 * kgap, wc * pane2.Width() / wp);
+        updatepanes(kcompanies);
+        return 1;
+    case kuserlist: {
+        const int x = pane1.Width() + pane2.Width() + 3 * kgap;
+        place(&userlist, x, wc - (x + kgap));
+        place(&usertree, x, wc - (x + kgap));
+        updatepanes(kuserlist);
+        return 1;
+    }
+    case ktitlemaker: place(wnd, pane1.left, pane1.Width()); return 1;
+    case kcount: place(wnd, pane2.left, pane2.Width()); return 1;
+    case ktitleuser: place(wnd, pane3.left, pane3.Width()); return 1;
+    case kmakerlist:
+    case kusertree: return 1;  // they move with their partners
+    default: return 0;
     }
 }
 
@@ -110,7 +111,8 @@ int csdialog::onbuttondown(UINT, int x, int y) {
     if (!hitbar) return 0;
     const CRect& a = hitbar == 1 ? pane1 : pane2;
     const CRect& b = hitbar == 1 ? pane2 : pane3;
-    barrect.SetRect(a.right, spantop >= 0 ? spantop : pane1.top, b.left, spanbottom >= 0 ? spanbottom : pane1.bottom);
+    barrect.SetRect(a.right, spantop >= 0 ? spantop : pane1.top, b.left,
+                    spanbottom >= 0 ? spanbottom : pane1.bottom);
     dragging = 1;
     if (splitmode == 1) drawbar();
     SetCursor(LoadCursor(nullptr, IDC_SIZEWE));
@@ -130,8 +132,10 @@ int csdialog::onmousemove(UINT flags, int x, int y) {
     if (splitmode == 1) drawbar();
     barrect.left = x;
     barrect.right = x + kgap;
-    if (splitmode == 1) drawbar();
-    else movesplitter(flags, x, y);
+    if (splitmode == 1)
+        drawbar();
+    else
+        movesplitter(flags, x, y);
     return 0;
 }
 

@@ -12,7 +12,9 @@
 
 namespace {
 
-HTREEITEM itemof(clistctrl::data_t data) { return reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(data)); }
+HTREEITEM itemof(clistctrl::data_t data) {
+    return reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(data));
+}
 clistctrl::data_t dataof(HTREEITEM item) {
     return static_cast<clistctrl::data_t>(reinterpret_cast<std::intptr_t>(item));
 }
@@ -49,8 +51,10 @@ void csdialog::setmasters(const char* opt) {
     p.set(text);
     while (p.skip(" \t"), p.more()) {
         char value[kfolder] = "";
-        if (p.keyfield("-indproj", value) || p.keyfield("-btmast", value)) getmasterfile(path, kfolder, value);
-        else p.step();
+        if (p.keyfield("-indproj", value) || p.keyfield("-btmast", value))
+            getmasterfile(path, kfolder, value);
+        else
+            p.step();
     }
     delete manager;
     manager = new (std::nothrow) csetmngr(path, ndxname, codecol, levelfmt, desccol, extracol);
@@ -84,7 +88,8 @@ int csdialog::filltree(csetmngr* m, ctreectrl* tree, int) {
     HTREEITEM parents[ctlmngr::klevels] = {};
     int widths[ctlmngr::klevels + 1] = {};
     for (int i = 0; i < ctlmngr::klevels; ++i) widths[i] = m->getwidth(i);
-    const int total = m->gettotallength() < ctlmngr::kcodesize - 1 ? m->gettotallength() : ctlmngr::kcodesize - 1;
+    const int total =
+        m->gettotallength() < ctlmngr::kcodesize - 1 ? m->gettotallength() : ctlmngr::kcodesize - 1;
     const int filecol = extracol[0] ? master.findcol(extracol) : -1;
     const int ndx = master.findndx(ndxname), code = master.findcol(codecol), desc = master.findcol(desccol);
     tree->SetRedraw(FALSE);
@@ -185,7 +190,8 @@ int csdialog::recordcode(int start, int end, HTREEITEM item, int checked, int co
 
 // ---- checking ------------------------------------------------------------------------------
 
-int csdialog::ccstcb::lbuttondown(void*, HTREEITEM item, data_t, const char*, int onicon, int modifier, int, int) {
+int csdialog::ccstcb::lbuttondown(void*, HTREEITEM item, data_t, const char*, int onicon, int modifier, int,
+                                  int) {
     int image = 0;
     dlg->makertree.getimage(&image, item);
     if (onicon && image != knocheck && dlg->manager) {
@@ -194,7 +200,8 @@ int csdialog::ccstcb::lbuttondown(void*, HTREEITEM item, data_t, const char*, in
     }
     if (dlg->makerlist.GetSafeHwnd()) {
         const int row = dlg->makerlist.findbydata(dataof(item));
-        if (row >= 0) dlg->makerlist.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        if (row >= 0)
+            dlg->makerlist.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     }
     return 0;
 }

@@ -27,8 +27,7 @@ bool readline(std::FILE* f, char* buf, int size) {
     std::size_t n = std::strlen(buf);
     if (n > 0 && buf[n - 1] != '\n') {
         int c;
-        while ((c = std::fgetc(f)) != EOF && c != '\n') {
-        }
+        while ((c = std::fgetc(f)) != EOF && c != '\n') {}
     }
     while (n > 0 && (buf[n - 1] == '\n' || buf[n - 1] == '\r')) buf[--n] = 0;
     return true;
@@ -44,7 +43,8 @@ int csdialog::refreshusersets() {
         if (!web || web->downlfileas(path, "usersets", "", "listing", nullptr) != 0) return 0;
     } else {
         std::snprintf(path, sizeof path, "%s\\ubatch.lst", glob.tmpdir);
-        if (win32::access(path, 0) != 0 && (!web || web->downlfileas(path, "ubatch", "", "listing", nullptr) != 0))
+        if (win32::access(path, 0) != 0 &&
+            (!web || web->downlfileas(path, "ubatch", "", "listing", nullptr) != 0))
             return 0;
     }
     usertree.bindudlr();
@@ -71,7 +71,8 @@ int csdialog::loaduserlist(const char* path) {
         }
         char key[qsets::listingnode::kfield + 40];
         std::snprintf(key, sizeof key, "|/|%d|%s", n - 1, node.path);
-        HTREEITEM item = usertree.additem(key, node.isset ? kunchecked : knocheck, node.isset ? kunchecked : knocheck);
+        HTREEITEM item =
+            usertree.additem(key, node.isset ? kunchecked : knocheck, node.isset ? kunchecked : knocheck);
         if (!item) continue;
         usertree.setitemdata(item, node.data);
         if (!node.isset) continue;
@@ -111,15 +112,15 @@ int csdialog::addlocalset(const char* base, const char* folder, const char* name
     return addsetnode(base, folder, name, static_cast<long long>(st.st_mtime), desc, 1);
 }
 
-int csdialog::addsetnode(const char* base, const char* folder, const char* name, long long time, const char* desc,
-                         int relative) {
+int csdialog::addsetnode(const char* base, const char* folder, const char* name, long long time,
+                         const char* desc, int relative) {
     if (!usertree.GetSafeHwnd() || !userlist.GetSafeHwnd()) return 0;
     folder = folder ? folder : "";
     name = name ? name : "";
     const char* from = std::strstr(folder, "usersets");
     char key[2 * kfolder + 40];
-    std::snprintf(key, sizeof key, "|\\|%d|%s\\%s", static_cast<int>(usertree.GetCount()), from ? from : folder,
-                  name);
+    std::snprintf(key, sizeof key, "|\\|%d|%s\\%s", static_cast<int>(usertree.GetCount()),
+                  from ? from : folder, name);
     HTREEITEM item = usertree.additem(key, knocheck, knocheck);
     if (!item) return 0;
     usertree.setimage(item, kunchecked);

@@ -12,7 +12,9 @@ namespace {
 clistctrl::data_t dataof(HTREEITEM item) {
     return static_cast<clistctrl::data_t>(reinterpret_cast<std::intptr_t>(item));
 }
-HTREEITEM itemof(clistctrl::data_t data) { return reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(data)); }
+HTREEITEM itemof(clistctrl::data_t data) {
+    return reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(data));
+}
 
 }  // namespace
 
@@ -87,11 +89,12 @@ int cssdialog::custcb::lbuttondown(void*, HTREEITEM item, data_t, const char*, i
     return 0;
 }
 
-int cssdialog::ccslcb::onlbuttondown(CWnd*, int row, clistctrl::data_t data, const char*, int onimage, int, int,
-                                     int) {
+int cssdialog::ccslcb::onlbuttondown(CWnd*, int row, clistctrl::data_t data, const char*, int onimage, int,
+                                     int, int) {
     HTREEITEM item = itemof(data);
     int image = 0;
-    if (!onimage || row < 0 || !dlg->manager || tree->getimage(&image, item) != 0 || image == knocheck) return 0;
+    if (!onimage || row < 0 || !dlg->manager || tree->getimage(&image, item) != 0 || image == knocheck)
+        return 0;
     CWaitCursor wait;
     dlg->manager->markitem(tree, list, item, &dlg->makercb.state, 0, 0);
     return 0;
@@ -130,15 +133,19 @@ int cssdialog::searchusersets(const char* text) { return text ? search(text, &us
 void cssdialog::OnMakerShow() {
     const bool row = makerlist.GetSafeHwnd() && makerlist.GetNextItem(-1, LVNI_SELECTED) >= 0;
     const bool item = makertree.GetSafeHwnd() && makertree.GetSelectedItem();
-    if (!row && !item) AfxMessageBox("Please Select one ZANT Set");
-    else showsetcos(nullptr);
+    if (!row && !item)
+        AfxMessageBox("Please Select one ZANT Set");
+    else
+        showsetcos(nullptr);
 }
 
 void cssdialog::OnUserShow() {
     const bool row = userlist.GetSafeHwnd() && userlist.GetNextItem(-1, LVNI_SELECTED) >= 0;
     const bool item = usertree.GetSafeHwnd() && usertree.GetSelectedItem();
-    if (!row && !item) AfxMessageBox("Please Select one User Set");
-    else showusercos(nullptr);
+    if (!row && !item)
+        AfxMessageBox("Please Select one User Set");
+    else
+        showusercos(nullptr);
 }
 
 void cssdialog::OnMakerUnselect() {
@@ -196,26 +203,26 @@ int cssdialog::contextmenu(int source) {
     if (source == 4)
         if (HTREEITEM sel = usertree.GetSelectedItem()) usertree.getimage(&image, sel);
     switch (source) {
-        case 1: popup->RemoveMenu(0, MF_BYPOSITION); break;
-        case 3:
-            popup->RemoveMenu(0, MF_BYPOSITION);
+    case 1: popup->RemoveMenu(0, MF_BYPOSITION); break;
+    case 3:
+        popup->RemoveMenu(0, MF_BYPOSITION);
+        popup->AppendMenu(MF_STRING, kcmddelete, "Delete User Sets");
+        popup->AppendMenu(MF_STRING, kviewdesc, "View Description");
+        break;
+    case 4:
+        if (image == knocheck) {
+            popup->RemoveMenu(2, MF_BYPOSITION);
+        } else {
             popup->AppendMenu(MF_STRING, kcmddelete, "Delete User Sets");
             popup->AppendMenu(MF_STRING, kviewdesc, "View Description");
-            break;
-        case 4:
-            if (image == knocheck) {
-                popup->RemoveMenu(2, MF_BYPOSITION);
-            } else {
-                popup->AppendMenu(MF_STRING, kcmddelete, "Delete User Sets");
-                popup->AppendMenu(MF_STRING, kviewdesc, "View Description");
-            }
-            break;
-        case 5:
-            for (int i = 0; i < 3; ++i) popup->RemoveMenu(0, MF_BYPOSITION);
-            popup->AppendMenu(MF_STRING, kcmdsave, "Save New User Set");
-            popup->AppendMenu(MF_STRING, kcmddelcos, "Delete Selected Companies");
-            break;
-        default: break;
+        }
+        break;
+    case 5:
+        for (int i = 0; i < 3; ++i) popup->RemoveMenu(0, MF_BYPOSITION);
+        popup->AppendMenu(MF_STRING, kcmdsave, "Save New User Set");
+        popup->AppendMenu(MF_STRING, kcmddelcos, "Delete Selected Companies");
+        break;
+    default: break;
     }
     if ((source == 3 || source == 4) && !usertree.GetRootItem())
         for (UINT id : {kcollapseall, kunselectall, kshowcos, kcmddelete})
@@ -263,8 +270,8 @@ void cssdialog::relaymaker() {
     for (int i = 0; i < 3; ++i)
         if (CWnd* c = GetDlgItem(ids[i])) {
             const CRect r = rectof(this, ids[i]);
-            c->MoveWindow(pane1.left + i * third, pane1.bottom + kgap, i == 2 ? pane1.Width() - 2 * third : third,
-                          r.Height(), TRUE);
+            c->MoveWindow(pane1.left + i * third, pane1.bottom + kgap,
+                          i == 2 ? pane1.Width() - 2 * third : third, r.Height(), TRUE);
         }
     if (CWnd* c = GetDlgItem(ksave)) {
         const CRect r = rectof(this, ksave);
@@ -281,7 +288,8 @@ void cssdialog::relayuser() {
     placeid(kusershow, pane3.left, -1);
     const CRect show = rectof(this, kusershow);
     if (CWnd* c = GetDlgItem(kuserunselect))
-        c->MoveWindow(pane3.left, show.bottom + kgap, show.Width(), rectof(this, kuserunselect).Height(), TRUE);
+        c->MoveWindow(pane3.left, show.bottom + kgap, show.Width(), rectof(this, kuserunselect).Height(),
+                      TRUE);
     placeid(kdelset, pane3.right - del.Width(), -1);
     placeid(kuserview, pane3.right - del.Width() - kgap - rectof(this, kuserview).Width(), -1);
     if (CWnd* c = GetDlgItem(kdelcos)) {
@@ -309,25 +317,25 @@ int cssdialog::placecontrol(HWND w, int x, int y, int cx, int cy, int repaint) {
     GetWindowRect(&self);
     if (!c || self.Width() < kminwidth || self.Height() < kminheight) return 0;
     switch (c->GetDlgCtrlID()) {
-        case kmakeredit:
-        case kmakersearch:
-        case kmakershow:
-        case kmakerunselect:
-        case kmakerview:
-        case ksave:
-            c->MoveWindow(x, y, cx, cy, repaint);
-            relaymaker();
-            return 1;
-        case kuserlabel:
-        case kusersearchedit:
-        case kusershow:
-        case kuserunselect:
-        case kuserview:
-        case kdelcos:
-            c->MoveWindow(x, y, cx, cy, repaint);
-            relayuser();
-            return 1;
-        default: return 0;
+    case kmakeredit:
+    case kmakersearch:
+    case kmakershow:
+    case kmakerunselect:
+    case kmakerview:
+    case ksave:
+        c->MoveWindow(x, y, cx, cy, repaint);
+        relaymaker();
+        return 1;
+    case kuserlabel:
+    case kusersearchedit:
+    case kusershow:
+    case kuserunselect:
+    case kuserview:
+    case kdelcos:
+        c->MoveWindow(x, y, cx, cy, repaint);
+        relayuser();
+        return 1;
+    default: return 0;
     }
 }
 
@@ -348,8 +356,10 @@ int cssdialog::movesplitter(UINT flags, int x, int y) {
     if (!dragging) return 0;
     const int bar = hitbar;
     csdialog::movesplitter(flags, x, y);
-    if (bar == 1) relaymaker();
-    else if (bar == 2) relayuser();
+    if (bar == 1)
+        relaymaker();
+    else if (bar == 2)
+        relayuser();
     relaytitles();
     updatepanes(0);
     return 0;

@@ -21,8 +21,17 @@ class cssdialog : public csdialog {
 public:
     // The editor's controls and commands.
     enum : int {
-        ksave = 1633, kdelcos = 346, kdelset = 1629, kmakershow = 1630, kusershow = 1391, kmakerunselect = 1632,
-        kuserunselect = 1631, kmakerview = 1634, kusersearch = 1636, kmakerlabel = 1637, kuserlabel = 1639,
+        ksave = 1633,
+        kdelcos = 346,
+        kdelset = 1629,
+        kmakershow = 1630,
+        kusershow = 1391,
+        kmakerunselect = 1632,
+        kuserunselect = 1631,
+        kmakerview = 1634,
+        kusersearch = 1636,
+        kmakerlabel = 1637,
+        kuserlabel = 1639,
     };
     static constexpr UINT kcmddelete = 104, kcmdsave = 105, kcmddelcos = 106;
     static constexpr UINT kiconsave = 352, kicondelete = 423;
@@ -34,8 +43,8 @@ public:
     public:
         custcb(clistctrl* l, ctreectrl* t, cssdialog* d) noexcept : list(l), tree(t), dlg(d) {}
         ~custcb() override;
-        int lbuttondown(void* user, HTREEITEM item, data_t data, const char* text, int onicon, int modifier, int x,
-                        int y) override;
+        int lbuttondown(void* user, HTREEITEM item, data_t data, const char* text, int onicon, int modifier,
+                        int x, int y) override;
         int maychangeimage(void* user, HTREEITEM item, data_t data, const char* text, int image) override;
         int state = 0;
         clistctrl* list;
@@ -56,8 +65,8 @@ public:
     struct savechoice {
         std::string path;  // folder and file name joined by "/"; "" none
         std::string desc;
-        int split = 0;     // 1 when "Split Set into" was ticked
-        int count = 0;     // the number of sets chosen beside it
+        int split = 0;  // 1 when "Split Set into" was ticked
+        int count = 0;  // the number of sets chosen beside it
         std::string verb = "UserSetsCmd";
     };
 

@@ -57,11 +57,11 @@ std::string cssdialog::savecommand(const savechoice& c, const std::string& codes
         std::string folder;
         for (std::size_t i = 0; i + 1 < parts.size(); ++i) folder += (i ? "/" : "") + parts[i];
         const std::string base = parts.empty() ? "" : parts.back();
-        return "SplitSet -noset{" + std::to_string(c.count) + "} -destpath{" + folder + "} -basename{" + base +
-               "} -cocode{" + codes + "} -filedesc{" + desc.data() + "}";
+        return "SplitSet -noset{" + std::to_string(c.count) + "} -destpath{" + folder + "} -basename{" +
+               base + "} -cocode{" + codes + "} -filedesc{" + desc.data() + "}";
     }
-    return c.verb + " -op{saveuserset} -destpath{" + c.path + "} -codes{" + codes + "} -filedesc{" + desc.data() +
-           "}";
+    return c.verb + " -op{saveuserset} -destpath{" + c.path + "} -codes{" + codes + "} -filedesc{" +
+           desc.data() + "}";
 }
 
 int cssdialog::saveuserset() {

@@ -10,7 +10,9 @@ namespace {
 clistctrl::data_t dataof(HTREEITEM item) {
     return static_cast<clistctrl::data_t>(reinterpret_cast<std::intptr_t>(item));
 }
-HTREEITEM itemof(clistctrl::data_t data) { return reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(data)); }
+HTREEITEM itemof(clistctrl::data_t data) {
+    return reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(data));
+}
 
 int testfn(void* owner, HTREEITEM item) { return segischecked(*static_cast<csegowner*>(owner), item); }
 int recordfn(void* owner, int first, int next, HTREEITEM item, int flag, int a, int b) {
@@ -26,7 +28,8 @@ cseglcb::~cseglcb() = default;
 int csegtcb::lbuttondown(void*, HTREEITEM item, data_t, const char*, int onicon, int modifier, int, int) {
     if (!onicon) return 0;
     ctreectrl& tree = owner->segtree();
-    owner->segmanager()->markitem(&tree, &owner->seglist(), item, &owner->segstate(), modifier == 1 ? 1 : 0, 0);
+    owner->segmanager()->markitem(&tree, &owner->seglist(), item, &owner->segstate(), modifier == 1 ? 1 : 0,
+                                  0);
     owner->updateselheader();
     tree.Invalidate();
     return 0;
@@ -46,8 +49,8 @@ int csegtcb::maychangeimage(void*, HTREEITEM item, data_t, const char* text, int
     return 0;
 }
 
-int cseglcb::onlbuttondown(CWnd*, int row, clistctrl::data_t data, const char*, int onimage, int modifier, int,
-                           int) {
+int cseglcb::onlbuttondown(CWnd*, int row, clistctrl::data_t data, const char*, int onimage, int modifier,
+                           int, int) {
     if (!onimage || row < 0) return 0;
     clistctrl& selected = owner->segselected();
     selected.SetRedraw(FALSE);
@@ -74,6 +77,6 @@ char* segcodes(csegowner& owner, char* work, int worksize) {
         if (work && worksize > 0) work[0] = 0;
         return work;
     }
-    return owner.segwalk().codes(work, worksize, *owner.segmanager(), owner.segtree(), testfn, &owner, recordfn,
-                                 &owner);
+    return owner.segwalk().codes(work, worksize, *owner.segmanager(), owner.segtree(), testfn, &owner,
+                                 recordfn, &owner);
 }

@@ -39,8 +39,8 @@ public:
     ~csegtcb() override;
     // A press on the icon toggles the item (its subtree exactly when the
     // key flag is 1, Ctrl), refreshes the heading and redraws the tree. 0.
-    int lbuttondown(void* user, HTREEITEM item, data_t data, const char* text, int onicon, int modifier, int x,
-                    int y) override;
+    int lbuttondown(void* user, HTREEITEM item, data_t data, const char* text, int onicon, int modifier,
+                    int x, int y) override;
     // New image 0 deletes the item's selected row; 1 adds "|~|%ld||%s"
     // (a new row, every column widened) unless the image already is 1.
     // Always 0 (allowed).

@@ -45,11 +45,15 @@ int readlistingline(const char* line, int n, listingnode& out) noexcept {
     if (count == 3) {
         const int f2 = statevalue(fields[1]), f3 = statevalue(fields[2]);
         if (out.isset) {
-            if (f3 == 3) out.hidden = 1;
-            else if (f3 == 4) out.data = -99;
+            if (f3 == 3)
+                out.hidden = 1;
+            else if (f3 == 4)
+                out.data = -99;
         } else {
-            if (f2 == 3) out.hidden = 1;
-            else if (f3 == 4) out.data = -98;
+            if (f2 == 3)
+                out.hidden = 1;
+            else if (f3 == 4)
+                out.data = -98;
         }
     }
     return 0;
@@ -57,9 +61,12 @@ int readlistingline(const char* line, int n, listingnode& out) noexcept {
 
 char* rewritestate(char* buf, int size, int image, int data) noexcept {
     if (!buf || size <= 0) return buf;
-    if (image == 2) std::snprintf(buf, static_cast<std::size_t>(size), "~%d~0", data == -98 ? 2 : 0);
-    else if (image == 1) std::snprintf(buf, static_cast<std::size_t>(size), "~0~3");
-    else std::snprintf(buf, static_cast<std::size_t>(size), "~0~%d", data == -99 ? 4 : 1);
+    if (image == 2)
+        std::snprintf(buf, static_cast<std::size_t>(size), "~%d~0", data == -98 ? 2 : 0);
+    else if (image == 1)
+        std::snprintf(buf, static_cast<std::size_t>(size), "~0~3");
+    else
+        std::snprintf(buf, static_cast<std::size_t>(size), "~0~%d", data == -99 ? 4 : 1);
     return buf;
 }
 

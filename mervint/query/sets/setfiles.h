@@ -14,12 +14,12 @@ namespace qsets {
 struct listingnode {
     static constexpr int kline = 20000;  // characters of a line
     static constexpr int kfield = 2000;  // field space
-    char line[kline] = {};   // the line trimmed of blanks and tabs
-    char path[kfield] = {};  // field 1
-    int fields = 0;          // number of "~" fields (at most 20)
-    int isset = 0;           // 1: the line holds a "." (a set file), else a folder
-    int hidden = 0;          // 1: not shown, copied to the deleted-nodes file
-    int data = 0;            // the item data: the running number, -99 or -98
+    char line[kline] = {};               // the line trimmed of blanks and tabs
+    char path[kfield] = {};              // field 1
+    int fields = 0;                      // number of "~" fields (at most 20)
+    int isset = 0;                       // 1: the line holds a "." (a set file), else a folder
+    int hidden = 0;                      // 1: not shown, copied to the deleted-nodes file
+    int data = 0;                        // the item data: the running number, -99 or -98
 };
 
 // Reads one listing line as the n-th counted line. -1 for a line holding

@@ -32,8 +32,10 @@ struct tsetwalk {
     // (whole-subtree flag 1 when the counts are equal and above 1). The
     // number of positions taken from start on, p - start + 1.
     int record(int start, int end, HTREEITEM item, int checked, int counta, int countb) noexcept {
-        if (!checked) end = start - 1;
-        else if (counta == countb) end = start;
+        if (!checked)
+            end = start - 1;
+        else if (counta == countb)
+            end = start;
         if (end >= start) {
             if (end >= 0 && end < N) {
                 last = end;
@@ -50,7 +52,7 @@ struct tsetwalk {
     char* codes(char* work, int worksize, ctlmngr& m, ctreectrl& tree, ctlmngr::visittest test, void* tdata,
                 ctlmngr::visitaggregate aggregate, void* adata) {
         reset();
-        return m.selectedcodes(work, worksize, &tree, test, tdata, aggregate, adata, &last, items, N, whole, N, 0,
-                               nullptr);
+        return m.selectedcodes(work, worksize, &tree, test, tdata, aggregate, adata, &last, items, N, whole,
+                               N, 0, nullptr);
     }
 };

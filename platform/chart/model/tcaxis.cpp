@@ -210,8 +210,10 @@ void Axis::scroll(double delta, bool check_limits) {
         auto_range(*chart_, id_, &dmin, &dmax, &any);
         if (!any) return;
         const double room = delta > 0 ? dmax - mx : dmin - mn;
-        if (delta > 0) delta = room < delta ? room : delta;
-        else delta = room > delta ? room : delta;
+        if (delta > 0)
+            delta = room < delta ? room : delta;
+        else
+            delta = room > delta ? room : delta;
         // No room, or already beyond the data on that side.
         if (delta == 0 || (delta > 0) != (room > 0)) return;
     }
@@ -226,11 +228,11 @@ bool Axis::operator==(const Axis& o) const noexcept {
     return id_ == o.id_ && horizontal_ == o.horizontal_ && automatic_ == o.automatic_ &&
            (automatic_ || (min_ == o.min_ && max_ == o.max_)) && visible_ == o.visible_ &&
            datetime_ == o.datetime_ && grid_ == o.grid_ && line_ == o.line_ && auto_min_ == o.auto_min_ &&
-           auto_max_ == o.auto_max_ && pos_percent_ == o.pos_percent_ && start_ == o.start_ && end_ == o.end_ &&
-           increment_ == o.increment_ && title_margin_ == o.title_margin_ && labels_ == o.labels_ &&
-           title_ == o.title_ && ticks_ == o.ticks_ && inner_ == o.inner_ && minor_ == o.minor_ &&
-           tick_len_ == o.tick_len_ && inner_len_ == o.inner_len_ && minor_len_ == o.minor_len_ &&
-           minor_count_ == o.minor_count_;
+           auto_max_ == o.auto_max_ && pos_percent_ == o.pos_percent_ && start_ == o.start_ &&
+           end_ == o.end_ && increment_ == o.increment_ && title_margin_ == o.title_margin_ &&
+           labels_ == o.labels_ && title_ == o.title_ && ticks_ == o.ticks_ && inner_ == o.inner_ &&
+           minor_ == o.minor_ && tick_len_ == o.tick_len_ && inner_len_ == o.inner_len_ &&
+           minor_len_ == o.minor_len_ && minor_count_ == o.minor_count_;
 }
 
 Axis& Axes::axis(AxisId id) {

@@ -51,8 +51,8 @@ void ChartState::each_part(const std::function<void(Part&)>& fn) {
         fn(t->pen);
         fn(t->font);
     }
-    Part* parts[] = {&axes, &legend, &header, &header.text_, &footer, &footer.text_, &aspect, &zoom, &scroll,
-                     &canvas, &canvas.brush_, &printer};
+    Part* parts[] = {&axes,   &legend, &header, &header.text_, &footer,        &footer.text_,
+                     &aspect, &zoom,   &scroll, &canvas,       &canvas.brush_, &printer};
     for (Part* p : parts) fn(*p);
     auto axis = [&fn](Axis& a) {
         Part* ap[] = {&a,        &a.grid_,        &a.line_,  &a.labels_, &a.labels_.font_,
@@ -95,8 +95,8 @@ void ChartState::adopt_tool(Tool& t, Chart* c) noexcept {
 }
 
 void ChartState::adopt_axis(Axis& a, Chart* c) noexcept {
-    Part* parts[] = {&a, &a.grid_, &a.line_, &a.labels_, &a.labels_.font_, &a.title_, &a.title_.font_,
-                     &a.ticks_, &a.inner_, &a.minor_};
+    Part* parts[] = {&a,        &a.grid_,        &a.line_,  &a.labels_, &a.labels_.font_,
+                     &a.title_, &a.title_.font_, &a.ticks_, &a.inner_,  &a.minor_};
     for (Part* p : parts) p->chart_ = c;
 }
 
@@ -115,7 +115,8 @@ void ChartState::set_axes(Series& s, int h, int v) noexcept {
     s.haxis_ = static_cast<AxisId>(h);
     s.vaxis_ = static_cast<AxisId>(v);
 }
-void ChartState::set_ohl(Series& s, std::vector<double> open, std::vector<double> high, std::vector<double> low) {
+void ChartState::set_ohl(Series& s, std::vector<double> open, std::vector<double> high,
+                         std::vector<double> low) {
     s.open_.v_ = std::move(open);
     s.high_.v_ = std::move(high);
     s.low_.v_ = std::move(low);
@@ -212,9 +213,10 @@ const PrinterSettings& Chart::printerSettings() const noexcept { return s_->prin
 bool Chart::operator==(const Chart& o) const noexcept {
     const ChartState &a = *s_, &b = *o.s_;
     if (!(a.axes == b.axes && a.legend == b.legend && a.header == b.header && a.footer == b.footer &&
-          a.aspect == b.aspect && a.zoom == b.zoom && a.scroll == b.scroll && a.canvas.brush_ == b.canvas.brush_ &&
-          a.printer == b.printer && a.series.size() == b.series.size() && a.subtitle == b.subtitle &&
-          a.subfooter == b.subfooter && a.panel == b.panel && a.walls == b.walls && a.pages == b.pages && a.tools == b.tools))
+          a.aspect == b.aspect && a.zoom == b.zoom && a.scroll == b.scroll &&
+          a.canvas.brush_ == b.canvas.brush_ && a.printer == b.printer &&
+          a.series.size() == b.series.size() && a.subtitle == b.subtitle && a.subfooter == b.subfooter &&
+          a.panel == b.panel && a.walls == b.walls && a.pages == b.pages && a.tools == b.tools))
         return false;
     for (std::size_t i = 0; i < a.series.size(); ++i)
         if (!(*a.series[i] == *b.series[i])) return false;
@@ -236,16 +238,20 @@ void Chart::setWidth(int width) {
     int w = 0, h = 0;
     canvasSize(&w, &h);
     width = std::clamp(width, 0, 100000);
-    if (resizer_) resizer_->resize(width, h);
-    else setCanvasSize(width, h);
+    if (resizer_)
+        resizer_->resize(width, h);
+    else
+        setCanvasSize(width, h);
     touch();
 }
 void Chart::setHeight(int height) {
     int w = 0, h = 0;
     canvasSize(&w, &h);
     height = std::clamp(height, 0, 100000);
-    if (resizer_) resizer_->resize(w, height);
-    else setCanvasSize(w, height);
+    if (resizer_)
+        resizer_->resize(w, height);
+    else
+        setCanvasSize(w, height);
     touch();
 }
 

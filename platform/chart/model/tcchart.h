@@ -188,7 +188,7 @@ private:
 };
 
 // Stream limits.
-inline constexpr long kMaxStreamPoints = 10000000;  // points of one series
+inline constexpr long kMaxStreamPoints = 10000000;    // points of one series
 inline constexpr std::size_t kMaxStreamText = 65535;  // bytes of one text
 inline constexpr int kMaxStreamSeries = 65535;
 inline constexpr int kMaxStreamLines = 65535;  // lines of one title block

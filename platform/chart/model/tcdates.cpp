@@ -46,11 +46,12 @@ void ole_to_date(double days, int* year, int* month, int* day, int* hour, int* m
 }
 
 double date_to_ole(int year, int month, int day) noexcept {
-    return static_cast<double>(days_from_civil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
-                               kOleToUnix);
+    return static_cast<double>(
+        days_from_civil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kOleToUnix);
 }
 
-void ole_to_time(double days, int* year, int* month, int* day, int* hour, int* minute, int* second, int* ms) noexcept {
+void ole_to_time(double days, int* year, int* month, int* day, int* hour, int* minute, int* second,
+                 int* ms) noexcept {
     if (!std::isfinite(days) || std::fabs(days) > 1e8) days = 0;
     double whole = std::floor(days);
     long long msec = std::llround((days - whole) * 86400000.0);
@@ -66,7 +67,8 @@ void ole_to_time(double days, int* year, int* month, int* day, int* hour, int* m
 }
 
 namespace {
-const char* const kMonthShort[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kMonthShort[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char* const kMonthLong[] = {"January", "February", "March",     "April",   "May",      "June",
                                   "July",    "August",   "September", "October", "November", "December"};
 const char* const kDayShort[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -124,8 +126,13 @@ std::string format_date(double days, const std::string& f) {
         }
         if (lc == 'm') {
             const std::size_t n = run();
-            if (after_hour && n <= 2) out += n == 1 ? std::to_string(mi) : num(mi, 2);
-            else out += n == 1 ? std::to_string(mo) : n == 2 ? num(mo, 2) : n == 3 ? kMonthShort[mo - 1] : kMonthLong[mo - 1];
+            if (after_hour && n <= 2)
+                out += n == 1 ? std::to_string(mi) : num(mi, 2);
+            else
+                out += n == 1   ? std::to_string(mo)
+                       : n == 2 ? num(mo, 2)
+                       : n == 3 ? kMonthShort[mo - 1]
+                                : kMonthLong[mo - 1];
             i += n;
             after_hour = false;
             continue;
@@ -165,9 +172,10 @@ std::string format_date(double days, const std::string& f) {
 double date_increment_days(double inc, int* months) noexcept {
     *months = 0;
     static constexpr double kSec = 1.0 / 86400;
-    static const double kDays[] = {kSec / 1000, kSec, 5 * kSec, 10 * kSec, 15 * kSec, 30 * kSec, 60 * kSec,
-                                   300 * kSec, 600 * kSec, 900 * kSec, 1800 * kSec, 1.0 / 24, 2.0 / 24,
-                                   6.0 / 24, 12.0 / 24, 1, 2, 3, 7, 15};
+    static const double kDays[] = {kSec / 1000, kSec,      5 * kSec,   10 * kSec,  15 * kSec,
+                                   30 * kSec,   60 * kSec, 300 * kSec, 600 * kSec, 900 * kSec,
+                                   1800 * kSec, 1.0 / 24,  2.0 / 24,   6.0 / 24,   12.0 / 24,
+                                   1,           2,         3,          7,          15};
     if (inc >= 0 && inc <= 23 && inc == std::floor(inc)) {
         const int code = static_cast<int>(inc);
         if (code <= 19) return kDays[code];

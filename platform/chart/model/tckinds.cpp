@@ -25,20 +25,11 @@ constexpr Row kRows[] = {
     {11, Drawn::candle, false},   // candle
     {14, Drawn::volume, false},   // volume
     {15, Drawn::bar, false},      // bar relatives
-    {16, Drawn::line, false},
-    {18, Drawn::line, false},
-    {19, Drawn::point, false},
-    {23, Drawn::bar, false},
-    {24, Drawn::bar, false},
-    {25, Drawn::pie, true},  // a pie with a hole
-    {27, Drawn::point, false},
-    {28, Drawn::point, false},
-    {29, Drawn::bar, false},
-    {31, Drawn::bar, false},
-    {32, Drawn::highlow, false},  // high-low
-    {33, Drawn::bar, false},
-    {35, Drawn::bar, false},
-    {37, Drawn::line, false},
+    {16, Drawn::line, false},    {18, Drawn::line, false},    {19, Drawn::point, false},
+    {23, Drawn::bar, false},     {24, Drawn::bar, false},     {25, Drawn::pie, true},  // a pie with a hole
+    {27, Drawn::point, false},   {28, Drawn::point, false},   {29, Drawn::bar, false},
+    {31, Drawn::bar, false},     {32, Drawn::highlow, false},  // high-low
+    {33, Drawn::bar, false},     {35, Drawn::bar, false},     {37, Drawn::line, false},
 };
 
 }  // namespace

@@ -28,7 +28,7 @@ struct KindInfo {
 KindInfo kind_info(int kind) noexcept;
 
 // The class numbers of the kinds drawn in full.
-inline constexpr int kLine = 0, kBar = 1, kHorizBar = 2, kArea = 3, kPoint = 4, kPie = 5, kFastLine = 6, kCandle = 11, kVolume = 14,
-                     kHighLow = 32;
+inline constexpr int kLine = 0, kBar = 1, kHorizBar = 2, kArea = 3, kPoint = 4, kPie = 5, kFastLine = 6,
+                     kCandle = 11, kVolume = 14, kHighLow = 32;
 
 }  // namespace tchart

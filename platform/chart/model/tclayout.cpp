@@ -30,7 +30,9 @@ bool on_axes(const Series& s) { return s.visible() && s.drawn().drawn != Drawn::
 bool barlike(Drawn d) { return d == Drawn::bar || d == Drawn::horizbar; }
 
 bool is_top_or_right(AxisId id) { return id == AxisId::top || id == AxisId::right; }
-AxisId partner(AxisId id) { return id == AxisId::top ? AxisId::bottom : id == AxisId::right ? AxisId::left : id; }
+AxisId partner(AxisId id) {
+    return id == AxisId::top ? AxisId::bottom : id == AxisId::right ? AxisId::left : id;
+}
 
 // Any visible series on the axis (X or Y).
 bool used_axis(const Chart& c, AxisId id) {
@@ -113,9 +115,12 @@ AxisScale scale_of(const Chart& c, AxisId id, const std::vector<AxisScale>& done
     for (int i = 0; i < c.seriesCount() && !s.datetime; ++i) {
         const Series& sr = c.series(i);
         if (!on_axes(sr)) continue;
-        if (x_axis_of(sr) == id) s.datetime = sr.xValues().dateTime();
-        else if (y_axis_of(sr) == id) s.datetime = sr.yValues().dateTime();
-        else continue;
+        if (x_axis_of(sr) == id)
+            s.datetime = sr.xValues().dateTime();
+        else if (y_axis_of(sr) == id)
+            s.datetime = sr.yValues().dateTime();
+        else
+            continue;
         break;
     }
     return s;
@@ -139,8 +144,10 @@ void make_ticks(const Chart& c, AxisScale& s, AxisId id, int length, const TickS
             if (!(xs[i] >= s.min && xs[i] <= s.max)) continue;
             std::string t;
             if (style == 3) {
-                t = s.datetime ? format_date(xs[i], s.datetime_format.empty() ? "dd/mm/yy" : s.datetime_format)
-                               : (s.value_format.empty() ? format_value(xs[i], 0.001) : format_picture(xs[i], s.value_format));
+                t = s.datetime
+                        ? format_date(xs[i], s.datetime_format.empty() ? "dd/mm/yy" : s.datetime_format)
+                        : (s.value_format.empty() ? format_value(xs[i], 0.001)
+                                                  : format_picture(xs[i], s.value_format));
                 if (!s.value_format.empty() || s.datetime) {
                 } else {
                     // Trim the zeros of the automatic text.
@@ -178,12 +185,16 @@ void place_lines(const Title& t, const Layout& L, Rect& r, bool top, int block, 
     if (!any) return;
     const int n = lines.count();
     const int gap = scaled(4, L.scale);
-    const int lh = t.font() == Font() ? L.line_h : text_metrics().height(std::max(1, scaled(t.font().pixels(), L.scale)));
+    const int lh = t.font() == Font()
+                       ? L.line_h
+                       : text_metrics().height(std::max(1, scaled(t.font().pixels(), L.scale)));
     int y = top ? r.top : r.bottom - n * lh;
     for (int i = 0; i < n; ++i, y += lh)
         out->push_back(TextLine{lines.item(i), Rect{r.left, y, r.right, y + lh}, t.alignment(), block});
-    if (top) r.top += n * lh + gap;
-    else r.bottom -= n * lh + gap;
+    if (top)
+        r.top += n * lh + gap;
+    else
+        r.bottom -= n * lh + gap;
 }
 
 std::string value_text(double v) {
@@ -241,7 +252,7 @@ void place_legend(const Chart& c, Layout& L, Rect& r) {
             if (by_point->isNull(i)) continue;
             const COLORREF pc = by_point->pointColor(i);
             items.push_back(Item{value_of(*by_point, i),
-                                 pc != kDefaultColour ? pc
+                                 pc != kDefaultColour         ? pc
                                  : by_point->colorEachPoint() ? palette_colour(i)
                                                               : by_point->drawnColor(),
                                  -1, true});
@@ -254,7 +265,7 @@ void place_legend(const Chart& c, Layout& L, Rect& r) {
     // value gives a width (the size is bounded below).
     const long long pct = static_cast<long long>(lh) * lg.symbol().width() / 100;
     const int symw = lg.symbol().widthUnit() == 0 ? static_cast<int>(std::clamp(pct, -100000LL, 100000LL))
-                                                   : lg.symbol().width();
+                                                  : lg.symbol().width();
     const int sym = std::clamp(scaled(symw, L.scale), 1, 1000);
     const int box = lg.checkBoxes() ? std::max(1, lh * 3 / 4) + gap : 0;
     const int symh = std::max(1, lh * 2 / 3);
@@ -267,15 +278,20 @@ void place_legend(const Chart& c, Layout& L, Rect& r) {
         const int h = std::min(static_cast<int>(items.size()) * lh + 2 * pad, std::max(0, r.height()));
         const int x0 = align == 1 ? r.right - w : r.left;
         L.legend = Rect{x0, r.top, x0 + w, r.top + h};
-        if (align == 1) r.right -= w + 2 * gap;
-        else r.left += w + 2 * gap;
+        if (align == 1)
+            r.right -= w + 2 * gap;
+        else
+            r.left += w + 2 * gap;
         int y = r.top + pad;
         for (auto& it : items) {
             if (y + lh > L.legend.bottom - pad + 1) break;
             const int sy = y + (lh - symh) / 2;
             const int bx = x0 + pad, sx = bx + box;
-            L.legend_items.push_back(LegendItem{it.first, it.second, Rect{sx, sy, sx + sym, sy + symh}, sx + sym + gap, y,
-                                                it.series, box ? Rect{bx, y + (lh - (box - gap)) / 2, bx + box - gap, y + (lh - (box - gap)) / 2 + box - gap} : Rect{},
+            L.legend_items.push_back(LegendItem{it.first, it.second, Rect{sx, sy, sx + sym, sy + symh},
+                                                sx + sym + gap, y, it.series,
+                                                box ? Rect{bx, y + (lh - (box - gap)) / 2, bx + box - gap,
+                                                           y + (lh - (box - gap)) / 2 + box - gap}
+                                                    : Rect{},
                                                 it.checked});
             y += lh;
         }
@@ -292,21 +308,22 @@ void place_legend(const Chart& c, Layout& L, Rect& r) {
     const int x0 = std::max(r.left, r.left + (r.width() - total) / 2);
     const int y0 = align == 2 ? r.top : r.bottom - h;
     L.legend = Rect{x0, y0, std::min(r.right, x0 + total), y0 + h};
-    if (align == 2) r.top += h + gap;
-    else r.bottom -= h + gap;
+    if (align == 2)
+        r.top += h + gap;
+    else
+        r.bottom -= h + gap;
     int x = x0 + pad;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (x + widths[i] > L.legend.right) break;
         const int sy = y0 + pad + (lh - symh) / 2;
         const int sx = x + box;
         const int by = y0 + pad + (lh - (box - gap)) / 2;
-        L.legend_items.push_back(LegendItem{items[i].first, items[i].second, Rect{sx, sy, sx + sym, sy + symh},
-                                            sx + sym + gap, y0 + pad, items[i].series,
-                                            box ? Rect{x, by, x + box - gap, by + box - gap} : Rect{}, items[i].checked});
+        L.legend_items.push_back(LegendItem{
+            items[i].first, items[i].second, Rect{sx, sy, sx + sym, sy + symh}, sx + sym + gap, y0 + pad,
+            items[i].series, box ? Rect{x, by, x + box - gap, by + box - gap} : Rect{}, items[i].checked});
         x += widths[i] + 2 * gap;
     }
 }
-
 
 void place_bars(const Chart& c, Layout& L) {
     const std::size_t ns = static_cast<std::size_t>(c.seriesCount());
@@ -352,7 +369,8 @@ void place_bars(const Chart& c, Layout& L) {
             std::vector<int> members;
             for (int i = 0; i < c.seriesCount(); ++i) {
                 const Series& s = c.series(i);
-                if (!s.visible() || !barlike(s.drawn().drawn) || (s.drawn().drawn == Drawn::bar) != (k == 0)) continue;
+                if (!s.visible() || !barlike(s.drawn().drawn) || (s.drawn().drawn == Drawn::bar) != (k == 0))
+                    continue;
                 if (s.asBar().multiBar() < 2 || s.asBar().stackGroup() != g.first) continue;
                 members.push_back(i);
                 const std::vector<double>& ys = s.yValues().values();
@@ -388,7 +406,8 @@ void place_bars(const Chart& c, Layout& L) {
         // The bars' own axis: the first bar series' X axis.
         int a = static_cast<int>(k == 0 ? AxisId::bottom : AxisId::left);
         for (int i = 0; i < c.seriesCount(); ++i)
-            if (L.bar_slot[static_cast<std::size_t>(i)] >= 0 && (c.series(i).drawn().drawn == Drawn::bar) == (k == 0)) {
+            if (L.bar_slot[static_cast<std::size_t>(i)] >= 0 &&
+                (c.series(i).drawn().drawn == Drawn::bar) == (k == 0)) {
                 a = static_cast<int>(x_axis_of(c.series(i)));
                 break;
             }
@@ -521,7 +540,8 @@ Layout compute_layout(const Chart& c, int width, int height, double scale) {
     const int gap = scaled(4, L.scale);
     const Panel& panel = c.panel();
     auto margin = [](double pct, int size) {
-        return std::clamp(static_cast<int>(std::lround(std::clamp(pct, -1000.0, 1000.0) / 100.0 * size)), -10000, 10000);
+        return std::clamp(static_cast<int>(std::lround(std::clamp(pct, -1000.0, 1000.0) / 100.0 * size)),
+                          -10000, 10000);
     };
     Rect r{margin(panel.marginLeft(), L.width), margin(panel.marginTop(), L.height), 0, 0};
     r.right = L.width - margin(panel.marginRight(), L.width);
@@ -553,7 +573,8 @@ Layout compute_layout(const Chart& c, int width, int height, double scale) {
     // mirror them), then the custom axes.
     for (int a : {0, 3, 1, 2})
         L.axis[static_cast<std::size_t>(a)] = scale_of(c, static_cast<AxisId>(a), L.axis);
-    for (int a = 4; a < n; ++a) L.axis[static_cast<std::size_t>(a)] = scale_of(c, static_cast<AxisId>(a), L.axis);
+    for (int a = 4; a < n; ++a)
+        L.axis[static_cast<std::size_t>(a)] = scale_of(c, static_cast<AxisId>(a), L.axis);
     bool vany = false, hany = false;
     for (int a = 0; a < n; ++a) {
         AxisScale& s = L.axis[static_cast<std::size_t>(a)];
@@ -601,7 +622,8 @@ Layout compute_layout(const Chart& c, int width, int height, double scale) {
         };
         auto edge_room = [&](AxisId id) {
             const Axis& x = c.axes().axis(id);
-            return label_room(x, L.axis[static_cast<std::size_t>(id)], id) + tick_of(x) + gap / 2 + title_room(x, L);
+            return label_room(x, L.axis[static_cast<std::size_t>(id)], id) + tick_of(x) + gap / 2 +
+                   title_room(x, L);
         };
         AxisScale& bs = L.axis[static_cast<std::size_t>(AxisId::bottom)];
         const Axis& bottom = c.axes().bottom();
@@ -612,7 +634,9 @@ Layout compute_layout(const Chart& c, int width, int height, double scale) {
         for (int a = 0; a < n; ++a) {
             const AxisScale& s = L.axis[static_cast<std::size_t>(a)];
             if (!s.horizontal || !s.shown || s.side > 0 || a == static_cast<int>(AxisId::bottom)) continue;
-            if (a != static_cast<int>(AxisId::top) && c.axes().axis(static_cast<AxisId>(a)).positionPercent() != 0) continue;
+            if (a != static_cast<int>(AxisId::top) &&
+                c.axes().axis(static_cast<AxisId>(a)).positionPercent() != 0)
+                continue;
             top_room = std::max(top_room, edge_room(static_cast<AxisId>(a)));
         }
         p.top = r.top + L.line_h / 2 + L.depth + top_room;
@@ -631,12 +655,16 @@ Layout compute_layout(const Chart& c, int width, int height, double scale) {
             s.p1 = y0;
             make_ticks(c, s, static_cast<AxisId>(a), std::abs(y1 - y0), space_of(x));
             if (!s.shown) continue;
-            const int w = (s.show_labels ? widest(s, space_of(x).font_px) + clamp_px(scaled(x.labels().margin(), L.scale)) : 0) +
+            const int w = (s.show_labels ? widest(s, space_of(x).font_px) +
+                                               clamp_px(scaled(x.labels().margin(), L.scale))
+                                         : 0) +
                           tick_of(x) + gap + title_room(x, L);
             // Axes standing inside the plot take no room of their own.
             if (x.positionPercent() != 0) continue;
-            if (a == static_cast<int>(AxisId::right)) right_room = std::max(right_room, w);
-            else left_room = std::max(left_room, w);
+            if (a == static_cast<int>(AxisId::right))
+                right_room = std::max(right_room, w);
+            else
+                left_room = std::max(left_room, w);
         }
         p.left = r.left + left_room;
         p.right = r.right - L.depth - gap - right_room;
@@ -656,7 +684,8 @@ Layout compute_layout(const Chart& c, int width, int height, double scale) {
             const int half = text_metrics().width(bs.ticks.back().text, space_of(bottom).font_px) / 2;
             const int right = std::max(p.left, std::min(p.right, r.right - L.depth - half));
             if (right != p.right) {
-                const double f = p.right > p.left ? static_cast<double>(right - p.left) / (p.right - p.left) : 1;
+                const double f =
+                    p.right > p.left ? static_cast<double>(right - p.left) / (p.right - p.left) : 1;
                 p.right = right;
                 for (int a = 0; a < n; ++a) {
                     AxisScale& s = L.axis[static_cast<std::size_t>(a)];
@@ -673,8 +702,9 @@ Layout compute_layout(const Chart& c, int width, int height, double scale) {
             const Axis& x = c.axes().axis(static_cast<AxisId>(a));
             const double pct = clamp_pct(x.positionPercent()) / 100.0;
             if (s.horizontal) {
-                s.at = a == static_cast<int>(AxisId::bottom) ? p.bottom - static_cast<int>(std::lround(pct * H))
-                                                             : p.top + static_cast<int>(std::lround(pct * H));
+                s.at = a == static_cast<int>(AxisId::bottom)
+                           ? p.bottom - static_cast<int>(std::lround(pct * H))
+                           : p.top + static_cast<int>(std::lround(pct * H));
             } else {
                 s.at = a == static_cast<int>(AxisId::right) ? p.right - static_cast<int>(std::lround(pct * W))
                                                             : p.left + static_cast<int>(std::lround(pct * W));
@@ -715,9 +745,14 @@ void point_xy(const Layout& L, const Series& s, int i, int* x, int* y) noexcept 
     const double xv = s.xValues().values()[static_cast<std::size_t>(i)];
     const double yv = s.yValues().values()[static_cast<std::size_t>(i)];
     const Drawn d = s.drawn().drawn;
-    const int slot = static_cast<std::size_t>(s.index()) < L.bar_slot.size() ? L.bar_slot[static_cast<std::size_t>(s.index())] : -1;
-    const std::vector<double>* hi = static_cast<std::size_t>(s.index()) < L.bar_hi.size() ? &L.bar_hi[static_cast<std::size_t>(s.index())] : nullptr;
-    const double top = hi && static_cast<std::size_t>(i) < hi->size() ? (*hi)[static_cast<std::size_t>(i)] : yv;
+    const int slot = static_cast<std::size_t>(s.index()) < L.bar_slot.size()
+                         ? L.bar_slot[static_cast<std::size_t>(s.index())]
+                         : -1;
+    const std::vector<double>* hi = static_cast<std::size_t>(s.index()) < L.bar_hi.size()
+                                        ? &L.bar_hi[static_cast<std::size_t>(s.index())]
+                                        : nullptr;
+    const double top =
+        hi && static_cast<std::size_t>(i) < hi->size() ? (*hi)[static_cast<std::size_t>(i)] : yv;
     const int xa = static_cast<int>(x_axis_of(s)), ya = static_cast<int>(y_axis_of(s));
     if (d == Drawn::horizbar) {
         *x = L.pos(ya, top);
@@ -735,7 +770,8 @@ Rect bar_rect(const Layout& L, const Series& s, int i) noexcept {
     point_xy(L, s, i, &x, &y);
     const std::size_t si = static_cast<std::size_t>(s.index());
     const std::vector<double>* lo = si < L.bar_lo.size() ? &L.bar_lo[si] : nullptr;
-    const double base = lo && static_cast<std::size_t>(i) < lo->size() ? (*lo)[static_cast<std::size_t>(i)] : 0;
+    const double base =
+        lo && static_cast<std::size_t>(i) < lo->size() ? (*lo)[static_cast<std::size_t>(i)] : 0;
     const int ya = static_cast<int>(y_axis_of(s));
     if (s.drawn().drawn == Drawn::horizbar) {
         const int x0 = L.pos(ya, base);
@@ -746,7 +782,6 @@ Rect bar_rect(const Layout& L, const Series& s, int i) noexcept {
     const int w = L.bar_width;
     return Rect{x - w / 2, std::min(y, y0), x - w / 2 + w, std::max(y, y0)};
 }
-
 
 void pie_angles(const Series& s, std::vector<double>* start, std::vector<double>* sweep) {
     const std::vector<double>& ys = s.yValues().values();

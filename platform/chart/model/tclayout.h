@@ -44,13 +44,13 @@ struct AxisScale {
     bool labels = false;  // ticks carry point labels
     std::vector<Tick> ticks;
     bool horizontal = false;
-    bool shown = false;      // drawn: visible and used (left and bottom also when nothing is)
-    bool used = false;       // a visible series is on it
-    int p0 = 0, p1 = 0;      // pixels of min and max along the axis
-    int at = 0;              // the axis line: x of a vertical axis, y of a horizontal one
-    int side = -1;           // labels to the left or top (-1) or right or bottom (1)
+    bool shown = false;  // drawn: visible and used (left and bottom also when nothing is)
+    bool used = false;   // a visible series is on it
+    int p0 = 0, p1 = 0;  // pixels of min and max along the axis
+    int at = 0;          // the axis line: x of a vertical axis, y of a horizontal one
+    int side = -1;       // labels to the left or top (-1) or right or bottom (1)
     bool show_labels = true;
-    double increment = 0;    // the smallest step (days or a step code on dates)
+    double increment = 0;  // the smallest step (days or a step code on dates)
     std::string value_format, datetime_format;
 };
 
@@ -81,9 +81,9 @@ struct Layout {
     bool legend_shown = false;
     Rect legend;
     std::vector<LegendItem> legend_items;
-    bool axes_shown = true;  // false when only pies show
-    Rect plot;               // left, top, right, bottom axis positions
-    int depth = 0;           // the 3D offset (0 in 2D)
+    bool axes_shown = true;       // false when only pies show
+    Rect plot;                    // left, top, right, bottom axis positions
+    int depth = 0;                // the 3D offset (0 in 2D)
     std::vector<AxisScale> axis;  // by AxisId: the four, then the custom axes
     // Bars: per series its slot among the bar series of its kind (-1 for
     // others), the slot count and each bar's width in pixels.
@@ -111,7 +111,8 @@ double nice_step(double raw) noexcept;
 // OLE day number to calendar date and back.
 void ole_to_date(double days, int* year, int* month, int* day, int* hour, int* minute) noexcept;
 double date_to_ole(int year, int month, int day) noexcept;
-void ole_to_time(double days, int* year, int* month, int* day, int* hour, int* minute, int* second, int* ms) noexcept;
+void ole_to_time(double days, int* year, int* month, int* day, int* hour, int* minute, int* second,
+                 int* ms) noexcept;
 // Value and date pictures: "#,##0.###" and "d-m-yy" styles.
 std::string format_picture(double v, const std::string& picture);
 std::string format_date(double days, const std::string& picture);

@@ -22,14 +22,15 @@ void check_index(const char* what, int index, int count) {
 namespace {
 void check_code(const char* what, int code, int last) {
     if (code < 0 || code > last)
-        throw ChartError(std::string(what) + " " + std::to_string(code) + " not in 0.." + std::to_string(last));
+        throw ChartError(std::string(what) + " " + std::to_string(code) + " not in 0.." +
+                         std::to_string(last));
 }
 }  // namespace
 
 COLORREF palette_colour(int i) noexcept {
     static constexpr COLORREF kPalette[] = {
-        RGB(255, 0, 0),   RGB(0, 128, 0),   RGB(255, 255, 0), RGB(0, 0, 255),     RGB(128, 128, 128),
-        RGB(255, 0, 255), RGB(0, 128, 128), RGB(0, 0, 128),   RGB(128, 0, 0),     RGB(0, 255, 0),
+        RGB(255, 0, 0),   RGB(0, 128, 0),   RGB(255, 255, 0),   RGB(0, 0, 255),   RGB(128, 128, 128),
+        RGB(255, 0, 255), RGB(0, 128, 128), RGB(0, 0, 128),     RGB(128, 0, 0),   RGB(0, 255, 0),
         RGB(128, 128, 0), RGB(128, 0, 128), RGB(192, 192, 192), RGB(0, 255, 255), RGB(0, 0, 0),
     };
     constexpr int n = sizeof kPalette / sizeof kPalette[0];
@@ -269,8 +270,9 @@ bool Panel::loadBackImage(const std::string& path) {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (32L << 20) ||
         (g_image_check && !g_image_check(path))) {
-        win32::logf("chart: background picture \"%s\" refused (not a readable picture file within the limits)",
-                    path.c_str());
+        win32::logf(
+            "chart: background picture \"%s\" refused (not a readable picture file within the limits)",
+            path.c_str());
         return false;
     }
     image_ = path;

@@ -93,7 +93,8 @@ public:
     // The size drawn, in pixels at 96 dots per inch.
     int pixels() const noexcept;
     bool operator==(const Font& o) const noexcept {
-        return name_ == o.name_ && size_ == o.size_ && bold_ == o.bold_ && italic_ == o.italic_ && colour_ == o.colour_;
+        return name_ == o.name_ && size_ == o.size_ && bold_ == o.bold_ && italic_ == o.italic_ &&
+               colour_ == o.colour_;
     }
 
 private:
@@ -137,8 +138,8 @@ public:
     Font& font() noexcept { return font_; }
     const Font& font() const noexcept { return font_; }
     bool operator==(const Title& o) const noexcept {
-        return text_ == o.text_ && alignment_ == o.alignment_ && visible_ == o.visible_ && colour_ == o.colour_ &&
-               font_ == o.font_;
+        return text_ == o.text_ && alignment_ == o.alignment_ && visible_ == o.visible_ &&
+               colour_ == o.colour_ && font_ == o.font_;
     }
 
 private:
@@ -202,8 +203,7 @@ public:
         return visible_ == o.visible_ && alignment_ == o.alignment_ && check_ == o.check_ &&
                series_colours_ == o.series_colours_ && style_ == o.style_ && transparent_ == o.transparent_ &&
                colour_ == o.colour_ && shadow_ == o.shadow_ && round_ == o.round_ && frame_ == o.frame_ &&
-               font_ == o.font_ &&
-               symbol_ == o.symbol_;
+               font_ == o.font_ && symbol_ == o.symbol_;
     }
 
 private:
@@ -293,7 +293,9 @@ public:
     int currentPage() const noexcept { return current_; }
     // Clamped to 1..pageCount().
     void setCurrentPage(int page);
-    bool operator==(const Pages& o) const noexcept { return per_page_ == o.per_page_ && current_ == o.current_; }
+    bool operator==(const Pages& o) const noexcept {
+        return per_page_ == o.per_page_ && current_ == o.current_;
+    }
 
 private:
     int per_page_ = 0, current_ = 1;

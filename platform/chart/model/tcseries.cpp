@@ -258,7 +258,9 @@ void Series::setColor(COLORREF c) noexcept {
     colour_ = c;
     touch();
 }
-COLORREF Series::drawnColor() const noexcept { return colour_ == kDefaultColour ? palette_colour(index_) : colour_; }
+COLORREF Series::drawnColor() const noexcept {
+    return colour_ == kDefaultColour ? palette_colour(index_) : colour_;
+}
 void Series::setVisible(bool v) noexcept {
     visible_ = v;
     touch();
@@ -426,7 +428,8 @@ void Series::remove(int i) {
     if (!colours_.empty()) colours_.erase(colours_.begin() + i);
     for (ValueList* l : {&open_, &high_, &low_})
         if (static_cast<std::size_t>(i) < l->v_.size()) l->v_.erase(l->v_.begin() + i);
-    if (static_cast<std::size_t>(i) < marks_.offsets_.size()) marks_.offsets_.erase(marks_.offsets_.begin() + i);
+    if (static_cast<std::size_t>(i) < marks_.offsets_.size())
+        marks_.offsets_.erase(marks_.offsets_.begin() + i);
     recompute();
     touch();
 }
@@ -460,15 +463,19 @@ int Series::calcYPos(int i) const {
     return y;
 }
 
-double Series::xScreenToValue(int x) const { return chart_->layout().value(static_cast<int>(AxisId::bottom), x); }
-double Series::yScreenToValue(int y) const { return chart_->layout().value(static_cast<int>(AxisId::left), y); }
+double Series::xScreenToValue(int x) const {
+    return chart_->layout().value(static_cast<int>(AxisId::bottom), x);
+}
+double Series::yScreenToValue(int y) const {
+    return chart_->layout().value(static_cast<int>(AxisId::left), y);
+}
 
 namespace {
 
 constexpr int kTolerance = 3;  // pixels from a line
 constexpr int kMarker = 4;     // half a marker's side
 constexpr double kReach = kTolerance + 0.5, kReach2 = kReach * kReach;
-constexpr int kNeighbours = 3; // points looked at each side of the cursor
+constexpr int kNeighbours = 3;  // points looked at each side of the cursor
 
 // Squared distance from (px, py) to the segment (ax, ay)-(bx, by).
 double seg_dist2(double px, double py, double ax, double ay, double bx, double by) {
@@ -597,14 +604,15 @@ int Series::clicked(int x, int y) const {
         const double px = ax * xs[i] + bx, py = ay * ys[i] + by;
         const double dx = px - x, dy = py - y;
         const double d = dx * dx + dy * dy;
-        const bool hit = markers ? (std::fabs(dx) < kMarker + 0.5 && std::fabs(dy) < kMarker + 0.5) : d <= kReach2;
+        const bool hit =
+            markers ? (std::fabs(dx) < kMarker + 0.5 && std::fabs(dy) < kMarker + 0.5) : d <= kReach2;
         if (hit && (best < 0 || d < best_d)) {
             best = static_cast<int>(i);
             best_d = d;
         }
-        if (lines && prev && seg < 0 && std::min(prev_x, px) - kReach <= x && std::max(prev_x, px) + kReach >= x &&
-            std::min(prev_y, py) - kReach <= y && std::max(prev_y, py) + kReach >= y &&
-            seg_dist2(x, y, prev_x, prev_y, px, py) <= kReach2) {
+        if (lines && prev && seg < 0 && std::min(prev_x, px) - kReach <= x &&
+            std::max(prev_x, px) + kReach >= x && std::min(prev_y, py) - kReach <= y &&
+            std::max(prev_y, py) + kReach >= y && seg_dist2(x, y, prev_x, prev_y, px, py) <= kReach2) {
             // On a segment: the nearer of its two points.
             const double pd = (prev_x - x) * (prev_x - x) + (prev_y - y) * (prev_y - y);
             seg = pd <= d ? static_cast<int>(i - 1) : static_cast<int>(i);
@@ -620,15 +628,18 @@ bool Series::operator==(const Series& o) const noexcept {
     auto label = [](const Series& s, std::size_t i) -> const std::string& {
         return s.labels_.empty() ? kEmpty : s.labels_[i];
     };
-    auto colour = [](const Series& s, std::size_t i) { return s.colours_.empty() ? kDefaultColour : s.colours_[i]; };
+    auto colour = [](const Series& s, std::size_t i) {
+        return s.colours_.empty() ? kDefaultColour : s.colours_[i];
+    };
     if (kind_ != o.kind_ || title_ != o.title_ || colour_ != o.colour_ || visible_ != o.visible_ ||
         line_width_ != o.line_width_ || x_.datetime_ != o.x_.datetime_ || y_.datetime_ != o.y_.datetime_ ||
-        !(line_.pointer_ == o.line_.pointer_) || !(pie_ == o.pie_) || !(marks_ == o.marks_) || x_.v_ != o.x_.v_ || y_.v_ != o.y_.v_ ||
-        null_ != o.null_)
+        !(line_.pointer_ == o.line_.pointer_) || !(pie_ == o.pie_) || !(marks_ == o.marks_) ||
+        x_.v_ != o.x_.v_ || y_.v_ != o.y_.v_ || null_ != o.null_)
         return false;
-    if (name_ != o.name_ || haxis_ != o.haxis_ || vaxis_ != o.vaxis_ || each_ != o.each_ || !(bar_ == o.bar_) ||
-        !(line_.pen_ == o.line_.pen_) || function_type_ != o.function_type_ || sources_ != o.sources_ ||
-        !(function_ == o.function_) || open_.v_ != o.open_.v_ || high_.v_ != o.high_.v_ || low_.v_ != o.low_.v_)
+    if (name_ != o.name_ || haxis_ != o.haxis_ || vaxis_ != o.vaxis_ || each_ != o.each_ ||
+        !(bar_ == o.bar_) || !(line_.pen_ == o.line_.pen_) || function_type_ != o.function_type_ ||
+        sources_ != o.sources_ || !(function_ == o.function_) || open_.v_ != o.open_.v_ ||
+        high_.v_ != o.high_.v_ || low_.v_ != o.low_.v_)
         return false;
     for (std::size_t i = 0; i < x_.v_.size(); ++i)
         if (label(*this, i) != label(o, i) || colour(*this, i) != colour(o, i)) return false;

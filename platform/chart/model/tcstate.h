@@ -26,7 +26,8 @@ public:
     // The stream reader's ways into a series.
     static void set_name(ChartState& st, Series& s, const std::string& name);
     static void set_axes(Series& s, int h, int v) noexcept;
-    static void set_ohl(Series& s, std::vector<double> open, std::vector<double> high, std::vector<double> low);
+    static void set_ohl(Series& s, std::vector<double> open, std::vector<double> high,
+                        std::vector<double> low);
     // Lines drawn beside studies, by series.
     std::vector<std::vector<std::vector<double>>> study_lines;
 

@@ -145,8 +145,10 @@ void title(Reader& r, Title& t) {
 void title_line(Reader& r, Title& t) {
     const std::string& s = r.text(1);
     if (!r.ok) return;
-    if (t.text().count() >= kMaxStreamLines) r.ok = false;
-    else t.text().add(s);
+    if (t.text().count() >= kMaxStreamLines)
+        r.ok = false;
+    else
+        t.text().add(s);
 }
 
 int axis_index(Reader& r) {
@@ -156,7 +158,8 @@ int axis_index(Reader& r) {
         if (n == kNames[a]) return a;
     if (n.size() > 6 && n.compare(0, 6, "custom") == 0) {
         long i = 0;
-        if (parse_int(n.substr(6), &i) && i >= 0 && i < r.c.axes().customCount()) return 4 + static_cast<int>(i);
+        if (parse_int(n.substr(6), &i) && i >= 0 && i < r.c.axes().customCount())
+            return 4 + static_cast<int>(i);
     }
     r.ok = false;
     return 0;
@@ -413,7 +416,8 @@ const Key kKeys[] = {
      }},
     {"pages",
      [](Reader& r) {
-         const int n = static_cast<int>(r.integer(1, 0, kMaxStreamPoints)), cur = static_cast<int>(r.integer(2, 1, kMaxStreamPoints));
+         const int n = static_cast<int>(r.integer(1, 0, kMaxStreamPoints)),
+                   cur = static_cast<int>(r.integer(2, 1, kMaxStreamPoints));
          if (!r.ok) return;
          r.c.pages().setPointsPerPage(n);
          r.st->pages_current = cur;
@@ -482,7 +486,8 @@ const Key kKeys[] = {
     {"axis.ticks",
      [](Reader& r) {
          Axis& x = axis_of(r);
-         const int a = small(r, 2), b = small(r, 3), c = small(r, 4), d = static_cast<int>(r.integer(5, 0, 1000));
+         const int a = small(r, 2), b = small(r, 3), c = small(r, 4),
+                   d = static_cast<int>(r.integer(5, 0, 1000));
          if (!r.ok) return;
          x.setTickLength(a);
          x.setInnerTickLength(b);
@@ -494,8 +499,11 @@ const Key kKeys[] = {
          Axis& x = axis_of(r);
          const std::string& which = r.text(2);
          if (!r.ok) return;
-         Pen* p = which == "line" ? &x.axisPen() : which == "ticks" ? &x.ticksPen() : which == "inner" ? &x.innerTicksPen()
-                : which == "minor" ? &x.minorTicksPen() : nullptr;
+         Pen* p = which == "line"    ? &x.axisPen()
+                  : which == "ticks" ? &x.ticksPen()
+                  : which == "inner" ? &x.innerTicksPen()
+                  : which == "minor" ? &x.minorTicksPen()
+                                     : nullptr;
          if (!p)
              r.ok = false;
          else
@@ -511,7 +519,8 @@ const Key kKeys[] = {
      [](Reader& r) {
          Series* s = r.series();
          const int total = r.c.axes().total();
-         const int h = static_cast<int>(r.integer(1, 0, total - 1)), v = static_cast<int>(r.integer(2, 0, total - 1));
+         const int h = static_cast<int>(r.integer(1, 0, total - 1)),
+                   v = static_cast<int>(r.integer(2, 0, total - 1));
          if (!r.ok) return;
          const bool hh = r.c.axes().axis(static_cast<AxisId>(h)).horizontal();
          const bool vh = r.c.axes().axis(static_cast<AxisId>(v)).horizontal();
@@ -531,8 +540,10 @@ const Key kKeys[] = {
          Series* s = r.series();
          const std::string& which = r.text(1);
          if (!r.ok) return;
-         Pen* p = which == "line" ? &s->asLine().pen() : which == "bar" ? &s->asBar().borderPen()
-                : which == "arrow" ? &s->marks().arrowPen() : nullptr;
+         Pen* p = which == "line"    ? &s->asLine().pen()
+                  : which == "bar"   ? &s->asBar().borderPen()
+                  : which == "arrow" ? &s->marks().arrowPen()
+                                     : nullptr;
          if (!p)
              r.ok = false;
          else
@@ -556,7 +567,8 @@ const Key kKeys[] = {
     {"series.markstyle",
      [](Reader& r) {
          Series* s = r.series();
-         const int style = static_cast<int>(r.integer(1, 0, 9)), every = static_cast<int>(r.integer(2, 1, 1000000));
+         const int style = static_cast<int>(r.integer(1, 0, 9)),
+                   every = static_cast<int>(r.integer(2, 1, 1000000));
          const int len = small(r, 3), shape = static_cast<int>(r.integer(4, 0, 1));
          const bool multi = r.flag(5), tr = r.flag(6);
          const COLORREF c = r.colour(7);
@@ -641,7 +653,8 @@ const Key kKeys[] = {
     {"series.pie",
      [](Reader& r) {
          Series* s = r.series();
-         const int x = static_cast<int>(r.integer(1, 0, 100000)), y = static_cast<int>(r.integer(2, 0, 100000));
+         const int x = static_cast<int>(r.integer(1, 0, 100000)),
+                   y = static_cast<int>(r.integer(2, 0, 100000));
          if (!r.ok) return;
          s->asPie().setXRadius(x);
          s->asPie().setYRadius(y);
@@ -672,14 +685,17 @@ bool read_points(Reader& r, std::string_view all, std::size_t* at, long n, Words
     if (!r.ok) return false;
     std::string_view line;
     for (long k = 0; k < n; ++k) {
-        if (!next_line(all, at, &line) || !split_words(line, &w) || w.size() != 6 || w[0] != "p") return false;
+        if (!next_line(all, at, &line) || !split_words(line, &w) || w.size() != 6 || w[0] != "p")
+            return false;
         r.w = &w;
         const double x = r.number(1), y = r.number(2);
         const bool null = r.flag(3);
         const COLORREF c = r.colour(4);
         if (!r.ok) return false;
-        if (null) s->addNullXY(x, y, w[5]);
-        else s->addXY(x, y, w[5], c);
+        if (null)
+            s->addNullXY(x, y, w[5]);
+        else
+            s->addXY(x, y, w[5], c);
     }
     return true;
 }
@@ -688,7 +704,8 @@ bool read_stream(std::string_view all, Chart& c, ChartState& st) {
     std::size_t at = 0;
     std::string_view line;
     Words w;
-    if (!next_line(all, &at, &line) || !split_words(line, &w) || w.size() != 2 || w[0] != "MXCHART") return false;
+    if (!next_line(all, &at, &line) || !split_words(line, &w) || w.size() != 2 || w[0] != "MXCHART")
+        return false;
     // The major version is the number before an optional ".minor".
     const std::string& ver = w[1];
     const std::size_t dot = ver.find('.');
@@ -720,7 +737,8 @@ bool read_stream(std::string_view all, Chart& c, ChartState& st) {
             if (!r.ok || n != s->xValues().count()) return false;
             std::vector<double> v[3];
             for (long k = 0; k < n; ++k) {
-                if (!next_line(all, &at, &line) || !split_words(line, &w) || w.size() != 4 || w[0] != "q") return false;
+                if (!next_line(all, &at, &line) || !split_words(line, &w) || w.size() != 4 || w[0] != "q")
+                    return false;
                 r.w = &w;
                 for (int j = 0; j < 3; ++j) v[j].push_back(r.number(static_cast<std::size_t>(j) + 1));
                 if (!r.ok) return false;

@@ -77,7 +77,14 @@ void pen(Writer& w, const char* key, const std::string& name, const char* which,
     w.key(key).word(name.c_str()).word(which).num(p.visible()).num(p.color()).num(p.width()).end();
 }
 void font(Writer& w, const char* key, const std::string& name, const Font& f) {
-    w.key(key).word(name.c_str()).text(f.name()).num(f.size()).num(f.bold()).num(f.italic()).num(f.color()).end();
+    w.key(key)
+        .word(name.c_str())
+        .text(f.name())
+        .num(f.size())
+        .num(f.bold())
+        .num(f.italic())
+        .num(f.color())
+        .end();
 }
 
 void axis_more(Writer& w, const Axis& x, const std::string& n) {
@@ -114,13 +121,22 @@ ChartValue Chart::saveToStream(bool with_data) const {
         font(w, "title.font", names[i], blocks[i]->font());
     }
     const Legend& lg = legend();
-    w.key("legend.more").num(lg.checkBoxes()).num(lg.textInSeriesColours()).num(lg.style()).num(lg.transparent());
+    w.key("legend.more")
+        .num(lg.checkBoxes())
+        .num(lg.textInSeriesColours())
+        .num(lg.style())
+        .num(lg.transparent());
     w.num(lg.color()).num(lg.shadowSize()).num(lg.symbol().width()).num(lg.symbol().widthUnit()).end();
     w.key("legend.round").num(lg.roundFrame()).end();
     pen(w, "legend.frame", "frame", "-", lg.framePen());
     font(w, "legend.font", "legend", lg.font());
     const Panel& pn = panel();
-    w.key("panel.margins").num(pn.marginLeft()).num(pn.marginTop()).num(pn.marginRight()).num(pn.marginBottom()).end();
+    w.key("panel.margins")
+        .num(pn.marginLeft())
+        .num(pn.marginTop())
+        .num(pn.marginRight())
+        .num(pn.marginBottom())
+        .end();
     const Gradient& g = pn.gradient();
     w.key("panel.gradient").num(g.visible()).num(g.direction()).num(g.startColor()).num(g.endColor()).end();
     w.key("panel.image").text(pn.backImage()).end();
@@ -134,9 +150,15 @@ ChartValue Chart::saveToStream(bool with_data) const {
     w.key("zoom.animation").num(zoom().animated()).num(zoom().animationSteps()).end();
     w.key("zoom.button").num(zoom().mouseButton()).end();
     const PrinterSettings& p = printerSettings();
-    w.key("printer.margins").num(p.marginLeft()).num(p.marginTop()).num(p.marginRight()).num(p.marginBottom()).end();
+    w.key("printer.margins")
+        .num(p.marginLeft())
+        .num(p.marginTop())
+        .num(p.marginRight())
+        .num(p.marginBottom())
+        .end();
     w.key("axes.visible").num(axes().visible()).end();
-    for (int i = 0; i < axes().customCount(); ++i) w.key("axes.custom").num(axes().custom(i).horizontal()).end();
+    for (int i = 0; i < axes().customCount(); ++i)
+        w.key("axes.custom").num(axes().custom(i).horizontal()).end();
     for (int a = 0; a < axes().total(); ++a) {
         const Axis& x = axes().axis(static_cast<AxisId>(a));
         const std::string n = axis_name(a);
@@ -152,13 +174,19 @@ ChartValue Chart::saveToStream(bool with_data) const {
         w.key("series.title").text(s.title()).end();
         w.key("series.colour").num(s.color()).end();
         w.key("series.visible").num(s.visible()).end();
-        w.key("series.line").num(s.lineWidth()).num(s.asLine().pointer().visible()).num(s.asLine().pointer().style());
+        w.key("series.line")
+            .num(s.lineWidth())
+            .num(s.asLine().pointer().visible())
+            .num(s.asLine().pointer().style());
         w.end();
         w.key("series.marks").num(s.marks().visible()).end();
         w.key("series.pie").num(s.asPie().xRadius()).num(s.asPie().yRadius()).end();
         w.key("series.datetime").num(s.xValues().dateTime()).num(s.yValues().dateTime()).end();
         w.key("series.name").text(s.name()).end();
-        w.key("series.axes").num(static_cast<int>(s.horizontalAxisId())).num(static_cast<int>(s.verticalAxisId())).end();
+        w.key("series.axes")
+            .num(static_cast<int>(s.horizontalAxisId()))
+            .num(static_cast<int>(s.verticalAxisId()))
+            .end();
         w.key("series.each").num(s.colorEachPoint()).end();
         pen(w, "series.pen", "line", "-", s.asLine().pen());
         const BarPart& b = s.asBar();
@@ -182,14 +210,21 @@ ChartValue Chart::saveToStream(bool with_data) const {
         const std::vector<double>& xs = s.xValues().values();
         const std::vector<double>& ys = s.yValues().values();
         for (int k = 0; k < n; ++k) {
-            w.key("p").num(xs[static_cast<std::size_t>(k)]).num(ys[static_cast<std::size_t>(k)]).num(s.isNull(k));
+            w.key("p")
+                .num(xs[static_cast<std::size_t>(k)])
+                .num(ys[static_cast<std::size_t>(k)])
+                .num(s.isNull(k));
             w.num(s.pointColor(k)).text(s.pointLabel(k)).end();
         }
         if (s.openValues().count() == n && n > 0) {
             w.key("series.ohl").num(n).end();
             for (int k = 0; k < n; ++k) {
                 const std::size_t q = static_cast<std::size_t>(k);
-                w.key("q").num(s.openValues().values()[q]).num(s.highValues().values()[q]).num(s.lowValues().values()[q]).end();
+                w.key("q")
+                    .num(s.openValues().values()[q])
+                    .num(s.highValues().values()[q])
+                    .num(s.lowValues().values()[q])
+                    .end();
             }
         }
     }

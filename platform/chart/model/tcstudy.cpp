@@ -70,26 +70,37 @@ bool polyfit(const std::vector<double>& x, const std::vector<double>& y, int deg
     std::vector<double> a(static_cast<std::size_t>(m * (m + 1)), 0);
     for (std::size_t k = 0; k < x.size(); ++k) {
         std::vector<double> p(static_cast<std::size_t>(2 * m), 1);
-        for (int j = 1; j < 2 * m; ++j) p[static_cast<std::size_t>(j)] = p[static_cast<std::size_t>(j - 1)] * x[k];
+        for (int j = 1; j < 2 * m; ++j)
+            p[static_cast<std::size_t>(j)] = p[static_cast<std::size_t>(j - 1)] * x[k];
         for (int r = 0; r < m; ++r) {
-            for (int col = 0; col < m; ++col) a[static_cast<std::size_t>(r * (m + 1) + col)] += p[static_cast<std::size_t>(r + col)];
+            for (int col = 0; col < m; ++col)
+                a[static_cast<std::size_t>(r * (m + 1) + col)] += p[static_cast<std::size_t>(r + col)];
             a[static_cast<std::size_t>(r * (m + 1) + m)] += p[static_cast<std::size_t>(r)] * y[k];
         }
     }
     for (int col = 0; col < m; ++col) {
         int piv = col;
         for (int r = col + 1; r < m; ++r)
-            if (std::fabs(a[static_cast<std::size_t>(r * (m + 1) + col)]) > std::fabs(a[static_cast<std::size_t>(piv * (m + 1) + col)])) piv = r;
+            if (std::fabs(a[static_cast<std::size_t>(r * (m + 1) + col)]) >
+                std::fabs(a[static_cast<std::size_t>(piv * (m + 1) + col)]))
+                piv = r;
         if (std::fabs(a[static_cast<std::size_t>(piv * (m + 1) + col)]) < 1e-300) return false;
-        for (int j = 0; j <= m; ++j) std::swap(a[static_cast<std::size_t>(col * (m + 1) + j)], a[static_cast<std::size_t>(piv * (m + 1) + j)]);
+        for (int j = 0; j <= m; ++j)
+            std::swap(a[static_cast<std::size_t>(col * (m + 1) + j)],
+                      a[static_cast<std::size_t>(piv * (m + 1) + j)]);
         for (int r = 0; r < m; ++r) {
             if (r == col) continue;
-            const double f = a[static_cast<std::size_t>(r * (m + 1) + col)] / a[static_cast<std::size_t>(col * (m + 1) + col)];
-            for (int j = col; j <= m; ++j) a[static_cast<std::size_t>(r * (m + 1) + j)] -= f * a[static_cast<std::size_t>(col * (m + 1) + j)];
+            const double f = a[static_cast<std::size_t>(r * (m + 1) + col)] /
+                             a[static_cast<std::size_t>(col * (m + 1) + col)];
+            for (int j = col; j <= m; ++j)
+                a[static_cast<std::size_t>(r * (m + 1) + j)] -=
+                    f * a[static_cast<std::size_t>(col * (m + 1) + j)];
         }
     }
     c->assign(static_cast<std::size_t>(m), 0);
-    for (int r = 0; r < m; ++r) (*c)[static_cast<std::size_t>(r)] = a[static_cast<std::size_t>(r * (m + 1) + m)] / a[static_cast<std::size_t>(r * (m + 1) + r)];
+    for (int r = 0; r < m; ++r)
+        (*c)[static_cast<std::size_t>(r)] =
+            a[static_cast<std::size_t>(r * (m + 1) + m)] / a[static_cast<std::size_t>(r * (m + 1) + r)];
     return true;
 }
 
@@ -97,8 +108,25 @@ bool polyfit(const std::vector<double>& x, const std::vector<double>& y, int deg
 
 bool study_known(int t) noexcept {
     switch (t) {
-    case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11:
-    case 12: case 13: case 14: case 16: case 18: case 21: case 23: return true;
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 16:
+    case 18:
+    case 21:
+    case 23: return true;
     }
     return false;
 }
@@ -267,7 +295,8 @@ bool compute_study(int type, const std::vector<StudySource>& sources, double per
         break;
     case 10: {
         std::vector<double> v(n, kNaN);
-        for (std::size_t i = static_cast<std::size_t>(p); p >= 1 && i < n; ++i) v[i] = ys[i] - ys[i - static_cast<std::size_t>(p)];
+        for (std::size_t i = static_cast<std::size_t>(p); p >= 1 && i < n; ++i)
+            v[i] = ys[i] - ys[i - static_cast<std::size_t>(p)];
         emit(v);
         break;
     }

@@ -109,7 +109,7 @@ std::string format_picture(double v, const std::string& picture) {
         }
         while (static_cast<int>(dp.size()) > min_dec && !dp.empty() && dp.back() == '0') dp.pop_back();
         if (ip == "0" && min_int == 0) ip.clear();
-        // GCC 12 at -O3 reports a false overlap or size inside std::string copying a short literal.
+            // GCC 12 at -O3 reports a false overlap or size inside std::string copying a short literal.
 #pragma GCC diagnostic push
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
@@ -117,7 +117,8 @@ std::string format_picture(double v, const std::string& picture) {
 #endif
         while (static_cast<int>(ip.size()) < min_int) ip.insert(0, "0");
         if (thousands)
-            for (int k = static_cast<int>(ip.size()) - 3; k > 0; k -= 3) ip.insert(static_cast<std::size_t>(k), ",");
+            for (int k = static_cast<int>(ip.size()) - 3; k > 0; k -= 3)
+                ip.insert(static_cast<std::size_t>(k), ",");
         digits = ip;
         if (!dp.empty()) digits += "." + dp;
         if (digits.empty()) digits = "0";
@@ -157,14 +158,17 @@ struct DateStep {
 };
 constexpr double kMin = 1.0 / 1440;
 const DateStep kDateSteps[] = {
-    {kMin, 0, time_kind},      {5 * kMin, 0, time_kind},  {15 * kMin, 0, time_kind}, {30 * kMin, 0, time_kind},
-    {60 * kMin, 0, time_kind}, {120 * kMin, 0, time_kind}, {180 * kMin, 0, time_kind}, {360 * kMin, 0, time_kind},
-    {720 * kMin, 0, time_kind}, {1, 0, day_kind},          {2, 0, day_kind},          {7, 0, day_kind},
-    {14, 0, day_kind},          {0, 1, month_kind},        {0, 2, month_kind},        {0, 3, month_kind},
-    {0, 6, month_kind},         {0, 12, year_kind},        {0, 24, year_kind},        {0, 60, year_kind},
-    {0, 120, year_kind},        {0, 240, year_kind},       {0, 600, year_kind},       {0, 1200, year_kind},
+    {kMin, 0, time_kind},       {5 * kMin, 0, time_kind},   {15 * kMin, 0, time_kind},
+    {30 * kMin, 0, time_kind},  {60 * kMin, 0, time_kind},  {120 * kMin, 0, time_kind},
+    {180 * kMin, 0, time_kind}, {360 * kMin, 0, time_kind}, {720 * kMin, 0, time_kind},
+    {1, 0, day_kind},           {2, 0, day_kind},           {7, 0, day_kind},
+    {14, 0, day_kind},          {0, 1, month_kind},         {0, 2, month_kind},
+    {0, 3, month_kind},         {0, 6, month_kind},         {0, 12, year_kind},
+    {0, 24, year_kind},         {0, 60, year_kind},         {0, 120, year_kind},
+    {0, 240, year_kind},        {0, 600, year_kind},        {0, 1200, year_kind},
 };
-const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 std::string two(int v) {
     char b[3] = {static_cast<char>('0' + (v / 10) % 10), static_cast<char>('0' + v % 10), 0};
@@ -212,7 +216,8 @@ void numeric_ticks(AxisScale& s, bool horizontal, int length, const TickSpace& s
     for (int k = 0; k < 2000; ++k) {
         const double v = first + k * step;
         if (v > s.max + step * 1e-9) break;
-        s.ticks.push_back(Tick{v, 0, s.value_format.empty() ? format_value(v, step) : format_picture(v, s.value_format)});
+        s.ticks.push_back(
+            Tick{v, 0, s.value_format.empty() ? format_value(v, step) : format_picture(v, s.value_format)});
     }
 }
 
@@ -225,7 +230,10 @@ void date_ticks(AxisScale& s, bool horizontal, int length, const TickSpace& sp) 
     if (s.increment > 0) {
         int months = 0;
         const double days = date_increment_days(s.increment, &months);
-        const DateKind kind = months >= 12 ? year_kind : months > 0 ? month_kind : days >= 1 ? day_kind : time_kind;
+        const DateKind kind = months >= 12 ? year_kind
+                              : months > 0 ? month_kind
+                              : days >= 1  ? day_kind
+                                           : time_kind;
         if (months == 0) {
             if (!(days > 0) || range / days > 100000) return;
             const double first = std::ceil(s.min / days - 1e-9) * days;

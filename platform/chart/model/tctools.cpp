@@ -11,7 +11,14 @@ namespace tchart {
 
 bool Tools::known(int kind) noexcept {
     switch (kind) {
-    case 0: case 1: case 3: case 5: case 8: case 9: case 10: case 12: return true;
+    case 0:
+    case 1:
+    case 3:
+    case 5:
+    case 8:
+    case 9:
+    case 10:
+    case 12: return true;
     }
     return false;
 }
@@ -58,14 +65,15 @@ bool Tool::operator==(const Tool& o) const noexcept {
     auto same = [](const std::vector<DrawnLine>& a, const std::vector<DrawnLine>& b) {
         if (a.size() != b.size()) return false;
         for (std::size_t i = 0; i < a.size(); ++i)
-            if (a[i].x0 != b[i].x0 || a[i].y0 != b[i].y0 || a[i].x1 != b[i].x1 || a[i].y1 != b[i].y1) return false;
+            if (a[i].x0 != b[i].x0 || a[i].y0 != b[i].y0 || a[i].x1 != b[i].x1 || a[i].y1 != b[i].y1)
+                return false;
         return true;
     };
     return kind_ == o.kind_ && active_ == o.active_ && series == o.series && button == o.button &&
            same(lines, o.lines) && corner == o.corner && left == o.left && top == o.top &&
-           transparent == o.transparent && text == o.text && axis == o.axis && start == o.start && end == o.end &&
-           colour == o.colour && transparency == o.transparency && image == o.image && pen == o.pen &&
-           font == o.font;
+           transparent == o.transparent && text == o.text && axis == o.axis && start == o.start &&
+           end == o.end && colour == o.colour && transparency == o.transparency && image == o.image &&
+           pen == o.pen && font == o.font;
 }
 
 namespace {

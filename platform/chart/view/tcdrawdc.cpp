@@ -14,8 +14,8 @@ void CTCHTChart::DrawToDC(HDC dc, const RECT& rect) {
         QPainter& p = *dp.p;
         // The rectangle in device pixels; the chart is laid out there at
         // the DC's resolution.
-        const QRectF dev =
-            p.transform().mapRect(QRectF(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
+        const QRectF dev = p.transform().mapRect(
+            QRectF(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
         const int w = static_cast<int>(dev.width() + 0.5), h = static_cast<int>(dev.height() + 0.5);
         if (w <= 0 || h <= 0) return;
         const int dpi = ::GetDeviceCaps(dc, LOGPIXELSX);

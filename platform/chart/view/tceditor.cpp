@@ -204,13 +204,13 @@ void put(Get get, Set set, const V& v) {
 IMPLEMENT_DYNAMIC(CTCHTPropertiesDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(CTCHTPropertiesDlg, CDialog)
-ON_CONTROL(LBN_SELCHANGE, IDC_TCHT_SERIES, &CTCHTPropertiesDlg::OnSelectSeries)
-ON_BN_CLICKED(IDC_TCHT_COLOUR, &CTCHTPropertiesDlg::OnColour)
-ON_CBN_SELCHANGE(IDC_TCHT_AXIS, &CTCHTPropertiesDlg::OnSelectAxis)
-ON_CBN_SELCHANGE(IDC_TCHT_BLOCK, &CTCHTPropertiesDlg::OnSelectBlock)
-ON_BN_CLICKED(IDC_TCHT_PNCOLOUR, &CTCHTPropertiesDlg::OnPanelColour)
-ON_BN_CLICKED(IDC_TCHT_TOOLDEL, &CTCHTPropertiesDlg::OnDeleteTool)
-ON_NOTIFY(TCN_SELCHANGE, IDC_TCHT_TABS, &CTCHTPropertiesDlg::OnTab)
+    ON_CONTROL(LBN_SELCHANGE, IDC_TCHT_SERIES, &CTCHTPropertiesDlg::OnSelectSeries)
+    ON_BN_CLICKED(IDC_TCHT_COLOUR, &CTCHTPropertiesDlg::OnColour)
+    ON_CBN_SELCHANGE(IDC_TCHT_AXIS, &CTCHTPropertiesDlg::OnSelectAxis)
+    ON_CBN_SELCHANGE(IDC_TCHT_BLOCK, &CTCHTPropertiesDlg::OnSelectBlock)
+    ON_BN_CLICKED(IDC_TCHT_PNCOLOUR, &CTCHTPropertiesDlg::OnPanelColour)
+    ON_BN_CLICKED(IDC_TCHT_TOOLDEL, &CTCHTPropertiesDlg::OnDeleteTool)
+    ON_NOTIFY(TCN_SELCHANGE, IDC_TCHT_TABS, &CTCHTPropertiesDlg::OnTab)
 END_MESSAGE_MAP()
 
 CTCHTPropertiesDlg::CTCHTPropertiesDlg(CTCHTChart* chart, long series, CWnd* parent,
@@ -286,7 +286,8 @@ BOOL CTCHTPropertiesDlg::OnInitDialog() {
     if (mx::window_record* r = mx::table_get(tabs->m_hWnd); r && r->widget) r->widget->lower();
     auto* list = static_cast<CListBox*>(GetDlgItem(IDC_TCHT_SERIES));
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const std::string name = entries_[i].title.empty() ? "Series" + std::to_string(i + 1) : entries_[i].title;
+        const std::string name =
+            entries_[i].title.empty() ? "Series" + std::to_string(i + 1) : entries_[i].title;
         list->AddString(name.c_str());
     }
     if (first_ >= 0 && first_ < static_cast<long>(entries_.size())) {

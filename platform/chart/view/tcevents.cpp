@@ -27,7 +27,8 @@ int depth(const sink_map* m) {
 
 }  // namespace
 
-sink_registrar::sink_registrar(const std::type_info& type, const sink_map* (*get)(), bool (*is)(const CCmdTarget*)) {
+sink_registrar::sink_registrar(const std::type_info& type, const sink_map* (*get)(),
+                               bool (*is)(const CCmdTarget*)) {
     registry().push_back(registration{&type, get, is});
 }
 

@@ -18,6 +18,7 @@
 #include "mfc/wnd/wnd.h"
 
 // The events and their argument counts (32-bit integers each).
+// clang-format off
 #define MX_CHART_EVENTS(X)                                                           \
     X(1, 0)  /* after a repaint that shows changed content (once per change) */      \
     X(3, 0)  /* click: after a left click */                                         \
@@ -28,6 +29,7 @@
     X(24, 0) /* after a zoom by the mouse */                                         \
     X(26, 0) /* after panning by the mouse */                                        \
     X(27, 0) /* after a resize the program did not ask for */
+// clang-format on
 
 namespace mx {
 
@@ -86,7 +88,8 @@ template <int Disp, auto F>
 struct sink_call {
     using T = sink_traits<decltype(F)>;
     static_assert(chart_event_arity(Disp) >= 0, "ON_EVENT: this event number is not raised by a chart");
-    static_assert(T::arity == chart_event_arity(Disp), "ON_EVENT: the handler's parameters do not match the event");
+    static_assert(T::arity == chart_event_arity(Disp),
+                  "ON_EVENT: the handler's parameters do not match the event");
     static_assert(T::integral, "ON_EVENT: event parameters are integers");
     static void call(CCmdTarget* self, const long* a) {
         sink_invoke<F>(self, a, F, std::make_index_sequence<T::arity>{});
@@ -96,8 +99,10 @@ struct sink_call {
 // The base class's map, or null when it has none.
 template <class B>
 const sink_map* base_sink_map() {
-    if constexpr (requires { B::GetThisEventSinkMap(); }) return B::GetThisEventSinkMap();
-    else return nullptr;
+    if constexpr (requires { B::GetThisEventSinkMap(); })
+        return B::GetThisEventSinkMap();
+    else
+        return nullptr;
 }
 
 }  // namespace mx
@@ -105,28 +110,28 @@ const sink_map* base_sink_map() {
 #define MX_SINK_CAT2(a, b) a##b
 #define MX_SINK_CAT(a, b) MX_SINK_CAT2(a, b)
 
-#define DECLARE_EVENTSINK_MAP()                         \
-public:                                                 \
-    static const mx::sink_map* GetThisEventSinkMap();   \
-                                                        \
+#define DECLARE_EVENTSINK_MAP()                       \
+public:                                               \
+    static const mx::sink_map* GetThisEventSinkMap(); \
+                                                      \
 protected:
 
-#define BEGIN_EVENTSINK_MAP(theClass, baseClass)                                                  \
-    static const mx::sink_registrar MX_SINK_CAT(mx_sink_registrar_, __COUNTER__){                 \
-        typeid(theClass), &theClass::GetThisEventSinkMap,                                         \
-        [](const CCmdTarget* p) { return dynamic_cast<const theClass*>(p) != nullptr; }};         \
-    const mx::sink_map* theClass::GetThisEventSinkMap() {                                         \
-        typedef theClass ThisClass [[maybe_unused]];                                              \
-        typedef baseClass TheBaseClass;                                                           \
+#define BEGIN_EVENTSINK_MAP(theClass, baseClass)                                          \
+    static const mx::sink_registrar MX_SINK_CAT(mx_sink_registrar_, __COUNTER__){         \
+        typeid(theClass), &theClass::GetThisEventSinkMap,                                 \
+        [](const CCmdTarget* p) { return dynamic_cast<const theClass*>(p) != nullptr; }}; \
+    const mx::sink_map* theClass::GetThisEventSinkMap() {                                 \
+        typedef theClass ThisClass [[maybe_unused]];                                      \
+        typedef baseClass TheBaseClass;                                                   \
         static const mx::sink_entry mx_sink_entries[] = {
 #define ON_EVENT(theClass, id, dispid, memberFxn, vtsParams) \
     {static_cast<UINT>(id), (dispid), &mx::sink_call<(dispid), &theClass::memberFxn>::call},
-#define END_EVENTSINK_MAP()                                                                          \
-    { 0, 0, nullptr }                                                                                \
-    }                                                                                                \
-    ;                                                                                                \
-    static const mx::sink_map mx_sink = {&mx::base_sink_map<TheBaseClass>, &mx_sink_entries[0]};    \
-    return &mx_sink;                                                                                 \
+#define END_EVENTSINK_MAP()                                                                      \
+    { 0, 0, nullptr }                                                                            \
+    }                                                                                            \
+    ;                                                                                            \
+    static const mx::sink_map mx_sink = {&mx::base_sink_map<TheBaseClass>, &mx_sink_entries[0]}; \
+    return &mx_sink;                                                                             \
     }
 
 // Parameter texts of ON_EVENT, kept for the reader.

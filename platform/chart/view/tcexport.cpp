@@ -41,8 +41,10 @@ bool write_file_atomic(const char* path, const std::string& bytes) {
     std::size_t done = 0;
     while (ok && done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) ok = false;
-        else done += static_cast<std::size_t>(n);
+        if (n < 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(n);
     }
     ok = ::close(fd) == 0 && ok;
     if (ok) ok = ::rename(tmp.c_str(), target.c_str()) == 0;
@@ -65,11 +67,13 @@ long CTCHTPicture::height() const {
 BOOL CTCHTPicture::encode(std::string* out) {
     const long w = width(), h = height();
     if (w < 1 || h < 1 || w > tcview::kMaxPictureSide || h > tcview::kMaxPictureSide) {
-        win32::logf("chart: picture size %ld x %ld refused (1 to %ld pixels a side)", w, h, tcview::kMaxPictureSide);
+        win32::logf("chart: picture size %ld x %ld refused (1 to %ld pixels a side)", w, h,
+                    tcview::kMaxPictureSide);
         return FALSE;
     }
     try {
-        const QImage img = tcview::render_picture(owner_->chart(), static_cast<int>(w), static_cast<int>(h), kind_ != gif);
+        const QImage img =
+            tcview::render_picture(owner_->chart(), static_cast<int>(w), static_cast<int>(h), kind_ != gif);
         if (img.isNull()) return FALSE;
         if (kind_ == gif) return tcview::encode_gif(img, out) ? TRUE : FALSE;
         QByteArray bytes;
@@ -116,7 +120,9 @@ BOOL CTCHTExport::copyToClipboardBitmap() {
     return ok ? TRUE : FALSE;
 }
 
-tchart::ChartValue CTCHTNative::saveToStream(bool with_data) const { return owner_->chart().saveToStream(with_data); }
+tchart::ChartValue CTCHTNative::saveToStream(bool with_data) const {
+    return owner_->chart().saveToStream(with_data);
+}
 
 BOOL CTCHTImport::loadFromStream(const tchart::ChartValue& value) {
     if (!owner_->chart().loadFromStream(value)) return FALSE;

@@ -12,7 +12,8 @@ namespace tcview {
 namespace {
 
 int write_bytes(GifFileType* gif, const GifByteType* data, int len) {
-    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(len));
+    static_cast<std::string*>(gif->UserData)
+        ->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(len));
     return len;
 }
 
@@ -57,8 +58,8 @@ bool encode_gif(const QImage& source, std::string* out) {
         for (int y = 0; y < h; ++y) {
             const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
             for (int x = 0; x < w; ++x)
-                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
-                    static_cast<GifByteType>(cube_index(row[x]));
+                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                       static_cast<std::size_t>(x)] = static_cast<GifByteType>(cube_index(row[x]));
         }
     }
     int size = 2;
@@ -78,9 +79,11 @@ bool encode_gif(const QImage& source, std::string* out) {
         return false;
     }
     EGifSetGifVersion(gif, true);
-    bool ok = EGifPutScreenDesc(gif, w, h, 8, 0, map) == GIF_OK && EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) == GIF_OK;
+    bool ok = EGifPutScreenDesc(gif, w, h, 8, 0, map) == GIF_OK &&
+              EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) == GIF_OK;
     for (int y = 0; ok && y < h; ++y)
-        ok = EGifPutLine(gif, &pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)], w) == GIF_OK;
+        ok =
+            EGifPutLine(gif, &pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)], w) == GIF_OK;
     ok = EGifCloseFile(gif, &err) == GIF_OK && ok;
     GifFreeMapObject(map);
     if (!ok) return false;

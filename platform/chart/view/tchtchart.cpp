@@ -28,11 +28,11 @@ BEGIN_MESSAGE_MAP(CTCHTChart, CWnd)
     ON_MESSAGE(WM_MBUTTONDOWN, &CTCHTChart::OnMButtonDown)
     ON_MESSAGE(WM_MBUTTONUP, &CTCHTChart::OnMButtonUp)
     ON_MESSAGE(tcview::kPaintedMessage, &CTCHTChart::OnPainted)
-    END_MESSAGE_MAP()
+END_MESSAGE_MAP()
 
-    namespace {
-    // A press and release closer than this is a click, not a drag.
-    constexpr int kClickSlop = 3;
+namespace {
+// A press and release closer than this is a click, not a drag.
+constexpr int kClickSlop = 3;
 }  // namespace
 
 CTCHTChart::CTCHTChart()
@@ -49,8 +49,8 @@ void CTCHTChart::size_source::resize(int width, int height) {
     owner->GetWindowRect(&outer);
     owner->GetClientRect(&inner);
     resizing = true;
-    owner->SetWindowPos(nullptr, 0, 0, width + outer.Width() - inner.Width(), height + outer.Height() - inner.Height(),
-                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    owner->SetWindowPos(nullptr, 0, 0, width + outer.Width() - inner.Width(),
+                        height + outer.Height() - inner.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     resizing = false;
 }
 
@@ -368,7 +368,8 @@ void CTCHTChart::OnMouseMove(UINT flags, CPoint pt) {
         tools_move(pt);
         if (!drag_button_) return;
         drag_to_ = pt;
-        if (std::abs(pt.x - drag_from_.x) > kClickSlop || std::abs(pt.y - drag_from_.y) > kClickSlop) dragged_ = true;
+        if (std::abs(pt.x - drag_from_.x) > kClickSlop || std::abs(pt.y - drag_from_.y) > kClickSlop)
+            dragged_ = true;
         if (!dragged_) return;
         switch (mode_) {
         case drag_mode::zoom:

@@ -71,8 +71,11 @@ private:
 class CTCHTExport {
 public:
     explicit CTCHTExport(CTCHTChart* owner)
-        : owner_(owner), bmp_(owner, CTCHTPicture::bmp), jpeg_(owner, CTCHTPicture::jpeg),
-          gif_(owner, CTCHTPicture::gif), native_(owner) {}
+        : owner_(owner),
+          bmp_(owner, CTCHTPicture::bmp),
+          jpeg_(owner, CTCHTPicture::jpeg),
+          gif_(owner, CTCHTPicture::gif),
+          native_(owner) {}
     CTCHTPicture& asBMP() noexcept { return bmp_; }
     CTCHTPicture& asJPEG() noexcept { return jpeg_; }
     CTCHTPicture& asGIF() noexcept { return gif_; }

@@ -37,7 +37,8 @@ QFont chart_font(const tchart::Font& f, double scale) {
     std::string name = f.name();
     std::string lower;
     for (char c : name) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    if (lower.empty() || lower == "arial" || lower == "helvetica" || lower == "ms sans serif" || lower == "tahoma")
+    if (lower.empty() || lower == "arial" || lower == "helvetica" || lower == "ms sans serif" ||
+        lower == "tahoma")
         name = "Liberation Sans";
     else if (lower == "times new roman" || lower == "times")
         name = "Liberation Serif";
@@ -61,7 +62,8 @@ class QtMetrics : public tchart::TextMetrics {
 public:
     int width(const std::string& text, int px) const override {
         if (!QGuiApplication::instance()) return static_cast<int>(std::ceil(text.size() * px * 0.55));
-        return QFontMetrics(chart_font(px)).horizontalAdvance(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+        return QFontMetrics(chart_font(px))
+            .horizontalAdvance(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
     }
     int height(int px) const override {
         if (!QGuiApplication::instance()) return static_cast<int>(std::ceil(px * 1.2));
@@ -135,8 +137,8 @@ void ChartPainter::paint(QPainter& p, const Layout& L, bool antialias) const {
         const tchart::AxisScale& ys = L.axis[static_cast<std::size_t>(tchart::y_axis_of(s))];
         const tchart::AxisScale& hs = xs.horizontal ? xs : ys;
         const tchart::AxisScale& vs = xs.horizontal ? ys : xs;
-        QRect pane(std::min(hs.p0, hs.p1), std::min(vs.p0, vs.p1) - L.depth, std::abs(hs.p1 - hs.p0) + L.depth + 1,
-                   std::abs(vs.p1 - vs.p0) + L.depth + 1);
+        QRect pane(std::min(hs.p0, hs.p1), std::min(vs.p0, vs.p1) - L.depth,
+                   std::abs(hs.p1 - hs.p0) + L.depth + 1, std::abs(vs.p1 - vs.p0) + L.depth + 1);
         if (marked) pane = pane.adjusted(-m, -m, m, m);
         p.setClipRegion(outer.intersected(pane.intersected(marked ? over : plot)));
         series(p, L, s);
@@ -145,7 +147,8 @@ void ChartPainter::paint(QPainter& p, const Layout& L, bool antialias) const {
     if (L.axes_shown) tools_in_plot(p, L);
     for (int i = 0; i < c_.seriesCount(); ++i) {
         const Series& s = c_.series(i);
-        if (s.visible() && s.marks().visible() && (s.drawn().drawn != Drawn::pie || i == L.pie_series)) marks(p, L, s);
+        if (s.visible() && s.marks().visible() && (s.drawn().drawn != Drawn::pie || i == L.pie_series))
+            marks(p, L, s);
     }
     p.restore();
     titles(p, L);
@@ -164,8 +167,9 @@ void ChartPainter::tools_in_plot(QPainter& p, const Layout& L) const {
             if (a < 0 || static_cast<std::size_t>(a) >= L.axis.size()) continue;
             const tchart::AxisScale& s = L.axis[static_cast<std::size_t>(a)];
             const int p1 = L.pos(a, t.start), p2 = L.pos(a, t.end);
-            const QRect band = s.horizontal ? QRect(std::min(p1, p2), L.plot.top, std::abs(p2 - p1), L.plot.height())
-                                            : QRect(L.plot.left, std::min(p1, p2), L.plot.width(), std::abs(p2 - p1));
+            const QRect band = s.horizontal
+                                   ? QRect(std::min(p1, p2), L.plot.top, std::abs(p2 - p1), L.plot.height())
+                                   : QRect(L.plot.left, std::min(p1, p2), L.plot.width(), std::abs(p2 - p1));
             QColor c = qcolour(t.colour);
             c.setAlpha(255 * (100 - t.transparency) / 100);
             p.fillRect(band, c);
@@ -346,13 +350,16 @@ void ChartPainter::axis(QPainter& p, const Layout& L, int a) const {
         } else {
             std::vector<std::pair<int, int>> spans;
             for (const tchart::AxisScale& v : L.axis)
-                if (!v.horizontal && (v.used || v.shown)) spans.emplace_back(std::min(v.p0, v.p1), std::max(v.p0, v.p1));
+                if (!v.horizontal && (v.used || v.shown))
+                    spans.emplace_back(std::min(v.p0, v.p1), std::max(v.p0, v.p1));
             if (spans.empty()) spans.emplace_back(q.top, q.bottom);
             std::sort(spans.begin(), spans.end());
             std::vector<std::pair<int, int>> merged;
             for (auto& sp : spans) {
-                if (!merged.empty() && sp.first <= merged.back().second) merged.back().second = std::max(merged.back().second, sp.second);
-                else merged.push_back(sp);
+                if (!merged.empty() && sp.first <= merged.back().second)
+                    merged.back().second = std::max(merged.back().second, sp.second);
+                else
+                    merged.push_back(sp);
             }
             for (const tchart::Tick& t : s.ticks)
                 if (inside(t.pos))
@@ -361,14 +368,18 @@ void ChartPainter::axis(QPainter& p, const Layout& L, int a) const {
     }
     if (x.axisPen().visible()) {
         p.setPen(pen_of(x.axisPen(), L));
-        if (s.horizontal) p.drawLine(s.p0, s.at, s.p1, s.at);
-        else p.drawLine(s.at, s.p0, s.at, s.p1);
+        if (s.horizontal)
+            p.drawLine(s.p0, s.at, s.p1, s.at);
+        else
+            p.drawLine(s.at, s.p0, s.at, s.p1);
     }
     const int dir = s.side;
     auto tick = [&](int pos, int len, int toward) {
         if (len <= 0) return;
-        if (s.horizontal) p.drawLine(pos, s.at, pos, s.at + toward * len);
-        else p.drawLine(s.at, pos, s.at + toward * len, pos);
+        if (s.horizontal)
+            p.drawLine(pos, s.at, pos, s.at + toward * len);
+        else
+            p.drawLine(s.at, pos, s.at + toward * len, pos);
     };
     if (x.ticksPen().visible()) {
         p.setPen(pen_of(x.ticksPen(), L));
@@ -405,8 +416,10 @@ void ChartPainter::axis(QPainter& p, const Layout& L, int a) const {
             const QString text = qtext(t.text);
             const int w = fm.horizontalAdvance(text);
             // The room the label takes away from the axis, at its angle.
-            const double across = s.horizontal ? std::abs(w * sn) + std::abs(lh * cs) : std::abs(w * cs) + std::abs(lh * sn);
-            outer = std::max(outer, angle % 360 == 0 ? (s.horizontal ? lh : w) : static_cast<int>(std::ceil(across)));
+            const double across =
+                s.horizontal ? std::abs(w * sn) + std::abs(lh * cs) : std::abs(w * cs) + std::abs(lh * sn);
+            outer = std::max(
+                outer, angle % 360 == 0 ? (s.horizontal ? lh : w) : static_cast<int>(std::ceil(across)));
             QPoint anchor;
             int flags = 0;
             QRect box;
@@ -417,7 +430,8 @@ void ChartPainter::axis(QPainter& p, const Layout& L, int a) const {
                 anchor = QPoint(t.pos, y);
             } else {
                 const int xx = s.at + dir * (ticklen + gap / 2 + margin);
-                box = dir < 0 ? QRect(xx - 4000, t.pos - lh / 2, 4000, lh) : QRect(xx, t.pos - lh / 2, 4000, lh);
+                box = dir < 0 ? QRect(xx - 4000, t.pos - lh / 2, 4000, lh)
+                              : QRect(xx, t.pos - lh / 2, 4000, lh);
                 flags = (dir < 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
                 anchor = QPoint(xx, t.pos);
             }
@@ -431,8 +445,8 @@ void ChartPainter::axis(QPainter& p, const Layout& L, int a) const {
                 p.save();
                 p.translate(anchor);
                 p.rotate(-static_cast<double>(angle));
-                p.drawText(QRect(ends ? -w : 0, -lh / 2, w, lh), Qt::AlignVCenter | (ends ? Qt::AlignRight : Qt::AlignLeft),
-                           text);
+                p.drawText(QRect(ends ? -w : 0, -lh / 2, w, lh),
+                           Qt::AlignVCenter | (ends ? Qt::AlignRight : Qt::AlignLeft), text);
                 p.restore();
             }
         }
@@ -447,8 +461,10 @@ void ChartPainter::axis(QPainter& p, const Layout& L, int a) const {
         const int off = ticklen + margin + gap / 2 + outer + gap + px(x.titleMargin()) + th / 2;
         const int mid = (s.p0 + s.p1) / 2;
         p.save();
-        if (s.horizontal) p.translate(mid, s.at + dir * off);
-        else p.translate(s.at + dir * off, mid);
+        if (s.horizontal)
+            p.translate(mid, s.at + dir * off);
+        else
+            p.translate(s.at + dir * off, mid);
         p.rotate(-static_cast<double>(title.angle()));
         p.drawText(QRect(-2000, -th / 2, 4000, th), Qt::AlignCenter, text);
         p.restore();
@@ -472,9 +488,12 @@ void ChartPainter::series(QPainter& p, const Layout& L, const Series& s) const {
         // Upright lines and boxes on whole pixels: drawn crisp.
         p.save();
         p.setRenderHint(QPainter::Antialiasing, false);
-        if (s.drawn().drawn == Drawn::candle) candles(p, L, s);
-        else if (s.drawn().drawn == Drawn::volume) volume(p, L, s);
-        else highlow(p, L, s);
+        if (s.drawn().drawn == Drawn::candle)
+            candles(p, L, s);
+        else if (s.drawn().drawn == Drawn::volume)
+            volume(p, L, s);
+        else
+            highlow(p, L, s);
         p.restore();
         break;
     case Drawn::pie: break;
@@ -613,7 +632,8 @@ void ChartPainter::lines(QPainter& p, const Layout& L, const Series& s, bool fil
                 p.setBrush(shade(colour, 80));
                 for (int k = 0; k + 1 < run.size(); ++k) {
                     const QPoint a = run[k], b = run[k + 1];
-                    const QPoint face[4] = {a, b, b + QPoint(L.depth, -L.depth), a + QPoint(L.depth, -L.depth)};
+                    const QPoint face[4] = {a, b, b + QPoint(L.depth, -L.depth),
+                                            a + QPoint(L.depth, -L.depth)};
                     p.drawPolygon(face, 4);
                 }
             }
@@ -713,8 +733,8 @@ void ChartPainter::bars(QPainter& p, const Layout& L, const Series& s) const {
             p.setPen(Qt::NoPen);
             // Top (or, for horizontal bars, end) face, then the side face.
             p.setBrush(shade(colour, 80));
-            const QPoint top[4] = {QPoint(b.left, b.top), QPoint(b.right, b.top), QPoint(b.right + d, b.top - d),
-                                   QPoint(b.left + d, b.top - d)};
+            const QPoint top[4] = {QPoint(b.left, b.top), QPoint(b.right, b.top),
+                                   QPoint(b.right + d, b.top - d), QPoint(b.left + d, b.top - d)};
             p.drawPolygon(top, 4);
             p.setBrush(shade(colour, 60));
             const QPoint side[4] = {QPoint(b.right, b.top), QPoint(b.right + d, b.top - d),
@@ -722,8 +742,10 @@ void ChartPainter::bars(QPainter& p, const Layout& L, const Series& s) const {
             p.drawPolygon(side, 4);
         }
         const tchart::Pen& border = s.asBar().borderPen();
-        if (border.visible()) p.setPen(pen_of(border, L));
-        else p.setPen(Qt::NoPen);
+        if (border.visible())
+            p.setPen(pen_of(border, L));
+        else
+            p.setPen(Qt::NoPen);
         p.setBrush(colour);
         p.drawRect(QRect(b.left, b.top, std::max(1, b.width()), std::max(1, b.height())));
     }
@@ -741,7 +763,8 @@ void ChartPainter::pie(QPainter& p, const Layout& L, const Series& s) const {
         for (int i = 0; i < n; ++i) {
             if (sweep[static_cast<std::size_t>(i)] <= 0) continue;
             p.setBrush(shade(point_colour(s, i, s.colorEachPoint()), 60));
-            p.drawPie(r.translated(0, k), static_cast<int>(std::lround(start[static_cast<std::size_t>(i)] * 16)),
+            p.drawPie(r.translated(0, k),
+                      static_cast<int>(std::lround(start[static_cast<std::size_t>(i)] * 16)),
                       static_cast<int>(std::lround(sweep[static_cast<std::size_t>(i)] * 16)));
         }
     p.setPen(QPen(Qt::black, scaled(1, L)));
@@ -754,7 +777,8 @@ void ChartPainter::pie(QPainter& p, const Layout& L, const Series& s) const {
     if (s.drawn().hole) {
         const COLORREF b = c_.canvas().brush().color();
         p.setBrush(qcolour(b == tchart::kDefaultColour ? tchart::kPanelColour : b));
-        p.drawEllipse(QRectF(r).adjusted(r.width() / 4.0, r.height() / 4.0, -r.width() / 4.0, -r.height() / 4.0));
+        p.drawEllipse(
+            QRectF(r).adjusted(r.width() / 4.0, r.height() / 4.0, -r.width() / 4.0, -r.height() / 4.0));
     }
     p.setBrush(Qt::NoBrush);
 }
@@ -825,8 +849,10 @@ void ChartPainter::marks(QPainter& p, const Layout& L, const Series& s) const {
         if (!m.transparent()) {
             p.setPen(QPen(QColor(128, 128, 128), scaled(1, L)));
             p.setBrush(qcolour(m.color()));
-            if (m.shape() == 1) p.drawRoundedRect(box, 3 * L.scale, 3 * L.scale);
-            else p.drawRect(box);
+            if (m.shape() == 1)
+                p.drawRoundedRect(box, 3 * L.scale, 3 * L.scale);
+            else
+                p.drawRect(box);
         }
         p.setPen(qcolour(m.font().color()));
         p.drawText(box, Qt::AlignCenter, mp.text);
@@ -842,7 +868,9 @@ void ChartPainter::titles(QPainter& p, const Layout& L) const {
             if (b.color() != tchart::kDefaultColour) p.fillRect(qrect(t.rect), qcolour(b.color()));
             p.setFont(b.font() == tchart::Font() ? chart_font(L.font_px) : chart_font(b.font(), L.scale));
             p.setPen(qcolour(b.font().color()));
-            const int h = t.alignment == 0 ? Qt::AlignLeft : t.alignment == 1 ? Qt::AlignRight : Qt::AlignHCenter;
+            const int h = t.alignment == 0   ? Qt::AlignLeft
+                          : t.alignment == 1 ? Qt::AlignRight
+                                             : Qt::AlignHCenter;
             p.drawText(qrect(t.rect), h | Qt::AlignVCenter, qtext(t.text));
         }
     };
@@ -856,21 +884,28 @@ void ChartPainter::legend(QPainter& p, const Layout& L) const {
     const QRect box = qrect(L.legend);
     // Round corners: a radius of a fifth of the shorter side, at most 8
     // pixels at 100 %.
-    const double radius = lg.roundFrame() ? std::min(8.0 * L.scale, std::min(box.width(), box.height()) / 5.0) : 0;
+    const double radius =
+        lg.roundFrame() ? std::min(8.0 * L.scale, std::min(box.width(), box.height()) / 5.0) : 0;
     const auto shape = [&](const QRect& r, const QPen& pen, const QBrush& brush) {
         p.setPen(pen);
         p.setBrush(brush);
-        if (radius > 0) p.drawRoundedRect(r, radius, radius);
-        else p.drawRect(r);
+        if (radius > 0)
+            p.drawRoundedRect(r, radius, radius);
+        else
+            p.drawRect(r);
     };
     if (!lg.transparent()) {
         const int sh = std::clamp(static_cast<int>(std::lround(lg.shadowSize() * L.scale)), 0, 10000);
         if (sh > 0) {
-            if (radius > 0) shape(box.translated(sh, sh), Qt::NoPen, QColor(128, 128, 128));
-            else p.fillRect(box.translated(sh, sh), QColor(128, 128, 128));
+            if (radius > 0)
+                shape(box.translated(sh, sh), Qt::NoPen, QColor(128, 128, 128));
+            else
+                p.fillRect(box.translated(sh, sh), QColor(128, 128, 128));
         }
-        if (radius > 0) shape(box, Qt::NoPen, qcolour(lg.color()));
-        else p.fillRect(box, qcolour(lg.color()));
+        if (radius > 0)
+            shape(box, Qt::NoPen, qcolour(lg.color()));
+        else
+            p.fillRect(box, qcolour(lg.color()));
     }
     if (lg.framePen().visible()) shape(box, pen_of(lg.framePen(), L), Qt::NoBrush);
     p.setFont(lg.font() == tchart::Font() ? chart_font(L.font_px) : chart_font(lg.font(), L.scale));

@@ -59,9 +59,14 @@ private:
     void axis(QPainter& p, const tchart::Layout& L, int a) const;
     void tools_in_plot(QPainter& p, const tchart::Layout& L) const;
     void tools_over(QPainter& p, const tchart::Layout& L) const;
+
 public:
     // The page the page-number tool shows (printing sets it per sheet).
-    void setPage(int page, int count) { page_ = page; pages_ = count; }
+    void setPage(int page, int count) {
+        page_ = page;
+        pages_ = count;
+    }
+
 private:
     int page_ = 0, pages_ = 0;
     void marks(QPainter& p, const tchart::Layout& L, const tchart::Series& s) const;

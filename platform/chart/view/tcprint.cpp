@@ -31,8 +31,8 @@ mx::page_job chart_page(CTCHTChart* owner, int first = 0, int last = 0) {
             ox = -r.left;
             oy = -r.top;
         }
-        CRect area(w * m.marginLeft() / 100 - ox, h * m.marginTop() / 100 - oy, w - w * m.marginRight() / 100 - ox,
-                   h - h * m.marginBottom() / 100 - oy);
+        CRect area(w * m.marginLeft() / 100 - ox, h * m.marginTop() / 100 - oy,
+                   w - w * m.marginRight() / 100 - ox, h - h * m.marginBottom() / 100 - oy);
         area.IntersectRect(&area, &r);
         if (!area.IsRectEmpty()) owner->DrawToDC(dc.m_hDC, area);
         if (first > 0) pages.setCurrentPage(shown);

@@ -137,7 +137,8 @@ BOOL CGXGridCore::RemoveRows(ROWCOL from, ROWCOL to, UINT flags) {
     if (from < 1 || to > rows_) return FALSE;
     const ROWCOL n = to - from + 1;
     // The current cell in a removed row moves to the nearest row left.
-    const ROWCOL movecol = cur_row_ != GX_INVALID && cur_row_ >= from && cur_row_ <= to ? cur_col_ : GX_INVALID;
+    const ROWCOL movecol =
+        cur_row_ != GX_INVALID && cur_row_ >= from && cur_row_ <= to ? cur_col_ : GX_INVALID;
     if (movecol != GX_INVALID) ResetCurrentCell(FALSE);
     keep_all_rows();
     last_row_ = nullptr;
@@ -194,7 +195,8 @@ BOOL CGXGridCore::RemoveCols(ROWCOL from, ROWCOL to, UINT flags) {
     used_.valid = false;
     for (auto it = cells_.begin(); it != cells_.end();) {
         auto& v = it->second.cells;
-        v.erase(std::remove_if(v.begin(), v.end(), [&](const gx::stored_cell& c) { return c.col() >= from && c.col() <= to; }),
+        v.erase(std::remove_if(v.begin(), v.end(),
+                               [&](const gx::stored_cell& c) { return c.col() >= from && c.col() <= to; }),
                 v.end());
         shift_row_cols(it->second, to + 1, -static_cast<long long>(n));
         it = v.empty() ? cells_.erase(it) : std::next(it);
@@ -256,7 +258,8 @@ void CGXGridCore::used_note(ROWCOL row, ROWCOL col, const gx::stored_cell& c) no
         used_.bottom = std::max(used_.bottom, row);
         used_.left = std::min(used_.left, col);
         used_.right = std::max(used_.right, col);
-    } else if (used_.any && (row == used_.top || row == used_.bottom || col == used_.left || col == used_.right)) {
+    } else if (used_.any &&
+               (row == used_.top || row == used_.bottom || col == used_.left || col == used_.right)) {
         used_.valid = false;
     }
 }
@@ -441,7 +444,9 @@ BOOL CGXGridCore::GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXModi
     CGXStyle src;
     bool found = false;
     if (type == -1) {
-        const std::map<ROWCOL, std::uint32_t>* m = col == 0 ? &row_styles_ : row == 0 ? &col_styles_ : nullptr;
+        const std::map<ROWCOL, std::uint32_t>* m = col == 0   ? &row_styles_
+                                                   : row == 0 ? &col_styles_
+                                                              : nullptr;
         if (m) {
             auto it = m->find(col == 0 ? row : col);
             if (it != m->end()) {
@@ -523,7 +528,8 @@ bool CGXGridCore::range_touches_read_only(const CGXRange& range) const {
     return false;
 }
 
-void CGXGridCore::set_cell_value(ROWCOL row, ROWCOL col, std::string_view text, WORD type, GXModifyType mode) {
+void CGXGridCore::set_cell_value(ROWCOL row, ROWCOL col, std::string_view text, WORD type,
+                                 GXModifyType mode) {
     gx::row_cells* r = row_of(row);
     gx::stored_cell& c = r->get(col);
     switch (mode) {
@@ -557,7 +563,8 @@ void CGXGridCore::apply_to_cell(ROWCOL row, ROWCOL col, const CGXStyle& style, G
     if (c.empty()) drop_if_empty(row, col);
 }
 
-BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GXModifyType mode, int, UINT flags) {
+BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GXModifyType mode, int,
+                                UINT flags) {
     step_bracket step_(this, "Format Cells");
     if (!range.IsValid()) return FALSE;
     CGXRange r = range;
@@ -582,8 +589,9 @@ BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GX
                 // The row's missing cells of the range are made in one pass
                 // (cells stay sorted by column), not one insertion each.
                 std::vector<gx::stored_cell>& v = row_of(row)->cells;
-                auto from = std::lower_bound(v.begin(), v.end(), r.left,
-                                             [](const gx::stored_cell& c, ROWCOL col) { return c.col() < col; });
+                auto from =
+                    std::lower_bound(v.begin(), v.end(), r.left,
+                                     [](const gx::stored_cell& c, ROWCOL col) { return c.col() < col; });
                 std::size_t have = 0;
                 for (auto it = from; it != v.end() && it->col() <= r.right; ++it) ++have;
                 const std::size_t width = r.right - r.left + 1;
@@ -594,8 +602,10 @@ BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GX
                     auto it = v.begin();
                     for (; it != from; ++it) merged.push_back(std::move(*it));
                     for (ROWCOL col = r.left; col <= r.right; ++col) {
-                        if (it != v.end() && it->col() == col) merged.push_back(std::move(*it++));
-                        else merged.emplace_back(col);
+                        if (it != v.end() && it->col() == col)
+                            merged.push_back(std::move(*it++));
+                        else
+                            merged.emplace_back(col);
                     }
                     for (; it != v.end(); ++it) merged.push_back(std::move(*it));
                     v.swap(merged);
@@ -647,7 +657,8 @@ BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, GX
             for (auto& c : v)
                 if (!IsHeaderRow(it->first) && !IsHeaderCol(c.col()) && in_range(it->first, c.col()))
                     c.set_attr(attrs_.change(c.attr(), style, gxExclude));
-            v.erase(std::remove_if(v.begin(), v.end(), [](const gx::stored_cell& c) { return c.empty(); }), v.end());
+            v.erase(std::remove_if(v.begin(), v.end(), [](const gx::stored_cell& c) { return c.empty(); }),
+                    v.end());
             it = v.empty() ? cells_.erase(it) : std::next(it);
         }
     };
@@ -699,7 +710,8 @@ BOOL CGXGridCore::set_value_range(const CGXRange& range, std::string_view text, 
     if (!range.IsValid()) return FALSE;
     // A whole row's or column's value is not composed: the style call
     // stores what else it holds.
-    if (!range.IsCells()) return SetStyleRange(range, CGXStyle().SetValue(CString(text)).SetValueType(type), mode, 0, flags);
+    if (!range.IsCells())
+        return SetStyleRange(range, CGXStyle().SetValue(CString(text)).SetValueType(type), mode, 0, flags);
     if (range.top > rows_ || range.left > cols_) return FALSE;
     CGXRange r(range.top, range.left, std::min(range.bottom, rows_), std::min(range.right, cols_));
     if (lock_read_only_ && !none_read_only()) {
@@ -716,7 +728,8 @@ BOOL CGXGridCore::set_value_range(const CGXRange& range, std::string_view text, 
 }
 
 BOOL CGXGridCore::SetValueRange(const CGXRange& range, LPCSTR value, GXModifyType mode, int, UINT flags) {
-    return set_value_range(range, value ? std::string_view(value) : std::string_view(), GX_VT_STRING, mode, flags);
+    return set_value_range(range, value ? std::string_view(value) : std::string_view(), GX_VT_STRING, mode,
+                           flags);
 }
 BOOL CGXGridCore::SetValueRange(const CGXRange& range, long value, GXModifyType mode, int, UINT flags) {
     return SetValueRange(range, static_cast<double>(value), mode, 0, flags);

@@ -35,7 +35,7 @@ struct CPrintInfo;
 namespace gx {
 struct print_state;
 struct grid_state;
-}
+}  // namespace gx
 
 // The state of the last find: the text, case sensitivity and direction.
 struct GX_FR_STATE {
@@ -167,9 +167,12 @@ public:
     // the header base), then the standard style.
     void ComposeStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle* style) const;
     CGXStyle& StandardStyle();
-    void ChangeStandardStyle(const CGXStyle& style, GXModifyType mode = gxOverride, UINT flags = GX_UPDATENOW);
-    void ChangeColHeaderStyle(const CGXStyle& style, GXModifyType mode = gxOverride, UINT flags = GX_UPDATENOW);
-    void ChangeRowHeaderStyle(const CGXStyle& style, GXModifyType mode = gxOverride, UINT flags = GX_UPDATENOW);
+    void ChangeStandardStyle(const CGXStyle& style, GXModifyType mode = gxOverride,
+                             UINT flags = GX_UPDATENOW);
+    void ChangeColHeaderStyle(const CGXStyle& style, GXModifyType mode = gxOverride,
+                              UINT flags = GX_UPDATENOW);
+    void ChangeRowHeaderStyle(const CGXStyle& style, GXModifyType mode = gxOverride,
+                              UINT flags = GX_UPDATENOW);
     // The composed read-only state of a cell.
     BOOL IsReadOnlyRowCol(ROWCOL row, ROWCOL col) const;
     // Written cells (those with a value or attributes of their own).
@@ -386,7 +389,8 @@ public:
     // Stores the text of an edit in progress into the current cell (and
     // closes the editor when close_active). FALSE when OnValidateCell
     // refuses the text (the editor stays open).
-    BOOL TransferCurrentCell(BOOL save_and_validate = TRUE, UINT flags = GX_UPDATENOW, BOOL close_active = TRUE);
+    BOOL TransferCurrentCell(BOOL save_and_validate = TRUE, UINT flags = GX_UPDATENOW,
+                             BOOL close_active = TRUE);
 
     // ---- the selection ----
     // Adds range to the selected ranges (select TRUE) or takes the ranges
@@ -514,8 +518,8 @@ public:
     // The mouse with the left button: GX_HITSTART at the press, GX_HITMOVE
     // while moving, GX_HITEND at the release; drag is the cell pressed.
     // TRUE lets the grid's own handling go on.
-    virtual BOOL OnLButtonHitRowCol(ROWCOL hit_row, ROWCOL hit_col, ROWCOL drag_row, ROWCOL drag_col, CPoint pt,
-                                    UINT flags, WORD hit_state);
+    virtual BOOL OnLButtonHitRowCol(ROWCOL hit_row, ROWCOL hit_col, ROWCOL drag_row, ROWCOL drag_col,
+                                    CPoint pt, UINT flags, WORD hit_state);
     // The mouse moves over a cell without a button.
     virtual BOOL OnMouseMoveOver(ROWCOL row, ROWCOL col, UINT flags, CPoint pt);
     // The user changed the cell's value (check-box click, drop-down
@@ -653,7 +657,8 @@ private:
     void store_cell(ROWCOL row, ROWCOL col, const CGXStyle& style, GXModifyType mode);
     void store_value(ROWCOL row, ROWCOL col, std::string_view text, WORD type, GXModifyType mode);
     void set_cell_value(ROWCOL row, ROWCOL col, std::string_view text, WORD type, GXModifyType mode);
-    BOOL set_value_range(const CGXRange& range, std::string_view text, WORD type, GXModifyType mode, UINT flags);
+    BOOL set_value_range(const CGXRange& range, std::string_view text, WORD type, GXModifyType mode,
+                         UINT flags);
     void clamp_scroll();
     ROWCOL selected_lines(bool rows, CRowColArray& from, CRowColArray& to, BOOL only, BOOL use_current) const;
     long long row_px(ROWCOL r) const { return Zoomed(GetRowHeight(r)); }

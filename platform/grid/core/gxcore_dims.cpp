@@ -203,8 +203,10 @@ BOOL CGXGridCore::SetRowBreak(ROWCOL row, BOOL on) {
     if (row < 1 || row > rows_) return FALSE;
     if ((row_breaks_.count(row) != 0) == (on != FALSE)) return TRUE;
     step_bracket step_(this, "Page Break");
-    if (on) row_breaks_.insert(row);
-    else row_breaks_.erase(row);
+    if (on)
+        row_breaks_.insert(row);
+    else
+        row_breaks_.erase(row);
     changed(nullptr, 0);
     return TRUE;
 }
@@ -213,8 +215,10 @@ BOOL CGXGridCore::SetColBreak(ROWCOL col, BOOL on) {
     if (col < 1 || col > cols_) return FALSE;
     if ((col_breaks_.count(col) != 0) == (on != FALSE)) return TRUE;
     step_bracket step_(this, "Page Break");
-    if (on) col_breaks_.insert(col);
-    else col_breaks_.erase(col);
+    if (on)
+        col_breaks_.insert(col);
+    else
+        col_breaks_.erase(col);
     changed(nullptr, 0);
     return TRUE;
 }

@@ -157,7 +157,8 @@ struct axis {
             p += size(k);
             if (x < p) return k;
         }
-        for (ROWCOL k = hidden.contains(first) ? next(first) : first; k != GX_INVALID && k <= count; k = next(k)) {
+        for (ROWCOL k = hidden.contains(first) ? next(first) : first; k != GX_INVALID && k <= count;
+             k = next(k)) {
             p += size(k);
             if (x < p) return k;
             if (client > 0 && p > client) break;
@@ -167,8 +168,8 @@ struct axis {
     ROWCOL last_visible() const {
         long long p = body_start();
         ROWCOL last = first - 1;
-        for (ROWCOL k = hidden.contains(first) ? next(first) : first; k != GX_INVALID && k <= count && p < client;
-             k = next(k)) {
+        for (ROWCOL k = hidden.contains(first) ? next(first) : first;
+             k != GX_INVALID && k <= count && p < client; k = next(k)) {
             last = k;
             p += size(k);
         }
@@ -177,8 +178,14 @@ struct axis {
 };
 }  // namespace
 
-#define GX_ROWS axis{rows_, frozen_rows_, top_row_, client_h_, hidden_rows_, [this](ROWCOL r) { return row_px(r); }}
-#define GX_COLS axis{cols_, frozen_cols_, left_col_, client_w_, hidden_cols_, [this](ROWCOL c) { return col_px(c); }}
+#define GX_ROWS                                                                                        \
+    axis {                                                                                             \
+        rows_, frozen_rows_, top_row_, client_h_, hidden_rows_, [this](ROWCOL r) { return row_px(r); } \
+    }
+#define GX_COLS                                                                                         \
+    axis {                                                                                              \
+        cols_, frozen_cols_, left_col_, client_w_, hidden_cols_, [this](ROWCOL c) { return col_px(c); } \
+    }
 
 bool CGXGridCore::row_span(ROWCOL row, long long* a, long long* b) const { return GX_ROWS.span(row, a, b); }
 bool CGXGridCore::col_span(ROWCOL col, long long* a, long long* b) const { return GX_COLS.span(col, a, b); }
@@ -190,7 +197,9 @@ BOOL CGXGridCore::GetCellRect(ROWCOL row, ROWCOL col, RECT* rect) const {
     long long x0, x1, y0, y1;
     if (!col_span(col, &x0, &x1) || !row_span(row, &y0, &y1)) return FALSE;
     if (rect) {
-        auto clip = [](long long v) { return static_cast<LONG>(std::clamp<long long>(v, -0x3FFFFFFF, 0x3FFFFFFF)); };
+        auto clip = [](long long v) {
+            return static_cast<LONG>(std::clamp<long long>(v, -0x3FFFFFFF, 0x3FFFFFFF));
+        };
         rect->left = clip(x0);
         rect->right = clip(x1);
         rect->top = clip(y0);
@@ -249,7 +258,8 @@ int CGXGridCore::HitTest(POINT pt, ROWCOL* prow, ROWCOL* pcol) const {
     };
     if (row != GX_INVALID && IsHeaderRow(row) && col != GX_INVALID) {
         // Near a column's right border in a header row.
-        const ROWCOL prev = before(col, frozen_cols_, left_col_, [this](ROWCOL k) { return GetPrevVisibleCol(k); });
+        const ROWCOL prev =
+            before(col, frozen_cols_, left_col_, [this](ROWCOL k) { return GetPrevVisibleCol(k); });
         for (ROWCOL c : {col, prev}) {
             long long a, b;
             if (c != GX_INVALID && col_span(c, &a, &b) && std::llabs(pt.x - b) <= kBorderSlop) {
@@ -261,7 +271,8 @@ int CGXGridCore::HitTest(POINT pt, ROWCOL* prow, ROWCOL* pcol) const {
         }
     }
     if (col != GX_INVALID && IsHeaderCol(col) && row != GX_INVALID) {
-        const ROWCOL prev = before(row, frozen_rows_, top_row_, [this](ROWCOL k) { return GetPrevVisibleRow(k); });
+        const ROWCOL prev =
+            before(row, frozen_rows_, top_row_, [this](ROWCOL k) { return GetPrevVisibleRow(k); });
         for (ROWCOL r : {row, prev}) {
             long long a, b;
             if (r != GX_INVALID && row_span(r, &a, &b) && std::llabs(pt.y - b) <= kBorderSlop) {

@@ -20,8 +20,9 @@ BOOL CGXGridCore::SelectRange(const CGXRange& range, BOOL select, BOOL update) {
             POSITION at = p;
             const CGXRange* r = list->GetNext(p);
             const CGXRange e = r->ExpandRange(rows_, cols_);
-            const bool inside = *r == range || (area.IsValid() && e.IsValid() && e.top >= area.top &&
-                                                e.bottom <= area.bottom && e.left >= area.left && e.right <= area.right);
+            const bool inside =
+                *r == range || (area.IsValid() && e.IsValid() && e.top >= area.top &&
+                                e.bottom <= area.bottom && e.left >= area.left && e.right <= area.right);
             if (inside) {
                 list->RemoveAt(at);
                 p = list->GetHeadPosition();  // positions after it moved: start again
@@ -52,7 +53,8 @@ BOOL CGXGridCore::IsCellSelected(ROWCOL row, ROWCOL col) const {
     return param_ && param_->GetRangeList()->FindRange(row, col) != nullptr;
 }
 
-ROWCOL CGXGridCore::selected_lines(bool rows, CRowColArray& from, CRowColArray& to, BOOL only, BOOL use_current) const {
+ROWCOL CGXGridCore::selected_lines(bool rows, CRowColArray& from, CRowColArray& to, BOOL only,
+                                   BOOL use_current) const {
     from.RemoveAll();
     to.RemoveAll();
     std::vector<std::pair<ROWCOL, ROWCOL>> spans;

@@ -22,7 +22,8 @@ bool contains(const CString& text, const CString& find, bool match_case) {
     const std::string& f = find.str();
     if (f.empty() || f.size() > t.size()) return false;
     if (match_case) return t.find(f) != std::string::npos;
-    auto it = std::search(t.begin(), t.end(), f.begin(), f.end(), [](char a, char b) { return lower(a) == lower(b); });
+    auto it = std::search(t.begin(), t.end(), f.begin(), f.end(),
+                          [](char a, char b) { return lower(a) == lower(b); });
     return it != t.end();
 }
 
@@ -101,7 +102,8 @@ BOOL CGXGridCore::FindText(ROWCOL& row, ROWCOL& col, BOOL set_cell) {
     };
     ROWCOL hit = GX_INVALID;
     if (st->bNext) {
-        for (ROWCOL r = GetNextVisibleRow(row == GX_INVALID ? 0 : row); r != GX_INVALID; r = GetNextVisibleRow(r))
+        for (ROWCOL r = GetNextVisibleRow(row == GX_INVALID ? 0 : row); r != GX_INVALID;
+             r = GetNextVisibleRow(r))
             if (matches(r)) {
                 hit = r;
                 break;
@@ -122,7 +124,8 @@ BOOL CGXGridCore::FindText(ROWCOL& row, ROWCOL& col, BOOL set_cell) {
 
 // ---- the copy text ----------------------------------------------------------------------
 
-void CGXGridCore::append_range_text(const CGXRange& range, const char* sep, bool quote, std::string& out) const {
+void CGXGridCore::append_range_text(const CGXRange& range, const char* sep, bool quote,
+                                    std::string& out) const {
     CGXRange r = range.ExpandRange(rows_, cols_);
     if (!r.IsValid()) return;
     // Whole rows, columns and the table start after the headers.
@@ -133,8 +136,10 @@ void CGXGridCore::append_range_text(const CGXRange& range, const char* sep, bool
     }
     check_bases();
     auto first_visible = [](ROWCOL k, bool hidden, auto next) { return hidden ? next(k) : k; };
-    const ROWCOL r0 = first_visible(r.top, IsRowHidden(r.top), [this](ROWCOL k) { return GetNextVisibleRow(k); });
-    const ROWCOL c0 = first_visible(r.left, IsColHidden(r.left), [this](ROWCOL k) { return GetNextVisibleCol(k); });
+    const ROWCOL r0 =
+        first_visible(r.top, IsRowHidden(r.top), [this](ROWCOL k) { return GetNextVisibleRow(k); });
+    const ROWCOL c0 =
+        first_visible(r.left, IsColHidden(r.left), [this](ROWCOL k) { return GetNextVisibleCol(k); });
     for (ROWCOL row = r0; row != GX_INVALID && row <= r.bottom; row = GetNextVisibleRow(row)) {
         bool first = true;
         for (ROWCOL col = c0; col != GX_INVALID && col <= r.right; col = GetNextVisibleCol(col)) {
@@ -172,11 +177,13 @@ BOOL CGXGridCore::Copy() {
         if (list->IsEmpty()) {
             append_range_text(CGXRange(cur_row_, cur_col_), "\t", true, text);
         } else {
-            for (POSITION p = list->GetHeadPosition(); p;) append_range_text(*list->GetNext(p), "\t", true, text);
+            for (POSITION p = list->GetHeadPosition(); p;)
+                append_range_text(*list->GetNext(p), "\t", true, text);
         }
     }
     // The block holds one range: the only one selected, or the current cell.
-    const bool block = (flags & GX_DNDCELLS) && (list->IsEmpty() ? cur_row_ != GX_INVALID : list->GetCount() == 1);
+    const bool block =
+        (flags & GX_DNDCELLS) && (list->IsEmpty() ? cur_row_ != GX_INVALID : list->GetCount() == 1);
     if (block) {
         CGXCellArchive archive;
         const CGXRange range = list->IsEmpty() ? CGXRange(cur_row_, cur_col_) : *list->GetHead();

@@ -41,7 +41,8 @@ BOOL CGXGridCore::GetStoredUsedRange(ROWCOL* top, ROWCOL* left, ROWCOL* bottom, 
     }
     for (auto it = cells_.lower_bound(1); it != cells_.end() && it->first <= rows_; ++it)
         for (const gx::stored_cell& c : it->second.cells)
-            if (c.col() >= 1 && c.col() <= cols_ && c.has_value() && !c.value().empty()) box.add(it->first, c.col());
+            if (c.col() >= 1 && c.col() <= cols_ && c.has_value() && !c.value().empty())
+                box.add(it->first, c.col());
     used_ = {true, rows_, cols_, box.any ? TRUE : FALSE, box.t, box.l, box.b, box.r};
     return putbox(box, top, left, bottom, right);
 }

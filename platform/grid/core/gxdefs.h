@@ -31,41 +31,47 @@ inline constexpr UINT GX_FMT_DEFAULT = 0;
 inline constexpr UINT GX_FMT_FLOAT = 1;
 inline constexpr UINT GX_FMT_FIXED = 2;
 inline constexpr UINT GX_FMT_GEN = 3;
-inline constexpr UINT GX_FMT_DOLLARS = 4;   // "$1,234.50": the currency sign, thousands, places
-inline constexpr UINT GX_FMT_COMMA = 5;     // "1,234.50": thousands, places
-inline constexpr UINT GX_FMT_HEX = 6;       // the integer part in upper-case hex
-inline constexpr UINT GX_FMT_LOGIC = 7;     // "TRUE" for non-zero, "FALSE" for zero
-inline constexpr UINT GX_FMT_DAYMONYEAR = 8;   // "15-Mar-23"
-inline constexpr UINT GX_FMT_DAYMON = 9;       // "15-Mar"
-inline constexpr UINT GX_FMT_MONYEAR = 10;     // "Mar-23"
-inline constexpr UINT GX_FMT_DATE = 11;        // "03/15/23"
-inline constexpr UINT GX_FMT_HIDDEN = 12;      // shows nothing
-inline constexpr UINT GX_FMT_TIME = 13;        // "14:05:09"
-inline constexpr UINT GX_FMT_PERCENT = 14;     // "12.50%": times 100, places
-inline constexpr UINT GX_FMT_TEXT = 15;        // as stored, never read as a number
-inline constexpr UINT GX_FMT_DATE4 = 16;       // "03/15/2023"
-inline constexpr UINT GX_FMT_TIMEAMPM = 17;    // "02:05 PM"
-inline constexpr UINT GX_FMT_DATETIME = 18;    // "03/15/2023 14:05"
+inline constexpr UINT GX_FMT_DOLLARS = 4;     // "$1,234.50": the currency sign, thousands, places
+inline constexpr UINT GX_FMT_COMMA = 5;       // "1,234.50": thousands, places
+inline constexpr UINT GX_FMT_HEX = 6;         // the integer part in upper-case hex
+inline constexpr UINT GX_FMT_LOGIC = 7;       // "TRUE" for non-zero, "FALSE" for zero
+inline constexpr UINT GX_FMT_DAYMONYEAR = 8;  // "15-Mar-23"
+inline constexpr UINT GX_FMT_DAYMON = 9;      // "15-Mar"
+inline constexpr UINT GX_FMT_MONYEAR = 10;    // "Mar-23"
+inline constexpr UINT GX_FMT_DATE = 11;       // "03/15/23"
+inline constexpr UINT GX_FMT_HIDDEN = 12;     // shows nothing
+inline constexpr UINT GX_FMT_TIME = 13;       // "14:05:09"
+inline constexpr UINT GX_FMT_PERCENT = 14;    // "12.50%": times 100, places
+inline constexpr UINT GX_FMT_TEXT = 15;       // as stored, never read as a number
+inline constexpr UINT GX_FMT_DATE4 = 16;      // "03/15/2023"
+inline constexpr UINT GX_FMT_TIMEAMPM = 17;   // "02:05 PM"
+inline constexpr UINT GX_FMT_DATETIME = 18;   // "03/15/2023 14:05"
 // 19 to 27 show the value as stored (format 0).
 inline constexpr UINT GX_FMT_COUNT = 28;
 
 // Cell controls, by id. The names are what users of the kit call them.
-inline constexpr WORD GX_IDS_CTRL_EDIT = 0xD801;               // "Edit Control"
-inline constexpr WORD GX_IDS_CTRL_STATIC = 0xD802;             // "Static Text"
-inline constexpr WORD GX_IDS_CTRL_HEADER = 0xD803;             // "Header"
-inline constexpr WORD GX_IDS_CTRL_CHECKBOX = 0xD804;           // "Checkbox"
-inline constexpr WORD GX_IDS_CTRL_CHECKBOX3D = 52516;          // "Checkbox, 3d-Effect"
-inline constexpr WORD GX_IDS_CTRL_CBS_DROPDOWNLIST = 0xD806;   // "MFC DropDownList"
-inline constexpr WORD GX_IDS_CTRL_RADIOBTN = 0xD807;           // "Radio Buttons"
-inline constexpr WORD GX_IDS_CTRL_RADIOBTN3D = 52524;          // "Radio Buttons, 3d-Effect"
-inline constexpr WORD GX_IDS_CTRL_PUSHBTN = 0xD809;            // "Pushbutton"
+inline constexpr WORD GX_IDS_CTRL_EDIT = 0xD801;              // "Edit Control"
+inline constexpr WORD GX_IDS_CTRL_STATIC = 0xD802;            // "Static Text"
+inline constexpr WORD GX_IDS_CTRL_HEADER = 0xD803;            // "Header"
+inline constexpr WORD GX_IDS_CTRL_CHECKBOX = 0xD804;          // "Checkbox"
+inline constexpr WORD GX_IDS_CTRL_CHECKBOX3D = 52516;         // "Checkbox, 3d-Effect"
+inline constexpr WORD GX_IDS_CTRL_CBS_DROPDOWNLIST = 0xD806;  // "MFC DropDownList"
+inline constexpr WORD GX_IDS_CTRL_RADIOBTN = 0xD807;          // "Radio Buttons"
+inline constexpr WORD GX_IDS_CTRL_RADIOBTN3D = 52524;         // "Radio Buttons, 3d-Effect"
+inline constexpr WORD GX_IDS_CTRL_PUSHBTN = 0xD809;           // "Pushbutton"
 // The display name of a control id ("" for an unknown id); the id of a
 // name (0 for an unknown one).
 const char* GXGetControlName(WORD id) noexcept;
 WORD GXGetControlId(const char* name) noexcept;
 
 // Border sides.
-enum GXBorderType { gxBorderTop = 0, gxBorderLeft = 1, gxBorderBottom = 2, gxBorderRight = 3, gxBorderAll = 4 };
+enum GXBorderType {
+    gxBorderTop = 0,
+    gxBorderLeft = 1,
+    gxBorderBottom = 2,
+    gxBorderRight = 3,
+    gxBorderAll = 4
+};
 
 // Alignment (the drawing-text flags' values).
 #ifndef DT_TOP
@@ -118,7 +124,18 @@ inline constexpr int GX_HORZLINE = 2;  // on a row border
 inline constexpr int GX_CELLHIT = 3;
 
 // Directions of MoveCurrentCell.
-enum GXDirectionType { GX_UP = 1, GX_DOWN, GX_LEFT, GX_RIGHT, GX_TOP, GX_BOTTOM, GX_MOSTLEFT, GX_MOSTRIGHT, GX_PGUP, GX_PGDOWN };
+enum GXDirectionType {
+    GX_UP = 1,
+    GX_DOWN,
+    GX_LEFT,
+    GX_RIGHT,
+    GX_TOP,
+    GX_BOTTOM,
+    GX_MOSTLEFT,
+    GX_MOSTRIGHT,
+    GX_PGUP,
+    GX_PGDOWN
+};
 
 // Selection flags of CGXGridParam::EnableSelection: what the user may
 // select with the mouse and keys.
@@ -133,22 +150,22 @@ inline constexpr WORD GX_SELKEYBOARD = 0x40;  // Shift+arrows extend
 inline constexpr WORD GX_SELFULL = 0xFF;
 
 // Hit states of OnLButtonHitRowCol.
-inline constexpr WORD GX_HITSTART = 1;   // the button went down
-inline constexpr WORD GX_HITMOVE = 2;    // the mouse moves with the button down
-inline constexpr WORD GX_HITEND = 16;    // the button went up
+inline constexpr WORD GX_HITSTART = 1;  // the button went down
+inline constexpr WORD GX_HITMOVE = 2;   // the mouse moves with the button down
+inline constexpr WORD GX_HITEND = 16;   // the button went up
 
 // Clipboard flags (CGXGridParam::SetClipboardFlags).
-inline constexpr UINT GX_DNDTEXT = 0x008;           // copies and pastes text
-inline constexpr UINT GX_DNDCELLS = 0x010;          // the kit's cell block, preferred by Paste
-inline constexpr UINT GX_DNDROWCOLSTYLES = 0x020;   // a cell carries its row and column styles too
-inline constexpr UINT GX_DNDNOAPPENDROWS = 0x200;   // a paste adds no rows
-inline constexpr UINT GX_DNDNOAPPENDCOLS = 0x400;   // a paste adds no columns
-inline constexpr UINT GX_DNDEXPRESSION = 0x800;     // formula cells carry their text, not their results
+inline constexpr UINT GX_DNDTEXT = 0x008;          // copies and pastes text
+inline constexpr UINT GX_DNDCELLS = 0x010;         // the kit's cell block, preferred by Paste
+inline constexpr UINT GX_DNDROWCOLSTYLES = 0x020;  // a cell carries its row and column styles too
+inline constexpr UINT GX_DNDNOAPPENDROWS = 0x200;  // a paste adds no rows
+inline constexpr UINT GX_DNDNOAPPENDCOLS = 0x400;  // a paste adds no columns
+inline constexpr UINT GX_DNDEXPRESSION = 0x800;    // formula cells carry their text, not their results
 
 // Scroll-bar modes of SetScrollBarMode.
-inline constexpr int GX_SCROLLBAR_OFF = 0;        // never shown
-inline constexpr int GX_SCROLLBAR_ALWAYS = 3;     // always shown
-inline constexpr int GX_SCROLLBAR_AUTOMATIC = 10; // shown when needed
+inline constexpr int GX_SCROLLBAR_OFF = 0;         // never shown
+inline constexpr int GX_SCROLLBAR_ALWAYS = 3;      // always shown
+inline constexpr int GX_SCROLLBAR_AUTOMATIC = 10;  // shown when needed
 
 // Zoom limits in percent.
 inline constexpr int GX_MINZOOM = 10;

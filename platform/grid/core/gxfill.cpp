@@ -34,7 +34,8 @@ std::string number_text(double d) {
 
 BOOL CGXGridCore::ExcelLikeFillCells(const CGXRange& source, const CGXRange& target) {
     if (!source.IsCells() || !target.IsCells() || !source.IsValid() || !target.IsValid()) return FALSE;
-    if (source.bottom > rows_ || source.right > cols_ || target.bottom > rows_ || target.right > cols_) return FALSE;
+    if (source.bottom > rows_ || source.right > cols_ || target.bottom > rows_ || target.right > cols_)
+        return FALSE;
     // The extension: the part of target beyond source, in one direction.
     const bool vertical = target.left == source.left && target.right == source.right;
     const bool horizontal = target.top == source.top && target.bottom == source.bottom;
@@ -78,8 +79,9 @@ BOOL CGXGridCore::ExcelLikeFillCells(const CGXRange& source, const CGXRange& tar
         std::string stem;
         long long counter = 0;
         int width = 0;
-        const bool counted = n == 1 && src[0].GetIncludeValue() &&
-                             counted_text(std::string(src[0].GetValue().GetString()), &stem, &counter, &width);
+        const bool counted =
+            n == 1 && src[0].GetIncludeValue() &&
+            counted_text(std::string(src[0].GetValue().GetString()), &stem, &counter, &width);
         const double step = all_numbers && n >= 2 ? (nums[n - 1] - nums[0]) / (n - 1) : 0;
         for (ROWCOL along = ext_first; along <= ext_last; ++along) {
             // k: the distance from the source's edge (1 for the first cell beyond).
@@ -98,7 +100,8 @@ BOOL CGXGridCore::ExcelLikeFillCells(const CGXRange& source, const CGXRange& tar
                 const double v = forward ? nums[n - 1] + by * k : nums[0] - by * k;
                 s.SetValue(CString(number_text(v))).SetValueType(GX_VT_NUMERIC);
             } else if (counted) {
-                const long long v = forward ? counter + static_cast<long long>(k) : counter - static_cast<long long>(k);
+                const long long v =
+                    forward ? counter + static_cast<long long>(k) : counter - static_cast<long long>(k);
                 char buf[32];
                 std::snprintf(buf, sizeof buf, "%0*lld", v < 0 ? 0 : width, v < 0 ? -v : v);
                 s.SetValue(CString(stem + (v < 0 ? "-" : "") + buf));
@@ -116,12 +119,14 @@ BOOL CGXGridCore::copy_move(const CGXRange& source, ROWCOL row, ROWCOL col, bool
     const ROWCOL h = source.bottom - source.top, w = source.right - source.left;
     if (row < 1 || col < 1 || row > rows_ || col > cols_ || h > rows_ - row || w > cols_ - col) return FALSE;
     const CGXRange dest(row, col, row + h, col + w);
-    if (lock_read_only_ && (range_touches_read_only(dest) || (move && range_touches_read_only(source)))) return FALSE;
+    if (lock_read_only_ && (range_touches_read_only(dest) || (move && range_touches_read_only(source))))
+        return FALSE;
     TransferCurrentCell(TRUE, GX_UPDATENOW, TRUE);
     // Read the whole block first: source and destination may overlap.
     std::vector<CGXStyle> block(static_cast<std::size_t>(h + 1) * (w + 1));
     for (ROWCOL r = 0; r <= h; ++r)
-        for (ROWCOL c = 0; c <= w; ++c) GetStyleRowCol(source.top + r, source.left + c, block[r * (w + 1) + c]);
+        for (ROWCOL c = 0; c <= w; ++c)
+            GetStyleRowCol(source.top + r, source.left + c, block[r * (w + 1) + c]);
     step_bracket step_(this, move ? "Move" : "Copy");
     // A copy shifts formulas' relative references by the offset; a move
     // tells the engine once, after the cells moved.
@@ -139,7 +144,8 @@ BOOL CGXGridCore::copy_move(const CGXRange& source, ROWCOL row, ROWCOL col, bool
     for (ROWCOL r = 0; r <= h; ++r)
         for (ROWCOL c = 0; c <= w; ++c) store_cell(row + r, col + c, block[r * (w + 1) + c], gxCopy);
     eval_quiet_ = false;
-    if (move && eval_) eval_written(eval_->move(source.top, source.left, source.bottom, source.right, row, col));
+    if (move && eval_)
+        eval_written(eval_->move(source.top, source.left, source.bottom, source.right, row, col));
     changed(nullptr, GX_UPDATENOW);
     return TRUE;
 }

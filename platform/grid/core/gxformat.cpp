@@ -66,7 +66,8 @@ std::string fixed_text(double d, int places) {
     return std::string(without_minus_of_zero(CString(buf, static_cast<int>(r.ptr - buf))).GetString());
 }
 
-const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // A date format's text of an OLE day number.
 CString date_text(UINT fmt, double serial) {
@@ -78,7 +79,8 @@ CString date_text(UINT fmt, double serial) {
     }
     int y, m, d;
     GXSerialDate(days, &y, &m, &d);
-    const int h = static_cast<int>(secs / 3600), mi = static_cast<int>(secs / 60 % 60), sec = static_cast<int>(secs % 60);
+    const int h = static_cast<int>(secs / 3600), mi = static_cast<int>(secs / 60 % 60),
+              sec = static_cast<int>(secs % 60);
     char buf[64];
     switch (fmt) {
     case 8: std::snprintf(buf, sizeof buf, "%02d-%s-%02d", d, kMonths[m - 1], y % 100); break;
@@ -87,7 +89,9 @@ CString date_text(UINT fmt, double serial) {
     case 11: std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", m, d, y % 100); break;
     case 13: std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", h, mi, sec); break;
     case 16: std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", m, d, y); break;
-    case 17: std::snprintf(buf, sizeof buf, "%02d:%02d %s", h % 12 == 0 ? 12 : h % 12, mi, h < 12 ? "AM" : "PM"); break;
+    case 17:
+        std::snprintf(buf, sizeof buf, "%02d:%02d %s", h % 12 == 0 ? 12 : h % 12, mi, h < 12 ? "AM" : "PM");
+        break;
     default: std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d", m, d, y, h, mi); break;
     }
     return CString(buf);

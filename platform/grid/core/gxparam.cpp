@@ -35,8 +35,14 @@ CString GXExpandPrintTokens(const CString& text, UINT page, UINT pages, const CS
         switch (t[i + 1]) {
         case 'P': out += std::to_string(page); break;
         case 'N': out += std::to_string(pages); break;
-        case 'D': std::strftime(buf, sizeof buf, "%m/%d/%Y", &tm); out += buf; break;
-        case 'T': std::strftime(buf, sizeof buf, "%H:%M", &tm); out += buf; break;
+        case 'D':
+            std::strftime(buf, sizeof buf, "%m/%d/%Y", &tm);
+            out += buf;
+            break;
+        case 'T':
+            std::strftime(buf, sizeof buf, "%H:%M", &tm);
+            out += buf;
+            break;
         case 'F': out += document.str(); break;
         case '&': out += '&'; break;
         default: out += t[i]; continue;  // not a token: the ampersand prints
@@ -72,7 +78,8 @@ void CGXStylesMap::CreateStandardStyles() {
         .SetEnabled(TRUE)
         .SetInterior(RGB(255, 255, 255))
         .SetTextColor(RGB(0, 0, 0))
-        .SetFont(CGXFont().SetFaceName("Arial").SetSize(8).SetWeight(400).SetItalic(FALSE).SetUnderline(FALSE))
+        .SetFont(
+            CGXFont().SetFaceName("Arial").SetSize(8).SetWeight(400).SetItalic(FALSE).SetUnderline(FALSE))
         .SetBorders(gxBorderAll, CGXPen(PS_NULL, 0, RGB(0, 0, 0)))
         .SetHorizontalAlignment(DT_LEFT)
         .SetVerticalAlignment(DT_VCENTER)

@@ -83,8 +83,10 @@ public:
     // Colours by index: 0 is the grid lines' (SetGridLineColor); the
     // others are kept.
     void SetColor(int index, COLORREF c) {
-        if (index == 0) line_color_ = c;
-        else colors_[index] = c;
+        if (index == 0)
+            line_color_ = c;
+        else
+            colors_[index] = c;
     }
     COLORREF GetColor(int index) const {
         if (index == 0) return line_color_;

@@ -42,8 +42,12 @@ public:
     Kind GetKind() const noexcept { return kind_; }
     // Of a cell range; whole rows have no width and whole columns no
     // height here (0): use ExpandRange.
-    ROWCOL GetHeight() const noexcept { return m_bValid && (kind_ == cells || kind_ == rows) ? bottom - top + 1 : 0; }
-    ROWCOL GetWidth() const noexcept { return m_bValid && (kind_ == cells || kind_ == cols) ? right - left + 1 : 0; }
+    ROWCOL GetHeight() const noexcept {
+        return m_bValid && (kind_ == cells || kind_ == rows) ? bottom - top + 1 : 0;
+    }
+    ROWCOL GetWidth() const noexcept {
+        return m_bValid && (kind_ == cells || kind_ == cols) ? right - left + 1 : 0;
+    }
     // For whole rows, columns or the table, any column or row counts.
     BOOL IsCellInRange(ROWCOL row, ROWCOL col) const noexcept;
     // The range as cells within a grid of that many rows and columns

@@ -397,8 +397,10 @@ BOOL CGXGridCore::sort_lines(bool rows, const CGXRange& range, const CGXSortInfo
         std::vector<std::string> cells(n);
         // A formula sorts by its result.
         auto take = [&](std::size_t j, ROWCOL r, ROWCOL col, const gx::stored_cell* c) {
-            if (eval_ && eval_->isformula(r, col)) cells[j] = eval_->computed(r, col);
-            else if (c && c->has_value()) cells[j] = std::string(c->value());
+            if (eval_ && eval_->isformula(r, col))
+                cells[j] = eval_->computed(r, col);
+            else if (c && c->has_value())
+                cells[j] = std::string(c->value());
         };
         for (std::size_t j = 0; j < n; ++j) {
             const ROWCOL line = first + static_cast<ROWCOL>(j);
@@ -429,17 +431,18 @@ BOOL CGXGridCore::sort_lines(bool rows, const CGXRange& range, const CGXSortInfo
                 if (x[i] != y[i]) return x[i] < y[i];
             return false;
         });
-    } else std::stable_sort(order.begin(), order.end(), [&](ROWCOL a, ROWCOL b) {
-        for (const key_column& k : keys) {
-            int r;
-            if (k.numeric)
-                r = k.num[a] < k.num[b] ? -1 : k.num[a] > k.num[b] ? 1 : 0;
-            else
-                r = compare_text(k.text[a], k.text[b], k.with_case);
-            if (r != 0) return k.descending ? r > 0 : r < 0;
-        }
-        return false;
-    });
+    } else
+        std::stable_sort(order.begin(), order.end(), [&](ROWCOL a, ROWCOL b) {
+            for (const key_column& k : keys) {
+                int r;
+                if (k.numeric)
+                    r = k.num[a] < k.num[b] ? -1 : k.num[a] > k.num[b] ? 1 : 0;
+                else
+                    r = compare_text(k.text[a], k.text[b], k.with_case);
+                if (r != 0) return k.descending ? r > 0 : r < 0;
+            }
+            return false;
+        });
     bool moved = false;
     for (std::size_t j = 0; j < n; ++j) moved |= order[j] != j;
     if (!moved) return TRUE;
@@ -524,8 +527,8 @@ bool permute_dense_rows(std::map<ROWCOL, gx::row_cells>& m, ROWCOL first, ROWCOL
                             rows[j]->cells.size() * kCell);
         for (std::size_t j = 0; j < rows.size(); ++j)
             if (!rows[j]->cells.empty())
-                std::memcpy(static_cast<void*>(rows[j]->cells.data()), bytes.get() + from[order[j] - first] * kCell,
-                            rows[j]->cells.size() * kCell);
+                std::memcpy(static_cast<void*>(rows[j]->cells.data()),
+                            bytes.get() + from[order[j] - first] * kCell, rows[j]->cells.size() * kCell);
         return true;
     }
     std::vector<gx::stored_cell> flat;
@@ -604,8 +607,9 @@ void CGXGridCore::permute_lines(bool rows, ROWCOL first, const std::vector<ROWCO
                     any = true;
                 }
             if (any)
-                std::sort(row.cells.begin(), row.cells.end(),
-                          [](const gx::stored_cell& a, const gx::stored_cell& b) { return a.col() < b.col(); });
+                std::sort(
+                    row.cells.begin(), row.cells.end(),
+                    [](const gx::stored_cell& a, const gx::stored_cell& b) { return a.col() < b.col(); });
         }
         permute_keys(col_styles_, first, last, to_new);
         permute_keys(col_widths_, first, last, to_new);

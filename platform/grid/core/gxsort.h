@@ -17,10 +17,10 @@ inline constexpr int GX_SORT_ASCENDING = 0;
 inline constexpr int GX_SORT_DESCENDING = 1;
 
 struct CGXSortInfo {
-    ROWCOL nRC = 0;       // the key's column (SortRows) or row (SortCols)
+    ROWCOL nRC = 0;  // the key's column (SortRows) or row (SortCols)
     int sortType = GX_SORT_AUTO;
     int sortOrder = GX_SORT_ASCENDING;
-    BOOL bCase = FALSE;   // TRUE: texts compare with case
+    BOOL bCase = FALSE;  // TRUE: texts compare with case
 };
 
 // The keys, the first deciding first.

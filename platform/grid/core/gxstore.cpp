@@ -55,7 +55,8 @@ void stored_cell::set_value(std::string_view text, WORD type) {
     assign(text, static_cast<std::uint8_t>(kHas | ((type & 0x7F) << 1)));
 }
 
-stored_cell::stored_cell(stored_cell&& o) noexcept : col_(o.col_), attr_(o.attr_), flags_(o.flags_), len_(o.len_) {
+stored_cell::stored_cell(stored_cell&& o) noexcept
+    : col_(o.col_), attr_(o.attr_), flags_(o.flags_), len_(o.len_) {
     std::memcpy(text_, o.text_, kInline);
     o.len_ = 0;
     o.flags_ = 0;
@@ -103,7 +104,8 @@ const stored_cell* row_cells::find(ROWCOL col) const noexcept {
 stored_cell& row_cells::get(ROWCOL col) {
     // Rows are mostly written left to right: the end is the common place.
     if (cells.empty() || cells.back().col() < col) {
-        if (cells.size() == cells.capacity()) cells.reserve(cells.size() < 4 ? 4 : cells.size() + cells.size() / 2);
+        if (cells.size() == cells.capacity())
+            cells.reserve(cells.size() < 4 ? 4 : cells.size() + cells.size() / 2);
         return cells.emplace_back(col);
     }
     auto it = std::lower_bound(cells.begin(), cells.end(), col, by_col);

@@ -49,8 +49,8 @@ private:
 
     ROWCOL col_;
     std::uint32_t attr_ = 0;
-    std::uint8_t flags_ = 0;  // bit 0: has a value; bits 1-7: value type
-    std::uint8_t len_ = 0;    // inline length, or kHeap
+    std::uint8_t flags_ = 0;   // bit 0: has a value; bits 1-7: value type
+    std::uint8_t len_ = 0;     // inline length, or kHeap
     char text_[kInline] = {};  // inline text, or a pointer to a heap block (length-prefixed)
 };
 static_assert(sizeof(stored_cell) == 24);
@@ -154,7 +154,9 @@ public:
     std::size_t size() const noexcept { return blocks_.size(); }
 
 private:
-    static std::uint64_t key(ROWCOL r, ROWCOL c) noexcept { return (static_cast<std::uint64_t>(r) << 32) | c; }
+    static std::uint64_t key(ROWCOL r, ROWCOL c) noexcept {
+        return (static_cast<std::uint64_t>(r) << 32) | c;
+    }
     void rebuild(std::vector<std::pair<CGXRange, std::uint64_t>>& all);
     struct entry {
         CGXRange range;

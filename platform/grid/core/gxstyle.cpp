@@ -30,12 +30,36 @@ const CString& empty_text() {
 
 // ---- CGXFont -------------------------------------------------------------
 
-CGXFont& CGXFont::SetFaceName(LPCSTR face) { face_ = face ? face : ""; mask_ |= kFace; return *this; }
-CGXFont& CGXFont::SetSize(double points) { size_ = points; mask_ |= kSize; return *this; }
-CGXFont& CGXFont::SetWeight(LONG weight) { weight_ = weight; mask_ |= kWeight; return *this; }
-CGXFont& CGXFont::SetItalic(BOOL italic) { italic_ = italic ? TRUE : FALSE; mask_ |= kItalic; return *this; }
-CGXFont& CGXFont::SetUnderline(BOOL u) { underline_ = u ? TRUE : FALSE; mask_ |= kUnderline; return *this; }
-CGXFont& CGXFont::SetStrikeOut(BOOL b) { strike_ = b ? TRUE : FALSE; mask_ |= kStrike; return *this; }
+CGXFont& CGXFont::SetFaceName(LPCSTR face) {
+    face_ = face ? face : "";
+    mask_ |= kFace;
+    return *this;
+}
+CGXFont& CGXFont::SetSize(double points) {
+    size_ = points;
+    mask_ |= kSize;
+    return *this;
+}
+CGXFont& CGXFont::SetWeight(LONG weight) {
+    weight_ = weight;
+    mask_ |= kWeight;
+    return *this;
+}
+CGXFont& CGXFont::SetItalic(BOOL italic) {
+    italic_ = italic ? TRUE : FALSE;
+    mask_ |= kItalic;
+    return *this;
+}
+CGXFont& CGXFont::SetUnderline(BOOL u) {
+    underline_ = u ? TRUE : FALSE;
+    mask_ |= kUnderline;
+    return *this;
+}
+CGXFont& CGXFont::SetStrikeOut(BOOL b) {
+    strike_ = b ? TRUE : FALSE;
+    mask_ |= kStrike;
+    return *this;
+}
 CGXFont& CGXFont::SetOrientation(LONG tenths) {
     long long t = tenths;
     while (t < 0) t += 3600;
@@ -76,7 +100,8 @@ BOOL CGXFont::SetDescription(LPCSTR text) {
 CString CGXFont::GetDescription() const {
     char buf[256];
     std::snprintf(buf, sizeof buf, "%s,%ld,%ld,%d,%d,%d", face_.GetString(), std::lround(size_),
-                  static_cast<long>(weight_ == 400 ? 0 : weight_), italic_ ? 1 : 0, underline_ ? 1 : 0, strike_ ? 1 : 0);
+                  static_cast<long>(weight_ == 400 ? 0 : weight_), italic_ ? 1 : 0, underline_ ? 1 : 0,
+                  strike_ ? 1 : 0);
     return CString(buf);
 }
 
@@ -104,8 +129,8 @@ bool read_numbers(LPCSTR text, long long* out, int n) {
 CString CGXBrush::GetDescription() const {
     char buf[160];
     std::snprintf(buf, sizeof buf, "%lu %ld %d %d %d %d %d %d %d", static_cast<unsigned long>(style_),
-                  static_cast<long>(hatch_), GetRValue(color_), GetGValue(color_), GetBValue(color_), GetRValue(back_),
-                  GetGValue(back_), GetBValue(back_), kind_);
+                  static_cast<long>(hatch_), GetRValue(color_), GetGValue(color_), GetBValue(color_),
+                  GetRValue(back_), GetGValue(back_), GetBValue(back_), kind_);
     return CString(buf);
 }
 
@@ -123,8 +148,8 @@ BOOL CGXBrush::SetDescription(LPCSTR text) {
 
 CString CGXPen::GetDescription() const {
     char buf[120];
-    std::snprintf(buf, sizeof buf, "%lu %ld %d %d %d %d", static_cast<unsigned long>(style_), static_cast<long>(width_),
-                  GetRValue(color_), GetGValue(color_), GetBValue(color_), kind_);
+    std::snprintf(buf, sizeof buf, "%lu %ld %d %d %d %d", static_cast<unsigned long>(style_),
+                  static_cast<long>(width_), GetRValue(color_), GetGValue(color_), GetBValue(color_), kind_);
     return CString(buf);
 }
 
@@ -209,7 +234,11 @@ CGXStyle& CGXStyle::SetValue(double d) {
     mask_ |= kValue | kValueType;
     return *this;
 }
-CGXStyle& CGXStyle::SetValueType(WORD type) { value_type_ = type; mask_ |= kValueType; return *this; }
+CGXStyle& CGXStyle::SetValueType(WORD type) {
+    value_type_ = type;
+    mask_ |= kValueType;
+    return *this;
+}
 CGXStyle& CGXStyle::SetIncludeValue(BOOL b) {
     if (b) {
         mask_ |= kValue;
@@ -220,7 +249,9 @@ CGXStyle& CGXStyle::SetIncludeValue(BOOL b) {
     }
     return *this;
 }
-LONG CGXStyle::GetLongValue() const { return static_cast<LONG>(std::strtol(value_.GetString(), nullptr, 10)); }
+LONG CGXStyle::GetLongValue() const {
+    return static_cast<LONG>(std::strtol(value_.GetString(), nullptr, 10));
+}
 double CGXStyle::GetDoubleValue() const {
     double d = 0;
     const char* s = value_.GetString();
@@ -229,17 +260,48 @@ double CGXStyle::GetDoubleValue() const {
     std::from_chars(s, s + std::strlen(s), d);
     return d;
 }
-CGXStyle& CGXStyle::SetItemDataPtr(void* p) { item_ = p; mask_ |= kItem; return *this; }
+CGXStyle& CGXStyle::SetItemDataPtr(void* p) {
+    item_ = p;
+    mask_ |= kItem;
+    return *this;
+}
 
 // ---- CGXStyle: composed attributes ------------------------------------
 
-CGXStyle& CGXStyle::SetControl(WORD id) { control_ = id; mask_ |= kControl; return *this; }
-CGXStyle& CGXStyle::SetChoiceList(LPCSTR list) { choices_ = list ? list : ""; mask_ |= kChoices; return *this; }
-CGXStyle& CGXStyle::SetReadOnly(BOOL b) { read_only_ = b ? TRUE : FALSE; mask_ |= kReadOnly; return *this; }
-CGXStyle& CGXStyle::SetEnabled(BOOL b) { enabled_ = b ? TRUE : FALSE; mask_ |= kEnabled; return *this; }
-CGXStyle& CGXStyle::SetInterior(const CGXBrush& b) { interior_ = b; mask_ |= kInterior; return *this; }
-CGXStyle& CGXStyle::SetTextColor(COLORREF c) { text_color_ = c; mask_ |= kTextColor; return *this; }
-CGXStyle& CGXStyle::SetFont(const CGXFont& font, GXModifyType mode) { font_.ChangeFont(font, mode); return *this; }
+CGXStyle& CGXStyle::SetControl(WORD id) {
+    control_ = id;
+    mask_ |= kControl;
+    return *this;
+}
+CGXStyle& CGXStyle::SetChoiceList(LPCSTR list) {
+    choices_ = list ? list : "";
+    mask_ |= kChoices;
+    return *this;
+}
+CGXStyle& CGXStyle::SetReadOnly(BOOL b) {
+    read_only_ = b ? TRUE : FALSE;
+    mask_ |= kReadOnly;
+    return *this;
+}
+CGXStyle& CGXStyle::SetEnabled(BOOL b) {
+    enabled_ = b ? TRUE : FALSE;
+    mask_ |= kEnabled;
+    return *this;
+}
+CGXStyle& CGXStyle::SetInterior(const CGXBrush& b) {
+    interior_ = b;
+    mask_ |= kInterior;
+    return *this;
+}
+CGXStyle& CGXStyle::SetTextColor(COLORREF c) {
+    text_color_ = c;
+    mask_ |= kTextColor;
+    return *this;
+}
+CGXStyle& CGXStyle::SetFont(const CGXFont& font, GXModifyType mode) {
+    font_.ChangeFont(font, mode);
+    return *this;
+}
 CGXStyle& CGXStyle::SetBorders(GXBorderType side, const CGXPen& pen) {
     if (side == gxBorderAll) {
         for (int i = 0; i < 4; ++i) SetBorders(static_cast<GXBorderType>(i), pen);
@@ -256,18 +318,56 @@ BOOL CGXStyle::GetIncludeBorders(GXBorderType side) const noexcept {
     if (side == gxBorderAll) return (mask_ & (0xFu * kBorder0)) == 0xFu * kBorder0;
     return has(kBorder0 << side);
 }
-CGXStyle& CGXStyle::SetHorizontalAlignment(DWORD a) { halign_ = a; mask_ |= kHAlign; return *this; }
-CGXStyle& CGXStyle::SetVerticalAlignment(DWORD a) { valign_ = a; mask_ |= kVAlign; return *this; }
-CGXStyle& CGXStyle::SetWrapText(BOOL b) { wrap_ = b ? TRUE : FALSE; mask_ |= kWrap; return *this; }
-CGXStyle& CGXStyle::SetDraw3dFrame(int f) { draw3d_ = static_cast<BYTE>(f < 0 || f > 2 ? 0 : f); mask_ |= kDraw3d; return *this; }
-CGXStyle& CGXStyle::SetAutoSize(BOOL b) { auto_size_ = b ? TRUE : FALSE; mask_ |= kAutoSize; return *this; }
-CGXStyle& CGXStyle::SetAllowEnter(BOOL b) { allow_enter_ = b ? TRUE : FALSE; mask_ |= kAllowEnter; return *this; }
-CGXStyle& CGXStyle::SetFormat(UINT f) { format_ = f; mask_ |= kFormat; return *this; }
-CGXStyle& CGXStyle::SetPlaces(UINT p) { places_ = p; mask_ |= kPlaces; return *this; }
+CGXStyle& CGXStyle::SetHorizontalAlignment(DWORD a) {
+    halign_ = a;
+    mask_ |= kHAlign;
+    return *this;
+}
+CGXStyle& CGXStyle::SetVerticalAlignment(DWORD a) {
+    valign_ = a;
+    mask_ |= kVAlign;
+    return *this;
+}
+CGXStyle& CGXStyle::SetWrapText(BOOL b) {
+    wrap_ = b ? TRUE : FALSE;
+    mask_ |= kWrap;
+    return *this;
+}
+CGXStyle& CGXStyle::SetDraw3dFrame(int f) {
+    draw3d_ = static_cast<BYTE>(f < 0 || f > 2 ? 0 : f);
+    mask_ |= kDraw3d;
+    return *this;
+}
+CGXStyle& CGXStyle::SetAutoSize(BOOL b) {
+    auto_size_ = b ? TRUE : FALSE;
+    mask_ |= kAutoSize;
+    return *this;
+}
+CGXStyle& CGXStyle::SetAllowEnter(BOOL b) {
+    allow_enter_ = b ? TRUE : FALSE;
+    mask_ |= kAllowEnter;
+    return *this;
+}
+CGXStyle& CGXStyle::SetFormat(UINT f) {
+    format_ = f;
+    mask_ |= kFormat;
+    return *this;
+}
+CGXStyle& CGXStyle::SetPlaces(UINT p) {
+    places_ = p;
+    mask_ |= kPlaces;
+    return *this;
+}
 
-CGXStyle& CGXStyle::SetUserAttribute(WORD id, LPCSTR text) { user_[id] = text ? text : ""; return *this; }
+CGXStyle& CGXStyle::SetUserAttribute(WORD id, LPCSTR text) {
+    user_[id] = text ? text : "";
+    return *this;
+}
 CGXStyle& CGXStyle::SetUserAttribute(WORD id, long n) { return SetUserAttribute(id, static_cast<double>(n)); }
-CGXStyle& CGXStyle::SetUserAttribute(WORD id, double d) { user_[id] = number_text(d); return *this; }
+CGXStyle& CGXStyle::SetUserAttribute(WORD id, double d) {
+    user_[id] = number_text(d);
+    return *this;
+}
 const CString& CGXStyle::GetUserAttribute(WORD id) const {
     auto it = user_.find(id);
     return it == user_.end() ? empty_text() : it->second;
@@ -301,9 +401,7 @@ void CGXStyle::take(const CGXStyle& s, unsigned bits) {
 
 void CGXStyle::ChangeStyle(const CGXStyle& src, GXModifyType mode) {
     switch (mode) {
-    case gxCopy:
-        *this = src;
-        return;
+    case gxCopy: *this = src; return;
     case gxOverride:
         take(src, src.mask_);
         font_.ChangeFont(src.font_, gxOverride);
@@ -349,7 +447,8 @@ std::size_t CGXStyle::AttributeHash() const {
     if (m & kEnabled) mix(static_cast<std::size_t>(enabled_) << 1);
     if (m & kInterior)
         mix(interior_.GetColor() ^ (static_cast<std::size_t>(interior_.GetStyle()) << 24) ^
-            (static_cast<std::size_t>(interior_.GetBkColor()) << 32) ^ (static_cast<std::size_t>(interior_.GetHatch()) << 56));
+            (static_cast<std::size_t>(interior_.GetBkColor()) << 32) ^
+            (static_cast<std::size_t>(interior_.GetHatch()) << 56));
     if (m & kTextColor) mix(text_color_);
     if (m & kHAlign) mix(halign_);
     if (m & kVAlign) mix(valign_ << 4);
@@ -360,7 +459,9 @@ std::size_t CGXStyle::AttributeHash() const {
     if (m & kAutoSize) mix(static_cast<std::size_t>(auto_size_) << 44);
     if (m & kAllowEnter) mix(static_cast<std::size_t>(allow_enter_) << 46);
     for (int i = 0; i < 4; ++i)
-        if (m & (kBorder0 << i)) mix(borders_[i].GetColor() ^ (borders_[i].GetStyle() << 24) ^ (static_cast<std::size_t>(borders_[i].GetWidth()) << 28));
+        if (m & (kBorder0 << i))
+            mix(borders_[i].GetColor() ^ (borders_[i].GetStyle() << 24) ^
+                (static_cast<std::size_t>(borders_[i].GetWidth()) << 28));
     if (!font_.IsEmpty()) mix(font_.Hash());
     for (const auto& [id, text] : user_) {
         mix(id);

@@ -66,7 +66,15 @@ public:
     std::size_t Hash() const;
 
 private:
-    enum : unsigned { kFace = 1, kSize = 2, kWeight = 4, kItalic = 8, kUnderline = 16, kStrike = 32, kOrient = 64 };
+    enum : unsigned {
+        kFace = 1,
+        kSize = 2,
+        kWeight = 4,
+        kItalic = 8,
+        kUnderline = 16,
+        kStrike = 32,
+        kOrient = 64
+    };
     unsigned mask_ = 0;
     CString face_;
     double size_ = 0;
@@ -87,11 +95,26 @@ public:
     CGXBrush(COLORREF color, UINT style = BS_SOLID) : color_(color), style_(style) {}
     CGXBrush(UINT style, LONG hatch, COLORREF fg, COLORREF bg, int kind = 0)
         : color_(fg), style_(style), hatch_(hatch), back_(bg), kind_(static_cast<BYTE>(kind)) {}
-    CGXBrush& SetColor(COLORREF c) { color_ = c; return *this; }
-    CGXBrush& SetStyle(UINT s) { style_ = s; return *this; }
-    CGXBrush& SetHatch(LONG h) { hatch_ = h; return *this; }
-    CGXBrush& SetBkColor(COLORREF c) { back_ = c; return *this; }
-    CGXBrush& SetKind(int k) { kind_ = static_cast<BYTE>(k); return *this; }
+    CGXBrush& SetColor(COLORREF c) {
+        color_ = c;
+        return *this;
+    }
+    CGXBrush& SetStyle(UINT s) {
+        style_ = s;
+        return *this;
+    }
+    CGXBrush& SetHatch(LONG h) {
+        hatch_ = h;
+        return *this;
+    }
+    CGXBrush& SetBkColor(COLORREF c) {
+        back_ = c;
+        return *this;
+    }
+    CGXBrush& SetKind(int k) {
+        kind_ = static_cast<BYTE>(k);
+        return *this;
+    }
     COLORREF GetColor() const noexcept { return color_; }
     UINT GetStyle() const noexcept { return style_; }
     LONG GetHatch() const noexcept { return hatch_; }
@@ -103,7 +126,8 @@ public:
     CString GetDescription() const;
     BOOL SetDescription(LPCSTR text);
     bool operator==(const CGXBrush& o) const noexcept {
-        return color_ == o.color_ && style_ == o.style_ && hatch_ == o.hatch_ && back_ == o.back_ && kind_ == o.kind_;
+        return color_ == o.color_ && style_ == o.style_ && hatch_ == o.hatch_ && back_ == o.back_ &&
+               kind_ == o.kind_;
     }
 
 private:
@@ -118,13 +142,25 @@ class CGXPen {
 public:
     CGXPen() = default;
     CGXPen(UINT style, int width, COLORREF color) : style_(style), width_(width), color_(color) {}
-    CGXPen& SetStyle(UINT s) { style_ = s; return *this; }
-    CGXPen& SetWidth(int w) { width_ = w; return *this; }
-    CGXPen& SetColor(COLORREF c) { color_ = c; return *this; }
+    CGXPen& SetStyle(UINT s) {
+        style_ = s;
+        return *this;
+    }
+    CGXPen& SetWidth(int w) {
+        width_ = w;
+        return *this;
+    }
+    CGXPen& SetColor(COLORREF c) {
+        color_ = c;
+        return *this;
+    }
     UINT GetStyle() const noexcept { return style_; }
     int GetWidth() const noexcept { return width_; }
     COLORREF GetColor() const noexcept { return color_; }
-    CGXPen& SetKind(int k) { kind_ = static_cast<BYTE>(k); return *this; }
+    CGXPen& SetKind(int k) {
+        kind_ = static_cast<BYTE>(k);
+        return *this;
+    }
     int GetKind() const noexcept { return kind_; }
     // "style width r g b kind" ("%lu %ld %d %d %d %d"); SetDescription
     // answers FALSE (nothing changed) unless all six numbers are there.
@@ -235,7 +271,9 @@ public:
 
     // Attributes by number (the tooltip is 51022).
     CGXStyle& SetUserAttribute(WORD id, LPCSTR text);
-    CGXStyle& SetUserAttribute(WORD id, const CString& text) { return SetUserAttribute(id, text.GetString()); }
+    CGXStyle& SetUserAttribute(WORD id, const CString& text) {
+        return SetUserAttribute(id, text.GetString());
+    }
     CGXStyle& SetUserAttribute(WORD id, long n);
     CGXStyle& SetUserAttribute(WORD id, double d);
     // The attribute's text ("" when unset).
@@ -258,7 +296,8 @@ public:
     bool SameAttributes(const CGXStyle& o) const;
     // Sets something besides value and value type.
     bool HasAttributes() const noexcept {
-        return (mask_ & ~static_cast<unsigned>(kValue | kValueType)) != 0 || !font_.IsEmpty() || !user_.empty();
+        return (mask_ & ~static_cast<unsigned>(kValue | kValueType)) != 0 || !font_.IsEmpty() ||
+               !user_.empty();
     }
     // A hash of the attributes (value and value type left out) for sharing
     // equal attribute sets.
@@ -266,11 +305,24 @@ public:
 
 private:
     enum : unsigned {
-        kValue = 1u << 0, kValueType = 1u << 1, kItem = 1u << 2, kControl = 1u << 3, kChoices = 1u << 4,
-        kReadOnly = 1u << 5, kEnabled = 1u << 6, kInterior = 1u << 7, kTextColor = 1u << 8,
-        kHAlign = 1u << 9, kVAlign = 1u << 10, kWrap = 1u << 11, kFormat = 1u << 12, kPlaces = 1u << 13,
+        kValue = 1u << 0,
+        kValueType = 1u << 1,
+        kItem = 1u << 2,
+        kControl = 1u << 3,
+        kChoices = 1u << 4,
+        kReadOnly = 1u << 5,
+        kEnabled = 1u << 6,
+        kInterior = 1u << 7,
+        kTextColor = 1u << 8,
+        kHAlign = 1u << 9,
+        kVAlign = 1u << 10,
+        kWrap = 1u << 11,
+        kFormat = 1u << 12,
+        kPlaces = 1u << 13,
         kBorder0 = 1u << 14,  // four bits, one a side
-        kDraw3d = 1u << 18, kAutoSize = 1u << 19, kAllowEnter = 1u << 20,
+        kDraw3d = 1u << 18,
+        kAutoSize = 1u << 19,
+        kAllowEnter = 1u << 20,
         kOwnOnly = kValue | kValueType | kItem,
     };
     bool has(unsigned bit) const noexcept { return (mask_ & bit) != 0; }

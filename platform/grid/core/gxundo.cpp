@@ -120,7 +120,7 @@ void CGXGridCore::push_step(std::shared_ptr<gx::grid_state> st, const CString& n
     p->EmptyRedoList();
     if (step->bytes > gx::kUndoMaxBytes) {
         win32::logf("grid: an undo step of %zu bytes passes the limit; undo and redo lists emptied",
-                          step->bytes);
+                    step->bytes);
         p->EmptyUndoList();
         return;
     }

@@ -34,9 +34,24 @@ struct Value {
     std::string str;
     Err err = Err::none;
 
-    static Value ofnum(double v) { Value x; x.kind = number; x.num = v; return x; }
-    static Value oftext(std::string s) { Value x; x.kind = text; x.str = std::move(s); return x; }
-    static Value oferr(Err e) { Value x; x.kind = error; x.err = e; return x; }
+    static Value ofnum(double v) {
+        Value x;
+        x.kind = number;
+        x.num = v;
+        return x;
+    }
+    static Value oftext(std::string s) {
+        Value x;
+        x.kind = text;
+        x.str = std::move(s);
+        return x;
+    }
+    static Value oferr(Err e) {
+        Value x;
+        x.kind = error;
+        x.err = e;
+        return x;
+    }
 };
 
 // The shortest text of a number with at most 15 significant digits

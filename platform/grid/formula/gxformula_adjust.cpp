@@ -124,8 +124,7 @@ Mapper removemap(bool rows, int first, int last) {
 }
 
 Rect normal(const Corner& a, const Corner& b) {
-    return {std::min(a.row, b.row), std::min(a.col, b.col), std::max(a.row, b.row),
-            std::max(a.col, b.col)};
+    return {std::min(a.row, b.row), std::min(a.col, b.col), std::max(a.row, b.row), std::max(a.col, b.col)};
 }
 bool inside(const Rect& r, const Rect& outer) {
     return r.r1 >= outer.r1 && r.r2 <= outer.r2 && r.c1 >= outer.c1 && r.c2 <= outer.c2;
@@ -196,8 +195,10 @@ std::vector<Change> restructure(Engine::Impl& d, const Placer& place, const Text
         f.singles.clear();
         f.ranges.clear();
         for (const Node& n : f.prog.nodes) {
-            if (n.op == Op::ref) f.singles.emplace_back(n.rc.r1, n.rc.c1);
-            else if (n.op == Op::range) f.ranges.push_back(n.rc);
+            if (n.op == Op::ref)
+                f.singles.emplace_back(n.rc.r1, n.rc.c1);
+            else if (n.op == Op::range)
+                f.ranges.push_back(n.rc);
         }
     }
     d.rebuild();

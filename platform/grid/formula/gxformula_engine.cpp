@@ -52,8 +52,10 @@ int Engine::Impl::newformula(int row, int col, const std::string& text) {
     f.text = text;
     compile(text, f.prog);
     for (const Node& n : f.prog.nodes) {
-        if (n.op == Op::ref) f.singles.emplace_back(n.rc.r1, n.rc.c1);
-        else if (n.op == Op::range) f.ranges.push_back(n.rc);
+        if (n.op == Op::ref)
+            f.singles.emplace_back(n.rc.r1, n.rc.c1);
+        else if (n.op == Op::range)
+            f.ranges.push_back(n.rc);
     }
     ++nformulas;
     registerdeps(fid);
@@ -200,8 +202,10 @@ void Engine::Impl::visit(int start) {
         const Formula& f = fs[fid];
         const auto consider = [&](int p) {
             const Formula& g = fs[p];
-            if (g.state != Formula::clean) fr.pending.push_back(p);
-            else if (g.result.kind == Value::error && g.result.err == Err::circ) fr.circ = true;
+            if (g.state != Formula::clean)
+                fr.pending.push_back(p);
+            else if (g.result.kind == Value::error && g.result.err == Err::circ)
+                fr.circ = true;
         };
         for (const auto& [r, c] : f.singles) {
             const Cell* cell = cells.find(r, c);
@@ -280,8 +284,10 @@ Cell& CellStore::get(int row, int col) {
     const auto [it, made] = cells_.try_emplace(cellkey(row, col));
     if (made) {
         std::vector<int>& rows = cols_[col][row >> 10];
-        if (rows.empty() || rows.back() < row) rows.push_back(row);
-        else rows.insert(std::lower_bound(rows.begin(), rows.end(), row), row);
+        if (rows.empty() || rows.back() < row)
+            rows.push_back(row);
+        else
+            rows.insert(std::lower_bound(rows.begin(), rows.end(), row), row);
     }
     return it->second;
 }

@@ -12,8 +12,31 @@ namespace {
 
 // The functions, by number.
 enum Fn : unsigned char {
-    fSUM, fAVG, fCOUNT, fSTD, fSTDP, fVAR, fVARP, fMEDIAN, fMIN, fMAX, fQUARTILE, fPERCENTILE,
-    fABS, fROUND, fINT, fSQRT, fPOWER, fEXP, fLN, fLOG10, fIF, fAND, fOR, fNOT, fPRODUCT,
+    fSUM,
+    fAVG,
+    fCOUNT,
+    fSTD,
+    fSTDP,
+    fVAR,
+    fVARP,
+    fMEDIAN,
+    fMIN,
+    fMAX,
+    fQUARTILE,
+    fPERCENTILE,
+    fABS,
+    fROUND,
+    fINT,
+    fSQRT,
+    fPOWER,
+    fEXP,
+    fLN,
+    fLOG10,
+    fIF,
+    fAND,
+    fOR,
+    fNOT,
+    fPRODUCT,
 };
 
 struct FnName {
@@ -22,15 +45,32 @@ struct FnName {
     int minargs, maxargs;  // -1: any number
 };
 constexpr FnName kFns[] = {
-    {"SUM", fSUM, 1, -1},         {"AVG", fAVG, 1, -1},         {"AVERAGE", fAVG, 1, -1},
-    {"COUNT", fCOUNT, 1, -1},     {"STD", fSTD, 1, -1},         {"STDEV", fSTD, 1, -1},
-    {"STDP", fSTDP, 1, -1},       {"VAR", fVAR, 1, -1},         {"VARP", fVARP, 1, -1},
-    {"MEDIAN", fMEDIAN, 1, -1},   {"MIN", fMIN, 1, -1},         {"MAX", fMAX, 1, -1},
-    {"QUARTILE", fQUARTILE, 2, 2}, {"PERCENTILE", fPERCENTILE, 2, 2},
-    {"ABS", fABS, 1, 1},          {"ROUND", fROUND, 1, 2},      {"INT", fINT, 1, 1},
-    {"SQRT", fSQRT, 1, 1},        {"POWER", fPOWER, 2, 2},      {"EXP", fEXP, 1, 1},
-    {"LN", fLN, 1, 1},            {"LOG10", fLOG10, 1, 1},      {"IF", fIF, 2, 3},
-    {"AND", fAND, 1, -1},         {"OR", fOR, 1, -1},           {"NOT", fNOT, 1, 1},
+    {"SUM", fSUM, 1, -1},
+    {"AVG", fAVG, 1, -1},
+    {"AVERAGE", fAVG, 1, -1},
+    {"COUNT", fCOUNT, 1, -1},
+    {"STD", fSTD, 1, -1},
+    {"STDEV", fSTD, 1, -1},
+    {"STDP", fSTDP, 1, -1},
+    {"VAR", fVAR, 1, -1},
+    {"VARP", fVARP, 1, -1},
+    {"MEDIAN", fMEDIAN, 1, -1},
+    {"MIN", fMIN, 1, -1},
+    {"MAX", fMAX, 1, -1},
+    {"QUARTILE", fQUARTILE, 2, 2},
+    {"PERCENTILE", fPERCENTILE, 2, 2},
+    {"ABS", fABS, 1, 1},
+    {"ROUND", fROUND, 1, 2},
+    {"INT", fINT, 1, 1},
+    {"SQRT", fSQRT, 1, 1},
+    {"POWER", fPOWER, 2, 2},
+    {"EXP", fEXP, 1, 1},
+    {"LN", fLN, 1, 1},
+    {"LOG10", fLOG10, 1, 1},
+    {"IF", fIF, 2, 3},
+    {"AND", fAND, 1, -1},
+    {"OR", fOR, 1, -1},
+    {"NOT", fNOT, 1, 1},
     {"PRODUCT", fPRODUCT, 1, -1},
 };
 
@@ -41,9 +81,7 @@ struct Item {
     Rect rc;
 };
 
-Value num(double x) {
-    return std::isfinite(x) ? Value::ofnum(x) : Value::oferr(Err::num);
-}
+Value num(double x) { return std::isfinite(x) ? Value::ofnum(x) : Value::oferr(Err::num); }
 
 class Eval {
 public:
@@ -139,25 +177,39 @@ private:
         st_.pop_back();
         const Value a = scalar(st_.back());
         Value r;
-        if (a.kind == Value::error) r = a;
-        else if (b.kind == Value::error) r = b;
-        else if (op == Op::cat) r = Value::oftext(totext(a) + totext(b));
+        if (a.kind == Value::error)
+            r = a;
+        else if (b.kind == Value::error)
+            r = b;
+        else if (op == Op::cat)
+            r = Value::oftext(totext(a) + totext(b));
         else if (op >= Op::eq && op <= Op::ge) {
             const int c = compare(a, b);
-            const bool t = op == Op::eq ? c == 0 : op == Op::ne ? c != 0 : op == Op::lt ? c < 0
-                         : op == Op::gt ? c > 0 : op == Op::le ? c <= 0 : c >= 0;
+            const bool t = op == Op::eq   ? c == 0
+                           : op == Op::ne ? c != 0
+                           : op == Op::lt ? c < 0
+                           : op == Op::gt ? c > 0
+                           : op == Op::le ? c <= 0
+                                          : c >= 0;
             r = Value::ofnum(t ? 1 : 0);
         } else {
             double x = 0, y = 0;
             Err e = tonum(a, &x);
             if (e == Err::none) e = tonum(b, &y);
-            if (e != Err::none) r = Value::oferr(e);
-            else if (op == Op::add) r = num(x + y);
-            else if (op == Op::sub) r = num(x - y);
-            else if (op == Op::mul) r = num(x * y);
-            else if (op == Op::div) r = y == 0 ? Value::oferr(Err::div0) : num(x / y);
-            else if (x == 0 && y < 0) r = Value::oferr(Err::div0);
-            else r = num(std::pow(x, y));
+            if (e != Err::none)
+                r = Value::oferr(e);
+            else if (op == Op::add)
+                r = num(x + y);
+            else if (op == Op::sub)
+                r = num(x - y);
+            else if (op == Op::mul)
+                r = num(x * y);
+            else if (op == Op::div)
+                r = y == 0 ? Value::oferr(Err::div0) : num(x / y);
+            else if (x == 0 && y < 0)
+                r = Value::oferr(Err::div0);
+            else
+                r = num(std::pow(x, y));
         }
         st_.back() = Item{};
         st_.back().v = std::move(r);
@@ -174,8 +226,10 @@ private:
                 Err first = Err::none;
                 s_.eachcell(a.rc, [&](int r, int c, const Cell&) {
                     const Value& v = s_.cellvalue(r, c);
-                    if (v.kind == Value::number) out.push_back(v.num);
-                    else if (v.kind == Value::error && first == Err::none && !skiperrors) first = v.err;
+                    if (v.kind == Value::number)
+                        out.push_back(v.num);
+                    else if (v.kind == Value::error && first == Err::none && !skiperrors)
+                        first = v.err;
                 });
                 if (first != Err::none) return first;
                 continue;
@@ -326,9 +380,15 @@ private:
         }
         case fAND:
         case fOR: return logical(f.fn, a, argc);
-        case fABS: case fROUND: case fINT: case fSQRT: case fPOWER: case fEXP: case fLN:
-        case fLOG10: case fNOT:
-            return math(f.fn, a, argc);
+        case fABS:
+        case fROUND:
+        case fINT:
+        case fSQRT:
+        case fPOWER:
+        case fEXP:
+        case fLN:
+        case fLOG10:
+        case fNOT: return math(f.fn, a, argc);
         default: return aggregate(f.fn, a, argc);
         }
     }

@@ -17,17 +17,21 @@ public:
     void set(ROWCOL row, ROWCOL col, std::string_view text, bool astext) override {
         if (!fits(row) || !fits(col)) return;
         const int r = static_cast<int>(row), c = static_cast<int>(col);
-        if (astext) e_.settext(r, c, std::string(text));
-        else e_.settyped(r, c, std::string(text));
+        if (astext)
+            e_.settext(r, c, std::string(text));
+        else
+            e_.settyped(r, c, std::string(text));
     }
     bool isformula(ROWCOL row, ROWCOL col) const override {
         return fits(row) && fits(col) && e_.isformula(static_cast<int>(row), static_cast<int>(col));
     }
     std::string entered(ROWCOL row, ROWCOL col) const override {
-        return fits(row) && fits(col) ? e_.entered(static_cast<int>(row), static_cast<int>(col)) : std::string();
+        return fits(row) && fits(col) ? e_.entered(static_cast<int>(row), static_cast<int>(col))
+                                      : std::string();
     }
     std::string computed(ROWCOL row, ROWCOL col) override {
-        return fits(row) && fits(col) ? e_.computed(static_cast<int>(row), static_cast<int>(col)) : std::string();
+        return fits(row) && fits(col) ? e_.computed(static_cast<int>(row), static_cast<int>(col))
+                                      : std::string();
     }
     bool number(ROWCOL row, ROWCOL col, double* value) override {
         if (!fits(row) || !fits(col)) return false;

@@ -12,9 +12,9 @@
 
 namespace gxf {
 
-inline constexpr int kMaxText = 32767;   // longest formula text
-inline constexpr int kMaxDepth = 256;    // deepest nesting
-inline constexpr int kMaxCol = 18278;    // ZZZ
+inline constexpr int kMaxText = 32767;  // longest formula text
+inline constexpr int kMaxDepth = 256;   // deepest nesting
+inline constexpr int kMaxCol = 18278;   // ZZZ
 inline constexpr int kMaxRow = 2147483647;
 
 // ---- tokens (gxformula_lex.cpp)
@@ -22,11 +22,11 @@ inline constexpr int kMaxRow = 2147483647;
 struct Token {
     enum Kind : unsigned char { end, number, string, ref, name, errlit, op, bad };
     Kind kind = end;
-    int pos = 0, len = 0;        // in the text
-    double num = 0;              // number
-    std::string str;             // string (unquoted), name, op
-    Err err = Err::none;         // errlit
-    int row = 0, col = 0;        // ref
+    int pos = 0, len = 0;  // in the text
+    double num = 0;        // number
+    std::string str;       // string (unquoted), name, op
+    Err err = Err::none;   // errlit
+    int row = 0, col = 0;  // ref
     bool absrow = false, abscol = false, lower = false;
 };
 
@@ -39,8 +39,25 @@ std::string reftext(int row, int col, bool absrow, bool abscol, bool lower);
 // ---- programs (gxformula_parse.cpp)
 
 enum class Op : unsigned char {
-    num, str, ref, range, err, name,  // operands
-    neg, add, sub, mul, div, pow, cat, eq, ne, lt, gt, le, ge,
+    num,
+    str,
+    ref,
+    range,
+    err,
+    name,  // operands
+    neg,
+    add,
+    sub,
+    mul,
+    div,
+    pow,
+    cat,
+    eq,
+    ne,
+    lt,
+    gt,
+    le,
+    ge,
     call,
 };
 
@@ -48,16 +65,16 @@ struct Node {
     Op op = Op::num;
     unsigned char fn = 0;  // call: the function's number
     std::uint16_t argc = 0;
-    int idx = 0;           // str, name: the program's string
+    int idx = 0;  // str, name: the program's string
     double num = 0;
     Err err = Err::none;
-    Rect rc;               // ref (r1, c1), range
+    Rect rc;  // ref (r1, c1), range
 };
 
 struct Program {
-    std::vector<Node> nodes;         // postfix
+    std::vector<Node> nodes;  // postfix
     std::vector<std::string> strs;
-    bool ok = false;                 // false: the text shows "#NAME?"
+    bool ok = false;  // false: the text shows "#NAME?"
 };
 
 // Compiles a formula text (beginning with "=", blanks may follow).
@@ -126,7 +143,8 @@ public:
             for (auto bi = blocks.lower_bound(rc.r1 >> 10); bi != blocks.end() && bi->first <= (rc.r2 >> 10);
                  ++bi)
                 for (int r : bi->second)
-                    if (r >= rc.r1 && r <= rc.r2) fn(r, ci->first, cells_.find(cellkey(r, ci->first))->second);
+                    if (r >= rc.r1 && r <= rc.r2)
+                        fn(r, ci->first, cells_.find(cellkey(r, ci->first))->second);
         }
     }
     // fn(row, col, cell) for every cell, in no particular order.
@@ -157,7 +175,7 @@ struct Engine::Impl {
     std::unordered_map<std::uint64_t, std::vector<int>> buckets;
     std::vector<int> wide;
     std::vector<int> dirty;
-    std::vector<int> stackpos;  // a visiting formula's place on the stack
+    std::vector<int> stackpos;               // a visiting formula's place on the stack
     std::vector<std::pair<int, int>> todo_;  // the cells touched() walks, kept between calls
     std::int64_t evals = 0;
     int nformulas = 0;

@@ -45,8 +45,10 @@ int scannumber(const char* p, double* v) noexcept {
         }
     }
     const auto r = std::from_chars(p, q, *v);
-    if (r.ec == std::errc::result_out_of_range) *v = HUGE_VAL;
-    else if (r.ec != std::errc()) return 0;
+    if (r.ec == std::errc::result_out_of_range)
+        *v = HUGE_VAL;
+    else if (r.ec != std::errc())
+        return 0;
     return static_cast<int>(q - p);
 }
 
@@ -199,8 +201,8 @@ bool lex(const std::string& text, int from, std::vector<Token>& out) {
                 t.str.assign(s + i, len);
             }
         } else {
-            static const char* const kOps[] = {"<>", "<=", ">=", "+", "-", "*", "/", "^", "&",
-                                               "=",  "<",  ">",  "(", ")", ",", ":"};
+            static const char* const kOps[] = {"<>", "<=", ">=", "+", "-", "*", "/", "^",
+                                               "&",  "=",  "<",  ">", "(", ")", ",", ":"};
             for (const char* o : kOps) {
                 const int ol = static_cast<int>(std::strlen(o));
                 if (std::strncmp(s + i, o, ol) == 0) {

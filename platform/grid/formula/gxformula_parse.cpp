@@ -63,8 +63,12 @@ private:
 
     bool expr() {
         Deeper d(*this);
-        return d.ok && binary(&Parser::concat, {{"=", Op::eq}, {"<>", Op::ne}, {"<=", Op::le},
-                                                {">=", Op::ge}, {"<", Op::lt}, {">", Op::gt}});
+        return d.ok && binary(&Parser::concat, {{"=", Op::eq},
+                                                {"<>", Op::ne},
+                                                {"<=", Op::le},
+                                                {">=", Op::ge},
+                                                {"<", Op::lt},
+                                                {">", Op::gt}});
     }
     bool concat() { return binary(&Parser::additive, {{"&", Op::cat}}); }
     bool additive() { return binary(&Parser::term, {{"+", Op::add}, {"-", Op::sub}}); }
@@ -104,10 +108,8 @@ private:
             n.err = t.err;
             ++i_;
             break;
-        case Token::ref:
-            return reference();
-        case Token::name:
-            return name();
+        case Token::ref: return reference();
+        case Token::name: return name();
         case Token::op:
             if (isop("(")) {
                 ++i_;
@@ -116,8 +118,7 @@ private:
                 return true;
             }
             return false;
-        default:
-            return false;
+        default: return false;
         }
         p_.nodes.push_back(n);
         return true;

@@ -53,7 +53,8 @@ GridCanvas::GridCanvas(QWidget* parent) : QWidget(parent) {
             ::SendMessageA(g->m_hWnd, WM_VSCROLL, MAKEWPARAM(code, static_cast<WORD>(v)), 0);
     });
     QObject::connect(vbar, &QScrollBar::sliderReleased, this, [this] {
-        if (CGXGridWnd* g = grid(); g && g->m_hWnd) ::SendMessageA(g->m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+        if (CGXGridWnd* g = grid(); g && g->m_hWnd)
+            ::SendMessageA(g->m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
     });
     QObject::connect(hbar, &QScrollBar::valueChanged, this, [this](int v) {
         if (CGXGridWnd* g = grid(); g && !syncing && g->m_hWnd)
@@ -164,8 +165,7 @@ bool GridCanvas::editor_key(QKeyEvent* k) {
         g->MoveCurrentCell(GX_DOWN);
         setFocus();
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -23,8 +23,8 @@ void CGXControl::Draw(CDC* dc, CRect rect, ROWCOL, ROWCOL, const CGXStyle& style
     gx::pass_dc* pass = gx::pass_of(dc);
     if (!pass) return;
     pass->flush();  // what an override drew through GDI first stays below
-    gx::CellPainter::draw(pass->painter, QRect(rect.left, rect.top, rect.Width(), rect.Height()), style, pass->shown,
-                          pass->state);
+    gx::CellPainter::draw(pass->painter, QRect(rect.left, rect.top, rect.Width(), rect.Height()), style,
+                          pass->shown, pass->state);
 }
 
 BOOL CGXControl::GetCurrentText(CString& text) {
@@ -176,8 +176,8 @@ BOOL GXDrawBitmap(CDC* dc, const CRect& rect, LPCSTR bmp_text, DWORD dt_align) {
     const int id = gx::CellPainter::bitmap_id(CString(bmp_text ? bmp_text : ""));
     if (!pass || id <= 0) return FALSE;
     pass->flush();
-    return gx::CellPainter::draw_bitmap(pass->painter, QRect(rect.left, rect.top, rect.Width(), rect.Height()), id,
-                                        dt_align)
+    return gx::CellPainter::draw_bitmap(pass->painter,
+                                        QRect(rect.left, rect.top, rect.Width(), rect.Height()), id, dt_align)
                ? TRUE
                : FALSE;
 }

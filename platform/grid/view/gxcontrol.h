@@ -13,7 +13,16 @@ class CWnd;
 class CGXControl {
 public:
     // How the painter draws cells of this control.
-    enum Look { lookEdit = 0, lookStatic, lookHeader, lookCheckBox, lookDropDown, lookRadio, lookWindow, lookButton };
+    enum Look {
+        lookEdit = 0,
+        lookStatic,
+        lookHeader,
+        lookCheckBox,
+        lookDropDown,
+        lookRadio,
+        lookWindow,
+        lookButton
+    };
 
     explicit CGXControl(CGXGridCore* grid) noexcept : grid_(grid) {}
     virtual ~CGXControl() = default;
@@ -40,7 +49,8 @@ public:
     virtual BOOL GetControlText(CString& text, ROWCOL row, ROWCOL col, LPCSTR value, const CGXStyle& style);
     // Draws cell (row, col) into rect of dc with its composed style (value
     // included); standard is the grid's standard style.
-    virtual void Draw(CDC* dc, CRect rect, ROWCOL row, ROWCOL col, const CGXStyle& style, const CGXStyle* standard);
+    virtual void Draw(CDC* dc, CRect rect, ROWCOL row, ROWCOL col, const CGXStyle& style,
+                      const CGXStyle* standard);
 
     // ---- the current cell's text ----
     // The text of the edit in progress, else the current cell's value;
@@ -121,7 +131,8 @@ private:
 // chooses it as a user change.
 class CGXRadioButton : public CGXControl {
 public:
-    explicit CGXRadioButton(CGXGridCore* grid, BOOL draw_3d = FALSE) noexcept : CGXControl(grid), draw_3d_(draw_3d) {}
+    explicit CGXRadioButton(CGXGridCore* grid, BOOL draw_3d = FALSE) noexcept
+        : CGXControl(grid), draw_3d_(draw_3d) {}
     Look GetLook() const noexcept override { return lookRadio; }
     BOOL LButtonUp(ROWCOL row, ROWCOL col, UINT flags, CPoint pt) override;
     BOOL Is3D() const noexcept { return draw_3d_; }
@@ -173,7 +184,8 @@ public:
     BOOL IsActive() override { return active_; }
     // On paper, the window's picture fills the cell; on the screen the
     // window itself lies over the cell.
-    void Draw(CDC* dc, CRect rect, ROWCOL row, ROWCOL col, const CGXStyle& style, const CGXStyle* standard) override;
+    void Draw(CDC* dc, CRect rect, ROWCOL row, ROWCOL col, const CGXStyle& style,
+              const CGXStyle* standard) override;
     CWnd* GetWnd() const noexcept { return wnd_; }
     BOOL CanActivate() const noexcept { return can_activate_; }
     BOOL InvertBorders() const noexcept { return invert_borders_; }

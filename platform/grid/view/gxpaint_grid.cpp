@@ -25,8 +25,8 @@ struct span {
 // The lines of one axis that show: the header, the frozen ones, then the
 // scrolled ones from first on, until limit.
 template <class Size, class Next>
-void layout(std::vector<span>& out, ROWCOL count, ROWCOL frozen, ROWCOL first, int limit, Size size, Next next,
-            bool first_hidden, int* body_start) {
+void layout(std::vector<span>& out, ROWCOL count, ROWCOL frozen, ROWCOL first, int limit, Size size,
+            Next next, bool first_hidden, int* body_start) {
     long long x = size(0);
     out.push_back({0, 0, static_cast<int>(x), 0});
     for (ROWCOL k = next(0); k != GX_INVALID && k <= frozen && x < limit; k = next(k)) {
@@ -35,7 +35,8 @@ void layout(std::vector<span>& out, ROWCOL count, ROWCOL frozen, ROWCOL first, i
         x += w;
     }
     *body_start = static_cast<int>(std::min<long long>(x, limit));
-    for (ROWCOL k = first_hidden ? next(first) : first; k != GX_INVALID && k <= count && x < limit; k = next(k)) {
+    for (ROWCOL k = first_hidden ? next(first) : first; k != GX_INVALID && k <= count && x < limit;
+         k = next(k)) {
         const long long w = size(k);
         out.push_back({k, static_cast<int>(x), static_cast<int>(std::min<long long>(x + w, 0x3FFFFFFF)), 1});
         x += w;
@@ -72,9 +73,9 @@ int text_width(const QFontMetrics& fm, const CGXStyle& s, int zoom, const CStrin
     return w;
 }
 
-void find_floats(CGXGridWnd& grid, const span& r, const std::vector<span>& cols, const std::vector<CGXRange>& blocks,
-                 int zoom, std::vector<CString>& texts, std::vector<char>& empty, std::vector<floater>& floats,
-                 metrics_cache& metrics) {
+void find_floats(CGXGridWnd& grid, const span& r, const std::vector<span>& cols,
+                 const std::vector<CGXRange>& blocks, int zoom, std::vector<CString>& texts,
+                 std::vector<char>& empty, std::vector<floater>& floats, metrics_cache& metrics) {
     const std::size_t n = cols.size();
     texts.assign(n, CString());
     empty.assign(n, 0);
@@ -106,7 +107,8 @@ void find_floats(CGXGridWnd& grid, const span& r, const std::vector<span>& cols,
         // Composed styles are shared, so their metrics are looked up by
         // address; a text that fits even at the widest glyph is not measured.
         auto m = std::find_if(metrics.begin(), metrics.end(), [&](const auto& e) { return e.first == &s; });
-        if (m == metrics.end()) m = metrics.insert(metrics.end(), {&s, QFontMetrics(CellPainter::font_of(s, zoom))});
+        if (m == metrics.end())
+            m = metrics.insert(metrics.end(), {&s, QFontMetrics(CellPainter::font_of(s, zoom))});
         if (static_cast<long long>(m->second.maxWidth()) * texts[i].GetLength() + 4 <= own) continue;
         const int need = text_width(m->second, s, zoom, texts[i]) + 4;
         if (need <= own) continue;
@@ -163,12 +165,14 @@ void paint_grid(CGXGridWnd& grid, QPainter& p, const QSize& size) {
 
     std::vector<span> vis_cols, vis_rows;
     int body_x = 0, body_y = 0;
-    layout(vis_cols, cols, grid.GetFrozenCols(), grid.GetLeftCol(), size.width(),
-           [&](ROWCOL c) { return GXViewAccess::zoomed(grid, grid.GetColWidth(c)); },
-           [&](ROWCOL c) { return grid.GetNextVisibleCol(c); }, grid.IsColHidden(grid.GetLeftCol()), &body_x);
-    layout(vis_rows, rows, grid.GetFrozenRows(), grid.GetTopRow(), size.height(),
-           [&](ROWCOL r) { return GXViewAccess::zoomed(grid, grid.GetRowHeight(r)); },
-           [&](ROWCOL r) { return grid.GetNextVisibleRow(r); }, grid.IsRowHidden(grid.GetTopRow()), &body_y);
+    layout(
+        vis_cols, cols, grid.GetFrozenCols(), grid.GetLeftCol(), size.width(),
+        [&](ROWCOL c) { return GXViewAccess::zoomed(grid, grid.GetColWidth(c)); },
+        [&](ROWCOL c) { return grid.GetNextVisibleCol(c); }, grid.IsColHidden(grid.GetLeftCol()), &body_x);
+    layout(
+        vis_rows, rows, grid.GetFrozenRows(), grid.GetTopRow(), size.height(),
+        [&](ROWCOL r) { return GXViewAccess::zoomed(grid, grid.GetRowHeight(r)); },
+        [&](ROWCOL r) { return grid.GetNextVisibleRow(r); }, grid.IsRowHidden(grid.GetTopRow()), &body_y);
     const int head_w = vis_cols.front().b, head_h = vis_rows.front().b;
 
     // Covered blocks meeting the panes.
@@ -213,7 +217,8 @@ void paint_grid(CGXGridWnd& grid, QPainter& p, const QSize& size) {
                             selection->FindRange(r, c) != nullptr;
         dc.state.black_white = black_white;
         dc.state.zoom = zoom;
-        const CGXStyle* base = dc.state.look == CGXControl::lookHeader ? GXViewAccess::header_base(grid, r, c) : nullptr;
+        const CGXStyle* base =
+            dc.state.look == CGXControl::lookHeader ? GXViewAccess::header_base(grid, r, c) : nullptr;
         dc.state.flat = base && null_borders(*base);
         const CRect cr(rc.left(), rc.top(), rc.left() + rc.width(), rc.top() + rc.height());
         dc.begin_cell(rc);
@@ -248,7 +253,9 @@ void paint_grid(CGXGridWnd& grid, QPainter& p, const QSize& size) {
             const bool floats_here = next_float < row_floats.size() && row_floats[next_float].c == c.k;
             if (floats_here) ++next_float;
             draw_cell(r.k, c.k, QRect(c.a, r.a, c.b - c.a - 1, r.b - r.a - 1),
-                      floats_here ? &none : floating ? &texts[i] : nullptr);
+                      floats_here ? &none
+                      : floating  ? &texts[i]
+                                  : nullptr);
         }
         floats.insert(floats.end(), row_floats.begin(), row_floats.end());
     }
@@ -267,7 +274,8 @@ void paint_grid(CGXGridWnd& grid, QPainter& p, const QSize& size) {
         p.save();
         p.setClipRect(f.clip, Qt::IntersectClip);
         p.setFont(CellPainter::font_of(s, zoom));
-        p.setPen(s.GetEnabled() ? (black_white ? QColor(Qt::black) : qc(s.GetTextColor())) : QColor(128, 128, 128));
+        p.setPen(s.GetEnabled() ? (black_white ? QColor(Qt::black) : qc(s.GetTextColor()))
+                                : QColor(128, 128, 128));
         p.drawText(f.ext.adjusted(2, 1, -2, -1), static_cast<int>(CellPainter::alignment(s)),
                    mx::to_qstring(f.text.GetString()));
         p.restore();
@@ -286,21 +294,29 @@ void paint_grid(CGXGridWnd& grid, QPainter& p, const QSize& size) {
                 ROWCOL rf = GX_INVALID, rl = 0, cf = GX_INVALID, cl = 0;
                 for (const span& r : vis_rows)
                     if (r.pane == rp && r.k >= b.top && r.k <= b.bottom) {
-                        if (rf == GX_INVALID) { rf = r.k; y0 = r.a; }
+                        if (rf == GX_INVALID) {
+                            rf = r.k;
+                            y0 = r.a;
+                        }
                         rl = r.k;
                         y1 = r.b;
                     }
                 for (const span& c : vis_cols)
                     if (c.pane == cp && c.k >= b.left && c.k <= b.right) {
-                        if (cf == GX_INVALID) { cf = c.k; x0 = c.a; }
+                        if (cf == GX_INVALID) {
+                            cf = c.k;
+                            x0 = c.a;
+                        }
                         cl = c.k;
                         x1 = c.b;
                     }
                 if (rf == GX_INVALID || cf == GX_INVALID) continue;
                 for (ROWCOL k = b.top; k < rf; ++k) y0 -= GXViewAccess::zoomed(grid, grid.GetRowHeight(k));
-                for (ROWCOL k = rl + 1; k <= b.bottom; ++k) y1 += GXViewAccess::zoomed(grid, grid.GetRowHeight(k));
+                for (ROWCOL k = rl + 1; k <= b.bottom; ++k)
+                    y1 += GXViewAccess::zoomed(grid, grid.GetRowHeight(k));
                 for (ROWCOL k = b.left; k < cf; ++k) x0 -= GXViewAccess::zoomed(grid, grid.GetColWidth(k));
-                for (ROWCOL k = cl + 1; k <= b.right; ++k) x1 += GXViewAccess::zoomed(grid, grid.GetColWidth(k));
+                for (ROWCOL k = cl + 1; k <= b.right; ++k)
+                    x1 += GXViewAccess::zoomed(grid, grid.GetColWidth(k));
                 const auto ry = pane_extent(rp, body_y, size.height());
                 const auto rx = pane_extent(cp, body_x, size.width());
                 const int inset = header ? 0 : 1;
@@ -310,7 +326,8 @@ void paint_grid(CGXGridWnd& grid, QPainter& p, const QSize& size) {
                 p.save();
                 p.setClipRect(pane, Qt::IntersectClip);
                 // A body block's window stays off the headers as well.
-                cell_pane = header ? pane : pane.intersected(QRect(head_w, head_h, size.width(), size.height()));
+                cell_pane =
+                    header ? pane : pane.intersected(QRect(head_w, head_h, size.width(), size.height()));
                 draw_cell(b.top, b.left, rect);
                 cell_pane = QRect(0, 0, size.width(), size.height());
                 p.restore();
@@ -322,11 +339,13 @@ void paint_grid(CGXGridWnd& grid, QPainter& p, const QSize& size) {
     // Headers: row 0 over the visible columns, column 0 beside the rows.
     if (head_h > 0) {
         for (const span& c : vis_cols)
-            if (c.k != 0 && c.b > c.a && !(!blocks.empty() && in_block(0, c.k))) draw_cell(0, c.k, QRect(c.a, 0, c.b - c.a, head_h));
+            if (c.k != 0 && c.b > c.a && !(!blocks.empty() && in_block(0, c.k)))
+                draw_cell(0, c.k, QRect(c.a, 0, c.b - c.a, head_h));
     }
     if (head_w > 0) {
         for (const span& r : vis_rows)
-            if (r.k != 0 && r.b > r.a && !(!blocks.empty() && in_block(r.k, 0))) draw_cell(r.k, 0, QRect(0, r.a, head_w, r.b - r.a));
+            if (r.k != 0 && r.b > r.a && !(!blocks.empty() && in_block(r.k, 0)))
+                draw_cell(r.k, 0, QRect(0, r.a, head_w, r.b - r.a));
     }
     if (head_h > 0 && head_w > 0) draw_cell(0, 0, QRect(0, 0, head_w, head_h));
     for (const CGXRange& b : blocks)
@@ -372,4 +391,3 @@ void paint_grid(CGXGridWnd& grid, QPainter& p, const QSize& size) {
 }
 
 }  // namespace gx
-

@@ -84,10 +84,14 @@ bool CellPainter::draw_bitmap(QPainter& p, const QRect& rect, int id, DWORD dt_a
     if (pm.isNull()) return false;
     QRect pr(QPoint(0, 0), pm.size());
     int x = rect.left(), y = rect.top();
-    if (dt_align & DT_CENTER) x = rect.left() + (rect.width() - pm.width()) / 2;
-    else if (dt_align & DT_RIGHT) x = rect.right() + 1 - pm.width();
-    if (dt_align & DT_VCENTER) y = rect.top() + (rect.height() - pm.height()) / 2;
-    else if (dt_align & DT_BOTTOM) y = rect.bottom() + 1 - pm.height();
+    if (dt_align & DT_CENTER)
+        x = rect.left() + (rect.width() - pm.width()) / 2;
+    else if (dt_align & DT_RIGHT)
+        x = rect.right() + 1 - pm.width();
+    if (dt_align & DT_VCENTER)
+        y = rect.top() + (rect.height() - pm.height()) / 2;
+    else if (dt_align & DT_BOTTOM)
+        y = rect.bottom() + 1 - pm.height();
     p.save();
     p.setClipRect(rect, Qt::IntersectClip);
     p.drawPixmap(QPoint(x, y), pm);
@@ -110,7 +114,8 @@ QFont CellPainter::font_of(const CGXStyle& style, int zoom) {
 Qt::Alignment CellPainter::alignment(const CGXStyle& style) { return alignment_of(style); }
 Qt::PenStyle CellPainter::line_style(UINT s) { return pen_style(s); }
 
-void CellPainter::draw_text(QPainter& p, const QRect& rect, const CGXStyle& style, const QString& text, int flags) {
+void CellPainter::draw_text(QPainter& p, const QRect& rect, const CGXStyle& style, const QString& text,
+                            int flags) {
     const LONG tenths = style.GetFont().GetOrientation() % 3600;
     if (tenths == 0) {
         p.drawText(rect, flags, text);
@@ -223,15 +228,18 @@ void CellPainter::draw(QPainter& p, const QRect& rect, const CGXStyle& style, co
             QPen pen(text_colour, std::max(2 * st.zoom / 100, 1));
             p.setPen(pen);
             const double k = box / 13.0;
-            p.drawLine(QPointF(b.left() + 3 * k, b.top() + 6 * k), QPointF(b.left() + 5 * k, b.top() + 9 * k));
-            p.drawLine(QPointF(b.left() + 5 * k, b.top() + 9 * k), QPointF(b.left() + 10 * k, b.top() + 3 * k));
+            p.drawLine(QPointF(b.left() + 3 * k, b.top() + 6 * k),
+                       QPointF(b.left() + 5 * k, b.top() + 9 * k));
+            p.drawLine(QPointF(b.left() + 5 * k, b.top() + 9 * k),
+                       QPointF(b.left() + 10 * k, b.top() + 3 * k));
         }
         if (!label.IsEmpty()) {
             // The label right of the box.
             p.setFont(font_of(style, st.zoom));
             p.setPen(text_colour);
             QRect lr(b.right() + 4, rect.top(), rect.right() - b.right() - 4, rect.height());
-            p.drawText(lr, static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter), mx::to_qstring(label.GetString()));
+            p.drawText(lr, static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter),
+                       mx::to_qstring(label.GetString()));
         }
         p.restore();
         return;
@@ -264,7 +272,8 @@ void CellPainter::draw(QPainter& p, const QRect& rect, const CGXStyle& style, co
             const int x0 = rect.left() + rect.width() * i / n;
             QRect c(x0 + 3, rect.top() + (rect.height() - box) / 2, box, box);
             p.setPen(QColor(128, 128, 128));
-            p.setBrush(style.GetEnabled() && !style.GetReadOnly() ? QColor(Qt::white) : QColor(240, 240, 240));
+            p.setBrush(style.GetEnabled() && !style.GetReadOnly() ? QColor(Qt::white)
+                                                                  : QColor(240, 240, 240));
             p.drawEllipse(c.adjusted(0, 0, -1, -1));
             if (i == chosen) {
                 p.setPen(Qt::NoPen);
@@ -275,7 +284,8 @@ void CellPainter::draw(QPainter& p, const QRect& rect, const CGXStyle& style, co
             p.setFont(font_of(style, st.zoom));
             p.setPen(text_colour);
             QRect lr(c.right() + 4, rect.top(), x0 + rect.width() / n - c.right() - 4, rect.height());
-            p.drawText(lr, static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter), mx::to_qstring(choices[static_cast<std::size_t>(i)].GetString()));
+            p.drawText(lr, static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter),
+                       mx::to_qstring(choices[static_cast<std::size_t>(i)].GetString()));
         }
         p.restore();
         return;
@@ -290,7 +300,8 @@ void CellPainter::draw(QPainter& p, const QRect& rect, const CGXStyle& style, co
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0));
         const QPoint c = b.center();
-        const QPoint tri[3] = {QPoint(c.x() - 3, c.y() - 1), QPoint(c.x() + 4, c.y() - 1), QPoint(c.x(), c.y() + 3)};
+        const QPoint tri[3] = {QPoint(c.x() - 3, c.y() - 1), QPoint(c.x() + 4, c.y() - 1),
+                               QPoint(c.x(), c.y() + 3)};
         p.drawPolygon(tri, 3);
         p.setBrush(Qt::NoBrush);
         text_rect.setRight(b.left() - 2);
@@ -310,7 +321,8 @@ void CellPainter::draw(QPainter& p, const QRect& rect, const CGXStyle& style, co
     for (int side = 0; side < 4; ++side) {
         const CGXPen& pen = style.GetBorders(static_cast<GXBorderType>(side));
         if (pen.GetStyle() == PS_NULL) continue;
-        p.setPen(QPen(bw(qc(pen.GetColor()), st.black_white), std::max(1, pen.GetWidth()), pen_style(pen.GetStyle())));
+        p.setPen(QPen(bw(qc(pen.GetColor()), st.black_white), std::max(1, pen.GetWidth()),
+                      pen_style(pen.GetStyle())));
         switch (side) {
         case gxBorderTop: p.drawLine(rect.topLeft(), rect.topRight()); break;
         case gxBorderLeft: p.drawLine(rect.topLeft(), rect.bottomLeft()); break;

@@ -40,7 +40,8 @@ public:
     static QFont font_of(const CGXStyle& style, int zoom = 100);
     // The text into rect with Qt's flags, turned by the font's orientation
     // (counter-clockwise about the rectangle's centre).
-    static void draw_text(QPainter& p, const QRect& rect, const CGXStyle& style, const QString& text, int flags);
+    static void draw_text(QPainter& p, const QRect& rect, const CGXStyle& style, const QString& text,
+                          int flags);
     // Qt's line for a pen style (PS_SOLID ... PS_NULL).
     static Qt::PenStyle line_style(UINT pen_style);
     // The style's alignment as Qt's flags.
@@ -114,7 +115,8 @@ struct GXViewAccess {
     static void drag_marks(const CGXGridWnd& g, QRect* handle, QRect* outline);
     static CString shown(const CGXGridWnd& g, ROWCOL r, ROWCOL c, const CGXStyle& s);
     static long long zoomed(const CGXGridWnd& g, long long px);
-    static void collect(const CGXGridWnd& g, ROWCOL r0, ROWCOL r1, ROWCOL c0, ROWCOL c1, std::vector<CGXRange>* out);
+    static void collect(const CGXGridWnd& g, ROWCOL r0, ROWCOL r1, ROWCOL c0, ROWCOL c1,
+                        std::vector<CGXRange>* out);
     // A window cell seen while painting: the rectangle of its cell (its
     // whole covered block) and the pane it shows in.
     struct wrapper_seen {

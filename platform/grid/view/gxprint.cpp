@@ -70,8 +70,8 @@ CGXGridWnd* window_grid(CGXGridCore* g) { return dynamic_cast<CGXGridWnd*>(g); }
 // below), rows one under the other, each as high as its tallest font;
 // columns 1, 2 and 3 left, centred and right over the area's width; the
 // parts of a font a cell does not give come from the standard style.
-void print_margin_tables(QPainter& page, CGXProperties& props, const CGXStyle& standard, const gx::print_state& ps,
-                         UINT page_no, bool black_white) {
+void print_margin_tables(QPainter& page, CGXProperties& props, const CGXStyle& standard,
+                         const gx::print_state& ps, UINT page_no, bool black_white) {
     const double k = ps.dpi / 96.0;  // device pixels a grid pixel
     auto row_height = [&](CGXPrintTable& t, ROWCOL r) {
         int h = 0;
@@ -104,7 +104,8 @@ void print_margin_tables(QPainter& page, CGXProperties& props, const CGXStyle& s
                 const CString text =
                     GXExpandPrintTokens(s.GetValue(), page_no, ps.pages, props.GetDocumentName());
                 page.setFont(gx::CellPainter::font_of(s));
-                page.setPen(black_white || !s.GetIncludeTextColor() ? QColor(Qt::black) : mx::qcolor(s.GetTextColor()));
+                page.setPen(black_white || !s.GetIncludeTextColor() ? QColor(Qt::black)
+                                                                    : mx::qcolor(s.GetTextColor()));
                 page.drawText(QRectF(x0, y, w, h), static_cast<int>(kAlign[c - 1] | Qt::AlignVCenter),
                               mx::to_qstring(text.GetString()));
             }
@@ -152,7 +153,9 @@ void CGXGridCore::OnGridBeginPrinting(CDC* dc, CPrintInfo* info) {
     const int pw = dc->GetDeviceCaps(PHYSICALWIDTH), ph = dc->GetDeviceCaps(PHYSICALHEIGHT);
     const int ox = dc->GetDeviceCaps(PHYSICALOFFSETX), oy = dc->GetDeviceCaps(PHYSICALOFFSETY);
     const int hres = dc->GetDeviceCaps(HORZRES), vres = dc->GetDeviceCaps(VERTRES);
-    auto dev = [&](int points) { return static_cast<int>(static_cast<long long>(std::max(0, points)) * ps->dpi / 72); };
+    auto dev = [&](int points) {
+        return static_cast<int>(static_cast<long long>(std::max(0, points)) * ps->dpi / 72);
+    };
     int left = std::max(0, dev(ml) - ox), top = std::max(0, dev(mt) - oy);
     int right = std::min(hres, (pw > 0 ? pw : hres + ox) - dev(mr) - ox);
     int bottom = std::min(vres, (ph > 0 ? ph : vres + oy) - dev(mb) - oy);
@@ -163,7 +166,8 @@ void CGXGridCore::OnGridBeginPrinting(CDC* dc, CPrintInfo* info) {
     ps->area_h = static_cast<int>(static_cast<long long>(ps->area_dev.height()) * 96 / ps->dpi);
     ps->head_w = props && props->GetPrintRowHeaders() ? GetColWidth(0) : 0;
     ps->head_h = props && props->GetPrintColHeaders() ? GetRowHeight(0) : 0;
-    const long long avail_w = std::max(1, ps->area_w - ps->head_w), avail_h = std::max(1, ps->area_h - ps->head_h);
+    const long long avail_w = std::max(1, ps->area_w - ps->head_w),
+                    avail_h = std::max(1, ps->area_h - ps->head_h);
 
     // What prints: the selected ranges when "Selection" was chosen, each
     // from a new page in list order; otherwise the whole grid.
@@ -185,12 +189,16 @@ void CGXGridCore::OnGridBeginPrinting(CDC* dc, CPrintInfo* info) {
     UINT page = 1;
     for (const CGXRange& r : ranges) {
         gx::print_part part;
-        cut(part.rows, r.top, r.bottom, avail_h, [this](ROWCOL k) { return static_cast<long long>(GetRowHeight(k)); },
-            [this](ROWCOL k) { return GetNextVisibleRow(k); }, [this](ROWCOL k) { return IsRowHidden(k) != FALSE; },
-            row_breaks_);
-        cut(part.cols, r.left, r.right, avail_w, [this](ROWCOL k) { return static_cast<long long>(GetColWidth(k)); },
-            [this](ROWCOL k) { return GetNextVisibleCol(k); }, [this](ROWCOL k) { return IsColHidden(k) != FALSE; },
-            col_breaks_);
+        cut(
+            part.rows, r.top, r.bottom, avail_h,
+            [this](ROWCOL k) { return static_cast<long long>(GetRowHeight(k)); },
+            [this](ROWCOL k) { return GetNextVisibleRow(k); },
+            [this](ROWCOL k) { return IsRowHidden(k) != FALSE; }, row_breaks_);
+        cut(
+            part.cols, r.left, r.right, avail_w,
+            [this](ROWCOL k) { return static_cast<long long>(GetColWidth(k)); },
+            [this](ROWCOL k) { return GetNextVisibleCol(k); },
+            [this](ROWCOL k) { return IsColHidden(k) != FALSE; }, col_breaks_);
         if (part.pages() == 0) continue;
         part.first_page = page;
         page += part.pages();
@@ -352,10 +360,12 @@ void CGXGridCore::OnGridPrint(CDC* dc, CPrintInfo* info) {
     // Headers, repeated on every page when switched on.
     if (head_h > 0)
         for (const span& c : cols)
-            if (c.k != 0 && c.b > c.a && !in_block(0, c.k)) draw_cell(0, c.k, QRect(c.a, 0, c.b - c.a, head_h));
+            if (c.k != 0 && c.b > c.a && !in_block(0, c.k))
+                draw_cell(0, c.k, QRect(c.a, 0, c.b - c.a, head_h));
     if (head_w > 0)
         for (const span& r : rows)
-            if (r.k != 0 && r.b > r.a && !in_block(r.k, 0)) draw_cell(r.k, 0, QRect(0, r.a, head_w, r.b - r.a));
+            if (r.k != 0 && r.b > r.a && !in_block(r.k, 0))
+                draw_cell(r.k, 0, QRect(0, r.a, head_w, r.b - r.a));
     if (head_h > 0 && head_w > 0) draw_cell(0, 0, QRect(0, 0, head_w, head_h));
     for (const CGXRange& b : blocks)
         if (b.top == 0 || b.left == 0) draw_block(b, true);
@@ -366,5 +376,7 @@ void CGXGridCore::OnGridPrint(CDC* dc, CPrintInfo* info) {
         page->drawRect(QRect(0, 0, content_w - 1, content_h - 1));
     }
     page->restore();
-    if (props) print_margin_tables(*page, *props, GetStylesMap()->StandardStyle(), ps, info->m_nCurPage, black_white);
+    if (props)
+        print_margin_tables(*page, *props, GetStylesMap()->StandardStyle(), ps, info->m_nCurPage,
+                            black_white);
 }

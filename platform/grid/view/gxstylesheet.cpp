@@ -328,7 +328,7 @@ void CGXAlignmentPage::TakeChanges(CGXStyle& style) {
 // ---- format -----------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CGXFormatPage, CGXStylePage)
-ON_LBN_SELCHANGE(GX_IDC_FORMAT_LIST, &CGXFormatPage::OnSelChangeFormat)
+    ON_LBN_SELCHANGE(GX_IDC_FORMAT_LIST, &CGXFormatPage::OnSelChangeFormat)
 END_MESSAGE_MAP()
 
 int CGXFormatPage::FormatOfName(LPCSTR name) {

@@ -19,9 +19,8 @@ void register_grid_window_class() {
     static bool done = false;
     if (done) return;
     done = true;
-    mx::register_widget_factory("GXWND", [](QWidget* parent, DWORD) -> QWidget* {
-        return new mx::Hosted<GridCanvas>(parent);
-    });
+    mx::register_widget_factory(
+        "GXWND", [](QWidget* parent, DWORD) -> QWidget* { return new mx::Hosted<GridCanvas>(parent); });
     set_init_hook(&register_grid_window_class);
 }
 
@@ -166,15 +165,16 @@ int CGXGridWnd::CalcTextWidth(const CGXStyle& style, const CString& text) {
     const QString q = mx::to_qstring(text.GetString());
     if (text.Find('\n') < 0) return metrics->horizontalAdvance(q);
     int width = 0;
-    for (const QString& line : q.split(QLatin1Char('\n'))) width = std::max(width, metrics->horizontalAdvance(line));
+    for (const QString& line : q.split(QLatin1Char('\n')))
+        width = std::max(width, metrics->horizontalAdvance(line));
     return width;
 }
 
 int CGXGridWnd::CalcTextHeight(const CGXStyle& style, const CString& text, int width) {
     QFontMetrics fm(gx::CellPainter::font_of(style));
     int flags = style.GetWrapText() ? Qt::TextWordWrap : 0;
-    QRect r = fm.boundingRect(QRect(0, 0, std::max(width - 4, 1), 100000), flags,
-                              mx::to_qstring(text.GetString()));
+    QRect r =
+        fm.boundingRect(QRect(0, 0, std::max(width - 4, 1), 100000), flags, mx::to_qstring(text.GetString()));
     return std::max(r.height(), fm.height()) + 4;
 }
 

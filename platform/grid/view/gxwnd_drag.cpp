@@ -53,7 +53,8 @@ bool CGXGridWnd::start_cell_drag(CPoint pt) {
     CRect rc;
     if (!dragged_range(src) || !range_rect(src, rc)) return false;
     int kind = 0;
-    if ((on & kFill) && std::abs(pt.x - (rc.right - 1)) <= kHandle && std::abs(pt.y - (rc.bottom - 1)) <= kHandle) {
+    if ((on & kFill) && std::abs(pt.x - (rc.right - 1)) <= kHandle &&
+        std::abs(pt.y - (rc.bottom - 1)) <= kHandle) {
         kind = 1;
     } else if (on & kCopyMove) {
         CRect outer = rc, inner = rc;

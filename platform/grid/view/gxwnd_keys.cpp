@@ -32,14 +32,17 @@ std::vector<CGXWndWrapper*> CGXGridWnd::wrappers() const {
 }
 
 void CGXGridWnd::ForgetWrapper(CGXWndWrapper* wrapper) {
-    shown_wrappers_.erase(std::remove(shown_wrappers_.begin(), shown_wrappers_.end(), wrapper), shown_wrappers_.end());
+    shown_wrappers_.erase(std::remove(shown_wrappers_.begin(), shown_wrappers_.end(), wrapper),
+                          shown_wrappers_.end());
     clipped_wrappers_.erase(wrapper);
     for (auto& [id, reg] : controls_)
         if (reg.ctl == wrapper) reg.owned = false;
 }
 
 void GXViewAccess::begin(const CGXGridWnd& g) { g.check_bases(); }
-const CGXStyle& GXViewAccess::composed(const CGXGridWnd& g, ROWCOL r, ROWCOL c) { return g.ComposedStyle(r, c); }
+const CGXStyle& GXViewAccess::composed(const CGXGridWnd& g, ROWCOL r, ROWCOL c) {
+    return g.ComposedStyle(r, c);
+}
 
 const CGXStyle* GXViewAccess::header_base(const CGXGridWnd& g, ROWCOL r, ROWCOL c) {
     CGXStylesMap* map = const_cast<CGXGridWnd&>(g).GetStylesMap();
@@ -47,9 +50,12 @@ const CGXStyle* GXViewAccess::header_base(const CGXGridWnd& g, ROWCOL r, ROWCOL 
     if (g.IsHeaderCol(c)) return &map->RowHeaderStyle();
     return nullptr;
 }
-CString GXViewAccess::shown(const CGXGridWnd& g, ROWCOL r, ROWCOL c, const CGXStyle& s) { return g.ShownText(r, c, s); }
+CString GXViewAccess::shown(const CGXGridWnd& g, ROWCOL r, ROWCOL c, const CGXStyle& s) {
+    return g.ShownText(r, c, s);
+}
 long long GXViewAccess::zoomed(const CGXGridWnd& g, long long px) { return g.Zoomed(px); }
-void GXViewAccess::collect(const CGXGridWnd& g, ROWCOL r0, ROWCOL r1, ROWCOL c0, ROWCOL c1, std::vector<CGXRange>* out) {
+void GXViewAccess::collect(const CGXGridWnd& g, ROWCOL r0, ROWCOL r1, ROWCOL c0, ROWCOL c1,
+                           std::vector<CGXRange>* out) {
     g.CollectCovered(r0, r1, c0, c1, out);
 }
 
@@ -77,7 +83,8 @@ void GXViewAccess::wrappers_seen(CGXGridWnd& g, std::vector<wrapper_seen>& seen)
         CRect now;
         wnd->GetWindowRect(&now);
         g.ScreenToClient(&now);
-        if (now.left != r.left() || now.top != r.top() || now.Width() != r.width() || now.Height() != r.height())
+        if (now.left != r.left() || now.top != r.top() || now.Width() != r.width() ||
+            now.Height() != r.height())
             wnd->MoveWindow(r.left(), r.top(), r.width(), r.height(), FALSE);
         // The part outside the pane is cut off (in the window's own
         // coordinates); a window wholly inside shows whole.
@@ -85,7 +92,8 @@ void GXViewAccess::wrappers_seen(CGXGridWnd& g, std::vector<wrapper_seen>& seen)
             if (g.clipped_wrappers_.erase(w)) wnd->SetWindowRgn(nullptr, TRUE);
         } else {
             const QRect keep = r.intersected(best->pane).translated(-r.topLeft());
-            wnd->SetWindowRgn(CreateRectRgn(keep.left(), keep.top(), keep.left() + keep.width(), keep.top() + keep.height()),
+            wnd->SetWindowRgn(CreateRectRgn(keep.left(), keep.top(), keep.left() + keep.width(),
+                                            keep.top() + keep.height()),
                               TRUE);
             g.clipped_wrappers_.insert(w);
         }
@@ -93,7 +101,8 @@ void GXViewAccess::wrappers_seen(CGXGridWnd& g, std::vector<wrapper_seen>& seen)
     }
     g.shown_wrappers_.clear();
     for (const wrapper_seen& s : seen)
-        if (std::find(g.shown_wrappers_.begin(), g.shown_wrappers_.end(), s.wrapper) == g.shown_wrappers_.end())
+        if (std::find(g.shown_wrappers_.begin(), g.shown_wrappers_.end(), s.wrapper) ==
+            g.shown_wrappers_.end())
             g.shown_wrappers_.push_back(s.wrapper);
 }
 
@@ -181,10 +190,18 @@ void CGXGridWnd::extend_by_key(int direction) {
         key_col_ = cc;
     }
     switch (direction) {
-    case GX_UP: if (ROWCOL k = GetPrevVisibleRow(key_row_); k != GX_INVALID && k >= 1) key_row_ = k; break;
-    case GX_DOWN: if (ROWCOL k = GetNextVisibleRow(key_row_); k != GX_INVALID) key_row_ = k; break;
-    case GX_LEFT: if (ROWCOL k = GetPrevVisibleCol(key_col_); k != GX_INVALID && k >= 1) key_col_ = k; break;
-    case GX_RIGHT: if (ROWCOL k = GetNextVisibleCol(key_col_); k != GX_INVALID) key_col_ = k; break;
+    case GX_UP:
+        if (ROWCOL k = GetPrevVisibleRow(key_row_); k != GX_INVALID && k >= 1) key_row_ = k;
+        break;
+    case GX_DOWN:
+        if (ROWCOL k = GetNextVisibleRow(key_row_); k != GX_INVALID) key_row_ = k;
+        break;
+    case GX_LEFT:
+        if (ROWCOL k = GetPrevVisibleCol(key_col_); k != GX_INVALID && k >= 1) key_col_ = k;
+        break;
+    case GX_RIGHT:
+        if (ROWCOL k = GetNextVisibleCol(key_col_); k != GX_INVALID) key_col_ = k;
+        break;
     default: break;
     }
     CGXRange range(cr, cc, key_row_, key_col_);
@@ -242,7 +259,8 @@ BOOL CGXGridWnd::ProcessKeys(CWnd*, UINT message, UINT ch, UINT repeat, UINT fla
         case VK_F2: return has_cur && StartEditing();
         case VK_RETURN: return has_cur && MoveByEnterKey();
         case VK_F4:
-            return has_cur && GetControl(row, col)->GetLook() == CGXControl::lookDropDown && OpenDropDown(row, col);
+            return has_cur && GetControl(row, col)->GetLook() == CGXControl::lookDropDown &&
+                   OpenDropDown(row, col);
         case VK_DELETE:
             if (shift && !ctrl) {
                 Cut();
@@ -251,9 +269,12 @@ BOOL CGXGridWnd::ProcessKeys(CWnd*, UINT message, UINT ch, UINT repeat, UINT fla
             DeleteSelectedCells();
             return TRUE;
         case VK_INSERT:
-            if (ctrl && !shift) Copy();
-            else if (shift && !ctrl) Paste();
-            else return FALSE;
+            if (ctrl && !shift)
+                Copy();
+            else if (shift && !ctrl)
+                Paste();
+            else
+                return FALSE;
             return TRUE;
         case 'C':
             if (!ctrl) return FALSE;

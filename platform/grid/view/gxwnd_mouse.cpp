@@ -159,7 +159,8 @@ void CGXGridWnd::finish_track(CPoint pt) {
     tracking_ = false;
     const int pos = track_cols_ ? pt.x : pt.y;
     // The release's size when the hook allows it, else the last allowed.
-    const int size = OnMoveTracking(track_k_, track_size(pos), !track_cols_) ? track_size(pos) : track_size(track_pos_);
+    const int size =
+        OnMoveTracking(track_k_, track_size(pos), !track_cols_) ? track_size(pos) : track_size(track_pos_);
     OnEndTracking(track_k_, size, !track_cols_);
     sync_geometry();
 }
@@ -182,14 +183,16 @@ void CGXGridWnd::OnLButtonUp(UINT flags, CPoint pt) {
     hit_active_ = false;
     selecting_ = false;
     if (pr == GX_INVALID) return;
-    if (active && !OnLButtonHitRowCol(hit ? row : GX_INVALID, hit ? col : GX_INVALID, pr, pc, pt, flags, GX_HITEND))
+    if (active &&
+        !OnLButtonHitRowCol(hit ? row : GX_INVALID, hit ? col : GX_INVALID, pr, pc, pt, flags, GX_HITEND))
         return;
     if (!active || !hit || row != pr || col != pc) return;
     // The program's hook first; TRUE lets the cell's control act (header
     // cells only for controls of their own, such as radio buttons).
     if (!OnLButtonClickedRowCol(row, col, flags, pt) || !m_hWnd) return;
     CGXControl* ctl = GetControl(row, col);
-    const bool header_look = ctl->GetLook() == CGXControl::lookHeader || ctl->GetLook() == CGXControl::lookStatic;
+    const bool header_look =
+        ctl->GetLook() == CGXControl::lookHeader || ctl->GetLook() == CGXControl::lookStatic;
     if ((row >= 1 && col >= 1) || !header_look) ctl->LButtonUp(row, col, flags, pt);
 }
 
@@ -203,7 +206,8 @@ void CGXGridWnd::OnLButtonDblClk(UINT flags, CPoint pt) {
     press_col_ = col;
     hit_active_ = true;
     if (row >= 1 && col >= 1 && !IsCurrentCell(row, col)) SetCurrentCell(row, col);
-    if (OnLButtonDblClkRowCol(row, col, flags, pt) && row >= 1 && col >= 1 && m_hWnd && IsCurrentCell(row, col))
+    if (OnLButtonDblClkRowCol(row, col, flags, pt) && row >= 1 && col >= 1 && m_hWnd &&
+        IsCurrentCell(row, col))
         StartEditing();
 }
 
@@ -217,8 +221,9 @@ BOOL CGXGridWnd::OnMouseWheel(UINT, short delta, CPoint) {
     if (!wheel_) return FALSE;
     sync_geometry();
     const long long steps = -static_cast<long long>(delta) / 120 * 3;
-    const long long pos = std::clamp<long long>(static_cast<long long>(GetScrollRowPos()) + steps, 0,
-                                                std::max<long long>(static_cast<long long>(GetScrollRowCount()) - 1, 0));
+    const long long pos =
+        std::clamp<long long>(static_cast<long long>(GetScrollRowPos()) + steps, 0,
+                              std::max<long long>(static_cast<long long>(GetScrollRowCount()) - 1, 0));
     SetScrollRowPos(static_cast<ROWCOL>(pos));
     sync_geometry();
     return TRUE;
@@ -250,4 +255,3 @@ void CGXGridWnd::update_tooltip(ROWCOL row, ROWCOL col, CPoint pt) {
     else
         QToolTip::showText(c->mapToGlobal(QPoint(pt.x, pt.y + 16)), mx::to_qstring(text.GetString()), c);
 }
-

@@ -9,6 +9,7 @@
 // MX_FRAMEWORK_COMMANDS(X) calls X(name, value) once per command. With
 // MX_FRAMEWORK_COMMANDS_ONLY defined before the include, only the list is
 // declared (the generator, a host tool, includes it so).
+// clang-format off
 #define MX_FRAMEWORK_COMMANDS(X)                                                  \
     X(ID_FILE_NEW, 0xE100)           /* a new document */                         \
     X(ID_FILE_OPEN, 0xE101)          /* open a document */                        \
@@ -32,6 +33,7 @@
     X(ID_APP_ABOUT, 0xE140)          /* the About box */                          \
     X(ID_APP_EXIT, 0xE141)           /* end the program */                        \
     X(ID_HELP, 0xE146)               /* help on the current context */
+// clang-format on
 
 #ifndef MX_FRAMEWORK_COMMANDS_ONLY
 #define MX_FRAMEWORK_COMMAND_ENUM(name, value) name = value,

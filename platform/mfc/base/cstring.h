@@ -11,7 +11,8 @@ class CString {
 public:
     CString() = default;
     CString(const char* s) : s_(s ? s : "") {}
-    CString(const char* s, int n) : s_(s ? std::string(s, n > 0 ? static_cast<std::size_t>(n) : 0) : std::string()) {}
+    CString(const char* s, int n)
+        : s_(s ? std::string(s, n > 0 ? static_cast<std::size_t>(n) : 0) : std::string()) {}
     CString(char c, int repeat = 1) : s_(repeat > 0 ? static_cast<std::size_t>(repeat) : 0, c) {}
     CString(const std::string& s) : s_(s) {}
     CString(std::string_view s) : s_(s) {}
@@ -19,8 +20,14 @@ public:
     CString(CString&&) noexcept = default;
     CString& operator=(const CString&) = default;
     CString& operator=(CString&&) noexcept = default;
-    CString& operator=(const char* s) { s_ = s ? s : ""; return *this; }
-    CString& operator=(char c) { s_.assign(1, c); return *this; }
+    CString& operator=(const char* s) {
+        s_ = s ? s : "";
+        return *this;
+    }
+    CString& operator=(char c) {
+        s_.assign(1, c);
+        return *this;
+    }
 
     int GetLength() const noexcept { return static_cast<int>(s_.size()); }
     bool IsEmpty() const noexcept { return s_.empty(); }
@@ -31,13 +38,28 @@ public:
     // Out of range: '\0' instead of reading outside the text.
     char GetAt(int i) const noexcept { return i >= 0 && i < GetLength() ? s_[i] : '\0'; }
     char operator[](int i) const noexcept { return GetAt(i); }
-    void SetAt(int i, char c) noexcept { if (i >= 0 && i < GetLength()) s_[i] = c; }
+    void SetAt(int i, char c) noexcept {
+        if (i >= 0 && i < GetLength()) s_[i] = c;
+    }
 
-    CString& operator+=(const CString& o) { s_ += o.s_; return *this; }
-    CString& operator+=(const char* o) { if (o) s_ += o; return *this; }
-    CString& operator+=(char c) { s_ += c; return *this; }
-    void Append(const char* o) { if (o) s_ += o; }
-    void Append(const char* o, int n) { if (o && n > 0) s_.append(o, n); }
+    CString& operator+=(const CString& o) {
+        s_ += o.s_;
+        return *this;
+    }
+    CString& operator+=(const char* o) {
+        if (o) s_ += o;
+        return *this;
+    }
+    CString& operator+=(char c) {
+        s_ += c;
+        return *this;
+    }
+    void Append(const char* o) {
+        if (o) s_ += o;
+    }
+    void Append(const char* o, int n) {
+        if (o && n > 0) s_.append(o, n);
+    }
     void AppendChar(char c) { s_ += c; }
 
     int Compare(const char* o) const noexcept;
@@ -95,11 +117,31 @@ public:
     // text left empty) when it is missing.
     BOOL LoadString(UINT id);
 
-    friend CString operator+(const CString& a, const CString& b) { CString r(a); r += b; return r; }
-    friend CString operator+(const CString& a, const char* b) { CString r(a); r += b; return r; }
-    friend CString operator+(const char* a, const CString& b) { CString r(a); r += b; return r; }
-    friend CString operator+(const CString& a, char b) { CString r(a); r += b; return r; }
-    friend CString operator+(char a, const CString& b) { CString r(a); r += b; return r; }
+    friend CString operator+(const CString& a, const CString& b) {
+        CString r(a);
+        r += b;
+        return r;
+    }
+    friend CString operator+(const CString& a, const char* b) {
+        CString r(a);
+        r += b;
+        return r;
+    }
+    friend CString operator+(const char* a, const CString& b) {
+        CString r(a);
+        r += b;
+        return r;
+    }
+    friend CString operator+(const CString& a, char b) {
+        CString r(a);
+        r += b;
+        return r;
+    }
+    friend CString operator+(char a, const CString& b) {
+        CString r(a);
+        r += b;
+        return r;
+    }
     friend bool operator==(const CString& a, const CString& b) { return a.s_ == b.s_; }
     friend bool operator==(const CString& a, const char* b) { return a.Compare(b) == 0; }
     friend bool operator==(const char* a, const CString& b) { return b.Compare(a) == 0; }

@@ -36,4 +36,6 @@ const CRuntimeClass* CObject::GetThisClass() noexcept {
 
 const CRuntimeClass* CObject::GetRuntimeClass() const { return GetThisClass(); }
 
-BOOL CObject::IsKindOf(const CRuntimeClass* cls) const noexcept { return GetRuntimeClass()->IsDerivedFrom(cls); }
+BOOL CObject::IsKindOf(const CRuntimeClass* cls) const noexcept {
+    return GetRuntimeClass()->IsDerivedFrom(cls);
+}

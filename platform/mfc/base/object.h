@@ -27,27 +27,27 @@ struct AFX_CLASSINIT {
 
 // DECLARE_DYNAMIC makes the members GetThisClass and GetRuntimeClass, DECLARE_DYNCREATE also
 // CreateObject; IMPLEMENT_DYNAMIC and IMPLEMENT_DYNCREATE define them.
-#define DECLARE_DYNAMIC(cls)                                  \
-public:                                                       \
-    static const CRuntimeClass* GetThisClass() noexcept;      \
+#define DECLARE_DYNAMIC(cls)                             \
+public:                                                  \
+    static const CRuntimeClass* GetThisClass() noexcept; \
     const CRuntimeClass* GetRuntimeClass() const override;
 
 #define DECLARE_DYNCREATE(cls) \
     DECLARE_DYNAMIC(cls)       \
     static CObject* CreateObject();
 
-#define MX_IMPLEMENT_RUNTIME(cls, base, creator)                                                 \
-    const CRuntimeClass* cls::GetThisClass() noexcept {                                          \
-        static const CRuntimeClass info = {#cls, static_cast<int>(sizeof(cls)), creator,        \
-                                           RUNTIME_CLASS(base)};                                 \
-        return &info;                                                                            \
-    }                                                                                            \
-    const CRuntimeClass* cls::GetRuntimeClass() const { return cls::GetThisClass(); }            \
+#define MX_IMPLEMENT_RUNTIME(cls, base, creator)                                         \
+    const CRuntimeClass* cls::GetThisClass() noexcept {                                  \
+        static const CRuntimeClass info = {#cls, static_cast<int>(sizeof(cls)), creator, \
+                                           RUNTIME_CLASS(base)};                         \
+        return &info;                                                                    \
+    }                                                                                    \
+    const CRuntimeClass* cls::GetRuntimeClass() const { return cls::GetThisClass(); }    \
     static const AFX_CLASSINIT mx_classinit_##cls(cls::GetThisClass());
 
 #define IMPLEMENT_DYNAMIC(cls, base) MX_IMPLEMENT_RUNTIME(cls, base, nullptr)
-#define IMPLEMENT_DYNCREATE(cls, base)                    \
-    CObject* cls::CreateObject() { return new cls; }      \
+#define IMPLEMENT_DYNCREATE(cls, base)               \
+    CObject* cls::CreateObject() { return new cls; } \
     MX_IMPLEMENT_RUNTIME(cls, base, &cls::CreateObject)
 
 class CObject {

@@ -37,7 +37,8 @@ const char* find_string(UINT id) noexcept {
     for (const resource_set* set : sets()) {
         const string_res* b = set->strings;
         const string_res* e = b + set->string_count;
-        const string_res* it = std::lower_bound(b, e, id, [](const string_res& r, UINT v) { return r.id < v; });
+        const string_res* it =
+            std::lower_bound(b, e, id, [](const string_res& r, UINT v) { return r.id < v; });
         if (it != e && it->id == id) return it->text;
     }
     return nullptr;

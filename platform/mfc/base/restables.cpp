@@ -30,7 +30,8 @@ const dlg_template* find_dialog(int id) noexcept {
         const dlg_template* b = sets[i]->dialogs;
         const dlg_template* e = b + sets[i]->dialog_count;
         if (!b) continue;
-        const dlg_template* it = std::lower_bound(b, e, id, [](const dlg_template& t, int v) { return t.id < v; });
+        const dlg_template* it =
+            std::lower_bound(b, e, id, [](const dlg_template& t, int v) { return t.id < v; });
         if (it != e && it->id == id) return it;
     }
     return nullptr;

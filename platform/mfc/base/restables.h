@@ -13,12 +13,12 @@ struct dlg_item {
     const char* wndclass;  // "Button", "Edit", "GXWND"...
     DWORD style;           // WS_CHILD and the kind's bits included
     DWORD exstyle;
-    int id;                // -1 for static text without id
-    const char* text;      // bytes as written (UTF-8)
-    short x, y, cx, cy;    // dialog units
-    const char* items;     // initial list items, '\n'-separated, or null
-    int res;               // icon, bitmap or clip id (0: none)
-    int limit;             // edit text limit (0: none)
+    int id;              // -1 for static text without id
+    const char* text;    // bytes as written (UTF-8)
+    short x, y, cx, cy;  // dialog units
+    const char* items;   // initial list items, '\n'-separated, or null
+    int res;             // icon, bitmap or clip id (0: none)
+    int limit;           // edit text limit (0: none)
 };
 
 struct dlg_template {
@@ -28,9 +28,9 @@ struct dlg_template {
     DWORD exstyle;
     short x, y, cx, cy;  // dialog units; x, y meaningful with DS_ABSALIGN-like "at="
     bool has_pos;
-    const char* face;    // template font face
-    int points;          // template font size
-    bool designed;       // places chosen by us, not given by the program's design
+    const char* face;  // template font face
+    int points;        // template font size
+    bool designed;     // places chosen by us, not given by the program's design
     const dlg_item* items;
     std::size_t count;
 };
@@ -41,7 +41,7 @@ struct asset_res {
     const char* name;  // the name of a named resource (null for numeric ones)
     const unsigned char* data;
     std::size_t size;
-    unsigned mask;     // 0x00BBGGRR transparent colour of bitmaps, 0xFFFFFFFF for none
+    unsigned mask;  // 0x00BBGGRR transparent colour of bitmaps, 0xFFFFFFFF for none
 };
 
 // The template of dialog id in the registered sets, or null.

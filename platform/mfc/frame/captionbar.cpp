@@ -60,7 +60,8 @@ void CMFCCaptionBar::SetText(const CString& text, BarElementAlignment align) {
 
 void CMFCCaptionBar::RemoveText() { SetText(CString(), m_textAlign); }
 
-void CMFCCaptionBar::SetBitmap(HBITMAP bitmap, COLORREF transparent, BOOL stretch, BarElementAlignment align) {
+void CMFCCaptionBar::SetBitmap(HBITMAP bitmap, COLORREF transparent, BOOL stretch,
+                               BarElementAlignment align) {
     RemoveBitmap();
     m_hBitmap = bitmap;
     m_clrTransparent = transparent;
@@ -69,7 +70,8 @@ void CMFCCaptionBar::SetBitmap(HBITMAP bitmap, COLORREF transparent, BOOL stretc
     if (m_hWnd) Invalidate();
 }
 
-void CMFCCaptionBar::SetBitmap(UINT bitmap_id, COLORREF transparent, BOOL stretch, BarElementAlignment align) {
+void CMFCCaptionBar::SetBitmap(UINT bitmap_id, COLORREF transparent, BOOL stretch,
+                               BarElementAlignment align) {
     HBITMAP b = LoadBitmapA(nullptr, MAKEINTRESOURCEA(bitmap_id));
     SetBitmap(b, transparent, stretch, align);
     m_own_bitmap = b != nullptr;  // a missing bitmap leaves none

@@ -23,8 +23,10 @@ public:
     void RemoveButton();
     void SetText(const CString& text, BarElementAlignment align = ALIGN_RIGHT);
     void RemoveText();
-    void SetBitmap(HBITMAP bitmap, COLORREF transparent, BOOL stretch = FALSE, BarElementAlignment align = ALIGN_RIGHT);
-    void SetBitmap(UINT bitmap_id, COLORREF transparent, BOOL stretch = FALSE, BarElementAlignment align = ALIGN_RIGHT);
+    void SetBitmap(HBITMAP bitmap, COLORREF transparent, BOOL stretch = FALSE,
+                   BarElementAlignment align = ALIGN_RIGHT);
+    void SetBitmap(UINT bitmap_id, COLORREF transparent, BOOL stretch = FALSE,
+                   BarElementAlignment align = ALIGN_RIGHT);
     void SetImageToolTip(LPCSTR tip, LPCSTR description = nullptr);
     void RemoveBitmap();
 

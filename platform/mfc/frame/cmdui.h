@@ -47,12 +47,18 @@ public:
     CString m_text;
 };
 
-#define ON_UPDATE_COMMAND_UI(id, fn)                                                                    \
-    {MxCommand, WM_COMMAND, static_cast<UINT>(CN_UPDATE_COMMAND_UI), static_cast<UINT>(id),            \
-     static_cast<UINT>(id), MX_THUNK((MX_SELF->*fn)(reinterpret_cast<CCmdUI*>(lp)); return TRUE;)},
-#define ON_UPDATE_COMMAND_UI_RANGE(first, last, fn)                                                     \
-    {MxCommand, WM_COMMAND, static_cast<UINT>(CN_UPDATE_COMMAND_UI), static_cast<UINT>(first),         \
-     static_cast<UINT>(last), MX_THUNK((MX_SELF->*fn)(reinterpret_cast<CCmdUI*>(lp)); return TRUE;)},
+#define ON_UPDATE_COMMAND_UI(id, fn)                                                                     \
+    {                                                                                                    \
+        MxCommand, WM_COMMAND, static_cast<UINT>(CN_UPDATE_COMMAND_UI), static_cast<UINT>(id),           \
+            static_cast<UINT>(id), MX_THUNK((MX_SELF->*fn)(reinterpret_cast<CCmdUI*>(lp)); return TRUE;) \
+    }                                                                                                    \
+    ,
+#define ON_UPDATE_COMMAND_UI_RANGE(first, last, fn)                                                        \
+    {                                                                                                      \
+        MxCommand, WM_COMMAND, static_cast<UINT>(CN_UPDATE_COMMAND_UI), static_cast<UINT>(first),          \
+            static_cast<UINT>(last), MX_THUNK((MX_SELF->*fn)(reinterpret_cast<CCmdUI*>(lp)); return TRUE;) \
+    }                                                                                                      \
+    ,
 
 namespace mx {
 

@@ -17,10 +17,10 @@ void CMFCDesktopAlertDialog::PostNcDestroy() { delete this; }
 
 IMPLEMENT_DYNAMIC(CMFCDesktopAlertWnd, CWnd)
 BEGIN_MESSAGE_MAP(CMFCDesktopAlertWnd, CWnd)
-ON_WM_TIMER()
-ON_WM_CLOSE()
-ON_WM_PAINT()
-ON_WM_LBUTTONUP()
+    ON_WM_TIMER()
+    ON_WM_CLOSE()
+    ON_WM_PAINT()
+    ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 namespace {

@@ -110,8 +110,10 @@ void CDocument::OnCloseDocument() {
         if (!m_views.empty() && m_views.front() == v) RemoveView(v);
     }
     DeleteContents();
-    if (m_bAutoDelete) delete this;
-    else m_closing = false;
+    if (m_bAutoDelete)
+        delete this;
+    else
+        m_closing = false;
 }
 
 BOOL CDocument::OnCmdMsg(UINT id, int code, void* extra, void* info) {

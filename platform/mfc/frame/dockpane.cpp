@@ -61,7 +61,8 @@ void CDockablePane::SetMinSize(const CSize& size) {
     if (rc.Width() < m_sizeMin.cx || rc.Height() < m_sizeMin.cy) {
         if (auto* f = DYNAMIC_DOWNCAST(CFrameWnd, GetParent())) {
             // Grow to the minimum now, then let the frame place it.
-            SetWindowPos(nullptr, 0, 0, std::max<int>(rc.Width(), m_sizeMin.cx), std::max<int>(rc.Height(), m_sizeMin.cy),
+            SetWindowPos(nullptr, 0, 0, std::max<int>(rc.Width(), m_sizeMin.cx),
+                         std::max<int>(rc.Height(), m_sizeMin.cy),
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             if (m_docked) f->RecalcLayout();
         }
@@ -108,9 +109,11 @@ void CDockablePane::resize_by_border(int extent) {
     GetWindowRect(&rc);
     DWORD a = GetCurrentAlignment();
     if (a == CBRS_ALIGN_TOP || a == CBRS_ALIGN_BOTTOM)
-        SetWindowPos(nullptr, 0, 0, rc.Width(), std::max<int>(extent, m_sizeMin.cy), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(nullptr, 0, 0, rc.Width(), std::max<int>(extent, m_sizeMin.cy),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     else
-        SetWindowPos(nullptr, 0, 0, std::max<int>(extent, m_sizeMin.cx), rc.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(nullptr, 0, 0, std::max<int>(extent, m_sizeMin.cx), rc.Height(),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (auto* f = DYNAMIC_DOWNCAST(CFrameWnd, GetParent())) f->RecalcLayout();
 }
 

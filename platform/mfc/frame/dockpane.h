@@ -61,7 +61,7 @@ public:
     // style: window style with the CBRS_ALIGN_ side and CBRS_BORDER_
     // flags; pane_style: the AFX_CBRS_ switches.
     BOOL Create(LPCSTR caption, CWnd* parent, const RECT& rect, BOOL has_gripper, UINT id, DWORD style,
-                        DWORD pane_style = AFX_DEFAULT_DOCKING_PANE_STYLE);
+                DWORD pane_style = AFX_DEFAULT_DOCKING_PANE_STYLE);
 
     DWORD GetPaneStyle() const noexcept { return m_dwPaneStyle; }
     virtual void SetPaneStyle(DWORD style) noexcept { m_dwPaneStyle = style; }

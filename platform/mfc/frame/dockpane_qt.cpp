@@ -47,7 +47,8 @@ protected:
     void mousePressEvent(QMouseEvent* e) override {
         if (e->button() == Qt::LeftButton && border().contains(e->position().toPoint())) {
             dragging_ = true;
-            grab_ = vertical_drag() ? e->position().toPoint().y() - height() : e->position().toPoint().x() - width();
+            grab_ = vertical_drag() ? e->position().toPoint().y() - height()
+                                    : e->position().toPoint().x() - width();
             return;
         }
         QWidget::mousePressEvent(e);
@@ -64,8 +65,9 @@ protected:
             }
             return;
         }
-        setCursor(border().contains(e->position().toPoint()) ? (vertical_drag() ? Qt::SizeVerCursor : Qt::SizeHorCursor)
-                                                             : Qt::ArrowCursor);
+        setCursor(border().contains(e->position().toPoint())
+                      ? (vertical_drag() ? Qt::SizeVerCursor : Qt::SizeHorCursor)
+                      : Qt::ArrowCursor);
         QWidget::mouseMoveEvent(e);
     }
     void mouseReleaseEvent(QMouseEvent* e) override {

@@ -10,7 +10,10 @@ IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
 
 CDocTemplate::CDocTemplate(UINT resource_id, const CRuntimeClass* doc_class, const CRuntimeClass* frame_class,
                            const CRuntimeClass* view_class)
-    : m_nIDResource(resource_id), m_pDocClass(doc_class), m_pFrameClass(frame_class), m_pViewClass(view_class) {}
+    : m_nIDResource(resource_id),
+      m_pDocClass(doc_class),
+      m_pFrameClass(frame_class),
+      m_pViewClass(view_class) {}
 
 CDocTemplate::~CDocTemplate() = default;
 
@@ -137,7 +140,8 @@ CDocManager::~CDocManager() {
     for (CDocTemplate* t : m_templates) delete t;
 }
 void CDocManager::AddDocTemplate(CDocTemplate* t) {
-    if (t && std::find(m_templates.begin(), m_templates.end(), t) == m_templates.end()) m_templates.push_back(t);
+    if (t && std::find(m_templates.begin(), m_templates.end(), t) == m_templates.end())
+        m_templates.push_back(t);
 }
 POSITION CDocManager::GetFirstDocTemplatePosition() const {
     return m_templates.empty() ? nullptr : reinterpret_cast<POSITION>(static_cast<std::uintptr_t>(1));

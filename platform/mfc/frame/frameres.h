@@ -39,12 +39,12 @@ struct accel_table_res {
 
 // Ribbon element flags.
 enum : unsigned {
-    ribbon_fixedlist = 1u,     // a combo whose drop-down does not resize
-    ribbon_hasedit = 2u,       // a combo with an edit part
-    ribbon_toggle = 4u,        // a button that stays pressed
-    ribbon_menu = 8u,          // a menu button: its nested items drop down
-    ribbon_split = 16u,        // a split button
-    ribbon_alwaysdesc = 32u,   // the description is always shown
+    ribbon_fixedlist = 1u,    // a combo whose drop-down does not resize
+    ribbon_hasedit = 2u,      // a combo with an edit part
+    ribbon_toggle = 4u,       // a button that stays pressed
+    ribbon_menu = 8u,         // a menu button: its nested items drop down
+    ribbon_split = 16u,       // a split button
+    ribbon_alwaysdesc = 32u,  // the description is always shown
 };
 
 // One ribbon line in source order. kinds: "application", "category",

@@ -55,7 +55,8 @@ BOOL load_menu(HMENU* out, const menu_res* m) {
         if (it.flags & MF_POPUP) {
             auto* sub = new CMenu;
             sub->CreatePopupMenu();
-            into->AppendMenu(MF_POPUP | (it.flags & ~MF_POPUP), reinterpret_cast<UINT_PTR>(sub->m_hMenu), it.text);
+            into->AppendMenu(MF_POPUP | (it.flags & ~MF_POPUP), reinterpret_cast<UINT_PTR>(sub->m_hMenu),
+                             it.text);
             stack.push_back(sub);
             owned.push_back(sub);
         } else if (it.flags & MF_SEPARATOR) {
@@ -77,7 +78,9 @@ BOOL load_menu(HMENU* out, const char* name) { return load_menu(out, find_menu(n
 namespace {
 // CMenu::LoadMenu (plat_mfc) reaches the menu tables through this loader,
 // registered before main.
-BOOL menu_loader(HMENU* out, UINT id, LPCSTR name) { return name ? load_menu(out, name) : load_menu(out, id); }
+BOOL menu_loader(HMENU* out, UINT id, LPCSTR name) {
+    return name ? load_menu(out, name) : load_menu(out, id);
+}
 struct menu_loader_registrar {
     menu_loader_registrar() { set_menu_loader(&menu_loader); }
 } g_menu_loader;
@@ -119,7 +122,8 @@ BOOL CFrameWnd::LoadFrame(UINT id, DWORD style, CWnd* parent, CCreateContext* co
     // The icon of the same id, shown as the window's icon.
     m_hIcon = LoadIconA(nullptr, MAKEINTRESOURCEA(id));
     if (m_hIcon)
-        if (const mx::asset_res* a = mx::resource_asset(FindResourceA(nullptr, MAKEINTRESOURCEA(id), RT_ICON)))
+        if (const mx::asset_res* a =
+                mx::resource_asset(FindResourceA(nullptr, MAKEINTRESOURCEA(id), RT_ICON)))
             if (mx::window_record* r = mx::table_get(m_hWnd); r && r->widget) {
                 QImage img;
                 if (img.loadFromData(a->data, static_cast<int>(a->size)))
@@ -249,7 +253,8 @@ void CFrameWnd::RecalcLayout(BOOL) {
         }
     }
     if (CWnd* c = client_window())
-        if (c->m_hWnd) c->MoveWindow(rc.left, rc.top, std::max(0, rc.Width()), std::max(0, rc.Height()), TRUE);
+        if (c->m_hWnd)
+            c->MoveWindow(rc.left, rc.top, std::max(0, rc.Width()), std::max(0, rc.Height()), TRUE);
 }
 
 void CFrameWnd::OnSize(UINT type, int cx, int cy) {
@@ -304,9 +309,9 @@ BOOL CFrameWnd::SetWindowPlacement(const WINDOWPLACEMENT* wp) {
     QRect g(n.left, n.top, n.right - n.left, n.bottom - n.top);
     g = mx::fit_into(g, mx::work_area(g.center()));
     // SW_MAXIMIZE is SW_SHOWMAXIMIZED.
-    const bool maximised = wp->showCmd == SW_SHOWMAXIMIZED ||
-                           ((wp->showCmd == SW_SHOWMINIMIZED || wp->showCmd == SW_MINIMIZE) &&
-                            (wp->flags & WPF_RESTORETOMAXIMIZED));
+    const bool maximised =
+        wp->showCmd == SW_SHOWMAXIMIZED || ((wp->showCmd == SW_SHOWMINIMIZED || wp->showCmd == SW_MINIMIZE) &&
+                                            (wp->flags & WPF_RESTORETOMAXIMIZED));
     if (mx::is_maximized(q) || q->isMinimized()) mx::restore_window(q);
     q->setGeometry(g);
     if (maximised)
@@ -375,7 +380,8 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, void* info) {
             // it puts may still keep it open). A query for a handler (info)
             // only answers that there is one.
             if (id == ID_APP_EXIT && code == CN_COMMAND) {
-                if (!info && app->m_pMainWnd && app->m_pMainWnd->m_hWnd) app->m_pMainWnd->SendMessage(WM_CLOSE);
+                if (!info && app->m_pMainWnd && app->m_pMainWnd->m_hWnd)
+                    app->m_pMainWnd->SendMessage(WM_CLOSE);
                 return TRUE;
             }
         }
@@ -398,11 +404,13 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
     // Accelerators of the frame's resource turn key presses into commands.
     if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && m_hAccelTable) {
         auto* t = static_cast<const mx::accel_table_res*>(m_hAccelTable);
-        bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0, alt = GetKeyState(VK_MENU) < 0;
+        bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0,
+             alt = GetKeyState(VK_MENU) < 0;
         for (std::size_t i = 0; i < t->count; ++i) {
             const mx::accel_res& a = t->items[i];
             if (!(a.fVirt & 0x1) || a.key != msg->wParam) continue;
-            if (((a.fVirt & 0x8) != 0) != ctrl || ((a.fVirt & 0x4) != 0) != shift || ((a.fVirt & 0x10) != 0) != alt)
+            if (((a.fVirt & 0x8) != 0) != ctrl || ((a.fVirt & 0x4) != 0) != shift ||
+                ((a.fVirt & 0x10) != 0) != alt)
                 continue;
             SendMessage(WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
             return TRUE;

@@ -45,8 +45,8 @@ public:
 
     // Creates the frame from resource id: its title (the first part of
     // string id), menu, accelerators and icon.
-    virtual BOOL LoadFrame(UINT id, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
-                           CCreateContext* context = nullptr);
+    virtual BOOL LoadFrame(UINT id, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                           CWnd* parent = nullptr, CCreateContext* context = nullptr);
 
     CView* GetActiveView() const;
     void SetActiveView(CView* view, BOOL notify = TRUE);
@@ -64,7 +64,9 @@ public:
     virtual void ActivateFrame(int cmd = -1);
     // TRUE while the frame shows a print preview (mfc/frame/preview.h).
     virtual BOOL IsPrintPreview() { return m_preview != nullptr; }
-    class CPreviewView* preview_view() const noexcept { return m_preview; }
+    class CPreviewView* preview_view() const noexcept {
+        return m_preview;
+    }
     // Ends the preview shown (the close box's way, preview.cpp).
     void close_preview();
     HMENU GetMenu() const { return m_hMenuDefault; }
@@ -78,7 +80,10 @@ public:
     BOOL GetWindowPlacement(WINDOWPLACEMENT* wp) const;
     BOOL SetWindowPlacement(const WINDOWPLACEMENT* wp);
     // The icon of the frame's resource (null when the sets hold none).
-    HICON GetIcon(BOOL big = TRUE) const { (void)big; return m_hIcon; }
+    HICON GetIcon(BOOL big = TRUE) const {
+        (void)big;
+        return m_hIcon;
+    }
     const void* m_hAccelTable = nullptr;  // the accelerator table of the resource
 
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* info) override;
@@ -195,8 +200,8 @@ public:
     CMDIChildWnd() = default;
     ~CMDIChildWnd() override;
 
-    BOOL LoadFrame(UINT id, DWORD style = WS_CHILD | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
-                   CCreateContext* context = nullptr) override;
+    BOOL LoadFrame(UINT id, DWORD style = WS_CHILD | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                   CWnd* parent = nullptr, CCreateContext* context = nullptr) override;
     CMDIFrameWnd* GetMDIFrame() const;
     void MDIActivate();
     void MDIMaximize();

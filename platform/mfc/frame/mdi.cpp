@@ -91,7 +91,9 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*) {
     return TRUE;
 }
 
-CWnd* CMDIFrameWnd::client_window() const { return m_hWndMDIClient ? CWnd::FromHandle(m_hWndMDIClient) : nullptr; }
+CWnd* CMDIFrameWnd::client_window() const {
+    return m_hWndMDIClient ? CWnd::FromHandle(m_hWndMDIClient) : nullptr;
+}
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* maximized) const {
     if (maximized) *maximized = FALSE;
@@ -380,7 +382,8 @@ BOOL CMDIChildWnd::OnCmdMsg(UINT id, int code, void* extra, void* info) {
     if (!mx::g_from_main)
         if (CMDIFrameWnd* f = GetMDIFrame()) {
             if (mx::cmd_map(f, id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(info))) return TRUE;
-            if (CWinApp* app = AfxGetApp()) return mx::cmd_map(app, id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(info));
+            if (CWinApp* app = AfxGetApp())
+                return mx::cmd_map(app, id, code, extra, static_cast<AFX_CMDHANDLERINFO*>(info));
         }
     return FALSE;
 }

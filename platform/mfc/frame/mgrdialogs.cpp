@@ -16,27 +16,27 @@ namespace {
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 const mx::dlg_item kWindowsItems[] = {
-    {"ListBox", kChild | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 0, IDC_AFX_WINDOWS_LIST, "", 7, 7, 160, 110,
-     nullptr, 0, 0},
-    {"Button", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDC_AFX_WINDOWS_ACTIVATE, "&Activate", 175, 7, 60, 14,
-     nullptr, 0, 0},
+    {"ListBox", kChild | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 0, IDC_AFX_WINDOWS_LIST, "", 7, 7,
+     160, 110, nullptr, 0, 0},
+    {"Button", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDC_AFX_WINDOWS_ACTIVATE, "&Activate", 175, 7, 60,
+     14, nullptr, 0, 0},
     {"Button", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, IDOK, "OK", 175, 24, 60, 14, nullptr, 0, 0},
-    {"Button", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, IDC_AFX_WINDOWS_CLOSE, "&Close Window(s)", 175, 41, 60, 14,
-     nullptr, 0, 0},
+    {"Button", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, IDC_AFX_WINDOWS_CLOSE, "&Close Window(s)", 175, 41, 60,
+     14, nullptr, 0, 0},
     {"Button", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, IDHELP, "&Help", 175, 103, 60, 14, nullptr, 0, 0},
 };
 const mx::dlg_item kCustomizeItems[] = {
-    {"Static", kChild, 0, -1, "The ribbon's commands and key tips are fixed by the program.", 7, 7, 200, 20, nullptr,
-     0, 0},
+    {"Static", kChild, 0, -1, "The ribbon's commands and key tips are fixed by the program.", 7, 7, 200, 20,
+     nullptr, 0, 0},
     {"Button", kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK, "OK", 95, 35, 50, 14, nullptr, 0, 0},
     {"Button", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, IDCANCEL, "Cancel", 150, 35, 50, 14, nullptr, 0, 0},
 };
 constexpr DWORD kModal = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT | DS_MODALFRAME;
 const mx::dlg_template kTemplates[] = {
-    {static_cast<int>(IDD_AFX_WINDOWS_MANAGER), "Windows", kModal, 0, 0, 0, 242, 124, false, "MS Sans Serif", 8, true,
-     kWindowsItems, sizeof kWindowsItems / sizeof kWindowsItems[0]},
-    {static_cast<int>(IDD_AFX_RIBBON_CUSTOMIZE), "Customize", kModal, 0, 0, 0, 207, 56, false, "MS Sans Serif", 8, true,
-     kCustomizeItems, sizeof kCustomizeItems / sizeof kCustomizeItems[0]},
+    {static_cast<int>(IDD_AFX_WINDOWS_MANAGER), "Windows", kModal, 0, 0, 0, 242, 124, false, "MS Sans Serif",
+     8, true, kWindowsItems, sizeof kWindowsItems / sizeof kWindowsItems[0]},
+    {static_cast<int>(IDD_AFX_RIBBON_CUSTOMIZE), "Customize", kModal, 0, 0, 0, 207, 56, false,
+     "MS Sans Serif", 8, true, kCustomizeItems, sizeof kCustomizeItems / sizeof kCustomizeItems[0]},
 };
 const mx::resource_set kSet = {"frame-dialogs", nullptr, 0, kTemplates, 2, nullptr, 0};
 
@@ -53,7 +53,9 @@ BEGIN_MESSAGE_MAP(CMFCWindowsManagerDialog, CDialog)
 END_MESSAGE_MAP()
 
 CMFCWindowsManagerDialog::CMFCWindowsManagerDialog(CMDIFrameWnd* frame, BOOL help_button)
-    : CDialog((mx::register_manager_dialogs(), IDD_AFX_WINDOWS_MANAGER), frame), m_frame(frame), m_help(help_button) {}
+    : CDialog((mx::register_manager_dialogs(), IDD_AFX_WINDOWS_MANAGER), frame),
+      m_frame(frame),
+      m_help(help_button) {}
 
 BOOL CMFCWindowsManagerDialog::OnInitDialog() {
     CDialog::OnInitDialog();
@@ -85,7 +87,8 @@ void CMFCWindowsManagerDialog::fill() {
 HWND CMFCWindowsManagerDialog::selected() const {
     auto* list = static_cast<CListBox*>(GetDlgItem(IDC_AFX_WINDOWS_LIST));
     int i = list ? list->GetCurSel() : -1;
-    return i >= 0 && i < static_cast<int>(m_windows.size()) ? m_windows[static_cast<std::size_t>(i)] : nullptr;
+    return i >= 0 && i < static_cast<int>(m_windows.size()) ? m_windows[static_cast<std::size_t>(i)]
+                                                            : nullptr;
 }
 
 void CMFCWindowsManagerDialog::OnActivate() {

@@ -111,7 +111,8 @@ BOOL CMFCOutlookBarTabCtrl::RemoveTab(int i) {
 }
 
 int CMFCOutlookBarTabCtrl::GetVisibleTabsNum() const noexcept {
-    return static_cast<int>(std::count_if(m_tabs.begin(), m_tabs.end(), [](const tab& t) { return t.visible; }));
+    return static_cast<int>(
+        std::count_if(m_tabs.begin(), m_tabs.end(), [](const tab& t) { return t.visible; }));
 }
 
 CWnd* CMFCOutlookBarTabCtrl::GetTabWnd(int i) const {
@@ -249,7 +250,10 @@ CRect CMFCOutlookBarTabCtrl::page_rect() const {
     int top = 0, bottom = 0;
     for (int k = 0; k < GetTabsNum(); ++k) {
         if (!m_tabs[static_cast<std::size_t>(k)].visible) continue;
-        if (k <= m_active) ++top; else ++bottom;
+        if (k <= m_active)
+            ++top;
+        else
+            ++bottom;
     }
     CRect r(0, top * button_height, client.right, client.bottom - bottom * button_height);
     if (r.bottom < r.top) r.bottom = r.top;
@@ -295,8 +299,8 @@ CMFCOutlookBar::~CMFCOutlookBar() {
     if (m_hWnd) DestroyWindow();
 }
 
-BOOL CMFCOutlookBar::Create(LPCSTR caption, CWnd* parent, const RECT& rect, UINT id, DWORD style, DWORD pane_style,
-                            CCreateContext*) {
+BOOL CMFCOutlookBar::Create(LPCSTR caption, CWnd* parent, const RECT& rect, UINT id, DWORD style,
+                            DWORD pane_style, CCreateContext*) {
     return CDockablePane::Create(caption, parent, rect, TRUE, id, style, pane_style);
 }
 

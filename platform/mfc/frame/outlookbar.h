@@ -87,8 +87,8 @@ protected:
 
 private:
     struct tab {
-        CWnd* page;       // the tab window
-        CWnd* content;    // what the program put in it (null for AddTab)
+        CWnd* page;     // the tab window
+        CWnd* content;  // what the program put in it (null for AddTab)
         CString label;
         UINT image;
         BOOL detachable;

@@ -17,7 +17,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), QColor(255, 255, 255));
-        auto* tabs = DYNAMIC_DOWNCAST(CMFCOutlookBarTabCtrl, CWnd::FromHandlePermanent(table_from_widget(this)));
+        auto* tabs =
+            DYNAMIC_DOWNCAST(CMFCOutlookBarTabCtrl, CWnd::FromHandlePermanent(table_from_widget(this)));
         if (!tabs) return;
         QImage strip;
         if (auto obj = gdi_get(tabs->image_strip())) strip = obj->image;
@@ -31,8 +32,10 @@ protected:
             int x = q.left() + 4;
             UINT img = tabs->GetTabIcon(i);
             int cx = tabs->image_width();
-            if (!strip.isNull() && img != static_cast<UINT>(-1) && static_cast<int>(img + 1) * cx <= strip.width()) {
-                QImage part = strip.copy(static_cast<int>(img) * cx, 0, cx, strip.height()).convertToFormat(QImage::Format_ARGB32);
+            if (!strip.isNull() && img != static_cast<UINT>(-1) &&
+                static_cast<int>(img + 1) * cx <= strip.width()) {
+                QImage part = strip.copy(static_cast<int>(img) * cx, 0, cx, strip.height())
+                                  .convertToFormat(QImage::Format_ARGB32);
                 QRgb key = qRgb(GetRValue(tabs->image_transparent()), GetGValue(tabs->image_transparent()),
                                 GetBValue(tabs->image_transparent()));
                 for (int y = 0; y < part.height(); ++y)

@@ -385,7 +385,8 @@ public:
     BOOL LoadFromResource(UINT id, LPCSTR type = nullptr, HINSTANCE module = nullptr);
 
     CMFCRibbonCategory* AddCategory(LPCSTR name, UINT small_images = 0, UINT large_images = 0,
-                                    CSize small_size = CSize(16, 16), CSize large_size = CSize(32, 32), int index = -1);
+                                    CSize small_size = CSize(16, 16), CSize large_size = CSize(32, 32),
+                                    int index = -1);
     CMFCRibbonMainPanel* AddMainCategory(LPCSTR name, UINT small_images = 0, UINT large_images = 0,
                                          CSize small_size = CSize(16, 16), CSize large_size = CSize(32, 32));
     BOOL RemoveCategory(int index);
@@ -414,7 +415,8 @@ public:
 
     // Over the whole ribbon: tab-row elements, the application menu and
     // every category, collapsed panels included; null when missing.
-    CMFCRibbonBaseElement* FindByID(UINT id, BOOL visible_only = TRUE, BOOL exclude_quick_access = FALSE) const;
+    CMFCRibbonBaseElement* FindByID(UINT id, BOOL visible_only = TRUE,
+                                    BOOL exclude_quick_access = FALSE) const;
     void GetElementsByID(UINT id, std::vector<CMFCRibbonBaseElement*>& out) const;
     template <class Array>
     void GetElementsByID(UINT id, Array& arr) const {
@@ -430,7 +432,10 @@ public:
     void RecalcLayout();
     void ForceRecalcLayout() { RecalcLayout(); }
     BOOL IsReplaceFrameCaption() const { return m_bReplaceFrameCaption; }
-    void SetWindows7Look(BOOL on, BOOL recalc = TRUE) { m_windows7 = on; (void)recalc; }
+    void SetWindows7Look(BOOL on, BOOL recalc = TRUE) {
+        m_windows7 = on;
+        (void)recalc;
+    }
     BOOL IsWindows7Look() const { return m_windows7; }
 
     // The bar's own popup menu over an element; the base shows nothing
@@ -494,7 +499,7 @@ private:
     BOOL m_bReplaceFrameCaption;
     bool m_minimized = false;
     BOOL m_windows7 = FALSE;
-    int m_keytip_state = 0;  // 0 off, 1 choosing a category, 2 an element, 3 a menu's item
+    int m_keytip_state = 0;    // 0 off, 1 choosing a category, 2 an element, 3 a menu's item
     bool m_user_pick = false;  // see user_pick
     // SetActiveCategory for the user's pick.
     BOOL pick_category(CMFCRibbonCategory* category, BOOL force_restore = FALSE);

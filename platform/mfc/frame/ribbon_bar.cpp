@@ -84,7 +84,9 @@ CMFCRibbonBaseElement* CMFCRibbonPanel::FindByID(UINT id) const {
 // ---- categories ------------------------------------------------------------
 
 CMFCRibbonCategory::CMFCRibbonCategory(CMFCRibbonBar* bar, LPCSTR name, UINT small_images, UINT large_images)
-    : m_pParentRibbonBar(bar), m_strName(name ? name : ""), m_uiSmallImages(small_images),
+    : m_pParentRibbonBar(bar),
+      m_strName(name ? name : ""),
+      m_uiSmallImages(small_images),
       m_uiLargeImages(large_images) {}
 
 CMFCRibbonCategory::~CMFCRibbonCategory() {
@@ -247,9 +249,10 @@ CMFCRibbonBaseElement* make_element(const mx::ribbon_item_res& it) {
         b->set_split((it.flags & mx::ribbon_split) != 0);
         e = b;
     } else if (k == "combo" || k == "fontcombo") {
-        CMFCRibbonComboBox* c = k == "fontcombo" ? new CMFCRibbonFontComboBox(id)
-                                                 : new CMFCRibbonComboBox(id, (it.flags & mx::ribbon_hasedit) != 0,
-                                                                          it.width > 0 ? it.width : -1, it.text);
+        CMFCRibbonComboBox* c = k == "fontcombo"
+                                    ? new CMFCRibbonFontComboBox(id)
+                                    : new CMFCRibbonComboBox(id, (it.flags & mx::ribbon_hasedit) != 0,
+                                                             it.width > 0 ? it.width : -1, it.text);
         if (k == "fontcombo") c->SetText(it.text);
         if (it.width > 0) c->SetWidth(it.width);
         if (it.dropheight > 0) c->SetDropDownHeight(it.dropheight);
@@ -380,8 +383,8 @@ BOOL CMFCRibbonBar::LoadFromResource(UINT id, LPCSTR, HINSTANCE) {
     return TRUE;
 }
 
-CMFCRibbonCategory* CMFCRibbonBar::AddCategory(LPCSTR name, UINT small_images, UINT large_images, CSize, CSize,
-                                               int index) {
+CMFCRibbonCategory* CMFCRibbonBar::AddCategory(LPCSTR name, UINT small_images, UINT large_images, CSize,
+                                               CSize, int index) {
     auto* c = new CMFCRibbonCategory(this, name, small_images, large_images);
     if (index < 0 || index >= GetCategoryCount())
         m_categories.push_back(c);
@@ -452,7 +455,8 @@ BOOL CMFCRibbonBar::SetActiveCategory(CMFCRibbonCategory* category, BOOL force_r
     // The frame hears of a real change only.
     if (old != category)
         if (CFrameWnd* f = target_frame())
-            if (f->m_hWnd) f->SendMessage(AFX_WM_ON_CHANGE_RIBBON_CATEGORY, 0, reinterpret_cast<LPARAM>(this));
+            if (f->m_hWnd)
+                f->SendMessage(AFX_WM_ON_CHANGE_RIBBON_CATEGORY, 0, reinterpret_cast<LPARAM>(this));
     return TRUE;
 }
 
@@ -520,8 +524,9 @@ int CMFCRibbonBar::HitTestTab(CPoint pt) const {
 }
 
 CRect CMFCRibbonBar::GetTabRect(int index) const {
-    return index >= 0 && index < static_cast<int>(m_tabRects.size()) ? m_tabRects[static_cast<std::size_t>(index)]
-                                                                      : CRect(0, 0, 0, 0);
+    return index >= 0 && index < static_cast<int>(m_tabRects.size())
+               ? m_tabRects[static_cast<std::size_t>(index)]
+               : CRect(0, 0, 0, 0);
 }
 
 void CMFCRibbonBar::OnLButtonDown(UINT, CPoint pt) {
@@ -613,7 +618,8 @@ BOOL CMFCRibbonBar::ProcessKeyTip(UINT vk) {
     m_keytip_typed += static_cast<char>(vk);
     const CString& typed = m_keytip_typed;
     auto starts = [&typed](LPCSTR keys) {
-        return keys && *keys && strncasecmp(keys, typed.GetString(), static_cast<std::size_t>(typed.GetLength())) == 0;
+        return keys && *keys &&
+               strncasecmp(keys, typed.GetString(), static_cast<std::size_t>(typed.GetLength())) == 0;
     };
     auto equal = [&typed](LPCSTR keys) { return keys && *keys && strcasecmp(keys, typed.GetString()) == 0; };
     if (m_keytip_state == 1) {
@@ -645,7 +651,8 @@ BOOL CMFCRibbonBar::ProcessKeyTip(UINT vk) {
     // of the menu chosen before.
     std::vector<CMFCRibbonBaseElement*> all;
     if (m_keytip_state == 3 && m_keytip_menu) {
-        for (int i = 0; i < m_keytip_menu->GetSubItemCount(); ++i) all.push_back(m_keytip_menu->GetSubItem(i));
+        for (int i = 0; i < m_keytip_menu->GetSubItemCount(); ++i)
+            all.push_back(m_keytip_menu->GetSubItem(i));
     } else if (m_pActiveCategory) {
         m_pActiveCategory->GetElements(all);
         std::erase_if(all, [](CMFCRibbonBaseElement* e) {

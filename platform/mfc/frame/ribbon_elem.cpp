@@ -139,14 +139,15 @@ void CMFCRibbonBaseElement::OnClick() {
 
 CMFCRibbonButton::CMFCRibbonButton(UINT id, LPCSTR text, int small_image, int large_image,
                                    BOOL always_show_description)
-    : m_nSmallImageIndex(small_image), m_nLargeImageIndex(large_image),
+    : m_nSmallImageIndex(small_image),
+      m_nLargeImageIndex(large_image),
       m_bAlwaysShowDescription(always_show_description) {
     m_nID = id;
     m_strText = text ? text : "";
 }
 
-CMFCRibbonButton::CMFCRibbonButton(UINT id, LPCSTR text, HICON icon, BOOL always_show_description, HICON, BOOL,
-                                   BOOL)
+CMFCRibbonButton::CMFCRibbonButton(UINT id, LPCSTR text, HICON icon, BOOL always_show_description, HICON,
+                                   BOOL, BOOL)
     : m_hIcon(icon), m_bAlwaysShowDescription(always_show_description) {
     m_nID = id;
     m_strText = text ? text : "";
@@ -206,7 +207,9 @@ CMFCRibbonCheckBox::CMFCRibbonCheckBox(UINT id, LPCSTR text) {
 
 CMFCRibbonLabel::CMFCRibbonLabel(LPCSTR text, BOOL) { m_strText = text ? text : ""; }
 
-int CMFCRibbonLabel::default_width() const { return mx::ribbon_text_width(AfxRibbonDisplayText(m_strText)) + 6; }
+int CMFCRibbonLabel::default_width() const {
+    return mx::ribbon_text_width(AfxRibbonDisplayText(m_strText)) + 6;
+}
 
 // ---- groups ----------------------------------------------------------------
 
@@ -227,7 +230,8 @@ void CMFCRibbonButtonsGroup::OnUpdateCmdUI(CCmdUI* ui, CFrameWnd* target, BOOL d
 
 // ---- edits and combo boxes -------------------------------------------------
 
-CMFCRibbonEdit::CMFCRibbonEdit(UINT id, int width, LPCSTR label, int image) : m_nWidth(width), m_nImage(image) {
+CMFCRibbonEdit::CMFCRibbonEdit(UINT id, int width, LPCSTR label, int image)
+    : m_nWidth(width), m_nImage(image) {
     m_nID = id;
     m_strText = label ? label : "";
 }
@@ -259,12 +263,15 @@ INT_PTR CMFCRibbonComboBox::AddItem(LPCSTR text, DWORD_PTR data) {
 }
 
 LPCSTR CMFCRibbonComboBox::GetItem(int index) const {
-    return index >= 0 && index < static_cast<int>(m_items.size()) ? m_items[static_cast<std::size_t>(index)].text.GetString()
-                                                                    : nullptr;
+    return index >= 0 && index < static_cast<int>(m_items.size())
+               ? m_items[static_cast<std::size_t>(index)].text.GetString()
+               : nullptr;
 }
 
 DWORD_PTR CMFCRibbonComboBox::GetItemData(int index) const {
-    return index >= 0 && index < static_cast<int>(m_items.size()) ? m_items[static_cast<std::size_t>(index)].data : 0;
+    return index >= 0 && index < static_cast<int>(m_items.size())
+               ? m_items[static_cast<std::size_t>(index)].data
+               : 0;
 }
 
 BOOL CMFCRibbonComboBox::SelectItem(int index) {
@@ -319,8 +326,9 @@ int CMFCRibbonComboBox::FindItem(LPCSTR text) const {
 }
 
 void CMFCRibbonComboBox::OnSelectItem(int item) {
-    m_strEdit = item >= 0 && item < static_cast<int>(m_items.size()) ? m_items[static_cast<std::size_t>(item)].text
-                                                                       : CString();
+    m_strEdit = item >= 0 && item < static_cast<int>(m_items.size())
+                    ? m_items[static_cast<std::size_t>(item)].text
+                    : CString();
 }
 
 void CMFCRibbonComboBox::user_select(int index) {
@@ -334,9 +342,9 @@ void CMFCRibbonComboBox::user_select(int index) {
 CMFCRibbonFontComboBox::CMFCRibbonFontComboBox(UINT id) : CMFCRibbonComboBox(id, TRUE, 120) {
     // The installed families and the substitute names, as the font
     // enumeration answers them.
-    static const char* const kFaces[] = {"Arial", "Courier New", "DejaVu Sans", "Liberation Mono",
-                                         "Liberation Sans", "Liberation Serif", "MS Sans Serif", "Tahoma",
-                                         "Times New Roman"};
+    static const char* const kFaces[] = {"Arial",           "Courier New",     "DejaVu Sans",
+                                         "Liberation Mono", "Liberation Sans", "Liberation Serif",
+                                         "MS Sans Serif",   "Tahoma",          "Times New Roman"};
     for (const char* f : kFaces) AddItem(f, 0);
 }
 

@@ -31,7 +31,7 @@ namespace mx {
 
 struct ribbon_ui {
     QPointer<QWidget> widget;
-    QPointer<QLabel> label;  // an edit's or combo's label
+    QPointer<QLabel> label;   // an edit's or combo's label
     QPointer<QWidget> popup;  // a collapsed panel's drop-down
 };
 
@@ -79,7 +79,8 @@ public:
     using QWidget::QWidget;
     QSize sizeHint() const override {
         CMFCRibbonBar* b = bar_of(this);
-        int h = CMFCRibbonBar::tab_row_height + (b && b->IsMinimized() ? 0 : CMFCRibbonBar::panel_area_height);
+        int h =
+            CMFCRibbonBar::tab_row_height + (b && b->IsMinimized() ? 0 : CMFCRibbonBar::panel_area_height);
         return QSize(400, h);
     }
 
@@ -178,7 +179,8 @@ private:
         for (CMFCRibbonBaseElement* e : panel_->elements()) {
             if (!e->IsVisible()) continue;
             QPixmap pic = picture(e, large);
-            for (int i = 0; pic.isNull() && DYNAMIC_DOWNCAST(CMFCRibbonButtonsGroup, e) && i < e->GetSubItemCount(); ++i)
+            for (int i = 0;
+                 pic.isNull() && DYNAMIC_DOWNCAST(CMFCRibbonButtonsGroup, e) && i < e->GetSubItemCount(); ++i)
                 pic = picture(e->GetSubItem(i), large);
             if (!pic.isNull()) return pic;
         }
@@ -214,7 +216,8 @@ protected:
     }
     void showEvent(QShowEvent* ev) override {
         QFrame::showEvent(ev);
-        if (auto* frame = panel_ && panel_->m_ui ? dynamic_cast<PanelWidget*>(panel_->m_ui->widget.data()) : nullptr) {
+        if (auto* frame =
+                panel_ && panel_->m_ui ? dynamic_cast<PanelWidget*>(panel_->m_ui->widget.data()) : nullptr) {
             frame->down_ = true;
             frame->update();
         }
@@ -278,7 +281,8 @@ const std::vector<QImage>& strip_images(UINT id) {
     QImage img;
     img.loadFromData(a->data, static_cast<int>(a->size));
     img = img.convertToFormat(QImage::Format_ARGB32);
-    for (int s = img.height(), x = 0; s > 0 && x + s <= img.width(); x += s) cells.push_back(img.copy(x, 0, s, s));
+    for (int s = img.height(), x = 0; s > 0 && x + s <= img.width(); x += s)
+        cells.push_back(img.copy(x, 0, s, s));
     return cut.emplace(a->data, std::move(cells)).first->second;
 }
 
@@ -341,7 +345,8 @@ QString large_label(const QString& text, const QFontMetrics& fm) {
     if (fm.horizontalAdvance(text) <= 48) return text;
     int best = -1;
     for (int i = 0; i < text.size(); ++i)
-        if (text[i] == ' ' && (best < 0 || std::abs(2 * i - text.size()) < std::abs(2 * best - text.size()))) best = i;
+        if (text[i] == ' ' && (best < 0 || std::abs(2 * i - text.size()) < std::abs(2 * best - text.size())))
+            best = i;
     return best < 0 ? text : text.left(best) + "\n" + text.mid(best + 1);
 }
 
@@ -377,7 +382,8 @@ void ensure_widget(CMFCRibbonBaseElement* e, QWidget* parent) {
         ui->widget = w;
     } else if (auto* ed = DYNAMIC_DOWNCAST(CMFCRibbonEdit, e)) {
         auto* w = new QLineEdit(parent);
-        QObject::connect(w, &QLineEdit::textEdited, w, [ed](const QString& s) { ed->user_text(from_qstring(s).c_str()); });
+        QObject::connect(w, &QLineEdit::textEdited, w,
+                         [ed](const QString& s) { ed->user_text(from_qstring(s).c_str()); });
         QObject::connect(w, &QLineEdit::returnPressed, w, [ed, w] {
             close_popup_holding(w);
             ed->OnClick();
@@ -514,7 +520,8 @@ void ribbon_sync(CMFCRibbonBaseElement* e) {
         q->setMaxVisibleItems(std::max(1, c->GetDropDownHeight() / kRowHeight));
     } else if (auto* ed = DYNAMIC_DOWNCAST(CMFCRibbonEdit, e)) {
         auto* q = static_cast<QLineEdit*>(w);
-        if (from_qstring(q->text()) != ed->GetEditText().GetString()) q->setText(to_qstring(ed->GetEditText().GetString()));
+        if (from_qstring(q->text()) != ed->GetEditText().GetString())
+            q->setText(to_qstring(ed->GetEditText().GetString()));
     } else if (auto* cb = qobject_cast<QCheckBox*>(w)) {
         cb->setText(text);
         cb->setChecked(e->IsChecked());
@@ -557,7 +564,8 @@ void ribbon_focus(CMFCRibbonBaseElement* e) {
     if (!e) return;
     // An element of a collapsed panel: its drop-down opens first.
     CMFCRibbonPanel* panel = e->GetParentPanel();
-    for (CMFCRibbonBaseElement* up = e; !panel && up; up = up->GetParentElement()) panel = up->GetParentPanel();
+    for (CMFCRibbonBaseElement* up = e; !panel && up; up = up->GetParentElement())
+        panel = up->GetParentPanel();
     if (panel && panel->IsCollapsed() && !open_popup_of(panel)) open_panel(panel);
     if (e->m_ui && e->m_ui->widget) e->m_ui->widget->setFocus(Qt::ShortcutFocusReason);
 }
@@ -611,7 +619,9 @@ void layout_tabs(CMFCRibbonBar* bar, QWidget* host, int x) {
     for (int i = 0; i < n; ++i) {
         CMFCRibbonCategory* c = bar->GetCategory(i);
         if (c == bar->GetMainCategory() || !c->IsVisible()) continue;
-        int w = host->fontMetrics().horizontalAdvance(to_qstring(AfxRibbonDisplayText(c->GetName()).GetString())) + 20;
+        int w = host->fontMetrics().horizontalAdvance(
+                    to_qstring(AfxRibbonDisplayText(c->GetName()).GetString())) +
+                20;
         bar->m_tabRects[static_cast<std::size_t>(i)] = CRect(x, 2, x + w, CMFCRibbonBar::tab_row_height);
         x += w;
     }
@@ -738,7 +748,8 @@ void place_panel_elements(CMFCRibbonPanel* p, QWidget* host, int x, int top) {
 // The panel's caption with its margins, and the width of a collapsed
 // panel's button at least.
 int caption_width(CMFCRibbonPanel* p, const QWidget* w) {
-    return w->fontMetrics().horizontalAdvance(to_qstring(AfxRibbonDisplayText(p->GetName()).GetString())) + 12;
+    return w->fontMetrics().horizontalAdvance(to_qstring(AfxRibbonDisplayText(p->GetName()).GetString())) +
+           12;
 }
 constexpr int kCollapsedWidth = 48;
 
@@ -761,7 +772,8 @@ void place_popup(CMFCRibbonBar* bar, CMFCRibbonPanel* p, PanelPopup* popup, QWid
     if (screen) {
         const QRect area = screen->availableGeometry();
         at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - size.width())));
-        if (at.y() + size.height() > area.bottom() + 1) at.setY(host->mapToGlobal(QPoint(0, rc.top)).y() - size.height());
+        if (at.y() + size.height() > area.bottom() + 1)
+            at.setY(host->mapToGlobal(QPoint(0, rc.top)).y() - size.height());
         at.setY(std::max(area.top(), at.y()));
     }
     popup->setGeometry(QRect(at, size));

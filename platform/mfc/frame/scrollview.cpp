@@ -178,7 +178,8 @@ void CScrollView::update_bars(SIZE size) {
         horz = m_total.cx > client.Width() - (vert ? t : 0);
         vert = m_total.cy > client.Height() - (horz ? t : 0);
     }
-    m_visible = CSize(std::max(0, client.Width() - (vert ? t : 0)), std::max(0, client.Height() - (horz ? t : 0)));
+    m_visible =
+        CSize(std::max(0, client.Width() - (vert ? t : 0)), std::max(0, client.Height() - (horz ? t : 0)));
     m_limit = CSize(horz ? m_total.cx - m_visible.cx : 0, vert ? m_total.cy - m_visible.cy : 0);
     m_updating = true;
     const int top = client.top + mx::client_top(view);

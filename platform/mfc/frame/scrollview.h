@@ -72,5 +72,5 @@ private:
     QScrollBar* m_bars[2] = {nullptr, nullptr};
     bool m_updating = false;
     long m_wheel_rest[2] = {0, 0};  // wheel distance not yet scrolled, in 1/120 pixels
-    QObject* m_keeper = nullptr;  // keeps the bars on top; the widget's
+    QObject* m_keeper = nullptr;    // keeps the bars on top; the widget's
 };

@@ -18,7 +18,8 @@ BOOL CMFCStatusBar::Create(CWnd* parent, DWORD style, UINT id) {
     if (!parent) return FALSE;
     mx::statusbar_register();
     CRect rc(0, 0, 0, bar_height);
-    if (!CWnd::Create("msctls_statusbar32", "", (style | WS_CHILD) & ~CBRS_BOTTOM, rc, parent, id)) return FALSE;
+    if (!CWnd::Create("msctls_statusbar32", "", (style | WS_CHILD) & ~CBRS_BOTTOM, rc, parent, id))
+        return FALSE;
     if (m_font.m_hObject || m_font.CreatePointFont(80, "MS Sans Serif")) SetFont(&m_font, FALSE);
     if (auto* f = DYNAMIC_DOWNCAST(CFrameWnd, parent)) f->add_bar(this, CFrameWnd::bar_bottom);
     mx::add_cmdui_client(this);
@@ -99,8 +100,9 @@ int CMFCStatusBar::GetPaneWidth(int index) const {
     if (index < 0 || index >= GetCount()) return 0;
     CRect r;
     GetItemRect(index, &r);
-    return m_panes[static_cast<std::size_t>(index)].style & SBPS_STRETCH ? r.Width()
-                                                                          : m_panes[static_cast<std::size_t>(index)].width;
+    return m_panes[static_cast<std::size_t>(index)].style & SBPS_STRETCH
+               ? r.Width()
+               : m_panes[static_cast<std::size_t>(index)].width;
 }
 
 void CMFCStatusBar::SetPaneInfo(int index, UINT id, UINT style, int width) {

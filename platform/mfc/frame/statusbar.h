@@ -42,7 +42,8 @@ public:
     CMFCStatusBar() = default;
     ~CMFCStatusBar() override;
 
-    BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT id = AFX_IDW_STATUS_BAR);
+    BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
+                UINT id = AFX_IDW_STATUS_BAR);
     // One pane per id, its text from the string of that id.
     BOOL SetIndicators(const UINT* ids, int count);
     int GetCount() const { return static_cast<int>(m_panes.size()); }

@@ -12,7 +12,8 @@ CView::~CView() {
     if (m_pDocument) m_pDocument->RemoveView(this);
 }
 
-BOOL CView::Create(LPCSTR cls, LPCSTR name, DWORD style, const RECT& rect, CWnd* parent, UINT id, void* context) {
+BOOL CView::Create(LPCSTR cls, LPCSTR name, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                   void* context) {
     auto* ctx = static_cast<CCreateContext*>(context);
     if (ctx && ctx->m_pCurrentDoc) ctx->m_pCurrentDoc->AddView(this);
     if (!CWnd::Create(cls, name, style, rect, parent, id, context)) {

@@ -129,7 +129,8 @@ BOOL CView::DoPrintPreview(UINT toolbar_id, CView* print_view, const CRuntimeCla
         bar->ShowWindow(SW_SHOW);
         frame->add_bar(bar, CFrameWnd::bar_top);
         CRect rc(0, 0, 0, 0);
-        ok = view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rc, frame, AFX_IDW_PANE_FIRST + 1, nullptr);
+        ok =
+            view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rc, frame, AFX_IDW_PANE_FIRST + 1, nullptr);
     }
     if (ok) {
         frame->m_preview = view;

@@ -35,7 +35,8 @@ public:
     // when it has none) at the screen point for owner and answers TRUE when
     // a command was chosen (posted to owner). FALSE for a menu id not
     // stored or not loadable, or when the menu was dismissed.
-    BOOL ShowPopupMenu(UINT menu_id, int x, int y, CWnd* owner, BOOL own_message = FALSE, BOOL right_align = FALSE);
+    BOOL ShowPopupMenu(UINT menu_id, int x, int y, CWnd* owner, BOOL own_message = FALSE,
+                       BOOL right_align = FALSE);
     // The same answering the chosen command (0 when dismissed).
     UINT TrackPopupMenu(UINT menu_id, int x, int y, CWnd* owner);
 
@@ -68,7 +69,8 @@ public:
     ~CTooltipManager() override = default;
     // Stores the parameters for the tooltip kinds of types (a copy of
     // params; null keeps the defaults). Later calls replace the same kinds.
-    void SetTooltipParams(UINT types, const CRuntimeClass* tooltip_class = nullptr, const CMFCToolTipInfo* params = nullptr);
+    void SetTooltipParams(UINT types, const CRuntimeClass* tooltip_class = nullptr,
+                          const CMFCToolTipInfo* params = nullptr);
     // The stored parameters of one kind (a single AFX_TOOLTIP_TYPE_ bit);
     // FALSE when none were set for it.
     BOOL GetTooltipParams(UINT type, const CRuntimeClass** tooltip_class, CMFCToolTipInfo* params) const;

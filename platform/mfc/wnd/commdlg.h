@@ -34,8 +34,8 @@
 struct OPENFILENAMEA {
     DWORD lStructSize;
     HWND hwndOwner;
-    LPCSTR lpstrFilter;          // "a\0*.a\0" pairs (converted from the MFC "|" form)
-    DWORD nFilterIndex;          // 1-based
+    LPCSTR lpstrFilter;  // "a\0*.a\0" pairs (converted from the MFC "|" form)
+    DWORD nFilterIndex;  // 1-based
     LPSTR lpstrFile;
     DWORD nMaxFile;
     LPCSTR lpstrInitialDir;
@@ -44,8 +44,8 @@ struct OPENFILENAMEA {
     WORD nFileOffset;
     WORD nFileExtension;
     LPCSTR lpstrDefExt;
-    HINSTANCE hInstance;         // unused: templates come from the registered sets
-    LPCSTR lpTemplateName;       // with OFN_ENABLETEMPLATE: a child template shown below the standard parts
+    HINSTANCE hInstance;    // unused: templates come from the registered sets
+    LPCSTR lpTemplateName;  // with OFN_ENABLETEMPLATE: a child template shown below the standard parts
 };
 
 class CFileDialog : public CDialog {
@@ -109,7 +109,9 @@ LPITEMIDLIST SHBrowseForFolderA(BROWSEINFOA* info);
 inline LPITEMIDLIST SHBrowseForFolder(BROWSEINFOA* info) { return SHBrowseForFolderA(info); }
 // FALSE for a null list or a list without a file-system path.
 BOOL SHGetPathFromIDListA(PCIDLIST_ABSOLUTE list, LPSTR path);  // path: MAX_PATH bytes
-inline BOOL SHGetPathFromIDList(PCIDLIST_ABSOLUTE list, LPSTR path) { return SHGetPathFromIDListA(list, path); }
+inline BOOL SHGetPathFromIDList(PCIDLIST_ABSOLUTE list, LPSTR path) {
+    return SHGetPathFromIDListA(list, path);
+}
 void CoTaskMemFree(void* p);
 typedef BROWSEINFOA BROWSEINFO;
 typedef OPENFILENAMEA OPENFILENAME;

@@ -35,14 +35,14 @@
 
 struct FINDREPLACEA {
     DWORD lStructSize;
-    HWND hwndOwner;         // receives the notices
-    HINSTANCE hInstance;    // unused
-    DWORD Flags;            // FR_* choices and the notice's kind
-    LPSTR lpstrFindWhat;    // the text, wFindWhatLen bytes
-    LPSTR lpstrReplaceWith; // unused (find only)
+    HWND hwndOwner;          // receives the notices
+    HINSTANCE hInstance;     // unused
+    DWORD Flags;             // FR_* choices and the notice's kind
+    LPSTR lpstrFindWhat;     // the text, wFindWhatLen bytes
+    LPSTR lpstrReplaceWith;  // unused (find only)
     WORD wFindWhatLen;
     WORD wReplaceWithLen;
-    LPARAM lCustData;       // the caller's
+    LPARAM lCustData;  // the caller's
 };
 typedef FINDREPLACEA FINDREPLACE;
 

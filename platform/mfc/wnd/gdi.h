@@ -342,9 +342,9 @@ public:
     operator HFONT() const noexcept { return static_cast<HFONT>(m_hObject); }
     static CFont* FromHandle(HFONT h);
     BOOL CreateFontIndirect(const LOGFONT* font);
-    BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
-                    BYTE strikeout, BYTE charset, BYTE out_precision, BYTE clip_precision, BYTE quality,
-                    BYTE pitch_family, LPCSTR face);
+    BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                    BYTE underline, BYTE strikeout, BYTE charset, BYTE out_precision, BYTE clip_precision,
+                    BYTE quality, BYTE pitch_family, LPCSTR face);
     // Size in tenths of a point (96 pixels per inch).
     BOOL CreatePointFont(int tenths, LPCSTR face, CDC* dc = nullptr);
     BOOL CreatePointFontIndirect(const LOGFONT* font, CDC* dc = nullptr);
@@ -523,7 +523,8 @@ public:
     // count -1: up to the terminating zero.
     BOOL TextOut(int x, int y, LPCSTR text, int count);
     BOOL TextOut(int x, int y, const CString& text) { return TextOut(x, y, text, text.GetLength()); }
-    BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count, const int* dx = nullptr);
+    BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count,
+                    const int* dx = nullptr);
     // Answers the text's height; DT_CALCRECT sets rect's right and bottom
     // edges and draws nothing.
     int DrawText(LPCSTR text, int count, LPRECT rect, UINT format);

@@ -29,7 +29,7 @@ struct gdi_object : win32::kobject {
     LOGPEN pen{};
     LOGBRUSH brush{};
     LOGFONTA font{};
-    QImage image;   // bitmaps
+    QImage image;  // bitmaps
     // A deferred bitmap's size: its image stays null until a drawing
     // operation begins on it, then is a transparent ARGB surface this big.
     QSize deferred;

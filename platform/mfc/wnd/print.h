@@ -39,12 +39,12 @@
 #define PD_HIDEPRINTTOFILE 0x00100000
 
 // Template ids of the framework's printing windows (resources/common).
-#define AFX_IDD_PRINTSTATUS 30722     // the modeless "Printing" status window
-#define AFX_IDD_PREVIEW_TOOLBAR 30723  // the preview's tool bar
-#define AFX_IDC_PRINT_DOCNAME 30976    // status window: the document's name
-#define AFX_IDC_PRINT_PAGENUM 30977    // status window: "Page %u"
-#define AFX_IDC_PREVIEW_PAGETEXT 30978 // preview tool bar: "Page %u"
-#define AFX_IDP_COMMAND_FAILURE 61705  // "Command failed."
+#define AFX_IDD_PRINTSTATUS 30722       // the modeless "Printing" status window
+#define AFX_IDD_PREVIEW_TOOLBAR 30723   // the preview's tool bar
+#define AFX_IDC_PRINT_DOCNAME 30976     // status window: the document's name
+#define AFX_IDC_PRINT_PAGENUM 30977     // status window: "Page %u"
+#define AFX_IDC_PREVIEW_PAGETEXT 30978  // preview tool bar: "Page %u"
+#define AFX_IDP_COMMAND_FAILURE 61705   // "Command failed."
 
 // Preview tool bar commands.
 #define AFX_ID_PREVIEW_CLOSE 0xE300    // 58112
@@ -105,7 +105,7 @@ struct PRINTDLGA {
     HWND hwndOwner = nullptr;
     HGLOBAL hDevMode = nullptr;   // movable DEVMODE block
     HGLOBAL hDevNames = nullptr;  // movable DEVNAMES block
-    HDC hDC = nullptr;  // with PD_RETURNDC: the chosen printer's DC (the caller deletes it)
+    HDC hDC = nullptr;            // with PD_RETURNDC: the chosen printer's DC (the caller deletes it)
     DWORD Flags = 0;
     WORD nFromPage = 0;
     WORD nToPage = 0;
@@ -122,8 +122,8 @@ class CPrintDialog : public CDialog {
 public:
     // setup_only TRUE makes the print-setup dialog (PD_PRINTSETUP).
     explicit CPrintDialog(BOOL setup_only,
-                          DWORD flags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE |
-                                        PD_NOSELECTION,
+                          DWORD flags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS |
+                                        PD_HIDEPRINTTOFILE | PD_NOSELECTION,
                           CWnd* parent = nullptr);
     ~CPrintDialog() override;
 
@@ -177,8 +177,8 @@ struct CPrintInfo {
     // 0xFFFF, from and to 1 and 0xFFFF.
     CPrintDialog* m_pPD;
     BOOL m_bDocObject = FALSE;
-    BOOL m_bDirect = FALSE;    // print without the dialog
-    BOOL m_bPreview = FALSE;   // drawing for the preview
+    BOOL m_bDirect = FALSE;           // print without the dialog
+    BOOL m_bPreview = FALSE;          // drawing for the preview
     BOOL m_bContinuePrinting = TRUE;  // OnPrepareDC sets FALSE to end the job
     UINT m_nCurPage = 1;
     UINT m_nNumPreviewPages = 1;  // 1 or 2 pages side by side

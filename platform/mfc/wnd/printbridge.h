@@ -20,7 +20,8 @@ HDC printer_dc_over(QPrinter* printer);
 // A printer DC drawing each page into an image of paper_px (white),
 // printable being the printable area inside it; EndPage appends the page
 // to pages.
-HDC image_printer_dc(std::shared_ptr<std::vector<QImage>> pages, QSize paper_px, QRect printable, int dpi = 600);
+HDC image_printer_dc(std::shared_ptr<std::vector<QImage>> pages, QSize paper_px, QRect printable,
+                     int dpi = 600);
 
 // The QPrinter set up for printer name (empty: the default) at 600 dpi,
 // or for a PDF on A4 when pdf is true; null when the printer is unknown.

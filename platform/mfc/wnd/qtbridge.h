@@ -33,25 +33,25 @@ struct window_record {
     int id = 0;
     HWND parent = nullptr;
     HWND owner = nullptr;
-    std::vector<HWND> children;  // creation (template) order
-    std::string text;            // the bytes the program gave
+    std::vector<HWND> children;     // creation (template) order
+    std::string text;               // the bytes the program gave
     bool text_from_widget = false;  // the user changed it since
     std::map<std::string, HANDLE> props;
     CWnd* object = nullptr;  // attached object (permanent or temporary)
     bool temporary = false;
     bool destroying = false;
     bool redraw = true;
-    HFONT font = nullptr;  // WM_SETFONT
-    WNDPROC proc = nullptr;  // for windows driven by a plain procedure
-    HICON icon_big = nullptr;    // WM_SETICON
+    HFONT font = nullptr;      // WM_SETFONT
+    WNDPROC proc = nullptr;    // for windows driven by a plain procedure
+    HICON icon_big = nullptr;  // WM_SETICON
     HICON icon_small = nullptr;
     std::shared_ptr<CMenu> system_menu;  // made by GetSystemMenu
     // A no-activate window hands the activation its showing took back here.
     QPointer<QWidget> activate_back;
     // Shown while its client area was empty: Qt shows it once it has a size.
     bool shown_empty = false;
-    HMENU menu = nullptr;         // SetMenu
-    QPointer<QWidget> menu_bar;   // a top-level window's bar showing it
+    HMENU menu = nullptr;        // SetMenu
+    QPointer<QWidget> menu_bar;  // a top-level window's bar showing it
     // The last typed view of the widget widget_as answered (its type's key
     // and the widget it was taken from), so a control's procedure does not
     // cast on every message.
@@ -62,7 +62,8 @@ struct window_record {
 
 // A new record for widget (which must be a Hosted<>, or null for a window
 // without a widget); answers its handle.
-HWND table_add(QWidget* widget, const char* wndclass, DWORD style, DWORD exstyle, int id, HWND parent, HWND owner);
+HWND table_add(QWidget* widget, const char* wndclass, DWORD style, DWORD exstyle, int id, HWND parent,
+               HWND owner);
 window_record* table_get(HWND w) noexcept;
 void table_remove(HWND w) noexcept;
 HWND table_from_widget(const QWidget* w) noexcept;

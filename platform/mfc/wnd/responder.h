@@ -11,7 +11,16 @@
 
 namespace mx {
 
-enum class modal_kind { message_box, dialog, popup_menu, file_dialog, color_dialog, folder_dialog, print_dialog, drag };
+enum class modal_kind {
+    message_box,
+    dialog,
+    popup_menu,
+    file_dialog,
+    color_dialog,
+    folder_dialog,
+    print_dialog,
+    drag
+};
 const char* modal_kind_name(modal_kind k) noexcept;
 
 struct modal_request {
@@ -25,9 +34,9 @@ struct modal_request {
 
 struct modal_reply {
     enum mode_t { answer, run, none } mode = none;
-    int code = 0;                     // button id, dialog result
-    UINT command = 0;                 // popup menus
-    std::vector<std::string> paths;   // file dialogs
+    int code = 0;                    // button id, dialog result
+    UINT command = 0;                // popup menus
+    std::vector<std::string> paths;  // file dialogs
     COLORREF colour = 0;
     std::string folder;
     std::string printer;  // print dialogs: the printer ("" the default)

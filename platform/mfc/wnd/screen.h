@@ -159,7 +159,8 @@ inline BOOL IsDialogMessage(HWND dlg, LPMSG msg) { return IsDialogMessageA(dlg, 
 // pop-up with an invisible owner, without task-bar entry, centred on the
 // screen; the cursor and background brush are the class's. The same
 // arguments answer the same name.
-LPCSTR AfxRegisterWndClass(UINT style, HCURSOR cursor = nullptr, HBRUSH background = nullptr, HICON icon = nullptr);
+LPCSTR AfxRegisterWndClass(UINT style, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
+                           HICON icon = nullptr);
 
 namespace mx {
 

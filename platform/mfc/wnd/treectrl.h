@@ -182,4 +182,3 @@ public:
     // A new image list (owned by the caller) showing the item's image and text.
     CImageList* CreateDragImage(HTREEITEM item);
 };
-

@@ -46,7 +46,7 @@ public:
     HINSTANCE m_hInstance = nullptr;
     int m_nCmdShow = SW_SHOWNORMAL;
     CWnd* m_pMainWnd = nullptr;
-    CDocManager* m_pDocManager = nullptr;  // the frame layer's (mfc/frame/doc.h); the program owns it
+    CDocManager* m_pDocManager = nullptr;      // the frame layer's (mfc/frame/doc.h); the program owns it
     DWORD m_dwRestartManagerSupportFlags = 0;  // kept, no effect
 
     virtual BOOL InitInstance();
@@ -78,7 +78,7 @@ public:
     // configuration folder. The profile name is m_pszProfileName, else the
     // application's name. A missing value, or one of another type, answers
     // the default.
-    HKEY GetAppRegistryKey();          // created when missing; null without a registry key
+    HKEY GetAppRegistryKey();            // created when missing; null without a registry key
     HKEY GetSectionKey(LPCSTR section);  // the same for a section; the caller closes both
     UINT GetProfileInt(LPCSTR section, LPCSTR entry, int def);
     BOOL WriteProfileInt(LPCSTR section, LPCSTR entry, int value);

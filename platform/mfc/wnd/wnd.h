@@ -36,8 +36,8 @@ public:
                         void* context = nullptr);
     virtual BOOL CreateEx(DWORD exstyle, LPCSTR cls, LPCSTR name, DWORD style, const RECT& rect, CWnd* parent,
                           UINT id, LPVOID param = nullptr);
-    BOOL CreateEx(DWORD exstyle, LPCSTR cls, LPCSTR name, DWORD style, int x, int y, int w, int h, HWND parent,
-                  HMENU id, LPVOID param = nullptr);
+    BOOL CreateEx(DWORD exstyle, LPCSTR cls, LPCSTR name, DWORD style, int x, int y, int w, int h,
+                  HWND parent, HMENU id, LPVOID param = nullptr);
     virtual BOOL DestroyWindow();
 
     void SetWindowText(LPCSTR text);
@@ -104,7 +104,8 @@ public:
     void Invalidate(BOOL erase = TRUE);
     void InvalidateRect(LPCRECT r, BOOL erase = TRUE);
     void UpdateWindow();
-    BOOL RedrawWindow(LPCRECT r = nullptr, HRGN rgn = nullptr, UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    BOOL RedrawWindow(LPCRECT r = nullptr, HRGN rgn = nullptr,
+                      UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
     // A flag, not a counter: FALSE stops painting until TRUE.
     void SetRedraw(BOOL redraw = TRUE);
 

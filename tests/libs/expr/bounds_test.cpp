@@ -8,8 +8,8 @@
 
 namespace {
 
-using exprtest::vm;
 using exprtest::KitTest;
+using exprtest::vm;
 
 std::string repeat(const char* line, int n) {
     std::string s;
@@ -28,13 +28,13 @@ TEST_F(KitTest, BoundsViolationsStopWithError) {
         "$lentr 300\n$lquit 300 300\n$pope\n$stop",  // a block with too many locals
         "$lentr 2\n$sii 1\n$lquit 5 2\n$pope\n$stop",
         "$lentr 2\n$lwipe 0 400\n$pope\n$stop",
-        "$sii 1\n$lquit 0 0\n$pope\n$stop",        // no frame record
+        "$sii 1\n$lquit 0 0\n$pope\n$stop",         // no frame record
         "$zero\n$sii 1\n$vrf1 tbig\n$pope\n$stop",  // scratch that does not fit
-        "$vrf 3 tfunc\n$pope\n$stop",              // arguments that are not there
-        "$pop\n$stop",                             // underflow
+        "$vrf 3 tfunc\n$pope\n$stop",               // arguments that are not there
+        "$pop\n$stop",                              // underflow
         "$add\n$stop",
         "$pope\n$stop",
-        "$zero\n$pope",                            // runs off the end
+        "$zero\n$pope",  // runs off the end
         "$zero\n$ljr :1\n" + repeat("$zero\n", 205) + "$stop\n:1 $vrf1 tblock\n$pope\n$stop",
     };
     for (const std::string& text : rows) {
@@ -67,12 +67,12 @@ TEST(Bounds, DamagedCode) {
         cev::unit_t units[16];
         int count;
     } rows[] = {
-        {{200, 1}, 2},                // opcode past the table
-        {{-1, 1}, 2},                 // the terminator's number
+        {{200, 1}, 2},  // opcode past the table
+        {{-1, 1}, 2},   // the terminator's number
         {{114, 1}, 2},
-        {{13, 5}, 2},                 // sii cut by the end
-        {{22, 100, 0, 1}, 4},         // counted length past the end
-        {{52, 100, 0, 1}, 4},         // jump outside the program
+        {{13, 5}, 2},          // sii cut by the end
+        {{22, 100, 0, 1}, 4},  // counted length past the end
+        {{52, 100, 0, 1}, 4},  // jump outside the program
         {{52, -10, -1, 1}, 4},
         // The same after a run of no-ops, far from the start.
         {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 13, 5}, 12},

@@ -30,7 +30,8 @@ TEST(Cfenc, TableProperties) {
     // The table is fixed by the seed: the same in every instance and run.
     unsigned char again[256];
     cfenctable(again, kCfencSeed);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(t), 256), std::string(reinterpret_cast<char*>(again), 256));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(t), 256),
+              std::string(reinterpret_cast<char*>(again), 256));
     // A seed below 1 does not seed from the clock.
     unsigned char z1[256], z2[256];
     cfenctable(z1, 0);

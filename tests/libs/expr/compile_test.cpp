@@ -77,11 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
         golden{"gvar k; if (k) 1", "$ggv 0 ; k:g:0:1|$mft|$jrf :0|$pone|$jr :1|:0|$zero|:1|$pope|$stop|"},
         // elseif: the inner "if" takes its labels first
         golden{"if (0) 1 elseif (1) 2 else 3",
-               "$zero|$mft|$jrf :2|$pone|$jr :3|:2|$pone|$mft|$jrf :0|$sci 2|$jr :1|:0|$sci 3|:1|:3|$pope|$stop|"},
+               "$zero|$mft|$jrf :2|$pone|$jr :3|:2|$pone|$mft|$jrf :0|$sci 2|$jr :1|:0|$sci "
+               "3|:1|:3|$pope|$stop|"},
         golden{"gvar i; for (i = 0; i < 3; i++) 7",
                "$ggr 0 ; i:g:0:1|$zero|$asgn|$pop|$zero|:0|$ggv 0 ; i:g:0:1|$sci 3|$clt|$jrf :1|$incr|"
                "$sci 7|$pop|$ggr 0 ; i:g:0:1|$rinc|$pop|$jr :0|:1|$pope|$stop|"},
-        golden{"while (0) 5, 6", "$zero|:0|$zero|$jrf :1|$incr|$sci 5|$pop|$sci 6|$pop|$jr :0|:1|$pope|$stop|"},
+        golden{"while (0) 5, 6",
+               "$zero|:0|$zero|$jrf :1|$incr|$sci 5|$pop|$sci 6|$pop|$jr :0|:1|$pope|$stop|"},
         golden{"do 5 while 0", "$zero|:0|$incr|$sci 5|$pop|$zero|$mft|$jrt :0|$pope|$stop|"},
         golden{"repeat 5; until 1", "$zero|:0|$incr|$sci 5|$pop|$pone|$mft|$jrf :0|$pope|$stop|"},
         golden{"2 ?? 3 :: 4 :: 5",
@@ -96,18 +98,19 @@ INSTANTIATE_TEST_SUITE_P(
         golden{"2 || 3", "$sci 2|$mft|$dup|$jrt :0|$pop|$sci 3|$mft|:0|$pope|$stop|"},
         golden{"tblock(2 + 3)", "$zero|$ljr :0|$sci 2|$sci 3|$add|$stop|:0|$vrf1 tblock|$pope|$stop|"},
         golden{"tfunc(1,2,3,4,5,6,7,8,9,10)",
-               "$zero|$sci 10|$sci 9|$sci 8|$sci 7|$sci 6|$sci 5|$sci 4|$sci 3|$sci 2|$pone|$vrf 10 tfunc|$pope|$stop|"},
+               "$zero|$sci 10|$sci 9|$sci 8|$sci 7|$sci 6|$sci 5|$sci 4|$sci 3|$sci 2|$pone|$vrf 10 "
+               "tfunc|$pope|$stop|"},
         golden{"dupname", "$zero|$vrf0 dupname|$pope|$stop|"},
         golden{"{ var t; t = 4, t * t; }",
                "$lentr 1|$glr 0 ; t:l:0:1:-1|$sci 4|$asgn|$pop|$glv 0 ; t:l:0:1:-1|$glv 0 ; t:l:0:1:-1|$mul|"
                "$lquit 1 0|$pope|$stop|"},
         golden{"gvar a 2, b; b", "$ggv 2 ; b:g:2:1|$pope|$stop|"},
         golden{"gvar a; a", "$ggv 0 ; a:g:0:1|$pope|$stop|"},
-        golden{"-1, 0, 1, 127, -128, 128, 40000", "$pone|$neg|$pop|$zero|$pop|$pone|$pop|$sci 127|$pop|$ssi 128|$neg|$pop|$ssi 128|$pop|$sii 40000|$pope|$stop|"},
-        golden{"1.5, 0.1", "$sfi L15000|$pop|$sdi L1000|$pope|$stop|"},
-        golden{"$#", "$parc|$pope|$stop|"},
-        golden{"tnum3", "$sci 103|$pope|$stop|"},
-        golden{"tconst", "$nmc tconst|$pope|$stop|"},
+        golden{"-1, 0, 1, 127, -128, 128, 40000",
+               "$pone|$neg|$pop|$zero|$pop|$pone|$pop|$sci 127|$pop|$ssi 128|$neg|$pop|$ssi 128|$pop|$sii "
+               "40000|$pope|$stop|"},
+        golden{"1.5, 0.1", "$sfi L15000|$pop|$sdi L1000|$pope|$stop|"}, golden{"$#", "$parc|$pope|$stop|"},
+        golden{"tnum3", "$sci 103|$pope|$stop|"}, golden{"tconst", "$nmc tconst|$pope|$stop|"},
         golden{"gvar x; x += 2", "$ggr 0 ; x:g:0:1|$sci 2|$aadd|$pope|$stop|"},
         golden{"gvar x; ++x, x--", "$ggr 0 ; x:g:0:1|$linc|$pop|$ggr 0 ; x:g:0:1|$rdec|$pope|$stop|"},
         golden{"1 ? 2 : 3", "$pone|$mft|$jrf :0|$sci 2|$jr :1|:0|$sci 3|:1|$pope|$stop|"}));
@@ -117,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
 class Syntax : public KitTest {};
 
 TEST_F(Syntax, RefusedTexts) {
-    const char* bad[] = {"1+2;", "{ 1 }", "{ }", "gvar x; x < 1 .. 5", "for (;;) 1", "(1, 2)",
-                         "1 2",  "1 = 2", "loop", "3; var a", "tfunc(1,", "a.b", "@", "if 1"};
+    const char* bad[] = {"1+2;",  "{ 1 }", "{ }",      "gvar x; x < 1 .. 5", "for (;;) 1", "(1, 2)", "1 2",
+                         "1 = 2", "loop",  "3; var a", "tfunc(1,",           "a.b",        "@",      "if 1"};
     for (const char* s : bad) {
         ctx c;
         EXPECT_EQ(c.cg.compiletext(s), -1) << s;
@@ -203,17 +206,20 @@ INSTANTIATE_TEST_SUITE_P(
         scancase{"Jan2020 jan20 JANUARY2020", {T_KONST_SN, T_KONST_SN, T_KONST_SN}},
         scancase{"12:30:40", {T_KONST_NN, T_TOP_COLON, T_KONST_SN}},
         scancase{"1.5e-3 1. .5 1e5", {T_KONST_SR, T_KONST_SR, T_KONST_SR, T_KONST_SR}},
-        scancase{"1.5.2", {T_KONST_SR, T_KONST_SR}}, scancase{"0d19 0x1F 0o17", {T_KONST_SN, T_KONST_SN, T_KONST_SN}},
+        scancase{"1.5.2", {T_KONST_SR, T_KONST_SR}},
+        scancase{"0d19 0x1F 0o17", {T_KONST_SN, T_KONST_SN, T_KONST_SN}},
         scancase{"0b102", {T_KONST_SN, T_KONST_SN}}, scancase{"1 //", {T_KONST_SN, T_BOP_DIV, T_BOP_DIV}},
         scancase{"1 // c\n2", {T_KONST_SN, T_KONST_SN}}, scancase{"1 /* x */ 2", {T_KONST_SN, T_KONST_SN}},
         scancase{"1 #! x\n2 ## p\n3 {# q #} 4", {T_KONST_SN, T_KONST_SN, T_KONST_SN, T_KONST_SN}},
         scancase{"1\n__END__\n2", {T_KONST_SN}},
-        scancase{"and or not xor ior iand yes", {T_BOP_CAT, T_BOP_COE, T_UOP_NOT, T_BOP_XOR, T_BOP_IOR, T_BOP_AND, T_UOP_YES}},
-        scancase{"+++ ... %%%= <=> $# #", {T_UOP_INC, T_BOP_ADD, T_TOP_DOTDOT, T_STRAY, T_BOP_APCE, T_BOP_CMP, T_PARC, T_KEY_VAR}},
-        scancase{"'a' '\\n' '\\x41' '\\0101' '\\<A>'", {T_KONST_SN, T_KONST_SN, T_KONST_SN, T_KONST_SN, T_KONST_SN}},
-        scancase{"\"ab\" \"c\\\"d\"m2", {T_KONST_ST, T_KONST_ST}},
-        scancase{"1 \"open", {T_KONST_SN}}, scancase{"1 /* open", {T_KONST_SN}},
-        scancase{"\x0b", {T_STRAY}}));
+        scancase{"and or not xor ior iand yes",
+                 {T_BOP_CAT, T_BOP_COE, T_UOP_NOT, T_BOP_XOR, T_BOP_IOR, T_BOP_AND, T_UOP_YES}},
+        scancase{"+++ ... %%%= <=> $# #",
+                 {T_UOP_INC, T_BOP_ADD, T_TOP_DOTDOT, T_STRAY, T_BOP_APCE, T_BOP_CMP, T_PARC, T_KEY_VAR}},
+        scancase{"'a' '\\n' '\\x41' '\\0101' '\\<A>'",
+                 {T_KONST_SN, T_KONST_SN, T_KONST_SN, T_KONST_SN, T_KONST_SN}},
+        scancase{"\"ab\" \"c\\\"d\"m2", {T_KONST_ST, T_KONST_ST}}, scancase{"1 \"open", {T_KONST_SN}},
+        scancase{"1 /* open", {T_KONST_SN}}, scancase{"\x0b", {T_STRAY}}));
 
 // Values the recognisers give.
 TEST_F(KitTest, LiteralValues) {
@@ -223,25 +229,48 @@ TEST_F(KitTest, LiteralValues) {
         long long v;
     };
     const lc cases[] = {
-        {"'\\x41'", KV_KSN, 65},     {"'\\0101'", KV_KSN, 65},  {"'\\<A>'", KV_KSN, 65},
-        {"'\\n'", KV_KSN, 10},       {"'\\^A'", KV_KSN, 1},     {"'''", KV_KSN, 39},
-        {"'\\7'", KV_KSN, '7'},      {"Jan2020", KV_KSN, 202001}, {"jan20", KV_KSN, 202001},
-        {"0b101", KV_KSN, 5},        {"0x1f", KV_KSN, 31},      {"2020.12.31", KV_KDA, 20201231},
-        {"31/12/2020", KV_KDA, 20201231}, {"31Dec2020", KV_KDA, 20201231}, {"tnum9", KV_KSN, 109},
-        {"1 ^ 3 | 1", KV_KSN, 2},    {"3 > 2 > 1", KV_KSN, 0},  {"-2 ** 2", KV_KSN, 4},
-        {"if (0) 1, 2", KV_KSN, 2},  {"1 + 2 * 3", KV_KSN, 7},  {"2 && 3", KV_KSN, 1},
-        {"0 || 0", KV_KSN, 0},       {"(-5) ?? 10 :: 20 :: 30", KV_KSN, 0},
-        {"0 ?? 10 :: 20 :: 30", KV_KSN, 20}, {"gvar x; x = 3, x >= | <= 1 .. 5", KV_KSN, 1},
-        {"gvar x; x = 7, x >= | <= 1 .. 5", KV_KSN, 0}, {"gvar i; for (i = 0; i < 5; i++) 0", KV_KSN, 5},
-        {"gvar i; i = 3, while (i) i--", KV_KSN, 3}, {"do 0 while 0", KV_KSN, 1},
-        {"gvar a, b; a = b = 4, a + b", KV_KSN, 8}, {"{ var t; t = 4, t * t; }", KV_KSN, 16},
-        {"if (0) 1 else if (0) 2 else 3", KV_KSN, 3}, {"if (1) if (0) 5 else 6", KV_KSN, 6},
-        {"tfunc(1, 2, 3)", KV_KSN, 6}, {"2 ** 3 ** 2", KV_KSN, 512}, {"7 - 2 - 1", KV_KSN, 4},
+        {"'\\x41'", KV_KSN, 65},
+        {"'\\0101'", KV_KSN, 65},
+        {"'\\<A>'", KV_KSN, 65},
+        {"'\\n'", KV_KSN, 10},
+        {"'\\^A'", KV_KSN, 1},
+        {"'''", KV_KSN, 39},
+        {"'\\7'", KV_KSN, '7'},
+        {"Jan2020", KV_KSN, 202001},
+        {"jan20", KV_KSN, 202001},
+        {"0b101", KV_KSN, 5},
+        {"0x1f", KV_KSN, 31},
+        {"2020.12.31", KV_KDA, 20201231},
+        {"31/12/2020", KV_KDA, 20201231},
+        {"31Dec2020", KV_KDA, 20201231},
+        {"tnum9", KV_KSN, 109},
+        {"1 ^ 3 | 1", KV_KSN, 2},
+        {"3 > 2 > 1", KV_KSN, 0},
+        {"-2 ** 2", KV_KSN, 4},
+        {"if (0) 1, 2", KV_KSN, 2},
+        {"1 + 2 * 3", KV_KSN, 7},
+        {"2 && 3", KV_KSN, 1},
+        {"0 || 0", KV_KSN, 0},
+        {"(-5) ?? 10 :: 20 :: 30", KV_KSN, 0},
+        {"0 ?? 10 :: 20 :: 30", KV_KSN, 20},
+        {"gvar x; x = 3, x >= | <= 1 .. 5", KV_KSN, 1},
+        {"gvar x; x = 7, x >= | <= 1 .. 5", KV_KSN, 0},
+        {"gvar i; for (i = 0; i < 5; i++) 0", KV_KSN, 5},
+        {"gvar i; i = 3, while (i) i--", KV_KSN, 3},
+        {"do 0 while 0", KV_KSN, 1},
+        {"gvar a, b; a = b = 4, a + b", KV_KSN, 8},
+        {"{ var t; t = 4, t * t; }", KV_KSN, 16},
+        {"if (0) 1 else if (0) 2 else 3", KV_KSN, 3},
+        {"if (1) if (0) 5 else 6", KV_KSN, 6},
+        {"tfunc(1, 2, 3)", KV_KSN, 6},
+        {"2 ** 3 ** 2", KV_KSN, 512},
+        {"7 - 2 - 1", KV_KSN, 4},
     };
     for (const auto& k : cases) {
         ctx c;
         const ckv::kv_t& r = c.run(k.src);
-        ASSERT_EQ(r.kind & 0xFF, k.kind) << k.src << " msgs " << (c.msgs.lines.empty() ? "" : c.msgs.lines[0]);
+        ASSERT_EQ(r.kind & 0xFF, k.kind)
+            << k.src << " msgs " << (c.msgs.lines.empty() ? "" : c.msgs.lines[0]);
         EXPECT_EQ(r.payload.sn, k.v) << k.src;
     }
 }
@@ -266,11 +295,16 @@ TEST_F(KitTest, StringLiterals) {
         int status;
     };
     const sc cases[] = {
-        {"\"abc\"m3", 9, 1, "abcabcabc", 0}, {"\"abcdef\"d2", 3, 1, "abc", 0},
-        {"\"abcdef\"d2r", 3, 1, "def", 0},   {"\"ab\"w", 2, 4, nullptr, 0},
-        {"\"ab\"lL", 2, 4, nullptr, 0},      {"\"ab\"u", 2, 2, nullptr, 0},
-        {"\"abc\"3d2", 4, 1, "abca", 0},     {"\"\"d0", 0, 1, "", 0},
-        {"\"ab\"d0", 0, 1, nullptr, -1},     {"\"ab\"m300", 0, 1, nullptr, -1},
+        {"\"abc\"m3", 9, 1, "abcabcabc", 0},
+        {"\"abcdef\"d2", 3, 1, "abc", 0},
+        {"\"abcdef\"d2r", 3, 1, "def", 0},
+        {"\"ab\"w", 2, 4, nullptr, 0},
+        {"\"ab\"lL", 2, 4, nullptr, 0},
+        {"\"ab\"u", 2, 2, nullptr, 0},
+        {"\"abc\"3d2", 4, 1, "abca", 0},
+        {"\"\"d0", 0, 1, "", 0},
+        {"\"ab\"d0", 0, 1, nullptr, -1},
+        {"\"ab\"m300", 0, 1, nullptr, -1},
         {"\"ab\"m99999999999999", 0, 1, nullptr, -1},
         {"\"a\\tb\"", 3, 1, "a\tb", 0},
     };
@@ -342,7 +376,8 @@ TEST_F(KitTest, UnknownNamesAllReportedAndCut) {
     EXPECT_EQ(c.cg.compiletext(src.c_str()), -1);
     ASSERT_EQ(c.msgs.lines.size(), 3u);
     EXPECT_EQ(c.msgs.lines[0], "On closer look, [zz1] is not a good [identifier][id], rc[-1].");
-    EXPECT_EQ(c.msgs.lines[2], "On closer look, [" + std::string(200, 'q') + "...] is not a good [identifier][id], rc[-1].");
+    EXPECT_EQ(c.msgs.lines[2],
+              "On closer look, [" + std::string(200, 'q') + "...] is not a good [identifier][id], rc[-1].");
 }
 
 TEST_F(KitTest, WrongArgumentCount) {

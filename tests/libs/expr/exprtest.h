@@ -25,8 +25,10 @@ struct vm {
     }
     // Assembles and runs; the result value.
     const ckv::kv_t& run(const std::string& text) {
-        if (load(text) != 0) m.result.setnu();
-        else m.run();
+        if (load(text) != 0)
+            m.result.setnu();
+        else
+            m.run();
         return m.result;
     }
 };

@@ -91,10 +91,9 @@ std::string show(const kv_t& v) {
 std::vector<kv_t> operands() {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    std::vector<kv_t> v = {kv_t(7),     kv_t(-3),      kv_t(0),     kv_t(-1),    kv_t(INT32_MIN),
-                           kv_t(INT32_MAX), kv_t(2.5), kv_t(-0.5),  kv_t(1e-8), kv_t(-1e-8),
-                           kv_t(0.0),   kv_t(-0.0),    kv_t(1e300), kv_t(nan),  kv_t(inf),
-                           kv_t(3.0),   kv_t(1e-4)};
+    std::vector<kv_t> v = {kv_t(7),     kv_t(-3),   kv_t(0),    kv_t(-1),    kv_t(INT32_MIN), kv_t(INT32_MAX),
+                           kv_t(2.5),   kv_t(-0.5), kv_t(1e-8), kv_t(-1e-8), kv_t(0.0),       kv_t(-0.0),
+                           kv_t(1e300), kv_t(nan),  kv_t(inf),  kv_t(3.0),   kv_t(1e-4)};
     v.emplace_back();  // NA
     v.emplace_back().setnu();
     v.emplace_back().seter();
@@ -108,13 +107,12 @@ TEST(FastPath, TwoOperandOpsAgreeWithValueOperations) {
         int opcode;
         const char* name;
         binfn f;
-    } ops[] = {{42, "add", ckv::add},      {43, "sub", ckv::sub},   {44, "mul", ckv::mul},
-               {45, "div", ckv::div},      {46, "mod", ckv::mod},   {47, "pge", ckv::div100},
-               {48, "pce", ckv::div10000}, {35, "cmp", ckv::cmp},   {36, "clt", ckv::lt},
-               {37, "cle", ckv::le},       {38, "ceq", ckv::eq},    {39, "cge", ckv::ge},
-               {40, "cgt", ckv::gt},       {41, "cne", ckv::ne},    {30, "xor", ckv::bxor},
-               {31, "ior", ckv::bor},      {32, "and", ckv::band},  {33, "shl", ckv::shl},
-               {34, "shr", ckv::shr},      {49, "pow", ckv::pow}};
+    } ops[] = {
+        {42, "add", ckv::add},  {43, "sub", ckv::sub},    {44, "mul", ckv::mul},      {45, "div", ckv::div},
+        {46, "mod", ckv::mod},  {47, "pge", ckv::div100}, {48, "pce", ckv::div10000}, {35, "cmp", ckv::cmp},
+        {36, "clt", ckv::lt},   {37, "cle", ckv::le},     {38, "ceq", ckv::eq},       {39, "cge", ckv::ge},
+        {40, "cgt", ckv::gt},   {41, "cne", ckv::ne},     {30, "xor", ckv::bxor},     {31, "ior", ckv::bor},
+        {32, "and", ckv::band}, {33, "shl", ckv::shl},    {34, "shr", ckv::shr},      {49, "pow", ckv::pow}};
     const std::vector<kv_t> vals = operands();
     for (const auto& o : ops)
         for (const kv_t& x : vals)
@@ -129,10 +127,10 @@ TEST(FastPath, TwoOperandOpsAgreeWithValueOperations) {
                 kv_t want;
                 o.f(want, x, y);
                 const std::string where = std::string(o.name) + " " + show(x) + " " + show(y);
-                EXPECT_TRUE(same(r.plain, want)) << where << ": plain " << show(r.plain) << ", want "
-                                                 << show(want);
-                EXPECT_TRUE(same(r.derived, want)) << where << ": handler " << show(r.derived)
-                                                   << ", want " << show(want);
+                EXPECT_TRUE(same(r.plain, want))
+                    << where << ": plain " << show(r.plain) << ", want " << show(want);
+                EXPECT_TRUE(same(r.derived, want))
+                    << where << ": handler " << show(r.derived) << ", want " << show(want);
             }
 }
 
@@ -143,10 +141,10 @@ TEST(FastPath, AssignmentsThroughVariablesAgree) {
         int opcode;
         const char* name;
         binfn f;
-    } ops[] = {{72, "aadd", ckv::add},  {73, "asub", ckv::sub},      {74, "amul", ckv::mul},
-               {75, "adiv", ckv::div},  {76, "amod", ckv::mod},      {77, "apge", ckv::div100},
+    } ops[] = {{72, "aadd", ckv::add},      {73, "asub", ckv::sub},  {74, "amul", ckv::mul},
+               {75, "adiv", ckv::div},      {76, "amod", ckv::mod},  {77, "apge", ckv::div100},
                {78, "apce", ckv::div10000}, {79, "apwr", ckv::pow},  {80, "aand", ckv::band},
-               {81, "aior", ckv::bor},  {82, "axor", ckv::bxor},     {83, "ashl", ckv::shl},
+               {81, "aior", ckv::bor},      {82, "axor", ckv::bxor}, {83, "ashl", ckv::shl},
                {84, "ashr", ckv::shr}};
     const std::vector<kv_t> vals = operands();
     for (const auto& o : ops)
@@ -169,8 +167,7 @@ TEST(FastPath, AssignmentsThroughVariablesAgree) {
                 EXPECT_TRUE(same(r.plain, want)) << where << ": plain " << show(r.plain);
                 EXPECT_TRUE(same(r.derived, want)) << where << ": handler " << show(r.derived);
                 EXPECT_TRUE(same(r.plainvar, want)) << where << ": plain variable " << show(r.plainvar);
-                EXPECT_TRUE(same(r.derivedvar, want)) << where << ": handler variable "
-                                                      << show(r.derivedvar);
+                EXPECT_TRUE(same(r.derivedvar, want)) << where << ": handler variable " << show(r.derivedvar);
             }
     // linc/ldec leave the new value, rinc/rdec the old one; the variable
     // steps (integers wrap), reals through the general path.
@@ -192,12 +189,12 @@ TEST(FastPath, AssignmentsThroughVariablesAgree) {
             c.op(1);
             const outcome r = runboth(c);
             const std::string where = std::to_string(s.opcode) + " " + show(x);
-            EXPECT_TRUE(same(r.plain, r.derived)) << where << ": " << show(r.plain) << " / "
-                                                  << show(r.derived);
+            EXPECT_TRUE(same(r.plain, r.derived))
+                << where << ": " << show(r.plain) << " / " << show(r.derived);
             EXPECT_TRUE(same(r.plainvar, r.derivedvar)) << where;
             if (x.kind == KV_KSN) {
-                const std::int32_t now = static_cast<std::int32_t>(
-                    static_cast<std::uint32_t>(x.payload.sn) + static_cast<std::uint32_t>(s.step));
+                const std::int32_t now = static_cast<std::int32_t>(static_cast<std::uint32_t>(x.payload.sn) +
+                                                                   static_cast<std::uint32_t>(s.step));
                 EXPECT_TRUE(same(r.plainvar, kv_t(now))) << where;
                 EXPECT_TRUE(same(r.plain, kv_t(s.post ? x.payload.sn : now))) << where;
             }

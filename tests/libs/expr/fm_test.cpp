@@ -57,18 +57,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         row{"a%%b", {}, "a%b"}, row{"%5%", {}, "%5%"}, row{"%i", {kv_t(1)}, "%i"}, row{"%E", {}, "%E"},
         row{"%05d", {kv_t(42)}, "00042"}, row{"%10d", {kv_t(42)}, "        42"},
-        row{"%*d", {kv_t(6), kv_t(42)}, "    42"}, row{"%*5d|", {kv_t(3), kv_t(42)}, std::string(33, ' ').append("42|")},
+        row{"%*d", {kv_t(6), kv_t(42)}, "    42"},
+        row{"%*5d|", {kv_t(3), kv_t(42)}, std::string(33, ' ').append("42|")},
         row{"%2*d|", {kv_t(35), kv_t(42)}, std::string(233, ' ').append("42|")},
         row{"%-+5d|", {kv_t(5)}, "+5   |"}, row{"%-<5d", {kv_t(5)}, "%-<5d"}, row{"%++d", {kv_t(5)}, "%++d"},
-        row{"%  d", {kv_t(5)}, "%  d"}, row{"%::5d|", {kv_t(42)}, "  42 |"}, row{"%:5d|", {kv_t(42)}, " 42  |"},
-        row{":::%:::d", {}, ":::%:::d"},
-        row{"%{d}", {kv_t(7)}, "7"}, row{"%{d,5}", {kv_t(7)}, "%{d,5}"}, row{"%[d]%(d)%~d~", {kv_t(1), kv_t(2), kv_t(3)}, "123"},
+        row{"%  d", {kv_t(5)}, "%  d"}, row{"%::5d|", {kv_t(42)}, "  42 |"},
+        row{"%:5d|", {kv_t(42)}, " 42  |"}, row{":::%:::d", {}, ":::%:::d"}, row{"%{d}", {kv_t(7)}, "7"},
+        row{"%{d,5}", {kv_t(7)}, "%{d,5}"}, row{"%[d]%(d)%~d~", {kv_t(1), kv_t(2), kv_t(3)}, "123"},
         row{"%{rep,3,-", {}, "%{rep,3,-}"}, row{"%{  }x", {}, "%{  }x"}, row{"ab%-5", {}, "ab%-5"},
-        row{"%{nosuch}", {}, "%{nosuch}"},
-        row{"%+d %+d", {kv_t(5), kv_t(-5)}, "+5 -5"}, row{"%x %X", {kv_t(-1), kv_t(255)}, "ffffffff FF"},
-        row{"%#x %#o %#b", {kv_t(255), kv_t(8), kv_t(5)}, "0xff 010 0b101"}, row{"%u", {kv_t(-1)}, "4294967295"},
-        row{"%d", {kv_t(SN_MIN)}, "-2147483648"}, row{"%hhd %hd", {kv_t(300), kv_t(70000)}, "44 4464"},
-        row{"%lld", {kv_t(-7)}, "-7"}, row{"%hld|", {kv_t(5), kv_t(6)}, "|"}, row{"%hld%d", {kv_t(5)}, "5"},
+        row{"%{nosuch}", {}, "%{nosuch}"}, row{"%+d %+d", {kv_t(5), kv_t(-5)}, "+5 -5"},
+        row{"%x %X", {kv_t(-1), kv_t(255)}, "ffffffff FF"},
+        row{"%#x %#o %#b", {kv_t(255), kv_t(8), kv_t(5)}, "0xff 010 0b101"},
+        row{"%u", {kv_t(-1)}, "4294967295"}, row{"%d", {kv_t(SN_MIN)}, "-2147483648"},
+        row{"%hhd %hd", {kv_t(300), kv_t(70000)}, "44 4464"}, row{"%lld", {kv_t(-7)}, "-7"},
+        row{"%hld|", {kv_t(5), kv_t(6)}, "|"}, row{"%hld%d", {kv_t(5)}, "5"},
         row{"%,3d", {kv_t(-123456)}, "-123,456"}, row{"%,23d", {kv_t(123456)}, "1,23,456"},
         row{"%,3.d", {kv_t(123456)}, "123.456"}, row{"%,0d", {kv_t(123456)}, "123456"},
         row{"%,30d", {kv_t(1234)}, "1234"}, row{"%010,3d", {kv_t(-1234)}, "-00001,234"},
@@ -77,15 +79,17 @@ INSTANTIATE_TEST_SUITE_P(
         row{"%.2s", {st("abcdef")}, "ab"}, row{"%s %s", {kv_t(3), kv_t(2.5)}, "- -.-"},
         row{"%.10f", {kv_t(0.1)}, "0.1000000015"}, row{"%.10lf", {kv_t(0.1)}, "0.1000000000"},
         row{"%8.3lf|%-8.2le|", {kv_t(3.14159), kv_t(1234.5)}, "   3.142|1.23e+03|"},
-        row{"%{durn}", {kv_t(3725)}, "1:02:05"}, row{"%{durn}", {kv_t(-59)}, "-59"}, row{"%{durn}", {kv_t(61)}, "1:01"},
-        row{"%{durn,<,60,short }", {kv_t(30)}, "short 30"}, row{"%{durn,x,>,60,long }", {kv_t(30)}, "30"},
-        row{"%{rep,3,ab}", {}, "ababab"}, row{"%{rep,5-}", {}, "-----"}, row{"%{rep,*,x}", {kv_t(3)}, "xxx"},
+        row{"%{durn}", {kv_t(3725)}, "1:02:05"}, row{"%{durn}", {kv_t(-59)}, "-59"},
+        row{"%{durn}", {kv_t(61)}, "1:01"}, row{"%{durn,<,60,short }", {kv_t(30)}, "short 30"},
+        row{"%{durn,x,>,60,long }", {kv_t(30)}, "30"}, row{"%{rep,3,ab}", {}, "ababab"},
+        row{"%{rep,5-}", {}, "-----"}, row{"%{rep,*,x}", {kv_t(3)}, "xxx"},
         row{"%{rep,2*}", {st("yz")}, "yzyz"}, row{"%{rep,x}", {}, ""},
         row{"%{sp,3}|%{sp,0}|%{sp}", {}, "   || "}, row{"%{crlf,2}%{lfcr}%{esc}", {}, "\r\n\r\n\n\r\x1b"},
-        row{"%{env,MX_FM_NO_SUCH_VARIABLE,none}", {}, "none"}, row{"%{env}", {}, ""}, row{"%2*d|", {kv_t(3), kv_t(4)}, std::string(22, ' ').append("4|")},
-        row{"%{ignore,1,2,3}x", {}, "x"}, row{"%{si}|%{uc}", {kv_t(-5), kv_t(255)}, "-5|FF"},
-        row{"%{si,3}|", {kv_t(5)}, "|"}, row{"%{argcv}|", {kv_t(2), kv_t(ckv::vpd_t{nullptr})}, "|"},
-        row{"%d|%s|%f", {}, "0||0.000000"}, row{"%s", {kv_t(ckv::vpd_t{const_cast<char*>("secret")})}, ""}));
+        row{"%{env,MX_FM_NO_SUCH_VARIABLE,none}", {}, "none"}, row{"%{env}", {}, ""},
+        row{"%2*d|", {kv_t(3), kv_t(4)}, std::string(22, ' ').append("4|")}, row{"%{ignore,1,2,3}x", {}, "x"},
+        row{"%{si}|%{uc}", {kv_t(-5), kv_t(255)}, "-5|FF"}, row{"%{si,3}|", {kv_t(5)}, "|"},
+        row{"%{argcv}|", {kv_t(2), kv_t(ckv::vpd_t{nullptr})}, "|"}, row{"%d|%s|%f", {}, "0||0.000000"},
+        row{"%s", {kv_t(ckv::vpd_t{const_cast<char*>("secret")})}, ""}));
 
 TEST(FormatEngine, NewlineIsCounted) {
     char area[32];
@@ -169,8 +173,11 @@ TEST(FormatEngine, RealsMatchPrintf) {
     const struct {
         const char* fmt;
         const char* ref;
-    } huge[] = {{"%.999999999lf", "%.1998f"}, {"%.999999999le", "%.1998e"}, {"%.999999999lg", "%.1998g"},
-                {"%999999999lf", "%40000f"}, {"%-999999999.3lf", "%-40000.3f"}};
+    } huge[] = {{"%.999999999lf", "%.1998f"},
+                {"%.999999999le", "%.1998e"},
+                {"%.999999999lg", "%.1998g"},
+                {"%999999999lf", "%40000f"},
+                {"%-999999999.3lf", "%-40000.3f"}};
     for (const auto& h : huge) {
         static char want[40200];
         tu::snprintf_c(want, sizeof want, h.ref, 0.1);
@@ -184,8 +191,9 @@ TEST(FormatEngine, RealsMatchPrintf) {
 // goes: whole units of the wider width, each narrowed to its low byte.
 TEST(FormatEngine, WideConversionsStayInsideTheText) {
     const row rows[] = {
-        row{"[%ls]", {st("abcd")}, "[ac]"}, row{"[%ls]", {st("abc")}, "[ac]"}, row{"[%Ls]", {st("abcd")}, "[a]"},
-        row{"[%ls]", {kv_t(2.5)}, "[--]"},  row{"[%.1ls]", {st("abcd")}, "[a]"}, row{"[%5ls]", {st("ab")}, "[    a]"},
+        row{"[%ls]", {st("abcd")}, "[ac]"},  row{"[%ls]", {st("abc")}, "[ac]"},
+        row{"[%Ls]", {st("abcd")}, "[a]"},   row{"[%ls]", {kv_t(2.5)}, "[--]"},
+        row{"[%.1ls]", {st("abcd")}, "[a]"}, row{"[%5ls]", {st("ab")}, "[    a]"},
     };
     for (const row& r : rows) EXPECT_EQ(format(r.fmt, r.args).text, r.want) << r.fmt;
 }

@@ -60,9 +60,9 @@ TEST(Kit, RootShape) {
     EXPECT_STREQ(r->h.id, "evk-root");
     EXPECT_EQ(r->dimdir, 19);
     EXPECT_EQ(r->maxdir, 18);
-    const char* names[] = {"evk-array", "evk-core", "evk-ctrl", "evk-math", "evk-stdio", "evk-swatch",
-                           "evk-string", "evk-00", "evk-01", "evk-02", "evk-03", "evk-04",
-                           "evk-05", "evk-06", "evk-07", "evk-08", "evk-09", "evk-main"};
+    const char* names[] = {"evk-array",  "evk-core", "evk-ctrl", "evk-math", "evk-stdio", "evk-swatch",
+                           "evk-string", "evk-00",   "evk-01",   "evk-02",   "evk-03",    "evk-04",
+                           "evk-05",     "evk-06",   "evk-07",   "evk-08",   "evk-09",    "evk-main"};
     for (int i = 0; i < 18; ++i) EXPECT_STREQ(cev::cbrnext(r->dir, i)->id, names[i]);
     const cev::cbr* end = cev::cbrnext(r->dir, 18);
     EXPECT_EQ(end->id, nullptr);

@@ -17,9 +17,7 @@ struct def {
     std::string name, value;
 };
 
-std::string line(const def& d) {
-    return "-Desc{d} -Name{" + d.name + "} -Value{" + d.value + "} -Unit{u}\n";
-}
+std::string line(const def& d) { return "-Desc{d} -Name{" + d.name + "} -Value{" + d.value + "} -Unit{u}\n"; }
 
 std::string writefile(const mxtest::TempDir& dir, const char* name, const std::string& text) {
     const std::string path = dir.path() + "/" + name;
@@ -50,9 +48,10 @@ protected:
 };
 
 TEST_F(Macro, ExpandsInPassesWholeWordsExactCase) {
-    const std::string p = writefile(dir, "m.mac",
-                                    defs({{"Margin", "Sales-Cost"}, {"Sales", "Gross+Tax"}, {"Ratio", " Margin/2 \t"}}) +
-                                        "-Name{NoValue}\n-Value{x}\n\n");
+    const std::string p =
+        writefile(dir, "m.mac",
+                  defs({{"Margin", "Sales-Cost"}, {"Sales", "Gross+Tax"}, {"Ratio", " Margin/2 \t"}}) +
+                      "-Name{NoValue}\n-Value{x}\n\n");
     ASSERT_EQ(m->open(p.c_str(), 1), 0);
     EXPECT_EQ(m->total, 3);
     int rc;

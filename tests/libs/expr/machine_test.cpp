@@ -114,11 +114,11 @@ TEST(Machine, BinaryOpsMatchValueOperations) {
     const struct {
         const char* op;
         fn f;
-    } ops[] = {{"add", ckv::add}, {"sub", ckv::sub},     {"mul", ckv::mul},   {"div", ckv::div},
-               {"mod", ckv::mod}, {"pge", ckv::div100},  {"pce", ckv::div10000}, {"pow", ckv::pow},
-               {"xor", ckv::bxor}, {"ior", ckv::bor},    {"and", ckv::band},  {"shl", ckv::shl},
-               {"shr", ckv::shr}, {"cmp", ckv::cmp},     {"clt", ckv::lt},    {"cle", ckv::le},
-               {"ceq", ckv::eq},  {"cge", ckv::ge},      {"cgt", ckv::gt},    {"cne", ckv::ne}};
+    } ops[] = {{"add", ckv::add},  {"sub", ckv::sub},    {"mul", ckv::mul},      {"div", ckv::div},
+               {"mod", ckv::mod},  {"pge", ckv::div100}, {"pce", ckv::div10000}, {"pow", ckv::pow},
+               {"xor", ckv::bxor}, {"ior", ckv::bor},    {"and", ckv::band},     {"shl", ckv::shl},
+               {"shr", ckv::shr},  {"cmp", ckv::cmp},    {"clt", ckv::lt},       {"cle", ckv::le},
+               {"ceq", ckv::eq},   {"cge", ckv::ge},     {"cgt", ckv::gt},       {"cne", ckv::ne}};
     const struct {
         const char* text;
         ckv::kv_t value;

@@ -27,8 +27,8 @@ int walkfind(const char* text) {
 
 std::vector<std::string> cases() {
     // Characters that end a word and characters that continue one.
-    const char* const tails[] = {"", " ", "\t", ",", ";", "\n", ":", "-", "$", ".", "\x80", "\xff",
-                                 "x", "X", "_", "0", "9", " 1", "\t:3"};
+    const char* const tails[] = {"",     " ",    "\t", ",", ";", "\n", ":", "-",  "$",   ".",
+                                 "\x80", "\xff", "x",  "X", "_", "0",  "9", " 1", "\t:3"};
     std::vector<std::string> v = {"", " stop", "$stop", "_", "0", "\x80", "stopstop", "s", "S"};
     for (int op = 0; op < cev::kOpCount; ++op) {
         const std::string name = cev::optab[op].opname;

@@ -70,7 +70,8 @@ inline cev::kitvrf_t vrf00[] = {
     {dup00, "..", 0, 0, {"dupname", cev::CBR_VRF | kUsed, kVrf}},
     {nullptr, "", 0, 0, {nullptr, cev::CBR_VRF, kVrf}},
 };
-inline cev::kitksn_t ksn00[] = {{{"tconst", cev::CBR_KSN | kUsed, kKsn}, 5}, {{nullptr, cev::CBR_KSN, kKsn}, 0}};
+inline cev::kitksn_t ksn00[] = {{{"tconst", cev::CBR_KSN | kUsed, kKsn}, 5},
+                                {{nullptr, cev::CBR_KSN, kKsn}, 0}};
 inline cev::kitklh_t klh00[] = {{{"tnum", cev::CBR_KLH | kUsed, kKlh}, 100, 110}};
 inline cev::kitdir_t lists00[] = {
     {{"D-vrf00", cev::CBR_DIR | kUsed, kDir}, &vrf00[0].h, 6, 5},

@@ -37,11 +37,16 @@ TEST(Trace, Lines) {
     capture c;
     v.m.run();
     const std::vector<std::string> want = {
-        "                      - |                       5 |    199 |        0: $sii   5                    0D__ 05__ ____",
-        "                      - |                       7 |    198 |        3: $sii   7                    0D__ 07__ ____",
-        "                    7 5 |                      12 |    199 |        6: $add                        2A__",
-        "                     12 |                       - |    200 |        7: $pope                       1D__",
-        "                      - |                       - |    200 |        8: $stop                       01__",
+        "                      - |                       5 |    199 |        0: $sii   5                    "
+        "0D__ 05__ ____",
+        "                      - |                       7 |    198 |        3: $sii   7                    "
+        "0D__ 07__ ____",
+        "                    7 5 |                      12 |    199 |        6: $add                        "
+        "2A__",
+        "                     12 |                       - |    200 |        7: $pope                       "
+        "1D__",
+        "                      - |                       - |    200 |        8: $stop                       "
+        "01__",
     };
     EXPECT_EQ(c.lines, want);
 }
@@ -75,7 +80,8 @@ TEST(Lister, CodeListingShowsJumpTargets) {
     EXPECT_EQ(c.lines, want);
     char buf[200];
     int nx;
-    EXPECT_STREQ(cev::oplist(buf, sizeof buf, v.prog.code, 3, v.prog.count, &nx, "p-n m o x"), "3-6 jr =6 34__ ____ ____");
+    EXPECT_STREQ(cev::oplist(buf, sizeof buf, v.prog.code, 3, v.prog.count, &nx, "p-n m o x"),
+                 "3-6 jr =6 34__ ____ ____");
     // A damaged count ends the listing at the end position.
     cev::tprog<8> p;
     p.code[0] = 22;

@@ -70,9 +70,7 @@ TEST(MrfBase, UserAreaAlignedAndCountBeforeData) {
 
 TEST(MrfBase, RefusesNegativeAndOverflowingShapes) {
     cmrf::cbase a;
-    const struct {
-        int nel, elsize;
-    } cases[] = {{-1, 4}, {4, -1}, {65536, 65536}, {INT32_MAX, 2}};
+    const struct { int nel, elsize; } cases[] = {{-1, 4}, {4, -1}, {65536, 65536}, {INT32_MAX, 2}};
     for (const auto& c : cases) {
         void* p = reinterpret_cast<void*>(1);
         EXPECT_EQ(a.alloc(&p, c.nel, c.elsize), -1) << c.nel << "x" << c.elsize;
@@ -224,8 +222,9 @@ TEST(MrfStat, DumpTable) {
     mxtest::LineSink s;
     EXPECT_EQ(st.dump(&s), 0);
     const std::string text = s.text();
-    EXPECT_NE(text.find("| create |            1 |            2 |            3 |            6 |           22 |\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("| create |            1 |            2 |            3 |            6 |           22 |\n"),
+        std::string::npos)
         << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 12);
 }

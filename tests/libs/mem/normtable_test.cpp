@@ -31,9 +31,9 @@ TEST(NormTable, LookupsTruncateTowardZero) {
     struct Case {
         double x;
         int row;
-    } cases[] = {{0, 400},      {0.999, 499},   {-0.015, 399}, {-3.005, 100}, {2.345, 634},
-                 {-2.345, 166}, {7, 800},       {-7, 0},       {4, 800},      {-4, 0},
-                 {1.969, 596},  {std::numeric_limits<double>::quiet_NaN(), 400}};
+    } cases[] = {{0, 400},     {0.999, 499},  {-0.015, 399}, {-3.005, 100},
+                 {2.345, 634}, {-2.345, 166}, {7, 800},      {-7, 0},
+                 {4, 800},     {-4, 0},       {1.969, 596},  {std::numeric_limits<double>::quiet_NaN(), 400}};
     for (const Case& c : cases) EXPECT_EQ(normindex(c.x), c.row) << c.x;
     EXPECT_DOUBLE_EQ(normgrid(2.345), 2.34);
     EXPECT_DOUBLE_EQ(normgrid(-2.345), -2.34);

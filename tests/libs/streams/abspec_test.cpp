@@ -17,12 +17,11 @@ TEST(OpenFlags, ModeTable) {
         int flags;
         int off, whence;
     } rows[] = {
-        {"rb+", 0x8002, -1, -1}, {"rt+", 0x4002, -1, -1}, {"r+", 0x2, -1, -1},
-        {"wb+", 0x8302, -1, -1}, {"wt+", 0x4302, -1, -1}, {"w+", 0x302, -1, -1},
-        {"ab+", 0x810A, 0, 2},   {"at+", 0x410A, 0, 2},   {"a+", 0x10A, 0, 2},
-        {"rb", 0x8000, -1, -1},  {"rt", 0x4000, -1, -1},  {"r", 0, -1, -1},
-        {"wb", 0x8301, -1, -1},  {"wt", 0x4301, -1, -1},  {"w", 0x301, -1, -1},
-        {"ab", 0x8109, 0, 2},    {"at", 0x4109, 0, 2},    {"a", 0x109, 0, 2},
+        {"rb+", 0x8002, -1, -1}, {"rt+", 0x4002, -1, -1}, {"r+", 0x2, -1, -1},    {"wb+", 0x8302, -1, -1},
+        {"wt+", 0x4302, -1, -1}, {"w+", 0x302, -1, -1},   {"ab+", 0x810A, 0, 2},  {"at+", 0x410A, 0, 2},
+        {"a+", 0x10A, 0, 2},     {"rb", 0x8000, -1, -1},  {"rt", 0x4000, -1, -1}, {"r", 0, -1, -1},
+        {"wb", 0x8301, -1, -1},  {"wt", 0x4301, -1, -1},  {"w", 0x301, -1, -1},   {"ab", 0x8109, 0, 2},
+        {"at", 0x4109, 0, 2},    {"a", 0x109, 0, 2},
     };
     int n = 0;
     const abmoderow* t = abmodetable(&n);
@@ -104,10 +103,12 @@ TEST(OpenSpec, Parse) {
         {"=stdout", 3, "---", BINARY | WRONLY, BINARY | WRONLY, "r", "", -1, ""},
         {"&0", 2, "---", BINARY, BINARY, "r", "", -1, ""},
         {"&h2 x", 2, "---", BINARY | WRONLY, BINARY | WRONLY, "a", "", -1, "x"},
-        {">>log.txt", 3, "-ff", BINARY | APPEND | RDWR, BINARY | APPEND | RDWR | CREAT, "a", "", 2, "log.txt"},
+        {">>log.txt", 3, "-ff", BINARY | APPEND | RDWR, BINARY | APPEND | RDWR | CREAT, "a", "", 2,
+         "log.txt"},
         {"h>out", 2, "-ff", BINARY | TRUNC | RDWR, BINARY | TRUNC | RDWR | CREAT, "w", "", -1, "out"},
         {"<in", 3, "-ff", BINARY, BINARY, "r", "", -1, "in"},
-        {"wb || Sfile", 0, "-ff", BINARY | TRUNC | RDWR, BINARY | TRUNC | RDWR | CREAT, "wb", "wb", -1, "Sfile"},
+        {"wb || Sfile", 0, "-ff", BINARY | TRUNC | RDWR, BINARY | TRUNC | RDWR | CREAT, "wb", "wb", -1,
+         "Sfile"},
         {"wb Sfile", 0, "Sff", BINARY | TRUNC | RDWR, BINARY | TRUNC | RDWR | CREAT, "wb", "wb", -1, "file"},
         {"RDWR CREAT || p", 2, "-hh", RDWR | CREAT, RDWR | CREAT, "r", "", -1, "p"},
         {"fx RDWR fy RDWR CREAT || p", 2, "-hh", RDWR, RDWR | CREAT, "r", "", -1, "p"},
@@ -118,7 +119,8 @@ TEST(OpenSpec, Parse) {
         {"w+ x", 0, "-ff", TEXT | TRUNC | CREAT | RDWR, TEXT | TRUNC | CREAT | RDWR, "w+", "w+", -1, "x"},
         {"r", 0, "-ff", 0, 0, "r", "", -1, "r"},
         {"r x", 0, "-ff", TEXT, TEXT, "r", "r", -1, "x"},
-        {"mx rb my wb || f", 0, "-ff", BINARY | TRUNC | RDWR, BINARY | TRUNC | RDWR | CREAT, "rb", "wb", -1, "f"},
+        {"mx rb my wb || f", 0, "-ff", BINARY | TRUNC | RDWR, BINARY | TRUNC | RDWR | CREAT, "rb", "wb", -1,
+         "f"},
         {"{wb} ab", 0, "-ff", BINARY | TRUNC | RDWR, BINARY | TRUNC | RDWR | CREAT, "wb", "wb", -1, "ab"},
         {"|< cmd", 3, "-pp", 0, 0, "r", "", -1, "cmd"},
         {"\tfile", 0, "-ff", 0, 0, "r", "", -1, "file"},
@@ -171,7 +173,8 @@ TEST(OpenSpec, Texts) {
     struct P {
         int perm;
         const char* text;
-    } pl[] = {{0, "0"}, {0777, "rwx"}, {0666, "rw-"}, {0444, "r--"}, {0644, "0644"}, {4096, "-"}, {9999, "-"}};
+    } pl[] = {{0, "0"},       {0777, "rwx"}, {0666, "rw-"}, {0444, "r--"},
+              {0644, "0644"}, {4096, "-"},   {9999, "-"}};
     for (const P& p : pl) EXPECT_STREQ(permtext(p.perm, buf), p.text);
 }
 
@@ -232,7 +235,11 @@ TEST(OpenSpec, LongPathIsRefusedNotCut) {
         ASSERT_EQ(mkdir(existing.c_str(), 0700), 0);
     }
     existing += "/" + std::string(1023 - existing.size() - 1, 'p');
-    { std::FILE* w = std::fopen(existing.c_str(), "w"); ASSERT_NE(w, nullptr); std::fclose(w); }
+    {
+        std::FILE* w = std::fopen(existing.c_str(), "w");
+        ASSERT_NE(w, nullptr);
+        std::fclose(w);
+    }
     ASSERT_EQ(existing.size(), 1023u);
     std::string longer = existing + "q";
     abspec r;

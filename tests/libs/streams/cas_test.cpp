@@ -130,7 +130,8 @@ TEST(Cas, RandomOperationsMatchSortedMap) {
             ASSERT_EQ(s.put(k.data(), static_cast<int>(k.size()), v.data(), static_cast<int>(v.size())), 0);
             ref[k] = v;
         } else if (op < 6) {
-            ASSERT_EQ(s.append(k.data(), static_cast<int>(k.size()), v.data(), static_cast<int>(v.size())), 0);
+            ASSERT_EQ(s.append(k.data(), static_cast<int>(k.size()), v.data(), static_cast<int>(v.size())),
+                      0);
             ref[k] = v;
         } else if (op < 8) {
             int r = s.del(k.data(), static_cast<int>(k.size()));
@@ -200,7 +201,8 @@ TEST(Cas, PrintDumpWalk) {
     sk.lines.clear();
     s.hexdumpkeys(&sk);
     const std::string out = sk.text();
-    EXPECT_NE(out.find("|      0 | 6B 00 7C 7C" + std::string(48, ' ') + " | k_||                 |"), std::string::npos)
+    EXPECT_NE(out.find("|      0 | 6B 00 7C 7C" + std::string(48, ' ') + " | k_||                 |"),
+              std::string::npos)
         << out;
     s.putst("a", "1");
     std::string seen;
@@ -250,13 +252,19 @@ private:
 // store behind a deleted pointer would keep its whole area), placement new
 // in the owner's area does.
 template <class T>
-concept heapnew = requires { new T; };
+concept heapnew = requires {
+    new T;
+};
 template <class T>
-concept heapnewarray = requires { new T[2]; };
+concept heapnewarray = requires {
+    new T[2];
+};
 template <class T>
-concept placed = requires(void* area) { new (area) T; };
+concept placed = requires(void* area) {
+    new (area) T;
+};
 template <class... T>
-constexpr bool byvalueonly = ((!heapnew<T> && !heapnewarray<T> && placed<T>) && ...);
+constexpr bool byvalueonly = ((!heapnew<T> && !heapnewarray<T> && placed<T>)&&...);
 static_assert(byvalueonly<cas::cio, cas::ciomb, cas::tiomb<64>, copyio<64>, cas::cbase, store, copystore>);
 
 TEST(Cas, BuiltInTheOwnersArea) {
@@ -271,8 +279,8 @@ TEST(Cas, BuiltInTheOwnersArea) {
 
 // The store's state: counters, then every record with its key and data.
 std::string entries(cas::cbase& s) {
-    std::string out = std::to_string(s.count()) + "/" + std::to_string(s.ticket()) + "/" +
-                      std::to_string(s.dirty()) + ":";
+    std::string out =
+        std::to_string(s.count()) + "/" + std::to_string(s.ticket()) + "/" + std::to_string(s.dirty()) + ":";
     for (int i = 0; i < s.count(); ++i) {
         cas::asentry e{};
         char k[64] = {0}, d[64] = {0};

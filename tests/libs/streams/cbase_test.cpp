@@ -134,14 +134,10 @@ struct LineCase {
 
 TEST(StreamBase, Readline) {
     const LineCase cases[] = {
-        {"A\rB\nC", 'l', 100, 2, "AB", "C"},
-        {"A\rB\nC", 's', 100, 4, "A\rB\n", "C"},
-        {"\nX", 'l', 100, 0, "", "X"},
-        {"", 'l', 100, -1, "", ""},
-        {"abcde\n", 'l', 3, 2, "ab", "cde\n"},
-        {"abcde\n", 's', -1, 6, "abcde\n", ""},
-        {"last", 's', 100, 4, "last", ""},
-        {"abc", 'l', 1, -1, "", "abc"},
+        {"A\rB\nC", 'l', 100, 2, "AB", "C"},   {"A\rB\nC", 's', 100, 4, "A\rB\n", "C"},
+        {"\nX", 'l', 100, 0, "", "X"},         {"", 'l', 100, -1, "", ""},
+        {"abcde\n", 'l', 3, 2, "ab", "cde\n"}, {"abcde\n", 's', -1, 6, "abcde\n", ""},
+        {"last", 's', 100, 4, "last", ""},     {"abc", 'l', 1, -1, "", "abc"},
         {"\r\r\n", 'L', 2, 0, "", ""},  // CRs do not count against the size
     };
     for (const LineCase& c : cases) {

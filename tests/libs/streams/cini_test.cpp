@@ -16,7 +16,8 @@ namespace {
 // Records every event and hook as a short text.
 class Recorder : public cini::cwalkbase {
 public:
-    explicit Recorder(const char* anchors = "DB") : cwalkbase(name_, sizeof name_, line_, sizeof line_, anchors) {}
+    explicit Recorder(const char* anchors = "DB")
+        : cwalkbase(name_, sizeof name_, line_, sizeof line_, anchors) {}
     std::vector<std::string> log;
     int stopat = -1;  // the lineno at which line-1 stops the walk
     int event(int kind, int, const char* name) noexcept override {
@@ -50,13 +51,14 @@ using V = std::vector<std::string>;
 
 TEST(Cini, EventOrder) {
     EXPECT_EQ(walk(""), (V{"walk-0", "sect-2", "onsectend -1 -1", "walk-2"}));
-    EXPECT_EQ(walk("lone"), (V{"walk-0", "head-0", "head-1", "head-2", "sect-2", "onsectend -1 -1", "walk-2"}));
-    EXPECT_EQ(walk("[a]\nx\n"),
-              (V{"walk-0", "sect-0", "onsect 0 a", "line-1", "online 1 x", "sect-2", "onsectend 0 1", "walk-2"}));
+    EXPECT_EQ(walk("lone"),
+              (V{"walk-0", "head-0", "head-1", "head-2", "sect-2", "onsectend -1 -1", "walk-2"}));
+    EXPECT_EQ(walk("[a]\nx\n"), (V{"walk-0", "sect-0", "onsect 0 a", "line-1", "online 1 x", "sect-2",
+                                   "onsectend 0 1", "walk-2"}));
     EXPECT_EQ(walk("h1\r\nh2\r\n[ x ] tail\r\nl1\r\nl2\r\n"),
               (V{"walk-0", "head-0", "head-1", "head-1", "head-2", "sect-0", "onsect 0 x", "line-1",
-                 "online 0 tail", "line-1", "online 1 l1", "line-1", "online 2 l2", "sect-2",
-                 "onsectend 0 2", "walk-2"}));
+                 "online 0 tail", "line-1", "online 1 l1", "line-1", "online 2 l2", "sect-2", "onsectend 0 2",
+                 "walk-2"}));
     // Data anchor C: the head's text is not data, the first line is line 0.
     EXPECT_EQ(walk("[a] t\nx\n[b]\n", "DC"),
               (V{"walk-0", "sect-0", "onsect 0 a", "line-1", "online 0 x", "sect-2", "onsectend 0 0",
@@ -157,9 +159,12 @@ TEST(Cini, Listings) {
     EXPECT_TRUE(has("1:   0  0  0 a v_w"));
     EXPECT_TRUE(has("1:   1  0  1 a x\ty"));
     EXPECT_TRUE(has("2:   1  0  1 a"));
-    EXPECT_TRUE(has("|      0 | a             |        1       2       1 |        4      11       7 |     1 |   |"));
-    EXPECT_TRUE(has("|      0: v w                                                                              |"));
-    EXPECT_TRUE(has("|      1: x       y                                                                        |"));
+    EXPECT_TRUE(
+        has("|      0 | a             |        1       2       1 |        4      11       7 |     1 |   |"));
+    EXPECT_TRUE(
+        has("|      0: v w                                                                              |"));
+    EXPECT_TRUE(
+        has("|      1: x       y                                                                        |"));
     std::string sect2;
     for (const auto& x : l)
         if (x.rfind("| S2 |", 0) == 0) sect2 = x;
@@ -197,13 +202,14 @@ TEST(Iniscan, Inisection) {
         int occurrence, result;
         const char* body;
     } cases[] = {
-        {"s", 0, 0, "one\n"}, {"s", 1, 0, "two\n"}, {"s", -1, 0, "three\n"},
+        {"s", 0, 0, "one\n"},  {"s", 1, 0, "two\n"},  {"s", -1, 0, "three\n"},
         {"S", 0, 0, "case\n"}, {"s", 3, -1, nullptr}, {"x", -1, -1, nullptr},
     };
     for (const auto& c : cases) {
         cab::cst s(text);
         char out[64];
-        EXPECT_EQ(inisection(out, sizeof out, &s, c.name, c.occurrence, "\n"), c.result) << c.name << c.occurrence;
+        EXPECT_EQ(inisection(out, sizeof out, &s, c.name, c.occurrence, "\n"), c.result)
+            << c.name << c.occurrence;
         if (c.body) {
             EXPECT_STREQ(out, c.body);
         }
@@ -218,11 +224,14 @@ TEST(Iniscan, Inisection) {
 TEST(Iniscan, SectionNamesMatchConfigparser) {
     mxtest::TempDir dir;
     std::string text;
-    for (int i = 0; i < 40; ++i) text += "[sect" + std::to_string(i * 7) + "]\nkey" + std::to_string(i) + " = v\n\n";
+    for (int i = 0; i < 40; ++i)
+        text += "[sect" + std::to_string(i * 7) + "]\nkey" + std::to_string(i) + " = v\n\n";
     std::string path = dir.write("g.ini", text);
-    std::string cmd = "python3 -c \"import configparser,sys; c=configparser.ConfigParser(strict=False, "
-                      "interpolation=None, comment_prefixes=()); c.read(sys.argv[1]); "
-                      "print('\\n'.join(c.sections()))\" " + path;
+    std::string cmd =
+        "python3 -c \"import configparser,sys; c=configparser.ConfigParser(strict=False, "
+        "interpolation=None, comment_prefixes=()); c.read(sys.argv[1]); "
+        "print('\\n'.join(c.sections()))\" " +
+        path;
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string want;
@@ -235,7 +244,8 @@ TEST(Iniscan, SectionNamesMatchConfigparser) {
     char work[2000];
     iniscan(collect, &got, &s, work, sizeof work, "\n");
     std::string names;
-    for (const auto& g : got) names += g.substr(g.find(':') + 1, g.find(':', g.find(':') + 1) - g.find(':') - 1) + "\n";
+    for (const auto& g : got)
+        names += g.substr(g.find(':') + 1, g.find(':', g.find(':') + 1) - g.find(':') - 1) + "\n";
     EXPECT_EQ(names, want);
 }
 

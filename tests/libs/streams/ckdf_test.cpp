@@ -18,12 +18,13 @@ namespace {
 // the class under test).
 std::string le32(std::int32_t v) {
     std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i) s[static_cast<std::size_t>(i)] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        s[static_cast<std::size_t>(i)] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
     return s;
 }
 std::string entry(const std::string& key, const std::string& data) {
-    return le32(static_cast<std::int32_t>(key.size() + 1)) + le32(static_cast<std::int32_t>(data.size())) + key +
-           std::string(1, '\0') + data;
+    return le32(static_cast<std::int32_t>(key.size() + 1)) + le32(static_cast<std::int32_t>(data.size())) +
+           key + std::string(1, '\0') + data;
 }
 std::string text(const std::string& t) { return t + std::string(1, '\0'); }
 std::string md5of(const std::string& s) {
@@ -78,7 +79,7 @@ TEST_F(Kdf, LookupsFirstLastAndDefaults) {
     EXPECT_STREQ(k.extv(v, sizeof v, "k", "-"), "two");
     EXPECT_STREQ(k.extv(v, sizeof v, "none", "-"), "-");
     EXPECT_STREQ(k.extv(v, sizeof v, "bin", "-"), "RAW");  // file member gets a terminator
-    EXPECT_STREQ(k.extv(v, 3, "k", "-"), "tw");             // bounded
+    EXPECT_STREQ(k.extv(v, 3, "k", "-"), "tw");            // bounded
     EXPECT_STREQ(k.extv(v, 2, "none", "long default"), "l");
     std::string out = dir.file("out");
     EXPECT_EQ(k.extfpath(out.c_str(), "k", "d"), 0);

@@ -121,7 +121,9 @@ TEST_F(CzTool, DamagedAndTruncatedInputFailWithMinusOne) {
         std::string out;
         EXPECT_EQ(ourdecompress(*bad, &out, 10 * cab::cz::kUnit), -1);
         std::vector<char> dst(data.size() + 10);
-        EXPECT_EQ(czdecompress(dst.data(), nullptr, static_cast<int>(dst.size()), bad->data(), static_cast<int>(bad->size())), -1);
+        EXPECT_EQ(czdecompress(dst.data(), nullptr, static_cast<int>(dst.size()), bad->data(),
+                               static_cast<int>(bad->size())),
+                  -1);
     }
 }
 
@@ -246,8 +248,9 @@ TEST(Cz, Names) {
     struct Case {
         int code;
         const char* name;
-    } results[] = {{0, "OK"},           {4, "STREAM_END"},       {-1, "SEQUENCE_ERROR"},
-                   {-5, "DATA_ERROR_MAGIC"}, {-9, "CONFIG_ERROR"}, {7, "?"}, {-10, "?"}};
+    } results[] = {
+        {0, "OK"}, {4, "STREAM_END"}, {-1, "SEQUENCE_ERROR"}, {-5, "DATA_ERROR_MAGIC"}, {-9, "CONFIG_ERROR"},
+        {7, "?"},  {-10, "?"}};
     for (const auto& c : results) EXPECT_STREQ(czresultname(c.code), c.name);
     EXPECT_STREQ(czactname(0), "RUN");
     EXPECT_STREQ(czactname(2), "FINISH");

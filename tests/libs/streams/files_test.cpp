@@ -29,8 +29,8 @@ struct Op {
     const char* text;
 };
 const Op kOps[] = {
-    {'r', 4, 0, nullptr}, {'t', 0, 0, nullptr}, {'s', 2, 1, nullptr}, {'r', 100, 0, nullptr},
-    {'r', 5, 0, nullptr}, {'s', -3, 2, nullptr}, {'w', 0, 0, "XYZ"}, {'s', 1, 0, nullptr},
+    {'r', 4, 0, nullptr}, {'t', 0, 0, nullptr},  {'s', 2, 1, nullptr}, {'r', 100, 0, nullptr},
+    {'r', 5, 0, nullptr}, {'s', -3, 2, nullptr}, {'w', 0, 0, "XYZ"},   {'s', 1, 0, nullptr},
     {'r', 3, 0, nullptr}, {'w', 0, 0, "ab"},     {'t', 0, 0, nullptr}, {'s', 0, 3, nullptr},
     {'s', 5, 0, nullptr}, {'r', 2, 0, nullptr},  {'t', 0, 0, nullptr}, {'s', -100, 1, nullptr},
 };
@@ -79,9 +79,7 @@ TEST(FileStreams, FileStreamMatchesStdio) {
             EXPECT_EQ(s.read(x, op.a), static_cast<int>(std::fread(y, 1, op.a, f)));
             EXPECT_STREQ(x, y);
             break;
-        case 'w':
-            EXPECT_EQ(s.write(op.text, 2), static_cast<int>(std::fwrite(op.text, 1, 2, f)));
-            break;
+        case 'w': EXPECT_EQ(s.write(op.text, 2), static_cast<int>(std::fwrite(op.text, 1, 2, f))); break;
         case 's': {
             long r = (op.b >= 0 && op.b <= 2 && std::fseek(f, op.a, op.b) == 0) ? std::ftell(f) : -1;
             EXPECT_EQ(s.seek(op.a, op.b), r) << op.a << "," << op.b;
@@ -311,8 +309,11 @@ TEST(FileFunctions, LineReaders) {
         int n;
         int result;
         const char* out;
-    } cases[] = {{"abc\n\r\n", -1, 3, "abc"}, {"", -1, 0, ""}, {"a\r\nb", -1, 4, "a\r\nb"},
-                 {"xy\n\nz", 3, 2, "xy"},     {"\n\r", -1, 0, ""}};
+    } cases[] = {{"abc\n\r\n", -1, 3, "abc"},
+                 {"", -1, 0, ""},
+                 {"a\r\nb", -1, 4, "a\r\nb"},
+                 {"xy\n\nz", 3, 2, "xy"},
+                 {"\n\r", -1, 0, ""}};
     for (const S& c : cases) {
         char b[16];
         std::strcpy(b, c.in);
@@ -332,9 +333,8 @@ TEST(FileFunctions, LineWalk) {
     std::string p = dir.write("w", "first\nsecond\n");
     std::vector<std::string> seen;
     auto cb = [](void* arg, std::FILE*, char* line, int len, int index, int phase) -> int {
-        static_cast<std::vector<std::string>*>(arg)->push_back(std::to_string(phase) + ":" +
-                                                                std::to_string(index) + ":" +
-                                                                std::to_string(len) + ":" + line);
+        static_cast<std::vector<std::string>*>(arg)->push_back(
+            std::to_string(phase) + ":" + std::to_string(index) + ":" + std::to_string(len) + ":" + line);
         return phase == 2 ? 42 : 0;
     };
     EXPECT_EQ(fdforlines(cb, &seen, p.c_str(), nullptr), 42);

@@ -46,8 +46,8 @@ TEST(Fstatq, MissingFileFailureValues) {
         const char* prog;
         int want;
     } cases[] = {
-        {"fexist", 0}, {"dexist", 0},         {"stat", 1},          {"stat statrc", -1},
-        {"stat st_size", 0}, {"stat st_mode", 0}, {"stat st_dev", -1}, {"stat st_ino", -1},
+        {"fexist", 0},        {"dexist", 0},       {"stat", 1},         {"stat statrc", -1},
+        {"stat st_size", 0},  {"stat st_mode", 0}, {"stat st_dev", -1}, {"stat st_ino", -1},
         {"stat st_rdev", -1}, {"stat st_uid", -2}, {"stat st_gid", -2}, {"stat st_mtime", 0},
     };
     for (auto& c : cases) EXPECT_EQ(fstatq(f.c_str(), c.prog), c.want) << c.prog;
@@ -79,17 +79,36 @@ TEST(Fstatq, NumbersOperatorsAndLimits) {
         const char* prog;
         int want;
     } cases[] = {
-        {"2 3 -", -1},          {"7 2 /", 3},        {"7 0 %", 0},         {"7 0 /", 0},
-        {"5 u-", -5},           {"0x10 1 +", 17},    {"0X1f", 31},         {"3 4 *", 12},
-        {"6 3 &", 2},           {"6 3 |", 7},        {"6 3 ^", 5},         {"0 !", 1},
-        {"0 ~", -1},            {"2 3 <", 1},        {"3 3 >=", 1},        {"3 3 ==", 1},
-        {"3 4 !=", 1},          {"4 3 >", 1},        {"3 3 <= 9", 0},      {"1 2 pop", 1},
-        {"5 bogus 7", 5},       {"", 0},             {"+", 0},             {"4 +", 4},
-        {"-2147483648 1 -", 0}, {"2147483647 1 +", -2147483647 - 1},
+        {"2 3 -", -1},
+        {"7 2 /", 3},
+        {"7 0 %", 0},
+        {"7 0 /", 0},
+        {"5 u-", -5},
+        {"0x10 1 +", 17},
+        {"0X1f", 31},
+        {"3 4 *", 12},
+        {"6 3 &", 2},
+        {"6 3 |", 7},
+        {"6 3 ^", 5},
+        {"0 !", 1},
+        {"0 ~", -1},
+        {"2 3 <", 1},
+        {"3 3 >=", 1},
+        {"3 3 ==", 1},
+        {"3 4 !=", 1},
+        {"4 3 >", 1},
+        {"3 3 <= 9", 0},
+        {"1 2 pop", 1},
+        {"5 bogus 7", 5},
+        {"", 0},
+        {"+", 0},
+        {"4 +", 4},
+        {"-2147483648 1 -", 0},
+        {"2147483647 1 +", -2147483647 - 1},
         {"99999999999", 2147483647},
         {"0 2147483647 - 1 - 1 u- /", -2147483647 - 1},  // INT_MIN / -1 wraps
         {"0 2147483647 - 1 - 1 u- %", 0},
-        {"5 -1", 5},  // "-" without two operands ends the program
+        {"5 -1", 5},     // "-" without two operands ends the program
         {"st_size", 0},  // field before any status: failure value
         {"statrc", -1},
     };
@@ -136,7 +155,8 @@ TEST_F(Dirbuf, InsertDeletePack) {
     EXPECT_EQ(dirbuftext(buf, 2), dirbufname(buf, 1, nullptr));
     EXPECT_EQ(dirbufused(buf), 24 + 2 * 16 + 4);
     char p[300];
-    EXPECT_STREQ(dirbufprint(buf, p), "{ b 60/512, nent 2, ntxt 4, dirx 0, entx 0 { b(0).0.1.2 c(2).1.5.6 } b_c_ }");
+    EXPECT_STREQ(dirbufprint(buf, p),
+                 "{ b 60/512, nent 2, ntxt 4, dirx 0, entx 0 { b(0).0.1.2 c(2).1.5.6 } b_c_ }");
 }
 
 TEST_F(Dirbuf, InsertAtIndexAndSort) {

@@ -107,7 +107,8 @@ TEST(Sort, KeysMovedByTheSortStillEnd) {
         for (int i = 0; i < n; ++i) total *= 3;
         for (int c = 0; c < total; ++c) {
             std::vector<char> t(static_cast<std::size_t>(n) + 1, '\0');
-            for (int i = 0, x = c; i < n; ++i, x /= 3) t[static_cast<std::size_t>(i)] = static_cast<char>('a' + x % 3);
+            for (int i = 0, x = c; i < n; ++i, x /= 3)
+                t[static_cast<std::size_t>(i)] = static_cast<char>('a' + x % 3);
             std::string want(t.data());
             ASSERT_EQ(gsort(&t, 0, n, 1, suffixcmp, suffixxch, suffixrot), 0) << want;
             std::string got(t.data());

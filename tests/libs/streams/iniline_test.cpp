@@ -18,11 +18,8 @@ TEST(Iniline, PlainLines) {
         const char* line;
         std::vector<int> want;
     } cases[] = {
-        {"", {0, 0, 0, 0, 0}},
-        {"  a b \t\r\n", {0, 2, 5, 7, 9}},
-        {"abc", {0, 0, 3, 3, 3}},
-        {" \t \r\n", {0, 3, 3, 3, 5}},
-        {"x\r\n", {0, 0, 1, 1, 3}},
+        {"", {0, 0, 0, 0, 0}},         {"  a b \t\r\n", {0, 2, 5, 7, 9}}, {"abc", {0, 0, 3, 3, 3}},
+        {" \t \r\n", {0, 3, 3, 3, 5}}, {"x\r\n", {0, 0, 1, 1, 3}},
     };
     for (const auto& c : cases) {
         int b[6], n = 0;
@@ -62,8 +59,8 @@ TEST(Iniline, AnchorsAndSeeks) {
     struct Anchors {
         const char* text;
         int s, d;
-    } anchors[] = {{nullptr, 'D', 'B'}, {"", 'D', 'B'}, {"a", 'A', 'B'}, {"cc", 'C', 'C'},
-                   {"ED", 'D', 'B'}, {"bA", 'B', 'A'}};
+    } anchors[] = {{nullptr, 'D', 'B'}, {"", 'D', 'B'},   {"a", 'A', 'B'},
+                   {"cc", 'C', 'C'},    {"ED", 'D', 'B'}, {"bA", 'B', 'A'}};
     for (const auto& c : anchors) {
         int s = 0, d = 0;
         EXPECT_EQ(inianchors(&s, &d, c.text), 0);

@@ -29,8 +29,8 @@ TEST(Ltdrec, HeaderLayouts) {
     struct Case {
         const char* layout;
         int len, type;
-        const char* hex;   // the header
-        int rlen, rtype;   // read back
+        const char* hex;  // the header
+        int rlen, rtype;  // read back
     } cases[] = {
         {"L*T*", 5, 300, "050000002C010000", 5, 300},
         {"L4T4", -2, 7, "FEFFFFFF07000000", -2, 7},
@@ -62,7 +62,9 @@ TEST(Ltdrec, RecordsFillsAndTakingBack) {
     Area a;
     cltdrec::cbase r(&a.s);
     EXPECT_EQ(r.wrec(9, "hello", 5), 0);
-    EXPECT_EQ(a.hex(13), "0500000009000000" "68656C6C6F");
+    EXPECT_EQ(a.hex(13),
+              "0500000009000000"
+              "68656C6C6F");
     EXPECT_EQ(r.wrec(1, nullptr, 0), 0);  // a header alone
     EXPECT_EQ(a.s.tell(), 21);
     a.s.seek(0, 0);

@@ -61,7 +61,7 @@ TEST(Cpart, WindowReadsSeeksAndFailsOutside) {
     Block b;
     cab::cpart w(&b.s, 100, 200);
     char buf[500];
-    EXPECT_EQ(b.s.tell(), 0);  // construction does not move the inner stream
+    EXPECT_EQ(b.s.tell(), 0);        // construction does not move the inner stream
     EXPECT_EQ(w.read(buf, 10), -1);  // inner stands outside the window
     EXPECT_EQ(w.tell(), -1);
     EXPECT_EQ(w.seek(0, 0), 0);
@@ -76,8 +76,8 @@ TEST(Cpart, WindowReadsSeeksAndFailsOutside) {
     struct Case {
         int offset, whence, want, innerafter;
     } cases[] = {
-        {10, 0, 10, 110},   {-5, 2, 95, 195},  {-100, 2, 0, 100}, {1, 2, -1, 100},
-        {150, 9, 50, 150},  {99, 9, -1, 150},  {5, 1, 55, 155},   {-56, 1, -1, 155},
+        {10, 0, 10, 110},  {-5, 2, 95, 195}, {-100, 2, 0, 100}, {1, 2, -1, 100},
+        {150, 9, 50, 150}, {99, 9, -1, 150}, {5, 1, 55, 155},   {-56, 1, -1, 155},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(w.seek(c.offset, c.whence), c.want) << c.offset << "," << c.whence;

@@ -14,9 +14,9 @@ TEST(Cursor, FieldRules) {
         {"  {a b} x", "a b", " x"},
         {"(a)[b]", "a", "[b]"},
         {"[a(b)]", "a(b)", ""},
-        {"{a{b}c}", "a{b", "c}"},          // no nesting
-        {"{abc", "{abc", ""},               // no closer, no repeat: rest with the opener
-        {"{ab{cd", "ab", "cd"},             // self-delimited up to the next '{'
+        {"{a{b}c}", "a{b", "c}"},  // no nesting
+        {"{abc", "{abc", ""},      // no closer, no repeat: rest with the opener
+        {"{ab{cd", "ab", "cd"},    // self-delimited up to the next '{'
         {"\"q r\" s", "q r", " s"},
         {"'q' s", "q", " s"},
         {"/a/b", "a", "b"},

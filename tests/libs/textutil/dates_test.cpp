@@ -40,8 +40,7 @@ TEST(Dates, EveryDayAgreesWithStdChrono) {
         ASSERT_EQ(ymddaynum(v), dn) << v;
         ASSERT_EQ(ymdvalid(v), 1) << v;
         ASSERT_EQ(weekday3(y, m, d), int(chr::weekday{base + chr::days{dn}}.c_encoding())) << v;
-        const int doy =
-            (chr::sys_days{ymd} - chr::sys_days{ymd.year() / 1 / 1}).count() + 1;
+        const int doy = (chr::sys_days{ymd} - chr::sys_days{ymd.year() / 1 / 1}).count() + 1;
         ASSERT_EQ(ymddoy(v), doy) << v;
     }
 }
@@ -50,8 +49,7 @@ TEST(Dates, EveryDayAgreesWithStdChrono) {
 // where they take their own path (years 1000-9999, any day 0-99), and at its
 // borders.
 TEST(Dates, InlineDayNumbersMatchGeneralForms) {
-    for (int dn = -5; dn <= 3000005; ++dn)
-        ASSERT_EQ(daynumymd(dn), tu::cal::daynumymd_any(dn)) << dn;
+    for (int dn = -5; dn <= 3000005; ++dn) ASSERT_EQ(daynumymd(dn), tu::cal::daynumymd_any(dn)) << dn;
     for (int y = 999; y <= 10000; ++y)
         for (int m = 0; m <= 13; ++m)
             for (int d : {0, 1, 2, 27, 28, 29, 30, 31, 32, 99}) {
@@ -78,11 +76,13 @@ TEST(Dates, ValidityAgreesWithStdChronoOnDayAndMonthEdges) {
 // weekday = isoweekday() % 7, tm_yday); weeks by the Sunday-week rule, which
 // gives 53 for 2004-12-31 where strftime's %U says 52.
 TEST(Dates, FixedPointsOfTheCalendar) {
-    struct Case { int ymd, dn, wday, week, doy; };
+    struct Case {
+        int ymd, dn, wday, week, doy;
+    };
     const Case cases[] = {
-        {17530101, 1, 1, 1, 1},       {17530107, 7, 0, 2, 7},      {19700101, 79258, 4, 1, 1},
-        {20000101, 90215, 6, 1, 1},   {20041231, 92041, 5, 53, 366}, {20050101, 92042, 6, 1, 1},
-        {20050102, 92043, 0, 2, 2},   {27401231, 360859, 2, 53, 366}, {20240229, 99040, 4, 9, 60},
+        {17530101, 1, 1, 1, 1},     {17530107, 7, 0, 2, 7},         {19700101, 79258, 4, 1, 1},
+        {20000101, 90215, 6, 1, 1}, {20041231, 92041, 5, 53, 366},  {20050101, 92042, 6, 1, 1},
+        {20050102, 92043, 0, 2, 2}, {27401231, 360859, 2, 53, 366}, {20240229, 99040, 4, 9, 60},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ymddaynum(c.ymd), c.dn) << c.ymd;
@@ -126,13 +126,17 @@ TEST(Dates, OutOfRangeInputIsHarmless) {
 }
 
 TEST(Dates, AddStepsAddDaysFirstAndClampMonths) {
-    struct Case { int ymd, years, months, days; const char* steps; int want; };
+    struct Case {
+        int ymd, years, months, days;
+        const char* steps;
+        int want;
+    };
     const Case cases[] = {
-        {20040131, 0, 1, 0, nullptr, 20040229},  {20040131, 0, -1, 0, nullptr, 20031231},
-        {20040131, 0, 12, 0, nullptr, 20050131}, {20040229, 1, 0, 0, nullptr, 20050228},
-        {20040130, 0, 1, 1, nullptr, 20040229},  {20041231, 0, 0, 1, "", 20050101},
+        {20040131, 0, 1, 0, nullptr, 20040229},    {20040131, 0, -1, 0, nullptr, 20031231},
+        {20040131, 0, 12, 0, nullptr, 20050131},   {20040229, 1, 0, 0, nullptr, 20050228},
+        {20040130, 0, 1, 1, nullptr, 20040229},    {20041231, 0, 0, 1, "", 20050101},
         {20040115, 0, 13, 0, "DCMCYCJ", 20050215}, {20040131, 0, 1, 0, "M", 20040231},
-        {20040131, 1, 1, 1, "xyz", 20040131},    {20040331, 0, -1, 0, "MC", 20040229},
+        {20040131, 1, 1, 1, "xyz", 20040131},      {20040331, 0, -1, 0, "MC", 20040229},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ymdadd(c.ymd, c.years, c.months, c.days, c.steps), c.want)
@@ -151,14 +155,28 @@ TEST(Dates, AddStepsAddDaysFirstAndClampMonths) {
 }
 
 TEST(Dates, CenturyWidening) {
-    struct Case { int value, ref, want; };
+    struct Case {
+        int value, ref, want;
+    };
     const Case cases[] = {
-        {0, 2049, 2000},       {0, 2050, 2100},          {5, 2012, 2005},
-        {49, 2012, 2049},      {50, 2012, 1950},          {10, 2075, 2110},
-        {60, 2075, 2060},      {991231, 2010, 19991231},  {101231, 2010, 20101231},
-        {105, 2010, 2005},     {199, 2010, 2099},         {200, 2010, 200},
-        {999, 2010, 999},      {1999, 2010, 1999},        {-5, 2010, -5},
-        {1050101, 2010, 20050101}, {100000000, 2010, 100000000}, {12345678, 2010, 12345678},
+        {0, 2049, 2000},
+        {0, 2050, 2100},
+        {5, 2012, 2005},
+        {49, 2012, 2049},
+        {50, 2012, 1950},
+        {10, 2075, 2110},
+        {60, 2075, 2060},
+        {991231, 2010, 19991231},
+        {101231, 2010, 20101231},
+        {105, 2010, 2005},
+        {199, 2010, 2099},
+        {200, 2010, 200},
+        {999, 2010, 999},
+        {1999, 2010, 1999},
+        {-5, 2010, -5},
+        {1050101, 2010, 20050101},
+        {100000000, 2010, 100000000},
+        {12345678, 2010, 12345678},
     };
     for (const Case& c : cases) EXPECT_EQ(ymdcentury(c.value, c.ref), c.want) << c.value;
     EXPECT_EQ(ymdwiden(50101, 2010), 20050101);
@@ -178,8 +196,8 @@ TEST_F(DatesClock, CurrentYearMatchesLocalTimeAroundTheTurnOfTheYear) {
     win32::set_wallclock_source(test_now);
     const std::int64_t turns[] = {1325376000LL /* 2012-01-01 UTC */, 946684800LL /* 2000 */,
                                   4102444800LL /* 2100 */, 0LL /* 1970 */};
-    for (const char* tz : {"UTC", "Pacific/Kiritimati", "Etc/GMT+12", "America/New_York",
-                           "Asia/Tokyo", "XXX-14", "YYY+12"}) {
+    for (const char* tz :
+         {"UTC", "Pacific/Kiritimati", "Etc/GMT+12", "America/New_York", "Asia/Tokyo", "XXX-14", "YYY+12"}) {
         setenv("TZ", tz, 1);
         tzset();
         for (std::int64_t turn : turns)
@@ -195,7 +213,11 @@ TEST_F(DatesClock, CurrentYearMatchesLocalTimeAroundTheTurnOfTheYear) {
 }
 
 TEST(Dates, ChangeTextsSetFieldsWithoutNormalising) {
-    struct Case { const char* text; int f[6]; int stop; };
+    struct Case {
+        const char* text;
+        int f[6];
+        int stop;
+    };
     const int base[6] = {2004, 10, 15, 12, 30, 45};
     const Case cases[] = {
         {"5+M", {2004, 15, 15, 12, 30, 45}, 3},

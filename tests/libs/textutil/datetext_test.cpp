@@ -26,16 +26,28 @@ protected:
 };
 
 TEST_F(DateText, BuiltInDatePatterns) {
-    struct Case { const char* text; int ymd; int used; };
+    struct Case {
+        const char* text;
+        int ymd;
+        int used;
+    };
     const Case cases[] = {
-        {"2005.01.12", 20050112, 10},    {"12.01.2005", 20050112, 10},
-        {"01.02.03", 20010203, 8},       {"12/01/2005", 20050112, 10},
-        {"2005/01/12", 20050112, 10},    {"20050112", 20050112, 8},
-        {"050112", 20050112, 6},         {"12Jan2005", 20050112, 9},
-        {"12 Jan 2005", 20050112, 11},   {"2005-01-12", 20050112, 10},
-        {"2005.01.12xyz", 20050112, 10}, {"  2005.1.2", 20050102, 10},
-        {"2005-1-12", -1, 0},            {"", -1, 0},
-        {"29.02.2005", -1, 0},           {"99999999999999999999.1.1", -1, 0},
+        {"2005.01.12", 20050112, 10},
+        {"12.01.2005", 20050112, 10},
+        {"01.02.03", 20010203, 8},
+        {"12/01/2005", 20050112, 10},
+        {"2005/01/12", 20050112, 10},
+        {"20050112", 20050112, 8},
+        {"050112", 20050112, 6},
+        {"12Jan2005", 20050112, 9},
+        {"12 Jan 2005", 20050112, 11},
+        {"2005-01-12", 20050112, 10},
+        {"2005.01.12xyz", 20050112, 10},
+        {"  2005.1.2", 20050102, 10},
+        {"2005-1-12", -1, 0},
+        {"", -1, 0},
+        {"29.02.2005", -1, 0},
+        {"99999999999999999999.1.1", -1, 0},
     };
     for (const Case& c : cases) {
         int v = 0;
@@ -43,18 +55,31 @@ TEST_F(DateText, BuiltInDatePatterns) {
         const int r = ymdscan(&v, c.text, &end);
         EXPECT_EQ(v, c.ymd) << c.text;
         EXPECT_EQ(r, c.ymd < 0 ? -1 : 0) << c.text;
-        if (c.ymd >= 0) EXPECT_EQ(end - c.text, c.used) << c.text;
-        else EXPECT_EQ(end, nullptr) << c.text;  // not stored on failure
+        if (c.ymd >= 0)
+            EXPECT_EQ(end - c.text, c.used) << c.text;
+        else
+            EXPECT_EQ(end, nullptr) << c.text;  // not stored on failure
     }
 }
 
 TEST_F(DateText, BuiltInTimePatterns) {
-    struct Case { const char* text; int hms; int used; };
+    struct Case {
+        const char* text;
+        int hms;
+        int used;
+    };
     const Case cases[] = {
-        {"0930", 93000, 4},       {"09:30", 93000, 5},     {"9:30:15", 93015, 7},
-        {"0930pm", 213000, 6},    {"093015", 93015, 6},    {"24:00:00", 240000, 8},
-        {"24:00:01", 240000, 5},  {"12.30.15pm", 123015, 10}, {"9:5 am", 90500, 6},
-        {"25:00", -1, 0},         {"x", -1, 0},
+        {"0930", 93000, 4},
+        {"09:30", 93000, 5},
+        {"9:30:15", 93015, 7},
+        {"0930pm", 213000, 6},
+        {"093015", 93015, 6},
+        {"24:00:00", 240000, 8},
+        {"24:00:01", 240000, 5},
+        {"12.30.15pm", 123015, 10},
+        {"9:5 am", 90500, 6},
+        {"25:00", -1, 0},
+        {"x", -1, 0},
     };
     for (const Case& c : cases) {
         int v = 0;
@@ -74,15 +99,14 @@ TEST_F(DateText, BuiltInTimePatterns) {
 // fields (on failure too), and end.
 int sequence(const char* const* pats, int n, int f[8], const char* text, const char** end) {
     for (int i = 0; i < n; ++i)
-        if (datepattern(&f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &f[6], &f[7], text, end,
-                        pats[i]) == 0)
+        if (datepattern(&f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &f[6], &f[7], text, end, pats[i]) == 0)
             return 0;
     return -1;
 }
 
 TEST_F(DateText, BuiltInScansMatchPatternsTriedInOrder) {
     static const char* const kDates[] = {
-        "Y.M.D K vYMD", "D/M/Y K vYMD",  "4Y2M2D vYMD", "DMY K vYMD",
+        "Y.M.D K vYMD",  "D/M/Y K vYMD", "4Y2M2D vYMD",  "DMY K vYMD",
         "2Y2M2D K vYMD", "Y/M/D K vYMD", "D.M.Y K vYMD", "4Y>-2M>-2D vYMD",
     };
     static const char* const kTimes[] = {
@@ -91,12 +115,26 @@ TEST_F(DateText, BuiltInScansMatchPatternsTriedInOrder) {
         "Z 2h2mp         vhms", "Z 2h2m          vhms", "1,2h.1,2m.1,2sp vhms",
     };
     const char* const texts[] = {
-        "2004.02.29", "1.2.1990", "15.01.1990", "31/12/1999", "1990/01/15", "19900102",
-        "900101", "1Jan1990", "12 mar 04", "  7 Feb 2001x", "1990-01-02", "1990-1-2",
-        "2004jan15", "200401", "20040230", "15.13.1990", "99.12.31", "1.2.3", "ab", "",
-        " 2004.02.29", "12sep", "2004-02-30", "1999.9.9.9", "0101", "7 7 7", "12:30",
-        "1230", "12:30:45pm", "7:5", "0705am", "24:00:00", "12.30.45", "25:00", "9 pm",
-        "1230p", "00:00", "99999999999.1.1", "1/2/3/4", "3 June 2020",
+        "2004.02.29",  "1.2.1990",
+        "15.01.1990",  "31/12/1999",
+        "1990/01/15",  "19900102",
+        "900101",      "1Jan1990",
+        "12 mar 04",   "  7 Feb 2001x",
+        "1990-01-02",  "1990-1-2",
+        "2004jan15",   "200401",
+        "20040230",    "15.13.1990",
+        "99.12.31",    "1.2.3",
+        "ab",          "",
+        " 2004.02.29", "12sep",
+        "2004-02-30",  "1999.9.9.9",
+        "0101",        "7 7 7",
+        "12:30",       "1230",
+        "12:30:45pm",  "7:5",
+        "0705am",      "24:00:00",
+        "12.30.45",    "25:00",
+        "9 pm",        "1230p",
+        "00:00",       "99999999999.1.1",
+        "1/2/3/4",     "3 June 2020",
     };
     for (const char* t : texts) {
         int a[8], b[8];
@@ -135,10 +173,16 @@ TEST_F(DateText, DateTimesAndConvertingScanners) {
 }
 
 TEST_F(DateText, PatternSteps) {
-    struct Case { const char* pattern; const char* text; int rc; int ymd; int hms; };
+    struct Case {
+        const char* pattern;
+        const char* text;
+        int rc;
+        int ymd;
+        int hms;
+    };
     const Case cases[] = {
         {"4Y2M2D", "20050112", 0, 20050112, 0},
-        {"2,4Y.M.D", "  05.1.2", 0, 50102, 0},      // two counts count the blanks
+        {"2,4Y.M.D", "  05.1.2", 0, 50102, 0},  // two counts count the blanks
         {"Y xT M", "2005T3", 0, 20050300, 0},
         {"Y>-M>-D", "2005-3/4", -1, 0, 0},
         {"Y>-M>/D", "2005-3/4", 0, 20050304, 0},
@@ -146,34 +190,34 @@ TEST_F(DateText, PatternSteps) {
         {"Y.M.D -0 1 0", "2004.03.31", 0, 20040229, 0},
         {"Y K", "12", 0, 20120000, 0},
         {"1950 K Y K", "60", 0, 19600000, 0},
-        {"zY =M < =D", "", 0, 15, 0},              // defaults: 0 until "<" takes now
+        {"zY =M < =D", "", 0, 15, 0},  // defaults: 0 until "<" takes now
         {"Y M D vYMD", "2005 2 29", -1, 0, 0},
-        {"Y M D vMD", "2004 2 29", -1, 0, 0},      // a common year
+        {"Y M D vMD", "2004 2 29", -1, 0, 0},  // a common year
         {"Y M D vYMD", "2004 2 29", 0, 20040229, 0},
         {"h:m:s vhms", "24:00:00", 0, 0, 240000},
         {"h:m:s vhms", "24:00:01", -1, 0, 0},
         {"h:m p", "12:05 PM", 0, 0, 120500},
         {"h:m p", "1:05", -1, 0, 0},
         {"3M Y", "Sep2005", 0, 20050900, 0},
-        {"1M Y", "Mar2005", -1, 0, 0},             // Mar needs three letters
+        {"1M Y", "Mar2005", -1, 0, 0},  // Mar needs three letters
         {"M Y", "june 2005", 0, 20050600, 0},
-        {"#Y", "2005", -1, 0, 0},                  // "#" and "*" read nothing
+        {"#Y", "2005", -1, 0, 0},  // "#" and "*" read nothing
         {"*Y", "2005", -1, 0, 0},
-        {"i0/Y/ Y", "2005", -1, 0, 0},             // repeat count 0 is refused
+        {"i0/Y/ Y", "2005", -1, 0, 0},  // repeat count 0 is refused
         {"i2/Y.M.D +0 0 1/ Y", "2005", 0, 20050000, 0},
         {"i10000/Y/ Y", "2005", 0, 20050000, 0},
-        {"i10001/Y/ Y", "2005", -1, 0, 0},         // more sub-pattern runs are refused
-        {"i200/i100.Y./ Y", "2005", -1, 0, 0},     // nested runs count too
-        {"2000Y", "2005", -1, 0, 0},               // 2000 digits and more are refused
+        {"i10001/Y/ Y", "2005", -1, 0, 0},      // more sub-pattern runs are refused
+        {"i200/i100.Y./ Y", "2005", -1, 0, 0},  // nested runs count too
+        {"2000Y", "2005", -1, 0, 0},            // 2000 digits and more are refused
         {"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 Y", "2005", -1, 0, 0},
         {"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 Y", "2005", -1, 0, 0},
-        {"Y l u", "2005", 0, 20050000, 0},         // ms and us are optional
+        {"Y l u", "2005", 0, 20050000, 0},  // ms and us are optional
         {"Y M D Z", "2005 1 2", 0, 0, 0},
     };
     for (const Case& c : cases) {
         int f[8] = {};
-        const int rc = datepattern(&f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &f[6], &f[7], c.text,
-                                   nullptr, c.pattern);
+        const int rc =
+            datepattern(&f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &f[6], &f[7], c.text, nullptr, c.pattern);
         EXPECT_EQ(rc, c.rc) << c.pattern << " / " << c.text;
         if (rc == 0 && c.rc == 0) {
             EXPECT_EQ(ymdmake(f[0], f[1], f[2]), c.ymd) << c.pattern << " / " << c.text;
@@ -183,17 +227,21 @@ TEST_F(DateText, PatternSteps) {
     // A sub-pattern longer than its 200-byte buffer is refused.
     std::string sub = "i1/" + std::string(250, ' ') + "/ Y";
     int y = 0;
-    EXPECT_EQ(datepattern(&y, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                          "2005", nullptr, sub.c_str()),
+    EXPECT_EQ(datepattern(&y, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "2005", nullptr,
+                          sub.c_str()),
               -1);
 }
 
 TEST(DateNames, MinimumPrefixes) {
-    struct Case { const char* text; int month; int used; };
+    struct Case {
+        const char* text;
+        int month;
+        int used;
+    };
     const Case cases[] = {
-        {"Ja", 1, 2},   {"Janu", 1, 4},  {"January", 1, 7}, {"J", -1, 0},   {"Mar", 3, 3},
-        {"Ma", -1, 0},  {"Ju", -1, 0},   {"jul", 7, 3},     {"Sx", 9, 1},   {"  DEC", 12, 5},
-        {"12", 12, 2},  {"13", -1, 0},   {"0", -1, 0},      {"Augusta", 8, 6}, {"", -1, 0},
+        {"Ja", 1, 2},  {"Janu", 1, 4}, {"January", 1, 7}, {"J", -1, 0},      {"Mar", 3, 3},
+        {"Ma", -1, 0}, {"Ju", -1, 0},  {"jul", 7, 3},     {"Sx", 9, 1},      {"  DEC", 12, 5},
+        {"12", 12, 2}, {"13", -1, 0},  {"0", -1, 0},      {"Augusta", 8, 6}, {"", -1, 0},
     };
     for (const Case& c : cases) {
         const char* end = nullptr;
@@ -215,8 +263,10 @@ TEST(DateNames, MinimumPrefixes) {
 // reference give the same text.
 TEST(DateFormat, AgreesWithStrftimeWhereItIsAReference) {
     const char* convs = "aAbBdeHIjmMpSyY%";
-    const int dates[][6] = {{2005, 1, 5, 0, 0, 0},    {2004, 12, 31, 12, 59, 1},
-                            {1999, 7, 4, 13, 5, 59},  {2024, 2, 29, 23, 30, 30},
+    const int dates[][6] = {{2005, 1, 5, 0, 0, 0},
+                            {2004, 12, 31, 12, 59, 1},
+                            {1999, 7, 4, 13, 5, 59},
+                            {2024, 2, 29, 23, 30, 30},
                             {1970, 1, 1, 11, 0, 0}};
     for (const auto& dt : dates)
         for (const char* c = convs; *c; ++c) {
@@ -235,7 +285,11 @@ TEST(DateFormat, AgreesWithStrftimeWhereItIsAReference) {
 }
 
 TEST(DateFormat, OwnConversions) {
-    struct Case { const char* pic; int f[6]; const char* want; };
+    struct Case {
+        const char* pic;
+        int f[6];
+        const char* want;
+    };
     const Case cases[] = {
         {"%d-%b-%Y", {2005, 1, 5, 0, 0, 0}, "05-Jan-2005"},
         {"%-5d|", {2005, 1, 5, 0, 0, 0}, "5    |"},

@@ -63,14 +63,26 @@ TEST_F(Dlog, ExampleLinesOfTheDefaultAndTheEmptyTemplate) {
 
 TEST_F(Dlog, TimeFieldsByLetterWidthAndElapsedTime) {
     // The first field of a run shows no time; the second the time since.
-    struct Case { const char* tmpl; const char* first; std::int64_t delta; const char* want; } cases[] = {
-        {"u", "Z     .", 999, "U   999"},      {"u", "Z     .", 1000, "M 1.000"},
-        {"u", "Z     .", 999999, "M999.999"},   {"u", "Z     .", 1000000, "S 1.000"},
-        {"u", "Z     .", -5, "U    -5"},       {"m", "Z     .", 999, "Z     ."},
-        {"m", "Z     .", 1500, "M     1"},     {"m", "Z     .", 2345678, "S 2.345"},
-        {"U", "Z     .", 2000000, "U2000000"},  {"M", "Z     .", 1500, "M     1"},
-        {"M", "Z     .", 300, "M     0"},      {"u3", "Z .", 5, "U 5"},
-        {"u1", "Z .", 5, "U 5"},               {"u9", "Z       .", 1500, "M   1.500"},
+    struct Case {
+        const char* tmpl;
+        const char* first;
+        std::int64_t delta;
+        const char* want;
+    } cases[] = {
+        {"u", "Z     .", 999, "U   999"},
+        {"u", "Z     .", 1000, "M 1.000"},
+        {"u", "Z     .", 999999, "M999.999"},
+        {"u", "Z     .", 1000000, "S 1.000"},
+        {"u", "Z     .", -5, "U    -5"},
+        {"m", "Z     .", 999, "Z     ."},
+        {"m", "Z     .", 1500, "M     1"},
+        {"m", "Z     .", 2345678, "S 2.345"},
+        {"U", "Z     .", 2000000, "U2000000"},
+        {"M", "Z     .", 1500, "M     1"},
+        {"M", "Z     .", 300, "M     0"},
+        {"u3", "Z .", 5, "U 5"},
+        {"u1", "Z .", 5, "U 5"},
+        {"u9", "Z       .", 1500, "M   1.500"},
         // Long pauses do not wrap around 2^31 microseconds.
         {"u", "Z     .", 3000000000LL, "S3000.000"},
         {"U", "Z     .", 2147483653LL, "U2147483653"},
@@ -96,9 +108,13 @@ TEST_F(Dlog, TheTimeMarkIsSharedByEveryField) {
 }
 
 TEST_F(Dlog, IndentationByDepth) {
-    struct Case { int depth; const char* tmpl; int blanks; } cases[] = {
-        {1, "i", 4},   {3, "i2", 6},   {3, "i21", 5},  {0, "i21", 0},
-        {19, "i", 76}, {20, "i", 0},   {-1, "i", 0},   {2, "i0", 0},
+    struct Case {
+        int depth;
+        const char* tmpl;
+        int blanks;
+    } cases[] = {
+        {1, "i", 4},   {3, "i2", 6}, {3, "i21", 5}, {0, "i21", 0},
+        {19, "i", 76}, {20, "i", 0}, {-1, "i", 0},  {2, "i0", 0},
     };
     // Each depth is reached while the log is off.
     std::string want;
@@ -115,16 +131,19 @@ TEST_F(Dlog, IndentationByDepth) {
 }
 
 TEST_F(Dlog, TemplateLettersAndArguments) {
-    struct Case { const char* ctl; const char* want; } cases[] = {
-        {"t(l_o)", ": msg"},                   // no N: no line end
-        {"t(lN)", ":\n"},                      // no o: no message
-        {"t(5o9)", "5msg9"},                   // digits elsewhere are text
+    struct Case {
+        const char* ctl;
+        const char* want;
+    } cases[] = {
+        {"t(l_o)", ": msg"},  // no N: no line end
+        {"t(lN)", ":\n"},     // no o: no message
+        {"t(5o9)", "5msg9"},  // digits elsewhere are text
         {"t([o])", "[msg]"},
         {"t[{o}]", "{msg}"},
         {"t(o C|)", "msg              |"},
         {"t(oL|)", "msg          |"},
         {"t(o o)", "msg msg"},
-        {"t(o) -tX_o +", "X msg"},             // unbracketed: to the blank
+        {"t(o) -tX_o +", "X msg"},  // unbracketed: to the blank
         {"t(o)r t(oN)", "msg\r\n"},
         {"t(oN)rn", "msg\n"},
     };
@@ -141,7 +160,10 @@ TEST_F(Dlog, TemplateLettersAndArguments) {
 TEST_F(Dlog, TargetsFilesAndStandardStreams) {
     // A path with blanks in brackets, a '%' taken as it stands, blanks and
     // tabs around a target, and an opening bracket without its closer.
-    struct Case { std::string ctl; std::string file; } cases[] = {
+    struct Case {
+        std::string ctl;
+        std::string file;
+    } cases[] = {
         {"+a(" + dir.file("with blank.log") + ")t(o)", "with blank.log"},
         {"+a" + dir.file("100%s.log") + "|t(o)", "100%s.log"},
         {"+a \t" + dir.file("trim.log") + " \t|t(o)", "trim.log"},
@@ -186,7 +208,7 @@ TEST_F(Dlog, WStartsTheFileFreshAStartsNothing) {
     dlog("three");
     EXPECT_EQ(mxtest::TempDir::read(p), "two\nthree\n");
 
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(p.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
@@ -242,15 +264,18 @@ TEST_F(Dlog, TextPool) {
     // The pool is full: the next text wraps to the start.
     EXPECT_EQ(ringstr("w"), p);
     char* q = ringtext(nullptr, 19960);
-    EXPECT_EQ(q - p, 20);  // 20 + 19960 + 20 stays below the end
+    EXPECT_EQ(q - p, 20);        // 20 + 19960 + 20 stays below the end
     EXPECT_EQ(ringstr("r"), p);  // 19980 + 20 reaches it: wraps
 }
 
 TEST(DlogText, ByteTexts) {
-    struct Case { int c; const char* want; } cases[] = {
-        {-1, "[EOF]"}, {0, "_"},     {7, "\\a"},   {8, "\\b"},   {9, "\\t"},
-        {10, "\\n"},   {11, "\\v"},  {12, "\\f"},  {13, "\\r"},  {'A', "A"},
-        {' ', " "},    {1, "[01]"},  {127, "[7F]"}, {200, "[C8]"}, {-2, "[FE]"},
+    struct Case {
+        int c;
+        const char* want;
+    } cases[] = {
+        {-1, "[EOF]"}, {0, "_"},    {7, "\\a"},    {8, "\\b"},    {9, "\\t"},
+        {10, "\\n"},   {11, "\\v"}, {12, "\\f"},   {13, "\\r"},   {'A', "A"},
+        {' ', " "},    {1, "[01]"}, {127, "[7F]"}, {200, "[C8]"}, {-2, "[FE]"},
     };
     char buf[6];
     for (const Case& c : cases) EXPECT_STREQ(bytetext(buf, c.c), c.want) << c.c;
@@ -268,7 +293,8 @@ TEST(DlogText, StreamNames) {
     std::FILE* f = std::tmpfile();
     ASSERT_NE(f, nullptr);
     char want[32];
-    std::snprintf(want, sizeof want, "fd:%lX", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(f)));
+    std::snprintf(want, sizeof want, "fd:%lX",
+                  static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(f)));
     EXPECT_STREQ(streamname(buf, f), want);  // the full 64-bit address
     std::fclose(f);
     char small[8];

@@ -21,7 +21,8 @@ TEST(Strprintf, MatchesSnprintfAndCuts) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-truncation"
 #endif
-    EXPECT_EQ(std::snprintf(ref, sizeof ref, "%s", "0123456789abcdefXYZ"), 19) << "snprintf counts what it cut";
+    EXPECT_EQ(std::snprintf(ref, sizeof ref, "%s", "0123456789abcdefXYZ"), 19)
+        << "snprintf counts what it cut";
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
@@ -102,11 +103,8 @@ struct FillCase {
 
 TEST(Fill, PatternsAndCharacters) {
     const FillCase cases[] = {
-        {8, "ab", 1, "abababa"},
-        {6, "abc", 0, "abcabc"},
-        {5, "abc", 0, "abcab"},
-        {1, "ab", 1, ""},
-        {4, "", 1, ""},
+        {8, "ab", 1, "abababa"}, {6, "abc", 0, "abcabc"}, {5, "abc", 0, "abcab"},
+        {1, "ab", 1, ""},        {4, "", 1, ""},
     };
     for (const FillCase& c : cases) {
         char buf[16];
@@ -133,10 +131,8 @@ struct SpanCase {
 
 TEST(SetSearches, AgreeWithTheCLibraryAndEachOther) {
     const SpanCase cases[] = {
-        {"abc  ", " ", 0, 3, 2, 0, 5, 3},
-        {"", "a", 0, 0, 0, 0, 0, 0},
-        {"AbCd", "abc", 3, 0, 0, 2, 2, 4},
-        {"xyz", nullptr, 0, 3, 0, 3, 0, 3},
+        {"abc  ", " ", 0, 3, 2, 0, 5, 3},        {"", "a", 0, 0, 0, 0, 0, 0},
+        {"AbCd", "abc", 3, 0, 0, 2, 2, 4},       {"xyz", nullptr, 0, 3, 0, 3, 0, 3},
         {"\xE9\xC9x", "\xE9", 1, 0, 0, 2, 1, 3},  // high bytes never fold
     };
     for (const SpanCase& c : cases) {

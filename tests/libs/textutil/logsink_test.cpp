@@ -91,9 +91,15 @@ TEST(LogSink, NullRedirectAndTags) {
         const clxl::cbase* sink;
         std::string tag;
     } cases[] = {
-        {&lxlnull, "lxl.null"},      {&lxlstdout, "lxl.stdout(1)"}, {&lxlstderr, "lxl.stderr(2)"},
-        {&lxldlog, "lxl.dlog"},      {&c, "lxl.base"},             {&r, "^null"},
-        {&rc, "^lxl.base"},          {&rr, "^^null"},              {&back, expect_back},
+        {&lxlnull, "lxl.null"},
+        {&lxlstdout, "lxl.stdout(1)"},
+        {&lxlstderr, "lxl.stderr(2)"},
+        {&lxldlog, "lxl.dlog"},
+        {&c, "lxl.base"},
+        {&r, "^null"},
+        {&rc, "^lxl.base"},
+        {&rr, "^^null"},
+        {&back, expect_back},
     };
     for (const Case& k : cases) {
         char buf[clxl::kTagSize];
@@ -159,12 +165,9 @@ TEST(LogSink, DumpTable) {
     unsigned char zeros[16] = {};
     c.dump(zeros, 0, 16, 4, -1);
     std::vector<std::string> expect = {
-        ".----------.-------------.------.",
-        "| position | hexadecimal | prin |",
-        "|          | _  1  2  3  | _123 |",
-        "+----------+-------------+------+",
-        "|        0 | __ __ __ __ | ____ | 4",
-        "'----------'-------------+------'",
+        ".----------.-------------.------.",   "| position | hexadecimal | prin |",
+        "|          | _  1  2  3  | _123 |",   "+----------+-------------+------+",
+        "|        0 | __ __ __ __ | ____ | 4", "'----------'-------------+------'",
     };
     EXPECT_EQ(c.lines(), expect);
 
@@ -173,16 +176,22 @@ TEST(LogSink, DumpTable) {
         int len, from, to, width;
         std::vector<std::string> body;
     } cases[] = {
-        {"ABCDEFGHIJKLMNOP", 16, 5, 9, 16,
+        {"ABCDEFGHIJKLMNOP",
+         16,
+         5,
+         9,
+         16,
          {"|        0 |                46 47 48 49                      |      FGHI        |"}},
-        {"\x01\x00 ~\x7f\xff", 6, 0, 6, 4,
+        {"\x01\x00 ~\x7f\xff",
+         6,
+         0,
+         6,
+         4,
          {"|        0 | 01 __ 20 7E | ._ ~ |", "|        4 | 7F FF       | ..   |"}},
         // Equal rows fold; the last row reaches beyond the end and never folds.
-        {"abababab", 8, 0, 7, 2,
-         {"|        0 | 61 62 | ab | 3", "|        6 | 61    | a  |"}},
+        {"abababab", 8, 0, 7, 2, {"|        0 | 61 62 | ab | 3", "|        6 | 61    | a  |"}},
         // A row that starts before the range does not fold the rows after it.
-        {"xxxxxx", 6, 1, 6, 2,
-         {"|        0 |    78 |  x |", "|        2 | 78 78 | xx | 2"}},
+        {"xxxxxx", 6, 1, 6, 2, {"|        0 |    78 |  x |", "|        2 | 78 78 | xx | 2"}},
     };
     for (const Case& k : cases) {
         Capture d;

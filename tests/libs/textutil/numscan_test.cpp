@@ -38,17 +38,17 @@ TEST(NumScan, SignedFamilyRules) {
     run_cases<std::int32_t>([](const char* t, char** e) { return strto_si(t, e); },
                             {
                                 {"  -12x", -12, 5},
-                                {"0777", 777, 4},    // a plain leading zero is decimal
+                                {"0777", 777, 4},  // a plain leading zero is decimal
                                 {"0x1F", 31, 4},
                                 {"0X1fg", 31, 4},
-                                {"0x", 0, 1},        // no hex digit: decimal 0, end at x
+                                {"0x", 0, 1},  // no hex digit: decimal 0, end at x
                                 {"0b102", 2, 4},
                                 {"0o17", 15, 4},
                                 {"0d19", 19, 4},
-                                {"+0x1F", 0, 2},     // a sign does not combine with a prefix
+                                {"+0x1F", 0, 2},  // a sign does not combine with a prefix
                                 {"+42", 42, 3},
                                 {"\t 7", 7, 3},
-                                {"\n7", 0, 0},       // only blanks and tabs are skipped
+                                {"\n7", 0, 0},  // only blanks and tabs are skipped
                                 {"   ", 0, 3},
                                 {"", 0, 0},
                                 {"-", 0, 0},
@@ -65,16 +65,15 @@ TEST(NumScan, SignedFamilyRules) {
                            {{"-128", -128, 4}, {"-129", -12, 3}, {"300", 30, 2}, {"127", 127, 3}});
     run_cases<short>([](const char* t, char** e) { return strto_ss(t, e); },
                      {{"-32768", -32768, 6}, {"32768", 3276, 4}});
-    run_cases<std::int64_t>(
-        [](const char* t, char** e) { return strto_sL(t, e); },
-        {{"-9223372036854775808", std::numeric_limits<std::int64_t>::min(), 20},
-         {"9223372036854775808", 922337203685477580LL, 18}});
+    run_cases<std::int64_t>([](const char* t, char** e) { return strto_sL(t, e); },
+                            {{"-9223372036854775808", std::numeric_limits<std::int64_t>::min(), 20},
+                             {"9223372036854775808", 922337203685477580LL, 18}});
 }
 
 TEST(NumScan, UnsignedFamilyRules) {
-    run_cases<unsigned>([](const char* t, char** e) { return strto_ui(t, e); },
-                        {{"  -12x", 0, 2}, {"+12", 12, 3}, {"4294967295", 4294967295LL, 10},
-                         {"4294967296", 429496729, 9}});
+    run_cases<unsigned>(
+        [](const char* t, char** e) { return strto_ui(t, e); },
+        {{"  -12x", 0, 2}, {"+12", 12, 3}, {"4294967295", 4294967295LL, 10}, {"4294967296", 429496729, 9}});
     run_cases<unsigned char>([](const char* t, char** e) { return strto_uc(t, e); },
                              {{"255", 255, 3}, {"256", 25, 2}, {"0xFF", 255, 4}});
     run_cases<unsigned short>([](const char* t, char** e) { return strto_us(t, e); },
@@ -139,8 +138,7 @@ TEST(NumScan, AgreesWithToCharsForEveryWidthAndRadix) {
     check_roundtrip<unsigned char>(strtorv_uc, rng);
     check_roundtrip<short>(strtorv_ss, rng);
     check_roundtrip<unsigned short>(strtorv_us, rng);
-    check_roundtrip<std::int32_t>([](const char* t, char** e, int r) { return strint(t, e, r); },
-                                  rng);
+    check_roundtrip<std::int32_t>([](const char* t, char** e, int r) { return strint(t, e, r); }, rng);
     check_roundtrip<std::uint32_t>(strtorv_ul, rng);
     check_roundtrip<std::int64_t>(strtorv_sL, rng);
     check_roundtrip<std::uint64_t>(strtorv_uL, rng);
@@ -178,18 +176,18 @@ TEST(NumScan, Strto64) {
         std::uint64_t value;
         int endoff;
     } cases[] = {
-        {"0777", 0, 0777, 4},                       // leading zero is octal here
+        {"0777", 0, 0777, 4},  // leading zero is octal here
         {"0x1f", 0, 0x1f, 4},
         {"0b101", 0, 5, 5},
         {"  12", 0, 12, 4},
-        {"-1", 0, 0, 0},                            // no sign
-        {"18446744073709551616", 0, 0, 20},         // wraps modulo 2^64
+        {"-1", 0, 0, 0},                     // no sign
+        {"18446744073709551616", 0, 0, 20},  // wraps modulo 2^64
         {"'AB'", 0, 0x4142, 4},
         {"''", 0, 0, 2},
         {"'ABCDEFGH'", 0, 0x4142434445464748ULL, 10},
-        {"'ABCDEFGHI'", 0, 0, 0},                   // nine characters
+        {"'ABCDEFGHI'", 0, 0, 0},  // nine characters
         {"'\\x41\\n'", 0, 0x410A, 8},
-        {"'AB", 0, 0, 0},                           // unclosed
+        {"'AB", 0, 0, 0},  // unclosed
         {"ff", 16, 255, 2},
     };
     for (const Case& c : cases) {
@@ -202,8 +200,8 @@ TEST(NumScan, Strto64) {
 // Widths 1, 2 and 4 follow the C library's strtol/strtoul of a 32-bit long:
 // in range they agree with it; beyond, they saturate at the 32-bit limits.
 TEST(NumScan, WidthReadersFollowStrtolWithThirtyTwoBitSaturation) {
-    const char* texts[] = {"0", "  -17", "2147483647", "-2147483648", "0x7f", "012", "+5z",
-                           "junk", "  \n 99", "0b1"};
+    const char* texts[] = {"0",   "  -17", "2147483647", "-2147483648", "0x7f",
+                           "012", "+5z",   "junk",       "  \n 99",     "0b1"};
     for (const char* t : texts) {
         for (int radix : {0, 10, 16}) {
             char* ref_end = nullptr;
@@ -214,7 +212,9 @@ TEST(NumScan, WidthReadersFollowStrtolWithThirtyTwoBitSaturation) {
             if (std::strncmp(t, "0b", 2) == 0 && (radix == 0))
                 EXPECT_EQ(v, 0);  // no binary prefix in the classic strtol
             else
-                EXPECT_EQ(v, ref > INT32_MAX ? INT32_MAX : ref < INT32_MIN ? INT32_MIN : ref)
+                EXPECT_EQ(v, ref > INT32_MAX   ? INT32_MAX
+                             : ref < INT32_MIN ? INT32_MIN
+                                               : ref)
                     << t << " radix " << radix;
             EXPECT_EQ(end, std::strncmp(t, "0b", 2) == 0 && radix == 0 ? t + 1 : ref_end) << t;
         }
@@ -231,7 +231,7 @@ TEST(NumScan, WidthReadersFollowStrtolWithThirtyTwoBitSaturation) {
         {"-1", 4, false, 0xFFFFFFFF},
         {"-4294967295", 4, false, 1},
         {"-5000000000", 4, false, 0xFFFFFFFF},
-        {"300", 1, true, 0x2C},        // 300 truncated to one byte
+        {"300", 1, true, 0x2C},  // 300 truncated to one byte
         {"3000000000", 2, true, 0xFFFF},
         {"0x10000", 2, false, 0},
         {"18446744073709551615", 8, false, 0xFFFFFFFFFFFFFFFFULL},
@@ -267,8 +267,10 @@ TEST(NumScan, WidthReadersRejectOtherWidths) {
 }
 
 TEST(NumScan, DoublesAgreeWithStrtodOnDecimalSyntax) {
-    const char* decimals[] = {"0", "1.5", " -2.25e3x", ".5", "5.", "1e", "1e+", "+3.0E-2",
-                              "123456789012345678901234567890", "1e400", "4.9e-324", "\t7"};
+    const char* decimals[] = {"0",     "1.5",      " -2.25e3x",
+                              ".5",    "5.",       "1e",
+                              "1e+",   "+3.0E-2",  "123456789012345678901234567890",
+                              "1e400", "4.9e-324", "\t7"};
     locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     for (const char* t : decimals) {
         char* ref_end = nullptr;
@@ -285,8 +287,7 @@ TEST(NumScan, DoublesAgreeWithStrtodOnDecimalSyntax) {
     }
     freelocale(c);
     // Forms the C library also reads, which are no number here.
-    const char* none[] = {"inf", "Infosys", "-infinity", "nan", "NAN(1)", "", "  ", "-", ".",
-                          "e5"};
+    const char* none[] = {"inf", "Infosys", "-infinity", "nan", "NAN(1)", "", "  ", "-", ".", "e5"};
     for (const char* t : none) {
         char* end = nullptr;
         EXPECT_EQ(strto_sd(t, &end), 0.0) << t;
@@ -344,9 +345,9 @@ TEST(NumScan, DigitValues) {
     struct Case {
         int c, radix, value;
     } cases[] = {
-        {'0', 0, 0},   {'9', 0, 9},    {'A', 0, 10},   {'z', 0, 35},  {'Z', 36, 35},
-        {'9', 8, -1},  {'7', 8, 7},    {'z', 36, 35},  {'g', 16, -1}, {'/', 0, -1},
-        {200, 0, -1},  {-56, 0, -1},   {'1', 1, -1},   {'0', 1, 0},   {'z', -3, 35},
+        {'0', 0, 0},  {'9', 0, 9},  {'A', 0, 10},  {'z', 0, 35},  {'Z', 36, 35},
+        {'9', 8, -1}, {'7', 8, 7},  {'z', 36, 35}, {'g', 16, -1}, {'/', 0, -1},
+        {200, 0, -1}, {-56, 0, -1}, {'1', 1, -1},  {'0', 1, 0},   {'z', -3, 35},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(digitvalr(c.c, c.radix), c.value) << c.c << " radix " << c.radix;

@@ -14,10 +14,10 @@ struct PathCase {
 
 TEST(Pathsplit, DirectoryAndFileParts) {
     const PathCase cases[] = {
-        {"a/b/c", "a/b", "c"},   {"a//b", "a", "b"},     {"a/b/", "a/b", ""},
-        {"c", ".", "c"},         {"/x", ".", "x"},       {"//x", ".", "x"},
-        {"", "", ""},            {"/", "", ""},          {"a\\b\\c.txt", "a\\b", "c.txt"},
-        {"/x/y", "/x", "y"},     {"a/", "a", ""},        {"a\\/b", "a", "b"},
+        {"a/b/c", "a/b", "c"}, {"a//b", "a", "b"}, {"a/b/", "a/b", ""},
+        {"c", ".", "c"},       {"/x", ".", "x"},   {"//x", ".", "x"},
+        {"", "", ""},          {"/", "", ""},      {"a\\b\\c.txt", "a\\b", "c.txt"},
+        {"/x/y", "/x", "y"},   {"a/", "a", ""},    {"a\\/b", "a", "b"},
     };
     for (const PathCase& c : cases) {
         char dir[32], file[32];

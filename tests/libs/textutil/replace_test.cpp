@@ -20,11 +20,11 @@ struct ReplaceCase {
 TEST(Strreplace, LeftToRightFirstPairWinsNeverRescanned) {
     const ReplaceCase cases[] = {
         {"a\\nb\\n", {"\n"}, {"\\n"}, "a\nb\n"},
-        {"aaa", {"aa"}, {"a"}, "aaaaaa"},            // the replacement holds its own searched text
+        {"aaa", {"aa"}, {"a"}, "aaaaaa"},               // the replacement holds its own searched text
         {"abcabc", {"1", "2"}, {"ab", "abc"}, "1c1c"},  // list order decides at a position
         {"abcabc", {"2", "1"}, {"abc", "ab"}, "22"},
-        {"xy", {"y", "z"}, {"x", "y"}, "yz"},        // an inserted "y" is not replaced again
-        {"abab", {"X", "Y"}, {"", "b"}, "aYaY"},     // an empty searched text is skipped
+        {"xy", {"y", "z"}, {"x", "y"}, "yz"},     // an inserted "y" is not replaced again
+        {"abab", {"X", "Y"}, {"", "b"}, "aYaY"},  // an empty searched text is skipped
         {"", {"X"}, {"a"}, ""},
         {"none", {}, {}, "none"},
     };
@@ -43,8 +43,7 @@ TEST(Strreplace, NullEndedListsSizesAndInPlace) {
     char small[5];
     EXPECT_STREQ(strreplace(small, "(x)(y)", repl, find), "<x><");  // cut to size-1
     char same[32] = "a(b)c";
-    EXPECT_STREQ(strreplace(same, same, tu::replace_with{"[[", "]]"}, tu::search_for{"(", ")"}),
-                 "a[[b]]c");
+    EXPECT_STREQ(strreplace(same, same, tu::replace_with{"[[", "]]"}, tu::search_for{"(", ")"}), "a[[b]]c");
     EXPECT_EQ(tu::replace(nullptr, 0, "(a)", tu::textlist{repl}, tu::textlist{find}), 3);
     EXPECT_STREQ(strreplacev(buf, "a-b+c", "minus", "-", "plus", "+", nullptr), "aminusbplusc");
 }
@@ -116,11 +115,15 @@ TEST(Strreplace, OnePassBuildEqualsTheTailMovingWalk) {
 
 // Swapped lists must not compile.
 template <class A, class B>
-concept Replaceable = requires(char* d, A a, B b) { strreplace(d, 1, "", a, b); };
+concept Replaceable = requires(char* d, A a, B b) {
+    strreplace(d, 1, "", a, b);
+};
 static_assert(Replaceable<tu::replace_with, tu::search_for>);
 static_assert(!Replaceable<tu::search_for, tu::replace_with>);
 template <class A, class B>
-concept Translatable = requires(char* d, A a, B b) { strtr(d, 1, "", a, b); };
+concept Translatable = requires(char* d, A a, B b) {
+    strtr(d, 1, "", a, b);
+};
 static_assert(Translatable<tu::map_to, tu::map_from>);
 static_assert(!Translatable<tu::map_from, tu::map_to>);
 
@@ -133,8 +136,8 @@ TEST(Strtr, PairsUpToTheShorterSetLaterRepeatWins) {
     } cases[] = {
         {"a b\r\n", "_<=", " \r\n", "a_b<="},
         {"a\\b\\c", "/", "\\", "a/b/c"},
-        {"abc", "xyz", "ab", "xyc"},   // pairing stops at the shorter set
-        {"aa", "xy", "aa", "yy"},      // a later repeat wins
+        {"abc", "xyz", "ab", "xyc"},  // pairing stops at the shorter set
+        {"aa", "xy", "aa", "yy"},     // a later repeat wins
         {"abc", "", "abc", "abc"},
     };
     for (const TrCase& c : cases) {

@@ -24,7 +24,8 @@ protected:
     std::string out() const { return dir.file("out.txt"); }
     // A program that writes each argument on a line of out.txt.
     std::string program(const std::string& name, const std::string& body = "") const {
-        std::string text = "#!/bin/sh\nPATH=/usr/bin:/bin\n" + body + "for a; do printf '%s\\n' \"$a\"; done > '" + out() + "'\n";
+        std::string text = "#!/bin/sh\nPATH=/usr/bin:/bin\n" + body +
+                           "for a; do printf '%s\\n' \"$a\"; done > '" + out() + "'\n";
         std::string path = dir.write(name, text);
         chmod(path.c_str(), 0755);
         return path;
@@ -65,13 +66,13 @@ TEST_F(Runprog, CandidatesAndFailures) {
     EXPECT_EQ(runprog("mxrp_viaexe q", 1, -1), 0);  // found with ".exe" added
     EXPECT_EQ(args(), "q\n");
 
-    program("mxrp_viabat.bat");  // batch files need an interpreter: never run
+    program("mxrp_viabat.bat");                                  // batch files need an interpreter: never run
     std::string plain = dir.write("mxrp_plain", "#!/bin/sh\n");  // not executable
     std::string junk = dir.write("mxrp_junk", "\x01\x02 not a program\n");
     chmod(junk.c_str(), 0755);  // executable, but exec fails
     mkdir(dir.file("mxrp_dir").c_str(), 0755);
-    const char* cases[] = {"mxrp_viabat", "mxrp_missing a", "mxrp_plain", "mxrp_junk", "mxrp_dir", "", " \t ",
-                           nullptr};
+    const char* cases[] = {"mxrp_viabat", "mxrp_missing a", "mxrp_plain", "mxrp_junk", "mxrp_dir", "",
+                           " \t ",        nullptr};
     for (const char* c : cases) EXPECT_EQ(runprog(c, 1, -1), -1) << (c ? c : "(null)");
 }
 
@@ -95,17 +96,18 @@ TEST_F(Runprog, WaitingFollowsTheFlagAndTheTimeOut) {
         bool returns_early;
     };
     const Case cases[] = {
-        {1, 0, true},     // time-out 0: back at once
-        {0, -1, true},    // no wait flag
-        {1, 100, true},   // gives up after the time-out
-        {1, -1, false},   // waits for the end (by then the earlier ones have ended too)
+        {1, 0, true},    // time-out 0: back at once
+        {0, -1, true},   // no wait flag
+        {1, 100, true},  // gives up after the time-out
+        {1, -1, false},  // waits for the end (by then the earlier ones have ended too)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.wait << " " << c.timeout);
         unlink(out().c_str());
         auto t0 = std::chrono::steady_clock::now();
         EXPECT_EQ(runprog("mxrp_slow x", c.wait, c.timeout), 0);
-        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
+                      .count();
         if (c.returns_early) {
             EXPECT_LT(ms, 200);
         } else {

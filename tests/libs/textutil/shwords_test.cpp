@@ -56,10 +56,10 @@ TEST(LangTables, LangcTablesAsLaidOut) {
     EXPECT_EQ(del.front(), "Osizeof");
     // Every C punctuator of one to three characters that the list names.
     const std::set<std::string> ops(del.begin(), del.end());
-    for (const char* p : {"[", "]", "(", ")", "{", "}", ".", "->", "++", "--", "&", "*", "+",
-                          "-", "~", "!", "/", "%", "<<", ">>", "<", ">", "<=", ">=", "==",
-                          "!=", "^", "|", "&&", "||", "?", ":", ";", "=", "*=", "/=", "%=",
-                          "+=", "-=", "<<=", ">>=", "&=", "^=", "|=", ",", "#", "##"})
+    for (const char* p :
+         {"[", "]", "(",  ")",  "{",  "}",  ".",  "->",  "++",  "--", "&",  "*",  "+",  "-",  "~", "!",
+          "/", "%", "<<", ">>", "<",  ">",  "<=", ">=",  "==",  "!=", "^",  "|",  "&&", "||", "?", ":",
+          ";", "=", "*=", "/=", "%=", "+=", "-=", "<<=", ">>=", "&=", "^=", "|=", ",",  "#",  "##"})
         EXPECT_TRUE(ops.count(std::string("O") + p)) << p;
     EXPECT_STREQ(l.white, " \t\r\n\f");
     EXPECT_STREQ(l.qopcl, "Q''e__C%Q\"\"e__C$");
@@ -73,8 +73,8 @@ TEST(LangTables, LangcTablesAsLaidOut) {
 
 TEST(LangTables, OptionWordsObeyTheLimits) {
     char buf[8000];
-    const std::string longtext = "white /" + std::string(300, ' ') + "/ key |,"
-                                 + std::string(50, 'k') + ",b,a,cc|";
+    const std::string longtext =
+        "white /" + std::string(300, ' ') + "/ key |," + std::string(50, 'k') + ",b,a,cc|";
     cwords w(buf, sizeof buf, longtext.c_str());
     EXPECT_EQ(std::strlen(w.lang().white), 199u);
     EXPECT_EQ(items(w, w.lang().key), (V{std::string(38, 'k'), "cc", "a", "b"}));
@@ -82,7 +82,11 @@ TEST(LangTables, OptionWordsObeyTheLimits) {
 }
 
 TEST(ShellWords, Splitting) {
-    struct Case { const char* text; int n; V want; };
+    struct Case {
+        const char* text;
+        int n;
+        V want;
+    };
     const Case cases[] = {
         {"", -1, {}},
         {"   ", -1, {}},
@@ -97,7 +101,11 @@ TEST(ShellWords, Splitting) {
         // three digits.
         {"\\101 \\0101 \\d65 \\x41 \\y1000001 \\o101", -1, {"101", "\b1", "A", "A", "A", "A"}},
         // A number stops before it would exceed 255.
-        {"\\x \\d999 \\q \\n \\xfff", -1, {"x", "c9", "q", "\n", "\xff" "f"}},
+        {"\\x \\d999 \\q \\n \\xfff",
+         -1,
+         {"x", "c9", "q", "\n",
+          "\xff"
+          "f"}},
         {"'a\\'b'", -1, {"a\\'b"}},
         {"a 'b c' d e", 2, {"a", "b c d e"}},
         {"a  b\\x41  ", 2, {"a", "bA"}},
@@ -142,7 +150,11 @@ protected:
 };
 
 TEST_F(ExprTokens, TokenClasses) {
-    struct Case { const char* lang; const char* text; V want; };
+    struct Case {
+        const char* lang;
+        const char* text;
+        V want;
+    };
     const Case cases[] = {
         {"langc", ">>=", {"O>>="}},
         {"langc", "a>>b", {"Ia", "O>>", "Ib"}},
@@ -158,9 +170,13 @@ TEST_F(ExprTokens, TokenClasses) {
         {"langc", "05-Jan-2024 31-Dec-99", {"Y20240105", "Y19991231"}},
         {"langc", "12:30:05 24:00:00 25:00:00", {"H123005", "H240000", "%25", "O:", "%00", "O:", "%00"}},
         {"langc", "12.5e3 1.5E+-7 3.", {"#12.5e3", "#1.5E+-7", "%3", "O."}},
-        {"langc", "0x1FUL 0x1f 42 42u 42UL 42l 7Lu", {"%0x1FUL", "%0x1f", "%42", "%42u", "%42UL", "%42l", "%7L", "Iu"}},
+        {"langc",
+         "0x1FUL 0x1f 42 42u 42UL 42l 7Lu",
+         {"%0x1FUL", "%0x1f", "%42", "%42u", "%42UL", "%42l", "%7L", "Iu"}},
         {"langc", "@ $", {"Z@", "Z$"}},
-        {"langc", "'A' 'AB' '\\n' '\\xff' '\\xff\\xff\\xff\\xff\\xff'", {"%65", "%16706", "%10", "%-1", "%-16843009"}},  // 32-bit wrap,
+        {"langc",
+         "'A' 'AB' '\\n' '\\xff' '\\xff\\xff\\xff\\xff\\xff'",
+         {"%65", "%16706", "%10", "%-1", "%-16843009"}},  // 32-bit wrap,
         {"langc", "\"a b\" \"x\\ty\" \"open", {"$a b", "$x\ty", "$open"}},
         {"langc", "a /* c */ b // d\n c", {"Ia", "Ib", "Ic"}},
         {"langev", "a and b andy iand %%%= **", {"Ia", "Oand", "Ib", "Iandy", "Oiand", "O%%%=", "O**"}},

@@ -12,12 +12,12 @@ TEST(Strproper, ClassesAndModes) {
     } cases[] = {
         {"hello big_world", 5, "Hello Big_world"},
         {"hello big_world", 4, "Hello Big_World"},
-        {"a1b 2c", 2, "a1b 2c"},          // digits have no case
-        {"hELLO wORLD", 4, "HELLO WORLD"}, // nothing is lower-cased
-        {"abc def", 0, "abc def"},        // every character: nothing changes
-        {"abc def", 128 | 4, "abc def"},  // bit 128: copied unchanged
+        {"a1b 2c", 2, "a1b 2c"},            // digits have no case
+        {"hELLO wORLD", 4, "HELLO WORLD"},  // nothing is lower-cased
+        {"abc def", 0, "abc def"},          // every character: nothing changes
+        {"abc def", 128 | 4, "abc def"},    // bit 128: copied unchanged
         {"_x y", 1, "_x y"},
-        {"\xE9t\xE9", 4, "\xE9T\xE9"},    // a high byte is outside every class
+        {"\xE9t\xE9", 4, "\xE9T\xE9"},  // a high byte is outside every class
         {"", 4, ""},
     };
     for (const auto& c : cases) {

@@ -11,8 +11,8 @@ namespace {
 
 int sgn(int v) { return (v > 0) - (v < 0); }
 
-const char* const kTexts[] = {"", "a", "A", "ab", "aB", "abc", "b", "B", "Zeta", "zeta",
-                              "zet", "\xE9", "\xC9", "a\xE9", "_x", "[x", "~"};
+const char* const kTexts[] = {"",     "a",   "A",    "ab",   "aB",    "abc", "b",  "B", "Zeta",
+                              "zeta", "zet", "\xE9", "\xC9", "a\xE9", "_x",  "[x", "~"};
 
 // Text relations against strcmp; ignore-case relations against strcasecmp
 // (the C locale folds ASCII only, as ours does).
@@ -96,8 +96,8 @@ struct Cmp3 {
 
 TEST(StringsCompare, StrcmpnSignedAfterCommonRun) {
     const Cmp3 cases[] = {
-        {"abc", "abd", 3, -1}, {"abc", "abd", 2, 0},  {"abc", "ab", 5, 1},
-        {"ab", "abc", 5, -1},  {"abc", "abc", 9, 0},  {"\xE9", "a", 1, -1},  // signed
+        {"abc", "abd", 3, -1}, {"abc", "abd", 2, 0}, {"abc", "ab", 5, 1},
+        {"ab", "abc", 5, -1},  {"abc", "abc", 9, 0}, {"\xE9", "a", 1, -1},  // signed
         {"a", "\xE9", 1, 1},   {"", "\xE9", 1, -1},  // the text that ends first sorts first
         {"x", "y", 0, 0},
     };
@@ -106,7 +106,7 @@ TEST(StringsCompare, StrcmpnSignedAfterCommonRun) {
 
 TEST(StringsCompare, StricmpnSignAsTheyStand) {
     const Cmp3 cases[] = {
-        {"B", "a", 1, -1}, {"b", "A", 1, 1},  {"ABC", "abc", 3, 0}, {"ABC", "abd", 3, -1},
+        {"B", "a", 1, -1},   {"b", "A", 1, 1},     {"ABC", "abc", 3, 0}, {"ABC", "abd", 3, -1},
         {"abc", "AB", 3, 1}, {"AB", "abc", 3, -1}, {"ABx", "aby", 2, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(stricmpn(c.a, c.b, c.n), c.want) << c.a << "|" << c.b;

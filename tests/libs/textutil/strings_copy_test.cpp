@@ -50,9 +50,12 @@ struct InsCase {
 
 TEST(StringsCopy, StrinsSeparateAndInPlace) {
     const InsCase cases[] = {
-        {"abcdef", 0, "XY", "XYabcdef"}, {"abcdef", 3, "XY", "abcXYdef"},
-        {"abcdef", 6, "XY", "abcdefXY"}, {"abc", 4, "XY", "abc"},  // shorter than pos
-        {"", 0, "XY", "XY"},             {"abc", 1, "", "abc"},
+        {"abcdef", 0, "XY", "XYabcdef"},
+        {"abcdef", 3, "XY", "abcXYdef"},
+        {"abcdef", 6, "XY", "abcdefXY"},
+        {"abc", 4, "XY", "abc"},  // shorter than pos
+        {"", 0, "XY", "XY"},
+        {"abc", 1, "", "abc"},
     };
     for (const auto& c : cases) {
         char d[32];

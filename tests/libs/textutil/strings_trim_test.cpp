@@ -83,20 +83,30 @@ struct ClassCase {
 };
 
 #define CLS(k, in, out) \
-    {stris##k, strall##k, stris##k##ne, strno##k, strnone##k, strno##k##ne, in, out}
+    { stris##k, strall##k, stris##k##ne, strno##k, strnone##k, strno##k##ne, in, out }
 
 TEST(StringsClasses, SixFormsPerClass) {
     const ClassCase cases[] = {
-        CLS(alnum, "aZ09", "_ -\xE9"),      CLS(alpha, "azAZ", "09_ \xE9"),
-        CLS(ascii, "\x01 a~\x7F", "\x80\xE9\xFF"), CLS(blank, " \t", "\n\r\va"),
-        CLS(cntrl, "\x01\n\x7F", " a~\x80"), CLS(digit, "0123456789", "aA/:\xB2"),
-        CLS(graph, "!a~", " \t\x7F\xE9"),   CLS(lower, "az", "AZ0_\xE9"),
-        CLS(print, " a~", "\t\x7F\x80"),    CLS(punct, "!/:@[`{~_", "a0 \x80"),
-        CLS(space, " \t\n\v\f\r", "a_\x85\xA0"), CLS(upper, "AZ", "az0_"),
-        CLS(bin, "0110", "2a"),             CLS(oct, "01234567", "89a"),
-        CLS(dec, "0123456789", "a/:"),      CLS(hex, "09afAF", "gG_"),
-        CLS(upperu, "A_Z", "a0"),           CLS(loweru, "a_z", "A0"),
-        CLS(alphau, "a_Z", "0 "),           CLS(alnumu, "a_Z0", " -"),
+        CLS(alnum, "aZ09", "_ -\xE9"),
+        CLS(alpha, "azAZ", "09_ \xE9"),
+        CLS(ascii, "\x01 a~\x7F", "\x80\xE9\xFF"),
+        CLS(blank, " \t", "\n\r\va"),
+        CLS(cntrl, "\x01\n\x7F", " a~\x80"),
+        CLS(digit, "0123456789", "aA/:\xB2"),
+        CLS(graph, "!a~", " \t\x7F\xE9"),
+        CLS(lower, "az", "AZ0_\xE9"),
+        CLS(print, " a~", "\t\x7F\x80"),
+        CLS(punct, "!/:@[`{~_", "a0 \x80"),
+        CLS(space, " \t\n\v\f\r", "a_\x85\xA0"),
+        CLS(upper, "AZ", "az0_"),
+        CLS(bin, "0110", "2a"),
+        CLS(oct, "01234567", "89a"),
+        CLS(dec, "0123456789", "a/:"),
+        CLS(hex, "09afAF", "gG_"),
+        CLS(upperu, "A_Z", "a0"),
+        CLS(loweru, "a_z", "A0"),
+        CLS(alphau, "a_Z", "0 "),
+        CLS(alnumu, "a_Z0", " -"),
     };
     for (const auto& c : cases) {
         std::string mixed = std::string(c.inside) + c.outside;
@@ -141,8 +151,8 @@ struct ClipCase {
 
 TEST(StringsSpan, Clipping) {
     const ClipCase by_len[] = {
-        {10, 2, 3, 2, 5}, {10, -4, 3, 0, 3}, {10, 8, 5, 8, 10}, {10, 3, -1, 3, 10},
-        {10, 12, 2, 10, 10}, {10, 5, INT32_MAX, 5, 10},
+        {10, 2, 3, 2, 5},   {10, -4, 3, 0, 3},   {10, 8, 5, 8, 10},
+        {10, 3, -1, 3, 10}, {10, 12, 2, 10, 10}, {10, 5, INT32_MAX, 5, 10},
     };
     for (const auto& c : by_len) {
         int s = -9, e = -9;

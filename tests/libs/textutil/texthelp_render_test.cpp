@@ -87,9 +87,9 @@ struct TabCase {
 
 TEST(TexthelpCopy, Strexpandtabs) {
     const TabCase cases[] = {
-        {"\tx", 4, "    x"}, {"ab\tx", 4, "ab  x"}, {"abcd\tx", 4, "abcd    x"},
+        {"\tx", 4, "    x"},       {"ab\tx", 4, "ab  x"}, {"abcd\tx", 4, "abcd    x"},
         {"a\tb\tc", 3, "a  b  c"}, {"a\tb", 0, "a b"},  // width <= 0 counts as 1
-        {"a\tb", -2, "a b"}, {"", 4, ""},
+        {"a\tb", -2, "a b"},       {"", 4, ""},
     };
     for (const auto& c : cases) {
         char d[32];
@@ -150,9 +150,21 @@ TEST(TexthelpWords, QuotedAndDelimited) {
 }
 
 TEST(TexthelpDigits, CountsMatchDecimalText) {
-    const long long values[] = {0, 9, 10, 99, 100, -1, -10, 32767, -32768, 65535,
-                                2147483647LL, -2147483647LL - 1, 4294967295LL,
-                                999999999999LL, 1000000000000LL};
+    const long long values[] = {0,
+                                9,
+                                10,
+                                99,
+                                100,
+                                -1,
+                                -10,
+                                32767,
+                                -32768,
+                                65535,
+                                2147483647LL,
+                                -2147483647LL - 1,
+                                4294967295LL,
+                                999999999999LL,
+                                1000000000000LL};
     for (long long v : values) {
         int want = static_cast<int>(std::to_string(v).size());
         if (v >= INT16_MIN && v <= INT16_MAX) {

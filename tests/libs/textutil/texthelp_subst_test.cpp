@@ -67,10 +67,10 @@ TEST(TexthelpKeys, Keyfind) {
         int len;
         const char* value;  // null: not found
     } cases[] = {
-        {"ab", -1, "1"}, {"ab_c", -1, "2"}, {"abc", -1, "3"}, {"abcd", -1, ""},
-        {"a", -1, nullptr},  // a prefix of an identifier does not match
+        {"ab", -1, "1"},        {"ab_c", -1, "2"},    {"abc", -1, "3"},
+        {"abcd", -1, ""},       {"a", -1, nullptr},  // a prefix of an identifier does not match
         {"abcde", -1, nullptr}, {"abc+rest", 3, "3"}, {"x", -1, "spaced value"},
-        {"zz", -1, "+ 7"}, {"", -1, nullptr},
+        {"zz", -1, "+ 7"},      {"", -1, nullptr},
     };
     for (const auto& c : cases) {
         const char* v = "junk";
@@ -107,7 +107,7 @@ TEST(TexthelpSubst, Substitution) {
         {"ONEX _ONE ONE_", 64, 0, nullptr, nullptr, "ONEX _ONE ONE_", 0, 0, 0},
         {"ONE", 64, 0, "(", ")", "(1)", 1, 1, 0},
         {"LONG ONE", 12, 0, nullptr, nullptr, "LONG 1", 1, 1, 1},  // no room: stays
-        {"ONE ONE ONE", 6, 0, nullptr, nullptr, "1 O", 1, 1, 1},  // source cut
+        {"ONE ONE ONE", 6, 0, nullptr, nullptr, "1 O", 1, 1, 1},   // source cut
         {"SELF", 64, 3, nullptr, nullptr, "SELF+x+x+x", 3, 3, 0},
     };
     for (const auto& c : cases) {

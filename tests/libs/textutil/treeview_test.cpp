@@ -90,7 +90,8 @@ public:
         return true;
     }
     HTREEITEM nextitem(HTREEITEM item, UINT rel) noexcept override {
-        if (rel == TVGN_ROOT || (rel == TVGN_CHILD && !item)) return roots.empty() ? nullptr : h(roots.front());
+        if (rel == TVGN_ROOT || (rel == TVGN_CHILD && !item))
+            return roots.empty() ? nullptr : h(roots.front());
         if (rel == TVGN_CARET) return nullptr;
         if (!has(item)) return nullptr;
         const Node& n = nodes[id(item)];
@@ -108,9 +109,9 @@ public:
         if (std::find(refuse.begin(), refuse.end(), id(item)) != refuse.end()) return false;
         Node& n = nodes[id(item)];
         switch (action & 3) {
-            case TVE_COLLAPSE: n.expanded = false; break;
-            case TVE_EXPAND: n.expanded = true; break;
-            case TVE_TOGGLE: n.expanded = !n.expanded; break;
+        case TVE_COLLAPSE: n.expanded = false; break;
+        case TVE_EXPAND: n.expanded = true; break;
+        case TVE_TOGGLE: n.expanded = !n.expanded; break;
         }
         return true;
     }
@@ -165,10 +166,10 @@ TEST(TreeFlags, KeepTheControlsNumericValues) {
     EXPECT_EQ(TVSIL_NORMAL, 0);
     EXPECT_EQ(TVSIL_STATE, 2);
     const std::pair<UINT, UINT> hit[] = {
-        {TVHT_NOWHERE, 0x1},       {TVHT_ONITEMICON, 0x2},       {TVHT_ONITEMLABEL, 0x4},
-        {TVHT_ONITEMINDENT, 0x8},  {TVHT_ONITEMBUTTON, 0x10},    {TVHT_ONITEMRIGHT, 0x20},
+        {TVHT_NOWHERE, 0x1},          {TVHT_ONITEMICON, 0x2},    {TVHT_ONITEMLABEL, 0x4},
+        {TVHT_ONITEMINDENT, 0x8},     {TVHT_ONITEMBUTTON, 0x10}, {TVHT_ONITEMRIGHT, 0x20},
         {TVHT_ONITEMSTATEICON, 0x40}, {TVHT_ABOVE, 0x100},       {TVHT_BELOW, 0x200},
-        {TVHT_TORIGHT, 0x400},     {TVHT_TOLEFT, 0x800},
+        {TVHT_TORIGHT, 0x400},        {TVHT_TOLEFT, 0x800},
     };
     for (auto [got, want] : hit) EXPECT_EQ(got, want);
 }
@@ -178,8 +179,8 @@ TEST_F(TreeView, DepthFirstNeighboursAndLevels) {
         int item, next, prev, level;
     };
     const Case cases[] = {
-        {1, 2, 0, 0}, {2, 3, 1, 1}, {3, 4, 2, 2}, {4, 5, 3, 1},
-        {5, 6, 4, 0},  // a previous sibling with children gives its deepest last descendant
+        {1, 2, 0, 0}, {2, 3, 1, 1}, {3, 4, 2, 2},
+        {4, 5, 3, 1}, {5, 6, 4, 0},  // a previous sibling with children gives its deepest last descendant
         {6, 7, 5, 0}, {7, 0, 6, 1},
     };
     for (const Case& c : cases) {
@@ -282,7 +283,8 @@ TEST_F(TreeView, InsertDeepFollowsTheLastItemOfEachLevel) {
     const Case cases[] = {{0, 0}, {-1, 0}, {1, 6}, {2, 7}, {5, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.depth);
-        HTREEITEM n = tvinsertdeep(kTree, c.depth, TVIF_TEXT | TVIF_PARAM, nullptr, 0, 0, "new", 0, 0, 0, 0, 99);
+        HTREEITEM n =
+            tvinsertdeep(kTree, c.depth, TVIF_TEXT | TVIF_PARAM, nullptr, 0, 0, "new", 0, 0, 0, 0, 99);
         ASSERT_NE(n, nullptr);
         EXPECT_EQ(tvparent(kTree, n), h(c.parent));
         EXPECT_EQ(tvnext(kTree, n), nullptr);  // inserted last
@@ -383,7 +385,8 @@ TEST_F(TreeView, HitTestTexts) {
         {TVHT_ONITEM, "00000046  TVHT_{ONITEM|ONITEMICON|ONITEMLABEL|ONITEMSTATEICON}"},
         {TVHT_ONITEMICON | TVHT_ONITEMLABEL, "00000006  TVHT_{ONITEMICON|ONITEMLABEL}"},
         {TVHT_ONITEM | TVHT_ONITEMBUTTON | TVHT_ONITEMINDENT | TVHT_ONITEMRIGHT,
-         "0000007E  TVHT_{ONITEM|ONITEMBUTTON|ONITEMICON|ONITEMINDENT|ONITEMLABEL|ONITEMRIGHT|ONITEMSTATEICON}"},
+         "0000007E  "
+         "TVHT_{ONITEM|ONITEMBUTTON|ONITEMICON|ONITEMINDENT|ONITEMLABEL|ONITEMRIGHT|ONITEMSTATEICON}"},
         {TVHT_ABOVE | TVHT_BELOW | TVHT_NOWHERE, "00000301  TVHT_{ABOVE|BELOW|NOWHERE}"},
         {TVHT_TOLEFT | TVHT_TORIGHT, "00000C00  TVHT_{TOLEFT|TORIGHT}"},
     };

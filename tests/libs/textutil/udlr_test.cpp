@@ -93,8 +93,7 @@ TEST(Udlr, ComparesAsUnsignedWithNoneFirst) {
         int cmp, cmpnone;
     };
     const Case cases[] = {
-        {1, 2, -1, -1}, {2, 1, 1, 1}, {5, 5, 0, 0},
-        {-1, 1, 1, 1},  // 0xFFFFFFFF is the larger handle
+        {1, 2, -1, -1},  {2, 1, 1, 1},  {5, 5, 0, 0}, {-1, 1, 1, 1},  // 0xFFFFFFFF is the larger handle
         {0, -1, -1, -1}, {-1, 0, 1, 1}, {0, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -206,9 +205,14 @@ TEST(UdlrVisit, StartsAndCounts) {
     const Case cases[] = {
         {0, {}, 0, 0, 0, ""},
         {6, {6, 7}, 0, 0, 1, "7(0,0,1,1,1)6(0,1,1,2,2)"},  // a subtree start stays inside it
-        {1, {1}, 3, 5, 3, "1(3,5,1,5,1)"},                // result: final next less the first given
-        {0, {1, 2, 3, 4, 5, 6, 7}, 0, 0, 2, "3(0,0,1,1,1)4(1,1,1,1,1)2(0,2,1,3,3)5(1,1,1,1,1)1(0,2,1,5,5)"
-                                             "7(1,1,1,1,1)6(1,2,1,2,2)"},
+        {1, {1}, 3, 5, 3, "1(3,5,1,5,1)"},                 // result: final next less the first given
+        {0,
+         {1, 2, 3, 4, 5, 6, 7},
+         0,
+         0,
+         2,
+         "3(0,0,1,1,1)4(1,1,1,1,1)2(0,2,1,3,3)5(1,1,1,1,1)1(0,2,1,5,5)"
+         "7(1,1,1,1,1)6(1,2,1,2,2)"},
     };
     for (const Case& c : cases) {
         TreeStore s;
@@ -235,11 +239,11 @@ public:
     HTREEITEM nextitem(HTREEITEM item, UINT rel) noexcept override {
         auto i = reinterpret_cast<std::uintptr_t>(item);
         switch (rel) {
-            case TVGN_ROOT: return h(1);
-            case TVGN_CHILD: return i == 0 ? h(1) : (i == 1 ? h(3) : nullptr);
-            case TVGN_PARENT: return i >= 3 ? h(1) : nullptr;
-            case TVGN_NEXT: return i == 1 ? h(2) : (i == 3 ? h(4) : nullptr);
-            case TVGN_PREVIOUS: return i == 2 ? h(1) : (i == 4 ? h(3) : nullptr);
+        case TVGN_ROOT: return h(1);
+        case TVGN_CHILD: return i == 0 ? h(1) : (i == 1 ? h(3) : nullptr);
+        case TVGN_PARENT: return i >= 3 ? h(1) : nullptr;
+        case TVGN_NEXT: return i == 1 ? h(2) : (i == 3 ? h(4) : nullptr);
+        case TVGN_PREVIOUS: return i == 2 ? h(1) : (i == 4 ? h(3) : nullptr);
         }
         return nullptr;
     }

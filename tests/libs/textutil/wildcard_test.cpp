@@ -46,7 +46,7 @@ const Case kCases[] = {
     {"B", "[a-c]", 0, -1},
     {"ABC", "a*C", 1, 0},
     {"ABC", "a*C", 0, -1},
-    {"\xE9", "\xC9", 1, -1},  // bytes above 127 are never folded
+    {"\xE9", "\xC9", 1, -1},        // bytes above 127 are never folded
     {"\xE9", "[\xE0-\xEF]", 0, 0},  // ranges compare unsigned bytes
     {"abc", "a***c", 0, 0},
     {"abcbd", "*b?", 0, 0},
@@ -68,8 +68,8 @@ TEST(Wildmatch, CasesOutsideTheCommonSubset) {
 // literals, "\c" not at the end, and sets of members and ranges without a
 // leading '!' or '^'.
 std::string random_pattern(std::mt19937& rng) {
-    static const char* const kAtoms[] = {"a", "b", "c", "A", "*", "**", "?", "[ab]", "[a-c]",
-                                         "[A-B]", "\\a", "\\*", "\\?", "[b-b]", "x"};
+    static const char* const kAtoms[] = {"a",     "b",     "c",   "A",   "*",   "**",    "?", "[ab]",
+                                         "[a-c]", "[A-B]", "\\a", "\\*", "\\?", "[b-b]", "x"};
     std::string p;
     int n = std::uniform_int_distribution<int>(0, 6)(rng);
     for (int i = 0; i < n; ++i) p += kAtoms[rng() % (sizeof kAtoms / sizeof kAtoms[0])];
@@ -101,8 +101,8 @@ TEST(Wildmatch, ManyStarsStayFast) {
     auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(wildmatch(text.c_str(), "*a*a*a*a*a*a*a*b", 0), -1);
     EXPECT_EQ(wildmatch((text + "b").c_str(), "*a*a*a*a*a*a*a*b", 0), 0);
-    auto us = std::chrono::duration_cast<std::chrono::microseconds>(
-                  std::chrono::steady_clock::now() - t0).count();
+    auto us =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_LT(us, 20000);  // a naive recursion takes seconds here
 }
 
@@ -115,20 +115,20 @@ struct FilterCase {
 };
 
 const FilterCase kFilters[] = {
-    {"Hello World", "lo w", 1, -1, 1},   // substring ignoring case
+    {"Hello World", "lo w", 1, -1, 1},  // substring ignoring case
     {"Hello World", "lo w", 0, -1, 0},
-    {"ab", "B", 1, 3, 0},                // shorter than the minimum: no substring test
+    {"ab", "B", 1, 3, 0},  // shorter than the minimum: no substring test
     {"ab", "B", 1, 2, 1},
-    {"a", "A", 1, -1, 1},                // ... but the pattern test still folds case
-    {"ab", "", 1, -1, 1},                // an empty filter is a substring of any text
+    {"a", "A", 1, -1, 1},  // ... but the pattern test still folds case
+    {"ab", "", 1, -1, 1},  // an empty filter is a substring of any text
     {"x", "", 1, -1, 0},
-    {"abc", "a*c", 1, -1, 1},            // wildcard in the filter: plain pattern test
+    {"abc", "a*c", 1, -1, 1},  // wildcard in the filter: plain pattern test
     {"abc", "a?", 1, -1, 0},
-    {"a*b(c)", "b(c", 1, -1, 1},         // substring
-    {"a*b[c]", "b(c", 1, -1, 1},         // text holds wildcards: '(' becomes '?'
+    {"a*b(c)", "b(c", 1, -1, 1},  // substring
+    {"a*b[c]", "b(c", 1, -1, 1},  // text holds wildcards: '(' becomes '?'
     {"a*b", "b(c", 1, -1, 0},
     {"x?y", "x.y", 1, -1, 1},
-    {"xay", "x.y", 1, -1, 0},            // no wildcard in the text: '.' is literal
+    {"xay", "x.y", 1, -1, 0},  // no wildcard in the text: '.' is literal
 };
 
 TEST(Strmatch, FilterSteps) {
@@ -145,7 +145,7 @@ TEST(Strmatch, LongFilterIsSafe) {
     EXPECT_EQ(strmatch(text.c_str(), filter.c_str()), 1);
     filter[100] = '.';  // masked to '?'
     EXPECT_EQ(strmatch(text.c_str(), filter.c_str()), 1);
-    filter += 'q';      // now longer than the run of q's
+    filter += 'q';  // now longer than the run of q's
     EXPECT_EQ(strmatch(text.c_str(), filter.c_str()), 0);
 }
 

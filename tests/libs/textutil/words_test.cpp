@@ -20,7 +20,12 @@ std::vector<std::string> words(const cwords& w) {
 using V = std::vector<std::string>;
 
 TEST(Words, DelimiterModeKeepsEmptyWords) {
-    struct Case { const char* options; const char* text; int n; V want; };
+    struct Case {
+        const char* options;
+        const char* text;
+        int n;
+        V want;
+    };
     const Case cases[] = {
         {"pd , word 200 wosp 2000", "a,,,b", -1, {"a", "", "", "b"}},
         {"pd , word 200 wosp 2000", ",a,,b", -1, {"", "a", "", "b"}},
@@ -54,7 +59,11 @@ TEST(Words, DelimiterModeKeepsEmptyWords) {
 TEST(Words, OneDelimiterQuickPathMatchesGeneralPath) {
     std::string many;
     for (int i = 0; i < 80; ++i) many += "x|";
-    struct Case { const char* dims; std::string text; int n; };
+    struct Case {
+        const char* dims;
+        std::string text;
+        int n;
+    };
     const Case cases[] = {
         {"word 20 wosp 2000", "a|bb||ccc|", -1},
         {"word 20 wosp 2000", "|", -1},
@@ -62,10 +71,10 @@ TEST(Words, OneDelimiterQuickPathMatchesGeneralPath) {
         {"word 20 wosp 2000", "0123456789abcde|0123456789abcdef|0123456789abcdefg|", -1},
         {"word 20 wosp 2000", "a|b|c|d|e", 3},
         {"word 20 wosp 2000", "a|b|c|d|e", 1},
-        {"word 3 wosp 2000", "a|b|c|d|e", -1},        // more words than entries
-        {"word 20 wosp 6", "aa|bb|cc", -1},            // space runs out
-        {"word 20 wosp 9", "aa|bb|cc", -1},            // space exactly enough
-        {"word 200 wosp 2000", many, -1},              // more cuts than the quick path keeps
+        {"word 3 wosp 2000", "a|b|c|d|e", -1},  // more words than entries
+        {"word 20 wosp 6", "aa|bb|cc", -1},     // space runs out
+        {"word 20 wosp 9", "aa|bb|cc", -1},     // space exactly enough
+        {"word 200 wosp 2000", many, -1},       // more cuts than the quick path keeps
         {"word 200 wosp 2000", many + "|" + many, 70},
     };
     for (const Case& c : cases) {
@@ -129,7 +138,13 @@ TEST(Words, WordsBeyondTheTableAreCountedNotStored) {
 
 // Tables are laid out only when they fit the buffer; the rest stay absent.
 TEST(Words, OptionTextsNeverOverrunTheBuffer) {
-    struct Case { int size; const char* options; int dimword; int words_stored; int count; };
+    struct Case {
+        int size;
+        const char* options;
+        int dimword;
+        int words_stored;
+        int count;
+    };
     const Case cases[] = {
         {64, "pd , word 200 wosp 2000", 0, 0, 3},
         {64, "pd , word 4 wosp 2000", 4, 0, 3},
@@ -160,10 +175,13 @@ TEST(Words, OptionTextsNeverOverrunTheBuffer) {
 // refuses the option text with -1, never other words, and a refused
 // language leaves no part of itself behind.
 TEST(Words, LanguagesAndDelimitersFitWholeOrAreRefused) {
-    struct Case { const char* options; const char* text; V want; };
+    struct Case {
+        const char* options;
+        const char* text;
+        V want;
+    };
     const Case cases[] = {
-        {"word 40 wosp 100 bare 40 mode sh langc", "a 'b c' \"d\\\"e\" f\\ g",
-         {"a", "b c", "d\\\"e", "f g"}},
+        {"word 40 wosp 100 bare 40 mode sh langc", "a 'b c' \"d\\\"e\" f\\ g", {"a", "b c", "d\\\"e", "f g"}},
         {"pd ,", "a,b,c", {"a", "b", "c"}},
     };
     for (const Case& c : cases) {
@@ -204,7 +222,7 @@ TEST(Words, OptionTextReading) {
     EXPECT_EQ(w.dimword(), 5);
     const int used = w.used();
     w.setopt("word 3 wosp 50");
-    EXPECT_GT(w.used(), used);  // laid out behind the earlier tables
+    EXPECT_GT(w.used(), used);     // laid out behind the earlier tables
     EXPECT_EQ(w.split("a:b"), 2);  // the mode and its delimiters stay
     w.setopt("mode ld ndel 2 word 3 wosp 50");
     EXPECT_STREQ(w.mode(), "ld");
@@ -265,7 +283,10 @@ TEST(Words, SelfDelimitedTextsAndLists) {
     EXPECT_STREQ(strdtext(&out, &len, buf, &used, sizeof buf, "/", &end), "");
     EXPECT_EQ(strdtext(&out, &len, buf, &used, 8, "/toolong/", &end), nullptr);  // does not fit
 
-    struct Case { const char* text; V items; };
+    struct Case {
+        const char* text;
+        V items;
+    };
     const Case cases[] = {
         {":~||~&&~&~|~and~or~not:", {"||", "&&", "&", "|", "and", "or", "not"}},
         {":~:", {""}},
@@ -278,8 +299,7 @@ TEST(Words, SelfDelimitedTextsAndLists) {
         alignas(8) char lb[200];
         int u = 1, cnt = -1;
         char** arr = nullptr;
-        EXPECT_EQ(strdlist(&arr, &cnt, lb, &u, sizeof lb, c.text, &end),
-                  static_cast<int>(c.items.size()))
+        EXPECT_EQ(strdlist(&arr, &cnt, lb, &u, sizeof lb, c.text, &end), static_cast<int>(c.items.size()))
             << c.text;
         EXPECT_EQ(u % 4, 0);
         V got;

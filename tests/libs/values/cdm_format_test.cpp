@@ -25,14 +25,10 @@ TEST(CdmFormat, SrWords) {
         double v;
         const char* want;
     } cases[] = {
-        {7705.26, "L77052600"},
-        {7, "I7"},
-        {-214747, "I-214747"},
-        {214748, "00000000E0360A41"},
-        {0.5, "L5000"},
-        {0.00001, "F168E388B5F8E43E"},
-        {-1.2345, "L-12345"},
-        {7705.26 + 1e-12, "F7285C8F4219BE40"},  // L would lose the last bits
+        {7705.26, "L77052600"}, {7, "I7"},
+        {-214747, "I-214747"},  {214748, "00000000E0360A41"},
+        {0.5, "L5000"},         {0.00001, "F168E388B5F8E43E"},
+        {-1.2345, "L-12345"},   {7705.26 + 1e-12, "F7285C8F4219BE40"},  // L would lose the last bits
     };
     csr o;
     for (const auto& c : cases) {
@@ -58,7 +54,10 @@ TEST(CdmFormat, WordsAndShows) {
         {KV_KER, {}, "ERR", "err"},
         {KV_KSN, {.sn = -5}, "-5", "-5"},
         {KV_KDA, {.da = 19591018}, "19591018", "1959.10.18"},
-        {KV_KPD, {.pd = reinterpret_cast<void*>(std::uintptr_t{0xABCDEF012345})}, "ABCDEF012345", "ABCDEF012345"},
+        {KV_KPD,
+         {.pd = reinterpret_cast<void*>(std::uintptr_t{0xABCDEF012345})},
+         "ABCDEF012345",
+         "ABCDEF012345"},
         {KV_KST, {.st = {abc, 3, 1}}, "%4:3=1_abc_", "3:1:\"abc_\""},
         {KV_KST, {.st = {"", 0, 1}}, "%1:0=1__", "0:1:\"_\""},
         {KV_KST, {.st = {odd, 8, 1}}, "|9~8.1!%:=_~x.|80!", "8:1:\"%:=_ x\\t\\x80_\""},
@@ -67,7 +66,10 @@ TEST(CdmFormat, WordsAndShows) {
         {KV_KMB, {.mb = {bytes, 3, 2}}, "3:2:1234.5654.3210", "3:2:1234.5654.3210"},
         {KV_KMB, {.mb = {nullptr, 3, 2}}, "3:2:", "3:2:null"},
         {KV_KNN, {.nn = {-1, -2, 0}}, "-1:-2", "-1:-2"},
-        {KV_KNP, {.np = {1, reinterpret_cast<void*>(std::uintptr_t{0x80000000})}}, "1:80000000", "1:80000000"},
+        {KV_KNP,
+         {.np = {1, reinterpret_cast<void*>(std::uintptr_t{0x80000000})}},
+         "1:80000000",
+         "1:80000000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.show);
@@ -127,12 +129,8 @@ TEST(CdmFormat, SrShowOptions) {
     const struct {
         const char *opts, *want;
     } cases[] = {
-        {"", "7705.26"},
-        {"p2", "7705.26"},
-        {"w10", " 7705.2600"},
-        {"w10p2", "   7705.26"},
-        {"x p3 y", "7705.260"},
-        {"p0", "7705.26"},
+        {"", "7705.26"},         {"p2", "7705.26"},      {"w10", " 7705.2600"},
+        {"w10p2", "   7705.26"}, {"x p3 y", "7705.260"}, {"p0", "7705.26"},
     };
     for (const auto& c : cases) EXPECT_STREQ(o.show(buf, sizeof buf, c.opts), c.want) << c.opts;
     // Huge options are limited, so the text stays inside the buffer.
@@ -239,7 +237,16 @@ TEST(CdmSelftest, Cases) {
 
     // Every case of every kind runs; word round trips agree where the scan
     // succeeds.
-    cnu nu; cer er; csr sr; cpd pd; cpc pc; cda da; cst st; cmb mb; cnn nn; cnp np;
+    cnu nu;
+    cer er;
+    csr sr;
+    cpd pd;
+    cpc pc;
+    cda da;
+    cst st;
+    cmb mb;
+    cnn nn;
+    cnp np;
     cbase* all[] = {&na, &nu, &er, &sn, &sr, &pd, &pc, &da, &st, &mb, &nn, &np};
     for (cbase* o : all) {
         for (int g = 0; g < 4; ++g) {

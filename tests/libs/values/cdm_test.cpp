@@ -9,16 +9,26 @@ namespace {
 using namespace ckv::cdm;
 
 TEST(Cdm, KindTable) {
-    cna na; cnu nu; cer er; csn sn; csr sr; cpd pd; cpc pc; cda da; cst st; cmb mb; cnn nn; cnp np;
+    cna na;
+    cnu nu;
+    cer er;
+    csn sn;
+    csr sr;
+    cpd pd;
+    cpc pc;
+    cda da;
+    cst st;
+    cmb mb;
+    cnn nn;
+    cnp np;
     const struct {
         cbase* o;
         int kind;
         int tc;
         const char* name;
-    } cases[] = {{&na, 1, 'n', "na"},  {&nu, 2, 'u', "nu"},  {&er, 3, 'e', "er"},
-                 {&sn, 4, '%', "sn"},  {&sr, 5, '#', "sr"},  {&pd, 6, 'D', "pd"},
-                 {&pc, 7, 'T', "pc"},  {&da, 8, 'd', "da"},  {&st, 9, '$', "st"},
-                 {&mb, 10, 'm', "mb"}, {&nn, 11, 'n', "nn"}, {&np, 12, '?', "np"}};
+    } cases[] = {{&na, 1, 'n', "na"}, {&nu, 2, 'u', "nu"},  {&er, 3, 'e', "er"},  {&sn, 4, '%', "sn"},
+                 {&sr, 5, '#', "sr"}, {&pd, 6, 'D', "pd"},  {&pc, 7, 'T', "pc"},  {&da, 8, 'd', "da"},
+                 {&st, 9, '$', "st"}, {&mb, 10, 'm', "mb"}, {&nn, 11, 'n', "nn"}, {&np, 12, '?', "np"}};
     for (const auto& c : cases) {
         EXPECT_EQ(c.o->kind(), c.kind);
         EXPECT_EQ(c.o->typechar(), c.tc);

@@ -53,8 +53,7 @@ TEST(KvSet, ScalarConversions) {
     EXPECT_EQ(v.setsn_sd(4294967298.0).payload.sn, 2);
     EXPECT_EQ(v.setpd_si(-1).payload.pd, reinterpret_cast<void*>(std::intptr_t{-1}));
     int x = 0;
-    EXPECT_EQ(v.setsr_pd(&x).payload.sr,
-              static_cast<double>(reinterpret_cast<std::uintptr_t>(&x)));
+    EXPECT_EQ(v.setsr_pd(&x).payload.sr, static_cast<double>(reinterpret_cast<std::uintptr_t>(&x)));
     EXPECT_TRUE(v.setda2_si(19591018).isda());
     EXPECT_EQ(v.setnn(5, 1, 9).payload.nn.first, (1LL << 32) + 5);
 }

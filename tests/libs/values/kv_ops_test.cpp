@@ -13,9 +13,21 @@ using ckv::kv_t;
 
 kv_t sn(int v) { return kv_t(v); }
 kv_t sr(double v) { return kv_t(v); }
-kv_t nu() { kv_t v; v.setnu(); return v; }
-kv_t er() { kv_t v; v.seter(); return v; }
-kv_t da(int ymd) { kv_t v; v.setda_si(ymd); return v; }
+kv_t nu() {
+    kv_t v;
+    v.setnu();
+    return v;
+}
+kv_t er() {
+    kv_t v;
+    v.seter();
+    return v;
+}
+kv_t da(int ymd) {
+    kv_t v;
+    v.setda_si(ymd);
+    return v;
+}
 kv_t nn(long long a, int b) { return kv_t(a, b); }
 
 // A compact text of a value for table comparisons: kind name and value.
@@ -85,9 +97,9 @@ TEST(KvCompare, Order) {
         {sr(NAN), sr(1.0), 0},
         {sn(-1), sn(1), -1},
         {da(20240131), da(20240201), -1},
-        {kv_t(e9), kv_t(a), -1},   // 0xE9 is a negative 1-byte character
-        {kv_t(w2), kv_t(a), 1},    // 2-byte characters are unsigned
-        {kv_t(e9), kv_t(w2), 1},   // 0xE9 sign-extended to 16 bits is 0xFFE9 > 0x00E9
+        {kv_t(e9), kv_t(a), -1},  // 0xE9 is a negative 1-byte character
+        {kv_t(w2), kv_t(a), 1},   // 2-byte characters are unsigned
+        {kv_t(e9), kv_t(w2), 1},  // 0xE9 sign-extended to 16 bits is 0xFFE9 > 0x00E9
         {kv_t(w2), kv_t(e9), -1},
         {kv_t("abc"), kv_t("abd"), -1},
         {mb1, mb2, 2},
@@ -142,10 +154,9 @@ TEST(KvTruth, Kinds) {
         kv_t v;
         int istrue, isfalse_free, isfalse_member;
     } cases[] = {
-        {kv_t(), 0, 1, 0}, {nu(), 0, 1, 0},     {er(), 0, 1, 0},     {sn(0), 0, 1, 1},
-        {sn(-3), 1, 0, 0}, {sr(5e-8), 0, 1, 1}, {sr(NAN), 1, 0, 0},  {sr(0.5), 1, 0, 0},
-        {st0, 0, 1, 1},    {mb0, 1, 0, 0},      {nn(0, 1), 1, 0, 0}, {nn(0, 0), 0, 1, 1},
-        {np, 1, 0, 0},     {unk, 0, 1, 0},      {da(0), 0, 1, 1},
+        {kv_t(), 0, 1, 0},   {nu(), 0, 1, 0},     {er(), 0, 1, 0},    {sn(0), 0, 1, 1}, {sn(-3), 1, 0, 0},
+        {sr(5e-8), 0, 1, 1}, {sr(NAN), 1, 0, 0},  {sr(0.5), 1, 0, 0}, {st0, 0, 1, 1},   {mb0, 1, 0, 0},
+        {nn(0, 1), 1, 0, 0}, {nn(0, 0), 0, 1, 1}, {np, 1, 0, 0},      {unk, 0, 1, 0},   {da(0), 0, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(txt(c.v));
@@ -162,19 +173,19 @@ enum op { ADD, SUB, MUL, DIV, DIV100, DIV10000, MOD, POW, AND, OR, XOR, SHL, SHR
 kv_t apply(op o, const kv_t& x, const kv_t& y) {
     kv_t r;
     switch (o) {
-        case ADD: return ckv::add(r, x, y);
-        case SUB: return ckv::sub(r, x, y);
-        case MUL: return ckv::mul(r, x, y);
-        case DIV: return ckv::div(r, x, y);
-        case DIV100: return ckv::div100(r, x, y);
-        case DIV10000: return ckv::div10000(r, x, y);
-        case MOD: return ckv::mod(r, x, y);
-        case POW: return ckv::pow(r, x, y);
-        case AND: return ckv::band(r, x, y);
-        case OR: return ckv::bor(r, x, y);
-        case XOR: return ckv::bxor(r, x, y);
-        case SHL: return ckv::shl(r, x, y);
-        case SHR: return ckv::shr(r, x, y);
+    case ADD: return ckv::add(r, x, y);
+    case SUB: return ckv::sub(r, x, y);
+    case MUL: return ckv::mul(r, x, y);
+    case DIV: return ckv::div(r, x, y);
+    case DIV100: return ckv::div100(r, x, y);
+    case DIV10000: return ckv::div10000(r, x, y);
+    case MOD: return ckv::mod(r, x, y);
+    case POW: return ckv::pow(r, x, y);
+    case AND: return ckv::band(r, x, y);
+    case OR: return ckv::bor(r, x, y);
+    case XOR: return ckv::bxor(r, x, y);
+    case SHL: return ckv::shl(r, x, y);
+    case SHR: return ckv::shr(r, x, y);
     }
     return r;
 }
@@ -312,7 +323,7 @@ TEST(KvArith, Texts) {
     const struct {
         op o;
         kv_t x, y;
-    } errors[] = {{MUL, abcd, sn(-1)}, {DIV, abcd, sn(0)},     {MUL, abcd, sr(-0.5)},
+    } errors[] = {{MUL, abcd, sn(-1)},  {DIV, abcd, sn(0)},        {MUL, abcd, sr(-0.5)},
                   {MUL, abcd, sr(NAN)}, {MUL, abcd, sr(INFINITY)}, {DIV, abcd, sr(0.0)},
                   {SUB, abcd, abcd},    {MOD, abcd, sn(2)}};
     for (const auto& c : errors) EXPECT_TRUE(apply(c.o, c.x, c.y).iser());

@@ -84,13 +84,14 @@ TEST(KvConst, EveryNodeIsLiveWithItsNameLength) {
 
 TEST(KvConst, SectionsInOrderWithTheirCounts) {
     const std::vector<std::pair<std::string, int>> expect = {
-        {"nk.lcolor", 725},   {"nk.lcset", 16},     {"nk.lmath.sn", 3},   {"nk.lmath.sr", 20},
-        {"nk.lmath.pc", 2},   {"nk.lsignal", 37},   {"nk.lrlimit", 18},   {"nk.lwmfc", 44},
-        {"nk.lwmisc", 731},   {"nk.lwnm", 265},     {"nk.lwstyle", 348},  {"nk.lwtapi", 766},
-        {"nk.lwwmname", 1025}, {"nk.lwwmuser", 201}, {"nk.lwwmctrl", 695},
-        {"nk.lxtdio.sn", 307}, {"nk.lxtdio.pd", 4}, {"nk.lresid", 0},     {"nk.lsoket", 78},
-        {"nk.l00", 0}, {"nk.l01", 0}, {"nk.l02", 0}, {"nk.l03", 0}, {"nk.l04", 0},
-        {"nk.l05", 0}, {"nk.l06", 0}, {"nk.l07", 0}, {"nk.l08", 0}, {"nk.l09", 0},
+        {"nk.lcolor", 725},    {"nk.lcset", 16},     {"nk.lmath.sn", 3},   {"nk.lmath.sr", 20},
+        {"nk.lmath.pc", 2},    {"nk.lsignal", 37},   {"nk.lrlimit", 18},   {"nk.lwmfc", 44},
+        {"nk.lwmisc", 731},    {"nk.lwnm", 265},     {"nk.lwstyle", 348},  {"nk.lwtapi", 766},
+        {"nk.lwwmname", 1025}, {"nk.lwwmuser", 201}, {"nk.lwwmctrl", 695}, {"nk.lxtdio.sn", 307},
+        {"nk.lxtdio.pd", 4},   {"nk.lresid", 0},     {"nk.lsoket", 78},    {"nk.l00", 0},
+        {"nk.l01", 0},         {"nk.l02", 0},        {"nk.l03", 0},        {"nk.l04", 0},
+        {"nk.l05", 0},         {"nk.l06", 0},        {"nk.l07", 0},        {"nk.l08", 0},
+        {"nk.l09", 0},
     };
     // Sections are the directories whose children are not directories (or
     // that have none), in walk order.
@@ -148,20 +149,31 @@ TEST(KvConst, CharacterSets) {
     EXPECT_EQ(punct, expect.at("CS_PUNCT"));
     const nk_st* ascii = find("CS_ASCII")->askst();
     ASSERT_EQ(ascii->vst.length, 128);
-    for (int c = 0; c < 128; ++c)
-        EXPECT_EQ(static_cast<const unsigned char*>(ascii->vst.chars)[c], c);
+    for (int c = 0; c < 128; ++c) EXPECT_EQ(static_cast<const unsigned char*>(ascii->vst.chars)[c], c);
 }
 
 TEST(KvConst, MathAgainstTheCLibrary) {
     const std::map<std::string, double> expect = {
-        {"M_E", M_E},           {"M_LOG2E", M_LOG2E},       {"M_LOG10E", M_LOG10E},
-        {"M_LN2", M_LN2},       {"M_LN10", M_LN10},         {"M_PI", M_PI},
-        {"M_2PI", 2 * M_PI},    {"M_3PI", 3 * M_PI},        {"M_4PI", 4 * M_PI},
-        {"M_PI_2", M_PI_2},     {"M_PI_4", M_PI_4},         {"M_1_PI", M_1_PI},
-        {"M_2_PI", M_2_PI},     {"M_2_SQRTPI", M_2_SQRTPI}, {"M_SQRT2", M_SQRT2},
+        {"M_E", M_E},
+        {"M_LOG2E", M_LOG2E},
+        {"M_LOG10E", M_LOG10E},
+        {"M_LN2", M_LN2},
+        {"M_LN10", M_LN10},
+        {"M_PI", M_PI},
+        {"M_2PI", 2 * M_PI},
+        {"M_3PI", 3 * M_PI},
+        {"M_4PI", 4 * M_PI},
+        {"M_PI_2", M_PI_2},
+        {"M_PI_4", M_PI_4},
+        {"M_1_PI", M_1_PI},
+        {"M_2_PI", M_2_PI},
+        {"M_2_SQRTPI", M_2_SQRTPI},
+        {"M_SQRT2", M_SQRT2},
         {"M_SQRT1_2", M_SQRT1_2},
-        {"M_ER_EQUITORIAL", 6378099.0}, {"M_ER_EQUITORIAL_DELTA", 116.0},
-        {"M_ER_EQUIVOLUME", 6371200.0}, {"M_ER_POLAR", 6356631.0},
+        {"M_ER_EQUITORIAL", 6378099.0},
+        {"M_ER_EQUITORIAL_DELTA", 116.0},
+        {"M_ER_EQUIVOLUME", 6371200.0},
+        {"M_ER_POLAR", 6356631.0},
     };
     for (const auto& [name, v] : expect) {
         const nk_t* n = find(name.c_str());
@@ -189,34 +201,48 @@ TEST(KvConst, LookupsOfFixedValues) {
         const char* name;
         long long value;
     } cases[] = {
-        {"SIGABRT", "SIGABRT", 22},       {"SIGBREAK", "SIGBREAK", 21},
-        {"SIGTTOU", "SIGTTOU", 22},       {"SIGPOLL", "SIGPOLL", 29},
-        {"RLIMIT_OFILE", "RLIMIT_OFILE", 7}, {"RLIMIT_NLIMITS", "RLIMIT_NLIMITS", 16},
+        {"SIGABRT", "SIGABRT", 22},
+        {"SIGBREAK", "SIGBREAK", 21},
+        {"SIGTTOU", "SIGTTOU", 22},
+        {"SIGPOLL", "SIGPOLL", 29},
+        {"RLIMIT_OFILE", "RLIMIT_OFILE", 7},
+        {"RLIMIT_NLIMITS", "RLIMIT_NLIMITS", 16},
         {"ID_INDICATOR_EXT", "ID_INDICATOR_EXT", 0xE700},
         {"ID_INDICATOR_XZ", "ID_INDICATOR_XZ", 0xE729},
         {"SBPS_STRETCH", "SBPS_STRETCH", 0x8000000},
-        {"WM_USER17", "WM_USER17", 1041},  {"WM_USER200", "WM_USER200", 1224},
-        {"WM_USER+1", "WM_USER", 1024},    {"WM_USER0", "WM_USER0", 1024},
+        {"WM_USER17", "WM_USER17", 1041},
+        {"WM_USER200", "WM_USER200", 1224},
+        {"WM_USER+1", "WM_USER", 1024},
+        {"WM_USER0", "WM_USER0", 1024},
         {"WM_NULL", "WM_NULL", 0},
         {"O_WRONLY_TRUNC_CREAT", "O_WRONLY_TRUNC_CREAT", 769},
         {"O_TRUNC_CREAT_WRONLY", "O_TRUNC_CREAT_WRONLY", 769},
         {"O_BINARY_CREAT", "O_BINARY_CREAT", 33024},
         {"O_CREAT_RDWR_TEXT_TRUNC", "O_CREAT_RDWR_TEXT_TRUNC", 17154},
-        {"O_EXCL", "O_EXCL", 1024},        {"O_APPEND", "O_APPEND", 8},
-        {"EOF", "EOF", -1},                {"S_IFMT", "S_IFMT", 61440},
-        {"SOCK_SEQPACKET", "SOCK_SEQPACKET", 5}, {"AF_MAX", "AF_MAX", 22},
-        {"SOL_SOCKET", "SOL_SOCKET", 65535}, {"INADDR_NONE", "INADDR_NONE", -1},
+        {"O_EXCL", "O_EXCL", 1024},
+        {"O_APPEND", "O_APPEND", 8},
+        {"EOF", "EOF", -1},
+        {"S_IFMT", "S_IFMT", 61440},
+        {"SOCK_SEQPACKET", "SOCK_SEQPACKET", 5},
+        {"AF_MAX", "AF_MAX", 22},
+        {"SOL_SOCKET", "SOL_SOCKET", 65535},
+        {"INADDR_NONE", "INADDR_NONE", -1},
         {"INADDR_LOOPBACK", "INADDR_LOOPBACK", 2130706433},
         {"INVALID_SOKET", "INVALID_SOKET", -1},
-        {"CTLCOLOR_MAX", "CTLCOLOR_MAX", 7}, {"COLOR_GRADIENTINACTIVECAPTION",
-                                              "COLOR_GRADIENTINACTIVECAPTION", 28},
+        {"CTLCOLOR_MAX", "CTLCOLOR_MAX", 7},
+        {"COLOR_GRADIENTINACTIVECAPTION", "COLOR_GRADIENTINACTIVECAPTION", 28},
         {"COLOR_AliceBlue", "COLOR_AliceBlue", 0xF0F8FF},
-        {"COLOR_Gray", "COLOR_Gray", 0x808080}, {"COLOR_GrayW", "COLOR_GrayW", 0x808080},
-        {"COLOR_GrayX", "COLOR_GrayX", 0xBEBEBE}, {"COLOR_Gray100", "COLOR_Gray100", 0xFFFFFF},
+        {"COLOR_Gray", "COLOR_Gray", 0x808080},
+        {"COLOR_GrayW", "COLOR_GrayW", 0x808080},
+        {"COLOR_GrayX", "COLOR_GrayX", 0xBEBEBE},
+        {"COLOR_Gray100", "COLOR_Gray100", 0xFFFFFF},
         {"COLOR_Gold4", "COLOR_Gold4", 0x8B7500},
-        {"IDC_STATIC", "IDC_STATIC", -1}, {"IDOK", "IDOK", 1}, {"IDCANCEL", "IDCANCEL", 2},
+        {"IDC_STATIC", "IDC_STATIC", -1},
+        {"IDOK", "IDOK", 1},
+        {"IDCANCEL", "IDCANCEL", 2},
         {"IDC_HELP", "IDC_HELP", 32651},
-        {"CS_ALNUM+1", "CS_ALNUM", 0},     {"CS_ALNUM_", "CS_ALNUM_", 0},
+        {"CS_ALNUM+1", "CS_ALNUM", 0},
+        {"CS_ALNUM_", "CS_ALNUM_", 0},
     };
     for (const auto& c : cases) {
         const nk_t* n = nullptr;
@@ -229,9 +255,8 @@ TEST(KvConst, LookupsOfFixedValues) {
         }
     }
     // The Windows-defined families are present by sample.
-    for (const char* name : {"WM_CREATE", "LB_ADDSTRING", "BN_CLICKED", "TVN_SELCHANGEDA",
-                             "WS_OVERLAPPED", "LVM_GETITEMA", "LINEERR_ALLOCATED",
-                             "MB_OK", "SO_REUSEADDR"}) {
+    for (const char* name : {"WM_CREATE", "LB_ADDSTRING", "BN_CLICKED", "TVN_SELCHANGEDA", "WS_OVERLAPPED",
+                             "LVM_GETITEMA", "LINEERR_ALLOCATED", "MB_OK", "SO_REUSEADDR"}) {
         const nk_t* n = find(name);
         ASSERT_NE(n, nullptr) << name;
         EXPECT_STREQ(n->id, name);
@@ -259,9 +284,9 @@ TEST(KvConst, StdioAddresses) {
 // ordered choice of 2-4 distinct parts with at most one access mode and at
 // most one of TEXT and BINARY, sorted by name in character-code order.
 TEST(KvConst, CombinedOpenFlags) {
-    const std::vector<std::pair<std::string, int>> parts = {
-        {"RDONLY", 0},  {"WRONLY", 1},    {"RDWR", 2},     {"CREAT", 256},
-        {"TRUNC", 512}, {"TEXT", 16384},  {"BINARY", 32768}};
+    const std::vector<std::pair<std::string, int>> parts = {{"RDONLY", 0},    {"WRONLY", 1},  {"RDWR", 2},
+                                                            {"CREAT", 256},   {"TRUNC", 512}, {"TEXT", 16384},
+                                                            {"BINARY", 32768}};
     std::vector<std::pair<std::string, int>> combos;
     std::vector<int> idx;
     auto rec = [&](auto&& self) -> void {
@@ -320,16 +345,41 @@ TEST(KvConst, IndexMatchesTheWalk) {
         const std::string id = all[i]->id;
         std::string lower = id;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        for (const std::string& t : {id, id + "+1", id + "_", id + "0", lower,
-                                     id.substr(0, id.size() / 2)})
+        for (const std::string& t : {id, id + "+1", id + "_", id + "0", lower, id.substr(0, id.size() / 2)})
             texts.push_back(t);
     }
-    for (const char* t : {"", "+", "WM_USER+1", "WM_USER0", "WM_USER201", "CS_ALNUM_",
-                          "CS_ALNUM_X", "O_WRONLY_TRUNC_CREATX", "nk", "nk.lroot.x", "nk.l",
-                          "WM_\x80", "\xC3\xA9t\xC3\xA9", "sin(x)", "COLOR_GRAY", "cOlOr_gray50",
-                          "stdout.x", "NULLX", "M_PI_2_", "SIGABRT22", "X", "Z", "_",
-                          "nk.lmath.sn", "NK.LXTDIO.PD.DESC", "COLOR_Gray1000", "nk.lroot",
-                          "Nk.LwWm+1", "nk.lwwm.desc", "nk.", "nk.lroot+nk", "nk_lroot"})
+    for (const char* t : {"",
+                          "+",
+                          "WM_USER+1",
+                          "WM_USER0",
+                          "WM_USER201",
+                          "CS_ALNUM_",
+                          "CS_ALNUM_X",
+                          "O_WRONLY_TRUNC_CREATX",
+                          "nk",
+                          "nk.lroot.x",
+                          "nk.l",
+                          "WM_\x80",
+                          "\xC3\xA9t\xC3\xA9",
+                          "sin(x)",
+                          "COLOR_GRAY",
+                          "cOlOr_gray50",
+                          "stdout.x",
+                          "NULLX",
+                          "M_PI_2_",
+                          "SIGABRT22",
+                          "X",
+                          "Z",
+                          "_",
+                          "nk.lmath.sn",
+                          "NK.LXTDIO.PD.DESC",
+                          "COLOR_Gray1000",
+                          "nk.lroot",
+                          "Nk.LwWm+1",
+                          "nk.lwwm.desc",
+                          "nk.",
+                          "nk.lroot+nk",
+                          "nk_lroot"})
         texts.push_back(t);
     for (const std::string& t : texts) {
         for (int mode : {0, 1}) {

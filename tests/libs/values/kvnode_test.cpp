@@ -98,26 +98,26 @@ TEST(KvNode, RunTimeAccessorsConvertByKind) {
     const nk_t& ind = kUn[0].h;
     const nk_t& r = kSr[0].h;
     const nk_t& big = kSn[1].h;
-    EXPECT_EQ(neg.uL(), UINT64_MAX);          // sign-extended
+    EXPECT_EQ(neg.uL(), UINT64_MAX);  // sign-extended
     EXPECT_EQ(neg.us(), 65535);
     EXPECT_EQ(neg.sL(), -1);
     EXPECT_EQ(neg.sd(), -1.0);
-    EXPECT_EQ(ind.sL(), 59136);               // zero-extended
+    EXPECT_EQ(ind.sL(), 59136);  // zero-extended
     EXPECT_EQ(kUn[1].h.sL(), 4294967295LL);
-    EXPECT_EQ(kUn[1].h.sd(), 4294967295.0);   // exact as unsigned
+    EXPECT_EQ(kUn[1].h.sd(), 4294967295.0);  // exact as unsigned
     EXPECT_EQ(kUn[1].h.si(), -1);
-    EXPECT_EQ(r.si(), 2);                     // truncated toward zero
+    EXPECT_EQ(r.si(), 2);  // truncated toward zero
     EXPECT_EQ(kSr[1].h.si(), -2);
     EXPECT_EQ(r.sd(), 2.9);
     EXPECT_FLOAT_EQ(r.sf(), 2.9f);
-    EXPECT_EQ(big.sc(), 44);                  // 300 cut to 8 bits
+    EXPECT_EQ(big.sc(), 44);  // 300 cut to 8 bits
     EXPECT_EQ(big.uc(), 44);
     EXPECT_EQ(big.pd(), reinterpret_cast<void*>(300));
     si_t v = 5;
     EXPECT_EQ(r.getsix(&v, 9), 0);
     EXPECT_EQ(v, 2);
     EXPECT_EQ(r.getsid(&v, 9), 1);
-    EXPECT_EQ(r.getsi(nullptr), 1);          // null out: only the status
+    EXPECT_EQ(r.getsi(nullptr), 1);  // null out: only the status
     // KPD, KPC and KST convert to nothing: the default.
     for (const nk_t* n : {&kPd[0].h, &kPc[0].h, &kSt[0].h}) {
         v = 5;
@@ -182,8 +182,12 @@ TEST(KvNode, FlagText) {
         std::int32_t fl;
         const char* text;
     } cases[] = {
-        {5, "E:DIR"},         {13, "E:DIR|KSN"},    {9, "E:KSN"},
-        {0x40, "D:KPD"},      {0, "D"},             {0x209, "E:KSN|0x200"},
+        {5, "E:DIR"},
+        {13, "E:DIR|KSN"},
+        {9, "E:KSN"},
+        {0x40, "D:KPD"},
+        {0, "D"},
+        {0x209, "E:KSN|0x200"},
         {0x1FD, "E:DIR|KSN|KUN|KSR|KPD|KPC|KST"},
         {-1, "E:DIR|KSN|KUN|KSR|KPD|KPC|KST|0xFFFFFE02"},
     };
@@ -210,10 +214,10 @@ TEST(KvNode, NodeAndValueTexts) {
         {&kSn[0].h, "-1"},
         {&kUn[0].h, "E700"},
         {&kSr[0].h, "2.900000"},
-        {&kPd[0].h, (std::snprintf(ptr, sizeof ptr, "%llX",
-                                   static_cast<unsigned long long>(
-                                       reinterpret_cast<std::uintptr_t>(&g_pd_target))),
-                     ptr)},
+        {&kPd[0].h,
+         (std::snprintf(ptr, sizeof ptr, "%llX",
+                        static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&g_pd_target))),
+          ptr)},
         {&kSt[0].h, "@:3:1:78 79 7A"},
         {&kSt[1].h, "@:2:2:41 00 42 00"},
         {nullptr, ""},
@@ -258,8 +262,8 @@ struct walklog {
 };
 int logcb(void* u, const nk_t* n, int d, int phase, int v) noexcept {
     walklog& w = *static_cast<walklog*>(u);
-    w.calls.push_back(std::to_string(phase) + ":" + std::to_string(d) + ":" +
-                      (n && n->id ? n->id : "-") + ":" + std::to_string(v));
+    w.calls.push_back(std::to_string(phase) + ":" + std::to_string(d) + ":" + (n && n->id ? n->id : "-") +
+                      ":" + std::to_string(v));
     if (phase == 0 && w.stop_at_phase0 >= 0) return w.stop_at_phase0;
     return v;
 }
@@ -302,22 +306,13 @@ TEST(KvNode, FindWholeWordsInTreeOrder) {
         const char* found;  // null: not found
         int end;
     } cases[] = {
-        {"ROOT", 0, "ROOT", 4},
-        {"ALPHA+1", 0, "ALPHA", 5},
-        {"ALPHA_2", 0, "ALPHA_2", 7},
-        {"ALPHA_3", 0, nullptr, 5},      // longest name that began a longer word
-        {"ALPHA_2x", 0, nullptr, 7},
-        {"alpha", 0, nullptr, 0},
-        {"alpha", 1, "ALPHA", 5},
-        {"BETA.x", 1, "Beta", 4},
-        {"WORD", 0, "WORD", 4},
-        {"DEEP", 0, "DEEP", 4},
-        {"HIDDEN", 0, nullptr, 0},       // below a directory that is not live
-        {"DEAD", 0, "DEAD", 4},
-        {"A.deep", 0, "A.deep", 6},
-        {"A", 0, nullptr, 0},
-        {"", 0, nullptr, 0},
-        {"SUBLEAF", 0, "SUBLEAF", 7},
+        {"ROOT", 0, "ROOT", 4},      {"ALPHA+1", 0, "ALPHA", 5},   {"ALPHA_2", 0, "ALPHA_2", 7},
+        {"ALPHA_3", 0, nullptr, 5},  // longest name that began a longer word
+        {"ALPHA_2x", 0, nullptr, 7}, {"alpha", 0, nullptr, 0},     {"alpha", 1, "ALPHA", 5},
+        {"BETA.x", 1, "Beta", 4},    {"WORD", 0, "WORD", 4},       {"DEEP", 0, "DEEP", 4},
+        {"HIDDEN", 0, nullptr, 0},  // below a directory that is not live
+        {"DEAD", 0, "DEAD", 4},      {"A.deep", 0, "A.deep", 6},   {"A", 0, nullptr, 0},
+        {"", 0, nullptr, 0},         {"SUBLEAF", 0, "SUBLEAF", 7},
     };
     for (const auto& c : cases) {
         const nk_t* f = &kSn[0].h;

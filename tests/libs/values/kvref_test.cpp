@@ -130,7 +130,7 @@ TEST(KvRef, RawMemory) {
     kv_t r(42);
     EXPECT_EQ(ckv::asgn(r, ref(ckv::kRefRaw, mem), kv_t("abc")), 0);
     EXPECT_EQ(std::memcmp(mem, "abc\0#", 5), 0);  // length + 1 bytes
-    EXPECT_EQ(r.payload.sn, 42);                   // the result is left as it was
+    EXPECT_EQ(r.payload.sn, 42);                  // the result is left as it was
     const unsigned char b[] = {1, 2, 3, 4};
     EXPECT_EQ(ckv::asgn(r, ref(ckv::kRefRaw, mem), kv_t(b, 2, 2)), 0);
     EXPECT_EQ(std::memcmp(mem, b, 4), 0);

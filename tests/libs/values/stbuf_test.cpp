@@ -42,7 +42,12 @@ TEST(StBuf, Arithmetic) {
         int (*fn)(vst_t*, const vst_t*);
         const char* want;
     } cases[] = {
-        {"mul3", [](vst_t* d, const vst_t*) { const vst_t s = view("xy"); return ckv::stmul(d, &s, 3); }, "xyxyxy"},
+        {"mul3",
+         [](vst_t* d, const vst_t*) {
+             const vst_t s = view("xy");
+             return ckv::stmul(d, &s, 3);
+         },
+         "xyxyxy"},
         {"mulr2.5", [](vst_t* d, const vst_t* s) { return ckv::stmulr(d, s, 2.5); }, "pqrspqrspq"},
         {"mulr0.5", [](vst_t* d, const vst_t* s) { return ckv::stmulr(d, s, 0.5); }, "pq"},
         {"mulr0", [](vst_t* d, const vst_t* s) { return ckv::stmulr(d, s, 0.0); }, ""},
@@ -66,7 +71,7 @@ TEST(StBuf, Arithmetic) {
     EXPECT_EQ(ckv::stdiv(&keep, &pqrst, 0), -1);
     EXPECT_EQ(ckv::stmul(&keep, &xy, -1), -1);
     EXPECT_EQ(ckv::stmulr(&keep, &xy, -0.5), -1);
-    EXPECT_EQ(text(keep), "k");  // untouched
+    EXPECT_EQ(text(keep), "k");                  // untouched
     EXPECT_EQ(ckv::stdivr(&d, &pqrs, 0.0), -1);  // an infinite factor
     EXPECT_EQ(d.length, -1);
     EXPECT_EQ(ckv::stmulr(&d, &pqrs, std::nan("")), -1);

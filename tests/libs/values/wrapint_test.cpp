@@ -11,13 +11,24 @@
 
 namespace {
 
-constexpr std::int32_t kEdges32[] = {0,         1,          -1,         2,         -2,
-                                     7,         -7,         46341,      65536,     -65536,
-                                     100,       10000,      INT32_MAX,  INT32_MIN, INT32_MAX - 1,
+constexpr std::int32_t kEdges32[] = {0,
+                                     1,
+                                     -1,
+                                     2,
+                                     -2,
+                                     7,
+                                     -7,
+                                     46341,
+                                     65536,
+                                     -65536,
+                                     100,
+                                     10000,
+                                     INT32_MAX,
+                                     INT32_MIN,
+                                     INT32_MAX - 1,
                                      INT32_MIN + 1};
-constexpr std::int64_t kEdges64[] = {0,         1,         -1,        3,         -3,
-                                     1LL << 32, 1LL << 62, INT64_MAX, INT64_MIN, INT64_MIN + 1,
-                                     -(1LL << 33)};
+constexpr std::int64_t kEdges64[] = {
+    0, 1, -1, 3, -3, 1LL << 32, 1LL << 62, INT64_MAX, INT64_MIN, INT64_MIN + 1, -(1LL << 33)};
 
 // The low 32 bits of a wide result, as two's complement.
 std::int32_t low32(std::int64_t v) {
@@ -28,7 +39,7 @@ std::int64_t low64(__int128 v) {
     const __int128 mod = static_cast<__int128>(1) << 64;
     const __int128 m = ((v % mod) + mod) % mod;
     return m >= (static_cast<__int128>(1) << 63) ? static_cast<std::int64_t>(m - mod)
-                                                  : static_cast<std::int64_t>(m);
+                                                 : static_cast<std::int64_t>(m);
 }
 
 TEST(WrapInt, SumsDifferencesProductsAndNegations32) {
@@ -83,8 +94,8 @@ TEST(WrapInt, DivisionAndRemainder) {
 // Any count: only |n| modulo 32 counts; towards the high bits a product
 // with 2^c reduced modulo 2^32, towards the low bits the floor of a / 2^c.
 TEST(WrapInt, ShiftsTakeAnyCount) {
-    const std::int64_t counts[] = {0,  1,  5,  31,  32,  33,  63,  64,  -1,  -5, -31,
-                                   -32, -33, INT32_MAX, INT32_MIN, INT64_MAX, INT64_MIN + 1};
+    const std::int64_t counts[] = {0,  1,   5,   31,  32,        33,        63,        64,           -1,
+                                   -5, -31, -32, -33, INT32_MAX, INT32_MIN, INT64_MAX, INT64_MIN + 1};
     for (const std::int32_t a : kEdges32)
         for (const std::int64_t n : counts) {
             const std::uint64_t u = static_cast<std::uint64_t>(n);

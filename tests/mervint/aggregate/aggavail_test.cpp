@@ -18,8 +18,8 @@ using availfix::windows;
 
 using AggAvail = availroad<caggfindlg>;
 
-const std::vector<std::string> kfullrun = {"ug runchkavl", "ug chkavlqtstatus", "gd aggchkavbl aggchkavbl.txt",
-                                           "gd rcs s1,s2"};
+const std::vector<std::string> kfullrun = {"ug runchkavl", "ug chkavlqtstatus",
+                                           "gd aggchkavbl aggchkavbl.txt", "gd rcs s1,s2"};
 TEST_F(AggAvail, FinishedAtTheFirstStatus) {
     windows w;
     statuses({status("DONE")});
@@ -35,9 +35,9 @@ TEST_F(AggAvail, FinishedAtTheFirstStatus) {
     EXPECT_EQ(dlg->pollrounds, 1);
     EXPECT_EQ(sent("chkavlqtstatus"), ktrack) << "the tracking file goes back as it came";
     EXPECT_EQ(sentname("runchkavl"), "chkavlcmd.txt");
-    EXPECT_EQ(sheet.calls, (std::vector<std::string>{"newdisplay", "clearconstrcs", "setconstrcs s2",
-                                                     "loadcmd rcs,s1", "settitle Financial Statement Availability",
-                                                     "show"}));
+    EXPECT_EQ(sheet.calls,
+              (std::vector<std::string>{"newdisplay", "clearconstrcs", "setconstrcs s2", "loadcmd rcs,s1",
+                                        "settitle Financial Statement Availability", "show"}));
     // The progress window's first line between the rounds.
     const auto first = std::find(w.lines.begin(), w.lines.end(), "Processing your query. Please Wait...");
     EXPECT_LT(first, std::find(w.lines.begin(), w.lines.end(), kchecking));
@@ -54,12 +54,14 @@ TEST_F(AggAvail, IndicatorAvailability) {
     this->indicators();
     this->radio(*dlg, caggfindlg::kindavail);
     this->press(caggfindlg::kcheck);
-    EXPECT_EQ(sent("runchkavl"),
-              "QueryOnFinanceDataAvailability  -l{o} -ol{x} -indcode{0102*} -ownercodes{} -yrwise{all_year} "
-              "-expr{} -exprhead{sales$Sales$$$Rs. Cr} -refyear{202203 - 202403} -nrollingyr{2} -ncommonyr{0} "
-              "-mergco{0} -method{indicatorwise} -currency{INR} -shadowmnth{1} -pullingmnth{0}\n");
+    EXPECT_EQ(
+        sent("runchkavl"),
+        "QueryOnFinanceDataAvailability  -l{o} -ol{x} -indcode{0102*} -ownercodes{} -yrwise{all_year} "
+        "-expr{} -exprhead{sales$Sales$$$Rs. Cr} -refyear{202203 - 202403} -nrollingyr{2} -ncommonyr{0} "
+        "-mergco{0} -method{indicatorwise} -currency{INR} -shadowmnth{1} -pullingmnth{0}\n");
     EXPECT_EQ(trace(), kfullrun);
-    EXPECT_NE(std::find(sheet.calls.begin(), sheet.calls.end(), "settitle Indicator Availability"), sheet.calls.end());
+    EXPECT_NE(std::find(sheet.calls.begin(), sheet.calls.end(), "settitle Indicator Availability"),
+              sheet.calls.end());
 }
 
 TEST_F(AggAvail, PollingTable) {
@@ -117,7 +119,8 @@ TEST_F(AggAvail, StatusRequestFails) {
     // The failure stays in view for the rest of the 99 rounds.
     EXPECT_EQ(dlg->pollrounds, 99);
     EXPECT_NE(std::find(w.lines.begin(), w.lines.end(), "Failed to process request!"), w.lines.end());
-    EXPECT_EQ(trace(), (std::vector<std::string>{"ug runchkavl", "ug chkavlqtstatus"})) << "no result fetched";
+    EXPECT_EQ(trace(), (std::vector<std::string>{"ug runchkavl", "ug chkavlqtstatus"}))
+        << "no result fetched";
     EXPECT_TRUE(sheet.calls.empty());
 }
 
@@ -142,14 +145,15 @@ TEST_F(AggAvail, FourRefusedAbortsEndTheCheck) {
     windows w;
     w.abortat(kchecking, 1);
     statuses({status("RUNNING")});
-    ASSERT_TRUE(link.srv->add_rules_text("rule\nfield guide avabrt\nbody DATA0\\nSTATUS=FAILED\\nDATA2\\n\n"));
+    ASSERT_TRUE(
+        link.srv->add_rules_text("rule\nfield guide avabrt\nbody DATA0\\nSTATUS=FAILED\\nDATA2\\n\n"));
     {
         mxtest::responder r({aggfix::box("Failed to abort Query!!")});
         EXPECT_EQ(check(), -5);
     }
     EXPECT_EQ(dlg->pollrounds, 4);
-    EXPECT_EQ(trace(), (std::vector<std::string>{"ug runchkavl", "ug chkavlqtstatus", "sd  avabrt", "sd  avabrt",
-                                                 "sd  avabrt", "sd  avabrt"}));
+    EXPECT_EQ(trace(), (std::vector<std::string>{"ug runchkavl", "ug chkavlqtstatus", "sd  avabrt",
+                                                 "sd  avabrt", "sd  avabrt", "sd  avabrt"}));
     EXPECT_TRUE(w.messages.empty());
 }
 
@@ -165,7 +169,8 @@ TEST_F(AggAvail, ResultRecordMessages) {
          "SOCU\\ncommand=b\\ncmdwork=-datasheet{a|b|s1}\\ncmdwork=-datasheet{q|q|zz}\\nstatus=RUNNING\\n"
          "status=notok\\nerrormsg=one\\\\ntwo\\nEOCU\\n",
          {aggfix::box("one\ntwo")},
-         {"newdisplay", "clearconstrcs", "loadcmd rcs,s1", "settitle Financial Statement Availability", "show"}},
+         {"newdisplay", "clearconstrcs", "loadcmd rcs,s1", "settitle Financial Statement Availability",
+          "show"}},
         {"another status shows nothing", "SOCU\\nstatus=PROCESSING\\nerrormsg=busy\\nEOCU\\n", {}, {}},
         {"OK without a message shows nothing", "SOCU\\nstatus=OK\\nEOCU\\n", {}, {}},
     };
@@ -194,10 +199,11 @@ TEST_F(AggAvail, ResultFileMissingAfterADownload) {
     // result record.
     statuses({status("DONE")});
     ASSERT_TRUE(link.srv->add_rules_text("rule\nfield type aggchkavbl\n"));
-    mxtest::responder r({{mx::modal_kind::message_box, "Network Error!",
-                          "Stage status could not be retrieved due to Network problems. Please close case and try "
-                          "again later!",
-                          mxtest::answer(IDOK)}});
+    mxtest::responder r(
+        {{mx::modal_kind::message_box, "Network Error!",
+          "Stage status could not be retrieved due to Network problems. Please close case and try "
+          "again later!",
+          mxtest::answer(IDOK)}});
     EXPECT_EQ(check(), 0);
     EXPECT_TRUE(sheet.calls.empty());
 }

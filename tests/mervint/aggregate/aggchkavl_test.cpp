@@ -29,12 +29,13 @@ TEST(AggChkAvl, ResultRecordTable) {
          "status=OK\nerrormsg=first\nerrormsg=last\nEOCU\n",
          "two", "-datasheet{a|b|s1}", "OK", "last"},
         {"keys ignore case, blanks and tabs around keys and values, CR LF lines",
-         "\t SOCU \r\n  Command \t= x y \r\nCMDWORK=\t-outdata{o}\r\nStatus = ok\r\nERRORMSG= a=b \r\nEOCU\r\n",
+         "\t SOCU \r\n  Command \t= x y \r\nCMDWORK=\t-outdata{o}\r\nStatus = ok\r\nERRORMSG= a=b "
+         "\r\nEOCU\r\n",
          "x y", "-outdata{o}", "ok", "a=b"},
         {"lines without \"=\" and with an empty key are skipped",
          "SOCU\ncommand\n=status\n = x\nstatus=OK\nEOCU\n", "", "", "OK", ""},
-        {"a line SOCU empties what an earlier record left", "status=OK\nerrormsg=e\nSOCU\ncommand=c\n", "c", "",
-         "", ""},
+        {"a line SOCU empties what an earlier record left", "status=OK\nerrormsg=e\nSOCU\ncommand=c\n", "c",
+         "", "", ""},
         {"a status longer than 19 characters is cut", "status=" + std::string(30, 'S') + "\n", "", "",
          "SSSSSSSSSSSSSSSSSSS", ""},
         {"a key of 199 characters and more is cut to 199 before it is trimmed",
@@ -59,8 +60,9 @@ TEST(AggChkAvl, LongTextsAreCut) {
     mxtest::TempDir dir;
     // A line beyond 19,999 characters is cut there; its rest never reads
     // as a line of its own.
-    const std::string file = "errormsg=" + std::string(19990, 'e') + "status=INJECTED\ncmdwork=" +
-                             std::string(30000, 'w') + "\ncommand=" + std::string(50000, 'c') + "\n";
+    const std::string file = "errormsg=" + std::string(19990, 'e') +
+                             "status=INJECTED\ncmdwork=" + std::string(30000, 'w') +
+                             "\ncommand=" + std::string(50000, 'c') + "\n";
     result r{};
     ASSERT_EQ(aggchkavl::readresult(dir.write("r.txt", file).c_str(), r), 0);
     EXPECT_EQ(std::string(r.errormsg), std::string(1999, 'e'));
@@ -74,7 +76,8 @@ TEST(AggChkAvl, LineBreaks) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"a\\nb", "a\nb"}, {"\\n\\n", "\n\n"}, {"a\\", "a\\"}, {"a\\tb\\\\n", "a\\tb\\\n"}, {"100%s done", "100%s done"},
+        {"a\\nb", "a\nb"},           {"\\n\\n", "\n\n"},           {"a\\", "a\\"},
+        {"a\\tb\\\\n", "a\\tb\\\n"}, {"100%s done", "100%s done"},
     };
     for (const auto& c : cases) {
         char out[100];

@@ -32,10 +32,16 @@ TEST_F(AggCos, CodeOptionsFollowTheMarks) {
         const char* options;
     } cases[] = {
         {{{"Steel", MK_CONTROL}}, {}, " -indcode{0102*} -ownercodes{} -yrwise{all_year}"},
-        {{}, {{"BSE", 0}, {"NSE", 0}}, " -indcode{} -ownercodes{} -perlistedcode{0601|0602} -tradedcos{nse} -yrwise{all_year}"},
-        {{}, {{"Listed", MK_CONTROL}}, " -indcode{} -ownercodes{} -perlistedcode{06*} -tradedcos{bse|nse} -yrwise{all_year}"},
+        {{},
+         {{"BSE", 0}, {"NSE", 0}},
+         " -indcode{} -ownercodes{} -perlistedcode{0601|0602} -tradedcos{nse} -yrwise{all_year}"},
+        {{},
+         {{"Listed", MK_CONTROL}},
+         " -indcode{} -ownercodes{} -perlistedcode{06*} -tradedcos{bse|nse} -yrwise{all_year}"},
         {{}, {{"CoSPI Cos", 0}}, " -indcode{} -ownercodes{} -cospicode{0401} -yrwise{all_year}"},
-        {{}, {{"Bank Index", 0}, {"BSE", 0}}, " -indcode{} -ownercodes{} -indexcode{0201} -perlistedcode{0601} -tradedcos{bse} -yrwise{all_year}"},
+        {{},
+         {{"Bank Index", 0}, {"BSE", 0}},
+         " -indcode{} -ownercodes{} -indexcode{0201} -perlistedcode{0601} -tradedcos{bse} -yrwise{all_year}"},
         {{{"Cement", 0}, {"Alloy", 0}}, {}, " -indcode{0101|010201} -ownercodes{} -yrwise{all_year}"},
     };
     for (const auto& c : cases) {
@@ -51,7 +57,8 @@ TEST_F(AggCos, AThousandCodesAreRefused) {
     t.DeleteAllItems();
     // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
     MX_STRING_WARNINGS_OFF
-    for (int i = 1; i <= 1000; ++i) t.insertitem(-1, nullptr, i % 99 + 1, ("o" + std::to_string(i)).c_str(), 0, 0);
+    for (int i = 1; i <= 1000; ++i)
+        t.insertitem(-1, nullptr, i % 99 + 1, ("o" + std::to_string(i)).c_str(), 0, 0);
     MX_STRING_WARNINGS_ON
     HTREEITEM last = nullptr;
     int n = 0;
@@ -111,12 +118,14 @@ TEST_F(AggCos, UserSetAndCodesExcludeEachOther) {
 }
 
 TEST_F(AggCos, RecallMarksCodesAndSets) {
-    EXPECT_EQ(cos().recallopts(" -indcode{01*} -ownercodes{0101} -perlistedcode{0602} -yrwise{Latest_Year}", 0), 0);
+    EXPECT_EQ(
+        cos().recallopts(" -indcode{01*} -ownercodes{0101} -perlistedcode{0602} -yrwise{Latest_Year}", 0), 0);
     EXPECT_EQ(image(cos().indtree, "Alloy"), 1);
     EXPECT_EQ(image(cos().owntree, "Indian"), 1);
     EXPECT_EQ(image(cos().idxtree, "NSE"), 1);
     EXPECT_EQ(cos().IsDlgButtonChecked(caggcosdlg::klatestyear), BST_CHECKED);
-    EXPECT_EQ(setoptions(), " -indcode{01*} -ownercodes{0101} -perlistedcode{0602} -tradedcos{nse} -yrwise{latest_year}");
+    EXPECT_EQ(setoptions(),
+              " -indcode{01*} -ownercodes{0101} -perlistedcode{0602} -tradedcos{nse} -yrwise{latest_year}");
     {
         mxtest::responder r({aggfix::box(caggcosdlg::kclash)});
         EXPECT_EQ(cos().recallopts(" -indcode{0101} -usersets{usersets/f1/a.psu}", 0), 0);

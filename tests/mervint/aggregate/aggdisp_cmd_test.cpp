@@ -42,8 +42,10 @@ TEST_F(DispCmd, SortRowsByKindAndDirection) {
         ASSERT_EQ(dlg->loadcmd("rcs,s1"), 0);
         // The selection begins in the frozen rows: only data rows move.
         select(CGXRange(1, 2, dlg->grid.GetRowCount(), 2));
-        dlg->SendMessage(WM_COMMAND, MAKEWPARAM(r.descending ? caggckdispdlg::ksortrowsdesc : caggckdispdlg::ksortrowsasc,
-                                                BN_CLICKED), 0);
+        dlg->SendMessage(
+            WM_COMMAND,
+            MAKEWPARAM(r.descending ? caggckdispdlg::ksortrowsdesc : caggckdispdlg::ksortrowsasc, BN_CLICKED),
+            0);
         EXPECT_EQ(column(2), r.shown) << r.descending;
         EXPECT_EQ(cell(2, 2), "K");
         // The sorted order is the pair's from now on.
@@ -54,8 +56,10 @@ TEST_F(DispCmd, SortRowsByKindAndDirection) {
 
 TEST_F(DispCmd, SortColumnsByTheSelectedRow) {
     setting("ShowAbbrevType", "1");
-    write("s1", {{"", "H", "x", "x", "x", "x"}, {"", "K", "n:3", "text", "n:1", "na"}, {"", "L", "a", "b", "c", "d"}},
-          "RT(aggiye) FR1 FC2 HR0 HC0");
+    write(
+        "s1",
+        {{"", "H", "x", "x", "x", "x"}, {"", "K", "n:3", "text", "n:1", "na"}, {"", "L", "a", "b", "c", "d"}},
+        "RT(aggiye) FR1 FC2 HR0 HC0");
     ASSERT_EQ(dlg->loadcmd("rcs,s1"), 0);
     select(CGXRange(2, 1, 2, dlg->grid.GetColCount()));
     dlg->OnSortColsAsc();
@@ -82,7 +86,8 @@ TEST_F(DispCmd, SortWithoutThePairSaysSo) {
     const std::string f = std::string(glob.tmpdir) + "/s1.f", v = std::string(glob.tmpdir) + "/s1.v";
     std::remove(f.c_str());
     std::remove(v.c_str());
-    mxtest::responder r{{mx::modal_kind::message_box, "", "Unable to open " + f + ", " + v, mxtest::answer(IDOK)}};
+    mxtest::responder r{
+        {mx::modal_kind::message_box, "", "Unable to open " + f + ", " + v, mxtest::answer(IDOK)}};
     dlg->OnSortRowsAsc();
     EXPECT_EQ(r.seen(), 1u);
 }
@@ -102,18 +107,21 @@ TEST_F(DispCmd, FindHitMissAndCase) {
     EXPECT_EQ(r, 2u);
     EXPECT_EQ(c, 3u);
     {
-        mxtest::responder box{{mx::modal_kind::message_box, "Find", "Cannot find 'zzz'", mxtest::answer(IDOK)}};
+        mxtest::responder box{
+            {mx::modal_kind::message_box, "Find", "Cannot find 'zzz'", mxtest::answer(IDOK)}};
         EXPECT_EQ(dlg->findnext("zzz", 0), 0);
     }
     {
-        mxtest::responder box{{mx::modal_kind::message_box, "Find", "Cannot find 'ABC'", mxtest::answer(IDOK)}};
+        mxtest::responder box{
+            {mx::modal_kind::message_box, "Find", "Cannot find 'ABC'", mxtest::answer(IDOK)}};
         dlg->grid.SetCurrentCell(1, 1);
         EXPECT_EQ(dlg->findnext("ABC", 1), 1);
         EXPECT_EQ(dlg->findnext("ABC", 1), 0);
     }
     write("s1", {{"", "a"}}, "RT(aggeyi) FR1 FC0 HR0 HC0");
     dlg->loadcmd("rcs,none");
-    mxtest::responder box{{mx::modal_kind::message_box, "Find", "No rows or columns present", mxtest::answer(IDOK)}};
+    mxtest::responder box{
+        {mx::modal_kind::message_box, "Find", "No rows or columns present", mxtest::answer(IDOK)}};
     EXPECT_EQ(dlg->findnext("a", 0), 0);
 }
 
@@ -131,7 +139,8 @@ TEST_F(DispCmd, CtrlFShowsOneFindDialog) {
 }
 
 TEST_F(DispCmd, HeaderBorderDoubleClickFitsSelectedColumns) {
-    write("s1", {{"", "h", "h", "h", "h"}, {"", "a much longer text", "another long text", "third long text", "x"}},
+    write("s1",
+          {{"", "h", "h", "h", "h"}, {"", "a much longer text", "another long text", "third long text", "x"}},
           "RT(aggeyi) FR1 FC0 HR0 HC0");
     ASSERT_EQ(dlg->loadcmd("rcs,s1"), 0);
     caggckdispdlg::crcsrcod& g = dlg->grid;
@@ -220,9 +229,9 @@ TEST_F(DispCmd, SelectionLinkSendsTheLines) {
     select(CGXRange(4, 3, 5, 3));
     ASSERT_TRUE(mxtest::fire_timer(dlg->m_hWnd, caggckdispdlg::ktimerlink));
     const std::string opts = "select{1} visible{1} checkunique{1}";
-    EXPECT_EQ(viewer.calls, (std::vector<std::string>{"clearselections||0|", "ongo|1|3 ~ 1.50|Cement|0|" + opts,
-                                                      "ongo|1|1 ~ 2.50|Steel|0|" + opts,
-                                                      "ongo|1|3 ~ 1.50|Cement|1|" + opts}));
+    EXPECT_EQ(viewer.calls, (std::vector<std::string>{
+                                "clearselections||0|", "ongo|1|3 ~ 1.50|Cement|0|" + opts,
+                                "ongo|1|1 ~ 2.50|Steel|0|" + opts, "ongo|1|3 ~ 1.50|Cement|1|" + opts}));
     // Indicator rows send nothing but the clearing.
     viewer.calls.clear();
     write("s1", aggsheet(), "RT(aggiye) RK(Aggregates Sheet) FR3 FC2 HR1 HC1 OEFLOW(1) OERC(-1) DERC(0|1)");

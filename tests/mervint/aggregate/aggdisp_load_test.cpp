@@ -154,9 +154,10 @@ TEST_F(DispLoad, WidthRule) {
     struct row {
         int largest, first, minimum, width;
     };
-    for (const row& r : {row{600, 0, 100, 100}, row{600, 1, 100, 250}, row{300, 0, 100, 330}, row{300, 1, 100, 330},
-                         row{50, 0, 100, 100}, row{50, 1, 100, 250}, row{100, 0, -1, 110}, row{455, 0, 100, 500},
-                         row{456, 0, 100, 100}, row{0, 0, 120, 120}}) {
+    for (const row& r :
+         {row{600, 0, 100, 100}, row{600, 1, 100, 250}, row{300, 0, 100, 330}, row{300, 1, 100, 330},
+          row{50, 0, 100, 100}, row{50, 1, 100, 250}, row{100, 0, -1, 110}, row{455, 0, 100, 500},
+          row{456, 0, 100, 100}, row{0, 0, 120, 120}}) {
         EXPECT_EQ(caggckdispdlg::crcsrcod::fitwidth(r.largest, r.first, r.minimum), r.width)
             << r.largest << " " << r.first << " " << r.minimum;
     }
@@ -169,9 +170,11 @@ TEST_F(DispLoad, LoadCommandForms) {
         const char* shown;  // the sheet name afterwards
     };
     const row rows[] = {
-        {"RCS,s1", 0, "s1"},   {"rcs, s1", 0, "s1"},    {"rcs,\ts1 \t", 0, "s1"}, {"rcs,s1,x", -1, ""},
-        {"xyz,s1", 0, ""},     {"", 0, ""},             {"rcs", -1, ""},          {"rcs,", -1, ""},
-        {"rcs,../x", -1, ""},  {"rcs,12345678901234567890", -1, ""},
+        {"RCS,s1", 0, "s1"},      {"rcs, s1", 0, "s1"},
+        {"rcs,\ts1 \t", 0, "s1"}, {"rcs,s1,x", -1, ""},
+        {"xyz,s1", 0, ""},        {"", 0, ""},
+        {"rcs", -1, ""},          {"rcs,", -1, ""},
+        {"rcs,../x", -1, ""},     {"rcs,12345678901234567890", -1, ""},
     };
     for (const row& r : rows) {
         dlg->rcsname[0] = '\0';
@@ -240,7 +243,8 @@ TEST_F(DispLoad, ConstituentsOfferTheDrillDown) {
         EXPECT_FALSE(dlg->GetDlgItem(id)->IsWindowVisible()) << id;
     for (ROWCOL r : {4u, 5u}) {
         dlg->grid.ComposeStyleRowCol(r, 3, &s);
-        EXPECT_EQ(std::string(s.GetUserAttribute(GX_IDS_UA_TOOLTIPTEXT).GetString()), "Double Click to view companies");
+        EXPECT_EQ(std::string(s.GetUserAttribute(GX_IDS_UA_TOOLTIPTEXT).GetString()),
+                  "Double Click to view companies");
     }
     dlg->grid.ComposeStyleRowCol(3, 3, &s);
     EXPECT_FALSE(s.GetIncludeUserAttribute(GX_IDS_UA_TOOLTIPTEXT));

@@ -28,10 +28,14 @@ std::pair<std::string, std::string> pairbytes(const aggdisp::table& cells, const
             for (std::size_t c = 0; c < cells[r].size(); ++c) {
                 const std::string& t = cells[r][c];
                 if ((!r && !c) || t.empty()) continue;
-                if (t.rfind("n:", 0) == 0) w.setsl(static_cast<int>(r), static_cast<int>(c), std::atoi(t.c_str() + 2));
-                else if (t.rfind("r:", 0) == 0) w.setsd(static_cast<int>(r), static_cast<int>(c), std::atof(t.c_str() + 2));
-                else if (t == "na") w.setna(static_cast<int>(r), static_cast<int>(c));
-                else w.setst(static_cast<int>(r), static_cast<int>(c), t.c_str());
+                if (t.rfind("n:", 0) == 0)
+                    w.setsl(static_cast<int>(r), static_cast<int>(c), std::atoi(t.c_str() + 2));
+                else if (t.rfind("r:", 0) == 0)
+                    w.setsd(static_cast<int>(r), static_cast<int>(c), std::atof(t.c_str() + 2));
+                else if (t == "na")
+                    w.setna(static_cast<int>(r), static_cast<int>(c));
+                else
+                    w.setst(static_cast<int>(r), static_cast<int>(c), t.c_str());
             }
         w.setst(0, 0, spec);
         EXPECT_EQ(w.save(0), 0);
@@ -74,7 +78,8 @@ TEST_F(AggDispRoad, CheckAvailabilityShowsTheSheetAndItsConstituents) {
     EXPECT_EQ(aggdisp::DispTest::cell(sheetwnd, 4, 2), "Cement");
     CGXStyle s;
     g.ComposeStyleRowCol(4, 3, &s);
-    EXPECT_EQ(std::string(s.GetUserAttribute(GX_IDS_UA_TOOLTIPTEXT).GetString()), "Double Click to view companies");
+    EXPECT_EQ(std::string(s.GetUserAttribute(GX_IDS_UA_TOOLTIPTEXT).GetString()),
+              "Double Click to view companies");
 
     RECT rc;
     ASSERT_TRUE(g.GetCellRect(4, 3, &rc));

@@ -23,13 +23,20 @@ namespace {
 
 void putcell(cwrcs& w, int r, int c, const std::string& t) {
     if (t.empty()) return;
-    if (t.rfind("n:", 0) == 0) w.setsl(r, c, std::atoi(t.c_str() + 2));
-    else if (t.rfind("r:", 0) == 0) w.setsd(r, c, std::atof(t.c_str() + 2));
-    else if (t.rfind("d:", 0) == 0) w.setda(r, c, std::atoi(t.c_str() + 2));
-    else if (t == "na") w.setna(r, c);
-    else if (t == "nu") w.setnu(r, c);
-    else if (t == "er") w.seter(r, c);
-    else w.setst(r, c, t.c_str());
+    if (t.rfind("n:", 0) == 0)
+        w.setsl(r, c, std::atoi(t.c_str() + 2));
+    else if (t.rfind("r:", 0) == 0)
+        w.setsd(r, c, std::atof(t.c_str() + 2));
+    else if (t.rfind("d:", 0) == 0)
+        w.setda(r, c, std::atoi(t.c_str() + 2));
+    else if (t == "na")
+        w.setna(r, c);
+    else if (t == "nu")
+        w.setnu(r, c);
+    else if (t == "er")
+        w.seter(r, c);
+    else
+        w.setst(r, c, t.c_str());
 }
 
 std::string celltext(cwrcs& w, int r, int c) {
@@ -44,7 +51,8 @@ std::string celltext(cwrcs& w, int r, int c) {
     case KV_KSR: std::snprintf(buf, sizeof buf, "r:%g", v.payload.sr); return buf;
     case KV_KDA: return "d:" + std::to_string(v.payload.da);
     case KV_KST:
-        return std::string(static_cast<const char*>(v.payload.st.chars), static_cast<std::size_t>(v.payload.st.length));
+        return std::string(static_cast<const char*>(v.payload.st.chars),
+                           static_cast<std::size_t>(v.payload.st.length));
     default: return "?";
     }
 }
@@ -146,13 +154,15 @@ std::string DispTest::cell(caggckdispdlg* d, ROWCOL r, ROWCOL c) {
 
 std::vector<std::string> DispTest::column(ROWCOL c) const {
     std::vector<std::string> out;
-    for (ROWCOL r = static_cast<ROWCOL>(dlg->grid.FR) + 1; r <= dlg->grid.GetRowCount(); ++r) out.push_back(cell(r, c));
+    for (ROWCOL r = static_cast<ROWCOL>(dlg->grid.FR) + 1; r <= dlg->grid.GetRowCount(); ++r)
+        out.push_back(cell(r, c));
     return out;
 }
 
 std::vector<std::string> DispTest::row(ROWCOL r) const {
     std::vector<std::string> out;
-    for (ROWCOL c = static_cast<ROWCOL>(dlg->grid.FC) + 1; c <= dlg->grid.GetColCount(); ++c) out.push_back(cell(r, c));
+    for (ROWCOL c = static_cast<ROWCOL>(dlg->grid.FC) + 1; c <= dlg->grid.GetColCount(); ++c)
+        out.push_back(cell(r, c));
     return out;
 }
 

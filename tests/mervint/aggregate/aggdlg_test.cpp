@@ -95,8 +95,12 @@ TEST_F(AggDlg, YearRangeColoursAndButtons) {
         const char* text;
         bool ok;
     } cases[] = {
-        {"202203 - 202403", true}, {"202205 - 202403", false}, {"20223 - 202403", false},
-        {"202213 - 202403", false}, {"", false},            {"202212", true},
+        {"202203 - 202403", true},
+        {"202205 - 202403", false},
+        {"20223 - 202403", false},
+        {"202213 - 202403", false},
+        {"", false},
+        {"202212", true},
     };
     for (const auto& c : cases) {
         settyped(c.text);
@@ -132,9 +136,10 @@ TEST_F(AggDlg, DefaultRangesFromTheDateOrToday) {
 }
 
 TEST_F(AggDlg, RecallSetsTheBottomArea) {
-    dlg->recallcmd("QueryOnFinanceAggregate  -l{o} -ol{x} -refyear{202106 - 202306} -nrollingyr{1} "
-                   "-ncommonyr{1} -mergco{1} -method{IndicatorWise} -shadowmnth{13} -pullingmnth{5}",
-                   1);
+    dlg->recallcmd(
+        "QueryOnFinanceAggregate  -l{o} -ol{x} -refyear{202106 - 202306} -nrollingyr{1} "
+        "-ncommonyr{1} -mergco{1} -method{IndicatorWise} -shadowmnth{13} -pullingmnth{5}",
+        1);
     EXPECT_EQ(yeartext(), "202106 - 202306");
     EXPECT_EQ(dlg->IsDlgButtonChecked(caggfindlg::krolling), BST_UNCHECKED);
     EXPECT_EQ(dlg->IsDlgButtonChecked(caggfindlg::kcommon), BST_CHECKED);
@@ -165,7 +170,8 @@ TEST_F(AggDlg, StatementAvailabilityOptionsAndPaste) {
     // The check goes to its conversation, never to the queue; this server
     // has no answer for it.
     {
-        mxtest::responder r({{mx::modal_kind::message_box, "", "No reply for runchkavl", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{mx::modal_kind::message_box, "", "No reply for runchkavl", mxtest::answer(IDOK)}});
         EXPECT_NE(dlg->checkavail(), 0);
     }
     EXPECT_TRUE(queued().empty());
@@ -202,7 +208,8 @@ TEST_F(AggDlg, RendersBothModes) {
     dlg->setlist.GetWindowRect(&list);
     dlg->ScreenToClient(&list);
     int differ = 0;
-    for (int x = list.left + 5; x < list.right - 5; x += 7) differ += sets.at(x, list.top + 40) != inds.at(x, list.top + 40);
+    for (int x = list.left + 5; x < list.right - 5; x += 7)
+        differ += sets.at(x, list.top + 40) != inds.at(x, list.top + 40);
     EXPECT_GT(differ, 0);
     if (const char* dir = std::getenv("MX_SHOTS")) {
         aggshot::writeppm(sets, std::string(dir) + "/agg_sets.ppm");

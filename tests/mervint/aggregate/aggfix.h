@@ -37,9 +37,9 @@ inline std::string indproj() {
         "indproj", {"*indprk1 industry_gp_code"},
         {"industry_gp_code string l20", "industry_name string l60", "has_co string l2",
          "indproj_for_agg string l2"},
-        {"01|Manufacturing|Y|Y", "0101|Cement|Y|Y", "0102|Steel|Y|Y", "010201|Alloy|Y|Y", "02|Sector Indices|Y|Y",
-         "0201|Bank Index|Y|Y", "04|CoSPI|Y|Y", "0401|CoSPI Cos|Y|Y", "05|Other|Y|N", "0501|Hidden|Y|N",
-         "06|Listed|Y|Y", "0601|BSE|Y|Y", "0602|NSE|Y|Y", "0603|Closed|N|Y"});
+        {"01|Manufacturing|Y|Y", "0101|Cement|Y|Y", "0102|Steel|Y|Y", "010201|Alloy|Y|Y",
+         "02|Sector Indices|Y|Y", "0201|Bank Index|Y|Y", "04|CoSPI|Y|Y", "0401|CoSPI Cos|Y|Y", "05|Other|Y|N",
+         "0501|Hidden|Y|N", "06|Listed|Y|Y", "0601|BSE|Y|Y", "0602|NSE|Y|Y", "0603|Closed|N|Y"});
 }
 
 inline std::string mrown() {
@@ -52,8 +52,8 @@ inline std::string indmonths(const char* type, const char* date) {
     return fingovtest::mastertext(
         "indmonths", {"*indmk1 indm_industry_gp_code indm_info_type indm_date"},
         {"indm_industry_gp_code string l20", "indm_info_type string l4", "indm_date si"},
-        {std::string("0100000000000000|") + type + "|20230331", std::string("0100000000000000|") + type + "|" + date,
-         "0200000000000000|FS|20991231"});
+        {std::string("0100000000000000|") + type + "|20230331",
+         std::string("0100000000000000|") + type + "|" + date, "0200000000000000|FS|20991231"});
 }
 
 constexpr char kfunctions[] =

@@ -68,7 +68,8 @@ TEST_F(AggInd, OptionsWhileCheckingAvailability) {
     ind().sortcombo.SetCurSel(ind().sortcombo.FindStringExact(-1, "Sales"));
     char buf[500] = "";
     ASSERT_EQ(ind().getaggoptions(buf, sizeof buf), 0);
-    EXPECT_STREQ(buf, " -expr{} -exprhead{sales$Sales$$$Rs. Cr} -aggfunc{sum} -sortindic{Sales[sales]|Rs. Cr}");
+    EXPECT_STREQ(buf,
+                 " -expr{} -exprhead{sales$Sales$$$Rs. Cr} -aggfunc{sum} -sortindic{Sales[sales]|Rs. Cr}");
     dlg->checking = 1;
     buf[0] = 0;
     ASSERT_EQ(ind().getaggoptions(buf, sizeof buf), 0);

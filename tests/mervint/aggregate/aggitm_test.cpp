@@ -91,7 +91,8 @@ TEST_F(AggItm, RecallTable) {
         const char* month;
         bool pulled;
     } cases[] = {
-        {"QueryOnInterimAggregate  -l{o} -ol{x} -refmths{Quarterly Interim Standalone} -shadowmnth{2}", 1, "2", false},
+        {"QueryOnInterimAggregate  -l{o} -ol{x} -refmths{Quarterly Interim Standalone} -shadowmnth{2}", 1,
+         "2", false},
         // The type is found by its beginning, case ignored; the month
         // stays when the list still has it.
         {"-shadowmnth{11} -refmths{annual}", 0, "11", true},
@@ -145,8 +146,9 @@ TEST_F(AggItm, CheckAvailabilityOnlyHidesTheSheet) {
     dlg->sheet = &sheet.wnd;
     sheet.visible = 1;
     {
-        mxtest::responder r({aggfix::box("To execute this query at least one Industry or Ownership or Index code "
-                                         "should be selected.")});
+        mxtest::responder r(
+            {aggfix::box("To execute this query at least one Industry or Ownership or Index code "
+                         "should be selected.")});
         dlg->checkavail();
     }
     EXPECT_EQ(sheet.calls, (std::vector<std::string>{"hide"}));
@@ -161,7 +163,8 @@ TEST_F(AggItm, CheckAvailabilityCommand) {
               "QueryOnInterimDataAvailability  -l{o} -ol{x} -indcode{0102*} -ownercodes{} -yrwise{all_year} "
               "-refyear{202306 - 202406} -nrollingyr{2} -ncommonyr{0} -mergco{0} -method{recordwise} "
               "-currency{INR} -shadowmnth{1} -pullingmnth{0} -refmths{Annual Interim Standalone}\n");
-    EXPECT_EQ(trace(), (std::vector<std::string>{"ug runchkavl", "ug chkavlqtstatus", "gd aggchkavbl aggchkavbl.txt"}));
+    EXPECT_EQ(trace(), (std::vector<std::string>{"ug runchkavl", "ug chkavlqtstatus",
+                                                 "gd aggchkavbl aggchkavbl.txt"}));
 }
 
 TEST_F(AggItm, GenerateAggregateWithTheAnnualType) {

@@ -17,18 +17,20 @@ namespace {
 
 using mx::modal_kind;
 
-constexpr int kedits[6] = {caggproxdlg::kannualback,  caggproxdlg::kannualforward, caggproxdlg::khalfback,
-                           caggproxdlg::khalfforward, caggproxdlg::kquarterback,   caggproxdlg::kquarterforward};
+constexpr int kedits[6] = {caggproxdlg::kannualback,  caggproxdlg::kannualforward,
+                           caggproxdlg::khalfback,    caggproxdlg::khalfforward,
+                           caggproxdlg::kquarterback, caggproxdlg::kquarterforward};
 
 bool same(const monthproximity& a, const monthproximity& b) {
     return a.annualback == b.annualback && a.annualforward == b.annualforward && a.halfback == b.halfback &&
-           a.halfforward == b.halfforward && a.quarterback == b.quarterback && a.quarterforward == b.quarterforward;
+           a.halfforward == b.halfforward && a.quarterback == b.quarterback &&
+           a.quarterforward == b.quarterforward;
 }
 
 std::string show(const monthproximity& m) {
     char buf[100];
-    std::snprintf(buf, sizeof buf, "%d %d %d %d %d %d", m.annualback, m.annualforward, m.halfback, m.halfforward,
-                  m.quarterback, m.quarterforward);
+    std::snprintf(buf, sizeof buf, "%d %d %d %d %d %d", m.annualback, m.annualforward, m.halfback,
+                  m.halfforward, m.quarterback, m.quarterforward);
     return buf;
 }
 
@@ -37,10 +39,10 @@ protected:
     dlgtest::sets res;
 
     // The dialog run over record with drive as the user.
-    int edit(monthproximity& record, std::function<void(HWND)> drive, std::initializer_list<mxtest::expect> more = {}) {
-        std::vector<mxtest::expect> script{
-            {modal_kind::dialog, "Enter Proximity of Months for Frequencies", "", mxtest::run(std::move(drive)),
-             caggproxdlg::kidd}};
+    int edit(monthproximity& record, std::function<void(HWND)> drive,
+             std::initializer_list<mxtest::expect> more = {}) {
+        std::vector<mxtest::expect> script{{modal_kind::dialog, "Enter Proximity of Months for Frequencies",
+                                            "", mxtest::run(std::move(drive)), caggproxdlg::kidd}};
         script.insert(script.end(), more.begin(), more.end());
         int rc = 0;
         if (script.size() == 1) {
@@ -102,21 +104,20 @@ TEST_F(ProxDlg, LettersRefusedAndAnEmptyFieldKeepsItOpen) {
     monthproximity record = kdefaultproximity;
     std::string typed;
     bool open = false;
-    const int rc = edit(
-        record,
-        [&](HWND w) {
-            HWND q = ::GetDlgItem(w, caggproxdlg::kquarterback);
-            settext(w, caggproxdlg::kquarterback, "");
-            ::SetFocus(q);
-            mxtest::type_text(q, "1a2");
-            typed = dlgtest::text_of(w, caggproxdlg::kquarterback);
-            settext(w, caggproxdlg::kannualforward, "");
-            mxtest::click(w, IDOK);  // refused: the platform's message
-            open = ::IsWindow(w) && ::IsWindowVisible(w);
-            settext(w, caggproxdlg::kannualforward, "7");
-            mxtest::click(w, IDOK);
-        },
-        {{modal_kind::message_box, "", "Please enter an integer.", mxtest::answer(IDOK)}});
+    const int rc = edit(record,
+                        [&](HWND w) {
+                            HWND q = ::GetDlgItem(w, caggproxdlg::kquarterback);
+                            settext(w, caggproxdlg::kquarterback, "");
+                            ::SetFocus(q);
+                            mxtest::type_text(q, "1a2");
+                            typed = dlgtest::text_of(w, caggproxdlg::kquarterback);
+                            settext(w, caggproxdlg::kannualforward, "");
+                            mxtest::click(w, IDOK);  // refused: the platform's message
+                            open = ::IsWindow(w) && ::IsWindowVisible(w);
+                            settext(w, caggproxdlg::kannualforward, "7");
+                            mxtest::click(w, IDOK);
+                        },
+                        {{modal_kind::message_box, "", "Please enter an integer.", mxtest::answer(IDOK)}});
     EXPECT_EQ(typed, "12");
     EXPECT_TRUE(open);
     EXPECT_EQ(rc, IDOK);

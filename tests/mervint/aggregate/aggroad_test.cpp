@@ -12,7 +12,8 @@ using aggfix::querybox;
 
 // The first row's command with the middle parts that differ.
 std::string command(const std::string& sets, const std::string& funcs) {
-    return "QueryOnFinanceAggregate  -l{o} -ol{x}" + sets + " -expr{} -exprhead{sales$Sales$$$Rs. Cr}" + funcs +
+    return "QueryOnFinanceAggregate  -l{o} -ol{x}" + sets + " -expr{} -exprhead{sales$Sales$$$Rs. Cr}" +
+           funcs +
            " -refyear{202203 - 202403} -nrollingyr{2} -ncommonyr{0} -mergco{0} -method{recordwise} "
            "-currency{INR} -shadowmnth{1} -pullingmnth{0}";
 }
@@ -96,9 +97,10 @@ TEST_F(AggRoad, NoSetLeftIsRefused) {
     }
     EXPECT_EQ(dlg->IsDlgButtonChecked(caggfindlg::ksetsel), BST_CHECKED);
     EXPECT_FALSE(enabled(caggfindlg::kindsel));
-    refuses(aggfix::box("To execute this query at least one Industry or Ownership or Index code should be "
-                        "selected.\nPlease select at least one Industry or Ownership or Index code and execute "
-                        "the query again. [13]"));
+    refuses(
+        aggfix::box("To execute this query at least one Industry or Ownership or Index code should be "
+                    "selected.\nPlease select at least one Industry or Ownership or Index code and execute "
+                    "the query again. [13]"));
 }
 
 }  // namespace

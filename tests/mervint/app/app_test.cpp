@@ -178,32 +178,71 @@ TEST_F(AppTest, ChartRegistration) {
     HRESULT (*fine)() = [] { return static_cast<HRESULT>(0); };
     struct {
         const char* name;
-        const char* clsid;     // null: the registry
-        const char* path;      // null: the registry
-        const char* library;   // null: "zantsys2.bin"
-        HRESULT (*entry)();    // null: one that succeeds
-        bool noentry;          // the module lacks the entry point
+        const char* clsid;    // null: the registry
+        const char* path;     // null: the registry
+        const char* library;  // null: "zantsys2.bin"
+        HRESULT (*entry)();   // null: one that succeeds
+        bool noentry;         // the module lacks the entry point
         int rc;
         std::vector<std::string> lines;  // of the registration log
         const char* box;
     } rows[] = {
-        {"registry", nullptr, nullptr, nullptr, nullptr, false, 0,
-         {"Operating System: *(64 bit platform)", "FOUND VALID ZANTSYS2 PATH FROM REGISTRY [" + program + "]!"},
+        {"registry",
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
+         false,
+         0,
+         {"Operating System: *(64 bit platform)",
+          "FOUND VALID ZANTSYS2 PATH FROM REGISTRY [" + program + "]!"},
          nullptr},
-        {"no registration", "", nullptr, nullptr, nullptr, false, 0,
-         {"REGISTERING CHART USING PATH[" + own + "]", "CHART REGISTRATION STATUS: [SUCCESS]"}, nullptr},
-        {"path gone", nullptr, "/nonexistent/zantsys2.bin", nullptr, nullptr, false, 0,
-         {"Operating System: *(64 bit platform)", "ZANTSYS2.BIN PATH IN REGISTRY INACCESSIBLE[/nonexistent/zantsys2.bin]!",
+        {"no registration",
+         "",
+         nullptr,
+         nullptr,
+         nullptr,
+         false,
+         0,
+         {"REGISTERING CHART USING PATH[" + own + "]", "CHART REGISTRATION STATUS: [SUCCESS]"},
+         nullptr},
+        {"path gone",
+         nullptr,
+         "/nonexistent/zantsys2.bin",
+         nullptr,
+         nullptr,
+         false,
+         0,
+         {"Operating System: *(64 bit platform)",
+          "ZANTSYS2.BIN PATH IN REGISTRY INACCESSIBLE[/nonexistent/zantsys2.bin]!",
           "REGISTERING CHART USING PATH[" + own + "]", "CHART REGISTRATION STATUS: [SUCCESS]"},
          nullptr},
-        {"not loadable", "", nullptr, "missing.bin", nullptr, false, -1,
+        {"not loadable",
+         "",
+         nullptr,
+         "missing.bin",
+         nullptr,
+         false,
+         -1,
          {"REGISTERING CHART USING PATH[" + own + "]", "Unable to load chart functionalities*"},
          "Unable to load chart functionalities from following file: \n"},
-        {"refused", "", nullptr, nullptr, failing, false, -1,
+        {"refused",
+         "",
+         nullptr,
+         nullptr,
+         failing,
+         false,
+         -1,
          {"REGISTERING CHART USING PATH[" + own + "]", "CHART REGISTRATION STATUS: [FAILED]",
           "Unable to register chart*"},
          "Unable to register chart from the following file: \n"},
-        {"no entry point", "", nullptr, nullptr, nullptr, true, -1,
+        {"no entry point",
+         "",
+         nullptr,
+         nullptr,
+         nullptr,
+         true,
+         -1,
          {"REGISTERING CHART USING PATH[" + own + "]", "Unable to register chart*"},
          "Unable to register chart from the following file: \n"},
     };
@@ -213,12 +252,14 @@ TEST_F(AppTest, ChartRegistration) {
         app.chartclsid = r.clsid;
         app.chartpath = r.path;
         app.chartlibrary = r.library;
-        win32::register_proc("zantsys2.bin", "DllRegisterServer",
-                             r.noentry ? nullptr
-                                       : reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(r.entry ? r.entry : fine)));
+        win32::register_proc(
+            "zantsys2.bin", "DllRegisterServer",
+            r.noentry ? nullptr
+                      : reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(r.entry ? r.entry : fine)));
         int rc;
         if (r.box) {
-            mxtest::responder resp({{modal_kind::message_box, "", std::string(r.box) + own, mxtest::answer(IDOK)}});
+            mxtest::responder resp(
+                {{modal_kind::message_box, "", std::string(r.box) + own, mxtest::answer(IDOK)}});
             rc = app.regchart();
         } else {
             rc = app.regchart();

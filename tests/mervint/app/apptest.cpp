@@ -26,8 +26,8 @@ int mainframe::OnCreate(LPCREATESTRUCT cs) {
 }
 
 int viewer::closewindows(CDocument* doc, CFrameWnd* keep, int ask) {
-    if (ask && AfxMessageBox("This will close all 'Report/Chart Windows'\nWould you want to continue?", MB_YESNO) !=
-                   IDYES)
+    if (ask && AfxMessageBox("This will close all 'Report/Chart Windows'\nWould you want to continue?",
+                             MB_YESNO) != IDYES)
         return -1;
     std::vector<CFrameWnd*> frames;
     POSITION pos = doc ? doc->GetFirstViewPosition() : nullptr;
@@ -59,8 +59,9 @@ void AppTest::SetUp() {
     const struct {
         char* field;
         const char* name;
-    } folders[] = {{glob.profiledir, "profile"},   {glob.tmpdir, "tmp"},           {glob.mastersdir, "masters"},
-                   {glob.userrepsdir, "userreps"}, {glob.zantrepsdir, "zantreps"}, {glob.dldir, "downloads"},
+    } folders[] = {{glob.profiledir, "profile"},   {glob.tmpdir, "tmp"},
+                   {glob.mastersdir, "masters"},   {glob.userrepsdir, "userreps"},
+                   {glob.zantrepsdir, "zantreps"}, {glob.dldir, "downloads"},
                    {glob.startupdir, "start"}};
     for (const auto& f : folders) {
         const std::string p = folder(f.name);

@@ -67,7 +67,8 @@ using line = std::tuple<std::string, int, std::string>;
 
 TEST_F(Commands, FreezeReportsTwice) {
     const std::string kept =
-        "Reports / Charts processing disabled. Uncheck 'Freeze Reports' under 'Report / Chart Viewer' category to "
+        "Reports / Charts processing disabled. Uncheck 'Freeze Reports' under 'Report / Chart Viewer' "
+        "category to "
         "exit this state.";
     command(32836);
     EXPECT_EQ(freezereports, 1);
@@ -159,9 +160,9 @@ TEST_F(Commands, ToggleRibbon) {
 // The guide for the four combinations of the two keys.
 TEST_F(Commands, NewOutputsGuide) {
     const struct {
-        const char* key;     // null: the request fails
+        const char* key;  // null: the request fails
         const char* aggkey;
-        const char* guide;   // null: nothing asked, nothing shown
+        const char* guide;  // null: nothing asked, nothing shown
     } rows[] = {{"7", "9", "-cmdkey[7]~-aggcmdkey[9]"},
                 {"", "", "-cmdkey[0]~-aggcmdkey[0]"},
                 {nullptr, "9", "-aggcmdkey[9]"},
@@ -171,7 +172,8 @@ TEST_F(Commands, NewOutputsGuide) {
         apptest::Session s;
         auto rule = [](const char* type, const char* key) {
             return std::string("rule\nfield type ") + type + "\nbody " +
-                   (key ? std::string("DATA0\\nCMDKEY=") + key + "\\nDATA2\\n" : "DATA0\\nSTATUS=NOTOK\\nDATA2\\n") +
+                   (key ? std::string("DATA0\\nCMDKEY=") + key + "\\nDATA2\\n"
+                        : "DATA0\\nSTATUS=NOTOK\\nDATA2\\n") +
                    "\n";
         };
         s.rules(rule("cmdkey", r.key) + rule("aggcmdkey", r.aggkey));
@@ -217,12 +219,13 @@ TEST_F(Commands, AboutLinks) {
     const win32::ui_table saved = win32::ui();
     const struct {
         const char* link;
-        bool refuse;        // the opener refuses (no application)
-        const char* text;   // null: no message
-    } rows[] = {{"", false, "File Not Found"},
-                {"mailto:someone@example.invalid", false, "The operating system denied access to the specified file"},
-                {"https://www.merovanix.invalid/a", true, "https://www.merovanix.invalid/a"},
-                {"https://www.merovanix.invalid/b", false, nullptr}};
+        bool refuse;       // the opener refuses (no application)
+        const char* text;  // null: no message
+    } rows[] = {
+        {"", false, "File Not Found"},
+        {"mailto:someone@example.invalid", false, "The operating system denied access to the specified file"},
+        {"https://www.merovanix.invalid/a", true, "https://www.merovanix.invalid/a"},
+        {"https://www.merovanix.invalid/b", false, nullptr}};
     char home[sizeof glob.deploy.homepage];
     std::snprintf(home, sizeof home, "%s", glob.deploy.homepage);
     for (const auto& r : rows) {

@@ -40,10 +40,12 @@ TEST_F(Exit, DeletesTheRunsFilesAndKeepsOthers) {
         const char* name;
         bool deleted;
     } rows[] = {
-        {"tmp", "a.txt", true},          {"tmp", "MS0001.dat", true},   {"tmp", "sheet.f", true},
-        {"tmp", "sheet.v", true},        {"tmp", "qqueue.que", true},   {"tmp", "rqueue.que", true},
-        {"downloads", "d.bin", true},    {"userreps", "r1.rcod", true}, {"userreps", "keep.rpt", false},
-        {"masters", "currlist.dt", false}, {"start", "mxnotify", false}, {"work", "other.ini", false},
+        {"tmp", "a.txt", true},          {"tmp", "MS0001.dat", true},
+        {"tmp", "sheet.f", true},        {"tmp", "sheet.v", true},
+        {"tmp", "qqueue.que", true},     {"tmp", "rqueue.que", true},
+        {"downloads", "d.bin", true},    {"userreps", "r1.rcod", true},
+        {"userreps", "keep.rpt", false}, {"masters", "currlist.dt", false},
+        {"start", "mxnotify", false},    {"work", "other.ini", false},
     };
     for (const auto& r : rows) touch(folder(r.folder) + "/" + r.name);
     // A sub-folder of the temporary folder stays with its files.

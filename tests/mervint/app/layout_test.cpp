@@ -56,8 +56,9 @@ std::string containers(int n) {
 }
 
 TEST_F(Layouts, TenContainersOpenEight) {
-    layout("Ten.mqv", containers(10) + "WINPOS=" + std::string("1|1|2|2@") + "1|1|2|2@1|1|2|2@1|1|2|2@1|1|2|2@"
-                                                                            "1|1|2|2@1|1|2|2@1|1|2|2@1|1|2|2\n");
+    layout("Ten.mqv", containers(10) + "WINPOS=" + std::string("1|1|2|2@") +
+                          "1|1|2|2@1|1|2|2@1|1|2|2@1|1|2|2@"
+                          "1|1|2|2@1|1|2|2@1|1|2|2@1|1|2|2\n");
     EXPECT_EQ(app.loadlayout("USER-Ten"), 0);
     EXPECT_EQ(app.containercount, 8);
     ASSERT_EQ(view.containers.size(), 8u);
@@ -126,7 +127,8 @@ TEST_F(Layouts, IdentifiersAndHostileNames) {
         {"ZANT-../../etc/passwd", -1, ""},
         {"FOO-x", -1, ""},
         {"USER-1-2-3-4-5-6-7-8-9-10-11-12-13-14-15-16-17-18-19-20", -1, ""},
-        {"USER-1-2-3-4-5-6-7-8-9-10-11-12-13-14-15-16-17-18-19", 0, user + "/1-2-3-4-5-6-7-8-9-10-11-12-13-14-15-16-17-18-19.mqv"},
+        {"USER-1-2-3-4-5-6-7-8-9-10-11-12-13-14-15-16-17-18-19", 0,
+         user + "/1-2-3-4-5-6-7-8-9-10-11-12-13-14-15-16-17-18-19.mqv"},
     };
     for (const auto& r : rows) {
         char path[cwinappex::kpath] = "dirty";
@@ -155,7 +157,8 @@ TEST_F(Layouts, MakersDefaultLayoutFromTheServer) {
     ASSERT_EQ(mzantmqv.reset(master.c_str()), 0);
     ASSERT_EQ(mzantmqv.load(), 0);
     app.showrepviewer();
-    EXPECT_EQ(view.containers, (std::vector<std::string>{"ReportContainer -type{MR-ME-GG}", "ChartContainer -type{CH-ME-GG}"}));
+    EXPECT_EQ(view.containers, (std::vector<std::string>{"ReportContainer -type{MR-ME-GG}",
+                                                         "ChartContainer -type{CH-ME-GG}"}));
     EXPECT_TRUE(std::filesystem::exists(std::string(glob.zantrepsdir) + "/DefaultLayout.mqv")) << "fetched";
     EXPECT_EQ(placed(1), expected(50, 0, 100, 100));
     EXPECT_EQ(view.layoutname, "") << "a maker's layout is not recorded";
@@ -193,7 +196,8 @@ TEST_F(Layouts, LoadingAChosenLayout) {
     view.choosename = "Gone";
     {
         mxtest::responder r({{modal_kind::message_box, "", "This will close all", mxtest::answer(IDYES)},
-                             {modal_kind::message_box, "", "Failed to Load Selected Template\nContinue Loading Default Template?",
+                             {modal_kind::message_box, "",
+                              "Failed to Load Selected Template\nContinue Loading Default Template?",
                               mxtest::answer(IDYES)}});
         app.onloadlayout();
     }

@@ -53,7 +53,8 @@ protected:
     // A stand-in whose user "tester" has these extra lines.
     static std::function<void(const mxtest::TempDir&)> user(const std::string& lines) {
         return [lines](const mxtest::TempDir& fix) {
-            std::ofstream(fix.file("users.ini")) << "[tester]\npassword=pw\nuid=T1\naddprd=mervint\n" << lines;
+            std::ofstream(fix.file("users.ini")) << "[tester]\npassword=pw\nuid=T1\naddprd=mervint\n"
+                                                 << lines;
         };
     }
     int login(apptest::Session& s) {
@@ -81,9 +82,10 @@ TEST_F(Login, CancelledOrRefused) {
         dlg.addprd = r.addprd;
         dlg.status = r.status;
         if (r.box) {
-            mxtest::responder resp({{modal_kind::message_box, "",
-                                     "CRITICAL ERROR:\nFailed to initialize postlogin environment.\nPlease contact ZANT",
-                                     mxtest::answer(IDOK), -1, MB_OK | MB_ICONSTOP}});
+            mxtest::responder resp(
+                {{modal_kind::message_box, "",
+                  "CRITICAL ERROR:\nFailed to initialize postlogin environment.\nPlease contact ZANT",
+                  mxtest::answer(IDOK), -1, MB_OK | MB_ICONSTOP}});
             EXPECT_EQ(login(s), 0);
         } else {
             EXPECT_EQ(login(s), 0);

@@ -15,15 +15,16 @@ using apptest::AppTest;
 using mx::modal_kind;
 namespace fs = std::filesystem;
 
-const char* const kcritical[] = {"tlvldata.dt", "mervint.ini", "vocab.ini", "currlist.dt", "qhlpdlg.dt", "qhlpdlg.ini"};
-const char* const kreport[] = {"reptree.dt", "mrshade.dt", "replist.dt", "zanttmpl.dt", "zantmqv.dt",
+const char* const kcritical[] = {"tlvldata.dt", "mervint.ini", "vocab.ini",
+                                 "currlist.dt", "qhlpdlg.dt",  "qhlpdlg.ini"};
+const char* const kreport[] = {"reptree.dt", "mrshade.dt",  "replist.dt", "zanttmpl.dt", "zantmqv.dt",
                                "indproj.dt", "indbkgrd.dt", "cobkstk.dt", "coindtype.dt"};
 
 struct Masters : AppTest {
     void SetUp() override {
         AppTest::SetUp();
-        for (crecol::cmaster* m : {&mtlvldata, &mcurrlist, &mqhlpdlg, &mreptree, &mmrshade, &mreplist, &mzanttmpl,
-                                   &mzantmqv, &mindproj, &mindbkgrd, &mcobkstk, &mcoindtype})
+        for (crecol::cmaster* m : {&mtlvldata, &mcurrlist, &mqhlpdlg, &mreptree, &mmrshade, &mreplist,
+                                   &mzanttmpl, &mzantmqv, &mindproj, &mindbkgrd, &mcobkstk, &mcoindtype})
             m->reset(nullptr);
         tlvlmaster = nullptr;
     }
@@ -34,7 +35,9 @@ struct Masters : AppTest {
     void local(std::initializer_list<const char*> names) {
         for (const char* n : names) fs::copy_file(demofile(n), std::string(glob.mastersdir) + "/" + n);
     }
-    std::string masterfile(const char* name) { return mxtest::TempDir::read(std::string(glob.mastersdir) + "/" + name); }
+    std::string masterfile(const char* name) {
+        return mxtest::TempDir::read(std::string(glob.mastersdir) + "/" + name);
+    }
     CMFCRibbonComboBox* combo(int tab, UINT id) {
         return DYNAMIC_DOWNCAST(CMFCRibbonComboBox, frame->ribbon.GetCategory(tab)->FindByID(id));
     }
@@ -46,7 +49,8 @@ struct Masters : AppTest {
     // md5 list files left in the temporary folder.
     static int md5left() {
         int n = 0;
-        for (const auto& e : fs::directory_iterator(glob.tmpdir)) n += e.path().filename().string().find("md5") != std::string::npos;
+        for (const auto& e : fs::directory_iterator(glob.tmpdir))
+            n += e.path().filename().string().find("md5") != std::string::npos;
         return n;
     }
 };
@@ -63,10 +67,12 @@ TEST_F(Masters, AllCurrentNeedNoZip) {
     EXPECT_EQ(tlvlmaster, &mtlvldata);
     EXPECT_EQ(md5left(), 0);
     CMFCRibbonComboBox* types = combo(glob.catquery, 32952);
-    EXPECT_EQ(items(types), (std::vector<std::string>{"User Set", "User Batch", "User Template", "User Chart"}));
+    EXPECT_EQ(items(types),
+              (std::vector<std::string>{"User Set", "User Batch", "User Template", "User Chart"}));
     EXPECT_EQ(types->GetCurSel(), 0);
     CMFCRibbonComboBox* cur = combo(glob.catquery, 32837);
-    EXPECT_EQ(items(cur), (std::vector<std::string>{"Rs. Crore", "Rs. Million", "Mln. US dollar", "Mln. Euro"}));
+    EXPECT_EQ(items(cur),
+              (std::vector<std::string>{"Rs. Crore", "Rs. Million", "Mln. US dollar", "Mln. Euro"}));
     for (int i = 0; i < 4; ++i) EXPECT_EQ(cur->GetItemData(i), static_cast<DWORD_PTR>(i));
 }
 
@@ -95,12 +101,13 @@ TEST_F(Masters, AFailingCriticalMasterEndsWithBothMessages) {
         std::ofstream(fix.file("masters/masters/currlist.dt")) << "!!schemasize nrec x\n";
         std::ofstream(fix.file("masters/masters/qhlpdlg.dt")) << "not a master\n";
     });
-    mxtest::responder r({{modal_kind::message_box, "",
-                          "Failed to load critical master [currlist.dt]\nPlease Contact ZANT for further information."
-                          "\n\nMerovanix will now exit..",
-                          mxtest::answer(IDOK)},
-                         {modal_kind::message_box, "", "Failed to load critical md5 information.\nMerovanix will now exit",
-                          mxtest::answer(IDOK)}});
+    mxtest::responder r(
+        {{modal_kind::message_box, "",
+          "Failed to load critical master [currlist.dt]\nPlease Contact ZANT for further information."
+          "\n\nMerovanix will now exit..",
+          mxtest::answer(IDOK)},
+         {modal_kind::message_box, "", "Failed to load critical md5 information.\nMerovanix will now exit",
+          mxtest::answer(IDOK)}});
     EXPECT_NE(app.loadcriticalmasters(), 0);
     EXPECT_TRUE(mtlvldata.isloaded()) << "loaded before the failing one";
 }
@@ -117,13 +124,14 @@ TEST_F(Masters, MembersNotAskedForAreSkipped) {
     apptest::logfile log;
     apptest::Session s;
     const std::string good = mxtest::TempDir::read(demofile("currlist.dt"));
-    s.rules("rule\nfield type uimast\ntype application/zip\nzip-member extra.dt junk\nzip-member currlist.dt " +
-            [&] {
-                std::string e;
-                for (char c : good) e += c == '\n' ? std::string("\\n") : std::string(1, c);
-                return e;
-            }() +
-            "\n");
+    s.rules(
+        "rule\nfield type uimast\ntype application/zip\nzip-member extra.dt junk\nzip-member currlist.dt " +
+        [&] {
+            std::string e;
+            for (char c : good) e += c == '\n' ? std::string("\\n") : std::string(1, c);
+            return e;
+        }() +
+        "\n");
     for (const char* n : kcritical)
         if (std::string(n) != "currlist.dt") local({n});
     EXPECT_EQ(app.loadcriticalmasters(), 0);

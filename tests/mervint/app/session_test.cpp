@@ -39,9 +39,10 @@ struct recorder : crtc {
     }
 };
 void registerkinds() {
-    static recorder kinds[] = {{&rtcout, "Company Sheet"}, {&rtcout, "Index Sheet"},
-                               {&rtcout, "Aggregates Sheet"}, {&rtcout, "Aggregate Indicator Sheet"},
-                               {&rtcout, "Text Sheet"}, {&rtcaws, "WS Sheet"}, {&rtcqd, "Dividend Declarations"}};
+    static recorder kinds[] = {{&rtcout, "Company Sheet"},       {&rtcout, "Index Sheet"},
+                               {&rtcout, "Aggregates Sheet"},    {&rtcout, "Aggregate Indicator Sheet"},
+                               {&rtcout, "Text Sheet"},          {&rtcaws, "WS Sheet"},
+                               {&rtcqd, "Dividend Declarations"}};
     (void)kinds;
 }
 
@@ -53,7 +54,8 @@ struct units : apptest::classes<svcoutput> {
         static char unit;
         auto* u = reinterpret_cast<cvu::cv*>(&unit);
         std::vector<const char*> kinds;
-        if (std::strcmp(list, "outdu") == 0) kinds = {"Company Sheet", "Text Sheet", "Index Sheet", "Unknown Sheet"};
+        if (std::strcmp(list, "outdu") == 0)
+            kinds = {"Company Sheet", "Text Sheet", "Index Sheet", "Unknown Sheet"};
         if (std::strcmp(list, "awsdu") == 0) kinds = {"WS Sheet"};
         if (std::strcmp(list, "qddu") == 0) kinds = {"Dividend Declarations"};
         for (const char* k : kinds) fn(data, u, k);
@@ -112,9 +114,10 @@ TEST_F(Session, MessagesCountOrReset) {
     const struct {
         UINT message;
         bool resets;
-    } rows[] = {{WM_KEYDOWN, true},     {WM_LBUTTONDOWN, true}, {WM_LBUTTONUP, true},  {WM_RBUTTONDOWN, true},
-                {WM_RBUTTONUP, true},   {WM_MBUTTONUP, true},   {WM_MOUSEWHEEL, true}, {WM_MOUSEMOVE, false},
-                {WM_MBUTTONDOWN, false}, {WM_SYSKEYDOWN, false}, {WM_TIMER, false},     {WM_PAINT, false},
+    } rows[] = {{WM_KEYDOWN, true},     {WM_LBUTTONDOWN, true}, {WM_LBUTTONUP, true},
+                {WM_RBUTTONDOWN, true}, {WM_RBUTTONUP, true},   {WM_MBUTTONUP, true},
+                {WM_MOUSEWHEEL, true},  {WM_MOUSEMOVE, false},  {WM_MBUTTONDOWN, false},
+                {WM_SYSKEYDOWN, false}, {WM_TIMER, false},      {WM_PAINT, false},
                 {WM_USER + 5, false},   {WM_KEYUP, false}};
     for (const auto& r : rows) {
         app.inactivity = 7;
@@ -156,13 +159,13 @@ TEST_F(Session, NoMainWindowCountsNothing) {
 TEST_F(Session, ExpiryAnsweredNo) {
     apptest::logfile trace;
     std::string popups = "unset";
-    mxtest::responder r({{modal_kind::message_box, "",
-                          "Your Merovanix Session has Expired due to inactivity since\n[",
-                          mxtest::run([&](HWND box) {
-                              popups = setting("On_Merovanix_Start_Up", "ShowPopupAlerts");
-                              mxtest::click(box, IDNO);
-                          }),
-                          -1, MB_YESNO | MB_ICONSTOP}});
+    mxtest::responder r(
+        {{modal_kind::message_box, "", "Your Merovanix Session has Expired due to inactivity since\n[",
+          mxtest::run([&](HWND box) {
+              popups = setting("On_Merovanix_Start_Up", "ShowPopupAlerts");
+              mxtest::click(box, IDNO);
+          }),
+          -1, MB_YESNO | MB_ICONSTOP}});
     app.inactivity = cwinappex::kexpirycount - 4;
     main.PostMessage(WM_MOUSEMOVE);
     main.PostMessage(WM_LBUTTONDOWN);
@@ -176,7 +179,8 @@ TEST_F(Session, ExpiryAnsweredNo) {
     EXPECT_EQ(popups, "0") << "no popup alerts while the box shows";
     EXPECT_EQ(setting("On_Merovanix_Start_Up", "ShowPopupAlerts"), "1");
     EXPECT_EQ(timers.exiting(), 1) << "the timer service stopped";
-    const std::vector<std::string> want = {"Company Sheet", "Index Sheet", "WS Sheet", "Dividend Declarations"};
+    const std::vector<std::string> want = {"Company Sheet", "Index Sheet", "WS Sheet",
+                                           "Dividend Declarations"};
     EXPECT_EQ(log().destroyed, want);
     EXPECT_EQ(out.walked, (std::vector<std::string>{"outdu", "awsdu", "qddu"}));
     mxtest::pump();
@@ -201,8 +205,8 @@ TEST_F(Session, ExpiryAnsweredYesRestarts) {
     const std::string prog = dir.file("restarted.sh"), out = dir.file("argv.txt");
     {
         std::ofstream f(prog);
-        f << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << out << ".part'\npwd >> '" << out
-          << ".part'\nmv '" << out << ".part' '" << out << "'\n";
+        f << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << out << ".part'\npwd >> '"
+          << out << ".part'\nmv '" << out << ".part' '" << out << "'\n";
     }
     ::chmod(prog.c_str(), 0755);
     std::snprintf(app.restartprogram, sizeof app.restartprogram, "%s", prog.c_str());
@@ -213,8 +217,8 @@ TEST_F(Session, ExpiryAnsweredYesRestarts) {
     char** oldv = __argv;
     __argc = 6;
     __argv = args;
-    mxtest::responder r({{modal_kind::message_box, "", "Would you like to Restart Merovanix?",
-                          mxtest::answer(IDYES)}});
+    mxtest::responder r(
+        {{modal_kind::message_box, "", "Would you like to Restart Merovanix?", mxtest::answer(IDYES)}});
     app.inactivity = cwinappex::kexpirycount - 1;
     count(WM_MOUSEMOVE);
     __argc = oldc;

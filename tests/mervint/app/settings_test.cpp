@@ -24,11 +24,13 @@ class Settings : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        for (const char* s : {"Connections", "ZANT_Masters", "On_Merovanix_Start_Up", "Output_sheet"}) winidefaults(s);
+        for (const char* s : {"Connections", "ZANT_Masters", "On_Merovanix_Start_Up", "Output_sheet"})
+            winidefaults(s);
         fs::remove_all(folder("work"));
         fs::create_directories(folder("work"));
         std::snprintf(glob.userdir, sizeof glob.userdir, "%s", folder("user").c_str());
-        std::snprintf(glob.settingsini, sizeof glob.settingsini, "%s", folder("work/local_settings.ini").c_str());
+        std::snprintf(glob.settingsini, sizeof glob.settingsini, "%s",
+                      folder("work/local_settings.ini").c_str());
         // The machine's values.
         winisettext("Connections", "Profile1", "-type{Direct}-name{machine}");
         winisettext("ZANT_Masters", "Directory", folder("machine").c_str());
@@ -36,7 +38,8 @@ protected:
         winisettext("Connections", "Ask_Environment", "1");
     }
     void TearDown() override {
-        for (const char* s : {"Connections", "ZANT_Masters", "On_Merovanix_Start_Up", "Output_sheet"}) winidefaults(s);
+        for (const char* s : {"Connections", "ZANT_Masters", "On_Merovanix_Start_Up", "Output_sheet"})
+            winidefaults(s);
         AppTest::TearDown();
     }
     static void userfile(const mxtest::TempDir& fix) {

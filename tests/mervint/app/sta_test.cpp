@@ -24,7 +24,8 @@ std::string rec(const std::string& name, const std::string& payload) {
 struct dialog : cvu::cv {
     CWnd wnd;
     std::string name, state;
-    dialog(const std::string& n, const std::string& s, bool window) : cvu::cv(cvu::kquerylist), name(n), state(s) {
+    dialog(const std::string& n, const std::string& s, bool window)
+        : cvu::cv(cvu::kquerylist), name(n), state(s) {
         if (window) wnd.CreateEx(0, nullptr, n.c_str(), WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0);
     }
     int getcwnd(CWnd** out) noexcept override {
@@ -63,8 +64,9 @@ TEST_F(StaFile, Lookups) {
         int rc;
         std::string found;
     } rows[] = {
-        {"QUERYA", nullptr, 0, "s1\xDEh1"},  {"querya", "h2", 0, "s2\xDEh2 more"}, {"QueryA", "zz", -1, ""},
-        {"Other", "", 0, "abc"},            {"Missing", nullptr, -1, ""},          {"", nullptr, -1, ""},
+        {"QUERYA", nullptr, 0, "s1\xDEh1"}, {"querya", "h2", 0, "s2\xDEh2 more"},
+        {"QueryA", "zz", -1, ""},           {"Other", "", 0, "abc"},
+        {"Missing", nullptr, -1, ""},       {"", nullptr, -1, ""},
     };
     for (const auto& r : rows) {
         char buf[100] = "dirty";
@@ -84,9 +86,9 @@ TEST_F(StaFile, Lookups) {
         int rc;
         const char* got;
     } parts[] = {
-        {"querya", nullptr, "state", 0, "s1"},   {"querya", nullptr, "history", 0, "h1"},
+        {"querya", nullptr, "state", 0, "s1"},       {"querya", nullptr, "history", 0, "h1"},
         {"querya", "more", "history", 0, "h2 more"}, {"Plain", nullptr, "state", -1, ""},
-        {"querya", nullptr, "other", -1, ""},    {"nothing", nullptr, "state", -1, ""},
+        {"querya", nullptr, "other", -1, ""},        {"nothing", nullptr, "state", -1, ""},
     };
     for (const auto& p : parts) {
         char buf[100] = "dirty";
@@ -147,7 +149,8 @@ TEST_F(StaFile, MergeOfEmptyMissingAndBrokenFiles) {
     } rows[] = {
         {"missing", false, "", rec("QueryA", "a")},
         {"empty", true, "", rec("QueryA", "a")},
-        {"header not one", true, rec("X", "1") + "@Bad|1x|zz\n" + rec("Y", "2"), rec("QueryA", "a") + rec("X", "1")},
+        {"header not one", true, rec("X", "1") + "@Bad|1x|zz\n" + rec("Y", "2"),
+         rec("QueryA", "a") + rec("X", "1")},
     };
     for (const auto& r : rows) {
         std::filesystem::remove(path());
@@ -171,9 +174,11 @@ TEST_F(StaFile, UploadAndDeleteOrKeep) {
         EXPECT_FALSE(std::filesystem::exists(path())) << "uploaded, then deleted";
         const auto up = s.posts("profile");
         ASSERT_EQ(up.size(), 1u);
-        EXPECT_EQ(mxtest::TempDir::read(s.run.file("profile/demo/merovanix.sta")), rec("QueryA", "a\xDEh") + rec("Old", "o"));
+        EXPECT_EQ(mxtest::TempDir::read(s.run.file("profile/demo/merovanix.sta")),
+                  rec("QueryA", "a\xDEh") + rec("Old", "o"));
         bool guide = false;
-        for (const auto& p : up[0].parts) guide = guide || (p.name == "guide" && p.data == "profile/merovanix.sta");
+        for (const auto& p : up[0].parts)
+            guide = guide || (p.name == "guide" && p.data == "profile/merovanix.sta");
         EXPECT_TRUE(guide);
         const std::string text = log.text();
         const std::size_t load = text.find("loading sta file"), del = text.find("DELETING LOCAL STA FILE..."),
@@ -185,7 +190,9 @@ TEST_F(StaFile, UploadAndDeleteOrKeep) {
     }
     {
         apptest::Session s;
-        s.rules("rule\nfield work up\nfield type profile\ntype text/plain\nbody DATA0\\nSTATUS=FAILED\\nDATA2\\n\n");
+        s.rules(
+            "rule\nfield work up\nfield type profile\ntype text/plain\nbody "
+            "DATA0\\nSTATUS=FAILED\\nDATA2\\n\n");
         put("");
         EXPECT_EQ(app.savesta(), 0);
         EXPECT_EQ(get(), rec("QueryA", "a\xDEh")) << "refused: the merged file stays";

@@ -74,7 +74,8 @@ protected:
         app.lock = nullptr;
         app.lockpause = nullptr;
         app.lockwaitms = 5000;
-        if (app.m_pMainWnd && app.m_pMainWnd != frame && app.m_pMainWnd->m_hWnd) app.m_pMainWnd->DestroyWindow();
+        if (app.m_pMainWnd && app.m_pMainWnd != frame && app.m_pMainWnd->m_hWnd)
+            app.m_pMainWnd->DestroyWindow();
         app.m_pMainWnd = nullptr;
         mxtest::pump();
         __argc = oldargc;
@@ -99,7 +100,8 @@ protected:
         const std::string path = win32::lock_dir() + "/" + theapp.mutexname + ".lock";
         // The sleeper lets go of the test's output, so that the test's end
         // does not wait for it after the holder is killed.
-        HANDLE h = win32::spawn({"flock", "-o", path, "sh", "-c", "exec sleep 30 </dev/null >/dev/null 2>&1"});
+        HANDLE h =
+            win32::spawn({"flock", "-o", path, "sh", "-c", "exec sleep 30 </dev/null >/dev/null 2>&1"});
         // Held once this process's own try fails (a loaded machine may take
         // a while to start the holder).
         for (int i = 0; i < 1000; ++i) {

@@ -170,7 +170,8 @@ TEST(ChartQuestion, AskedInsideACommand) {
     setchartsink(old);
     EXPECT_EQ(inner, 5);
     EXPECT_EQ(depths, (std::vector<int>{1, 2}));
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"xyadd(0, \"*\", 731, 152.5, \"t\", 7)", "getseriescount()"}));
+    EXPECT_EQ(r.calls,
+              (std::vector<std::string>{"xyadd(0, \"*\", 731, 152.5, \"t\", 7)", "getseriescount()"}));
     EXPECT_EQ(sink.text(), "s: xyadd 0 * 731 152.5 \"t\" 7 \nmaxv: 7 \ns: getseriescount \nmaxv: 1 \n");
 }
 

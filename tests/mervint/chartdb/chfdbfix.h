@@ -74,8 +74,10 @@ struct Tmpl {
             ckv::kv_t p[3];
             for (int k = 0; k < 3 && k < static_cast<int>(s.params.size()); ++k) {
                 const std::string& v = s.params[k];
-                if (v.rfind("I~", 0) == 0) p[k] = ckv::kv_t(std::atoi(v.c_str() + 2));
-                else p[k].setst(v.substr(2).c_str());
+                if (v.rfind("I~", 0) == 0)
+                    p[k] = ckv::kv_t(std::atoi(v.c_str() + 2));
+                else
+                    p[k].setst(v.substr(2).c_str());
             }
             t.setfparams(j, &p[0], &p[1], &p[2]);
             t.setfuncmaxp(j, static_cast<int>(s.params.size()));
@@ -116,8 +118,8 @@ struct Builder : uitest::LinkUi {
         ::tzset();
         win32::set_wallclock_source(&fixedclock);
         win32::unzip_register();
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "chart host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 640, 440),
-                                 nullptr, 0));
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "chart host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 CRect(0, 0, 640, 440), nullptr, 0));
         ASSERT_TRUE(window.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &top, 1432));
         strncpyz(saved[0], glob.zantchtdir);
         strncpyz(saved[1], glob.userchtdir);
@@ -137,8 +139,10 @@ struct Builder : uitest::LinkUi {
         ASSERT_EQ(mindbkgrd.reset(work.file("indbkgrd.dt").c_str()), 0);
         ASSERT_EQ(mindbkgrd.load(), 0);
         fix.write("users.ini", "[ann]\npassword=pw\nuid=U1\n");
-        uitest::put(fix, "masters/masters/cobkgrd.dt", rctest::master("cobkgrd", "cobkgk1", {100, 200, 11, 22}));
-        const std::string defs = "-Name{ohlc} -Value{high, low, open, close}\n-Name{flags} -Value{flagtext}\n";
+        uitest::put(fix, "masters/masters/cobkgrd.dt",
+                    rctest::master("cobkgrd", "cobkgk1", {100, 200, 11, 22}));
+        const std::string defs =
+            "-Name{ohlc} -Value{high, low, open, close}\n-Name{flags} -Value{flagtext}\n";
         for (const char* set : {"stknse", "stkbse", "sinc"})
             rctest::writedefs(glob.mastersdir + std::string("/") + set + ".exp", defs);
         crcscht::setmd5step([](const char*, const char*) { return 0; });

@@ -36,7 +36,8 @@ TEST_F(ChartDbOptions, CodesStudiesAndFlags) {
         const char* codes;
         int studies;
     } cases[] = {
-        {"ChartOnStock " + multi + " -cocode{" + many + "}", 0, "1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19", -1},
+        {"ChartOnStock " + multi + " -cocode{" + many + "}", 0,
+         "1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19", -1},
         {"ChartOnStock " + one + " -cocode{11|22}", 0, "11", -1},
         {"ChartOnStock " + multi + " -cocode{11|22}", 0, "11|22", -1},
         // A later "-cocode" replaces the earlier one.
@@ -53,7 +54,8 @@ TEST_F(ChartDbOptions, CodesStudiesAndFlags) {
         EXPECT_EQ(b.studycount(), c.studies) << c.line;
     }
     cchfdb b(&window);
-    ASSERT_EQ(b.setopts(("ChartOnStock " + multi + " -cocode{1} -shexdt{1} -showevent{1} -islive{1} "
+    ASSERT_EQ(b.setopts(("ChartOnStock " + multi +
+                         " -cocode{1} -shexdt{1} -showevent{1} -islive{1} "
                          "-funclist{Index Relative$S~20230101|S~500@b$I~2}")
                             .c_str()),
               0);
@@ -143,7 +145,7 @@ TEST_F(ChartDbOptions, CodeKinds) {
     const struct {
         std::string list;
         int kind;
-    } cases[] = {{"|100|200", 2}, {"|500", 3}, {"|100|500", 4}, {"|999", 0}, {"|500x}", 0},
+    } cases[] = {{"|100|200", 2}, {"|500", 3}, {"|100|500", 4}, {"|999", 0},  {"|500x}", 0},
                  {"", 1},         {"|", 1},    {many, 1},       {",11,22", 2}};
     for (const auto& c : cases) EXPECT_EQ(b.getcotype(c.list.c_str()), c.kind) << c.list;
     // A company master that cannot be fetched stays null: kind 1.
@@ -168,7 +170,8 @@ TEST_F(ChartDbOptions, IndicatorAndExpressionLists) {
     } cases[] = {
         {"", "|100", 0, "close|BSE|||UC", "high, low, open, close"},
         {"-shexdt{1}", "|500", 0, "close|INDEX|||UC@flags|INDEX|||XD", "high, low, open, close"},
-        {"-showevent{1}", "|100|500", 0, "close|BSE~INDEX|||UC@bm_event|EVENT|||EVENT", "high, low, open, close"},
+        {"-showevent{1}", "|100|500", 0, "close|BSE~INDEX|||UC@bm_event|EVENT|||EVENT",
+         "high, low, open, close"},
         // No kind: only the event record.
         {"-shexdt{1}", "|999", -1, "", ""},
         {"-showevent{1}", "|999", 0, "bm_event|EVENT|||EVENT", ""},
@@ -204,7 +207,8 @@ TEST_F(ChartDbOptions, IndexCodesAndBaseDate) {
         {"", 0, "501", 0, "20220505"},
         {"-islive{1} -funclist{Index Relative$S~20230101|S~500}", 0, "500", 0, "20230101"},
         {"-islive{1} -funclist{Relative Performance$S~20230101}", -1, "", 0, "20230101"},
-        {"-islive{1} -funclist{Index Relative$s~20230101|S~500@Index Relative$I~5|S~600}", 0, "500|600", -1, ""},
+        {"-islive{1} -funclist{Index Relative$s~20230101|S~500@Index Relative$I~5|S~600}", 0, "500|600", -1,
+         ""},
         // Parameters that are no texts, and entries that do not split.
         {"-islive{1} -funclist{Index Relative$I~20230101|F~500}", -1, "", -1, ""},
         {"-islive{1} -funclist{Index Relative$S~1$S~2}", -1, "", -1, ""},
@@ -222,9 +226,12 @@ TEST_F(ChartDbOptions, IndexCodesAndBaseDate) {
     }
     // Index codes are never cut: a list that outgrows its text is refused.
     std::string entries;
-    for (int i = 0; i < 5; ++i) entries += (i ? "@" : "") + std::string("Index Relative$S~1|S~") + std::string(60, '7');
+    for (int i = 0; i < 5; ++i)
+        entries += (i ? "@" : "") + std::string("Index Relative$S~1|S~") + std::string(60, '7');
     cchfdb b(&window);
-    ASSERT_EQ(b.setopts(("ChartOnStock " + tfile + " -cocode{100} -islive{1} -funclist{" + entries + "}").c_str()), 0);
+    ASSERT_EQ(
+        b.setopts(("ChartOnStock " + tfile + " -cocode{100} -islive{1} -funclist{" + entries + "}").c_str()),
+        0);
     char codes[cchfdb::kIndexCodes];
     EXPECT_EQ(b.getindexcodes(codes, sizeof codes), -2);
 }
@@ -278,12 +285,9 @@ TEST_F(ChartDbOptions, SplitStudyEntries) {
         const char* name;
         const char* p[3];
     } cases[] = {
-        {"RSI$I~14", 0, "RSI", {"I~14", "", ""}},
-        {"MACD$I~26|I~12|I~9", 0, "MACD", {"I~26", "I~12", "I~9"}},
-        {"X$a|b|c|d", -1, "X", {"", "", ""}},
-        {"X$", -1, "X", {"", "", ""}},
-        {"no dollar", -1, "", {"", "", ""}},
-        {"a$b$c", -1, "", {"", "", ""}},
+        {"RSI$I~14", 0, "RSI", {"I~14", "", ""}}, {"MACD$I~26|I~12|I~9", 0, "MACD", {"I~26", "I~12", "I~9"}},
+        {"X$a|b|c|d", -1, "X", {"", "", ""}},     {"X$", -1, "X", {"", "", ""}},
+        {"no dollar", -1, "", {"", "", ""}},      {"a$b$c", -1, "", {"", "", ""}},
     };
     for (const auto& c : cases) {
         char name[cchfdb::kName] = {};
@@ -304,7 +308,8 @@ TEST_F(ChartDbOptions, TemplateLinesForTheChart) {
     Tmpl t;
     t.title = "Close and averages";
     t.series = {{"close", "Line", "Full Left", "C"}};
-    t.studies = {{"Simple Mov. Avg", 1, "SMA", {"I~20"}}, {"RSI", 1, "R", {"I~14"}}, {"RSI", 1, "R2", {"I~7"}}};
+    t.studies = {
+        {"Simple Mov. Avg", 1, "SMA", {"I~20"}}, {"RSI", 1, "R", {"I~14"}}, {"RSI", 1, "R2", {"I~7"}}};
     t.save(revezov + "/three.cht");
     std::string text = mxtest::TempDir::read(revezov + "/three.cht");
     // Rewrite the study count to 2 through the template object itself.

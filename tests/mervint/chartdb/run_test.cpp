@@ -102,12 +102,14 @@ TEST_F(ChartDbRun, TemplateDrawn) {
     cchfdb b(&window);
     EXPECT_EQ(b.run("ChartOnStock -ctfile{full} -cocode{100} -ndays{1} -shexdt{1}"), 0);
     const std::string cmd = sent();
-    EXPECT_NE(cmd.find("-cocode{|100} -ficexprlist{close|BSE|||UC@volume|BSE|||UC@flags|BSE|||XD} -chexpr{} "),
-              std::string::npos)
+    EXPECT_NE(
+        cmd.find("-cocode{|100} -ficexprlist{close|BSE|||UC@volume|BSE|||UC@flags|BSE|||XD} -chexpr{} "),
+        std::string::npos)
         << cmd;
     // The template was fetched through its MD5 list into the maker's folder.
     EXPECT_FALSE(oftype("version").empty());
-    EXPECT_EQ(mxtest::TempDir::read(revezov + "/full.cht"), mxtest::TempDir::read(fix.file("masters/revezov/full.cht")));
+    EXPECT_EQ(mxtest::TempDir::read(revezov + "/full.cht"),
+              mxtest::TempDir::read(fix.file("masters/revezov/full.cht")));
     // Two data series and the average of the first.
     EXPECT_GE(window.chart().seriesCount(), 3);
     EXPECT_EQ(tap.starting("addfunc").size(), 1u);
@@ -137,7 +139,8 @@ TEST_F(ChartDbRun, Failures) {
     std::string value;
     for (int i = 0; value.size() < 3975; ++i) value += (i ? ", c" : "c") + std::to_string(1000 + i);
     for (const char* set : {"stknse", "stkbse", "sinc"})
-        rctest::writedefs(glob.mastersdir + std::string("/") + set + ".exp", "-Name{big} -Value{" + value + "}\n");
+        rctest::writedefs(glob.mastersdir + std::string("/") + set + ".exp",
+                          "-Name{big} -Value{" + value + "}\n");
     const struct {
         const char* line;
         int status;
@@ -153,8 +156,9 @@ TEST_F(ChartDbRun, Failures) {
         {"ChartOnStock -ctfile{plain} -cocode{100}", -1, "Date is not valid!", false},
         {"ChartOnStock -ctfile{plain} -cocode{999} -ndays{1}", -1, "", false},
         // A code that is no number is not accepted, nor written.
-        {"ChartOnStock -ctfile{plain} -cocode{999} -ndays{1} -islive{1} -funclist{Index Relative$S~1|S~500x}}", -1,
-         "", false},
+        {"ChartOnStock -ctfile{plain} -cocode{999} -ndays{1} -islive{1} -funclist{Index "
+         "Relative$S~1|S~500x}}",
+         -1, "", false},
         {"ChartOnStock -ctfile{five} -cocode{100} -ndays{1}", -1, cchfdb::kTooMuch, false},
     };
     for (const auto& c : cases) {

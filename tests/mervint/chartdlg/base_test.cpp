@@ -24,14 +24,14 @@ constexpr int kEdit = 1001;
 constexpr int kList = 1002;
 const mx::dlg_item kItems[] = {
     {"Edit", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0, kEdit, "", 7, 7, 100, 14, nullptr, 0, 0},
-    {"SysListView32", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT, 0, kList, "", 7, 30, 200, 100,
-     nullptr, 0, 0},
+    {"SysListView32", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT, 0, kList, "", 7, 30, 200,
+     100, nullptr, 0, 0},
 };
 // 1050 x 650 pixels: the overlay's place in the middle of the screen lies
 // inside.
 const mx::dlg_template kTemplates[] = {
-    {kTemplate, "Report", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 700, 400, false, "MS Sans Serif", 8, true,
-     kItems, 2},
+    {kTemplate, "Report", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 700, 400, false, "MS Sans Serif", 8,
+     true, kItems, 2},
 };
 const mx::resource_set kSet = {"chartdlg-base-test", nullptr, 0, kTemplates, 1, nullptr, 0};
 
@@ -64,7 +64,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(keyedit, CEdit)
-ON_WM_KEYDOWN()
+    ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 // A green window that counts the clicks it gets.
@@ -83,8 +83,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(greenwnd, CWnd)
-ON_WM_PAINT()
-ON_WM_LBUTTONDOWN()
+    ON_WM_PAINT()
+    ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 std::vector<int>& switched() {
@@ -125,19 +125,19 @@ TEST_F(RepChartBase, TypeOptionsSetTheLayoutKind) {
         int kind;  // from kind 3
     } rows[] = {
         {"-type{sr-me-gg}", 0, 5},
-        {"-type{SR} -type{ME}", 0, 4},            // the modes carry over
-        {"-type{SR-MR}", 0, 3},                   // a conflict in one field
-        {"-type{SR} -type{MR}", 0, 3},            // a conflict across fields
+        {"-type{SR} -type{ME}", 0, 4},  // the modes carry over
+        {"-type{SR-MR}", 0, 3},         // a conflict in one field
+        {"-type{SR} -type{MR}", 0, 3},  // a conflict across fields
         {"-type{SE} -type{ME}", 0, 3},
-        {"-type{SR-SE-GG-MR}", 0, 3},             // four words: ignored
-        {"-type{}", 0, 3},                        // empty: ignored
-        {"x-type{GG}", 0, 17},                    // found inside a word
-        {"-type{MR} -type{SR-SE-GG-ME}", 0, 7},   // an ignored field after a read one
+        {"-type{SR-SE-GG-MR}", 0, 3},            // four words: ignored
+        {"-type{}", 0, 3},                       // empty: ignored
+        {"x-type{GG}", 0, 17},                   // found inside a word
+        {"-type{MR} -type{SR-SE-GG-ME}", 0, 7},  // an ignored field after a read one
         {"-type{MR} -type{}", 0, 7},
-        {"-type{MR} -type{ZZ}", 0, 3},            // the last field refused
+        {"-type{MR} -type{ZZ}", 0, 3},  // the last field refused
         {"-type{sr-XX}", 0, 3},
         {"-type(SE)", 0, 13},
-        {"reportcontainer -l{x}", 0, 3},          // no option
+        {"reportcontainer -l{x}", 0, 3},  // no option
         {"", -1, 3},
         {nullptr, -1, 3},
     };
@@ -148,13 +148,15 @@ TEST_F(RepChartBase, TypeOptionsSetTheLayoutKind) {
         EXPECT_EQ(dlg.getlayout(), r.kind) << (r.text ? r.text : "null");
     }
     EXPECT_TRUE(dlg.lock.created);
-    EXPECT_TRUE(::GetFocus() == dlg.m_hWnd || dlg.IsChild(CWnd::FromHandle(::GetFocus()))) << "the dialog has the focus";
+    EXPECT_TRUE(::GetFocus() == dlg.m_hWnd || dlg.IsChild(CWnd::FromHandle(::GetFocus())))
+        << "the dialog has the focus";
 }
 
 TEST_F(RepChartBase, LayoutKindsOfTheModes) {
-    const int rows[][4] = {{1, 0, 0, 1},  {1, 1, 0, 2},  {1, 1, 1, 3},  {1, 2, 0, 4},  {1, 2, 1, 5},  {1, 0, 1, 6},
-                           {2, 0, 0, 7},  {2, 1, 0, 8},  {2, 1, 1, 9},  {2, 2, 0, 10}, {2, 2, 1, 11}, {2, 0, 1, 12},
-                           {0, 1, 0, 13}, {0, 1, 1, 14}, {0, 2, 0, 15}, {0, 2, 1, 16}, {0, 0, 1, 17}};
+    const int rows[][4] = {{1, 0, 0, 1},  {1, 1, 0, 2},  {1, 1, 1, 3},  {1, 2, 0, 4},  {1, 2, 1, 5},
+                           {1, 0, 1, 6},  {2, 0, 0, 7},  {2, 1, 0, 8},  {2, 1, 1, 9},  {2, 2, 0, 10},
+                           {2, 2, 1, 11}, {2, 0, 1, 12}, {0, 1, 0, 13}, {0, 1, 1, 14}, {0, 2, 0, 15},
+                           {0, 2, 1, 16}, {0, 0, 1, 17}};
     for (const auto& r : rows) {
         EXPECT_EQ(dlg.setlayout(r[0], r[1], r[2]), 0);
         EXPECT_EQ(dlg.getlayout(), r[3]) << r[0] << r[1] << r[2];
@@ -197,7 +199,8 @@ TEST_F(RepChartBase, CaptionsOfEveryKindGoToTheHostingView) {
     for (const auto& r : rows) {
         viewer.titles.clear();
         dlg.setlayout(r.report, r.entity, r.graph);
-        const int answer = dlg.setcaption("Chart Plotter:", "Chart list", "Chart display", r.reporttext, r.entitytext);
+        const int answer =
+            dlg.setcaption("Chart Plotter:", "Chart list", "Chart display", r.reporttext, r.entitytext);
         if (!r.caption) {
             EXPECT_EQ(answer, -1) << dlg.getlayout();
             EXPECT_TRUE(viewer.titles.empty()) << dlg.getlayout();
@@ -341,7 +344,8 @@ TEST_F(RepChartBase, OverlayIsShapedPlacedAndShownWhileDisabled) {
 TEST_F(RepChartBase, OverlayWithoutItsPictureSaysSoAndStaysRectangular) {
     dlg.lock.picture.DeleteObject();
     {
-        mxtest::responder r({{mx::modal_kind::message_box, "", "Error loading bitmap", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{mx::modal_kind::message_box, "", "Error loading bitmap", mxtest::answer(IDOK)}});
         EXPECT_EQ(dlg.init("-type{GG}"), 0);
         EXPECT_EQ(r.seen(), 1u);
     }

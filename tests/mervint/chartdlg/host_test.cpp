@@ -52,7 +52,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(mainwnd, CWnd)
-ON_COMMAND(ID_CHART_INSERT, &mainwnd::OnInsert)
+    ON_COMMAND(ID_CHART_INSERT, &mainwnd::OnInsert)
 END_MESSAGE_MAP()
 
 // The settings registry as a list of the test's own items.
@@ -92,8 +92,8 @@ protected:
     void SetUp() override {
         mx::set_system_printers_visible(false);
         mx::set_default_printer("");
-        ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1600, 900),
-                                  nullptr, 0));
+        ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP | WS_VISIBLE,
+                                  CRect(0, 0, 1600, 900), nullptr, 0));
         ASSERT_EQ(dlg.create(&host), 0);
         dlg.ShowWindow(SW_SHOW);
     }
@@ -188,8 +188,8 @@ TEST_F(ChartHostDialog, ViewCommandsSetPagesAndLegend) {
         bool visible;
         int alignment;
     } rows[] = {
-        {33061, 50, true, 1}, {33060, 0, true, 1},   {33066, -1, false, 1}, {33065, -1, true, 2},
-        {33063, -1, true, 0}, {33064, -1, true, 3},  {33066, -1, false, 3}, {33062, -1, true, 1},
+        {33061, 50, true, 1}, {33060, 0, true, 1},  {33066, -1, false, 1}, {33065, -1, true, 2},
+        {33063, -1, true, 0}, {33064, -1, true, 3}, {33066, -1, false, 3}, {33062, -1, true, 1},
     };
     for (const auto& r : rows) {
         command(r.id);
@@ -271,15 +271,14 @@ TEST_F(ChartHostDialog, PopupMenuOnARightPressAddsAndRemovesTools) {
     EXPECT_EQ(dlg.popup, CPoint(7, 8));
 
     {
-        mxtest::responder r(
-            {{mx::modal_kind::popup_menu, "", "", mxtest::command(33101)},
-             {mx::modal_kind::dialog, "Annotation Text", "", mxtest::run([](HWND h) {
-                  CWnd::FromHandle(h)->SetDlgItemText(1009, "Peak");
-                  mxtest::click(h, IDOK);
-              }),
-              335},
-             {mx::modal_kind::popup_menu, "", "", mxtest::command(33101)},
-             {mx::modal_kind::dialog, "Annotation Text", "", mxtest::answer(IDCANCEL), 335}});
+        mxtest::responder r({{mx::modal_kind::popup_menu, "", "", mxtest::command(33101)},
+                             {mx::modal_kind::dialog, "Annotation Text", "", mxtest::run([](HWND h) {
+                                  CWnd::FromHandle(h)->SetDlgItemText(1009, "Peak");
+                                  mxtest::click(h, IDOK);
+                              }),
+                              335},
+                             {mx::modal_kind::popup_menu, "", "", mxtest::command(33101)},
+                             {mx::modal_kind::dialog, "Annotation Text", "", mxtest::answer(IDCANCEL), 335}});
         rightpress(240, 130);
         rightpress(100, 100);
         EXPECT_EQ(r.seen(), 4u);
@@ -389,7 +388,8 @@ TEST_F(ChartHostDialog, PropertiesShowTheEditorUnderItsOwnCaption) {
         EXPECT_STREQ(caption.GetString(), "Chart Properties");
         auto* box = static_cast<CComboBox*>(d->GetDlgItem(IDC_TCHT_LGALIGN));
         box->SetCurSel(3);
-        d->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TCHT_LGALIGN, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box->m_hWnd));
+        d->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TCHT_LGALIGN, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(box->m_hWnd));
     };
     {
         mxtest::responder r({{mx::modal_kind::dialog, "Chart Properties", "", mxtest::run([&](HWND h) {
@@ -415,7 +415,7 @@ TEST_F(ChartHostDialog, PropertiesShowTheEditorUnderItsOwnCaption) {
 
 TEST_F(ChartHostDialog, PrintsTheWholeChartOrEachPage) {
     const struct {
-        UINT via;     // a command, or 0 for pages 2 to 3
+        UINT via;  // a command, or 0 for pages 2 to 3
         int perpage;
         int pages;
     } rows[] = {{33127, 0, 1}, {33127, 50, 3}, {0, 50, 2}};
@@ -430,16 +430,19 @@ TEST_F(ChartHostDialog, PrintsTheWholeChartOrEachPage) {
         to_file.paths = {pdf};
         {
             mxtest::responder resp({{mx::modal_kind::print_dialog, "", "", to_file}});
-            if (r.via) command(r.via);
-            else EXPECT_EQ(dlg.printpages(2, 3), 0);
+            if (r.via)
+                command(r.via);
+            else
+                EXPECT_EQ(dlg.printpages(2, 3), 0);
         }
         EXPECT_EQ(mxtest::pdf_pages(pdf), r.pages) << r.perpage;
     }
 }
 
 TEST_F(ChartHostDialog, PreviewAndPictureAskForTheirWindows) {
-    mxtest::responder r({{mx::modal_kind::dialog, "", "", mxtest::answer(IDCANCEL), AFX_IDD_PREVIEW_TOOLBAR},
-                         {mx::modal_kind::dialog, "Export Chart As Image", "", mxtest::answer(IDCANCEL), 30050}});
+    mxtest::responder r(
+        {{mx::modal_kind::dialog, "", "", mxtest::answer(IDCANCEL), AFX_IDD_PREVIEW_TOOLBAR},
+         {mx::modal_kind::dialog, "Export Chart As Image", "", mxtest::answer(IDCANCEL), 30050}});
     command(ID_FILE_PRINT_PREVIEW);
     command(33186);
     EXPECT_EQ(r.seen(), 2u);

@@ -172,8 +172,7 @@ TEST_F(ChtFile, LoadCases) {
              EXPECT_EQ(t.getmaxidata(), 1);
              EXPECT_STREQ(t.getdataind(0), "");
          }},
-        {"counts kept within 0 to 5, parameters within 0 to 3",
-         "-maxidata{9}\n-maxifunc{-2}\n",
+        {"counts kept within 0 to 5, parameters within 0 to 3", "-maxidata{9}\n-maxifunc{-2}\n",
          [](const ctchtfile& t) {
              EXPECT_EQ(t.getmaxidata(), 5);
              EXPECT_EQ(t.getmaxifunc(), 0);
@@ -224,8 +223,7 @@ TEST_F(ChtFile, LoadCases) {
              EXPECT_STREQ(t.getindfile(), "tmpl.dat");
              EXPECT_EQ(t.getindmaker(), 1);
          }},
-        {"header without a template number is neither checked nor kept",
-         "-prodid{99} -prodname{Other}\n",
+        {"header without a template number is neither checked nor kept", "-prodid{99} -prodname{Other}\n",
          [](const ctchtfile& t) {
              char id[20], name[200];
              std::int32_t n = 5;

@@ -41,7 +41,8 @@ class CapitalRoad : public cofix::road<ccahdlg> {
 protected:
     void SetUp() override {
         road::SetUp();
-        put("masters/masters/qoutput.dt", cofix::qoutput({{"Changes in Capital", 1, "OSC", "cahcos.rcs", ""}}));
+        put("masters/masters/qoutput.dt",
+            cofix::qoutput({{"Changes in Capital", 1, "OSC", "cahcos.rcs", ""}}));
         // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
         MX_STRING_WARNINGS_OFF
         putfld("masters/dozivuv/cahcui.fld", questionlist());
@@ -104,9 +105,9 @@ TEST_F(CapitalRoad, OneQuestionReachesTheServersQueue) {
     // Two questions, then a date word beginning with "L": refused.
     tick(2);
     {
-        mxtest::responder r({{modal_kind::message_box, "",
-                              "Multiple questions are not allowed. \nSelect only one question !!!",
-                              mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "",
+              "Multiple questions are not allowed. \nSelect only one question !!!", mxtest::answer(IDOK)}});
         ASSERT_TRUE(mxtest::click(dlg->m_hWnd, cqdialog::knew));
     }
     dlg->clearall();
@@ -132,17 +133,18 @@ TEST_F(CapitalRoad, RecalledQuestionsByTheirCode) {
         std::vector<ROWCOL> ticked;
     };
     const row cases[] = {
-        {"-question{CAP02}", {2}},           // one field: the code
-        {"-question{x|y|CAP02}", {2}},       // three fields: the third
-        {"-question{x|CAP02}", {}},          // two fields name nothing
-        {"-exprlist{CAP01@CAP02}", {1, 2}},  // rows at "@"
-        {"-question{CAP01\nCAP02}", {1, 2}}, // and at line ends
+        {"-question{CAP02}", {2}},            // one field: the code
+        {"-question{x|y|CAP02}", {2}},        // three fields: the third
+        {"-question{x|CAP02}", {}},           // two fields name nothing
+        {"-exprlist{CAP01@CAP02}", {1, 2}},   // rows at "@"
+        {"-question{CAP01\nCAP02}", {1, 2}},  // and at line ends
         {"-question{CAP09}", {}},
     };
     for (const auto& c : cases) {
         dlg->clearall();
-        EXPECT_EQ(dlg->recallcmd((std::string("QueryOnChangesInCapital ") + c.text + " -refyear{D3}").c_str(), 0),
-                  0);
+        EXPECT_EQ(
+            dlg->recallcmd((std::string("QueryOnChangesInCapital ") + c.text + " -refyear{D3}").c_str(), 0),
+            0);
         EXPECT_EQ(ticked(), c.ticked) << c.text;
         EXPECT_EQ(refdate(), "D3") << c.text;
         EXPECT_EQ(cell(2, cmacgrid::kunit), "CAP02") << c.text << ": the code stays";
@@ -163,9 +165,9 @@ TEST_F(CapitalRoad, IssueAndSecurityTypes) {
     {
         std::ofstream(masters + "/cahis.dt")
             << cofix::master("cahis", "mrissk1", {"cap_issue_type_mst"}, {"Bonus", "Rights", "Split"});
-        std::ofstream(masters + "/cahus.dt") << cofix::master(
-            "cahus", "mriseck1", {"mrisec_cap_issue_type", "mrisec_security_type_code"},
-            {"Bonus|EQ", "Bonus|PREF", "Rights|EQ", "Rights|DEB", "Split|FV"});
+        std::ofstream(masters + "/cahus.dt")
+            << cofix::master("cahus", "mriseck1", {"mrisec_cap_issue_type", "mrisec_security_type_code"},
+                             {"Bonus|EQ", "Bonus|PREF", "Rights|EQ", "Rights|DEB", "Split|FV"});
     }
     dlg->setmasters("-cahismast{|masters~cahis.dt} -cahumast{|masters~cahus.dt}");
     ASSERT_EQ(dlg->fillissuetypes(), 0);

@@ -284,9 +284,10 @@ TEST_F(CapexRoad, SearchMenusAndList) {
 TEST_F(CapexRoad, SecondMasterReplacesTheFirst) {
     clickicon("Cement");
     ASSERT_NE(dlg->manager(), nullptr);
-    link.work.write("masters/indproj2.dt",
-                    cofix::master("indproj", "indprk1", {"industry_gp_code", "industry_name"},
-                                  {"01|Mining", "0101|Coal", "0102|Iron Ore", "0103|Bauxite", "02|Services"}));
+    link.work.write(
+        "masters/indproj2.dt",
+        cofix::master("indproj", "indprk1", {"industry_gp_code", "industry_name"},
+                      {"01|Mining", "0101|Coal", "0102|Iron Ore", "0103|Bauxite", "02|Services"}));
     dlg->setmasters("-indproj{|masters~indproj2.dt}");
     ASSERT_NE(dlg->manager(), nullptr);
     EXPECT_EQ(tree().GetCount(), 0u);

@@ -231,7 +231,8 @@ protected:
 // ("01|Prices|stk|stk01": code, description, name, file).
 inline std::string templates(const std::string& row) {
     return "!!schemasize nrec 1 ndx 1 ncol 4 nseg 1 nssp 400 ntyp 2\n"
-           "!!schema |zanttmk|template_code string l20|template_description string l60|template_name string l20|"
+           "!!schema |zanttmk|template_code string l20|template_description string l60|template_name string "
+           "l20|"
            "template_filename string l40|*zanttmk1 template_code\n"
            "!!datasize 1\n"
            "!!specline |template_code|template_description|template_name|template_filename\n"

@@ -96,8 +96,8 @@ TEST_F(RpartyRoad, CheckedTypesAndTickedIndicatorReachTheQueue) {
 }
 
 TEST_F(RpartyRoad, NothingCheckedOrTickedIsRefused) {
-    mxtest::responder r({{modal_kind::message_box, "", "No Party type or Indicator selected. [6]",
-                          mxtest::answer(IDOK)}});
+    mxtest::responder r(
+        {{modal_kind::message_box, "", "No Party type or Indicator selected. [6]", mxtest::answer(IDOK)}});
     ASSERT_TRUE(mxtest::click(dlg->m_hWnd, cqdialog::knew));
     EXPECT_TRUE(queued().empty());
 }
@@ -120,8 +120,9 @@ TEST_F(RpartyRoad, PartyTypesThatDoNotFitFailTheOptions) {
     ASSERT_TRUE(mxtest::click(dlg->m_hWnd, cqdialog::kinos));
     const std::string code(1990, '7');
     types().DeleteAllItems();
-    for (int i = 0; i < 2; ++i) dlg->types.addrow(("|~|" + std::to_string(i) + "||Long " + std::to_string(i) + "~" +
-                                                code).c_str(), 0, 1, -2);
+    for (int i = 0; i < 2; ++i)
+        dlg->types.addrow(("|~|" + std::to_string(i) + "||Long " + std::to_string(i) + "~" + code).c_str(), 0,
+                          1, -2);
     dlg->checkall(1);
     ticksales();
     std::vector<char> buf(20000);
@@ -152,7 +153,8 @@ struct Check {
 std::string partyrows(int n) {
     std::string rows;
     for (int i = 1; i <= n; ++i)
-        rows += (i > 1 ? "@" : "") + std::string("abs(") + std::to_string(i) + ")$H" + std::to_string(i) + "$$$";
+        rows +=
+            (i > 1 ? "@" : "") + std::string("abs(") + std::to_string(i) + ")$H" + std::to_string(i) + "$$$";
     return rows;
 }
 

@@ -197,7 +197,8 @@ TEST_F(SegRoad, RecallOfTheClubVerbLeavesItsHandlerToClub) {
 
 TEST_F(SegRoad, OverlongRecalledDatesAreSkipped) {
     const std::string year(csegdlg::kdatemax + 1, '2');
-    dlg->recallcmd(("QueryOnSegmentwiseInformationNonClubbed -refyear{" + year + "} -outyear{2001}").c_str(), 0);
+    dlg->recallcmd(("QueryOnSegmentwiseInformationNonClubbed -refyear{" + year + "} -outyear{2001}").c_str(),
+                   0);
     EXPECT_EQ(text(cqdialog::kqueryon), "L");
     EXPECT_EQ(text(cqdialog::koutdates), "2001");
 }
@@ -469,8 +470,7 @@ TEST_F(SegManyRoad, ACommandTakesFewerThanAThousandCodes) {
     // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
     MX_STRING_WARNINGS_OFF
     dlg->recallcmd(("QueryOnSegmentwiseInformationNonClubbed -codes{" + codes(1000) + "}").c_str(), 0);
-    MX_STRING_WARNINGS_ON
-    {
+    MX_STRING_WARNINGS_ON {
         mxtest::responder r({{modal_kind::message_box, "", kmsg14, mxtest::answer(IDOK)}});
         press(cqdialog::knew);
     }

@@ -14,8 +14,10 @@ namespace {
 
 void commands(CMenu* m, std::vector<UINT>& out) {
     for (int i = 0; m && i < m->GetMenuItemCount(); ++i) {
-        if (CMenu* sub = m->GetSubMenu(i)) commands(sub, out);
-        else if (UINT id = m->GetMenuItemID(i); id != 0 && id != static_cast<UINT>(-1)) out.push_back(id);
+        if (CMenu* sub = m->GetSubMenu(i))
+            commands(sub, out);
+        else if (UINT id = m->GetMenuItemID(i); id != 0 && id != static_cast<UINT>(-1))
+            out.push_back(id);
     }
 }
 

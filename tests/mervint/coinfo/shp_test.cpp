@@ -15,8 +15,9 @@ namespace {
 
 using mx::modal_kind;
 
-const char kholding[] = "##_REM_##=2,2,3\n##_PROPERTY_##=fqmac|-nscolor{200,200,200} -scolor{255,255,0}\n"
-                        "0100000|Promoters Holding|||%|x|\n";
+const char kholding[] =
+    "##_REM_##=2,2,3\n##_PROPERTY_##=fqmac|-nscolor{200,200,200} -scolor{255,255,0}\n"
+    "0100000|Promoters Holding|||%|x|\n";
 
 class ShpRoad : public cofix::indroad<cshpdlg> {
 protected:
@@ -42,7 +43,8 @@ TEST_F(ShpRoad, TickedIndicatorIsSentAndRecalled) {
     type(2, cfqmacgrid::kfrom, "50");
     type(2, cfqmacgrid::kto, "100");
     const std::string cmd =
-        "QueryOnEquityOwnership -l{o} -ol{x} -ficexprlist{Promoters Holding|S|50|100|%} -refyear{L} -outyear{AP} "
+        "QueryOnEquityOwnership -l{o} -ol{x} -ficexprlist{Promoters Holding|S|50|100|%} -refyear{L} "
+        "-outyear{AP} "
         "-ot{COMPANY} -source{NONE} -exchange{BSE} -currency{INR} -annualise{0}";
     triggerrec::ticker ticker;
     triggerrec::msgwindows windows;
@@ -73,7 +75,9 @@ TEST_F(ShpRoad, UserExpressionsEachOnce) {
     const Uma cases[] = {
         {"-Desc{no name} -Value{1}\n-Name{A} -Unit{%} -Value{1}\n", -1, {"User-defined Expressions", "A"}},
         {"-Name{A} -Value{1}\n-Name{B} -Value{2}\n", 0, {"User-defined Expressions", "A", "B"}},
-        {"-Name{A} -Value{1}\n\n-Desc{between}\n-Name{B} -Value{2}\n", 0, {"User-defined Expressions", "A", "B"}},
+        {"-Name{A} -Value{1}\n\n-Desc{between}\n-Name{B} -Value{2}\n",
+         0,
+         {"User-defined Expressions", "A", "B"}},
         {"-Desc{none}\n", -1, {}},
     };
     mxtest::TempDir dir;

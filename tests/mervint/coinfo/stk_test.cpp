@@ -18,13 +18,16 @@ namespace {
 
 using mx::modal_kind;
 
-const std::string kstkend = " -refyear{L} -outyear{AP} -ot{COMPANY} -source{NONE} -currency{INR} -annualise{0}";
+const std::string kstkend =
+    " -refyear{L} -outyear{AP} -ot{COMPANY} -source{NONE} -currency{INR} -annualise{0}";
 
 // Close Price, then 210 more indicators.
 std::string prices() {
-    std::string t = "##_REM_##=2,2,3\n##_PROPERTY_##=fqmac|-nscolor{200,200,200} -scolor{255,255,0}\n"
-                    "0100000|Close Price|||Rs.|x|\n";
-    for (int i = 1; i <= 210; ++i) t += std::to_string(1000000 + i) + "|Item " + std::to_string(i) + "|||Rs.|x|\n";
+    std::string t =
+        "##_REM_##=2,2,3\n##_PROPERTY_##=fqmac|-nscolor{200,200,200} -scolor{255,255,0}\n"
+        "0100000|Close Price|||Rs.|x|\n";
+    for (int i = 1; i <= 210; ++i)
+        t += std::to_string(1000000 + i) + "|Item " + std::to_string(i) + "|||Rs.|x|\n";
     return t;
 }
 
@@ -68,8 +71,10 @@ TEST_F(StkRoad, QueryTabWithIntervalsAndProximities) {
     tickclose();
     pick(idlgcmd::kreffreq, "Weekly");
     pick(idlgcmd::krefprox, "5");
-    sends(cqdialog::knew, "QueryOnStockPricesAndRatios -l{o} -ol{x} -ficexprlist{Close Price|S|100|200|Rs.} "
-                          "-reffreq{Weekly} -outfreq{Daily} -refprox{5} -outprox{Exact_Date}" + kstkend);
+    sends(cqdialog::knew,
+          "QueryOnStockPricesAndRatios -l{o} -ol{x} -ficexprlist{Close Price|S|100|200|Rs.} "
+          "-reffreq{Weekly} -outfreq{Daily} -refprox{5} -outprox{Exact_Date}" +
+              kstkend);
 }
 
 TEST_F(StkRoad, AdvancedTabWithInformationTypes) {
@@ -78,12 +83,16 @@ TEST_F(StkRoad, AdvancedTabWithInformationTypes) {
     CEdit& cond = dlg->exprpage.condbox;
     cond.SetFocus();
     ASSERT_TRUE(mxtest::type_text(cond.m_hWnd, "abs(5)>1"));
-    sends(cqdialog::knew, "QueryOnStockPricesAndRatios -l{o} -ol{x} -expr{abs(5)>1} -exprhead{} "
-                          "-fininfo{Annual Finance Standalone} -itminfo{Quarterly Interim Standalone} "
-                          "-reffreq{Daily} -outfreq{Daily} -refprox{Exact_Date} -outprox{Exact_Date}" + kstkend);
+    sends(cqdialog::knew,
+          "QueryOnStockPricesAndRatios -l{o} -ol{x} -expr{abs(5)>1} -exprhead{} "
+          "-fininfo{Annual Finance Standalone} -itminfo{Quarterly Interim Standalone} "
+          "-reffreq{Daily} -outfreq{Daily} -refprox{Exact_Date} -outprox{Exact_Date}" +
+              kstkend);
     // A recalled pair of names becomes the button's codes.
-    dlg->recallcmd("QueryOnStockPricesAndRatios -expr{abs(5)>1} -fininfo{Annual Finance Consolidated} "
-                   "-itminfo{Annual Interim Standalone}", 0);
+    dlg->recallcmd(
+        "QueryOnStockPricesAndRatios -expr{abs(5)>1} -fininfo{Annual Finance Consolidated} "
+        "-itminfo{Annual Interim Standalone}",
+        0);
     CString caption;
     dlg->GetDlgItemText(cstkdlg::kinfotype, caption);
     EXPECT_EQ(caption, "F-AC, I-AS");
@@ -95,7 +104,8 @@ TEST_F(StkRoad, MoreThan200TickedIsRefusedAsTooMany) {
     for (ROWCOL r = 2; r <= grid().GetRowCount() && grid().countchecked() < 201; ++r) {
         const int before = grid().countchecked();
         grid().SetValueRange(CGXRange(r, cfqmacgrid::kfirstchk), "1");
-        if (grid().countchecked() > before) grid().updatecount(1, static_cast<int>(r), cfqmacgrid::kfirstchk, 0);
+        if (grid().countchecked() > before)
+            grid().updatecount(1, static_cast<int>(r), cfqmacgrid::kfirstchk, 0);
     }
     ASSERT_EQ(grid().countchecked(), 201);
     mxtest::responder r({cofix::querybox(14, "Indicator")});
@@ -124,8 +134,9 @@ TEST_F(StkRoad, NamesOfEitherExchangeAreMarked) {
     const std::string bse = std::string(glob.dozivuvdir) + "/stkbse.exp";
     const std::string nse = std::string(glob.dozivuvdir) + "/stknse.exp";
     const std::string uma = std::string(glob.usermacdir) + "/marks.uma";
-    const std::string lines = "-Desc{a} -Name{bseonly} -Value{1}\n-Desc{b} -Name{nseonly} -Value{2}\n"
-                              "-Desc{c} -Name{mine} -Value{3}\n";
+    const std::string lines =
+        "-Desc{a} -Name{bseonly} -Value{1}\n-Desc{b} -Name{nseonly} -Value{2}\n"
+        "-Desc{c} -Name{mine} -Value{3}\n";
     ::unlink(bse.c_str());
     ASSERT_TRUE(cofix::writefld(nse, "-Desc{n} -Name{nseonly} -Value{(x)}\n"));
     EXPECT_EQ(dlg->findumaname("nseonly", "ignored", 1), 1);
@@ -136,10 +147,11 @@ TEST_F(StkRoad, NamesOfEitherExchangeAreMarked) {
 
     ASSERT_TRUE(cofix::writefld(uma, lines));
     {
-        mxtest::responder r({{modal_kind::message_box, "",
-                              "Some User Defined Expressions were found ambiguous w.r.t. ZANT Macros\\ZANT DataBase "
-                              "Fields.\nSuch Expression Names have been prefixed by 'ERROR_'",
-                              mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "",
+              "Some User Defined Expressions were found ambiguous w.r.t. ZANT Macros\\ZANT DataBase "
+              "Fields.\nSuch Expression Names have been prefixed by 'ERROR_'",
+              mxtest::answer(IDOK)}});
         EXPECT_EQ(dlg->markumaerrors(uma.c_str(), "ignored"), 0);
     }
     cab::cfd f;
@@ -147,7 +159,8 @@ TEST_F(StkRoad, NamesOfEitherExchangeAreMarked) {
     cfenc e(&f);
     std::string text;
     char line[500];
-    for (int n; (n = e.readline(nullptr, line, sizeof line, 's')) >= 0;) text.append(line, static_cast<std::size_t>(n));
+    for (int n; (n = e.readline(nullptr, line, sizeof line, 's')) >= 0;)
+        text.append(line, static_cast<std::size_t>(n));
     f.close();
     EXPECT_NE(text.find("-Name{ERROR_bseonly}"), std::string::npos) << text;
     EXPECT_NE(text.find("-Name{ERROR_nseonly}"), std::string::npos) << text;

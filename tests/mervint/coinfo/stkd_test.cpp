@@ -30,10 +30,13 @@ std::string dealcommand(const char* deal, const char* exchange) {
 class DealsRoad : public cofix::road<cstkddlg> {
 protected:
     // rows: the deal indicators of the list file ("Deal Value" first).
-    void SetUp() override { setup({{"0100000", "Deal Value", "Rs. Cr"}, {"0200000", "Deal Quantity", "Nos"}}); }
+    void SetUp() override {
+        setup({{"0100000", "Deal Value", "Rs. Cr"}, {"0200000", "Deal Quantity", "Nos"}});
+    }
     void setup(const std::vector<std::vector<std::string>>& rows) {
         road::SetUp();
-        put("masters/masters/qoutput.dt", cofix::qoutput({{"Bulk & Block Deals", 1, "OSC", "stkdcos.rcs", ""}}));
+        put("masters/masters/qoutput.dt",
+            cofix::qoutput({{"Bulk & Block Deals", 1, "OSC", "stkdcos.rcs", ""}}));
         putfld("masters/dozivuv/stkdc.fld", cofix::maclist(rows));
         start();
     }
@@ -127,12 +130,12 @@ TEST_F(DealsRoad, RecallOfDealTypeExchangeAndDates) {
     const int bulk = cstkddlg::kbulk, block = cstkddlg::kblock, both = cstkddlg::kboth;
     const int bse = cstkddlg::kbse, nse = cstkddlg::knse, bothx = cstkddlg::kbothexch;
     const row cases[] = {
-        {"-dealtype{bulk}", {}, {bse}},              // the prefix test counts case
+        {"-dealtype{bulk}", {}, {bse}},  // the prefix test counts case
         {"-dealtype{BLOCK}", {block}, {bse}},
-        {"-dealtype{BOTHWAYS}", {both}, {bse}},       // the text begins with BOTH
-        {"-dealtype{}", {bulk}, {bse}},               // empty: nothing changes
+        {"-dealtype{BOTHWAYS}", {both}, {bse}},  // the text begins with BOTH
+        {"-dealtype{}", {bulk}, {bse}},          // empty: nothing changes
         {"-dealtype{SWAP}", {}, {bse}},
-        {"-exchange{nse}", {bulk}, {nse}},            // whole, any case
+        {"-exchange{nse}", {bulk}, {nse}},  // whole, any case
         {"-exchange{Both}", {bulk}, {bothx}},
         {"-exchange{NSEX}", {bulk}, {}},
         {"-exchange{}", {bulk}, {bse}},
@@ -144,9 +147,10 @@ TEST_F(DealsRoad, RecallOfDealTypeExchangeAndDates) {
         EXPECT_EQ(exchanges(), c.exchanges) << c.text;
     }
     dlg->clearall();
-    dlg->recallcmd("QueryOnBulkBlockDeals -header{-refyear{X}} -refyear{D30} -outyear{LA} "
-                   "-refhistory{D1@D2} -outhistory{AP} -repeatcompinaws{1}",
-                   0);
+    dlg->recallcmd(
+        "QueryOnBulkBlockDeals -header{-refyear{X}} -refyear{D30} -outyear{LA} "
+        "-refhistory{D1@D2} -outhistory{AP} -repeatcompinaws{1}",
+        0);
     EXPECT_EQ(text(cqdialog::kqueryon), "D30");
     EXPECT_EQ(text(cqdialog::koutdates), "LA");
     EXPECT_EQ(dlg->IsDlgButtonChecked(cqdialog::ksortfriendly), static_cast<UINT>(BST_CHECKED));

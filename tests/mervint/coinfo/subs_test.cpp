@@ -290,10 +290,11 @@ TEST(NameSearch, ProgressLine) {
 TEST(NameSearch, NameIndexAfterAnotherIndex) {
     mxtest::TempDir dir;
     const std::string path = dir.path() + "/names.dt";
-    const char* text = "!!schemasize nrec 1 ndx 2 ncol 2 nseg 2 nssp 300 ntyp 2\n"
-                       "!!schema |names|code string l8|name string l40|*bycode code|*byname name\n"
-                       "!!datasize 3\n!!specline |code|name\n"
-                       "!!dataline |C1|ABACUS TRUST\n!!dataline |C2|ALPHA BANK\n!!dataline |C3|BETA CORP\n";
+    const char* text =
+        "!!schemasize nrec 1 ndx 2 ncol 2 nseg 2 nssp 300 ntyp 2\n"
+        "!!schema |names|code string l8|name string l40|*bycode code|*byname name\n"
+        "!!datasize 3\n!!specline |code|name\n"
+        "!!dataline |C1|ABACUS TRUST\n!!dataline |C2|ALPHA BANK\n!!dataline |C3|BETA CORP\n";
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fputs(text, f);

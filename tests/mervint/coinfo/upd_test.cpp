@@ -17,7 +17,8 @@ namespace {
 using mx::modal_kind;
 
 const char kcmd7[] =
-    "QueryOnAdditionsAndUpdations -l{o} -ol{x} -infotype{ADR|FIN} -refyear{D7} -exchange{BSE} -currency{INR}  "
+    "QueryOnAdditionsAndUpdations -l{o} -ol{x} -infotype{ADR|FIN} -refyear{D7} -exchange{BSE} -currency{INR} "
+    " "
     "-ot{COMPANY} -source{NONE}";
 const char kcmd9[] =
     "QueryOnAdditionsAndUpdations -l{a} -ol{a} -infotype{} -refyear{D7} -exchange{BSE} -currency{INR}  "
@@ -145,8 +146,8 @@ TEST_F(UpdRoad, DatesTypedAndPicked) {
     ASSERT_TRUE(mxtest::click_checkbox(types().m_hWnd, 0));
     dlg->date.SetWindowText("");
     {
-        mxtest::responder r(
-            {{modal_kind::message_box, "", "No Date Entered. Please enter some date.", mxtest::answer(IDOK)}});
+        mxtest::responder r({{modal_kind::message_box, "", "No Date Entered. Please enter some date.",
+                              mxtest::answer(IDOK)}});
         EXPECT_EQ(dlg->onnewsheet(), -1);
     }
     dlg->date.SetWindowText("XYZ");
@@ -174,8 +175,8 @@ TEST_F(UpdRoad, ResetTakesTheLastUpdateDayOnlyFromAGoodDownload) {
         {"a stamp", "rule\nfield type getlastupdtstr\nbody 20240315_101500\\n\n", 0, 2024, 3, 15,
          "20240315_101500\n"},
         {"another shape", "rule\nfield type getlastupdtstr\nbody abc\\n\n", -1, 2020, 1, 2, "abc\n"},
-        {"a failed download", "rule\nfield type getlastupdtstr\nstatus 500\ntype text/error\nbody no\n", -1, 2020,
-         1, 2, "old\n"},
+        {"a failed download", "rule\nfield type getlastupdtstr\nstatus 500\ntype text/error\nbody no\n", -1,
+         2020, 1, 2, "old\n"},
     };
     for (const auto& c : cases) {
         link.srv->clear_rules();
@@ -202,8 +203,9 @@ TEST_F(UpdRoad, RecallMenuAndOptions) {
     open();
     // Codes in another case check their rows; checked rows stay checked.
     types().SetCheck(row("Directors"), TRUE);
-    EXPECT_EQ(dlg->recallcmd("QueryOnAdditionsAndUpdations -infotype{adr|Fin} -refyear{D30} -outhistory{D1@D2}", 0),
-              0);
+    EXPECT_EQ(
+        dlg->recallcmd("QueryOnAdditionsAndUpdations -infotype{adr|Fin} -refyear{D30} -outhistory{D1@D2}", 0),
+        0);
     EXPECT_EQ(checked(), (std::vector<std::string>{"Addresses", "Annual Financial Statements", "Directors"}));
     EXPECT_EQ(date(), "D30");
     char history[100] = "";
@@ -214,8 +216,9 @@ TEST_F(UpdRoad, RecallMenuAndOptions) {
     // Menu 351: select all and unselect all.
     dlg->clearall();
     auto menu = [&](UINT command, const char* text) {
-        mxtest::responder r({{modal_kind::popup_menu, "", text,
-                              mxtest::run([command](HWND) { EXPECT_TRUE(mxtest::pick_menu(command)) << command; })}});
+        mxtest::responder r({{modal_kind::popup_menu, "", text, mxtest::run([command](HWND) {
+                                  EXPECT_TRUE(mxtest::pick_menu(command)) << command;
+                              })}});
         RECT rc{};
         ASSERT_TRUE(types().GetItemRect(0, &rc, LVIR_BOUNDS));
         ASSERT_TRUE(mxtest::click_at(types().m_hWnd, 60, (rc.top + rc.bottom) / 2, MK_RBUTTON));

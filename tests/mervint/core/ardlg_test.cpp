@@ -20,10 +20,10 @@ constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 // 200 x 100 dialog units in "MS Sans Serif" 8 (6 x 13 base units): a
 // client area of 300 x 163 pixels.
 const mx::dlg_item kPaneItems[] = {
-    {"Button", WS_CHILD | BS_PUSHBUTTON, 0, 1100, "", 0, 0, 200, 100, nullptr, 0, 0},  // hidden, the largest
-    {"Edit", kChild | WS_BORDER, 0, 1101, "", 10, 10, 80, 12, nullptr, 0, 0},         // 15,16 .. 135,36
+    {"Button", WS_CHILD | BS_PUSHBUTTON, 0, 1100, "", 0, 0, 200, 100, nullptr, 0, 0},   // hidden, the largest
+    {"Edit", kChild | WS_BORDER, 0, 1101, "", 10, 10, 80, 12, nullptr, 0, 0},           // 15,16 .. 135,36
     {"Button", kChild | BS_PUSHBUTTON, 0, 1102, "Go", 150, 80, 40, 14, nullptr, 0, 0},  // 225,130 .. 285,153
-    {"ListBox", kChild | WS_BORDER, 0, 1103, "", 10, 30, 180, 40, nullptr, 0, 0},      // 15,49 .. 285,114
+    {"ListBox", kChild | WS_BORDER, 0, 1103, "", 10, 30, 180, 40, nullptr, 0, 0},       // 15,49 .. 285,114
 };
 // The same controls without the hidden button, in a captioned, resizable
 // dialog: the dialog itself is the reference.
@@ -34,8 +34,8 @@ const mx::dlg_item kFrameItems[] = {
 };
 const mx::dlg_template kDialogs[] = {
     {9611, "", WS_POPUP | DS_SETFONT, 0, 0, 0, 200, 100, false, "MS Sans Serif", 8, true, kPaneItems, 4},
-    {9612, "Sized", WS_POPUP | WS_CAPTION | WS_THICKFRAME | DS_SETFONT, 0, 0, 0, 200, 100, false, "MS Sans Serif", 8,
-     true, kFrameItems, 3},
+    {9612, "Sized", WS_POPUP | WS_CAPTION | WS_THICKFRAME | DS_SETFONT, 0, 0, 0, 200, 100, false,
+     "MS Sans Serif", 8, true, kFrameItems, 3},
 };
 const mx::resource_set kSet = {"ardlgtest", nullptr, 0, kDialogs, 2, nullptr, 0};
 
@@ -70,7 +70,8 @@ TEST(ArdlgGuess, NearestSideWithTiesToTheLaterChoice) {
         std::int32_t nk, no, fk, fo;
     } rows[] = {
         {"near", 20, 180, 0, 200, 1, ardlgnear, 20, ardlgfar, 20},
-        {"midway between near side and middle: the middle", 50, 190, 0, 200, 1, ardlgcentre, -50, ardlgfar, 10},
+        {"midway between near side and middle: the middle", 50, 190, 0, 200, 1, ardlgcentre, -50, ardlgfar,
+         10},
         {"midway between middle and far side: the far side", 150, 190, 0, 200, 1, ardlgfar, 50, ardlgfar, 10},
         {"the middle, rounded toward zero", -75, -60, -101, 0, 1, ardlgcentre, -25, ardlgcentre, -10},
         {"not stretching: by its own middle", 90, 110, 0, 200, 0, ardlgcentre, 0, ardlgnear, 0},
@@ -102,18 +103,24 @@ TEST_F(ArdlgTest, HiddenButtonTableAndDump) {
     ASSERT_EQ(count, 4);
     ASSERT_EQ(ardlgdump(&sink, entries, count), 0);
     const std::vector<std::string> want = {
-        "seq CtID Class_______ Style___ ExStyle_ Rect________________ Size______ HC__ VC__ L__________ T__________ "
+        "seq CtID Class_______ Style___ ExStyle_ Rect________________ Size______ HC__ VC__ L__________ "
+        "T__________ "
         "R__________ B__________ D L H V",
         "                                            L    T    R    B     W    H",
-        "  0 1100 Button       40000000        0   100   50  400  213   300  163  250  131 <    0    0 ^    0    0 "
+        "  0 1100 Button       40000000        0   100   50  400  213   300  163  250  131 <    0    0 ^    "
+        "0    0 "
         ">    0    0 _    0    0 _ L H V",
-        "  1 1101 Edit         50800000        0   115   66  235   86   120   20  175   76 <    0   15 ^    0   16 "
+        "  1 1101 Edit         50800000        0   115   66  235   86   120   20  175   76 <    0   15 ^    "
+        "0   16 "
         "|    0  -15 ^    0    0 _ _ H _",
-        "  2 1102 Button       50000000        0   325  180  385  203    60   23  355  191 >    0   15 _    0   10 "
+        "  2 1102 Button       50000000        0   325  180  385  203    60   23  355  191 >    0   15 _    "
+        "0   10 "
         "<    0    0 ^    0    0 _ _ _ _",
-        "  3 1103 ListBox      50800000        0   115   99  385  164   270   65  250  131 <    0   15 =    0  -32 "
+        "  3 1103 ListBox      50800000        0   115   99  385  164   270   65  250  131 <    0   15 =    "
+        "0  -32 "
         ">    0   15 =    0   33 _ _ H V",
-        "=== ==== ============ ======== ======== ==================== ========== ==== ==== ====== ====== ====== ====== "
+        "=== ==== ============ ======== ======== ==================== ========== ==== ==== ====== ====== "
+        "====== ====== "
         "= = =",
     };
     ASSERT_EQ(lines.size(), want.size());

@@ -65,7 +65,8 @@ TEST(MessageWindow, NeverClosesAndPaintsAtOnce) {
     sets s;
     cmsgdlg dlg(nullptr, nullptr);
     ASSERT_TRUE(dlg.Create(cmsgdlg::IDD));
-    EXPECT_EQ(text_of(dlg.m_hWnd, cmsgdlg::kmessage), "Static") << "the template's text until the first setmsg";
+    EXPECT_EQ(text_of(dlg.m_hWnd, cmsgdlg::kmessage), "Static")
+        << "the template's text until the first setmsg";
     dlg.ShowWindow(SW_SHOW);
     paintcount label;
     ASSERT_TRUE(label.SubclassDlgItem(cmsgdlg::kmessage, &dlg));
@@ -235,7 +236,8 @@ TEST(ProgressWindow, MissingAnimationAndFailedCreation) {
     mx::add_resource_set(&bare);
     ownerwnd owner;
     {
-        mxtest::responder r({{mx::modal_kind::message_box, "", "Failed to open the .avi file", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{mx::modal_kind::message_box, "", "Failed to open the .avi file", mxtest::answer(IDOK)}});
         cprogressdlg p;
         EXPECT_EQ(p.create(&owner), 1);
         p.spin();
@@ -295,7 +297,8 @@ TEST(PageSetup, SwitchesReachThePreviewAtOnceHeadersOnOk) {
     cpgsetupdlg dlg(&t.props, &t.styles);
     bool during_bw = false, during_rows = true, display_off = false;
     mxtest::responder resp({{mx::modal_kind::dialog, "", "", mxtest::run([&](HWND w) {
-                                 display_off = !t.props.GetDisplayVertLines() && !t.props.GetDisplayHorzLines();
+                                 display_off =
+                                     !t.props.GetDisplayVertLines() && !t.props.GetDisplayHorzLines();
                                  tick(w, 1217);  // Only Black and White
                                  during_bw = t.props.GetBlackWhite() != FALSE;
                                  tick(w, 1233);  // Row Header
@@ -332,9 +335,9 @@ TEST(PageSetup, CancelPreviewAndRefusedMargins) {
     {
         pagesetup t;
         cpgsetupdlg dlg(&t.props, &t.styles);
-        mxtest::responder resp({{mx::modal_kind::dialog, "", "",
-                                 mxtest::run([&](HWND w) { mxtest::click(w, cpgsetupdlg::kprintpreview); }),
-                                 cpgsetupdlg::IDD}});
+        mxtest::responder resp(
+            {{mx::modal_kind::dialog, "", "",
+              mxtest::run([&](HWND w) { mxtest::click(w, cpgsetupdlg::kprintpreview); }), cpgsetupdlg::IDD}});
         EXPECT_EQ(dlg.DoModal(), IDOK);
         EXPECT_EQ(dlg.previewrequested, 1);
     }
@@ -370,7 +373,8 @@ TEST(PageSetup, CancelPreviewAndRefusedMargins) {
         sets s;
         CGXStylesMap styles;
         cpgsetupdlg dlg(nullptr, &styles);
-        mxtest::responder resp({{mx::modal_kind::dialog, "", "", mxtest::run([](HWND) {}), cpgsetupdlg::IDD}});
+        mxtest::responder resp(
+            {{mx::modal_kind::dialog, "", "", mxtest::run([](HWND) {}), cpgsetupdlg::IDD}});
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     }
 }
@@ -409,26 +413,26 @@ TEST(Calendar, TodayUnderTheFieldThenAClickedDay) {
     CRect self, field;
     COLORREF title = 0;
     char caption[64] = "";
-    mxtest::responder resp(
-        {{mx::modal_kind::dialog, "", "", mxtest::run([&](HWND w) {
-              at_open = f.text();
-              mxtest::pump();
-              ::GetWindowRect(w, &self);
-              f.field.GetWindowRect(&field);
-              ::GetWindowTextA(w, caption, sizeof caption);
-              auto* cal = static_cast<CMonthCalCtrl*>(CWnd::FromHandle(::GetDlgItem(w, ccaldlg::kcalendar)));
-              title = cal->SetColor(MCSC_TITLEBK, RGB(0, 150, 255));
-              SYSTEMTIME day{};
-              day.wYear = 2024;
-              day.wMonth = 5;
-              day.wDay = 15;
-              cal->SetCurSel(&day);  // a program change: nothing written
-              after_program = f.text();
-              CRect r;
-              cal->GetClientRect(&r);
-              mxtest::click_inside(cal->m_hWnd, r.Width() / 2, r.Height() * 3 / 5);
-          }),
-          ccaldlg::IDD}});
+    mxtest::responder resp({{mx::modal_kind::dialog, "", "", mxtest::run([&](HWND w) {
+                                 at_open = f.text();
+                                 mxtest::pump();
+                                 ::GetWindowRect(w, &self);
+                                 f.field.GetWindowRect(&field);
+                                 ::GetWindowTextA(w, caption, sizeof caption);
+                                 auto* cal = static_cast<CMonthCalCtrl*>(
+                                     CWnd::FromHandle(::GetDlgItem(w, ccaldlg::kcalendar)));
+                                 title = cal->SetColor(MCSC_TITLEBK, RGB(0, 150, 255));
+                                 SYSTEMTIME day{};
+                                 day.wYear = 2024;
+                                 day.wMonth = 5;
+                                 day.wDay = 15;
+                                 cal->SetCurSel(&day);  // a program change: nothing written
+                                 after_program = f.text();
+                                 CRect r;
+                                 cal->GetClientRect(&r);
+                                 mxtest::click_inside(cal->m_hWnd, r.Width() / 2, r.Height() * 3 / 5);
+                             }),
+                             ccaldlg::IDD}});
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(at_open, today_ddmmyyyy());
     EXPECT_EQ(after_program, at_open);
@@ -445,8 +449,8 @@ TEST(Calendar, CloseBoxCancelsAndKeepsTheLastDate) {
     sets s;
     datefield f;
     ccaldlg dlg(&f.field, nullptr, &f.host);
-    mxtest::responder resp({{mx::modal_kind::dialog, "", "", mxtest::run([&](HWND w) { mxtest::close_box(w); }),
-                             ccaldlg::IDD}});
+    mxtest::responder resp(
+        {{mx::modal_kind::dialog, "", "", mxtest::run([&](HWND w) { mxtest::close_box(w); }), ccaldlg::IDD}});
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(f.text(), today_ddmmyyyy());
     // Without a field it still opens on today.
@@ -472,9 +476,9 @@ std::vector<mx::dlg_item> many_items() {
 
 TEST(BaseDialog, KeepsTheFirstChildrenAnchored) {
     static const std::vector<mx::dlg_item> items = many_items();
-    static const mx::dlg_template dialogs[] = {{9621, "Pane", WS_POPUP | WS_CAPTION | WS_THICKFRAME | DS_SETFONT, 0, 0,
-                                                0, 300, 200, false, "MS Sans Serif", 8, true, items.data(),
-                                                items.size()}};
+    static const mx::dlg_template dialogs[] = {
+        {9621, "Pane", WS_POPUP | WS_CAPTION | WS_THICKFRAME | DS_SETFONT, 0, 0, 0, 300, 200, false,
+         "MS Sans Serif", 8, true, items.data(), items.size()}};
     static const mx::resource_set set = {"basetest", nullptr, 0, dialogs, 1, nullptr, 0};
     mx::add_resource_set(&set);
     cbasedlg dlg(9621u);
@@ -488,7 +492,8 @@ TEST(BaseDialog, KeepsTheFirstChildrenAnchored) {
         dlg.ScreenToClient(&r);
         return r;
     };
-    CRect corner = place(2000), first_in = place(2001), last_in = place(2001 + 57), first_out = place(2001 + 58);
+    CRect corner = place(2000), first_in = place(2001), last_in = place(2001 + 57),
+          first_out = place(2001 + 58);
     CRect client;
     dlg.GetClientRect(&client);
     const CSize from_centre = last_in.CenterPoint() - client.CenterPoint();

@@ -13,12 +13,12 @@ namespace {
 
 constexpr int kHostTemplate = 9601;
 const mx::dlg_item kItems[] = {
-    {"SysListView32", WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0, kListId, "", 5, 5, 280,
-     180, nullptr, 0, 0},
+    {"SysListView32", WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0, kListId, "", 5,
+     5, 280, 180, nullptr, 0, 0},
 };
 const mx::dlg_template kDialogs[] = {
-    {kHostTemplate, "List host", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 290, 190, false, "MS Sans Serif", 8,
-     true, kItems, 1},
+    {kHostTemplate, "List host", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 290, 190, false,
+     "MS Sans Serif", 8, true, kItems, 1},
 };
 const mx::menu_item_res kById[] = {
     {0, MF_POPUP, 0, "Rows"},
@@ -51,8 +51,8 @@ std::vector<std::string> recorder::names() const {
     return n;
 }
 
-int recorder::note(const std::string& what, int row, clistctrl::data_t d, const char* r, int a, int b, int x, int y,
-                   int neutral) {
+int recorder::note(const std::string& what, int row, clistctrl::data_t d, const char* r, int a, int b, int x,
+                   int y, int neutral) {
     calls.push_back({what, row, d, r ? r : "(null)", a, b, x, y});
     auto it = answers.find(what);
     return it == answers.end() ? neutral : it->second;
@@ -67,20 +67,23 @@ int recorder::onbegindrag(CWnd*, int row, clistctrl::data_t d, const char* r, in
 int recorder::onlbuttonup(CWnd*, int row, clistctrl::data_t d, const char* r, int flag, int x, int y) {
     return note("onlbuttonup", row, d, r, flag, 0, x, y, 1);
 }
-int recorder::onlbuttondown(CWnd*, int row, clistctrl::data_t d, const char* r, int img, int mod, int x, int y) {
+int recorder::onlbuttondown(CWnd*, int row, clistctrl::data_t d, const char* r, int img, int mod, int x,
+                            int y) {
     return note("onlbuttondown", row, d, r, img, mod, x, y, 0);
 }
 int recorder::ontimer(CWnd*, int row, clistctrl::data_t d, const char* r, int img, int mod, int x, int y) {
     return note("ontimer", row, d, r, img, mod, x, y, 0);
 }
-int recorder::onlbuttondblclk(CWnd*, int row, clistctrl::data_t d, const char* r, int img, int mod, int x, int y) {
+int recorder::onlbuttondblclk(CWnd*, int row, clistctrl::data_t d, const char* r, int img, int mod, int x,
+                              int y) {
     return note("onlbuttondblclk", row, d, r, img, mod, x, y, 0);
 }
-int recorder::onrbuttondblclk(CWnd*, int row, clistctrl::data_t d, const char* r, int img, int mod, int x, int y) {
+int recorder::onrbuttondblclk(CWnd*, int row, clistctrl::data_t d, const char* r, int img, int mod, int x,
+                              int y) {
     return note("onrbuttondblclk", row, d, r, img, mod, x, y, 0);
 }
-int recorder::getcontextmenu(CWnd*, int row, clistctrl::data_t d, const char* r, int* id, char** name, int x, int y,
-                             int last) {
+int recorder::getcontextmenu(CWnd*, int row, clistctrl::data_t d, const char* r, int* id, char** name, int x,
+                             int y, int last) {
     // What the list hands over: id 0 and an empty name buffer.
     int entry = (*id == 0 && *name && !**name) ? 1 : 0;
     *id = menuid;

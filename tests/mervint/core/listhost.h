@@ -48,10 +48,13 @@ public:
     int ondelete(CWnd*, int row, clistctrl::data_t d, const char* r, int flag) override;
     int onbegindrag(CWnd*, int row, clistctrl::data_t d, const char* r, int flag, int x, int y) override;
     int onlbuttonup(CWnd*, int row, clistctrl::data_t d, const char* r, int flag, int x, int y) override;
-    int onlbuttondown(CWnd*, int row, clistctrl::data_t d, const char* r, int img, int mod, int x, int y) override;
+    int onlbuttondown(CWnd*, int row, clistctrl::data_t d, const char* r, int img, int mod, int x,
+                      int y) override;
     int ontimer(CWnd*, int row, clistctrl::data_t d, const char* r, int img, int mod, int x, int y) override;
-    int onlbuttondblclk(CWnd*, int row, clistctrl::data_t d, const char* r, int img, int mod, int x, int y) override;
-    int onrbuttondblclk(CWnd*, int row, clistctrl::data_t d, const char* r, int img, int mod, int x, int y) override;
+    int onlbuttondblclk(CWnd*, int row, clistctrl::data_t d, const char* r, int img, int mod, int x,
+                        int y) override;
+    int onrbuttondblclk(CWnd*, int row, clistctrl::data_t d, const char* r, int img, int mod, int x,
+                        int y) override;
     int getcontextmenu(CWnd*, int row, clistctrl::data_t d, const char* r, int* id, char** name, int x, int y,
                        int last) override;
     int onsetimage(CWnd*, int row, clistctrl::data_t d, const char* r, int image) override;

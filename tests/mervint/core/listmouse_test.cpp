@@ -157,7 +157,8 @@ TEST(ListMouse, MenusByIdAndByNameSendCommandsToTheDialog) {
         mouselist m;
         m.q.answers["ontimer"] = 1;
         m.q.menuname = "listrows";  // names ignore case
-        mxtest::responder r({{mx::modal_kind::popup_menu, "", "&Remove", mxtest::command(coretest::kCmdRemove)}});
+        mxtest::responder r(
+            {{mx::modal_kind::popup_menu, "", "&Remove", mxtest::command(coretest::kCmdRemove)}});
         CPoint p = m.at(3, 40);
         ASSERT_TRUE(mxtest::mouse_press(m.hwnd(), p.x, p.y, MK_RBUTTON));
         ASSERT_TRUE(mxtest::run_until([&] { return r.seen() == 1; }));

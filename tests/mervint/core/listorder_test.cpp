@@ -23,7 +23,8 @@ void fill(clistctrl& l, const std::vector<std::string>& texts) {
     l.insertcolumn(0, "Text", 'l', 80, 0);
     l.insertcolumn(1, "Mark", 'l', 80, 0);
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        int row = l.setcell(static_cast<int>(i), 0, static_cast<clistctrl::data_t>(100 + i), texts[i].c_str(), -2);
+        int row =
+            l.setcell(static_cast<int>(i), 0, static_cast<clistctrl::data_t>(100 + i), texts[i].c_str(), -2);
         // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
         MX_STRING_WARNINGS_OFF
         l.setcell(row, 1, 0, ("m" + std::to_string(i)).c_str(), -2);
@@ -49,7 +50,14 @@ TEST(ListSort, NumericAndTextual) {
         {"textual ascending", {"10", "9", "abc"}, 0, 1, 0, -1, 0, {"10", "9", "abc"}},
         {"numeric descending", {"9", "abc", "10"}, 1, 0, 0, -1, 0, {"10", "9", "abc"}},
         {"textual descending, case ignored", {"b", "C", "a"}, 0, 0, 0, -1, 0, {"C", "b", "a"}},
-        {"leading numbers", {"2.5kg", "-1", "12 units", "x"}, 1, 1, 0, -1, 0, {"-1", "x", "2.5kg", "12 units"}},
+        {"leading numbers",
+         {"2.5kg", "-1", "12 units", "x"},
+         1,
+         1,
+         0,
+         -1,
+         0,
+         {"-1", "x", "2.5kg", "12 units"}},
         {"a range", {"d", "c", "b", "a"}, 0, 1, 1, 2, 0, {"d", "b", "c", "a"}},
         {"a range of one row", {"b", "a"}, 0, 1, 1, 1, -1, {"b", "a"}},
         {"past the last row", {"b", "a"}, 0, 1, 0, 5, -1, {"b", "a"}},
@@ -101,7 +109,8 @@ TEST(ListSort, AgreesWithTheStandardSort) {
     for (int i = 0; i < 3000; ++i) {
         std::string t;
         for (int k = 0, n = 3 + static_cast<int>(next() >> 28); k < n; ++k)
-            t += static_cast<char>((next() >> 20) % 2 ? 'a' + (next() >> 24) % 26 : 'A' + (next() >> 24) % 26);
+            t +=
+                static_cast<char>((next() >> 20) % 2 ? 'a' + (next() >> 24) % 26 : 'A' + (next() >> 24) % 26);
         // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
         MX_STRING_WARNINGS_OFF
         t += "#" + std::to_string(i);  // distinct
@@ -109,9 +118,8 @@ TEST(ListSort, AgreesWithTheStandardSort) {
         texts.push_back(t);
     }
     // An already sorted half: the pattern that makes a naive quicksort deep.
-    std::sort(texts.begin(), texts.begin() + 1500, [](const std::string& a, const std::string& b) {
-        return strilt(a.c_str(), b.c_str()) != 0;
-    });
+    std::sort(texts.begin(), texts.begin() + 1500,
+              [](const std::string& a, const std::string& b) { return strilt(a.c_str(), b.c_str()) != 0; });
     for (int ascending : {1, 0}) {
         SCOPED_TRACE(ascending);
         listhost h;
@@ -262,7 +270,8 @@ TEST(ListImages, CheckMarksAskTheQualifier) {
     EXPECT_EQ(l.setimage(-1, 1), -1) << "no rows";
     EXPECT_EQ(l.setimagebydata(-5, 1), -1) << "no rows, the none value";
     EXPECT_EQ(l.setimagebytext(nullptr, 1), 0) << "no rows, all rows by text";
-    for (int i = 0; i < 3; ++i) l.addrow(("|~|" + std::to_string(i) + "||r" + std::to_string(i)).c_str(), 0, -1, 0);
+    for (int i = 0; i < 3; ++i)
+        l.addrow(("|~|" + std::to_string(i) + "||r" + std::to_string(i)).c_str(), 0, -1, 0);
     EXPECT_EQ(l.countimage(0), 3);
     EXPECT_EQ(l.setimagebydata(1, 1), 0);
     EXPECT_EQ(l.setimagebytext("|~|||r2", 1), 0);

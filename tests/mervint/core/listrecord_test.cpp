@@ -16,9 +16,11 @@ using coretest::listhost;
 
 // Puts one row of texts (one column each) into an empty list.
 void putrow(clistctrl& l, const std::vector<std::string>& texts, clistctrl::data_t data) {
-    for (int c = l.getcolumncount(); c < static_cast<int>(texts.size()); ++c) l.insertcolumn(c, "c", 'l', 60, 0);
+    for (int c = l.getcolumncount(); c < static_cast<int>(texts.size()); ++c)
+        l.insertcolumn(c, "c", 'l', 60, 0);
     int row = l.setcell(l.GetItemCount(), 0, data, texts.empty() ? "" : texts[0].c_str(), -2);
-    for (std::size_t c = 1; c < texts.size(); ++c) l.setcell(row, static_cast<int>(c), 0, texts[c].c_str(), -2);
+    for (std::size_t c = 1; c < texts.size(); ++c)
+        l.setcell(row, static_cast<int>(c), 0, texts[c].c_str(), -2);
 }
 
 TEST(ListRecord, WrittenAndReadBack) {
@@ -35,7 +37,7 @@ TEST(ListRecord, WrittenAndReadBack) {
         const char* what;
         std::vector<std::string> texts;
         clistctrl::data_t data;
-        std::string record;            // what getrowrecord writes
+        std::string record;             // what getrowrecord writes
         std::vector<std::string> read;  // the fields parserecord gives back
     } rows[] = {
         {"plain", {"Acme Ltd", "Pune"}, 12, "|.|12|0|Acme Ltd.Pune", {"Acme Ltd", "Pune"}},
@@ -79,10 +81,10 @@ TEST(ListRecord, RecordsTheDialogsWrite) {
         int pos;
         std::vector<std::string> fields;
     } rows[] = {
-        {"|~|42||Acme~Pune", 42, 2, {"Acme", "Pune"}},      // empty position: append
-        {"|~|3|1|a~~c~7", 3, 1, {"a", "", "c", "7"}},         // empty fields kept
-        {"|~||-1|x", -1, 2, {"x"}},                           // empty data: the none value; -1 appends
-        {"|~|7|0|", 7, 0, {""}},  // one empty field
+        {"|~|42||Acme~Pune", 42, 2, {"Acme", "Pune"}},  // empty position: append
+        {"|~|3|1|a~~c~7", 3, 1, {"a", "", "c", "7"}},   // empty fields kept
+        {"|~||-1|x", -1, 2, {"x"}},                     // empty data: the none value; -1 appends
+        {"|~|7|0|", 7, 0, {""}},                        // one empty field
         {"|", -1, 2, {}},
         {"", -1, 2, {}},
     };
@@ -136,11 +138,11 @@ TEST(ListColumns, SpecTextChangesExistingColumns) {
         int width;
     } rows[] = {
         {"|.|0.Selected Names: (3)..300", 1, 0, "Selected Names: (3)", LVCFMT_LEFT, 300},
-        {"|.|1.Code.R.", 1, 1, "Code", LVCFMT_RIGHT, 150},           // empty width: 150
+        {"|.|1.Code.R.", 1, 1, "Code", LVCFMT_RIGHT, 150},  // empty width: 150
         {"|.|1.Mid.center.90", 1, 1, "Mid", LVCFMT_CENTER, 90},
-        {"|.|1.Odd.x.70|.Lost", -1, 1, "Odd", LVCFMT_LEFT, 70},     // no index: skipped, -1
+        {"|.|1.Odd.x.70|.Lost", -1, 1, "Odd", LVCFMT_LEFT, 70},  // no index: skipped, -1
         {"~:~0:Tilde:l:55", 1, 0, "Tilde", LVCFMT_LEFT, 55},
-        {"|.|5.Nowhere..10", 0, 0, "Tilde", LVCFMT_LEFT, 55},       // no such column
+        {"|.|5.Nowhere..10", 0, 0, "Tilde", LVCFMT_LEFT, 55},  // no such column
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.spec);
@@ -162,8 +164,9 @@ TEST(ListColumns, SpecTextChangesExistingColumns) {
 // one: the same columns, widths and texts, also when columns are made or
 // changed through the list in the middle of the batch.
 TEST(ListRows, BatchEndsLikeRowByRow) {
-    const char* const rows[] = {"|~|1||Alpha~Beta", "|~|2||Bravo Charlie Delta~B", "|~|3||C~a much longer second text",
-                                "|~|4||D~d~code", "|~|5||é wide~x~longer code text"};
+    const char* const rows[] = {"|~|1||Alpha~Beta", "|~|2||Bravo Charlie Delta~B",
+                                "|~|3||C~a much longer second text", "|~|4||D~d~code",
+                                "|~|5||é wide~x~longer code text"};
     auto fill = [&](clistctrl& l, bool batch) {
         if (batch) l.beginbatch();
         int i = 0;
@@ -183,7 +186,8 @@ TEST(ListRows, BatchEndsLikeRowByRow) {
     fill(plain.list, false);
     fill(batched.list, true);
     ASSERT_EQ(batched.list.getcolumncount(), plain.list.getcolumncount());
-    for (int c = 0; c < plain.list.getcolumncount(); ++c) EXPECT_EQ(batched.list.GetColumnWidth(c), plain.list.GetColumnWidth(c)) << c;
+    for (int c = 0; c < plain.list.getcolumncount(); ++c)
+        EXPECT_EQ(batched.list.GetColumnWidth(c), plain.list.GetColumnWidth(c)) << c;
     EXPECT_EQ(batched.rows(4), plain.rows(4));
     EXPECT_GT(plain.list.GetColumnWidth(0), 20);  // widened again after the narrowing
 }
@@ -197,10 +201,11 @@ TEST(ListRows, AppendedRowsEndAsAddedRecords) {
         int nowiden;
         bool withdata;
     } cases[] = {{"widened", -1, true}, {"column 1 not widened", 1, true}, {"without data", -1, false}};
-    const char* const records[] = {"|~|1||Alpha~Beta", "|~|2||Bravo Charlie Delta", "|~|3||C~a much longer second text~x",
-                                   "|~|-4||~d"};
-    const char* const texts[] = {"Alpha", "Beta", nullptr, "Bravo Charlie Delta", nullptr, nullptr,
-                                 "C", "a much longer second text", "x", "", "d", nullptr};
+    const char* const records[] = {"|~|1||Alpha~Beta", "|~|2||Bravo Charlie Delta",
+                                   "|~|3||C~a much longer second text~x", "|~|-4||~d"};
+    const char* const texts[] = {"Alpha", "Beta",  nullptr, "Bravo Charlie Delta",
+                                 nullptr, nullptr, "C",     "a much longer second text",
+                                 "x",     "",      "d",     nullptr};
     const clistctrl::data_t data[] = {1, 2, 3, -4};
     for (const row& c : cases) {
         SCOPED_TRACE(c.what);
@@ -247,7 +252,8 @@ TEST(ListRows, AddingWidensAndFindsExistingRows) {
     hd.mask = HDI_LPARAM;
     ASSERT_TRUE(l.GetHeaderCtrl()->GetItem(2, &hd));
     EXPECT_EQ(hd.lParam, 0);
-    EXPECT_EQ(h.rows(2), (std::vector<std::string>{"Alpha|Beta", "Bravo Charlie Delta|B", "C|a much longer second text", "D|d"}));
+    EXPECT_EQ(h.rows(2), (std::vector<std::string>{"Alpha|Beta", "Bravo Charlie Delta|B",
+                                                   "C|a much longer second text", "D|d"}));
 
     // Find-existing: by item data first, then by the first text (case
     // ignored); found rows keep column 0 and their place.
@@ -255,8 +261,9 @@ TEST(ListRows, AddingWidensAndFindsExistingRows) {
     EXPECT_EQ(l.addrow("|~|99||alpha~by text", 1, -1, -2), -1);
     EXPECT_EQ(l.addrow("|~|98|0|First~new", 1, -1, -2), 0);
     EXPECT_EQ(l.addrow("|~|5|-1|Last~appended", 0, -1, -2), 0);
-    EXPECT_EQ(h.rows(2), (std::vector<std::string>{"First|new", "Alpha|by text", "Bravo Charlie Delta|by data",
-                                                   "C|a much longer second text", "D|d", "Last|appended"}));
+    EXPECT_EQ(h.rows(2),
+              (std::vector<std::string>{"First|new", "Alpha|by text", "Bravo Charlie Delta|by data",
+                                        "C|a much longer second text", "D|d", "Last|appended"}));
     EXPECT_EQ(l.getitemdata(1), 1);
     EXPECT_EQ(l.getitemdata(0), 98);
     // Empty item data: the none value.
@@ -278,7 +285,8 @@ TEST(ListRows, AddingWidensAndFindsExistingRows) {
 TEST(ListRows, DataAndDeletion) {
     listhost h(-1);
     clistctrl& l = h.list;
-    for (int i = 0; i < 4; ++i) l.addrow(("|~|" + std::to_string(10 + i) + "||row" + std::to_string(i)).c_str(), 0, -1, -2);
+    for (int i = 0; i < 4; ++i)
+        l.addrow(("|~|" + std::to_string(10 + i) + "||row" + std::to_string(i)).c_str(), 0, -1, -2);
     EXPECT_EQ(l.getitemdata(-1), -1);
     EXPECT_EQ(l.getitemdata(99), -1);
     EXPECT_EQ(l.setitemdata(5, -1), -1);

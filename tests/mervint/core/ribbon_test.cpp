@@ -71,7 +71,8 @@ struct ClientBar : ::testing::Test {
     }
     void wheel(short delta) {
         const CRect r = bar().GetTabRect(1);
-        bar().SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)), MAKELPARAM(r.left + 5, r.top + 5));
+        bar().SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)),
+                          MAKELPARAM(r.left + 5, r.top + 5));
         mxtest::pump();
     }
     RibbonFrame* frame = new RibbonFrame;
@@ -119,7 +120,9 @@ TEST_F(ClientBar, TheProgramsSwitchLeavesNoMark) {
         const char* how;
         int tab;
         bool minimised;
-    } rows[] = {{"shown in full", 2, false}, {"the same tab again", 2, false}, {"another tab", 4, false},
+    } rows[] = {{"shown in full", 2, false},
+                {"the same tab again", 2, false},
+                {"another tab", 4, false},
                 {"minimised", 3, true}};
     for (const auto& r : rows) {
         if (bar().IsMinimized() != (r.minimised ? TRUE : FALSE)) bar().ToggleMimimizeState();
@@ -162,9 +165,7 @@ TEST_F(ClientBar, ShowCategoryAndSteps) {
     EXPECT_TRUE(bar().GetTabRect(5).IsRectEmpty()) << "laid out again";
     // Steps: n -> the next visible one, wrapping to catquery.
     bar().GetCategory(2)->set_visible(FALSE);
-    const struct {
-        int from, next;
-    } rows[] = {{1, 3}, {3, 4}, {4, 1}, {5, 1}, {0, 1}};
+    const struct { int from, next; } rows[] = {{1, 3}, {3, 4}, {4, 1}, {5, 1}, {0, 1}};
     for (const auto& r : rows) EXPECT_EQ(bar().nextvisiblecategory(r.from), r.next) << r.from;
     bar().GetCategory(1)->set_visible(FALSE);
     EXPECT_EQ(bar().nextvisiblecategory(4), 3) << "catquery hidden: the one after it";

@@ -167,9 +167,10 @@ TEST_F(EaRoad, ClassificationsFromTheMasters) {
 TEST_F(EaRoad, AliasRunsOfEachProduct) {
     mxtest::TempDir dir;
     const std::string codes = dir.write(
-        "mrprcod.dt", fingovtest::mastertext("mrprcod", {"*mrprkey product_code"},
-                                             {"product_code string l20", "product_name_mst string l60"},
-                                             {"01|Food", "0100|Food again", "0101|Rice", "0103|Maize", "02|Metals"}));
+        "mrprcod.dt",
+        fingovtest::mastertext("mrprcod", {"*mrprkey product_code"},
+                               {"product_code string l20", "product_name_mst string l60"},
+                               {"01|Food", "0100|Food again", "0101|Rice", "0103|Maize", "02|Metals"}));
     const std::string aliases = dir.write(
         "prdally.dt", fingovtest::mastertext("prdally", {"#prdalk2 prdally_product_code product_alias"},
                                              {"prdally_product_code string l20", "product_alias string l60"},
@@ -177,7 +178,8 @@ TEST_F(EaRoad, AliasRunsOfEachProduct) {
                                               "010300|Corn", "02|Ore", "0200000000|Metal"}));
     ASSERT_NO_FATAL_FAILURE(loadproducts(codes, aliases));
     EXPECT_EQ(tree(ceadlg::kprd),
-              "Food {Grain,Staple}/0:0,Food again {Staple}/0:0,Rice {Paddy}/1:0,Maize {Corn}/1:0,Metals {Ore,Metal}/0:0");
+              "Food {Grain,Staple}/0:0,Food again {Staple}/0:0,Rice {Paddy}/1:0,Maize {Corn}/1:0,Metals "
+              "{Ore,Metal}/0:0");
 }
 
 // The code lists of icon presses (Ctrl: the branch), and their recall
@@ -200,11 +202,16 @@ TEST_F(EaRoad, CodeListsRoundTrip) {
          "0101|01",
          "{A} Agriculture/0:1,{A1} Crops/1:1,{A2} Livestock/1:3",
          false},
-        {ceadlg::knic, {{"{A2} Livestock", 0}}, "", "{A} Agriculture/0:0,{A1} Crops/1:0,{A2} Livestock/1:3", false},
+        {ceadlg::knic,
+         {{"{A2} Livestock", 0}},
+         "",
+         "{A} Agriculture/0:0,{A1} Crops/1:0,{A2} Livestock/1:3",
+         false},
     };
     for (const auto& c : cases) {
         dlg->clearall();
-        for (const auto& k : c.clicks) fingovtest::clickicon(dlg->tree(c.side), item(c.side, k.first), k.second);
+        for (const auto& k : c.clicks)
+            fingovtest::clickicon(dlg->tree(c.side), item(c.side, k.first), k.second);
         EXPECT_EQ(tree(c.side), c.marks);
         EXPECT_EQ(codes(c.side), c.codes);
         dlg->clearall();
@@ -231,7 +238,8 @@ TEST_F(EaRoad, ThousandCodesAreRefused) {
     HTREEITEM crops = nic("{A1} Crops");
     std::vector<HTREEITEM> added;
     for (int k = 1; k <= 1000; ++k)
-        added.push_back(dlg->nictree.insertitem(-1, crops, k % 100 + 1, ("Code " + std::to_string(k)).c_str(), 0, 0));
+        added.push_back(
+            dlg->nictree.insertitem(-1, crops, k % 100 + 1, ("Code " + std::to_string(k)).c_str(), 0, 0));
     for (int k = 0; k < 999; ++k) dlg->nictree.setimage(added[k], 1);
     const std::string sent = codes(ceadlg::knic);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), '|'), 998);
@@ -439,11 +447,10 @@ TEST_F(EaRoad, ProductTextsFromNamesAndAliases) {
                                              {"01|  Food  ", "0101|", "0102|Wheat", "02|Metals",
                                               "02A|Ore lump", "03|" + longname}));
     const std::string aliases = dir.write(
-        "prdally.dt",
-        fingovtest::mastertext("prdally", {"#prdalk2 prdally_product_code product_alias"},
-                               {"prdally_product_code string l20", "product_alias string l200"},
-                               {"01|  Grain ", "01|FOOD", "01|   ", "0101|Paddy", "0102|Spelt", "0102|WHEAT",
-                                "02A|Chunk", "03|Ore"}));
+        "prdally.dt", fingovtest::mastertext("prdally", {"#prdalk2 prdally_product_code product_alias"},
+                                             {"prdally_product_code string l20", "product_alias string l200"},
+                                             {"01|  Grain ", "01|FOOD", "01|   ", "0101|Paddy", "0102|Spelt",
+                                              "0102|WHEAT", "02A|Chunk", "03|Ore"}));
     ASSERT_NO_FATAL_FAILURE(loadproducts(codes, aliases));
     std::vector<std::string> texts;
     for (HTREEITEM i = dlg->prdtree.GetRootItem(); i; i = dlg->prdtree.nextitem(i)) {
@@ -451,8 +458,8 @@ TEST_F(EaRoad, ProductTextsFromNamesAndAliases) {
         dlg->prdtree.getitemtext(text, i);
         texts.emplace_back(text);
     }
-    const std::vector<std::string> want = {"Food {Grain}",    "{Paddy}",
-                                           "Wheat {Spelt}",   "Metals",
+    const std::vector<std::string> want = {"Food {Grain}",     "{Paddy}",
+                                           "Wheat {Spelt}",    "Metals",
                                            "Ore lump {Chunk}", (longname + " {Ore}").substr(0, 1999)};
     EXPECT_EQ(texts, want);
 }

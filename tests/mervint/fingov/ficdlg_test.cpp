@@ -26,7 +26,9 @@ constexpr char kficcons[] = "Annual Finance Consolidated";
 
 class stmt : public cficdlg {
 public:
-    stmt() : cficdlg(kficidd, nullptr, exprvocab_vfin, &qpage) { strncpyz(cmdname, "QueryOnFinanceStatements"); }
+    stmt() : cficdlg(kficidd, nullptr, exprvocab_vfin, &qpage) {
+        strncpyz(cmdname, "QueryOnFinanceStatements");
+    }
     ~stmt() override {
         if (GetSafeHwnd()) DestroyWindow();
     }
@@ -42,7 +44,8 @@ trtc<stmt> regstmt(&rtcqd, "Statement Base Test");
 // Net Sales, then 210 more indicators.
 std::string indicators() {
     std::string t = qgridtest::head("fqmac") + "0100000|Net Sales|||Rs|x|\n";
-    for (int i = 1; i <= 210; ++i) t += std::to_string(1000000 + i) + "|Item " + std::to_string(i) + "|||Rs|x|\n";
+    for (int i = 1; i <= 210; ++i)
+        t += std::to_string(1000000 + i) + "|Item " + std::to_string(i) + "|||Rs|x|\n";
     return t;
 }
 
@@ -129,8 +132,8 @@ TEST_F(FicBase, OptionsOfEachTabAndTheirRoom) {
     d->setexpr("abs(1)>0");
     d->setexprhead("abs(2)$Two$$$", nullptr, nullptr, "@", "$");
     EXPECT_EQ(d->setoutmths("annual finance c"), 0);
-    EXPECT_EQ(options(), " -qt{fc} -expr{abs(1)>0} -exprhead{abs(2)$Two$$$}" + kfictail + " -refmths{" + kficstand +
-                             "} -outmths{" + kficcons + "}" + kficcommon);
+    EXPECT_EQ(options(), " -qt{fc} -expr{abs(1)>0} -exprhead{abs(2)$Two$$$}" + kfictail + " -refmths{" +
+                             kficstand + "} -outmths{" + kficcons + "}" + kficcommon);
     // No match leaves the combo without a selection: the option is empty.
     EXPECT_EQ(d->setrefmths("Quarterly"), 0);
     EXPECT_EQ(d->setrefmths(""), -1);
@@ -188,8 +191,9 @@ TEST_F(FicBase, TooManyExpressionRows) {
     std::string rows;
     // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
     MX_STRING_WARNINGS_OFF
-    for (int i = 1; i <= 201; ++i) rows += (i > 1 ? "@" : "") + std::string("abs(") + std::to_string(i) + ")$H" +
-                                          std::to_string(i) + "$$$";
+    for (int i = 1; i <= 201; ++i)
+        rows +=
+            (i > 1 ? "@" : "") + std::string("abs(") + std::to_string(i) + ")$H" + std::to_string(i) + "$$$";
     MX_STRING_WARNINGS_ON
     d->setexprhead(rows.c_str(), nullptr, nullptr, "@", "$");
     mxtest::responder r({box(14, "Indicator")});
@@ -198,18 +202,22 @@ TEST_F(FicBase, TooManyExpressionRows) {
 
 TEST_F(FicBase, RecallAndHistories) {
     d->selectpage(1);
-    d->recallcmd("QueryOnFinanceStatements -l{o} -ol{x} -qt{fc} -ficexprlist{Net Sales|S|||Rs} -refyear{L1} "
-                 "-outyear{AP} -ot{COMPANY} -source{NONE} -exchange{BSE}",
-                 0);
+    d->recallcmd(
+        "QueryOnFinanceStatements -l{o} -ol{x} -qt{fc} -ficexprlist{Net Sales|S|||Rs} -refyear{L1} "
+        "-outyear{AP} -ot{COMPANY} -source{NONE} -exchange{BSE}",
+        0);
     EXPECT_EQ(d->getcursel(), 0) << "the tab is chosen before the ticks";
-    EXPECT_EQ(options(), " -qt{fc} -ficexprlist{Net Sales|S|||Rs} -refyear{L1} -outyear{AP} -ot{COMPANY} "
-                         "-source{NONE}" + kficcommon);
-    d->recallcmd("QueryOnFinanceStatements -l{o} -ol{x} -qt{fc} -expr{abs(1)>0} -exprhead{abs(2)$Two$$$} "
-                 "-refyear{L} -outyear{AP} -refmths{annual finance con} -outmths{Nothing}",
-                 0);
+    EXPECT_EQ(options(),
+              " -qt{fc} -ficexprlist{Net Sales|S|||Rs} -refyear{L1} -outyear{AP} -ot{COMPANY} "
+              "-source{NONE}" +
+                  kficcommon);
+    d->recallcmd(
+        "QueryOnFinanceStatements -l{o} -ol{x} -qt{fc} -expr{abs(1)>0} -exprhead{abs(2)$Two$$$} "
+        "-refyear{L} -outyear{AP} -refmths{annual finance con} -outmths{Nothing}",
+        0);
     EXPECT_EQ(d->getcursel(), 1);
-    EXPECT_EQ(options(), " -qt{fc} -expr{abs(1)>0} -exprhead{abs(2)$Two$$$}" + kfictail + " -refmths{" + kficcons +
-                             "} -outmths{}" + kficcommon);
+    EXPECT_EQ(options(), " -qt{fc} -expr{abs(1)>0} -exprhead{abs(2)$Two$$$}" + kfictail + " -refmths{" +
+                             kficcons + "} -outmths{}" + kficcommon);
 
     d->setrefyears("L1@L2", "@");
     d->setoutyears("AP", "@");

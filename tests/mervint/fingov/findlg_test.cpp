@@ -47,15 +47,15 @@ TEST(StatementDialogs, FixedTexts) {
     for (const auto& c : cases) {
         const int which = i++;
         auto check = [&](auto& d) {
-        ASSERT_NE(d.dlg, nullptr) << c.title;
-        EXPECT_STREQ(d->cmdname, c.verb);
-        EXPECT_STREQ(d->getqtopt(), c.qt);
-        EXPECT_STREQ(d->getclassname(), c.cls);
-        EXPECT_STREQ(d->helpkey, c.help);
-        EXPECT_EQ(d->outputkind, 'D');
-        EXPECT_EQ(text(d.dlg, cficdlg::kreftype), c.type);
-        EXPECT_EQ(text(d.dlg, cficdlg::krefcaption), c.caption);
-        EXPECT_EQ(text(d.dlg, cficdlg::koutcaption), "Output Date/s");
+            ASSERT_NE(d.dlg, nullptr) << c.title;
+            EXPECT_STREQ(d->cmdname, c.verb);
+            EXPECT_STREQ(d->getqtopt(), c.qt);
+            EXPECT_STREQ(d->getclassname(), c.cls);
+            EXPECT_STREQ(d->helpkey, c.help);
+            EXPECT_EQ(d->outputkind, 'D');
+            EXPECT_EQ(text(d.dlg, cficdlg::kreftype), c.type);
+            EXPECT_EQ(text(d.dlg, cficdlg::krefcaption), c.caption);
+            EXPECT_EQ(text(d.dlg, cficdlg::koutcaption), "Output Date/s");
         };
         if (which == 0) {
             made<cficdlg, cfindlg> d(c.title);
@@ -152,8 +152,8 @@ TEST_F(Masters, InterimOptionsReachBothGrids) {
 
 // Net Sales carries the validity mark (sixth field), Plain does not.
 const std::string kstandlist = qgridtest::head("fqmac") +
-                           "0100000|Net Sales|||Rs|x|\n"
-                           "0200000|Plain|||Rs||\n";
+                               "0100000|Net Sales|||Rs|x|\n"
+                               "0200000|Plain|||Rs||\n";
 const std::string kconslist = qgridtest::head("fqmac") + "0100000|Net Sales|||Rs|x|\n";
 const std::string kfincommon = " -exchange{BSE} -currency{INR} -annualise{0}";
 
@@ -204,8 +204,10 @@ struct Interim : ::testing::Test {
 };
 
 TEST_F(Interim, TheSideEndsTheQueryCommandAndIsNeverCut) {
-    const std::string head = " -qt{ic} -ficexprlist{Net Sales|S|||Rs} -refyear{L} -outyear{AP} -ot{COMPANY} "
-                             "-source{NONE}" + kfincommon;
+    const std::string head =
+        " -qt{ic} -ficexprlist{Net Sales|S|||Rs} -refyear{L} -outyear{AP} -ot{COMPANY} "
+        "-source{NONE}" +
+        kfincommon;
     q.showgrid(0);
     tick(q.grid, "Net Sales");
     EXPECT_EQ(options(), head + " -type{SA}");
@@ -223,7 +225,8 @@ TEST_F(Interim, TheSideEndsTheQueryCommandAndIsNeverCut) {
     d->setexpr("abs(1)>0");
     const std::string adv = options();
     EXPECT_EQ(adv.find("-type{"), std::string::npos) << adv;
-    EXPECT_NE(adv.find(" -refmths{Quarterly Interim Standalone} -outmths{Quarterly Interim Standalone}" + kfincommon),
+    EXPECT_NE(adv.find(" -refmths{Quarterly Interim Standalone} -outmths{Quarterly Interim Standalone}" +
+                       kfincommon),
               std::string::npos)
         << adv;
 }
@@ -253,13 +256,16 @@ TEST_F(Interim, RecallChoosesTheSideOnlyFromTheQueryTab) {
     EXPECT_EQ(d->getcursel(), 1);
     EXPECT_EQ(q.IsDlgButtonChecked(cqsitmdlg::kstandalone), BST_CHECKED) << "side unchanged";
     d->selectpage(0);
-    d->recallcmd("QueryOnInterimStatements -l{o} -ol{x} -qt{ic} -ficexprlist{Net Sales|S|||Rs} -refyear{L} "
-                 "-outyear{AP} -ot{COMPANY} -source{NONE} -type{CO}",
-                 0);
+    d->recallcmd(
+        "QueryOnInterimStatements -l{o} -ol{x} -qt{ic} -ficexprlist{Net Sales|S|||Rs} -refyear{L} "
+        "-outyear{AP} -ot{COMPANY} -source{NONE} -type{CO}",
+        0);
     EXPECT_EQ(q.IsDlgButtonChecked(cqsitmdlg::kconsolidated), BST_CHECKED);
     EXPECT_EQ(q.grid2.countchecked(), 1);
-    EXPECT_EQ(options(), " -qt{ic} -ficexprlist{Net Sales|S|||Rs} -refyear{L} -outyear{AP} -ot{COMPANY} "
-                         "-source{NONE}" + kfincommon + " -type{CO}");
+    EXPECT_EQ(options(),
+              " -qt{ic} -ficexprlist{Net Sales|S|||Rs} -refyear{L} -outyear{AP} -ot{COMPANY} "
+              "-source{NONE}" +
+                  kfincommon + " -type{CO}");
 }
 
 }  // namespace

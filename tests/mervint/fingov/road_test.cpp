@@ -20,8 +20,10 @@ const std::string kticked = " -ficexprlist{Net Sales|S|||Rs. Million}";
 std::string qoutput(const char* title) {
     return std::string(
                "!!schemasize nrec 1 ndx 1 ncol 8 nseg 2 nssp 800 ntyp 4\n"
-               "!!schema |qoutput|qoutput_name string l60|qoutput_num si|qoutput_type string l20|qoutput_guide "
-               "string l80|qoutput_filename string l40|qoutput_type_code string l10|qoutput_otinfo string l40|"
+               "!!schema |qoutput|qoutput_name string l60|qoutput_num si|qoutput_type string "
+               "l20|qoutput_guide "
+               "string l80|qoutput_filename string l40|qoutput_type_code string l10|qoutput_otinfo string "
+               "l40|"
                "qoutput_defdumpfile string l40|*qoutpk2 qoutput_name qoutput_num\n"
                "!!datasize 1\n"
                "!!specline |qoutput_name|qoutput_num|qoutput_type|qoutput_guide|qoutput_filename|"
@@ -53,16 +55,19 @@ protected:
     cglob::cexchange savedexchange = glob.curexchange;
     char savedmac[cglob::kfolder] = {};
 
-    void setup(const std::vector<std::string>& lists, const std::string& list, const char* exp, const char* uma) {
+    void setup(const std::vector<std::string>& lists, const std::string& list, const char* exp,
+               const char* uma) {
         base::SetUp();
         strncpyz(savedmac, glob.usermacdir);
         strncpyz(glob.usermacdir, (this->user + "/usermac").c_str());
         ::mkdir(glob.usermacdir, 0700);
-        this->putfld(std::string("files/usermac/usermac/") + uma, "-Desc{m} -Name{MyMargin} -Unit{%} -Value{a/b}\n");
+        this->putfld(std::string("files/usermac/usermac/") + uma,
+                     "-Desc{m} -Name{MyMargin} -Unit{%} -Value{a/b}\n");
         this->put("masters/masters/qoutput.dt", qoutput(D::ktitle));
         this->put("masters/masters/zanttmpl.dt", ktemplates);
         for (const auto& f : lists) this->putfld("masters/dozivuv/" + f, list);
-        this->putfld(std::string("masters/dozivuv/") + exp, "-Desc{Sales} -Name{sales_t} -Value{(netsales)}\n");
+        this->putfld(std::string("masters/dozivuv/") + exp,
+                     "-Desc{Sales} -Name{sales_t} -Value{(netsales)}\n");
         glob.curexchange = cglob::exchanges[0];
         this->start();
         this->open(D::ktitle);
@@ -127,7 +132,8 @@ struct InterimRoad : statementroad<citmdlg> {
 
 TEST_F(AnnualRoad, QueryTabNewAndAnd) {
     ticknetsales();
-    const std::string cmd = "QueryOnFinanceStatements -l{o} -ol{x} -qt{fc}" + kticked + kroadcommon + kroadend;
+    const std::string cmd =
+        "QueryOnFinanceStatements -l{o} -ol{x} -qt{fc}" + kticked + kroadcommon + kroadend;
     sends(cqdialog::knew, cmd);
     ASSERT_TRUE(mxtest::click(dlg->m_hWnd, cqdialog::kinos));
     sends(cqdialog::kand, "QueryOnFinanceStatements -l{a} -ol{a} -qt{fc}" + kticked + kroadcommon + kroadend);
@@ -137,9 +143,10 @@ TEST_F(AnnualRoad, AdvancedTab) {
     advanced();
     auto* out = static_cast<CComboBox*>(dlg->GetDlgItem(cficdlg::kouttype));
     out->SetCurSel(1);
-    sends(cqdialog::knew, "QueryOnFinanceStatements -l{o} -ol{x} -qt{fc} -expr{abs(1)>0} -exprhead{abs(2)$Two$$$}" +
-                              kroadcommon +
-                              " -refmths{Annual Finance Standalone} -outmths{Annual Finance Consolidated}" + kroadend);
+    sends(cqdialog::knew,
+          "QueryOnFinanceStatements -l{o} -ol{x} -qt{fc} -expr{abs(1)>0} -exprhead{abs(2)$Two$$$}" +
+              kroadcommon + " -refmths{Annual Finance Standalone} -outmths{Annual Finance Consolidated}" +
+              kroadend);
 }
 
 TEST_F(IndAsRoad, QueryTab) {
@@ -151,7 +158,8 @@ TEST_F(InterimRoad, StandaloneAndConsolidated) {
     cqsitmdlg& q = dlg->qpage;
     ASSERT_TRUE(mxtest::click(q.m_hWnd, cqsitmdlg::kstandalone));
     ticknetsales(q.grid);
-    const std::string cmd = "QueryOnInterimStatements -l{o} -ol{x} -qt{ic}" + kticked + kroadcommon + kroadend;
+    const std::string cmd =
+        "QueryOnInterimStatements -l{o} -ol{x} -qt{ic}" + kticked + kroadcommon + kroadend;
     sends(cqdialog::knew, cmd + " -type{SA}");
     ASSERT_TRUE(mxtest::click(q.m_hWnd, cqsitmdlg::kconsolidated));
     ticknetsales(q.grid2);
@@ -160,9 +168,10 @@ TEST_F(InterimRoad, StandaloneAndConsolidated) {
 
 TEST_F(InterimRoad, AdvancedTab) {
     advanced();
-    sends(cqdialog::knew, "QueryOnInterimStatements -l{o} -ol{x} -qt{ic} -expr{abs(1)>0} -exprhead{abs(2)$Two$$$}" +
-                              kroadcommon +
-                              " -refmths{Quarterly Interim Standalone} -outmths{Quarterly Interim Standalone}" + kroadend);
+    sends(cqdialog::knew,
+          "QueryOnInterimStatements -l{o} -ol{x} -qt{ic} -expr{abs(1)>0} -exprhead{abs(2)$Two$$$}" +
+              kroadcommon + " -refmths{Quarterly Interim Standalone} -outmths{Quarterly Interim Standalone}" +
+              kroadend);
 }
 
 }  // namespace

@@ -140,11 +140,12 @@ TEST_F(CmdLine, DebugLogOnExistingFileSurvivesTheProbe) {
 
 TEST_F(CmdLine, DebugLogThatCannotBeCreated) {
     const std::string path = dir.file("no/such/folder/log.txt");
-    mxtest::responder box({{mx::modal_kind::message_box, "",
-                            "Unable to create log file at :\n" + path +
-                                ".\nPlease ensure write permissions on this file and try again\nOR\nRemove /d "
-                                "option to disable debug mode.",
-                            mxtest::answer(IDOK)}});
+    mxtest::responder box(
+        {{mx::modal_kind::message_box, "",
+          "Unable to create log file at :\n" + path +
+              ".\nPlease ensure write permissions on this file and try again\nOR\nRemove /d "
+              "option to disable debug mode.",
+          mxtest::answer(IDOK)}});
     CCmdLineInfo info;
     parse(info, {"/d" + path});
     EXPECT_EQ(info.debugmode, 1);
@@ -153,7 +154,8 @@ TEST_F(CmdLine, DebugLogThatCannotBeCreated) {
 
 TEST_F(CmdLine, VersionBoxAndFile) {
     {
-        mxtest::responder box({{mx::modal_kind::message_box, "", "Version is: zuzadidu", mxtest::answer(IDOK)}});
+        mxtest::responder box(
+            {{mx::modal_kind::message_box, "", "Version is: zuzadidu", mxtest::answer(IDOK)}});
         CCmdLineInfo info;
         parse(info, {"/v"});
     }
@@ -171,7 +173,8 @@ TEST_F(CmdLine, PasswordIsNeverKept) {
     EXPECT_STREQ(info.username, "user");
     EXPECT_STREQ(info.getcmdtext(), (" /wuser /l" + dir.file("l.log")).c_str());
     const std::string text = logtext() + mxtest::TempDir::read(dir.file("l.log"));
-    EXPECT_NE(text.find("CCmdLineInfo.ParseParam(param wuser:****, flag T,last F)"), std::string::npos) << text;
+    EXPECT_NE(text.find("CCmdLineInfo.ParseParam(param wuser:****, flag T,last F)"), std::string::npos)
+        << text;
     EXPECT_EQ(text.find("secret"), std::string::npos) << text;
     const char* raw = reinterpret_cast<const char*>(&info);
     EXPECT_EQ(std::string(raw, sizeof info).find("secret"), std::string::npos);

@@ -16,7 +16,8 @@ using kittest::combo_selection;
 
 constexpr const char* kfinances = "Annual Finance Standalone|Annual Finance Consolidated";
 constexpr const char* kinterims =
-    "Quarterly Interim Standalone|Quarterly Interim Consolidated|Annual Interim Standalone|Annual Interim Consolidated";
+    "Quarterly Interim Standalone|Quarterly Interim Consolidated|Annual Interim Standalone|Annual Interim "
+    "Consolidated";
 
 TEST(InfoType, PresetsPreselectAndOkCopiesTheSelection) {
     kittest::sets s;
@@ -28,9 +29,9 @@ TEST(InfoType, PresetsPreselectAndOkCopiesTheSelection) {
         {"F-AS, I-QC", "Annual Finance Standalone", "Quarterly Interim Consolidated"},
         {" F-AC,I-AS", "Annual Finance Consolidated", "Annual Interim Standalone"},
         {"F-AC , I-AC ", "Annual Finance Consolidated", "Annual Interim Consolidated"},
-        {"F-AS", "", ""},                       // one code
-        {"F-AS, I-QS, I-AC", "", ""},           // three codes
-        {"f-as, i-qs", "", ""},                 // codes compare exactly
+        {"F-AS", "", ""},              // one code
+        {"F-AS, I-QS, I-AC", "", ""},  // three codes
+        {"f-as, i-qs", "", ""},        // codes compare exactly
         {"F-XX, I-QS", "", "Quarterly Interim Standalone"},
         {"\tF-AS, I-QS", "", "Quarterly Interim Standalone"},  // only blanks are trimmed
         {"", "", ""},
@@ -65,12 +66,12 @@ TEST(InfoType, UserChoiceAndCancel) {
     {
         cinfotypdlg dlg;
         dlg.setpreset(caption);
-        mxtest::responder script{{mx::modal_kind::dialog, "Select Information Type", "",
-                                  mxtest::run([&](HWND w) {
-                                      ::SendMessageA(::GetDlgItem(w, cinfotypdlg::kinterim), CB_SETCURSEL, 3, 0);
-                                      mxtest::click(w, IDOK);
-                                  }),
-                                  cinfotypdlg::IDD}};
+        mxtest::responder script{
+            {mx::modal_kind::dialog, "Select Information Type", "", mxtest::run([&](HWND w) {
+                 ::SendMessageA(::GetDlgItem(w, cinfotypdlg::kinterim), CB_SETCURSEL, 3, 0);
+                 mxtest::click(w, IDOK);
+             }),
+             cinfotypdlg::IDD}};
         ASSERT_EQ(dlg.DoModal(), IDOK);
         EXPECT_EQ(dlg.getcodes(caption, sizeof caption), 0);
         EXPECT_STREQ(caption, "F-AS, I-AC");
@@ -80,12 +81,12 @@ TEST(InfoType, UserChoiceAndCancel) {
         dlg.setpreset(caption);
         dlg.setpreset("");  // an empty text keeps the preset
         EXPECT_STREQ(dlg.preset(), "F-AS, I-AC");
-        mxtest::responder script{{mx::modal_kind::dialog, "Select Information Type", "",
-                                  mxtest::run([&](HWND w) {
-                                      ::SendMessageA(::GetDlgItem(w, cinfotypdlg::kfinance), CB_SETCURSEL, 1, 0);
-                                      mxtest::press_key(w, VK_ESCAPE);
-                                  }),
-                                  cinfotypdlg::IDD}};
+        mxtest::responder script{
+            {mx::modal_kind::dialog, "Select Information Type", "", mxtest::run([&](HWND w) {
+                 ::SendMessageA(::GetDlgItem(w, cinfotypdlg::kfinance), CB_SETCURSEL, 1, 0);
+                 mxtest::press_key(w, VK_ESCAPE);
+             }),
+             cinfotypdlg::IDD}};
         ASSERT_EQ(dlg.DoModal(), IDCANCEL);
         EXPECT_STREQ(dlg.finance(), "");
         EXPECT_EQ(dlg.getcodes(caption, sizeof caption), -1);

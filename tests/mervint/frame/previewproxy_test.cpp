@@ -56,8 +56,8 @@ protected:
     void SetUp() override {
         mx::add_resource_set(&res_common);
         mx::add_resource_set(&res_client);
-        ASSERT_TRUE(mainwnd.CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(10, 20, 610, 420),
-                                     nullptr, 0));
+        ASSERT_TRUE(mainwnd.CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                     CRect(10, 20, 610, 420), nullptr, 0));
         AfxGetApp()->m_pMainWnd = &mainwnd;
         view = new pageview;
         ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &mainwnd,

@@ -23,8 +23,8 @@ protected:
     void SetUp() override {
         mx::add_resource_set(&res_common);
         mx::add_resource_set(&res_client);
-        ASSERT_TRUE(mainwnd.CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 400),
-                                     nullptr, 0));
+        ASSERT_TRUE(mainwnd.CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                     CRect(0, 0, 600, 400), nullptr, 0));
         AfxGetApp()->m_pMainWnd = &mainwnd;
     }
     void TearDown() override {
@@ -73,14 +73,9 @@ TEST_F(Progress, GrowsToTheGroupOfEachType) {
         int height;
         int control;  // the text lands here (0: nowhere)
     } cases[] = {
-        {5, "line one", 1, 70, 1063},
-        {15, "Downloading", 1, 70, 0},
-        {10, "left two", 2, 121, 1041},
-        {5, "again", 2, 121, 1063},
-        {13, "left three", 3, 173, 1051},
-        {4, "caption", 3, 173, 1037},
-        {16, "nothing", 3, 173, 0},
-        {3, "nothing", 3, 173, 0},
+        {5, "line one", 1, 70, 1063}, {15, "Downloading", 1, 70, 0},    {10, "left two", 2, 121, 1041},
+        {5, "again", 2, 121, 1063},   {13, "left three", 3, 173, 1051}, {4, "caption", 3, 173, 1037},
+        {16, "nothing", 3, 173, 0},   {3, "nothing", 3, 173, 0},
     };
     for (const Case& c : cases) {
         p.setmsg(c.text, c.type);

@@ -21,7 +21,9 @@ namespace {
 // A sheet: a child window of its page that records its verbs.
 class unit : public CWnd, public cvu::cv {
 public:
-    explicit unit(CWnd* page) { CreateEx(0, nullptr, "sheet", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), page, 1); }
+    explicit unit(CWnd* page) {
+        CreateEx(0, nullptr, "sheet", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), page, 1);
+    }
     ~unit() override {
         if (m_hWnd) DestroyWindow();
     }
@@ -62,7 +64,8 @@ protected:
     page* p = nullptr;
     std::vector<unit*> units;
     void SetUp() override {
-        ASSERT_TRUE(parent.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+        ASSERT_TRUE(
+            parent.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
         p = new page(&parent);
         ASSERT_TRUE(p->Create(csheetpage::IDD, &parent));
         p->MoveWindow(0, 0, 400, 300, TRUE);
@@ -163,7 +166,8 @@ protected:
 TEST(SheetTabs, TabsCarryTheirPagesAndDeleteThem) {
     kittest::sets sets;
     CWnd parent;
-    ASSERT_TRUE(parent.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 500, 400), nullptr, 0));
+    ASSERT_TRUE(
+        parent.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 500, 400), nullptr, 0));
     tabs dlg;
     ASSERT_TRUE(dlg.Create(csheettabs::IDD, &parent));
     dlg.MoveWindow(0, 0, 500, 400, TRUE);
@@ -174,8 +178,9 @@ TEST(SheetTabs, TabsCarryTheirPagesAndDeleteThem) {
         pages[i] = new page(&dlg.tab);
         ASSERT_TRUE(pages[i]->Create(csheetpage::IDD, &dlg.tab));
         char key[ctabctrl::kkeysize];
-        std::snprintf(key, sizeof key, "|%lld||Tab%d",
-                      static_cast<long long>(reinterpret_cast<std::intptr_t>(static_cast<csheetpage*>(pages[i]))), i);
+        std::snprintf(
+            key, sizeof key, "|%lld||Tab%d",
+            static_cast<long long>(reinterpret_cast<std::intptr_t>(static_cast<csheetpage*>(pages[i]))), i);
         dlg.tab.additem(key);
     }
     mxtest::pump();

@@ -61,8 +61,8 @@ TEST(SplitLayout, TwoByTwoSizesStartsAndCells) {
     EXPECT_EQ(o.colsizes(), (std::vector<int>{0, 250, 250, 250}));
     EXPECT_STREQ(o.rows[1].formula(), "(301 - 40) / 2");
     EXPECT_STREQ(o.cols[1].formula(), "500 / 2");
-    EXPECT_EQ(m.placed, (std::vector<std::string>{"0,0: 2 2 248 149", "0,1: 252 2 498 149", "1,0: 2 153 248 299",
-                                                  "1,1: 252 153 498 299"}));
+    EXPECT_EQ(m.placed, (std::vector<std::string>{"0,0: 2 2 248 149", "0,1: 252 2 498 149",
+                                                  "1,0: 2 153 248 299", "1,1: 252 153 498 299"}));
     // A span covers the cells to its right; covered cells are placed too.
     m.placed.clear();
     ASSERT_EQ(o.split.setspan(0, 0, 1, 2), 0);
@@ -106,23 +106,20 @@ TEST(SplitLayout, HitCodesOfTwoByTwoWithInsetsTwo) {
     struct row {
         int x, y, code, r, c, result;
     } rows[] = {
-        {0, 0, 0, 0, 0, 0},            // outer left and top bands
-        {1, 1, 0, 0, 0, 0},
-        {2, 2, 85, 0, 0, 0},           // inside: 64 + 16 + 4 + 1
-        {248, 100, 85, 0, 0, 0},       // x > 250 - 2 is strict
-        {249, 100, 89, 0, 0, 0},       // the 1-pixel right band
-        {250, 100, 81, 0, 1, 0},       // the 2-pixel left band of column 1
-        {251, 100, 81, 0, 1, 0},
-        {252, 100, 85, 0, 1, 0},
-        {499, 100, 153, 0, 1, 0},      // the grid's right border
-        {100, 149, 85, 0, 0, 0},
-        {100, 150, 86, 0, 0, 0},       // bottom band of row 0
-        {100, 151, 84, 1, 0, 0},       // top band of row 1
-        {100, 300, 102, 1, 0, 0},      // the grid's bottom border
-        {0, 300, 34, 1, 0, 0},         // both outer borders
-        {250, 151, 80, 1, 1, 0},       // a corner of four cells
-        {500, 10, -1, -1, -1, -1},     // outside every column
-        {10, 301, -1, -1, -1, -1},     // outside every row
+        {0, 0, 0, 0, 0, 0},                              // outer left and top bands
+        {1, 1, 0, 0, 0, 0},        {2, 2, 85, 0, 0, 0},  // inside: 64 + 16 + 4 + 1
+        {248, 100, 85, 0, 0, 0},                         // x > 250 - 2 is strict
+        {249, 100, 89, 0, 0, 0},                         // the 1-pixel right band
+        {250, 100, 81, 0, 1, 0},                         // the 2-pixel left band of column 1
+        {251, 100, 81, 0, 1, 0},   {252, 100, 85, 0, 1, 0},
+        {499, 100, 153, 0, 1, 0},                            // the grid's right border
+        {100, 149, 85, 0, 0, 0},   {100, 150, 86, 0, 0, 0},  // bottom band of row 0
+        {100, 151, 84, 1, 0, 0},                             // top band of row 1
+        {100, 300, 102, 1, 0, 0},                            // the grid's bottom border
+        {0, 300, 34, 1, 0, 0},                               // both outer borders
+        {250, 151, 80, 1, 1, 0},                             // a corner of four cells
+        {500, 10, -1, -1, -1, -1},                           // outside every column
+        {10, 301, -1, -1, -1, -1},                           // outside every row
         {-1, 10, -1, -1, -1, -1},
     };
     for (const auto& r : rows) {
@@ -141,18 +138,13 @@ TEST(SplitLayout, TrackResultsAndEdges) {
         int x, y, result;
         int adj[4];  // column 0, column 1, row 0, row 1 after a drag of (+10, +10)
     } rows[] = {
-        {250, 151, 1, {10, -10, 10, -10}},
-        {100, 151, 2, {0, 0, 10, -10}},
-        {249, 151, 3, {10, -10, 10, -10}},
-        {250, 100, 4, {10, -10, 0, 0}},
-        {249, 100, 5, {10, -10, 0, 0}},
-        {250, 150, 6, {10, -10, 10, -10}},
-        {100, 150, 7, {0, 0, 10, -10}},
-        {249, 150, 8, {10, -10, 10, -10}},
-        {100, 100, 0, {0, 0, 0, 0}},   // inside a cell
-        {0, 100, 0, {0, 0, 0, 0}},     // the outer border band
-        {499, 300, 0, {0, 0, 0, 0}},
-        {600, 10, -1, {0, 0, 0, 0}},   // outside the grid
+        {250, 151, 1, {10, -10, 10, -10}}, {100, 151, 2, {0, 0, 10, -10}},
+        {249, 151, 3, {10, -10, 10, -10}}, {250, 100, 4, {10, -10, 0, 0}},
+        {249, 100, 5, {10, -10, 0, 0}},    {250, 150, 6, {10, -10, 10, -10}},
+        {100, 150, 7, {0, 0, 10, -10}},    {249, 150, 8, {10, -10, 10, -10}},
+        {100, 100, 0, {0, 0, 0, 0}},                                     // inside a cell
+        {0, 100, 0, {0, 0, 0, 0}},                                       // the outer border band
+        {499, 300, 0, {0, 0, 0, 0}},       {600, 10, -1, {0, 0, 0, 0}},  // outside the grid
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::to_string(r.x) + "," + std::to_string(r.y));
@@ -212,12 +204,10 @@ TEST(SplitLayout, CapacitiesAreKept) {
     struct row {
         int r, c, result;
     } shapes[] = {
-        {3, 1, -1},   // above the row table
-        {1, 4, -1},   // above the columns
-        {2, 3, -1},   // 6 cells above 5
-        {-1, 1, -1},
-        {1, 3, 0},
-        {2, 2, 0},
+        {3, 1, -1},  // above the row table
+        {1, 4, -1},  // above the columns
+        {2, 3, -1},  // 6 cells above 5
+        {-1, 1, -1}, {1, 3, 0}, {2, 2, 0},
     };
     for (const auto& sh : shapes) {
         SCOPED_TRACE(std::to_string(sh.r) + "x" + std::to_string(sh.c));
@@ -243,8 +233,9 @@ TEST(SplitLayout, ViewVariables) {
     struct row {
         const char* name;
         int value;
-    } rows[] = {{"L", 10}, {"T", 20}, {"R", 110}, {"B", 220}, {"W", 100}, {"H", 200}, {"X", 35}, {"Y", 1},
-                {"x", 5},  {"y", 6},  {"t", 30},  {"l", -5},  {"Width", 100}, {"q", 300}, {"", 300}, {nullptr, 300}};
+    } rows[] = {{"L", 10},      {"T", 20},  {"R", 110}, {"B", 220},    {"W", 100}, {"H", 200},
+                {"X", 35},      {"Y", 1},   {"x", 5},   {"y", 6},      {"t", 30},  {"l", -5},
+                {"Width", 100}, {"q", 300}, {"", 300},  {nullptr, 300}};
     for (const auto& r : rows) EXPECT_EQ(v.getvar(r.name), r.value) << (r.name ? r.name : "null");
 }
 
@@ -253,13 +244,10 @@ TEST(ExpressionHolder, WholeNumbers) {
         const char* text;
         long value;
     } rows[] = {
-        {"100.9", 100},
-        {"-3.5", -3},
-        {"(301 - 40) / 2", 130},
-        {"500 / 2", 250},
-        {"1 +", -9999},        // does not compile
-        {"\"abc\"", 0},        // a text value
-        {"", 0},               // no value
+        {"100.9", 100},   {"-3.5", -3},   {"(301 - 40) / 2", 130},
+        {"500 / 2", 250}, {"1 +", -9999},  // does not compile
+        {"\"abc\"", 0},                    // a text value
+        {"", 0},                           // no value
     };
     for (const auto& r : rows) {
         cs_expr e;

@@ -44,7 +44,8 @@ TEST(ExecutedOptions, RowsFromOptions) {
         std::string options;
         std::vector<std::string> rows;
     } rows[] = {
-        {"three parts", "Stock Prices#-from, 2020#-to,  2021 ",
+        {"three parts",
+         "Stock Prices#-from, 2020#-to,  2021 ",
          {"Query Trigger Name=Stock Prices", "-from=2020", "-to=2021"}},
         {"a comment", "/* saved 12:00 */ Dividends #a,b", {"Query Trigger Name=Dividends", "a=b"}},
         {"no #", "only a trigger", {}},

@@ -59,7 +59,8 @@ struct tabhost {
 std::string titles(const ctabctrl& t) {
     std::string s;
     char buf[200];
-    for (int i = 0; i < t.getcount(); ++i) s += std::string(i ? "," : "") + t.gettitle(buf, i) + "=" + std::to_string(t.getpage(i));
+    for (int i = 0; i < t.getcount(); ++i)
+        s += std::string(i ? "," : "") + t.gettitle(buf, i) + "=" + std::to_string(t.getpage(i));
     return s;
 }
 
@@ -69,12 +70,9 @@ TEST(TabCtrl, AddTextsTable) {
         int result;
         const char* after;
     } cases[] = {
-        {"|7||Summary", 0, "A=0,B=1,C=2,Summary=7"},
-        {"|7|0|Summary", 0, "Summary=7,A=0,B=1,C=2"},
-        {"|7|9|Summary", 0, "A=0,B=1,C=2,Summary=7"},
-        {"|7|-3|Summary", 0, "A=0,B=1,C=2,Summary=7"},
-        {"|7|1|Summary", 0, "A=0,Summary=7,B=1,C=2"},
-        {"|7|Summary", -1, "A=0,B=1,C=2"},
+        {"|7||Summary", 0, "A=0,B=1,C=2,Summary=7"},  {"|7|0|Summary", 0, "Summary=7,A=0,B=1,C=2"},
+        {"|7|9|Summary", 0, "A=0,B=1,C=2,Summary=7"}, {"|7|-3|Summary", 0, "A=0,B=1,C=2,Summary=7"},
+        {"|7|1|Summary", 0, "A=0,Summary=7,B=1,C=2"}, {"|7|Summary", -1, "A=0,B=1,C=2"},
         {";-4;;x|y", 0, "A=0,B=1,C=2,x|y=-4"},
     };
     for (const auto& c : cases) {
@@ -149,7 +147,8 @@ TEST(TabCtrl, UserClickRunsTheSameSequence) {
     ASSERT_TRUE(h.tab.GetItemRect(2, &r));
     ASSERT_TRUE(mxtest::click_at(h.tab.m_hWnd, (r.left + r.right) / 2, (r.top + r.bottom) / 2));
     mxtest::pump();
-    EXPECT_EQ(h.q.log, (std::vector<std::string>{"lbuttondown 2", "selecting 2", "hide 0", "hide 1", "show 2"}));
+    EXPECT_EQ(h.q.log,
+              (std::vector<std::string>{"lbuttondown 2", "selecting 2", "hide 0", "hide 1", "show 2"}));
     EXPECT_EQ(h.tab.GetCurSel(), 2);
     // Beside the last tab: no qualifier call.
     h.q.log.clear();
@@ -177,7 +176,8 @@ TEST(TabCtrl, PageAreasBySide) {
         }
         int l, t, r, b;
         h.tab.getpagerect(&l, &t, &r, &b);
-        EXPECT_EQ(CRect(l, t, r, b), CRect(edge.left + 5, edge.top + 5, edge.right - 5, edge.bottom - 5)) << c.side;
+        EXPECT_EQ(CRect(l, t, r, b), CRect(edge.left + 5, edge.top + 5, edge.right - 5, edge.bottom - 5))
+            << c.side;
         EXPECT_NE(edge, client) << c.side << ": the tabs take room on their side";
     }
 }
@@ -261,8 +261,8 @@ TEST(TabCtrl, DefaultQualifierReachesUnits) {
     tab.additem("|0||One");
     int l, t, r, b;
     tab.getpagerect(&l, &t, &r, &b);
-    std::string size = "re-size " + std::to_string(l) + " " + std::to_string(t) + " " + std::to_string(r) + " " +
-                       std::to_string(b);
+    std::string size = "re-size " + std::to_string(l) + " " + std::to_string(t) + " " + std::to_string(r) +
+                       " " + std::to_string(b);
     EXPECT_EQ(q.units[0].verbs, (std::vector<std::string>{"show", size}));
     tab.additem("|1||Two");
     EXPECT_EQ(q.units[0].verbs.back(), "hide");

@@ -16,13 +16,15 @@ namespace {
 const char* const kCodes[][2] = {
     {"00", "Nowhere"},  // a first segment of 0: no level
     {"01", "Agriculture"}, {"0101", "Crops"}, {"010101", "Rice"}, {"010102", "Wheat"},
-    {"0102", "Livestock"}, {"02", "Mining"}, {"0201", "Coal"}, {"03", "Services"},
+    {"0102", "Livestock"}, {"02", "Mining"},  {"0201", "Coal"},   {"03", "Services"},
 };
 
 std::string industries() {
-    std::string s = "!!schemasize nrec 1 ndx 1 ncol 2 nseg 1 nssp 200 ntyp 2\n"
-                    "!!schema |ind|code string l10|name string l40|*bycode code\n"
-                    "!!datasize " + std::to_string(std::size(kCodes)) + "\n!!specline |code|name\n";
+    std::string s =
+        "!!schemasize nrec 1 ndx 1 ncol 2 nseg 1 nssp 200 ntyp 2\n"
+        "!!schema |ind|code string l10|name string l40|*bycode code\n"
+        "!!datasize " +
+        std::to_string(std::size(kCodes)) + "\n!!specline |code|name\n";
     for (const auto& c : kCodes) s += std::string("!!dataline |") + c[0] + "|" + c[1] + "\n";
     return s;
 }
@@ -47,7 +49,8 @@ struct tlhost {
         parent.CreateEx(0, nullptr, "codes", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500), nullptr, 0);
         tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 400), &parent, 1000);
         tree.bindudlr();
-        list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, CRect(300, 0, 600, 400), &parent, 1001);
+        list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, CRect(300, 0, 600, 400), &parent,
+                    1001);
         images.Create(16, 16, ILC_COLOR32, 2, 0);
         tree.SetImageList(&images, TVSIL_NORMAL);
         list.SetImageList(&images, LVSIL_SMALL);
@@ -59,7 +62,8 @@ struct tlhost {
     }
     std::string shape(HTREEITEM parent = nullptr) {
         std::string s;
-        for (HTREEITEM c = parent ? tree.GetChildItem(parent) : tree.GetRootItem(); c; c = tree.GetNextSiblingItem(c)) {
+        for (HTREEITEM c = parent ? tree.GetChildItem(parent) : tree.GetRootItem(); c;
+             c = tree.GetNextSiblingItem(c)) {
             // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
             MX_STRING_WARNINGS_OFF
             s += (s.empty() ? "" : ",") + text(c);
@@ -78,11 +82,12 @@ struct tlhost {
 
 TEST(TlMngr, LevelFormats) {
     mxtest::TempDir dir;
-    std::string lv = dir.write("tlvldata.dt",
-                               "!!schemasize nrec 1 ndx 1 ncol 2 nseg 1 nssp 200 ntyp 2\n"
-                               "!!schema |tlvl|trcode string l40|trcode_lvl_format string l40|*tlvldtk1 trcode\n"
-                               "!!datasize 2\n!!specline |trcode|trcode_lvl_format\n"
-                               "!!dataline |indcode|\t 2, 2 ,3 \n!!dataline |zerocode|2,0,2\n");
+    std::string lv =
+        dir.write("tlvldata.dt",
+                  "!!schemasize nrec 1 ndx 1 ncol 2 nseg 1 nssp 200 ntyp 2\n"
+                  "!!schema |tlvl|trcode string l40|trcode_lvl_format string l40|*tlvldtk1 trcode\n"
+                  "!!datasize 2\n!!specline |trcode|trcode_lvl_format\n"
+                  "!!dataline |indcode|\t 2, 2 ,3 \n!!dataline |zerocode|2,0,2\n");
     struct {
         const char* column;
         const char* def;
@@ -119,7 +124,7 @@ TEST(TlMngr, CodesTable) {
         const char* padded;
         int depth, value;
     } cases[] = {
-        {"0102", "010200", 1, 2}, {"01", "010000", 0, 1}, {"010203", "010203", 2, 3},
+        {"0102", "010200", 1, 2}, {"01", "010000", 0, 1},     {"010203", "010203", 2, 3},
         {"00", "000000", -1, -1}, {"0001", "000100", -1, -1}, {"01020304", "010203", 2, 3},
     };
     char padded[200];
@@ -196,7 +201,8 @@ TEST(TlMngr, PasteTable) {
         m.filllist(&h.list, &h.tree, 5, nullptr, 0);
         int state = 0;
         if (c.message) {
-            mxtest::responder box({{mx::modal_kind::message_box, "", "Please reduce the codes", mxtest::answer(IDOK)}});
+            mxtest::responder box(
+                {{mx::modal_kind::message_box, "", "Please reduce the codes", mxtest::answer(IDOK)}});
             EXPECT_EQ(m.pastecodes(c.text.c_str(), &h.tree, &h.list, &state), -1);
         } else {
             m.pastecodes(&h.tree, &h.list, c.text.c_str());
@@ -205,7 +211,8 @@ TEST(TlMngr, PasteTable) {
         // The list follows the tree.
         for (int r = 0; r < h.list.GetItemCount(); ++r) {
             int image = 0;
-            h.tree.getimage(&image, reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(h.list.getitemdata(r))));
+            h.tree.getimage(&image,
+                            reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(h.list.getitemdata(r))));
             EXPECT_EQ(h.list.getimage(r), image) << r;
         }
     }
@@ -250,8 +257,8 @@ TEST(TlMngr, SelectedCodes) {
         tlpicks p;
         p.tree = &h.tree;
         char work[2000] = "junk", result[2000] = "";
-        m.selectedcodes(result, sizeof result, work, sizeof work, &h.tree, tlmarked, &p, tlgather, &p, &p.last, p.items,
-                        100, p.whole, 100, 0, nullptr);
+        m.selectedcodes(result, sizeof result, work, sizeof work, &h.tree, tlmarked, &p, tlgather, &p,
+                        &p.last, p.items, 100, p.whole, 100, 0, nullptr);
         EXPECT_STREQ(result, c.codes);
     }
 }
@@ -267,7 +274,8 @@ TEST(TlMngr, MarksFollowTheListEvenWhenVetoed) {
     m.selectitem(&h.tree, &h.list, h.item("Crops"), &state, 1, 0);
     EXPECT_EQ(state, 1);
     EXPECT_EQ(h.marked(), "Crops|Wheat");
-    int rice = h.list.findbydata(static_cast<clistctrl::data_t>(reinterpret_cast<std::intptr_t>(h.item("Rice"))));
+    int rice =
+        h.list.findbydata(static_cast<clistctrl::data_t>(reinterpret_cast<std::intptr_t>(h.item("Rice"))));
     EXPECT_EQ(h.list.getimage(rice), 1);
     // A second click toggles.
     m.selectitem(&h.tree, &h.list, h.item("Crops"), &state, 0, 0);
@@ -295,11 +303,12 @@ TEST(TlMngr, MarksFollowTheListEvenWhenVetoed) {
 
 TEST(TlMngr, ListRowsWithAnExtraColumn) {
     tlhost h;
-    std::string extra = h.dir.write("extra.dt",
-                                    "!!schemasize nrec 1 ndx 1 ncol 3 nseg 1 nssp 200 ntyp 2\n"
-                                    "!!schema |ind|code string l10|name string l40|unit string l10|*bycode code\n"
-                                    "!!datasize 2\n!!specline |code|name|unit\n"
-                                    "!!dataline |01|Farms|t\n!!dataline |0101|Crops|kg\n");
+    std::string extra =
+        h.dir.write("extra.dt",
+                    "!!schemasize nrec 1 ndx 1 ncol 3 nseg 1 nssp 200 ntyp 2\n"
+                    "!!schema |ind|code string l10|name string l40|unit string l10|*bycode code\n"
+                    "!!datasize 2\n!!specline |code|name|unit\n"
+                    "!!dataline |01|Farms|t\n!!dataline |0101|Crops|kg\n");
     ctlmngr m(extra.c_str(), "bycode", "code", "2|2", "name", "unit");
     ASSERT_EQ(m.filltree(&h.tree, -1), 0);
     EXPECT_EQ(h.shape(), "Farms {t}(Crops {kg})");

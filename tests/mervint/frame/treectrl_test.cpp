@@ -19,7 +19,9 @@ public:
     int refusedrag = 0;
     int refusedrop = 0;
     std::vector<std::string> log;
-    int maychangeimage(void*, HTREEITEM, data_t, const char* text, int) override { return veto == text ? 1 : 0; }
+    int maychangeimage(void*, HTREEITEM, data_t, const char* text, int) override {
+        return veto == text ? 1 : 0;
+    }
     int begindrag(void*, HTREEITEM, data_t, const char* text, int, int, int) override {
         log.push_back(std::string("begindrag ") + text);
         return refusedrag;
@@ -42,8 +44,8 @@ struct treehost {
     CImageList images;
     explicit treehost(bool withimages = true) {
         parent.CreateEx(0, nullptr, "tree", WS_POPUP | WS_VISIBLE, CRect(100, 100, 500, 500), nullptr, 0);
-        tree.Create(WS_CHILD | WS_VISIBLE | TVS_DISABLEDRAGDROP | TVS_EDITLABELS, CRect(0, 0, 400, 400), &parent,
-                    1000);
+        tree.Create(WS_CHILD | WS_VISIBLE | TVS_DISABLEDRAGDROP | TVS_EDITLABELS, CRect(0, 0, 400, 400),
+                    &parent, 1000);
         tree.bindudlr();
         if (withimages) {
             images.Create(16, 16, ILC_COLOR32, 2, 0);
@@ -58,7 +60,8 @@ struct treehost {
     // The tree as "text(child,child)" lists.
     std::string shape(HTREEITEM parent = nullptr) {
         std::string s;
-        for (HTREEITEM c = parent ? tree.GetChildItem(parent) : tree.GetRootItem(); c; c = tree.GetNextSiblingItem(c)) {
+        for (HTREEITEM c = parent ? tree.GetChildItem(parent) : tree.GetRootItem(); c;
+             c = tree.GetNextSiblingItem(c)) {
             if (!s.empty()) s += ",";
             s += text(c);
             // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
@@ -133,7 +136,8 @@ TEST(TreeCtrl, InsertPositions) {
     struct {
         int pos;
         const char* shape;
-    } cases[] = {{1, "P(A,B,n,C)"}, {0, "P(n,A,B,C)"}, {-1, "P(A,B,C,n)"}, {9, "P(A,B,C,n)"}, {2, "P(A,B,C,n)"}};
+    } cases[] = {
+        {1, "P(A,B,n,C)"}, {0, "P(n,A,B,C)"}, {-1, "P(A,B,C,n)"}, {9, "P(A,B,C,n)"}, {2, "P(A,B,C,n)"}};
     for (const auto& c : cases) {
         HTREEITEM n = h.tree.insertitem(c.pos, p, 1, "n", 0, 0);
         EXPECT_EQ(h.shape(), c.shape) << c.pos;

@@ -21,8 +21,8 @@ struct combohost {
     cycombo combo;
     explicit combohost(const char* filter = nullptr) : combo(filter) {
         frame.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0);
-        combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN, CRect(10, 10, 250, 150), &frame,
-                     1032);
+        combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN, CRect(10, 10, 250, 150),
+                     &frame, 1032);
     }
     ~combohost() { frame.DestroyWindow(); }
     std::string items() { return combo_items(combo.m_hWnd); }
@@ -58,13 +58,11 @@ TEST(YearCombo, AddModes) {
         int mode;
         const char* items;
     } rows[] = {
-        {"Jan 2020", 1, "Jan 2020"},
-        {"JAN 2020", 1, "Jan 2020"},              // equal ignoring case
-        {"JAN 2020", 0, "JAN 2020|Jan 2020"},     // always, at the top
-        {"Feb 2020", 2, "JAN 2020|Jan 2020"},     // other modes never
-        {"Feb 2020", -1, "JAN 2020|Jan 2020"},
-        {"", 0, "JAN 2020|Jan 2020"},             // an empty text never
-        {"2019", 1, "2019|JAN 2020|Jan 2020"},    // first, whatever the order
+        {"Jan 2020", 1, "Jan 2020"},           {"JAN 2020", 1, "Jan 2020"},   // equal ignoring case
+        {"JAN 2020", 0, "JAN 2020|Jan 2020"},                                 // always, at the top
+        {"Feb 2020", 2, "JAN 2020|Jan 2020"},                                 // other modes never
+        {"Feb 2020", -1, "JAN 2020|Jan 2020"}, {"", 0, "JAN 2020|Jan 2020"},  // an empty text never
+        {"2019", 1, "2019|JAN 2020|Jan 2020"},                                // first, whatever the order
     };
     for (const auto& r : rows) {
         EXPECT_EQ(h.combo.additem(r.text, r.mode), 0);

@@ -78,7 +78,9 @@ TEST(DateHelp, ComponentsAndInputs) {
         std::vector<std::string> list;
         std::vector<std::string> grid;  // for the first component
     } rows[] = {
-        {"finname", 0, {"Query Dates~dates", "Single Component~single"},
+        {"finname",
+         0,
+         {"Query Dates~dates", "Single Component~single"},
          {"2020~The year 2020", "Jan 2020~The month of January 2020"}},
         {"divdlg", 0, {"Single Component~single"}, {}},  // a help key with one record
         {"nosuch", 0, {}, {}},

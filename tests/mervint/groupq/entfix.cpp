@@ -16,17 +16,19 @@ std::string entqoutput() {
 }
 
 std::string sectypes() {
-    return master("mrsectype", "mrseck1", "sectype_code", {"sectype_code string l24", "sectype_name string l60"},
+    return master("mrsectype", "mrseck1", "sectype_code",
+                  {"sectype_code string l24", "sectype_name string l60"},
                   {"01000000000000000000|Equity", "01010000000000000000|Equity Shares",
                    "01020000000000000000|Preference Shares", "02000000000000000000|Debt"});
 }
 
 std::string investees(const std::vector<std::string>& rows) {
-    std::string s = "!!schemasize nrec 1 ndx 2 ncol 3 nseg 2 nssp 400 ntyp 3\n"
-                    "!!schema |mricinv|mr_invest_entity_name string l60|mr_invest_entity_cocode si|ndxpos si|"
-                    "*mricink1 mr_invest_entity_cocode|#mricink2 ^ndxpos mr_invest_entity_name\n"
-                    "!!datasize " +
-                    std::to_string(rows.size()) + "\n!!specline |mr_invest_entity_name|mr_invest_entity_cocode\n";
+    std::string s =
+        "!!schemasize nrec 1 ndx 2 ncol 3 nseg 2 nssp 400 ntyp 3\n"
+        "!!schema |mricinv|mr_invest_entity_name string l60|mr_invest_entity_cocode si|ndxpos si|"
+        "*mricink1 mr_invest_entity_cocode|#mricink2 ^ndxpos mr_invest_entity_name\n"
+        "!!datasize " +
+        std::to_string(rows.size()) + "\n!!specline |mr_invest_entity_name|mr_invest_entity_cocode\n";
     for (const auto& r : rows) s += "!!dataline |" + r + "\n";
     return s;
 }

@@ -21,8 +21,8 @@ std::string master(const std::string& table, const std::string& index, const std
     }
     schema += "|*" + index + " " + indexcols;
     std::string s = "!!schemasize nrec 1 ndx 1 ncol " + std::to_string(cols.size()) +
-                    " nseg 2 nssp 800 ntyp 4\n!!schema " + schema + "\n!!datasize " + std::to_string(rows.size()) +
-                    "\n!!specline " + spec + "\n";
+                    " nseg 2 nssp 800 ntyp 4\n!!schema " + schema + "\n!!datasize " +
+                    std::to_string(rows.size()) + "\n!!specline " + spec + "\n";
     for (const auto& r : rows) s += "!!dataline |" + r + "\n";
     return s;
 }
@@ -42,9 +42,9 @@ const std::vector<std::string> kowncols = {"owner_gp_code string l14", "owner_gp
 
 std::string ownmaster() {
     return master("mrown", "mrowncd", "owner_gp_code", kowncols,
-                  {"010000000000|Promoters", "010100000000|Indian Promoters", "010200000000|Foreign Promoters",
-                   "020000000000|Institutions", "020100000000|Mutual Funds", "020101000000|Equity Funds",
-                   "020200000000|Banks"});
+                  {"010000000000|Promoters", "010100000000|Indian Promoters",
+                   "010200000000|Foreign Promoters", "020000000000|Institutions", "020100000000|Mutual Funds",
+                   "020101000000|Equity Funds", "020200000000|Banks"});
 }
 
 std::string bigownmaster(int leaves) {
@@ -70,7 +70,8 @@ std::string lstmaster() {
 std::string catmaster(bool group, bool others) {
     std::vector<std::string> rows;
     if (group) rows.emplace_back("0400|Age Groups");
-    for (const char* r : {"0401|Up to 5 years", "0402|5 to 25 years", "0403|Above 25 years"}) rows.emplace_back(r);
+    for (const char* r : {"0401|Up to 5 years", "0402|5 to 25 years", "0403|Above 25 years"})
+        rows.emplace_back(r);
     if (others) rows.emplace_back("0501|Others");
     return master("mrcatmst", "mrcatmk1", "mst_cat_code", {"mst_cat_code string l14", "cat_name string l60"},
                   rows);

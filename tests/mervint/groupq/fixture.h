@@ -21,7 +21,8 @@
 namespace groupqfix {
 
 // The three query dialogs of the stand-in's output master.
-inline const char* const ktitles[] = {"Ownership Classification", "Listing Classification", "Year of Incorporation"};
+inline const char* const ktitles[] = {"Ownership Classification", "Listing Classification",
+                                      "Year of Incorporation"};
 
 // A data master: cols are "name type" ("mrlst_order si", "cat_name string
 // l60"), the index on its listed columns, one "!!dataline" per row.

@@ -29,8 +29,8 @@ constexpr char kverbs[][40] = {"QueryOnProductAggregateByGroups", "QueryOnRawMat
 // The command of a products (category 1) or raw-materials (2) query.
 std::string command(int category, const std::string& info, const std::string& exprs,
                     const std::string& units = "") {
-    return std::string(kverbs[category - 1]) + " -l{o} -ol{x} -groupinfo{" + info + "} -refyear{L} -outyear{AP}" +
-           " -exprlist{" + exprs + "} -unitinfo{" + units +
+    return std::string(kverbs[category - 1]) + " -l{o} -ol{x} -groupinfo{" + info +
+           "} -refyear{L} -outyear{AP}" + " -exprlist{" + exprs + "} -unitinfo{" + units +
            "} -currency{INR} -annualise{0} -awstmpl{sheet.rcs|1} -category{" + std::to_string(category) +
            "} -repeatcompinaws{0}";
 }
@@ -287,17 +287,17 @@ TEST_F(Grp, RenameRule) {
         const char* typed;
         int accepted;
     } cases[] = {
-        {"steel", 1},        // itself in other case
-        {"CEMENT", 0},       // another group in other case
-        {"  Cement  ", 0},   // with blanks around
-        {"Bars, Rods", 0},   // ","
-        {"Bars@Rods", 0},    // "@" splits a group of "-groupinfo"
-        {"Bars{1}", 0},      {"Bars|Rods", 0}, {"It's", 0}, {"$", 0},
-        {"   ", 0},          // empty once trimmed
+        {"steel", 1},       // itself in other case
+        {"CEMENT", 0},      // another group in other case
+        {"  Cement  ", 0},  // with blanks around
+        {"Bars, Rods", 0},  // ","
+        {"Bars@Rods", 0},   // "@" splits a group of "-groupinfo"
+        {"Bars{1}", 0},       {"Bars|Rods", 0}, {"It's", 0}, {"$", 0}, {"   ", 0},  // empty once trimmed
         {"  Long Steel ", 1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(dlg->endlabeledit(group("Steel") ? group("Steel") : groups().GetRootItem(), c.typed), c.accepted)
+        EXPECT_EQ(dlg->endlabeledit(group("Steel") ? group("Steel") : groups().GetRootItem(), c.typed),
+                  c.accepted)
             << c.typed;
     EXPECT_EQ(dlg->endlabeledit(groups().GetRootItem(), nullptr), 0) << "a cancelled edit";
     // A member is never renamed.
@@ -313,10 +313,11 @@ TEST_F(Grp, RefusedAdditionsShowTheirBoxes) {
         EXPECT_EQ(dlg->canaddproduct(steel, "cement products", 1), 0);
     }
     {
-        mxtest::responder r{{modal_kind::message_box, cgrpdlg::kaddcaption,
-                             "Selections will cause Double Counting. [Iron & Steel {Loha}] & [Steel Bars {Sariya}] "
-                             "have a Parent-Child Relationship.",
-                             mxtest::answer(IDOK)}};
+        mxtest::responder r{
+            {modal_kind::message_box, cgrpdlg::kaddcaption,
+             "Selections will cause Double Counting. [Iron & Steel {Loha}] & [Steel Bars {Sariya}] "
+             "have a Parent-Child Relationship.",
+             mxtest::answer(IDOK)}};
         EXPECT_EQ(dlg->canaddproduct(steel, "Steel Bars {Sariya}", 1), 0);
     }
     // The parent of a member is refused the same way; an unknown text quietly.
@@ -397,7 +398,8 @@ TEST_F(Grp, DragsFromTheTreeIntoGroupsAndNotElsewhere) {
     EXPECT_EQ(dlg->dragproduct(product("Metals")), static_cast<DROPEFFECT>(DROPEFFECT_NONE));
     EXPECT_EQ(layout(), "Steel:Iron & Steel {Loha},Cement Products|Bars:Steel Bars {Sariya}");
     // Payloads that are not two fields or name no product item are ignored.
-    for (const char* bad : {"", "1", "1|0|0", "0|0", "999999|0", "abc|0"}) EXPECT_EQ(dlg->adddropped(bad), -1) << bad;
+    for (const char* bad : {"", "1", "1|0|0", "0|0", "999999|0", "abc|0"})
+        EXPECT_EQ(dlg->adddropped(bad), -1) << bad;
 }
 
 TEST_F(Grp, MovesInsideTheGroupTree) {
@@ -444,11 +446,13 @@ TEST_F(Grp, GroupFilesRoundTripAndSkipUnknownCodesAndBadNames) {
     EXPECT_EQ(dlg->writegroupfile(path.c_str(), 0), 2);
     EXPECT_EQ(read(path), kpgp + "SGP\r\nBars\r\n01010100000000000000\r\nEGP\r\n");
 
-    write(tmp + "/in.pgp", "SGP\r\nBars\r\n99990000000000000000\r\n02000000000000000000\r\n\r\nEGP\r\n"
-                           "sgp\nBad@Name\n01000000000000000000\negp\nSGP\nNew\n01000000000000000000\nEGP\n");
+    write(tmp + "/in.pgp",
+          "SGP\r\nBars\r\n99990000000000000000\r\n02000000000000000000\r\n\r\nEGP\r\n"
+          "sgp\nBad@Name\n01000000000000000000\negp\nSGP\nNew\n01000000000000000000\nEGP\n");
     EXPECT_EQ(dlg->readgroupfile((tmp + "/in.pgp").c_str()), 0);
-    EXPECT_EQ(layout(),
-              "Steel:Iron & Steel {Loha},Cement Products|Bars:Steel Bars {Sariya},Building Materials|New:Metals");
+    EXPECT_EQ(
+        layout(),
+        "Steel:Iron & Steel {Loha},Cement Products|Bars:Steel Bars {Sariya},Building Materials|New:Metals");
 }
 
 TEST_F(Grp, RecallRebuildsTheGroupsWhenAskedTo) {
@@ -581,7 +585,9 @@ TEST_F(Grp, RendersWithoutOverlaps) {
 
 class GrpFiles : public Grp {
 protected:
-    void putfiles() override { put("userfiles/usergrp/f1/old.pgp", "SGP\r\nCement\r\n02030000000000000000\r\nEGP\r\n"); }
+    void putfiles() override {
+        put("userfiles/usergrp/f1/old.pgp", "SGP\r\nCement\r\n02030000000000000000\r\nEGP\r\n");
+    }
     // The user-files dialog run by drive once its listing is loaded.
     static mxtest::expect userfiles(std::function<void(HWND, cusrfiledlg&)> drive) {
         return {modal_kind::dialog, "", "", mxtest::run([drive](HWND w) {

@@ -62,7 +62,8 @@ protected:
         for (const auto& r : link.srv->requests())
             if (r.field("type") == type) {
                 const auto* p = r.part("filename");
-                out.push_back({r.field("guide"), r.field("ext"), p && r.field("work") == "ug" ? p->data : ""});
+                out.push_back(
+                    {r.field("guide"), r.field("ext"), p && r.field("work") == "ug" ? p->data : ""});
             }
         return out;
     }
@@ -76,7 +77,8 @@ protected:
         EXPECT_TRUE(rows(dlg->sellist).empty());
     }
     void namesmenu(UINT command, std::vector<UINT> disabled = {}) {
-        namesfix::menu([this] { dlg->foundmenu(CPoint(10, 10)); }, "Copy\nPaste\n&Clear\n", disabled, command);
+        namesfix::menu([this] { dlg->foundmenu(CPoint(10, 10)); }, "Copy\nPaste\n&Clear\n", disabled,
+                       command);
     }
     void addselected(int n) {
         for (int i = 0; i < n; ++i) {
@@ -135,11 +137,7 @@ TEST_F(HldRoad, SearchTexts) {
         const char* typed;
         const char* sent;  // null: refused
     } cases[] = {
-        {"*steel*", "steel"},
-        {" tata  ", "tata"},
-        {"te}st{x", "testx"},
-        {"} -x{1", "-x1"},
-        {"**", nullptr},
+        {"*steel*", "steel"}, {" tata  ", "tata"}, {"te}st{x", "testx"}, {"} -x{1", "-x1"}, {"**", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -150,8 +148,9 @@ TEST_F(HldRoad, SearchTexts) {
             EXPECT_EQ(requests("searcheqowners").back().guide,
                       std::string("-searchstr{") + c.sent + "} -eqownertype{ALL} -ispatternsrch{0}");
         } else {
-            mxtest::responder r({{mx::modal_kind::message_box, "",
-                                  "Please provide proper Equity owner for auto search.", mxtest::answer(IDOK)}});
+            mxtest::responder r(
+                {{mx::modal_kind::message_box, "", "Please provide proper Equity owner for auto search.",
+                  mxtest::answer(IDOK)}});
             autosearch(c.typed);
             EXPECT_EQ(requests("searcheqowners").size(), before);
         }
@@ -160,7 +159,8 @@ TEST_F(HldRoad, SearchTexts) {
     ASSERT_EQ(dlg->selecttype(dlg->typecombo.FindStringExact(-1, "FII")), 0);
     namesfix::type(dlg, cfdialog::kpattern, "*sons*");
     EXPECT_EQ(dlg->embsearch(0), 0);
-    EXPECT_EQ(requests("searcheqowners").back().guide, "-searchstr{sons} -eqownertype{FII} -ispatternsrch{1}");
+    EXPECT_EQ(requests("searcheqowners").back().guide,
+              "-searchstr{sons} -eqownertype{FII} -ispatternsrch{1}");
     EXPECT_EQ(rows(dlg->foundlist), strings{"TATA SONS"});
 }
 
@@ -209,9 +209,10 @@ TEST_F(HldRoad, PasteThroughTheServer) {
     namesmenu(cnamesrch::kclear);
     namesfix::setclip(std::string(chlddlg::kpastemax - 199, 'A'));
     {
-        mxtest::responder r({{mx::modal_kind::popup_menu, "", "Paste",
-                              mxtest::run([](HWND) { EXPECT_TRUE(mxtest::pick_menu(cnamesrch::kpaste)); })},
-                             {mx::modal_kind::message_box, "", cnamesrch::kpastetoolong, mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{mx::modal_kind::popup_menu, "", "Paste",
+              mxtest::run([](HWND) { EXPECT_TRUE(mxtest::pick_menu(cnamesrch::kpaste)); })},
+             {mx::modal_kind::message_box, "", cnamesrch::kpastetoolong, mxtest::answer(IDOK)}});
         dlg->foundmenu(CPoint(10, 10));
         mxtest::pump();
     }
@@ -225,8 +226,7 @@ TEST_F(HldRoad, RecallOfCodes) {
     // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
     MX_STRING_WARNINGS_OFF
     for (int i = 0; i < 200; ++i) codes += (i ? "|" : "") + std::to_string(i) + ",Promoter";
-    MX_STRING_WARNINGS_ON
-    {
+    MX_STRING_WARNINGS_ON {
         mxtest::responder r({{mx::modal_kind::message_box, "", chlddlg::ktoomany, mxtest::answer(IDOK)}});
         ASSERT_EQ(dlg->recallcmd(("X -codes{" + codes + "} -holderset{dropped}").c_str(), 0), 0);
     }
@@ -255,7 +255,8 @@ TEST_F(HldRoad, Checks) {
         const char* box;  // null: accepted
     } cases[] = {
         {"no owner", 0, chlddlg::knewinvestors, false, false, "x", "No Promoter/Major Investor selected."},
-        {"no owner, not", 0, chlddlg::knewinvestors, false, true, "n", "No Promoter/Major Investor selected."},
+        {"no owner, not", 0, chlddlg::knewinvestors, false, true, "n",
+         "No Promoter/Major Investor selected."},
         {"in OS, and", 0, chlddlg::knewinvestors, false, true, "a", nullptr},
         {"in OS, or", 0, chlddlg::knewinvestors, false, true, "o", nullptr},
         {"in OS, new", 0, chlddlg::knewinvestors, false, true, "x", nullptr},

@@ -117,9 +117,10 @@ TEST_F(Icons, EachTabSetsItsRow) {
         int types;
     } rows[] = {
         {"Index Constituents", false, false, false, false, "", "", nullptr, nullptr, "", 1},
-        {"Index Constituents, History", true, false, false, false, "D15", "", yrcheck_fqmwn, nullptr, "iconshstname",
-         1},
-        {"Index Constituents, Data", true, true, true, true, "L", "AP", yrcheck_fqmwn, yocheck_fqmwn, "iconsname", 2},
+        {"Index Constituents, History", true, false, false, false, "D15", "", yrcheck_fqmwn, nullptr,
+         "iconshstname", 1},
+        {"Index Constituents, Data", true, true, true, true, "L", "AP", yrcheck_fqmwn, yocheck_fqmwn,
+         "iconsname", 2},
     };
     EXPECT_EQ(dlg->tabs.getcount(), 3);
     for (int n : {2, 1, 0, 2}) {
@@ -166,21 +167,24 @@ TEST_F(Icons, IntervalsAndProximitiesRecalled) {
     };
     tab(2);
     for (const auto& c : cases) {
-        const std::string cmd = std::string("QueryOnIndexConstituentsData -l{o} ") + c.option + "{" + c.value + "}";
+        const std::string cmd =
+            std::string("QueryOnIndexConstituentsData -l{o} ") + c.option + "{" + c.value + "}";
         EXPECT_EQ(dlg->recallcmd(cmd.c_str(), 2), 0);
         EXPECT_EQ(chosen(c.id), c.chosen) << c.option << " " << c.value;
     }
     // An emptied proximity goes out empty.
-    const std::string cmd = "QueryOnIndexConstituentsData -l{a} -ol{x}   -indcode{0201}  -exprlist{}  -reffreq{} "
-                             "-outfreq{Quarterly} -refprox{} -outprox{Exact_Date} -refyear{L} -outyear{AP} "
-                             "-ot{COMPANY} -source{NONE} -currency{INR} -annualise{0} -repeatcompinaws{0} ";
+    const std::string cmd =
+        "QueryOnIndexConstituentsData -l{a} -ol{x}   -indcode{0201}  -exprlist{}  -reffreq{} "
+        "-outfreq{Quarterly} -refprox{} -outprox{Exact_Date} -refyear{L} -outyear{AP} "
+        "-ot{COMPANY} -source{NONE} -currency{INR} -annualise{0} -repeatcompinaws{0} ";
     press(cqdialog::kinos);
     send();
     sent(cmd);
 }
 
 TEST_F(Icons, PasteOfADataCommandOpensTheDataTab) {
-    paste("QueryOnIndexConstituentsData -l{o} -ol{x} -indcode{0301} -exprlist{} -reffreq{Weekly} -refyear{L2}");
+    paste(
+        "QueryOnIndexConstituentsData -l{o} -ol{x} -indcode{0301} -exprlist{} -reffreq{Weekly} -refyear{L2}");
     EXPECT_EQ(dlg->curtab(), 2);
     EXPECT_EQ(iconsfix::withimage(page(2).tree, cinddatadlg::kchosen), "Bank Index");
     EXPECT_EQ(chosen(ciconsdlg::kreffreq), "Weekly");
@@ -194,8 +198,9 @@ TEST_F(Icons, PasteOfADataCommandOpensTheDataTab) {
 
 TEST_F(Icons, RecallOfADataCommandKeepsTheTab) {
     ASSERT_EQ(dlg->curtab(), 0);
-    EXPECT_EQ(dlg->recallcmd("QueryOnIndexConstituentsData -l{o} -indcode{0302} -refprox{Latest} -outyear{AP2}", 2),
-              0);
+    EXPECT_EQ(
+        dlg->recallcmd("QueryOnIndexConstituentsData -l{o} -indcode{0302} -refprox{Latest} -outyear{AP2}", 2),
+        0);
     EXPECT_EQ(dlg->curtab(), 0);
     EXPECT_EQ(iconsfix::withimage(page(2).tree, cinddatadlg::kchosen), "IT Index");
     EXPECT_EQ(iconsfix::withimage(page(0).tree, 1), "");
@@ -231,7 +236,8 @@ TEST_F(Icons, OverlongRecallsAreSkippedWhole) {
     };
     const std::string longlist = "Market Cap|||Crore@" + std::string(2000, 'x') + "|||";
     const std::string longdate(2100, '9');
-    dlg->recallcmd(("QueryOnIndexConstituentsData -exprlist{" + longlist + "} -refyear{" + longdate + "}").c_str(), 2);
+    dlg->recallcmd(
+        ("QueryOnIndexConstituentsData -exprlist{" + longlist + "} -refyear{" + longdate + "}").c_str(), 2);
     EXPECT_EQ(exprs(), "");
     EXPECT_EQ(text(cqdialog::kqueryon), "L");
     dlg->recallcmd("QueryOnIndexConstituentsData -exprlist{Market Cap|||Crore}", 2);
@@ -283,8 +289,9 @@ TEST_F(Icons, SavedStateOfTwoVerbs) {
 TEST_F(Icons, PickerTabSendsItsIndices) {
     pick(0, "Broad Indices", "Sensex");
     send();
-    sent("QueryOnIndexConstituents -l{o} -ol{x}   -indcode{0201}   "
-                                                 "-ot{COMPANY} -source{NONE} ");
+    sent(
+        "QueryOnIndexConstituents -l{o} -ol{x}   -indcode{0201}   "
+        "-ot{COMPANY} -source{NONE} ");
     EXPECT_EQ(cvu::cmd(dlg, "clearall"), 0);
     EXPECT_EQ(iconsfix::withimage(page(0).tree, 1), "");
     EXPECT_EQ(cvu::cmd(dlg, "recall"), 0);
@@ -294,26 +301,29 @@ TEST_F(Icons, PickerTabSendsItsIndices) {
 TEST_F(Icons, PickerTabOverTheOutputSheetNeedsNoIndex) {
     press(cqdialog::kinos);
     send();
-    sent("QueryOnIndexConstituents -l{a} -ol{x}   -indcode{}   "
-                                                 "-ot{COMPANY} -source{NONE} ");
+    sent(
+        "QueryOnIndexConstituents -l{a} -ol{x}   -indcode{}   "
+        "-ot{COMPANY} -source{NONE} ");
 }
 
 TEST_F(Icons, HistoryTabSendsTheQueryOnDate) {
     tab(1);
     pick(1, "Sectoral Indices", "Bank Index");
     send();
-    sent("QueryOnChangesInIndexConstituents -l{o} -ol{x}   -indcode{0301}   "
-                                                 "-refyear{D15} -ot{COMPANY} -source{NONE} ");
+    sent(
+        "QueryOnChangesInIndexConstituents -l{o} -ol{x}   -indcode{0301}   "
+        "-refyear{D15} -ot{COMPANY} -source{NONE} ");
 }
 
 TEST_F(Icons, DataTabSendsIndexAndIndicators) {
     tab(2);
     tickexpr(1);
     send();
-    sent("QueryOnIndexConstituentsData -l{o} -ol{x}   -indcode{0201}  "
-                                       "-exprlist{Market Cap|||Crore}  -reffreq{Daily} -outfreq{Daily} "
-                                       "-refprox{Exact_Date} -outprox{Exact_Date} -refyear{L} -outyear{AP} "
-                                       "-ot{COMPANY} -source{NONE} -currency{INR} -annualise{0} -repeatcompinaws{0} ");
+    sent(
+        "QueryOnIndexConstituentsData -l{o} -ol{x}   -indcode{0201}  "
+        "-exprlist{Market Cap|||Crore}  -reffreq{Daily} -outfreq{Daily} "
+        "-refprox{Exact_Date} -outprox{Exact_Date} -refyear{L} -outyear{AP} "
+        "-ot{COMPANY} -source{NONE} -currency{INR} -annualise{0} -repeatcompinaws{0} ");
 }
 
 TEST_F(Icons, DataTabWorksheetOverTheOutputSheet) {
@@ -324,10 +334,11 @@ TEST_F(Icons, DataTabWorksheetOverTheOutputSheet) {
     choose(ciconsdlg::kreffreq, "Weekly");
     choose(ciconsdlg::krefprox, "7");
     send();
-    sent("QueryOnIndexConstituentsData -l{a} -ol{x}   -indcode{0301}  -exprlist{}  "
-                                       "-reffreq{Weekly} -outfreq{Daily} -refprox{7} -outprox{Exact_Date} "
-                                       "-refyear{L} -outyear{AP} -ot{COMPANY} -source{COMPANY} "
-                                       "-awstmpl{icons.aws|3} -currency{INR} -annualise{0} -repeatcompinaws{0} ");
+    sent(
+        "QueryOnIndexConstituentsData -l{a} -ol{x}   -indcode{0301}  -exprlist{}  "
+        "-reffreq{Weekly} -outfreq{Daily} -refprox{7} -outprox{Exact_Date} "
+        "-refyear{L} -outyear{AP} -ot{COMPANY} -source{COMPANY} "
+        "-awstmpl{icons.aws|3} -currency{INR} -annualise{0} -repeatcompinaws{0} ");
 }
 
 }  // namespace

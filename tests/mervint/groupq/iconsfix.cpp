@@ -33,7 +33,8 @@ std::string bigindproj(int leaves) {
     }
     rows.insert(rows.begin(), "02|Broad Indices|Y");
     return groupqfix::master("indproj", "indprk1", "industry_gp_code",
-                             {"industry_gp_code string l20", "industry_name string l60", "has_co string l2"}, rows);
+                             {"industry_gp_code string l20", "industry_name string l60", "has_co string l2"},
+                             rows);
 }
 
 std::string qoutput() {
@@ -66,7 +67,8 @@ std::string withimage(ctreectrl& tree, int image) {
 
 std::string shape(ctreectrl& tree, HTREEITEM parent) {
     std::string s;
-    for (HTREEITEM c = parent ? tree.GetChildItem(parent) : tree.GetRootItem(); c; c = tree.GetNextSiblingItem(c)) {
+    for (HTREEITEM c = parent ? tree.GetChildItem(parent) : tree.GetRootItem(); c;
+         c = tree.GetNextSiblingItem(c)) {
         char text[200] = "";
         tree.getitemtext(text, c);
         // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).

@@ -24,9 +24,9 @@ protected:
             std::snprintf(row, sizeof row, "04%010d|Band %d", i, i);
             many.emplace_back(row);
         }
-        put("masters/masters/many.dt", groupqfix::master("mrcatmst", "mrcatmk1", "mst_cat_code",
-                                                         {"mst_cat_code string l20", "cat_name string l60"},
-                                                         many));
+        put("masters/masters/many.dt",
+            groupqfix::master("mrcatmst", "mrcatmk1", "mst_cat_code",
+                              {"mst_cat_code string l20", "cat_name string l60"}, many));
         begin();
         openrow("Year of Incorporation", 1);
     }
@@ -39,7 +39,8 @@ protected:
         std::vector<std::string> out;
         for (int r = 0; r < dlg->list.GetItemCount(); ++r) {
             char name[200], code[200];
-            out.push_back(std::string(dlg->list.getitemtext(name, r, 0)) + "=" + dlg->list.getitemtext(code, r, 1));
+            out.push_back(std::string(dlg->list.getitemtext(name, r, 0)) + "=" +
+                          dlg->list.getitemtext(code, r, 1));
         }
         return out;
     }
@@ -106,10 +107,11 @@ TEST_F(Inc, YearBoxesKeepLeadingDigits) {
 }
 
 TEST_F(Inc, AgeGroupsOfTheMaster) {
-    const std::vector<std::string> three = {"Up to 5 years=0401", "5 to 25 years=0402", "Above 25 years=0403"};
+    const std::vector<std::string> three = {"Up to 5 years=0401", "5 to 25 years=0402",
+                                            "Above 25 years=0403"};
     EXPECT_EQ(groups(), three);
     EXPECT_EQ(dlg->list.GetColumnWidth(1), 0);  // the codes stay out of sight
-    reload("nogroup.dt");  // the first group is not lost
+    reload("nogroup.dt");                       // the first group is not lost
     EXPECT_EQ(groups(), three);
     reload("noothers.dt");  // the listing ends with the index
     EXPECT_EQ(groups(), three);

@@ -9,11 +9,11 @@
 namespace groupqfix {
 
 std::string indproj(bool desc, bool padded) {
-    std::vector<std::string> rows = {
-        "01|Manufacturing|Y", "0101|Chemicals|Y",   "010101|Fertilisers|Y", "010102|Paints|Y",
-        "0102|Textiles|Y",    "02|Broad Indices|Y", "0201|Sensex|Y",        "0202|Nifty 50|Y",
-        "0203|Old Index|N",   "03|Sectoral Indices|Y", "0301|Bank Index|Y", "04|VORSA Indices|Y",
-        "0401|VORSA 100|Y",   "0402|VORSA 200|Y"};
+    std::vector<std::string> rows = {"01|Manufacturing|Y",    "0101|Chemicals|Y",  "010101|Fertilisers|Y",
+                                     "010102|Paints|Y",       "0102|Textiles|Y",   "02|Broad Indices|Y",
+                                     "0201|Sensex|Y",         "0202|Nifty 50|Y",   "0203|Old Index|N",
+                                     "03|Sectoral Indices|Y", "0301|Bank Index|Y", "04|VORSA Indices|Y",
+                                     "0401|VORSA 100|Y",      "0402|VORSA 200|Y"};
     // A padded code fills its column (16 characters and the two the
     // column keeps beyond its text).
     if (padded)
@@ -52,11 +52,14 @@ std::string mgtkaslm(int more) {
 }
 
 std::string mnaclist() {
-    return cofix::maclist(
-        {{"0100000", "Deal Value", "Crore"}, {"0200000", "Stake Acquired", "%"}, {"0300000", "Merger Ratio", ""}});
+    return cofix::maclist({{"0100000", "Deal Value", "Crore"},
+                           {"0200000", "Stake Acquired", "%"},
+                           {"0300000", "Merger Ratio", ""}});
 }
 
-std::string mnaq() { return "-deal{ATY} -exprlist{Deal Value@Stake Acquired}\n-deal{AM} -exprlist{Merger Ratio}\n"; }
+std::string mnaq() {
+    return "-deal{ATY} -exprlist{Deal Value@Stake Acquired}\n-deal{AM} -exprlist{Merger Ratio}\n";
+}
 
 std::string cobkgrd() {
     return master("cobkgrd", "cobkgk1", "cocode", {"cocode si", "company_name string l60"},
@@ -65,8 +68,9 @@ std::string cobkgrd() {
 
 std::string indqoutput() {
     std::vector<cofix::outtype> types;
-    for (const char* t : {"Select Indices by Name", "Mergers & Acquisitions", "Select Companies in Pre-defined Sets",
-                          "Industry-wise Exposure of Banks", "Industry-wise Exposure"}) {
+    for (const char* t :
+         {"Select Indices by Name", "Mergers & Acquisitions", "Select Companies in Pre-defined Sets",
+          "Industry-wise Exposure of Banks", "Industry-wise Exposure"}) {
         types.push_back({t, 1, "OSC", "sheet.rcs", ""});
         types.push_back({t, 2, "TXT", "text.txt", ""});
     }

@@ -33,7 +33,8 @@ protected:
     std::vector<std::unique_ptr<cindsmpldlg>> pages;
 
     void SetUp() override {
-        ASSERT_TRUE(parent.CreateEx(0, nullptr, "indices", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1100, 650), nullptr, 0));
+        ASSERT_TRUE(parent.CreateEx(0, nullptr, "indices", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1100, 650),
+                                    nullptr, 0));
         master();
     }
     void TearDown() override {
@@ -104,14 +105,14 @@ protected:
 TEST_F(IndexPages, OnlyTheClassificationReachesTheTree) {
     const std::string classes =
         "Broad Indices(Sensex,Nifty 50(Nifty Next 50),Old Index),Sectoral Indices(Bank Index,IT Index)";
-    for (cindsmpldlg* p : {static_cast<cindsmpldlg*>(&open<cindsmpldlg>()),
-                           static_cast<cindsmpldlg*>(&open<cindhistdlg>()),
-                           static_cast<cindsmpldlg*>(&open<cinddatadlg>())}) {
+    for (cindsmpldlg* p :
+         {static_cast<cindsmpldlg*>(&open<cindsmpldlg>()), static_cast<cindsmpldlg*>(&open<cindhistdlg>()),
+          static_cast<cindsmpldlg*>(&open<cinddatadlg>())}) {
         EXPECT_EQ(iconsfix::shape(p->tree), classes);
         p->showlist();
         EXPECT_EQ(groupqfix::column(p->list, 0),
-                  (std::vector<std::string>{"Broad Indices", "Sensex", "Nifty 50", "Nifty Next 50", "Old Index",
-                                            "Sectoral Indices", "Bank Index", "IT Index"}));
+                  (std::vector<std::string>{"Broad Indices", "Sensex", "Nifty 50", "Nifty Next 50",
+                                            "Old Index", "Sectoral Indices", "Bank Index", "IT Index"}));
         p->showtree();
         // Only the top level shows.
         EXPECT_FALSE(p->tree.GetItemState(p->tree.GetRootItem(), TVIS_EXPANDED) & TVIS_EXPANDED);
@@ -130,7 +131,8 @@ TEST_F(IndexPages, CodeListsOfTheMarksAndTheirRecall) {
         {{"^Nifty 50"}, " -indcode{0202*} ", "Nifty 50,Nifty Next 50"},
         {{"^Broad Indices"}, " -indcode{02*} ", "Broad Indices,Sensex,Nifty 50,Nifty Next 50,Old Index"},
         // Descendants before a partly marked group.
-        {{"Sensex", "^Nifty 50", "Broad Indices"}, " -indcode{0201|0202*|02} ",
+        {{"Sensex", "^Nifty 50", "Broad Indices"},
+         " -indcode{0201|0202*|02} ",
          "Broad Indices,Sensex,Nifty 50,Nifty Next 50"},
         {{"Bank Index", "IT Index", "Sensex"}, " -indcode{0201|0301|0302} ", "Sensex,Bank Index,IT Index"},
     };
@@ -174,7 +176,8 @@ TEST_F(IndexPages, RecallMarksAndNeverUnmarks) {
         p.recall((std::string("-indcode{") + c.codes + "}").c_str(), 2);
         EXPECT_EQ(marked(p), c.marked) << c.codes;
         const std::string m = c.marked;
-        EXPECT_EQ(p.selected.GetItemCount(), m.empty() ? 0 : static_cast<int>(std::count(m.begin(), m.end(), ',')) + 1);
+        EXPECT_EQ(p.selected.GetItemCount(),
+                  m.empty() ? 0 : static_cast<int>(std::count(m.begin(), m.end(), ',')) + 1);
     }
 }
 
@@ -270,8 +273,9 @@ TEST_F(IndexPages, LaterMastersReplaceTheTree) {
     EXPECT_EQ(p.tree.GetCount(), 0u);
     EXPECT_EQ(p.selected.GetItemCount(), 0);
     p.fill();
-    EXPECT_EQ(iconsfix::shape(p.tree),
-              "Broad Indices(Sensex,Nifty 50(Nifty Next 50),Old Index),Sectoral Indices(Bank Index,IT Index)");
+    EXPECT_EQ(
+        iconsfix::shape(p.tree),
+        "Broad Indices(Sensex,Nifty 50(Nifty Next 50),Old Index),Sectoral Indices(Bank Index,IT Index)");
 }
 
 TEST_F(IndexPages, SelectionListLeadsTheTree) {
@@ -376,17 +380,16 @@ TEST_F(IndexPages, DataPageRecallChoosesTheLastMatch) {
         const char* codes;
         const char* chosen;
     } cases[] = {
-        {"0301", "Bank Index"},
-        {"0201|0301|0203", "Bank Index"},  // 0203 has no companies
-        {"0203", "Sensex"},
-        {"02*", "Nifty Next 50"},
+        {"0301", "Bank Index"},    {"0201|0301|0203", "Bank Index"},  // 0203 has no companies
+        {"0203", "Sensex"},        {"02*", "Nifty Next 50"},
         {"0302|0201", "IT Index"},  // tree order, not the codes' order
     };
     cinddatadlg& p = open<cinddatadlg>();
     p.tree.expandtolevel(3);
     for (const auto& c : cases) {
         click(p, "Sensex");
-        p.recall((std::string("QueryOnIndexConstituentsData -indcode{") + c.codes + "} -exprlist{}").c_str(), 1);
+        p.recall((std::string("QueryOnIndexConstituentsData -indcode{") + c.codes + "} -exprlist{}").c_str(),
+                 1);
         EXPECT_EQ(iconsfix::withimage(p.tree, cinddatadlg::kchosen), c.chosen) << c.codes;
     }
 }

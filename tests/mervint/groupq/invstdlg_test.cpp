@@ -63,7 +63,8 @@ protected:
         return codes;
     }
     void namesmenu(UINT command, std::vector<UINT> disabled = {}) {
-        namesfix::menu([this] { dlg->foundmenu(CPoint(10, 10)); }, "Copy\nPaste\n&Clear\n", disabled, command);
+        namesfix::menu([this] { dlg->foundmenu(CPoint(10, 10)); }, "Copy\nPaste\n&Clear\n", disabled,
+                       command);
     }
     void addselected(int n) {
         for (int i = 0; i < n; ++i) {
@@ -74,7 +75,8 @@ protected:
 };
 
 const std::string khead = "QueryOnInvestmentSchedule -l{o} -ol{x} ";
-const std::string kmiddle = " -refyear{L}  -outyear{AP}  -exprlist{} -awstmpl{sheet.rcs|1} -repeatcompinaws{0}";
+const std::string kmiddle =
+    " -refyear{L}  -outyear{AP}  -exprlist{} -awstmpl{sheet.rcs|1} -repeatcompinaws{0}";
 const std::string kinvstend = " -exchange{BSE} -currency{INR} -annualise{0}";
 
 TEST_F(InvRoad, RowsSendTheirCommands) {
@@ -113,7 +115,8 @@ TEST_F(InvRoad, AutoSearch) {
         autosearch(c.typed);
         EXPECT_EQ(rows(dlg->foundlist), c.names);
         EXPECT_EQ(groupqfix::column(dlg->foundlist, 1), c.codes);
-        EXPECT_EQ(namesfix::header(dlg->foundlist), "Companies Invested In: " + std::to_string(c.names.size()));
+        EXPECT_EQ(namesfix::header(dlg->foundlist),
+                  "Companies Invested In: " + std::to_string(c.names.size()));
     }
 }
 
@@ -189,9 +192,10 @@ TEST_F(InvRoad, PasteOverTheMaster) {
     dlg->foundlist.DeleteAllItems();
     namesfix::setclip("ABC LTD|" + std::string(cinvstdlg::kpastemax - 200 - 8, ' '));
     {
-        mxtest::responder r({{mx::modal_kind::popup_menu, "", "Paste",
-                              mxtest::run([](HWND) { EXPECT_TRUE(mxtest::pick_menu(cnamesrch::kpaste)); })},
-                             {mx::modal_kind::message_box, "", cnamesrch::kpastetoolong, mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{mx::modal_kind::popup_menu, "", "Paste",
+              mxtest::run([](HWND) { EXPECT_TRUE(mxtest::pick_menu(cnamesrch::kpaste)); })},
+             {mx::modal_kind::message_box, "", cnamesrch::kpastetoolong, mxtest::answer(IDOK)}});
         dlg->foundmenu(CPoint(10, 10));
         mxtest::pump();
     }
@@ -338,7 +342,8 @@ TEST_F(InvManyTypes, MoreThan2000CodesAreRefused) {
     // Back within the table: accepted.
     int left = marks;
     for (HTREEITEM g = t.GetRootItem(); g && left > 2000; g = t.GetNextSiblingItem(g))
-        for (HTREEITEM l = t.GetNextSiblingItem(t.GetChildItem(g)); l && left > 2000; l = t.GetNextSiblingItem(l)) {
+        for (HTREEITEM l = t.GetNextSiblingItem(t.GetChildItem(g)); l && left > 2000;
+             l = t.GetNextSiblingItem(l)) {
             t.setimage(l, 0);
             --left;
         }

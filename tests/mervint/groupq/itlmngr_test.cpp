@@ -34,7 +34,8 @@ struct host {
     // "#n" after an item whose image is n != 0.
     std::string shape(HTREEITEM parent = nullptr) {
         std::string s;
-        for (HTREEITEM c = parent ? tree.GetChildItem(parent) : tree.GetRootItem(); c; c = tree.GetNextSiblingItem(c)) {
+        for (HTREEITEM c = parent ? tree.GetChildItem(parent) : tree.GetRootItem(); c;
+             c = tree.GetNextSiblingItem(c)) {
             // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
             MX_STRING_WARNINGS_OFF
             s += (s.empty() ? "" : ",") + text(c);
@@ -71,8 +72,9 @@ TEST(IndexTree, FillByPrefix) {
         {"02|03", "Broad Indices(Sensex,Nifty 50,Old Index),Sectoral Indices(Bank Index)"},
         {"03|02", "Broad Indices(Sensex,Nifty 50,Old Index),Sectoral Indices(Bank Index)"},  // index order
         {"|04|", "VORSA Indices(VORSA 100,VORSA 200)"},  // empty parts keep nothing by themselves
-        {"", "Manufacturing(Chemicals(Fertilisers,Paints),Textiles),Broad Indices(Sensex,Nifty 50,Old Index),"
-             "Sectoral Indices(Bank Index),VORSA Indices(VORSA 100,VORSA 200)"},
+        {"",
+         "Manufacturing(Chemicals(Fertilisers,Paints),Textiles),Broad Indices(Sensex,Nifty 50,Old Index),"
+         "Sectoral Indices(Bank Index),VORSA Indices(VORSA 100,VORSA 200)"},
         // A row whose parent was left out goes to the top level.
         {"0101", "Chemicals(Fertilisers,Paints)"},
         {"0402|0201", "Sensex,VORSA 200"},
@@ -106,7 +108,8 @@ TEST(IndexTree, CodesAndDataOfTheTwoTrees) {
     // A second fill appends to what the tree holds.
     ASSERT_EQ(m.fillbyprefix(&h.tree, "04"), 0);
     EXPECT_EQ(h.shape(),
-              "Broad Indices(Sensex,Nifty 50,Old Index),Sectoral Indices(Bank Index),VORSA Indices(VORSA 100,VORSA 200)");
+              "Broad Indices(Sensex,Nifty 50,Old Index),Sectoral Indices(Bank Index),VORSA Indices(VORSA "
+              "100,VORSA 200)");
 }
 
 TEST(IndexTree, UnusableMasterLeavesTheTree) {

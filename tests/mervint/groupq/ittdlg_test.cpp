@@ -21,7 +21,8 @@ protected:
         entroad::SetUp();
         putentmasters();
         begin();
-        ASSERT_GE(groupqfix::addkind(cittdlg::ktitle, "-ittdir{|dozivuv~itt.fld} | -dirmast{|masters~bmst.dt}"), 0);
+        ASSERT_GE(
+            groupqfix::addkind(cittdlg::ktitle, "-ittdir{|dozivuv~itt.fld} | -dirmast{|masters~bmst.dt}"), 0);
         openrow(cittdlg::ktitle, 0);
     }
     void autosearch(const char* text) {
@@ -46,7 +47,8 @@ protected:
         EXPECT_EQ(queued().back(), cmd);
     }
     void namesmenu(UINT command, std::vector<UINT> disabled = {}) {
-        namesfix::menu([this] { dlg->foundmenu(CPoint(10, 10)); }, "Copy\nPaste\n&Clear\n", disabled, command);
+        namesfix::menu([this] { dlg->foundmenu(CPoint(10, 10)); }, "Copy\nPaste\n&Clear\n", disabled,
+                       command);
     }
     void addselected(int n) {
         for (int i = 0; i < n; ++i) {
@@ -73,7 +75,8 @@ TEST_F(ItRoad, RowsSendTheirCommands) {
     ASSERT_TRUE(mxtest::click(dlg->m_hWnd, cfdialog::kaddsel));
     EXPECT_EQ(namesfix::header(dlg->sellist), "Selected Acquirer/Seller names: (1/200)");
     sends(cqdialog::knew,
-          "QueryOnInsidertradingtransaction -l{o} -ol{x} -aquire{RAJ KUMAR} -dealtype{BUY} -qtype{INSD}" + kittend);
+          "QueryOnInsidertradingtransaction -l{o} -ol{x} -aquire{RAJ KUMAR} -dealtype{BUY} -qtype{INSD}" +
+              kittend);
     EXPECT_TRUE(rows(dlg->sellist).empty());
     EXPECT_EQ(cvu::cmd(dlg, "recall"), 0);
     EXPECT_EQ(rows(dlg->sellist), strings{"RAJ KUMAR"});
@@ -146,8 +149,9 @@ TEST_F(ItRoad, RecallOfRadiosAndNames) {
                              0),
               0);
     EXPECT_EQ(rows(dlg->sellist), (strings{"NAME 0", "NOBODY", "RAJ KUMAR"}));
-    EXPECT_EQ(options(), " -aquire{NAME 0|NOBODY|RAJ KUMAR} -dealtype{} -qtype{SAST} -refyear{LA} -outyear{L} "
-                         "-awstmpl{sheet.rcs|1} -currency{INR} -annualise{0} -repeatcompinaws{0}");
+    EXPECT_EQ(options(),
+              " -aquire{NAME 0|NOBODY|RAJ KUMAR} -dealtype{} -qtype{SAST} -refyear{LA} -outyear{L} "
+              "-awstmpl{sheet.rcs|1} -currency{INR} -annualise{0} -repeatcompinaws{0}");
 }
 
 // A recalled expression list is read whole up to 1999 characters (a cut
@@ -180,9 +184,10 @@ TEST_F(ItRoad, PasteOverTheMaster) {
         dlg->foundlist.DeleteAllItems();
         namesfix::setclip("RAJ KUMAR|" + std::string(length - 10, ' '));
         if (length + 200 >= cittdlg::kpastemax) {
-            mxtest::responder r({{mx::modal_kind::popup_menu, "", "Paste",
-                                  mxtest::run([](HWND) { EXPECT_TRUE(mxtest::pick_menu(cnamesrch::kpaste)); })},
-                                 {mx::modal_kind::message_box, "", cnamesrch::kpastetoolong, mxtest::answer(IDOK)}});
+            mxtest::responder r(
+                {{mx::modal_kind::popup_menu, "", "Paste",
+                  mxtest::run([](HWND) { EXPECT_TRUE(mxtest::pick_menu(cnamesrch::kpaste)); })},
+                 {mx::modal_kind::message_box, "", cnamesrch::kpastetoolong, mxtest::answer(IDOK)}});
             dlg->foundmenu(CPoint(10, 10));
             mxtest::pump();
             EXPECT_TRUE(rows(dlg->foundlist).empty());

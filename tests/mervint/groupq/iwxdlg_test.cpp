@@ -17,8 +17,10 @@ using mx::modal_kind;
 constexpr char krow[] = "Industry-wise Exposure of Banks";
 
 std::string command(const char* head, const char* codes, const char* exprs) {
-    return std::string("QueryOnBanksIndustrywiseExposure ") + head + " -indcode{" + codes + "} -exprlist{" + exprs +
-           "} -awstmpl{sheet.rcs|1} -refyear{L} -outyear{AP} -repeatcompinaws{0} -currency{INR} -annualise{0}";
+    return std::string("QueryOnBanksIndustrywiseExposure ") + head + " -indcode{" + codes + "} -exprlist{" +
+           exprs +
+           "} -awstmpl{sheet.rcs|1} -refyear{L} -outyear{AP} -repeatcompinaws{0} -currency{INR} "
+           "-annualise{0}";
 }
 
 class Iwx : public groupqfix::road<ciwxdlg> {
@@ -61,7 +63,9 @@ protected:
         dlg->treemenu(pt);
         mxtest::pump();
     }
-    int expanded(const char* text) { return tree().GetItemState(item(text), TVIS_EXPANDED) & TVIS_EXPANDED ? 1 : 0; }
+    int expanded(const char* text) {
+        return tree().GetItemState(item(text), TVIS_EXPANDED) & TVIS_EXPANDED ? 1 : 0;
+    }
 };
 
 TEST_F(Iwx, PicksAndARangeReachTheQueue) {
@@ -71,7 +75,8 @@ TEST_F(Iwx, PicksAndARangeReachTheQueue) {
     tick(1);
     cofix::typecell(dlg->exprgrid, 1, cmacgrid::kfrom, "100");
     send(cqdialog::knew);
-    EXPECT_EQ(queued(), std::vector<std::string>{command("-l{o} -ol{x}", "010102|0102", "Exposure Amount|100||Crore")});
+    EXPECT_EQ(queued(),
+              std::vector<std::string>{command("-l{o} -ol{x}", "010102|0102", "Exposure Amount|100||Crore")});
     char heading[200] = "";
     LVCOLUMN col{};
     col.mask = LVCF_TEXT;
@@ -124,18 +129,21 @@ TEST_F(Iwx, CodeLists) {
 }
 
 TEST_F(Iwx, RecallRestoresDatesAndExpressions) {
-    dlg->recallcmd("QueryOnBanksIndustrywiseExposure -indcode{0102} -exprlist{Exposure Amount|5|9|Crore} "
-                   "-refyear{L1} -outyear{Y2020} -repeatcompinaws{1}",
-                   1);
+    dlg->recallcmd(
+        "QueryOnBanksIndustrywiseExposure -indcode{0102} -exprlist{Exposure Amount|5|9|Crore} "
+        "-refyear{L1} -outyear{Y2020} -repeatcompinaws{1}",
+        1);
     char opts[4000] = "";
     ASSERT_EQ(dlg->getoptions(opts, sizeof opts), 0);
-    EXPECT_STREQ(opts, " -indcode{0102} -exprlist{Exposure Amount|5|9|Crore} -awstmpl{sheet.rcs|1} -refyear{L1} "
-                       "-outyear{Y2020} -repeatcompinaws{1} -currency{INR} -annualise{0}");
+    EXPECT_STREQ(opts,
+                 " -indcode{0102} -exprlist{Exposure Amount|5|9|Crore} -awstmpl{sheet.rcs|1} -refyear{L1} "
+                 "-outyear{Y2020} -repeatcompinaws{1} -currency{INR} -annualise{0}");
     // The sort-friendly box is the base's output choice and stays.
     EXPECT_EQ(dlg->clearall(), 0);
     ASSERT_EQ(dlg->getoptions(opts, sizeof opts), 0);
-    EXPECT_STREQ(opts, " -indcode{} -exprlist{} -awstmpl{sheet.rcs|1} -refyear{L} -outyear{AP} "
-                       "-repeatcompinaws{1} -currency{INR} -annualise{0}");
+    EXPECT_STREQ(opts,
+                 " -indcode{} -exprlist{} -awstmpl{sheet.rcs|1} -refyear{L} -outyear{AP} "
+                 "-repeatcompinaws{1} -currency{INR} -annualise{0}");
 }
 
 TEST_F(Iwx, IndustryOrExpressionUnderAllCompanies) {

@@ -48,11 +48,11 @@ TEST_F(Lss, ChosenSetsReachTheQueue) {
     send();
     groupqfix::clickicon(dlg->makertree, maker("Chemicals"));
     send();
-    EXPECT_EQ(queued(), (std::vector<std::string>{
-                            "SelectCompaniesByClassification -l{o} -ol{x} -zantsets{0101} "
-                            "-usersets{usersets/f1/myset.psu}",
-                            "SelectCompaniesByClassification -l{o} -ol{x} -zantsets{} "
-                            "-usersets{usersets/f1/myset.psu}"}));
+    EXPECT_EQ(queued(),
+              (std::vector<std::string>{"SelectCompaniesByClassification -l{o} -ol{x} -zantsets{0101} "
+                                        "-usersets{usersets/f1/myset.psu}",
+                                        "SelectCompaniesByClassification -l{o} -ol{x} -zantsets{} "
+                                        "-usersets{usersets/f1/myset.psu}"}));
 }
 
 TEST_F(Lss, NothingChosenIsRefused) {
@@ -92,7 +92,8 @@ TEST_F(Lss, RecallChecksTheSetsAndDescribesThem) {
         const std::string text = qdesc::text;
         qdesc::stop();
         EXPECT_TRUE(text.size() >= std::string(c.phrase).size() &&
-                    text.compare(text.size() - std::string(c.phrase).size(), std::string::npos, c.phrase) == 0)
+                    text.compare(text.size() - std::string(c.phrase).size(), std::string::npos, c.phrase) ==
+                        0)
             << c.options << ": " << text;
         char opts[2000] = "";
         EXPECT_EQ(dlg->getoptions(opts, sizeof opts), 0);

@@ -20,7 +20,8 @@ constexpr char krow[] = "Mergers & Acquisitions";
 
 std::string command(const char* choices) {
     return std::string("QueryOnMergerAndAcquisition -l{o} -ol{x} ") + choices +
-           " -refyear{D365} -outyear{AP} -awstmpl{sheet.rcs|1} -repeatcompinaws{0} -currency{INR} -annualise{0}";
+           " -refyear{D365} -outyear{AP} -awstmpl{sheet.rcs|1} -repeatcompinaws{0} -currency{INR} "
+           "-annualise{0}";
 }
 
 class Mna : public groupqfix::road<cmnadlg> {
@@ -110,14 +111,16 @@ TEST_F(Mna, ChoicesReachTheQueue) {
 }
 
 TEST_F(Mna, NewDialogChoices) {
-    EXPECT_EQ(options(), " -indcode{} -mngr{} -cotype{Acquire} -dealtype{AS} -exprlist{Cash Consideration|||C@Deal "
-                         "Value|||Crore@Stake Acquired|||%} -refyear{D365} -outyear{AP} -awstmpl{sheet.rcs|1} "
-                         "-repeatcompinaws{0} -currency{INR} -annualise{0}");
+    EXPECT_EQ(options(),
+              " -indcode{} -mngr{} -cotype{Acquire} -dealtype{AS} -exprlist{Cash Consideration|||C@Deal "
+              "Value|||Crore@Stake Acquired|||%} -refyear{D365} -outyear{AP} -awstmpl{sheet.rcs|1} "
+              "-repeatcompinaws{0} -currency{INR} -annualise{0}");
     pick(cmnadlg::keither);
     pick(cmnadlg::kmerger);
     send();
-    EXPECT_EQ(queued(), std::vector<std::string>{command("-indcode{} -mngr{} -cotype{Either} -dealtype{M} "
-                                                         "-exprlist{Cash Consideration|||C@Merger Ratio|||}")});
+    EXPECT_EQ(queued(),
+              std::vector<std::string>{command("-indcode{} -mngr{} -cotype{Either} -dealtype{M} "
+                                               "-exprlist{Cash Consideration|||C@Merger Ratio|||}")});
 }
 
 TEST_F(Mna, DealButtonsGoverTheLeadManagers) {
@@ -160,15 +163,17 @@ TEST_F(Mna, CashRange) {
 // A recall marks what it names; recalling the same command again keeps
 // the marks.
 TEST_F(Mna, RecallMarksAndKeeps) {
-    const char* cmd = "QueryOnMergerAndAcquisition -indcode{0101*|0102} -mngr{Beta Advisors} -cotype{Target} "
-                      "-dealtype{as} -exprlist{Cash Consideration|5|9|C@Deal Value|||Crore} -refyear{L1}";
+    const char* cmd =
+        "QueryOnMergerAndAcquisition -indcode{0101*|0102} -mngr{Beta Advisors} -cotype{Target} "
+        "-dealtype{as} -exprlist{Cash Consideration|5|9|C@Deal Value|||Crore} -refyear{L1}";
     for (int round = 0; round < 2; ++round) {
         EXPECT_EQ(dlg->recallcmd(cmd, 1), 0);
         EXPECT_EQ(marked(), "Chemicals,Fertilisers,Paints,Textiles") << round;
     }
-    EXPECT_EQ(options(), " -indcode{0101*|0102} -mngr{Beta Advisors} -cotype{Target} -dealtype{AS} "
-                         "-exprlist{Cash Consideration|5|9|C} -refyear{L1} -outyear{AP} -awstmpl{sheet.rcs|1} "
-                         "-repeatcompinaws{0} -currency{INR} -annualise{0}");
+    EXPECT_EQ(options(),
+              " -indcode{0101*|0102} -mngr{Beta Advisors} -cotype{Target} -dealtype{AS} "
+              "-exprlist{Cash Consideration|5|9|C} -refyear{L1} -outyear{AP} -awstmpl{sheet.rcs|1} "
+              "-repeatcompinaws{0} -currency{INR} -annualise{0}");
     EXPECT_EQ(dlg->clearall(), 0);
     EXPECT_EQ(marked(), "");
     EXPECT_EQ(dlg->selmgr.GetItemCount(), 0);

@@ -75,8 +75,9 @@ TEST_F(Own, RangeDateRefusedUnderTheFirstVerbOnly) {
     paste("QueryOnChangeInOwnerShip -l{o} -ol{x} -ownercodes{0202} -refyear{L1,L3}");
     EXPECT_EQ(dlg->IsDlgButtonChecked(cowndlg::kverbchange), BST_CHECKED);
     send(cqdialog::knew);
-    EXPECT_EQ(queued(), std::vector<std::string>{"QueryOnChangeInOwnerShip -l{o} -ol{x} -ownercodes{020200000000}  "
-                                                 "-awstmpl{sheet.rcs|1} -refyear{L1,L3} -repeatcompinaws{0}"});
+    EXPECT_EQ(queued(),
+              std::vector<std::string>{"QueryOnChangeInOwnerShip -l{o} -ol{x} -ownercodes{020200000000}  "
+                                       "-awstmpl{sheet.rcs|1} -refyear{L1,L3} -repeatcompinaws{0}"});
 }
 
 TEST_F(Own, ShowAllFollowsTheOutputType) {
@@ -157,7 +158,8 @@ TEST_F(Own, SavedSelectionsComeBack) {
     EXPECT_STREQ(name, cowndlg::kown);
     std::string saved = text;
     saved = saved.substr(0, saved.find('\xDE'));
-    EXPECT_NE(saved.find(" -ownercodes{0201*}  -awstmpl{sheet.rcs|1} -refyear{L2} -showall{1}"), std::string::npos)
+    EXPECT_NE(saved.find(" -ownercodes{0201*}  -awstmpl{sheet.rcs|1} -refyear{L2} -showall{1}"),
+              std::string::npos)
         << saved;
     EXPECT_EQ(cvu::cmd(dlg, "clearall"), 0);
     EXPECT_EQ(marked(), "");
@@ -174,8 +176,9 @@ TEST_F(Own, OverlongValuesAreSkipped) {
     const std::string longdate(250, 'L');
     std::string codes = "0202";
     while (codes.size() < cowndlg::kcodessize) codes += "|0201";
-    EXPECT_EQ(dlg->recallcmd(("QueryOnOwnerShip -ownercodes{" + codes + "} -refyear{" + longdate + "}").c_str(), 0),
-              0);
+    EXPECT_EQ(
+        dlg->recallcmd(("QueryOnOwnerShip -ownercodes{" + codes + "} -refyear{" + longdate + "}").c_str(), 0),
+        0);
     EXPECT_EQ(marked(), "");
     EXPECT_EQ(date(), "L");
 }

@@ -72,7 +72,7 @@ TEST_F(Picker, CodeListsFollowTheMarks) {
         {"Institutions", 0, "010100000000|0201*|020000000000"},
         {"Institutions", MK_CONTROL, "010100000000"},  // the subtree unmarked
         {"Foreign Promoters", 0, "010100000000|010200000000"},
-        {"Promoters", 0, "01*"},                        // every item of the subtree marked
+        {"Promoters", 0, "01*"},  // every item of the subtree marked
         {"Foreign Promoters", 0, "010100000000|010000000000"},
         {"Equity Funds", 0, "010100000000|010000000000|020101000000"},  // a leaf never "*"
     };
@@ -124,14 +124,14 @@ TEST_F(Picker, MenuCommands) {
         UINT id;
         const char* marks;
     } cases[] = {
-        {"Banks", 32878, ""},                                // "Select Level" "&2" on a leaf
-        {"Banks", 33042, "Banks"},                           // "2 or Last" on a leaf
-        {"Institutions", 32878, "Mutual Funds,Banks"},       // "&2" below the item
-        {"Institutions", 32881, "Equity Funds"},             // "&3"
+        {"Banks", 32878, ""},                                        // "Select Level" "&2" on a leaf
+        {"Banks", 33042, "Banks"},                                   // "2 or Last" on a leaf
+        {"Institutions", 32878, "Mutual Funds,Banks"},               // "&2" below the item
+        {"Institutions", 32881, "Equity Funds"},                     // "&3"
         {"Promoters", 33051, "Indian Promoters,Foreign Promoters"},  // "&Last"
-        {nullptr, 32887, "Promoters,Institutions"},          // "Select &All Levels" "&1"
+        {nullptr, 32887, "Promoters,Institutions"},                  // "Select &All Levels" "&1"
         {nullptr, 32889, "Indian Promoters,Foreign Promoters,Mutual Funds,Banks"},  // "&2"
-        {"Mutual Funds", 32899, "Mutual Funds,Banks"},       // siblings
+        {"Mutual Funds", 32899, "Mutual Funds,Banks"},                              // siblings
     };
     for (const auto& c : cases) {
         p().unselectall();

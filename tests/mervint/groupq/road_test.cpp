@@ -70,9 +70,10 @@ TEST_F(OwnRoad, ChangeVerbLeavesShowAllOut) {
     ctreectrl& t = dlg->picker.tree;
     groupqfix::clickicon(t, t.finditem("Foreign Promoters", 0));
     send();
-    EXPECT_EQ(queued(), std::vector<std::string>{"QueryOnChangeInOwnerShip -l{o} -ol{x} "
-                                                 "-ownercodes{010200000000}  -awstmpl{sheet.rcs|1} -refyear{L} "
-                                                 "-repeatcompinaws{0}"});
+    EXPECT_EQ(queued(),
+              std::vector<std::string>{"QueryOnChangeInOwnerShip -l{o} -ol{x} "
+                                       "-ownercodes{010200000000}  -awstmpl{sheet.rcs|1} -refyear{L} "
+                                       "-repeatcompinaws{0}"});
 }
 
 TEST_F(LstRoad, TickedGroupsAndTheNse) {
@@ -90,8 +91,9 @@ TEST_F(IncRoad, YearsTyped) {
     ASSERT_TRUE(mxtest::type_text(dlg->GetDlgItem(cincdlg::kfrom)->m_hWnd, "1990"));
     ASSERT_TRUE(mxtest::type_text(dlg->GetDlgItem(cincdlg::kto)->m_hWnd, "2000"));
     send();
-    EXPECT_EQ(queued(), std::vector<std::string>{
-                            "QueryOnIncorporationYear -l{o} -ol{x} -incorpyr{1990,2000} -awstmpl{sheet.rcs|1}"});
+    EXPECT_EQ(queued(),
+              std::vector<std::string>{
+                  "QueryOnIncorporationYear -l{o} -ol{x} -incorpyr{1990,2000} -awstmpl{sheet.rcs|1}"});
 }
 
 TEST_F(IncRoad, AgeGroupsMarked) {
@@ -100,8 +102,8 @@ TEST_F(IncRoad, AgeGroupsMarked) {
     for (const char* name : {"Up to 5 years", "Above 25 years"})
         groupqfix::clickicon(dlg->list, dlg->list.findbytext(name));
     send();
-    EXPECT_EQ(queued(),
-              std::vector<std::string>{"QueryOnAgeCode -l{o} -ol{x} -agecode{0401|0403} -awstmpl{sheet.rcs|1}"});
+    EXPECT_EQ(queued(), std::vector<std::string>{
+                            "QueryOnAgeCode -l{o} -ol{x} -agecode{0401|0403} -awstmpl{sheet.rcs|1}"});
 }
 
 TEST_F(IncRoad, TextOutputWithFromOnly) {

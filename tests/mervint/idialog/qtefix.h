@@ -84,7 +84,8 @@ inline std::string plain(const std::string& path) {
     std::string all;
     char line[30000];
     int n;
-    while ((n = dec.readline(nullptr, line, sizeof line, 's')) >= 0) all.append(line, static_cast<std::size_t>(n));
+    while ((n = dec.readline(nullptr, line, sizeof line, 's')) >= 0)
+        all.append(line, static_cast<std::size_t>(n));
     f.close();
     return all;
 }
@@ -197,7 +198,8 @@ protected:
         std::vector<std::string> out;
         for (int r = 0; r < a->explist.GetItemCount(); ++r) {
             char t[2000], u[200];
-            out.push_back(std::string(a->explist.getitemtext(t, r, 0)) + "|" + a->explist.getitemtext(u, r, 1));
+            out.push_back(std::string(a->explist.getitemtext(t, r, 0)) + "|" +
+                          a->explist.getitemtext(u, r, 1));
         }
         return out;
     }

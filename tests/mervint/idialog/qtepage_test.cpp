@@ -169,7 +169,7 @@ TEST_F(AdvancedPage, Validation) {
     {
         mxtest::responder r(
             {advbox("The entered text is not a valid expression as it contains special characters!\n"
-                 "It is recommended to type in the expression to avoid special characters")});
+                    "It is recommended to type in the expression to avoid special characters")});
         EXPECT_EQ(a.validate("sales > caf\xc3\xa9", 0, nullptr, 0, nullptr), -1);
     }
     {
@@ -377,9 +377,11 @@ TEST_F(AdvancedPage, NeutralOperationsAndEnterEscape) {
     EXPECT_EQ(a.nextimage(1), 0);
     EXPECT_EQ(a.nextimage(0), 1);
     // With nothing loaded, selected or typed the buttons only say so.
-    mxtest::responder r({advbox("[18]"), advbox("No selection found to delete"),
+    mxtest::responder r({advbox("[18]"),
+                         advbox("No selection found to delete"),
                          {mx::modal_kind::file_dialog, "", "", mxtest::answer(IDCANCEL)},
-                         advbox("Please select some user expressions"), advbox("[19]")});
+                         advbox("Please select some user expressions"),
+                         advbox("[19]")});
     for (int id : {page::kfind, page::kview, page::kedit, page::kreload, page::ksave, page::kdelete,
                    page::kimport, page::kexport, page::kchangeview, page::ktemplates, page::ksavetpl,
                    page::kaddgrid, page::kcleargrid, page::kclearcond})

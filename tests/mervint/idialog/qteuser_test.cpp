@@ -62,10 +62,10 @@ TEST_F(QteUser, SavedNamesAndDefinitions) {
         EXPECT_EQ(a->tree.GetParentItem(item(text.c_str())), a->usergroup);
         // Appended after existing lines without the mask: a blank before
         // the line feed.
-        EXPECT_EQ(record(c.name), std::string("-Desc{About it} -Name{") + c.name + "} -Value{" + c.value +
-                                      "} -Unit{Rs} \n");
-        const std::string cmd = std::string("UserExprCmd -op{add} -macname{") + c.name + "} -macdesc{About it} -macvalue{" +
-                                c.value + "} -macunit{Rs}  -type{fin}";
+        EXPECT_EQ(record(c.name),
+                  std::string("-Desc{About it} -Name{") + c.name + "} -Value{" + c.value + "} -Unit{Rs} \n");
+        const std::string cmd = std::string("UserExprCmd -op{add} -macname{") + c.name +
+                                "} -macdesc{About it} -macvalue{" + c.value + "} -macunit{Rs}  -type{fin}";
         EXPECT_EQ(queued().back(), cmd);
         char def[2000] = "";
         EXPECT_EQ(a->expander->getuserdef(def, sizeof def, c.name), 0);
@@ -110,7 +110,8 @@ TEST_F(QteUser, PreparedDefinitions) {
     // Two clauses: Yes saves the first.
     setcond("a, b");
     {
-        mxtest::responder r({box("Macro found to have multiple expressions.", IDYES), savedlg("two", "T", "u")});
+        mxtest::responder r(
+            {box("Macro found to have multiple expressions.", IDYES), savedlg("two", "T", "u")});
         save();
     }
     EXPECT_NE(record("user_two").find("-Value{(a)}"), std::string::npos);
@@ -153,13 +154,14 @@ TEST_F(QteUser, RefusalsAndReplacing) {
     // Replacing asks; No reopens the save dialog 100 ms later.
     setcond("a+b");
     {
-        mxtest::responder r({savedlg("netsales", "Other", "u"),
-                             box("'user_netsales' is used in some other User Defined Expression.\nDo you still "
-                                 "want to update 'user_netsales'?",
-                                 IDYES),
-                             box("'Net[user_netsales]' User-defined Expression exists,\nWould you like to replace it "
-                                 "with 'Other[user_netsales]'?",
-                                 IDNO)});
+        mxtest::responder r(
+            {savedlg("netsales", "Other", "u"),
+             box("'user_netsales' is used in some other User Defined Expression.\nDo you still "
+                 "want to update 'user_netsales'?",
+                 IDYES),
+             box("'Net[user_netsales]' User-defined Expression exists,\nWould you like to replace it "
+                 "with 'Other[user_netsales]'?",
+                 IDNO)});
         save();
     }
     EXPECT_NE(item("Net[user_netsales]"), nullptr);
@@ -207,16 +209,18 @@ TEST_F(QteUser, MaskFlagInRecordAndCommand) {
         save();
     }
     EXPECT_EQ(record("user_m"), "-Desc{M} -Name{user_m} -Value{(a+b)} -Unit{u} -maskcheck{BSE~NSE}\n");
-    EXPECT_EQ(queued().back(),
-              "UserExprCmd -op{add} -macname{user_m} -macdesc{M} -macvalue{(a+b)} -macunit{u} -maskcheck{BSE~NSE} "
-              "-type{fin}");
+    EXPECT_EQ(
+        queued().back(),
+        "UserExprCmd -op{add} -macname{user_m} -macdesc{M} -macvalue{(a+b)} -macunit{u} -maskcheck{BSE~NSE} "
+        "-type{fin}");
 }
 
 TEST_F(QteUser, Deleting) {
     {
         a->tree.SelectItem(item("Net[user_netsales]"));
-        mxtest::responder r({box("Cannot delete Expression 'user_netsales' as it is used in the Expression "
-                                 "definition of 'user_b'!")});
+        mxtest::responder r(
+            {box("Cannot delete Expression 'user_netsales' as it is used in the Expression "
+                 "definition of 'user_b'!")});
         EXPECT_EQ(a->deleteselexpr(), 1);
     }
     {
@@ -234,8 +238,8 @@ TEST_F(QteUser, Deleting) {
     EXPECT_NE(plain(uma).find("USER_Net-Sales"), std::string::npos);
     EXPECT_EQ(queued().back(), "UserExprCmd -op{delete} -macname{user_b} -type{fin}");
     // Removing user_a never removes user_ab, but removes USER_A.
-    const std::string keyed = qgridtest::writelist(work, "user/u.uma",
-                                                   "-Desc{1} -Name{user_ab} -Value{(1)}\n-Desc{2} -Name{USER_A} -Value{(2)}\n");
+    const std::string keyed = qgridtest::writelist(
+        work, "user/u.uma", "-Desc{1} -Name{user_ab} -Value{(1)}\n-Desc{2} -Name{USER_A} -Value{(2)}\n");
     strncpyz(a->userpath, keyed.c_str());
     EXPECT_EQ(a->writeumarec(2000, "user_a", nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(plain(keyed), "-Desc{1} -Name{user_ab} -Value{(1)}\n");
@@ -255,8 +259,9 @@ TEST_F(QteUser, ReloadFromTheServer) {
     // Pending commands: nothing changes.
     srv->brain().set_pending("UserExprCmd", true);
     {
-        mxtest::responder r({{modal_kind::message_box, "", "Modified User Defined Expressions are not yet updated",
-                              mxtest::answer(IDOK), -1, MB_OK | MB_ICONERROR}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "", "Modified User Defined Expressions are not yet updated",
+              mxtest::answer(IDOK), -1, MB_OK | MB_ICONERROR}});
         EXPECT_EQ(a->refreshuserexprs(), 0);
     }
     EXPECT_EQ(children(a->usergroup).size(), 2u);
@@ -325,7 +330,8 @@ TEST_F(QteUser, Export) {
               "-Desc{usermacro} -Name{user_b} -Value{(user_netsales+1)} -Unit{}\n"
               "-Desc{Net} -Name{user_netsales} -Value{} -Unit{}\n");
     {
-        mxtest::responder r({pick(uma), box("Illegal Operation:\nFile cannot replace itself as its currently loaded!")});
+        mxtest::responder r(
+            {pick(uma), box("Illegal Operation:\nFile cannot replace itself as its currently loaded!")});
         a->exportexprs();
     }
 }
@@ -381,9 +387,9 @@ TEST_F(QteUser, SavingTheGridAsATemplate) {
     // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
     MX_STRING_WARNINGS_OFF
     for (int i = 1; i <= 201; ++i)
-        a->expgrid.addexprtext(("e" + std::to_string(i)).c_str(), ("h" + std::to_string(i)).c_str(), "u", 0, -1, -1);
-    MX_STRING_WARNINGS_ON
-    {
+        a->expgrid.addexprtext(("e" + std::to_string(i)).c_str(), ("h" + std::to_string(i)).c_str(), "u", 0,
+                               -1, -1);
+    MX_STRING_WARNINGS_ON {
         mxtest::responder r({box("[14]")});
         EXPECT_EQ(a->savetemplate(), -1);
     }

@@ -26,16 +26,16 @@ TEST(QteCodes, LevelAndValueOfCodes) {
         const char* code;
         int level, value;
     } cases[] = {
-        {two, "0100000000", 0, 1},    // a top-level item
-        {two, "0102000000", 1, 2},    // its child
-        {two, "0102030000", 2, 3},    // a grandchild
-        {two, "01", 0, 1},            // the code ends after one segment
-        {two, "0100020000", 0, 1},    // segments after the first zero do not count
-        {two, "0002", -1, -1},        // a first segment of 0
-        {two, "", -1, -1},            // no code
-        {two, "1a02", 1, 2},          // a segment read as far as it is a number
-        {wide, "0010020001", 2, 1},   // widths 3, 3 and 4
-        {wide, "001002000101", 3, 1}, // then 2
+        {two, "0100000000", 0, 1},     // a top-level item
+        {two, "0102000000", 1, 2},     // its child
+        {two, "0102030000", 2, 3},     // a grandchild
+        {two, "01", 0, 1},             // the code ends after one segment
+        {two, "0100020000", 0, 1},     // segments after the first zero do not count
+        {two, "0002", -1, -1},         // a first segment of 0
+        {two, "", -1, -1},             // no code
+        {two, "1a02", 1, 2},           // a segment read as far as it is a number
+        {wide, "0010020001", 2, 1},    // widths 3, 3 and 4
+        {wide, "001002000101", 3, 1},  // then 2
     };
     for (const auto& c : cases) {
         EXPECT_EQ(page::codelevel(c.code, c.widths), c.level) << c.code;
@@ -60,9 +60,13 @@ TEST_F(QteViews, TreeAndListFromTheFiles) {
     EXPECT_EQ(children(item("Costs[cost_t]")), (std::vector<std::string>{"Raw[raw_t]"}));
     EXPECT_EQ(children(item("Ratios")), (std::vector<std::string>{"Margin[margin_t]", "Plain"}));
     // Item data: the code's value; the user items count from 9000.
-    const std::pair<const char*, int> data[] = {{"Income", 1},        {"Costs[cost_t]", 2}, {"Raw[raw_t]", 1},
-                                                {"Orphan[orph_t]", -1}, {"User-defined Expressions", 9000},
-                                                {"Net[user_netsales]", 9000}, {"usermacro[user_b]", 9001}};
+    const std::pair<const char*, int> data[] = {{"Income", 1},
+                                                {"Costs[cost_t]", 2},
+                                                {"Raw[raw_t]", 1},
+                                                {"Orphan[orph_t]", -1},
+                                                {"User-defined Expressions", 9000},
+                                                {"Net[user_netsales]", 9000},
+                                                {"usermacro[user_b]", 9001}};
     for (const auto& [t, v] : data) {
         ctreectrl::data_t got = -99;
         ASSERT_NE(item(t), nullptr) << t;
@@ -74,9 +78,10 @@ TEST_F(QteViews, TreeAndListFromTheFiles) {
     // line without a value, a name only once.
     EXPECT_EQ(children(a->usergroup), (std::vector<std::string>{"Net[user_netsales]", "usermacro[user_b]"}));
     // Only named items are listed, with their units.
-    EXPECT_EQ(listrows(), (std::vector<std::string>{"Sales[sales_t]|Rs", "Costs[cost_t]|Rs", "Raw[raw_t]|Rs",
-                                                    "Margin[margin_t]|%", "Orphan[orph_t]|x", "Lost[lost_t]|u",
-                                                    "Net[user_netsales]|Rs", "usermacro[user_b]|"}));
+    EXPECT_EQ(listrows(),
+              (std::vector<std::string>{"Sales[sales_t]|Rs", "Costs[cost_t]|Rs", "Raw[raw_t]|Rs",
+                                        "Margin[margin_t]|%", "Orphan[orph_t]|x", "Lost[lost_t]|u",
+                                        "Net[user_netsales]|Rs", "usermacro[user_b]|"}));
     EXPECT_EQ(a->explist.getitemdata(2), page::dataof(item("Raw[raw_t]")));
     EXPECT_EQ((*d)->exprchanged, 1);
     // The first top-level item is expanded.
@@ -137,7 +142,8 @@ TEST_F(QteViews, ClicksCheckAndTheSelectionListFollows) {
     // Ctrl on a group: the group and everything below it; only expressions
     // get rows.
     clickimage(income, 1);
-    for (const char* t : {"Income", "Sales[sales_t]", "Costs[cost_t]", "Raw[raw_t]"}) EXPECT_EQ(image(item(t)), 1) << t;
+    for (const char* t : {"Income", "Sales[sales_t]", "Costs[cost_t]", "Raw[raw_t]"})
+        EXPECT_EQ(image(item(t)), 1) << t;
     EXPECT_EQ(image(item("Ratios")), 0);
     EXPECT_EQ(selected(), (std::vector<std::string>{"sales_t", "cost_t", "raw_t"}));
     a->explist.GetColumn(0, &col);
@@ -193,17 +199,24 @@ TEST_F(QteViews, LevelCommandsOfTheMenu) {
         {"Income", 33044, {"Sales[sales_t]", "Raw[raw_t]"}},     // "3 or Last": also a childless child
         {"Income", 33051, {"Sales[sales_t]", "Raw[raw_t]"}},     // "&Last"
         {"Ratios", 33042, {"Margin[margin_t]", "Plain"}},        // "2 or Last"
-        {"Income", 32887,
-         {"Income", "Ratios", "Orphan[orph_t]", "Other", "Lost[lost_t]", "User-defined Expressions"}},  // all "&1"
-        {"Raw[raw_t]", 32889,
+        {"Income",
+         32887,
+         {"Income", "Ratios", "Orphan[orph_t]", "Other", "Lost[lost_t]",
+          "User-defined Expressions"}},  // all "&1"
+        {"Raw[raw_t]",
+         32889,
          {"Sales[sales_t]", "Costs[cost_t]", "Margin[margin_t]", "Plain", "Net[user_netsales]",
-          "usermacro[user_b]"}},                               // all levels "&2", whatever is selected
-        {"Income", 32890, {"Raw[raw_t]"}},                     // "&3"
-        {"Income", 32892, {}},                                 // "&4": nothing that deep
-        {"Income", 32883, {}}, {"Income", 32884, {}}, {"Income", 32885, {}},
+          "usermacro[user_b]"}},            // all levels "&2", whatever is selected
+        {"Income", 32890, {"Raw[raw_t]"}},  // "&3"
+        {"Income", 32892, {}},              // "&4": nothing that deep
+        {"Income", 32883, {}},
+        {"Income", 32884, {}},
+        {"Income", 32885, {}},
         {"Income", 33046, {"Sales[sales_t]", "Raw[raw_t]"}},  // "4 or Last"
-        {"Income", 33040, {"Sales[sales_t]", "Raw[raw_t]"}}, {"Income", 33048, {"Sales[sales_t]", "Raw[raw_t]"}},
-        {"Income", 32894, {}}, {"Income", 32896, {}},
+        {"Income", 33040, {"Sales[sales_t]", "Raw[raw_t]"}},
+        {"Income", 33048, {"Sales[sales_t]", "Raw[raw_t]"}},
+        {"Income", 32894, {}},
+        {"Income", 32896, {}},
     };
     for (const auto& c : cases) {
         clearall();
@@ -254,11 +267,16 @@ TEST_F(QteViews, MenusOfTreeAndList) {
         return std::make_pair(top, (expand & MF_CHECKED) != 0);
     };
     a->expandlevel = 2;
-    const std::vector<entry> user = {{"Select Level", false, false},      {"Select &All Levels", false, false},
-                                     {"", false, false},                  {"Expand Upto Levels", false, false},
-                                     {"&Collapse All", false, false},     {"&Unselect All", false, false},
-                                     {"", false, false},                  {"View Expression", false, false},
-                                     {"Edit Expression", false, false},   {"Delete Expression", false, false}};
+    const std::vector<entry> user = {{"Select Level", false, false},
+                                     {"Select &All Levels", false, false},
+                                     {"", false, false},
+                                     {"Expand Upto Levels", false, false},
+                                     {"&Collapse All", false, false},
+                                     {"&Unselect All", false, false},
+                                     {"", false, false},
+                                     {"View Expression", false, false},
+                                     {"Edit Expression", false, false},
+                                     {"Delete Expression", false, false}};
     auto [got, third] = tree("Net[user_netsales]");
     EXPECT_EQ(got, user);
     EXPECT_TRUE(third) << "the third level of Expand Upto Levels";
@@ -293,7 +311,8 @@ TEST_F(QteViews, ViewsButtonsAndFinding) {
     const struct {
         const char* t;
         bool view, del;
-    } states[] = {{"Income", false, false}, {"Sales[sales_t]", true, false}, {"Net[user_netsales]", true, true}};
+    } states[] = {
+        {"Income", false, false}, {"Sales[sales_t]", true, false}, {"Net[user_netsales]", true, true}};
     for (const auto& s : states) {
         a->updateexpbuttons(item(s.t));
         EXPECT_EQ(dlgtest::enabled(w(), page::kview), s.view) << s.t;

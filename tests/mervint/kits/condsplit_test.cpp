@@ -68,7 +68,7 @@ TEST(CondSplit, Clauses) {
         {"sales / 2 , 12, nul", {"sales / 2", "12", "nul"}},
         {"max(a, b), c", {"max(a, b)", "c"}},
         {"a > b", {"a > b"}},
-        {",a,,b,", {",a", ",b"}},  // a comma at a piece's start stays in it
+        {",a,,b,", {",a", ",b"}},        // a comma at a piece's start stays in it
         {"'x, y', z", {"'x, y'", "z"}},  // a comma inside a quoted literal is not a token
     };
     for (const auto& c : cases) EXPECT_EQ(clauses(c.text), c.want) << c.text;
@@ -140,8 +140,8 @@ TEST(CondSplit, TextBeyondTheTables) {
 // One pass leaves the segments before the first one it splits alone and
 // keeps the order of the source.
 TEST(CondSplit, PassReplacesFromTheFirstSplitSegment) {
-    auto w = std::make_unique<tcwords>(
-        "mode ex langev word 20000 bare 20000 from 20000 upto 20000 wosp 200000");
+    auto w =
+        std::make_unique<tcwords>("mode ex langev word 20000 bare 20000 from 20000 upto 20000 wosp 200000");
     ASSERT_EQ(w->split("a b && c d || e"), 7);
     std::vector<mxkits::condseg> segs{{0, 2}, {2, 7}};
     ASSERT_EQ(mxkits::condpass(segs, *w, ":~||~&&:", false, false), 0);
@@ -190,10 +190,18 @@ TEST(CondSplit, AnswersDoNotDependOnEarlierCalls) {
     for (int k = 0; k < 3000; ++k) many += "a" + std::to_string(k) + " and ";
     MX_STRING_WARNINGS_ON
     many += "z";
-    const std::string texts[] = {"a > 1 and b < 2", "(x, y) or f(p, q)", "",
-                                 "nul == nul", "c ? d : e and f", many,
-                                 "'text, with' and g", "(a or b)", "h(1,2),k,(m,n)",
-                                 "x", "1 + 2 == three", many.substr(0, 50000),
+    const std::string texts[] = {"a > 1 and b < 2",
+                                 "(x, y) or f(p, q)",
+                                 "",
+                                 "nul == nul",
+                                 "c ? d : e and f",
+                                 many,
+                                 "'text, with' and g",
+                                 "(a or b)",
+                                 "h(1,2),k,(m,n)",
+                                 "x",
+                                 "1 + 2 == three",
+                                 many.substr(0, 50000),
                                  std::string(25000, ',') + "q"};
     std::vector<answer> first;
     for (const std::string& t : texts)

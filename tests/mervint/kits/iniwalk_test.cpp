@@ -59,10 +59,7 @@ TEST(IniWalk, HeadsBodiesAndLookups) {
          "[init]\r\na=1\r\n[work]\r\nb\r\n\r\n",
          {{"INIT", "a=1\r\n"}, {"work", "b\r\n\r\n"}},
          {"init", "work"}},
-        {"a last line without its line end",
-         "[init]\nlast",
-         {{"init", "last"}},
-         {"init"}},
+        {"a last line without its line end", "[init]\nlast", {{"init", "last"}}, {"init"}},
         {"no heads at all", "a\nb\n", {{"a", "(none)"}}, {}},
     };
     for (const auto& c : cases) {
@@ -72,7 +69,8 @@ TEST(IniWalk, HeadsBodiesAndLookups) {
         EXPECT_EQ(w.indexsections(), 0) << c.what;
         ASSERT_EQ(w.count(), static_cast<int>(c.names.size())) << c.what;
         for (std::size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(w.entries()[i].name, c.names[i]) << c.what;
-        for (const auto& [name, want] : c.found) EXPECT_EQ(body(c.text, w, name), want) << c.what << ": " << name;
+        for (const auto& [name, want] : c.found)
+            EXPECT_EQ(body(c.text, w, name), want) << c.what << ": " << name;
         EXPECT_EQ(w.close(), 0);
     }
 }
@@ -141,7 +139,8 @@ TEST(IniWalk, ClientIndexIsReachableAndReopens) {
     ASSERT_EQ(mxkits::appiniwalk->indexsections(), 0);
     ASSERT_EQ(mxkits::appiniwalk->open(two.c_str()), 0);
     ASSERT_EQ(mxkits::appiniwalk->indexsections(), 0);
-    EXPECT_EQ(mxkits::appiniwalk->findsection(nullptr, nullptr, "init"), -1) << "the earlier file's index is gone";
+    EXPECT_EQ(mxkits::appiniwalk->findsection(nullptr, nullptr, "init"), -1)
+        << "the earlier file's index is gone";
     int start = 0, end = 0;
     EXPECT_EQ(mxkits::appiniwalk->findsection(&start, &end, "work"), 0);
     EXPECT_EQ(start, 7);

@@ -81,27 +81,33 @@ TEST_P(RcsRun, Result) {
 INSTANTIATE_TEST_SUITE_P(
     Kit, RcsRun,
     ::testing::Values(
-        rcsrow{"typeof(h)", "sn:6"}, rcsrow{"rcsns(h) * 10 + rcsne(h)", "sn:105"}, rcsrow{"getkeycols(h)", "st:1"},
-        rcsrow{"coltype(h, 1)", "sn:4"}, rcsrow{"coltype(h, 2)", "sn:5"}, rcsrow{"coltype(h, 3)", "er"},
-        rcsrow{"coltype(h, 4)", "er"}, rcsrow{"coltype(h, 5)", "er"}, rcsrow{"coltype(h, \"1\")", "er"},
-        rcsrow{"getfname(h, 1)", "st:SALES"}, rcsrow{"getfname(h, 4)", "st:REGION"}, rcsrow{"getfname(h, 3)", "er"},
+        rcsrow{"typeof(h)", "sn:6"}, rcsrow{"rcsns(h) * 10 + rcsne(h)", "sn:105"},
+        rcsrow{"getkeycols(h)", "st:1"}, rcsrow{"coltype(h, 1)", "sn:4"}, rcsrow{"coltype(h, 2)", "sn:5"},
+        rcsrow{"coltype(h, 3)", "er"}, rcsrow{"coltype(h, 4)", "er"}, rcsrow{"coltype(h, 5)", "er"},
+        rcsrow{"coltype(h, \"1\")", "er"}, rcsrow{"getfname(h, 1)", "st:SALES"},
+        rcsrow{"getfname(h, 4)", "st:REGION"}, rcsrow{"getfname(h, 3)", "er"},
         rcsrow{"get(h, 1, \"UNITNAME\")", "st:Rs"}, rcsrow{"get(h, 1, \"fieldName\")", "st:SALES"},
-        rcsrow{"get(h, 1, \"missing\")", "er"}, rcsrow{"get(h, 1, \"unit\")", "sn:0"}, rcsrow{"get(h, 1, \"Header\")", "sn:0"},
-        rcsrow{"getexg(h, 1)", "sn:5"}, rcsrow{"getunit(h, 1)", "sn:0"}, rcsrow{"getfheader(h, 1)", "sn:0"},
+        rcsrow{"get(h, 1, \"missing\")", "er"}, rcsrow{"get(h, 1, \"unit\")", "sn:0"},
+        rcsrow{"get(h, 1, \"Header\")", "sn:0"}, rcsrow{"getexg(h, 1)", "sn:5"},
+        rcsrow{"getunit(h, 1)", "sn:0"}, rcsrow{"getfheader(h, 1)", "sn:0"},
         rcsrow{"getcolof(h, \"SALES|PROFIT\")", "sn:1"}, rcsrow{"getcolof(h, \"region\")", "sn:4"},
         rcsrow{"getcolof(h, \"NOPE\")", "er"}, rcsrow{"getcolof(h, \"\")", "er"},
-        rcsrow{"isnextof(h, 6, \"SALES|PROFIT\")", "sn:0"}, rcsrow{"isnextof(h, 6, \"SALES|REGION\")", "sn:-1"},
-        rcsrow{"isnextof(h, 4, \"SALES\")", "sn:-1"}, rcsrow{"isnextof(h, 9, \"SALES\")", "sn:-1"},
-        rcsrow{"isnextof(h, 6, \"NOPE\")", "sn:-1"}, rcsrow{"isnextof(h, 6, \"\")", "er"},
-        rcsrow{"getvalue(h, 4, \"PROFIT|SALES\", \"fb\")", "sn:10"}, rcsrow{"getvalue(h, 10, \"SALES\", \"fb\")", "st:fb"},
+        rcsrow{"isnextof(h, 6, \"SALES|PROFIT\")", "sn:0"},
+        rcsrow{"isnextof(h, 6, \"SALES|REGION\")", "sn:-1"}, rcsrow{"isnextof(h, 4, \"SALES\")", "sn:-1"},
+        rcsrow{"isnextof(h, 9, \"SALES\")", "sn:-1"}, rcsrow{"isnextof(h, 6, \"NOPE\")", "sn:-1"},
+        rcsrow{"isnextof(h, 6, \"\")", "er"}, rcsrow{"getvalue(h, 4, \"PROFIT|SALES\", \"fb\")", "sn:10"},
+        rcsrow{"getvalue(h, 10, \"SALES\", \"fb\")", "st:fb"},
         rcsrow{"getvalue(h, 4, \"NOPE\", \"fb\")", "st:fb"}, rcsrow{"getvalue(h, 4, 5, \"fb\")", "er"},
-        rcsrow{"getrcsvalue(h, 4, 1)", "sn:3"}, rcsrow{"getrcsvalue(h, 40, 1)", "sn:0"}, rcsrow{"getrcsvalue(h, 4, 9)", "sn:0"},
-        rcsrow{"getrcsvalue(h, 4, 1, 9, 9)", "sn:3"},
-        rcsrow{"sortrcs(h, 0, \"NOPE\")", "er"}, rcsrow{"sortrcs(h, 0, \"\")", "er"}, rcsrow{"sortrcs(h, 0, \"SALES desc|PROFIT\")", "sn:0"},
-        rcsrow{"test(h)", "sn:0"},
-        rcsrow{"g = openrcs(\"" "/nonexistent/x" "\"); typeof(g) * 10 + rcsns(h) / 10", "sn:31"},
-        rcsrow{"rcsns(nullpd)", "er"}, rcsrow{"rcsne(5)", "er"}, rcsrow{"getkeycols(nullpd)", "er"}, rcsrow{"closercs(nullpd)", "er"},
-        rcsrow{"getcolof(arcreate(2), \"SALES\")", "er"}));
+        rcsrow{"getrcsvalue(h, 4, 1)", "sn:3"}, rcsrow{"getrcsvalue(h, 40, 1)", "sn:0"},
+        rcsrow{"getrcsvalue(h, 4, 9)", "sn:0"}, rcsrow{"getrcsvalue(h, 4, 1, 9, 9)", "sn:3"},
+        rcsrow{"sortrcs(h, 0, \"NOPE\")", "er"}, rcsrow{"sortrcs(h, 0, \"\")", "er"},
+        rcsrow{"sortrcs(h, 0, \"SALES desc|PROFIT\")", "sn:0"}, rcsrow{"test(h)", "sn:0"},
+        rcsrow{"g = openrcs(\""
+               "/nonexistent/x"
+               "\"); typeof(g) * 10 + rcsns(h) / 10",
+               "sn:31"},
+        rcsrow{"rcsns(nullpd)", "er"}, rcsrow{"rcsne(5)", "er"}, rcsrow{"getkeycols(nullpd)", "er"},
+        rcsrow{"closercs(nullpd)", "er"}, rcsrow{"getcolof(arcreate(2), \"SALES\")", "er"}));
 
 TEST(Rcs, EmptyColinfo) {
     sheet s(false);
@@ -148,7 +154,9 @@ TEST(Rcs, SortAndWriteBack) {
     for (const auto& c : cases) {
         sheet s;
         kittest::runner r;
-        EXPECT_EQ(show(r.run("gvar h; h = openrcs(\"" + s.base + "\"); " + c.call + " + closercs(h)")), "sn:0") << c.call;
+        EXPECT_EQ(show(r.run("gvar h; h = openrcs(\"" + s.base + "\"); " + c.call + " + closercs(h)")),
+                  "sn:0")
+            << c.call;
         EXPECT_EQ(columns(s.base), c.want) << c.call;
     }
 }

@@ -33,16 +33,16 @@ struct runner {
 inline std::string show(const ckv::kv_t& v) {
     char b[64];
     switch (v.kind) {
-        case KV_KSN: return "sn:" + std::to_string(v.payload.sn);
-        case KV_KSR: tu::snprintf_c(b, sizeof b, "sr:%.10g", v.payload.sr); return b;
-        case KV_KST:
-            return "st:" + std::string(static_cast<const char*>(v.payload.st.chars),
-                                       static_cast<std::size_t>(v.payload.st.length));
-        case KV_KNA: return "na";
-        case KV_KNU: return "nu";
-        case KV_KER: return "er";
-        case KV_KPD: return v.payload.pd ? "pd" : "pd:null";
-        default: return "kind:" + std::to_string(v.kind);
+    case KV_KSN: return "sn:" + std::to_string(v.payload.sn);
+    case KV_KSR: tu::snprintf_c(b, sizeof b, "sr:%.10g", v.payload.sr); return b;
+    case KV_KST:
+        return "st:" + std::string(static_cast<const char*>(v.payload.st.chars),
+                                   static_cast<std::size_t>(v.payload.st.length));
+    case KV_KNA: return "na";
+    case KV_KNU: return "nu";
+    case KV_KER: return "er";
+    case KV_KPD: return v.payload.pd ? "pd" : "pd:null";
+    default: return "kind:" + std::to_string(v.kind);
     }
 }
 

@@ -45,14 +45,15 @@ TEST(KitTree, GeneralKitList) {
     EXPECT_EQ(h->id, nullptr);
     EXPECT_EQ(h->fl, cev::CBR_VRF);
     const std::map<std::string, int> want = {
-        {"v", 168},      {".", 106},        {"vv", 51},           {"vvvv", 23},      {"vvv", 14},
-        {"b.v", 13},     {"vv.v", 12},      {"v.v", 11},          {"vvv.v", 11},     {"v..v", 8},
-        {"vvvv.vvv", 7}, {"..", 6},         {".v.", 4},           {"vvv.vvvvvvvv", 3}, {"vvvvv", 3},
-        {"vvvvvvv", 3},  {"...", 2},        {"..vv", 2},          {"bv.v", 2},       {"vvvv.vv", 2},
-        {"b", 1},        {"v..", 1},        {"v.v..", 1},         {"v.vv", 1},       {"v.vvvvv", 1},
-        {"vv..", 1},     {"vv.vv", 1},      {"vv.vvv", 1},        {"vv.vvvvvv", 1},  {"vvv..", 1},
-        {"vvv.vv", 1},   {"vvv.vvv", 1},    {"vvvv.vvvvv", 1},    {"vvvvv.v", 1},    {"vvvvvv", 1},
-        {"vvvvvvvvvv.vv", 1},
+        {"v", 168},        {".", 106},          {"vv", 51},      {"vvvv", 23},
+        {"vvv", 14},       {"b.v", 13},         {"vv.v", 12},    {"v.v", 11},
+        {"vvv.v", 11},     {"v..v", 8},         {"vvvv.vvv", 7}, {"..", 6},
+        {".v.", 4},        {"vvv.vvvvvvvv", 3}, {"vvvvv", 3},    {"vvvvvvv", 3},
+        {"...", 2},        {"..vv", 2},         {"bv.v", 2},     {"vvvv.vv", 2},
+        {"b", 1},          {"v..", 1},          {"v.v..", 1},    {"v.vv", 1},
+        {"v.vvvvv", 1},    {"vv..", 1},         {"vv.vv", 1},    {"vv.vvv", 1},
+        {"vv.vvvvvv", 1},  {"vvv..", 1},        {"vvv.vv", 1},   {"vvv.vvv", 1},
+        {"vvvv.vvvvv", 1}, {"vvvvv.v", 1},      {"vvvvvv", 1},   {"vvvvvvvvvv.vv", 1},
     };
     EXPECT_EQ(groups, want);
     // "DL-evkgen" holds its four directories in this order.
@@ -80,9 +81,9 @@ TEST(KitTree, SlotLayouts) {
     const cev::kitdir_t* list = dirof(top->dir);
     EXPECT_EQ(list->maxdir, 14);
     EXPECT_EQ(list->dimdir, 15);
-    const char* arnames[] = {"ariter", "arsort", "ariterindex", "arsortvalindex", "arsortrefindex",
-                             "arset", "arget", "arnel", "armax", "arcreate", "ardelete", "frto",
-                             "frto_ref", "frto_val"};
+    const char* arnames[] = {"ariter",   "arsort", "ariterindex", "arsortvalindex", "arsortrefindex",
+                             "arset",    "arget",  "arnel",       "armax",          "arcreate",
+                             "ardelete", "frto",   "frto_ref",    "frto_val"};
     const cev::cbr* h = list->dir;
     for (const char* name : arnames) {
         EXPECT_STREQ(h->id, name);
@@ -156,10 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
         treerow{"nul", "nu"}, treerow{"nav", "na"}, treerow{"err", "er"}, treerow{"typeof(err)", "sn:3"},
         treerow{"typeof(1)", "sn:4"}, treerow{"typeof(1.5)", "sn:5"}, treerow{"typeof(\"a\")", "sn:9"},
         treerow{"typeof(nav)", "sn:1"}, treerow{"kvkstring * 100 + kvkmemory", "sn:910"},
-        treerow{"kvknumber + kvkdouble + kvkdate + kvknull + kvkerror + kvkna + kvkpdata + kvkpcode", "sn:36"},
-        treerow{"setcolbreakclear()", "sn:0"}, treerow{"clearchart(5)", "sn:0"}, treerow{"setbandloop(1,2,3,4,5,6,7,8,9,10)", "sn:0"},
-        treerow{"setbandloop(1,2,3,4,5,6,7,8,9,10,11)", "sn:0"}, treerow{"setbandloop(1,2,3,4,5,6,7,8,9,10,11,12)", "sn:0"},
-        treerow{"ariter(0)", "sn:0"}, treerow{"ariter(0, 0, 1, 1, 0)", "sn:0"}, treerow{"ariter(0, 0, 1, 1, 0, 0, 1, 1, 0)", "sn:0"},
+        treerow{"kvknumber + kvkdouble + kvkdate + kvknull + kvkerror + kvkna + kvkpdata + kvkpcode",
+                "sn:36"},
+        treerow{"setcolbreakclear()", "sn:0"}, treerow{"clearchart(5)", "sn:0"},
+        treerow{"setbandloop(1,2,3,4,5,6,7,8,9,10)", "sn:0"},
+        treerow{"setbandloop(1,2,3,4,5,6,7,8,9,10,11)", "sn:0"},
+        treerow{"setbandloop(1,2,3,4,5,6,7,8,9,10,11,12)", "sn:0"}, treerow{"ariter(0)", "sn:0"},
+        treerow{"ariter(0, 0, 1, 1, 0)", "sn:0"}, treerow{"ariter(0, 0, 1, 1, 0, 0, 1, 1, 0)", "sn:0"},
         treerow{"setrowcount(5)", "sn:0"},
         // the general kit's getrcsvalue ("vvv.vv") reaches the body of "evk-01": 1 is no store
         treerow{"getrcsvalue(1, 2, 3, 4, 5)", "er"}, treerow{"rcsns(openrcs(\"/nonexistent/x\"))", "er"},
@@ -171,8 +175,8 @@ TEST(KitTree, TypeofKinds) {
     const struct {
         std::int32_t kind;
         int want;
-    } cases[] = {{KV_KNA, 1}, {KV_KNU, 2}, {KV_KER, 3}, {KV_KSN, 4}, {KV_KSR, 5}, {KV_KPD, 6}, {KV_KPC, 7},
-                 {KV_KDA, 8}, {KV_KST, 9}, {KV_KMB, 10}, {KV_KNN, 3}, {KV_KNP, 3}};
+    } cases[] = {{KV_KNA, 1}, {KV_KNU, 2}, {KV_KER, 3}, {KV_KSN, 4},  {KV_KSR, 5}, {KV_KPD, 6},
+                 {KV_KPC, 7}, {KV_KDA, 8}, {KV_KST, 9}, {KV_KMB, 10}, {KV_KNN, 3}, {KV_KNP, 3}};
     for (const auto& c : cases) {
         ckv::kv_t arg;
         arg.kind = c.kind;  // the payload stays zero; typeof reads the kind only
@@ -219,8 +223,9 @@ cev::kitvrf_t gTestRecs[] = {
     {recordrows, "v", 0, 0, {"setrowcount", cev::CBR_VRF | cev::CBR_USED, sizeof(cev::kitvrf_t)}},
     {nullptr, nullptr, 0, 0, {nullptr, cev::CBR_VRF, sizeof(cev::kitvrf_t)}},
 };
-cev::kitdir_t gTestList[2] = {{{"", cev::CBR_DIR | cev::CBR_USED, sizeof(cev::kitdir_t)}, &gTestRecs[0].h, 2, 1},
-                              {{nullptr, cev::CBR_DIR, sizeof(cev::kitdir_t)}, nullptr, 0, 0}};
+cev::kitdir_t gTestList[2] = {
+    {{"", cev::CBR_DIR | cev::CBR_USED, sizeof(cev::kitdir_t)}, &gTestRecs[0].h, 2, 1},
+    {{nullptr, cev::CBR_DIR, sizeof(cev::kitdir_t)}, nullptr, 0, 0}};
 cev::kitdir_t gTestTop = {{"", cev::CBR_DIR | cev::CBR_USED, sizeof(cev::kitdir_t)}, &gTestList[0].h, 2, 1};
 
 TEST(KitTree, RoutingToHomeKit) {

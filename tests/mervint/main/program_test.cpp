@@ -209,8 +209,8 @@ TEST(ProgramServices, EveryServiceIsInstalled) {
     const auto& sx = svcviewer::sectexhooks;
     const auto& cx = svcviewer::chartexhooks;
     EXPECT_TRUE(sx.make && sx.free && sx.runtext && sx.runaws) << "the report executor's hooks";
-    EXPECT_TRUE(cx.make && cx.create && cx.fromsel && cx.plotrcs && cx.visible && cx.show && cx.hidecontrols &&
-                cx.importchart)
+    EXPECT_TRUE(cx.make && cx.create && cx.fromsel && cx.plotrcs && cx.visible && cx.show &&
+                cx.hidecontrols && cx.importchart)
         << "the chart dialog's hooks";
     EXPECT_NE(svcviewer::chartmaker, nullptr);
     const std::string server = typeid(svc::server()).name();

@@ -68,12 +68,13 @@ protected:
         mx::add_resource_set(&res_common);
         mx::add_resource_set(&res_client);
         mx::link::global_init();
-        fix.write("users.ini", "[ann]\npassword=Secr3tPw\nuid=U1\naddprd=1\nmessage=Welcome back\n"
-                               "[bob]\npassword=Bob2Pw\nuid=U2\naddprd=1\n"
-                               "[cat]\npassword=Cat3Pw\nuid=U3\naddprd=mervint\nhas_agree_lisc=Y\n"
-                               "message=Welcome back\n"
-                               "[dan]\npassword=Dan4Pw\nuid=U4\naddprd=mervint\nhas_agree_lisc=Y\n"
-                               "msgtype=Major Update\nmessage=Version 4 is out\n");
+        fix.write("users.ini",
+                  "[ann]\npassword=Secr3tPw\nuid=U1\naddprd=1\nmessage=Welcome back\n"
+                  "[bob]\npassword=Bob2Pw\nuid=U2\naddprd=1\n"
+                  "[cat]\npassword=Cat3Pw\nuid=U3\naddprd=mervint\nhas_agree_lisc=Y\n"
+                  "message=Welcome back\n"
+                  "[dan]\npassword=Dan4Pw\nuid=U4\naddprd=mervint\nhas_agree_lisc=Y\n"
+                  "msgtype=Major Update\nmessage=Version 4 is out\n");
         srv = std::make_unique<standin::Server>(standin::Options{fix.path(), run.path(), true, {}});
         ASSERT_TRUE(srv->ok()) << srv->error();
         host.temp = tmp.path();
@@ -115,8 +116,8 @@ protected:
             };
             return reply;
         }
-        requests.push_back({r.kind, r.template_id, r.caption, r.text, static_cast<UINT>(r.flags & MB_ICONMASK),
-                            login && ::IsWindowVisible(login)});
+        requests.push_back({r.kind, r.template_id, r.caption, r.text,
+                            static_cast<UINT>(r.flags & MB_ICONMASK), login && ::IsWindowVisible(login)});
         reply.code = r.kind == mx::modal_kind::message_box ? IDOK : IDCANCEL;
         return reply;
     }
@@ -196,7 +197,7 @@ TEST_F(LoginTest, UserNameFilter) {
         const char* filtered;
         int caret;  // where the last removed kind was; -1 none
     } rows[] = {
-        {"Ab-C d,e", "abcde", 4},   // "," after "-" and " " went
+        {"Ab-C d,e", "abcde", 4},  // "," after "-" and " " went
         {"ann.lee@x_y", "ann.lee@x_y", -1},
         {"a\tb", "a\tb", -1},
         {"a!b\"c#d$e%f&g'h(i)j*k+l", "abcdefghijkl", 11},
@@ -299,16 +300,18 @@ TEST_F(LoginTest, AcceptedEndsWithOkAndKeepsTheMessage) {
 TEST_F(LoginTest, FailuresAreShownAndTheDialogComesBack) {
     struct row {
         const char* name;
-        const char* rule;  // "" : the brain answers; "stop": the stand-in is stopped
+        const char* rule;     // "" : the brain answers; "stop": the stand-in is stopped
         const char* caption;  // "" : a plain box (the application's title)
         const char* text;
         UINT icon;
     } rows[] = {
         {"refused with an error title",
-         "rule\nfield work lg\nbody DATA0\\nSTATUS=FAILED\\nerrtitle= Login \\nmessage=Unknown user\\nDATA2\\n",
+         "rule\nfield work lg\nbody DATA0\\nSTATUS=FAILED\\nerrtitle= Login \\nmessage=Unknown "
+         "user\\nDATA2\\n",
          "Merovanix - Login", "Unknown user", MB_ICONSTOP},
-        {"refused without one", "rule\nfield work lg\nbody DATA0\\nSTATUS=FAILED\\nmessage=Unknown user\\nDATA2\\n",
-         "", "Unknown user", 0},
+        {"refused without one",
+         "rule\nfield work lg\nbody DATA0\\nSTATUS=FAILED\\nmessage=Unknown user\\nDATA2\\n", "",
+         "Unknown user", 0},
         {"no markers", "rule\nfield work lg\nbody STATUS=OK\\n", "",
          "Authentication failure because of unexpected response on login!", 0},
         {"an empty reply", "rule\nfield work lg\nbody \n", "",
@@ -319,7 +322,8 @@ TEST_F(LoginTest, FailuresAreShownAndTheDialogComesBack) {
          "rule\nfield work lg\ntype text/error\nbody DATA0\\nmessage=multiple login\\nDATA2\\n", "",
          "multiple login", 0},
         {"the stand-in stopped", "stop", "",
-         "User Validation failed. Unable to connect to Merovanix Servers!\nPlease edit and test your connection "
+         "User Validation failed. Unable to connect to Merovanix Servers!\nPlease edit and test your "
+         "connection "
          "settings and retry to login",
          0},
     };
@@ -328,7 +332,8 @@ TEST_F(LoginTest, FailuresAreShownAndTheDialogComesBack) {
         requests.clear();
         user.clear();
         srv->clear_rules();
-        if (std::string(r.rule) == "stop") srv.reset();
+        if (std::string(r.rule) == "stop")
+            srv.reset();
         else if (*r.rule) {
             std::string err;
             ASSERT_TRUE(srv->add_rules_text(r.rule, &err)) << err;
@@ -347,8 +352,10 @@ TEST_F(LoginTest, FailuresAreShownAndTheDialogComesBack) {
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].kind, mx::modal_kind::message_box);
         EXPECT_EQ(requests[0].text, r.text);
-        if (*r.caption) EXPECT_EQ(requests[0].caption, r.caption);
-        else EXPECT_EQ(requests[0].caption.find("Merovanix - "), std::string::npos) << requests[0].caption;
+        if (*r.caption)
+            EXPECT_EQ(requests[0].caption, r.caption);
+        else
+            EXPECT_EQ(requests[0].caption.find("Merovanix - "), std::string::npos) << requests[0].caption;
         EXPECT_EQ(requests[0].icon, r.icon);
         EXPECT_FALSE(requests[0].loginvisible);
         EXPECT_TRUE(g_notices.empty());
@@ -360,9 +367,10 @@ TEST_F(LoginTest, FailuresAreShownAndTheDialogComesBack) {
 TEST_F(LoginTest, ErrorReplyShownOnce) {
     host.messages = true;
     std::string err;
-    ASSERT_TRUE(srv->add_rules_text("rule\nfield work lg\ntype text/error\n"
-                                    "body DATA0\\nmessage=multiple login\\nerrtitle=Login\\nDATA2\\n\n",
-                                    &err))
+    ASSERT_TRUE(
+        srv->add_rules_text("rule\nfield work lg\ntype text/error\n"
+                            "body DATA0\\nmessage=multiple login\\nerrtitle=Login\\nDATA2\\n\n",
+                            &err))
         << err;
     drive = [&](HWND w) { enter(w, "ann", "Secr3tPw"); };
     clogindlg dlg;
@@ -484,14 +492,17 @@ TEST_F(LoginTest, ShellFailureNamesTheAddress) {
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     win32::set_ui_table(&saved);
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].text, std::string("There is no application associated to invoke '") +
-                                    glob.deploy.homepage + "'");
+    EXPECT_EQ(requests[0].text,
+              std::string("There is no application associated to invoke '") + glob.deploy.homepage + "'");
     struct row {
         int code;
         const char* text;
-    } rows[] = {{2, "File Not Found"}, {5, "The operating system denied access to the specified file"},
-                {30, "The DDE transaction could not be completed because other DDE transactions were being processed."},
-                {4, "Unhandled Error"}};
+    } rows[] = {
+        {2, "File Not Found"},
+        {5, "The operating system denied access to the specified file"},
+        {30,
+         "The DDE transaction could not be completed because other DDE transactions were being processed."},
+        {4, "Unhandled Error"}};
     for (const auto& r : rows) EXPECT_EQ(std::string(clogindlg::shelltext(r.code).GetString()), r.text);
 }
 
@@ -547,12 +558,22 @@ TEST_F(LoginRoad, WelcomeOnlyAfterTheWholeLogin) {
     } rows[] = {
         {"accepted", "cat", "Cat3Pw", "", false, 1, {"Welcome back"}, {}},
         {"the update notice says the same", "dan", "Dan4Pw", "", false, 1, {"Version 4 is out"}, {}},
-        {"the worker refuses", "cat", "Cat3Pw",
-         "rule\nfield work lgwr\nbody DATA0\\nSTATUS=FAILED\\nmessage=Server is busy\\nDATA2\\n\n", false, 0,
-         {"Server is busy"}, {}},
-        {"multiple login at the worker step", "cat", "Cat3Pw",
-         "rule\nfield work lgwr\ntype text/error\nbody DATA0\\nmessage=multiple login\\nDATA2\\n\n", true, 0,
-         {}, {"multiple login"}},
+        {"the worker refuses",
+         "cat",
+         "Cat3Pw",
+         "rule\nfield work lgwr\nbody DATA0\\nSTATUS=FAILED\\nmessage=Server is busy\\nDATA2\\n\n",
+         false,
+         0,
+         {"Server is busy"},
+         {}},
+        {"multiple login at the worker step",
+         "cat",
+         "Cat3Pw",
+         "rule\nfield work lgwr\ntype text/error\nbody DATA0\\nmessage=multiple login\\nDATA2\\n\n",
+         true,
+         0,
+         {},
+         {"multiple login"}},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);

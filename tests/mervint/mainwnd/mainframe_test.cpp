@@ -32,8 +32,9 @@ TEST_F(MainWndTest, QueryPanelHoldsTheFramesGroups) {
         const char* keys;
     };
     const row rows[] = {
-        {b, 0, 0, "Trigger Name:", ""},   {b, 1, 107, "", "QE"},   {b, 2, 9, "Search", "QF"},
-        {d, 0, 0, "History           :", ""}, {d, 1, 32948, "", "QB"}, {d, 2, 102, "", "QH"},
+        {b, 0, 0, "Trigger Name:", ""}, {b, 1, 107, "", "QE"},
+        {b, 2, 9, "Search", "QF"},      {d, 0, 0, "History           :", ""},
+        {d, 1, 32948, "", "QB"},        {d, 2, 102, "", "QH"},
         {d, 3, 32949, "", "QN"},
     };
     for (const row& r : rows) {

@@ -84,9 +84,7 @@ int fakeqd::exec(void* result, const char* verb, cvu::argcur& a) noexcept {
 
 std::string MainWndTest::folder(const char* name) { return root().file(name); }
 
-void MainWndTest::SetUpTestSuite() {
-    setenv("XDG_CONFIG_HOME", root().file("config").c_str(), 1);
-}
+void MainWndTest::SetUpTestSuite() { setenv("XDG_CONFIG_HOME", root().file("config").c_str(), 1); }
 
 void MainWndTest::SetUp() {
     mx::add_resource_set(&res_common);

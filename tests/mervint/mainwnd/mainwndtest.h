@@ -45,7 +45,7 @@ public:
     std::vector<std::string> verbs;
     int kind = -1, loaded = 0, active = -1, clears = 0;
     int lastw = 0, lasth = 0;
-    bool nowindow = false;  // getcwnd gives none
+    bool nowindow = false;          // getcwnd gives none
     std::function<void()> onpaste;  // runs inside the "paste" verb
 
     // Every fake made (deleted by the fixture).

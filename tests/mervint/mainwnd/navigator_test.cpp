@@ -68,7 +68,8 @@ TEST_F(NavigatorTest, NinePagesFillTheTableOnce) {
     const row rows_[] = {
         {"Bankers, Auditors & Registrars", "Select Company by Associates", 2,
          "Companies by Bankers, Auditors and Registrars"},
-        {"Committee Name & Designation", "Committee Name & designation", 2, "Companies by Committee Name and Designation"},
+        {"Committee Name & Designation", "Committee Name & designation", 2,
+         "Companies by Committee Name and Designation"},
         {"Subsidiaries", "Subsidiaries", 2, "Companies by Subsidiaries "},
         {"Mergers & Acquisitions", "Mergers & Acquisitions", 6, "Companies by Mergers and Acquisitions"},
         {"Index Numbers", "Index Numbers", 8, "Indices by Index Numbers"},
@@ -80,7 +81,8 @@ TEST_F(NavigatorTest, NinePagesFillTheTableOnce) {
         EXPECT_EQ(cqdview::findquerygroup(r.item), r.group);
         EXPECT_STREQ(querykinds[k].description, r.description);
     }
-    EXPECT_EQ(cqdview::findquerykind("COMMITTEE NAME & DESIGNATION"), cqdview::findquerykind("Committee Name & designation"));
+    EXPECT_EQ(cqdview::findquerykind("COMMITTEE NAME & DESIGNATION"),
+              cqdview::findquerykind("Committee Name & designation"));
     EXPECT_EQ(cqdview::findquerykind("Dummy"), -1);
     EXPECT_STREQ(querykinds[cqdview::findquerykind("Address")].masters,
                  "-addmast{|masters~mrdist.dt} | -adddir{|dozivuv~addr.fld}");
@@ -130,8 +132,9 @@ TEST_F(NavigatorTest, ClicksMarkOneRowAndOpenItsDialog) {
     EXPECT_EQ(fake("Address")->active, 0);
     EXPECT_FALSE(fake("Address")->wnd.IsWindowVisible());
     EXPECT_EQ(fake("Select Company by Associates")->active, 1);
-    EXPECT_STREQ(view()->GetDocument()->GetTitle().GetString(),
-                 "Ownership Structure and Governance Indicators : Companies by Bankers, Auditors and Registrars");
+    EXPECT_STREQ(
+        view()->GetDocument()->GetTitle().GetString(),
+        "Ownership Structure and Governance Indicators : Companies by Bankers, Auditors and Registrars");
 }
 
 TEST_F(NavigatorTest, PanePaintsItsMarks) {
@@ -202,7 +205,8 @@ TEST_F(NavigatorTest, ShowQueryCreatesOnceAndTitles) {
 
 TEST_F(NavigatorTest, HistoryKeepsThirtyAndCutsAfterStepsBack) {
     // Thirty-five selections: the last thirty stay, newest last.
-    const char* items[] = {"Address", "Year of Incorporation", "Identity Indicators", "Subsidiaries", "Board Meetings"};
+    const char* items[] = {"Address", "Year of Incorporation", "Identity Indicators", "Subsidiaries",
+                           "Board Meetings"};
     for (int i = 0; i < 35; ++i) {
         const char* item = items[i % 5];
         pane(cqdview::findquerygroup(item))->selectitem(item, -1, 0);
@@ -275,9 +279,12 @@ TEST_F(NavigatorTest, SearchWalksThePagesOnce) {
     frame->gettrigger()->SetEditText("  Statements\t");
     // From page 0: the first title holding the text, then the next ones,
     // across pages, round again.
-    const char* expected[] = {"Annual Financial Statements", "Annual Financial Statements - Ind AS",
-                              "Interim Financial Statements", "Financial Statements - Combined",
-                              "Aggregate Annual Financial Statements", "Aggregate Interim Financial Statements",
+    const char* expected[] = {"Annual Financial Statements",
+                              "Annual Financial Statements - Ind AS",
+                              "Interim Financial Statements",
+                              "Financial Statements - Combined",
+                              "Aggregate Annual Financial Statements",
+                              "Aggregate Interim Financial Statements",
                               "Annual Financial Statements"};
     for (const char* title : expected) {
         view()->onsearch();

@@ -60,8 +60,8 @@ TEST_F(MainWndTest, HostSelectsInTheRibbonBoxes) {
         int sel;  // the box's selection afterwards
     };
     const row rows[] = {
-        {kexchangebox, "NSE", 1, 1},      {kexchangebox, "bse", 0, 0},       {kexchangebox, "LSE", -1, 0},
-        {kexchangebox, nullptr, -1, 0},   {kcurrencybox, "US Dollar", 1, 1}, {kcurrencybox, "Euro", -1, 1},
+        {kexchangebox, "NSE", 1, 1},    {kexchangebox, "bse", 0, 0},       {kexchangebox, "LSE", -1, 0},
+        {kexchangebox, nullptr, -1, 0}, {kcurrencybox, "US Dollar", 1, 1}, {kcurrencybox, "Euro", -1, 1},
         {12345, "NSE", -1, -2},
     };
     for (const row& r : rows) {
@@ -106,15 +106,18 @@ TEST_F(MainWndTest, HostShowsTheQueryCategory) {
 }
 
 TEST_F(MainWndTest, HostAnswersTheQueryKinds) {
-    const queryrow rows[] = {{"Companies and Sets", "Address", nullptr, "Company Address", "-a{|masters~a.dt}"},
-                             {"Companies and Sets", "Silent", nullptr, "", ""}};
+    const queryrow rows[] = {
+        {"Companies and Sets", "Address", nullptr, "Company Address", "-a{|masters~a.dt}"},
+        {"Companies and Sets", "Silent", nullptr, "", ""}};
     for (const queryrow& r : rows) ASSERT_EQ(qkinds::append(r, 0, r.group), 0);
     struct row {
         int index;
         const char* description;  // null: none
         const char* masters;
     };
-    const row table[] = {{0, "Company Address", "-a{|masters~a.dt}"}, {1, nullptr, ""}, {-1, nullptr, nullptr},
+    const row table[] = {{0, "Company Address", "-a{|masters~a.dt}"},
+                         {1, nullptr, ""},
+                         {-1, nullptr, nullptr},
                          {2, nullptr, nullptr}};
     for (const row& r : table) {
         const char* d = qdhost.kinddescription(r.index);

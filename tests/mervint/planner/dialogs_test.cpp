@@ -31,8 +31,9 @@ protected:
 
 TEST_F(ValidationList, NothingRejectedEndsAtOnceWithOkAndHandsOnInMode1Only) {
     const std::string path =
-        dir.write("errorbt.txt", "SOCU\ncommand=SortRows a\nstatus=OK\nEOCU\nSOCU\ncommand=SortCols b\nstatus=ok\nEOCU\n"
-                                 "command=x\nstatus=NOTOK\nEOCU\n");
+        dir.write("errorbt.txt",
+                  "SOCU\ncommand=SortRows a\nstatus=OK\nEOCU\nSOCU\ncommand=SortCols b\nstatus=ok\nEOCU\n"
+                  "command=x\nstatus=NOTOK\nEOCU\n");
     for (int mode : {1, 2}) {
         validlist dlg(path.c_str());
         dlg.setmode(mode);
@@ -46,9 +47,10 @@ TEST_F(ValidationList, NothingRejectedEndsAtOnceWithOkAndHandsOnInMode1Only) {
 }
 
 TEST_F(ValidationList, RejectedRowsStayUntilClosedEnterDoesNothing) {
-    const std::string path = dir.write(
-        "errpl.txt", "SOCU\ncommand=SortRows a\nstatus=OK\nEOCU\nSOCU\nCommand=SortRows -bad{1}\nSTATUS=NOTOK\n"
-                     "errormsg= Unknown option bad \nEOCU\n");
+    const std::string path =
+        dir.write("errpl.txt",
+                  "SOCU\ncommand=SortRows a\nstatus=OK\nEOCU\nSOCU\nCommand=SortRows -bad{1}\nSTATUS=NOTOK\n"
+                  "errormsg= Unknown option bad \nEOCU\n");
     validlist dlg(path.c_str());
     dlg.setmode(1);
     int rows = -1;
@@ -119,11 +121,14 @@ TEST_F(DeleteCompanies, OpensOnTheRangesOfTheCommand) {
     mxtest::responder r({{modal_kind::dialog, "Delete Companies", "", mxtest::run([&](HWND w) {
                               count = dlgtest::text_of(w, ccompdeldlg::kcount);
                               preview = dlgtest::text_of(w, ccompdeldlg::kpreview);
-                              entries = static_cast<int>(::SendMessageA(::GetDlgItem(w, ccompdeldlg::krange), CB_GETCOUNT, 0, 0));
+                              entries = static_cast<int>(
+                                  ::SendMessageA(::GetDlgItem(w, ccompdeldlg::krange), CB_GETCOUNT, 0, 0));
                               for (int i = 0; i < 2; ++i) {
                                   if (i) pickrange(w, i);
-                                  seen[i] = {dlgtest::checked(w, ccompdeldlg::ktop), dlgtest::checked(w, ccompdeldlg::kbottom),
-                                             dlgtest::text_of(w, ccompdeldlg::kstart), dlgtest::text_of(w, ccompdeldlg::krows)};
+                                  seen[i] = {dlgtest::checked(w, ccompdeldlg::ktop),
+                                             dlgtest::checked(w, ccompdeldlg::kbottom),
+                                             dlgtest::text_of(w, ccompdeldlg::kstart),
+                                             dlgtest::text_of(w, ccompdeldlg::krows)};
                               }
                               mxtest::click(w, ccompdeldlg::kdone);
                           }),
@@ -202,11 +207,12 @@ TEST_F(DeleteCompanies, DoneAsksAboutUnassignedRanges) {
             mxtest::click(w, ccompdeldlg::kdone);
             if (c.answer == IDNO) mxtest::close_box(w);
         });
-        mxtest::responder r({{modal_kind::dialog, "Delete Companies", "", drive, ccompdeldlg::IDD},
-                             {modal_kind::message_box, "",
-                              "The following ranges have not been assigned:\n2\nThese ranges will be omitted. Do you "
-                              "want to continue?",
-                              mxtest::answer(c.answer), -1, MB_YESNO | MB_ICONSTOP}});
+        mxtest::responder r(
+            {{modal_kind::dialog, "Delete Companies", "", drive, ccompdeldlg::IDD},
+             {modal_kind::message_box, "",
+              "The following ranges have not been assigned:\n2\nThese ranges will be omitted. Do you "
+              "want to continue?",
+              mxtest::answer(c.answer), -1, MB_YESNO | MB_ICONSTOP}});
         EXPECT_EQ(dlg.DoModal(), c.code);
         EXPECT_STREQ(dlg.result(), c.result);
     }
@@ -217,7 +223,8 @@ TEST_F(DeleteCompanies, RangeCountLimits) {
         const char* typed;
         bool refused;
         int entries;
-    } cases[] = {{"401", true, 40}, {"0", true, 0}, {"400", false, 400}, {"2", false, 2}};  // typed key by key
+    } cases[] = {
+        {"401", true, 40}, {"0", true, 0}, {"400", false, 400}, {"2", false, 2}};  // typed key by key
     for (const auto& c : cases) {
         ccompdeldlg dlg("");
         std::string field;
@@ -225,12 +232,14 @@ TEST_F(DeleteCompanies, RangeCountLimits) {
         auto drive = mxtest::run([&](HWND w) {
             settext(w, ccompdeldlg::kcount, c.typed);
             field = dlgtest::text_of(w, ccompdeldlg::kcount);
-            entries = static_cast<int>(::SendMessageA(::GetDlgItem(w, ccompdeldlg::krange), CB_GETCOUNT, 0, 0));
+            entries =
+                static_cast<int>(::SendMessageA(::GetDlgItem(w, ccompdeldlg::krange), CB_GETCOUNT, 0, 0));
             mxtest::close_box(w);
         });
         if (c.refused) {
             mxtest::responder r({{modal_kind::dialog, "Delete Companies", "", drive, ccompdeldlg::IDD},
-                                 {modal_kind::message_box, "", "Maximum limit of ranges allowed are 400.", mxtest::answer(IDOK)}});
+                                 {modal_kind::message_box, "", "Maximum limit of ranges allowed are 400.",
+                                  mxtest::answer(IDOK)}});
             EXPECT_EQ(dlg.DoModal(), IDCANCEL);
         } else {
             mxtest::responder r({{modal_kind::dialog, "Delete Companies", "", drive, ccompdeldlg::IDD}});
@@ -246,8 +255,9 @@ TEST_F(DeleteCompanies, TooManyRangesCancelAtOnce) {
     for (int i = 0; i < 400; ++i) cmd += "@TOP|1|1";
     cmd += "}";
     ccompdeldlg dlg(cmd.c_str());
-    mxtest::responder r({{modal_kind::dialog, "Delete Companies", "", mxtest::run([](HWND) {}), ccompdeldlg::IDD},
-                         {modal_kind::message_box, "", "Please reduce range to delete rows.", mxtest::answer(IDOK)}});
+    mxtest::responder r(
+        {{modal_kind::dialog, "Delete Companies", "", mxtest::run([](HWND) {}), ccompdeldlg::IDD},
+         {modal_kind::message_box, "", "Please reduce range to delete rows.", mxtest::answer(IDOK)}});
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_STREQ(dlg.result(), "");
 }

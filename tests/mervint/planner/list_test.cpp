@@ -21,7 +21,8 @@ protected:
     CWnd top;
     cbtpldlg dlg;
     void SetUp() override {
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "planner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1400, 600), nullptr, 0));
+        ASSERT_TRUE(
+            top.CreateEx(0, nullptr, "planner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1400, 600), nullptr, 0));
         ASSERT_TRUE(dlg.Create(cbtpldlg::IDD, &top));
         dlg.ShowWindow(SW_SHOW);
     }
@@ -53,8 +54,9 @@ TEST_F(PlannerList, ColumnAndAcceptedCommands) {
     dlg.list.GetColumn(0, &col);
     EXPECT_STREQ(title, cbtpldlg::ktitle);
     EXPECT_EQ(col.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_LEFT);
-    const char* offered[] = {"SortRows a\n\rrest", "SortRows a", "SortCols b", "SortRows a",
-                             "/* c */ SortRows c", "UserAbortAll", "Unknown x", "batchdescription= SortRows"};
+    const char* offered[] = {
+        "SortRows a\n\rrest", "SortRows a",   "SortCols b", "SortRows a",
+        "/* c */ SortRows c", "UserAbortAll", "Unknown x",  "batchdescription= SortRows"};
     for (const char* t : offered) dlg.addcmd(t);
     EXPECT_EQ(rows(), (std::vector<std::string>{"SortRows a", "SortCols b", "SortRows a", " SortRows c"}));
     dlg.addcmd("deleteoutq");
@@ -91,14 +93,16 @@ TEST_F(PlannerList, MovesByKeysAndButtonsWithEnabling) {
     select({2});
     EXPECT_FALSE(enabled(cbtpldlg::kdown));
     {
-        mxtest::responder r({{modal_kind::message_box, "", "Invalid Move Down operation!", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "", "Invalid Move Down operation!", mxtest::answer(IDOK)}});
         mxtest::press_key(listw(), VK_DOWN, MK_CONTROL);
         mxtest::pump();
     }
     select({0, 1});
     EXPECT_FALSE(enabled(cbtpldlg::kup));
     {
-        mxtest::responder r({{modal_kind::message_box, "", "Invalid Move up operation!", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "", "Invalid Move up operation!", mxtest::answer(IDOK)}});
         dlg.moveup();
     }
     EXPECT_EQ(rows(), (std::vector<std::string>{"SortRows 1", "SortRows 2", "SortRows 3"}));
@@ -130,9 +134,12 @@ TEST_F(PlannerList, EnablingAnswers) {
         const char* verb;
         int empty, filled, selected;
     } cases[] = {
-        {"cansave", -1, 0, 0},       {"candelrows", -1, -1, 0}, {"candelallrows", -1, 0, 0}, {"cancopy", -1, -1, 0},
-        {"canrunbt", -1, -1, 0},     {"canpaste", 0, 0, 0},     {"canrunbtfile", 0, 0, 0},   {"", 0, 0, 0},
-        {"nosuchverb", 0, 0, 0},     {"cancopyfromgrid", -1, -1, -1}, {"canfind", -1, -1, -1},
+        {"cansave", -1, 0, 0},       {"candelrows", -1, -1, 0},
+        {"candelallrows", -1, 0, 0}, {"cancopy", -1, -1, 0},
+        {"canrunbt", -1, -1, 0},     {"canpaste", 0, 0, 0},
+        {"canrunbtfile", 0, 0, 0},   {"", 0, 0, 0},
+        {"nosuchverb", 0, 0, 0},     {"cancopyfromgrid", -1, -1, -1},
+        {"canfind", -1, -1, -1},
     };
     for (const auto& c : cases) EXPECT_EQ(dlg.canexec(c.verb), c.empty) << c.verb;
     dlg.addcmd("SortRows 1");
@@ -195,7 +202,8 @@ TEST_F(PlannerList, RunWithoutSelectionSaysSoAndKeepsPlanMode) {
     glob.planoff = 0;
     glob.outqdirty = 0;
     {
-        mxtest::responder r({{modal_kind::message_box, "", "Please select a command in planner to run", mxtest::answer(IDOK)}});
+        mxtest::responder r({{modal_kind::message_box, "", "Please select a command in planner to run",
+                              mxtest::answer(IDOK)}});
         EXPECT_EQ(dlg.runcmds(), 0);
     }
     EXPECT_EQ(glob.planmode, 1);
@@ -218,19 +226,20 @@ TEST_F(PlannerList, ContextMenuItemsAndGreying) {
         // The picked command runs: "View  Dialog" looks the verb up (none
         // known here), "Insert Command" opens the command editor.
         const mxtest::expect follow =
-            sel ? mxtest::expect{modal_kind::message_box, "Dialog Finder Status", "No Dialog found for this Query!",
-                                 mxtest::answer(IDOK)}
+            sel ? mxtest::expect{modal_kind::message_box, "Dialog Finder Status",
+                                 "No Dialog found for this Query!", mxtest::answer(IDOK)}
                 : mxtest::expect{modal_kind::dialog, "", "", mxtest::answer(IDCANCEL), 5034};
-        mxtest::responder r({{modal_kind::popup_menu, "", "View  Dialog\nInsert Command\nMeaning",
-                              mxtest::run([&](HWND) {
-                                  picked = mxtest::pick_menu(cbtpldlg::kcmdview);
-                                  // "Insert Command" is always there: it closes the menu.
-                                  if (!picked) {
-                                      EXPECT_TRUE(mxtest::pick_menu(cbtpldlg::kcmdinsert));
-                                  }
-                              })},
-                             follow});
-        ::SendMessageA(dlg.GetSafeHwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(listw()), MAKELPARAM(20, 20));
+        mxtest::responder r(
+            {{modal_kind::popup_menu, "", "View  Dialog\nInsert Command\nMeaning", mxtest::run([&](HWND) {
+                  picked = mxtest::pick_menu(cbtpldlg::kcmdview);
+                  // "Insert Command" is always there: it closes the menu.
+                  if (!picked) {
+                      EXPECT_TRUE(mxtest::pick_menu(cbtpldlg::kcmdinsert));
+                  }
+              })},
+             follow});
+        ::SendMessageA(dlg.GetSafeHwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(listw()),
+                       MAKELPARAM(20, 20));
         mxtest::pump();
         EXPECT_EQ(picked, sel);
     }

@@ -62,11 +62,12 @@ protected:
                   fingovtest::mastertext("mrenp", {"*mrenpk2 energy_code_mst product_code_mst"},
                                          {"energy_code_mst string l14", "product_code_mst string l14"},
                                          {"9901|0101"}));
-        this->put("masters/masters/mrprunit.dt",
-                  fingovtest::mastertext(
-                      "mrprunit", {"*mrpruk1 unit_word mrprunit_product_code prod_unit_name"},
-                      {"unit_word string l10", "mrprunit_product_code string l14", "prod_unit_name string l60"},
-                      {"EQTY|9901|Tonnes"}));
+        this->put(
+            "masters/masters/mrprunit.dt",
+            fingovtest::mastertext(
+                "mrprunit", {"*mrpruk1 unit_word mrprunit_product_code prod_unit_name"},
+                {"unit_word string l10", "mrprunit_product_code string l14", "prod_unit_name string l60"},
+                {"EQTY|9901|Tonnes"}));
         this->start();
         this->open(D::ktitle);
     }
@@ -133,7 +134,8 @@ protected:
 };
 
 constexpr char knothing[] =
-    "To execute this query at least one Products/Services or Location should be selected.\nPlease select at least "
+    "To execute this query at least one Products/Services or Location should be selected.\nPlease select at "
+    "least "
     "one Products/Services or Location and execute the query again. [13]";
 
 TEST_F(PlcRoad, LoadsBothPickers) {
@@ -399,7 +401,8 @@ protected:
             rows.push_back(two(g) + "|Deep " + two(g));
             rows.push_back(two(g) + "01|Deep " + two(g) + "01");
             rows.push_back(two(g) + "0101|Deep " + two(g) + "0101");
-            for (int p = 1; p <= 99; ++p) rows.push_back(two(g) + "0101" + two(p) + "|Item " + two(g) + two(p));
+            for (int p = 1; p <= 99; ++p)
+                rows.push_back(two(g) + "0101" + two(p) + "|Item " + two(g) + two(p));
         }
         return rows;
     }
@@ -428,8 +431,8 @@ TEST_F(PlcLimits, EntriesAndListLengthUpToTheLimitGo) {
         int code;  // the query message, 0 when the command goes
         const char* arg;
     } cases[] = {
-        {kproductcodes, 999, 0, 0, ""},  {kproductcodes, 1000, 0, 14, "Products/Services"},
-        {kdistricts, 999, 0, 0, ""},     {kdistricts, 1000, 0, 14, "Location"},
+        {kproductcodes, 999, 0, 0, ""}, {kproductcodes, 1000, 0, 14, "Products/Services"},
+        {kdistricts, 999, 0, 0, ""},    {kdistricts, 1000, 0, 14, "Location"},
         {kproductcodes, 888, 1, 0, ""},  // 7991 characters
         {kproductcodes, 889, 1, 8, ""},  // 8000: never sent cut
     };
@@ -458,20 +461,20 @@ TEST_F(PlcLimits, EntriesAndListLengthUpToTheLimitGo) {
 // One three-level branch under the two dialogs' menus: the energy dialog
 // counts "Select Level" from the clicked item, this one from the top of
 // its branch; the other commands agree.
-const std::vector<std::string> klevelproducts{"01|Steel",   "0101|Flat", "010101|Sheet", "010102|Coil",
-                                              "0102|Long",  "02|Cement", "0201|Grey"};
+const std::vector<std::string> klevelproducts{"01|Steel",  "0101|Flat", "010101|Sheet", "010102|Coil",
+                                              "0102|Long", "02|Cement", "0201|Grey"};
 const struct {
     UINT command;
     const char* pen;
     const char* plc;
 } klevelcases[] = {
-    {32878, "010101|010102", "0101|0102"},          // Select Level 2
-    {32881, "", "010101|010102"},                   // Select Level 3
-    {33042, "010101|010102", "010101|010102"},      // 2 or Last
-    {33051, "010101|010102", "010101|010102"},      // Last
-    {32887, "01|02", "01|02"},                      // Select All Levels 1
-    {32889, "0101|0102|0201", "0101|0102|0201"},    // Select All Levels 2
-    {32899, "0101|0102", "0101|0102"},              // Select All Siblings
+    {32878, "010101|010102", "0101|0102"},        // Select Level 2
+    {32881, "", "010101|010102"},                 // Select Level 3
+    {33042, "010101|010102", "010101|010102"},    // 2 or Last
+    {33051, "010101|010102", "010101|010102"},    // Last
+    {32887, "01|02", "01|02"},                    // Select All Levels 1
+    {32889, "0101|0102|0201", "0101|0102|0201"},  // Select All Levels 2
+    {32899, "0101|0102", "0101|0102"},            // Select All Siblings
 };
 
 class PenLevelsSide : public prdroad<cpendlg> {
@@ -506,9 +509,8 @@ TEST_F(PlcLevelsSide, SelectLevelCountsFromTheBranchTop) {
     EXPECT_EQ(heading(cplcdlg::klocations), "Selected Location(s): (2)");
     press(cplcdlg::klocview);
     clistctrl& flat = dlg->locations.list;
-    mxtest::responder r({{modal_kind::popup_menu, "", "Unselect All", mxtest::run([&](HWND) {
-                              EXPECT_TRUE(mxtest::pick_menu(32991));
-                          })}});
+    mxtest::responder r({{modal_kind::popup_menu, "", "Unselect All",
+                          mxtest::run([&](HWND) { EXPECT_TRUE(mxtest::pick_menu(32991)); })}});
     CRect rc;
     ASSERT_TRUE(flat.GetItemRect(0, &rc, LVIR_BOUNDS));
     CPoint pt = rc.CenterPoint();

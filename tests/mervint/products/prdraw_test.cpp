@@ -23,16 +23,18 @@ using strings = std::vector<std::string>;
 
 constexpr char kunitsall[] =
     "Capacity@All Units|Production@All Units|Sales@All Units|OpStock@All Units|ClStock@All Units";
-constexpr char kprdtail[] = " -refyear{L} -outyear{AP} -awstmpl{prdraw.rcs|1} -repeatcompinaws{0} -currency{INR} -annualise{0}";
+constexpr char kprdtail[] =
+    " -refyear{L} -outyear{AP} -awstmpl{prdraw.rcs|1} -repeatcompinaws{0} -currency{INR} -annualise{0}";
 
 class PrdRawRoad : public cofix::road<cprdrawdlg> {
 protected:
     void SetUp() override {
         road::SetUp();
         put("masters/masters/qoutput.dt",
-            cofix::qoutput({{cprdrawdlg::ktitle, 1, "OSC", "prdraw.rcs", ""},
-                            {"Structured Search on Products & Raw Materials, nonclub", 1, "OSC", "prdraw.rcs", ""},
-                            {"Structured Search on Products & Raw Materials, club", 1, "OSC", "prdraw.rcs", ""}}));
+            cofix::qoutput(
+                {{cprdrawdlg::ktitle, 1, "OSC", "prdraw.rcs", ""},
+                 {"Structured Search on Products & Raw Materials, nonclub", 1, "OSC", "prdraw.rcs", ""},
+                 {"Structured Search on Products & Raw Materials, club", 1, "OSC", "prdraw.rcs", ""}}));
         put("masters/masters/mrprcod.dt",
             cofix::master("mrprcod", "mrprkey", {"product_code", "product_name_mst"},
                           {"01|Steel", "0101|Flat", "010101|Flat Sheets", "0102|Long", "02|Cement"}));
@@ -42,18 +44,20 @@ protected:
         // Sales in Tonnes for every code, in Kg for 0102 only; the
         // sub-code 010101 is walked under 0101.
         put("masters/masters/mrprunit.dt",
-            fingovtest::mastertext(
-                "mrprunit", {"*mrpruk1 mrprunit_prod_field mrprunit_product_code prod_unit_name"},
-                {"mrprunit_prod_field string l10", "mrprunit_product_code string l20", "prod_unit_name string l60"},
-                {"CAP|0101|TPA", "RQTY|0102|Tonnes", "SALES|0101|Tonnes", "SALES|010101|Tonnes", "SALES|0102|Kg",
-                 "SALES|0102|Tonnes"}));
-        put("masters/masters/mrprodnm.dt",
-            cofix::master("mrprodnm", "mprdkey", {"products_mst"}, {"STEEL BARS", "STEEL PIPES", "ZINC RODS"}));
+            fingovtest::mastertext("mrprunit",
+                                   {"*mrpruk1 mrprunit_prod_field mrprunit_product_code prod_unit_name"},
+                                   {"mrprunit_prod_field string l10", "mrprunit_product_code string l20",
+                                    "prod_unit_name string l60"},
+                                   {"CAP|0101|TPA", "RQTY|0102|Tonnes", "SALES|0101|Tonnes",
+                                    "SALES|010101|Tonnes", "SALES|0102|Kg", "SALES|0102|Tonnes"}));
+        put("masters/masters/mrprodnm.dt", cofix::master("mrprodnm", "mprdkey", {"products_mst"},
+                                                         {"STEEL BARS", "STEEL PIPES", "ZINC RODS"}));
         put("masters/masters/mrprnmcd.dt",
             fingovtest::mastertext("mrprnmcd", {"*mrprnmk1 mrpr_product_name mrpr_product_code"},
                                    {"mrpr_product_name string l60", "mrpr_product_code string l20"},
                                    {"STEEL BARS|0101", "STEEL BARS|010101", "STEEL PIPES|0102"}));
-        put("masters/masters/mrrawnm.dt", cofix::master("mrrawnm", "mrawkey", {"rawmat_name_mst"}, {"IRON ORE"}));
+        put("masters/masters/mrrawnm.dt",
+            cofix::master("mrrawnm", "mrawkey", {"rawmat_name_mst"}, {"IRON ORE"}));
         put("masters/masters/mrrawnmcd.dt",
             fingovtest::mastertext("mrrawnmcd", {"*mrrawnmk1 mrraw_mater_name mrraw_product_code"},
                                    {"mrraw_mater_name string l60", "mrraw_product_code string l20"},
@@ -131,9 +135,10 @@ TEST_F(PrdRawRoad, SendsTheCommandsOfEachPage) {
     ASSERT_FALSE(sp().IsWindowVisible());
     mark(*dlg->rawstruct, "Long");
     press(cqdialog::knew);
-    want.push_back(std::string("QueryOnRawMaterialDataNonClubbed -l{o} -ol{x} -category{2} -club{0} "
-                               "-codes{0102} -exprlist{Raw material value|||c} -unitinfo{Quantity@All Units}") +
-                   kprdtail);
+    want.push_back(
+        std::string("QueryOnRawMaterialDataNonClubbed -l{o} -ol{x} -category{2} -club{0} "
+                    "-codes{0102} -exprlist{Raw material value|||c} -unitinfo{Quantity@All Units}") +
+        kprdtail);
     EXPECT_EQ(queued(), want);
 
     category(cprdrawdlg::kproducts);
@@ -141,9 +146,10 @@ TEST_F(PrdRawRoad, SendsTheCommandsOfEachPage) {
     ASSERT_TRUE(np().IsWindowVisible());
     findandadd(np(), "STEEL B");
     press(cqdialog::knew);
-    want.push_back(std::string("QueryOnProductNames -l{o} -ol{x}  -category{1} -names{STEEL BARS} -exprlist{} "
-                               "-unitinfo{") +
-                   kunitsall + "}" + kprdtail);
+    want.push_back(
+        std::string("QueryOnProductNames -l{o} -ol{x}  -category{1} -names{STEEL BARS} -exprlist{} "
+                    "-unitinfo{") +
+        kunitsall + "}" + kprdtail);
     EXPECT_EQ(queued(), want);
 }
 
@@ -176,9 +182,12 @@ TEST_F(PrdRawRoad, RecallsAndPastesTheSixVerbs) {
         int raws;
         const char* check;  // what the page then writes
     } cases[] = {
-        {"QueryOnProductDataNonClubbed -l{o} -ol{x} -category{1} -club{0} -codes{0102}", 0, 0, "-codes{0102}"},
-        {"queryonproductdataclubbed -l{o} -ol{x} -category{1} -club{1} -codes{01*}", 0, 0, "-club{1} -codes{01*}"},
-        {"QueryOnRawMaterialDataNonClubbed -l{o} -ol{x} -category{2} -club{0} -codes{02}", 0, 1, "-codes{02}"},
+        {"QueryOnProductDataNonClubbed -l{o} -ol{x} -category{1} -club{0} -codes{0102}", 0, 0,
+         "-codes{0102}"},
+        {"queryonproductdataclubbed -l{o} -ol{x} -category{1} -club{1} -codes{01*}", 0, 0,
+         "-club{1} -codes{01*}"},
+        {"QueryOnRawMaterialDataNonClubbed -l{o} -ol{x} -category{2} -club{0} -codes{02}", 0, 1,
+         "-codes{02}"},
         {"QueryOnRawMaterialDataClubbed -l{o} -ol{x} -category{2} -club{1} -codes{0101}", 0, 1, "-club{1}"},
         {"QueryOnProductNames -l{o} -ol{x} -category{1} -names{STEEL PIPES}", 1, 0, "-names{STEEL PIPES}"},
         {"QUERYONRAWMATERIALNAMES -l{o} -ol{x} -category{2} -names{IRON ORE}", 1, 1, "-names{IRON ORE}"},
@@ -242,9 +251,12 @@ TEST_F(PrdRawRoad, ChecksOfThePages) {
         int msg;  // 0: passes
         const char* arg;
     } cases[] = {
-        {0, 0, cqdialog::kall, "x", 6, "product"},     {0, 1, cqdialog::kall, "x", 6, "Raw Material"},
-        {0, 0, cqdialog::kinos, "a", 0, ""},          {0, 0, cqdialog::kinos, "N", 6, "product"},
-        {1, 0, cqdialog::kall, "x", 13, "Product Name"}, {1, 1, cqdialog::kall, "x", 6, "Raw material"},
+        {0, 0, cqdialog::kall, "x", 6, "product"},
+        {0, 1, cqdialog::kall, "x", 6, "Raw Material"},
+        {0, 0, cqdialog::kinos, "a", 0, ""},
+        {0, 0, cqdialog::kinos, "N", 6, "product"},
+        {1, 0, cqdialog::kall, "x", 13, "Product Name"},
+        {1, 1, cqdialog::kall, "x", 6, "Raw material"},
         {1, 0, cqdialog::kinos, "n", 0, ""},
     };
     for (const auto& c : cases) {
@@ -274,7 +286,8 @@ TEST_F(PrdRawRoad, CommandOf19999GoesAndOf20000IsRefused) {
             stretch -= more;
             // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
             MX_STRING_WARNINGS_OFF
-            names += (i ? "|" : "") + std::string(lead) + std::string(static_cast<std::size_t>(116 + more), 'X');
+            names +=
+                (i ? "|" : "") + std::string(lead) + std::string(static_cast<std::size_t>(116 + more), 'X');
             MX_STRING_WARNINGS_ON
         }
         EXPECT_EQ(cvu::cmd(dlg, "clearall"), 0);
@@ -334,10 +347,11 @@ TEST_F(PrdRawRoad, NamePageSearchesPastesAndUnits) {
     EXPECT_EQ(boxitems(np(), 1343), (strings{"All Units/0", "Tonnes/0", "Kg/1"}));
     EXPECT_EQ(boxitems(np(), 1330), (strings{"All Units/0", "TPA/0"}));
     // A recall whose units are all "All Units" unticks "Show Units".
-    dlg->recallcmd((std::string("QueryOnProductNames -l{o} -ol{x} -category{1} -names{STEEL BARS} -unitinfo{") +
-                    kunitsall + "}")
-                       .c_str(),
-                   2);
+    dlg->recallcmd(
+        (std::string("QueryOnProductNames -l{o} -ol{x} -category{1} -names{STEEL BARS} -unitinfo{") +
+         kunitsall + "}")
+            .c_str(),
+        2);
     EXPECT_EQ(np().IsDlgButtonChecked(cprdnamedlg::kshowunits), BST_CHECKED);
     ASSERT_TRUE(mxtest::fire_timer(np().m_hWnd, cprdnamedlg::krecalltimer));
     EXPECT_EQ(np().IsDlgButtonChecked(cprdnamedlg::kshowunits), BST_UNCHECKED);
@@ -356,9 +370,10 @@ TEST_F(PrdRawRoad, TwoHundredNamesAtMost) {
     namesfix::type(&np(), cfdialog::ksearch, "ZI");
     ASSERT_TRUE(mxtest::fire_timer(np().m_hWnd, cfdialog::ksearchtimer));
     {
-        mxtest::responder r({{modal_kind::message_box, "",
-                              "Your selections have not been added as maximum selections are restricted to 200",
-                              mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "",
+              "Your selections have not been added as maximum selections are restricted to 200",
+              mxtest::answer(IDOK)}});
         np().addall();
     }
     EXPECT_EQ(np().sellist.GetItemCount(), 200);

@@ -99,10 +99,11 @@ TEST_F(RbiRoad, ValidationTable) {
         const char* instrument;  // checked first, or null
         int refused;
     } cases[] = {
-        {cqdialog::kinos, "o", nullptr, 0}, {cqdialog::kinos, "x", nullptr, 0}, {cqdialog::kinos, "r", nullptr, 0},
-        {cqdialog::kinos, "a", nullptr, 0}, {cqdialog::kinos, "ao", nullptr, 0}, {cqdialog::kinos, "N", nullptr, 1},
-        {cqdialog::kall, "o", nullptr, 1},  {cqdialog::kall, "a", nullptr, 1},  {cqdialog::kinos, "n", "ECB", 0},
-        {cqdialog::kall, "x", "FCCB", 0},
+        {cqdialog::kinos, "o", nullptr, 0},  {cqdialog::kinos, "x", nullptr, 0},
+        {cqdialog::kinos, "r", nullptr, 0},  {cqdialog::kinos, "a", nullptr, 0},
+        {cqdialog::kinos, "ao", nullptr, 0}, {cqdialog::kinos, "N", nullptr, 1},
+        {cqdialog::kall, "o", nullptr, 1},   {cqdialog::kall, "a", nullptr, 1},
+        {cqdialog::kinos, "n", "ECB", 0},    {cqdialog::kall, "x", "FCCB", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(cvu::cmd(dlg, "clearall"), 0);

@@ -63,33 +63,46 @@ TEST_F(ExBase, OutputOptionsByDimensionTypeAndDomain) {
         int radio;
         const char* expect[4];
     } cases[] = {
-        {{"Cos", "cos", "COS"}, cqdialog::kall,
+        {{"Cos", "cos", "COS"},
+         cqdialog::kall,
          {" -ot{COMPANY} -source{NONE}", " -ot{OSXINFO} -source{COMPANY} -awstmpl{osx.tpl|2}",
-          " -ot{TXTINFO} -source{NONE} -awstmpl{txt.tpl|3}", " -ot{WSINFO} -source{COMPANY} -awstmpl{ws.tpl|4}"}},
-        {{"Cos", "cos", "COS"}, cqdialog::kinos,
+          " -ot{TXTINFO} -source{NONE} -awstmpl{txt.tpl|3}",
+          " -ot{WSINFO} -source{COMPANY} -awstmpl{ws.tpl|4}"}},
+        {{"Cos", "cos", "COS"},
+         cqdialog::kinos,
          {" -ot{COMPANY} -source{NONE}", " -ot{OSXINFO} -source{COMPANY} -awstmpl{osx.tpl|2}",
-          " -ot{TXTINFO} -source{COMPANY} -awstmpl{txt.tpl|3}", " -ot{WSINFO} -source{COMPANY} -awstmpl{ws.tpl|4}"}},
-        {{"Cos", "cos", "COS"}, 0,
+          " -ot{TXTINFO} -source{COMPANY} -awstmpl{txt.tpl|3}",
+          " -ot{WSINFO} -source{COMPANY} -awstmpl{ws.tpl|4}"}},
+        {{"Cos", "cos", "COS"},
+         0,
          {" -ot{COMPANY} -source{NONE}", " -ot{OSXINFO} -source{COMPANY} -awstmpl{osx.tpl|2}",
-          " -ot{TXTINFO} -source{COMPANY} -awstmpl{txt.tpl|3}", " -ot{WSINFO} -source{COMPANY} -awstmpl{ws.tpl|4}"}},
-        {{"Idx", "idx", "IDX"}, cqdialog::kall,
+          " -ot{TXTINFO} -source{COMPANY} -awstmpl{txt.tpl|3}",
+          " -ot{WSINFO} -source{COMPANY} -awstmpl{ws.tpl|4}"}},
+        {{"Idx", "idx", "IDX"},
+         cqdialog::kall,
          {" -ot{INDEX} -source{NONE}", " -ot{INDEXOSXINFO} -source{INDEX} -awstmpl{osx.tpl|2}",
           " -ot{INDEXTXTINFO} -source{NONE} -awstmpl{txt.tpl|3}",
           " -ot{INDEXWSINFO} -source{INDEX} -awstmpl{ws.tpl|4}"}},
-        {{"Idx", "idx", "IDX"}, cqdialog::kinos,
+        {{"Idx", "idx", "IDX"},
+         cqdialog::kinos,
          {" -ot{INDEX} -source{INDEX}", " -ot{INDEXOSXINFO} -source{INDEX} -awstmpl{osx.tpl|2}",
           " -ot{INDEXTXTINFO} -source{INDEX} -awstmpl{txt.tpl|3}",
           " -ot{INDEXWSINFO} -source{INDEX} -awstmpl{ws.tpl|4}"}},
-        {{"Idx", "idx", "IDX"}, 0,
+        {{"Idx", "idx", "IDX"},
+         0,
          {" -ot{INDEX} -source{}", " -ot{INDEXOSXINFO} -source{INDEX} -awstmpl{osx.tpl|2}",
           " -ot{INDEXTXTINFO} -source{INDEX} -awstmpl{txt.tpl|3}",
           " -ot{INDEXWSINFO} -source{INDEX} -awstmpl{ws.tpl|4}"}},
-        {{"Sets", "sets", "Other"}, cqdialog::kall,
+        {{"Sets", "sets", "Other"},
+         cqdialog::kall,
          {" -ot{SET} -source{SET}", " -ot{INDICATOR} -source{SET} -awstmpl{osx.tpl|2}",
-          " -ot{INDICATOR} -source{SET} -awstmpl{txt.tpl|3}", " -ot{INDICATOR} -source{SET} -awstmpl{ws.tpl|4}"}},
-        {{"Sets", "sets", "Other"}, 0,
+          " -ot{INDICATOR} -source{SET} -awstmpl{txt.tpl|3}",
+          " -ot{INDICATOR} -source{SET} -awstmpl{ws.tpl|4}"}},
+        {{"Sets", "sets", "Other"},
+         0,
          {" -ot{SET} -source{SET}", " -ot{INDICATOR} -source{SET} -awstmpl{osx.tpl|2}",
-          " -ot{INDICATOR} -source{SET} -awstmpl{txt.tpl|3}", " -ot{INDICATOR} -source{SET} -awstmpl{ws.tpl|4}"}},
+          " -ot{INDICATOR} -source{SET} -awstmpl{txt.tpl|3}",
+          " -ot{INDICATOR} -source{SET} -awstmpl{ws.tpl|4}"}},
     };
     for (const auto& c : cases)
         for (const char* dim : c.dims) {
@@ -110,7 +123,8 @@ TEST_F(ExBase, MissingInformationOrTemplateIsToldAndRefused) {
     d->grid.setseltype(3);
     d->grid.SetValueRange(CGXRange(coutputgrid::kinfo, 3), "");
     {
-        mxtest::responder r({{modal_kind::message_box, "", "Output Type information missing!", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "", "Output Type information missing!", mxtest::answer(IDOK)}});
         EXPECT_EQ(opts(), "<-1>");
     }
     // A dimension that needs no information goes on to the template.
@@ -118,8 +132,8 @@ TEST_F(ExBase, MissingInformationOrTemplateIsToldAndRefused) {
     d->grid.SetValueRange(CGXRange(coutputgrid::kfile, 3), "");
     d->grid.SetValueRange(CGXRange(coutputgrid::knum, 3), "");
     {
-        mxtest::responder r(
-            {{modal_kind::message_box, "", "Report creation filename for output missing!", mxtest::answer(IDOK)}});
+        mxtest::responder r({{modal_kind::message_box, "", "Report creation filename for output missing!",
+                              mxtest::answer(IDOK)}});
         EXPECT_EQ(opts(), "<-1>");
     }
     // An output sheet needs neither.
@@ -137,7 +151,8 @@ TEST_F(ExBase, BufferLimitsAndNoOutputGrid) {
     EXPECT_STREQ(small, " -ot{COMPANY} -source{NONE}");
     d->grid.setseltype(2);
     EXPECT_EQ(d->getoutputopts(small, 41), 0);
-    EXPECT_STREQ(small, std::string(" -ot{OSXINFO} -source{COMPANY} -awstmpl{osx.tpl|2}").substr(0, 40).c_str());
+    EXPECT_STREQ(small,
+                 std::string(" -ot{OSXINFO} -source{COMPANY} -awstmpl{osx.tpl|2}").substr(0, 40).c_str());
     // A long information text stays whole, braces closed.
     const std::string info(450, 'i');
     d->grid.SetValueRange(CGXRange(coutputgrid::kinfo, 2), info.c_str());
@@ -147,7 +162,8 @@ TEST_F(ExBase, BufferLimitsAndNoOutputGrid) {
     MX_STRING_WARNINGS_ON
     d->grid.DestroyWindow();
     EXPECT_EQ(d->getoutputopts(small, 41), 0);
-    EXPECT_STREQ(small, std::string(" -ot{OSXINFO} -source{COMPANY} -awstmpl{osx.tpl|2}").substr(0, 40).c_str())
+    EXPECT_STREQ(small,
+                 std::string(" -ot{OSXINFO} -source{COMPANY} -awstmpl{osx.tpl|2}").substr(0, 40).c_str())
         << "without the output-type grid the buffer is not touched";
 }
 
@@ -181,9 +197,9 @@ TEST_F(ExBase, TemplateMasterFirstPathWinsAndFeedsTheAdvancedPage) {
     EXPECT_EQ(a.gettptndx(), d->tplmaster.findndx("zanttmk1"));
     EXPECT_GE(a.gettptndx(), 0);
     const std::pair<int, const char*> cols[] = {{a.tptcodecol, "template_code"},
-                                               {a.tptdesccol, "template_description"},
-                                               {a.tptnamecol, "template_name"},
-                                               {a.tptfilecol, "template_filename"}};
+                                                {a.tptdesccol, "template_description"},
+                                                {a.tptnamecol, "template_name"},
+                                                {a.tptfilecol, "template_filename"}};
     for (auto [got, name] : cols) {
         EXPECT_EQ(got, d->tplmaster.findcol(name)) << name;
         EXPECT_GE(got, 0) << name;

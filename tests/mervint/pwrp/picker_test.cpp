@@ -86,7 +86,8 @@ TEST(StatementPicker, FillsSearchesInsideAnExpressionAndGivesTheList) {
     EXPECT_EQ(row, 3u);
     q.SetDlgItemText(cqsidialog::ksearchtext, "Goodwill");
     {
-        mxtest::responder r({{modal_kind::message_box, "", "Expression 'Goodwill' not found.", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "", "Expression 'Goodwill' not found.", mxtest::answer(IDOK)}});
         ASSERT_TRUE(mxtest::click(w, cqsidialog::ksearch));
     }
     q.SetDlgItemText(cqsidialog::ksearchtext, "");
@@ -226,8 +227,8 @@ TEST(StatementPicker, PricesLoaderKeepsItsPathAndReportsNamelessRecords) {
     cqsidialog& q = l.d->qpage;
     ASSERT_EQ(q.initlayout(), 0);
     const ROWCOL rows = q.grid.GetRowCount();
-    const std::string uma =
-        qgridtest::writelist(l.dir, "two.uma", "-Name{First} -maskcheck{S~C}\n-Desc{no name}\n-Name{Second}\n");
+    const std::string uma = qgridtest::writelist(
+        l.dir, "two.uma", "-Name{First} -maskcheck{S~C}\n-Desc{no name}\n-Name{Second}\n");
     q.setumafile(uma.c_str());
     EXPECT_EQ(q.grid.loaduser(uma.c_str()), -1) << "a record without a name";
     EXPECT_EQ(q.grid.GetRowCount(), rows + 3) << "the group and two expressions";

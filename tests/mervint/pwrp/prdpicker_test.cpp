@@ -27,8 +27,8 @@ std::string master(const char* table, const char* index, const strings& cols, co
     }
     schema += std::string("|*") + index + " " + cols.front();
     std::string s = "!!schemasize nrec 1 ndx 1 ncol " + std::to_string(cols.size()) +
-                    " nseg 1 nssp 800 ntyp 2\n!!schema " + schema + "\n!!datasize " + std::to_string(rows.size()) +
-                    "\n!!specline " + spec + "\n";
+                    " nseg 1 nssp 800 ntyp 2\n!!schema " + schema + "\n!!datasize " +
+                    std::to_string(rows.size()) + "\n!!specline " + spec + "\n";
     for (const auto& r : rows) s += "!!dataline |" + r + "\n";
     return s;
 }
@@ -117,10 +117,11 @@ TEST(PrdPicker, AliasesOfMissingProductsGoNowhere) {
     window w;
     // 0102 and 02 have aliases but no product: theirs are passed over and
     // the products after them keep their own.
-    ASSERT_EQ(w.load({"01|Cement", "0101|Grey Cement", "03|Glass"},
-                     {"01000000000000000000|Binder", "01010000000000000000|OPC", "01020000000000000000|Orphan",
-                      "02000000000000000000|Iron", "03000000000000000000|Float"}),
-              0);
+    ASSERT_EQ(
+        w.load({"01|Cement", "0101|Grey Cement", "03|Glass"},
+               {"01000000000000000000|Binder", "01010000000000000000|OPC", "01020000000000000000|Orphan",
+                "02000000000000000000|Iron", "03000000000000000000|Float"}),
+        0);
     HTREEITEM cement = w.p.tree.GetRootItem();
     ASSERT_NE(cement, nullptr);
     EXPECT_EQ(w.text(cement), "Cement {Binder}");
@@ -136,12 +137,13 @@ TEST(PrdPicker, ListRowsAsTheManagerMakesThem) {
     // without aliases, one holding the rows' field mark "~": the list
     // filled with the tree holds what the manager's own list fill makes
     // from that tree, row for row.
-    ASSERT_EQ(w.load({"01|Cement", "0101|Grey {special} Cement", "010101|Bag", "02|Steel", "020101|Orphan rod",
-                      "03|Caf\xe9", "04|  Glass  ", "05|Tin~Lead"},
+    ASSERT_EQ(w.load({"01|Cement", "0101|Grey {special} Cement", "010101|Bag", "02|Steel",
+                      "020101|Orphan rod", "03|Caf\xe9", "04|  Glass  ", "05|Tin~Lead"},
                      {"01010000000000000000|OPC", "01010000000000000000|Portland",
                       "03000000000000000000|Coffee", "02010100000000000000|Rod"}),
               0);
-    EXPECT_EQ(w.p.tree.GetParentItem(w.item("Orphan rod {Rod}")), w.item("Grey {special} Cement {OPC,Portland}"));
+    EXPECT_EQ(w.p.tree.GetParentItem(w.item("Orphan rod {Rod}")),
+              w.item("Grey {special} Cement {OPC,Portland}"));
     auto rows = [&w] {
         strings out;
         char record[4000];
@@ -197,7 +199,8 @@ TEST(PrdPicker, MarksCollectAsCodes) {
     w.mark(steel, 0);
     EXPECT_EQ(w.codes(), "0102|01|02");
     // A row of the selected list unmarks its item; no row, nothing.
-    const int row = w.p.selected.findbydata(static_cast<clistctrl::data_t>(reinterpret_cast<std::intptr_t>(white)));
+    const int row =
+        w.p.selected.findbydata(static_cast<clistctrl::data_t>(reinterpret_cast<std::intptr_t>(white)));
     ASSERT_GE(row, 0);
     EXPECT_EQ(w.p.unmarkrow(row), 0);
     EXPECT_EQ(w.codes(), "01|02");
@@ -293,7 +296,8 @@ TEST(PrdPicker, BoundsOfACollection) {
     int marked = 0;
     auto upto = [&](int target) {
         for (HTREEITEM g = w.p.tree.GetRootItem(); g && marked < target; g = w.p.tree.GetNextSiblingItem(g))
-            for (HTREEITEM c = w.p.tree.GetChildItem(g); c && marked < target; c = w.p.tree.GetNextSiblingItem(c)) {
+            for (HTREEITEM c = w.p.tree.GetChildItem(g); c && marked < target;
+                 c = w.p.tree.GetNextSiblingItem(c)) {
                 int image = 0;
                 w.p.tree.getimage(&image, c);
                 if (image == 0 && w.p.tree.GetNextSiblingItem(c)) {  // the last of a group stays unmarked
@@ -312,7 +316,8 @@ TEST(PrdPicker, BoundsOfACollection) {
     };
     // 999 codes pass, 1000 are refused; a text longer than the buffer is
     // refused, not cut; past the record table's 6000, refused too.
-    const step steps[] = {{999, 300000, 0, 999}, {999, 4000, -2, 0}, {1000, 300000, -2, 0}, {6001, 300000, -2, 0}};
+    const step steps[] = {
+        {999, 300000, 0, 999}, {999, 4000, -2, 0}, {1000, 300000, -2, 0}, {6001, 300000, -2, 0}};
     for (const step& s : steps) {
         upto(s.marked);
         big[0] = 'x';
@@ -330,11 +335,12 @@ TEST(PrdPicker, BoundsOfACollection) {
 TEST(PrdPicker, PlainPickerAndRecalledCodes) {
     dlgtest::sets res;
     window w;
-    const std::string path =
-        w.dir.write("mrdist.dt", master("mrdist", "mrdistcd", {"district_code", "district_name"},
-                                        {"01|North", "0102|Delhi", "010201|New Delhi", "0103|Punjab",
-                                         "010305|Ludhiana", "02|South"}));
-    ASSERT_EQ(w.p.setplainmaster(path.c_str(), "mrdistcd", "district_code", "2|2|2|2|2|2", "district_name"), 0);
+    const std::string path = w.dir.write(
+        "mrdist.dt",
+        master("mrdist", "mrdistcd", {"district_code", "district_name"},
+               {"01|North", "0102|Delhi", "010201|New Delhi", "0103|Punjab", "010305|Ludhiana", "02|South"}));
+    ASSERT_EQ(w.p.setplainmaster(path.c_str(), "mrdistcd", "district_code", "2|2|2|2|2|2", "district_name"),
+              0);
     ASSERT_EQ(w.p.fill(), 0);
     EXPECT_EQ(w.p.tree.GetCount(), 6u);
     EXPECT_EQ(w.p.tree.GetParentItem(w.item("New Delhi")), w.item("Delhi"));
@@ -345,10 +351,8 @@ TEST(PrdPicker, PlainPickerAndRecalledCodes) {
         int marked;
         const char* codes;
     } cases[] = {
-        {"0102", 1, "0102"},
-        {"0102*|010305", 3, "0102*|010305"},
-        {"01*", 5, "01*"},
-        {"02|0103|x|", 2, "0103|02"},  // an unknown code and an empty one mark nothing
+        {"0102", 1, "0102"}, {"0102*|010305", 3, "0102*|010305"},
+        {"01*", 5, "01*"},   {"02|0103|x|", 2, "0103|02"},  // an unknown code and an empty one mark nothing
         {"", 0, ""},
     };
     for (const auto& c : cases) {
@@ -373,9 +377,9 @@ TEST(PrdPicker, ListRowsOfMarkedNamesAndARefill) {
         const char* name;
         const char* alias;  // null: none
     } cases[] = {
-        {"Plain", "Other"},    {"Bar|Name", "Alias"},  {"Name", "Al|ias"},      {"Name", "Al~ias"},
-        {"Close}Name", "A"},   {"Name", "Al{ias"},     {"Name", "Al}ias"},      {"Open{Name", nullptr},
-        {"Name~", nullptr},    {"zz{z", "zzz"},        {"Name}", "{x}"},        {"Del\x7fName", "x"},
+        {"Plain", "Other"},  {"Bar|Name", "Alias"}, {"Name", "Al|ias"}, {"Name", "Al~ias"},
+        {"Close}Name", "A"}, {"Name", "Al{ias"},    {"Name", "Al}ias"}, {"Open{Name", nullptr},
+        {"Name~", nullptr},  {"zz{z", "zzz"},       {"Name}", "{x}"},   {"Del\x7fName", "x"},
     };
     for (const auto& c : cases) {
         window w;

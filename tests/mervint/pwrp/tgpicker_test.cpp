@@ -36,8 +36,8 @@ TEST(GroupedPicker, TreeHoldsTheListAndTheUserExpressions) {
     EXPECT_EQ(q.tree.GetNextSiblingItem(f.item("Cash Flow")), q.groupnode);
     EXPECT_EQ(q.tree.GetParentItem(f.item("MyMargin")), q.groupnode);
     // Item data: line position * 10000 + own group value.
-    const std::pair<const char*, int> data[] = {{"Income Statement", 10001}, {"Rent", 40001},
-                                                {"Total Assets", 60001}, {"Cash Flow", 80003}};
+    const std::pair<const char*, int> data[] = {
+        {"Income Statement", 10001}, {"Rent", 40001}, {"Total Assets", 60001}, {"Cash Flow", 80003}};
     for (auto [text, want] : data) {
         ctreectrl::data_t d = 0;
         ASSERT_EQ(q.tree.getitemdata(&d, f.item(text)), 0);
@@ -70,7 +70,8 @@ TEST(GroupedPicker, TreeHoldsTheListAndTheUserExpressions) {
     EXPECT_EQ(q.makeudeline(line, sizeof line, "-Desc{no name}", 0), -1);
     EXPECT_EQ(q.makeudeline(line, sizeof line, "", 1), -1);
     EXPECT_EQ(q.makeudeline(line, sizeof line, "-Name{R3}", 1), 0);
-    EXPECT_EQ(std::string(line).rfind("990000|User-defined Expressions|||||-nonclick{1} -readonly{1} -maskcheck{", 0),
+    EXPECT_EQ(std::string(line).rfind(
+                  "990000|User-defined Expressions|||||-nonclick{1} -readonly{1} -maskcheck{", 0),
               0u)
         << line;
     CString tip;
@@ -228,7 +229,8 @@ TEST(GroupedPicker, RecallLinesOnlyTheLastRowLikeClicks) {
     // recall ticking several at once ends in the same grid.
     tgfix clicked;
     clicked.showall();
-    for (const char* name : {"Rent", "Total Assets", "Cash Flow"}) clicked.clickitem(clicked.item(name), true);
+    for (const char* name : {"Rent", "Total Assets", "Cash Flow"})
+        clicked.clickitem(clicked.item(name), true);
     tgfix recalled;
     recalled.showall();
     recalled.clickitem(recalled.item("Net Sales"), true);
@@ -333,9 +335,9 @@ std::string gridcells(const tgfix& f) {
         for (ROWCOL c = 0; c <= g.GetColCount(); ++c) {
             CGXStyle s;
             g.ComposeStyleRowCol(r, c, &s);
-            out += std::to_string(r) + "," + std::to_string(c) + "=" + g.GetValueRowCol(r, c).GetString() + "/" +
-                   std::to_string(s.GetBorders(gxBorderRight).GetStyle()) + "/" + std::to_string(s.GetInterior().GetColor()) +
-                   "/" + std::to_string(s.GetTextColor()) + "\n";
+            out += std::to_string(r) + "," + std::to_string(c) + "=" + g.GetValueRowCol(r, c).GetString() +
+                   "/" + std::to_string(s.GetBorders(gxBorderRight).GetStyle()) + "/" +
+                   std::to_string(s.GetInterior().GetColor()) + "/" + std::to_string(s.GetTextColor()) + "\n";
         }
     return out;
 }
@@ -351,7 +353,8 @@ TEST(GroupedPicker, RecallGridEqualsClicksCellForCell) {
         std::vector<const char*> clicks;
     } cases[] = {
         {nullptr, "Rent|S@Total Assets|S@Cash Flow|S", {"Rent", "Total Assets", "Cash Flow"}},
-        {"Net Sales", "Cash Flow|S@Income Statement|S@MyMargin|S@Rent|S",
+        {"Net Sales",
+         "Cash Flow|S@Income Statement|S@MyMargin|S@Rent|S",
          {"Income Statement", "Rent", "Cash Flow", "MyMargin"}},
         // Two entries tick two items: the second "Net Sales" stays.
         {"Cash Flow", "Net Sales|S@Balance Sheet|S", {"Net Sales", "Balance Sheet"}},
@@ -378,8 +381,8 @@ TEST(GroupedPicker, ATickAddsTheLineAsTheItemsCodesGiveIt) {
     // subtree): the same cells, for leaves, a group without a line,
     // expressions and a text already present.
     const std::string list = pwrptest::treelist() + "040000|Lonely Group|||||\n";
-    const std::pair<const char*, int> items[] = {{"Rent", 0},       {"MyMargin", 0},     {"Total Assets", 0},
-                                                 {"Cash Flow", 0},  {"Lonely Group", 0}, {"Net Sales", 1}};
+    const std::pair<const char*, int> items[] = {{"Rent", 0},      {"MyMargin", 0},     {"Total Assets", 0},
+                                                 {"Cash Flow", 0}, {"Lonely Group", 0}, {"Net Sales", 1}};
     for (auto [name, nth] : items) {
         SCOPED_TRACE(name);
         tgfix ticked(list), added(list);
@@ -393,7 +396,8 @@ TEST(GroupedPicker, ATickAddsTheLineAsTheItemsCodesGiveIt) {
         EXPECT_EQ(ticked.rows(), added.rows());
         for (ROWCOL r = 0; r <= ticked.q.grid.GetRowCount(); ++r)
             for (ROWCOL col = 0; col <= ticked.q.grid.GetColCount(); ++col)
-                EXPECT_EQ(ticked.q.grid.GetValueRowCol(r, col), added.q.grid.GetValueRowCol(r, col)) << r << "," << col;
+                EXPECT_EQ(ticked.q.grid.GetValueRowCol(r, col), added.q.grid.GetValueRowCol(r, col))
+                    << r << "," << col;
     }
 }
 
@@ -403,7 +407,9 @@ TEST(ListLines, ReadersAfterAndBesideEachOtherReadTheirOwnLines) {
     // file that does not open.
     mxtest::TempDir dir;
     std::string a, b;
-    for (int i = 0; i < 6000; ++i) a += "line a " + std::to_string(i) + " " + std::string(static_cast<std::size_t>(i % 37 + 1), 'x') + "\r\n";
+    for (int i = 0; i < 6000; ++i)
+        a += "line a " + std::to_string(i) + " " + std::string(static_cast<std::size_t>(i % 37 + 1), 'x') +
+             "\r\n";
     // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
     MX_STRING_WARNINGS_OFF
     for (int i = 0; i < 4000; ++i) b += "b" + std::to_string(i) + "\t \n";
@@ -412,7 +418,8 @@ TEST(ListLines, ReadersAfterAndBesideEachOtherReadTheirOwnLines) {
     auto expect = [](int i, bool first) {
         // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
         MX_STRING_WARNINGS_OFF
-        return first ? "line a " + std::to_string(i) + " " + std::string(static_cast<std::size_t>(i % 37 + 1), 'x')
+        return first ? "line a " + std::to_string(i) + " " +
+                           std::string(static_cast<std::size_t>(i % 37 + 1), 'x')
                      : "b" + std::to_string(i);
         MX_STRING_WARNINGS_ON
     };

@@ -122,13 +122,15 @@ TEST(TreeCommands, SearchLengthNotFoundAndFound) {
     f.q.SetDlgItemText(cqstgidialog::ktreesearch, std::string(196, 'a').c_str());
     EXPECT_TRUE(dlgtest::enabled(w, cqstgidialog::ktreefind)) << "196 characters are taken";
     {
-        mxtest::responder r({{modal_kind::message_box, "", "Search string too long. Please reduce the search string.",
-                              mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "", "Search string too long. Please reduce the search string.",
+              mxtest::answer(IDOK)}});
         ASSERT_TRUE(mxtest::type_text(edit, "a"));
     }
     {
-        mxtest::responder r({{modal_kind::message_box, "", "Search string too long. Please reduce the search string.",
-                              mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "", "Search string too long. Please reduce the search string.",
+              mxtest::answer(IDOK)}});
         EXPECT_EQ(f.q.ontreesearch(), -1);
     }
     f.q.SetDlgItemText(cqstgidialog::ktreesearch, "   ");

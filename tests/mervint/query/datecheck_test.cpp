@@ -24,7 +24,9 @@ protected:
     }
     void TearDown() override { strncpyz(glob.vocabpath, saved); }
     void vocab(const std::string& text) { strncpyz(glob.vocabpath, dir.write("vocab.ini", text).c_str()); }
-    static int compiles(const char* text, cev::vocabcheckfn check) { return glob.compileexpr(text, check, nullptr, 0); }
+    static int compiles(const char* text, cev::vocabcheckfn check) {
+        return glob.compileexpr(text, check, nullptr, 0);
+    }
 };
 
 // (date text, yrvocabcheck, yovocabcheck, yrcheck_tqmwdn, yocheck_tqmwdn)
@@ -33,20 +35,50 @@ struct DateCase {
     int yr, yo, yrm, yom;
 };
 const DateCase kDateCases[] = {
-    {"L", 1, 1, 1, 1},          {"L5", 1, 1, 1, 1},       {"A", 1, 1, 1, 1},       {"F2", 1, 1, 1, 1},
-    {"LO3", 1, 0, 1, 0},        {"AC1", 1, 0, 1, 0},      {"T", 1, 1, 0, 0},       {"Q1", 1, 1, 0, 0},
-    {"MO2", 1, 0, 0, 0},        {"WC4", 1, 0, 0, 0},      {"D", 1, 1, 0, 0},       {"N", 1, 1, 0, 0},
-    {"TA1", 0, 0, 0, 0},        {"LA1", 1, 0, 1, 0},      {"AA1", 1, 0, 1, 0},     {"LO1", 1, 0, 1, 0},
-    {"TC2", 1, 0, 0, 0},        {"U", 0, 0, 0, 0},        {"U5", 0, 0, 0, 0},      {"ALL", 1, 1, 1, 1},
-    {"AP", 0, 1, 0, 1},         {"0", 1, 1, 1, 1},        {"1", 1, 1, 1, 1},       {"1900", 1, 1, 1, 1},
-    {"1901", 0, 0, 0, 0},       {"1945", 0, 0, 0, 0},     {"1946", 1, 1, 1, 1},    {"2139", 1, 1, 1, 1},
-    {"2140", 0, 0, 0, 0},       {"194601", 1, 1, 1, 1},   {"213912", 1, 1, 1, 1},  {"194600", 0, 0, 0, 0},
-    {"194613", 0, 0, 0, 0},     {"20240229", 1, 1, 1, 1}, {"20230230", 0, 0, 0, 0},
+    {"L", 1, 1, 1, 1},
+    {"L5", 1, 1, 1, 1},
+    {"A", 1, 1, 1, 1},
+    {"F2", 1, 1, 1, 1},
+    {"LO3", 1, 0, 1, 0},
+    {"AC1", 1, 0, 1, 0},
+    {"T", 1, 1, 0, 0},
+    {"Q1", 1, 1, 0, 0},
+    {"MO2", 1, 0, 0, 0},
+    {"WC4", 1, 0, 0, 0},
+    {"D", 1, 1, 0, 0},
+    {"N", 1, 1, 0, 0},
+    {"TA1", 0, 0, 0, 0},
+    {"LA1", 1, 0, 1, 0},
+    {"AA1", 1, 0, 1, 0},
+    {"LO1", 1, 0, 1, 0},
+    {"TC2", 1, 0, 0, 0},
+    {"U", 0, 0, 0, 0},
+    {"U5", 0, 0, 0, 0},
+    {"ALL", 1, 1, 1, 1},
+    {"AP", 0, 1, 0, 1},
+    {"0", 1, 1, 1, 1},
+    {"1", 1, 1, 1, 1},
+    {"1900", 1, 1, 1, 1},
+    {"1901", 0, 0, 0, 0},
+    {"1945", 0, 0, 0, 0},
+    {"1946", 1, 1, 1, 1},
+    {"2139", 1, 1, 1, 1},
+    {"2140", 0, 0, 0, 0},
+    {"194601", 1, 1, 1, 1},
+    {"213912", 1, 1, 1, 1},
+    {"194600", 0, 0, 0, 0},
+    {"194613", 0, 0, 0, 0},
+    {"20240229", 1, 1, 1, 1},
+    {"20230230", 0, 0, 0, 0},
     // The code of "T" typed in digits is a number, not the word.
     {"912324312", 1, 1, 1, 1},
     // Operators and other words: the date vocabularies ("+" is in neither).
-    {"L,T", 1, 1, 0, 0},        {"L,F2", 1, 1, 1, 1},     {"L-1", 1, 1, 1, 1},     {"L+1", 0, 0, 0, 0},
-    {"LO3651", 0, 0, 0, 0},     {"A3651", 0, 0, 0, 0},
+    {"L,T", 1, 1, 0, 0},
+    {"L,F2", 1, 1, 1, 1},
+    {"L-1", 1, 1, 1, 1},
+    {"L+1", 0, 0, 0, 0},
+    {"LO3651", 0, 0, 0, 0},
+    {"A3651", 0, 0, 0, 0},
 };
 
 TEST_F(DateChecks, BaseChecksAndAMember) {
@@ -210,9 +242,9 @@ int record(cev::tok_t* t, const char*, int) {
 
 // Numbered names stand for low + n while below the end.
 TEST(GeneralKit, NumberedNames) {
-    const std::pair<const char*, long long> cases[] = {
-        {"T5", 912324317}, {"L", 912312312}, {"LO3", 718273626}, {"A0", 912318312}, {"A3650", 912321962},
-        {"U3650", 1101234884}};
+    const std::pair<const char*, long long> cases[] = {{"T5", 912324317},    {"L", 912312312},
+                                                       {"LO3", 718273626},   {"A0", 912318312},
+                                                       {"A3650", 912321962}, {"U3650", 1101234884}};
     for (auto [text, code] : cases) {
         values.clear();
         EXPECT_EQ(glob.compileexpr(text, record, nullptr, 0), 1) << text;

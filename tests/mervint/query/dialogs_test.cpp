@@ -100,7 +100,8 @@ class QueryNames : public ::testing::Test {
 protected:
     dlgtest::sets res;
     // Runs the dialog on name and presses button; the selected row seen.
-    std::string run(const char* name, int button, int* selected, int* rows = nullptr, cqnamedlg** seen = nullptr) {
+    std::string run(const char* name, int button, int* selected, int* rows = nullptr,
+                    cqnamedlg** seen = nullptr) {
         cqnamedlg dlg;
         strncpyz(dlg.queryname, name);
         mxtest::responder r({{modal_kind::dialog, "Query Names", "", mxtest::run([&](HWND w) {
@@ -115,12 +116,15 @@ protected:
         return dlg.queryname;
     }
     static void checkrows(cqnamedlg& dlg) {
-        const std::pair<int, const char*> rows[] = {
-            {0, "Select Company by Name"},        {2, "Execute ZANT / User Batches"},
-            {11, "Committee Name & Designation"}, {16, "Annual Financial Statements"},
-            {24, "Stock Prices & Ratios"},        {30, "Main Product / Services Group"},
-            {31, "Products & Raw Materials"},     {33, "Business Segments"},
-            {42, "Aggregate Interim Financial Statements"}};
+        const std::pair<int, const char*> rows[] = {{0, "Select Company by Name"},
+                                                    {2, "Execute ZANT / User Batches"},
+                                                    {11, "Committee Name & Designation"},
+                                                    {16, "Annual Financial Statements"},
+                                                    {24, "Stock Prices & Ratios"},
+                                                    {30, "Main Product / Services Group"},
+                                                    {31, "Products & Raw Materials"},
+                                                    {33, "Business Segments"},
+                                                    {42, "Aggregate Interim Financial Statements"}};
         char text[200];
         for (auto [row, want] : rows) EXPECT_STREQ(dlg.list.getitemtext(text, row, 0), want);
         for (int i = 0; i < cqnamedlg::kkinds; ++i) EXPECT_EQ(dlg.list.getitemdata(i), i);
@@ -158,14 +162,14 @@ TEST_F(QueryNames, SettingsPicker) {
     ASSERT_NE(p, nullptr);
     svcchoice choice{"untouched", 1};
     {
-        mxtest::responder r({{modal_kind::dialog, "Query Names", "", mxtest::run([](HWND w) { mxtest::click(w, IDOK); }),
-                              cqnamedlg::IDD}});
+        mxtest::responder r({{modal_kind::dialog, "Query Names", "",
+                              mxtest::run([](HWND w) { mxtest::click(w, IDOK); }), cqnamedlg::IDD}});
         EXPECT_EQ(p->pick(nullptr, "index numbers", &choice), IDOK);
     }
     EXPECT_STREQ(choice.text, "Index Numbers");
     EXPECT_EQ(choice.user, 0);
-    mxtest::responder r({{modal_kind::dialog, "Query Names", "", mxtest::run([](HWND w) { mxtest::click(w, IDCANCEL); }),
-                          cqnamedlg::IDD}});
+    mxtest::responder r({{modal_kind::dialog, "Query Names", "",
+                          mxtest::run([](HWND w) { mxtest::click(w, IDCANCEL); }), cqnamedlg::IDD}});
     EXPECT_EQ(p->pick(nullptr, "", &choice), IDCANCEL);
     EXPECT_STREQ(choice.text, "Index Numbers");
 }

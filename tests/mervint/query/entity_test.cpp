@@ -28,9 +28,12 @@ constexpr DWORD kentlist = kentchild | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAY
 constexpr int kentidd = 9960;
 const mx::dlg_item kentitems[] = {
     {"Edit", kentchild | WS_BORDER | ES_AUTOHSCROLL, 0, cfdialog::ksearch, "", 7, 7, 120, 12, nullptr, 0, 0},
-    {"Edit", kentchild | WS_BORDER | ES_AUTOHSCROLL, 0, cfdialog::kpattern, "", 7, 22, 120, 12, nullptr, 0, 0},
-    {"Button", kentchild | BS_PUSHBUTTON, 0, cfdialog::kpatternbtn, "&Search", 130, 22, 40, 12, nullptr, 0, 0},
-    {"Button", kentchild | BS_PUSHBUTTON, 0, cfdialog::kfullload, "F&ull Load", 130, 7, 40, 12, nullptr, 0, 0},
+    {"Edit", kentchild | WS_BORDER | ES_AUTOHSCROLL, 0, cfdialog::kpattern, "", 7, 22, 120, 12, nullptr, 0,
+     0},
+    {"Button", kentchild | BS_PUSHBUTTON, 0, cfdialog::kpatternbtn, "&Search", 130, 22, 40, 12, nullptr, 0,
+     0},
+    {"Button", kentchild | BS_PUSHBUTTON, 0, cfdialog::kfullload, "F&ull Load", 130, 7, 40, 12, nullptr, 0,
+     0},
     {"ComboBox", kentchild | CBS_DROPDOWNLIST, 0, chdialog::ktypecombo, "", 180, 7, 100, 60, nullptr, 0, 0},
     {"SysListView32", kentlist, 0, cfdialog::kfound, "", 7, 40, 150, 120, nullptr, 0, 0},
     {"Button", kentchild | BS_ICON, 0, cfdialog::kaddsel, "", 162, 60, 20, 14, nullptr, 0, 0},
@@ -40,8 +43,8 @@ const mx::dlg_item kentitems[] = {
     {"SysListView32", kentlist, 0, cfdialog::ksel, "", 187, 40, 150, 120, nullptr, 0, 0},
 };
 const mx::dlg_template kentdialogs[] = {
-    {kentidd, "Entity Query", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 345, 170, false, "MS Sans Serif", 8, true,
-     kentitems, sizeof kentitems / sizeof kentitems[0]},
+    {kentidd, "Entity Query", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 345, 170, false, "MS Sans Serif",
+     8, true, kentitems, sizeof kentitems / sizeof kentitems[0]},
 };
 const mx::resource_set kentset = {"entitytest", nullptr, 0, kentdialogs, 1, nullptr, 0};
 
@@ -82,7 +85,9 @@ public:
         this->sellist.insertcolumn(2, "Extra", 'l', 60, 0);
         return 0;
     }
-    static std::string row(int i) { return nameof(i) + "~C" + std::to_string(i) + "~x" + std::to_string(i % 7); }
+    static std::string row(int i) {
+        return nameof(i) + "~C" + std::to_string(i) + "~x" + std::to_string(i % 7);
+    }
     int canresizefound(int column) override { return column == 1 ? 1 : 0; }
     int beginsearch(const char* p) override {
         calls.push_back(std::string("beginsearch ") + p);
@@ -190,7 +195,9 @@ protected:
     }
     void fillfound(int n) {
         d.foundlist.DeleteAllItems();
-        for (int i = 0; i < n; ++i) d.foundlist.addrow(("|~|" + std::to_string(i) + "||" + entleaf<cfdialog>::row(i)).c_str(), 0, -1, -1);
+        for (int i = 0; i < n; ++i)
+            d.foundlist.addrow(("|~|" + std::to_string(i) + "||" + entleaf<cfdialog>::row(i)).c_str(), 0, -1,
+                               -1);
         d.updatebuttons();
     }
 };

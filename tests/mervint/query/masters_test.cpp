@@ -23,20 +23,23 @@ using mx::modal_kind;
 constexpr DWORD kmastchild = WS_CHILD | WS_VISIBLE;
 constexpr int kmastidd = 9970;
 const mx::dlg_item kmastitems[] = {
-    {"Button", kmastchild | BS_AUTORADIOBUTTON | WS_GROUP, 0, cqdialog::kall, "All Companies", 7, 7, 100, 10, nullptr, 0, 0},
-    {"Button", kmastchild | BS_AUTORADIOBUTTON, 0, cqdialog::kinos, "Companies in OS", 7, 20, 100, 10, nullptr, 0, 0},
+    {"Button", kmastchild | BS_AUTORADIOBUTTON | WS_GROUP, 0, cqdialog::kall, "All Companies", 7, 7, 100, 10,
+     nullptr, 0, 0},
+    {"Button", kmastchild | BS_AUTORADIOBUTTON, 0, cqdialog::kinos, "Companies in OS", 7, 20, 100, 10,
+     nullptr, 0, 0},
     {"GXWND", kmastchild | WS_BORDER, 0, cqdialog::kgrid, "", 110, 7, 200, 60, nullptr, 0, 0},
     {"Button", kmastchild | BS_PUSHBUTTON, 0, cqdialog::kdatehelp, "?", 7, 40, 16, 12, nullptr, 0, 0},
 };
 const mx::dlg_template kmastdialogs[] = {
-    {kmastidd, "Masters Query", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 320, 80, false, "MS Sans Serif", 8, true,
-     kmastitems, sizeof kmastitems / sizeof kmastitems[0]},
+    {kmastidd, "Masters Query", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 320, 80, false, "MS Sans Serif",
+     8, true, kmastitems, sizeof kmastitems / sizeof kmastitems[0]},
 };
 const mx::resource_set kmastset = {"masterstest", nullptr, 0, kmastdialogs, 1, nullptr, 0};
 
 const char kqoutput[] =
     "!!schemasize nrec 1 ndx 1 ncol 8 nseg 2 nssp 800 ntyp 4\n"
-    "!!schema |qoutput|qoutput_name string l60|qoutput_num si|qoutput_type string l20|qoutput_guide string l80|"
+    "!!schema |qoutput|qoutput_name string l60|qoutput_num si|qoutput_type string l20|qoutput_guide string "
+    "l80|"
     "qoutput_filename string l40|qoutput_type_code string l10|qoutput_otinfo string l40|"
     "qoutput_defdumpfile string l40|*qoutpk2 qoutput_name qoutput_num\n"
     "!!datasize 2\n"
@@ -88,7 +91,9 @@ struct mastticker : svcserver {
     }
     int editconnection(CWnd*, const char*, char*, int) override { return IDCANCEL; }
     const char* loginid() override { return real->loginid(); }
-    int sendquery(const char* d, const char* f, char* r, int s) override { return real->sendquery(d, f, r, s); }
+    int sendquery(const char* d, const char* f, char* r, int s) override {
+        return real->sendquery(d, f, r, s);
+    }
 };
 
 CDialog* helpholder = nullptr;
@@ -143,13 +148,16 @@ protected:
         cqdialog::outputmaster = nullptr;
         cqdialog::outputloaded = 0;
     }
-    void serve(const std::string& name, const std::string& bytes) { uitest::put(fix, "masters/masters/" + name, bytes); }
+    void serve(const std::string& name, const std::string& bytes) {
+        uitest::put(fix, "masters/masters/" + name, bytes);
+    }
     // The running stand-in's copy (the fixture is copied at its start).
     void served(const std::string& name, const std::string& bytes) {
         uitest::put(run, "masters/masters/" + name, bytes);
     }
     std::string local(const std::string& name) const {
-        return uitest::exists(masters + "/" + name) ? mxtest::TempDir::read(masters + "/" + name) : "(missing)";
+        return uitest::exists(masters + "/" + name) ? mxtest::TempDir::read(masters + "/" + name)
+                                                    : "(missing)";
     }
     // The guides of the requests of a type, in order.
     std::vector<std::string> guides(const std::string& type) const {
@@ -274,16 +282,19 @@ TEST_F(Masters, FirstLoadsFetchTheOutputMasterOnce) {
 }
 
 TEST_F(Masters, FailuresAreReportedAndTheNextPickRetries) {
-    const std::string ticker = std::string("Failed to load '") + kdesc + "'. Contact Administrator for further details!";
+    const std::string ticker =
+        std::string("Failed to load '") + kdesc + "'. Contact Administrator for further details!";
     struct row {
         const char* missing;  // the served master taken away
         const char* line;     // the error line shown
     };
     const row rows[] = {
-        {"qoutput.dt", " - Failed to initialise 'Masters Kind'! [domain master]\nPlease click on the Query Name "
-                       "again to attempt a reload."},
-        {"b.dt", " - Failed to download master files relevant to 'Masters Kind'.\nPlease click on the Query Name "
-                 "again to attempt a reload!"},
+        {"qoutput.dt",
+         " - Failed to initialise 'Masters Kind'! [domain master]\nPlease click on the Query Name "
+         "again to attempt a reload."},
+        {"b.dt",
+         " - Failed to download master files relevant to 'Masters Kind'.\nPlease click on the Query Name "
+         "again to attempt a reload!"},
     };
     for (const auto& r : rows) {
         resetoutput();
@@ -292,8 +303,8 @@ TEST_F(Masters, FailuresAreReportedAndTheNextPickRetries) {
         cqdialog* d = open("Masters Query");
         ASSERT_NE(d, nullptr);
         {
-            mxtest::responder answer({{modal_kind::message_box, "", std::string("CRITICAL ERRORS:\n") + r.line,
-                                       mxtest::answer(IDOK)}});
+            mxtest::responder answer({{modal_kind::message_box, "",
+                                       std::string("CRITICAL ERRORS:\n") + r.line, mxtest::answer(IDOK)}});
             pick(d);
         }
         EXPECT_EQ(d->mastersloaded(), 0) << r.missing;

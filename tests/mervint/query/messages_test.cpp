@@ -24,23 +24,30 @@ const MessageCase kMessageCases[] = {
     {2, "company", "No company selected [2]"},
     {6, nullptr, "No  selected. [6]"},
     {13, "Industry",
-     "To execute this query at least one Industry should be selected.\nPlease select at least one Industry and "
+     "To execute this query at least one Industry should be selected.\nPlease select at least one Industry "
+     "and "
      "execute the query again. [13]"},
     {17, "x",
-     "To execute this query select at least one State/District or enter Pincode/s, or a text pattern to search "
+     "To execute this query select at least one State/District or enter Pincode/s, or a text pattern to "
+     "search "
      "in  Address. [17]"},
     {24, "Sales|Cost|more", "Sales is more than Cost [24]"},
     {24, "Sales|Cost", ""},
     {24, "Sales|Cost|more|less", ""},
-    {27, "From", "Incorrect Year entered in the 'From' box.\n Enter correct Year and then execute the query. [27]"},
+    {27, "From",
+     "Incorrect Year entered in the 'From' box.\n Enter correct Year and then execute the query. [27]"},
     {28, nullptr,
      "Incorrect Pincode or Range of pincode entered\n Enter correct Year and then execute the query. [28]"},
     {35, "3",
-     "The Header at row 3 has invalid characters!\nHeader Text cannot contain any of the following characters "
+     "The Header at row 3 has invalid characters!\nHeader Text cannot contain any of the following "
+     "characters "
      "[ @#$ ]\n [35]"},
-    {11, nullptr, "No Product Groups to save. Create one or more Product groups and use the Save feature. [11]"},
-    {22, nullptr, "No Product Groups to save. Create one or more Product groups and use the Save feature. [22]"},
-    {99, "'To' date should be greater than 'From' date!", "'To' date should be greater than 'From' date! [99]"},
+    {11, nullptr,
+     "No Product Groups to save. Create one or more Product groups and use the Save feature. [11]"},
+    {22, nullptr,
+     "No Product Groups to save. Create one or more Product groups and use the Save feature. [22]"},
+    {99, "'To' date should be greater than 'From' date!",
+     "'To' date should be greater than 'From' date! [99]"},
     {99, nullptr, " [99]"},
     {2, "%s %d %n 100%", "No %s %d %n 100% selected [2]"},
     {0, "x", ""},

@@ -40,22 +40,32 @@ const mx::dlg_item kqditems[] = {
     {"ComboBox", kqdchild | CBS_DROPDOWN, 0, cqdialog::kqueryon, "", 7, 40, 125, 50, nullptr, 0, 0},
     {"ComboBox", kqdchild | CBS_DROPDOWN, 0, cqdialog::koutdates, "", 7, 65, 125, 50, nullptr, 0, 0},
     {"Button", kqdchild | BS_PUSHBUTTON, 0, cqdialog::kdatehelp, "?", 136, 40, 16, 12, nullptr, 0, 0},
-    {"Button", kqdchild | BS_AUTORADIOBUTTON | WS_GROUP, 0, cqdialog::kall, "All Companies", 160, 31, 105, 10, nullptr, 0, 0},
-    {"Button", kqdchild | BS_AUTORADIOBUTTON, 0, cqdialog::kinos, "Companies in OS", 160, 44, 105, 10, nullptr, 0, 0},
+    {"Button", kqdchild | BS_AUTORADIOBUTTON | WS_GROUP, 0, cqdialog::kall, "All Companies", 160, 31, 105, 10,
+     nullptr, 0, 0},
+    {"Button", kqdchild | BS_AUTORADIOBUTTON, 0, cqdialog::kinos, "Companies in OS", 160, 44, 105, 10,
+     nullptr, 0, 0},
     {"Static", kqdchild, 0, cqdialog::kdumplabel, "Filename :", 160, 61, 60, 8, nullptr, 0, 0},
-    {"Edit", kqdchild | WS_BORDER | ES_AUTOHSCROLL, 0, cqdialog::kdumpfile, "", 160, 71, 105, 12, nullptr, 0, 0},
+    {"Edit", kqdchild | WS_BORDER | ES_AUTOHSCROLL, 0, cqdialog::kdumpfile, "", 160, 71, 105, 12, nullptr, 0,
+     0},
     {"GXWND", kqdchild | WS_BORDER, 0, cqdialog::kgrid, "", 273, 28, 287, 59, nullptr, 0, 0},
-    {"Button", kqdchild | BS_AUTOCHECKBOX, 0, cqdialog::ksortfriendly, "Sort friendly", 160, 86, 80, 10, nullptr, 0, 0},
-    {"Button", kqdchild | BS_PUSHBUTTON, 0, cqdialog::kor, "A&dd : Add to Current List", 567, 46, 116, 13, nullptr, 0, 0},
-    {"Button", kqdchild | BS_PUSHBUTTON, 0, cqdialog::knew, "&New : Create New List", 567, 60, 116, 13, nullptr, 0, 0},
-    {"Button", kqdchild | BS_PUSHBUTTON, 0, cqdialog::kreplace, "Repla&ce:Replace current OS/AWS", 567, 74, 116, 13, nullptr, 0, 0},
-    {"Button", kqdchild | BS_PUSHBUTTON, 0, cqdialog::kand, "&And : Keep Common", 567, 46, 116, 13, nullptr, 0, 0},
-    {"Button", kqdchild | BS_PUSHBUTTON, 0, cqdialog::kaddcol, "A&dd data to OSC", 567, 60, 116, 13, nullptr, 0, 0},
-    {"Button", kqdchild | BS_PUSHBUTTON, 0, cqdialog::knot, "N&ot : Remove from Current List", 567, 74, 116, 13, nullptr, 0, 0},
+    {"Button", kqdchild | BS_AUTOCHECKBOX, 0, cqdialog::ksortfriendly, "Sort friendly", 160, 86, 80, 10,
+     nullptr, 0, 0},
+    {"Button", kqdchild | BS_PUSHBUTTON, 0, cqdialog::kor, "A&dd : Add to Current List", 567, 46, 116, 13,
+     nullptr, 0, 0},
+    {"Button", kqdchild | BS_PUSHBUTTON, 0, cqdialog::knew, "&New : Create New List", 567, 60, 116, 13,
+     nullptr, 0, 0},
+    {"Button", kqdchild | BS_PUSHBUTTON, 0, cqdialog::kreplace, "Repla&ce:Replace current OS/AWS", 567, 74,
+     116, 13, nullptr, 0, 0},
+    {"Button", kqdchild | BS_PUSHBUTTON, 0, cqdialog::kand, "&And : Keep Common", 567, 46, 116, 13, nullptr,
+     0, 0},
+    {"Button", kqdchild | BS_PUSHBUTTON, 0, cqdialog::kaddcol, "A&dd data to OSC", 567, 60, 116, 13, nullptr,
+     0, 0},
+    {"Button", kqdchild | BS_PUSHBUTTON, 0, cqdialog::knot, "N&ot : Remove from Current List", 567, 74, 116,
+     13, nullptr, 0, 0},
 };
 const mx::dlg_template kqddialogs[] = {
-    {kqdidd, "Test Query", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 700, 100, false, "MS Sans Serif", 8, true,
-     kqditems, sizeof kqditems / sizeof kqditems[0]},
+    {kqdidd, "Test Query", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 700, 100, false, "MS Sans Serif", 8,
+     true, kqditems, sizeof kqditems / sizeof kqditems[0]},
 };
 const mx::resource_set kqdset = {"qdtest", nullptr, 0, kqddialogs, 1, nullptr, 0};
 
@@ -175,9 +185,10 @@ TEST_F(QueryDialog, Verbs) {
         int rc;
         int result;  // -2: not written
     };
-    const row rows[] = {{"", 0, -2},         {"canqv", 0, 0},        {"not_avail", 0, 1}, {"addcol_avail", 0, 1},
-                        {"canrecall", -1, -2}, {"getontopvu", -1, -2}, {"getontopwnd", -1, -2},
-                        {"clear", 0, -2},    {"isvisible", 0, -2},   {"getontopdv", 0, -2}, {"nosuchverb", -1, -2}};
+    const row rows[] = {
+        {"", 0, -2},           {"canqv", 0, 0},        {"not_avail", 0, 1},     {"addcol_avail", 0, 1},
+        {"canrecall", -1, -2}, {"getontopvu", -1, -2}, {"getontopwnd", -1, -2}, {"clear", 0, -2},
+        {"isvisible", 0, -2},  {"getontopdv", 0, -2},  {"nosuchverb", -1, -2}};
     for (const auto& r : rows) {
         int result = -2;
         EXPECT_EQ(cvu::cmdr(dlg, &result, r.verb), r.rc) << r.verb;
@@ -228,17 +239,19 @@ TEST_F(QueryDialog, OutputOptionsByKindDomainAndClass) {
         {'E', cqdialog::kinos, "WS", "NEW OR REPLACE",
          "NEW=Send to &new WS;OR=A&dd to WS;REPLACE=&Replace current WS;", false},
         {'B', cqdialog::kall, "TXT", "NEW OR REPLACE",
-         "NEW=Send to &new OSC && Replace TXT;OR=A&dd to current OSC && TXT;REPLACE=&Replace current OSC && TXT;",
+         "NEW=Send to &new OSC && Replace TXT;OR=A&dd to current OSC && TXT;REPLACE=&Replace current OSC && "
+         "TXT;",
          false},
-        {'F', cqdialog::kinos, "OS", "NEW AND ADDCOL NOT", "NEW=Send to &new OSS;ADDCOL=A&dd data to OSS;", true},
+        {'F', cqdialog::kinos, "OS", "NEW AND ADDCOL NOT", "NEW=Send to &new OSS;ADDCOL=A&dd data to OSS;",
+         true},
         {'c', cqdialog::kinos, "OSX", "NEW OR REPLACE", "OR=A&dd to current OSX;", false},
         {'Z', cqdialog::kall, "OS", "NEW OR REPLACE", "", false},
     };
     static constexpr struct {
         const char* code;
         int id;
-    } kbuttons[] = {{"NEW", cqdialog::knew},    {"OR", cqdialog::kor},         {"REPLACE", cqdialog::kreplace},
-                    {"AND", cqdialog::kand},    {"ADDCOL", cqdialog::kaddcol}, {"NOT", cqdialog::knot}};
+    } kbuttons[] = {{"NEW", cqdialog::knew}, {"OR", cqdialog::kor},         {"REPLACE", cqdialog::kreplace},
+                    {"AND", cqdialog::kand}, {"ADDCOL", cqdialog::kaddcol}, {"NOT", cqdialog::knot}};
     for (const auto& r : rows) {
         dlg->outputkind = r.kind;
         dlg->initoptcaptions();
@@ -248,9 +261,11 @@ TEST_F(QueryDialog, OutputOptionsByKindDomainAndClass) {
         std::string shown, enabled;
         for (const auto& b : kbuttons) {
             if (dlgtest::visible(w(), b.id)) shown += std::string(shown.empty() ? "" : " ") + b.code;
-            if (dlgtest::enabled(w(), b.id)) enabled += std::string(b.code) + "=" + dlgtest::text_of(w(), b.id) + ";";
+            if (dlgtest::enabled(w(), b.id))
+                enabled += std::string(b.code) + "=" + dlgtest::text_of(w(), b.id) + ";";
         }
-        const std::string where = std::string(1, static_cast<char>(r.kind)) + " " + r.cls + " " + std::to_string(r.radio);
+        const std::string where =
+            std::string(1, static_cast<char>(r.kind)) + " " + r.cls + " " + std::to_string(r.radio);
         EXPECT_EQ(shown, r.shown) << where;
         EXPECT_EQ(enabled, r.enabled) << where;
         CRect rnew, rand, ror;
@@ -265,7 +280,8 @@ TEST_F(QueryDialog, OutputOptionsByKindDomainAndClass) {
         EXPECT_EQ(dlgtest::visible(w(), cqdialog::kdumpfile), std::strcmp(r.cls, "TXT") == 0) << where;
         EXPECT_EQ(dlgtest::visible(w(), cqdialog::ksortfriendly), std::strcmp(r.cls, "TXT") != 0) << where;
         EXPECT_EQ(dlgtest::text_of(w(), cqdialog::kinos),
-                  r.kind == 'F' ? "Sets in current OSS" : "Companies in current OSC") << where;
+                  r.kind == 'F' ? "Sets in current OSS" : "Companies in current OSC")
+            << where;
     }
 }
 
@@ -306,7 +322,8 @@ TEST_F(QueryDialog, BuildCommand) {
     strncpyz(dlg->cls, "TXT");
     dlg->SetDlgItemText(cqdialog::kdumpfile, "");
     {
-        mxtest::responder rsp({{mx::modal_kind::message_box, "", "Please specify dump filename.", mxtest::answer(IDOK)}});
+        mxtest::responder rsp(
+            {{mx::modal_kind::message_box, "", "Please specify dump filename.", mxtest::answer(IDOK)}});
         EXPECT_EQ(dlg->onor(), -1);
     }
     dlg->SetDlgItemText(cqdialog::kdumpfile, "x.txt");
@@ -343,14 +360,16 @@ TEST_F(QueryDialog, CommonOptions) {
 TEST_F(QueryDialog, DateMessages) {
     dlg->SetDlgItemText(cqdialog::kqueryon, "");
     {
-        mxtest::responder r({{mx::modal_kind::message_box, "", "Please enter Query on Date!", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{mx::modal_kind::message_box, "", "Please enter Query on Date!", mxtest::answer(IDOK)}});
         EXPECT_EQ(dlg->checkdates(0), 0);
     }
     EXPECT_EQ(dlg->checkdates(1), 0);
     ::ShowWindow(::GetDlgItem(w(), cqdialog::kqueryon), SW_HIDE);
     dlg->SetDlgItemText(cqdialog::koutdates, "");
     {
-        mxtest::responder r({{mx::modal_kind::message_box, "", "Please enter Output date!", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{mx::modal_kind::message_box, "", "Please enter Output date!", mxtest::answer(IDOK)}});
         EXPECT_EQ(dlg->checkdates(0), 0);
     }
     ::ShowWindow(::GetDlgItem(w(), cqdialog::koutdates), SW_HIDE);
@@ -373,7 +392,8 @@ TEST_F(QueryDialog, RecallWithDescriptions) {
         {"QueryOnTest -l{o} -ol{o} -awstmpl{ws.tpl|3}", 0, true,
          " from Merovan database by adding resultant companies to the sheet and its data in a worksheet"},
         {"QueryOnTest -l{o} -ol{r} -dumpfile{a.txt} -currency{XYZ} -exchange{NSE}", 0, true,
-         " from Merovan database and replacing by resultant companies in the sheet in a textfile named 'a.txt'"
+         " from Merovan database and replacing by resultant companies in the sheet in a textfile named "
+         "'a.txt'"
          " with currency in 'XYZ', exchange being 'NSE'"},
         {"QueryOnTest -annualise{1}", 0, true, " and data is  annualised"},
         {"QueryOnTest -annualise{1}", 1, true, " and data is  annualised"},
@@ -436,7 +456,8 @@ TEST_F(QueryDialog, PasteOwnVerbOnly) {
 }
 
 TEST_F(QueryDialog, DisableClearAllAndDumpFile) {
-    for (int id : {cqdialog::kor, cqdialog::kand, cqdialog::knot, cqdialog::knew, cqdialog::kreplace, cqdialog::kaddcol})
+    for (int id : {cqdialog::kor, cqdialog::kand, cqdialog::knot, cqdialog::knew, cqdialog::kreplace,
+                   cqdialog::kaddcol})
         ::EnableWindow(::GetDlgItem(w(), id), TRUE);
     EXPECT_EQ(cvu::cmd(dlg, "disableopt", "r|n"), 0);
     EXPECT_FALSE(dlgtest::enabled(w(), cqdialog::kreplace));
@@ -471,7 +492,8 @@ TEST_F(QueryDialog, OutputTypeGrid) {
     ASSERT_TRUE(dlg->hasgrid());
     g.SetRowCount(coutputgrid::krows);
     g.SetColCount(3);
-    const char* types[][4] = {{"OSC", "OSC", "osc.tpl", "1"}, {"TXT", "TXT", "dump.tpl", "4"}, {"Excel", "XLS", "ws.tpl", "7"}};
+    const char* types[][4] = {
+        {"OSC", "OSC", "osc.tpl", "1"}, {"TXT", "TXT", "dump.tpl", "4"}, {"Excel", "XLS", "ws.tpl", "7"}};
     for (int c = 1; c <= 3; ++c) {
         g.settypetext(c, types[c - 1][0]);
         g.SetValueRange(CGXRange(coutputgrid::kcode, c), types[c - 1][1]);
@@ -522,9 +544,10 @@ TEST_F(QueryDialog, OutputTypeGrid) {
         UINT mods;
         ROWCOL row, col;
     };
-    const key keys[] = {{VK_DOWN, 0, 4, 3}, {VK_LEFT, 0, 4, 2}, {VK_RIGHT, 0, 4, 3},  {VK_UP, 0, 3, 3},
-                        {VK_NEXT, 0, 3, 3}, {VK_PRIOR, 0, 3, 3}, {VK_DELETE, 0, 3, 3}, {VK_LEFT, MK_CONTROL, 3, 1},
-                        {VK_RIGHT, 0, 3, 2}, {VK_UP, MK_CONTROL, 1, 2}};
+    const key keys[] = {{VK_DOWN, 0, 4, 3},       {VK_LEFT, 0, 4, 2},          {VK_RIGHT, 0, 4, 3},
+                        {VK_UP, 0, 3, 3},         {VK_NEXT, 0, 3, 3},          {VK_PRIOR, 0, 3, 3},
+                        {VK_DELETE, 0, 3, 3},     {VK_LEFT, MK_CONTROL, 3, 1}, {VK_RIGHT, 0, 3, 2},
+                        {VK_UP, MK_CONTROL, 1, 2}};
     g.SetCurrentCell(3, 3);
     for (const auto& k : keys) {
         mxtest::press_key(g.m_hWnd, k.vk, k.mods);
@@ -543,7 +566,8 @@ TEST_F(QueryDialog, OutputTypesFromTheMaster) {
     const std::string path = dir.write(
         "qoutput.dt",
         "!!schemasize nrec 1 ndx 1 ncol 8 nseg 2 nssp 800 ntyp 4\n"
-        "!!schema |qoutput|qoutput_name string l60|qoutput_num si|qoutput_type string l20|qoutput_guide string l80|"
+        "!!schema |qoutput|qoutput_name string l60|qoutput_num si|qoutput_type string l20|qoutput_guide "
+        "string l80|"
         "qoutput_filename string l40|qoutput_type_code string l10|qoutput_otinfo string l40|"
         "qoutput_defdumpfile string l40|*qoutpk2 qoutput_name qoutput_num\n"
         "!!datasize 5\n"
@@ -703,7 +727,8 @@ TEST_F(QueryDialog, OutputTypesIgnoreCase) {
         EXPECT_EQ(dlg->loadoutputtypes("tEST qUERY"), 0);
         coutputgrid& g = dlg->grid;
         std::string files;
-        for (ROWCOL c = 1; c <= g.GetColCount(); ++c) files += g.GetValueRowCol(coutputgrid::kfile, c).GetString() + std::string(";");
+        for (ROWCOL c = 1; c <= g.GetColCount(); ++c)
+            files += g.GetValueRowCol(coutputgrid::kfile, c).GetString() + std::string(";");
         EXPECT_EQ(files, "a.tpl;b.tpl;c.tpl;") << keytype;
         CGXStyle head, label, data;
         g.GetStyleRowCol(0, 1, head);
@@ -771,7 +796,8 @@ TEST_F(QueryTrigger, SentExactlyAndKeptForRecall) {
 
 TEST_F(QueryTrigger, FailureShowsTheBoxAndKeepsTheCommand) {
     std::string err;
-    ASSERT_TRUE(srv->add_rules_text("rule\nfield work up\nbody DATA0\\nSTATUS=FAILED\\nDATA2\\n\n", &err)) << err;
+    ASSERT_TRUE(srv->add_rules_text("rule\nfield work up\nbody DATA0\\nSTATUS=FAILED\\nDATA2\\n\n", &err))
+        << err;
     {
         mxtest::responder r({{mx::modal_kind::message_box, "",
                               "Failed to trigger 'Test Query' query.\nUnable to connect to Merovanix Server!",

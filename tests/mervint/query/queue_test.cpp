@@ -128,8 +128,8 @@ TEST_F(QueryQueue, RetriesUntilAPostWorks) {
 }
 
 TEST_F(QueryQueue, RetryCounts) {
-    const std::pair<int, int> cases[] = {{0, 0}, {3, 3}, {-3, 3}, {10, 10}, {11, 10}, {-12, 10},
-                                         {INT_MAX, 10}, {INT_MIN, 10}};
+    const std::pair<int, int> cases[] = {{0, 0},   {3, 3},    {-3, 3},       {10, 10},
+                                         {11, 10}, {-12, 10}, {INT_MAX, 10}, {INT_MIN, 10}};
     cqmngr::cqueue& q = getqmngr().qq;
     for (auto [n, want] : cases) {
         q.setretries(n);
@@ -143,12 +143,14 @@ TEST_F(QueryQueue, ControlCharactersLeaveTheCommand) {
     cqmngr& m = getqmngr();
     ASSERT_EQ(m.init(), 0);
     ASSERT_EQ(m.put("Make\tOntopSheet -rcsname{MS1}\r\nSortRows -fromrow{1}\t -rows{3}\r"), 0);
-    EXPECT_EQ(mxtest::TempDir::read(qq), "DATA0\nMakeOntopSheet -rcsname{MS1}\nSortRows -fromrow{1} -rows{3}\nDATA2\n");
+    EXPECT_EQ(mxtest::TempDir::read(qq),
+              "DATA0\nMakeOntopSheet -rcsname{MS1}\nSortRows -fromrow{1} -rows{3}\nDATA2\n");
     ASSERT_EQ(m.qq.send(), 0);
     const auto p = posts();
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0].second, "DATA0\nMakeOntopSheet -rcsname{MS1}\nSortRows -fromrow{1} -rows{3}\nDATA2\n");
-    EXPECT_EQ(queued(), (std::vector<std::string>{"MakeOntopSheet -rcsname{MS1}", "SortRows -fromrow{1} -rows{3}"}));
+    EXPECT_EQ(queued(),
+              (std::vector<std::string>{"MakeOntopSheet -rcsname{MS1}", "SortRows -fromrow{1} -rows{3}"}));
     // A command longer than the record's room is cut at 19999 characters.
     ASSERT_EQ(m.put(std::string(25000, 'q').c_str()), 0);
     EXPECT_EQ(mxtest::TempDir::read(qq), "DATA0\n" + std::string(19999, 'q') + "\nDATA2\n");

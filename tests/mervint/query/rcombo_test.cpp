@@ -26,7 +26,8 @@ public:
     historydlg() : CDialogEx(static_cast<UINT>(IDD_QUERYNAMES)) {}
     BOOL OnInitDialog() override {
         CDialogEx::OnInitDialog();
-        combo.Create(CBS_DROPDOWN | WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 200, 210, 300), this, kcombo);
+        combo.Create(CBS_DROPDOWN | WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 200, 210, 300), this,
+                     kcombo);
         combo.fillhistory();
         return TRUE;
     }

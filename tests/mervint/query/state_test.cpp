@@ -20,13 +20,15 @@ namespace {
 constexpr DWORD kchild = WS_CHILD | WS_VISIBLE;
 constexpr int kidd = 9980;
 const mx::dlg_item kitems[] = {
-    {"Button", kchild | BS_AUTORADIOBUTTON | WS_GROUP, 0, cqdialog::kall, "All Companies", 7, 7, 100, 10, nullptr, 0, 0},
-    {"Button", kchild | BS_AUTORADIOBUTTON, 0, cqdialog::kinos, "Companies in OS", 7, 20, 100, 10, nullptr, 0, 0},
+    {"Button", kchild | BS_AUTORADIOBUTTON | WS_GROUP, 0, cqdialog::kall, "All Companies", 7, 7, 100, 10,
+     nullptr, 0, 0},
+    {"Button", kchild | BS_AUTORADIOBUTTON, 0, cqdialog::kinos, "Companies in OS", 7, 20, 100, 10, nullptr, 0,
+     0},
     {"GXWND", kchild | WS_BORDER, 0, cqdialog::kgrid, "", 110, 7, 200, 60, nullptr, 0, 0},
 };
 const mx::dlg_template kdialogs[] = {
-    {kidd, "State Query", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 320, 80, false, "MS Sans Serif", 8, true,
-     kitems, sizeof kitems / sizeof kitems[0]},
+    {kidd, "State Query", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 320, 80, false, "MS Sans Serif", 8,
+     true, kitems, sizeof kitems / sizeof kitems[0]},
 };
 const mx::resource_set ktestset = {"statetest", nullptr, 0, kdialogs, 1, nullptr, 0};
 const std::string ksep = "\xDE";
@@ -90,8 +92,10 @@ protected:
         winidefaults("On_Merovanix_Start_Up");
     }
     static void settings(int selections, int history) {
-        ASSERT_EQ(winisettext("On_Merovanix_Start_Up", "QuerySelections", std::to_string(selections).c_str()), 0);
-        ASSERT_EQ(winisettext("On_Merovanix_Start_Up", "QueryDatesHistory", std::to_string(history).c_str()), 0);
+        ASSERT_EQ(winisettext("On_Merovanix_Start_Up", "QuerySelections", std::to_string(selections).c_str()),
+                  0);
+        ASSERT_EQ(winisettext("On_Merovanix_Start_Up", "QueryDatesHistory", std::to_string(history).c_str()),
+                  0);
     }
     // What the query service answers the application for the dialog.
     std::string saved(int* rc = nullptr) {
@@ -112,8 +116,8 @@ TEST_F(SavedState, EverySettingPair) {
             d->recalled.clear();
             d->mastersloaded_ = 1;
             d->postloaded = 1;
-            const std::string want = "QueryOnState|" + std::string(saves(s) ? "-l{o} -lf{NEW}" : "OLDSEL") + ksep +
-                                     (saves(h) ? "-hist{NEW}" : "OLDHIST");
+            const std::string want = "QueryOnState|" + std::string(saves(s) ? "-l{o} -lf{NEW}" : "OLDSEL") +
+                                     ksep + (saves(h) ? "-hist{NEW}" : "OLDHIST");
             EXPECT_EQ(saved(), want) << s << h;
             EXPECT_EQ(d->loadstate(), 0);
             std::vector<std::string> calls;

@@ -18,7 +18,8 @@ const char kLines[] =
     "  -Desc{d} -Value{x+1} -Name{Beta}\r\n"
     "x-Name{Gamma}\n"
     "-Name{Delta} -Name{Epsilon}\n"
-    "-Name{" "Last}";  // no line feed at the end
+    "-Name{"
+    "Last}";  // no line feed at the end
 
 std::string writeceab(const mxtest::TempDir& dir) {
     const std::string path = dir.file("mode0.uma");
@@ -49,10 +50,10 @@ TEST(UmaName, BothStreamsAndTheWalk) {
         const char* name;
         int found;
     } cases[] = {
-        {"Alpha", 1}, {"Beta", 1}, {"Gamma", 1}, {"Delta", 1},
-        {"Epsilon", 0},  // only the first "-Name" of a line is read
-        {"alpha", 0},    // case matters
-        {"Last", 1},     {"Alp", 0}, {"first", 0},
+        {"Alpha", 1}, {"Beta", 1},    {"Gamma", 1},
+        {"Delta", 1}, {"Epsilon", 0},  // only the first "-Name" of a line is read
+        {"alpha", 0},                  // case matters
+        {"Last", 1},  {"Alp", 0},     {"first", 0},
     };
     for (int mode = 0; mode < 2; ++mode)
         for (const auto& c : cases)

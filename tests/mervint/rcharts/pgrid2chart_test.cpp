@@ -61,14 +61,16 @@ struct GridChart : charttest::ChartHost {
 TEST_F(GridChart, RowWiseWithLayout) {
     layout();
     cpgrid2chart c(&window);
-    ASSERT_EQ(c.chartfgrid(&grid, "ChartFromGridData -selerect_ltrb{2, 4, 4, 4} -isrowwise{1} -isxdtaxis{0} -srstype{2}",
-                           0),
-              0);
+    ASSERT_EQ(
+        c.chartfgrid(
+            &grid, "ChartFromGridData -selerect_ltrb{2, 4, 4, 4} -isrowwise{1} -isxdtaxis{0} -srstype{2}", 0),
+        0);
     EXPECT_EQ(c.gridtype(), 1);
     EXPECT_EQ(c.titlerows(), 2);
     EXPECT_EQ(c.timerc(), 3);
-    const std::vector<std::string> want = {"sertype def \"Line\"", "legend 0 \"R4\"", "yadd 0 * 5.000000 \"t1 {t2}\"",
-                                           "yadd 0 ~ 0.000000 \"a1 {a2}\"", "yadd 0 * -2.500000 \"b1 {}\""};
+    const std::vector<std::string> want = {"sertype def \"Line\"", "legend 0 \"R4\"",
+                                           "yadd 0 * 5.000000 \"t1 {t2}\"", "yadd 0 ~ 0.000000 \"a1 {a2}\"",
+                                           "yadd 0 * -2.500000 \"b1 {}\""};
     for (const std::string& l : want) EXPECT_EQ(tap.count(l), 1) << l;
     EXPECT_EQ(tap.lines.front(), "clear");
     EXPECT_EQ(tap.lines.back(), "legendcheck 1");
@@ -114,8 +116,8 @@ TEST_F(GridChart, WorksheetTitlesBesideTheSelection) {
     for (const auto& c : cases) {
         tap.lines.clear();
         cpgrid2chart chart(&window);
-        const std::string opts = "ChartFromAwsData -selerect_ltrb{2, 2, 3, 3} -isrowwise{" + std::to_string(c.rowwise) +
-                                 "} -isxdtaxis{0} -srstype{0}";
+        const std::string opts = "ChartFromAwsData -selerect_ltrb{2, 2, 3, 3} -isrowwise{" +
+                                 std::to_string(c.rowwise) + "} -isxdtaxis{0} -srstype{0}";
         ASSERT_EQ(chart.chartfgrid(&grid, opts.c_str(), 1), 0);
         EXPECT_EQ(chart.gridtype(), 3);
         for (const std::string& l : c.want) EXPECT_EQ(tap.count(l), 1) << c.rowwise << " " << l;
@@ -148,7 +150,7 @@ TEST_F(GridChart, TypeNames) {
     const struct {
         int stype;
         const char* name;
-    } cases[] = {{0, "Line"}, {1, "Bar"}, {2, "Line"}, {3, "Area"}, {4, "Point"},
+    } cases[] = {{0, "Line"}, {1, "Bar"},      {2, "Line"}, {3, "Area"}, {4, "Point"},
                  {5, "Pie"},  {6, "FastLine"}, {7, "Line"}, {-1, "Line"}};
     for (const auto& c : cases) {
         char name[cpgrid2chart::kName] = "";
@@ -215,7 +217,8 @@ TEST_F(GridChart, OneColumnOfASheet) {
         EXPECT_EQ(tap.count("legend 0 \"Sales\""), 1);
         const std::vector<std::string> want =
             k == 2 ? std::vector<std::string>{"yadd 0 ` 5.000000 \"a\""}
-                   : std::vector<std::string>{"xyadd 0 ! \"2.500000\" 7.000000", "xyadd 0 ! \"4.000000\" 9.000000"};
+                   : std::vector<std::string>{"xyadd 0 ! \"2.500000\" 7.000000",
+                                              "xyadd 0 ! \"4.000000\" 9.000000"};
         std::vector<std::string> points = tap.starting(k == 2 ? "yadd" : "xyadd");
         EXPECT_EQ(points, want) << k;
         EXPECT_EQ(tap.lines.back(), "legendcheck 1");

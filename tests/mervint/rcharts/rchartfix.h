@@ -34,9 +34,9 @@ struct Tap {
     std::vector<std::string> lines;
     clxl::cbase* old = setchartsink(&lxlnull);  // no trace lines of the chart language
     Tap() {
-        crcod::crcodchart::settap(
-            [](void* ctx, const cchart*, const char* line) { static_cast<Tap*>(ctx)->lines.emplace_back(line); },
-            this);
+        crcod::crcodchart::settap([](void* ctx, const cchart*,
+                                     const char* line) { static_cast<Tap*>(ctx)->lines.emplace_back(line); },
+                                  this);
     }
     ~Tap() {
         crcod::crcodchart::settap(nullptr, nullptr);
@@ -117,8 +117,8 @@ struct Sheet {
 // A data master of code and name with one index on the code.
 inline std::string master(const std::string& rec, const std::string& index, const std::vector<int>& codes) {
     std::string s = "!!schemasize nrec 1 ndx 1 ncol 2 nseg 1 nssp 200 ntyp 2\n!!schema |" + rec +
-                     "|code si|name string l20|*" + index + " code\n!!datasize " +
-                     std::to_string(codes.size()) + "\n!!specline |code|name\n";
+                    "|code si|name string l20|*" + index + " code\n!!datasize " +
+                    std::to_string(codes.size()) + "\n!!specline |code|name\n";
     for (int c : codes) s += "!!dataline |" + std::to_string(c) + "|n" + std::to_string(c) + "\n";
     return s;
 }
@@ -164,8 +164,10 @@ struct StockChart : charttest::ChartHost {
         ASSERT_EQ(mcobkstk.load(), 0);
         ASSERT_EQ(mindbkgrd.reset(dir.file("indbkgrd.dt").c_str()), 0);
         ASSERT_EQ(mindbkgrd.load(), 0);
-        const std::string defs = "-Name{ohlc} -Value{high, low, open, close}\n-Name{flags} -Value{flagtext}\n";
-        for (const char* set : {"stknse", "stkbse", "sinc"}) writedefs(dir.file(std::string(set) + ".exp"), defs);
+        const std::string defs =
+            "-Name{ohlc} -Value{high, low, open, close}\n-Name{flags} -Value{flagtext}\n";
+        for (const char* set : {"stknse", "stkbse", "sinc"})
+            writedefs(dir.file(std::string(set) + ".exp"), defs);
         md5calls().clear();
         crcscht::setmd5step([](const char* folder, const char* spec) {
             md5calls().push_back(std::string(folder) + "|" + spec);
@@ -189,7 +191,9 @@ struct StockChart : charttest::ChartHost {
     // gives them, with the codes of cocode ("|100|200").
     std::unique_ptr<crcscht> make(const std::string& cocode, const std::string& extra = "-shexdt{0} ") {
         auto c = std::make_unique<crcscht>(&window);
-        EXPECT_EQ(c->setopts(("QueryOnStockForChart -cocode{" + cocode + "} -rcspath{s.f|s.v} " + extra).c_str()), 0);
+        EXPECT_EQ(
+            c->setopts(("QueryOnStockForChart -cocode{" + cocode + "} -rcspath{s.f|s.v} " + extra).c_str()),
+            0);
         return c;
     }
     // The lines sent that are no queries.

@@ -118,7 +118,8 @@ void expectlines(const std::vector<std::string>& got, const std::vector<std::str
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t k = 0; k < got.size(); ++k) {
         if (want[k].back() == ' ')
-            EXPECT_EQ(got[k].compare(0, want[k].size(), want[k]), 0) << k << ": " << got[k] << " | " << want[k];
+            EXPECT_EQ(got[k].compare(0, want[k].size(), want[k]), 0)
+                << k << ": " << got[k] << " | " << want[k];
         else
             EXPECT_EQ(got[k], want[k]) << k;
     }
@@ -154,8 +155,17 @@ struct BlockRead : rctest::StockChart {
         companies = {{100, 4, 14, 10}, {101, 15, 16, 10 + kRows + 2}};
         std::mt19937_64 rng(7);
         const double inf = std::numeric_limits<double>::infinity();
-        const double awkward[] = {0.0, -0.0, 1e31, -4e9, 3999999999.9999995, 1.0 / 3, inf, -inf,
-                                  std::numeric_limits<double>::quiet_NaN(), 1e-9, 12345.0234375};
+        const double awkward[] = {0.0,
+                                  -0.0,
+                                  1e31,
+                                  -4e9,
+                                  3999999999.9999995,
+                                  1.0 / 3,
+                                  inf,
+                                  -inf,
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  1e-9,
+                                  12345.0234375};
         for (const company& c : companies) {
             sheet.block(c.at, "STK|" + std::to_string(c.code), kRows, 20090101);
             for (int k = 0; k < kRows; ++k) {
@@ -203,7 +213,8 @@ TEST_F(BlockRead, PointLinesAsTheCellsReadOneByOne) {
     for (const company& c : companies) {
         for (const int col : {c.close, c.volume}) {
             SCOPED_TRACE(s);
-            expectlines(tap.starting("xyadd " + std::to_string(s) + " "), celllines(w, s, c.at + 1, col, kRows));
+            expectlines(tap.starting("xyadd " + std::to_string(s) + " "),
+                        celllines(w, s, c.at + 1, col, kRows));
             ++s;
         }
         // The candles: only rows whose four cells read.

@@ -150,14 +150,12 @@ TEST_F(StockChart, CompaniesWithoutTheirBlockAreSkipped) {
         const char* second;  // identity of block 1
         int series;
     } cases[] = {
-        {"|100|200", "INDEX|200", 2},
-        {"|100|200", "index|200", 2},  // the kind word of an index in any case
-        {"|100|999", "STK|999", 1},    // a code in neither master
-        {"|100|200", "STK|200", 1},    // an index named as a company
-        {"|100|200", "INDEX|101", 1},  // another company's block
-        {"|100|200", "EVENT|200", 1},  // an event list
-        {"|100|200", "INDEX|x200", 1},
-        {"|100|200", "INDEX|200|1", 1},
+        {"|100|200", "INDEX|200", 2},  {"|100|200", "index|200", 2},  // the kind word of an index in any case
+        {"|100|999", "STK|999", 1},                                   // a code in neither master
+        {"|100|200", "STK|200", 1},                                   // an index named as a company
+        {"|100|200", "INDEX|101", 1},                                 // another company's block
+        {"|100|200", "EVENT|200", 1},                                 // an event list
+        {"|100|200", "INDEX|x200", 1}, {"|100|200", "INDEX|200|1", 1},
     };
     for (const auto& c : cases) {
         rctest::Sheet s;
@@ -240,7 +238,7 @@ TEST_F(StockChart, EventHeightsCycle) {
     EXPECT_EQ(points[1].substr(0, 10), "xyadd 1 ~ ") << "an empty row is a gap";
     // Levels 0, (1), 1, 2, 3, 4, 0, 1: the empty row keeps its level.
     const double base = h[0] - 0.12 / (0.05 - 0.12) * (h[2] - h[0]);  // m
-    const double top = (h[2] - h[0]) / (0.05 - 0.12);                    // M
+    const double top = (h[2] - h[0]) / (0.05 - 0.12);                 // M
     const double f[] = {0.12, 0.05, 0.05, 0.22, 0.3, 0.17, 0.12, 0.05};
     for (int k = 0; k < 8; ++k) EXPECT_NEAR(h[k], base + top * f[k], 1e-4) << k;
     EXPECT_NE(points[7].find("\"one two three \rfour five six \rseven\""), std::string::npos) << points[7];
@@ -269,8 +267,8 @@ TEST_F(StockChart, FlagsOnTheReferenceAxis) {
 TEST_F(StockChart, RegistryHoldsTwoHundred) {
     crcscht c(&window);
     for (int i = 0; i < crcscht::kRegistry; ++i) ASSERT_EQ(c.registerseries(i, "close", i), 0);
-    mxtest::responder box(
-        {{mx::modal_kind::message_box, "", "Out of memory. Please reduce indicators selection.", mxtest::answer(IDOK)}});
+    mxtest::responder box({{mx::modal_kind::message_box, "",
+                            "Out of memory. Please reduce indicators selection.", mxtest::answer(IDOK)}});
     EXPECT_EQ(c.registerseries(7, "close", 7), -1);
     EXPECT_EQ(c.registrycount(), crcscht::kRegistry);
 }
@@ -301,7 +299,8 @@ TEST_F(StockChart, ExpansionSets) {
     crcscht chart(&window);
     char small[8] = "keep";
     for (const char* expr : {"loop", ""}) {
-        mxtest::responder box({{mx::modal_kind::message_box, "", "Unable to Expand Expression.", mxtest::answer(IDOK)}});
+        mxtest::responder box(
+            {{mx::modal_kind::message_box, "", "Unable to Expand Expression.", mxtest::answer(IDOK)}});
         EXPECT_EQ(chart.expandexpr(small, sizeof small, expr, 0), -1) << expr;
         EXPECT_EQ(std::string(small), "keep");
     }
@@ -331,8 +330,9 @@ int freshexpand(char* dest, int size, const char* expr) {
 // message shown on every call, and a file whose bytes change (to the same
 // size as well) read again.
 TEST_F(StockChart, KeptExpansionsAnswerAsAFreshExpander) {
-    const std::string defs = "-Name{ohlc} -Value{high, low, open, close}\n-Name{price} -Value{close}\n"
-                             "-Name{twice} -Value{price + price}\n-Name{loop} -Value{loop + 1}\n";
+    const std::string defs =
+        "-Name{ohlc} -Value{high, low, open, close}\n-Name{price} -Value{close}\n"
+        "-Name{twice} -Value{price + price}\n-Name{loop} -Value{loop + 1}\n";
     const std::string longexpr(crcscht::kExpansion + 50, 'x');
     const struct {
         const char* defs;  // null: the file above
@@ -375,7 +375,8 @@ TEST_F(StockChart, KeptExpansionsAnswerAsAFreshExpander) {
                 std::unique_ptr<mxtest::responder> box;
                 if (c.fails)
                     box = std::make_unique<mxtest::responder>(std::initializer_list<mxtest::expect>{
-                        {mx::modal_kind::message_box, "", "Unable to Expand Expression.", mxtest::answer(IDOK)}});
+                        {mx::modal_kind::message_box, "", "Unable to Expand Expression.",
+                         mxtest::answer(IDOK)}});
                 rc = chart.expandexpr(got.data(), c.size, c.expr.c_str(), 0);
                 if (box) {
                     EXPECT_EQ(box->seen(), 1u) << c.expr;
@@ -393,14 +394,29 @@ TEST_F(StockChart, KeptExpansionsAnswerAsAFreshExpander) {
 // or keywords (in any case), and texts of several pieces, into buffers of
 // every size around the answer.
 TEST(StockChartOperands, AsTheSplitterAnswers) {
-    std::vector<std::string> texts = {
-        "close", "volume", "x", "_", "_x", "x_1", "X9_y", "flagtext", "Close", "CLOSE", "1x", "9", "x-y",
-        "high, low, open, close", "close ", " close", "a b", "nul", "Nul", "NUL", "nulx", "null", "(close)",
-        "close()", "a.b", "a$", "$a", "\"close\"", "'c'", "close;", "", "a\tb", "20240101", "x1e5", "é",
-        "close == 1", "not close", "close and volume", "price * 2"};
-    for (const char* w : {"iand", "ior", "xor", "and", "or", "not", "yes", "sizeof", "var", "gvar", "case",
-                          "default", "do", "else", "elseif", "endif", "for", "if", "then", "repeat", "until",
-                          "loop", "switch", "while"}) {
+    std::vector<std::string> texts = {"close",     "volume",
+                                      "x",         "_",
+                                      "_x",        "x_1",
+                                      "X9_y",      "flagtext",
+                                      "Close",     "CLOSE",
+                                      "1x",        "9",
+                                      "x-y",       "high, low, open, close",
+                                      "close ",    " close",
+                                      "a b",       "nul",
+                                      "Nul",       "NUL",
+                                      "nulx",      "null",
+                                      "(close)",   "close()",
+                                      "a.b",       "a$",
+                                      "$a",        "\"close\"",
+                                      "'c'",       "close;",
+                                      "",          "a\tb",
+                                      "20240101",  "x1e5",
+                                      "é",         "close == 1",
+                                      "not close", "close and volume",
+                                      "price * 2"};
+    for (const char* w : {"iand", "ior",  "xor",  "and",     "or",    "not",  "yes",    "sizeof",
+                          "var",  "gvar", "case", "default", "do",    "else", "elseif", "endif",
+                          "for",  "if",   "then", "repeat",  "until", "loop", "switch", "while"}) {
         std::string up = w, mixed = w;
         for (char& ch : up) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         mixed[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(mixed[0])));
@@ -423,10 +439,12 @@ TEST(StockChartOperands, AsTheSplitterAnswers) {
             EXPECT_EQ(a, b) << "[" << t << "] " << size;
         }
         int na = -7, nb = -7;
-        EXPECT_EQ(crcscht::operands(&na, nullptr, 10, t.c_str()), mxkits::splitcond(&nb, nullptr, 10, t.c_str()));
+        EXPECT_EQ(crcscht::operands(&na, nullptr, 10, t.c_str()),
+                  mxkits::splitcond(&nb, nullptr, 10, t.c_str()));
         EXPECT_EQ(na, nb) << t;
     }
-    EXPECT_EQ(crcscht::operands(nullptr, nullptr, 0, "close"), mxkits::splitcond(nullptr, nullptr, 0, "close"));
+    EXPECT_EQ(crcscht::operands(nullptr, nullptr, 0, "close"),
+              mxkits::splitcond(nullptr, nullptr, 0, "close"));
 }
 
 TEST_F(StockChart, ConstructorsResetTheSharedCounters) {

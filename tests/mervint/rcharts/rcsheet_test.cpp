@@ -107,8 +107,8 @@ void samepass(cwrcs& w) {
             const bool istext = rcsheet::inside(w, r, c) && w.getcell(&val, r, c) == 0 && val.isst();
             if (w.store() && typeid(*w.store()) == typeid(chfvkv::cffvf) && !istext) {
                 chfvkv::rec_t rec{};
-                const bool tagged = rcsheet::inside(w, r, c) && w.store()->getrecs(&rec, w.cellndx(r, c), 1) == 0 &&
-                                    rec.typ == 'S';
+                const bool tagged = rcsheet::inside(w, r, c) &&
+                                    w.store()->getrecs(&rec, w.cellndx(r, c), 1) == 0 && rec.typ == 'S';
                 ASSERT_EQ(maybe[r - first], tagged) << r << ":" << c;
             }
         }
@@ -128,9 +128,21 @@ TEST(SheetNumbers, EveryKindOfCell) {
     cwrcs w(&f);
     ASSERT_EQ(w.load(), 0);
     const double inf = std::numeric_limits<double>::infinity();
-    const double reals[] = {0.0,  -0.0, 1.5,  -2.75, 2147483647.9, -2147483648.5, 2147483648.0, -2147483649.0,
-                            1e300, -1e300, inf, -inf, std::numeric_limits<double>::quiet_NaN(),
-                            std::numeric_limits<double>::denorm_min(), 20000101.0};
+    const double reals[] = {0.0,
+                            -0.0,
+                            1.5,
+                            -2.75,
+                            2147483647.9,
+                            -2147483648.5,
+                            2147483648.0,
+                            -2147483649.0,
+                            1e300,
+                            -1e300,
+                            inf,
+                            -inf,
+                            std::numeric_limits<double>::quiet_NaN(),
+                            std::numeric_limits<double>::denorm_min(),
+                            20000101.0};
     int col = 0;
     for (double d : reals) ASSERT_EQ(w.setsd(0, col++, d), 0);
     col = 0;
@@ -172,11 +184,11 @@ TEST(SheetNumbers, RandomSheetsAndAClosedStore) {
         for (int k = 0; k < 400; ++k) {
             const int r = static_cast<int>(gen() % 60), c = static_cast<int>(gen() % 12);
             switch (gen() % 5) {
-                case 0: w.setsi(r, c, static_cast<int>(gen())); break;
-                case 1: w.setsd(r, c, static_cast<double>(static_cast<std::int32_t>(gen())) / 3); break;
-                case 2: w.setda(r, c, 19000101 + static_cast<int>(gen() % 2000000)); break;
-                case 3: w.setst(r, c, "t"); break;
-                default: w.setna(r, c); break;
+            case 0: w.setsi(r, c, static_cast<int>(gen())); break;
+            case 1: w.setsd(r, c, static_cast<double>(static_cast<std::int32_t>(gen())) / 3); break;
+            case 2: w.setda(r, c, 19000101 + static_cast<int>(gen() % 2000000)); break;
+            case 3: w.setst(r, c, "t"); break;
+            default: w.setna(r, c); break;
             }
         }
         sameeverywhere(w);

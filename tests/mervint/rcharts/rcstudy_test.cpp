@@ -47,7 +47,8 @@ TEST(RcStudy, Table) {
     // Volume oscillator: SMA(1) / SMA(2) from point 1; a zero long average
     // is a gap.
     expectline(rcstudy::oscillator({2, 6, 0, 0}, 1, 2), 1, {1.5, 0, kGap}, "oscillator");
-    expectline(rcstudy::oscillator({2, 6, 0, 0}, 2, 1), 1, {4.0 / 6, kGap, kGap}, "oscillator, periods swapped");
+    expectline(rcstudy::oscillator({2, 6, 0, 0}, 2, 1), 1, {4.0 / 6, kGap, kGap},
+               "oscillator, periods swapped");
     // CCI of period 2: d = {_, 0.5, 1, -1.5}, m from point 2 = {0.75, 1.25}.
     expectline(rcstudy::cci({1, 2, 4, 1}, 2, 0.5), 2, {2 * 1 / 0.75, 2 * -1.5 / 1.25}, "cci");
     expectline(rcstudy::cci({1, 2, 4, 1}, 2, 0), 2, {kGap, kGap}, "cci with constant 0");
@@ -93,7 +94,8 @@ int plainymd(double x) {
 
 void samedays(const std::vector<double>& xs) {
     rcstudy::ymdofdays days;
-    for (std::size_t k = 0; k < xs.size(); ++k) ASSERT_EQ(days.get(xs[k]), plainymd(xs[k])) << k << ' ' << xs[k];
+    for (std::size_t k = 0; k < xs.size(); ++k)
+        ASSERT_EQ(days.get(xs[k]), plainymd(xs[k])) << k << ' ' << xs[k];
 }
 
 TEST(StudyDates, RunsOfDaysAsOneByOne) {
@@ -116,7 +118,8 @@ TEST(StudyDates, RunsOfDaysAsOneByOne) {
     for (const auto& run : kRuns) samedays(run);
     // The days of a series forward and backward over two centuries.
     std::vector<double> xs;
-    for (int x = ymddaynum(19000101) - ymddaynum(18991230); x <= ymddaynum(21001231) - ymddaynum(18991230); ++x)
+    for (int x = ymddaynum(19000101) - ymddaynum(18991230); x <= ymddaynum(21001231) - ymddaynum(18991230);
+         ++x)
         xs.push_back(x);
     samedays(xs);
     samedays(std::vector<double>(xs.rbegin(), xs.rend()));

@@ -25,9 +25,10 @@ void closes(rctest::Sheet& s, int n, const std::vector<double>& values = {}) {
 
 const char kSource[] = "-dataindicator{close} -datapltype{Line} -dataplpos{Full Left} -datapltitle{}";
 
-std::string study(const std::string& name, const std::string& params, int count, const std::string& title = "T") {
-    return "-funcindi{" + name + "} -funcsrcdata{1} -funcpltype{Line} -funcplpos{Full Left} -funcpltitle{" + title +
-           "} " + params + " -funcmaxp{" + std::to_string(count) + "}";
+std::string study(const std::string& name, const std::string& params, int count,
+                  const std::string& title = "T") {
+    return "-funcindi{" + name + "} -funcsrcdata{1} -funcpltype{Line} -funcplpos{Full Left} -funcpltitle{" +
+           title + "} " + params + " -funcmaxp{" + std::to_string(count) + "}";
 }
 
 struct StudyChart : StockChart {
@@ -53,17 +54,20 @@ TEST_F(StudyChart, BuiltInLines) {
         {study("Trendlines", "", 0), {"addfunc4 1 0 0 \"Trendlines\""}},
         {study("Simple Moving Avg", "-fparam1{I~20}", 1, "SMA(20 Days)"),
          {"legend 1 \"SMA(20 Days)\"", "addfunc4 1 0 20 \"Simple Mov. Avg\""}},
-        {study("Exponential Moving Average", "-fparam1{I~9} -fparam2{I~4}", 1), {"addfunc4 1 0 9 \"Exponential Moving Average\""}},
+        {study("Exponential Moving Average", "-fparam1{I~9} -fparam2{I~4}", 1),
+         {"addfunc4 1 0 9 \"Exponential Moving Average\""}},
         {study("RSI", "-fparam1{F~14.5}", 1), {"addfunc4 1 0 14.500000d \"RSI\""}},
         {study("MACD", "-fparam1{I~26} -fparam2{ i ~12} -fparam3{I~9}", 3), {"addfunc5 1 0 26 12 \"MACD\""}},
-        {study("Bollinger Bands", "-fparam1{I~20} -fparam2{S~two}", 2), {"addfunc5 1 0 20 \"Bollinger Bands\""}},
+        {study("Bollinger Bands", "-fparam1{I~20} -fparam2{S~two}", 2),
+         {"addfunc5 1 0 20 \"Bollinger Bands\""}},
         {study("Japanese Candle Sticks", "", 0), {"removeseries 1"}},
     };
     for (const auto& c : cases) {
         tap.lines.clear();
         auto chart = drawstudy(c.line);
         for (const std::string& l : c.want) EXPECT_EQ(tap.count(l), 1) << c.line << "\n" << l;
-        EXPECT_EQ(tap.starting("addfunc").size(), c.want.back().compare(0, 7, "addfunc") == 0 ? 1u : 0u) << c.line;
+        EXPECT_EQ(tap.starting("addfunc").size(), c.want.back().compare(0, 7, "addfunc") == 0 ? 1u : 0u)
+            << c.line;
         sendclear();
     }
     // A single parameter that was never given sends nothing.
@@ -194,7 +198,8 @@ TEST_F(StudyChart, StudiesOfEachCompany) {
     c->addfuncseries("-funcindi{RSI} -funcsrcdata{2} -funcmaxp{0}");  // no such source
     c->setmaxifunc(2);
     ASSERT_EQ(c->draw(), 0);
-    EXPECT_EQ(tap.starting("addfunc"), (std::vector<std::string>{"addfunc4 2 0 2 \"RSI\"", "addfunc4 3 1 2 \"RSI\""}));
+    EXPECT_EQ(tap.starting("addfunc"),
+              (std::vector<std::string>{"addfunc4 2 0 2 \"RSI\"", "addfunc4 3 1 2 \"RSI\""}));
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ struct WordTarget : crcod::crcodbase {
         return crcod::crcodbase::dispatch(result, argc, argv);
     }
     int setst(const crcod::range_t& r, const char* text) override {
-        texts.push_back(std::to_string(r.top) + "," + std::to_string(r.left) + "," +
-                        std::to_string(r.rows) + "x" + std::to_string(r.columns) + ":" + text);
+        texts.push_back(std::to_string(r.top) + "," + std::to_string(r.left) + "," + std::to_string(r.rows) +
+                        "x" + std::to_string(r.columns) + ":" + text);
         return 7;
     }
 };
@@ -40,10 +40,10 @@ TEST(RcodExec, BaseKeywords) {
         {"setcolcount 5", 0, 0},
         {"getrowcount", 10, 10},
         {"getcolcount", 5, 5},
-        {"setrowcount", -1, 99},         // wrong word count: unknown
+        {"setrowcount", -1, 99},  // wrong word count: unknown
         {"getrowcount 1", -1, 99},
         {"setrowcount 10 11", -1, 99},
-        {"SetRowCount 3", -1, 99},       // keywords compare exactly
+        {"SetRowCount 3", -1, 99},  // keywords compare exactly
         {"", -1, 99},
         {"   \t ", -1, 99},
         {"nosuchword a b", -1, 99},
@@ -54,12 +54,12 @@ TEST(RcodExec, BaseKeywords) {
         {"setorig 0 0", 0, 0},
         {"getrowcount", 9, 9},
         {"setorig 1 1", 0, 0},
-        {"setrowcount abc", 0, 0},        // atoi: not a number reads 0
+        {"setrowcount abc", 0, 0},  // atoi: not a number reads 0
         {"getrowcount", 0, 0},
-        {"sethome 4 4", -1, -1},          // last row below 1: no change
+        {"sethome 4 4", -1, -1},  // last row below 1: no change
         {"setorig 2 2", -1, -1},
         {"setrowcount 10", 0, 0},
-        {"getrowcount", 10, 10},          // home and origin stayed (1, 1)
+        {"getrowcount", 10, 10},  // home and origin stayed (1, 1)
         {"/* a comment */ getcolcount", 5, 5},
     };
     WordTarget t;
@@ -185,9 +185,9 @@ TEST(RcodLines, MetaLines) {
         const char* line;
         bool meta;
     } cases[] = {
-        {"yearlist:2020,2021", true},   {"YearList", true},        {"  \tyearlistx", true},
-        {"yearlis", false},             {"peercategory:Banks", true}, {"PEERCATEGORY", true},
-        {"peercategor", false},         {"setrowcount 10", false}, {"", false},
+        {"yearlist:2020,2021", true}, {"YearList", true},           {"  \tyearlistx", true},
+        {"yearlis", false},           {"peercategory:Banks", true}, {"PEERCATEGORY", true},
+        {"peercategor", false},       {"setrowcount 10", false},    {"", false},
         {"x yearlist", false},
     };
     for (const auto& c : cases) EXPECT_EQ(crcod::ismetaline(c.line), c.meta) << c.line;
@@ -214,8 +214,8 @@ void checkfeed(const WordTarget& t, const Seen& seen, int lines) {
     EXPECT_EQ(lines, 6);
     std::vector<std::string> keys;
     for (const auto& l : t.lines) keys.push_back(l[0]);
-    EXPECT_EQ(keys, (std::vector<std::string>{"setrowcount", "setcolcount", "bogus", "setst",
-                                              "getrowcount"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"setrowcount", "setcolcount", "bogus", "setst", "getrowcount"}));
     EXPECT_EQ(seen.meta, (std::vector<std::string>{"yearlist:2019,2020", "PeerCategory:Banks"}));
     EXPECT_EQ(t.lastrow(), 10);
     EXPECT_EQ(t.lastcol(), 5);
@@ -328,7 +328,9 @@ TEST(RcodLines, LineRule) {
         // At the line size a line is whole; past it the rest is dropped, also
         // when the rest would read as a command.
         {max + "\n" + max + "yyy\nend", {max, max, "end"}, {}},
-        {"setrowcount 3" + std::string(crcod::kLineSize, ' ') + "setcolcount 9\nz", {"setrowcount 3", "z"}, {}},
+        {"setrowcount 3" + std::string(crcod::kLineSize, ' ') + "setcolcount 9\nz",
+         {"setrowcount 3", "z"},
+         {}},
         {std::string(45000, 'w'), {std::string(crcod::kLineSize - 1, 'w')}, {}},
         {manylines(9000, 3), {}, {}},
         {manylines(6, 15000) + "yearlist:" + std::string(3000, '9') + "\n" + manylines(3, 14000), {}, {}},

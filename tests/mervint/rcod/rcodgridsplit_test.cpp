@@ -82,8 +82,8 @@ struct rangerecorder : crcod::crcodgrid {
 
 bool same(const crcod::range_t& a, const crcod::range_t& b) {
     return a.rowmode == b.rowmode && a.colmode == b.colmode && a.rows == b.rows && a.columns == b.columns &&
-           a.row == b.row && a.column == b.column && a.top == b.top && a.left == b.left && a.bottom == b.bottom &&
-           a.right == b.right;
+           a.row == b.row && a.column == b.column && a.top == b.top && a.left == b.left &&
+           a.bottom == b.bottom && a.right == b.right;
 }
 
 TEST(RcodGridSplit, ReferencesResolveAsTheBaseResolvesThem) {
@@ -91,11 +91,11 @@ TEST(RcodGridSplit, ReferencesResolveAsTheBaseResolvesThem) {
     int result = 0;
     ASSERT_EQ(g.exec(result, "setrowcount 5"), 0);
     ASSERT_EQ(g.exec(result, "setcolcount 4"), 0);
-    std::vector<std::string> refs = {"R0C0r1c1",       "R2C1r1c1",      "R0C0r0c0",        "R999999999C0r1c1",
-                                     "R0C0r999999999c999999999",        "R1234567890C0r1c1", "R0C0r1c1x",
-                                     "R-1C0r1c1",      "R<2C0r1c1",     "R0C0r>c1",        "R0C0r*c*",
-                                     "R0C0",           "C0R0c1r1",      "X;R0C0r1c1;R2C2r1c1", "",
-                                     "R00C007r01c1"};
+    std::vector<std::string> refs = {
+        "R0C0r1c1",          "R2C1r1c1",  "R0C0r0c0",  "R999999999C0r1c1",    "R0C0r999999999c999999999",
+        "R1234567890C0r1c1", "R0C0r1c1x", "R-1C0r1c1", "R<2C0r1c1",           "R0C0r>c1",
+        "R0C0r*c*",          "R0C0",      "C0R0c1r1",  "X;R0C0r1c1;R2C2r1c1", "",
+        "R00C007r01c1"};
     unsigned seed = 7;
     for (int k = 0; k < 500; ++k) {
         auto n = [&] { return std::to_string(((seed = seed * 1103515245u + 12345u) >> 16) % 1200); };
@@ -115,9 +115,9 @@ TEST(RcodGridSplit, ReferencesResolveAsTheBaseResolvesThem) {
             g.exec(result, line.c_str());
             crcod::range_t want;
             g.range(want, r.c_str());
-            EXPECT_TRUE(same(g.last, want)) << g.last.top << "," << g.last.left << " " << g.last.rows << "x"
-                                            << g.last.columns << " want " << want.top << "," << want.left << " "
-                                            << want.rows << "x" << want.columns;
+            EXPECT_TRUE(same(g.last, want))
+                << g.last.top << "," << g.last.left << " " << g.last.rows << "x" << g.last.columns << " want "
+                << want.top << "," << want.left << " " << want.rows << "x" << want.columns;
         }
     }
 }

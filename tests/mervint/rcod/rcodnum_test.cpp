@@ -38,17 +38,76 @@ void expectreal(const std::string& text) {
 }
 
 const char* const kRealForms[] = {
-    "0", "-0", "+0", "0.0", "-0.000000", "5", "5.", "-5.", ".5", "-.5", ".", "-", "+", "-+5",
-    "+-5", "- 5", " 5", "\t-5.5", "3.7}", "200000}", "0.500000{", "1,5", "1.5.6", "1..5",
-    "0x1A", "0X1p3", "-0x10", "0x", "00x5", "0.x", "1x", "1e5", "1E-3", "1.5e", "1.5e+",
-    "2e-400", "1e400", "-1e400", "inf", "-INF", "infinity", "nan", "NaN(123)", "e5",
-    "0.1", "0.2", "0.3", "123456.789012", "3.141592653589793", "2.718281828459045",
-    "9007199254740992", "9007199254740993", "9007199254740991.5", "900719925474099.3",
-    "1234567890123456789", "12345678901234567890", "99999999999999999999",
-    "0.0000000000000000000001", "0.00000000000000000000001", "1.0000000000000000000000",
-    "4.9406564584124654e-324", "0.00000000000000000000000000000000000001",
-    "000000000000000000000000000001.5", "1.7976931348623157e308", "-9999999", "2147483648.5",
-    "1.5d", "152.50d", "1\xe9", "7\x80",
+    "0",
+    "-0",
+    "+0",
+    "0.0",
+    "-0.000000",
+    "5",
+    "5.",
+    "-5.",
+    ".5",
+    "-.5",
+    ".",
+    "-",
+    "+",
+    "-+5",
+    "+-5",
+    "- 5",
+    " 5",
+    "\t-5.5",
+    "3.7}",
+    "200000}",
+    "0.500000{",
+    "1,5",
+    "1.5.6",
+    "1..5",
+    "0x1A",
+    "0X1p3",
+    "-0x10",
+    "0x",
+    "00x5",
+    "0.x",
+    "1x",
+    "1e5",
+    "1E-3",
+    "1.5e",
+    "1.5e+",
+    "2e-400",
+    "1e400",
+    "-1e400",
+    "inf",
+    "-INF",
+    "infinity",
+    "nan",
+    "NaN(123)",
+    "e5",
+    "0.1",
+    "0.2",
+    "0.3",
+    "123456.789012",
+    "3.141592653589793",
+    "2.718281828459045",
+    "9007199254740992",
+    "9007199254740993",
+    "9007199254740991.5",
+    "900719925474099.3",
+    "1234567890123456789",
+    "12345678901234567890",
+    "99999999999999999999",
+    "0.0000000000000000000001",
+    "0.00000000000000000000001",
+    "1.0000000000000000000000",
+    "4.9406564584124654e-324",
+    "0.00000000000000000000000000000000000001",
+    "000000000000000000000000000001.5",
+    "1.7976931348623157e308",
+    "-9999999",
+    "2147483648.5",
+    "1.5d",
+    "152.50d",
+    "1\xe9",
+    "7\x80",
 };
 
 TEST(RcodNumbers, RealsAsStrtodReadsThem) {
@@ -68,7 +127,9 @@ TEST(RcodNumbers, RealsAsStrtodReadsThem) {
             break;
         }
         case 1:  // "%f" of a random double, as chart lines write them
-            std::snprintf(buf, sizeof buf, "%f", std::ldexp(static_cast<double>(rnd() >> 11), -static_cast<int>(rnd() % 60)) * (rnd() % 2 ? 1 : -1));
+            std::snprintf(buf, sizeof buf, "%f",
+                          std::ldexp(static_cast<double>(rnd() >> 11), -static_cast<int>(rnd() % 60)) *
+                              (rnd() % 2 ? 1 : -1));
             t = buf;
             break;
         case 2:  // the shortest form of a random double
@@ -111,7 +172,8 @@ TEST(RcodNumbers, RealsRoundAsStrtodInEveryMode) {
         for (int i = 0; i < 20000; ++i) {
             std::snprintf(buf, sizeof buf, "%s%llu.%0*llu", rnd() % 2 ? "-" : "",
                           static_cast<unsigned long long>(rnd() % 1000000000),
-                          static_cast<int>(rnd() % 12 + 1), static_cast<unsigned long long>(rnd() % 1000000000000));
+                          static_cast<int>(rnd() % 12 + 1),
+                          static_cast<unsigned long long>(rnd() % 1000000000000));
             expectreal(buf);
         }
     }
@@ -121,8 +183,7 @@ TEST(RcodNumbers, RealsRoundAsStrtodInEveryMode) {
 TEST(RcodNumbers, RealsFollowTheLocalesDecimalPoint) {
     const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no decimal-comma locale";
-    for (const char* t : {"3.5", "3,5", "-3,25}", "0,000000", "200000", "7", "1.5e3", "1,5e3"})
-        expectreal(t);
+    for (const char* t : {"3.5", "3,5", "-3,25}", "0,000000", "200000", "7", "1.5e3", "1,5e3"}) expectreal(t);
     std::setlocale(LC_NUMERIC, saved.c_str());
     expectreal("3.5");
     expectreal("3,5");
@@ -137,11 +198,32 @@ TEST(RcodNumbers, IntegersAsStrtollReadsThemHeldTo32Bits) {
         EXPECT_EQ(crcodchart::readint(text.c_str(), &got_end), want) << '"' << text << '"';
         EXPECT_EQ(got_end - text.c_str(), want_end - text.c_str()) << '"' << text << '"';
     };
-    for (const char* t :
-         {"0", "-0", "+7", "-", "+", "-+1", "- 1", " 12", "\t-3", "12}", "0x1F", "1.9", "-1e3",
-          "2147483647", "2147483648", "-2147483648", "-2147483649", "9223372036854775807",
-          "9223372036854775808", "-9223372036854775809", "99999999999999999999999999", "007",
-          "-9999999", "x5", "", "12\xe9"})
+    for (const char* t : {"0",
+                          "-0",
+                          "+7",
+                          "-",
+                          "+",
+                          "-+1",
+                          "- 1",
+                          " 12",
+                          "\t-3",
+                          "12}",
+                          "0x1F",
+                          "1.9",
+                          "-1e3",
+                          "2147483647",
+                          "2147483648",
+                          "-2147483648",
+                          "-2147483649",
+                          "9223372036854775807",
+                          "9223372036854775808",
+                          "-9223372036854775809",
+                          "99999999999999999999999999",
+                          "007",
+                          "-9999999",
+                          "x5",
+                          "",
+                          "12\xe9"})
         expectint(t);
     std::mt19937_64 rnd(11);
     for (int i = 0; i < 100000; ++i) {
@@ -169,12 +251,46 @@ void expectfixed(double v, int room = 400) {
 
 TEST(RcodNumbers, FixedAsToCharsAndPrintfWriteIt) {
     const double cases[] = {
-        0.0, -0.0, 1.0, -1.0, 0.5, 3.7, 200000, 0.1, 0.3, 1e-6, 1e-7, -1e-7, 4e-7, 5e-7, 6e-7,
-        0.0000005, 0.0000015, 0.0000025, 2.5e-6, 1.0000005, 2.675, 123456.789012, 99999999.9999995,
-        99999999.999999, 1e8, -1e8, 1e8 - 1e-7, 100000000.5, 1e15, 1e22, 1e300, -1e300,
-        std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
-        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-        std::numeric_limits<double>::quiet_NaN(), -9999999, 2147483647.5, 0.1 + 0.2,
+        0.0,
+        -0.0,
+        1.0,
+        -1.0,
+        0.5,
+        3.7,
+        200000,
+        0.1,
+        0.3,
+        1e-6,
+        1e-7,
+        -1e-7,
+        4e-7,
+        5e-7,
+        6e-7,
+        0.0000005,
+        0.0000015,
+        0.0000025,
+        2.5e-6,
+        1.0000005,
+        2.675,
+        123456.789012,
+        99999999.9999995,
+        99999999.999999,
+        1e8,
+        -1e8,
+        1e8 - 1e-7,
+        100000000.5,
+        1e15,
+        1e22,
+        1e300,
+        -1e300,
+        std::numeric_limits<double>::denorm_min(),
+        std::numeric_limits<double>::max(),
+        std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN(),
+        -9999999,
+        2147483647.5,
+        0.1 + 0.2,
     };
     for (double v : cases) expectfixed(v);
     // The outside reference: printf in the C locale.
@@ -193,8 +309,7 @@ TEST(RcodNumbers, FixedAsToCharsAndPrintfWriteIt) {
         switch (i % 4) {
         case 0: v = static_cast<double>(rnd() % 2000001) * 0.5 - 500000; break;  // halves
         case 1:  // millionths and their neighbours, ties among them
-            v = std::nextafter(static_cast<double>(rnd() % 200000000001) / 1e6 - 1e5,
-                               rnd() % 2 ? 1e9 : -1e9);
+            v = std::nextafter(static_cast<double>(rnd() % 200000000001) / 1e6 - 1e5, rnd() % 2 ? 1e9 : -1e9);
             if (rnd() % 3 == 0) v = (static_cast<double>(rnd() % 2000000) + 0.5) / 1e6;
             break;
         case 2: v = std::ldexp(static_cast<double>(rnd() >> 11), static_cast<int>(rnd() % 100) - 80); break;
@@ -213,8 +328,7 @@ TEST(RcodNumbers, FixedWritesTheSameInEveryRoundingMode) {
     for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO, FE_TONEAREST}) {
         ASSERT_EQ(std::fesetround(mode), 0);
         SCOPED_TRACE(mode);
-        for (double v : {0.1, -0.1, 2.675, -2.675, 0.0000005, -0.0000005, 123456.789012})
-            expectfixed(v);
+        for (double v : {0.1, -0.1, 2.675, -2.675, 0.0000005, -0.0000005, 123456.789012}) expectfixed(v);
         for (int i = 0; i < 20000; ++i)
             expectfixed(static_cast<double>(rnd() % 20000000001) / 1e4 * (rnd() % 2 ? 1 : -1));
     }

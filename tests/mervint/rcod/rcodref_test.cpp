@@ -43,18 +43,18 @@ TEST_F(RcodRef, Table) {
         {"R>0r1C0c1", {11, 11, 1, 1, 1, 1}},  // one past the end
         {"R>-1r1C0c1", {10, 10, 1, 1, 1, 1}},
         {"R<2r1C>-2c2", {3, 3, 4, 5, 1, 2}},
-        {"C2c0R0r1", {1, 1, 3, 2, 1, 0}},  // right before left: no column
+        {"C2c0R0r1", {1, 1, 3, 2, 1, 0}},     // right before left: no column
         {"r1R*5C0c1", {1, 10, 1, 1, 10, 1}},  // R* drops its digits and means all
         {"R0C*c3", {1, 10, 1, 3, 10, 3}},
         {"R1r1R3C0c1", {4, 4, 1, 1, 1, 1}},  // later items override
         {"R0C0r1c1r*c*", {1, 10, 1, 5, 10, 5}},
-        {"RC0r2c1", {1, 2, 1, 1, 2, 1}},     // no digits: offset 0
+        {"RC0r2c1", {1, 2, 1, 1, 2, 1}},  // no digits: offset 0
         {"R-3r2C0c1", {-2, -1, 1, 1, 2, 1}},
         {"XR0C0r1c1;R2C2r1c1", {1, 4, 1, 4, 4, 4}},
         {"X;R2C2r1c1;R0C0r1c1", {1, 4, 1, 4, 4, 4}},
         {"XR0C0r1c1R2C2r1c1", {1, 11, 1, 6, 11, 6}},  // second corner empty
-        {"R0C0r1c1 R5", {1, 1, 1, 1, 1, 1}},  // stops at a blank
-        {"R0C0r1c1QR5", {1, 1, 1, 1, 1, 1}},  // and at a letter that starts no item
+        {"R0C0r1c1 R5", {1, 1, 1, 1, 1, 1}},          // stops at a blank
+        {"R0C0r1c1QR5", {1, 1, 1, 1, 1, 1}},          // and at a letter that starts no item
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -152,7 +152,10 @@ TEST(RcodResolve, AsksSizesOnlyWhenNeededAndOnce) {
         const char* text;
         int rowasks, colasks;
     } cases[] = {
-        {"R0C0r1c1", 0, 0}, {"R>0r1C0c1", 1, 0}, {"R>0r>C0c*", 1, 1}, {"R2r*C>1c<", 1, 1},
+        {"R0C0r1c1", 0, 0},
+        {"R>0r1C0c1", 1, 0},
+        {"R>0r>C0c*", 1, 1},
+        {"R2r*C>1c<", 1, 1},
     };
     for (const auto& c : cases) {
         CountingTarget t;

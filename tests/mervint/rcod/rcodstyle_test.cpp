@@ -69,17 +69,28 @@ int splitterparts(const std::string& field, int* rgb) {
 }
 
 TEST(RcodStyle, ColourFieldsSplitAsTheWordSplitterSplitsThem) {
-    std::vector<std::string> fields = {"1:2:3",           "::",       " 1 : 2 :3 ", "1:2",       "1:2:3:4",
-                                       "1:2:3:4:5",       "a:b:c",    "-5:+7:0x10", "255:255:",  ":1:",
-                                       "123456:123456:12345",         "1234567:1234567:12345",
-                                       "1234567890123456789:1:2",     "12345678901234567890:1:2"};
+    std::vector<std::string> fields = {"1:2:3",
+                                       "::",
+                                       " 1 : 2 :3 ",
+                                       "1:2",
+                                       "1:2:3:4",
+                                       "1:2:3:4:5",
+                                       "a:b:c",
+                                       "-5:+7:0x10",
+                                       "255:255:",
+                                       ":1:",
+                                       "123456:123456:12345",
+                                       "1234567:1234567:12345",
+                                       "1234567890123456789:1:2",
+                                       "12345678901234567890:1:2"};
     // Pseudo-random fields of digits, colons, blanks and signs.
     unsigned seed = 12345;
     const char alphabet[] = "0123456789::: -+x";
     for (int k = 0; k < 2000; ++k) {
         std::string f;
         const int n = 1 + static_cast<int>((seed = seed * 1103515245u + 12345u) >> 16) % 30;
-        for (int i = 0; i < n; ++i) f += alphabet[((seed = seed * 1103515245u + 12345u) >> 16) % (sizeof alphabet - 1)];
+        for (int i = 0; i < n; ++i)
+            f += alphabet[((seed = seed * 1103515245u + 12345u) >> 16) % (sizeof alphabet - 1)];
         fields.push_back(f);
     }
     for (const std::string& f : fields) {

@@ -197,15 +197,16 @@ TEST(Executor, DebugLinesOfACompileFailure) {
     EXPECT_NE(ex->runtext("o", "r", "s", 0), 0);
     const std::string t = log.text();
     for (const char* line : {"> execab\n", ": dimprog 20000 maxprog 0\n", ": complie rc ", ": varpool vis ",
-                             ": Compile failed\n", ": errbuff a = (1 +;\n", "< execab():",
-                             ": Section [work] could not be compiled/executed\n"})
+                             ": Compile failed\n", ": errbuff a = (1 +;\n",
+                             "< execab():", ": Section [work] could not be compiled/executed\n"})
         EXPECT_NE(t.find(line), std::string::npos) << line << "\n" << t;
 }
 
 TEST(Executor, NamesAndSectionsByName) {
     folders f;
-    f.dir.write("tmp/r.rpt", "[init]\nn = 0;\n[work]\nw = executesect(\"more\") * 10 + executesect(\"nosuch\");\n"
-                             "[more]\nn = n + 1;\n[fini]\n0;\n");
+    f.dir.write("tmp/r.rpt",
+                "[init]\nn = 0;\n[work]\nw = executesect(\"more\") * 10 + executesect(\"nosuch\");\n"
+                "[more]\nn = n + 1;\n[fini]\n0;\n");
     auto ex = std::make_unique<crepex::csectex>();
     ex->setctxnum("n", 5);
     ex->setctxnum("w", 5);

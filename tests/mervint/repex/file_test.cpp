@@ -50,10 +50,12 @@ TEST(FileKit, TextsDatesPathsAndSplitters) {
         {withsplitter(pd, "mcv(s, \"a,b,c\"); v = mcvv(s, -1)"), "st:"},
         {withsplitter(pd, "mcv(s, \"a,,c\"); v = mcvc(s)"), "sn:3"},
         {withsplitter(pd, "v = mcv(s, 5)"), "sn:-1"},
-        {withsplitter("makmldcv(10, 2000, 4000, 1)", "v = mldcv(s, \";a;b\") * 10 + strieq(mcvv(s, 1), \"b\")"),
+        {withsplitter("makmldcv(10, 2000, 4000, 1)",
+                      "v = mldcv(s, \";a;b\") * 10 + strieq(mcvv(s, 1), \"b\")"),
          "sn:21"},
         // Two splitters side by side: deleting the first frees nothing of the second.
-        {"gvar s, t, v; s = " + pd + "; t = " + pd + "; delmcv(s); mcv(t, \"x,y\"); v = mcvv(t, 1); delmcv(t); v",
+        {"gvar s, t, v; s = " + pd + "; t = " + pd +
+             "; delmcv(s); mcv(t, \"x,y\"); v = mcvv(t, 1); delmcv(t); v",
          "st:y"},
         {"delmcv(nullpd)", "sn:-1"},
         {"gvar s; s = " + pd + "; delmcv(s); delmcv(s)", "sn:-1"},
@@ -84,8 +86,8 @@ TEST(FileKit, StreamsWriteByteForByte) {
     mxtest::TempDir dir;
     const std::string p = dir.file("out.txt");
     auto write = [&](const std::string& mode, const std::string& data, int length) {
-        return onrunner::show("gvar f, r; f = fopenab(\"" + p + "\", \"" + mode + "\"); r = fwriteab(f, \"" + data +
-                              "\", " + std::to_string(length) + ") * 10 + fcloseab(f); r");
+        return onrunner::show("gvar f, r; f = fopenab(\"" + p + "\", \"" + mode + "\"); r = fwriteab(f, \"" +
+                              data + "\", " + std::to_string(length) + ") * 10 + fcloseab(f); r");
     };
     const struct {
         const char* mode;
@@ -94,9 +96,9 @@ TEST(FileKit, StreamsWriteByteForByte) {
         const char* result;
         const char* file;
     } steps[] = {
-        {"w", "hello", 5, "sn:0", "hello"},     {"a+", " world\\t", 7, "sn:0", "hello world\t"},
-        {"wb", "x", 1, "sn:0", "x"},            {"r", "yz", 2, "sn:-10", "x"},
-        {"ab", "ab", 5, "sn:-10", "xab"},       {"w", "", 0, "sn:0", ""},
+        {"w", "hello", 5, "sn:0", "hello"}, {"a+", " world\\t", 7, "sn:0", "hello world\t"},
+        {"wb", "x", 1, "sn:0", "x"},        {"r", "yz", 2, "sn:-10", "x"},
+        {"ab", "ab", 5, "sn:-10", "xab"},   {"w", "", 0, "sn:0", ""},
     };
     for (const auto& s : steps) {
         EXPECT_EQ(write(s.mode, s.data, s.length), s.result) << s.mode << " " << s.data;
@@ -105,12 +107,15 @@ TEST(FileKit, StreamsWriteByteForByte) {
     for (const char* bad : {"rw", "wx", "w++", "", "x"})
         EXPECT_EQ(onrunner::show("fopenab(\"" + p + "\", \"" + bad + "\")"), "pd:null") << bad;
     EXPECT_EQ(onrunner::show("fopenab(\"" + dir.file("no/such/dir") + "\", \"w\")"), "pd:null");
-    EXPECT_EQ(onrunner::show("gvar f; f = fopenab(\"" + p + "\", \"w\"); fcloseab(f) * 10 + fcloseab(f)"), "sn:-1");
-    EXPECT_EQ(onrunner::show("gvar f; f = fopenab(\"" + p + "\", \"w\"); fcloseab(f); fwriteab(f, \"a\", 1)"), "er");
+    EXPECT_EQ(onrunner::show("gvar f; f = fopenab(\"" + p + "\", \"w\"); fcloseab(f) * 10 + fcloseab(f)"),
+              "sn:-1");
+    EXPECT_EQ(onrunner::show("gvar f; f = fopenab(\"" + p + "\", \"w\"); fcloseab(f); fwriteab(f, \"a\", 1)"),
+              "er");
 }
 
 TEST(FileKit, MessageBoxWaitsForOk) {
-    mxtest::responder box({{mx::modal_kind::message_box, "", "Report done", mxtest::answer(IDOK), -1, MB_OK}});
+    mxtest::responder box(
+        {{mx::modal_kind::message_box, "", "Report done", mxtest::answer(IDOK), -1, MB_OK}});
     EXPECT_EQ(onrunner::show("messagebox(\"Report done\")"), "sn:0");
 }
 

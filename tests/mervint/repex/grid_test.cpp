@@ -48,22 +48,40 @@ TEST(GridKit, TrapsThroughAWorksheetRun) {
         {"out = setrowcount(\"x\");", 3, 1, -1, [](CGXGridWnd& g) { return cat({g.GetRowCount()}); }, "3"},
         {"out = setcolcount(4);", 3, 1, 0, [](CGXGridWnd& g) { return cat({g.GetColCount()}); }, "4"},
         {"out = setfrozenrows(2);", 3, 1, 0,
-         [](CGXGridWnd& g) { return cat({g.GetFrozenRows(), g.GetHeaderRows()}); }, "2 0"},
+         [](CGXGridWnd& g) {
+             return cat({g.GetFrozenRows(), g.GetHeaderRows()});
+         },
+         "2 0"},
         {"out = setfrozencols(1);", 3, 2, 0,
-         [](CGXGridWnd& g) { return cat({g.GetFrozenCols(), g.GetHeaderCols()}); }, "1 0"},
+         [](CGXGridWnd& g) {
+             return cat({g.GetFrozenCols(), g.GetHeaderCols()});
+         },
+         "1 0"},
         {"out = setcolwidth(40, 60);", 3, 1, 0,
-         [](CGXGridWnd& g) { return cat({g.GetColCount(), g.GetColWidth(1), g.GetColWidth(2)}); }, "2 40 60"},
+         [](CGXGridWnd& g) {
+             return cat({g.GetColCount(), g.GetColWidth(1), g.GetColWidth(2)});
+         },
+         "2 40 60"},
         {"out = setcolwidth(\"a\", 60);", 3, 1, -1,
-         [](CGXGridWnd& g) { return cat({g.GetColCount(), g.GetColWidth(2)}); }, "2 60"},
+         [](CGXGridWnd& g) {
+             return cat({g.GetColCount(), g.GetColWidth(2)});
+         },
+         "2 60"},
         {"out = setrowheight(25, 26, 27, 28);", 3, 1, 0,
-         [](CGXGridWnd& g) { return cat({g.GetRowCount(), g.GetRowHeight(1), g.GetRowHeight(4)}); }, "4 25 28"},
+         [](CGXGridWnd& g) {
+             return cat({g.GetRowCount(), g.GetRowHeight(1), g.GetRowHeight(4)});
+         },
+         "4 25 28"},
         {"out = setheight(5, 30, 2);", 3, 1, 0,
          [](CGXGridWnd& g) {
              return cat({g.GetRowCount(), g.GetRowHeight(5), g.GetRowHeight(7), g.GetRowHeight(4) != 30});
          },
          "7 30 30 1"},
         {"out = setwidth(2, 50);", 3, 1, 0,
-         [](CGXGridWnd& g) { return cat({g.GetColCount(), g.GetColWidth(2)}); }, "2 50"},
+         [](CGXGridWnd& g) {
+             return cat({g.GetColCount(), g.GetColWidth(2)});
+         },
+         "2 50"},
         {"setvalue(2, 1, \"a\\nb\\nc\\nd\"); out = setheighttofit(1, 1, 2, 1);", 3, 1, -2,
          [](CGXGridWnd& g) { return cat({g.GetRowHeight(2) > 19}); }, "1"},
         {"out = setspan(1, 1, 2, 2);", 3, 2, 0,
@@ -73,7 +91,8 @@ TEST(GridKit, TrapsThroughAWorksheetRun) {
              return cat({r.top, r.left, r.bottom, r.right});
          },
          "1 1 2 2"},
-        {"out = setrowbreak(2);", 3, 1, 0, [](CGXGridWnd& g) { return cat({static_cast<long long>(g.GetRowBreaks().count(2))}); }, "1"},
+        {"out = setrowbreak(2);", 3, 1, 0,
+         [](CGXGridWnd& g) { return cat({static_cast<long long>(g.GetRowBreaks().count(2))}); }, "1"},
         {"setcolbreak(1); out = setcolbreakclear();", 3, 1, 0,
          [](CGXGridWnd& g) { return cat({static_cast<long long>(g.GetColBreaks().size())}); }, "0"},
         {"out = setfontsize(-1, -1, -1, -1, 12);", 3, 2, 0,
@@ -90,8 +109,8 @@ TEST(GridKit, TrapsThroughAWorksheetRun) {
          [](CGXGridWnd& g) { return cat({st(g, 3, 1).GetInterior().GetColor() == RGB(255, 0, 0)}); }, "1"},
         {"out = settcolor(3, 1, 1, 1, 0, 0, 255);", 3, 1, 0,
          [](CGXGridWnd& g) { return cat({st(g, 2, 1).GetTextColor() == RGB(0, 0, 255)}); }, "1"},
-        {"out = setbold(1, 1, 1, 1);", 3, 1, 0, [](CGXGridWnd& g) { return cat({st(g, 1, 1).GetFont().GetBold()}); },
-         "1"},
+        {"out = setbold(1, 1, 1, 1);", 3, 1, 0,
+         [](CGXGridWnd& g) { return cat({st(g, 1, 1).GetFont().GetBold()}); }, "1"},
         {"out = setfont(1, 1, 1, 1, \"Courier\");", 3, 1, 0,
          [](CGXGridWnd& g) { return std::string(st(g, 1, 1).GetFont().GetFaceName()); }, "Courier"},
         {"sethright(1, 1, 1, 1); sethcenter(2, 1, 2, 1); setvbottom(1, 1, 1, 1); setvcenter(2, 1, 2, 1); "
@@ -108,10 +127,10 @@ TEST(GridKit, TrapsThroughAWorksheetRun) {
              return std::string(g.GetValueRowCol(1, 1)) + " " + std::string(g.GetFormattedValueRowCol(1, 1));
          },
          "3.14159 3.14"},
-        {"out = setvalue(1, 1, nul);", 3, 1, -1, [](CGXGridWnd& g) { return std::string(g.GetValueRowCol(1, 1)); },
-         "1"},
-        {"out = setvalue(1, 1, err);", 3, 1, 0, [](CGXGridWnd& g) { return std::string(g.GetValueRowCol(1, 1)); },
-         "Error"},
+        {"out = setvalue(1, 1, nul);", 3, 1, -1,
+         [](CGXGridWnd& g) { return std::string(g.GetValueRowCol(1, 1)); }, "1"},
+        {"out = setvalue(1, 1, err);", 3, 1, 0,
+         [](CGXGridWnd& g) { return std::string(g.GetValueRowCol(1, 1)); }, "Error"},
         {"out = setvalue(2, 1, 42, 0, 1, 1, 255, 0, 0);", 3, 1, 0,
          [](CGXGridWnd& g) {
              const CGXStyle s = st(g, 2, 1);
@@ -120,18 +139,21 @@ TEST(GridKit, TrapsThroughAWorksheetRun) {
                          s.GetTextColor() == RGB(255, 0, 0)});
          },
          "42 0 1 1 1"},
-        {"out = setvalue(1, 1, nullpd);", 3, 1, 0, [](CGXGridWnd& g) { return std::string(g.GetValueRowCol(1, 1)); },
-         ""},
+        {"out = setvalue(1, 1, nullpd);", 3, 1, 0,
+         [](CGXGridWnd& g) { return std::string(g.GetValueRowCol(1, 1)); }, ""},
         {"out = divtext(10, 1, 5, \"a\\nb\\nc\");", 20, 5, 13,
          [](CGXGridWnd& g) {
              CGXRange r;
              g.GetCoveredCellsRowCol(11, 3, r);
-             return cat({g.GetRowCount(), r.top, r.left, r.right}) + " " + std::string(g.GetValueRowCol(11, 1));
+             return cat({g.GetRowCount(), r.top, r.left, r.right}) + " " +
+                    std::string(g.GetValueRowCol(11, 1));
          },
          "12 11 1 5 b"},
-        {"out = divtext(10, 1, 5, \"\");", 20, 5, 10, [](CGXGridWnd& g) { return cat({g.GetRowCount()}); }, "20"},
+        {"out = divtext(10, 1, 5, \"\");", 20, 5, 10, [](CGXGridWnd& g) { return cat({g.GetRowCount()}); },
+         "20"},
         {"out = isdatafilled(0, 1);", 3, 1, -1, [](CGXGridWnd&) { return std::string(); }, ""},
-        {"setvalue(2, 1, \" \"); out = isdatafilled(2, 1);", 3, 1, 0, [](CGXGridWnd&) { return std::string(); }, ""},
+        {"setvalue(2, 1, \" \"); out = isdatafilled(2, 1);", 3, 1, 0,
+         [](CGXGridWnd&) { return std::string(); }, ""},
         {"out = isdatafilled(1, 2);", 3, 1, -1, [](CGXGridWnd&) { return std::string(); }, ""},
         {"out = sortrows(1, 1, 3, 0);", 3, 1, 0,
          [](CGXGridWnd& g) {
@@ -168,15 +190,42 @@ TEST(GridKit, SetHeightToFitAnswersTheFittedHeight) {
 
 TEST(GridKit, EveryFunctionWithoutATargetGrid) {
     const char* calls[] = {
-        "setcolcount(1)", "setrowcount(1)", "setfrozenrows(1)", "setfrozencols(1)", "setrowbreakclear()",
-        "setrowbreak(1)", "setcolbreak(1)", "setcolwidth(1)", "setrowheight(1)", "setheight(1, 2)",
-        "setheighttofit(1, 1, 1, 1)", "setwidth(1, 2)", "setspan(1, 1, 1, 1)", "setborder(1, 1, 1, 1)",
-        "settborder(1, 1, 1, 1)", "setlborder(1, 1, 1, 1)", "setrborder(1, 1, 1, 1)", "setbborder(1, 1, 1, 1)",
-        "setaborder(1, 1, 1, 1)", "setvalue(1, 1, 1)", "settcolor(1, 1, 1, 1, 0, 0, 0)", "setfont(1, 1, 1, 1, \"x\")",
-        "setfontsize(1, 1, 1, 1, 9)", "settablefont(\"x\")", "setbold(1, 1, 1, 1)", "setitalic(1, 1, 1, 1)",
-        "setunderline(1, 1, 1, 1)", "sethright(1, 1, 1, 1)", "sethcenter(1, 1, 1, 1)", "setvbottom(1, 1, 1, 1)",
-        "setvcenter(1, 1, 1, 1)", "setvtop(1, 1, 1, 1)", "setbcolor(1, 1, 1, 1, 0, 0, 0)",
-        "setbandloop(1, 1, 1, 1, 1, 1, 1, 1, 1, 1)", "divtext(1, 1, 1, \"x\")", "isdatafilled(1, 1)",
+        "setcolcount(1)",
+        "setrowcount(1)",
+        "setfrozenrows(1)",
+        "setfrozencols(1)",
+        "setrowbreakclear()",
+        "setrowbreak(1)",
+        "setcolbreak(1)",
+        "setcolwidth(1)",
+        "setrowheight(1)",
+        "setheight(1, 2)",
+        "setheighttofit(1, 1, 1, 1)",
+        "setwidth(1, 2)",
+        "setspan(1, 1, 1, 1)",
+        "setborder(1, 1, 1, 1)",
+        "settborder(1, 1, 1, 1)",
+        "setlborder(1, 1, 1, 1)",
+        "setrborder(1, 1, 1, 1)",
+        "setbborder(1, 1, 1, 1)",
+        "setaborder(1, 1, 1, 1)",
+        "setvalue(1, 1, 1)",
+        "settcolor(1, 1, 1, 1, 0, 0, 0)",
+        "setfont(1, 1, 1, 1, \"x\")",
+        "setfontsize(1, 1, 1, 1, 9)",
+        "settablefont(\"x\")",
+        "setbold(1, 1, 1, 1)",
+        "setitalic(1, 1, 1, 1)",
+        "setunderline(1, 1, 1, 1)",
+        "sethright(1, 1, 1, 1)",
+        "sethcenter(1, 1, 1, 1)",
+        "setvbottom(1, 1, 1, 1)",
+        "setvcenter(1, 1, 1, 1)",
+        "setvtop(1, 1, 1, 1)",
+        "setbcolor(1, 1, 1, 1, 0, 0, 0)",
+        "setbandloop(1, 1, 1, 1, 1, 1, 1, 1, 1, 1)",
+        "divtext(1, 1, 1, \"x\")",
+        "isdatafilled(1, 1)",
     };
     ASSERT_EQ(crepex::targetgrid(), nullptr);
     folders f;
@@ -186,8 +235,9 @@ TEST(GridKit, EveryFunctionWithoutATargetGrid) {
     EXPECT_EQ(onrunner::show("setcolbreakclear()"), "sn:0");
     EXPECT_EQ(onrunner::show("dlog(5)"), "sn:0");
     EXPECT_NE(log.text().find(": error: wrong parameters\n"), std::string::npos);
-    mxtest::responder box({{mx::modal_kind::message_box, "", "Invalid number of parameters.", mxtest::answer(IDOK)},
-                           {mx::modal_kind::message_box, "", "Invalid number of parameters.", mxtest::answer(IDOK)}});
+    mxtest::responder box(
+        {{mx::modal_kind::message_box, "", "Invalid number of parameters.", mxtest::answer(IDOK)},
+         {mx::modal_kind::message_box, "", "Invalid number of parameters.", mxtest::answer(IDOK)}});
     EXPECT_EQ(onrunner::show("sortrows(1, 1, 2, 1)"), "sn:-1");
     EXPECT_EQ(onrunner::show("sortcols(1, 1, 2, 1)"), "sn:-1");
 }
@@ -198,8 +248,9 @@ TEST(GridKit, SortsRefuseWithTheirMessagesAndKeepTheCurrentCell) {
     h.grid.SetCurrentCell(2, 3);
     repextest::onrunner on(&h.grid);
     {
-        mxtest::responder box({{mx::modal_kind::message_box, "", "Invalid range.", mxtest::answer(IDOK)},
-                               {mx::modal_kind::message_box, "", "Variable initialization failed!", mxtest::answer(IDOK)}});
+        mxtest::responder box(
+            {{mx::modal_kind::message_box, "", "Invalid range.", mxtest::answer(IDOK)},
+             {mx::modal_kind::message_box, "", "Variable initialization failed!", mxtest::answer(IDOK)}});
         EXPECT_EQ(on.run("sortrows(2, 1, 1, 1)"), "sn:-1");
         EXPECT_EQ(on.run("sortcols(\"a\", 1, 2, 1)"), "sn:-1");
     }
@@ -278,11 +329,12 @@ TEST(GridKit, OneLetterBoldValueShowsBold) {
 
 TEST(GridKit, DlogWritesEachKind) {
     mxtest::DlogFile log;
-    for (const char* call : {"dlog(42)", "dlog(2.5)", "dlog(\"hello\")", "dlog(nav)", "dlog(err)", "dlog(nul)",
-                             "dlog(nullpd)"})
+    for (const char* call :
+         {"dlog(42)", "dlog(2.5)", "dlog(\"hello\")", "dlog(nav)", "dlog(err)", "dlog(nul)", "dlog(nullpd)"})
         EXPECT_EQ(repextest::onrunner::show(call), "sn:0") << call;
     const std::string t = log.text();
-    for (const char* line : {": 42\n", ": 2.50\n", ": hello\n", ": NA\n", ": ERROR\n", ": EVKREPORT tvt-UNKNOWN\n"})
+    for (const char* line :
+         {": 42\n", ": 2.50\n", ": hello\n", ": NA\n", ": ERROR\n", ": EVKREPORT tvt-UNKNOWN\n"})
         EXPECT_NE(t.find(line), std::string::npos) << line << "\n" << t;
 }
 

@@ -57,7 +57,8 @@ TEST(Mends, ProgramsTouchOnlyTheClientsFolders) {
         EXPECT_EQ(got.substr(0, std::string(c.result).size()), c.result) << c.path << " " << c.call;
         EXPECT_EQ(fs::exists(path) && mxtest::TempDir::read(path) == "x", c.allowed) << c.path;
         EXPECT_EQ(mxtest::TempDir::read(root + "/outside/f"), "keep") << c.path;
-        EXPECT_FALSE(fs::exists(root + "/x") || fs::exists(root + "/outside/x") || fs::exists(root + "/outside/new"))
+        EXPECT_FALSE(fs::exists(root + "/x") || fs::exists(root + "/outside/x") ||
+                     fs::exists(root + "/outside/new"))
             << c.path;
         if (!c.allowed && std::string(c.call).find("w+x") == std::string::npos) {
             EXPECT_NE(log.text().find(": refused path "), std::string::npos) << c.path;
@@ -154,18 +155,24 @@ TEST(Mends, GridGrowsWithinItsLimits) {
         const char* want;
         const char* size;  // rows x columns afterwards
     } cases[] = {
-        {"setrowcount(1048577)", "sn:-1", "3x5"},     {"setcolcount(16385)", "sn:-1", "3x5"},
-        {"setheight(1048576, 5)", "sn:-1", "3x5"},    {"setwidth(16385, 5)", "sn:-1", "3x5"},
-        {"setwidth(838861, 5)", "sn:-1", "3x5"},      {"divtext(1048576, 1, 2, \"a\\nb\")", "sn:-1", "3x5"},
-        {"setrowheight(20, 20, 20, 20)", "sn:0", "4x5"}, {"setheight(-1, 30)", "sn:-1", "3x5"},
-        {"setheight(4, 30, -2)", "sn:0", "4x5"},      {"setcolcount(2000)", "sn:0", "3x2000"},
+        {"setrowcount(1048577)", "sn:-1", "3x5"},
+        {"setcolcount(16385)", "sn:-1", "3x5"},
+        {"setheight(1048576, 5)", "sn:-1", "3x5"},
+        {"setwidth(16385, 5)", "sn:-1", "3x5"},
+        {"setwidth(838861, 5)", "sn:-1", "3x5"},
+        {"divtext(1048576, 1, 2, \"a\\nb\")", "sn:-1", "3x5"},
+        {"setrowheight(20, 20, 20, 20)", "sn:0", "4x5"},
+        {"setheight(-1, 30)", "sn:-1", "3x5"},
+        {"setheight(4, 30, -2)", "sn:0", "4x5"},
+        {"setcolcount(2000)", "sn:0", "3x2000"},
         {"setrowcount(1)", "sn:0", "1x5"},
     };
     for (const auto& c : cases) {
         repextest::gridhost h(3, 5);
         repextest::onrunner on(&h.grid);
         EXPECT_EQ(on.run(c.call), c.want) << c.call;
-        EXPECT_EQ(std::to_string(h.grid.GetRowCount()) + "x" + std::to_string(h.grid.GetColCount()), c.size) << c.call;
+        EXPECT_EQ(std::to_string(h.grid.GetRowCount()) + "x" + std::to_string(h.grid.GetColCount()), c.size)
+            << c.call;
     }
 }
 

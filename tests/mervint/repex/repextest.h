@@ -48,7 +48,8 @@ struct folders {
     // "work".
     void report(const std::string& name, const std::string& work, const std::string& init = "0;",
                 const std::string& fini = "0;") const {
-        dir.write("tmp/" + name + ".rpt", "[init]\n" + init + "\n[work]\n" + work + "\n[fini]\n" + fini + "\n");
+        dir.write("tmp/" + name + ".rpt",
+                  "[init]\n" + init + "\n[work]\n" + work + "\n[fini]\n" + fini + "\n");
     }
 };
 

@@ -26,7 +26,8 @@ const char* const kSep = "------------------------------------";
 
 // Rows 1 to 39 as the client's settings are specified.
 const row kRows[] = {
-    {"TXT_Output", "TXT_Format", "enuml", "OSC", "TXT (Cos in rows & Date in cols)=OSC|TXT (Cos & Date in rows)=DX", false},
+    {"TXT_Output", "TXT_Format", "enuml", "OSC",
+     "TXT (Cos in rows & Date in cols)=OSC|TXT (Cos & Date in rows)=DX", false},
     {"Chart_Viewer", "BackColor", "colorref", "255:255:255", nullptr, false},
     {"Chart_Viewer", "SeriesIn", "enuml", "1", "Columns=1|Rows=0", false},
     {"Chart_Viewer", "Type", "chart", "Line", nullptr, false},
@@ -50,7 +51,8 @@ const row kRows[] = {
     {"On_Merovanix_Start_Up", "PrintReportInColor", "bool", "1", nullptr, false},
     {"On_Merovanix_Start_Up", "ReportChartTemplate", "qvstyledlg", "", nullptr, false},
     {"On_Merovanix_Start_Up", "QuerySelections", "enuml", "0", "None=0|Save & Load=1|Save=2|Load=3", false},
-    {"On_Merovanix_Start_Up", "QueryDatesHistory", "enuml", "0", "Default=0|Save & Load=1|Save=2|Load=3", false},
+    {"On_Merovanix_Start_Up", "QueryDatesHistory", "enuml", "0", "Default=0|Save & Load=1|Save=2|Load=3",
+     false},
     {"On_Merovanix_Start_Up", "MinNavigatorWidth(%)", "long", "15", nullptr, false},
     {"On_Merovanix_Start_Up", "ShowQueryNavigator", "bool", "1", nullptr, false},
     {"On_Merovanix_Start_Up", "DefaultQueryStartUp", "qnamedlg", "", nullptr, false},

@@ -43,18 +43,19 @@ TEST_F(WiniFile, ReadingWithDefaults) {
     const readcase cases[] = {
         {"missing file: defaults", nullptr, "Connections", "Profile1", "-type{Direct}"},
         {"missing file: colour default", nullptr, "Output_sheet", "FontColor1", "255:0:0"},
-        {"missing key: default", "[Connections]\nProfile2=-type{Direct}\n", "Connections", "Profile1", "-type{Direct}"},
-        {"present key", "[Connections]\nProfile2=-type{Direct}\n", "Connections", "Profile2", "-type{Direct}"},
+        {"missing key: default", "[Connections]\nProfile2=-type{Direct}\n", "Connections", "Profile1",
+         "-type{Direct}"},
+        {"present key", "[Connections]\nProfile2=-type{Direct}\n", "Connections", "Profile2",
+         "-type{Direct}"},
         {"empty value makes a number 0", "[Connections]\nVerify_Peer=\n", "Connections", "Verify_Peer", "0"},
         {"empty value makes a text empty", "[On_Merovanix_Start_Up]\nText_Dir=\n", "On_Merovanix_Start_Up",
          "Text_Dir", ""},
         {"section and key ignore case", "[connections]\nPROFILE1=-type{Proxy}\n", "Connections", "Profile1",
          "-type{Proxy}"},
-        {"a refused colour keeps its value", "[Chart_Viewer]\nBackColor=1:2:3:4\n", "Chart_Viewer", "BackColor",
-         "255:255:255"},
+        {"a refused colour keeps its value", "[Chart_Viewer]\nBackColor=1:2:3:4\n", "Chart_Viewer",
+         "BackColor", "255:255:255"},
         {"one colour part is red", "[Chart_Viewer]\nBackColor=7\n", "Chart_Viewer", "BackColor", "7:0:0"},
-        {"a text too long for its buffer is cut", longfile.c_str(), "Connections", "Profile1",
-         kCut.c_str()},
+        {"a text too long for its buffer is cut", longfile.c_str(), "Connections", "Profile1", kCut.c_str()},
         {"a separator ignores its value", "[------------------------------------]\nBlank=zz\n",
          "------------------------------------", "Blank", ""},
     };
@@ -85,19 +86,53 @@ TEST_F(WiniFile, ANewFileHasTheEightSectionsInWalkOrder) {
     std::string path = dir.file("local_settings.ini");
     ASSERT_EQ(winiwrite(path.c_str()), 0);
     const char* lines[] = {
-        "[ZANT_Masters]", "Directory=.",
-        "[Connections]", "Profile1=-type{Direct}", "Profile2=-type{Not Defined}", "Timeout(minutes)=5",
-        "Con_Timeout(secs)=30", "Set_Environment=0", "Ask_Environment=1", "Verify_Peer=1",
-        "[On_Merovanix_Start_Up]", "DisableAllNotifications=0", "ShowPopupAlerts=1", "PopupAlertsFrequencySecs=30",
-        "PopupAlertsDisplayTimeSecs=5", "DefaultQueryStartUp=", "ShowQueryNavigator=1", "MinNavigatorWidth(%)=15",
-        "QueryDatesHistory=0", "QuerySelections=0", "ReportChartTemplate=", "PrintReportInColor=1",
-        "Currency=Rs. Million", "Exchange=BSE", "Text_Dir=.",
-        "[------------------------------------]", "Blank1=", "Blank=",
-        "[Report_Viewer]", "Reporting_Format=Default", "DefaultSetToLoad=", "Maximize_Window=1",
-        "[Output_sheet]", "Defdateval=dd-mm-yyyy", "DateFormat=Regional Default", "ShowAbbrevType=0",
-        "FontName=Arial", "FontSize=9", "FontColor1=255:0:0", "FontColor2=0:0:255", "DecimalScale=2",
-        "[Chart_Viewer]", "Type=Line", "SeriesIn=1", "BackColor=255:255:255",
-        "[TXT_Output]", "TXT_Format=OSC",
+        "[ZANT_Masters]",
+        "Directory=.",
+        "[Connections]",
+        "Profile1=-type{Direct}",
+        "Profile2=-type{Not Defined}",
+        "Timeout(minutes)=5",
+        "Con_Timeout(secs)=30",
+        "Set_Environment=0",
+        "Ask_Environment=1",
+        "Verify_Peer=1",
+        "[On_Merovanix_Start_Up]",
+        "DisableAllNotifications=0",
+        "ShowPopupAlerts=1",
+        "PopupAlertsFrequencySecs=30",
+        "PopupAlertsDisplayTimeSecs=5",
+        "DefaultQueryStartUp=",
+        "ShowQueryNavigator=1",
+        "MinNavigatorWidth(%)=15",
+        "QueryDatesHistory=0",
+        "QuerySelections=0",
+        "ReportChartTemplate=",
+        "PrintReportInColor=1",
+        "Currency=Rs. Million",
+        "Exchange=BSE",
+        "Text_Dir=.",
+        "[------------------------------------]",
+        "Blank1=",
+        "Blank=",
+        "[Report_Viewer]",
+        "Reporting_Format=Default",
+        "DefaultSetToLoad=",
+        "Maximize_Window=1",
+        "[Output_sheet]",
+        "Defdateval=dd-mm-yyyy",
+        "DateFormat=Regional Default",
+        "ShowAbbrevType=0",
+        "FontName=Arial",
+        "FontSize=9",
+        "FontColor1=255:0:0",
+        "FontColor2=0:0:255",
+        "DecimalScale=2",
+        "[Chart_Viewer]",
+        "Type=Line",
+        "SeriesIn=1",
+        "BackColor=255:255:255",
+        "[TXT_Output]",
+        "TXT_Format=OSC",
     };
     std::string want;
     for (const char* l : lines) want += std::string(l) + "\r\n";
@@ -121,13 +156,14 @@ TEST_F(WiniFile, AnExistingFileKeepsItsLayoutCommentsAndOtherKeys) {
     ASSERT_EQ(chmod(path.c_str(), 0600), 0);
     ASSERT_EQ(winiwrite(path.c_str()), 0);
     std::string got = mxtest::TempDir::read(path);
-    EXPECT_EQ(got.rfind("; this machine\n[Server]\nHost=example.test\n\n[Connections]\nProfile1=-type{Direct}\n"
-                        "Extra=keep me\nProfile2=-type{Not Defined}\n",
-                        0),
-              0u)
+    EXPECT_EQ(
+        got.rfind("; this machine\n[Server]\nHost=example.test\n\n[Connections]\nProfile1=-type{Direct}\n"
+                  "Extra=keep me\nProfile2=-type{Not Defined}\n",
+                  0),
+        0u)
         << got;
     EXPECT_NE(got.find("\n[TXT_Output]\nTXT_Format=OSC\n"), std::string::npos) << got;
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }

@@ -36,8 +36,13 @@ TEST(WiniTypes, Numbers) {
     EXPECT_EQ(i, 12) << "the default is set at construction";
     EXPECT_EQ(l, -3);
     const numbercase cases[] = {
-        {"42", 42, 2},       {"  -7x", -7, 4}, {"abc", 0, 0},     {"", 0, 0},
-        {"+15 ", 15, 3},     {"0x10", 0, 1},   {"2147483647", 2147483647, 10},
+        {"42", 42, 2},
+        {"  -7x", -7, 4},
+        {"abc", 0, 0},
+        {"", 0, 0},
+        {"+15 ", 15, 3},
+        {"0x10", 0, 1},
+        {"2147483647", 2147483647, 10},
     };
     for (const numbercase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -87,7 +92,10 @@ TEST(WiniTypes, TextsAndPairs) {
         const char* text;
         const char* held;
         std::int32_t number;
-    } cases[] = {{"abc", "abc", 0}, {"", "", 0}, {"123abc", "123abc", 123}, {"  -45", "  -45", -45},
+    } cases[] = {{"abc", "abc", 0},
+                 {"", "", 0},
+                 {"123abc", "123abc", 123},
+                 {"  -45", "  -45", -45},
                  {"1234567890", "1234567", 1234567}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -110,8 +118,8 @@ TEST(WiniTypes, TextsAndPairs) {
         int result;
         const char* first;
         const char* second;
-    } pairs[] = {{"", -1, "-", "-"},       {"a", 0, "a", "-"},       {"a|b", 0, "a", "b"},
-                 {"a|b|c", 0, "a", "-"},   {"|b", 0, "", "b"},       {"USER~set|x", 0, "USER~set", "x"}};
+    } pairs[] = {{"", -1, "-", "-"},     {"a", 0, "a", "-"}, {"a|b", 0, "a", "b"},
+                 {"a|b|c", 0, "a", "-"}, {"|b", 0, "", "b"}, {"USER~set|x", 0, "USER~set", "x"}};
     for (const auto& c : pairs) {
         SCOPED_TRACE(c.text);
         pair.fromtext(c.text);
@@ -136,9 +144,10 @@ TEST(WiniTypes, ColoursAndRectangles) {
         int result;
         const char* after;
     } colours[] = {
-        {"255", 0, "255:0:0"},       {"1:2", 0, "1:2:0"},         {"10:20:30", 0, "10:20:30"},
-        {"256:257:-1", 0, "0:1:255"}, {"", -1, "0:1:255"},         {"1:2:3:4", -1, "0:1:255"},
-        {"x:y:z", 0, "0:0:0"},        {"1:2:3:4:5:6:7:8:9:10:11:12:13:14:15:16:17:18:19:20:21", -1, "0:0:0"},
+        {"255", 0, "255:0:0"},       {"1:2", 0, "1:2:0"},
+        {"10:20:30", 0, "10:20:30"}, {"256:257:-1", 0, "0:1:255"},
+        {"", -1, "0:1:255"},         {"1:2:3:4", -1, "0:1:255"},
+        {"x:y:z", 0, "0:0:0"},       {"1:2:3:4:5:6:7:8:9:10:11:12:13:14:15:16:17:18:19:20:21", -1, "0:0:0"},
         {":", 0, "0:0:0"},
     };
     for (const auto& k : colours) {
@@ -157,7 +166,10 @@ TEST(WiniTypes, ColoursAndRectangles) {
         const char* text;
         int result;
         const char* after;
-    } rects[] = {{"5", 0, "5:0:0:0"}, {"", -1, "5:0:0:0"}, {"1:2:3:4:5", -1, "5:0:0:0"}, {"-1:-2:3:4", 0, "-1:-2:3:4"}};
+    } rects[] = {{"5", 0, "5:0:0:0"},
+                 {"", -1, "5:0:0:0"},
+                 {"1:2:3:4:5", -1, "5:0:0:0"},
+                 {"-1:-2:3:4", 0, "-1:-2:3:4"}};
     for (const auto& k : rects) {
         SCOPED_TRACE(k.text);
         EXPECT_EQ(rt.fromtext(k.text), k.result);

@@ -17,8 +17,8 @@ TEST(Cwcw, LookupTable) {
     struct Case {
         const char* app;
         const char* item;
-        int resid;       // getresid with default -5
-        int value;       // getvalue with default -6
+        int resid;         // getresid with default -5
+        int value;         // getvalue with default -6
         const char* text;  // gettext with default "def"
         int has;
     } cases[] = {
@@ -64,9 +64,9 @@ TEST(Cwcw, CachedHas) {
         const char* item;
         int want;
     } cases[] = {
-        {0, "query", 0},     // a stored answer is kept
+        {0, "query", 0},  // a stored answer is kept
         {1, "report", 1},
-        {-1, "query", 1},    // anything else is looked up again
+        {-1, "query", 1},  // anything else is looked up again
         {7, "report", 0},
     };
     for (const Case& c : cases) {

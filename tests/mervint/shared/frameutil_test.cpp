@@ -317,7 +317,8 @@ TEST(TextHelpers, CutZeroFields) {
     for (const Case& c : cases) {
         char text[32];
         std::strcpy(text, c.text);
-        EXPECT_STREQ(cutzerofields(text, c.widths.data(), static_cast<int>(c.widths.size())), c.want) << c.text;
+        EXPECT_STREQ(cutzerofields(text, c.widths.data(), static_cast<int>(c.widths.size())), c.want)
+            << c.text;
     }
 }
 
@@ -383,12 +384,7 @@ TEST(TextHelpers, EvaluateLong) {
         const char* text;
         int want;
     } cases[] = {
-        {"2+3*4", 14},
-        {"7/2", 3},
-        {"-7.9", -7},
-        {"\"abc\"", 0},
-        {"2+*", -9999},
-        {"(", -9999},
+        {"2+3*4", 14}, {"7/2", 3}, {"-7.9", -7}, {"\"abc\"", 0}, {"2+*", -9999}, {"(", -9999},
     };
     for (const Case& c : cases) EXPECT_EQ(evaluatelong(c.text), c.want) << c.text;
 }

@@ -154,9 +154,9 @@ TEST_F(Templates, TreeMenus) {
         int expand;
     };
     const row cases[] = {
-        {false, 32887, {"fin01.tpc"}, 0},               // Select All Levels 1 (Bad name is skipped)
-        {true, 32878, {"fin0101.tpc"}, 0},              // Select Level 2 below Financials
-        {false, 32985, {}, 2},                          // Expand Upto Levels 3
+        {false, 32887, {"fin01.tpc"}, 0},   // Select All Levels 1 (Bad name is skipped)
+        {true, 32878, {"fin0101.tpc"}, 0},  // Select Level 2 below Financials
+        {false, 32985, {}, 2},              // Expand Upto Levels 3
     };
     for (const row& t : cases) {
         SCOPED_TRACE(t.command);
@@ -214,7 +214,8 @@ TEST_F(Templates, ContentsAndLoadingIntoAGrid) {
                               char a[200], b[200], u[200];
                               for (int i = 0; c && i < c->list.GetItemCount(); ++i)
                                   shown.emplace_back(std::string(c->list.getitemtext(a, i, 0)) + "|" +
-                                                     c->list.getitemtext(b, i, 1) + "|" + c->list.getitemtext(u, i, 2));
+                                                     c->list.getitemtext(b, i, 1) + "|" +
+                                                     c->list.getitemtext(u, i, 2));
                               below = dlgtest::text_of(w, ctptcdlg::ktext);
                               mxtest::click(w, IDOK);
                           }),
@@ -244,7 +245,8 @@ TEST_F(Templates, ContentsAndLoadingIntoAGrid) {
     EXPECT_EQ(below, "Filename: " + users + "\\b.tpu");
     dlg->reset();
 
-    ASSERT_TRUE(top.CreateEx(0, nullptr, "grid host", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 400), nullptr, 0));
+    ASSERT_TRUE(
+        top.CreateEx(0, nullptr, "grid host", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 400), nullptr, 0));
     ASSERT_TRUE(grid.Create(WS_VISIBLE, CRect(0, 0, 600, 300), &top, 1331));
     ASSERT_EQ(grid.init(), 0);
     dlg->add(-1, "Ratios", "ZANT", "fin0101.tpc");
@@ -266,7 +268,8 @@ TEST_F(Templates, SearchNotFoundNamesTheTextAsTyped) {
     dlg->SetDlgItemText(ctptdlg::klistsearch, "Zz Top");
     EXPECT_TRUE(dlgtest::enabled(dlg->m_hWnd, ctptdlg::klistfind));
     dlg->SetDlgItemText(ctptdlg::ktreesearch, "Ratio");
-    mxtest::responder r({{modal_kind::message_box, "", "Search string 'Zz Top' not found.", mxtest::answer(IDOK)}});
+    mxtest::responder r(
+        {{modal_kind::message_box, "", "Search string 'Zz Top' not found.", mxtest::answer(IDOK)}});
     mxtest::click(dlg->m_hWnd, ctptdlg::klistfind);
     mxtest::click(dlg->m_hWnd, ctptdlg::ktreefind);
     char t[200];

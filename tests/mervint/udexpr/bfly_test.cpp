@@ -30,11 +30,12 @@ public:
 
 // Levels 2 and 1: 11 columns, centre 7; names from column 3 + l, values
 // from column 8.
-constexpr char krows[] = "#|D|2|1|net_sales|R|100.5"
-                         "#| |1|0|sales|R| 120 "
-                         "#| |0|1|cost|X|abc"
-                         "#| |1|1|other|C|12a"
-                         "#| |0|0|neg|R|-1.5";
+constexpr char krows[] =
+    "#|D|2|1|net_sales|R|100.5"
+    "#| |1|0|sales|R| 120 "
+    "#| |0|1|cost|X|abc"
+    "#| |1|1|other|C|12a"
+    "#| |0|0|neg|R|-1.5";
 constexpr char klinks[] = "|sales|101|A|cost|102|A|net_sales|103|N|other|104|A";
 
 class Page : public ::testing::Test {
@@ -45,7 +46,8 @@ protected:
     std::unique_ptr<cbflydlg> page;
 
     void SetUp() override {
-        ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1000, 600), nullptr, 0));
+        ASSERT_TRUE(
+            host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1000, 600), nullptr, 0));
         page = std::make_unique<cbflydlg>(&explorer, &host);
         ASSERT_TRUE(page->Create(cbflydlg::IDD, &host));
         page->MoveWindow(0, 0, 1000, 600);
@@ -71,7 +73,9 @@ protected:
         page->grid.ComposeStyleRowCol(r, c, &s);
         return s;
     }
-    long carried(ROWCOL r, ROWCOL c) { return std::atol(style(r, c).GetUserAttribute(cbflydlg::kcarried).GetString()); }
+    long carried(ROWCOL r, ROWCOL c) {
+        return std::atol(style(r, c).GetUserAttribute(cbflydlg::kcarried).GetString());
+    }
     CGXRange covered(ROWCOL r, ROWCOL c) {
         CGXRange g;
         return page->grid.GetCoveredCellsRowCol(r, c, g) ? g : CGXRange(r, c);
@@ -111,7 +115,10 @@ TEST_F(Page, LaysTheButterflyOut) {
         ROWCOL row;
         const char* value;
         DWORD align;
-    } values[] = {{1, "100.50", DT_RIGHT}, {2, "120.00", DT_RIGHT}, {3, "abc", DT_LEFT}, {4, "12a", DT_CENTER},
+    } values[] = {{1, "100.50", DT_RIGHT},
+                  {2, "120.00", DT_RIGHT},
+                  {3, "abc", DT_LEFT},
+                  {4, "12a", DT_CENTER},
                   {5, "-1.50", DT_RIGHT}};
     for (const auto& v : values) {
         EXPECT_EQ(cell(v.row, 8), v.value) << v.row;
@@ -127,7 +134,10 @@ TEST_F(Page, LaysTheButterflyOut) {
         long field;
         const char* a;
         long column;
-    } marks[] = {{1, "?", 103, "", 0}, {2, "?", 101, "A", 4}, {3, "?", 102, "", 0}, {4, "?", 104, "", 0},
+    } marks[] = {{1, "?", 103, "", 0},
+                 {2, "?", 101, "A", 4},
+                 {3, "?", 102, "", 0},
+                 {4, "?", 104, "", 0},
                  {5, "", 0, "", 0}};
     for (const auto& m : marks) {
         EXPECT_EQ(cell(m.row, 1), m.q) << m.row;
@@ -155,7 +165,8 @@ TEST_F(Page, LevelColoursShowInTheGrid) {
         for (int y = rc.top; y < rc.bottom; ++y)
             for (int x = rc.left; x < rc.right; ++x) {
                 const COLORREF p = img.at(x, y);
-                const int d = std::abs(GetRValue(p) - GetRValue(want)) + std::abs(GetGValue(p) - GetGValue(want)) +
+                const int d = std::abs(GetRValue(p) - GetRValue(want)) +
+                              std::abs(GetGValue(p) - GetGValue(want)) +
                               std::abs(GetBValue(p) - GetBValue(want));
                 best = d < best ? d : best;
             }
@@ -198,7 +209,8 @@ TEST_F(Page, RowsTheFirstRowDoesNotSizeStayBlank) {
         show(c.rows, "");
         EXPECT_EQ(page->grid.GetColCount(), c.cols);
         for (ROWCOL r : c.blank)
-            for (ROWCOL col = 1; col <= page->grid.GetColCount(); ++col) EXPECT_EQ(cell(r, col), "") << r << "," << col;
+            for (ROWCOL col = 1; col <= page->grid.GetColCount(); ++col)
+                EXPECT_EQ(cell(r, col), "") << r << "," << col;
         CGXRangeList covers;
         page->grid.GetCoveredCellsList(covers);
         for (POSITION pos = covers.GetHeadPosition(); pos;) {
@@ -239,14 +251,16 @@ TEST_F(Page, MarksTurnTheCursorAndAnswerClicks) {
     mxtest::click_at(page->grid.m_hWnd, q.x, q.y);
     const std::vector<std::string> opened = mxtest::opened();
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], "https://worker.example:8443/divuro/bin/sr.php?kall=wdbinfo&vname=mervint&fldno=101");
+    EXPECT_EQ(opened[0],
+              "https://worker.example:8443/divuro/bin/sr.php?kall=wdbinfo&vname=mervint&fldno=101");
     getclientuser().setworker("");
 }
 
 TEST_F(Page, AFailedLevelShowsOnlyItsError) {
     page->setstate(1, "No data");
     EXPECT_TRUE(dlgtest::visible(page->m_hWnd, cbflydlg::kerror));
-    for (int id : {cbflydlg::kgrid, cbflydlg::ktext, cbflydlg::killustration, cbflydlg::kexpression, cbflydlg::kgroup})
+    for (int id :
+         {cbflydlg::kgrid, cbflydlg::ktext, cbflydlg::killustration, cbflydlg::kexpression, cbflydlg::kgroup})
         EXPECT_FALSE(dlgtest::visible(page->m_hWnd, id)) << id;
     EXPECT_EQ(dlgtest::text_of(page->m_hWnd, cbflydlg::kerror), "ERROR:\nNo data");
     mxtest::image img = mxtest::grab(::GetDlgItem(page->m_hWnd, cbflydlg::kerror));

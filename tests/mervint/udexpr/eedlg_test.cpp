@@ -77,7 +77,8 @@ protected:
     }
     // Runs the explorer; drive runs inside its loop, then Escape ends it.
     void run(ceedlg& dlg, const std::function<void(HWND)>& drive, std::vector<mxtest::expect> more = {}) {
-        std::vector<mxtest::expect> script{{modal_kind::dialog, "Expression Explorer", "", mxtest::run([&](HWND w) {
+        std::vector<mxtest::expect> script{{modal_kind::dialog, "Expression Explorer", "",
+                                            mxtest::run([&](HWND w) {
                                                 drive(w);
                                                 mxtest::close_box(w);
                                             }),
@@ -85,8 +86,13 @@ protected:
         script.insert(script.end(), more.begin(), more.end());
         std::unique_ptr<mxtest::responder> r;
         switch (script.size()) {
-        case 1: r = std::make_unique<mxtest::responder>(std::initializer_list<mxtest::expect>{script[0]}); break;
-        case 2: r = std::make_unique<mxtest::responder>(std::initializer_list<mxtest::expect>{script[0], script[1]}); break;
+        case 1:
+            r = std::make_unique<mxtest::responder>(std::initializer_list<mxtest::expect>{script[0]});
+            break;
+        case 2:
+            r = std::make_unique<mxtest::responder>(
+                std::initializer_list<mxtest::expect>{script[0], script[1]});
+            break;
         default:
             r = std::make_unique<mxtest::responder>(
                 std::initializer_list<mxtest::expect>{script[0], script[1], script[2], script[3]});
@@ -119,12 +125,13 @@ TEST(ExplorerData, InformationFilesAndTheirLists) {
     mxtest::TempDir dir;
     const std::string longline(400001, 'x');
     const std::string path = dir.write("eefile.info", " st \t: 0 \n" + longline + "ST:1\n" + "noline\r\n" +
-                                                         "Er:\tNo data \r\nTL:|a|1|b\nst:2\n");
+                                                          "Er:\tNo data \r\nTL:|a|1|b\nst:2\n");
     const struct {
         const char* key;
         int rc;
         const char* value;
-    } lookups[] = {{"ST", 0, "0"}, {"er", 0, "No data"}, {"TL", 0, "|a|1|b"}, {"noline", -1, ""}, {"TA", -1, ""}};
+    } lookups[] = {
+        {"ST", 0, "0"}, {"er", 0, "No data"}, {"TL", 0, "|a|1|b"}, {"noline", -1, ""}, {"TA", -1, ""}};
     for (const auto& l : lookups) {
         char buf[100] = "";
         EXPECT_EQ(ceedlg::infoget(buf, sizeof buf, l.key, path.c_str()), l.rc) << l.key;
@@ -184,8 +191,9 @@ TEST_F(Explorer, OpensWithIndicatorsYearsAndTwentyTabs) {
     EXPECT_EQ(dates, (std::vector<long>{20240331, 20230331}));
     EXPECT_EQ(tabs, 20);
     EXPECT_EQ(cols, 7u);
-    EXPECT_EQ(guides(), std::vector<std::string>{std::string(khead) +
-                                                 "-year{20240331} -toplist -tablist -butterfly -botlist -topexpr"});
+    EXPECT_EQ(guides(),
+              std::vector<std::string>{std::string(khead) +
+                                       "-year{20240331} -toplist -tablist -butterfly -botlist -topexpr"});
 }
 
 TEST_F(Explorer, WithoutYearsOnlyTheIndicators) {
@@ -248,14 +256,17 @@ TEST_F(Explorer, LevelsYearsIndicatorsAndTheirPages) {
     EXPECT_EQ(errortext, "ERROR:\nNo data");
     EXPECT_EQ(errorpixel, cbflydlg::kerrorcolour);
     const std::string level = "-butterfly -botlist -topexpr";
-    EXPECT_EQ(guides(), (std::vector<std::string>{
-                            std::string(khead) + "-year{20240331} -toplist -tablist " + level,
-                            std::string(khead) + "-year{20240331} -indicator{Peer Set Description} -tabnum{1} " + level,
-                            std::string(khead) + "-year{20230331} -indicator{Peer Set Description} -tabnum{0} -tablist " +
-                                level,
-                            std::string(khead) + "-year{20230331} -indicator{Total Income} -tabnum{0} -tablist " + level,
-                        }));
-    const std::string worker = "https://127.0.0.1:" + std::to_string(srv->port("https")) + "/divuro/bin/sr.php";
+    EXPECT_EQ(
+        guides(),
+        (std::vector<std::string>{
+            std::string(khead) + "-year{20240331} -toplist -tablist " + level,
+            std::string(khead) + "-year{20240331} -indicator{Peer Set Description} -tabnum{1} " + level,
+            std::string(khead) + "-year{20230331} -indicator{Peer Set Description} -tabnum{0} -tablist " +
+                level,
+            std::string(khead) + "-year{20230331} -indicator{Total Income} -tabnum{0} -tablist " + level,
+        }));
+    const std::string worker =
+        "https://127.0.0.1:" + std::to_string(srv->port("https")) + "/divuro/bin/sr.php";
     EXPECT_EQ(mxtest::opened(), (std::vector<std::string>{worker + "?kall=wmerv_peercat&value=A%26B",
                                                           worker + "?kall=wdbinfo&vname=mervint&fldno=101"}));
 }
@@ -268,8 +279,7 @@ TEST_F(Explorer, ConstituentsAndTheirDocuments) {
     int clientwidth = 0, fetched = 0;
     std::string document;
     const mxtest::expect viewer{modal_kind::dialog, "", "", mxtest::answer(IDOK), cpdfviewdlg::IDD};
-    run(
-        dlg,
+    run(dlg,
         [&](HWND) {
             dlg.exploreexpr("sales + cost");
             for (int i = 0; i < dlg.consts.GetItemCount(); ++i)
@@ -287,13 +297,14 @@ TEST_F(Explorer, ConstituentsAndTheirDocuments) {
         },
         {viewer, viewer, {modal_kind::message_box, "", "Failed to download PDF!", mxtest::answer(IDOK)}});
     EXPECT_EQ(table, (std::vector<std::vector<std::string>>{{"3", "Net sales as reported", "+", "12.35", "5"},
-                                                             {"4", "Other", "-", "1a", "6"}}));
+                                                            {"4", "Other", "-", "1a", "6"}}));
     const int parts[4] = {15, 57, 8, 20};
     for (int c = 0; c < 4; ++c) EXPECT_EQ(widths[c], clientwidth * parts[c] / 100) << c;
     EXPECT_EQ(document, "annual_report");
     EXPECT_EQ(fetched, 1);
-    EXPECT_EQ(guides().back(), std::string(khead) +
-                                   "-year{20240331} -indicator{Net Sales} -expr{sales + cost} -justtbl -pdfpath");
+    EXPECT_EQ(
+        guides().back(),
+        std::string(khead) + "-year{20240331} -indicator{Net Sales} -expr{sales + cost} -justtbl -pdfpath");
     EXPECT_EQ(uitest::exists(std::string(glob.dldir) + "/annual_report.pdf"), true);
 }
 

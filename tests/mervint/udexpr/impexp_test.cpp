@@ -118,9 +118,10 @@ protected:
     // The dialog with its user file and the import file chosen.
     void choose(cimpexpdlg& dlg) {
         dlg.setumafile(userfile.c_str());
-        mxtest::responder r({{modal_kind::file_dialog, "", "", pick(dir.write("notes.txt", "x"))},
-                             {modal_kind::message_box, "File Open error", "Unknown file format!", mxtest::answer(IDOK)},
-                             {modal_kind::file_dialog, "", "", pick(importfile)}});
+        mxtest::responder r(
+            {{modal_kind::file_dialog, "", "", pick(dir.write("notes.txt", "x"))},
+             {modal_kind::message_box, "File Open error", "Unknown file format!", mxtest::answer(IDOK)},
+             {modal_kind::file_dialog, "", "", pick(importfile)}});
         EXPECT_EQ(dlg.browse(), -1);
         EXPECT_EQ(dlg.browse(), 0);
         EXPECT_EQ(std::string(dlg.getimportfile()), importfile);
@@ -144,7 +145,8 @@ TEST_F(ImportDialog, MarkImportReplaceMoveAndDone) {
               mxtest::fire_timer(w, cimpexpdlg::ktimer);
               loaded = images(dlg);
               char s[8];
-              for (int i = 0; i < dlg.list.GetItemCount(); ++i) states.emplace_back(dlg.list.getitemtext(s, i, 3));
+              for (int i = 0; i < dlg.list.GetItemCount(); ++i)
+                  states.emplace_back(dlg.list.getitemtext(s, i, 3));
               CRect icon;
               dlg.list.GetItemRect(0, &icon, LVIR_ICON);
               mxtest::click_at(dlg.list.m_hWnd, icon.CenterPoint().x, icon.CenterPoint().y);
@@ -243,8 +245,9 @@ TEST_F(ImportDialog, DeletingEverythingLeavesAnEmptyFileAndClearsTheServersSet) 
 }
 
 TEST_F(ImportDialog, ALongRecordIsOneRow) {
-    importfile = writeuma(dir.file("long.uma"), "-Desc{d} -Name{user_long} -Value{" + std::string(7000, 'v') +
-                                                    "} -Unit{u}\n-Desc{e} -Name{user_next} -Value{n} -Unit{}\n");
+    importfile =
+        writeuma(dir.file("long.uma"), "-Desc{d} -Name{user_long} -Value{" + std::string(7000, 'v') +
+                                           "} -Unit{u}\n-Desc{e} -Name{user_next} -Value{n} -Unit{}\n");
     cimpexpdlg dlg(&owner);
     choose(dlg);
     std::vector<std::string> names;
@@ -303,7 +306,8 @@ protected:
 };
 
 TEST_F(ImportDone, CommandsReachTheServerThroughTheQueue) {
-    const std::string userfile = writeuma(user + "/itmu.uma", "-Desc{Alpha} -Name{user_a} -Value{x+1} -Unit{Rs}\n");
+    const std::string userfile =
+        writeuma(user + "/itmu.uma", "-Desc{Alpha} -Name{user_a} -Value{x+1} -Unit{Rs}\n");
     cimpexpdlg dlg(&owner);
     dlg.setumafile(userfile.c_str());
     mxtest::responder r({{modal_kind::dialog, "", "", mxtest::run([&](HWND w) { mxtest::click(w, IDOK); }),
@@ -311,16 +315,19 @@ TEST_F(ImportDone, CommandsReachTheServerThroughTheQueue) {
     EXPECT_EQ(dlg.DoModal(), IDOK);
     std::vector<std::string> queued;
     for (const auto& rec : srv->brain().queue()) queued.push_back(rec.command);
-    EXPECT_EQ(queued, (std::vector<std::string>{
-                          "UserExprCmd -op{clearall} -type{fin}",
-                          "UserExprCmd -op{add} -macname{user_a} -macdesc{Alpha} -macvalue{x+1} -macunit{Rs}  -type{fin}",
-                      }));
+    EXPECT_EQ(
+        queued,
+        (std::vector<std::string>{
+            "UserExprCmd -op{clearall} -type{fin}",
+            "UserExprCmd -op{add} -macname{user_a} -macdesc{Alpha} -macvalue{x+1} -macunit{Rs}  -type{fin}",
+        }));
 }
 
 // Every expression deleted: the empty file is stored and the server is
 // told to clear its set, so the deleted ones do not come back.
 TEST_F(ImportDone, DeletingEveryExpressionClearsTheServersSet) {
-    const std::string userfile = writeuma(user + "/finu.uma", "-Desc{Alpha} -Name{user_a} -Value{x+1} -Unit{Rs}\n");
+    const std::string userfile =
+        writeuma(user + "/finu.uma", "-Desc{Alpha} -Name{user_a} -Value{x+1} -Unit{Rs}\n");
     cimpexpdlg dlg(&owner);
     dlg.setumafile(userfile.c_str());
     mxtest::responder r({{modal_kind::dialog, "", "", mxtest::run([&](HWND w) {

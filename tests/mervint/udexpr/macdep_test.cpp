@@ -25,7 +25,8 @@ seen runconfirm(const char* exprs, const char* dups, const char* mode, int answe
     mxtest::responder r({{modal_kind::dialog, "Import User-Defined Expressions", "", mxtest::run([&](HWND w) {
                               for (int i = 0; i < dlg.list.GetItemCount(); ++i) {
                                   char a[200], b[200];
-                                  s.rows.emplace_back(dlg.list.getitemtext(a, i, 0), dlg.list.getitemtext(b, i, 1));
+                                  s.rows.emplace_back(dlg.list.getitemtext(a, i, 0),
+                                                      dlg.list.getitemtext(b, i, 1));
                               }
                               s.following = dlgtest::text_of(w, cmacdepdlg::kfollowing);
                               s.duplicates = dlgtest::text_of(w, cmacdepdlg::kduplicates);

@@ -22,7 +22,9 @@ using mx::modal_kind;
 
 struct macrecorder {
     std::vector<std::string> got;
-    static void take(void* user, const char* text) { static_cast<macrecorder*>(user)->got.emplace_back(text); }
+    static void take(void* user, const char* text) {
+        static_cast<macrecorder*>(user)->got.emplace_back(text);
+    }
 };
 
 // The tree as "text[child,child]" in item order.
@@ -71,7 +73,8 @@ protected:
     void run(const std::string& path, const std::function<void(cmacta&, HWND)>& drive,
              std::initializer_list<mxtest::expect> more = {}) {
         cmacta dlg(&macrecorder::take, &rec, nullptr, path.c_str());
-        std::vector<mxtest::expect> script{{modal_kind::dialog, "Select Expression", "", mxtest::run([&](HWND w) {
+        std::vector<mxtest::expect> script{{modal_kind::dialog, "Select Expression", "",
+                                            mxtest::run([&](HWND w) {
                                                 drive(dlg, w);
                                                 mxtest::close_box(w);
                                             }),
@@ -152,7 +155,8 @@ TEST_F(Macta, CodeListsBuildTheTreeAndTheList) {
     }
     // A missing file: empty views and no message.
     std::string tree = "x";
-    run(dir.file("missing.txt"), [&](cmacta& dlg, HWND) { tree = treetext(dlg.tree, dlg.tree.GetRootItem()); });
+    run(dir.file("missing.txt"),
+        [&](cmacta& dlg, HWND) { tree = treetext(dlg.tree, dlg.tree.GetRootItem()); });
     EXPECT_EQ(tree, "");
 }
 
@@ -167,14 +171,15 @@ TEST_F(Macta, LevelsAndCodesWithoutAWindow) {
     const struct {
         const char* code;
         int depth;
-    } depths[] = {{"100", 0}, {"100010", 1}, {"1000101", 2}, {"000010", -1}, {"", -1}, {"100000", 0}, {"1", 0}};
+    } depths[] = {{"100", 0}, {"100010", 1}, {"1000101", 2}, {"000010", -1},
+                  {"", -1},   {"100000", 0}, {"1", 0}};
     for (const auto& d : depths) EXPECT_EQ(cmacta::codedepth(d.code, w), d.depth) << d.code;
     const struct {
         const char* label;
         int rc;
         const char* code;
-    } labels[] = {{"Sales{sls}", 0, "sls"}, {"a{b}c{d}", 0, "b"}, {"Sales", -1, ""}, {"x}y{z", -1, ""},
-                  {"{}", 0, ""},         {"a{b", -1, ""}};
+    } labels[] = {{"Sales{sls}", 0, "sls"}, {"a{b}c{d}", 0, "b"}, {"Sales", -1, ""},
+                  {"x}y{z", -1, ""},        {"{}", 0, ""},        {"a{b", -1, ""}};
     for (const auto& l : labels) {
         char code[20];
         EXPECT_EQ(cmacta::labelcode(code, l.label), l.rc) << l.label;
@@ -197,7 +202,8 @@ TEST_F(Macta, OpensInTheTreeViewCutToTheTree) {
         button = dlgtest::text_of(w, cmacta::kswitch);
         treeshown = dlgtest::visible(w, cmacta::ktree);
         listshown = dlgtest::visible(w, cmacta::klist);
-        for (int id : {cmacta::kmacro, cmacta::kimport, cmacta::kexport, cmacta::knew, cmacta::kedit, cmacta::ksearch})
+        for (int id :
+             {cmacta::kmacro, cmacta::kimport, cmacta::kexport, cmacta::knew, cmacta::kedit, cmacta::ksearch})
             EXPECT_FALSE(dlgtest::enabled(w, id)) << id;
         EXPECT_TRUE(dlgtest::checked(w, cmacta::kviewuse));
         dlg.tips.GetText(tip, dlg.GetDlgItem(cmacta::kswitch));
@@ -227,7 +233,8 @@ TEST_F(Macta, UsingLinesAndItemsHandsTheCodesOver) {
         // A real double click on the first line.
         // The user picks the first line and double-clicks it.
         pickline(dlg, 0);
-        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(cmacta::klist, LBN_DBLCLK), reinterpret_cast<LPARAM>(dlg.list.m_hWnd));
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(cmacta::klist, LBN_DBLCLK),
+                        reinterpret_cast<LPARAM>(dlg.list.m_hWnd));
         dlg.uselist(3);  // "Costs": no braces, the whole line
         dlg.uselist(4);
         // A tree item: its text found in the list after the list's selection.
@@ -270,8 +277,7 @@ TEST_F(Macta, TypeAheadSelectsOrKeepsTheText) {
 
 TEST_F(Macta, SearchFindsNextAndWrapsInBothViews) {
     std::vector<std::string> found;
-    run(
-        dir.write("codes.txt", kcodes),
+    run(dir.write("codes.txt", kcodes),
         [&](cmacta& dlg, HWND w) {
             auto treesel = [&] {
                 char text[2000] = "";
@@ -321,8 +327,7 @@ TEST_F(Macta, PreviewFollowsTheUserAndCopies) {
 
 TEST_F(Macta, DeleteRemovesNothing) {
     int items = 0;
-    run(
-        dir.write("codes.txt", kcodes),
+    run(dir.write("codes.txt", kcodes),
         [&](cmacta& dlg, HWND w) {
             dlg.tree.SetFocus();
             mxtest::press_key(dlg.tree.m_hWnd, VK_DELETE);  // no selection
@@ -333,7 +338,8 @@ TEST_F(Macta, DeleteRemovesNothing) {
             mxtest::press_key(dlg.list.m_hWnd, VK_DELETE);
             items = static_cast<int>(dlg.tree.GetCount()) + dlg.list.GetCount();
         },
-        {box("No selection found to delete"), box("Cannot delete macro"), box("No selection found to delete")});
+        {box("No selection found to delete"), box("Cannot delete macro"),
+         box("No selection found to delete")});
     EXPECT_EQ(items, 5 + 5);
 }
 

@@ -162,10 +162,13 @@ TEST_F(SaveDialog, EditModeAndModify) {
         csavemacdlg dlg(&o);
         dlg.setfields(t.name, "d", "u", "");
         std::string caption, after, aftercaption;
-        bool readonly = false, prefixshown = true, modifyshown = true, modifyenabled = false, modifyafter = true;
+        bool readonly = false, prefixshown = true, modifyshown = true, modifyenabled = false,
+             modifyafter = true;
         mxtest::responder r({{modal_kind::dialog, "", "", mxtest::run([&](HWND w) {
                                   caption = dlgtest::text_of(w, 0);
-                                  readonly = (CWnd::FromHandle(w)->GetDlgItem(csavemacdlg::kname)->GetStyle() & ES_READONLY) != 0;
+                                  readonly =
+                                      (CWnd::FromHandle(w)->GetDlgItem(csavemacdlg::kname)->GetStyle() &
+                                       ES_READONLY) != 0;
                                   prefixshown = dlgtest::visible(w, csavemacdlg::kprefix);
                                   modifyshown = dlgtest::visible(w, csavemacdlg::kmodify);
                                   modifyenabled = dlgtest::enabled(w, csavemacdlg::kmodify);
@@ -210,7 +213,8 @@ TEST_F(SaveDialog, MessageTenNamesTheFirstMissingField) {
         SCOPED_TRACE(t.word);
         csavemacdlg dlg(nullptr);
         dlg.setfields(t.name, t.desc, t.unit, "x");
-        const std::string text = std::string("Please enter a ") + t.word + " to save your user-defined expression. [10]";
+        const std::string text =
+            std::string("Please enter a ") + t.word + " to save your user-defined expression. [10]";
         mxtest::responder r({{modal_kind::dialog, "", "", mxtest::run([&](HWND w) {
                                   mxtest::click(w, IDOK);  // stays open after the message
                                   CWnd::FromHandle(w)->SetDlgItemText(csavemacdlg::kname, "n");

@@ -23,11 +23,13 @@ TEST(UmaFile, FindNameValue) {
     mxtest::TempDir dir;
     std::string longvalue(7500, 'v');
     std::string path = writeumafile(dir, "finu.uma",
-                                "-Desc{Growth} -Name{User_Growth} -Value{Sales/PY(Sales)} -Unit{%}\n"
-                                "-Unit{Rs} -maskcheck{BSE~NSE} -Value{A+B} -Name{user_masked} -Desc{m}\n"
-                                "-Desc{no unit} -Name{user_nounit} -Value{x}\n"
-                                "-Desc{d} -Name{user_long} -Value{" + longvalue + "} -Unit{u}\n"
-                                "-Desc{second} -Name{USER_GROWTH} -Value{other} -Unit{z}\n");
+                                    "-Desc{Growth} -Name{User_Growth} -Value{Sales/PY(Sales)} -Unit{%}\n"
+                                    "-Unit{Rs} -maskcheck{BSE~NSE} -Value{A+B} -Name{user_masked} -Desc{m}\n"
+                                    "-Desc{no unit} -Name{user_nounit} -Value{x}\n"
+                                    "-Desc{d} -Name{user_long} -Value{" +
+                                        longvalue +
+                                        "} -Unit{u}\n"
+                                        "-Desc{second} -Name{USER_GROWTH} -Value{other} -Unit{z}\n");
     struct row {
         const char* name;
         int rc;
@@ -38,7 +40,7 @@ TEST(UmaFile, FindNameValue) {
         {"user_growth", 0, "sales/py(sales)", "%"},  // first match, value lower-cased
         {"USER_MASKED", 0, "a+b", "Rs"},             // fields in another order, mask passed over
         {"user_nounit", 0, "x", ""},
-        {"user_long", 0, longvalue, "u"},            // a line longer than 1999 bytes read whole
+        {"user_long", 0, longvalue, "u"},  // a line longer than 1999 bytes read whole
         {"user_none", -1, "keep", "keep"},
         {"", -1, "keep", "keep"},
     };

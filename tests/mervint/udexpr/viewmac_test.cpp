@@ -75,8 +75,9 @@ protected:
 };
 
 TEST_F(Viewer, NestedExpressionsMergeAndIndent) {
-    load("-Desc{a} -Name{user_a} -Value{user_b + 1} -Unit{}\n"
-         "-Desc{b} -Name{user_b} -Value{(sales - (cost * 2))} -Unit{}\n");
+    load(
+        "-Desc{a} -Name{user_a} -Value{user_b + 1} -Unit{}\n"
+        "-Desc{b} -Name{user_b} -Value{(sales - (cost * 2))} -Unit{}\n");
     ASSERT_EQ(fill("user_a"), 2);
     EXPECT_EQ(view.tabs.getcount(), 2);
     ASSERT_EQ(view.grid.GetColCount(), 2u);
@@ -113,7 +114,8 @@ TEST_F(Viewer, OneLevelQuotedTextAndConditionNote) {
 TEST_F(Viewer, TwentyFiveLevelsAndTheViewKeptAcrossRefills) {
     std::string records;
     for (int i = 1; i < 25; ++i)
-        records += "-Desc{} -Name{user_" + std::to_string(i) + "} -Value{user_" + std::to_string(i + 1) + " + 1}\n";
+        records +=
+            "-Desc{} -Name{user_" + std::to_string(i) + "} -Value{user_" + std::to_string(i + 1) + " + 1}\n";
     records += "-Desc{} -Name{user_25} -Value{x}\n";
     load(records);
     view.showtabular();

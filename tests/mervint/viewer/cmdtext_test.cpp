@@ -48,7 +48,8 @@ TEST(QvCmdText, PrintRoundTrip) {
     for (const auto& c : cases) {
         char cmd[2000], ent[200], code[400], shade[20];
         ASSERT_EQ(qvcmd::printcmd(cmd, sizeof cmd, 0, "0101000000", "CO", c.e), 0);
-        EXPECT_EQ(qvcmd::readprintcmd(cmd, ent, sizeof ent, code, sizeof code, shade, sizeof shade), 3) << cmd;
+        EXPECT_EQ(qvcmd::readprintcmd(cmd, ent, sizeof ent, code, sizeof code, shade, sizeof shade), 3)
+            << cmd;
         EXPECT_STREQ(ent, c.entity) << cmd;
         EXPECT_STREQ(code, "0101000000");
         EXPECT_STREQ(shade, "CO");
@@ -56,14 +57,18 @@ TEST(QvCmdText, PrintRoundTrip) {
     // A user report's path keeps its backslashes; a report without "~"
     // gives no report; two words give nothing.
     char ent[200], code[400], shade[20];
-    qvcmd::readprintcmd("PrintReport 99|userreps\\a\\x.rpt~DEF 0|5", ent, sizeof ent, code, sizeof code, shade,
-                        sizeof shade);
+    qvcmd::readprintcmd("PrintReport 99|userreps\\a\\x.rpt~DEF 0|5", ent, sizeof ent, code, sizeof code,
+                        shade, sizeof shade);
     EXPECT_STREQ(code, "99|userreps\\a\\x.rpt");
     EXPECT_STREQ(shade, "DEF");
-    EXPECT_EQ(qvcmd::readprintcmd("PrintReport 0101 0|5", ent, sizeof ent, code, sizeof code, shade, sizeof shade), 3);
+    EXPECT_EQ(
+        qvcmd::readprintcmd("PrintReport 0101 0|5", ent, sizeof ent, code, sizeof code, shade, sizeof shade),
+        3);
     EXPECT_STREQ(ent, "0|5");
     EXPECT_STREQ(code, "");
-    EXPECT_EQ(qvcmd::readprintcmd("PrintReport 0101~SA", ent, sizeof ent, code, sizeof code, shade, sizeof shade), 2);
+    EXPECT_EQ(
+        qvcmd::readprintcmd("PrintReport 0101~SA", ent, sizeof ent, code, sizeof code, shade, sizeof shade),
+        2);
     EXPECT_STREQ(ent, "");
 }
 
@@ -71,7 +76,9 @@ TEST(QvCmdText, ExportCommands) {
     char buf[2000];
     ASSERT_EQ(qvcmd::exportcmd(buf, sizeof buf, company(123), "", "0101", "SA", "/tmp/out x.xls"), 0);
     EXPECT_STREQ(buf, "ExportReportxl 0|123 0101~SA \"/tmp/out x.xls\"");
-    ASSERT_EQ(qvcmd::exportcmd(buf, sizeof buf, set("Steel Set", "S01"), "01~SA|02~DEF", "0101", "SA", "/t.xls"), 0);
+    ASSERT_EQ(
+        qvcmd::exportcmd(buf, sizeof buf, set("Steel Set", "S01"), "01~SA|02~DEF", "0101", "SA", "/t.xls"),
+        0);
     EXPECT_STREQ(buf, "ExportReportxl '1|Steel Set|S01' 01~SA|02~DEF \"/t.xls\"");
 
     char ent[200], reps[400], path[400];
@@ -83,7 +90,8 @@ TEST(QvCmdText, ExportCommands) {
     qvcmd::readexportcmd("ExportReportxl 0|1 01~SA '/a\"b.xls'", ent, sizeof ent, reps, sizeof reps, path,
                          sizeof path);
     EXPECT_STREQ(path, "/a b.xls");
-    EXPECT_EQ(qvcmd::readexportcmd("ExportReportxl 0|1 01~SA", ent, sizeof ent, reps, sizeof reps, path, sizeof path),
+    EXPECT_EQ(qvcmd::readexportcmd("ExportReportxl 0|1 01~SA", ent, sizeof ent, reps, sizeof reps, path,
+                                   sizeof path),
               3);
     EXPECT_STREQ(ent, "");
 
@@ -92,13 +100,15 @@ TEST(QvCmdText, ExportCommands) {
         const char* repcodes;
         const char* want;
     } many[] = {
-        {0, "01~SA|02~CO", "ExportReportxl_Companywise -flag{0} -cocodes{0|1@1|S01} -repcodes{01~SA|02~CO} -path{/o}"},
+        {0, "01~SA|02~CO",
+         "ExportReportxl_Companywise -flag{0} -cocodes{0|1@1|S01} -repcodes{01~SA|02~CO} -path{/o}"},
         {1, "", "ExportReportxl_Companywise -flag{1} -cocodes{0|1@1|S01} -repcodes{0101~SA} -path{/o}"},
         {2, "", "ExportReportxl_Reportwise -flag{2} -cocodes{0|1@1|S01} -repcodes{0101~SA} -path{/o}"},
         {3, "x~DEF", "ExportReportxl_Reportwise -flag{3} -cocodes{0|1@1|S01} -repcodes{x~DEF} -path{/o}"},
     };
     for (const auto& m : many) {
-        ASSERT_EQ(qvcmd::exportmanycmd(buf, sizeof buf, m.mode, "0|1@1|S01", m.repcodes, "0101", "SA", "/o"), 0);
+        ASSERT_EQ(qvcmd::exportmanycmd(buf, sizeof buf, m.mode, "0|1@1|S01", m.repcodes, "0101", "SA", "/o"),
+                  0);
         EXPECT_STREQ(buf, m.want);
         int mode = -5;
         char co[400], rc[400], p[400];
@@ -142,11 +152,14 @@ TEST(QvCmdText, RequestCommand) {
     ASSERT_EQ(qvcmd::requestcmd(cmd, sizeof cmd, "balsheet", "SA", "0", "123", r, "Balance Sheet",
                                 " (Basis-Standalone)", "TATA STEEL LTD."),
               0);
-    EXPECT_STREQ(cmd,
-                 "ExecuteReport -report_code{balsheet} -rep_shade{SA} -isagg{0} -cocode{123} -currency{Rs. Million} "
-                 "-exchange{BSE} -isannualise{0} -noofyears{-1} -desc{Balance Sheet:Basis-Standalone:TATA STEEL LTD.}");
+    EXPECT_STREQ(
+        cmd,
+        "ExecuteReport -report_code{balsheet} -rep_shade{SA} -isagg{0} -cocode{123} -currency{Rs. Million} "
+        "-exchange{BSE} -isannualise{0} -noofyears{-1} -desc{Balance Sheet:Basis-Standalone:TATA STEEL "
+        "LTD.}");
     // Braces and control characters of the description parts are dropped.
-    ASSERT_EQ(qvcmd::requestcmd(cmd, sizeof cmd, "f", "DEF", "1", "x", r, "T{1}", "", "x} -report_code{y\n"), 0);
+    ASSERT_EQ(qvcmd::requestcmd(cmd, sizeof cmd, "f", "DEF", "1", "x", r, "T{1}", "", "x} -report_code{y\n"),
+              0);
     EXPECT_NE(std::string(cmd).find("-desc{T1::x -report_codey}"), std::string::npos) << cmd;
     // A brace or control character in an option value fails the request.
     const char* bad[] = {"a}b", "a{b", "a\tb"};
@@ -158,7 +171,9 @@ TEST(QvCmdText, RequestCommand) {
         EXPECT_EQ(qvcmd::requestcmd(cmd, sizeof cmd, "f", "SA", "0", "1", {"Rs", b, 0, -1}, "", "", ""), -1);
     }
     // A command longer than its buffer is refused.
-    EXPECT_EQ(qvcmd::requestcmd(cmd, sizeof cmd, "f", "SA", "0", "1", r, std::string(1990, 't').c_str(), "", ""), -1);
+    EXPECT_EQ(
+        qvcmd::requestcmd(cmd, sizeof cmd, "f", "SA", "0", "1", r, std::string(1990, 't').c_str(), "", ""),
+        -1);
 }
 
 }  // namespace

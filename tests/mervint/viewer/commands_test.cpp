@@ -34,10 +34,12 @@ TEST_F(Commands, TableAnswersByKind) {
         const char* name;
         int want[3];  // kinds 5, 8, 11
     } rows[] = {
-        {"companylist_exist", {0, -1, 0}}, {"ismultiqv", {0, -1, 0}},       {"OnFileOpen", {0, 0, 0}},
-        {"OnFileSave", {0, 0, 0}},         {"CanClearAllCpy", {-1, -1, -1}}, {"CanClearSelCpy", {-1, -1, -1}},
-        {"clearselections", {0, 0, 0}},   {"OnViewZoomOut", {0, 0, 0}},     {"OnEditClearFavourite", {0, 0, 0}},
-        {"onfileopen", {-1, -1, -1}},      {"OnFileOpen ", {-1, -1, -1}},    {"nosuchcommand", {-1, -1, -1}},
+        {"companylist_exist", {0, -1, 0}},   {"ismultiqv", {0, -1, 0}},
+        {"OnFileOpen", {0, 0, 0}},           {"OnFileSave", {0, 0, 0}},
+        {"CanClearAllCpy", {-1, -1, -1}},    {"CanClearSelCpy", {-1, -1, -1}},
+        {"clearselections", {0, 0, 0}},      {"OnViewZoomOut", {0, 0, 0}},
+        {"OnEditClearFavourite", {0, 0, 0}}, {"onfileopen", {-1, -1, -1}},
+        {"OnFileOpen ", {-1, -1, -1}},       {"nosuchcommand", {-1, -1, -1}},
     };
     for (int k = 0; k < 3; ++k) {
         cqvdlg* q = openviewer(lines[k]);
@@ -69,7 +71,8 @@ TEST_F(Commands, TableAnswersByKind) {
     // "ongo" adds only with a text and options.
     EXPECT_EQ(q->cmd("ongo", static_cast<const char*>(nullptr), 1, "select{1}"), 0);
     EXPECT_EQ(q->entities.GetItemCount(), 1);
-    EXPECT_EQ(q->cmd("ongo", "0|STEEL AUTHORITY OF INDIA LTD.|124", 1, "select{1} visible{1} checkunique{1}"), 0);
+    EXPECT_EQ(q->cmd("ongo", "0|STEEL AUTHORITY OF INDIA LTD.|124", 1, "select{1} visible{1} checkunique{1}"),
+              0);
     EXPECT_EQ(q->entities.GetItemCount(), 2);
 }
 
@@ -79,7 +82,8 @@ TEST_F(Commands, ZoomSteps) {
     const struct {
         const char* name;
         int want;
-    } steps[] = {{"OnViewZoomIn", 133}, {"OnViewZoomIn", 176}, {"OnViewZoomOut", 132}, {"OnViewZoomNormal", 100}};
+    } steps[] = {
+        {"OnViewZoomIn", 133}, {"OnViewZoomIn", 176}, {"OnViewZoomOut", 132}, {"OnViewZoomNormal", 100}};
     for (const auto& s : steps) {
         EXPECT_EQ(q->cmd(s.name), 0);
         EXPECT_EQ(q->grid.GetZoom(), s.want) << s.name;
@@ -147,7 +151,8 @@ TEST_F(Find, RefusedWithoutGridOrRows) {
     cqvdlg* q = openviewer("ReportContainer -type{MR-SE}");
     ASSERT_NE(q, nullptr);
     {
-        mxtest::responder r({{modal_kind::message_box, "", "Invalid Search operation.", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "", "Invalid Search operation.", mxtest::answer(IDOK)}});
         q->find();
     }
     EXPECT_EQ(q->findwnd, nullptr);
@@ -159,7 +164,8 @@ TEST_F(Find, RefusedWithoutGridOrRows) {
     g->find();
     EXPECT_EQ(g->findwnd, first) << "made once";
     {
-        mxtest::responder r({{modal_kind::message_box, "Find", "No rows or columns present", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "Find", "No rows or columns present", mxtest::answer(IDOK)}});
         findnext(g, "x", false);
     }
     // Closing forgets it.
@@ -171,8 +177,9 @@ TEST_F(Find, RefusedWithoutGridOrRows) {
 TEST_F(Find, SearchesColumnAfterColumn) {
     cqvdlg* q = openviewer("ReportContainer -type{SR}");
     ASSERT_NE(q, nullptr);
-    ASSERT_EQ(q->run(dir.write("f.rcod", "setrowcount 3\nsetcolcount 3\nsetst R0C0r1c1 Assets\n"
-                                         "setst R2C2r1c1 Total\nsetst R1C0r1c1 total\n")
+    ASSERT_EQ(q->run(dir.write("f.rcod",
+                               "setrowcount 3\nsetcolcount 3\nsetst R0C0r1c1 Assets\n"
+                               "setst R2C2r1c1 Total\nsetst R1C0r1c1 total\n")
                          .c_str()),
               0);
     q->grid.SetCurrentCell(1, 2);
@@ -192,7 +199,8 @@ TEST_F(Find, SearchesColumnAfterColumn) {
         findnext(q, "TOTAL", true);
     }
     {
-        mxtest::responder m({{modal_kind::message_box, "Find", "Cannot find 'Liabilities'", mxtest::answer(IDOK)}});
+        mxtest::responder m(
+            {{modal_kind::message_box, "Find", "Cannot find 'Liabilities'", mxtest::answer(IDOK)}});
         findnext(q, "Liabilities", false);
     }
     current(q, &r, &c);
@@ -207,8 +215,8 @@ struct explorer : svcexplorer {
     svcexplorer* before = &svc::explorer();
     explorer() { svc::install(this); }
     ~explorer() override { svc::install(before); }
-    int runexplorer(const char* code, const char* name, const char* file, const char* shade, const char* years,
-                    const char* peers, int desc) override {
+    int runexplorer(const char* code, const char* name, const char* file, const char* shade,
+                    const char* years, const char* peers, int desc) override {
         ++calls;
         got = {code, name, file, shade, years, peers, std::to_string(desc)};
         return 0;
@@ -219,7 +227,8 @@ TEST_F(Commands, ReportDataDescriptionsOpenTheExplorer) {
     explorer e;
     cqvdlg* q = openviewer("ReportContainer -type{MR-ME-GG}");
     ASSERT_NE(q, nullptr);
-    q->SendMessage(WM_COMMAND, MAKEWPARAM(cqvdlg::kdesc, BN_CLICKED), reinterpret_cast<LPARAM>(q->GetDlgItem(cqvdlg::kdesc)->m_hWnd));
+    q->SendMessage(WM_COMMAND, MAKEWPARAM(cqvdlg::kdesc, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(q->GetDlgItem(cqvdlg::kdesc)->m_hWnd));
     EXPECT_EQ(e.calls, 1) << "also for an empty record";
     strncpyz(q->last.entitycode, "123");
     strncpyz(q->last.entityname, "TATA STEEL LTD.");
@@ -229,7 +238,8 @@ TEST_F(Commands, ReportDataDescriptionsOpenTheExplorer) {
     strncpyz(q->last.peercategory, ":steel");
     q->last.dispee = 1;
     q->OnReportDataDescriptions();
-    EXPECT_EQ(e.got, (std::vector<std::string>{"123", "TATA STEEL LTD.", "balsheet", "SA", ":2021:2022", ":steel", "1"}));
+    EXPECT_EQ(e.got, (std::vector<std::string>{"123", "TATA STEEL LTD.", "balsheet", "SA", ":2021:2022",
+                                               ":steel", "1"}));
 }
 
 }  // namespace

@@ -62,8 +62,8 @@ TEST_F(Dialogs, AnnotationsWithoutTools) {
     EXPECT_EQ(rows, 0);
     // Through the service: the same dialog, OK answers 1.
     tchart::Tools tools;
-    mxtest::responder r2({{modal_kind::dialog, "", "", mxtest::run([&](HWND h) { mxtest::click(h, IDCANCEL); }),
-                           cqvannotedlg::IDD}});
+    mxtest::responder r2({{modal_kind::dialog, "", "",
+                           mxtest::run([&](HWND h) { mxtest::click(h, IDCANCEL); }), cqvannotedlg::IDD}});
     EXPECT_EQ(svc::viewer().annotedlg(&tools, frame), 0);
 }
 
@@ -130,7 +130,8 @@ TEST_F(Strip, GroupWidths) {
     for (const auto& r : rows) {
         make(3, r.width);
         grid->setgroup(r.a, r.b, "Shades");
-        for (ROWCOL c = r.a; c <= r.b; ++c) EXPECT_EQ(grid->GetColWidth(c), r.after[c - r.a]) << r.a << "-" << r.b;
+        for (ROWCOL c = r.a; c <= r.b; ++c)
+            EXPECT_EQ(grid->GetColWidth(c), r.after[c - r.a]) << r.a << "-" << r.b;
         EXPECT_EQ(std::string(grid->GetValueRowCol(1, r.a).GetString()), "Shades");
         grid->DestroyWindow();
     }

@@ -57,7 +57,8 @@ inks inkof(cqvdlg* q, int id) {
 
 std::vector<int> selectedrows(cqvdlg* q) {
     std::vector<int> rows;
-    for (int r = q->entities.GetNextItem(-1, LVNI_SELECTED); r >= 0; r = q->entities.GetNextItem(r, LVNI_SELECTED))
+    for (int r = q->entities.GetNextItem(-1, LVNI_SELECTED); r >= 0;
+         r = q->entities.GetNextItem(r, LVNI_SELECTED))
         rows.push_back(r);
     return rows;
 }
@@ -91,7 +92,8 @@ protected:
         Events::SetUp();
         q = openviewer("ReportContainer -type{MR-ME-GG}");
         ASSERT_NE(q, nullptr);
-        for (const char* e : {"0|TATA STEEL LTD.|123", "0|STEEL AUTHORITY OF INDIA LTD.|124", "1|STEEL SET|S01"})
+        for (const char* e :
+             {"0|TATA STEEL LTD.|123", "0|STEEL AUTHORITY OF INDIA LTD.|124", "1|STEEL SET|S01"})
             q->addentityrow(e, "select{0} checkunique{1}");
     }
 };
@@ -105,18 +107,16 @@ TEST_F(ListEvents, CompanySearchHitsAndMisses) {
         std::vector<int> selected;
         COLORREF box;
     } steps[] = {
-        {"steel", {1}, RGB(255, 255, 255)},
-        {"TATA", {0}, RGB(255, 255, 255)},
-        {"Steel S", {2}, RGB(255, 255, 255)},
-        {"zinc", {}, RGB(255, 128, 128)},
-        {"ste", {1}, RGB(255, 255, 255)},
-        {"steel set x", {}, RGB(255, 128, 128)},
+        {"steel", {1}, RGB(255, 255, 255)},   {"TATA", {0}, RGB(255, 255, 255)},
+        {"Steel S", {2}, RGB(255, 255, 255)}, {"zinc", {}, RGB(255, 128, 128)},
+        {"ste", {1}, RGB(255, 255, 255)},     {"steel set x", {}, RGB(255, 128, 128)},
         {"T", {0}, RGB(255, 255, 255)},
     };
     q->entities.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
     for (const auto& s : steps) {
         typeinto(q, cqvdlg::kcosearch, s.typed);
-        ASSERT_TRUE(mxtest::fire_timer(q->m_hWnd, cqvdlg::kcotimer)) << s.typed << ": typing starts the search timer";
+        ASSERT_TRUE(mxtest::fire_timer(q->m_hWnd, cqvdlg::kcotimer))
+            << s.typed << ": typing starts the search timer";
         EXPECT_EQ(selectedrows(q), s.selected) << s.typed;
         EXPECT_EQ(background(q, cqvdlg::kcosearch), s.box) << s.typed;
     }
@@ -136,8 +136,10 @@ TEST_F(ListEvents, CompanySearchWaitsForTheLastKeystroke) {
     ASSERT_EQ(text(q, cqvdlg::kcosearch), "tat");
     EXPECT_TRUE(selectedrows(q).empty());
     ASSERT_TRUE(mxtest::run_until([&] { return selectedrows(q) == std::vector<int>{0}; }, 5000));
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(clock_type::now() - last).count();
-    EXPECT_GE(waited, 480) << "a timer never fires early: the first keystroke's would have come 200 ms after the last";
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(clock_type::now() - last).count();
+    EXPECT_GE(waited, 480)
+        << "a timer never fires early: the first keystroke's would have come 200 ms after the last";
     EXPECT_FALSE(mxtest::fire_timer(q->m_hWnd, cqvdlg::kcotimer)) << "one search only";
 }
 
@@ -146,7 +148,8 @@ TEST_F(ListEvents, CompanySearchWaitsForTheLastKeystroke) {
 // placeholder back in grey on white, and that starts no search.
 TEST_F(ListEvents, PlaceholdersComeAndGo) {
     for (const int id : {cqvdlg::kcosearch, cqvdlg::krepsearch}) {
-        const std::string placeholder = id == cqvdlg::kcosearch ? cqvdlg::kcoplaceholder : cqvdlg::krepplaceholder;
+        const std::string placeholder =
+            id == cqvdlg::kcosearch ? cqvdlg::kcoplaceholder : cqvdlg::krepplaceholder;
         ASSERT_EQ(text(q, id), placeholder);
         const inks before = inkof(q, id);
         EXPECT_GT(before.grey, 10) << id << ": the placeholder in grey";
@@ -174,7 +177,8 @@ TEST_F(ListEvents, PlaceholdersComeAndGo) {
         const inks after = inkof(q, id);
         EXPECT_GT(after.grey, 10) << id;
         EXPECT_EQ(after.dark, 0) << id;
-        EXPECT_FALSE(mxtest::fire_timer(q->m_hWnd, cqvdlg::kcotimer)) << id << ": the placeholder searches nothing";
+        EXPECT_FALSE(mxtest::fire_timer(q->m_hWnd, cqvdlg::kcotimer))
+            << id << ": the placeholder searches nothing";
         EXPECT_FALSE(mxtest::fire_timer(q->m_hWnd, cqvdlg::kreptimer)) << id;
     }
 }
@@ -217,11 +221,9 @@ TEST_F(Events, ReportSearchAndNext) {
         const char* selected;
         bool next;
     } steps[] = {
-        {"report", "User reports", true},
-        {"", "User reports", false},
+        {"report", "User reports", true}, {"", "User reports", false},
         {"e", "User reports", true},  // the selection holds it: it stays
-        {"RATIO", "Key Ratios", true},
-        {"sheet", "Balance Sheet", true},
+        {"RATIO", "Key Ratios", true},    {"sheet", "Balance Sheet", true},
     };
     for (const auto& s : steps) {
         typeinto(q, cqvdlg::krepsearch, s.typed);
@@ -251,7 +253,8 @@ TEST_F(Events, ReportSearchWaitsTwoSeconds) {
     ASSERT_TRUE(mxtest::type_text(q->GetDlgItem(cqvdlg::krepsearch)->m_hWnd, "ratio"));
     const auto last = clock_type::now();
     ASSERT_TRUE(mxtest::run_until([&] { return selectedtitle(q) == "Key Ratios"; }, 6000));
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(clock_type::now() - last).count();
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(clock_type::now() - last).count();
     EXPECT_GE(waited, 1980);
 }
 
@@ -299,7 +302,8 @@ TEST_F(Events, DividerKeepsItsMargins) {
             EXPECT_NEAR(g.left, m.x, 3) << m.x;
             CRect c;
             q->GetClientRect(&c);
-            EXPECT_EQ(q->splitratio, static_cast<int>(rectof(q, *q->GetDlgItem(cqvdlg::krepcap)).right * 1000LL / c.Width()))
+            EXPECT_EQ(q->splitratio,
+                      static_cast<int>(rectof(q, *q->GetDlgItem(cqvdlg::krepcap)).right * 1000LL / c.Width()))
                 << m.x << ": the ratio stored";
         } else {
             EXPECT_EQ(t.right, before) << m.x;
@@ -314,7 +318,8 @@ TEST_F(Events, DividerKeepsItsMargins) {
     EXPECT_EQ(rectof(q, q->tree).right, kept) << "the drag has ended";
 
     // No divider where no grid stands beside a pane.
-    for (const char* line : {"ReportContainer -type{MR}", "ReportContainer -type{MR-ME}", "ReportContainer -type{ME}"}) {
+    for (const char* line :
+         {"ReportContainer -type{MR}", "ReportContainer -type{MR-ME}", "ReportContainer -type{ME}"}) {
         cqvdlg* o = openviewer(line);
         ASSERT_NE(o, nullptr) << line;
         o->MoveWindow(0, 0, 1000, 600, TRUE);

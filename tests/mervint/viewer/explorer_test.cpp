@@ -35,7 +35,8 @@ protected:
     static void click(cqvdlg* q) {
         CWnd* button = q->GetDlgItem(cqvdlg::kdesc);
         ASSERT_NE(button, nullptr);
-        q->SendMessage(WM_COMMAND, MAKEWPARAM(cqvdlg::kdesc, BN_CLICKED), reinterpret_cast<LPARAM>(button->m_hWnd));
+        q->SendMessage(WM_COMMAND, MAKEWPARAM(cqvdlg::kdesc, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(button->m_hWnd));
     }
 };
 

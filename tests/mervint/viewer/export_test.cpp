@@ -77,7 +77,8 @@ TEST_F(Export, ShownReportToWorkbook) {
     for (int e = 0; e < 4; ++e) EXPECT_NE(b.border[e].line_style, office::xl::xlNone) << e;
     EXPECT_EQ(styles.at(sh->cell(1, 2)->style).border[1].color, 0x0000FFu) << "the box's top edge";
     EXPECT_EQ(styles.at(sh->cell(4, 3)->style).border[2].color, 0x0000FFu) << "the box's bottom edge";
-    EXPECT_NE(std::find(sh->merges.begin(), sh->merges.end(), office::xl::Rect{2, 1, 2, 2}), sh->merges.end());
+    EXPECT_NE(std::find(sh->merges.begin(), sh->merges.end(), office::xl::Rect{2, 1, 2, 2}),
+              sh->merges.end());
     EXPECT_FALSE(sh->gridlines);
     rb.saveas(0);
     // The chart went in as a picture.
@@ -98,7 +99,8 @@ TEST_F(Export, TwoReportsTwoSheetsFirstActive) {
     ASSERT_NE(q, nullptr);
     const std::string path = docs + "/r2.xlsx";
     char cmd[2000];
-    ASSERT_EQ(q->delegate->exportcmd(q->view, cmd, sizeof cmd, path.c_str(), "0101000000~SA|0101000000~CO"), 0);
+    ASSERT_EQ(q->delegate->exportcmd(q->view, cmd, sizeof cmd, path.c_str(), "0101000000~SA|0101000000~CO"),
+              0);
     EXPECT_EQ(q->cmd("exportreportxl", static_cast<const char*>(cmd)), 0);
     cxlwrap rb;
     ASSERT_EQ(rb.openworkbook(path.c_str(), 0), 0);
@@ -120,17 +122,26 @@ TEST_F(Export, PathsWithBlanksAreRefused) {
     fs::create_directories(docs + "/x");
     fs::create_directories(docs + "/a b");
     for (const std::string& path : {docs + "/x/a b.xlsx", docs + "/a b/x.xlsx"}) {
-        mxtest::responder r({{modal_kind::file_dialog, "", "", saveas(path)},
-                             {modal_kind::message_box, "", "contains spaces or special characters", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{modal_kind::file_dialog, "", "", saveas(path)},
+             {modal_kind::message_box, "", "contains spaces or special characters", mxtest::answer(IDOK)}});
         q->cmd("OnFileExcel");
         EXPECT_FALSE(fs::exists(path)) << path;
     }
     const struct {
         const char* path;
         int bad;
-    } rows[] = {{"/home/u/docs/r.xlsx", 0}, {"C:\\docs\\r.xlsx", 0}, {"/d/r{x}.xlsx", 1}, {"/d/a|b.xlsx", 1},
-                {"/d/a*b.xlsx", 1},         {"/d/x?.xlsx", 1},         {"/d/a:b.xlsx", 1},     {"/d/\"r\".xlsx", 1},
-                {"/d/a<b>.xlsx", 1},        {"/d/{x}/r.xlsx", 1},      {"", 1}};
+    } rows[] = {{"/home/u/docs/r.xlsx", 0},
+                {"C:\\docs\\r.xlsx", 0},
+                {"/d/r{x}.xlsx", 1},
+                {"/d/a|b.xlsx", 1},
+                {"/d/a*b.xlsx", 1},
+                {"/d/x?.xlsx", 1},
+                {"/d/a:b.xlsx", 1},
+                {"/d/\"r\".xlsx", 1},
+                {"/d/a<b>.xlsx", 1},
+                {"/d/{x}/r.xlsx", 1},
+                {"", 1}};
     for (const auto& r : rows) EXPECT_EQ(cqvdlg::badexportpath(r.path), r.bad) << r.path;
 }
 
@@ -159,8 +170,8 @@ TEST_F(Export, PrintMultipleRefusesUserReports) {
     HTREEITEM user = item(q, "User reports");
     ASSERT_NE(user, nullptr);
     q->tree.SelectItem(user);
-    mxtest::responder r(
-        {{modal_kind::message_box, "", "Cannot print multiple report for special reports", mxtest::answer(IDOK)}});
+    mxtest::responder r({{modal_kind::message_box, "", "Cannot print multiple report for special reports",
+                          mxtest::answer(IDOK)}});
     EXPECT_EQ(q->cmd("OnFilePrintMultiple"), 0);
 }
 

@@ -26,11 +26,12 @@ protected:
         QvTest::SetUp();
         load(mreplist, "replist.dt",
              table("replist",
-                   {"replist_report_code string l60", "replist_flag string l20", "replist_unique_name string l60",
-                    "replist_iscacheable ss", "rephint string l20", "disp_ee ss", "nf_helpcode string l20",
-                    "indices_rep_filename string l60", "non_fin_cos_rep_filename string l60",
-                    "non_bkg_fin_cos_rep_filename string l60", "bkg_cos_rep_filename string l60",
-                    "non_bkg_fin_helpcode string l20", "bkg_helpcode string l20", "rl2 si"},
+                   {"replist_report_code string l60", "replist_flag string l20",
+                    "replist_unique_name string l60", "replist_iscacheable ss", "rephint string l20",
+                    "disp_ee ss", "nf_helpcode string l20", "indices_rep_filename string l60",
+                    "non_fin_cos_rep_filename string l60", "non_bkg_fin_cos_rep_filename string l60",
+                    "bkg_cos_rep_filename string l60", "non_bkg_fin_helpcode string l20",
+                    "bkg_helpcode string l20", "rl2 si"},
                    "*replk1 replist_report_code replist_flag|#replk2 ^rl2 replist_unique_name", 3,
                    {"balsheet|CO|bs|1|ce|1|H1|bs_ix|bs_nf|bs_nbf|bs_bk|H2|H3|0",
                     "balsheet|SA|bs|1|ce|1|H1|bs_ix|bs_nf|bs_nbf|bs_bk|H2|H3|0",
@@ -38,10 +39,10 @@ protected:
                     "ratios|DEF|ratios|0||0|R1|r_ix|r_nf|r_nbf|r_bk|R2|R3|0"}));
         load(mmrshade, "mrshade.dt",
              table("mrshade",
-                   {"mrshade_flag string l20", "report_option_gp_name string l60", "report_option_name string l60",
-                    "mrshade_info_type string l4", "mr_hordern ss", "mr_sordern ss"},
-                   "*mrshak1 mrshade_flag", 1,
-                   {"CO|Basis|Consolidated|C|1|2", "SA|Basis|Standalone|S|1|1"}));
+                   {"mrshade_flag string l20", "report_option_gp_name string l60",
+                    "report_option_name string l60", "mrshade_info_type string l4", "mr_hordern ss",
+                    "mr_sordern ss"},
+                   "*mrshak1 mrshade_flag", 1, {"CO|Basis|Consolidated|C|1|2", "SA|Basis|Standalone|S|1|1"}));
         load(mcoindtype, "coindtype.dt",
              table("coindtype", {"co_code si", "info_type string l4", "cit_industry_type si"},
                    "*coindtpk co_code info_type", 2, {"123|S|2"}));
@@ -56,8 +57,9 @@ protected:
                    {"S01|Steel Set|Steel|0|0", "SX|Sensex Set|Sensex group|5001|0"}));
         delete commaster;
         commaster = new crecol::cmaster(
-            dir.write("cobkgrd2.dt", table("cobkgrd", {"co_code si", "company_name string l60", "co_industry_type si"},
-                                           "*cobkgk1 co_code", 1, {"123|TATA STEEL LTD.|1", "124|SAIL|3"}))
+            dir.write("cobkgrd2.dt",
+                      table("cobkgrd", {"co_code si", "company_name string l60", "co_industry_type si"},
+                            "*cobkgk1 co_code", 1, {"123|TATA STEEL LTD.|1", "124|SAIL|3"}))
                 .c_str());
         EXPECT_EQ(commaster->load(), 0);
         glob.curcurrency = {"RsMn", "Rs. Million"};
@@ -86,8 +88,8 @@ TEST_F(Layouts, EachKindGetsItsDelegate) {
         std::vector<int> kinds;
         const std::type_info& type;
     } cases[] = {
-        {{7}, typeid(cqvonlyr)},   {{4, 8, 10}, typeid(cqvrc)}, {{15}, typeid(cqvonlyc)},
-        {{17}, typeid(cqvonlyg)},  {{6, 12}, typeid(cqvrg)},    {{14, 16}, typeid(cqvcg)},
+        {{7}, typeid(cqvonlyr)},         {{4, 8, 10}, typeid(cqvrc)}, {{15}, typeid(cqvonlyc)},
+        {{17}, typeid(cqvonlyg)},        {{6, 12}, typeid(cqvrg)},    {{14, 16}, typeid(cqvcg)},
         {{3, 5, 9, 11}, typeid(cqvrcg)},
     };
     for (const auto& c : cases)
@@ -118,7 +120,7 @@ TEST_F(Layouts, EntityTextsAndNames) {
         {"1|S01", 0, "1|Steel|S01"},
         {"1|Steel Set|S01", 0, "1|Steel|S01"},
         {"1|mine(U)|mine", 0, "1|mine(U)|mine"},  // not in the industry master: its own name
-        {"0|999", 0, nullptr},                 // unknown: no name
+        {"0|999", 0, nullptr},                    // unknown: no name
         {"0|1|2|3", -1, nullptr},
         {"", -1, nullptr},
     };
@@ -202,7 +204,8 @@ TEST_F(Layouts, ShadesAndOptions) {
         const char* entity;
         const char* caption;
     } cases[] = {
-        {"SR-ME-GG", "-report_code{ZANT|bs|SA}", 0, "0101000000", "", "Report - Balance Sheet (Basis-Standalone)"},
+        {"SR-ME-GG", "-report_code{ZANT|bs|SA}", 0, "0101000000", "",
+         "Report - Balance Sheet (Basis-Standalone)"},
         {"SR-SE-GG", "-report_code{ZANT|bs|SA} -cocode{123}", 0, "0101000000", "0|TATA STEEL LTD.|123",
          "Report Balance Sheet (Basis-Standalone)"},
         {"GG", "-report_code{ZANT|bs|SA}", 0, "", "", ""},
@@ -218,7 +221,8 @@ TEST_F(Layouts, ShadesAndOptions) {
     };
     for (const auto& c : cases) {
         // Kinds of one entity need one to open.
-        const std::string line = std::string("ReportContainer -type{") + c.type + "} -iscompany{0} -cocode{124}";
+        const std::string line =
+            std::string("ReportContainer -type{") + c.type + "} -iscompany{0} -cocode{124}";
         cqvdlg* q = openviewer(line.c_str());
         ASSERT_NE(q, nullptr) << line;
         auto* g = dynamic_cast<cqvonlyg*>(q->delegate);
@@ -231,7 +235,8 @@ TEST_F(Layouts, ShadesAndOptions) {
         g->getentity(nullptr, ent, sizeof ent);
         EXPECT_STREQ(ent, c.entity) << c.options;
         if (*c.caption) {
-            EXPECT_NE(title(q->view).find(c.caption), std::string::npos) << c.options << ": " << title(q->view);
+            EXPECT_NE(title(q->view).find(c.caption), std::string::npos)
+                << c.options << ": " << title(q->view);
         }
     }
 }
@@ -266,7 +271,9 @@ TEST_F(Layouts, CommandsOfTheDelegate) {
     EXPECT_STREQ(d->entityname, "Steel");
     EXPECT_STREQ(d->setcode, "S01");
     char path[200], opts[200];
-    ASSERT_EQ(d->parseexportcmd(nullptr, path, sizeof path, opts, sizeof opts, "ExportReportxl 0|124 a~SA \"/o.xls\""), 0);
+    ASSERT_EQ(d->parseexportcmd(nullptr, path, sizeof path, opts, sizeof opts,
+                                "ExportReportxl 0|124 a~SA \"/o.xls\""),
+              0);
     EXPECT_STREQ(d->entityname, "SAIL");
     EXPECT_STREQ(opts, "a~SA");
     EXPECT_STREQ(path, "/o.xls");
@@ -310,9 +317,10 @@ TEST(QvReader, Metadata) {
 TEST_F(Layouts, RunLoadsTheGrid) {
     cqvdlg* q = openviewer("ReportContainer -type{MR-ME-GG}");
     ASSERT_NE(q, nullptr);
-    const std::string file = dir.write("r.rcod",
-                                       "setrowcount 3\nsetcolcount 2\nYearList:2021:2022\nsetst R0C0r1c1 Assets\n"
-                                       "setst R1C0r1c1 Liabilities\nsetst R2C1r1c1 Total\npeercategory:steel\n");
+    const std::string file =
+        dir.write("r.rcod",
+                  "setrowcount 3\nsetcolcount 2\nYearList:2021:2022\nsetst R0C0r1c1 Assets\n"
+                  "setst R1C0r1c1 Liabilities\nsetst R2C1r1c1 Total\npeercategory:steel\n");
     EXPECT_EQ(q->run(file.c_str()), 0);
     EXPECT_EQ(q->grid.GetRowCount(), 3u);
     EXPECT_EQ(q->grid.GetColCount(), 2u);
@@ -346,9 +354,11 @@ const char kbalsheet[] =
 void genrep(const mxtest::TempDir& fix) {
     std::filesystem::create_directories(fix.file("files/genrep"));
     fix.write("files/genrep/balsheet_123.rcod", kbalsheet);
-    fix.write("files/genrep/balsheet.rcod", "setrowcount 1\nsetcolcount 1\nsetst R0C0r1c1 Aggregate\nYearList:agg\n");
+    fix.write("files/genrep/balsheet.rcod",
+              "setrowcount 1\nsetcolcount 1\nsetst R0C0r1c1 Aggregate\nYearList:agg\n");
     fix.write("files/genrep/ratios.rcod", "setrowcount 1\nsetcolcount 1\nsetst R0C0r1c1 Ratios\n");
-    fix.write("files/genrep/balsheet_quarterly.rcod", "setrowcount 1\nsetcolcount 1\nsetst R0C0r1c1 Quarter\n");
+    fix.write("files/genrep/balsheet_quarterly.rcod",
+              "setrowcount 1\nsetcolcount 1\nsetst R0C0r1c1 Quarter\n");
     fix.write("files/genrep/userreps_a_x.rpt.rcod", "setrowcount 1\nsetcolcount 1\nsetst R0C0r1c1 Mine\n");
 }
 
@@ -361,7 +371,8 @@ std::vector<std::string> guides(const apptest::Session& s) {
 std::string cells(cqvdlg* q) {
     std::string t;
     for (ROWCOL r = 1; r <= q->grid.GetRowCount(); ++r)
-        for (ROWCOL c = 1; c <= q->grid.GetColCount(); ++c) t += std::string(q->grid.GetValueRowCol(r, c).GetString()) + "|";
+        for (ROWCOL c = 1; c <= q->grid.GetColCount(); ++c)
+            t += std::string(q->grid.GetValueRowCol(r, c).GetString()) + "|";
     return t;
 }
 
@@ -508,7 +519,8 @@ TEST(QvFormats, UserReportCodeFits) {
     EXPECT_EQ(cqvdlg::userreportcode(code, sizeof code, "userreps/a/x.rpt"), 0);
     EXPECT_STREQ(code, "9901000000|userreps/a/x.rpt");
     char fits[400] = "9901000000";
-    EXPECT_EQ(cqvdlg::userreportcode(fits, sizeof fits, std::string(388, 'p').c_str()), 0);  // 10 + 1 + 388 = 399
+    EXPECT_EQ(cqvdlg::userreportcode(fits, sizeof fits, std::string(388, 'p').c_str()),
+              0);  // 10 + 1 + 388 = 399
     char over[400] = "9901000000";
     EXPECT_EQ(cqvdlg::userreportcode(over, sizeof over, std::string(389, 'p').c_str()), -1);
     EXPECT_STREQ(over, "9901000000");

@@ -38,7 +38,8 @@ protected:
     cqvdlg* linkviewer(const std::string& link, bool marked) {
         cqvdlg* q = openviewer("ReportContainer -type{SR}");
         if (!q) return nullptr;
-        std::string code = "setrowcount 3\nsetcolcount 3\nsetst R1C1r1c1 Annual\nsetashyperlink R1C1r1c1 x " + link + "\n";
+        std::string code =
+            "setrowcount 3\nsetcolcount 3\nsetst R1C1r1c1 Annual\nsetashyperlink R1C1r1c1 x " + link + "\n";
         if (marked) code += "setlref R1C1r1c1 1\n";
         EXPECT_EQ(q->run(dir.write("link.rcod", code).c_str()), 0);
         strncpyz(q->last.entitycode, "123");
@@ -46,9 +47,7 @@ protected:
         strncpyz(q->last.shade, "SA");
         return q;
     }
-    static void articles(apptest::Session& s) {
-        s.host.article = s.srv->url("https") + "/divuro/bin/sr.php";
-    }
+    static void articles(apptest::Session& s) { s.host.article = s.srv->url("https") + "/divuro/bin/sr.php"; }
     static std::size_t cffgets(apptest::Session& s) {
         std::size_t n = 0;
         for (const auto& r : s.srv->requests()) n += r.method == "GET" && !r.query.empty();
@@ -144,7 +143,8 @@ TEST_F(Links, DownloadFailuresAndUnsafeNames) {
     ASSERT_NE(q, nullptr);
     {
         // The stand-in answers an error reply for a document it lacks.
-        mxtest::responder r({{modal_kind::message_box, "", "Failed to download cff file[", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "", "Failed to download cff file[", mxtest::answer(IDOK)}});
         EXPECT_EQ(q->grid.openlink(2, 2), 0);
     }
     // Parts of the report that are no plain file name: nothing fetched.

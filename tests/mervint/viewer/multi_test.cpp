@@ -40,7 +40,8 @@ cbaserepchart* makelocal(CView* v) { return new localviewer(v); }
 
 std::string rowsof(int n) {
     std::string s = "setrowcount " + std::to_string(n) + "\nsetcolcount 2\n";
-    for (int r = 0; r < n; ++r) s += "setst R" + std::to_string(r) + "C0r1c1 line" + std::to_string(r + 1) + "\n";
+    for (int r = 0; r < n; ++r)
+        s += "setst R" + std::to_string(r) + "C0r1c1 line" + std::to_string(r + 1) + "\n";
     return s;
 }
 
@@ -60,7 +61,8 @@ protected:
         if (!q) return nullptr;
         q->addentities("0|TATA STEEL LTD.|123", 1, "select{1} visible{1} checkunique{1}");
         q->addentities("0|STEEL AUTHORITY OF INDIA LTD.|124", 1, "select{1} visible{1} checkunique{1}");
-        for (int r = 0; r < q->entities.GetItemCount(); ++r) q->entities.SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+        for (int r = 0; r < q->entities.GetItemCount(); ++r)
+            q->entities.SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
         return q;
     }
     // Runs dialog 318 on Financials, driving it with drive.
@@ -78,7 +80,8 @@ protected:
     }
     static std::vector<std::string> rowtexts(cqvmulti* d) {
         std::vector<std::string> out;
-        for (int i = 0; i < d->list.GetItemCount(); ++i) out.emplace_back(d->list.GetItemText(i, 0).GetString());
+        for (int i = 0; i < d->list.GetItemCount(); ++i)
+            out.emplace_back(d->list.GetItemText(i, 0).GetString());
         return out;
     }
     static int sheets(const std::string& path) {
@@ -110,7 +113,8 @@ TEST_F(Multi, RowsOfTheTreeItemAndOfOneReport) {
         qvtest::QvTest::shot(d->m_hWnd, "qvmulti");
     });
     std::sort(rows.begin(), rows.end());
-    EXPECT_EQ(rows, (std::vector<std::string>{"Balance Sheet(Basis-Consolidated)", "Balance Sheet(Basis-Standalone)"}));
+    EXPECT_EQ(rows, (std::vector<std::string>{"Balance Sheet(Basis-Consolidated)",
+                                              "Balance Sheet(Basis-Standalone)"}));
     EXPECT_NE(header.find("Total Reports: 2"), std::string::npos) << header;
     // Single mode: one row for a report the tree master knows.
     const struct {
@@ -177,7 +181,8 @@ TEST_F(Multi, CompanyWiseWithAutomaticNames) {
         ASSERT_TRUE(mxtest::click(d->m_hWnd, cqvmulti::kexport));
         // An empty prefix with automatic names.
         d->SetDlgItemText(cqvmulti::kprefix, "");
-        mxtest::responder r({{modal_kind::message_box, "", "Please enter a file prefix", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "", "Please enter a file prefix", mxtest::answer(IDOK)}});
         ASSERT_TRUE(mxtest::click(d->m_hWnd, cqvmulti::kexport));
     });
     EXPECT_EQ(sheets(docs + "/q1/q1-001.xlsx"), 2);
@@ -218,7 +223,8 @@ TEST_F(Multi, BlocksOneBelowTheOther) {
     const struct {
         int row;
         const char* want;
-    } starts[] = {{1, "line1"}, {10, "line10"}, {11, ""}, {14, "line1"}, {33, "line20"}, {39, "line1"}, {43, "line5"}};
+    } starts[] = {{1, "line1"},   {10, "line10"}, {11, ""},     {14, "line1"},
+                  {33, "line20"}, {39, "line1"},  {43, "line5"}};
     for (const auto& s : starts) {
         rb.gettext(s.row, 1, text);
         EXPECT_STREQ(text, s.want) << s.row;
@@ -261,12 +267,14 @@ TEST_F(Multi, TooManyCompaniesAndCancelledSaves) {
     for (int i = 0; i < 149; ++i)
         q->addentities(("0|Company " + std::to_string(i) + "|" + std::to_string(1000 + i)).c_str(), 1,
                        "select{1} visible{1} checkunique{1}");
-    for (int r = 0; r < q->entities.GetItemCount(); ++r) q->entities.SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+    for (int r = 0; r < q->entities.GetItemCount(); ++r)
+        q->entities.SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
     ASSERT_EQ(q->entities.GetSelectedCount(), 151u);
     q->autoname = 1;
     {
-        mxtest::responder r({{modal_kind::message_box, "", "You have selected 151 companies", mxtest::answer(IDOK)},
-                             {modal_kind::message_box, "", "You have selected 151 companies", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "", "You have selected 151 companies", mxtest::answer(IDOK)},
+             {modal_kind::message_box, "", "You have selected 151 companies", mxtest::answer(IDOK)}});
         q->exportcompanywise("0101000000~SA", 0, (docs + "\\many\\many").c_str());
         q->exportreportwise("0101000000~SA", 2, (docs + "\\many\\many").c_str());
     }

@@ -91,7 +91,8 @@ TEST_F(Qv, LayoutKindsShowTheirPanes) {
 
 TEST_F(Qv, NamesPlaceholdersAndNeutralAnswers) {
     cqvdlg::resetnames();
-    cqvdlg a("", nullptr, nullptr, nullptr), b("", nullptr, nullptr, nullptr), c("", nullptr, nullptr, nullptr);
+    cqvdlg a("", nullptr, nullptr, nullptr), b("", nullptr, nullptr, nullptr),
+        c("", nullptr, nullptr, nullptr);
     EXPECT_STREQ(a.qvname, "1");
     EXPECT_STREQ(b.qvname, "2");
     EXPECT_STREQ(c.qvname, "3");
@@ -106,19 +107,30 @@ TEST_F(Qv, NamesPlaceholdersAndNeutralAnswers) {
     cqvdlg::ccbqvdata n;
     char buf[40], buf2[40];
     int mode = 0;
-    const int getters[] = {
-        n.openmasters(nullptr, 1), n.setreportkey(nullptr, "k"), n.getreportkey(nullptr, buf, 40),
-        n.setreport(nullptr, "c", "s"), n.getreport(nullptr, buf, 40, buf2, 40), n.showreport(nullptr, "c", "s"),
-        n.getdocreport(nullptr, buf, 40, buf2, 40), n.getentities(nullptr, buf, 40),
-        n.getreporttitle(nullptr, buf, 40), n.getentityname(nullptr, buf, 40), n.getentity(nullptr, buf, 40),
-        n.setentity(nullptr, "0|a|1"), n.setprintcmd(nullptr, "p"), n.printcmd(nullptr, buf, 40, 0),
-        n.exportcmd(nullptr, buf, 40, "p", ""), n.exportmanycmd(nullptr, buf, 40, 0, "", "", ""),
-        n.parseexportcmd(nullptr, buf, 40, buf2, 40, ""), n.parseexportmanycmd(nullptr, "", &mode, buf, 40, buf2, 40)};
+    const int getters[] = {n.openmasters(nullptr, 1),
+                           n.setreportkey(nullptr, "k"),
+                           n.getreportkey(nullptr, buf, 40),
+                           n.setreport(nullptr, "c", "s"),
+                           n.getreport(nullptr, buf, 40, buf2, 40),
+                           n.showreport(nullptr, "c", "s"),
+                           n.getdocreport(nullptr, buf, 40, buf2, 40),
+                           n.getentities(nullptr, buf, 40),
+                           n.getreporttitle(nullptr, buf, 40),
+                           n.getentityname(nullptr, buf, 40),
+                           n.getentity(nullptr, buf, 40),
+                           n.setentity(nullptr, "0|a|1"),
+                           n.setprintcmd(nullptr, "p"),
+                           n.printcmd(nullptr, buf, 40, 0),
+                           n.exportcmd(nullptr, buf, 40, "p", ""),
+                           n.exportmanycmd(nullptr, buf, 40, 0, "", "", ""),
+                           n.parseexportcmd(nullptr, buf, 40, buf2, 40, ""),
+                           n.parseexportmanycmd(nullptr, "", &mode, buf, 40, buf2, 40)};
     for (int rc : getters) EXPECT_EQ(rc, -1);
-    const int questions[] = {n.isuserreport(nullptr), n.shadedesc(buf, 40, "SA"), n.entitychanged(nullptr, "x"),
-                             n.reportchanged(nullptr, "x"), n.init(nullptr, "-type{MR}"), n.reset(nullptr),
-                             n.clearentity(nullptr), n.reportfile(nullptr, "f", "s"),
-                             n.rememberreport(nullptr, nullptr), n.rememberentity(nullptr)};
+    const int questions[] = {
+        n.isuserreport(nullptr),       n.shadedesc(buf, 40, "SA"),      n.entitychanged(nullptr, "x"),
+        n.reportchanged(nullptr, "x"), n.init(nullptr, "-type{MR}"),    n.reset(nullptr),
+        n.clearentity(nullptr),        n.reportfile(nullptr, "f", "s"), n.rememberreport(nullptr, nullptr),
+        n.rememberentity(nullptr)};
     for (int rc : questions) EXPECT_EQ(rc, 0);
     // attach makes the viewer the owner; null gives the neutral one back.
     EXPECT_EQ(a.attach(&n, nullptr), 0);
@@ -209,20 +221,24 @@ TEST_F(Qv, ReportTreeLevelsImagesClasses) {
         const char* code;
         long long value;
         int level;
-    } codes[] = {{"0102000000", 2, 1}, {"0000000000", -1, -1}, {"0100000000", 1, 0}, {"0102030405", 5, 4},
-                 {"01", 1, 0},         {"", -1, -1}};
+    } codes[] = {{"0102000000", 2, 1}, {"0000000000", -1, -1}, {"0100000000", 1, 0},
+                 {"0102030405", 5, 4}, {"01", 1, 0},           {"", -1, -1}};
     for (const auto& c : codes) {
         EXPECT_EQ(cqvdlg::levelvalue(c.code), c.value) << c.code;
         EXPECT_EQ(cqvdlg::levelof(c.code), c.level) << c.code;
     }
     cqvdlg* q = openviewer("ReportContainer -type{MR}");
     ASSERT_NE(q, nullptr);
-    EXPECT_EQ(children(q, nullptr), (std::vector<std::string>{"Financials", "Key Ratios", "Favourites", "User reports"}));
+    EXPECT_EQ(children(q, nullptr),
+              (std::vector<std::string>{"Financials", "Key Ratios", "Favourites", "User reports"}));
     const struct {
         const char* text;
         int image;
         long long data;
-    } items[] = {{"Financials", 4, 1}, {"Balance Sheet", 1, 1}, {"Key Ratios", 2, 11}, {"Favourites", 4, 98},
+    } items[] = {{"Financials", 4, 1},
+                 {"Balance Sheet", 1, 1},
+                 {"Key Ratios", 2, 11},
+                 {"Favourites", 4, 98},
                  {"User reports", 4, 99}};
     for (const auto& i : items) {
         HTREEITEM h = item(q, i.text);
@@ -308,7 +324,8 @@ TEST_F(Qv, DragCopyAndFavourites) {
     EXPECT_EQ(favfile(), "balsheet\nratios\n") << "the unknown 10203 is not written";
     cqvdlg* later = openviewer("ReportContainer -type{MR}");
     ASSERT_NE(later, nullptr);
-    EXPECT_EQ(children(later, item(later, "Favourites")), (std::vector<std::string>{"Balance Sheet", "Key Ratios"}));
+    EXPECT_EQ(children(later, item(later, "Favourites")),
+              (std::vector<std::string>{"Balance Sheet", "Key Ratios"}));
 }
 
 TEST_F(Qv, ReportSearchHitAndWrap) {
@@ -480,13 +497,14 @@ TEST_F(Qv, ContextMenus) {
     q->tree.SelectItem(q->tree.GetChildItem(fav));
     aim(cqvdlg::ktree);
     {
-        mxtest::responder r({{modal_kind::popup_menu, "",
-                              "Add To Favorite\nClear Selected Favourite Report\nClear All Favourite Report's\n"
-                              "Collapse All\n",
-                              mxtest::run([](HWND) {
-                                  EXPECT_FALSE(mxtest::pick_menu(cqvdlg::kaddfav));
-                                  EXPECT_TRUE(mxtest::pick_menu(cqvdlg::kdelete));
-                              })}});
+        mxtest::responder r(
+            {{modal_kind::popup_menu, "",
+              "Add To Favorite\nClear Selected Favourite Report\nClear All Favourite Report's\n"
+              "Collapse All\n",
+              mxtest::run([](HWND) {
+                  EXPECT_FALSE(mxtest::pick_menu(cqvdlg::kaddfav));
+                  EXPECT_TRUE(mxtest::pick_menu(cqvdlg::kdelete));
+              })}});
         rclick(cqvdlg::ktree);
     }
     EXPECT_TRUE(children(q, fav).empty());

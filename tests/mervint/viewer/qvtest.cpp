@@ -21,7 +21,8 @@ std::string master(const std::string& table, const std::string& index, const std
     std::size_t start = 0;
     while (start <= cols.size()) {
         const std::size_t bar = cols.find('|', start);
-        const std::string col = cols.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        const std::string col =
+            cols.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
         const std::string name = col.substr(0, col.find(' '));
         if (first.empty()) first = name;
         schema += "|" + col;
@@ -61,9 +62,9 @@ void QvTest::SetUp() {
     std::snprintf(glob.zantsetsdir, cglob::kfolder, "%s", dir.path().c_str());
     mreptree.reset(dir.write("reptree.dt", reptree()).c_str());
     EXPECT_EQ(mreptree.load(), 0);
-    mindbkgrd.reset(
-        dir.write("indbkgrd.dt", master("indbkgrd", "indbkey", "index_code si|index_name string l60", {"5001|SENSEX"}))
-            .c_str());
+    mindbkgrd.reset(dir.write("indbkgrd.dt", master("indbkgrd", "indbkey",
+                                                    "index_code si|index_name string l60", {"5001|SENSEX"}))
+                        .c_str());
     EXPECT_EQ(mindbkgrd.load(), 0);
     mindproj.reset(dir.write("indproj.dt",
                              master("indproj", "indprk3",
@@ -74,8 +75,9 @@ void QvTest::SetUp() {
     EXPECT_EQ(mindproj.load(), 0);
     delete commaster;
     commaster = new crecol::cmaster(
-        dir.write("cobkgrd.dt", master("cobkgrd", "cobkgk1", "co_code si|company_name string l60|co_industry_type si",
-                                       {"123|TATA STEEL LTD.|1", "124|STEEL AUTHORITY OF INDIA LTD.|1"}))
+        dir.write("cobkgrd.dt",
+                  master("cobkgrd", "cobkgk1", "co_code si|company_name string l60|co_industry_type si",
+                         {"123|TATA STEEL LTD.|1", "124|STEEL AUTHORITY OF INDIA LTD.|1"}))
             .c_str());
     EXPECT_EQ(commaster->load(), 0);
     winisettext("Report_Viewer", "DefaultSetToLoad", "");
@@ -139,10 +141,10 @@ std::string table(const std::string& name, const std::vector<std::string>& cols,
     }
     int nndx = 1;
     for (char ch : indexes) nndx += ch == '|';
-    std::string s = "!!schemasize nrec 1 ndx " + std::to_string(nndx) + " ncol " + std::to_string(cols.size()) +
-                    " nseg " + std::to_string(nseg) + " nssp 4000 ntyp 3\n";
-    s += "!!schema " + schema + "|" + indexes + "\n!!datasize " + std::to_string(rows.size()) + "\n!!specline " +
-         spec + "\n";
+    std::string s = "!!schemasize nrec 1 ndx " + std::to_string(nndx) + " ncol " +
+                    std::to_string(cols.size()) + " nseg " + std::to_string(nseg) + " nssp 4000 ntyp 3\n";
+    s += "!!schema " + schema + "|" + indexes + "\n!!datasize " + std::to_string(rows.size()) +
+         "\n!!specline " + spec + "\n";
     for (const auto& r : rows) s += "!!dataline |" + r + "\n";
     return s;
 }
@@ -164,14 +166,15 @@ void ReportsTest::SetUp() {
                {"balsheet|CO|bs|0||1|H1|bs_ix|bs_nf|bs_nbf|bs_bk|H2|H3",
                 "balsheet|SA|bs|0||1|H1|bs_ix|bs_nf|bs_nbf|bs_bk|H2|H3",
                 "ratios|DEF|ratios|0||0|R1|r_ix|r_nf|r_nbf|r_bk|R2|R3"}));
-    load(mmrshade, "mrshade.dt",
-         table("mrshade",
-               {"mrshade_flag string l20", "report_option_gp_name string l60", "report_option_name string l60",
-                "mrshade_info_type string l4", "mr_hordern ss", "mr_sordern ss"},
-               "*mrshak1 mrshade_flag", 1, {"CO|Basis|Consolidated|C|1|2", "SA|Basis|Standalone|S|1|1"}));
+    load(
+        mmrshade, "mrshade.dt",
+        table("mrshade",
+              {"mrshade_flag string l20", "report_option_gp_name string l60", "report_option_name string l60",
+               "mrshade_info_type string l4", "mr_hordern ss", "mr_sordern ss"},
+              "*mrshak1 mrshade_flag", 1, {"CO|Basis|Consolidated|C|1|2", "SA|Basis|Standalone|S|1|1"}));
     load(mcoindtype, "coindtype.dt",
-         table("coindtype", {"co_code si", "info_type string l4", "cit_industry_type si"}, "*coindtpk co_code info_type",
-               2, {"123|S|2"}));
+         table("coindtype", {"co_code si", "info_type string l4", "cit_industry_type si"},
+               "*coindtpk co_code info_type", 2, {"123|S|2"}));
     docs = dir.path() + "/docs";
     std::filesystem::create_directories(docs);
     strncpyz(glob.textdir, docs.c_str());
@@ -192,7 +195,8 @@ namespace {
 std::string rows(const char* first, int n, int cols) {
     std::string s = "setrowcount " + std::to_string(n) + "\nsetcolcount " + std::to_string(cols) + "\n";
     s += std::string("setst R0C0r1c1 ") + first + "\n";
-    for (int r = 1; r < n; ++r) s += "setst R" + std::to_string(r) + "C0r1c1 row" + std::to_string(r + 1) + "\n";
+    for (int r = 1; r < n; ++r)
+        s += "setst R" + std::to_string(r) + "C0r1c1 row" + std::to_string(r + 1) + "\n";
     return s;
 }
 }  // namespace

@@ -27,8 +27,8 @@ protected:
 // The lines of a small report joined by an end; the last line gets the end
 // too unless it is "".
 std::string readerreport(const std::string& end, const std::string& last) {
-    const char* lines[] = {"setrowcount 3",         "  setcolcount 1 \t",      "setst R0C0r1c1 a",
-                           "\tYearList:2021:2022 ", "setst R1C0r1c1 'b c'",   "peercategory:steel",
+    const char* lines[] = {"setrowcount 3",         "  setcolcount 1 \t",   "setst R0C0r1c1 a",
+                           "\tYearList:2021:2022 ", "setst R1C0r1c1 'b c'", "peercategory:steel",
                            "setst R2C0r1c1 d"};
     std::string s;
     for (const char* l : lines) s += l + end;
@@ -49,8 +49,9 @@ TEST_F(QvReaderRun, LineEndsOfEveryKind) {
         {"LF, none at the end", readerreport("\n", "")},
         {"CR LF, none at the end", readerreport("\r\n", "")},
         {"CR, none at the end", readerreport("\r", "")},
-        {"mixed", "setrowcount 3\r\nsetcolcount 1\rsetst R0C0r1c1 a\fYearList:2021:2022\n\n"
-                  "setst R1C0r1c1 'b c'\r\rpeercategory:steel\r\nsetst R2C0r1c1 d"},
+        {"mixed",
+         "setrowcount 3\r\nsetcolcount 1\rsetst R0C0r1c1 a\fYearList:2021:2022\n\n"
+         "setst R1C0r1c1 'b c'\r\rpeercategory:steel\r\nsetst R2C0r1c1 d"},
     };
     int i = 0;
     for (const auto& c : cases) {

@@ -26,7 +26,8 @@ std::string selectedtitle(cqvdlg* q) {
 
 std::vector<int> selectedrows(cqvdlg* q) {
     std::vector<int> rows;
-    for (int r = q->entities.GetNextItem(-1, LVNI_SELECTED); r >= 0; r = q->entities.GetNextItem(r, LVNI_SELECTED))
+    for (int r = q->entities.GetNextItem(-1, LVNI_SELECTED); r >= 0;
+         r = q->entities.GetNextItem(r, LVNI_SELECTED))
         rows.push_back(r);
     return rows;
 }
@@ -46,7 +47,8 @@ protected:
         q = openviewer("ReportContainer -type{MR-ME-GG}");
         ASSERT_NE(q, nullptr);
         q->MoveWindow(0, 0, 1000, 600, TRUE);
-        for (const char* e : {"0|TATA STEEL LTD.|123", "0|STEEL AUTHORITY OF INDIA LTD.|124", "1|STEEL SET|S01"})
+        for (const char* e :
+             {"0|TATA STEEL LTD.|123", "0|STEEL AUTHORITY OF INDIA LTD.|124", "1|STEEL SET|S01"})
             q->addentityrow(e, "select{0} checkunique{1}");
         mxtest::pump();
     }
@@ -70,7 +72,8 @@ TEST_F(SearchBoxes, ClickTypeAndFind) {
         int id;
         const char* typed;
         UINT timer;
-    } cases[] = {{cqvdlg::krepsearch, "Key", cqvdlg::kreptimer}, {cqvdlg::kcosearch, "tata", cqvdlg::kcotimer}};
+    } cases[] = {{cqvdlg::krepsearch, "Key", cqvdlg::kreptimer},
+                 {cqvdlg::kcosearch, "tata", cqvdlg::kcotimer}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         ASSERT_EQ(text(q, c.id), placeholder(c.id));

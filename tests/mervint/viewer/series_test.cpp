@@ -51,9 +51,12 @@ struct Series : ViewerTest {
         script.insert(script.end(), more.begin(), more.end());
         std::unique_ptr<mxtest::responder> r;
         switch (script.size()) {
-        case 1: r = std::make_unique<mxtest::responder>(std::initializer_list<mxtest::expect>{script[0]}); break;
+        case 1:
+            r = std::make_unique<mxtest::responder>(std::initializer_list<mxtest::expect>{script[0]});
+            break;
         default:
-            r = std::make_unique<mxtest::responder>(std::initializer_list<mxtest::expect>{script[0], script[1]});
+            r = std::make_unique<mxtest::responder>(
+                std::initializer_list<mxtest::expect>{script[0], script[1]});
             break;
         }
         return static_cast<int>(d.DoModal());
@@ -110,8 +113,7 @@ TEST_F(Series, AllPointsOfAPeriodKind) {
 
 TEST_F(Series, PointsBeyondTheSource) {
     int after = -1;
-    run(
-        0, 10,
+    run(0, 10,
         [&](cqvfunc& d, HWND) {
             d.list.SetCurSel(1);
             d.SetDlgItemText(1417, "3");
@@ -148,8 +150,8 @@ TEST_F(Series, DeleteRows) {
 
 TEST_F(Series, NoChart) {
     cqvfunc::findchart = [] { return static_cast<CTCHTChart*>(nullptr); };
-    run(
-        0, 5, [&](cqvfunc& d, HWND h) {
+    run(0, 5,
+        [&](cqvfunc& d, HWND h) {
             EXPECT_EQ(d.list.GetCount(), 0);
             mxtest::click(h, IDOK);
         },

@@ -23,14 +23,15 @@ struct Switch : ViewerTest {
         // Maker rows: an empty name between two others, a name with a dash,
         // and a name from a hostile server.
         const std::string master = dir.file("zantmqv.dt");
-        std::ofstream(master) << "!!schemasize nrec 1 ndx 1 ncol 2 nseg 1 nssp 200 ntyp 2\n"
-                                 "!!schema |mqv|mqv_code string l40|mqv_template_filename string l200|*zantmqk2 mqv_code\n"
-                                 "!!datasize 4\n"
-                                 "!!specline |mqv_code|mqv_template_filename\n"
-                                 "!!dataline |01|Standard.mqv\n"
-                                 "!!dataline |02|\n"
-                                 "!!dataline |03|my-layout\n"
-                                 "!!dataline |04|../escape\n";
+        std::ofstream(master)
+            << "!!schemasize nrec 1 ndx 1 ncol 2 nseg 1 nssp 200 ntyp 2\n"
+               "!!schema |mqv|mqv_code string l40|mqv_template_filename string l200|*zantmqk2 mqv_code\n"
+               "!!datasize 4\n"
+               "!!specline |mqv_code|mqv_template_filename\n"
+               "!!dataline |01|Standard.mqv\n"
+               "!!dataline |02|\n"
+               "!!dataline |03|my-layout\n"
+               "!!dataline |04|../escape\n";
         ASSERT_EQ(mzantmqv.reset(master.c_str()), 0);
         ASSERT_EQ(mzantmqv.load(), 0);
         const std::string maker = glob.zantrepsdir;
@@ -70,7 +71,8 @@ TEST_F(Switch, RowsKindsAndDescriptions) {
                           }),
                           cqvstyledlg::IDD}});
     EXPECT_EQ(d.DoModal(), IDCANCEL);
-    const std::vector<row> want = {{"Standard", "ZANT", "a"}, {"my-layout", "ZANT", ""}, {"x", "User", "the user's x"}};
+    const std::vector<row> want = {
+        {"Standard", "ZANT", "a"}, {"my-layout", "ZANT", ""}, {"x", "User", "the user's x"}};
     EXPECT_EQ(seen, want);
 }
 
@@ -110,7 +112,8 @@ TEST_F(Switch, OkNeedsARowAndDoubleClickChooses) {
                               d.list.GetItemRect(2, &rc, LVIR_BOUNDS);
                               ASSERT_TRUE(mxtest::click_at(d.list.m_hWnd, rc.left + 30, rc.CenterPoint().y));
                               mxtest::pump();
-                              ASSERT_TRUE(mxtest::double_click_at(d.list.m_hWnd, rc.left + 30, rc.CenterPoint().y));
+                              ASSERT_TRUE(
+                                  mxtest::double_click_at(d.list.m_hWnd, rc.left + 30, rc.CenterPoint().y));
                               mxtest::pump();
                               if (!d.name()[0]) {
                                   ADD_FAILURE() << "the double click did not end the dialog";
@@ -127,8 +130,9 @@ TEST_F(Switch, OkNeedsARowAndDoubleClickChooses) {
 TEST_F(Switch, MissingMasterCancels) {
     mzantmqv.reset(nullptr);
     cqvstyledlg d(frame);
-    mxtest::responder r({{modal_kind::dialog, "", "", mxtest::run([](HWND) {}), cqvstyledlg::IDD},
-                         {modal_kind::message_box, "", "Failed to load ZANT templates!", mxtest::answer(IDOK)}});
+    mxtest::responder r(
+        {{modal_kind::dialog, "", "", mxtest::run([](HWND) {}), cqvstyledlg::IDD},
+         {modal_kind::message_box, "", "Failed to load ZANT templates!", mxtest::answer(IDOK)}});
     EXPECT_EQ(d.DoModal(), IDCANCEL);
     EXPECT_EQ(d.list.m_hWnd, nullptr);
 }

@@ -112,8 +112,8 @@ TEST_F(Upload, UploadShowsInEveryViewerDownloadRebuildsNothing) {
                                  d.tree().SelectItem(folder);
                                  mxtest::click(w, cusrfiledlg::kupload);
                              }),
-                             {modal_kind::message_box, "", "File 'y.rpt' successfully uploaded to 'userreps/a'.",
-                              answer(IDOK)}});
+                             {modal_kind::message_box, "",
+                              "File 'y.rpt' successfully uploaded to 'userreps/a'.", answer(IDOK)}});
         EXPECT_EQ(a->upload(), 0);
     }
     EXPECT_EQ(mxtest::TempDir::read(s.run.file("userfiles/userreps/a/y.rpt")), "report y bytes");

@@ -27,7 +27,9 @@ int reloadbox(cbaserepchart* c) {
 
 }  // namespace
 
-reccontainer::reccontainer(CView* host) : cbaserepchart(static_cast<UINT>(kTemplate), nullptr) { hostview = host; }
+reccontainer::reccontainer(CView* host) : cbaserepchart(static_cast<UINT>(kTemplate), nullptr) {
+    hostview = host;
+}
 
 int reccontainer::create(CWnd* parent) { return Create(static_cast<UINT>(kTemplate), parent) ? 0 : -1; }
 

@@ -72,17 +72,22 @@ TEST_F(Window, CommandsSendTheirTexts) {
         UINT id;
         const char* text;
     } rows[] = {
-        {32816, "OnFileExcel"},          {33099, "OnFilePrintMultiple"}, {32823, "OnEditClearAllCpy"},
-        {32831, "OnEditClearSelCpy"},    {32923, "OnEditClearSelCpy"},   {32908, "OnEditClearFavourite"},
-        {32828, "OnViewToggle"},         {57606, "OnFilePrintSetup"},    {57609, "OnFilePrintPreview"},
-        {32920, "OnFilePrintBT"},        {57608, "OnFilePrintDirect"},   {33067, "OnFileExportOutput"},
-        {33186, "OnFileExportChart"},    {33057, "OnEditDelSelLines"},   {33058, "OnEditDelAllLines"},
-        {33059, "OnEditProperties"},     {57634, "OnEditCopy"},          {32868, "OnViewZoomIn"},
-        {32905, "OnViewZoomOut"},        {32867, "OnViewZoomNormal"},    {33062, "OnViewLegendRight"},
-        {33063, "OnViewLegendLeft"},     {33064, "OnViewLegendBottom"},  {33065, "OnViewLegendTop"},
-        {33066, "OnViewLegendNone"},     {33060, "OnViewPageSingle"},    {33061, "OnViewPageMulti"},
-        {33095, "OnViewScroll"},         {33094, "OnViewLine"},          {32859, "upload"},
-        {32865, "download"},             {32927, "find"},
+        {32816, "OnFileExcel"},        {33099, "OnFilePrintMultiple"},
+        {32823, "OnEditClearAllCpy"},  {32831, "OnEditClearSelCpy"},
+        {32923, "OnEditClearSelCpy"},  {32908, "OnEditClearFavourite"},
+        {32828, "OnViewToggle"},       {57606, "OnFilePrintSetup"},
+        {57609, "OnFilePrintPreview"}, {32920, "OnFilePrintBT"},
+        {57608, "OnFilePrintDirect"},  {33067, "OnFileExportOutput"},
+        {33186, "OnFileExportChart"},  {33057, "OnEditDelSelLines"},
+        {33058, "OnEditDelAllLines"},  {33059, "OnEditProperties"},
+        {57634, "OnEditCopy"},         {32868, "OnViewZoomIn"},
+        {32905, "OnViewZoomOut"},      {32867, "OnViewZoomNormal"},
+        {33062, "OnViewLegendRight"},  {33063, "OnViewLegendLeft"},
+        {33064, "OnViewLegendBottom"}, {33065, "OnViewLegendTop"},
+        {33066, "OnViewLegendNone"},   {33060, "OnViewPageSingle"},
+        {33061, "OnViewPageMulti"},    {33095, "OnViewScroll"},
+        {33094, "OnViewLine"},         {32859, "upload"},
+        {32865, "download"},           {32927, "find"},
     };
     ASSERT_EQ(open(kreport), 0);
     crepview* v = views().front();
@@ -116,8 +121,8 @@ TEST_F(Window, CheckStates) {
         frame->SendMessage(WM_COMMAND, r.id, 0);
         const c& s = v->checkstate();
         const int got[] = {s.scroll, s.line, s.top, s.bottom, s.left, s.right, s.none, s.single, s.multi};
-        const int want[] = {r.want.scroll, r.want.line,  r.want.top,    r.want.bottom, r.want.left,
-                            r.want.right,  r.want.none,  r.want.single, r.want.multi};
+        const int want[] = {r.want.scroll, r.want.line, r.want.top,    r.want.bottom, r.want.left,
+                            r.want.right,  r.want.none, r.want.single, r.want.multi};
         for (int i = 0; i < 9; ++i) EXPECT_EQ(got[i], want[i]) << r.id << " state " << i;
         // The check mark on the ribbon element follows.
         CCmdUI ui;
@@ -237,7 +242,8 @@ TEST_F(Window, F5WithMaximisedWindows) {
 TEST_F(Window, FocusMarksOneWindowAndSwitchesTheTab) {
     for (int i = 0; i < 3; ++i) ASSERT_EQ(open(kreport), 0);
     std::vector<crepview*> v = views();
-    for (int i = 0; i < 3; ++i) v[static_cast<std::size_t>(i)]->setcaption(("Window " + std::to_string(i)).c_str());
+    for (int i = 0; i < 3; ++i)
+        v[static_cast<std::size_t>(i)]->setcaption(("Window " + std::to_string(i)).c_str());
     cmfcribbonbar& bar = frame->ribbon;
     glob.uiready = 1;  // the ribbon switches tabs only once the program runs
     // A switch by program, not by the user's hand.
@@ -285,7 +291,8 @@ TEST_F(Window, CloseOneAsksOnceForAll) {
     }
     EXPECT_EQ(views().size(), 3u) << "No closes none";
     {
-        mxtest::responder r({{modal_kind::message_box, "", crepchildframe::kquestion, mxtest::answer(IDYES)}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "", crepchildframe::kquestion, mxtest::answer(IDYES)}});
         middle->SendMessage(WM_CLOSE);
         mxtest::pump();
     }

@@ -38,7 +38,8 @@ std::set<std::string> userfiles() {
     return out;
 }
 
-win makewin(int chart, int kind, const char* report, const char* entity, int entitykind, const char* startset) {
+win makewin(int chart, int kind, const char* report, const char* entity, int entitykind,
+            const char* startset) {
     win w;
     w.chart = chart;
     w.kind = kind;
@@ -98,11 +99,12 @@ struct Wizard : ViewerTest {
     void SetUp() override {
         ViewerTest::SetUp();
         const std::string master = dir.file("zantmqv.dt");
-        std::ofstream(master) << "!!schemasize nrec 1 ndx 1 ncol 2 nseg 1 nssp 200 ntyp 2\n"
-                                 "!!schema |mqv|mqv_code string l40|mqv_template_filename string l200|*zantmqk2 mqv_code\n"
-                                 "!!datasize 1\n"
-                                 "!!specline |mqv_code|mqv_template_filename\n"
-                                 "!!dataline |01|\n";
+        std::ofstream(master)
+            << "!!schemasize nrec 1 ndx 1 ncol 2 nseg 1 nssp 200 ntyp 2\n"
+               "!!schema |mqv|mqv_code string l40|mqv_template_filename string l200|*zantmqk2 mqv_code\n"
+               "!!datasize 1\n"
+               "!!specline |mqv_code|mqv_template_filename\n"
+               "!!dataline |01|\n";
         ASSERT_EQ(mzantmqv.reset(master.c_str()), 0);
         ASSERT_EQ(mzantmqv.load(), 0);
     }
@@ -143,12 +145,15 @@ TEST_F(Wizard, ContainerLines) {
     } cases[] = {
         {makewin(0, 11, "", "", 0, ""), "ReportContainer -type{MR-ME-GG}"},
         // Options stand only where the kind uses them.
-        {makewin(0, 11, "ZANT|R1|DEF", "5", 0, "USER|mine"), "ReportContainer -iscompany{0} -startset{USER|mine} -type{MR-ME-GG}"},
+        {makewin(0, 11, "ZANT|R1|DEF", "5", 0, "USER|mine"),
+         "ReportContainer -iscompany{0} -startset{USER|mine} -type{MR-ME-GG}"},
         {makewin(0, 3, "ZANT|R1|DEF", "500325", 0, "USER|mine"),
          "ReportContainer -report_code{ZANT|R1|DEF} -cocode{500325} -iscompany{0} -type{SR-SE-GG}"},
-        {makewin(1, 3, "USER|c/t.tpl", "USER|set", 2, ""), "ChartContainer -template{USER|c/t.tpl} -cocode{USER|set} -iscompany{2} -type{SR-SE-GG}"},
+        {makewin(1, 3, "USER|c/t.tpl", "USER|set", 2, ""),
+         "ChartContainer -template{USER|c/t.tpl} -cocode{USER|set} -iscompany{2} -type{SR-SE-GG}"},
         {makewin(0, 14, "", "nifty", 1, ""), "ReportContainer -cocode{nifty} -iscompany{1} -type{SE-GG}"},
-        {makewin(0, 5, "ZANT|R2|S1", "", 0, "ZANT|Banks"), "ReportContainer -report_code{ZANT|R2|S1} -iscompany{0} -startset{ZANT|Banks} -type{SR-ME-GG}"},
+        {makewin(0, 5, "ZANT|R2|S1", "", 0, "ZANT|Banks"),
+         "ReportContainer -report_code{ZANT|R2|S1} -iscompany{0} -startset{ZANT|Banks} -type{SR-ME-GG}"},
         {makewin(1, 17, "ZANT|T", "1", 0, "USER|x"), "ChartContainer -type{GG}"},
     };
     for (const auto& c : cases) EXPECT_EQ(dlg::containerline(c.w), c.line);
@@ -161,7 +166,9 @@ TEST_F(Wizard, Arrangements) {
         places want;
     } cases[] = {
         {2, dlg::aviewer, {{0, 0, 100, 50}, {0, 50, 100, 100}}},
-        {3, dlg::astacked, {{0, 0, 100, 100.0 / 3}, {0, 100.0 / 3, 100, 200.0 / 3}, {0, 200.0 / 3, 100, 100}}},
+        {3,
+         dlg::astacked,
+         {{0, 0, 100, 100.0 / 3}, {0, 100.0 / 3, 100, 200.0 / 3}, {0, 200.0 / 3, 100, 100}}},
         {2, dlg::asidebyside, {{0, 0, 50, 100}, {50, 0, 100, 100}}},
         {3, dlg::atwocolumns, {{0, 0, 50, 50}, {50, 0, 100, 50}, {0, 50, 100, 100}}},
         {4, dlg::atwocolumns, {{0, 0, 50, 50}, {50, 0, 100, 50}, {0, 50, 50, 100}, {50, 50, 100, 100}}},
@@ -172,7 +179,8 @@ TEST_F(Wizard, Arrangements) {
         std::vector<win> w(static_cast<std::size_t>(c.n));
         dlg::arrange(w, c.how);
         for (std::size_t i = 0; i < w.size(); ++i)
-            for (int k = 0; k < 4; ++k) EXPECT_DOUBLE_EQ(w[i].place[k], c.want[i][k]) << c.how << " " << i << " " << k;
+            for (int k = 0; k < 4; ++k)
+                EXPECT_DOUBLE_EQ(w[i].place[k], c.want[i][k]) << c.how << " " << i << " " << k;
     }
     // The user's own places stay.
     std::vector<win> w(1);
@@ -247,7 +255,8 @@ TEST_F(Wizard, ComposeSaveAndLoad) {
                                  ASSERT_NE(s, nullptr);
                                  ASSERT_EQ(s->list.GetItemCount(), 1);
                                  EXPECT_EQ(std::string(s->list.GetItemText(0, 0).GetString()), "my-desk");
-                                 EXPECT_EQ(std::string(s->list.GetItemText(0, 2).GetString()), "Desk of three");
+                                 EXPECT_EQ(std::string(s->list.GetItemText(0, 2).GetString()),
+                                           "Desk of three");
                                  s->list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
                                  mxtest::click(h, IDOK);
                              }),
@@ -304,7 +313,8 @@ TEST_F(Wizard, BadInputWritesNothing) {
         {".hidden", "", 11, "", "", "cannot hold", 2},
         {"a.mqv.b", "", 11, "", "", "may end in \".mqv\" but not hold it elsewhere.", 2},
         {toolong.c_str(), "", 11, "", "", "at most 195 characters.", 2},
-        {"taken", "", 11, "", "", "A layout template named \"taken\" already exists. Please choose another name.", 2},
+        {"taken", "", 11, "", "",
+         "A layout template named \"taken\" already exists. Please choose another name.", 2},
         {"Taken.MQV", "", 11, "", "", "already exists", 2},
         {"fine", "a=b", 11, "", "", "A description is one line of at most 1000 characters without \"=\".", 2},
         {"fine", "", 6, "R1", "", "Window 1: a report is written ZANT|name|shade or USER|file|shade.", 0},
@@ -348,11 +358,8 @@ TEST_F(Wizard, SavedNamesResolve) {
         const char* typed;
         const char* file;
     } cases[] = {
-        {"plain", "plain.mqv"},
-        {"  spaced name  ", "spaced name.mqv"},
-        {"with-dash-es", "with-dash-es.mqv"},
-        {"ext.MQV", "ext.mqv"},
-        {"Mixed_Case9", "Mixed_Case9.mqv"},
+        {"plain", "plain.mqv"}, {"  spaced name  ", "spaced name.mqv"}, {"with-dash-es", "with-dash-es.mqv"},
+        {"ext.MQV", "ext.mqv"}, {"Mixed_Case9", "Mixed_Case9.mqv"},
     };
     const std::vector<win> wins(1);
     for (const auto& c : cases) {
@@ -382,54 +389,58 @@ TEST_F(Wizard, SavedNamesResolve) {
 // disabled, and the buttons follow the count; the preview draws the window
 // being edited in its caption colour.
 TEST_F(Wizard, PagesAndPreview) {
-    mxtest::responder r({{modal_kind::dialog, "", "", mxtest::run([&](HWND h) {
-                              dlg* d = wizard(h);
-                              ASSERT_NE(d, nullptr);
-                              CWnd* p0 = d->page(0);
-                              auto enabled = [&](int id) { return p0->GetDlgItem(id)->IsWindowEnabled() != FALSE; };
-                              const struct {
-                                  int kind;
-                                  bool report, entity, startset;
-                              } kinds[] = {{11, false, false, true}, {3, true, true, false}, {4, true, false, true},
-                                           {14, false, true, false}, {17, false, false, false}};
-                              for (const auto& k : kinds) {
-                                  pickkind(p0, k.kind);
-                                  EXPECT_EQ(enabled(dlg::kreport), k.report) << k.kind;
-                                  EXPECT_EQ(enabled(dlg::kentity), k.entity) << k.kind;
-                                  EXPECT_EQ(enabled(dlg::kentitykind), k.entity) << k.kind;
-                                  EXPECT_EQ(enabled(dlg::kstartset), k.startset) << k.kind;
-                              }
-                              EXPECT_FALSE(enabled(dlg::kremove)) << "one window stays";
-                              for (int i = 1; i < dlg::kmaxwindows; ++i) press(p0, dlg::kadd);
-                              EXPECT_EQ(d->windows().size(), 8u);
-                              EXPECT_FALSE(enabled(dlg::kadd));
-                              EXPECT_FALSE(enabled(dlg::kdown));
-                              press(p0, dlg::kup);
-                              EXPECT_EQ(d->current(), 6);
-                              press(p0, dlg::kremove);
-                              EXPECT_EQ(d->windows().size(), 7u);
-                              EXPECT_TRUE(enabled(dlg::kadd));
-                              render(h, "wizard_windows.png");
-                              tab(d, 1);
-                              pick(d->page(1), dlg::karrange, dlg::atwocolumns);
-                              render(h, "wizard_places.png");
-                              const mxtest::image im = mxtest::grab(h);
-                              int caption = 0;
-                              for (COLORREF c : im.pixels) caption += c == RGB(0, 84, 166);
-                              EXPECT_GT(caption, 20) << "the edited window's caption";
-                              // Made larger, the preview grows with it.
-                              CRect small, wide, box, bigbox;
-                              d->GetWindowRect(&small);
-                              d->GetDlgItem(dlg::kpreview)->GetWindowRect(&box);
-                              d->MoveWindow(small.left, small.top, small.Width() * 8 / 5, small.Height() * 3 / 2);
-                              mxtest::pump();
-                              d->GetDlgItem(dlg::kpreview)->GetWindowRect(&bigbox);
-                              EXPECT_GT(bigbox.Width(), box.Width());
-                              EXPECT_GT(bigbox.Height(), box.Height());
-                              render(h, "wizard_large.png");
-                              d->EndDialog(IDCANCEL);
-                          }),
-                          dlg::IDD}});
+    mxtest::responder r(
+        {{modal_kind::dialog, "", "", mxtest::run([&](HWND h) {
+              dlg* d = wizard(h);
+              ASSERT_NE(d, nullptr);
+              CWnd* p0 = d->page(0);
+              auto enabled = [&](int id) { return p0->GetDlgItem(id)->IsWindowEnabled() != FALSE; };
+              const struct {
+                  int kind;
+                  bool report, entity, startset;
+              } kinds[] = {{11, false, false, true},
+                           {3, true, true, false},
+                           {4, true, false, true},
+                           {14, false, true, false},
+                           {17, false, false, false}};
+              for (const auto& k : kinds) {
+                  pickkind(p0, k.kind);
+                  EXPECT_EQ(enabled(dlg::kreport), k.report) << k.kind;
+                  EXPECT_EQ(enabled(dlg::kentity), k.entity) << k.kind;
+                  EXPECT_EQ(enabled(dlg::kentitykind), k.entity) << k.kind;
+                  EXPECT_EQ(enabled(dlg::kstartset), k.startset) << k.kind;
+              }
+              EXPECT_FALSE(enabled(dlg::kremove)) << "one window stays";
+              for (int i = 1; i < dlg::kmaxwindows; ++i) press(p0, dlg::kadd);
+              EXPECT_EQ(d->windows().size(), 8u);
+              EXPECT_FALSE(enabled(dlg::kadd));
+              EXPECT_FALSE(enabled(dlg::kdown));
+              press(p0, dlg::kup);
+              EXPECT_EQ(d->current(), 6);
+              press(p0, dlg::kremove);
+              EXPECT_EQ(d->windows().size(), 7u);
+              EXPECT_TRUE(enabled(dlg::kadd));
+              render(h, "wizard_windows.png");
+              tab(d, 1);
+              pick(d->page(1), dlg::karrange, dlg::atwocolumns);
+              render(h, "wizard_places.png");
+              const mxtest::image im = mxtest::grab(h);
+              int caption = 0;
+              for (COLORREF c : im.pixels) caption += c == RGB(0, 84, 166);
+              EXPECT_GT(caption, 20) << "the edited window's caption";
+              // Made larger, the preview grows with it.
+              CRect small, wide, box, bigbox;
+              d->GetWindowRect(&small);
+              d->GetDlgItem(dlg::kpreview)->GetWindowRect(&box);
+              d->MoveWindow(small.left, small.top, small.Width() * 8 / 5, small.Height() * 3 / 2);
+              mxtest::pump();
+              d->GetDlgItem(dlg::kpreview)->GetWindowRect(&bigbox);
+              EXPECT_GT(bigbox.Width(), box.Width());
+              EXPECT_GT(bigbox.Height(), box.Height());
+              render(h, "wizard_large.png");
+              d->EndDialog(IDCANCEL);
+          }),
+          dlg::IDD}});
     EXPECT_EQ(svc::viewer().createlayouttemplate(frame), IDCANCEL);
     EXPECT_TRUE(userfiles().empty());
 }

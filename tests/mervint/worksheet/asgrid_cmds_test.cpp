@@ -465,7 +465,8 @@ TEST_F(WorksheetTest, ClearSheetAsksForAModifiedSheet) {
         ASSERT_EQ(g->openfile(path.c_str()), 0);
         g->SetValueRange(CGXRange(3, 3), "unsaved");
         ASSERT_EQ(::chmod(path.c_str(), 0440), 0);
-        mxtest::responder r({question(IDYES), {modal_kind::message_box, "", "own.aws", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {question(IDYES), {modal_kind::message_box, "", "own.aws", mxtest::answer(IDOK)}});
         EXPECT_EQ(g->clearsheet(), 1);
         ::chmod(path.c_str(), 0640);
     }

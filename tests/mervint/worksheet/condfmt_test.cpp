@@ -62,7 +62,8 @@ TEST_F(WorksheetTest, ConditionDialogListsRefusesAndFormats) {
     std::vector<std::string> items;
     mxtest::responder r(
         {{modal_kind::dialog, "Conditional Formatting", "", mxtest::run([&](HWND w) {
-              auto* list = static_cast<CComboBox*>(CWnd::FromHandle(w)->GetDlgItem(CGXConditionalFormatDialog::koperator));
+              auto* list = static_cast<CComboBox*>(
+                  CWnd::FromHandle(w)->GetDlgItem(CGXConditionalFormatDialog::koperator));
               for (int i = 0; i < list->GetCount(); ++i) {
                   CString text;
                   list->GetLBText(i, text);
@@ -93,12 +94,9 @@ TEST_F(WorksheetTest, ConditionDialogListsRefusesAndFormats) {
               mxtest::click(w, IDOK);
           })}});
     ASSERT_EQ(dlg.DoModal(), IDOK);
-    const std::vector<std::string> want = {"!= (Not Equal)",
-                                           "<  (Less than)",
-                                           "<= (Less than or Equal to)",
-                                           "== (Equal)",
-                                           ">  (Greater than)",
-                                           ">= (Greater than or Equal to)"};
+    const std::vector<std::string> want = {
+        "!= (Not Equal)", "<  (Less than)",    "<= (Less than or Equal to)",
+        "== (Equal)",     ">  (Greater than)", ">= (Greater than or Equal to)"};
     EXPECT_EQ(items, want);
     EXPECT_STREQ(dlg.oper.GetString(), ">=");
     EXPECT_STREQ(dlg.parameter.GetString(), "12.5");
@@ -133,8 +131,15 @@ TEST_F(WorksheetTest, ConditionsCompareNumbersTextsAndResults) {
         std::vector<std::pair<const char*, bool>> cells;  // value, formatted
     } cases[] = {
         // Plain decimal numbers compare as numbers.
-        {"> ", "100", {{"250", true}, {"1e3", true}, {"99", false}, {"12.5", false}, {"0.5", false},
-                       {"99999999999", true}, {"100.0", false}}},
+        {"> ",
+         "100",
+         {{"250", true},
+          {"1e3", true},
+          {"99", false},
+          {"12.5", false},
+          {"0.5", false},
+          {"99999999999", true},
+          {"100.0", false}}},
         {"==", "-5", {{"-5", true}, {"-5.00", true}, {"-4", false}, {"5", false}}},
         {"< ", "-5", {{"-6", true}, {"-4", false}, {"-5", false}}},
         {">=", "2.5", {{"2.5", true}, {"3", true}, {"2.49", false}}},

@@ -60,9 +60,9 @@ TEST_F(WorksheetTest, AssistantIsMadeHiddenWithItsFunctions) {
         list->GetLBText(i, text);
         items.emplace_back(text.GetString());
     }
-    const std::vector<std::string> want = {"AVG",        "COUNT",    "MAX",      "MEDIAN",
-                                           "MIN",        "PERCENTILE", "QUARTILE", "SKEWNESS",
-                                           "STATISTICS SUMMARY", "STD", "SUM", "VAR"};
+    const std::vector<std::string> want = {
+        "AVG", "COUNT", "MAX", "MEDIAN", "MIN", "PERCENTILE", "QUARTILE", "SKEWNESS", "STATISTICS SUMMARY",
+        "STD", "SUM",   "VAR"};
     EXPECT_EQ(items, want);
     EXPECT_TRUE(d.GetDlgItem(CGXFormulaDialog::kcell)->GetStyle() & ES_READONLY);
     EXPECT_TRUE(d.GetDlgItem(CGXFormulaDialog::kexpression)->GetStyle() & ES_READONLY);
@@ -93,14 +93,14 @@ TEST_F(WorksheetTest, AssistantRefusesOkWithoutRangesOrFunction) {
     ASSERT_EQ(g->formulawizard(), 0);
     ASSERT_TRUE(g->formuladlg.IsWindowVisible());
     {
-        mxtest::responder r({{modal_kind::message_box, "", "No ranges specified. Please select a valid range.",
-                              mxtest::answer(IDOK)}});
+        mxtest::responder r({{modal_kind::message_box, "",
+                              "No ranges specified. Please select a valid range.", mxtest::answer(IDOK)}});
         mxtest::click(g->formuladlg.m_hWnd, IDOK);
     }
     g->SelectRange(CGXRange(1, 1, 2, 1));
     {
-        mxtest::responder r({{modal_kind::message_box, "", "No formula selected. Please select a valid formula.",
-                              mxtest::answer(IDOK)}});
+        mxtest::responder r({{modal_kind::message_box, "",
+                              "No formula selected. Please select a valid formula.", mxtest::answer(IDOK)}});
         mxtest::click(g->formuladlg.m_hWnd, IDOK);
     }
     EXPECT_TRUE(g->formuladlg.IsWindowVisible());

@@ -64,8 +64,8 @@ struct PositionCase {
 
 TEST(ChartAxes, PerCentPositionsFromEachAxisOwnEdge) {
     const PositionCase cases[] = {
-        {AxisId::left, false, 0, 0},     {AxisId::left, false, 50, 0.5}, {AxisId::right, false, 0, 1},
-        {AxisId::right, false, 25, 0.75}, {AxisId::left, true, 30, 0.3}, {AxisId::bottom, false, 0, 1},
+        {AxisId::left, false, 0, 0},      {AxisId::left, false, 50, 0.5}, {AxisId::right, false, 0, 1},
+        {AxisId::right, false, 25, 0.75}, {AxisId::left, true, 30, 0.3},  {AxisId::bottom, false, 0, 1},
         {AxisId::bottom, false, 20, 0.8}, {AxisId::top, false, 10, 0.1},
     };
     for (const PositionCase& c : cases) {
@@ -79,7 +79,8 @@ TEST(ChartAxes, PerCentPositionsFromEachAxisOwnEdge) {
         a->setPositionPercent(c.percent);
         const tchart::Rect& p = chart.layout().plot;
         const bool vertical = !a->horizontal();
-        const double want = vertical ? p.left + c.expect_fraction * p.width() : p.top + c.expect_fraction * p.height();
+        const double want =
+            vertical ? p.left + c.expect_fraction * p.width() : p.top + c.expect_fraction * p.height();
         EXPECT_NEAR(a->position(), want, 1) << static_cast<int>(c.axis) << " at " << c.percent;
     }
 }
@@ -210,14 +211,10 @@ TEST(ChartAxes, DatePictures) {
     // 2024-03-05 14:07:09 (a Tuesday).
     const double t = tchart::date_to_ole(2024, 3, 5) + (14 * 3600 + 7 * 60 + 9) / 86400.0;
     const PictureCase cases[] = {
-        {t, "d-m-yy", "5-3-24"},
-        {t, "dd/mm/yyyy", "05/03/2024"},
-        {t, "ddd d mmm", "Tue 5 Mar"},
-        {t, "dddd, mmmm d", "Tuesday, March 5"},
-        {t, "hh:mm", "14:07"},
-        {t, "h:nn:ss", "14:07:09"},
-        {t, "h:mm am/pm", "2:07 PM"},
-        {t, "yyyy-mm-dd 'at' hh:nn", "2024-03-05 at 14:07"},
+        {t, "d-m-yy", "5-3-24"},       {t, "dd/mm/yyyy", "05/03/2024"},
+        {t, "ddd d mmm", "Tue 5 Mar"}, {t, "dddd, mmmm d", "Tuesday, March 5"},
+        {t, "hh:mm", "14:07"},         {t, "h:nn:ss", "14:07:09"},
+        {t, "h:mm am/pm", "2:07 PM"},  {t, "yyyy-mm-dd 'at' hh:nn", "2024-03-05 at 14:07"},
     };
     for (const PictureCase& c : cases) EXPECT_EQ(tchart::format_date(c.v, c.picture), c.want) << c.picture;
 }

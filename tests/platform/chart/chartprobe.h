@@ -14,8 +14,8 @@ inline bool near_colour(const mxtest::image& img, int x, int y, COLORREF want, i
             const int px = x + dx, py = y + dy;
             if (px < 0 || py < 0 || px >= img.width || py >= img.height) continue;
             const COLORREF c = img.at(px, py);
-            const int d = std::abs(GetRValue(c) - GetRValue(want)) + std::abs(GetGValue(c) - GetGValue(want)) +
-                          std::abs(GetBValue(c) - GetBValue(want));
+            const int d = std::abs(GetRValue(c) - GetRValue(want)) +
+                          std::abs(GetGValue(c) - GetGValue(want)) + std::abs(GetBValue(c) - GetBValue(want));
             if (d < 90) return true;
         }
     return false;

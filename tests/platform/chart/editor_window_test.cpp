@@ -35,7 +35,7 @@ struct host : CWnd {
     DECLARE_EVENTSINK_MAP()
 };
 BEGIN_EVENTSINK_MAP(host, CWnd)
-ON_EVENT(host, kChartId, 1, drawn, VTS_NONE)
+    ON_EVENT(host, kChartId, 1, drawn, VTS_NONE)
 END_EVENTSINK_MAP()
 
 struct ChartEditor : ::testing::Test {

@@ -23,8 +23,8 @@ std::vector<std::string>& seen() {
 struct owner : CWnd {
     CTCHTChart* chart = nullptr;
     void press(long button, long shift, long x, long y) {
-        seen().push_back("21 " + std::to_string(button) + " " + std::to_string(shift) + " " + std::to_string(x) + "," +
-                         std::to_string(y));
+        seen().push_back("21 " + std::to_string(button) + " " + std::to_string(shift) + " " +
+                         std::to_string(x) + "," + std::to_string(y));
     }
     void undone() {
         seen().push_back("22");
@@ -53,7 +53,8 @@ TEST(ChartEvents, UserActionsRaiseThemAndProgramCallsDoNot) {
     owner top;
     CTCHTChart chart;
     top.chart = &chart;
-    ASSERT_TRUE(top.CreateEx(0, nullptr, "events", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 640, 440), nullptr, 0));
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "events", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 640, 440),
+                             nullptr, 0));
     ASSERT_TRUE(chart.Create("TChart", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &top, kId));
     tchart::Series& s = chart.chart().series(chart.chart().addSeries(0));
     for (int i = 0; i <= 100; ++i) s.addXY(i, i);
@@ -74,7 +75,8 @@ TEST(ChartEvents, UserActionsRaiseThemAndProgramCallsDoNot) {
     ASSERT_TRUE(mxtest::mouse_move(chart.m_hWnd, 250, 200, MK_RBUTTON));
     ASSERT_TRUE(mxtest::mouse_release(chart.m_hWnd, 250, 200, MK_RBUTTON));
     chart.MoveWindow(0, 0, 450, 300);
-    const std::vector<std::string> want = {"21 1 1 100,100", "24", "21 1 0 250,250", "22", "21 2 0 300,200", "26", "27"};
+    const std::vector<std::string> want = {
+        "21 1 1 100,100", "24", "21 1 0 250,250", "22", "21 2 0 300,200", "26", "27"};
     EXPECT_EQ(seen(), want);
     EXPECT_EQ(chart.chart().canvas().width(), 300) << "the handler's resize raised nothing";
     chart.DestroyWindow();

@@ -44,8 +44,8 @@ struct ChartExport : ::testing::Test {
     CTCHTChart chart;
     mxtest::TempDir dir;
     void SetUp() override {
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "export host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 640, 440),
-                                 nullptr, 0));
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "export host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 CRect(0, 0, 640, 440), nullptr, 0));
         ASSERT_TRUE(chart.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &top, 1431));
         tchart::Chart& c = chart.chart();
         tchart::Series& s = c.series(c.addSeries(1));
@@ -149,7 +149,8 @@ TEST_F(ChartExport, DrawToDcPaintsInsideTheRectangleOnly) {
     mem.FillSolidRect(0, 0, 300, 200, RGB(255, 255, 255));
     chart.DrawToDC(mem.m_hDC, CRect(50, 40, 250, 160));
     EXPECT_EQ(mem.GetPixel(52, 42), RGB(240, 240, 240)) << "the chart's panel";
-    for (POINT p : {POINT{49, 100}, POINT{250, 100}, POINT{150, 39}, POINT{150, 160}, POINT{0, 0}, POINT{299, 199}})
+    for (POINT p :
+         {POINT{49, 100}, POINT{250, 100}, POINT{150, 39}, POINT{150, 160}, POINT{0, 0}, POINT{299, 199}})
         EXPECT_EQ(mem.GetPixel(p.x, p.y), RGB(255, 255, 255)) << p.x << "," << p.y;
 }
 
@@ -218,7 +219,8 @@ TEST_F(ChartExport, PrintsOneSheetPerChartPageWithItsNumber) {
 }
 
 TEST_F(ChartExport, PreviewAsksForThePreviewWindow) {
-    mxtest::responder r({{mx::modal_kind::dialog, "", "", mxtest::answer(IDCANCEL), AFX_IDD_PREVIEW_TOOLBAR}});
+    mxtest::responder r(
+        {{mx::modal_kind::dialog, "", "", mxtest::answer(IDCANCEL), AFX_IDD_PREVIEW_TOOLBAR}});
     chart.printer().showPreview();
     EXPECT_EQ(r.seen(), 1u);
 }

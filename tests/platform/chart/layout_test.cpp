@@ -55,7 +55,8 @@ TEST_F(ChartLayout, ClickedAnswersThePointUnderTheCursor) {
 TEST_F(ChartLayout, ScreenToValueInvertsValueToScreen) {
     const tchart::Axis& bottom = chart.axes().bottom();
     const tchart::Axis& left = chart.axes().left();
-    const double xpx = (bottom.maximum() - bottom.minimum()) / (bottom.calcPosValue(200) - bottom.calcPosValue(0));
+    const double xpx =
+        (bottom.maximum() - bottom.minimum()) / (bottom.calcPosValue(200) - bottom.calcPosValue(0));
     const double ypx = (left.maximum() - left.minimum()) / (left.calcPosValue(1) - left.calcPosValue(13));
     for (double v : {0.0, 33.3, 150.0, 200.0})
         EXPECT_NEAR(line->xScreenToValue(bottom.calcPosValue(v)), v, xpx) << v;
@@ -78,7 +79,8 @@ TEST_F(ChartLayout, ZoomNarrowsAndUndoRestores) {
     EXPECT_EQ(axes.bottom().maximum(), 200);
 
     // A rectangle without width or height does nothing.
-    for (auto rect : {std::array<int, 4>{l, t, l, b}, std::array<int, 4>{l, t, r, t}, std::array<int, 4>{r, t, l, b}}) {
+    for (auto rect :
+         {std::array<int, 4>{l, t, l, b}, std::array<int, 4>{l, t, r, t}, std::array<int, 4>{r, t, l, b}}) {
         chart.zoom().zoomRect(rect[0], rect[1], rect[2], rect[3]);
         EXPECT_FALSE(chart.zoom().isZoomed());
         EXPECT_TRUE(axes.bottom().automatic());
@@ -150,13 +152,14 @@ TEST(ChartDates, OleDayNumbersAndCalendarTicks) {
         int y, m, d, hh, mm;
     };
     const Case cases[] = {
-        {0, 1899, 12, 30, 0, 0},  {2, 1900, 1, 1, 0, 0},     {36526, 2000, 1, 1, 0, 0},
+        {0, 1899, 12, 30, 0, 0},    {2, 1900, 1, 1, 0, 0},          {36526, 2000, 1, 1, 0, 0},
         {45000, 2023, 3, 15, 0, 0}, {45000.75, 2023, 3, 15, 18, 0}, {-1, 1899, 12, 29, 0, 0},
     };
     for (const Case& c : cases) {
         int y, m, d, hh, mm;
         tchart::ole_to_date(c.ole, &y, &m, &d, &hh, &mm);
-        EXPECT_EQ((std::array<int, 5>{y, m, d, hh, mm}), (std::array<int, 5>{c.y, c.m, c.d, c.hh, c.mm})) << c.ole;
+        EXPECT_EQ((std::array<int, 5>{y, m, d, hh, mm}), (std::array<int, 5>{c.y, c.m, c.d, c.hh, c.mm}))
+            << c.ole;
         if (c.hh == 0) {
             EXPECT_EQ(tchart::date_to_ole(c.y, c.m, c.d), c.ole);
         }
@@ -195,8 +198,8 @@ struct HitCase {
 
 TEST(ChartHits, EachKindAnswersItsPointAndMissesBeside) {
     const HitCase cases[] = {
-        {"line", 0, true}, {"line unsorted", 0, false}, {"fast line", 6, true}, {"area", 3, true},
-        {"point", 4, true}, {"point unsorted", 4, false}, {"bar", 1, true},     {"horizontal bar", 2, true},
+        {"line", 0, true},  {"line unsorted", 0, false},  {"fast line", 6, true}, {"area", 3, true},
+        {"point", 4, true}, {"point unsorted", 4, false}, {"bar", 1, true},       {"horizontal bar", 2, true},
     };
     for (const HitCase& c : cases) {
         tchart::Chart chart;
@@ -217,7 +220,8 @@ TEST(ChartHits, EachKindAnswersItsPointAndMissesBeside) {
             EXPECT_EQ(s.clicked(x, y), i) << c.name << " point " << i;
         }
         // Above the high points, far from everything.
-        EXPECT_EQ(s.clicked(chart.axes().left().position() + 2, chart.axes().top().position() + 2), -1) << c.name;
+        EXPECT_EQ(s.clicked(chart.axes().left().position() + 2, chart.axes().top().position() + 2), -1)
+            << c.name;
     }
 }
 

@@ -23,11 +23,12 @@ struct KindCase {
 
 TEST(ChartModel, SeriesKeepTheirClassNumberAndDrawByRelative) {
     const KindCase cases[] = {
-        {0, Drawn::line, false},     {1, Drawn::bar, false},   {2, Drawn::horizbar, false}, {3, Drawn::area, false},
-        {4, Drawn::point, false},    {5, Drawn::pie, false},   {6, Drawn::fastline, false}, {8, Drawn::horizbar, false},
-        {9, Drawn::point, false},    {15, Drawn::bar, false},  {25, Drawn::pie, false},     {37, Drawn::line, false},
-        {11, Drawn::candle, false},  {14, Drawn::volume, false}, {17, Drawn::line, true},    {32, Drawn::highlow, false},
-        {12, Drawn::line, true},
+        {0, Drawn::line, false},     {1, Drawn::bar, false},      {2, Drawn::horizbar, false},
+        {3, Drawn::area, false},     {4, Drawn::point, false},    {5, Drawn::pie, false},
+        {6, Drawn::fastline, false}, {8, Drawn::horizbar, false}, {9, Drawn::point, false},
+        {15, Drawn::bar, false},     {25, Drawn::pie, false},     {37, Drawn::line, false},
+        {11, Drawn::candle, false},  {14, Drawn::volume, false},  {17, Drawn::line, true},
+        {32, Drawn::highlow, false}, {12, Drawn::line, true},
     };
     for (const KindCase& c : cases) {
         mxtest::PlatformLog::start();
@@ -153,7 +154,8 @@ TEST(ChartModel, StreamRoundTripsWithAndWithoutData) {
 }
 
 TEST(ChartModel, RefusedStreamsLeaveTheChartAsItWas) {
-    const std::string body = "header 1 2\nheader.line \"t\"\nseries 1\nseries.points 2\np 1 2 0 0 \"a\"\np 2 3 0 0 \"b\"\n";
+    const std::string body =
+        "header 1 2\nheader.line \"t\"\nseries 1\nseries.points 2\np 1 2 0 0 \"a\"\np 2 3 0 0 \"b\"\n";
     struct Case {
         const char* name;
         std::string bytes;

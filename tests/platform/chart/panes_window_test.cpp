@@ -25,7 +25,8 @@ struct ChartPanes : ::testing::Test {
     CWnd top;
     CTCHTChart chart;
     void SetUp() override {
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "panes", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 840, 640), nullptr, 0));
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "panes", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 840, 640),
+                                 nullptr, 0));
         ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &top, 9));
     }
     void TearDown() override {
@@ -84,7 +85,8 @@ TEST_F(ChartPanes, CandlesVolumeAndHighLowBars) {
     const int x1 = c.calcXPos(0), x2 = c.calcXPos(1);
     EXPECT_EQ(img.at(x1 + 2, left.calcPosValue(20)), RGB(255, 255, 255));
     EXPECT_EQ(img.at(x2 + 2, left.calcPosValue(22)), RGB(255, 0, 0));
-    EXPECT_TRUE(near_colour(img, x1, left.calcPosValue(38), RGB(0, 0, 160))) << "the wick in the series colour";
+    EXPECT_TRUE(near_colour(img, x1, left.calcPosValue(38), RGB(0, 0, 160)))
+        << "the wick in the series colour";
     const int vx = v.calcXPos(0);
     const tchart::Axis& right = model().axes().right();
     EXPECT_TRUE(near_colour(img, vx, right.calcPosValue(110), RGB(0, 150, 0)));
@@ -136,7 +138,8 @@ TEST_F(ChartPanes, LegendCheckBoxesStylesAndSeriesColours) {
     const tchart::LegendItem& it = model().layout().legend_items[0];
     bool blue = false;
     for (int y = it.text_y; y < it.text_y + 13; ++y)
-        for (int x = it.text_x; x < it.text_x + 30; ++x) blue = blue || near_colour(img, x, y, RGB(0, 0, 255), 0);
+        for (int x = it.text_x; x < it.text_x + 30; ++x)
+            blue = blue || near_colour(img, x, y, RGB(0, 0, 255), 0);
     EXPECT_TRUE(blue);
 }
 

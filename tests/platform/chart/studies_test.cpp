@@ -23,7 +23,7 @@ struct StudyCase {
     const char* what;
     int type;
     double period;
-    double parameter;                  // MACD's fast period, Bollinger's deviations
+    double parameter;                          // MACD's fast period, Bollinger's deviations
     std::vector<std::vector<double>> sources;  // Y values at X 1, 2, 3...
     std::vector<Expect> want;
 };
@@ -74,10 +74,12 @@ TEST(ChartStudies, EachTypeAgainstHandComputedValues) {
         st.setDataSource(names);
         ASSERT_EQ(st.count(), static_cast<int>(c.want.size())) << c.what;
         for (std::size_t i = 0; i < c.want.size(); ++i) {
-            EXPECT_NEAR(st.xValues().value(static_cast<int>(i)), c.want[i].x, 1e-9) << c.what << " point " << i;
+            EXPECT_NEAR(st.xValues().value(static_cast<int>(i)), c.want[i].x, 1e-9)
+                << c.what << " point " << i;
             EXPECT_EQ(st.isNull(static_cast<int>(i)), c.want[i].null) << c.what << " point " << i;
             if (!c.want[i].null) {
-                EXPECT_NEAR(st.yValues().value(static_cast<int>(i)), c.want[i].y, 1e-9) << c.what << " point " << i;
+                EXPECT_NEAR(st.yValues().value(static_cast<int>(i)), c.want[i].y, 1e-9)
+                    << c.what << " point " << i;
             }
         }
         if (c.type == 23) {

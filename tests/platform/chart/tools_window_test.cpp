@@ -55,7 +55,7 @@ struct toolhost : CWnd {
 };
 
 BEGIN_EVENTSINK_MAP(toolhost, CWnd)
-ON_EVENT(toolhost, kId, 1, after_draw, VTS_NONE)
+    ON_EVENT(toolhost, kId, 1, after_draw, VTS_NONE)
 END_EVENTSINK_MAP()
 
 struct ChartTools : ::testing::Test {

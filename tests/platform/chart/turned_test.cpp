@@ -16,7 +16,8 @@ struct TurnedLabels : ::testing::Test {
     CWnd top;
     CTCHTChart chart;
     void SetUp() override {
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "chart host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 640, 440), nullptr, 0));
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "chart host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 CRect(0, 0, 640, 440), nullptr, 0));
         ASSERT_TRUE(chart.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &top, 1431));
         tchart::Chart& c = chart.chart();
         tchart::Series& s = c.series(c.addSeries(0));

@@ -54,11 +54,13 @@ END_EVENTSINK_MAP()
 struct winhost : CWnd {
     void click() { events().push_back("host 3"); }
     void series_click(long s, long i, long button, long shift, long x, long y) {
-        events().push_back("host 7 " + std::to_string(s) + " " + std::to_string(i) + " " + std::to_string(button) +
-                           " " + std::to_string(shift) + " " + std::to_string(x) + "," + std::to_string(y));
+        events().push_back("host 7 " + std::to_string(s) + " " + std::to_string(i) + " " +
+                           std::to_string(button) + " " + std::to_string(shift) + " " + std::to_string(x) +
+                           "," + std::to_string(y));
     }
     void move(long shift, long x, long y) {
-        events().push_back("host 20 " + std::to_string(shift) + " " + std::to_string(x) + "," + std::to_string(y));
+        events().push_back("host 20 " + std::to_string(shift) + " " + std::to_string(x) + "," +
+                           std::to_string(y));
     }
     DECLARE_EVENTSINK_MAP()
 };
@@ -74,9 +76,10 @@ struct ChartWindow : ::testing::Test {
     sheet chart;
     void SetUp() override {
         events().clear();
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "chart host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 640, 440),
-                                 nullptr, 0));
-        ASSERT_TRUE(chart.Create("", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 600, 400), &top, kChartId));
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "chart host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 CRect(0, 0, 640, 440), nullptr, 0));
+        ASSERT_TRUE(
+            chart.Create("", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 600, 400), &top, kChartId));
     }
     void TearDown() override {
         chart.DestroyWindow();
@@ -180,7 +183,6 @@ TEST_F(ChartWindow, ClicksAndMovesRaiseEventsOwnMapFirst) {
     ASSERT_TRUE(mxtest::click_at(chart.m_hWnd, px, py, MK_LBUTTON, MK_SHIFT));
     const std::string hit = "host 7 0 4 1 1 " + std::to_string(px) + "," + std::to_string(py);
     EXPECT_EQ(events(), (std::vector<std::string>{hit, "sheet 3", "host 3"}));
-
 }
 
 TEST_F(ChartWindow, ErrorsStopAtTheWindowsEdge) {
@@ -242,11 +244,12 @@ TEST_F(ChartWindow, DragsZoomUndoAndPan) {
 
 // A dialog template with a "TChart" custom control.
 const mx::dlg_item kItems[] = {
-    {"TChart", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, static_cast<int>(kChartId), "", 7, 7, 200, 120, nullptr, 0, 0},
+    {"TChart", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, static_cast<int>(kChartId), "", 7, 7, 200, 120, nullptr,
+     0, 0},
 };
 const mx::dlg_template kTemplates[] = {
-    {0x7E10, "Chart dialog", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 214, 134, false, "MS Sans Serif", 8, true,
-     kItems, 1},
+    {0x7E10, "Chart dialog", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 214, 134, false, "MS Sans Serif", 8,
+     true, kItems, 1},
 };
 const mx::resource_set kSet = {"chart-test-dialogs", nullptr, 0, kTemplates, 1, nullptr, 0};
 
@@ -293,18 +296,19 @@ TEST_F(ChartWindow, EditorAppliesOnOkOnly) {
     EXPECT_TRUE(b.marks().visible());
     EXPECT_EQ(a.kind(), 1);
     {
-        mxtest::responder r({{mx::modal_kind::dialog, "Chart Properties", "", mxtest::run([](HWND h) {
-                                  CWnd* dlg = CWnd::FromHandle(h);
-                                  EXPECT_EQ(static_cast<CListBox*>(dlg->GetDlgItem(IDC_TCHT_SERIES))->GetCurSel(), -1);
-                                  EXPECT_FALSE(dlg->GetDlgItem(IDC_TCHT_TITLE)->IsWindowEnabled());
-                                  auto* list = static_cast<CListBox*>(dlg->GetDlgItem(IDC_TCHT_SERIES));
-                                  list->SetCurSel(0);
-                                  dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TCHT_SERIES, LBN_SELCHANGE),
-                                                   reinterpret_cast<LPARAM>(list->m_hWnd));
-                                  dlg->SetDlgItemText(IDC_TCHT_TITLE, "Ignored");
-                                  mxtest::click(h, IDCANCEL);
-                              }),
-                              static_cast<int>(IDD_TCHT_EDITOR)}});
+        mxtest::responder r(
+            {{mx::modal_kind::dialog, "Chart Properties", "", mxtest::run([](HWND h) {
+                  CWnd* dlg = CWnd::FromHandle(h);
+                  EXPECT_EQ(static_cast<CListBox*>(dlg->GetDlgItem(IDC_TCHT_SERIES))->GetCurSel(), -1);
+                  EXPECT_FALSE(dlg->GetDlgItem(IDC_TCHT_TITLE)->IsWindowEnabled());
+                  auto* list = static_cast<CListBox*>(dlg->GetDlgItem(IDC_TCHT_SERIES));
+                  list->SetCurSel(0);
+                  dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TCHT_SERIES, LBN_SELCHANGE),
+                                   reinterpret_cast<LPARAM>(list->m_hWnd));
+                  dlg->SetDlgItemText(IDC_TCHT_TITLE, "Ignored");
+                  mxtest::click(h, IDCANCEL);
+              }),
+              static_cast<int>(IDD_TCHT_EDITOR)}});
         chart.ShowEditor(-1);
     }
     EXPECT_EQ(a.title(), "");

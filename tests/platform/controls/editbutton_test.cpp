@@ -63,7 +63,8 @@ TEST(EditPositions, MultiLineCountsLineEndsAsTwo) {
 TEST(EditPositions, MultiLineLimitHoldsForTyping) {
     host parent;
     CEdit e;
-    ASSERT_TRUE(e.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN | WS_TABSTOP, CRect(0, 0, 200, 80), &parent, 5));
+    ASSERT_TRUE(e.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN | WS_TABSTOP,
+                         CRect(0, 0, 200, 80), &parent, 5));
     e.SetLimitText(6);
     EXPECT_EQ(e.GetLimitText(), 6u);
     e.SetWindowText("ab\r\ncd");  // the program may set any text
@@ -92,7 +93,8 @@ TEST(Buttons, PushLikeCheckBoxAndPictureButtons) {
     mx::add_resource_set(&res_common);
     host parent;
     CButton check;
-    ASSERT_TRUE(check.Create("Hold", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | BS_PUSHLIKE, CRect(0, 0, 80, 24), &parent, 7));
+    ASSERT_TRUE(check.Create("Hold", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | BS_PUSHLIKE,
+                             CRect(0, 0, 80, 24), &parent, 7));
     EXPECT_EQ(check.GetCheck(), BST_UNCHECKED);
     ASSERT_TRUE(mxtest::click(parent.m_hWnd, 7));
     EXPECT_EQ(check.GetCheck(), BST_CHECKED);
@@ -100,7 +102,8 @@ TEST(Buttons, PushLikeCheckBoxAndPictureButtons) {
     EXPECT_EQ(check.GetCheck(), BST_UNCHECKED);
     // Unchecked it looks like a push button of the same text.
     CButton push;
-    ASSERT_TRUE(push.Create("Hold", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(100, 0, 180, 24), &parent, 10));
+    ASSERT_TRUE(
+        push.Create("Hold", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(100, 0, 180, 24), &parent, 10));
     EXPECT_EQ(mxtest::grab(check.m_hWnd).pixels, mxtest::grab(push.m_hWnd).pixels);
     check.SetCheck(BST_CHECKED);
     EXPECT_EQ(check.GetCheck(), BST_CHECKED);
@@ -126,7 +129,8 @@ TEST(Buttons, PushLikeCheckBoxAndPictureButtons) {
 TEST(ListKeys, EveryKeyIsNotified) {
     host parent;
     CListCtrl list;
-    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | WS_TABSTOP, CRect(0, 0, 300, 200), &parent, 11));
+    ASSERT_TRUE(
+        list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | WS_TABSTOP, CRect(0, 0, 300, 200), &parent, 11));
     list.InsertColumn(0, "A", LVCFMT_LEFT, 100);
     list.InsertItem(0, "one");
     list.SetFocus();

@@ -13,9 +13,9 @@ BOOL host::OnNotify(WPARAM, LPARAM lp, LRESULT* result) {
     seen_note s{nm->code, -1, 0};
     char cls[64] = "";
     ::GetClassNameA(nm->hwndFrom, cls, sizeof cls);
-    if (std::string(cls) == "SysListView32" && (nm->code == LVN_ITEMCHANGING || nm->code == LVN_ITEMCHANGED ||
-                                                nm->code == LVN_INSERTITEM || nm->code == LVN_DELETEITEM ||
-                                                nm->code == LVN_BEGINDRAG)) {
+    if (std::string(cls) == "SysListView32" &&
+        (nm->code == LVN_ITEMCHANGING || nm->code == LVN_ITEMCHANGED || nm->code == LVN_INSERTITEM ||
+         nm->code == LVN_DELETEITEM || nm->code == LVN_BEGINDRAG)) {
         auto* lv = reinterpret_cast<NMLISTVIEW*>(lp);
         s.item = lv->iItem;
         s.detail = lv->uNewState;

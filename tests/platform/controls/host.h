@@ -10,8 +10,8 @@ namespace ctltest {
 
 struct seen_note {
     UINT code;
-    int item;      // list: iItem; tree: the new item's id; tab: -1
-    UINT detail;   // list: uNewState; tree: action
+    int item;     // list: iItem; tree: the new item's id; tab: -1
+    UINT detail;  // list: uNewState; tree: action
 };
 
 class host : public CWnd {

@@ -109,10 +109,13 @@ TEST(ListCtrl, FindItemByDataAndWholeTextIgnoringCase) {
         int start;
         int want;
     } rows[] = {
-        {LVFI_PARAM, nullptr, 102, -1, 2},   {LVFI_PARAM, nullptr, 7, -1, -1},
-        {LVFI_STRING, "APPLE", 0, -1, 1},    {LVFI_STRING, "App", 0, -1, -1},
+        {LVFI_PARAM, nullptr, 102, -1, 2},
+        {LVFI_PARAM, nullptr, 7, -1, -1},
+        {LVFI_STRING, "APPLE", 0, -1, 1},
+        {LVFI_STRING, "App", 0, -1, -1},
         {LVFI_PARTIAL | LVFI_STRING, "App", 0, -1, 1},
-        {LVFI_STRING, "pear", 0, 0, -1},     {LVFI_STRING | LVFI_WRAP, "pear", 0, 0, 0},
+        {LVFI_STRING, "pear", 0, 0, -1},
+        {LVFI_STRING | LVFI_WRAP, "pear", 0, 0, 0},
     };
     for (const row& c : rows) {
         LVFINDINFOA f{c.flags, c.text, c.data, {0, 0}, 0};
@@ -153,8 +156,8 @@ TEST(ListCtrl, StateNotificationsOldItemFirstAndVetoes) {
 
 TEST(ListCtrl, UserClicksAndProgramChangesAsTheTableSays) {
     report t;
-    t.parent.only = {NM_CLICK, NM_DBLCLK, NM_RCLICK, LVN_INSERTITEM, LVN_DELETEITEM, LVN_DELETEALLITEMS,
-                     LVN_COLUMNCLICK, LVN_KEYDOWN};
+    t.parent.only = {NM_CLICK,       NM_DBLCLK,          NM_RCLICK,       LVN_INSERTITEM,
+                     LVN_DELETEITEM, LVN_DELETEALLITEMS, LVN_COLUMNCLICK, LVN_KEYDOWN};
     t.parent.notes.clear();
     CPoint p = t.at(1, 25);
     mxtest::click_at(t.list.m_hWnd, p.x, p.y);
@@ -190,8 +193,8 @@ TEST(ListCtrl, AppendRowMatchesInsertAndSetTextQuietly) {
     } rows[] = {
         {LVS_REPORT, {"kiwi"}, 0},
         {LVS_REPORT, {"kiwi", "Kochi"}, LVIF_IMAGE},
-        {LVS_REPORT, {"kiwi", "Kochi", "", "past the columns"}, 0},  // the fourth text is dropped
-        {LVS_REPORT, {nullptr, "Kochi"}, 0},                            // a null text is ""
+        {LVS_REPORT, {"kiwi", "Kochi", "", "past the columns"}, 0},        // the fourth text is dropped
+        {LVS_REPORT, {nullptr, "Kochi"}, 0},                               // a null text is ""
         {LVS_REPORT | LVS_SORTASCENDING, {"banana", "Bhuj"}, LVIF_IMAGE},  // placed by its text
     };
     for (const row& c : rows) {
@@ -202,12 +205,14 @@ TEST(ListCtrl, AppendRowMatchesInsertAndSetTextQuietly) {
         EXPECT_TRUE(ours.parent.notes.empty()) << c.texts.size();
         const UINT mask = LVIF_TEXT | LVIF_PARAM | (c.mask & LVIF_IMAGE);
         const int want = theirs.list.InsertItem(mask, 3, c.texts[0] ? c.texts[0] : "", 0, 0, 4, 77);
-        for (std::size_t k = 1; k < c.texts.size(); ++k) theirs.list.SetItemText(want, static_cast<int>(k), c.texts[k]);
+        for (std::size_t k = 1; k < c.texts.size(); ++k)
+            theirs.list.SetItemText(want, static_cast<int>(k), c.texts[k]);
         EXPECT_EQ(at, want);
         ASSERT_EQ(ours.list.GetItemCount(), theirs.list.GetItemCount());
         for (int r = 0; r < theirs.list.GetItemCount(); ++r) {
             for (int col = 0; col < 4; ++col)
-                EXPECT_STREQ(ours.list.GetItemText(r, col).GetString(), theirs.list.GetItemText(r, col).GetString())
+                EXPECT_STREQ(ours.list.GetItemText(r, col).GetString(),
+                             theirs.list.GetItemText(r, col).GetString())
                     << r << " " << col;
             LVITEMA x{}, y{};
             x.mask = y.mask = LVIF_IMAGE | LVIF_PARAM;

@@ -55,7 +55,8 @@ void make_images(CImageList& list) {
 TEST(Pictures, ReportWithHeaderImagesAndHighlights) {
     host parent;
     CListCtrl list;
-    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(0, 0, 300, 200), &parent, 5));
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(0, 0, 300, 200),
+                            &parent, 5));
     CImageList images;
     make_images(images);
     list.InsertColumn(0, "Name", LVCFMT_LEFT, 120);
@@ -96,7 +97,8 @@ TEST(Pictures, ReportWithHeaderImagesAndHighlights) {
 TEST(Pictures, TreeStateImagesAndMaskedCells) {
     host parent;
     CTreeCtrl tree;
-    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(0, 0, 200, 120), &parent, 6));
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(0, 0, 200, 120),
+                            &parent, 6));
     CImageList states;
     make_images(states);
     tree.SetImageList(&states, TVSIL_STATE);

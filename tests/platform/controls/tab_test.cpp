@@ -56,7 +56,9 @@ TEST(TabCtrl, PlacementAndHitTestOnTheIcon) {
         DWORD style;
         bool vertical;
         bool far;
-    } rows[] = {{0, false, false}, {TCS_BOTTOM, false, true}, {TCS_VERTICAL, true, false},
+    } rows[] = {{0, false, false},
+                {TCS_BOTTOM, false, true},
+                {TCS_VERTICAL, true, false},
                 {TCS_VERTICAL | TCS_RIGHT, true, true}};
     for (const row& c : rows) {
         host parent;
@@ -69,15 +71,20 @@ TEST(TabCtrl, PlacementAndHitTestOnTheIcon) {
         tab.InsertItem(0, "Tab", 0);
         RECT r{};
         ASSERT_TRUE(tab.GetItemRect(0, &r));
-        if (c.vertical) EXPECT_EQ(c.far ? r.right : r.left, c.far ? 300 : 0);
-        else EXPECT_EQ(c.far ? r.bottom : r.top, c.far ? 200 : 0);
+        if (c.vertical)
+            EXPECT_EQ(c.far ? r.right : r.left, c.far ? 300 : 0);
+        else
+            EXPECT_EQ(c.far ? r.bottom : r.top, c.far ? 200 : 0);
         TCHITTESTINFO hi{{r.left + 2, r.top + 2}, 0};
         EXPECT_EQ(tab.HitTest(&hi), 0);
         // The icon sits 6 pixels in from the tab's leading edge.
-        TCHITTESTINFO on{{c.vertical ? (r.left + r.right) / 2 : r.left + 10, c.vertical ? r.top + 10 : (r.top + r.bottom) / 2}, 0};
+        TCHITTESTINFO on{{c.vertical ? (r.left + r.right) / 2 : r.left + 10,
+                          c.vertical ? r.top + 10 : (r.top + r.bottom) / 2},
+                         0};
         EXPECT_EQ(tab.HitTest(&on), 0);
         EXPECT_EQ(on.flags, static_cast<UINT>(TCHT_ONITEMICON));
-        TCHITTESTINFO off{{c.vertical ? (r.left + r.right) / 2 : 299, c.vertical ? 199 : (r.top + r.bottom) / 2}, 0};
+        TCHITTESTINFO off{
+            {c.vertical ? (r.left + r.right) / 2 : 299, c.vertical ? 199 : (r.top + r.bottom) / 2}, 0};
         EXPECT_EQ(tab.HitTest(&off), -1);
         EXPECT_EQ(off.flags, static_cast<UINT>(TCHT_NOWHERE));
         EXPECT_TRUE(tab.HighlightItem(0));

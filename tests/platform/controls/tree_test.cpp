@@ -45,12 +45,13 @@ TEST(TreeCtrl, WalksOverThreeLevelsFollowTheInsertPositions) {
         UINT code;
         HTREEITEM to;
     } steps[] = {
-        {t.a, TVGN_NEXT, t.b},       {t.c, TVGN_NEXT, nullptr},    {t.b, TVGN_PREVIOUS, t.a},
-        {t.a, TVGN_PREVIOUS, nullptr}, {t.a, TVGN_CHILD, t.a1},   {t.a1, TVGN_CHILD, t.a1a},
-        {t.a1a, TVGN_NEXT, t.a1b},   {t.a1b, TVGN_PARENT, t.a1},   {t.a1, TVGN_PARENT, t.a},
-        {t.a, TVGN_PARENT, nullptr}, {t.c, TVGN_CHILD, nullptr},  {nullptr, TVGN_CHILD, t.a},
+        {t.a, TVGN_NEXT, t.b},         {t.c, TVGN_NEXT, nullptr},  {t.b, TVGN_PREVIOUS, t.a},
+        {t.a, TVGN_PREVIOUS, nullptr}, {t.a, TVGN_CHILD, t.a1},    {t.a1, TVGN_CHILD, t.a1a},
+        {t.a1a, TVGN_NEXT, t.a1b},     {t.a1b, TVGN_PARENT, t.a1}, {t.a1, TVGN_PARENT, t.a},
+        {t.a, TVGN_PARENT, nullptr},   {t.c, TVGN_CHILD, nullptr}, {nullptr, TVGN_CHILD, t.a},
     };
-    for (const step& s : steps) EXPECT_EQ(t.tree.GetNextItem(s.from, s.code), s.to) << t.text(s.from) << " " << s.code;
+    for (const step& s : steps)
+        EXPECT_EQ(t.tree.GetNextItem(s.from, s.code), s.to) << t.text(s.from) << " " << s.code;
 
     // Depth-first through the text utilities' walk (TVM_ messages).
     std::vector<std::string> order;
@@ -86,7 +87,8 @@ TEST(TreeCtrl, HandlesAreThirtyOneBitAndNeverReused) {
     // A handle survives a trip through "%ld" and a 32-bit value.
     char buf[32];
     std::snprintf(buf, sizeof buf, "%ld", static_cast<long>(reinterpret_cast<std::intptr_t>(t.c)));
-    auto back = reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(static_cast<std::int32_t>(std::atol(buf))));
+    auto back =
+        reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(static_cast<std::int32_t>(std::atol(buf))));
     EXPECT_EQ(t.text(back), "C");
     // Deleted handles name nothing.
     TVITEMA it{};
@@ -191,9 +193,9 @@ TEST(TreeCtrl, HitTestFlagsAcrossARow) {
         int x;
         UINT flags;
     } rows[] = {
-        {2, TVHT_ONITEMBUTTON},                 // the button cell of a top-level item
-        {indent + 2, TVHT_ONITEMSTATEICON},     // state image
-        {indent + 12 + 3, TVHT_ONITEMICON},     // image
+        {2, TVHT_ONITEMBUTTON},              // the button cell of a top-level item
+        {indent + 2, TVHT_ONITEMSTATEICON},  // state image
+        {indent + 12 + 3, TVHT_ONITEMICON},  // image
         {static_cast<int>(r.left) + 2, TVHT_ONITEMLABEL},
         {static_cast<int>(r.right) + 5, TVHT_ONITEMRIGHT},
     };
@@ -319,7 +321,9 @@ TEST(TreeCtrl, BulkReadGivesWhatAWalkWithGetItemGives) {
     const struct {
         UINT mask;
         int size;
-    } reads[] = {{TVIF_TEXT | TVIF_IMAGE, 100}, {TVIF_TEXT, 4}, {TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, 100},
+    } reads[] = {{TVIF_TEXT | TVIF_IMAGE, 100},
+                 {TVIF_TEXT, 4},
+                 {TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, 100},
                  {TVIF_TEXT | TVIF_PARAM, 1}};
     for (const auto& r : reads) {
         std::vector<seen> walked, bulk;
@@ -340,7 +344,8 @@ TEST(TreeCtrl, BulkReadGivesWhatAWalkWithGetItemGives) {
         it.cchTextMax = r.size;
         std::strcpy(buf, "?");
         auto collect = [](void* to, const TVITEMA& i) {
-            static_cast<std::vector<seen>*>(to)->push_back({i.hItem, i.iImage, i.iSelectedImage, i.lParam, i.pszText});
+            static_cast<std::vector<seen>*>(to)->push_back(
+                {i.hItem, i.iImage, i.iSelectedImage, i.lParam, i.pszText});
             return true;
         };
         EXPECT_EQ(TreeReadItems(t.tree, it, collect, &bulk), 8) << r.mask << " " << r.size;
@@ -370,9 +375,14 @@ TEST(TreeCtrl, DirectInsertionPutsItemsAsTheInsertMessage) {
         int parent;  // index into the fixture's items, -1 the top level
         HTREEITEM after;
         int image;
-    } steps[] = {{"N1", -1, TVI_LAST, 1}, {"N2", 0, TVI_FIRST, 2}, {"N3", 1, TVI_LAST, 0},
-                 {"N4", 4, TVI_SORT, 1},  {"N5", -1, TVI_FIRST, 3}};
-    auto itemsof = [](three_levels& t) { return std::vector<HTREEITEM>{t.a, t.a1, t.a1a, t.a1b, t.a2, t.b, t.b1, t.c}; };
+    } steps[] = {{"N1", -1, TVI_LAST, 1},
+                 {"N2", 0, TVI_FIRST, 2},
+                 {"N3", 1, TVI_LAST, 0},
+                 {"N4", 4, TVI_SORT, 1},
+                 {"N5", -1, TVI_FIRST, 3}};
+    auto itemsof = [](three_levels& t) {
+        return std::vector<HTREEITEM>{t.a, t.a1, t.a1a, t.a1b, t.a2, t.b, t.b1, t.c};
+    };
     for (three_levels* t : {&viamsg, &direct}) {
         const auto items = itemsof(*t);
         for (const ins& s : steps) {
@@ -434,5 +444,6 @@ TEST(TreeCtrl, VerticalLineScrollMovesTheFirstVisibleRowWithinTheRows) {
     for (int i = 0; i < 40; ++i) tree.SendMessage(WM_VSCROLL, kLineDown, 0);
     const int page = static_cast<int>(tree.GetVisibleCount());
     ASSERT_GT(page, 0);
-    EXPECT_EQ(tree.GetFirstVisibleItem(), items[static_cast<std::size_t>(20 - page)]) << "the last page stays full";
+    EXPECT_EQ(tree.GetFirstVisibleItem(), items[static_cast<std::size_t>(20 - page)])
+        << "the last page stays full";
 }

@@ -113,8 +113,8 @@ TEST_F(BlackBox, ShownDialogsAreRecordedAsModal) {
 
 TEST_F(BlackBox, TypedTextsAndPressDriveTheDialogAndPasswordsStayOut) {
     std::string secret = dir.write("pw", "S3cret-Pw\r\nsecond line\n");
-    std::string script = dir.write("s.txt", "dialog 9103 \"Log\" -> type 301 \"demo\" type 302 file \"" + secret +
-                                                "\" press IDOK\n");
+    std::string script = dir.write(
+        "s.txt", "dialog 9103 \"Log\" -> type 301 \"demo\" type 302 file \"" + secret + "\" press IDOK\n");
     std::string transcript = dir.file("t.txt");
     std::string error;
     ASSERT_TRUE(mxtest::black_box_start(script, transcript, &error)) << error;
@@ -124,11 +124,12 @@ TEST_F(BlackBox, TypedTextsAndPressDriveTheDialogAndPasswordsStayOut) {
     EXPECT_STREQ(dlg.password, "S3cret-Pw");
     mxtest::black_box_stop();
     EXPECT_EQ(mxtest::TempDir::read(transcript),
-              "modal dialog 9103 \"Login\" \"\" -> type 301 \"demo\" type 302 file \"" + secret + "\" press IDOK\n"
-              "created 9103 \"Login\" modal\n"
-              "text 9103 301 \"demo\"\n"
-              "text 9103 302 *****\n"
-              "destroyed 9103\n");
+              "modal dialog 9103 \"Login\" \"\" -> type 301 \"demo\" type 302 file \"" + secret +
+                  "\" press IDOK\n"
+                  "created 9103 \"Login\" modal\n"
+                  "text 9103 301 \"demo\"\n"
+                  "text 9103 302 *****\n"
+                  "destroyed 9103\n");
 }
 
 TEST_F(BlackBox, SnapshotOnTheSignalDescribesAndPicturesTheMainWindow) {
@@ -157,10 +158,12 @@ TEST_F(BlackBox, SnapshotOnTheSignalDescribesAndPicturesTheMainWindow) {
               "window 0 0 \"#32770\" \"Main window\" visible\n"
               "window 1 201 \"Static\" \"\" visible\n"
               "window 1 1 \"Button\" \"OK\" visible\n"
-              "picture \"" + dir.file("main.png") + "\" saved\n"
-              "snapshot end\n"
-              "snapshot none\n"
-              "destroyed 9101\n");
+              "picture \"" +
+                  dir.file("main.png") +
+                  "\" saved\n"
+                  "snapshot end\n"
+                  "snapshot none\n"
+                  "destroyed 9101\n");
     EXPECT_EQ(mxtest::TempDir::read(dir.file("main.png")).substr(1, 3), "PNG");
 }
 

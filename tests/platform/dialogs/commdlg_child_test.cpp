@@ -47,7 +47,8 @@ protected:
         KillTimer(100);
         CWnd* std_dlg = GetParent();
         parts_at_tick = std_dlg && std_dlg->GetDlgItem(1148) && std_dlg->GetDlgItem(1136) &&
-                        std_dlg->GetDlgItem(1089) && std_dlg->GetDlgItem(IDOK) && std_dlg->GetDlgItem(IDCANCEL);
+                        std_dlg->GetDlgItem(1089) && std_dlg->GetDlgItem(IDOK) &&
+                        std_dlg->GetDlgItem(IDCANCEL);
         if (!parts_at_tick) return;
         std_dlg->GetDlgItem(IDOK)->SetWindowText("Next >");
         CWnd* name = std_dlg->GetDlgItem(1148);
@@ -92,7 +93,8 @@ TEST(FileDialogTemplate, ProgramArrangesStandardPartsAndPostedOkEndsWithTheName)
              ::SendMessageA(::GetDlgItem(pane, 1100), BM_CLICK, 0, 0);
              ::SetWindowTextA(::GetDlgItem(std_dlg, 1148), "report");
              ::PostMessageA(std_dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-         }), IDD_FILEDLG_CHOICE},
+         }),
+         IDD_FILEDLG_CHOICE},
     });
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(pane_child);
@@ -111,7 +113,8 @@ TEST(FileDialogTemplate, PaneOfADialogWithAnOwnerTakesClicks) {
     mx::add_resource_set(&res_client);
     mxtest::TempDir dir;
     CWnd owner;
-    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200),
+                               nullptr, 0));
     choice_dialog dlg(dir.path().c_str(), &owner);
     bool owner_off = false, dialog_on = false;
     mxtest::responder script({
@@ -120,7 +123,8 @@ TEST(FileDialogTemplate, PaneOfADialogWithAnOwnerTakesClicks) {
              dialog_on = ::IsWindowEnabled(std_dlg) && ::IsWindowEnabled(::GetDlgItem(dlg.m_hWnd, 1100));
              ::SendMessageA(::GetDlgItem(dlg.m_hWnd, 1100), BM_CLICK, 0, 0);
              ::PostMessageA(std_dlg, WM_COMMAND, IDOK, 0);
-         }), IDD_FILEDLG_CHOICE},
+         }),
+         IDD_FILEDLG_CHOICE},
     });
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(owner_off);

@@ -33,7 +33,8 @@ TEST(FileDialog, AnswersThroughTheResponder) {
         {"default extension added", FALSE, OFN_OVERWRITEPROMPT, "out", IDOK, "out.txt", false},
         {"other extension flagged", FALSE, 0, "out.csv", IDOK, "out.csv", true},
         {"same extension, any case", FALSE, 0, "out.TXT", IDOK, "out.TXT", false},
-        {"must exist and does", TRUE, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, "have.csv", IDOK, "have.csv", true},
+        {"must exist and does", TRUE, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, "have.csv", IDOK, "have.csv",
+         true},
         {"must exist and does not", TRUE, OFN_FILEMUSTEXIST, "none.csv", IDCANCEL, "", false},
         {"cancelled", TRUE, 0, "", IDCANCEL, "", false},
     };
@@ -61,7 +62,8 @@ TEST(FileDialog, APathLongerThanTheCallersBufferIsRefused) {
     char small[8] = "";
     d.m_ofn.lpstrFile = small;
     d.m_ofn.nMaxFile = sizeof small;
-    mxtest::responder script{{mx::modal_kind::file_dialog, "", "", file_answer(IDOK, "/tmp/a-long-name.txt")}};
+    mxtest::responder script{
+        {mx::modal_kind::file_dialog, "", "", file_answer(IDOK, "/tmp/a-long-name.txt")}};
     EXPECT_EQ(d.DoModal(), IDCANCEL);
     EXPECT_STREQ(small, "");
 }

@@ -20,22 +20,24 @@ const mx::dlg_item kCtlItems[] = {
     {"Edit", kCtlChild | WS_BORDER | WS_TABSTOP | WS_GROUP, 0, 101, "", 5, 5, 60, 12, nullptr, 0, 0},
     {"Edit", kCtlChild | WS_BORDER | WS_TABSTOP | ES_NUMBER, 0, 102, "", 5, 20, 60, 12, nullptr, 0, 0},
     {"Button", kCtlChild | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 103, "&Check", 5, 35, 60, 10, nullptr, 0, 0},
-    {"Button", kCtlChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0, 104, "First choice", 5, 48, 40, 10, nullptr, 0, 0},
+    {"Button", kCtlChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0, 104, "First choice", 5, 48, 40, 10,
+     nullptr, 0, 0},
     {"Button", kCtlChild | BS_AUTORADIOBUTTON, 0, 105, "Second choice", 5, 60, 40, 10, nullptr, 0, 0},
     {"ComboBox", kCtlChild | WS_TABSTOP | WS_GROUP | CBS_DROPDOWNLIST | CBS_SORT, 0, 106, "", 80, 5, 60, 60,
      "pear\nApple\nbanana", 0, 0},
     {"ListBox", kCtlChild | WS_TABSTOP | WS_BORDER | LBS_NOTIFY, 0, 107, "", 80, 25, 60, 40, "x\ny\nz", 0, 0},
     {"Static", kCtlChild | SS_NOTIFY, 0, 108, "&Label", 80, 70, 40, 8, nullptr, 0, 0},
     {"Edit", kCtlChild | WS_BORDER | WS_TABSTOP, 0, 109, "", 120, 70, 30, 12, nullptr, 0, 0},
-    {"msctls_updown32", kCtlChild | UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_ALIGNRIGHT, 0, 110, "", 150, 70, 10, 12, nullptr, 0, 0},
+    {"msctls_updown32", kCtlChild | UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_ALIGNRIGHT, 0, 110, "", 150, 70, 10,
+     12, nullptr, 0, 0},
     {"Edit", kCtlChild | WS_BORDER, 0, 111, "", 5, 75, 60, 12, nullptr, 0, 0},  // no tab stop
     {"Button", kCtlChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 112, "&Apply", 5, 95, 40, 14, nullptr, 0, 0},
     {"Button", kCtlChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK, "OK", 80, 95, 40, 14, nullptr, 0, 0},
     {"Button", kCtlChild | WS_TABSTOP | BS_PUSHBUTTON, 0, IDCANCEL, "Cancel", 125, 95, 40, 14, nullptr, 0, 0},
 };
 const mx::dlg_template kCtlDialogs[] = {
-    {9001, "Test", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, 0, 0, 0, 170, 115, false, "MS Sans Serif", 8,
-     true, kCtlItems, sizeof kCtlItems / sizeof kCtlItems[0]},
+    {9001, "Test", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT, 0, 0, 0, 170, 115, false, "MS Sans Serif",
+     8, true, kCtlItems, sizeof kCtlItems / sizeof kCtlItems[0]},
 };
 const mx::resource_set kCtlSet = {"test", nullptr, 0, kCtlDialogs, 1, nullptr, 0};
 
@@ -107,20 +109,37 @@ struct notify_row {
 
 TEST_F(Controls, NotificationConditions) {
     const notify_row rows[] = {
-        {"user clicks a check box", 103, [](Controls&, HWND w) { mxtest::click(::GetParent(w), 103); }, BN_CLICKED, true},
-        {"SetCheck", 103, [](Controls&, HWND w) { ::SendMessageA(w, BM_SETCHECK, BST_CHECKED, 0); }, BN_CLICKED, false},
+        {"user clicks a check box", 103, [](Controls&, HWND w) { mxtest::click(::GetParent(w), 103); },
+         BN_CLICKED, true},
+        {"SetCheck", 103, [](Controls&, HWND w) { ::SendMessageA(w, BM_SETCHECK, BST_CHECKED, 0); },
+         BN_CLICKED, false},
         {"BM_CLICK", 112, [](Controls&, HWND w) { ::SendMessageA(w, BM_CLICK, 0, 0); }, BN_CLICKED, true},
         {"user types in an edit", 101, [](Controls&, HWND w) { mxtest::type_text(w, "x"); }, EN_CHANGE, true},
-        {"SetWindowText on an edit", 101, [](Controls&, HWND w) { ::SetWindowTextA(w, "abc"); }, EN_CHANGE, true},
-        {"SetWindowText gives EN_UPDATE", 101, [](Controls&, HWND w) { ::SetWindowTextA(w, "abd"); }, EN_UPDATE, true},
-        {"ReplaceSel", 101, [](Controls&, HWND w) { ::SendMessageA(w, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("q")); }, EN_CHANGE, true},
-        {"SetCurSel on a combo", 106, [](Controls&, HWND w) { ::SendMessageA(w, CB_SETCURSEL, 1, 0); }, CBN_SELCHANGE, false},
-        {"AddString on a combo", 106, [](Controls&, HWND w) { ::SendMessageA(w, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("kiwi")); }, CBN_SELCHANGE, false},
-        {"SelectString on a combo", 106, [](Controls&, HWND w) { ::SendMessageA(w, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("ban")); }, CBN_SELCHANGE, false},
-        {"user picks in a combo", 106, [](Controls&, HWND w) { mxtest::press_key(w, VK_DOWN); }, CBN_SELCHANGE, true},
-        {"SetCurSel on a list", 107, [](Controls&, HWND w) { ::SendMessageA(w, LB_SETCURSEL, 2, 0); }, LBN_SELCHANGE, false},
-        {"user moves in a list", 107, [](Controls&, HWND w) { mxtest::press_key(w, VK_UP); }, LBN_SELCHANGE, true},
-        {"user clicks a notify static", 108, [](Controls&, HWND w) { mxtest::click_at(w, 3, 3); }, STN_CLICKED, true},
+        {"SetWindowText on an edit", 101, [](Controls&, HWND w) { ::SetWindowTextA(w, "abc"); }, EN_CHANGE,
+         true},
+        {"SetWindowText gives EN_UPDATE", 101, [](Controls&, HWND w) { ::SetWindowTextA(w, "abd"); },
+         EN_UPDATE, true},
+        {"ReplaceSel", 101,
+         [](Controls&, HWND w) { ::SendMessageA(w, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("q")); },
+         EN_CHANGE, true},
+        {"SetCurSel on a combo", 106, [](Controls&, HWND w) { ::SendMessageA(w, CB_SETCURSEL, 1, 0); },
+         CBN_SELCHANGE, false},
+        {"AddString on a combo", 106,
+         [](Controls&, HWND w) { ::SendMessageA(w, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("kiwi")); },
+         CBN_SELCHANGE, false},
+        {"SelectString on a combo", 106,
+         [](Controls&, HWND w) {
+             ::SendMessageA(w, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("ban"));
+         },
+         CBN_SELCHANGE, false},
+        {"user picks in a combo", 106, [](Controls&, HWND w) { mxtest::press_key(w, VK_DOWN); },
+         CBN_SELCHANGE, true},
+        {"SetCurSel on a list", 107, [](Controls&, HWND w) { ::SendMessageA(w, LB_SETCURSEL, 2, 0); },
+         LBN_SELCHANGE, false},
+        {"user moves in a list", 107, [](Controls&, HWND w) { mxtest::press_key(w, VK_UP); }, LBN_SELCHANGE,
+         true},
+        {"user clicks a notify static", 108, [](Controls&, HWND w) { mxtest::click_at(w, 3, 3); },
+         STN_CLICKED, true},
         {"up-down SetPos writes its buddy", 109, [](Controls&, HWND) {}, EN_CHANGE, true},
     };
     for (const notify_row& r : rows) {

@@ -42,7 +42,7 @@ TEST_F(DialogTemplates, EveryTemplateBuildsWithItsRectangles) {
     const mx::dlg_template* all[512];
     std::size_t n = mx::dialog_templates(all, std::size(all));
     ASSERT_LE(n, std::size(all));  // the count answered may pass the room given
-    ASSERT_GE(n, 7u);  // 100, 376, 379, 429, 5024, 5026, 30043
+    ASSERT_GE(n, 7u);              // 100, 376, 379, 429, 5024, 5026, 30043
     for (std::size_t k = 0; k < n; ++k) {
         const mx::dlg_template& t = *all[k];
         SCOPED_TRACE("dialog " + std::to_string(t.id));

@@ -21,17 +21,18 @@ namespace {
 
 constexpr DWORD kNotifyChild = WS_CHILD | WS_VISIBLE;
 const mx::dlg_item kNotifyItems[] = {
-    {"ComboBox", kNotifyChild | WS_TABSTOP | CBS_DROPDOWNLIST, 0, 301, "", 5, 5, 60, 60, "one\ntwo\nthree", 0, 0},
+    {"ComboBox", kNotifyChild | WS_TABSTOP | CBS_DROPDOWNLIST, 0, 301, "", 5, 5, 60, 60, "one\ntwo\nthree", 0,
+     0},
     {"Edit", kNotifyChild | WS_BORDER | WS_TABSTOP, 0, 302, "", 5, 22, 60, 12, nullptr, 0, 0},
     {"Edit", kNotifyChild | WS_BORDER | WS_TABSTOP, 0, 303, "", 5, 38, 40, 12, nullptr, 0, 0},
-    {"msctls_updown32", kNotifyChild | UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_ALIGNRIGHT, 0, 304, "", 45, 38, 10, 14,
-     nullptr, 0, 0},
+    {"msctls_updown32", kNotifyChild | UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_ALIGNRIGHT, 0, 304, "", 45, 38,
+     10, 14, nullptr, 0, 0},
     {"SysMonthCal32", kNotifyChild | WS_TABSTOP, 0, 305, "", 70, 5, 140, 100, nullptr, 0, 0},
     {"RichEdit20A", kNotifyChild | WS_BORDER | WS_TABSTOP, 0, 306, "", 5, 70, 60, 12, nullptr, 0, 0},
 };
 const mx::dlg_template kNotifyDialogs[] = {
-    {9201, "Rows", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 220, 110, false, "MS Sans Serif", 8, true, kNotifyItems,
-     sizeof kNotifyItems / sizeof kNotifyItems[0]},
+    {9201, "Rows", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 220, 110, false, "MS Sans Serif", 8, true,
+     kNotifyItems, sizeof kNotifyItems / sizeof kNotifyItems[0]},
 };
 const mx::resource_set kNotifySet = {"notify", nullptr, 0, kNotifyDialogs, 1, nullptr, 0};
 
@@ -100,9 +101,10 @@ TEST_F(MoreRows, NotificationConditions) {
          WM_COMMAND, CBN_DROPDOWN, true},
         {"CB_SHOWDROPDOWN", 301, [](MoreRows& t) { ::SendMessageA(t.item(301), CB_SHOWDROPDOWN, TRUE, 0); },
          WM_COMMAND, CBN_DROPDOWN, false},
-        {"user clicks into an edit", 302, [](MoreRows& t) { mxtest::click_at(t.item(302), 4, 4); }, WM_COMMAND,
-         EN_SETFOCUS, true},
-        {"SetFocus on an edit", 302, [](MoreRows& t) { ::SetFocus(t.item(302)); }, WM_COMMAND, EN_SETFOCUS, true},
+        {"user clicks into an edit", 302, [](MoreRows& t) { mxtest::click_at(t.item(302), 4, 4); },
+         WM_COMMAND, EN_SETFOCUS, true},
+        {"SetFocus on an edit", 302, [](MoreRows& t) { ::SetFocus(t.item(302)); }, WM_COMMAND, EN_SETFOCUS,
+         true},
         {"focus leaves an edit", 302,
          [](MoreRows& t) {
              ::SetFocus(t.item(302));
@@ -111,10 +113,10 @@ TEST_F(MoreRows, NotificationConditions) {
          },
          WM_COMMAND, EN_KILLFOCUS, true},
         // A rich edit tells of its focus whatever its event mask.
-        {"user clicks into a rich edit", 306, [](MoreRows& t) { mxtest::click_at(t.item(306), 4, 4); }, WM_COMMAND,
+        {"user clicks into a rich edit", 306, [](MoreRows& t) { mxtest::click_at(t.item(306), 4, 4); },
+         WM_COMMAND, EN_SETFOCUS, true},
+        {"SetFocus on a rich edit", 306, [](MoreRows& t) { ::SetFocus(t.item(306)); }, WM_COMMAND,
          EN_SETFOCUS, true},
-        {"SetFocus on a rich edit", 306, [](MoreRows& t) { ::SetFocus(t.item(306)); }, WM_COMMAND, EN_SETFOCUS,
-         true},
         {"Shift+Tab into a rich edit (the last in the tab order)", 306,
          [](MoreRows& t) {
              ::SetFocus(t.item(301));
@@ -136,9 +138,10 @@ TEST_F(MoreRows, NotificationConditions) {
              mxtest::keyboard_key(t.item(306), VK_TAB);
          },
          WM_COMMAND, EN_KILLFOCUS, true},
-        {"a rich edit's text set by the program", 306, [](MoreRows& t) { ::SetWindowTextA(t.item(306), "x"); },
-         WM_COMMAND, EN_SETFOCUS, false},
-        {"SetFocus on a combo", 301, [](MoreRows& t) { ::SetFocus(t.item(301)); }, WM_COMMAND, CBN_SETFOCUS, true},
+        {"a rich edit's text set by the program", 306,
+         [](MoreRows& t) { ::SetWindowTextA(t.item(306), "x"); }, WM_COMMAND, EN_SETFOCUS, false},
+        {"SetFocus on a combo", 301, [](MoreRows& t) { ::SetFocus(t.item(301)); }, WM_COMMAND, CBN_SETFOCUS,
+         true},
         {"focus leaves a combo", 301,
          [](MoreRows& t) {
              ::SetFocus(t.item(301));

@@ -16,7 +16,8 @@ struct run_result {
 
 run_result run_rcgen(const mxtest::TempDir& dir, const std::string& source, const std::string& extra = "") {
     std::string rcl = dir.write("t.rcl", source);
-    std::string cmd = std::string(MX_RCGEN) + " --set t --out " + dir.path() + " " + extra + " " + rcl + " 2>&1";
+    std::string cmd =
+        std::string(MX_RCGEN) + " --set t --out " + dir.path() + " " + extra + " " + rcl + " 2>&1";
     run_result r{0, ""};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return {-1, ""};
@@ -35,15 +36,21 @@ struct bad_case {
 
 TEST(Rcgen, BrokenSourcesFailWithFileAndLine) {
     const bad_case cases[] = {
-        {"unknown kind", "dialog D=5 \"a\" 10x10\n  slider 1 \"\" 1,1,2,2\nend\n", "unknown kind 'slider'", 2},
-        {"unknown flag", "dialog D=5 \"a\" 10x10\n  edit 1 \"\" 1,1,2,2 shiny\nend\n", "unknown flag 'shiny'", 2},
-        {"flag of another kind", "dialog D=5 \"a\" 10x10\n  button 1 \"\" 1,1,2,2 password\nend\n", "unknown flag", 2},
-        {"duplicate control id", "dialog D=5 \"a\" 10x10\n  button 7 \"\" 1,1,2,2\n  edit 7 \"\" 1,1,2,2\nend\n",
+        {"unknown kind", "dialog D=5 \"a\" 10x10\n  slider 1 \"\" 1,1,2,2\nend\n", "unknown kind 'slider'",
+         2},
+        {"unknown flag", "dialog D=5 \"a\" 10x10\n  edit 1 \"\" 1,1,2,2 shiny\nend\n", "unknown flag 'shiny'",
+         2},
+        {"flag of another kind", "dialog D=5 \"a\" 10x10\n  button 1 \"\" 1,1,2,2 password\nend\n",
+         "unknown flag", 2},
+        {"duplicate control id",
+         "dialog D=5 \"a\" 10x10\n  button 7 \"\" 1,1,2,2\n  edit 7 \"\" 1,1,2,2\nend\n",
          "duplicate control id 7", 3},
-        {"duplicate dialog id", "dialog 5 \"a\" 10x10\nend\ndialog 5 \"b\" 10x10\nend\n", "duplicate dialog id 5", 3},
+        {"duplicate dialog id", "dialog 5 \"a\" 10x10\nend\ndialog 5 \"b\" 10x10\nend\n",
+         "duplicate dialog id 5", 3},
         {"duplicate string", "strings\n  1 \"a\"\n  1 \"b\"\nend\n", "duplicate string id 1", 3},
         {"name with two values", "strings\n  A=1 \"a\"\n  A=2 \"b\"\nend\n", "name A has two values", 3},
-        {"unknown name", "dialog D=5 \"a\" 10x10\n  button NOPE \"\" 1,1,2,2\nend\n", "unknown id name 'NOPE'", 2},
+        {"unknown name", "dialog D=5 \"a\" 10x10\n  button NOPE \"\" 1,1,2,2\nend\n",
+         "unknown id name 'NOPE'", 2},
         {"missing asset", "icon 3 \"nothere.png\"\n", "missing asset 'nothere.png'", 1},
         {"unterminated text", "strings\n  1 \"abc\nend\n", "unterminated text", 2},
         {"missing end", "dialog D=5 \"a\" 10x10\n  button 1 \"\" 1,1,2,2\n", "missing 'end'", 2},
@@ -76,7 +83,8 @@ TEST(Rcgen, IdClashWithAnotherSetFails) {
     EXPECT_NE(other_value.status, 0);
     EXPECT_NE(other_value.output.find("has another value"), std::string::npos) << other_value.output;
     // Using the other set's name is fine.
-    run_result uses = run_rcgen(dir, "dialog 9 \"d\" 10x10\n  button IDS_X \"\" 1,1,2,2\nend\n", "--other " + o);
+    run_result uses =
+        run_rcgen(dir, "dialog 9 \"d\" 10x10\n  button IDS_X \"\" 1,1,2,2\nend\n", "--other " + o);
     EXPECT_EQ(uses.status, 0) << uses.output;
 }
 
@@ -100,23 +108,27 @@ TEST(Rcgen, FrameworkNamesAndImageStrips) {
     EXPECT_NE(ids.find("IDB_S = 30;"), std::string::npos) << ids;
     EXPECT_EQ(ids.find("ID_APP_EXIT"), std::string::npos) << ids;
     std::string cpp = mxtest::TempDir::read(dir.file("t_resources.cpp"));
-    EXPECT_NE(cpp.find("{\"category\", 0, 0, \"C\", nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 30, 30, 0U}"),
-              std::string::npos) << cpp;
+    EXPECT_NE(
+        cpp.find(
+            "{\"category\", 0, 0, \"C\", nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 30, 30, 0U}"),
+        std::string::npos)
+        << cpp;
     EXPECT_NE(cpp.find("{\"button\", 2, 57634, \"Copy\""), std::string::npos) << cpp;
     EXPECT_NE(cpp.find("{57665U, \"Quit\"}"), std::string::npos) << cpp;
 }
 
 TEST(Rcgen, WritesStylesIdsAndEscapes) {
     mxtest::TempDir dir;
-    run_result r = run_rcgen(dir,
-                             "# comment\n"
-                             "dialog IDD_T=77 \"Caption \\\"q\\\"\" 100x50 font \"MS Sans Serif\" 8 popup caption\n"
-                             "  defbutton IDOK \"&OK\" 1,2,3,4\n"
-                             "  edit 10 \"\" 1,2,3,4 number readonly notabstop\n"
-                             "  combo 11 \"\" 1,2,3,40 dropdown sort items=\"a|b\"\n"
-                             "  listbox 12 \"\" 1,2,3,40 extendedsel\n"
-                             "  combo 13 \"\" 1,2,3,40 dropdown uppercase\n"
-                             "end\n");
+    run_result r =
+        run_rcgen(dir,
+                  "# comment\n"
+                  "dialog IDD_T=77 \"Caption \\\"q\\\"\" 100x50 font \"MS Sans Serif\" 8 popup caption\n"
+                  "  defbutton IDOK \"&OK\" 1,2,3,4\n"
+                  "  edit 10 \"\" 1,2,3,4 number readonly notabstop\n"
+                  "  combo 11 \"\" 1,2,3,40 dropdown sort items=\"a|b\"\n"
+                  "  listbox 12 \"\" 1,2,3,40 extendedsel\n"
+                  "  combo 13 \"\" 1,2,3,40 dropdown uppercase\n"
+                  "end\n");
     ASSERT_EQ(r.status, 0) << r.output;
     std::string ids = mxtest::TempDir::read(dir.file("t_ids.h"));
     EXPECT_NE(ids.find("inline constexpr int IDD_T = 77;"), std::string::npos) << ids;

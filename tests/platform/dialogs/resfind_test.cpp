@@ -51,7 +51,8 @@ protected:
         static const std::string bitmap = png_bytes(8, 4, qRgb(200, 100, 50));
         static const char blob[] = "opaque\0bytes";
         static const mx::asset_res assets[] = {
-            {"ICON", kWide, nullptr, reinterpret_cast<const unsigned char*>(wide.data()), wide.size(), 0xFFFFFFFFu},
+            {"ICON", kWide, nullptr, reinterpret_cast<const unsigned char*>(wide.data()), wide.size(),
+             0xFFFFFFFFu},
             {"BITMAP", kBitmap, nullptr, reinterpret_cast<const unsigned char*>(bitmap.data()), bitmap.size(),
              0x00C0C0C0u},
             {"OTHT", 0, "Blob", reinterpret_cast<const unsigned char*>(blob), sizeof blob - 1, 0xFFFFFFFFu},
@@ -82,9 +83,11 @@ TEST_F(Resources, FindByNameTypeAndId) {
         {"icon by number", MAKEINTRESOURCE(IDI_APPICON), RT_ICON, true, 0},
         {"icon by #number", "#128", RT_GROUP_ICON, true, 0},
         {"animation by its type name", MAKEINTRESOURCE(IDA_SEARCH), "animation", true, 0},
-        {"an icon id is no bitmap", MAKEINTRESOURCE(IDI_APPICON), RT_BITMAP, false, ERROR_RESOURCE_NAME_NOT_FOUND},
+        {"an icon id is no bitmap", MAKEINTRESOURCE(IDI_APPICON), RT_BITMAP, false,
+         ERROR_RESOURCE_NAME_NOT_FOUND},
         {"numbered name that is no number", "#12x", RT_ICON, false, ERROR_RESOURCE_NAME_NOT_FOUND},
-        {"unknown numeric type", MAKEINTRESOURCE(3), MAKEINTRESOURCE(99), false, ERROR_RESOURCE_TYPE_NOT_FOUND},
+        {"unknown numeric type", MAKEINTRESOURCE(3), MAKEINTRESOURCE(99), false,
+         ERROR_RESOURCE_TYPE_NOT_FOUND},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);

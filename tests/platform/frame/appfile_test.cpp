@@ -62,7 +62,8 @@ protected:
         app->m_pDocManager = saved;
     }
     void addtemplate() {
-        tmpl = new CMultiDocTemplate(IDR_MAINFRM, RUNTIME_CLASS(FileDoc), RUNTIME_CLASS(FileFrame), RUNTIME_CLASS(FileView));
+        tmpl = new CMultiDocTemplate(IDR_MAINFRM, RUNTIME_CLASS(FileDoc), RUNTIME_CLASS(FileFrame),
+                                     RUNTIME_CLASS(FileView));
         manager.AddDocTemplate(tmpl);
     }
     int docs() const {

@@ -55,7 +55,8 @@ public:
             break;
         default: break;
         }
-        RedrawWindow(nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME | RDW_ERASE);
+        RedrawWindow(nullptr, nullptr,
+                     RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME | RDW_ERASE);
         app()->WriteInt("ApplicationLook", static_cast<int>(look));
     }
     DECLARE_MESSAGE_MAP()
@@ -99,12 +100,14 @@ TEST_F(AppLook, ChosenLookIsAppliedAndKeptForTheNextRun) {
 
     first->SendMessage(WM_COMMAND, 216, 0);
     EXPECT_EQ(first->look, 216u);
-    EXPECT_EQ(CMFCVisualManager::GetInstance()->GetRuntimeClass(), RUNTIME_CLASS(CMFCVisualManagerOffice2007));
+    EXPECT_EQ(CMFCVisualManager::GetInstance()->GetRuntimeClass(),
+              RUNTIME_CLASS(CMFCVisualManagerOffice2007));
     EXPECT_EQ(CMFCVisualManagerOffice2007::GetStyle(), CMFCVisualManagerOffice2007::Office2007_ObsidianBlack);
     // Stored where another run of the program finds it.
     HKEY k = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\ZANT\\Products\\Merovanix\\Workspace", 0, KEY_READ, &k),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\ZANT\\Products\\Merovanix\\Workspace", 0, KEY_READ, &k),
+        ERROR_SUCCESS);
     DWORD type = 0, value = 0, cb = sizeof value;
     EXPECT_EQ(RegQueryValueExA(k, "ApplicationLook", nullptr, &type, reinterpret_cast<LPBYTE>(&value), &cb),
               ERROR_SUCCESS);
@@ -116,7 +119,8 @@ TEST_F(AppLook, ChosenLookIsAppliedAndKeptForTheNextRun) {
     CMFCVisualManager::reset();
     LookFrame* second = open();
     EXPECT_EQ(second->look, 216u);
-    EXPECT_EQ(CMFCVisualManager::GetInstance()->GetRuntimeClass(), RUNTIME_CLASS(CMFCVisualManagerOffice2007));
+    EXPECT_EQ(CMFCVisualManager::GetInstance()->GetRuntimeClass(),
+              RUNTIME_CLASS(CMFCVisualManagerOffice2007));
     second->SendMessage(WM_COMMAND, 205, 0);
     EXPECT_EQ(app()->GetInt("ApplicationLook", kDefaultLook), 205);
     second->DestroyWindow();

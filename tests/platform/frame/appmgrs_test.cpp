@@ -26,7 +26,8 @@ public:
 struct Managers : ::testing::Test {
     void SetUp() override {
         mx::add_resource_set(&res_client);
-        ASSERT_TRUE(owner->CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, 0));
+        ASSERT_TRUE(
+            owner->CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, 0));
     }
     void TearDown() override {
         owner->DestroyWindow();

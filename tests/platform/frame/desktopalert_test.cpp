@@ -53,7 +53,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CTestAlertWnd, CMFCDesktopAlertWnd)
-ON_WM_CLOSE()
+    ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 class Alert : public ::testing::Test {

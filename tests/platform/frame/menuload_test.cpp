@@ -14,12 +14,8 @@ extern const mx::resource_set res_client;
 namespace {
 
 const mx::menu_item_res kRows[] = {
-    {0, MF_POPUP, 0, "Rows"},
-    {1, 0, 41001, "&Open"},
-    {1, MF_SEPARATOR, 0, nullptr},
-    {1, MF_POPUP, 0, "&More"},
-    {2, MF_GRAYED, 41002, "&Delete"},
-    {0, MF_POPUP, 0, "Second"},
+    {0, MF_POPUP, 0, "Rows"},  {1, 0, 41001, "&Open"},           {1, MF_SEPARATOR, 0, nullptr},
+    {1, MF_POPUP, 0, "&More"}, {2, MF_GRAYED, 41002, "&Delete"}, {0, MF_POPUP, 0, "Second"},
     {1, 0, 41003, "&Third"},
 };
 const mx::menu_res kMenus[] = {{0, "Named Rows", kRows, 7}};

@@ -72,8 +72,8 @@ END_MESSAGE_MAP()
 class NavBar : public CMFCOutlookBar {
 public:
     std::vector<int> switches;
-    std::vector<std::string> added;       // titles the override saw
-    std::vector<int> found_during_add;    // index of the page window in tabwnds
+    std::vector<std::string> added;     // titles the override saw
+    std::vector<int> found_during_add;  // index of the page window in tabwnds
     std::vector<CWnd*> tabwnds;
     std::vector<CDialog*> pages;
     std::string refuse;
@@ -99,8 +99,8 @@ public:
             auto* d = new CDialog(9302u);
             pages.push_back(d);
             if (!d->Create(9302u, this)) return -1;
-            CWnd* tw = GetUnderlyingWindow()->AddControl(d, titles[i], i, FALSE,
-                                                        AFX_CBRS_FLOAT | AFX_CBRS_AUTOHIDE | AFX_CBRS_RESIZE);
+            CWnd* tw = GetUnderlyingWindow()->AddControl(
+                d, titles[i], i, FALSE, AFX_CBRS_FLOAT | AFX_CBRS_AUTOHIDE | AFX_CBRS_RESIZE);
             tabwnds.push_back(tw);
         }
         return 0;
@@ -121,8 +121,8 @@ public:
         EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_TOP | CBRS_ALIGN_RIGHT);
         if (!caption.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, this, 221, -1, FALSE)) return -1;
         caption.SetButton("Options...", 220, CMFCCaptionBar::ALIGN_LEFT, FALSE);
-        if (!bar.Create("Navigator Pane", this, CRect(0, 0, 300, 200), 101,
-                        WS_CHILD | WS_VISIBLE | CBRS_LEFT, AFX_CBRS_RESIZE))
+        if (!bar.Create("Navigator Pane", this, CRect(0, 0, 300, 200), 101, WS_CHILD | WS_VISIBLE | CBRS_LEFT,
+                        AFX_CBRS_RESIZE))
             return -1;
         bar.SetPaneStyle(bar.GetPaneStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
         bar.SetOwner(this);
@@ -192,7 +192,8 @@ TEST_F(Outlook, PictureOfChildFrameWithPaneAndCaptionBar) {
     // the bottom, the border strip on the pane's right side.
     int y0 = pane.top + CMFCOutlookBarTabCtrl::button_height / 2;
     EXPECT_EQ(img.at(pane.left + 250, y0), RGB(255, 222, 140));
-    EXPECT_EQ(img.at(pane.left + 250, pane.bottom - CMFCOutlookBarTabCtrl::button_height / 2), RGB(214, 223, 247));
+    EXPECT_EQ(img.at(pane.left + 250, pane.bottom - CMFCOutlookBarTabCtrl::button_height / 2),
+              RGB(214, 223, 247));
     EXPECT_EQ(img.at(pane.right - 2, pane.top + 60), RGB(160, 160, 160));
     // The view starts right of the pane.
     CWnd* view = child->GetDlgItem(AFX_IDW_PANE_FIRST);
@@ -223,7 +224,8 @@ TEST_F(Outlook, PaneStyleAndPagesAsCreated) {
         EXPECT_EQ(b.pages[static_cast<std::size_t>(i)]->GetParent(), t->GetTabWnd(i));
     }
     // The override ran for each page, before the page window was known.
-    EXPECT_EQ(b.added, (std::vector<std::string>{"Companies and Sets", "Financial Statements", "CapEx and M&&A"}));
+    EXPECT_EQ(b.added,
+              (std::vector<std::string>{"Companies and Sets", "Financial Statements", "CapEx and M&&A"}));
     EXPECT_EQ(b.found_during_add, (std::vector<int>{-1, -1, -1}));
     EXPECT_EQ(t->button_text(2), CString("CapEx and M&A"));
     CString label;
@@ -274,9 +276,9 @@ TEST_F(Outlook, PageSwitchNoticeByUserAndProgram) {
         int active;
         std::vector<int> switches;
     } rows[] = {
-        {2, TRUE, 2, {2}},       // already active: no notice
+        {2, TRUE, 2, {2}},  // already active: no notice
         {1, TRUE, 1, {2, 1}},
-        {5, FALSE, 1, {2, 1}},   // no such page
+        {5, FALSE, 1, {2, 1}},  // no such page
         {-1, FALSE, 1, {2, 1}},
     };
     for (const row& w : rows) {
@@ -309,8 +311,8 @@ TEST_F(Outlook, ShowPaneLaysOutUnlessDelayed) {
     // Hidden without delay: a second pane docked after it moves to the
     // left edge at once; with delay it stays until the next layout.
     CDockablePane second;
-    ASSERT_TRUE(second.Create("second", child, CRect(0, 0, 80, 100), TRUE, 102, WS_CHILD | WS_VISIBLE | CBRS_LEFT,
-                              AFX_CBRS_RESIZE));
+    ASSERT_TRUE(second.Create("second", child, CRect(0, 0, 80, 100), TRUE, 102,
+                              WS_CHILD | WS_VISIBLE | CBRS_LEFT, AFX_CBRS_RESIZE));
     ASSERT_TRUE(child->DockPane(&second));
     auto left_of_second = [&] {
         CRect r;
@@ -332,12 +334,13 @@ TEST_F(Outlook, ShowPaneLaysOutUnlessDelayed) {
 
 TEST_F(Outlook, DockingOnlyAtAllowedEdges) {
     CDockablePane bottom;
-    ASSERT_TRUE(bottom.Create("b", child, CRect(0, 0, 100, 50), TRUE, 103, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM,
-                              AFX_CBRS_RESIZE));
+    ASSERT_TRUE(bottom.Create("b", child, CRect(0, 0, 100, 50), TRUE, 103,
+                              WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM, AFX_CBRS_RESIZE));
     EXPECT_FALSE(child->DockPane(&bottom));  // the frame allows no bottom docking
     EXPECT_FALSE(bottom.IsDocked());
     CDockablePane stranger;
-    ASSERT_TRUE(stranger.Create("s", main, CRect(0, 0, 100, 50), TRUE, 104, WS_CHILD | CBRS_LEFT, AFX_CBRS_RESIZE));
+    ASSERT_TRUE(
+        stranger.Create("s", main, CRect(0, 0, 100, 50), TRUE, 104, WS_CHILD | CBRS_LEFT, AFX_CBRS_RESIZE));
     EXPECT_FALSE(child->DockPane(&stranger));  // not a child of this frame
 }
 
@@ -396,11 +399,11 @@ TEST_F(Outlook, WindowsManagerDialogOnItsCommand) {
     bool help_hidden = false;
     std::vector<std::string> listed;
     {
-        mxtest::responder r({{mx::modal_kind::dialog, "Windows", "",
-                              mxtest::run([&](HWND dlg) {
+        mxtest::responder r({{mx::modal_kind::dialog, "Windows", "", mxtest::run([&](HWND dlg) {
                                   CWnd* help = CWnd::FromHandle(dlg)->GetDlgItem(9);
                                   help_hidden = help && !help->IsWindowVisible();
-                                  auto* list = static_cast<CListBox*>(CWnd::FromHandle(dlg)->GetDlgItem(IDC_AFX_WINDOWS_LIST));
+                                  auto* list = static_cast<CListBox*>(
+                                      CWnd::FromHandle(dlg)->GetDlgItem(IDC_AFX_WINDOWS_LIST));
                                   for (int i = 0; list && i < list->GetCount(); ++i) {
                                       CString s;
                                       list->GetText(i, s);
@@ -458,12 +461,14 @@ TEST(VisualManagers, LookTableStoresClassAndStyle) {
         {RUNTIME_CLASS(CMFCVisualManagerOffice2003), -1, DT_SMART},
         {RUNTIME_CLASS(CMFCVisualManagerVS2005), -1, DT_SMART},
         {RUNTIME_CLASS(CMFCVisualManagerVS2008), -1, DT_SMART},
-        {RUNTIME_CLASS(CMFCVisualManagerOffice2007), CMFCVisualManagerOffice2007::Office2007_Silver, DT_SMART},
+        {RUNTIME_CLASS(CMFCVisualManagerOffice2007), CMFCVisualManagerOffice2007::Office2007_Silver,
+         DT_SMART},
         {RUNTIME_CLASS(CMFCVisualManagerOffice2007), CMFCVisualManagerOffice2007::Office2007_Aqua, DT_SMART},
         {RUNTIME_CLASS(CMFCVisualManagerWindows7), -1, DT_SMART},
     };
     for (const row& r : rows) {
-        if (r.style >= 0) CMFCVisualManagerOffice2007::SetStyle(static_cast<CMFCVisualManagerOffice2007::Style>(r.style));
+        if (r.style >= 0)
+            CMFCVisualManagerOffice2007::SetStyle(static_cast<CMFCVisualManagerOffice2007::Style>(r.style));
         CMFCVisualManager::SetDefaultManager(r.cls);
         CDockingManager::SetDockingMode(r.dock);
         CMFCVisualManager::RedrawAll();

@@ -31,8 +31,8 @@ class RecView : public CView {
 public:
     static UINT pages;
     static BOOL prepare_answer;
-    static DWORD flags;           // non-zero: the dialog's flags
-    static UINT cancel_after;     // presses the status window's Cancel after this page
+    static DWORD flags;        // non-zero: the dialog's flags
+    static UINT cancel_after;  // presses the status window's Cancel after this page
     BOOL OnPreparePrinting(CPrintInfo* info) override {
         g_calls.push_back("prepare");
         info->SetMaxPage(pages);
@@ -85,8 +85,8 @@ class TitledDoc : public CDocument {
 };
 IMPLEMENT_DYNCREATE(TitledDoc, CDocument)
 
-mx::modal_reply print_reply(int code, mx::modal_reply::print_range_t range = mx::modal_reply::all_pages, int from = 0,
-                            int to = 0, const std::string& file = std::string()) {
+mx::modal_reply print_reply(int code, mx::modal_reply::print_range_t range = mx::modal_reply::all_pages,
+                            int from = 0, int to = 0, const std::string& file = std::string()) {
     mx::modal_reply r = mxtest::answer(code);
     r.print_range = range;
     r.from_page = from;
@@ -150,22 +150,64 @@ TEST_F(Print, LoopOrderTable) {
     };
     const std::string pdf = dir.file("out.pdf");
     const std::vector<row> rows = {
-        {"all pages", print_reply(IDOK, mx::modal_reply::all_pages, 0, 0, pdf), FALSE, TRUE, -1, 0,
-         {"prepare", "begin", "dc1", "print1", "dc2", "print2", "dc3", "print3", "end"}, 3},
-        {"backwards", print_reply(IDOK, mx::modal_reply::page_nums, 3, 1, pdf), FALSE, TRUE, -1, 0,
-         {"prepare", "begin", "dc3", "print3", "dc2", "print2", "dc1", "print1", "end"}, 3},
-        {"range kept within max", print_reply(IDOK, mx::modal_reply::page_nums, 2, 9, pdf), FALSE, TRUE, -1, 0,
-         {"prepare", "begin", "dc2", "print2", "dc3", "print3", "end"}, 2},
+        {"all pages",
+         print_reply(IDOK, mx::modal_reply::all_pages, 0, 0, pdf),
+         FALSE,
+         TRUE,
+         -1,
+         0,
+         {"prepare", "begin", "dc1", "print1", "dc2", "print2", "dc3", "print3", "end"},
+         3},
+        {"backwards",
+         print_reply(IDOK, mx::modal_reply::page_nums, 3, 1, pdf),
+         FALSE,
+         TRUE,
+         -1,
+         0,
+         {"prepare", "begin", "dc3", "print3", "dc2", "print2", "dc1", "print1", "end"},
+         3},
+        {"range kept within max",
+         print_reply(IDOK, mx::modal_reply::page_nums, 2, 9, pdf),
+         FALSE,
+         TRUE,
+         -1,
+         0,
+         {"prepare", "begin", "dc2", "print2", "dc3", "print3", "end"},
+         2},
         {"cancel in the dialog", print_reply(IDCANCEL), FALSE, TRUE, -1, 0, {"prepare"}, -1},
         {"prepare answers FALSE", mx::modal_reply{}, FALSE, FALSE, -1, 0, {"prepare"}, -1},
-        {"check answers No", print_reply(IDOK, mx::modal_reply::all_pages, 0, 0, pdf), FALSE, TRUE, 0, 0,
-         {"prepare", "begin", "end"}, -1},
-        {"check answers Yes", print_reply(IDOK, mx::modal_reply::all_pages, 0, 0, pdf), FALSE, TRUE, 1, 0,
-         {"prepare", "begin", "dc1", "print1", "dc2", "print2", "dc3", "print3", "end"}, 3},
-        {"direct without a default printer asks", print_reply(IDOK, mx::modal_reply::all_pages, 0, 0, pdf), TRUE,
-         TRUE, -1, 0, {"prepare", "begin", "dc1", "print1", "dc2", "print2", "dc3", "print3", "end"}, 3},
-        {"cancel in the status window", print_reply(IDOK, mx::modal_reply::all_pages, 0, 0, pdf), FALSE, TRUE, -1, 1,
-         {"prepare", "begin", "dc1", "print1", "end"}, -1},
+        {"check answers No",
+         print_reply(IDOK, mx::modal_reply::all_pages, 0, 0, pdf),
+         FALSE,
+         TRUE,
+         0,
+         0,
+         {"prepare", "begin", "end"},
+         -1},
+        {"check answers Yes",
+         print_reply(IDOK, mx::modal_reply::all_pages, 0, 0, pdf),
+         FALSE,
+         TRUE,
+         1,
+         0,
+         {"prepare", "begin", "dc1", "print1", "dc2", "print2", "dc3", "print3", "end"},
+         3},
+        {"direct without a default printer asks",
+         print_reply(IDOK, mx::modal_reply::all_pages, 0, 0, pdf),
+         TRUE,
+         TRUE,
+         -1,
+         0,
+         {"prepare", "begin", "dc1", "print1", "dc2", "print2", "dc3", "print3", "end"},
+         3},
+        {"cancel in the status window",
+         print_reply(IDOK, mx::modal_reply::all_pages, 0, 0, pdf),
+         FALSE,
+         TRUE,
+         -1,
+         1,
+         {"prepare", "begin", "dc1", "print1", "end"},
+         -1},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -176,7 +218,8 @@ TEST_F(Print, LoopOrderTable) {
         CPrintInfo info;
         info.m_bDirect = r.direct;
         CPrintJobOptions opts;
-        if (r.after_begin >= 0) opts.after_begin = [&r](CDC&, CPrintInfo&) { return r.after_begin ? TRUE : FALSE; };
+        if (r.after_begin >= 0)
+            opts.after_begin = [&r](CDC&, CPrintInfo&) { return r.after_begin ? TRUE : FALSE; };
         {
             std::unique_ptr<mxtest::responder> resp;
             if (r.reply.code != 0)
@@ -211,7 +254,8 @@ TEST_F(Print, DocumentNameIsCutTo31Characters) {
     const std::string title = "A forty character title for the printer";  // 39
     doc->SetTitle((title + "!").c_str());
     const std::string pdf = dir.file("title.pdf");
-    mxtest::responder r({{mx::modal_kind::print_dialog, "", "", print_reply(IDOK, mx::modal_reply::all_pages, 0, 0, pdf)}});
+    mxtest::responder r(
+        {{mx::modal_kind::print_dialog, "", "", print_reply(IDOK, mx::modal_reply::all_pages, 0, 0, pdf)}});
     CPrintInfo info;
     ASSERT_TRUE(view->RunPrintJob(info));
     EXPECT_EQ(mxtest::pdf_info(pdf, "Title"), (title + "!").substr(0, 31));
@@ -244,7 +288,8 @@ TEST_F(Print, PrintToFilePromptsForThePdf) {
 TEST_F(Print, FailedJobKeepsTheExistingFile) {
     const std::string pdf = dir.write("keep.pdf", "old contents");
     RecView::cancel_after = 2;
-    mxtest::responder r({{mx::modal_kind::print_dialog, "", "", print_reply(IDOK, mx::modal_reply::all_pages, 0, 0, pdf)}});
+    mxtest::responder r(
+        {{mx::modal_kind::print_dialog, "", "", print_reply(IDOK, mx::modal_reply::all_pages, 0, 0, pdf)}});
     CPrintInfo info;
     EXPECT_FALSE(view->RunPrintJob(info));
     EXPECT_EQ(mxtest::TempDir::read(pdf), "old contents");
@@ -255,7 +300,8 @@ TEST_F(Print, FailedJobKeepsTheExistingFile) {
 TEST_F(Print, PrinterThatCannotStartEndsTheJob) {
     // A PDF in a folder that does not exist cannot start.
     const std::string pdf = dir.file("missing/out.pdf");
-    mxtest::responder r({{mx::modal_kind::print_dialog, "", "", print_reply(IDOK, mx::modal_reply::all_pages, 0, 0, pdf)}});
+    mxtest::responder r(
+        {{mx::modal_kind::print_dialog, "", "", print_reply(IDOK, mx::modal_reply::all_pages, 0, 0, pdf)}});
     CPrintInfo info;
     EXPECT_FALSE(view->RunPrintJob(info));
     EXPECT_EQ(g_calls, (std::vector<std::string>{"prepare", "begin", "end"}));
@@ -272,11 +318,13 @@ TEST_F(Print, RealDialogShowsSelectionChosen) {
     RecView::flags = 0x3101;
     bool selection = false, radio = false;
     mxtest::responder r({{mx::modal_kind::print_dialog, "", "", mxtest::run([&](HWND) {
-                              auto* d = qobject_cast<QAbstractPrintDialog*>(QApplication::activeModalWidget());
+                              auto* d =
+                                  qobject_cast<QAbstractPrintDialog*>(QApplication::activeModalWidget());
                               if (!d) return;
                               selection = d->printRange() == QAbstractPrintDialog::Selection;
                               for (QRadioButton* b : d->findChildren<QRadioButton*>())
-                                  if (b->text().contains("Selection") && b->isChecked() && b->isEnabled()) radio = true;
+                                  if (b->text().contains("Selection") && b->isChecked() && b->isEnabled())
+                                      radio = true;
                               d->reject();
                           })}});
     CPrintInfo info;
@@ -288,7 +336,8 @@ TEST_F(Print, RealDialogShowsSelectionChosen) {
 TEST_F(Print, DirectJobUsesTheDefaultPrinterWithoutADialog) {
     auto pages = std::make_shared<std::vector<QImage>>();
     mx::set_default_printer("Office");
-    mx::set_job_printer_hook([pages] { return mx::image_printer_dc(pages, QSize(496, 702), QRect(0, 0, 496, 702), 60); });
+    mx::set_job_printer_hook(
+        [pages] { return mx::image_printer_dc(pages, QSize(496, 702), QRect(0, 0, 496, 702), 60); });
     mxtest::responder r({});
     frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT, 0);
     EXPECT_EQ(g_calls.front(), "prepare");
@@ -306,9 +355,10 @@ TEST_F(Print, PrinterDcCaps) {
     };
     // A4 (210 x 297 mm) at 600 dpi, no unprintable edge; within 4 pixels
     // (a sixth of a millimetre) of the exact size.
-    const cap caps[] = {{LOGPIXELSX, 600}, {LOGPIXELSY, 600},    {PHYSICALWIDTH, 4961}, {PHYSICALHEIGHT, 7016},
-                        {HORZRES, 4961},   {VERTRES, 7016},      {PHYSICALOFFSETX, 0},  {PHYSICALOFFSETY, 0},
-                        {HORZSIZE, 210},   {VERTSIZE, 297},      {TECHNOLOGY, DT_RASPRINTER}};
+    const cap caps[] = {
+        {LOGPIXELSX, 600}, {LOGPIXELSY, 600}, {PHYSICALWIDTH, 4961},      {PHYSICALHEIGHT, 7016},
+        {HORZRES, 4961},   {VERTRES, 7016},   {PHYSICALOFFSETX, 0},       {PHYSICALOFFSETY, 0},
+        {HORZSIZE, 210},   {VERTSIZE, 297},   {TECHNOLOGY, DT_RASPRINTER}};
     for (const cap& c : caps) EXPECT_NEAR(dc->GetDeviceCaps(c.index), c.value, 4) << c.index;
     // Mapping works as on the screen; the handle survives a 32-bit integer.
     dc->SetMapMode(MM_ANISOTROPIC);
@@ -317,7 +367,8 @@ TEST_F(Print, PrinterDcCaps) {
     CRect cell(96, 48, 192, 96);
     dc->LPtoDP(&cell);
     EXPECT_EQ(cell, CRect(600, 300, 1200, 600));
-    EXPECT_EQ(reinterpret_cast<HDC>(static_cast<intptr_t>(static_cast<int32_t>(reinterpret_cast<intptr_t>(h)))), h);
+    EXPECT_EQ(
+        reinterpret_cast<HDC>(static_cast<intptr_t>(static_cast<int32_t>(reinterpret_cast<intptr_t>(h)))), h);
     EXPECT_TRUE(DeleteDC(h));
 }
 
@@ -327,8 +378,9 @@ TEST_F(Print, PrintSetupSetsTheDefaultPrinter) {
     mx::modal_reply setup = mxtest::answer(IDOK);
     setup.printer = "Plotter";
     {
-        mxtest::responder r({{mx::modal_kind::print_dialog, "Print Setup", "", setup, -1, PD_PRINTSETUP | PD_ALLPAGES |
-                              PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION}});
+        mxtest::responder r({{mx::modal_kind::print_dialog, "Print Setup", "", setup, -1,
+                              PD_PRINTSETUP | PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS |
+                                  PD_HIDEPRINTTOFILE | PD_NOSELECTION}});
         app->OnFilePrintSetup();
     }
     EXPECT_EQ(mx::default_printer(), "Plotter");
@@ -485,8 +537,9 @@ TEST_F(Preview, PageJobPreviewPrintsThroughTheDialog) {
     };
     // The modal preview's Print button (answered by the responder), then
     // the print dialog.
-    mxtest::responder r({{mx::modal_kind::dialog, "Chart", "", mxtest::answer(AFX_ID_PREVIEW_PRINT), 30723},
-                         {mx::modal_kind::print_dialog, "", "", print_reply(IDOK, mx::modal_reply::all_pages, 0, 0, pdf)}});
+    mxtest::responder r(
+        {{mx::modal_kind::dialog, "Chart", "", mxtest::answer(AFX_ID_PREVIEW_PRINT), 30723},
+         {mx::modal_kind::print_dialog, "", "", print_reply(IDOK, mx::modal_reply::all_pages, 0, 0, pdf)}});
     EXPECT_EQ(mx::preview_page_job(frame, job), IDOK);
     EXPECT_EQ(drawn, 2);
     EXPECT_EQ(mxtest::pdf_pages(pdf), 2);
@@ -506,7 +559,8 @@ TEST_F(Preview, PageJobPreviewWindowRuns) {
                               HWND bar = ::GetWindow(w, GW_CHILD);
                               EXPECT_TRUE(mxtest::click(bar, AFX_ID_PREVIEW_NEXT));
                               EXPECT_TRUE(mxtest::click(bar, AFX_ID_PREVIEW_CLOSE));
-                          }), 30723}});
+                          }),
+                          30723}});
     EXPECT_EQ(mx::preview_page_job(frame, job), IDCANCEL);
     EXPECT_GE(previewed, 2);
 }
@@ -517,7 +571,8 @@ TEST_F(Preview, DirectPageJobWithoutPrinterAsksTheDialog) {
     job.doc_name = "Chart";
     job.pages = 1;
     job.draw = [](CDC& dc, CPrintInfo&) { dc.TextOut(100, 100, "direct"); };
-    mxtest::responder r({{mx::modal_kind::print_dialog, "", "", print_reply(IDOK, mx::modal_reply::all_pages, 0, 0, pdf)}});
+    mxtest::responder r(
+        {{mx::modal_kind::print_dialog, "", "", print_reply(IDOK, mx::modal_reply::all_pages, 0, 0, pdf)}});
     EXPECT_EQ(mx::print_page_job(frame, job, true), 1);
     EXPECT_NE(mxtest::pdf_text(pdf).find("direct"), std::string::npos);
 }
@@ -571,7 +626,8 @@ TEST_F(Preview, ClosingTheMainFrameEndsAChildsPreview) {
     auto* main = new CMDIFrameWndEx;
     ASSERT_TRUE(main->LoadFrame(IDR_MAINFRM));
     main->ShowWindow(SW_SHOW);
-    CMultiDocTemplate t(IDR_PREVIEW_FIXTURE, RUNTIME_CLASS(TitledDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(RecView));
+    CMultiDocTemplate t(IDR_PREVIEW_FIXTURE, RUNTIME_CLASS(TitledDoc), RUNTIME_CLASS(CMDIChildWnd),
+                        RUNTIME_CLASS(RecView));
     CWinApp* app = AfxGetApp();
     CWnd* old_main = app ? app->m_pMainWnd : nullptr;
     // The child frames find their MDI frame as the main window.
@@ -609,7 +665,9 @@ public:
     void OnPrepareDC(CDC* dc, CPrintInfo* info) override {
         if (target) target->OnPrepareDC(dc, info);
     }
-    BOOL OnPreparePrinting(CPrintInfo* info) override { return target ? target->OnPreparePrinting(info) : FALSE; }
+    BOOL OnPreparePrinting(CPrintInfo* info) override {
+        return target ? target->OnPreparePrinting(info) : FALSE;
+    }
     void OnBeginPrinting(CDC* dc, CPrintInfo* info) override {
         if (target) target->OnBeginPrinting(dc, info);
     }
@@ -654,7 +712,8 @@ TEST_F(Preview, TemporaryFrameStandsInForTheMainWindow) {
         fv->saved_main = frame;
         app->m_pMainWnd = pf;
         mxtest::responder r({});
-        ASSERT_TRUE(fv->DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, fv, RUNTIME_CLASS(CPreviewView), new CPrintPreviewState));
+        ASSERT_TRUE(fv->DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, fv, RUNTIME_CLASS(CPreviewView),
+                                       new CPrintPreviewState));
         EXPECT_TRUE(pf->IsPrintPreview());
         EXPECT_EQ(g_calls, preview_calls());
         HWND pf_hwnd = pf->m_hWnd;

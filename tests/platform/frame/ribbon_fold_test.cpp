@@ -103,16 +103,19 @@ void commands_of(CMFCRibbonBaseElement* e, std::vector<CMFCRibbonBaseElement*>& 
         for (int i = 0; i < g->GetCount(); ++i) commands_of(g->GetButton(i), out);
         return;
     }
-    if (e->GetID() == 0 || DYNAMIC_DOWNCAST(CMFCRibbonLabel, e) || DYNAMIC_DOWNCAST(CMFCRibbonSeparator, e)) return;
+    if (e->GetID() == 0 || DYNAMIC_DOWNCAST(CMFCRibbonLabel, e) || DYNAMIC_DOWNCAST(CMFCRibbonSeparator, e))
+        return;
     out.push_back(e);
 }
 
 // A left click at a point of w, as the window system delivers it.
 void click_widget(QWidget* w, QPoint at) {
     const QPointF local(at), global(w->mapToGlobal(at));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(w, &release);
 }
 

@@ -79,7 +79,8 @@ found near(const mxtest::image& img, const CRect& r, COLORREF c) {
         for (int x = r.left; x < r.right; ++x) {
             COLORREF p = img.at(x, y);
             if (std::abs(GetRValue(p) - GetRValue(c)) + std::abs(GetGValue(p) - GetGValue(c)) +
-                    std::abs(GetBValue(p) - GetBValue(c)) < 60) {
+                    std::abs(GetBValue(p) - GetBValue(c)) <
+                60) {
                 ++f.count;
                 f.bottom = y;
             }
@@ -107,7 +108,8 @@ TEST(RibbonPictures, LargeSmallGroupedAndGreyed) {
     EXPECT_GE(large.Height(), 60);
     found green = near(img, large, RGB(0, 255, 0));
     EXPECT_EQ(green.count, 32 * 32);
-    EXPECT_GT(near(img, CRect(large.left, green.bottom + 1, large.right, large.bottom), RGB(0, 0, 0)).count, 10);
+    EXPECT_GT(near(img, CRect(large.left, green.bottom + 1, large.right, large.bottom), RGB(0, 0, 0)).count,
+              10);
     // The small button comes in the next column, its picture greyed: no
     // blue, a faded grey square.
     EXPECT_GE(small.left, large.right);

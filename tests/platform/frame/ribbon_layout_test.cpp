@@ -88,8 +88,8 @@ struct RibbonLayout : ::testing::Test {
     QWidget* ribbon_widget() const { return mx::table_get(frame->ribbon.m_hWnd)->widget; }
     CFont big;  // outlives the frame
     RibbonFrame* frame = new RibbonFrame;
-    CMultiDocTemplate* docs = new CMultiDocTemplate(IDR_MAINFRM, RUNTIME_CLASS(SheetDoc), RUNTIME_CLASS(SheetChild),
-                                                    RUNTIME_CLASS(SheetView));
+    CMultiDocTemplate* docs = new CMultiDocTemplate(IDR_MAINFRM, RUNTIME_CLASS(SheetDoc),
+                                                    RUNTIME_CLASS(SheetChild), RUNTIME_CLASS(SheetView));
 };
 
 // ---- labels ------------------------------------------------------------------
@@ -112,7 +112,8 @@ QRect text_rect(QWidget* w) {
         QRect r = b->style()->subControlRect(QStyle::CC_ToolButton, &opt, QStyle::SC_ToolButton, b);
         return r.adjusted(fw, fw, -fw, -fw);
     }
-    if (auto* l = qobject_cast<QLabel*>(w)) return l->contentsRect().adjusted(l->margin(), 0, -l->margin(), 0);
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->contentsRect().adjusted(l->margin(), 0, -l->margin(), 0);
     return {};
 }
 
@@ -139,13 +140,15 @@ void expect_labels_fit(QWidget* ribbon, CMFCRibbonCategory* category, const char
         QWidget* w = widget_with_label(ribbon, label);
         ASSERT_NE(w, nullptr) << font << ": " << label.toStdString();
         QRect text = text_rect(w);
-        EXPECT_GE(text.width(), w->fontMetrics().horizontalAdvance(label)) << font << ": " << label.toStdString();
+        EXPECT_GE(text.width(), w->fontMetrics().horizontalAdvance(label))
+            << font << ": " << label.toStdString();
         QRect on_bar(w->mapTo(ribbon, text.topLeft()), text.size());
         EXPECT_TRUE(ribbon->rect().contains(on_bar)) << font << ": " << label.toStdString();
         // Neighbours in the panel do not cover it.
         QRect whole(w->mapTo(ribbon, QPoint(0, 0)), w->size());
         for (const auto& [other, name] : placed)
-            EXPECT_FALSE(other.intersects(whole)) << font << ": " << label.toStdString() << " / " << name.toStdString();
+            EXPECT_FALSE(other.intersects(whole))
+                << font << ": " << label.toStdString() << " / " << name.toStdString();
         placed.emplace_back(whole, label);
     }
 }
@@ -157,7 +160,7 @@ TEST_F(RibbonLayout, EveryLabelFitsItsColumn) {
     ASSERT_STREQ(sheet->GetName(), "Work Sheet");
     CMFCRibbonPanel* p = sheet->GetPanel(0);
     p->Add(new CMFCRibbonButton(41001, "Insert Report", -1, 0));  // large picture
-    p->Add(new CMFCRibbonButton(41002, "Cut", 0));                 // small picture
+    p->Add(new CMFCRibbonButton(41002, "Cut", 0));                // small picture
     p->Add(new CMFCRibbonButton(41003, "Paste Special"));
     p->Add(new CMFCRibbonCheckBox(41004, "Show totals"));
     p->Add(new CMFCRibbonCheckBox(41005, "Wrap"));
@@ -265,8 +268,8 @@ TEST_F(MdiButtons, EachButtonActsOnTheMaximisedChild) {
     const int before = SheetDoc::alive;
     struct row {
         int button;
-        bool refuse;         // the document keeps its frame
-        bool alive;          // afterwards
+        bool refuse;          // the document keeps its frame
+        bool alive;           // afterwards
         BOOL iconic, zoomed;  // when alive
         const char* logged;
     } rows[] = {
@@ -283,7 +286,8 @@ TEST_F(MdiButtons, EachButtonActsOnTheMaximisedChild) {
         mxtest::pump();
         click_button(r.button);
         EXPECT_EQ(::IsWindow(hwnd) != FALSE, r.alive) << r.button;
-        EXPECT_EQ(g_layoutlog, r.logged ? std::vector<std::string>{r.logged} : std::vector<std::string>{}) << r.button;
+        EXPECT_EQ(g_layoutlog, r.logged ? std::vector<std::string>{r.logged} : std::vector<std::string>{})
+            << r.button;
         // The buttons are there exactly while the active child is maximised.
         BOOL maximized = FALSE;
         frame->MDIGetActive(&maximized);
@@ -313,13 +317,13 @@ TEST_F(MdiButtons, CtrlF4ClosesAndCtrlF6CyclesTheChildren) {
         SheetChild* active_after;
         const char* logged;
     } steps[] = {
-        {VK_F6, MK_CONTROL, false, a, nullptr},             // past the last: the first
+        {VK_F6, MK_CONTROL, false, a, nullptr},  // past the last: the first
         {VK_F6, MK_CONTROL, true, b, nullptr},
         {VK_F6, MK_CONTROL | MK_SHIFT, false, a, nullptr},  // backwards
         {VK_F6, MK_CONTROL | MK_SHIFT, false, c, nullptr},
-        {VK_F4, MK_CONTROL, false, c, "refused"},           // its document keeps it
+        {VK_F4, MK_CONTROL, false, c, "refused"},  // its document keeps it
         {VK_F4, MK_CONTROL, true, c, "refused"},
-        {VK_F4, MK_CONTROL, true, a, nullptr},              // closed: the one active before it
+        {VK_F4, MK_CONTROL, true, a, nullptr},  // closed: the one active before it
     };
     doc_of(c)->refuse_close = true;
     HWND closing = c->m_hWnd;
@@ -332,7 +336,8 @@ TEST_F(MdiButtons, CtrlF4ClosesAndCtrlF6CyclesTheChildren) {
         ASSERT_TRUE(mxtest::press_key(target, s.vk, s.mods));
         mxtest::pump();
         EXPECT_EQ(frame->MDIGetActive(), s.active_after) << s.vk << " " << s.mods << " " << s.on_ribbon;
-        EXPECT_EQ(g_layoutlog, s.logged ? std::vector<std::string>{s.logged} : std::vector<std::string>{}) << s.vk;
+        EXPECT_EQ(g_layoutlog, s.logged ? std::vector<std::string>{s.logged} : std::vector<std::string>{})
+            << s.vk;
     }
     EXPECT_FALSE(::IsWindow(closing));
 }

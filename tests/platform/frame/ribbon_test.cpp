@@ -196,10 +196,10 @@ TEST_F(Ribbon, CmdUiEnablesChecksAndLabelsElements) {
         BOOL checked;
     } rows[] = {
         {refresh, FALSE, FALSE},
-        {check, FALSE, TRUE},                               // checked by its update handler
-        {frame->ribbon.FindByID(32837), TRUE, FALSE},       // no handler anywhere: disabled
-        {frame->ribbon.FindByID(32830), FALSE, FALSE},      // a handler, no update handler
-        {frame->ribbon.FindByID(32947), FALSE, FALSE},      // the tab row is updated too
+        {check, FALSE, TRUE},                           // checked by its update handler
+        {frame->ribbon.FindByID(32837), TRUE, FALSE},   // no handler anywhere: disabled
+        {frame->ribbon.FindByID(32830), FALSE, FALSE},  // a handler, no update handler
+        {frame->ribbon.FindByID(32947), FALSE, FALSE},  // the tab row is updated too
     };
     for (const row& r : rows) {
         ASSERT_NE(r.e, nullptr);
@@ -244,11 +244,13 @@ TEST_F(Ribbon, ComboItemsDataAndSelection) {
         BOOL ok;
         int cur;
     } rows[] = {
-        {0, 1, nullptr, 0, TRUE, 1}, {1, 0, "bse", 0, TRUE, 0}, {2, 0, nullptr, 7, TRUE, 2},
+        {0, 1, nullptr, 0, TRUE, 1},  {1, 0, "bse", 0, TRUE, 0},  {2, 0, nullptr, 7, TRUE, 2},
         {0, 9, nullptr, 0, FALSE, 2}, {1, 0, "LSE", 0, FALSE, 2}, {2, 0, nullptr, 99, FALSE, 2},
     };
     for (const row& r : rows) {
-        BOOL ok = r.how == 0 ? c->SelectItem(r.index) : r.how == 1 ? c->SelectItem(r.text) : c->SelectItem(r.data);
+        BOOL ok = r.how == 0   ? c->SelectItem(r.index)
+                  : r.how == 1 ? c->SelectItem(r.text)
+                               : c->SelectItem(r.data);
         EXPECT_EQ(ok, r.ok);
         EXPECT_EQ(c->GetCurSel(), r.cur);
     }
@@ -273,7 +275,8 @@ TEST(RibbonText, AmpersandsShowOnce) {
     struct row {
         const char* in;
         const char* out;
-    } rows[] = {{"CapEx and M&&A", "CapEx and M&A"}, {"E&xit", "Exit"}, {"a&&&&b", "a&&b"}, {"", ""}, {"&", ""}};
+    } rows[] = {
+        {"CapEx and M&&A", "CapEx and M&A"}, {"E&xit", "Exit"}, {"a&&&&b", "a&&b"}, {"", ""}, {"&", ""}};
     for (const row& r : rows) EXPECT_EQ(AfxRibbonDisplayText(r.in), CString(r.out)) << r.in;
 }
 
@@ -297,7 +300,8 @@ public:
         return ribbon.Create(this) && ribbon.LoadFromResource(IDR_RIBBON_FIXTURE) ? 0 : -1;
     }
     LRESULT OnCategory(WPARAM, LPARAM) {
-        if (ribbon.GetActiveCategory() == ribbon.GetCategory(2)) ribbon.SetActiveCategory(ribbon.GetCategory(3));
+        if (ribbon.GetActiveCategory() == ribbon.GetCategory(2))
+            ribbon.SetActiveCategory(ribbon.GetCategory(3));
         return 0;
     }
     DECLARE_MESSAGE_MAP()
@@ -339,11 +343,15 @@ TEST(RibbonPick, TheUsersPickIsToldFromTheProgramsSwitch) {
         {"the wheel",
          [&] {
              const CRect r = rb.GetTabRect(1);
-             rb.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), MAKELPARAM(r.left + 5, r.top + 5));
+             rb.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)),
+                            MAKELPARAM(r.left + 5, r.top + 5));
          },
-         {{4, true}}, 4},
-        {"a key tip", [&] { rb.ProcessKeyTip(VK_MENU), rb.ProcessKeyTip('R'), rb.ProcessKeyTip(VK_ESCAPE); },
-         {{3, true}}, 3},
+         {{4, true}},
+         4},
+        {"a key tip",
+         [&] { rb.ProcessKeyTip(VK_MENU), rb.ProcessKeyTip('R'), rb.ProcessKeyTip(VK_ESCAPE); },
+         {{3, true}},
+         3},
         {"the program after the picks", [&] { rb.SetActiveCategory(rb.GetCategory(1)); }, {{1, false}}, 1},
     };
     for (const auto& r : rows) {
@@ -364,10 +372,10 @@ TEST_F(Ribbon, KeyTipsPickTabThenElement) {
         int active;
         const char* logged;  // command sent, or null
     } steps[] = {
-        {VK_MENU, 1, nullptr}, {'R', 3, nullptr},      // Alt, then the report tab's key tip
-        {'F', 3, "refresh"},                           // the report tab's Refresh
-        {VK_MENU, 3, nullptr}, {'M', 3, "toggle"},      // an element of the tab row
-        {'Q', 3, nullptr},                             // key tips ended: nothing
+        {VK_MENU, 1, nullptr}, {'R', 3, nullptr},   // Alt, then the report tab's key tip
+        {'F', 3, "refresh"},                        // the report tab's Refresh
+        {VK_MENU, 3, nullptr}, {'M', 3, "toggle"},  // an element of the tab row
+        {'Q', 3, nullptr},                          // key tips ended: nothing
     };
     for (const step& s : steps) {
         g_ribbonlog.clear();
@@ -459,8 +467,8 @@ TEST_F(Ribbon, PictureOfTheFrameWithRibbonAndStatusBar) {
     int ox = rb.left, oy = rb.top;
     CRect active = frame->ribbon.GetTabRect(2), other = frame->ribbon.GetTabRect(3);
     const COLORREF panel = RGB(219, 229, 241), tabrow = RGB(240, 240, 240);
-    EXPECT_EQ(img.at(ox + active.left + 3, oy + active.top + 3), panel);     // the shown tab
-    EXPECT_EQ(img.at(ox + other.left + 3, oy + other.top + 3), tabrow);      // another tab
+    EXPECT_EQ(img.at(ox + active.left + 3, oy + active.top + 3), panel);          // the shown tab
+    EXPECT_EQ(img.at(ox + other.left + 3, oy + other.top + 3), tabrow);           // another tab
     EXPECT_EQ(img.at(ox + 700, oy + CMFCRibbonBar::tab_row_height + 60), panel);  // right of the panels
     // The status bar: "Ready" is drawn in pane 0, the disabled pane is blank.
     CRect sb;

@@ -79,10 +79,10 @@ struct Fixture : ::testing::Test {
         delete tb;
     }
     MainFrame* frame = new MainFrame;
-    CMultiDocTemplate* ta = new CMultiDocTemplate(IDR_MAINFRM, RUNTIME_CLASS(TDoc), RUNTIME_CLASS(Child),
-                                                  RUNTIME_CLASS(ViewA));
-    CMultiDocTemplate* tb = new CMultiDocTemplate(IDR_MAINFRM, RUNTIME_CLASS(TDoc), RUNTIME_CLASS(Child),
-                                                  RUNTIME_CLASS(ViewB));
+    CMultiDocTemplate* ta =
+        new CMultiDocTemplate(IDR_MAINFRM, RUNTIME_CLASS(TDoc), RUNTIME_CLASS(Child), RUNTIME_CLASS(ViewA));
+    CMultiDocTemplate* tb =
+        new CMultiDocTemplate(IDR_MAINFRM, RUNTIME_CLASS(TDoc), RUNTIME_CLASS(Child), RUNTIME_CLASS(ViewB));
 };
 
 TEST_F(Fixture, LoadFrameReadsTitleAndMenu) {
@@ -105,7 +105,7 @@ TEST_F(Fixture, CommandsRouteToActiveViewThenFrame) {
         {a, 40001, "viewA:1"},  // the view of A handles it
         {b, 40001, "frame:1"},  // view B has none: the frame
         {a, 40002, "frame:2"},
-        {b, 13, "frame:2"},     // a low id is an ordinary command
+        {b, 13, "frame:2"},  // a low id is an ordinary command
     };
     for (const row& r : rows) {
         POSITION p = r.active->GetFirstViewPosition();

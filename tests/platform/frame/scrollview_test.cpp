@@ -32,7 +32,8 @@ class Scroll : public ::testing::Test {
 protected:
     void SetUp() override {
         mx::add_resource_set(&kFormSet);
-        ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1200, 900), nullptr, 0));
+        ASSERT_TRUE(
+            owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1200, 900), nullptr, 0));
         view = new CScrollView;  // deletes itself with its window
         ASSERT_TRUE(view->Create(nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &owner, 1));
         ASSERT_TRUE(form.Create(kForm, view));

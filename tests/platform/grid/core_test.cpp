@@ -27,8 +27,12 @@ const COLORREF kDarkGreen = RGB(0, 128, 0);
 // A core that records its hooks.
 struct recording_core : CGXGridCore {
     std::vector<std::string> calls;
-    void OnModifyCell(ROWCOL r, ROWCOL c) override { calls.push_back("modify " + std::to_string(r) + "," + std::to_string(c)); }
-    void OnMovedCurrentCell(ROWCOL r, ROWCOL c) override { calls.push_back("moved " + std::to_string(r) + "," + std::to_string(c)); }
+    void OnModifyCell(ROWCOL r, ROWCOL c) override {
+        calls.push_back("modify " + std::to_string(r) + "," + std::to_string(c));
+    }
+    void OnMovedCurrentCell(ROWCOL r, ROWCOL c) override {
+        calls.push_back("moved " + std::to_string(r) + "," + std::to_string(c));
+    }
 };
 
 struct grid_fixture : ::testing::Test {
@@ -69,10 +73,12 @@ TEST_F(CompositionTest, FirstStyleOfTheChainToSetAnAttributeWins) {
         h.SetRowCount(10);
         h.SetColCount(5);
         if (t.col_style) {
-            ASSERT_TRUE(h.SetStyleRange(CGXRange().SetCols(t.c == 0 ? 2 : t.c), CGXStyle().SetInterior(kDarkGreen)));
+            ASSERT_TRUE(
+                h.SetStyleRange(CGXRange().SetCols(t.c == 0 ? 2 : t.c), CGXStyle().SetInterior(kDarkGreen)));
         }
         if (t.row_style) {
-            ASSERT_TRUE(h.SetStyleRange(CGXRange().SetRows(t.r == 0 ? 2 : t.r), CGXStyle().SetInterior(kBlue)));
+            ASSERT_TRUE(
+                h.SetStyleRange(CGXRange().SetRows(t.r == 0 ? 2 : t.r), CGXStyle().SetInterior(kBlue)));
         }
         if (t.own) {
             ASSERT_TRUE(h.SetStyleRange(CGXRange(t.r, t.c), CGXStyle().SetInterior(kRed)));
@@ -84,15 +90,17 @@ TEST_F(CompositionTest, FirstStyleOfTheChainToSetAnAttributeWins) {
 }
 
 TEST_F(CompositionTest, FontsComposePartByPartAndValuesNever) {
-    ASSERT_TRUE(g.SetStyleRange(CGXRange().SetRows(3), CGXStyle().SetFont(CGXFont().SetBold(TRUE)).SetValue("row value")));
-    ASSERT_TRUE(g.SetStyleRange(CGXRange().SetCols(4), CGXStyle().SetFont(CGXFont().SetFaceName("Courier New").SetBold(FALSE))));
+    ASSERT_TRUE(g.SetStyleRange(CGXRange().SetRows(3),
+                                CGXStyle().SetFont(CGXFont().SetBold(TRUE)).SetValue("row value")));
+    ASSERT_TRUE(g.SetStyleRange(CGXRange().SetCols(4),
+                                CGXStyle().SetFont(CGXFont().SetFaceName("Courier New").SetBold(FALSE))));
     ASSERT_TRUE(g.SetStyleRange(CGXRange(3, 4), CGXStyle().SetFont(CGXFont().SetItalic(TRUE))));
     CGXStyle s;
     g.ComposeStyleRowCol(3, 4, &s);
-    EXPECT_TRUE(s.GetFont().GetItalic());                   // own
-    EXPECT_TRUE(s.GetFont().GetBold());                     // row over column
+    EXPECT_TRUE(s.GetFont().GetItalic());                    // own
+    EXPECT_TRUE(s.GetFont().GetBold());                      // row over column
     EXPECT_STREQ(s.GetFont().GetFaceName(), "Courier New");  // column
-    EXPECT_EQ(s.GetFont().GetSize(), 8);                    // standard
+    EXPECT_EQ(s.GetFont().GetSize(), 8);                     // standard
     EXPECT_FALSE(s.GetIncludeValue()) << "a row style's value is never composed";
     EXPECT_STREQ(g.GetValueRowCol(3, 4), "");
 }
@@ -128,7 +136,8 @@ TEST_F(CompositionTest, MergeModes) {
 }
 
 TEST_F(CompositionTest, WholeColumnStyleClearsItsAttributesFromCellsButKeepsValues) {
-    ASSERT_TRUE(g.SetStyleRange(CGXRange(2, 3), CGXStyle().SetInterior(kRed).SetTextColor(kBlue).SetValue("x")));
+    ASSERT_TRUE(
+        g.SetStyleRange(CGXRange(2, 3), CGXStyle().SetInterior(kRed).SetTextColor(kBlue).SetValue("x")));
     ASSERT_TRUE(g.SetStyleRange(CGXRange().SetCols(3), CGXStyle().SetInterior(kDarkGreen)));
     EXPECT_EQ(interior(2, 3), kDarkGreen) << "the column style shows everywhere in the column";
     CGXStyle s;
@@ -212,7 +221,8 @@ TEST_F(grid_fixture, CurrentCellMoves) {
         BOOL ok;
     };
     // The program may make a header cell current (a find starts after it).
-    const row sets[] = {{0, 1, TRUE}, {1, 0, TRUE}, {11, 1, FALSE}, {1, 6, FALSE}, {10, 5, TRUE}, {1, 1, TRUE}};
+    const row sets[] = {{0, 1, TRUE},  {1, 0, TRUE},  {11, 1, FALSE},
+                        {1, 6, FALSE}, {10, 5, TRUE}, {1, 1, TRUE}};
     for (const row& t : sets) EXPECT_EQ(g.SetCurrentCell(t.r, t.c), t.ok) << t.r << "," << t.c;
     ROWCOL r = 0, c = 0;
     ASSERT_TRUE(g.GetCurrentCell(r, c));
@@ -226,8 +236,8 @@ TEST_F(grid_fixture, CurrentCellMoves) {
     EXPECT_TRUE(g.IsCurrentCell(4, 5));
     EXPECT_TRUE(g.MoveCurrentCell(GX_DOWN, 100));
     EXPECT_TRUE(g.IsCurrentCell(10, 5));
-    EXPECT_EQ(g.calls, (std::vector<std::string>{"moved 0,1", "moved 1,0", "moved 10,5", "moved 1,1", "moved 4,1",
-                                                 "moved 4,5", "moved 10,5"}));
+    EXPECT_EQ(g.calls, (std::vector<std::string>{"moved 0,1", "moved 1,0", "moved 10,5", "moved 1,1",
+                                                 "moved 4,1", "moved 4,5", "moved 10,5"}));
     // A read-only cell can be current.
     ASSERT_TRUE(g.SetStyleRange(CGXRange(2, 2), CGXStyle().SetReadOnly(TRUE)));
     EXPECT_TRUE(g.SetCurrentCell(2, 2));
@@ -288,21 +298,31 @@ TEST(GridFormatTest, FormatsOfTheShownText) {
         const char* shown;
     };
     const row rows[] = {
-        {GX_FMT_FIXED, 0, "12.6", "13"},     {GX_FMT_FIXED, 2, "3", "3.00"},
-        {GX_FMT_FIXED, 1, " -2.25 ", "-2.2"}, {GX_FMT_FIXED, 2, "-0.001", "0.00"},
-        {GX_FMT_FIXED, 0, "abc", "abc"},     {GX_FMT_FIXED, 0, "", ""},
-        {GX_FMT_FIXED, 0, "12abc", "12abc"}, {GX_FMT_TEXT, 2, "007", "007"},
-        {GX_FMT_DEFAULT, 0, "1.50", "1.50"}, {GX_FMT_FIXED, 40, "1", "1.000000000000000"},
+        {GX_FMT_FIXED, 0, "12.6", "13"},
+        {GX_FMT_FIXED, 2, "3", "3.00"},
+        {GX_FMT_FIXED, 1, " -2.25 ", "-2.2"},
+        {GX_FMT_FIXED, 2, "-0.001", "0.00"},
+        {GX_FMT_FIXED, 0, "abc", "abc"},
+        {GX_FMT_FIXED, 0, "", ""},
+        {GX_FMT_FIXED, 0, "12abc", "12abc"},
+        {GX_FMT_TEXT, 2, "007", "007"},
+        {GX_FMT_DEFAULT, 0, "1.50", "1.50"},
+        {GX_FMT_FIXED, 40, "1", "1.000000000000000"},
         // A zero shows no minus; a tiny number keeps it where it shows.
-        {GX_FMT_DEFAULT, 0, "-0", "0"},      {GX_FMT_DEFAULT, 0, " -0.00", " 0.00"},
-        {GX_FMT_FLOAT, 2, "-0", "0.00e+00"}, {GX_FMT_FLOAT, 1, "-1e-9", "-1.0e-09"},
-        {GX_FMT_GEN, 0, "-0.0", "0"},        {GX_FMT_GEN, 2, "-0.001", "-0.001"},
-        {GX_FMT_FIXED, 2, "-0e5", "0.00"},   {GX_FMT_DEFAULT, 0, "-0.5", "-0.5"},
+        {GX_FMT_DEFAULT, 0, "-0", "0"},
+        {GX_FMT_DEFAULT, 0, " -0.00", " 0.00"},
+        {GX_FMT_FLOAT, 2, "-0", "0.00e+00"},
+        {GX_FMT_FLOAT, 1, "-1e-9", "-1.0e-09"},
+        {GX_FMT_GEN, 0, "-0.0", "0"},
+        {GX_FMT_GEN, 2, "-0.001", "-0.001"},
+        {GX_FMT_FIXED, 2, "-0e5", "0.00"},
+        {GX_FMT_DEFAULT, 0, "-0.5", "-0.5"},
         {GX_FMT_TEXT, 0, "-0", "-0"},
     };
     for (const row& t : rows) {
         CGXStyle s = CGXStyle().SetFormat(t.format).SetPlaces(t.places);
-        EXPECT_STREQ(GXFormatValue(s, t.value), t.shown) << t.value << " format " << t.format << "." << t.places;
+        EXPECT_STREQ(GXFormatValue(s, t.value), t.shown)
+            << t.value << " format " << t.format << "." << t.places;
     }
 }
 
@@ -318,15 +338,22 @@ TEST_F(grid_fixture, AComputedZeroShowsNoMinusInAnyFormat) {
         const char* shown;  // null: checked only against +0.0 and for a minus
     };
     std::vector<row> rows = {
-        {GX_FMT_DEFAULT, 0, "0"}, {GX_FMT_FLOAT, 2, "0.00e+00"}, {GX_FMT_FIXED, 0, "0"},
-        {GX_FMT_FIXED, 2, "0.00"}, {GX_FMT_GEN, 0, "0"},         {GX_FMT_GEN, 4, "0"},
-        {12, 0, ""},               {GX_FMT_TEXT, 0, "0"},
+        {GX_FMT_DEFAULT, 0, "0"},
+        {GX_FMT_FLOAT, 2, "0.00e+00"},
+        {GX_FMT_FIXED, 0, "0"},
+        {GX_FMT_FIXED, 2, "0.00"},
+        {GX_FMT_GEN, 0, "0"},
+        {GX_FMT_GEN, 4, "0"},
+        {12, 0, ""},
+        {GX_FMT_TEXT, 0, "0"},
     };
     for (UINT f = 0; f <= 27; ++f) rows.push_back({f, 3, nullptr});  // every entry of the table
     for (const row& t : rows) {
-        ASSERT_TRUE(g.SetStyleRange(CGXRange(1, 1, 1, 2), CGXStyle().SetFormat(t.format).SetPlaces(t.places)));
+        ASSERT_TRUE(
+            g.SetStyleRange(CGXRange(1, 1, 1, 2), CGXStyle().SetFormat(t.format).SetPlaces(t.places)));
         const CString shown = g.GetFormattedValueRowCol(1, 1);
-        SCOPED_TRACE(testing::Message() << "format " << t.format << "." << t.places << " shows " << shown.GetString());
+        SCOPED_TRACE(testing::Message()
+                     << "format " << t.format << "." << t.places << " shows " << shown.GetString());
         // The date pictures 8 to 10 separate their fields by '-'.
         const bool dashed_picture = t.format >= GX_FMT_DAYMONYEAR && t.format <= GX_FMT_MONYEAR;
         if (!dashed_picture) {
@@ -344,7 +371,8 @@ TEST_F(grid_fixture, HeadersShowNumbersUntilGivenTexts) {
     EXPECT_STREQ(g.GetFormattedValueRowCol(7, 0), "7");
     ASSERT_TRUE(g.SetValueRange(CGXRange(0, 1), "Setting Names"));
     EXPECT_STREQ(g.GetFormattedValueRowCol(0, 1), "Setting Names");
-    ASSERT_TRUE(g.SetStyleRange(CGXRange(2, 2), CGXStyle().SetValue(12.0).SetFormat(GX_FMT_FIXED).SetPlaces(1)));
+    ASSERT_TRUE(
+        g.SetStyleRange(CGXRange(2, 2), CGXStyle().SetValue(12.0).SetFormat(GX_FMT_FIXED).SetPlaces(1)));
     EXPECT_STREQ(g.GetFormattedValueRowCol(2, 2), "12.0");
 }
 
@@ -367,9 +395,9 @@ TEST_F(grid_fixture, GeometryAndHitTest) {
         ROWCOL r, c;
     };
     const row rows[] = {
-        {40, 25, GX_CELLHIT, 1, 1},   {10, 5, GX_CELLHIT, 0, 0},    {79, 10, GX_VERTLINE, 0, 1},
-        {81, 10, GX_VERTLINE, 0, 1},  {30, 10, GX_VERTLINE, 0, 0},  {10, 40, GX_HORZLINE, 1, 0},
-        {60, 40, GX_CELLHIT, 2, 1},   {-1, 5, GX_NOHIT, 0, GX_INVALID},
+        {40, 25, GX_CELLHIT, 1, 1},  {10, 5, GX_CELLHIT, 0, 0},        {79, 10, GX_VERTLINE, 0, 1},
+        {81, 10, GX_VERTLINE, 0, 1}, {30, 10, GX_VERTLINE, 0, 0},      {10, 40, GX_HORZLINE, 1, 0},
+        {60, 40, GX_CELLHIT, 2, 1},  {-1, 5, GX_NOHIT, 0, GX_INVALID},
     };
     for (const row& t : rows) {
         ROWCOL hr = 99, hc = 99;
@@ -512,12 +540,13 @@ TEST(GridStyleRangeTest, AttributesOverARangeGiveWhatEachCellGivesAlone) {
         CGXStyle().SetTextColor(kBlue),
     };
     const GXModifyType modes[] = {gxOverride, gxApplyNew, gxExclude};
-    const CGXRange ranges[] = {CGXRange(2, 1, 7, 4), CGXRange(4, 1, 4, 4), CGXRange(1, 2, 8, 2), CGXRange(5, 3, 12, 9)};
+    const CGXRange ranges[] = {CGXRange(2, 1, 7, 4), CGXRange(4, 1, 4, 4), CGXRange(1, 2, 8, 2),
+                               CGXRange(5, 3, 12, 9)};
     for (std::size_t k = 0; k < std::size(changes); ++k)
         for (GXModifyType mode : modes)
             for (const CGXRange& range : ranges) {
-                SCOPED_TRACE(testing::Message() << "change " << k << " mode " << static_cast<int>(mode) << " rows "
-                                                << range.top << "-" << range.bottom);
+                SCOPED_TRACE(testing::Message() << "change " << k << " mode " << static_cast<int>(mode)
+                                                << " rows " << range.top << "-" << range.bottom);
                 recording_core whole, each;
                 seed(whole);
                 seed(each);
@@ -540,8 +569,11 @@ TEST(GridStyleRangeTest, AttributesOverARangeGiveWhatEachCellGivesAlone) {
     recording_core whole, each;
     seed(whole);
     seed(each);
-    const CGXStyle all = CGXStyle().SetInterior(kRed).SetTextColor(kBlue).SetBorders(
-        gxBorderRight, CGXPen().SetStyle(PS_SOLID)).SetUserAttribute(1, 3L);
+    const CGXStyle all = CGXStyle()
+                             .SetInterior(kRed)
+                             .SetTextColor(kBlue)
+                             .SetBorders(gxBorderRight, CGXPen().SetStyle(PS_SOLID))
+                             .SetUserAttribute(1, 3L);
     ASSERT_TRUE(whole.SetStyleRange(CGXRange(1, 1, 8, 4), all, gxExclude));
     for (ROWCOL r = 1; r <= 8; ++r)
         for (ROWCOL c = 1; c <= 4; ++c) ASSERT_TRUE(each.SetStyleRange(CGXRange(r, c), all, gxExclude));

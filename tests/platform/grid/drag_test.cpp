@@ -53,14 +53,42 @@ TEST_F(DragTest, FillHandleFillsTheWayThePointerWent) {
         std::vector<std::pair<CGXRange, const char*>> want;
     };
     const row rows[] = {
-        {"a series down", CGXRange(1, 1, 2, 1), {"1", "3"}, 5, 1, 0, {{CGXRange(3, 1), "5"}, {CGXRange(5, 1), "9"}}},
-        {"a series up", CGXRange(4, 2, 5, 2), {"10", "20"}, 2, 2, 0, {{CGXRange(3, 2), "0"}, {CGXRange(2, 2), "-10"}}},
-        {"one number repeats", CGXRange(1, 3), {"4"}, 3, 3, 0, {{CGXRange(2, 3), "4"}, {CGXRange(3, 3), "4"}}},
-        {"Ctrl counts one number on", CGXRange(1, 3), {"4"}, 3, 3, MK_CONTROL,
+        {"a series down",
+         CGXRange(1, 1, 2, 1),
+         {"1", "3"},
+         5,
+         1,
+         0,
+         {{CGXRange(3, 1), "5"}, {CGXRange(5, 1), "9"}}},
+        {"a series up",
+         CGXRange(4, 2, 5, 2),
+         {"10", "20"},
+         2,
+         2,
+         0,
+         {{CGXRange(3, 2), "0"}, {CGXRange(2, 2), "-10"}}},
+        {"one number repeats",
+         CGXRange(1, 3),
+         {"4"},
+         3,
+         3,
+         0,
+         {{CGXRange(2, 3), "4"}, {CGXRange(3, 3), "4"}}},
+        {"Ctrl counts one number on",
+         CGXRange(1, 3),
+         {"4"},
+         3,
+         3,
+         MK_CONTROL,
          {{CGXRange(2, 3), "5"}, {CGXRange(3, 3), "6"}}},
         {"a counted text", CGXRange(6, 1), {"Q1"}, 8, 1, 0, {{CGXRange(7, 1), "Q2"}, {CGXRange(8, 1), "Q3"}}},
         // Two columns right against one row down: the longer way wins.
-        {"to the right", CGXRange(10, 1), {"a"}, 11, 3, 0,
+        {"to the right",
+         CGXRange(10, 1),
+         {"a"},
+         11,
+         3,
+         0,
          {{CGXRange(10, 2), "a"}, {CGXRange(10, 3), "a"}, {CGXRange(11, 1), ""}}},
     };
     for (const row& r : rows) {
@@ -69,7 +97,8 @@ TEST_F(DragTest, FillHandleFillsTheWayThePointerWent) {
         grid.GetParam()->EmptyUndoList();
         ROWCOL k = 0;
         for (ROWCOL i = r.source.top; i <= r.source.bottom; ++i)
-            for (ROWCOL j = r.source.left; j <= r.source.right; ++j) grid.SetValueRange(CGXRange(i, j), r.values[k++]);
+            for (ROWCOL j = r.source.left; j <= r.source.right; ++j)
+                grid.SetValueRange(CGXRange(i, j), r.values[k++]);
         grid.GetParam()->EmptyUndoList();
         grid.SetSelection(nullptr);
         grid.SetCurrentCell(r.source.top, r.source.left);
@@ -81,7 +110,8 @@ TEST_F(DragTest, FillHandleFillsTheWayThePointerWent) {
         ASSERT_TRUE(grid.Undo()) << r.what;
         EXPECT_FALSE(grid.CanUndo()) << r.what << ": one step";
         for (const auto& [at, want] : r.want) {
-            if (at.top >= r.source.top && at.top <= r.source.bottom && at.left >= r.source.left && at.left <= r.source.right)
+            if (at.top >= r.source.top && at.top <= r.source.bottom && at.left >= r.source.left &&
+                at.left <= r.source.right)
                 continue;
             EXPECT_EQ(value(at.top, at.left), "") << r.what << " after the undo";
         }

@@ -9,9 +9,7 @@
 namespace {
 
 struct EnterTest : gridhost<CGXGridWnd> {
-    void SetUp() override {
-        open(10, 5);
-    }
+    void SetUp() override { open(10, 5); }
 };
 
 TEST_F(EnterTest, EnterFollowsTheAction) {

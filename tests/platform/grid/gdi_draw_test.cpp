@@ -66,8 +66,8 @@ TEST(GridGdiDraw, OverrideDrawsThroughTheDc) {
         SCOPED_TRACE(k.name);
         CWnd top;
         CGXGridWnd grid;
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "grid host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300),
-                                 nullptr, 0));
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "grid host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 CRect(0, 0, 400, 300), nullptr, 0));
         ASSERT_TRUE(grid.Create(WS_VISIBLE, CRect(0, 0, 300, 200), &top, 100));
         grid.Initialize();
         grid.SetRowCount(20);

@@ -11,8 +11,8 @@ struct gridhost : ::testing::Test {
     CWnd top;
     G grid;
     void open(ROWCOL rows, ROWCOL cols) {
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "grid host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 300),
-                                 nullptr, 0));
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "grid host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 CRect(0, 0, 500, 300), nullptr, 0));
         ASSERT_TRUE(grid.Create(WS_VISIBLE, CRect(0, 0, 480, 280), &top, 100));
         grid.Initialize();
         grid.SetRowCount(rows);

@@ -30,7 +30,8 @@ struct GridPrint : ::testing::Test {
     mxtest::TempDir dir;
     void SetUp() override {
         mx::add_resource_set(&res_common);
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "grid host", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr, 0));
+        ASSERT_TRUE(
+            top.CreateEx(0, nullptr, "grid host", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr, 0));
         ASSERT_TRUE(grid.Create(WS_VISIBLE, CRect(0, 0, 300, 200), &top, 100));
         grid.Initialize();
         grid.SetRowCount(120);
@@ -158,7 +159,8 @@ TEST_F(GridPrint, SelectionPrintsOnlyTheSelectedRange) {
     ASSERT_EQ(mxtest::pdf_pages(pdf("sel.pdf")), 1);
     const std::string text = mxtest::pdf_text(pdf("sel.pdf"));
     for (const char* in : {"R10C2", "R12C3", "Quarter"}) EXPECT_NE(text.find(in), std::string::npos) << in;
-    for (const char* out : {"R1C1", "R9C2", "R13C2", "R10C4"}) EXPECT_EQ(text.find(out), std::string::npos) << out;
+    for (const char* out : {"R1C1", "R9C2", "R13C2", "R10C4"})
+        EXPECT_EQ(text.find(out), std::string::npos) << out;
 }
 
 TEST_F(GridPrint, PageSetupCopyAppliedThenPrinted) {
@@ -239,7 +241,8 @@ TEST_F(GridPrint, HeaderAndFooterTokens) {
     EXPECT_FALSE(p->GetDataFooter()->StoreStyleRowCol(1, 4, CGXStyle().SetValue("no fourth column")));
     EXPECT_EQ(p->GetDataFooter()->GetRowCount(), 2u);
     ASSERT_EQ(print("tokens.pdf"), 3u);
-    if (const char* keep = std::getenv("MX_KEEP_PDF")) std::filesystem::copy_file(pdf("tokens.pdf"), keep);  // to look at
+    if (const char* keep = std::getenv("MX_KEEP_PDF"))
+        std::filesystem::copy_file(pdf("tokens.pdf"), keep);  // to look at
     const std::string second = mxtest::pdf_text(pdf("tokens.pdf"), 2);
     EXPECT_NE(second.find("Page 2 of 3"), std::string::npos) << second;
     EXPECT_NE(second.find("ledger.grd"), std::string::npos);

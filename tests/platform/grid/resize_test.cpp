@@ -15,8 +15,8 @@ struct GridResize : ::testing::Test {
     CWnd top;
     CGXGridWnd grid;
     void open(int w, int h) {
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "grid host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 320),
-                                 nullptr, 0));
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "grid host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 CRect(0, 0, 500, 320), nullptr, 0));
         ASSERT_TRUE(grid.Create(WS_VISIBLE, CRect(0, 0, w, h), &top, 100));
         grid.Initialize();
         grid.SetRowCount(10);

@@ -62,8 +62,8 @@ TEST(GridRangeTest, RangeListKeepsOrderAndOwnsItsItems) {
 struct selection_core : CGXGridCore {
     std::vector<std::string> changes;
     void OnChangedSelection(const CGXRange* r, BOOL dragging, BOOL by_key) override {
-        changes.push_back(r ? std::to_string(r->top) + "-" + std::to_string(r->bottom) + (dragging ? " drag" : "") +
-                                  (by_key ? " key" : "")
+        changes.push_back(r ? std::to_string(r->top) + "-" + std::to_string(r->bottom) +
+                                  (dragging ? " drag" : "") + (by_key ? " key" : "")
                             : std::string("all"));
     }
 };
@@ -85,17 +85,38 @@ TEST(GridSelectionTest, SelectedRowsAndColumnsAsRangesAndOneByOne) {
         std::vector<ROWCOL> singles;
     };
     const row rows[] = {
-        {"out of order", {CGXRange().SetRows(10, 11), CGXRange().SetRows(5, 7)}, FALSE, TRUE,
-         {{5, 7}, {10, 11}}, {5, 6, 7, 10, 11}},
-        {"overlapping merge", {CGXRange().SetRows(3, 6), CGXRange().SetRows(5, 8)}, FALSE, TRUE, {{3, 8}},
+        {"out of order",
+         {CGXRange().SetRows(10, 11), CGXRange().SetRows(5, 7)},
+         FALSE,
+         TRUE,
+         {{5, 7}, {10, 11}},
+         {5, 6, 7, 10, 11}},
+        {"overlapping merge",
+         {CGXRange().SetRows(3, 6), CGXRange().SetRows(5, 8)},
+         FALSE,
+         TRUE,
+         {{3, 8}},
          {3, 4, 5, 6, 7, 8}},
         {"a cell range counts", {CGXRange(2, 2, 3, 4)}, FALSE, TRUE, {{2, 3}}, {2, 3}},
-        {"a cell range does not with ranges only", {CGXRange(2, 2, 3, 4), CGXRange().SetRows(9)}, TRUE, TRUE,
-         {{9, 9}}, {9}},
-        {"a whole column holds every row", {CGXRange().SetCols(2)}, FALSE, TRUE, {{1, 12}},
+        {"a cell range does not with ranges only",
+         {CGXRange(2, 2, 3, 4), CGXRange().SetRows(9)},
+         TRUE,
+         TRUE,
+         {{9, 9}},
+         {9}},
+        {"a whole column holds every row",
+         {CGXRange().SetCols(2)},
+         FALSE,
+         TRUE,
+         {{1, 12}},
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
         {"a whole column is no row range", {CGXRange().SetCols(2)}, TRUE, TRUE, {}, {}},
-        {"the table", {CGXRange().SetTable()}, TRUE, TRUE, {{1, 12}}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {"the table",
+         {CGXRange().SetTable()},
+         TRUE,
+         TRUE,
+         {{1, 12}},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
         {"nothing: the current cell's row", {}, FALSE, TRUE, {{4, 4}}, {4}},
         {"nothing and no current cell", {}, FALSE, FALSE, {}, {}},
     };

@@ -66,7 +66,8 @@ TEST(GridStorageTest, ValuesApartFromSharedAttributes) {
     ASSERT_TRUE(aligned.SetValueRange(CGXRange(1, 1), long_text.c_str()));
     EXPECT_EQ(std::string(aligned.GetValueRowCol(1, 1).GetString()), long_text);
     // Excluding what a cell holds leaves nothing stored.
-    ASSERT_TRUE(aligned.SetStyleRange(CGXRange(7, 12), CGXStyle().SetValue("").SetHorizontalAlignment(DT_RIGHT), gxExclude));
+    ASSERT_TRUE(aligned.SetStyleRange(CGXRange(7, 12),
+                                      CGXStyle().SetValue("").SetHorizontalAlignment(DT_RIGHT), gxExclude));
     EXPECT_FALSE(aligned.GetStyleRowCol(7, 12, s));
     EXPECT_EQ(aligned.GetStoredCellCount(), 39999u);
 }
@@ -189,7 +190,8 @@ TEST_F(sheet, CoveredBlocksAreOneCellAndFollowInsertsAndRemovals) {
         else
             ASSERT_TRUE(t.rows ? g.RemoveRows(t.at, t.n) : g.RemoveCols(t.at, t.n));
         CGXRange now;
-        const bool found = t.gone ? g.GetCoveredCellsRowCol(3, 2, now) : g.GetCoveredCellsRowCol(t.expect.top, t.expect.left, now);
+        const bool found = t.gone ? g.GetCoveredCellsRowCol(3, 2, now)
+                                  : g.GetCoveredCellsRowCol(t.expect.top, t.expect.left, now);
         EXPECT_EQ(found, !t.gone);
         if (!t.gone) {
             EXPECT_EQ(now, t.expect);
@@ -272,9 +274,11 @@ TEST_F(sheet, CopyTextKeepsTheTableShape) {
     ASSERT_TRUE(g.SetValueRange(CGXRange(1, 3), "say \"hi\""));
     ASSERT_TRUE(g.SetValueRange(CGXRange(2, 1), "hidden"));
     ASSERT_TRUE(g.SetValueRange(CGXRange(3, 1), "two\nlines"));
-    ASSERT_TRUE(g.SetStyleRange(CGXRange(3, 2), CGXStyle().SetValue(2.5).SetFormat(GX_FMT_FIXED).SetPlaces(2)));
+    ASSERT_TRUE(
+        g.SetStyleRange(CGXRange(3, 2), CGXStyle().SetValue(2.5).SetFormat(GX_FMT_FIXED).SetPlaces(2)));
     ASSERT_TRUE(g.HideRows(2, 2));
-    EXPECT_STREQ(g.GetCopyText(CGXRange(1, 1, 3, 3)), "a\t\"tab\there\"\t\"say \"\"hi\"\"\"\r\n\"two\nlines\"\t2.50\t\r\n");
+    EXPECT_STREQ(g.GetCopyText(CGXRange(1, 1, 3, 3)),
+                 "a\t\"tab\there\"\t\"say \"\"hi\"\"\"\r\n\"two\nlines\"\t2.50\t\r\n");
     // A covered block: its top-left text, then empty cells.
     ASSERT_TRUE(g.SetCoveredCellsRowCol(1, 1, 1, 2));
     EXPECT_STREQ(g.GetCopyText(CGXRange(1, 1, 1, 3)), "a\t\t\"say \"\"hi\"\"\"\r\n");
@@ -284,7 +288,8 @@ TEST_F(sheet, TextExportWritesExactBytesAndReportsFailures) {
     mxtest::TempDir dir;
     ASSERT_TRUE(g.SetValueRange(CGXRange(1, 1), "x"));
     ASSERT_TRUE(g.SetValueRange(CGXRange(1, 3), "z"));
-    ASSERT_TRUE(g.SetStyleRange(CGXRange(2, 2), CGXStyle().SetValue(7L).SetFormat(GX_FMT_FIXED).SetPlaces(1)));
+    ASSERT_TRUE(
+        g.SetStyleRange(CGXRange(2, 2), CGXStyle().SetValue(7L).SetFormat(GX_FMT_FIXED).SetPlaces(1)));
     ASSERT_TRUE(g.HideCols(4, 6));
     g.GetParam()->SetTextSeparator("|");
     const std::string path = dir.file("export.txt");
@@ -300,7 +305,8 @@ TEST_F(sheet, TextExportWritesExactBytesAndReportsFailures) {
     // A folder cannot be opened: the cause and the message name it.
     CFileException error;
     CFile folder;
-    EXPECT_FALSE(folder.Open((dir.path() + "/missing/out.txt").c_str(), CFile::modeCreate | CFile::modeWrite, &error));
+    EXPECT_FALSE(
+        folder.Open((dir.path() + "/missing/out.txt").c_str(), CFile::modeCreate | CFile::modeWrite, &error));
     EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
     // The framework's file-error message names the file.
     mxtest::responder expect({{mx::modal_kind::message_box, "", "missing/out.txt", mxtest::answer(IDOK)}});

@@ -72,7 +72,8 @@ struct hook_grid : CGXGridWnd {
         return !refuse_track;
     }
     void OnChangedSelection(const CGXRange* r, BOOL dragging, BOOL by_key) override {
-        calls.push_back(std::string("selection ") + (r ? at(r->top, r->left) + "-" + at(r->bottom, r->right) : "all") +
+        calls.push_back(std::string("selection ") +
+                        (r ? at(r->top, r->left) + "-" + at(r->bottom, r->right) : "all") +
                         (dragging ? " drag" : "") + (by_key ? " key" : ""));
     }
     std::vector<std::string> take(const char* prefix) {
@@ -89,8 +90,8 @@ struct SheetViewTest : ::testing::Test {
     CWnd top;
     hook_grid grid;
     void SetUp() override {
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "sheet host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 400),
-                                 nullptr, 0));
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "sheet host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 CRect(0, 0, 500, 400), nullptr, 0));
         ASSERT_TRUE(grid.Create(WS_VISIBLE, CRect(0, 0, 400, 300), &top, 100));
         grid.Initialize();
         grid.SetRowCount(40);
@@ -219,7 +220,8 @@ TEST_F(SheetViewTest, MouseSelectsByTheSelectionFlags) {
     EXPECT_EQ(rows[1], 8u);
     ASSERT_TRUE(mxtest::click_at(grid.m_hWnd, centre(1, 3).x, centre(1, 3).y));
     EXPECT_TRUE(list->IsEmpty());
-    EXPECT_EQ(grid.take("selection"), (std::vector<std::string>{"selection 6,0-6,0", "selection 8,0-8,0", "selection all"}));
+    EXPECT_EQ(grid.take("selection"),
+              (std::vector<std::string>{"selection 6,0-6,0", "selection 8,0-8,0", "selection all"}));
 
     // Flags 253 leave out columns by their header; Shift+click and
     // Shift+arrows extend from the current cell.
@@ -335,7 +337,8 @@ TEST_F(SheetViewTest, CopiedTextPastesBackIntoAnotherGrid) {
     EXPECT_STREQ(other.GetValueRowCol(1, 1), "one");
     EXPECT_STREQ(other.GetValueRowCol(1, 2), "a\tb");
     EXPECT_STREQ(other.GetValueRowCol(2, 2), "") << "read-only: skipped";
-    EXPECT_EQ(other.take("modify"), (std::vector<std::string>{"modify 1,1", "modify 1,2"})) << "nothing past column 2";
+    EXPECT_EQ(other.take("modify"), (std::vector<std::string>{"modify 1,1", "modify 1,2"}))
+        << "nothing past column 2";
     other.DestroyWindow();
 }
 
@@ -365,7 +368,8 @@ TEST_F(SheetViewTest, FitMeasuresWhatTheGdiMeasures) {
 // A static cell that draws its look and then bitmap 328 at its right.
 struct picture_cell : CGXStatic {
     using CGXStatic::CGXStatic;
-    void Draw(CDC* dc, CRect rect, ROWCOL row, ROWCOL col, const CGXStyle& style, const CGXStyle* standard) override {
+    void Draw(CDC* dc, CRect rect, ROWCOL row, ROWCOL col, const CGXStyle& style,
+              const CGXStyle* standard) override {
         CGXStatic::Draw(dc, rect, row, col, style, standard);
         GXDrawBitmap(dc, rect, "#BMP(328)", DT_RIGHT | DT_VCENTER);
     }
@@ -381,24 +385,28 @@ struct bitmap_set {
         img.save(&out, "PNG");
         return bytes;
     }();
-    mx::asset_res assets[1] = {{"BITMAP", 328, nullptr, reinterpret_cast<const unsigned char*>(png.constData()),
+    mx::asset_res assets[1] = {{"BITMAP", 328, nullptr,
+                                reinterpret_cast<const unsigned char*>(png.constData()),
                                 static_cast<std::size_t>(png.size()), 0xFFFFFFFFu}};
     mx::resource_set set = {"grid pictures", nullptr, 0, nullptr, 0, assets, 1, nullptr};
 };
 
 TEST_F(SheetViewTest, ControlsDrawAndAnswerClicks) {
     // A radio header cell with one choice: a click chooses it.
-    ASSERT_TRUE(grid.SetStyleRange(CGXRange(0, 2), CGXStyle().SetControl(GX_IDS_CTRL_RADIOBTN3D).SetChoiceList("All")));
+    ASSERT_TRUE(grid.SetStyleRange(CGXRange(0, 2),
+                                   CGXStyle().SetControl(GX_IDS_CTRL_RADIOBTN3D).SetChoiceList("All")));
     ASSERT_TRUE(mxtest::click_at(grid.m_hWnd, 30 + 64 + 8, 9));
     EXPECT_STREQ(grid.GetValueRowCol(0, 2), "0");
     EXPECT_EQ(grid.take("modify"), (std::vector<std::string>{"modify 0,2"}));
     // A read-only radio cell refuses the click.
-    ASSERT_TRUE(grid.SetStyleRange(CGXRange(1, 2), CGXStyle().SetControl(GX_IDS_CTRL_RADIOBTN).SetChoiceList("x\ny").SetReadOnly(TRUE)));
+    ASSERT_TRUE(grid.SetStyleRange(
+        CGXRange(1, 2), CGXStyle().SetControl(GX_IDS_CTRL_RADIOBTN).SetChoiceList("x\ny").SetReadOnly(TRUE)));
     ASSERT_TRUE(mxtest::click_at(grid.m_hWnd, centre(1, 2).x + 20, centre(1, 2).y));
     EXPECT_STREQ(grid.GetValueRowCol(1, 2), "");
 
     // A labelled check box draws its label right of the box.
-    ASSERT_TRUE(grid.SetStyleRange(CGXRange(2, 1), CGXStyle().SetControl(GX_IDS_CTRL_CHECKBOX3D).SetChoiceList("Show")));
+    ASSERT_TRUE(grid.SetStyleRange(CGXRange(2, 1),
+                                   CGXStyle().SetControl(GX_IDS_CTRL_CHECKBOX3D).SetChoiceList("Show")));
     ASSERT_TRUE(grid.SetStyleRange(CGXRange(3, 1), CGXStyle().SetControl(GX_IDS_CTRL_CHECKBOX3D)));
     mxtest::image img = mxtest::grab(grid.m_hWnd);
     EXPECT_GT(dark_pixels(img, 30 + 20, 19 * 2 + 2, 94, 19 * 3 - 2), 10);
@@ -411,7 +419,8 @@ TEST_F(SheetViewTest, ControlsDrawAndAnswerClicks) {
         ~sets_reset() { mx::reset_resource_sets(); }
     } reset;
     grid.RegisterControl(GX_IDS_CTRL_STATIC, new picture_cell(&grid));
-    ASSERT_TRUE(grid.SetStyleRange(CGXRange(4, 2), CGXStyle().SetControl(GX_IDS_CTRL_STATIC).SetInterior(kYellow)));
+    ASSERT_TRUE(
+        grid.SetStyleRange(CGXRange(4, 2), CGXStyle().SetControl(GX_IDS_CTRL_STATIC).SetInterior(kYellow)));
     img = mxtest::grab(grid.m_hWnd);
     EXPECT_EQ(img.at(94 + 63 - 4, 19 * 4 + 9), kBlue) << "the bitmap at the right";
     EXPECT_EQ(img.at(94 + 10, 19 * 4 + 9), kYellow) << "the static look beneath";
@@ -487,7 +496,8 @@ TEST_F(SheetViewTest, AWindowCellOverABlockIsCutToItsPane) {
     EXPECT_TRUE(chart->IsWindowVisible());
     EXPECT_EQ(img.at(centre(1, 2).x, centre(1, 2).y), kGreen) << "the frozen row stays over the window";
     EXPECT_GT(dark_pixels(img, 95, 2, 157, 17), 0) << "the column header stays over the window";
-    EXPECT_EQ(img.at(centre(2, 3).x, centre(2, 3).y), kBlue) << "row 7 of the block, right below the frozen row";
+    EXPECT_EQ(img.at(centre(2, 3).x, centre(2, 3).y), kBlue)
+        << "row 7 of the block, right below the frozen row";
 
     // Scrolled back, the whole window shows again.
     ASSERT_TRUE(grid.SetTopRow(2));
@@ -558,7 +568,8 @@ TEST_F(SheetViewTest, ScrollBarsFollowTheirModes) {
 }
 
 TEST_F(SheetViewTest, TooltipsShowTheCellsText) {
-    ASSERT_TRUE(grid.SetStyleRange(CGXRange(2, 3), CGXStyle().SetUserAttribute(GX_IDS_UA_TOOLTIPTEXT, "Net sales")));
+    ASSERT_TRUE(
+        grid.SetStyleRange(CGXRange(2, 3), CGXStyle().SetUserAttribute(GX_IDS_UA_TOOLTIPTEXT, "Net sales")));
     ASSERT_TRUE(mxtest::mouse_move(grid.m_hWnd, centre(2, 3).x, centre(2, 3).y));
     EXPECT_STREQ(grid.GetToolTipText(), "") << "off until enabled";
     grid.EnableGridToolTips();

@@ -33,7 +33,8 @@ struct Typing : gridhost<key_grid> {
     // Cell (r, c)'s centre: rows 19 pixels high, columns 64 wide after the
     // 30-pixel header column.
     void click(ROWCOL r, ROWCOL c) {
-        ASSERT_TRUE(mxtest::click_at(grid.m_hWnd, 30 + 64 * static_cast<int>(c - 1) + 32, 19 * static_cast<int>(r) + 9));
+        ASSERT_TRUE(mxtest::click_at(grid.m_hWnd, 30 + 64 * static_cast<int>(c - 1) + 32,
+                                     19 * static_cast<int>(r) + 9));
         mxtest::pump();
         ASSERT_TRUE(grid.IsCurrentCell(r, c));
     }
@@ -48,8 +49,8 @@ struct Typing : gridhost<key_grid> {
 TEST_F(Typing, ClickTypeEnterStoresTheText) {
     const struct {
         const char* typed;
-    } cases[] = {{"12.5"}, {"7.5"}, {"-3"}, {"Steel"}, {"TATA Steel Ltd."}, {"=S"}, {"=SUM(A1:A3)"},
-                 {"=a1*2+B2"}, {"Key Ratios (%)"}};
+    } cases[] = {{"12.5"}, {"7.5"},         {"-3"},       {"Steel"},         {"TATA Steel Ltd."},
+                 {"=S"},   {"=SUM(A1:A3)"}, {"=a1*2+B2"}, {"Key Ratios (%)"}};
     ROWCOL row = 1;
     for (const auto& t : cases) {
         SCOPED_TRACE(t.typed);

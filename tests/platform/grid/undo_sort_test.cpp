@@ -23,11 +23,14 @@ std::string model(CGXGridCore& g) {
     CGXStyle std_style = g.StandardStyle();
     out += "std " + std::to_string(std_style.GetInterior().GetColor()) + "\n";
     for (ROWCOL r = 0; r <= g.GetRowCount(); ++r) {
-        // The mark is added apart: GCC 12 warns falsely when a one-letter literal is put before a number's text.
+        // The mark is added apart: GCC 12 warns falsely when a one-letter literal is put before a number's
+        // text.
         out += "r";
-        out += std::to_string(r) + " h" + std::to_string(g.GetRowHeight(r)) + (g.IsRowHidden(r) ? " hidden" : "");
+        out += std::to_string(r) + " h" + std::to_string(g.GetRowHeight(r)) +
+               (g.IsRowHidden(r) ? " hidden" : "");
         CGXStyle rs;
-        if (g.GetStyleRowCol(r, 0, rs, gxCopy, -1)) out += " rowstyle " + std::to_string(rs.GetInterior().GetColor());
+        if (g.GetStyleRowCol(r, 0, rs, gxCopy, -1))
+            out += " rowstyle " + std::to_string(rs.GetInterior().GetColor());
         out += ":";
         for (ROWCOL c = 0; c <= g.GetColCount(); ++c) {
             CGXStyle s;
@@ -44,7 +47,8 @@ std::string model(CGXGridCore& g) {
     }
     for (ROWCOL c = 0; c <= g.GetColCount(); ++c) {
         out += "c";
-        out += std::to_string(c) + " w" + std::to_string(g.GetColWidth(c)) + (g.IsColHidden(c) ? " hidden" : "") + "\n";
+        out += std::to_string(c) + " w" + std::to_string(g.GetColWidth(c)) +
+               (g.IsColHidden(c) ? " hidden" : "") + "\n";
     }
     return out;
 }
@@ -63,9 +67,13 @@ void random_op(CGXGridCore& g, std::mt19937& rng) {
         break;
     }
     case 2: g.InsertRows(pick(R), 1 + rng() % 2); break;
-    case 3: if (R > 4) g.RemoveRows(pick(R - 1), pick(R - 1)); break;
+    case 3:
+        if (R > 4) g.RemoveRows(pick(R - 1), pick(R - 1));
+        break;
     case 4: g.InsertCols(pick(C), 1); break;
-    case 5: if (C > 3) g.RemoveCols(pick(C), pick(C)); break;
+    case 5:
+        if (C > 3) g.RemoveCols(pick(C), pick(C));
+        break;
     case 6: g.HideRows(pick(R), pick(R), rng() % 2); break;
     case 7: {
         const ROWCOL r = pick(R), c = pick(C);
@@ -84,7 +92,9 @@ void random_op(CGXGridCore& g, std::mt19937& rng) {
     }
     case 10: g.SetRowHeight(pick(R), pick(R), 10 + static_cast<int>(rng() % 30)); break;
     case 11: g.SetColWidth(pick(C), pick(C), 20 + static_cast<int>(rng() % 60)); break;
-    case 12: g.SetStyleRange(CGXRange().SetRows(pick(R)), CGXStyle().SetInterior(RGB(0, rng() % 255, 0))); break;
+    case 12:
+        g.SetStyleRange(CGXRange().SetRows(pick(R)), CGXStyle().SetInterior(RGB(0, rng() % 255, 0)));
+        break;
     default: g.SetRowCount(R + 1 + rng() % 3); break;
     }
     g.CommitTrans();
@@ -109,9 +119,11 @@ TEST_F(undo_fixture, RandomSequencesRoundTripExactly) {
         for (int i = 0; i < 90; ++i) {
             const std::size_t steps = g.GetParam()->UndoList().size();
             random_op(g, rng);
-            if (g.GetParam()->UndoList().size() != steps) states.push_back(model(g));
+            if (g.GetParam()->UndoList().size() != steps)
+                states.push_back(model(g));
             else
-                ASSERT_EQ(states.back(), model(g)) << "an operation that changed nothing left no step, seed " << seed;
+                ASSERT_EQ(states.back(), model(g))
+                    << "an operation that changed nothing left no step, seed " << seed;
         }
         for (std::size_t i = states.size() - 1; i > 0; --i) {
             ASSERT_TRUE(g.Undo());
@@ -169,11 +181,9 @@ TEST_F(undo_fixture, AStepKeepsTheRowsItChanged) {
     ASSERT_TRUE(g.RemoveRows(10, 10));
     EXPECT_GT(list.back()->bytes, 200u * 1024) << "a removal keeps every cell";
     EXPECT_EQ("changed", std::string(g.GetValueRowCol(1499, 8).GetString()));
-    while (g.Undo()) {
-    }
+    while (g.Undo()) {}
     EXPECT_EQ(before, model(g));
-    while (g.Redo()) {
-    }
+    while (g.Redo()) {}
     EXPECT_EQ("next to it", std::string(g.GetValueRowCol(1499, 9).GetString()));
 }
 
@@ -191,13 +201,16 @@ TEST_F(undo_fixture, StoredUsedRangeFollowsEveryChange) {
                 if (!any) t = b = row, l = r = col, any = true;
                 t = std::min(t, row), b = std::max(b, row), l = std::min(l, col), r = std::max(r, col);
             }
-        if (any) out = std::to_string(t) + "," + std::to_string(l) + ":" + std::to_string(b) + "," + std::to_string(r);
+        if (any)
+            out = std::to_string(t) + "," + std::to_string(l) + ":" + std::to_string(b) + "," +
+                  std::to_string(r);
         return out;
     };
     auto stored = [&] {
         ROWCOL t = 0, l = 0, b = 0, r = 0;
         if (!g.GetStoredUsedRange(&t, &l, &b, &r)) return std::string("none");
-        return std::to_string(t) + "," + std::to_string(l) + ":" + std::to_string(b) + "," + std::to_string(r);
+        return std::to_string(t) + "," + std::to_string(l) + ":" + std::to_string(b) + "," +
+               std::to_string(r);
     };
     std::mt19937 rng(5);
     int steps = 0;
@@ -292,7 +305,7 @@ struct sort_case {
     const char* name;
     std::vector<std::vector<const char*>> rows;  // column values per row
     std::vector<CGXSortInfo> keys;
-    std::vector<const char*> first_col_after;    // column 1 after the sort
+    std::vector<const char*> first_col_after;  // column 1 after the sort
 };
 
 TEST(GridSort, Table) {
@@ -308,14 +321,22 @@ TEST(GridSort, Table) {
          {{1, GX_SORT_AUTO, 0, FALSE}},
          {"-1", "", "900", "1,200"}},
         {"a letter makes text", {{"12"}, {"3x"}, {"-5"}}, {{1, GX_SORT_AUTO, 0, FALSE}}, {"-5", "12", "3x"}},
-        {"a minus inside makes text", {{"12"}, {"3-1"}, {"2"}}, {{1, GX_SORT_AUTO, 0, FALSE}}, {"12", "2", "3-1"}},
+        {"a minus inside makes text",
+         {{"12"}, {"3-1"}, {"2"}},
+         {{1, GX_SORT_AUTO, 0, FALSE}},
+         {"12", "2", "3-1"}},
         {"dates",
          {{"03/15/2023 00:00:00"}, {"2021-01-02"}, {"12/31/2022"}},
          {{1, GX_SORT_AUTO, 0, FALSE}},
          {"2021-01-02", "12/31/2022", "03/15/2023 00:00:00"}},
-        {"texts ignore case", {{"beta"}, {"Alpha"}, {"alpha"}, {"Gamma"}}, {{1, GX_SORT_AUTO, 0, FALSE}},
+        {"texts ignore case",
+         {{"beta"}, {"Alpha"}, {"alpha"}, {"Gamma"}},
+         {{1, GX_SORT_AUTO, 0, FALSE}},
          {"Alpha", "alpha", "beta", "Gamma"}},
-        {"numeric key on text descending", {{"1"}, {"10"}, {"9"}}, {{1, GX_SORT_NUMERIC, 1, FALSE}}, {"10", "9", "1"}},
+        {"numeric key on text descending",
+         {{"1"}, {"10"}, {"9"}},
+         {{1, GX_SORT_NUMERIC, 1, FALSE}},
+         {"10", "9", "1"}},
         {"text key on numbers", {{"1"}, {"10"}, {"9"}}, {{1, GX_SORT_TEXT, 0, FALSE}}, {"1", "10", "9"}},
     };
     for (const sort_case& tc : cases) {
@@ -325,7 +346,8 @@ TEST(GridSort, Table) {
         g.SetColCount(3);
         for (std::size_t r = 0; r < tc.rows.size(); ++r)
             for (std::size_t c = 0; c < tc.rows[r].size(); ++c)
-                g.SetValueRange(CGXRange(static_cast<ROWCOL>(r + 1), static_cast<ROWCOL>(c + 1)), tc.rows[r][c]);
+                g.SetValueRange(CGXRange(static_cast<ROWCOL>(r + 1), static_cast<ROWCOL>(c + 1)),
+                                tc.rows[r][c]);
         CGXSortInfoArray keys;
         for (const auto& k : tc.keys) keys.Add(k);
         ASSERT_TRUE(g.SortRows(CGXRange().SetTable(), keys)) << tc.name;
@@ -340,7 +362,8 @@ TEST(GridSort, TwoKeysKeepTiesInOrder) {
     g.OnGridInitialUpdate();
     g.SetRowCount(5);
     g.SetColCount(3);
-    const char* data[5][3] = {{"b", "1", "x"}, {"a", "2", "y"}, {"c", "3", "x"}, {"a", "4", "y"}, {"a", "5", "x"}};
+    const char* data[5][3] = {
+        {"b", "1", "x"}, {"a", "2", "y"}, {"c", "3", "x"}, {"a", "4", "y"}, {"a", "5", "x"}};
     for (ROWCOL r = 0; r < 5; ++r)
         for (ROWCOL c = 0; c < 3; ++c) g.SetValueRange(CGXRange(r + 1, c + 1), data[r][c]);
     CGXSortInfoArray keys;
@@ -375,14 +398,15 @@ TEST(GridSort, NumericKeysMatchAStableSortOfTheNumbers) {
         }
         CGXSortInfoArray keys;
         for (int k = 0; k < nkeys; ++k)
-            keys.Add({static_cast<ROWCOL>(k + 1), GX_SORT_NUMERIC, k == 1 ? GX_SORT_DESCENDING : GX_SORT_ASCENDING,
-                      FALSE});
+            keys.Add({static_cast<ROWCOL>(k + 1), GX_SORT_NUMERIC,
+                      k == 1 ? GX_SORT_DESCENDING : GX_SORT_ASCENDING, FALSE});
         ASSERT_TRUE(g.SortRows(CGXRange().SetTable(), keys));
         std::vector<ROWCOL> want(kRows);
         for (ROWCOL r = 0; r < kRows; ++r) want[r] = r;
         std::stable_sort(want.begin(), want.end(), [&](ROWCOL a, ROWCOL b) {
             for (int k = 0; k < nkeys; ++k) {
-                const double x = nums[a][static_cast<std::size_t>(k)], y = nums[b][static_cast<std::size_t>(k)];
+                const double x = nums[a][static_cast<std::size_t>(k)],
+                             y = nums[b][static_cast<std::size_t>(k)];
                 if (x != y) return k == 1 ? x > y : x < y;
             }
             return false;
@@ -424,9 +448,9 @@ TEST(GridSort, WholeRowsMoveAndCrossingBlocksUncover) {
     for (ROWCOL r = 1; r <= 4; ++r) g.SetValueRange(CGXRange(r, 1), keys_col[r - 1]);
     g.SetRowHeight(1, 1, 40);  // the "3" row
     g.SetStyleRange(CGXRange().SetRows(1), CGXStyle().SetInterior(RGB(255, 0, 0)));
-    g.HideRows(2, 2);                          // the "1" row
-    g.SetCoveredCellsRowCol(3, 2, 3, 3);       // within the "4" row: moves
-    g.SetCoveredCellsRowCol(1, 3, 2, 3);       // across rows 1-2: uncovered
+    g.HideRows(2, 2);                     // the "1" row
+    g.SetCoveredCellsRowCol(3, 2, 3, 3);  // within the "4" row: moves
+    g.SetCoveredCellsRowCol(1, 3, 2, 3);  // across rows 1-2: uncovered
     g.GetParam()->EmptyUndoList();
     const std::string before = model(g);
     CGXSortInfoArray keys;
@@ -566,7 +590,7 @@ TEST_F(fill_grid, FillTable) {
     struct {
         std::vector<const char*> source;  // rows 4.. of column 1
         bool down;
-        const char* shown;                // rows 1..9 after the fill
+        const char* shown;  // rows 1..9 after the fill
     } cases[] = {
         {{"1", "3"}, true, "|||1|3|5|7|9|11|"},
         {{"1", "3"}, false, "-5|-3|-1|1|3|||||"},
@@ -631,9 +655,8 @@ TEST(GridStructure, FrozenBandFollowsInsertsAndRemovals) {
         ROWCOL at, n;
         ROWCOL frozen_after;
     } cases[] = {
-        {true, true, 2, 2, 5},  {true, true, 4, 2, 3},  {true, false, 2, 2, 1},
-        {true, false, 3, 5, 2}, {true, false, 5, 6, 3}, {false, true, 1, 1, 4},
-        {false, false, 1, 3, 0},
+        {true, true, 2, 2, 5},  {true, true, 4, 2, 3},  {true, false, 2, 2, 1},  {true, false, 3, 5, 2},
+        {true, false, 5, 6, 3}, {false, true, 1, 1, 4}, {false, false, 1, 3, 0},
     };
     for (const auto& c : cases) {
         CGXGridCore g;

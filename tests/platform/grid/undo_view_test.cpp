@@ -11,8 +11,8 @@ struct UndoKeysTest : ::testing::Test {
     CWnd top;
     CGXGridWnd grid;
     void SetUp() override {
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "grid host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 420, 260),
-                                 nullptr, 0));
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "grid host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 CRect(0, 0, 420, 260), nullptr, 0));
         ASSERT_TRUE(grid.Create(WS_VISIBLE, CRect(0, 0, 400, 240), &top, 100));
         grid.Initialize();
         grid.SetRowCount(12);
@@ -57,9 +57,13 @@ TEST_F(UndoKeysTest, FormatsShowInTheWindow) {
     const struct {
         UINT fmt;
         const char* value;
-    } cells[] = {{GX_FMT_DOLLARS, "1234.5"}, {GX_FMT_DAYMONYEAR, "45000"}, {GX_FMT_PERCENT, "0.25"}, {GX_FMT_HEX, "255"}};
+    } cells[] = {{GX_FMT_DOLLARS, "1234.5"},
+                 {GX_FMT_DAYMONYEAR, "45000"},
+                 {GX_FMT_PERCENT, "0.25"},
+                 {GX_FMT_HEX, "255"}};
     for (ROWCOL i = 0; i < 4; ++i)
-        grid.SetStyleRange(CGXRange(1, i + 1), CGXStyle().SetFormat(cells[i].fmt).SetPlaces(2).SetValue(cells[i].value));
+        grid.SetStyleRange(CGXRange(1, i + 1),
+                           CGXStyle().SetFormat(cells[i].fmt).SetPlaces(2).SetValue(cells[i].value));
     grid.SetColWidth(1, 4, 90);
     const mxtest::image img = mxtest::grab(grid.m_hWnd);
     ASSERT_GT(img.width, 0);
@@ -82,8 +86,8 @@ TEST_F(UndoKeysTest, PaintsThreeDFramesAndHatches) {
     grid.SetRowHeight(2, 2, 40);
     grid.SetStyleRange(CGXRange(2, 1), CGXStyle().SetDraw3dFrame(1).SetInterior(RGB(192, 192, 192)));
     grid.SetStyleRange(CGXRange(2, 2), CGXStyle().SetDraw3dFrame(2).SetInterior(RGB(192, 192, 192)));
-    grid.SetStyleRange(CGXRange(2, 3),
-                       CGXStyle().SetInterior(CGXBrush(BS_HATCHED, HS_HORIZONTAL, RGB(255, 0, 0), RGB(255, 255, 255))));
+    grid.SetStyleRange(CGXRange(2, 3), CGXStyle().SetInterior(CGXBrush(BS_HATCHED, HS_HORIZONTAL,
+                                                                       RGB(255, 0, 0), RGB(255, 255, 255))));
     const mxtest::image img = mxtest::grab(grid.m_hWnd);
     RECT raised, inset, hatched;
     ASSERT_TRUE(grid.GetCellRect(2, 1, &raised));

@@ -44,8 +44,8 @@ struct GridViewTest : ::testing::Test {
     CWnd top;
     test_grid grid;
     void SetUp() override {
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "grid host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300),
-                                 nullptr, 0));
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "grid host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 CRect(0, 0, 400, 300), nullptr, 0));
         ASSERT_TRUE(grid.Create(WS_VISIBLE, CRect(0, 0, 300, 200), &top, 100));
         grid.Initialize();
         grid.SetRowCount(20);
@@ -56,7 +56,9 @@ struct GridViewTest : ::testing::Test {
         grid.DestroyWindow();
         top.DestroyWindow();
     }
-    static CPoint centre(ROWCOL r, ROWCOL c) { return CPoint(30 + 64 * static_cast<int>(c - 1) + 32, 19 * static_cast<int>(r) + 9); }
+    static CPoint centre(ROWCOL r, ROWCOL c) {
+        return CPoint(30 + 64 * static_cast<int>(c - 1) + 32, 19 * static_cast<int>(r) + 9);
+    }
     void click(ROWCOL r, ROWCOL c) {
         CPoint p = centre(r, c);
         ASSERT_TRUE(mxtest::click_at(grid.m_hWnd, p.x, p.y));
@@ -102,7 +104,8 @@ TEST_F(GridViewTest, PaintsHeadersCellsLinesAndOnlyTheScrolledWindow) {
 }
 
 TEST_F(GridViewTest, CheckBoxClickTogglesAndRaisesTheChangedHook) {
-    ASSERT_TRUE(grid.SetStyleRange(CGXRange(1, 1, 2, 1), CGXStyle().SetControl(GX_IDS_CTRL_CHECKBOX3D).SetValue(0L)));
+    ASSERT_TRUE(
+        grid.SetStyleRange(CGXRange(1, 1, 2, 1), CGXStyle().SetControl(GX_IDS_CTRL_CHECKBOX3D).SetValue(0L)));
     ASSERT_TRUE(grid.SetStyleRange(CGXRange(2, 1), CGXStyle().SetReadOnly(TRUE)));
     click(1, 1);
     EXPECT_STREQ(grid.GetValueRowCol(1, 1), "1");
@@ -234,7 +237,8 @@ TEST(GridTemplateTest, TheDialogsGridControlBecomesTheGrid) {
     grid.SetColWidth(1, 1, 250);
     ASSERT_TRUE(grid.SetValueRange(CGXRange(0, 0), "Setting Names"));
     ASSERT_TRUE(grid.SetValueRange(CGXRange(0, 1), "Click Below to Change Settings"));
-    ASSERT_TRUE(grid.SetStyleRange(CGXRange(1, 1), CGXStyle().SetInterior(kRed).SetValue("Click to set color")));
+    ASSERT_TRUE(
+        grid.SetStyleRange(CGXRange(1, 1), CGXStyle().SetInterior(kRed).SetValue("Click to set color")));
     EXPECT_EQ(grid.GetParam() != nullptr, true);
     CGXStyle s;
     grid.ComposeStyleRowCol(1, 1, &s);

@@ -40,7 +40,8 @@ COLORREF dib_pixel(const std::string& dib, int x, int y) {
     std::size_t offset = header + (header == 40 && compression == 3 ? 12 : 0);
     std::size_t stride = ((static_cast<std::size_t>(width) * bits + 31) / 32) * 4;
     int row = height > 0 ? height - 1 - y : y;
-    std::size_t at = offset + static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(x) * (bits / 8);
+    std::size_t at =
+        offset + static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(x) * (bits / 8);
     auto b = [&](std::size_t i) { return static_cast<unsigned char>(dib[at + i]); };
     return RGB(b(2), b(1), b(0));
 }
@@ -110,7 +111,8 @@ TEST_F(ClipboardQt, ImagesCrossAsDibs) {
                                     {RGB(10, 20, 30), RGB(255, 255, 255), RGB(0, 0, 0)}};
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
-            img.setPixel(x, y, qRgb(GetRValue(colours[y][x]), GetGValue(colours[y][x]), GetBValue(colours[y][x])));
+            img.setPixel(x, y,
+                         qRgb(GetRValue(colours[y][x]), GetGValue(colours[y][x]), GetBValue(colours[y][x])));
     QGuiApplication::clipboard()->setImage(img);
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));

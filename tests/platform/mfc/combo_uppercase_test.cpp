@@ -18,7 +18,8 @@ struct host {
     host() {
         parent.CreateEx(0, nullptr, "combos", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0);
         edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_UPPERCASE, CRect(5, 5, 150, 25), &parent, 101);
-        upper.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | CBS_UPPERCASE, CRect(5, 35, 150, 135), &parent, 102);
+        upper.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | CBS_UPPERCASE, CRect(5, 35, 150, 135), &parent,
+                     102);
         plain.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(155, 35, 295, 135), &parent, 103);
     }
     ~host() { parent.DestroyWindow(); }
@@ -33,7 +34,8 @@ TEST(ComboUppercase, TypedTextAsAnUppercaseEditTakesIt) {
     const char* const typed[] = {"l", "ap", "d15", "l1-l3", "Exact_date", "19a5,x"};
     for (const char* t : typed) {
         host h;
-        for (CWnd* w : {static_cast<CWnd*>(&h.edit), static_cast<CWnd*>(&h.upper), static_cast<CWnd*>(&h.plain)}) {
+        for (CWnd* w :
+             {static_cast<CWnd*>(&h.edit), static_cast<CWnd*>(&h.upper), static_cast<CWnd*>(&h.plain)}) {
             w->SetFocus();
             ASSERT_TRUE(mxtest::type_text(w->m_hWnd, t)) << t;
         }

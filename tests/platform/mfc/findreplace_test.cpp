@@ -34,15 +34,15 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(finder_owner, CWnd)
-ON_REGISTERED_MESSAGE(kfindmsg, &finder_owner::OnFind)
+    ON_REGISTERED_MESSAGE(kfindmsg, &finder_owner::OnFind)
 END_MESSAGE_MAP()
 
 class FindDialogTest : public ::testing::Test {
 protected:
     finder_owner owner;
     void SetUp() override {
-        ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200),
-                                   nullptr, 0));
+        ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                   CRect(0, 0, 300, 200), nullptr, 0));
     }
     void TearDown() override {
         if (owner.GetSafeHwnd()) owner.DestroyWindow();
@@ -74,7 +74,8 @@ TEST_F(FindDialogTest, FlagsHideDisableAndPreset) {
         EXPECT_EQ(visible(dlg, CFindReplaceDialog::kup), x.direction) << x.flags;
         EXPECT_EQ(visible(dlg, CFindReplaceDialog::kdirection), x.direction) << x.flags;
         EXPECT_EQ(visible(dlg, CFindReplaceDialog::kmatchcase), x.matchcase) << x.flags;
-        EXPECT_EQ(dlg->IsDlgButtonChecked(CFindReplaceDialog::kmatchcase) == BST_CHECKED, x.casechecked) << x.flags;
+        EXPECT_EQ(dlg->IsDlgButtonChecked(CFindReplaceDialog::kmatchcase) == BST_CHECKED, x.casechecked)
+            << x.flags;
         EXPECT_EQ(dlg->IsDlgButtonChecked(CFindReplaceDialog::kdown) == BST_CHECKED, x.down) << x.flags;
         EXPECT_EQ(dlg->GetDlgItem(CFindReplaceDialog::kmatchcase)->IsWindowEnabled() != FALSE, x.caseenabled);
         CString text;

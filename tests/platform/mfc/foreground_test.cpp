@@ -9,8 +9,10 @@
 TEST(Foreground, FollowsTheActiveTopLevelWindow) {
     auto* a = new CWnd;
     auto* b = new CWnd;
-    ASSERT_TRUE(a->CreateEx(0, nullptr, "a", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
-    ASSERT_TRUE(b->CreateEx(0, nullptr, "b", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(300, 0, 500, 100), nullptr, 0));
+    ASSERT_TRUE(
+        a->CreateEx(0, nullptr, "a", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+    ASSERT_TRUE(
+        b->CreateEx(0, nullptr, "b", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(300, 0, 500, 100), nullptr, 0));
     CWnd child;
     ASSERT_TRUE(child.Create(nullptr, "c", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), a, 1));
     for (CWnd* w : {a, b, a}) {

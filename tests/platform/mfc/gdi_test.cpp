@@ -36,9 +36,15 @@ TEST(GdiTest, RasterModesOfPensOnBitmaps) {
     };
     // Green pen over red.
     const row rows[] = {
-        {R2_COPYPEN, kGreen},       {R2_XORPEN, RGB(255, 255, 0)}, {R2_NOT, RGB(0, 255, 255)},
-        {R2_NOP, kRed},             {R2_BLACK, RGB(0, 0, 0)},      {R2_WHITE, kWhite},
-        {R2_NOTXORPEN, RGB(0, 0, 255)}, {R2_MASKPEN, RGB(0, 0, 0)}, {R2_MERGEPEN, RGB(255, 255, 0)},
+        {R2_COPYPEN, kGreen},
+        {R2_XORPEN, RGB(255, 255, 0)},
+        {R2_NOT, RGB(0, 255, 255)},
+        {R2_NOP, kRed},
+        {R2_BLACK, RGB(0, 0, 0)},
+        {R2_WHITE, kWhite},
+        {R2_NOTXORPEN, RGB(0, 0, 255)},
+        {R2_MASKPEN, RGB(0, 0, 0)},
+        {R2_MERGEPEN, RGB(255, 255, 0)},
     };
     for (const row& r : rows) {
         bitmap_dc m(20, 20, kRed);
@@ -143,10 +149,13 @@ TEST(GdiTest, PaintedShapesHaveWindowsEdges) {
         COLORREF c;
     };
     const probe probes[] = {
-        {10, 10, kRed},  {29, 29, kRed},   {20, 20, kBlue},  {30, 30, kWhite}, {30, 20, kWhite},  // pen outline
-        {40, 10, kGreen}, {58, 28, kGreen}, {59, 29, kWhite}, {59, 20, kWhite},                   // null pen: 1 px less
-        {0, 50, RGB(0, 0, 0)}, {19, 50, RGB(0, 0, 0)}, {20, 50, kWhite},                          // end point excluded
-        {70, 10, kRed},  {70, 18, kRed},   {79, 10, kBlue},  {70, 19, kBlue},  {75, 15, kWhite},  // 3D frame
+        {10, 10, kRed},        {29, 29, kRed},         {20, 20, kBlue},
+        {30, 30, kWhite},      {30, 20, kWhite},  // pen outline
+        {40, 10, kGreen},      {58, 28, kGreen},       {59, 29, kWhite},
+        {59, 20, kWhite},                                                 // null pen: 1 px less
+        {0, 50, RGB(0, 0, 0)}, {19, 50, RGB(0, 0, 0)}, {20, 50, kWhite},  // end point excluded
+        {70, 10, kRed},        {70, 18, kRed},         {79, 10, kBlue},
+        {70, 19, kBlue},       {75, 15, kWhite},  // 3D frame
     };
     for (const probe& p : probes) EXPECT_EQ(img.at(p.x, p.y), p.c) << p.x << "," << p.y;
 }
@@ -289,7 +298,8 @@ TEST(GdiTest, WindowFontAndTextMeasures) {
     ASSERT_TRUE(w.CreateEx(0, nullptr, "fonts", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
     EXPECT_EQ(w.GetFont(), nullptr);
     auto* font = new CFont;
-    ASSERT_TRUE(font->CreateFont(-25, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif"));
+    ASSERT_TRUE(
+        font->CreateFont(-25, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif"));
     w.SetFont(font);
     ASSERT_NE(w.GetFont(), nullptr);
     EXPECT_EQ(w.GetFont()->m_hObject, font->m_hObject);

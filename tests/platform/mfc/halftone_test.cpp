@@ -23,7 +23,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(WhiteWnd, CWnd)
-ON_WM_PAINT()
+    ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 TEST(HalftoneBrush, CheckerInvertsAndRestoresOnBitmaps) {

@@ -48,7 +48,8 @@ qsizetype live_widgets() { return QApplication::allWidgets().size(); }
 // A modal loop that a queued call ends as soon as it runs.
 void run_modal_loop() {
     mx::modal_loop loop;
-    QMetaObject::invokeMethod(qApp, [&loop] { loop.end(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&loop] { loop.end(0); }, Qt::QueuedConnection);
     loop.run();
 }
 
@@ -74,8 +75,8 @@ END_MESSAGE_MAP()
 // pumped, destroyed, pumped.
 void show_progress(const std::function<void()>& pump, DWORD visible) {
     CWnd frame;
-    ASSERT_TRUE(frame.CreateEx(0, nullptr, "Downloading", WS_POPUP | WS_CAPTION | visible, CRect(0, 0, 240, 60),
-                               nullptr, 0));
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "Downloading", WS_POPUP | WS_CAPTION | visible,
+                               CRect(0, 0, 240, 60), nullptr, 0));
     CProgressCtrl bar;
     ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 230, 30), &frame, 1));
     bar.SetPos(40);
@@ -94,7 +95,12 @@ TEST(LifetimeTest, EveryPumpFreesTheWindowsDestroyedBeforeIt) {
     const row rows[] = {
         {"AfxPumpPendingMessages", [] { AfxPumpPendingMessages(); }, 0, 10000},
         {"AfxPumpPendingMessages, shown", [] { AfxPumpPendingMessages(); }, WS_VISIBLE, 300},
-        {"PeekMessage", [] { MSG m; PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); }, WS_VISIBLE, 300},
+        {"PeekMessage",
+         [] {
+             MSG m;
+             PeekMessage(&m, nullptr, 0, 0, PM_REMOVE);
+         },
+         WS_VISIBLE, 300},
         {"win32::pump", [] { win32::pump(); }, WS_VISIBLE, 300},
         {"modal loop", &run_modal_loop, WS_VISIBLE, 300},
     };
@@ -140,10 +146,12 @@ TEST(LifetimeTest, AWindowIsNotFreedWhileItsHandlerRuns) {
         CWnd top;
         CHandlerWnd self;
         if (t.child_destroys_top) {
-            ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+            ASSERT_TRUE(
+                top.CreateEx(0, nullptr, "top", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
             ASSERT_TRUE(self.Create(nullptr, "", WS_VISIBLE, CRect(0, 0, 50, 50), &top, 7));
         } else {
-            ASSERT_TRUE(self.CreateEx(0, nullptr, "self", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+            ASSERT_TRUE(
+                self.CreateEx(0, nullptr, "self", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
         }
         CWnd& victim = t.child_destroys_top ? top : self;
         QPointer<QWidget> handler_widget = mx::table_get(self.m_hWnd)->widget.data();

@@ -101,8 +101,8 @@ TEST_F(ListCheck, ClickSpaceAndProgramToggleWithNotices) {
     EXPECT_TRUE(list.SetCheck(1, FALSE));
     EXPECT_TRUE(list.GetCheck(2));
     EXPECT_FALSE(list.GetCheck(1));
-    EXPECT_EQ(top.log,
-              (std::vector<std::string>{"changing 2 1>2", "changed 2 1>2", "changing 1 2>1", "changed 1 2>1"}));
+    EXPECT_EQ(top.log, (std::vector<std::string>{"changing 2 1>2", "changed 2 1>2", "changing 1 2>1",
+                                                 "changed 1 2>1"}));
 
     // The box is drawn: the checked row's box holds dark pixels inside,
     // the clear one's inside stays white.

@@ -9,7 +9,8 @@ namespace {
 TEST(ModalTest, MessageBoxAnswerAndRunModes) {
     AfxSetAppTitle("Merovanix");
     {
-        mxtest::responder r({{mx::modal_kind::message_box, "Merovanix", "Delete it?", mxtest::answer(IDYES)}});
+        mxtest::responder r(
+            {{mx::modal_kind::message_box, "Merovanix", "Delete it?", mxtest::answer(IDYES)}});
         EXPECT_EQ(AfxMessageBox("Delete it?", MB_YESNO | MB_ICONQUESTION), IDYES);
     }
     {
@@ -65,7 +66,8 @@ END_MESSAGE_MAP()
 
 TEST(ModalTest, PopupMenusReturnOrPostTheCommand) {
     CMenuOwner owner;
-    ASSERT_TRUE(owner.CreateEx(0, nullptr, "o", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+    ASSERT_TRUE(
+        owner.CreateEx(0, nullptr, "o", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
     CMenu menu, sub;
     ASSERT_TRUE(menu.CreatePopupMenu());
     ASSERT_TRUE(sub.CreatePopupMenu());

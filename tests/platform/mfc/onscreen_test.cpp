@@ -43,7 +43,8 @@ TEST(OnScreen, CentringKeepsTheWindowInsideTheWorkArea) {
     } cases[] = {
         // The "Output Downloader" (1230 px wide) over a small window in
         // the top-left corner would start at x = -215.
-        {"wide window over a small owner at the corner", CRect(0, 0, 800, 600), CSize(1230, 549), 0, kCentred},
+        {"wide window over a small owner at the corner", CRect(0, 0, 800, 600), CSize(1230, 549), 0,
+         kCentred},
         {"owner at the bottom-right edge", CRect(1800, 1000, 1900, 1060), CSize(400, 300), 1520, 780},
         {"room enough: centred as before", CRect(200, 100, 1200, 900), CSize(400, 300), kCentred, kCentred},
         {"larger than the screen: its top-left corner shows", CRect(0, 0, 800, 600), CSize(2400, 1300), 0, 0},

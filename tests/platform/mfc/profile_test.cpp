@@ -122,7 +122,8 @@ TEST(Profile, WorkspaceValuesOfTheApplication) {
     }
     DWORD type = 0;
     std::string bytes;
-    ASSERT_TRUE(raw_value("Software\\ZANT\\Products\\Merovanix\\Workspace", "ApplicationLook", &type, &bytes));
+    ASSERT_TRUE(
+        raw_value("Software\\ZANT\\Products\\Merovanix\\Workspace", "ApplicationLook", &type, &bytes));
     EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
     CWinAppEx app;
     app.m_pszAppName = "Merovanix";

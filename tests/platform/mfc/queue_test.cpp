@@ -83,8 +83,8 @@ TEST_F(QueueTest, QuitEndsModalLoopsFromTheInside) {
     mx::set_main_loop(&outer);
     // A message box whose loop sees the quit: it ends with its cancel
     // answer, then the main loop ends with the quit code.
-    mxtest::responder r({{mx::modal_kind::message_box, "", "stop?",
-                          mxtest::run([](HWND) { PostQuitMessage(4); })}});
+    mxtest::responder r(
+        {{mx::modal_kind::message_box, "", "stop?", mxtest::run([](HWND) { PostQuitMessage(4); })}});
     SetTimer(nullptr, 0, 10, &hook::proc);
     int code = outer.run();
     mx::set_main_loop(nullptr);
@@ -111,8 +111,7 @@ TEST_F(QueueTest, TimersRestartStopAndFireInsideModalLoops) {
     w.timer_ticks = 0;
     w.SetTimer(2, 10);
     CQueueWnd* pw = &w;
-    mxtest::responder r({{mx::modal_kind::message_box, "", "wait",
-                          mxtest::run([pw](HWND box) {
+    mxtest::responder r({{mx::modal_kind::message_box, "", "wait", mxtest::run([pw](HWND box) {
                               mxtest::run_until([pw] { return pw->timer_ticks >= 2; }, 1000);
                               mxtest::click(box, IDOK);
                           })}});

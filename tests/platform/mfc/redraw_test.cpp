@@ -31,7 +31,7 @@ TEST(Redraw, ExplicitUpdatesPaintWhileRedrawIsOff) {
 
     struct row {
         const char* what;
-        CWnd* off;     // the window whose redraw is switched off
+        CWnd* off;  // the window whose redraw is switched off
         CPaintCount* target;
     };
     const row rows[] = {

@@ -17,10 +17,12 @@ constexpr int kCopyDialog = 9320;
 constexpr int kRich = 1117;
 
 const mx::dlg_item kCopyItems[] = {
-    {"RichEdit20A", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, 0, kRich, "", 7, 7, 150, 60, nullptr, 0, 0},
+    {"RichEdit20A", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, 0, kRich, "", 7, 7, 150, 60, nullptr,
+     0, 0},
 };
 const mx::dlg_template kCopyDialogs[] = {
-    {kCopyDialog, "rich", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 170, 80, false, "MS Shell Dlg", 8, true, kCopyItems, 1},
+    {kCopyDialog, "rich", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 170, 80, false, "MS Shell Dlg", 8,
+     true, kCopyItems, 1},
 };
 const mx::resource_set kCopySet = {"richedit-copy-test", nullptr, 0, kCopyDialogs, 1, nullptr, 0};
 

@@ -120,7 +120,8 @@ TEST(ScreenTest, LockWindowUpdateStopsPaintsUntilUnlocked) {
 
     top.UnlockWindowUpdate();
     EXPECT_EQ(mx::locked_window(), nullptr);
-    EXPECT_TRUE(mxtest::run_until([&] { return top.paints > tp && kid.paints > kp; })) << "unlocking repaints";
+    EXPECT_TRUE(mxtest::run_until([&] { return top.paints > tp && kid.paints > kp; }))
+        << "unlocking repaints";
     EXPECT_TRUE(LockWindowUpdate(owned.m_hWnd));
     EXPECT_TRUE(LockWindowUpdate(nullptr));
 }

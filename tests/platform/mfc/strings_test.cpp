@@ -126,7 +126,7 @@ TEST(TextCodecTest, InvalidBytesReadAsWindows1252) {
         const char* out;
     } rows[] = {
         {"plain", "plain"},
-        {"Ind \x96 AS", "Ind \xE2\x80\x93 AS"},           // en dash byte
+        {"Ind \x96 AS", "Ind \xE2\x80\x93 AS"},            // en dash byte
         {"caf\xC3\xA9", "caf\xC3\xA9"},                    // valid UTF-8 kept
         {"\xC3(", "\xC3\x83("},                            // broken sequence: byte by byte
         {"\x80\x81", "\xE2\x82\xAC\xC2\x81"},              // euro; undefined kept as C1
@@ -136,7 +136,9 @@ TEST(TextCodecTest, InvalidBytesReadAsWindows1252) {
 }
 
 TEST(TextCodecTest, CutNeverSplitsASequence) {
-    const char* s = "a\xE2\x80\x93" "b";  // a – b
+    const char* s =
+        "a\xE2\x80\x93"
+        "b";  // a – b
     struct row {
         std::size_t max, want;
     } rows[] = {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 4}, {5, 5}, {9, 5}};

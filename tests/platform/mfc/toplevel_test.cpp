@@ -87,7 +87,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CHiddenDlg, CDialog)
-ON_WM_TIMER()
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 TEST_F(Styles, HiddenModalDialogRunsItsLoopUnseen) {
@@ -238,9 +238,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(COverlay, CDialog)
-ON_WM_SIZE()
-ON_WM_PAINT()
-ON_WM_LBUTTONDOWN()
+    ON_WM_SIZE()
+    ON_WM_PAINT()
+    ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 // The chart or grid beneath: green, counting its clicks.
@@ -259,8 +259,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CGreen, CWnd)
-ON_WM_PAINT()
-ON_WM_LBUTTONDOWN()
+    ON_WM_PAINT()
+    ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 // A press and release handed to the window, which finds the widget under
@@ -393,10 +393,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CMenuDlg, CDialog)
-ON_WM_SIZE()
-ON_WM_LBUTTONDOWN()
-ON_WM_INITMENUPOPUP()
-ON_WM_PAINT()
+    ON_WM_SIZE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_INITMENUPOPUP()
+    ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 void build_menu(CMenu& menu) {

@@ -56,7 +56,7 @@ TEST(WindowTest, DestroyOrderAndDeadHandles) {
     EXPECT_EQ(CWnd::FromHandlePermanent(kh), kid);
     EXPECT_TRUE(top.DestroyWindow());
     EXPECT_EQ(g_winlog, (std::vector<std::string>{"top create", "kid create", "top destroy", "kid destroy",
-                                               "kid ncdestroy", "kid post", "top ncdestroy", "top post"}));
+                                                  "kid ncdestroy", "kid post", "top ncdestroy", "top post"}));
     EXPECT_EQ(top.m_hWnd, nullptr);
     EXPECT_FALSE(::IsWindow(th));
     EXPECT_FALSE(::IsWindow(kh));
@@ -157,7 +157,8 @@ TEST(WindowTest, PropertiesStylesAndVisibility) {
 
 TEST(WindowTest, CloseBoxSendsCloseWhoseDefaultDestroys) {
     CWnd w;
-    ASSERT_TRUE(w.CreateEx(0, nullptr, "w", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+    ASSERT_TRUE(
+        w.CreateEx(0, nullptr, "w", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
     HWND h = w.m_hWnd;
     // A disabled top-level window gets no WM_CLOSE from its close box.
     w.EnableWindow(FALSE);
@@ -172,7 +173,8 @@ TEST(WindowTest, CloseBoxSendsCloseWhoseDefaultDestroys) {
 
 TEST(WindowTest, GrabProbesPixels) {
     CWnd w;
-    ASSERT_TRUE(w.CreateEx(0, nullptr, "w", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 40, 30), nullptr, 0));
+    ASSERT_TRUE(
+        w.CreateEx(0, nullptr, "w", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 40, 30), nullptr, 0));
     mxtest::image img = mxtest::grab(w.m_hWnd);
     ASSERT_EQ(img.width, 40);
     ASSERT_EQ(img.height, 30);

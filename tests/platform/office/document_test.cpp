@@ -158,8 +158,9 @@ TEST_F(Documents, FormLetterConvertsToTextInOrder) {
     ASSERT_TRUE(d->SaveAs(path.c_str()));
     const std::string txt = officetest::convert(path, "txt:Text (encoded):UTF8", "txt", dir());
     ASSERT_FALSE(txt.empty());
-    EXPECT_TRUE(in_order(mxtest::TempDir::read(txt), {"Date: ", "To,", "company_name", "<< REPLACE LETTER BODY HERE >>",
-                                                      "Yours Sincerely,", "(Signatory)"}))
+    EXPECT_TRUE(in_order(mxtest::TempDir::read(txt),
+                         {"Date: ", "To,", "company_name", "<< REPLACE LETTER BODY HERE >>",
+                          "Yours Sincerely,", "(Signatory)"}))
         << mxtest::TempDir::read(txt);
 
     // The engine reads its own file back: the same items in the same order.
@@ -205,8 +206,11 @@ TEST_F(Documents, LabelLayoutMakesTheLabelTable) {
     EXPECT_EQ(count(xml, "<w:gridCol w:w=\"5200\"/>"), 2);
     EXPECT_EQ(count(xml, "<w:trHeight w:val=\"1980\" w:hRule=\"exact\"/>"), 8);
     EXPECT_NE(xml.find("<w:pgSz w:w=\"11906\" w:h=\"16838\"/>"), std::string::npos);
-    EXPECT_TRUE(std::regex_search(xml, std::regex("<w:pgMar w:top=\"720\" w:right=\"720\"[^>]* w:left=\"720\"")));
-    EXPECT_TRUE(std::regex_search(xml, std::regex("<w:tblBorders>(<w:[a-zA-Z]+ w:val=\"dashSmallGap\" w:sz=\"8\"[^>]*/>){6}</w:tblBorders>")));
+    EXPECT_TRUE(
+        std::regex_search(xml, std::regex("<w:pgMar w:top=\"720\" w:right=\"720\"[^>]* w:left=\"720\"")));
+    EXPECT_TRUE(std::regex_search(
+        xml, std::regex(
+                 "<w:tblBorders>(<w:[a-zA-Z]+ w:val=\"dashSmallGap\" w:sz=\"8\"[^>]*/>){6}</w:tblBorders>")));
     EXPECT_EQ(count(xml, "MERGEFIELD company_name"), 16);
 
     // A second run types no layout and adds no custom label.
@@ -243,7 +247,9 @@ TEST_F(Documents, MergeMakesOneLetterAPageAndOneLabelACell) {
     ASSERT_TRUE(write_docx(*merged, mpath));
     const std::string txt = officetest::convert(mpath, "txt:Text (encoded):UTF8", "txt", dir());
     const std::string text = mxtest::TempDir::read(txt);
-    EXPECT_TRUE(in_order(text, {"Acme Traders", "Pune, MH", "Borealis Ltd", "Block B", "Cobalt & Sons", "682001"})) << text;
+    EXPECT_TRUE(
+        in_order(text, {"Acme Traders", "Pune, MH", "Borealis Ltd", "Block B", "Cobalt & Sons", "682001"}))
+        << text;
     EXPECT_EQ(count(text, "To,"), 3);
 }
 

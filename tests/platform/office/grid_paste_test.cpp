@@ -42,9 +42,9 @@ TEST_F(GridPaste, GridCopyPastesIntoTheWorkbook) {
         for (ROWCOL c = 1; c <= 3; ++c) {
             const std::string shown = static_cast<const char*>(grid->GetValueRowCol(r, c));
             double n;
-            const Value want = shown.empty()                        ? Value{}
-                               : xl::typed_number(shown, &n)        ? Value::of_number(n)
-                                                                    : Value::of_text(shown);
+            const Value want = shown.empty()                 ? Value{}
+                               : xl::typed_number(shown, &n) ? Value::of_number(n)
+                                                             : Value::of_text(shown);
             EXPECT_EQ(s->Cells(row, static_cast<int>(c) + 1).Value(), want) << r << "," << c;
         }
         ++row;

@@ -59,28 +59,33 @@ TEST_F(ReaderLimits, HostileWorkbooksAnswerFailure) {
         const char* what;
         std::function<void(Members&)> change;
     } cases[] = {
-        {"a DOCTYPE", [](Members& m) {
+        {"a DOCTYPE",
+         [](Members& m) {
              replace(m["xl/workbook.xml"], "<workbook ", "<!DOCTYPE workbook [<!ENTITY a \"b\">]><workbook ");
          }},
-        {"nesting deeper than 64", [sheet](Members& m) {
+        {"nesting deeper than 64",
+         [sheet](Members& m) {
              std::string deep;
              for (int i = 0; i < 70; ++i) deep += "<x>";
              for (int i = 0; i < 70; ++i) deep += "</x>";
              replace(m[sheet], "</sheetData>", deep + "</sheetData>");
          }},
         {"a column beyond the sheet", [sheet](Members& m) { replace(m[sheet], "r=\"A1\"", "r=\"XFE1\""); }},
-        {"a row beyond the sheet", [sheet](Members& m) {
+        {"a row beyond the sheet",
+         [sheet](Members& m) {
              replace(m[sheet], "<row r=\"1\"", "<row r=\"1048577\"");
              replace(m[sheet], "r=\"A1\"", "r=\"A1048577\"");
          }},
         {"a string index out of range", [sheet](Members& m) { replace(m[sheet], "<v>0</v>", "<v>1</v>"); }},
         {"a negative string index", [sheet](Members& m) { replace(m[sheet], "<v>0</v>", "<v>-1</v>"); }},
-        {"a style index out of range", [sheet](Members& m) { replace(m[sheet], "t=\"s\"", "s=\"99\" t=\"s\""); }},
+        {"a style index out of range",
+         [sheet](Members& m) { replace(m[sheet], "t=\"s\"", "s=\"99\" t=\"s\""); }},
         {"broken XML", [sheet](Members& m) { replace(m[sheet], "</sheetData>", "</sheetDat>"); }},
         {"no workbook part", [](Members& m) { m.erase("xl/workbook.xml"); }},
         {"a sheet part missing", [sheet](Members& m) { m.erase(sheet); }},
         {"a member over 1000:1", [](Members& m) { m["xl/media/zeros.bin"] = std::string(16 << 20, '\0'); }},
-        {"more than 10,000 members", [](Members& m) {
+        {"more than 10,000 members",
+         [](Members& m) {
              for (int i = 0; i <= 10000; ++i) m["extra/" + std::to_string(i)] = "";
          }},
     };
@@ -95,7 +100,8 @@ TEST_F(ReaderLimits, HostileWorkbooksAnswerFailure) {
     // Not a zip; cut in half; a member claiming 512 MiB unpacked.
     const std::string bytes = mxtest::TempDir::read(good);
     EXPECT_EQ(app->Workbooks().Open(dir().write("text.xlsx", "not a package").c_str()), nullptr);
-    EXPECT_EQ(app->Workbooks().Open(dir().write("cut.xlsx", bytes.substr(0, bytes.size() / 2)).c_str()), nullptr);
+    EXPECT_EQ(app->Workbooks().Open(dir().write("cut.xlsx", bytes.substr(0, bytes.size() / 2)).c_str()),
+              nullptr);
     std::string big = bytes;
     for (std::size_t p = big.find("PK\x01\x02"); p != std::string::npos; p = big.find("PK\x01\x02", p + 4))
         big.replace(p + 24, 4, std::string("\x00\x00\x00\x20", 4));
@@ -154,12 +160,15 @@ TEST_F(ReaderLimits, ForeignOrBrokenDocumentsAnswerNull) {
         std::function<void(Members&)> change;
     } cases[] = {
         {"a DOCTYPE", [&doc](Members& m) { replace(m[doc], "<w:document ", "<!DOCTYPE d><w:document "); }},
-        {"a workbook", [](Members& m) {
+        {"a workbook",
+         [](Members& m) {
              m.erase("word/document.xml");
              m["xl/workbook.xml"] = "<workbook/>";
          }},
-        {"nested tables", [&doc](Members& m) {
-             replace(m[doc], "<w:body>", "<w:body><w:tbl><w:tr><w:tc><w:tbl></w:tbl><w:p/></w:tc></w:tr></w:tbl>");
+        {"nested tables",
+         [&doc](Members& m) {
+             replace(m[doc], "<w:body>",
+                     "<w:body><w:tbl><w:tr><w:tc><w:tbl></w:tbl><w:p/></w:tc></w:tr></w:tbl>");
          }},
         {"broken XML", [&doc](Members& m) { replace(m[doc], "</w:body>", "</w:bod>"); }},
     };

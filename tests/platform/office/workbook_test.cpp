@@ -57,7 +57,7 @@ Workbook* build_sample(Application* app) {
     total.SetHorizontalAlignment(xlCenter);
     data->Cells(1, 1).Interior().SetColor(0x000000FF);  // COLORREF red
     data->Cells(1, 1).Font().SetBold(true);
-    data->Cells(1, 1).Font().SetColor(0x00FF0000);      // COLORREF blue
+    data->Cells(1, 1).Font().SetColor(0x00FF0000);  // COLORREF blue
     data->Cells(1, 1).Font().SetName("Arial");
     data->Cells(1, 1).Font().SetSize(14);
     data->Cells(1, 1).Font().SetUnderline(xlUnderlineDouble);
@@ -79,10 +79,10 @@ TEST_F(Workbooks, StyledWorkbookConvertsToCsvAndReadsBack) {
     const std::string path = dir().file("sample.xlsx");
     ASSERT_TRUE(book->SaveAs(path.c_str()));
 
-    const std::string csv = officetest::convert(path, "csv:Text - txt - csv (StarCalc):44,34,76", "csv", dir());
+    const std::string csv =
+        officetest::convert(path, "csv:Text - txt - csv (StarCalc):44,34,76", "csv", dir());
     ASSERT_FALSE(csv.empty());
-    EXPECT_EQ(mxtest::TempDir::read(csv),
-              "Name,Value\n\"say \"\"hi\"\", now\",2.5\ncaf\xC3\xA9,7\nTotal,\n");
+    EXPECT_EQ(mxtest::TempDir::read(csv), "Name,Value\n\"say \"\"hi\"\", now\",2.5\ncaf\xC3\xA9,7\nTotal,\n");
 
     Workbook* back = app->Workbooks().Open(path.c_str());
     ASSERT_TRUE(back);
@@ -137,10 +137,22 @@ TEST_F(Workbooks, SheetNamesAreChecked) {
     Worksheet* first = book->Sheets().Item(2);
     ASSERT_EQ(book->Sheets().Item(1), second);  // added before the active sheet
     EXPECT_EQ(second->Name(), "Sheet2");
-    struct Case { const char* name; bool ok; } cases[] = {
-        {"Totals", true}, {"", false}, {"sheet2", false}, {"a[b", false}, {"a]b", false}, {"a:b", false},
-        {"a*b", false}, {"a?b", false}, {"a/b", false}, {"a\\b", false},
-        {"1234567890123456789012345678901", true}, {"12345678901234567890123456789012", false},
+    struct Case {
+        const char* name;
+        bool ok;
+    } cases[] = {
+        {"Totals", true},
+        {"", false},
+        {"sheet2", false},
+        {"a[b", false},
+        {"a]b", false},
+        {"a:b", false},
+        {"a*b", false},
+        {"a?b", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"1234567890123456789012345678901", true},
+        {"12345678901234567890123456789012", false},
     };
     for (const Case& c : cases) {
         const std::string before = first->Name();
@@ -155,11 +167,19 @@ TEST_F(Workbooks, PasteEntersTextAsTyped) {
     ASSERT_TRUE(mxtest::clipboard_put(CF_TEXT, "a\tb\r\n1\t2.50\r\n007\t=1+2\r\n\"x\ty\"\t\r\n"));
     s->Cells(2, 2).Select();
     ASSERT_TRUE(s->Paste());
-    struct Case { int r, c; Value v; } cases[] = {
-        {2, 2, Value::of_text("a")}, {2, 3, Value::of_text("b")},
-        {3, 2, Value::of_number(1)}, {3, 3, Value::of_number(2.5)},
-        {4, 2, Value::of_text("007")}, {4, 3, Value::of_text("=1+2")},
-        {5, 2, Value::of_text("x\ty")}, {5, 3, Value{}}, {6, 2, Value{}},
+    struct Case {
+        int r, c;
+        Value v;
+    } cases[] = {
+        {2, 2, Value::of_text("a")},
+        {2, 3, Value::of_text("b")},
+        {3, 2, Value::of_number(1)},
+        {3, 3, Value::of_number(2.5)},
+        {4, 2, Value::of_text("007")},
+        {4, 3, Value::of_text("=1+2")},
+        {5, 2, Value::of_text("x\ty")},
+        {5, 3, Value{}},
+        {6, 2, Value{}},
     };
     for (const Case& c : cases) EXPECT_EQ(s->Cells(c.r, c.c).Value(), c.v) << c.r << "," << c.c;
     EXPECT_FALSE(s->cell(4, 3)->formula);
@@ -171,12 +191,32 @@ TEST_F(Workbooks, PasteEntersTextAsTyped) {
 }
 
 TEST_F(Workbooks, TypedNumbers) {
-    struct Case { const char* text; bool number; double value; } cases[] = {
-        {"0", true, 0}, {"-12", true, -12}, {"+3.25", true, 3.25}, {"1e3", true, 1000}, {"0.5", true, 0.5},
-        {"123456789012345", true, 123456789012345.0}, {"1234567890123456", false, 0},
-        {"0.000000000000001", true, 1e-15}, {"007", false, 0}, {"00.5", false, 0}, {".5", false, 0},
-        {"5.", false, 0}, {"1e", false, 0}, {"=1+2", false, 0}, {"+", false, 0}, {"-", false, 0},
-        {"@x", false, 0}, {" 1", false, 0}, {"1,5", false, 0}, {"1e999", false, 0}, {"", false, 0},
+    struct Case {
+        const char* text;
+        bool number;
+        double value;
+    } cases[] = {
+        {"0", true, 0},
+        {"-12", true, -12},
+        {"+3.25", true, 3.25},
+        {"1e3", true, 1000},
+        {"0.5", true, 0.5},
+        {"123456789012345", true, 123456789012345.0},
+        {"1234567890123456", false, 0},
+        {"0.000000000000001", true, 1e-15},
+        {"007", false, 0},
+        {"00.5", false, 0},
+        {".5", false, 0},
+        {"5.", false, 0},
+        {"1e", false, 0},
+        {"=1+2", false, 0},
+        {"+", false, 0},
+        {"-", false, 0},
+        {"@x", false, 0},
+        {" 1", false, 0},
+        {"1,5", false, 0},
+        {"1e999", false, 0},
+        {"", false, 0},
     };
     for (const Case& c : cases) {
         double d = -1;
@@ -209,7 +249,8 @@ std::string tiny_dib() {
     put(12, 1, 2);
     put(14, 24, 2);
     put(20, 16, 4);
-    d += std::string("\x00\x00\xFF\xFF\xFF\xFF\x00\x00", 8) + std::string("\xFF\x00\x00\x00\xFF\x00\x00\x00", 8);
+    d += std::string("\x00\x00\xFF\xFF\xFF\xFF\x00\x00", 8) +
+         std::string("\xFF\x00\x00\x00\xFF\x00\x00\x00", 8);
     return d;
 }
 
@@ -224,7 +265,8 @@ TEST_F(Workbooks, PastedBitmapBecomesAPicture) {
     bool media = false;
     for (const std::string& m : officetest::members(path)) media |= m.rfind("xl/media/", 0) == 0;
     EXPECT_TRUE(media);
-    EXPECT_NE(officetest::member(path, "xl/drawings/drawing1.xml").find("<xdr:col>1</xdr:col>"), std::string::npos);
+    EXPECT_NE(officetest::member(path, "xl/drawings/drawing1.xml").find("<xdr:col>1</xdr:col>"),
+              std::string::npos);
 }
 
 TEST_F(Workbooks, XlsNamesMeanXlsx) {
@@ -278,7 +320,8 @@ TEST_F(Workbooks, OddTextsStillOpenInLibreOffice) {
     EXPECT_EQ(s->Cells(1, 1).Value().text.size(), kMaxText);
     const std::string path = dir().file("odd.xlsx");
     ASSERT_TRUE(s->SaveAs(path.c_str()));
-    const std::string csv = officetest::convert(path, "csv:Text - txt - csv (StarCalc):44,34,76", "csv", dir());
+    const std::string csv =
+        officetest::convert(path, "csv:Text - txt - csv (StarCalc):44,34,76", "csv", dir());
     ASSERT_FALSE(csv.empty());
     EXPECT_EQ(mxtest::TempDir::read(csv), std::string(kMaxText, 'x') + "\naz\n");
 }

@@ -45,7 +45,7 @@ TEST_F(SecretFile, PutGetEraseTable) {
         {'g', "proxy1", "", false},
         {'p', "proxy1", "s3cr3t", true},
         {'g', "proxy1", "s3cr3t", true},
-        {'p', "proxy1", "changed", true},       // replaces
+        {'p', "proxy1", "changed", true},  // replaces
         {'g', "proxy1", "changed", true},
         {'p', "proxy2", std::string("a\0b\n c=d", 8), true},  // any byte survives
         {'g', "proxy2", std::string("a\0b\n c=d", 8), true},
@@ -64,12 +64,12 @@ TEST_F(SecretFile, PutGetEraseTable) {
         SCOPED_TRACE(std::string(1, s.op) + " " + s.key);
         std::string got = "junk";
         switch (s.op) {
-            case 'p': EXPECT_EQ(win32::secret_put(s.key, s.value), s.ok); break;
-            case 'e': EXPECT_EQ(win32::secret_erase(s.key), s.ok); break;
-            case 'g':
-                EXPECT_EQ(win32::secret_get(s.key, &got), s.ok);
-                EXPECT_EQ(got, s.value);
-                break;
+        case 'p': EXPECT_EQ(win32::secret_put(s.key, s.value), s.ok); break;
+        case 'e': EXPECT_EQ(win32::secret_erase(s.key), s.ok); break;
+        case 'g':
+            EXPECT_EQ(win32::secret_get(s.key, &got), s.ok);
+            EXPECT_EQ(got, s.value);
+            break;
         }
     }
 }
@@ -111,7 +111,8 @@ TEST_F(SecretFile, SecretNeverReachesTheLogNorLiesInPlainText) {
     ASSERT_EQ(mkdir((win32::secret_file_path() + ".new").c_str(), 0700), 0);
     EXPECT_FALSE(win32::secret_put("proxy", secret + "2"));
     EXPECT_FALSE(mxtest::PlatformLog::lines().empty());  // the failure was logged...
-    for (const std::string& line : mxtest::PlatformLog::lines()) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    for (const std::string& line : mxtest::PlatformLog::lines())
+        EXPECT_EQ(line.find(secret), std::string::npos) << line;
     EXPECT_EQ(mxtest::TempDir::read(win32::secret_file_path()).find(secret), std::string::npos);
     ASSERT_TRUE(win32::secret_get("proxy", &v));  // ...and the old value stands
     EXPECT_EQ(v, secret);

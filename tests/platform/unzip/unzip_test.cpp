@@ -95,7 +95,8 @@ protected:
     void TearDown() override { win32::unzip_reset_caps(); }
 
     // The client's call: folders restored, overwrite, one pattern.
-    int unzip(const std::string& zip, const char* pattern = nullptr, int list = 0, int test = 0, int overwrite = 1) {
+    int unzip(const std::string& zip, const char* pattern = nullptr, int list = 0, int test = 0,
+              int overwrite = 1) {
         DCL dcl{};
         dcl.ntflag = test;
         dcl.nvflag = list;
@@ -134,8 +135,9 @@ TEST_F(Unzip, ExtractsATreeThroughTheModuleTable) {
                                 {"./f.txt", "dot"},
                                 {"empty.txt", ""}});
     EXPECT_EQ(unzip(zip), UZ_OK);
-    EXPECT_EQ(tree(dest_), (std::set<std::string>{"a.txt", "sub/", "sub/b.txt", "sub/deeper/", "sub/deeper/c.txt",
-                                                  "d/", "d/e.txt", "f.txt", "empty.txt"}));
+    EXPECT_EQ(tree(dest_),
+              (std::set<std::string>{"a.txt", "sub/", "sub/b.txt", "sub/deeper/", "sub/deeper/c.txt", "d/",
+                                     "d/e.txt", "f.txt", "empty.txt"}));
     EXPECT_EQ(mxtest::TempDir::read(dest_ + "/sub/b.txt"), std::string(100000, 'b'));
     EXPECT_EQ(mxtest::TempDir::read(dest_ + "/d/e.txt"), "backslash");
     EXPECT_EQ(mxtest::TempDir::read(dest_ + "/sub/deeper/c.txt"), "gamma");
@@ -143,9 +145,11 @@ TEST_F(Unzip, ExtractsATreeThroughTheModuleTable) {
 }
 
 TEST_F(Unzip, ListAndTestModesWriteNothing) {
-    std::string zip = make_zip(root_, "t.zip", {{"z.txt", "1"}, {"A/b.TXT", "2"}, {"a\\c.dat", "3"}, {"m.txt", "4"}});
+    std::string zip =
+        make_zip(root_, "t.zip", {{"z.txt", "1"}, {"A/b.TXT", "2"}, {"a\\c.dat", "3"}, {"m.txt", "4"}});
     EXPECT_EQ(unzip(zip, nullptr, 1), UZ_OK);
-    EXPECT_EQ(g_listed, (std::vector<std::string>{"z.txt", "A/b.TXT", "a\\c.dat", "m.txt"}));  // archive order, as stored
+    EXPECT_EQ(g_listed, (std::vector<std::string>{"z.txt", "A/b.TXT", "a\\c.dat",
+                                                  "m.txt"}));  // archive order, as stored
     g_listed.clear();
     EXPECT_EQ(unzip(zip, "*.txt", 1), UZ_OK);  // case ignored, "*" spans folders
     EXPECT_EQ(g_listed, (std::vector<std::string>{"z.txt", "A/b.TXT", "m.txt"}));
@@ -189,8 +193,10 @@ TEST_F(Unzip, HostileArchivesAreRefusedWhole) {
         {"device member", {"dev", "", S_IFCHR}, nullptr, UZ_UNSAFE},
         {"link folder in destination", {"sub/x.txt", "x"}, "sub", UZ_UNSAFE},
         {"link file in destination", {"over.txt", "x"}, "over.txt", UZ_UNSAFE},
-        {"zip bomb", {"bomb.bin", std::string(4u << 20, '\0'), S_IFREG, bzip2 ? ZIP_CM_BZIP2 : ZIP_CM_DEFLATE},
-         nullptr, UZ_CAP},
+        {"zip bomb",
+         {"bomb.bin", std::string(4u << 20, '\0'), S_IFREG, bzip2 ? ZIP_CM_BZIP2 : ZIP_CM_DEFLATE},
+         nullptr,
+         UZ_CAP},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -236,7 +242,8 @@ void declare_size(const std::string& path, std::uint32_t size) {
     auto patch = [&](const char* sig, std::size_t off) {
         std::size_t at = z.find(std::string(sig, 4));
         ASSERT_NE(at, std::string::npos);
-        for (int k = 0; k < 4; ++k) z[at + off + static_cast<std::size_t>(k)] = static_cast<char>((size >> (8 * k)) & 0xFF);
+        for (int k = 0; k < 4; ++k)
+            z[at + off + static_cast<std::size_t>(k)] = static_cast<char>((size >> (8 * k)) & 0xFF);
     };
     patch("PK\x03\x04", 22);
     patch("PK\x01\x02", 24);
@@ -253,7 +260,7 @@ TEST_F(Unzip, MemberLargerThanDeclaredLeavesNoFile) {
     declare_size(zip, 1000);
     int r = unzip(zip);
     EXPECT_TRUE(r == UZ_OVERRUN || r == UZ_CRC) << r;
-    EXPECT_TRUE(tree(dest_).empty());  // neither the member nor a partial copy
+    EXPECT_TRUE(tree(dest_).empty());         // neither the member nor a partial copy
     EXPECT_EQ(unzip(zip, nullptr, 0, 1), r);  // test mode finds the same
 }
 

@@ -56,8 +56,9 @@ int first_red_row(const mxtest::image& im) {
 }
 
 TEST_F(browser_fixture, LocalPageRendersWithItsBackgroundAndAnswersItsLocation) {
-    std::string p = show("<html><body bgcolor='#00FF00'><p>Hello</p><script>document.write('GONE')</script>"
-                         "<img src='http://127.0.0.1:9/x.png'></body></html>");
+    std::string p = show(
+        "<html><body bgcolor='#00FF00'><p>Hello</p><script>document.write('GONE')</script>"
+        "<img src='http://127.0.0.1:9/x.png'></body></html>");
     char cls[64] = {};
     ::GetClassNameA(web.m_hWnd, cls, sizeof cls);
     EXPECT_STREQ(cls, "Shell Embedding");
@@ -73,8 +74,10 @@ TEST_F(browser_fixture, LocalPageRendersWithItsBackgroundAndAnswersItsLocation) 
 }
 
 TEST_F(browser_fixture, MarqueeScrollsLeftByItsAmountPerTickAndLoops) {
-    show("<html><body bgcolor='#000000'><marquee style='color:#FF0000; font-size:15px; position:relative; top:-15px;' "
-         "scrolldelay=10 scrollamount=10><b>WWWWWWWW</b></marquee></body></html>");
+    show(
+        "<html><body bgcolor='#000000'><marquee style='color:#FF0000; font-size:15px; position:relative; "
+        "top:-15px;' "
+        "scrolldelay=10 scrollamount=10><b>WWWWWWWW</b></marquee></body></html>");
     HWND pg = page();
     // It enters from the right edge.
     EXPECT_EQ(first_red_column(mxtest::grab(web.m_hWnd)), -1);
@@ -96,8 +99,9 @@ TEST_F(browser_fixture, MarqueeScrollsLeftByItsAmountPerTickAndLoops) {
 }
 
 TEST_F(browser_fixture, MarqueeSlidingUpStopsAndStays) {
-    show("<html><body bgcolor='#000000'><marquee style='color:red' height=40 direction='up' behavior='slide' "
-         "scrolldelay=10 scrollamount=2><b>MESSAGE</b></marquee></body></html>");
+    show(
+        "<html><body bgcolor='#000000'><marquee style='color:red' height=40 direction='up' behavior='slide' "
+        "scrolldelay=10 scrollamount=2><b>MESSAGE</b></marquee></body></html>");
     HWND pg = page();
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(mxtest::fire_timer(pg, mx::kMarqueeTimer));
     int start = first_red_row(mxtest::grab(web.m_hWnd));
@@ -124,8 +128,9 @@ TEST_F(browser_fixture, RemoteAddressGoesToTheOpenerAndTheControlShowsALink) {
 }
 
 TEST_F(browser_fixture, HttpLinkIsHandedToTheOpenerAndJavascriptLinkIgnored) {
-    show("<html><body><div style='font-size:20px'><a href='javascript:alert(1)'>JJJJJJJJJJ</a></div>"
-         "<div style='font-size:20px'><a href='http://example.org/a'>LLLLLLLLLL</a></div></body></html>");
+    show(
+        "<html><body><div style='font-size:20px'><a href='javascript:alert(1)'>JJJJJJJJJJ</a></div>"
+        "<div style='font-size:20px'><a href='http://example.org/a'>LLLLLLLLLL</a></div></body></html>");
     HWND pg = page();
     ASSERT_TRUE(mxtest::click_inside(pg, 20, 14));
     mxtest::pump();
@@ -140,8 +145,8 @@ const mx::dlg_item kItems[] = {
     {"Button", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 0, IDOK, "OK", 100, 52, 30, 12, nullptr, 0, 0},
 };
 const mx::dlg_template kDialogs[] = {
-    {9065, "Viewer", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 132, 66, false, "MS Sans Serif", 8, true, kItems,
-     2},
+    {9065, "Viewer", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 132, 66, false, "MS Sans Serif", 8, true,
+     kItems, 2},
 };
 const mx::resource_set kTestSet = {"webtest", nullptr, 0, kDialogs, 1, nullptr, 0};
 

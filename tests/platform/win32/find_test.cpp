@@ -13,12 +13,26 @@
 namespace {
 
 TEST(Wildcard, WindowsMatching) {
-    struct { const char* pat; const char* name; bool want; } cases[] = {
-        {"*", "abc", true},          {"*.*", "noext", true},      {"*.*", "a.b", true},
-        {"*.TXT", "notes.txt", true}, {"MS*.dat", "ms12.DAT", true}, {"MS*.dat", "xms1.dat", false},
-        {"?.f", "a.f", true},        {"?.f", "ab.f", false},      {"a*b*c", "aXbYbZc", true},
-        {"a*b*c", "aXbYbZ", false},  {"*.rcod", "x.rcod", true},  {"*.rcod", "x.rcodx", false},
-        {"data.*", "data", true},    {"data.*", "data.bin", true}, {"data.*", "datab", false},
+    struct {
+        const char* pat;
+        const char* name;
+        bool want;
+    } cases[] = {
+        {"*", "abc", true},
+        {"*.*", "noext", true},
+        {"*.*", "a.b", true},
+        {"*.TXT", "notes.txt", true},
+        {"MS*.dat", "ms12.DAT", true},
+        {"MS*.dat", "xms1.dat", false},
+        {"?.f", "a.f", true},
+        {"?.f", "ab.f", false},
+        {"a*b*c", "aXbYbZc", true},
+        {"a*b*c", "aXbYbZ", false},
+        {"*.rcod", "x.rcod", true},
+        {"*.rcod", "x.rcodx", false},
+        {"data.*", "data", true},
+        {"data.*", "data.bin", true},
+        {"data.*", "datab", false},
         {"*a*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
     };
     for (auto& c : cases) EXPECT_EQ(win32::wildmatch_name(c.pat, c.name), c.want) << c.pat << " ~ " << c.name;
@@ -46,7 +60,8 @@ TEST(FindFiles, SortedCaseIgnoredWithAttributes) {
     mkdir(td.file("Sub").c_str(), 0755);
     std::string base = td.path();
     EXPECT_EQ(list(base + "\\*.f"), (std::vector<std::string>{"A.F", "b.f"}));
-    EXPECT_EQ(list(base + "/*.*"), (std::vector<std::string>{".", "..", ".hidden", "A.F", "b.f", "c.v", "Sub"}));
+    EXPECT_EQ(list(base + "/*.*"),
+              (std::vector<std::string>{".", "..", ".hidden", "A.F", "b.f", "c.v", "Sub"}));
 
     WIN32_FIND_DATAA fd;
     HANDLE h = FindFirstFileA((base + "/B.F").c_str(), &fd);

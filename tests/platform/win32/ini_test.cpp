@@ -31,7 +31,7 @@ const char kSample[] =
     "Empty=\r\n"
     "no equals sign here\r\n"
     "\r\n"
-    "[ Output_sheet ]\n"   // LF only, blanks inside the brackets
+    "[ Output_sheet ]\n"  // LF only, blanks inside the brackets
     "Zoom=100\n"
     "Neg=-1\n"
     "Text=12abc\n"
@@ -49,17 +49,22 @@ std::string get(const std::string& file, const char* s, const char* k, const cha
 TEST(IniRead, ValuesFollowWindowsRules) {
     mxtest::TempDir td;
     std::string f = td.write("s.ini", kSample);
-    struct { const char* s; const char* k; const char* def; const char* want; } cases[] = {
+    struct {
+        const char* s;
+        const char* k;
+        const char* def;
+        const char* want;
+    } cases[] = {
         {"Connections", "Profile1", "d", "-type{Direct}"},  // blanks around key and value trimmed
         {"connections", "PROFILE1", "d", "-type{Direct}"},  // names ignore case
         {"Connections", "Quoted", "d", "  spaced  "},       // one pair of quotes removed
         {"Connections", "Single", "d", "x"},
-        {"Connections", "Half", "d", "\"open"},             // unbalanced quote kept
-        {"Connections", "Empty", "d", ""},                  // empty value is not the default
-        {"Connections", "Missing", "dflt  ", "dflt"},       // default loses trailing blanks
-        {"Connections", "no equals sign here", "d", "d"},   // a line without "=" is no key
-        {"output_sheet", "Zoom", "d", "100"},               // LF lines, trimmed section name
-        {"Nowhere", "Zoom", nullptr, ""},                   // null default gives ""
+        {"Connections", "Half", "d", "\"open"},            // unbalanced quote kept
+        {"Connections", "Empty", "d", ""},                 // empty value is not the default
+        {"Connections", "Missing", "dflt  ", "dflt"},      // default loses trailing blanks
+        {"Connections", "no equals sign here", "d", "d"},  // a line without "=" is no key
+        {"output_sheet", "Zoom", "d", "100"},              // LF lines, trimmed section name
+        {"Nowhere", "Zoom", nullptr, ""},                  // null default gives ""
     };
     for (auto& c : cases) EXPECT_EQ(get(f, c.s, c.k, c.def), c.want) << c.s << "/" << c.k;
     EXPECT_EQ(get(td.file("missing.ini"), "a", "b", "fallback"), "fallback");
@@ -100,27 +105,33 @@ TEST(IniRead, SmallBuffersAndLists) {
 TEST(IniRead, Integers) {
     mxtest::TempDir td;
     std::string f = td.write("s.ini", kSample);
-    struct { const char* k; int def; UINT want; } cases[] = {
-        {"Zoom", 7, 100u},  {"Neg", 7, 0xFFFFFFFFu}, {"Text", 7, 12u},
-        {"Word", 7, 0u},    {"Missing", -1, 0xFFFFFFFFu},
+    struct {
+        const char* k;
+        int def;
+        UINT want;
+    } cases[] = {
+        {"Zoom", 7, 100u}, {"Neg", 7, 0xFFFFFFFFu},      {"Text", 7, 12u},
+        {"Word", 7, 0u},   {"Missing", -1, 0xFFFFFFFFu},
     };
-    for (auto& c : cases) EXPECT_EQ(GetPrivateProfileIntA("Output_sheet", c.k, c.def, f.c_str()), c.want) << c.k;
+    for (auto& c : cases)
+        EXPECT_EQ(GetPrivateProfileIntA("Output_sheet", c.k, c.def, f.c_str()), c.want) << c.k;
     EXPECT_EQ(GetPrivateProfileIntA("Connections", "Empty", 5, f.c_str()), 0u);
     EXPECT_EQ(GetPrivateProfileIntA("a", "b", 9, td.file("none.ini").c_str()), 9u);
 }
 
 TEST(IniWrite, KeepsLayoutAndEditsInPlace) {
     mxtest::TempDir td;
-    std::string f = td.write("s.ini",
-                             "; head\r\n[A]\r\nk1 = old\r\n; note\r\nk2=v\r\n\r\n[B]\r\nx=1\r\n");
+    std::string f = td.write("s.ini", "; head\r\n[A]\r\nk1 = old\r\n; note\r\nk2=v\r\n\r\n[B]\r\nx=1\r\n");
     ASSERT_TRUE(WritePrivateProfileStringA("a", "K1", "new", f.c_str()));    // replaced in place
     ASSERT_TRUE(WritePrivateProfileStringA("A", "k3", "three", f.c_str()));  // after the last key of A
     ASSERT_TRUE(WritePrivateProfileStringA("C", "c", "1", f.c_str()));       // new section at the end
     EXPECT_EQ(mxtest::TempDir::read(f),
               "; head\r\n[A]\r\nk1 = new\r\n; note\r\nk2=v\r\nk3=three\r\n\r\n[B]\r\nx=1\r\n[C]\r\nc=1\r\n");
     ASSERT_TRUE(WritePrivateProfileStringA("A", "k2", nullptr, f.c_str()));  // null value deletes the key
-    ASSERT_TRUE(WritePrivateProfileStringA("b", nullptr, nullptr, f.c_str()));  // null key deletes the section
-    EXPECT_EQ(mxtest::TempDir::read(f), "; head\r\n[A]\r\nk1 = new\r\n; note\r\nk3=three\r\n\r\n[C]\r\nc=1\r\n");
+    ASSERT_TRUE(
+        WritePrivateProfileStringA("b", nullptr, nullptr, f.c_str()));  // null key deletes the section
+    EXPECT_EQ(mxtest::TempDir::read(f),
+              "; head\r\n[A]\r\nk1 = new\r\n; note\r\nk3=three\r\n\r\n[C]\r\nc=1\r\n");
     // A value with a line break cannot plant a second key.
     ASSERT_TRUE(WritePrivateProfileStringA("C", "c", "2\r\n[Evil]\r\nx=1", f.c_str()));
     EXPECT_EQ(get(f, "C", "c", ""), "2");
@@ -139,7 +150,8 @@ TEST(IniWrite, CreatesFileKeepsModeLeavesNoTemporaries) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     // Only the file and its lock file remain: the temporary was renamed.
     std::vector<std::string> names;
-    for (auto& e : std::filesystem::directory_iterator(td.path())) names.push_back(e.path().filename().string());
+    for (auto& e : std::filesystem::directory_iterator(td.path()))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{".new.ini.lock", "new.ini"}));
     // Deleting from a missing file creates nothing.
@@ -172,8 +184,18 @@ TEST(IniWrite, BatchWritesOnceAndReadsSeePendingChanges) {
 // has been read before and is kept in memory.
 TEST(IniRead, SeesEveryChangeOfTheFile) {
     mxtest::TempDir td;
-    enum how { same_size_new_mtime, longer_old_mtime, same_size_old_mtime, renamed_over_old_mtime, through_api };
-    struct { const char* name; how h; const char* now; } cases[] = {
+    enum how {
+        same_size_new_mtime,
+        longer_old_mtime,
+        same_size_old_mtime,
+        renamed_over_old_mtime,
+        through_api
+    };
+    struct {
+        const char* name;
+        how h;
+        const char* now;
+    } cases[] = {
         {"a.ini", same_size_new_mtime, "new1"},     // in place, the modification time set to differ
         {"b.ini", longer_old_mtime, "newer"},       // in place, another size, the old modification time
         {"c.ini", same_size_old_mtime, "new3"},     // in place, same size and modification time
@@ -197,22 +219,22 @@ TEST(IniRead, SeesEveryChangeOfTheFile) {
         struct stat before;
         ASSERT_EQ(stat(f.c_str(), &before), 0);
         switch (c.h) {
-            case same_size_new_mtime:
-                td.write(c.name, body(c.now));
-                set_mtime(f, {before.st_mtim.tv_sec + 1, before.st_mtim.tv_nsec});
-                break;
-            case longer_old_mtime:
-            case same_size_old_mtime:
-                td.write(c.name, body(c.now));
-                set_mtime(f, before.st_mtim);
-                break;
-            case renamed_over_old_mtime: {
-                std::string next = td.write("next.tmp", body(c.now));
-                set_mtime(next, before.st_mtim);
-                ASSERT_EQ(::rename(next.c_str(), f.c_str()), 0);
-                break;
-            }
-            case through_api: ASSERT_TRUE(WritePrivateProfileStringA("S", "k", c.now, f.c_str())); break;
+        case same_size_new_mtime:
+            td.write(c.name, body(c.now));
+            set_mtime(f, {before.st_mtim.tv_sec + 1, before.st_mtim.tv_nsec});
+            break;
+        case longer_old_mtime:
+        case same_size_old_mtime:
+            td.write(c.name, body(c.now));
+            set_mtime(f, before.st_mtim);
+            break;
+        case renamed_over_old_mtime: {
+            std::string next = td.write("next.tmp", body(c.now));
+            set_mtime(next, before.st_mtim);
+            ASSERT_EQ(::rename(next.c_str(), f.c_str()), 0);
+            break;
+        }
+        case through_api: ASSERT_TRUE(WritePrivateProfileStringA("S", "k", c.now, f.c_str())); break;
         }
         EXPECT_EQ(get(f, "S", "k", ""), c.now) << c.name;
         EXPECT_EQ(GetPrivateProfileIntA("S", "k", 7, f.c_str()), 0u) << c.name;
@@ -284,9 +306,13 @@ TEST(IniRead, DuplicateAndLongNames) {
     mxtest::TempDir td;
     std::string longkey(300, 'k');
     std::string f = td.write("d.ini", "k=0\n[A]\nk=1\nK=2\n[ a ]\nk=3\nj=4\n[B]\n" + longkey + "=long\n");
-    struct { const char* s; const char* k; const char* want; } cases[] = {
-        {"A", "k", "1"},      {"a", " K ", "1"},  {"A", "j", "-"},  // a repeated head adds nothing
-        {"B", "k", "-"},      {"", "k", "-"},     // a key before the first head is in no section
+    struct {
+        const char* s;
+        const char* k;
+        const char* want;
+    } cases[] = {
+        {"A", "k", "1"}, {"a", " K ", "1"}, {"A", "j", "-"},  // a repeated head adds nothing
+        {"B", "k", "-"}, {"", "k", "-"},                      // a key before the first head is in no section
     };
     for (auto& c : cases) EXPECT_EQ(get(f, c.s, c.k, "-"), c.want) << c.s << "/" << c.k;
     std::string upper(300, 'K');

@@ -8,7 +8,10 @@
 #include "tempdir.h"
 
 TEST(HostPath, TurnsBackslashesAndCollapsesRuns) {
-    struct { const char* in; const char* out; } cases[] = {
+    struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
         {"a\\b\\c.txt", "a/b/c.txt"},
         {"dir//dvtitle.list", "dir/dvtitle.list"},
         {"dir\\\\x", "dir/x"},
@@ -48,6 +51,6 @@ TEST(HostPath, MissingLastComponentMatchedIgnoringCase) {
     std::string base = td.path();
     EXPECT_EQ(win32::hostpath(base + "\\Local_Settings.INI"), base + "/local_settings.ini");
     EXPECT_EQ(win32::hostpath(base + "/local_settings.ini"), base + "/local_settings.ini");
-    EXPECT_EQ(win32::hostpath(base + "/other.ini"), base + "/other.ini");         // no match: unchanged
-    EXPECT_EQ(win32::hostpath(base + "/NOPE/x.ini"), base + "/NOPE/x.ini");       // only the last component
+    EXPECT_EQ(win32::hostpath(base + "/other.ini"), base + "/other.ini");    // no match: unchanged
+    EXPECT_EQ(win32::hostpath(base + "/NOPE/x.ini"), base + "/NOPE/x.ini");  // only the last component
 }

@@ -15,15 +15,18 @@ namespace {
 using strings = std::vector<std::string>;
 
 TEST(CommandLine, SplitsByWindowsRules) {
-    struct { const char* in; strings want; } cases[] = {
+    struct {
+        const char* in;
+        strings want;
+    } cases[] = {
         {"prog a b", {"prog", "a", "b"}},
         {"\"C:\\Program Files\\x.exe\" arg", {"C:\\Program Files\\x.exe", "arg"}},
         {" k=v p=1", {"", "k=v", "p=1"}},  // leading blank: empty program word
         {"p \"a b\" c", {"p", "a b", "c"}},
-        {"p a\\\\b", {"p", "a\\\\b"}},            // backslashes not before a quote stay
-        {"p a\\\"b", {"p", "a\"b"}},              // 2n+1 backslashes: n and a quote
-        {"p a\\\\\"b c\"", {"p", "a\\b c"}},      // 2n backslashes: n, quote toggles
-        {"p \"a\"\"b\"", {"p", "a\"b"}},          // "" inside quotes
+        {"p a\\\\b", {"p", "a\\\\b"}},        // backslashes not before a quote stay
+        {"p a\\\"b", {"p", "a\"b"}},          // 2n+1 backslashes: n and a quote
+        {"p a\\\\\"b c\"", {"p", "a\\b c"}},  // 2n backslashes: n, quote toggles
+        {"p \"a\"\"b\"", {"p", "a\"b"}},      // "" inside quotes
         {"p \"\"", {"p", ""}},
         {"p\ta\t\tb", {"p", "a", "b"}},
     };
@@ -70,7 +73,8 @@ TEST(Spawn, CreateProcessFindsProgramsAndRefusesBatchFiles) {
 
     std::string bat = td.write("run.bat", "@echo off\n");
     chmod(bat.c_str(), 0755);
-    EXPECT_FALSE(CreateProcessA(bat.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    EXPECT_FALSE(
+        CreateProcessA(bat.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_EXE_FORMAT));
     EXPECT_FALSE(CreateProcessA(nullptr, const_cast<char*>("no-such-program-x1"), nullptr, nullptr, FALSE, 0,
                                 nullptr, nullptr, &si, &pi));

@@ -13,14 +13,16 @@ namespace {
 TEST(Registry, ValuesRoundTripThroughTheIniFile) {
     mxtest::XdgEnv env;
     HKEY k = nullptr;
-    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\ZANT\\Products", 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\ZANT\\Products", 0, KEY_READ, &k),
+              ERROR_FILE_NOT_FOUND);
     DWORD disp = 0;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\ZANT\\Products\\Merovanix\\Settings", 0, nullptr, 0,
-                              KEY_ALL_ACCESS, nullptr, &k, &disp),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\ZANT\\Products\\Merovanix\\Settings", 0, nullptr,
+                              0, KEY_ALL_ACCESS, nullptr, &k, &disp),
               ERROR_SUCCESS);
     EXPECT_EQ(disp, static_cast<DWORD>(REG_CREATED_NEW_KEY));
     const char text[] = "  padded text ";
-    ASSERT_EQ(RegSetValueExA(k, "Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(k, "Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text),
+              ERROR_SUCCESS);
     DWORD n = 0xDEADBEEF;
     ASSERT_EQ(RegSetValueExA(k, "Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&n), 4), ERROR_SUCCESS);
     const BYTE bin[] = {0x00, 0xFF, 0x10};
@@ -29,15 +31,17 @@ TEST(Registry, ValuesRoundTripThroughTheIniFile) {
 
     ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "software\\zant\\products", 0, KEY_READ, &k), ERROR_SUCCESS);
     RegCloseKey(k);
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\ZANT\\Products\\Merovanix\\Settings", 0, KEY_READ, &k),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\ZANT\\Products\\Merovanix\\Settings", 0, KEY_READ, &k),
+        ERROR_SUCCESS);
     DWORD type = 0, cb = 0;
     ASSERT_EQ(RegQueryValueExA(k, "Name", nullptr, &type, nullptr, &cb), ERROR_SUCCESS);
     EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
     EXPECT_EQ(cb, sizeof text);
     char small[4];
     cb = sizeof small;
-    EXPECT_EQ(RegQueryValueExA(k, "Name", nullptr, &type, reinterpret_cast<BYTE*>(small), &cb), ERROR_MORE_DATA);
+    EXPECT_EQ(RegQueryValueExA(k, "Name", nullptr, &type, reinterpret_cast<BYTE*>(small), &cb),
+              ERROR_MORE_DATA);
     EXPECT_EQ(cb, sizeof text);
     char buf[64];
     cb = sizeof buf;
@@ -45,7 +49,8 @@ TEST(Registry, ValuesRoundTripThroughTheIniFile) {
     EXPECT_STREQ(buf, text);
     DWORD got = 0;
     cb = 4;
-    ASSERT_EQ(RegQueryValueExA(k, "Count", nullptr, &type, reinterpret_cast<BYTE*>(&got), &cb), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueExA(k, "Count", nullptr, &type, reinterpret_cast<BYTE*>(&got), &cb),
+              ERROR_SUCCESS);
     EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
     EXPECT_EQ(got, 0xDEADBEEFu);
     BYTE b[8];
@@ -73,13 +78,15 @@ TEST(Registry, SystemKeys) {
         ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, sub.c_str(), 0, KEY_READ, &k), ERROR_SUCCESS) << sub;
         char path[4096];
         DWORD n = sizeof path, type = 0;
-        ASSERT_EQ(RegQueryValueExA(k, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(path), &n), ERROR_SUCCESS);
+        ASSERT_EQ(RegQueryValueExA(k, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(path), &n),
+                  ERROR_SUCCESS);
         EXPECT_EQ(std::string(path), me);
         RegCloseKey(k);
     }
     HKEY k = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", 0, KEY_READ, &k),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", 0, KEY_READ, &k),
+        ERROR_SUCCESS);
     DWORD type = 0, n = 0;
     EXPECT_EQ(RegQueryValueExA(k, "ProductName", nullptr, &type, nullptr, &n), ERROR_SUCCESS);
     EXPECT_GE(n, 1u);
@@ -91,14 +98,16 @@ TEST(Modules, KnownNamesOnly) {
     ASSERT_NE(nt, nullptr);
     EXPECT_EQ(GetProcAddress(nt, "wine_get_version"), nullptr);  // not WINE
     HMODULE k32 = GetModuleHandleA("kernel32");
-    auto fn = reinterpret_cast<BOOL (*)(HANDLE, PBOOL)>(reinterpret_cast<void (*)()>(GetProcAddress(k32, "IsWow64Process")));
+    auto fn = reinterpret_cast<BOOL (*)(HANDLE, PBOOL)>(
+        reinterpret_cast<void (*)()>(GetProcAddress(k32, "IsWow64Process")));
     ASSERT_NE(fn, nullptr);
     BOOL wow = FALSE;
     EXPECT_TRUE(fn(GetCurrentProcess(), &wow));
     EXPECT_EQ(wow, sizeof(void*) == 8 ? TRUE : FALSE);
     HMODULE z = LoadLibraryA("zantsys2.bin");
     ASSERT_NE(z, nullptr);
-    auto reg = reinterpret_cast<HRESULT (*)()>(reinterpret_cast<void (*)()>(GetProcAddress(z, "DllRegisterServer")));
+    auto reg =
+        reinterpret_cast<HRESULT (*)()>(reinterpret_cast<void (*)()>(GetProcAddress(z, "DllRegisterServer")));
     ASSERT_NE(reg, nullptr);
     EXPECT_EQ(reg(), S_OK);
     EXPECT_EQ(LoadLibraryA("other.dll"), nullptr);

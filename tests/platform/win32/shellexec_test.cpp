@@ -16,17 +16,21 @@ TEST(ShellOpen, DecidesWhatMayBeOpened) {
     std::string prog = td.write("run.sh", "x");
     chmod(prog.c_str(), 0755);
     std::string exe = td.write("setup.EXE", "x");
-    struct { std::string file; const char* verb; int want; } cases[] = {
+    struct {
+        std::string file;
+        const char* verb;
+        int want;
+    } cases[] = {
         {"https://example.com/p?kall=wdbinfo&vname=mervint", "open", 0},
         {"HTTP://example.com/", nullptr, 0},
-        {"http://example.com/a b", "open", 5},    // blanks or control characters
+        {"http://example.com/a b", "open", 5},  // blanks or control characters
         {"file:///etc/passwd", "open", 5},
         {"javascript:alert(1)", "open", 5},
         {"mailto:x@example.com", "open", 5},
         {doc, "open", 0},
-        {td.path(), "open", 0},                   // folders open
+        {td.path(), "open", 0},  // folders open
         {td.file("missing.pdf"), "open", 2},
-        {prog, "open", 5},                        // programs never start
+        {prog, "open", 5},  // programs never start
         {exe, "open", 5},
         {"C:\\x\\y.pdf", "open", 2},
         {doc, "print", 5},

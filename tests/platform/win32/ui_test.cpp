@@ -14,9 +14,15 @@ namespace {
 TEST(NullBackend, AnswersWithoutWindows) {
     win32::set_ui_table(nullptr);
     mxtest::PlatformLog::start();
-    struct { UINT type; int want; } boxes[] = {
-        {MB_OK, IDOK}, {MB_YESNO, IDYES}, {MB_YESNO | MB_DEFBUTTON2, IDNO},
-        {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL}, {MB_OKCANCEL | MB_ICONQUESTION, IDOK},
+    struct {
+        UINT type;
+        int want;
+    } boxes[] = {
+        {MB_OK, IDOK},
+        {MB_YESNO, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+        {MB_OKCANCEL | MB_ICONQUESTION, IDOK},
     };
     for (auto& b : boxes) EXPECT_EQ(MessageBoxA(nullptr, "text", "caption", b.type), b.want) << b.type;
     mxtest::PlatformLog::stop();
@@ -55,8 +61,11 @@ TEST(NullBackend, ClipboardKeepsTextInProcess) {
 }
 
 TEST(Locale, ShortDatePictures) {
-    struct { const char* fmt; const char* want; } cases[] = {
-        {"%d/%m/%Y", "dd/MM/yyyy"}, {"%m/%d/%y", "MM/dd/yy"}, {"%d.%m.%Y", "dd.MM.yyyy"},
+    struct {
+        const char* fmt;
+        const char* want;
+    } cases[] = {
+        {"%d/%m/%Y", "dd/MM/yyyy"}, {"%m/%d/%y", "MM/dd/yy"},   {"%d.%m.%Y", "dd.MM.yyyy"},
         {"%Y-%m-%d", "yyyy-MM-dd"}, {"%e %b %Y", "d MMM yyyy"}, {"%x", "dd/MM/yyyy"},
         {"%F", "dd/MM/yyyy"},       {"", "dd/MM/yyyy"},
     };

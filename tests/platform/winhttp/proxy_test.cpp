@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kVars[] = {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy",
+const char* const kVars[] = {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",           "all_proxy",
                              "ALL_PROXY",  "no_proxy",   "NO_PROXY",    "MEROVANIX_PROXY_SOURCE"};
 
 // Discovery limited to the environment, with the proxy variables cleared
@@ -45,12 +45,13 @@ TEST_F(ProxyEnv, EnvironmentAnswersInWinHttpForm) {
         const char *http, *https, *all, *no;
         const char *proxy, *bypass;
     } cases[] = {
-        {"http://proxy.example:8080", "http://proxy.example:8080", nullptr, nullptr, "proxy.example:8080", "(null)"},
-        {"http://a.example:3128", "http://b.example:3129", nullptr, nullptr, "http=a.example:3128;https=b.example:3129",
+        {"http://proxy.example:8080", "http://proxy.example:8080", nullptr, nullptr, "proxy.example:8080",
          "(null)"},
+        {"http://a.example:3128", "http://b.example:3129", nullptr, nullptr,
+         "http=a.example:3128;https=b.example:3129", "(null)"},
         {nullptr, nullptr, "http://c.example:8000/", nullptr, "c.example:8000", "(null)"},
-        {"http://user:secret@p.example:8080", "http://user:secret@p.example:8080", nullptr, nullptr, "p.example:8080",
-         "(null)"},
+        {"http://user:secret@p.example:8080", "http://user:secret@p.example:8080", nullptr, nullptr,
+         "p.example:8080", "(null)"},
         {"http://h.example:81", nullptr, nullptr, nullptr, "http=h.example:81", "(null)"},
         {nullptr, "h.example:82", nullptr, nullptr, "https=h.example:82", "(null)"},
         {nullptr, nullptr, "http://c.example:8000", "localhost, .corp.example", "c.example:8000",
@@ -62,8 +63,10 @@ TEST_F(ProxyEnv, EnvironmentAnswersInWinHttpForm) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.proxy);
         auto set = [](const char* name, const char* v) {
-            if (v) setenv(name, v, 1);
-            else unsetenv(name);
+            if (v)
+                setenv(name, v, 1);
+            else
+                unsetenv(name);
         };
         set("http_proxy", c.http);
         set("https_proxy", c.https);
@@ -76,7 +79,8 @@ TEST_F(ProxyEnv, EnvironmentAnswersInWinHttpForm) {
         EXPECT_EQ(take(cfg.lpszProxy), c.proxy);
         EXPECT_EQ(take(cfg.lpszProxyBypass), c.bypass);
     }
-    for (const std::string& line : mxtest::PlatformLog::lines()) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+    for (const std::string& line : mxtest::PlatformLog::lines())
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
 }
 
 TEST_F(ProxyEnv, UpperCaseVariablesCount) {
@@ -87,7 +91,9 @@ TEST_F(ProxyEnv, UpperCaseVariablesCount) {
 }
 
 TEST(ProxyText, HostPortTable) {
-    struct { const char *in, *want; } cases[] = {
+    struct {
+        const char *in, *want;
+    } cases[] = {
         {"http://proxy:8080", "proxy:8080"},
         {"proxy:8080", "proxy:8080"},
         {"http://proxy 8080", "proxy:8080"},  // KDE's form
@@ -108,13 +114,15 @@ TEST(ProxyText, HostPortTable) {
 
 TEST(ProxyText, DesktopSettingsTexts) {
     win32::proxy_config c;
-    ASSERT_TRUE(win32::proxy_detail::from_kde("[General]\nx=1\n[Proxy Settings]\nProxyType=1\n"
-                                              "httpProxy=http://k.example 3128\nhttpsProxy=http://k.example 3128\n"
-                                              "NoProxyFor=localhost,127.0.0.1\n",
-                                              &c));
+    ASSERT_TRUE(
+        win32::proxy_detail::from_kde("[General]\nx=1\n[Proxy Settings]\nProxyType=1\n"
+                                      "httpProxy=http://k.example 3128\nhttpsProxy=http://k.example 3128\n"
+                                      "NoProxyFor=localhost,127.0.0.1\n",
+                                      &c));
     EXPECT_EQ(c.proxy, "k.example:3128");
     EXPECT_EQ(c.bypass, "localhost;127.0.0.1");
-    ASSERT_TRUE(win32::proxy_detail::from_kde("[Proxy Settings]\nProxyType=2\nProxy Config Script=http://w/p.pac\n", &c));
+    ASSERT_TRUE(win32::proxy_detail::from_kde(
+        "[Proxy Settings]\nProxyType=2\nProxy Config Script=http://w/p.pac\n", &c));
     EXPECT_EQ(c.script, "http://w/p.pac");
     EXPECT_EQ(c.proxy, "");
     ASSERT_TRUE(win32::proxy_detail::from_kde("[Proxy Settings]\nProxyType=0\nhttpProxy=http://k:1\n", &c));
@@ -133,9 +141,10 @@ TEST(ProxyText, DesktopSettingsTexts) {
     ASSERT_TRUE(win32::proxy_detail::from_gsettings(gnome, &c));
     EXPECT_EQ(c.proxy, "http=g.example:8080;https=g2.example:8443");
     EXPECT_EQ(c.bypass, "localhost;127.0.0.0/8");
-    ASSERT_TRUE(win32::proxy_detail::from_gsettings("org.gnome.system.proxy mode 'auto'\n"
-                                                    "org.gnome.system.proxy autoconfig-url 'http://w/x.pac'\n",
-                                                    &c));
+    ASSERT_TRUE(
+        win32::proxy_detail::from_gsettings("org.gnome.system.proxy mode 'auto'\n"
+                                            "org.gnome.system.proxy autoconfig-url 'http://w/x.pac'\n",
+                                            &c));
     EXPECT_EQ(c.script, "http://w/x.pac");
     EXPECT_FALSE(win32::proxy_detail::from_gsettings("", &c));
 }
@@ -156,8 +165,9 @@ TEST_F(ProxyEnv, ScriptsAreNotRunAndLoggedOncePerScript) {
         EXPECT_EQ(info.lpszProxyBypass, nullptr);
     }
     ASSERT_EQ(mxtest::PlatformLog::lines().size(), 1u);
-    EXPECT_EQ(mxtest::PlatformLog::lines()[0],
-              "proxy auto-config script http://wpad.example/proxy.pac not evaluated; using a direct connection");
+    EXPECT_EQ(
+        mxtest::PlatformLog::lines()[0],
+        "proxy auto-config script http://wpad.example/proxy.pac not evaluated; using a direct connection");
     EXPECT_TRUE(WinHttpCloseHandle(s));
     WINHTTP_PROXY_INFO info{};
     EXPECT_FALSE(WinHttpGetProxyForUrl(s, u"https://x", &opt, &info));  // closed
@@ -165,13 +175,16 @@ TEST_F(ProxyEnv, ScriptsAreNotRunAndLoggedOncePerScript) {
 }
 
 TEST(WideText, ConversionsTable) {
-    struct { const char* in; std::u16string want; } cases[] = {
+    struct {
+        const char* in;
+        std::u16string want;
+    } cases[] = {
         {"abc", u"abc"},
         {"caf\xc3\xa9", u"caf\u00e9"},
-        {"\x80 \x9f", u"\u20ac \u0178"},            // stray bytes are Windows-1252
-        {"\xc3(", u"\u00c3("},                      // a cut sequence too
-        {"\xf0\x9f\x98\x80", u"\U0001F600"},        // a surrogate pair
-        {"\xed\xa0\x80", u"\u00ed\u00a0\u20ac"},    // encoded surrogates are not UTF-8
+        {"\x80 \x9f", u"\u20ac \u0178"},          // stray bytes are Windows-1252
+        {"\xc3(", u"\u00c3("},                    // a cut sequence too
+        {"\xf0\x9f\x98\x80", u"\U0001F600"},      // a surrogate pair
+        {"\xed\xa0\x80", u"\u00ed\u00a0\u20ac"},  // encoded surrogates are not UTF-8
     };
     for (const auto& c : cases) {
         WCHAR w[16];

@@ -55,9 +55,12 @@ bool writesheet(const std::string& base, const table& t, layout l = {}) {
             if (r == 0 && c == 0) continue;  // the layout's cell
             const cell& x = t[r][c];
             const int ri = static_cast<int>(r), ci = static_cast<int>(c);
-            if (x.kind == cell::text) rc |= sheet.setst(ri, ci, x.s.c_str());
-            else if (x.kind == cell::number) rc |= sheet.setsd(ri, ci, x.d);
-            else if (x.kind == cell::na) rc |= sheet.setna(ri, ci);
+            if (x.kind == cell::text)
+                rc |= sheet.setst(ri, ci, x.s.c_str());
+            else if (x.kind == cell::number)
+                rc |= sheet.setsd(ri, ci, x.d);
+            else if (x.kind == cell::na)
+                rc |= sheet.setna(ri, ci);
         }
     if (sheet.save(0) != 0) return false;
     return rc == 0;
@@ -71,16 +74,20 @@ bool readsheet(const std::string& base, table& t, layout& l) {
     if (sheet.load() != 0) return false;
     l = {sheet.getfixedrows(), sheet.getfixedcols(), sheet.getheaderrows(), sheet.getheadercols()};
     sheet.sethead(0, 0);
-    t.assign(static_cast<std::size_t>(sheet.nrows()), std::vector<cell>(static_cast<std::size_t>(sheet.ncols())));
+    t.assign(static_cast<std::size_t>(sheet.nrows()),
+             std::vector<cell>(static_cast<std::size_t>(sheet.ncols())));
     static char buf[20000];
     for (int r = 0; r < sheet.nrows(); ++r)
         for (int c = 0; c < sheet.ncols(); ++c) {
             if (r == 0 && c == 0) continue;
             double d = 0;
             cell& x = t[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-            if (sheet.getsd(&d, r, c) == 0) x = numc(d);
-            else if (sheet.getst(buf, sizeof buf, r, c) == 0) x = txt(buf);
-            else x.kind = cell::na;
+            if (sheet.getsd(&d, r, c) == 0)
+                x = numc(d);
+            else if (sheet.getst(buf, sizeof buf, r, c) == 0)
+                x = txt(buf);
+            else
+                x.kind = cell::na;
         }
     sheet.save(0);
     return true;
@@ -182,7 +189,8 @@ std::vector<std::size_t> periods(const std::string& command, const std::vector<i
         const std::string n = years.substr(i, j - i);
         for (std::size_t k = 0; k < ends.size(); ++k) {
             const int ym = ends[k] / 100, y = ends[k] / 10000;
-            if ((n.size() == 6 && std::atoi(n.c_str()) == ym) || (n.size() == 4 && std::atoi(n.c_str()) == y) ||
+            if ((n.size() == 6 && std::atoi(n.c_str()) == ym) ||
+                (n.size() == 4 && std::atoi(n.c_str()) == y) ||
                 (n.size() == 8 && std::atoi(n.c_str()) == ends[k]))
                 if (std::find(out.begin(), out.end(), k) == out.end()) out.push_back(k);
         }
@@ -216,7 +224,9 @@ double ratio(double a, double b, double f) { return b == 0 ? NAN : std::round(a 
 
 // Derived annual expressions (the demo's finc.exp).
 double annualexpr(const std::string& name, const std::vector<double>& v) {
-    auto at = [&](const char* n) { return v[static_cast<std::size_t>(demodb::findind(demodb::annualinds(), n))]; };
+    auto at = [&](const char* n) {
+        return v[static_cast<std::size_t>(demodb::findind(demodb::annualinds(), n))];
+    };
     if (strcasecmp(name.c_str(), "operating_margin") == 0) return ratio(at("pbdit"), at("sales"), 100);
     if (strcasecmp(name.c_str(), "net_margin") == 0) return ratio(at("pat"), at("sales"), 100);
     if (strcasecmp(name.c_str(), "return_on_net_worth") == 0) return ratio(at("pat"), at("net_worth"), 100);
@@ -281,7 +291,8 @@ bool identitypasses(const std::string& command, const std::vector<column>& cols,
     for (const range& r : ranges(command)) {
         if (!r.hasfrom && !r.hasto) continue;
         for (const column& col : cols) {
-            if (strcasecmp(col.code.c_str(), r.name.c_str()) != 0 && !identityrow("-exprlist{" + r.name + "}", col.heading))
+            if (strcasecmp(col.code.c_str(), r.name.c_str()) != 0 &&
+                !identityrow("-exprlist{" + r.name + "}", col.heading))
                 continue;
             const cell v = col.value(c);
             if (v.kind != cell::number) continue;
@@ -293,35 +304,39 @@ bool identitypasses(const std::string& command, const std::vector<column>& cols,
 
 source annualsource() {
     const demodb::db& d = demodb::get();
-    return {&demodb::annualinds(), d.years,
-            [&d](std::size_t c, std::size_t k, int i) { return d.annual[c][k][static_cast<std::size_t>(i)]; }};
+    return {&demodb::annualinds(), d.years, [&d](std::size_t c, std::size_t k, int i) {
+                return d.annual[c][k][static_cast<std::size_t>(i)];
+            }};
 }
 source interimsource() {
     const demodb::db& d = demodb::get();
-    return {&demodb::interiminds(), d.quarters,
-            [&d](std::size_t c, std::size_t k, int i) { return d.interim[c][k][static_cast<std::size_t>(i)]; }};
+    return {&demodb::interiminds(), d.quarters, [&d](std::size_t c, std::size_t k, int i) {
+                return d.interim[c][k][static_cast<std::size_t>(i)];
+            }};
 }
 // Prices at the last trading day of each month-end period (the year ends
 // within the price years and the last day).
 source pricesource() {
     const demodb::db& d = demodb::get();
     std::vector<int> ends = {20230331, 20240331, 20250331, d.days.back()};
-    return {&demodb::priceinds(), ends, [&d, ends](std::size_t c, std::size_t k, int i) {
-                std::size_t day = 0;
-                for (std::size_t x = 0; x < d.days.size(); ++x)
-                    if (d.days[x] <= ends[k]) day = x;
-                const demodb::price& p = d.prices[c][day];
-                const double eps = d.annual[c].back()[static_cast<std::size_t>(demodb::findind(demodb::annualinds(), "eps"))];
-                switch (i) {
-                    case 0: return p.close;
-                    case 1: return p.open;
-                    case 2: return p.high;
-                    case 3: return p.low;
-                    case 4: return p.volume;
-                    case 5: return std::round(p.close * d.companies[c].shares * 100.0) / 100.0;
-                    default: return eps > 0 ? std::round(p.close / eps * 100.0) / 100.0 : NAN;
-                }
-            }};
+    return {
+        &demodb::priceinds(), ends, [&d, ends](std::size_t c, std::size_t k, int i) {
+            std::size_t day = 0;
+            for (std::size_t x = 0; x < d.days.size(); ++x)
+                if (d.days[x] <= ends[k]) day = x;
+            const demodb::price& p = d.prices[c][day];
+            const double eps =
+                d.annual[c].back()[static_cast<std::size_t>(demodb::findind(demodb::annualinds(), "eps"))];
+            switch (i) {
+            case 0: return p.close;
+            case 1: return p.open;
+            case 2: return p.high;
+            case 3: return p.low;
+            case 4: return p.volume;
+            case 5: return std::round(p.close * d.companies[c].shares * 100.0) / 100.0;
+            default: return eps > 0 ? std::round(p.close / eps * 100.0) / 100.0 : NAN;
+            }
+        }};
 }
 
 enum family { identity, annual, interim, prices, aggregate, indexnums, stockchart, ownership, products };
@@ -338,8 +353,8 @@ family familyof(const std::string& v) {
         return annual;
     if (is("QueryOnStockPricesAndRatios")) return prices;
     if (is("QueryOnOwnerShip")) return ownership;
-    if (v.rfind("QueryOnProductData", 0) == 0 || v.rfind("QueryOnRawMaterialData", 0) == 0 || is("QueryOnProductNames") ||
-        is("QueryOnRawMaterialNames"))
+    if (v.rfind("QueryOnProductData", 0) == 0 || v.rfind("QueryOnRawMaterialData", 0) == 0 ||
+        is("QueryOnProductNames") || is("QueryOnRawMaterialNames"))
         return products;
     return identity;
 }
@@ -383,7 +398,8 @@ std::vector<column> indcols(const std::string& command, const source& s, std::ve
         for (const auto& e : kAnnualExprs)
             if (named(e[0], e[1])) names.emplace_back(e[0], e[1]);
     if (names.empty())
-        for (const char* n : defaults) names.emplace_back(n, (*s.inds)[static_cast<std::size_t>(demodb::findind(*s.inds, n))].desc);
+        for (const char* n : defaults)
+            names.emplace_back(n, (*s.inds)[static_cast<std::size_t>(demodb::findind(*s.inds, n))].desc);
     std::vector<column> out;
     for (const auto& [name, heading] : names)
         for (std::size_t k : ks) {
@@ -392,17 +408,21 @@ std::vector<column> indcols(const std::string& command, const source& s, std::ve
             out.push_back({name, heading + " " + demodb::monthyear(s.ends[k]), [s, i, k, nm](std::size_t c) {
                                if (i >= 0) return numc(s.value(c, k, i));
                                std::vector<double> v(s.inds->size());
-                               for (std::size_t x = 0; x < v.size(); ++x) v[x] = s.value(c, k, static_cast<int>(x));
+                               for (std::size_t x = 0; x < v.size(); ++x)
+                                   v[x] = s.value(c, k, static_cast<int>(x));
                                return numc(annualexpr(nm, v));
                            }});
         }
     // The conditions apply to the last period asked.
     std::vector<range> keep;
     for (range r : rows) {
-        if (const int i = resolve(*s.inds, r.name); i >= 0) r.name = (*s.inds)[static_cast<std::size_t>(i)].name;
+        if (const int i = resolve(*s.inds, r.name); i >= 0)
+            r.name = (*s.inds)[static_cast<std::size_t>(i)].name;
         for (const auto& e : kAnnualExprs)
             if (withexprs && strcasecmp(r.name.c_str(), e[1]) == 0) r.name = e[0];
-        const bool known = demodb::findind(*s.inds, r.name) >= 0 || (withexprs && !std::isnan(annualexpr(r.name, std::vector<double>(demodb::annualinds().size(), 1.0))));
+        const bool known = demodb::findind(*s.inds, r.name) >= 0 ||
+                           (withexprs && !std::isnan(annualexpr(
+                                             r.name, std::vector<double>(demodb::annualinds().size(), 1.0))));
         if (known && (r.hasfrom || r.hasto)) keep.push_back(r);
     }
     conds = keep;
@@ -594,11 +614,13 @@ answer productplants(const std::string& command, const std::string& base) {
     }
     std::vector<column> cols = {
         {raw ? "raw_material" : "product", what, [&rows, &made](std::size_t c) {
-             return txt(made[static_cast<std::size_t>(std::find(rows.begin(), rows.end(), c) - rows.begin())]);
+             return txt(
+                 made[static_cast<std::size_t>(std::find(rows.begin(), rows.end(), c) - rows.begin())]);
          }}};
     if (!raw)
         cols.push_back({"capacity", "Capacity", [&rows, &capacity](std::size_t c) {
-                            return numc(capacity[static_cast<std::size_t>(std::find(rows.begin(), rows.end(), c) - rows.begin())]);
+                            return numc(capacity[static_cast<std::size_t>(
+                                std::find(rows.begin(), rows.end(), c) - rows.begin())]);
                         }});
     return sheetanswer(command, base, companytable(rows, cols));
 }
@@ -609,8 +631,9 @@ answer aggregates(const std::string& command, const std::string& base) {
     const bool itm = command.find("Interim") != std::string::npos;
     source s = itm ? interimsource() : annualsource();
     std::vector<range> conds;
-    std::vector<column> cols = indcols(command, s, itm ? std::vector<const char*>{"q_sales", "q_pat"}
-                                                       : std::vector<const char*>{"sales", "pat", "total_assets"},
+    std::vector<column> cols = indcols(command, s,
+                                       itm ? std::vector<const char*>{"q_sales", "q_pat"}
+                                           : std::vector<const char*>{"sales", "pat", "total_assets"},
                                        conds, false);
     table t(2 + d.industries.size(), std::vector<cell>(2 + cols.size()));
     t[1][1] = txt("Set Name");
@@ -769,7 +792,8 @@ std::vector<int> setcompanies(const std::string& code, bool* found) {
         for (const auto& i : d.industries) known = known || i.code == item;
         if (!known) return out;
         for (const auto& c : d.companies)
-            if (item == 0 || d.industries[static_cast<std::size_t>(c.industry)].code == item) out.push_back(c.code);
+            if (item == 0 || d.industries[static_cast<std::size_t>(c.industry)].code == item)
+                out.push_back(c.code);
     } else if (kind == 2) {
         if (item < 0 || item > static_cast<int>(d.groups.size())) return out;
         for (const auto& c : d.companies)
@@ -812,7 +836,9 @@ answer clearsheet(const std::string& command, const std::string& dir) {
 }
 
 std::string umafile(const std::string& type) {
-    if (type.empty() || type.size() > 40 || type.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") != std::string::npos)
+    if (type.empty() || type.size() > 40 ||
+        type.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") !=
+            std::string::npos)
         return "";
     if (strcasecmp(type.c_str(), "finagg") == 0) return "aggfinu.uma";
     if (strcasecmp(type.c_str(), "itmagg") == 0) return "aggitmu.uma";
@@ -875,7 +901,8 @@ answer userexprcmd(const std::string& command, const std::string& dir) {
         }
     }
     if (add) {
-        std::string line = "-Desc{" + desc + "} -Name{" + name + "} -Value{" + value + "} -Unit{" + unit + "}";
+        std::string line =
+            "-Desc{" + desc + "} -Name{" + name + "} -Value{" + value + "} -Unit{" + unit + "}";
         if (command.find("-maskcheck{") != std::string::npos) line += " -maskcheck{BSE~NSE}";
         lines.push_back(line);
     }
@@ -911,15 +938,16 @@ std::string verb(const std::string& command) {
 answer query(const std::string& command, const std::string& base) {
     const std::string v = verb(command);
     if (v.empty()) return {false, "An empty command", "", "", false};
-    const bool queryverb = v.rfind("QueryOn", 0) == 0 || v.rfind("Select", 0) == 0 || v.find("Aggregate") != std::string::npos;
+    const bool queryverb =
+        v.rfind("QueryOn", 0) == 0 || v.rfind("Select", 0) == 0 || v.find("Aggregate") != std::string::npos;
     if (!queryverb) return {false, "The demo server does not answer \"" + v + "\"", "", "", false};
     switch (familyof(v)) {
-        case aggregate: return aggregates(command, base);
-        case indexnums: return indexnumbers(command, base);
-        case stockchart: return chartprices(command, base);
-        case ownership: return ownershipgroups(command, base);
-        case products: return productplants(command, base);
-        default: return companies(command, base, familyof(v));
+    case aggregate: return aggregates(command, base);
+    case indexnums: return indexnumbers(command, base);
+    case stockchart: return chartprices(command, base);
+    case ownership: return ownershipgroups(command, base);
+    case products: return productplants(command, base);
+    default: return companies(command, base, familyof(v));
     }
 }
 

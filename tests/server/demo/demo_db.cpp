@@ -55,27 +55,30 @@ int ymdof(long z) {
     return y * 10000 + m * 100 + d;
 }
 
-const char* const kIndustries[] = {"Steel",        "Power",       "Textiles", "Pharmaceuticals", "Cement",
-                                   "Software",     "Banking",     "Automobiles", "FMCG",          "Chemicals"};
-const char* const kWords[] = {"Steel",    "Power",    "Textiles", "Pharma", "Cement",
-                              "Infotech", "Bank",     "Motors",   "Foods",  "Chemicals"};
-const char* const kPrefixes[] = {"Arvana",  "Bellary", "Chandra", "Deccan",  "Everest", "Fortune",
-                                 "Ganga",   "Himalaya", "Indus",  "Jamuna"};
-const char* const kGroups[] = {"Arvana Group", "Bellary Group", "Chandra Group", "Deccan Group",
-                               "Everest Group", "Fortune Group", "Ganga Group", "Indus Group"};
-const char* const kOwners[] = {"Private (Indian)", "Private (Foreign)", "Central Govt. Commercial Enterprises",
-                               "State Govt. Commercial Enterprises", "Co-operative Sector"};
+const char* const kIndustries[] = {"Steel",  "Power",    "Textiles", "Pharmaceuticals",
+                                   "Cement", "Software", "Banking",  "Automobiles",
+                                   "FMCG",   "Chemicals"};
+const char* const kWords[] = {"Steel",    "Power", "Textiles", "Pharma", "Cement",
+                              "Infotech", "Bank",  "Motors",   "Foods",  "Chemicals"};
+const char* const kPrefixes[] = {"Arvana",  "Bellary", "Chandra",  "Deccan", "Everest",
+                                 "Fortune", "Ganga",   "Himalaya", "Indus",  "Jamuna"};
+const char* const kGroups[] = {"Arvana Group",  "Bellary Group", "Chandra Group", "Deccan Group",
+                               "Everest Group", "Fortune Group", "Ganga Group",   "Indus Group"};
+const char* const kOwners[] = {"Private (Indian)", "Private (Foreign)",
+                               "Central Govt. Commercial Enterprises", "State Govt. Commercial Enterprises",
+                               "Co-operative Sector"};
 // District, state.
 const char* const kPlaces[][2] = {
-    {"Mumbai", "Maharashtra"}, {"Pune", "Maharashtra"}, {"Chennai", "Tamil Nadu"}, {"Coimbatore", "Tamil Nadu"},
-    {"Bengaluru", "Karnataka"}, {"Ballari", "Karnataka"}, {"Kolkata", "West Bengal"}, {"Ahmedabad", "Gujarat"},
-    {"Vadodara", "Gujarat"}, {"Hyderabad", "Telangana"}, {"New Delhi", "Delhi"}, {"Jaipur", "Rajasthan"}};
+    {"Mumbai", "Maharashtra"},    {"Pune", "Maharashtra"},    {"Chennai", "Tamil Nadu"},
+    {"Coimbatore", "Tamil Nadu"}, {"Bengaluru", "Karnataka"}, {"Ballari", "Karnataka"},
+    {"Kolkata", "West Bengal"},   {"Ahmedabad", "Gujarat"},   {"Vadodara", "Gujarat"},
+    {"Hyderabad", "Telangana"},   {"New Delhi", "Delhi"},     {"Jaipur", "Rajasthan"}};
 const char* const kAuditors[] = {"Demo Rao & Co.", "Demo Mehta & Associates", "Demo Iyer Partners",
                                  "Demo Sen & Sen"};
 const char* const kBankers[] = {"Demo Ganga Bank", "Demo Jamuna Bank", "Demo Indus Bank"};
 const char* const kRegistrars[] = {"Demo Registry Services", "Demo Share Registrars"};
-const char* const kFirst[] = {"Anil", "Bina", "Chetan", "Divya", "Eshan", "Farah", "Gopal", "Hema", "Imran",
-                              "Jaya", "Kiran", "Lata"};
+const char* const kFirst[] = {"Anil",  "Bina", "Chetan", "Divya", "Eshan", "Farah",
+                              "Gopal", "Hema", "Imran",  "Jaya",  "Kiran", "Lata"};
 const char* const kLast[] = {"Rao", "Mehta", "Iyer", "Sen", "Kapoor", "Nair", "Joshi", "Das"};
 const char* const kDesigs[] = {"Chairman", "Managing Director", "Whole-time Director", "Independent Director",
                                "Nominee Director"};
@@ -84,14 +87,14 @@ const char* const kCommittees[] = {"Audit Committee", "Nomination and Remunerati
 const char* const kAgencies[] = {"Demo Ratings", "Demo Credit Analysis"};
 const char* const kGrades[] = {"AAA", "AA+", "AA", "AA-", "A+", "A", "BBB+"};
 // Product, unit: a product of each industry, then raw materials.
-const char* const kProducts[][2] = {
-    {"Steel Billets", "Tonnes"}, {"Electricity", "Million kWh"}, {"Cotton Yarn", "Tonnes"},
-    {"Tablets", "Million Nos"}, {"Portland Cement", "Tonnes"},   {"Software Services", "Rs. Crore"},
-    {"Banking Services", "Rs. Crore"}, {"Passenger Cars", "Nos"}, {"Packaged Foods", "Tonnes"},
-    {"Caustic Soda", "Tonnes"}};
-const char* const kRaws[][2] = {{"Iron Ore", "Tonnes"},  {"Coal", "Tonnes"},         {"Raw Cotton", "Tonnes"},
-                                {"Bulk Drugs", "Kg"},     {"Limestone", "Tonnes"},    {"Steel Sheets", "Tonnes"},
-                                {"Wheat", "Tonnes"},      {"Salt", "Tonnes"}};
+const char* const kProducts[][2] = {{"Steel Billets", "Tonnes"},       {"Electricity", "Million kWh"},
+                                    {"Cotton Yarn", "Tonnes"},         {"Tablets", "Million Nos"},
+                                    {"Portland Cement", "Tonnes"},     {"Software Services", "Rs. Crore"},
+                                    {"Banking Services", "Rs. Crore"}, {"Passenger Cars", "Nos"},
+                                    {"Packaged Foods", "Tonnes"},      {"Caustic Soda", "Tonnes"}};
+const char* const kRaws[][2] = {{"Iron Ore", "Tonnes"}, {"Coal", "Tonnes"},      {"Raw Cotton", "Tonnes"},
+                                {"Bulk Drugs", "Kg"},   {"Limestone", "Tonnes"}, {"Steel Sheets", "Tonnes"},
+                                {"Wheat", "Tonnes"},    {"Salt", "Tonnes"}};
 
 }  // namespace
 
@@ -241,7 +244,8 @@ void makestatements(db& b, rng& g) {
     for (const company& c : b.companies) {
         std::vector<std::vector<double>> rows;
         double sales = g.range(150, 6000), reserves = sales * g.range(0.1, 0.5);
-        const double rawshare = g.range(0.3, 0.55), empshare = g.range(0.05, 0.18), othshare = g.range(0.1, 0.2);
+        const double rawshare = g.range(0.3, 0.55), empshare = g.range(0.05, 0.18),
+                     othshare = g.range(0.1, 0.2);
         const double lever = g.range(0.1, 0.6), growth = g.range(0.02, 0.14);
         const double capital = r2(c.facevalue * c.shares);
         for (std::size_t y = 0; y < b.years.size(); ++y) {
@@ -338,8 +342,8 @@ void makeothers(db& b, rng& g) {
             std::string committee = k < 3 ? kCommittees[k] : "";
             b.directors.push_back({c.code, name, kDesigs[k], committee, k == 0 ? "Chairman" : "Member"});
         }
-        b.ratings.push_back({c.code, kAgencies[g.pick(2)], "Long Term Loans", kGrades[g.pick(7)], "Reaffirmed",
-                             20250000 + (1 + g.pick(12)) * 100 + 1 + g.pick(28)});
+        b.ratings.push_back({c.code, kAgencies[g.pick(2)], "Long Term Loans", kGrades[g.pick(7)],
+                             "Reaffirmed", 20250000 + (1 + g.pick(12)) * 100 + 1 + g.pick(28)});
         const int ds = g.pick(3);
         for (int k = 0; k < ds; ++k) {
             const int day = b.days[static_cast<std::size_t>(g.pick(static_cast<int>(b.days.size())))];
@@ -359,9 +363,12 @@ void makeothers(db& b, rng& g) {
     std::vector<std::pair<double, int>> mv;
     for (std::size_t c = 0; c < b.companies.size(); ++c)
         mv.emplace_back(b.prices[c].front().close * b.companies[c].shares, b.companies[c].code);
-    std::sort(mv.begin(), mv.end(), [](const auto& x, const auto& y) { return x.first > y.first || (x.first == y.first && x.second < y.second); });
+    std::sort(mv.begin(), mv.end(), [](const auto& x, const auto& y) {
+        return x.first > y.first || (x.first == y.first && x.second < y.second);
+    });
     index_t sensex{5001, "SENSEX", {}}, midcap{5002, "DEMO MIDCAP", {}};
-    for (std::size_t k = 0; k < mv.size(); ++k) (k < 30 ? sensex : midcap).constituents.push_back(mv[k].second);
+    for (std::size_t k = 0; k < mv.size(); ++k)
+        (k < 30 ? sensex : midcap).constituents.push_back(mv[k].second);
     std::sort(sensex.constituents.begin(), sensex.constituents.end());
     std::sort(midcap.constituents.begin(), midcap.constituents.end());
     b.indices = {sensex, midcap};

@@ -30,9 +30,7 @@ constexpr char kDemoQuery[] =
     "QueryOnFinanceStatements -l{o} -ol{} -exprlist{sales|||Rs. Crore} -refyear{202403,202503} "
     "-cocodes{123,124,125,126}";
 
-int write_sheet(const std::string& dir) {
-    return democompute::query(kDemoQuery, dir + "/demo1").ok ? 0 : -1;
-}
+int write_sheet(const std::string& dir) { return democompute::query(kDemoQuery, dir + "/demo1").ok ? 0 : -1; }
 
 // ---- the report viewer's masters ----------------------------------------
 
@@ -49,10 +47,10 @@ std::string master(const char* name, const std::vector<std::string>& cols, const
     }
     int nndx = 1;
     for (const char* p = indexes; *p; ++p) nndx += *p == '|';
-    std::string s = "!!schemasize nrec 1 ndx " + std::to_string(nndx) + " ncol " + std::to_string(cols.size()) +
-                    " nseg " + std::to_string(nseg) + " nssp 4000 ntyp 3\n";
-    s += "!!schema " + schema + "|" + indexes + "\n!!datasize " + std::to_string(rows.size()) + "\n!!specline " +
-         spec + "\n";
+    std::string s = "!!schemasize nrec 1 ndx " + std::to_string(nndx) + " ncol " +
+                    std::to_string(cols.size()) + " nseg " + std::to_string(nseg) + " nssp 4000 ntyp 3\n";
+    s += "!!schema " + schema + "|" + indexes + "\n!!datasize " + std::to_string(rows.size()) +
+         "\n!!specline " + spec + "\n";
     for (const std::string& r : rows) s += "!!dataline |" + r + "\n";
     return s;
 }
@@ -82,25 +80,29 @@ int write_viewer(const std::string& out) {
                 {"0100000|Financials|||0", "0101000|Balance Sheet|balsheet|-tI -variant{Default~Quarterly}|0",
                  "1100000|Key Ratios|ratios|-tA|0", "9800000|Favourites|||0", "9900000|User reports|||0"})},
         {m + "/replist.dt",
-         master("replist",
-                {"replist_report_code string l60", "replist_flag string l20", "replist_unique_name string l60",
-                 "replist_iscacheable ss", "rephint string l20", "disp_ee ss", "nf_helpcode string l20",
-                 "indices_rep_filename string l60", "non_fin_cos_rep_filename string l60",
-                 "non_bkg_fin_cos_rep_filename string l60", "bkg_cos_rep_filename string l60",
-                 "non_bkg_fin_helpcode string l20", "bkg_helpcode string l20"},
-                "*replk1 replist_report_code replist_flag|#replk2 replist_unique_name", 3,
-                {"balsheet|CO|bs|1|ce|1|H1|balsheet|balsheet|balsheet|balsheet|H2|H3",
-                 "balsheet|SA|bs|1|ce|1|H1|balsheet|balsheet|balsheet|balsheet|H2|H3",
-                 "ratios|DEF|ratios|0||0|R1|ratios|ratios|ratios|ratios|R2|R3"})},
+         master(
+             "replist",
+             {"replist_report_code string l60", "replist_flag string l20", "replist_unique_name string l60",
+              "replist_iscacheable ss", "rephint string l20", "disp_ee ss", "nf_helpcode string l20",
+              "indices_rep_filename string l60", "non_fin_cos_rep_filename string l60",
+              "non_bkg_fin_cos_rep_filename string l60", "bkg_cos_rep_filename string l60",
+              "non_bkg_fin_helpcode string l20", "bkg_helpcode string l20"},
+             "*replk1 replist_report_code replist_flag|#replk2 replist_unique_name", 3,
+             {"balsheet|CO|bs|1|ce|1|H1|balsheet|balsheet|balsheet|balsheet|H2|H3",
+              "balsheet|SA|bs|1|ce|1|H1|balsheet|balsheet|balsheet|balsheet|H2|H3",
+              "ratios|DEF|ratios|0||0|R1|ratios|ratios|ratios|ratios|R2|R3"})},
         {m + "/mrshade.dt",
-         master("mrshade",
-                {"mrshade_flag string l20", "report_option_gp_name string l60", "report_option_name string l60",
-                 "mrshade_info_type string l4", "mr_hordern ss", "mr_sordern ss"},
-                "*mrshak1 mrshade_flag", 1, {"CO|Basis|Consolidated|C|1|2", "SA|Basis|Standalone|S|1|1"})},
-        {m + "/coindtype.dt", master("coindtype", {"co_code si", "info_type string l4", "cit_industry_type si"},
-                                     "*coindtpk co_code info_type", 2, {"123|S|1"})},
+         master(
+             "mrshade",
+             {"mrshade_flag string l20", "report_option_gp_name string l60", "report_option_name string l60",
+              "mrshade_info_type string l4", "mr_hordern ss", "mr_sordern ss"},
+             "*mrshak1 mrshade_flag", 1, {"CO|Basis|Consolidated|C|1|2", "SA|Basis|Standalone|S|1|1"})},
+        {m + "/coindtype.dt",
+         master("coindtype", {"co_code si", "info_type string l4", "cit_industry_type si"},
+                "*coindtpk co_code info_type", 2, {"123|S|1"})},
         {g + "/balsheet_123.rcod",
-         "setrowcount 3\nsetcolcount 2\nsetwidth R0C0r1c1 120\nYearList:2024:2025\nsetst R0C0r1c1 'Total Assets'\n"
+         "setrowcount 3\nsetcolcount 2\nsetwidth R0C0r1c1 120\nYearList:2024:2025\nsetst R0C0r1c1 'Total "
+         "Assets'\n"
          "setst R0C1r1c1 1520.75\nsetst R1C0r1c1 'Total Liabilities'\nsetst R1C1r1c1 930.10\n"
          "setst R2C0r1c1 'Net Worth'\nsetst R2C1r1c1 590.65\n"},
     };

@@ -51,13 +51,15 @@ std::string master(const std::string& name, const std::vector<std::string>& cols
     // The schema's segment space holds the segments of all its indexes.
     int nndx = 1, nseg = 0;
     for (char c : indexes) {
-        if (c == '|') ++nndx;
-        else if (c == ' ') ++nseg;
+        if (c == '|')
+            ++nndx;
+        else if (c == ' ')
+            ++nseg;
     }
-    std::string s = "!!schemasize nrec 1 ndx " + std::to_string(nndx) + " ncol " + std::to_string(cols.size()) +
-                    " nseg " + std::to_string(nseg + 1) + " nssp 4000 ntyp 4\n";
-    s += "!!schema " + schema + "|" + indexes + "\n!!datasize " + std::to_string(rows.size()) + "\n!!specline " +
-         spec + "\n";
+    std::string s = "!!schemasize nrec 1 ndx " + std::to_string(nndx) + " ncol " +
+                    std::to_string(cols.size()) + " nseg " + std::to_string(nseg + 1) + " nssp 4000 ntyp 4\n";
+    s += "!!schema " + schema + "|" + indexes + "\n!!datasize " + std::to_string(rows.size()) +
+         "\n!!specline " + spec + "\n";
     for (const std::string& r : rows) s += "!!dataline |" + r + "\n";
     return s;
 }
@@ -73,7 +75,8 @@ struct fldrow {
 // unit|name|options" rows (the name's sixth field marks an expression; the
 // unit stands where both grids look for it).
 std::string fldtext(const std::string& kind, const std::vector<fldrow>& rows) {
-    std::string s = "##_REM_##=2,2,3\n##_PROPERTY_##=" + kind + "|-nscolor{192,192,192} -scolor{230,230,230}\n";
+    std::string s =
+        "##_REM_##=2,2,3\n##_PROPERTY_##=" + kind + "|-nscolor{192,192,192} -scolor{230,230,230}\n";
     for (const fldrow& r : rows) {
         s += r.code + "|" + r.desc + "|" + r.unit + "||" + r.unit + "|" + r.name + "|";
         s += r.group ? "-nonclick{1} -readonly{1}\n" : "-nonclick{0} -readonly{0}\n";
@@ -115,7 +118,8 @@ std::vector<fldrow> listrows(const std::string& group, const std::vector<std::ar
 std::string exptext(const std::vector<std::array<const char*, 4>>& defs) {
     std::string s;
     for (const auto& d : defs)
-        s += std::string("-Desc{") + d[0] + "} -Name{" + d[1] + "} -Value{" + d[2] + "} -Unit{" + d[3] + "}\n";
+        s +=
+            std::string("-Desc{") + d[0] + "} -Name{" + d[1] + "} -Value{" + d[2] + "} -Unit{" + d[3] + "}\n";
     return s;
 }
 
@@ -170,9 +174,9 @@ const std::vector<tmplrow>& templates() {
 // The records of a report template: "expression|header|unit|row".
 std::vector<std::string> tptrecords(const std::string& file) {
     if (file == "keyfig.tpc")
-        return {"sales|Sales|Rs. Crore|1", "pat|Net Profit|Rs. Crore|2", "total_assets|Total Assets|Rs. Crore|3"};
-    if (file == "profit.tpc")
-        return {"operating_margin|Operating Margin|%|1", "net_margin|Net Margin|%|2"};
+        return {"sales|Sales|Rs. Crore|1", "pat|Net Profit|Rs. Crore|2",
+                "total_assets|Total Assets|Rs. Crore|3"};
+    if (file == "profit.tpc") return {"operating_margin|Operating Margin|%|1", "net_margin|Net Margin|%|2"};
     return {"q_sales|Quarterly Sales|Rs. Crore|1", "q_pat|Quarterly Net Profit|Rs. Crore|2"};
 }
 
@@ -187,10 +191,12 @@ struct chtstudy {
 
 std::vector<chtstudy> chtstudies(const std::string& file) {
     if (file == "movavg")
-        return {{"Simple Mov. Avg", "Full Left", "SMA 20", {20}}, {"Simple Mov. Avg", "Full Left", "SMA 50", {50}}};
+        return {{"Simple Mov. Avg", "Full Left", "SMA 20", {20}},
+                {"Simple Mov. Avg", "Full Left", "SMA 50", {50}}};
     if (file == "macd") return {{"MACD", "Split Left 25", "MACD", {12, 26}}};
     if (file == "mytrend")
-        return {{"Simple Mov. Avg", "Full Left", "SMA 10", {10}}, {"Simple Mov. Avg", "Full Left", "SMA 30", {30}}};
+        return {{"Simple Mov. Avg", "Full Left", "SMA 10", {10}},
+                {"Simple Mov. Avg", "Full Left", "SMA 30", {30}}};
     return {};
 }
 
@@ -220,7 +226,8 @@ int writecht(const std::string& path, const tmplrow& t) {
         c.setfuncplpos(i, studies[j].position);
         c.setfuncpltitle(i, studies[j].title);
         ckv::kv_t p[3];
-        for (std::size_t k = 0; k < studies[j].params.size() && k < 3; ++k) p[k] = ckv::kv_t(studies[j].params[k]);
+        for (std::size_t k = 0; k < studies[j].params.size() && k < 3; ++k)
+            p[k] = ckv::kv_t(studies[j].params[k]);
         c.setfparams(i, &p[0], &p[1], &p[2]);
         c.setfuncmaxp(i, static_cast<std::int32_t>(studies[j].params.size()));
     }
@@ -255,9 +262,12 @@ struct usertpt {
 
 const std::vector<usertpt>& usertemplates() {
     static const std::vector<usertpt> v = {
-        {"mine/growth.tpu", "fin",
+        {"mine/growth.tpu",
+         "fin",
          {"sales|Sales|Rs. Crore|1", "pat|Net Profit|Rs. Crore|2", "net_margin|Net Margin|%|3"}},
-        {"mine/quarters.tpu", "itm", {"q_sales|Quarterly Sales|Rs. Crore|1", "q_pat|Quarterly Net Profit|Rs. Crore|2"}},
+        {"mine/quarters.tpu",
+         "itm",
+         {"q_sales|Quarterly Sales|Rs. Crore|1", "q_pat|Quarterly Net Profit|Rs. Crore|2"}},
     };
     return v;
 }
@@ -296,9 +306,10 @@ std::vector<dtfile> datamasters() {
                      }
                      // Aliases compare without case, as the client matches them:
                      // a typed "Demo" finds "DEMO ALPHA LTD".
-                     return master("alliases",
-                                   {"alliases_cocode si", "alias_name strign l80", "alliases_coid_type string l10"},
-                                   "#allikey alias_name|#allik3 alliases_coid_type alias_name", r);
+                     return master(
+                         "alliases",
+                         {"alliases_cocode si", "alias_name strign l80", "alliases_coid_type string l10"},
+                         "#allikey alias_name|#allik3 alliases_coid_type alias_name", r);
                  }});
     v.push_back({"mralityp.dt", [] {
                      // Company names first (the type the dialog opens with; the
@@ -315,36 +326,38 @@ std::vector<dtfile> datamasters() {
                      for (const auto& i : d.industries)
                          r.push_back(code({1, i.code}, 16) + "|" + i.name + " Set|" + i.name + "|0|Y|" +
                                      std::to_string(k++) + "|1");
-                     r.push_back(code({2}, 16) + "|Business Groups|Business Groups|0|Y|" + std::to_string(k++) +
-                                 "|0");
+                     r.push_back(code({2}, 16) + "|Business Groups|Business Groups|0|Y|" +
+                                 std::to_string(k++) + "|0");
                      for (std::size_t g = 0; g < d.groups.size(); ++g)
-                         r.push_back(code({2, static_cast<int>(g) + 1}, 16) + "|" + d.groups[g] + "|" + d.groups[g] +
-                                     "|0|Y|" + std::to_string(k++) + "|0");
+                         r.push_back(code({2, static_cast<int>(g) + 1}, 16) + "|" + d.groups[g] + "|" +
+                                     d.groups[g] + "|0|Y|" + std::to_string(k++) + "|0");
                      r.push_back(code({3}, 16) + "|Indices|Indices|0|Y|" + std::to_string(k++) + "|0");
                      for (std::size_t x = 0; x < d.indices.size(); ++x)
                          r.push_back(code({3, static_cast<int>(x) + 1}, 16) + "|" + d.indices[x].name + "|" +
                                      d.indices[x].name + "|" + std::to_string(d.indices[x].code) + "|Y|" +
                                      std::to_string(k++) + "|0");
                      r.push_back("S01|Steel Set|Steel|0|Y|0|0");
-                     return master("indproj",
-                                   {"industry_gp_code string l20", "ind_mqvname string l40",
-                                    "industry_name string l60", "mktcap_wt_index_code si", "has_co string l2",
-                                    "ip3 si", "indproj_for_agg si"},
-                                   "*indprk1 industry_gp_code|*indprk3 ^ip3 ind_mqvname", r);
+                     return master(
+                         "indproj",
+                         {"industry_gp_code string l20", "ind_mqvname string l40", "industry_name string l60",
+                          "mktcap_wt_index_code si", "has_co string l2", "ip3 si", "indproj_for_agg si"},
+                         "*indprk1 industry_gp_code|*indprk3 ^ip3 ind_mqvname", r);
                  }});
-    v.push_back({"indbkgrd.dt", [&d] {
-                     rows_t r;
-                     for (const auto& x : d.indices) r.push_back(std::to_string(x.code) + "|" + x.name);
-                     return master("indbkgrd", {"index_code si", "index_name string l60"}, "*indbkey index_code", r);
-                 }});
+    v.push_back(
+        {"indbkgrd.dt", [&d] {
+             rows_t r;
+             for (const auto& x : d.indices) r.push_back(std::to_string(x.code) + "|" + x.name);
+             return master("indbkgrd", {"index_code si", "index_name string l60"}, "*indbkey index_code", r);
+         }});
     v.push_back({"batch.dt", [] {
-                     return master("batch",
-                                   {"batch_code string l20", "batch_description string l80",
-                                    "batch_details string l200", "batch_filename string l60"},
-                                   "*batch2 batch_code",
-                                   {"0100000|Ready Batches|Batches of the demo|",
-                                    "0101000|Large Steel Companies|Steel companies by sales|steelbig.bat",
-                                    "0102000|Profitable Companies|Companies with a net margin above 10%|profit.bat"});
+                     return master(
+                         "batch",
+                         {"batch_code string l20", "batch_description string l80",
+                          "batch_details string l200", "batch_filename string l60"},
+                         "*batch2 batch_code",
+                         {"0100000|Ready Batches|Batches of the demo|",
+                          "0101000|Large Steel Companies|Steel companies by sales|steelbig.bat",
+                          "0102000|Profitable Companies|Companies with a net margin above 10%|profit.bat"});
                  }});
     v.push_back({"mrdist.dt", [&d] {
                      rows_t r;
@@ -363,8 +376,9 @@ std::vector<dtfile> datamasters() {
                                    "*mrdistcd district_code", r);
                  }});
     v.push_back({"mrcatmst.dt", [] {
-                     return master("mrcatmst", {"mst_cat_code si", "cat_name string l60"}, "*mrcatmk1 mst_cat_code",
-                                   {"1|Up to 10 years", "2|11 to 25 years", "3|26 to 50 years", "4|Above 50 years"});
+                     return master(
+                         "mrcatmst", {"mst_cat_code si", "cat_name string l60"}, "*mrcatmk1 mst_cat_code",
+                         {"1|Up to 10 years", "2|11 to 25 years", "3|26 to 50 years", "4|Above 50 years"});
                  }});
     v.push_back({"mrown.dt", [&d] {
                      rows_t r;
@@ -378,8 +392,8 @@ std::vector<dtfile> datamasters() {
     v.push_back({"zanttmpl.dt", [] {
                      rows_t r;
                      for (const auto& t : templates())
-                         r.push_back(code(t.levels, 16) + "|" + t.title + "|" + t.kind + "|" + t.file + "|" + t.type +
-                                     "|||" + t.chttype + "|" + (t.file[0] ? t.file : ""));
+                         r.push_back(code(t.levels, 16) + "|" + t.title + "|" + t.kind + "|" + t.file + "|" +
+                                     t.type + "|||" + t.chttype + "|" + (t.file[0] ? t.file : ""));
                      return master("zanttmpl",
                                    {"template_code string l20", "template_description string l80",
                                     "template_name string l20", "template_filename string l60",
@@ -391,19 +405,21 @@ std::vector<dtfile> datamasters() {
                                    r);
                  }});
     v.push_back({"hpmst.dt", [] {
-                     return master("hpmst", {"mst_holder_type string l40"}, "*hpmstk2 mst_holder_type",
-                                   {"Promoters", "Foreign Institutional Investors", "Mutual Funds", "Public"});
+                     return master(
+                         "hpmst", {"mst_holder_type string l40"}, "*hpmstk2 mst_holder_type",
+                         {"Promoters", "Foreign Institutional Investors", "Mutual Funds", "Public"});
                  }});
-    v.push_back({"mrboss.dt", [&d] {
-                     rows_t r;
-                     std::map<std::string, int> seen;
-                     for (const auto& x : d.directors)
-                         if (!seen.count(x.name)) {
-                             seen[x.name] = 1;
-                             r.push_back(x.name + "|" + std::to_string(seen.size()));
-                         }
-                     return master("mrboss", {"boss_name string l60", "boss_code si"}, "*mrbossk1 boss_name", r);
-                 }});
+    v.push_back(
+        {"mrboss.dt", [&d] {
+             rows_t r;
+             std::map<std::string, int> seen;
+             for (const auto& x : d.directors)
+                 if (!seen.count(x.name)) {
+                     seen[x.name] = 1;
+                     r.push_back(x.name + "|" + std::to_string(seen.size()));
+                 }
+             return master("mrboss", {"boss_name string l60", "boss_code si"}, "*mrbossk1 boss_name", r);
+         }});
     v.push_back({"mrdsgcat.dt", [] {
                      return master("mrdsgcat", {"dsgcat_code string l20", "dsgcat_name string l60"},
                                    "*mrdsgck1 dsgcat_code", {"01|Executive", "02|Non-executive"});
@@ -430,13 +446,14 @@ std::vector<dtfile> datamasters() {
                           for (const auto& c : d.companies) seen[c.*field] = 1;
                           rows_t r;
                           for (const auto& [n, one] : seen) r.push_back(n);
-                          return master(table, {std::string(col) + " string l80"}, std::string("*") + ndx + " " + col,
-                                        r);
+                          return master(table, {std::string(col) + " string l80"},
+                                        std::string("*") + ndx + " " + col, r);
                       }};
     };
     v.push_back(names("mrbank.dt", "mrbank", "banker_name_mst", "mrbankey", &demodb::company::banker));
     v.push_back(names("mraudit.dt", "mraudit", "auditor_name_mst", "mraudkey", &demodb::company::auditor));
-    v.push_back(names("mrregnm.dt", "mrregnm", "registrar_name_mst", "mrregnmk", &demodb::company::registrar));
+    v.push_back(
+        names("mrregnm.dt", "mrregnm", "registrar_name_mst", "mrregnmk", &demodb::company::registrar));
     v.push_back({"mrpartnm.dt", [] {
                      return master("mrpartnm", {"partner_name_mst string l80"}, "*mrpartk1 partner_name_mst",
                                    {"Demo Partner One", "Demo Partner Two"});
@@ -451,25 +468,28 @@ std::vector<dtfile> datamasters() {
                                    "*mrsbsdk1 subsidiary_name", r);
                  }});
     v.push_back({"finptmst.dt", [] {
-                     return master("finptmst", {"finpt_code string l20", "finpt_name string l80"},
-                                   "*finptmk2 finpt_name",
-                                   {"01|Holding Company", "02|Subsidiary", "03|Associate", "04|Key Management"});
+                     return master(
+                         "finptmst", {"finpt_code string l20", "finpt_name string l80"},
+                         "*finptmk2 finpt_name",
+                         {"01|Holding Company", "02|Subsidiary", "03|Associate", "04|Key Management"});
                  }});
-    v.push_back({"mrasr.dt", [] {
-                     rows_t r;
-                     for (const char* a : {"Demo Ratings", "Demo Credit Analysis"})
-                         for (const char* g : {"AAA", "AA+", "AA", "AA-", "A+", "A", "BBB+"})
-                             r.push_back(std::string(a) + "|" + g + "|L");
-                     return master("mrasr",
-                                   {"rating_agency_mst string l60", "rating_grade string l20",
-                                    "sec_rating_flag string l4"},
-                                   "*mrasrk rating_agency_mst rating_grade|#mrasrk2 rating_agency_mst rating_grade", r);
-                 }});
+    v.push_back(
+        {"mrasr.dt", [] {
+             rows_t r;
+             for (const char* a : {"Demo Ratings", "Demo Credit Analysis"})
+                 for (const char* g : {"AAA", "AA+", "AA", "AA-", "A+", "A", "BBB+"})
+                     r.push_back(std::string(a) + "|" + g + "|L");
+             return master(
+                 "mrasr",
+                 {"rating_agency_mst string l60", "rating_grade string l20", "sec_rating_flag string l4"},
+                 "*mrasrk rating_agency_mst rating_grade|#mrasrk2 rating_agency_mst rating_grade", r);
+         }});
     v.push_back({"mrsectype.dt", [] {
-                     return master("mrsectype", {"sectype_code string l20", "sectype_name string l60"},
-                                   "*mrseck1 sectype_code",
-                                   {code({1}, 20) + "|Debt Instruments", code({1, 1}, 20) + "|Long Term Loans",
-                                    code({1, 2}, 20) + "|Debentures", code({2}, 20) + "|Equity Shares"});
+                     return master(
+                         "mrsectype", {"sectype_code string l20", "sectype_name string l60"},
+                         "*mrseck1 sectype_code",
+                         {code({1}, 20) + "|Debt Instruments", code({1, 1}, 20) + "|Long Term Loans",
+                          code({1, 2}, 20) + "|Debentures", code({2}, 20) + "|Equity Shares"});
                  }});
     v.push_back({"mrgrdord.dt", [] {
                      rows_t r;
@@ -480,7 +500,8 @@ std::vector<dtfile> datamasters() {
                                    "*mrgrdok1 rating_grade", r);
                  }});
     v.push_back({"mratst.dt", [] {
-                     return master("mratst", {"rating_status_code string l20", "rating_status_name string l60"},
+                     return master("mratst",
+                                   {"rating_status_code string l20", "rating_status_name string l60"},
                                    "*mratstk1 rating_status_code",
                                    {code({1}, 14) + "|Assigned", code({2}, 14) + "|Reaffirmed",
                                     code({3}, 14) + "|Upgraded", code({4}, 14) + "|Downgraded"});
@@ -502,9 +523,10 @@ std::vector<dtfile> datamasters() {
                      rows_t r;
                      for (const auto& i : d.industries)
                          for (int y : d.years) r.push_back(i.gpcode + "|" + std::to_string(y / 100) + "|S");
-                     return master("indmonths",
-                                   {"indm_industry_gp_code string l20", "indm_date si", "indm_info_type string l4"},
-                                   "*indmk1 indm_industry_gp_code indm_info_type indm_date", r);
+                     return master(
+                         "indmonths",
+                         {"indm_industry_gp_code string l20", "indm_date si", "indm_info_type string l4"},
+                         "*indmk1 indm_industry_gp_code indm_info_type indm_date", r);
                  }});
     v.push_back({"prdally.dt", [&d] {
                      rows_t r;
@@ -512,26 +534,27 @@ std::vector<dtfile> datamasters() {
                      return master("prdally", {"prdally_product_code string l20", "product_alias string l80"},
                                    "*prdalk2 product_alias", r);
                  }});
-    v.push_back({"mrprcod.dt", [&d] {
-                     rows_t r;
-                     r.push_back(code({1}, 10) + "|Products|Products");
-                     r.push_back(code({2}, 10) + "|Raw Materials|Raw Materials");
-                     int kp = 0, kr = 0;
-                     for (const auto& p : d.products)
-                         r.push_back(code({p.raw ? 2 : 1, p.raw ? ++kr : ++kp}, 10) + "|" + p.name + "|" + p.name);
-                     return master("mrprcod",
-                                   {"product_code string l20", "product_name string l80",
-                                    "product_description string l80"},
-                                   "*mrprkey product_code", r);
-                 }});
+    v.push_back(
+        {"mrprcod.dt", [&d] {
+             rows_t r;
+             r.push_back(code({1}, 10) + "|Products|Products");
+             r.push_back(code({2}, 10) + "|Raw Materials|Raw Materials");
+             int kp = 0, kr = 0;
+             for (const auto& p : d.products)
+                 r.push_back(code({p.raw ? 2 : 1, p.raw ? ++kr : ++kp}, 10) + "|" + p.name + "|" + p.name);
+             return master(
+                 "mrprcod",
+                 {"product_code string l20", "product_name string l80", "product_description string l80"},
+                 "*mrprkey product_code", r);
+         }});
     v.push_back({"nicmast.dt", [&d] {
                      rows_t r;
                      for (const auto& i : d.industries)
-                         r.push_back(code({i.code}, 10) + "|" + i.name + "|" + std::to_string(1000 + i.code) + "|" +
-                                     std::to_string(1000 + i.code));
+                         r.push_back(code({i.code}, 10) + "|" + i.name + "|" + std::to_string(1000 + i.code) +
+                                     "|" + std::to_string(1000 + i.code));
                      return master("nicmast",
-                                   {"nicmast_product_gp_code string l20", "nic_name string l80", "nic_prod_code si",
-                                    "nic_linked_to_pcode si"},
+                                   {"nicmast_product_gp_code string l20", "nic_name string l80",
+                                    "nic_prod_code si", "nic_linked_to_pcode si"},
                                    "*nickey nicmast_product_gp_code", r);
                  }});
     auto prodnames = [&d](const char* file, const char* table, const char* ndx, bool raw) {
@@ -563,29 +586,34 @@ std::vector<dtfile> datamasters() {
                                    {"01|Electricity", "02|Coal", "03|Furnace Oil", "04|Natural Gas"});
                  }});
     v.push_back({"mgtkaslm.dt", [] {
-                     return master("mgtkaslm", {"mgtkas_lead_manager string l80"}, "*mgtkasl1 mgtkas_lead_manager",
+                     return master("mgtkaslm", {"mgtkas_lead_manager string l80"},
+                                   "*mgtkasl1 mgtkas_lead_manager",
                                    {"Demo Capital Advisors", "Demo Merchant Bankers"});
                  }});
     v.push_back({"addimst.dt", [] {
-                     return master("addimst", {"addi_code string l20", "addi_name string l80"}, "*addimk2 addi_code",
+                     return master("addimst", {"addi_code string l20", "addi_name string l80"},
+                                   "*addimk2 addi_code",
                                    {"01|New Companies", "02|Updated Annual Statements", "03|Updated Prices"});
                  }});
     v.push_back({"guihlp.dt", [] {
-                     return master("guihlp",
-                                   {"guihlp_key string l40", "guihlp_desc string l200", "guihlp_input string l80"},
-                                   "*guihlpk2 guihlp_key",
-                                   {"date|A year end as yyyymm, for example 202503|202503",
-                                    "latest|The latest year of each company|L"});
+                     return master(
+                         "guihlp",
+                         {"guihlp_key string l40", "guihlp_desc string l200", "guihlp_input string l80"},
+                         "*guihlpk2 guihlp_key",
+                         {"date|A year end as yyyymm, for example 202503|202503",
+                          "latest|The latest year of each company|L"});
                  }});
     v.push_back({"guidlg.dt", [] {
-                     return master("guidlg", {"gui_dlg string l40", "gui_key string l40"}, "*guidlgk2 gui_dlg gui_key",
+                     return master("guidlg", {"gui_dlg string l40", "gui_key string l40"},
+                                   "*guidlgk2 gui_dlg gui_key",
                                    {"finname|date", "finname|latest", "itmname|date"});
                  }});
     v.push_back({"debtsec.dt", [&d] {
                      rows_t r;
                      for (const auto& c : d.companies)
                          if (c.code % 5 == 0)
-                             r.push_back(std::to_string(c.code) + "|" + c.name + "|" + c.isin + "|" + code({1, 2}, 20));
+                             r.push_back(std::to_string(c.code) + "|" + c.name + "|" + c.isin + "|" +
+                                         code({1, 2}, 20));
                      return master("debtsec",
                                    {"nse_m_wcdm_cocode si", "nse_m_wcdm_coname string l80",
                                     "nse_m_wcdm_isin_num string l20", "nse_m_wcdm_sectype_code string l20"},
@@ -597,7 +625,8 @@ std::vector<dtfile> datamasters() {
                  }});
     v.push_back({"cobkstk.dt", [&d] {
                      rows_t r;
-                     for (const auto& c : d.companies) r.push_back(std::to_string(c.code) + "|" + upper(c.name) + ".");
+                     for (const auto& c : d.companies)
+                         r.push_back(std::to_string(c.code) + "|" + upper(c.name) + ".");
                      return master("cobkstk", {"cs_code si", "cs_name string l80"}, "*bkstk1 cs_code", r);
                  }});
     return v;
@@ -605,31 +634,62 @@ std::vector<dtfile> datamasters() {
 
 // The query output types: one grid output for every navigator entry.
 std::string qoutput() {
-    static const char* const items[] = {
-        "Select Company by Name", "Select Companies in Pre-defined Sets", "Execute Zant / User Batches",
-        "Address", "Year of Incorporation", "Identity Indicators", "Ownership Classification", "Equity Ownership",
-        "Equity Holding of Promoters & Major Investors", "Name of Director / Manager",
-        "Designation of Director / Manager", "Committee Name & Designation", "Bankers, Auditors & Registrars",
-        "Subsidiaries", "Board Meetings", "Related Party Transactions", "Annual Financial Statements",
-        "Annual Financial Statements - Ind AS", "Interim Financial Statements", "Financial Statements - Combined",
-        "Industry-wise Exposure of Banks", "RBI Approval of ECB", "Credit Ratings", "Schedule of Investments",
-        "Aggregate Annual Financial Statements", "Aggregate Interim Financial Statements", "Stock Prices & Ratios",
-        "Bulk & Block Deals", "Dividend Declarations", "Index Constituents", "Changes in Capital",
-        "Location of Plants", "Main Product / Services Group", "Products & Raw Materials",
-        "Structured Search on Products & Raw Materials Groups", "Business Segments", "Energy Consumption",
-        "Product-wise Energy Consumption", "Capital Expenditure Projects", "Mergers & Acquisitions",
-        "Additions & Updations", "Select Indices by Name", "Index Numbers"};
+    static const char* const items[] = {"Select Company by Name",
+                                        "Select Companies in Pre-defined Sets",
+                                        "Execute Zant / User Batches",
+                                        "Address",
+                                        "Year of Incorporation",
+                                        "Identity Indicators",
+                                        "Ownership Classification",
+                                        "Equity Ownership",
+                                        "Equity Holding of Promoters & Major Investors",
+                                        "Name of Director / Manager",
+                                        "Designation of Director / Manager",
+                                        "Committee Name & Designation",
+                                        "Bankers, Auditors & Registrars",
+                                        "Subsidiaries",
+                                        "Board Meetings",
+                                        "Related Party Transactions",
+                                        "Annual Financial Statements",
+                                        "Annual Financial Statements - Ind AS",
+                                        "Interim Financial Statements",
+                                        "Financial Statements - Combined",
+                                        "Industry-wise Exposure of Banks",
+                                        "RBI Approval of ECB",
+                                        "Credit Ratings",
+                                        "Schedule of Investments",
+                                        "Aggregate Annual Financial Statements",
+                                        "Aggregate Interim Financial Statements",
+                                        "Stock Prices & Ratios",
+                                        "Bulk & Block Deals",
+                                        "Dividend Declarations",
+                                        "Index Constituents",
+                                        "Changes in Capital",
+                                        "Location of Plants",
+                                        "Main Product / Services Group",
+                                        "Products & Raw Materials",
+                                        "Structured Search on Products & Raw Materials Groups",
+                                        "Business Segments",
+                                        "Energy Consumption",
+                                        "Product-wise Energy Consumption",
+                                        "Capital Expenditure Projects",
+                                        "Mergers & Acquisitions",
+                                        "Additions & Updations",
+                                        "Select Indices by Name",
+                                        "Index Numbers"};
     rows_t r;
     // An output sheet of companies (of indices for the index queries), the
     // type the query pages enable their send buttons for.
     for (const char* it : items) {
-        const bool indices = std::string(it).find("Indices") != std::string::npos || std::string(it) == "Index Numbers";
-        r.push_back(std::string(it) + (indices ? "|1|Output Sheet|ROW~Ind|inx.rcs|OSI|i1|" : "|1|Output Sheet|ROW~Cos|cos.rcs|OSC|i1|"));
+        const bool indices =
+            std::string(it).find("Indices") != std::string::npos || std::string(it) == "Index Numbers";
+        r.push_back(std::string(it) + (indices ? "|1|Output Sheet|ROW~Ind|inx.rcs|OSI|i1|"
+                                               : "|1|Output Sheet|ROW~Cos|cos.rcs|OSC|i1|"));
     }
     return master("qoutput",
-                  {"qoutput_name string l80", "qoutput_num si", "qoutput_type string l20", "qoutput_guide string l80",
-                   "qoutput_filename string l40", "qoutput_type_code string l10", "qoutput_otinfo string l40",
-                   "qoutput_defdumpfile string l40"},
+                  {"qoutput_name string l80", "qoutput_num si", "qoutput_type string l20",
+                   "qoutput_guide string l80", "qoutput_filename string l40", "qoutput_type_code string l10",
+                   "qoutput_otinfo string l40", "qoutput_defdumpfile string l40"},
                   "*qoutpk2 qoutput_name qoutput_num", r);
 }
 
@@ -651,12 +711,18 @@ std::vector<listfile> fieldlists() {
     auto interim = [] { return indrows(demodb::interiminds()); };
     auto prices = [] { return indrows(demodb::priceinds()); };
     auto list = [](const char* group, I items) { return [group, items] { return listrows(group, items); }; };
-    const I identity = {{"company_name", "Company Name", ""},          {"industry", "Industry", ""},
-                        {"business_group", "Business Group", ""},      {"ownership", "Ownership", ""},
-                        {"city", "City", ""},                          {"state", "State", ""},
-                        {"incorporation_year", "Year of Incorporation", ""}, {"isin", "ISIN", ""},
-                        {"face_value", "Face Value", "Rs."},           {"auditor", "Auditor", ""},
-                        {"banker", "Banker", ""},                      {"registrar", "Registrar", ""}};
+    const I identity = {{"company_name", "Company Name", ""},
+                        {"industry", "Industry", ""},
+                        {"business_group", "Business Group", ""},
+                        {"ownership", "Ownership", ""},
+                        {"city", "City", ""},
+                        {"state", "State", ""},
+                        {"incorporation_year", "Year of Incorporation", ""},
+                        {"isin", "ISIN", ""},
+                        {"face_value", "Face Value", "Rs."},
+                        {"auditor", "Auditor", ""},
+                        {"banker", "Banker", ""},
+                        {"registrar", "Registrar", ""}};
     const I shp = {{"promoters_pct", "Promoters' Holding", "%"},
                    {"fii_pct", "Foreign Institutional Investors' Holding", "%"},
                    {"mf_pct", "Mutual Funds' Holding", "%"},
@@ -667,38 +733,68 @@ std::vector<listfile> fieldlists() {
                      {"index_high", "Index High", "Points"},
                      {"index_low", "Index Low", "Points"}};
     std::vector<listfile> v = {
-        {"finc.fld", "fqmac", annual},        {"finca.fld", "mac", annual},
-        {"indas_finc.fld", "fqmac", annual},  {"indas_finca.fld", "mac", annual},
-        {"finc_cs.fld", "fqmac", annual},     {"indas_finc_cs.fld", "fqmac", annual},
-        {"scitmc_csann.fld", "fqmac", annual}, {"scitmc_csqtr.fld", "fqmac", interim},
-        {"saitmc.fld", "fqmac", interim},     {"coitmc.fld", "fqmac", interim},
-        {"itmca.fld", "mac", interim},        {"stkc.fld", "fqmac", prices},
-        {"stkca.fld", "mac", prices},         {"segfin.fld", "fqmac", list("Segments", {{"segment_sales", "Segment Sales", "Rs. Crore"}, {"segment_share", "Share of Sales", "%"}})},
+        {"finc.fld", "fqmac", annual},
+        {"finca.fld", "mac", annual},
+        {"indas_finc.fld", "fqmac", annual},
+        {"indas_finca.fld", "mac", annual},
+        {"finc_cs.fld", "fqmac", annual},
+        {"indas_finc_cs.fld", "fqmac", annual},
+        {"scitmc_csann.fld", "fqmac", annual},
+        {"scitmc_csqtr.fld", "fqmac", interim},
+        {"saitmc.fld", "fqmac", interim},
+        {"coitmc.fld", "fqmac", interim},
+        {"itmca.fld", "mac", interim},
+        {"stkc.fld", "fqmac", prices},
+        {"stkca.fld", "mac", prices},
+        {"segfin.fld", "fqmac",
+         list("Segments",
+              {{"segment_sales", "Segment Sales", "Rs. Crore"}, {"segment_share", "Share of Sales", "%"}})},
         {"segint.fld", "fqmac", list("Segments", {{"segment_sales", "Segment Sales", "Rs. Crore"}})},
         {"basic.fld", "mac", list("Identity", identity)},
-        {"addr.fld", "mac", list("Address", {{"city", "City", ""}, {"state", "State", ""}, {"district", "District", ""}})},
-        {"shpc.fld", "fqmac", list("Shareholding", shp)}, {"shpca.fld", "mac", list("Shareholding", shp)},
-        {"hld.fld", "mac", list("Holders", {{"holder_name", "Holder Name", ""}, {"holding_pct", "Holding", "%"}})},
-        {"dir.fld", "mac", list("Directors", {{"director_name", "Director Name", ""}, {"designation", "Designation", ""}})},
+        {"addr.fld", "mac",
+         list("Address", {{"city", "City", ""}, {"state", "State", ""}, {"district", "District", ""}})},
+        {"shpc.fld", "fqmac", list("Shareholding", shp)},
+        {"shpca.fld", "mac", list("Shareholding", shp)},
+        {"hld.fld", "mac",
+         list("Holders", {{"holder_name", "Holder Name", ""}, {"holding_pct", "Holding", "%"}})},
+        {"dir.fld", "mac",
+         list("Directors", {{"director_name", "Director Name", ""}, {"designation", "Designation", ""}})},
         {"dsg.fld", "mac", list("Designations", {{"designation", "Designation", ""}})},
-        {"evt.fld", "mac", list("Board Meetings", {{"meeting_date", "Meeting Date", ""}, {"purpose", "Purpose", ""}})},
-        {"rparty.fld", "fqmac", list("Related Parties", rparty)}, {"rpartya.fld", "mac", list("Related Parties", rparty)},
+        {"evt.fld", "mac",
+         list("Board Meetings", {{"meeting_date", "Meeting Date", ""}, {"purpose", "Purpose", ""}})},
+        {"rparty.fld", "fqmac", list("Related Parties", rparty)},
+        {"rpartya.fld", "mac", list("Related Parties", rparty)},
         {"inx.fld", "mac", list("Exposure", {{"exposure", "Exposure", "Rs. Crore"}})},
-        {"ecb.fld", "mac", list("ECB", {{"ecb_amount", "Amount Approved", "Mln. US dollar"}, {"ecb_purpose", "Purpose", ""}})},
+        {"ecb.fld", "mac",
+         list("ECB", {{"ecb_amount", "Amount Approved", "Mln. US dollar"}, {"ecb_purpose", "Purpose", ""}})},
         {"invst.fld", "mac", list("Investments", {{"investment_value", "Book Value", "Rs. Crore"}})},
-        {"stkdc.fld", "mac", list("Deals", {{"deal_quantity", "Quantity", "Nos"}, {"deal_price", "Price", "Rs."}, {"deal_client", "Client", ""}})},
-        {"divann.fld", "mac", list("Dividends", {{"dividend_per_share", "Dividend per Share", "Rs."}, {"dividend_pct", "Dividend", "%"}})},
+        {"stkdc.fld", "mac",
+         list("Deals", {{"deal_quantity", "Quantity", "Nos"},
+                        {"deal_price", "Price", "Rs."},
+                        {"deal_client", "Client", ""}})},
+        {"divann.fld", "mac",
+         list("Dividends",
+              {{"dividend_per_share", "Dividend per Share", "Rs."}, {"dividend_pct", "Dividend", "%"}})},
         {"divex.fld", "mac", list("Dividends", {{"ex_date", "Ex-dividend Date", ""}})},
-        {"iconsdata.fld", "mac", list("Constituents", {{"weight", "Weight", "%"}, {"market_cap", "Market Capitalisation", "Rs. Crore"}})},
-        {"cahcui.fld", "mac", list("Capital Changes", {{"change_kind", "Kind of Change", ""}, {"change_shares", "Shares", "Crore"}})},
-        {"prd.fld", "mac", list("Products", {{"capacity", "Capacity", ""}, {"production", "Production", ""}})},
-        {"prdc.fld", "mac", list("Products", {{"capacity", "Capacity", ""}, {"production", "Production", ""}})},
+        {"iconsdata.fld", "mac",
+         list("Constituents",
+              {{"weight", "Weight", "%"}, {"market_cap", "Market Capitalisation", "Rs. Crore"}})},
+        {"cahcui.fld", "mac",
+         list("Capital Changes",
+              {{"change_kind", "Kind of Change", ""}, {"change_shares", "Shares", "Crore"}})},
+        {"prd.fld", "mac",
+         list("Products", {{"capacity", "Capacity", ""}, {"production", "Production", ""}})},
+        {"prdc.fld", "mac",
+         list("Products", {{"capacity", "Capacity", ""}, {"production", "Production", ""}})},
         {"raw.fld", "mac", list("Raw Materials", {{"consumption", "Consumption", ""}})},
         {"rawc.fld", "mac", list("Raw Materials", {{"consumption", "Consumption", ""}})},
-        {"eng.fld", "mac", list("Energy", {{"energy_units", "Units Consumed", ""}, {"energy_cost", "Cost", "Rs. Crore"}})},
+        {"eng.fld", "mac",
+         list("Energy", {{"energy_units", "Units Consumed", ""}, {"energy_cost", "Cost", "Rs. Crore"}})},
         {"mnac.fld", "mac", list("Mergers", {{"deal_value", "Deal Value", "Rs. Crore"}})},
-        {"sinc.fld", "fqmac", list("Index Numbers", index)}, {"sinca.fld", "mac", list("Index Numbers", index)},
-        {"debtprc.fld", "mac", list("Debt Prices", {{"debt_price", "Price", "Rs."}, {"debt_yield", "Yield", "%"}})},
+        {"sinc.fld", "fqmac", list("Index Numbers", index)},
+        {"sinca.fld", "mac", list("Index Numbers", index)},
+        {"debtprc.fld", "mac",
+         list("Debt Prices", {{"debt_price", "Price", "Rs."}, {"debt_yield", "Yield", "%"}})},
     };
     return v;
 }
@@ -737,13 +833,18 @@ std::vector<expfile> userexprs() {
          {{"Return on Assets (mine)", "user_roa", "pat / total_assets * 100", "%"},
           {"Sales per Asset (mine)", "user_asset_turn", "sales / total_assets", "Times"}}},
         {"itmu.uma", {{"Quarterly Net Margin (mine)", "user_q_margin", "q_pat / q_sales * 100", "%"}}},
-        {"indasu.uma", {{"Return on Assets, Ind AS (mine)", "user_indas_roa", "pat / total_assets * 100", "%"}}},
+        {"indasu.uma",
+         {{"Return on Assets, Ind AS (mine)", "user_indas_roa", "pat / total_assets * 100", "%"}}},
         {"aggfinu.uma", {{"Aggregate Net Margin (mine)", "user_agg_margin", "pat / sales * 100", "%"}}},
-        {"aggitmu.uma", {{"Aggregate Quarterly Margin (mine)", "user_agg_q_margin", "q_pat / q_sales * 100", "%"}}},
+        {"aggitmu.uma",
+         {{"Aggregate Quarterly Margin (mine)", "user_agg_q_margin", "q_pat / q_sales * 100", "%"}}},
         {"shpu.uma", {{"Institutional Holding (mine)", "user_inst_pct", "fii_pct + mf_pct", "%"}}},
-        {"rpartyu.uma", {{"Net Related Party Sales (mine)", "user_rp_net", "rp_sales - rp_purchases", "Rs. Crore"}}},
-        {"stku.uma", {{"Day's Range (mine)", "user_day_range", "(high_price - low_price) / close_price * 100", "%"}}},
-        {"sinu.uma", {{"Index Spread (mine)", "user_index_spread", "(index_high - index_low) / index_value * 100", "%"}}},
+        {"rpartyu.uma",
+         {{"Net Related Party Sales (mine)", "user_rp_net", "rp_sales - rp_purchases", "Rs. Crore"}}},
+        {"stku.uma",
+         {{"Day's Range (mine)", "user_day_range", "(high_price - low_price) / close_price * 100", "%"}}},
+        {"sinu.uma",
+         {{"Index Spread (mine)", "user_index_spread", "(index_high - index_low) / index_value * 100", "%"}}},
     };
 }
 
@@ -769,14 +870,17 @@ std::vector<std::pair<std::string, std::string>> files() {
     out.emplace_back("cbatch", "profit.bat");
     for (const auto& t : templates()) {
         if (!t.file[0]) continue;
-        if (std::string(t.kind) == "cht") out.emplace_back("revezov", std::string(t.file) + ".cht");
-        else out.emplace_back("zanttpt", t.file);
+        if (std::string(t.kind) == "cht")
+            out.emplace_back("revezov", std::string(t.file) + ".cht");
+        else
+            out.emplace_back("zanttpt", t.file);
     }
     return out;
 }
 
 int write(const std::string& out) {
-    const std::string m = out + "/masters/masters/", z = out + "/masters/dozivuv/", b = out + "/masters/cbatch/";
+    const std::string m = out + "/masters/masters/", z = out + "/masters/dozivuv/",
+                      b = out + "/masters/cbatch/";
     bool ok = true;
     for (const auto& f : datamasters()) ok = ok && writefile(m + f.file, f.text());
     ok = ok && writefile(m + "qoutput.dt", qoutput());
@@ -784,10 +888,12 @@ int write(const std::string& out) {
     ok = ok && writefile(z + "finfunc.fld", scramble(finfunc()));
     for (const auto& f : expressionfiles()) ok = ok && writefile(z + f.file, scramble(exptext(f.defs)));
     // The M&A data file: one deal a line (made up).
-    ok = ok && writefile(z + "mnaq.dat", "-acquirer{101} -target{145} -value{420.50} -date{20240615}\n"
-                                         "-acquirer{133} -target{158} -value{88.00} -date{20250120}\n");
-    ok = ok && writefile(b + "steelbig.bat",
-                         "QueryOnFinanceStatements -l{o} -ol{} -exprlist{sales|1000||Rs. Crore} -years{202503}\n");
+    ok = ok && writefile(z + "mnaq.dat",
+                         "-acquirer{101} -target{145} -value{420.50} -date{20240615}\n"
+                         "-acquirer{133} -target{158} -value{88.00} -date{20250120}\n");
+    ok = ok &&
+         writefile(b + "steelbig.bat",
+                   "QueryOnFinanceStatements -l{o} -ol{} -exprlist{sales|1000||Rs. Crore} -years{202503}\n");
     ok = ok && writefile(b + "profit.bat",
                          "QueryOnFinanceStatements -l{o} -ol{} -exprlist{net_margin|10||%} -years{202503}\n");
     // The demo user's own expressions of the annual and interim statements

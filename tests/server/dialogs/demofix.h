@@ -32,10 +32,11 @@ protected:
     void SetUp() override {
         base::SetUp();
         // The demo data set as scripts/run makes it; the suite's own login.
-        std::filesystem::copy(MX_DEMO_FIXTURE, this->link.fix.path(),
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
-        const std::string cmd = std::string(MX_DEMO_FIXTURE_PROGRAM) + " '" + this->link.fix.path() + "' >/dev/null";
+        std::filesystem::copy(
+            MX_DEMO_FIXTURE, this->link.fix.path(),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        const std::string cmd =
+            std::string(MX_DEMO_FIXTURE_PROGRAM) + " '" + this->link.fix.path() + "' >/dev/null";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         this->link.fix.write("users.ini", "[ann]\npassword=pw\nuid=U1\n");
         // The demo's vocabulary: the database names the expression checks
@@ -97,7 +98,8 @@ protected:
         if (!g) return out;
         for (ROWCOL r = 1; r <= g->GetRowCount(); ++r) {
             out.emplace_back();
-            for (ROWCOL c = 1; c <= g->GetColCount(); ++c) out.back().push_back(g->GetValueRowCol(r, c).GetString());
+            for (ROWCOL c = 1; c <= g->GetColCount(); ++c)
+                out.back().push_back(g->GetValueRowCol(r, c).GetString());
         }
         return out;
     }
@@ -120,7 +122,8 @@ inline std::size_t column(const std::vector<std::vector<std::string>>& rows, con
 }
 
 // The row of rows that holds the text name (nullptr: none).
-inline const std::vector<std::string>* rowof(const std::vector<std::vector<std::string>>& rows, const std::string& name) {
+inline const std::vector<std::string>* rowof(const std::vector<std::vector<std::string>>& rows,
+                                             const std::string& name) {
     for (const auto& r : rows)
         if (std::find(r.begin(), r.end(), name) != r.end()) return &r;
     return nullptr;

@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string line = "{";
-    for (const auto& n : standin::Server::listener_names()) line += json_str(n) + ":" + std::to_string(srv.port(n)) + ",";
+    for (const auto& n : standin::Server::listener_names())
+        line += json_str(n) + ":" + std::to_string(srv.port(n)) + ",";
     line += "\"ca\":" + json_str(srv.ca_path()) + ",\"run\":" + json_str(run) + "}\n";
     std::fputs(line.c_str(), stdout);
     std::fflush(stdout);

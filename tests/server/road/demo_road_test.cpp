@@ -55,12 +55,13 @@ protected:
         CmdTest::SetUp();
         mx::link::global_init();
         win32::unzip_register();
-        std::filesystem::copy(MX_DEMO_FIXTURE, fix.path(),
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(
+            MX_DEMO_FIXTURE, fix.path(),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         const std::string cmd = std::string(MX_DEMO_FIXTURE_PROGRAM) + " '" + fix.path() + "' >/dev/null";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
-        srv = std::make_unique<standin::Server>(standin::Options{fix.path(), run.path(), true, {}}, "Road-Run-7");
+        srv = std::make_unique<standin::Server>(standin::Options{fix.path(), run.path(), true, {}},
+                                                "Road-Run-7");
         ASSERT_TRUE(srv->ok()) << srv->error();
         srv->brain().set_compute(true, 0);
         nethost.temp = glob.tmpdir;
@@ -127,7 +128,8 @@ TEST_F(DemoRoad, TheQueuedDemoOutputAndASentQueryShowInTheOutputView) {
     EXPECT_NE(shown.find(num2(d.annual[22][9][sales])), std::string::npos) << shown;
 
     // A query queued now is computed and offered as the next output.
-    srv->brain().add_command("QueryOnFinanceStatements -l{o} -ol{} -exprlist{pat|||} -refyear{202503} -cocodes{130}");
+    srv->brain().add_command(
+        "QueryOnFinanceStatements -l{o} -ol{} -exprlist{pat|||} -refyear{202503} -cocodes{130}");
     newoutputs([&](coutqmngrdlg& q, HWND h) {
         ASSERT_EQ(q.grid().GetRowCount(), 1u);
         EXPECT_EQ(q.grid().GetValueRowCol(1, 5), "OK");

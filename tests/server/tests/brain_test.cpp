@@ -18,7 +18,9 @@ struct BrainFixture : ::testing::Test {
     std::unique_ptr<standin::Server> srv;
 
     void SetUp() override {
-        fix.write("users.ini", "[alice]\npassword=pw\nuid=u1\naddprd=MERVINT\nmessage=Hello\nservertime=2024-01-02 03:04:05\n");
+        fix.write(
+            "users.ini",
+            "[alice]\npassword=pw\nuid=u1\naddprd=MERVINT\nmessage=Hello\nservertime=2024-01-02 03:04:05\n");
         std::filesystem::create_directories(fix.file("masters/masters"));
         fix.write("masters/masters/a.dt", "master bytes");
         std::filesystem::create_directories(fix.file("userfiles/usersets/f1"));
@@ -26,19 +28,27 @@ struct BrainFixture : ::testing::Test {
         srv = std::make_unique<standin::Server>(standin::Options{fix.path(), run.path(), true, {}});
         ASSERT_TRUE(srv->ok()) << srv->error();
     }
-    sttest::Got post(std::vector<FormPart> parts) { return sttest::post(srv->url("http") + "/divuro/bin/sr.php", parts); }
+    sttest::Got post(std::vector<FormPart> parts) {
+        return sttest::post(srv->url("http") + "/divuro/bin/sr.php", parts);
+    }
     sttest::Got worker(const std::string& work, std::vector<FormPart> more) {
-        std::vector<FormPart> p = {{"kall", "worker", ""}, {"loginid", "alice", ""}, {"uid", "u1", ""}, {"work", work, ""}};
+        std::vector<FormPart> p = {
+            {"kall", "worker", ""}, {"loginid", "alice", ""}, {"uid", "u1", ""}, {"work", work, ""}};
         p.insert(p.end(), more.begin(), more.end());
         return post(p);
     }
     sttest::Got gd(const std::string& type, const std::string& filename, const std::string& ext,
                    const std::string& guide) {
-        return worker("gd", {{"filename", filename, ""}, {"type", type, ""}, {"ext", ext, ""}, {"guide", guide, ""}});
+        return worker(
+            "gd", {{"filename", filename, ""}, {"type", type, ""}, {"ext", ext, ""}, {"guide", guide, ""}});
     }
     sttest::Got login(const std::string& work, const std::string& pw) {
-        return post({{"kall", "receptionist", ""}, {"work", work, ""}, {"builddt", "20240101", ""},
-                     {"product", "MERVINT", ""}, {"loginid", "alice", ""}, {"password", pw, ""}});
+        return post({{"kall", "receptionist", ""},
+                     {"work", work, ""},
+                     {"builddt", "20240101", ""},
+                     {"product", "MERVINT", ""},
+                     {"loginid", "alice", ""},
+                     {"password", pw, ""}});
     }
 };
 
@@ -59,7 +69,9 @@ TEST_F(BrainFixture, SessionQueueAndKeysInSequence) {
     EXPECT_TRUE(has(wr.body, "uid=u1"));
     EXPECT_TRUE(has(wr.body, "servertime=2024-01-02 03:04:05"));
 
-    auto sent = worker("up", {{"type", "query", ""}, {"filename", "DATA0\nGETREP -a{1}\nDATA2\n", "qqueue.que"}, {"guide", " ", ""}});
+    auto sent = worker("up", {{"type", "query", ""},
+                              {"filename", "DATA0\nGETREP -a{1}\nDATA2\n", "qqueue.que"},
+                              {"guide", " ", ""}});
     EXPECT_TRUE(has(sent.body, "STATUS=OK"));
     auto q = srv->brain().queue();
     ASSERT_EQ(q.size(), 1u);
@@ -85,7 +97,8 @@ TEST_F(BrainFixture, SessionQueueAndKeysInSequence) {
     EXPECT_TRUE(has(sd.body, "STATUS=OK"));
     EXPECT_TRUE(has(gd("cmdkey", "", "txt", " ").body, "CMDKEY=" + key));
     // Acknowledged outputs are not offered again.
-    auto again = sttest::zip_members(gd("alloutqf", "alloutqf", "zip", "-cmdkey[" + key + "]~-aggcmdkey[0]").body);
+    auto again =
+        sttest::zip_members(gd("alloutqf", "alloutqf", "zip", "-cmdkey[" + key + "]~-aggcmdkey[0]").body);
     ASSERT_FALSE(again.empty());
     EXPECT_EQ(again[0].second, "");
 }
@@ -100,29 +113,36 @@ TEST_F(BrainFixture, UserFilesListingsCommandsAndTransfers) {
         std::string guide;
         std::string want;
     } cases[] = {
-        {"UserSetsCmd -op{makenewfolder} -destpath{usersets/new}", "usersets\nusersets/f1\nusersets/f1/a.psu\nusersets/new\n"},
+        {"UserSetsCmd -op{makenewfolder} -destpath{usersets/new}",
+         "usersets\nusersets/f1\nusersets/f1/a.psu\nusersets/new\n"},
         {"UserSetsCmd -op{copy} -srcpath{usersets/f1/a.psu} -destpath{usersets/new/}",
          "usersets\nusersets/f1\nusersets/f1/a.psu\nusersets/new\nusersets/new/a.psu\n"},
         {"UserSetsCmd -op{renamefile} -srcpath{usersets/new/a.psu} -destpath{usersets/new/b.psu}",
          "usersets\nusersets/f1\nusersets/f1/a.psu\nusersets/new\nusersets/new/b.psu\n"},
-        {"UserSetsCmd -op{deletefolder} -destpath{usersets/f1}", "usersets\nusersets/new\nusersets/new/b.psu\n"},
-        {"UserSetsCmd -op{cutpaste} -srcpath{usersets/new/b.psu} -destpath{usersets/}", "usersets\nusersets/b.psu\nusersets/new\n"},
-        {"UserSetsCmd -op{cutpaste} -srcpath{usersets/b.psu} -destpath{usersets/new}", "usersets\nusersets/new\nusersets/new/b.psu\n"},
+        {"UserSetsCmd -op{deletefolder} -destpath{usersets/f1}",
+         "usersets\nusersets/new\nusersets/new/b.psu\n"},
+        {"UserSetsCmd -op{cutpaste} -srcpath{usersets/new/b.psu} -destpath{usersets/}",
+         "usersets\nusersets/b.psu\nusersets/new\n"},
+        {"UserSetsCmd -op{cutpaste} -srcpath{usersets/b.psu} -destpath{usersets/new}",
+         "usersets\nusersets/new\nusersets/new/b.psu\n"},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(has(worker("sd", {{"guide", c.guide, ""}}).body, "STATUS=OK")) << c.guide;
         EXPECT_EQ(sttest::bz2_unpack(gd("usersets", "", "bz2", "listing").body), c.want) << c.guide;
     }
     // Paths that leave the store are refused.
-    EXPECT_FALSE(has(worker("sd", {{"guide", "UserSetsCmd -op{makenewfolder} -destpath{../x}", ""}}).body, "STATUS=OK"));
+    EXPECT_FALSE(has(worker("sd", {{"guide", "UserSetsCmd -op{makenewfolder} -destpath{../x}", ""}}).body,
+                     "STATUS=OK"));
 
     const std::string bytes("bin\0\r\nary", 9);
-    auto up = worker("up", {{"type", "usersets", ""}, {"filename", bytes, "c.psu"}, {"guide", "usersets/new/c.psu", ""}});
+    auto up = worker(
+        "up", {{"type", "usersets", ""}, {"filename", bytes, "c.psu"}, {"guide", "usersets/new/c.psu", ""}});
     EXPECT_TRUE(has(up.body, "STATUS=OK"));
     auto down = gd("usersets", "usersets/new/c.psu", "bz2", "");
     EXPECT_EQ(sttest::bz2_unpack(down.body), bytes);
 
-    auto prof = worker("up", {{"type", "profile", ""}, {"filename", "[s]\nk=v\n", "user_settings.ini"},
+    auto prof = worker("up", {{"type", "profile", ""},
+                              {"filename", "[s]\nk=v\n", "user_settings.ini"},
                               {"guide", "profile/user_settings.ini", ""}});
     EXPECT_TRUE(has(prof.body, "STATUS=OK"));
     auto back = gd("profile", "profile/user_settings.ini", "txt", "");
@@ -136,8 +156,9 @@ TEST_F(BrainFixture, UserFilesListingsCommandsAndTransfers) {
 TEST_F(BrainFixture, MastersAndMissingFiles) {
     srv->brain().set_logged_in("alice");
     auto v = gd("version", "", "txt", "masters \"a.dt,gone.dt\"");
-    EXPECT_NE(v.body.find("-type{masters} -file{a.dt} -csum{" + standin::md5_hex("master bytes") + "} -size{12}"),
-              std::string::npos);
+    EXPECT_NE(
+        v.body.find("-type{masters} -file{a.dt} -csum{" + standin::md5_hex("master bytes") + "} -size{12}"),
+        std::string::npos);
     EXPECT_TRUE(has(v.body, "-errbuff{gone.dt}"));
 
     auto one = gd("masters", "a.dt", "bz2", "");
@@ -155,8 +176,10 @@ TEST_F(BrainFixture, MastersAndMissingFiles) {
 TEST_F(BrainFixture, ValidateCommandsAnswersFromTheUpload) {
     srv->brain().set_logged_in("alice");
     srv->brain().set_validation("-bad", "Unknown option bad");
-    auto v = worker("ug", {{"ext", "txt", ""}, {"type", "validatecmd", ""},
-                           {"filename", "SortRows a\r\n\nSortRows -bad{1}\nSortCols b", "tmppl.txt"}, {"guide", "", ""}});
+    auto v = worker("ug", {{"ext", "txt", ""},
+                           {"type", "validatecmd", ""},
+                           {"filename", "SortRows a\r\n\nSortRows -bad{1}\nSortCols b", "tmppl.txt"},
+                           {"guide", "", ""}});
     EXPECT_NE(v.content_type.find("txt"), std::string::npos);
     EXPECT_EQ(v.body,
               "SOCU\ncommand=SortRows a\nstatus=OK\nEOCU\n"
@@ -198,11 +221,15 @@ TEST_F(BrainFixture, UploadRepliesCarryTheExtInTheirType) {
         const char* type;
     } cases[] = {{"txt", "text/txt"}, {"zip", "application/zip"}, {"bz2", "application/x-bz2"}};
     for (const auto& c : cases) {
-        auto v = worker("ug", {{"ext", c.ext, ""}, {"type", "runchkavl", ""},
-                               {"filename", "QueryOnFinanceDataAvailability  -l{o}\n", "chkavlcmd.txt"}, {"guide", "", ""}});
+        auto v = worker("ug", {{"ext", c.ext, ""},
+                               {"type", "runchkavl", ""},
+                               {"filename", "QueryOnFinanceDataAvailability  -l{o}\n", "chkavlcmd.txt"},
+                               {"guide", "", ""}});
         EXPECT_EQ(v.content_type, c.type) << c.ext;
     }
-    auto t = worker("ug", {{"ext", "txt", ""}, {"type", "runchkavl", ""}, {"filename", "x\n", "chkavlcmd.txt"},
+    auto t = worker("ug", {{"ext", "txt", ""},
+                           {"type", "runchkavl", ""},
+                           {"filename", "x\n", "chkavlcmd.txt"},
                            {"guide", "", ""}});
     EXPECT_EQ(t.body, "tracking 7\n");
 }
@@ -222,8 +249,10 @@ TEST_F(BrainFixture, GeneratedReportsByReportAndCompany) {
     const std::string head = "ExecuteReport -report_code{balsheet} -rep_shade{SA} -isagg{0} -cocode{";
     EXPECT_EQ(gd("genrep", "", "", head + "123} -currency{Rs}").body, "for 123\n");
     EXPECT_EQ(gd("genrep", "", "", head + "124} -currency{Rs}").body, "any company\n");
-    EXPECT_EQ(gd("genrep", "", "", "ExecuteReport -report_code{userreps/a/x.rpt} -cocode{1}").body, "user report\n");
-    EXPECT_EQ(gd("genrep", "", "", "ExecuteReport -report_code{ratios} -cocode{1}").content_type, "text/error");
+    EXPECT_EQ(gd("genrep", "", "", "ExecuteReport -report_code{userreps/a/x.rpt} -cocode{1}").body,
+              "user report\n");
+    EXPECT_EQ(gd("genrep", "", "", "ExecuteReport -report_code{ratios} -cocode{1}").content_type,
+              "text/error");
 }
 
 }  // namespace

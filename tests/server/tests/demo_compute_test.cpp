@@ -40,10 +40,14 @@ grid load(const mxtest::TempDir& dir, const std::string& name) {
         for (int c = 0; c < sheet.ncols(); ++c) {
             double d = 0;
             char t[400] = "";
-            if (r == 0 && c == 0) g.back().push_back("");
-            else if (sheet.getsd(&d, r, c) == 0) g.back().push_back(num2(d));
-            else if (sheet.getst(t, r, c) == 0) g.back().push_back(t);
-            else g.back().push_back("NA");
+            if (r == 0 && c == 0)
+                g.back().push_back("");
+            else if (sheet.getsd(&d, r, c) == 0)
+                g.back().push_back(num2(d));
+            else if (sheet.getst(t, r, c) == 0)
+                g.back().push_back(t);
+            else
+                g.back().push_back("NA");
         }
     }
     sheet.save(0);
@@ -133,8 +137,8 @@ TEST_F(DemoAnswers, OneQueryOfEachSubsystemGivesTheDatabasesCells) {
                  EXPECT_EQ(g[r][5], num2(db().annual[c][9][ann("pat")]));
              }
          }},
-        {"group queries: year of incorporation",
-         "QueryOnIncorporationYear -l{o} -ol{} -agecode{1}", "Company Sheet",
+        {"group queries: year of incorporation", "QueryOnIncorporationYear -l{o} -ol{} -agecode{1}",
+         "Company Sheet",
          [](const grid& g) {
              ASSERT_EQ(g.size(), 2 + db().companies.size());
              EXPECT_EQ(g[10][1], db().companies[8].name);
@@ -154,7 +158,8 @@ TEST_F(DemoAnswers, OneQueryOfEachSubsystemGivesTheDatabasesCells) {
              for (std::size_t i = 0; i < db().industries.size(); ++i) {
                  double sales = 0;
                  for (std::size_t c = 0; c < db().companies.size(); ++c)
-                     if (db().companies[c].industry == static_cast<int>(i)) sales += db().annual[c][9][ann("sales")];
+                     if (db().companies[c].industry == static_cast<int>(i))
+                         sales += db().annual[c][9][ann("sales")];
                  EXPECT_EQ(g[2 + i][1], db().industries[i].name);
                  EXPECT_EQ(g[2 + i][2], num2(std::round(sales * 100) / 100));
              }
@@ -190,7 +195,8 @@ TEST_F(DemoAnswers, EveryAnnualFieldAnswersAColumn) {
     // The balance sheets balance.
     for (std::size_t c = 0; c < db().companies.size(); ++c)
         for (std::size_t y = 0; y < db().years.size(); ++y)
-            EXPECT_DOUBLE_EQ(db().annual[c][y][ann("total_assets")], db().annual[c][y][ann("total_liabilities")]);
+            EXPECT_DOUBLE_EQ(db().annual[c][y][ann("total_assets")],
+                             db().annual[c][y][ann("total_liabilities")]);
 }
 
 TEST_F(DemoAnswers, ACommandItCannotAnswerIsNotOkWithTheReason) {
@@ -204,15 +210,16 @@ TEST_F(DemoAnswers, ACommandItCannotAnswerIsNotOkWithTheReason) {
 }
 
 TEST_F(DemoAnswers, SheetCommandsChangeTheStoredSheet) {
-    const auto q = ask("QueryOnFinanceStatements -l{o} -ol{} -exprlist{sales|||} -refyear{202503} "
-                       "-cocodes{101,102,103,104}");
+    const auto q =
+        ask("QueryOnFinanceStatements -l{o} -ol{} -exprlist{sales|||} -refyear{202503} "
+            "-cocodes{101,102,103,104}");
     ASSERT_EQ(q.status, "OK");
     const std::string w = q.cmdworks.at(0);
     const std::string name = w.substr(w.find("|") + 1, w.find('|', w.find("|") + 1) - w.find("|") - 1);
     // Sorted descending by sales (grid column 3: key 2), then the second
     // data row deleted.
     EXPECT_TRUE(sttest::has(send({"MakeOntopSheet -rcsname{" + name + "}",
-                                   "SortRows -fromrow{1} -rows{4} -bycol{dsc 2}", "DeleteRows -info{TOP|2|1}"})
+                                  "SortRows -fromrow{1} -rows{4} -bycol{dsc 2}", "DeleteRows -info{TOP|2|1}"})
                                 .body,
                             "STATUS=OK"));
     const auto all = gd("alloutqf", "alloutqf", "zip", "-cmdkey[0]~-aggcmdkey[0]");
@@ -228,7 +235,8 @@ TEST_F(DemoAnswers, SheetCommandsChangeTheStoredSheet) {
     got.write(name + ".v", member(zip.body, name + ".v"));
     const grid g = load(got, name);
     ASSERT_EQ(g.size(), 5u);
-    for (int r = 0; r < 3; ++r) EXPECT_EQ(g[2 + static_cast<std::size_t>(r)][2], num2(sorted[static_cast<std::size_t>(r)]));
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(g[2 + static_cast<std::size_t>(r)][2], num2(sorted[static_cast<std::size_t>(r)]));
 }
 
 TEST_F(DemoAnswers, AQueuedCommandWaitsForItsDelay) {
@@ -256,8 +264,9 @@ std::string dataname(const standin::QueueRecord& rec) {
 // the sheet, then the change): a later download has the columns in the
 // new order, their headings with them.
 TEST_F(DemoAnswers, SortColsReordersTheStoredColumns) {
-    const auto q = ask("QueryOnFinanceStatements -l{o} -ol{} -exprlist{sales|||@pat|||@total_assets|||} "
-                       "-refyear{202503} -cocodes{101,102}");
+    const auto q =
+        ask("QueryOnFinanceStatements -l{o} -ol{} -exprlist{sales|||@pat|||@total_assets|||} "
+            "-refyear{202503} -cocodes{101,102}");
     ASSERT_EQ(q.status, "OK");
     const grid before = sheet(q);
     ASSERT_EQ(before.size(), 4u);
@@ -265,8 +274,10 @@ TEST_F(DemoAnswers, SortColsReordersTheStoredColumns) {
     const std::string name = dataname(q);
     // By the first company's row (grid row 3, key 2), descending, then by
     // the second's ascending (a tie never happens with made-up numbers).
-    EXPECT_TRUE(sttest::has(send({"MakeOntopSheet -rcsname{" + name + "}\nSortCols -fromcol{1} -cols{3} -byrow{dsc 2|asc 3}"}).body,
-                            "STATUS=OK"));
+    EXPECT_TRUE(sttest::has(
+        send({"MakeOntopSheet -rcsname{" + name + "}\nSortCols -fromcol{1} -cols{3} -byrow{dsc 2|asc 3}"})
+            .body,
+        "STATUS=OK"));
     const auto all = gd("alloutqf", "alloutqf", "zip", "-cmdkey[0]~-aggcmdkey[0]");
     for (const auto& r : standin::Brain::parse_queue(member(all.body, "outq.txt")))
         EXPECT_EQ(r.status, "OK") << r.command << ": " << r.errormsg;
@@ -285,8 +296,9 @@ TEST_F(DemoAnswers, SortColsReordersTheStoredColumns) {
 }
 
 TEST_F(DemoAnswers, ASortOutsideTheSheetIsRefusedWithItsReason) {
-    const auto q = ask("QueryOnFinanceStatements -l{o} -ol{} -exprlist{sales|||@pat|||} -refyear{202503} "
-                       "-cocodes{101,102}");
+    const auto q =
+        ask("QueryOnFinanceStatements -l{o} -ol{} -exprlist{sales|||@pat|||} -refyear{202503} "
+            "-cocodes{101,102}");
     ASSERT_EQ(q.status, "OK");
     const std::string name = dataname(q);
     const grid before = sheet(q);
@@ -294,11 +306,11 @@ TEST_F(DemoAnswers, ASortOutsideTheSheetIsRefusedWithItsReason) {
         const char* change;
         const char* reason;
     } cases[] = {
-        {"SortCols -fromcol{1} -cols{2} -byrow{asc 9}", "SortCols"},   // no such row
-        {"SortCols -fromcol{2} -cols{2} -byrow{asc 2}", "SortCols"},   // past the last column
-        {"SortCols -fromcol{0} -cols{2} -byrow{asc 2}", "SortCols"},   // into the fixed columns
-        {"SortCols -fromcol{1} -cols{2} -byrow{}", "SortCols"},        // no key
-        {"SortCols -fromcol{1} -cols{2} -byrow{asc x}", "SortCols"},   // a key without its number
+        {"SortCols -fromcol{1} -cols{2} -byrow{asc 9}", "SortCols"},  // no such row
+        {"SortCols -fromcol{2} -cols{2} -byrow{asc 2}", "SortCols"},  // past the last column
+        {"SortCols -fromcol{0} -cols{2} -byrow{asc 2}", "SortCols"},  // into the fixed columns
+        {"SortCols -fromcol{1} -cols{2} -byrow{}", "SortCols"},       // no key
+        {"SortCols -fromcol{1} -cols{2} -byrow{asc x}", "SortCols"},  // a key without its number
         {"SortRows -fromrow{1} -rows{2} -bycol{asc 1|dsc 7}", "SortRows"},
     };
     for (const auto& c : cases) {
@@ -314,8 +326,10 @@ TEST_F(DemoAnswers, ASortOutsideTheSheetIsRefusedWithItsReason) {
 // A renamed tab and the current sheet of a kind reach the client in the
 // queue archive's "dvtitle.list", in the sheet's section.
 TEST_F(DemoAnswers, RenameSheetAndMakeCurrentSheetAreKeptForTheNextDownload) {
-    const auto one = ask("QueryOnFinanceStatements -l{o} -ol{} -exprlist{sales|||} -refyear{202503} -cocodes{101}");
-    const auto two = ask("QueryOnFinanceStatements -l{o} -ol{} -exprlist{pat|||} -refyear{202503} -cocodes{102}");
+    const auto one =
+        ask("QueryOnFinanceStatements -l{o} -ol{} -exprlist{sales|||} -refyear{202503} -cocodes{101}");
+    const auto two =
+        ask("QueryOnFinanceStatements -l{o} -ol{} -exprlist{pat|||} -refyear{202503} -cocodes{102}");
     ASSERT_EQ(one.status, "OK");
     ASSERT_EQ(two.status, "OK");
     const std::string a = dataname(one), b = dataname(two);
@@ -328,7 +342,8 @@ TEST_F(DemoAnswers, RenameSheetAndMakeCurrentSheetAreKeptForTheNextDownload) {
         const std::size_t end = file.find("\n[", at + 1);
         return file.substr(at, end == std::string::npos ? std::string::npos : end - at);
     };
-    EXPECT_TRUE(sttest::has(send({"MakeOntopSheet -rcsname{" + a + "}\nRenameSheet -tabname{My Sales}"}).body, "STATUS=OK"));
+    EXPECT_TRUE(sttest::has(send({"MakeOntopSheet -rcsname{" + a + "}\nRenameSheet -tabname{My Sales}"}).body,
+                            "STATUS=OK"));
     EXPECT_EQ(ask("MakeCurrentSheet -rcsname{" + a + "}").status, "OK");
     std::string t = titles();
     EXPECT_NE(section(t, a).find("title=My Sales"), std::string::npos) << t;
@@ -351,8 +366,9 @@ TEST_F(DemoAnswers, RenameSheetAndMakeCurrentSheetAreKeptForTheNextDownload) {
 // "-ficexprlist{Sales|S|||Rs. Crore}": the answer has those columns and
 // only the companies inside the ranges.
 TEST_F(DemoAnswers, RowsNamedByTheirDescriptionsAndTheirRanges) {
-    const auto id = ask("QueryOnBasicInformation -l{o} -ol{x} -exprlist{Year of Incorporation|1990|2000|Year} "
-                        "-awstmpl{cos.rcs|1} -currency{INR} -annualise{0}");
+    const auto id =
+        ask("QueryOnBasicInformation -l{o} -ol{x} -exprlist{Year of Incorporation|1990|2000|Year} "
+            "-awstmpl{cos.rcs|1} -currency{INR} -annualise{0}");
     ASSERT_EQ(id.status, "OK") << id.errormsg;
     const grid g = sheet(id);
     ASSERT_GE(g.size(), 2u);
@@ -365,8 +381,9 @@ TEST_F(DemoAnswers, RowsNamedByTheirDescriptionsAndTheirRanges) {
     for (std::size_t r = 2; r < g.size(); ++r) got.push_back(g[r][0]);
     EXPECT_EQ(got, want);
 
-    const auto fin = ask("QueryOnFinanceStatements -l{o} -ol{x} -qt{fc} -ficexprlist{Profit after Tax|S|||Rs. Crore} "
-                         "-refyear{202503} -outyear{AP} -cocodes{123}");
+    const auto fin =
+        ask("QueryOnFinanceStatements -l{o} -ol{x} -qt{fc} -ficexprlist{Profit after Tax|S|||Rs. Crore} "
+            "-refyear{202503} -outyear{AP} -cocodes{123}");
     ASSERT_EQ(fin.status, "OK") << fin.errormsg;
     const grid f = sheet(fin);
     ASSERT_EQ(f.size(), 3u);
@@ -405,19 +422,28 @@ TEST_F(DemoAnswers, OwnershipGroupsAndProductsPickTheirCompanies) {
     };
     const tcase cases[] = {
         {"ownership: a group and a subtree",
-         "QueryOnOwnerShip -l{o} -ol{x} -ownercodes{020000000000|05*}  -awstmpl{own.rcs|1} -refyear{L} -showall{0} "
+         "QueryOnOwnerShip -l{o} -ol{x} -ownercodes{020000000000|05*}  -awstmpl{own.rcs|1} -refyear{L} "
+         "-showall{0} "
          "-repeatcompinaws{0}",
-         [](const demodb::company& c) { return c.owner == 1 || c.owner == 4; }, {"Ownership"}, owners},
+         [](const demodb::company& c) { return c.owner == 1 || c.owner == 4; },
+         {"Ownership"},
+         owners},
         {"products: the first product by its level code",
          "QueryOnProductDataNonClubbed -l{o} -ol{x} -category{1} -club{0} -codes{0101000000} -exprlist{} "
          "-refyear{L} -outyear{AP}",
-         plants(0), {"Products", "Capacity"}, capacity(0)},
+         plants(0),
+         {"Products", "Capacity"},
+         capacity(0)},
         {"products: the fifth product by its name",
-         "QueryOnProductNames -l{o} -ol{x}  -category{1} -names{PORTLAND CEMENT} -exprlist{} -refyear{L}", plants(4),
-         {"Products", "Capacity"}, capacity(4)},
+         "QueryOnProductNames -l{o} -ol{x}  -category{1} -names{PORTLAND CEMENT} -exprlist{} -refyear{L}",
+         plants(4),
+         {"Products", "Capacity"},
+         capacity(4)},
         {"raw materials: the first by its level code",
-         "QueryOnRawMaterialDataNonClubbed -l{o} -ol{x} -category{2} -club{0} -codes{0201} -exprlist{}", plants(10),
-         {"Raw Materials"}, [](const demodb::company&) { return std::vector<std::string>{db().products[10].name}; }},
+         "QueryOnRawMaterialDataNonClubbed -l{o} -ol{x} -category{2} -club{0} -codes{0201} -exprlist{}",
+         plants(10),
+         {"Raw Materials"},
+         [](const demodb::company&) { return std::vector<std::string>{db().products[10].name}; }},
     };
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -452,7 +478,8 @@ TEST_F(DemoAnswers, UserExpressionCommandsChangeTheServersCopy) {
         std::vector<std::string> out;
         for (const char* n : {"user_roa", "user_asset_turn", "user_growth", "user_agg_margin", "user_lev"}) {
             char value[8000] = "", unit[40] = "";
-            if (!local.empty() && findnamevalue(value, sizeof value, unit, sizeof unit, n, local.c_str()) == 0)
+            if (!local.empty() &&
+                findnamevalue(value, sizeof value, unit, sizeof unit, n, local.c_str()) == 0)
                 out.push_back(std::string(n) + "=" + value + "|" + unit);
         }
         return out;
@@ -466,19 +493,30 @@ TEST_F(DemoAnswers, UserExpressionCommandsChangeTheServersCopy) {
         const char* file;
         strings want;
     } steps[] = {
-        {"add", "UserExprCmd -op{add} -macname{user_growth} -macdesc{Sales Growth} -macvalue{sales / 100} -macunit{%}  "
-                "-type{fin}",
-         "finu.uma", {before[0], before[1], "user_growth=sales / 100|%"}},
-        {"add again replaces", "UserExprCmd -op{add} -macname{user_growth} -macdesc{Sales Growth} -macvalue{sales / 10} "
-                               "-macunit{%}  -type{fin}",
-         "finu.uma", {before[0], before[1], "user_growth=sales / 10|%"}},
-        {"delete", "UserExprCmd -op{delete} -macname{user_roa} -type{fin}", "finu.uma",
+        {"add",
+         "UserExprCmd -op{add} -macname{user_growth} -macdesc{Sales Growth} -macvalue{sales / 100} "
+         "-macunit{%}  "
+         "-type{fin}",
+         "finu.uma",
+         {before[0], before[1], "user_growth=sales / 100|%"}},
+        {"add again replaces",
+         "UserExprCmd -op{add} -macname{user_growth} -macdesc{Sales Growth} -macvalue{sales / 10} "
+         "-macunit{%}  -type{fin}",
+         "finu.uma",
+         {before[0], before[1], "user_growth=sales / 10|%"}},
+        {"delete",
+         "UserExprCmd -op{delete} -macname{user_roa} -type{fin}",
+         "finu.uma",
          {before[1], "user_growth=sales / 10|%"}},
-        {"delete of a name it lacks", "UserExprCmd -op{delete} -macname{user_none} -type{fin}", "finu.uma",
+        {"delete of a name it lacks",
+         "UserExprCmd -op{delete} -macname{user_none} -type{fin}",
+         "finu.uma",
          {before[1], "user_growth=sales / 10|%"}},
-        {"the aggregate page's kind", "UserExprCmd -op{add} -macname{user_lev} -macdesc{Leverage} -macvalue{borrowings} "
-                                      "-macunit{Times}  -type{finagg}",
-         "aggfinu.uma", {"user_agg_margin=pat / sales * 100|%", "user_lev=borrowings|Times"}},
+        {"the aggregate page's kind",
+         "UserExprCmd -op{add} -macname{user_lev} -macdesc{Leverage} -macvalue{borrowings} "
+         "-macunit{Times}  -type{finagg}",
+         "aggfinu.uma",
+         {"user_agg_margin=pat / sales * 100|%", "user_lev=borrowings|Times"}},
         {"clearall", "UserExprCmd -op{clearall} -type{fin}", "finu.uma", {}},
     };
     for (const auto& s : steps) {
@@ -509,8 +547,9 @@ TEST_F(DemoAnswers, UserExpressionCommandsChangeTheServersCopy) {
 // stored sheet keeps its fixed rows and columns only, so a later download
 // is empty too; a sheet the server lacks is NOTOK with the reason.
 TEST_F(DemoAnswers, ClearSheetEmptiesTheStoredSheet) {
-    const auto q = ask("QueryOnFinanceStatements -l{o} -ol{} -exprlist{sales|||@pat|||} -refyear{202503} "
-                       "-cocodes{101,102,103}");
+    const auto q =
+        ask("QueryOnFinanceStatements -l{o} -ol{} -exprlist{sales|||@pat|||} -refyear{202503} "
+            "-cocodes{101,102,103}");
     ASSERT_EQ(q.status, "OK");
     const std::string name = dataname(q);
     ASSERT_EQ(sheet(q).size(), 5u);
@@ -522,7 +561,8 @@ TEST_F(DemoAnswers, ClearSheetEmptiesTheStoredSheet) {
         ASSERT_EQ(g.size(), 2u) << "the fixed rows only";
         for (const auto& row : g) EXPECT_EQ(row.size(), 2u) << "the fixed columns only";
     }
-    for (const char* bad : {"ClearSheet -rcsname{dm999999}", "ClearSheet -rcsname{../results/x}", "ClearSheet"}) {
+    for (const char* bad :
+         {"ClearSheet -rcsname{dm999999}", "ClearSheet -rcsname{../results/x}", "ClearSheet"}) {
         SCOPED_TRACE(bad);
         const auto c = ask(bad);
         EXPECT_EQ(c.status, "NOTOK");

@@ -32,14 +32,17 @@ namespace {
 const char* const kOtherLists[][2] = {
     {"query output types", "-otmast{|masters~qoutput.dt}"},
     {"date help", "-guihlpmast{|masters~guihlp.dt} | -guidlgmast{|masters~guidlg.dt}"},
-    {"critical masters", "-a{|masters~tlvldata.dt} | -b{|masters~currlist.dt} | -c{|masters~qhlpdlg.dt} | "
-                         "-d{|masters~mervint.ini} | -e{|masters~vocab.ini} | -f{|masters~qhlpdlg.ini} | "
-                         "-g{|masters~msgticker}"},
-    {"report masters", "-a{|masters~reptree.dt} | -b{|masters~mrshade.dt} | -c{|masters~replist.dt} | "
-                       "-d{|masters~zanttmpl.dt} | -e{|masters~indproj.dt} | -f{|masters~indbkgrd.dt} | "
-                       "-g{|masters~cobkstk.dt} | -h{|masters~coindtype.dt} | -i{|masters~zantmqv.dt} | "
-                       "-j{|masters~cobkgrd.dt}"},
-    {"debt prices and units", "-a{|masters~debtsec.dt} | -b{|masters~unitmast.dt} | -c{|dozivuv~debtprc.fld}"},
+    {"critical masters",
+     "-a{|masters~tlvldata.dt} | -b{|masters~currlist.dt} | -c{|masters~qhlpdlg.dt} | "
+     "-d{|masters~mervint.ini} | -e{|masters~vocab.ini} | -f{|masters~qhlpdlg.ini} | "
+     "-g{|masters~msgticker}"},
+    {"report masters",
+     "-a{|masters~reptree.dt} | -b{|masters~mrshade.dt} | -c{|masters~replist.dt} | "
+     "-d{|masters~zanttmpl.dt} | -e{|masters~indproj.dt} | -f{|masters~indbkgrd.dt} | "
+     "-g{|masters~cobkstk.dt} | -h{|masters~coindtype.dt} | -i{|masters~zantmqv.dt} | "
+     "-j{|masters~cobkgrd.dt}"},
+    {"debt prices and units",
+     "-a{|masters~debtsec.dt} | -b{|masters~unitmast.dt} | -c{|dozivuv~debtprc.fld}"},
 };
 
 using pairs_t = std::vector<std::pair<std::string, std::string>>;
@@ -127,7 +130,8 @@ std::string fault(const std::string& path) {
         if (m.load() != 0) return "does not load as a data master";
         // Every index the schema names is there to be found.
         static const std::regex ndx(R"(\|[*#]([A-Za-z0-9_]+) )");
-        for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), ndx); it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), ndx); it != std::sregex_iterator();
+             ++it)
             if (m.findndx((*it)[1].str().c_str()) < 0) return "index " + (*it)[1].str() + " does not load";
         return m.datasize() > 0 ? "" : "has no rows";
     }
@@ -232,7 +236,8 @@ TEST_F(DemoSession, EveryTemplateOfTheTemplateMasterIsServedAndReads) {
     ASSERT_TRUE(sttest::has(login("lg", kPassword).body, "STATUS=OK"));
     crecol::cmaster m(fix.file("masters/masters/zanttmpl.dt").c_str());
     ASSERT_EQ(m.load(), 0);
-    const int byname = m.findndx("zanttmk2"), bycode = m.findndx("zanttmk1"), byunique = m.findndx("zanttmk3");
+    const int byname = m.findndx("zanttmk2"), bycode = m.findndx("zanttmk1"),
+              byunique = m.findndx("zanttmk3");
     const int cname = m.findcol("template_name"), cfile = m.findcol("template_filename"),
               ccode = m.findcol("template_code"), cdesc = m.findcol("template_description"),
               ctype = m.findcol("template_type"), cunique = m.findcol("template_unique_name");
@@ -331,7 +336,8 @@ TEST_F(DemoSession, EverySetOfTheSetMasterHasItsCompanies) {
             &r);
         EXPECT_GT(n, 0);
         EXPECT_EQ(r.unknown, std::vector<long long>{});
-        EXPECT_EQ(std::set<long long>(r.codes.begin(), r.codes.end()).size(), r.codes.size()) << "a code twice";
+        EXPECT_EQ(std::set<long long>(r.codes.begin(), r.codes.end()).size(), r.codes.size())
+            << "a code twice";
     }
     cos.closendx(conames);
     for (const char* missing : {"0199000000000000", "X99", ""}) {
@@ -380,10 +386,8 @@ TEST_F(DemoSession, AMissingExpressionSetIsEmpty) {
         const char* ext;
         bool empty;
     } cases[] = {
-        {"usermac/neveru.uma", "", true},
-        {"usermac/neveru.uma", "bz2", true},
-        {"usermac/never.fld", "", false},
-        {"usermac/../secret.uma", "", false},
+        {"usermac/neveru.uma", "", true}, {"usermac/neveru.uma", "bz2", true},
+        {"usermac/never.fld", "", false}, {"usermac/../secret.uma", "", false},
         {"/etc/neveru.uma", "", false},
     };
     for (const auto& c : cases) {
@@ -423,7 +427,8 @@ TEST_F(DemoSession, TheDemoUsersTemplatesAreListedServedAndRead) {
             ++files;
             const auto got = gd(k.kind, line, "", "");
             ASSERT_EQ(got.content_type.find("error"), std::string::npos) << got.body;
-            const std::string local = run.write(std::string(k.kind) + std::to_string(files) + k.ext, got.body);
+            const std::string local =
+                run.write(std::string(k.kind) + std::to_string(files) + k.ext, got.body);
             if (std::string(k.ext) == ".cht") {
                 EXPECT_EQ(chtfault(local), "");
                 ctchtfile t;

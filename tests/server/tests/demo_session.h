@@ -23,29 +23,48 @@ struct DemoSession : ::testing::Test {
     static constexpr char kPassword[] = "Demo-Run-42";
 
     void SetUp() override {
-        std::filesystem::copy(MX_DEMO_FIXTURE, fix.path(),
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(
+            MX_DEMO_FIXTURE, fix.path(),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         const std::string cmd = std::string(MX_DEMO_FIXTURE_PROGRAM) + " '" + fix.path() + "' >/dev/null";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
-        srv = std::make_unique<standin::Server>(standin::Options{fix.path(), run.path(), true, {}}, kPassword);
+        srv =
+            std::make_unique<standin::Server>(standin::Options{fix.path(), run.path(), true, {}}, kPassword);
         ASSERT_TRUE(srv->ok()) << srv->error();
     }
-    Got post(const std::vector<FormPart>& parts) { return sttest::post(srv->url("http") + "/divuro/bin/sr.php", parts); }
-    Got login(const std::string& work, const std::string& pw) {
-        return post({{"kall", "receptionist", ""}, {"work", work, ""}, {"builddt", "20240101", ""},
-                     {"product", "MERVINT", ""}, {"loginid", "demo", ""}, {"password", pw, ""}});
+    Got post(const std::vector<FormPart>& parts) {
+        return sttest::post(srv->url("http") + "/divuro/bin/sr.php", parts);
     }
-    Got gd(const std::string& type, const std::string& filename, const std::string& ext, const std::string& guide) {
-        return post({{"kall", "worker", ""}, {"work", "gd", ""}, {"loginid", "demo", ""}, {"filename", filename, ""},
-                     {"type", type, ""}, {"ext", ext, ""}, {"uid", "D1", ""}, {"guide", guide, ""}});
+    Got login(const std::string& work, const std::string& pw) {
+        return post({{"kall", "receptionist", ""},
+                     {"work", work, ""},
+                     {"builddt", "20240101", ""},
+                     {"product", "MERVINT", ""},
+                     {"loginid", "demo", ""},
+                     {"password", pw, ""}});
+    }
+    Got gd(const std::string& type, const std::string& filename, const std::string& ext,
+           const std::string& guide) {
+        return post({{"kall", "worker", ""},
+                     {"work", "gd", ""},
+                     {"loginid", "demo", ""},
+                     {"filename", filename, ""},
+                     {"type", type, ""},
+                     {"ext", ext, ""},
+                     {"uid", "D1", ""},
+                     {"guide", guide, ""}});
     }
     // Sends commands as the query queue does ("DATA0", command, "DATA2").
     Got send(const std::vector<std::string>& commands) {
         std::string file;
         for (const std::string& c : commands) file += "DATA0\n" + c + "\nDATA2\n";
-        return post({{"kall", "worker", ""}, {"loginid", "demo", ""}, {"uid", "D1", ""}, {"work", "up", ""},
-                     {"type", "query", ""}, {"filename", file, "qqueue.que"}, {"guide", "", ""}});
+        return post({{"kall", "worker", ""},
+                     {"loginid", "demo", ""},
+                     {"uid", "D1", ""},
+                     {"work", "up", ""},
+                     {"type", "query", ""},
+                     {"filename", file, "qqueue.que"},
+                     {"guide", "", ""}});
     }
     // A member of a zip, or "<missing>".
     static std::string member(const std::string& zip, const std::string& name) {

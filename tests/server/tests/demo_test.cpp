@@ -32,7 +32,8 @@ TEST_F(DemoFixture, QueueResultTimeStampAndTicker) {
     std::string outq = member(all.body, "outq.txt");
     EXPECT_TRUE(has(outq, "status=OK")) << outq;
     // The work line the output loader takes: name, kind, text, number.
-    EXPECT_TRUE(has(outq, "cmdwork=-work{displaydata} -outdata{|demo1|Company Sheet|Annual Financial Statements|0}"))
+    EXPECT_TRUE(
+        has(outq, "cmdwork=-work{displaydata} -outdata{|demo1|Company Sheet|Annual Financial Statements|0}"))
         << outq;
     EXPECT_TRUE(has(member(all.body, "pendcnt.txt"), "Pendcount=0"));
 
@@ -64,12 +65,18 @@ TEST_F(DemoFixture, QueueResultTimeStampAndTicker) {
         for (int y = 0; y < 2; ++y) {
             double v = 0;
             EXPECT_EQ(sheet.getsd(&v, 2 + r, 2 + y), 0);
-            EXPECT_DOUBLE_EQ(v, d.annual[static_cast<std::size_t>(22 + r)][8 + static_cast<std::size_t>(y)][sales]);
+            EXPECT_DOUBLE_EQ(
+                v, d.annual[static_cast<std::size_t>(22 + r)][8 + static_cast<std::size_t>(y)][sales]);
         }
     sheet.save(0);
 
-    auto stamp = post({{"kall", "worker", ""}, {"work", "gd", ""}, {"loginid", "demo", ""}, {"filename", "", ""},
-                       {"type", "getlastupdtstr", ""}, {"ext", "txt", ""}, {"uid", "D1", ""}});
+    auto stamp = post({{"kall", "worker", ""},
+                       {"work", "gd", ""},
+                       {"loginid", "demo", ""},
+                       {"filename", "", ""},
+                       {"type", "getlastupdtstr", ""},
+                       {"ext", "txt", ""},
+                       {"uid", "D1", ""}});
     EXPECT_EQ(stamp.body.substr(0, 16), "20260105_101509\n");
     auto list = gd("version", "", "txt", "masters \"msgticker\"");
     EXPECT_NE(list.body.find("-file{msgticker}"), std::string::npos) << list.body;

@@ -31,10 +31,11 @@ Got fetch(const std::string& url, F&& setup) {
     curl_easy_setopt(h, CURLOPT_NOPROXY, "");
     curl_easy_setopt(h, CURLOPT_PROXY, "");
     curl_easy_setopt(h, CURLOPT_TIMEOUT, 10L);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, +[](char* p, size_t s, size_t n, void* u) {
-        static_cast<std::string*>(u)->append(p, s * n);
-        return s * n;
-    });
+    curl_easy_setopt(
+        h, CURLOPT_WRITEFUNCTION, +[](char* p, size_t s, size_t n, void* u) {
+            static_cast<std::string*>(u)->append(p, s * n);
+            return s * n;
+        });
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &g.body);
     curl_mime* mime = setup(h);
     g.rc = curl_easy_perform(h);

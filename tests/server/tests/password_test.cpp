@@ -23,9 +23,12 @@ namespace {
 const char* const kUsers = "[demo]\npassword={password}\nuid=D1\naddprd=mervint\n";
 
 sttest::Got login(const std::string& url, const std::string& pw) {
-    return sttest::post(url + "/divuro/bin/sr.php",
-                        {{"kall", "receptionist", ""}, {"work", "lg", ""}, {"builddt", "20240101", ""},
-                         {"product", "MERVINT", ""}, {"loginid", "demo", ""}, {"password", pw, ""}});
+    return sttest::post(url + "/divuro/bin/sr.php", {{"kall", "receptionist", ""},
+                                                     {"work", "lg", ""},
+                                                     {"builddt", "20240101", ""},
+                                                     {"product", "MERVINT", ""},
+                                                     {"loginid", "demo", ""},
+                                                     {"password", pw, ""}});
 }
 bool accepted(const sttest::Got& g) { return g.body.find("STATUS=OK\n") != std::string::npos; }
 
@@ -51,8 +54,9 @@ TEST(StandinPassword, FileChecks) {
         {"empty first line", regular, 0600, "\nPw\n", nullptr, "no password"},
         {"control character", regular, 0600, "P\tw\n", nullptr, "control character"},
         {"blank at the end", regular, 0600, "Pw \n", nullptr, "blanks"},
-        {"too long", regular, 0600, "0123456789012345678901234567890123456789012345678901234567890123"
-                                    "0123456789012345678901234567890123456789012345678901234567890123X\n",
+        {"too long", regular, 0600,
+         "0123456789012345678901234567890123456789012345678901234567890123"
+         "0123456789012345678901234567890123456789012345678901234567890123X\n",
          nullptr, "longer than 128"},
         {"symbolic link", symlink_to_good, 0600, "Pw\n", nullptr, "symbolic link"},
         {"directory", directory, 0700, "", nullptr, "not a regular file"},
@@ -71,7 +75,9 @@ TEST(StandinPassword, FileChecks) {
                 ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
             }
             // Only root can give a file away; others skip that row.
-            if (r.kind == foreign_owner && ::chown(path.c_str(), ::geteuid() + 1, static_cast<gid_t>(-1)) != 0) continue;
+            if (r.kind == foreign_owner &&
+                ::chown(path.c_str(), ::geteuid() + 1, static_cast<gid_t>(-1)) != 0)
+                continue;
         }
         std::string pw = "untouched", error;
         bool ok = standin::read_password_file(path, &pw, &error);
@@ -97,7 +103,8 @@ TEST(StandinPassword, PlaceholderTakesThePasswordInTheCopyOnly) {
     EXPECT_FALSE(accepted(login(srv.url("http"), "{password}")));
     EXPECT_FALSE(accepted(login(srv.url("http"), "")));
     EXPECT_TRUE(accepted(login(srv.url("http"), "Run-9xQ")));
-    EXPECT_EQ(mxtest::TempDir::read(run.file("users.ini")), "[demo]\npassword=Run-9xQ\nuid=D1\naddprd=mervint\n");
+    EXPECT_EQ(mxtest::TempDir::read(run.file("users.ini")),
+              "[demo]\npassword=Run-9xQ\nuid=D1\naddprd=mervint\n");
     EXPECT_EQ(mxtest::TempDir::read(fix.file("users.ini")), kUsers);
 }
 
@@ -174,8 +181,9 @@ TEST(StandinProgram, DemoPasswordFileLogsInAndTheRecordingMasksIt) {
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2);
     EXPECT_EQ(log.find("Zq7-per-run"), std::string::npos);
     EXPECT_EQ(log.find("wrong-one"), std::string::npos);
-    std::string masked = std::string("{\"name\":\"password\",\"filename\":\"\",\"content_type\":\"\",\"data\":\"") +
-                         standin::kMaskedPassword + "\"}";
+    std::string masked =
+        std::string("{\"name\":\"password\",\"filename\":\"\",\"content_type\":\"\",\"data\":\"") +
+        standin::kMaskedPassword + "\"}";
     std::size_t first = log.find(masked);
     EXPECT_NE(first, std::string::npos) << log;
     EXPECT_NE(log.find(masked, first + 1), std::string::npos);

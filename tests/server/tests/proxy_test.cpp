@@ -12,7 +12,8 @@ struct ProxyFixture : ::testing::Test {
     mxtest::TempDir run;
     standin::Server srv{standin::Options{"", run.path(), true, {}}};
 
-    sttest::Got through(const std::string& url, unsigned long auth, const std::string& userpwd, bool tunnel = false) {
+    sttest::Got through(const std::string& url, unsigned long auth, const std::string& userpwd,
+                        bool tunnel = false) {
         return sttest::fetch(url, [&](CURL* h) -> curl_mime* {
             curl_easy_setopt(h, CURLOPT_PROXY, srv.url("proxy").c_str());
             curl_easy_setopt(h, CURLOPT_NOPROXY, nullptr);
@@ -35,9 +36,9 @@ struct ProxyFixture : ::testing::Test {
 
 TEST(StandinDigest, Rfc7616Example) {
     // RFC 7616 section 3.9.1, the MD5 response.
-    EXPECT_EQ(standin::digest_response("Mufasa", "http-auth@example.org", "Circle of Life", "GET", "/dir/index.html",
-                                       "7ypf/xlj9XXwfDPEoM4URrv/xwf94BcCAzFZH4GiTo0v", "00000001",
-                                       "f2/wE4q74E6zIJEtWaHKaf5wv/H5QzzpXusqGemxURZJ", "auth"),
+    EXPECT_EQ(standin::digest_response("Mufasa", "http-auth@example.org", "Circle of Life", "GET",
+                                       "/dir/index.html", "7ypf/xlj9XXwfDPEoM4URrv/xwf94BcCAzFZH4GiTo0v",
+                                       "00000001", "f2/wE4q74E6zIJEtWaHKaf5wv/H5QzzpXusqGemxURZJ", "auth"),
               "8ca523f5e9506fed4657c9700eebdbec");
 }
 
@@ -74,7 +75,8 @@ TEST_F(ProxyFixture, OfferListsTheChallengesInOrderAndRecordsCredentials) {
         return nullptr;
     });
     EXPECT_EQ(g.status, 407);
-    auto a = g.body.find("Proxy-Authenticate: NTLM\r\n"), b = g.body.find("Proxy-Authenticate: Basic realm=\"x\"");
+    auto a = g.body.find("Proxy-Authenticate: NTLM\r\n"),
+         b = g.body.find("Proxy-Authenticate: Basic realm=\"x\"");
     EXPECT_NE(a, std::string::npos);
     EXPECT_NE(b, std::string::npos);
     EXPECT_LT(a, b);

@@ -32,9 +32,13 @@ struct ResultFixture : ::testing::Test {
         srv->brain().set_logged_in("alice");
     }
     sttest::Got gd(const std::string& type, const std::string& filename) {
-        return sttest::post(srv->url("http") + "/divuro/bin/sr.php",
-                            {{"kall", "worker", ""}, {"work", "gd", ""}, {"loginid", "alice", ""}, {"filename", filename, ""},
-                             {"type", type, ""}, {"ext", "zip", ""}, {"uid", "u1", ""}});
+        return sttest::post(srv->url("http") + "/divuro/bin/sr.php", {{"kall", "worker", ""},
+                                                                      {"work", "gd", ""},
+                                                                      {"loginid", "alice", ""},
+                                                                      {"filename", filename, ""},
+                                                                      {"type", type, ""},
+                                                                      {"ext", "zip", ""},
+                                                                      {"uid", "u1", ""}});
     }
     std::vector<std::string> names(const std::string& zip) {
         std::vector<std::string> out;
@@ -51,7 +55,8 @@ TEST_F(ResultFixture, CompleteWritesTheQueueTimeFormats) {
                                          "20260101_100500"));
     const auto q = srv->brain().queue();
     ASSERT_EQ(q.size(), 2u);
-    EXPECT_TRUE(std::regex_match(q[0].time, std::regex(R"(\d{8} \d\d:\d\d:\d\d\|\d{8} \d\d:\d\d:\d\d)"))) << q[0].time;
+    EXPECT_TRUE(std::regex_match(q[0].time, std::regex(R"(\d{8} \d\d:\d\d:\d\d\|\d{8} \d\d:\d\d:\d\d)")))
+        << q[0].time;
     EXPECT_TRUE(std::regex_match(q[0].dbupdttime, std::regex(R"(\d{8}_\d{6})"))) << q[0].dbupdttime;
     EXPECT_EQ(q[1].time, "20260101 10:00:00|20260101 10:05:00");
     EXPECT_EQ(q[1].dbupdttime, "20260101_100500");

@@ -61,11 +61,12 @@ TEST_F(Fixture, Bz2ReplyDecodesToTheFixtureBytes) {
 TEST_F(Fixture, ZipReplyKeepsMemberOrderAndHostileNames) {
     fix.write("m.txt", "from file");
     start();
-    ASSERT_TRUE(srv->add_rules_text("rule\npath /z\ntype application/zip\n"
-                                    "zip-member z.txt last\\x00?\n"
-                                    "zip-member ../../evil.txt up\n"
-                                    "zip-file /etc/abs.txt m.txt\n"
-                                    "zip-member a.txt port {http}\n"));
+    ASSERT_TRUE(
+        srv->add_rules_text("rule\npath /z\ntype application/zip\n"
+                            "zip-member z.txt last\\x00?\n"
+                            "zip-member ../../evil.txt up\n"
+                            "zip-file /etc/abs.txt m.txt\n"
+                            "zip-member a.txt port {http}\n"));
     auto g = sttest::get(srv->url("http") + "/z");
     auto m = sttest::zip_members(g.body);
     ASSERT_EQ(m.size(), 4u);
@@ -131,7 +132,6 @@ TEST_F(Fixture, Behaviours) {
     });
     EXPECT_EQ(late.rc, CURLE_OPERATION_TIMEDOUT);
 
-
     auto go = sttest::get(srv->url("http") + "/go");
     EXPECT_EQ(go.status, 302);
     EXPECT_EQ(go.location, srv->expand("http://127.0.0.1:{https}/there"));
@@ -155,9 +155,10 @@ TEST_F(Fixture, Behaviours) {
 
 TEST_F(Fixture, RulesMatchOnFieldsListenerAndMethod) {
     start();
-    ASSERT_TRUE(srv->add_rules_text("rule\nlistener https\nbody tls\n"
-                                    "rule\nmethod POST\nfield type ~key\nfield guide *\nbody contains\n"
-                                    "rule\nmethod POST\nfield type version\nbody exact\n"));
+    ASSERT_TRUE(
+        srv->add_rules_text("rule\nlistener https\nbody tls\n"
+                            "rule\nmethod POST\nfield type ~key\nfield guide *\nbody contains\n"
+                            "rule\nmethod POST\nfield type version\nbody exact\n"));
     auto post = [&](const std::string& type, bool with_guide) {
         std::vector<FormPart> p = {{"type", type, ""}};
         if (with_guide) p.push_back({"guide", "", ""});
@@ -167,7 +168,9 @@ TEST_F(Fixture, RulesMatchOnFieldsListenerAndMethod) {
         std::string type;
         bool guide;
         std::string want;
-    } cases[] = {{"cmdkey", true, "contains"}, {"cmdkey", false, "Not Found"}, {"version", false, "exact"},
+    } cases[] = {{"cmdkey", true, "contains"},
+                 {"cmdkey", false, "Not Found"},
+                 {"version", false, "exact"},
                  {"versions", true, "Not Found"}};
     for (const auto& c : cases) EXPECT_EQ(post(c.type, c.guide), c.want) << c.type;
     auto tls = sttest::fetch(srv->url("https") + "/any", [&](CURL* h) -> curl_mime* {

@@ -36,10 +36,10 @@ mx::modal_reply ownanswer(const mx::modal_request& req) {
     mx::modal_reply reply;
     reply.mode = mx::modal_reply::answer;
     reply.code = req.kind == mx::modal_kind::message_box
-                     ? ((req.flags & MB_TYPEMASK) == MB_OK                ? IDOK
-                        : (req.flags & MB_TYPEMASK) == MB_YESNO           ? IDNO
+                     ? ((req.flags & MB_TYPEMASK) == MB_OK                 ? IDOK
+                        : (req.flags & MB_TYPEMASK) == MB_YESNO            ? IDNO
                         : (req.flags & MB_TYPEMASK) == MB_ABORTRETRYIGNORE ? IDABORT
-                                                                          : IDCANCEL)
+                                                                           : IDCANCEL)
                      : IDCANCEL;
     return reply;
 }
@@ -60,7 +60,7 @@ struct rule {
     std::string caption;
     std::string text;  // a part of the request's text ("" matches any)
     mx::modal_reply reply;
-    std::string reply_text;  // for the transcript
+    std::string reply_text;    // for the transcript
     std::vector<typed> types;  // driven dialogs: the texts, in order
     int press = 0;             // then this button (0: none)
 };
@@ -70,9 +70,9 @@ struct state {
     std::vector<rule> rules;
     bool has_script = false;
     std::FILE* transcript = nullptr;
-    std::map<HWND, int> dialogs;   // dialogs built from templates, by id
+    std::map<HWND, int> dialogs;       // dialogs built from templates, by id
     std::multiset<int> pending_modal;  // dialog requests shown for real
-    std::string picture;           // the snapshot's picture (MX_TEST_PICTURE)
+    std::string picture;               // the snapshot's picture (MX_TEST_PICTURE)
 };
 // The next start adds to its transcript instead of starting it anew.
 bool g_adding = false;
@@ -84,8 +84,8 @@ state& st() {
 const struct {
     const char* word;
     mx::modal_kind kind;
-} kKinds[] = {{"msgbox", mx::modal_kind::message_box}, {"dialog", mx::modal_kind::dialog},
-              {"menu", mx::modal_kind::popup_menu},    {"file", mx::modal_kind::file_dialog},
+} kKinds[] = {{"msgbox", mx::modal_kind::message_box},  {"dialog", mx::modal_kind::dialog},
+              {"menu", mx::modal_kind::popup_menu},     {"file", mx::modal_kind::file_dialog},
               {"colour", mx::modal_kind::color_dialog}, {"folder", mx::modal_kind::folder_dialog},
               {"print", mx::modal_kind::print_dialog},  {"drag", mx::modal_kind::drag}};
 
@@ -98,7 +98,7 @@ const char* kind_word(mx::modal_kind k) {
 const struct {
     const char* name;
     int code;
-} kCodes[] = {{"IDOK", IDOK},       {"IDCANCEL", IDCANCEL}, {"IDABORT", IDABORT}, {"IDRETRY", IDRETRY},
+} kCodes[] = {{"IDOK", IDOK},         {"IDCANCEL", IDCANCEL}, {"IDABORT", IDABORT}, {"IDRETRY", IDRETRY},
               {"IDIGNORE", IDIGNORE}, {"IDYES", IDYES},       {"IDNO", IDNO}};
 
 std::string quote(const std::string& s) {
@@ -277,7 +277,8 @@ mx::modal_reply driven(const rule& r) {
             std::fill(text.begin(), text.end(), '\0');
         }
         if (press && ::IsWindow(dlg))
-            ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(press, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dlg, press)));
+            ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(press, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(dlg, press)));
     };
     return reply;
 }
@@ -322,11 +323,12 @@ bool parse_script(const std::string& path, std::vector<rule>* rules, std::string
 // ---- the responder and the observer --------------------------------------
 
 mx::modal_reply respond(const mx::modal_request& req) {
-    std::string head = std::string("modal ") + kind_word(req.kind) + " " + std::to_string(req.template_id) + " " +
-                       quote(req.caption) + " " + quote(req.text) + " ->";
+    std::string head = std::string("modal ") + kind_word(req.kind) + " " + std::to_string(req.template_id) +
+                       " " + quote(req.caption) + " " + quote(req.text) + " ->";
     for (const rule& r : st().rules) {
         if (r.kind != req.kind || (r.template_id >= 0 && r.template_id != req.template_id)) continue;
-        if (req.caption.find(r.caption) == std::string::npos || req.text.find(r.text) == std::string::npos) continue;
+        if (req.caption.find(r.caption) == std::string::npos || req.text.find(r.text) == std::string::npos)
+            continue;
         write_line(head + r.reply_text);
         mx::modal_reply reply = r.types.empty() && !r.press ? r.reply : driven(r);
         if (req.kind == mx::modal_kind::dialog && reply.mode != mx::modal_reply::answer)
@@ -417,8 +419,8 @@ void describe(HWND w, int depth) {
     mx::window_record* r = mx::table_get(w);
     if (!r || depth > 12) return;
     const bool visible = r->widget && r->widget->isVisible();
-    write_line("window " + std::to_string(depth) + " " + std::to_string(r->id) + " " + quote(r->wndclass) + " " +
-               quote(r->text) + (visible ? " visible" : " hidden"));
+    write_line("window " + std::to_string(depth) + " " + std::to_string(r->id) + " " + quote(r->wndclass) +
+               " " + quote(r->text) + (visible ? " visible" : " hidden"));
     for (HWND c : r->children) describe(c, depth + 1);
 }
 
@@ -445,8 +447,7 @@ void arm_snapshot() {
     notifier = new QSocketNotifier(snapshot_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         char buf[16];
-        while (::read(snapshot_pipe[0], buf, sizeof buf) > 0) {
-        }
+        while (::read(snapshot_pipe[0], buf, sizeof buf) > 0) {}
         if (st().active) snapshot();
     });
 }

@@ -35,8 +35,8 @@ using steady = std::chrono::steady_clock;
 
 constexpr int kTickMs = 20;
 constexpr int kDefaultWaitSeconds = 60;
-constexpr UINT kAppExit = 0xE141;      // ID_APP_EXIT
-constexpr int kRibbonBarId = 0xE806;   // AFX_IDW_RIBBON_BAR
+constexpr UINT kAppExit = 0xE141;     // ID_APP_EXIT
+constexpr int kRibbonBarId = 0xE806;  // AFX_IDW_RIBBON_BAR
 
 struct step {
     int line = 0;
@@ -110,8 +110,9 @@ bool parse_number(const std::string& w, long* v) {
 }
 
 const std::set<std::string>& builtin_words() {
-    static const std::set<std::string> words = {"wait", "command", "tab",   "sweep", "click", "type", "key",
-                                                "snapshot", "mark", "pause", "exit", "ribbonclick", "close", "menu"};
+    static const std::set<std::string> words = {"wait", "command",     "tab",      "sweep", "click",
+                                                "type", "key",         "snapshot", "mark",  "pause",
+                                                "exit", "ribbonclick", "close",    "menu"};
     return words;
 }
 
@@ -126,7 +127,8 @@ bool parse_script(const std::string& path, std::vector<step>* steps, std::string
         step s;
         s.line = number;
         std::string why;
-        if (!split_line(line, &s.words, &why)) return *error = path + ":" + std::to_string(number) + ": " + why, false;
+        if (!split_line(line, &s.words, &why))
+            return *error = path + ":" + std::to_string(number) + ": " + why, false;
         if (s.words.empty()) continue;
         if (s.words[0] == "wait" && s.words.size() < 2)
             return *error = path + ":" + std::to_string(number) + ": wait needs a condition", false;
@@ -156,7 +158,9 @@ void outcome(int number, const step& s, const std::string& why, const std::strin
 
 // ---- windows ------------------------------------------------------------------
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 // Visible top-level windows other than the main window, in table order.
 std::vector<HWND> visible_dialogs() {
@@ -190,7 +194,8 @@ HWND child_with_id(HWND parent, int id, int depth = 0) {
     mx::window_record* r = mx::table_get(parent);
     if (!r || depth > 8) return nullptr;
     for (HWND c : r->children)
-        if (mx::window_record* k = mx::table_get(c); k && k->id == id && k->widget && k->widget->isVisible()) return c;
+        if (mx::window_record* k = mx::table_get(c); k && k->id == id && k->widget && k->widget->isVisible())
+            return c;
     for (HWND c : r->children)
         if (HWND found = child_with_id(c, id, depth + 1)) return found;
     return nullptr;
@@ -224,10 +229,10 @@ struct named_key {
     const char* name;
     int key;
 };
-constexpr named_key kKeys[] = {{"Enter", Qt::Key_Return}, {"Tab", Qt::Key_Tab},     {"Esc", Qt::Key_Escape},
-                               {"Up", Qt::Key_Up},        {"Down", Qt::Key_Down},   {"Left", Qt::Key_Left},
-                               {"Right", Qt::Key_Right},  {"Home", Qt::Key_Home},   {"End", Qt::Key_End},
-                               {"Del", Qt::Key_Delete},   {"Back", Qt::Key_Backspace}, {"F2", Qt::Key_F2}};
+constexpr named_key kKeys[] = {
+    {"Enter", Qt::Key_Return}, {"Tab", Qt::Key_Tab},    {"Esc", Qt::Key_Escape},     {"Up", Qt::Key_Up},
+    {"Down", Qt::Key_Down},    {"Left", Qt::Key_Left},  {"Right", Qt::Key_Right},    {"Home", Qt::Key_Home},
+    {"End", Qt::Key_End},      {"Del", Qt::Key_Delete}, {"Back", Qt::Key_Backspace}, {"F2", Qt::Key_F2}};
 
 void press(QWidget* w, int key, const QString& text) {
     QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -276,7 +281,8 @@ std::string trimmed(const char* text) {
 
 CMFCRibbonCategory* category_named(CMFCRibbonBar* bar, const std::string& name) {
     for (int i = 0; bar && i < bar->GetCategoryCount(); ++i)
-        if (CMFCRibbonCategory* c = bar->GetCategory(i); c && trimmed(c->GetName()).rfind(trimmed(name.c_str()), 0) == 0)
+        if (CMFCRibbonCategory* c = bar->GetCategory(i);
+            c && trimmed(c->GetName()).rfind(trimmed(name.c_str()), 0) == 0)
             return c;
     return nullptr;
 }
@@ -350,8 +356,8 @@ std::string do_sweep(const step& s, std::string* detail) {
         auto* button = DYNAMIC_DOWNCAST(CMFCRibbonButton, e);
         const bool menu = e->GetSubItemCount() > 0 && !(button && button->is_split());
         if (except.count(static_cast<long>(id)) || (kind != "button" && kind != "check") || menu) {
-            black_box_note("drive sweep " + std::to_string(id) + " " + black_box_quote(e->GetText() ? e->GetText() : "") +
-                           " skipped");
+            black_box_note("drive sweep " + std::to_string(id) + " " +
+                           black_box_quote(e->GetText() ? e->GetText() : "") + " skipped");
             continue;
         }
         step t;
@@ -436,7 +442,8 @@ std::string do_action(const step& s, std::string* detail) {
             ::SendMessageA(c, BM_CLICK, 0, 0);
         } else {
             HWND parent = r ? r->parent : nullptr;
-            ::SendMessageA(parent, WM_COMMAND, MAKEWPARAM(static_cast<UINT>(n), BN_CLICKED), reinterpret_cast<LPARAM>(c));
+            ::SendMessageA(parent, WM_COMMAND, MAKEWPARAM(static_cast<UINT>(n), BN_CLICKED),
+                           reinterpret_cast<LPARAM>(c));
         }
         return "";
     }
@@ -566,7 +573,9 @@ void drive_add_verb(const std::string& word, drive_verb fn) {
     if (!builtin_words().count(word)) ds().verbs[word] = std::move(fn);
 }
 
-void drive_add_condition(const std::string& word, drive_condition fn) { ds().conditions[word] = std::move(fn); }
+void drive_add_condition(const std::string& word, drive_condition fn) {
+    ds().conditions[word] = std::move(fn);
+}
 
 void drive_insert(const std::vector<std::vector<std::string>>& steps) {
     std::vector<step> added;
@@ -577,7 +586,8 @@ void drive_insert(const std::vector<std::vector<std::string>>& steps) {
         added.push_back(std::move(s));
     }
     auto& all = ds().steps;
-    all.insert(all.begin() + static_cast<std::ptrdiff_t>(std::min(ds().next, all.size())), added.begin(), added.end());
+    all.insert(all.begin() + static_cast<std::ptrdiff_t>(std::min(ds().next, all.size())), added.begin(),
+               added.end());
 }
 
 bool drive_start(const std::string& script, std::string* error) {

@@ -21,7 +21,9 @@ DWORD style_of(HWND w) {
 }
 DWORD type_of(HWND w) { return style_of(w) & BS_TYPEMASK; }
 bool is_radio(DWORD t) { return t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON; }
-bool is_check(DWORD t) { return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_3STATE || t == BS_AUTO3STATE; }
+bool is_check(DWORD t) {
+    return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_3STATE || t == BS_AUTO3STATE;
+}
 
 void set_state(HWND w, int state) {
     QAbstractButton* b = widget_as<QAbstractButton>(w);
@@ -84,8 +86,7 @@ void on_clicked(HWND w) {
         // Manual buttons keep their state: the program sets it.
         set_state(w, now == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
         break;
-    case BS_AUTO3STATE:
-        break;
+    case BS_AUTO3STATE: break;
     case BS_AUTORADIOBUTTON:
         set_state(w, BST_CHECKED);
         for (HWND o : radio_group(w))
@@ -191,7 +192,9 @@ CWnd* make_object() { return new CButton; }
 
 }  // namespace
 
-void register_button() { register_control({"Button", &make_button, &button_proc, &make_object, &button_init}); }
+void register_button() {
+    register_control({"Button", &make_button, &button_proc, &make_object, &button_init});
+}
 
 }  // namespace mx
 

@@ -199,7 +199,8 @@ LRESULT edit_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case EM_GETLIMITTEXT: {
         if (line) return line->maxLength();
         auto it = r->props.find("mx.limit");
-        const auto limit = it == r->props.end() ? 0 : static_cast<LRESULT>(reinterpret_cast<UINT_PTR>(it->second));
+        const auto limit =
+            it == r->props.end() ? 0 : static_cast<LRESULT>(reinterpret_cast<UINT_PTR>(it->second));
         return limit > 0 ? limit : 0x7FFFFFFE;
     }
     case EM_SETSEL: {
@@ -283,7 +284,9 @@ BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 }
 void CEdit::SetLimitText(UINT max) { ::SendMessage(m_hWnd, EM_LIMITTEXT, max, 0); }
 UINT CEdit::GetLimitText() const { return static_cast<UINT>(::SendMessage(m_hWnd, EM_GETLIMITTEXT, 0, 0)); }
-void CEdit::SetSel(int start, int end, BOOL) { ::SendMessage(m_hWnd, EM_SETSEL, static_cast<WPARAM>(start), end); }
+void CEdit::SetSel(int start, int end, BOOL) {
+    ::SendMessage(m_hWnd, EM_SETSEL, static_cast<WPARAM>(start), end);
+}
 void CEdit::GetSel(int& start, int& end) const {
     DWORD s = 0, e = 0;
     ::SendMessage(m_hWnd, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));

@@ -29,7 +29,9 @@ LRESULT list_header_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         if (hd->mask & HDI_WIDTH) hd->cxy = c.width;
         if ((hd->mask & HDI_TEXT) && hd->pszText && hd->cchTextMax > 0)
             copy_out(c.text, hd->pszText, static_cast<std::size_t>(hd->cchTextMax));
-        if (hd->mask & HDI_FORMAT) hd->fmt = (c.fmt & HDF_JUSTIFYMASK) | HDF_STRING | (c.image >= 0 ? HDF_IMAGE | HDF_BITMAP_ON_RIGHT : 0);
+        if (hd->mask & HDI_FORMAT)
+            hd->fmt =
+                (c.fmt & HDF_JUSTIFYMASK) | HDF_STRING | (c.image >= 0 ? HDF_IMAGE | HDF_BITMAP_ON_RIGHT : 0);
         if (hd->mask & HDI_LPARAM) hd->lParam = c.lparam;
         if (hd->mask & HDI_IMAGE) hd->iImage = c.image;
         if (hd->mask & HDI_ORDER) hd->iOrder = i;
@@ -76,16 +78,20 @@ LRESULT hsend(HWND w, UINT m, WPARAM wp = 0, LPARAM lp = 0) { return ::SendMessa
 
 int CHeaderCtrl::GetItemCount() const { return static_cast<int>(hsend(m_hWnd, HDM_GETITEMCOUNT)); }
 BOOL CHeaderCtrl::GetItem(int index, HDITEMA* item) const {
-    return static_cast<BOOL>(hsend(m_hWnd, HDM_GETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)));
+    return static_cast<BOOL>(
+        hsend(m_hWnd, HDM_GETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)));
 }
 BOOL CHeaderCtrl::SetItem(int index, HDITEMA* item) {
-    return static_cast<BOOL>(hsend(m_hWnd, HDM_SETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)));
+    return static_cast<BOOL>(
+        hsend(m_hWnd, HDM_SETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)));
 }
 BOOL CHeaderCtrl::GetItemRect(int index, LPRECT rect) const {
-    return static_cast<BOOL>(hsend(m_hWnd, HDM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
+    return static_cast<BOOL>(
+        hsend(m_hWnd, HDM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
 }
 CImageList* CHeaderCtrl::SetImageList(CImageList* list) {
-    LRESULT old = hsend(m_hWnd, HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(list ? list->GetSafeHandle() : nullptr));
+    LRESULT old =
+        hsend(m_hWnd, HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(list ? list->GetSafeHandle() : nullptr));
     return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(old));
 }
 CImageList* CHeaderCtrl::GetImageList() const {

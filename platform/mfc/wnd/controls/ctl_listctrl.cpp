@@ -83,13 +83,15 @@ int list_widget::row_height() const {
 }
 
 int list_widget::per_page() const {
-    if (!report()) return std::max(1, cells_per_line()) * std::max(1, height() / std::max(1, cell_rect(0).height()));
+    if (!report())
+        return std::max(1, cells_per_line()) * std::max(1, height() / std::max(1, cell_rect(0).height()));
     return std::max(0, (height() - header_height()) / row_height());
 }
 
 int list_widget::column_left(int c) const {
     int x = 0;
-    for (int k = 0; k < c && k < static_cast<int>(cols.size()); ++k) x += cols[static_cast<std::size_t>(k)].width;
+    for (int k = 0; k < c && k < static_cast<int>(cols.size()); ++k)
+        x += cols[static_cast<std::size_t>(k)].width;
     return x;
 }
 
@@ -118,7 +120,8 @@ int list_widget::insert(const LVITEMA& it) {
     if (it.mask & LVIF_PARAM) r.data = it.lParam;
     if (it.mask & LVIF_STATE) r.state = it.state & it.stateMask;
     if (it.mask & LVIF_INDENT) r.indent = it.iIndent;
-    if ((exstyle & LVS_EX_CHECKBOXES) && !(r.state & LVIS_STATEIMAGEMASK)) r.state |= INDEXTOSTATEIMAGEMASK(1);
+    if ((exstyle & LVS_EX_CHECKBOXES) && !(r.state & LVIS_STATEIMAGEMASK))
+        r.state |= INDEXTOSTATEIMAGEMASK(1);
     const int at = place(std::move(r), it.iItem);
     notify_lv(LVN_INSERTITEM, at, 0, 0, 0, 0, {}, 0);
     update();
@@ -161,7 +164,8 @@ int list_widget::append(const LVAPPENDROWA& row, UINT mask) {
     }
     if (mask & LVIF_IMAGE) r.image = row.iImage;
     r.data = row.lParam;
-    if ((exstyle & LVS_EX_CHECKBOXES) && !(r.state & LVIS_STATEIMAGEMASK)) r.state |= INDEXTOSTATEIMAGEMASK(1);
+    if ((exstyle & LVS_EX_CHECKBOXES) && !(r.state & LVIS_STATEIMAGEMASK))
+        r.state |= INDEXTOSTATEIMAGEMASK(1);
     const int at =
         sorted ? place(std::move(made), static_cast<int>(rows.size())) : static_cast<int>(rows.size()) - 1;
     // A hidden list (a store filled in bulk) has nothing to repaint, and
@@ -200,7 +204,8 @@ bool list_widget::get(LVITEMA& it) const {
     if (!valid(it.iItem)) return false;
     const lv_row& r = rows[static_cast<std::size_t>(it.iItem)];
     if (it.mask & LVIF_TEXT) {
-        if (it.iSubItem < 0 || (it.iSubItem > 0 && it.iSubItem >= static_cast<int>(cols.size()))) return false;
+        if (it.iSubItem < 0 || (it.iSubItem > 0 && it.iSubItem >= static_cast<int>(cols.size())))
+            return false;
         std::size_t s = static_cast<std::size_t>(it.iSubItem);
         const std::string empty;
         const std::string& t = s < r.texts.size() ? r.texts[s] : empty;
@@ -247,7 +252,8 @@ bool list_widget::set_state(int i, UINT state, UINT mask) {
     // Exclusive bits leave the other items first (old item first).
     UINT exclusive = 0;
     if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED)) exclusive |= LVIS_FOCUSED;
-    if ((mask & LVIS_SELECTED) && (state & LVIS_SELECTED) && (style() & LVS_SINGLESEL)) exclusive |= LVIS_SELECTED;
+    if ((mask & LVIS_SELECTED) && (state & LVIS_SELECTED) && (style() & LVS_SINGLESEL))
+        exclusive |= LVIS_SELECTED;
     if (exclusive)
         for (int k = 0; k < static_cast<int>(rows.size()); ++k)
             if (k != i && (rows[static_cast<std::size_t>(k)].state & exclusive)) {
@@ -374,7 +380,8 @@ int list_widget::hit_test(LVHITTESTINFO& hi, bool subitem) const {
             bool big = (style() & LVS_TYPEMASK) == LVS_ICON;
             int cx = big ? 32 : 16, cy = cx;
             imagelist_size(big ? normal : small, &cx, &cy);
-            QRect icon = big ? QRect(c.left() + (c.width() - cx) / 2, c.top() + 2, cx, cy) : QRect(c.left(), c.top(), cx, c.height());
+            QRect icon = big ? QRect(c.left() + (c.width() - cx) / 2, c.top() + 2, cx, cy)
+                             : QRect(c.left(), c.top(), cx, c.height());
             hi.flags = icon.contains(x, y) ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
             hi.iItem = i;
             return i;
@@ -451,7 +458,8 @@ bool list_widget::subitem_rect(int i, int sub, int code, QRect* out) const {
     if (!valid(i) || sub < 0 || sub >= static_cast<int>(cols.size())) return false;
     if (sub == 0) return item_rect(i, code, out);
     int h = row_height();
-    *out = QRect(column_left(sub), header_height() + (i - top) * h, cols[static_cast<std::size_t>(sub)].width, h);
+    *out = QRect(column_left(sub), header_height() + (i - top) * h, cols[static_cast<std::size_t>(sub)].width,
+                 h);
     return true;
 }
 
@@ -459,8 +467,10 @@ bool list_widget::ensure_visible(int i) {
     if (!valid(i)) return false;
     int page = std::max(1, report() ? per_page() : cells_per_line());
     if (report()) {
-        if (i < top) top = i;
-        else if (i >= top + page) top = i - page + 1;
+        if (i < top)
+            top = i;
+        else if (i >= top + page)
+            top = i - page + 1;
     }
     update();
     return true;
@@ -472,7 +482,8 @@ bool list_widget::set_column_width(int c, int w) {
     if (w == LVSCW_AUTOSIZE || w == LVSCW_AUTOSIZE_USEHEADER) {
         int m = 0;
         for (const lv_row& r : rows)
-            if (static_cast<std::size_t>(c) < r.texts.size()) m = std::max(m, text_width(r.texts[static_cast<std::size_t>(c)]));
+            if (static_cast<std::size_t>(c) < r.texts.size())
+                m = std::max(m, text_width(r.texts[static_cast<std::size_t>(c)]));
         m += 12;
         int cx, cy;
         if (c == 0 && imagelist_size(small, &cx, &cy)) m += cx;
@@ -613,7 +624,8 @@ void list_widget::paintEvent(QPaintEvent*) {
             bool sel = ((r.state & LVIS_SELECTED) && show_sel) || (r.state & LVIS_DROPHILITED);
             if (sel) p.fillRect(label, kHighlightColour());
             p.setPen(sel ? kHighlightTextColour() : fg);
-            p.drawText(label, (big ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop, to_qstring(r.texts[0]));
+            p.drawText(label, (big ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop,
+                       to_qstring(r.texts[0]));
         }
         return;
     }
@@ -651,12 +663,16 @@ void list_widget::paintEvent(QPaintEvent*) {
             }
             QRect label(tx, y, cell.right() + 1 - tx, rh);
             bool fill_sel = sel && (c == 0 || (exstyle & LVS_EX_FULLROWSELECT));
-            if (fill_sel) p.fillRect(label, kHighlightColour());
-            else if (text_bk != CLR_NONE && text_bk != CLR_DEFAULT) p.fillRect(label, colour_or(text_bk, kWindowColour()));
+            if (fill_sel)
+                p.fillRect(label, kHighlightColour());
+            else if (text_bk != CLR_NONE && text_bk != CLR_DEFAULT)
+                p.fillRect(label, colour_or(text_bk, kWindowColour()));
             p.setPen(fill_sel ? kHighlightTextColour() : fg);
             std::size_t s = static_cast<std::size_t>(c);
             int fmt = cols.empty() ? 0 : cols[s].fmt & LVCFMT_JUSTIFYMASK;
-            Qt::Alignment a = fmt == LVCFMT_RIGHT ? Qt::AlignRight : fmt == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft;
+            Qt::Alignment a = fmt == LVCFMT_RIGHT    ? Qt::AlignRight
+                              : fmt == LVCFMT_CENTER ? Qt::AlignHCenter
+                                                     : Qt::AlignLeft;
             if (s < r.texts.size())
                 p.drawText(label.adjusted(2, 0, -3, 0), a | Qt::AlignVCenter, to_qstring(r.texts[s]));
             p.restore();
@@ -668,7 +684,8 @@ void list_widget::paintEvent(QPaintEvent*) {
     }
     if (exstyle & LVS_EX_GRIDLINES) {
         p.setPen(kFaceColour().darker(110));
-        for (int c = 1; c <= static_cast<int>(cols.size()); ++c) p.drawLine(column_left(c) - 1, hh, column_left(c) - 1, height());
+        for (int c = 1; c <= static_cast<int>(cols.size()); ++c)
+            p.drawLine(column_left(c) - 1, hh, column_left(c) - 1, height());
     }
     if (hh > 0) {
         p.fillRect(QRect(0, 0, width(), hh), kFaceColour());
@@ -730,7 +747,8 @@ void list_widget::mousePressEvent(QMouseEvent* e) {
     if (editing >= 0) editor.end(true);
     setFocus(Qt::MouseFocusReason);
     if (!table_get(self)) return;
-    UINT keys = (e->modifiers() & Qt::ControlModifier ? MK_CONTROL : 0) | (e->modifiers() & Qt::ShiftModifier ? MK_SHIFT : 0);
+    UINT keys = (e->modifiers() & Qt::ControlModifier ? MK_CONTROL : 0) |
+                (e->modifiers() & Qt::ShiftModifier ? MK_SHIFT : 0);
     if (report() && pt.y() < header_height()) {
         if (e->button() != Qt::LeftButton) return;
         int d = divider_at(pt.x());
@@ -779,7 +797,8 @@ void list_widget::mouseMoveEvent(QMouseEvent* e) {
     if ((pt - press_pt_).manhattanLength() < kDragDistance) return;
     drag_sent_ = true;
     if (valid(press_item_))
-        notify_lv(LVN_BEGINDRAG, press_item_, 0, 0, 0, 0, press_pt_, rows[static_cast<std::size_t>(press_item_)].data);
+        notify_lv(LVN_BEGINDRAG, press_item_, 0, 0, 0, 0, press_pt_,
+                  rows[static_cast<std::size_t>(press_item_)].data);
 }
 
 void list_widget::mouseReleaseEvent(QMouseEvent* e) {
@@ -805,7 +824,8 @@ void list_widget::mouseReleaseEvent(QMouseEvent* e) {
     nm.iItem = hi.iItem;
     nm.iSubItem = hi.iSubItem;
     nm.ptAction = POINT{pt.x(), pt.y()};
-    nm.uKeyFlags = (e->modifiers() & Qt::ControlModifier ? 1u : 0u) | (e->modifiers() & Qt::ShiftModifier ? 4u : 0u);
+    nm.uKeyFlags =
+        (e->modifiers() & Qt::ControlModifier ? 1u : 0u) | (e->modifiers() & Qt::ShiftModifier ? 4u : 0u);
     if (e->button() == Qt::LeftButton && pressed_) {
         pressed_ = false;
         if (!drag_sent_) notify_parent(self, &nm.hdr, NM_CLICK);

@@ -43,7 +43,10 @@ LRESULT list_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         program_change guard;
         return it && l->set_state(i, it->state, it->stateMask);
     }
-    case LVM_GETITEMSTATE: return l->valid(i) ? static_cast<LRESULT>(l->rows[static_cast<std::size_t>(i)].state & static_cast<UINT>(lp)) : 0;
+    case LVM_GETITEMSTATE:
+        return l->valid(i)
+                   ? static_cast<LRESULT>(l->rows[static_cast<std::size_t>(i)].state & static_cast<UINT>(lp))
+                   : 0;
     case LVM_GETITEMTEXTA: {
         auto* it = reinterpret_cast<LVITEMA*>(lp);
         if (!it || !it->pszText || it->cchTextMax <= 0) return 0;
@@ -83,7 +86,8 @@ LRESULT list_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         auto* r = reinterpret_cast<RECT*>(lp);
         if (!r) return FALSE;
         QRect q;
-        bool ok = msg == LVM_GETITEMRECT ? l->item_rect(i, r->left, &q) : l->subitem_rect(i, r->top, r->left, &q);
+        bool ok =
+            msg == LVM_GETITEMRECT ? l->item_rect(i, r->left, &q) : l->subitem_rect(i, r->top, r->left, &q);
         if (!ok) return FALSE;
         *r = RECT{q.left(), q.top(), q.right() + 1, q.bottom() + 1};
         return TRUE;
@@ -94,7 +98,10 @@ LRESULT list_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case LVM_REDRAWITEMS:
     case LVM_UPDATE: l->update(); return TRUE;
     case LVM_GETSTRINGWIDTHA: return lp ? l->text_width(reinterpret_cast<const char*>(lp)) : 0;
-    case LVM_GETIMAGELIST: return reinterpret_cast<LRESULT>(i == LVSIL_SMALL ? l->small : i == LVSIL_STATE ? l->state_list : l->normal);
+    case LVM_GETIMAGELIST:
+        return reinterpret_cast<LRESULT>(i == LVSIL_SMALL   ? l->small
+                                         : i == LVSIL_STATE ? l->state_list
+                                                            : l->normal);
     case LVM_SETIMAGELIST: {
         HIMAGELIST& slot = i == LVSIL_SMALL ? l->small : i == LVSIL_STATE ? l->state_list : l->normal;
         HIMAGELIST old = slot;
@@ -114,15 +121,25 @@ LRESULT list_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         return old;
     }
     case LVM_GETEXTENDEDLISTVIEWSTYLE: return l->exstyle;
-    case LVM_SETBKCOLOR: l->bk = static_cast<COLORREF>(lp); l->update(); return TRUE;
+    case LVM_SETBKCOLOR:
+        l->bk = static_cast<COLORREF>(lp);
+        l->update();
+        return TRUE;
     case LVM_GETBKCOLOR: return shown(l->bk, RGB(255, 255, 255));
-    case LVM_SETTEXTBKCOLOR: l->text_bk = static_cast<COLORREF>(lp); l->update(); return TRUE;
+    case LVM_SETTEXTBKCOLOR:
+        l->text_bk = static_cast<COLORREF>(lp);
+        l->update();
+        return TRUE;
     case LVM_GETTEXTBKCOLOR: return shown(l->text_bk, RGB(255, 255, 255));
-    case LVM_SETTEXTCOLOR: l->text = static_cast<COLORREF>(lp); l->update(); return TRUE;
+    case LVM_SETTEXTCOLOR:
+        l->text = static_cast<COLORREF>(lp);
+        l->update();
+        return TRUE;
     case LVM_GETTEXTCOLOR: return shown(l->text, RGB(0, 0, 0));
     case LVM_EDITLABELA: return reinterpret_cast<LRESULT>(l->edit_label(i));
     case LVM_GETEDITCONTROL: return reinterpret_cast<LRESULT>(l->editor.edit());
-    case LVM_CREATEDRAGIMAGE: return reinterpret_cast<LRESULT>(l->drag_image(i, reinterpret_cast<POINT*>(lp)));
+    case LVM_CREATEDRAGIMAGE:
+        return reinterpret_cast<LRESULT>(l->drag_image(i, reinterpret_cast<POINT*>(lp)));
     case LVM_GETHEADER: return reinterpret_cast<LRESULT>(l->header());
     case LVM_SETBKIMAGEA: return lp && l->set_bk_image(*reinterpret_cast<const LVBKIMAGEA*>(lp));
     case LVM_GETBKIMAGEA: return lp && l->get_bk_image(*reinterpret_cast<LVBKIMAGEA*>(lp));
@@ -179,7 +196,9 @@ LRESULT list_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         l->update();
         return TRUE;
     }
-    case LVM_GETCOLUMNWIDTH: return i >= 0 && i < static_cast<int>(l->cols.size()) ? l->cols[static_cast<std::size_t>(i)].width : 0;
+    case LVM_GETCOLUMNWIDTH:
+        return i >= 0 && i < static_cast<int>(l->cols.size()) ? l->cols[static_cast<std::size_t>(i)].width
+                                                              : 0;
     case LVM_SETCOLUMNWIDTH: return l->set_column_width(i, static_cast<int>(static_cast<short>(LOWORD(lp))));
     case WM_NOTIFY: {
         // The header's notices that nobody answered: the list's own part.
@@ -256,9 +275,15 @@ int CListCtrl::InsertColumn(int col, LPCSTR heading, int format, int width, int 
 }
 
 BOOL CListCtrl::DeleteColumn(int col) { return static_cast<BOOL>(send(m_hWnd, LVM_DELETECOLUMN, W(col))); }
-BOOL CListCtrl::GetColumn(int col, LVCOLUMNA* c) const { return static_cast<BOOL>(send(m_hWnd, LVM_GETCOLUMNA, W(col), L(c))); }
-BOOL CListCtrl::SetColumn(int col, const LVCOLUMNA* c) { return static_cast<BOOL>(send(m_hWnd, LVM_SETCOLUMNA, W(col), L(c))); }
-int CListCtrl::GetColumnWidth(int col) const { return static_cast<int>(send(m_hWnd, LVM_GETCOLUMNWIDTH, W(col))); }
+BOOL CListCtrl::GetColumn(int col, LVCOLUMNA* c) const {
+    return static_cast<BOOL>(send(m_hWnd, LVM_GETCOLUMNA, W(col), L(c)));
+}
+BOOL CListCtrl::SetColumn(int col, const LVCOLUMNA* c) {
+    return static_cast<BOOL>(send(m_hWnd, LVM_SETCOLUMNA, W(col), L(c)));
+}
+int CListCtrl::GetColumnWidth(int col) const {
+    return static_cast<int>(send(m_hWnd, LVM_GETCOLUMNWIDTH, W(col)));
+}
 BOOL CListCtrl::SetColumnWidth(int col, int width) {
     return static_cast<BOOL>(send(m_hWnd, LVM_SETCOLUMNWIDTH, W(col), MAKELPARAM(width, 0)));
 }
@@ -268,12 +293,15 @@ CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
 }
 
 int CListCtrl::GetItemCount() const { return static_cast<int>(send(m_hWnd, LVM_GETITEMCOUNT)); }
-int CListCtrl::InsertItem(const LVITEMA* item) { return static_cast<int>(send(m_hWnd, LVM_INSERTITEMA, 0, L(item))); }
+int CListCtrl::InsertItem(const LVITEMA* item) {
+    return static_cast<int>(send(m_hWnd, LVM_INSERTITEMA, 0, L(item)));
+}
 int CListCtrl::InsertItem(int index, LPCSTR text) { return InsertItem(LVIF_TEXT, index, text, 0, 0, 0, 0); }
 int CListCtrl::InsertItem(int index, LPCSTR text, int image) {
     return InsertItem(LVIF_TEXT | LVIF_IMAGE, index, text, 0, 0, image, 0);
 }
-int CListCtrl::InsertItem(UINT mask, int index, LPCSTR text, UINT state, UINT statemask, int image, LPARAM data) {
+int CListCtrl::InsertItem(UINT mask, int index, LPCSTR text, UINT state, UINT statemask, int image,
+                          LPARAM data) {
     LVITEMA it{};
     it.mask = mask;
     it.iItem = index;
@@ -286,8 +314,12 @@ int CListCtrl::InsertItem(UINT mask, int index, LPCSTR text, UINT state, UINT st
 }
 BOOL CListCtrl::DeleteItem(int index) { return static_cast<BOOL>(send(m_hWnd, LVM_DELETEITEM, W(index))); }
 BOOL CListCtrl::DeleteAllItems() { return static_cast<BOOL>(send(m_hWnd, LVM_DELETEALLITEMS)); }
-BOOL CListCtrl::GetItem(LVITEMA* item) const { return static_cast<BOOL>(send(m_hWnd, LVM_GETITEMA, 0, L(item))); }
-BOOL CListCtrl::SetItem(const LVITEMA* item) { return static_cast<BOOL>(send(m_hWnd, LVM_SETITEMA, 0, L(item))); }
+BOOL CListCtrl::GetItem(LVITEMA* item) const {
+    return static_cast<BOOL>(send(m_hWnd, LVM_GETITEMA, 0, L(item)));
+}
+BOOL CListCtrl::SetItem(const LVITEMA* item) {
+    return static_cast<BOOL>(send(m_hWnd, LVM_SETITEMA, 0, L(item)));
+}
 BOOL CListCtrl::SetItem(int index, int subitem, UINT mask, LPCSTR text, int image, UINT state, UINT statemask,
                         LPARAM data) {
     LVITEMA it{};
@@ -387,28 +419,38 @@ int CListCtrl::FindItem(LVFINDINFOA* info, int start) const {
 }
 
 BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, DWORD_PTR data) {
-    return static_cast<BOOL>(send(m_hWnd, LVM_SORTITEMS, static_cast<WPARAM>(data), reinterpret_cast<LPARAM>(compare)));
+    return static_cast<BOOL>(
+        send(m_hWnd, LVM_SORTITEMS, static_cast<WPARAM>(data), reinterpret_cast<LPARAM>(compare)));
 }
 
-int CListCtrl::HitTest(LVHITTESTINFO* info) const { return static_cast<int>(send(m_hWnd, LVM_HITTEST, 0, L(info))); }
+int CListCtrl::HitTest(LVHITTESTINFO* info) const {
+    return static_cast<int>(send(m_hWnd, LVM_HITTEST, 0, L(info)));
+}
 int CListCtrl::HitTest(CPoint pt, UINT* flags) const {
     LVHITTESTINFO hi{{pt.x, pt.y}, 0, -1, 0};
     int r = HitTest(&hi);
     if (flags) *flags = hi.flags;
     return r;
 }
-int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) { return static_cast<int>(send(m_hWnd, LVM_SUBITEMHITTEST, 0, L(info))); }
+int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) {
+    return static_cast<int>(send(m_hWnd, LVM_SUBITEMHITTEST, 0, L(info)));
+}
 BOOL CListCtrl::EnsureVisible(int index, BOOL partial) {
     return static_cast<BOOL>(send(m_hWnd, LVM_ENSUREVISIBLE, W(index), static_cast<LPARAM>(partial)));
 }
 int CListCtrl::GetTopIndex() const { return static_cast<int>(send(m_hWnd, LVM_GETTOPINDEX)); }
 int CListCtrl::GetCountPerPage() const { return static_cast<int>(send(m_hWnd, LVM_GETCOUNTPERPAGE)); }
-BOOL CListCtrl::RedrawItems(int first, int last) { return static_cast<BOOL>(send(m_hWnd, LVM_REDRAWITEMS, W(first), static_cast<LPARAM>(last))); }
+BOOL CListCtrl::RedrawItems(int first, int last) {
+    return static_cast<BOOL>(send(m_hWnd, LVM_REDRAWITEMS, W(first), static_cast<LPARAM>(last)));
+}
 BOOL CListCtrl::Update(int index) { return static_cast<BOOL>(send(m_hWnd, LVM_UPDATE, W(index))); }
-int CListCtrl::GetStringWidth(LPCSTR text) const { return static_cast<int>(send(m_hWnd, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text))); }
+int CListCtrl::GetStringWidth(LPCSTR text) const {
+    return static_cast<int>(send(m_hWnd, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text)));
+}
 
 CImageList* CListCtrl::SetImageList(CImageList* list, int type) {
-    LRESULT old = send(m_hWnd, LVM_SETIMAGELIST, W(type), reinterpret_cast<LPARAM>(list ? list->GetSafeHandle() : nullptr));
+    LRESULT old = send(m_hWnd, LVM_SETIMAGELIST, W(type),
+                       reinterpret_cast<LPARAM>(list ? list->GetSafeHandle() : nullptr));
     return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(old));
 }
 CImageList* CListCtrl::GetImageList(int type) const {
@@ -417,8 +459,12 @@ CImageList* CListCtrl::GetImageList(int type) const {
 DWORD CListCtrl::SetExtendedStyle(DWORD style) {
     return static_cast<DWORD>(send(m_hWnd, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(style)));
 }
-DWORD CListCtrl::GetExtendedStyle() const { return static_cast<DWORD>(send(m_hWnd, LVM_GETEXTENDEDLISTVIEWSTYLE)); }
-BOOL CListCtrl::SetBkColor(COLORREF c) { return static_cast<BOOL>(send(m_hWnd, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(c))); }
+DWORD CListCtrl::GetExtendedStyle() const {
+    return static_cast<DWORD>(send(m_hWnd, LVM_GETEXTENDEDLISTVIEWSTYLE));
+}
+BOOL CListCtrl::SetBkColor(COLORREF c) {
+    return static_cast<BOOL>(send(m_hWnd, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(c)));
+}
 COLORREF CListCtrl::GetBkColor() const { return static_cast<COLORREF>(send(m_hWnd, LVM_GETBKCOLOR)); }
 BOOL CListCtrl::SetBkImage(LVBKIMAGE* image) {
     return static_cast<BOOL>(send(m_hWnd, LVM_SETBKIMAGEA, 0, reinterpret_cast<LPARAM>(image)));
@@ -426,9 +472,13 @@ BOOL CListCtrl::SetBkImage(LVBKIMAGE* image) {
 BOOL CListCtrl::GetBkImage(LVBKIMAGE* image) const {
     return static_cast<BOOL>(send(m_hWnd, LVM_GETBKIMAGEA, 0, reinterpret_cast<LPARAM>(image)));
 }
-BOOL CListCtrl::SetTextBkColor(COLORREF c) { return static_cast<BOOL>(send(m_hWnd, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(c))); }
+BOOL CListCtrl::SetTextBkColor(COLORREF c) {
+    return static_cast<BOOL>(send(m_hWnd, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(c)));
+}
 COLORREF CListCtrl::GetTextBkColor() const { return static_cast<COLORREF>(send(m_hWnd, LVM_GETTEXTBKCOLOR)); }
-BOOL CListCtrl::SetTextColor(COLORREF c) { return static_cast<BOOL>(send(m_hWnd, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(c))); }
+BOOL CListCtrl::SetTextColor(COLORREF c) {
+    return static_cast<BOOL>(send(m_hWnd, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(c)));
+}
 COLORREF CListCtrl::GetTextColor() const { return static_cast<COLORREF>(send(m_hWnd, LVM_GETTEXTCOLOR)); }
 
 CEdit* CListCtrl::EditLabel(int index) {

@@ -90,7 +90,8 @@ bool label_editor::end(bool accept) {
 
 label_editor::~label_editor() {
     if (edit_ && table_get(edit_)) {
-        if (window_record* r = table_get(edit_); r && filter_ && r->widget) r->widget->removeEventFilter(filter_);
+        if (window_record* r = table_get(edit_); r && filter_ && r->widget)
+            r->widget->removeEventFilter(filter_);
         ::DestroyWindow(edit_);
     }
 }

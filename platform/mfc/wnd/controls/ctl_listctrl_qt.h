@@ -169,7 +169,8 @@ protected:
 
 private:
     HWND header_ = nullptr;
-    LRESULT notify_lv(UINT code, int item, int sub, UINT newst, UINT oldst, UINT changed, QPoint pt, LPARAM lp);
+    LRESULT notify_lv(UINT code, int item, int sub, UINT newst, UINT oldst, UINT changed, QPoint pt,
+                      LPARAM lp);
     LRESULT notify_header(UINT code, int item, int button, int width);
     // Puts a new row where insert puts it (the end, or its sorted place);
     // its index.

@@ -44,12 +44,16 @@ struct list_ops {
         }
     }
     void remove(int i) {
-        if (combo) combo->removeItem(i);
-        else delete list->takeItem(i);
+        if (combo)
+            combo->removeItem(i);
+        else
+            delete list->takeItem(i);
     }
     void clear() {
-        if (combo) combo->clear();
-        else list->clear();
+        if (combo)
+            combo->clear();
+        else
+            list->clear();
     }
     DWORD_PTR data(int i) const {
         QVariant v = combo ? combo->itemData(i, kDataRole) : list->item(i)->data(kDataRole);
@@ -57,8 +61,10 @@ struct list_ops {
     }
     void set_data(int i, DWORD_PTR d) {
         QVariant v = QVariant::fromValue<qulonglong>(d);
-        if (combo) combo->setItemData(i, v, kDataRole);
-        else list->item(i)->setData(kDataRole, v);
+        if (combo)
+            combo->setItemData(i, v, kDataRole);
+        else
+            list->item(i)->setData(kDataRole, v);
     }
     int current() const { return combo ? combo->currentIndex() : list->currentRow(); }
     void set_current(int i) {
@@ -80,7 +86,8 @@ struct list_ops {
         for (int k = 0; k < n; ++k) {
             int i = (first + k) % n;
             std::string b = bytes(i);
-            if (exact ? compare_nocase(b, text) == 0 : compare_nocase(b.substr(0, text.size()), text) == 0) return i;
+            if (exact ? compare_nocase(b, text) == 0 : compare_nocase(b.substr(0, text.size()), text) == 0)
+                return i;
         }
         return -1;
     }
@@ -126,8 +133,7 @@ LRESULT list_common(HWND w, UINT cb, WPARAM wp, LPARAM lp, bool* handled) {
         std::string b = lp ? reinterpret_cast<const char*>(lp) : "";
         int at = n;
         if (sorted(w))
-            for (at = 0; at < n && compare_nocase(o.bytes(at), b) <= 0; ++at) {
-            }
+            for (at = 0; at < n && compare_nocase(o.bytes(at), b) <= 0; ++at) {}
         int cur = o.current();
         o.insert(at, b);
         // A combo has no selection until the program or the user makes one.
@@ -258,8 +264,10 @@ LRESULT combo_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case CB_SHOWDROPDOWN:
         if (c) {
             program_change guard;
-            if (wp) c->showPopup();
-            else c->hidePopup();
+            if (wp)
+                c->showPopup();
+            else
+                c->hidePopup();
         }
         return TRUE;
     case CB_LIMITTEXT:
@@ -289,8 +297,10 @@ LRESULT combo_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         }
         if (end < 0 || end > len) end = len;
         if (start > len) start = len;
-        if (start == end) e->setCursorPosition(end);
-        else e->setSelection(start, end - start);
+        if (start == end)
+            e->setCursorPosition(end);
+        else
+            e->setSelection(start, end - start);
         return TRUE;
     }
     default: return control_default(w, msg, wp, lp);
@@ -390,7 +400,8 @@ LRESULT listbox_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         program_change guard;
         if (mode == QAbstractItemView::SingleSelection) {
             // One selected row stays: the current one when selected, else the first.
-            QListWidgetItem* keep = l->currentItem() && l->currentItem()->isSelected() ? l->currentItem() : nullptr;
+            QListWidgetItem* keep =
+                l->currentItem() && l->currentItem()->isSelected() ? l->currentItem() : nullptr;
             for (int k = 0; k < l->count() && !keep; ++k)
                 if (l->item(k)->isSelected()) keep = l->item(k);
             for (int k = 0; k < l->count(); ++k)
@@ -450,7 +461,9 @@ BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return TRUE;
 }
 int CComboBox::AddString(LPCSTR t) { return static_cast<int>(send(m_hWnd, CB_ADDSTRING, 0, str(t))); }
-int CComboBox::InsertString(int i, LPCSTR t) { return static_cast<int>(send(m_hWnd, CB_INSERTSTRING, idx(i), str(t))); }
+int CComboBox::InsertString(int i, LPCSTR t) {
+    return static_cast<int>(send(m_hWnd, CB_INSERTSTRING, idx(i), str(t)));
+}
 int CComboBox::DeleteString(UINT i) { return static_cast<int>(send(m_hWnd, CB_DELETESTRING, i, 0)); }
 void CComboBox::ResetContent() { send(m_hWnd, CB_RESETCONTENT, 0, 0); }
 int CComboBox::GetCount() const { return static_cast<int>(send(m_hWnd, CB_GETCOUNT, 0, 0)); }
@@ -469,21 +482,30 @@ void CComboBox::GetLBText(int i, CString& text) const {
     send(m_hWnd, CB_GETLBTEXT, idx(i), reinterpret_cast<LPARAM>(b.data()));
     text = CString(b.c_str());
 }
-int CComboBox::GetLBTextLen(int i) const { return static_cast<int>(send(m_hWnd, CB_GETLBTEXTLEN, idx(i), 0)); }
+int CComboBox::GetLBTextLen(int i) const {
+    return static_cast<int>(send(m_hWnd, CB_GETLBTEXTLEN, idx(i), 0));
+}
 int CComboBox::SetItemData(int i, DWORD_PTR d) {
     return static_cast<int>(send(m_hWnd, CB_SETITEMDATA, idx(i), static_cast<LPARAM>(d)));
 }
-DWORD_PTR CComboBox::GetItemData(int i) const { return static_cast<DWORD_PTR>(send(m_hWnd, CB_GETITEMDATA, idx(i), 0)); }
-int CComboBox::FindString(int s, LPCSTR t) const { return static_cast<int>(send(m_hWnd, CB_FINDSTRING, idx(s), str(t))); }
+DWORD_PTR CComboBox::GetItemData(int i) const {
+    return static_cast<DWORD_PTR>(send(m_hWnd, CB_GETITEMDATA, idx(i), 0));
+}
+int CComboBox::FindString(int s, LPCSTR t) const {
+    return static_cast<int>(send(m_hWnd, CB_FINDSTRING, idx(s), str(t)));
+}
 int CComboBox::FindStringExact(int s, LPCSTR t) const {
     return static_cast<int>(send(m_hWnd, CB_FINDSTRINGEXACT, idx(s), str(t)));
 }
-int CComboBox::SelectString(int s, LPCSTR t) { return static_cast<int>(send(m_hWnd, CB_SELECTSTRING, idx(s), str(t))); }
+int CComboBox::SelectString(int s, LPCSTR t) {
+    return static_cast<int>(send(m_hWnd, CB_SELECTSTRING, idx(s), str(t)));
+}
 void CComboBox::ShowDropDown(BOOL show) { send(m_hWnd, CB_SHOWDROPDOWN, show, 0); }
 BOOL CComboBox::LimitText(int max) { return static_cast<BOOL>(send(m_hWnd, CB_LIMITTEXT, idx(max), 0)); }
 DWORD CComboBox::GetEditSel() const { return static_cast<DWORD>(send(m_hWnd, CB_GETEDITSEL, 0, 0)); }
 BOOL CComboBox::SetEditSel(int start, int end) {
-    return send(m_hWnd, CB_SETEDITSEL, 0, MAKELPARAM(static_cast<WORD>(start), static_cast<WORD>(end))) != CB_ERR;
+    return send(m_hWnd, CB_SETEDITSEL, 0, MAKELPARAM(static_cast<WORD>(start), static_cast<WORD>(end))) !=
+           CB_ERR;
 }
 
 BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
@@ -493,7 +515,9 @@ BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return TRUE;
 }
 int CListBox::AddString(LPCSTR t) { return static_cast<int>(send(m_hWnd, LB_ADDSTRING, 0, str(t))); }
-int CListBox::InsertString(int i, LPCSTR t) { return static_cast<int>(send(m_hWnd, LB_INSERTSTRING, idx(i), str(t))); }
+int CListBox::InsertString(int i, LPCSTR t) {
+    return static_cast<int>(send(m_hWnd, LB_INSERTSTRING, idx(i), str(t)));
+}
 int CListBox::DeleteString(UINT i) { return static_cast<int>(send(m_hWnd, LB_DELETESTRING, i, 0)); }
 void CListBox::ResetContent() { send(m_hWnd, LB_RESETCONTENT, 0, 0); }
 int CListBox::GetCount() const { return static_cast<int>(send(m_hWnd, LB_GETCOUNT, 0, 0)); }
@@ -523,10 +547,16 @@ int CListBox::GetTextLen(int i) const { return static_cast<int>(send(m_hWnd, LB_
 int CListBox::SetItemData(int i, DWORD_PTR d) {
     return static_cast<int>(send(m_hWnd, LB_SETITEMDATA, idx(i), static_cast<LPARAM>(d)));
 }
-DWORD_PTR CListBox::GetItemData(int i) const { return static_cast<DWORD_PTR>(send(m_hWnd, LB_GETITEMDATA, idx(i), 0)); }
-int CListBox::FindString(int s, LPCSTR t) const { return static_cast<int>(send(m_hWnd, LB_FINDSTRING, idx(s), str(t))); }
+DWORD_PTR CListBox::GetItemData(int i) const {
+    return static_cast<DWORD_PTR>(send(m_hWnd, LB_GETITEMDATA, idx(i), 0));
+}
+int CListBox::FindString(int s, LPCSTR t) const {
+    return static_cast<int>(send(m_hWnd, LB_FINDSTRING, idx(s), str(t)));
+}
 int CListBox::FindStringExact(int s, LPCSTR t) const {
     return static_cast<int>(send(m_hWnd, LB_FINDSTRINGEXACT, idx(s), str(t)));
 }
-int CListBox::SelectString(int s, LPCSTR t) { return static_cast<int>(send(m_hWnd, LB_SELECTSTRING, idx(s), str(t))); }
+int CListBox::SelectString(int s, LPCSTR t) {
+    return static_cast<int>(send(m_hWnd, LB_SELECTSTRING, idx(s), str(t)));
+}
 int CListBox::SetTopIndex(int i) { return static_cast<int>(send(m_hWnd, LB_SETTOPINDEX, idx(i), 0)); }

@@ -32,7 +32,8 @@ T prop(HWND w, const char* name, T def) {
 }
 template <class T>
 void set_prop(HWND w, const char* name, T v) {
-    if (window_record* r = table_get(w)) r->props[name] = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(v));
+    if (window_record* r = table_get(w))
+        r->props[name] = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(v));
 }
 
 // ---- progress -----------------------------------------------------------
@@ -61,7 +62,9 @@ LRESULT progress_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case PBM_GETRANGE: return wp ? p->minimum() : p->maximum();
     case PBM_SETPOS: p->setValue(std::clamp(static_cast<int>(wp), p->minimum(), p->maximum())); return old;
-    case PBM_DELTAPOS: p->setValue(std::clamp(old + static_cast<int>(wp), p->minimum(), p->maximum())); return old;
+    case PBM_DELTAPOS:
+        p->setValue(std::clamp(old + static_cast<int>(wp), p->minimum(), p->maximum()));
+        return old;
     case PBM_GETPOS: return old;
     case PBM_SETSTEP: {
         int prev = prop<int>(w, "mx.step", 10);
@@ -115,7 +118,7 @@ void updown_step(HWND w, int delta) {
     int pos = prop<int>(w, "mx.pos", 0);
     NMUPDOWN nm{};
     nm.iPos = pos;
-    nm.iDelta = lo <= hi ? delta : -delta;  // a reversed range counts down
+    nm.iDelta = lo <= hi ? delta : -delta;                // a reversed range counts down
     if (notify_parent(w, &nm.hdr, UDN_DELTAPOS)) return;  // vetoed
     int next = pos + nm.iDelta;
     int a = std::min(lo, hi), b = std::max(lo, hi);
@@ -182,7 +185,8 @@ void updown_init(HWND w, const dlg_item& item) {
     if (!p || !(item.style & UDS_AUTOBUDDY)) return;
     // The buddy is the control before it in template order.
     auto it = std::find(p->children.begin(), p->children.end(), w);
-    if (it != p->children.begin() && it != p->children.end()) updown_proc(w, UDM_SETBUDDY, reinterpret_cast<WPARAM>(*(it - 1)), 0);
+    if (it != p->children.begin() && it != p->children.end())
+        updown_proc(w, UDM_SETBUDDY, reinterpret_cast<WPARAM>(*(it - 1)), 0);
 }
 CWnd* make_updown_object() { return new CSpinButtonCtrl; }
 
@@ -368,7 +372,8 @@ LRESULT richedit_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         if (cf->dwMask & CFM_ITALIC) f.setFontItalic(cf->dwEffects & CFE_ITALIC);
         if (cf->dwMask & CFM_UNDERLINE) f.setFontUnderline(cf->dwEffects & CFE_UNDERLINE);
         if ((cf->dwMask & CFM_COLOR) && !(cf->dwEffects & CFE_AUTOCOLOR))
-            f.setForeground(QColor(GetRValue(cf->crTextColor), GetGValue(cf->crTextColor), GetBValue(cf->crTextColor)));
+            f.setForeground(
+                QColor(GetRValue(cf->crTextColor), GetGValue(cf->crTextColor), GetBValue(cf->crTextColor)));
         program_change guard;
         if (wp & SCF_SELECTION) {
             e->textCursor().mergeCharFormat(f);
@@ -446,39 +451,61 @@ BOOL create_ctl(CWnd* self, const char* cls, DWORD style, const RECT& rect, CWnd
 }
 }  // namespace
 
-BOOL CProgressCtrl::Create(DWORD s, const RECT& r, CWnd* p, UINT id) { return create_ctl(this, "msctls_progress32", s, r, p, id); }
+BOOL CProgressCtrl::Create(DWORD s, const RECT& r, CWnd* p, UINT id) {
+    return create_ctl(this, "msctls_progress32", s, r, p, id);
+}
 void CProgressCtrl::SetRange(short lo, short hi) { send(m_hWnd, PBM_SETRANGE, 0, MAKELPARAM(lo, hi)); }
 void CProgressCtrl::SetRange32(int lo, int hi) { send(m_hWnd, PBM_SETRANGE32, static_cast<WPARAM>(lo), hi); }
 void CProgressCtrl::GetRange(int& lo, int& hi) const {
     lo = static_cast<int>(send(m_hWnd, PBM_GETRANGE, TRUE, 0));
     hi = static_cast<int>(send(m_hWnd, PBM_GETRANGE, FALSE, 0));
 }
-int CProgressCtrl::SetPos(int pos) { return static_cast<int>(send(m_hWnd, PBM_SETPOS, static_cast<WPARAM>(pos), 0)); }
+int CProgressCtrl::SetPos(int pos) {
+    return static_cast<int>(send(m_hWnd, PBM_SETPOS, static_cast<WPARAM>(pos), 0));
+}
 int CProgressCtrl::GetPos() const { return static_cast<int>(send(m_hWnd, PBM_GETPOS, 0, 0)); }
-int CProgressCtrl::OffsetPos(int d) { return static_cast<int>(send(m_hWnd, PBM_DELTAPOS, static_cast<WPARAM>(d), 0)); }
-int CProgressCtrl::SetStep(int s) { return static_cast<int>(send(m_hWnd, PBM_SETSTEP, static_cast<WPARAM>(s), 0)); }
+int CProgressCtrl::OffsetPos(int d) {
+    return static_cast<int>(send(m_hWnd, PBM_DELTAPOS, static_cast<WPARAM>(d), 0));
+}
+int CProgressCtrl::SetStep(int s) {
+    return static_cast<int>(send(m_hWnd, PBM_SETSTEP, static_cast<WPARAM>(s), 0));
+}
 int CProgressCtrl::StepIt() { return static_cast<int>(send(m_hWnd, PBM_STEPIT, 0, 0)); }
 
-BOOL CSpinButtonCtrl::Create(DWORD s, const RECT& r, CWnd* p, UINT id) { return create_ctl(this, "msctls_updown32", s, r, p, id); }
-CWnd* CSpinButtonCtrl::SetBuddy(CWnd* b) {
-    return CWnd::FromHandle(reinterpret_cast<HWND>(send(m_hWnd, UDM_SETBUDDY, reinterpret_cast<WPARAM>(b ? b->m_hWnd : nullptr), 0)));
+BOOL CSpinButtonCtrl::Create(DWORD s, const RECT& r, CWnd* p, UINT id) {
+    return create_ctl(this, "msctls_updown32", s, r, p, id);
 }
-CWnd* CSpinButtonCtrl::GetBuddy() const { return CWnd::FromHandle(reinterpret_cast<HWND>(send(m_hWnd, UDM_GETBUDDY, 0, 0))); }
+CWnd* CSpinButtonCtrl::SetBuddy(CWnd* b) {
+    return CWnd::FromHandle(reinterpret_cast<HWND>(
+        send(m_hWnd, UDM_SETBUDDY, reinterpret_cast<WPARAM>(b ? b->m_hWnd : nullptr), 0)));
+}
+CWnd* CSpinButtonCtrl::GetBuddy() const {
+    return CWnd::FromHandle(reinterpret_cast<HWND>(send(m_hWnd, UDM_GETBUDDY, 0, 0)));
+}
 void CSpinButtonCtrl::SetRange(short lo, short hi) { send(m_hWnd, UDM_SETRANGE, 0, MAKELPARAM(hi, lo)); }
-void CSpinButtonCtrl::SetRange32(int lo, int hi) { send(m_hWnd, UDM_SETRANGE32, static_cast<WPARAM>(lo), hi); }
+void CSpinButtonCtrl::SetRange32(int lo, int hi) {
+    send(m_hWnd, UDM_SETRANGE32, static_cast<WPARAM>(lo), hi);
+}
 void CSpinButtonCtrl::GetRange32(int& lo, int& hi) const {
     send(m_hWnd, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lo), reinterpret_cast<LPARAM>(&hi));
 }
 int CSpinButtonCtrl::SetPos(int pos) { return static_cast<int>(send(m_hWnd, UDM_SETPOS32, 0, pos)); }
 int CSpinButtonCtrl::GetPos() const { return static_cast<int>(send(m_hWnd, UDM_GETPOS32, 0, 0)); }
 
-BOOL CMonthCalCtrl::GetCurSel(LPSYSTEMTIME st) const { return static_cast<BOOL>(send(m_hWnd, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(st))); }
-BOOL CMonthCalCtrl::SetCurSel(const SYSTEMTIME* st) { return static_cast<BOOL>(send(m_hWnd, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(st))); }
+BOOL CMonthCalCtrl::GetCurSel(LPSYSTEMTIME st) const {
+    return static_cast<BOOL>(send(m_hWnd, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(st)));
+}
+BOOL CMonthCalCtrl::SetCurSel(const SYSTEMTIME* st) {
+    return static_cast<BOOL>(send(m_hWnd, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(st)));
+}
 COLORREF CMonthCalCtrl::SetColor(int region, COLORREF c) {
-    return static_cast<COLORREF>(send(m_hWnd, MCM_SETCOLOR, static_cast<WPARAM>(region), static_cast<LPARAM>(c)));
+    return static_cast<COLORREF>(
+        send(m_hWnd, MCM_SETCOLOR, static_cast<WPARAM>(region), static_cast<LPARAM>(c)));
 }
 
-BOOL CAnimateCtrl::Open(UINT id) { return static_cast<BOOL>(send(m_hWnd, ACM_OPENA, 0, static_cast<LPARAM>(id))); }
+BOOL CAnimateCtrl::Open(UINT id) {
+    return static_cast<BOOL>(send(m_hWnd, ACM_OPENA, 0, static_cast<LPARAM>(id)));
+}
 BOOL CAnimateCtrl::Play(UINT, UINT, UINT) { return static_cast<BOOL>(send(m_hWnd, ACM_PLAY, 0, 0)); }
 BOOL CAnimateCtrl::Stop() { return static_cast<BOOL>(send(m_hWnd, ACM_STOP, 0, 0)); }
 BOOL CAnimateCtrl::Close() { return static_cast<BOOL>(send(m_hWnd, ACM_OPENA, 0, 0)); }
@@ -493,6 +520,8 @@ DWORD CRichEditCtrl::SetEventMask(DWORD m) { return static_cast<DWORD>(send(m_hW
 DWORD CRichEditCtrl::GetEventMask() const { return static_cast<DWORD>(send(m_hWnd, EM_GETEVENTMASK, 0, 0)); }
 void CRichEditCtrl::LimitText(long m) { send(m_hWnd, EM_EXLIMITTEXT, 0, static_cast<LPARAM>(m)); }
 void CRichEditCtrl::SetSel(int s, int e) { send(m_hWnd, EM_SETSEL, static_cast<WPARAM>(s), e); }
-void CRichEditCtrl::ReplaceSel(LPCSTR t, BOOL u) { send(m_hWnd, EM_REPLACESEL, u, reinterpret_cast<LPARAM>(t)); }
+void CRichEditCtrl::ReplaceSel(LPCSTR t, BOOL u) {
+    send(m_hWnd, EM_REPLACESEL, u, reinterpret_cast<LPARAM>(t));
+}
 BOOL CRichEditCtrl::SetReadOnly(BOOL ro) { return static_cast<BOOL>(send(m_hWnd, EM_SETREADONLY, ro, 0)); }
 void CRichEditCtrl::Copy() { send(m_hWnd, WM_COPY, 0, 0); }

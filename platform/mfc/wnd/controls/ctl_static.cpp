@@ -20,7 +20,8 @@ protected:
         QLabel::mouseReleaseEvent(e);
         HWND w = table_from_widget(this);
         window_record* r = table_get(w);
-        if (r && (r->style & SS_NOTIFY) && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        if (r && (r->style & SS_NOTIFY) && e->button() == Qt::LeftButton &&
+            rect().contains(e->position().toPoint()))
             notify_command(w, STN_CLICKED);
     }
 };
@@ -53,11 +54,13 @@ LRESULT static_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETTEXT:
         control_default(w, msg, wp, lp);
         if (t != SS_ICON && t != SS_BITMAP)
-            if (auto* l = widget_as<QLabel>(w)) l->setText(display_text(r->text, (r->style & SS_NOPREFIX) != 0));
+            if (auto* l = widget_as<QLabel>(w))
+                l->setText(display_text(r->text, (r->style & SS_NOPREFIX) != 0));
         return TRUE;
     case STM_SETICON:
     case STM_SETIMAGE: {
-        int id = static_cast<int>(reinterpret_cast<UINT_PTR>(reinterpret_cast<void*>(msg == STM_SETICON ? wp : lp)));
+        int id = static_cast<int>(
+            reinterpret_cast<UINT_PTR>(reinterpret_cast<void*>(msg == STM_SETICON ? wp : lp)));
         set_image(w, msg == STM_SETIMAGE && wp == IMAGE_BITMAP ? "BITMAP" : "ICON", id);
         return 0;
     }
@@ -67,14 +70,17 @@ LRESULT static_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 
 void static_init(HWND w, const dlg_item& item) {
     DWORD t = item.style & SS_TYPEMASK;
-    if (item.res && (t == SS_ICON || t == SS_BITMAP)) set_image(w, t == SS_ICON ? "ICON" : "BITMAP", item.res);
+    if (item.res && (t == SS_ICON || t == SS_BITMAP))
+        set_image(w, t == SS_ICON ? "ICON" : "BITMAP", item.res);
 }
 
 CWnd* make_object() { return new CStatic; }
 
 }  // namespace
 
-void register_static() { register_control({"Static", &make_static, &static_proc, &make_object, &static_init}); }
+void register_static() {
+    register_control({"Static", &make_static, &static_proc, &make_object, &static_init});
+}
 
 }  // namespace mx
 

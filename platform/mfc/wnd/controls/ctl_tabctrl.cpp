@@ -76,8 +76,10 @@ public:
     QRect display_area(QRect r) const {
         int s = strip();
         if (vertical()) {
-            if (far_side()) r.setRight(r.right() - s);
-            else r.setLeft(r.left() + s);
+            if (far_side())
+                r.setRight(r.right() - s);
+            else
+                r.setLeft(r.left() + s);
         } else if (far_side()) {
             r.setBottom(r.bottom() - s);
         } else {
@@ -124,7 +126,8 @@ protected:
                 p.translate(r.center());
                 p.rotate(far_side() ? 90 : -90);
                 QRect rr(-r.height() / 2, -r.width() / 2, r.height(), r.width());
-                if (!ic.isNull()) rr.adjust(far_side() ? ic.height() + 8 : 0, 0, far_side() ? 0 : -(ic.height() + 8), 0);
+                if (!ic.isNull())
+                    rr.adjust(far_side() ? ic.height() + 8 : 0, 0, far_side() ? 0 : -(ic.height() + 8), 0);
                 p.drawText(rr, Qt::AlignCenter, to_qstring(t.text));
                 p.restore();
             } else {
@@ -142,8 +145,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
         HWND w = table_from_widget(this);
         NMHDR nm{};
-        if (e->button() == Qt::LeftButton) notify_parent(w, &nm, NM_CLICK);
-        else if (e->button() == Qt::RightButton) notify_parent(w, &nm, NM_RCLICK);
+        if (e->button() == Qt::LeftButton)
+            notify_parent(w, &nm, NM_CLICK);
+        else if (e->button() == Qt::RightButton)
+            notify_parent(w, &nm, NM_RCLICK);
     }
     void keyPressEvent(QKeyEvent* e) override {
         bool back = e->key() == Qt::Key_Left || e->key() == Qt::Key_Up;
@@ -178,16 +183,20 @@ LRESULT tab_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         int at = std::min(i, static_cast<int>(t->items.size()));
         t->items.insert(t->items.begin() + at, n);
         // The first item becomes current, without a notification.
-        if (t->cur < 0 && t->items.size() == 1) t->cur = 0;
-        else if (t->cur >= at) ++t->cur;
+        if (t->cur < 0 && t->items.size() == 1)
+            t->cur = 0;
+        else if (t->cur >= at)
+            ++t->cur;
         t->update();
         return at;
     }
     case TCM_DELETEITEM: {
         if (!t->valid(i)) return FALSE;
         t->items.erase(t->items.begin() + i);
-        if (t->cur == i) t->cur = -1;
-        else if (t->cur > i) --t->cur;
+        if (t->cur == i)
+            t->cur = -1;
+        else if (t->cur > i)
+            --t->cur;
         if (t->focus_item >= static_cast<int>(t->items.size())) t->focus_item = -1;
         t->update();
         return TRUE;
@@ -261,8 +270,10 @@ LRESULT tab_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         QRect q(QPoint(r->left, r->top), QPoint(r->right - 1, r->bottom - 1));
         QRect inner = t->display_area(QRect(0, 0, 1000, 1000));
         int dl = inner.left(), dt = inner.top(), dr = 999 - inner.right(), db = 999 - inner.bottom();
-        if (wp) q.adjust(-dl, -dt, dr, db);  // display rectangle to window rectangle
-        else q.adjust(dl, dt, -dr, -db);
+        if (wp)
+            q.adjust(-dl, -dt, dr, db);  // display rectangle to window rectangle
+        else
+            q.adjust(dl, dt, -dr, -db);
         *r = RECT{q.left(), q.top(), q.right() + 1, q.bottom() + 1};
         return 0;
     }
@@ -281,7 +292,9 @@ CWnd* make_tab_object() { return new CTabCtrl; }
 
 }  // namespace
 
-void register_tab_control() { register_control({"SysTabControl32", &make_tab, &tab_proc, &make_tab_object, nullptr}); }
+void register_tab_control() {
+    register_control({"SysTabControl32", &make_tab, &tab_proc, &make_tab_object, nullptr});
+}
 
 }  // namespace mx
 
@@ -341,7 +354,8 @@ void CTabCtrl::AdjustRect(BOOL larger, LPRECT rect) {
     send(m_hWnd, TCM_ADJUSTRECT, static_cast<WPARAM>(larger), reinterpret_cast<LPARAM>(rect));
 }
 CImageList* CTabCtrl::SetImageList(CImageList* list) {
-    LRESULT old = send(m_hWnd, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(list ? list->GetSafeHandle() : nullptr));
+    LRESULT old =
+        send(m_hWnd, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(list ? list->GetSafeHandle() : nullptr));
     return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(old));
 }
 CImageList* CTabCtrl::GetImageList() const {

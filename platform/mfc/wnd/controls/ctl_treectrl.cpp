@@ -63,10 +63,14 @@ bool tree_widget::is_descendant(const tree_node* n, const tree_node* ancestor) c
 
 void tree_widget::unlink(tree_node* n) {
     tree_node* p = n->parent;
-    if (n->prev) n->prev->next = n->next;
-    else p->first = n->next;
-    if (n->next) n->next->prev = n->prev;
-    else p->last = n->prev;
+    if (n->prev)
+        n->prev->next = n->next;
+    else
+        p->first = n->next;
+    if (n->next)
+        n->next->prev = n->prev;
+    else
+        p->last = n->prev;
     n->next = n->prev = nullptr;
 }
 
@@ -74,10 +78,14 @@ void tree_widget::link_after(tree_node* parent, tree_node* after, tree_node* n) 
     n->parent = parent;
     n->prev = after;
     n->next = after ? after->next : parent->first;
-    if (n->next) n->next->prev = n;
-    else parent->last = n;
-    if (after) after->next = n;
-    else parent->first = n;
+    if (n->next)
+        n->next->prev = n;
+    else
+        parent->last = n;
+    if (after)
+        after->next = n;
+    else
+        parent->first = n;
 }
 
 HTREEITEM tree_widget::insert(const TVINSERTSTRUCTA& ins) {
@@ -152,7 +160,8 @@ bool tree_widget::remove(HTREEITEM h) {
 }
 
 UINT tree_widget::full_state(const tree_node* n) const {
-    UINT s = n->state & ~static_cast<UINT>(TVIS_SELECTED | TVIS_EXPANDED | TVIS_DROPHILITED | TVIS_EXPANDEDONCE);
+    UINT s =
+        n->state & ~static_cast<UINT>(TVIS_SELECTED | TVIS_EXPANDED | TVIS_DROPHILITED | TVIS_EXPANDEDONCE);
     if (caret == n) s |= TVIS_SELECTED;
     if (drop == n) s |= TVIS_DROPHILITED;
     if (n->expanded && n->first) s |= TVIS_EXPANDED;
@@ -161,7 +170,8 @@ UINT tree_widget::full_state(const tree_node* n) const {
 }
 
 void tree_widget::fill_item(const tree_node* n, TVITEMA& it) const {
-    it.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_STATE | TVIF_CHILDREN;
+    it.mask =
+        TVIF_HANDLE | TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_STATE | TVIF_CHILDREN;
     it.hItem = handle(n);
     it.state = full_state(n);
     it.stateMask = 0xFFFF;
@@ -206,8 +216,10 @@ bool tree_widget::set(const TVITEMA& it) {
         n->state = (n->state & ~keep) | (it.state & keep);
         if (m & TVIS_EXPANDED) n->expanded = (it.state & TVIS_EXPANDED) != 0;
         if (m & TVIS_DROPHILITED) {
-            if (it.state & TVIS_DROPHILITED) drop = n;
-            else if (drop == n) drop = nullptr;
+            if (it.state & TVIS_DROPHILITED)
+                drop = n;
+            else if (drop == n)
+                drop = nullptr;
         }
     }
     update();
@@ -287,7 +299,10 @@ LRESULT tree_widget::notify_tv(UINT code, UINT action, tree_node* old_node, tree
 bool tree_widget::expand(tree_node* n, UINT action, bool user) {
     if (!n) return false;
     UINT a = action & 0x3;
-    bool want = a == TVE_EXPAND ? true : a == TVE_COLLAPSE ? false : a == TVE_TOGGLE ? !n->expanded : n->expanded;
+    bool want = a == TVE_EXPAND     ? true
+                : a == TVE_COLLAPSE ? false
+                : a == TVE_TOGGLE   ? !n->expanded
+                                    : n->expanded;
     if (!n->first && !(action & TVE_COLLAPSERESET)) {
         // Nothing to show or hide: the call succeeds and changes nothing.
         return true;
@@ -431,15 +446,19 @@ HTREEITEM tree_widget::hit_test(TVHITTESTINFO& info) const {
     const tree_row& row = r[static_cast<std::size_t>(index)];
     layout l = row_layout(row, index);
     info.hItem = handle(row.node);
-    if (l.label.contains(x, y) || (x >= l.label.left() && x <= l.label.right())) info.flags = TVHT_ONITEMLABEL;
-    else if (!l.icon.isNull() && x >= l.icon.left() && x <= l.icon.right()) info.flags = TVHT_ONITEMICON;
+    if (l.label.contains(x, y) || (x >= l.label.left() && x <= l.label.right()))
+        info.flags = TVHT_ONITEMLABEL;
+    else if (!l.icon.isNull() && x >= l.icon.left() && x <= l.icon.right())
+        info.flags = TVHT_ONITEMICON;
     else if (!l.state_icon.isNull() && x >= l.state_icon.left() && x <= l.state_icon.right())
         info.flags = TVHT_ONITEMSTATEICON;
     else if (!l.button.isNull() && x >= l.button.left() && x <= l.button.right() &&
              (row.node->first || row.node->children) && (style() & TVS_HASBUTTONS))
         info.flags = TVHT_ONITEMBUTTON;
-    else if (x > l.label.right()) info.flags = TVHT_ONITEMRIGHT;
-    else info.flags = TVHT_ONITEMINDENT;
+    else if (x > l.label.right())
+        info.flags = TVHT_ONITEMRIGHT;
+    else
+        info.flags = TVHT_ONITEMINDENT;
     return info.hItem;
 }
 
@@ -459,8 +478,9 @@ bool tree_widget::sort_children(tree_node* parent) {
     if (!parent) parent = &root_;
     std::vector<tree_node*> kids;
     for (tree_node* c = parent->first; c; c = c->next) kids.push_back(c);
-    std::stable_sort(kids.begin(), kids.end(),
-                     [](const tree_node* a, const tree_node* b) { return compare_nocase(a->text, b->text) < 0; });
+    std::stable_sort(kids.begin(), kids.end(), [](const tree_node* a, const tree_node* b) {
+        return compare_nocase(a->text, b->text) < 0;
+    });
     parent->first = parent->last = nullptr;
     tree_node* after = nullptr;
     for (tree_node* c : kids) {
@@ -548,13 +568,14 @@ void tree_widget::paintEvent(QPaintEvent*) {
         if (!l.state_icon.isNull()) {
             int cx, cy;
             imagelist_size(state_list, &cx, &cy);
-            imagelist_draw(p, state_list, static_cast<int>((st & TVIS_STATEIMAGEMASK) >> 12), l.state_icon.left(),
-                           l.state_icon.top() + (h - cy) / 2);
+            imagelist_draw(p, state_list, static_cast<int>((st & TVIS_STATEIMAGEMASK) >> 12),
+                           l.state_icon.left(), l.state_icon.top() + (h - cy) / 2);
         }
         if (!l.icon.isNull()) {
             int cx, cy;
             imagelist_size(normal, &cx, &cy);
-            imagelist_draw(p, normal, caret == n ? n->selimage : n->image, l.icon.left(), l.icon.top() + (h - cy) / 2);
+            imagelist_draw(p, normal, caret == n ? n->selimage : n->image, l.icon.left(),
+                           l.icon.top() + (h - cy) / 2);
         }
         bool sel = (caret == n && (focus || (style() & TVS_SHOWSELALWAYS)) && !drop) || drop == n;
         QColor text = colour_or(fg, kTextColour());
@@ -669,7 +690,8 @@ void tree_widget::keyPressEvent(QKeyEvent* e) {
         if (at > 0) select(r[static_cast<std::size_t>(at - 1)].node, TVC_BYKEYBOARD);
         break;
     case VK_DOWN:
-        if (at + 1 < static_cast<int>(r.size())) select(r[static_cast<std::size_t>(at + 1)].node, TVC_BYKEYBOARD);
+        if (at + 1 < static_cast<int>(r.size()))
+            select(r[static_cast<std::size_t>(at + 1)].node, TVC_BYKEYBOARD);
         break;
     case VK_HOME:
         if (!r.empty()) select(r.front().node, TVC_BYKEYBOARD);
@@ -678,12 +700,16 @@ void tree_widget::keyPressEvent(QKeyEvent* e) {
         if (!r.empty()) select(r.back().node, TVC_BYKEYBOARD);
         break;
     case VK_LEFT:
-        if (caret && caret->expanded && caret->first) user_expand(caret, TVE_COLLAPSE);
-        else if (caret && caret->parent != &root_) select(caret->parent, TVC_BYKEYBOARD);
+        if (caret && caret->expanded && caret->first)
+            user_expand(caret, TVE_COLLAPSE);
+        else if (caret && caret->parent != &root_)
+            select(caret->parent, TVC_BYKEYBOARD);
         break;
     case VK_RIGHT:
-        if (caret && caret->first && !caret->expanded) user_expand(caret, TVE_EXPAND);
-        else if (caret && caret->first) select(caret->first, TVC_BYKEYBOARD);
+        if (caret && caret->first && !caret->expanded)
+            user_expand(caret, TVE_EXPAND);
+        else if (caret && caret->first)
+            select(caret->first, TVC_BYKEYBOARD);
         break;
     case VK_F2:
         if (caret && (style() & TVS_EDITLABELS)) edit_label(caret);

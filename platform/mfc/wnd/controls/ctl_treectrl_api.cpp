@@ -36,7 +36,9 @@ LRESULT tree_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         auto* it = reinterpret_cast<const TVITEMA*>(lp);
         return it && t->set(*it);
     }
-    case TVM_GETNEXTITEM: return reinterpret_cast<LRESULT>(t->next_item(reinterpret_cast<HTREEITEM>(lp), static_cast<UINT>(wp)));
+    case TVM_GETNEXTITEM:
+        return reinterpret_cast<LRESULT>(
+            t->next_item(reinterpret_cast<HTREEITEM>(lp), static_cast<UINT>(wp)));
     case TVM_EXPAND: {
         program_change guard;
         return t->expand(item(lp), static_cast<UINT>(wp), false);
@@ -147,7 +149,8 @@ LRESULT tree_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         if (code != 0 && code != 1) return control_default(w, msg, wp, lp);
         const auto r = t->rows();
         const int at = t->top + (code == 0 ? -1 : 1);
-        if (at >= 0 && at < static_cast<int>(r.size())) t->set_first_visible(r[static_cast<std::size_t>(at)].node);
+        if (at >= 0 && at < static_cast<int>(r.size()))
+            t->set_first_visible(r[static_cast<std::size_t>(at)].node);
         t->update();
         return 0;
     }
@@ -212,10 +215,13 @@ HTREEITEM CTreeCtrl::InsertItem(LPCSTR text, HTREEITEM parent, HTREEITEM after) 
 }
 
 HTREEITEM CTreeCtrl::InsertItem(LPCSTR text, int image, int selimage, HTREEITEM parent, HTREEITEM after) {
-    return InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, text, image, selimage, 0, 0, 0, parent, after);
+    return InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, text, image, selimage, 0, 0, 0, parent,
+                      after);
 }
 
-BOOL CTreeCtrl::DeleteItem(HTREEITEM item) { return item ? static_cast<BOOL>(send(m_hWnd, TVM_DELETEITEM, 0, P(item))) : FALSE; }
+BOOL CTreeCtrl::DeleteItem(HTREEITEM item) {
+    return item ? static_cast<BOOL>(send(m_hWnd, TVM_DELETEITEM, 0, P(item))) : FALSE;
+}
 BOOL CTreeCtrl::DeleteAllItems() { return static_cast<BOOL>(send(m_hWnd, TVM_DELETEITEM, 0, P(TVI_ROOT))); }
 BOOL CTreeCtrl::GetItem(TVITEMA* item) const {
     return static_cast<BOOL>(send(m_hWnd, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(item)));
@@ -288,7 +294,8 @@ BOOL CTreeCtrl::SetItemImage(HTREEITEM item, int image, int selimage) {
 }
 
 UINT CTreeCtrl::GetItemState(HTREEITEM item, UINT mask) const {
-    return static_cast<UINT>(send(m_hWnd, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), static_cast<LPARAM>(mask)));
+    return static_cast<UINT>(
+        send(m_hWnd, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), static_cast<LPARAM>(mask)));
 }
 
 BOOL CTreeCtrl::SetItemState(HTREEITEM item, UINT state, UINT mask) {
@@ -305,7 +312,8 @@ BOOL CTreeCtrl::ItemHasChildren(HTREEITEM item) const {
 BOOL CTreeCtrl::GetItemRect(HTREEITEM item, LPRECT rect, BOOL text_only) const {
     if (!rect) return FALSE;
     std::memcpy(rect, &item, sizeof item);
-    return static_cast<BOOL>(send(m_hWnd, TVM_GETITEMRECT, static_cast<WPARAM>(text_only), reinterpret_cast<LPARAM>(rect)));
+    return static_cast<BOOL>(
+        send(m_hWnd, TVM_GETITEMRECT, static_cast<WPARAM>(text_only), reinterpret_cast<LPARAM>(rect)));
 }
 
 UINT CTreeCtrl::GetCount() const { return static_cast<UINT>(send(m_hWnd, TVM_GETCOUNT)); }
@@ -313,15 +321,20 @@ UINT CTreeCtrl::GetVisibleCount() const { return static_cast<UINT>(send(m_hWnd, 
 UINT CTreeCtrl::GetIndent() const { return static_cast<UINT>(send(m_hWnd, TVM_GETINDENT)); }
 void CTreeCtrl::SetIndent(UINT indent) { send(m_hWnd, TVM_SETINDENT, indent); }
 int CTreeCtrl::GetScrollTime() const { return static_cast<int>(send(m_hWnd, TVM_GETSCROLLTIME)); }
-int CTreeCtrl::SetScrollTime(int ms) { return static_cast<int>(send(m_hWnd, TVM_SETSCROLLTIME, static_cast<WPARAM>(ms))); }
-COLORREF CTreeCtrl::SetBkColor(COLORREF c) { return static_cast<COLORREF>(send(m_hWnd, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(c))); }
+int CTreeCtrl::SetScrollTime(int ms) {
+    return static_cast<int>(send(m_hWnd, TVM_SETSCROLLTIME, static_cast<WPARAM>(ms)));
+}
+COLORREF CTreeCtrl::SetBkColor(COLORREF c) {
+    return static_cast<COLORREF>(send(m_hWnd, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(c)));
+}
 COLORREF CTreeCtrl::GetBkColor() const { return static_cast<COLORREF>(send(m_hWnd, TVM_GETBKCOLOR)); }
 COLORREF CTreeCtrl::SetTextColor(COLORREF c) {
     return static_cast<COLORREF>(send(m_hWnd, TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(c)));
 }
 
 CImageList* CTreeCtrl::GetImageList(int type) const {
-    return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(send(m_hWnd, TVM_GETIMAGELIST, static_cast<WPARAM>(type))));
+    return CImageList::FromHandle(
+        reinterpret_cast<HIMAGELIST>(send(m_hWnd, TVM_GETIMAGELIST, static_cast<WPARAM>(type))));
 }
 
 CImageList* CTreeCtrl::SetImageList(CImageList* list, int type) {
@@ -330,7 +343,9 @@ CImageList* CTreeCtrl::SetImageList(CImageList* list, int type) {
     return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(old));
 }
 
-HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM item, UINT code) const { return H(send(m_hWnd, TVM_GETNEXTITEM, code, P(item))); }
+HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM item, UINT code) const {
+    return H(send(m_hWnd, TVM_GETNEXTITEM, code, P(item)));
+}
 HTREEITEM CTreeCtrl::GetRootItem() const { return GetNextItem(nullptr, TVGN_ROOT); }
 HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM item) const { return GetNextItem(item, TVGN_PARENT); }
 HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM item) const { return GetNextItem(item, TVGN_CHILD); }
@@ -338,17 +353,27 @@ HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM item) const { return GetNextIt
 HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM item) const { return GetNextItem(item, TVGN_PREVIOUS); }
 HTREEITEM CTreeCtrl::GetFirstVisibleItem() const { return GetNextItem(nullptr, TVGN_FIRSTVISIBLE); }
 HTREEITEM CTreeCtrl::GetNextVisibleItem(HTREEITEM item) const { return GetNextItem(item, TVGN_NEXTVISIBLE); }
-HTREEITEM CTreeCtrl::GetPrevVisibleItem(HTREEITEM item) const { return GetNextItem(item, TVGN_PREVIOUSVISIBLE); }
+HTREEITEM CTreeCtrl::GetPrevVisibleItem(HTREEITEM item) const {
+    return GetNextItem(item, TVGN_PREVIOUSVISIBLE);
+}
 HTREEITEM CTreeCtrl::GetSelectedItem() const { return GetNextItem(nullptr, TVGN_CARET); }
 HTREEITEM CTreeCtrl::GetDropHilightItem() const { return GetNextItem(nullptr, TVGN_DROPHILITE); }
 
-BOOL CTreeCtrl::Expand(HTREEITEM item, UINT action) { return static_cast<BOOL>(send(m_hWnd, TVM_EXPAND, action, P(item))); }
-BOOL CTreeCtrl::Select(HTREEITEM item, UINT code) { return static_cast<BOOL>(send(m_hWnd, TVM_SELECTITEM, code, P(item))); }
+BOOL CTreeCtrl::Expand(HTREEITEM item, UINT action) {
+    return static_cast<BOOL>(send(m_hWnd, TVM_EXPAND, action, P(item)));
+}
+BOOL CTreeCtrl::Select(HTREEITEM item, UINT code) {
+    return static_cast<BOOL>(send(m_hWnd, TVM_SELECTITEM, code, P(item)));
+}
 BOOL CTreeCtrl::SelectItem(HTREEITEM item) { return Select(item, TVGN_CARET); }
 BOOL CTreeCtrl::SelectDropTarget(HTREEITEM item) { return Select(item, TVGN_DROPHILITE); }
 BOOL CTreeCtrl::SelectSetFirstVisible(HTREEITEM item) { return Select(item, TVGN_FIRSTVISIBLE); }
-BOOL CTreeCtrl::EnsureVisible(HTREEITEM item) { return static_cast<BOOL>(send(m_hWnd, TVM_ENSUREVISIBLE, 0, P(item))); }
-BOOL CTreeCtrl::SortChildren(HTREEITEM item) { return static_cast<BOOL>(send(m_hWnd, TVM_SORTCHILDREN, 0, P(item))); }
+BOOL CTreeCtrl::EnsureVisible(HTREEITEM item) {
+    return static_cast<BOOL>(send(m_hWnd, TVM_ENSUREVISIBLE, 0, P(item)));
+}
+BOOL CTreeCtrl::SortChildren(HTREEITEM item) {
+    return static_cast<BOOL>(send(m_hWnd, TVM_SORTCHILDREN, 0, P(item)));
+}
 
 HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT* flags) const {
     TVHITTESTINFO hi{{pt.x, pt.y}, 0, nullptr};

@@ -384,7 +384,8 @@ BOOL CImageList::DragShowNolock(BOOL show) {
 
 BOOL CImageList::SetDragCursorImage(int index, CPoint hotspot) {
     mx::drag_data& d = mx::drag();
-    if (!d.dragging || !mx::imagelist_get(m_hImageList) || index < 0 || index >= GetImageCount()) return FALSE;
+    if (!d.dragging || !mx::imagelist_get(m_hImageList) || index < 0 || index >= GetImageCount())
+        return FALSE;
     d.cursor_hot = QPoint(hotspot.x, hotspot.y);
     return TRUE;
 }

@@ -18,7 +18,7 @@ struct image_list : win32::kobject {
     int cy = 0;
     UINT flags = 0;
     COLORREF bk = CLR_NONE;
-    std::vector<QImage> images;  // ARGB32, cx x cy
+    std::vector<QImage> images;           // ARGB32, cx x cy
     std::unique_ptr<CImageList> wrapper;  // FromHandle's object
     ~image_list() override;
 };

@@ -39,7 +39,8 @@ UINT CContextMenuManager::TrackPopupMenu(UINT menu_id, int x, int y, CWnd* owner
     if (!menu.LoadMenu(menu_id)) return 0;
     CMenu* popup = menu.GetSubMenu(0);
     CMenu* shown = popup ? popup : &menu;
-    return static_cast<UINT>(shown->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, x, y, owner));
+    return static_cast<UINT>(
+        shown->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, x, y, owner));
 }
 
 BOOL CContextMenuManager::ShowPopupMenu(UINT menu_id, int x, int y, CWnd* owner, BOOL, BOOL) {
@@ -49,13 +50,15 @@ BOOL CContextMenuManager::ShowPopupMenu(UINT menu_id, int x, int y, CWnd* owner,
     return TRUE;
 }
 
-void CTooltipManager::SetTooltipParams(UINT types, const CRuntimeClass* tooltip_class, const CMFCToolTipInfo* params) {
+void CTooltipManager::SetTooltipParams(UINT types, const CRuntimeClass* tooltip_class,
+                                       const CMFCToolTipInfo* params) {
     for (entry& e : m_params) e.types &= ~types;
     std::erase_if(m_params, [](const entry& e) { return e.types == 0; });
     m_params.push_back({types, tooltip_class, params ? *params : CMFCToolTipInfo{}});
 }
 
-BOOL CTooltipManager::GetTooltipParams(UINT type, const CRuntimeClass** tooltip_class, CMFCToolTipInfo* params) const {
+BOOL CTooltipManager::GetTooltipParams(UINT type, const CRuntimeClass** tooltip_class,
+                                       CMFCToolTipInfo* params) const {
     for (const entry& e : m_params) {
         if (e.types & type) {
             if (tooltip_class) *tooltip_class = e.cls;

@@ -132,15 +132,15 @@ BOOL CWnd::Create(LPCSTR cls, LPCSTR name, DWORD style, const RECT& rect, CWnd* 
     return CreateEx(0, cls, name, style | WS_CHILD, rect, parent, id, nullptr);
 }
 
-BOOL CWnd::CreateEx(DWORD exstyle, LPCSTR cls, LPCSTR name, DWORD style, int x, int y, int w, int h, HWND parent,
-                    HMENU id, LPVOID param) {
+BOOL CWnd::CreateEx(DWORD exstyle, LPCSTR cls, LPCSTR name, DWORD style, int x, int y, int w, int h,
+                    HWND parent, HMENU id, LPVOID param) {
     CRect rc(x, y, x + w, y + h);
     return CreateEx(exstyle, cls, name, style, rc, CWnd::FromHandle(parent),
                     static_cast<UINT>(reinterpret_cast<UINT_PTR>(id)), param);
 }
 
-BOOL CWnd::CreateEx(DWORD exstyle, LPCSTR cls, LPCSTR name, DWORD style, const RECT& rect, CWnd* parent, UINT id,
-                    LPVOID param) {
+BOOL CWnd::CreateEx(DWORD exstyle, LPCSTR cls, LPCSTR name, DWORD style, const RECT& rect, CWnd* parent,
+                    UINT id, LPVOID param) {
     if (m_hWnd) return FALSE;
     CREATESTRUCT cs{};
     cs.lpCreateParams = param;
@@ -189,8 +189,9 @@ BOOL CWnd::CreateEx(DWORD exstyle, LPCSTR cls, LPCSTR name, DWORD style, const R
     const int below_bar = child ? mx::client_top(pw) : 0;  // a parent's menu bar
     widget->setGeometry(cs.x, cs.y + below_bar, cs.cx > 0 ? cs.cx : 0, cs.cy > 0 ? cs.cy : 0);
     mx::apply_window_class(widget, cs.lpszClass, !child);
-    HWND w = mx::table_add(widget, cs.lpszClass, style & ~WS_VISIBLE, exstyle, child ? static_cast<int>(id) : 0,
-                           child ? cs.hwndParent : nullptr, child ? nullptr : cs.hwndParent);
+    HWND w =
+        mx::table_add(widget, cs.lpszClass, style & ~WS_VISIBLE, exstyle, child ? static_cast<int>(id) : 0,
+                      child ? cs.hwndParent : nullptr, child ? nullptr : cs.hwndParent);
     if (!w) {
         delete widget;
         return FALSE;
@@ -272,4 +273,3 @@ BOOL DestroyWindow(HWND w) {
     }
     return TRUE;
 }
-

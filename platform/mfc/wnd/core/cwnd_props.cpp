@@ -25,7 +25,9 @@ std::string text_of(mx::window_record* r) { return r ? r->text : std::string(); 
 
 }  // namespace
 
-void CWnd::SetWindowText(LPCSTR text) { SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")); }
+void CWnd::SetWindowText(LPCSTR text) {
+    SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
+}
 
 int CWnd::GetWindowText(LPSTR buf, int size) const {
     if (!buf || size <= 0) return 0;
@@ -44,7 +46,8 @@ namespace {
 // program may still resize it, and it stays fixed at the new size.
 // g is in the parent's client coordinates.
 void place(QWidget* q, const QRect& g) {
-    if (q->isWindow() && q->minimumSize() == q->maximumSize() && g.size() != q->size()) q->setFixedSize(g.size());
+    if (q->isWindow() && q->minimumSize() == q->maximumSize() && g.size() != q->size())
+        q->setFixedSize(g.size());
     q->setGeometry(g.translated(0, mx::parent_client_top(q)));
     // A window shown while it had no size appears once it has one.
     mx::window_record* r = mx::table_get(mx::table_from_widget(q));
@@ -309,7 +312,9 @@ void CWnd::SetRedraw(BOOL redraw) {
 
 LRESULT CWnd::SendMessage(UINT msg, WPARAM wp, LPARAM lp) { return mx::deliver(m_hWnd, msg, wp, lp); }
 BOOL CWnd::PostMessage(UINT msg, WPARAM wp, LPARAM lp) { return ::PostMessageA(m_hWnd, msg, wp, lp); }
-UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT ms, TIMERPROC proc) { return m_hWnd ? ::SetTimer(m_hWnd, id, ms, proc) : 0; }
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT ms, TIMERPROC proc) {
+    return m_hWnd ? ::SetTimer(m_hWnd, id, ms, proc) : 0;
+}
 BOOL CWnd::KillTimer(UINT_PTR id) { return m_hWnd ? ::KillTimer(m_hWnd, id) : FALSE; }
 
 int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) {

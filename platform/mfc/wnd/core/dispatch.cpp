@@ -55,7 +55,8 @@ const chain_summary& summary_of(const AFX_MSGMAP* chain) {
             for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->kind != MxEnd; ++e) {
                 if (e->kind <= MxEnd || e->kind >= kkinds) continue;
                 it->second.keys[e->kind].push_back(message_kind(e->kind) ? e->nMessage : e->nCode);
-                if (message_kind(e->kind) && e->nCode == 1 && e->nMessage == 0) it->second.registered[e->kind] = true;
+                if (message_kind(e->kind) && e->nCode == 1 && e->nMessage == 0)
+                    it->second.registered[e->kind] = true;
             }
             if (!map->pfnGetBaseMap) break;
         }
@@ -75,11 +76,13 @@ bool may_answer(const AFX_MSGMAP* chain, int kind, UINT msg, UINT code) {
 
 }  // namespace
 
-BOOL CCmdTarget::DispatchMapEntry(int kind, UINT msg, UINT code, UINT id, WPARAM wp, LPARAM lp, LRESULT* result) {
+BOOL CCmdTarget::DispatchMapEntry(int kind, UINT msg, UINT code, UINT id, WPARAM wp, LPARAM lp,
+                                  LRESULT* result) {
     LRESULT dummy = 0;
     if (!result) result = &dummy;
     if (!may_answer(GetMessageMap(), kind, msg, code)) return FALSE;
-    for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+    for (const AFX_MSGMAP* map = GetMessageMap(); map;
+         map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
         for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->kind != MxEnd; ++e) {
             if (e->kind != kind) continue;
             bool match;
@@ -90,9 +93,7 @@ BOOL CCmdTarget::DispatchMapEntry(int kind, UINT msg, UINT code, UINT id, WPARAM
                 match = e->nMessage == msg || (e->nCode == 1 && e->nMessage == 0 && msg >= 0xC000);
                 break;
             case MxCommand:
-            case MxNotify:
-                match = e->nCode == code && id >= e->nID && id <= e->nLastID;
-                break;
+            case MxNotify: match = e->nCode == code && id >= e->nID && id <= e->nLastID; break;
             default:  // reflected command or notification
                 match = e->nCode == code;
                 break;
@@ -177,7 +178,8 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lp, LRESULT* result) {
     if (CWnd* child = CWnd::FromHandle(nm->hwndFrom)) {
         if (child != this && child->OnChildNotify(WM_NOTIFY, nm->idFrom, lp, result)) return TRUE;
     }
-    return DispatchMapEntry(MxNotify, WM_NOTIFY, nm->code, static_cast<UINT>(nm->idFrom), nm->idFrom, lp, result);
+    return DispatchMapEntry(MxNotify, WM_NOTIFY, nm->code, static_cast<UINT>(nm->idFrom), nm->idFrom, lp,
+                            result);
 }
 
 BOOL CWnd::OnWndMsg(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
@@ -215,30 +217,24 @@ LRESULT CWnd::DefWindowProc(UINT msg, WPARAM wp, LPARAM lp) {
         if (!lp || !wp) return 0;
         return GetWindowText(reinterpret_cast<char*>(lp), static_cast<int>(wp));
     }
-    case WM_CLOSE:
-        DestroyWindow();
-        return 0;
-    case WM_SETFONT:
-        mx::set_window_font(m_hWnd, reinterpret_cast<HFONT>(wp), lp != 0);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(mx::window_font(m_hWnd));
-    case WM_CREATE:
-        return 0;
+    case WM_CLOSE: DestroyWindow(); return 0;
+    case WM_SETFONT: mx::set_window_font(m_hWnd, reinterpret_cast<HFONT>(wp), lp != 0); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(mx::window_font(m_hWnd));
+    case WM_CREATE: return 0;
     case WM_NCLBUTTONDOWN:
         // A press on the caption of a top-level window starts the system's
         // move of the window.
         if (wp == HTCAPTION && r && r->widget && r->widget->isWindow())
             if (QWindow* handle = r->widget->windowHandle()) handle->startSystemMove();
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
 LRESULT CWnd::Default() {
     mx::dispatch_frame* f = mx::current_frame();
-    if (!f || f->msg.hwnd != m_hWnd) return DefWindowProc(f ? f->msg.message : 0, f ? f->msg.wParam : 0, f ? f->msg.lParam : 0);
+    if (!f || f->msg.hwnd != m_hWnd)
+        return DefWindowProc(f ? f->msg.message : 0, f ? f->msg.wParam : 0, f ? f->msg.lParam : 0);
     if (f->default_done) return f->default_result;
     f->default_asked = true;
     if (f->defer_default) return 0;  // the last message of the event runs it

@@ -27,26 +27,29 @@ UINT mk_flags(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
     return f;
 }
 
-LPARAM pack(int x, int y) { return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y))); }
+LPARAM pack(int x, int y) {
+    return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));
+}
 
 struct key_pair {
     int qt;
     UINT vk;
 };
 const key_pair kKeys[] = {
-    {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},        {Qt::Key_Backtab, VK_TAB},
-    {Qt::Key_Return, VK_RETURN},  {Qt::Key_Enter, VK_RETURN},   {Qt::Key_Shift, VK_SHIFT},
-    {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},      {Qt::Key_Pause, VK_PAUSE},
+    {Qt::Key_Backspace, VK_BACK},   {Qt::Key_Tab, VK_TAB},       {Qt::Key_Backtab, VK_TAB},
+    {Qt::Key_Return, VK_RETURN},    {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Shift, VK_SHIFT},
+    {Qt::Key_Control, VK_CONTROL},  {Qt::Key_Alt, VK_MENU},      {Qt::Key_Pause, VK_PAUSE},
     {Qt::Key_CapsLock, VK_CAPITAL}, {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Space, VK_SPACE},
-    {Qt::Key_PageUp, VK_PRIOR},   {Qt::Key_PageDown, VK_NEXT},  {Qt::Key_End, VK_END},
-    {Qt::Key_Home, VK_HOME},      {Qt::Key_Left, VK_LEFT},      {Qt::Key_Up, VK_UP},
-    {Qt::Key_Right, VK_RIGHT},    {Qt::Key_Down, VK_DOWN},      {Qt::Key_Insert, VK_INSERT},
+    {Qt::Key_PageUp, VK_PRIOR},     {Qt::Key_PageDown, VK_NEXT}, {Qt::Key_End, VK_END},
+    {Qt::Key_Home, VK_HOME},        {Qt::Key_Left, VK_LEFT},     {Qt::Key_Up, VK_UP},
+    {Qt::Key_Right, VK_RIGHT},      {Qt::Key_Down, VK_DOWN},     {Qt::Key_Insert, VK_INSERT},
     {Qt::Key_Delete, VK_DELETE},
 };
 
 UINT vk_of(int key) {
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + static_cast<UINT>(key - Qt::Key_F1);
-    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)) return static_cast<UINT>(key);
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
+        return static_cast<UINT>(key);
     for (const key_pair& k : kKeys)
         if (k.qt == key) return k.vk;
     return 0;
@@ -129,8 +132,7 @@ bool route_event(QWidget* self, HWND w, QEvent* e, base_event_fn base, bool* res
         // own client coordinates.
         if (!self->isEnabled()) return false;
         break;
-    default:
-        break;
+    default: break;
     }
     switch (e->type()) {
     case QEvent::MouseButtonPress:
@@ -163,7 +165,8 @@ bool route_event(QWidget* self, HWND w, QEvent* e, base_event_fn base, bool* res
         QPoint g = we->globalPosition().toPoint();
         int delta = we->angleDelta().y();
         pending_msg m{WM_MOUSEWHEEL,
-                      MAKEWPARAM(mk_flags(we->buttons(), we->modifiers()), static_cast<WORD>(static_cast<short>(delta))),
+                      MAKEWPARAM(mk_flags(we->buttons(), we->modifiers()),
+                                 static_cast<WORD>(static_cast<short>(delta))),
                       pack(g.x(), g.y())};
         return run_series(self, w, e, base, &m, 1, true, true, result);
     }
@@ -173,7 +176,7 @@ bool route_event(QWidget* self, HWND w, QEvent* e, base_event_fn base, bool* res
         UINT vk = vk_of(ke->key());
         bool press = e->type() == QEvent::KeyPress;
         if (vk < 256) g_key_down[vk] = press;
-                bool alt = (ke->modifiers() & Qt::AltModifier) != 0 || vk == VK_F10;
+        bool alt = (ke->modifiers() & Qt::AltModifier) != 0 || vk == VK_F10;
         if (!vk && ke->text().isEmpty()) return false;
         LPARAM lp = 1 | (press ? 0 : (1 << 30) | (1u << 31));
         pending_msg msgs[2];
@@ -190,10 +193,12 @@ bool route_event(QWidget* self, HWND w, QEvent* e, base_event_fn base, bool* res
         run_series(self, w, e, base, msgs, n, true, true, result);
         // Alt+Space reaching a top-level window (no control took it) asks
         // for its system menu, as the system does.
-        if (press && vk == VK_SPACE && (ke->modifiers() & Qt::AltModifier) && self->isWindow() && table_get(w))
+        if (press && vk == VK_SPACE && (ke->modifiers() & Qt::AltModifier) && self->isWindow() &&
+            table_get(w))
             deliver(w, WM_SYSCOMMAND, SC_KEYMENU, ' ');
         if (press && vk == VK_F1 && table_get(w)) {
-            HELPINFO hi{sizeof(HELPINFO), HELPINFO_WINDOW, GetDlgCtrlID(w), reinterpret_cast<HANDLE>(w), 0, {0, 0}};
+            HELPINFO hi{
+                sizeof(HELPINFO), HELPINFO_WINDOW, GetDlgCtrlID(w), reinterpret_cast<HANDLE>(w), 0, {0, 0}};
             deliver(w, WM_HELP, 0, reinterpret_cast<LPARAM>(&hi));
         }
         return true;
@@ -252,11 +257,11 @@ bool route_event(QWidget* self, HWND w, QEvent* e, base_event_fn base, bool* res
     }
     case QEvent::ContextMenu: {
         auto* ce = static_cast<QContextMenuEvent*>(e);
-        pending_msg m{WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w), pack(ce->globalPos().x(), ce->globalPos().y())};
+        pending_msg m{WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w),
+                      pack(ce->globalPos().x(), ce->globalPos().y())};
         return run_series(self, w, e, base, &m, 1, false, true, result);
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

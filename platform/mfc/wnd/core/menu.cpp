@@ -205,8 +205,9 @@ BOOL CMenu::InsertMenu(UINT position, UINT flags, UINT_PTR id, LPCSTR text) {
         std::size_t i;
         if (menu_data* owner = locate(m_hMenu, position, 0, &i); owner == m) at = i;
     }
-    m->items.insert(m->items.begin() + static_cast<std::ptrdiff_t>(at),
-                    item{flags & ~static_cast<UINT>(MF_BYPOSITION), id, text && !(flags & MF_SEPARATOR) ? text : ""});
+    m->items.insert(
+        m->items.begin() + static_cast<std::ptrdiff_t>(at),
+        item{flags & ~static_cast<UINT>(MF_BYPOSITION), id, text && !(flags & MF_SEPARATOR) ? text : ""});
     return TRUE;
 }
 
@@ -241,7 +242,8 @@ UINT CMenu::EnableMenuItem(UINT id, UINT flags) {
     menu_data* m = locate(m_hMenu, id, flags, &i);
     if (!m) return static_cast<UINT>(-1);
     UINT old = m->items[i].flags & (MF_GRAYED | MF_DISABLED);
-    m->items[i].flags = (m->items[i].flags & ~(MF_GRAYED | MF_DISABLED)) | (flags & (MF_GRAYED | MF_DISABLED));
+    m->items[i].flags =
+        (m->items[i].flags & ~(MF_GRAYED | MF_DISABLED)) | (flags & (MF_GRAYED | MF_DISABLED));
     return old;
 }
 

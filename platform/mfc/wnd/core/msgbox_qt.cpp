@@ -71,8 +71,9 @@ int message_box(HWND owner, const char* text, const char* caption, UINT type) {
     modal_reply reply = ask_responder(req);
     if (reply.mode == modal_reply::answer) return reply.code;
 
-    static const int kButtons[6][3] = {{IDOK, 0, 0},        {IDOK, IDCANCEL, 0}, {IDABORT, IDRETRY, IDIGNORE},
-                                       {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO, 0}, {IDRETRY, IDCANCEL, 0}};
+    static const int kButtons[6][3] = {
+        {IDOK, 0, 0},     {IDOK, IDCANCEL, 0},   {IDABORT, IDRETRY, IDIGNORE}, {IDYES, IDNO, IDCANCEL},
+        {IDYES, IDNO, 0}, {IDRETRY, IDCANCEL, 0}};
     unsigned set = type & MB_TYPEMASK;
     if (set > 5) set = 0;
     box mb(owner_widget(owner));
@@ -90,8 +91,8 @@ int message_box(HWND owner, const char* text, const char* caption, UINT type) {
         int id;
         QMessageBox::StandardButton b;
     };
-    static const spec kSpecs[] = {{IDOK, QMessageBox::Ok},       {IDCANCEL, QMessageBox::Cancel},
-                                  {IDABORT, QMessageBox::Abort}, {IDRETRY, QMessageBox::Retry},
+    static const spec kSpecs[] = {{IDOK, QMessageBox::Ok},         {IDCANCEL, QMessageBox::Cancel},
+                                  {IDABORT, QMessageBox::Abort},   {IDRETRY, QMessageBox::Retry},
                                   {IDIGNORE, QMessageBox::Ignore}, {IDYES, QMessageBox::Yes},
                                   {IDNO, QMessageBox::No}};
     std::vector<std::pair<QAbstractButton*, int>> buttons;

@@ -124,7 +124,8 @@ int GetSystemMetrics(int index) {
 }
 
 HWND GetDesktopWindow() {
-    if (!mx::table_get(g_desktop)) g_desktop = mx::table_add(nullptr, "#32769", WS_POPUP | WS_VISIBLE, 0, 0, nullptr, nullptr);
+    if (!mx::table_get(g_desktop))
+        g_desktop = mx::table_add(nullptr, "#32769", WS_POPUP | WS_VISIBLE, 0, 0, nullptr, nullptr);
     return g_desktop;
 }
 

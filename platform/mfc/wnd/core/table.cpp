@@ -39,11 +39,14 @@ HWND make_handle(unsigned index, unsigned gen) {
 
 }  // namespace
 
-QString to_qstring(const char* bytes) { return bytes ? QString::fromUtf8(bytes_to_utf8(bytes).c_str()) : QString(); }
+QString to_qstring(const char* bytes) {
+    return bytes ? QString::fromUtf8(bytes_to_utf8(bytes).c_str()) : QString();
+}
 QString to_qstring(const std::string& bytes) { return QString::fromUtf8(bytes_to_utf8(bytes).c_str()); }
 std::string from_qstring(const QString& s) { return s.toUtf8().toStdString(); }
 
-HWND table_add(QWidget* widget, const char* wndclass, DWORD style, DWORD exstyle, int id, HWND parent, HWND owner) {
+HWND table_add(QWidget* widget, const char* wndclass, DWORD style, DWORD exstyle, int id, HWND parent,
+               HWND owner) {
     auto& s = slot_table();
     unsigned index;
     if (!free_slots().empty()) {

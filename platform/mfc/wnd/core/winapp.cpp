@@ -185,7 +185,8 @@ bool platform_start(int& argc, char** argv) {
     if (QCoreApplication::instance()) return true;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         const char* platform = "offscreen";
-        g_no_display = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+        g_no_display =
+            qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
         if (!qEnvironmentVariableIsEmpty("DISPLAY"))
             platform = "xcb";
         else if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -198,8 +199,8 @@ bool platform_start(int& argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
     if (QStyle* s = QStyleFactory::create("Fusion")) QApplication::setStyle(s);
-    static const char* const kSans[] = {"MS Sans Serif", "MS Shell Dlg", "Microsoft Sans Serif", "Tahoma", "Arial",
-                                        "Segoe UI"};
+    static const char* const kSans[] = {"MS Sans Serif", "MS Shell Dlg", "Microsoft Sans Serif",
+                                        "Tahoma",        "Arial",        "Segoe UI"};
     for (const char* f : kSans) QFont::insertSubstitutions(f, {"Liberation Sans", "DejaVu Sans"});
     QFont::insertSubstitutions("Times New Roman", {"Liberation Serif", "DejaVu Sans"});
     QFont::insertSubstitutions("Courier New", {"Liberation Mono", "DejaVu Sans"});

@@ -153,7 +153,8 @@ CString CWinApp::GetProfileString(LPCSTR section, LPCSTR entry, LPCSTR def) {
         // The size counts the terminator; a stored text never runs past it.
         std::vector<char> buf(static_cast<std::size_t>(cb) + 1, '\0');
         DWORD got = cb;
-        if (RegQueryValueExA(k, entry, nullptr, &type, reinterpret_cast<LPBYTE>(buf.data()), &got) == ERROR_SUCCESS)
+        if (RegQueryValueExA(k, entry, nullptr, &type, reinterpret_cast<LPBYTE>(buf.data()), &got) ==
+            ERROR_SUCCESS)
             out = CString(buf.data(), static_cast<int>(strnlen(buf.data(), got)));
     }
     RegCloseKey(k);
@@ -164,7 +165,8 @@ BOOL CWinApp::WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value) {
     if (!section || !section[0]) return FALSE;
     if (!uses_registry(*this)) {
         std::string file = ini_file(*this);
-        if (file.rfind(win32::config_dir(), 0) == 0 && !win32::ensure_private_dir(win32::config_dir())) return FALSE;
+        if (file.rfind(win32::config_dir(), 0) == 0 && !win32::ensure_private_dir(win32::config_dir()))
+            return FALSE;
         return WritePrivateProfileStringA(section, entry, value, file.c_str());
     }
     if (!entry) {
@@ -192,13 +194,17 @@ BOOL CWinApp::WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value) {
     return rc == ERROR_SUCCESS;
 }
 
-void CWinAppEx::SetRegistryBase(LPCSTR section) { m_reg_base = (section && section[0]) ? section : "Workspace"; }
+void CWinAppEx::SetRegistryBase(LPCSTR section) {
+    m_reg_base = (section && section[0]) ? section : "Workspace";
+}
 
 int CWinAppEx::GetInt(LPCSTR entry, int def) {
     return static_cast<int>(GetProfileInt(m_reg_base.GetString(), entry, def));
 }
 
-BOOL CWinAppEx::WriteInt(LPCSTR entry, int value) { return WriteProfileInt(m_reg_base.GetString(), entry, value); }
+BOOL CWinAppEx::WriteInt(LPCSTR entry, int value) {
+    return WriteProfileInt(m_reg_base.GetString(), entry, value);
+}
 
 CString CWinAppEx::GetString(LPCSTR entry, LPCSTR def) {
     return GetProfileString(m_reg_base.GetString(), entry, def);
@@ -209,7 +215,9 @@ BOOL CWinAppEx::WriteString(LPCSTR entry, LPCSTR value) {
 }
 
 namespace {
-CString placement_section(const CWinAppEx& app) { return CString(app.GetRegistryBase()) + "\\WindowPlacement"; }
+CString placement_section(const CWinAppEx& app) {
+    return CString(app.GetRegistryBase()) + "\\WindowPlacement";
+}
 }  // namespace
 
 BOOL CWinAppEx::LoadWindowPlacement(CRect& normal, int& flags, int& show) {

@@ -79,8 +79,8 @@ bool exists(const std::string& path) {
 
 }  // namespace
 
-CFileDialog::CFileDialog(BOOL open, LPCSTR def_ext, LPCSTR file_name, DWORD flags, LPCSTR filter, CWnd* parent,
-                         DWORD, BOOL)
+CFileDialog::CFileDialog(BOOL open, LPCSTR def_ext, LPCSTR file_name, DWORD flags, LPCSTR filter,
+                         CWnd* parent, DWORD, BOOL)
     : CDialog(static_cast<UINT>(0), parent), m_bOpen(open) {
     m_defext = def_ext ? def_ext : "";
     if (!m_defext.empty() && m_defext[0] == '.') m_defext.erase(0, 1);
@@ -117,14 +117,15 @@ INT_PTR CFileDialog::DoModal() {
         code = reply.code;
         if (code == IDOK && !reply.paths.empty()) chosen = reply.paths.front();
     } else if (child_template > 0 && mx::find_dialog(child_template)) {
-        code = run_with_template(child_template, req.caption,
-                                 reply.mode == mx::modal_reply::run ? reply.drive : std::function<void(HWND)>(),
-                                 &chosen);
+        code = run_with_template(
+            child_template, req.caption,
+            reply.mode == mx::modal_reply::run ? reply.drive : std::function<void(HWND)>(), &chosen);
     } else {
         QFileDialog d(mx::owner_widget(m_ofn.hwndOwner), mx::to_qstring(req.caption));
         d.setOption(QFileDialog::DontUseNativeDialog, true);
         d.setAcceptMode(m_bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-        d.setFileMode(m_bOpen && (m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        d.setFileMode(m_bOpen && (m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                                   : QFileDialog::AnyFile);
         d.setOption(QFileDialog::DontConfirmOverwrite, !(m_ofn.Flags & OFN_OVERWRITEPROMPT));
         QStringList filters = qt_filters(m_ofn.lpstrFilter);
         if (!filters.isEmpty()) {

@@ -18,11 +18,11 @@
 namespace {
 
 // The standard parts.
-constexpr int kArea = 1119;      // the folder's files
+constexpr int kArea = 1119;  // the folder's files
 constexpr int kNameLabel = 1090;
-constexpr int kName = 1148;      // file name
-constexpr int kTypeLabel = 1089; // "Files of type:"
-constexpr int kType = 1136;      // file type
+constexpr int kName = 1148;       // file name
+constexpr int kTypeLabel = 1089;  // "Files of type:"
+constexpr int kType = 1136;       // file type
 constexpr int kStdWidth = 440;
 constexpr int kStdHeight = 222;
 
@@ -56,7 +56,8 @@ protected:
             HWND list = ::GetDlgItem(m_hWnd, kArea);
             int sel = static_cast<int>(::SendMessageA(list, LB_GETCURSEL, 0, 0));
             if (sel >= 0) {
-                std::string text(static_cast<std::size_t>(::SendMessageA(list, LB_GETTEXTLEN, sel, 0)) + 1, '\0');
+                std::string text(static_cast<std::size_t>(::SendMessageA(list, LB_GETTEXTLEN, sel, 0)) + 1,
+                                 '\0');
                 ::SendMessageA(list, LB_GETTEXT, sel, reinterpret_cast<LPARAM>(text.data()));
                 text.resize(std::strlen(text.c_str()));
                 if (CWnd* n = GetDlgItem(kName)) n->SetWindowText(text.c_str());
@@ -77,7 +78,8 @@ protected:
 HWND add_part(CWnd& dlg, const char* cls, DWORD style, int id, const char* text, int x, int y, int w, int h) {
     CWnd maker;
     RECT r{x, y, x + w, y + h};
-    if (!maker.CreateEx(0, cls, "", style | WS_CHILD | WS_VISIBLE, r, &dlg, static_cast<UINT>(id))) return nullptr;
+    if (!maker.CreateEx(0, cls, "", style | WS_CHILD | WS_VISIBLE, r, &dlg, static_cast<UINT>(id)))
+        return nullptr;
     HWND part = maker.Detach();
     mx::attach_control_proc(part);
     if (text && *text) ::SendMessageA(part, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
@@ -101,8 +103,10 @@ int CFileDialog::run_with_template(int template_id, const std::string& caption,
     std_dlg.chosen = chosen;
     std::string file = m_ofn.lpstrFile ? m_ofn.lpstrFile : "";
     std::size_t slash = file.find_last_of("/\\");
-    if (m_ofn.lpstrInitialDir && *m_ofn.lpstrInitialDir) std_dlg.folder = m_ofn.lpstrInitialDir;
-    else if (slash != std::string::npos) std_dlg.folder = file.substr(0, slash);
+    if (m_ofn.lpstrInitialDir && *m_ofn.lpstrInitialDir)
+        std_dlg.folder = m_ofn.lpstrInitialDir;
+    else if (slash != std::string::npos)
+        std_dlg.folder = file.substr(0, slash);
     else {
         std::error_code ec;
         std_dlg.folder = std::filesystem::current_path(ec).string();
@@ -123,15 +127,16 @@ int CFileDialog::run_with_template(int template_id, const std::string& caption,
     dw->resize(width, kStdHeight + pane_h);
 
     // The standard parts, in tab order.
-    HWND list = add_part(std_dlg, "ListBox", WS_BORDER | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_SORT, kArea, "",
-                         8, 8, width - 16, 148);
+    HWND list = add_part(std_dlg, "ListBox", WS_BORDER | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_SORT,
+                         kArea, "", 8, 8, width - 16, 148);
     add_part(std_dlg, "Static", 0, kNameLabel, "File &name:", 8, 168, 84, 14);
-    HWND name = add_part(std_dlg, "ComboBox", WS_TABSTOP | CBS_DROPDOWN, kName, "", 96, 164,
-                         width - 200, 120);
-    add_part(std_dlg, "Button", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK, m_bOpen ? "&Open" : "&Save", width - 96, 164, 88,
-             24);
+    HWND name =
+        add_part(std_dlg, "ComboBox", WS_TABSTOP | CBS_DROPDOWN, kName, "", 96, 164, width - 200, 120);
+    add_part(std_dlg, "Button", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK, m_bOpen ? "&Open" : "&Save", width - 96,
+             164, 88, 24);
     add_part(std_dlg, "Static", 0, kTypeLabel, "Files of &type:", 8, 196, 84, 14);
-    HWND type = add_part(std_dlg, "ComboBox", WS_TABSTOP | CBS_DROPDOWNLIST, kType, "", 96, 192, width - 200, 120);
+    HWND type =
+        add_part(std_dlg, "ComboBox", WS_TABSTOP | CBS_DROPDOWNLIST, kType, "", 96, 192, width - 200, 120);
     add_part(std_dlg, "Button", WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL, "Cancel", width - 96, 192, 88, 24);
     if (!list || !name || !type) {
         std_dlg.DestroyWindow();

@@ -218,7 +218,8 @@ void DDX_CBString(CDataExchange* dx, int id, CString& value) {
 
 namespace {
 template <class T>
-void ddv_range(CDataExchange* dx, T value, T lo, T hi, bool real, const std::string& a, const std::string& b) {
+void ddv_range(CDataExchange* dx, T value, T lo, T hi, bool real, const std::string& a,
+               const std::string& b) {
     if (skip(dx) || !dx->m_bSaveAndValidate) return;
     if (value >= lo && value <= hi) return;
     fail_with(dx, fill(framework_text(real ? kRealRange : kIntRange,
@@ -249,5 +250,7 @@ void DDV_MaxChars(CDataExchange* dx, const CString& value, int count) {
             ::SendMessageA(dx->m_idLastControl, EM_LIMITTEXT, static_cast<WPARAM>(count), 0);
         return;
     }
-    if (value.GetLength() > count) fail_with(dx, fill(framework_text(kStringSize, "Please enter no more than %1 characters."), std::to_string(count)));
+    if (value.GetLength() > count)
+        fail_with(dx, fill(framework_text(kStringSize, "Please enter no more than %1 characters."),
+                           std::to_string(count)));
 }

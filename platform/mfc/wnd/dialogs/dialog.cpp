@@ -31,7 +31,8 @@ namespace {
 // is looked up by number; the resource generator keeps no names.
 UINT template_number(LPCSTR name) {
     if (!name) return 0;
-    if (reinterpret_cast<std::uintptr_t>(name) < 0x10000) return static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name));
+    if (reinterpret_cast<std::uintptr_t>(name) < 0x10000)
+        return static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name));
     const char* p = name[0] == '#' ? name + 1 : name;
     char* end = nullptr;
     long v = std::strtol(p, &end, 10);
@@ -42,7 +43,9 @@ UINT template_number(LPCSTR name) {
 
 CDialog::CDialog(UINT template_id, CWnd* parent) : m_pParentWnd(parent), m_nIDTemplate(template_id) {}
 CDialog::CDialog(LPCSTR template_name, CWnd* parent)
-    : m_lpszTemplateName(template_name), m_pParentWnd(parent), m_nIDTemplate(template_number(template_name)) {}
+    : m_lpszTemplateName(template_name),
+      m_pParentWnd(parent),
+      m_nIDTemplate(template_number(template_name)) {}
 CDialog::~CDialog() = default;
 
 const mx::dlg_template* CDialog::GetDialogTemplate() const {
@@ -172,7 +175,8 @@ void CDialog::GotoDlgCtrl(CWnd* ctl) {
     if (mx::window_record* r = mx::table_get(m_hWnd); r && r->widget && r->widget->isVisible())
         r->widget->window()->activateWindow();
     ctl->SetFocus();
-    if (std::strcmp(mx::window_class(ctl->m_hWnd), "Edit") == 0) ::SendMessageA(ctl->m_hWnd, EM_SETSEL, 0, -1);
+    if (std::strcmp(mx::window_class(ctl->m_hWnd), "Edit") == 0)
+        ::SendMessageA(ctl->m_hWnd, EM_SETSEL, 0, -1);
 }
 
 void CDialog::NextDlgCtrl() const {
@@ -193,7 +197,8 @@ void CDialog::SetDefID(UINT id) {
         DWORD t = c->style & BS_TYPEMASK;
         if (t == BS_DEFPUSHBUTTON && c->id != static_cast<int>(id))
             ::SendMessageA(k, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-        if (t == BS_PUSHBUTTON && c->id == static_cast<int>(id)) ::SendMessageA(k, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+        if (t == BS_PUSHBUTTON && c->id == static_cast<int>(id))
+            ::SendMessageA(k, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
     }
     m_defid = id;
 }
@@ -236,13 +241,15 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
 }
 
 void CWnd::SetDlgItemText(int id, LPCSTR text) {
-    if (HWND w = ::GetDlgItem(m_hWnd, id)) ::SendMessageA(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
+    if (HWND w = ::GetDlgItem(m_hWnd, id))
+        ::SendMessageA(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
 }
 int CWnd::GetDlgItemText(int id, LPSTR buf, int size) const {
     if (!buf || size <= 0) return 0;
     buf[0] = '\0';
     HWND w = ::GetDlgItem(m_hWnd, id);
-    return w ? static_cast<int>(::SendMessageA(w, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buf)))
+    return w ? static_cast<int>(
+                   ::SendMessageA(w, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buf)))
              : 0;
 }
 int CWnd::GetDlgItemText(int id, CString& text) const {
@@ -273,7 +280,8 @@ UINT CWnd::GetDlgItemInt(int id, BOOL* ok, BOOL is_signed) const {
     long long v = is_signed ? std::strtoll(p, &end, 10) : static_cast<long long>(std::strtoull(p, &end, 10));
     while (end && (*end == ' ' || *end == '\t')) ++end;
     if (!end || *end || errno) return 0;
-    if (is_signed ? (v < INT32_MIN || v > INT32_MAX) : (v < 0 || v > static_cast<long long>(UINT32_MAX) || *p == '-'))
+    if (is_signed ? (v < INT32_MIN || v > INT32_MAX)
+                  : (v < 0 || v > static_cast<long long>(UINT32_MAX) || *p == '-'))
         return 0;
     if (ok) *ok = TRUE;
     return static_cast<UINT>(v);
@@ -320,7 +328,8 @@ CWnd* CWnd::GetNextDlgTabItem(CWnd* ctl, BOOL previous) const {
             i = ((at + (previous ? -step : step)) % n + n) % n;
         mx::window_record* c = mx::table_get(kids[static_cast<std::size_t>(i)]);
         if (!c) continue;
-        if ((c->style & (WS_TABSTOP | WS_VISIBLE)) != (WS_TABSTOP | WS_VISIBLE) || (c->style & WS_DISABLED)) continue;
+        if ((c->style & (WS_TABSTOP | WS_VISIBLE)) != (WS_TABSTOP | WS_VISIBLE) || (c->style & WS_DISABLED))
+            continue;
         if (c->widget && !c->widget->isEnabled()) continue;
         return CWnd::FromHandle(c->hwnd);
     }

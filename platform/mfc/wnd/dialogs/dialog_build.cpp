@@ -69,8 +69,8 @@ void dialog_base_units(const char* face, int points, int* bx, int* by, int* pixe
             QString sample = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
             int w = (m.horizontalAdvance(sample) / 26 + 1) / 2;
             units mu{std::max(1, w), m.height(), px, m.height() + 8};
-            std::fprintf(stderr, "dialog font \"%s\" %d has no base-unit row; measured %d x %d\n", key.first.c_str(),
-                         points, mu.bx, mu.by);
+            std::fprintf(stderr, "dialog font \"%s\" %d has no base-unit row; measured %d x %d\n",
+                         key.first.c_str(), points, mu.bx, mu.by);
             it = measured.emplace(key, mu).first;
         }
         u = it->second;
@@ -85,7 +85,8 @@ RECT item_rect(const dlg_template& t, int index) {
     int bx, by, px, combo;
     dialog_base_units(t.face, t.points, &bx, &by, &px, &combo);
     const dlg_item& it = t.items[index];
-    RECT r{mul_div(it.x, bx, 4), mul_div(it.y, by, 8), mul_div(it.x + it.cx, bx, 4), mul_div(it.y + it.cy, by, 8)};
+    RECT r{mul_div(it.x, bx, 4), mul_div(it.y, by, 8), mul_div(it.x + it.cx, bx, 4),
+           mul_div(it.y + it.cy, by, 8)};
     if (std::strcmp(it.wndclass, "ComboBox") == 0 || std::strcmp(it.wndclass, "ComboBoxEx32") == 0)
         r.bottom = r.top + combo;
     return r;
@@ -147,7 +148,8 @@ bool CDialog::build(const mx::dlg_template* t, CWnd* parent) {
         rec = mx::table_get(h);
         if (!rec) return false;
         if (rec->widget) {
-            if ((it.style & 0xF) == BS_GROUPBOX && std::strcmp(it.wndclass, "Button") == 0) rec->widget->lower();
+            if ((it.style & 0xF) == BS_GROUPBOX && std::strcmp(it.wndclass, "Button") == 0)
+                rec->widget->lower();
             // A control without WS_VISIBLE stays hidden when the dialog shows.
             if (it.style & WS_VISIBLE)
                 rec->widget->show();

@@ -73,7 +73,8 @@ bool CDialog::handle_key(MSG* msg) {
             if (!c || !(c->style & WS_VISIBLE) || (c->style & WS_DISABLED)) continue;
             if (c->wndclass == "Static" && (c->style & SS_NOPREFIX)) continue;
             if (mnemonic_of(c->text) != static_cast<char>(vk)) continue;
-            if (c->wndclass == "Static" || (c->wndclass == "Button" && (c->style & BS_TYPEMASK) == BS_GROUPBOX)) {
+            if (c->wndclass == "Static" ||
+                (c->wndclass == "Button" && (c->style & BS_TYPEMASK) == BS_GROUPBOX)) {
                 // A label hands the focus to the next control that takes it.
                 if (CWnd* next = GetNextDlgTabItem(CWnd::FromHandle(kids[i]))) GotoDlgCtrl(next);
             } else if (c->wndclass == "Button") {
@@ -87,7 +88,8 @@ bool CDialog::handle_key(MSG* msg) {
     }
     switch (vk) {
     case VK_RETURN: {
-        if (fr && fr->wndclass == "Edit" && (fr->style & ES_MULTILINE) && (fr->style & ES_WANTRETURN)) return false;
+        if (fr && fr->wndclass == "Edit" && (fr->style & ES_MULTILINE) && (fr->style & ES_WANTRETURN))
+            return false;
         if (fr && fr->wndclass == "RichEdit20A" && (fr->style & ES_WANTRETURN)) return false;
         if (is_push(fr)) {
             ::SendMessageA(focus_ctl, BM_CLICK, 0, 0);
@@ -111,7 +113,8 @@ bool CDialog::handle_key(MSG* msg) {
             (GetKeyState(VK_CONTROL) & 0x8000))
             return false;
         bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-        if (CWnd* next = GetNextDlgTabItem(fr ? CWnd::FromHandle(focus_ctl) : nullptr, back)) GotoDlgCtrl(next);
+        if (CWnd* next = GetNextDlgTabItem(fr ? CWnd::FromHandle(focus_ctl) : nullptr, back))
+            GotoDlgCtrl(next);
         return true;
     }
     case VK_UP:

@@ -44,14 +44,15 @@ constexpr part kparts[] = {
     {"Edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, CFindReplaceDialog::kwhat, "", 76, 10, 180, 22, 0, 0},
     {"Button", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, "&Find Next", 266, 8, 80, 24, 0, 0},
     {"Button", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, "Cancel", 266, 38, 80, 24, 0, 0},
-    {"Button", BS_AUTOCHECKBOX | WS_TABSTOP, CFindReplaceDialog::kwholeword, "Match &whole word only", 8, 44, 150,
-     18, FR_HIDEWHOLEWORD, FR_NOWHOLEWORD},
+    {"Button", BS_AUTOCHECKBOX | WS_TABSTOP, CFindReplaceDialog::kwholeword, "Match &whole word only", 8, 44,
+     150, 18, FR_HIDEWHOLEWORD, FR_NOWHOLEWORD},
     {"Button", BS_AUTOCHECKBOX | WS_TABSTOP, CFindReplaceDialog::kmatchcase, "Match &case", 8, 66, 150, 18,
      FR_HIDEMATCHCASE, FR_NOMATCHCASE},
     {"Button", BS_GROUPBOX, CFindReplaceDialog::kdirection, "Direction", 162, 40, 94, 46, FR_HIDEUPDOWN, 0},
     {"Button", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, CFindReplaceDialog::kup, "&Up", 170, 58, 38, 18,
      FR_HIDEUPDOWN, FR_NOUPDOWN},
-    {"Button", BS_AUTORADIOBUTTON, CFindReplaceDialog::kdown, "&Down", 208, 58, 46, 18, FR_HIDEUPDOWN, FR_NOUPDOWN},
+    {"Button", BS_AUTORADIOBUTTON, CFindReplaceDialog::kdown, "&Down", 208, 58, 46, 18, FR_HIDEUPDOWN,
+     FR_NOUPDOWN},
 };
 
 }  // namespace
@@ -142,7 +143,8 @@ void CFindReplaceDialog::readchoices() {
 }
 
 void CFindReplaceDialog::notify(DWORD kind) {
-    m_fr.Flags = (m_fr.Flags & ~static_cast<DWORD>(FR_FINDNEXT | FR_DIALOGTERM | FR_REPLACE | FR_REPLACEALL)) | kind;
+    m_fr.Flags =
+        (m_fr.Flags & ~static_cast<DWORD>(FR_FINDNEXT | FR_DIALOGTERM | FR_REPLACE | FR_REPLACEALL)) | kind;
     if (m_fr.hwndOwner && ::IsWindow(m_fr.hwndOwner))
         ::SendMessageA(m_fr.hwndOwner, findmsg(), 0, reinterpret_cast<LPARAM>(&m_fr));
 }

@@ -12,9 +12,9 @@ IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
 IMPLEMENT_DYNAMIC(CPropertySheet, CDialog)
 
 BEGIN_MESSAGE_MAP(CPropertySheet, CDialog)
-ON_COMMAND(IDOK, &CPropertySheet::OnSheetOK)
-ON_COMMAND(IDCANCEL, &CPropertySheet::OnSheetCancel)
-ON_COMMAND(ID_APPLY_NOW, &CPropertySheet::OnSheetApply)
+    ON_COMMAND(IDOK, &CPropertySheet::OnSheetOK)
+    ON_COMMAND(IDCANCEL, &CPropertySheet::OnSheetCancel)
+    ON_COMMAND(ID_APPLY_NOW, &CPropertySheet::OnSheetApply)
 END_MESSAGE_MAP()
 
 namespace {

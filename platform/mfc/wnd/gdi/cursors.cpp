@@ -144,7 +144,8 @@ HCURSOR SetCursor(HCURSOR cursor) {
     mx::g_cursor = cursor;
     if (!QCoreApplication::instance()) return old;
     int shape = mx::cursor_shape(cursor);
-    if (QWidget* w = mx::cursor_target()) w->setCursor(shape >= 0 ? static_cast<Qt::CursorShape>(shape) : Qt::BlankCursor);
+    if (QWidget* w = mx::cursor_target())
+        w->setCursor(shape >= 0 ? static_cast<Qt::CursorShape>(shape) : Qt::BlankCursor);
     return old;
 }
 

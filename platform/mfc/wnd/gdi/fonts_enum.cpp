@@ -14,8 +14,9 @@
 namespace {
 
 // The names the platform maps onto installed families (see platform_start).
-const char* const kSubstituted[] = {"Arial", "Courier New", "Microsoft Sans Serif", "MS Sans Serif",
-                                    "MS Shell Dlg", "Segoe UI", "Tahoma", "Times New Roman"};
+const char* const kSubstituted[] = {"Arial",         "Courier New",    "Microsoft Sans Serif",
+                                    "MS Sans Serif", "MS Shell Dlg",   "Segoe UI",
+                                    "Tahoma",        "Times New Roman"};
 
 std::string lower(std::string s) {
     for (char& c : s)

@@ -132,16 +132,20 @@ dc_painter::~dc_painter() {
 
 QPen dc_painter::pen(QPen pen) const {
     if (pen.style() == Qt::NoPen) return pen;
-    if (force) pen.setColor(force_colour);
-    else if (invert) pen.setColor(QColor(255 - pen.color().red(), 255 - pen.color().green(), 255 - pen.color().blue()));
+    if (force)
+        pen.setColor(force_colour);
+    else if (invert)
+        pen.setColor(QColor(255 - pen.color().red(), 255 - pen.color().green(), 255 - pen.color().blue()));
     return pen;
 }
 
 QBrush dc_painter::brush(QBrush brush) const {
     if (brush.style() == Qt::NoBrush) return brush;
-    if (force) brush.setColor(force_colour);
+    if (force)
+        brush.setColor(force_colour);
     else if (invert)
-        brush.setColor(QColor(255 - brush.color().red(), 255 - brush.color().green(), 255 - brush.color().blue()));
+        brush.setColor(
+            QColor(255 - brush.color().red(), 255 - brush.color().green(), 255 - brush.color().blue()));
     return brush;
 }
 
@@ -215,9 +219,7 @@ bool begin_op(dc_record& dc, dc_painter& out, op_mode mode) {
     case op_mode::nxor_src: out.p->setCompositionMode(QPainter::RasterOp_NotSourceXorDestination); break;
     case op_mode::and_src: out.p->setCompositionMode(QPainter::RasterOp_SourceAndDestination); break;
     case op_mode::or_src: out.p->setCompositionMode(QPainter::RasterOp_SourceOrDestination); break;
-    case op_mode::not_dst:
-        out.p->setCompositionMode(QPainter::RasterOp_NotDestination);
-        break;
+    case op_mode::not_dst: out.p->setCompositionMode(QPainter::RasterOp_NotDestination); break;
     case op_mode::black:
     case op_mode::white:
         out.force = true;
@@ -318,13 +320,16 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ obj) {
     case OBJ_REGION:
         s->clipped = true;
         s->clip = o->region;
-        return reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(o->region.rectCount() > 1 ? COMPLEXREGION : SIMPLEREGION));
+        return reinterpret_cast<HGDIOBJ>(
+            static_cast<std::uintptr_t>(o->region.rectCount() > 1 ? COMPLEXREGION : SIMPLEREGION));
     default: return nullptr;
     }
     return old;
 }
 
-CPen* CDC::SelectObject(CPen* pen) { return pen ? CPen::FromHandle(static_cast<HPEN>(::SelectObject(m_hDC, pen->m_hObject))) : nullptr; }
+CPen* CDC::SelectObject(CPen* pen) {
+    return pen ? CPen::FromHandle(static_cast<HPEN>(::SelectObject(m_hDC, pen->m_hObject))) : nullptr;
+}
 CBrush* CDC::SelectObject(CBrush* brush) {
     return brush ? CBrush::FromHandle(static_cast<HBRUSH>(::SelectObject(m_hDC, brush->m_hObject))) : nullptr;
 }
@@ -332,7 +337,8 @@ CFont* CDC::SelectObject(CFont* font) {
     return font ? CFont::FromHandle(static_cast<HFONT>(::SelectObject(m_hDC, font->m_hObject))) : nullptr;
 }
 CBitmap* CDC::SelectObject(CBitmap* bitmap) {
-    return bitmap ? CBitmap::FromHandle(static_cast<HBITMAP>(::SelectObject(m_hDC, bitmap->m_hObject))) : nullptr;
+    return bitmap ? CBitmap::FromHandle(static_cast<HBITMAP>(::SelectObject(m_hDC, bitmap->m_hObject)))
+                  : nullptr;
 }
 int CDC::SelectObject(CRgn* rgn) { return SelectClipRgn(rgn); }
 HGDIOBJ CDC::SelectObject(HGDIOBJ h) { return ::SelectObject(m_hDC, h); }
@@ -346,11 +352,13 @@ CPen* CDC::GetCurrentPen() const {
 }
 CBrush* CDC::GetCurrentBrush() const {
     mx::dc_state* s = state(m_hDC);
-    return s ? CBrush::FromHandle(s->brush ? s->brush : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))) : nullptr;
+    return s ? CBrush::FromHandle(s->brush ? s->brush : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)))
+             : nullptr;
 }
 CFont* CDC::GetCurrentFont() const {
     mx::dc_state* s = state(m_hDC);
-    return s ? CFont::FromHandle(s->font ? s->font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT))) : nullptr;
+    return s ? CFont::FromHandle(s->font ? s->font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)))
+             : nullptr;
 }
 CBitmap* CDC::GetCurrentBitmap() const {
     mx::dc_state* s = state(m_hDC);
@@ -359,20 +367,18 @@ CBitmap* CDC::GetCurrentBitmap() const {
 
 // ---- colours and modes ------------------------------------------------------------
 
-#define MX_DC_SET(field, value, fail)  \
-    mx::dc_state* s = state(m_hDC);    \
-    if (!s) return fail;               \
-    auto old = s->field;               \
-    s->field = value;                  \
+#define MX_DC_SET(field, value, fail) \
+    mx::dc_state* s = state(m_hDC);   \
+    if (!s) return fail;              \
+    auto old = s->field;              \
+    s->field = value;                 \
     return old;
 
-COLORREF CDC::SetTextColor(COLORREF c) { MX_DC_SET(text, c, CLR_INVALID) }
-COLORREF CDC::GetTextColor() const {
+COLORREF CDC::SetTextColor(COLORREF c){MX_DC_SET(text, c, CLR_INVALID)} COLORREF CDC::GetTextColor() const {
     mx::dc_state* s = state(m_hDC);
     return s ? s->text : CLR_INVALID;
 }
-COLORREF CDC::SetBkColor(COLORREF c) { MX_DC_SET(bk, c, CLR_INVALID) }
-COLORREF CDC::GetBkColor() const {
+COLORREF CDC::SetBkColor(COLORREF c){MX_DC_SET(bk, c, CLR_INVALID)} COLORREF CDC::GetBkColor() const {
     mx::dc_state* s = state(m_hDC);
     return s ? s->bk : CLR_INVALID;
 }
@@ -392,8 +398,7 @@ int CDC::GetROP2() const {
     mx::dc_state* s = state(m_hDC);
     return s ? s->rop2 : 0;
 }
-UINT CDC::SetTextAlign(UINT flags) { MX_DC_SET(align, flags, 0xFFFFFFFFu) }
-UINT CDC::GetTextAlign() const {
+UINT CDC::SetTextAlign(UINT flags){MX_DC_SET(align, flags, 0xFFFFFFFFu)} UINT CDC::GetTextAlign() const {
     mx::dc_state* s = state(m_hDC);
     return s ? s->align : 0xFFFFFFFFu;
 }

@@ -47,8 +47,10 @@ bool begin_copy(mx::dc_record& dc, dc_painter& out) { return mx::begin_op(dc, ou
 QString shown(const QString& s) {
     QString out;
     for (int i = 0; i < s.size(); ++i) {
-        if (s[i] == QLatin1Char('&') && i + 1 < s.size()) ++i;
-        else if (s[i] == QLatin1Char('&')) continue;
+        if (s[i] == QLatin1Char('&') && i + 1 < s.size())
+            ++i;
+        else if (s[i] == QLatin1Char('&'))
+            continue;
         out += s[i];
     }
     return out;
@@ -294,16 +296,24 @@ int CDC::DrawText(LPCSTR text, int count, LPRECT rect, UINT format) {
     bool single = (format & DT_SINGLELINE) != 0;
     int flags = 0;
     if (!(format & DT_NOPREFIX)) flags |= Qt::TextShowMnemonic;
-    if (single) flags |= Qt::TextSingleLine;
-    else if (format & DT_WORDBREAK) flags |= Qt::TextWordWrap;
+    if (single)
+        flags |= Qt::TextSingleLine;
+    else if (format & DT_WORDBREAK)
+        flags |= Qt::TextWordWrap;
     if (format & DT_EXPANDTABS) flags |= Qt::TextExpandTabs;
-    if (format & DT_CENTER) flags |= Qt::AlignHCenter;
-    else if (format & DT_RIGHT) flags |= Qt::AlignRight;
-    else flags |= Qt::AlignLeft;
+    if (format & DT_CENTER)
+        flags |= Qt::AlignHCenter;
+    else if (format & DT_RIGHT)
+        flags |= Qt::AlignRight;
+    else
+        flags |= Qt::AlignLeft;
     // Vertical placement applies to single lines only, as on Windows.
-    if (single && (format & DT_VCENTER)) flags |= Qt::AlignVCenter;
-    else if (single && (format & DT_BOTTOM)) flags |= Qt::AlignBottom;
-    else flags |= Qt::AlignTop;
+    if (single && (format & DT_VCENTER))
+        flags |= Qt::AlignVCenter;
+    else if (single && (format & DT_BOTTOM))
+        flags |= Qt::AlignBottom;
+    else
+        flags |= Qt::AlignTop;
     QRect box = qrect(rect);
     if (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) {
         if (single || !(format & DT_WORDBREAK))
@@ -324,10 +334,11 @@ int CDC::DrawText(LPCSTR text, int count, LPRECT rect, UINT format) {
             return fm.height();
         }
         int width = (format & DT_WORDBREAK) ? std::max(box.width(), 1) : INT_MAX / 4;
-        QRect need = fm.boundingRect(QRect(box.left(), box.top(), width, INT_MAX / 4),
-                                     (flags & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom)) |
-                                         Qt::AlignLeft | Qt::AlignTop,
-                                     s);
+        QRect need = fm.boundingRect(
+            QRect(box.left(), box.top(), width, INT_MAX / 4),
+            (flags & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom)) |
+                Qt::AlignLeft | Qt::AlignTop,
+            s);
         // Lines are the font's height apart, without Qt's extra leading.
         int lines = std::max(1, (need.height() + fm.leading()) / std::max(1, fm.lineSpacing()));
         int h = lines * fm.height();
@@ -381,8 +392,9 @@ BOOL CDC::GetTextMetrics(LPTEXTMETRIC tm) const {
     tm->tmUnderlined = lf.lfUnderline;
     tm->tmStruckOut = lf.lfStrikeOut;
     // The low bit set means variable pitch, as on Windows.
-    tm->tmPitchAndFamily = static_cast<BYTE>((fm.horizontalAdvance('i') == fm.horizontalAdvance('W') ? 0 : 1) |
-                                             (lf.lfPitchAndFamily & 0xF0) | TRUETYPE_FONTTYPE);
+    tm->tmPitchAndFamily =
+        static_cast<BYTE>((fm.horizontalAdvance('i') == fm.horizontalAdvance('W') ? 0 : 1) |
+                          (lf.lfPitchAndFamily & 0xF0) | TRUETYPE_FONTTYPE);
     tm->tmCharSet = lf.lfCharSet;
     return TRUE;
 }
@@ -416,7 +428,9 @@ BOOL CDC::PatBlt(int x, int y, int w, int h, DWORD rop) {
     default: return FALSE;
     }
     dc_painter out;
-    if (mx::begin_op(*dc, out, mode)) out.p->fillRect(QRect(x, y, w, h).normalized(), out.brush(mode == op_mode::not_dst ? QBrush(Qt::white) : brush_of(dc->st)));
+    if (mx::begin_op(*dc, out, mode))
+        out.p->fillRect(QRect(x, y, w, h).normalized(),
+                        out.brush(mode == op_mode::not_dst ? QBrush(Qt::white) : brush_of(dc->st)));
     return TRUE;
 }
 

@@ -50,10 +50,22 @@ HGDIOBJ make_stock(int index) {
         o->brush = LOGBRUSH{BS_SOLID, kGrey[index], 0};
         break;
     }
-    case NULL_BRUSH: o->type = OBJ_BRUSH; o->brush = LOGBRUSH{BS_NULL, 0, 0}; break;
-    case WHITE_PEN: o->type = OBJ_PEN; o->pen = LOGPEN{PS_SOLID, {1, 0}, RGB(255, 255, 255)}; break;
-    case BLACK_PEN: o->type = OBJ_PEN; o->pen = LOGPEN{PS_SOLID, {1, 0}, RGB(0, 0, 0)}; break;
-    case NULL_PEN: o->type = OBJ_PEN; o->pen = LOGPEN{PS_NULL, {0, 0}, 0}; break;
+    case NULL_BRUSH:
+        o->type = OBJ_BRUSH;
+        o->brush = LOGBRUSH{BS_NULL, 0, 0};
+        break;
+    case WHITE_PEN:
+        o->type = OBJ_PEN;
+        o->pen = LOGPEN{PS_SOLID, {1, 0}, RGB(255, 255, 255)};
+        break;
+    case BLACK_PEN:
+        o->type = OBJ_PEN;
+        o->pen = LOGPEN{PS_SOLID, {1, 0}, RGB(0, 0, 0)};
+        break;
+    case NULL_PEN:
+        o->type = OBJ_PEN;
+        o->pen = LOGPEN{PS_NULL, {0, 0}, 0};
+        break;
     case OEM_FIXED_FONT:
     case ANSI_FIXED_FONT:
     case SYSTEM_FIXED_FONT:
@@ -139,7 +151,7 @@ QBrush qbrush(const LOGBRUSH& b) {
         return bitmap && !bitmap->image.isNull() ? QBrush(bitmap->image) : QBrush(Qt::NoBrush);
     }
     if (b.lbStyle == BS_HATCHED) {
-        static const Qt::BrushStyle kHatch[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+        static const Qt::BrushStyle kHatch[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
                                                 Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
         return QBrush(qcolor(b.lbColor), b.lbHatch < 6 ? kHatch[b.lbHatch] : Qt::SolidPattern);
     }
@@ -305,14 +317,17 @@ HBRUSH CreateSolidBrush(COLORREF colour) {
 HRGN CreateRectRgn(int l, int t, int r, int b) {
     auto o = std::make_shared<mx::gdi_object>();
     o->type = OBJ_REGION;
-    o->region = QRegion(QRect(QPoint(std::min(l, r), std::min(t, b)), QPoint(std::max(l, r) - 1, std::max(t, b) - 1)));
+    o->region = QRegion(
+        QRect(QPoint(std::min(l, r), std::min(t, b)), QPoint(std::max(l, r) - 1, std::max(t, b) - 1)));
     return static_cast<HRGN>(mx::gdi_new(o));
 }
 
 // ---- pens, brushes, fonts -------------------------------------------------------
 
 CPen::CPen(int style, int width, COLORREF colour) { CreatePen(style, width, colour); }
-CPen* CPen::FromHandle(HPEN h) { return static_cast<CPen*>(mx::gdi_get(h, OBJ_PEN) ? CGdiObject::FromHandle(h) : nullptr); }
+CPen* CPen::FromHandle(HPEN h) {
+    return static_cast<CPen*>(mx::gdi_get(h, OBJ_PEN) ? CGdiObject::FromHandle(h) : nullptr);
+}
 BOOL CPen::CreatePen(int style, int width, COLORREF colour) {
     if (m_hObject) return FALSE;
     m_hObject = ::CreatePen(style, width, colour);
@@ -359,8 +374,8 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* font) {
 BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
                        BYTE underline, BYTE strikeout, BYTE charset, BYTE out_precision, BYTE clip_precision,
                        BYTE quality, BYTE pitch_family, LPCSTR face) {
-    LOGFONTA f{height, width, escapement, orientation, weight, italic, underline, strikeout, charset,
-               out_precision, clip_precision, quality, pitch_family, {}};
+    LOGFONTA f{height,    width,   escapement,    orientation,    weight,  italic,       underline,
+               strikeout, charset, out_precision, clip_precision, quality, pitch_family, {}};
     mx::copy_face(f, face);
     return CreateFontIndirect(&f);
 }
@@ -438,7 +453,9 @@ BOOL CRgn::CreateRectRgn(int l, int t, int r, int b) {
     m_hObject = ::CreateRectRgn(l, t, r, b);
     return m_hObject != nullptr;
 }
-BOOL CRgn::CreateRectRgnIndirect(LPCRECT r) { return r ? CreateRectRgn(r->left, r->top, r->right, r->bottom) : FALSE; }
+BOOL CRgn::CreateRectRgnIndirect(LPCRECT r) {
+    return r ? CreateRectRgn(r->left, r->top, r->right, r->bottom) : FALSE;
+}
 BOOL CRgn::CreateEllipticRgn(int l, int t, int r, int b) {
     if (!CreateRectRgn(l, t, r, b)) return FALSE;
     mx::gdi_get(m_hObject)->region = QRegion(QRect(l, t, r - l, b - t), QRegion::Ellipse);

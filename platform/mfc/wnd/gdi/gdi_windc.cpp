@@ -78,7 +78,8 @@ QImage* overlay_layer(HWND w, bool xor_layer) {
     if (!ov) {
         // Forget overlays of windows that died.
         auto& all = overlays();
-        for (auto it = all.begin(); it != all.end();) it = (!it->second || !table_get(it->first)) ? all.erase(it) : ++it;
+        for (auto it = all.begin(); it != all.end();)
+            it = (!it->second || !table_get(it->first)) ? all.erase(it) : ++it;
         ov = new overlay_widget(r->widget.data());
         all[w] = ov;
     }

@@ -26,9 +26,7 @@ QImage asset_image(const mx::asset_res* a) {
 
 }  // namespace
 
-HICON AfxLoadIconRes(UINT id) {
-    return LoadIconA(nullptr, MAKEINTRESOURCE(id));
-}
+HICON AfxLoadIconRes(UINT id) { return LoadIconA(nullptr, MAKEINTRESOURCE(id)); }
 
 HICON LoadIconA(HINSTANCE, LPCSTR name) {
     const mx::asset_res* a = find_image(name, RT_ICON);

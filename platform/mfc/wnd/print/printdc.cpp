@@ -38,7 +38,7 @@ struct printer_device {
     std::string temp;    // where it is written until EndDoc
     bool in_doc = false;
     bool in_page = false;
-    bool began = false;  // the painter has started the printer's document
+    bool began = false;    // the painter has started the printer's document
     HFONT font = nullptr;  // the DC's default font, deleted with the DC
 
     ~printer_device() {
@@ -125,7 +125,8 @@ std::unique_ptr<QPrinter> make_qprinter(const std::string& name, bool pdf) {
         p->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     } else {
         if (!printers_visible()) return nullptr;
-        QPrinterInfo info = name.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(to_qstring(name));
+        QPrinterInfo info =
+            name.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(to_qstring(name));
         if (info.isNull()) return nullptr;
         p = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
         p->setOutputFormat(QPrinter::NativeFormat);
@@ -148,7 +149,9 @@ QPainter* printer_page_painter(HDC h) {
     return rec ? printer_page_painter(*rec) : nullptr;
 }
 
-QSize printer_page_size(const dc_record& dc) { return dc.printer ? dc.printer->printable.size() : QSize(0, 0); }
+QSize printer_page_size(const dc_record& dc) {
+    return dc.printer ? dc.printer->printable.size() : QSize(0, 0);
+}
 
 int printer_caps(const dc_record& dc, int index) {
     if (!dc.printer) return 0;

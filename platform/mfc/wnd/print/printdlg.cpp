@@ -25,7 +25,8 @@ mx::modal_reply run_qt_dialog(const PRINTDLGA& pd, const std::function<void(HWND
     if (!setup) {
         if (!(pd.Flags & PD_NOSELECTION)) opts |= QAbstractPrintDialog::PrintSelection;
         if (!(pd.Flags & PD_NOPAGENUMS)) opts |= QAbstractPrintDialog::PrintPageRange;
-        if (!(pd.Flags & (PD_HIDEPRINTTOFILE | PD_DISABLEPRINTTOFILE))) opts |= QAbstractPrintDialog::PrintToFile;
+        if (!(pd.Flags & (PD_HIDEPRINTTOFILE | PD_DISABLEPRINTTOFILE)))
+            opts |= QAbstractPrintDialog::PrintToFile;
         opts |= QAbstractPrintDialog::PrintCollateCopies;
         d.setMinMax(std::max<int>(1, pd.nMinPage), std::max<int>(std::max<int>(1, pd.nMinPage), pd.nMaxPage));
         if (pd.Flags & PD_SELECTION)
@@ -52,7 +53,8 @@ mx::modal_reply run_qt_dialog(const PRINTDLGA& pd, const std::function<void(HWND
     r.copies = printer->copyCount();
     if (printer->outputFormat() == QPrinter::PdfFormat) {
         r.print_to_file = true;
-        if (!printer->outputFileName().isEmpty()) r.paths.push_back(mx::from_qstring(printer->outputFileName()));
+        if (!printer->outputFileName().isEmpty())
+            r.paths.push_back(mx::from_qstring(printer->outputFileName()));
     } else {
         r.printer = mx::from_qstring(printer->printerName());
     }
@@ -61,7 +63,8 @@ mx::modal_reply run_qt_dialog(const PRINTDLGA& pd, const std::function<void(HWND
 
 }  // namespace
 
-CPrintDialog::CPrintDialog(BOOL setup_only, DWORD flags, CWnd* parent) : CDialog(static_cast<UINT>(0), parent) {
+CPrintDialog::CPrintDialog(BOOL setup_only, DWORD flags, CWnd* parent)
+    : CDialog(static_cast<UINT>(0), parent) {
     m_pd.hwndOwner = parent ? parent->m_hWnd : nullptr;
     m_pd.Flags = flags | (setup_only ? PD_PRINTSETUP : 0);
     m_pd.nFromPage = 1;
@@ -83,7 +86,8 @@ INT_PTR CPrintDialog::DoModal() {
     if (reply.mode != mx::modal_reply::answer) {
         PRINTDLGA pd = m_pd;
         pd.hwndOwner = req.handle;
-        reply = run_qt_dialog(pd, reply.mode == mx::modal_reply::run ? reply.drive : std::function<void(HWND)>());
+        reply =
+            run_qt_dialog(pd, reply.mode == mx::modal_reply::run ? reply.drive : std::function<void(HWND)>());
     }
     if (reply.code != IDOK) return IDCANCEL;
 
@@ -104,7 +108,8 @@ INT_PTR CPrintDialog::DoModal() {
     if (m_pd.Flags & PD_RETURNDC) {
         // A print to file gets its PDF DC later, when the file is known.
         if (reply.print_to_file)
-            m_pd.hDC = mx::create_printer_dc(std::string(), m_file.IsEmpty() ? std::string("print.pdf") : m_file.GetString());
+            m_pd.hDC = mx::create_printer_dc(
+                std::string(), m_file.IsEmpty() ? std::string("print.pdf") : m_file.GetString());
         else if (!(m_pd.hDC = mx::job_printer_from_hook()))
             m_pd.hDC = mx::create_printer_dc(reply.printer);
         if (!m_pd.hDC) return IDCANCEL;
@@ -139,7 +144,9 @@ CPrintInfo::~CPrintInfo() {
 UINT CPrintInfo::GetFromPage() const {
     return m_pPD->PrintRange() ? m_pPD->m_pd.nFromPage : m_pPD->m_pd.nMinPage;
 }
-UINT CPrintInfo::GetToPage() const { return m_pPD->PrintRange() ? m_pPD->m_pd.nToPage : m_pPD->m_pd.nMaxPage; }
+UINT CPrintInfo::GetToPage() const {
+    return m_pPD->PrintRange() ? m_pPD->m_pd.nToPage : m_pPD->m_pd.nMaxPage;
+}
 
 void CWinApp::OnFilePrintSetup() {
     CPrintDialog d(TRUE);

@@ -21,7 +21,8 @@ struct preview_pane::impl {
     std::function<void(CDC& dc)> render;
 };
 
-preview_pane::preview_pane(QWidget* parent, std::function<void(CDC& dc)> render) : d_(std::make_unique<impl>()) {
+preview_pane::preview_pane(QWidget* parent, std::function<void(CDC& dc)> render)
+    : d_(std::make_unique<impl>()) {
     d_->printer = make_qprinter(default_printer(), false);
     if (!d_->printer) d_->printer = make_qprinter(std::string(), true);
     d_->render = std::move(render);
@@ -77,7 +78,8 @@ BOOL preview_bar::OnCmdMsg(UINT id, int code, void* extra, void* info) {
 }
 
 void preview_bar::set_page_text(UINT first, UINT last, bool two) {
-    std::string t = last > first ? print_text(61735, "Pages %u-%u", first, last) : print_text(61734, "Page %u", first);
+    std::string t =
+        last > first ? print_text(61735, "Pages %u-%u", first, last) : print_text(61734, "Page %u", first);
     SetDlgItemText(AFX_IDC_PREVIEW_PAGETEXT, t.c_str());
     const char* label = find_string(two ? 61736 : 61737);
     SetDlgItemText(AFX_ID_PREVIEW_NUMPAGE, label ? label : (two ? "&One Page" : "&Two Page"));
@@ -92,7 +94,8 @@ public:
 
     int run(const std::function<void(HWND)>& drive) {
         CRect r(0, 0, 900, 700);
-        if (!CreateEx(0, nullptr, job_.doc_name.GetString(), WS_OVERLAPPEDWINDOW, r, nullptr, 0)) return IDCANCEL;
+        if (!CreateEx(0, nullptr, job_.doc_name.GetString(), WS_OVERLAPPEDWINDOW, r, nullptr, 0))
+            return IDCANCEL;
         HWND self = m_hWnd;
         if (!bar_.Create(30723u, this)) {
             DestroyWindow();
@@ -198,7 +201,8 @@ int preview_page_job(CWnd* owner, const page_job& job) {
     req.handle = owner ? owner->GetTopLevelParent()->m_hWnd : nullptr;
     modal_reply reply = ask_responder(req);
     if (reply.mode == modal_reply::answer) {
-        if (reply.code == AFX_ID_PREVIEW_PRINT) return print_page_job(owner, job, false) > 0 ? IDOK : IDCANCEL;
+        if (reply.code == AFX_ID_PREVIEW_PRINT)
+            return print_page_job(owner, job, false) > 0 ? IDOK : IDCANCEL;
         return IDCANCEL;
     }
     preview_window w(owner, job);

@@ -24,14 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         int lines = 0;
         if (pass == 0) {
             int count = 0;
-            while (e.readline(&count, buf.data(), static_cast<int>(buf.size()), mode) >= 0 && ++lines < 100000) {
-            }
+            while (e.readline(&count, buf.data(), static_cast<int>(buf.size()), mode) >= 0 &&
+                   ++lines < 100000) {}
         } else if (pass == 1) {
-            while (e.getcline(buf.data(), static_cast<int>(buf.size())) == 0 && ++lines < 100000) {
-            }
+            while (e.getcline(buf.data(), static_cast<int>(buf.size())) == 0 && ++lines < 100000) {}
         } else {
-            while (e.read(buf.data(), static_cast<int>(buf.size())) > 0 && ++lines < 100000) {
-            }
+            while (e.read(buf.data(), static_cast<int>(buf.size())) > 0 && ++lines < 100000) {}
         }
         f.close();
     }

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto parts = mxfuzz::texts(data + 1, size - 1, 4);
     // The directive text in source units, ending in a zero unit.
     std::vector<std::uint8_t> src((parts[0].size + 1) * static_cast<std::size_t>(srcw), 0);
-    for (std::size_t i = 0; i < parts[0].size; ++i) src[i * static_cast<std::size_t>(srcw)] = static_cast<std::uint8_t>(parts[0].c()[i]);
+    for (std::size_t i = 0; i < parts[0].size; ++i)
+        src[i * static_cast<std::size_t>(srcw)] = static_cast<std::uint8_t>(parts[0].c()[i]);
     std::vector<ckv::kv_t> args(7);
     args[0] = ckv::kv_t(std::atoi(parts[1].c()));
     args[1].setst(parts[1].c());

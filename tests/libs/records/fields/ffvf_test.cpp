@@ -186,8 +186,11 @@ TEST_F(SheetFile, RealsRoundTripAndPrintLikePrintf) {
     const struct {
         kv_t v;
         const char* text;
-    } texts[] = {{kv_t(-17), "-17"}, {kv_t().setna(), "NA"}, {kv_t().setnu(), "NULL"},
-                 {kv_t().seter(), "ERR"}, {kv_t().setda_si(19991231), "19991231"},
+    } texts[] = {{kv_t(-17), "-17"},
+                 {kv_t().setna(), "NA"},
+                 {kv_t().setnu(), "NULL"},
+                 {kv_t().seter(), "ERR"},
+                 {kv_t().setda_si(19991231), "19991231"},
                  {kv_t("a b"), "a b"}};
     for (const auto& c : texts) {
         ASSERT_EQ(store.set(1, &c.v), 0);
@@ -304,9 +307,7 @@ TEST_F(SheetFile, SwapMatchesOneRecordAtATime) {
         kv_t v(i);
         ASSERT_EQ(store.set(i, &v), 0);
     }
-    const struct {
-        int a, b, count;
-    } cases[] = {{0, 400, 400}, {10, 11, 500}, {300, 0, 450}, {5, 5, 10}};
+    const struct { int a, b, count; } cases[] = {{0, 400, 400}, {10, 11, 500}, {300, 0, 450}, {5, 5, 10}};
     std::vector<int> model(n);
     for (int i = 0; i < n; ++i) model[static_cast<std::size_t>(i)] = i;
     for (const auto& c : cases) {
@@ -533,33 +534,33 @@ TEST_F(SheetFile, ElementAfterElementGivesTheLayoutsBytes) {
         unsigned char rec[24] = {};
         std::int32_t typ = 0;
         switch (i % 3) {
-            case 0: {
-                const std::int32_t n = i * 7 - 50000;
-                vals[static_cast<std::size_t>(i)].setsn_si(n);
-                typ = 'N';
-                std::memcpy(rec + 8, &n, 4);
-                break;
-            }
-            case 1: {
-                const double d = i / 3.0;
-                vals[static_cast<std::size_t>(i)].setsr_sd(d);
-                typ = 'R';
-                std::memcpy(rec + 8, &d, 8);
-                break;
-            }
-            default: {
-                const std::string text(static_cast<std::size_t>(1 + i % 40), static_cast<char>('a' + i % 26));
-                vals[static_cast<std::size_t>(i)].setst(text.c_str());
-                typ = 'S';
-                const std::int32_t pos = static_cast<std::int32_t>(wantv.size());
-                const std::int32_t nel = static_cast<std::int32_t>(text.size()) + 1, width = 1;
-                std::memcpy(rec + 8, &pos, 4);
-                std::memcpy(rec + 12, &nel, 4);
-                std::memcpy(rec + 16, &width, 4);
-                wantv += text;
-                wantv += '\0';
-                break;
-            }
+        case 0: {
+            const std::int32_t n = i * 7 - 50000;
+            vals[static_cast<std::size_t>(i)].setsn_si(n);
+            typ = 'N';
+            std::memcpy(rec + 8, &n, 4);
+            break;
+        }
+        case 1: {
+            const double d = i / 3.0;
+            vals[static_cast<std::size_t>(i)].setsr_sd(d);
+            typ = 'R';
+            std::memcpy(rec + 8, &d, 8);
+            break;
+        }
+        default: {
+            const std::string text(static_cast<std::size_t>(1 + i % 40), static_cast<char>('a' + i % 26));
+            vals[static_cast<std::size_t>(i)].setst(text.c_str());
+            typ = 'S';
+            const std::int32_t pos = static_cast<std::int32_t>(wantv.size());
+            const std::int32_t nel = static_cast<std::int32_t>(text.size()) + 1, width = 1;
+            std::memcpy(rec + 8, &pos, 4);
+            std::memcpy(rec + 12, &nel, 4);
+            std::memcpy(rec + 16, &width, 4);
+            wantv += text;
+            wantv += '\0';
+            break;
+        }
         }
         std::memcpy(rec, &typ, 4);
         std::memcpy(&wantf[16 + static_cast<std::size_t>(i) * 24], rec, 24);
@@ -636,7 +637,7 @@ TEST(SheetValues, KindTagsAndComparison) {
         kv_t a, b;
         int want;
     } cases[] = {
-        {kv_t(3), kv_t().setda_si(3), 0},   // different kinds
+        {kv_t(3), kv_t().setda_si(3), 0},  // different kinds
         {kv_t(-1), kv_t(1), -1},
         {kv_t().setda_si(20200101), kv_t().setda_si(20191231), 1},
         {kv_t(1.5), kv_t(1.5), 0},

@@ -125,12 +125,16 @@ TEST(SheetWindow, RecordsMatchThePlainRead) {
             if (i < 0) continue;
             kv_t val;
             switch (gen() % 4) {
-                case 0: val.setsn_si(static_cast<int>(gen())); break;
-                case 1: val.setsr_sd(static_cast<double>(gen()) / 7); break;
-                case 2: val.setda_si(20000101 + static_cast<int>(gen() % 300)); break;
+            case 0: val.setsn_si(static_cast<int>(gen())); break;
+            case 1: val.setsr_sd(static_cast<double>(gen()) / 7); break;
+            case 2:
+                val.setda_si(20000101 + static_cast<int>(gen() % 300));
+                break;
                 // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
                 MX_STRING_WARNINGS_OFF
-                default: val.setst(("t" + std::to_string(gen() % 1000)).c_str()); break;
+            default:
+                val.setst(("t" + std::to_string(gen() % 1000)).c_str());
+                break;
                 MX_STRING_WARNINGS_ON
             }
             ASSERT_EQ(s.set(i, &val), 0);
@@ -240,14 +244,16 @@ TEST(SheetWindow, NextWindowsReadTheirOwnFiles) {
             const std::int64_t have = static_cast<std::int64_t>(b.size()) - off;
             const int want = n <= have ? n : (have > 0 ? static_cast<int>(have) : 0);
             if (w->read(fhs[static_cast<std::size_t>(k)], got, n, off) != want) return false;
-            if (want > 0 && std::memcmp(got, b.data() + off, static_cast<std::size_t>(want)) != 0) return false;
+            if (want > 0 && std::memcmp(got, b.data() + off, static_cast<std::size_t>(want)) != 0)
+                return false;
             if (const unsigned char* h = w->held(off, want))
                 if (std::memcmp(h, b.data() + off, static_cast<std::size_t>(want)) != 0) return false;
         }
         return true;
     };
     for (int round = 0; round < 3; ++round)
-        for (int k = 0; k < static_cast<int>(std::size(files)); ++k) EXPECT_TRUE(readsall(k, round * 10 + k)) << k;
+        for (int k = 0; k < static_cast<int>(std::size(files)); ++k)
+            EXPECT_TRUE(readsall(k, round * 10 + k)) << k;
     // Two windows alive at once, then released in the other order.
     {
         cfv::cwindow x, y;

@@ -110,7 +110,7 @@ TEST(FieldVector, OverlappingCopiesPickTheSafeDirection) {
         int dst, src, count;
         std::vector<int> want;
     } cases[] = {
-        {2, 1, 5, {0, 10, 10, 20, 30, 40, 50, 70}},  // shift up by one: highest first
+        {2, 1, 5, {0, 10, 10, 20, 30, 40, 50, 70}},   // shift up by one: highest first
         {0, 1, 5, {10, 20, 30, 40, 50, 50, 60, 70}},  // shift down by one: lowest first
         {5, 0, 3, {0, 10, 20, 30, 40, 0, 10, 20}},    // disjoint
     };
@@ -144,8 +144,8 @@ TEST(FieldVector, MovesWithResetOfTheSource) {
     crecorder v(6);
     EXPECT_EQ(v.moveover(1, 2, 3, 1), 0);  // dst < src: lowest first
     EXPECT_EQ(v.cells, (std::vector<int>{0, 20, 30, 40, -1, 50}));
-    EXPECT_EQ(v.calls, (std::vector<std::string>{"copy 1<2", "reset 2", "copy 2<3", "reset 3",
-                                                 "copy 3<4", "reset 4"}));
+    EXPECT_EQ(v.calls, (std::vector<std::string>{"copy 1<2", "reset 2", "copy 2<3", "reset 3", "copy 3<4",
+                                                 "reset 4"}));
     crecorder w(6);
     EXPECT_EQ(w.moverange(3, 0, 2, 1, 0), 0);  // downward, no extra reset
     EXPECT_EQ(w.calls, (std::vector<std::string>{"copy 4<1", "copy 3<0"}));

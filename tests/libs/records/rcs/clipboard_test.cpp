@@ -54,7 +54,8 @@ TEST_F(Clip, ShortBufferCutsButMovesPastTheLine) {
 }
 
 TEST_F(Clip, BytesAboveTheSignBitAreData) {
-    put("\xff" "a");
+    put("\xff"
+        "a");
     cclipboard c;
     ASSERT_EQ(c.open("r"), 0);
     EXPECT_EQ(c.getch(), 0xff);

@@ -20,7 +20,8 @@ struct vecmerge : cdlrmerge {
     int failkey = -1000;
     vecmerge(std::vector<int> a, std::vector<int> b)
         : cdlrmerge(0, 0, 1, 0, static_cast<int>(a.size()), 1, 0, static_cast<int>(b.size()), 1),
-          l(std::move(a)), r(std::move(b)) {}
+          l(std::move(a)),
+          r(std::move(b)) {}
     int compare() noexcept override { return l[lpos] < r[rpos] ? -1 : (l[lpos] > r[rpos] ? 1 : 0); }
     int lkcopy() noexcept override {
         if (l[lpos] == failkey) return -1;
@@ -108,7 +109,7 @@ TEST(MergeEngine, SpecWordsAndStop) {
     EXPECT_STREQ(stop, " lbasex 9");  // a word followed by a letter is none
     char buf[400];
     EXPECT_STREQ(m.tag(buf), "{ d 5:0:2:0:0, l 1:3:1:0:0, r 0:4:-2:0:0 }");
-    m.spec("|");  // runs at once; the default compare pairs l and r
+    m.spec("|");           // runs at once; the default compare pairs l and r
     EXPECT_EQ(m.dcnt, 4);  // three pairs, then the rest of r
     EXPECT_EQ(m.dpos, 13);
 }

@@ -240,10 +240,10 @@ TEST(RcsBetween, CopyxBetweenMemoryStoresMatchesReadAndSet) {
     const struct {
         int dr, dc, sr, sc, rows, cols;
     } cases[] = {
-        {0, 0, 0, 0, 3, 3},   // into an empty table: grows cell by cell
-        {1, 1, 0, 0, 3, 3},   // into the filled part and past it
-        {0, 0, 2, 1, 3, 3},   // the source's store ends: stops with -1
-        {2, 0, 0, 2, 2, 4},   // source columns past the table read the next row
+        {0, 0, 0, 0, 3, 3},  // into an empty table: grows cell by cell
+        {1, 1, 0, 0, 3, 3},  // into the filled part and past it
+        {0, 0, 2, 1, 3, 3},  // the source's store ends: stops with -1
+        {2, 0, 0, 2, 2, 4},  // source columns past the table read the next row
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dr << "," << c.dc << " <- " << c.sr << "," << c.sc);
@@ -303,8 +303,8 @@ TEST(RcsWalk, OrderDirectionsAndPositions) {
         auto visit = [](void* user, crcs::walkstate* ws) -> int {
             if (ws->phase == 1)
                 *static_cast<std::string*>(user) += std::to_string(ws->row) + ":" + std::to_string(ws->col) +
-                                                     ":" + std::to_string(ws->rpos) + ":" +
-                                                     std::to_string(ws->cpos) + " ";
+                                                    ":" + std::to_string(ws->rpos) + ":" +
+                                                    std::to_string(ws->cpos) + " ";
             return 0;
         };
         crcs::walkstate ws{};
@@ -335,14 +335,9 @@ TEST(RcsPrint, BoxOfTwoTables) {
     EXPECT_EQ(crcs::box(&s, &t1, &t2, "wd 5"), 0);
     // pieces are joined as they are; the second table's data width is 0
     const std::vector<std::string> want = {
-        ".-----.-------..-----.--.",
-        "| 2:1 |     0 || 4:1 |  |",
-        "+-----+-------++-----+--+",
-        "|   0 |     0 ||   0 |  |",
-        "|   1 |    10 ||   1 |  |",
-        "'-----'-------'|   2 |  |",
-        "               |   3 |  |",
-        "               '-----'--'",
+        ".-----.-------..-----.--.", "| 2:1 |     0 || 4:1 |  |", "+-----+-------++-----+--+",
+        "|   0 |     0 ||   0 |  |", "|   1 |    10 ||   1 |  |", "'-----'-------'|   2 |  |",
+        "               |   3 |  |", "               '-----'--'",
     };
     EXPECT_EQ(s.lines, want);
 }

@@ -20,8 +20,7 @@ std::string crlf(const std::string& s) {
 
 TEST(Sectfile, FirstAndValues) {
     mxtest::TempDir dir;
-    const std::string body =
-        "junk\n  data0 \nstatus=RUNNING  \nkey =no\n\tmsg=a=b\nDATA2\nafter=1\n";
+    const std::string body = "junk\n  data0 \nstatus=RUNNING  \nkey =no\n\tmsg=a=b\nDATA2\nafter=1\n";
     for (int variant = 0; variant < 2; ++variant) {
         const std::string text = variant ? crlf(body) : body;
         const std::string path = dir.write(variant ? "c.txt" : "l.txt", text);
@@ -33,7 +32,7 @@ TEST(Sectfile, FirstAndValues) {
         char v[40] = "untouched";
         const int pos = f.getvalue(v, sizeof v, "STATUS", "|=", 0);
         EXPECT_EQ(pos, f.secbegin() + 16 + nl);
-        EXPECT_STREQ(v, "RUNNING  ");  // trailing blanks kept
+        EXPECT_STREQ(v, "RUNNING  ");     // trailing blanks kept
         EXPECT_EQ(f.tell(), f.secend());  // position restored
         EXPECT_EQ(f.getvalue(v, sizeof v, "msg", "|=", 0), pos + 15 + 2 * nl);
         EXPECT_STREQ(v, "a=b");

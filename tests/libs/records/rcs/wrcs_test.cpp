@@ -257,21 +257,25 @@ TEST(KeyedSort, SameOrderAsTheEngineOnTies) {
         const char* program;
         gen key;
     } cases[] = {
-        {"numbers", "rdel 0 cdel 0 ? ", [](std::mt19937& g, kv_t* v) { v->setsn_si(static_cast<int>(g() % 7) - 3); }},
+        {"numbers", "rdel 0 cdel 0 ? ",
+         [](std::mt19937& g, kv_t* v) { v->setsn_si(static_cast<int>(g() % 7) - 3); }},
         {"reals down", "rdel 0 cdel 0 - ? ", [](std::mt19937& g, kv_t* v) { v->setsr_sd((g() % 5) * 0.5); }},
         {"texts", "rdel 0 cdel 0 ? ",
          [](std::mt19937& g, kv_t* v) {
              // Shared heads longer than 8 bytes, short texts, ties.
-             static const char* const words[] = {"a", "ab", "abcdefgh", "abcdefghi", "abcdefghj", "abcdefgh\xe9",
-                                                 "zz", "abcdefg"};
+             static const char* const words[] = {"a",         "ab",           "abcdefgh", "abcdefghi",
+                                                 "abcdefghj", "abcdefgh\xe9", "zz",       "abcdefg"};
              v->setst(words[g() % 8]);
          }},
         {"mixed kinds", "S3 N2 X1 rdel 0 cdel 0 ? ",
          [](std::mt19937& g, kv_t* v) {
              const unsigned k = g() % 3;
-             if (k == 0) v->setsn_si(static_cast<int>(g() % 4));
-             else if (k == 1) v->setst(g() % 2 ? "p" : "q");
-             else v->setna();
+             if (k == 0)
+                 v->setsn_si(static_cast<int>(g() % 4));
+             else if (k == 1)
+                 v->setst(g() % 2 ? "p" : "q");
+             else
+                 v->setna();
          }},
         {"two keys", "rdel 0 cdel 0 ? rdel 0 cdel 1 - ? ",
          [](std::mt19937& g, kv_t* v) { v->setsn_si(static_cast<int>(g() % 3)); }},

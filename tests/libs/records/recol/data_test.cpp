@@ -155,8 +155,7 @@ TEST(Accessors, RecordFromTextsAndLine) {
     std::string many;
     // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
     MX_STRING_WARNINGS_OFF
-    for (int i = 0; i < 5000; ++i)
-        many += ";" + std::to_string(i);
+    for (int i = 0; i < 5000; ++i) many += ";" + std::to_string(i);
     MX_STRING_WARNINGS_ON
     EXPECT_EQ(d.addrec(cols, 3, many.c_str(), "ld1"), 0);
     EXPECT_EQ(d.fldgetsi(datafix::N, 1), 0);

@@ -56,12 +56,13 @@ struct outcome {
 
 std::string show(const outcome& o) {
     return std::to_string(o.rc) + " here " + std::to_string(o.here) + " pivot " + std::to_string(o.pivot) +
-           " llo " + std::to_string(o.llo) + " lhi " + std::to_string(o.lhi) + " dir " + std::to_string(o.dir) +
-           " loc " + std::to_string(o.loc);
+           " llo " + std::to_string(o.llo) + " lhi " + std::to_string(o.lhi) + " dir " +
+           std::to_string(o.dir) + " loc " + std::to_string(o.loc);
 }
 
 outcome after(cdataict* d, int rc) {
-    return {rc, d->gethere(0), d->getpivot(0), d->getllo(0), d->getlhi(0), d->getdir(0), d->getlocsi(0, nullptr)};
+    return {rc,           d->gethere(0), d->getpivot(0),         d->getllo(0),
+            d->getlhi(0), d->getdir(0),  d->getlocsi(0, nullptr)};
 }
 
 // The key arguments of value k for the index's kinds: 'i' an integer,
@@ -97,18 +98,21 @@ void compare(dict& fast, dict& plain, const std::string& kinds, const char* what
                 const int na = static_cast<int>(a.size());
                 fast.d->seekrec(0, 3, 0);
                 plain.d->seekrec(0, 3, 0);
-                const outcome of = after(fast.d, fast.d->findkeyargs(0, nullptr, nullptr, nullptr, -1, a.data(), na, mode));
-                const outcome op =
-                    after(plain.d, plain.d->findkeyargs(0, nullptr, nullptr, nullptr, -1, a.data(), na, mode));
-                ASSERT_EQ(of, op) << what << " args, key " << k << " mode " << mode << ": " << show(of) << " / "
-                                  << show(op);
+                const outcome of =
+                    after(fast.d, fast.d->findkeyargs(0, nullptr, nullptr, nullptr, -1, a.data(), na, mode));
+                const outcome op = after(
+                    plain.d, plain.d->findkeyargs(0, nullptr, nullptr, nullptr, -1, a.data(), na, mode));
+                ASSERT_EQ(of, op) << what << " args, key " << k << " mode " << mode << ": " << show(of)
+                                  << " / " << show(op);
                 alignas(8) char key[cdataict::kMaxKey] = {};
                 int len = 0;
                 fast.s.packkeya(0, key, &len, a.data(), na);
-                const outcome kf = after(fast.d, fast.d->findkey(0, nullptr, nullptr, nullptr, -1, key, mode));
-                const outcome kp = after(plain.d, plain.d->findkey(0, nullptr, nullptr, nullptr, -1, key, mode));
-                ASSERT_EQ(kf, kp) << what << " key, key " << k << " mode " << mode << ": " << show(kf) << " / "
-                                  << show(kp);
+                const outcome kf =
+                    after(fast.d, fast.d->findkey(0, nullptr, nullptr, nullptr, -1, key, mode));
+                const outcome kp =
+                    after(plain.d, plain.d->findkey(0, nullptr, nullptr, nullptr, -1, key, mode));
+                ASSERT_EQ(kf, kp) << what << " key, key " << k << " mode " << mode << ": " << show(kf)
+                                  << " / " << show(kp);
                 ASSERT_EQ(kf, of) << what << " key " << k << " mode " << mode;
             }
 }
@@ -135,8 +139,7 @@ void reorderkeep(dict& x) {
     int first = -1, last = -1;
     for (int p = 0; p < n; ++p)
         if (cola(x, ndxrec(x, p)) == m) {
-            if (first < 0)
-                first = p;
+            if (first < 0) first = p;
             last = p;
         }
     ASSERT_LT(first, last);
@@ -151,8 +154,7 @@ void reorderkeep(dict& x) {
 void movetables(dict& x, std::vector<char>& to) {
     to.assign(x.sarea, x.sarea + sizeof x.sarea);
     for (crecol::tabdesc_t* t : {&x.s.typ, &x.s.rec, &x.s.col, &x.s.ndx, &x.s.seg, &x.s.ssp, &x.s.bsp})
-        if (t->base)
-            t->base = to.data() + (static_cast<char*>(t->base) - x.sarea);
+        if (t->base) t->base = to.data() + (static_cast<char*>(t->base) - x.sarea);
 }
 
 TEST(DictionaryFastPath, SameLandingsAsThroughTheDescriptors) {
@@ -160,15 +162,15 @@ TEST(DictionaryFastPath, SameLandingsAsThroughTheDescriptors) {
         const char* ndxline;
         const char* kinds;
     } const cases[] = {
-        {"*byab a b", "ii"},           // records in key order, two integer segments
-        {"#byp ^pos a", "i"},          // integer index column, one segment
-        {"#byp ^pos a", "r"},          // a real argument takes the packed path
-        {"#byp ^pos a", ""},           // no argument: the segment stays zero
-        {"#bydn ^pos <a c", "ii"},     // a descending segment, "sl" beside "si"
-        {"#-down ^pos a", "i"},        // a descending index
-        {"*bya a", "iii"},             // arguments past the segments are ignored
-        {"*mix a nm", "is"},           // a text segment: not all integers
-        {"#wide ^pos big a", "ii"},    // a 64-bit segment: through its descriptor
+        {"*byab a b", "ii"},         // records in key order, two integer segments
+        {"#byp ^pos a", "i"},        // integer index column, one segment
+        {"#byp ^pos a", "r"},        // a real argument takes the packed path
+        {"#byp ^pos a", ""},         // no argument: the segment stays zero
+        {"#bydn ^pos <a c", "ii"},   // a descending segment, "sl" beside "si"
+        {"#-down ^pos a", "i"},      // a descending index
+        {"*bya a", "iii"},           // arguments past the segments are ignored
+        {"*mix a nm", "is"},         // a text segment: not all integers
+        {"#wide ^pos big a", "ii"},  // a 64-bit segment: through its descriptor
         {"*bynm nm", "s"},
     };
     for (const c_t& c : cases) {
@@ -191,8 +193,7 @@ TEST(DictionaryFastPath, SameLandingsAsThroughTheDescriptors) {
         // one through a typed setter, with the index still in key order: the
         // kept key copy no longer holds them, and the searches still land
         // where the records say.
-        for (dict* x : {&fast, &plain})
-            reorderkeep(*x);
+        for (dict* x : {&fast, &plain}) reorderkeep(*x);
         compare(fast, plain, c.kinds, "changed");
 
         // The schema changes under the kept order: the first segment turns.
@@ -209,8 +210,7 @@ TEST(DictionaryFastPath, SameLandingsAsThroughTheDescriptors) {
         std::vector<char> moved;
         movetables(fast, moved);
         compare(fast, plain, c.kinds, "moved");
-        for (dict* x : {&fast, &plain})
-            x->s.segat(x->s.ndxfrseg(0))->asc ^= 1;
+        for (dict* x : {&fast, &plain}) x->s.segat(x->s.ndxfrseg(0))->asc ^= 1;
         compare(fast, plain, c.kinds, "turned back");
 
         // Records added and the index rebuilt: a new copy.
@@ -234,7 +234,8 @@ TEST(DictionaryFastPath, SameIndexOrder) {
                 for (int i = 0; i < n; ++i) {
                     const int a = n == 60 ? (i * 11) % 17 : (i * 37) % 151;
                     // Names that share heads, end early or fill the field.
-                    const std::string nm = i % 3 == 0 ? "x" : (i % 3 == 1 ? "nm" + std::to_string(a % 9) : "abcdefg");
+                    const std::string nm =
+                        i % 3 == 0 ? "x" : (i % 3 == 1 ? "nm" + std::to_string(a % 9) : "abcdefg");
                     x->add(a, i % 4, i % 5, nm);
                 }
                 ASSERT_EQ(x->d->mkndx(0), 0);
@@ -253,8 +254,7 @@ TEST(DictionaryFastPath, SameIndexOrder) {
 TEST(DictionaryFastPath, IndexColumnOutsideTheRecords) {
     dict fast("#byp ^pos a", 1), plain("#byp ^pos a", 0);
     for (dict* x : {&fast, &plain}) {
-        for (int i = 0; i < 20; ++i)
-            x->add(i, 0, 0, "x");
+        for (int i = 0; i < 20; ++i) x->add(i, 0, 0, "x");
         ASSERT_EQ(x->d->mkndx(0), 0);
         x->d->seekrec(0, 4, 0);
         x->d->fldsetsi(3, 0, 999);  // position 4 of the index names no record
@@ -278,8 +278,7 @@ TEST(DictionaryFastPath, BrokenOrderLandsWhereTheRecordsAgree) {
         SCOPED_TRACE(std::string(line) + (copyfirst ? ", copy first" : ", copy after"));
         dict fast(line, 1), plain(line, 0);
         for (dict* x : {&fast, &plain}) {
-            for (int i = 0; i < 40; ++i)
-                x->add((i * 7) % 13 / 2 * 2, 0, 0, "x");
+            for (int i = 0; i < 40; ++i) x->add((i * 7) % 13 / 2 * 2, 0, 0, "x");
             ASSERT_EQ(x->d->mkndx(0), 0);
         }
         const int sign = cola(fast, ndxrec(fast, 39)) > cola(fast, ndxrec(fast, 0)) ? 1 : -1;
@@ -301,14 +300,16 @@ TEST(DictionaryFastPath, BrokenOrderLandsWhereTheRecordsAgree) {
         for (int k = -2; k <= 14; ++k)
             for (int mode = 0; mode <= 5; ++mode) {
                 const outcome of = search(fast, k, mode), op = search(plain, k, mode);
-                if (of == op)
-                    continue;
+                if (of == op) continue;
                 ++own;
-                if (of.rc != 0)
-                    continue;
+                if (of.rc != 0) continue;
                 const std::int32_t e = cola(fast, of.loc);
                 const int rel = sign * (e - k);  // where the entry stands to the key along the index
-                const bool ok = mode == 0 ? rel < 0 : mode == 1 ? rel <= 0 : mode == 3 ? rel >= 0 : mode == 4 ? rel > 0 : rel == 0;
+                const bool ok = mode == 0   ? rel < 0
+                                : mode == 1 ? rel <= 0
+                                : mode == 3 ? rel >= 0
+                                : mode == 4 ? rel > 0
+                                            : rel == 0;
                 EXPECT_TRUE(ok) << "key " << k << " mode " << mode << " entry " << e;
             }
     }
@@ -327,8 +328,7 @@ TEST(DictionaryFastPath, SealedChecksOnlyReportedRecords) {
         SCOPED_TRACE(line);
         dict sealed(line, 1), open(line, 1);
         for (dict* x : {&sealed, &open}) {
-            for (int i = 0; i < 40; ++i)
-                x->add((i * 7) % 13 / 2 * 2, 0, 0, "x");
+            for (int i = 0; i < 40; ++i) x->add((i * 7) % 13 / 2 * 2, 0, 0, "x");
             ASSERT_EQ(x->d->mkndx(0), 0);
         }
         ASSERT_EQ(sealed.d->seal(), 0);
@@ -355,8 +355,10 @@ TEST(DictionaryFastPath, SealedChecksOnlyReportedRecords) {
             for (int mode = 0; mode <= 5; ++mode) {
                 const keyarg a[2] = {keyarg(k), keyarg(k + 1)};
                 const int na = kinds[1] ? 2 : 1;
-                const outcome os = after(sealed.d, sealed.d->findkeyargs(0, nullptr, nullptr, nullptr, -1, a, na, mode));
-                const outcome oo = after(open.d, open.d->findkeyargs(0, nullptr, nullptr, nullptr, -1, a, na, mode));
+                const outcome os =
+                    after(sealed.d, sealed.d->findkeyargs(0, nullptr, nullptr, nullptr, -1, a, na, mode));
+                const outcome oo =
+                    after(open.d, open.d->findkeyargs(0, nullptr, nullptr, nullptr, -1, a, na, mode));
                 ASSERT_EQ(os, oo) << "key " << k << " mode " << mode << ": " << show(os) << " / " << show(oo);
             }
     }
@@ -367,8 +369,7 @@ TEST(DictionaryFastPath, SealedChecksOnlyReportedRecords) {
 // seal promises), a reported one is.
 TEST(DictionaryFastPath, SealLifetime) {
     dict x("#byp ^pos a", 1);
-    for (int i = 0; i < 40; ++i)
-        x.add(i, 0, 0, "x");
+    for (int i = 0; i < 40; ++i) x.add(i, 0, 0, "x");
     ASSERT_EQ(x.d->mkndx(0), 0);
     EXPECT_EQ(x.d->sealed(), 0);
     EXPECT_EQ(x.d->seal(), 0);

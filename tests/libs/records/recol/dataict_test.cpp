@@ -55,11 +55,11 @@ int oracle(const std::vector<int>& sorted, int mode, int k) {
     const int n = static_cast<int>(sorted.size());
     int p = -1;
     switch (mode) {
-        case 0: p = lb - 1; break;
-        case 1: p = ub - 1; break;
-        case 2: p = lb < ub ? lb : -1; break;
-        case 3: p = lb; break;
-        case 4: p = ub; break;
+    case 0: p = lb - 1; break;
+    case 1: p = ub - 1; break;
+    case 2: p = lb < ub ? lb : -1; break;
+    case 3: p = lb; break;
+    case 4: p = ub; break;
     }
     return p >= 0 && p < n ? p : -1;
 }
@@ -69,14 +69,13 @@ TEST(Dictionary, LandingOnRepeatedKeys) {
         int mode, key, here;  // here -1: the search fails
     };
     const c_t cases[] = {
-        {0, 20, 0}, {1, 20, 3}, {2, 20, 1}, {3, 20, 1}, {4, 20, 4}, {5, 20, 2},
-        {3, 25, 4}, {4, 25, 4}, {0, 25, 3}, {1, 25, 3}, {2, 25, -1}, {5, 25, -1},
-        {0, 5, -1}, {1, 5, -1}, {3, 35, -1}, {4, 35, -1}, {3, 5, 0}, {6, 20, -1},
+        {0, 20, 0}, {1, 20, 3}, {2, 20, 1},  {3, 20, 1},  {4, 20, 4},  {5, 20, 2},
+        {3, 25, 4}, {4, 25, 4}, {0, 25, 3},  {1, 25, 3},  {2, 25, -1}, {5, 25, -1},
+        {0, 5, -1}, {1, 5, -1}, {3, 35, -1}, {4, 35, -1}, {3, 5, 0},   {6, 20, -1},
     };
     for (int ndx = 0; ndx < 2; ++ndx) {
         dictfix f(10);
-        for (int k : {20, 30, 10, 20, 20})
-            f.add(k);
+        for (int k : {20, 30, 10, 20, 20}) f.add(k);
         ASSERT_EQ(f.d->mkndx(0), 0);
         for (const c_t& c : cases) {
             f.d->seekrec(0, 0, 0);
@@ -150,20 +149,16 @@ TEST(Dictionary, DescendingSegmentsAndIndexes) {
         std::vector<int> order;
     };
     const c_t cases[] = {
-        {"*up k", {1, 2, 3}},
-        {"*-dn k", {3, 2, 1}},      // a descending index reverses its segments
-        {"*mix <k", {3, 2, 1}},     // a descending segment of an ascending index
-        {"*>mix2 -k", {3, 2, 1}},
-        {"*<both <k", {1, 2, 3}},   // both: ascending again
+        {"*up k", {1, 2, 3}},     {"*-dn k", {3, 2, 1}},     // a descending index reverses its segments
+        {"*mix <k", {3, 2, 1}},                              // a descending segment of an ascending index
+        {"*>mix2 -k", {3, 2, 1}}, {"*<both <k", {1, 2, 3}},  // both: ascending again
     };
     for (const c_t& c : cases) {
         dictfix f(5, c.lines);
-        for (int k : {2, 3, 1})
-            f.add(k);
+        for (int k : {2, 3, 1}) f.add(k);
         f.d->mkndx(0);
         std::vector<int> got;
-        for (int r = f.d->seekndx(0, 0, 0); r == 0; r = f.d->nextndx(0))
-            got.push_back(f.cur());
+        for (int r = f.d->seekndx(0, 0, 0); r == 0; r = f.d->nextndx(0)) got.push_back(f.cur());
         EXPECT_EQ(got, c.order) << c.lines;
     }
 }

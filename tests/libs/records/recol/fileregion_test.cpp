@@ -63,8 +63,10 @@ TEST(FileRegion, LineIndexEntries) {
     EXPECT_EQ(lineindex(x.c_str(), t.c_str(), buf, sizeof buf), 0);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "           0            0            5\n           1            5            4\n");
-    const std::string want("\0\0\0\0\0\0\0\0\5\0\0\0\0\0\0\0"
-                           "\1\0\0\0\5\0\0\0\4\0\0\0\0\0\0\0", 32);
+    const std::string want(
+        "\0\0\0\0\0\0\0\0\5\0\0\0\0\0\0\0"
+        "\1\0\0\0\5\0\0\0\4\0\0\0\0\0\0\0",
+        32);
     EXPECT_EQ(slurp(x), want);
     // A line longer than the buffer gives pieces of size - 1 bytes.
     std::ofstream(t, std::ios::binary) << "abcdefg";

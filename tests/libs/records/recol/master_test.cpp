@@ -16,8 +16,7 @@ using crecol::cmaster;
 
 std::string join(const std::vector<std::string>& v, const char* eol) {
     std::string s;
-    for (const auto& l : v)
-        s += l + eol;
+    for (const auto& l : v) s += l + eol;
     return s;
 }
 
@@ -82,14 +81,12 @@ TEST(Master, IndexWithIndexColumnAndEqualKeys) {
     ASSERT_EQ(m.load(), 0);
     // The first index orders the records themselves.
     std::vector<std::string> names;
-    for (int r = m.first(0); r == 0; r = m.next(0))
-        names.push_back(m.getstr(1));
+    for (int r = m.first(0); r == 0; r = m.next(0)) names.push_back(m.getstr(1));
     EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
     // The second keeps its order in the column pos; compare keys only,
     // equal keys need not keep their order.
     std::vector<int> grp;
-    for (int r = m.first(1); r == 0; r = m.next(1))
-        grp.push_back(m.getsi(0));
+    for (int r = m.first(1); r == 0; r = m.next(1)) grp.push_back(m.getsi(0));
     EXPECT_EQ(grp, (std::vector<int>{1, 1, 2, 2, 3}));
     EXPECT_EQ(m.find(1, 2), 0);
     EXPECT_EQ(m.getsi(0), 2);
@@ -127,8 +124,8 @@ TEST(Master, RefusedFiles) {
                 "!!dataline |7|Tonnes\n!!dataline |3|Kilograms\n"},
         {"second datasize", head + schema + "!!datasize 2\n!!datasize 3\n"},
         {"schemasize after the rows", head + schema + "!!datasize 2\n" + head},
-        {"line over 19999 characters",
-         head + schema + "!!datasize 2\n!!specline |code|name\n!!dataline |7|" + std::string(20000, 'x') + "\n"},
+        {"line over 19999 characters", head + schema + "!!datasize 2\n!!specline |code|name\n!!dataline |7|" +
+                                           std::string(20000, 'x') + "\n"},
     };
     mxtest::TempDir dir;
     for (const auto& c : cases) {
@@ -137,10 +134,10 @@ TEST(Master, RefusedFiles) {
         EXPECT_EQ(m.isloaded(), 0) << c.what;
     }
     // Over 200 spec columns: refused, not read past the spec table.
-    std::string many = "!!schemasize nrec 1 ncol 2 nssp 200 ntyp 1\n!!schema |u|a si|b si|x\n!!datasize 1\n"
-                       "!!specline ";
-    for (int i = 0; i < 201; ++i)
-        many += "|a";
+    std::string many =
+        "!!schemasize nrec 1 ncol 2 nssp 200 ntyp 1\n!!schema |u|a si|b si|x\n!!datasize 1\n"
+        "!!specline ";
+    for (int i = 0; i < 201; ++i) many += "|a";
     cmaster m(dir.write("many.dt", many + "\n").c_str());
     EXPECT_EQ(m.load(), -1);
 }
@@ -151,8 +148,7 @@ TEST(Master, ShortAndSurplusLines) {
         "!!schemasize nrec 1 ndx 1 ncol 2 nseg 1 nssp 200 ntyp 2\n"
         "!!schema |unit|code si|name string l20|*bycode code\n!!datasize 10\n!!specline |code|name\n"
         "!!dataline |99\n";  // fewer fields than the spec line: no row
-    for (int i = 0; i < 12; ++i)
-        text += "!!dataline |" + std::to_string(i) + "|n" + std::to_string(i) + "\n";
+    for (int i = 0; i < 12; ++i) text += "!!dataline |" + std::to_string(i) + "|n" + std::to_string(i) + "\n";
     cmaster m(dir.write("u.dt", text).c_str());
     ASSERT_EQ(m.load(), 0);
     EXPECT_EQ(m.datasize(), 10);
@@ -186,8 +182,7 @@ TEST(Master, RoomForTheRowsTheFileHolds) {
     EXPECT_GE(m.dict()->maxrec(0), 3);
     EXPECT_LE(m.dict()->maxrec(0), static_cast<int>(text.size()) / 10 + 1);
     std::vector<int> codes;
-    for (int r = m.first(0); r == 0; r = m.next(0))
-        codes.push_back(m.getsi(0));
+    for (int r = m.first(0); r == 0; r = m.next(0)) codes.push_back(m.getsi(0));
     EXPECT_EQ(codes, (std::vector<int>{1, 2, 3}));
 }
 
@@ -263,8 +258,8 @@ TEST(Master, IntegerSearchesAsWithEveryLandingChecked) {
         "!!schema ;t;code si;qty si;nm string l8;pos si;*byqty qty;#bycode ^pos code\n"
         "!!datasize 40\n!!specline ;code;qty;nm\n";
     for (int i = 0; i < 40; ++i)  // codes 0-30 in steps of 3, most of them repeated
-        text += "!!dataline ;" + std::to_string((i * 7) % 11 * 3) + ";" + std::to_string((i * 13) % 40) + ";r" +
-                std::to_string(i) + "\n";
+        text += "!!dataline ;" + std::to_string((i * 7) % 11 * 3) + ";" + std::to_string((i * 13) % 40) +
+                ";r" + std::to_string(i) + "\n";
     const std::string path = dir.write("codes.dt", text);
     // Rows changed through the address getstr gives, after the searches
     // made the key copies: the row found by key on index ndx gets v in col.
@@ -286,8 +281,7 @@ TEST(Master, IntegerSearchesAsWithEveryLandingChecked) {
     for (const change_t& c : changes) {
         SCOPED_TRACE(c.what);
         cmaster own(path.c_str()), open(path.c_str()), plain(path.c_str());
-        for (cmaster* m : {&own, &open, &plain})
-            ASSERT_EQ(m->load(), 0);
+        for (cmaster* m : {&own, &open, &plain}) ASSERT_EQ(m->load(), 0);
         ASSERT_NE(open.dict(), nullptr);  // handed on: checks every landing
         plain.dict()->setfastpaths(0);
         auto compare = [&](bool inorder) {
@@ -295,7 +289,8 @@ TEST(Master, IntegerSearchesAsWithEveryLandingChecked) {
                 for (int ndx = 0; ndx < 2; ++ndx)
                     for (int k = -2; k <= 42; ++k)
                         for (int mode = 0; mode <= 6; ++mode) {
-                            const std::vector<int> so = findseen(own, ndx, mode, k), sc = findseen(open, ndx, mode, k);
+                            const std::vector<int> so = findseen(own, ndx, mode, k),
+                                                   sc = findseen(open, ndx, mode, k);
                             ASSERT_EQ(so, sc) << "index " << ndx << " key " << k << " mode " << mode;
                             if (inorder) {
                                 ASSERT_EQ(so, findseen(plain, ndx, mode, k))

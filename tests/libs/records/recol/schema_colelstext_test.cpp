@@ -36,19 +36,18 @@ TEST(SchemaColelstext, SplitsUnderEveryOption) {
         {"|x|qty:2|nm", "ld1", 1, 3, {{0, 0}, {1, 2}, {2, 0}}},
         {";nm;x", "ld 1 word 20 wosp 200", 1, 2, {{2, 0}, {0, 0}}},
         {"qty:1|x", "pd | word 20 wosp 200", 1, 2, {{1, 1}, {0, 0}}},
-        {"qty:1|x", "pd |", 1, 2, {{1, 1}, {0, 0}}},    // no word table asked for
+        {"qty:1|x", "pd |", 1, 2, {{1, 1}, {0, 0}}},  // no word table asked for
         {"|y|z", "ld1", 1, 2, {{3, 0}, {4, 0}}},
-        {"|y|x", "ld1", 0, 0, {}},                       // x is not a column of y's record
-        {"|x|qty:3", "ld1", 0, 0, {}},                   // qty has elements 0-2
-        {"|x|", "ld1", 0, 0, {}},                        // a trailing separator gives an empty word
+        {"|y|x", "ld1", 0, 0, {}},      // x is not a column of y's record
+        {"|x|qty:3", "ld1", 0, 0, {}},  // qty has elements 0-2
+        {"|x|", "ld1", 0, 0, {}},       // a trailing separator gives an empty word
         {"|xx", "ld1", 0, 0, {}},
         {"", "ld1", 1, 0, {}},
     };
     for (const c_t& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.option);
         colel_t pairs[8];
-        for (colel_t& p : pairs)
-            p = {-7, -7};
+        for (colel_t& p : pairs) p = {-7, -7};
         int count = -1;
         EXPECT_EQ(f.s.colelstext(pairs, &count, 8, c.text, c.option), c.ok);
         EXPECT_EQ(count, c.count);
@@ -62,8 +61,7 @@ TEST(SchemaColelstext, SplitsUnderEveryOption) {
 TEST(SchemaColelstext, LimitsOfTheWordList) {
     schema2 f;
     std::string t200, t201;
-    for (int i = 0; i < 200; ++i)
-        t200 += "|x";
+    for (int i = 0; i < 200; ++i) t200 += "|x";
     t201 = t200 + "|x";
     static colel_t pairs[300];
     int count = -1;

@@ -11,14 +11,16 @@
 
 namespace {
 
-using crecol::cschema;
 using crecol::colel_t;
+using crecol::cschema;
 
 // A schema over its own area.
 struct schemafix {
     alignas(8) char area[20000];
     cschema s;
-    explicit schemafix(int nssp = 2000) { EXPECT_GT(s.layout(area, sizeof area, 0, 10, 4, 40, 4, 8, nssp, 100), 0); }
+    explicit schemafix(int nssp = 2000) {
+        EXPECT_GT(s.layout(area, sizeof area, 0, 10, 4, 40, 4, 8, nssp, 100), 0);
+    }
 };
 
 TEST(SchemaArea, LayoutSizesAndChecks) {
@@ -137,8 +139,8 @@ TEST(SchemaLookup, ColumnElementWords) {
         std::vector<const char*> words;
         int ok;
     } cases[] = {
-        {{"qty", "abc:1"}, 1}, {{"qty:2"}, 1}, {{"qty:3"}, 0}, {{"ab", "b"}, 0},
-        {{"b", "ab"}, 0},      {{"ab", "ab:1"}, 0}, {{"zz"}, 0}, {{"qty:x"}, 0},
+        {{"qty", "abc:1"}, 1}, {{"qty:2"}, 1},      {{"qty:3"}, 0}, {{"ab", "b"}, 0},
+        {{"b", "ab"}, 0},      {{"ab", "ab:1"}, 0}, {{"zz"}, 0},    {{"qty:x"}, 0},
     };
     for (const Case& c : cases) {
         colel_t pairs[8];
@@ -173,8 +175,7 @@ TEST(SchemaRecord, DefaultsTexts) {
     for (int i = 0; i < 30; ++i) {
         many += static_cast<char>('A' + i);
         many += i == 1 ? ' ' : static_cast<char>(1 + 33);
-        if (i != 1)
-            many += static_cast<char>('0' + i % 10);
+        if (i != 1) many += static_cast<char>('0' + i % 10);
     }
     ASSERT_EQ(s.defcol("n", "sc", 2, 0, 0, 0, 30, many.c_str()), 0);
     s.layrecs();
@@ -284,8 +285,7 @@ TEST(SchemaText, RecordsLabelsAndDescription) {
     alignas(8) char area[400];
     cschema t;
     t.layout(area, sizeof area, 0, 10, 0, 0, 0, 0, 40, 0);
-    for (const char* n : {"a", "b", "c", "si", "foo"})
-        t.gettyp(n);
+    for (const char* n : {"a", "b", "c", "si", "foo"}) t.gettyp(n);
     EXPECT_STREQ(t.typlabel(out, sizeof out, 3), "3(sisi)");
     EXPECT_STREQ(t.typlabel(out, sizeof out, 4), "4(foo?null)");
     EXPECT_STREQ(t.typlabel(out, sizeof out, 5), "5(?typ @:5/10)");
@@ -294,8 +294,9 @@ TEST(SchemaText, RecordsLabelsAndDescription) {
     EXPECT_STREQ(cschema::tablabel(out, sizeof out, none.typ), "null:0/0");
     t.layout(area, sizeof area, 0, 0, 0, 5, 0, 0, 0, 0);
     EXPECT_STREQ(cschema::tablabel(out, sizeof out, t.col), "@:0/5");
-    EXPECT_STREQ(none.describe(out, sizeof out),
-                 "typ null:0/0, rec null:0/0, col null:0/0, ndx null:0/0, seg null:0/0, ssp null:0/0, bsp null:0/0");
+    EXPECT_STREQ(
+        none.describe(out, sizeof out),
+        "typ null:0/0, rec null:0/0, col null:0/0, ndx null:0/0, seg null:0/0, ssp null:0/0, bsp null:0/0");
 }
 
 TEST(SchemaDump, MemoryUseAndTables) {
@@ -314,8 +315,7 @@ TEST(SchemaDump, MemoryUseAndTables) {
     EXPECT_EQ(d.lines[3], "|   0 | amt2                 | amt2                 |");
     bool seenseg = false;
     for (const std::string& l : d.lines)
-        if (l.rfind("|   0 |   0 |   1 | A | 1:0 name", 0) == 0)
-            seenseg = true;
+        if (l.rfind("|   0 |   0 |   1 | A | 1:0 name", 0) == 0) seenseg = true;
     EXPECT_TRUE(seenseg);
 
     mxtest::LineSink l;

@@ -89,8 +89,7 @@ TEST(SchemaText, IndexLines) {
     EXPECT_EQ(f.s.ndxat(1)->uniq, 0);
     // 20 segments: the first 19.
     std::string twenty = "#many";
-    for (int i = 0; i < 20; ++i)
-        twenty += " name";
+    for (int i = 0; i < 20; ++i) twenty += " name";
     ASSERT_EQ(crecol::parsendx(f.s, twenty.c_str(), nullptr), 0);
     EXPECT_EQ(f.s.ndxat(2)->toseg - f.s.ndxat(2)->frseg, 19);
     const int nndx = f.s.nndx(), nseg = f.s.nseg();

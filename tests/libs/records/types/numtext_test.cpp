@@ -20,12 +20,11 @@ TEST(Numtext, KindTable) {
     const struct {
         int s, r, size, kind;
     } cases[] = {
-        {1, 0, 1, 0},  {1, 0, 2, 1},  {1, 0, 4, 2},  {1, 0, 8, 4},  {0, 0, 1, 5},  {0, 0, 2, 6},
-        {0, 0, 4, 7},  {0, 0, 8, 9},  {1, 1, 4, 10}, {0, 1, 4, 10}, {1, 1, 8, 11}, {1, 1, 2, 13},
+        {1, 0, 1, 0},  {1, 0, 2, 1},  {1, 0, 4, 2},   {1, 0, 8, 4},   {0, 0, 1, 5},  {0, 0, 2, 6},
+        {0, 0, 4, 7},  {0, 0, 8, 9},  {1, 1, 4, 10},  {0, 1, 4, 10},  {1, 1, 8, 11}, {1, 1, 2, 13},
         {1, 1, 1, 13}, {1, 0, 3, 13}, {0, 0, 16, 13}, {1, 1, 16, 13}, {0, 0, 0, 13},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(numkind(c.s, c.r, c.size), c.kind) << c.s << c.r << c.size;
+    for (const auto& c : cases) EXPECT_EQ(numkind(c.s, c.r, c.size), c.kind) << c.s << c.r << c.size;
 }
 
 template <class T>
@@ -88,8 +87,7 @@ TEST(Numtext, PrintIgnoresProcessLocale) {
     std::string old = std::setlocale(LC_ALL, nullptr);
     const char* got = nullptr;
     for (const char* l : locales)
-        if ((got = std::setlocale(LC_ALL, l)))
-            break;
+        if ((got = std::setlocale(LC_ALL, l))) break;
     if (!got || std::localeconv()->decimal_point[0] != ',') {
         std::setlocale(LC_ALL, old.c_str());
         GTEST_SKIP() << "no decimal-comma locale";

@@ -85,9 +85,9 @@ TEST(Registry, MatchIsWholeWordAndCaseSensitive) {
         cty* want;
         int endpos;
     } cases[] = {
-        {"si32", &si32, 4},   {"si32 10", &si32, 4}, {"si32,", &si32, 4},  {"si32x", nullptr, 0},
+        {"si32", &si32, 4},    {"si32 10", &si32, 4}, {"si32,", &si32, 4},  {"si32x", nullptr, 0},
         {"si32_", nullptr, 0}, {"si321", nullptr, 0}, {"SI32", nullptr, 0}, {"Si32", nullptr, 0},
-        {"si3", nullptr, 0},  {"", nullptr, 0},      {"string,", &str, 6}, {"si32.5", &si32, 4},
+        {"si3", nullptr, 0},   {"", nullptr, 0},      {"string,", &str, 6}, {"si32.5", &si32, 4},
     };
     for (const auto& c : cases) {
         cty* found = &str;
@@ -381,16 +381,20 @@ TEST(Dumps, TypeTable) {
     ctymod::dumptypes(&out, "r10.2:K", &l.head);
     const char* is = ".-.-.-.-.-.-.";
     const std::vector<std::string> want = {
-        ".-----.----.----------------------.--------.------.-------------.------------.-------------------------"
+        ".-----.----.----------------------.--------.------.-------------.------------.----------------------"
+        "---"
         "-------------------------.",
-        "| seq | ct | ty                   | awp    | code | al-mem size | ^redir     | is-xxxxxx                "
+        "| seq | ct | ty                   | awp    | code | al-mem size | ^redir     | is-xxxxxx            "
+        "    "
         "                        | mod r10.2:K",
-        "+-----+----+----------------------+--------+------+-------------+------------+-------------------------"
+        "+-----+----+----------------------+--------+------+-------------+------------+----------------------"
+        "---"
         "-------------------------+",
         fmt(TYROW, 0, -1, "si32", "r0.0", "", 4, 4, 4, ' ', "-", is),
         fmt(TYROW, 1, -1, "alias", "r0.0", "si32", 4, 4, 4, ' ', "si32:    ", is),
         fmt(TYROW, 2, -1, "unres", "r0.0", "un", 4, 0, 0, ' ', "^null", is),
-        "'-----'----'----------------------'--------'------'-------------'------------'-------------------------"
+        "'-----'----'----------------------'--------'------'-------------'------------'----------------------"
+        "---"
         "-------------------------'",
     };
     EXPECT_EQ(out.lines, want);
@@ -417,8 +421,8 @@ TEST(Dumps, TypeTableFlagsAndMarks) {
     mxtest::LineSink out;
     ctymod::dumptypes(&out, "l6", &l.head);
     ASSERT_EQ(out.lines.size(), 5u);
-    EXPECT_EQ(out.lines[3], fmt(TYROW, 0, 8,
-                              "numlike", "?3.0", "nl", 4, 6, 4, '!', "-", "number-.-signed-.-.-.-varlen"));
+    EXPECT_EQ(out.lines[3],
+              fmt(TYROW, 0, 8, "numlike", "?3.0", "nl", 4, 6, 4, '!', "-", "number-.-signed-.-.-.-varlen"));
 }
 
 TEST(Dumps, ScanTestTables) {
@@ -428,12 +432,14 @@ TEST(Dumps, ScanTestTables) {
     mxtest::LineSink out;
     ctymod::testtypes(&out, "r", "0a1B 2c", &l.head);
     ASSERT_EQ(out.lines.size(), 14u);
-    const char* sep2 = "+-----+-----+------------+----------------------------------+----------------------------------+"
-                       "----------------------------------+";
+    const char* sep2 =
+        "+-----+-----+------------+----------------------------------+----------------------------------+"
+        "----------------------------------+";
     const std::vector<std::string> want = {
         ".-----.------------.----------------------------------.----------------------------------."
         "----------------------------------.",
-        "| seq | ty         | so|urce                          | binary                           | ascii      "
+        "| seq | ty         | so|urce                          | binary                           | ascii    "
+        "  "
         "                      | mod r, source 0a1B 2c",
         "+-----+------------+----------------------------------+----------------------------------+"
         "----------------------------------+",

@@ -12,19 +12,18 @@ using namespace ctymod;
 
 TEST(Builtins, RegistryOrderNewestFirst) {
     const std::vector<std::string> want = {
-        "strign", "string", "ui64",  "si64",  "ui32",   "si32",  "ui16", "si16", "ldouble", "double",
-        "float",  "uLong",  "ulong", "uint",  "ushort", "uchar", "sLong", "slong", "sint",  "sshort",
-        "schar",  "amt6",   "amt5",  "amt4",  "amt3",   "amt2",  "amt1", "amt0", "uniq",   "hwnd",
-        "pc",     "pd",     "sq",    "sd",    "sf",     "uL",    "ul",   "ui",   "us",     "uc",
-        "sL",     "sl",     "si",    "ss",    "sc",     "ymd8",  "jymd",
+        "strign", "string", "ui64",  "si64", "ui32",   "si32",  "ui16",  "si16",  "ldouble", "double",
+        "float",  "uLong",  "ulong", "uint", "ushort", "uchar", "sLong", "slong", "sint",    "sshort",
+        "schar",  "amt6",   "amt5",  "amt4", "amt3",   "amt2",  "amt1",  "amt0",  "uniq",    "hwnd",
+        "pc",     "pd",     "sq",    "sd",   "sf",     "uL",    "ul",    "ui",    "us",      "uc",
+        "sL",     "sl",     "si",    "ss",   "sc",     "ymd8",  "jymd",
     };
     // The built-ins form one run of the registry, in this order.
     std::vector<std::string> got;
     for (cty* d = tybuiltin(kTyBuiltinCount - 1); d && got.size() < want.size(); d = d->next())
         got.emplace_back(d->name());
     EXPECT_EQ(got, want);
-    for (const std::string& n : want)
-        EXPECT_NE(findtype(n.c_str()), nullptr) << n;
+    for (const std::string& n : want) EXPECT_NE(findtype(n.c_str()), nullptr) << n;
 }
 
 TEST(Builtins, PropertiesTable) {
@@ -33,12 +32,12 @@ TEST(Builtins, PropertiesTable) {
         const char* code;
         int size, number, real, sign, str, align, mem, ct;
     } rows[] = {
-        {"jymd", "jymd", 4, 1, 0, 1, 0, 4, 4, 8},  {"sc", "sc", 1, 1, 0, 1, 0, 1, 1, 8},
-        {"sL", "sL", 8, 1, 0, 1, 0, 8, 8, 8},      {"uc", "uc", 1, 1, 0, 0, 0, 1, 1, 1},
-        {"sq", "sq", 8, 1, 1, 1, 0, 8, 8, 9},      {"pd", "pd", 4, 1, 0, 0, 0, 4, 4, 1},
-        {"uniq", "uniq", 4, 1, 0, 0, 0, 4, 4, 3},  {"amt3", "amt3", 4, 0, 1, 1, 0, 4, 4, 8},
-        {"schar", "sc_t", 1, 1, 0, 1, 0, 1, 1, 8}, {"ldouble", "sq_t", 8, 1, 1, 1, 0, 8, 8, 9},
-        {"si16", "si16", 2, 1, 0, 1, 0, 2, 2, 8},  {"ui64", "ui64", 8, 1, 0, 0, 0, 8, 8, 1},
+        {"jymd", "jymd", 4, 1, 0, 1, 0, 4, 4, 8},   {"sc", "sc", 1, 1, 0, 1, 0, 1, 1, 8},
+        {"sL", "sL", 8, 1, 0, 1, 0, 8, 8, 8},       {"uc", "uc", 1, 1, 0, 0, 0, 1, 1, 1},
+        {"sq", "sq", 8, 1, 1, 1, 0, 8, 8, 9},       {"pd", "pd", 4, 1, 0, 0, 0, 4, 4, 1},
+        {"uniq", "uniq", 4, 1, 0, 0, 0, 4, 4, 3},   {"amt3", "amt3", 4, 0, 1, 1, 0, 4, 4, 8},
+        {"schar", "sc_t", 1, 1, 0, 1, 0, 1, 1, 8},  {"ldouble", "sq_t", 8, 1, 1, 1, 0, 8, 8, 9},
+        {"si16", "si16", 2, 1, 0, 1, 0, 2, 2, 8},   {"ui64", "ui64", 8, 1, 0, 0, 0, 8, 8, 1},
         {"string", "stng", 0, 0, 0, 0, 1, 1, 0, 0}, {"strign", "stgn", 0, 0, 0, 0, 1, 1, 0, 2},
     };
     const cmawpm m(0, 0, 0, 0);

@@ -35,8 +35,7 @@ struct scalars {
     ctyhwnd hwnd{"hwnd"};
     ctyuniq uniq{"uniq"};
     scalars() {
-        for (cty* d : all())
-            tyunlink(nullptr, d);
+        for (cty* d : all()) tyunlink(nullptr, d);
     }
     std::vector<cty*> all() {
         return {&sc, &ss, &si, &sl, &sL, &uc, &us, &ui, &ul, &uL, &sf, &sd, &sq, &pd, &pc, &hwnd, &uniq};
@@ -55,11 +54,11 @@ TEST_F(Ctype, Properties) {
         const char* code;
         int size, sgn, real, ct;
     } cases[] = {
-        {&t.sc, "sc", 1, 1, 0, 8},   {&t.ss, "ss", 2, 1, 0, 8},   {&t.si, "si", 4, 1, 0, 8},
-        {&t.sl, "sl", 4, 1, 0, 8},   {&t.sL, "sL", 8, 1, 0, 8},   {&t.uc, "uc", 1, 0, 0, 1},
-        {&t.us, "us", 2, 0, 0, 1},   {&t.ui, "ui", 4, 0, 0, 1},   {&t.ul, "ul", 4, 0, 0, 1},
-        {&t.uL, "uL", 8, 0, 0, 1},   {&t.sf, "sf", 4, 1, 1, 9},   {&t.sd, "sd", 8, 1, 1, 9},
-        {&t.sq, "sq", 8, 1, 1, 9},   {&t.pd, "pd", 4, 0, 0, 1},   {&t.pc, "pc", 4, 0, 0, 1},
+        {&t.sc, "sc", 1, 1, 0, 8},     {&t.ss, "ss", 2, 1, 0, 8},     {&t.si, "si", 4, 1, 0, 8},
+        {&t.sl, "sl", 4, 1, 0, 8},     {&t.sL, "sL", 8, 1, 0, 8},     {&t.uc, "uc", 1, 0, 0, 1},
+        {&t.us, "us", 2, 0, 0, 1},     {&t.ui, "ui", 4, 0, 0, 1},     {&t.ul, "ul", 4, 0, 0, 1},
+        {&t.uL, "uL", 8, 0, 0, 1},     {&t.sf, "sf", 4, 1, 1, 9},     {&t.sd, "sd", 8, 1, 1, 9},
+        {&t.sq, "sq", 8, 1, 1, 9},     {&t.pd, "pd", 4, 0, 0, 1},     {&t.pc, "pc", 4, 0, 0, 1},
         {&t.hwnd, "hwnd", 4, 0, 0, 1}, {&t.uniq, "uniq", 4, 0, 0, 3},
     };
     for (const auto& c : cases) {
@@ -81,17 +80,20 @@ TEST_F(Ctype, Properties) {
 // Integer conversions against C++20's modular static_cast, over a spread of
 // values through the 64-bit and the int groups into every integer cell.
 TEST_F(Ctype, IntegerSettersAreModular) {
-    const std::int64_t spread[] = {0, 1, -1, 127, 128, 255, 256, 300, -128, -129, 32767, 32768, 65535, 70000,
-                                   INT32_MAX, INT32_MIN, 4294967295LL, 4294967296LL + 1, INT64_MAX, INT64_MIN};
+    const std::int64_t spread[] = {0,         1,        -1,        127,       128,          255,
+                                   256,       300,      -128,      -129,      32767,        32768,
+                                   65535,     70000,    INT32_MAX, INT32_MIN, 4294967295LL, 4294967296LL + 1,
+                                   INT64_MAX, INT64_MIN};
     for (std::int64_t x : spread) {
         // Into every integer cell through the sL group, and from narrower groups.
         const struct {
             const cty* d;
             int size;
             bool sgn;
-        } cells[] = {{&t.sc, 1, true}, {&t.ss, 2, true}, {&t.si, 4, true}, {&t.sl, 4, true}, {&t.sL, 8, true},
-                     {&t.uc, 1, false}, {&t.us, 2, false}, {&t.ui, 4, false}, {&t.ul, 4, false}, {&t.uL, 8, false},
-                     {&t.pd, 4, false}, {&t.pc, 4, false}, {&t.hwnd, 4, false}, {&t.uniq, 4, false}};
+        } cells[] = {{&t.sc, 1, true},    {&t.ss, 2, true},   {&t.si, 4, true},  {&t.sl, 4, true},
+                     {&t.sL, 8, true},    {&t.uc, 1, false},  {&t.us, 2, false}, {&t.ui, 4, false},
+                     {&t.ul, 4, false},   {&t.uL, 8, false},  {&t.pd, 4, false}, {&t.pc, 4, false},
+                     {&t.hwnd, 4, false}, {&t.uniq, 4, false}};
         for (const auto& c : cells) {
             alignas(8) unsigned char cell[8] = {};
             c.d->setsL(cell, x);
@@ -108,10 +110,8 @@ TEST_F(Ctype, IntegerSettersAreModular) {
             }
             std::int64_t back = 0;
             c.d->getsL(&back, cell);
-            if (c.d == &t.pd)
-                want = static_cast<std::int32_t>(want);  // pd widens as signed
-            if (c.d == &t.uL)
-                want = x;
+            if (c.d == &t.pd) want = static_cast<std::int32_t>(want);  // pd widens as signed
+            if (c.d == &t.uL) want = x;
             EXPECT_EQ(back, want) << c.d->name() << " " << x;
             // Narrow partner groups: from si and uc.
             c.d->msetsi(&p0, cell, static_cast<int>(x));
@@ -130,7 +130,8 @@ TEST_F(Ctype, IntegerSettersAreModular) {
             case -8: wantu = static_cast<std::uint64_t>(static_cast<std::int64_t>(xi)); break;
             }
             if (c.d == &t.pd)
-                wantu = static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(wantu)));
+                wantu =
+                    static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(wantu)));
             EXPECT_EQ(ub, wantu) << c.d->name() << " si " << xi;
         }
     }
@@ -182,7 +183,7 @@ TEST_F(Ctype, RealToIntegerTruncatesThroughIntermediate) {
         // Out of the intermediate's range: saturated, never undefined.
         {&t.si, 1e20, INT32_MAX},
         {&t.si, -1e20, INT32_MIN},
-        {&t.uc, 3e9, 255},           // int32 max, low byte
+        {&t.uc, 3e9, 255},            // int32 max, low byte
         {&t.ui, 1e30, 4294967295LL},  // int64 max, low 32 bits
         {&t.sL, 1e19, INT64_MAX},
         {&t.sL, -1e19, INT64_MIN},
@@ -394,8 +395,8 @@ TEST_F(Ctype, TextIn) {
         std::int64_t want;
         int endpos;
     } cases[] = {
-        {&t.ss, "  -17x", -17, 5}, {&t.ss, "abc", 0, 0},      {&t.uc, "-5", 0, 0},
-        {&t.sc, "300", 30, 2},     {&t.sc, "-128", -128, 4},  {&t.si, "12.50", 12, 2},
+        {&t.ss, "  -17x", -17, 5}, {&t.ss, "abc", 0, 0},          {&t.uc, "-5", 0, 0},
+        {&t.sc, "300", 30, 2},     {&t.sc, "-128", -128, 4},      {&t.si, "12.50", 12, 2},
         {&t.pc, "4096", 4096, 4},  {&t.pd, "4294967295", -1, 10}, {&t.uL, "18446744073709551615", -1, 20},
     };
     for (const auto& c : cases) {

@@ -34,7 +34,7 @@ TEST(Tymod, ScanTextForm) {
         {"c8", {1, 8, 0, 0}, 2},
         {"R  12 .3", {2, 12, 0, 0}, 6},  // "." only right after the width
         {"*5", {2, 5, 0, 0}, 2},
-        {"x5", {2, 0, 0, 0}, 0},           // not an alignment letter: not consumed
+        {"x5", {2, 0, 0, 0}, 0},  // not an alignment letter: not consumed
         {"L-3.-1:az", {0, -3, -1, bit('A') | bit('Z')}, 9},
         {"r.4", {2, 0, 4, 0}, 3},
         {"c:AZ rest", {1, 0, 0, bit('A') | bit('Z')}, 4},

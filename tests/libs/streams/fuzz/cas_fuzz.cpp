@@ -52,28 +52,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const char* val = in.take(dlen);
         const int dgot = static_cast<int>(before2 - in.n);
         switch (op % 12) {
-            case 0: store.append(key, kgot, val, dgot); break;
-            case 1: store.put(key, kgot, val, dgot); break;
-            case 2: store.appendnil(key, kgot); break;
-            case 3: {
-                int got = 0;
-                store.get(buf, &got, static_cast<int>(op / 12) * 4, key, kgot);
-                break;
-            }
-            case 4: store.del(key, kgot); break;
-            case 5: store.pack(); break;
-            case 6: store.compact(op >> 4); break;
-            case 7: store.autocompact(op >> 4, 100); break;
-            case 8: {
-                int idx = -1;
-                cas::asentry* e = nullptr;
-                cas::asentry eb{};
-                store.find(&idx, &e, &eb, key, kgot);
-                break;
-            }
-            case 9: store.sortkeys(); break;
-            case 10: store.compactkeys(); store.compactdats(); break;
-            case 11: store.clear(); break;
+        case 0: store.append(key, kgot, val, dgot); break;
+        case 1: store.put(key, kgot, val, dgot); break;
+        case 2: store.appendnil(key, kgot); break;
+        case 3: {
+            int got = 0;
+            store.get(buf, &got, static_cast<int>(op / 12) * 4, key, kgot);
+            break;
+        }
+        case 4: store.del(key, kgot); break;
+        case 5: store.pack(); break;
+        case 6: store.compact(op >> 4); break;
+        case 7: store.autocompact(op >> 4, 100); break;
+        case 8: {
+            int idx = -1;
+            cas::asentry* e = nullptr;
+            cas::asentry eb{};
+            store.find(&idx, &e, &eb, key, kgot);
+            break;
+        }
+        case 9: store.sortkeys(); break;
+        case 10:
+            store.compactkeys();
+            store.compactdats();
+            break;
+        case 11: store.clear(); break;
         }
     }
     unsigned sum = 0;

@@ -40,7 +40,8 @@ int countsections(void* data, int, const char* name, const char* body) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1 || size > 65536) return 0;
-    const char anchors[3] = {static_cast<char>('A' + (data[0] & 3)), static_cast<char>('A' + ((data[0] >> 2) & 3)), 0};
+    const char anchors[3] = {static_cast<char>('A' + (data[0] & 3)),
+                             static_cast<char>('A' + ((data[0] >> 2) & 3)), 0};
     const int small = (data[0] & 0x10) != 0;
     mxfuzz::part file = mxfuzz::makepart(data + 1, size - 1);
 

@@ -21,13 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const long long defval = 77;
     scancounts counts{};
     char* end = nullptr;
-    ctypescanopt(&slot, issigned, width, (data[0] & 0x80) ? &defval : nullptr, &counts,
-                 parts[0].c(), &end, parts[1].c());
+    ctypescanopt(&slot, issigned, width, (data[0] & 0x80) ? &defval : nullptr, &counts, parts[0].c(), &end,
+                 parts[1].c());
     if (end) (void)*end;
     const int minlen = parts[2].size ? parts[2].c()[0] % 40 - 5 : 0;
     const int maxlen = parts[2].size > 1 ? parts[2].c()[1] % 40 - 5 : -1;
-    ctypescan(&slot, issigned, width, nullptr, &counts, parts[0].c(), &end, parts[1].c(),
-              parts[2].c(), minlen, maxlen, data[0] & 1, radix, (data[0] >> 1) & 3,
+    ctypescan(&slot, issigned, width, nullptr, &counts, parts[0].c(), &end, parts[1].c(), parts[2].c(),
+              minlen, maxlen, data[0] & 1, radix, (data[0] >> 1) & 3,
               parts[2].size > 2 ? parts[2].c() + 2 : nullptr);
     if (end) (void)*end;
     long long sl = 0;

@@ -130,10 +130,12 @@ std::string logged(F&& f) {
 // values no day names (refused on a date series), a zero between days and
 // values of every size.
 const cchartbase::chartpoint kRun[] = {
-    {5, 1.5, '*'},         {6, -2.25, '~'},       {7, 3, 0},           {20091231, 152.5, '*'},
-    {20091340, 1, '*'},    {0, 1, '*'},           {20000229, -0.0, '~'}, {20000230, 3, '~'},
-    {20000301, 1e300, 'x'}, {20000302, 4e9, '*'}, {20000302.75, -7, '*'}, {-20000303, 2, '*'},
-    {17521231, 2, '~'},    {27401231, 5e-324, '*'}, {20000303, 0.1, '*'}, {20000303, 0.2, '~'},
+    {5, 1.5, '*'},          {6, -2.25, '~'},         {7, 3, 0},
+    {20091231, 152.5, '*'}, {20091340, 1, '*'},      {0, 1, '*'},
+    {20000229, -0.0, '~'},  {20000230, 3, '~'},      {20000301, 1e300, 'x'},
+    {20000302, 4e9, '*'},   {20000302.75, -7, '*'},  {-20000303, 2, '*'},
+    {17521231, 2, '~'},     {27401231, 5e-324, '*'}, {20000303, 0.1, '*'},
+    {20000303, 0.2, '~'},
 };
 constexpr int kRunSize = static_cast<int>(sizeof kRun / sizeof kRun[0]);
 
@@ -177,7 +179,8 @@ TEST_F(ChartPoint, RunsOfQueriesAsTheQueriesOneByOne) {
         int js;
         static void text(const void* ctx, int i, char* buf, int size) {
             std::snprintf(buf, static_cast<std::size_t>(size), "%s %d %d",
-                          i % 2 == 0 ? "getsrs_y_val" : "getsrs_x_val", static_cast<const name*>(ctx)->js, i / 2);
+                          i % 2 == 0 ? "getsrs_y_val" : "getsrs_x_val", static_cast<const name*>(ctx)->js,
+                          i / 2);
         }
     };
     for (int js : {0, 1, 2, 3, -1}) {
@@ -197,15 +200,17 @@ TEST_F(ChartPoint, RunsOfQueriesAsTheQueriesOneByOne) {
                         }
                     };
                     EXPECT_EQ(obj.runsrsval(true, js, k, &ya[static_cast<std::size_t>(k)], line::of, &y), -1);
-                    EXPECT_EQ(obj.runsrsval(false, js, k, &xa[static_cast<std::size_t>(k)], line::of, &x), -1);
+                    EXPECT_EQ(obj.runsrsval(false, js, k, &xa[static_cast<std::size_t>(k)], line::of, &x),
+                              -1);
                 }
             });
-            const std::string b = logged([&] {
-                EXPECT_EQ(other.runsrsvals(js, n, yb.data(), xb.data(), name::text, &nm), -1);
-            });
+            const std::string b = logged(
+                [&] { EXPECT_EQ(other.runsrsvals(js, n, yb.data(), xb.data(), name::text, &nm), -1); });
             EXPECT_EQ(b, a) << js << ' ' << n;
             if (n > count) {
-                EXPECT_NE(a.find("getsrs_x_val " + std::to_string(js) + " " + std::to_string(n - 1)), std::string::npos) << a;
+                EXPECT_NE(a.find("getsrs_x_val " + std::to_string(js) + " " + std::to_string(n - 1)),
+                          std::string::npos)
+                    << a;
             }
             for (std::size_t k = 0; k < ya.size(); ++k) {
                 EXPECT_EQ(bits(yb[k]), bits(ya[k])) << js << ' ' << n << ' ' << k;
@@ -228,13 +233,15 @@ struct Failing : cchartbase {
 };
 
 TEST(ChartPointRun, AFailingPointEndsOnlyItself) {
-    const std::vector<std::vector<int>> kXs = {{1, 2, 3, 4}, {3}, {3, 6, 9}, {1, 2}, {5, 7}, {10, 11, 12, 13, 14, 15}};
+    const std::vector<std::vector<int>> kXs = {{1, 2, 3, 4}, {3},    {3, 6, 9},
+                                               {1, 2},       {5, 7}, {10, 11, 12, 13, 14, 15}};
     for (const auto& xs : kXs) {
         std::vector<cchartbase::chartpoint> run;
         for (int x : xs) run.push_back({static_cast<double>(x), 0.5, '*'});
         auto text = [](const void* ctx, int i, char* buf, int size) {
-            std::snprintf(buf, static_cast<std::size_t>(size), "point %d of %d", i,
-                          static_cast<int>(static_cast<const std::vector<cchartbase::chartpoint>*>(ctx)->size()));
+            std::snprintf(
+                buf, static_cast<std::size_t>(size), "point %d of %d", i,
+                static_cast<int>(static_cast<const std::vector<cchartbase::chartpoint>*>(ctx)->size()));
         };
         Failing one, all;
         int byone = 0;
@@ -250,8 +257,8 @@ TEST(ChartPointRun, AFailingPointEndsOnlyItself) {
                     std::size_t i, n;
                     static void of(const void* ctx, char* buf, int size) {
                         const at& p = *static_cast<const at*>(ctx);
-                        std::snprintf(buf, static_cast<std::size_t>(size), "point %d of %d", static_cast<int>(p.i),
-                                      static_cast<int>(p.n));
+                        std::snprintf(buf, static_cast<std::size_t>(size), "point %d of %d",
+                                      static_cast<int>(p.i), static_cast<int>(p.n));
                     }
                 } where{i, run.size()};
                 if (one.runxyadd(x, at::of, &where) != 0) byone = -1;

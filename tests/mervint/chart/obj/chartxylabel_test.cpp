@@ -20,7 +20,8 @@ TEST_F(ChartHost, XyaddLabelAsItsText) {
     obj.runcmd("sertype def \"Line\"");
     tchart::Chart& c = model();
     ASSERT_EQ(c.seriesCount(), 2);
-    const char* const labels[] = {nullptr, "", "lab", " ", "a b", "a longer label past any small string buffer"};
+    const char* const labels[] = {nullptr, "",    "lab",
+                                  " ",     "a b", "a longer label past any small string buffer"};
     const char* const marks[] = {"*", "~", nullptr, ""};
     double x = 1;
     for (const char* label : labels)

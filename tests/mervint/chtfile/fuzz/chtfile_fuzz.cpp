@@ -20,11 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ctchtfile t;
     const int rc = t.load(path.c_str(), 0);
     if (rc != 0 && rc != -2) std::abort();
-    if (t.getmaxidata() < 0 || t.getmaxidata() > 5 || t.getmaxifunc() < 0 || t.getmaxifunc() > 5) std::abort();
+    if (t.getmaxidata() < 0 || t.getmaxidata() > 5 || t.getmaxifunc() < 0 || t.getmaxifunc() > 5)
+        std::abort();
     for (int j = 0; j < 5; ++j) {
         const ctchtfile::study_t& f = t.study(j);
         if (f.maxp < 0 || f.maxp > 3) std::abort();
-        if (std::strlen(f.indicator) > 199 || std::strlen(f.plpos) > 199 || std::strlen(f.ptext[0]) > 199) std::abort();
+        if (std::strlen(f.indicator) > 199 || std::strlen(f.plpos) > 199 || std::strlen(f.ptext[0]) > 199)
+            std::abort();
         if (std::strlen(t.series(j).pltitle) > 199) std::abort();
     }
     if (std::strlen(t.gettitle()) > 199 || std::strlen(t.getindfile()) > 199) std::abort();

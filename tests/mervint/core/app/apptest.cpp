@@ -12,7 +12,8 @@ int fakeserver::editconnection(CWnd*, const char* profile, char* buf, int size) 
 }
 
 gridhost::gridhost() {
-    top.CreateEx(0, nullptr, "settings host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 400), nullptr, 0);
+    top.CreateEx(0, nullptr, "settings host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 400),
+                 nullptr, 0);
     grid.Create(WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 480, 380), &top, 1207);
     grid.Initialize();
     grid.SetColCount(1);
@@ -33,7 +34,9 @@ ROWCOL gridhost::add(cwini* item) {
     return row;
 }
 
-int gridhost::send(ROWCOL row, const char* event) { return winigridevent(items.at(row - 1), event, &grid, row, 1); }
+int gridhost::send(ROWCOL row, const char* event) {
+    return winigridevent(items.at(row - 1), event, &grid, row, 1);
+}
 
 CGXStyle gridhost::style(ROWCOL row, ROWCOL col) const {
     CGXStyle s;
@@ -41,7 +44,9 @@ CGXStyle gridhost::style(ROWCOL row, ROWCOL col) const {
     return s;
 }
 
-std::string gridhost::value(ROWCOL row, ROWCOL col) const { return grid.GetValueRowCol(row, col).GetString(); }
+std::string gridhost::value(ROWCOL row, ROWCOL col) const {
+    return grid.GetValueRowCol(row, col).GetString();
+}
 
 void gridhost::type(ROWCOL row, const char* text) {
     BOOL was = grid.LockReadOnly(FALSE);

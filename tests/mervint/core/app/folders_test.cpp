@@ -22,12 +22,12 @@
 namespace {
 
 bool isdir(const std::string& p) {
-    struct stat st{};
+    struct stat st {};
     return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 unsigned mode(const std::string& p) {
-    struct stat st{};
+    struct stat st {};
     return lstat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
 }
 
@@ -107,9 +107,11 @@ TEST_F(Folders, PhaseOneWithTheWorkingFolderAsRoot) {
               0u)
         << t;
     EXPECT_NE(t.find("> cglob.setipaths\n: HelpDir      = " + work + "/help\n< cglob.setipaths= 0\n"),
-              std::string::npos) << t;
+              std::string::npos)
+        << t;
     EXPECT_NE(t.find("> cglob.mktmpdir(_dir[null])\n: TmpDir= " + work + "/tmp\n< cglob.mktmpdir(0)\n"),
-              std::string::npos) << t;
+              std::string::npos)
+        << t;
     // No write test file is left behind.
     for (const char* m : kMakers) EXPECT_TRUE(std::filesystem::is_empty(work + "/" + m)) << m;
 }
@@ -141,11 +143,12 @@ TEST_F(Folders, AMakersFolderThatCannotBeWrittenStopsTheSetUp) {
             ASSERT_EQ(mkdir((root + "/dozivuv").c_str(), 0555), 0);
         strncpyz(g->mastersroot, root.c_str());
         {
-            mxtest::responder r({{mx::modal_kind::message_box, "",
-                                  "The following directory is write protected:\n'" + root +
-                                      "/dozivuv'\n\nPlease ensure the specified directory should have read and "
-                                      "write permissions.\nMerovanix will now exit.",
-                                  mxtest::answer(IDOK)}});
+            mxtest::responder r(
+                {{mx::modal_kind::message_box, "",
+                  "The following directory is write protected:\n'" + root +
+                      "/dozivuv'\n\nPlease ensure the specified directory should have read and "
+                      "write permissions.\nMerovanix will now exit.",
+                  mxtest::answer(IDOK)}});
             EXPECT_EQ(g->setipaths(), -1);
         }
         EXPECT_TRUE(isdir(root + "/zantsets"));
@@ -184,8 +187,7 @@ TEST_F(Folders, TheTemporaryFolderIsPrivateOrFallsBack) {
         std::string (*expect)(Folders&);
     } cases[] = {
         {"made 0700", [](Folders&) {}, [](Folders& f) { return f.work + "/tmp"; }},
-        {"narrowed to 0700",
-         [](Folders& f) { ASSERT_EQ(mkdir((f.work + "/tmp").c_str(), 0755), 0); },
+        {"narrowed to 0700", [](Folders& f) { ASSERT_EQ(mkdir((f.work + "/tmp").c_str(), 0755), 0); },
          [](Folders& f) { return f.work + "/tmp"; }},
         {"a file in its place", [](Folders& f) { f.dir.write("work/tmp", "file"); },
          [](Folders& f) { return f.cache_tmp(); }},
@@ -214,8 +216,9 @@ TEST_F(Folders, TheTemporaryFolderIsPrivateOrFallsBack) {
     dir.write("work/tmp", "file");
     apptest::logfile log;
     {
-        mxtest::responder r({{mx::modal_kind::message_box, "",
-                              "Disk Write protected !!!. Contact your System Administrator", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{mx::modal_kind::message_box, "", "Disk Write protected !!!. Contact your System Administrator",
+              mxtest::answer(IDOK)}});
         EXPECT_EQ(g->mktmpdir(nullptr), -1);
     }
     EXPECT_NE(log.text().find(": FAIL\n< cglob.mktmpdir(-1)\n"), std::string::npos) << log.text();
@@ -239,7 +242,8 @@ TEST_F(Folders, PhaseTwoMakesTheUsersFolders) {
 
     // The setting still "." (as read before): it becomes userdocs.
     EXPECT_EQ(g->setuserdirs(), 0);
-    for (const char* d : {"ubatch", "usermac", "usercht", "usertpt", "userreps", "usersets", "usergrp", "userdocs"})
+    for (const char* d :
+         {"ubatch", "usermac", "usercht", "usertpt", "userreps", "usersets", "usergrp", "userdocs"})
         EXPECT_TRUE(isdir(user + "/" + d)) << d;
     EXPECT_EQ(g->textdir, user + "/userdocs");
     EXPECT_EQ(text("On_Merovanix_Start_Up", "Text_Dir"), user + "/userdocs");
@@ -255,7 +259,8 @@ TEST_F(Folders, PhaseTwoMakesTheUsersFolders) {
 
 TEST_F(Folders, ALoginIdThatCannotNameAFolderMakesNothing) {
     apptest::fakeserver server;
-    const std::string bad[] = {"", ".", "..", "a/b", "..\\x", "tab\there", "line\nfeed", std::string(201, 'x')};
+    const std::string bad[] = {"",      ".",         "..",         "a/b",
+                               "..\\x", "tab\there", "line\nfeed", std::string(201, 'x')};
     for (const std::string& id : bad) {
         SCOPED_TRACE(id);
         server.login = id;

@@ -101,11 +101,16 @@ TEST(Glob, InitSetsTheFoldersLogsAndFillsTheTitles) {
         EXPECT_EQ(g->init(), 0);
         EXPECT_EQ(g->fini(), 0);
         const std::string exe = folderof(win32::module_path());
-        EXPECT_EQ(log.text(), "> cglob::init()\n"
-                              ": StartUpDir= " + exe + "\n"
-                              ": WorkingDir= " + dir.path() + "\n"
-                              "< cglob::init()\n"
-                              ": cglob::fini(0)\n");
+        EXPECT_EQ(log.text(),
+                  "> cglob::init()\n"
+                  ": StartUpDir= " +
+                      exe +
+                      "\n"
+                      ": WorkingDir= " +
+                      dir.path() +
+                      "\n"
+                      "< cglob::init()\n"
+                      ": cglob::fini(0)\n");
         EXPECT_EQ(g->startupdir, exe);
         EXPECT_EQ(g->workdir, dir.path());
     }
@@ -140,7 +145,8 @@ TEST(Glob, InitSetsTheFoldersLogsAndFillsTheTitles) {
     g->querytitles.walk(
         0, -1,
         [](void* user, cas::cbase*, int phase, int, const char*, int, const char* data, int dlen) -> void* {
-            if (phase == 1 && data) static_cast<std::set<std::string>*>(user)->insert(std::string(data, dlen));
+            if (phase == 1 && data)
+                static_cast<std::set<std::string>*>(user)->insert(std::string(data, dlen));
             return user;
         },
         &titles);
@@ -184,7 +190,8 @@ struct Bunzip : ::testing::Test {
     mxtest::TempDir dir;
     std::string data;
     void SetUp() override {
-        for (int i = 0; data.size() < 300000; ++i) data += "line " + std::to_string(i * 7919 % 100003) + " of text\n";
+        for (int i = 0; data.size() < 300000; ++i)
+            data += "line " + std::to_string(i * 7919 % 100003) + " of text\n";
     }
     void TearDown() override { win32::unzip_reset_caps(); }
     // Compressed by the bzip2 tool.
@@ -259,8 +266,14 @@ TEST(Glob, ReadTextFileReadsEveryByte) {
         std::string bytes;
         int result;
     } cases[] = {
-        {std::string("ab\xFF" "cd\xFF", 6), 0},
-        {std::string("\xFF" "first", 6), 0},
+        {std::string("ab\xFF"
+                     "cd\xFF",
+                     6),
+         0},
+        {std::string("\xFF"
+                     "first",
+                     6),
+         0},
         {std::string("x\0y", 3), 0},
         {std::string(10000, 'z'), 0},
         {"", -1},
@@ -345,7 +358,8 @@ TEST(Glob, OptionValues) {
 TEST(Glob, TabMovesTheFocusOutOfTheGrid) {
     auto g = fresh();
     CWnd top;
-    ASSERT_TRUE(top.CreateEx(0, nullptr, "keys", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "keys", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300),
+                             nullptr, 0));
     CEdit edit;
     CGXGridWnd grid;
     CButton button;
@@ -393,7 +407,8 @@ TEST(Glob, TickerLinesGoToTheServerLink) {
         apptest::fakeserver server;
         g->tickermsg("Planner ON", 1, "#505CD3", "");
         g->tickermsg("Planner ON", 0, "#505CD3", "");
-        EXPECT_EQ(server.ticker, (std::vector<std::string>{"Planner ON|1|#505CD3|", "Planner ON|0|#505CD3|"}));
+        EXPECT_EQ(server.ticker,
+                  (std::vector<std::string>{"Planner ON|1|#505CD3|", "Planner ON|0|#505CD3|"}));
     }
     apptest::logfile log;
     g->tickermsg("nowhere", -1, "GREEN", "");

@@ -34,10 +34,13 @@ TEST(Profile, ValuesAreReadByTheirKeys) {
         std::int32_t got;
         std::int32_t want;
     } cases[] = {
-        {"rstime", p.getrstime(), 20},   {"qstime", p.getqstime(), 30},
-        {"rssize", p.getrssize(), -5},   {"rdtime (not a number)", p.getrdtime(), 0},
+        {"rstime", p.getrstime(), 20},
+        {"qstime", p.getqstime(), 30},
+        {"rssize", p.getrssize(), -5},
+        {"rdtime (not a number)", p.getrdtime(), 0},
         {"odsize (-1 reads as missing)", p.getodsize(), 0},
-        {"odonrequest", p.getodonrequest(), 7}, {"qssize (missing)", p.getqssize(), 0},
+        {"odonrequest", p.getodonrequest(), 7},
+        {"qssize (missing)", p.getqssize(), 0},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.key;
 

@@ -210,9 +210,9 @@ TEST_F(WiniGrid, SameConnectionProfileTwiceIsRefused) {
     EXPECT_EQ(host.send(2, "validate"), 1);
     host.type(2, "-TYPE{direct}");
     {
-        mxtest::responder r({{modal_kind::message_box, "",
-                              "Profile1 is same as Profile2.\nConnection Profiles should differ.",
-                              mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "",
+              "Profile1 is same as Profile2.\nConnection Profiles should differ.", mxtest::answer(IDOK)}});
         EXPECT_EQ(host.send(2, "validate"), 0);
     }
     EXPECT_EQ(host.send(1, "validate"), 1) << "only rows above count";
@@ -327,8 +327,8 @@ TEST_F(WiniGrid, AssignTakesTheCellText) {
         ROWCOL row;
         const char* typed;
         const char* stored;
-    } cases[] = {{1, "new text", "new text"}, {2, "42", "42"}, {3, "Rows", "0"}, {3, "columns", "1"},
-                 {3, "Cells", ""},            {4, "NSE", "NSE"}};
+    } cases[] = {{1, "new text", "new text"}, {2, "42", "42"},  {3, "Rows", "0"},
+                 {3, "columns", "1"},         {3, "Cells", ""}, {4, "NSE", "NSE"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         host.type(c.row, c.typed);
@@ -361,7 +361,8 @@ TEST_F(WiniGrid, DialogItemsFindTheirPickerWhenAsked) {
     host.add(&sets);
     host.add(&names);
     {
-        mxtest::responder r({{modal_kind::message_box, "", "Window handle [0] undefined!", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "", "Window handle [0] undefined!", mxtest::answer(IDOK)}});
         EXPECT_EQ(host.send(1, "lbuttonclick"), 0);
     }
 

@@ -76,15 +76,16 @@ TEST_F(AccessPoint, OnlyTheRouteInUseShowsNothing) {
 TEST_F(AccessPoint, OfferedRoutesOnlyAndAChoiceNeeded) {
     capndlg d(" mervtest ,MervDev");
     shown s{};
-    mxtest::responder r({{modal_kind::dialog, "Access Point Viewer", "", mxtest::run([&](HWND w) {
-                              s = look(w);
-                              mxtest::click(w, IDOK);  // nothing checked: stays open
-                              EXPECT_TRUE(::IsWindow(w));
-                              mxtest::click(w, 1032);
-                              mxtest::click(w, IDOK);
-                          }),
-                          capndlg::IDD},
-                         {modal_kind::message_box, "", "Please select a gateway to proceed", mxtest::answer(IDOK)}});
+    mxtest::responder r(
+        {{modal_kind::dialog, "Access Point Viewer", "", mxtest::run([&](HWND w) {
+              s = look(w);
+              mxtest::click(w, IDOK);  // nothing checked: stays open
+              EXPECT_TRUE(::IsWindow(w));
+              mxtest::click(w, 1032);
+              mxtest::click(w, IDOK);
+          }),
+          capndlg::IDD},
+         {modal_kind::message_box, "", "Please select a gateway to proceed", mxtest::answer(IDOK)}});
     EXPECT_EQ(d.init(), 0);
     EXPECT_EQ(r.seen(), 2u);
     EXPECT_FALSE(s.visible[0]);
@@ -124,8 +125,8 @@ TEST_F(AccessPoint, LiveNeedsNoNewLoginAndEscapeDoesNothing) {
 
 TEST_F(AccessPoint, CloseBoxGivesMinusTwo) {
     capndlg d("mervtest,mervtestweb");
-    mxtest::responder r({{modal_kind::dialog, "", "", mxtest::run([&](HWND w) { mxtest::close_box(w); }),
-                          capndlg::IDD}});
+    mxtest::responder r(
+        {{modal_kind::dialog, "", "", mxtest::run([&](HWND w) { mxtest::close_box(w); }), capndlg::IDD}});
     EXPECT_EQ(d.init(), -2);
     EXPECT_EQ(setting(), "0");
 }
@@ -172,8 +173,8 @@ TEST_F(AccessPoint, ProductAddressAndTitle) {
         {0, nullptr, "mervint", "https://ap.merovanix.invalid/divuro/bin/sr.php", ""},
         {1, nullptr, "mervtest", "https://beta.merovanix.invalid/divuro/bin/sr.php", "[Beta]"},
         {2, nullptr, "mervdev", "https://dev.merovanix.invalid/divuro/bin/sr.php", "[Development]"},
-        {3, "http://127.0.0.1:8123/divuro/bin/sr.php", "mervtestweb", "http://127.0.0.1:8123/divuro/bin/sr.php",
-         "[WebTest]"},
+        {3, "http://127.0.0.1:8123/divuro/bin/sr.php", "mervtestweb",
+         "http://127.0.0.1:8123/divuro/bin/sr.php", "[WebTest]"},
         {9, nullptr, "mervint", "https://ap.merovanix.invalid/divuro/bin/sr.php", ""},
     };
     for (const auto& c : cases) {

@@ -82,8 +82,8 @@ struct Commands : ::testing::Test {
 
 TEST_F(Commands, RunModePutsDeletesTheMarkerMarksAndSends) {
     EXPECT_EQ(g->sendcmd("QueryOnFinanceStatements -opt {QueryOnFinanceAggregate}", 0), 0);
-    EXPECT_EQ(steps, (std::vector<std::string>{
-                         "put QueryOnFinanceStatements -opt {QueryOnFinanceAggregate}", "send marker=0"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"put QueryOnFinanceStatements -opt {QueryOnFinanceAggregate}",
+                                               "send marker=0"}));
     EXPECT_EQ(g->aggmark, 'Y') << "the verb inside an option value counts";
     EXPECT_FALSE(markerthere());
     query.sendrc = -1;
@@ -109,7 +109,8 @@ TEST_F(Commands, PlanModeHandsOverAndWritesNothing) {
     EXPECT_EQ(g->sendcmd("QueryOnCompanyInfo", 1), 0);
     EXPECT_EQ(planner.lookups, 1) << "found once and kept";
     EXPECT_EQ(g->plannerfound, 1);
-    EXPECT_EQ(steps, (std::vector<std::string>{"plan ok QueryOnInterimAggregate", "plan ok QueryOnCompanyInfo"}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"plan ok QueryOnInterimAggregate", "plan ok QueryOnCompanyInfo"}));
     EXPECT_TRUE(markerthere());
     EXPECT_EQ(g->aggmark, 'N');
 }
@@ -125,8 +126,10 @@ TEST_F(Commands, AggregateMark) {
     const struct {
         const char* cmd;
         char mark;
-    } cases[] = {{"QueryOnFinanceAggregate -x {1}", 'Y'}, {"x -v {QueryOnInterimAggregate}", 'Y'},
-                 {"QueryOnFinanceStatements", 'N'},     {"queryonfinanceaggregate", 'N'},
+    } cases[] = {{"QueryOnFinanceAggregate -x {1}", 'Y'},
+                 {"x -v {QueryOnInterimAggregate}", 'Y'},
+                 {"QueryOnFinanceStatements", 'N'},
+                 {"queryonfinanceaggregate", 'N'},
                  {nullptr, 'N'}};
     for (const auto& c : cases) {
         g->aggmark = '?';

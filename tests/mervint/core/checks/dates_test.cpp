@@ -94,8 +94,8 @@ TEST_F(DateChecks, TableQuietWithTheLoggedError) {
 }
 
 TEST_F(DateChecks, ShownInAnOkBoxUnlessQuiet) {
-    mxtest::responder r({{modal_kind::message_box, "", "Empty input date for validation.",
-                          mxtest::answer(IDOK)}});
+    mxtest::responder r(
+        {{modal_kind::message_box, "", "Empty input date for validation.", mxtest::answer(IDOK)}});
     EXPECT_EQ(g->checkdate("  ", 0, 0), -1);
     EXPECT_EQ(g->checkdate("2020", 0, 0), 0);
     EXPECT_EQ(g->checkdate(nullptr, 0, 1), -1);
@@ -119,11 +119,25 @@ TEST(DatePeriods, ValidPeriodsAndMonthEnds) {
         int valid;
         int monthend;
     } cases[] = {
-        {0, 0, -1},          {-5, 0, -1},         {1945, 0, -1},         {1946, 1, -1},
-        {2139, 1, -1},       {2140, 0, -1},       {194512, 0, -1},       {194601, 1, 19460131},
-        {214011, 1, 21401130}, {214012, 0, -1},   {202013, 0, -1},       {202002, 1, 20200229},
-        {202102, 1, 20210228}, {20210215, 1, 20210228}, {20200229, 1, 20200229},
-        {20230229, 0, -1},   {17530101, 1, 17530131}, {27401231, 1, 27401231}, {27410101, 0, -1},
+        {0, 0, -1},
+        {-5, 0, -1},
+        {1945, 0, -1},
+        {1946, 1, -1},
+        {2139, 1, -1},
+        {2140, 0, -1},
+        {194512, 0, -1},
+        {194601, 1, 19460131},
+        {214011, 1, 21401130},
+        {214012, 0, -1},
+        {202013, 0, -1},
+        {202002, 1, 20200229},
+        {202102, 1, 20210228},
+        {20210215, 1, 20210228},
+        {20200229, 1, 20200229},
+        {20230229, 0, -1},
+        {17530101, 1, 17530131},
+        {27401231, 1, 27401231},
+        {27410101, 0, -1},
         {123456789012LL, 0, -1},
     };
     for (const auto& c : cases) {

@@ -15,9 +15,9 @@ using settings::cdeploy;
 struct deploycase {
     std::string section;  // the [Server] lines
     int refused;
-    std::string worker;   // the worker address in force
+    std::string worker;  // the worker address in force
     std::string probe0, probe1, article, home;
-    bool logged;          // a "refused" line in the debug log
+    bool logged;  // a "refused" line in the debug log
 };
 
 TEST(Deploy, ServerSectionTable) {
@@ -33,12 +33,12 @@ TEST(Deploy, ServerSectionTable) {
          "ArticleServer=https://news.example.com/a/b?x=1\nHomePage=https://www.example.com/\n",
          0, "https://ap.example.com/divuro/bin/sr.php", "p1.example.com", "p2.example.com:8443",
          "https://news.example.com/a/b?x=1", "https://www.example.com/", false},
-        {"AccessPoint=https://ap.example.com:8443/\n", 0, "https://ap.example.com:8443/divuro/bin/sr.php", bp0, bp1,
-         ba, bh, false},
-        {"AccessPoint=https://[2001:db8::1]:443\n", 0, "https://[2001:db8::1]:443/divuro/bin/sr.php", bp0, bp1, ba,
+        {"AccessPoint=https://ap.example.com:8443/\n", 0, "https://ap.example.com:8443/divuro/bin/sr.php",
+         bp0, bp1, ba, bh, false},
+        {"AccessPoint=https://[2001:db8::1]:443\n", 0, "https://[2001:db8::1]:443/divuro/bin/sr.php", bp0,
+         bp1, ba, bh, false},
+        {"AccessPoint=http://127.0.0.1:8080\n", 0, "http://127.0.0.1:8080/divuro/bin/sr.php", bp0, bp1, ba,
          bh, false},
-        {"AccessPoint=http://127.0.0.1:8080\n", 0, "http://127.0.0.1:8080/divuro/bin/sr.php", bp0, bp1, ba, bh,
-         false},
         {"AccessPoint=http://ap.example.com\n", 1, bw, bp0, bp1, ba, bh, true},
         {"AccessPoint=https://user@ap.example.com\n", 1, bw, bp0, bp1, ba, bh, true},
         {"AccessPoint=https://ap.example.com/other\n", 1, bw, bp0, bp1, ba, bh, true},
@@ -47,8 +47,8 @@ TEST(Deploy, ServerSectionTable) {
         {"AccessPoint=ftp://ap.example.com\n", 1, bw, bp0, bp1, ba, bh, true},
         {"ProbeSites=p1.example.com/x,p2@example.com\n", 2, bw, bp0, bp1, ba, bh, true},
         {"ProbeSites=good.example.com,bad host\n", 1, bw, "good.example.com", bp1, ba, bh, true},
-        {"ArticleServer=http://news.example.com\nHomePage=https://www.example.com/a b\n", 2, bw, bp0, bp1, ba, bh,
-         true},
+        {"ArticleServer=http://news.example.com\nHomePage=https://www.example.com/a b\n", 2, bw, bp0, bp1, ba,
+         bh, true},
         {"CAFile=/nonexistent/extra.pem\n", 1, bw, bp0, bp1, ba, bh, true},
     };
     for (const deploycase& c : cases) {
@@ -74,8 +74,8 @@ TEST(Deploy, ServerSectionTable) {
 TEST(Deploy, CaFileAndTheSectionSurvivesAWrite) {
     mxtest::TempDir dir;
     const std::string pem = dir.write("extra.pem", "-----BEGIN CERTIFICATE-----\n");
-    const std::string ini = dir.write("local_settings.ini", "[Server]\nAccessPoint=https://ap.example.com\nCAFile=" +
-                                                                pem + "\n");
+    const std::string ini =
+        dir.write("local_settings.ini", "[Server]\nAccessPoint=https://ap.example.com\nCAFile=" + pem + "\n");
     EXPECT_EQ(winiwrite(ini.c_str()), 0);
     cdeploy d;
     EXPECT_EQ(settings::readdeploy(d, ini.c_str()), 0);
@@ -97,7 +97,8 @@ TEST(Deploy, MakerDomain) {
                  {"[::1]", 1, ""}};
     for (const auto& c : cases) {
         mxtest::TempDir dir;
-        const std::string ini = dir.write("local_settings.ini", std::string("[Server]\nMakerDomain=") + c.value + "\n");
+        const std::string ini =
+            dir.write("local_settings.ini", std::string("[Server]\nMakerDomain=") + c.value + "\n");
         cdeploy d;
         EXPECT_EQ(settings::readdeploy(d, ini.c_str()), c.refused) << c.value;
         EXPECT_STREQ(d.makerdomain, c.kept) << c.value;

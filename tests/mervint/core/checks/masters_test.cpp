@@ -30,8 +30,8 @@ const char kvocab[] =
 // Serves the masters as told and records what was asked.
 struct masterserver : svcserver {
     std::vector<std::string> asked;
-    std::string sumline;     // what getmd5infile writes; empty: it fails
-    std::string served;      // the bytes downloadfile writes
+    std::string sumline;  // what getmd5infile writes; empty: it fails
+    std::string served;   // the bytes downloadfile writes
     int downloadrc = 0;
     int md5rc = 0;
     std::string md5path;
@@ -119,8 +119,9 @@ TEST_F(Masters, CountsThatDoNotFitAreRefused) {
 
 TEST_F(Masters, VocabIniThatCannotBeFetched) {
     server.downloadrc = -1;
-    mxtest::responder r({{modal_kind::message_box, "", "Failed to download vocab file. Try opening the case again.",
-                          mxtest::answer(IDOK)}});
+    mxtest::responder r(
+        {{modal_kind::message_box, "", "Failed to download vocab file. Try opening the case again.",
+          mxtest::answer(IDOK)}});
     EXPECT_EQ(g->getvocabfile(), -1);
     EXPECT_EQ(server.asked, (std::vector<std::string>{"get masters vocab.ini"}));
 }

@@ -145,11 +145,13 @@ TEST_F(FileChecks, ExtractFromKdf) {
     EXPECT_EQ(g->extractfromkdf(out.c_str(), "", "report"), -1);
     EXPECT_EQ(g->extractfromkdf(out.c_str(), good.c_str(), ""), -1);
     {
-        mxtest::responder r({{modal_kind::message_box, "", "Failed to extract file from KDF", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "", "Failed to extract file from KDF", mxtest::answer(IDOK)}});
         EXPECT_EQ(g->extractfromkdf(out.c_str(), good.c_str(), "other"), -1);
     }
     {
-        mxtest::responder r({{modal_kind::message_box, "", "File format is not valid!", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "", "File format is not valid!", mxtest::answer(IDOK)}});
         EXPECT_EQ(g->extractfromkdf(dir.file("x.txt").c_str(), open.c_str(), "report"), -1);
     }
     // A member changed after sealing fails the verification.
@@ -159,7 +161,8 @@ TEST_F(FileChecks, ExtractFromKdf) {
     std::fputc('J', f);
     std::fclose(f);
     {
-        mxtest::responder r({{modal_kind::message_box, "", "File format is not valid!", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "", "File format is not valid!", mxtest::answer(IDOK)}});
         EXPECT_EQ(g->extractfromkdf(dir.file("y.txt").c_str(), good.c_str(), "report"), -1);
     }
     EXPECT_EQ(mxtest::TempDir::read(dir.file("y.txt")), "");

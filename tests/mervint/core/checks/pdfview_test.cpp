@@ -32,7 +32,7 @@ TEST(ArticleViewer, ExtractTable) {
         members list;
         const char* name;
         int rc;
-        const char* file;     // written into the folder; null: nothing
+        const char* file;  // written into the folder; null: nothing
         const char* data;
         const char* message;
     } cases[] = {
@@ -45,16 +45,41 @@ TEST(ArticleViewer, ExtractTable) {
         {{{"dlrc", "3"}, {"pdf", "P"}}, "art7", -1, nullptr, "", "Invalid Key Information"},
         {{{"dlmsg", "No code"}, {"pdf", "P"}}, "art8", -1, nullptr, "", "No code"},
         {{{"filetype", "pdf"}, {"pdf", "P"}}, "art9", -1, nullptr, "", "Invalid Key Information"},
-        {{{"dlrc", "0"}, {"filetype", "pdf"}}, "art10", -1, nullptr, "", "Data File Information not available!"},
-        {{{"dlrc", "0"}, {"filetype", "exe"}, {"pdf", "P"}}, "art11", -1, nullptr, "",
+        {{{"dlrc", "0"}, {"filetype", "pdf"}},
+         "art10",
+         -1,
+         nullptr,
+         "",
          "Data File Information not available!"},
-        {{{"dlrc", "0"}, {"filetype", "desktop"}, {"pdf", "P"}}, "art12", -1, nullptr, "",
+        {{{"dlrc", "0"}, {"filetype", "exe"}, {"pdf", "P"}},
+         "art11",
+         -1,
+         nullptr,
+         "",
          "Data File Information not available!"},
-        {{{"dlrc", "0"}, {"filetype", "pdf"}, {"pdf", "P"}}, "../art13", -1, nullptr, "",
+        {{{"dlrc", "0"}, {"filetype", "desktop"}, {"pdf", "P"}},
+         "art12",
+         -1,
+         nullptr,
+         "",
          "Data File Information not available!"},
-        {{{"dlrc", "0"}, {"filetype", "pdf"}, {"pdf", "P"}}, "a\\b", -1, nullptr, "",
+        {{{"dlrc", "0"}, {"filetype", "pdf"}, {"pdf", "P"}},
+         "../art13",
+         -1,
+         nullptr,
+         "",
          "Data File Information not available!"},
-        {{{"dlrc", "0"}, {"filetype", "pdf"}, {"pdf", "P"}}, "..", -1, nullptr, "",
+        {{{"dlrc", "0"}, {"filetype", "pdf"}, {"pdf", "P"}},
+         "a\\b",
+         -1,
+         nullptr,
+         "",
+         "Data File Information not available!"},
+        {{{"dlrc", "0"}, {"filetype", "pdf"}, {"pdf", "P"}},
+         "..",
+         -1,
+         nullptr,
+         "",
          "Data File Information not available!"},
     };
     for (const auto& c : cases) {

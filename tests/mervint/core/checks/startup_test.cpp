@@ -43,8 +43,9 @@ struct profileserver : svcserver {
     void tickermsg(const char*, int, const char*, const char*) override {}
     int editconnection(CWnd*, const char* profile, char*, int) override {
         asked.push_back(profile ? profile : "null");
-        if (!typed.empty()) winisettext("Connections", profile && strieq(profile, "profile2") ? "Profile2" : "Profile1",
-                                        typed.c_str());
+        if (!typed.empty())
+            winisettext("Connections", profile && strieq(profile, "profile2") ? "Profile2" : "Profile1",
+                        typed.c_str());
         return answer;
     }
     const char* loginid() override { return "alice"; }
@@ -200,13 +201,16 @@ TEST_F(Profiles, VerifyPeerQuestions) {
         script.insert(script.end(), s.answers.begin(), s.answers.end());
         std::unique_ptr<mxtest::responder> r;
         if (script.size() == 2)
-            r = std::make_unique<mxtest::responder>(std::initializer_list<mxtest::expect>{script[0], script[1]});
+            r = std::make_unique<mxtest::responder>(
+                std::initializer_list<mxtest::expect>{script[0], script[1]});
         else
             r = std::make_unique<mxtest::responder>(
                 std::initializer_list<mxtest::expect>{script[0], script[1], script[2]});
         EXPECT_EQ(d.DoModal(), s.result);
-        if (s.result == IDCANCEL) EXPECT_EQ(after, s.checkedafter);
-        else EXPECT_EQ(itemtext("Connections", "Verify_Peer"), "0");
+        if (s.result == IDCANCEL)
+            EXPECT_EQ(after, s.checkedafter);
+        else
+            EXPECT_EQ(itemtext("Connections", "Verify_Peer"), "0");
         EXPECT_EQ(restarts, s.restarts);
     }
 }
@@ -238,7 +242,8 @@ TEST_F(Profiles, ModifyKeepsThePasswordOutOfEveryText) {
     tu::dlog_reset();
     const std::string ini = mxtest::TempDir::read(dir.file("local_settings.ini"));
     EXPECT_NE(ini.find("-uname{bob}"), std::string::npos) << ini;
-    for (const std::string& text : {ini, mxtest::TempDir::read(glob.uproxylog), mxtest::TempDir::read(log), shown})
+    for (const std::string& text :
+         {ini, mxtest::TempDir::read(glob.uproxylog), mxtest::TempDir::read(log), shown})
         for (const char* secret : {"s3cr3t-Pw", "an0ther", "pr0xyPass", "upass"})
             EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in " << text;
     EXPECT_NE(mxtest::TempDir::read(win32::secret_file_path()).size(), 0u);
@@ -262,8 +267,13 @@ TEST_F(Profiles, ProxyInfoByProfileName) {
         const char* user;
         const char* pass;
     } cases[] = {
-        {"Profile1", "alice", "one"}, {"profile1", "alice", "one"}, {"other", "alice", "one"},
-        {"Profile2", "carol", "oldpass"}, {"PROFILE2", "carol", "oldpass"}, {"", "u", "p"}, {nullptr, "u", "p"},
+        {"Profile1", "alice", "one"},
+        {"profile1", "alice", "one"},
+        {"other", "alice", "one"},
+        {"Profile2", "carol", "oldpass"},
+        {"PROFILE2", "carol", "oldpass"},
+        {"", "u", "p"},
+        {nullptr, "u", "p"},
     };
     cproxyoptions o("Profile1");
     for (const auto& c : cases) {

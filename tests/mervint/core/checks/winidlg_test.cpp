@@ -163,7 +163,8 @@ TEST_F(Settings, ResetRowWaitsForAKeyInTheGrid) {
                               mxtest::press_key(d.grid().m_hWnd, VK_DOWN);
                               mxtest::press_key(d.grid().m_hWnd, VK_UP);
                               EXPECT_TRUE(enabled(w, cwinidlg::kresetrow));
-                              EXPECT_EQ(text_of(w, cwinidlg::kresetrow), "Reset 'PopupAlertsFrequencySecs' Value");
+                              EXPECT_EQ(text_of(w, cwinidlg::kresetrow),
+                                        "Reset 'PopupAlertsFrequencySecs' Value");
                               mxtest::click(w, cwinidlg::kresetrow);
                               EXPECT_EQ(d.grid().GetValueRowCol(row, 1), "30");
                               mxtest::click(w, IDOK);
@@ -178,17 +179,18 @@ TEST_F(Settings, ClickedCheckBoxesExcludeEachOther) {
     winisettext(kstart, "DisableAllNotifications", "0");
     cwinidlg d;
     std::string shown, disabled;
-    mxtest::responder r({{modal_kind::dialog, "", "", mxtest::run([&](HWND w) {
-                              view v{d, w};
-                              RECT rc;
-                              ASSERT_TRUE(d.grid().GetCellRect(v.row("DisableAllNotifications"), 1, &rc));
-                              mxtest::click_at(d.grid().m_hWnd, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
-                              mxtest::pump();
-                              disabled = d.grid().GetValueRowCol(v.row("DisableAllNotifications"), 1).GetString();
-                              shown = d.grid().GetValueRowCol(v.row("ShowPopupAlerts"), 1).GetString();
-                              mxtest::click(w, IDOK);
-                          }),
-                          cwinidlg::IDD}});
+    mxtest::responder r(
+        {{modal_kind::dialog, "", "", mxtest::run([&](HWND w) {
+              view v{d, w};
+              RECT rc;
+              ASSERT_TRUE(d.grid().GetCellRect(v.row("DisableAllNotifications"), 1, &rc));
+              mxtest::click_at(d.grid().m_hWnd, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+              mxtest::pump();
+              disabled = d.grid().GetValueRowCol(v.row("DisableAllNotifications"), 1).GetString();
+              shown = d.grid().GetValueRowCol(v.row("ShowPopupAlerts"), 1).GetString();
+              mxtest::click(w, IDOK);
+          }),
+          cwinidlg::IDD}});
     EXPECT_EQ(d.DoModal(), IDOK);
     EXPECT_EQ(disabled, "1");
     EXPECT_EQ(shown, "0") << "the one just checked unchecks the other";

@@ -270,8 +270,8 @@ TEST_F(LinkTest, ConnectionLostMidway) {
         {"dropped once, then served", "rule\npath /favicon.ico\ndrop\ntimes 1\n", "https", 0, 0},
         {"404", "rule\npath /favicon.ico\nstatus 404\n", "https", -1, 0},
         {"500", "rule\npath /favicon.ico\nstatus 500\n", "https", -1, 0},
-        {"error reply", "rule\npath /favicon.ico\ntype text/error\nbody DATA0\\nmessage=x\\nDATA2\\n\n", "https",
-         -1, 0},
+        {"error reply", "rule\npath /favicon.ico\ntype text/error\nbody DATA0\\nmessage=x\\nDATA2\\n\n",
+         "https", -1, 0},
         {"nothing listens", "", "", -1, 0},
         {"served", "", "https", 0, 0},
     };

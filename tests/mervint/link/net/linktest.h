@@ -201,7 +201,8 @@ public:
         return point(curproduct, curaddr, product, psize, address, asize);
     }
     void workerscheme(const char*, char* buf, int size) override {
-        std::snprintf(buf, static_cast<std::size_t>(size), "%s", curaddr.rfind("http:", 0) == 0 ? "http" : "https");
+        std::snprintf(buf, static_cast<std::size_t>(size), "%s",
+                      curaddr.rfind("http:", 0) == 0 ? "http" : "https");
     }
     void articleserver(char* buf, int size) override {
         std::snprintf(buf, static_cast<std::size_t>(size), "%s", article.c_str());
@@ -223,7 +224,9 @@ public:
         if (it == folders.end() || !standin::read_file(it->second + "/" + file, bytes)) return 0;
         return standin::md5_hex(bytes) == csum ? 1 : 0;
     }
-    char* mapmd5entry(char* dst, int size, const char* list) override { return mx::link::md5guide(dst, size, list); }
+    char* mapmd5entry(char* dst, int size, const char* list) override {
+        return mx::link::md5guide(dst, size, list);
+    }
 
     // The bracketed value of an option ("-file{x}"), "" when absent.
     static std::string option(const char* line, const std::string& key) {

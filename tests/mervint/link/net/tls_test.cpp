@@ -121,18 +121,36 @@ TEST_F(TlsTest, VerifiedTransferEndsAtWriteErrorTimeOutAndAbort) {
         std::vector<std::string> lines;  // {url} the URL
         int boxes;
     } cases[] = {
-        {"write error: the destination cannot be written", "", "/favicon.ico", true, -1, 0, CURLE_WRITE_ERROR,
-         {linktest::profileline("Profile1", "Direct"), "CURLURL$Error in Downloading {url}", "CURLERR$Error : *"},
+        {"write error: the destination cannot be written",
+         "",
+         "/favicon.ico",
+         true,
+         -1,
+         0,
+         CURLE_WRITE_ERROR,
+         {linktest::profileline("Profile1", "Direct"), "CURLURL$Error in Downloading {url}",
+          "CURLERR$Error : *"},
          0},
-        {"time-out: the reply comes later than the limit", "rule\npath /late\ndelay 4000\n", "/late", false, 1, 0,
+        {"time-out: the reply comes later than the limit",
+         "rule\npath /late\ndelay 4000\n",
+         "/late",
+         false,
+         1,
+         0,
          CURLE_OPERATION_TIMEDOUT,
          {linktest::profileline("Profile1", "Direct"), "CURLURL$Error in Downloading {url}",
-          "CURLERR$Error : Operation timed out*", "HTTPURL$Error in Downloading {url}", "HTTPERR$HTTP Status -99 : "},
+          "CURLERR$Error : Operation timed out*", "HTTPURL$Error in Downloading {url}",
+          "HTTPERR$HTTP Status -99 : "},
          1},
-        {"abort: the progress window's Abort button", "rule\npath /late\ndelay 4000\n", "/late", false, -1, 1,
+        {"abort: the progress window's Abort button",
+         "rule\npath /late\ndelay 4000\n",
+         "/late",
+         false,
+         -1,
+         1,
          CURLE_ABORTED_BY_CALLBACK,
-         {linktest::profileline("Profile1", "Direct"), "CURLURL$Error in Downloading {url}", "CURLERR$Error : *",
-          "HTTPURL$Error in Downloading {url}", "HTTPERR$HTTP Status -99 : "},
+         {linktest::profileline("Profile1", "Direct"), "CURLURL$Error in Downloading {url}",
+          "CURLERR$Error : *", "HTTPURL$Error in Downloading {url}", "HTTPERR$HTTP Status -99 : "},
          0},
     };
     linktest::progresslog window;
@@ -167,7 +185,8 @@ TEST_F(TlsTest, VerifiedTransferEndsAtWriteErrorTimeOutAndAbort) {
         ASSERT_EQ(static_cast<int>(linktest::msgboxes::texts().size()), c.boxes);
         if (c.boxes) {
             EXPECT_EQ(linktest::msgboxes::texts()[0],
-                      "Download Operation timed out!\nPlease increase the Timeout duration in settings and try again.");
+                      "Download Operation timed out!\nPlease increase the Timeout duration in settings and "
+                      "try again.");
         }
         EXPECT_FALSE(exists(to));
         EXPECT_EQ(dl.connlost, 0);

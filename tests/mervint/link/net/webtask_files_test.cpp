@@ -36,16 +36,44 @@ TEST_F(FilesTest, TypeWords) {
         const char* word;
         const char* ext;
     } rows[] = {
-        {"rcs", "zip"},         {"query", "-"},          {"rcslist", "txt"},      {"outqueue", "txt"},
-        {"version", "txt"},     {"uimast", "zip"},       {"genrep", "bz2"},       {"genee", "bz2"},
-        {"pendstatus", "txt"},  {"techchart", "zip"},    {"indchart", "zip"},     {"getmailinginfo", "txt"},
-        {"masters", "bz2"},     {"dozivuv", "bz2"},      {"zanttpt", "bz2"},      {"cbatch", "bz2"},
-        {"zantcht", "bz2"},     {"zantreps", "bz2"},     {"zantsets", "zip"},     {"notify", "bz2"},
-        {"profile", "txt"},     {"usermac", "bz2"},      {"usertpt", "bz2"},      {"ubatch", "bz2"},
-        {"usercht", "bz2"},     {"userreps", "bz2"},     {"usergrp", "bz2"},      {"usersets", "bz2"},
-        {"searcheqowners", "txt"}, {"getcofromcset", "txt"}, {"validateeqowners", "txt"},
-        {"getlastupdtstr", "txt"}, {"validatecmd", "txt"}, {"runchkavl", "txt"}, {"aggchkavbl", "txt"},
-        {"chkavlqtstatus", "txt"}, {"RCS", "zip"},       {"UserSets", "bz2"},
+        {"rcs", "zip"},
+        {"query", "-"},
+        {"rcslist", "txt"},
+        {"outqueue", "txt"},
+        {"version", "txt"},
+        {"uimast", "zip"},
+        {"genrep", "bz2"},
+        {"genee", "bz2"},
+        {"pendstatus", "txt"},
+        {"techchart", "zip"},
+        {"indchart", "zip"},
+        {"getmailinginfo", "txt"},
+        {"masters", "bz2"},
+        {"dozivuv", "bz2"},
+        {"zanttpt", "bz2"},
+        {"cbatch", "bz2"},
+        {"zantcht", "bz2"},
+        {"zantreps", "bz2"},
+        {"zantsets", "zip"},
+        {"notify", "bz2"},
+        {"profile", "txt"},
+        {"usermac", "bz2"},
+        {"usertpt", "bz2"},
+        {"ubatch", "bz2"},
+        {"usercht", "bz2"},
+        {"userreps", "bz2"},
+        {"usergrp", "bz2"},
+        {"usersets", "bz2"},
+        {"searcheqowners", "txt"},
+        {"getcofromcset", "txt"},
+        {"validateeqowners", "txt"},
+        {"getlastupdtstr", "txt"},
+        {"validatecmd", "txt"},
+        {"runchkavl", "txt"},
+        {"aggchkavbl", "txt"},
+        {"chkavlqtstatus", "txt"},
+        {"RCS", "zip"},
+        {"UserSets", "bz2"},
         {"revezov", "bz2"},
     };
     for (const auto& r : rows) {
@@ -86,15 +114,19 @@ TEST_F(FilesTest, TypedDownloads) {
         {"bz2 as text (file)", 1, "masters", "type text/plain\nbody plain", -1, "plain", nullptr},
         {"bz2 as text (rcod)", 2, "genrep", "type text/plain\nbody plain", 0, "plain", nullptr},
         {"bz2 rcod decoded", 2, "genrep", "type application/x-bz2\nbz2\nbody code\\n", 0, "code\n", nullptr},
-        {"bz2 damaged", 0, "masters", "type application/x-bz2\nbody BZh91AY&SYgarbage", -20, nullptr, nullptr},
-        {"bz2 damaged (rcod)", 2, "genee", "type application/x-bz2\nbody BZh91AY&SYgarbage", -20, nullptr, nullptr},
-        {"zip extracted", 0, "techchart", "type application/zip\nzip-member m.txt zipped", 0, nullptr, "m.txt"},
+        {"bz2 damaged", 0, "masters", "type application/x-bz2\nbody BZh91AY&SYgarbage", -20, nullptr,
+         nullptr},
+        {"bz2 damaged (rcod)", 2, "genee", "type application/x-bz2\nbody BZh91AY&SYgarbage", -20, nullptr,
+         nullptr},
+        {"zip extracted", 0, "techchart", "type application/zip\nzip-member m.txt zipped", 0, nullptr,
+         "m.txt"},
         {"zip as text", 0, "techchart", "type text/plain\nbody notzip", -1, "notzip", nullptr},
         {"txt", 0, "profile", "type text/plain\nbody settings", 0, "settings", nullptr},
         {"query: no extension", 0, "query", "type text/plain\nbody q", 0, "q", nullptr},
-        {"error reply", 0, "masters", "type text/error\nbody DATA0\\nmessage=gone\\nDATA2\\n", -1, nullptr, nullptr},
-        {"error reply (rcod)", 2, "genrep", "type text/error\nbody DATA0\\nmessage=gone\\nDATA2\\n", -1, nullptr,
+        {"error reply", 0, "masters", "type text/error\nbody DATA0\\nmessage=gone\\nDATA2\\n", -1, nullptr,
          nullptr},
+        {"error reply (rcod)", 2, "genrep", "type text/error\nbody DATA0\\nmessage=gone\\nDATA2\\n", -1,
+         nullptr, nullptr},
         {"404", 1, "masters", "status 404", -1, nullptr, nullptr},
         {"unknown type", 0, "foo", "", -18, nullptr, nullptr},
     };
@@ -108,7 +140,8 @@ TEST_F(FilesTest, TypedDownloads) {
         if (row.rule[0]) rules(std::string("rule\nfield kall worker\n") + row.rule + "\n");
         const std::string target = out.path() + "\\a.dt";
         int r = -99;
-        if (row.op == 0) r = web->downlfileas(target.c_str(), row.type, "a.dt", row.op ? nullptr : "", nullptr);
+        if (row.op == 0)
+            r = web->downlfileas(target.c_str(), row.type, "a.dt", row.op ? nullptr : "", nullptr);
         if (row.op == 1) r = web->downloadfile(out.path().c_str(), row.type, "a.dt", nullptr);
         if (row.op == 2) r = web->drcodfile(out.path().c_str(), "a.dt", "-cmd{x|y}", row.type);
         EXPECT_EQ(r, row.result);
@@ -129,8 +162,13 @@ TEST_F(FilesTest, TypedDownloads) {
         ASSERT_EQ(got.size(), 1u);
         char ext[8] = "";
         cwebtask::getdwnlfileext(ext, sizeof ext, row.type, nullptr);
-        strings parts{"kall=worker", "work=gd", "loginid=ann", row.op == 2 ? "filename=" : "filename=a.dt",
-                      std::string("type=") + row.type, std::string("ext=") + ext, "uid=U1"};
+        strings parts{"kall=worker",
+                      "work=gd",
+                      "loginid=ann",
+                      row.op == 2 ? "filename=" : "filename=a.dt",
+                      std::string("type=") + row.type,
+                      std::string("ext=") + ext,
+                      "uid=U1"};
         if (row.op == 2) parts.push_back("guide=-cmd{x|y}");
         EXPECT_EQ(webtest::parts(got[0]), parts);
     }
@@ -239,8 +277,8 @@ TEST_F(FilesTest, MastersZip) {
     EXPECT_EQ(mxtest::TempDir::read(copy).compare(0, 2, "PK"), 0);
     EXPECT_STREQ(web->getzipfilelist(), "a.dt|b.dt");
     EXPECT_EQ(webtest::parts(posts().back()),
-              (strings{"kall=worker", "work=gd", "loginid=ann", "filename=", "type=uimast", "ext=zip", "uid=U1",
-                       "guide=masters \"a.dt,b.dt\""}));
+              (strings{"kall=worker", "work=gd", "loginid=ann", "filename=", "type=uimast", "ext=zip",
+                       "uid=U1", "guide=masters \"a.dt,b.dt\""}));
     EXPECT_EQ(web->getfilesinzip("masters~a.dt|masters~gone.dt", nullptr), -1);
     EXPECT_EQ(linktest::msgboxes::texts(), strings{"Unable to find: gone.dt"});
     EXPECT_EQ(web->getfilesinzip("foo~a.dt", nullptr), 0) << "no guide: nothing done";
@@ -255,7 +293,7 @@ TEST_F(FilesTest, MemberOfLastZip) {
         const char* ask;
         int result;
     } rows[] = {
-        {"ab.txt", "b.txt", -1}, {"a.txt|b.txt", "b.txt", 0}, {"a.txt|B.TXT", "b.txt", 0},
+        {"ab.txt", "b.txt", -1},    {"a.txt|b.txt", "b.txt", 0}, {"a.txt|B.TXT", "b.txt", 0},
         {"b.txt.old", "b.txt", -1}, {"x/b.txt", "b.txt", -1},
     };
     for (const auto& row : rows) {

@@ -35,8 +35,10 @@ TEST_F(WebTest, LoginReplies) {
         {"worker with a path", "body DATA0\\nSTATUS=OK\\nworker=evil.test/x\\nDATA2\\n", "pw", 2, "", ""},
         {"worker with a user", "body DATA0\\nSTATUS=OK\\nworker=me@evil.test\\nDATA2\\n", "pw", 2, "", ""},
         {"worker with a blank", "body DATA0\\nSTATUS=OK\\nworker=a b\\nDATA2\\n", "pw", 2, "", ""},
-        {"404", "status 404", "pw", 0, "Failed to connect to Merovanix Servers\n\nTechnical Details :\nURL - '*", ""},
-        {"error reply", "type text/error\nbody DATA0\\nmessage=Server busy\\nDATA2\\n", "pw", 0, "Server busy", ""},
+        {"404", "status 404", "pw", 0,
+         "Failed to connect to Merovanix Servers\n\nTechnical Details :\nURL - '*", ""},
+        {"error reply", "type text/error\nbody DATA0\\nmessage=Server busy\\nDATA2\\n", "pw", 0,
+         "Server busy", ""},
     };
     const std::string stand = "127.0.0.1:" + std::to_string(srv->port("https"));
     for (const auto& row : rows) {
@@ -52,9 +54,9 @@ TEST_F(WebTest, LoginReplies) {
         auto got = posts();
         ASSERT_GE(got.size(), 1u);
         EXPECT_EQ(webtest::parts(got[0]),
-                  (std::vector<std::string>{"kall=receptionist", "work=lg", std::string("builddt=") + cwebtask::builddt(),
-                                            "product=MERVINT", "loginid=ann",
-                                            std::string("password=") + row.password}));
+                  (std::vector<std::string>{"kall=receptionist", "work=lg",
+                                            std::string("builddt=") + cwebtask::builddt(), "product=MERVINT",
+                                            "loginid=ann", std::string("password=") + row.password}));
         if (row.result == 1) {
             EXPECT_STREQ(user->getloginid(), "ann");
             EXPECT_STREQ(user->getpassword(), "pw");
@@ -79,9 +81,9 @@ TEST_F(WebTest, StatusOkInAnyCase) {
         const char* status;  // as the rule writes it (\\x20 a blank)
         const char* value;
         bool ok;
-    } rows[] = {{"OK", "OK", true},          {"ok", "ok", true},           {"Ok", "Ok", true},
-                {"oK", "oK", true},          {"OK\\x20", "OK ", false}, {"\\x20ok", " ok", false},
-                {"OKAY", "OKAY", false},     {"", "", false}};
+    } rows[] = {
+        {"OK", "OK", true},        {"ok", "ok", true},        {"Ok", "Ok", true},      {"oK", "oK", true},
+        {"OK\\x20", "OK ", false}, {"\\x20ok", " ok", false}, {"OKAY", "OKAY", false}, {"", "", false}};
     const std::string worker = "127.0.0.1:" + std::to_string(srv->port("https"));
     out.write("q.que", "DATA0\nQ\nDATA2\n");
     const std::string up = out.write("up.psu", "bytes");
@@ -120,8 +122,8 @@ TEST_F(WebTest, LoginTimeOutEndsAtTheFirstPost) {
     EXPECT_EQ(web->isvaliduser("ann", "pw"), 0);
     EXPECT_EQ(posts().size(), 1u);
     EXPECT_EQ(linktest::msgboxes::texts(),
-              std::vector<std::string>{
-                  "Download Operation timed out!\nPlease increase the Timeout duration in settings and try again."});
+              std::vector<std::string>{"Download Operation timed out!\nPlease increase the Timeout duration "
+                                       "in settings and try again."});
     EXPECT_EQ(webtest::names(tmp.path()), std::vector<std::string>{"cacert.crt"});
 }
 
@@ -131,7 +133,8 @@ TEST_F(WebTest, PasswordsTravelWhole) {
     const std::string log = tmp.file("debug.log");
     const std::string pws[] = {"p|w}x)#]", "abcdefghijklmnopqrstuvwxyz0123"};
     srv.reset();
-    fix.write("users.ini", "[ann]\npassword=" + pws[0] + "\nuid=U1\n[bob]\npassword=" + pws[1] + "\nuid=U2\n");
+    fix.write("users.ini",
+              "[ann]\npassword=" + pws[0] + "\nuid=U1\n[bob]\npassword=" + pws[1] + "\nuid=U2\n");
     srv = std::make_unique<standin::Server>(standin::Options{fix.path(), run.path(), true, {}});
     host.primary = host.fallback = "127.0.0.1:" + std::to_string(srv->port("https"));
     host.cabundle = mxtest::TempDir::read(srv->ca_path());
@@ -186,8 +189,9 @@ TEST_F(WebTest, WorkerReplies) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         srv->clear_rules();
-        rules(std::string("rule\nfield work lgwr\nbody DATA0\\nSTATUS=OK\\nuid=U7\\nworker=127.0.0.1:{https}\\n"
-                          "rstatus=OK\\nmessage=Hi\\nmsgtype=Major Update\\nservertime=2026-01-02 03:04:05\\n") +
+        rules(std::string(
+                  "rule\nfield work lgwr\nbody DATA0\\nSTATUS=OK\\nuid=U7\\nworker=127.0.0.1:{https}\\n"
+                  "rstatus=OK\\nmessage=Hi\\nmsgtype=Major Update\\nservertime=2026-01-02 03:04:05\\n") +
               row.body + "DATA2\\n\n");
         user->setagreeflag(7);
         EXPECT_EQ(web->getworker("lgwr"), row.result);
@@ -289,9 +293,10 @@ TEST_F(WebTest, ReplyNames) {
 
 TEST_F(WebTest, ErrorReplySetsFlagAndMessage) {
     session();
-    rules("rule\nfield type cmdkey\ntype text/error\n"
-          "body DATA0\\nmessage=You have a MULTIPLE LOGIN elsewhere\\nerrtitle=Login\\nuid=U2\\nrstatus=GONE\\n"
-          "servertime=2026-05-06 07:08:09\\nDATA2\\n\n");
+    rules(
+        "rule\nfield type cmdkey\ntype text/error\n"
+        "body DATA0\\nmessage=You have a MULTIPLE LOGIN elsewhere\\nerrtitle=Login\\nuid=U2\\nrstatus=GONE\\n"
+        "servertime=2026-05-06 07:08:09\\nDATA2\\n\n");
     char key[200] = "";
     EXPECT_EQ(web->getcmdkey(key, sizeof key, nullptr), -1);
     EXPECT_EQ(cwebtask::multiplelogin, 1);
@@ -313,7 +318,8 @@ TEST_F(WebTest, ClosedPortComposesTheFailure) {
     EXPECT_EQ(web->getcmdkey(key, sizeof key, nullptr), -1);
     const std::string url = "https://127.0.0.1:1/divuro/bin/sr.php";
     const std::string msg = user->getmessage();
-    const std::string head = "Failed to connect to Merovanix Servers\n\nTechnical Details :\nURL - '" + url + "'\n";
+    const std::string head =
+        "Failed to connect to Merovanix Servers\n\nTechnical Details :\nURL - '" + url + "'\n";
     ASSERT_EQ(msg.compare(0, head.size(), head), 0) << msg;
     const std::string rest = msg.substr(head.size());
     // libcurl's error text and its line end, then the status part.

@@ -30,7 +30,8 @@ TEST_F(QueueTest, SessionFlow) {
     ASSERT_EQ(web->getworker("lgwr"), 1);
     EXPECT_EQ(user->getagreeflag(), 1);
     EXPECT_EQ(web->setclientdata("acc_agreement", nullptr), 0);
-    const std::string q = out.write("qqueue.que", "DATA0\nQueryOne -a{1}\nDATA2\nDATA0\nQueryTwo -b{2}\nDATA2\n");
+    const std::string q =
+        out.write("qqueue.que", "DATA0\nQueryOne -a{1}\nDATA2\nDATA0\nQueryTwo -b{2}\nDATA2\n");
     EXPECT_EQ(web->sendquery(nullptr, 0, out.path().c_str(), "qqueue.que", 0), 0);
     auto queue = srv->brain().queue();
     ASSERT_EQ(queue.size(), 2u);
@@ -60,19 +61,20 @@ TEST_F(QueueTest, SessionFlow) {
 
     auto got = posts();
     ASSERT_EQ(got.size(), 9u);
-    EXPECT_EQ(webtest::parts(got[2]), (strings{"kall=worker", "work=sd", "loginid=ann", "uid=U1", "guide=acc_agreement"}));
+    EXPECT_EQ(webtest::parts(got[2]),
+              (strings{"kall=worker", "work=sd", "loginid=ann", "uid=U1", "guide=acc_agreement"}));
     EXPECT_EQ(webtest::parts(got[3]),
               (strings{"kall=worker", "loginid=ann", "uid=U1", "work=up", "type=query",
                        "filename@qqueue.que=" + mxtest::TempDir::read(q), "guide="}));
-    EXPECT_EQ(webtest::parts(got[4]), (strings{"kall=worker", "work=gd", "loginid=ann", "filename=", "type=cmdkey",
-                                               "ext=txt", "uid=U1", "guide="}));
-    EXPECT_EQ(webtest::parts(got[5]), (strings{"kall=worker", "work=gd", "loginid=ann", "filename=alloutqf",
-                                               "type=alloutqf", "ext=zip", "uid=U1",
-                                               "guide=-cmdkey[0]~-aggcmdkey[0]"}));
+    EXPECT_EQ(webtest::parts(got[4]), (strings{"kall=worker", "work=gd", "loginid=ann",
+                                               "filename=", "type=cmdkey", "ext=txt", "uid=U1", "guide="}));
+    EXPECT_EQ(webtest::parts(got[5]),
+              (strings{"kall=worker", "work=gd", "loginid=ann", "filename=alloutqf", "type=alloutqf",
+                       "ext=zip", "uid=U1", "guide=-cmdkey[0]~-aggcmdkey[0]"}));
     EXPECT_EQ(webtest::parts(got[6]),
               (strings{"kall=worker", "work=sd", "loginid=ann", "uid=U1", "guide=-cmdkey[" + last + "]"}));
-    EXPECT_EQ(webtest::parts(got[8]), (strings{"kall=worker", "work=gd", "loginid=ann", "filename=r1", "type=rcs",
-                                               "ext=zip", "uid=U1"}));
+    EXPECT_EQ(webtest::parts(got[8]), (strings{"kall=worker", "work=gd", "loginid=ann", "filename=r1",
+                                               "type=rcs", "ext=zip", "uid=U1"}));
     EXPECT_EQ(got[8].listener, "https");
     EXPECT_EQ(replyfiles(tmp.path()), strings{});
 }
@@ -110,9 +112,9 @@ TEST_F(QueueTest, AcknowledgementReplies) {
         EXPECT_EQ(web->setclientdata("1", "5", "aggcmdkey"), row.clientdata);
         auto got = posts();
         ASSERT_EQ(got.size(), 4u);
-        EXPECT_EQ(webtest::parts(got[1]), (strings{"kall=worker", "loginid=ann", "uid=U1", "work=up",
-                                                   "type=usersets", "filename@up.psu=bytes",
-                                                   "guide=usersets/f1/up.psu"}));
+        EXPECT_EQ(webtest::parts(got[1]),
+                  (strings{"kall=worker", "loginid=ann", "uid=U1", "work=up", "type=usersets",
+                           "filename@up.psu=bytes", "guide=usersets/f1/up.psu"}));
         EXPECT_EQ(webtest::parts(got[2]), (strings{"kall=worker", "work=sd", "loginid=ann", "type=avabrt",
                                                    "uid=U1", "guide=-abort"}));
         EXPECT_EQ(webtest::parts(got[3]),
@@ -154,8 +156,9 @@ TEST_F(QueueTest, CommandKeyAndPendingReplies) {
         auto got = posts();
         ASSERT_EQ(got.size(), 2u);
         EXPECT_EQ(got[0].field("type"), "aggcmdkey");
-        EXPECT_EQ(webtest::parts(got[1]), (strings{"kall=worker", "work=gd", "loginid=ann", "filename=",
-                                                   "type=pendstatus", "ext=txt", "uid=U1", "guide=UserSetsCmd"}));
+        EXPECT_EQ(webtest::parts(got[1]),
+                  (strings{"kall=worker", "work=gd", "loginid=ann", "filename=", "type=pendstatus", "ext=txt",
+                           "uid=U1", "guide=UserSetsCmd"}));
         EXPECT_EQ(leftovers(), strings{});
     }
 }
@@ -189,9 +192,9 @@ TEST_F(QueueTest, ResultsAndQueueFiles) {
     const std::string ks = std::to_string(k);
     EXPECT_EQ(web->downloadq(ks.c_str(), 1, out.file("pend.txt").c_str()), 0);
     EXPECT_NE(mxtest::TempDir::read(out.file("pend.txt")).find("QueryThree"), std::string::npos);
-    EXPECT_EQ(webtest::parts(posts().back()), (strings{"kall=worker", "work=gd", "loginid=ann",
-                                                       "filename=pendnoutq.txt", "type=pendnoutq", "ext=txt",
-                                                       "uid=U1", "guide=-cmdkey[" + ks + "]"}));
+    EXPECT_EQ(webtest::parts(posts().back()),
+              (strings{"kall=worker", "work=gd", "loginid=ann", "filename=pendnoutq.txt", "type=pendnoutq",
+                       "ext=txt", "uid=U1", "guide=-cmdkey[" + ks + "]"}));
     EXPECT_EQ(webtest::names(out.path()), (strings{"hist.txt", "pend.txt"}));
 
     // The finished record by key comes as a zip of outq.txt, extracted into
@@ -200,9 +203,9 @@ TEST_F(QueueTest, ResultsAndQueueFiles) {
     ::unlink(tmp.file("outq.txt").c_str());
     EXPECT_EQ(web->downloadq(ks.c_str(), 0, out.file("unused.zip").c_str()), 0);
     EXPECT_NE(mxtest::TempDir::read(tmp.file("outq.txt")).find("QueryThree"), std::string::npos);
-    EXPECT_EQ(webtest::parts(posts().back()), (strings{"kall=worker", "work=gd", "loginid=ann",
-                                                       "filename=outq.txt", "type=outqf", "ext=zip", "uid=U1",
-                                                       "guide=-cmdkey[" + ks + "]"}));
+    EXPECT_EQ(webtest::parts(posts().back()),
+              (strings{"kall=worker", "work=gd", "loginid=ann", "filename=outq.txt", "type=outqf", "ext=zip",
+                       "uid=U1", "guide=-cmdkey[" + ks + "]"}));
     ::unlink(tmp.file("outq.txt").c_str());
     for (auto& n : leftovers()) EXPECT_TRUE(n == "r1.f" || n == "r1.v") << n;
 }
@@ -240,9 +243,9 @@ TEST_F(QueueTest, Md5Information) {
     session();
     const std::string md5 = out.file("md5.txt");
     EXPECT_EQ(web->getmd5infile(md5.c_str(), "masters~a.dt|masters~gone.dt|masters~zz.dt|foo~b.dt", 1), -1);
-    EXPECT_EQ(webtest::parts(posts().back()), (strings{"kall=worker", "work=gd", "loginid=ann", "filename=",
-                                                       "type=version", "ext=txt", "uid=U1",
-                                                       "guide=masters \"a.dt,gone.dt,zz.dt\""}));
+    EXPECT_EQ(webtest::parts(posts().back()),
+              (strings{"kall=worker", "work=gd", "loginid=ann", "filename=", "type=version", "ext=txt",
+                       "uid=U1", "guide=masters \"a.dt,gone.dt,zz.dt\""}));
     EXPECT_EQ(linktest::msgboxes::texts(),
               strings{"Unable to download following files as they do not exist:\ngone.dt,zz.dt"});
     EXPECT_EQ(web->getmd5infile(md5.c_str(), "foo~a.dt", 0), -1) << "nothing known: no file";

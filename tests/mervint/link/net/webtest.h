@@ -32,7 +32,8 @@ inline std::vector<std::string> parts(const standin::Recorded& r) {
 
 // A zip written by libzip: members in order (name, bytes); a name ending in
 // "@" is a symbolic link to the bytes.
-inline std::string zipbytes(const mxtest::TempDir& dir, const std::vector<std::pair<std::string, std::string>>& members) {
+inline std::string zipbytes(const mxtest::TempDir& dir,
+                            const std::vector<std::pair<std::string, std::string>>& members) {
     const std::string path = dir.file("made.zip");
     int err = 0;
     zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
@@ -44,7 +45,8 @@ inline std::string zipbytes(const mxtest::TempDir& dir, const std::vector<std::p
         const zip_int64_t i = zip_file_add(za, n.c_str(), src, ZIP_FL_ENC_RAW);
         // Empty members are stored: a deflater per member makes a zip of
         // thousands of them slow to write.
-        if (i >= 0 && bytes.empty()) zip_set_file_compression(za, static_cast<zip_uint64_t>(i), ZIP_CM_STORE, 0);
+        if (i >= 0 && bytes.empty())
+            zip_set_file_compression(za, static_cast<zip_uint64_t>(i), ZIP_CM_STORE, 0);
         if (i >= 0 && link)
             zip_file_set_external_attributes(za, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX,
                                              static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
@@ -79,8 +81,9 @@ protected:
     std::unique_ptr<cdownloader> dl;
     std::unique_ptr<cuser> user;
     std::unique_ptr<cwebtask> web;
-    std::string users = "[ann]\npassword=pw\nuid=U1\naddprd=1|2\naboutus=About Ann\nmessage=Welcome\n"
-                        "errtitle=Hello\nmsgtype=Minor\nhas_agree_lisc= y \nagree_pdf_url= http://x/terms.pdf \n";
+    std::string users =
+        "[ann]\npassword=pw\nuid=U1\naddprd=1|2\naboutus=About Ann\nmessage=Welcome\n"
+        "errtitle=Hello\nmsgtype=Minor\nhas_agree_lisc= y \nagree_pdf_url= http://x/terms.pdf \n";
 
     // Adds files to the fixture folder before the server starts.
     virtual void fixture() {}

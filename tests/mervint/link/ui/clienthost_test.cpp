@@ -69,8 +69,8 @@ TEST_F(ClientHost, CaBundleTakesTheDeploymentsCaFile) {
     EXPECT_EQ(uitest::filemode(path), 0600);
     winisettext("Connections", "Verify_Peer", "1");
     const std::string dest = run.file("icon.ico");
-    EXPECT_EQ(getdownloader().download(dest.c_str(), (srv->url("https") + "/favicon.ico").c_str(), nullptr, ignore,
-                                       nullptr, 0),
+    EXPECT_EQ(getdownloader().download(dest.c_str(), (srv->url("https") + "/favicon.ico").c_str(), nullptr,
+                                       ignore, nullptr, 0),
               0);
     EXPECT_TRUE(uitest::exists(dest));
 }
@@ -87,7 +87,8 @@ TEST_F(ClientHost, UnusableCaFileIsSkipped) {
         ASSERT_EQ(getclienthost().ensurecafile(path.c_str()), 0) << extra;
         EXPECT_EQ(mxtest::TempDir::read(path), bundle()) << extra;
         EXPECT_EQ(uitest::filemode(path), 0600);
-        EXPECT_NE(mxtest::TempDir::read(log).find("CAFile " + extra + " skipped"), std::string::npos) << extra;
+        EXPECT_NE(mxtest::TempDir::read(log).find("CAFile " + extra + " skipped"), std::string::npos)
+            << extra;
     }
 }
 

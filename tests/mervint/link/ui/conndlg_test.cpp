@@ -14,13 +14,14 @@
 
 namespace {
 
-using mx::modal_kind;
 using dlgtest::enabled;
 using dlgtest::text_of;
 using dlgtest::visible;
+using mx::modal_kind;
 using uitest::setting;
 
-constexpr const char* knotdefinedform = "-type{Not Defined} -ip{} -port{0} -script{} -auth{0} -proxyauthtype{}";
+constexpr const char* knotdefinedform =
+    "-type{Not Defined} -ip{} -port{0} -script{} -auth{0} -proxyauthtype{}";
 
 std::vector<std::string> loglines(HWND w) {
     std::vector<std::string> out;
@@ -61,21 +62,22 @@ std::string storemember(const char* path, const char* key) {
 class ConnDialog : public uitest::LinkUi {
 protected:
     // Runs the dialog; drive acts in its loop; the modal result.
-    INT_PTR runwith(cconndlg& dlg, std::function<void(HWND)> drive, std::initializer_list<mxtest::expect> more = {}) {
+    INT_PTR runwith(cconndlg& dlg, std::function<void(HWND)> drive,
+                    std::initializer_list<mxtest::expect> more = {}) {
         std::vector<mxtest::expect> script{{modal_kind::dialog, "", "", mxtest::run(drive), cconndlg::IDD}};
         script.insert(script.end(), more.begin(), more.end());
         return runscript(dlg, script);
     }
     INT_PTR runscript(cconndlg& dlg, const std::vector<mxtest::expect>& script) {
         switch (script.size()) {
-            case 1: {
-                mxtest::responder r({script[0]});
-                return dlg.DoModal();
-            }
-            default: {
-                mxtest::responder r({script[0], script[1]});
-                return dlg.DoModal();
-            }
+        case 1: {
+            mxtest::responder r({script[0]});
+            return dlg.DoModal();
+        }
+        default: {
+            mxtest::responder r({script[0], script[1]});
+            return dlg.DoModal();
+        }
         }
     }
     void failingprobe() {
@@ -95,14 +97,14 @@ TEST_F(ConnDialog, BothNotDefinedAsksAndSendsNothing) {
     startserver();
     winisettext("Connections", "Profile1", "-type{Not Defined}");
     cconndlg dlg(0);
-    const INT_PTR rc = runwith(
-        dlg,
-        [&](HWND w) {
-            mxtest::click(w, cconndlg::ktest);
-            EXPECT_FALSE(enabled(w, cconndlg::kcontinue));
-            mxtest::click(w, cconndlg::kcancel);
-        },
-        {{modal_kind::message_box, "", "Please Define Atleast One Connection Profile", mxtest::answer(IDOK)}});
+    const INT_PTR rc = runwith(dlg,
+                               [&](HWND w) {
+                                   mxtest::click(w, cconndlg::ktest);
+                                   EXPECT_FALSE(enabled(w, cconndlg::kcontinue));
+                                   mxtest::click(w, cconndlg::kcancel);
+                               },
+                               {{modal_kind::message_box, "", "Please Define Atleast One Connection Profile",
+                                 mxtest::answer(IDOK)}});
     EXPECT_EQ(rc, IDCANCEL);
     EXPECT_EQ(setting("Connections", "Profile1"), "-type{Not Defined}");
     EXPECT_EQ(setting("Connections", "Profile2"), "-type{Not Defined}");
@@ -139,7 +141,8 @@ TEST_F(ConnDialog, DirectProfileWorksAndLocksThePages) {
         mxtest::press_key(w, VK_RETURN);
     });
     EXPECT_EQ(rc, IDOK);
-    EXPECT_EQ(setting("Connections", "Profile1"), "-type{Direct} -ip{} -port{0} -script{} -auth{0} -proxyauthtype{}");
+    EXPECT_EQ(setting("Connections", "Profile1"),
+              "-type{Direct} -ip{} -port{0} -script{} -auth{0} -proxyauthtype{}");
     EXPECT_EQ(setting("Connections", "Profile2"), knotdefinedform);
     EXPECT_GE(requests("https"), 1);
 }
@@ -157,8 +160,8 @@ TEST_F(ConnDialog, AuthenticatedThroughDigestProxy) {
         EXPECT_EQ(dlg.success(), 1);
         mxtest::click(w, cconndlg::kcontinue);
     });
-    EXPECT_EQ(setting("Connections", "Profile1"),
-              "-type{Authenticated} -ip{127.0.0.1} -port{" + port + "} -script{} -auth{0} -proxyauthtype{DIGEST}");
+    EXPECT_EQ(setting("Connections", "Profile1"), "-type{Authenticated} -ip{127.0.0.1} -port{" + port +
+                                                      "} -script{} -auth{0} -proxyauthtype{DIGEST}");
     EXPECT_EQ(uitest::filemode(glob.uproxylog), 0600);
     EXPECT_EQ(storemember(glob.uproxylog, "uusername"), "puser");
     EXPECT_EQ(storemember(glob.uproxylog, "savecheck"), "check");
@@ -206,10 +209,10 @@ TEST_F(ConnDialog, FailedTestsMarkTheCaption) {
         EXPECT_TRUE(haslog(w, "Please enter the correct connection settings"));
         mxtest::click(w, cconndlg::kcancel);
     });
-    EXPECT_EQ(captions, (std::vector<std::string>{"Try Again ! HTTP Connection Settings",
-                                                  "Try Again !! HTTP Connection Settings",
-                                                  "Try Again !!! HTTP Connection Settings",
-                                                  "Try Again !!! HTTP Connection Settings"}));
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{
+                  "Try Again ! HTTP Connection Settings", "Try Again !! HTTP Connection Settings",
+                  "Try Again !!! HTTP Connection Settings", "Try Again !!! HTTP Connection Settings"}));
     EXPECT_EQ(dlg.failedtests(), 4);
 }
 
@@ -218,7 +221,8 @@ TEST_F(ConnDialog, StartupModeOffersExit) {
     const INT_PTR rc = runwith(dlg, [&](HWND w) {
         EXPECT_TRUE(visible(w, cconndlg::kexit));
         EXPECT_FALSE(visible(w, cconndlg::kcancel));
-        EXPECT_NE(text_of(w, cconndlg::kmessage).find("Merovanix was unable to access the Internet"), std::string::npos);
+        EXPECT_NE(text_of(w, cconndlg::kmessage).find("Merovanix was unable to access the Internet"),
+                  std::string::npos);
         mxtest::click(w, cconndlg::kexit);
     });
     EXPECT_EQ(rc, IDCANCEL);
@@ -260,7 +264,8 @@ TEST_F(ConnDialog, SingleProfileWritesOnlyItsOwn) {
         mxtest::click(w, cconndlg::kcontinue);
     });
     EXPECT_EQ(rc, IDOK);
-    const std::string want = "-type{Authenticated} -ip{127.0.0.1} -port{" + port + "} -script{} -auth{0} -proxyauthtype{BASIC}";
+    const std::string want =
+        "-type{Authenticated} -ip{127.0.0.1} -port{" + port + "} -script{} -auth{0} -proxyauthtype{BASIC}";
     EXPECT_EQ(setting("Connections", "Profile2"), want);
     EXPECT_EQ(setting("Connections", "Profile1"), "-type{Direct}");
     char back[2000] = "";

@@ -101,7 +101,8 @@ TEST_F(ProfilePage, SettingsTextByType) {
          "-type{Auto-Config Script} -ip{} -port{} -script{http://cfg/p.pac} -auth{1} -proxyauthtype{NTLM} "
          "-uname{u1} -upass{p w}"},
         {4, false,
-         "-type{Auto-Config Script} -ip{} -port{} -script{http://cfg/p.pac} -auth{0} -proxyauthtype{} -uname{} "
+         "-type{Auto-Config Script} -ip{} -port{} -script{http://cfg/p.pac} -auth{0} -proxyauthtype{} "
+         "-uname{} "
          "-upass{}"},
     };
     set(cconsetdlg::khost, "proxy.lan");
@@ -156,9 +157,10 @@ TEST_F(ProfilePage, LoadKeepsTheMethod) {
     winisettext("Connections", "Profile1",
                 "-type{Authenticated} -ip{10.1.2.3} -port{8080} -script{} -auth{0} -proxyauthtype{NTLM}");
     open();
-    EXPECT_EQ(settings(),
-              "-type{Authenticated} -ip{10.1.2.3} -port{8080} -script{} -auth{} -proxyauthtype{NTLM} -uname{carol} "
-              "-upass{s3cret}");
+    EXPECT_EQ(
+        settings(),
+        "-type{Authenticated} -ip{10.1.2.3} -port{8080} -script{} -auth{} -proxyauthtype{NTLM} -uname{carol} "
+        "-upass{s3cret}");
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(page->m_hWnd, cconsetdlg::kmethod)));
     EXPECT_EQ(page->loadprofile("NoSuchProfile"), -1);
 }

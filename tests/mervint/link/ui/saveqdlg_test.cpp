@@ -13,7 +13,8 @@ namespace {
 
 using mx::modal_kind;
 
-constexpr const char* ksource = "DATA0\nQueryOne a\nDATA2\n data0 \nQueryTwo b\n DATA2\nDATA0\nQueryThree c\nDATA2\n";
+constexpr const char* ksource =
+    "DATA0\nQueryOne a\nDATA2\n data0 \nQueryTwo b\n DATA2\nDATA0\nQueryThree c\nDATA2\n";
 
 HWND closewnd = nullptr;
 void closelater(HWND, UINT, UINT_PTR id, DWORD) {
@@ -43,7 +44,9 @@ protected:
                 if (const auto* p = r.part("filename")) out.push_back(p->data);
         return out;
     }
-    static std::string cell(csaveqdlg& d, int row, int col) { return d.grid().GetValueRowCol(row, col).GetString(); }
+    static std::string cell(csaveqdlg& d, int row, int col) {
+        return d.grid().GetValueRowCol(row, col).GetString();
+    }
     static void tick(csaveqdlg& d, int row) { d.grid().SetValueRange(CGXRange(row, 2), "1"); }
 };
 
@@ -74,7 +77,8 @@ TEST_F(SendQueries, TickedCommandsGoLastFirst) {
 // says so and keeps the dialog; the close box then cancels.
 TEST_F(SendQueries, RefusedSendKeepsTheSource) {
     std::string err;
-    ASSERT_TRUE(srv->add_rules_text("rule\nfield work up\nbody DATA0\\nSTATUS=FAILED\\nDATA2\\n\n", &err)) << err;
+    ASSERT_TRUE(srv->add_rules_text("rule\nfield work up\nbody DATA0\\nSTATUS=FAILED\\nDATA2\\n\n", &err))
+        << err;
     csaveqdlg dlg(source.c_str());
     mxtest::responder r(
         {{modal_kind::dialog, "SAVE QURIES", "", mxtest::run([&](HWND w) {
@@ -92,12 +96,13 @@ TEST_F(SendQueries, RefusedSendKeepsTheSource) {
 
 TEST_F(SendQueries, NothingTickedWarns) {
     csaveqdlg dlg(source.c_str());
-    mxtest::responder r({{modal_kind::dialog, "SAVE QURIES", "", mxtest::run([&](HWND w) {
-                              mxtest::click(w, csaveqdlg::ksend);
-                              mxtest::close_box(w);
-                          }),
-                          csaveqdlg::IDD},
-                         {modal_kind::message_box, "Warning", "Please Select Query to send", mxtest::answer(IDOK)}});
+    mxtest::responder r(
+        {{modal_kind::dialog, "SAVE QURIES", "", mxtest::run([&](HWND w) {
+              mxtest::click(w, csaveqdlg::ksend);
+              mxtest::close_box(w);
+          }),
+          csaveqdlg::IDD},
+         {modal_kind::message_box, "Warning", "Please Select Query to send", mxtest::answer(IDOK)}});
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_TRUE(sent().empty());
 }

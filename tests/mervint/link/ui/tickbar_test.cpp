@@ -16,11 +16,13 @@ namespace {
 
 const std::string khead = "<html>\n <head>\n  <title>Ticker Page</title>\n </head>\n";
 const std::string kbody =
-    "   <div onmousedown='return false;' onselectstart='return false;' oncontextmenu='return false;'>\n    <b>\n";
+    "   <div onmousedown='return false;' onselectstart='return false;' oncontextmenu='return false;'>\n    "
+    "<b>\n";
 const std::string ktail = "    </b>\n   </div>\n  </marquee>\n </body>\n</html>\n";
 std::string slide(const std::string& colour) {
     return "  <marquee style= 'font-family:Times New Roman; color:" + colour +
-           "; font-size:15px; position:relative; top: -15px; left: -10px;' height= 18 direction= 'up' behavior= "
+           "; font-size:15px; position:relative; top: -15px; left: -10px;' height= 18 direction= 'up' "
+           "behavior= "
            "'slide' scrolldelay=10 scrollamount=2>\n";
 }
 std::string scroll(const std::string& colour) {
@@ -54,7 +56,8 @@ protected:
         LinkUi::TearDown();
     }
     void open() {
-        ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 900, 24), nullptr, 0));
+        ASSERT_TRUE(
+            frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 900, 24), nullptr, 0));
         bar = std::make_unique<ctickbardlg>(&frame);
         ASSERT_TRUE(bar->Create(ctickbardlg::IDD, &frame));
         EXPECT_EQ(ctickbardlg::current(), bar.get());
@@ -73,7 +76,8 @@ protected:
 TEST_F(TickerBar, PagesAgainstGoldenText) {
     const std::string def =
         "    To seek clarification on content and operations, visit \n"
-        "     <a href= 'https://www.merovanix.example/home?a=1&amp;b=2' target= '_blank' style= 'color: #E0FFFF'>"
+        "     <a href= 'https://www.merovanix.example/home?a=1&amp;b=2' target= '_blank' style= 'color: "
+        "#E0FFFF'>"
         "https://www.merovanix.example/home?a=1&amp;b=2</a>\n";
     struct row {
         const char* message;
@@ -81,13 +85,16 @@ TEST_F(TickerBar, PagesAgainstGoldenText) {
         const char* fg;
         std::string want;
     } rows[] = {
-        {"Markets open", "GREEN", "#505CD3", khead + body("GREEN") + slide("#505CD3") + kbody + "    Markets open\n" + ktail},
-        {"Markets open", nullptr, "", khead + body("#657383") + slide("white") + kbody + "    Markets open\n" + ktail},
+        {"Markets open", "GREEN", "#505CD3",
+         khead + body("GREEN") + slide("#505CD3") + kbody + "    Markets open\n" + ktail},
+        {"Markets open", nullptr, "",
+         khead + body("#657383") + slide("white") + kbody + "    Markets open\n" + ktail},
         {nullptr, nullptr, nullptr, khead + body("#657383") + scroll("white") + kbody + def + ktail},
         {"", "RED", "BLACK", khead + body("RED") + scroll("BLACK") + kbody + def + ktail},
         // Markup in a message is text; colours that are not plain names fall back.
         {"<b>M&M</b> \"Ltd\"", "red' onload='x", "#1234567890123456789012",
-         khead + body("#657383") + slide("white") + kbody + "    &lt;b&gt;M&amp;M&lt;/b&gt; &quot;Ltd&quot;\n" + ktail},
+         khead + body("#657383") + slide("white") + kbody +
+             "    &lt;b&gt;M&amp;M&lt;/b&gt; &quot;Ltd&quot;\n" + ktail},
     };
     for (const row& r : rows) {
         const std::string path = work.file("page.html");
@@ -125,7 +132,8 @@ TEST_F(TickerBar, StandingMessagesAndRotation) {
         const std::size_t at = page.find("    <b>\n    ");
         shown.push_back(page.substr(at + 12, page.find('\n', at + 12) - at - 12));
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"Three", "One", "One", "To seek clarification on content and operations, visit "}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Three", "One", "One",
+                                               "To seek clarification on content and operations, visit "}));
     EXPECT_EQ(bar->rotation(), 0);
     EXPECT_EQ(tickerpage(), ticker);
 }

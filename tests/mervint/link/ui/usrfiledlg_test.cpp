@@ -32,9 +32,9 @@ std::string getitem(HWND w, int id) {
     return buf;
 }
 
-
 constexpr const char* kfoldermsg =
-    "Naming a folder should only begin with a letter.\nUsage of special characters is not allowed.\nA folder can "
+    "Naming a folder should only begin with a letter.\nUsage of special characters is not allowed.\nA folder "
+    "can "
     "only be named using letters / numbers.";
 constexpr const char* kuploadmsg =
     "A filename should only begin with a letter.\nA filename can only contain letters / numbers.";
@@ -126,7 +126,8 @@ protected:
     static void command(HWND w, UINT id) { ::SendMessageA(w, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
     static std::string paths(const cusrfiledlg& d) {
         std::string out;
-        for (const auto& e : d.entries()) out += e.path() + "~" + std::to_string(e.fmark) + std::to_string(e.lmark) + ";";
+        for (const auto& e : d.entries())
+            out += e.path() + "~" + std::to_string(e.fmark) + std::to_string(e.lmark) + ";";
         return out;
     }
     // Runs a dialog: the listing loaded at once, then drive.
@@ -193,9 +194,11 @@ TEST_F(UserFiles, SaveRefusals) {
                     mxtest::close_box(w);
                 }),
          {modal_kind::message_box, "",
-          "'.txt' extension is not allowed. To save this file, please specify extension as '.psu'.", answer(IDOK)},
+          "'.txt' extension is not allowed. To save this file, please specify extension as '.psu'.",
+          answer(IDOK)},
          {modal_kind::message_box, "", "Please specify filename to save.", answer(IDOK)},
-         {modal_kind::message_box, "", "This a.psu file already exist.\nDo you want to replace it?", answer(IDNO)}});
+         {modal_kind::message_box, "", "This a.psu file already exist.\nDo you want to replace it?",
+          answer(IDNO)}});
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
@@ -212,13 +215,15 @@ TEST_F(UserFiles, SplitSaveMakesTheFolderAndParts) {
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_STREQ(dlg.getpath(), "usersets/f1/q");
     const std::string all = paths(dlg);
-    EXPECT_NE(all.find("usersets/f1/q~00;usersets/f1/q/q001.psu~01;usersets/f1/q/q002.psu~01;usersets/f1/q/q003.psu~01;"),
+    EXPECT_NE(all.find("usersets/f1/q~00;usersets/f1/q/q001.psu~01;usersets/f1/q/q002.psu~01;usersets/f1/q/"
+                       "q003.psu~01;"),
               std::string::npos)
         << all;
 }
 
 TEST_F(UserFiles, LoadMakesAKeyedContainer) {
-    cusrfiledlg dlg("Load File", (tmp + "/ubatch.lst").c_str(), "ubatch", "|UserBatch Files (*.bt)", "batch", 1, 0);
+    cusrfiledlg dlg("Load File", (tmp + "/ubatch.lst").c_str(), "ubatch", "|UserBatch Files (*.bt)", "batch",
+                    1, 0);
     mxtest::responder r({opened(dlg, [&](HWND w) {
         const int at = row(dlg, "b1.bt");
         EXPECT_EQ(getitem(w, cusrfiledlg::kpath), "ubatch/b1.bt");
@@ -233,8 +238,8 @@ TEST_F(UserFiles, LoadMakesAKeyedContainer) {
 }
 
 TEST_F(UserFiles, ExecuteWithPathOnlyDownloadsNothing) {
-    cusrfiledlg dlg("Execute", (tmp + "/ubatch.lst").c_str(), "ubatch", "|UserBatch Files (*.bt)", "batch", 1, 1,
-                    nullptr, "Select file for batch execution");
+    cusrfiledlg dlg("Execute", (tmp + "/ubatch.lst").c_str(), "ubatch", "|UserBatch Files (*.bt)", "batch", 1,
+                    1, nullptr, "Select file for batch execution");
     mxtest::responder r({opened(dlg, [&](HWND w) {
         char caption[100] = "";
         ::GetWindowTextA(w, caption, 100);
@@ -249,7 +254,8 @@ TEST_F(UserFiles, ExecuteWithPathOnlyDownloadsNothing) {
 
 TEST_F(UserFiles, DownloadButtonSavesWhereAnswered) {
     const std::string target = work.file("mine.bt");
-    cusrfiledlg dlg("Download", (tmp + "/ubatch.lst").c_str(), "ubatch", "|UserBatch Files (*.bt)", "batch", 1, 0);
+    cusrfiledlg dlg("Download", (tmp + "/ubatch.lst").c_str(), "ubatch", "|UserBatch Files (*.bt)", "batch",
+                    1, 0);
     mxtest::responder r({opened(dlg,
                                 [&](HWND w) {
                                     setitem(w, cusrfiledlg::kpath, "ubatch/b1.bt");
@@ -279,15 +285,15 @@ TEST_F(UserFiles, UploadFromAFolderWithCapitals) {
     }
     cusrfiledlg dlg("Upload", listing.c_str(), "usersets", "|User Set Files (*.psu)", "", 1, 0);
     dlg.setoptions("T_USRVER|L_DNSRVER");
-    mxtest::responder r(
-        {{modal_kind::file_dialog, "Select File to Upload", "", file(local)},
-         opened(dlg,
-                [&](HWND w) {
-                    EXPECT_EQ(getitem(w, cusrfiledlg::kupfile), local);
-                    select(dlg, "usersets/f2");
-                    mxtest::click(w, cusrfiledlg::kupload);
-                }),
-         {modal_kind::message_box, "", "File 'q1.psu' successfully uploaded to 'usersets/f2'.", answer(IDOK)}});
+    mxtest::responder r({{modal_kind::file_dialog, "Select File to Upload", "", file(local)},
+                         opened(dlg,
+                                [&](HWND w) {
+                                    EXPECT_EQ(getitem(w, cusrfiledlg::kupfile), local);
+                                    select(dlg, "usersets/f2");
+                                    mxtest::click(w, cusrfiledlg::kupload);
+                                }),
+                         {modal_kind::message_box, "",
+                          "File 'q1.psu' successfully uploaded to 'usersets/f2'.", answer(IDOK)}});
     EXPECT_EQ(dlg.pickupload(), 0);
     EXPECT_EQ(mxtest::TempDir::read(run.file("userfiles/usersets/f2/q1.psu")), "set q1 bytes");
     EXPECT_EQ(posts("guide", "usersets/f2/q1.psu"), 1);
@@ -333,17 +339,19 @@ TEST_F(UserFiles, CancelledPickRunsNoDialog) {
 TEST_F(UserFiles, ListingEntryThatIsNoPlainNameIsRefused) {
     srv->brain().set_pending("UserSetsCmd", true);
     work.write("tmp/ubatch.lst", "ubatch\nubatch/..\n../x.bt");
-    cusrfiledlg dlg("Load File", (tmp + "/ubatch.lst").c_str(), "ubatch", "|UserBatch Files (*.bt)", "batch", 0, 0);
-    mxtest::responder r({opened(dlg,
-                                [&](HWND w) {
-                                    setitem(w, cusrfiledlg::kpath, "ubatch/..");
-                                    mxtest::click(w, cusrfiledlg::kload);
-                                    setitem(w, cusrfiledlg::kpath, "../x.bt");
-                                    mxtest::click(w, cusrfiledlg::kload);
-                                    mxtest::close_box(w);
-                                }),
-                         {modal_kind::message_box, "", "Failed to download " + tmp + "\\.. file.", answer(IDOK)},
-                         {modal_kind::message_box, "", "Failed to download " + tmp + "\\x.bt file.", answer(IDOK)}});
+    cusrfiledlg dlg("Load File", (tmp + "/ubatch.lst").c_str(), "ubatch", "|UserBatch Files (*.bt)", "batch",
+                    0, 0);
+    mxtest::responder r(
+        {opened(dlg,
+                [&](HWND w) {
+                    setitem(w, cusrfiledlg::kpath, "ubatch/..");
+                    mxtest::click(w, cusrfiledlg::kload);
+                    setitem(w, cusrfiledlg::kpath, "../x.bt");
+                    mxtest::click(w, cusrfiledlg::kload);
+                    mxtest::close_box(w);
+                }),
+         {modal_kind::message_box, "", "Failed to download " + tmp + "\\.. file.", answer(IDOK)},
+         {modal_kind::message_box, "", "Failed to download " + tmp + "\\x.bt file.", answer(IDOK)}});
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(posts("work", "gd") - posts("type", "pendstatus"), 0);
 }
@@ -351,7 +359,8 @@ TEST_F(UserFiles, ListingEntryThatIsNoPlainNameIsRefused) {
 TEST_F(UserFiles, PendingStatusUsesTheLocalListing) {
     srv->brain().set_pending("UserSetsCmd", true);
     work.write("tmp/ubatch.lst", "status= pending\nubatch~0~0\nubatch/local~0~0");
-    cusrfiledlg dlg("Load File", (tmp + "/ubatch.lst").c_str(), "ubatch", "|UserBatch Files (*.bt)", "batch", 0, 0);
+    cusrfiledlg dlg("Load File", (tmp + "/ubatch.lst").c_str(), "ubatch", "|UserBatch Files (*.bt)", "batch",
+                    0, 0);
     mxtest::responder r({opened(dlg, [&](HWND w) {
         EXPECT_NE(dlg.tree().finditem("ubatch/local", 1), nullptr);
         EXPECT_EQ(dlg.pending(), "pending");
@@ -370,8 +379,8 @@ TEST_F(UserFiles, FailedListingClosesAndDeletesTheFile) {
     cusrfiledlg dlg("Save File", listing.c_str(), "usersets", "|Userset Files (*.psu)", "set", 1, 0);
     mxtest::responder r(
         {{modal_kind::dialog, "", "", mxtest::run([](HWND) {}), cusrfiledlg::IDD},
-         {modal_kind::message_box, "", "Failed to display the usersets explorer.\nUnable to connect to Merovanix Server!",
-          answer(IDOK)}});
+         {modal_kind::message_box, "",
+          "Failed to display the usersets explorer.\nUnable to connect to Merovanix Server!", answer(IDOK)}});
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_FALSE(uitest::exists(listing));
 }
@@ -438,8 +447,8 @@ TEST_F(UserFiles, CommandsAsTheServerRecordsThem) {
              select(d, "usersets/f1/g");
              command(w, cusrfiledlg::T_DELETE);
          },
-         {{modal_kind::message_box, "", "Are you sure you want to permanently delete the folder:\nusersets/f1/g?",
-           answer(IDYES)}},
+         {{modal_kind::message_box, "",
+           "Are you sure you want to permanently delete the folder:\nusersets/f1/g?", answer(IDYES)}},
          "UserSetsCmd -op{deletefolder} -destpath{usersets/f1/g}"},
         {"delete folder (list)",
          [](cusrfiledlg& d, HWND w) {
@@ -447,8 +456,8 @@ TEST_F(UserFiles, CommandsAsTheServerRecordsThem) {
              row(d, "g");
              command(w, cusrfiledlg::L_DELFLDR);
          },
-         {{modal_kind::message_box, "", "Are you sure you want to permanently delete the folder:\nusersets/f1/g ?",
-           answer(IDYES)}},
+         {{modal_kind::message_box, "",
+           "Are you sure you want to permanently delete the folder:\nusersets/f1/g ?", answer(IDYES)}},
          "UserSetsCmd -op{deletefolder} -destpath{usersets/f1/g}"},
         {"copy and paste",
          [](cusrfiledlg& d, HWND w) {
@@ -490,7 +499,8 @@ TEST_F(UserFiles, CommandsAsTheServerRecordsThem) {
             startserver();
             login();
             cusrfiledlg::cutbuffer().clear();
-            cusrfiledlg dlg("Save File", listing.c_str(), "usersets", "|Userset Files (*.psu)", "set", sendnow, 0);
+            cusrfiledlg dlg("Save File", listing.c_str(), "usersets", "|Userset Files (*.psu)", "set",
+                            sendnow, 0);
             std::vector<mxtest::expect> script = {opened(dlg, [&](HWND w) {
                 c.drive(dlg, w);
                 EXPECT_EQ(dlg.pending(), sendnow && c.refreshes ? "notpending" : "pending");
@@ -499,11 +509,13 @@ TEST_F(UserFiles, CommandsAsTheServerRecordsThem) {
             for (const auto& b : c.boxes) script.push_back(b);
             std::unique_ptr<mxtest::responder> r;
             switch (script.size()) {
-                case 1: r = std::make_unique<mxtest::responder>(std::initializer_list<mxtest::expect>{script[0]}); break;
-                default:
-                    r = std::make_unique<mxtest::responder>(
-                        std::initializer_list<mxtest::expect>{script[0], script[1]});
-                    break;
+            case 1:
+                r = std::make_unique<mxtest::responder>(std::initializer_list<mxtest::expect>{script[0]});
+                break;
+            default:
+                r = std::make_unique<mxtest::responder>(
+                    std::initializer_list<mxtest::expect>{script[0], script[1]});
+                break;
             }
             EXPECT_EQ(dlg.DoModal(), IDCANCEL);
             r.reset();
@@ -538,7 +550,8 @@ TEST_F(UserFiles, TreeRenameSendsOneCommandPerEntry) {
         mxtest::close_box(w);
     })});
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    const std::string one = "UserSetsCmd -op{renamefolder} -srcpath{usersets/f1/g} -destpath{usersets/f1/h}\n";
+    const std::string one =
+        "UserSetsCmd -op{renamefolder} -srcpath{usersets/f1/g} -destpath{usersets/f1/h}\n";
     EXPECT_EQ(queued(), (std::vector<std::string>{"DATA0\n" + one + "DATA2\n", "DATA0\n" + one + "DATA2\n",
                                                   "DATA0\n" + one + "DATA2\n"}));
     const std::string text = mxtest::TempDir::read(listing);
@@ -596,9 +609,11 @@ TEST_F(UserFiles, PasteRefusals) {
                 }),
          {modal_kind::message_box, "", "No valid information to paste", answer(IDOK)},
          {modal_kind::message_box, "",
-          "Cannot perform paste operation.\nThe destination folder is sub folder of source folder.", answer(IDOK)},
+          "Cannot perform paste operation.\nThe destination folder is sub folder of source folder.",
+          answer(IDOK)},
          {modal_kind::message_box, "",
-          "This 'a.psu' file has already been marked for cut operation.\nAre you sure you want to paste here?",
+          "This 'a.psu' file has already been marked for cut operation.\nAre you sure you want to paste "
+          "here?",
           answer(IDYES)}});
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_TRUE(srv->brain().client_data().empty());
@@ -615,16 +630,23 @@ TEST(UserFilesMenus, EnableStates) {
                         {3, false, "usersets", 0x0}, {4, false, "usersets", 0x0}, {0, true, "usersets", 0xC},
                         {0, true, "usercht", 0x4}};
     for (const row& r : tree)
-        EXPECT_EQ(cusrfiledlg::treemenustate(r.picture, r.root, r.kind), r.want) << r.picture << r.root << r.kind;
+        EXPECT_EQ(cusrfiledlg::treemenustate(r.picture, r.root, r.kind), r.want)
+            << r.picture << r.root << r.kind;
     struct lrow {
         int picture;
         bool hasrow, held, selected;
         unsigned want;  // Cut, Copy, Paste, Make Folder, Rn Folder, Rn File, Del Folder, Del File, Up, Down
     };
     const lrow list[] = {
-        {0, true, true, false, 0b0101011101}, {0, true, false, true, 0b0101010001}, {1, true, true, true, 0b1010100011},
-        {2, true, true, false, 0b0101011000}, {3, true, true, false, 0},           {5, true, true, false, 0},
-        {4, true, true, true, 0b1010100111},  {-1, false, true, false, 0b1100},    {-1, false, false, true, 0b1000},
+        {0, true, true, false, 0b0101011101},
+        {0, true, false, true, 0b0101010001},
+        {1, true, true, true, 0b1010100011},
+        {2, true, true, false, 0b0101011000},
+        {3, true, true, false, 0},
+        {5, true, true, false, 0},
+        {4, true, true, true, 0b1010100111},
+        {-1, false, true, false, 0b1100},
+        {-1, false, false, true, 0b1000},
     };
     for (const lrow& r : list)
         EXPECT_EQ(cusrfiledlg::listmenustate(r.picture, r.hasrow, r.held, r.selected), r.want) << r.picture;
@@ -654,7 +676,9 @@ TEST_F(UserFiles, MenusFollowOptionsAndOperation) {
                          {modal_kind::popup_menu, "", "Rename", mxtest::command(0)},
                          {modal_kind::popup_menu, "", "Copy", mxtest::command(cusrfiledlg::L_COPY)}});
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_EQ(tree, (items{{cusrfiledlg::T_RENAME, true}, {cusrfiledlg::T_DELETE, true}, {cusrfiledlg::T_MKFLDR, true}}));
+    EXPECT_EQ(
+        tree,
+        (items{{cusrfiledlg::T_RENAME, true}, {cusrfiledlg::T_DELETE, true}, {cusrfiledlg::T_MKFLDR, true}}));
     EXPECT_EQ(list, (items{{cusrfiledlg::L_COPY, true},
                            {cusrfiledlg::L_PASTE, false},
                            {cusrfiledlg::L_MKFLDR, false},
@@ -676,38 +700,38 @@ TEST_F(UserFiles, ListLabelEdits) {
         mxtest::type_text(edit->m_hWnd, text);
         mxtest::press_key(edit->m_hWnd, key);
     };
-    mxtest::responder r(
-        {opened(dlg,
-                [&](HWND w) {
-                    select(dlg, "usersets/f1");
-                    row(dlg, "a.psu");
-                    command(w, cusrfiledlg::L_RNFILE);
-                    typein("X.txt", VK_RETURN);
-                    EXPECT_GE(dlg.list().findbytext("x.txt.psu"), 0);
-                    EXPECT_EQ(dlg.list().getimage(dlg.list().findbytext("x.txt.psu")), 4);
-                    EXPECT_EQ(getitem(w, cusrfiledlg::kname), "x.txt.psu");
-                    row(dlg, "x.txt.psu");
-                    command(w, cusrfiledlg::L_RNFILE);
-                    typein("y", VK_RETURN);
-                    // A folder named like another row is refused and edited again.
-                    row(dlg, "g");
-                    command(w, cusrfiledlg::L_RNFLDR);
-                    typein("y.psu", VK_RETURN);
-                    mxtest::fire_timer(w, cusrfiledlg::kedittimer);
-                    typein("h", VK_ESCAPE);
-                    EXPECT_GE(dlg.list().findbytext("g"), 0);
-                    // Make Folder: the default name, a taken name, then a new one.
-                    dlg.list().clearselection();
-                    command(w, cusrfiledlg::L_MKFLDR);
-                    EXPECT_GE(dlg.list().findbytext("newfolder"), 0);
-                    typein("g", VK_RETURN);
-                    mxtest::fire_timer(w, cusrfiledlg::kedittimer);
-                    typein("new1", VK_RETURN);
-                    EXPECT_NE(dlg.tree().finditem("usersets/f1/new1", 1), nullptr);
-                    mxtest::close_box(w);
-                }),
-         {modal_kind::message_box, "", kfoldermsg, answer(IDOK)},
-         {modal_kind::message_box, "", "This name already exists.Please specify a different name.", answer(IDOK)}});
+    mxtest::responder r({opened(dlg,
+                                [&](HWND w) {
+                                    select(dlg, "usersets/f1");
+                                    row(dlg, "a.psu");
+                                    command(w, cusrfiledlg::L_RNFILE);
+                                    typein("X.txt", VK_RETURN);
+                                    EXPECT_GE(dlg.list().findbytext("x.txt.psu"), 0);
+                                    EXPECT_EQ(dlg.list().getimage(dlg.list().findbytext("x.txt.psu")), 4);
+                                    EXPECT_EQ(getitem(w, cusrfiledlg::kname), "x.txt.psu");
+                                    row(dlg, "x.txt.psu");
+                                    command(w, cusrfiledlg::L_RNFILE);
+                                    typein("y", VK_RETURN);
+                                    // A folder named like another row is refused and edited again.
+                                    row(dlg, "g");
+                                    command(w, cusrfiledlg::L_RNFLDR);
+                                    typein("y.psu", VK_RETURN);
+                                    mxtest::fire_timer(w, cusrfiledlg::kedittimer);
+                                    typein("h", VK_ESCAPE);
+                                    EXPECT_GE(dlg.list().findbytext("g"), 0);
+                                    // Make Folder: the default name, a taken name, then a new one.
+                                    dlg.list().clearselection();
+                                    command(w, cusrfiledlg::L_MKFLDR);
+                                    EXPECT_GE(dlg.list().findbytext("newfolder"), 0);
+                                    typein("g", VK_RETURN);
+                                    mxtest::fire_timer(w, cusrfiledlg::kedittimer);
+                                    typein("new1", VK_RETURN);
+                                    EXPECT_NE(dlg.tree().finditem("usersets/f1/new1", 1), nullptr);
+                                    mxtest::close_box(w);
+                                }),
+                         {modal_kind::message_box, "", kfoldermsg, answer(IDOK)},
+                         {modal_kind::message_box, "",
+                          "This name already exists.Please specify a different name.", answer(IDOK)}});
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(srv->brain().client_data(),
               (std::vector<std::string>{
@@ -751,28 +775,30 @@ TEST_F(UserFiles, TreeMakeFolderRefusals) {
 TEST_F(UserFiles, SmallRefusalsAndQuestions) {
     const std::string local = work.write("1q.psu", "x");
     cusrfiledlg dlg("Save File", listing.c_str(), "usersets", "|Userset Files (*.psu)", "set", 1, 0);
-    mxtest::responder r(
-        {opened(dlg,
-                [&](HWND w) {
-                    setitem(w, cusrfiledlg::ksearchtext, " zz ");
-                    mxtest::click(w, cusrfiledlg::ksearch);
-                    press_enter_keeps(w);
-                    select(dlg, "usersets/f2");
-                    command(w, cusrfiledlg::T_USRVER);
-                    select(dlg, "usersets/f1");
-                    const int at = row(dlg, "a.psu");
-                    srv->brain().set_pending("UserSetsCmd", true);
-                    mxtest::click(w, cusrfiledlg::krefresh);
-                    dlg.list().SetItemState(at, LVIS_SELECTED, LVIS_SELECTED);
-                    RECT rc{};
-                    dlg.list().GetItemRect(at, &rc, LVIR_LABEL);
-                    mxtest::double_click_at(dlg.list().m_hWnd, rc.left + 5, (rc.top + rc.bottom) / 2);
-                }),
-         {modal_kind::message_box, "", "Could not find 'zz'!", answer(IDOK)},
-         {modal_kind::file_dialog, "", "", file(local)},
-         {modal_kind::message_box, "", kuploadmsg, answer(IDOK)},
-         {modal_kind::message_box, "", "A few Userset commands are yet to be processed at server.", answer(IDOK)},
-         {modal_kind::message_box, "", "'a.psu' already exists.\nDo you want to replace it?", answer(IDYES)}});
+    mxtest::responder r({opened(dlg,
+                                [&](HWND w) {
+                                    setitem(w, cusrfiledlg::ksearchtext, " zz ");
+                                    mxtest::click(w, cusrfiledlg::ksearch);
+                                    press_enter_keeps(w);
+                                    select(dlg, "usersets/f2");
+                                    command(w, cusrfiledlg::T_USRVER);
+                                    select(dlg, "usersets/f1");
+                                    const int at = row(dlg, "a.psu");
+                                    srv->brain().set_pending("UserSetsCmd", true);
+                                    mxtest::click(w, cusrfiledlg::krefresh);
+                                    dlg.list().SetItemState(at, LVIS_SELECTED, LVIS_SELECTED);
+                                    RECT rc{};
+                                    dlg.list().GetItemRect(at, &rc, LVIR_LABEL);
+                                    mxtest::double_click_at(dlg.list().m_hWnd, rc.left + 5,
+                                                            (rc.top + rc.bottom) / 2);
+                                }),
+                         {modal_kind::message_box, "", "Could not find 'zz'!", answer(IDOK)},
+                         {modal_kind::file_dialog, "", "", file(local)},
+                         {modal_kind::message_box, "", kuploadmsg, answer(IDOK)},
+                         {modal_kind::message_box, "",
+                          "A few Userset commands are yet to be processed at server.", answer(IDOK)},
+                         {modal_kind::message_box, "", "'a.psu' already exists.\nDo you want to replace it?",
+                          answer(IDYES)}});
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_STREQ(dlg.getpath(), "usersets/f1/a.psu");
     EXPECT_EQ(dlg.pending(), "pending");
@@ -826,15 +852,15 @@ TEST_F(UserFiles, ListMenuTransfersEndWithCancel) {
         ASSERT_EQ(k.umd5(), 0);
     }
     cusrfiledlg up("Upload", listing.c_str(), "usersets", "|User Set Files (*.psu)", "", 1, 0);
-    mxtest::responder r2(
-        {{modal_kind::file_dialog, "Select File to Upload", "", file(local)},
-         opened(up,
-                [&](HWND w) {
-                    select(up, "usersets/f1");
-                    row(up, "g");
-                    command(w, cusrfiledlg::L_UPSRVER);
-                }),
-         {modal_kind::message_box, "", "File 'u.psu' successfully uploaded to 'usersets/f1/g'.", answer(IDOK)}});
+    mxtest::responder r2({{modal_kind::file_dialog, "Select File to Upload", "", file(local)},
+                          opened(up,
+                                 [&](HWND w) {
+                                     select(up, "usersets/f1");
+                                     row(up, "g");
+                                     command(w, cusrfiledlg::L_UPSRVER);
+                                 }),
+                          {modal_kind::message_box, "",
+                           "File 'u.psu' successfully uploaded to 'usersets/f1/g'.", answer(IDOK)}});
     EXPECT_EQ(up.pickupload(), -1);
     EXPECT_EQ(mxtest::TempDir::read(run.file("userfiles/usersets/f1/g/u.psu")), "set u");
 }

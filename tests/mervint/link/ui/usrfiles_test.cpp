@@ -30,8 +30,8 @@ TEST(UserFilesListing, ReadTable) {
     };
     const row rows[] = {
         {"", "usersets||0|0|0", "?"},
-        {"usersets\n\n  UserSets/F1 \t\nusersets/f1/A.psu\n", "usersets||0|0|0;usersets/f1||0|0|0;usersets/f1|a.psu|0|0|0",
-         "?"},
+        {"usersets\n\n  UserSets/F1 \t\nusersets/f1/A.psu\n",
+         "usersets||0|0|0;usersets/f1||0|0|0;usersets/f1|a.psu|0|0|0", "?"},
         {"status= notpending\nusersets", "usersets||0|0|0", "notpending"},
         {"  Status= Pending\nusersets", "usersets||0|0|0", "pending"},
         // A status text on a later line is an entry.
@@ -39,10 +39,10 @@ TEST(UserFilesListing, ReadTable) {
         // A "." anywhere makes a file.
         {"usersets\nusersets/f.x/b", "usersets||0|0|0;usersets/f.x|b|0|0|0", "?"},
         {"usersets/a~5~5", "usersets/a||5|5|4", "?"},
-        {"usersets/a~2~2\nusersets/b~3~5\nusersets/c~0~3", "usersets/a||2|2|2;usersets/b||3|5|2;usersets/c||0|3|0",
-         "?"},
-        {"usersets/a~0~1\nusersets/b~1~0\nusersets/c~~4\nusersets/d~2", "usersets/a||0|0|0;usersets/b||0|0|0;usersets/c||0|0|0;usersets/d||0|0|0",
-         "?"},
+        {"usersets/a~2~2\nusersets/b~3~5\nusersets/c~0~3",
+         "usersets/a||2|2|2;usersets/b||3|5|2;usersets/c||0|3|0", "?"},
+        {"usersets/a~0~1\nusersets/b~1~0\nusersets/c~~4\nusersets/d~2",
+         "usersets/a||0|0|0;usersets/b||0|0|0;usersets/c||0|0|0;usersets/d||0|0|0", "?"},
         // Only names without a folder: the root is added last.
         {"a.psu\n", "|a.psu|0|0|0;usersets||0|0|0", "?"},
     };
@@ -70,13 +70,15 @@ TEST(UserFilesListing, WritersRoundTrip) {
     mxtest::TempDir dir;
     const std::string path = dir.file("l.lst");
     ASSERT_EQ(writelisting(path.c_str(), es, "pending", true), 0);
-    EXPECT_EQ(mxtest::TempDir::read(path),
-              "status= pending\nusersets~0~0\nusersets/f1~2~2\nusersets/f1/a.psu~0~1\nusersets/f1/gone.psu~0~3");
+    EXPECT_EQ(
+        mxtest::TempDir::read(path),
+        "status= pending\nusersets~0~0\nusersets/f1~2~2\nusersets/f1/a.psu~0~1\nusersets/f1/gone.psu~0~3");
     std::vector<entry> back;
     std::string pending;
     ASSERT_EQ(readlisting(path.c_str(), "usersets", back, pending), 0);
     EXPECT_EQ(pending, "pending");
-    EXPECT_EQ(show(back), "usersets||0|0|0;usersets/f1||2|2|2;usersets/f1|a.psu|0|0|0;usersets/f1|gone.psu|0|3|0");
+    EXPECT_EQ(show(back),
+              "usersets||0|0|0;usersets/f1||2|2|2;usersets/f1|a.psu|0|0|0;usersets/f1|gone.psu|0|3|0");
     ASSERT_EQ(writelisting(path.c_str(), es, "pending", false), 0);
     EXPECT_EQ(mxtest::TempDir::read(path), "usersets\nusersets/f1\nusersets/f1/a.psu");
     ASSERT_EQ(readlisting(path.c_str(), "usersets", back, pending), 0);
@@ -89,8 +91,9 @@ TEST(UserFilesNames, CheckName) {
         int folder;
         int want;
     };
-    const row rows[] = {{"abc_1", 1, 0}, {"abc.psu", 1, -1}, {"abc.psu", 0, 0}, {"1abc", 0, -1}, {"_a", 1, -1},
-                        {"Abc", 1, -1},  {"a-b", 0, -1},     {"", 0, -1},       {"a b", 1, -1}, {"z", 1, 0}};
+    const row rows[] = {{"abc_1", 1, 0}, {"abc.psu", 1, -1}, {"abc.psu", 0, 0}, {"1abc", 0, -1},
+                        {"_a", 1, -1},   {"Abc", 1, -1},     {"a-b", 0, -1},    {"", 0, -1},
+                        {"a b", 1, -1},  {"z", 1, 0}};
     for (const row& r : rows) EXPECT_EQ(checkname(r.name, r.folder), r.want) << r.name << " " << r.folder;
 }
 
@@ -125,9 +128,11 @@ TEST(UserFilesNames, FilterAndExtension) {
 }
 
 TEST(UserFilesNames, Commands) {
-    EXPECT_EQ(cmdmakefolder("UserSetsCmd", "usersets/n"), "UserSetsCmd -op{makenewfolder} -destpath{usersets/n}");
+    EXPECT_EQ(cmdmakefolder("UserSetsCmd", "usersets/n"),
+              "UserSetsCmd -op{makenewfolder} -destpath{usersets/n}");
     EXPECT_EQ(cmdrenamefolder("W", "a/b", "a/c"), "W -op{renamefolder} -srcpath{a/b} -destpath{a/c}");
-    EXPECT_EQ(cmdrenamefile("W", "a", "x.psu", "y.psu"), "W -op{renamefile} -srcpath{a/x.psu} -destpath{a/y.psu}");
+    EXPECT_EQ(cmdrenamefile("W", "a", "x.psu", "y.psu"),
+              "W -op{renamefile} -srcpath{a/x.psu} -destpath{a/y.psu}");
     EXPECT_EQ(cmddeletefolder("W", "a/b"), "W -op{deletefolder} -destpath{a/b}");
     EXPECT_EQ(cmddeletefile("W", "a", "x.psu"), "W -op{deletefile} -destpath{a/x.psu}");
     EXPECT_EQ(cmdcopy("W", "a", "x.psu", "b"), "W -op{copy} -srcpath{a/x.psu} -destpath{b/x.psu}");

@@ -11,8 +11,8 @@
 
 namespace {
 
-using mx::modal_kind;
 using dlgtest::text_of;
+using mx::modal_kind;
 
 TEST(WaitDialog, LineByModeAndOkAtTheFirstTick) {
     dlgtest::sets res;

@@ -36,7 +36,7 @@ struct page : CWnd {
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(page, CWnd)
-ON_WM_PAINT()
+    ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 class ChartSheet : public ::testing::Test {

@@ -85,8 +85,10 @@ protected:
         glob.install(static_cast<ccmdexec*>(nullptr));
         k1 = srv->brain().add_command("GETREP -sales{1}");
         k2 = srv->brain().add_command("GETREP -indices{1}");
-        ASSERT_TRUE(srv->brain().complete(k1, {"-work{displaydata} -outdata{|MS000123|Company Sheet|Sales|0}"}));
-        ASSERT_TRUE(srv->brain().complete(k2, {"-work{displaydata} -outdata{|MS000124|Index Sheet|Indices|0}"}));
+        ASSERT_TRUE(
+            srv->brain().complete(k1, {"-work{displaydata} -outdata{|MS000123|Company Sheet|Sales|0}"}));
+        ASSERT_TRUE(
+            srv->brain().complete(k2, {"-work{displaydata} -outdata{|MS000124|Index Sheet|Indices|0}"}));
     }
     void TearDown() override {
         glob.install(static_cast<cwebtask*>(nullptr));
@@ -152,7 +154,8 @@ TEST_F(RoadTest, NewOutputsToSheets) {
     ASSERT_NE(grid, nullptr);
     std::string names;
     for (ROWCOL r = 1; r <= grid->GetRowCount(); ++r)
-        for (ROWCOL c = 1; c <= grid->GetColCount(); ++c) names += std::string(grid->GetValueRowCol(r, c).GetString()) + "|";
+        for (ROWCOL c = 1; c <= grid->GetColCount(); ++c)
+            names += std::string(grid->GetValueRowCol(r, c).GetString()) + "|";
     for (const char* n : {"Gamma", "Alpha", "Beta"}) EXPECT_NE(names.find(n), std::string::npos) << names;
 
     // 2. k2 is offered again, ticked; Continue shows the prepared archive.
@@ -189,7 +192,8 @@ TEST_F(RoadTest, NewOutputsToSheets) {
     EXPECT_EQ(back[3][1], "Beta");
     EXPECT_EQ(back[4][1], "Gamma");
     ASSERT_EQ(sent().size(), 1u);
-    EXPECT_EQ(sent()[0].first, "MakeOntopSheet -rcsname{MS000123}\nSortRows -fromrow{1} -rows{3} -bycol{asc 2}");
+    EXPECT_EQ(sent()[0].first,
+              "MakeOntopSheet -rcsname{MS000123}\nSortRows -fromrow{1} -rows{3} -bycol{asc 2}");
     EXPECT_EQ(sent()[0].second, 0);
 
     // 4. Save as Text (pipe): the heading line and the sorted rows; Save as
@@ -262,8 +266,8 @@ TEST_F(RoadTest, DroppedDownloadIsAConnectionLoss) {
                              mxtest::click(h, coutqmngrdlg::kcontinue);
                          }),
                          coutqmngrdlg::IDD},
-                        {mx::modal_kind::message_box, "Warning", "[MS000123] file download failed due to Connection Loss",
-                         mxtest::answer(IDOK)}};
+                        {mx::modal_kind::message_box, "Warning",
+                         "[MS000123] file download failed due to Connection Loss", mxtest::answer(IDOK)}};
     command(knewoutputs);
     mxtest::pump();
     const std::vector<std::string> names = fetched();
@@ -272,7 +276,6 @@ TEST_F(RoadTest, DroppedDownloadIsAConnectionLoss) {
     EXPECT_EQ(acks(), (std::vector<std::string>{"-cmdkey[" + std::to_string(k1) + "]"}));
     EXPECT_EQ(view->dlg.tab.getcount(), 0) << "nothing shown";
 }
-
 
 // Another window of the main frame, in front under the output view's tab
 // as the start-up left the query window: the tab's switch alone would not
@@ -289,7 +292,8 @@ IMPLEMENT_DYNCREATE(OtherView, CView)
 // another window, and leaves no pick of the user's for the next window to
 // get the focus.
 TEST_F(RoadTest, ContinueBringsTheOutputWindowForward) {
-    CMultiDocTemplate other(IDR_MAINFRM, RUNTIME_CLASS(CDocument), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(OtherView));
+    CMultiDocTemplate other(IDR_MAINFRM, RUNTIME_CLASS(CDocument), RUNTIME_CLASS(CMDIChildWnd),
+                            RUNTIME_CLASS(OtherView));
     CDocument* doc = other.OpenDocumentFile(nullptr, TRUE);
     ASSERT_NE(doc, nullptr);
     mxtest::pump();

@@ -202,10 +202,12 @@ TEST_F(SheetCommandsOnTheWire, EachChangeArrivesAsItsLines) {
         const auto q = queued();
         ASSERT_EQ(q.size(), before + r.lines.size());
         auto trimmed = [](std::string t) {
-            while (!t.empty() && (t.back() == ' ' || t.front() == ' ')) t.erase(t.back() == ' ' ? t.size() - 1 : 0, 1);
+            while (!t.empty() && (t.back() == ' ' || t.front() == ' '))
+                t.erase(t.back() == ' ' ? t.size() - 1 : 0, 1);
             return t;
         };
-        for (std::size_t i = 0; i < r.lines.size(); ++i) EXPECT_EQ(trimmed(q[before + i]), trimmed(lines[i + 1]));
+        for (std::size_t i = 0; i < r.lines.size(); ++i)
+            EXPECT_EQ(trimmed(q[before + i]), trimmed(lines[i + 1]));
     }
     EXPECT_EQ(glob.querysent, 1);
 }

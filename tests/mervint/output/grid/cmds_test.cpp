@@ -27,9 +27,7 @@ void select(coutdvgrid* s, const selection& x) {
     s->SetSelection(nullptr);
     CGXRange r;
     switch (x.kind) {
-    case sel::cell:
-        s->SetCurrentCell(x.a, x.b);
-        return;
+    case sel::cell: s->SetCurrentCell(x.a, x.b); return;
     case sel::cols: r.SetCols(x.a, x.b); break;
     case sel::rows: r.SetRows(x.a, x.b); break;
     case sel::cells: r.SetCells(x.a, x.b, x.c, x.d); break;
@@ -52,15 +50,23 @@ TEST_F(CmdTest, SortsAndDeletionsTable) {
         V rows;              // names of the reloaded grid and of the pair
     };
     const row rows[] = {
-        {"one data cell sorts one row", {sel::cell, 4, 3}, "SortRows -fromrow{2} -rows{1} -bycol{asc 2}",
+        {"one data cell sorts one row",
+         {sel::cell, 4, 3},
+         "SortRows -fromrow{2} -rows{1} -bycol{asc 2}",
          V{"Alpha", "Beta", "Gamma"}},
-        {"integers before reals, ascending", {sel::cols, 3, 3},
-         "SortRows -fromrow{1} -rows{3} -bycol{asc 2}", V{"Alpha", "Gamma", "Beta"}},
-        {"errors, nulls, not available last", {sel::cols, 4, 4},
-         "SortRows -fromrow{1} -rows{3} -bycol{asc 3}", V{"Alpha", "Gamma", "Beta"}},
+        {"integers before reals, ascending",
+         {sel::cols, 3, 3},
+         "SortRows -fromrow{1} -rows{3} -bycol{asc 2}",
+         V{"Alpha", "Gamma", "Beta"}},
+        {"errors, nulls, not available last",
+         {sel::cols, 4, 4},
+         "SortRows -fromrow{1} -rows{3} -bycol{asc 3}",
+         V{"Alpha", "Gamma", "Beta"}},
         {"two key columns: nothing", {sel::cols, 3, 4}, nullptr, V{"Alpha", "Beta", "Gamma"}},
-        {"heading rows are not sorted", {sel::cells, 1, 5, 4, 5},
-         "SortRows -fromrow{1} -rows{2} -bycol{asc 4}", V{"Alpha", "Beta", "Gamma"}},
+        {"heading rows are not sorted",
+         {sel::cells, 1, 5, 4, 5},
+         "SortRows -fromrow{1} -rows{2} -bycol{asc 4}",
+         V{"Alpha", "Beta", "Gamma"}},
     };
     for (const row& r : rows) {
         ASSERT_EQ(load(companies()), 0);
@@ -103,9 +109,19 @@ TEST_F(CmdTest, ColumnSortAndDeletionsSendTheirTexts) {
         std::size_t rows, cols;  // of the pair afterwards
     };
     const row rows[] = {
-        {"column sort of 5..7 by row 4", {sel::cells, 4, 5, 4, 7}, 0, "SortCols -fromcol{3} -cols{3} -byrow{asc 3}", 5, 7},
+        {"column sort of 5..7 by row 4",
+         {sel::cells, 4, 5, 4, 7},
+         0,
+         "SortCols -fromcol{3} -cols{3} -byrow{asc 3}",
+         5,
+         7},
         {"column deletion of 5..7", {sel::cols, 5, 7}, 1, "DeleteCols -scol{4} -ncols{3} ", 5, 4},
-        {"deletion starts at the first data column", {sel::cols, 2, 3}, 1, "DeleteCols -scol{2} -ncols{1} ", 5, 6},
+        {"deletion starts at the first data column",
+         {sel::cols, 2, 3},
+         1,
+         "DeleteCols -scol{2} -ncols{1} ",
+         5,
+         6},
         {"row deletion", {sel::rows, 4, 4}, 2, "DeleteRows -info{TOP|2|1} ", 4, 7},
         {"the current cell's row", {sel::cells, 3, 2, 3, 2}, 2, "DeleteRows -info{TOP|1|1} ", 4, 7},
     };
@@ -113,9 +129,12 @@ TEST_F(CmdTest, ColumnSortAndDeletionsSendTheirTexts) {
         ASSERT_EQ(load(companies()), 0);
         sent().clear();
         select(sheet, r.s);
-        if (r.which == 0) sheet->sortcols(0);
-        else if (r.which == 1) sheet->deletecols();
-        else sheet->deleterows();
+        if (r.which == 0)
+            sheet->sortcols(0);
+        else if (r.which == 1)
+            sheet->deletecols();
+        else
+            sheet->deleterows();
         ASSERT_EQ(sent().size(), 1u) << r.what;
         EXPECT_EQ(sent()[0].first, std::string("MakeOntopSheet -rcsname{sheet}\n") + r.change) << r.what;
         const table t = readsheet(base);
@@ -147,7 +166,8 @@ TEST_F(CmdTest, DeletionMessages) {
     ASSERT_EQ(load(companies()), 0);
     sent().clear();
     {
-        mxtest::responder r({{modal_kind::message_box, "", "No valid rows for deletion", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "", "No valid rows for deletion", mxtest::answer(IDOK)}});
         select(sheet, {sel::rows, 2, 2});
         sheet->deleterows();
     }
@@ -180,8 +200,7 @@ TEST_F(CmdTest, HeadingListAndMultipleKeys) {
     chfvkv::cffvf files((base + ".f").c_str(), (base + ".v").c_str());
     cwrcs w(&files);
     ASSERT_EQ(w.load(), 0);
-    EXPECT_EQ(coutdvgrid::headinglist(w, 1, 1, 2, 1, 2),
-              "Name ~1|Sales ~2|Margin ~3|Since ~5|Note ~6|");
+    EXPECT_EQ(coutdvgrid::headinglist(w, 1, 1, 2, 1, 2), "Name ~1|Sales ~2|Margin ~3|Since ~5|Note ~6|");
     EXPECT_EQ(coutdvgrid::headinglist(w, 0, 1, 2, 1, 2), "Name ~1|Alpha ~2|Beta ~3|Gamma ~4|");
     w.save(0);
     EXPECT_EQ(coutdvgrid::multikeys("5 + |3 -"),
@@ -221,7 +240,8 @@ TEST_F(CmdTest, CopyWithoutSelectionAsks) {
     ASSERT_EQ(load(companies()), 0);
     sheet->SetSelection(nullptr);
     sheet->ResetCurrentCell();
-    mxtest::responder r({{modal_kind::message_box, "", "Please select content to copy", mxtest::answer(IDOK)}});
+    mxtest::responder r(
+        {{modal_kind::message_box, "", "Please select content to copy", mxtest::answer(IDOK)}});
     cvu::cmd(sheet, "copy");
 }
 
@@ -244,7 +264,8 @@ TEST_F(CmdTest, Verbs) {
     struct area {
         int l, t, r, b, rc;
     };
-    for (const area& a : {area{0, 0, 7, 5, 0}, area{0, 0, 8, 5, -1}, area{0, 0, 7, 6, -1}, area{-1, 0, 1, 1, -1}}) {
+    for (const area& a :
+         {area{0, 0, 7, 5, 0}, area{0, 0, 8, 5, -1}, area{0, 0, 7, 6, -1}, area{-1, 0, 1, 1, -1}}) {
         EXPECT_EQ(cvu::cmd(sheet, "setprintarea", a.l, a.t, a.r, a.b), a.rc);
         EXPECT_EQ(sheet->printareaset, a.rc == 0 ? 1 : 0);
     }
@@ -261,7 +282,6 @@ TEST_F(CmdTest, Verbs) {
     EXPECT_FALSE(fexist((base + ".f").c_str()));
     EXPECT_FALSE(fexist((base + ".v").c_str()));
 }
-
 
 TEST_F(CmdTest, MultipleSortThroughTheDialog) {
     ASSERT_EQ(load(companies()), 0);
@@ -281,12 +301,14 @@ TEST_F(CmdTest, MultipleSortThroughTheDialog) {
                           cosmultidlg::IDD}});
     EXPECT_EQ(sheet->sortrowsmulti(), 0);
     ASSERT_EQ(sent().size(), 1u);
-    EXPECT_EQ(sent()[0].first, "MakeOntopSheet -rcsname{sheet}\nSortRows -fromrow{1} -rows{3} -bycol{dsc 4|asc 1}");
+    EXPECT_EQ(sent()[0].first,
+              "MakeOntopSheet -rcsname{sheet}\nSortRows -fromrow{1} -rows{3} -bycol{dsc 4|asc 1}");
     EXPECT_EQ(column(2), (std::vector<std::string>{"Beta", "Gamma", "Alpha"}));
 }
 
 TEST_F(CmdTest, RegisteredKindsMakeGridSheets) {
-    for (const char* kind : {"Company Sheet", "Index Sheet", "Aggregates Sheet", "Aggregate Indicator Sheet"}) {
+    for (const char* kind :
+         {"Company Sheet", "Index Sheet", "Aggregates Sheet", "Aggregate Indicator Sheet"}) {
         cvu::cv* unit = nullptr;
         const std::string text = std::string(kind) + "|outdu";
         ASSERT_EQ(rtccreate(rtcout, kind, &unit, &host, text.c_str()), 0) << kind;
@@ -337,7 +359,6 @@ TEST_F(CmdTest, HiddenHeadersCannotBeResizedWithoutTheAccessPoint) {
     glob.apn = apn;
 }
 
-
 TEST_F(CmdTest, FindGoesDownThenAcrossAndWraps) {
     ASSERT_EQ(load(companies()), 0);
     sheet->SetCurrentCell(3, 2);
@@ -346,9 +367,11 @@ TEST_F(CmdTest, FindGoesDownThenAcrossAndWraps) {
         int matchcase;
         ROWCOL r, c;
     };
-    for (const row& x : {row{"gamma", 0, 5, 2}, row{"GAMMA", 1, 0, 0}, row{"three", 0, 5, 7}, row{"Alpha", 1, 3, 2}}) {
+    for (const row& x :
+         {row{"gamma", 0, 5, 2}, row{"GAMMA", 1, 0, 0}, row{"three", 0, 5, 7}, row{"Alpha", 1, 3, 2}}) {
         if (!x.r) {
-            mxtest::responder resp({{modal_kind::message_box, "Find", "Cannot find 'GAMMA'", mxtest::answer(IDOK)}});
+            mxtest::responder resp(
+                {{modal_kind::message_box, "Find", "Cannot find 'GAMMA'", mxtest::answer(IDOK)}});
             EXPECT_EQ(sheet->findnext(x.text, x.matchcase), 0);
             continue;
         }
@@ -360,7 +383,6 @@ TEST_F(CmdTest, FindGoesDownThenAcrossAndWraps) {
     }
 }
 
-
 // The right-click menu: plot and constituent items greyed but on an
 // aggregate indicator sheet (by the selection there); a chosen item reaches
 // the sheet's command ("Clear All").
@@ -370,9 +392,10 @@ TEST_F(CmdTest, RightClickMenuRunsTheSheetCommands) {
         UINT command;
         bool picked;
     };
-    for (const row& x : {row{"Company Sheet", 33260, false}, row{"Company Sheet", 33266, false},
-                         row{"Aggregate Indicator Sheet", 33266, true}, row{"Aggregate Indicator Sheet", 33260, true},
-                         row{"Aggregate Indicator Sheet", 33264, false}}) {
+    for (const row& x :
+         {row{"Company Sheet", 33260, false}, row{"Company Sheet", 33266, false},
+          row{"Aggregate Indicator Sheet", 33266, true}, row{"Aggregate Indicator Sheet", 33260, true},
+          row{"Aggregate Indicator Sheet", 33264, false}}) {
         makesheet(x.kind);
         ASSERT_EQ(load(companies()), 0);
         sheet->SetCurrentCell(3, 3);
@@ -386,7 +409,8 @@ TEST_F(CmdTest, RightClickMenuRunsTheSheetCommands) {
         EXPECT_EQ(picked, x.picked) << x.kind << " " << x.command;
     }
     sent().clear();
-    mxtest::responder r({{modal_kind::popup_menu, "", "Clear All", mxtest::run([](HWND) { mxtest::pick_menu(32921); })}});
+    mxtest::responder r(
+        {{modal_kind::popup_menu, "", "Clear All", mxtest::run([](HWND) { mxtest::pick_menu(32921); })}});
     sheet->OnRButtonClickedRowCol(3, 2, 0, CPoint(10, 10));
     mxtest::pump();
     EXPECT_EQ(sheet->GetRowCount(), 0u);

@@ -44,7 +44,8 @@ TEST_F(DialogTest, CandidatesFromTheList) {
                          row{"  padded \t~1|a~b~c|", V{"1. padded"}}, row{"", V{}}}) {
         cosmultidlg dlg("Advance sort on rows", r.list, sheet, 0);
         V seen;
-        rundialog(dlg, [&](cosmultidlg* d) { seen = candidatetexts(d); }, IDCANCEL);
+        rundialog(
+            dlg, [&](cosmultidlg* d) { seen = candidatetexts(d); }, IDCANCEL);
         EXPECT_EQ(seen, r.offered) << r.list;
     }
 }
@@ -80,10 +81,10 @@ TEST_F(DialogTest, ImagesGiveTheDirections) {
         const char* keys;
         const char* by;
     };
-    for (const row& r : {row{"Advance sort on rows", 1, "5 + |3 -", "asc 4|dsc 2"},
-                         row{"Advance sort on rows", 2, "5 + |3 + ", "asc 4|asc 2"},
-                         row{"Advance sort on columns", 1, "5 + |3 -", "asc 5|dsc 3"},
-                         row{"", 0, "5 + |3 + ", "|"}}) {
+    for (const row& r :
+         {row{"Advance sort on rows", 1, "5 + |3 -", "asc 4|dsc 2"},
+          row{"Advance sort on rows", 2, "5 + |3 + ", "asc 4|asc 2"},
+          row{"Advance sort on columns", 1, "5 + |3 -", "asc 5|dsc 3"}, row{"", 0, "5 + |3 + ", "|"}}) {
         cosmultidlg dlg(r.title, "Sales ~5|Net ~3|", sheet, 0);
         std::string caption;
         ASSERT_EQ(rundialog(dlg,

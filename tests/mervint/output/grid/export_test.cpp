@@ -183,7 +183,8 @@ TEST_F(ExportTest, WithoutTheSpreadsheetApplicationNothingIsWritten) {
     const std::string target = dir.path() + "/none.xlsx";
     office::set_unavailable_for_tests(true);
     {
-        mxtest::responder r({{modal_kind::message_box, "", "Please install Microsoft Excel", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "", "Please install Microsoft Excel", mxtest::answer(IDOK)}});
         EXPECT_EQ(sheet->exportexcel(target.c_str(), "f", nullptr), -1);
     }
     office::set_unavailable_for_tests(false);
@@ -248,10 +249,11 @@ TEST_F(LetterTest, LetterIsAMainDocumentWithItsFieldsInOrder) {
     ASSERT_FALSE(txt.empty()) << "LibreOffice reads the letter";
     EXPECT_NE(mxtest::TempDir::read(txt).find("Dear Sir / Madam,"), std::string::npos);
     std::size_t at = 0;
-    for (const char* part : {"Date: ", "DATE", "To,", "MERGEFIELD company_name", "MERGEFIELD address_1",
-                             "MERGEFIELD address_2", "MERGEFIELD address_3", "MERGEFIELD cityname", ", ",
-                             "MERGEFIELD statename", "MERGEFIELD pincode", "Dear Sir / Madam,",
-                             "&lt;&lt; REPLACE LETTER BODY HERE &gt;&gt;", "Yours Sincerely,", "(Signatory)"}) {
+    for (const char* part :
+         {"Date: ", "DATE", "To,", "MERGEFIELD company_name", "MERGEFIELD address_1", "MERGEFIELD address_2",
+          "MERGEFIELD address_3", "MERGEFIELD cityname", ", ", "MERGEFIELD statename", "MERGEFIELD pincode",
+          "Dear Sir / Madam,", "&lt;&lt; REPLACE LETTER BODY HERE &gt;&gt;", "Yours Sincerely,",
+          "(Signatory)"}) {
         const std::size_t next = xml.find(part, at);
         ASSERT_NE(next, std::string::npos) << part;
         at = next;
@@ -262,8 +264,10 @@ TEST_F(LetterTest, LetterIsAMainDocumentWithItsFieldsInOrder) {
 void snapshot(const std::string& folder, std::vector<std::pair<std::string, std::string>>& out) {
     for (const std::string& name : officetest::dir_names(folder)) {
         const std::string full = folder + "/" + name;
-        if (officetest::dir_names(full).empty()) out.emplace_back(full, mxtest::TempDir::read(full));
-        else snapshot(full, out);
+        if (officetest::dir_names(full).empty())
+            out.emplace_back(full, mxtest::TempDir::read(full));
+        else
+            snapshot(full, out);
     }
 }
 
@@ -287,9 +291,9 @@ TEST_F(LetterTest, LabelsStoreTheirLayoutOnceAndReuseIt) {
     const std::string doc = folder + "/" + officetest::dir_names(folder)[0];
     const std::string xml = officetest::member(doc, "word/document.xml");
     std::size_t at = 0;
-    for (const char* part : {"To,", "MERGEFIELD company_name", "MERGEFIELD address_1", "MERGEFIELD address_2",
-                             "MERGEFIELD address_3", "MERGEFIELD cityname", "MERGEFIELD statename",
-                             "MERGEFIELD pincode"}) {
+    for (const char* part :
+         {"To,", "MERGEFIELD company_name", "MERGEFIELD address_1", "MERGEFIELD address_2",
+          "MERGEFIELD address_3", "MERGEFIELD cityname", "MERGEFIELD statename", "MERGEFIELD pincode"}) {
         const std::size_t next = xml.find(part, at);
         ASSERT_NE(next, std::string::npos) << part;
         at = next;

@@ -26,13 +26,20 @@ int recordcmd(const char* cmd, int plan) {
 
 void putcell(cwrcs& w, int r, int c, const std::string& t) {
     if (t.empty()) return;
-    if (t.rfind("n:", 0) == 0) w.setsl(r, c, std::atoi(t.c_str() + 2));
-    else if (t.rfind("r:", 0) == 0) w.setsd(r, c, std::atof(t.c_str() + 2));
-    else if (t.rfind("d:", 0) == 0) w.setda(r, c, std::atoi(t.c_str() + 2));
-    else if (t == "na") w.setna(r, c);
-    else if (t == "nu") w.setnu(r, c);
-    else if (t == "er") w.seter(r, c);
-    else w.setst(r, c, t.c_str());
+    if (t.rfind("n:", 0) == 0)
+        w.setsl(r, c, std::atoi(t.c_str() + 2));
+    else if (t.rfind("r:", 0) == 0)
+        w.setsd(r, c, std::atof(t.c_str() + 2));
+    else if (t.rfind("d:", 0) == 0)
+        w.setda(r, c, std::atoi(t.c_str() + 2));
+    else if (t == "na")
+        w.setna(r, c);
+    else if (t == "nu")
+        w.setnu(r, c);
+    else if (t == "er")
+        w.seter(r, c);
+    else
+        w.setst(r, c, t.c_str());
 }
 
 std::string celltext(cwrcs& w, int r, int c) {
@@ -47,7 +54,8 @@ std::string celltext(cwrcs& w, int r, int c) {
     case KV_KSR: std::snprintf(buf, sizeof buf, "r:%g", v.payload.sr); return buf;
     case KV_KDA: return "d:" + std::to_string(v.payload.da);
     case KV_KST:
-        return std::string(static_cast<const char*>(v.payload.st.chars), static_cast<std::size_t>(v.payload.st.length));
+        return std::string(static_cast<const char*>(v.payload.st.chars),
+                           static_cast<std::size_t>(v.payload.st.length));
     default: return "?";
     }
 }
@@ -108,7 +116,8 @@ void GridTest::SetUp() {
     coutdvgrid::sendcmd = &recordcmd;
     glob.planmode = 0;
     base = dir.file("sheet");
-    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 500), nullptr, 0));
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 500),
+                              nullptr, 0));
     makesheet();
 }
 
@@ -143,7 +152,8 @@ std::string GridTest::cell(ROWCOL r, ROWCOL c) const { return sheet->GetValueRow
 
 std::vector<std::string> GridTest::column(ROWCOL c) const {
     std::vector<std::string> out;
-    for (ROWCOL r = static_cast<ROWCOL>(sheet->FR) + 1; r <= sheet->GetRowCount(); ++r) out.push_back(cell(r, c));
+    for (ROWCOL r = static_cast<ROWCOL>(sheet->FR) + 1; r <= sheet->GetRowCount(); ++r)
+        out.push_back(cell(r, c));
     return out;
 }
 

@@ -51,12 +51,13 @@ TEST_F(LoadTest, KindGivesCaptionAndCountLabel) {
         const char* caption;
         const char* count;
     };
-    for (const row& r : {row{"Company Sheet", "Output Sheet of Companies", "No. of Companies = 3"},
-                         row{"index sheet", "Output Sheet of Indices", "No. of Indices = 3"},
-                         row{"Aggregates Sheet", "Output Sheet of Sets", "No. of Companies = 3"},
-                         row{"Aggregate Indicator Sheet", "Output Sheet of Sets in columns", "No. of Sets = 3"},
-                         row{"Aggregate Year Sheet", "Output Sheet of Sets in columns", "No. of Companies = 3"},
-                         row{"Odd Sheet", "Odd Sheet", "No. of Companies = 3"}}) {
+    for (const row& r :
+         {row{"Company Sheet", "Output Sheet of Companies", "No. of Companies = 3"},
+          row{"index sheet", "Output Sheet of Indices", "No. of Indices = 3"},
+          row{"Aggregates Sheet", "Output Sheet of Sets", "No. of Companies = 3"},
+          row{"Aggregate Indicator Sheet", "Output Sheet of Sets in columns", "No. of Sets = 3"},
+          row{"Aggregate Year Sheet", "Output Sheet of Sets in columns", "No. of Companies = 3"},
+          row{"Odd Sheet", "Odd Sheet", "No. of Companies = 3"}}) {
         makesheet(r.kind);
         EXPECT_STREQ(sheet->caption, r.caption) << r.kind;
         EXPECT_STREQ(sheet->name(), r.kind);
@@ -175,8 +176,8 @@ TEST_F(LoadTest, WidthFloorFollowsTheKeyword) {
         const char* options;
         int floor;
     };
-    for (const row& r : {row{"arcoldata 100", 100}, row{"arcoldata 70 value 0 1 {}", 70}, row{"arcoldata", 100},
-                         row{"arcoldata -5", 100}}) {
+    for (const row& r : {row{"arcoldata 100", 100}, row{"arcoldata 70 value 0 1 {}", 70},
+                         row{"arcoldata", 100}, row{"arcoldata -5", 100}}) {
         ASSERT_EQ(load(t, {}, r.options), 0);
         EXPECT_EQ(sheet->GetColWidth(4), r.floor) << r.options;
         EXPECT_GE(sheet->GetColWidth(2), 250) << r.options;
@@ -242,7 +243,7 @@ TEST_F(LoadTest, CancelKeepsTheFilledPart) {
     EXPECT_EQ(cell(120, 2), "");
     EXPECT_TRUE(sheet->IsRowHidden(1));
     EXPECT_EQ(sheet->GetFrozenRows(), 2u);
-    EXPECT_EQ(cell(0, 2), "1");  // no count line: the look is not applied
+    EXPECT_EQ(cell(0, 2), "1");               // no count line: the look is not applied
     EXPECT_EQ(readsheet(base).size(), 150u);  // the pair is written back whole
 }
 

@@ -41,8 +41,8 @@ TEST_F(Typing, TypedKeysChangeNoCell) {
     const struct {
         const char* typed;
         UINT key;  // a key pressed after the text (0 none)
-    } typing[] = {{"12.5", 0}, {"Steel", 0}, {"=S", 0}, {"=SUM(C3:C4)", 0}, {"", VK_DELETE}, {"", VK_BACK},
-                  {"7", VK_RETURN}};
+    } typing[] = {{"12.5", 0},     {"Steel", 0},  {"=S", 0},       {"=SUM(C3:C4)", 0},
+                  {"", VK_DELETE}, {"", VK_BACK}, {"7", VK_RETURN}};
     for (const auto& t : typing) {
         SCOPED_TRACE(t.typed);
         SCOPED_TRACE(t.key);

@@ -356,7 +356,8 @@ TEST_F(Plots, TemporaryNamesThatDoNotFitAreRefused) {
     };
     for (const auto& r : rows) {
         char name[64] = "x";
-        EXPECT_EQ(coutdvgrid::newtmpname(r.folder.c_str(), name, r.size), -1) << r.folder.size() << " " << r.size;
+        EXPECT_EQ(coutdvgrid::newtmpname(r.folder.c_str(), name, r.size), -1)
+            << r.folder.size() << " " << r.size;
         EXPECT_STREQ(name, "");
     }
     EXPECT_EQ(files(tmp.path()), (strings{"deep"})) << "nothing made";

@@ -40,7 +40,8 @@ public:
         return r_.partrc;
     }
     int showdata(const char* name, const char* kind, const char* text, int number) override {
-        r_.calls.push_back(std::string("showdata ") + name + "|" + kind + "|" + text + "|" + std::to_string(number));
+        r_.calls.push_back(std::string("showdata ") + name + "|" + kind + "|" + text + "|" +
+                           std::to_string(number));
         return 0;
     }
     int savetextoutput(const char* target, const char* name, int mode) override {
@@ -109,44 +110,140 @@ TEST_F(ExecTest, VerbsAndParts) {
         std::string told = "";
     };
     const std::vector<tcase> cases = {
-        {"a bar-separated sheet value", "out", sheet, 0, 0, 0,
+        {"a bar-separated sheet value",
+         "out",
+         sheet,
+         0,
+         0,
+         0,
          {"getrcs MS000123 rcs", "showdata MS000123|Company Sheet|Sales|7"}},
-        {"two fields after #", "out", "-outdata{#MS1#Index Sheet}", 0, 0, -1, {}, "Unable to load output 'MS1': the output queue gives 2 of the 4"},
+        {"two fields after #",
+         "out",
+         "-outdata{#MS1#Index Sheet}",
+         0,
+         0,
+         -1,
+         {},
+         "Unable to load output 'MS1': the output queue gives 2 of the 4"},
         {"no sheet part", "out", "-work{x}", 0, 0, 0, {}},
         {"a failed download passes its code", "out", sheet, -10, 0, -10, {"getrcs MS000123 rcs"}},
-        {"five worksheet fields download and load nothing", "aws", "-awsdata{rcod|wa|wb|NEW|x}", 0, 0, 0,
+        {"five worksheet fields download and load nothing",
+         "aws",
+         "-awsdata{rcod|wa|wb|NEW|x}",
+         0,
+         0,
+         0,
          {"clearnoformula", "getrcs wa qrcod"}},
-        {"a loadable worksheet of query output data", "aws", "-awsdata{qod|wa|wb|Replace|x|nc12}", 0, 0, 0,
+        {"a loadable worksheet of query output data",
+         "aws",
+         "-awsdata{qod|wa|wb|Replace|x|nc12}",
+         0,
+         0,
+         0,
          {"clearnoformula", "getqoutdata ,wa,wb", "loadsheet qod wa wb 2"}},
-        {"worksheet modes", "aws", "-awsdata{RCOD|wa|wb|other|x|nc1}", 0, 0, 0,
+        {"worksheet modes",
+         "aws",
+         "-awsdata{RCOD|wa|wb|other|x|nc1}",
+         0,
+         0,
+         0,
          {"clearnoformula", "getrcs wa qrcod", "loadsheet RCOD wa wb 1"}},
-        {"three worksheet fields", "aws", "-awsdata{rcod|wa|wb}", 0, 0, -1, {}, "worksheet output 'wa': the output queue gives 3 of the 4"},
-        {"a text of type txt appended", "txt", "-txtdata{TXT|ta|tb|report.txt|add}", 0, 0, 0,
+        {"three worksheet fields",
+         "aws",
+         "-awsdata{rcod|wa|wb}",
+         0,
+         0,
+         -1,
+         {},
+         "worksheet output 'wa': the output queue gives 3 of the 4"},
+        {"a text of type txt appended",
+         "txt",
+         "-txtdata{TXT|ta|tb|report.txt|add}",
+         0,
+         0,
+         0,
          {"getrcs ta qtxt", "savetext report.txt ta 0"}},
-        {"a report text replaced", "txt", "-txtdata{rep|ta|tb|report.txt|NEW}", 0, 0, 0,
+        {"a report text replaced",
+         "txt",
+         "-txtdata{rep|ta|tb|report.txt|NEW}",
+         0,
+         0,
+         0,
          {"getqoutdata ,ta,tb", "runtext report.txt tb ta 1"}},
-        {"a text without name B is fetched, not written", "txt", "-txtdata{txt|ta||report.txt|ADD}", 0, 0, 0,
+        {"a text without name B is fetched, not written",
+         "txt",
+         "-txtdata{txt|ta||report.txt|ADD}",
+         0,
+         0,
+         0,
          {"getrcs ta qtxt"}},
-        {"four text fields", "txt", "-txtdata{txt|ta|tb|report.txt}", 0, 0, -1, {}, "text output 'ta': the output queue gives 4 of the 5"},
-        {"whole line: sheet only", "work", sheet, 0, 0, 0,
+        {"four text fields",
+         "txt",
+         "-txtdata{txt|ta|tb|report.txt}",
+         0,
+         0,
+         -1,
+         {},
+         "text output 'ta': the output queue gives 4 of the 5"},
+        {"whole line: sheet only",
+         "work",
+         sheet,
+         0,
+         0,
+         0,
          {"getrcs MS000123 rcs", "showdata MS000123|Company Sheet|Sales|7"}},
         {"whole line: no sheet part", "work", "-awsdata{rcod|wa|wb|NEW|x|nc1}", 0, 0, -2, {}},
-        {"whole line: a bad sheet part", "work", "-outdata{|a|b}", 0, 0, -1, {}, "output 'a': the output queue gives 2 of the 4"},
-        {"whole line: worksheet and text load the worksheet only", "work",
-         std::string(sheet) + " -awsdata{rcod|wa|wb|NEW|x|nc5} -txtdata{txt|ta|tb|r.txt|ADD}", 0, 0, 0,
+        {"whole line: a bad sheet part",
+         "work",
+         "-outdata{|a|b}",
+         0,
+         0,
+         -1,
+         {},
+         "output 'a': the output queue gives 2 of the 4"},
+        {"whole line: worksheet and text load the worksheet only",
+         "work",
+         std::string(sheet) + " -awsdata{rcod|wa|wb|NEW|x|nc5} -txtdata{txt|ta|tb|r.txt|ADD}",
+         0,
+         0,
+         0,
          {"getrcs MS000123 rcs", "getrcs wa qrcod", "showdata MS000123|Company Sheet|Sales|7",
           "loadsheet rcod wa wb 0"}},
-        {"whole line: a worksheet without its column field lets the text through", "work",
-         std::string(sheet) + " -awsdata{qod|wa|wb|NEW} -txtdata{rep|ta|tb|r.txt|ADD}", 0, 0, 0,
+        {"whole line: a worksheet without its column field lets the text through",
+         "work",
+         std::string(sheet) + " -awsdata{qod|wa|wb|NEW} -txtdata{rep|ta|tb|r.txt|ADD}",
+         0,
+         0,
+         0,
          {"getqoutdata MS000123,ta,tb", "showdata MS000123|Company Sheet|Sales|7", "runtext r.txt tb ta 0"}},
-        {"whole line: the part download's failure counts", "work",
-         std::string(sheet) + " -txtdata{txt|ta|tb|r.txt|ADD}", 0, -10, -10,
+        {"whole line: the part download's failure counts",
+         "work",
+         std::string(sheet) + " -txtdata{txt|ta|tb|r.txt|ADD}",
+         0,
+         -10,
+         -10,
          {"getrcs MS000123 rcs", "getrcs ta qtxt"}},
-        {"whole line: a short worksheet part", "work", std::string(sheet) + " -awsdata{rcod|wa}", 0, 0, -1, {},
+        {"whole line: a short worksheet part",
+         "work",
+         std::string(sheet) + " -awsdata{rcod|wa}",
+         0,
+         0,
+         -1,
+         {},
          "worksheet output 'wa': the output queue gives 2 of the 4"},
-        {"verb in capitals", "DisplayData", sheet, 0, 0, 0,
+        {"verb in capitals",
+         "DisplayData",
+         sheet,
+         0,
+         0,
+         0,
          {"getrcs MS000123 rcs", "showdata MS000123|Company Sheet|Sales|7"}},
-        {"downloadrcs", "downloadRCS", sheet, 0, 0, 0,
+        {"downloadrcs",
+         "downloadRCS",
+         sheet,
+         0,
+         0,
+         0,
          {"getrcs MS000123 rcs", "showdata MS000123|Company Sheet|Sales|7"}},
         {"accepted verbs do nothing", "DOWNLOADAWS", sheet, 0, 0, 0, {}},
         {"downloadrep", "downloadrep", sheet, 0, 0, 0, {}},
@@ -154,13 +251,54 @@ TEST_F(ExecTest, VerbsAndParts) {
         {"annualise", "annualise", sheet, 0, 0, 0, {}},
         {"setcurrency", "setcurrency", sheet, 0, 0, 0, {}},
         {"an unknown verb", "display", sheet, 0, 0, -1, {}, "output 'MS000123': its action \"display\""},
-        {"hostile sheet name", "out", "-outdata{|../x|Company Sheet|t|0}", 0, 0, -1, {}, "output '../x': its data name is not a plain file name"},
-        {"hostile worksheet name", "aws", "-awsdata{rcod|a/b|wb|NEW|x|nc1}", 0, 0, -1, {}, "worksheet output 'a/b': its names are not plain"},
-        {"hostile name B", "aws", "-awsdata{qod|wa|..|NEW|x|nc1}", 0, 0, -1, {}, "worksheet output 'wa': its names are not plain"},
-        {"hostile text target", "txt", "-txtdata{txt|ta|tb|../../.bashrc|ADD}", 0, 0, -1, {}, "text output 'ta': its names or target file are not plain"},
-        {"a control character in a name", "txt", "-txtdata{txt|t\x01|tb|r.txt|ADD}", 0, 0, -1, {}, "Unable to load text output 't\x01'"},
-        {"whole line: hostile text target", "work", std::string(sheet) + " -txtdata{txt|ta|tb|a\\b|ADD}", 0, 0, -1,
-         {}, "text output 'ta': its names or target file are not plain"},
+        {"hostile sheet name",
+         "out",
+         "-outdata{|../x|Company Sheet|t|0}",
+         0,
+         0,
+         -1,
+         {},
+         "output '../x': its data name is not a plain file name"},
+        {"hostile worksheet name",
+         "aws",
+         "-awsdata{rcod|a/b|wb|NEW|x|nc1}",
+         0,
+         0,
+         -1,
+         {},
+         "worksheet output 'a/b': its names are not plain"},
+        {"hostile name B",
+         "aws",
+         "-awsdata{qod|wa|..|NEW|x|nc1}",
+         0,
+         0,
+         -1,
+         {},
+         "worksheet output 'wa': its names are not plain"},
+        {"hostile text target",
+         "txt",
+         "-txtdata{txt|ta|tb|../../.bashrc|ADD}",
+         0,
+         0,
+         -1,
+         {},
+         "text output 'ta': its names or target file are not plain"},
+        {"a control character in a name",
+         "txt",
+         "-txtdata{txt|t\x01|tb|r.txt|ADD}",
+         0,
+         0,
+         -1,
+         {},
+         "Unable to load text output 't\x01'"},
+        {"whole line: hostile text target",
+         "work",
+         std::string(sheet) + " -txtdata{txt|ta|tb|a\\b|ADD}",
+         0,
+         0,
+         -1,
+         {},
+         "text output 'ta': its names or target file are not plain"},
     };
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,11 +311,16 @@ TEST_F(ExecTest, VerbsAndParts) {
                 {mx::modal_kind::message_box, "", c.told, mxtest::answer(IDOK)}});
         const std::string a = c.action;
         int rc;
-        if (a == "out") rc = exec.loadoutdata(c.line.c_str());
-        else if (a == "aws") rc = exec.loadawsdata(c.line.c_str());
-        else if (a == "txt") rc = exec.loadtxtdata(c.line.c_str());
-        else if (a == "work") rc = exec.loadworkdata(c.line.c_str());
-        else rc = exec.execlocalcmd(c.action, c.line.c_str());
+        if (a == "out")
+            rc = exec.loadoutdata(c.line.c_str());
+        else if (a == "aws")
+            rc = exec.loadawsdata(c.line.c_str());
+        else if (a == "txt")
+            rc = exec.loadtxtdata(c.line.c_str());
+        else if (a == "work")
+            rc = exec.loadworkdata(c.line.c_str());
+        else
+            rc = exec.execlocalcmd(c.action, c.line.c_str());
         EXPECT_EQ(rc, c.result);
         EXPECT_EQ(rec.calls, c.want);
     }
@@ -195,13 +338,15 @@ TEST_F(ExecTest, WideWorksheetAsksFirst) {
     {
         mxtest::responder r{{mx::modal_kind::message_box, "", "Formula assistant", mxtest::answer(IDYES)}};
         EXPECT_EQ(exec.loadawsdata("-awsdata{rcod|wa|wb|NEW|x|nc5000}"), 0);
-        EXPECT_EQ(rec.calls, (calls{"clearnoformula", "setnoformula", "getrcs wa qrcod", "loadsheet rcod wa wb 0"}));
+        EXPECT_EQ(rec.calls,
+                  (calls{"clearnoformula", "setnoformula", "getrcs wa qrcod", "loadsheet rcod wa wb 0"}));
     }
     rec.calls.clear();
     {
         // The whole line asks too, without clearing the flag first.
         mxtest::responder r{{mx::modal_kind::message_box, "", "more than 4096 column", mxtest::answer(IDNO)}};
-        EXPECT_EQ(exec.loadworkdata("-outdata{|MS1|Company Sheet|t|0} -awsdata{rcod|wa|wb|NEW|x|nc4097}"), -1);
+        EXPECT_EQ(exec.loadworkdata("-outdata{|MS1|Company Sheet|t|0} -awsdata{rcod|wa|wb|NEW|x|nc4097}"),
+                  -1);
         EXPECT_TRUE(rec.calls.empty());
     }
     // 4096 columns do not ask.
@@ -234,9 +379,10 @@ TEST(ExecText, AppendTwiceAndReplace) {
         const char* target;
         const char* name;
         int mode;
-    } bad[] = {{"", "q55", 0}, {"r.txt", "", 0}, {"r.txt", "q55", -1}, {"../r.txt", "q55", 1},
+    } bad[] = {{"", "q55", 0},         {"r.txt", "", 0}, {"r.txt", "q55", -1},    {"../r.txt", "q55", 1},
                {"r.txt", "../q55", 1}, {"..", "q55", 0}, {"r.txt", "missing", 0}, {nullptr, "q55", 0}};
-    for (const auto& b : bad) EXPECT_EQ(exec.savetextoutput(b.target, b.name, b.mode), -1) << (b.target ? b.target : "null");
+    for (const auto& b : bad)
+        EXPECT_EQ(exec.savetextoutput(b.target, b.name, b.mode), -1) << (b.target ? b.target : "null");
     EXPECT_FALSE(std::filesystem::exists(folder + "/r.txt"));
     EXPECT_FALSE(std::filesystem::exists(text.path() + "/r.txt"));
     winisettext(item, olddir);

@@ -50,9 +50,12 @@ std::vector<record> parse(const std::string& text) {
         if (nl == std::string::npos) nl = text.size();
         const std::string line = text.substr(at, nl - at);
         at = nl + 1;
-        if (line.rfind("argv ", 0) == 0) cur.argv.push_back(line.substr(line.find(' ', 5) + 1));
-        else if (line.rfind("cwd ", 0) == 0) cur.cwd = line.substr(4);
-        else if (line.rfind("fd3 ", 0) == 0) cur.fd3 = line.substr(4);
+        if (line.rfind("argv ", 0) == 0)
+            cur.argv.push_back(line.substr(line.find(' ', 5) + 1));
+        else if (line.rfind("cwd ", 0) == 0)
+            cur.cwd = line.substr(4);
+        else if (line.rfind("fd3 ", 0) == 0)
+            cur.fd3 = line.substr(4);
         else if (line == "end") {
             out.push_back(cur);
             cur = record{};
@@ -144,7 +147,8 @@ protected:
     std::vector<record> starts(std::size_t n) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         std::vector<record> r;
-        while ((r = parse(mxtest::TempDir::read(recfile))).size() < n && std::chrono::steady_clock::now() < end)
+        while ((r = parse(mxtest::TempDir::read(recfile))).size() < n &&
+               std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return r;
     }
@@ -155,8 +159,16 @@ TEST(OpqPeriods, FirstPeriodAndCap) {
         const char* text;
         unsigned ms;
     } firsts[] = {
-        {"45", 45000}, {" 45\t", 45000}, {"", 0}, {"0", 0}, {"abc", 40000}, {"4x", 40000},
-        {"-5", 40000}, {"99999999999999999999999", INT_MAX}, {"2147484", INT_MAX}, {"2147483", 2147483000u},
+        {"45", 45000},
+        {" 45\t", 45000},
+        {"", 0},
+        {"0", 0},
+        {"abc", 40000},
+        {"4x", 40000},
+        {"-5", 40000},
+        {"99999999999999999999999", INT_MAX},
+        {"2147484", INT_MAX},
+        {"2147483", 2147483000u},
     };
     for (const auto& f : firsts) EXPECT_EQ(opqmngr::firstperiod(f.text), f.ms) << f.text;
     EXPECT_EQ(opqmngr::periodms(-3), 0u);
@@ -173,7 +185,8 @@ TEST_F(LaunchTest, ItemsPipeAndPeriod) {
     const auto r = starts(1);
     ASSERT_EQ(r.size(), 1u);
     const record& s = r[0];
-    const std::vector<std::string> keys = {"t", "l", "u", "w", "c", "d", "i", "n", "f", "q", "m", "g", "h", "v", "p"};
+    const std::vector<std::string> keys = {"t", "l", "u", "w", "c", "d", "i", "n",
+                                           "f", "q", "m", "g", "h", "v", "p"};
     ASSERT_EQ(s.argv.size(), keys.size() + 1);
     for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(s.argv[i + 1].substr(0, 2), keys[i] + "=");
     EXPECT_EQ(s.item("t"), tmp);
@@ -221,7 +234,8 @@ TEST_F(LaunchTest, LowFrequencySwitchesAlertsOffOnce) {
     set("On_Merovanix_Start_Up", "PopupAlertsFrequencySecs", "20");
     {
         mxtest::responder box{{mx::modal_kind::message_box, "MEROVANIX ALERTS DISABLED!",
-                               "increase the time interval to more than or equal to 30 seconds", mxtest::answer(IDOK)}};
+                               "increase the time interval to more than or equal to 30 seconds",
+                               mxtest::answer(IDOK)}};
         EXPECT_EQ(run(), 0);
     }
     EXPECT_EQ(period(), 20000u);
@@ -239,7 +253,8 @@ TEST_F(LaunchTest, ZeroFrequencyRunsAtOnceThenEveryFortySeconds) {
     EXPECT_EQ(mngr.started(), 1);
     EXPECT_EQ(period(), 0u);
     {
-        mxtest::responder box{{mx::modal_kind::message_box, "MEROVANIX ALERTS DISABLED!", "", mxtest::answer(IDOK)}};
+        mxtest::responder box{
+            {mx::modal_kind::message_box, "MEROVANIX ALERTS DISABLED!", "", mxtest::answer(IDOK)}};
         EXPECT_EQ(run(), 0);
     }
     EXPECT_EQ(period(), 40000u);
@@ -250,7 +265,9 @@ TEST_F(LaunchTest, NotANumberStartsAfterFortySeconds) {
     // The settings file's text, as the user wrote it.
     char oldini[cglob::kfolder];
     strncpyz(oldini, glob.settingsini);
-    strncpyz(glob.settingsini, dir.write("local_settings.ini", "[On_Merovanix_Start_Up]\nPopupAlertsFrequencySecs=abc\n").c_str());
+    strncpyz(
+        glob.settingsini,
+        dir.write("local_settings.ini", "[On_Merovanix_Start_Up]\nPopupAlertsFrequencySecs=abc\n").c_str());
     set("On_Merovanix_Start_Up", "PopupAlertsFrequencySecs", "abc");
     EXPECT_EQ(mngr.init(), 0);
     EXPECT_EQ(period(), 40000u);
@@ -280,8 +297,8 @@ TEST_F(LaunchTest, NothingStartsWhileNoqtaskOrDisabledOrMissing) {
 
 TEST_F(LaunchTest, ClientInFrontGetsNoAlert) {
     CWnd main, other;
-    ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200),
-                              nullptr, 0));
+    ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                              CRect(0, 0, 300, 200), nullptr, 0));
     ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                CRect(400, 0, 700, 200), nullptr, 0));
     CWnd* oldmain = theapp.m_pMainWnd;
@@ -338,11 +355,13 @@ TEST_F(LaunchTest, InstalledNotifierLeavesTheMarker) {
     const long k = srv.brain().add_command("QueryOne");
     ASSERT_TRUE(srv.brain().complete(k, {"-work{displaydata} -outdata{|MS1|Company Sheet|t|0}"}));
     user.setworker(("127.0.0.1:" + std::to_string(srv.port("http"))).c_str());
-    dir.write("work dir/local_settings.ini", "[Connections]\nProfile1=-type{Direct}\nProfile2=-type{Direct}\n");
+    dir.write("work dir/local_settings.ini",
+              "[Connections]\nProfile1=-type{Direct}\nProfile2=-type{Direct}\n");
     std::filesystem::create_directories(tmp + "/downloads");
     set("On_Merovanix_Start_Up", "ShowPopupAlerts", "0");
-    mxtest::EnvVar responder{"MX_TEST_RESPONDER",
-                             dir.write("responder.txt", "dialog 102 \"\" -> show\nmsgbox * \"\" -> answer IDOK\n").c_str()};
+    mxtest::EnvVar responder{
+        "MX_TEST_RESPONDER",
+        dir.write("responder.txt", "dialog 102 \"\" -> show\nmsgbox * \"\" -> answer IDOK\n").c_str()};
     mxtest::EnvVar lsan{"LSAN_OPTIONS", "suppressions=" MX_LSAN_SUPP};
     strncpyz(glob.notifierexe, MXNOTIFY_EXE);
     mx::link::setcredcopy("proxy user", "s3cret pass");

@@ -36,7 +36,9 @@ class recordingexec : public ccmdexec {
 public:
     std::vector<std::string> calls;
     int lostat = 0;
-    int execlocalcmd(const char* verb, const char* line) override { return note(std::string("exec ") + verb, line); }
+    int execlocalcmd(const char* verb, const char* line) override {
+        return note(std::string("exec ") + verb, line);
+    }
     int loadoutdata(const char* line) override { return note("out", line); }
     int loadawsdata(const char* line) override { return note("aws", line); }
     int loadtxtdata(const char* line) override { return note("txt", line); }
@@ -45,7 +47,8 @@ private:
     int note(const std::string& what, const char* line) {
         std::string l = line ? line : "";
         const std::size_t at = l.find("-outdata{");
-        calls.push_back(what + " " + (at == std::string::npos ? l : l.substr(at + 10, l.find('|', at + 10) - at - 10)));
+        calls.push_back(what + " " +
+                        (at == std::string::npos ? l : l.substr(at + 10, l.find('|', at + 10) - at - 10)));
         return static_cast<int>(calls.size()) == lostat ? -10 : 0;
     }
 };
@@ -125,8 +128,8 @@ protected:
     }
     // The dialog on the downloaded files.
     std::unique_ptr<coutqmngrdlg> makedialog() {
-        return std::make_unique<coutqmngrdlg>(tmp.file("outq.txt").c_str(), tmp.file("aggoutq.txt").c_str(), 1,
-                                              nullptr);
+        return std::make_unique<coutqmngrdlg>(tmp.file("outq.txt").c_str(), tmp.file("aggoutq.txt").c_str(),
+                                              1, nullptr);
     }
     // The responder's entry that runs the dialog: the fill, then drive.
     static mxtest::expect driven(coutqmngrdlg& dlg, std::function<void(coutqmngrdlg&, HWND)> drive) {
@@ -141,7 +144,9 @@ protected:
         mxtest::responder r{driven(*dlg, drive)};
         return dlg->DoModal();
     }
-    static std::string cell(coutqmngrdlg& d, ROWCOL r, ROWCOL c) { return d.grid().GetValueRowCol(r, c).GetString(); }
+    static std::string cell(coutqmngrdlg& d, ROWCOL r, ROWCOL c) {
+        return d.grid().GetValueRowCol(r, c).GetString();
+    }
     static CGXStyle style(coutqmngrdlg& d, ROWCOL r, ROWCOL c) {
         CGXStyle s;
         d.grid().ComposeStyleRowCol(r, c, &s);
@@ -173,7 +178,8 @@ TEST_F(OutqTest, NewRowsTickedShadedAndContinued) {
             EXPECT_EQ(cell(d, r, 11), isnew ? "1" : "0") << r;
             EXPECT_EQ(style(d, r, 11).GetControl(), GX_IDS_CTRL_CHECKBOX3D);
             EXPECT_EQ(style(d, r, 11).GetChoiceList(), CString(("MS" + std::to_string(118 + r)).c_str()));
-            EXPECT_EQ(style(d, r, 5).GetIncludeInterior() && style(d, r, 5).GetInterior().GetColor() == RGB(205, 205, 205),
+            EXPECT_EQ(style(d, r, 5).GetIncludeInterior() &&
+                          style(d, r, 5).GetInterior().GetColor() == RGB(205, 205, 205),
                       isnew)
                 << r;
             EXPECT_EQ(cell(d, r, 8), "20260101 10:00:00");
@@ -245,7 +251,8 @@ TEST_F(OutqTest, NothingTickedAcknowledgesTheNewestOnly) {
 TEST_F(OutqTest, PickedBoxesChooseTheAction) {
     start(record(5, sheetwork(5) + " -awsdata{rcod|w5|b|NEW|x|nc3} -txtdata{txt|q55|b|report.txt|ADD}") +
               record(6, "-work{displaydata} -awsdata{rcod|w6|b|NEW|x|nc3}") +
-              record(7, "-work{displaydata} -txtdata{txt|q57|b|r7.txt|REPLACE}") + record(8, sheetwork(8) + " -awsdata{rcod|w8|b|NEW}"),
+              record(7, "-work{displaydata} -txtdata{txt|q57|b|r7.txt|REPLACE}") +
+              record(8, sheetwork(8) + " -awsdata{rcod|w8|b|NEW}"),
           "");
     rundialog([&](coutqmngrdlg& d, HWND h) {
         EXPECT_EQ(style(d, 1, 17).GetChoiceList(), CString("Append to 'report.txt' [q55]"));
@@ -262,10 +269,10 @@ TEST_F(OutqTest, PickedBoxesChooseTheAction) {
         EXPECT_EQ(cell(d, 1, 17), "1");
         mxtest::click(h, coutqmngrdlg::kcontinue);
     });
-    EXPECT_EQ(exec.calls, (std::vector<std::string>{"aws MS5",
-                                                    "aws -work{displaydata} -awsdata{rcod|w6|b|NEW|x|nc3}",
-                                                    "txt -work{displaydata} -txtdata{txt|q57|b|r7.txt|REPLACE}",
-                                                    "exec displaydata MS8"}));
+    EXPECT_EQ(exec.calls,
+              (std::vector<std::string>{"aws MS5", "aws -work{displaydata} -awsdata{rcod|w6|b|NEW|x|nc3}",
+                                        "txt -work{displaydata} -txtdata{txt|q57|b|r7.txt|REPLACE}",
+                                        "exec displaydata MS8"}));
     EXPECT_EQ(acks(), (std::vector<std::string>{"-cmdkey[5]", "-cmdkey[6]", "-cmdkey[7]", "-cmdkey[8]"}));
 }
 
@@ -288,23 +295,26 @@ TEST_F(OutqTest, AnOutputThatCannotBeLoadedSaysSo) {
     // The client's own executor: a sheet part with two of its four fields
     // is not fetched, and the user is told which output and why; the next
     // row still loads its sheet.
-    start(record(1, "-work{displaydata} -outdata{|demo1|rcs}") + record(2, "-work{displaydata} -outdata{|../up|Company Sheet|t|0}"),
+    start(record(1, "-work{displaydata} -outdata{|demo1|rcs}") +
+              record(2, "-work{displaydata} -outdata{|../up|Company Sheet|t|0}"),
           "");
     ccmdexec real;
     glob.install(&real);
     auto dlg = makedialog();
     mxtest::responder r{
-        driven(*dlg, [](coutqmngrdlg& d, HWND h) {
-            EXPECT_EQ(cell(d, 1, 11), "1");
-            EXPECT_EQ(cell(d, 2, 11), "1");
-            mxtest::click(h, coutqmngrdlg::kcontinue);
-        }),
+        driven(*dlg,
+               [](coutqmngrdlg& d, HWND h) {
+                   EXPECT_EQ(cell(d, 1, 11), "1");
+                   EXPECT_EQ(cell(d, 2, 11), "1");
+                   mxtest::click(h, coutqmngrdlg::kcontinue);
+               }),
         {mx::modal_kind::message_box, "",
-         "Unable to load output 'demo1': the output queue gives 2 of the 4 fields it needs (data name, sheet kind, "
+         "Unable to load output 'demo1': the output queue gives 2 of the 4 fields it needs (data name, sheet "
+         "kind, "
          "title, number)",
          mxtest::answer(IDOK)},
-        {mx::modal_kind::message_box, "", "Unable to load output '../up': its data name is not a plain file name",
-         mxtest::answer(IDOK)},
+        {mx::modal_kind::message_box, "",
+         "Unable to load output '../up': its data name is not a plain file name", mxtest::answer(IDOK)},
     };
     EXPECT_EQ(dlg->DoModal(), IDOK);
     // Both keys are taken; nothing was asked for the outputs themselves.

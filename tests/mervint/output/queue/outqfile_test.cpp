@@ -32,8 +32,12 @@ TEST(OutqReader, RecordsToCells) {
     const tcase cases[] = {
         {"lines trimmed (not the value after =), empty lines, a line without = and an unknown key",
          "  SOCU \r\n\tcmdkey=7\t\n\n  nonsense line\nother=1\ncommand= GETREP -a{1}\nstatus=OK\nEOCU\n",
-         {{{outq::kcmdkey, "7"}, {outq::kstatus, "OK"}, {outq::kcommand, " GETREP -a{1}"},
-           {outq::kcmdtext, " GETREP -a{1}"}, {outq::kquery, "0"}, {outq::kqtcmdtxt, ""}}}},
+         {{{outq::kcmdkey, "7"},
+           {outq::kstatus, "OK"},
+           {outq::kcommand, " GETREP -a{1}"},
+           {outq::kcmdtext, " GETREP -a{1}"},
+           {outq::kquery, "0"},
+           {outq::kqtcmdtxt, ""}}}},
         {"a repeated key: the later wins",
          "SOCU\nstatus=IN_QUEUE\nstatus=NOTOK\nerrormsg=bad\nerrormsg=worse\nEOCU\n",
          {{{outq::kstatus, "NOTOK"}, {outq::kerror, "worse"}}}},
@@ -42,28 +46,36 @@ TEST(OutqReader, RecordsToCells) {
          {{{outq::kcmdtext, "a#b"}, {outq::kcommand, "a|b"}},
           {{outq::kcmdtext, "Query # one"}, {outq::kqtcmdtxt, "Query | one"}, {outq::kcommand, "x|y"}}}},
         {"an empty qtcmdtxt shows the command",
-         "SOCU\ncommand=c|d\nqtcmdtxt=\nEOCU\n", {{{outq::kcmdtext, "c#d"}, {outq::kqtcmdtxt, ""}}}},
+         "SOCU\ncommand=c|d\nqtcmdtxt=\nEOCU\n",
+         {{{outq::kcmdtext, "c#d"}, {outq::kqtcmdtxt, ""}}}},
         {"time split at the bar; a key with = in its value",
          "SOCU\ntime=20260101 10:00:00|20260101 10:05:00\nerrormsg=a=b\nEOCU\n",
          {{{outq::kstart, "20260101 10:00:00"}, {outq::kend, "20260101 10:05:00"}, {outq::kerror, "a=b"}}}},
         {"the work line's columns and boxes",
          "SOCU\ncmdkey=5\ncmdwork=-work{displaydata} -outdata{|MS000123|Company Sheet|Sales|0} "
          "-awsdata{rcod|ws1|b|NEW|x|nc12} -txtdata{txt|q55|b|report.txt|ADD}\nEOCU\n",
-         {{{outq::kverb, "displaydata"}, {outq::kdataname, "MS000123"}, {outq::kkind, "Company Sheet"},
-           {outq::kwsfile, "ws1"}, {outq::ktextinfo, "q55|report.txt|ADD"},
-           {outq::kwork, "-work{displaydata} -outdata{|MS000123|Company Sheet|Sales|0} "
-                         "-awsdata{rcod|ws1|b|NEW|x|nc12} -txtdata{txt|q55|b|report.txt|ADD}"}}}},
+         {{{outq::kverb, "displaydata"},
+           {outq::kdataname, "MS000123"},
+           {outq::kkind, "Company Sheet"},
+           {outq::kwsfile, "ws1"},
+           {outq::ktextinfo, "q55|report.txt|ADD"},
+           {outq::kwork,
+            "-work{displaydata} -outdata{|MS000123|Company Sheet|Sales|0} "
+            "-awsdata{rcod|ws1|b|NEW|x|nc12} -txtdata{txt|q55|b|report.txt|ADD}"}}}},
         {"a text part of four fields is no text output",
-         "SOCU\ncmdwork=-txtdata{txt|q55|b|report.txt}\nEOCU\n", {{{outq::ktextinfo, ""}}}},
+         "SOCU\ncmdwork=-txtdata{txt|q55|b|report.txt}\nEOCU\n",
+         {{{outq::ktextinfo, ""}}}},
         {"lines outside records are ignored",
-         "cmdkey=99\nSOCU\ncmdkey=1\nEOCU\nstatus=OK\n", {{{outq::kcmdkey, "1"}, {outq::kstatus, ""}}}},
+         "cmdkey=99\nSOCU\ncmdkey=1\nEOCU\nstatus=OK\n",
+         {{{outq::kcmdkey, "1"}, {outq::kstatus, ""}}}},
     };
     for (const tcase& c : cases) {
         SCOPED_TRACE(c.name);
         const outq::model m = readtext(c.text);
         ASSERT_EQ(m.rows.size(), c.rows.size());
         for (std::size_t r = 0; r < c.rows.size(); ++r)
-            for (const auto& [col, want] : c.rows[r]) EXPECT_EQ(m.rows[r].cell[col], want) << "row " << r << " col " << col;
+            for (const auto& [col, want] : c.rows[r])
+                EXPECT_EQ(m.rows[r].cell[col], want) << "row " << r << " col " << col;
     }
 }
 
@@ -153,8 +165,9 @@ TEST(OutqWork, OptionsAndFields) {
 TEST(OutqVisit, NewRowsTickedAndShaded) {
     std::string text;
     for (int k = 119; k <= 122; ++k)
-        text += "SOCU\ncmdkey=" + std::to_string(k) + "\ncmdwork=-work{displaydata} -outdata{|MS" + std::to_string(k) +
-                "|Company Sheet|t|0} -awsdata{x|w" + std::to_string(k) + "|b|NEW}\nEOCU\n";
+        text += "SOCU\ncmdkey=" + std::to_string(k) + "\ncmdwork=-work{displaydata} -outdata{|MS" +
+                std::to_string(k) + "|Company Sheet|t|0} -awsdata{x|w" + std::to_string(k) +
+                "|b|NEW}\nEOCU\n";
     outq::model m = readtext(text);
     m.acked[0] = 120;
     m.visit(nullptr, nullptr);
@@ -175,7 +188,8 @@ TEST(OutqVisit, NewRowsTickedAndShaded) {
 
 TEST(OutqVisit, OneDataNameThreeRowsTitlesAndColours) {
     mxtest::TempDir d;
-    const std::string dv = d.write("dvtitle.list", "[MS1]\ntitle=Sales and profit\niscurrent=1\n[MS2]\niscurrent=1\n");
+    const std::string dv =
+        d.write("dvtitle.list", "[MS1]\ntitle=Sales and profit\niscurrent=1\n[MS2]\niscurrent=1\n");
     const std::string ws = d.write("wstitle.list", "[w1]\ntitle=Worksheet one\n");
     outq::model m = readtext(
         "SOCU\ncmdkey=10\ncmdwork=-outdata{|MS1|Company Sheet|t|0} -awsdata{x|w1|b|NEW}\nEOCU\n"
@@ -219,16 +233,19 @@ TEST(OutqVisit, PendingCount) {
         {"Pendcount=4\n", 0},
         {"DATA0\nother=1\nDATA2\n", 0},
     };
-    for (const auto& f : files) EXPECT_EQ(outq::pendingcount(d.write("p.txt", f.text).c_str()), f.pending) << f.text;
+    for (const auto& f : files)
+        EXPECT_EQ(outq::pendingcount(d.write("p.txt", f.text).c_str()), f.pending) << f.text;
     EXPECT_EQ(outq::pendingcount(d.file("none").c_str()), 0);
 }
 
 TEST(OutqWidths, PerCentOfTheClientWidth) {
     int w[outq::kcols + 1];
     outq::colwidths(1000, 0, w);
-    const int hidden[outq::kcols + 1] = {30, 330, 0, 0, 0, 50, 100, 0, 100, 100, 0, 70, 70, 0, 80, 70, 0, 0, 0, 0, 0};
+    const int hidden[outq::kcols + 1] = {30, 330, 0, 0,  0,  50, 100, 0, 100, 100, 0,
+                                         70, 70,  0, 80, 70, 0,  0,   0, 0,   0};
     for (int c = 0; c <= outq::kcols; ++c) EXPECT_EQ(w[c], hidden[c]) << c;
     outq::colwidths(999, 1, w);
-    const int shown[outq::kcols + 1] = {29, 269, 0, 0, 0, 49, 89, 0, 79, 79, 0, 89, 69, 0, 69, 69, 0, 99, 0, 0, 0};
+    const int shown[outq::kcols + 1] = {29, 269, 0, 0,  0,  49, 89, 0, 79, 79, 0,
+                                        89, 69,  0, 69, 69, 0,  99, 0, 0,  0};
     for (int c = 0; c <= outq::kcols; ++c) EXPECT_EQ(w[c], shown[c]) << c;
 }

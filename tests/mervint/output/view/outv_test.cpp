@@ -24,8 +24,11 @@ TEST_F(SheetUnit, SetStatusTable) {
         int value;
         int self, others;  // the statuses after the call (others start at 2)
     } rows[] = {
-        {TB_BLANKALL, TB_BLANK, TB_BLANK}, {7, TB_BLANK, TB_CURNT}, {-2, TB_BLANK, TB_CURNT},
-        {TB_NONE, TB_NONE, TB_CURNT},      {TB_DIMCURNT, TB_DIMCURNT, TB_CURNT},
+        {TB_BLANKALL, TB_BLANK, TB_BLANK},
+        {7, TB_BLANK, TB_CURNT},
+        {-2, TB_BLANK, TB_CURNT},
+        {TB_NONE, TB_NONE, TB_CURNT},
+        {TB_DIMCURNT, TB_DIMCURNT, TB_CURNT},
     };
     for (const row& r : rows) {
         auto a = unit("Chart"), b = unit("Chart"), c = unit("Chart"), other = unit("Company Sheet");

@@ -64,7 +64,8 @@ TEST_F(SheetPage, OneToFourSheetsAndNoFifth) {
                 EXPECT_EQ(m.wnd, nullptr) << r.count << " sheets, member " << i;
                 continue;
             }
-            EXPECT_EQ(CRect(m.left, m.top, m.right, m.bottom), r.members[i]) << r.count << " sheets, member " << i;
+            EXPECT_EQ(CRect(m.left, m.top, m.right, m.bottom), r.members[i])
+                << r.count << " sheets, member " << i;
             ASSERT_NE(m.wnd, nullptr);
             EXPECT_EQ(placed(m.wnd), r.members[i]) << r.count << " sheets, window of member " << i;
         }
@@ -92,14 +93,14 @@ TEST_F(SheetPage, RemovalTable) {
         {4, 'd', "abc."},  // the bottom right one: nothing moves
         {4, 'b', "adc."},  // the bottom right one moves into the gap
         {2, 'a', "c..."},  // the bottom one moves to the top
-        {2, 'c', "a..."},
-        {1, 'a', "...."},
+        {2, 'c', "a..."}, {1, 'a', "...."},
     };
     for (const row& r : rows) {
         std::map<char, fakesheet*> by;
         for (int i = 0; i < r.count; ++i) ASSERT_EQ(page->additem("Chart", sheet()), 0);
         for (int i = 0; i < 4; ++i)
-            if (page->members[i].unit) by[static_cast<char>('a' + i)] = dynamic_cast<fakesheet*>(page->members[i].unit);
+            if (page->members[i].unit)
+                by[static_cast<char>('a' + i)] = dynamic_cast<fakesheet*>(page->members[i].unit);
         fakesheet* gone = by[r.gone];
         ASSERT_NE(gone, nullptr);
         EXPECT_EQ(page->removesheet(gone), 0);

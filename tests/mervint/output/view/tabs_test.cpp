@@ -18,12 +18,21 @@ TEST_F(SheetTabs, ImageTable) {
         int status;
         int image;
     } rows[] = {
-        {"Chart", TB_BLANK, 17},          {"Company Sheet", TB_DIMCURNT, 23}, {"Chart", TB_DIMCURNT, 0},
-        {"Index Sheet", TB_CURNT, 4},     {"Index Sheet", TB_BLANK, 15},      {"Index Sheet", TB_DIMCURNT, 24},
-        {"aggregates sheet", TB_DIMCURNT, 25}, {"Ratings Sheet", TB_CURNT, 11}, {"Something", TB_CURNT, 1},
-        {"Something", TB_BLANK, 0},       {"Chart", TB_NONE, -1},             {"Chart", 5, -1},
+        {"Chart", TB_BLANK, 17},
+        {"Company Sheet", TB_DIMCURNT, 23},
+        {"Chart", TB_DIMCURNT, 0},
+        {"Index Sheet", TB_CURNT, 4},
+        {"Index Sheet", TB_BLANK, 15},
+        {"Index Sheet", TB_DIMCURNT, 24},
+        {"aggregates sheet", TB_DIMCURNT, 25},
+        {"Ratings Sheet", TB_CURNT, 11},
+        {"Something", TB_CURNT, 1},
+        {"Something", TB_BLANK, 0},
+        {"Chart", TB_NONE, -1},
+        {"Chart", 5, -1},
     };
-    for (const row& r : rows) EXPECT_EQ(coutputdlg::sheetimage(r.name, r.status), r.image) << r.name << " " << r.status;
+    for (const row& r : rows)
+        EXPECT_EQ(coutputdlg::sheetimage(r.name, r.status), r.image) << r.name << " " << r.status;
     EXPECT_EQ(coutputdlg::pageimage(nullptr), 0);
 
     // On the bar: each tab shows its page's first sheet.

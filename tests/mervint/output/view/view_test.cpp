@@ -27,8 +27,10 @@ TEST_F(OutputView, FirstSheetMakesTabSheet0TitledFromTheList) {
         {nullptr, "MS000123"},
     };
     for (const row& r : rows) {
-        if (r.list) writetitles(r.list);
-        else std::remove((std::string(glob.tmpdir) + "/dvtitle.list").c_str());
+        if (r.list)
+            writetitles(r.list);
+        else
+            std::remove((std::string(glob.tmpdir) + "/dvtitle.list").c_str());
         cvu::cv* unit = nullptr;
         // The tab a new sheet gets is first called after its tab number.
         ASSERT_EQ(view->addsheet(&unit, "Company Sheet"), 0);
@@ -121,7 +123,8 @@ TEST_F(OutputView, StatusFromIsCurrent) {
     ASSERT_NE(other, nullptr);
     for (const row& r : rows) {
         other->status = TB_CURNT;
-        writetitles(std::string("[MS000123]\n") + (r.iscurrent ? std::string("iscurrent=") + r.iscurrent + "\n" : ""));
+        writetitles(std::string("[MS000123]\n") +
+                    (r.iscurrent ? std::string("iscurrent=") + r.iscurrent + "\n" : ""));
         glob.pendingcmds = r.pending;
         ASSERT_EQ(view->showdata("MS000123", "Company Sheet"), 0);
         fakesheet* s = fakesheet::all().back();
@@ -132,7 +135,8 @@ TEST_F(OutputView, StatusFromIsCurrent) {
 
 TEST_F(OutputView, AddSheetRefusals) {
     // "Aggregates Sheet" is registered, but its sheets fail to make.
-    for (const char* kind : {"News Sheet", "Transcript Sheet", "Years Sheet", "company sheet", "Aggregates Sheet", ""}) {
+    for (const char* kind :
+         {"News Sheet", "Transcript Sheet", "Years Sheet", "company sheet", "Aggregates Sheet", ""}) {
         cvu::cv* unit = nullptr;
         EXPECT_EQ(view->addsheet(&unit, kind), -1) << kind;
         EXPECT_EQ(unit, nullptr);
@@ -176,7 +180,8 @@ TEST_F(OutputView, LookupsByGroup) {
     EXPECT_EQ(view->newsavailable(&out), 0);
     EXPECT_EQ(view->sendtextverb("nosuchverb"), -1);
     EXPECT_EQ(view->sendtextverb("getname"), 0) << "reaches the on-top grid sheet";
-    for (coutv* s : {view->getnewssheet(), view->gettextsheet(), view->gettranscriptsheet(), view->getratingssheet()})
+    for (coutv* s :
+         {view->getnewssheet(), view->gettextsheet(), view->gettranscriptsheet(), view->getratingssheet()})
         EXPECT_EQ(s, nullptr);
 }
 

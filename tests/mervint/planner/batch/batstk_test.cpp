@@ -43,7 +43,8 @@ protected:
     void SetUp() override {
         LinkUi::SetUp();
         fix.write("users.ini", "[ann]\npassword=pw\nuid=U1\n");
-        uitest::put(fix, "userfiles/ubatch/f1/a.bt", "batchdescription= one\x80two\nSortRows a\nSortCols b\n");
+        uitest::put(fix, "userfiles/ubatch/f1/a.bt",
+                    "batchdescription= one\x80two\nSortRows a\nSortCols b\n");
         uitest::put(fix, "userfiles/ubatch/daily.bt", "SortRows d\n");
         work.write("masters/batch.dt",
                    batchmaster({"1|01|Steel||", "2|0102|Steel daily|d|steel.bt",
@@ -56,7 +57,8 @@ protected:
         glob.planmode = 0;
         cqdialog::successms = 0;
         ASSERT_EQ(getqmngr().init(), 0);
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "explorer", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1200, 700), nullptr, 0));
+        ASSERT_TRUE(
+            top.CreateEx(0, nullptr, "explorer", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1200, 700), nullptr, 0));
         dlg = std::make_unique<cbatstkdlg>();
         ASSERT_TRUE(dlg->Create(cbatstkdlg::IDD, &top));
         dlg->MoveWindow(0, 0, 1150, 650);
@@ -91,7 +93,8 @@ protected:
         std::vector<std::string> out;
         char a[2000], b[20];
         for (int i = 0; i < dlg->selected.GetItemCount(); ++i)
-            out.push_back(std::string(dlg->selected.getitemtext(a, i, 0)) + "~" + dlg->selected.getitemtext(b, i, 1));
+            out.push_back(std::string(dlg->selected.getitemtext(a, i, 0)) + "~" +
+                          dlg->selected.getitemtext(b, i, 1));
         return out;
     }
     std::string command() {
@@ -111,10 +114,10 @@ TEST_F(BatchExplorer, TreesFromTheMasterAndTheListing) {
         const char* path;
         int image;
     } cases[] = {
-        {&dlg->makertree, "Steel", 2},          {&dlg->makertree, "Steel/Steel daily", 0},
-        {&dlg->makertree, "Steel/Cement", 0},   {&dlg->makertree, "Weekly", 0},
-        {&dlg->usertree, "ubatch", 2},          {&dlg->usertree, "ubatch/f1", 2},
-        {&dlg->usertree, "ubatch/f1/a.bt", 0},  {&dlg->usertree, "ubatch/daily.bt", 0},
+        {&dlg->makertree, "Steel", 2},         {&dlg->makertree, "Steel/Steel daily", 0},
+        {&dlg->makertree, "Steel/Cement", 0},  {&dlg->makertree, "Weekly", 0},
+        {&dlg->usertree, "ubatch", 2},         {&dlg->usertree, "ubatch/f1", 2},
+        {&dlg->usertree, "ubatch/f1/a.bt", 0}, {&dlg->usertree, "ubatch/daily.bt", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(image(*c.tree, c.path), c.image) << c.path;
 
@@ -136,8 +139,8 @@ TEST_F(BatchExplorer, TicksMakeRowsAndTheRunCommand) {
     m.setimage(item(m, "Steel/Cement"), 1);
     m.setimage(item(m, "Steel/Steel daily"), 1);
     u.setimage(item(u, "ubatch/daily.bt"), 1);
-    EXPECT_EQ(rows(), (std::vector<std::string>{"ubatch/f1/a.bt~USER", "Steel/Cement~ZANT", "Steel/Steel daily~ZANT",
-                                                "ubatch/daily.bt~USER"}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"ubatch/f1/a.bt~USER", "Steel/Cement~ZANT",
+                                                "Steel/Steel daily~ZANT", "ubatch/daily.bt~USER"}));
     // Maker codes in tree order, without their zero filling.
     EXPECT_EQ(command(), "RunBatch -userbatch{ubatch/f1/a.bt|ubatch/daily.bt} -zantbatch{0102|0105}");
     // Unselect with the focus on the user's tree leaves the maker rows.
@@ -168,7 +171,8 @@ TEST_F(BatchExplorer, ExecuteSendsOneRunBatchAndAnEmptyListSaysSo) {
     std::vector<std::string> sent;
     for (const auto& r : srv->requests())
         if (r.field("type") == "query" && r.part("filename")) sent.push_back(r.part("filename")->data);
-    EXPECT_EQ(sent, std::vector<std::string>{"DATA0\nRunBatch -userbatch{ubatch/daily.bt} -zantbatch{}\nDATA2\n"});
+    EXPECT_EQ(sent,
+              std::vector<std::string>{"DATA0\nRunBatch -userbatch{ubatch/daily.bt} -zantbatch{}\nDATA2\n"});
 }
 
 TEST_F(BatchExplorer, AUserBatchShowsFromItsCacheTheSecondTime) {
@@ -200,7 +204,8 @@ TEST_F(BatchExplorer, AUserBatchShowsFromItsCacheTheSecondTime) {
     const mxtest::image img = mxtest::grab(u.m_hWnd);
     int differ = 0;
     for (int dy = 2; dy < 14; ++dy)
-        for (int dx = 2; dx < 14; ++dx) differ += img.at(a.left - 18 + dx, a.top + dy) != img.at(d.left - 18 + dx, d.top + dy);
+        for (int dx = 2; dx < 14; ++dx)
+            differ += img.at(a.left - 18 + dx, a.top + dy) != img.at(d.left - 18 + dx, d.top + dy);
     EXPECT_GT(differ, 10);
     btshots::save(dlg->m_hWnd, "batstk");
     // A reload empties the cache: the next showing fetches again.

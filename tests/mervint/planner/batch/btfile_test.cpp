@@ -69,7 +69,8 @@ protected:
         login();
         glob.planmode = glob.planoff = glob.outqdirty = 0;
         ASSERT_EQ(getqmngr().init(), 0);
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "planner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1400, 600), nullptr, 0));
+        ASSERT_TRUE(
+            top.CreateEx(0, nullptr, "planner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1400, 600), nullptr, 0));
         pl = std::make_unique<cbtpldlg>();
         ASSERT_TRUE(pl->Create(cbtpldlg::IDD, &top));
         pl->ShowWindow(SW_SHOW);
@@ -122,7 +123,8 @@ protected:
     std::vector<std::string> leftovers(const std::string& prefix) const {
         std::vector<std::string> out;
         for (const auto& e : std::filesystem::directory_iterator(tmp))
-            if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path().filename().string());
+            if (e.path().filename().string().rfind(prefix, 0) == 0)
+                out.push_back(e.path().filename().string());
         return out;
     }
 };
@@ -134,8 +136,8 @@ TEST_F(PlannerBatch, LocalSaveKeepsTheSelectedRowsAndLoadsBack) {
     {
         // The dialog offers "Untitled" with its options.
         mxtest::responder r({{modal_kind::file_dialog, "Save Planner File As", "Untitled", chosen(two), -1,
-                              OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN | OFN_NOTESTFILECREATE |
-                                  OFN_EXPLORER}});
+                              OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN |
+                                  OFN_NOTESTFILECREATE | OFN_EXPLORER}});
         EXPECT_EQ(pl->savebt(1), 0);
     }
     EXPECT_EQ(member(two), "SortRows 2\r\nSortRows 4\r\n");
@@ -165,7 +167,9 @@ TEST_F(PlannerBatch, LocalSaveKeepsTheSelectedRowsAndLoadsBack) {
 }
 
 TEST_F(PlannerBatch, LocalLoadTakesKeyedFilesOnly) {
-    const std::string text = "batchdescription= d\x80" "e\r\nSortRows a\r\nSortRows a\n\nSortCols b\xff c\nSortRows a";
+    const std::string text =
+        "batchdescription= d\x80"
+        "e\r\nSortRows a\r\nSortRows a\n\nSortCols b\xff c\nSortRows a";
     putcontainer(work, "good.bt", text);
     putcontainer(work, "good.txt", text);
     work.write("plain.bt", "SortRows a\n");
@@ -235,8 +239,10 @@ TEST_F(PlannerBatch, ServerSaveUploadsThePlainTextUnlessARowRunsABatch) {
     srv->clear();
     {
         mxtest::responder r({savedas("again"),
-                             {modal_kind::message_box, "", "Cannot Save RunBatch command in batchfile. \nRemove RunBatch "
-                              "command and save batch file again!!!", mxtest::answer(IDOK)}});
+                             {modal_kind::message_box, "",
+                              "Cannot Save RunBatch command in batchfile. \nRemove RunBatch "
+                              "command and save batch file again!!!",
+                              mxtest::answer(IDOK)}});
         EXPECT_EQ(pl->savebt(0), -1);
     }
     for (const auto& p : posts("ubatch")) EXPECT_EQ(p.field("guide"), "listing");

@@ -35,7 +35,8 @@ protected:
         fix.write("users.ini", "[ann]\npassword=pw\nuid=U1\n");
         startserver();
         login();
-        ASSERT_TRUE(top.CreateEx(0, nullptr, "pages", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 900), nullptr, 0));
+        ASSERT_TRUE(
+            top.CreateEx(0, nullptr, "pages", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 900), nullptr, 0));
         pl = std::make_unique<cbtpldlg>();
         ASSERT_TRUE(pl->Create(cbtpldlg::IDD, &top));
         pl->ShowWindow(SW_HIDE);
@@ -71,7 +72,9 @@ protected:
         page->GetDlgItemText(id, s);
         return s.GetString();
     }
-    bool enabled(CWnd* page, int id) const { return ::IsWindowEnabled(::GetDlgItem(page->m_hWnd, id)) != FALSE; }
+    bool enabled(CWnd* page, int id) const {
+        return ::IsWindowEnabled(::GetDlgItem(page->m_hWnd, id)) != FALSE;
+    }
     std::vector<int> ticks() const {
         std::vector<int> out;
         for (int i = 0; i < cmds->list.GetItemCount(); ++i) out.push_back(cmds->list.getimage(i));
@@ -162,8 +165,10 @@ TEST_F(BatchPages, PlainClicksTickAndTheTickedRowsGoToThePlanner) {
 // The tick mark is seen: the image of a ticked row differs from an
 // unticked one. Both pages go to $MX_RENDER_DIR when that is set.
 TEST_F(BatchPages, TicksShowOnTheRows) {
-    showboth(work.write("t.bt", "batchdescription= Daily steel screen\x80second line\nSortRows 1 -a{x}\nSortCols 2\n"),
-             "projects/steel.bt", "ubatch/projects/steel.bt");
+    showboth(
+        work.write("t.bt",
+                   "batchdescription= Daily steel screen\x80second line\nSortRows 1 -a{x}\nSortCols 2\n"),
+        "projects/steel.bt", "ubatch/projects/steel.bt");
     desc->enableedit(1);
     clickrow(1);
     cmds->list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -203,7 +208,8 @@ TEST_F(BatchPages, TheVerbEndsAtTheFirstDashAndUnknownVerbsAreSaid) {
     CRect rc;
     cmds->list.GetItemRect(1, &rc, LVIR_LABEL);
     {
-        mxtest::responder r({{modal_kind::popup_menu, "", "Copy\nView  Dialog", mxtest::command(cbtcmddlg::kcmdcopy)}});
+        mxtest::responder r(
+            {{modal_kind::popup_menu, "", "Copy\nView  Dialog", mxtest::command(cbtcmddlg::kcmdcopy)}});
         cmds->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(cmds->list.m_hWnd),
                           MAKELPARAM(rc.left + 5, rc.top + 3));
         mxtest::pump();
@@ -215,7 +221,8 @@ TEST_F(BatchPages, TheVerbEndsAtTheFirstDashAndUnknownVerbsAreSaid) {
 
 TEST_F(BatchPages, AnEditedDescriptionIsStoredWithTheRows) {
     const std::string cache = work.write("cache.bt", "cached");
-    showboth(work.write("a.bt", "batchdescription= old\nSortRows a\nSortCols b\n"), "f1/a.bt", "ubatch/f1/a.bt");
+    showboth(work.write("a.bt", "batchdescription= old\nSortRows a\nSortCols b\n"), "f1/a.bt",
+             "ubatch/f1/a.bt");
     desc->setcache(cache.c_str());
     desc->enableedit(1);
     EXPECT_EQ(text(desc.get(), cbtdescdlg::ktext), "old");
@@ -232,13 +239,16 @@ TEST_F(BatchPages, AnEditedDescriptionIsStoredWithTheRows) {
             stored = p.part("filename")->data;
         }
     // The edit answers "\r\n": the carriage return stays before the 0x80.
-    EXPECT_EQ(stored, "batchdescription= a\r\x80" "b\nSortRows a\nSortCols b\n");
+    EXPECT_EQ(stored,
+              "batchdescription= a\r\x80"
+              "b\nSortRows a\nSortCols b\n");
     EXPECT_TRUE(enabled(desc.get(), cbtdescdlg::kedit));
     EXPECT_FALSE(enabled(desc.get(), cbtdescdlg::ksave));
     EXPECT_FALSE(std::filesystem::exists(cache));
     EXPECT_FALSE(std::filesystem::exists(desc->workcopy()));
     // A failed upload says so and keeps the working copy.
-    srv->add_rules_text("rule\nfield work up\nfield type ubatch\ntype text/error\nbody DATA0\\nmessage=no\\nDATA2\\n\n");
+    srv->add_rules_text(
+        "rule\nfield work up\nfield type ubatch\ntype text/error\nbody DATA0\\nmessage=no\\nDATA2\\n\n");
     desc->edit();
     {
         mxtest::responder r({box("Failed to save description!")});

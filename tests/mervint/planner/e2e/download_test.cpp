@@ -89,9 +89,11 @@ protected:
         ksheet = srv->brain().add_command("GETREP -sales{1}");
         kws = srv->brain().add_command("GETWS -q{1}");
         ktext = srv->brain().add_command("GETTXT -q{1}");
-        ASSERT_TRUE(srv->brain().complete(ksheet, {"-work{displaydata} -outdata{|MS000123|Company Sheet|Sales|0}"}));
+        ASSERT_TRUE(
+            srv->brain().complete(ksheet, {"-work{displaydata} -outdata{|MS000123|Company Sheet|Sales|0}"}));
         ASSERT_TRUE(srv->brain().complete(kws, {"-work{downloadaws} -awsdata{rcod|WS000001|x|NEW|0|nc5}"}));
-        ASSERT_TRUE(srv->brain().complete(ktext, {"-work{displaydata} -txtdata{txt|TX000001|x|out.txt|REPLACE}"}));
+        ASSERT_TRUE(
+            srv->brain().complete(ktext, {"-work{displaydata} -txtdata{txt|TX000001|x|out.txt|REPLACE}"}));
     }
     void TearDown() override {
         if (page && page->GetSafeHwnd()) page->DestroyWindow();
@@ -158,7 +160,8 @@ TEST_F(PlannerDownload, OutputsLandInTheViewTheWorksheetsAndTheTextFolder) {
     ASSERT_NE(grid, nullptr);
     std::string names;
     for (ROWCOL r = 1; r <= grid->GetRowCount(); ++r)
-        for (ROWCOL c = 1; c <= grid->GetColCount(); ++c) names += std::string(grid->GetValueRowCol(r, c).GetString()) + "|";
+        for (ROWCOL c = 1; c <= grid->GetColCount(); ++c)
+            names += std::string(grid->GetValueRowCol(r, c).GetString()) + "|";
     for (const char* n : {"Gamma", "Alpha"}) EXPECT_NE(names.find(n), std::string::npos) << names;
 
     // The worksheet handed over with its report code already down.

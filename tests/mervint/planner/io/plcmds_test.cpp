@@ -73,7 +73,7 @@ TEST(PlAccept, RuleOverASequence) {
         int special;
     } steps[] = {
         {"SortRows a\n\rSortCols b", "SortRows a", 0},  // cut at "\n\r"
-        {"SortRows a", nullptr, 0},                      // repeat of the last row
+        {"SortRows a", nullptr, 0},                     // repeat of the last row
         {"SortCols b", "SortCols b", 0},
         {"SortRows a", "SortRows a", 0},  // A B A keeps three
         {"sortrows a", "sortrows a", 0},  // a repeat counts case
@@ -129,7 +129,9 @@ std::vector<std::string> rowsof(const std::string& text) {
     std::vector<std::string> rows;
     plio::planrows(
         text.c_str(),
-        [](void* ctx, const char* row, int len) { static_cast<std::vector<std::string>*>(ctx)->emplace_back(row, len); },
+        [](void* ctx, const char* row, int len) {
+            static_cast<std::vector<std::string>*>(ctx)->emplace_back(row, len);
+        },
         &rows);
     return rows;
 }
@@ -150,7 +152,8 @@ TEST(PlRows, PlanModeSplit) {
     ASSERT_EQ(got.size(), 30u);
     for (int i = 0; i < 30; ++i) EXPECT_EQ(got[i], "SortRows " + std::to_string(i));
     // A line too long for one command is left out, the others stay.
-    EXPECT_EQ(rowsof("SortRows a\n" + std::string(plio::kMaxCmd, 'x') + "\nSortCols b"), V({"SortRows a", "SortCols b"}));
+    EXPECT_EQ(rowsof("SortRows a\n" + std::string(plio::kMaxCmd, 'x') + "\nSortCols b"),
+              V({"SortRows a", "SortCols b"}));
 }
 
 TEST(PlPaste, LinesAsSentForChecking) {
@@ -164,7 +167,12 @@ TEST(PlPaste, LinesAsSentForChecking) {
         {"a\n", "a\n"},
         {"  lead stays\n", "  lead stays\n"},
         {"", ""},
-        {std::string("x\xff" "y\n\xff", 5), std::string("x\xff" "y\n\xff\n", 6)},  // 0xFF is data
+        {std::string("x\xff"
+                     "y\n\xff",
+                     5),
+         std::string("x\xff"
+                     "y\n\xff\n",
+                     6)},  // 0xFF is data
     };
     for (const auto& c : cases) {
         char out[256];

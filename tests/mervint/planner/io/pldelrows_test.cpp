@@ -73,7 +73,8 @@ TEST(PlDelRows, FourHundredRangesAtMost) {
     EXPECT_EQ(n, 400);
     EXPECT_EQ(tab[0].side, 1);  // untouched
     // The largest table still builds into one command buffer.
-    for (auto& e : tab) e.side = 1, std::strcpy(e.start, "1234567890123456789"), std::strcpy(e.count, "1234567890123456789");
+    for (auto& e : tab)
+        e.side = 1, std::strcpy(e.start, "1234567890123456789"), std::strcpy(e.count, "1234567890123456789");
     static char cmd[20000];
     EXPECT_GT(plio::buildcmd(tab, 400, false, cmd, sizeof cmd), 0);
 }

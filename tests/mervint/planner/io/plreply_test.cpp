@@ -16,8 +16,10 @@ struct Seen {
 
 void collect(void* ctx, plio::plverdict v, const plio::plrecord& r) {
     auto* s = static_cast<Seen*>(ctx);
-    if (v == plio::plverdict::rejected) s->lines.push_back("R|" + r.command + "|" + r.status + "|" + r.errormsg);
-    else s->lines.push_back("A|" + r.command);
+    if (v == plio::plverdict::rejected)
+        s->lines.push_back("R|" + r.command + "|" + r.status + "|" + r.errormsg);
+    else
+        s->lines.push_back("A|" + r.command);
 }
 
 TEST(PlReply, RecordsTable) {
@@ -31,21 +33,23 @@ TEST(PlReply, RecordsTable) {
          V{"A|SortRows a", "A|SortCols b"}},
         {"COMMAND=x\nSTATUS=NotOk\nERRORMSG= bad option \t\neocu\n", 1, V{"R|x|NotOk|bad option"}},
         {"command= \t SortRows a  \nstatus=\tok\nEOCU\n", 0, V{"A|SortRows a"}},
-        {"command =x\nstatus=OK\nEOCU\n", 0, V{"A|"}},         // a blank before "=" hides the key
-        {" command=x\nstatus=OK\nEOCU\n", 0, V{"A|"}},         // and a blank before the key
-        {"command=x\nstatus=NOTOK\nEOCU\n", 0, V{}},             // a rejection without reason is no row
-        {"command=x\nstatus=NOTOK\nerrormsg=m\n", 0, V{}},      // a last record without end
+        {"command =x\nstatus=OK\nEOCU\n", 0, V{"A|"}},      // a blank before "=" hides the key
+        {" command=x\nstatus=OK\nEOCU\n", 0, V{"A|"}},      // and a blank before the key
+        {"command=x\nstatus=NOTOK\nEOCU\n", 0, V{}},        // a rejection without reason is no row
+        {"command=x\nstatus=NOTOK\nerrormsg=m\n", 0, V{}},  // a last record without end
         {"command=x\nno equals\n\nother=1\nstatus=NOTOK\nerrormsg=a=b\nEOCU\n", 1, V{"R|x|NOTOK|a=b"}},
         {"command=a\r\nstatus=OK\r\nEOCU\r\n", 0, V{"A|a"}},
-        {"command=a\nstatus=OK\nEOCU\ncommand=b\nstatus=NOTOK\nerrormsg=m\nEOCU\ncommand=c\nstatus=OK\nEOCU\n", 1,
-         V{"A|a", "R|b|NOTOK|m", "A|c"}},
+        {"command=a\nstatus=OK\nEOCU\ncommand=b\nstatus=NOTOK\nerrormsg=m\nEOCU\ncommand=c\nstatus="
+         "OK\nEOCU\n",
+         1, V{"A|a", "R|b|NOTOK|m", "A|c"}},
         {"command=a\nstatus=maybe\nEOCU\n", 0, V{}},
         {"", 0, V{}},
     };
     for (const auto& c : cases) {
         Seen s;
         const std::string text = c.reply;
-        EXPECT_EQ(plio::readreplytext(text.data(), static_cast<long>(text.size()), collect, &s), c.result) << c.reply;
+        EXPECT_EQ(plio::readreplytext(text.data(), static_cast<long>(text.size()), collect, &s), c.result)
+            << c.reply;
         EXPECT_EQ(s.lines, c.seen) << c.reply;
     }
 }
@@ -54,9 +58,10 @@ TEST(PlReply, ValuesAreCutToTheirBuffers) {
     const std::string text = "command=" + std::string(25000, 'c') + "\nstatus=NOTOK" + std::string(300, ' ') +
                              "\nerrormsg=" + std::string(25000, 'm') + "\nEOCU\n";
     plio::plrecord got;
-    plio::readreplytext(text.data(), static_cast<long>(text.size()),
-                        [](void* ctx, plio::plverdict, const plio::plrecord& r) { *static_cast<plio::plrecord*>(ctx) = r; },
-                        &got);
+    plio::readreplytext(
+        text.data(), static_cast<long>(text.size()),
+        [](void* ctx, plio::plverdict, const plio::plrecord& r) { *static_cast<plio::plrecord*>(ctx) = r; },
+        &got);
     EXPECT_EQ(got.command.size(), 19999u);
     EXPECT_EQ(got.errormsg.size(), 19999u);
     EXPECT_EQ(got.status, "NOTOK");

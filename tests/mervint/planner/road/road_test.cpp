@@ -537,17 +537,27 @@ TEST_F(PlannerRoad, RibbonEnablingFollowsTheList) {
         UINT id;
         bool empty, filled, selected;
     } cases[] = {
-        {ID_PLANNER_CLEAR_ALL, false, true, true},   {ID_EDIT_COPY, false, false, true},
-        {ID_EDIT_PASTE, true, true, true},           {ID_BUTTON_INSERT_ROW, true, true, true},
-        {ID_BUTTON_DELETE_ROW, false, false, true},  {ID_RUNBT, false, false, true},
-        {IDC_EXPBTTOPL, false, false, false},        {ID_FIND, false, false, false},
-        {ID_CURRENCY, false, false, false},          {ID_EXCHANGE, false, false, false},
-        {ID_ANNUALISE, false, false, false},         {ID_FILE_NEW, false, false, false},
-        {ID_FILE_PRINT_DIRECT, false, false, false}, {32829, true, true, true},
+        {ID_PLANNER_CLEAR_ALL, false, true, true},
+        {ID_EDIT_COPY, false, false, true},
+        {ID_EDIT_PASTE, true, true, true},
+        {ID_BUTTON_INSERT_ROW, true, true, true},
+        {ID_BUTTON_DELETE_ROW, false, false, true},
+        {ID_RUNBT, false, false, true},
+        {IDC_EXPBTTOPL, false, false, false},
+        {ID_FIND, false, false, false},
+        {ID_CURRENCY, false, false, false},
+        {ID_EXCHANGE, false, false, false},
+        {ID_ANNUALISE, false, false, false},
+        {ID_FILE_NEW, false, false, false},
+        {ID_FILE_PRINT_DIRECT, false, false, false},
+        {32829, true, true, true},
         // The batch commands: loads and Execute File always, saves with rows.
-        {ID_LDDISK, true, true, true},               {ID_FILE_OPEN, true, true, true},
-        {ID_LDCLOUD, true, true, true},              {ID_RUNFILE, true, true, true},
-        {ID_FILE_SAVEL, false, true, true},          {33225, false, true, true},
+        {ID_LDDISK, true, true, true},
+        {ID_FILE_OPEN, true, true, true},
+        {ID_LDCLOUD, true, true, true},
+        {ID_RUNFILE, true, true, true},
+        {ID_FILE_SAVEL, false, true, true},
+        {33225, false, true, true},
         {ID_FILE_SAVES, false, true, true},
     };
     for (const auto& c : cases) EXPECT_EQ(state(c.id), c.empty) << c.id;

@@ -94,11 +94,13 @@ TEST_F(Sets, ButtonsUnderThePanes) {
     // Show Cos. with nothing picked.
     dlg->makertree.SelectItem(nullptr);
     {
-        mxtest::responder r({{modal_kind::message_box, "", "Please Select one ZANT Set", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "", "Please Select one ZANT Set", mxtest::answer(IDOK)}});
         ASSERT_TRUE(mxtest::click(w, cssdialog::kmakershow));
     }
     {
-        mxtest::responder r({{modal_kind::message_box, "", "Please Select one User Set", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "", "Please Select one User Set", mxtest::answer(IDOK)}});
         ASSERT_TRUE(mxtest::click(w, cssdialog::kusershow));
     }
     {
@@ -112,7 +114,8 @@ TEST_F(Sets, ButtonsUnderThePanes) {
     EXPECT_TRUE(dlgtest::enabled(w, cssdialog::ksave));
     EXPECT_TRUE(dlgtest::enabled(w, cssdialog::kdelcos));
     {
-        mxtest::responder r({{modal_kind::message_box, "", "Please Make Some Selection", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "", "Please Make Some Selection", mxtest::answer(IDOK)}});
         dlg->deletecompanies();
     }
     for (int r = 0; r < 2; ++r) dlg->companylist.SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
@@ -150,7 +153,8 @@ TEST_F(Sets, ClearAndReloadAll) {
 TEST_F(Sets, TheBatchesTitle) {
     // Into the stand-in's copy of its fixture, which it took at its start.
     ASSERT_EQ(srv->brain().root(), run.path());
-    for (const char* f : {"userfiles/ubatch/x.bat", "masters/cbatch/rice.psc"}) uitest::put(run, f, "500020\n");
+    for (const char* f : {"userfiles/ubatch/x.bat", "masters/cbatch/rice.psc"})
+        uitest::put(run, f, "500020\n");
     open("Ready Batches to Pick Stocks");
     // Its listing is "ubatch.lst", fetched only while it is missing.
     EXPECT_EQ(typed("ubatch"), 1);

@@ -26,8 +26,10 @@ TEST_F(Sets, SplitterHitTestIncludesTheEdges) {
     const int y = p1.CenterPoint().y;
     struct {
         int x, y, bar;
-    } cases[] = {{p1.right, y, 1},     {p2.left, y, 1},       {p1.right - 1, y, 0}, {p2.left + 1, y, 0},
-                 {p2.right, y, 2},     {p3.left, y, 2},       {p1.right, p1.top, 1}, {p1.right, p1.bottom, 1},
+    } cases[] = {{p1.right, y, 1},          {p2.left, y, 1},
+                 {p1.right - 1, y, 0},      {p2.left + 1, y, 0},
+                 {p2.right, y, 2},          {p3.left, y, 2},
+                 {p1.right, p1.top, 1},     {p1.right, p1.bottom, 1},
                  {p1.right, p1.top - 1, 0}, {p1.right, p1.bottom + 1, 0}};
     for (const auto& c : cases) EXPECT_EQ(dlg->hitsplitter(c.x, c.y), c.bar) << c.x << "," << c.y;
 }

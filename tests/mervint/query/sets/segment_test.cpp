@@ -42,7 +42,8 @@ public:
 
     owner() {
         parent.CreateEx(0, nullptr, "seg", WS_POPUP | WS_VISIBLE, CRect(0, 0, 900, 400), nullptr, 0);
-        tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(0, 0, 300, 400), &parent, 1046);
+        tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(0, 0, 300, 400), &parent,
+                    1046);
         list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(300, 0, 600, 400), &parent, 1201);
         sel.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(600, 0, 900, 400), &parent, 1295);
         images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 0);
@@ -118,18 +119,21 @@ TEST(SegCallbacks, PressesOnTheTree) {
     o.press("A", MK_CONTROL);
     EXPECT_EQ(o.rows(), (strings{"A", "A1", "A2"}));
     // The list's rows follow the tree.
-    const int row = o.list.findbydata(static_cast<clistctrl::data_t>(reinterpret_cast<std::intptr_t>(o.item("A1"))));
+    const int row =
+        o.list.findbydata(static_cast<clistctrl::data_t>(reinterpret_cast<std::intptr_t>(o.item("A1"))));
     EXPECT_EQ(o.list.getimage(row), 1);
 }
 
 TEST(SegCallbacks, PressesOnTheList) {
     dlgtest::sets res;
     owner o;
-    const int row = o.list.findbydata(static_cast<clistctrl::data_t>(reinterpret_cast<std::intptr_t>(o.item("B"))));
+    const int row =
+        o.list.findbydata(static_cast<clistctrl::data_t>(reinterpret_cast<std::intptr_t>(o.item("B"))));
     CRect icon, label;
     o.list.GetItemRect(row, &icon, LVIR_ICON);
     o.list.GetItemRect(row, &label, LVIR_LABEL);
-    ASSERT_TRUE(mxtest::click_at(o.list.m_hWnd, icon.CenterPoint().x, icon.CenterPoint().y, MK_LBUTTON, MK_CONTROL));
+    ASSERT_TRUE(
+        mxtest::click_at(o.list.m_hWnd, icon.CenterPoint().x, icon.CenterPoint().y, MK_LBUTTON, MK_CONTROL));
     EXPECT_EQ(o.image("B"), 1);
     EXPECT_EQ(o.image("B1"), 1);
     EXPECT_EQ(o.rows(), (strings{"B", "B1"}));

@@ -20,15 +20,15 @@ TEST(SetFiles, ListingLines) {
     } cases[] = {
         {"usersets", 0, 0, 0, 0, 0, 1, "usersets"},
         {"  usersets/f1/a.psu~0~1\t", 4, 0, 1, 0, 4, 3, "usersets/f1/a.psu"},
-        {"usersets/f1/a.psu~0~3", 5, 0, 1, 1, 5, 3, "usersets/f1/a.psu"},   // a deleted set
+        {"usersets/f1/a.psu~0~3", 5, 0, 1, 1, 5, 3, "usersets/f1/a.psu"},  // a deleted set
         {"usersets/f1/a.psu~0~4", 6, 0, 1, 0, -99, 3, "usersets/f1/a.psu"},
-        {"usersets/f2~3~0", 7, 0, 0, 1, 7, 3, "usersets/f2"},                // a deleted folder
+        {"usersets/f2~3~0", 7, 0, 0, 1, 7, 3, "usersets/f2"},  // a deleted folder
         {"usersets/f2~0~4", 8, 0, 0, 0, -98, 3, "usersets/f2"},
-        {"usersets/f2~3~4", 9, 0, 0, 1, 9, 3, "usersets/f2"},                // hidden wins
-        {"usersets/f2~2~0", 10, 0, 0, 0, 10, 3, "usersets/f2"},              // a rewritten -98
-        {"usersets/f1/a.psu~3", 11, 0, 1, 0, 11, 2, "usersets/f1/a.psu"},     // two fields: always shown
+        {"usersets/f2~3~4", 9, 0, 0, 1, 9, 3, "usersets/f2"},              // hidden wins
+        {"usersets/f2~2~0", 10, 0, 0, 0, 10, 3, "usersets/f2"},            // a rewritten -98
+        {"usersets/f1/a.psu~3", 11, 0, 1, 0, 11, 2, "usersets/f1/a.psu"},  // two fields: always shown
         {"usersets/f2~3", 12, 0, 0, 0, 12, 2, "usersets/f2"},
-        {"usersets/f1/a.psu~0~3~x", 13, 0, 1, 0, 13, 4, "usersets/f1/a.psu"}, // four fields: no states
+        {"usersets/f1/a.psu~0~3~x", 13, 0, 1, 0, 13, 4, "usersets/f1/a.psu"},  // four fields: no states
         {"status= pending", 14, -1, 0, 0, 0, 0, ""},
         {"x~status=~1", 15, -1, 0, 0, 0, 0, ""},
     };
@@ -54,8 +54,8 @@ TEST(SetFiles, RewriteStatesReadBack) {
         const char* state;
         int hidden, readdata;  // the line "usersets/f/x[.psu]" + state read again as line 7
     } cases[] = {
-        {2, 3, "~0~0", 0, 7},       {2, -98, "~2~0", 0, 7},  // -98 reads back as an ordinary folder
-        {0, 3, "~0~1", 0, 7},       {0, -99, "~0~4", 0, -99}, {1, 3, "~0~3", 1, 7},
+        {2, 3, "~0~0", 0, 7}, {2, -98, "~2~0", 0, 7},  // -98 reads back as an ordinary folder
+        {0, 3, "~0~1", 0, 7}, {0, -99, "~0~4", 0, -99}, {1, 3, "~0~3", 1, 7},
     };
     char buf[32];
     for (const auto& c : cases) {
@@ -77,7 +77,8 @@ TEST(SetFiles, NamesAndDescriptions) {
     struct {
         const char* line;
         const char* desc;
-    } descs[] = {{";Banks of the south", "Banks of the south"}, {"500010;x;y", "x;y"}, {"500010", ""}, {"", ""}};
+    } descs[] = {
+        {";Banks of the south", "Banks of the south"}, {"500010;x;y", "x;y"}, {"500010", ""}, {"", ""}};
     for (const auto& d : descs) EXPECT_STREQ(qsets::linedesc(buf, sizeof buf, d.line), d.desc) << d.line;
     char small[5];
     EXPECT_STREQ(qsets::linedesc(small, sizeof small, ";abcdefg"), "abcd");
@@ -85,15 +86,23 @@ TEST(SetFiles, NamesAndDescriptions) {
 
 TEST(SetFiles, OptionTextsAndPlainNames) {
     char buf[64];
-    EXPECT_STREQ(qsets::cleanoption(buf, sizeof buf, "my {best} set\r\nUserSetsCmd"), "my best setUserSetsCmd");
+    EXPECT_STREQ(qsets::cleanoption(buf, sizeof buf, "my {best} set\r\nUserSetsCmd"),
+                 "my best setUserSetsCmd");
     EXPECT_EQ(qsets::optionsafe("usersets/f1/a.psu"), 1);
-    for (const char* bad : {"usersets/a}.psu", "usersets/{a", "a\nb", "a\rb"}) EXPECT_EQ(qsets::optionsafe(bad), 0);
+    for (const char* bad : {"usersets/a}.psu", "usersets/{a", "a\nb", "a\rb"})
+        EXPECT_EQ(qsets::optionsafe(bad), 0);
     EXPECT_EQ(qsets::optionsafe(nullptr), 0);
     struct {
         const char* path;
         int plain;
-    } cases[] = {{"usersets/f1", 1}, {"usersets", 1},  {"usersets/../x", 0}, {"/abs", 0},
-                 {"a//b", 0},        {"a\\b", 0},      {"", 0},              {"a/.", 0}};
+    } cases[] = {{"usersets/f1", 1},
+                 {"usersets", 1},
+                 {"usersets/../x", 0},
+                 {"/abs", 0},
+                 {"a//b", 0},
+                 {"a\\b", 0},
+                 {"", 0},
+                 {"a/.", 0}};
     for (const auto& c : cases) EXPECT_EQ(qsets::plainparts(c.path), c.plain) << c.path;
 }
 

@@ -90,7 +90,8 @@ TEST_F(Sets, RemovingSelectedRows) {
 TEST_F(Sets, SelectionListsAndRecall) {
     open();
     ctreectrl& t = dlg->makertree;
-    for (const char* s : {"Agriculture", "Crops", "Rice", "Wheat", "Coal"}) dlg->manager->markitem(&t, &dlg->makerlist, maker(s), &dlg->makercb.state, 0, 1);
+    for (const char* s : {"Agriculture", "Crops", "Rice", "Wheat", "Coal"})
+        dlg->manager->markitem(&t, &dlg->makerlist, maker(s), &dlg->makercb.state, 0, 1);
     char buf[200] = "";
     // The whole Crops subtree stands as its top (listed without "*"),
     // then Agriculture (Livestock is not checked), then Coal; Wheat (no
@@ -121,8 +122,9 @@ TEST_F(Sets, SearchTextLimits) {
         EXPECT_EQ(dlg->searchsets(at196.c_str()), -1);
     }
     {
-        mxtest::responder r({{modal_kind::message_box, "", "Search string too long. Please reduce the search string.",
-                              mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{modal_kind::message_box, "", "Search string too long. Please reduce the search string.",
+              mxtest::answer(IDOK)}});
         EXPECT_EQ(dlg->searchsets(at197.c_str()), -1);
     }
     EXPECT_EQ(dlg->searchsets(""), 0);
@@ -174,17 +176,18 @@ TEST_F(Sets, SpaceKeyAndMakerListPresses) {
 // More checked sets than the walk's table holds: the list is refused as
 // not fitting rather than given short.
 TEST_F(Sets, TooManyCheckedSetsDoNotFit) {
-    std::string master = "!!schemasize nrec 1 ndx 1 ncol 3 nseg 1 nssp 300 ntyp 2\n"
-                         "!!schema |indset|industry_gp_code string l18|industry_name string l60|has_co string l20|"
-                         "*indprk1 industry_gp_code\n!!datasize 2100\n"
-                         "!!specline |industry_gp_code|industry_name|has_co\n";
+    std::string master =
+        "!!schemasize nrec 1 ndx 1 ncol 3 nseg 1 nssp 300 ntyp 2\n"
+        "!!schema |indset|industry_gp_code string l18|industry_name string l60|has_co string l20|"
+        "*indprk1 industry_gp_code\n!!datasize 2100\n"
+        "!!specline |industry_gp_code|industry_name|has_co\n";
     for (int top = 1; top <= 21; ++top) {
         char line[200];
         std::snprintf(line, sizeof line, "!!dataline |%02d00000000000000|Group %d|g%d\n", top, top, top);
         master += line;
         for (int sub = 1; sub <= 99; ++sub) {
-            std::snprintf(line, sizeof line, "!!dataline |%02d%02d000000000000|Set %d.%d|s%d_%d\n", top, sub, top,
-                          sub, top, sub);
+            std::snprintf(line, sizeof line, "!!dataline |%02d%02d000000000000|Set %d.%d|s%d_%d\n", top, sub,
+                          top, sub, top, sub);
             master += line;
         }
     }

@@ -24,18 +24,19 @@ const char* const kSets[][3] = {
     {"0100000000000000", "Agriculture", "agri"},
     {"0101000000000000", "Crops", "crops"},
     {"0101010000000000", "Rice", "rice"},
-    {"0101020000000000", "Wheat", ""},  // no company file: never listed
+    {"0101020000000000", "Wheat", ""},       // no company file: never listed
     {"0102000000000000", "Livestock", "N"},  // not checkable
     {"0200000000000000", "Mining", "mining"},
     {"0201000000000000", "Coal", "coal"},
 };
 
 inline std::string setmaster() {
-    std::string s = "!!schemasize nrec 1 ndx 1 ncol 3 nseg 1 nssp 300 ntyp 2\n"
-                    "!!schema |indset|industry_gp_code string l18|industry_name string l60|has_co string l20|"
-                    "*indprk1 industry_gp_code\n"
-                    "!!datasize " + std::to_string(std::size(kSets)) +
-                    "\n!!specline |industry_gp_code|industry_name|has_co\n";
+    std::string s =
+        "!!schemasize nrec 1 ndx 1 ncol 3 nseg 1 nssp 300 ntyp 2\n"
+        "!!schema |indset|industry_gp_code string l18|industry_name string l60|has_co string l20|"
+        "*indprk1 industry_gp_code\n"
+        "!!datasize " +
+        std::to_string(std::size(kSets)) + "\n!!specline |industry_gp_code|industry_name|has_co\n";
     for (const auto& r : kSets) s += std::string("!!dataline |") + r[0] + "|" + r[1] + "|" + r[2] + "\n";
     return s;
 }
@@ -178,7 +179,8 @@ protected:
         std::vector<std::string> rows;
         char a[2000], b[40];
         for (int r = 0; r < dlg->sellist.GetItemCount(); ++r)
-            rows.push_back(std::string(dlg->sellist.getitemtext(a, r, 0)) + "|" + dlg->sellist.getitemtext(b, r, 1));
+            rows.push_back(std::string(dlg->sellist.getitemtext(a, r, 0)) + "|" +
+                           dlg->sellist.getitemtext(b, r, 1));
         return rows;
     }
     std::vector<std::string> companies() {

@@ -29,7 +29,8 @@ TEST_F(Sets, UserSetsFromTheListing) {
     strings rows;
     char a[200], b[200];
     for (int r = 0; r < dlg->userlist.GetItemCount(); ++r)
-        rows.push_back(std::string(dlg->userlist.getitemtext(a, r, 0)) + "|" + dlg->userlist.getitemtext(b, r, 1));
+        rows.push_back(std::string(dlg->userlist.getitemtext(a, r, 0)) + "|" +
+                       dlg->userlist.getitemtext(b, r, 1));
     EXPECT_EQ(rows, (strings{"a.psu|usersets/f1", "b.psu|usersets/f1", "top.psu|usersets"}));
 }
 
@@ -39,11 +40,11 @@ TEST_F(Sets, ListingStatesAndHiddenLines) {
                                            "status= pending\n"
                                            "usersets~0~0\n"
                                            "usersets/f1~0~0\n"
-                                           "usersets/f1/a.psu~0~3\n"    // deleted: hidden
-                                           "usersets/f1/b.psu~0~4\n"    // -99
-                                           "usersets/f2~3~0\n"          // deleted folder: hidden
-                                           "usersets/f3~0~4\n"          // -98
-                                           "usersets/f3/c.psu~3\n");    // two fields: shown
+                                           "usersets/f1/a.psu~0~3\n"  // deleted: hidden
+                                           "usersets/f1/b.psu~0~4\n"  // -99
+                                           "usersets/f2~3~0\n"        // deleted folder: hidden
+                                           "usersets/f3~0~4\n"        // -98
+                                           "usersets/f3/c.psu~3\n");  // two fields: shown
     ASSERT_EQ(dlg->loaduserlist(listing.c_str()), 0);
     EXPECT_EQ(usernode("a.psu"), nullptr);
     EXPECT_EQ(usernode("f2"), nullptr);
@@ -164,8 +165,9 @@ TEST_F(Sets, CompaniesAndDescriptionOfAUserSet) {
         dlg->viewdescription();
     }
     // A set the server does not have yet.
-    srv->add_rules_text("rule\nfield type usersets\nfield filename usersets/top.psu\ntype text/error\n"
-                        "body DATA0\\nmessage=no such file\\nDATA2\\n\n");
+    srv->add_rules_text(
+        "rule\nfield type usersets\nfield filename usersets/top.psu\ntype text/error\n"
+        "body DATA0\\nmessage=no such file\\nDATA2\\n\n");
     dlg->usertree.SelectItem(usernode("top.psu"));
     {
         mxtest::responder r({{modal_kind::message_box, "", "", mxtest::answer(IDOK)}});
@@ -202,10 +204,11 @@ TEST_F(Sets, SavingAUserSet) {
     dlg->choice = {"usersets/f1/x}.psu", "", 0, 0, "UserSetsCmd"};
     ASSERT_EQ(dlg->showsetcos(nullptr), 0);
     dlg->saveuserset();
-    EXPECT_EQ(queued(), (strings{"UserSetsCmd -op{saveuserset} -destpath{usersets/f1/new.psu} -codes{500010|500020} "
-                                 "-filedesc{My bestset}",
-                                 "SplitSet -noset{3} -destpath{usersets/f1} -basename{parts} -cocode{500010|500020} "
-                                 "-filedesc{Split}"}));
+    EXPECT_EQ(queued(),
+              (strings{"UserSetsCmd -op{saveuserset} -destpath{usersets/f1/new.psu} -codes{500010|500020} "
+                       "-filedesc{My bestset}",
+                       "SplitSet -noset{3} -destpath{usersets/f1} -basename{parts} -cocode{500010|500020} "
+                       "-filedesc{Split}"}));
     EXPECT_FALSE(dlg->GetDlgItem(cssdialog::ksave)->IsWindowEnabled());
 }
 
@@ -251,7 +254,8 @@ TEST_F(Sets, DeletingTwoUserSets) {
 
 TEST_F(Sets, DeletingASetWhosePathHoldsABrace) {
     open();
-    const std::string listing = work.write("tmp/usersets.lst", "usersets\nusersets/a}x.psu\nusersets/b.psu\n");
+    const std::string listing =
+        work.write("tmp/usersets.lst", "usersets\nusersets/a}x.psu\nusersets/b.psu\n");
     ASSERT_EQ(dlg->loaduserlist(listing.c_str()), 0);
     dlg->usertree.setimage(usernode("a}x.psu"), 1);
     dlg->usertree.setimage(usernode("b.psu"), 1);

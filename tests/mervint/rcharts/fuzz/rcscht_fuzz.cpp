@@ -100,7 +100,8 @@ bool start() {
         mindbkgrd.reset(nullptr);
         std::remove((g_dir + "/s.f").c_str());
         std::remove((g_dir + "/s.v").c_str());
-        for (const char* f : {"cobkstk.dt", "indbkgrd.dt", "stknse.exp", "sinc.exp"}) std::remove((g_dir + "/" + f).c_str());
+        for (const char* f : {"cobkstk.dt", "indbkgrd.dt", "stknse.exp", "sinc.exp"})
+            std::remove((g_dir + "/" + f).c_str());
         ::rmdir(g_dir.c_str());
     });
     return up;
@@ -121,7 +122,8 @@ void writesheet(const char* text) {
     int lines = 0;
     while (std::getline(in, line) && ++lines < 400) {
         int r = 0, c = 0, n = 0;
-        if (std::sscanf(line.c_str(), "%d %d %n", &r, &c, &n) < 2 || r < 1 || r >= 64 || c < 0 || c >= 16) continue;
+        if (std::sscanf(line.c_str(), "%d %d %n", &r, &c, &n) < 2 || r < 1 || r >= 64 || c < 0 || c >= 16)
+            continue;
         const char* value = line.c_str() + n;
         if (*value == '#')
             w.setsd(r, c, std::atof(value + 1));

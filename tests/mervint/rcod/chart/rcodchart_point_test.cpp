@@ -132,7 +132,8 @@ TEST(ChartPointValue, ReadsBackAsTheLine) {
     EXPECT_GT(checked, 300000);
     // Whole numbers of every size up to the limit, with their neighbours.
     for (int i = 0; i < 100000; ++i) {
-        const double w = std::floor(std::ldexp(static_cast<double>(rng() >> 11), -static_cast<int>(rng() % 53)));
+        const double w =
+            std::floor(std::ldexp(static_cast<double>(rng() >> 11), -static_cast<int>(rng() % 53)));
         for (double v : {w, -w, std::nextafter(w, 0.0), std::nextafter(w, 1e300), w - 1, w + 1}) {
             double got = 0;
             if (!route::readsback(v, &got)) {

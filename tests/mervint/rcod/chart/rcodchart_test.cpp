@@ -24,11 +24,9 @@ namespace {
 struct Tap {
     std::vector<std::string> lines;
     Tap() {
-        crcod::crcodchart::settap(
-            [](void* ctx, const cchart*, const char* line) {
-                static_cast<Tap*>(ctx)->lines.emplace_back(line);
-            },
-            this);
+        crcod::crcodchart::settap([](void* ctx, const cchart*,
+                                     const char* line) { static_cast<Tap*>(ctx)->lines.emplace_back(line); },
+                                  this);
     }
     ~Tap() { crcod::crcodchart::settap(nullptr, nullptr); }
 };
@@ -45,8 +43,7 @@ struct RcodChart : ::testing::Test {
         top.DestroyWindow();
     }
     int add(const char* options) {
-        return target.addchart(options, WS_CHILD | WS_VISIBLE, RECT{0, 0, 300, 200}, &top, 10,
-                               nullptr);
+        return target.addchart(options, WS_CHILD | WS_VISIBLE, RECT{0, 0, 300, 200}, &top, 10, nullptr);
     }
     int children() {
         int n = 0;
@@ -118,8 +115,7 @@ TEST(RcodChartIds, CellControls) {
 // A chart whose window could not be made leaves its entry empty.
 TEST(RcodChartWindowless, RefusedWithoutWindow) {
     crcod::crcodchart t;
-    EXPECT_EQ(t.addchart("-chartobj{a}", WS_CHILD | WS_VISIBLE, RECT{0, 0, 50, 50}, nullptr, 10,
-                         nullptr),
+    EXPECT_EQ(t.addchart("-chartobj{a}", WS_CHILD | WS_VISIBLE, RECT{0, 0, 50, 50}, nullptr, 10, nullptr),
               -1);
     EXPECT_EQ(t.chartat(0), nullptr);
     EXPECT_EQ(t.chartcount(), 0);
@@ -140,11 +136,10 @@ TEST_F(RcodChart, ClearSendsTheDefaults) {
     EXPECT_EQ(mxtest::grab(c->ctrl->m_hWnd).at(2, 2), RGB(255, 0, 0)) << "the probe sees the panel";
     Tap tap;
     EXPECT_EQ(target.exec(result, "clearchart 0"), 0);
-    EXPECT_EQ(tap.lines,
-              (std::vector<std::string>{"clear", "chart3Dview 0", "lyautomax 0", "lyautomin 0",
-                                        "legendpos bottom", "legfontsrscolor 1", "legsyblw 5",
-                                        "legendstyle seriesname", "legbgvisible 0", "ptsperpage 0",
-                                        "chtint_repaint", "chtzoom 0 4 Left"}));
+    EXPECT_EQ(tap.lines, (std::vector<std::string>{"clear", "chart3Dview 0", "lyautomax 0", "lyautomin 0",
+                                                   "legendpos bottom", "legfontsrscolor 1", "legsyblw 5",
+                                                   "legendstyle seriesname", "legbgvisible 0", "ptsperpage 0",
+                                                   "chtint_repaint", "chtzoom 0 4 Left"}));
     tchart::Chart& m = c->ctrl->chart();
     EXPECT_EQ(m.panel().color(), 16777215u);
     // The panel's corner, outside the plot, paints white.
@@ -163,8 +158,7 @@ TEST_F(RcodChart, DeleteDestroysOnlyOwnCharts) {
     crcod::crcodchart dialog;
     dialog.bind(&given);
     EXPECT_EQ(std::string(dialog.nameat(0)), "TheChart");
-    EXPECT_EQ(dialog.addchart("-chartobj{more}", WS_CHILD, RECT{0, 0, 50, 50}, &top, 10, nullptr),
-              -1)
+    EXPECT_EQ(dialog.addchart("-chartobj{more}", WS_CHILD, RECT{0, 0, 50, 50}, &top, 10, nullptr), -1)
         << "entry 0 is taken";
     dialog.reset();
     EXPECT_EQ(dialog.chartat(0), nullptr);
@@ -225,8 +219,7 @@ TEST(RcodChartTexts, Fonts) {
     };
     for (const auto& c : cases) {
         char buf[200];
-        EXPECT_STREQ(crcod::crcodchart::fonttext(buf, sizeof buf, c.size, c.italic, c.bold, c.name),
-                     c.want);
+        EXPECT_STREQ(crcod::crcodchart::fonttext(buf, sizeof buf, c.size, c.italic, c.bold, c.name), c.want);
     }
     char small[6];
     EXPECT_STREQ(crcod::crcodchart::fonttext(small, sizeof small, 10, true, true, "Arial"), "10ibA");
@@ -341,7 +334,7 @@ struct OptionDsts {
         reals.assign(names.size(), -9999999);
         for (size_t k = 0; k < names.size(); ++k) {
             const char kind = names[k].second;
-            void* dst = kind == 't' ? static_cast<void*>(texts[k].data())
+            void* dst = kind == 't'   ? static_cast<void*>(texts[k].data())
                         : kind == 'i' ? static_cast<void*>(&ints[k])
                                       : static_cast<void*>(&reals[k]);
             opts.emplace_back(names[k].first, kind, dst, textsize);
@@ -354,13 +347,31 @@ struct OptionDsts {
 // starting with a blank, long, and more than 32 options.
 std::vector<std::vector<std::pair<const char*, char>>> optionlists() {
     std::vector<std::vector<std::pair<const char*, char>>> lists = {
-        {{"-chartobj", 't'}, {"-seriesix", 'i'}, {"-isdate", 'i'}, {"-xdata", 'd'}, {"-ydata", 'd'},
-         {"-title", 't'}, {"-color", 't'}},
-        {{"-chartobj", 't'}, {"axisname", 't'}, {"-r", 'i'}, {"-g", 'i'}, {"-b", 'i'},
-         {"-startvalue", 'i'}, {"-endvalue", 'i'}, {"-drawbehind", 'i'}},
+        {{"-chartobj", 't'},
+         {"-seriesix", 'i'},
+         {"-isdate", 'i'},
+         {"-xdata", 'd'},
+         {"-ydata", 'd'},
+         {"-title", 't'},
+         {"-color", 't'}},
+        {{"-chartobj", 't'},
+         {"axisname", 't'},
+         {"-r", 'i'},
+         {"-g", 'i'},
+         {"-b", 'i'},
+         {"-startvalue", 'i'},
+         {"-endvalue", 'i'},
+         {"-drawbehind", 'i'}},
         {{"-t", 't'}, {"-title", 't'}, {"-", 'i'}, {"-ti", 'd'}},
-        {{"x", 'i'}, {"", 't'}, {" y", 'i'}, {"xy", 'd'}, {"-averyveryverylongname", 't'},
-         {"-abcdefgh", 'i'}, {"-abcdefg", 'i'}, {"-abcd", 'd'}, {"-abc", 'i'}},
+        {{"x", 'i'},
+         {"", 't'},
+         {" y", 'i'},
+         {"xy", 'd'},
+         {"-averyveryverylongname", 't'},
+         {"-abcdefgh", 'i'},
+         {"-abcdefg", 'i'},
+         {"-abcd", 'd'},
+         {"-abc", 'i'}},
         {{"", 'i'}, {" -a", 't'}},
         {{"\t", 'i'}},
     };
@@ -432,9 +443,9 @@ TEST(RcodChartTexts, OptionsAsTheirRuleReadsThem) {
 
     // Texts of pieces: names and their beginnings, values in brackets or
     // bare, blanks, signs and stray characters.
-    std::vector<std::string> pieces = {"{", "}", "(", ")", "[", "]", "|", " ", "\t", "-", "+", ".",
-                                       "0", "7", "12", "-3", "2.5", "1e3", "0x1F", "nan", "abc",
-                                       "{1}", "{-4.25}", "{text}", "(x y)", "e", "\xe9"};
+    std::vector<std::string> pieces = {
+        "{",  "}",  "(",   ")",   "[",    "]",   "|",   " ",   "\t",      "-",      "+",     ".", "0",   "7",
+        "12", "-3", "2.5", "1e3", "0x1F", "nan", "abc", "{1}", "{-4.25}", "{text}", "(x y)", "e", "\xe9"};
     for (const auto& names : lists) {
         for (const auto& [name, kind] : names) {
             (void)kind;

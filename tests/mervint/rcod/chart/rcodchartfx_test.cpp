@@ -22,9 +22,9 @@ struct RcodDirect : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(top.CreateEx(0, nullptr, "report host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                  CRect(0, 0, 640, 440), nullptr, 0));
-        ASSERT_EQ(target.addchart("-chartobj{c}", WS_CHILD | WS_VISIBLE, RECT{0, 0, 400, 300}, &top,
-                                  10, nullptr),
-                  0);
+        ASSERT_EQ(
+            target.addchart("-chartobj{c}", WS_CHILD | WS_VISIBLE, RECT{0, 0, 400, 300}, &top, 10, nullptr),
+            0);
         c = target.chartat(0);
         crcod::crcodchart::settap(
             [](void* ctx, const cchart*, const char* line) {

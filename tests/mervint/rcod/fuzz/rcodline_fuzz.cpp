@@ -57,14 +57,16 @@ void keepmeta(void* ctx, const char* line) { static_cast<lines*>(ctx)->meta.empl
 void checkline(const std::string& l) {
     if (l.size() >= static_cast<std::size_t>(crcod::kLineSize)) std::abort();
     if (l.find_first_of("\r\n\f") != std::string::npos) std::abort();
-    if (!l.empty() && (l.front() == ' ' || l.front() == '\t' || l.back() == ' ' || l.back() == '\t')) std::abort();
+    if (!l.empty() && (l.front() == ' ' || l.front() == '\t' || l.back() == ' ' || l.back() == '\t'))
+        std::abort();
 }
 
 // The raw bytes as a text and as a file give the same lines.
 void tworoads(const std::uint8_t* data, std::size_t size) {
     lines bytext, byfile;
     const char* text = reinterpret_cast<const char*>(data);
-    const int n = crcod::feedlines(&bytext, size ? text : "", static_cast<long long>(size), keepmeta, &bytext);
+    const int n =
+        crcod::feedlines(&bytext, size ? text : "", static_cast<long long>(size), keepmeta, &bytext);
     std::FILE* f = size ? fmemopen(const_cast<std::uint8_t*>(data), size, "rb") : std::tmpfile();
     if (!f) return;
     const int m = crcod::feedlines(&byfile, f, keepmeta, &byfile);

@@ -74,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fclose(f);
     }
     const std::set<std::string> own = {"reps", "text", "tmp"};
-    if (listing(b.parent) != before || listing(b.run) != own || listing(".") != here || keep != "keep") std::abort();
+    if (listing(b.parent) != before || listing(b.run) != own || listing(".") != here || keep != "keep")
+        std::abort();
     return 0;
 }

@@ -22,23 +22,25 @@ TEST(Cosfile, Lines) {
         std::string codes;  // each code followed by "/"
     } cases[] = {
         {"", ""},
-        {"10\n;\n99\n35\n", "10/99/35/"},                     // ";" separates
-        {"35", "35/"},                                       // no line end
-        {" \t10 \r\n\r\n  \n20\r\r\n", "10/20/"},            // trimmed; empty lines skipped
-        {";;\n ; \n;x\n", ";;/;x/"},                          // only a lone ";" (trimmed) separates
-        {"10 20\n1\r0\n", "10 20/1\r0/"},                     // inner blanks and CRs stay
-        {std::string("10\0 99\n\0 20\n30", 14), "10/30/"},    // a zero byte ends the text
-        {longline + "\n20\n", "20/"},                         // too long: skipped whole
+        {"10\n;\n99\n35\n", "10/99/35/"},                            // ";" separates
+        {"35", "35/"},                                               // no line end
+        {" \t10 \r\n\r\n  \n20\r\r\n", "10/20/"},                    // trimmed; empty lines skipped
+        {";;\n ; \n;x\n", ";;/;x/"},                                 // only a lone ";" (trimmed) separates
+        {"10 20\n1\r0\n", "10 20/1\r0/"},                            // inner blanks and CRs stay
+        {std::string("10\0 99\n\0 20\n30", 14), "10/30/"},           // a zero byte ends the text
+        {longline + "\n20\n", "20/"},                                // too long: skipped whole
         {std::string(cosfile::kline + 100, ' ') + "10\n35", "35/"},  // its tail is no code
-        {fits + "\n", fits + "/"},                 // the longest line that fits
-        {"20\n" + longline, "20/"},                          // too long at the end
+        {fits + "\n", fits + "/"},                                   // the longest line that fits
+        {"20\n" + longline, "20/"},                                  // too long at the end
     };
     for (const auto& c : cases) {
         std::string fromtext, fromfile;
-        const int n = cosfile::readtext(c.text.data(), static_cast<long long>(c.text.size()), gather, &fromtext);
+        const int n =
+            cosfile::readtext(c.text.data(), static_cast<long long>(c.text.size()), gather, &fromtext);
         EXPECT_EQ(fromtext, c.codes) << c.text.substr(0, 40);
         mxtest::TempDir dir;
-        EXPECT_EQ(cosfile::read(dir.write("set", c.text).c_str(), gather, &fromfile), n) << c.text.substr(0, 40);
+        EXPECT_EQ(cosfile::read(dir.write("set", c.text).c_str(), gather, &fromfile), n)
+            << c.text.substr(0, 40);
         EXPECT_EQ(fromfile, fromtext) << c.text.substr(0, 40);
         int slashes = 0;
         for (char ch : fromtext) slashes += ch == '/';

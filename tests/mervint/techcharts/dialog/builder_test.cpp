@@ -136,7 +136,9 @@ protected:
         glob.curexchange = cglob::exchanges[0];
         win32::set_wallclock_source(&fixedclock);
         // The stocks the builder accepts codes of.
-        EXPECT_EQ(mcobkstk.reset(dir.write("cobkstk.dt", rctest::master("cobkstk", "bkstk1", {10, 20})).c_str()), 0);
+        EXPECT_EQ(
+            mcobkstk.reset(dir.write("cobkstk.dt", rctest::master("cobkstk", "bkstk1", {10, 20})).c_str()),
+            0);
         EXPECT_EQ(mcobkstk.load(), 0);
         cchfdb::settransfer(&link);
         crcscht::setmd5step([](const char* folder, const char* spec) {
@@ -181,8 +183,9 @@ std::vector<std::string> seen;
 
 TEST_F(BuilderRun, PickDrawsTheServersSheets) {
     apptest::Session s(&BuilderRun::fixture);
-    s.rules("rule\nfield work ug\nfield type techchart\ntype application/zip\n"
-            "zip-file s.f results/s.f\nzip-file s.v results/s.v\n");
+    s.rules(
+        "rule\nfield work ug\nfield type techchart\ntype application/zip\n"
+        "zip-file s.f results/s.f\nzip-file s.v results/s.v\n");
     programlink program(s);
     // The maker's chart is not here yet: the pick fetches it.
     fs::remove(dir.file("revezov") + "/macd.cht");
@@ -200,7 +203,8 @@ TEST_F(BuilderRun, PickDrawsTheServersSheets) {
     d->SendMessage(WM_NOTIFY, ctchartdlg::ktree, reinterpret_cast<LPARAM>(&nm));
     ASSERT_TRUE(mxtest::fire_timer(d->m_hWnd, ctchartdlg::ktimerpick));
 
-    ASSERT_EQ(seen, std::vector<std::string>{"ChartOnStock -ctfile{macd} -cocode{10}-ndays{365} -islive{0} "});
+    ASSERT_EQ(seen,
+              std::vector<std::string>{"ChartOnStock -ctfile{macd} -cocode{10}-ndays{365} -islive{0} "});
     // Fetched once by the dialog; the builder's MD5 check found it current.
     EXPECT_EQ(s.posts("revezov").size(), 1u);
     EXPECT_EQ(mxtest::TempDir::read(dir.file("revezov") + "/macd.cht"),
@@ -210,10 +214,11 @@ TEST_F(BuilderRun, PickDrawsTheServersSheets) {
     // database's last day, the base date of "Index Relative".
     const std::vector<std::string> sent = commands(s);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0],
-              "DATA0\nQueryOnStockForChart -l{x} -ol{x} -refprox{Exact_Date} -outprox{Exact_Date} -ot{COMPANY} "
-              "-source{NONE} -cocode{|10} -ficexprlist{close|BSE|||UC} -chexpr{} -ncos{1} -freq{D} -refyear{L} "
-              "-outyear{20230315 - 20240315} -exchange{BSE} -base100{20200101} \nDATA2\n");
+    EXPECT_EQ(
+        sent[0],
+        "DATA0\nQueryOnStockForChart -l{x} -ol{x} -refprox{Exact_Date} -outprox{Exact_Date} -ot{COMPANY} "
+        "-source{NONE} -cocode{|10} -ficexprlist{close|BSE|||UC} -chexpr{} -ncos{1} -freq{D} -refyear{L} "
+        "-outyear{20230315 - 20240315} -exchange{BSE} -base100{20200101} \nDATA2\n");
     // The studies row from the template, the close drawn from the sheets.
     EXPECT_EQ(text(d, ctchartdlg::kparam1), "14");
     const tchart::Chart& c = d->chart.chart();

@@ -172,7 +172,8 @@ TEST_F(Cos, SelectionGoesToTheOtherWindows) {
     EXPECT_STREQ(entity, "0|ACME ALPHA|10@0|ACME BETA|20@0|ACME GAMMA|35");
     EXPECT_STREQ(graph->curentity, entity);
     EXPECT_EQ(graph->entitychanged(), 0);
-    std::strncpy(graph->lastentity, "0|acme alpha|10@0|acme beta|20@0|acme gamma|35", sizeof graph->lastentity);
+    std::strncpy(graph->lastentity, "0|acme alpha|10@0|acme beta|20@0|acme gamma|35",
+                 sizeof graph->lastentity);
     EXPECT_EQ(graph->entitychanged(), -1) << "the same, ignoring case";
     // A single-entity window keeps its own.
     EXPECT_EQ(one->getentity(entity, sizeof entity), -1);
@@ -213,7 +214,8 @@ TEST_F(Cos, NamedCommands) {
             d->addentities(r, 0, "checkunique{0}");
     };
     auto select = [&](const char* picked) {
-        for (const char* r = picked; *r; ++r) d->entities.SetItemState(*r - '0', LVIS_SELECTED, LVIS_SELECTED);
+        for (const char* r = picked; *r; ++r)
+            d->entities.SetItemState(*r - '0', LVIS_SELECTED, LVIS_SELECTED);
     };
     const struct {
         const char* name;
@@ -238,8 +240,10 @@ TEST_F(Cos, NamedCommands) {
         {"no such command", true, "", -1, "10 20 35 "},
     };
     for (const auto& c : cases) {
-        if (c.rows) add();
-        else d->clearallcompanies();
+        if (c.rows)
+            add();
+        else
+            d->clearallcompanies();
         select(c.selected);
         EXPECT_EQ(d->cmd(c.name), c.answer) << c.name;
         std::string after;
@@ -248,7 +252,8 @@ TEST_F(Cos, NamedCommands) {
             after += std::string(d->entities.getitemtext(code, r, 1)) +
                      (d->entities.GetItemState(r, LVIS_SELECTED) ? "* " : " ");
         EXPECT_EQ(after, c.after) << c.name;
-        EXPECT_EQ(heading(d), "Select Company (" + std::to_string(d->entities.GetItemCount()) + ")") << c.name;
+        EXPECT_EQ(heading(d), "Select Company (" + std::to_string(d->entities.GetItemCount()) + ")")
+            << c.name;
     }
     int ccr = 7;
     EXPECT_EQ(d->cmdr(&ccr, "getfromccr"), 0);
@@ -262,7 +267,8 @@ TEST_F(Cos, EnableWindowLocksAndShowsTheOverlay) {
     ctchartdlg* d = openchart("ChartContainer -type{MR-ME-GG}");
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->enablewindow(0), 0);
-    for (int id : {ctchartdlg::ktree, ctchartdlg::klist, static_cast<int>(cbasechart::kchart), ctchartdlg::krefresh})
+    for (int id :
+         {ctchartdlg::ktree, ctchartdlg::klist, static_cast<int>(cbasechart::kchart), ctchartdlg::krefresh})
         EXPECT_FALSE(d->GetDlgItem(id)->IsWindowEnabled()) << id;
     EXPECT_FALSE(d->IsWindowEnabled());
     ASSERT_TRUE(d->lock.m_hWnd && d->lock.IsWindowVisible());
@@ -281,10 +287,10 @@ TEST_F(Cos, HostileSetFiles) {
         const char* rows;
     } cases[] = {
         {"", ""},
-        {"35", "Acme Gamma/35\n"},                                // no line end
-        {longline + "\n20\n", "Acme Beta/20\n"},                  // a line longer than the reader's buffer
+        {"35", "Acme Gamma/35\n"},                // no line end
+        {longline + "\n20\n", "Acme Beta/20\n"},  // a line longer than the reader's buffer
         {std::string("10\0\n20\n", 6), "Acme Alpha/10\nAcme Beta/20\n"},
-        {"-10\n0\n99999999999999999999\n1e1\n\xff\xfe\n", ""},  // no codes of the master
+        {"-10\n0\n99999999999999999999\n1e1\n\xff\xfe\n", ""},              // no codes of the master
         {";\n;;\n 20abc\n\t10\t\r\n", "Acme Beta/20abc\nAcme Alpha/10\n"},  // the line is the code
         {"\n\n\n20\r\r\n", "Acme Beta/20\n"},
     };

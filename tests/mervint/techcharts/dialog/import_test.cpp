@@ -40,7 +40,8 @@ std::string seriesof(const tchart::Chart& c) {
         out += s.title() + ":";
         // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
         MX_STRING_WARNINGS_OFF
-        for (int k = 0; k < s.yValues().count(); ++k) out += (k ? "," : "") + std::to_string(int(s.yValues().value(k)));
+        for (int k = 0; k < s.yValues().count(); ++k)
+            out += (k ? "," : "") + std::to_string(int(s.yValues().value(k)));
         MX_STRING_WARNINGS_ON
         out += ";";
     }

@@ -21,7 +21,8 @@ using tchartdlgtest::TchartTest;
 
 constexpr char ktype[] =
     "-t{I} -sc{3} -freq{M@Y@Q@M} -date{60~M} -info{Basis@Standalone~S@Consolidated~C} -cexpfile{finexp}";
-constexpr char kmaker[] = ":Type= fin\n!1|Sales|sls\n!100|Heading|h\n!sep1|--|x\n!2|Net Profit|np\n!4|Sales{2}|s2\n";
+constexpr char kmaker[] =
+    ":Type= fin\n!1|Sales|sls\n!100|Heading|h\n!sep1|--|x\n!2|Net Profit|np\n!4|Sales{2}|s2\n";
 constexpr char kuser[] = ":Type= fin\n!7|Margin|mg\n!8|Net Profit|np\n";
 // The answer's report code: one red bar series of two points.
 constexpr char kcode[] =
@@ -64,8 +65,8 @@ std::string records(ctchartdlg* d) {
     std::string out;
     for (int i = 0; i < d->seriescount; ++i) {
         const ctchartdlg::series& s = d->seriestab[i];
-        out += std::string(s.label) + "," + s.indicator + "," + s.plottype + "," + s.info + "," + s.key + "," +
-               s.file + "," + std::to_string(s.maker) + "\n";
+        out += std::string(s.label) + "," + s.indicator + "," + s.plottype + "," + s.info + "," + s.key +
+               "," + s.file + "," + std::to_string(s.maker) + "\n";
     }
     return out;
 }
@@ -146,7 +147,7 @@ TEST_F(Ind, RowsAndSeriesFromTheTypeText) {
         const char* type;
         const char* list;
         int maker;
-        const char* series, *indicators, *plots, *freqs, *freq, *infos, *info, *range, *records;
+        const char *series, *indicators, *plots, *freqs, *freq, *infos, *info, *range, *records;
     } cases[] = {
         {ktype, "sales", 1, "Series 1|Series 2|Series 3", "Sales|Net Profit|Sales{2}|None", "Bar",
          "Years|Quarters|Months", "Months", "Standalone|Consolidated", "Standalone", "60",
@@ -165,7 +166,8 @@ TEST_F(Ind, RowsAndSeriesFromTheTypeText) {
         // A list that cannot be had: 1482 empty (no "None"), every series "None".
         {"-t{I} -sc{2}", "nosuch", 1, "Series 1|Series 2", "", "Bar", "", "", "", "", "10",
          "Series 1,None,Bar,,,nosuch,1\nSeries 2,None,Bar,,,nosuch,1\n"},
-        {"-t{I} -sc{1}", "../sales", 1, "Series 1", "", "Bar", "", "", "", "", "10", "Series 1,None,Bar,,,../sales,1\n"},
+        {"-t{I} -sc{1}", "../sales", 1, "Series 1", "", "Bar", "", "", "", "", "10",
+         "Series 1,None,Bar,,,../sales,1\n"},
     };
     ctchartdlg* d = openchart("ChartContainer -type{MR-SE-GG} -cocode{10} -iscompany{0}");
     ASSERT_NE(d, nullptr);
@@ -248,11 +250,13 @@ TEST_F(Ind, RangeCheck) {
     constexpr char invalid[] = "Invalid data in 'Date Range / Number of Observations'";
     const std::string invalidstop = std::string(invalid) + ".";
     const std::string rangelimit =
-        "You have exceeded the maximum permissible limit of 'Date Range / Number of Observations' which is '50 "
+        "You have exceeded the maximum permissible limit of 'Date Range / Number of Observations' which is "
+        "'50 "
         "years'.\nPlease scale down to the permissible limit.";
     auto countlimit = [](const char* n) {
-        return std::string("You have exceeded the maximum permissible limit of 'Date Range / Number of "
-                           "Observations', which is '") +
+        return std::string(
+                   "You have exceeded the maximum permissible limit of 'Date Range / Number of "
+                   "Observations', which is '") +
                n + "'.\nPlease scale down to the permissible limit";
     };
     const struct {
@@ -262,7 +266,7 @@ TEST_F(Ind, RangeCheck) {
         std::string message;  // "" none
     } cases[] = {
         {"", "Years", -1, ""},
-        {"1990-2031", "", 0, ""},  // 15339 days
+        {"1990-2031", "", 0, ""},                 // 15339 days
         {"1950-2001", "Months", -1, rangelimit},  // 18992 days
         // 18250 days apart passes, 18251 fail (day counts as Python's datetime gives them).
         {"20000101-20491219", "", 0, ""},
@@ -270,7 +274,8 @@ TEST_F(Ind, RangeCheck) {
         {"2001-1990", "", -1, "From date should not be more than to date."},
         {"200305-200302", "", -1, "From date should not be more than to date."},
         {"202301-202302", "", 0, ""},
-        {"20230301-202302", "", -1, "From date should not be more than to date."},  // 2023-02 ends on the 28th
+        {"20230301-202302", "", -1,
+         "From date should not be more than to date."},  // 2023-02 ends on the 28th
         {"20230228-202302", "", 0, ""},
         {"19991213-204911", "", 0, ""},  // to 30 November 2049: 18250 days, not 18251
         {"20240229-202402", "", 0, ""},  // a leap year's February ends on the 29th
@@ -297,7 +302,8 @@ TEST_F(Ind, RangeCheck) {
     for (const auto& c : cases) {
         boxes b;
         EXPECT_EQ(ctchartdlg::checkrange(c.text, c.freq), c.answer) << c.text << " " << c.freq;
-        EXPECT_EQ(b.texts, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
+        EXPECT_EQ(b.texts,
+                  c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
             << c.text << " " << c.freq;
     }
     // The dialog's form takes 1724's selection.
@@ -335,11 +341,12 @@ TEST_F(Ind, RunDrawsTheAnswer) {
     ASSERT_NE(d, nullptr);
     ASSERT_STREQ(d->curentity, "0|Company - ACME ALPHA|10");
     EXPECT_EQ(d->runindicatorchart(1, "salesrpt", d->curentity), 0);
-    EXPECT_EQ(sentcommand(s),
-              "DATA0\nIndicatorChart -iszant{1} -rptfile{salesrpt}-cexpfile{finexp}-cocode{10} -gfreq{M} "
-              "-gtitle{Sales} -gval{0} -gstop{0} -gdate{60} -seriesdata{@Series 1|1|Sales|Bar|S|sls|Standalone"
-              "@Series 2|None|None|Bar|S||Standalone@Series 3|None|None|Bar|S||Standalone} -currency{INR} "
-              "-exchange{BSE} -isannualise{0}\nDATA2\n");
+    EXPECT_EQ(
+        sentcommand(s),
+        "DATA0\nIndicatorChart -iszant{1} -rptfile{salesrpt}-cexpfile{finexp}-cocode{10} -gfreq{M} "
+        "-gtitle{Sales} -gval{0} -gstop{0} -gdate{60} -seriesdata{@Series 1|1|Sales|Bar|S|sls|Standalone"
+        "@Series 2|None|None|Bar|S||Standalone@Series 3|None|None|Bar|S||Standalone} -currency{INR} "
+        "-exchange{BSE} -isannualise{0}\nDATA2\n");
     const auto posts = s.posts("indchart");
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].field("work"), "ug");

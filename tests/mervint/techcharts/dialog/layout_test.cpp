@@ -21,9 +21,12 @@ using Layout = TchartTest;
 // C chart, S search box, N "&Next".
 std::string panels(ctchartdlg* d) {
     std::string out;
-    const struct { int id; char c; } k[] = {{ctchartdlg::ktree, 'T'}, {ctchartdlg::kedit, 'E'},
-                                            {ctchartdlg::klist, 'L'}, {static_cast<int>(cbasechart::kchart), 'C'},
-                                            {ctchartdlg::ksearch, 'S'}, {ctchartdlg::knext, 'N'}};
+    const struct {
+        int id;
+        char c;
+    } k[] = {{ctchartdlg::ktree, 'T'},   {ctchartdlg::kedit, 'E'},
+             {ctchartdlg::klist, 'L'},   {static_cast<int>(cbasechart::kchart), 'C'},
+             {ctchartdlg::ksearch, 'S'}, {ctchartdlg::knext, 'N'}};
     for (const auto& e : k)
         if (TchartTest::shown(d, e.id)) out += e.c;
     return out;
@@ -40,10 +43,22 @@ TEST_F(Layout, EachKindShowsItsPanels) {
         int kind;
         const char* shown;
     } cases[] = {
-        {"SR", 6, "C"},           {"SR-SE", 3, "C"},          {"SR-SE-GG", 3, "C"},     {"SR-ME", 4, "L"},
-        {"SR-ME-GG", 5, "LC"},    {"SR-GG", 6, "C"},          {"MR", 7, "TESN"},        {"MR-SE", 8, "TESN"},
-        {"MR-SE-GG", 9, "TECSN"}, {"MR-ME", 10, "TELSN"},     {"MR-ME-GG", 11, "TELCSN"}, {"MR-GG", 12, "TECSN"},
-        {"SE", 14, "C"},          {"SE-GG", 14, "C"},         {"ME", 15, "L"},          {"ME-GG", 16, "LC"},
+        {"SR", 6, "C"},
+        {"SR-SE", 3, "C"},
+        {"SR-SE-GG", 3, "C"},
+        {"SR-ME", 4, "L"},
+        {"SR-ME-GG", 5, "LC"},
+        {"SR-GG", 6, "C"},
+        {"MR", 7, "TESN"},
+        {"MR-SE", 8, "TESN"},
+        {"MR-SE-GG", 9, "TECSN"},
+        {"MR-ME", 10, "TELSN"},
+        {"MR-ME-GG", 11, "TELCSN"},
+        {"MR-GG", 12, "TECSN"},
+        {"SE", 14, "C"},
+        {"SE-GG", 14, "C"},
+        {"ME", 15, "L"},
+        {"ME-GG", 16, "LC"},
         {"GG", 17, "C"},
     };
     for (const auto& c : cases) {
@@ -55,8 +70,9 @@ TEST_F(Layout, EachKindShowsItsPanels) {
         // What is shown has a size, stays within the dialog's width and apart.
         CRect client;
         d->GetClientRect(&client);
-        const int ids[] = {ctchartdlg::ktree, ctchartdlg::kedit, ctchartdlg::klist,
-                           static_cast<int>(cbasechart::kchart), ctchartdlg::ksearch, ctchartdlg::knext};
+        const int ids[] = {ctchartdlg::ktree,   ctchartdlg::kedit,
+                           ctchartdlg::klist,   static_cast<int>(cbasechart::kchart),
+                           ctchartdlg::ksearch, ctchartdlg::knext};
         for (int a : ids) {
             if (!shown(d, a)) continue;
             const CRect ra = rectof(d, a);
@@ -113,8 +129,8 @@ TEST_F(Layout, LineOptionsTemplateEntityCaption) {
     const struct {
         const char* line;
         int kind;
-        const char* title;      // template title
-        const char* code;       // current template code
+        const char* title;  // template title
+        const char* code;   // current template code
         int fixed, maker, technical;
         const char* entity;     // current entity
         const char* inCaption;  // a part of the window's caption
@@ -128,10 +144,11 @@ TEST_F(Layout, LineOptionsTemplateEntityCaption) {
         // The industry's own index, not the index master's current row.
         {"ChartContainer -type{SE-GG} -iscompany{1} -cocode{BANKS}", 14, "", "", 0, 0, 0, "0|BANK NIFTY|5002",
          "Index - BANK NIFTY"},
-        {"ChartContainer -type{SR-GG} -template{USER|x.rpt}", 6, "x.rpt", "99000000000000", 1, 0, 0, "", "x.rpt"},
+        {"ChartContainer -type{SR-GG} -template{USER|x.rpt}", 6, "x.rpt", "99000000000000", 1, 0, 0, "",
+         "x.rpt"},
         {"ChartContainer -type{SR-GG} -template{USER|x}", 6, "x", "99000000000000", 1, 0, 1, "", "x"},
-        {"ChartContainer -type{SR-GG} -template{ZANT|macd1}", 6, "MACD Crossover", "01010000000000", 0, 1, 1, "",
-         "MACD Crossover"},
+        {"ChartContainer -type{SR-GG} -template{ZANT|macd1}", 6, "MACD Crossover", "01010000000000", 0, 1, 1,
+         "", "MACD Crossover"},
         {"ChartContainer -type{SR-GG} -template{zant|rsi2}", 6, "RSI Bands", "98010000000000", 0, 0, 0, "",
          "RSI Bands"},
         // Not a chart row; the wrong kind; not two parts.
@@ -149,7 +166,8 @@ TEST_F(Layout, LineOptionsTemplateEntityCaption) {
         EXPECT_EQ(d->maker, c.maker) << c.line;
         EXPECT_EQ(d->technical, c.technical) << c.line;
         EXPECT_STREQ(d->curentity, c.entity) << c.line;
-        EXPECT_NE(title(views().back()).find(c.inCaption), std::string::npos) << c.line << ": " << title(views().back());
+        EXPECT_NE(title(views().back()).find(c.inCaption), std::string::npos)
+            << c.line << ": " << title(views().back());
     }
 }
 
@@ -214,7 +232,8 @@ TEST_F(Layout, SplitterDragsTheLeftColumn) {
     EXPECT_EQ(d->entities.GetColumnWidth(0), lc.Width());
     d->RedrawWindow();
     mxtest::pump();
-    EXPECT_EQ(mxtest::grab(d->m_hWnd).at(chart1.left + 3, y), chartpixel) << "the chart's background moved along";
+    EXPECT_EQ(mxtest::grab(d->m_hWnd).at(chart1.left + 3, y), chartpixel)
+        << "the chart's background moved along";
 
     // Drags that would end within 20 pixels of the chart's right edge or
     // of the screen's left edge change nothing.
@@ -301,8 +320,9 @@ TEST_F(Layout, TheRowsFitTheWidth) {
         d->MoveWindow(0, 0, width, 300, TRUE);
         CRect client;
         d->GetClientRect(&client);
-        for (const auto& row : {std::vector<int>(std::begin(ctchartdlg::ktechrow), std::end(ctchartdlg::ktechrow)),
-                                std::vector<int>(std::begin(ctchartdlg::kindrow), std::end(ctchartdlg::kindrow))}) {
+        for (const auto& row :
+             {std::vector<int>(std::begin(ctchartdlg::ktechrow), std::end(ctchartdlg::ktechrow)),
+              std::vector<int>(std::begin(ctchartdlg::kindrow), std::end(ctchartdlg::kindrow))}) {
             for (int a : row) {
                 const CRect ra = rectof(d, a);
                 EXPECT_TRUE(ra.Width() > 0 && ra.left >= 0 && ra.right <= client.right) << width << " " << a;

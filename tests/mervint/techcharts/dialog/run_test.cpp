@@ -220,7 +220,8 @@ TEST_F(TechRun, StudiesRowAndIndexPicker) {
 
     // The focus notice of parameter 2 as the edit sends it.
     auto focus2 = [&] {
-        d->SendMessage(WM_COMMAND, MAKEWPARAM(ctchartdlg::kparam2, EN_SETFOCUS), reinterpret_cast<LPARAM>(p2->m_hWnd));
+        d->SendMessage(WM_COMMAND, MAKEWPARAM(ctchartdlg::kparam2, EN_SETFOCUS),
+                       reinterpret_cast<LPARAM>(p2->m_hWnd));
     };
     // Parameter 2 of another study: no picker (the strict responder
     // fails on any).
@@ -290,10 +291,15 @@ TEST_F(TechRun, RowsFromTheTypeText) {
     const struct {
         const char *in, *name, *code, *plot;
     } names[] = {
-        {"Y", "Years", "Y", "Bar"},        {"q", "Quarters", "q", "Bar"}, {"sy", "Span One year", "sy", "Bar"},
-        {"Years", "Years", "Y", "Bar"},    {"span one YEAR", "span one YEAR", "SY", "Bar"},
-        {"X", "X", "X", "Bar"},            {"fastline", "fastline", "fastline", "FastLine"},
-        {"PIE", "PIE", "PIE", "Pie"},      {"", "", "", "Bar"},
+        {"Y", "Years", "Y", "Bar"},
+        {"q", "Quarters", "q", "Bar"},
+        {"sy", "Span One year", "sy", "Bar"},
+        {"Years", "Years", "Y", "Bar"},
+        {"span one YEAR", "span one YEAR", "SY", "Bar"},
+        {"X", "X", "X", "Bar"},
+        {"fastline", "fastline", "fastline", "FastLine"},
+        {"PIE", "PIE", "PIE", "Pie"},
+        {"", "", "", "Bar"},
     };
     for (const auto& n : names) {
         char buf[200];

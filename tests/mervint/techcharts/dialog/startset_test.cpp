@@ -27,11 +27,11 @@ TEST_F(Startset, ServerCopiesFillTheList) {
     ctchartdlg* d = openchart("ChartContainer -type{ME-GG} -startset{USER|set1.psu}");
     ASSERT_NE(d, nullptr);
     const struct {
-        const char* set;     // null: the container line's
-        const char* type;    // the download asked for
+        const char* set;   // null: the container line's
+        const char* type;  // the download asked for
         const char* filename;
-        const char* guide;   // null: none sent
-        const char* local;   // where the copy lands
+        const char* guide;  // null: none sent
+        const char* local;  // where the copy lands
         const char* rows;
     } cases[] = {
         {nullptr, "usersets", "set1.psu", nullptr, "set1.psu.psu", "Acme Alpha/10\nAcme Gamma/35\n"},

@@ -33,8 +33,8 @@ struct requests {
     mxtest::responder restore{};
     requests() {
         mx::set_modal_responder([this](const mx::modal_request& r) {
-            seen.push_back(std::string(mx::modal_kind_name(r.kind)) + " " + std::to_string(r.template_id) + " " +
-                           r.text);
+            seen.push_back(std::string(mx::modal_kind_name(r.kind)) + " " + std::to_string(r.template_id) +
+                           " " + r.text);
             mx::modal_reply reply;
             reply.mode = mx::modal_reply::answer;
             reply.code = r.kind == mx::modal_kind::message_box ? IDOK : IDCANCEL;
@@ -71,13 +71,15 @@ protected:
         };
         std::string m =
             "!!schemasize nrec 1 ndx 3 ncol 9 nseg 6 nssp 800 ntyp 3\n"
-            "!!schema |zanttmpl|template_unique_name string l40|template_name string l10|template_description "
+            "!!schema |zanttmpl|template_unique_name string l40|template_name string "
+            "l10|template_description "
             "string l80|template_code string l18|template_type string l80|template_filename string "
             "l60|template_ind_filename string l60|template_helpcode string l20|template_chttype string l20|"
             "*zanttmk1 template_code|*zanttmk2 template_name template_code|*zanttmk3 template_unique_name "
             "template_name\n!!datasize " +
             std::to_string(rows.size()) +
-            "\n!!specline |template_unique_name|template_name|template_description|template_code|template_type|"
+            "\n!!specline "
+            "|template_unique_name|template_name|template_description|template_code|template_type|"
             "template_filename|template_ind_filename|template_helpcode|template_chttype\n";
         for (const auto& r : rows) m += "!!dataline |" + r + "\n";
         mzanttmpl.reset(dir.write("zanttmpl2.dt", m).c_str());

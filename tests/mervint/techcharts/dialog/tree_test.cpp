@@ -52,17 +52,17 @@ TEST_F(Tree, FillCodesAndLookups) {
         const char* parent;
         const char* code;
         int found, maker;
-        const char* file;   // findtemplate's template file
+        const char* file;  // findtemplate's template file
         const char* type;
-        int chosen;         // selectedtemplate's answer, kind, title and file
+        int chosen;  // selectedtemplate's answer, kind, title and file
         int kind;
         const char* title;
         const char* cut;
     } cases[] = {
         {"Price Charts", "", "0100000000000000", 0, 1, "", "", -0, 1, "Price Charts", ""},
         {"MACD", "Price Charts", "0101000000000000", 0, 1, "macd", "-t{T}", 0, 0, "MACD", "macd"},
-        {"Sales", "Price Charts", "0102000000000000", 0, 1, "", "-t{I} -sc{3} -freq{M@Y@Q@M} -date{60~M}", 0, 1,
-         "Sales", ""},
+        {"Sales", "Price Charts", "0102000000000000", 0, 1, "", "-t{I} -sc{3} -freq{M@Y@Q@M} -date{60~M}", 0,
+         1, "Sales", ""},
         {"Volume", "", "0200000000000000", 0, 1, "vol", "-t{T}", 0, 0, "Volume", "vol"},
         {"Bad Name", "Volume", "0201000000000000", -1, 0, "", "", -1, 0, "", ""},
         // Not in the master under the code its item rebuilds: a user chart.
@@ -93,7 +93,8 @@ TEST_F(Tree, FillCodesAndLookups) {
         d->tree.SelectItem(i);
         int maker = -1;
         char ind[2000], file[2000], type[400];
-        EXPECT_EQ(d->findtemplate(&maker, ind, sizeof ind, file, sizeof file, type, sizeof type, nullptr), c.found)
+        EXPECT_EQ(d->findtemplate(&maker, ind, sizeof ind, file, sizeof file, type, sizeof type, nullptr),
+                  c.found)
             << c.text;
         if (c.found == 0) {
             EXPECT_EQ(maker, c.maker) << c.text;
@@ -104,7 +105,8 @@ TEST_F(Tree, FillCodesAndLookups) {
         EXPECT_STREQ(d->curtemplate, c.code);
         int kind = -1;
         char chosen[200], cut[260];
-        EXPECT_EQ(d->selectedtemplate(&maker, &kind, chosen, sizeof chosen, cut, sizeof cut), c.chosen) << c.text;
+        EXPECT_EQ(d->selectedtemplate(&maker, &kind, chosen, sizeof chosen, cut, sizeof cut), c.chosen)
+            << c.text;
         if (c.chosen == 0) {
             EXPECT_EQ(kind, c.kind) << c.text;
             EXPECT_STREQ(chosen, c.title) << c.text;
@@ -199,12 +201,15 @@ TEST_F(Tree, SearchAsTheUserTypes) {
     // The background's colour at the box's right end.
     auto background = [&] {
         const mxtest::image im = mxtest::grab(box->m_hWnd);
-        return im.pixels.empty() ? COLORREF(0) : im.pixels[static_cast<std::size_t>(im.height / 2 * im.width + im.width - 6)];
+        return im.pixels.empty()
+                   ? COLORREF(0)
+                   : im.pixels[static_cast<std::size_t>(im.height / 2 * im.width + im.width - 6)];
     };
     // The box's focus notices as it sends them (an inactive offscreen
     // window gets no focus events).
     auto focus = [&](UINT code) {
-        d->SendMessage(WM_COMMAND, MAKEWPARAM(ctchartdlg::ksearch, code), reinterpret_cast<LPARAM>(box->m_hWnd));
+        d->SendMessage(WM_COMMAND, MAKEWPARAM(ctchartdlg::ksearch, code),
+                       reinterpret_cast<LPARAM>(box->m_hWnd));
     };
     auto whitish = [](COLORREF c) { return GetRValue(c) > 240 && GetGValue(c) > 240 && GetBValue(c) > 240; };
     // A text put in by the program, with the change notice the layer may
@@ -278,7 +283,8 @@ TEST_F(Tree, EditTemplatesAndPopup) {
     ASSERT_EQ(r.seen.size(), 4u);
     EXPECT_EQ(r.seen[3].rfind("popup menu", 0), 0u);
     EXPECT_NE(r.seen[3].find("Collapse All"), std::string::npos) << r.seen[3];
-    for (const char* gone : {"Favorite", "Delete"}) EXPECT_EQ(r.seen[3].find(gone), std::string::npos) << gone;
+    for (const char* gone : {"Favorite", "Delete"})
+        EXPECT_EQ(r.seen[3].find(gone), std::string::npos) << gone;
     d->SendMessage(WM_COMMAND, ctchartdlg::kcollapse, 0);
     for (HTREEITEM i = d->tree.GetRootItem(); i; i = d->tree.nextitem(i))
         EXPECT_EQ(d->tree.GetItemState(i, TVIS_EXPANDED) & TVIS_EXPANDED, 0u);

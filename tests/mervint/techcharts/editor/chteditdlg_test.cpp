@@ -108,7 +108,9 @@ protected:
                 }),
                 336};
     }
-    static mxtest::expect box(const char* text) { return {modal_kind::message_box, "", text, mxtest::answer(IDOK)}; }
+    static mxtest::expect box(const char* text) {
+        return {modal_kind::message_box, "", text, mxtest::answer(IDOK)};
+    }
 };
 
 TEST_F(Editor, MakerTemplateIsDownloadedAndShown) {

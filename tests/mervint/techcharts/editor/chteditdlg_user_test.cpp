@@ -34,12 +34,13 @@ protected:
         strncpyz(glob.userdir, work.file("user").c_str());
         fix.write("users.ini", "[ann]\npassword=pw\nuid=U1\n");
         // A user template naming its own indicator file, and that file.
-        uitest::put(fix, "userfiles/usercht/mine.cht",
-                    chttest::scramble("-ncos{Multi} -daterange{2021} -freq{daily} -title{My chart}\n"
-                                      "-indfile{USER|uind.dat}\n"
-                                      "-maxidata{1}\n"
-                                      "-dataindicator{ns} -datapltype{Bar} -dataplpos{lower} -datapltitle{Sales}\n"
-                                      "-maxifunc{0}\n"));
+        uitest::put(
+            fix, "userfiles/usercht/mine.cht",
+            chttest::scramble("-ncos{Multi} -daterange{2021} -freq{daily} -title{My chart}\n"
+                              "-indfile{USER|uind.dat}\n"
+                              "-maxidata{1}\n"
+                              "-dataindicator{ns} -datapltype{Bar} -dataplpos{lower} -datapltitle{Sales}\n"
+                              "-maxifunc{0}\n"));
         uitest::put(fix, "userfiles/usercht/uind.dat", "0101|Net Sales{ns}\n0102|Other Income{oi}\n");
         startserver();
         login();
@@ -52,7 +53,8 @@ protected:
     // Whether the stand-in was asked for a download of type and filename.
     bool asked(const char* type, const char* filename) const {
         for (const auto& r : srv->requests())
-            if (r.field("work") == "gd" && r.field("type") == type && r.field("filename") == filename) return true;
+            if (r.field("work") == "gd" && r.field("type") == type && r.field("filename") == filename)
+                return true;
         return false;
     }
     static std::string cell(CGXGridWnd& g, ROWCOL r, ROWCOL c) { return g.GetValueRowCol(r, c).GetString(); }
@@ -62,7 +64,8 @@ TEST_F(UserTemplate, DownloadedWithItsIndicatorFile) {
     ctedittmpldlg dlg("Mine", "mine", 0);
     ASSERT_TRUE(dlg.Create(ctedittmpldlg::IDD, nullptr));
     EXPECT_TRUE(asked("usercht", "mine.cht"));
-    EXPECT_EQ(mxtest::TempDir::read(user + "/mine.cht"), mxtest::TempDir::read(run.file("userfiles/usercht/mine.cht")));
+    EXPECT_EQ(mxtest::TempDir::read(user + "/mine.cht"),
+              mxtest::TempDir::read(run.file("userfiles/usercht/mine.cht")));
     CString caption;
     dlg.GetWindowText(caption);
     EXPECT_STREQ(caption.GetString(), "Edit Mine template");

@@ -17,19 +17,19 @@ TEST(Indlist, Lines) {
     } cases[] = {
         {"!1|Sales|sls", "1|Sales|sls"},
         {"#1| Net Profit \t|\tnp ", "1|Net Profit|np"},  // any record mark; words trimmed
-        {":Type= fin", nullptr},                          // the type line
-        {"!100|Heading|h", nullptr},                      // a code of 3 characters: a heading
-        {"!1000|Heading|h", nullptr},                     // 4 characters
-        {"!10000|Five|f", "10000|Five|f"},                // 5 characters: a record
-        {"!sep1|--|x", nullptr},                          // a separator
-        {"!SEParator|--|x", nullptr},                     // any case
+        {":Type= fin", nullptr},                         // the type line
+        {"!100|Heading|h", nullptr},                     // a code of 3 characters: a heading
+        {"!1000|Heading|h", nullptr},                    // 4 characters
+        {"!10000|Five|f", "10000|Five|f"},               // 5 characters: a record
+        {"!sep1|--|x", nullptr},                         // a separator
+        {"!SEParator|--|x", nullptr},                    // any case
         {"!se|Two|t", "se|Two|t"},
-        {"! 12|Padded|p", nullptr},                       // judged before trimming: " 12" has 3
-        {"!4|Sales{2}", "4|Sales{2}|"},                   // no key
-        {"!", "||"},                                      // only the mark: an empty record
-        {"", nullptr},                                    // an empty line
+        {"! 12|Padded|p", nullptr},                                     // judged before trimming: " 12" has 3
+        {"!4|Sales{2}", "4|Sales{2}|"},                                 // no key
+        {"!", "||"},                                                    // only the mark: an empty record
+        {"", nullptr},                                                  // an empty line
         {"!7|x|0123456789012345678901234", "7|x|0123456789012345678"},  // a key keeps 19
-        {"!7|x|wAAAAAAAAles:Type= fin", "7|x|wAAAAAAAAles:Type="},     // and no blank the cut leaves
+        {"!7|x|wAAAAAAAAles:Type= fin", "7|x|wAAAAAAAAles:Type="},      // and no blank the cut leaves
     };
     for (const auto& c : cases) {
         indlist::record r;
@@ -63,7 +63,8 @@ std::vector<std::string> names(const std::string& text, bool file, int* count) {
 // A line too long to read is skipped whole: its tail never reads as a
 // record. CR LF ends lines as LF does; the last line needs no end.
 TEST(Indlist, FilesAndTexts) {
-    const std::string text = ":Type= fin\r\n!1|Sales|sls\r\n!2|" + std::string(20000, 'x') + "|!9|Tail|t\n!3|Last|l";
+    const std::string text =
+        ":Type= fin\r\n!1|Sales|sls\r\n!2|" + std::string(20000, 'x') + "|!9|Tail|t\n!3|Last|l";
     for (bool file : {true, false}) {
         int count = 0;
         EXPECT_EQ(names(text, file, &count), (std::vector<std::string>{"Sales", "Last"})) << file;

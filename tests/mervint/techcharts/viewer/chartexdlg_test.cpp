@@ -62,7 +62,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(mainwnd, CWnd)
-ON_COMMAND(ID_CHART_INSERT, &mainwnd::OnInsert)
+    ON_COMMAND(ID_CHART_INSERT, &mainwnd::OnInsert)
 END_MESSAGE_MAP()
 
 class ChartViewer : public ::testing::Test {
@@ -79,7 +79,8 @@ protected:
     CGXGridCore grid;
 
     void SetUp() override {
-        ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+        ASSERT_TRUE(
+            main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
         was = AfxGetApp()->m_pMainWnd;
         AfxGetApp()->m_pMainWnd = &main;
         main.grid = &grid;
@@ -126,7 +127,11 @@ TEST_F(ChartViewer, SelectionTexts) {
     } cases[] = {
         {"one cell", {}, 5, 3, false, "3, 5, 3, 5"},
         {"one cell, sheet given", {}, 5, 3, true, "3, 5, 3, 5"},
-        {"two ranges in the grid's order", {CGXRange(2, 2, 4, 3), CGXRange(6, 5, 7, 5)}, 2, 2, false,
+        {"two ranges in the grid's order",
+         {CGXRange(2, 2, 4, 3), CGXRange(6, 5, 7, 5)},
+         2,
+         2,
+         false,
          "2, 2, 3, 4|5, 6, 5, 7"},
         {"whole columns under two header rows", {CGXRange().SetCols(2, 3)}, 1, 2, true, "2, 3, 3, 10"},
         {"whole columns without a sheet", {CGXRange().SetCols(2, 3)}, 1, 2, false, "2, 0, 3, 0"},
@@ -140,7 +145,8 @@ TEST_F(ChartViewer, SelectionTexts) {
         g.SetColCount(8);
         if (c.row) g.SetCurrentCell(c.row, c.col, 0);
         for (const CGXRange& r : c.ranges) g.SelectRange(r, TRUE, FALSE);
-        const std::string path = std::string(c.what) == "a missing sheet pair counts no headers" ? dir.file("none") : two;
+        const std::string path =
+            std::string(c.what) == "a missing sheet pair counts no headers" ? dir.file("none") : two;
         EXPECT_EQ(seltext(g, c.withsheet ? path.c_str() : nullptr), c.want) << c.what;
     }
 }
@@ -156,7 +162,8 @@ TEST_F(ChartViewer, LongSelectionsKeepWholeRanges) {
     int parts = 0;
     while (start <= text.size()) {
         const std::size_t bar = text.find('|', start);
-        const std::string part = text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        const std::string part =
+            text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
         int a, b, c, d;
         EXPECT_EQ(std::sscanf(part.c_str(), "%d, %d, %d, %d", &a, &b, &c, &d), 4) << part;
         ++parts;
@@ -180,7 +187,8 @@ TEST_F(ChartViewer, OpensWithColumnAndDrawsTheCommands) {
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(v.m_hWnd, ctchartexdlg::knavigator)));
     ASSERT_EQ(v.typebox.GetCount(), 6);
     EXPECT_EQ(v.typebox.GetCurSel(), 0);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(static_cast<int>(v.typebox.GetItemData(i)), ctchartexdlg::ktypes[i].type);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(static_cast<int>(v.typebox.GetItemData(i)), ctchartexdlg::ktypes[i].type);
 
     grid.SetCurrentCell(5, 3, 0);
     v.commands.clear();

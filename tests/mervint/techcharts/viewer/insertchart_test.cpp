@@ -60,8 +60,8 @@ TEST_F(InsertChart, OutputSheetSelectionReachesTheViewer) {
     // The last drawing is the view's (the viewer's own start-up may have
     // asked for one before).
     ASSERT_FALSE(v->commands.empty());
-    EXPECT_EQ(v->commands.back(),
-              "ChartFromGridData -selerect_ltrb{3, 3, 4, " + rows + "} -isrowwise{0} -isxdtaxis{0} -srstype{0}");
+    EXPECT_EQ(v->commands.back(), "ChartFromGridData -selerect_ltrb{3, 3, 4, " + rows +
+                                      "} -isrowwise{0} -isxdtaxis{0} -srstype{0}");
     EXPECT_GE(v->chart.chart().seriesCount(), 1);
     v->ShowWindow(SW_HIDE);
 }

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = mxfuzz::scratch() + "/eefile.info";
     if (!mxfuzz::putfile(path, data, size)) return 0;
     static std::unique_ptr<char[]> big(new char[ceedlg::kbig]);
-    for (const char* key : {"ST", "ER", "TA", "PD", "BF", "TE", "BL"}) ceedlg::infoget(big.get(), ceedlg::kbig, key, path.c_str());
+    for (const char* key : {"ST", "ER", "TA", "PD", "BF", "TE", "BL"})
+        ceedlg::infoget(big.get(), ceedlg::kbig, key, path.c_str());
     if (ceedlg::infoget(big.get(), ceedlg::kbig, "TL", path.c_str()) == 0) ceedlg::indicatorlist(big.get());
     if (ceedlg::infoget(big.get(), ceedlg::ktable, "JT", path.c_str()) == 0) {
         for (const auto& r : ceedlg::constituentlist(big.get()))

@@ -25,7 +25,9 @@ void fits(const char* buf, std::size_t size) {
 bool plain(const std::string& s, bool word) {
     for (unsigned char c : s) {
         if (c < 0x20 || c == 0x7f || c == '\\') return false;
-        if (word && (c == ' ' || c == '\'' || c == '"' || c == '~' || c == '|' || c == '$' || c == '`' || c == '/' || c == '*')) return false;
+        if (word && (c == ' ' || c == '\'' || c == '"' || c == '~' || c == '|' || c == '$' || c == '`' ||
+                     c == '/' || c == '*'))
+            return false;
     }
     return true;
 }
@@ -55,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The round trips of a set.
     const std::string name = t[1].str(), set = t[2].str(), code = t[3].str(), shade = t[4].str();
-    if (name.empty() || set.empty() || code.empty() || shade.empty() || name.size() > 100 || set.size() > 100 ||
-        code.size() > 100 || shade.size() > 19)
+    if (name.empty() || set.empty() || code.empty() || shade.empty() || name.size() > 100 ||
+        set.size() > 100 || code.size() > 100 || shade.size() > 19)
         return 0;
     if (!plain(name, false) || !plain(set, true) || !plain(code, true) || !plain(shade, true)) return 0;
     // Blanks at the ends of a name are the reader's to drop.

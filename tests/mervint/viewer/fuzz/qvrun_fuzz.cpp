@@ -27,9 +27,7 @@ bool start() {
         viewer first(kline);
         if (!first.ok()) std::abort();
     }
-    std::atexit([] {
-        mx::platform_stop();
-    });
+    std::atexit([] { mx::platform_stop(); });
     return up;
 }
 

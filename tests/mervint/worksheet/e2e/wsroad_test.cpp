@@ -120,7 +120,8 @@ TEST_F(WsRoad, NewOutputsContinueOpensTheTitledSheet) {
                                  ASSERT_NE(d, nullptr);
                                  ASSERT_EQ(d->grid().GetRowCount(), 1u);
                                  EXPECT_EQ(d->grid().GetValueRowCol(1, outq::kwsfile), CString("WS000001"));
-                                 EXPECT_EQ(d->grid().GetValueRowCol(1, outq::kwstitle), CString("Quarterly view"));
+                                 EXPECT_EQ(d->grid().GetValueRowCol(1, outq::kwstitle),
+                                           CString("Quarterly view"));
                                  // A row without a sheet output comes unticked: the user ticks it.
                                  EXPECT_EQ(d->grid().GetValueRowCol(1, outq::kwsbox), CString("0"));
                                  d->grid().OnLButtonClickedRowCol(1, outq::kwsbox, 0, CPoint(0, 0));

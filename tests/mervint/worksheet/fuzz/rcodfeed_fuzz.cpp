@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t n = std::strlen(line.data());
         if (std::strpbrk(line.data(), "\r\n\f")) __builtin_trap();
         if (n > 0 && (line[n - 1] == ' ' || line[n - 1] == '\t')) __builtin_trap();
-        if (feed.maxcols < before || (feed.maxcols != before && feed.maxcols > casview::kmaxcols)) __builtin_trap();
+        if (feed.maxcols < before || (feed.maxcols != before && feed.maxcols > casview::kmaxcols))
+            __builtin_trap();
         if (fate == casview::cfeed::kskip && feed.maxcols != before) __builtin_trap();
         if (fate != casview::cfeed::kskip) ++counted;
         if (fate == casview::cfeed::krun) ran.emplace_back(line.data());

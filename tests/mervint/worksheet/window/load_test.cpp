@@ -63,12 +63,9 @@ TEST_F(Load, ColumnCountsOnlyWidenAndFreezesStayNearTheTop) {
         const char* line;
         bool changed;  // the line took effect
     } rows[] = {
-        {30, 8, "setcolcount 5", false},
-        {30, 8, "setcolcount 12", true},
-        {30, 8, "setcolcount twelve", false},
-        {30, 8, "setcolcount 99999", false},
-        {10, 10, "freezerows R0C0r1c1", true},
-        {11, 10, "freezerows R0C0r1c1", false},
+        {30, 8, "setcolcount 5", false},        {30, 8, "setcolcount 12", true},
+        {30, 8, "setcolcount twelve", false},   {30, 8, "setcolcount 99999", false},
+        {10, 10, "freezerows R0C0r1c1", true},  {11, 10, "freezerows R0C0r1c1", false},
         {10, 11, "freezecols R0C0r1c1", false},
     };
     for (const row& r : rows) {
@@ -85,8 +82,11 @@ TEST_F(Load, ColumnCountsOnlyWidenAndFreezesStayNearTheTop) {
         ASSERT_EQ(view->loadsheet("rcod", "WS2", "", 1), 0) << r.line;
         EXPECT_EQ(grids().size(), sheets) << r.line << ": no new sheet";
         const bool colcount = std::string(r.line).rfind("setcolcount", 0) == 0;
-        if (colcount) EXPECT_EQ(g->GetColCount() > cols, r.changed) << r.line << " over " << r.right << " columns";
-        else EXPECT_EQ(g->GetFrozenRows() + g->GetFrozenCols() != frozen, r.changed) << r.line << " below row " << r.bottom;
+        if (colcount)
+            EXPECT_EQ(g->GetColCount() > cols, r.changed) << r.line << " over " << r.right << " columns";
+        else
+            EXPECT_EQ(g->GetFrozenRows() + g->GetFrozenCols() != frozen, r.changed)
+                << r.line << " below row " << r.bottom;
     }
 }
 
@@ -134,7 +134,8 @@ TEST_F(Load, AMissingFileFailsAfterNamingTheSheet) {
 TEST_F(Load, AbortKeepsTheRowsLoadedSoFar) {
     writetmp("WS5.rcod", "setst R0C0r1c1 one\nsetst R1C0r1c1 two\nsetst R2C0r1c1 three\n");
     mxtest::when_created(clpd::IDD, [](HWND w) {
-        ::SendMessageA(w, WM_COMMAND, MAKEWPARAM(IDABORT, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(w, IDABORT)));
+        ::SendMessageA(w, WM_COMMAND, MAKEWPARAM(IDABORT, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(w, IDABORT)));
     });
     ASSERT_EQ(view->loadsheet("rcod", "WS5", "", 1), 0);
     EXPECT_EQ(at(first, 2, 1), "one");

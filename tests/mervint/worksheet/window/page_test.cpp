@@ -54,7 +54,8 @@ TEST_F(Page, SheetsFillTheCellsInTheirOrderAndAFifthIsRefused) {
                 EXPECT_EQ(m.unit, nullptr) << r.count << " sheets, cell " << i;
                 continue;
             }
-            EXPECT_EQ(CRect(m.left, m.top, m.right, m.bottom), r.members[i]) << r.count << " sheets, cell " << i;
+            EXPECT_EQ(CRect(m.left, m.top, m.right, m.bottom), r.members[i])
+                << r.count << " sheets, cell " << i;
             EXPECT_EQ(placed(m.wnd), r.members[i]) << r.count << " sheets, window of cell " << i;
         }
     }
@@ -82,8 +83,7 @@ TEST_F(Page, RemovalClosesTheGapAndBringsTheFirstSheetOnTop) {
         {3, 2, "a.b."},  // (1,0) of three: (0,1) moves down
         {3, 1, "a.c."},  // (0,1) of three: nothing moves
         {4, 0, "dbc."},  // any of four but (1,1): (1,1) moves in
-        {4, 2, "abd."},
-        {4, 3, "abc."},
+        {4, 2, "abd."}, {4, 3, "abc."},
     };
     for (const row& r : rows) {
         fill(r.count);

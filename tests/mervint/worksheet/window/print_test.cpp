@@ -30,8 +30,8 @@ protected:
         return ::stat(p.c_str(), &st) == 0;
     }
     static mx::modal_reply printto(const std::string& pdf,
-                                   mx::modal_reply::print_range_t range = mx::modal_reply::all_pages, int from = 0,
-                                   int to = 0) {
+                                   mx::modal_reply::print_range_t range = mx::modal_reply::all_pages,
+                                   int from = 0, int to = 0) {
         mx::modal_reply r = mxtest::answer(IDOK);
         r.print_range = range;
         r.from_page = from;
@@ -45,7 +45,8 @@ protected:
         casgrid* g = grids().at(0);
         g->SetRowCount(150);
         g->SetColCount(3);
-        for (ROWCOL r = 1; r <= 150; ++r) g->SetValueRange(CGXRange(r, 1), ("Row" + std::to_string(r)).c_str());
+        for (ROWCOL r = 1; r <= 150; ++r)
+            g->SetValueRange(CGXRange(r, 1), ("Row" + std::to_string(r)).c_str());
         return g;
     }
 };
@@ -94,8 +95,8 @@ TEST_F(Printing, PrintAlertAsksForThePagesAndTheHeadersComeBack) {
                     ? std::initializer_list<mxtest::expect>{{mx::modal_kind::print_dialog, "", "", r.dialog}}
                     : std::initializer_list<mxtest::expect>{
                           {mx::modal_kind::print_dialog, "", "", r.dialog},
-                          {mx::modal_kind::message_box, "Print Alert", "are you sure you want to print 3 page(s)",
-                           mxtest::answer(r.ask)}});
+                          {mx::modal_kind::message_box, "Print Alert",
+                           "are you sure you want to print 3 page(s)", mxtest::answer(r.ask)}});
             command(ID_FILE_PRINTBT);
         }
         EXPECT_EQ(exists(pdf()), r.pdfpages >= 0);
@@ -131,7 +132,8 @@ TEST_F(Printing, PageSetupPreviewAndThePreviewsPrint) {
     // "Print Preview" in the dialog: its settings, then the preview.
     {
         mxtest::responder r({{mx::modal_kind::dialog, "", "", mxtest::run([](HWND w) {
-                                  ::SendMessageA(::GetDlgItem(w, 1212), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("2"));  // top, inches
+                                  ::SendMessageA(::GetDlgItem(w, 1212), WM_SETTEXT, 0,
+                                                 reinterpret_cast<LPARAM>("2"));  // top, inches
                                   ::PostMessageA(w, WM_COMMAND, cpgsetupdlg::kprintpreview, 0);
                               }),
                               cpgsetupdlg::IDD}});

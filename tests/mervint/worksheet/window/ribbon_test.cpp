@@ -91,9 +91,13 @@ TEST_F(Ribbon, CommandsActOnTheOnTopSheet) {
         {"percent", ID_FORMAT_PERCENT, [](Ribbon&, casgrid* g) { return g->getcellattr(5) == "2"; }},
         {"currency", ID_FORMAT_CURRENCY, [](Ribbon&, casgrid* g) { return g->getcellattr(5) == "1"; }},
         {"light shade", ID_FORMAT_LSHADE,
-         [](Ribbon& t, casgrid* g) { return t.cell(g, 1, 1).GetInterior().GetColor() == RGB(192, 192, 192); }},
+         [](Ribbon& t, casgrid* g) {
+             return t.cell(g, 1, 1).GetInterior().GetColor() == RGB(192, 192, 192);
+         }},
         {"dark shade", ID_FORMAT_DSHADE,
-         [](Ribbon& t, casgrid* g) { return t.cell(g, 1, 1).GetInterior().GetColor() == RGB(128, 128, 128); }},
+         [](Ribbon& t, casgrid* g) {
+             return t.cell(g, 1, 1).GetInterior().GetColor() == RGB(128, 128, 128);
+         }},
         {"zoom in", ID_VIEW_ZOOMIN, [](Ribbon&, casgrid* g) { return g->GetZoom() > 100; }},
         {"append rows", 32820, [](Ribbon&, casgrid* g) { return g->GetRowCount() == 101; }},
         {"append columns", 32821, [](Ribbon&, casgrid* g) { return g->GetColCount() == 101; }},
@@ -144,8 +148,8 @@ TEST_F(Ribbon, ClearAllAsksForAModifiedSheet) {
     g->SetValueRange(CGXRange(3, 3), "x");
     g->SetModifiedFlag(TRUE);
     {
-        mxtest::responder r({{mx::modal_kind::message_box, "", "Save changes made to this file",
-                              mxtest::answer(IDCANCEL)}});
+        mxtest::responder r(
+            {{mx::modal_kind::message_box, "", "Save changes made to this file", mxtest::answer(IDCANCEL)}});
         command(ID_EDIT_CLEAR_ALL);
     }
     EXPECT_EQ(g->GetValueRowCol(3, 3), CString("x"));
@@ -168,7 +172,8 @@ TEST_F(Ribbon, ColourDialogsColourTheSelection) {
     mx::modal_reply blue = mxtest::answer(IDOK);
     blue.colour = RGB(0, 0, 255);
     {
-        mxtest::responder r({{mx::modal_kind::color_dialog, "", "", red}, {mx::modal_kind::color_dialog, "", "", blue}});
+        mxtest::responder r(
+            {{mx::modal_kind::color_dialog, "", "", red}, {mx::modal_kind::color_dialog, "", "", blue}});
         command(ID_FORMAT_FCOLOR);
         command(ID_FORMAT_FILLCOLOR);
     }
@@ -192,7 +197,8 @@ TEST_F(Ribbon, SizeBoxTakesNumbersAndFallsBackToEight) {
     EXPECT_EQ(g->getcellattr(7), CString("12"));
     box->SetEditText("1a");
     {
-        mxtest::responder r({{mx::modal_kind::message_box, "", "This is not a valid number", mxtest::answer(IDOK)}});
+        mxtest::responder r(
+            {{mx::modal_kind::message_box, "", "This is not a valid number", mxtest::answer(IDOK)}});
         command(IDC_FSIZE);
     }
     EXPECT_EQ(box->GetEditText(), CString("8"));
@@ -210,12 +216,14 @@ TEST_F(Ribbon, StatesFollowTheOnTopSheet) {
         int check;  // -1: not set
     };
     const row withsheet[] = {
-        {ID_FILE_SAVE, TRUE, -1},       {ID_FORMAT_BOLD, TRUE, 1},      {ID_FORMAT_ITALICS, TRUE, 0},
-        {ID_FORMAT_COMMA, TRUE, 1},     {ID_FORMAT_CURRENCY, TRUE, 0},  {ID_FORMAT_PERCENT, TRUE, 0},
-        {ID_FORMAT_DEFAULT, TRUE, 0},   {ID_FORMAT_IDECIMAL, TRUE, -1}, {IDC_SAVESTYLE, TRUE, -1},
-        {ID_AWS_CURRENT, TRUE, 1},      {ID_AWS_BLANK, TRUE, 0},        {ID_PLANMODE, FALSE, -1},
-        {ID_EXCHANGE, FALSE, -1},       {32870, TRUE, -1},              {ID_CHART_INSERT, TRUE, -1},
-        {ID_EDIT_MULDEL, TRUE, -1},
+        {ID_FILE_SAVE, TRUE, -1},      {ID_FORMAT_BOLD, TRUE, 1},
+        {ID_FORMAT_ITALICS, TRUE, 0},  {ID_FORMAT_COMMA, TRUE, 1},
+        {ID_FORMAT_CURRENCY, TRUE, 0}, {ID_FORMAT_PERCENT, TRUE, 0},
+        {ID_FORMAT_DEFAULT, TRUE, 0},  {ID_FORMAT_IDECIMAL, TRUE, -1},
+        {IDC_SAVESTYLE, TRUE, -1},     {ID_AWS_CURRENT, TRUE, 1},
+        {ID_AWS_BLANK, TRUE, 0},       {ID_PLANMODE, FALSE, -1},
+        {ID_EXCHANGE, FALSE, -1},      {32870, TRUE, -1},
+        {ID_CHART_INSERT, TRUE, -1},   {ID_EDIT_MULDEL, TRUE, -1},
     };
     for (const row& r : withsheet) {
         SCOPED_TRACE(r.id);
@@ -352,7 +360,8 @@ TEST_F(Ribbon, MultipleSheetsDeletesExactlyTheChosenSheets) {
     EXPECT_EQ(left[0], a);
     EXPECT_EQ(left[1], c);
     // A gone sheet is passed over; two entries of one tab delete two.
-    std::snprintf(choice, sizeof choice, "WS-Sheet0~%ld|WS-Sheet0~%ld|WS-Sheet0~%ld", tb, tc, static_cast<long>(a->ticket()));
+    std::snprintf(choice, sizeof choice, "WS-Sheet0~%ld|WS-Sheet0~%ld|WS-Sheet0~%ld", tb, tc,
+                  static_cast<long>(a->ticket()));
     EXPECT_EQ(view->deletelisted(choice), 2);
     EXPECT_TRUE(grids().empty());
     EXPECT_EQ(view->deletelisted("x~abc|~|WS~0"), 0);

@@ -88,7 +88,8 @@ TEST_F(Styles, SavingTwiceAsksAndReplacesInPlace) {
     // Yes: the line is replaced where it stood, under the name entered.
     g->SetCurrentCell(2, 2);
     {
-        mxtest::responder r({named("CUSTOM1"), {mx::modal_kind::message_box, "", "already exist", mxtest::answer(IDYES)}});
+        mxtest::responder r(
+            {named("CUSTOM1"), {mx::modal_kind::message_box, "", "already exist", mxtest::answer(IDYES)}});
         command(IDC_SAVESTYLE);
     }
     const std::string after = file();
@@ -101,9 +102,10 @@ TEST_F(Styles, SavingTwiceAsksAndReplacesInPlace) {
 
 TEST_F(Styles, ANameWithABarIsRefused) {
     {
-        mxtest::responder r({named("a|b"),
-                             {mx::modal_kind::message_box, "", "A style name cannot contain '|'.", mxtest::answer(IDOK)},
-                             cancelled()});
+        mxtest::responder r(
+            {named("a|b"),
+             {mx::modal_kind::message_box, "", "A style name cannot contain '|'.", mxtest::answer(IDOK)},
+             cancelled()});
         command(IDC_SAVESTYLE);
     }
     EXPECT_FALSE(std::filesystem::exists(ini));

@@ -43,8 +43,8 @@ TEST_F(Typing, NumbersTextsAndFormulasLandInTheirCells) {
     const struct {
         ROWCOL r, c;
         const char* typed;
-    } typing[] = {{2, 2, "12.5"}, {3, 2, "7.5"}, {4, 2, "=SUM(B2:B3)"}, {2, 4, "=B2*2+B3"},
-                  {3, 4, "Steel"}, {4, 4, "=S"}, {5, 4, "Key Ratios 2024"}};
+    } typing[] = {{2, 2, "12.5"},  {3, 2, "7.5"}, {4, 2, "=SUM(B2:B3)"},    {2, 4, "=B2*2+B3"},
+                  {3, 4, "Steel"}, {4, 4, "=S"},  {5, 4, "Key Ratios 2024"}};
     for (const auto& t : typing) {
         click(t.r, t.c);
         enter(t.typed);
@@ -54,7 +54,7 @@ TEST_F(Typing, NumbersTextsAndFormulasLandInTheirCells) {
         const char* value;
         const char* computed;
     } cells[] = {
-        {2, 2, "12.5", "12.5"},    {3, 2, "7.5", "7.5"},   {4, 2, "=SUM(B2:B3)", "20"},
+        {2, 2, "12.5", "12.5"},     {3, 2, "7.5", "7.5"},     {4, 2, "=SUM(B2:B3)", "20"},
         {2, 4, "=B2*2+B3", "32.5"}, {3, 4, "Steel", "Steel"}, {5, 4, "Key Ratios 2024", "Key Ratios 2024"},
     };
     for (const auto& c : cells) {

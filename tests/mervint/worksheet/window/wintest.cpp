@@ -27,7 +27,8 @@ int recordcmd(const char* cmd, int plan) {
 }
 
 int recordaws(CGXGridCore* grid, const char* name, const char* text) {
-    WindowTest::awscalls().push_back({grid, name ? name : "", text ? text : "", grid->GetParam()->IsEnableUndo()});
+    WindowTest::awscalls().push_back(
+        {grid, name ? name : "", text ? text : "", grid->GetParam()->IsEnableUndo()});
     return 0;
 }
 

@@ -64,12 +64,12 @@ TEST(FormulaSyntax, OperatorsAndPrecedence) {
         {"=TRUE+true", "2"},
         {"=false", "0"},
         {"=a1+$A$2+A$3+$a4", "14"},
-        {"=E1", "0"},              // an empty cell
+        {"=E1", "0"},  // an empty cell
         {"=E1+1", "1"},
-        {"=C7*2", "24"},           // a text that is wholly a number
+        {"=C7*2", "24"},  // a text that is wholly a number
         {"=-C7", "-12"},
         {"=--2", "2"},
-        {"=ZZZ2147483647+1", "1"}, // the last cell of the number space
+        {"=ZZZ2147483647+1", "1"},  // the last cell of the number space
     });
 }
 
@@ -79,7 +79,7 @@ TEST(FormulaFunctions, AgainstHandComputedValues) {
         {"=sum(A1:A4, B1:B4, 5)", "29"},
         {"=AVG(A1:A8)", "5"},
         {"=AVERAGE(B1:B4)", "2.5"},
-        {"=COUNT(C1:C8)", "5"},       // texts and blanks are passed over
+        {"=COUNT(C1:C8)", "5"},  // texts and blanks are passed over
         {"=COUNT(1, \"2\", \"x\")", "2"},
         {"=STDP(A1:A8)", "2"},
         {"=VAR(A1:A8)", "4.57142857142857"},
@@ -155,7 +155,7 @@ TEST(FormulaErrors, EachKindAndItsPropagation) {
         {"=(1", "#NAME?"},
         {"=\"open", "#NAME?"},
         {"=1 2", "#NAME?"},
-        {"=1/0+#NUM!", "#DIV/0!"},   // the first error in evaluation order
+        {"=1/0+#NUM!", "#DIV/0!"},  // the first error in evaluation order
         {"=SUM(1, 1/0, SQRT(-1))", "#DIV/0!"},
         {"=ROUND(1/0, 2)", "#DIV/0!"},
     });
@@ -168,7 +168,8 @@ TEST(FormulaErrors, BadTextsKeepTheirText) {
     const std::string deep = "=" + std::string(300, '(') + "1" + std::string(300, ')');
     const std::string shallow = "=" + std::string(200, '(') + "1" + std::string(200, ')');
     const std::string longtext = "=" + std::string(32767, '1');
-    const std::string texts[] = {"=NOSUCH(A1, 2)", "=1+*2", deep, longtext, "=" + std::string(5000, '-') + "1"};
+    const std::string texts[] = {"=NOSUCH(A1, 2)", "=1+*2", deep, longtext,
+                                 "=" + std::string(5000, '-') + "1"};
     for (const std::string& t : texts) {
         e.settyped(1, 2, t);
         EXPECT_EQ(e.entered(1, 2), t);
@@ -202,12 +203,12 @@ TEST(FormulaEntry, AsIfTyped) {
 TEST(FormulaRecalc, DependentsOnceEachOthersUntouched) {
     Engine e;
     e.setnumber(1, 1, 1);
-    e.settyped(1, 2, "=A1*2");          // B1
-    e.settyped(2, 2, "=A1+B1");         // B2
-    e.settyped(3, 2, "=SUM(A1:A10)+B2"); // B3
-    e.settyped(4, 2, "=B1+B2+B3");      // B4: reached three ways
-    e.settyped(1, 3, "=5");             // C1, independent
-    e.settyped(2, 3, "=SUM(A11:A20)");  // C2, a range beside the edit
+    e.settyped(1, 2, "=A1*2");            // B1
+    e.settyped(2, 2, "=A1+B1");           // B2
+    e.settyped(3, 2, "=SUM(A1:A10)+B2");  // B3
+    e.settyped(4, 2, "=B1+B2+B3");        // B4: reached three ways
+    e.settyped(1, 3, "=5");               // C1, independent
+    e.settyped(2, 3, "=SUM(A11:A20)");    // C2, a range beside the edit
     EXPECT_EQ(e.computed(4, 2), "9");
     const auto before = e.evaluations();
     e.setnumber(1, 1, 10);
@@ -215,25 +216,25 @@ TEST(FormulaRecalc, DependentsOnceEachOthersUntouched) {
     EXPECT_EQ(e.evaluations() - before, 4);
     EXPECT_EQ(e.computed(3, 2), "40");
     const auto mid = e.evaluations();
-    e.setnumber(15, 1, 3);               // inside C2's range only
+    e.setnumber(15, 1, 3);  // inside C2's range only
     EXPECT_EQ(e.computed(2, 3), "3");
     EXPECT_EQ(e.evaluations() - mid, 1);
 }
 
 TEST(FormulaRecalc, CyclesAndTheirDependentsShowCircAndRecover) {
     Engine e;
-    e.settyped(1, 1, "=B1+1");           // A1 <-> B1
+    e.settyped(1, 1, "=B1+1");  // A1 <-> B1
     e.settyped(1, 2, "=A1+1");
-    e.settyped(1, 3, "=A1*10");          // depends on the cycle
-    e.settyped(1, 4, "=IF(1, 5, C1)");   // depends on it, whatever IF picks
-    e.settyped(1, 5, "=7");              // independent
-    e.settyped(2, 1, "=A2");             // a cell naming itself
-    e.settyped(3, 1, "=SUM(A1:A3)");     // a range holding itself
+    e.settyped(1, 3, "=A1*10");         // depends on the cycle
+    e.settyped(1, 4, "=IF(1, 5, C1)");  // depends on it, whatever IF picks
+    e.settyped(1, 5, "=7");             // independent
+    e.settyped(2, 1, "=A2");            // a cell naming itself
+    e.settyped(3, 1, "=SUM(A1:A3)");    // a range holding itself
     for (int c = 1; c <= 4; ++c) EXPECT_EQ(e.computed(1, c), "#CIRC!") << c;
     EXPECT_EQ(e.computed(1, 5), "7");
     EXPECT_EQ(e.computed(2, 1), "#CIRC!");
     EXPECT_EQ(e.computed(3, 1), "#CIRC!");
-    e.settyped(1, 2, "=3");              // the cycle is broken
+    e.settyped(1, 2, "=3");  // the cycle is broken
     EXPECT_EQ(e.computed(1, 1), "4");
     EXPECT_EQ(e.computed(1, 3), "40");
     EXPECT_EQ(e.computed(1, 4), "5");
@@ -292,12 +293,12 @@ TEST(FormulaAdjust, InsertsAndRemovals) {
         {"=A2*2", "ir 2 3", "=A5*2"},
         {"=A2*2", "ir 3 3", "=A2*2"},
         {"=$A$2*2", "ir 1 1", "=$A$3*2"},
-        {"=SUM(b2:B6)", "ir 4 2", "=SUM(b2:B8)"},    // a range spanning grows
+        {"=SUM(b2:B6)", "ir 4 2", "=SUM(b2:B8)"},  // a range spanning grows
         {"=SUM(B2:B6)", "ir 2 2", "=SUM(B4:B8)"},
-        {"=SUM(B6:B2)", "ir 4 2", "=SUM(B8:B2)"},    // corners keep their order
+        {"=SUM(B6:B2)", "ir 4 2", "=SUM(B8:B2)"},  // corners keep their order
         {"=A2*2", "dr 2 2", "=#REF!*2"},
         {"=A2 * 2 + A9", "dr 3 5", "=A2 * 2 + A6"},
-        {"=SUM(B2:B6)", "dr 3 4", "=SUM(B2:B4)"},    // loses part of its rows
+        {"=SUM(B2:B6)", "dr 3 4", "=SUM(B2:B4)"},  // loses part of its rows
         {"=SUM(B2:B6)", "dr 1 3", "=SUM(B1:B3)"},
         {"=SUM(B2:B6)", "dr 2 6", "=SUM(#REF!)"},
         {"=SUM( B2 : B6 )+\"A2\"", "dr 1 1", "=SUM( B1 : B5 )+\"A2\""},
@@ -331,9 +332,9 @@ TEST(FormulaAdjust, CopyFillMoveSort) {
     Engine m;
     m.setnumber(1, 1, 1);
     m.setnumber(2, 1, 2);
-    m.settyped(1, 2, "=A1+A5");          // B1, moved with the block
-    m.setnumber(5, 1, 5);                // A5, overwritten
-    m.settyped(1, 4, "=A1+B1+A5");       // D1, outside
+    m.settyped(1, 2, "=A1+A5");     // B1, moved with the block
+    m.setnumber(5, 1, 5);           // A5, overwritten
+    m.settyped(1, 4, "=A1+B1+A5");  // D1, outside
     const auto changes = m.move({1, 1, 2, 2}, 5, 1);
     EXPECT_EQ(m.entered(5, 2), "=A5+#REF!");
     EXPECT_EQ(m.entered(1, 4), "=A5+B5+#REF!");

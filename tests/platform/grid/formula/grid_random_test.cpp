@@ -20,8 +20,8 @@ std::string model(CGXGridCore& g) {
         for (ROWCOL c = 1; c <= g.GetColCount(); ++c) {
             const CString v = g.GetValueRowCol(r, c);
             if (v.GetLength() == 0) continue;
-            out += std::to_string(r) + "," + std::to_string(c) + " '" + v.GetString() + "' = " +
-                   g.GetFormattedValueRowCol(r, c).GetString() + "\n";
+            out += std::to_string(r) + "," + std::to_string(c) + " '" + v.GetString() +
+                   "' = " + g.GetFormattedValueRowCol(r, c).GetString() + "\n";
         }
     return out;
 }
@@ -63,10 +63,14 @@ void random_op(CGXGridCore& g, std::mt19937& rng) {
         std::string f;
         switch (rng() % 4) {
         case 0: f = "=" + cellname(r1, c1, rng() % 2) + "+" + cellname(r2, c2, false) + "*2"; break;
-        case 1: f = "=SUM(" + cellname(std::min(r1, r2), std::min(c1, c2), false) + ":" +
-                    cellname(std::max(r1, r2), std::max(c1, c2), rng() % 2) + ")"; break;
-        case 2: f = "=IF(" + cellname(r1, c1, false) + ">2, MAX(" + cellname(1, c2, false) + ":" +
-                    cellname(R, c2, false) + "), 1/" + cellname(r2, c2, false) + ")"; break;
+        case 1:
+            f = "=SUM(" + cellname(std::min(r1, r2), std::min(c1, c2), false) + ":" +
+                cellname(std::max(r1, r2), std::max(c1, c2), rng() % 2) + ")";
+            break;
+        case 2:
+            f = "=IF(" + cellname(r1, c1, false) + ">2, MAX(" + cellname(1, c2, false) + ":" +
+                cellname(R, c2, false) + "), 1/" + cellname(r2, c2, false) + ")";
+            break;
         default: f = "=" + cellname(r1, c1, false) + "&\"x\""; break;
         }
         g.SetExpressionRowCol(pick(R), pick(C), f.c_str());
@@ -80,8 +84,10 @@ void random_op(CGXGridCore& g, std::mt19937& rng) {
     }
     case 6: {
         const ROWCOL c = pick(C);
-        if (C < 8) g.InsertCols(c, 1);
-        else g.RemoveCols(c, c);
+        if (C < 8)
+            g.InsertCols(c, 1);
+        else
+            g.RemoveCols(c, c);
         break;
     }
     case 7: {

@@ -19,7 +19,9 @@ struct visit {
 
 std::vector<visit> walk(const CGXGridCore& g, const CGXRange& range) {
     std::vector<visit> out;
-    g.ForEachStoredValue(range, [&](ROWCOL r, ROWCOL c, std::string_view v) { out.push_back({r, c, std::string(v)}); });
+    g.ForEachStoredValue(range, [&](ROWCOL r, ROWCOL c, std::string_view v) {
+        out.push_back({r, c, std::string(v)});
+    });
     return out;
 }
 
@@ -64,8 +66,8 @@ TEST_F(StoredWalk, VisitsTheFilledCellsOfTheRangeRowByRow) {
 }
 
 TEST_F(StoredWalk, StoredNumberAgreesWithTheComputedNumber) {
-    const char* values[] = {"12",   "-5",      " 7.5 ", "+3",   "1e3",     "1,200",  "abc",    "inf",
-                            "nan",  "1e400",   "0x10",  "=B1*2", "=\"x\"", "=1/0",   "= SUM(A1:A3)", "12abc"};
+    const char* values[] = {"12",  "-5",    " 7.5 ", "+3",    "1e3",    "1,200", "abc",          "inf",
+                            "nan", "1e400", "0x10",  "=B1*2", "=\"x\"", "=1/0",  "= SUM(A1:A3)", "12abc"};
     ROWCOL row = 1;
     for (const char* v : values) g.SetExpressionRowCol(row++, 1, v);
     g.SetValueRange(CGXRange(1, 2), "4");

@@ -32,7 +32,8 @@ std::string names(const std::string& dir) {
     std::string all;
     if (DIR* d = ::opendir(dir.c_str())) {
         while (const dirent* e = ::readdir(d))
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) all += std::string(e->d_name) + " ";
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                all += std::string(e->d_name) + " ";
         ::closedir(d);
     }
     return all;

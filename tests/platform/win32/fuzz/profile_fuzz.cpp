@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         });
     });
     if (!firstsect.empty()) {
-        WritePrivateProfileStringA(firstsect.c_str(), firstkey.empty() ? "k" : firstkey.c_str(), " new value ",
-                                   path.c_str());
+        WritePrivateProfileStringA(firstsect.c_str(), firstkey.empty() ? "k" : firstkey.c_str(),
+                                   " new value ", path.c_str());
         WritePrivateProfileStringA(firstsect.c_str(), "added", "1", path.c_str());
         GetPrivateProfileStringA(nullptr, nullptr, "", big, sizeof big, path.c_str());
     }

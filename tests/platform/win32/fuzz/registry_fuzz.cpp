@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     const std::string tmp = file + ".new";
     if (!mxfuzz::putfile(tmp, data, size) || std::rename(tmp.c_str(), file.c_str()) != 0) return 0;
-    static const char* const kKeys[] = {"Software\\ZANT\\Products\\Merovanix\\Settings", "Software\\ZANT\\Products",
-                                        "Software", "a\\b"};
+    static const char* const kKeys[] = {"Software\\ZANT\\Products\\Merovanix\\Settings",
+                                        "Software\\ZANT\\Products", "Software", "a\\b"};
     static const char* const kNames[] = {"Name", "Count", "Blob", "", "@", nullptr};
     for (const char* sub : kKeys) {
         HKEY k = nullptr;

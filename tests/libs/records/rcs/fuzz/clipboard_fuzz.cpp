@@ -40,16 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cclipboard c;
     if (c.open((data[0] & 4) ? "lr" : "r") == 0) {
         int lines = 0;
-        while (c.getline(line.data(), static_cast<int>(line.size())) >= 0 && ++lines < 100000) {
-        }
+        while (c.getline(line.data(), static_cast<int>(line.size())) >= 0 && ++lines < 100000) {}
         c.close();
     }
     // Byte by byte: kept open the text is taken once; otherwise every byte
     // takes it anew, so that road reads only the first few kilobytes.
     const bool keep = (data[0] & 8) != 0;
     if (c.open(keep ? "lr" : "r") == 0) {
-        for (int n = 0; c.getch() >= 0 && (keep || ++n < 4096);) {
-        }
+        for (int n = 0; c.getch() >= 0 && (keep || ++n < 4096);) {}
         c.close();
     }
     if (c.open("a") == 0) {

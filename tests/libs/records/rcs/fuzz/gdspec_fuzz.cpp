@@ -21,10 +21,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cgdspec rw(buf.data(), bufsize);
     rw.parse(text.c());
     for (cgdspec* s : {&ro, &rw}) {
-        s->getgt(); s->getgk(); s->getrk(); s->getrt(); s->getxr(); s->getxc(); s->getsr();
-        s->getsc(); s->getqvhr(); s->getqvhc(); s->getoerc(); s->getderc(); s->getcolinfo();
-        s->getwsinfo(); s->getfr(); s->getfc(); s->gethr(); s->gethc(); s->getkr(); s->getkc();
-        s->getqvtrc(); s->getoeflow();
+        s->getgt();
+        s->getgk();
+        s->getrk();
+        s->getrt();
+        s->getxr();
+        s->getxc();
+        s->getsr();
+        s->getsc();
+        s->getqvhr();
+        s->getqvhc();
+        s->getoerc();
+        s->getderc();
+        s->getcolinfo();
+        s->getwsinfo();
+        s->getfr();
+        s->getfc();
+        s->gethr();
+        s->gethc();
+        s->getkr();
+        s->getkc();
+        s->getqvtrc();
+        s->getoeflow();
     }
     char small[24];
     ro.text(small, sizeof small);

@@ -25,7 +25,8 @@ struct nullsink : clxl::cbase {
 struct memstore {
     std::vector<unsigned char> fixed = std::vector<unsigned char>(24 * 2000, 0);
     std::vector<unsigned char> heap = std::vector<unsigned char>(40000, 0);
-    chfvkv::cfmvm fv{fixed.data(), static_cast<int>(fixed.size()), heap.data(), static_cast<int>(heap.size())};
+    chfvkv::cfmvm fv{fixed.data(), static_cast<int>(fixed.size()), heap.data(),
+                     static_cast<int>(heap.size())};
 };
 
 void fill(crcs::cbase& t, int rows, int cols) {
@@ -37,9 +38,7 @@ void fill(crcs::cbase& t, int rows, int cols) {
         }
 }
 
-int arg(const mxfuzz::part& p, std::size_t i) {
-    return p.size > i ? static_cast<signed char>(p.c()[i]) : 0;
-}
+int arg(const mxfuzz::part& p, std::size_t i) { return p.size > i ? static_cast<signed char>(p.c()[i]) : 0; }
 
 }  // namespace
 
@@ -55,28 +54,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!c.size) continue;
         const char* text = c.c() + (c.size > 5 ? 5 : c.size);
         switch (c.c()[0]) {
-            case 'i': t.ins(arg(c, 1), arg(c, 2), arg(c, 3), arg(c, 4), text); break;
-            case 'd': t.del(arg(c, 1), arg(c, 2), arg(c, 3), arg(c, 4), text); break;
-            case 'b': t.box(&quiet, c.c() + 1); break;
-            case 's': {
-                crcs::csort s(&t);
-                s.sort(c.c() + 1);
-                char buf[crcs::kTagSize];
-                s.tag(buf, sizeof buf, "");
-                break;
-            }
-            case 'm': {
-                crcs::cbase l(&ml.fv), r(&mr.fv);
-                fill(l, rows, cols);
-                fill(r, cols, rows);
-                crcs::cmerge mg(&t, &l, &r);
-                const char* stop = nullptr;
-                mg.spec(c.c() + 1, &stop);
-                char buf[crcs::kTagSize];
-                mg.tag(buf, sizeof buf, "");
-                break;
-            }
-            default: break;
+        case 'i': t.ins(arg(c, 1), arg(c, 2), arg(c, 3), arg(c, 4), text); break;
+        case 'd': t.del(arg(c, 1), arg(c, 2), arg(c, 3), arg(c, 4), text); break;
+        case 'b': t.box(&quiet, c.c() + 1); break;
+        case 's': {
+            crcs::csort s(&t);
+            s.sort(c.c() + 1);
+            char buf[crcs::kTagSize];
+            s.tag(buf, sizeof buf, "");
+            break;
+        }
+        case 'm': {
+            crcs::cbase l(&ml.fv), r(&mr.fv);
+            fill(l, rows, cols);
+            fill(r, cols, rows);
+            crcs::cmerge mg(&t, &l, &r);
+            const char* stop = nullptr;
+            mg.spec(c.c() + 1, &stop);
+            char buf[crcs::kTagSize];
+            mg.tag(buf, sizeof buf, "");
+            break;
+        }
+        default: break;
         }
         if (t.rows() > 200 || t.cols() > 200) break;
     }

@@ -152,7 +152,9 @@ TEST(NotifierWeb, KeyAndQueueArchiveOverHttp) {
     char key[200] = "none";
     EXPECT_EQ(web.getcmdkey(key, sizeof key, nullptr), 0);
     EXPECT_STREQ(key, "none");
-    EXPECT_EQ(web.downloadq("-cmdkey[0]~-aggcmdkey[0]", "alloutqf", tmp.file("downloads").c_str(), nullptr, nullptr), 0);
+    EXPECT_EQ(web.downloadq("-cmdkey[0]~-aggcmdkey[0]", "alloutqf", tmp.file("downloads").c_str(), nullptr,
+                            nullptr),
+              0);
     EXPECT_NE(mxtest::TempDir::read(tmp.file("downloads/pendnoutq.txt")).find("QueryOne"), std::string::npos);
     auto reqs = srv.requests();
     ASSERT_EQ(reqs.size(), 2u);

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     plio::planrows(text.c_str(), nullptr, nullptr);
     static char paste[1 << 17];
-    if (size + 2 <= sizeof paste && plio::pastetext(reinterpret_cast<const char*>(data), static_cast<int>(size), paste, sizeof paste) < 0)
+    if (size + 2 <= sizeof paste &&
+        plio::pastetext(reinterpret_cast<const char*>(data), static_cast<int>(size), paste, sizeof paste) < 0)
         std::abort();
     return 0;
 }

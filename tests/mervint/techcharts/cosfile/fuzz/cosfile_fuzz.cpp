@@ -35,13 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto text = mxfuzz::makepart(data, size);  // an exact-size copy: a read past its end is caught
     const int a = cosfile::read(path.c_str(), &collect, &fromfile);
     const int b = cosfile::readtext(text.c(), static_cast<long long>(size), &collect, &fromtext);
-    if (a < 0 || a != b || fromfile != fromtext || static_cast<std::size_t>(a) != fromfile.size()) std::abort();
+    if (a < 0 || a != b || fromfile != fromtext || static_cast<std::size_t>(a) != fromfile.size())
+        std::abort();
     const std::string all(text.c(), size);
     for (const std::string& c : fromtext)
         if (all.find(c) == std::string::npos) std::abort();
     // Stopping at the first code hands over exactly one.
-    const int first = cosfile::readtext(text.c(), static_cast<long long>(size), [](void*, const char*) { return 1; },
-                                        nullptr);
+    const int first = cosfile::readtext(
+        text.c(), static_cast<long long>(size), [](void*, const char*) { return 1; }, nullptr);
     if (first != (a > 0 ? 1 : 0)) std::abort();
     return 0;
 }

@@ -15,8 +15,8 @@ namespace {
 using records = std::vector<std::string>;
 
 int collect(void* ctx, const indlist::record& r) {
-    if (std::memchr(r.code, 0, sizeof r.code) == nullptr || std::memchr(r.name, 0, sizeof r.name) == nullptr ||
-        std::memchr(r.key, 0, sizeof r.key) == nullptr)
+    if (std::memchr(r.code, 0, sizeof r.code) == nullptr ||
+        std::memchr(r.name, 0, sizeof r.name) == nullptr || std::memchr(r.key, 0, sizeof r.key) == nullptr)
         std::abort();
     for (const char* w : {r.code, r.name, r.key}) {
         const std::size_t n = std::strlen(w);
@@ -33,12 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!mxfuzz::putfile(path, data, size)) return 0;
     records fromfile, fromtext;
     const int a = indlist::read(path.c_str(), &collect, &fromfile);
-    const int b = indlist::readtext(reinterpret_cast<const char*>(data), static_cast<long long>(size), &collect,
-                                    &fromtext);
-    if (a < 0 || a != b || fromfile != fromtext || static_cast<std::size_t>(a) != fromfile.size()) std::abort();
+    const int b = indlist::readtext(reinterpret_cast<const char*>(data), static_cast<long long>(size),
+                                    &collect, &fromtext);
+    if (a < 0 || a != b || fromfile != fromtext || static_cast<std::size_t>(a) != fromfile.size())
+        std::abort();
     // Stopping at the first record hands over exactly one.
-    const int first = indlist::readtext(reinterpret_cast<const char*>(data), static_cast<long long>(size),
-                                        [](void*, const indlist::record&) { return 1; }, nullptr);
+    const int first = indlist::readtext(
+        reinterpret_cast<const char*>(data), static_cast<long long>(size),
+        [](void*, const indlist::record&) { return 1; }, nullptr);
     if (first != (a > 0 ? 1 : 0)) std::abort();
     return 0;
 }

@@ -48,12 +48,13 @@ bool start() {
     const std::string& dir = mxfuzz::scratch();
     // Codes of eight two-digit levels in a code column of 18 characters.
     for (int i = 0; i < 20; ++i) glob.tmplvlw[i] = i < 8 ? 2 : 0;
-    writetext(dir + "/zanttmpl.dt",
-              "!!schemasize nrec 1 ndx 1 ncol 3 nseg 2 nssp 800 ntyp 3\n"
-              "!!schema |zanttmpl|template_name string l10|template_description string l80|template_code string "
-              "l18|*zanttmk2 template_name template_code\n"
-              "!!datasize 1\n!!specline |template_name|template_description|template_code\n"
-              "!!dataline |cht|MACD|0101000000000000\n");
+    writetext(
+        dir + "/zanttmpl.dt",
+        "!!schemasize nrec 1 ndx 1 ncol 3 nseg 2 nssp 800 ntyp 3\n"
+        "!!schema |zanttmpl|template_name string l10|template_description string l80|template_code string "
+        "l18|*zanttmk2 template_name template_code\n"
+        "!!datasize 1\n!!specline |template_name|template_description|template_code\n"
+        "!!dataline |cht|MACD|0101000000000000\n");
     mzanttmpl.reset((dir + "/zanttmpl.dt").c_str());
     if (mzanttmpl.load() != 0) std::abort();
     // A first dialog makes the platform's tables before the exit handler
