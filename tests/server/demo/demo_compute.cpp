@@ -543,7 +543,7 @@ answer ownershipgroups(const std::string& command, const std::string& base) {
 // The product and raw-material queries: the products the command picks
 // by level code ("-codes{0101|02*}": products "01kk", raw materials
 // "02kk", k their place from 1, as the demo's mrprcod.dt codes them) or
-// by name ("-names{...}"), within the category asked ("-category{1}"
+// by name or alias ("-names{...}", case ignored), within the category asked ("-category{1}"
 // products, 2 raw materials); one row per company with a plant of one of
 // them: the names it makes (or uses) and their capacity summed; a
 // command that names none gets the identity columns it names.
@@ -560,14 +560,14 @@ answer productplants(const std::string& command, const std::string& base) {
     for (const std::string& w : words(codes)) prefixes.push_back(levelprefix(w));
     const std::vector<std::string> wanted = words(names);
     std::vector<bool> picked(d.products.size(), false);
-    std::size_t k[2] = {0, 0};
     bool any = false;
     for (std::size_t p = 0; p < d.products.size(); ++p) {
         const demodb::product& pr = d.products[p];
-        const std::string code = (pr.raw ? "02" : "01") + level(k[pr.raw ? 1 : 0]++);
         bool byname = false;
-        for (const std::string& n : wanted) byname = byname || strcasecmp(n.c_str(), pr.name.c_str()) == 0;
-        picked[p] = pr.raw == raw && (underany(code, prefixes) || byname);
+        for (const std::string& n : wanted)
+            byname = byname || strcasecmp(n.c_str(), pr.name.c_str()) == 0 ||
+                     (!pr.alias.empty() && strcasecmp(n.c_str(), pr.alias.c_str()) == 0);
+        picked[p] = pr.raw == raw && (underany(pr.level, prefixes) || byname);
         any = any || picked[p];
     }
     if (prefixes.empty() && wanted.empty()) return companies(command, base, identity);  // none named

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "server/demo/demo_db.h"
 #include "expr/cfenc.h"
@@ -506,23 +507,29 @@ std::vector<dtfile> datamasters() {
                                    {"indm_industry_gp_code string l20", "indm_date si", "indm_info_type string l4"},
                                    "*indmk1 indm_industry_gp_code indm_info_type indm_date", r);
                  }});
-    v.push_back({"prdally.dt", [&d] {
-                     rows_t r;
-                     for (const auto& p : d.products) r.push_back(std::to_string(p.code) + "|" + p.name);
-                     return master("prdally", {"prdally_product_code string l20", "product_alias string l80"},
-                                   "*prdalk2 product_alias", r);
-                 }});
+    // The products/services classification: the two classes, then each
+    // product and raw material one level below its class, coded as
+    // demodb::product::level; the names the dialogs show are
+    // "product_name_mst" in the order of "mrprkey".
     v.push_back({"mrprcod.dt", [&d] {
                      rows_t r;
-                     r.push_back(code({1}, 10) + "|Products|Products");
-                     r.push_back(code({2}, 10) + "|Raw Materials|Raw Materials");
-                     int kp = 0, kr = 0;
-                     for (const auto& p : d.products)
-                         r.push_back(code({p.raw ? 2 : 1, p.raw ? ++kr : ++kp}, 10) + "|" + p.name + "|" + p.name);
-                     return master("mrprcod",
-                                   {"product_code string l20", "product_name string l80",
-                                    "product_description string l80"},
+                     r.push_back(code({1}, 20) + "|Products");
+                     r.push_back(code({2}, 20) + "|Raw Materials");
+                     for (const auto& p : d.products) r.push_back(p.level + "|" + p.name);
+                     std::sort(r.begin(), r.end());
+                     return master("mrprcod", {"product_code string l20", "product_name_mst string l80"},
                                    "*mrprkey product_code", r);
+                 }});
+    // The aliases of each classification code, keyed by code then alias:
+    // its own name (which the tree leaves out) and its other name.
+    v.push_back({"prdally.dt", [&d] {
+                     rows_t r;
+                     for (const auto& p : d.products) {
+                         r.push_back(p.level + "|" + p.name);
+                         if (!p.alias.empty()) r.push_back(p.level + "|" + p.alias);
+                     }
+                     return master("prdally", {"prdally_product_code string l20", "product_alias string l80"},
+                                   "*prdalk2 prdally_product_code product_alias", r);
                  }});
     v.push_back({"nicmast.dt", [&d] {
                      rows_t r;
@@ -534,28 +541,58 @@ std::vector<dtfile> datamasters() {
                                     "nic_linked_to_pcode si"},
                                    "*nickey nicmast_product_gp_code", r);
                  }});
-    auto prodnames = [&d](const char* file, const char* table, const char* ndx, bool raw) {
-        return dtfile{file, [&d, table, ndx, raw] {
+    // The names the name pages search (upper case, as the search boxes
+    // type them; aliases too) and the classification codes of each name.
+    auto prodnames = [&d](bool raw) {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const auto& p : d.products)
+            if (p.raw == raw)
+                for (const std::string& n : {p.name, p.alias})
+                    if (!n.empty()) out.emplace_back(upper(n), p.level);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto namemaster = [prodnames](const char* file, const char* table, const char* ndx, const char* col,
+                                  bool raw) {
+        return dtfile{file, [prodnames, table, ndx, col, raw] {
                           rows_t r;
-                          for (const auto& p : d.products)
-                              if (p.raw == raw) r.push_back(p.name + "|" + std::to_string(p.code));
-                          return master(table, {"product_name_mst string l80", "product_code_mst si"},
-                                        std::string("*") + ndx + " product_name_mst", r);
+                          for (const auto& [n, c] : prodnames(raw)) r.push_back(n);
+                          return master(table, {std::string(col) + " string l80"},
+                                        std::string("*") + ndx + " " + col, r);
                       }};
     };
-    v.push_back(prodnames("mrprodnm.dt", "mrprodnm", "mrprnmk1", false));
-    v.push_back(prodnames("mrrawnm.dt", "mrrawnm", "mrrawnmk1", true));
-    v.push_back(prodnames("mrprnmcd.dt", "mrprnmcd", "mrprnmcdk1", false));
-    v.push_back(prodnames("mrrawnmcd.dt", "mrrawnmcd", "mrrawnmcdk1", true));
+    auto codemaster = [prodnames](const char* file, const char* table, const char* ndx, const char* namecol,
+                                  const char* codecol, bool raw) {
+        return dtfile{file, [prodnames, table, ndx, namecol, codecol, raw] {
+                          rows_t r;
+                          for (const auto& [n, c] : prodnames(raw)) r.push_back(n + "|" + c);
+                          return master(
+                              table,
+                              {std::string(namecol) + " string l80", std::string(codecol) + " string l20"},
+                              std::string("*") + ndx + " " + namecol + " " + codecol, r);
+                      }};
+    };
+    v.push_back(namemaster("mrprodnm.dt", "mrprodnm", "mprdkey", "products_mst", false));
+    v.push_back(namemaster("mrrawnm.dt", "mrrawnm", "mrawkey", "rawmat_name_mst", true));
+    v.push_back(
+        codemaster("mrprnmcd.dt", "mrprnmcd", "mrprnmk1", "mrpr_product_name", "mrpr_product_code", false));
+    v.push_back(
+        codemaster("mrrawnmcd.dt", "mrrawnmcd", "mrrawnmk1", "mrraw_mater_name", "mrraw_product_code", true));
+    // The unit of each quantity of each classification code, keyed by the
+    // quantity's field code, then the code: capacity, production, sales
+    // and stocks of a product, the quantity consumed of a raw material.
     v.push_back({"mrprunit.dt", [&d] {
                      rows_t r;
-                     for (const auto& p : d.products)
-                         for (const char* f : {"Capacity", "Production", "Sales"})
-                             r.push_back(std::to_string(p.code) + "|" + f + "|" + p.unit);
+                     for (const auto& p : d.products) {
+                         const std::vector<const char*> fields =
+                             p.raw ? std::vector<const char*>{"RQTY"}
+                                   : std::vector<const char*>{"CAP", "PROD", "SALES", "OPSTK", "CLSTK"};
+                         for (const char* f : fields) r.push_back(p.level + "|" + f + "|" + p.unit);
+                     }
                      return master("mrprunit",
                                    {"mrprunit_product_code string l20", "mrprunit_prod_field string l40",
                                     "prod_unit_name string l40"},
-                                   "*mrpruk1 mrprunit_product_code mrprunit_prod_field", r);
+                                   "*mrpruk1 mrprunit_prod_field mrprunit_product_code prod_unit_name", r);
                  }});
     v.push_back({"mrenp.dt", [] {
                      return master("mrenp", {"energy_code_mst string l20", "energy_name string l60"},
