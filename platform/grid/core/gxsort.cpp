@@ -283,7 +283,8 @@ void sort_records(const std::vector<key_column>& keys, std::vector<ROWCOL>& orde
         std::array<std::uint64_t, N> k;
         ROWCOL line;
     };
-    std::vector<record> recs(n), spare(n);
+    // Every record is written before it is read: no zeroing first.
+    std::unique_ptr<record[]> recs(new record[n]), spare(new record[n]);
     // The count of every byte value at every byte of every key, in one walk.
     std::vector<std::array<std::uint32_t, 256>> counts(N * 8);
     for (auto& c : counts) c.fill(0);
@@ -296,8 +297,8 @@ void sort_records(const std::vector<key_column>& keys, std::vector<ROWCOL>& orde
         }
         r.line = static_cast<ROWCOL>(j);
     }
-    record* from = recs.data();
-    record* to = spare.data();
+    record* from = recs.get();
+    record* to = spare.get();
     for (std::size_t i = N; i-- > 0;)
         for (std::size_t b = 0; b < 8; ++b) {
             const std::array<std::uint32_t, 256>& c = counts[i * 8 + b];
@@ -516,16 +517,34 @@ bool permute_dense_rows(std::map<ROWCOL, gx::row_cells>& m, ROWCOL first, ROWCOL
         same = from[j + 1] - from[j] == from[src + 1] - from[src];
     }
     if (same) {
+        // The permutation's cycles are followed in place: each row takes
+        // the bytes of the row that moves to it, the first row of a cycle
+        // waits in a copy of its own, so no block of the whole sheet is
+        // needed. Along a cycle every row has the same count of cells.
         constexpr std::size_t kCell = sizeof(gx::stored_cell);
-        std::unique_ptr<unsigned char[]> bytes(new unsigned char[from.back() * kCell]);
-        for (std::size_t j = 0; j < rows.size(); ++j)
-            if (!rows[j]->cells.empty())
-                std::memcpy(bytes.get() + from[j] * kCell, static_cast<const void*>(rows[j]->cells.data()),
-                            rows[j]->cells.size() * kCell);
-        for (std::size_t j = 0; j < rows.size(); ++j)
-            if (!rows[j]->cells.empty())
-                std::memcpy(static_cast<void*>(rows[j]->cells.data()), bytes.get() + from[order[j] - first] * kCell,
-                            rows[j]->cells.size() * kCell);
+        std::vector<bool> done(rows.size(), false);
+        std::vector<unsigned char> first_row;
+        auto bytes = [](gx::row_cells* r) { return static_cast<void*>(r->cells.data()); };
+        for (std::size_t s = 0; s < rows.size(); ++s) {
+            if (done[s] || order[s] - first == s || rows[s]->cells.empty()) {
+                done[s] = true;
+                continue;
+            }
+            const std::size_t size = rows[s]->cells.size() * kCell;
+            first_row.resize(size);
+            std::memcpy(first_row.data(), bytes(rows[s]), size);
+            std::size_t j = s;
+            for (;;) {
+                done[j] = true;
+                const std::size_t src = order[j] - first;
+                if (src == s) {
+                    std::memcpy(bytes(rows[j]), first_row.data(), size);
+                    break;
+                }
+                std::memcpy(bytes(rows[j]), bytes(rows[src]), size);
+                j = src;
+            }
+        }
         return true;
     }
     std::vector<gx::stored_cell> flat;
