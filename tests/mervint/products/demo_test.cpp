@@ -14,6 +14,7 @@
 
 #include "demofix.h"
 #include "markfix.h"
+#include "namesfix.h"
 #include "products/prdrawdlg.h"
 #include "server/demo/demo_db.h"
 
@@ -54,6 +55,36 @@ protected:
         EXPECT_NE(page->GetStyle() & WS_VISIBLE, 0u) << "the page of the category is shown";
         return page->picker.tree;
     }
+    // The rows of the output view whose company is a demo company: the
+    // company's name, the text of column named and the number of column
+    // cap (none when cap is 0).
+    struct row {
+        std::string company, named;
+        double capacity;
+    };
+    std::vector<row> companyrows(std::size_t named, std::size_t cap) {
+        std::vector<row> out;
+        for (const auto& r : shown()) {
+            std::size_t at = 0;
+            while (at < r.size() && r[at].rfind("Demo ", 0) != 0) ++at;
+            if (at == r.size()) continue;
+            out.push_back({r[at], r.at(named), cap ? demofix::number(r.at(cap)) : 0.0});
+        }
+        return out;
+    }
+    // The demo's companies with a plant of product p, its capacity summed.
+    static std::vector<row> plantsof(std::size_t p) {
+        const demodb::db& d = demodb::get();
+        std::vector<row> want;
+        for (const demodb::company& c : d.companies) {
+            double sum = 0;
+            bool has = false;
+            for (const demodb::plant& pl : d.plants)
+                if (pl.cocode == c.code && pl.product == static_cast<int>(p)) sum += pl.capacity, has = true;
+            if (has) want.push_back({c.name, d.products[p].name, sum});
+        }
+        return want;
+    }
 };
 
 TEST_F(ProductsDemo, AnItemMarkedInTheTreeShowsTheCompaniesWithItsPlants) {
@@ -76,19 +107,7 @@ TEST_F(ProductsDemo, AnItemMarkedInTheTreeShowsTheCompaniesWithItsPlants) {
         EXPECT_NE(sent.find(k.codes), std::string::npos) << sent;
 
         fetch();
-        struct made {
-            std::string name;
-            double capacity;
-        };
-        std::vector<made> want;
-        for (const demodb::company& c : d.companies) {
-            double sum = 0;
-            bool has = false;
-            for (const demodb::plant& pl : d.plants)
-                if (pl.cocode == c.code && pl.product == static_cast<int>(k.product))
-                    sum += pl.capacity, has = true;
-            if (has) want.push_back({c.name, sum});
-        }
+        const std::vector<row> want = plantsof(k.product);
         ASSERT_FALSE(want.empty()) << "the demo has plants of " << p.name;
         const auto rows = shown();
         const std::size_t named = demofix::column(rows, k.heading);
@@ -97,22 +116,73 @@ TEST_F(ProductsDemo, AnItemMarkedInTheTreeShowsTheCompaniesWithItsPlants) {
         if (!p.raw) {
             ASSERT_NE(cap, 0u) << "no column of the capacity";
         }
-        std::size_t found = 0;
-        for (const auto& r : rows) {
-            std::size_t at = 0;
-            while (at < r.size() && r[at].rfind("Demo ", 0) != 0) ++at;
-            if (at == r.size()) continue;
-            ASSERT_LT(found, want.size()) << "more companies than the demo's: " << r[at];
-            EXPECT_EQ(r[at], want[found].name);
-            EXPECT_EQ(r.at(named), p.name) << r[at];
-            if (!p.raw) {
-                EXPECT_NEAR(demofix::number(r.at(cap)), want[found].capacity, 0.005) << r[at];
-            }
-            ++found;
+        const std::vector<row> got = companyrows(named, cap);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].company, want[i].company);
+            EXPECT_EQ(got[i].named, want[i].named) << got[i].company;
+            EXPECT_NEAR(got[i].capacity, p.raw ? 0.0 : want[i].capacity, 0.005) << got[i].company;
         }
-        EXPECT_EQ(found, want.size());
         // The next road starts from an empty page.
         fingovtest::clickicon(t, x);
+    }
+}
+
+// The "Query On Name" tab: the pattern found in the demo's names (a
+// product's own name and its alias, in upper case), both added, their
+// units offered, the query sent by name; the output view shows the
+// companies with plants of that product.
+TEST_F(ProductsDemo, ANameAndItsAliasFoundOnTheNamePageShowTheirCompanies) {
+    const demodb::product& p = demodb::get().products.at(0);
+    ASSERT_EQ(p.alias, "Billets");
+    open(cprdrawdlg::ktitle);
+    dlg->tabs.selectitem(1);
+    mxtest::pump();
+    cprdnamedlg* page = dlg->curname();
+    ASSERT_NE(page, nullptr);
+    namesfix::type(page, cfdialog::kpattern, "BILLETS");
+    ASSERT_TRUE(mxtest::click(page->m_hWnd, cfdialog::kpatternbtn));
+    mxtest::pump();
+    EXPECT_EQ(namesfix::rows(page->foundlist), (std::vector<std::string>{"BILLETS", "STEEL BILLETS"}));
+    ASSERT_TRUE(mxtest::click(page->m_hWnd, cfdialog::kaddall));
+    ASSERT_EQ(page->sellist.GetItemCount(), 2);
+    // Each name's classification code, and the product's units.
+    char codes[200] = "";
+    page->sellist.getitemtext(codes, 0, 1);
+    EXPECT_STREQ(codes, p.level.c_str());
+    ASSERT_TRUE(mxtest::click(page->m_hWnd, cprdnamedlg::kshowunits));
+    CComboBoxEx* capacity = prdunits::box(*page, 1330);
+    ASSERT_NE(capacity, nullptr);
+    std::vector<std::string> units;
+    for (int i = 0; i < capacity->GetCount(); ++i) {
+        COMBOBOXEXITEM item{};
+        char text[200] = "";
+        item.mask = CBEIF_TEXT | CBEIF_IMAGE;
+        item.iItem = i;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        capacity->GetItem(&item);
+        units.push_back(std::string(text) + "/" + std::to_string(item.iImage));
+    }
+    // Green (0): the unit of every code chosen.
+    EXPECT_EQ(units, (std::vector<std::string>{"All Units/0", p.unit + "/0"}));
+    ASSERT_TRUE(mxtest::click(page->m_hWnd, cprdnamedlg::kshowunits));
+
+    ASSERT_TRUE(mxtest::click(dlg->m_hWnd, cqdialog::knew));
+    const std::string sent = lastsent();
+    EXPECT_EQ(sent.rfind("QueryOnProductNames -", 0), 0u) << sent;
+    EXPECT_NE(sent.find("-names{BILLETS|STEEL BILLETS}"), std::string::npos) << sent;
+    fetch();
+    const auto rows = shown();
+    const std::size_t named = demofix::column(rows, "Products"), cap = demofix::column(rows, "Capacity");
+    ASSERT_NE(named, 0u);
+    ASSERT_NE(cap, 0u);
+    const std::vector<row> want = plantsof(0), got = companyrows(named, cap);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].company, want[i].company);
+        EXPECT_EQ(got[i].named, p.name) << got[i].company;
+        EXPECT_NEAR(got[i].capacity, want[i].capacity, 0.005) << got[i].company;
     }
 }
 

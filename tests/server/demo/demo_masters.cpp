@@ -517,7 +517,7 @@ std::vector<dtfile> datamasters() {
                      r.push_back(code({2}, 20) + "|Raw Materials");
                      for (const auto& p : d.products) r.push_back(p.level + "|" + p.name);
                      std::sort(r.begin(), r.end());
-                     return master("mrprcod", {"product_code string l20", "product_name_mst string l80"},
+                     return master("mrprcod", {"product_code string l24", "product_name_mst string l80"},
                                    "*mrprkey product_code", r);
                  }});
     // The aliases of each classification code, keyed by code then alias:
@@ -528,7 +528,7 @@ std::vector<dtfile> datamasters() {
                          r.push_back(p.level + "|" + p.name);
                          if (!p.alias.empty()) r.push_back(p.level + "|" + p.alias);
                      }
-                     return master("prdally", {"prdally_product_code string l20", "product_alias string l80"},
+                     return master("prdally", {"prdally_product_code string l24", "product_alias string l80"},
                                    "*prdalk2 prdally_product_code product_alias", r);
                  }});
     v.push_back({"nicmast.dt", [&d] {
@@ -568,7 +568,7 @@ std::vector<dtfile> datamasters() {
                           for (const auto& [n, c] : prodnames(raw)) r.push_back(n + "|" + c);
                           return master(
                               table,
-                              {std::string(namecol) + " string l80", std::string(codecol) + " string l20"},
+                              {std::string(namecol) + " string l80", std::string(codecol) + " string l24"},
                               std::string("*") + ndx + " " + namecol + " " + codecol, r);
                       }};
     };
@@ -590,7 +590,7 @@ std::vector<dtfile> datamasters() {
                          for (const char* f : fields) r.push_back(p.level + "|" + f + "|" + p.unit);
                      }
                      return master("mrprunit",
-                                   {"mrprunit_product_code string l20", "mrprunit_prod_field string l40",
+                                   {"mrprunit_product_code string l24", "mrprunit_prod_field string l40",
                                     "prod_unit_name string l40"},
                                    "*mrpruk1 mrprunit_prod_field mrprunit_product_code prod_unit_name", r);
                  }});
