@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -243,6 +244,64 @@ std::uint64_t key_image(double d) {
     return (u >> 63) ? ~u : u | (std::uint64_t{1} << 63);
 }
 
+// The keys' images packed into one word when the bytes that differ
+// between lines fit: a key whose lines all share its upper and lower bytes
+// orders as its middle bytes do, so the middle bytes of each key, the
+// first key highest, order the lines as the keys do. Sorts by that word
+// (16-byte records instead of one word a key); false, with nothing done,
+// when the bytes that differ take more than a word.
+template <std::size_t N>
+bool sort_packed(const std::vector<key_column>& keys, std::vector<ROWCOL>& order) {
+    const std::size_t n = order.size();
+    auto image = [&](std::size_t i, std::size_t j) {
+        return key_image(keys[i].descending ? -keys[i].num[j] : keys[i].num[j]);
+    };
+    std::array<unsigned, N> low{}, bytes{};
+    unsigned total = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::uint64_t first = image(i, 0);
+        std::uint64_t diff = 0;
+        for (std::size_t j = 1; j < n; ++j) diff |= image(i, j) ^ first;
+        if (diff == 0) continue;  // one value: orders nothing
+        low[i] = static_cast<unsigned>(std::countr_zero(diff)) / 8;
+        bytes[i] = (63 - static_cast<unsigned>(std::countl_zero(diff))) / 8 - low[i] + 1;
+        total += bytes[i];
+    }
+    if (total > 8) return false;
+    struct record {
+        std::uint64_t k;
+        ROWCOL line;
+    };
+    std::unique_ptr<record[]> recs(new record[n]), spare(new record[n]);
+    std::array<std::array<std::uint32_t, 256>, 8> counts{};
+    for (std::size_t j = 0; j < n; ++j) {
+        std::uint64_t k = 0;
+        for (std::size_t i = 0; i < N; ++i) {
+            if (bytes[i] == 0) continue;
+            const std::uint64_t v = image(i, j) >> (8 * low[i]);
+            k = bytes[i] == 8 ? v : (k << (8 * bytes[i])) | (v & ((std::uint64_t{1} << (8 * bytes[i])) - 1));
+        }
+        recs[j] = {k, static_cast<ROWCOL>(j)};
+        for (unsigned b = 0; b < total; ++b) ++counts[b][(k >> (8 * b)) & 0xFF];
+    }
+    record* from = recs.get();
+    record* to = spare.get();
+    for (unsigned b = 0; b < total; ++b) {
+        const std::array<std::uint32_t, 256>& c = counts[b];
+        if (c[(from[0].k >> (8 * b)) & 0xFF] == n) continue;  // a byte every line shares
+        std::array<std::size_t, 256> at;
+        std::size_t sum = 0;
+        for (std::size_t v = 0; v < 256; ++v) {
+            at[v] = sum;
+            sum += c[v];
+        }
+        for (std::size_t j = 0; j < n; ++j) to[at[(from[j].k >> (8 * b)) & 0xFF]++] = from[j];
+        std::swap(from, to);
+    }
+    for (std::size_t j = 0; j < n; ++j) order[j] = from[j].line;
+    return true;
+}
+
 // Sorts N numeric keys as values: each line's keys (descending ones
 // negated) and its number in one record, stably by the keys. Keys without
 // NaN go by their images through a byte-wise radix sort from the last key's
@@ -279,6 +338,7 @@ void sort_records(const std::vector<key_column>& keys, std::vector<ROWCOL>& orde
         for (std::size_t j = 0; j < n; ++j) order[j] = recs[j].line;
         return;
     }
+    if (sort_packed<N>(keys, order)) return;
     struct record {
         std::array<std::uint64_t, N> k;
         ROWCOL line;
