@@ -105,6 +105,8 @@ TEST_F(ProductsDemo, AnItemMarkedInTheTreeShowsTheCompaniesWithItsPlants) {
         const std::string sent = lastsent();
         EXPECT_EQ(sent.rfind(k.verb, 0), 0u) << sent;
         EXPECT_NE(sent.find(k.codes), std::string::npos) << sent;
+        // The output sheet the demo offers for the structured search.
+        EXPECT_NE(sent.find("-awstmpl{cos.rcs|1}"), std::string::npos) << sent;
 
         fetch();
         const std::vector<row> want = plantsof(k.product);
@@ -172,6 +174,7 @@ TEST_F(ProductsDemo, ANameAndItsAliasFoundOnTheNamePageShowTheirCompanies) {
     const std::string sent = lastsent();
     EXPECT_EQ(sent.rfind("QueryOnProductNames -", 0), 0u) << sent;
     EXPECT_NE(sent.find("-names{BILLETS|STEEL BILLETS}"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("-awstmpl{cos.rcs|1}"), std::string::npos) << sent;
     fetch();
     const auto rows = shown();
     const std::size_t named = demofix::column(rows, "Products"), cap = demofix::column(rows, "Capacity");

@@ -653,6 +653,11 @@ std::string qoutput() {
         "Aggregate Annual Financial Statements", "Aggregate Interim Financial Statements", "Stock Prices & Ratios",
         "Bulk & Block Deals", "Dividend Declarations", "Index Constituents", "Changes in Capital",
         "Location of Plants", "Main Product / Services Group", "Products & Raw Materials",
+        // The product query's own names: its title (the name pages) and
+        // the structured pages' descriptions of either mode.
+        "Name of Products / Raw Materials Produced / Traded",
+        "Structured Search on Products & Raw Materials, nonclub",
+        "Structured Search on Products & Raw Materials, club",
         "Structured Search on Products & Raw Materials Groups", "Business Segments", "Energy Consumption",
         "Product-wise Energy Consumption", "Capital Expenditure Projects", "Mergers & Acquisitions",
         "Additions & Updations", "Select Indices by Name", "Index Numbers"};
