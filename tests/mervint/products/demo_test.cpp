@@ -15,6 +15,7 @@
 #include "demofix.h"
 #include "markfix.h"
 #include "namesfix.h"
+#include "products/pendlg.h"
 #include "products/prdrawdlg.h"
 #include "server/demo/demo_db.h"
 
@@ -187,6 +188,28 @@ TEST_F(ProductsDemo, ANameAndItsAliasFoundOnTheNamePageShowTheirCompanies) {
         EXPECT_EQ(got[i].named, p.name) << got[i].company;
         EXPECT_NEAR(got[i].capacity, want[i].capacity, 0.005) << got[i].company;
     }
+}
+
+using PenDemo = demofix::road<cpendlg>;
+
+// "Product-wise Energy Consumption" on the demo: its sources of energy
+// listed by their names in the classification, its products in the tree.
+TEST_F(PenDemo, TheDemosSourcesOfEnergyAreListedByName) {
+    const demodb::db& d = demodb::get();
+    open(cpendlg::ktitle);
+    std::vector<std::string> names, codes;
+    for (int r = 0; r < dlg->energies.GetItemCount(); ++r) {
+        char text[200] = "";
+        dlg->energies.getitemtext(text, r, 0);
+        names.push_back(text);
+        dlg->energies.getitemtext(text, r, 1);
+        codes.push_back(text);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Electricity", "Coal"}));
+    EXPECT_EQ(codes, (std::vector<std::string>{d.products.at(1).level, d.products.at(11).level}));
+    ctreectrl& t = dlg->picker.tree;
+    t.expandtolevel(-1);
+    EXPECT_NE(t.finditem("Steel Billets {Billets}", 0), nullptr);
 }
 
 }  // namespace

@@ -63,6 +63,14 @@ std::string master(const std::string& name, const std::vector<std::string>& cols
     return s;
 }
 
+// The product (or raw material) of the demo named name; the first one when
+// none is.
+const demodb::product& productnamed(const demodb::db& d, const std::string& name) {
+    for (const auto& p : d.products)
+        if (p.name == name) return p;
+    return d.products.front();
+}
+
 // ---- field lists and expression files ----------------------------------------
 
 struct fldrow {
@@ -589,15 +597,28 @@ std::vector<dtfile> datamasters() {
                                    : std::vector<const char*>{"CAP", "PROD", "SALES", "OPSTK", "CLSTK"};
                          for (const char* f : fields) r.push_back(p.level + "|" + f + "|" + p.unit);
                      }
+                     // The energy quantities of the energy sources (mrenp.dt).
+                     for (const char* n : {"Electricity", "Coal"})
+                         for (const char* f : {"EQTY", "TEQTY"})
+                             r.push_back(productnamed(d, n).level + "|" + f + "|" + productnamed(d, n).unit);
                      return master("mrprunit",
                                    {"mrprunit_product_code string l24", "mrprunit_prod_field string l40",
                                     "prod_unit_name string l40"},
                                    "*mrpruk1 mrprunit_prod_field mrprunit_product_code prod_unit_name", r);
                  }});
-    v.push_back({"mrenp.dt", [] {
-                     return master("mrenp", {"energy_code_mst string l20", "energy_name string l60"},
-                                   "*mrenpk2 energy_code_mst",
-                                   {"01|Electricity", "02|Coal", "03|Furnace Oil", "04|Natural Gas"});
+    // The sources of energy each product consumes, keyed by the energy's
+    // classification code, then the product's: electricity (a product of
+    // the classification) for every product, coal (a raw material) for
+    // the heavy industries'. The dialogs name an energy by its code's
+    // name in mrprcod.dt.
+    v.push_back({"mrenp.dt", [&d] {
+                     rows_t r;
+                     for (const auto& p : d.products)
+                         if (!p.raw) r.push_back(productnamed(d, "Electricity").level + "|" + p.level);
+                     for (const char* n : {"Steel Billets", "Electricity", "Portland Cement", "Caustic Soda"})
+                         r.push_back(productnamed(d, "Coal").level + "|" + productnamed(d, n).level);
+                     return master("mrenp", {"energy_code_mst string l24", "product_code_mst string l24"},
+                                   "*mrenpk2 energy_code_mst product_code_mst", r);
                  }});
     v.push_back({"mgtkaslm.dt", [] {
                      return master("mgtkaslm", {"mgtkas_lead_manager string l80"}, "*mgtkasl1 mgtkas_lead_manager",
