@@ -18,6 +18,7 @@
 #include "products/pendlg.h"
 #include "products/prdrawdlg.h"
 #include "server/demo/demo_db.h"
+#include "shots.h"
 
 namespace {
 
@@ -30,13 +31,14 @@ struct itemcase {
     const char* verb;
     const char* codes;
     const char* heading;
+    const char* shot;  // the picture of the dialog with the item marked
 };
 
 const itemcase kcases[] = {
     {"the first product", cprdrawdlg::kproducts, 0, "QueryOnProductDataNonClubbed -", "-codes{0101",
-     "Products"},
+     "Products", "demo_products"},
     {"the first raw material", cprdrawdlg::kraws, 10, "QueryOnRawMaterialDataNonClubbed -", "-codes{0201",
-     "Raw Materials"},
+     "Raw Materials", "demo_raws"},
 };
 
 class ProductsDemo : public demofix::road<cprdrawdlg> {
@@ -102,10 +104,17 @@ TEST_F(ProductsDemo, AnItemMarkedInTheTreeShowsTheCompaniesWithItsPlants) {
         const HTREEITEM x = item(t, text);
         ASSERT_NE(x, nullptr) << "the demo's tree shows " << text;
         fingovtest::clickicon(t, x);
+        t.EnsureVisible(x);
+        // The query window in front again, as the user sees the dialog.
+        if (auto* f = dynamic_cast<CFrameWnd*>(view()->GetParent())) f->ActivateFrame(SW_SHOW);
+        mxtest::pump();
+        EXPECT_GT(prdshots::drawn(prdshots::shot(dlg->m_hWnd, k.shot)), 0.05) << k.shot;
         ASSERT_TRUE(mxtest::click(dlg->m_hWnd, cqdialog::knew));
         const std::string sent = lastsent();
         EXPECT_EQ(sent.rfind(k.verb, 0), 0u) << sent;
         EXPECT_NE(sent.find(k.codes), std::string::npos) << sent;
+        // The dates the dialog starts with, also for the second road.
+        EXPECT_NE(sent.find("-refyear{L} -outyear{AP}"), std::string::npos) << sent;
         // The output sheet the demo offers for the structured search.
         EXPECT_NE(sent.find("-awstmpl{cos.rcs|1}"), std::string::npos) << sent;
 
