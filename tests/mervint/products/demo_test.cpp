@@ -16,6 +16,7 @@
 #include "markfix.h"
 #include "namesfix.h"
 #include "products/pendlg.h"
+#include "products/plcdlg.h"
 #include "products/prdrawdlg.h"
 #include "server/demo/demo_db.h"
 #include "shots.h"
@@ -219,6 +220,18 @@ TEST_F(PenDemo, TheDemosSourcesOfEnergyAreListedByName) {
     ctreectrl& t = dlg->picker.tree;
     t.expandtolevel(-1);
     EXPECT_NE(t.finditem("Steel Billets {Billets}", 0), nullptr);
+}
+
+using PlcDemo = demofix::road<cplcdlg>;
+
+// "Location of Plants" on the demo: the products picker shows the demo's
+// classification with its aliases.
+TEST_F(PlcDemo, TheDemosProductsAreInTheProductTree) {
+    open(cplcdlg::ktitle);
+    ctreectrl& t = dlg->products.tree;
+    t.expandtolevel(-1);
+    EXPECT_NE(t.finditem("Steel Billets {Billets}", 0), nullptr);
+    EXPECT_NE(t.finditem("Iron Ore {Haematite}", 0), nullptr);
 }
 
 }  // namespace
