@@ -388,15 +388,17 @@ std::vector<dtfile> datamasters() {
                      rows_t r;
                      for (const auto& t : templates())
                          r.push_back(code(t.levels, 16) + "|" + t.title + "|" + t.kind + "|" + t.file + "|" + t.type +
-                                     "|||" + t.chttype + "|" + (t.file[0] ? t.file : ""));
+                                     "|||" + t.chttype + "|" + (t.file[0] ? t.file : "") + "|0|0");
+                     // The first index orders the rows; the others keep
+                     // their order in index columns of their own.
                      return master("zanttmpl",
                                    {"template_code string l20", "template_description string l80",
                                     "template_name string l20", "template_filename string l60",
                                     "template_type string l40", "template_ind_filename string l60",
                                     "template_helpcode string l20", "template_chttype string l20",
-                                    "template_unique_name string l60"},
-                                   "*zanttmk1 template_code|#zanttmk2 template_name template_code|"
-                                   "#zanttmk3 template_unique_name",
+                                    "template_unique_name string l60", "pos_by_name si", "pos_by_unique si"},
+                                   "*zanttmk1 template_code|#zanttmk2 ^pos_by_name template_name template_code|"
+                                   "#zanttmk3 ^pos_by_unique template_unique_name",
                                    r);
                  }});
     v.push_back({"hpmst.dt", [] {
