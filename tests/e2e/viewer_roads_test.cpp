@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "client.h"
-#include "server/demo/demo_compute.h"
 #include "server/demo/demo_db.h"
 
 namespace viewerroads {
@@ -56,9 +55,6 @@ const char kResponder[] =
     "dialog 370 \"\" -> show\n"
     // The report printed to a file.
     "print * \"Print\" -> tofile \"{pdf}\"\n"
-    // What the chart says of a price sheet it cannot read: the demo
-    // stand-in's (see TechnicalChartShowsTheCompanysPrices).
-    "msgbox * \"\" \"Error in processing chart information.\" -> answer IDOK\n"
     // The expression saved: its name, description and unit.
     "dialog 408 \"\" -> type 1019 \"road_turnover\" type 1026 \"Road turnover\" type 1020 \"Times\" press IDOK\n"
     // Exported to a file, deleted, the file imported again.
@@ -146,31 +142,12 @@ const char kDrive[] =
     "wait nodialog \"Import User-Defined Expressions\" 30\n"
     "pick 1735 \"Road turnover[user_road_turnover]\"\n"
     "picture \"{importpng}\"\n"
+    "count 1331 \"by Annual Financial Statements\"\n"
     "mark \"expression done\"\n"
     "exit\n"
     "pause 15000\n"
     "mark \"still running after Exit\"\n"
     "close main\n";
-
-// The demo's answers the roads need beyond the data set: the Expression
-// Explorer's indicators of the balance sheet, and the technical chart's
-// prices of the company (the sheet pair the stand-in computes for
-// "QueryOnStockForChart"), served by the rules below.
-std::string prepare(const std::string& fixture) {
-    std::error_code ec;
-    std::filesystem::create_directories(fixture + "/files/genee", ec);
-    std::filesystem::create_directories(fixture + "/files/techchart", ec);
-    std::ofstream f(fixture + "/files/genee/default", std::ios::binary);
-    f << "ST:1\nTL:|Total Assets|101|Total Liabilities|102|Net Worth|103\n";
-    if (!f) return "cannot write files/genee/default";
-    const democompute::answer a =
-        democompute::query("QueryOnStockForChart -cocode{123}", fixture + "/files/techchart/dmchart");
-    return a.ok && a.sheet ? "" : "no price sheet: " + a.error;
-}
-
-const char kRules[] =
-    "rule\nfield type techchart\ntype application/zip\n"
-    "zip-file dmchart.f files/techchart/dmchart.f\nzip-file dmchart.v files/techchart/dmchart.v\n";
 
 class ViewerRoads : public e2e::SharedRun<ViewerRoads> {
 protected:
@@ -185,9 +162,7 @@ protected:
         drive = replaced(drive, "{exprpng}", work("expression.png"));
         drive = replaced(drive, "{importpng}", work("imported.png"));
         drive = replaced(drive, "{impdlgpng}", work("importdialog.png"));
-        e2e::RunSpec spec{"viewer_roads", responder, drive, kRules, std::chrono::seconds(280), ""};
-        spec.prepare = &prepare;
-        start(std::move(spec));
+        start(e2e::RunSpec{"viewer_roads", responder, drive, "", std::chrono::seconds(280), ""});
     }
 };
 
@@ -238,20 +213,25 @@ TEST_F(ViewerRoads, TechnicalChartShowsTheCompanysPrices) {
     EXPECT_EQ(asked.rfind("DATA0\nQueryOnStockForChart ", 0), 0u) << asked;
     EXPECT_NE(asked.find(" -cocode{|123} "), std::string::npos) << asked;
     const std::string charts = detail(*run_, "charts all");
-    if (!run_->lines_matching("Error in processing chart information.").empty())
-        GTEST_SKIP() << "the demo stand-in's price sheet is a plain table, not the stock chart's blocks "
-                        "(\"DT START\"/\"DT END\" rows under a \"KIND|code\" identity): the chart draws nothing";
-    const std::vector<double> close = series(charts, "Close");
-    ASSERT_FALSE(close.empty()) << charts;
+    // The legends: the company's name (the head of its block) and the
+    // template's titles.
     const demodb::db& d = demodb::get();
     const int c = d.coindex(123);
     ASSERT_GE(c, 0);
+    const std::string name = d.companies[static_cast<std::size_t>(c)].name;
+    const std::vector<double> close = series(charts, name + "{Close - Bse}");
+    const std::vector<double> volume = series(charts, name + "{Volume - Bse}");
+    ASSERT_FALSE(close.empty()) << charts;
+    ASSERT_EQ(volume.size(), close.size()) << charts;
     const auto& days = d.prices[static_cast<std::size_t>(c)];
     ASSERT_LE(close.size(), days.size());
     // The chart's days are the last ones of the database, in order.
     const std::size_t first = days.size() - close.size();
-    for (std::size_t i = 0; i < close.size(); ++i)
+    for (std::size_t i = 0; i < close.size(); ++i) {
         EXPECT_NEAR(close[i], days[first + i].close, 0.005) << "day " << days[first + i].date;
+        const double v = days[first + i].volume;
+        EXPECT_NEAR(volume[i], v, 1e-5 * v + 0.5) << "day " << days[first + i].date;
+    }
 }
 
 // The demo company handed from the query builder's list runs the balance
@@ -321,6 +301,9 @@ TEST_F(ViewerRoads, ExpressionIsDefinedUsedExportedDeletedAndImported) {
     // is in the page's tree again.
     EXPECT_EQ(detail(*run_, "count 1355"), "1 rows \"user_road_turnover\"");
     EXPECT_EQ(detail(*run_, "pick 1735", 1), "\"Road turnover[user_road_turnover]\"");
+    // The delete took the expression's display row out of the grid; the
+    // import brought the expression back, not the row.
+    EXPECT_EQ(detail(*run_, "count 1331"), "0 rows");
     // The demo server carried out every expression command.
     run_->server()->brain().advance();
     std::string refused;
@@ -331,12 +314,9 @@ TEST_F(ViewerRoads, ExpressionIsDefinedUsedExportedDeletedAndImported) {
 }
 
 TEST_F(ViewerRoads, EveryStepDidItsWork) {
-    // The chart waits in vain while the demo's price sheet is unreadable
-    // (TechnicalChartShowsTheCompanysPrices says so).
-    const bool unreadable = !run_->lines_matching("Error in processing chart information.").empty();
     std::string failed;
     for (const StepLine& s : run_->steps())
-        if (!s.ok && s.words != "mark \"still running after Exit\"" && !(unreadable && s.words == "wait charted 1 10"))
+        if (!s.ok && s.words != "mark \"still running after Exit\"")
             failed += s.words + ": " + s.detail + "\n";
     EXPECT_EQ(failed, "");
 }

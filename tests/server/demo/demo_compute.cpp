@@ -671,7 +671,9 @@ answer indexnumbers(const std::string& command, const std::string& base) {
 // columns: in each data column the company's code (row 1) and the
 // indicator's name (row 6); the dates (yyyymmdd) in column 0, the time
 // column; a block's identity "STK|code" in column 3 of the row above it,
-// its first and last rows marked "DT START" and "DT END" in column 1.
+// its first and last rows marked "DT START" and "DT END" in column 1; the
+// identity's row holds the company's name in its data columns, the head
+// of the series' legends.
 constexpr int kChartFr = 8, kChartFc = 4;
 constexpr const char* kChartInds[] = {"close", "open", "high", "low", "volume"};
 
@@ -708,6 +710,8 @@ bool writechartsheet(const std::string& base, const std::vector<std::size_t>& co
             rc |= sheet.setst(kChartFr - 2, col, kChartInds[k]);
         }
         rc |= sheet.setst(at, kChartFc - 1, ("STK|" + std::to_string(co.code)).c_str());
+        for (int k = 0; k < nind; ++k)
+            rc |= sheet.setst(at, kChartFc + static_cast<int>(i) * nind + k, co.name.c_str());
         for (int r = 0; r < days; ++r) {
             const demodb::price& p = d.prices[cos[i]][first + static_cast<std::size_t>(r)];
             rc |= sheet.setsd(at + 1 + r, 0, p.date);

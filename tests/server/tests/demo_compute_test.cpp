@@ -582,6 +582,7 @@ TEST_F(DemoAnswers, TheTechnicalChartsUploadGetsItsPriceBlocks) {
         EXPECT_EQ(g[1][b.col], code + ".00");
         EXPECT_EQ(g[6][b.col], "close");
         EXPECT_EQ(g[b.identity][3], "STK|" + code);
+        EXPECT_EQ(g[b.identity][b.col], db().companies[b.co].name);
         EXPECT_EQ(g[b.identity + 1][1], "DT START");
         EXPECT_EQ(g[b.identity + in.size()][1], "DT END");
         for (std::size_t k = 0; k < in.size(); ++k) {
