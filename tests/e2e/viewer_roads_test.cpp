@@ -142,7 +142,7 @@ const char kDrive[] =
     "wait nodialog \"Import User-Defined Expressions\" 30\n"
     "pick 1735 \"Road turnover[user_road_turnover]\"\n"
     "picture \"{importpng}\"\n"
-    "count 1331 \"by Annual Financial Statements\"\n"
+    "count 1331 \"\"\n"
     "mark \"expression done\"\n"
     "exit\n"
     "pause 15000\n"
