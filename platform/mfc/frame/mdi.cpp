@@ -64,6 +64,17 @@ void take_activation_back(QMdiArea* a) {
         if (!f || f != AfxGetMainWnd()) return;
         QWidget* top = a->window();
         if (!top->isVisible() || top->isMinimized() || !top->isEnabled()) return;
+        // The focus that comes back is the active child's, as the system
+        // hands it to the active child's view, not one the main window kept
+        // from another child (its return would activate that child).
+        if (CMDIChildWnd* c = f->MDIGetActive()) {
+            window_record* child = table_get(c->m_hWnd);
+            QWidget* kept = top->focusWidget();
+            if (child && child->widget && (!kept || !child->widget->isAncestorOf(kept)))
+                if (CView* v = c->GetActiveView(); v && v->m_hWnd)
+                    if (window_record* view = table_get(v->m_hWnd); view && view->widget)
+                        view->widget->setFocus(Qt::OtherFocusReason);
+        }
         top->activateWindow();
     });
 }
