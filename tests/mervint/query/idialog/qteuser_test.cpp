@@ -2,7 +2,8 @@
 // the stand-in: names made on saving, definitions prepared, the length
 // limit, refusals, replacing (and the save dialog reopened by timer 300),
 // records and "UserExprCmd" commands with and without the exchange mask,
-// deleting, reloading from the server (pending, failed download), export;
+// deleting (and the deleted expression's rows leaving the grid), reloading
+// from the server (pending, failed download), export;
 // the template dialog shown and hidden with button 1363, Enter and Escape,
 // Load, and the grid saved as a user template.
 #include <gtest/gtest.h>
