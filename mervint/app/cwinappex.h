@@ -212,7 +212,8 @@ public:
     // "ReportContainer -type{MR-ME-GG}".
     void loaddefaultlayout();
     // Opens the viewer (On_Merovanix_Start_Up / ReportChartTemplate, else
-    // the default) or brings its active window forward.
+    // the default) or brings its active window (else its last one)
+    // forward with its view focused.
     void showrepviewer();
     void showrepviewer(int) { showrepviewer(); }
     // showrepviewer, then tab catreport unless active or minimised.
@@ -312,6 +313,11 @@ public:
     void showoutputfrm();
     void showworksheetfrm();
     void showplannerfrm();
+    // The view of a frame brought forward gets the keyboard focus, unless
+    // the focus lies inside the frame already (on a control of its view);
+    // the focus activates the main window again when a window of its own
+    // that went away (a progress or message window) left none active.
+    static void focusview(CFrameWnd* frame);
     void onsettings();
     void onfreezereports();
     void onselectlayout();

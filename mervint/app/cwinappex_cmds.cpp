@@ -247,6 +247,14 @@ void cwinappex::showplannerfrm() {
     }
 }
 
+void cwinappex::focusview(CFrameWnd* frame) {
+    CView* view = frame && frame->m_hWnd ? frame->GetActiveView() : nullptr;
+    if (!view || !view->m_hWnd) return;
+    CWnd* focus = CWnd::GetFocus();
+    if (focus && (focus == frame || frame->IsChild(focus))) return;
+    view->SetFocus();
+}
+
 void cwinappex::onsettings() {
     cwinidlg dlg(m_pMainWnd);
     if (dlg.DoModal() != IDOK) return;

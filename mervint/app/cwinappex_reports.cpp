@@ -293,10 +293,7 @@ void cwinappex::showrepviewer() {
         return;
     }
     CView* view = getactiverepview();
-    if (!view) {
-        view = v.back();
-        view->SetFocus();
-    }
+    if (!view) view = v.back();
     CFrameWnd* f = view->GetParentFrame();
     auto* child = DYNAMIC_DOWNCAST(CMDIChildWnd, f);
     if (!child) return;
@@ -310,6 +307,11 @@ void cwinappex::showrepviewer() {
         if (main) main->MDIActivate(child);
     }
     child->BringWindowToTop();
+    // The window in front holds the focus (its view marks itself the
+    // active one): activating the child that was active already moves no
+    // focus, and a focus given before the window came forward stays
+    // behind with the window that had the activation.
+    focusview(child);
 }
 
 void cwinappex::togglerepviewer() {

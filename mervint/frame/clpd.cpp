@@ -51,16 +51,27 @@ void clpd::giveback() {
     ownerdisabled = 0;
 }
 
+void clpd::givefocusback() {
+    const HWND had = hadfocus_;
+    hadfocus_ = nullptr;
+    // Only a focus nobody has taken since: disabling the owner took it from
+    // that window, and the window goes away without handing it back.
+    if (had && ::IsWindow(had) && !::GetFocus() && ::IsWindowVisible(had) && ::IsWindowEnabled(had))
+        ::SetFocus(had);
+}
+
 int clpd::create() {
     owner = m_pParentWnd ? m_pParentWnd->GetTopLevelParent() : GetSafeOwner();
     // Only a window this one disabled is given back: nested progress
     // windows leave the owner as the outer one wants it.
     if (owner && owner->IsWindowEnabled()) {
+        hadfocus_ = ::GetFocus();
         owner->EnableWindow(FALSE);
         ownerdisabled = 1;
     }
     if (!CDialog::Create(static_cast<UINT>(IDD), nullptr)) {
         giveback();
+        givefocusback();
         return 0;
     }
     return 1;
@@ -68,7 +79,9 @@ int clpd::create() {
 
 BOOL clpd::DestroyWindow() {
     giveback();
-    return m_hWnd ? CDialog::DestroyWindow() : FALSE;
+    const BOOL done = m_hWnd ? CDialog::DestroyWindow() : FALSE;
+    givefocusback();
+    return done;
 }
 
 void clpd::DoDataExchange(CDataExchange* dx) {

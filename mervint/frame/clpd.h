@@ -16,9 +16,12 @@
 //
 // create disables the owner (the dialog's safe owner, the main window)
 // when it was enabled; DestroyWindow gives it back, only when this window
-// disabled it, so nested progress windows restore the owner's state. The
-// owner stays disabled while the operation runs, also after Stop or
-// Abort. The destructor destroys a window still alive.
+// disabled it, so nested progress windows restore the owner's state, and
+// after the window has gone gives the keyboard focus back to the window
+// that held it when the owner was disabled (when it still exists, shows,
+// is enabled and nothing else has taken the focus since). The owner stays
+// disabled while the operation runs, also after Stop or Abort. The
+// destructor destroys a window still alive.
 #include <string>
 
 #include "mfc/wnd/afxcmn.h"
@@ -44,8 +47,8 @@ public:
     // Disables the safe owner and creates the window hidden; nonzero on
     // success (on failure the owner is given back).
     int create();
-    // Gives the owner back (when this window disabled it), then destroys
-    // the window.
+    // Gives the owner back (when this window disabled it), destroys the
+    // window, then gives the focus back.
     BOOL DestroyWindow() override;
 
     void setmsg(const char* text, int type);
@@ -100,6 +103,7 @@ private:
     void grow(int type);
     void pressed(int state);
     void giveback();
+    void givefocusback();
 
     void moveto(long long pos);
 
@@ -111,7 +115,8 @@ private:
     int upper_ = 100;
     int pos_ = 0;
     int step_ = 10;
-    int sent_ = 0;        // the position the bar was last given
-    bool resent_ = true;  // the next move goes to the bar whatever it draws
-    int barwidth_ = 0;    // the bar's width in pixels
+    int sent_ = 0;             // the position the bar was last given
+    bool resent_ = true;       // the next move goes to the bar whatever it draws
+    int barwidth_ = 0;         // the bar's width in pixels
+    HWND hadfocus_ = nullptr;  // the focus when create disabled the owner
 };

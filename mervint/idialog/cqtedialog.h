@@ -396,7 +396,13 @@ public:
     int prepareexpr(char* dest, int size, const char* name, const char* text);
     int putexpritem(int* isnew, int quiet, const char* name, const char* desc, const char* unit,
                     const char* value);
-    // 0 deleted, -1 refused or failed, 1 used by another expression.
+    // 0 deleted, -1 refused or failed, 1 used by another expression. With
+    // keepfile 0 the expression is gone for good: its record and, asked,
+    // the server's copy go, the grid's rows that are the expression go,
+    // and the expander reads the file again, so the name no longer expands
+    // and a text still using it is refused by the page's checks instead of
+    // reaching the server. keepfile 1 (a reload or an import that brings
+    // the expressions back) leaves the grid and the expander's reading.
     int deleteexpr(HTREEITEM item, int keepfile, int ask);
     static int isnameinexpr(const char* name, const char* text);
     // The row found (selected, focused, shown) or -1.

@@ -578,6 +578,18 @@ int cidialog::cqtedialog::deleteexpr(HTREEITEM item, int keepfile, int ask) {
         {
             CWaitCursor wait;
             if (*name) writeumarec(2000, name, nullptr, nullptr, nullptr);
+            bool dropped = false;
+            for (int r = *name ? static_cast<int>(expgrid.GetRowCount()) : 0; r >= 1; --r)
+                if (strieq(expgrid.GetValueRowCol(static_cast<ROWCOL>(r), cexpgrid::kexpr).GetString(),
+                           name)) {
+                    expgrid.RemoveRows(static_cast<ROWCOL>(r), static_cast<ROWCOL>(r));
+                    dropped = true;
+                }
+            if (dropped) {
+                gridchanged();
+                expgrid.Redraw();
+            }
+            if (expander) expander->loadfile(hostumafile(), 1);
         }
         if ((ask & 0xff) && fileexists(hostumafile())) {
             char cmd[kcmdsize];

@@ -5,10 +5,11 @@
 //                                 drag over them would
 //   gridcell ROW COL              the text of a cell of the grid holding
 //                                 the focus ("TEXT" of ROWSxCOLS)
-//   charts                        every visible chart window: the caption
+//   charts [all]                  every visible chart window: the caption
 //                                 of the nearest window above it, then
 //                                 each series as
 //                                 TITLE[COUNT]=first values..last value
+//                                 (all: every value)
 //   outsheets                     the output view's sheets, newest first,
 //                                 by kind
 //   count ID "CAPTION"            the rows of list or grid control ID in a
@@ -16,8 +17,9 @@
 //                                 CAPTION (a list's first column too)
 //   listselect ID FIRST LAST "CAPTION"  rows FIRST to LAST (-1: the last)
 //                                 of that list selected, the rest not
-// and the condition
-//   items ID N "CAPTION"          that control has at least N rows.
+// and the conditions
+//   items ID N "CAPTION"          that control has at least N rows;
+//   charted [N]                   a visible chart window has N series (1).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -81,37 +83,47 @@ std::string gridcell(const std::vector<std::string>& args, std::string* detail) 
     return "";
 }
 
-// A series' values: the first four and the last, with the count.
-std::string values(const tchart::Series& s) {
+// A series' values: the first four and the last (every one when all),
+// with the count.
+std::string values(const tchart::Series& s, bool all) {
     const std::vector<double>& v = s.yValues().values();
     std::string out = s.title() + "[" + std::to_string(v.size()) + "]=";
     char buf[40];
-    for (std::size_t i = 0; i < v.size() && i < 4; ++i) {
-        std::snprintf(buf, sizeof buf, "%s%g", i ? "," : "", v[i]);
+    for (std::size_t i = 0; i < v.size() && (all || i < 4); ++i) {
+        std::snprintf(buf, sizeof buf, all ? "%s%.10g" : "%s%g", i ? "," : "", v[i]);
         out += buf;
     }
-    if (v.size() > 4) {
+    if (!all && v.size() > 4) {
         std::snprintf(buf, sizeof buf, "..%g", v.back());
         out += buf;
     }
     return out;
 }
 
+// The visible chart windows.
+std::vector<CTCHTChart*> visiblecharts() {
+    std::vector<CTCHTChart*> out;
+    for (HWND h : mx::table_all())
+        if (auto* chart = dynamic_cast<CTCHTChart*>(CWnd::FromHandlePermanent(h));
+            chart && chart->m_hWnd && chart->IsWindowVisible())
+            out.push_back(chart);
+    return out;
+}
+
 std::string charts(const std::vector<std::string>& args, std::string* detail) {
-    if (!args.empty()) return "charts takes nothing";
+    if (args.size() > 1 || (args.size() == 1 && args[0] != "all")) return "charts takes nothing or all";
+    const bool all = !args.empty();
     std::string out;
     int n = 0;
-    for (HWND h : mx::table_all()) {
-        auto* chart = dynamic_cast<CTCHTChart*>(CWnd::FromHandlePermanent(h));
-        if (!chart || !chart->m_hWnd || !chart->IsWindowVisible()) continue;
+    for (CTCHTChart* chart : visiblecharts()) {
         // The nearest window above it with a caption.
         char caption[200] = "";
-        for (HWND p = ::GetParent(h); p && !caption[0]; p = ::GetParent(p))
+        for (HWND p = ::GetParent(chart->m_hWnd); p && !caption[0]; p = ::GetParent(p))
             ::GetWindowTextA(p, caption, sizeof caption);
         const tchart::Chart& model = chart->chart();
         out += std::string(n++ ? " | " : "") + mxtest::black_box_quote(caption) + " " +
                std::to_string(model.seriesCount()) + " series";
-        for (int i = 0; i < model.seriesCount(); ++i) out += (i ? "; " : ": ") + values(model.series(i));
+        for (int i = 0; i < model.seriesCount(); ++i) out += (i ? "; " : ": ") + values(model.series(i), all);
     }
     if (!n) return "no visible chart";
     *detail = out;
@@ -189,6 +201,15 @@ std::string listselect(const std::vector<std::string>& args, std::string* detail
     return "";
 }
 
+// charted N: a visible chart window has at least N series.
+bool charted(const std::vector<std::string>& args) {
+    long want = 1;
+    if (args.size() > 1 || (args.size() == 1 && !number(args[0], &want))) return false;
+    for (CTCHTChart* chart : visiblecharts())
+        if (chart->chart().seriesCount() >= want) return true;
+    return false;
+}
+
 bool items(const std::vector<std::string>& args) {
     long id = 0, want = 0;
     if (args.size() != 3 || !number(args[0], &id) || !number(args[1], &want)) return false;
@@ -204,6 +225,7 @@ struct registrar {
         mxtest::drive_add_verb("count", &count);
         mxtest::drive_add_verb("listselect", &listselect);
         mxtest::drive_add_condition("items", &items);
+        mxtest::drive_add_condition("charted", &charted);
     }
 } const kregistrar;
 

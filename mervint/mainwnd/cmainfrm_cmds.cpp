@@ -147,6 +147,9 @@ void cmainfrm::categorychanged(int index) {
             }
         }
         svc::planner().refresh();
+        // The refresh may download the queues, whose progress window takes
+        // the focus while it shows: the tab's window keeps its view focused.
+        if (CDocTemplate* t = theapp.plannertemplate()) cwinappex::focusview(theapp.findframe(t));
     } else if (index == glob.catreport) {
         theapp.togglerepviewer();
     } else if (index == glob.catoutput) {

@@ -206,9 +206,7 @@ void cqdialog::OnTimer(UINT_PTR id) {
                 cvu::cmd(this, "setontopwnd", static_cast<CWnd*>(this));
             else {
                 ontopwnd = this;
-                // The main window is made the active one again first: a
-                // focus given inside an inactive window is lost.
-                if (CWnd* mainwnd = AfxGetMainWnd(); mainwnd && mainwnd->m_hWnd) ::SetFocus(mainwnd->m_hWnd);
+                // The focus activates the main window again.
                 if (hadwnd && CWnd::FromHandlePermanent(hadwnd))
                     ::SetFocus(hadwnd);
                 else if (CMDIChildWnd* active = activechild(); active && active->GetActiveView())

@@ -154,12 +154,6 @@ TEST_F(Ribbon, EveryTabIsSweptWithItsWindowInFront) {
     EXPECT_EQ(sweeps, static_cast<int>(std::size(kRibbonTabs)));
 }
 
-// Tabs whose front has been seen wrong and is not mended yet: printed, not
-// failed, until they are gone (the viewer's front names no window; the
-// query builder's and the planner's windows come forward with the focus in
-// no view).
-const char* const kFrontFaults[] = {"Report Viewer", "Query Builder", "Commands History"};
-
 // The tab shown belongs to the window in front, whose view holds the focus:
 // after the start-up, where Continue in the Output Downloader brings the
 // output window forward, and before each sweep (the output view's tab was
@@ -176,12 +170,7 @@ TEST_F(Ribbon, TheTabShownIsTheWindowInFront) {
         const std::vector<std::string> w = front_words(s.detail);
         ASSERT_EQ(w.size(), 3u) << s.detail;
         const bool right = w[0].rfind(tab->name, 0) == 0 && !w[1].empty() && w[2] == tab->view;
-        if (right) continue;
-        bool known = false;
-        for (const char* k : kFrontFaults) known = known || std::string(k) == tab->name;
-        if (known)
-            std::printf("e2e ribbon known front fault (%s): %s\n", tab->name, s.detail.c_str());
-        else
+        if (!right)
             ADD_FAILURE() << "step " << s.number << ": not the window of " << tab->name << " (" << tab->view
                           << ") in front: " << s.detail;
     }

@@ -39,6 +39,9 @@ const QueryChoice kQueryChoices[] = {
     {"Dividend Declarations", "click 1725\n"},
     // Targets instead of acquirers, of mergers instead of share deals.
     {"Mergers & Acquisitions", "click 1024\nclick 1040\n"},
+    // The "Query On Name" tab: a product's alias searched within the
+    // names, every name found added (the alias and the product's own).
+    {"Products & Raw Materials", "key 1248 \"{Right}\"\ntype 1168 \"BILLETS\"\nclick 1262\nclick 1175\n"},
 };
 
 std::string session_drive() {

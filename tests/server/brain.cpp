@@ -792,6 +792,7 @@ Reply Brain::upload(const Recorded& req, const std::string& loginid) {
 Reply Brain::upload_get(const Recorded& req) {
     std::string type = lower(req.field("type")), ext = req.field("ext"), guide = req.field("guide");
     if (type == "validatecmd") return validation(req);
+    if (type == "techchart" && compute_) return techchart(req);
     std::string dir = root_ + "/files/" + safe_name(type) + "/", bytes;
     if (!read_file(dir + safe_name(guide), bytes) && !read_file(dir + "default", bytes))
         return error_reply("No reply for " + type, "Upload", req.field("loginid"));
@@ -800,6 +801,41 @@ Reply Brain::upload_get(const Recorded& req) {
     // it sent ("txt" is not in "text/plain").
     const std::string e = lower(ext);
     if (!e.empty() && e != "bz2" && e != "zip" && safe_name(e) == e) r.content_type = "text/" + e;
+    return r;
+}
+
+// The technical chart's price query, answered at once: the command of the
+// uploaded file (between "DATA0" and "DATA2") computed from the demo
+// database into a sheet pair, sent back as a zip of its two files.
+Reply Brain::techchart(const Recorded& req) {
+    const Part* f = req.part("filename");
+    std::string command;
+    bool inside = false;
+    std::istringstream in(f ? f->data : std::string());
+    for (std::string line; std::getline(in, line);) {
+        const std::string t = trim(line);
+        if (strcasecmp(t.c_str(), "DATA0") == 0)
+            inside = true;
+        else if (strcasecmp(t.c_str(), "DATA2") == 0)
+            inside = false;
+        else if (inside && !t.empty() && command.empty())
+            command = t;
+    }
+    const std::string loginid = req.field("loginid");
+    if (strcasecmp(democompute::verb(command).c_str(), "QueryOnStockForChart") != 0)
+        return error_reply("The demo server does not answer this chart request", "Chart", loginid);
+    std::error_code ec;
+    std::filesystem::create_directories(root_ + "/results", ec);
+    const std::string base = root_ + "/results/dmchart" + std::to_string(++charts_);
+    const democompute::answer a = democompute::query(command, base);
+    std::string fbytes, vbytes;
+    if (!a.ok || !read_file(base + ".f", fbytes) || !read_file(base + ".v", vbytes))
+        return error_reply(a.error.empty() ? "The chart's prices could not be written" : a.error, "Chart",
+                           loginid);
+    const std::string name = "dmchart" + std::to_string(charts_);
+    Reply r;
+    r.content_type = "application/zip";
+    r.body = zip_pack({{name + ".f", fbytes}, {name + ".v", vbytes}});
     return r;
 }
 

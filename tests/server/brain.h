@@ -91,6 +91,7 @@ private:
     Reply upload(const Recorded& req, const std::string& loginid);
     Reply upload_get(const Recorded& req);
     Reply validation(const Recorded& req);
+    Reply techchart(const Recorded& req);
     Reply sendquery(const Recorded& req);
     Reply setclientdata(const Recorded& req);
     Reply queue_reply(const Recorded& req);
@@ -118,6 +119,7 @@ private:
     std::set<std::string> logged_in_;
     std::vector<QueueRecord> normq_, aggq_;
     long last_key_ = 0;
+    long charts_ = 0;  // price sheets of the technical chart answered
     std::string acked_, aggacked_;
     std::map<std::string, bool> pending_;
     std::vector<std::pair<std::string, std::string>> rejects_;  // text, message

@@ -25,6 +25,8 @@
 //   path "P"        a file dialog's IDOK with that path (repeatable: path "a" path "b")
 //   folder "P"      a folder dialog's IDOK with that folder
 //   colour 0xBBGGRR a colour dialog's IDOK with that colour
+//   tofile "P"      a print dialog's IDOK with Print to File checked and
+//                   the file P named (a PDF)
 //   show            the window shows normally
 //
 // Transcript lines (texts quoted with \" \\ \n \r \t \xHH escapes):

@@ -19,7 +19,8 @@
 //                                    each as its own step; disabled ones
 //                                    are noted, menu buttons skipped
 //   click ID ["CAPTION"]             button ID of the topmost visible dialog
-//                                    that has one (whose caption holds CAPTION)
+//                                    that has one (whose caption holds CAPTION);
+//                                    a button before another control of the id
 //   type ID "TEXT" ["CAPTION"]       the control's text, as a program sets it
 //   key ID "KEYS" ["CAPTION"]        key presses to the control (ID 0: the
 //                                    focus); KEYS are characters and

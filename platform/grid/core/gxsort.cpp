@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -243,6 +244,64 @@ std::uint64_t key_image(double d) {
     return (u >> 63) ? ~u : u | (std::uint64_t{1} << 63);
 }
 
+// The keys' images packed into one word when the bytes that differ
+// between lines fit: a key whose lines all share its upper and lower bytes
+// orders as its middle bytes do, so the middle bytes of each key, the
+// first key highest, order the lines as the keys do. Sorts by that word
+// (16-byte records instead of one word a key); false, with nothing done,
+// when the bytes that differ take more than a word.
+template <std::size_t N>
+bool sort_packed(const std::vector<key_column>& keys, std::vector<ROWCOL>& order) {
+    const std::size_t n = order.size();
+    auto image = [&](std::size_t i, std::size_t j) {
+        return key_image(keys[i].descending ? -keys[i].num[j] : keys[i].num[j]);
+    };
+    std::array<unsigned, N> low{}, bytes{};
+    unsigned total = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::uint64_t first = image(i, 0);
+        std::uint64_t diff = 0;
+        for (std::size_t j = 1; j < n; ++j) diff |= image(i, j) ^ first;
+        if (diff == 0) continue;  // one value: orders nothing
+        low[i] = static_cast<unsigned>(std::countr_zero(diff)) / 8;
+        bytes[i] = (63 - static_cast<unsigned>(std::countl_zero(diff))) / 8 - low[i] + 1;
+        total += bytes[i];
+    }
+    if (total > 8) return false;
+    struct record {
+        std::uint64_t k;
+        ROWCOL line;
+    };
+    std::unique_ptr<record[]> recs(new record[n]), spare(new record[n]);
+    std::array<std::array<std::uint32_t, 256>, 8> counts{};
+    for (std::size_t j = 0; j < n; ++j) {
+        std::uint64_t k = 0;
+        for (std::size_t i = 0; i < N; ++i) {
+            if (bytes[i] == 0) continue;
+            const std::uint64_t v = image(i, j) >> (8 * low[i]);
+            k = bytes[i] == 8 ? v : (k << (8 * bytes[i])) | (v & ((std::uint64_t{1} << (8 * bytes[i])) - 1));
+        }
+        recs[j] = {k, static_cast<ROWCOL>(j)};
+        for (unsigned b = 0; b < total; ++b) ++counts[b][(k >> (8 * b)) & 0xFF];
+    }
+    record* from = recs.get();
+    record* to = spare.get();
+    for (unsigned b = 0; b < total; ++b) {
+        const std::array<std::uint32_t, 256>& c = counts[b];
+        if (c[(from[0].k >> (8 * b)) & 0xFF] == n) continue;  // a byte every line shares
+        std::array<std::size_t, 256> at;
+        std::size_t sum = 0;
+        for (std::size_t v = 0; v < 256; ++v) {
+            at[v] = sum;
+            sum += c[v];
+        }
+        for (std::size_t j = 0; j < n; ++j) to[at[(from[j].k >> (8 * b)) & 0xFF]++] = from[j];
+        std::swap(from, to);
+    }
+    for (std::size_t j = 0; j < n; ++j) order[j] = from[j].line;
+    return true;
+}
+
 // Sorts N numeric keys as values: each line's keys (descending ones
 // negated) and its number in one record, stably by the keys. Keys without
 // NaN go by their images through a byte-wise radix sort from the last key's
@@ -279,11 +338,13 @@ void sort_records(const std::vector<key_column>& keys, std::vector<ROWCOL>& orde
         for (std::size_t j = 0; j < n; ++j) order[j] = recs[j].line;
         return;
     }
+    if (sort_packed<N>(keys, order)) return;
     struct record {
         std::array<std::uint64_t, N> k;
         ROWCOL line;
     };
-    std::vector<record> recs(n), spare(n);
+    // Every record is written before it is read: no zeroing first.
+    std::unique_ptr<record[]> recs(new record[n]), spare(new record[n]);
     // The count of every byte value at every byte of every key, in one walk.
     std::vector<std::array<std::uint32_t, 256>> counts(N * 8);
     for (auto& c : counts) c.fill(0);
@@ -296,8 +357,8 @@ void sort_records(const std::vector<key_column>& keys, std::vector<ROWCOL>& orde
         }
         r.line = static_cast<ROWCOL>(j);
     }
-    record* from = recs.data();
-    record* to = spare.data();
+    record* from = recs.get();
+    record* to = spare.get();
     for (std::size_t i = N; i-- > 0;)
         for (std::size_t b = 0; b < 8; ++b) {
             const std::array<std::uint32_t, 256>& c = counts[i * 8 + b];
@@ -519,16 +580,34 @@ bool permute_dense_rows(std::map<ROWCOL, gx::row_cells>& m, ROWCOL first, ROWCOL
         same = from[j + 1] - from[j] == from[src + 1] - from[src];
     }
     if (same) {
+        // The permutation's cycles are followed in place: each row takes
+        // the bytes of the row that moves to it, the first row of a cycle
+        // waits in a copy of its own, so no block of the whole sheet is
+        // needed. Along a cycle every row has the same count of cells.
         constexpr std::size_t kCell = sizeof(gx::stored_cell);
-        std::unique_ptr<unsigned char[]> bytes(new unsigned char[from.back() * kCell]);
-        for (std::size_t j = 0; j < rows.size(); ++j)
-            if (!rows[j]->cells.empty())
-                std::memcpy(bytes.get() + from[j] * kCell, static_cast<const void*>(rows[j]->cells.data()),
-                            rows[j]->cells.size() * kCell);
-        for (std::size_t j = 0; j < rows.size(); ++j)
-            if (!rows[j]->cells.empty())
-                std::memcpy(static_cast<void*>(rows[j]->cells.data()),
-                            bytes.get() + from[order[j] - first] * kCell, rows[j]->cells.size() * kCell);
+        std::vector<bool> done(rows.size(), false);
+        std::vector<unsigned char> first_row;
+        auto bytes = [](gx::row_cells* r) { return static_cast<void*>(r->cells.data()); };
+        for (std::size_t s = 0; s < rows.size(); ++s) {
+            if (done[s] || order[s] - first == s || rows[s]->cells.empty()) {
+                done[s] = true;
+                continue;
+            }
+            const std::size_t size = rows[s]->cells.size() * kCell;
+            first_row.resize(size);
+            std::memcpy(first_row.data(), bytes(rows[s]), size);
+            std::size_t j = s;
+            for (;;) {
+                done[j] = true;
+                const std::size_t src = order[j] - first;
+                if (src == s) {
+                    std::memcpy(bytes(rows[j]), first_row.data(), size);
+                    break;
+                }
+                std::memcpy(bytes(rows[j]), bytes(rows[src]), size);
+                j = src;
+            }
+        }
         return true;
     }
     std::vector<gx::stored_cell> flat;

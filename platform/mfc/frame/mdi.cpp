@@ -1,7 +1,10 @@
 // The MDI main frame (an MDI area in sub-window mode) and MDI child frames
 // (each an MDI sub-window).
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
+#include <QWindow>
 
 #include "mfc/frame/framewnd.h"
 #include "mfc/frame/ribbon.h"
@@ -37,9 +40,75 @@ CMDIChildWnd* live_child(const QMdiSubWindow* s) {
     if (!r || r->destroying || r->temporary) return nullptr;
     return DYNAMIC_DOWNCAST(CMDIChildWnd, r->object);
 }
+// Where no window manager hands the activation on (offscreen), no window
+// of the program is active any more once the active one hid or went away,
+// or once an activation queued for a window that went before it came is
+// delivered. The system gives the activation back to the owner, the main
+// window, whose focus comes back with it; here the main frame takes it
+// back once the events of the moment have run, unless it is hidden,
+// minimised or disabled, a modal window or a popup is up, or a shown
+// window has become active meanwhile. With a window manager it decides.
+bool no_window_manager() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == "offscreen" || platform == "minimal";
+}
+void take_activation_back(QMdiArea* a) {
+    QTimer::singleShot(0, a, [a] {
+        QWindow* active = QGuiApplication::focusWindow();
+        if ((active && active->isVisible()) || QApplication::activeModalWidget() ||
+            QApplication::activePopupWidget())
+            return;
+        CMDIFrameWnd* f = nullptr;
+        if (window_record* client = table_get(table_from_widget(a)))
+            if (window_record* frame = table_get(client->parent);
+                frame && !frame->destroying && !frame->temporary)
+                f = DYNAMIC_DOWNCAST(CMDIFrameWnd, frame->object);
+        if (!f || f != AfxGetMainWnd()) return;
+        QWidget* top = a->window();
+        if (!top->isVisible() || top->isMinimized() || !top->isEnabled()) return;
+        // The focus that comes back is the active child's, as the system
+        // hands it to the active child's view, not one the main window kept
+        // from another child (its return would activate that child).
+        if (CMDIChildWnd* c = f->MDIGetActive()) {
+            window_record* child = table_get(c->m_hWnd);
+            QWidget* kept = top->focusWidget();
+            if (child && child->widget && (!kept || !child->widget->isAncestorOf(kept)))
+                if (CView* v = c->GetActiveView(); v && v->m_hWnd)
+                    if (window_record* view = table_get(v->m_hWnd); view && view->widget)
+                        view->widget->setFocus(Qt::OtherFocusReason);
+        }
+        top->activateWindow();
+    });
+}
+// Watches for another top-level window hiding (also as it is destroyed)
+// while it or no window is active, and for the activation going to nobody.
+class activation_keeper : public QObject {
+public:
+    explicit activation_keeper(QMdiArea* a) : QObject(a), area_(a) {
+        qApp->installEventFilter(this);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+            if (!w) take_activation_back(area_);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Hide && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            QWidget* active = QApplication::activeWindow();
+            if (w->isWindow() && w != area_->window() && (!active || active == w))
+                take_activation_back(area_);
+        }
+        return false;
+    }
+
+private:
+    QMdiArea* area_;
+};
 QWidget* make_mdi_area(QWidget* parent, DWORD) {
     auto* a = new Hosted<QMdiArea>(parent);
     a->setViewMode(QMdiArea::SubWindowView);
+    if (no_window_manager()) new activation_keeper(a);
     // A child activated by the user (a click into it, the keyboard) takes
     // the same road as one activated in code. Null means that the main
     // window lost the activation: nothing changes among the children.

@@ -263,4 +263,47 @@ TEST_F(Commands, AboutLinks) {
     std::snprintf(glob.deploy.homepage, sizeof glob.deploy.homepage, "%s", home);
 }
 
+// The report viewer brought forward (its tab, the viewer's button) holds
+// the keyboard focus in the window it put in front: the window marked
+// active, else the last one, also when that window was the active child
+// already and the focus had gone (a progress window that disabled the main
+// window took it), which activating the same child again does not mend.
+TEST_F(Commands, TheViewerComesForwardWithItsViewFocused) {
+    std::ofstream(std::string(glob.userrepsdir) + "/Three.mqv")
+        << "ReportContainer -type{1}\nReportContainer -type{2}\nReportContainer -type{3}\n";
+    ASSERT_EQ(app.loadlayout("USER-Three"), 0);
+    std::vector<CView*> v;
+    CDocument* doc = app.repdoc();
+    for (POSITION pos = doc ? doc->GetFirstViewPosition() : nullptr; pos;) v.push_back(doc->GetNextView(pos));
+    ASSERT_EQ(v.size(), 3u);
+    struct row {
+        const char* name;
+        int marked;  // the view marked active, -1 none
+        int before;  // the window in front before
+        int front;   // the window in front after, its view focused
+    } rows[] = {
+        {"none marked, another in front", -1, 0, 2},
+        {"none marked, the last in front already", -1, 2, 2},
+        {"one marked, another in front", 0, 1, 0},
+        {"one marked, in front already", 0, 0, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        for (CView* x : v) view.active[x] = 0;
+        if (r.marked >= 0) view.active[v[static_cast<std::size_t>(r.marked)]] = 1;
+        frame->MDIActivate(v[static_cast<std::size_t>(r.before)]->GetParentFrame());
+        mxtest::pump();
+        // The focus goes as a progress window's disabling takes it.
+        frame->EnableWindow(FALSE);
+        frame->EnableWindow(TRUE);
+        mxtest::pump();
+        ASSERT_EQ(::GetFocus(), nullptr);
+        app.showrepviewer();
+        mxtest::pump();
+        CView* want = v[static_cast<std::size_t>(r.front)];
+        EXPECT_EQ(frame->MDIGetActive(), want->GetParentFrame());
+        EXPECT_EQ(::GetFocus(), want->m_hWnd);
+    }
+}
+
 }  // namespace

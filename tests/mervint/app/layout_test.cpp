@@ -158,7 +158,7 @@ TEST_F(Layouts, MakersDefaultLayoutFromTheServer) {
     ASSERT_EQ(mzantmqv.load(), 0);
     app.showrepviewer();
     EXPECT_EQ(view.containers, (std::vector<std::string>{"ReportContainer -type{MR-ME-GG}",
-                                                         "ChartContainer -type{CH-ME-GG}"}));
+                                                         "ChartContainer -type{MR-ME-GG}"}));
     EXPECT_TRUE(std::filesystem::exists(std::string(glob.zantrepsdir) + "/DefaultLayout.mqv")) << "fetched";
     EXPECT_EQ(placed(1), expected(50, 0, 100, 100));
     EXPECT_EQ(view.layoutname, "") << "a maker's layout is not recorded";

@@ -226,6 +226,46 @@ TEST_F(Progress, NestedWindowsRestoreTheOwner) {
     EXPECT_TRUE(mainwnd.IsWindowEnabled());
 }
 
+// Disabling the main window takes the focus from the control that held
+// it, and the progress window, the active one while it shows, goes away
+// without handing it back: the window itself gives it back once gone,
+// unless that control went away or hid meanwhile.
+TEST_F(Progress, TheFocusComesBackAfterTheWindow) {
+    struct Case {
+        const char* name;
+        bool show;      // the progress window showed (it became the active window)
+        int meanwhile;  // 0 nothing, 1 the control hid, 2 the control was destroyed
+        bool back;      // the control has the focus after the window went, else nothing has
+    } cases[] = {
+        {"shown", true, 0, true},
+        {"never shown", false, 0, true},
+        {"the control hid", true, 1, false},
+        {"the control was destroyed", true, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEdit edit;
+        ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 200, 34), &mainwnd, 100));
+        edit.SetFocus();
+        mxtest::pump();
+        ASSERT_EQ(::GetFocus(), edit.m_hWnd);
+        {
+            clpd p;
+            ASSERT_TRUE(p.create());
+            if (c.show) p.ShowWindow(SW_SHOW);
+            p.setmsg("working", 5);
+            mxtest::pump();
+            if (c.meanwhile == 1) edit.ShowWindow(SW_HIDE);
+            if (c.meanwhile == 2) edit.DestroyWindow();
+            p.DestroyWindow();
+        }
+        mxtest::pump();
+        EXPECT_TRUE(mainwnd.IsWindowEnabled());
+        EXPECT_EQ(::GetFocus(), c.back ? edit.m_hWnd : nullptr);
+        if (edit.m_hWnd) edit.DestroyWindow();
+    }
+}
+
 TEST_F(Progress, MessagesPostedElsewhereArriveInsideUpdates) {
     clpd p;
     ASSERT_TRUE(p.create());

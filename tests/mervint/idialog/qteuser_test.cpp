@@ -2,15 +2,18 @@
 // the stand-in: names made on saving, definitions prepared, the length
 // limit, refusals, replacing (and the save dialog reopened by timer 300),
 // records and "UserExprCmd" commands with and without the exchange mask,
-// deleting, reloading from the server (pending, failed download), export;
+// deleting (and the deleted expression's rows leaving the grid), reloading
+// from the server (pending, failed download), export;
 // the template dialog shown and hidden with button 1363, Enter and Escape,
 // Load, and the grid saved as a user template.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "idialog/advcheck.h"
 #include "qtefix.h"
 #include "ui/cusrfiledlg.h"
 #include "textutil/strwarn.h"
@@ -253,6 +256,80 @@ TEST_F(QteUser, Deleting) {
         a->tree.SelectItem(nullptr);
         EXPECT_EQ(a->deleteselexpr(), 0);
     }
+}
+
+// A database knows no user-defined expression's name as a field.
+struct nouserfields : qtefix::fields {
+    int colnum(const char* name) noexcept override {
+        return name && std::strncmp(name, "user_", 5) == 0 ? -1 : qtefix::fields::colnum(name);
+    }
+};
+struct nouserviewer : svcviewer {
+    nouserfields dbi;
+    svcviewer* old = &svc::viewer();
+    nouserviewer() { svc::install(this); }
+    ~nouserviewer() override { svc::install(old == this ? nullptr : old); }
+    cev::cdbi* hostdbi() override { return &dbi; }
+};
+
+// Deleting an expression takes the grid's rows that are it along (its
+// command tells the server to forget it, so a query naming it would only
+// fail there); a row that uses it in a text of its own stays, and the
+// page's check refuses it by the name, since the name no longer expands.
+// Reloading from the server or importing keeps the rows: the expressions
+// come back. Adding the ticked expressions to the grid clears the ticks,
+// so an export asks for a tick again.
+TEST_F(QteUser, DeletedExpressionLeavesTheGrid) {
+    nouserviewer db;
+    setcond("a+b");
+    {
+        mxtest::responder r({savedlg("m", "M", "u")});
+        save();
+    }
+    a->tcb.lbuttondown(a, item("M[user_m]"), 0, "M[user_m]", 1, 0, 0, 0);
+    ASSERT_EQ(selected(), std::vector<std::string>{"user_m"});
+    const int unselects = a->unselects;
+    ASSERT_TRUE(mxtest::click(w(), page::kaddgrid));
+    EXPECT_EQ(a->unselects, unselects + 1);
+    a->cqtedialog::unselectall();
+    EXPECT_EQ(selected(), std::vector<std::string>{});
+    {
+        mxtest::responder r({box("Please select some user expressions")});
+        a->exportexprs();
+    }
+    for (const char* e : {"a", "user_m", "user_m*2", "user_b"}) a->expgrid.addexprtext(e, "h", "", 0, 0, -1);
+    auto rows = [&] {
+        std::vector<std::string> out;
+        for (ROWCOL r = 1; r <= a->expgrid.GetRowCount(); ++r)
+            out.push_back(a->expgrid.GetValueRowCol(r, cexpgrid::kexpr).GetString());
+        return out;
+    };
+    ASSERT_EQ(rows(), (std::vector<std::string>{"user_m", "a", "user_m", "user_m*2", "user_b"}));
+    // Taken out for a reload or an import (the file kept): the row stays.
+    ASSERT_EQ(a->deleteexpr(item("usermacro[user_b]"), 1, 0), 0);
+    EXPECT_EQ(rows().size(), 5u);
+    a->expgrid.RemoveRows(5, 5);
+    EXPECT_EQ(checkadvanced(d->dlg), 0);
+    a->tree.SelectItem(item("M[user_m]"));
+    {
+        mxtest::responder r({box("Delete user defined expression/s?", IDYES)});
+        EXPECT_EQ(a->deleteselexpr(), 0);
+    }
+    EXPECT_EQ(queued().back(), "UserExprCmd -op{delete} -macname{user_m} -type{fin}");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"a", "user_m*2"}));
+    EXPECT_EQ(a->expgrid.GetValueRowCol(1, cexpgrid::kheader), "h");
+    const std::size_t sent = queued().size();
+    {
+        mxtest::responder r({box("Invalid Tokens:\nuser_m*2\n")});
+        EXPECT_EQ(checkadvanced(d->dlg), -2);
+    }
+    EXPECT_EQ(queued().size(), sent);
+    // The name saved again (as an import of it would): the row is good.
+    {
+        mxtest::responder r({savedlg("m", "M", "u")});
+        save();
+    }
+    EXPECT_EQ(checkadvanced(d->dlg), 0);
 }
 
 TEST_F(QteUser, ReloadFromTheServer) {

@@ -179,6 +179,13 @@ TEST_F(ProgramStartQuery, ASmallViewScrollsTheQueryDialogIntoReach) {
     }
 }
 
+// The dynamic type of the object a service slot holds, read through a
+// reference, so the slot's call is not made inside typeid.
+template <class T>
+const std::type_info& installedtype(const T& service) {
+    return typeid(service);
+}
+
 // Each slot of the core holds a subsystem's implementation, not the null
 // form (whose type is the interface itself, or the core's own null server).
 TEST(ProgramServices, EveryServiceIsInstalled) {
@@ -187,14 +194,14 @@ TEST(ProgramServices, EveryServiceIsInstalled) {
         const std::type_info& installed;
         const std::type_info& null;
     } slots[] = {
-        {"mainwnd", typeid(svc::mainwnd()), typeid(svcmainwnd)},
-        {"query", typeid(svc::query()), typeid(svcquery)},
-        {"output", typeid(svc::output()), typeid(svcoutput)},
-        {"viewer", typeid(svc::viewer()), typeid(svcviewer)},
-        {"worksheet", typeid(svc::worksheet()), typeid(svcworksheet)},
-        {"planner", typeid(svc::planner()), typeid(svcplanner)},
-        {"aggregate", typeid(svc::aggregate()), typeid(svcaggregate)},
-        {"explorer", typeid(svc::explorer()), typeid(svcexplorer)},
+        {"mainwnd", installedtype(svc::mainwnd()), typeid(svcmainwnd)},
+        {"query", installedtype(svc::query()), typeid(svcquery)},
+        {"output", installedtype(svc::output()), typeid(svcoutput)},
+        {"viewer", installedtype(svc::viewer()), typeid(svcviewer)},
+        {"worksheet", installedtype(svc::worksheet()), typeid(svcworksheet)},
+        {"planner", installedtype(svc::planner()), typeid(svcplanner)},
+        {"aggregate", installedtype(svc::aggregate()), typeid(svcaggregate)},
+        {"explorer", installedtype(svc::explorer()), typeid(svcexplorer)},
     };
     for (const auto& s : slots) EXPECT_NE(s.installed, s.null) << s.name << " is not installed";
     // The templates' classes come from the subsystems themselves (the
@@ -213,7 +220,7 @@ TEST(ProgramServices, EveryServiceIsInstalled) {
                 cx.hidecontrols && cx.importchart)
         << "the chart dialog's hooks";
     EXPECT_NE(svcviewer::chartmaker, nullptr);
-    const std::string server = typeid(svc::server()).name();
+    const std::string server = installedtype(svc::server()).name();
     EXPECT_EQ(server.find("nullserver"), std::string::npos) << "the server link is not installed";
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/cglob.h"
+#include "core/svc/svcplanner.h"
 #include "mainwndtest.h"
 #include "mainwnd/cquerytabcombo.h"
 #include "mfc/frame/visualmgr.h"
@@ -203,6 +204,66 @@ TEST_F(MainWndTest, QueryCategoryOpensOrBringsTheQueryWindow) {
     mxtest::pump();
     EXPECT_EQ(app.findframe(app.querytemplate()), child);
     EXPECT_TRUE(child->IsWindowVisible());
+}
+
+// The planner's window for its tab: a view whose refresh loses the focus,
+// as the queue download's progress window does when it disables the main
+// window and goes.
+class plandoc : public CDocument {
+    DECLARE_DYNCREATE(plandoc)
+};
+IMPLEMENT_DYNCREATE(plandoc, CDocument)
+class planframe : public CMDIChildWndEx {
+    DECLARE_DYNCREATE(planframe)
+};
+IMPLEMENT_DYNCREATE(planframe, CMDIChildWndEx)
+class planview : public CView {
+    DECLARE_DYNCREATE(planview)
+protected:
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(planview, CView)
+struct planner : svcplanner {
+    CWnd* main = nullptr;
+    int refreshes = 0;
+    planner() { svc::install(static_cast<svcplanner*>(this)); }
+    ~planner() override { svc::install(static_cast<svcplanner*>(nullptr)); }
+    int docclasses(svc::docclasses& o) override {
+        o = {RUNTIME_CLASS(plandoc), RUNTIME_CLASS(planframe), RUNTIME_CLASS(planview)};
+        return 0;
+    }
+    void refresh() override {
+        ++refreshes;
+        main->EnableWindow(FALSE);
+        main->EnableWindow(TRUE);
+    }
+    void hidepopup() override {}
+};
+
+// The planner's tab (picked on the ribbon) opens or brings its window
+// forward, refreshes it once and leaves its view focused, though the
+// refresh took the focus.
+TEST_F(MainWndTest, PlannerCategoryLeavesItsViewFocused) {
+    planner p;
+    p.main = frame;
+    app.deletetemplates();
+    app.maketemplates();
+    ASSERT_NE(app.plannertemplate(), nullptr);
+    ASSERT_NE(openquery(), nullptr);
+    cmfcribbonbar* bar = frame->getribbon();
+    for (const char* round : {"opened", "brought forward"}) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(bar->SetActiveCategory(bar->GetCategory(glob.catquery)));
+        mxtest::pump();
+        ASSERT_TRUE(bar->SetActiveCategory(bar->GetCategory(glob.catplanner)));
+        mxtest::pump();
+        CFrameWnd* f = app.findframe(app.plannertemplate());
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(frame->MDIGetActive(), f);
+        CWnd* focus = CWnd::GetFocus();
+        EXPECT_TRUE(focus && focus == f->GetActiveView()) << "the planner's view holds the focus";
+    }
+    EXPECT_EQ(p.refreshes, 2);
 }
 
 TEST_F(MainWndTest, CloseBeforeLoginKeepsTheWindow) {

@@ -105,10 +105,11 @@ void samepass(cwrcs& w) {
             // is a text.
             ckv::kv_t val;
             const bool istext = rcsheet::inside(w, r, c) && w.getcell(&val, r, c) == 0 && val.isst();
-            if (w.store() && typeid(*w.store()) == typeid(chfvkv::cffvf) && !istext) {
+            auto* store = w.store();
+            if (store && typeid(*store) == typeid(chfvkv::cffvf) && !istext) {
                 chfvkv::rec_t rec{};
                 const bool tagged = rcsheet::inside(w, r, c) &&
-                                    w.store()->getrecs(&rec, w.cellndx(r, c), 1) == 0 && rec.typ == 'S';
+                                    store->getrecs(&rec, w.cellndx(r, c), 1) == 0 && rec.typ == 'S';
                 ASSERT_EQ(maybe[r - first], tagged) << r << ":" << c;
             }
         }

@@ -96,7 +96,8 @@ TEST_F(Layouts, EachKindGetsItsDelegate) {
         for (int k : c.kinds) {
             std::unique_ptr<cqvdlg::ccbqvdata> d(makelayout(k));
             ASSERT_NE(d, nullptr) << k;
-            EXPECT_EQ(typeid(*d), c.type) << k;
+            const cqvdlg::ccbqvdata& layout = *d;
+            EXPECT_EQ(typeid(layout), c.type) << k;
         }
     EXPECT_EQ(makelayout(0), nullptr);
     // The viewer attaches the delegate of its kind.

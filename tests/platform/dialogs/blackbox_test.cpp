@@ -12,6 +12,7 @@
 #include "mfc/base/resources.h"
 #include "mfc/base/restables.h"
 #include "mfc/wnd/dialog.h"
+#include "mfc/wnd/print.h"
 #include "mfc/wnd/winapp.h"
 #include "support/blackbox.h"
 #include "support/testkit.h"
@@ -167,6 +168,30 @@ TEST_F(BlackBox, SnapshotOnTheSignalDescribesAndPicturesTheMainWindow) {
     EXPECT_EQ(mxtest::TempDir::read(dir.file("main.png")).substr(1, 3), "PNG");
 }
 
+// A print dialog answered with Print to File: OK, the PDF device and the
+// file named; a print dialog answered plainly prints to no file.
+TEST_F(BlackBox, PrintDialogPrintsToTheFileNamed) {
+    std::string script = dir.write("s.txt",
+                                   "print * \"Print Setup\" -> answer IDOK\n"
+                                   "print * \"Print\" -> tofile \"/tmp/out put.pdf\"\n");
+    std::string transcript = dir.file("t.txt");
+    std::string error;
+    ASSERT_TRUE(mxtest::black_box_start(script, transcript, &error)) << error;
+    CPrintDialog print(FALSE);
+    ASSERT_EQ(print.DoModal(), IDOK);
+    EXPECT_TRUE(print.PrintToFile());
+    EXPECT_STREQ(print.GetDeviceName(), "PDF");
+    EXPECT_STREQ(print.GetFileName(), "/tmp/out put.pdf");
+    CPrintDialog setup(TRUE);
+    ASSERT_EQ(setup.DoModal(), IDOK);
+    EXPECT_FALSE(setup.PrintToFile());
+    EXPECT_STREQ(setup.GetFileName(), "");
+    mxtest::black_box_stop();
+    EXPECT_EQ(mxtest::TempDir::read(transcript),
+              "modal print 0 \"Print\" \"\" -> tofile \"/tmp/out put.pdf\"\n"
+              "modal print 0 \"Print Setup\" \"\" -> answer IDOK\n");
+}
+
 TEST_F(BlackBox, BrokenScriptsAreRefusedWithTheirLine) {
     struct row {
         const char* text;
@@ -183,6 +208,8 @@ TEST_F(BlackBox, BrokenScriptsAreRefusedWithTheirLine) {
         {"dialog 1 \"\" -> type x \"a\"\n", ":1: bad control after type"},
         {"dialog 1 \"\" -> type 5 file a\n", ":1: missing quoted text after type"},
         {"msgbox * \"\" -> press IDOK\n", ":1: type and press drive dialogs only"},
+        {"file * \"\" -> tofile \"a.pdf\"\n", ":1: tofile answers print dialogs only"},
+        {"print * \"\" -> tofile a.pdf\n", ":1: missing quoted path after tofile"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.text);

@@ -377,44 +377,58 @@ TEST(GridSort, TwoKeysKeepTiesInOrder) {
 
 // Numeric keys against std::stable_sort of the same numbers: negative and
 // fractional values, -0 beside 0, the largest magnitudes, many ties, one key
-// each way; every row must land where the reference puts it.
+// each way; every row must land where the reference puts it. The pools
+// give keys whose differing bytes fit one word (whole numbers of a few
+// digits, a key all lines share) and keys that do not (the widest doubles).
 TEST(GridSort, NumericKeysMatchAStableSortOfTheNumbers) {
-    const char* const values[] = {"0", "-0", "7", "-1.5", "3.25", "1e300", "-1e300", "-7", "12", "0.001"};
-    for (const int nkeys : {1, 2, 3}) {
-        std::mt19937 rng(static_cast<unsigned>(nkeys));
-        constexpr ROWCOL kRows = 3000;
-        CGXGridCore g;
-        g.OnGridInitialUpdate();
-        g.SetRowCount(kRows);
-        g.SetColCount(4);
-        std::vector<std::array<double, 3>> nums(kRows);
-        for (ROWCOL r = 0; r < kRows; ++r) {
-            for (int c = 0; c < 3; ++c) {
-                const char* v = values[rng() % (c == 0 ? 4 : 10)];
-                nums[r][static_cast<std::size_t>(c)] = std::strtod(v, nullptr);
-                g.SetValueRange(CGXRange(r + 1, static_cast<ROWCOL>(c + 1)), v);
+    struct pool {
+        const char* name;
+        std::vector<std::string> values;
+    };
+    std::vector<std::string> whole;
+    for (int v = -40; v <= 40; v += 3) whole.push_back(std::to_string(v * 977));
+    const pool pools[] = {
+        {"wide", {"0", "-0", "7", "-1.5", "3.25", "1e300", "-1e300", "-7", "12", "0.001"}},
+        {"whole", whole},
+        {"one value", {"5", "5.0"}},
+    };
+    for (const pool& p : pools)
+        for (const int nkeys : {1, 2, 3}) {
+            std::mt19937 rng(static_cast<unsigned>(nkeys));
+            constexpr ROWCOL kRows = 3000;
+            CGXGridCore g;
+            g.OnGridInitialUpdate();
+            g.SetRowCount(kRows);
+            g.SetColCount(4);
+            std::vector<std::array<double, 3>> nums(kRows);
+            for (ROWCOL r = 0; r < kRows; ++r) {
+                for (int c = 0; c < 3; ++c) {
+                    const std::size_t size = p.values.size();
+                    const std::string& v = p.values[rng() % (c == 0 ? std::min<std::size_t>(4, size) : size)];
+                    nums[r][static_cast<std::size_t>(c)] = std::strtod(v.c_str(), nullptr);
+                    g.SetValueRange(CGXRange(r + 1, static_cast<ROWCOL>(c + 1)), v.c_str());
+                }
+                g.SetValueRange(CGXRange(r + 1, 4), std::to_string(r).c_str());
             }
-            g.SetValueRange(CGXRange(r + 1, 4), std::to_string(r).c_str());
+            CGXSortInfoArray keys;
+            for (int k = 0; k < nkeys; ++k)
+                keys.Add({static_cast<ROWCOL>(k + 1), GX_SORT_NUMERIC,
+                          k == 1 ? GX_SORT_DESCENDING : GX_SORT_ASCENDING, FALSE});
+            ASSERT_TRUE(g.SortRows(CGXRange().SetTable(), keys));
+            std::vector<ROWCOL> want(kRows);
+            for (ROWCOL r = 0; r < kRows; ++r) want[r] = r;
+            std::stable_sort(want.begin(), want.end(), [&](ROWCOL a, ROWCOL b) {
+                for (int k = 0; k < nkeys; ++k) {
+                    const double x = nums[a][static_cast<std::size_t>(k)],
+                                 y = nums[b][static_cast<std::size_t>(k)];
+                    if (x != y) return k == 1 ? x > y : x < y;
+                }
+                return false;
+            });
+            for (ROWCOL r = 0; r < kRows; ++r)
+                ASSERT_EQ(std::to_string(want[r]), std::string(g.GetValueRowCol(r + 1, 4).GetString()))
+                    << p.name << ", " << nkeys << " keys, row " << r + 1;
         }
-        CGXSortInfoArray keys;
-        for (int k = 0; k < nkeys; ++k)
-            keys.Add({static_cast<ROWCOL>(k + 1), GX_SORT_NUMERIC,
-                      k == 1 ? GX_SORT_DESCENDING : GX_SORT_ASCENDING, FALSE});
-        ASSERT_TRUE(g.SortRows(CGXRange().SetTable(), keys));
-        std::vector<ROWCOL> want(kRows);
-        for (ROWCOL r = 0; r < kRows; ++r) want[r] = r;
-        std::stable_sort(want.begin(), want.end(), [&](ROWCOL a, ROWCOL b) {
-            for (int k = 0; k < nkeys; ++k) {
-                const double x = nums[a][static_cast<std::size_t>(k)],
-                             y = nums[b][static_cast<std::size_t>(k)];
-                if (x != y) return k == 1 ? x > y : x < y;
-            }
-            return false;
-        });
-        for (ROWCOL r = 0; r < kRows; ++r)
-            ASSERT_EQ(std::to_string(want[r]), std::string(g.GetValueRowCol(r + 1, 4).GetString()))
-                << nkeys << " keys, row " << r + 1;
-    }
 }
 
 // A numeric key that reads as NaN ("nan" is left to strtod) orders with

@@ -6,7 +6,11 @@
 
 #include <string>
 
+#include <QComboBox>
+#include <QLineEdit>
+
 #include "mfc/wnd/controls.h"
+#include "mfc/wnd/qtbridge.h"
 #include "support/testkit.h"
 
 namespace {
@@ -53,6 +57,23 @@ TEST(ComboUppercase, CaretStaysAndProgramTextKeepsItsCase) {
     EXPECT_EQ(host::text(h.upper), "AXB");
     h.upper.SetWindowText("latest");
     EXPECT_EQ(host::text(h.upper), "latest");
+}
+
+// Strings added to a drop-down combo with no selection (the query
+// dialogs fill their date boxes' lists after setting their texts) leave the
+// box showing what it showed, as the window text says.
+TEST(ComboUppercase, AddingStringsLeavesTheBoxsText) {
+    host h;
+    auto* combo = qobject_cast<QComboBox*>(mx::table_get(h.plain.m_hWnd)->widget.data());
+    ASSERT_TRUE(combo && combo->lineEdit());
+    h.plain.SetWindowText("L");
+    h.plain.AddString("AP");
+    h.plain.InsertString(0, "L1");
+    h.plain.AddString("D15");
+    EXPECT_EQ(combo->lineEdit()->text().toStdString(), "L");
+    EXPECT_EQ(host::text(h.plain), "L");
+    EXPECT_EQ(h.plain.GetCurSel(), CB_ERR);
+    EXPECT_EQ(h.plain.GetCount(), 3);
 }
 
 }  // namespace

@@ -563,7 +563,7 @@ answer ownershipgroups(const std::string& command, const std::string& base) {
 // The product and raw-material queries: the products the command picks
 // by level code ("-codes{0101|02*}": products "01kk", raw materials
 // "02kk", k their place from 1, as the demo's mrprcod.dt codes them) or
-// by name ("-names{...}"), within the category asked ("-category{1}"
+// by name or alias ("-names{...}", case ignored), within the category asked ("-category{1}"
 // products, 2 raw materials); one row per company with a plant of one of
 // them: the names it makes (or uses) and their capacity summed; a
 // command that names none gets the identity columns it names.
@@ -580,14 +580,14 @@ answer productplants(const std::string& command, const std::string& base) {
     for (const std::string& w : words(codes)) prefixes.push_back(levelprefix(w));
     const std::vector<std::string> wanted = words(names);
     std::vector<bool> picked(d.products.size(), false);
-    std::size_t k[2] = {0, 0};
     bool any = false;
     for (std::size_t p = 0; p < d.products.size(); ++p) {
         const demodb::product& pr = d.products[p];
-        const std::string code = (pr.raw ? "02" : "01") + level(k[pr.raw ? 1 : 0]++);
         bool byname = false;
-        for (const std::string& n : wanted) byname = byname || strcasecmp(n.c_str(), pr.name.c_str()) == 0;
-        picked[p] = pr.raw == raw && (underany(code, prefixes) || byname);
+        for (const std::string& n : wanted)
+            byname = byname || strcasecmp(n.c_str(), pr.name.c_str()) == 0 ||
+                     (!pr.alias.empty() && strcasecmp(n.c_str(), pr.alias.c_str()) == 0);
+        picked[p] = pr.raw == raw && (underany(pr.level, prefixes) || byname);
         any = any || picked[p];
     }
     if (prefixes.empty() && wanted.empty()) return companies(command, base, identity);  // none named
@@ -689,34 +689,111 @@ answer indexnumbers(const std::string& command, const std::string& base) {
     return a;
 }
 
-// The daily prices of the first company the command names.
+// The stock chart's price sheet: one block of daily rows per company the
+// command names, as the chart reads it. Eight fixed rows and four fixed
+// columns: in each data column the company's code (row 1) and the
+// indicator's name (row 6); the dates (yyyymmdd) in column 0, the time
+// column; a block's identity "STK|code" in column 3 of the row above it,
+// its first and last rows marked "DT START" and "DT END" in column 1; the
+// identity's row holds the company's name in its data columns, the head
+// of the series' legends.
+constexpr int kChartFr = 8, kChartFc = 4;
+constexpr const char* kChartInds[] = {"close", "open", "high", "low", "volume"};
+
+double pricevalue(const demodb::price& p, int k) {
+    switch (k) {
+    case 0: return p.close;
+    case 1: return p.open;
+    case 2: return p.high;
+    case 3: return p.low;
+    default: return p.volume;
+    }
+}
+
+bool writechartsheet(const std::string& base, const std::vector<std::size_t>& cos, std::size_t first,
+                     std::size_t last) {
+    const demodb::db& d = demodb::get();
+    const std::string f = base + ".f", v = base + ".v";
+    std::error_code ec;
+    std::filesystem::remove(f, ec);
+    std::filesystem::remove(v, ec);
+    chfvkv::cffvf store(f.c_str(), v.c_str());
+    cwrcs sheet(&store);
+    if (sheet.load() != 0) return false;
+    int rc = sheet.sethead(0, 0);
+    const int nind = static_cast<int>(std::size(kChartInds));
+    const int days = static_cast<int>(last - first + 1);
+    rc |= sheet.setst(kChartFr - 2, 0, "Date");
+    int at = kChartFr;
+    for (std::size_t i = 0; i < cos.size(); ++i) {
+        const demodb::company& co = d.companies[cos[i]];
+        for (int k = 0; k < nind; ++k) {
+            const int col = kChartFc + static_cast<int>(i) * nind + k;
+            rc |= sheet.setsd(kChartFr - 7, col, co.code);
+            rc |= sheet.setst(kChartFr - 2, col, kChartInds[k]);
+        }
+        rc |= sheet.setst(at, kChartFc - 1, ("STK|" + std::to_string(co.code)).c_str());
+        for (int k = 0; k < nind; ++k)
+            rc |= sheet.setst(at, kChartFc + static_cast<int>(i) * nind + k, co.name.c_str());
+        for (int r = 0; r < days; ++r) {
+            const demodb::price& p = d.prices[cos[i]][first + static_cast<std::size_t>(r)];
+            rc |= sheet.setsd(at + 1 + r, 0, p.date);
+            for (int k = 0; k < nind; ++k)
+                rc |= sheet.setsd(at + 1 + r, kChartFc + static_cast<int>(i) * nind + k, pricevalue(p, k));
+        }
+        rc |= sheet.setst(at + 1, 1, "DT START");
+        rc |= sheet.setst(at + days, 1, "DT END");
+        at += days + 1;
+    }
+    rc |= sheet.setfr(kChartFr);
+    rc |= sheet.setfc(kChartFc);
+    rc |= sheet.setqvtrc(0);
+    if (sheet.save(0) != 0) return false;
+    return rc == 0;
+}
+
+// The days of "-outyear{yyyymmdd - yyyymmdd}" (every day when the command
+// gives no such range): first and last index, false when none falls in it.
+bool chartdays(const std::string& command, std::size_t* first, std::size_t* last) {
+    const demodb::db& d = demodb::get();
+    if (d.days.empty()) return false;
+    int from = d.days.front(), to = d.days.back();
+    std::string range;
+    if (option(command, "-outyear", range)) {
+        int a = 0, b = 0;
+        char tail = 0;
+        if (std::sscanf(range.c_str(), " %8d - %8d %c", &a, &b, &tail) == 2 && a > 19000000 && b >= a) {
+            from = a;
+            to = b;
+        }
+    }
+    bool any = false;
+    for (std::size_t i = 0; i < d.days.size(); ++i)
+        if (d.days[i] >= from && d.days[i] <= to) {
+            if (!any) *first = i;
+            *last = i;
+            any = true;
+        }
+    return any;
+}
+
+// The daily prices of the companies the command names ("-cocode{|123|124}").
 answer chartprices(const std::string& command, const std::string& base) {
     const demodb::db& d = demodb::get();
     std::vector<std::size_t> cos = chosen(command);
+    answer a;
     if (cos.size() == d.companies.size()) {
-        answer a;
         a.error = "QueryOnStockForChart: no company of the demo named";
         return a;
     }
-    const std::size_t c = cos.front();
-    table t(2 + d.days.size(), std::vector<cell>(7));
-    const char* heads[] = {"Date", "Open", "High", "Low", "Close", "Volume"};
-    t[1][0] = txt(d.companies[c].name);
-    for (int j = 0; j < 6; ++j) t[1][1 + j] = txt(heads[j]);
-    for (std::size_t i = 0; i < d.days.size(); ++i) {
-        const demodb::price& p = d.prices[c][i];
-        t[2 + i][0] = txt(std::to_string(d.companies[c].code));
-        t[2 + i][1] = txt(std::to_string(p.date));
-        t[2 + i][2] = numc(p.open);
-        t[2 + i][3] = numc(p.high);
-        t[2 + i][4] = numc(p.low);
-        t[2 + i][5] = numc(p.close);
-        t[2 + i][6] = numc(p.volume);
+    std::size_t first = 0, last = 0;
+    if (!chartdays(command, &first, &last)) {
+        a.error = "QueryOnStockForChart: no trading day of the demo in the range asked";
+        return a;
     }
-    answer a;
     a.kind = "Company Sheet";
-    a.title = "Prices of " + d.companies[c].name;
-    a.ok = a.sheet = writesheet(base, t);
+    a.title = "Prices of " + d.companies[cos.front()].name;
+    a.ok = a.sheet = writechartsheet(base, cos, first, last);
     if (!a.ok) a.error = "The result could not be written";
     return a;
 }

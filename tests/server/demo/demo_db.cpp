@@ -86,15 +86,29 @@ const char* const kCommittees[] = {"Audit Committee", "Nomination and Remunerati
                                    "Stakeholders Relationship Committee"};
 const char* const kAgencies[] = {"Demo Ratings", "Demo Credit Analysis"};
 const char* const kGrades[] = {"AAA", "AA+", "AA", "AA-", "A+", "A", "BBB+"};
-// Product, unit: a product of each industry, then raw materials.
-const char* const kProducts[][2] = {{"Steel Billets", "Tonnes"},       {"Electricity", "Million kWh"},
-                                    {"Cotton Yarn", "Tonnes"},         {"Tablets", "Million Nos"},
-                                    {"Portland Cement", "Tonnes"},     {"Software Services", "Rs. Crore"},
-                                    {"Banking Services", "Rs. Crore"}, {"Passenger Cars", "Nos"},
-                                    {"Packaged Foods", "Tonnes"},      {"Caustic Soda", "Tonnes"}};
-const char* const kRaws[][2] = {{"Iron Ore", "Tonnes"}, {"Coal", "Tonnes"},      {"Raw Cotton", "Tonnes"},
-                                {"Bulk Drugs", "Kg"},   {"Limestone", "Tonnes"}, {"Steel Sheets", "Tonnes"},
-                                {"Wheat", "Tonnes"},    {"Salt", "Tonnes"}};
+// Product, unit, alias: a product of each industry, then raw materials.
+const char* const kProducts[][3] = {
+    {"Steel Billets", "Tonnes", "Billets"}, {"Electricity", "Million kWh", "Power"},
+    {"Cotton Yarn", "Tonnes", "Yarn"},      {"Tablets", "Million Nos", ""},
+    {"Portland Cement", "Tonnes", "OPC"},   {"Software Services", "Rs. Crore", ""},
+    {"Banking Services", "Rs. Crore", ""},  {"Passenger Cars", "Nos", "Cars"},
+    {"Packaged Foods", "Tonnes", ""},       {"Caustic Soda", "Tonnes", "Sodium Hydroxide"}};
+const char* const kRaws[][3] = {{"Iron Ore", "Tonnes", "Haematite"},
+                                {"Coal", "Tonnes", ""},
+                                {"Raw Cotton", "Tonnes", "Kapas"},
+                                {"Bulk Drugs", "Kg", ""},
+                                {"Limestone", "Tonnes", ""},
+                                {"Steel Sheets", "Tonnes", ""},
+                                {"Wheat", "Tonnes", ""},
+                                {"Salt", "Tonnes", ""}};
+
+// The classification code of the k-th (from 1) item of class (1 products,
+// 2 raw materials): two digits each, padded with zeros to 20 digits.
+std::string productlevel(int kind, int k) {
+    char b[48];  // room for any two numbers
+    std::snprintf(b, sizeof b, "%02d%02d0000000000000000", kind, k);
+    return b;
+}
 
 }  // namespace
 
@@ -330,8 +344,11 @@ void makeprices(db& b, rng& g) {
 }
 
 void makeothers(db& b, rng& g) {
-    for (int i = 0; i < 10; ++i) b.products.push_back({1001 + i, kProducts[i][0], kProducts[i][1], false});
-    for (int i = 0; i < 8; ++i) b.products.push_back({2001 + i, kRaws[i][0], kRaws[i][1], true});
+    for (int i = 0; i < 10; ++i)
+        b.products.push_back(
+            {1001 + i, kProducts[i][0], kProducts[i][1], false, productlevel(1, i + 1), kProducts[i][2]});
+    for (int i = 0; i < 8; ++i)
+        b.products.push_back({2001 + i, kRaws[i][0], kRaws[i][1], true, productlevel(2, i + 1), kRaws[i][2]});
     static const int rawof[10] = {0, 1, 2, 3, 4, -1, -1, 5, 6, 7};
     for (const company& c : b.companies) {
         b.plants.push_back({c.code, c.industry, c.district, r2(g.range(1e4, 5e5))});

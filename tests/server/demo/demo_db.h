@@ -58,6 +58,11 @@ struct product {
     int code;
     std::string name, unit;
     bool raw;  // a raw material
+    // Its code in the products/services classification, ten levels of two
+    // digits: "01kk" the k-th product, "02kk" the k-th raw material, padded
+    // with zeros to 20 digits.
+    std::string level;
+    std::string alias;  // another name it is known by ("" for none)
 };
 
 struct plant {

@@ -64,12 +64,14 @@ bool writetext(const std::string& path, const std::string& text) {
 // The report tree (Financials with Balance Sheet of class I in two formats,
 // Key Ratios of class A, the Favourites and User reports folders), the
 // report list with the shades of the balance sheet, the shade master, the
-// company types, the maker's "Steel Set", the Sensex, two companies.
+// company types, the maker's "Steel Set", the Sensex, two companies; the
+// balance sheet of company 123 and the indicators of the report.
 int write_viewer(const std::string& out) {
-    const std::string m = out + "/masters/masters", g = out + "/files/genrep";
+    const std::string m = out + "/masters/masters", g = out + "/files/genrep", e = out + "/files/genee";
     std::error_code ec;
     std::filesystem::create_directories(m, ec);
     std::filesystem::create_directories(g, ec);
+    std::filesystem::create_directories(e, ec);
     if (ec) return -1;
     const std::pair<std::string, std::string> files[] = {
         {m + "/reptree.dt",
@@ -105,6 +107,8 @@ int write_viewer(const std::string& out) {
          "Assets'\n"
          "setst R0C1r1c1 1520.75\nsetst R1C0r1c1 'Total Liabilities'\nsetst R1C1r1c1 930.10\n"
          "setst R2C0r1c1 'Net Worth'\nsetst R2C1r1c1 590.65\n"},
+        // Its indicators, which "Report Data Descriptions" lists.
+        {e + "/default", "ST:1\nTL:|Total Assets|101|Total Liabilities|102|Net Worth|103\n"},
     };
     for (const auto& [path, text] : files)
         if (!writetext(path, text)) return -1;

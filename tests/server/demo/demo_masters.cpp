@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "server/demo/demo_db.h"
 #include "expr/cfenc.h"
@@ -62,6 +63,14 @@ std::string master(const std::string& name, const std::vector<std::string>& cols
          "\n!!specline " + spec + "\n";
     for (const std::string& r : rows) s += "!!dataline |" + r + "\n";
     return s;
+}
+
+// The product (or raw material) of the demo named name; the first one when
+// none is.
+const demodb::product& productnamed(const demodb::db& d, const std::string& name) {
+    for (const auto& p : d.products)
+        if (p.name == name) return p;
+    return d.products.front();
 }
 
 // ---- field lists and expression files ----------------------------------------
@@ -393,16 +402,19 @@ std::vector<dtfile> datamasters() {
                      rows_t r;
                      for (const auto& t : templates())
                          r.push_back(code(t.levels, 16) + "|" + t.title + "|" + t.kind + "|" + t.file + "|" +
-                                     t.type + "|||" + t.chttype + "|" + (t.file[0] ? t.file : ""));
-                     return master("zanttmpl",
-                                   {"template_code string l20", "template_description string l80",
-                                    "template_name string l20", "template_filename string l60",
-                                    "template_type string l40", "template_ind_filename string l60",
-                                    "template_helpcode string l20", "template_chttype string l20",
-                                    "template_unique_name string l60"},
-                                   "*zanttmk1 template_code|#zanttmk2 template_name template_code|"
-                                   "#zanttmk3 template_unique_name",
-                                   r);
+                                     t.type + "|||" + t.chttype + "|" + (t.file[0] ? t.file : "") + "|0|0");
+                     // The first index orders the rows; the others keep
+                     // their order in index columns of their own.
+                     return master(
+                         "zanttmpl",
+                         {"template_code string l20", "template_description string l80",
+                          "template_name string l20", "template_filename string l60",
+                          "template_type string l40", "template_ind_filename string l60",
+                          "template_helpcode string l20", "template_chttype string l20",
+                          "template_unique_name string l60", "pos_by_name si", "pos_by_unique si"},
+                         "*zanttmk1 template_code|#zanttmk2 ^pos_by_name template_name template_code|"
+                         "#zanttmk3 ^pos_by_unique template_unique_name",
+                         r);
                  }});
     v.push_back({"hpmst.dt", [] {
                      return master(
@@ -528,25 +540,30 @@ std::vector<dtfile> datamasters() {
                          {"indm_industry_gp_code string l20", "indm_date si", "indm_info_type string l4"},
                          "*indmk1 indm_industry_gp_code indm_info_type indm_date", r);
                  }});
+    // The products/services classification: the two classes, then each
+    // product and raw material one level below its class, coded as
+    // demodb::product::level; the names the dialogs show are
+    // "product_name_mst" in the order of "mrprkey".
+    v.push_back({"mrprcod.dt", [&d] {
+                     rows_t r;
+                     r.push_back(code({1}, 20) + "|Products");
+                     r.push_back(code({2}, 20) + "|Raw Materials");
+                     for (const auto& p : d.products) r.push_back(p.level + "|" + p.name);
+                     std::sort(r.begin(), r.end());
+                     return master("mrprcod", {"product_code string l24", "product_name_mst string l80"},
+                                   "*mrprkey product_code", r);
+                 }});
+    // The aliases of each classification code, keyed by code then alias:
+    // its own name (which the tree leaves out) and its other name.
     v.push_back({"prdally.dt", [&d] {
                      rows_t r;
-                     for (const auto& p : d.products) r.push_back(std::to_string(p.code) + "|" + p.name);
-                     return master("prdally", {"prdally_product_code string l20", "product_alias string l80"},
-                                   "*prdalk2 product_alias", r);
+                     for (const auto& p : d.products) {
+                         r.push_back(p.level + "|" + p.name);
+                         if (!p.alias.empty()) r.push_back(p.level + "|" + p.alias);
+                     }
+                     return master("prdally", {"prdally_product_code string l24", "product_alias string l80"},
+                                   "*prdalk2 prdally_product_code product_alias", r);
                  }});
-    v.push_back(
-        {"mrprcod.dt", [&d] {
-             rows_t r;
-             r.push_back(code({1}, 10) + "|Products|Products");
-             r.push_back(code({2}, 10) + "|Raw Materials|Raw Materials");
-             int kp = 0, kr = 0;
-             for (const auto& p : d.products)
-                 r.push_back(code({p.raw ? 2 : 1, p.raw ? ++kr : ++kp}, 10) + "|" + p.name + "|" + p.name);
-             return master(
-                 "mrprcod",
-                 {"product_code string l20", "product_name string l80", "product_description string l80"},
-                 "*mrprkey product_code", r);
-         }});
     v.push_back({"nicmast.dt", [&d] {
                      rows_t r;
                      for (const auto& i : d.industries)
@@ -557,33 +574,76 @@ std::vector<dtfile> datamasters() {
                                     "nic_prod_code si", "nic_linked_to_pcode si"},
                                    "*nickey nicmast_product_gp_code", r);
                  }});
-    auto prodnames = [&d](const char* file, const char* table, const char* ndx, bool raw) {
-        return dtfile{file, [&d, table, ndx, raw] {
+    // The names the name pages search (upper case, as the search boxes
+    // type them; aliases too) and the classification codes of each name.
+    auto prodnames = [&d](bool raw) {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const auto& p : d.products)
+            if (p.raw == raw)
+                for (const std::string& n : {p.name, p.alias})
+                    if (!n.empty()) out.emplace_back(upper(n), p.level);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto namemaster = [prodnames](const char* file, const char* table, const char* ndx, const char* col,
+                                  bool raw) {
+        return dtfile{file, [prodnames, table, ndx, col, raw] {
                           rows_t r;
-                          for (const auto& p : d.products)
-                              if (p.raw == raw) r.push_back(p.name + "|" + std::to_string(p.code));
-                          return master(table, {"product_name_mst string l80", "product_code_mst si"},
-                                        std::string("*") + ndx + " product_name_mst", r);
+                          for (const auto& [n, c] : prodnames(raw)) r.push_back(n);
+                          return master(table, {std::string(col) + " string l80"},
+                                        std::string("*") + ndx + " " + col, r);
                       }};
     };
-    v.push_back(prodnames("mrprodnm.dt", "mrprodnm", "mrprnmk1", false));
-    v.push_back(prodnames("mrrawnm.dt", "mrrawnm", "mrrawnmk1", true));
-    v.push_back(prodnames("mrprnmcd.dt", "mrprnmcd", "mrprnmcdk1", false));
-    v.push_back(prodnames("mrrawnmcd.dt", "mrrawnmcd", "mrrawnmcdk1", true));
+    auto codemaster = [prodnames](const char* file, const char* table, const char* ndx, const char* namecol,
+                                  const char* codecol, bool raw) {
+        return dtfile{file, [prodnames, table, ndx, namecol, codecol, raw] {
+                          rows_t r;
+                          for (const auto& [n, c] : prodnames(raw)) r.push_back(n + "|" + c);
+                          return master(
+                              table,
+                              {std::string(namecol) + " string l80", std::string(codecol) + " string l24"},
+                              std::string("*") + ndx + " " + namecol + " " + codecol, r);
+                      }};
+    };
+    v.push_back(namemaster("mrprodnm.dt", "mrprodnm", "mprdkey", "products_mst", false));
+    v.push_back(namemaster("mrrawnm.dt", "mrrawnm", "mrawkey", "rawmat_name_mst", true));
+    v.push_back(
+        codemaster("mrprnmcd.dt", "mrprnmcd", "mrprnmk1", "mrpr_product_name", "mrpr_product_code", false));
+    v.push_back(
+        codemaster("mrrawnmcd.dt", "mrrawnmcd", "mrrawnmk1", "mrraw_mater_name", "mrraw_product_code", true));
+    // The unit of each quantity of each classification code, keyed by the
+    // quantity's field code, then the code: capacity, production, sales
+    // and stocks of a product, the quantity consumed of a raw material.
     v.push_back({"mrprunit.dt", [&d] {
                      rows_t r;
-                     for (const auto& p : d.products)
-                         for (const char* f : {"Capacity", "Production", "Sales"})
-                             r.push_back(std::to_string(p.code) + "|" + f + "|" + p.unit);
+                     for (const auto& p : d.products) {
+                         const std::vector<const char*> fields =
+                             p.raw ? std::vector<const char*>{"RQTY"}
+                                   : std::vector<const char*>{"CAP", "PROD", "SALES", "OPSTK", "CLSTK"};
+                         for (const char* f : fields) r.push_back(p.level + "|" + f + "|" + p.unit);
+                     }
+                     // The energy quantities of the energy sources (mrenp.dt).
+                     for (const char* n : {"Electricity", "Coal"})
+                         for (const char* f : {"EQTY", "TEQTY"})
+                             r.push_back(productnamed(d, n).level + "|" + f + "|" + productnamed(d, n).unit);
                      return master("mrprunit",
-                                   {"mrprunit_product_code string l20", "mrprunit_prod_field string l40",
+                                   {"mrprunit_product_code string l24", "mrprunit_prod_field string l40",
                                     "prod_unit_name string l40"},
-                                   "*mrpruk1 mrprunit_product_code mrprunit_prod_field", r);
+                                   "*mrpruk1 mrprunit_prod_field mrprunit_product_code prod_unit_name", r);
                  }});
-    v.push_back({"mrenp.dt", [] {
-                     return master("mrenp", {"energy_code_mst string l20", "energy_name string l60"},
-                                   "*mrenpk2 energy_code_mst",
-                                   {"01|Electricity", "02|Coal", "03|Furnace Oil", "04|Natural Gas"});
+    // The sources of energy each product consumes, keyed by the energy's
+    // classification code, then the product's: electricity (a product of
+    // the classification) for every product, coal (a raw material) for
+    // the heavy industries'. The dialogs name an energy by its code's
+    // name in mrprcod.dt.
+    v.push_back({"mrenp.dt", [&d] {
+                     rows_t r;
+                     for (const auto& p : d.products)
+                         if (!p.raw) r.push_back(productnamed(d, "Electricity").level + "|" + p.level);
+                     for (const char* n : {"Steel Billets", "Electricity", "Portland Cement", "Caustic Soda"})
+                         r.push_back(productnamed(d, "Coal").level + "|" + productnamed(d, n).level);
+                     return master("mrenp", {"energy_code_mst string l24", "product_code_mst string l24"},
+                                   "*mrenpk2 energy_code_mst product_code_mst", r);
                  }});
     v.push_back({"mgtkaslm.dt", [] {
                      return master("mgtkaslm", {"mgtkas_lead_manager string l80"},
@@ -634,49 +694,26 @@ std::vector<dtfile> datamasters() {
 
 // The query output types: one grid output for every navigator entry.
 std::string qoutput() {
-    static const char* const items[] = {"Select Company by Name",
-                                        "Select Companies in Pre-defined Sets",
-                                        "Execute Zant / User Batches",
-                                        "Address",
-                                        "Year of Incorporation",
-                                        "Identity Indicators",
-                                        "Ownership Classification",
-                                        "Equity Ownership",
-                                        "Equity Holding of Promoters & Major Investors",
-                                        "Name of Director / Manager",
-                                        "Designation of Director / Manager",
-                                        "Committee Name & Designation",
-                                        "Bankers, Auditors & Registrars",
-                                        "Subsidiaries",
-                                        "Board Meetings",
-                                        "Related Party Transactions",
-                                        "Annual Financial Statements",
-                                        "Annual Financial Statements - Ind AS",
-                                        "Interim Financial Statements",
-                                        "Financial Statements - Combined",
-                                        "Industry-wise Exposure of Banks",
-                                        "RBI Approval of ECB",
-                                        "Credit Ratings",
-                                        "Schedule of Investments",
-                                        "Aggregate Annual Financial Statements",
-                                        "Aggregate Interim Financial Statements",
-                                        "Stock Prices & Ratios",
-                                        "Bulk & Block Deals",
-                                        "Dividend Declarations",
-                                        "Index Constituents",
-                                        "Changes in Capital",
-                                        "Location of Plants",
-                                        "Main Product / Services Group",
-                                        "Products & Raw Materials",
-                                        "Structured Search on Products & Raw Materials Groups",
-                                        "Business Segments",
-                                        "Energy Consumption",
-                                        "Product-wise Energy Consumption",
-                                        "Capital Expenditure Projects",
-                                        "Mergers & Acquisitions",
-                                        "Additions & Updations",
-                                        "Select Indices by Name",
-                                        "Index Numbers"};
+    static const char* const items[] = {
+        "Select Company by Name", "Select Companies in Pre-defined Sets", "Execute Zant / User Batches",
+        "Address", "Year of Incorporation", "Identity Indicators", "Ownership Classification",
+        "Equity Ownership", "Equity Holding of Promoters & Major Investors", "Name of Director / Manager",
+        "Designation of Director / Manager", "Committee Name & Designation", "Bankers, Auditors & Registrars",
+        "Subsidiaries", "Board Meetings", "Related Party Transactions", "Annual Financial Statements",
+        "Annual Financial Statements - Ind AS", "Interim Financial Statements",
+        "Financial Statements - Combined", "Industry-wise Exposure of Banks", "RBI Approval of ECB",
+        "Credit Ratings", "Schedule of Investments", "Aggregate Annual Financial Statements",
+        "Aggregate Interim Financial Statements", "Stock Prices & Ratios", "Bulk & Block Deals",
+        "Dividend Declarations", "Index Constituents", "Changes in Capital", "Location of Plants",
+        "Main Product / Services Group", "Products & Raw Materials",
+        // The product query's own names: its title (the name pages) and
+        // the structured pages' descriptions of either mode.
+        "Name of Products / Raw Materials Produced / Traded",
+        "Structured Search on Products & Raw Materials, nonclub",
+        "Structured Search on Products & Raw Materials, club",
+        "Structured Search on Products & Raw Materials Groups", "Business Segments", "Energy Consumption",
+        "Product-wise Energy Consumption", "Capital Expenditure Projects", "Mergers & Acquisitions",
+        "Additions & Updations", "Select Indices by Name", "Index Numbers"};
     rows_t r;
     // An output sheet of companies (of indices for the index queries), the
     // type the query pages enable their send buttons for.

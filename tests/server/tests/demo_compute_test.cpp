@@ -164,11 +164,27 @@ TEST_F(DemoAnswers, OneQueryOfEachSubsystemGivesTheDatabasesCells) {
                  EXPECT_EQ(g[2 + i][2], num2(std::round(sales * 100) / 100));
              }
          }},
-        {"stock chart: daily prices of company 123", "QueryOnStockForChart -cocode{123}", "Company Sheet",
+        {"stock chart: daily prices of company 123 in blocks the chart reads",
+         "QueryOnStockForChart -cocode{|123} -ficexprlist{close|BSE|||UC} -outyear{20250101 - 20251231}",
+         "Company Sheet",
          [](const grid& g) {
-             ASSERT_EQ(g.size(), 2 + db().days.size());
-             EXPECT_EQ(g.back()[5], num2(db().prices[22].back().close));
-             EXPECT_EQ(g[2][1], std::to_string(db().days.front()));
+             std::vector<std::size_t> in;
+             for (std::size_t i = 0; i < db().days.size(); ++i)
+                 if (db().days[i] >= 20250101) in.push_back(i);
+             ASSERT_FALSE(in.empty());
+             // Eight fixed rows, then the block's identity and its days.
+             ASSERT_EQ(g.size(), 9 + in.size());
+             EXPECT_EQ(g[1][4], "123.00");
+             EXPECT_EQ(g[6][4], "close");
+             EXPECT_EQ(g[6][8], "volume");
+             EXPECT_EQ(g[8][3], "STK|123");
+             EXPECT_EQ(g[9][1], "DT START");
+             EXPECT_EQ(g.back()[1], "DT END");
+             EXPECT_EQ(g[9][0], num2(db().days[in.front()]));
+             EXPECT_EQ(g.back()[0], num2(db().days.back()));
+             EXPECT_EQ(g[9][4], num2(db().prices[22][in.front()].close));
+             EXPECT_EQ(g.back()[4], num2(db().prices[22].back().close));
+             EXPECT_EQ(g.back()[8], num2(db().prices[22].back().volume));
          }},
     };
     for (const tcase& c : cases) {
@@ -567,5 +583,73 @@ TEST_F(DemoAnswers, ClearSheetEmptiesTheStoredSheet) {
         const auto c = ask(bad);
         EXPECT_EQ(c.status, "NOTOK");
         EXPECT_NE(c.errormsg.find("ClearSheet"), std::string::npos) << c.errormsg;
+    }
+}
+
+// The technical chart uploads its price query ("techchart") and reads the
+// zip it gets back at once: a sheet pair of one block per company, each
+// company's columns marked by its code and the indicator's name. A request
+// the demo cannot answer gets an error reply with the reason.
+TEST_F(DemoAnswers, TheTechnicalChartsUploadGetsItsPriceBlocks) {
+    const auto chart = [this](const std::string& command) {
+        return post({{"kall", "worker", ""},
+                     {"loginid", "demo", ""},
+                     {"uid", "D1", ""},
+                     {"work", "ug", ""},
+                     {"ext", "zip", ""},
+                     {"type", "techchart", ""},
+                     {"filename", "DATA0\n" + command + "\nDATA2\n", "tecchart.cmd"},
+                     {"guide", "", ""}});
+    };
+    const auto r = chart(
+        "QueryOnStockForChart -l{x} -ol{x} -ot{COMPANY} -source{NONE} -cocode{|123|124} "
+        "-ficexprlist{close|BSE|||UC@volume|BSE|||UC} -chexpr{} -ncos{1} -freq{D} -refyear{L} "
+        "-outyear{20251201 - 20260105} -exchange{BSE} ");
+    ASSERT_EQ(r.content_type, "application/zip") << r.body;
+    const auto members = sttest::zip_members(r.body);
+    ASSERT_EQ(members.size(), 2u);
+    const std::string name = members[0].first.substr(0, members[0].first.size() - 2);
+    EXPECT_EQ(members[0].first, name + ".f");
+    EXPECT_EQ(members[1].first, name + ".v");
+    got.write(name + ".f", members[0].second);
+    got.write(name + ".v", members[1].second);
+    const grid g = load(got, name);
+    std::vector<std::size_t> in;
+    for (std::size_t i = 0; i < db().days.size(); ++i)
+        if (db().days[i] >= 20251201) in.push_back(i);
+    ASSERT_EQ(g.size(), 8 + 2 * (in.size() + 1));
+    // Company 123 (index 22) in columns 4 to 8, company 124 in 9 to 13.
+    const struct { std::size_t co, col, identity; } blocks[] = {{22, 4, 8}, {23, 9, 9 + in.size()}};
+    for (const auto& b : blocks) {
+        SCOPED_TRACE(b.col);
+        const std::string code = std::to_string(db().companies[b.co].code);
+        EXPECT_EQ(g[1][b.col], code + ".00");
+        EXPECT_EQ(g[6][b.col], "close");
+        EXPECT_EQ(g[b.identity][3], "STK|" + code);
+        EXPECT_EQ(g[b.identity][b.col], db().companies[b.co].name);
+        EXPECT_EQ(g[b.identity + 1][1], "DT START");
+        EXPECT_EQ(g[b.identity + in.size()][1], "DT END");
+        for (std::size_t k = 0; k < in.size(); ++k) {
+            EXPECT_EQ(g[b.identity + 1 + k][0], num2(db().days[in[k]]));
+            EXPECT_EQ(g[b.identity + 1 + k][b.col], num2(db().prices[b.co][in[k]].close));
+            EXPECT_EQ(g[b.identity + 1 + k][b.col + 4], num2(db().prices[b.co][in[k]].volume));
+        }
+    }
+    const struct {
+        const char* what;
+        const char* command;
+        const char* reason;
+    } refused[] = {
+        {"no company", "QueryOnStockForChart -cocode{} -outyear{20250101 - 20251231}",
+         "no company of the demo"},
+        {"no day in the range", "QueryOnStockForChart -cocode{|123} -outyear{20300101 - 20301231}",
+         "no trading day"},
+        {"not a chart query", "QueryOnBasicInformation -cocodes{123}", "does not answer"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        const auto e = chart(c.command);
+        EXPECT_NE(e.content_type.find("error"), std::string::npos) << e.content_type;
+        EXPECT_NE(e.body.find(c.reason), std::string::npos) << e.body;
     }
 }

@@ -253,7 +253,16 @@ TEST_F(DemoSession, EveryTemplateOfTheTemplateMasterIsServedAndReads) {
     for (int rc = m.first(byname); rc == 0; rc = m.next(byname))
         rows.push_back({m.getstr(ccode), m.getstr(cname), m.getstr(cfile), m.getstr(cdesc), m.getstr(ctype),
                         m.getstr(cunique)});
+    // The chart dialog starts at the first "cht" row: the index keeps the
+    // rows in name order (an index column of its own), not the codes'.
+    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LE(rows[i - 1].name, rows[i].name) << rows[i].code;
+    ASSERT_EQ(m.findge(byname, "cht", ""), 0);
+    EXPECT_STREQ(m.getstr(cname), "cht");
     m.closendx(byname);
+    ASSERT_GE(m.openndx(byunique), 0);
+    ASSERT_EQ(m.findge(byunique, "pricevol"), 0);
+    EXPECT_STREQ(m.getstr(cunique), "pricevol");
+    m.closendx(byunique);
     int charts = 0, reports = 0;
     for (const row& r : rows) {
         SCOPED_TRACE(r.code + " " + r.desc);

@@ -231,6 +231,13 @@ bool parse_reply(reader& in, rule* r, std::string* why) {
                 r->reply.code = static_cast<int>(v);
             else
                 r->reply.command = static_cast<UINT>(v);
+        } else if (w == "tofile") {
+            // A print dialog's Print to File with the file's name.
+            if (!in.quoted(&arg)) return *why = "missing quoted path after tofile", false;
+            r->reply.print_to_file = true;
+            r->reply.paths.assign(1, arg);
+            r->reply_text += " tofile " + quote(arg);
+            continue;
         } else if (w == "path" || w == "folder") {
             if (!in.quoted(&arg)) return *why = "missing quoted text after " + w, false;
             if (w == "path")
@@ -251,6 +258,8 @@ bool parse_reply(reader& in, rule* r, std::string* why) {
     if (!in.at_end()) return *why = "unexpected text", false;
     if ((!r->types.empty() || r->press) && r->kind != mx::modal_kind::dialog)
         return *why = "type and press drive dialogs only", false;
+    if (r->reply.print_to_file && r->kind != mx::modal_kind::print_dialog)
+        return *why = "tofile answers print dialogs only", false;
     return true;
 }
 

@@ -190,21 +190,25 @@ bool any_window_text(const std::string& part, bool top_only) {
 }
 
 // A visible descendant with the id (children first, then their children).
-HWND child_with_id(HWND parent, int id, int depth = 0) {
+// With button, only a button of the class "Button" (a click's target where
+// a static of another page shares the id).
+HWND child_with_id(HWND parent, int id, int depth = 0, bool button = false) {
     mx::window_record* r = mx::table_get(parent);
     if (!r || depth > 8) return nullptr;
     for (HWND c : r->children)
-        if (mx::window_record* k = mx::table_get(c); k && k->id == id && k->widget && k->widget->isVisible())
+        if (mx::window_record* k = mx::table_get(c);
+            k && k->id == id && k->widget && k->widget->isVisible() &&
+            (!button || strcasecmp(k->wndclass.c_str(), "Button") == 0))
             return c;
     for (HWND c : r->children)
-        if (HWND found = child_with_id(c, id, depth + 1)) return found;
+        if (HWND found = child_with_id(c, id, depth + 1, button)) return found;
     return nullptr;
 }
 
 // The control ID of the topmost dialog that has one: a modal window first,
 // then the visible dialogs (the last made first), then any visible window
 // holding such a control (a dialog inside a view). caption narrows it.
-HWND find_control(int id, const std::string& caption) {
+HWND find_control(int id, const std::string& caption, bool button = false) {
     std::vector<HWND> order;
     if (QWidget* modal = QApplication::activeModalWidget()) {
         for (HWND h : mx::table_all())
@@ -218,6 +222,9 @@ HWND find_control(int id, const std::string& caption) {
         mx::window_record* r = mx::table_get(h);
         if (!r || !r->widget || !r->widget->isVisible() || r->destroying) continue;
         if (!caption.empty() && !contains(r->text, caption)) continue;
+        // A click goes to a button of the id where the window has one.
+        if (button)
+            if (HWND c = child_with_id(h, id, 0, true)) return c;
         if (HWND c = child_with_id(h, id)) return c;
     }
     return nullptr;
@@ -424,7 +431,7 @@ std::string do_action(const step& s, std::string* detail) {
             if (!w) return "no focus";
             return send_keys(w, args[1]);
         }
-        HWND c = find_control(static_cast<int>(n), caption);
+        HWND c = find_control(static_cast<int>(n), caption, v == "click");
         if (!c) return "no visible control " + args[0];
         if (v == "type") {
             ::SetWindowTextA(c, args[1].c_str());

@@ -121,6 +121,18 @@ void combo_text_from_selection(HWND w) {
     }
 }
 
+// After an insert into a combo with no selection: still none, and an
+// editable combo's box keeps the text it had (Qt selects the first item of
+// an empty combo, and dropping that selection empties the box).
+void keep_no_selection(const list_ops& o, const QString& edit_text) {
+    if (!o.combo) return;
+    o.combo->setCurrentIndex(-1);
+    if (o.combo->isEditable() && o.combo->lineEdit() && o.combo->lineEdit()->text() != edit_text) {
+        QSignalBlocker b(o.combo->lineEdit());
+        o.combo->lineEdit()->setText(edit_text);
+    }
+}
+
 // Messages both controls share, as CB_ codes.
 LRESULT list_common(HWND w, UINT cb, WPARAM wp, LPARAM lp, bool* handled) {
     list_ops o = ops_of(w);
@@ -128,6 +140,9 @@ LRESULT list_common(HWND w, UINT cb, WPARAM wp, LPARAM lp, bool* handled) {
     program_change guard;
     int n = o.count();
     int i = static_cast<int>(wp);
+    // What an editable combo's box shows: adding a string leaves it as it is.
+    const QString edit_text =
+        o.combo && o.combo->isEditable() && o.combo->lineEdit() ? o.combo->lineEdit()->text() : QString();
     switch (cb) {
     case CB_ADDSTRING: {
         std::string b = lp ? reinterpret_cast<const char*>(lp) : "";
@@ -137,7 +152,7 @@ LRESULT list_common(HWND w, UINT cb, WPARAM wp, LPARAM lp, bool* handled) {
         int cur = o.current();
         o.insert(at, b);
         // A combo has no selection until the program or the user makes one.
-        if (o.combo && cur < 0) o.combo->setCurrentIndex(-1);
+        if (cur < 0) keep_no_selection(o, edit_text);
         return at;
     }
     case CB_INSERTSTRING: {
@@ -145,7 +160,7 @@ LRESULT list_common(HWND w, UINT cb, WPARAM wp, LPARAM lp, bool* handled) {
         int at = i < 0 ? n : i;
         int cur = o.current();
         o.insert(at, lp ? reinterpret_cast<const char*>(lp) : "");
-        if (o.combo && cur < 0) o.combo->setCurrentIndex(-1);
+        if (cur < 0) keep_no_selection(o, edit_text);
         return at;
     }
     case CB_DELETESTRING:

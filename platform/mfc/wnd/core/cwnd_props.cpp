@@ -510,7 +510,18 @@ HWND GetActiveWindow() { return mx::table_from_widget(QApplication::activeWindow
 HWND SetFocus(HWND w) {
     HWND old = GetFocus();
     if (QWidget* q = widget_of(w)) {
-        if (q->isWindow()) q->activateWindow();
+        // As the system does, the focus activates the window it lies in:
+        // given inside an inactive window (after a progress or message
+        // window that was the active one went away) it would be lost. A
+        // hidden or disabled window, or one under a modal window or a
+        // popup, is not activated.
+        QWidget* top = q->window();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (q->isWindow())
+            q->activateWindow();
+        else if (top != QApplication::activeWindow() && top->isVisible() && q->isEnabled() &&
+                 (!modal || modal == top) && !QApplication::activePopupWidget())
+            top->activateWindow();
         q->setFocus(Qt::OtherFocusReason);
     }
     return old;

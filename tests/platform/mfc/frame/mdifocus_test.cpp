@@ -151,4 +151,90 @@ TEST_F(MdiFocus, TheActiveChildAgainKeepsTheFocus) {
     EXPECT_EQ(::GetFocus(), a->edit.m_hWnd);
 }
 
+// A window of its own (a progress or message window) shown over the main
+// window takes the activation and, hidden or destroyed, gives it to
+// nobody: the main frame takes it back, as the system gives it back to the
+// owner, with the focus where it was. A disabled main frame is left alone.
+TEST_F(MdiFocus, TheMainWindowTakesTheActivationBack) {
+    struct row {
+        const char* name;
+        bool destroy;   // else the window hides
+        bool disabled;  // the main window is disabled while the window goes
+    } rows[] = {
+        {"destroyed", true, false},
+        {"hidden", false, false},
+        {"destroyed, the main window disabled", true, true},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        frame->MDIActivate(ca);
+        a->edit.SetFocus();
+        mxtest::pump();
+        ASSERT_EQ(::GetFocus(), a->edit.m_hWnd);
+        CWnd other;
+        ASSERT_TRUE(
+            other.CreateEx(0, nullptr, "other", WS_POPUP | WS_CAPTION, CRect(50, 50, 250, 150), nullptr, 0));
+        other.ShowWindow(SW_SHOW);
+        ::SetFocus(other.m_hWnd);
+        mxtest::pump();
+        ASSERT_EQ(::GetActiveWindow(), other.m_hWnd);
+        if (r.disabled) frame->EnableWindow(FALSE);
+        if (r.destroy)
+            other.DestroyWindow();
+        else
+            other.ShowWindow(SW_HIDE);
+        mxtest::pump();
+        EXPECT_EQ(::GetActiveWindow(), r.disabled ? nullptr : frame->m_hWnd);
+        EXPECT_EQ(::GetFocus(), r.disabled ? nullptr : a->edit.m_hWnd);
+        frame->EnableWindow(TRUE);
+        if (other.m_hWnd) other.DestroyWindow();
+        mxtest::pump();
+    }
+}
+
+// With no window active (the main window was disabled while the one that
+// had the activation went), the focus the program gives to a view
+// activates the main window again, as the system's does, so it is not
+// lost; in a main window still disabled it is given nowhere.
+TEST_F(MdiFocus, AFocusGivenInAnInactiveMainWindowActivatesIt) {
+    struct row {
+        const char* name;
+        std::function<void(MdiFocus&)> act;
+        bool disabled;  // the main window stays disabled
+    } rows[] = {
+        {"the view's SetFocus", [](MdiFocus& t) { t.a->SetFocus(); }, false},
+        {"MDIActivate", [](MdiFocus& t) { t.frame->MDIActivate(t.ca); }, false},
+        {"the view's SetFocus, the main window disabled", [](MdiFocus& t) { t.a->SetFocus(); }, true},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        startonb();
+        CWnd other;
+        ASSERT_TRUE(
+            other.CreateEx(0, nullptr, "other", WS_POPUP | WS_CAPTION, CRect(50, 50, 250, 150), nullptr, 0));
+        other.ShowWindow(SW_SHOW);
+        ::SetFocus(other.m_hWnd);
+        mxtest::pump();
+        ASSERT_EQ(::GetActiveWindow(), other.m_hWnd);
+        frame->EnableWindow(FALSE);
+        other.DestroyWindow();
+        mxtest::pump();
+        ASSERT_EQ(::GetActiveWindow(), nullptr);
+        if (!r.disabled) frame->EnableWindow(TRUE);
+        g_focused.clear();
+        r.act(*this);
+        mxtest::pump();
+        if (r.disabled) {
+            EXPECT_EQ(::GetActiveWindow(), nullptr);
+            EXPECT_EQ(::GetFocus(), nullptr);
+            frame->EnableWindow(TRUE);
+            continue;
+        }
+        EXPECT_EQ(::GetActiveWindow(), frame->m_hWnd);
+        EXPECT_EQ(frame->MDIGetActive(), ca);
+        EXPECT_EQ(::GetFocus(), a->m_hWnd);
+        EXPECT_EQ(g_focused.empty() ? nullptr : g_focused.front(), a->m_hWnd);
+    }
+}
+
 }  // namespace

@@ -1,0 +1,224 @@
+// The drive's words for the report viewer, the chart plotter and the
+// query pages' trees (test builds only, with MX_TEST_HOOKS), registered
+// by a static object:
+//   pick ID "TEXT" ["CAPTION"]      a mouse click on the item labelled
+//                                   TEXT (exactly, else the first that
+//                                   holds it) of tree or tab control ID in
+//                                   a visible window whose caption holds
+//                                   CAPTION: pressed and released on its
+//                                   label, as a user clicks it
+//   pickicon ID "TEXT" ["CAPTION"]  the same on a tree item's image (the
+//                                   trees whose images are check marks)
+//   report                          every visible report viewer: the
+//                                   report last shown (file~shade of the
+//                                   entity's code and name) and its grid's
+//                                   size and texts
+//   picture "PATH"                  the main window with its windows saved
+//                                   as a PNG file
+//   where ID ["CAPTION"]            the control's place in its parent
+//                                   ("X,Y WxH")
+// and the condition
+//   report "FILE" ["TEXT"]          a visible viewer shows report FILE,
+//                                   its grid holding TEXT when given.
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "mfc/wnd/afxcmn.h"
+#include "mfc/wnd/afxwin.h"
+#include "mfc/wnd/qtbridge.h"
+#include "mfc/wnd/tabctrl.h"
+#include "mfc/wnd/treectrl.h"
+#include "support/blackbox.h"
+#include "support/blackbox_drive.h"
+#include "viewer/qvdlg.h"
+
+namespace {
+
+bool number(const std::string& w, long* v) {
+    char* end = nullptr;
+    *v = std::strtol(w.c_str(), &end, 0);
+    return !w.empty() && end && *end == '\0';
+}
+
+// Control id of a visible window whose caption holds caption; null when
+// none has one.
+CWnd* control(int id, const std::string& caption) {
+    for (HWND h : mx::table_all()) {
+        mx::window_record* r = mx::table_get(h);
+        if (!r || !r->widget || !r->widget->isVisible() || r->text.find(caption) == std::string::npos)
+            continue;
+        CWnd* window = CWnd::FromHandle(h);
+        CWnd* c = window ? window->GetDlgItem(id) : nullptr;
+        if (c && c->m_hWnd && c->IsWindowVisible()) return c;
+    }
+    return nullptr;
+}
+
+// A left click at x, y of the control's own coordinates, as the mouse
+// gives it: pressed, then released.
+std::string clickat(CWnd* c, int x, int y) {
+    mx::window_record* r = mx::table_get(c->m_hWnd);
+    if (!r || !r->widget) return "the control has no widget";
+    QWidget* w = r->widget;
+    const QPointF local(x, y), global = w->mapToGlobal(local);
+    QMouseEvent down(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &up);
+    return "";
+}
+
+// The tree's item labelled text (exactly, else the first holding it), in
+// the tree's order.
+HTREEITEM treeitem(CTreeCtrl* tree, const std::string& text) {
+    HTREEITEM holding = nullptr;
+    std::vector<HTREEITEM> todo;
+    for (HTREEITEM i = tree->GetRootItem(); i; i = tree->GetNextSiblingItem(i)) todo.push_back(i);
+    // Depth first, in order: a stack of the siblings still to see.
+    std::vector<HTREEITEM> stack(todo.rbegin(), todo.rend());
+    while (!stack.empty()) {
+        HTREEITEM i = stack.back();
+        stack.pop_back();
+        const std::string label = tree->GetItemText(i).GetString();
+        if (label == text) return i;
+        if (!holding && label.find(text) != std::string::npos) holding = i;
+        std::vector<HTREEITEM> kids;
+        for (HTREEITEM k = tree->GetChildItem(i); k; k = tree->GetNextSiblingItem(k)) kids.push_back(k);
+        stack.insert(stack.end(), kids.rbegin(), kids.rend());
+    }
+    return holding;
+}
+
+std::string pickwith(const std::vector<std::string>& args, std::string* detail, bool icon) {
+    long id = 0;
+    if (args.size() < 2 || args.size() > 3 || !number(args[0], &id))
+        return "pick needs a control id and a text";
+    CWnd* c = control(static_cast<int>(id), args.size() > 2 ? args[2] : "");
+    if (!c) return "no visible control " + args[0];
+    if (auto* tree = dynamic_cast<CTreeCtrl*>(c)) {
+        HTREEITEM item = treeitem(tree, args[1]);
+        if (!item) return "no item " + mxtest::black_box_quote(args[1]);
+        tree->EnsureVisible(item);
+        RECT label{};
+        if (!tree->GetItemRect(item, &label, TRUE)) return "the item shows nowhere";
+        // The image stands left of the label.
+        const int x = icon ? label.left - 8 : (label.left + label.right) / 2;
+        *detail = mxtest::black_box_quote(tree->GetItemText(item).GetString());
+        return clickat(c, x, (label.top + label.bottom) / 2);
+    }
+    if (icon) return "pickicon clicks tree items only";
+    if (auto* tab = dynamic_cast<CTabCtrl*>(c)) {
+        for (int i = 0; i < tab->GetItemCount(); ++i) {
+            char text[200] = "";
+            TCITEMA item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = text;
+            item.cchTextMax = sizeof text;
+            if (!tab->GetItem(i, &item) || std::string(text).find(args[1]) == std::string::npos) continue;
+            RECT r{};
+            if (!tab->GetItemRect(i, &r)) return "the tab shows nowhere";
+            *detail = mxtest::black_box_quote(text);
+            return clickat(c, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        }
+        return "no tab " + mxtest::black_box_quote(args[1]);
+    }
+    return "control " + args[0] + " is no tree or tab";
+}
+
+std::string pick(const std::vector<std::string>& args, std::string* detail) {
+    return pickwith(args, detail, false);
+}
+std::string pickicon(const std::vector<std::string>& args, std::string* detail) {
+    return pickwith(args, detail, true);
+}
+
+// The visible report viewers.
+std::vector<cqvdlg*> viewers() {
+    std::vector<cqvdlg*> out;
+    for (HWND h : mx::table_all())
+        if (auto* q = dynamic_cast<cqvdlg*>(CWnd::FromHandlePermanent(h));
+            q && q->m_hWnd && q->IsWindowVisible())
+            out.push_back(q);
+    return out;
+}
+
+// The grid's texts, row by row ("|" between cells, "; " between rows).
+std::string gridtexts(CGXGridCore& g) {
+    std::string out;
+    for (ROWCOL r = 0; r <= g.GetRowCount() && r < 40; ++r) {
+        if (r) out += "; ";
+        for (ROWCOL c = 0; c <= g.GetColCount() && c < 20; ++c) {
+            if (c) out += "|";
+            out += g.GetValueRowCol(r, c).GetString();
+        }
+    }
+    return out;
+}
+
+std::string report(const std::vector<std::string>& args, std::string* detail) {
+    if (!args.empty()) return "report takes nothing";
+    std::string out;
+    for (cqvdlg* q : viewers()) {
+        if (!out.empty()) out += " | ";
+        out += mxtest::black_box_quote(std::string(q->last.file) + "~" + q->last.shade) + " of " +
+               mxtest::black_box_quote(std::string(q->last.entitycode) + " " + q->last.entityname);
+        if (q->grid.m_hWnd)
+            out += " " + std::to_string(q->grid.GetRowCount()) + "x" + std::to_string(q->grid.GetColCount()) +
+                   " " + mxtest::black_box_quote(gridtexts(q->grid));
+    }
+    if (out.empty()) return "no visible report viewer";
+    *detail = out;
+    return "";
+}
+
+bool showing(const std::vector<std::string>& args) {
+    if (args.empty() || args.size() > 2) return false;
+    for (cqvdlg* q : viewers()) {
+        if (args[0] != q->last.file || !q->grid.m_hWnd || q->grid.GetRowCount() < 1) continue;
+        if (args.size() < 2 || gridtexts(q->grid).find(args[1]) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// where ID ["CAPTION"]: the control's place in its parent, "X,Y WxH".
+std::string where(const std::vector<std::string>& args, std::string* detail) {
+    long id = 0;
+    if (args.empty() || args.size() > 2 || !number(args[0], &id)) return "where needs a control id";
+    CWnd* c = control(static_cast<int>(id), args.size() > 1 ? args[1] : "");
+    if (!c) return "no visible control " + args[0];
+    RECT r{};
+    c->GetWindowRect(&r);
+    if (CWnd* parent = c->GetParent()) parent->ScreenToClient(&r);
+    *detail = std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) +
+              "x" + std::to_string(r.bottom - r.top);
+    return "";
+}
+
+std::string picture(const std::vector<std::string>& args, std::string* detail) {
+    if (args.size() != 1 || args[0].empty()) return "picture needs a path";
+    mxtest::black_box_set_picture(args[0]);
+    mxtest::black_box_snapshot_now();
+    // Later snapshots go where the run asked for them.
+    const char* usual = std::getenv("MX_TEST_PICTURE");
+    mxtest::black_box_set_picture(usual ? usual : "");
+    *detail = mxtest::black_box_quote(args[0]);
+    return "";
+}
+
+struct registrar {
+    registrar() {
+        mxtest::drive_add_verb("pick", &pick);
+        mxtest::drive_add_verb("pickicon", &pickicon);
+        mxtest::drive_add_verb("report", &report);
+        mxtest::drive_add_verb("picture", &picture);
+        mxtest::drive_add_verb("where", &where);
+        mxtest::drive_add_condition("report", &showing);
+    }
+} const kregistrar;
+
+}  // namespace
