@@ -20,10 +20,6 @@
 // and the condition
 //   report "FILE" ["TEXT"]          a visible viewer shows report FILE,
 //                                   its grid holding TEXT when given.
-#include <QApplication>
-#include <QMouseEvent>
-#include <QWidget>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -62,15 +58,7 @@ CWnd* control(int id, const std::string& caption) {
 // A left click at x, y of the control's own coordinates, as the mouse
 // gives it: pressed, then released.
 std::string clickat(CWnd* c, int x, int y) {
-    mx::window_record* r = mx::table_get(c->m_hWnd);
-    if (!r || !r->widget) return "the control has no widget";
-    QWidget* w = r->widget;
-    const QPointF local(x, y), global = w->mapToGlobal(local);
-    QMouseEvent down(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &up);
-    return "";
+    return mxtest::drive_click_at(c->m_hWnd, x, y) ? "" : "the control has no widget";
 }
 
 // The tree's item labelled text (exactly, else the first holding it), in

@@ -53,6 +53,8 @@
 #include <string>
 #include <vector>
 
+#include "win32/types.h"
+
 namespace mxtest {
 
 // A verb's outcome: "" when it did its work, else why not; detail (may be
@@ -65,6 +67,9 @@ void drive_add_verb(const std::string& word, drive_verb fn);
 void drive_add_condition(const std::string& word, drive_condition fn);
 // Steps to run next (a verb that stands for several), each as words.
 void drive_insert(const std::vector<std::vector<std::string>>& steps);
+// A left click at x, y of the window's own coordinates, as the mouse gives
+// it: pressed, then released. False when the window has no widget.
+bool drive_click_at(HWND w, int x, int y);
 
 // Reads MX_TEST_DRIVE: false when it is not set, or the script cannot be
 // read or parsed (the reason goes to standard error). Needs the black box

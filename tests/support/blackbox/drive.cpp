@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -618,6 +619,18 @@ bool drive_from_env() {
         std::fprintf(stderr, "black-box drive: %s\n", error.c_str());
         return false;
     }
+    return true;
+}
+
+bool drive_click_at(HWND w, int x, int y) {
+    mx::window_record* r = mx::table_get(w);
+    if (!r || !r->widget) return false;
+    QWidget* widget = r->widget;
+    const QPointF local(x, y), global = widget->mapToGlobal(local);
+    QMouseEvent down(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &up);
     return true;
 }
 
