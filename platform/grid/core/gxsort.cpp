@@ -244,6 +244,23 @@ std::uint64_t key_image(double d) {
     return (u >> 63) ? ~u : u | (std::uint64_t{1} << 63);
 }
 
+// One stable counting pass of a byte-wise radix sort: the n records go
+// from *from to *to in the order of their byte (byte_of), counted in c,
+// and the two swap. A byte every record shares moves nothing.
+template <class Record, class ByteOf>
+void radix_pass(Record*& from, Record*& to, std::size_t n, const std::array<std::uint32_t, 256>& c,
+                ByteOf byte_of) {
+    if (c[byte_of(from[0])] == n) return;
+    std::array<std::size_t, 256> at;
+    std::size_t sum = 0;
+    for (std::size_t v = 0; v < 256; ++v) {
+        at[v] = sum;
+        sum += c[v];
+    }
+    for (std::size_t j = 0; j < n; ++j) to[at[byte_of(from[j])]++] = from[j];
+    std::swap(from, to);
+}
+
 // The keys' images packed into one word when the bytes that differ
 // between lines fit: a key whose lines all share its upper and lower bytes
 // orders as its middle bytes do, so the middle bytes of each key, the
@@ -286,18 +303,8 @@ bool sort_packed(const std::vector<key_column>& keys, std::vector<ROWCOL>& order
     }
     record* from = recs.get();
     record* to = spare.get();
-    for (unsigned b = 0; b < total; ++b) {
-        const std::array<std::uint32_t, 256>& c = counts[b];
-        if (c[(from[0].k >> (8 * b)) & 0xFF] == n) continue;  // a byte every line shares
-        std::array<std::size_t, 256> at;
-        std::size_t sum = 0;
-        for (std::size_t v = 0; v < 256; ++v) {
-            at[v] = sum;
-            sum += c[v];
-        }
-        for (std::size_t j = 0; j < n; ++j) to[at[(from[j].k >> (8 * b)) & 0xFF]++] = from[j];
-        std::swap(from, to);
-    }
+    for (unsigned b = 0; b < total; ++b)
+        radix_pass(from, to, n, counts[b], [b](const record& r) { return (r.k >> (8 * b)) & 0xFF; });
     for (std::size_t j = 0; j < n; ++j) order[j] = from[j].line;
     return true;
 }
@@ -360,20 +367,9 @@ void sort_records(const std::vector<key_column>& keys, std::vector<ROWCOL>& orde
     record* from = recs.get();
     record* to = spare.get();
     for (std::size_t i = N; i-- > 0;)
-        for (std::size_t b = 0; b < 8; ++b) {
-            const std::array<std::uint32_t, 256>& c = counts[i * 8 + b];
-            // A byte every line shares moves nothing.
-            const std::uint64_t first = (from[0].k[i] >> (8 * b)) & 0xFF;
-            if (c[first] == n) continue;
-            std::array<std::size_t, 256> at;
-            std::size_t sum = 0;
-            for (std::size_t v = 0; v < 256; ++v) {
-                at[v] = sum;
-                sum += c[v];
-            }
-            for (std::size_t j = 0; j < n; ++j) to[at[(from[j].k[i] >> (8 * b)) & 0xFF]++] = from[j];
-            std::swap(from, to);
-        }
+        for (std::size_t b = 0; b < 8; ++b)
+            radix_pass(from, to, n, counts[i * 8 + b],
+                       [i, b](const record& r) { return (r.k[i] >> (8 * b)) & 0xFF; });
     for (std::size_t j = 0; j < n; ++j) order[j] = from[j].line;
 }
 
