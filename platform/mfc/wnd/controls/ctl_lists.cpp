@@ -121,6 +121,12 @@ void combo_text_from_selection(HWND w) {
     }
 }
 
+// What an editable combo's box shows ("" for other controls): adding a
+// string leaves it as it is.
+QString box_text(const list_ops& o) {
+    return o.combo && o.combo->isEditable() && o.combo->lineEdit() ? o.combo->lineEdit()->text() : QString();
+}
+
 // After an insert into a combo with no selection: still none, and an
 // editable combo's box keeps the text it had (Qt selects the first item of
 // an empty combo, and dropping that selection empties the box).
@@ -140,9 +146,6 @@ LRESULT list_common(HWND w, UINT cb, WPARAM wp, LPARAM lp, bool* handled) {
     program_change guard;
     int n = o.count();
     int i = static_cast<int>(wp);
-    // What an editable combo's box shows: adding a string leaves it as it is.
-    const QString edit_text =
-        o.combo && o.combo->isEditable() && o.combo->lineEdit() ? o.combo->lineEdit()->text() : QString();
     switch (cb) {
     case CB_ADDSTRING: {
         std::string b = lp ? reinterpret_cast<const char*>(lp) : "";
@@ -150,6 +153,7 @@ LRESULT list_common(HWND w, UINT cb, WPARAM wp, LPARAM lp, bool* handled) {
         if (sorted(w))
             for (at = 0; at < n && compare_nocase(o.bytes(at), b) <= 0; ++at) {}
         int cur = o.current();
+        const QString edit_text = box_text(o);
         o.insert(at, b);
         // A combo has no selection until the program or the user makes one.
         if (cur < 0) keep_no_selection(o, edit_text);
@@ -159,6 +163,7 @@ LRESULT list_common(HWND w, UINT cb, WPARAM wp, LPARAM lp, bool* handled) {
         if (i < -1 || i > n) return CB_ERR;
         int at = i < 0 ? n : i;
         int cur = o.current();
+        const QString edit_text = box_text(o);
         o.insert(at, lp ? reinterpret_cast<const char*>(lp) : "");
         if (cur < 0) keep_no_selection(o, edit_text);
         return at;
