@@ -13,7 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace e2e {
 
@@ -142,10 +145,42 @@ bool ClientRun::run() {
         script.replace(at, 12, transcript);
     spill(drive, script);
 
+    // The child's environment, folder and arguments are made here: the
+    // stand-in's threads run while this process forks, and a child that
+    // allocated (setenv, a string) before its exec could wait for ever on
+    // a lock one of them held at the fork.
+    const std::string home = folder_ + "/home";
+    const std::string debug = "/d" + startlog;
+    const std::vector<std::pair<std::string, std::string>> set = {
+        {"QT_QPA_PLATFORM", "offscreen"},
+        {"XDG_CONFIG_HOME", folder_ + "/xdg/config"},
+        {"XDG_CACHE_HOME", folder_ + "/xdg/cache"},
+        {"XDG_RUNTIME_DIR", folder_ + "/xdg/runtime"},
+        {"MEROVANIX_SECRET_STORE", "file"},
+        {"MX_TEST_RESPONDER", responder},
+        {"MX_TEST_TRANSCRIPT", transcript},
+        {"MX_TEST_DRIVE", drive},
+        {"MX_TEST_PICTURE", folder_ + "/mainwindow.png"},
+    };
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry(*e);
+        const std::string_view name = entry.substr(0, entry.find('='));
+        bool replaced = false;
+        for (const auto& [n, v] : set) replaced = replaced || name == n;
+        if (!replaced) env.emplace_back(entry);
+    }
+    for (const auto& [n, v] : set) env.push_back(n + "=" + v);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char* const argv[] = {const_cast<char*>(MX_CLIENT_PROGRAM), const_cast<char*>(debug.c_str()), nullptr};
+
     const clock::time_point t0 = clock::now();
     const pid_t pid = ::fork();
     if (pid < 0) return why_ = "fork failed", false;
     if (pid == 0) {
+        // Only calls that take no lock until the exec.
         const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd >= 0) {
             ::dup2(fd, 1);
@@ -154,18 +189,8 @@ bool ClientRun::run() {
         }
         const int null = ::open("/dev/null", O_RDONLY);
         if (null >= 0) ::dup2(null, 0);
-        if (::chdir((folder_ + "/home").c_str()) != 0) ::_exit(126);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::setenv("XDG_CONFIG_HOME", (folder_ + "/xdg/config").c_str(), 1);
-        ::setenv("XDG_CACHE_HOME", (folder_ + "/xdg/cache").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (folder_ + "/xdg/runtime").c_str(), 1);
-        ::setenv("MEROVANIX_SECRET_STORE", "file", 1);
-        ::setenv("MX_TEST_RESPONDER", responder.c_str(), 1);
-        ::setenv("MX_TEST_TRANSCRIPT", transcript.c_str(), 1);
-        ::setenv("MX_TEST_DRIVE", drive.c_str(), 1);
-        ::setenv("MX_TEST_PICTURE", (folder_ + "/mainwindow.png").c_str(), 1);
-        const std::string debug = "/d" + startlog;
-        ::execl(MX_CLIENT_PROGRAM, MX_CLIENT_PROGRAM, debug.c_str(), static_cast<char*>(nullptr));
+        if (::chdir(home.c_str()) != 0) ::_exit(126);
+        ::execve(MX_CLIENT_PROGRAM, argv, envp.data());
         ::_exit(127);
     }
     int wstatus = 0;

@@ -176,7 +176,10 @@ TEST_F(Roads, SheetCommandsReachTheServerAsTwoLines) {
         }
         EXPECT_TRUE(found) << all;
     }
-    // The demo server took each line as a command of its own and did it.
+    // The demo server took each line as a command of its own and did it
+    // (those the program's exit came before answered now, whatever their
+    // delay).
+    run_->server()->brain().set_compute(true, 0);
     run_->server()->brain().advance();
     std::string refused;
     for (const auto& rec : run_->server()->brain().queue())

@@ -308,7 +308,9 @@ TEST_F(ViewerRoads, ExpressionIsDefinedUsedExportedDeletedAndImported) {
     // The delete took the expression's display row out of the grid; the
     // import brought the expression back, not the row.
     EXPECT_EQ(detail(*run_, "count 1331"), "0 rows");
-    // The demo server carried out every expression command.
+    // The demo server carried out every expression command: those the
+    // program's exit came before are answered now, whatever their delay.
+    run_->server()->brain().set_compute(true, 0);
     run_->server()->brain().advance();
     std::string refused;
     for (const auto& rec : run_->server()->brain().queue())

@@ -126,15 +126,16 @@ struct program {
     explicit program(std::vector<std::string> args) {
         int i[2], o[2], e[2];
         if (pipe(i) || pipe(o) || pipe(e)) return;
+        // Made before the fork: the child allocates nothing before its exec.
+        std::vector<char*> argv{const_cast<char*>("mx-standin")};
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
         pid = fork();
         if (pid == 0) {
             dup2(i[0], 0);
             dup2(o[1], 1);
             dup2(e[1], 2);
             for (int fd : {i[0], i[1], o[0], o[1], e[0], e[1]}) close(fd);
-            std::vector<char*> argv{const_cast<char*>("mx-standin")};
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
             execv(MX_STANDIN_PROGRAM, argv.data());
             _exit(127);
         }
