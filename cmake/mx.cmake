@@ -2,7 +2,7 @@
 #
 # mx_library(<target> [DEPS <targets...>] [SYSTEM_DEPS <targets...>] [WHOLE]
 #            [NO_UNITY <files...>])
-#   A static library made of every .cpp file of the calling folder and of its
+#   A static library (a shared one with MX_SHARED_LIBS) made of every .cpp file of the calling folder and of its
 #   family subfolders (any subfolder without a CMakeLists.txt of its own, at
 #   any depth). Public headers sit in the folder itself and are included by
 #   folder ("textutil/strings.h"), so the parent of the folder is the public
@@ -42,7 +42,8 @@
 #   as MX_RCGEN and builds it first.
 #
 # In a sanitizer build the test programs' own sources are compiled without
-# the sanitizers' instrumentation (mx_test_sources): the code under test, in
+# the sanitizers' instrumentation and without debug information
+# (mx_test_sources): the code under test, in
 # the libraries, keeps it, and the programs still link the runtimes, so every
 # fault in a library is reported as before. Instrumenting the tests' bodies
 # (thousands of assertion expansions) cost over a third of each test file's
@@ -93,6 +94,9 @@ function(_mx_family_sources out dir)
 endfunction()
 
 function(mx_whole_archive target)
+  if(MX_SHARED_LIBS)
+    return()  # a shared object is loaded whole
+  endif()
   # Link options travel to every program that links the target, also
   # through other static libraries; the group is kept whole, so several
   # such archives each get their own pair of switches.
@@ -128,7 +132,8 @@ function(mx_library target)
     target_link_libraries(${target} INTERFACE ${ARG_DEPS} ${ARG_SYSTEM_DEPS})
     return()
   endif()
-  add_library(${target} STATIC ${_srcs})
+  # STATIC, or SHARED with MX_SHARED_LIBS (BUILD_SHARED_LIBS).
+  add_library(${target} ${_srcs})
   mx_unity(${target} NO_UNITY ${ARG_NO_UNITY})
   target_include_directories(${target} PUBLIC ${_parent})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} ${ARG_SYSTEM_DEPS})
@@ -139,7 +144,10 @@ endfunction()
 
 function(mx_test_sources target)
   if(MX_SANITIZE)
-    target_compile_options(${target} PRIVATE -fno-sanitize=all)
+    # Nor with line tables: a test's failure names its file and line
+    # itself, and a sanitizer's report names the test's functions; the
+    # tables cost a quarter of each test file's compile.
+    target_compile_options(${target} PRIVATE -fno-sanitize=all -g0)
   endif()
   if(MX_PCH)
     # One code model for every test program, whether or not it links Qt

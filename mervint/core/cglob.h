@@ -432,7 +432,9 @@ private:
 };
 
 // The one global state (core/appobjects.cpp).
-extern cglob glob;
+// Its linker name is not "glob": that is the C library's glob(3), which a
+// library calling it, or a program's symbol lookup, could take for this.
+extern cglob glob __asm__("mx_glob");
 
 // Another name of cglob::readtextfile.
 inline int freadall(std::FILE* f, CString& text) noexcept { return cglob::readtextfile(f, text); }

@@ -501,6 +501,7 @@ private:
     BOOL m_windows7 = FALSE;
     int m_keytip_state = 0;    // 0 off, 1 choosing a category, 2 an element, 3 a menu's item
     bool m_user_pick = false;  // see user_pick
+    bool m_loading = false;    // LoadFromResource lays the bar out once, at its end
     // SetActiveCategory for the user's pick.
     BOOL pick_category(CMFCRibbonCategory* category, BOOL force_restore = FALSE);
     CString m_keytip_typed;

@@ -233,7 +233,7 @@ CFrameWnd* CMFCRibbonBar::target_frame() const {
 void CMFCRibbonBar::tree_changed() { RecalcLayout(); }
 
 void CMFCRibbonBar::RecalcLayout() {
-    if (m_hWnd) mx::ribbon_layout(this);
+    if (m_hWnd && !m_loading) mx::ribbon_layout(this);
 }
 
 namespace {
@@ -323,6 +323,9 @@ BOOL CMFCRibbonBar::LoadFromResource(UINT id, LPCSTR, HINSTANCE) {
     const mx::ribbon_res* r = mx::find_ribbon(static_cast<int>(id));
     if (!r) return FALSE;
     clear();
+    // Each category, panel and element added would lay the whole bar out
+    // again: the bar is laid out once, when all of them are in.
+    m_loading = true;
     CMFCRibbonCategory* cat = nullptr;
     CMFCRibbonPanel* panel = nullptr;
     std::size_t i = 0;
@@ -379,6 +382,7 @@ BOOL CMFCRibbonBar::LoadFromResource(UINT id, LPCSTR, HINSTANCE) {
             m_pActiveCategory = c;
             break;
         }
+    m_loading = false;
     RecalcLayout();
     return TRUE;
 }
