@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <strings.h>
 #include <sys/socket.h>
@@ -23,6 +24,13 @@ constexpr int kMaxRequestsPerConnection = 20;
 constexpr auto kConnectionLimit = std::chrono::seconds(30);  // bounds every loop in time
 constexpr std::size_t kMaxHead = 64 * 1024;
 constexpr int kMaxConnections = 64;
+
+// Each write goes out at once: a relayed reply's parts do not wait for the
+// peer's delayed acknowledgement (Nagle's rule, 40 ms a wait).
+void no_delay(int fd) {
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+}
 
 bool send_all(int fd, const char* p, std::size_t n) {
     while (n > 0) {
@@ -220,6 +228,7 @@ void Proxy::accept_loop() {
         if (::poll(&p, 1, 50) <= 0) continue;
         int fd = ::accept4(lfd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) continue;
+        no_delay(fd);
         std::lock_guard<std::mutex> lock(mu_);
         if (static_cast<int>(open_fds_.size()) >= kMaxConnections) {
             ::close(fd);
@@ -380,6 +389,7 @@ void Proxy::serve(int fd) {
             send_all(fd, "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
             return;
         }
+        no_delay(up);
         {
             std::lock_guard<std::mutex> lock(mu_);
             open_fds_.insert(up);

@@ -7,8 +7,14 @@
 
 #include <httplib.h>
 
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "server/certs.h"
 
@@ -44,6 +50,58 @@ void drop_connection(int local_port, int remote_port) {
     }
     ::closedir(d);
 }
+
+// The listeners' workers, started when a connection finds none waiting:
+// most runs talk to one or two of the listeners, and each thread costs its
+// start (in a sanitized test program, its stacks and thread-local blocks)
+// whether it serves or not. A connection never waits for another's: a
+// worker is started for every job no idle worker can take.
+class OnDemandPool : public httplib::TaskQueue {
+public:
+    void enqueue(std::function<void()> fn) override {
+        std::lock_guard<std::mutex> lock(mu_);
+        jobs_.push_back(std::move(fn));
+        if (idle_ >= jobs_.size())
+            cv_.notify_one();
+        else
+            workers_.emplace_back([this] { work(); });
+    }
+    void shutdown() override {
+        {
+            std::lock_guard<std::mutex> lock(mu_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        for (std::thread& t : workers_) t.join();
+        workers_.clear();
+    }
+
+private:
+    void work() {
+        for (;;) {
+            std::function<void()> fn;
+            {
+                std::unique_lock<std::mutex> lock(mu_);
+                while (jobs_.empty() && !stop_) {
+                    ++idle_;
+                    cv_.wait(lock);
+                    --idle_;
+                }
+                if (jobs_.empty()) return;  // stopped, nothing left
+                fn = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            fn();
+        }
+    }
+
+    std::mutex mu_;
+    std::condition_variable cv_;
+    std::deque<std::function<void()>> jobs_;
+    std::vector<std::thread> workers_;
+    std::size_t idle_ = 0;
+    bool stop_ = false;
+};
 
 const char kFavicon[16] = {0, 0, 1, 0, 1, 0, 16, 16, 0, 0, 1, 0, 32, 0, 0, 0};
 
@@ -89,8 +147,12 @@ Server::Server(Options opt, const std::string& demo_password)
             error_ = std::string("cannot set up listener ") + s.name;
             return;
         }
-        l->svr->new_task_queue = [] { return new httplib::ThreadPool(4); };
+        l->svr->new_task_queue = [] { return new OnDemandPool; };
         l->svr->set_keep_alive_timeout(1);
+        // A reply goes out as its header and its body: with Nagle's rule
+        // the body waited for the client's delayed acknowledgement of the
+        // header, 40 ms a request.
+        l->svr->set_tcp_nodelay(true);
         std::string name = s.name;
         l->svr->Get(".*", [this, name](const httplib::Request& req, httplib::Response& res) {
             handle(name, &req, &res, nullptr);

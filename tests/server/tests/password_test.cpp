@@ -88,7 +88,12 @@ TEST(StandinPassword, FileChecks) {
             EXPECT_FALSE(ok) << r.what;
             EXPECT_EQ(pw, "untouched") << r.what;
             EXPECT_NE(error.find(r.reason), std::string::npos) << r.what << ": " << error;
-            EXPECT_EQ(error.find("Pw"), std::string::npos) << r.what << ": the reason shows the password";
+            // The reason names the file; its random folder name may hold
+            // the letters by chance, so the password is looked for in the rest.
+            std::string rest = error;
+            if (const std::size_t at = rest.find(d.path()); at != std::string::npos)
+                rest.erase(at, d.path().size());
+            EXPECT_EQ(rest.find("Pw"), std::string::npos) << r.what << ": the reason shows the password";
         }
     }
     std::string pw, error;
