@@ -29,6 +29,7 @@ struct RunSpec {
     // Changes the run's copy of the demo fixture before the stand-in loads
     // it (more results, queue records); "" or why not.
     std::function<std::string(const std::string& fixture)> prepare{};
+    int demo_delay_ms = 200;  // the demo's time to answer a queued command
 };
 
 struct StepLine {
