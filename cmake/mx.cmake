@@ -31,7 +31,10 @@
 #   program's build folder. A test program's start-up and exit in the
 #   sanitized build cost more than most of its tests, so one process a
 #   group instead of one a test saves most of the suite's time. With
-#   MX_TEST_GROUP 1 every test is a process of its own again.
+#   MX_TEST_GROUP 1 every test is a process of its own again. The test
+#   build's programs load the tree's libraries as shared objects, whose
+#   relocation costs each start a fifth of a second: a hundred tests a
+#   process.
 #
 # mx_gui_test(<target> [DEPS <targets...>] [RCGEN])
 #   One GoogleTest program of every .cpp file of the calling folder for the
@@ -241,7 +244,7 @@ function(mx_client_pch host)
   endforeach()
 endfunction()
 
-set(MX_TEST_GROUP 25 CACHE STRING "Largest number of tests CTest runs in one process of a test program")
+set(MX_TEST_GROUP 100 CACHE STRING "Largest number of tests CTest runs in one process of a test program")
 
 function(mx_test_groups target env)
   set(_list ${CMAKE_CURRENT_BINARY_DIR}/${target}_groups.cmake)

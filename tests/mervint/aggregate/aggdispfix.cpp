@@ -107,8 +107,9 @@ void DispTest::TearDown() {
     }
     dlg = nullptr;
     if (host.GetSafeHwnd()) host.DestroyWindow();
-    for (auto& [key, text] : saved_)
-        if (cwini* item = winifind("Output_sheet", key.c_str())) winisettext(item, text.c_str());
+    // Last set, first restored: a setting set twice gets its first text back.
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+        if (cwini* item = winifind("Output_sheet", it->first.c_str())) winisettext(item, it->second.c_str());
     saved_.clear();
     strncpyz(glob.tmpdir, savedtmp_.c_str());
     strncpyz(glob.usersetsdir, savedsets_.c_str());
