@@ -112,7 +112,7 @@ TEST(Cpart, WritesAndTextsAreCutToTheWindow) {
 }
 
 // Records every hook call; encodes by adding the position's low byte.
-class Recorder : public cab::cende {
+class WrapRecorder : public cab::cende {
 public:
     using cab::cende::cende;
     std::vector<int> encpos, decpos;
@@ -153,7 +153,7 @@ TEST(Cende, PositionsRunThroughBlocksAndReadBack) {
     cab::cmb mem(store.data(), 1200, 0);
     std::vector<char> plain(1200);
     for (int i = 0; i < 1200; ++i) plain[i] = static_cast<char>(i * 7);
-    Recorder w(&mem, 1000);
+    WrapRecorder w(&mem, 1000);
     EXPECT_EQ(w.write(plain.data(), 1200), 1200);
     EXPECT_EQ(w.tell(), 2200);
     ASSERT_EQ(w.encpos.size(), 1200u);
@@ -161,7 +161,7 @@ TEST(Cende, PositionsRunThroughBlocksAndReadBack) {
     EXPECT_NE(std::memcmp(store.data(), plain.data(), 1200), 0);  // really encoded
 
     mem.seek(0, 0);
-    Recorder r(&mem, 1000);
+    WrapRecorder r(&mem, 1000);
     std::vector<char> back(1200);
     EXPECT_EQ(r.read(back.data(), 1200), 1200);
     EXPECT_EQ(r.decpos, w.encpos);
@@ -190,7 +190,7 @@ TEST(Cende, SeekTellOpenCloseTouchOnlyTheLogicalPosition) {
 TEST(Cende, TextGoesThroughTheEncoder) {
     char store[16] = {};
     cab::cmb mem(store, 16, 0);
-    Recorder e(&mem, 0);
+    WrapRecorder e(&mem, 0);
     EXPECT_EQ(e.putline("abc"), 4);
     EXPECT_EQ(e.tell(), 4);
     EXPECT_EQ(store[1], 'b' + 1);

@@ -14,7 +14,7 @@ namespace {
 using apptest::AppTest;
 namespace fs = std::filesystem;
 
-std::string setting(const char* section, const char* key) {
+std::string settingtext(const char* section, const char* key) {
     char buf[2001] = {};
     if (cwini* item = winifind(section, key)) item->totext(buf, sizeof buf, nullptr);
     return buf;
@@ -55,12 +55,12 @@ TEST_F(Settings, UserFileOverMachineValues) {
     ASSERT_EQ(app.loadsettings(1), 0);
     EXPECT_EQ(std::string(glob.settingsini), folder("profile") + "/user_settings.ini");
     // Machine values survive; everything else comes from the user's file.
-    EXPECT_EQ(setting("Connections", "Profile1"), "-type{Direct}-name{machine}");
-    EXPECT_EQ(setting("ZANT_Masters", "Directory"), folder("machine"));
-    EXPECT_EQ(setting("Connections", "Timeout(minutes)"), "10");
-    EXPECT_EQ(setting("Connections", "Ask_Environment"), "0");
-    EXPECT_EQ(setting("On_Merovanix_Start_Up", "Text_Dir"), folder("user") + "/userdocs");
-    EXPECT_EQ(setting("Output_sheet", "Defdateval"), "dd/mm/yyyy");
+    EXPECT_EQ(settingtext("Connections", "Profile1"), "-type{Direct}-name{machine}");
+    EXPECT_EQ(settingtext("ZANT_Masters", "Directory"), folder("machine"));
+    EXPECT_EQ(settingtext("Connections", "Timeout(minutes)"), "10");
+    EXPECT_EQ(settingtext("Connections", "Ask_Environment"), "0");
+    EXPECT_EQ(settingtext("On_Merovanix_Start_Up", "Text_Dir"), folder("user") + "/userdocs");
+    EXPECT_EQ(settingtext("Output_sheet", "Defdateval"), "dd/mm/yyyy");
     const std::string user = mxtest::TempDir::read(glob.settingsini);
     EXPECT_NE(user.find("Ask_Environment=0"), std::string::npos) << user;
     EXPECT_NE(user.find("-name{machine}"), std::string::npos);
@@ -75,12 +75,12 @@ TEST_F(Settings, NoUserFileLeavesDefaults) {
     fs::remove(folder("profile") + "/user_settings.ini");
     winisettext("Output_sheet", "DateFormat", "yyyy-mm-dd");
     ASSERT_EQ(app.loadsettings(1), 0);
-    EXPECT_EQ(setting("Output_sheet", "DateFormat"), "Regional Default") << "defaults stand";
+    EXPECT_EQ(settingtext("Output_sheet", "DateFormat"), "Regional Default") << "defaults stand";
     char local[41] = {};
     GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, local, sizeof local);
-    EXPECT_EQ(setting("Output_sheet", "Defdateval"), local);
-    EXPECT_EQ(setting("Connections", "Profile1"), "-type{Direct}-name{machine}");
-    EXPECT_EQ(setting("Connections", "Ask_Environment"), "1");
+    EXPECT_EQ(settingtext("Output_sheet", "Defdateval"), local);
+    EXPECT_EQ(settingtext("Connections", "Profile1"), "-type{Direct}-name{machine}");
+    EXPECT_EQ(settingtext("Connections", "Ask_Environment"), "1");
     EXPECT_TRUE(fs::exists(glob.settingsini));
 }
 
@@ -100,10 +100,10 @@ TEST_F(Settings, RegionalDate) {
     char local[41] = {};
     GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, local, sizeof local);
     EXPECT_EQ(setregionaldate(), 0);
-    EXPECT_EQ(setting("Output_sheet", "Defdateval"), local);
+    EXPECT_EQ(settingtext("Output_sheet", "Defdateval"), local);
     winisettext("Output_sheet", "DateFormat", "mm/yyyy");
     EXPECT_EQ(setregionaldate(), 0);
-    EXPECT_EQ(setting("Output_sheet", "Defdateval"), "mm/yyyy");
+    EXPECT_EQ(settingtext("Output_sheet", "Defdateval"), "mm/yyyy");
     EXPECT_NE(mxtest::TempDir::read(glob.settingsini).find("Defdateval=mm/yyyy"), std::string::npos);
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 using mx::modal_kind;
 
-const std::string ktail =
+const std::string ksintail =
     " -exprlist{Closing Value|1000|2000|Points} -reffreq{Daily} -outfreq{Daily} -refprox{Exact_Date} "
     "-outprox{Exact_Date} -refyear{T} -outyear{AP} -ot{INDEX}";
 const std::string ksinend = " -exchange{BSE} -currency{INR} -annualise{0}";
@@ -49,9 +49,9 @@ TEST_F(SinRoad, AllIndicesAndIndicesInTheOutputSheet) {
     EXPECT_EQ(inos, "Indices in current OSI");
     EXPECT_FALSE(dlg->GetDlgItem(1823)->IsWindowVisible());
     tickclosing();
-    sends(cqdialog::knew, "QueryOnIndexNumbers -l{o} -ol{x}" + ktail + " -source{NONE}" + ksinend);
+    sends(cqdialog::knew, "QueryOnIndexNumbers -l{o} -ol{x}" + ksintail + " -source{NONE}" + ksinend);
     ASSERT_TRUE(mxtest::click(dlg->m_hWnd, cqdialog::kinos));
-    sends(cqdialog::knew, "QueryOnIndexNumbers -l{a} -ol{x}" + ktail + " -source{INDEX}" + ksinend);
+    sends(cqdialog::knew, "QueryOnIndexNumbers -l{a} -ol{x}" + ksintail + " -source{INDEX}" + ksinend);
 }
 
 TEST_F(SinRoad, ListsDatesAndRefusal) {
@@ -79,7 +79,7 @@ namespace {
 // In the description mode the recalled command is told of indices.
 TEST_F(SinRoad, DescriptionSpeaksOfIndices) {
     qdesc::start();
-    dlg->recallcmd(("QueryOnIndexNumbers -l{o} -ol{x}" + ktail + " -source{NONE}" + ksinend).c_str(), 0);
+    dlg->recallcmd(("QueryOnIndexNumbers -l{o} -ol{x}" + ksintail + " -source{NONE}" + ksinend).c_str(), 0);
     const std::string text(qdesc::text, static_cast<std::size_t>(qdesc::pos));
     qdesc::stop();
     EXPECT_EQ(text.find("companies"), std::string::npos) << text;

@@ -14,10 +14,10 @@ namespace {
 
 using mx::modal_kind;
 
-const char kmsg31[] =
+const char kstkdmsg31[] =
     "To execute this query at least one indicator should be selected.\nPlease select one or more indicators "
     "and execute the query again. [31]";
-const char kmsg14[] =
+const char kstkdmsg14[] =
     "The selected Indicator have exceeded the permissible selection limit.\nPlease scale down it to execute "
     "the query. [14]";
 
@@ -115,7 +115,7 @@ TEST_F(DealsRoad, DealTypeAndExchangeReachTheServersQueue) {
     // Nothing ticked: refused, nothing sent.
     dlg->clearall();
     {
-        mxtest::responder r({{modal_kind::message_box, "", kmsg31, mxtest::answer(IDOK)}});
+        mxtest::responder r({{modal_kind::message_box, "", kstkdmsg31, mxtest::answer(IDOK)}});
         ASSERT_TRUE(mxtest::click(dlg->m_hWnd, cqdialog::knew));
     }
     EXPECT_EQ(queued().size(), 2u);
@@ -206,7 +206,7 @@ TEST_F(DealsManyRows, TwoHundredRowsPassAndOneMoreIsRefused) {
     EXPECT_EQ(dlg->validate("x"), 0);
     macgrid::putcell(grid(), 201, cmacgrid::kcheck, "1");
     {
-        mxtest::responder r({{modal_kind::message_box, "", kmsg14, mxtest::answer(IDOK)}});
+        mxtest::responder r({{modal_kind::message_box, "", kstkdmsg14, mxtest::answer(IDOK)}});
         EXPECT_EQ(dlg->validate("x"), -1);
     }
 }

@@ -74,7 +74,7 @@ protected:
     }
 };
 
-const std::string khead = "QueryOnInvestmentSchedule -l{o} -ol{x} ";
+const std::string kinvhead = "QueryOnInvestmentSchedule -l{o} -ol{x} ";
 const std::string kmiddle =
     " -refyear{L}  -outyear{AP}  -exprlist{} -awstmpl{sheet.rcs|1} -repeatcompinaws{0}";
 const std::string kinvstend = " -exchange{BSE} -currency{INR} -annualise{0}";
@@ -86,14 +86,14 @@ TEST_F(InvRoad, RowsSendTheirCommands) {
     ASSERT_TRUE(t.Expand(item("Equity"), TVE_EXPAND));
     groupqfix::clickicon(t, item("Equity Shares"));
     EXPECT_EQ(namesfix::header(dlg->picker.selected), "Selected Security Type(s): (1)");
-    sends(khead + " -type{0101}" + kmiddle + " -invscos{1234}" + kinvstend);
+    sends(kinvhead + " -type{0101}" + kmiddle + " -invscos{1234}" + kinvstend);
     EXPECT_EQ(marked(t), "Equity Shares");
     EXPECT_EQ(rows(dlg->sellist), strings{"ABC LTD"});
 
     EXPECT_EQ(cvu::cmd(dlg, "clearall"), 0);
     autosearch("*");
     addrow(cinvstdlg::kallrow);
-    sends(khead + " -type{}" + kmiddle + " -invscos{*}" + kinvstend);
+    sends(kinvhead + " -type{}" + kmiddle + " -invscos{*}" + kinvstend);
 }
 
 // Typed text finds the names that begin with it, in name order; "*"
@@ -133,7 +133,7 @@ TEST_F(InvRoad, RecallOfCompanies) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.codes);
-        ASSERT_EQ(dlg->recallcmd((khead + " -invscos{" + c.codes + "}").c_str(), 0), 0);
+        ASSERT_EQ(dlg->recallcmd((kinvhead + " -invscos{" + c.codes + "}").c_str(), 0), 0);
         EXPECT_EQ(rows(dlg->sellist), c.names);
         std::vector<long> data;
         for (int r = 0; r < dlg->sellist.GetItemCount(); ++r)
@@ -160,12 +160,12 @@ TEST_F(InvRoad, RecallOfTypes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.recalled);
-        ASSERT_EQ(dlg->recallcmd((khead + " -type{" + c.recalled + "}").c_str(), 0), 0);
+        ASSERT_EQ(dlg->recallcmd((kinvhead + " -type{" + c.recalled + "}").c_str(), 0), 0);
         EXPECT_EQ(marked(dlg->picker.tree), c.marks);
         EXPECT_EQ(types(), c.codes);
     }
     // A double click on a marked type unmarks it.
-    ASSERT_EQ(dlg->recallcmd((khead + " -type{0101|02}").c_str(), 0), 0);
+    ASSERT_EQ(dlg->recallcmd((kinvhead + " -type{0101|02}").c_str(), 0), 0);
     clistctrl& l = dlg->picker.selected;
     CRect r;
     ASSERT_TRUE(l.GetItemRect(l.findbytext("Debt"), &r, LVIR_LABEL));
@@ -294,13 +294,13 @@ TEST_F(InvRoad, TypeMenuCommands) {
 // change nothing; the companies still go.
 TEST_F(InvRoad, WithoutTypeMaster) {
     dlg->picker.setmanager(nullptr);
-    ASSERT_EQ(dlg->recallcmd((khead + " -type{01*|02} -invscos{1234}").c_str(), 0), 0);
+    ASSERT_EQ(dlg->recallcmd((kinvhead + " -type{01*|02} -invscos{1234}").c_str(), 0), 0);
     EXPECT_EQ(dlg->picker.tree.GetCount(), 0u);
     EXPECT_EQ(types(), "");
     for (UINT id : {32899u, 32991u, 32887u, 32988u, 32966u}) dlg->SendMessage(WM_COMMAND, id, 0);
     EXPECT_EQ(dlg->picker.selected.GetItemCount(), 0);
     EXPECT_EQ(dlg->validate("x"), 0);
-    sends(khead + " -type{}" + kmiddle + " -invscos{1234}" + kinvstend);
+    sends(kinvhead + " -type{}" + kmiddle + " -invscos{1234}" + kinvstend);
 }
 
 // A master of 2100 types in 22 groups, all but the first leaf of each

@@ -14,7 +14,7 @@ namespace {
 
 using mx::modal_kind;
 
-constexpr char krow[] = "Industry-wise Exposure of Banks";
+constexpr char kiwxrow[] = "Industry-wise Exposure of Banks";
 
 std::string command(const char* head, const char* codes, const char* exprs) {
     return std::string("QueryOnBanksIndustrywiseExposure ") + head + " -indcode{" + codes + "} -exprlist{" +
@@ -33,7 +33,7 @@ protected:
         put("masters/masters/indproj.dt", industries);
         putfld("masters/dozivuv/inx.fld", groupqfix::inxlist());
         begin();
-        openrow(krow, 1);
+        openrow(kiwxrow, 1);
     }
     ctreectrl& tree() { return dlg->picker.tree; }
     HTREEITEM item(const char* text) { return tree().finditem(text, 0); }

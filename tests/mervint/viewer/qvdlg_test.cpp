@@ -21,12 +21,12 @@ using mx::modal_kind;
 using qvtest::QvTest;
 using Qv = QvTest;
 
-bool shown(cqvdlg* q, int id) {
+bool dlgshown(cqvdlg* q, int id) {
     CWnd* w = q->GetDlgItem(id);
     return w && (w->GetStyle() & WS_VISIBLE);
 }
 
-CRect rectof(cqvdlg* q, int id) {
+CRect dlgrectof(cqvdlg* q, int id) {
     CRect r;
     q->GetDlgItem(id)->GetWindowRect(&r);
     q->ScreenToClient(&r);
@@ -73,15 +73,15 @@ TEST_F(Qv, LayoutKindsShowTheirPanes) {
         auto* q = dynamic_cast<cqvdlg*>(host->container());
         ASSERT_NE(q, nullptr) << r.line;
         EXPECT_EQ(q->getlayout(), r.kind) << r.line;
-        EXPECT_EQ(shown(q, cqvdlg::ktree), r.tree) << r.line;
-        EXPECT_EQ(shown(q, cqvdlg::krepsearch), r.tree) << r.line;
-        EXPECT_EQ(shown(q, cqvdlg::knext), r.tree) << r.line;
-        EXPECT_EQ(shown(q, cqvdlg::klist), r.list) << r.line;
-        EXPECT_EQ(shown(q, cqvdlg::kcosearch), r.list) << r.line;
-        EXPECT_EQ(shown(q, cqvdlg::kgrid), r.grid) << r.line;
-        EXPECT_EQ(shown(q, cqvdlg::kdesc), r.desc) << r.line;
-        EXPECT_FALSE(shown(q, cqvdlg::kfmtcombo)) << r.line;
-        EXPECT_FALSE(shown(q, cqvdlg::kstrip)) << r.line;
+        EXPECT_EQ(dlgshown(q, cqvdlg::ktree), r.tree) << r.line;
+        EXPECT_EQ(dlgshown(q, cqvdlg::krepsearch), r.tree) << r.line;
+        EXPECT_EQ(dlgshown(q, cqvdlg::knext), r.tree) << r.line;
+        EXPECT_EQ(dlgshown(q, cqvdlg::klist), r.list) << r.line;
+        EXPECT_EQ(dlgshown(q, cqvdlg::kcosearch), r.list) << r.line;
+        EXPECT_EQ(dlgshown(q, cqvdlg::kgrid), r.grid) << r.line;
+        EXPECT_EQ(dlgshown(q, cqvdlg::kdesc), r.desc) << r.line;
+        EXPECT_FALSE(dlgshown(q, cqvdlg::kfmtcombo)) << r.line;
+        EXPECT_FALSE(dlgshown(q, cqvdlg::kstrip)) << r.line;
         // The layout's own delegate, owned by the viewer (none for a kind
         // without panes).
         EXPECT_EQ(q->delegate == &q->neutral, r.kind == 0) << r.line;
@@ -170,32 +170,32 @@ TEST_F(Qv, SplitFollowsTheRatio) {
     CRect c;
     q->GetClientRect(&c);
     ASSERT_EQ(c.Width(), 1000);
-    EXPECT_EQ(rectof(q, cqvdlg::kgrid).left, 301);
-    EXPECT_EQ(rectof(q, cqvdlg::kgrid).Width(), 691);
-    EXPECT_EQ(rectof(q, cqvdlg::ktree).right, 299);
-    EXPECT_EQ(rectof(q, cqvdlg::klist).right, 299);
-    EXPECT_EQ(rectof(q, cqvdlg::knext).right, 299);
-    EXPECT_EQ(rectof(q, cqvdlg::krepsearch).right, rectof(q, cqvdlg::knext).left - 1);
-    EXPECT_EQ(rectof(q, cqvdlg::kgrid).bottom, rectof(q, cqvdlg::klist).bottom);
+    EXPECT_EQ(dlgrectof(q, cqvdlg::kgrid).left, 301);
+    EXPECT_EQ(dlgrectof(q, cqvdlg::kgrid).Width(), 691);
+    EXPECT_EQ(dlgrectof(q, cqvdlg::ktree).right, 299);
+    EXPECT_EQ(dlgrectof(q, cqvdlg::klist).right, 299);
+    EXPECT_EQ(dlgrectof(q, cqvdlg::knext).right, 299);
+    EXPECT_EQ(dlgrectof(q, cqvdlg::krepsearch).right, dlgrectof(q, cqvdlg::knext).left - 1);
+    EXPECT_EQ(dlgrectof(q, cqvdlg::kgrid).bottom, dlgrectof(q, cqvdlg::klist).bottom);
     // The format caption and the strip start right of the tree.
-    EXPECT_EQ(rectof(q, cqvdlg::kfmtcap).left, 303);
-    EXPECT_EQ(rectof(q, cqvdlg::kstrip).left, 303);
-    EXPECT_EQ(rectof(q, cqvdlg::kstrip).right, rectof(q, cqvdlg::kgrid).right);
+    EXPECT_EQ(dlgrectof(q, cqvdlg::kfmtcap).left, 303);
+    EXPECT_EQ(dlgrectof(q, cqvdlg::kstrip).left, 303);
+    EXPECT_EQ(dlgrectof(q, cqvdlg::kstrip).right, dlgrectof(q, cqvdlg::kgrid).right);
     // A resize keeps the share.
     q->MoveWindow(0, 0, 800, 500, TRUE);
     mxtest::pump();
-    EXPECT_EQ(rectof(q, cqvdlg::ktree).right, 239);
-    EXPECT_EQ(rectof(q, cqvdlg::kgrid).left, 241);
+    EXPECT_EQ(dlgrectof(q, cqvdlg::ktree).right, 239);
+    EXPECT_EQ(dlgrectof(q, cqvdlg::kgrid).left, 241);
     // The pane hidden: grid and strip from the tree's left edge, the grid
     // 8 pixels short of the right edge.
     q->panehidden = 1;
     q->MoveWindow(0, 0, 1000, 500, TRUE);
     mxtest::pump();
-    const int left = rectof(q, cqvdlg::ktree).left;
-    EXPECT_EQ(rectof(q, cqvdlg::kgrid).left, left);
-    EXPECT_EQ(rectof(q, cqvdlg::kgrid).right, 992);
-    EXPECT_EQ(rectof(q, cqvdlg::kstrip).left, left);
-    EXPECT_EQ(rectof(q, cqvdlg::kfmtcap).left, left);
+    const int left = dlgrectof(q, cqvdlg::ktree).left;
+    EXPECT_EQ(dlgrectof(q, cqvdlg::kgrid).left, left);
+    EXPECT_EQ(dlgrectof(q, cqvdlg::kgrid).right, 992);
+    EXPECT_EQ(dlgrectof(q, cqvdlg::kstrip).left, left);
+    EXPECT_EQ(dlgrectof(q, cqvdlg::kfmtcap).left, left);
     // The lock overlay is centred where it is smaller than the dialog; in
     // a dialog narrower than the overlay its x stays where the anchors
     // put it.

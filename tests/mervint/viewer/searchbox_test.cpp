@@ -13,18 +13,18 @@ namespace {
 
 using qvtest::QvTest;
 
-std::string text(cqvdlg* q, int id) {
+std::string boxtext(cqvdlg* q, int id) {
     CString s;
     q->GetDlgItemText(id, s);
     return s.GetString();
 }
 
-std::string selectedtitle(cqvdlg* q) {
+std::string boxselectedtitle(cqvdlg* q) {
     HTREEITEM s = q->tree.GetSelectedItem();
     return s ? q->tree.GetItemText(s).GetString() : "";
 }
 
-std::vector<int> selectedrows(cqvdlg* q) {
+std::vector<int> boxselectedrows(cqvdlg* q) {
     std::vector<int> rows;
     for (int r = q->entities.GetNextItem(-1, LVNI_SELECTED); r >= 0;
          r = q->entities.GetNextItem(r, LVNI_SELECTED))
@@ -33,7 +33,7 @@ std::vector<int> selectedrows(cqvdlg* q) {
 }
 
 // The box's background as drawn, right of any text.
-COLORREF background(cqvdlg* q, int id) {
+COLORREF boxbackground(cqvdlg* q, int id) {
     mxtest::pump();
     const mxtest::image im = mxtest::grab(q->GetDlgItem(id)->m_hWnd);
     return im.width > 10 ? im.at(im.width - 6, im.height / 2) : CLR_INVALID;
@@ -76,17 +76,17 @@ TEST_F(SearchBoxes, ClickTypeAndFind) {
                  {cqvdlg::kcosearch, "tata", cqvdlg::kcotimer}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        ASSERT_EQ(text(q, c.id), placeholder(c.id));
+        ASSERT_EQ(boxtext(q, c.id), placeholder(c.id));
         clickinto(box(c.id));
         ASSERT_EQ(::GetFocus(), box(c.id));
-        EXPECT_EQ(text(q, c.id), "") << "the click empties the placeholder";
+        EXPECT_EQ(boxtext(q, c.id), "") << "the click empties the placeholder";
         ASSERT_TRUE(mxtest::keyboard_type(box(c.id), c.typed));
-        EXPECT_EQ(text(q, c.id), c.typed);
+        EXPECT_EQ(boxtext(q, c.id), c.typed);
         ASSERT_TRUE(mxtest::fire_timer(q->m_hWnd, c.timer)) << "typing starts the search";
-        EXPECT_EQ(background(q, c.id), RGB(255, 255, 255)) << "a hit, not the miss colour";
+        EXPECT_EQ(boxbackground(q, c.id), RGB(255, 255, 255)) << "a hit, not the miss colour";
     }
-    EXPECT_EQ(selectedtitle(q), "Key Ratios");
-    EXPECT_EQ(selectedrows(q), std::vector<int>{0});
+    EXPECT_EQ(boxselectedtitle(q), "Key Ratios");
+    EXPECT_EQ(boxselectedrows(q), std::vector<int>{0});
     shot(q->m_hWnd, "viewer_search_typed");
 }
 
@@ -99,23 +99,23 @@ TEST_F(SearchBoxes, LeavingRestoresThePlaceholder) {
         ASSERT_TRUE(mxtest::keyboard_type(box(id), "Ke"));
         clickinto(q->tree.m_hWnd);
         ASSERT_EQ(::GetFocus(), q->tree.m_hWnd);
-        EXPECT_EQ(text(q, id), "Ke") << "a text stays";
+        EXPECT_EQ(boxtext(q, id), "Ke") << "a text stays";
         clickinto(box(id));
-        EXPECT_EQ(text(q, id), "Ke") << "only a placeholder is emptied";
+        EXPECT_EQ(boxtext(q, id), "Ke") << "only a placeholder is emptied";
         for (int i = 0; i < 2; ++i) ASSERT_TRUE(mxtest::keyboard_key(box(id), VK_BACK));
-        EXPECT_EQ(text(q, id), "");
+        EXPECT_EQ(boxtext(q, id), "");
         clickinto(q->tree.m_hWnd);
-        EXPECT_EQ(text(q, id), placeholder(id)) << "left empty";
-        EXPECT_EQ(background(q, id), RGB(255, 255, 255));
+        EXPECT_EQ(boxtext(q, id), placeholder(id)) << "left empty";
+        EXPECT_EQ(boxbackground(q, id), RGB(255, 255, 255));
         q->KillTimer(cqvdlg::kcotimer);
         q->KillTimer(cqvdlg::kreptimer);
         // The program's focus.
         ::SetFocus(box(id));
         mxtest::pump();
-        EXPECT_EQ(text(q, id), "") << "SetFocus";
+        EXPECT_EQ(boxtext(q, id), "") << "SetFocus";
         ::SetFocus(q->tree.m_hWnd);
         mxtest::pump();
-        EXPECT_EQ(text(q, id), placeholder(id)) << "SetFocus elsewhere";
+        EXPECT_EQ(boxtext(q, id), placeholder(id)) << "SetFocus elsewhere";
     }
     // Tab from the report box reaches the next control in the tab order;
     // Shift+Tab comes back and empties the placeholder.
@@ -123,10 +123,10 @@ TEST_F(SearchBoxes, LeavingRestoresThePlaceholder) {
     mxtest::pump();
     ASSERT_TRUE(mxtest::keyboard_key(box(cqvdlg::krepsearch), VK_TAB));
     ASSERT_NE(::GetFocus(), box(cqvdlg::krepsearch));
-    EXPECT_EQ(text(q, cqvdlg::krepsearch), placeholder(cqvdlg::krepsearch)) << "Tab away";
+    EXPECT_EQ(boxtext(q, cqvdlg::krepsearch), placeholder(cqvdlg::krepsearch)) << "Tab away";
     ASSERT_TRUE(mxtest::keyboard_key(::GetFocus(), VK_TAB, MK_SHIFT));
     ASSERT_EQ(::GetFocus(), box(cqvdlg::krepsearch));
-    EXPECT_EQ(text(q, cqvdlg::krepsearch), "") << "Shift+Tab back";
+    EXPECT_EQ(boxtext(q, cqvdlg::krepsearch), "") << "Shift+Tab back";
     shot(q->m_hWnd, "viewer_search_focused");
 }
 

@@ -14,7 +14,7 @@ using tchart::Chart;
 using tchart::ChartValue;
 using tchart::Series;
 
-void fill(Chart& c) {
+void fillparts(Chart& c) {
     const int v = c.axes().addCustom(false);
     const int h = c.axes().addCustom(true);
     tchart::Axis& cv = c.axes().custom(v);
@@ -111,7 +111,7 @@ void fill(Chart& c) {
 
 TEST(ChartStreamParts, EverySettingRoundTrips) {
     Chart source;
-    fill(source);
+    fillparts(source);
     for (bool data : {true, false}) {
         const ChartValue v = source.saveToStream(data);
         Chart copy;
@@ -132,7 +132,7 @@ TEST(ChartStreamParts, EverySettingRoundTrips) {
 
 TEST(ChartStreamParts, StreamsNamingMissingPartsAreRefused) {
     Chart source;
-    fill(source);
+    fillparts(source);
     const std::string good = source.saveToStream(true).bytes;
     struct Cut {
         const char* what;

@@ -24,8 +24,8 @@ namespace {
 
 using tchart::Series;
 
-constexpr UINT kId = 1613;
-const COLORREF kBlue = RGB(0, 0, 255);
+constexpr UINT kToolsId = 1613;
+const COLORREF kToolsBlue = RGB(0, 0, 255);
 const COLORREF kGreen = RGB(0, 160, 0);
 
 using chartprobe::near_colour;
@@ -55,7 +55,7 @@ struct toolhost : CWnd {
 };
 
 BEGIN_EVENTSINK_MAP(toolhost, CWnd)
-    ON_EVENT(toolhost, kId, 1, after_draw, VTS_NONE)
+    ON_EVENT(toolhost, kToolsId, 1, after_draw, VTS_NONE)
 END_EVENTSINK_MAP()
 
 struct ChartTools : ::testing::Test {
@@ -66,7 +66,7 @@ struct ChartTools : ::testing::Test {
         top.chart = &chart;
         ASSERT_TRUE(top.CreateEx(0, nullptr, "tools", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 640, 440),
                                  nullptr, 0));
-        ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &top, kId));
+        ASSERT_TRUE(chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &top, kToolsId));
     }
     void TearDown() override {
         chart.DestroyWindow();
@@ -95,7 +95,7 @@ TEST_F(ChartTools, LinesAreDrawnSelectedAndDeleted) {
     line();
     tchart::Tool& t = model().tools().tool(model().tools().add(3));
     t.asDrawLine().setSeries(0);
-    t.asDrawLine().pen().setColor(kBlue);
+    t.asDrawLine().pen().setColor(kToolsBlue);
     t.asDrawLine().pen().setWidth(3);
     const tchart::Layout& L = model().layout();
     const int x0 = L.plot.left + 40, y0 = L.plot.top + 40, x1 = L.plot.right - 60, y1 = L.plot.bottom - 50;
@@ -106,7 +106,7 @@ TEST_F(ChartTools, LinesAreDrawnSelectedAndDeleted) {
     EXPECT_NEAR(l.x0, L.value(static_cast<int>(tchart::AxisId::bottom), x0), 1e-9);
     EXPECT_NEAR(l.y1, L.value(static_cast<int>(tchart::AxisId::left), y1), 1e-9);
     const mxtest::image img = mxtest::grab(chart.m_hWnd);
-    EXPECT_TRUE(near_colour(img, (x0 + x1) / 2, (y0 + y1) / 2, kBlue));
+    EXPECT_TRUE(near_colour(img, (x0 + x1) / 2, (y0 + y1) / 2, kToolsBlue));
 
     // A click on the line selects it; one beside every line selects none.
     ASSERT_TRUE(mxtest::click_at(chart.m_hWnd, (x0 + x1) / 2, (y0 + y1) / 2 + 2));

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr UINT kChartId = 1431;
+constexpr UINT kWindowChartId = 1431;
 const COLORREF kPanel = RGB(240, 240, 240);
 const COLORREF kRed = RGB(255, 0, 0);
 
@@ -47,7 +47,7 @@ BEGIN_MESSAGE_MAP(sheet, CTCHTChart)
 END_MESSAGE_MAP()
 
 BEGIN_EVENTSINK_MAP(sheet, CTCHTChart)
-    ON_EVENT(sheet, kChartId, 3, onclick, VTS_NONE)
+    ON_EVENT(sheet, kWindowChartId, 3, onclick, VTS_NONE)
 END_EVENTSINK_MAP()
 
 // The parent window with a map for all three events.
@@ -66,9 +66,9 @@ struct winhost : CWnd {
 };
 
 BEGIN_EVENTSINK_MAP(winhost, CWnd)
-    ON_EVENT(winhost, kChartId, 3, click, VTS_NONE)
-    ON_EVENT(winhost, kChartId, 7, series_click, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4)
-    ON_EVENT(winhost, kChartId, 20, move, VTS_I4 VTS_I4 VTS_I4)
+    ON_EVENT(winhost, kWindowChartId, 3, click, VTS_NONE)
+    ON_EVENT(winhost, kWindowChartId, 7, series_click, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4)
+    ON_EVENT(winhost, kWindowChartId, 20, move, VTS_I4 VTS_I4 VTS_I4)
 END_EVENTSINK_MAP()
 
 struct ChartWindow : ::testing::Test {
@@ -79,7 +79,7 @@ struct ChartWindow : ::testing::Test {
         ASSERT_TRUE(top.CreateEx(0, nullptr, "chart host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                  CRect(0, 0, 640, 440), nullptr, 0));
         ASSERT_TRUE(
-            chart.Create("", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 600, 400), &top, kChartId));
+            chart.Create("", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 600, 400), &top, kWindowChartId));
     }
     void TearDown() override {
         chart.DestroyWindow();
@@ -244,8 +244,8 @@ TEST_F(ChartWindow, DragsZoomUndoAndPan) {
 
 // A dialog template with a "TChart" custom control.
 const mx::dlg_item kItems[] = {
-    {"TChart", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, static_cast<int>(kChartId), "", 7, 7, 200, 120, nullptr,
-     0, 0},
+    {"TChart", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, static_cast<int>(kWindowChartId), "", 7, 7, 200, 120,
+     nullptr, 0, 0},
 };
 const mx::dlg_template kTemplates[] = {
     {0x7E10, "Chart dialog", WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 214, 134, false, "MS Sans Serif", 8,
@@ -257,9 +257,9 @@ TEST(ChartTemplate, CustomControlHostsAChartAndSubclassingAttaches) {
     mx::add_resource_set(&kSet);
     CDialog dlg;
     ASSERT_TRUE(dlg.Create(0x7E10u));
-    EXPECT_NE(dynamic_cast<CTCHTChart*>(dlg.GetDlgItem(kChartId)), nullptr);
+    EXPECT_NE(dynamic_cast<CTCHTChart*>(dlg.GetDlgItem(kWindowChartId)), nullptr);
     sheet attached;
-    ASSERT_TRUE(attached.SubclassDlgItem(kChartId, &dlg));
+    ASSERT_TRUE(attached.SubclassDlgItem(kWindowChartId, &dlg));
     tchart::Series& s = attached.chart().series(attached.chart().addSeries(1));
     s.setColor(kRed);
     s.addXY(1, 10);

@@ -64,12 +64,12 @@ TEST(FileTime, RoundTripsAndEpoch) {
     EXPECT_FALSE(SystemTimeToFileTime(&bad, &ft));
 }
 
-std::int64_t fake_mono() { return (0x100000000LL + 5) * 1000; }
-std::int64_t fake_wall() { return 946728000LL * 1000000 + 250000; }  // 2000-01-01 12:00:00.25 UTC
+std::int64_t time_fake_mono() { return (0x100000000LL + 5) * 1000; }
+std::int64_t time_fake_wall() { return 946728000LL * 1000000 + 250000; }  // 2000-01-01 12:00:00.25 UTC
 
 TEST(Clock, TickCountWrapsAndLocalTimeUsesTheClock) {
-    win32::set_monotonic_source(fake_mono);
-    win32::set_wallclock_source(fake_wall);
+    win32::set_monotonic_source(time_fake_mono);
+    win32::set_wallclock_source(time_fake_wall);
     EXPECT_EQ(GetTickCount(), 5u);  // 32 bits
     SYSTEMTIME st{};
     GetSystemTime(&st);

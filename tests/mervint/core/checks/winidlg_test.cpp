@@ -21,7 +21,7 @@ using namespace dlgtest;
 
 constexpr char kstart[] = "On_Merovanix_Start_Up";
 
-std::string itemtext(const char* section, const char* key) {
+std::string winiitemtext(const char* section, const char* key) {
     char buf[2000];
     winifind(section, key)->totext(buf);
     return buf;
@@ -118,7 +118,7 @@ TEST_F(Settings, ABadPathKeepsTheSection) {
                          {modal_kind::message_box, "", "", mxtest::answer(IDOK)}});
     EXPECT_EQ(d.DoModal(), IDCANCEL);
     EXPECT_EQ(selected, 0);
-    EXPECT_EQ(itemtext(kstart, "Text_Dir"), ".");
+    EXPECT_EQ(winiitemtext(kstart, "Text_Dir"), ".");
 }
 
 TEST_F(Settings, AssignedAtTheSwitchKeptByCancelResetsAndSave) {
@@ -134,8 +134,8 @@ TEST_F(Settings, AssignedAtTheSwitchKeptByCancelResetsAndSave) {
                           }),
                           cwinidlg::IDD}});
     EXPECT_EQ(d.DoModal(), IDCANCEL);
-    EXPECT_EQ(itemtext(kstart, "MinNavigatorWidth(%)"), "22") << "assigned at the switch";
-    EXPECT_EQ(itemtext(kstart, "PopupAlertsFrequencySecs"), "30") << "Cancel assigns nothing";
+    EXPECT_EQ(winiitemtext(kstart, "MinNavigatorWidth(%)"), "22") << "assigned at the switch";
+    EXPECT_EQ(winiitemtext(kstart, "PopupAlertsFrequencySecs"), "30") << "Cancel assigns nothing";
 
     cwinidlg again;
     mxtest::responder r2({{modal_kind::dialog, "", "", mxtest::run([&](HWND w) {
@@ -148,8 +148,8 @@ TEST_F(Settings, AssignedAtTheSwitchKeptByCancelResetsAndSave) {
                            }),
                            cwinidlg::IDD}});
     EXPECT_EQ(again.DoModal(), IDOK);
-    EXPECT_EQ(itemtext(kstart, "MinNavigatorWidth(%)"), "15");
-    EXPECT_EQ(itemtext(kstart, "PopupAlertsFrequencySecs"), "45");
+    EXPECT_EQ(winiitemtext(kstart, "MinNavigatorWidth(%)"), "15");
+    EXPECT_EQ(winiitemtext(kstart, "PopupAlertsFrequencySecs"), "45");
 }
 
 TEST_F(Settings, ResetRowWaitsForAKeyInTheGrid) {
@@ -171,7 +171,7 @@ TEST_F(Settings, ResetRowWaitsForAKeyInTheGrid) {
                           }),
                           cwinidlg::IDD}});
     EXPECT_EQ(d.DoModal(), IDOK);
-    EXPECT_EQ(itemtext(kstart, "PopupAlertsFrequencySecs"), "30");
+    EXPECT_EQ(winiitemtext(kstart, "PopupAlertsFrequencySecs"), "30");
 }
 
 TEST_F(Settings, ClickedCheckBoxesExcludeEachOther) {
@@ -194,8 +194,8 @@ TEST_F(Settings, ClickedCheckBoxesExcludeEachOther) {
     EXPECT_EQ(d.DoModal(), IDOK);
     EXPECT_EQ(disabled, "1");
     EXPECT_EQ(shown, "0") << "the one just checked unchecks the other";
-    EXPECT_EQ(itemtext(kstart, "ShowPopupAlerts"), "0");
-    EXPECT_EQ(itemtext(kstart, "DisableAllNotifications"), "1");
+    EXPECT_EQ(winiitemtext(kstart, "ShowPopupAlerts"), "0");
+    EXPECT_EQ(winiitemtext(kstart, "DisableAllNotifications"), "1");
 }
 
 TEST_F(Settings, LocalSettingsWritesTheMachineFileAndTheGridLogsItsKeys) {
