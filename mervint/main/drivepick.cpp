@@ -155,9 +155,16 @@ std::string report(const std::vector<std::string>& args, std::string* detail) {
         if (!out.empty()) out += " | ";
         out += mxtest::black_box_quote(std::string(q->last.file) + "~" + q->last.shade) + " of " +
                mxtest::black_box_quote(std::string(q->last.entitycode) + " " + q->last.entityname);
-        if (q->grid.m_hWnd)
-            out += " " + std::to_string(q->grid.GetRowCount()) + "x" + std::to_string(q->grid.GetColCount()) +
-                   " " + mxtest::black_box_quote(gridtexts(q->grid));
+        if (q->grid.m_hWnd) {
+            // Appended piece by piece: GCC 12 warns (falsely) on a chain
+            // that starts with a literal added to a temporary string.
+            out += ' ';
+            out += std::to_string(q->grid.GetRowCount());
+            out += 'x';
+            out += std::to_string(q->grid.GetColCount());
+            out += ' ';
+            out += mxtest::black_box_quote(gridtexts(q->grid));
+        }
     }
     if (out.empty()) return "no visible report viewer";
     *detail = out;

@@ -68,7 +68,11 @@ struct tlhost {
             MX_STRING_WARNINGS_OFF
             s += (s.empty() ? "" : ",") + text(c);
             MX_STRING_WARNINGS_ON
-            if (tree.GetChildItem(c)) s += "(" + shape(c) + ")";
+            if (tree.GetChildItem(c)) {
+                s += '(';
+                s += shape(c);
+                s += ')';
+            }
         }
         return s;
     }

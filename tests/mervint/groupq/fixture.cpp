@@ -128,7 +128,8 @@ std::string marked(clistctrl& list, int col) {
     for (int r = 0; r < list.GetItemCount(); ++r)
         if (list.getimage(r) == 1) {
             char text[200];
-            s += (s.empty() ? "" : ",") + std::string(list.getitemtext(text, r, col));
+            if (!s.empty()) s += ',';
+            s += list.getitemtext(text, r, col);
         }
     return s;
 }

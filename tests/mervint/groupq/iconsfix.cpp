@@ -75,7 +75,11 @@ std::string shape(ctreectrl& tree, HTREEITEM parent) {
         MX_STRING_WARNINGS_OFF
         s += (s.empty() ? "" : ",") + std::string(text);
         MX_STRING_WARNINGS_ON
-        if (tree.GetChildItem(c)) s += "(" + shape(tree, c) + ")";
+        if (tree.GetChildItem(c)) {
+            s += '(';
+            s += shape(tree, c);
+            s += ')';
+        }
     }
     return s;
 }

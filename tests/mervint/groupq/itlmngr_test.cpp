@@ -44,7 +44,11 @@ struct host {
             tree.getimage(&image, c);
             if (image != 0) s += "#" + std::to_string(image);
             if (tree.GetItemState(c, TVIS_EXPANDED) & TVIS_EXPANDED) s += "+";
-            if (tree.GetChildItem(c)) s += "(" + shape(c) + ")";
+            if (tree.GetChildItem(c)) {
+                s += '(';
+                s += shape(c);
+                s += ')';
+            }
         }
         return s;
     }

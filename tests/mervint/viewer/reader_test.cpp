@@ -100,10 +100,11 @@ TEST_F(QvReaderRun, LinesAcrossTheReadersBlocks) {
     ASSERT_GT(text.size(), 2u << 16);
     ASSERT_EQ(q->run(dir.write("blocks.rcod", text).c_str()), 0);
     ASSERT_EQ(q->grid.GetRowCount(), static_cast<ROWCOL>(rows));
-    for (int r = 0; r < rows; ++r)
-        ASSERT_EQ(std::string(q->grid.GetValueRowCol(static_cast<ROWCOL>(r + 1), 1).GetString()),
-                  "v" + std::to_string(r))
-            << r;
+    for (int r = 0; r < rows; ++r) {
+        std::string want = "v";
+        want += std::to_string(r);
+        ASSERT_EQ(std::string(q->grid.GetValueRowCol(static_cast<ROWCOL>(r + 1), 1).GetString()), want) << r;
+    }
     // GCC 12 warns falsely inside std::string here (textutil/strwarn.h).
     MX_STRING_WARNINGS_OFF
     EXPECT_EQ(std::string(q->last.yearlist), ":" + std::string(1998, '9'));
