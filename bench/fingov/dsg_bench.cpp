@@ -50,9 +50,12 @@ struct fixture {
         // code the list does not hold.
         for (int i = 0; i < kCodes - 2; ++i) {
             const int k = ((i + kCodes / 2) % kCodes) * 5;
-            codes += (codes.empty() ? "" : "|") + codeof(k);
+            if (!codes.empty()) codes += '|';
+            codes += codeof(k);
         }
-        codes += "|" + codeof(5) + "|X99999";
+        codes += '|';
+        codes += codeof(5);
+        codes += "|X99999";
     }
     ~fixture() {
         ours.DestroyWindow();

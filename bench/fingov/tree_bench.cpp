@@ -40,7 +40,8 @@ std::string master(const char* name, const std::vector<std::string>& indexes,
     std::string schema = std::string("|") + name, spec;
     for (const auto& c : cols) {
         schema += "|" + c;
-        spec += "|" + c.substr(0, c.find(' '));
+        spec += '|';
+        spec.append(c, 0, c.find(' '));
     }
     for (const auto& x : indexes) schema += "|" + x;
     std::string s = "!!schemasize nrec 1 ndx " + std::to_string(indexes.size()) + " ncol " +

@@ -46,11 +46,19 @@ void writepair(const std::string& base) {
     w.sethc(1);
     w.applyspec();
     w.sethead(0, 0);
-    for (int c = 1; c < kcols; ++c) w.setst(1, c, ("Heading " + std::to_string(c)).c_str());
+    for (int c = 1; c < kcols; ++c) {
+        std::string heading = "Heading ";
+        heading += std::to_string(c);
+        w.setst(1, c, heading.c_str());
+    }
     mxbench::xorshift rnd{0x9E3779B97F4A7C15ull};
     for (int r = 2; r < rows() + 2; ++r) {
-        w.setst(r, 0, ("C" + std::to_string(r)).c_str());
-        w.setst(r, 1, ("Company " + std::to_string(r * 7919 % 100003)).c_str());
+        std::string code = "C";
+        code += std::to_string(r);
+        w.setst(r, 0, code.c_str());
+        std::string company = "Company ";
+        company += std::to_string(r * 7919 % 100003);
+        w.setst(r, 1, company.c_str());
         for (int c = 2; c < kcols; ++c) {
             std::uint32_t x;
             rnd.fill(&x, sizeof x);

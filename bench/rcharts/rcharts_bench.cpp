@@ -137,7 +137,10 @@ void same(const tchart::Chart& a, const tchart::Chart& b) {
 // The whole draw as the chart-file builder drives it.
 void draw(CTCHTChart& window) {
     std::string codes;
-    for (int i = 0; i < kCompanies; ++i) codes += "|" + std::to_string(100 + i);
+    for (int i = 0; i < kCompanies; ++i) {
+        codes += '|';
+        codes += std::to_string(100 + i);
+    }
     const std::string options = "QueryOnStockForChart -cocode{" + codes + "} -rcspath{s.f|s.v} -shexdt{0} ";
     crcscht chart(&window);
     if (chart.setopts(options.c_str()) != 0) mxbench::fail("setopts");

@@ -42,7 +42,12 @@ std::unique_ptr<casgrid> sheet() {
 }
 
 std::string value(ROWCOL r, ROWCOL c) {
-    return c % 2 ? std::to_string(r * 31 + c) : "t" + std::to_string(r) + "_" + std::to_string(c);
+    if (c % 2) return std::to_string(r * 31 + c);
+    std::string s = "t";
+    s += std::to_string(r);
+    s += '_';
+    s += std::to_string(c);
+    return s;
 }
 
 // The records the file holds, built as strings beforehand.
