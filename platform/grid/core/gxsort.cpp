@@ -247,18 +247,88 @@ std::uint64_t key_image(double d) {
 // One stable counting pass of a byte-wise radix sort: the n records go
 // from *from to *to in the order of their byte (byte_of), counted in c,
 // and the two swap. A byte every record shares moves nothing.
-template <class Record, class ByteOf>
-void radix_pass(Record*& from, Record*& to, std::size_t n, const std::array<std::uint32_t, 256>& c,
+template <class Record, std::size_t R, class ByteOf>
+void radix_pass(Record*& from, Record*& to, std::size_t n, const std::array<std::uint32_t, R>& c,
                 ByteOf byte_of) {
     if (c[byte_of(from[0])] == n) return;
-    std::array<std::size_t, 256> at;
+    std::array<std::size_t, R> at;
     std::size_t sum = 0;
-    for (std::size_t v = 0; v < 256; ++v) {
+    for (std::size_t v = 0; v < R; ++v) {
         at[v] = sum;
         sum += c[v];
     }
     for (std::size_t j = 0; j < n; ++j) to[at[byte_of(from[j])]++] = from[j];
     std::swap(from, to);
+}
+
+// Sorts the lines by their keys' packed words (see sort_whole), 11 bits a
+// pass: a 32-bit word goes with its line in 8-byte records, a wider one in
+// 16.
+template <class Word, std::size_t N>
+void sort_words(const std::vector<key_column>& keys, const std::array<double, N>& base,
+                const std::array<unsigned, N>& bits, unsigned total, std::vector<ROWCOL>& order) {
+    constexpr unsigned kDigit = 11;
+    constexpr std::size_t kValues = std::size_t{1} << kDigit;
+    const std::size_t n = order.size();
+    const unsigned passes = (total + kDigit - 1) / kDigit;
+    struct record {
+        Word k;
+        ROWCOL line;
+    };
+    std::unique_ptr<record[]> recs(new record[n]), spare(new record[n]);
+    std::vector<std::array<std::uint32_t, kValues>> counts(passes);
+    for (auto& c : counts) c.fill(0);
+    for (std::size_t j = 0; j < n; ++j) {
+        std::uint64_t packed = 0;
+        for (std::size_t i = 0; i < N; ++i) {
+            if (bits[i] == 0) continue;
+            const double d = keys[i].descending ? base[i] - keys[i].num[j] : keys[i].num[j] - base[i];
+            packed = (packed << bits[i]) | static_cast<std::uint64_t>(d);
+        }
+        const auto k = static_cast<Word>(packed);
+        recs[j] = {k, static_cast<ROWCOL>(j)};
+        for (unsigned p = 0; p < passes; ++p) ++counts[p][(k >> (kDigit * p)) & (kValues - 1)];
+    }
+    record* from = recs.get();
+    record* to = spare.get();
+    for (unsigned p = 0; p < passes; ++p)
+        radix_pass(from, to, n, counts[p], [p](const record& r) {
+            return static_cast<std::size_t>((r.k >> (kDigit * p)) & (kValues - 1));
+        });
+    for (std::size_t j = 0; j < n; ++j) order[j] = from[j].line;
+}
+
+// Whole-number keys packed by their ranges: each key as its distance from
+// its least value (from its greatest when descending) in as many bits as
+// its range takes, the first key highest, so the packed word orders the
+// lines as the keys do, and ties keep their order. False, with nothing
+// done, when a key holds a fraction or a number beyond 2^52, or the ranges
+// take more than 64 bits.
+template <std::size_t N>
+bool sort_whole(const std::vector<key_column>& keys, std::vector<ROWCOL>& order) {
+    constexpr double kLimit = 4503599627370496.0;  // 2^52: differences stay exact
+    std::array<double, N> base{};
+    std::array<unsigned, N> bits{};
+    unsigned total = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::vector<double>& v = keys[i].num;
+        double lo = v[0], hi = v[0];
+        for (const double d : v) {
+            if (!(d >= -kLimit && d <= kLimit) || d != std::trunc(d)) return false;
+            lo = std::min(lo, d);
+            hi = std::max(hi, d);
+        }
+        base[i] = keys[i].descending ? hi : lo;
+        bits[i] = static_cast<unsigned>(std::bit_width(static_cast<std::uint64_t>(hi - lo)));
+        total += bits[i];
+    }
+    if (total > 64) return false;
+    if (total == 0) return true;  // every key one value: the order stands
+    if (total <= 32)
+        sort_words<std::uint32_t>(keys, base, bits, total, order);
+    else
+        sort_words<std::uint64_t>(keys, base, bits, total, order);
+    return true;
 }
 
 // The keys' images packed into one word when the bytes that differ
@@ -345,7 +415,7 @@ void sort_records(const std::vector<key_column>& keys, std::vector<ROWCOL>& orde
         for (std::size_t j = 0; j < n; ++j) order[j] = recs[j].line;
         return;
     }
-    if (sort_packed<N>(keys, order)) return;
+    if (sort_whole<N>(keys, order) || sort_packed<N>(keys, order)) return;
     struct record {
         std::array<std::uint64_t, N> k;
         ROWCOL line;
@@ -519,13 +589,14 @@ namespace {
 // after last, so nothing is allocated and each insertion is at its hint.
 template <class T>
 void permute_keys(std::map<ROWCOL, T>& m, ROWCOL first, ROWCOL last, const std::vector<ROWCOL>& to_new) {
+    const auto in = m.lower_bound(first);
+    if (in == m.end() || in->first > last) return;  // nothing stored there
     // Every line stored (a full block): the keys stay as they are and the
     // values move among the nodes, so the tree is not touched.
     {
         std::vector<T*> vals;
         vals.reserve(to_new.size());
-        for (auto it = m.lower_bound(first); it != m.end() && it->first <= last; ++it)
-            vals.push_back(&it->second);
+        for (auto it = in; it != m.end() && it->first <= last; ++it) vals.push_back(&it->second);
         if (vals.size() == to_new.size()) {
             std::vector<T> moved(vals.size());
             for (std::size_t j = 0; j < vals.size(); ++j) moved[to_new[j] - first] = std::move(*vals[j]);
@@ -556,10 +627,17 @@ void permute_keys(std::map<ROWCOL, T>& m, ROWCOL first, ROWCOL last, const std::
 // changed) when a row of the block is not stored.
 bool permute_dense_rows(std::map<ROWCOL, gx::row_cells>& m, ROWCOL first, ROWCOL last,
                         const std::vector<ROWCOL>& order) {
+    // The rows and their counts of cells, read in one walk in the rows'
+    // order (the rows lie apart).
     std::vector<gx::row_cells*> rows;
     rows.reserve(order.size());
-    for (auto it = m.lower_bound(first); it != m.end() && it->first <= last; ++it)
+    std::vector<std::size_t> from;
+    from.reserve(order.size() + 1);
+    from.push_back(0);
+    for (auto it = m.lower_bound(first); it != m.end() && it->first <= last; ++it) {
         rows.push_back(&it->second);
+        from.push_back(from.back() + it->second.cells.size());
+    }
     if (rows.size() != order.size()) return false;
     // Every row the same count of cells as the row that moves to it (a full
     // block): the cells move as bytes. A cell's 24 bytes hold all it owns
@@ -567,9 +645,6 @@ bool permute_dense_rows(std::map<ROWCOL, gx::row_cells>& m, ROWCOL first, ROWCOL
     // puts each cell's bytes in exactly one place, so the copy relocates
     // every cell whole: none is constructed or destroyed, and each array
     // keeps its size.
-    // (The counts are read once, in the rows' order: the rows lie apart.)
-    std::vector<std::size_t> from(rows.size() + 1);
-    for (std::size_t j = 0; j < rows.size(); ++j) from[j + 1] = from[j] + rows[j]->cells.size();
     bool same = true;
     for (std::size_t j = 0; j < rows.size() && same; ++j) {
         const std::size_t src = order[j] - first;

@@ -378,8 +378,10 @@ TEST(GridSort, TwoKeysKeepTiesInOrder) {
 // Numeric keys against std::stable_sort of the same numbers: negative and
 // fractional values, -0 beside 0, the largest magnitudes, many ties, one key
 // each way; every row must land where the reference puts it. The pools
-// give keys whose differing bytes fit one word (whole numbers of a few
-// digits, a key all lines share) and keys that do not (the widest doubles).
+// give whole numbers whose ranges pack into 32 or 64 bits (with -0 beside
+// 0), whole numbers whose ranges together take more than 64 bits or reach
+// past 2^52, keys whose differing bytes fit one word (a key all lines
+// share) and keys that do not (fractions, the widest doubles).
 TEST(GridSort, NumericKeysMatchAStableSortOfTheNumbers) {
     struct pool {
         const char* name;
@@ -387,9 +389,13 @@ TEST(GridSort, NumericKeysMatchAStableSortOfTheNumbers) {
     };
     std::vector<std::string> whole;
     for (int v = -40; v <= 40; v += 3) whole.push_back(std::to_string(v * 977));
+    whole.push_back("-0");
     const pool pools[] = {
         {"wide", {"0", "-0", "7", "-1.5", "3.25", "1e300", "-1e300", "-7", "12", "0.001"}},
         {"whole", whole},
+        {"whole, wide ranges",
+         {"4503599627370000", "-4503599627370000", "0", "1", "-1", "123456789012345", "-98765"}},
+        {"whole, past 2^52", {"9007199254740993", "4503599627370497", "-4503599627370497", "3", "-3"}},
         {"one value", {"5", "5.0"}},
     };
     for (const pool& p : pools)
