@@ -152,7 +152,11 @@ protected:
         return fhv_ >= 0 && bufv_.append(src, have, n, off);
     }
     // Marks the header for the next flush; -1 when the fixed part is not open.
-    int writehdr() noexcept;
+    int writehdr() noexcept {
+        if (fhf_ < 0) return -1;
+        hdrdirty_ = 1;
+        return 0;
+    }
     void dropwindows() noexcept;
 
     int fhf_ = -1;

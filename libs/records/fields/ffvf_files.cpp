@@ -272,10 +272,4 @@ int cffvfbase::writerec(const rec_t* rec, int index) noexcept {
     return writef(rec, 24, recoff(index));
 }
 
-int cffvfbase::writehdr() noexcept {
-    if (fhf_ < 0) return -1;
-    hdrdirty_ = 1;
-    return 0;
-}
-
 }  // namespace cfv

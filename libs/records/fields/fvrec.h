@@ -43,6 +43,23 @@ struct textout_t {
     int elsize;
 };
 
+// The record form of each scalar kind (by kind number): its tag letter and
+// the payload bits it keeps (the low word of a 32-bit number, all of an
+// 8-byte one, none of a tag alone). Tag 0: no scalar form (text, MB, NN,
+// NP).
+struct scalarform_t {
+    std::uint64_t tag;
+    std::uint64_t keep;
+};
+inline constexpr scalarform_t kScalarForms[13] = {
+    {0, 0},       {'X', 0},     {'~', 0},     {'E', 0},           {'N', 0xFFFFFFFFu},
+    {'R', ~0ull}, {'A', ~0ull}, {'F', ~0ull}, {'D', 0xFFFFFFFFu}, {0, 0},
+    {0, 0},       {0, 0},       {0, 0},
+};
+static_assert(KV_KNA == 1 && KV_KNU == 2 && KV_KER == 3 && KV_KSN == 4 && KV_KSR == 5 && KV_KPD == 6 &&
+                  KV_KPC == 7 && KV_KDA == 8 && KV_KST == 9 && KV_KNP == 12,
+              "kScalarForms follows the kind numbers");
+
 // Builds the record for a value (null counts as ER): a zero record with the
 // tag and payload. For a text the pos field is left 0 and *text describes
 // what to store. -1 for MB, NN, NP, a text with no characters and a text of
@@ -52,18 +69,9 @@ struct textout_t {
 // at once finds them whole.
 inline int recmake(rec_t* rec, const ckv::kv_t* in, textout_t* text, bool* istext) noexcept {
     *istext = false;
-    std::uint64_t tag = 0, lo = 0, hi = 0;
+    std::uint64_t tag, lo = 0, hi = 0;
     const int kind = in ? in->kind : KV_KER;
-    switch (kind) {
-    case KV_KSN:
-        tag = 'N';
-        lo = static_cast<std::uint32_t>(in->payload.sn);
-        break;
-    case KV_KSR:
-        tag = 'R';
-        __builtin_memcpy(&lo, &in->payload.sr, 8);
-        break;
-    case KV_KST: {
+    if (kind == KV_KST) {
         const ckv::vst_t& st = in->payload.st;
         // No characters: nothing can be written. More than kMaxText: the
         // readers could not read it back (the write would be lost).
@@ -80,26 +88,20 @@ inline int recmake(rec_t* rec, const ckv::kv_t* in, textout_t* text, bool* istex
         lo = static_cast<std::uint64_t>(static_cast<std::uint32_t>(text->nel)) << 32;
         hi = static_cast<std::uint32_t>(width);
         *istext = true;
-        break;
-    }
-    case KV_KNA: tag = 'X'; break;
-    case KV_KNU: tag = '~'; break;
-    case KV_KER: tag = 'E'; break;
-    case KV_KDA:
-        tag = 'D';
-        lo = static_cast<std::uint32_t>(in->payload.da);
-        break;
-    case KV_KPD:
-        tag = 'A';
-        lo = reinterpret_cast<std::uintptr_t>(in->payload.pd);
-        break;
-    case KV_KPC:
-        tag = 'F';
-        lo = reinterpret_cast<std::uintptr_t>(reinterpret_cast<const void*>(in->payload.pc));
-        break;
-    default:  // MB, NN, NP and unknown kinds have no tag
-        *rec = rec_t{};
-        return -1;
+    } else {
+        // The scalars by table rather than by a jump on the kind: a sheet's
+        // elements come in no order of kind, and a jump among them would
+        // be guessed wrong at most elements.
+        const auto k = static_cast<unsigned>(kind);
+        if (k >= sizeof kScalarForms / sizeof kScalarForms[0] || kScalarForms[k].tag == 0) {
+            *rec = rec_t{};  // MB, NN, NP and unknown kinds have no tag
+            return -1;
+        }
+        tag = kScalarForms[k].tag;
+        if (in) {
+            __builtin_memcpy(&lo, in->payload.raw, 8);
+            lo &= kScalarForms[k].keep;
+        }
     }
     unsigned char* p = reinterpret_cast<unsigned char*>(rec);
     __builtin_memcpy(p, &tag, 8);

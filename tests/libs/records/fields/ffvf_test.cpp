@@ -170,6 +170,25 @@ TEST_F(SheetFile, RecordBytesByKind) {
     store.get(&t, 7);
     EXPECT_TRUE(t.isowned());
     EXPECT_STREQ(static_cast<const char*>(t.payload.st.chars), "hey");
+    // A 32-bit number or date keeps only its own word, whatever the rest of
+    // the value's payload held before; a tag alone keeps no payload at all.
+    kv_t reused[3];
+    reused[0].setsr_sd(-1.0 / 3);
+    reused[0].setsn_si(-3);
+    reused[1].setsr_sd(-1.0 / 3);
+    reused[1].setda_si(20240229);
+    reused[2].setsr_sd(-1.0 / 3);
+    reused[2].setnu();
+    const std::uint64_t want[3] = {0xFFFFFFFDu, 20240229u, 0};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(store.set(8 + i, &reused[i]), 0) << i;
+        const std::string after = fbytes();
+        std::uint64_t lo, hi;
+        std::memcpy(&lo, after.data() + 16 + 24 * (8 + i) + 8, 8);
+        std::memcpy(&hi, after.data() + 16 + 24 * (8 + i) + 16, 8);
+        EXPECT_EQ(lo, want[i]) << i;
+        EXPECT_EQ(hi, 0u) << i;
+    }
 }
 
 TEST_F(SheetFile, RealsRoundTripAndPrintLikePrintf) {
