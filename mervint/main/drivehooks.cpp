@@ -3,7 +3,8 @@
 // click on it opens it, every entry in turn, the check that every
 // service of the core is a subsystem's own, the output sheets (how many
 // there are, a cell of the one in front), the rows of a dialog's grid and
-// what is in front (the ribbon's tab, the active window, the focused view).
+// what is in front (the ribbon's tab, the active window, the focused view)
+// once a window is active.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -160,6 +161,12 @@ bool rows(const std::vector<std::string>& args) {
     return false;
 }
 
+// active: a window of the program is active. An activation asked for
+// reaches its window after the events of the moment (as a window
+// manager's does), and the focus a window keeps is the program's focus
+// only from then on.
+bool active(const std::vector<std::string>&) { return ::GetActiveWindow() != nullptr; }
+
 // front: the ribbon's active tab, the window in front (the main frame's
 // active child) and the view that holds the focus ("TAB" "CHILD" "VIEW").
 std::string front(const std::vector<std::string>&, std::string* detail) {
@@ -182,6 +189,7 @@ std::string front(const std::vector<std::string>&, std::string* detail) {
 void install_drive_hooks() {
     mxtest::drive_add_verb("front", &front);
     mxtest::drive_add_condition("ready", &ready);
+    mxtest::drive_add_condition("active", &active);
     mxtest::drive_add_verb("open", &open);
     mxtest::drive_add_verb("navigator", &navigator);
     mxtest::drive_add_verb("services", &services);
