@@ -46,18 +46,27 @@ int copyafter(int n) noexcept {
 // The first of the n positions for which before(q) is false, before(q)
 // being true on a leading run of positions and false after it (n >= 1);
 // the key copy's entries lie stride values apart from keys. The steps
-// choose without branching; once the range is down to a few positions the
-// record numbers beside them are fetched, for the check.
+// choose without branching. The record number of the landing is read
+// right after it (for the check and the fetch): over the last few hundred
+// positions each step also fetches the record numbers beside the places
+// the next step may look at, so that the line the landing needs is on its
+// way while the keys are still being compared, and once the range is down
+// to a few positions those beside its ends are fetched.
 template <class Before>
 inline int bound(int n, const std::int32_t* keys, int stride, const std::int32_t* recs,
                  Before&& before) noexcept {
     int base = 0, len = n;
     while (len > 16) {
         const int half = len / 2;
-        // Both places the next step may look at are fetched meanwhile.
+        // Both places the next step may look at are fetched meanwhile,
+        // near the end with their record numbers.
         const int next = (len - half) / 2;
         __builtin_prefetch(keys + static_cast<std::int64_t>(base + next) * stride);
         __builtin_prefetch(keys + static_cast<std::int64_t>(base + half + next) * stride);
+        if (len <= 512) {
+            __builtin_prefetch(recs + base + next);
+            __builtin_prefetch(recs + base + half + next);
+        }
         base = before(base + half) ? base + half : base;
         len -= half;
     }
