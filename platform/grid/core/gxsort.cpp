@@ -244,9 +244,10 @@ std::uint64_t key_image(double d) {
     return (u >> 63) ? ~u : u | (std::uint64_t{1} << 63);
 }
 
-// One stable counting pass of a byte-wise radix sort: the n records go
-// from *from to *to in the order of their byte (byte_of), counted in c,
-// and the two swap. A byte every record shares moves nothing.
+// One stable counting pass of a radix sort: the n records go from *from
+// to *to in the order of their digit (byte_of, R values: a byte or wider),
+// counted in c, and the two swap. A digit every record shares moves
+// nothing.
 template <class Record, std::size_t R, class ByteOf>
 void radix_pass(Record*& from, Record*& to, std::size_t n, const std::array<std::uint32_t, R>& c,
                 ByteOf byte_of) {
@@ -261,41 +262,41 @@ void radix_pass(Record*& from, Record*& to, std::size_t n, const std::array<std:
     std::swap(from, to);
 }
 
-// Sorts the lines by their keys' packed words (see sort_whole), 11 bits a
-// pass: a 32-bit word goes with its line in 8-byte records, a wider one in
-// 16.
-template <class Word, std::size_t N>
-void sort_words(const std::vector<key_column>& keys, const std::array<double, N>& base,
-                const std::array<unsigned, N>& bits, unsigned total, std::vector<ROWCOL>& order) {
-    constexpr unsigned kDigit = 11;
-    constexpr std::size_t kValues = std::size_t{1} << kDigit;
-    const std::size_t n = order.size();
-    const unsigned passes = (total + kDigit - 1) / kDigit;
-    struct record {
-        Word k;
-        ROWCOL line;
-    };
-    std::unique_ptr<record[]> recs(new record[n]), spare(new record[n]);
-    std::vector<std::array<std::uint32_t, kValues>> counts(passes);
-    for (auto& c : counts) c.fill(0);
-    for (std::size_t j = 0; j < n; ++j) {
-        std::uint64_t packed = 0;
-        for (std::size_t i = 0; i < N; ++i) {
-            if (bits[i] == 0) continue;
-            const double d = keys[i].descending ? base[i] - keys[i].num[j] : keys[i].num[j] - base[i];
-            packed = (packed << bits[i]) | static_cast<std::uint64_t>(d);
+// Sorts the n lines stably by one word each (word_of(j) for line j, below
+// 2^bits), 11 bits a pass: a word of up to 32 bits goes with its line in
+// 8-byte records, a wider one in 16. A digit every line shares moves
+// nothing.
+template <class WordOf>
+void sort_by_word(unsigned bits, WordOf word_of, std::vector<ROWCOL>& order) {
+    auto sort = [&]<class Word>(Word) {
+        constexpr unsigned kDigit = 11;
+        constexpr std::size_t kValues = std::size_t{1} << kDigit;
+        const std::size_t n = order.size();
+        const unsigned passes = (bits + kDigit - 1) / kDigit;
+        struct record {
+            Word k;
+            ROWCOL line;
+        };
+        std::unique_ptr<record[]> recs(new record[n]), spare(new record[n]);
+        std::vector<std::array<std::uint32_t, kValues>> counts(passes);
+        for (auto& c : counts) c.fill(0);
+        for (std::size_t j = 0; j < n; ++j) {
+            const auto k = static_cast<Word>(word_of(j));
+            recs[j] = {k, static_cast<ROWCOL>(j)};
+            for (unsigned p = 0; p < passes; ++p) ++counts[p][(k >> (kDigit * p)) & (kValues - 1)];
         }
-        const auto k = static_cast<Word>(packed);
-        recs[j] = {k, static_cast<ROWCOL>(j)};
-        for (unsigned p = 0; p < passes; ++p) ++counts[p][(k >> (kDigit * p)) & (kValues - 1)];
-    }
-    record* from = recs.get();
-    record* to = spare.get();
-    for (unsigned p = 0; p < passes; ++p)
-        radix_pass(from, to, n, counts[p], [p](const record& r) {
-            return static_cast<std::size_t>((r.k >> (kDigit * p)) & (kValues - 1));
-        });
-    for (std::size_t j = 0; j < n; ++j) order[j] = from[j].line;
+        record* from = recs.get();
+        record* to = spare.get();
+        for (unsigned p = 0; p < passes; ++p)
+            radix_pass(from, to, n, counts[p], [p](const record& r) {
+                return static_cast<std::size_t>((r.k >> (kDigit * p)) & (kValues - 1));
+            });
+        for (std::size_t j = 0; j < n; ++j) order[j] = from[j].line;
+    };
+    if (bits <= 32)
+        sort(std::uint32_t{});
+    else
+        sort(std::uint64_t{});
 }
 
 // Whole-number keys packed by their ranges: each key as its distance from
@@ -324,10 +325,18 @@ bool sort_whole(const std::vector<key_column>& keys, std::vector<ROWCOL>& order)
     }
     if (total > 64) return false;
     if (total == 0) return true;  // every key one value: the order stands
-    if (total <= 32)
-        sort_words<std::uint32_t>(keys, base, bits, total, order);
-    else
-        sort_words<std::uint64_t>(keys, base, bits, total, order);
+    sort_by_word(
+        total,
+        [&](std::size_t j) {
+            std::uint64_t packed = 0;
+            for (std::size_t i = 0; i < N; ++i) {
+                if (bits[i] == 0) continue;
+                const double d = keys[i].descending ? base[i] - keys[i].num[j] : keys[i].num[j] - base[i];
+                packed = (packed << bits[i]) | static_cast<std::uint64_t>(d);
+            }
+            return packed;
+        },
+        order);
     return true;
 }
 
@@ -335,8 +344,8 @@ bool sort_whole(const std::vector<key_column>& keys, std::vector<ROWCOL>& order)
 // between lines fit: a key whose lines all share its upper and lower bytes
 // orders as its middle bytes do, so the middle bytes of each key, the
 // first key highest, order the lines as the keys do. Sorts by that word
-// (16-byte records instead of one word a key); false, with nothing done,
-// when the bytes that differ take more than a word.
+// instead of one word a key; false, with nothing done, when the bytes that
+// differ take more than a word.
 template <std::size_t N>
 bool sort_packed(const std::vector<key_column>& keys, std::vector<ROWCOL>& order) {
     const std::size_t n = order.size();
@@ -355,27 +364,20 @@ bool sort_packed(const std::vector<key_column>& keys, std::vector<ROWCOL>& order
         total += bytes[i];
     }
     if (total > 8) return false;
-    struct record {
-        std::uint64_t k;
-        ROWCOL line;
-    };
-    std::unique_ptr<record[]> recs(new record[n]), spare(new record[n]);
-    std::array<std::array<std::uint32_t, 256>, 8> counts{};
-    for (std::size_t j = 0; j < n; ++j) {
-        std::uint64_t k = 0;
-        for (std::size_t i = 0; i < N; ++i) {
-            if (bytes[i] == 0) continue;
-            const std::uint64_t v = image(i, j) >> (8 * low[i]);
-            k = bytes[i] == 8 ? v : (k << (8 * bytes[i])) | (v & ((std::uint64_t{1} << (8 * bytes[i])) - 1));
-        }
-        recs[j] = {k, static_cast<ROWCOL>(j)};
-        for (unsigned b = 0; b < total; ++b) ++counts[b][(k >> (8 * b)) & 0xFF];
-    }
-    record* from = recs.get();
-    record* to = spare.get();
-    for (unsigned b = 0; b < total; ++b)
-        radix_pass(from, to, n, counts[b], [b](const record& r) { return (r.k >> (8 * b)) & 0xFF; });
-    for (std::size_t j = 0; j < n; ++j) order[j] = from[j].line;
+    if (total == 0) return true;  // every key one value: the order stands
+    sort_by_word(
+        8 * total,
+        [&](std::size_t j) {
+            std::uint64_t k = 0;
+            for (std::size_t i = 0; i < N; ++i) {
+                if (bytes[i] == 0) continue;
+                const std::uint64_t v = image(i, j) >> (8 * low[i]);
+                k = bytes[i] == 8 ? v
+                                  : (k << (8 * bytes[i])) | (v & ((std::uint64_t{1} << (8 * bytes[i])) - 1));
+            }
+            return k;
+        },
+        order);
     return true;
 }
 
