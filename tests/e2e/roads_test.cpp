@@ -7,7 +7,8 @@
 //   carries them out;
 // - a worksheet filled by key presses (numbers, a text, a formula), saved,
 //   its sheet deleted, the file opened again and exported to Excel, the
-//   workbook read back by LibreOffice;
+//   workbook read back by LibreOffice; whole numbers typed into a new
+//   worksheet and sorted by the ribbon's ascending row sort;
 // - the notifier the client starts on its timer, run against the stand-in.
 // The run ends by the program's own Exit; the timings of the roads are
 // printed.
@@ -102,6 +103,15 @@ const char kRoadsDrive[] =
     "pause 1000\n"
     "command 32816\n"  // Save as Excel
     "mark \"worksheet done\"\n"
+    // Whole numbers typed into a new worksheet, sorted ascending.
+    "command 0xE100\n"  // New
+    "pause 500\n"
+    "focus\n"
+    "key 0 \"30{Enter}-7{Enter}1000000{Enter}12{Enter}\"\n"
+    "select 1 1 4 1\n"
+    "command 32861\n"  // Row Sorting, Ascending
+    "gridcell 1 1\ngridcell 2 1\ngridcell 3 1\ngridcell 4 1\n"
+    "mark \"worksheet sorted\"\n"
     // The notifier the client starts on its timer shows its desktop alert.
     "wait file \"{transcript}\" \"destroyed 102\" 120\n"
     "exit\n"
@@ -209,6 +219,18 @@ TEST_F(Roads, TypedWorksheetIsSavedAndOpensAgain) {
     // Typed numbers stay numbers: no text mark ("'12") in the file.
     const std::vector<std::string> values = aws_values(saved);
     EXPECT_EQ(values, (std::vector<std::string>{"12", "30", "=A1+A2", "demo text"}));
+}
+
+// The numbers typed into a new worksheet come back in their order after
+// the ribbon's ascending row sort of their column.
+TEST_F(Roads, TypedNumbersSortInTheWorksheet) {
+    std::string got;
+    for (int r = 1; r <= 4; ++r) {
+        const StepLine* s = run_->step("gridcell " + std::to_string(r) + " 1");
+        ASSERT_NE(s, nullptr) << r;
+        got += s->detail.substr(0, s->detail.find(" of ")) + " ";
+    }
+    EXPECT_EQ(got, "\"-7\" \"12\" \"30\" \"1000000\" ");
 }
 
 // LibreOffice reads the workbook exported from the sheet opened again.
