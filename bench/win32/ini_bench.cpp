@@ -4,9 +4,10 @@
 // The baseline reads and parses the file once into a std::unordered_map
 // keyed by section and key (names folded to lower case, as both sides ignore
 // case), then looks up; ours parses the file once too and keeps it, but
-// also makes sure at every read that no outside change came in (one look at
-// the queue of its folder's events). Prints the ratio (ours / baseline);
-// target <= 3.
+// also makes sure that no change came in: a look at the queue of its
+// folder's events whenever this program has changed a file, and at most
+// every 50 ms otherwise, so that another program's change is seen within
+// them. Prints the ratio (ours / baseline); target <= 3.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -8,6 +8,7 @@
 #include "streams/abspec_impl.h"
 #include "streams/filecopy.h"
 #include "streams/oflags.h"
+#include "win32/changes.h"
 #include "win32/path.h"
 
 namespace {
@@ -58,6 +59,7 @@ int abspecfhclose(int* fh, int clw, int, const char* path) noexcept {
     // The standard handles are never closed here.
     if (clwordcloses(clw, true) && *fh > 2) {
         ::close(*fh);
+        win32::changed();
         int perm = clwordperm(clw);
         if (perm < 4096 && path && *path) {
             std::string p = win32::hostpath(path);
@@ -74,6 +76,7 @@ int abspecfdclose(std::FILE** fp, int clw, const char*) noexcept {
     if (clwordcloses(clw, false) && !isstdfile(*fp)) {
         std::fflush(*fp);
         std::fclose(*fp);
+        win32::changed();
     }
     *fp = nullptr;
     return 0;

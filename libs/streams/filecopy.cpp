@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "streams/oflags.h"
+#include "win32/changes.h"
 
 namespace {
 constexpr int kPiece = 16384;
@@ -80,6 +81,7 @@ int copypath(const char* dst, const char* src, bool append) noexcept {
     }
     int r = append ? appendfd(d, s) : copyfdrest(d, s);
     if (::close(d) != 0) r = -1;
+    win32::changed();
     ::close(s);
     return r;
 }

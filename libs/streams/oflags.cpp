@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "win32/changes.h"
 #include "win32/files.h"
 #include "win32/path.h"
 #include "textutil/ascii.h"
@@ -118,8 +119,10 @@ int hostopen(const char* path, int flags, int perm) noexcept {
     if (!path) return -1;
     std::string p = win32::hostpath(path);
     if (p.empty()) return -1;
-    int fd = ::open(p.c_str(), hostflags(flags), static_cast<mode_t>(perm & 07777));
+    const int how = hostflags(flags);
+    int fd = ::open(p.c_str(), how, static_cast<mode_t>(perm & 07777));
     if (fd >= 0 && (flags & cab::of::TEMPORARY)) ::unlink(p.c_str());
+    if (how & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) win32::changed();
     return fd;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "unzip/unzip.h"
+#include "win32/changes.h"
 #include "win32/find.h"
 #include "win32/log.h"
 #include "win32/path.h"
@@ -278,6 +279,7 @@ bool may_replace(call& c, const member& m, int folder, const std::string& leaf, 
 }
 
 int extract_one(call& c, int dest, const std::string& dest_shown, const member& m) {
+    win32::change_scope noted;  // whatever was made, replaced or left behind
     std::vector<std::string> parts = target_parts(c, m);
     if (parts.empty()) return UZ_OK;
     if (m.folder) {

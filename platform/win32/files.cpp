@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "win32/changes.h"
 #include "win32/folders.h"
 #include "win32/lasterror.h"
 #include "win32/path.h"
@@ -73,18 +74,34 @@ std::FILE* fopen(const char* path, const char* mode) {
     }
     std::string m = mode;
     if (m.find('e') == std::string::npos) m += 'e';
-    return ::fopen(hp.c_str(), m.c_str());
+    std::FILE* f = ::fopen(hp.c_str(), m.c_str());
+    if (m.find_first_of("wa+") != std::string::npos) changed();
+    return f;
 }
 
-int remove(const char* path) { return ::remove(hostpath(path).c_str()); }
-int unlink(const char* path) { return ::unlink(hostpath(path).c_str()); }
-int rename(const char* from, const char* to) { return rename_noreplace(hostpath(from), hostpath(to)); }
+int remove(const char* path) {
+    change_scope noted;
+    return ::remove(hostpath(path).c_str());
+}
+int unlink(const char* path) {
+    change_scope noted;
+    return ::unlink(hostpath(path).c_str());
+}
+int rename(const char* from, const char* to) {
+    change_scope noted;
+    return rename_noreplace(hostpath(from), hostpath(to));
+}
 int stat(const char* path, struct ::stat* st) { return ::stat(hostpath(path).c_str(), st); }
 int mkdir(const char* path) { return ::mkdir(hostpath(path).c_str(), 0777); }
-int rmdir(const char* path) { return ::rmdir(hostpath(path).c_str()); }
+int rmdir(const char* path) {
+    change_scope noted;
+    return ::rmdir(hostpath(path).c_str());
+}
 int access(const char* path, int mode) { return ::access(hostpath(path).c_str(), mode); }
 int open(const char* path, int flags, int mode) {
-    return ::open(hostpath(path).c_str(), flags | O_CLOEXEC, mode);
+    const int fd = ::open(hostpath(path).c_str(), flags | O_CLOEXEC, mode);
+    if (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) changed();
+    return fd;
 }
 
 }  // namespace win32
@@ -110,6 +127,7 @@ BOOL SetFileAttributesA(LPCSTR path, DWORD attrs) {
 }
 
 BOOL CopyFileA(LPCSTR from, LPCSTR to, BOOL fail_if_exists) {
+    win32::change_scope noted;
     std::string src = win32::hostpath(from), dst = win32::hostpath(to);
     int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return win32::fail_errno();
@@ -151,6 +169,7 @@ BOOL CopyFileA(LPCSTR from, LPCSTR to, BOOL fail_if_exists) {
 }
 
 BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
+    win32::change_scope noted;
     std::string src = win32::hostpath(from), dst = win32::hostpath(to);
     if (src.empty() || dst.empty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);
@@ -170,6 +189,7 @@ BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
 BOOL MoveFileA(LPCSTR from, LPCSTR to) { return MoveFileExA(from, to, MOVEFILE_COPY_ALLOWED); }
 
 BOOL DeleteFileA(LPCSTR path) {
+    win32::change_scope noted;
     std::string hp = win32::hostpath(path);
     struct ::stat st;
     if (hp.empty() || ::lstat(hp.c_str(), &st) != 0) {
@@ -198,6 +218,7 @@ BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES) {
 }
 
 BOOL RemoveDirectoryA(LPCSTR path) {
+    win32::change_scope noted;
     std::string hp = win32::hostpath(path);
     return ::rmdir(hp.c_str()) == 0 ? TRUE : win32::fail_errno();
 }

@@ -41,7 +41,10 @@ inline BOOL SetCurrentDirectory(LPCSTR p) { return SetCurrentDirectoryA(p); }
 namespace win32 {
 
 // stdio and POSIX calls with Windows-style paths. fopen opens close-on-exec.
-// rename fails with EEXIST when the target exists, as on Windows.
+// rename fails with EEXIST when the target exists, as on Windows. Each
+// change they make (fopen or open for writing, remove, unlink, rename,
+// rmdir), and each of CopyFile, MoveFile, DeleteFile and RemoveDirectory,
+// counts in win32::changes() (changes.h).
 std::FILE* fopen(const char* path, const char* mode);
 int remove(const char* path);
 int unlink(const char* path);

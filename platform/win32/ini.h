@@ -4,8 +4,8 @@
 // Reading: section and key names compare ignoring case; values lose the
 // blanks around them and one pair of enclosing quotes; a missing file,
 // section or key gives the default (its trailing blanks removed). A file is
-// parsed once and kept while it is unchanged on disk, so a run of reads
-// costs one look at the file each (see ini_cache.h).
+// parsed once and kept while it is unchanged on disk; a run of reads of an
+// unchanged file looks at the disk only now and then (see ini_cache.h).
 // Writing keeps the file's layout, comments and line ends; each write is
 // read, change, write a temporary file beside it and rename it over the
 // old one, under a flock on a lock file beside the file (".<name>.lock"),

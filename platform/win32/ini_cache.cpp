@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "win32/changes.h"
 #include "win32/ini_store.h"
 #include "win32/path.h"
 
@@ -84,6 +85,11 @@ bool settled(const stamp& s, const timespec& before) {
 // another hard link, on a network file system) is seen within it.
 constexpr std::int64_t kRecheckNs = 1000000000LL;
 
+// The queue of events is read when this program has changed a file through
+// its own functions since the last look (win32::changes()), and otherwise
+// at most this often: another program's change is seen within it.
+constexpr std::int64_t kLookNs = 50000000LL;
+
 // One watched name: the folder's watch and the name in it.
 struct watched {
     int wd = -1;
@@ -102,21 +108,26 @@ struct entry {
 };
 
 std::mutex g_lock;
-std::vector<entry> g_files;  // at most kFiles
-std::uint64_t g_reads = 0;   // the clock of least-recent use
-int g_watch = -2;            // the inotify descriptor; -1 without one, -2 not yet made
+std::vector<entry> g_files;                   // at most kFiles
+std::uint64_t g_reads = 0;                    // the clock of least-recent use
+int g_watch = -2;                             // the inotify descriptor; -1 without one, -2 not yet made
+std::uint64_t g_changes = ~std::uint64_t{0};  // win32::changes() at the last look at the queue
+std::int64_t g_looked = 0;                    // the clock at that look
 
-std::int64_t monotonic_ns() {
+std::int64_t system_ns() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
     return t.tv_sec * 1000000000LL + t.tv_nsec;
 }
+
+std::int64_t (*g_clock)() = system_ns;
 
 // A child of fork() shares the parent's descriptor and its queue of events:
 // it makes its own, and trusts nothing it kept until it looks again.
 void forked_child() {
     if (g_watch >= 0) ::close(g_watch);
     g_watch = -2;
+    g_changes = ~std::uint64_t{0};
     for (entry& e : g_files) e.at = e.target = watched{}, e.clean = false;
     g_lock.unlock();
 }
@@ -193,16 +204,28 @@ void drain() {
     }
 }
 
+// Reads the queue when this program changed a file since the last look or
+// the last look is kLookNs old. The count is taken before the queue is
+// read: a change counted after it is looked for again.
+void look(std::int64_t now, bool always) {
+    const std::uint64_t n = changes();
+    if (!always && n == g_changes && now - g_looked < kLookNs) return;
+    drain();
+    g_changes = n;
+    g_looked = now;
+}
+
 // The kept file of host path text `text` when it can be taken without a
 // look at the disk; *hpath gets its host path.
 std::shared_ptr<const parsed> quick(std::string* hpath) {
     if (hpath->empty() || (*hpath)[0] != '/') return nullptr;  // a relative path follows the working folder
     std::lock_guard<std::mutex> guard(g_lock);
     if (g_watch < 0) return nullptr;
-    drain();
+    const std::int64_t now = g_clock();
+    look(now, false);
     for (entry& e : g_files) {
         if (e.text != *hpath) continue;
-        if (!e.clean || monotonic_ns() - e.seen >= kRecheckNs) return nullptr;
+        if (!e.clean || now - e.seen >= kRecheckNs) return nullptr;
         e.used = ++g_reads;
         *hpath = e.path;
         return e.file;
@@ -220,14 +243,15 @@ const std::shared_ptr<const parsed>& empty_file() {
 // any change.
 std::shared_ptr<const parsed> lookup(const std::string& text, const std::string& hpath, const stamp& s) {
     std::lock_guard<std::mutex> guard(g_lock);
-    drain();
+    const std::int64_t now = g_clock();
+    look(now, true);
     for (entry& e : g_files) {
         if (e.path != hpath) continue;
         if (!(e.st == s)) return nullptr;
         e.used = ++g_reads;
         e.text = text;
         e.clean = e.at.wd >= 0;
-        e.seen = monotonic_ns();
+        e.seen = now;
         return e.file;
     }
     return nullptr;
@@ -360,6 +384,12 @@ void forget(const std::string& hpath) {
         unwatch(gone);
         return;
     }
+}
+
+void set_clock(std::int64_t (*now)()) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_clock = now ? now : system_ns;
+    g_changes = ~std::uint64_t{0};
 }
 
 }  // namespace win32::ini

@@ -9,13 +9,16 @@
 //
 // Where the system has inotify, the folder of each kept file (given by an
 // absolute path) is watched, and a read of a file that no event has named
-// since it was last found unchanged costs one look at the queue of events
-// instead of a stat(). Another program's change is queued before its write
-// returns, so the next read here sees it. A change that no event shows
-// (through another hard link, on a network file system, a folder link
-// pointed elsewhere) is seen within a second, when a kept file is looked at
-// on disk again.
+// since it was last found unchanged costs no look at the disk at all. The
+// queue of events is read again when this program has changed a file
+// through its own file functions (win32/changes.h) since the last look, so
+// such a change is seen at the next read; otherwise at most once every 50
+// milliseconds, so another program's change is seen within them. A change
+// that no event shows (through another hard link, on a network file system,
+// a folder link pointed elsewhere) is seen within a second, when a kept file
+// is looked at on disk again.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,5 +68,8 @@ private:
 std::shared_ptr<const parsed> cached(const char* file, std::string* hpath, bool* found);
 // Drops the file at host path hpath from the cache.
 void forget(const std::string& hpath);
+// The monotonic clock the cache goes by, in nanoseconds: tests put their own
+// in; null puts the system's back.
+void set_clock(std::int64_t (*now)());
 
 }  // namespace win32::ini

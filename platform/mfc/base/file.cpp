@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "mfc/base/afx.h"
+#include "win32/changes.h"
 #include "win32/files.h"
 
 namespace {
@@ -75,6 +76,7 @@ BOOL CFile::Open(LPCSTR path, UINT flags, CFileException* error) {
         return FALSE;
     }
     fd_ = fd;
+    writes_ = (o & (O_WRONLY | O_RDWR)) != 0;
     path_ = path;
     return TRUE;
 }
@@ -105,6 +107,8 @@ UINT CFile::Read(void* data, UINT count) {
 
 void CFile::Close() {
     if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0 && writes_) win32::changed();
     fd_ = -1;
+    writes_ = false;
     path_ = "";
 }

@@ -72,5 +72,6 @@ public:
 
 private:
     int fd_ = -1;
+    bool writes_ = false;  // opened for writing: its close counts as a change of files
     CString path_;
 };

@@ -10,6 +10,7 @@
 
 #include "settings/cwinitypes.h"
 #include "tempdir.h"
+#include "win32/changes.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ TEST_F(WiniFile, ReadingWithDefaults) {
         ASSERT_EQ(winisettext("Connections", "Profile1", "-type{Other}"), 0);
         ASSERT_EQ(winisettext("Output_sheet", "FontColor1", "1:1:1"), 0);
         std::string path = c.file ? dir.write("case.ini", c.file) : dir.file("none.ini");
+        win32::changed();  // written as the program's own file functions would, which count the change
         EXPECT_EQ(winiread(path.c_str(), 1), 0);
         EXPECT_EQ(text(c.section, c.key), c.expect);
     }

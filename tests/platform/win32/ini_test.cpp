@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <vector>
 #include <string>
 #include <thread>
@@ -16,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include "tempdir.h"
+#include "win32/files.h"
 #include "win32/ini.h"
+#include "win32/ini_cache.h"
 #include "win32/lasterror.h"
 
 namespace {
@@ -36,6 +40,25 @@ const char kSample[] =
     "Neg=-1\n"
     "Text=12abc\n"
     "Word=abc\n";
+
+// The cache's clock, moved only by hand while the object lives. Another
+// program's change shows once the cache's interval for a look at its queue
+// of events (50 ms) has passed; a second of it sends a kept file back to the
+// disk in any case, so a test passes less than that.
+class HandClock {
+public:
+    static constexpr std::int64_t kLook = 60'000'000;  // past the interval, well within the second
+    HandClock() {
+        win32::ini::set_clock([] { return now_; });
+    }
+    ~HandClock() { win32::ini::set_clock(nullptr); }
+    HandClock(const HandClock&) = delete;
+    HandClock& operator=(const HandClock&) = delete;
+    void pass(std::int64_t ns = kLook) { now_ += ns; }
+
+private:
+    static inline std::int64_t now_ = 1'000'000'000'000;
+};
 
 std::string get(const std::string& file, const char* s, const char* k, const char* def, DWORD size = 200,
                 DWORD* rc = nullptr) {
@@ -184,6 +207,7 @@ TEST(IniWrite, BatchWritesOnceAndReadsSeePendingChanges) {
 // has been read before and is kept in memory.
 TEST(IniRead, SeesEveryChangeOfTheFile) {
     mxtest::TempDir td;
+    HandClock clock;
     enum how {
         same_size_new_mtime,
         longer_old_mtime,
@@ -236,12 +260,14 @@ TEST(IniRead, SeesEveryChangeOfTheFile) {
         }
         case through_api: ASSERT_TRUE(WritePrivateProfileStringA("S", "k", c.now, f.c_str())); break;
         }
+        clock.pass();  // the test's own writes count as another program's
         EXPECT_EQ(get(f, "S", "k", ""), c.now) << c.name;
         EXPECT_EQ(GetPrivateProfileIntA("S", "k", 7, f.c_str()), 0u) << c.name;
     }
     // A file that goes away reads as missing.
     std::string gone = td.file("a.ini");
     ASSERT_EQ(::unlink(gone.c_str()), 0);
+    clock.pass();
     EXPECT_EQ(get(gone, "S", "k", "none"), "none");
 }
 
@@ -249,6 +275,7 @@ TEST(IniRead, SeesEveryChangeOfTheFile) {
 // process or under another name of it, shows in the next read.
 TEST(IniRead, SeesChangesFromOutside) {
     mxtest::TempDir td;
+    HandClock clock;
     std::filesystem::create_directory(td.file("real"));
     const std::string linked = td.write("real/target.ini", "[S]\r\nk=old\r\n");
     ASSERT_EQ(::symlink(linked.c_str(), td.file("link.ini").c_str()), 0);
@@ -274,6 +301,53 @@ TEST(IniRead, SeesChangesFromOutside) {
         std::string cmd = c.shell;
         for (std::size_t at; (at = cmd.find("{}")) != std::string::npos;) cmd.replace(at, 2, td.path());
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        clock.pass();
+        EXPECT_EQ(get(f, "S", "k", "gone"), c.now) << c.name;
+    }
+}
+
+// A change this program makes through its own file functions shows in the
+// next read at once, though no time passes for the cache.
+TEST(IniRead, SeesThisProgramsChangesAtOnce) {
+    mxtest::TempDir td;
+    HandClock clock;
+    const std::string donor = td.write("donor.ini", "[S]\r\nk=donor\r\n");
+    auto put = [](const std::string& f, const char* text) {
+        std::FILE* out = win32::fopen(f.c_str(), "wb");
+        return out && std::fputs(text, out) >= 0 && std::fclose(out) == 0;
+    };
+    struct {
+        const char* name;
+        std::function<bool(const std::string&)> change;
+        const char* now;
+    } cases[] = {
+        {"fopen.ini", [&](const std::string& f) { return put(f, "[S]\nk=fopen\n"); }, "fopen"},
+        {"open.ini",
+         [](const std::string& f) {
+             const int fd = win32::open(f.c_str(), O_WRONLY | O_TRUNC);
+             const char text[] = "[S]\nk=open\n";
+             const bool ok = fd >= 0 && ::write(fd, text, sizeof text - 1) == sizeof text - 1;
+             return ::close(fd) == 0 && ok;
+         },
+         "open"},
+        {"copy.ini", [&](const std::string& f) { return CopyFileA(donor.c_str(), f.c_str(), FALSE) == TRUE; },
+         "donor"},
+        {"move.ini",
+         [&](const std::string& f) {
+             const std::string next = f + ".next";
+             return put(next, "[S]\nk=moved\n") &&
+                    MoveFileExA(next.c_str(), f.c_str(), MOVEFILE_REPLACE_EXISTING) == TRUE;
+         },
+         "moved"},
+        {"delete.ini", [](const std::string& f) { return DeleteFileA(f.c_str()) == TRUE; }, "gone"},
+        {"unlink.ini", [](const std::string& f) { return win32::unlink(f.c_str()) == 0; }, "gone"},
+    };
+    for (auto& c : cases) td.write(c.name, "[S]\r\nk=old\r\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // past the clock's tick, so reads are kept
+    for (auto& c : cases) {
+        const std::string f = td.file(c.name);
+        for (int i = 0; i < 3; ++i) ASSERT_EQ(get(f, "S", "k", "gone"), "old") << c.name;
+        ASSERT_TRUE(c.change(f)) << c.name;
         EXPECT_EQ(get(f, "S", "k", "gone"), c.now) << c.name;
     }
 }
@@ -282,6 +356,7 @@ TEST(IniRead, SeesChangesFromOutside) {
 // changes.
 TEST(IniRead, ForkedChildSeesChanges) {
     mxtest::TempDir td;
+    HandClock clock;
     const std::string f = td.write("f.ini", "[S]\r\nk=1\r\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     for (int i = 0; i < 3; ++i) ASSERT_EQ(GetPrivateProfileIntA("S", "k", -1, f.c_str()), 1u);
@@ -297,6 +372,7 @@ TEST(IniRead, ForkedChildSeesChanges) {
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    clock.pass();
     EXPECT_EQ(GetPrivateProfileIntA("S", "k", -1, f.c_str()), 3u);
 }
 

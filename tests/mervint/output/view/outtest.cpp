@@ -9,6 +9,7 @@
 #include "core/rtc.h"
 #include "mfc/base/restables.h"
 #include "textutil/strings.h"
+#include "win32/changes.h"
 
 extern const mx::resource_set res_common;
 extern const mx::resource_set res_client;
@@ -161,6 +162,7 @@ void OutputTest::writetitles(const std::string& text) {
     ASSERT_NE(f, nullptr);
     std::fputs(text.c_str(), f);
     std::fclose(f);
+    win32::changed();  // as unpacking the list from a reply counts it
 }
 
 fakesheet* OutputTest::addsheet(const char* kind, const std::string& path) {
