@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "mem/mrf.h"
 #include "values/conv.h"
 #include "values/kvtypes.h"
 
@@ -77,7 +78,9 @@ public:
     ~kv_t() { fini(); }
     // Copies share an owned block (one more holder); other payloads are
     // copied as they are.
-    kv_t(const kv_t& o) noexcept;
+    kv_t(const kv_t& o) noexcept : kind(o.kind), flags(0), payload(o.payload) {
+        if ((o.flags & KV_FOWNED) && (o.kind == KV_KST || o.kind == KV_KMB)) holdshared();
+    }
     kv_t& operator=(const kv_t& o) noexcept;
 
     // Kind NA, flags 0, payload zero (on raw storage: owns nothing before).
@@ -98,15 +101,18 @@ public:
     kv_t& initpd(const cdm::cpd& o) noexcept;
     kv_t& initpc(const cdm::cpc& o) noexcept;
     void fini() noexcept { clear(); }
-    kv_t& clear() noexcept {
-        if (flags & KV_FOWNED) [[unlikely]]
-            return release();
+    kv_t& clear() noexcept { return release(); }
+    // An owned ST or MB block is given back (its pointer becomes null, the
+    // owned bit is cleared); the kind becomes NA; length and width stay.
+    kv_t& release() noexcept {
+        if ((flags & KV_FOWNED) && (kind == KV_KST || kind == KV_KMB)) {
+            cmrf::releaseheld(const_cast<void**>(&payload.st.chars));  // st and mb share their layout
+            payload.st.chars = nullptr;                                // also when no allocator is installed
+            flags &= ~KV_FOWNED;
+        }
         kind = KV_KNA;
         return *this;
     }
-    // An owned ST or MB block is given back (its pointer becomes null, the
-    // owned bit is cleared); the kind becomes NA; length and width stay.
-    kv_t& release() noexcept;
     int zeropayload() noexcept {
         payload = payload_t{.raw = {}};
         return 0;
@@ -645,6 +651,17 @@ public:
     }
 
 private:
+    // One more holder of the block a copied owner's payload names; ER with a
+    // zero payload when no allocator is installed.
+    void holdshared() noexcept {
+        void* p = nullptr;
+        if (cmrf::shareheld(&p, const_cast<void*>(payload.st.chars)) != 0) [[unlikely]] {
+            kind = KV_KER;
+            zeropayload();
+            return;
+        }
+        flags = KV_FOWNED;
+    }
     template <class T>
     void make_sn(T v) noexcept {
         init();

@@ -10,11 +10,6 @@
 
 namespace ckv {
 
-kv_t::kv_t(const kv_t& o) noexcept {
-    init();
-    *this = o;
-}
-
 kv_t& kv_t::operator=(const kv_t& o) noexcept {
     if (this == &o) return *this;
     if ((o.flags & KV_FOWNED) && (o.kind == KV_KST || o.kind == KV_KMB)) {
@@ -61,19 +56,6 @@ kv_t& kv_t::initpc(const cdm::cpc& o) noexcept {
     init();
     payload.pc = o.v;
     kind = KV_KPC;
-    return *this;
-}
-
-kv_t& kv_t::release() noexcept {
-    if ((flags & KV_FOWNED) && (kind == KV_KST || kind == KV_KMB)) {
-        if (kind == KV_KST)
-            strelease(&payload.st.chars);
-        else
-            mbrelease(&payload.mb.bytes);
-        payload.st.chars = nullptr;  // also when no allocator is installed
-        flags &= ~KV_FOWNED;
-    }
-    kind = KV_KNA;
     return *this;
 }
 
