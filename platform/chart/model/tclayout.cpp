@@ -508,6 +508,13 @@ int Layout::pos(int a, double v) const noexcept {
     return static_cast<int>(std::lround(std::clamp(p, -1e7, 1e7)));
 }
 
+Layout::PixelMap Layout::map_of(int a) const noexcept {
+    const AxisScale& s = axis[static_cast<std::size_t>(a)];
+    const bool horizontal = a == static_cast<int>(AxisId::bottom);
+    const double k = (horizontal ? plot.width() : -plot.height()) / (s.max - s.min);
+    return {k, (horizontal ? plot.left : plot.bottom) - s.min * k};
+}
+
 double Layout::value(int a, int px) const noexcept {
     if (a < 0 || static_cast<std::size_t>(a) >= axis.size()) return 0;
     const AxisScale& s = axis[static_cast<std::size_t>(a)];
@@ -738,6 +745,8 @@ Layout compute_layout(const Chart& c, int width, int height, double scale) {
         const int cx = q.left + q.width() / 2, cy = q.top + (q.height() - L.depth) / 2;
         L.pie = Rect{cx - rad, cy - ry, cx + rad, cy + ry};
     }
+    L.maps.resize(L.axis.size());
+    for (std::size_t a = 0; a < L.axis.size(); ++a) L.maps[a] = L.map_of(static_cast<int>(a));
     return L;
 }
 

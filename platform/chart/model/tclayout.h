@@ -97,9 +97,22 @@ struct Layout {
     int pie_series = -1;
     Rect pie;
 
+    // Value to pixel before rounding by one linear map, p = k * v + o: the
+    // bottom axis across the plot, any other up it (what hit tests use).
+    // Kept by AxisId for every axis as the layout is made.
+    struct PixelMap {
+        double k = 0, o = 0;
+    };
+    std::vector<PixelMap> maps;
+
     // Value to pixel on axis a (an AxisId as int); pixel to value.
     int pos(int a, double v) const noexcept;
     double value(int a, int px) const noexcept;
+    // The linear map of axis a: the one kept, else worked out.
+    PixelMap map(int a) const noexcept {
+        return static_cast<std::size_t>(a) < maps.size() ? maps[static_cast<std::size_t>(a)] : map_of(a);
+    }
+    PixelMap map_of(int a) const noexcept;
 };
 
 // The layout of chart at width x height device pixels.

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "chart/model/tcchart.h"
 #include "chart/model/tcstate.h"
@@ -297,41 +298,87 @@ void Series::note_point(double x, double y, bool null) noexcept {
     ext_.ymax = std::max(ext_.ymax, yhi);
 }
 
+namespace {
+
+// Lowest and highest of v[0..n) (n > 0) in four lanes, so the comparisons
+// do not wait on each other.
+struct Span {
+    double lo, hi;
+};
+Span span_of(const double* v, std::size_t n) {
+    double l[4] = {v[0], v[0], v[0], v[0]}, h[4] = {v[0], v[0], v[0], v[0]};
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (int k = 0; k < 4; ++k) {
+            l[k] = v[i + k] < l[k] ? v[i + k] : l[k];
+            h[k] = v[i + k] > h[k] ? v[i + k] : h[k];
+        }
+    for (; i < n; ++i) {
+        l[0] = v[i] < l[0] ? v[i] : l[0];
+        h[0] = v[i] > h[0] ? v[i] : h[0];
+    }
+    return {std::min({l[0], l[1], l[2], l[3]}), std::max({h[0], h[1], h[2], h[3]})};
+}
+
+// The same over X values, with in the same pass whether they ascend and
+// the smallest step up between neighbours (0: none; meant for ascending
+// values).
+struct Steps {
+    Span span;
+    bool ascending;
+    double min_gap;
+};
+Steps steps_of(const double* v, std::size_t n) {
+    double l[4] = {v[0], v[0], v[0], v[0]}, h[4] = {v[0], v[0], v[0], v[0]};
+    double g[4] = {0, 0, 0, 0};
+    bool down = false;
+    auto step = [&](std::size_t i, int k) {
+        l[k] = v[i] < l[k] ? v[i] : l[k];
+        h[k] = v[i] > h[k] ? v[i] : h[k];
+        if (i == 0) return;
+        down |= v[i] < v[i - 1];
+        const double gap = v[i] - v[i - 1];
+        g[k] = gap > 0 && (g[k] == 0 || gap < g[k]) ? gap : g[k];
+    };
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (int k = 0; k < 4; ++k) step(i + static_cast<std::size_t>(k), k);
+    for (; i < n; ++i) step(i, 0);
+    double min_gap = 0;
+    for (double d : g)
+        if (d > 0 && (min_gap == 0 || d < min_gap)) min_gap = d;
+    return {{std::min({l[0], l[1], l[2], l[3]}), std::max({h[0], h[1], h[2], h[3]})}, !down, min_gap};
+}
+
+}  // namespace
+
 void Series::recompute() noexcept {
     ext_ = Extremes{};
     const std::size_t n = x_.v_.size();
     const std::size_t ohl = std::min(low_.v_.size(), high_.v_.size());
     const double* xv = x_.v_.data();
     const double* yv = y_.v_.data();
-    std::vector<double> xs;
-    for (std::size_t i = 1; i < n; ++i)
-        if (xv[i] < xv[i - 1]) {
-            ext_.ascending = false;
-            break;
-        }
     double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-    bool any = false;
-    if (n > 0 && ohl == 0 && std::find(null_.begin(), null_.end(), 1) == null_.end()) {
-        // No null point and no high or low: plain runs over X and Y.
-        // Four lanes each, so the comparisons do not wait on each other.
-        auto span = [n](const double* v, double* lo, double* hi) {
-            double l[4] = {v[0], v[0], v[0], v[0]}, h[4] = {v[0], v[0], v[0], v[0]};
-            std::size_t i = 0;
-            for (; i + 4 <= n; i += 4)
-                for (int k = 0; k < 4; ++k) {
-                    l[k] = v[i + k] < l[k] ? v[i + k] : l[k];
-                    h[k] = v[i + k] > h[k] ? v[i + k] : h[k];
-                }
-            for (; i < n; ++i) {
-                l[0] = v[i] < l[0] ? v[i] : l[0];
-                h[0] = v[i] > h[0] ? v[i] : h[0];
-            }
-            *lo = std::min({l[0], l[1], l[2], l[3]});
-            *hi = std::max({h[0], h[1], h[2], h[3]});
-        };
-        span(xv, &xmin, &xmax);
-        span(yv, &ymin, &ymax);
+    bool any = false, gap_known = false;
+    if (n > 0 && ohl == 0 && std::memchr(null_.data(), 1, null_.size()) == nullptr) {
+        // No null point and no high or low: plain runs over X and Y, the
+        // X run also telling the order and the smallest step.
+        const Steps sx = steps_of(xv, n);
+        const Span sy = span_of(yv, n);
+        xmin = sx.span.lo;
+        xmax = sx.span.hi;
+        ymin = sy.lo;
+        ymax = sy.hi;
         any = true;
+        ext_.ascending = sx.ascending;
+        ext_.min_gap = sx.min_gap;
+        gap_known = sx.ascending;
+    } else {
+        for (std::size_t i = 1; i < n; ++i)
+            if (xv[i] < xv[i - 1]) {
+                ext_.ascending = false;
+                break;
+            }
     }
     for (std::size_t i = any ? n : 0; i < n; ++i) {
         if (null_[i]) continue;
@@ -358,8 +405,11 @@ void Series::recompute() noexcept {
     ext_.xmax = xmax;
     ext_.ymin = ymin;
     ext_.ymax = ymax;
+    last_x_ = n ? x_.v_[n - 1] : 0;
+    if (gap_known) return;
     // The smallest step: over the values as they are when they ascend,
     // else over a sorted copy.
+    std::vector<double> xs;
     if (!ext_.ascending) {
         xs = x_.v_;
         std::sort(xs.begin(), xs.end());
@@ -371,7 +421,6 @@ void Series::recompute() noexcept {
         if (gap > 0 && (min_gap == 0 || gap < min_gap)) min_gap = gap;
     }
     ext_.min_gap = min_gap;
-    last_x_ = n ? x_.v_[n - 1] : 0;
 }
 
 int Series::addXY(double x, double y, const std::string& label, COLORREF colour) {
@@ -475,7 +524,8 @@ namespace {
 constexpr int kTolerance = 3;  // pixels from a line
 constexpr int kMarker = 4;     // half a marker's side
 constexpr double kReach = kTolerance + 0.5, kReach2 = kReach * kReach;
-constexpr int kNeighbours = 3;  // points looked at each side of the cursor
+constexpr int kNeighbours = 3;            // points looked at each side of the cursor
+constexpr double kClear = kMarker + 1.5;  // farther than any reach, with a pixel to spare
 
 // Squared distance from (px, py) to the segment (ax, ay)-(bx, by).
 double seg_dist2(double px, double py, double ax, double ay, double bx, double by) {
@@ -487,18 +537,26 @@ double seg_dist2(double px, double py, double ax, double ay, double bx, double b
     return cx * cx + cy * cy;
 }
 
-// The first index whose value is not below v in ascending values: a guess
-// by interpolation, then a galloping search out from it and bisection of
-// the bracket found. Near-even steps (the usual price series) take a few
-// probes near the guess instead of a bisection over all points.
-std::size_t find_ascending(const std::vector<double>& xs, double v) {
+// Where v falls in ascending values, guessed by interpolation between the
+// first and last (an index below the count; any guess will do for
+// find_ascending). The one division does not wait for v.
+std::size_t guess_ascending(const std::vector<double>& xs, double v) {
+    const std::size_t n = xs.size();
+    if (n < 2) return 0;
+    const double per = static_cast<double>(n - 1) / (xs.back() - xs.front());
+    const double g = (v - xs.front()) * per;
+    if (!(g > 0)) return 0;
+    return g < static_cast<double>(n - 1) ? static_cast<std::size_t>(g) : n - 1;
+}
+
+// The first index whose value is not below v in ascending values: a
+// galloping search out from the guess at and bisection of the bracket
+// found. Near-even steps (the usual price series) take a few probes near
+// a guess by interpolation instead of a bisection over all points.
+std::size_t find_ascending(const std::vector<double>& xs, double v, std::size_t at) {
     const std::size_t n = xs.size();
     if (n == 0 || !(v > xs.front())) return 0;
     if (v > xs.back()) return n;
-    const double span = xs.back() - xs.front();
-    double g = span > 0 ? (v - xs.front()) / span * static_cast<double>(n - 1) : 0;
-    if (!(g >= 0)) g = 0;
-    std::size_t at = std::min(n - 1, static_cast<std::size_t>(g));
     std::size_t lo, hi;  // xs[lo] < v <= xs[hi - 1] brackets the answer
     if (xs[at] < v) {
         lo = at;
@@ -554,15 +612,19 @@ int Series::clicked(int x, int y) const {
     const std::vector<double>& xs = x_.v_;
     std::size_t lo = 0, hi = n;
     const AxisId xa = x_axis_of(*this);
+    const Layout::PixelMap across = L.map(static_cast<int>(AxisId::bottom));
+    const Layout::PixelMap up = L.map(static_cast<int>(AxisId::left));
     if (ext_.ascending) {
         const int along = xa == AxisId::bottom ? x : y;
-        const AxisScale& s = L.axis[static_cast<int>(xa)];
-        const bool horizontal = xa == AxisId::bottom;
-        // Pixels along the axis by one linear map: p = k * v + o.
-        const double k = (horizontal ? L.plot.width() : -L.plot.height()) / (s.max - s.min);
-        const double o = (horizontal ? L.plot.left : L.plot.bottom) - s.min * k;
+        const Layout::PixelMap m = L.map(static_cast<int>(xa));
+        const double k = m.k, o = m.o;
         const double v = (along - o) / k;
-        const std::size_t at = find_ascending(xs, v);
+        // The cursor's neighbourhood in Y and the null flags is fetched
+        // while the search runs.
+        const std::size_t guess = guess_ascending(xs, v);
+        __builtin_prefetch(y_.v_.data() + guess);
+        __builtin_prefetch(null_.data() + guess);
+        const std::size_t at = find_ascending(xs, v, guess);
         const double reach = kMarker + 0.5;
         // Points closer than a pixel: the ones around the cursor's column
         // stand for the rest of it.
@@ -584,11 +646,23 @@ int Series::clicked(int x, int y) const {
     }
     // Lines and points: pixel positions by one linear map per axis, before
     // the painter's rounding (half a pixel more of reach stands for it).
-    const AxisScale& bs = L.axis[static_cast<int>(AxisId::bottom)];
-    const AxisScale& ls = L.axis[static_cast<int>(AxisId::left)];
-    const double ax = L.plot.width() / (bs.max - bs.min), bx = L.plot.left - bs.min * ax;
-    const double ay = -L.plot.height() / (ls.max - ls.min), by = L.plot.bottom - ls.min * ay;
+    const double ax = across.k, bx = across.o, ay = up.k, by = up.o;
     const std::vector<double>& ys = y_.v_;
+    if (ext_.ascending) {
+        // A cursor clear above or below every point of the few around it
+        // reaches neither a point nor a segment between them (a pixel to
+        // spare over any reach): the usual miss takes one pass of
+        // comparisons.
+        const double above = y - kClear, below = y + kClear;
+        bool over = true, under = true;
+        for (std::size_t i = lo; i < hi; ++i) {
+            const double py = ay * ys[i] + by;
+            const bool gap = null_[i] != 0;
+            over &= gap || py < above;
+            under &= gap || py > below;
+        }
+        if (over || under) return -1;
+    }
     const bool markers = k.drawn == Drawn::point || (k.drawn == Drawn::line && line_.pointer().visible());
     const bool lines = k.drawn != Drawn::point;
     int best = -1;

@@ -133,34 +133,34 @@ bool study_known(int t) noexcept {
 
 namespace {
 
-// The moving values into r (NaN where none), reusing its room.
-void sma_into(const std::vector<double>& v, int n, std::vector<double>& r) {
-    r.assign(v.size(), kNaN);
+// The moving values: put(i, value) for each point that has one, in order.
+template <class Put>
+void sma_each(const std::vector<double>& v, int n, Put&& put) {
     if (n < 1) return;
     double sum = 0;
     for (std::size_t i = 0; i < v.size(); ++i) {
         sum += v[i];
         if (i >= static_cast<std::size_t>(n)) sum -= v[i - static_cast<std::size_t>(n)];
-        if (i + 1 >= static_cast<std::size_t>(n)) r[i] = sum / n;
+        if (i + 1 >= static_cast<std::size_t>(n)) put(i, sum / n);
     }
 }
 
-void ema_into(const std::vector<double>& v, int n, std::vector<double>& r) {
-    r.assign(v.size(), kNaN);
+template <class Put>
+void ema_each(const std::vector<double>& v, int n, Put&& put) {
     if (n < 1 || v.size() < static_cast<std::size_t>(n)) return;
     const double a = 2.0 / (n + 1);
     double e = 0;
     for (int i = 0; i < n; ++i) e += v[static_cast<std::size_t>(i)];
     e /= n;
-    r[static_cast<std::size_t>(n - 1)] = e;
+    put(static_cast<std::size_t>(n - 1), e);
     for (std::size_t i = static_cast<std::size_t>(n); i < v.size(); ++i) {
         e = a * v[i] + (1 - a) * e;
-        r[i] = e;
+        put(i, e);
     }
 }
 
-void rsi_into(const std::vector<double>& v, int n, std::vector<double>& r) {
-    r.assign(v.size(), kNaN);
+template <class Put>
+void rsi_each(const std::vector<double>& v, int n, Put&& put) {
     if (n < 1 || v.size() <= static_cast<std::size_t>(n)) return;
     double gain = 0, loss = 0;
     for (int i = 1; i <= n; ++i) {
@@ -170,30 +170,72 @@ void rsi_into(const std::vector<double>& v, int n, std::vector<double>& r) {
     gain /= n;
     loss /= n;
     auto value = [](double g, double l) { return l == 0 ? 100.0 : 100 - 100 / (1 + g / l); };
-    r[static_cast<std::size_t>(n)] = value(gain, loss);
+    put(static_cast<std::size_t>(n), value(gain, loss));
     for (std::size_t i = static_cast<std::size_t>(n) + 1; i < v.size(); ++i) {
         const double d = v[i] - v[i - 1];
         gain = (gain * (n - 1) + (d > 0 ? d : 0)) / n;
         loss = (loss * (n - 1) + (d < 0 ? -d : 0)) / n;
-        r[i] = value(gain, loss);
+        put(i, value(gain, loss));
     }
 }
+
+// The points of a study into out, sized for n values and cut by finish()
+// to those given: (xs[i], y) for every y that is not NaN; an infinite y is
+// a null point.
+class Emit {
+public:
+    Emit(const std::vector<double>& xs, std::size_t n, StudyPoints* out) : xs_(xs.data()), out_(out) {
+        out->x.resize(n);
+        out->y.resize(n);
+        out->null.resize(n);
+        x_ = out->x.data();
+        y_ = out->y.data();
+        null_ = out->null.data();
+    }
+    Emit(const Emit&) = delete;
+    Emit& operator=(const Emit&) = delete;
+    void operator()(std::size_t i, double y) {
+        if (std::isnan(y)) return;
+        const bool bad = !std::isfinite(y);
+        x_[k_] = xs_[i];
+        y_[k_] = bad ? 0 : y;
+        null_[k_] = bad ? 1 : 0;
+        ++k_;
+    }
+    void all(const std::vector<double>& v) {
+        for (std::size_t i = 0; i < v.size(); ++i) (*this)(i, v[i]);
+    }
+    // Cuts the points to those given.
+    void finish() {
+        out_->x.resize(k_);
+        out_->y.resize(k_);
+        out_->null.resize(k_);
+    }
+
+private:
+    const double* xs_;
+    StudyPoints* out_;
+    double* x_;
+    double* y_;
+    unsigned char* null_;
+    std::size_t k_ = 0;
+};
 
 }  // namespace
 
 std::vector<double> study_sma(const std::vector<double>& v, int n) {
-    std::vector<double> r;
-    sma_into(v, n, r);
+    std::vector<double> r(v.size(), kNaN);
+    sma_each(v, n, [&r](std::size_t i, double y) { r[i] = y; });
     return r;
 }
 std::vector<double> study_ema(const std::vector<double>& v, int n) {
-    std::vector<double> r;
-    ema_into(v, n, r);
+    std::vector<double> r(v.size(), kNaN);
+    ema_each(v, n, [&r](std::size_t i, double y) { r[i] = y; });
     return r;
 }
 std::vector<double> study_rsi(const std::vector<double>& v, int n) {
-    std::vector<double> r;
-    rsi_into(v, n, r);
+    std::vector<double> r(v.size(), kNaN);
+    rsi_each(v, n, [&r](std::size_t i, double y) { r[i] = y; });
     return r;
 }
 
@@ -259,51 +301,31 @@ bool compute_study(int type, const std::vector<StudySource>& sources, double per
     out->x.reserve(n);
     out->y.reserve(n);
     out->null.reserve(n);
-    // The moving values, in room kept from the last study computed here.
-    thread_local std::vector<double> scratch;
-    auto emit = [&](const std::vector<double>& v) {
-        const std::size_t at = out->x.size();
-        out->x.resize(at + n);
-        out->y.resize(at + n);
-        out->null.resize(at + n);
-        double* ox = out->x.data() + at;
-        double* oy = out->y.data() + at;
-        unsigned char* on = out->null.data() + at;
-        std::size_t k = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            const double y = v[i];
-            if (std::isnan(y)) continue;
-            const bool bad = !std::isfinite(y);
-            ox[k] = xs[i];
-            oy[k] = bad ? 0 : y;
-            on[k] = bad ? 1 : 0;
-            ++k;
-        }
-        out->x.resize(at + k);
-        out->y.resize(at + k);
-        out->null.resize(at + k);
-    };
+    // Each value goes straight to the points as it is worked out.
     switch (type) {
     case 8:
-        sma_into(ys, p, scratch);
-        emit(scratch);
-        break;
     case 9:
-    case 18:
-        ema_into(ys, p, scratch);
-        emit(scratch);
+    case 12:
+    case 18: {
+        Emit emit(xs, n, out);
+        if (type == 8)
+            sma_each(ys, p, emit);
+        else if (type == 12)
+            rsi_each(ys, p, emit);
+        else
+            ema_each(ys, p, emit);
+        emit.finish();
         break;
+    }
     case 10: {
         std::vector<double> v(n, kNaN);
         for (std::size_t i = static_cast<std::size_t>(p); p >= 1 && i < n; ++i)
             v[i] = ys[i] - ys[i - static_cast<std::size_t>(p)];
-        emit(v);
+        Emit emit(xs, n, out);
+        emit.all(v);
+        emit.finish();
         break;
     }
-    case 12:
-        rsi_into(ys, p, scratch);
-        emit(scratch);
-        break;
     case 14: {
         std::vector<double> v(n, kNaN);
         const std::size_t w = p >= 2 ? static_cast<std::size_t>(p) : n;
@@ -316,7 +338,9 @@ bool compute_study(int type, const std::vector<StudySource>& sources, double per
             v[i] = std::sqrt(q / static_cast<double>(w - 1));
             if (p < 2) break;
         }
-        emit(v);
+        Emit emit(xs, n, out);
+        emit.all(v);
+        emit.finish();
         break;
     }
     case 11:
@@ -352,7 +376,9 @@ bool compute_study(int type, const std::vector<StudySource>& sources, double per
         for (double v : m)
             if (!std::isnan(v)) defined.push_back(v);
         const std::vector<double> s = study_ema(defined, sig);
-        emit(m);
+        Emit emit(xs, n, out);
+        emit.all(m);
+        emit.finish();
         out->extra.resize(1);
         out->extra[0].assign(out->x.size(), kNaN);
         for (std::size_t i = 0; i < s.size() && i < out->x.size(); ++i) out->extra[0][i] = s[i];
@@ -360,21 +386,22 @@ bool compute_study(int type, const std::vector<StudySource>& sources, double per
     }
     case 23: {
         const double k = params[0] > 0 ? params[0] : 2;
-        sma_into(ys, p, scratch);
-        const std::vector<double>& m = scratch;
-        emit(m);
         out->extra.resize(2);
-        out->extra[0].reserve(out->x.size());
-        out->extra[1].reserve(out->x.size());
+        std::vector<double>& up = out->extra[0];
+        std::vector<double>& down = out->extra[1];
+        up.reserve(n);
+        down.reserve(n);
         // The window's sums of (y - c) and (y - c)^2 move along with it;
         // c is the window's mean, taken anew (and the sums summed anew)
         // every 256 points, so rounding never builds up.
         const std::size_t w = static_cast<std::size_t>(p);
         double c = 0, s1 = 0, s2 = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (std::isnan(m[i])) continue;
+        Emit emit(xs, n, out);
+        sma_each(ys, p, [&](std::size_t i, double m) {
+            emit(i, m);
+            if (std::isnan(m)) return;
             if (i + 1 == w || (i + 1 - w) % 256 == 0) {
-                c = m[i];
+                c = m;
                 s1 = s2 = 0;
                 for (std::size_t j = i + 1 - w; j <= i; ++j) {
                     s1 += ys[j] - c;
@@ -387,9 +414,10 @@ bool compute_study(int type, const std::vector<StudySource>& sources, double per
             }
             const double mean = s1 / p;
             const double sd = std::sqrt(std::max(0.0, s2 / p - mean * mean));
-            out->extra[0].push_back(m[i] + k * sd);
-            out->extra[1].push_back(m[i] - k * sd);
-        }
+            up.push_back(m + k * sd);
+            down.push_back(m - k * sd);
+        });
+        emit.finish();
         break;
     }
     }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "chart/model/tcchart.h"
 
@@ -120,6 +121,69 @@ TEST_F(ChartLayout, TinyCanvasesLayOutWithoutFault) {
         chart.zoom().zoomRect(0, 0, size[0], size[1]);
         EXPECT_LT(chart.axes().bottom().minimum(), chart.axes().bottom().maximum());
         chart.zoom().undo();
+    }
+}
+
+// With X ascending the hit test looks only around the cursor's column;
+// the same points with one null point out of order behind them (scaled
+// alike, since null points take no part in the extremes) are searched in
+// full. Both answer alike at every pixel of the plot, for lines, lines
+// with markers and points, on even and uneven steps (repeated X values,
+// gaps, a null point) at least a pixel apart.
+TEST(ChartHitTest, AscendingSearchAnswersAsTheFullScan) {
+    struct Case {
+        const char* what;
+        int kind;
+        bool markers;
+        std::vector<double> xs;
+    };
+    std::vector<double> even, uneven;
+    for (int i = 0; i <= 60; ++i) even.push_back(i * 1.5);
+    for (int i = 0; i <= 40; ++i)
+        uneven.push_back(i < 10 ? i * 0.5 : i < 20 ? 5 + (i / 2) * 2.0 : i * i / 16.0);
+    const Case cases[] = {
+        {"line, even steps", 0, false, even},
+        {"line with markers, even steps", 0, true, even},
+        {"points, even steps", 4, false, even},
+        {"line, uneven steps", 0, false, uneven},
+        {"line with markers, uneven steps", 0, true, uneven},
+        {"points, uneven steps", 4, false, uneven},
+    };
+    for (const Case& c : cases) {
+        tchart::Chart one, all;
+        tchart::Series* s[2] = {&one.series(one.addSeries(c.kind)), &all.series(all.addSeries(c.kind))};
+        for (tchart::Chart* chart : {&one, &all}) chart->setCanvasSize(600, 400);
+        for (tchart::Series* t : s) {
+            t->asLine().pointer().setVisible(c.markers);
+            for (std::size_t i = 0; i < c.xs.size(); ++i) {
+                const double y = std::sin(static_cast<double>(i) * 0.7) * 40 + static_cast<double>(i % 7) * 3;
+                if (i == c.xs.size() / 2)
+                    t->addNullXY(c.xs[i], y);
+                else
+                    t->addXY(c.xs[i], y);
+            }
+        }
+        s[1]->addNullXY(c.xs.front() - 10, 0);
+        ASSERT_TRUE(s[0]->extremes().ascending) << c.what;
+        ASSERT_FALSE(s[1]->extremes().ascending) << c.what;
+        const tchart::Layout &a = one.layout(), &b = all.layout();
+        ASSERT_EQ(a.plot.left, b.plot.left) << c.what;
+        ASSERT_EQ(a.plot.top, b.plot.top) << c.what;
+        ASSERT_EQ(a.plot.right, b.plot.right) << c.what;
+        ASSERT_EQ(a.plot.bottom, b.plot.bottom) << c.what;
+        for (int axis : {0, 3}) {
+            ASSERT_EQ(a.axis[static_cast<std::size_t>(axis)].min, b.axis[static_cast<std::size_t>(axis)].min);
+            ASSERT_EQ(a.axis[static_cast<std::size_t>(axis)].max, b.axis[static_cast<std::size_t>(axis)].max);
+        }
+        int hits = 0, misses = 0;
+        for (int x = a.plot.left - 2; x <= a.plot.right + 2; ++x)
+            for (int y = a.plot.top - 2; y <= a.plot.bottom + 2; ++y) {
+                const int got = s[0]->clicked(x, y);
+                ASSERT_EQ(got, s[1]->clicked(x, y)) << c.what << " at " << x << ", " << y;
+                (got >= 0 ? hits : misses)++;
+            }
+        EXPECT_GT(hits, 100) << c.what;
+        EXPECT_GT(misses, 100) << c.what;
     }
 }
 

@@ -3,7 +3,10 @@
 // refused streams that leave the chart unchanged).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "chart/model/tcchart.h"
 #include "common/platformlog.h"
@@ -40,6 +43,68 @@ TEST(ChartModel, SeriesKeepTheirClassNumberAndDrawByRelative) {
         mxtest::PlatformLog::stop();
     }
     EXPECT_TRUE(tchart::kind_info(25).hole);
+}
+
+// The extremes a series works out anew after a removal: lowest and
+// highest X and Y of the non-null points, whether X never decreases and
+// the smallest step up between X values in order, against a plain count
+// over what is left. Runs of every length up to a dozen, ascending, with
+// repeats, out of order and with a null point.
+TEST(ChartModel, ExtremesWorkedOutAnewMatchAPlainCount) {
+    struct Run {
+        const char* what;
+        std::vector<double> xs;
+        int null_at;  // -1 for none
+    };
+    std::vector<Run> runs;
+    for (int n = 2; n <= 13; ++n) {
+        std::vector<double> up, repeats, shuffled;
+        for (int i = 0; i < n; ++i) {
+            up.push_back(i * 1.5 - 4);
+            repeats.push_back((i / 2) * 3.0 + (i == n - 1 ? 0.25 : 0));
+            shuffled.push_back((i * 7) % n - 0.5 * i);
+        }
+        runs.push_back({"ascending", up, -1});
+        runs.push_back({"repeats", repeats, -1});
+        runs.push_back({"out of order", shuffled, -1});
+        runs.push_back({"ascending with a null point", up, n / 2});
+    }
+    for (const Run& r : runs) {
+        tchart::Chart chart;
+        tchart::Series& s = chart.series(chart.addSeries(0));
+        for (std::size_t i = 0; i < r.xs.size(); ++i) {
+            const double y = std::cos(static_cast<double>(i) * 1.3) * 10 - static_cast<double>(i);
+            if (static_cast<int>(i) == r.null_at)
+                s.addNullXY(r.xs[i], 1000);
+            else
+                s.addXY(r.xs[i], y);
+        }
+        s.addXY(-50, 500);  // out of order until it goes
+        s.remove(s.count() - 1);
+        const std::size_t n = r.xs.size();
+        std::vector<double> xs, ys;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!s.isNull(static_cast<int>(i))) {
+                xs.push_back(s.xValues().value(static_cast<int>(i)));
+                ys.push_back(s.yValues().value(static_cast<int>(i)));
+            }
+        std::vector<double> sorted = s.xValues().values();
+        const bool ascending = std::is_sorted(sorted.begin(), sorted.end());
+        std::sort(sorted.begin(), sorted.end());
+        double gap = 0;
+        for (std::size_t i = 1; i < sorted.size(); ++i)
+            if (sorted[i] > sorted[i - 1] && (gap == 0 || sorted[i] - sorted[i - 1] < gap))
+                gap = sorted[i] - sorted[i - 1];
+        const tchart::Series::Extremes& e = s.extremes();
+        const std::string what = std::string(r.what) + ", " + std::to_string(n) + " points";
+        EXPECT_TRUE(e.any) << what;
+        EXPECT_EQ(e.xmin, *std::min_element(xs.begin(), xs.end())) << what;
+        EXPECT_EQ(e.xmax, *std::max_element(xs.begin(), xs.end())) << what;
+        EXPECT_EQ(e.ymin, *std::min_element(ys.begin(), ys.end())) << what;
+        EXPECT_EQ(e.ymax, *std::max_element(ys.begin(), ys.end())) << what;
+        EXPECT_EQ(e.ascending, ascending) << what;
+        EXPECT_EQ(e.min_gap, gap) << what;
+    }
 }
 
 TEST(ChartModel, SeriesListChangeTypeAndBadIndex) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chart/model/tcchart.h"
+#include "chart/model/tcstudy.h"
 #include "common/platformlog.h"
 
 namespace {
@@ -89,6 +90,76 @@ TEST(ChartStudies, EachTypeAgainstHandComputedValues) {
             EXPECT_NEAR(bands[0][0], 2 + 2 * sd3, 1e-9);
             EXPECT_NEAR(bands[1][0], 2 - 2 * sd3, 1e-9);
         }
+    }
+}
+
+// The points of SMA, EMA and RSI are the moving values of study_sma,
+// study_ema and study_rsi where those have one (an infinite value is a
+// null point); the Bollinger bands are the mean and population deviation
+// of each window summed plainly. Over a long wandering run with a NaN and
+// an infinity in it, so every kind of value and the bands' fresh sums
+// every 256 points take part.
+TEST(ChartStudies, PointsFollowTheMovingValuesAndBandsTheirWindows) {
+    std::vector<double> xs, ys;
+    double y = 100;
+    for (int i = 0; i < 1500; ++i) {
+        y += std::sin(i * 0.37) * 2 + (i % 11 == 0 ? -3 : 0.5);
+        xs.push_back(i * 2.0);
+        ys.push_back(y);
+    }
+    std::vector<double> odd = ys;
+    odd[700] = std::nan("");
+    odd[1200] = HUGE_VAL;
+    struct Kind {
+        int type, period;
+        std::vector<double> (*values)(const std::vector<double>&, int);
+    };
+    const Kind kinds[] = {
+        {8, 20, tchart::study_sma}, {18, 20, tchart::study_ema}, {12, 14, tchart::study_rsi}};
+    for (const std::vector<double>* source : {&ys, &odd})
+        for (const Kind& k : kinds) {
+            Chart chart;
+            Series& src = chart.series(chart.addSeries(0));
+            for (std::size_t i = 0; i < xs.size(); ++i) src.addXY(xs[i], (*source)[i]);
+            Series& st = chart.series(chart.addSeries(0));
+            st.setFunctionType(k.type);
+            st.function().setPeriod(k.period);
+            st.setDataSource(src.name());
+            const std::vector<double> want = k.values(*source, k.period);
+            int at = 0;
+            for (std::size_t i = 0; i < want.size(); ++i) {
+                if (std::isnan(want[i])) continue;
+                ASSERT_LT(at, st.count()) << k.type;
+                EXPECT_EQ(st.xValues().value(at), xs[i]) << k.type << " point " << i;
+                EXPECT_EQ(st.isNull(at), std::isinf(want[i])) << k.type << " point " << i;
+                EXPECT_EQ(st.yValues().value(at), std::isinf(want[i]) ? 0 : want[i])
+                    << k.type << " point " << i;
+                ++at;
+            }
+            EXPECT_EQ(at, st.count()) << k.type;
+        }
+    Chart chart;
+    Series& src = chart.series(chart.addSeries(0));
+    for (std::size_t i = 0; i < xs.size(); ++i) src.addXY(xs[i], ys[i]);
+    Series& boll = chart.series(chart.addSeries(0));
+    boll.setFunctionType(23);
+    boll.function().setPeriod(20);
+    boll.function().bollinger().setParameter(2.5);
+    boll.setDataSource(src.name());
+    const auto& bands = chart.studyLines(boll.index());
+    ASSERT_EQ(bands.size(), 2u);
+    ASSERT_EQ(boll.count(), static_cast<int>(xs.size()) - 19);
+    ASSERT_EQ(bands[0].size(), xs.size() - 19);
+    ASSERT_EQ(bands[1].size(), xs.size() - 19);
+    for (std::size_t i = 19; i < xs.size(); ++i) {
+        double m = 0, q = 0;
+        for (std::size_t j = i - 19; j <= i; ++j) m += ys[j];
+        m /= 20;
+        for (std::size_t j = i - 19; j <= i; ++j) q += (ys[j] - m) * (ys[j] - m);
+        const double sd = std::sqrt(q / 20);
+        ASSERT_NEAR(boll.yValues().value(static_cast<int>(i - 19)), m, 1e-9) << i;
+        ASSERT_NEAR(bands[0][i - 19], m + 2.5 * sd, 1e-9) << i;
+        ASSERT_NEAR(bands[1][i - 19], m - 2.5 * sd, 1e-9) << i;
     }
 }
 
