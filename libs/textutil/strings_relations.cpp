@@ -54,11 +54,12 @@ inline int cmp_i32(const std::int32_t* a, const std::int32_t* b) noexcept { retu
 }  // namespace
 
 // strieq is among the most called functions of the system. With SSE2 it
-// compares 16 bytes at a time, folded to lower case. A 16-byte load never
-// starts closer than 16 bytes to the end of a page, so it cannot fault even
-// where it reads past the terminator; the bytes past the terminator are
-// ignored. Such reads are outside the objects, so the address sanitizer is
-// told to leave this function alone.
+// compares 32 bytes a step (two 16-byte halves, one branch: most texts end
+// within the first step), folded to lower case; near a page end it steps by
+// 16 bytes or by one. A load never starts closer to the end of a page than
+// its own width, so it cannot fault even where it reads past the terminator;
+// the bytes past the terminator are ignored. Such reads are outside the
+// objects, so the address sanitizer is told to leave this function alone.
 #if defined(__SSE2__)
 namespace {
 inline __m128i fold16(__m128i x) noexcept {
@@ -67,8 +68,25 @@ inline __m128i fold16(__m128i x) noexcept {
     __m128i upper = _mm_cmplt_epi8(r, _mm_set1_epi8(-102));
     return _mm_add_epi8(x, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
 }
+// True when fewer than `width` bytes are left before p's page ends.
+template <int width>
 inline bool near_page_end(const unsigned char* p) noexcept {
-    return (reinterpret_cast<std::uintptr_t>(p) & 4095) > 4096 - 16;
+    return (reinterpret_cast<std::uintptr_t>(p) & 4095) > 4096 - width;
+}
+// 16 bytes at p and q: bit i of `same` is set where the folded bytes agree,
+// bit i of the answer where a ends (its terminator). It makes strieq's
+// reads, so the sanitizer leaves it alone too.
+__attribute__((no_sanitize("address"))) inline unsigned half16(const unsigned char* p, const unsigned char* q,
+                                                               unsigned* same) noexcept {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    *same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(fold16(x), fold16(y))));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_setzero_si128())));
+}
+// The first event decides: a difference (answer 0), or a common terminator
+// (1). stop has a bit for each position where the bytes differ or a ends.
+inline int first_event(unsigned stop, unsigned same) noexcept {
+    return static_cast<int>((same >> __builtin_ctz(stop)) & 1u);
 }
 }  // namespace
 
@@ -76,27 +94,27 @@ __attribute__((no_sanitize("address"))) int strieq(const char* a, const char* b)
     const unsigned char* p = reinterpret_cast<const unsigned char*>(a);
     const unsigned char* q = reinterpret_cast<const unsigned char*>(b);
     for (;;) {
-        if (near_page_end(p) || near_page_end(q)) {
+        if (!(near_page_end<32>(p) | near_page_end<32>(q))) {
+            unsigned same_lo, same_hi;
+            const unsigned end_lo = half16(p, q, &same_lo);
+            const unsigned end_hi = half16(p + 16, q + 16, &same_hi);
+            const unsigned same = same_lo | (same_hi << 16);
+            const unsigned stop = (end_lo | (end_hi << 16)) | ~same;
+            if (stop) return first_event(stop, same);
+            p += 32;
+            q += 32;
+        } else if (!(near_page_end<16>(p) | near_page_end<16>(q))) {
+            unsigned same;
+            const unsigned stop = (half16(p, q, &same) | ~same) & 0xFFFFu;
+            if (stop) return first_event(stop, same);
+            p += 16;
+            q += 16;
+        } else {
             unsigned x = *p, y = *q;
             if (x != y && tu::kFoldLower[x] != tu::kFoldLower[y]) return 0;
             if (x == 0) return 1;
             ++p, ++q;
-            continue;
         }
-        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-        // Bit i of `stop` is set where the folded bytes differ or a ends.
-        __m128i same = _mm_cmpeq_epi8(fold16(x), fold16(y));
-        __m128i end = _mm_cmpeq_epi8(x, _mm_setzero_si128());
-        unsigned stop = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(end, _mm_andnot_si128(same, _mm_set1_epi8(-1)))));
-        if (stop) {
-            // The first event decides: a difference, or a common terminator.
-            unsigned same_mask = static_cast<unsigned>(_mm_movemask_epi8(same));
-            return static_cast<int>((same_mask >> __builtin_ctz(stop)) & 1u);
-        }
-        p += 16;
-        q += 16;
     }
 }
 #else

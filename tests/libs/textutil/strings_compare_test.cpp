@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <strings.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -59,10 +61,11 @@ TEST(StringsRelations, EdgeCases) {
     EXPECT_EQ(memeq("a\0b", "a\0c", 3), 0);
 }
 
-// strieq reads 16 bytes at a time: every length, every position of a
-// difference or case change, and texts ending right at a page end.
+// strieq reads 32 bytes a step (16 or one near a page end): every length
+// over several steps, every position of a difference or case change, and
+// texts ending right at a page end.
 TEST(StringsRelations, StrieqEveryLengthAndPosition) {
-    for (int len = 0; len <= 40; ++len) {
+    for (int len = 0; len <= 70; ++len) {
         std::string a;
         for (int i = 0; i < len; ++i) a += static_cast<char>("aZ_9q@["[i % 7]);
         EXPECT_EQ(strieq(a.c_str(), a.c_str()), 1);
@@ -77,7 +80,7 @@ TEST(StringsRelations, StrieqEveryLengthAndPosition) {
         }
     }
     static char page[3 * 4096] __attribute__((aligned(4096)));
-    for (int tail = 1; tail <= 20; ++tail) {
+    for (int tail = 1; tail <= 40; ++tail) {
         char* p = page + 4096 - tail;
         std::memset(p, 'x', static_cast<std::size_t>(tail - 1));
         p[tail - 1] = '\0';
@@ -85,6 +88,55 @@ TEST(StringsRelations, StrieqEveryLengthAndPosition) {
         EXPECT_EQ(strieq(p, same.c_str()), 1) << tail;
         EXPECT_EQ(strieq(same.c_str(), p), 1) << tail;
     }
+}
+
+// Texts that end right before an unreadable page, one or both of them, at
+// every distance from it that the 32- and 16-byte steps care about: the
+// reads must stay inside the readable page, and the answers match
+// strcasecmp.
+TEST(StringsRelations, StrieqStopsBeforeAnUnreadablePage) {
+    const long pagesize = sysconf(_SC_PAGESIZE);
+    ASSERT_GT(pagesize, 0);
+    const std::size_t ps = static_cast<std::size_t>(pagesize);
+    // Pages: readable, unreadable, readable, unreadable. The first text ends
+    // before the first unreadable page, the second before the second one.
+    void* map = mmap(nullptr, 4 * ps, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(map, MAP_FAILED);
+    char* base = static_cast<char*>(map);
+    ASSERT_EQ(mprotect(base + ps, ps, PROT_NONE), 0);
+    ASSERT_EQ(mprotect(base + 3 * ps, ps, PROT_NONE), 0);
+    char* end1 = base + ps;
+    char* end2 = base + 3 * ps;
+    struct Case {
+        const char* a;
+        const char* b;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"a", "A"},
+        {"Identifier_1", "iDENTIFIER_1"},
+        {"Identifier_1", "Identifier_2"},
+        {"abcdefghijklmnopqrstuvwxyz0123456789", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"},
+        {"abcdefghijklmnopqrstuvwxyz0123456789", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678"},
+        {"abcdefghijklmnopqrstuvwxyz0123456789", "abcdefghijklmnopqrstuvwxyz0123456780"},
+    };
+    for (const Case& c : cases) {
+        const std::size_t la = std::strlen(c.a) + 1, lb = std::strlen(c.b) + 1;
+        const bool want = strcasecmp(c.a, c.b) == 0;
+        // Each text ends 0..40 bytes before its unreadable page, or sits far
+        // from it (-1).
+        for (int ga = -1; ga <= 40; ++ga) {
+            for (int gb : {-1, 0, 1, 15, 16, 17, 31, 32, 33}) {
+                char* pa = ga < 0 ? base + 64 : end1 - ga - static_cast<long>(la);
+                char* pb = gb < 0 ? base + 2 * ps + 64 : end2 - gb - static_cast<long>(lb);
+                std::memcpy(pa, c.a, la);
+                std::memcpy(pb, c.b, lb);
+                EXPECT_EQ(strieq(pa, pb), want) << c.a << "|" << c.b << " " << ga << " " << gb;
+                EXPECT_EQ(strieq(pb, pa), want) << c.a << "|" << c.b << " " << ga << " " << gb;
+            }
+        }
+    }
+    munmap(base, 4 * ps);
 }
 
 struct Cmp3 {
