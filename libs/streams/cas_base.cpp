@@ -18,6 +18,38 @@ struct findctx {
     int klen;
     int probed;
 };
+
+// A search in a store of at least this many records asks ahead for what
+// its next probe reads (see find); a smaller store stays in the cache, and
+// there the asking costs more than it saves. Ranges of at most kNearEnd
+// records lie on a few cache lines and are not asked for.
+constexpr int kAskAhead = 8192;
+constexpr int kNearEnd = 8;
+
+// Asks for record i and its key to be brought into the cache (the key when
+// the record places it inside the used key area).
+inline void wantprobe(const asentry* arr, const char* keys, int keyused, int i) noexcept {
+    __builtin_prefetch(&arr[i].kseek);
+    const int at = arr[i].kseek;
+    if (at >= 0 && at < keyused) __builtin_prefetch(keys + at);
+}
+
+// Big-endian loads: comparing them as numbers compares the bytes in order,
+// unsigned, as memcmp does.
+inline std::uint64_t load_be64(const char* p) noexcept {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return __builtin_bswap64(v);
+}
+inline std::uint32_t load_be32(const char* p) noexcept {
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return __builtin_bswap32(v);
+}
+template <class T>
+inline int order3(T x, T y) noexcept {
+    return x < y ? -1 : x > y ? 1 : 0;
+}
 }  // namespace
 
 // Sort callbacks over the entry indexes (user = the store; mode 0 key
@@ -73,9 +105,27 @@ struct cassort {
 };
 
 int cbase::cmpkey(const char* a, const char* b, int len) noexcept {
-    if (len <= 0) return 0;
-    int c = std::memcmp(a, b, static_cast<std::size_t>(len));
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
+    // The sign of memcmp, by words: keys are short, and a call of memcmp
+    // costs more than comparing them here. The last word of a key that is
+    // not a multiple of the word size overlaps the one before it; the bytes
+    // they share are equal by then.
+    if (len >= 8) {
+        int i = 0;
+        for (; i + 8 <= len; i += 8) {
+            const std::uint64_t x = load_be64(a + i), y = load_be64(b + i);
+            if (x != y) return x < y ? -1 : 1;
+        }
+        return i == len ? 0 : order3(load_be64(a + len - 8), load_be64(b + len - 8));
+    }
+    if (len >= 4) {
+        const int c = order3(load_be32(a), load_be32(b));
+        return c ? c : order3(load_be32(a + len - 4), load_be32(b + len - 4));
+    }
+    for (int i = 0; i < len; ++i) {
+        const int c = order3(static_cast<unsigned char>(a[i]), static_cast<unsigned char>(b[i]));
+        if (c) return c;
+    }
+    return 0;
 }
 
 cbase::~cbase() { releaseareas(); }
@@ -109,7 +159,8 @@ const char* cbase::keybase() noexcept {
     return p;
 }
 
-const char* cbase::keyat(const asentry& e, const char* keys, char* buf) noexcept {
+// Inline: the searches and sorts call it at every step.
+inline const char* cbase::keyat(const asentry& e, const char* keys, char* buf) noexcept {
     if (keys && e.kseek >= 0 && e.kused >= 0 && e.kseek <= keyused_ - e.kused) return keys + e.kseek;
     return keyaddr(e, buf, kKeyBuf);
 }
@@ -437,10 +488,19 @@ int cbase::find(int* idx, asentry** out, asentry* buf, const void* key, int klen
     const char* keys = arr ? keybase() : nullptr;
     if (arr && keys) {
         // Records and keys in memory: the same search as asbsearch with
-        // findcmp, without copying each probed record out.
+        // findcmp, without copying each probed record out. In a large store
+        // a probe past the first levels misses the cache for its record and
+        // then for its key, one after the other; so each probe asks for the
+        // records and keys of both possible next probes, which then arrive
+        // while it compares its own key.
+        const bool ahead = dirused_ >= kAskAhead;
         int lo = 0, hi = dirused_;
         while (lo < hi) {
             const int mid = lo + (hi - lo) / 2;
+            if (ahead && hi - lo > kNearEnd) {
+                wantprobe(arr, keys, keyused_, lo + (mid - lo) / 2);
+                wantprobe(arr, keys, keyused_, mid + 1 + (hi - mid - 1) / 2);
+            }
             c.probed = mid;
             const asentry& e = arr[mid];
             int cmp = cmplen(klen, e.kused);

@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "linesink.h"
 #include "textutil/strwarn.h"
@@ -237,16 +238,18 @@ private:
     char bytes_[N] = {};
 };
 
-class copystore : public cas::cbase {
+template <int E, int K, int D>
+class copystoreof : public cas::cbase {
 public:
-    copystore() noexcept : cas::cbase(&dir_, &key_, &dat_) {}
-    ~copystore() override { releaseareas(); }
+    copystoreof() noexcept : cas::cbase(&dir_, &key_, &dat_) {}
+    ~copystoreof() override { releaseareas(); }
 
 private:
-    copyio<400 * 28> dir_;
-    copyio<20000> key_;
-    copyio<20000> dat_;
+    copyio<E * 28> dir_;
+    copyio<K> key_;
+    copyio<D> dat_;
 };
+using copystore = copystoreof<400, 20000, 20000>;
 
 // The store's classes are held by value: new and new[] do not compile (a
 // store behind a deleted pointer would keep its whole area), placement new
@@ -338,6 +341,89 @@ TEST(Cas, InMemoryPathMatchesGeneralPath) {
         ASSERT_EQ(a, b) << step;
         ASSERT_EQ(entries(fast), entries(slow)) << step;
     }
+}
+
+// Key comparison against memcmp (its sign): every length up to three words,
+// a difference at every position, in both directions, with bytes on both
+// sides of 0x80 (unsigned order) and zero bytes inside the key.
+TEST(Cas, KeyCompareMatchesMemcmp) {
+    store s;
+    std::mt19937 rng(5);
+    const unsigned char swaps[][2] = {{'a', 'b'}, {0x00, 0x01}, {0x7F, 0x80}, {0x01, 0xFF}, {'Z', 0xE9}};
+    for (int len = 0; len <= 24; ++len) {
+        char a[24], b[24];
+        for (char& c : a) c = static_cast<char>(rng());
+        std::memcpy(b, a, sizeof a);
+        EXPECT_EQ(s.cmpkey(a, b, len), 0) << len;
+        for (int pos = 0; pos < len; ++pos) {
+            for (const auto& sw : swaps) {
+                std::memcpy(b, a, sizeof a);
+                a[pos] = static_cast<char>(sw[0]);
+                b[pos] = static_cast<char>(sw[1]);
+                // Bytes after the difference must not decide.
+                for (int i = pos + 1; i < len; ++i) b[i] = static_cast<char>(~a[i]);
+                const int m = std::memcmp(a, b, static_cast<std::size_t>(len));
+                const int want = (m > 0) - (m < 0);
+                EXPECT_EQ(s.cmpkey(a, b, len), want) << len << " " << pos;
+                EXPECT_EQ(s.cmpkey(b, a, len), -want) << len << " " << pos;
+            }
+        }
+    }
+    EXPECT_EQ(s.cmpkey(nullptr, nullptr, 0), 0);
+    EXPECT_EQ(s.cmpkey("a", "b", -1), 0);
+}
+
+// A store large enough that its searches ask ahead for their next probes:
+// every key found, and keys that are absent (shorter, longer, between two
+// present keys and beyond both ends) missed, with the same answer and the
+// same last probed record as a search through the i/o objects.
+TEST(Cas, LargeStoreFindMatchesGeneralPath) {
+    constexpr int kKeys = 12000;
+    using big = cas::tasmb<kKeys, 16 * kKeys, 8 * kKeys>;
+    using bigcopy = copystoreof<kKeys, 16 * kKeys, 8 * kKeys>;
+    alignas(big) static unsigned char fastarea[sizeof(big)];
+    alignas(bigcopy) static unsigned char slowarea[sizeof(bigcopy)];
+    big* fast = new (fastarea) big;
+    bigcopy* slow = new (slowarea) bigcopy;
+    std::mt19937 rng(17);
+    std::vector<std::string> keys;
+    for (int i = 0; i < kKeys; ++i) {
+        // Even lengths 2..12 (odd lengths are left for misses), any bytes.
+        std::string k(2 + 2 * (rng() % 6), '\0');
+        for (char& c : k) c = static_cast<char>(rng());
+        keys.push_back(k);
+        const std::string v = std::to_string(i);
+        const int kl = static_cast<int>(k.size()), vl = static_cast<int>(v.size());
+        ASSERT_EQ(fast->append(k.data(), kl, v.data(), vl), 0);
+        ASSERT_EQ(slow->append(k.data(), kl, v.data(), vl), 0);
+    }
+    std::vector<std::string> probes = keys;
+    for (int i = 0; i < 2000; ++i) {
+        std::string k = keys[rng() % keys.size()];
+        switch (i % 4) {
+        case 0: k.pop_back(); break;                                                 // shorter: an odd length
+        case 1: k.push_back('\x80'); break;                                          // longer: an odd length
+        case 2: k.back() = static_cast<char>(k.back() ^ 1); break;                   // a neighbour
+        default: k.assign(k.size(), static_cast<char>(i & 1 ? 0x00 : 0xFF)); break;  // an end
+        }
+        probes.push_back(k);
+    }
+    int found = 0;
+    for (const std::string& k : probes) {
+        const int kl = static_cast<int>(k.size());
+        cas::asentry ea{}, eb{};
+        const int a = fast->find(nullptr, nullptr, &ea, k.data(), kl);
+        const int b = slow->find(nullptr, nullptr, &eb, k.data(), kl);
+        ASSERT_EQ(a, b);
+        ASSERT_EQ(std::memcmp(&ea, &eb, sizeof ea), 0);  // the last probed record
+        found += a >= 0;
+    }
+    // Keys repeated by chance count once.
+    EXPECT_EQ(fast->count(), slow->count());
+    EXPECT_GE(found, kKeys);
+    EXPECT_EQ(getv(*fast, keys[0]), getv(*slow, keys[0]));
+    fast->~big();
+    slow->~bigcopy();
 }
 
 }  // namespace
