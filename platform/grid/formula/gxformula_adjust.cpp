@@ -189,17 +189,10 @@ std::vector<Change> restructure(Engine::Impl& d, const Placer& place, const Text
         --d.nformulas;
     }
     d.cells.swap(moved);
-    for (Formula& f : d.fs) {
+    for (size_t i = 0; i < d.fs.size(); ++i) {
+        Formula& f = d.fs[i];
         if (!f.alive) continue;
         compile(f.text, f.prog);
-        f.singles.clear();
-        f.ranges.clear();
-        for (const Node& n : f.prog.nodes) {
-            if (n.op == Op::ref)
-                f.singles.emplace_back(n.rc.r1, n.rc.c1);
-            else if (n.op == Op::range)
-                f.ranges.push_back(n.rc);
-        }
     }
     d.rebuild();
     return changes;

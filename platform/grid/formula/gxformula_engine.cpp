@@ -16,13 +16,15 @@ std::uint64_t bucketkey(int col, int block) noexcept {
            static_cast<std::uint32_t>(block);
 }
 
-void eraseone(std::vector<int>& v, int x) {
+// Removes one x from v (order not kept); false when v holds none.
+bool eraseone(std::vector<int>& v, int x) {
     for (size_t i = 0; i < v.size(); ++i)
         if (v[i] == x) {
             v[i] = v.back();
             v.pop_back();
-            return;
+            return true;
         }
+    return false;
 }
 
 const Value kEmpty;
@@ -51,12 +53,6 @@ int Engine::Impl::newformula(int row, int col, const std::string& text) {
     f.col = col;
     f.text = text;
     compile(text, f.prog);
-    for (const Node& n : f.prog.nodes) {
-        if (n.op == Op::ref)
-            f.singles.emplace_back(n.rc.r1, n.rc.c1);
-        else if (n.op == Op::range)
-            f.ranges.push_back(n.rc);
-    }
     ++nformulas;
     registerdeps(fid);
     return fid;
@@ -71,12 +67,14 @@ void Engine::Impl::freeformula(int fid) {
 
 void Engine::Impl::registerdeps(int fid) {
     Formula& f = fs[fid];
-    for (const auto& [r, c] : f.singles) {
+    eachsingle(f, [&](int r, int c) {
         if (singles.size() + 1 > singles.bucket_count() * singles.max_load_factor())
             singles.reserve(singles.size() * 4 + 64);  // fourfold, as the cells grow
         singles[cellkey(r, c)].push_back(fid);
-    }
-    for (const Rect& rc : f.ranges) {
+        if (static_cast<size_t>(c) >= singlecols.size()) singlecols.resize(static_cast<size_t>(c) + 1);
+        ++singlecols[c];
+    });
+    eachrange(f, [&](const Rect& rc) {
         int e;
         if (!freeentries.empty()) {
             e = freeentries.back();
@@ -91,21 +89,21 @@ void Engine::Impl::registerdeps(int fid) {
         const long long n = (static_cast<long long>(b2) - b1 + 1) * (rc.c2 - rc.c1 + 1LL);
         if (n > kMaxBuckets) {
             wide.push_back(e);
-            continue;
+            return;
         }
         for (int c = rc.c1; c <= rc.c2; ++c)
             for (int b = b1; b <= b2; ++b) buckets[bucketkey(c, b)].push_back(e);
-    }
+    });
 }
 
 void Engine::Impl::unregisterdeps(int fid) {
     Formula& f = fs[fid];
-    for (const auto& [r, c] : f.singles) {
+    eachsingle(f, [&](int r, int c) {
         const auto it = singles.find(cellkey(r, c));
-        if (it == singles.end()) continue;
-        eraseone(it->second, fid);
+        if (it == singles.end()) return;
+        if (eraseone(it->second, fid)) --singlecols[c];
         if (it->second.empty()) singles.erase(it);
-    }
+    });
     for (int e : f.rentries) {
         const Rect rc = entries[e].rc;
         const int b1 = rc.r1 >> kBlockShift, b2 = rc.r2 >> kBlockShift;
@@ -152,8 +150,9 @@ void Engine::Impl::touched(int row, int col) {
     while (!todo.empty()) {
         const auto [r, c] = todo.back();
         todo.pop_back();
-        if (const auto it = singles.find(cellkey(r, c)); it != singles.end())
-            for (int fid : it->second) dirtyone(fid);
+        if (static_cast<size_t>(c) < singlecols.size() && singlecols[c] > 0)
+            if (const auto it = singles.find(cellkey(r, c)); it != singles.end())
+                for (int fid : it->second) dirtyone(fid);
         if (const auto it = buckets.find(bucketkey(c, r >> kBlockShift)); it != buckets.end())
             for (int e : it->second)
                 if (entries[e].rc.contains(r, c)) dirtyone(entries[e].fid);
@@ -207,14 +206,15 @@ void Engine::Impl::visit(int start) {
             else if (g.result.kind == Value::error && g.result.err == Err::circ)
                 fr.circ = true;
         };
-        for (const auto& [r, c] : f.singles) {
+        eachsingle(f, [&](int r, int c) {
             const Cell* cell = cells.find(r, c);
             if (cell && cell->fid >= 0) consider(cell->fid);
-        }
-        for (const Rect& rc : f.ranges)
+        });
+        eachrange(f, [&](const Rect& rc) {
             eachcell(rc, [&](int, int, const Cell& cell) {
                 if (cell.fid >= 0) consider(cell.fid);
             });
+        });
         fs[fid].state = Formula::visiting;
         stackpos[fid] = static_cast<int>(stack.size());
         stack.push_back(std::move(fr));
@@ -258,6 +258,7 @@ void Engine::Impl::recalc() {
 
 void Engine::Impl::rebuild() {
     singles.clear();
+    singlecols.clear();
     buckets.clear();
     entries.clear();
     freeentries.clear();
@@ -277,13 +278,14 @@ void Engine::Impl::rebuild() {
 // ---- the cells
 
 Cell& CellStore::get(int row, int col) {
-    // The table grows fourfold at a time: each growth walks every cell, and
-    // a large sheet's cells are far apart in memory.
-    if (cells_.size() + 1 > cells_.bucket_count() * cells_.max_load_factor())
-        cells_.reserve(cells_.size() * 4 + 64);
-    const auto [it, made] = cells_.try_emplace(cellkey(row, col));
+    // The table grows fourfold at a time: each growth walks every cell.
+    // Its entries come from the store's pool, so the walk is in order.
+    auto& cells = d_->cells;
+    if (cells.size() + 1 > cells.bucket_count() * cells.max_load_factor())
+        cells.reserve(cells.size() * 4 + 64);
+    const auto [it, made] = cells.try_emplace(cellkey(row, col));
     if (made) {
-        std::vector<int>& rows = cols_[col][row >> 10];
+        std::vector<int>& rows = d_->cols[col][row >> 10];
         if (rows.empty() || rows.back() < row)
             rows.push_back(row);
         else
@@ -293,14 +295,15 @@ Cell& CellStore::get(int row, int col) {
 }
 
 void CellStore::erase(int row, int col) {
-    if (cells_.erase(cellkey(row, col)) == 0) return;
-    const auto ci = cols_.find(col);
+    if (d_->cells.erase(cellkey(row, col)) == 0) return;
+    auto& cols = d_->cols;
+    const auto ci = cols.find(col);
     const auto bi = ci->second.find(row >> 10);
     std::vector<int>& rows = bi->second;
     rows.erase(std::lower_bound(rows.begin(), rows.end(), row));
     if (rows.empty()) {
         ci->second.erase(bi);
-        if (ci->second.empty()) cols_.erase(ci);
+        if (ci->second.empty()) cols.erase(ci);
     }
 }
 

@@ -4,6 +4,8 @@
 // own files include this.
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -104,9 +106,7 @@ struct Formula {
     int row = 0, col = 0;
     std::string text;
     Program prog;
-    std::vector<std::pair<int, int>> singles;  // referenced cells
-    std::vector<Rect> ranges;                  // referenced ranges
-    std::vector<int> rentries;                 // their entries in the range index
+    std::vector<int> rentries;  // the entries of its ranges in the range index
     Value result;
     enum State : unsigned char { clean, dirty, visiting };
     State state = clean;
@@ -114,56 +114,101 @@ struct Formula {
     bool alive = false;
 };
 
+// fn(row, col) for each cell a formula names alone, in the order of its
+// text (a cell named twice comes twice).
+template <typename Fn>
+void eachsingle(const Formula& f, Fn fn) {
+    for (const Node& n : f.prog.nodes)
+        if (n.op == Op::ref) fn(n.rc.r1, n.rc.c1);
+}
+// fn(rect) for each range a formula names, in the order of its text.
+template <typename Fn>
+void eachrange(const Formula& f, Fn fn) {
+    for (const Node& n : f.prog.nodes)
+        if (n.op == Op::range) fn(n.rc);
+}
+
+// The formulas by number, in blocks of 256 that never move: a growing
+// sheet adds blocks and never copies the formulas it holds.
+class FormulaList {
+public:
+    Formula& operator[](size_t i) noexcept { return blocks_[i >> kShift][i & kMask]; }
+    const Formula& operator[](size_t i) const noexcept { return blocks_[i >> kShift][i & kMask]; }
+    size_t size() const noexcept { return n_; }
+    // Adds an empty formula at the end.
+    void emplace_back() {
+        if ((n_ >> kShift) == blocks_.size()) blocks_.push_back(std::make_unique<Formula[]>(kMask + 1));
+        ++n_;
+    }
+
+private:
+    static constexpr int kShift = 8;
+    static constexpr size_t kMask = (size_t{1} << kShift) - 1;
+    std::vector<std::unique_ptr<Formula[]>> blocks_;
+    size_t n_ = 0;
+};
+
 // The cells: found by place through a hash, and in order (column by
 // column, rows rising) through an index of the rows of each column in
-// blocks of 1024, so that a range reads only the cells stored in it.
+// blocks of 1024, so that a range reads only the cells stored in it. The
+// hash's entries come from a pool of the store's own, so that they lie
+// together: growing the table walks them in order rather than all over
+// the heap.
 class CellStore {
 public:
     const Cell* find(int row, int col) const {
-        const auto it = cells_.find(cellkey(row, col));
-        return it == cells_.end() ? nullptr : &it->second;
+        const auto it = d_->cells.find(cellkey(row, col));
+        return it == d_->cells.end() ? nullptr : &it->second;
     }
     Cell* find(int row, int col) {
-        const auto it = cells_.find(cellkey(row, col));
-        return it == cells_.end() ? nullptr : &it->second;
+        const auto it = d_->cells.find(cellkey(row, col));
+        return it == d_->cells.end() ? nullptr : &it->second;
     }
     // The cell, made empty when missing.
     Cell& get(int row, int col);
     void erase(int row, int col);
-    size_t size() const noexcept { return cells_.size(); }
-    void swap(CellStore& o) noexcept {
-        cells_.swap(o.cells_);
-        cols_.swap(o.cols_);
-    }
+    size_t size() const noexcept { return d_->cells.size(); }
+    void swap(CellStore& o) noexcept { d_.swap(o.d_); }
     // fn(row, col, cell) for each stored cell of rc, column by column.
     template <typename Fn>
     void each(const Rect& rc, Fn fn) const {
-        for (auto ci = cols_.lower_bound(rc.c1); ci != cols_.end() && ci->first <= rc.c2; ++ci) {
+        const auto& cols = d_->cols;
+        for (auto ci = cols.lower_bound(rc.c1); ci != cols.end() && ci->first <= rc.c2; ++ci) {
             const auto& blocks = ci->second;
             for (auto bi = blocks.lower_bound(rc.r1 >> 10); bi != blocks.end() && bi->first <= (rc.r2 >> 10);
                  ++bi)
                 for (int r : bi->second)
                     if (r >= rc.r1 && r <= rc.r2)
-                        fn(r, ci->first, cells_.find(cellkey(r, ci->first))->second);
+                        fn(r, ci->first, d_->cells.find(cellkey(r, ci->first))->second);
         }
     }
     // fn(row, col, cell) for every cell, in no particular order.
     template <typename Fn>
     void all(Fn fn) {
-        for (auto& [k, cell] : cells_) fn(keyrow(k), keycol(k), cell);
+        for (auto& [k, cell] : d_->cells) fn(keyrow(k), keycol(k), cell);
     }
 
 private:
-    std::unordered_map<std::uint64_t, Cell> cells_;
-    std::map<int, std::map<int, std::vector<int>>> cols_;  // column -> block -> sorted rows
+    struct Data {
+        std::pmr::unsynchronized_pool_resource pool;  // first: it outlives the table
+        std::pmr::unordered_map<std::uint64_t, Cell> cells{&pool};
+        std::map<int, std::map<int, std::vector<int>>> cols;  // column -> block -> sorted rows
+    };
+    std::unique_ptr<Data> d_ = std::make_unique<Data>();
 };
 
 struct Engine::Impl {
     CellStore cells;
-    std::vector<Formula> fs;
+    FormulaList fs;
     std::vector<int> freefs;
-    // cell -> formulas naming it
-    std::unordered_map<std::uint64_t, std::vector<int>> singles;
+    // cell -> formulas naming it; its entries come from a pool of their
+    // own, so that they lie together and growing the table walks them in
+    // order rather than all over the heap
+    std::pmr::unsynchronized_pool_resource singlespool;
+    std::pmr::unordered_map<std::uint64_t, std::vector<int>> singles{&singlespool};
+    // by column: how many of singles' entries name a cell of it, so that a
+    // change in a column no formula names alone skips the lookup
+    std::vector<int> singlecols;
     // ranges by (column, block of 1024 rows); ranges over too many blocks
     // are kept apart and checked one by one
     struct Entry {

@@ -182,17 +182,30 @@ private:
 
 }  // namespace
 
+// The tokens and the program are built in scratch kept by the thread, and
+// the program is copied out at its exact size: a sheet keeps thousands of
+// programs, and growing each one node by node would leave them half empty.
 void compile(const std::string& text, Program& out) {
     out = Program{};
     if (text.empty() || text[0] != '=' || text.size() > static_cast<size_t>(kMaxText)) return;
-    std::vector<Token> toks;
-    if (!lex(text, 1, toks)) return;
-    Parser p(toks, out);
-    out.ok = p.run();
-    if (!out.ok) {
-        out.nodes.clear();
-        out.strs.clear();
+    static thread_local std::vector<Token> toks;
+    static thread_local Program work;
+    toks.clear();
+    work.nodes.clear();
+    work.strs.clear();
+    if (lex(text, 1, toks)) {
+        Parser p(toks, work);
+        if (p.run()) {
+            out.nodes.assign(work.nodes.begin(), work.nodes.end());
+            out.strs.assign(work.strs.begin(), work.strs.end());
+            out.ok = true;
+        }
     }
+    // A rare long formula does not keep its scratch.
+    constexpr size_t kKeep = 1024;
+    if (toks.capacity() > kKeep) std::vector<Token>().swap(toks);
+    if (work.nodes.capacity() > kKeep) std::vector<Node>().swap(work.nodes);
+    if (work.strs.capacity() > kKeep) std::vector<std::string>().swap(work.strs);
 }
 
 }  // namespace gxf

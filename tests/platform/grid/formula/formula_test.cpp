@@ -221,6 +221,87 @@ TEST(FormulaRecalc, DependentsOnceEachOthersUntouched) {
     EXPECT_EQ(e.evaluations() - mid, 1);
 }
 
+// A change reaches the formulas that name its cell alone however often
+// they come and go, and costs nothing in a column no formula names: each
+// step edits the sheet, then reads one cell and counts the evaluations
+// the read needed.
+TEST(FormulaRecalc, SingleReferencesFollowTheirFormulas) {
+    struct Step {
+        char op;  // 'n' a number, 't' a typed text, 'c' clear, 'i' insert columns (count in col)
+        int row, col;
+        const char* text;  // 'n': the number; 't': the text
+        int readrow, readcol;
+        const char* want;
+        int evals;
+    };
+    const Step steps[] = {
+        {'t', 1, 1, "=E5+E5", 1, 1, "0", 1},  // A1 names E5 twice
+        {'n', 5, 5, "2", 1, 1, "4", 1},       // reached
+        {'n', 5, 4, "9", 1, 1, "4", 0},       // D5: nobody names column D
+        {'n', 1, 500, "9", 1, 1, "4", 0},     // far past every named column
+        {'t', 1, 1, "=3", 1, 1, "3", 1},      // A1 no longer names E5
+        {'n', 5, 5, "5", 1, 1, "3", 0},       // so E5 reaches nobody
+        {'t', 2, 2, "=E5*3", 2, 2, "15", 1},  // B2 names column E again
+        {'n', 5, 5, "6", 2, 2, "18", 1},      // and is reached
+        {'c', 2, 2, "", 2, 2, "", 0},         // B2 cleared
+        {'n', 5, 5, "7", 1, 1, "3", 0},       // nobody left
+        {'t', 3, 3, "=E5+E6", 3, 3, "7", 1},  // C3 names E5 and E6
+        {'t', 4, 3, "=E6", 4, 3, "0", 1},     // C4 names E6
+        {'c', 3, 3, "", 4, 3, "0", 0},        // C3 gone, C4 still names E6
+        {'n', 6, 5, "8", 4, 3, "8", 1},       // reached
+        {'i', 1, 1, "", 4, 4, "8", 0},        // a column before: C4 is D4 "=F6" (count not checked)
+        {'n', 6, 6, "1", 4, 4, "1", 1},       // F6 reaches it
+        {'n', 6, 5, "4", 4, 4, "1", 0},       // E6 no longer does
+    };
+    Engine e;
+    for (const Step& s : steps) {
+        switch (s.op) {
+        case 'n': e.setnumber(s.row, s.col, std::stod(s.text)); break;
+        case 't': e.settyped(s.row, s.col, s.text); break;
+        case 'c': e.clear(s.row, s.col); break;
+        case 'i': e.insertcols(s.col, 1); break;
+        }
+        const auto before = e.evaluations();
+        EXPECT_EQ(e.computed(s.readrow, s.readcol), s.want) << s.op << " " << s.row << "," << s.col;
+        if (s.op != 'i') {
+            EXPECT_EQ(e.evaluations() - before, s.evals) << s.op << " " << s.row << "," << s.col;
+        }
+    }
+}
+
+// Thousands of formulas, some cleared and their places taken by new ones,
+// then all moved by an insert: every one keeps its own text and result.
+TEST(FormulaRecalc, ManyFormulasComeAndGo) {
+    Engine e;
+    const int n = 3000;
+    for (int r = 1; r <= n; ++r) {
+        e.setnumber(r, 1, r);
+        e.settyped(r, 2, "=A" + std::to_string(r) + "*2");
+    }
+    EXPECT_EQ(e.formulas(), n);
+    for (int r = 1; r <= n; r += 3) e.clear(r, 2);
+    for (int r = 1; r <= n; r += 3)
+        e.settyped(r, 3, "=SUM(A" + std::to_string(r) + ":A" + std::to_string(r + 1) + ")");
+    EXPECT_EQ(e.formulas(), n);
+    for (int r = 1; r <= n; ++r) {
+        const bool cleared = r % 3 == 1;
+        ASSERT_EQ(e.computed(r, 2), cleared ? "" : std::to_string(2 * r)) << r;
+        ASSERT_EQ(e.computed(r, 3), cleared ? std::to_string(r + (r < n ? r + 1 : 0)) : "") << r;
+    }
+    e.insertrows(1, 1);
+    e.setnumber(n + 1, 1, 0);  // the old A3000, now A3001, made 0: its dependents follow
+    for (int r = 1; r <= n; ++r) {
+        const bool cleared = r % 3 == 1;
+        const std::string a = std::to_string(r + 1);
+        ASSERT_EQ(e.entered(r + 1, cleared ? 3 : 2),
+                  cleared ? "=SUM(A" + a + ":A" + std::to_string(r + 2) + ")" : "=A" + a + "*2")
+            << r;
+        const int last = r == n ? 0 : r;
+        ASSERT_EQ(e.computed(r + 1, 2), cleared ? "" : std::to_string(2 * last)) << r;
+        ASSERT_EQ(e.computed(r + 1, 3), cleared ? std::to_string(last + (r + 1 < n ? r + 1 : 0)) : "") << r;
+    }
+}
+
 TEST(FormulaRecalc, CyclesAndTheirDependentsShowCircAndRecover) {
     Engine e;
     e.settyped(1, 1, "=B1+1");  // A1 <-> B1
