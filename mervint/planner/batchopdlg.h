@@ -140,7 +140,8 @@ private:
     void setupgrid();
     void readrows(const char* path, int& rc);
     void drawrows();
-    void drawrow(ROWCOL row, const plio::qrow& r);
+    // The cells of a row that hold a box (boxes 1) or the others (0).
+    void drawrow(ROWCOL row, const plio::qrow& r, bool boxes);
     void appendpending();
     void setheader();
     void showtimestamp(const std::string& dbtime);
@@ -159,7 +160,7 @@ private:
     int widthsonce_ = 0;
     plio::qfile q_;
     // The load before the last: emptied at the next load, whose records
-    // reuse its room.
+    // are written over its rows (their texts' room reused).
     plio::qfile spare_;
     CFindReplaceDialog* find_ = nullptr;
     tardialoglist<16> resizer_{this};

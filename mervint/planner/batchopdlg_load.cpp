@@ -113,9 +113,9 @@ int cbatchopdlg::loadq(const char* path) {
 
 // Steps 3 to 10: the file's records into rows, marked and drawn.
 void cbatchopdlg::readrows(const char* path, int& rc) {
-    // The spare load emptied; the room of its rows stays for this one.
+    // The spare load emptied but for its rows, which the reader clears and
+    // writes over: their texts' room serves this load.
     std::vector<plio::qrow> room = std::move(spare_.rows);
-    room.clear();
     spare_ = plio::qfile{};
     spare_.rows = std::move(room);
     plio::qfile& q = spare_;
@@ -124,7 +124,6 @@ void cbatchopdlg::readrows(const char* path, int& rc) {
         q_.dbupdttime.clear();
         return;
     }
-    grid_.SetRowCount(0);
     char dvtitle[2 * kpath] = "", wstitle[2 * kpath] = "", pendcnt[2 * kpath] = "";
     if (cwebtask* web = glob.webtask()) {
         web->filefrmlastzip(dvtitle, sizeof dvtitle, "dvtitle.list");
@@ -134,6 +133,9 @@ void cbatchopdlg::readrows(const char* path, int& rc) {
     const int stale = plio::pendingstate(pendcnt);
     if (stale >= 0) glob.pendingcmds = stale;
     plio::markrows(q, lastcmdkey_, dvtitle, wstitle);
+    // The old rows go once the new ones are marked: the marking's tables
+    // are then not made among the freed cells.
+    grid_.SetRowCount(0);
     std::swap(q_, q);
     if (!q_.laststatus.empty()) strncpyz(laststatus_, q_.laststatus.c_str());
     if (q_.textflag) {
@@ -150,7 +152,16 @@ void cbatchopdlg::drawrows() {
     const ROWCOL n = static_cast<ROWCOL>(q_.rows.size());
     const BOOL oldlock = grid_.LockReadOnly(FALSE);
     grid_.SetRowCount(n, 0);
-    for (ROWCOL r = 1; r <= n; ++r) drawrow(r, q_.rows[r - 1]);
+    // A block of rows at a time, first every cell but the boxes, then the
+    // boxes: a box's label gives its style a set of its own, and written
+    // among the other cells the labels would push the few styles all rows
+    // share out of the grid's memory of its last changes.
+    constexpr ROWCOL kblock = 64;
+    for (ROWCOL top = 1; top <= n; top += kblock) {
+        const ROWCOL bottom = n - top < kblock ? n : top + kblock - 1;
+        for (ROWCOL r = top; r <= bottom; ++r) drawrow(r, q_.rows[r - 1], false);
+        for (ROWCOL r = top; r <= bottom; ++r) drawrow(r, q_.rows[r - 1], true);
+    }
     if (n > 0)
         grid_.SetStyleRange(CGXRange(0, plio::qsheetbox), CGXStyle().SetReadOnly(TRUE), gxOverride, 0, 0);
     grid_.LockReadOnly(oldlock);
@@ -158,17 +169,18 @@ void cbatchopdlg::drawrows() {
 
 // Each cell of a row gets its whole style in one write: value, lock,
 // alignment, box and colours.
-void cbatchopdlg::drawrow(ROWCOL row, const plio::qrow& r) {
+void cbatchopdlg::drawrow(ROWCOL row, const plio::qrow& r, bool boxes) {
     for (ROWCOL c = 1; c <= plio::qcols; ++c) {
+        const plio::cellkind kind = c == plio::qsheetbox  ? r.sheet
+                                    : c == plio::qwsbox   ? r.ws
+                                    : c == plio::qtextbox ? r.text
+                                                          : plio::cellkind::plain;
+        if ((kind == plio::cellkind::box) != boxes) continue;
         CGXStyle s;
         if (!r.cell[c].empty()) s.SetValue(r.cell[c].c_str());
         if (c <= plio::qoutfile) s.SetReadOnly(TRUE);
         if (c >= plio::qstatus)
             s.SetHorizontalAlignment(c == plio::qtextbox && textflag_ ? DT_LEFT : DT_CENTER);
-        const plio::cellkind kind = c == plio::qsheetbox  ? r.sheet
-                                    : c == plio::qwsbox   ? r.ws
-                                    : c == plio::qtextbox ? r.text
-                                                          : plio::cellkind::plain;
         if (kind == plio::cellkind::box) {
             const std::string& label = c == plio::qsheetbox ? r.sheetlabel
                                        : c == plio::qwsbox  ? r.wslabel

@@ -28,6 +28,16 @@ int typecolour(const char* type, COLORREF* out) noexcept { return crcs::sheetcol
 
 long qrow::key() const noexcept { return std::strtol(cell[qcmdkey].c_str(), nullptr, 10); }
 
+void qrow::clear() noexcept {
+    for (std::string& c : cell) c.clear();
+    sheet = ws = text = cellkind::plain;
+    sheetlabel.clear();
+    wslabel.clear();
+    textlabel.clear();
+    superseded = isnew = current = 0;
+    colour = 0;
+}
+
 std::string textlabel(const char* server, const char* name, const char* mode) {
     return crcs::cmdtextlabel(server, name, mode);
 }
@@ -77,16 +87,21 @@ void parsework(qrow& r, const char* cmdwork) {
     parts_t parts;
     if (!outdata.empty()) {
         const std::size_t n = splitat(outdata, outdata[0], 1, parts);
-        if (n > 0) r.cell[qoutfile] = trimmed(parts[0], koutfile);
-        if (n > 1) r.cell[qkind] = trimmed(parts[1], ktype);
+        if (n > 0) r.cell[qoutfile].assign(trimmedview(parts[0], koutfile));
+        if (n > 1) r.cell[qkind].assign(trimmedview(parts[1], ktype));
     }
     if (!awsdata.empty()) {
-        if (splitat(awsdata, '|', 0, parts) > 1) r.cell[qwsfile] = trimmed(parts[1], kfield);
+        if (splitat(awsdata, '|', 0, parts) > 1) r.cell[qwsfile].assign(trimmedview(parts[1], kfield));
     }
     if (!txtdata.empty()) {
+        // Written in place: the parts point into cmdwork, never into the row.
         if (splitat(txtdata, '|', 0, parts) >= 5)
-            r.cell[qtextout] =
-                trimmed(parts[1], kfield) + "|" + trimmed(parts[3], kfield) + "|" + trimmed(parts[4], kfield);
+            r.cell[qtextout]
+                .assign(trimmedview(parts[1], kfield))
+                .append(1, '|')
+                .append(trimmedview(parts[3], kfield))
+                .append(1, '|')
+                .append(trimmedview(parts[4], kfield));
     }
     r.cell[qwork] = cmdwork ? cmdwork : "";
 }
@@ -116,27 +131,30 @@ void setboxes(qfile& q, qrow& r, int rownum) {
     q.textrow = rownum;
 }
 
-// "yyyymmdd_hhmmss" as "yyyymmdd hh:mm:ss"; "" without exactly one "_".
-std::string dbtime(std::string_view v) {
+// "yyyymmdd_hhmmss" as "yyyymmdd hh:mm:ss" into out; "" without exactly
+// one "_".
+void setdbtime(std::string& out, std::string_view v) {
     parts_t parts;
-    if (splitat(v, '_', 0, parts) != 2) return {};
+    if (splitat(v, '_', 0, parts) != 2) {
+        out.clear();
+        return;
+    }
     const long n = std::strtol(std::string(parts[1]).c_str(), nullptr, 10);
     char buf[64];
     std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", static_cast<int>(n / 10000),
                   static_cast<int>(n / 100 % 100), static_cast<int>(n % 100));
-    return std::string(parts[0]) + buf;
+    out.assign(parts[0]).append(buf);
 }
 
-// One record of the shared reader as the next row.
-void addrow(qfile& q, const crcs::cmdrecord& rec) {
-    qrow& r = q.rows.emplace_back();
-    const int rownum = static_cast<int>(q.rows.size());
+// One record of the shared reader into row r (new or cleared), the
+// rownum-th; work is the room for a terminated cmdwork value.
+void addrow(qfile& q, qrow& r, int rownum, const crcs::cmdrecord& rec, std::string& work) {
     r.cell[qshown] = rec.shown;
     r.cell[qcommand] = rec.command;
     r.cell[qqtext] = rec.qtcmdtxt;
     for (const std::string_view w : rec.works) {
         // parsework reads a terminated line.
-        const std::string work(w);
+        work.assign(w);
         parsework(r, work.c_str());
         setboxes(q, r, rownum);
     }
@@ -150,7 +168,7 @@ void addrow(qfile& q, const crcs::cmdrecord& rec) {
     }
     if (rec.has(crcs::kcmddbupdt)) {
         q.dbupdttime = rec.dbupdttime;
-        r.cell[qdbtime] = dbtime(rec.dbupdttime);
+        setdbtime(r.cell[qdbtime], rec.dbupdttime);
     }
     if (rec.closed && rec.works.empty()) r.ws = r.text = cellkind::readonly;
 }
@@ -158,15 +176,27 @@ void addrow(qfile& q, const crcs::cmdrecord& rec) {
 }  // namespace
 
 void readqueuetext(const char* data, long len, qfile& q) {
-    q.rows.clear();
     const std::string_view all(data ? data : "", data && len > 0 ? static_cast<std::size_t>(len) : 0);
     std::size_t records = 0;
     for (std::size_t at = all.find("SOCU"); at != std::string_view::npos; at = all.find("SOCU", at + 4))
         ++records;
     q.rows.reserve(records);
-    if (crcs::eachcmdrecord(all, crcs::kplannerdialect, [&](const crcs::cmdrecord& rec) { addrow(q, rec); }) <
-        0)
-        throw std::bad_alloc();
+    // The rows there are cleared and written over one by one: a reload
+    // costs no allocation for the texts that fit the room of the last.
+    std::size_t used = 0;
+    std::string work;
+    const int rc = crcs::eachcmdrecord(all, crcs::kplannerdialect, [&](const crcs::cmdrecord& rec) {
+        if (used < q.rows.size())
+            q.rows[used].clear();
+        else
+            q.rows.emplace_back();
+        ++used;
+        addrow(q, q.rows[used - 1], static_cast<int>(used), rec, work);
+    });
+    // Rows of the earlier read past this one's go, also when memory ran
+    // out (the rows read so far stand).
+    q.rows.erase(q.rows.begin() + static_cast<std::ptrdiff_t>(used), q.rows.end());
+    if (rc < 0) throw std::bad_alloc();
 }
 
 int readqueue(const char* path, qfile& q) noexcept {

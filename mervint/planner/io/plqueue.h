@@ -78,6 +78,9 @@ struct qrow {
     int current = 0;      // a current output sheet of a coloured type
     COLORREF colour = 0;  // its type's colour when current
     long key() const noexcept;
+    // Back to a new row's state; the texts keep their room for the next
+    // read.
+    void clear() noexcept;
 };
 
 struct qfile {
@@ -104,7 +107,9 @@ void parsework(qrow& r, const char* cmdwork);
 
 // Reads queue text (len bytes) into q, replacing its rows: columns 1-11,
 // 14, 17, 19, 20, the worksheet and text boxes, the file-wide fields.
-// Marking (column 12, titles, colours) is markrows' work.
+// Rows q already holds are cleared and written over rather than made anew
+// (the result is the same; their texts' room is reused). Marking (column
+// 12, titles, colours) is markrows' work.
 void readqueuetext(const char* data, long len, qfile& q);
 // The same from a file: 0, or -1 when path is null or empty or the file
 // cannot be read (q untouched).

@@ -51,11 +51,13 @@ void splitat(std::string_view text, char sep, std::size_t skip, std::vector<std:
     out.push_back(text);
 }
 
-std::string trimmed(std::string_view v, std::size_t keep) {
+std::string_view trimmedview(std::string_view v, std::size_t keep) noexcept {
     while (!v.empty() && tu::isblank(v.front())) v.remove_prefix(1);
     while (!v.empty() && tu::isblank(v.back())) v.remove_suffix(1);
     if (v.size() > keep) v = v.substr(0, keep);
-    return std::string(v);
+    return v;
 }
+
+std::string trimmed(std::string_view v, std::size_t keep) { return std::string(trimmedview(v, keep)); }
 
 }  // namespace plio

@@ -61,5 +61,7 @@ std::size_t splitat(std::string_view text, char sep, std::size_t skip, std::stri
 
 // Text without blanks and tabs at both ends, cut to keep characters.
 std::string trimmed(std::string_view v, std::size_t keep);
+// The same as a view into v, for writing into a string that keeps its room.
+std::string_view trimmedview(std::string_view v, std::size_t keep) noexcept;
 
 }  // namespace plio

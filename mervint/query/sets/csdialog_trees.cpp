@@ -21,15 +21,17 @@ clistctrl::data_t dataof(HTREEITEM item) {
 
 // The level of a code padded to its full length (leading non-zero
 // segments less one, as ctlmngr::countlevels) and its last non-zero
-// segment's value (as ctlmngr::getlevel), in one pass.
-int codelevel(const char* code, const int* widths, int* value) {
+// segment's value (as ctlmngr::getlevel), in one pass. The padded code is
+// read in place: the first len characters of code, then zeros up to total.
+int codelevel(const char* code, int len, int total, const int* widths, int* value) {
     int off = 0, n = 0;
     *value = -1;
     for (int i = 0; i < ctlmngr::klevels && widths[i] > 0; off += widths[i], ++i) {
         int v = 0;
-        for (int k = off; k < off + widths[i] && code[k]; ++k) {
-            if (!tu::isdigit(static_cast<unsigned char>(code[k]))) break;
-            v = v * 10 + (code[k] - '0');
+        for (int k = off; k < off + widths[i] && k < total; ++k) {
+            const char c = k < len ? code[k] : '0';
+            if (!tu::isdigit(static_cast<unsigned char>(c))) break;
+            v = v * 10 + (c - '0');
         }
         if (v == 0) break;
         *value = v;
@@ -95,32 +97,34 @@ int csdialog::filltree(csetmngr* m, ctreectrl* tree, int) {
     tree->SetRedraw(FALSE);
     bool first = tree->GetCount() == 0;
     char cut[ctreectrl::ktextsize];
-    char padded[ctlmngr::kcodesize];
     for (int rc = master.first(ndx); rc == 0; rc = master.next(ndx)) {
-        // The code followed by zeros, cut to the full length.
+        // The code as padded with zeros to the full length, read in place.
         const char* value = master.getstr(code);
         int n = 0;
-        for (; value && value[n] && n < total; ++n) padded[n] = value[n];
-        std::memset(padded + n, '0', static_cast<std::size_t>(total - n));
-        padded[total] = 0;
+        while (value && n < total && value[n]) ++n;
         const char* text = master.getstr(desc);
         if (!text) text = "";
         int data = -1;
-        int level = codelevel(padded, widths, &data);
+        int level = codelevel(value, n, total, widths, &data);
         if (level >= ctlmngr::klevels) level = ctlmngr::klevels - 1;
         const char* file = filecol >= 0 ? master.getstr(filecol) : nullptr;
-        const int image = file && strieq(file, "N") ? knocheck : kunchecked;
+        // Only a text starting with "N" or "n" can equal "N" ignoring case.
+        const bool nocheck = file && (file[0] == 'N' || file[0] == 'n') && strieq(file, "N");
+        const int image = nocheck ? knocheck : kunchecked;
         HTREEITEM parent = level > 0 ? parents[level - 1] : nullptr;
-        strncpyz(cut, text);
-        HTREEITEM item = first ? tree->insertitem(-1, parent, data, cut, image, image)
-                               : tree->appenditem(parent, data, cut, image);
+        // The text cut to the tree's size; copied only when longer.
+        const char* shown = text;
+        if (strnlen(text, sizeof cut) == sizeof cut) shown = strncpyz(cut, text);
+        HTREEITEM item = first ? tree->insertitem(-1, parent, data, shown, image, image)
+                               : tree->appenditem(parent, data, shown, image);
         first = false;
         if (item && level >= 0) parents[level] = item;
     }
     m->unbindcolumns();
     // Expanded while drawing is still held: one layout instead of one per
-    // expanded item.
-    tree->expandtolevel(1);
+    // expanded item. The top items are all one level shows (what
+    // expandtolevel(1) expands, without its walk of their children).
+    for (HTREEITEM i = tree->GetRootItem(); i; i = tree->GetNextSiblingItem(i)) tree->Expand(i, TVE_EXPAND);
     if (HTREEITEM root = tree->GetRootItem()) tree->SelectItem(root);
     tree->SetRedraw(TRUE);
     return 0;

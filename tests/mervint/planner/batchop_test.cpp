@@ -188,6 +188,58 @@ TEST_F(BatchOp, NewRowsGreyAndTickedGroupsKeepOnlyTheLastBox) {
     EXPECT_FALSE(page->GetDlgItem(cbatchopdlg::kshowtext)->IsWindowEnabled());
 }
 
+// Rows are written a block at a time, boxes after the other cells: every
+// row of a long queue, across the blocks' edges, gets each cell's style.
+TEST_F(BatchOp, LongQueueGivesEveryCellItsStyle) {
+    std::string queue;
+    for (int k = 1; k <= 150; ++k) {
+        // Every fifth row shares one of three files; every seventh has a text output.
+        const std::string file = k % 5 == 0 ? "SH" + std::to_string(k % 3) : "S" + std::to_string(k);
+        std::string work = "-work{displaydata} -outdata{|" + file + "|Company Sheet|t|0} -awsdata{|W" +
+                           std::to_string(k) + "|x}";
+        if (k % 7 == 0) work += " -txtdata{|srv||t" + std::to_string(k) + ".txt|ADD}";
+        queue += record(k, work);
+    }
+    start(queue, "75");
+    ASSERT_EQ(page->grid().GetRowCount(), 150u);
+    const auto& rows = page->rows().rows;
+    ASSERT_EQ(rows.size(), 150u);
+    for (ROWCOL r = 1; r <= 150; ++r) {
+        SCOPED_TRACE(r);
+        const plio::qrow& q = rows[r - 1];
+        EXPECT_EQ(cell(r, plio::qcmdkey), std::to_string(r));
+        EXPECT_EQ(cell(r, plio::qshown), "GETREP -k{" + std::to_string(r) + "}");
+        const struct {
+            ROWCOL col;
+            plio::cellkind kind;
+            const std::string& label;
+        } boxes[] = {{plio::qsheetbox, q.sheet, q.sheetlabel},
+                     {plio::qwsbox, q.ws, q.wslabel},
+                     {plio::qtextbox, q.text, q.textlabel}};
+        for (const auto& b : boxes) {
+            SCOPED_TRACE(b.col);
+            const CGXStyle s = style(r, b.col);
+            EXPECT_EQ(cell(r, b.col), q.cell[b.col]);
+            if (b.kind == plio::cellkind::box) {
+                EXPECT_EQ(s.GetControl(), GX_IDS_CTRL_CHECKBOX3D);
+                EXPECT_EQ(std::string(s.GetChoiceList().GetString()), b.label);
+                EXPECT_FALSE(b.label.empty());
+            } else {
+                EXPECT_NE(s.GetControl(), GX_IDS_CTRL_CHECKBOX3D);
+                EXPECT_TRUE(s.GetReadOnly());
+            }
+            EXPECT_EQ(s.GetInterior().GetColor() == kgrey, r > 75);
+        }
+        EXPECT_EQ(q.ws, plio::cellkind::box);
+        EXPECT_EQ(q.text, r % 7 == 0 ? plio::cellkind::box : plio::cellkind::readonly);
+        EXPECT_TRUE(style(r, plio::qshown).GetReadOnly());
+        EXPECT_EQ(style(r, plio::qshown).GetInterior().GetColor() == kgrey, r > 75);
+        EXPECT_EQ(style(r, plio::qstatus).GetHorizontalAlignment(), static_cast<DWORD>(DT_CENTER));
+        EXPECT_NE(style(r, plio::qwork).GetInterior().GetColor(), kgrey);
+        EXPECT_EQ(cell(r, plio::qtitle), q.cell[plio::qoutfile]);
+    }
+}
+
 TEST_F(BatchOp, CurrentSheetColoursFollowTheStaleFlag) {
     const std::string titles = "[A]\ntitle=Alpha\niscurrent=1\n";
     // Nothing pending: the current sheet's interior is blue, text white.

@@ -173,6 +173,64 @@ TEST(PlQueue, MarkingGroupsAndNewRows) {
     EXPECT_EQ(q.sheetrow, 4);
 }
 
+// Every field of two rows, compared.
+void expectsamerow(const qrow& a, const qrow& b) {
+    for (int c = 0; c <= plio::qcols; ++c) EXPECT_EQ(a.cell[c], b.cell[c]) << "column " << c;
+    EXPECT_EQ(a.sheet, b.sheet);
+    EXPECT_EQ(a.ws, b.ws);
+    EXPECT_EQ(a.text, b.text);
+    EXPECT_EQ(a.sheetlabel, b.sheetlabel);
+    EXPECT_EQ(a.wslabel, b.wslabel);
+    EXPECT_EQ(a.textlabel, b.textlabel);
+    EXPECT_EQ(a.superseded, b.superseded);
+    EXPECT_EQ(a.isnew, b.isnew);
+    EXPECT_EQ(a.current, b.current);
+    EXPECT_EQ(a.colour, b.colour);
+}
+
+// A cleared row is a new one, whatever it held.
+TEST(PlQueue, ClearedRowIsNew) {
+    qrow r;
+    for (int c = 0; c <= plio::qcols; ++c) r.cell[c] = std::string(40, static_cast<char>('a' + c));
+    r.sheet = r.ws = r.text = cellkind::box;
+    r.sheetlabel = r.wslabel = r.textlabel = "label";
+    r.superseded = r.isnew = r.current = 1;
+    r.colour = RGB(1, 2, 3);
+    r.clear();
+    expectsamerow(r, qrow{});
+}
+
+// Reading over the rows of an earlier read (marked, more or fewer rows)
+// gives what a read into a new queue gives.
+TEST(PlQueue, ReadingOverEarlierRowsIsAFreshRead) {
+    mxtest::TempDir dir;
+    const std::string dv = dir.write("dvtitle.list", "[S1]\ntitle=First\niscurrent=1\n");
+    const std::string full =
+        rec("cmdkey=1\nqtcmdtxt=Q1\nstatus=OK\nerrormsg=e\ntime=a|b\ndbupdttime=20260101_100500\n"
+            "cmdwork=-work{w} -outdata{|S1|Company Sheet} -awsdata{|W1} -txtdata{|s||t.txt|ADD}\n") +
+        rec("cmdkey=2\ncommand=c2\ncmdwork=-outdata{|S1|Index Sheet}\n") +
+        rec("cmdkey=3\ncommand=" + std::string(300, 'x') + "\ncmdwork=-awsdata{|W3}\n");
+    const std::string bare = rec("cmdkey=4\ncommand=c4\n") + rec("cmdkey=5\n");
+    const std::string other = rec("cmdkey=6\ncmdwork=-outdata{|S9|Company Sheet}\n") + bare + bare;
+    const struct {
+        std::string first, second;
+    } cases[] = {{full, bare}, {bare, full}, {full, full}, {full, other}, {full, ""}, {"", full}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first + "--then--" + c.second);
+        plio::qfile reused = readq(c.first);
+        plio::markrows(reused, 0, dv.c_str(), nullptr);
+        plio::readqueuetext(c.second.data(), static_cast<long>(c.second.size()), reused);
+        plio::markrows(reused, 1, dv.c_str(), nullptr);
+        plio::qfile fresh = readq(c.second);
+        plio::markrows(fresh, 1, dv.c_str(), nullptr);
+        ASSERT_EQ(reused.rows.size(), fresh.rows.size());
+        for (std::size_t i = 0; i < fresh.rows.size(); ++i) {
+            SCOPED_TRACE(i);
+            expectsamerow(reused.rows[i], fresh.rows[i]);
+        }
+    }
+}
+
 TEST(PlQueue, MarkingWithoutTitleLists) {
     plio::qfile q = readq(rec("cmdkey=1\ncmdwork=-outdata{|S|Company Sheet} -awsdata{|W}\n"));
     plio::markrows(q, -1, nullptr, "/nonexistent/wstitle.list");

@@ -35,6 +35,54 @@ TEST_F(Sets, MakerTreeFromTheSetMaster) {
     EXPECT_FALSE(dlg->makerlist.IsWindowVisible());
 }
 
+// Codes shorter or longer than the full length are read as padded or cut,
+// a name past the tree's text size is cut, and only "N" (any case) as the
+// company file marks a set that cannot be checked.
+TEST_F(Sets, MakerTreeFromUnpaddedCodesAndLongNames) {
+    const std::string longname(2500, 'L');
+    const struct {
+        const char *code, *name, *file;
+    } recs[] = {
+        {"03", "Energy", "n"}, {"0301", "Oil", "No"},         {"030101", "Crude", "N"},
+        {"0302", "Gas", "Nn"}, {"04", longname.c_str(), "x"}, {"05000000000000009", "Metals", ""},
+    };
+    std::string m =
+        "!!schemasize nrec 1 ndx 1 ncol 3 nseg 1 nssp 300 ntyp 2\n"
+        "!!schema |indset|industry_gp_code string l18|industry_name string l2600|has_co string l20|"
+        "*indprk1 industry_gp_code\n"
+        "!!datasize " +
+        std::to_string(std::size(recs)) + "\n!!specline |industry_gp_code|industry_name|has_co\n";
+    for (const auto& r : recs) m += std::string("!!dataline |") + r.code + "|" + r.name + "|" + r.file + "\n";
+    work.write("masters/indproj.dt", m);
+    open();
+    ctreectrl& t = dlg->makertree;
+    ASSERT_EQ(t.GetCount(), std::size(recs));
+    const struct {
+        const char* name;
+        const char* parent;
+        const char* code;
+        int image;
+    } want[] = {
+        {"Energy", nullptr, "0300000000000000", 2}, {"Oil", "Energy", "0301000000000000", 0},
+        {"Crude", "Oil", "0301010000000000", 2},    {"Gas", "Energy", "0302000000000000", 0},
+        {"Metals", nullptr, "0500000000000000", 0},
+    };
+    char code[200];
+    for (const auto& w : want) {
+        SCOPED_TRACE(w.name);
+        HTREEITEM item = maker(w.name);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(t.GetParentItem(item), w.parent ? maker(w.parent) : nullptr);
+        EXPECT_STREQ(dlg->manager->getcode(code, 200, item, &t, 1, nullptr), w.code);
+        EXPECT_EQ(makerimage(w.name), w.image);
+    }
+    // The long name: the second top item, cut to the tree's text size.
+    HTREEITEM second = t.GetNextSiblingItem(t.GetRootItem());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(std::string(t.GetItemText(second).GetString()), longname.substr(0, ctreectrl::ktextsize - 1));
+    EXPECT_STREQ(dlg->manager->getcode(code, 200, second, &t, 1, nullptr), "0400000000000000");
+}
+
 TEST_F(Sets, CheckingMakerSetsByMouse) {
     open();
     // A node without companies cannot be checked.
