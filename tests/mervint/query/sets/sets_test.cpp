@@ -40,19 +40,11 @@ TEST_F(Sets, MakerTreeFromTheSetMaster) {
 // company file marks a set that cannot be checked.
 TEST_F(Sets, MakerTreeFromUnpaddedCodesAndLongNames) {
     const std::string longname(2500, 'L');
-    const struct {
-        const char *code, *name, *file;
-    } recs[] = {
+    const char* const recs[][3] = {
         {"03", "Energy", "n"}, {"0301", "Oil", "No"},         {"030101", "Crude", "N"},
         {"0302", "Gas", "Nn"}, {"04", longname.c_str(), "x"}, {"05000000000000009", "Metals", ""},
     };
-    std::string m =
-        "!!schemasize nrec 1 ndx 1 ncol 3 nseg 1 nssp 300 ntyp 2\n"
-        "!!schema |indset|industry_gp_code string l18|industry_name string l2600|has_co string l20|"
-        "*indprk1 industry_gp_code\n"
-        "!!datasize " +
-        std::to_string(std::size(recs)) + "\n!!specline |industry_gp_code|industry_name|has_co\n";
-    for (const auto& r : recs) m += std::string("!!dataline |") + r.code + "|" + r.name + "|" + r.file + "\n";
+    const std::string m = setstest::setmasterof(recs, 2600);
     work.write("masters/indproj.dt", m);
     open();
     ctreectrl& t = dlg->makertree;

@@ -30,16 +30,23 @@ const char* const kSets[][3] = {
     {"0201000000000000", "Coal", "coal"},
 };
 
-inline std::string setmaster() {
+// A set master of rows {code, name, company file}, its names at most
+// namewidth characters.
+template <std::size_t N>
+std::string setmasterof(const char* const (&rows)[N][3], int namewidth) {
     std::string s =
         "!!schemasize nrec 1 ndx 1 ncol 3 nseg 1 nssp 300 ntyp 2\n"
-        "!!schema |indset|industry_gp_code string l18|industry_name string l60|has_co string l20|"
+        "!!schema |indset|industry_gp_code string l18|industry_name string l" +
+        std::to_string(namewidth) +
+        "|has_co string l20|"
         "*indprk1 industry_gp_code\n"
         "!!datasize " +
-        std::to_string(std::size(kSets)) + "\n!!specline |industry_gp_code|industry_name|has_co\n";
-    for (const auto& r : kSets) s += std::string("!!dataline |") + r[0] + "|" + r[1] + "|" + r[2] + "\n";
+        std::to_string(N) + "\n!!specline |industry_gp_code|industry_name|has_co\n";
+    for (const auto& r : rows) s += std::string("!!dataline |") + r[0] + "|" + r[1] + "|" + r[2] + "\n";
     return s;
 }
+
+inline std::string setmaster() { return setmasterof(kSets, 60); }
 
 inline std::string companymaster() {
     return "!!schemasize nrec 1 ndx 1 ncol 2 nseg 1 nssp 200 ntyp 2\n"
