@@ -4,7 +4,7 @@
 // service of the core is a subsystem's own, the output sheets (how many
 // there are, a cell of the one in front), the rows of a dialog's grid and
 // what is in front (the ribbon's tab, the active window, the focused view)
-// once a window is active.
+// once a window is active and its view holds the focus.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -167,6 +167,15 @@ bool rows(const std::vector<std::string>& args) {
 // only from then on.
 bool active(const std::vector<std::string>&) { return ::GetActiveWindow() != nullptr; }
 
+// focused: the keyboard focus is in a view, as once a window brought
+// forward has handed the focus on to its view (which comes after the
+// activation).
+bool focused(const std::vector<std::string>&) {
+    for (CWnd* w = CWnd::GetFocus(); w; w = w->GetParent())
+        if (w->IsKindOf(RUNTIME_CLASS(CView))) return true;
+    return false;
+}
+
 // front: the ribbon's active tab, the window in front (the main frame's
 // active child) and the view that holds the focus ("TAB" "CHILD" "VIEW").
 std::string front(const std::vector<std::string>&, std::string* detail) {
@@ -190,6 +199,7 @@ void install_drive_hooks() {
     mxtest::drive_add_verb("front", &front);
     mxtest::drive_add_condition("ready", &ready);
     mxtest::drive_add_condition("active", &active);
+    mxtest::drive_add_condition("focused", &focused);
     mxtest::drive_add_verb("open", &open);
     mxtest::drive_add_verb("navigator", &navigator);
     mxtest::drive_add_verb("services", &services);

@@ -66,10 +66,10 @@ std::string ribbon_drive() {
         "click 1003 \"Output Downloader\"\n"
         "wait nodialog \"Output Downloader\" 60\n"
         "wait ready 150\n"
-        "wait sheets 1 60\nwait active 10\nfront\n";
+        "wait sheets 1 60\nwait active 10\nwait focused 10\nfront\n";
     for (const RibbonTab& t : kRibbonTabs) {
         d += std::string("mark \"") + t.name + "\"\n" + t.before + "tab \"" + t.name +
-             "\"\nwait ready 60\nwait active 10\nfront\nsnapshot\n";
+             "\"\nwait ready 60\nwait active 10\nwait focused 10\nfront\nsnapshot\n";
         std::string except = t.except;
         d += "sweep \"" + std::string(t.name) + "\"" + (except.empty() ? "" : " except " + except) +
              "\nwait ready 60\n";
