@@ -151,12 +151,27 @@ protected:
     bool appendv(const void* src, int have, int n, std::int64_t off) noexcept {
         return fhv_ >= 0 && bufv_.append(src, have, n, off);
     }
+    // The same as places to write at: where record index goes, and where n
+    // bytes of text at nv go; null where they do not follow what the
+    // buffer holds or fit. What was written there is counted by tookrec
+    // and tooktext.
+    unsigned char* rectail(int index) noexcept {
+        return fhf_ >= 0 && index >= 0 ? buff_.tail(recoff(index), 24) : nullptr;
+    }
+    unsigned char* texttail(int n) noexcept { return fhv_ >= 0 ? bufv_.tail(hdr_.nv, n) : nullptr; }
+    void tookrec(int index) noexcept { buff_.took(recoff(index), 24); }
+    void tooktext(int n) noexcept {
+        bufv_.took(hdr_.nv, n);
+        hdr_.nv += n;
+    }
     // Marks the header for the next flush; -1 when the fixed part is not open.
     int writehdr() noexcept {
         if (fhf_ < 0) return -1;
-        hdrdirty_ = 1;
+        marknewhdr();
         return 0;
     }
+    // The same where the fixed part is known to be open.
+    void marknewhdr() noexcept { hdrdirty_ = 1; }
     void dropwindows() noexcept;
 
     int fhf_ = -1;
@@ -230,6 +245,13 @@ public:
     int visfv(clxl::cbase* log) noexcept;
 
 private:
+    // set of the elements a sheet is mostly written with (a scalar, or a
+    // text of 8 to 32 one-byte characters) when both go straight to the
+    // ends of what the write buffers hold: the bytes set's long way
+    // writes. False, with nothing written, in any other case.
+    bool setappend(int index, const ckv::kv_t* in) noexcept;
+    // set of any other element (in may be null: ER).
+    [[gnu::noinline]] int setlong(int index, const ckv::kv_t* in) noexcept;
     // A text of set that does not go straight into the write buffer: its
     // nel bytes (have from chars, then zeros) through writev at nv, which
     // grows by what was written; writev's answer.

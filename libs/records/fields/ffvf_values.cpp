@@ -135,8 +135,55 @@ int cffvf::puttext(const void* chars, int have, int nel) noexcept {
     return rc;
 }
 
+// The road of a sheet written element after element, kept short: the
+// record is built in registers and stored where it goes, and every check is
+// one that passes on this road.
+[[gnu::always_inline]] inline bool cffvf::setappend(int index, const ckv::kv_t* in) noexcept {
+    unsigned char* rec = rectail(index);
+    // nf is index + 1 afterwards: the last index cannot be written.
+    if (!rec || index == INT32_MAX) return false;
+    const int kind = in->kind;
+    std::uint64_t tag, lo, hi = 0;
+    if (kind == KV_KST) {
+        const ckv::vst_t& st = in->payload.st;
+        const int length = st.length;
+        // A width of 0 is taken as 1, as recmake does.
+        if (static_cast<unsigned>(length - 8) > 24u || st.width > 1 || !st.chars) return false;
+        const int nel = length + 1;
+        const std::int64_t nv = hdr_.nv;
+        if (nv + nel > INT32_MAX) return false;
+        unsigned char* to = texttail(nel);
+        if (!to) return false;
+        cfv::copyshort(to, static_cast<const unsigned char*>(st.chars), length);
+        to[length] = 0;
+        tag = 'S';
+        lo = static_cast<std::uint64_t>(static_cast<std::uint32_t>(nel)) << 32 |
+             static_cast<std::uint32_t>(nv);
+        hi = 1;
+        tooktext(nel);
+    } else {
+        const auto k = static_cast<unsigned>(kind);
+        if (k >= sizeof kScalarForms / sizeof kScalarForms[0] || kScalarForms[k].tag == 0) return false;
+        tag = kScalarForms[k].tag;
+        __builtin_memcpy(&lo, in->payload.raw, 8);
+        lo &= kScalarForms[k].keep;
+    }
+    __builtin_memcpy(rec, &tag, 8);
+    __builtin_memcpy(rec + 8, &lo, 8);
+    __builtin_memcpy(rec + 16, &hi, 8);
+    tookrec(index);
+    if (index >= hdr_.nf) hdr_.nf = index + 1;
+    marknewhdr();
+    return true;
+}
+
 int cffvf::set(int index, const void* inp) noexcept {
     const auto* in = static_cast<const ckv::kv_t*>(inp);
+    if (in && setappend(index, in)) return 0;
+    return setlong(index, in);
+}
+
+int cffvf::setlong(int index, const ckv::kv_t* in) noexcept {
     rec_t r;
     textout_t t{};
     bool istext = false;

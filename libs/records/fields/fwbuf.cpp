@@ -29,8 +29,48 @@ int pwriteall(int fh, const void* src, int n, std::int64_t off, int* done) noexc
     return put == n ? 0 : -1;
 }
 
+namespace {
+
+// The blocks of released buffers, kept for the next buffers this thread
+// makes: the program writes sheet after sheet, and a block fresh from the
+// system costs a page fault for each of its pages the first time round
+// (a store has two buffers; two blocks are kept).
+struct spareblocks {
+    unsigned char* block[2] = {};
+    spareblocks() noexcept = default;
+    spareblocks(const spareblocks&) = delete;
+    spareblocks& operator=(const spareblocks&) = delete;
+    ~spareblocks() {
+        for (unsigned char* b : block) delete[] b;
+    }
+};
+thread_local spareblocks tspares;
+
+unsigned char* takeblock() noexcept {
+    for (unsigned char*& b : tspares.block) {
+        if (b) {
+            unsigned char* got = b;
+            b = nullptr;
+            return got;
+        }
+    }
+    return new (std::nothrow) unsigned char[cwritebuf::kSize];
+}
+
+void giveblock(unsigned char* p) noexcept {
+    for (unsigned char*& b : tspares.block) {
+        if (!b) {
+            b = p;
+            return;
+        }
+    }
+    delete[] p;
+}
+
+}  // namespace
+
 void cwritebuf::release() noexcept {
-    delete[] buf_;
+    if (buf_) giveblock(buf_);
     buf_ = nullptr;
     len_ = 0;
 }
@@ -53,7 +93,7 @@ int cwritebuf::put(const void* src, int n, std::int64_t off) noexcept {
         return 0;
     }
     if (n > kSize) return 1;
-    if (!buf_) buf_ = new (std::nothrow) unsigned char[kSize];
+    if (!buf_) buf_ = takeblock();
     if (!buf_) return 1;
     std::memcpy(buf_, src, static_cast<size_t>(n));
     start_ = off;

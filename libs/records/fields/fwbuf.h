@@ -9,6 +9,31 @@
 
 namespace cfv {
 
+// n bytes from src to to: the short copies of a sheet's elements (a record,
+// a text of a few words). From 8 to 32 bytes, four 8-byte moves at 0,
+// min(8, n - 8), min(16, n - 8) and n - 8: they overlap where n is short of
+// 32 and stay inside both ranges, and no jump hangs on the length (a
+// sheet's texts come in every length, in no order). Shorter and longer ones
+// through memcpy.
+inline void copyshort(unsigned char* to, const unsigned char* src, int n) noexcept {
+    if (static_cast<unsigned>(n - 8) <= 24u) {
+        const unsigned last = static_cast<unsigned>(n - 8);
+        const unsigned mid1 = last < 8u ? last : 8u;
+        const unsigned mid2 = last < 16u ? last : 16u;
+        std::uint64_t a, b, c, d;
+        __builtin_memcpy(&a, src, 8);
+        __builtin_memcpy(&b, src + mid1, 8);
+        __builtin_memcpy(&c, src + mid2, 8);
+        __builtin_memcpy(&d, src + last, 8);
+        __builtin_memcpy(to, &a, 8);
+        __builtin_memcpy(to + mid1, &b, 8);
+        __builtin_memcpy(to + mid2, &c, 8);
+        __builtin_memcpy(to + last, &d, 8);
+    } else if (n > 0) {
+        __builtin_memcpy(to, src, static_cast<unsigned>(n));
+    }
+}
+
 class cwritebuf {
 public:
     static constexpr int kSize = 256 * 1024;
@@ -30,7 +55,7 @@ public:
     bool append(const void* src, int have, int n, std::int64_t off) noexcept {
         if (len_ <= 0 || off != start_ + len_ || have < 0 || have > n || n > kSize - len_) return false;
         unsigned char* to = buf_ + len_;
-        copysmall(to, static_cast<const unsigned char*>(src), have);
+        copyshort(to, static_cast<const unsigned char*>(src), have);
         if (n - have == 1)
             to[have] = 0;
         else if (n > have)
@@ -67,25 +92,23 @@ public:
         len_ += 24;
         return true;
     }
-    // Forgets what is held and frees the memory.
+    // Where n bytes for offset off go when they would be appended (something
+    // is held, it ends at off, and n more bytes fit); null in any other
+    // case. The owner writes at most n bytes there, then counts what it
+    // keeps through took. Both work from off, not from the length held: a
+    // sheet's writes come one after another, and the place of the next one
+    // need not wait for the count of the last one to be stored and read
+    // back.
+    unsigned char* tail(std::int64_t off, int n) noexcept {
+        const std::int64_t at = off - start_;
+        return len_ > 0 && at == len_ && at <= kSize - n ? buf_ + at : nullptr;
+    }
+    void took(std::int64_t off, int n) noexcept { len_ = static_cast<int>(off - start_) + n; }
+    // Forgets what is held and gives the memory back (the thread keeps a
+    // block or two for its next buffers).
     void release() noexcept;
 
 private:
-    // n bytes from src to to: the short copies of a sheet's elements (a
-    // record, a text of a few words) as two overlapping fixed-size moves
-    // that stay inside both ranges, longer ones through memcpy.
-    static void copysmall(unsigned char* to, const unsigned char* src, int n) noexcept {
-        if (n >= 16 && n <= 32) {
-            __builtin_memcpy(to, src, 16);
-            __builtin_memcpy(to + n - 16, src + n - 16, 16);
-        } else if (n >= 8 && n < 16) {
-            __builtin_memcpy(to, src, 8);
-            __builtin_memcpy(to + n - 8, src + n - 8, 8);
-        } else if (n > 0) {
-            __builtin_memcpy(to, src, static_cast<unsigned>(n));
-        }
-    }
-
     unsigned char* buf_ = nullptr;
     std::int64_t start_ = 0;
     int len_ = 0;

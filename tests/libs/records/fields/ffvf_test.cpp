@@ -489,17 +489,35 @@ TEST_F(SheetFile, DamagedRecordsAreRefusedNotOverrun) {
 }
 
 TEST_F(SheetFile, TextAppendsStopBeforeTheOffsetLimit) {
-    std::string b(16, '\0');
-    const std::int32_t nv = INT32_MAX - 3;
-    std::memcpy(&b[4], &nv, 4);
-    dir.write("s.f", b);
-    dir.write("s.v", "");
-    ASSERT_EQ(store.open(nullptr), 0);
-    kv_t fits("ab"), over("abc");
-    EXPECT_EQ(store.set(0, &over), -1);
-    EXPECT_EQ(store.vnel(), INT32_MAX - 3);
-    EXPECT_EQ(store.set(0, &fits), 0);
-    EXPECT_EQ(store.vnel(), INT32_MAX);
+    // Texts set one after another near the limit: the first of each pair
+    // starts the write buffer, the second follows it there.
+    const struct {
+        int room;  // bytes left below the limit
+        const char* first;
+        const char* over;  // one byte more than is left after first
+        const char* fits;  // exactly what is left
+    } cases[] = {
+        {7, "ab", "abcd", "abc"},
+        {20, "abc", "sixteen chars ab", "fifteen chars a"},
+        {36, "abc", "thirty-two characters, every one", "thirty-one characters, every on"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.over);
+        store.close(nullptr);
+        std::string b(16, '\0');
+        const std::int32_t nv = INT32_MAX - c.room;
+        std::memcpy(&b[4], &nv, 4);
+        dir.write("s.f", b);
+        dir.write("s.v", "");
+        ASSERT_EQ(store.open(nullptr), 0);
+        kv_t first(c.first), over(c.over), fits(c.fits);
+        EXPECT_EQ(store.set(0, &first), 0);
+        EXPECT_EQ(store.set(1, &over), -1);
+        EXPECT_EQ(store.set(1, &fits), 0);
+        EXPECT_EQ(store.vnel(), INT32_MAX);
+        EXPECT_EQ(store.set(2, &first), -1);
+        EXPECT_EQ(store.fnel(), 2);
+    }
 }
 
 TEST_F(SheetFile, HeldWritesReachTheFilesAtEveryFlushPoint) {
@@ -542,42 +560,84 @@ TEST_F(SheetFile, HeldWritesReachTheFilesAtEveryFlushPoint) {
     }
 }
 
-// A sheet written element after element, more than the write buffer holds,
-// with texts of every length from 1 to 40 characters: the files hold the
-// bytes the layout gives for each set, and every element reads back.
+// A sheet written element after element, more than the write buffer holds:
+// every kind in turn (numbers and dates over a real's payload, tags alone
+// over a number's), texts of every length from 1 to 40 characters and texts
+// of two-byte characters. The files hold the bytes the layout gives for
+// each set, and every element reads back. A second, short sheet written
+// after it (its buffers may be those the first one gave back) holds only
+// its own bytes.
 TEST_F(SheetFile, ElementAfterElementGivesTheLayoutsBytes) {
     constexpr int kCount = 30000;  // 720,000 bytes of records
+    static int target = 0;
     std::string wantf(16 + static_cast<std::size_t>(kCount) * 24, '\0'), wantv;
     std::vector<kv_t> vals(kCount);
     for (int i = 0; i < kCount; ++i) {
+        kv_t& val = vals[static_cast<std::size_t>(i)];
         unsigned char rec[24] = {};
         std::int32_t typ = 0;
-        switch (i % 3) {
+        auto put = [&](const void* p, int n) { std::memcpy(rec + 8, p, static_cast<std::size_t>(n)); };
+        // A real first, so that the payload holds bits the kind set over it
+        // must not keep.
+        val.setsr_sd(-1.0 / 3);
+        switch (i % 12) {
         case 0: {
             const std::int32_t n = i * 7 - 50000;
-            vals[static_cast<std::size_t>(i)].setsn_si(n);
+            val.setsn_si(n);
             typ = 'N';
-            std::memcpy(rec + 8, &n, 4);
+            put(&n, 4);
             break;
         }
         case 1: {
             const double d = i / 3.0;
-            vals[static_cast<std::size_t>(i)].setsr_sd(d);
+            val.setsr_sd(d);
             typ = 'R';
-            std::memcpy(rec + 8, &d, 8);
+            put(&d, 8);
+            break;
+        }
+        case 3: val.setna(), typ = 'X'; break;
+        case 5: val.setnu(), typ = '~'; break;
+        case 7: val.seter(), typ = 'E'; break;
+        case 9: {
+            const std::int32_t n = 20240229 + i;
+            val.setda_si(n);
+            typ = 'D';
+            put(&n, 4);
+            break;
+        }
+        case 10: {
+            const std::uintptr_t a =
+                reinterpret_cast<std::uintptr_t>(&target) + static_cast<std::uintptr_t>(i);
+            val.setpd_pd(reinterpret_cast<void*>(a));
+            typ = 'A';
+            put(&a, 8);
             break;
         }
         default: {
-            const std::string text(static_cast<std::size_t>(1 + i % 40), static_cast<char>('a' + i % 26));
-            vals[static_cast<std::size_t>(i)].setst(text.c_str());
-            typ = 'S';
+            // Texts: one in six of two-byte characters. The store keeps nel
+            // bytes of a text, nel being the characters and one more: a
+            // text of one-byte characters with its zero byte, the first nel
+            // bytes of a wider one.
+            const int len = 1 + (i / 2) % 40;
             const std::int32_t pos = static_cast<std::int32_t>(wantv.size());
-            const std::int32_t nel = static_cast<std::int32_t>(text.size()) + 1, width = 1;
+            std::int32_t width = 1;
+            if (i % 12 == 11) {
+                const std::u16string text(static_cast<std::size_t>(len),
+                                          static_cast<char16_t>(0x100 + i % 26));
+                val.setst_w2(text.c_str());
+                width = 2;
+                wantv.append(reinterpret_cast<const char*>(text.data()), static_cast<std::size_t>(len) + 1);
+            } else {
+                const std::string text(static_cast<std::size_t>(len), static_cast<char>('a' + i % 26));
+                val.setst(text.c_str());
+                wantv += text;
+                wantv += '\0';
+            }
+            typ = 'S';
+            const std::int32_t nel = len + 1;
             std::memcpy(rec + 8, &pos, 4);
             std::memcpy(rec + 12, &nel, 4);
             std::memcpy(rec + 16, &width, 4);
-            wantv += text;
-            wantv += '\0';
             break;
         }
         }
@@ -593,8 +653,26 @@ TEST_F(SheetFile, ElementAfterElementGivesTheLayoutsBytes) {
     kv_t out;
     for (int i = 0; i < kCount; i += 7) {
         ASSERT_EQ(store.get(&out, i), 0) << i;
-        EXPECT_EQ(chfvkv::kvcmp(&out, &vals[static_cast<std::size_t>(i)]), 0) << i;
+        EXPECT_EQ(out.kind, vals[static_cast<std::size_t>(i)].kind) << i;
+        // A wider text reads back as its first bytes (above).
+        if (i % 12 != 11) {
+            EXPECT_EQ(chfvkv::kvcmp(&out, &vals[static_cast<std::size_t>(i)]), 0) << i;
+        }
     }
+    ASSERT_EQ(store.close(nullptr), 0);
+
+    const std::string f2 = dir.file("t.f"), v2 = dir.file("t.v");
+    cffvf second(f2.c_str(), v2.c_str());
+    ASSERT_EQ(second.open(nullptr), 0);
+    kv_t n, t;
+    n.setsn_si(7);
+    t.setst("twelve chars");
+    ASSERT_EQ(second.set(0, &n), 0);
+    ASSERT_EQ(second.set(1, &t), 0);
+    ASSERT_EQ(second.set(2, &t), 0);
+    ASSERT_EQ(second.close(nullptr), 0);
+    EXPECT_EQ(mxtest::TempDir::read(f2).size(), 16u + 3 * 24);
+    EXPECT_EQ(mxtest::TempDir::read(v2), std::string("twelve chars\0twelve chars\0", 26));
 }
 
 TEST_F(SheetFile, FailedWritesAreReportedAndKeptForTheNextFlush) {
