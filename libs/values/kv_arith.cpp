@@ -196,9 +196,9 @@ kv_t& arith(kv_t& r, const kv_t& x, const kv_t& y, op_t op, int scale) noexcept 
 
 }  // namespace
 
-kv_t& add(kv_t& r, const kv_t& x, const kv_t& y) noexcept { return arith(r, x, y, ADD, 1); }
+kv_t& detail::addall(kv_t& r, const kv_t& x, const kv_t& y) noexcept { return arith(r, x, y, ADD, 1); }
 kv_t& sub(kv_t& r, const kv_t& x, const kv_t& y) noexcept { return arith(r, x, y, SUB, 1); }
-kv_t& mul(kv_t& r, const kv_t& x, const kv_t& y) noexcept { return arith(r, x, y, MUL, 1); }
+kv_t& detail::mulall(kv_t& r, const kv_t& x, const kv_t& y) noexcept { return arith(r, x, y, MUL, 1); }
 kv_t& divscale(kv_t& r, const kv_t& x, const kv_t& y, int scale) noexcept {
     return arith(r, x, y, DIV, scale);
 }

@@ -94,7 +94,7 @@ int order4(const kv_t& x, const kv_t& y) noexcept {
 
 }  // namespace
 
-int compare(const kv_t& x, const kv_t& y, int lt, int eq, int gt, int na) noexcept {
+int detail::compareall(const kv_t& x, const kv_t& y, int lt, int eq, int gt, int na) noexcept {
     switch (order4(x, y)) {
     case LT: return lt;
     case EQ: return eq;

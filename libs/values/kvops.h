@@ -7,14 +7,37 @@
 //
 // Result-value forms may be given x or y as the result; every result is set
 // through the value's setters, so what the result owned is released first.
+//
+// add, mul and compare are inline for a pair of numbers (SN or SR) and a
+// result that owns nothing, the pairs that expressions meet most; every
+// other case goes to the full operator out of line, with the same result.
 #include <cstdint>
 
 #include "values/kv.h"
+#include "values/wrapint.h"
 
 namespace ckv {
 
 // The zero rule on one double (NaN stays NaN).
 inline double zerorule(double d) noexcept { return (d > -1e-7 && d < 1e-7) ? 0.0 : d; }
+
+namespace detail {
+// True for SN and SR.
+inline bool isnum(std::int32_t k) noexcept { return static_cast<std::uint32_t>(k - KV_KSN) <= 1u; }
+// A number of a pair that computes in reals: SN exactly, SR by the zero rule.
+inline double numreal(const kv_t& v) noexcept {
+    return v.kind == KV_KSN ? static_cast<double>(v.payload.sn) : zerorule(v.payload.sr);
+}
+// True when the inline forms handle the pair: two numbers, and a result
+// whose setters have nothing to release.
+inline bool numpair(const kv_t& r, const kv_t& x, const kv_t& y) noexcept {
+    return isnum(x.kind) && isnum(y.kind) && !(r.flags & KV_FOWNED);
+}
+// The full operators, for every pair (kv_arith.cpp, kv_compare.cpp).
+kv_t& addall(kv_t& result, const kv_t& x, const kv_t& y) noexcept;
+kv_t& mulall(kv_t& result, const kv_t& x, const kv_t& y) noexcept;
+int compareall(const kv_t& x, const kv_t& y, int lt, int eq, int gt, int na) noexcept;
+}  // namespace detail
 
 // ---- copy ---------------------------------------------------------------------
 // The target takes the source's kind: owned texts and blocks are shared
@@ -26,7 +49,17 @@ kv_t& copy(kv_t& target, const kv_t& source) noexcept;
 // lt, eq or gt by the order of the pair, na when the pair cannot be compared
 // (different kinds other than SN/SR, MB, unknown kinds, or NA/NU/ER against
 // anything but their own kind).
-int compare(const kv_t& x, const kv_t& y, int lt, int eq, int gt, int na) noexcept;
+// Two numbers compare as reals (SN exactly, SR by the zero rule) and are
+// equal when they differ by less than 1e-7; a NaN is equal to everything.
+inline int compare(const kv_t& x, const kv_t& y, int lt, int eq, int gt, int na) noexcept {
+    if (!detail::isnum(x.kind) || !detail::isnum(y.kind)) return detail::compareall(x, y, lt, eq, gt, na);
+    // Two SN differ by a whole number, exactly as doubles: the test below
+    // orders them as integers.
+    const double a = detail::numreal(x), b = detail::numreal(y);
+    const double d = a - b;
+    if (d > -1e-7 && d < 1e-7) return eq;
+    return a < b ? lt : (a > b ? gt : eq);
+}
 inline int compare6(const kv_t& x, const kv_t& y, int lt, int eq, int gt, int na) noexcept {
     return compare(x, y, lt, eq, gt, na);
 }
@@ -70,9 +103,19 @@ inline kv_t& lnot(kv_t& r, const kv_t& x) noexcept { return setnot(r, x); }
 // NA wins, then the pair of kinds decides; meaningless pairs and division by
 // zero give ER. 32-bit integers wrap; the smallest integer divided by -1
 // gives itself and its remainder by -1 is 0.
-kv_t& add(kv_t& result, const kv_t& x, const kv_t& y) noexcept;
+// Two SN give SN, an SN/SR mix or two SR give SR (zero rule on the operands
+// and on the result).
+inline kv_t& add(kv_t& result, const kv_t& x, const kv_t& y) noexcept {
+    if (!detail::numpair(result, x, y)) return detail::addall(result, x, y);
+    if (x.kind == KV_KSN && y.kind == KV_KSN) return result.setsn_sl(wadd(x.payload.sn, y.payload.sn));
+    return result.setsr_sd(zerorule(detail::numreal(x) + detail::numreal(y)));
+}
 kv_t& sub(kv_t& result, const kv_t& x, const kv_t& y) noexcept;
-kv_t& mul(kv_t& result, const kv_t& x, const kv_t& y) noexcept;
+inline kv_t& mul(kv_t& result, const kv_t& x, const kv_t& y) noexcept {
+    if (!detail::numpair(result, x, y)) return detail::mulall(result, x, y);
+    if (x.kind == KV_KSN && y.kind == KV_KSN) return result.setsn_sl(wmul(x.payload.sn, y.payload.sn));
+    return result.setsr_sd(zerorule(detail::numreal(x) * detail::numreal(y)));
+}
 // (x * scale) / y; the scale is 1, 100 or 10000.
 kv_t& divscale(kv_t& result, const kv_t& x, const kv_t& y, int scale) noexcept;
 kv_t& div(kv_t& result, const kv_t& x, const kv_t& y) noexcept;

@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "mem/mrf.h"
 #include "values/kv.h"
@@ -35,6 +38,59 @@ std::string txt(const kv_t& v) {
     char buf[20000];
     return v.vist(buf, sizeof buf, "k:v");
 }
+
+// The record's 24 bytes in hex (kind, flags, payload), for comparisons bit
+// for bit: -0.0 against 0.0, and the payload bytes a setter leaves alone.
+std::string bits(const kv_t& v) {
+    unsigned char b[sizeof(kv_t)];
+    std::memcpy(b, &v, sizeof b);
+    std::string out;
+    char hex[3];
+    for (unsigned char c : b) {
+        std::snprintf(hex, sizeof hex, "%02x", c);
+        out += hex;
+    }
+    return out;
+}
+
+// One of each kind and the numbers at the edges of the inline operators:
+// wrapping integers, the zero rule, -0.0, NaN, infinities; texts and blocks
+// borrowed, so that results built from them compare by bits.
+struct samples {
+    char buf[8] = "abc";
+    const unsigned char bytes[2] = {1, 2};
+    std::vector<kv_t> v;
+
+    samples() {
+        kv_t below, above;  // kinds outside 1-12
+        below.kind = 0;
+        above.kind = 13;
+        v = {kv_t(),
+             nu(),
+             er(),
+             sn(0),
+             sn(-7),
+             sn(3),
+             sn(INT32_MAX),
+             sn(INT32_MIN),
+             sr(2.5),
+             sr(-0.0),
+             sr(5e-8),
+             sr(-1e-4),
+             sr(1.5e-7),
+             sr(NAN),
+             sr(INFINITY),
+             sr(-1e308),
+             da(20240131),
+             kv_t(static_cast<ckv::vpd_t>(buf)),
+             kv_t(reinterpret_cast<ckv::vpc_t>(buf)),
+             kv_t(static_cast<const char*>(buf)),
+             kv_t(static_cast<const void*>(bytes), 2, 1),
+             nn(5, -6),
+             below,
+             above};
+    }
+};
 
 TEST(KvCopy, KindsAndOwnership) {
     kv_t src;
@@ -138,6 +194,49 @@ TEST(KvCompare, OperatorsOnIncomparablePair) {
     EXPECT_EQ(s3.payload.sn, -1);
     EXPECT_EQ(sn(2).isle(sn(2)), 1);
     EXPECT_EQ(sn(2).isgt(sr(1.5)), 1);
+}
+
+TEST(KvCompare, NumberPairs) {
+    const int kMin = INT32_MIN, kMax = INT32_MAX;
+    const struct {
+        kv_t x, y;
+        int want;  // 7 lt, 8 eq, 9 gt
+    } cases[] = {
+        {sn(kMin), sn(kMax), 7},
+        {sn(kMax), sn(kMin), 9},
+        {sn(5), sn(6), 7},
+        {sn(6), sn(5), 9},
+        {sn(-5), sn(-5), 8},
+        {sr(3.0000002), sn(3), 9},
+        {sn(3), sr(3.00000005), 8},
+        {sr(1.00000012), sn(1), 9},  // just over the tolerance
+        {sn(1), sr(1.00000012), 7},
+        {sr(-0.0), sn(0), 8},
+        {sr(2e-7), sn(0), 9},
+        {sr(9e-8), sr(1.5e-7), 7},  // 9e-8 is 0 by the zero rule before the difference
+        {sr(-1.5e-7), sr(-9e-8), 7},
+        {sr(1.25), sr(1.25), 8},
+        {sr(NAN), sn(1), 8},
+        {sn(1), sr(NAN), 8},
+        {sr(INFINITY), sr(INFINITY), 8},
+        {sr(INFINITY), sn(kMax), 9},
+        {sr(-INFINITY), sr(-1e308), 7},
+        {sn(1), sr(1e300), 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(txt(c.x) + " vs " + txt(c.y));
+        EXPECT_EQ(ckv::compare(c.x, c.y, 7, 8, 9, 10), c.want);
+    }
+}
+
+// compare answers as the full order does for every pair of kinds.
+TEST(KvCompare, InlineMatchesFull) {
+    const samples s;
+    for (const kv_t& x : s.v)
+        for (const kv_t& y : s.v) {
+            SCOPED_TRACE(txt(x) + " vs " + txt(y));
+            EXPECT_EQ(ckv::compare(x, y, 7, 8, 9, 10), ckv::detail::compareall(x, y, 7, 8, 9, 10));
+        }
 }
 
 TEST(KvTruth, Kinds) {
@@ -271,6 +370,159 @@ TEST(KvArith, Table) {
         SCOPED_TRACE(txt(c.x) + " op" + std::to_string(c.o) + " " + txt(c.y));
         EXPECT_EQ(txt(apply(c.o, c.x, c.y)), c.want);
     }
+}
+
+// Sums and products of numbers, bit for bit into a new value: two SN wrap
+// at 32 bits, any SR makes an SR, and the zero rule applies to the operands
+// and to the result (which also turns -0.0 into 0.0).
+TEST(KvArith, NumberPairs) {
+    const int kMin = INT32_MIN, kMax = INT32_MAX;
+    const struct {
+        op o;
+        kv_t x, y, want;
+    } cases[] = {
+        {ADD, sn(kMax), sn(1), sn(kMin)},
+        {ADD, sn(kMin), sn(-1), sn(kMax)},
+        {ADD, sn(-7), sn(3), sn(-4)},
+        {MUL, sn(65537), sn(65537), sn(131073)},  // 2^32 + 131073
+        {MUL, sn(kMin), sn(-1), sn(kMin)},
+        {MUL, sn(-6), sn(7), sn(-42)},
+        {ADD, sn(2), sr(1.0), sr(3.0)},
+        {ADD, sr(0.25), sn(-1), sr(-0.75)},
+        {MUL, sr(1.5), sn(4), sr(6.0)},
+        {MUL, sn(kMin), sr(2.0), sr(-4294967296.0)},  // no 32-bit wrap for reals
+        {ADD, sr(0.25), sr(0.5), sr(0.75)},
+        {MUL, sr(-0.5), sr(0.5), sr(-0.25)},
+        {ADD, sr(4e-8), sr(1.0), sr(1.0)},         // operand counts as 0
+        {ADD, sn(1), sr(-5e-8), sr(1.0)},          // operand counts as 0
+        {MUL, sn(3), sr(9e-8), sr(0.0)},           // operand counts as 0: not 2.7e-7
+        {ADD, sr(0.1), sr(-0.10000005), sr(0.0)},  // result counts as 0
+        {MUL, sr(1e-4), sr(1e-4), sr(0.0)},        // result counts as 0
+        {MUL, sr(-2.0), sn(0), sr(0.0)},           // -0.0 becomes 0.0
+        {MUL, sr(-0.0), sn(5), sr(0.0)},
+        {ADD, sr(-0.0), sr(-0.0), sr(0.0)},
+        {ADD, sr(1e308), sr(1e308), sr(INFINITY)},
+        {MUL, sr(-INFINITY), sn(2), sr(-INFINITY)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(txt(c.x) + " op" + std::to_string(c.o) + " " + txt(c.y));
+        EXPECT_EQ(bits(apply(c.o, c.x, c.y)), bits(c.want));
+    }
+    // NaN in, NaN out, still SR.
+    const struct {
+        op o;
+        kv_t x, y;
+    } nans[] = {{ADD, sr(NAN), sn(1)},
+                {MUL, sn(2), sr(NAN)},
+                {MUL, sr(INFINITY), sn(0)},
+                {ADD, sr(INFINITY), sr(-INFINITY)}};
+    for (const auto& c : nans) {
+        SCOPED_TRACE(txt(c.x) + " op" + std::to_string(c.o) + " " + txt(c.y));
+        const kv_t r = apply(c.o, c.x, c.y);
+        EXPECT_TRUE(r.issr());
+        EXPECT_TRUE(std::isnan(r.payload.sr));
+    }
+}
+
+// The result may be an operand, or both; what it held before is read first.
+TEST(KvArith, NumberPairsInPlace) {
+    const struct {
+        op o;
+        const char* form;  // which operands are the result r
+        kv_t start;        // r before
+        kv_t other;        // the operand that is not r
+        kv_t want;
+    } cases[] = {
+        {MUL, "r op other", sn(3), sr(2.5), sr(7.5)}, {MUL, "other op r", sr(2.5), sn(3), sr(7.5)},
+        {ADD, "other op r", sr(2.5), sn(1), sr(3.5)}, {ADD, "other op r", sn(4), sr(0.5), sr(4.5)},
+        {MUL, "r op other", sn(7), sn(-3), sn(-21)},  {ADD, "r op r", sn(INT32_MAX), kv_t(), sn(-2)},
+        {MUL, "r op r", sn(-6), kv_t(), sn(36)},      {MUL, "r op r", sr(-1.5), kv_t(), sr(2.25)},
+        {ADD, "r op r", sr(-0.0), kv_t(), sr(0.0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(txt(c.start) + " op" + std::to_string(c.o) + " " + c.form);
+        auto run = c.o == ADD ? ckv::add : ckv::mul;
+        kv_t r = c.start;
+        if (std::strcmp(c.form, "r op other") == 0)
+            run(r, r, c.other);
+        else if (std::strcmp(c.form, "other op r") == 0)
+            run(r, c.other, r);
+        else
+            run(r, r, r);
+        EXPECT_EQ(bits(r), bits(c.want));
+    }
+    // The loop of a running product: r = (x + y) * y, r kept between steps.
+    kv_t r;
+    ckv::add(r, sn(2), sr(0.5));
+    ckv::mul(r, r, sr(0.5));
+    EXPECT_EQ(bits(r), bits(sr(1.25)));
+    ckv::add(r, sn(3), sn(4));
+    ckv::mul(r, r, sn(5));
+    EXPECT_TRUE(r.issn());
+    EXPECT_EQ(r.payload.sn, 35);
+}
+
+// A result that holds a text gives it back before it takes a number.
+TEST(KvArith, NumberPairsReleaseTheResult) {
+    kv_t text;
+    text.setst("held");
+    const void* block = text.payload.st.chars;
+    for (op o : {ADD, MUL}) {
+        for (const kv_t& y : {sn(4), sr(0.5)}) {
+            SCOPED_TRACE(txt(y));
+            kv_t r = text;  // a second holder
+            ASSERT_EQ(cmrf::gmrf->refs(block), 2);
+            if (o == ADD)
+                ckv::add(r, sn(2), y);
+            else
+                ckv::mul(r, sn(2), y);
+            EXPECT_EQ(cmrf::gmrf->refs(block), 1);
+            EXPECT_FALSE(r.isowned());
+            EXPECT_EQ(r.kind, y.kind);
+            EXPECT_EQ(r.real(), o == ADD ? 2 + y.real() : 2 * y.real());
+        }
+    }
+}
+
+// add and mul leave the same record as the full operators for every pair of
+// kinds, into a fresh result, a result holding a real (whose high word an SN
+// result keeps) or an owned text, and with the result as an operand.
+TEST(KvArith, InlineMatchesFull) {
+    const samples s;
+    kv_t text;
+    text.setst("held");
+    const kv_t starts[] = {kv_t(), sr(-1.5), er(), text};
+    using opfn = kv_t& (*)(kv_t&, const kv_t&, const kv_t&) noexcept;
+    const struct {
+        const char* name;
+        opfn fast, full;
+    } ops[] = {{"add", ckv::add, ckv::detail::addall}, {"mul", ckv::mul, ckv::detail::mulall}};
+    // Owned results (two texts added) are new blocks: compared by text.
+    auto same = [](const kv_t& a, const kv_t& b) {
+        EXPECT_EQ(txt(a), txt(b));
+        if (a.isowned() || b.isowned())
+            EXPECT_EQ(a.flags, b.flags);
+        else
+            EXPECT_EQ(bits(a), bits(b));
+    };
+    for (const auto& o : ops)
+        for (const kv_t& x : s.v)
+            for (const kv_t& y : s.v) {
+                SCOPED_TRACE(txt(x) + " " + o.name + " " + txt(y));
+                for (const kv_t& st : starts) {
+                    SCOPED_TRACE("into " + txt(st));
+                    kv_t a = st, b = st;
+                    same(o.fast(a, x, y), o.full(b, x, y));
+                }
+                kv_t a = x, b = x;
+                same(o.fast(a, a, y), o.full(b, b, y));
+                a = y, b = y;
+                same(o.fast(a, x, a), o.full(b, x, b));
+                a = x, b = x;
+                same(o.fast(a, a, a), o.full(b, b, b));
+            }
+    // text and its copy in starts: every result gave its holder back.
+    EXPECT_EQ(cmrf::gmrf->refs(text.payload.st.chars), 2);
 }
 
 TEST(KvArith, SrShiftBeyondTheTable) {
