@@ -140,8 +140,10 @@ private:
     void setupgrid();
     void readrows(const char* path, int& rc);
     void drawrows();
-    // The cells of a row that hold a box (boxes 1) or the others (0).
-    void drawrow(ROWCOL row, const plio::qrow& r, bool boxes);
+    // The cells of rows top to bottom (grid rows, 1-based).
+    void drawblock(ROWCOL top, ROWCOL bottom);
+    // What column c of a row is: its box column's kind, else plain.
+    static plio::cellkind cellkind(const plio::qrow& r, ROWCOL c) noexcept;
     void appendpending();
     void setheader();
     void showtimestamp(const std::string& dbtime);

@@ -152,50 +152,86 @@ void cbatchopdlg::drawrows() {
     const ROWCOL n = static_cast<ROWCOL>(q_.rows.size());
     const BOOL oldlock = grid_.LockReadOnly(FALSE);
     grid_.SetRowCount(n, 0);
-    // A block of rows at a time, first every cell but the boxes, then the
-    // boxes: a box's label gives its style a set of its own, and written
-    // among the other cells the labels would push the few styles all rows
-    // share out of the grid's memory of its last changes.
     constexpr ROWCOL kblock = 64;
-    for (ROWCOL top = 1; top <= n; top += kblock) {
-        const ROWCOL bottom = n - top < kblock ? n : top + kblock - 1;
-        for (ROWCOL r = top; r <= bottom; ++r) drawrow(r, q_.rows[r - 1], false);
-        for (ROWCOL r = top; r <= bottom; ++r) drawrow(r, q_.rows[r - 1], true);
-    }
+    for (ROWCOL top = 1; top <= n; top += kblock) drawblock(top, n - top < kblock ? n : top + kblock - 1);
     if (n > 0)
         grid_.SetStyleRange(CGXRange(0, plio::qsheetbox), CGXStyle().SetReadOnly(TRUE), gxOverride, 0, 0);
     grid_.LockReadOnly(oldlock);
 }
 
-// Each cell of a row gets its whole style in one write: value, lock,
-// alignment, box and colours.
-void cbatchopdlg::drawrow(ROWCOL row, const plio::qrow& r, bool boxes) {
-    for (ROWCOL c = 1; c <= plio::qcols; ++c) {
-        const plio::cellkind kind = c == plio::qsheetbox  ? r.sheet
-                                    : c == plio::qwsbox   ? r.ws
-                                    : c == plio::qtextbox ? r.text
-                                                          : plio::cellkind::plain;
-        if ((kind == plio::cellkind::box) != boxes) continue;
+namespace {
+
+// The colours of a row's columns 1-18: grey when new, then a current
+// sheet's colour on its text (stale) or its interior with white text.
+// False when the row has none.
+bool rowcolours(const plio::qrow& r, CGXStyle& s) {
+    if (r.isnew) s.SetInterior(plio::knewgrey);
+    if (r.current && glob.pendingcmds) s.SetTextColor(r.colour);
+    if (r.current && !glob.pendingcmds) s.SetInterior(r.colour).SetTextColor(kwhite);
+    return r.isnew || r.current;
+}
+
+bool samecolours(const plio::qrow& a, const plio::qrow& b) {
+    return a.isnew == b.isnew && a.current == b.current && (!a.current || a.colour == b.colour);
+}
+
+}  // namespace
+
+// Every cell of rows top to bottom gets the style one write of its whole
+// style would give. The attributes whole runs of cells share go first,
+// a range at a time (which makes each row's cells at once): read-only
+// columns 1-11, centred columns 5-20, the colours of runs of rows alike,
+// the read-only download cells of runs of rows. Then each cell its value
+// and each box its check box and label.
+void cbatchopdlg::drawblock(ROWCOL top, ROWCOL bottom) {
+    grid_.SetStyleRange(CGXRange(top, 1, bottom, plio::qoutfile), CGXStyle().SetReadOnly(TRUE), gxOverride, 0,
+                        0);
+    grid_.SetStyleRange(CGXRange(top, plio::qstatus, bottom, plio::qcols),
+                        CGXStyle().SetHorizontalAlignment(DT_CENTER), gxOverride, 0, 0);
+    if (textflag_)
+        grid_.SetStyleRange(CGXRange(top, plio::qtextbox, bottom, plio::qtextbox),
+                            CGXStyle().SetHorizontalAlignment(DT_LEFT), gxOverride, 0, 0);
+    auto row = [this](ROWCOL r) -> const plio::qrow& { return q_.rows[r - 1]; };
+    for (ROWCOL first = top, last; first <= bottom; first = last + 1) {
+        for (last = first; last < bottom && samecolours(row(first), row(last + 1));) ++last;
         CGXStyle s;
-        if (!r.cell[c].empty()) s.SetValue(r.cell[c].c_str());
-        if (c <= plio::qoutfile) s.SetReadOnly(TRUE);
-        if (c >= plio::qstatus)
-            s.SetHorizontalAlignment(c == plio::qtextbox && textflag_ ? DT_LEFT : DT_CENTER);
-        if (kind == plio::cellkind::box) {
-            const std::string& label = c == plio::qsheetbox ? r.sheetlabel
-                                       : c == plio::qwsbox  ? r.wslabel
-                                                            : r.textlabel;
-            s.SetControl(GX_IDS_CTRL_CHECKBOX3D).SetChoiceList(label.c_str());
-        } else if (kind == plio::cellkind::readonly) {
-            s.SetReadOnly(TRUE);
-        }
-        if (c <= plio::qtextbox) {
-            if (r.isnew) s.SetInterior(plio::knewgrey);
-            if (r.current && glob.pendingcmds) s.SetTextColor(r.colour);
-            if (r.current && !glob.pendingcmds) s.SetInterior(r.colour).SetTextColor(kwhite);
-        }
-        grid_.SetStyleRange(CGXRange(row, c), s, gxOverride, 0, 0);
+        if (rowcolours(row(first), s))
+            grid_.SetStyleRange(CGXRange(first, 1, last, plio::qtextbox), s, gxOverride, 0, 0);
     }
+    static constexpr ROWCOL kboxcols[] = {plio::qsheetbox, plio::qwsbox, plio::qtextbox};
+    for (const ROWCOL c : kboxcols) {
+        for (ROWCOL first = top; first <= bottom; ++first) {
+            if (cellkind(row(first), c) != plio::cellkind::readonly) continue;
+            ROWCOL last = first;
+            while (last < bottom && cellkind(row(last + 1), c) == plio::cellkind::readonly) ++last;
+            grid_.SetStyleRange(CGXRange(first, c, last, c), CGXStyle().SetReadOnly(TRUE), gxOverride, 0, 0);
+            first = last;
+        }
+    }
+    for (ROWCOL at = top; at <= bottom; ++at) {
+        const plio::qrow& r = row(at);
+        for (ROWCOL c = 1; c <= plio::qcols; ++c) {
+            const std::string& text = r.cell[c];
+            if (cellkind(r, c) == plio::cellkind::box) {
+                const std::string& label = c == plio::qsheetbox ? r.sheetlabel
+                                           : c == plio::qwsbox  ? r.wslabel
+                                                                : r.textlabel;
+                CGXStyle s;
+                if (!text.empty()) s.SetValue(text.c_str());
+                s.SetControl(GX_IDS_CTRL_CHECKBOX3D).SetChoiceList(label.c_str());
+                grid_.SetStyleRange(CGXRange(at, c), s, gxOverride, 0, 0);
+            } else if (!text.empty()) {
+                grid_.SetValueRange(CGXRange(at, c), text.c_str(), gxOverride, 0, 0);
+            }
+        }
+    }
+}
+
+plio::cellkind cbatchopdlg::cellkind(const plio::qrow& r, ROWCOL c) noexcept {
+    return c == plio::qsheetbox  ? r.sheet
+           : c == plio::qwsbox   ? r.ws
+           : c == plio::qtextbox ? r.text
+                                 : plio::cellkind::plain;
 }
 
 void cbatchopdlg::showtimestamp(const std::string& dbtime) {

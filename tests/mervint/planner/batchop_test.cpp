@@ -188,8 +188,8 @@ TEST_F(BatchOp, NewRowsGreyAndTickedGroupsKeepOnlyTheLastBox) {
     EXPECT_FALSE(page->GetDlgItem(cbatchopdlg::kshowtext)->IsWindowEnabled());
 }
 
-// Rows are written a block at a time, boxes after the other cells: every
-// row of a long queue, across the blocks' edges, gets each cell's style.
+// Rows are written a block at a time: every row of a long queue, across
+// the blocks' edges, gets each cell's style.
 TEST_F(BatchOp, LongQueueGivesEveryCellItsStyle) {
     std::string queue;
     for (int k = 1; k <= 150; ++k) {
@@ -238,6 +238,145 @@ TEST_F(BatchOp, LongQueueGivesEveryCellItsStyle) {
         EXPECT_NE(style(r, plio::qwork).GetInterior().GetColor(), kgrey);
         EXPECT_EQ(cell(r, plio::qtitle), q.cell[plio::qoutfile]);
     }
+}
+
+// A queue of n records from key first with every kind of row: no outputs,
+// groups on shared files, text outputs (when text), no worksheet, three
+// output types; with inqueue a record still queued (the stale flag).
+std::string mixedqueue(int first, int n, bool text, bool inqueue) {
+    static const char* const kinds[] = {"Company Sheet", "Index Sheet", "Other Sheet"};
+    std::string queue;
+    for (int k = first; k < first + n; ++k) {
+        if (k % 11 == 0) {
+            queue += record(k, "");
+            continue;
+        }
+        const std::string file = k % 5 == 0 ? "SH" + std::to_string(k % 3) : "S" + std::to_string(k);
+        std::string work = "-work{displaydata} -outdata{|" + file + "|" + kinds[k % 3] + "|t|0}";
+        if (k % 4 != 0) work += " -awsdata{|W" + std::to_string(k) + "|x}";
+        if (text && k % 7 == 0)
+            work += " -txtdata{|srv" + std::to_string(k) + "||t" + std::to_string(k) + ".txt|ADD}";
+        queue += record(k, work);
+    }
+    return inqueue ? queue + record(first + n, "", "IN_QUEUE") : queue;
+}
+
+// The titles of the mixed queue's files: all but every fourth sheet
+// current (so rows of different colours meet), and one shared file.
+std::string mixedtitles(int n) {
+    std::string t = "[SH1]\ntitle=Shared\niscurrent=1\n";
+    for (int k = 1; k <= n; ++k)
+        t += "[S" + std::to_string(k) + "]\ntitle=T" + std::to_string(k) + (k % 4 ? "\niscurrent=1\n" : "\n");
+    return t;
+}
+
+// The rows written as the page shows them, each cell with one write of its
+// whole style: value, lock, alignment, box and colours.
+void writeasoneeach(CGXGridWnd& g, const plio::qfile& q, bool textflag, bool stale) {
+    g.SetRowCount(0);
+    g.SetColCount(plio::qcols);
+    g.SetRowCount(static_cast<ROWCOL>(q.rows.size()));
+    for (ROWCOL row = 1; row <= q.rows.size(); ++row) {
+        const plio::qrow& r = q.rows[row - 1];
+        for (ROWCOL c = 1; c <= plio::qcols; ++c) {
+            const plio::cellkind kind = c == plio::qsheetbox  ? r.sheet
+                                        : c == plio::qwsbox   ? r.ws
+                                        : c == plio::qtextbox ? r.text
+                                                              : plio::cellkind::plain;
+            CGXStyle s;
+            if (!r.cell[c].empty()) s.SetValue(r.cell[c].c_str());
+            if (c <= plio::qoutfile) s.SetReadOnly(TRUE);
+            if (c >= plio::qstatus)
+                s.SetHorizontalAlignment(c == plio::qtextbox && textflag ? DT_LEFT : DT_CENTER);
+            if (kind == plio::cellkind::box) {
+                const std::string& label = c == plio::qsheetbox ? r.sheetlabel
+                                           : c == plio::qwsbox  ? r.wslabel
+                                                                : r.textlabel;
+                s.SetControl(GX_IDS_CTRL_CHECKBOX3D).SetChoiceList(label.c_str());
+            } else if (kind == plio::cellkind::readonly) {
+                s.SetReadOnly(TRUE);
+            }
+            if (c <= plio::qtextbox) {
+                if (r.isnew) s.SetInterior(kgrey);
+                if (r.current && stale) s.SetTextColor(r.colour);
+                if (r.current && !stale) s.SetInterior(r.colour).SetTextColor(kwhite);
+            }
+            g.SetStyleRange(CGXRange(row, c), s);
+        }
+    }
+}
+
+// Each cell of the page's grid holds exactly the style (value and
+// attributes) one write of its whole style gives, and no other cell is
+// stored.
+void expectasoneeach(cbatchopdlg& page, bool stale) {
+    const plio::qfile& q = page.rows();
+    ASSERT_EQ(page.grid().GetRowCount(), q.rows.size());
+    CGXGridWnd want;
+    want.OnGridInitialUpdate();
+    writeasoneeach(want, q, page.textflag() != 0, stale);
+    // The page's grid also stores its header row's cells, columns 0-20.
+    EXPECT_EQ(page.grid().GetStoredCellCount() - page.grid().GetColCount() - 1, want.GetStoredCellCount());
+    int misses = 0;
+    for (ROWCOL r = 1; r <= q.rows.size() && misses < 5; ++r) {
+        for (ROWCOL col = 0; col <= plio::qcols; ++col) {
+            CGXStyle got, exp;
+            EXPECT_EQ(page.grid().GetStyleRowCol(r, col, got, gxCopy, 0),
+                      want.GetStyleRowCol(r, col, exp, gxCopy, 0));
+            if (!(got == exp)) {
+                ADD_FAILURE() << "row " << r << " column " << col << " differs, values \""
+                              << got.GetValue().GetString() << "\" against \"" << exp.GetValue().GetString()
+                              << "\"";
+                ++misses;
+            }
+        }
+    }
+}
+
+// A load and loads over it, each cell as one write of its whole style:
+// across the edges of the blocks the page writes at a time, for every kind
+// of row; the text column stays left-aligned once text outputs came.
+TEST_F(BatchOp, EveryCellAsOneWriteOfItsWholeStyle) {
+    start(mixedqueue(1, 150, true, false), "75", mixedtitles(160));
+    ASSERT_EQ(glob.pendingcmds, 0);
+    ASSERT_EQ(page->textflag(), 1);
+    {
+        SCOPED_TRACE("served");
+        expectasoneeach(*page, false);
+    }
+    const struct {
+        const char* name;
+        std::string queue;
+    } loads[] = {
+        {"fewer over more", mixedqueue(60, 40, true, false)},
+        {"more over fewer", mixedqueue(1, 140, false, false)},
+        {"empty file", ""},
+        {"bare record", "SOCU\nEOCU\n"},
+        {"same again", mixedqueue(1, 150, true, false)},
+        {"same again twice", mixedqueue(1, 150, true, false)},
+    };
+    for (const auto& l : loads) {
+        SCOPED_TRACE(l.name);
+        tmp.write("again.txt", l.queue);
+        ASSERT_EQ(page->loadq(tmp.file("again.txt").c_str()), 0);
+        expectasoneeach(*page, false);
+    }
+}
+
+// The same with a command still queued (current sheets coloured on their
+// text), first without text outputs (the text column centred), then with.
+TEST_F(BatchOp, EveryCellAsOneWriteOfItsWholeStyleWhenStale) {
+    start(mixedqueue(1, 30, false, true), "75", mixedtitles(160));
+    ASSERT_EQ(glob.pendingcmds, 1);
+    ASSERT_EQ(page->textflag(), 0);
+    {
+        SCOPED_TRACE("served");
+        expectasoneeach(*page, true);
+    }
+    tmp.write("again.txt", mixedqueue(1, 140, true, true));
+    ASSERT_EQ(page->loadq(tmp.file("again.txt").c_str()), 0);
+    ASSERT_EQ(page->textflag(), 1);
+    expectasoneeach(*page, true);
 }
 
 TEST_F(BatchOp, CurrentSheetColoursFollowTheStaleFlag) {
