@@ -140,21 +140,18 @@ protected:
         return winf_.cached(from, to);
     }
     int writerec(const rec_t* rec, int index) noexcept;
-    // writerec and writev for a sheet written element after element, inline:
-    // the bytes (`have` from src, then zeros up to n for a text) go to the
-    // end of what the write buffer holds. False, with nothing written, where
-    // they do not follow it or fit (the caller goes through writerec or
-    // writev then).
-    bool appendrec(const rec_t* rec, int index) noexcept {
-        return fhf_ >= 0 && index >= 0 && buff_.appendrec(rec, recoff(index));
-    }
+    // writev for a sheet written element after element, inline: the bytes
+    // (`have` from src, then zeros up to n) go to the end of what the write
+    // buffer holds. False, with nothing written, where they do not follow it
+    // or fit (the caller goes through writev then).
     bool appendv(const void* src, int have, int n, std::int64_t off) noexcept {
         return fhv_ >= 0 && bufv_.append(src, have, n, off);
     }
-    // The same as places to write at: where record index goes, and where n
-    // bytes of text at nv go; null where they do not follow what the
-    // buffer holds or fit. What was written there is counted by tookrec
-    // and tooktext.
+    // Places to write at for a sheet written element after element: where
+    // record index goes, and where n bytes of text at nv go; null where
+    // they do not follow what the write buffer holds or fit (the caller
+    // goes through writerec or writev then). What was written there is
+    // counted by tookrec and tooktext.
     unsigned char* rectail(int index) noexcept {
         return fhf_ >= 0 && index >= 0 ? buff_.tail(recoff(index), 24) : nullptr;
     }

@@ -209,7 +209,12 @@ int cffvf::setlong(int index, const ckv::kv_t* in) noexcept {
             return -1;
     }
     // So does the record, after the one before it.
-    if (!appendrec(&r, index) && writerec(&r, index) != 0) return -1;
+    if (unsigned char* at = rectail(index)) {
+        std::memcpy(at, &r, sizeof r);
+        tookrec(index);
+    } else if (writerec(&r, index) != 0) {
+        return -1;
+    }
     if (index >= hdr_.nf) hdr_.nf = index + 1;
     return writehdr() == 0 ? 0 : -1;
 }

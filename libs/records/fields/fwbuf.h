@@ -73,25 +73,6 @@ public:
     std::int64_t start() const noexcept { return start_; }
     int length() const noexcept { return len_; }
     const unsigned char* bytes() const noexcept { return buf_; }
-    // append of a 24-byte element record, copied as three 8-byte words (as
-    // the record was built: a wider read of narrower stores just made would
-    // wait for them to reach the cache).
-    bool appendrec(const void* src, std::int64_t off) noexcept {
-        if (len_ <= 0 || off != start_ + len_ || kSize - len_ < 24) return false;
-        const unsigned char* from = static_cast<const unsigned char*>(src);
-        std::uint64_t a, b, c;
-        __builtin_memcpy(&a, from, 8);
-        __builtin_memcpy(&b, from + 8, 8);
-        __builtin_memcpy(&c, from + 16, 8);
-        // Kept as three words (not merged into wider moves).
-        asm("" : "+r"(a), "+r"(b), "+r"(c));
-        unsigned char* to = buf_ + len_;
-        __builtin_memcpy(to, &a, 8);
-        __builtin_memcpy(to + 8, &b, 8);
-        __builtin_memcpy(to + 16, &c, 8);
-        len_ += 24;
-        return true;
-    }
     // Where n bytes for offset off go when they would be appended (something
     // is held, it ends at off, and n more bytes fit); null in any other
     // case. The owner writes at most n bytes there, then counts what it
