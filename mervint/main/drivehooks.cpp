@@ -27,6 +27,9 @@
 #include "mainwnd/querykinds.h"
 #include "output/outdvgrid.h"
 #include "output/outview.h"
+#include "planner/batchopdlg.h"
+#include "planner/btpldlg.h"
+#include "planner/io/plqueue.h"
 #include "mfc/wnd/qtbridge.h"
 #include "support/blackbox.h"
 #include "support/blackbox_drive.h"
@@ -161,6 +164,35 @@ bool rows(const std::vector<std::string>& args) {
     return false;
 }
 
+// The planner's queue page when the planner is open, else null.
+cbatchopdlg* queuepage() {
+    cbtpldlg* planner = svc::planner().findplanner();
+    return planner ? dynamic_cast<cbatchopdlg*>(planner->page(0)) : nullptr;
+}
+
+// queued N: the planner's queue page shows at least N commands.
+bool queued(const std::vector<std::string>& args) {
+    const long want = args.empty() ? 1 : std::strtol(args[0].c_str(), nullptr, 10);
+    cbatchopdlg* page = queuepage();
+    return page && page->grid().GetSafeHwnd() && static_cast<long>(page->grid().GetRowCount()) >= want;
+}
+
+// queue: the commands the planner's queue page shows, in its order, each
+// with its status ("N rows "COMMAND" STATUS ...").
+std::string queue(const std::vector<std::string>&, std::string* detail) {
+    cbatchopdlg* page = queuepage();
+    if (!page || !page->grid().GetSafeHwnd()) return "no queue page";
+    const ROWCOL rows = page->grid().GetRowCount();
+    *detail = std::to_string(rows) + " rows";
+    for (ROWCOL r = 1; r <= rows; ++r) {
+        const CString command = page->grid().GetValueRowCol(r, plio::qcommand);
+        const CString status = page->grid().GetValueRowCol(r, plio::qstatus);
+        *detail += " " + mxtest::black_box_quote(static_cast<const char*>(command)) + " " +
+                   mxtest::black_box_quote(static_cast<const char*>(status));
+    }
+    return "";
+}
+
 // active: a window of the program is active. An activation asked for
 // reaches its window after the events of the moment (as a window
 // manager's does), and the focus a window keeps is the program's focus
@@ -206,4 +238,6 @@ void install_drive_hooks() {
     mxtest::drive_add_verb("cell", &cell);
     mxtest::drive_add_condition("sheets", &sheets);
     mxtest::drive_add_condition("rows", &rows);
+    mxtest::drive_add_condition("queued", &queued);
+    mxtest::drive_add_verb("queue", &queue);
 }

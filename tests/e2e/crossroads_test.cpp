@@ -113,6 +113,11 @@ const char kDrive[] =
     "listselect 1236 0 -1 \"\"\n"
     "mark \"run\"\n"
     "command 1242\n"  // Run
+    // The queue page, loaded from the queue the stand-in gives, shows the
+    // three commands run.
+    "wait queued 3 90\n"
+    "queue\n"
+    "picture \"{queuepicture}\"\n"
     "pause 2000\n"
     "mark \"planner done\"\n"
     "exit\n"
@@ -128,7 +133,8 @@ protected:
         std::filesystem::create_directories(work(""), ec);
         std::string responder = replaced(kResponder, "{charted}", work("charted.aws"));
         responder = replaced(responder, "{batch}", work("planned.bt"));
-        start({"crossroads", responder, kDrive, "", std::chrono::seconds(280), ""});
+        const std::string drive = replaced(kDrive, "{queuepicture}", work("queue.png"));
+        start({"crossroads", responder, drive, "", std::chrono::seconds(280), ""});
     }
 };
 
@@ -195,6 +201,11 @@ TEST_F(CrossRoads, PlannedCommandsAreSavedAndRunInOrder) {
     // Three in all: nothing went out while they were planned.
     const std::string batch = slurp(work("planned.bt"));
     for (const std::string& c : sent) EXPECT_NE(batch.find(c), std::string::npos) << c;
+    // The planner's queue page shows each command run, from the queue the
+    // stand-in gives.
+    const std::string queue = detail(*run_, "queue");
+    for (const std::string& c : sent)
+        EXPECT_NE(queue.find(c.substr(0, c.find(' '))), std::string::npos) << queue;
 }
 
 TEST_F(CrossRoads, EveryStepDidItsWork) {
