@@ -149,6 +149,11 @@ void show_maximized_window(QWidget* q);
 QRect normal_rect(const QWidget* q);
 bool is_maximized(const QWidget* q);
 void restore_window(QWidget* q);
+// The active top-level window went away (hidden or destroyed): its owner
+// takes the activation when it is shown and enabled, as the system hands
+// it on. Where no window manager picks the next window, the program would
+// otherwise be left with none active and its focus nowhere.
+void hand_on_activation(HWND owner);
 bool is_desktop(HWND w);
 void install_palette();
 

@@ -139,6 +139,40 @@ TEST_F(Styles, NoActivateWindowKeepsTheActiveWindow) {
     main.DestroyWindow();
 }
 
+// The active window hidden or destroyed hands the activation to its owner,
+// as the system does: on a desktop without a window manager to pick the
+// next window, the program would otherwise be left with none active.
+TEST_F(Styles, HiddenActiveWindowHandsTheActivationToItsOwner) {
+    const struct {
+        const char* name;
+        bool destroy;
+    } cases[] = {{"hidden", false}, {"destroyed", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWnd main;
+        ASSERT_TRUE(
+            main.CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW, CRect(50, 50, 350, 250), nullptr, 0));
+        main.ShowWindow(SW_SHOW);
+        QApplication::setActiveWindow(widget(main.m_hWnd));
+        mxtest::pump();
+        CWnd pop;
+        ASSERT_TRUE(
+            pop.CreateEx(0, nullptr, "find", WS_POPUP | WS_CAPTION, CRect(400, 300, 600, 400), &main, 0));
+        pop.ShowWindow(SW_SHOW);
+        QApplication::setActiveWindow(widget(pop.m_hWnd));
+        mxtest::pump();
+        ASSERT_EQ(::GetActiveWindow(), pop.m_hWnd);
+        if (c.destroy)
+            pop.DestroyWindow();
+        else
+            pop.ShowWindow(SW_HIDE);
+        mxtest::pump();
+        EXPECT_EQ(::GetActiveWindow(), main.m_hWnd);
+        if (pop.m_hWnd) pop.DestroyWindow();
+        main.DestroyWindow();
+    }
+}
+
 TEST_F(Styles, OwnedApplicationWindowStandsOnItsOwn) {
     CWnd main;
     ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW, CRect(50, 50, 350, 250), nullptr, 0));

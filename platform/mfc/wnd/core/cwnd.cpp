@@ -261,12 +261,15 @@ BOOL DestroyWindow(HWND w) {
     if (!r || r->destroying) return FALSE;
     QPointer<QWidget> widget = r->widget;
     bool child_widget = widget && !widget->isWindow();
+    const HWND owner = r->owner;
+    const bool was_active = widget && widget->isWindow() && QApplication::activeWindow() == widget;
     send_destroy(w);
     finish(w);
     if (widget) {
         // The handle is dead now; the widget goes at the next pump or turn
         // of the loop, because this may run inside one of its own events.
         widget->hide();
+        if (was_active) mx::hand_on_activation(owner);
         if (child_widget) widget->setParent(nullptr);
         widget->deleteLater();
         mx::table_defer_free(widget);

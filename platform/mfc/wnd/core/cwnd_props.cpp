@@ -376,6 +376,12 @@ QRect normal_rect(const QWidget* q) {
     return qt.isEmpty() ? q->geometry() : qt;
 }
 
+void hand_on_activation(HWND owner) {
+    mx::window_record* o = table_get(owner);
+    QWidget* top = o && o->widget ? o->widget->window() : nullptr;
+    if (top && top->isVisible() && top->isEnabled()) top->activateWindow();
+}
+
 void restore_window(QWidget* q) {
     const QRect normal = normal_rect(q);
     const bool zoomed = is_maximized(q);
@@ -425,8 +431,12 @@ BOOL ShowWindow(HWND w, int cmd) {
     // platforms that activate every window they show.
     if (cmd != SW_HIDE && q->isWindow() && !q->isVisible() && (r->exstyle & WS_EX_NOACTIVATE))
         r->activate_back = QApplication::activeWindow();
+    const bool was_active = cmd == SW_HIDE && q->isWindow() && QApplication::activeWindow() == q;
     switch (cmd) {
-    case SW_HIDE: r->widget->hide(); break;
+    case SW_HIDE:
+        r->widget->hide();
+        if (was_active) mx::hand_on_activation(r->owner);
+        break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE: r->widget->showMinimized(); break;
     case SW_SHOWMAXIMIZED:
