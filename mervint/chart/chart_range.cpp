@@ -33,7 +33,9 @@ int axisop_max(tchart::Axis& a, bool, std::int32_t n) {
     a.setUserMaximum(n);
     return 0;
 }
-// A remainder by 0 is not a number: refused.
+// A remainder by 0 is not a number: refused. The "max" forms mirror the
+// "min" ones, so that a positive n always raises the maximum: a chart of
+// losses (every value below 0) keeps its top points inside the axis.
 int axisop_minmul(tchart::Axis& a, bool horizontal, std::int32_t n) {
     if (n == 0) return -1;
     const double v = lowest(a, horizontal), r = std::fmod(v, n);
@@ -43,7 +45,7 @@ int axisop_minmul(tchart::Axis& a, bool horizontal, std::int32_t n) {
 int axisop_maxmul(tchart::Axis& a, bool horizontal, std::int32_t n) {
     if (n == 0) return -1;
     const double v = highest(a, horizontal);
-    a.setUserMaximum(v + std::fmod(v, n));
+    a.setUserMaximum(v + std::fabs(std::fmod(v, n)));
     return 0;
 }
 int axisop_minpercent(tchart::Axis& a, bool horizontal, std::int32_t n) {
@@ -53,7 +55,7 @@ int axisop_minpercent(tchart::Axis& a, bool horizontal, std::int32_t n) {
 }
 int axisop_maxpercent(tchart::Axis& a, bool horizontal, std::int32_t n) {
     const double v = highest(a, horizontal);
-    a.setUserMaximum(v + n * v / 100.0);
+    a.setUserMaximum(v + n * std::fabs(v) / 100.0);
     return 0;
 }
 

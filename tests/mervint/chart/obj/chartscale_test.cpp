@@ -159,13 +159,25 @@ TEST_F(ChartScale, BoundsFromTheData) {
         int n;
         double v, bound;
     } rows[] = {
-        {"minpercent", 10, 200, 180}, {"minpercent", 10, -200, -220},
-        {"minpercent", 10, 0, 0},     {"minpercent", -10, 200, 220},
-        {"maxpercent", 10, 200, 220}, {"maxpercent", 10, -200, -220},
-        {"maxpercent", 0, 37, 37},    {"minmul", 10, 37, 30},
-        {"minmul", 10, 40, 40},       {"minmul", 10, -37, -44},
-        {"maxmul", 10, 37, 44},       {"maxmul", 10, 40, 40},
-        {"maxmul", 10, -37, -44},     {"min", 5, 900, 5},
+        {"minpercent", 10, 200, 180},
+        {"minpercent", 10, -200, -220},
+        {"minpercent", 10, 0, 0},
+        {"minpercent", -10, 200, 220},
+        {"maxpercent", 10, 200, 220},
+        {"maxpercent", 10, -200, -180},
+        {"maxpercent", -10, 200, 180},
+        {"maxpercent", -10, -200, -220},
+        {"maxpercent", 0, 37, 37},
+        {"minmul", 10, 37, 30},
+        {"minmul", 10, 40, 40},
+        {"minmul", 10, -37, -44},
+        {"maxmul", 10, 37, 44},
+        {"maxmul", 10, 40, 40},
+        {"maxmul", 10, -37, -30},
+        {"maxmul", 10, -40, -40},
+        {"maxmul", -10, 37, 44},
+        {"maxmul", -10, -37, -30},
+        {"min", 5, 900, 5},
         {"max", -3, 900, -3},
     };
     for (const place& p : places)
