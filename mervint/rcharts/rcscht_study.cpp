@@ -335,7 +335,7 @@ int crcscht::clientstudy(cwrcs& w, int i, int j, int t, int src) {
             sendf("legend %d \"%s\"", d, "%D Fast");
             return 0;
         }
-        sendline(t, rcstudy::slow(v[1], v[2], n1), dates);
+        sendline(t, rcstudy::slow(v[0], v[1], v[2], n1), dates);
         studypoints p;
         if (readseries(t, &p) != 0) return -1;
         sendline(d, rcstudy::sma(p.values, n2), p.dates);

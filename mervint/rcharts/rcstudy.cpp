@@ -42,18 +42,21 @@ void extremes(const std::vector<double>& h, const std::vector<double>& w, int n,
     }
 }
 
-// SH / SL x 100 over windows of n of the extremes, from point 2n-2.
-line sums(const std::vector<double>& hh, const std::vector<double>& ll, int n) {
+// The smoothed stochastic over windows of n, from point 2n-2: the sum of
+// C - LL over the window against the sum of HH - LL, times 100. It stays
+// within 0..100 as %K does; a window whose extremes never part is a gap.
+line smoothed(const std::vector<double>& c, const std::vector<double>& hh, const std::vector<double>& ll,
+              int n) {
     line out;
-    const int count = size(hh);
+    const int count = std::min({size(c), size(hh), size(ll)});
     out.first = 2 * n - 2;
     for (int k = out.first; k < count; ++k) {
-        double sh = 0, sl = 0;
+        double above = 0, range = 0;
         for (int m = 0; m < n; ++m) {
-            sh += hh[k - m];
-            sl += ll[k - m];
+            above += c[k - m] - ll[k - m];
+            range += hh[k - m] - ll[k - m];
         }
-        out.v.push_back(sl == 0 ? kGap : finite(sh / sl * 100));
+        out.v.push_back(range == 0 ? kGap : finite(above / range * 100));
     }
     return out;
 }
@@ -136,17 +139,15 @@ void fast(const std::vector<double>& c, const std::vector<double>& h, const std:
     k->first = n - 1;
     for (int j = n - 1; j < count; ++j)
         k->v.push_back(hh[j] == ll[j] ? kGap : finite((c[j] - ll[j]) / (hh[j] - ll[j]) * 100));
-    hh.resize(count);
-    ll.resize(count);
-    *d = sums(hh, ll, n);
+    *d = smoothed(c, hh, ll, n);
 }
 
-line slow(const std::vector<double>& h, const std::vector<double>& w, int n) {
-    const int count = std::min(size(h), size(w));
+line slow(const std::vector<double>& c, const std::vector<double>& h, const std::vector<double>& w, int n) {
+    const int count = std::min({size(c), size(h), size(w)});
     if (n < 1 || count < n) return line{};
     std::vector<double> hh, ll;
     extremes(h, w, n, &hh, &ll);
-    return sums(hh, ll, n);
+    return smoothed(c, hh, ll, n);
 }
 
 int ymdofdays::turn(double x) noexcept {

@@ -34,12 +34,13 @@ line oscillator(const std::vector<double>& y, int s, int l);
 line cci(const std::vector<double>& v, int n, double c);
 // Fast stochastics of period n over close, high and low: %K from point
 // n-1, (C - LL) / (HH - LL) x 100 (HH = LL a gap); %D from point 2n-2, the
-// window sums SH / SL x 100 (SL 0 a gap).
+// smoothed form sum(C - LL) / sum(HH - LL) x 100 over the window of n (a
+// zero sum of ranges a gap). Both lie within 0..100.
 void fast(const std::vector<double>& c, const std::vector<double>& h, const std::vector<double>& w, int n,
           line* k, line* d);
-// The first line of the slow stochastics of period n: SH / SL x 100 from
-// point 2n-2 (the %D of fast).
-line slow(const std::vector<double>& h, const std::vector<double>& w, int n);
+// The first line of the slow stochastics of period n over close, high and
+// low: the %D of fast, from point 2n-2.
+line slow(const std::vector<double>& c, const std::vector<double>& h, const std::vector<double>& w, int n);
 
 // The dates of a study's input points: an OLE day number x (its whole
 // days) as the date yyyymmdd, 0 for one that is not finite or lies outside

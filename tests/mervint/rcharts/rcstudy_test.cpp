@@ -67,19 +67,46 @@ TEST(RcStudy, Stochastics) {
     const std::vector<double> c = {5, 6, 7, 6, 8}, h = {6, 8, 8, 7, 9}, w = {4, 5, 6, 6, 6};
     line k, d;
     rcstudy::fast(c, h, w, 2, &k, &d);
-    // HH = {_, 8, 8, 8, 9}, LL = {_, 4, 5, 6, 6}.
+    // HH = {_, 8, 8, 8, 9}, LL = {_, 4, 5, 6, 6}: C - LL = {_, 2, 2, 0, 2},
+    // HH - LL = {_, 4, 3, 2, 3}; %D sums both over two points.
     expectline(k, 1, {50, 2.0 / 3 * 100, 0, 2.0 / 3 * 100}, "%K");
-    expectline(d, 2, {16.0 / 9 * 100, 16.0 / 11 * 100, 17.0 / 12 * 100}, "%D");
-    expectline(rcstudy::slow(h, w, 2), 2, {16.0 / 9 * 100, 16.0 / 11 * 100, 17.0 / 12 * 100}, "slow");
-    // A flat window is a gap, a zero low sum too.
+    expectline(d, 2, {4.0 / 7 * 100, 2.0 / 5 * 100, 2.0 / 5 * 100}, "%D");
+    expectline(rcstudy::slow(c, h, w, 2), 2, {4.0 / 7 * 100, 2.0 / 5 * 100, 2.0 / 5 * 100}, "slow");
+    // A flat window is a gap, a window of flat ranges too.
     rcstudy::fast({1, 1}, {1, 1}, {1, 0}, 1, &k, &d);
     expectline(k, 0, {kGap, 100}, "flat %K");
-    expectline(d, 0, {100, kGap}, "zero low sum");
-    // Period 5 over eleven points: the first line starts at point 8.
-    const std::vector<double> many(11, 2.0), lows(11, 1.0);
-    expectline(rcstudy::slow(many, lows, 5), 8, {200, 200, 200}, "slow from 2K-2");
+    expectline(d, 0, {kGap, 100}, "zero sum of ranges");
+    // Period 5 over eleven points: the first line starts at point 8; a
+    // close a quarter up the range reads 25 wherever the prices stand.
+    const std::vector<double> many(11, 202.0), lows(11, 198.0), closes(11, 199.0);
+    expectline(rcstudy::slow(closes, many, lows, 5), 8, {25, 25, 25}, "slow from 2K-2");
     rcstudy::fast(c, h, w, 9, &k, &d);
     EXPECT_TRUE(k.empty() && d.empty());
+}
+
+// The smoothed lines of a rising and a falling market: closes at the top
+// of their range read 100 and at the bottom 0, never the ratio of the
+// extremes (about 100 whatever the close does).
+TEST(RcStudy, StochasticsFollowTheClose) {
+    const struct {
+        const char* what;
+        std::vector<double> c, h, w;
+        double want;
+    } cases[] = {
+        {"closes at the highs",
+         {11, 12, 13, 14, 15, 16},
+         {11, 12, 13, 14, 15, 16},
+         {9, 10, 11, 12, 13, 14},
+         100},
+        {"closes at the lows", {9, 8, 7, 6, 5, 4}, {11, 10, 9, 8, 7, 6}, {9, 8, 7, 6, 5, 4}, 0},
+        {"closes mid range", {10, 10, 10, 10, 10, 10}, {12, 12, 12, 12, 12, 12}, {8, 8, 8, 8, 8, 8}, 50},
+    };
+    for (const auto& t : cases) {
+        line k, d;
+        rcstudy::fast(t.c, t.h, t.w, 3, &k, &d);
+        expectline(d, 4, {t.want, t.want}, t.what);
+        expectline(rcstudy::slow(t.c, t.h, t.w, 3), 4, {t.want, t.want}, t.what);
+    }
 }
 
 // The date of an OLE day as the read-back of a series has always made it:

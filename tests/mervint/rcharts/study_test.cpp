@@ -161,6 +161,10 @@ TEST_F(StudyChart, SlowStochastics) {
     EXPECT_EQ(first[0].substr(0, 19), "xyadd 1 * 20240109 ") << "entry 8";
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0].substr(0, 19), "xyadd 2 * 20240111 ") << "the first line's third point";
+    // Close 5 over a range of 4 to 8 in every window: a quarter up the
+    // range, 25 on both lines (never the ratio of the extremes, 200).
+    for (const std::string& l : first) EXPECT_EQ(l.substr(19), "25.000000d") << l;
+    EXPECT_EQ(second[0].substr(19), "25.000000d");
     EXPECT_EQ(tap.count("legend 2 \"%D Slow\""), 1);
     // The fast form of period 5 over the same rows: %K from entry 4, %D
     // from entry 8.
@@ -178,6 +182,7 @@ TEST_F(StudyChart, SlowStochastics) {
     EXPECT_EQ(k[0].substr(0, 19), "xyadd 1 * 20240105 ");
     ASSERT_EQ(d.size(), 3u);
     EXPECT_EQ(d[0].substr(0, 19), "xyadd 2 * 20240109 ");
+    for (const std::string& l : d) EXPECT_EQ(l.substr(19), "25.000000d") << l;
     EXPECT_EQ(tap.count("legend 2 \"%D Fast\""), 1);
 }
 
