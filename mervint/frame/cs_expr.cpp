@@ -1,6 +1,7 @@
 // cs_expr: compile and run one expression into a whole number.
 #include "frame/cs_expr.h"
 
+#include "expr/budget.h"
 #include "expr/ccg.h"
 #include "expr/ccx.h"
 #include "expr/cex.h"
@@ -32,11 +33,18 @@ long cs_expr::evaluate() {
     clxl::cnull quiet;
     cev::ccg cg{&prog, &names, nullptr, nullptr};
     cg.setsink(&quiet);
-    cev::cex ex{&prog, &data, &xval, nullptr};
+    // The text comes with a layout: it touches no file and runs within its
+    // budget (a run stopped by it gives kfailed).
+    const cev::cnopaths nopaths;
+    cev::cbudgetex ex{&prog, &data, &xval, ksteps};
     cev::ccx cx{&cg, &ex};
     const int compiled = cx.compiletext(source);
     ex.result.assign_si(static_cast<int>(kfailed));
     if (compiled == 0) cx.run();
+    if (ex.spent()) {
+        ex.result.clear();
+        return kfailed;
+    }
     long value = 0;
     const ckv::kv_t& r = ex.result;
     if (r.kind == KV_KSN || r.kind == KV_KSR || r.kind == KV_KDA) value = r.asint();

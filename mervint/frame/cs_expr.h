@@ -6,8 +6,11 @@
 // formulas that way).
 //
 // evaluate compiles and runs afresh on every call; a text that does not
-// compile gives -9999, a program without a value or with a text value
-// gives 0, a real value is cut toward zero. Nothing is kept between calls.
+// compile, or whose run passes ksteps taken jumps and block runs, gives
+// -9999, a program without a value or with a text value gives 0, a real
+// value is cut toward zero. The text comes with a layout, from outside:
+// while it runs the file functions refuse every path. Nothing is kept
+// between calls.
 #include <cstdint>
 
 class cs_expr {
@@ -15,6 +18,7 @@ public:
     static constexpr int ktext = 200;     // the own text: at most 199 characters
     static constexpr int ksource = 2000;  // the source evaluate reads: at most 1999
     static constexpr long kfailed = -9999;
+    static constexpr long long ksteps = 100000;
 
     cs_expr() noexcept = default;
     virtual ~cs_expr() = default;

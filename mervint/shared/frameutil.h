@@ -155,5 +155,7 @@ inline int breakwords(char* dst, int size, const char* text, const char* separat
 }
 // Compiles and runs the text (cut to 1999 characters) as an expression
 // program: a number or date result truncated to a whole number, 0 for a
-// result of another kind, -9999 when the text does not compile.
+// result of another kind, -9999 when the text does not compile or its run
+// passes the step budget (100000 taken jumps and block runs). The text may
+// come from outside: the file functions refuse every path while it runs.
 std::int32_t evaluatelong(const char* text) noexcept;

@@ -1,10 +1,12 @@
 // A number computed by the expression language.
+#include "expr/budget.h"
 #include "expr/ccg.h"
 #include "expr/ccx.h"
 #include "expr/cex.h"
 #include "expr/prog.h"
 #include "expr/scope.h"
 #include "shared/frameutil.h"
+#include "textutil/dlog.h"
 #include "textutil/logsink.h"
 #include "textutil/strings.h"
 #include "values/kv.h"
@@ -23,6 +25,10 @@ private:
     ckv::kv_t values_[20];
 };
 
+// Steps enough for any date or count a template writes, far too few for a
+// loop that would hold the window.
+constexpr long long kEvalSteps = 100000;
+
 }  // namespace
 
 std::int32_t evaluatelong(const char* text) noexcept {
@@ -35,11 +41,18 @@ std::int32_t evaluatelong(const char* text) noexcept {
     clxl::cnull quiet;
     cev::ccg cg{&prog, &names, nullptr, nullptr};
     cg.setsink(&quiet);
-    cev::cex ex{&prog, &data, &xval, nullptr};
+    // The text comes from outside (a template, a master): it touches no
+    // file and runs within its budget.
+    const cev::cnopaths nopaths;
+    cev::cbudgetex ex{&prog, &data, &xval, kEvalSteps};
     cev::ccx cx{&cg, &ex};
     ex.result.setsn_si(-9999);
     if (cx.compiletext(source) != 0) return -9999;
     cx.run();
+    if (ex.spent()) {
+        dlog("evaluatelong: stopped after %lld steps: %.80s", ex.steps(), source);
+        return -9999;
+    }
     const ckv::kv_t& r = ex.result;
     if (r.kind != KV_KSN && r.kind != KV_KSR && r.kind != KV_KDA) return 0;
     return r.valued_sl(0);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "envvar.h"
+#include "expr/pathguard.h"
 #include "shared/frameutil.h"
 #include "mfc/base/resfind.h"
 #include "mfc/base/resources.h"
@@ -387,4 +388,50 @@ TEST(TextHelpers, EvaluateLong) {
         {"2+3*4", 14}, {"7/2", 3}, {"-7.9", -7}, {"\"abc\"", 0}, {"2+*", -9999}, {"(", -9999},
     };
     for (const Case& c : cases) EXPECT_EQ(evaluatelong(c.text), c.want) << c.text;
+}
+
+int allowall(void* context, const char*, int) {
+    ++*static_cast<int*>(context);
+    return 1;
+}
+
+// The text comes from outside (a template's date range): its file
+// functions touch nothing and a loop without end stops at the budget,
+// while a guard the host had installed before is in force again after.
+TEST(TextHelpers, EvaluateLongTouchesNoFileAndEnds) {
+    mxtest::TempDir dir;
+    const std::string victim = dir.write("victim.txt", "mine\n"),
+                      theirs = dir.write("theirs.txt", "theirs\n");
+    const std::string made = dir.file("made.txt");
+    const auto quoted = [](const std::string& path) { return "\"" + path + "\""; };
+    int asked = 0;
+    cev::pathguardfn before = nullptr;
+    void* beforecontext = nullptr;
+    cev::setpathguard(&allowall, &asked, &before, &beforecontext);
+    const struct {
+        std::string text;
+        int want;
+    } cases[] = {
+        {"appendfile(" + quoted(victim) + ", " + quoted(theirs) + ")", -1},
+        {"copyfile(" + quoted(made) + ", " + quoted(theirs) + ")", -1},
+        {"gvar f; f = fopen(" + quoted(victim) + ", \"a\"); fprintf(f, \"x\"); fclose(f)", -1},
+        {"unlink(" + quoted(victim) + ")", -1},
+        {"fexist(" + quoted(victim) + ")", -1},
+        {"appendfile(" + quoted(victim) + ", " + quoted(theirs) + "); 2023", 2023},
+        // Loops without end, by a kit function and by the language's own.
+        {"While(1, 1); 2023", -9999},
+        {"gvar i; i = 1; while (i) i = 1; 2023", -9999},
+        {"Loop(2000000000, 1); 2023", -9999},
+        // Bounded work runs to its value.
+        {"gvar i; i = 0; While(i < 1000, i++); i + 19000", 20000},
+        {"gvar i; i = 0; Loop(5000, i++); i", 5000},
+    };
+    for (const auto& c : cases) EXPECT_EQ(evaluatelong(c.text.c_str()), c.want) << c.text;
+    EXPECT_EQ(mxtest::TempDir::read(victim), "mine\n");
+    EXPECT_EQ(mxtest::TempDir::read(made), "");
+    EXPECT_EQ(asked, 0) << "the host's guard was not asked while the text ran";
+    // The host's guard is back: a path is asked of it again.
+    EXPECT_EQ(cev::pathallowed(victim.c_str(), 1), 1);
+    EXPECT_EQ(asked, 1);
+    cev::setpathguard(before, beforecontext);
 }
