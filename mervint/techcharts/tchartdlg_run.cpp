@@ -260,13 +260,17 @@ int ctchartdlg::chartoptions(const ctchtfile& file, char* buf, int size, int liv
 }
 
 int ctchartdlg::runchart(int live, const char* companies) {
+    int rc = -1, mk = 0, kind = 0;
+    char title[200], file[260];
+    const bool chosen = selectedtemplate(&mk, &kind, title, sizeof title, file, sizeof file) == 0 &&
+                        !streq(title, kusergroup);
+    // A folder of the tree names no file: it is no chart, so nothing is
+    // asked of the server and the chart shown stays.
+    if (chosen && !file[0]) return -1;
     CWaitCursor wait;
     chart.SetRedraw(FALSE);
     resetchart();
-    int rc = -1, mk = 0, kind = 0;
-    char title[200], file[260];
-    if (selectedtemplate(&mk, &kind, title, sizeof title, file, sizeof file) == 0 &&
-        !streq(title, kusergroup)) {
+    if (chosen) {
         setdateaxis();
         if (kind != 0)
             rc = runindicatorchart(mk, file, companies);
