@@ -256,6 +256,10 @@ public:
     // ":" on in record, cut to the field's size (without a colon the field
     // keeps what it held), and answers 1; any other line answers 0.
     static int metaline(const char* line, lastrun& record) noexcept;
+    // Empties the grid and the record of the report last shown: what a run
+    // whose report could not be fetched leaves, so that the report shown
+    // before is never shown under another report's name.
+    void shownothing();
 
     // ---- formats and shades (qvformats.cpp) ---------------------------------------
     // Takes the tree's report (formats and shades rebuilt when withformats),

@@ -95,6 +95,15 @@ int cqvdlg::run(const char* path) {
     return rc;
 }
 
+void cqvdlg::shownothing() {
+    last = lastrun{};
+    interp.clear();
+    interp.setrowcount(0);
+    interp.setcolcount(0);
+    interp.sethome(1, 1);
+    if (grid.GetSafeHwnd()) grid.Redraw();
+}
+
 // ---- the request ------------------------------------------------------------------------------------
 
 int cqvdlg::nothingchanged(const char* entity, const char* key) {
@@ -213,12 +222,16 @@ int cqvdlg::runentity(const char* file, const char* shade, int cacheable, const 
             qvcmd::cachename(cache, sizeof cache, file, key, std::atoi(agg), code, suffix) != 0 ||
             !plainname(cache)) {
             dlog("qv.dlg.runreport: no result file name for %s key %s", file, key);
+            shownothing();
             delegate->rememberentity(view);
             return -1;
         }
         char path[cglob::kfolder + 220];
         std::snprintf(path, sizeof path, "%s/%s", glob.userrepsdir, cache);
         if (!(cacheable && fileexists(path))) rc = fetch(cache, file, shade, agg, code, name);
+        // A report that could not be fetched shows nothing: the report
+        // shown before never stays under the new one's name.
+        if (rc != 0) shownothing();
         if (rc == 0) {
             last = lastrun{};
             strncpyz(last.entityname, name);
