@@ -15,6 +15,7 @@
 #include "mfc/wnd/ddx.h"
 #include "net/user.h"
 #include "net/webtask.h"
+#include "textutil/dates.h"
 #include "textutil/natnum.h"
 #include "textutil/paths.h"
 #include "textutil/strings.h"
@@ -316,12 +317,24 @@ std::vector<ceedlg::constrow> ceedlg::constituentlist(const char* jt) {
     return out;
 }
 
+std::string ceedlg::yearlabel(std::int32_t date) {
+    char label[kfield] = "";
+    if (ymdvalid(date))
+        formatdate(label, "%b %Y", date);
+    else if (date >= 175301 && date <= 274012 && ymdvalid(date * 100 + 1))
+        formatdate(label, "%b %Y", date * 100 + 1);
+    else if (date >= 1753 && date <= 2740)
+        std::snprintf(label, sizeof label, "%d", static_cast<int>(date));
+    return label;
+}
+
 void ceedlg::loadyears() {
-    char label[kfield];
     int row = 0;
     for (const std::int32_t date : yeardates(yearlist_)) {
-        formatdate(label, "%b %Y", date);
-        years.InsertItem(LVIF_TEXT | LVIF_PARAM, row++, label, 0, 0, 0, date);
+        // An entry that is no date shows no row (never a made-up "0000").
+        const std::string label = yearlabel(date);
+        if (label.empty()) continue;
+        years.InsertItem(LVIF_TEXT | LVIF_PARAM, row++, label.c_str(), 0, 0, 0, date);
     }
     if (row > 0) {
         years.SetColumnWidth(0, LVSCW_AUTOSIZE);

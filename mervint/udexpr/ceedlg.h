@@ -95,6 +95,10 @@ public:
     static std::vector<indicatorrow> indicatorlist(const char* tl);
     static std::vector<constrow> constituentlist(const char* jt);
     static std::vector<std::int32_t> yeardates(const char* years);
+    // The label of a year list entry: a date number as its month and year
+    // ("Mar 2024"), a year-month (yyyymm) the same, a year alone (1753 to
+    // 2740) as the year ("2024"); "" for anything else, which gets no row.
+    static std::string yearlabel(std::int32_t date);
     // Opens the worker's page with the query pairs (values percent-encoded)
     // in the browser: 0, or -1 without a worker or when the shell refused.
     static int openpage(const std::vector<std::pair<std::string, std::string>>& query);

@@ -161,6 +161,29 @@ TEST(ExplorerData, InformationFilesAndTheirLists) {
     EXPECT_EQ(ceedlg::yeardates("|20240331|20230331"), (std::vector<std::int32_t>{20240331, 20230331}));
 }
 
+// A year list entry's label: date numbers, year-months and years as a
+// reader knows them; nothing else gets a row (never "0000").
+TEST(ExplorerYears, Labels) {
+    const struct {
+        std::int32_t date;
+        const char* label;
+    } cases[] = {
+        {20240331, "Mar 2024"},
+        {20250229, ""},
+        {202503, "Mar 2025"},
+        {202513, ""},
+        {2024, "2024"},
+        {1753, "1753"},
+        {1752, ""},
+        {2741, ""},
+        {0, ""},
+        {-1, ""},
+        {17530101, "Jan 1753"},
+        {27401231, "Dec 2740"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ceedlg::yearlabel(c.date), c.label) << c.date;
+}
+
 TEST_F(Explorer, OpensWithIndicatorsYearsAndTwentyTabs) {
     ceedlg dlg;
     ASSERT_EQ(dlg.setdata("  100 ", "ACME INDUSTRIES LTD", "R1\t", " S1", "|20240331|20230331", "A&B", 1), 0);
