@@ -153,7 +153,10 @@ public:
     // more than one row or column is selected, "ongo" with "%d|%s|%s" (the
     // report-kind flag, the DERC cells joined by " ~ ", the OERC cells by
     // "|"; a cell outside the grid is ""), flag 0, then the current cell's
-    // line with flag 1. Nothing without a report view.
+    // line with flag 1. Nothing without a report view. A line whose cells
+    // are all empty names no entity and is not sent; when the selection's
+    // lines all are such, nothing is sent (not even "clearselections"), so
+    // the viewer never gets an entity without a name or code.
     void syncselection() noexcept;
     // The line of grid row r (OEFLOW 1) or column c (2) from the layout
     // text of cell (1, 1).
@@ -291,4 +294,6 @@ private:
     // HR and HC from the sheet's pair, written back unchanged; 0 (also
     // without files: the counts of the last load stay), or the load's error.
     int readheader() noexcept;
+    // syncselection's work for the report view (may throw bad_alloc).
+    void syncto(CView* view);
 };

@@ -122,12 +122,26 @@ std::string coutdvgrid::selectionline(ROWCOL r, ROWCOL c) noexcept {
 void coutdvgrid::syncselection() noexcept {
     CView* view = repview ? repview() : nullptr;
     if (!view) return;
-    svcviewer& viewer = svc::viewer();
-    viewer.repcmd(view, "clearselections", nullptr, 0, nullptr);
+    try {
+        syncto(view);
+    } catch (...) {
+        // Out of memory: the viewer stays as it was.
+    }
+}
+
+void coutdvgrid::syncto(CView* view) {
     const linkspec spec = readspec(GetValueRowCol(1, 1));
+    // The lines first: a selection whose cells name no entity (a sheet
+    // whose layout names no entity columns, or empty cells) leaves the
+    // viewer as it is, never an entity without a name or code.
+    std::vector<std::pair<std::string, int>> lines;
+    int made = 0;
     const auto send = [&](ROWCOL r, ROWCOL c, int flag) {
-        const std::string line = selectionline(r, c);
-        viewer.repcmd(view, "ongo", line.c_str(), flag, kongo);
+        ++made;
+        std::string line = selectionline(r, c);
+        const std::size_t bar = line.find('|');
+        if (bar != std::string::npos && line.find_first_not_of("| ~", bar) != std::string::npos)
+            lines.emplace_back(std::move(line), flag);
     };
     CRowColArray rows, cols;
     const ROWCOL nr = GetSelectedRows(rows, FALSE, TRUE);
@@ -156,4 +170,8 @@ void coutdvgrid::syncselection() noexcept {
     if (GetCurrentCell(&r, &c) && ((spec.flow == 1 && static_cast<long>(r) > spec.fr) ||
                                    (spec.flow != 1 && static_cast<long>(c) > spec.fc)))
         send(r, c, 1);
+    if (made > 0 && lines.empty()) return;
+    svcviewer& viewer = svc::viewer();
+    viewer.repcmd(view, "clearselections", nullptr, 0, nullptr);
+    for (const auto& [line, flag] : lines) viewer.repcmd(view, "ongo", line.c_str(), flag, kongo);
 }

@@ -515,6 +515,10 @@ int cqvdlg::loadstartset(const char* set) {
 
 int cqvdlg::addentities(const char* text, int flag, const char* options) {
     if (freezereports) return -1;
+    // A line that names no entity (no name, no code) is no entity: the
+    // list and the current entity stay as they are.
+    const char* bar = text ? std::strchr(text, '|') : nullptr;
+    if (!bar || bar[std::strspn(bar, "| ~")] == 0) return -1;
     changed = 0;
     const HWND active = ::GetActiveWindow();
     const int haspane = hasentitylist(qvlayout);

@@ -427,6 +427,11 @@ TEST_F(Qv, EntityRows) {
     EXPECT_EQ(q->addentities("0|TATA STEEL LTD.|124", 1, "checkunique{0}"), -1);
     freezereports = 0;
     EXPECT_EQ(l.GetItemCount(), 5);
+    // A line that names no entity (an output row whose layout names no
+    // entity cells) adds no row and leaves the counts.
+    for (const char* none : {"0||", "0| ~ |", "0", "1||"})
+        EXPECT_EQ(q->addentities(none, 1, "select{1} visible{1} checkunique{1}"), -1) << none;
+    EXPECT_EQ(l.GetItemCount(), 5);
     // Selected rows go; the list empty shows the watermark again.
     q->OnEditClearSelCpy();
     EXPECT_EQ(l.GetItemCount(), 3);

@@ -48,6 +48,11 @@ bool writesheet(const std::string& base, const table& t, layout l = {}) {
     cwrcs sheet(&store);
     if (sheet.load() != 0) return false;
     int rc = sheet.setfr(l.fr) | sheet.setfc(l.fc) | sheet.sethr(l.hr) | sheet.sethc(l.hc);
+    // A sheet of companies (codes in column 0, names in column 1) names its
+    // entity cells, counted from the first data column, as the viewer's
+    // link reads them: the name one column left of it, the code two.
+    if (t.size() > 1 && t[1].size() > 1 && t[1][1].s == "Company Name" && l.fc == 2)
+        rc |= sheet.setoeflow(1) | sheet.setderc("-1") | sheet.setoerc("-2");
     rc |= sheet.applyspec();
     rc |= sheet.sethead(0, 0);
     for (std::size_t r = 0; r < t.size(); ++r)

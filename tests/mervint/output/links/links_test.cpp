@@ -151,6 +151,9 @@ TEST_F(Links, TheReportViewGetsALinePerSelectedDataRow) {
          3,
          {"0|a3 ~ |x3|b3 1"}},
         {"indicator sheet", "aggregate indicator sheet", 1, "0", "1", CGXRange(), 3, 3, {"1|a1|b1 1"}},
+        // Entity cells that are all empty (here outside the grid) give lines
+        // without a name or code: the viewer is left alone.
+        {"empty entity cells", "Company Sheet", 1, "40", "41", CGXRange().SetRows(3, 4), 3, 4, {}},
         {"columns",
          "Company Sheet",
          2,
@@ -168,7 +171,10 @@ TEST_F(Links, TheReportViewGetsALinePerSelectedDataRow) {
         sheet->SetCurrentCell(r.r, r.c);
         viewer.calls.clear();
         sheet->syncselection();
-        strings want{"clearselections"};
+        // Lines that name no entity send nothing, not even the clearing.
+        const bool leftalone = std::string(r.name) == "empty entity cells";
+        strings want;
+        if (!leftalone) want.push_back("clearselections");
         for (const auto& l : r.lines) want.push_back("ongo " + l + kopts);
         EXPECT_EQ(viewer.calls, want) << r.name;
     }
