@@ -255,6 +255,9 @@ protected:
     int drawflags(cwrcs& w, int i);
     int drawevents(cwrcs& w, int i);
     void finishaxes();
+    // The full left (right) axis shortened to the upper part when the lower
+    // split axis of its side is in use.
+    void sharefullaxes();
 
     // Studies (rcscht_study*.cpp).
     void drawstudies(cwrcs& w);

@@ -117,6 +117,21 @@ void crcscht::finishaxes() {
         }
     }
     sendf(anycustom ? "ltmargin 10 3" : "ltmargin 3 3");
+    sharefullaxes();
+}
+
+void crcscht::sharefullaxes() {
+    // A full axis beside the lower split axis of its side (the volume below
+    // the price) ends where the upper split part ends, so that its labels
+    // are never drawn over the lower axis's labels; otherwise it spans the
+    // whole height (a chart drawn before may have shortened it).
+    tchart::Chart* c = model();
+    if (!c) return;
+    const double upper = kCustom[0].last;
+    try {
+        c->axes().left().setEndPosition(axisname(kFullLeft) && axisname(kSplitLeft25) ? upper : 100);
+        c->axes().right().setEndPosition(axisname(kFullRight) && axisname(kSplitRight25) ? upper : 100);
+    } catch (const tchart::ChartError&) {}
 }
 
 // ---- data series ----------------------------------------------------------

@@ -28,8 +28,10 @@ void check_code(const char* what, int code, int last) {
 }  // namespace
 
 COLORREF palette_colour(int i) noexcept {
+    // The third colour is a dark gold where yellow was: a series or its
+    // legend text in yellow cannot be read on the white the charts stand on.
     static constexpr COLORREF kPalette[] = {
-        RGB(255, 0, 0),   RGB(0, 128, 0),   RGB(255, 255, 0),   RGB(0, 0, 255),   RGB(128, 128, 128),
+        RGB(255, 0, 0),   RGB(0, 128, 0),   RGB(184, 134, 11),  RGB(0, 0, 255),   RGB(128, 128, 128),
         RGB(255, 0, 255), RGB(0, 128, 128), RGB(0, 0, 128),     RGB(128, 0, 0),   RGB(0, 255, 0),
         RGB(128, 128, 0), RGB(128, 0, 128), RGB(192, 192, 192), RGB(0, 255, 255), RGB(0, 0, 0),
     };

@@ -499,6 +499,31 @@ TEST_F(StockChart, SplitPanesLeaveTheirBandEmpty) {
     EXPECT_EQ(model().series(1).count(), 5);
 }
 
+// The price on the full left axis beside the volume on the lower split
+// axis (a "Price and Volume" template): the price axis ends above the
+// volume's band, so the two sets of labels are never drawn over each
+// other, and a chart without a lower split axis keeps the full height.
+TEST_F(StockChart, FullAxisEndsAboveTheLowerSplitAxis) {
+    standard(sheet);
+    writesheet();
+    auto c = make("|100");
+    c->adddataseries(series("close", "Line", "Full Left", "").c_str());
+    c->adddataseries(series("volume", "Volume", "Split Left 25", "").c_str());
+    c->setmaxidata(2);
+    ASSERT_EQ(c->draw(), 0);
+    mxtest::grab(window.m_hWnd);
+    const tchart::Axis& left = model().axes().left();
+    const tchart::Axis& volume = model().axes().custom(0);
+    EXPECT_EQ(left.endPosition(), 75);
+    EXPECT_LT(left.calcPosValue(left.minimum()), volume.calcPosValue(volume.maximum()));
+    sendclear();
+    auto full = make("|100");
+    full->adddataseries(series("close", "Line", "Full Left", "").c_str());
+    full->setmaxidata(1);
+    ASSERT_EQ(full->draw(), 0);
+    EXPECT_EQ(model().axes().left().endPosition(), 100);
+}
+
 TEST_F(StockChart, CandleClosingBelowItsOpenIsRed) {
     standard(sheet);
     const char* names[] = {"high", "low", "open"};

@@ -260,3 +260,34 @@ TEST(ChartModel, LaterMinorVersionsLoadSkippingUnknownKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// WCAG 2's relative luminance of a colour and the contrast ratio of two
+// (https://www.w3.org/TR/WCAG21/#dfn-contrast-ratio).
+double luminance(COLORREF c) {
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+}
+
+double contrast(COLORREF a, COLORREF b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The series a chart takes its colours for first, and their legend texts
+// drawn in them, stand out from the white the charts are drawn on: the
+// contrast WCAG asks of graphics (3:1), which yellow (1.07:1) misses.
+TEST(ChartModel, FirstSeriesColoursReadOnWhite) {
+    EXPECT_NEAR(contrast(RGB(255, 255, 0), RGB(255, 255, 255)), 1.07, 0.01) << "the formula as published";
+    Chart chart;
+    for (int i = 0; i < 4; ++i) {
+        const int s = chart.addSeries(0);
+        EXPECT_GE(contrast(chart.series(s).color(), RGB(255, 255, 255)), 3.0) << "series " << i;
+    }
+}
+
+}  // namespace

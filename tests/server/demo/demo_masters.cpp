@@ -202,7 +202,9 @@ std::vector<chtstudy> chtstudies(const std::string& file) {
     if (file == "movavg")
         return {{"Simple Mov. Avg", "Full Left", "SMA 20", {20}},
                 {"Simple Mov. Avg", "Full Left", "SMA 50", {50}}};
-    if (file == "macd") return {{"MACD", "Split Left 25", "MACD", {12, 26}}};
+    // The MACD on a pane of its own (right, below): on the volume's axis its
+    // values near 0 would lie flat on the volume pane's floor.
+    if (file == "macd") return {{"MACD", "Split Right 25", "MACD", {12, 26}}};
     if (file == "mytrend")
         return {{"Simple Mov. Avg", "Full Left", "SMA 10", {10}},
                 {"Simple Mov. Avg", "Full Left", "SMA 30", {30}}};
