@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
+#include "app/cwinappex.h"
 #include "client/client_ids.h"
+#include "core/cmfcribbonbar.h"
 #include "settings/cwini.h"
 #include "mfc/base/cmdids.h"
 #include "settings/cwinitypes.h"
@@ -33,6 +35,16 @@ CRect placeof(CWnd* w) {
     CWnd* parent = (w->GetStyle() & WS_CHILD) ? w->GetParent() : nullptr;
     if (parent) parent->ScreenToClient(&r);
     return r;
+}
+
+// The top of a window that must not cover the main window's ribbon: at
+// least the ribbon's bottom; top itself when there is no ribbon shown.
+int belowribbon(int top) {
+    cmfcribbonbar* ribbon = theapp.getribbon();
+    if (!ribbon || !ribbon->m_hWnd || !ribbon->IsWindowVisible()) return top;
+    CRect r;
+    ribbon->GetWindowRect(&r);
+    return r.bottom > top ? static_cast<int>(r.bottom) : top;
 }
 
 }  // namespace
@@ -118,7 +130,7 @@ BOOL cbasechart::OnInitDialog() {
     if (saved && saved->c > 0 && saved->d > 0)
         MoveWindow(saved->a, saved->b, r.Width(), r.Height(), TRUE);
     else
-        MoveWindow(screenw - r.Width(), r.top, r.Width(), r.Height(), TRUE);
+        MoveWindow(screenw - r.Width(), belowribbon(r.top), r.Width(), r.Height(), TRUE);
     SetIcon(icon, FALSE);
     navigator.SetChartLink(chart.GetChartLink());
     editor.SetChartLink(chart.GetChartLink());

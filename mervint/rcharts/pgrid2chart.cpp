@@ -194,6 +194,12 @@ int cpgrid2chart::initgridinfo(CGXGridCore* grid) {
     if (fr_ < 1 || fc_ < 1) return dlogquit("initgridinfo %d", -1), -1;
     nhr_ = numbers(spec.getqvhr(), hr_, kTitles);
     nhc_ = numbers(spec.getqvhc(), hc_, kTitles);
+    // A layout that names no title rows (columns) takes the last fixed row
+    // (column), the sheet's own header: the series are named by the
+    // columns' headings and the points by the rows' names, never left as
+    // "Series1" over positions 0, 1, 2.
+    if (nhr_ == 0) hr_[nhr_++] = fr_;
+    if (nhc_ == 0) hc_[nhc_++] = fc_;
     timerc_ = spec.getqvtrc() + 1;
     dlog("Grid QV Header rows %s maxr %d", spec.getqvhr(), nhr_);
     dlog("Grid QV Header cols: %s maxc %d", spec.getqvhc(), nhc_);

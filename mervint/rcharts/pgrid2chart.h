@@ -3,7 +3,9 @@
 // selection, or of one column of a sheet. It reads the grid's layout
 // (title rows and columns, the time row or column) from the layout text in
 // cell (1, 1) and draws by chart command lines through the report-code
-// chart route, with a few settings made directly on the control.
+// chart route, with a few settings made directly on the control. A layout
+// without title rows (columns) has its last fixed row (column) as the one
+// title row (column).
 //
 // Ownership: the control and the grid stay the caller's. One object serves
 // one drawing: construct, one chartfgrid, destroy.

@@ -104,6 +104,51 @@ TEST_F(GridChart, ColumnWiseWithLayoutUsesTheTitles) {
         EXPECT_EQ(tap.count(l), 1) << l;
 }
 
+// An output sheet whose layout names no title rows or columns (FR 2, FC
+// 2: a count row above the headings, a code column before the names): the
+// series take the headings of the last fixed row and the points the names
+// of the last fixed column.
+TEST_F(GridChart, LayoutWithoutTitlesTakesTheHeaders) {
+    grid.SetRowCount(5);
+    grid.SetColCount(4);
+    char text[cgdspec::kTextSize] = {};
+    cgdspec spec(text, sizeof text);
+    spec.defaults();
+    spec.setfr(2);
+    spec.setfc(2);
+    set(1, 1, text);
+    const char* cells[5][4] = {{nullptr, "No. of Companies = 3", "1", "2"},
+                               {"", "Company Name", "Sales Mar 2024", "Sales Mar 2025"},
+                               {"123", "Demo Steel Ltd", "2187.14", "2418.47"},
+                               {"124", "Demo Power Ltd", "5716.84", "5931.03"},
+                               {"125", "Demo Arvana Textiles Ltd", "-10434.74", "12000.97"}};
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (cells[r][c]) set(r + 1, c + 1, cells[r][c]);
+    const struct {
+        int rowwise;
+        std::vector<std::string> want;
+    } cases[] = {
+        {0,
+         {"legend 0 \"Sales Mar 2024\"", "legend 1 \"Sales Mar 2025\"",
+          "yadd 0 * 2187.140000 \"Demo Steel Ltd\"", "yadd 0 * -10434.740000 \"Demo Arvana Textiles Ltd\"",
+          "yadd 1 * 5931.030000 \"Demo Power Ltd\""}},
+        {1,
+         {"legend 0 \"Demo Steel Ltd\"", "legend 2 \"Demo Arvana Textiles Ltd\"",
+          "yadd 0 * 2187.140000 \"Sales Mar 2024\"", "yadd 2 * 12000.970000 \"Sales Mar 2025\""}},
+    };
+    for (const auto& c : cases) {
+        tap.lines.clear();
+        cpgrid2chart chart(&window);
+        const std::string opts = "ChartFromGridData -selerect_ltrb{3, 3, 4, 5} -isrowwise{" +
+                                 std::to_string(c.rowwise) + "} -isxdtaxis{0} -srstype{0}";
+        ASSERT_EQ(chart.chartfgrid(&grid, opts.c_str(), 0), 0);
+        EXPECT_EQ(chart.gridtype(), 1);
+        for (const std::string& l : c.want) EXPECT_EQ(tap.count(l), 1) << c.rowwise << " " << l;
+        EXPECT_EQ(tap.starting("legend 0 \"\"").size(), 0u);
+    }
+}
+
 TEST_F(GridChart, WorksheetTitlesBesideTheSelection) {
     worksheet();
     const struct {
