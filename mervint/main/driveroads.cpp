@@ -17,6 +17,15 @@
 //                                 CAPTION (a list's first column too)
 //   listselect ID FIRST LAST "CAPTION"  rows FIRST to LAST (-1: the last)
 //                                 of that list selected, the rest not
+//   look                          every visible chart window: the colour
+//                                 of each series ("TITLE=#RRGGBB") and the
+//                                 span of the left and custom vertical
+//                                 axes in per cent of the height ("left
+//                                 0..75 c0 80..100")
+//   place "CAPTION"               the visible top-level window whose
+//                                 caption holds CAPTION on the screen, and
+//                                 the main window's ribbon beside it:
+//                                 "X,Y WxH ribbon X,Y WxH"
 // and the conditions
 //   items ID N "CAPTION"          that control has at least N rows;
 //   charted [N]                   a visible chart window has N series (1).
@@ -25,7 +34,9 @@
 #include <string>
 #include <vector>
 
+#include "app/cwinappex.h"
 #include "chart/view/tchtchart.h"
+#include "core/cmfcribbonbar.h"
 #include "core/svc/svcoutput.h"
 #include "grid/view/gxwnd.h"
 #include "mfc/wnd/afxwin.h"
@@ -201,6 +212,57 @@ std::string listselect(const std::vector<std::string>& args, std::string* detail
     return "";
 }
 
+std::string look(const std::vector<std::string>& args, std::string* detail) {
+    if (!args.empty()) return "look takes nothing";
+    std::string out;
+    int n = 0;
+    for (CTCHTChart* chart : visiblecharts()) {
+        const tchart::Chart& model = chart->chart();
+        out += n++ ? " | " : "";
+        char colour[16];
+        for (int i = 0; i < model.seriesCount(); ++i) {
+            const COLORREF c = model.series(i).color();
+            std::snprintf(colour, sizeof colour, "#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+            out += (i ? "; " : "") + model.series(i).title() + "=" + colour;
+        }
+        const auto span = [](const tchart::Axis& a) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%g..%g", a.startPosition(), a.endPosition());
+            return std::string(text);
+        };
+        out += " left " + span(model.axes().left());
+        for (int k = 0; k < model.axes().customCount(); ++k)
+            if (!model.axes().custom(k).horizontal())
+                out += " c" + std::to_string(k) + " " + span(model.axes().custom(k));
+    }
+    if (!n) return "no visible chart";
+    *detail = out;
+    return "";
+}
+
+std::string rectext(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) +
+           "x" + std::to_string(r.bottom - r.top);
+}
+
+std::string place(const std::vector<std::string>& args, std::string* detail) {
+    if (args.size() != 1) return "place needs a caption";
+    cmfcribbonbar* ribbon = theapp.getribbon();
+    if (!ribbon || !ribbon->m_hWnd) return "the main window has no ribbon";
+    for (HWND h : mx::table_all()) {
+        mx::window_record* r = mx::table_get(h);
+        if (!r || !r->widget || !r->widget->isVisible() || (r->style & WS_CHILD) ||
+            r->text.find(args[0]) == std::string::npos)
+            continue;
+        RECT w{}, b{};
+        ::GetWindowRect(h, &w);
+        ribbon->GetWindowRect(&b);
+        *detail = rectext(w) + " ribbon " + rectext(b);
+        return "";
+    }
+    return "no visible window holding " + mxtest::black_box_quote(args[0]);
+}
+
 // charted N: a visible chart window has at least N series.
 bool charted(const std::vector<std::string>& args) {
     long want = 1;
@@ -224,6 +286,8 @@ struct registrar {
         mxtest::drive_add_verb("outsheets", &outsheets);
         mxtest::drive_add_verb("count", &count);
         mxtest::drive_add_verb("listselect", &listselect);
+        mxtest::drive_add_verb("place", &place);
+        mxtest::drive_add_verb("look", &look);
         mxtest::drive_add_condition("items", &items);
         mxtest::drive_add_condition("charted", &charted);
     }
