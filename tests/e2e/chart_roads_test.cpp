@@ -243,12 +243,14 @@ TEST_F(ChartRoads, ChartViewerNamesItsSeriesAndStaysOffTheRibbon) {
     EXPECT_NE(charts.find("Sales Mar 2024[4]="), std::string::npos) << charts;
     EXPECT_NE(charts.find("Sales Mar 2025[4]="), std::string::npos) << charts;
     EXPECT_EQ(charts.find("Series"), std::string::npos) << charts;
-    int x = 0, y = 0, w = 0, h = 0, vx = 0, vy = 0, vw = 0, vh = 0;
+    int x = 0, y = 0, w = 0, h = 0, rx = 0, ry = 0, rw = 0, rh = 0;
     const std::string place = detail(*run_, "place");
-    ASSERT_EQ(std::sscanf(place.c_str(), "%d,%d %dx%d view %d,%d %dx%d", &x, &y, &w, &h, &vx, &vy, &vw, &vh),
-              8)
+    ASSERT_EQ(
+        std::sscanf(place.c_str(), "%d,%d %dx%d ribbon %d,%d %dx%d", &x, &y, &w, &h, &rx, &ry, &rw, &rh), 8)
         << place;
-    EXPECT_GE(y, vy) << "the viewer's top above the view's: over the ribbon; " << place;
+    // (Within the few pixels by which a window's frame and its place
+    // differ.)
+    EXPECT_GE(y, ry + rh - 4) << "the viewer over the ribbon: " << place;
     EXPECT_GT(w, 0);
     EXPECT_GT(h, 0);
 }

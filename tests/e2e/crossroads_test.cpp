@@ -152,8 +152,9 @@ TEST_F(CrossRoads, OutputSelectionIsChartedAndExported) {
     ASSERT_EQ(first.rfind("\"", 0), 0u) << first;
     const std::string a = first.substr(1, first.find('"', 1) - 1), b = last.substr(1, last.find('"', 1) - 1);
     const std::string chart = detail(*run_, "charts");
-    EXPECT_EQ(chart.rfind("\"Chart Viewer\" 2 series: [4]=" + a + ",", 0), 0u) << chart;
-    EXPECT_NE(chart.find("; [4]="), std::string::npos) << chart;
+    // Each series named by its column's heading.
+    EXPECT_EQ(chart.rfind("\"Chart Viewer\" 2 series: Sales Mar 2024[4]=" + a + ",", 0), 0u) << chart;
+    EXPECT_NE(chart.find("; Sales Mar 2025[4]="), std::string::npos) << chart;
     EXPECT_NE(chart.find("," + b + " |"), std::string::npos) << chart;
     // Export to Output Sheet: a chart sheet in front of the company sheet.
     EXPECT_EQ(detail(*run_, "outsheets"), "\"Chart\",\"Company Sheet\"");
@@ -169,9 +170,11 @@ TEST_F(CrossRoads, WorksheetHoldsTheCopiedNumbers) {
     const std::string output = detail(*run_, "charts", 0), sheet = detail(*run_, "charts", 1);
     const std::string series = output.substr(0, output.find(" | "));
     ASSERT_NE(series.find("2 series"), std::string::npos) << output;
-    // The viewer drew the worksheet's block: the same series as the
-    // output's.
-    EXPECT_NE(sheet.find(series), std::string::npos) << sheet;
+    // The viewer drew the worksheet's block: the same values as the
+    // output's (the worksheet's block has no headings to name them).
+    for (std::size_t at = series.find("[4]="); at != std::string::npos; at = series.find("[4]=", at + 1))
+        EXPECT_NE(sheet.find(series.substr(at, series.find_first_of(";|", at) - at)), std::string::npos)
+            << series << " in " << sheet;
     EXPECT_FALSE(slurp(work("charted.aws")).empty());
 }
 
