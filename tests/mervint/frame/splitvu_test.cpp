@@ -8,6 +8,7 @@
 
 #include "frame/cs_expr.h"
 #include "frame/csplitvu.h"
+#include "tempdir.h"
 
 namespace {
 
@@ -244,16 +245,31 @@ TEST(ExpressionHolder, WholeNumbers) {
         const char* text;
         long value;
     } rows[] = {
-        {"100.9", 100},   {"-3.5", -3},   {"(301 - 40) / 2", 130},
-        {"500 / 2", 250}, {"1 +", -9999},  // does not compile
-        {"\"abc\"", 0},                    // a text value
-        {"", 0},                           // no value
+        {"100.9", 100},
+        {"-3.5", -3},
+        {"(301 - 40) / 2", 130},
+        {"500 / 2", 250},
+        {"1 +", -9999},  // does not compile
+        {"\"abc\"", 0},  // a text value
+        {"", 0},         // no value
+        // A layout's formula comes from outside: it touches no file and a
+        // loop without end stops at the step budget.
+        {"While(1, 1); 5", -9999},
+        {"Loop(2000000000, 1); 5", -9999},
+        {"gvar i; i = 0; While(i < 100, i++); i", 100},
     };
     for (const auto& r : rows) {
         cs_expr e;
         e.setexpr(r.text);
         EXPECT_EQ(e.evaluate(), r.value) << r.text;
     }
+    // Nor does it delete a file.
+    mxtest::TempDir dir;
+    const std::string victim = dir.write("victim.txt", "kept\n");
+    cs_expr del;
+    del.setexpr(("unlink(\"" + victim + "\")").c_str());
+    EXPECT_EQ(del.evaluate(), -1);
+    EXPECT_EQ(mxtest::TempDir::read(victim), "kept\n");
     // The holder's own text keeps 199 characters; a size record evaluates
     // its formula of 1999 characters whole.
     // Blanks, then "2*50": cut by one character it would give 10.
