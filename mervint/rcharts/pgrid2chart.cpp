@@ -281,6 +281,14 @@ int cpgrid2chart::drawchart(CGXGridCore* grid, int l, int t, int r, int b) {
     const int outer0 = rowwise ? t : l, outer1 = rowwise ? b : r;
     const int inner0 = rowwise ? l : t, inner1 = rowwise ? r : b;
     for (int o = outer0; o <= outer1; ++o) {
+        // A column (row) without a single number, such as the companies'
+        // names beside the figures of whole rows, is no series.
+        bool figures = false;
+        for (int in = inner0; in <= inner1 && !figures; ++in) {
+            double v = 0;
+            figures = g.real(rowwise ? o : in, rowwise ? in : o, &v);
+        }
+        if (!figures) continue;
         const int s = addseries();
         // The legend.
         std::string legend;

@@ -274,3 +274,36 @@ TEST_F(GridChart, OneColumnOfASheet) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whole rows of an output sheet selected bring the names' column with the
+// figures: the names are no series, the figures' columns are.
+TEST_F(GridChart, ColumnsWithoutFiguresAreNoSeries) {
+    grid.SetRowCount(4);
+    grid.SetColCount(4);
+    char text[cgdspec::kTextSize] = {};
+    cgdspec spec(text, sizeof text);
+    spec.defaults();
+    spec.setfr(2);
+    spec.setfc(2);
+    set(1, 1, text);
+    const char* cells[4][4] = {{nullptr, "n", "1", "2"},
+                               {"", "Company Name", "Sales Mar 2024", "Sales Mar 2025"},
+                               {"123", "Demo Steel Ltd", "2187.14", "2418.47"},
+                               {"124", "Demo Power Ltd", "5716.84", "5931.03"}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (cells[r][c]) set(r + 1, c + 1, cells[r][c]);
+    cpgrid2chart c(&window);
+    ASSERT_EQ(
+        c.chartfgrid(&grid, "ChartFromGridData -selerect_ltrb{2, 3, 4, 4} -isrowwise{0} -srstype{0}", 0), 0);
+    ASSERT_EQ(model().seriesCount(), 2);
+    EXPECT_EQ(tap.count("legend 0 \"Sales Mar 2024\""), 1);
+    EXPECT_EQ(tap.count("legend 1 \"Sales Mar 2025\""), 1);
+    EXPECT_EQ(tap.starting("legend 2").size(), 0u);
+    EXPECT_EQ(model().series(0).count(), 2);
+    EXPECT_EQ(tap.count("yadd 1 * 5931.030000 \"Demo Power Ltd\""), 1);
+}
+
+}  // namespace
