@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "client/client_ids.h"
@@ -120,8 +121,32 @@ void csaveqdlg::send() {
         return;
     }
     win32::unlink(path);
-    if (source_[0]) win32::unlink(source_);
+    keepunsent();
     EndDialog(IDOK);
+}
+
+void csaveqdlg::keepunsent() {
+    if (!source_[0]) return;
+    std::string rest;
+    for (ROWCOL r = 1; r <= grid_.GetRowCount(); ++r) {
+        if (grid_.GetValueRowCol(r, 2) == "1") continue;
+        const CString cmd = grid_.GetValueRowCol(r, 1);
+        if (cmd.IsEmpty()) continue;
+        rest += "DATA0\n";
+        rest += cmd.GetString();
+        rest += "\nDATA2\n";
+    }
+    if (rest.empty()) {
+        win32::unlink(source_);
+        return;
+    }
+    // Written aside and renamed into place: a failure keeps the old file.
+    const std::string aside = std::string(source_) + ".new";
+    std::FILE* f = win32::fopen(aside.c_str(), "wb");
+    if (!f) return;
+    const bool ok = std::fwrite(rest.data(), 1, rest.size(), f) == rest.size();
+    if (std::fclose(f) != 0 || !ok || !::MoveFileExA(aside.c_str(), source_, MOVEFILE_REPLACE_EXISTING))
+        win32::unlink(aside.c_str());
 }
 
 void csaveqdlg::OnSend() { send(); }

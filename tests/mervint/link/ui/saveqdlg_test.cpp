@@ -69,6 +69,21 @@ TEST_F(SendQueries, TickedCommandsGoLastFirst) {
                           csaveqdlg::IDD}});
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(sent(), (std::vector<std::string>{"DATA0\nQueryThree c\nQueryTwo b\nDATA2\n"}));
+    // The command left unticked stays queued; the sent file goes.
+    EXPECT_EQ(mxtest::TempDir::read(source), "DATA0\nQueryOne a\nDATA2\n");
+    EXPECT_FALSE(uitest::exists(tmp + "/qqueue.que"));
+}
+
+// Every command sent: the source goes with the sent file.
+TEST_F(SendQueries, AllSentRemovesTheSource) {
+    csaveqdlg dlg(source.c_str());
+    mxtest::responder r({{modal_kind::dialog, "SAVE QURIES", "", mxtest::run([&](HWND w) {
+                              for (int row = 1; row <= 3; ++row) tick(dlg, row);
+                              mxtest::click(w, csaveqdlg::ksend);
+                          }),
+                          csaveqdlg::IDD}});
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"DATA0\nQueryThree c\nQueryTwo b\nQueryOne a\nDATA2\n"}));
     EXPECT_FALSE(uitest::exists(source));
     EXPECT_FALSE(uitest::exists(tmp + "/qqueue.que"));
 }
