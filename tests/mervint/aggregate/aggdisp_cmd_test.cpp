@@ -7,6 +7,7 @@
 #include "core/cglob.h"
 #include "mfc/wnd/findreplace.h"
 #include "streams/ckdf.h"
+#include "streams/fdio.h"
 #include "ui/cusrfiledlg.h"
 
 namespace aggdisp {
