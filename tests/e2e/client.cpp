@@ -161,6 +161,8 @@ bool ClientRun::run() {
         {"XDG_CONFIG_HOME", folder_ + "/xdg/config"},
         {"XDG_CACHE_HOME", folder_ + "/xdg/cache"},
         {"XDG_RUNTIME_DIR", folder_ + "/xdg/runtime"},
+        // What the client hands to the user (letters, labels) stays in the run.
+        {"XDG_DOCUMENTS_DIR", folder_ + "/xdg/documents"},
         {"MEROVANIX_SECRET_STORE", "file"},
         {"MX_TEST_RESPONDER", responder},
         {"MX_TEST_TRANSCRIPT", transcript},
