@@ -125,6 +125,12 @@ bool ClientRun::run() {
         if (!trouble.empty()) return why_ = "preparing the fixture: " + trouble, false;
     }
 
+    for (const auto& [path, text] : spec_.homefiles) {
+        const fs::path file = fs::path(folder_ + "/home") / path;
+        fs::create_directories(file.parent_path(), ec);
+        if (!spill(file.string(), text)) return why_ = "cannot write " + path + " into the home", false;
+    }
+
     const std::string password = "E2e-" + std::to_string(::getpid()) + "-Run";
     const std::string password_file = folder_ + "/password";
     spill(password_file, password + "\n");

@@ -7,7 +7,10 @@
 //   second check column ("C") is sent with that column's code;
 // - "Product-wise Energy Consumption": "&And" with the quantity "1.2.3" is
 //   refused with the query message, as the other buttons refuse it, and
-//   nothing goes out.
+//   nothing goes out;
+// - the planner's queue page with two queries an earlier session left
+//   queued: "Queries queued to send" opens the query send dialog, the
+//   second query ticked is sent, the first stays queued and is shown so.
 // The run ends by the program's own Exit.
 #include <gtest/gtest.h>
 
@@ -48,7 +51,13 @@ const char kResponder[] =
     "dialog 332 \"\" -> show\n"
     "dialog 102 \"Merovanix Notification\" -> answer IDOK\n"
     // The quantity check of "&And".
-    "msgbox * \"\" \"1.2.3\" -> answer IDOK\n";
+    "msgbox * \"\" \"1.2.3\" -> answer IDOK\n"
+    // The query send dialog: the drive ticks and sends.
+    "dialog 334 \"\" -> show\n";
+
+// The queries an earlier session left in the query queue file.
+const std::string kQueued1 = "SelectCompanies -l{o} -ol{x} -codes{123|124}";
+const std::string kQueued2 = "SelectCompanies -l{o} -ol{x} -codes{125}";
 
 const char kDrive[] =
     "wait dialog \"Output Downloader\" 150\n"
@@ -57,6 +66,21 @@ const char kDrive[] =
     "wait nodialog \"Output Downloader\" 60\n"
     "wait ready 150\n"
     "wait sheets 1 60\n"
+    // The planner's queue page, before any query goes out (each query
+    // sent posts the whole queue file): the queries queued to send.
+    "tab \"Commands History\"\n"
+    "wait ready 30\n"
+    "click 1169\n"  // Refresh
+    "wait ready 60\n"
+    "queue\n"
+    "click 1006\n"  // Queries queued to send
+    "wait dialog \"SAVE QURIES\" 30\n"
+    "gridclick 1001 2 2 \"SAVE QURIES\"\n"
+    "click 1010 \"SAVE QURIES\"\n"  // send
+    "wait nodialog \"SAVE QURIES\" 60\n"
+    "wait ready 60\n"
+    "queue\n"
+    "mark \"queued done\"\n"
     // Mailing labels of the first three companies of the sheet.
     "mark \"labels\"\n"
     "tab \"Query Builder\"\n"
@@ -93,7 +117,10 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(work(""), ec);
         std::filesystem::create_directories(work(""), ec);
-        start({"mends", kResponder, kDrive, "", std::chrono::seconds(240), ""});
+        e2e::RunSpec spec{"mends", kResponder, kDrive, "", std::chrono::seconds(240), ""};
+        spec.homefiles = {
+            {"Users/demo/qqueue.que", "DATA0\n" + kQueued1 + "\nDATA2\nDATA0\n" + kQueued2 + "\nDATA2\n"}};
+        start(spec);
     }
 };
 
@@ -156,6 +183,25 @@ TEST_F(Mends, EquityOwnershipTicksTheUsersExpressionInAnyColumn) {
 TEST_F(Mends, EnergyAndRefusesABadQuantity) {
     EXPECT_FALSE(run_->lines_matching("1.2.3").empty()) << "the query message";
     for (const std::string& c : run_->sent_commands()) EXPECT_EQ(c.find("1.2.3"), std::string::npos) << c;
+}
+
+// The query send dialog from the queue page: the ticked query is posted
+// alone, the other stays queued, shown as not yet sent, and goes with the
+// next query the user sends: nothing queued is lost.
+TEST_F(Mends, QueuedQueriesAreSentFromThePlanner) {
+    std::vector<std::string> pages;
+    for (const StepLine& s : run_->steps())
+        if (s.words == "queue") pages.push_back(s.detail);
+    ASSERT_EQ(pages.size(), 2u);
+    const std::string pending = "\" \"Not Yet Sent To Server\"";
+    EXPECT_NE(pages[0].find(kQueued2 + pending), std::string::npos) << pages[0];
+    EXPECT_FALSE(run_->lines_matching("created 334").empty()) << "the query send dialog";
+    const std::vector<std::string> sent = run_->sent_commands();
+    ASSERT_GE(sent.size(), 2u) << joined(sent);
+    EXPECT_EQ(sent[0], kQueued2) << joined(sent);
+    EXPECT_NE(pages[1].find(kQueued1 + pending), std::string::npos) << pages[1];
+    EXPECT_EQ(pages[1].find(kQueued2 + pending), std::string::npos) << pages[1];
+    EXPECT_EQ(sent[1], kQueued1) << "sent with the next query\n" << joined(sent);
 }
 
 TEST_F(Mends, EveryStepDidItsWork) {
