@@ -69,6 +69,10 @@ int csaveqdlg::load() {
         std::vector<char> buf(kline);
         char* line = buf.data();
         while (std::fgets(line, kline, f)) {
+            // The rest of a line over 19,999 bytes is dropped, never read
+            // as a command of its own.
+            if (!std::strchr(line, '\n'))
+                for (int c = std::fgetc(f); c != EOF && c != '\n';) c = std::fgetc(f);
             line[std::strcspn(line, "\r\n")] = 0;
             strtrimlr(line, line, " \t");
             if (strieq(line, "DATA0") || strieq(line, "DATA2")) continue;
