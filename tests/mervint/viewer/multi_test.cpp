@@ -380,6 +380,37 @@ TEST_F(MultiAll, TooManyReportsAreRefusedBeforeStarting) {
     EXPECT_FALSE(fs::exists(docs + "/no"));
 }
 
+// A selection of the dialog's list too long for one list is refused whole
+// (with its limit), never cut to the reports that fit.
+TEST_F(MultiAll, ASelectionTooLongForTheListIsRefused) {
+    cqvdlg* q = companies(1);
+    ASSERT_NE(q, nullptr);
+    q->tree.SelectItem(item(q, "Financials"));
+    mxtest::responder r(
+        {{modal_kind::dialog, "", "", mxtest::run([](HWND h) {
+              auto* d = dynamic_cast<cqvmulti*>(CWnd::FromHandle(h));
+              ASSERT_NE(d, nullptr);
+              // 110 reports of 190-character codes: some 23,000 characters.
+              for (int i = 0; i < 110; ++i) {
+                  const int row = d->list.InsertItem(d->list.GetItemCount(), "Long report");
+                  d->list.SetItemText(row, 1, (std::to_string(1000 + i) + std::string(186, 'c')).c_str());
+                  d->list.SetItemText(row, 2, "SA");
+              }
+              ASSERT_TRUE(mxtest::click(d->m_hWnd, cqvmulti::kselectall));
+              ASSERT_TRUE(mxtest::click(d->m_hWnd, cqvmulti::kauto));
+              d->SetDlgItemText(cqvmulti::kprefix, "long");
+              d->CheckRadioButton(cqvmulti::kcosheets, cqvmulti::krepone, cqvmulti::krepsheets);
+              ASSERT_TRUE(mxtest::click(d->m_hWnd, cqvmulti::kexport));
+              d->EndDialog(IDCANCEL);
+          }),
+          cqvmulti::IDD},
+         {modal_kind::message_box, "", "may hold at most 19999 characters", mxtest::answer(IDOK)}});
+    q->cmd("OnFilePrintMultiple");
+    EXPECT_EQ(r.seen(), 2u);
+    EXPECT_EQ(localviewer::runs, 0);
+    EXPECT_FALSE(fs::exists(docs + "/long"));
+}
+
 // A layout without an entity list exports every company of its selection
 // (20, as printing takes them; their entity texts pass 200 bytes).
 TEST_F(MultiAll, LayoutWithoutEntityListTakesItsWholeSelection) {
