@@ -211,10 +211,11 @@ std::string coutdvgrid::selectedcodes() noexcept {
     return codes;
 }
 
+namespace {
+
 // The merge data file of the selection ("1.dat" in the temporary folder)
 // into data; false (the message shown) when no selected company has a
 // record.
-namespace {
 bool mergedata(const std::string& codes, char (&data)[coutdvgrid::kpathsize + 8]) {
     std::snprintf(data, sizeof data, "%s/1.dat", glob.tmpdir);
     std::remove(data);
@@ -222,6 +223,7 @@ bool mergedata(const std::string& codes, char (&data)[coutdvgrid::kpathsize + 8]
     AfxMessageBox(coutdvgrid::knoaddresses, MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
+
 }  // namespace
 
 int coutdvgrid::letters() noexcept {

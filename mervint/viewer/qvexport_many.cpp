@@ -26,7 +26,7 @@ constexpr int kmaxentities = 150;
 constexpr int kmaxreports = 150;
 // The longest entity text of a selection, and the most the selection's
 // entity texts can take (200 of them).
-constexpr std::size_t kentitybytes = 820;
+constexpr std::size_t kentitybytes = 830;
 constexpr std::size_t kselectionbytes = 256000;
 constexpr char kbadpath[] =
     "The specified filepath '%s' contains spaces or special characters.\nPlease correct appropriately and "
