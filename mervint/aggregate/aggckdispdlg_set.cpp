@@ -40,7 +40,9 @@ void caggckdispdlg::OnFileSet() {
         files.setoptions("T_USRVER|L_DNSRVER");
         char setnm[ksetnamesize] = "";
         GetDlgItemText(ksetname, setnm, sizeof setnm);
-        if (!setnm[0] || cusrfiledlg::checkname(setnm, 0) != 0) {
+        // A set's name is one word: the ".psu" is the program's, so a dot in
+        // the name is refused as the company selection refuses it.
+        if (!setnm[0] || cusrfiledlg::checkname(setnm, 1) != 0) {
             AfxMessageBox("Please enter a valid userset name");
         } else {
             char path[cglob::kfolder + ksetnamesize + 10];

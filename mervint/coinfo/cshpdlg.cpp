@@ -48,10 +48,10 @@ int cshpdlg::cqshsidialog::loaduserexprs(cfqmacgrid* grid, const char* path) {
     if (!file[0]) return -1;
     grid->setuserfile(file);
     const BOOL lock = grid->LockUpdate(TRUE);
+    // The group row is ticked nowhere; an expression row names no masked
+    // column, so it is ticked in every check column, whatever mask the
+    // user's file records.
     const std::string groupmask = maskwords(grid, cfqmacgrid::kfirstchk, cfqmacgrid::klastchk);
-    // An expression is ticked in the first check column only.
-    const std::string rowmask =
-        " -maskcheck{" + maskwords(grid, cfqmacgrid::kfirstchk + 1, cfqmacgrid::klastchk) + "}";
     if (grid->GetRowCount() && grid->GetColCount()) grid->lastrowline(PS_NULL);
     int rc = 0;
     {
@@ -84,8 +84,8 @@ int cshpdlg::cqshsidialog::loaduserexprs(cfqmacgrid* grid, const char* path) {
                 grid->HideCols(1, 1, FALSE);
             }
             grid->makecode(code, sizeof code, 1);
-            std::snprintf(row.data(), row.size(), "%s|%s|||%s|%s|-nonclick{0} -readonly{0}%s", code, name,
-                          unit, name, rowmask.c_str());
+            std::snprintf(row.data(), row.size(), "%s|%s|||%s|%s|-nonclick{0} -readonly{0}", code, name, unit,
+                          name);
             grid->addrow(row.data(), "|");
         }
     }

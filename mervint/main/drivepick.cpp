@@ -17,6 +17,13 @@
 //                                   as a PNG file
 //   where ID ["CAPTION"]            the control's place in its parent
 //                                   ("X,Y WxH")
+//   gridclick ID ROW COL ["CAPTION"] a mouse click on the middle of that
+//                                   cell of grid control ID (scrolled into
+//                                   view first); ROW is a number or the
+//                                   text of a cell of the row (the first
+//                                   such row below the headers); the
+//                                   detail is the row and the cell's
+//                                   text afterwards ("row 4 \"1\"")
 // and the condition
 //   report "FILE" ["TEXT"]          a visible viewer shows report FILE,
 //                                   its grid holding TEXT when given.
@@ -24,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "grid/view/gxwnd.h"
 #include "mfc/wnd/afxcmn.h"
 #include "mfc/wnd/afxwin.h"
 #include "mfc/wnd/qtbridge.h"
@@ -205,8 +213,37 @@ std::string picture(const std::vector<std::string>& args, std::string* detail) {
     return "";
 }
 
+std::string gridclick(const std::vector<std::string>& args, std::string* detail) {
+    long id = 0, row = -1, col = 0;
+    if (args.size() < 3 || args.size() > 4 || !number(args[0], &id) || !number(args[2], &col) || col < 0)
+        return "gridclick needs a control id, a row and a column";
+    CWnd* c = control(static_cast<int>(id), args.size() > 3 ? args[3] : "");
+    if (!c) return "no visible control " + args[0];
+    auto* grid = dynamic_cast<CGXGridCore*>(c);
+    if (!grid) return "control " + args[0] + " is no grid";
+    long given = 0;
+    if (number(args[1], &given) && given >= 0)
+        row = given;
+    else
+        for (ROWCOL r = grid->GetHeaderRows() + 1; r <= grid->GetRowCount() && row < 0; ++r)
+            for (ROWCOL k = 0; k <= grid->GetColCount() && row < 0; ++k)
+                if (args[1] == grid->GetValueRowCol(r, k).GetString()) row = static_cast<long>(r);
+    if (row < 0) return "no row " + mxtest::black_box_quote(args[1]);
+    const ROWCOL r = static_cast<ROWCOL>(row), k = static_cast<ROWCOL>(col);
+    if (r > grid->GetRowCount() || k > grid->GetColCount()) return "no such cell";
+    grid->ScrollCellInView(r, k);
+    RECT rc{};
+    if (!grid->GetCellRect(r, k, &rc)) return "the cell shows nowhere";
+    const std::string why = clickat(c, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    if (why.empty())
+        *detail = "row " + std::to_string(r) + " " +
+                  mxtest::black_box_quote(grid->GetValueRowCol(r, k).GetString());
+    return why;
+}
+
 struct registrar {
     registrar() {
+        mxtest::drive_add_verb("gridclick", &gridclick);
         mxtest::drive_add_verb("pick", &pick);
         mxtest::drive_add_verb("pickicon", &pickicon);
         mxtest::drive_add_verb("report", &report);

@@ -137,14 +137,33 @@ public:
     // kcodes characters.
     static constexpr int kcodes = 19990;
     std::string selectedcodes() noexcept;
-    // A form-letter main document of the selected companies (merge fields
-    // of the name and address, no data source attached), handed to the
-    // user. Nothing when no code is selected. 0.
+    // The merge fields of the letters and labels, in the data file's order.
+    static constexpr const char* kmergefields[] = {"company_name", "address_1", "address_2", "address_3",
+                                                   "cityname",     "statename", "pincode"};
+    // Says that no address was found for the selection (kept as the text
+    // of the message box).
+    static constexpr const char* knoaddresses =
+        "The addresses of the selected companies are not available.\nNo letters or labels were made.";
+    // Writes the mail merge's data file at path (outdvgrid_merge.cpp): a
+    // line of the merge field names, then one line per code of codes ("|"
+    // joined company codes) that the company master (fetched and loaded
+    // on first need) holds, each its columns of those names, tab
+    // separated (a column the master lacks is empty; tabs and line ends in
+    // a value become blanks). The number of records; 0 (no file) when no
+    // code is found, -1 without the master or when the file cannot be
+    // written.
+    static int writemergedata(const char* path, const std::string& codes) noexcept;
+    // Form letters of the selected companies: the letter (merge fields of
+    // the name and address) merged with their records, handed to the user
+    // as one document, a letter a company. Nothing when no code is
+    // selected; knoaddresses and no document when none of them has a
+    // record. 0.
     int letters() noexcept;
     // A sheet of mailing labels (two across, eight down) for the selected
     // companies, each label the stored address layout (typed and stored
-    // once, then reused), handed to the user. Nothing when no code is
-    // selected. 0.
+    // once, then reused) filled with a company's record, handed to the
+    // user. Nothing when no code is selected; knoaddresses as for the
+    // letters. 0.
     int labels() noexcept;
 
     // ---- selection links (outdvgrid_links.cpp) ----

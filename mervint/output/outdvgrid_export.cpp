@@ -211,37 +211,56 @@ std::string coutdvgrid::selectedcodes() noexcept {
     return codes;
 }
 
+namespace {
+
+// The merge data file of the selection ("1.dat" in the temporary folder)
+// into data; false (the message shown) when no selected company has a
+// record.
+bool mergedata(const std::string& codes, char (&data)[coutdvgrid::kpathsize + 8]) {
+    std::snprintf(data, sizeof data, "%s/1.dat", glob.tmpdir);
+    std::remove(data);
+    if (coutdvgrid::writemergedata(data, codes) > 0) return true;
+    AfxMessageBox(coutdvgrid::knoaddresses, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+}  // namespace
+
 int coutdvgrid::letters() noexcept {
-    cwdwrap wd;
     CWaitCursor wait;
     const std::string codes = selectedcodes();
     if (codes.empty()) return 0;
     dlog("-codes{%s}", codes.c_str());
     char data[kpathsize + 8];
-    std::snprintf(data, sizeof data, "%s/1.dat", glob.tmpdir);
-    if (wd.isattached() && wd.newdocument(1, 0) == 0) {
-        if (wd.openmailmerge(cwdwrap::kFormLetters, data) == 0) {
-            wd.writetext("Date: ");
-            wd.insertfield(31);
-            wd.typeparagraphs(2);
-            wd.writetext("To,", 1);
-            for (const char* field : {"company_name", "address_1", "address_2", "address_3"}) {
-                wd.insertfield(59, field);
+    if (!mergedata(codes, data)) return 0;
+    {
+        // The merge reads the data file when the wrapper lets the document
+        // go: the file stays until then.
+        cwdwrap wd;
+        if (wd.isattached() && wd.newdocument(1, 0) == 0) {
+            if (wd.openmailmerge(cwdwrap::kFormLetters, data) == 0) {
+                wd.writetext("Date: ");
+                wd.insertfield(31);
+                wd.typeparagraphs(2);
+                wd.writetext("To,", 1);
+                for (const char* field : {"company_name", "address_1", "address_2", "address_3"}) {
+                    wd.insertfield(59, field);
+                    wd.typeparagraphs(1);
+                }
+                wd.insertfield(59, "cityname");
+                wd.writetext(", ");
+                wd.insertfield(59, "statename");
                 wd.typeparagraphs(1);
+                wd.insertfield(59, "pincode");
+                wd.typeparagraphs(4);
+                wd.writetext("Dear Sir / Madam,", 4);
+                wd.writetext("<< REPLACE LETTER BODY HERE >>", 12);
+                wd.writetext("Yours Sincerely,", 4);
+                wd.writetext("(Signatory)");
+                wd.closemailmerge();
             }
-            wd.insertfield(59, "cityname");
-            wd.writetext(", ");
-            wd.insertfield(59, "statename");
-            wd.typeparagraphs(1);
-            wd.insertfield(59, "pincode");
-            wd.typeparagraphs(4);
-            wd.writetext("Dear Sir / Madam,", 4);
-            wd.writetext("<< REPLACE LETTER BODY HERE >>", 12);
-            wd.writetext("Yours Sincerely,", 4);
-            wd.writetext("(Signatory)");
-            wd.closemailmerge();
+            wd.showapp(1);
         }
-        wd.showapp(1);
     }
     std::remove(data);
     return 0;
@@ -250,7 +269,6 @@ int coutdvgrid::letters() noexcept {
 int coutdvgrid::labels() noexcept {
     static constexpr char kautotext[] = "ZANT Mervint";
     static constexpr char klabel[] = "ZANT Label";
-    cwdwrap wd;
     CWaitCursor wait;
     char stale[kpathsize + 24];
     std::snprintf(stale, sizeof stale, "%s/MS%.6lu.dat", glob.tmpdir,
@@ -260,32 +278,36 @@ int coutdvgrid::labels() noexcept {
     if (codes.empty()) return 0;
     dlog("-codes{%s}", codes.c_str());
     char data[kpathsize + 8];
-    std::snprintf(data, sizeof data, "%s/1.dat", glob.tmpdir);
-    if (wd.isattached() && wd.newdocument(1, 0) == 0 &&
-        wd.openmailmerge(cwdwrap::kMailingLabels, data) == 0) {
-        if (!wd.hasautotext(kautotext)) {
-            wd.writetext("To,", 1);
-            wd.insertfield(59, "company_name");
-            wd.writetext(" ", 1);
-            for (const char* field : {"address_1", "address_2", "address_3"}) {
-                wd.insertfield(59, field);
+    if (!mergedata(codes, data)) return 0;
+    {
+        // As for the letters: the data file outlives the wrapper.
+        cwdwrap wd;
+        if (wd.isattached() && wd.newdocument(1, 0) == 0 &&
+            wd.openmailmerge(cwdwrap::kMailingLabels, data) == 0) {
+            if (!wd.hasautotext(kautotext)) {
+                wd.writetext("To,", 1);
+                wd.insertfield(59, "company_name");
+                wd.writetext(" ", 1);
+                for (const char* field : {"address_1", "address_2", "address_3"}) {
+                    wd.insertfield(59, field);
+                    wd.typeparagraphs(1);
+                }
+                wd.insertfield(59, "cityname");
+                wd.writetext(", ");
+                wd.insertfield(59, "statename");
                 wd.typeparagraphs(1);
+                wd.insertfield(59, "pincode");
+                wd.typeparagraphs(1);
+                wd.addautotext(kautotext);
             }
-            wd.insertfield(59, "cityname");
-            wd.writetext(", ");
-            wd.insertfield(59, "statename");
-            wd.typeparagraphs(1);
-            wd.insertfield(59, "pincode");
-            wd.typeparagraphs(1);
-            wd.addautotext(kautotext);
-        }
-        wd.closemailmerge();
-        if (wd.attachmailinglabel() == 0) {
-            if (!wd.hascustomlabel(klabel)) wd.addcustomlabel(klabel);
-            wd.createlabels(klabel, kautotext, 7);
-            wd.detachmailinglabel();
-            wd.setborders(6, 3, 8, 0);
-            wd.showapp(1);
+            wd.closemailmerge();
+            if (wd.attachmailinglabel() == 0) {
+                if (!wd.hascustomlabel(klabel)) wd.addcustomlabel(klabel);
+                wd.createlabels(klabel, kautotext, 7);
+                wd.detachmailinglabel();
+                wd.setborders(6, 3, 8, 0);
+                wd.showapp(1);
+            }
         }
     }
     std::remove(data);

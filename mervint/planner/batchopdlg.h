@@ -12,7 +12,7 @@
 // The files of the family: batchopdlg_load.cpp (opening, loading, widths),
 // batchopdlg_grid.cpp (the grid's mouse and keys, the context menu),
 // batchopdlg_download.cpp (the download), batchopdlg_menu.cpp (buttons:
-// abort, refresh, copy, find, legend).
+// abort, refresh, copy, find, legend, the queries queued to send).
 //
 // Failures go to message boxes or the debug log; the page keeps its rows.
 // Enter and Escape do nothing. UI thread only.
@@ -99,6 +99,10 @@ public:
     int refresh();
     // The question, the "-abort" guide, "UserAbortAll", the refresh.
     void abortall();
+    // "Queries queued to send": the query send dialog on the query
+    // framework's queue file when it exists; after a send (OK) the page
+    // refreshes. The dialog's result, or IDCANCEL without a queue file.
+    int sendqueued();
     // Downloads the ticked outputs (batchopdlg_download.cpp); the number
     // of rows handled.
     int download();
@@ -127,6 +131,7 @@ protected:
     afx_msg void OnAbort();
     afx_msg void OnCopy();
     afx_msg void OnRefresh();
+    afx_msg void OnQueued();
     afx_msg void OnDownload();
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnTimer(UINT_PTR id);

@@ -10,6 +10,8 @@
 #include "planner/btpldlg.h"
 #include "planner/legenddlg.h"
 #include "planner/plgridutil.h"
+#include "query/cqmngr.h"
+#include "ui/csaveqdlg.h"
 #include "win32/files.h"
 
 namespace {
@@ -37,6 +39,20 @@ void cbatchopdlg::OnLegend() {
 void cbatchopdlg::OnAbort() { abortall(); }
 void cbatchopdlg::OnCopy() { copytoplanner(); }
 void cbatchopdlg::OnRefresh() { refresh(); }
+void cbatchopdlg::OnQueued() { sendqueued(); }
+
+int cbatchopdlg::sendqueued() {
+    cqmngr* qm = glob.queue();
+    const char* path = qm ? qm->qqpath() : nullptr;
+    if (!path || !*path || win32::access(path, F_OK) != 0) {
+        if (CWnd* b = GetDlgItem(kqueued)) b->ShowWindow(SW_HIDE);
+        return IDCANCEL;
+    }
+    csaveqdlg dlg(path, this);
+    const int rc = static_cast<int>(dlg.DoModal());
+    if (rc == IDOK) refresh();
+    return rc;
+}
 void cbatchopdlg::OnDownload() { download(); }
 
 void cbatchopdlg::abortall() {

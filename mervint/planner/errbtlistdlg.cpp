@@ -43,7 +43,7 @@ int cerrbtlistdlg::loadfile() {
         self->list.setcell(row, 2, 0, r.errormsg.c_str(), -2);
     };
     const int rc = plio::readreply(path_, each, this);
-    return rc == 0 ? 0 : -1;
+    return rc == 0 ? 0 : rc == -2 ? -2 : -1;
 }
 
 BOOL cerrbtlistdlg::OnInitDialog() {
@@ -51,6 +51,8 @@ BOOL cerrbtlistdlg::OnInitDialog() {
     list.insertcolumn(0, "Command", 'l', 400, 0);
     list.insertcolumn(1, "Status", 'l', 100, 0);
     list.insertcolumn(2, "Error Message", 'l', 400, 0);
-    if (loadfile() == 0) EndDialog(IDOK);
+    const int rc = loadfile();
+    if (rc == 0) EndDialog(IDOK);
+    if (rc == -2) AfxMessageBox(kreadfailed, MB_ICONSTOP);
     return TRUE;
 }

@@ -6,7 +6,10 @@
 // nothing was rejected; otherwise the user closes it (Escape or the close
 // box: Cancel; Enter does nothing). In mode 1 every accepted command goes
 // to onvalidcmd as the reply is read; mode 2 (the default) keeps them.
-// A missing reply leaves the dialog open with an empty list.
+// A missing reply leaves the dialog open with an empty list. A reply that
+// cannot be read whole (out of memory) is never taken for "nothing
+// rejected": the dialog says so ("kreadfailed") and stays open on what was
+// read.
 #include "core/clistctrl.h"
 #include "mfc/wnd/dialog.h"
 
@@ -27,8 +30,12 @@ public:
     void setpath(const char* path) noexcept;
     const char* getpath() const noexcept { return path_; }
 
+    static constexpr const char* kreadfailed =
+        "The server's validation reply could not be read whole (out of memory).\nThe commands were not "
+        "taken.";
+
     // Reads the reply into the list: -1 when something was rejected or the
-    // file cannot be read, else 0.
+    // file cannot be opened, -2 when it could not be read whole, else 0.
     int loadfile();
     // Each accepted command in mode 1; the base does nothing.
     virtual void onvalidcmd(const char* text);

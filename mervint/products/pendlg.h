@@ -103,8 +103,6 @@ public:
     // datehistory of the two date combos.
     int gethistory(char* buf, int size) override;
     const char* getclassname() override { return "pendlg"; }
-    int onand() override { return execute("a"); }
-    int onadddata() override { return execute("ao"); }
 
     // The energy codes (column 1) of the checked rows, "|"-joined, and
     // their number.

@@ -22,7 +22,6 @@ namespace {
 
 constexpr std::size_t kseriesdata = 20000;  // series data: at most 19999 characters
 constexpr std::size_t kcommand = 40000;     // the command: at most 39999 characters
-constexpr int kline = 20000;                // a report-code line: at most 20000 characters
 // The bottom axis' setting made by number with the label style; it has no
 // role in the chart model.
 constexpr int kaxisflag = 1;
@@ -49,29 +48,12 @@ std::string companycode(ctchartdlg& d, const char* companies) {
     return "";
 }
 
-// Runs the lines of a report-code file on the target: each cut at its
-// first line break or form feed and trimmed of blanks and tabs at the
-// right. A line longer than kline characters is skipped whole, so its tail
-// never runs as a line of its own.
+// Runs the lines of a report-code file on the target through the one
+// reader of report code (its line ends, trimming and long lines).
 void runlines(crcod::crcodchart& target, const char* path) {
     std::FILE* f = win32::fopen(path, "rb");
     if (!f) return;
-    char line[kline + 2];
-    bool skipping = false;
-    while (std::fgets(line, sizeof line, f)) {
-        const std::size_t n = std::strlen(line);
-        const bool whole = (n > 0 && line[n - 1] == '\n') || std::feof(f);
-        if (skipping || !whole) {
-            if (!skipping) dlog("ctchartdlg: a report-code line of more than %d characters skipped", kline);
-            skipping = !whole;
-            continue;
-        }
-        line[std::strcspn(line, "\r\n\f")] = 0;
-        strtrimr(line, line, " \t");
-        if (!line[0]) continue;
-        int result = 0;
-        target.exec(result, line);
-    }
+    crcod::feedlines(&target, f, nullptr, nullptr);
     std::fclose(f);
 }
 

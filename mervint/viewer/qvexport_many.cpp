@@ -22,6 +22,12 @@
 namespace {
 
 constexpr int kmaxentities = 150;
+// What the multi-report dialog lets through: 150 reports.
+constexpr int kmaxreports = 150;
+// The longest entity text of a selection, and the most the selection's
+// entity texts can take (200 of them).
+constexpr std::size_t kentitybytes = 830;
+constexpr std::size_t kselectionbytes = 256000;
 constexpr char kbadpath[] =
     "The specified filepath '%s' contains spaces or special characters.\nPlease correct appropriately and "
     "try again.";
@@ -75,6 +81,31 @@ bool makefolder(cqvdlg* v, const char* path) {
 
 bool stopped(const clpd* pd) { return pd && pd->stop; }
 
+// Every field of text split at sep, none cut: an export takes all that the
+// dialog accepted.
+std::vector<std::string> splitall(const char* text, char sep) {
+    std::vector<std::string> out;
+    if (!text || !*text) return out;
+    for (const char* p = text;;) {
+        const char* end = std::strchr(p, sep);
+        out.emplace_back(p, end ? static_cast<std::size_t>(end - p) : std::strlen(p));
+        if (!end) break;
+        p = end + 1;
+    }
+    return out;
+}
+
+// The many-report command of one workbook, in a buffer as long as its
+// parts need; "" when the delegate cannot write it.
+std::string manycommand(cqvdlg* v, int mode, const std::string& cocodes, const char* reports,
+                        const char* path) {
+    std::vector<char> cmd(cocodes.size() + std::strlen(reports) + std::strlen(path) + 200);
+    if (v->delegate->exportmanycmd(v->view, cmd.data(), static_cast<int>(cmd.size()), mode, cocodes.c_str(),
+                                   reports, path) != 0)
+        return std::string();
+    return cmd.data();
+}
+
 void say(clpd* pd, const char* text, int type) {
     if (pd) pd->setmsg(text, type);
 }
@@ -100,11 +131,15 @@ std::vector<std::string> exportentities(cqvdlg* v) {
             if (stopped(v->progress)) break;
         }
     } else {
-        char sel[200] = "";
-        v->delegate->getentities(v->view, sel, sizeof sel);
-        static thread_local char items[200][200];
-        const int n = sel[0] ? qv::splitfields(sel, '@', items, 200) : 0;
-        for (int i = 0; i < n; ++i) out.emplace_back(items[i]);
+        // The delegate writes as many entity texts (each under 800 bytes) as
+        // fit: a buffer with room for one more beside them holds all.
+        std::vector<char> sel;
+        for (std::size_t size = 4000; size <= kselectionbytes; size *= 4) {
+            sel.assign(size, 0);
+            v->delegate->getentities(v->view, sel.data(), static_cast<int>(size));
+            if (std::strlen(sel.data()) + kentitybytes < size) break;
+        }
+        out = splitall(sel.data(), '@');
     }
     return out;
 }
@@ -115,12 +150,24 @@ bool toomany(std::size_t n) {
     return true;
 }
 
+// More reports than the dialog accepts are refused before anything starts.
+bool toomanyreports(cqvdlg* v, std::size_t n) {
+    if (n <= static_cast<std::size_t>(kmaxreports)) return false;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "Too many reports selected.\nYou have selected %zu reports. Maximum allowed is %d", n,
+                  kmaxreports);
+    v->MessageBox(text, nullptr, MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}
+
 }  // namespace
 
 int cqvdlg::exportcompanywise(const char* list, int mode, const char* prefix) {
     if (!m_hWnd || !list || (mode != 0 && mode != 1)) return 0;
-    static thread_local char reports[200][200];
-    const int nreports = qv::splitfields(list, '|', reports, 200);
+    const std::vector<std::string> reports = splitall(list, '|');
+    if (toomanyreports(this, reports.size())) return 0;
+    const int nreports = static_cast<int>(reports.size());
     const bool fromlist = qvlayout == 5 || qvlayout == 11 || qvlayout == 16;
     const int selected = fromlist && entities.m_hWnd ? static_cast<int>(entities.GetSelectedCount()) : 1;
     openprogress(nreports * selected);
@@ -132,9 +179,8 @@ int cqvdlg::exportcompanywise(const char* list, int mode, const char* prefix) {
             const std::string cocodes = entityfields(e.c_str());
             char path[260];
             if (!workbookpath(this, prefix, ++place, path, sizeof path)) continue;
-            char cmd[2000];
-            if (delegate->exportmanycmd(view, cmd, sizeof cmd, mode, cocodes.c_str(), list, path) == 0)
-                exportreportxl_companywise(cmd);
+            const std::string cmd = manycommand(this, mode, cocodes, list, path);
+            if (!cmd.empty()) exportreportxl_companywise(cmd.c_str());
         }
     }
     closeprogress();
@@ -143,8 +189,9 @@ int cqvdlg::exportcompanywise(const char* list, int mode, const char* prefix) {
 
 int cqvdlg::exportreportwise(const char* list, int mode, const char* prefix) {
     if (!m_hWnd || !list || (mode != 2 && mode != 3)) return 0;
-    static thread_local char reports[20][200];
-    const int nreports = qv::splitfields(list, '|', reports, 20);
+    const std::vector<std::string> reports = splitall(list, '|');
+    if (toomanyreports(this, reports.size())) return 0;
+    const int nreports = static_cast<int>(reports.size());
     for (int i = 0; i < nreports && !stopped(progress); ++i) {
         const std::vector<std::string> ents = exportentities(this);
         if (toomany(ents.size())) break;
@@ -158,9 +205,9 @@ int cqvdlg::exportreportwise(const char* list, int mode, const char* prefix) {
         openprogress(static_cast<int>(ents.size()) * nreports);
         char path[260];
         if (!workbookpath(this, prefix, i, path, sizeof path)) continue;
-        char cmd[4000];
-        if (delegate->exportmanycmd(view, cmd, sizeof cmd, mode, cocodes.c_str(), reports[i], path) == 0)
-            exportreportxl_reportwise(cmd);
+        const std::string cmd =
+            manycommand(this, mode, cocodes, reports[static_cast<std::size_t>(i)].c_str(), path);
+        if (!cmd.empty()) exportreportxl_reportwise(cmd.c_str());
     }
     closeprogress();
     return 0;
@@ -170,12 +217,11 @@ int cqvdlg::exportreportwise(const char* list, int mode, const char* prefix) {
 
 namespace {
 
-// The command's parts, read whole (an entity list of up to 4007
-// characters, so that no entity is cut into another).
+// The command's parts, read whole: the entity and report lists in
+// buffers as long as the command, so that nothing is cut.
 struct manycmd {
     int mode = 0;
-    char cocodes[4008] = "";
-    char repcodes[4000] = "";
+    std::vector<char> cocodes, repcodes;
     char path[260] = "";
 };
 
@@ -185,8 +231,11 @@ bool readmany(cqvdlg* v, const char* cmd, manycmd& m) {
     if (v->delegate->parseexportmanycmd(v->view, cmd, &m.mode, scratch, sizeof scratch, m.path,
                                         sizeof m.path) != 0)
         return false;
-    qvcmd::readexportmanycmd(cmd, &m.mode, m.cocodes, sizeof m.cocodes, m.repcodes, sizeof m.repcodes, m.path,
-                             sizeof m.path);
+    const std::size_t size = std::strlen(cmd) + 1;
+    m.cocodes.assign(size, 0);
+    m.repcodes.assign(size, 0);
+    qvcmd::readexportmanycmd(cmd, &m.mode, m.cocodes.data(), static_cast<int>(size), m.repcodes.data(),
+                             static_cast<int>(size), m.path, sizeof m.path);
     return m.path[0] != 0;
 }
 
@@ -233,12 +282,11 @@ int cqvdlg::exportstep(cxlwrap& xl, const char* path, int i, bool last, bool she
 }
 
 int cqvdlg::exportreportxl_companywise(const char* cmd) {
-    static thread_local manycmd m;
-    m = manycmd{};
+    manycmd m;
     if (!readmany(this, cmd, m)) return 0;
-    static thread_local char reports[200][200];
-    const int n = m.repcodes[0] ? qv::splitfields(m.repcodes, '|', reports, 200) : 0;
-    delegate->setentity(view, m.cocodes);
+    const std::vector<std::string> reports = splitall(m.repcodes.data(), '|');
+    const int n = static_cast<int>(reports.size());
+    delegate->setentity(view, m.cocodes.data());
     const int own = openprogress(n);
     int rc = 0;
     if (makefolder(this, m.path) && n > 0 && !stopped(progress)) {
@@ -250,7 +298,8 @@ int cqvdlg::exportreportxl_companywise(const char* cmd) {
             std::snprintf(text, sizeof text, "Exporting report-%d out of %d selected reports", i + 1, n);
             say(progress, text, 5);
             char parts[3][200] = {};
-            const bool known = qv::splitfields(reports[i], '~', parts, 3) == 2;
+            const bool known =
+                qv::splitfields(reports[static_cast<std::size_t>(i)].c_str(), '~', parts, 3) == 2;
             if (exportstep(xl, m.path, i, i == n - 1 && n >= 2, m.mode == 0, known ? parts[0] : nullptr,
                            parts[1], true, offset, lastrows, &rc) != 0)
                 break;
@@ -261,14 +310,13 @@ int cqvdlg::exportreportxl_companywise(const char* cmd) {
 }
 
 int cqvdlg::exportreportxl_reportwise(const char* cmd) {
-    static thread_local manycmd m;
-    m = manycmd{};
+    manycmd m;
     if (!readmany(this, cmd, m)) return 0;
-    static thread_local char fields[200][200];
-    const int nfields = m.cocodes[0] ? qv::splitfields(m.cocodes, '|', fields, 200) : 0;
-    const int n = nfields / 2;
+    // Every entity of the command, two fields each.
+    const std::vector<std::string> fields = splitall(m.cocodes.data(), '|');
+    const int n = static_cast<int>(fields.size() / 2);
     char parts[3][200] = {};
-    const bool tworeport = qv::splitfields(m.repcodes, '~', parts, 3) == 2;
+    const bool tworeport = qv::splitfields(m.repcodes.data(), '~', parts, 3) == 2;
     const int own = openprogress(n);
     int rc = 0;
     if (makefolder(this, m.path) && n > 0 && !stopped(progress)) {
@@ -276,7 +324,8 @@ int cqvdlg::exportreportxl_reportwise(const char* cmd) {
         int offset = -1, lastrows = 0;
         for (int i = 0; i < n && !stopped(progress); ++i) {
             changed = 1;
-            const std::string entity = std::string(fields[2 * i]) + "|" + fields[2 * i + 1];
+            const std::size_t at = 2 * static_cast<std::size_t>(i);
+            const std::string entity = fields[at] + "|" + fields[at + 1];
             delegate->setentity(view, entity.c_str());
             char text[400];
             std::snprintf(text, sizeof text, "Exporting Company-%d out of %d selected companies", i + 1, n);

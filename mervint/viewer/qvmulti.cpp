@@ -199,7 +199,14 @@ int cqvmulti::selectedreports(char* buf, int size) {
         strncpyz(code, list.GetItemText(r, 1).GetString());
         strncpyz(shade, list.GetItemText(r, 2).GetString());
         const std::string one = std::string(out.empty() ? "" : "|") + code + "~" + shade;
-        if (out.size() + one.size() >= static_cast<std::size_t>(klistsize - 1)) break;
+        // A list that does not fit is refused whole, never cut.
+        if (out.size() + one.size() >= static_cast<std::size_t>(klistsize - 1) ||
+            out.size() + one.size() >= static_cast<std::size_t>(size)) {
+            char text[300];
+            std::snprintf(text, sizeof text, klisttoolong, klistsize - 1);
+            MessageBox(text, nullptr, MB_OK | MB_ICONEXCLAMATION);
+            return -1;
+        }
         out += one;
     }
     strncpyz(buf, out.c_str(), size);

@@ -21,6 +21,8 @@ public:
                          kprefix = 1622, kbrowse = 1623, kexport = 7;
     static constexpr int kmaxreports = 150;
     static constexpr int klistsize = 20000;
+    static constexpr const char* klisttoolong =
+        "Too many reports selected.\nThe list of the selected reports may hold at most %d characters.";
 
     // Multi mode: the reports under item of the viewer's tree.
     cqvmulti(HTREEITEM item, cqvdlg* viewer);
@@ -28,10 +30,10 @@ public:
     cqvmulti(const char* code, const char* shade, cqvdlg* viewer);
     ~cqvmulti() override;
 
-    // The selected rows as "code~shade" joined by "|", stopping before a
-    // row that would make the text 19999 characters or longer, copied into
-    // buf (cut to size): 0; "Please Select Some Item" and -1 when no row
-    // is selected.
+    // The selected rows as "code~shade" joined by "|", copied into buf: 0;
+    // "Please Select Some Item" and -1 when no row is selected; klisttoolong
+    // and -1 (buf "") when the list would reach 19999 characters or size:
+    // a selection is never cut.
     int selectedreports(char* buf, int size);
     // A report's row caption: the title for the shade "DEF", else
     // "%s(%s-%s)" of title, group and option from the shade master; -1

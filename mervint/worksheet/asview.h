@@ -29,7 +29,6 @@ public:
     static constexpr char ktitle[] = "Work Sheet";
     static constexpr int kname = 200;       // data names: at most 199 characters
     static constexpr int kwstitle = 20000;  // a "wstitle.list" title: at most 19999
-    static constexpr int kline = 20000;     // report-code lines: at most 19999 bytes
     static constexpr int kmaxcols = 16384;  // the widest sheet a load may ask for
     static constexpr int kfreezeedge = 10;  // freezes apply within rows and columns 1-10
     // Sheets a page takes before a new sheet gets a page and tab of its own.

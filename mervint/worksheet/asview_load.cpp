@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/cglob.h"
 #include "core/svc/svcviewer.h"
@@ -14,8 +15,8 @@
 #include "mfc/wnd/cursor.h"
 #include "net/plainname.h"
 #include "rcod/rcodgrid.h"
-#include "streams/cfd.h"
 #include "textutil/strings.h"
+#include "win32/files.h"
 #include "win32/ini.h"
 #include "worksheet/asgrid.h"
 #include "worksheet/asview.h"
@@ -174,6 +175,42 @@ struct loadprogress {
     }
 };
 
+// The worksheet's interpreter behind the load's line filter and progress
+// window. The report-code reader hands it every line (cut, trimmed, a long
+// line's rest dropped); the filter may skip it or only count it; after
+// Abort nothing more runs. Lines a command runs in turn go straight on.
+class filteredgrid : public crcod::crcodgrid {
+public:
+    filteredgrid(casview::cfeed& feed, loadprogress& progress)
+        : crcodgrid(0, nullptr), feed_(feed), progress_(progress) {}
+
+    int exec(int& result, const char* line) override {
+        if (depth_ > 0) return crcodgrid::exec(result, line);
+        if (aborted_ || !line) return 0;
+        text_.assign(line);
+        const int counter = feed_.counter;
+        const int fate = feed_.take(text_.data());
+        if (fate == casview::cfeed::kskip) return 0;
+        int rc = 0;
+        if (fate == casview::cfeed::krun) {
+            ++depth_;
+            rc = crcodgrid::exec(result, text_.c_str());
+            --depth_;
+        }
+        char progress[64];
+        std::snprintf(progress, sizeof progress, "Processing line number: %d...", counter);
+        if (progress_.step(progress)) aborted_ = true;
+        return rc;
+    }
+
+private:
+    casview::cfeed& feed_;
+    loadprogress& progress_;
+    std::string text_;
+    int depth_ = 0;
+    bool aborted_ = false;
+};
+
 }  // namespace
 
 int casview::loadrcod(casgrid* grid, const char* path) {
@@ -183,9 +220,13 @@ int casview::loadrcod(casgrid* grid, const char* path) {
     grid->getusedrange(used);
     const long bottom = static_cast<long>(used.bottom), right = static_cast<long>(used.right);
     const long left = static_cast<long>(used.left);
+    CWaitCursor wait;
+    const BOOL locked = grid->LockUpdate(TRUE);
+    loadprogress progress;
+    cfeed feed(bottom, right);
     // The worksheet's grid is already set up, so the interpreter starts
     // begun without taking a control over.
-    crcod::crcodgrid rcod(0, nullptr);
+    filteredgrid rcod(feed, progress);
     rcod.setgrid(grid);
     rcod.begun = 1;
     rcod.enableundo(0);
@@ -193,31 +234,16 @@ int casview::loadrcod(casgrid* grid, const char* path) {
     rcod.setcolcount(static_cast<int>(right > 1 ? right : 1));
     rcod.sethome(static_cast<int>(bottom + 2), static_cast<int>(left > 1 ? left : 1));
 
-    CWaitCursor wait;
-    const BOOL locked = grid->LockUpdate(TRUE);
-    loadprogress progress;
-    cab::cfd file;
     int rc = 0;
-    if (!path || !*path || file.fopen(path, "rb") != 0) {
+    std::FILE* file = path && *path ? win32::fopen(path, "rb") : nullptr;
+    if (!file) {
         rc = -1;
     } else {
         progress.open();
-        cfeed feed(bottom, right);
-        static char line[kline];
-        char text[64];
-        while (file.getsz(line, kline) != nullptr) {
-            const int counter = feed.counter;
-            const int fate = feed.take(line);
-            if (fate == cfeed::kskip) continue;
-            std::snprintf(text, sizeof text, "Processing line number: %d...", counter);
-            if (fate == cfeed::krun) {
-                int result = 0;
-                rcod.exec(result, line);
-            }
-            if (progress.step(text)) break;
-        }
+        // The one reader of report code: its line ends, its long lines.
+        crcod::feedlines(&rcod, file, nullptr, nullptr);
         progress.close();
-        file.close();
+        std::fclose(file);
     }
     rcod.enableundo(1);
     grid->LockUpdate(locked);

@@ -125,6 +125,12 @@ bool ClientRun::run() {
         if (!trouble.empty()) return why_ = "preparing the fixture: " + trouble, false;
     }
 
+    for (const auto& [path, text] : spec_.homefiles) {
+        const fs::path file = fs::path(folder_ + "/home") / path;
+        fs::create_directories(file.parent_path(), ec);
+        if (!spill(file.string(), text)) return why_ = "cannot write " + path + " into the home", false;
+    }
+
     const std::string password = "E2e-" + std::to_string(::getpid()) + "-Run";
     const std::string password_file = folder_ + "/password";
     spill(password_file, password + "\n");
@@ -161,6 +167,8 @@ bool ClientRun::run() {
         {"XDG_CONFIG_HOME", folder_ + "/xdg/config"},
         {"XDG_CACHE_HOME", folder_ + "/xdg/cache"},
         {"XDG_RUNTIME_DIR", folder_ + "/xdg/runtime"},
+        // What the client hands to the user (letters, labels) stays in the run.
+        {"XDG_DOCUMENTS_DIR", folder_ + "/xdg/documents"},
         {"MEROVANIX_SECRET_STORE", "file"},
         {"MX_TEST_RESPONDER", responder},
         {"MX_TEST_TRANSCRIPT", transcript},

@@ -30,6 +30,9 @@ struct RunSpec {
     // it (more results, queue records); "" or why not.
     std::function<std::string(const std::string& fixture)> prepare{};
     int demo_delay_ms = 200;  // the demo's time to answer a queued command
+    // Files in the client's home before it starts (path under the home,
+    // contents), as an earlier session left them.
+    std::vector<std::pair<std::string, std::string>> homefiles{};
 };
 
 struct StepLine {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "client/client_ids.h"
@@ -68,6 +69,10 @@ int csaveqdlg::load() {
         std::vector<char> buf(kline);
         char* line = buf.data();
         while (std::fgets(line, kline, f)) {
+            // The rest of a line over 19,999 bytes is dropped, never read
+            // as a command of its own.
+            if (!std::strchr(line, '\n'))
+                for (int c = std::fgetc(f); c != EOF && c != '\n';) c = std::fgetc(f);
             line[std::strcspn(line, "\r\n")] = 0;
             strtrimlr(line, line, " \t");
             if (strieq(line, "DATA0") || strieq(line, "DATA2")) continue;
@@ -120,8 +125,32 @@ void csaveqdlg::send() {
         return;
     }
     win32::unlink(path);
-    if (source_[0]) win32::unlink(source_);
+    keepunsent();
     EndDialog(IDOK);
+}
+
+void csaveqdlg::keepunsent() {
+    if (!source_[0]) return;
+    std::string rest;
+    for (ROWCOL r = 1; r <= grid_.GetRowCount(); ++r) {
+        if (grid_.GetValueRowCol(r, 2) == "1") continue;
+        const CString cmd = grid_.GetValueRowCol(r, 1);
+        if (cmd.IsEmpty()) continue;
+        rest += "DATA0\n";
+        rest += cmd.GetString();
+        rest += "\nDATA2\n";
+    }
+    if (rest.empty()) {
+        win32::unlink(source_);
+        return;
+    }
+    // Written aside and renamed into place: a failure keeps the old file.
+    const std::string aside = std::string(source_) + ".new";
+    std::FILE* f = win32::fopen(aside.c_str(), "wb");
+    if (!f) return;
+    const bool ok = std::fwrite(rest.data(), 1, rest.size(), f) == rest.size();
+    if (std::fclose(f) != 0 || !ok || !::MoveFileExA(aside.c_str(), source_, MOVEFILE_REPLACE_EXISTING))
+        win32::unlink(aside.c_str());
 }
 
 void csaveqdlg::OnSend() { send(); }

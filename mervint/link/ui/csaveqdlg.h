@@ -4,10 +4,12 @@
 // check box per row; Send writes the ticked commands, last row first, into
 // "qqueue.que" in the temporary folder and posts it to the server.
 //
-// The source file is left as it was until a send succeeds; then both it
-// and the sent file are deleted and the dialog ends with OK. A failed send
-// says so and keeps the dialog open. Enter and Escape do nothing; the close
-// box ends it with Cancel.
+// The source file is left as it was until a send succeeds; then the sent
+// file is deleted, the source keeps only the commands left unticked (one
+// "DATA0", command, "DATA2" record each; deleted when none is left, so a
+// queued command is never lost unsent) and the dialog ends with OK. A
+// failed send says so and keeps the dialog open. Enter and Escape do
+// nothing; the close box ends it with Cancel.
 #include "core/cardialoglist.h"
 #include "grid/view/gxwnd.h"
 #include "mfc/wnd/dialog.h"
@@ -36,6 +38,8 @@ public:
     void setwidths();
     // The send file's path ("<temp>/qqueue.que") into dst.
     static void sendpath(char* dst, int size);
+    // After a send: the source keeps the unticked commands, or goes.
+    void keepunsent();
 
     CGXGridWnd& grid() noexcept { return grid_; }
     const char* source() const noexcept { return source_; }

@@ -77,7 +77,7 @@ int readreplytext(const char* data, long len, recordsink each, void* ctx) noexce
         }
         return rejected;
     } catch (...) {
-        return 0;
+        return -2;
     }
 }
 
@@ -90,11 +90,13 @@ int readreply(const char* path, recordsink each, void* ctx) noexcept {
         char buf[8192];
         std::size_t n;
         while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
+        const bool failed = std::ferror(f) != 0;
         std::fclose(f);
+        if (failed) return -2;
         return readreplytext(data.data(), static_cast<long>(data.size()), each, ctx);
     } catch (...) {
         std::fclose(f);
-        return -1;
+        return -2;
     }
 }
 

@@ -34,10 +34,13 @@ using recordsink = void (*)(void* ctx, plverdict v, const plrecord& r);
 
 // Reads a reply held in memory (len bytes, any bytes) and hands every
 // rejection and acceptance to `each` (may be null) in file order. Returns 1
-// when something was rejected, else 0.
+// when something was rejected, else 0; -2 when the reading failed part way
+// (out of memory, in the reader or in `each`): the records already handed
+// on stand, the rest of the reply is unknown, so it never counts as
+// "nothing rejected".
 int readreplytext(const char* data, long len, recordsink each, void* ctx) noexcept;
 // The same from a file; -1 when path is null or empty or the file cannot be
-// read (then nothing is handed on).
+// opened (then nothing is handed on), -2 when it cannot be read whole.
 int readreply(const char* path, recordsink each, void* ctx) noexcept;
 
 }  // namespace plio

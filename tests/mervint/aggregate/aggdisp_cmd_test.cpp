@@ -7,6 +7,7 @@
 #include "core/cglob.h"
 #include "mfc/wnd/findreplace.h"
 #include "streams/ckdf.h"
+#include "streams/fdio.h"
 #include "ui/cusrfiledlg.h"
 
 namespace aggdisp {
@@ -249,12 +250,15 @@ TEST_F(DispCmd, SelectionLinkSendsTheLines) {
 TEST_F(DispCmd, UserSetNames) {
     write("s2x", conssheet(), kconsspec);
     ASSERT_EQ(dlg->loadcmd("rcs,s2x"), 0);
-    for (const char* name : {"1abc", ""}) {
+    // The names the company selection refuses are refused here too; a dot
+    // would make "q1.2024.psu".
+    for (const char* name : {"1abc", "", "q1.2024", "my set", "set."}) {
         dlg->SetDlgItemText(caggckdispdlg::ksetname, name);
         mxtest::responder box{
             {mx::modal_kind::message_box, "", "Please enter a valid userset name", mxtest::answer(IDOK)}};
         dlg->OnFileSet();
         EXPECT_EQ(box.seen(), 1u) << name;
+        EXPECT_FALSE(fexist(dir.file(std::string(name) + ".psu").c_str())) << name;
     }
     // Two selected rows, a valid name: the keyed file, then the dialog.
     select(CGXRange().SetRows(4, 5));

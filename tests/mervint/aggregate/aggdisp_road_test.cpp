@@ -9,6 +9,7 @@
 #include "fields/ffvf.h"
 #include "rcs/wrcs.h"
 #include "core/cglob.h"
+#include "streams/fdio.h"
 #include "ui/cusrfiledlg.h"
 
 namespace {
@@ -96,6 +97,16 @@ TEST_F(AggDispRoad, CheckAvailabilityShowsTheSheetAndItsConstituents) {
     caggckdispdlg* child = sheetwnd->child;
     child->grid.SetSelection(nullptr);
     child->grid.SelectRange(CGXRange().SetRows(4, 5), TRUE);
+    // A name with a dot is refused as the company selection refuses it.
+    ASSERT_TRUE(mxtest::type_text(child->GetDlgItem(caggckdispdlg::ksetname)->m_hWnd, "q1.2024"));
+    {
+        mxtest::responder refused(
+            {{mx::modal_kind::message_box, "", "Please enter a valid userset name", mxtest::answer(IDOK)}});
+        ASSERT_TRUE(mxtest::click(child->m_hWnd, caggckdispdlg::ksaveset));
+        EXPECT_EQ(refused.seen(), 1u);
+    }
+    EXPECT_FALSE(fexist((std::string(glob.usersetsdir) + "/q1.2024.psu").c_str()));
+    child->SetDlgItemText(caggckdispdlg::ksetname, "");
     ASSERT_TRUE(mxtest::type_text(child->GetDlgItem(caggckdispdlg::ksetname)->m_hWnd, "set1"));
     const std::string local = std::string(glob.usersetsdir) + "/set1.psu";
     mxtest::responder r(

@@ -113,4 +113,27 @@ TEST_F(ShpRoad, RecordedMaskDoesNotNarrowTheRow) {
     EXPECT_EQ(grid().countchecked(), 1);
 }
 
+// A user-defined expression is ticked by a click in every check column, as
+// an indicator is, and the group row above it in none.
+TEST_F(ShpRoad, UserExpressionsTickInEveryCheckColumn) {
+    const ROWCOL r = 4;
+    ASSERT_EQ(cell(r, cfqmacgrid::kname), "MyStake");
+    // The group row's node opened by a click shows the expression's row.
+    ASSERT_TRUE(grid().IsRowHidden(r));
+    ASSERT_TRUE(cofix::clickcell(grid(), r - 1, 1));
+    ASSERT_FALSE(grid().IsRowHidden(r));
+    for (int c = cfqmacgrid::kfirstchk; c <= cfqmacgrid::klastchk; ++c) {
+        const ROWCOL col = static_cast<ROWCOL>(c);
+        if (grid().IsColHidden(col) || grid().GetColWidth(col) == 0) continue;
+        grid().ScrollCellInView(r, col);
+        grid().ScrollCellInView(r - 1, col);
+        ASSERT_TRUE(cofix::clickcell(grid(), r, col)) << c;
+        EXPECT_EQ(cell(r, col), "1") << "column " << c;
+        ASSERT_TRUE(cofix::clickcell(grid(), r, col)) << c;
+        EXPECT_NE(cell(r, col), "1") << "a second click unticks, column " << c;
+        ASSERT_TRUE(cofix::clickcell(grid(), r - 1, col)) << c;
+        EXPECT_NE(cell(r - 1, col), "1") << "group row, column " << c;
+    }
+}
+
 }  // namespace

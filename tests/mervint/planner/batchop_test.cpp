@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/cglob.h"
+#include "core/svc/svcserver.h"
 #include "linktest.h"
 #include "mfc/base/restables.h"
 #include "net/host.h"
@@ -24,6 +25,7 @@
 #include "support/testkit.h"
 #include "tempdir.h"
 #include "textutil/strings.h"
+#include "ui/csaveqdlg.h"
 #include "unzip/unzip.h"
 #include "xdg_env.h"
 
@@ -541,6 +543,53 @@ TEST_F(BatchOp, PendingLinesAreCountedAndBlue) {
     page->loadq(tmp.file("pendnoutq.txt").c_str());
     EXPECT_FALSE(page->GetDlgItem(cbatchopdlg::kqueued)->IsWindowVisible());
     EXPECT_EQ(cell(0, 1), "List of Commands (1)");
+}
+
+// The server link's query post, recorded: the bytes of the file posted.
+class queryrecorder : public svcserver {
+public:
+    void tickermsg(const char*, int, const char*, const char*) override {}
+    int editconnection(CWnd*, const char*, char*, int) override { return IDCANCEL; }
+    const char* loginid() override { return "alice"; }
+    int sendquery(const char* folder, const char* file, char*, int) override {
+        posted.push_back(mxtest::TempDir::read(std::string(folder) + "/" + file));
+        return 0;
+    }
+    std::vector<std::string> posted;
+};
+
+// "Queries queued to send" opens the query send dialog on the queue file:
+// the ticked command is posted, the unticked one stays queued, and the
+// page shows it again after its refresh.
+TEST_F(BatchOp, QueuedQueriesAreSentFromTheirButton) {
+    cqmngr qm;
+    ASSERT_EQ(qm.qq.setpath(tmp.file("qqueue.que").c_str()), 0);
+    tmp.write("qqueue.que", "DATA0\nQueryOne a\nDATA2\nDATA0\nQueryTwo b\nDATA2\n");
+    glob.install(&qm);
+    queryrecorder link;
+    svc::install(&link);
+    start(sheet(3, "S"), "3");
+    ASSERT_EQ(page->grid().GetRowCount(), 3u);
+    ASSERT_TRUE(page->GetDlgItem(cbatchopdlg::kqueued)->IsWindowVisible());
+    mxtest::responder r({{mx::modal_kind::dialog, "SAVE QURIES", "", mxtest::run([](HWND w) {
+                              auto* dlg = dynamic_cast<csaveqdlg*>(CWnd::FromHandle(w));
+                              ASSERT_NE(dlg, nullptr);
+                              ASSERT_EQ(dlg->grid().GetRowCount(), 2u);
+                              EXPECT_EQ(dlg->grid().GetValueRowCol(2, 1), CString("QueryTwo b"));
+                              dlg->grid().SetValueRange(CGXRange(2, 2), "1");
+                              mxtest::click(w, csaveqdlg::ksend);
+                          }),
+                          csaveqdlg::IDD}});
+    ASSERT_TRUE(mxtest::click(page->m_hWnd, cbatchopdlg::kqueued));
+    EXPECT_EQ(r.seen(), 1u);
+    EXPECT_EQ(link.posted, std::vector<std::string>{"DATA0\nQueryTwo b\nDATA2\n"});
+    EXPECT_EQ(mxtest::TempDir::read(tmp.file("qqueue.que")), "DATA0\nQueryOne a\nDATA2\n");
+    // The refresh shows the queue's row and the command still waiting.
+    ASSERT_EQ(page->grid().GetRowCount(), 2u);
+    EXPECT_EQ(cell(2, plio::qcommand), "QueryOne a");
+    EXPECT_EQ(cell(2, plio::qstatus), "Not Yet Sent To Server");
+    svc::install(nullptr);
+    glob.install(static_cast<cqmngr*>(nullptr));
 }
 
 // A downloaded text output opens the text folder only while "Show Text

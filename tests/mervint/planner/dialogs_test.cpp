@@ -79,6 +79,33 @@ TEST_F(ValidationList, RejectedRowsStayUntilClosedEnterDoesNothing) {
     EXPECT_EQ(dlg.accepted, std::vector<std::string>{"SortRows a"});
 }
 
+// The planner's list taking an accepted command runs out of memory: the
+// dialog says the reply could not be read and stays open (Cancel), so the
+// paste is undone instead of being taken as wholly accepted.
+class failinglist : public cerrbtlistdlg {
+public:
+    using cerrbtlistdlg::cerrbtlistdlg;
+    std::vector<std::string> accepted;
+    void onvalidcmd(const char* text) override {
+        if (!accepted.empty()) throw std::bad_alloc();
+        accepted.emplace_back(text);
+    }
+};
+
+TEST_F(ValidationList, OutOfMemoryIsReportedAndNeverOk) {
+    const std::string path =
+        dir.write("errorbt.txt",
+                  "SOCU\ncommand=SortRows a\nstatus=OK\nEOCU\nSOCU\ncommand=SortCols b\nstatus=OK\nEOCU\n");
+    failinglist dlg(path.c_str());
+    dlg.setmode(1);
+    mxtest::responder r({{modal_kind::dialog, "Command Validation Status", "",
+                          mxtest::run([](HWND w) { mxtest::close_box(w); }), cerrbtlistdlg::IDD},
+                         {modal_kind::message_box, "", cerrbtlistdlg::kreadfailed, mxtest::answer(IDOK)}});
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(r.seen(), 2u);
+    EXPECT_EQ(dlg.accepted, std::vector<std::string>{"SortRows a"});
+}
+
 TEST_F(ValidationList, MissingReplyStaysOpenEmptyAndPathRules) {
     validlist dlg(dir.file("none.txt").c_str());
     EXPECT_EQ(dlg.getmode(), 2);

@@ -186,8 +186,39 @@ TEST_F(PenRoad, ChecksRefuseWithTheirMessages) {
         EXPECT_EQ(queued().size(), before + (c.code ? 0 : 1)) << c.from << " " << c.to;
     }
     // "n" refuses an empty choice under "Companies in OS" too.
-    mxtest::responder r({cofix::querybox(13, "Product or Source of Energy")});
-    EXPECT_EQ(dlg->validate("N"), -1);
+    {
+        mxtest::responder r({cofix::querybox(13, "Product or Source of Energy")});
+        EXPECT_EQ(dlg->validate("N"), -1);
+    }
+    // "&And" and "Add data" refuse a bad quantity as the others do.
+    struct {
+        int button;
+        const char* from;
+        const char* to;
+        int code;
+        const char* arg;
+    } joins[] = {
+        {cqdialog::kand, "1.2.3", "", 25, "1.2.3"},
+        {cqdialog::kaddcol, "1.2.3", "", 25, "1.2.3"},
+        {cqdialog::kand, "1", "4.5.6", 25, "4.5.6"},
+        {cqdialog::kaddcol, "10", "5", 99, "10 is greater than 5"},
+        {cqdialog::kand, "5", "7", 0, ""},
+        {cqdialog::kaddcol, "0.5", "", 0, ""},
+    };
+    // "Add data to OSC" is enabled while an output sheet is current.
+    dlg->GetDlgItem(cqdialog::kaddcol)->EnableWindow(TRUE);
+    for (const auto& c : joins) {
+        settext(cpendlg::kqtyfrom, c.from);
+        settext(cpendlg::kqtyto, c.to);
+        const std::size_t before = queued().size();
+        if (c.code) {
+            mxtest::responder r({cofix::querybox(c.code, c.arg)});
+            press(c.button);
+        } else {
+            press(c.button);
+        }
+        EXPECT_EQ(queued().size(), before + (c.code ? 0 : 1)) << c.button << " " << c.from << " " << c.to;
+    }
 }
 
 TEST_F(PenRoad, QuantitiesKeepTheirLeadingNumber) {
@@ -364,13 +395,24 @@ TEST_F(PenLimits, CodesAndEnergiesUpToTheLimitGo) {
         int code;  // the query message, 0 when the command goes
         const char* arg;
     } cases[] = {
-        {1000, 0, cqdialog::knew, 0, ""}, {1001, 0, cqdialog::knew, 14, "Product codes"},
-        {1001, 0, cqdialog::kand, 0, ""},                                    // sent unchecked, whole
-        {2000, 0, cqdialog::kand, 0, ""}, {2001, 0, cqdialog::kand, 8, ""},  // never sent cut
-        {1, 100, cqdialog::knew, 0, ""},  {1, 101, cqdialog::knew, 14, "Source of Energy"},
+        {1000, 0, cqdialog::knew, 0, ""},
+        {1001, 0, cqdialog::knew, 14, "Product codes"},
+        // "&And" and "Add data" run the same checks as the other buttons.
+        {1000, 0, cqdialog::kand, 0, ""},
+        {1001, 0, cqdialog::kand, 14, "Product codes"},
+        {2000, 0, cqdialog::kand, 14, "Product codes"},
+        {2001, 0, cqdialog::kand, 14, "Product codes"},
+        {1000, 0, cqdialog::kaddcol, 0, ""},
+        {1001, 0, cqdialog::kaddcol, 14, "Product codes"},
+        {1, 100, cqdialog::knew, 0, ""},
+        {1, 101, cqdialog::knew, 14, "Source of Energy"},
+        {1, 101, cqdialog::kand, 14, "Source of Energy"},
+        {1, 101, cqdialog::kaddcol, 14, "Source of Energy"},
     };
     for (const auto& c : cases) {
         recall(firstcodes(c.codes));
+        // "Add data to OSC" is enabled while an output sheet is current.
+        dlg->GetDlgItem(cqdialog::kaddcol)->EnableWindow(TRUE);
         ASSERT_EQ(dlg->picker.selected.GetItemCount(), c.codes) << "every recalled code is marked";
         for (int r = 0; r < dlg->energies.GetItemCount(); ++r) dlg->energies.SetCheck(r, r < c.energies);
         const std::size_t before = queued().size();

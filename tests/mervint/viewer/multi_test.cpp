@@ -2,6 +2,7 @@
 // selected: its rows from the report masters, printing every report for
 // every entity, company-wise and report-wise exports with automatic names,
 // blocks one below the other, the 150-entity limit and a cancelled save.
+#include <cstring>
 #include <filesystem>
 
 #include "core/cglob.h"
@@ -279,6 +280,167 @@ TEST_F(Multi, TooManyCompaniesAndCancelledSaves) {
         q->exportreportwise("0101000000~SA", 2, (docs + "\\many\\many").c_str());
     }
     EXPECT_FALSE(fs::exists(docs + "/many"));
+}
+
+// ---- every report and entity the dialog accepts is exported ----
+
+class MultiAll : public Multi {
+protected:
+    void SetUp() override {
+        Multi::SetUp();
+        localviewer::folder = dir.path();
+        localviewer::runs = 0;
+        localviewer::stopat = 0;
+        dir.write("0101000000.rcod", rowsof(1));
+        crepview::registermaker("reportcontainer", {makelocal, nullptr});
+    }
+    // The same report n times.
+    static std::string reports(int n) {
+        std::string list;
+        for (int i = 0; i < n; ++i) list += std::string(i ? "|" : "") + "0101000000~SA";
+        return list;
+    }
+    // The cells of column 1 holding "line1" (the first line of a block) in
+    // the workbook's first sheet.
+    static int blocks(const std::string& path) {
+        cxlwrap rb;
+        if (rb.openworkbook(path.c_str(), 0) != 0) return -1;
+        int n = 0;
+        for (int r = 1; r <= 2000; ++r) {
+            char text[40] = "";
+            rb.gettext(r, 1, text);
+            n += std::strcmp(text, "line1") == 0;
+        }
+        rb.saveas(0);
+        return n;
+    }
+    // A kind-11 viewer with n companies selected.
+    cqvdlg* companies(int n) {
+        cqvdlg* q = openviewer("ReportContainer -type{MR-ME-GG}");
+        if (!q) return nullptr;
+        for (int i = 0; i < n; ++i)
+            q->addentities(("0|Company " + std::to_string(i) + "|" + std::to_string(1000 + i)).c_str(), 1,
+                           "select{1} visible{1} checkunique{1}");
+        for (int r = 0; r < q->entities.GetItemCount(); ++r)
+            q->entities.SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+        q->autoname = 1;
+        return q;
+    }
+};
+
+// Report-wise: a workbook for each of 21 reports (not the first 20 only),
+// and in one workbook each of 150 companies (not the first 100 only).
+TEST_F(MultiAll, ReportWiseTakesEveryReportAndEveryCompany) {
+    cqvdlg* q = companies(1);
+    ASSERT_NE(q, nullptr);
+    q->exportreportwise(reports(21).c_str(), 2, (docs + "\\rw\\rw").c_str());
+    EXPECT_EQ(localviewer::runs, 21);
+    for (int i = 0; i <= 20; ++i) {
+        char name[40];
+        std::snprintf(name, sizeof name, "/rw/rw-%03d.xlsx", i);
+        EXPECT_TRUE(fs::exists(docs + name)) << name;
+    }
+    cqvdlg* many = companies(150);
+    ASSERT_NE(many, nullptr);
+    ASSERT_EQ(many->entities.GetSelectedCount(), 150u);
+    localviewer::runs = 0;
+    many->exportreportwise(reports(1).c_str(), 3, (docs + "\\rw150\\rw150").c_str());
+    EXPECT_EQ(localviewer::runs, 150);
+    EXPECT_EQ(blocks(docs + "/rw150/rw150-000.xlsx"), 150) << "a block for every company";
+}
+
+// Company-wise: the 150 reports the dialog accepts make a command longer
+// than 2000 bytes; every one of them is in the workbook.
+TEST_F(MultiAll, CompanyWiseTakesEveryReport) {
+    cqvdlg* q = companies(1);
+    ASSERT_NE(q, nullptr);
+    const std::string list = reports(150);
+    ASSERT_GT(list.size(), 2000u);
+    q->exportcompanywise(list.c_str(), 1, (docs + "\\cw\\cw").c_str());
+    EXPECT_EQ(localviewer::runs, 150);
+    EXPECT_EQ(blocks(docs + "/cw/cw-001.xlsx"), 150);
+}
+
+// More reports than the dialog accepts are refused before anything is
+// written, with the limit in the message; so is a selection of the
+// dialog's list that would not fit into one list.
+TEST_F(MultiAll, TooManyReportsAreRefusedBeforeStarting) {
+    cqvdlg* q = companies(1);
+    ASSERT_NE(q, nullptr);
+    {
+        mxtest::responder r(
+            {{modal_kind::message_box, "", "You have selected 151 reports. Maximum allowed is 150",
+              mxtest::answer(IDOK)},
+             {modal_kind::message_box, "", "You have selected 151 reports. Maximum allowed is 150",
+              mxtest::answer(IDOK)}});
+        q->exportcompanywise(reports(151).c_str(), 0, (docs + "\\no\\no").c_str());
+        q->exportreportwise(reports(151).c_str(), 2, (docs + "\\no\\no").c_str());
+    }
+    EXPECT_EQ(localviewer::runs, 0);
+    EXPECT_FALSE(fs::exists(docs + "/no"));
+}
+
+// A selection of the dialog's list too long for one list is refused whole
+// (with its limit), never cut to the reports that fit.
+TEST_F(MultiAll, ASelectionTooLongForTheListIsRefused) {
+    cqvdlg* q = companies(1);
+    ASSERT_NE(q, nullptr);
+    q->tree.SelectItem(item(q, "Financials"));
+    mxtest::responder r(
+        {{modal_kind::dialog, "", "", mxtest::run([](HWND h) {
+              auto* d = dynamic_cast<cqvmulti*>(CWnd::FromHandle(h));
+              ASSERT_NE(d, nullptr);
+              // 110 reports of 190-character codes: some 23,000 characters.
+              for (int i = 0; i < 110; ++i) {
+                  const int row = d->list.InsertItem(d->list.GetItemCount(), "Long report");
+                  d->list.SetItemText(row, 1, (std::to_string(1000 + i) + std::string(186, 'c')).c_str());
+                  d->list.SetItemText(row, 2, "SA");
+              }
+              ASSERT_TRUE(mxtest::click(d->m_hWnd, cqvmulti::kselectall));
+              ASSERT_TRUE(mxtest::click(d->m_hWnd, cqvmulti::kauto));
+              d->SetDlgItemText(cqvmulti::kprefix, "long");
+              d->CheckRadioButton(cqvmulti::kcosheets, cqvmulti::krepone, cqvmulti::krepsheets);
+              ASSERT_TRUE(mxtest::click(d->m_hWnd, cqvmulti::kexport));
+              d->EndDialog(IDCANCEL);
+          }),
+          cqvmulti::IDD},
+         {modal_kind::message_box, "", "may hold at most 19999 characters", mxtest::answer(IDOK)}});
+    q->cmd("OnFilePrintMultiple");
+    EXPECT_EQ(r.seen(), 2u);
+    EXPECT_EQ(localviewer::runs, 0);
+    EXPECT_FALSE(fs::exists(docs + "/long"));
+}
+
+// A layout without an entity list exports every company of its selection
+// (20, as printing takes them; their entity texts pass 200 bytes).
+TEST_F(MultiAll, LayoutWithoutEntityListTakesItsWholeSelection) {
+    std::vector<std::string> rows;
+    std::string selection;
+    for (int i = 0; i < 20; ++i) {
+        rows.push_back(std::to_string(2000 + i) + "|COMPANY NUMBER " + std::to_string(i) + " LTD.|1");
+        selection += std::string(i ? "@" : "") + "0|" + std::to_string(2000 + i);
+    }
+    delete commaster;
+    commaster = new crecol::cmaster(
+        dir.write("cobkgrd30.dt",
+                  qvtest::master("cobkgrd", "cobkgk1",
+                                 "co_code si|company_name string l60|co_industry_type si", rows))
+            .c_str());
+    ASSERT_EQ(commaster->load(), 0);
+    cqvdlg* q = openviewer("ReportContainer -type{MR-GG}");
+    ASSERT_NE(q, nullptr);
+    ASSERT_FALSE(q->getlayout() == 5 || q->getlayout() == 11 || q->getlayout() == 16);
+    ASSERT_NE(doc(), nullptr);
+    doc()->settitle(selection.c_str());
+    q->autoname = 1;
+    q->exportreportwise(reports(1).c_str(), 3, (docs + "\\gg\\gg").c_str());
+    EXPECT_EQ(localviewer::runs, 20);
+    EXPECT_EQ(blocks(docs + "/gg/gg-000.xlsx"), 20);
+    // Company-wise: a workbook for each of them.
+    localviewer::runs = 0;
+    q->exportcompanywise(reports(1).c_str(), 0, (docs + "\\gc\\gc").c_str());
+    EXPECT_EQ(localviewer::runs, 20);
+    EXPECT_TRUE(fs::exists(docs + "/gc/gc-020.xlsx"));
 }
 
 }  // namespace

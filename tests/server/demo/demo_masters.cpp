@@ -299,13 +299,21 @@ std::vector<dtfile> datamasters() {
     const demodb::db& d = demodb::get();
     std::vector<dtfile> v;
     v.push_back({"cobkgrd.dt", [&d] {
+                     // With each company's registered address: the fields
+                     // of the output sheet's form letters and labels.
                      rows_t r;
                      for (const auto& c : d.companies)
                          r.push_back(std::to_string(c.code) + "|" + upper(c.name) + ".|1|" +
-                                     d.industries[c.industry].gpcode + "|" + c.isin);
+                                     d.industries[c.industry].gpcode + "|" + c.isin + "|" +
+                                     std::to_string(c.code) + " Demo Towers|Floor " +
+                                     std::to_string(c.code % 10 + 1) + "|" +
+                                     d.districts[static_cast<std::size_t>(c.district)] + " District|" +
+                                     c.city + "|" + c.state + "|" + std::to_string(400000 + c.code));
                      return master("cobkgrd",
                                    {"co_code si", "company_name string l60", "co_industry_type si",
-                                    "industry_gp_code string l20", "isin_code string l20"},
+                                    "industry_gp_code string l20", "isin_code string l20",
+                                    "address_1 string l60", "address_2 string l60", "address_3 string l60",
+                                    "cityname string l40", "statename string l40", "pincode string l10"},
                                    "*cobkgk1 co_code|#cobkgk2 company_name", r);
                  }});
     v.push_back({"alliases.dt", [&d] {

@@ -69,6 +69,21 @@ TEST_F(SendQueries, TickedCommandsGoLastFirst) {
                           csaveqdlg::IDD}});
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(sent(), (std::vector<std::string>{"DATA0\nQueryThree c\nQueryTwo b\nDATA2\n"}));
+    // The command left unticked stays queued; the sent file goes.
+    EXPECT_EQ(mxtest::TempDir::read(source), "DATA0\nQueryOne a\nDATA2\n");
+    EXPECT_FALSE(uitest::exists(tmp + "/qqueue.que"));
+}
+
+// Every command sent: the source goes with the sent file.
+TEST_F(SendQueries, AllSentRemovesTheSource) {
+    csaveqdlg dlg(source.c_str());
+    mxtest::responder r({{modal_kind::dialog, "SAVE QURIES", "", mxtest::run([&](HWND w) {
+                              for (int row = 1; row <= 3; ++row) tick(dlg, row);
+                              mxtest::click(w, csaveqdlg::ksend);
+                          }),
+                          csaveqdlg::IDD}});
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"DATA0\nQueryThree c\nQueryTwo b\nQueryOne a\nDATA2\n"}));
     EXPECT_FALSE(uitest::exists(source));
     EXPECT_FALSE(uitest::exists(tmp + "/qqueue.que"));
 }
@@ -92,6 +107,25 @@ TEST_F(SendQueries, RefusedSendKeepsTheSource) {
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(sent().size(), 1u);
     EXPECT_EQ(mxtest::TempDir::read(source), ksource);
+}
+
+// A line over 19,999 bytes keeps its first 19,999; its rest is no row (it
+// would be sent as a command of its own).
+TEST_F(SendQueries, TheRestOfALongLineIsNoCommand) {
+    const std::string longline = "QueryLong " + std::string(19989, 'x') + "QueryTail t";
+    work.write("long.que", "DATA0\n" + longline + "\nQueryNext n\nDATA2\n");
+    csaveqdlg dlg(work.file("long.que").c_str());
+    std::vector<std::string> rows;
+    mxtest::responder r({{modal_kind::dialog, "SAVE QURIES", "", mxtest::run([&](HWND w) {
+                              for (ROWCOL row = 1; row <= dlg.grid().GetRowCount(); ++row)
+                                  rows.push_back(cell(dlg, static_cast<int>(row), 1));
+                              mxtest::close_box(w);
+                          }),
+                          csaveqdlg::IDD}});
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], longline.substr(0, 19999));
+    EXPECT_EQ(rows[1], "QueryNext n");
 }
 
 TEST_F(SendQueries, NothingTickedWarns) {

@@ -271,7 +271,13 @@ TEST_F(CmdTest, Verbs) {
     }
     EXPECT_EQ(cvu::cmd(sheet, "clearprintarea"), 0);
     EXPECT_EQ(sheet->printareaset, 0);
-    EXPECT_EQ(cvu::cmd(sheet, "labels"), 0);
+    {
+        // The sheet's codes are no company's: the user is told, the verb
+        // still answers 0.
+        mxtest::responder r(
+            {{mx::modal_kind::message_box, "", coutdvgrid::knoaddresses, mxtest::answer(IDOK)}});
+        EXPECT_EQ(cvu::cmd(sheet, "labels"), 0);
+    }
     sent().clear();
     EXPECT_EQ(cvu::cmd(sheet, "clear"), 0);
     EXPECT_EQ(sheet->GetRowCount(), 0u);

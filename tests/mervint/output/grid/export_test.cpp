@@ -4,10 +4,14 @@
 #include <cstring>
 #include <sstream>
 
+#include "core/appobjects.h"
+#include "core/cglob.h"
 #include "gridtest.h"
 #include "office/office.h"
 #include "office_fixture.h"
+#include "recol/master.h"
 #include "streams/fdio.h"
+#include "textutil/strings.h"
 #include "tplwrap/wdwrap.h"
 #include "tplwrap/xlwrap.h"
 #include "win32/ui.h"
@@ -236,30 +240,6 @@ TEST_F(LetterTest, CodesStopAtTheLimit) {
     EXPECT_LT(codes.size(), static_cast<std::size_t>(coutdvgrid::kcodes) + code.size() + 1);
 }
 
-TEST_F(LetterTest, LetterIsAMainDocumentWithItsFieldsInOrder) {
-    ASSERT_EQ(load(companies()), 0);
-    sheet->SetSelection(nullptr);
-    sheet->SelectRange(CGXRange(3, 2, 4, 2), TRUE);
-    ASSERT_EQ(sheet->letters(), 0);
-    const std::string folder = xdg_.dir().path() + "/Documents/Merovanix";
-    const auto names = officetest::dir_names(folder);
-    ASSERT_EQ(names.size(), 1u);
-    const std::string xml = officetest::member(folder + "/" + names[0], "word/document.xml");
-    const std::string txt = officetest::convert(folder + "/" + names[0], "txt", "txt", dir);
-    ASSERT_FALSE(txt.empty()) << "LibreOffice reads the letter";
-    EXPECT_NE(mxtest::TempDir::read(txt).find("Dear Sir / Madam,"), std::string::npos);
-    std::size_t at = 0;
-    for (const char* part :
-         {"Date: ", "DATE", "To,", "MERGEFIELD company_name", "MERGEFIELD address_1", "MERGEFIELD address_2",
-          "MERGEFIELD address_3", "MERGEFIELD cityname", ", ", "MERGEFIELD statename", "MERGEFIELD pincode",
-          "Dear Sir / Madam,", "&lt;&lt; REPLACE LETTER BODY HERE &gt;&gt;", "Yours Sincerely,",
-          "(Signatory)"}) {
-        const std::size_t next = xml.find(part, at);
-        ASSERT_NE(next, std::string::npos) << part;
-        at = next;
-    }
-}
-
 // Every file under a folder with its bytes, sorted by path.
 void snapshot(const std::string& folder, std::vector<std::pair<std::string, std::string>>& out) {
     for (const std::string& name : officetest::dir_names(folder)) {
@@ -271,14 +251,118 @@ void snapshot(const std::string& folder, std::vector<std::pair<std::string, std:
     }
 }
 
-TEST_F(LetterTest, LabelsStoreTheirLayoutOnceAndReuseIt) {
-    ASSERT_EQ(load(companies()), 0);
+// The sheet of three companies by code, and a company master that holds
+// their addresses (and one more); the address parts of each, in the order
+// of the merge fields.
+const table& numbered() {
+    static const table t = {
+        {"", "", ""},
+        {"", "Name", "Sales"},
+        {"101", "Alpha", "n:5"},
+        {"102", "Beta", "r:3.2"},
+        {"103", "Gamma", "n:7"},
+    };
+    return t;
+}
+
+const std::vector<std::vector<std::string>>& addresses() {
+    static const std::vector<std::vector<std::string>> a = {
+        {"101", "ALPHA STEEL LTD.", "12 Harbour Road", "Dock Area", "Near Gate 4", "Mumbai", "Maharashtra",
+         "400001"},
+        {"102", "BETA CEMENT LTD.", "7 Hill View", "Sector 9", "", "Pune", "Maharashtra", "411001"},
+        {"103", "GAMMA POWER LTD.", "3 Lake Street", "Block C", "Phase II", "Kolkata", "West Bengal",
+         "700016"},
+        {"104", "DELTA FOODS LTD.", "1 Mill Lane", "", "", "Chennai", "Tamil Nadu", "600001"},
+    };
+    return a;
+}
+
+class MergeTest : public GridTest {
+protected:
+    void SetUp() override {
+        GridTest::SetUp();
+        std::string text =
+            "!!schemasize nrec 1 ndx 1 ncol 8 nseg 1 nssp 800 ntyp 3\n!!schema |cobkgrd|co_code "
+            "si|company_name "
+            "string l60|address_1 string l60|address_2 string l60|address_3 string l60|cityname string "
+            "l40|statename string l40|pincode string l10|*cobkgk1 co_code\n!!datasize 4\n!!specline "
+            "|co_code|company_name|address_1|address_2|address_3|cityname|statename|pincode\n";
+        for (const auto& a : addresses()) {
+            text += "!!dataline ";
+            for (const std::string& f : a) text += "|" + f;
+            text += "\n";
+        }
+        saved_ = commaster;
+        strncpyz(savedtmp_, glob.tmpdir);
+        strncpyz(glob.tmpdir, dir.path().c_str());
+        commaster = new crecol::cmaster(dir.write("cobkgrd.dt", text).c_str());
+        ASSERT_EQ(commaster->load(), 0);
+        ASSERT_EQ(load(numbered()), 0);
+    }
+    void TearDown() override {
+        delete commaster;
+        commaster = saved_;
+        strncpyz(glob.tmpdir, savedtmp_);
+        GridTest::TearDown();
+    }
+    std::string folder() const { return xdg_.dir().path() + "/Documents/Merovanix"; }
+    // The document's text as LibreOffice reads it.
+    std::string text(const std::string& doc) {
+        const std::string txt = officetest::convert(doc, "txt", "txt", dir);
+        return txt.empty() ? std::string() : mxtest::TempDir::read(txt);
+    }
+    // Each part found in text after the one before it; the first missing.
+    static std::string inorder(const std::string& text, const std::vector<std::string>& parts,
+                               std::size_t* at) {
+        for (const std::string& p : parts) {
+            if (p.empty()) continue;
+            const std::size_t next = text.find(p, *at);
+            if (next == std::string::npos) return p;
+            *at = next + p.size();
+        }
+        return "";
+    }
+    crecol::cmaster* saved_ = nullptr;
+    char savedtmp_[cglob::kfolder] = {};
+};
+
+// A letter for each of three selected companies, in order, each with the
+// company's name and address where the fields stood, as LibreOffice reads
+// the document; the data file is gone afterwards.
+TEST_F(MergeTest, LettersCarryTheAddressesOfTheSelection) {
     sheet->SetSelection(nullptr);
-    sheet->SetCurrentCell(4, 3);
-    const std::string folder = xdg_.dir().path() + "/Documents/Merovanix";
+    sheet->SelectRange(CGXRange(3, 2, 5, 2), TRUE);
+    ASSERT_EQ(sheet->letters(), 0);
+    const auto names = officetest::dir_names(folder());
+    ASSERT_EQ(names.size(), 1u);
+    const std::string xml = officetest::member(folder() + "/" + names[0], "word/document.xml");
+    EXPECT_EQ(xml.find("MERGEFIELD"), std::string::npos) << "no field is left";
+    const std::string txt = text(folder() + "/" + names[0]);
+    ASSERT_FALSE(txt.empty()) << "LibreOffice reads the letters";
+    std::size_t at = 0;
+    for (int i = 0; i < 3; ++i) {
+        const auto& a = addresses()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(
+            inorder(txt,
+                    {"Date: ", "To,", a[1], a[2], a[3], a[4], a[5] + ", " + a[6], a[7], "Dear Sir / Madam,",
+                     "<< REPLACE LETTER BODY HERE >>", "Yours Sincerely,", "(Signatory)"},
+                    &at),
+            "")
+            << "letter " << i + 1 << " in\n"
+            << txt;
+    }
+    EXPECT_EQ(txt.find(addresses()[3][1]), std::string::npos) << "a company not selected";
+    EXPECT_FALSE(fexist((std::string(glob.tmpdir) + "/1.dat").c_str()));
+}
+
+// Labels: one a company, each the stored layout filled with its address;
+// the layout and the label are stored once and reused.
+TEST_F(MergeTest, LabelsCarryTheAddressesAndStoreTheirLayoutOnce) {
+    sheet->SetSelection(nullptr);
+    sheet->SelectRange(CGXRange(3, 2, 5, 2), TRUE);
     std::vector<std::pair<std::string, std::string>> first, second;
     ASSERT_EQ(sheet->labels(), 0);
-    ASSERT_EQ(officetest::dir_names(folder).size(), 1u);
+    ASSERT_EQ(officetest::dir_names(folder()).size(), 1u);
     snapshot(xdg_.dir().path() + "/config", first);
     ASSERT_FALSE(first.empty()) << "layout and label kept in the configuration";
     {
@@ -288,20 +372,34 @@ TEST_F(LetterTest, LabelsStoreTheirLayoutOnceAndReuseIt) {
         EXPECT_EQ(wd.hascustomlabel("ZANT Label"), 1);
         wd.detachmailinglabel();
     }
-    const std::string doc = folder + "/" + officetest::dir_names(folder)[0];
-    const std::string xml = officetest::member(doc, "word/document.xml");
+    const std::string doc = folder() + "/" + officetest::dir_names(folder())[0];
+    const std::string txt = text(doc);
+    ASSERT_FALSE(txt.empty()) << "LibreOffice reads the labels";
     std::size_t at = 0;
-    for (const char* part :
-         {"To,", "MERGEFIELD company_name", "MERGEFIELD address_1", "MERGEFIELD address_2",
-          "MERGEFIELD address_3", "MERGEFIELD cityname", "MERGEFIELD statename", "MERGEFIELD pincode"}) {
-        const std::size_t next = xml.find(part, at);
-        ASSERT_NE(next, std::string::npos) << part;
-        at = next;
+    for (int i = 0; i < 3; ++i) {
+        const auto& a = addresses()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(inorder(txt, {"To,", a[1], a[2], a[3], a[4], a[5] + ", " + a[6], a[7]}, &at), "")
+            << "label " << i + 1 << " in\n"
+            << txt;
     }
     ASSERT_EQ(sheet->labels(), 0);
-    EXPECT_EQ(officetest::dir_names(folder).size(), 2u);
+    EXPECT_EQ(officetest::dir_names(folder()).size(), 2u);
     snapshot(xdg_.dir().path() + "/config", second);
     EXPECT_EQ(second, first) << "the second run stores nothing";
+}
+
+// Codes the company master does not hold (or no master at all) make no
+// document: the user is told, instead of getting fields without data.
+TEST_F(MergeTest, WithoutAddressesNothingIsMadeAndTheUserIsTold) {
+    ASSERT_EQ(load(companies()), 0);  // codes "C1".."C3": no company's
+    sheet->SetSelection(nullptr);
+    sheet->SelectRange(CGXRange(3, 2, 4, 2), TRUE);
+    for (int (coutdvgrid::*make)() noexcept : {&coutdvgrid::letters, &coutdvgrid::labels}) {
+        mxtest::responder r({{modal_kind::message_box, "", coutdvgrid::knoaddresses, mxtest::answer(IDOK)}});
+        ASSERT_EQ((sheet->*make)(), 0);
+        EXPECT_EQ(r.seen(), 1u);
+    }
+    EXPECT_TRUE(officetest::dir_names(folder()).empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,27 @@ TEST(PlReply, ValuesAreCutToTheirBuffers) {
     EXPECT_EQ(got.command.size(), 19999u);
     EXPECT_EQ(got.errormsg.size(), 19999u);
     EXPECT_EQ(got.status, "NOTOK");
+}
+
+// Memory running out while the reply is read (here in the sink, as the
+// planner's list does when it grows) is a failure, never "nothing
+// rejected": the records before it stand.
+TEST(PlReply, OutOfMemoryIsAFailure) {
+    const std::string text =
+        "command=a\nstatus=OK\nEOCU\ncommand=b\nstatus=OK\nEOCU\ncommand=c\nstatus=NOTOK\n"
+        "errormsg=m\nEOCU\n";
+    std::vector<std::string> seen;
+    auto failsecond = [](void* ctx, plio::plverdict, const plio::plrecord& r) {
+        auto* s = static_cast<std::vector<std::string>*>(ctx);
+        if (s->size() == 1) throw std::bad_alloc();
+        s->push_back(r.command);
+    };
+    EXPECT_EQ(plio::readreplytext(text.data(), static_cast<long>(text.size()), failsecond, &seen), -2);
+    EXPECT_EQ(seen, std::vector<std::string>{"a"});
+    mxtest::TempDir dir;
+    const std::string path = dir.write("errpl.txt", text);
+    seen.clear();
+    EXPECT_EQ(plio::readreply(path.c_str(), failsecond, &seen), -2);
 }
 
 TEST(PlReply, FromFileAndMissingFile) {

@@ -333,10 +333,14 @@ void answer(apptest::Session& s, const std::string& members) {
 
 TEST_F(Ind, RunDrawsTheAnswer) {
     apptest::Session s(lists);
-    // A line of more than 20000 characters is skipped whole: its tail, a
-    // command of its own, never runs.
+    // The report-code reader's rules: a line of more than 19999 characters
+    // keeps only those (here blanks): its tail, a command of its own,
+    // never runs; a lone CR ends a line, so the command after it runs.
     const std::string toolong = std::string(20000, ' ') + "addseries '-chartobj{TheChart} -stype{Line}'\\n";
-    answer(s, std::string("zip-member ic1.rcod ") + kcode + toolong + "\n");
+    const std::string lonecr =
+        "addxy '-chartobj{TheChart} -seriesix{0} -xdata{3} -ydata{30} -title{C}'\\r"
+        "addxy '-chartobj{TheChart} -seriesix{0} -xdata{4} -ydata{40} -title{D}'\\n";
+    answer(s, std::string("zip-member ic1.rcod ") + kcode + toolong + lonecr + "\n");
     ctchartdlg* d = indicatorwindow();
     ASSERT_NE(d, nullptr);
     ASSERT_STREQ(d->curentity, "0|Company - ACME ALPHA|10");
@@ -353,11 +357,11 @@ TEST_F(Ind, RunDrawsTheAnswer) {
     EXPECT_EQ(posts[0].field("ext"), "zip");
     EXPECT_EQ(posts[0].part("filename")->filename, "indchart.cmd");
 
-    // Drawn: one red bar series of two points (the line cut at its form
-    // feed, trimmed at the right); the axis set up; the files gone.
+    // Drawn: one red bar series of four points (a form feed ends a line,
+    // blanks around it are trimmed); the axis set up; the files gone.
     tchart::Chart& c = d->chart.chart();
     ASSERT_EQ(c.seriesCount(), 1);
-    EXPECT_EQ(c.series(0).count(), 2);
+    EXPECT_EQ(c.series(0).count(), 4);
     EXPECT_EQ(c.series(0).color(), RGB(255, 0, 0));
     EXPECT_EQ(c.axes().bottom().labels().style(), 2);
     EXPECT_EQ(ctchartdlg::chartcommands().ctrl, nullptr);

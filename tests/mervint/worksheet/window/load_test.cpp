@@ -143,6 +143,22 @@ TEST_F(Load, AbortKeepsTheRowsLoadedSoFar) {
     EXPECT_GE(first->GetRowCount(), 2u);
 }
 
+// The lines are those of the report-code reader the viewer uses: a lone CR
+// ends a line, and of a line over 19999 characters only those run, its
+// rest never running as a command of its own.
+TEST_F(Load, LinesAreTheReportCodeReadersLines) {
+    const std::string head = "setst R2C0r1c1 ";
+    const std::string longline = head + std::string(19999 - head.size(), 'x') + "setst R3C0r1c1 tail\n";
+    writetmp("WS8.rcod", "setrowcount 6\nsetcolcount 2\nsetst R0C0r1c1 a\rsetst R1C0r1c1 b\n" + longline +
+                             "setst R4C0r1c1 c\r\n");
+    ASSERT_EQ(view->loadsheet("rcod", "WS8", "", 1), 0);
+    EXPECT_EQ(at(first, 2, 1), "a");
+    EXPECT_EQ(at(first, 3, 1), "b") << "the text after a lone CR runs";
+    EXPECT_EQ(at(first, 4, 1).size(), 19999 - head.size());
+    EXPECT_EQ(at(first, 5, 1), "") << "the rest of a long line never runs";
+    EXPECT_EQ(at(first, 6, 1), "c");
+}
+
 TEST_F(Load, NoUndoAcrossALoad) {
     first->GetParam()->EnableUndo(TRUE);
     first->SetValueRange(CGXRange(1, 1), "typed");
