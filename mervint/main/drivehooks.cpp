@@ -2,7 +2,7 @@
 // MX_TEST_HOOKS): the program is ready, a navigator entry opened as a
 // click on it opens it, every entry in turn, the check that every
 // service of the core is a subsystem's own, the output sheets (how many
-// there are, a cell of the one in front), the rows of a dialog's grid and
+// there are, a cell and the current cell of the one in front), the rows of a dialog's grid and
 // what is in front (the ribbon's tab, the active window, the focused view)
 // once a window is active and its view holds the focus.
 #include <cstdlib>
@@ -129,6 +129,21 @@ std::string cell(const std::vector<std::string>& args, std::string* detail) {
     return "";
 }
 
+// The current cell of the grid sheet in front: "ROW COL \"TEXT\"".
+std::string current(const std::vector<std::string>& args, std::string* detail) {
+    if (!args.empty()) return "current takes nothing";
+    coutview* view = coutview::get();
+    if (!view) return "no output view";
+    auto* grid = dynamic_cast<coutdvgrid*>(view->getontop());
+    if (!grid || !grid->m_hWnd) return "no grid sheet in front";
+    ROWCOL row = 0, col = 0;
+    if (!grid->GetCurrentCell(&row, &col)) return "no current cell";
+    const CString text = grid->GetValueRowCol(row, col);
+    *detail = std::to_string(row) + " " + std::to_string(col) + " " +
+              mxtest::black_box_quote(static_cast<const char*>(text));
+    return "";
+}
+
 // sheets N: the output view holds at least N sheets and the one in front
 // is a grid with its data rows loaded (an output continued in the
 // downloader loads a moment after the dialog closed).
@@ -236,6 +251,7 @@ void install_drive_hooks() {
     mxtest::drive_add_verb("navigator", &navigator);
     mxtest::drive_add_verb("services", &services);
     mxtest::drive_add_verb("cell", &cell);
+    mxtest::drive_add_verb("current", &current);
     mxtest::drive_add_condition("sheets", &sheets);
     mxtest::drive_add_condition("rows", &rows);
     mxtest::drive_add_condition("queued", &queued);

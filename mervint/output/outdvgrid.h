@@ -213,12 +213,13 @@ public:
     int sortcolsmulti() noexcept;
     int deleterows() noexcept;
     int deletecols() noexcept;
-    // The find dialog's "find next": from the current cell (cell (1, 1)
-    // when there is none; row and column 1 for header positions) down its
-    // column, then the next columns from row 1, wrapping to column 1; a hit
-    // becomes the current cell (1). Back at the start column: "Cannot find
-    // '<text>'" (caption "Find", stop icon) and 0. Without matchcase ASCII
-    // case is ignored.
+    // The find dialog's "find next": from the row below the current cell
+    // (from row 1 when there is no current cell, made (1, 1), or it is on a
+    // header) down its column, then the next columns from row 1, wrapping to
+    // column 1 and last to the start column's rows down to the current one;
+    // a hit becomes the current cell (1), so each call goes on to the next
+    // match. No hit: "Cannot find '<text>'" (caption "Find", stop icon) and
+    // 0. Without matchcase ASCII case is ignored.
     int findnext(const char* text, int matchcase) noexcept;
     // The sheet's find dialog (ID_EDIT_FIND): made once per sheet, find
     // only with direction and whole word hidden, "Match case" offered, and

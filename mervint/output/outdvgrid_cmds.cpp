@@ -269,9 +269,15 @@ int coutdvgrid::deletecols() noexcept {
 
 int coutdvgrid::findnext(const char* text, int matchcase) noexcept {
     ROWCOL row = 0, col = 0;
+    // The search starts below the current cell, so that each Find Next
+    // goes on to the following match; without a current cell, or on a
+    // header, row 1 is searched too.
+    ROWCOL from = 0;
     if (!GetCurrentCell(&row, &col)) {
         SetCurrentCell(1, 1);
         row = col = 1;
+    } else if (row > 0) {
+        from = row;
     }
     GX_FR_STATE* st = GXGetLastFRState();
     st->strFind = text ? text : "";
@@ -281,18 +287,23 @@ int coutdvgrid::findnext(const char* text, int matchcase) noexcept {
     if (col == 0) col = 1;
     const ROWCOL start = col;
     const BOOL wasupdate = LockUpdate(TRUE);
-    ROWCOL r = row - 1, c = col;
+    ROWCOL r = from, c = col;
     int found = FindText(r, c, TRUE) ? 1 : 0;
     while (!found && GetColCount() > 0) {
         c = c >= GetColCount() ? 1 : c + 1;
         SetCurrentCell(1, c);
-        if (c == start) {
-            const std::string msg = std::string("Cannot find '") + (text ? text : "") + "'";
-            MessageBox(msg.c_str(), "Find", MB_OK | MB_ICONSTOP);
-            break;
-        }
         r = 0;
         found = FindText(r, c, TRUE) ? 1 : 0;
+        // Back at the start column only its rows down to the start are
+        // left (those below it were searched first).
+        if (c == start) {
+            if (found && r > row) found = 0;
+            if (!found) {
+                const std::string msg = std::string("Cannot find '") + (text ? text : "") + "'";
+                MessageBox(msg.c_str(), "Find", MB_OK | MB_ICONSTOP);
+            }
+            break;
+        }
     }
     LockUpdate(wasupdate);
     Redraw();

@@ -83,6 +83,9 @@ int coutdvgrid::exportexcel(const char* target, const char* mode, const char* ra
     } else if ((mode[0] == 'f' || mode[0] == 'F') && !mode[1]) {
         rc = readheader();
         LockUpdate(TRUE);
+        // The user's selection goes first: copied with the table it would
+        // put its cells above the whole sheet.
+        SetSelection(0);
         SelectRange(CGXRange().SetTable(), TRUE, FALSE);
         Copy();
         SetSelection(0);

@@ -111,6 +111,9 @@ void coutview::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
             info->m_pPD->m_pd.Flags = kselectionflags;
         }
     }
+    // The user's selection prints under the sheet's headings; a print
+    // area prints alone.
+    g->SetPrintTitles(g->printareaset ? FALSE : TRUE);
     g->GetParam()->SetPrintFlag(TRUE);
     g->OnGridBeginPrinting(dc, info);
 }
@@ -133,6 +136,7 @@ void coutview::OnEndPrinting(CDC* dc, CPrintInfo* info) {
     screen.SetInterior(static_cast<COLORREF>(GetSysColor(COLOR_BTNFACE))).SetTextColor(RGB(0, 0, 0));
     headerstyles(g, screen);
     g->OnGridEndPrinting(dc, info);
+    g->SetPrintTitles(FALSE);
     g->GetParam()->SetPrintFlag(FALSE);
     g->LockReadOnly(TRUE);
     g->LockUpdate(FALSE);

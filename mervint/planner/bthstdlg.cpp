@@ -306,7 +306,7 @@ int cbthstdlg::writeexcel(const char* path, int choice) {
 
 void cbthstdlg::OnExportExcel() {
     cspfiledlg dlg("Export to Excel", "Entire File", "Selection", FALSE, "xlsx", "Book1.xlsx",
-                   OFN_HIDEREADONLY, "Excel Files (*.xlsx)|*.xlsx||", this);
+                   OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Excel Files (*.xlsx)|*.xlsx||", this);
     dlg.m_ofn.lpstrInitialDir = glob.workdir;
     if (dlg.DoModal() != IDOK) return;
     CWaitCursor wait;

@@ -156,7 +156,8 @@ int cqvdlg::badexportpath(const char* path) noexcept {
 
 void cqvdlg::OnFileExcel() {
     CFileDialog dlg(FALSE, "xlsx", nullptr,
-                    OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN | OFN_NOTESTFILECREATE,
+                    OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN |
+                        OFN_NOTESTFILECREATE,
                     kexcelfilter, this);
     dlg.m_ofn.lpstrInitialDir = glob.textdir;
     if (dlg.DoModal() != IDOK) return;

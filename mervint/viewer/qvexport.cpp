@@ -19,6 +19,8 @@ namespace {
 
 constexpr COLORREF kboxcolour = 0xFF0000;
 constexpr int kmaxreports = 200;
+constexpr char knoreport[] = "There is no report to export. Please open a report first.";
+constexpr char knotexported[] = "The report could not be exported to Excel.";
 
 // The Part's codes of the application's underline.
 constexpr std::int32_t kunderline = 2, knounderline = -4142;
@@ -63,7 +65,12 @@ int cqvdlg::gridtoexcel(cxlwrap* xl, int row, int col, int r1, int c1, int r2, i
             const int tc = c + coff;
             grid.ComposeStyleRowCol(static_cast<ROWCOL>(r), static_cast<ROWCOL>(c), &style);
             const CString& value = style.GetValue();
-            if (!value.IsEmpty()) xl->settext(tr, tc, value.GetString());
+            // Numbers go in as numbers, so that the workbook can sum them.
+            double number = 0;
+            if (qv::reportnumber(value.GetString(), &number))
+                xl->setdouble(tr, tc, number);
+            else if (!value.IsEmpty())
+                xl->settext(tr, tc, value.GetString());
             if (r == r1) xl->setcolwidth(tr, tc, grid.GetColWidth(static_cast<ROWCOL>(c)));
 
             rec.reset();
@@ -177,6 +184,13 @@ int cqvdlg::exportreportxl(const char* cmd) {
     }
     // The old workbook stays until a save replaces it.
     if (n <= 0) return 0;
+    // Without a report (none shown: an empty code) nothing is written.
+    static thread_local char parts[kmaxreports][3][200];
+    for (int i = 0; i < n; ++i)
+        if (qv::splitfields(reports[i], '~', parts[i], 3) != 2 || !parts[i][0][0]) {
+            MessageBox(knoreport, nullptr, MB_OK | MB_ICONEXCLAMATION);
+            return -1;
+        }
     CWaitCursor wait;
     cxlwrap xl;
     int rc = 0;
@@ -187,14 +201,18 @@ int cqvdlg::exportreportxl(const char* cmd) {
             rc = -1;
             break;
         }
-        char parts[3][200];
-        rc = qv::splitfields(reports[i], '~', parts, 3) == 2 ? delegate->setreport(view, parts[0], parts[1])
-                                                             : -1;
+        rc = delegate->setreport(view, parts[i][0], parts[i][1]);
         if (rc == 0) rc = runreport();
-        if (rc == 0 || rc == -2) copyblock(xl, -1);
+        if (rc != 0 && rc != -2) {
+            // A report that does not run leaves the file as it was.
+            xl.saveas(0);
+            break;
+        }
+        copyblock(xl, -1);
         xl.showgridlines(0);
         if (i == n - 1 && n >= 2) xl.activatefirstsheet();
         xl.saveas(1, path);
     }
+    if (rc != 0 && rc != -2) MessageBox(knotexported, nullptr, MB_OK | MB_ICONEXCLAMATION);
     return rc;
 }

@@ -49,7 +49,8 @@ bool workbookpath(cqvdlg* v, const char* prefix, int n, char* path, int size) {
         std::snprintf(path, static_cast<std::size_t>(size), "%s%s%03d.xls", prefix ? prefix : "", "-", n);
     } else {
         CFileDialog dlg(FALSE, "xlsx", nullptr,
-                        OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN | OFN_NOTESTFILECREATE,
+                        OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN |
+                            OFN_NOTESTFILECREATE,
                         "Excel Files (*.xlsx)|*.xlsx||", v);
         dlg.m_ofn.lpstrInitialDir = glob.textdir;
         if (dlg.DoModal() != IDOK) return false;

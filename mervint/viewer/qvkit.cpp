@@ -2,7 +2,11 @@
 #include "viewer/qvkit.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "textutil/ascii.h"
 
 namespace qv {
 
@@ -33,6 +37,33 @@ CRect rectof(const CWnd* dlg, int id) {
 
 void place(CWnd* dlg, int id, int x, int y, int cx, int cy) {
     if (CWnd* w = dlg->GetDlgItem(id)) w->MoveWindow(x, y, std::max(cx, 0), std::max(cy, 0), TRUE);
+}
+
+bool reportnumber(const char* text, double* value) {
+    if (!text) return false;
+    while (*text == ' ') ++text;
+    std::string digits;
+    const char* p = text;
+    if (*p == '-' || *p == '+') digits += *p++;
+    bool any = false, point = false;
+    for (; *p && *p != ' '; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (tu::isdigit(c)) {
+            digits += *p;
+            any = true;
+        } else if (*p == ',' && any && !point && tu::isdigit(static_cast<unsigned char>(p[1]))) {
+            continue;  // a group mark between digits
+        } else if (*p == '.' && !point) {
+            point = true;
+            digits += '.';
+        } else {
+            return false;
+        }
+    }
+    while (*p == ' ') ++p;
+    if (*p || !any) return false;
+    if (value) *value = std::strtod(digits.c_str(), nullptr);
+    return true;
 }
 
 }  // namespace qv

@@ -1,7 +1,8 @@
 #pragma once
 // qvkit (report viewer kit): small helpers the viewer's dialogs and the
-// report windows' chart container share: fixed-size field splitting and
-// control placement in a dialog's client coordinates.
+// report windows' chart container share: fixed-size field splitting,
+// control placement in a dialog's client coordinates, and reading a cell's
+// text as a number for a workbook.
 #include "mfc/wnd/afxwin.h"
 
 namespace qv {
@@ -15,5 +16,10 @@ CRect rectof(const CWnd* dlg, int id);
 // Moves the control (a negative size taken as 0) and repaints it; nothing
 // when dlg has no such control.
 void place(CWnd* dlg, int id, int x, int y, int cx, int cy);
+// True when the whole text (blanks around it allowed) is a decimal number
+// as a report shows one: an optional sign, digits with optional commas
+// between them ("1,23,456.50"), an optional fraction; *value takes it.
+// False for anything else ("", "-", "1.2.3", "12%", "Mar 2024", "1e5").
+bool reportnumber(const char* text, double* value);
 
 }  // namespace qv

@@ -361,7 +361,7 @@ void casview::savesheet() {
 void casview::saveasexcel() {
     if (!activegrid()) return;
     cspfiledlg file("Export to Excel", "Entire File", "Selection", FALSE, "xlsx", "Book1.xlsx",
-                    OFN_HIDEREADONLY, "Excel Files (*.xlsx)|*.xlsx||", this);
+                    OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Excel Files (*.xlsx)|*.xlsx||", this);
     file.m_ofn.lpstrInitialDir = glob.userdir;
     if (file.DoModal() != IDOK) return;
     const std::string path = file.GetPathName().GetString();

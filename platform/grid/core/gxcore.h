@@ -508,6 +508,12 @@ public:
     void OnGridPrint(CDC* dc, CPrintInfo* info);
     void OnGridEndPrinting(CDC* dc, CPrintInfo* info);
     BOOL IsPrinting() const noexcept { return print_state_ != nullptr; }
+    // With titles on (off at start), a selected range printed below the
+    // frozen rows has them (those shown) above it on each of its pages, and
+    // one right of the frozen columns has them beside it; the whole grid
+    // prints as without. Read by OnGridBeginPrinting.
+    void SetPrintTitles(BOOL on) noexcept { print_titles_ = on ? TRUE : FALSE; }
+    BOOL GetPrintTitles() const noexcept { return print_titles_; }
 
     // ---- hooks ----
     // Left click on a cell (headers too): TRUE lets the grid's own
@@ -708,6 +714,7 @@ private:
     gx::span_set hidden_rows_, hidden_cols_;
     gx::cover_map covers_;
     std::set<ROWCOL> row_breaks_, col_breaks_;
+    BOOL print_titles_ = FALSE;
     ROWCOL frozen_rows_ = 0, header_rows_ = 0, frozen_cols_ = 0, header_cols_ = 0;
     int zoom_ = 100;
     UINT float_mode_ = 0;

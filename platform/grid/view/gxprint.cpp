@@ -1,7 +1,9 @@
 // Grid printing: pagination of the visible rows and columns (or of the
-// selected ranges) inside the properties' margins, and the drawing of one
-// page through the cell controls on the printer DC. Sizes are the grid's
-// pixels at 100 %, drawn at 96 per inch whatever the printer's resolution.
+// selected ranges; with titles on, each under and beside the frozen rows
+// and columns on every page) inside the properties' margins, and the
+// drawing of one page through the cell controls on the printer DC. Sizes
+// are the grid's pixels at 100 %, drawn at 96 per inch whatever the
+// printer's resolution.
 #include <QPainter>
 
 #include <algorithm>
@@ -24,6 +26,9 @@ struct band {
 // One printed range: its row bands (down) and column bands (across).
 struct print_part {
     std::vector<band> rows, cols;
+    // The frozen rows and columns 1..title_rows, 1..title_cols repeated
+    // on each page of a range below or right of them (0: none).
+    ROWCOL title_rows = 0, title_cols = 0;
     UINT first_page = 1;
     UINT pages() const { return static_cast<UINT>(rows.size() * cols.size()); }
 };
@@ -183,19 +188,48 @@ void CGXGridCore::OnGridBeginPrinting(CDC* dc, CPrintInfo* info) {
                     e.right = std::min(e.right, GetColCount());
                     if (e.top <= e.bottom && e.left <= e.right) ranges.push_back(e);
                 }
+    const bool selection = !ranges.empty() && print_titles_;
     if (ranges.empty() && GetRowCount() > 0 && GetColCount() > 0)
         ranges.emplace_back(1, 1, GetRowCount(), GetColCount());
 
+    // The visible pixels of lines 1..last.
+    auto lines_size = [](ROWCOL last, auto size, auto hidden) {
+        long long n = 0;
+        for (ROWCOL k = 1; k <= last; ++k)
+            if (!hidden(k)) n += size(k);
+        return n;
+    };
     UINT page = 1;
     for (const CGXRange& r : ranges) {
         gx::print_part part;
+        long long part_h = avail_h, part_w = avail_w;
+        // A selected range below the frozen rows (right of the frozen
+        // columns) is printed under (beside) them, as the sheet shows it.
+        if (selection && frozen_rows_ > 0 && r.top > frozen_rows_) {
+            const long long t = lines_size(
+                frozen_rows_, [this](ROWCOL k) { return static_cast<long long>(GetRowHeight(k)); },
+                [this](ROWCOL k) { return IsRowHidden(k) != FALSE; });
+            if (t > 0 && t < part_h / 2) {
+                part.title_rows = frozen_rows_;
+                part_h -= t;
+            }
+        }
+        if (selection && frozen_cols_ > 0 && r.left > frozen_cols_) {
+            const long long t = lines_size(
+                frozen_cols_, [this](ROWCOL k) { return static_cast<long long>(GetColWidth(k)); },
+                [this](ROWCOL k) { return IsColHidden(k) != FALSE; });
+            if (t > 0 && t < part_w / 2) {
+                part.title_cols = frozen_cols_;
+                part_w -= t;
+            }
+        }
         cut(
-            part.rows, r.top, r.bottom, avail_h,
+            part.rows, r.top, r.bottom, part_h,
             [this](ROWCOL k) { return static_cast<long long>(GetRowHeight(k)); },
             [this](ROWCOL k) { return GetNextVisibleRow(k); },
             [this](ROWCOL k) { return IsRowHidden(k) != FALSE; }, row_breaks_);
         cut(
-            part.cols, r.left, r.right, avail_w,
+            part.cols, r.left, r.right, part_w,
             [this](ROWCOL k) { return static_cast<long long>(GetColWidth(k)); },
             [this](ROWCOL k) { return GetNextVisibleCol(k); },
             [this](ROWCOL k) { return IsColHidden(k) != FALSE; }, col_breaks_);
@@ -239,12 +273,24 @@ void CGXGridCore::OnGridPrint(CDC* dc, CPrintInfo* info) {
     std::vector<span> rows, cols;
     int y = 0, x = 0;
     if (ps.head_h > 0) rows.push_back({0, 0, y = ps.head_h});
+    for (ROWCOL k = 1; k <= part->title_rows; ++k) {
+        if (IsRowHidden(k)) continue;
+        const int h = GetRowHeight(k);
+        rows.push_back({k, y, y + h});
+        y += h;
+    }
     for (ROWCOL k = rb.first; k != GX_INVALID && k <= rb.last; k = GetNextVisibleRow(k)) {
         const int h = GetRowHeight(k);
         rows.push_back({k, y, y + h});
         y += h;
     }
     if (ps.head_w > 0) cols.push_back({0, 0, x = ps.head_w});
+    for (ROWCOL k = 1; k <= part->title_cols; ++k) {
+        if (IsColHidden(k)) continue;
+        const int w = GetColWidth(k);
+        cols.push_back({k, x, x + w});
+        x += w;
+    }
     for (ROWCOL k = cb.first; k != GX_INVALID && k <= cb.last; k = GetNextVisibleCol(k)) {
         const int w = GetColWidth(k);
         cols.push_back({k, x, x + w});

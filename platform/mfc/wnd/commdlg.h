@@ -61,6 +61,10 @@ public:
     CString GetFileExt() const;
     CString GetFileTitle() const;
     CString GetFolderPath() const;
+    // In the dialog with a child template, Enter and Escape in the child
+    // pane end the whole dialog as its Open/Save and Cancel buttons do.
+    void OnOK() override;
+    void OnCancel() override;
 
     OPENFILENAMEA m_ofn{};
 

@@ -1,7 +1,16 @@
 // The file dialogs with their own templates, run in the responder's run
-// mode: the description line and "Next >", the two options and the choice.
+// mode: the description line and "Next >", the two options and the choice;
+// the whole standard dialog around them: where it saves, its parts in
+// their rows inside the screen and again after a resize, a typed name, a
+// full path or a folder, Enter and Escape, and the question before a file
+// is replaced.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "common/tempdir.h"
@@ -179,6 +188,172 @@ TEST(FileDialogs, TwoOptions) {
         EXPECT_FALSE(plain.empty());
         EXPECT_EQ(ours, plain);
     }
+}
+
+// The save dialog of the text export as the user meets it.
+class WholeDialog : public ::testing::Test {
+protected:
+    kittest::sets s;
+    mxtest::TempDir dir;
+
+    cspfiledlg* current = nullptr;
+
+    // The text export's dialog, run by drive with the standard dialog and
+    // the pane.
+    mxtest::expect dialog(std::function<void(HWND std_dlg, HWND pane)> drive) {
+        return {mx::modal_kind::file_dialog, "Save As Text", "",
+                mxtest::run([this, drive](HWND std_dlg) { drive(std_dlg, current->m_hWnd); }),
+                cspfiledlg::IDD};
+    }
+    // Shows the dialog: its answer, the path in *path.
+    int saveastext(std::string* path) {
+        cspfiledlg dlg("Save As Text", "Pipe Delimited", "Tab Delimited", FALSE, "txt", "Text1.txt",
+                       ktextflags, "Text Documents (*.txt)|*.txt|All Files (*.*)|*.*||");
+        dlg.m_ofn.lpstrInitialDir = dir.path().c_str();
+        current = &dlg;
+        const int code = static_cast<int>(dlg.DoModal());
+        current = nullptr;
+        *path = dlg.GetPathName().GetString();
+        return code;
+    }
+    static void type(HWND w, const char* text) {
+        ASSERT_TRUE(mxtest::keyboard_type(w, text));
+        ASSERT_TRUE(mxtest::keyboard_key(w, VK_RETURN));
+    }
+};
+
+TEST_F(WholeDialog, ShowsWhereItSavesWithEveryPartInItsRow) {
+    dir.write("old.txt", "x");
+    std::filesystem::create_directories(dir.path() + "/sub");
+    dir.write("other.dat", "x");
+    std::string folder, list, name, type;
+    CRect win, client, names, types, area, ok, cancel, pane, look;
+    CRect names2, types2, area2, pane2, client2;
+    bool namevisible = false;
+    std::string path;
+    mxtest::responder r({dialog([&](HWND d, HWND p) {
+        ::GetWindowRect(d, &win);
+        ::GetClientRect(d, &client);
+        folder = text_of(::GetDlgItem(d, 1137));
+        look = place(d, ::GetDlgItem(d, 1137));
+        name = text_of(::GetDlgItem(d, 1148));
+        type = text_of(::GetDlgItem(d, 1136));
+        namevisible = ::IsWindowVisible(::GetDlgItem(d, 1148));
+        names = place(d, ::GetDlgItem(d, 1148));
+        types = place(d, ::GetDlgItem(d, 1136));
+        area = place(d, ::GetDlgItem(d, 1119));
+        ok = place(d, ::GetDlgItem(d, IDOK));
+        cancel = place(d, ::GetDlgItem(d, IDCANCEL));
+        pane = place(d, p);
+        HWND lb = ::GetDlgItem(d, 1119);
+        const int n = static_cast<int>(::SendMessageA(lb, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char text[200] = "";
+            ::SendMessageA(lb, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+            list += std::string(text) + ";";
+        }
+        // A larger window: the list takes the room, the rows stay at the bottom.
+        CWnd::FromHandle(d)->SetWindowPos(nullptr, 0, 0, win.Width() + 200, win.Height() + 150,
+                                          SWP_NOMOVE | SWP_NOZORDER);
+        mxtest::pump();
+        ::GetClientRect(d, &client2);
+        names2 = place(d, ::GetDlgItem(d, 1148));
+        types2 = place(d, ::GetDlgItem(d, 1136));
+        area2 = place(d, ::GetDlgItem(d, 1119));
+        pane2 = place(d, p);
+        ASSERT_TRUE(mxtest::keyboard_key(d, VK_ESCAPE));
+    })});
+    const int code = saveastext(&path);
+    EXPECT_EQ(code, IDCANCEL) << "Escape closes it";
+    // Where it saves, what it offers, and the type chosen.
+    EXPECT_EQ(folder, dir.path());
+    EXPECT_EQ(list, "sub/;old.txt;") << "folders first; files of the chosen type";
+    EXPECT_EQ(name, "Text1.txt");
+    EXPECT_TRUE(namevisible);
+    EXPECT_EQ(type, "Text Documents (*.txt)");
+    // Inside the screen, not at its corner unless the screen is that small.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(QRect(win.left, win.top, win.Width(), win.Height())))
+        << win.left << "," << win.top;
+    EXPECT_GT(client.Width(), 450);
+    // Rows top to bottom: the folder, the list, the name, the type, the pane.
+    EXPECT_LT(look.bottom, area.top);
+    EXPECT_LE(area.bottom, names.top);
+    EXPECT_LE(names.bottom, types.top);
+    EXPECT_LE(types.bottom, pane.top);
+    EXPECT_EQ(pane.bottom, client.bottom);
+    EXPECT_LT(names.right, ok.left);
+    EXPECT_LT(types.right, cancel.left);
+    EXPECT_EQ(ok.top, names.top);
+    EXPECT_EQ(cancel.top, types.top);
+    EXPECT_LE(names.Height(), 30) << "a one-line box";
+    // After the resize (the window 200 by 150 pixels larger).
+    const int dw = client2.Width() - client.Width(), dh = client2.Height() - client.Height();
+    EXPECT_GE(dw, 200);
+    EXPECT_GE(dh, 150);
+    EXPECT_EQ(names2.top - names.top, dh);
+    EXPECT_EQ(types2.top - types.top, dh);
+    EXPECT_EQ(pane2.bottom, client2.bottom);
+    EXPECT_EQ(area2.Width() - area.Width(), dw);
+    EXPECT_EQ(area2.Height() - area.Height(), dh);
+    EXPECT_EQ(names2.Width() - names.Width(), dw);
+}
+
+// What the user types in the name box, then Enter.
+TEST_F(WholeDialog, TypedNamesPathsAndFolders) {
+    std::filesystem::create_directories(dir.path() + "/sub");
+    struct row {
+        const char* what;
+        std::vector<std::string> typed;  // each followed by Enter
+        std::string want;                // "" cancelled
+    } rows[] = {
+        {"the offered name replaced", {"zz"}, dir.path() + "/zz.txt"},
+        {"a name with its extension", {"report.txt"}, dir.path() + "/report.txt"},
+        {"a full path", {dir.path() + "/sub/full"}, dir.path() + "/sub/full.txt"},
+        {"a folder, then a name", {"sub", "inner"}, dir.path() + "/sub/inner.txt"},
+        {"a folder path, then a name", {dir.path() + "/sub", "x.txt"}, dir.path() + "/sub/x.txt"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::string path, seen;
+        mxtest::responder script({dialog([&](HWND d, HWND) {
+            for (const std::string& t : r.typed) {
+                seen += text_of(::GetDlgItem(d, 1137)) + "|";
+                type(d, t.c_str());
+            }
+        })});
+        const int code = saveastext(&path);
+        EXPECT_EQ(code, IDOK);
+        EXPECT_EQ(path, r.want) << seen;
+    }
+    // A folder that is not there is named, and the dialog stays.
+    std::string path;
+    {
+        mxtest::responder script(
+            {dialog([&](HWND d, HWND) {
+                 type(d, (dir.path() + "/none/x").c_str());
+                 ASSERT_TRUE(mxtest::keyboard_key(d, VK_ESCAPE));
+             }),
+             {mx::modal_kind::message_box, "Save As Text", "Path does not exist", mxtest::answer(IDOK)}});
+        EXPECT_EQ(saveastext(&path), IDCANCEL);
+    }
+}
+
+// A file that is there is replaced only after the user says so.
+TEST_F(WholeDialog, AsksBeforeAFileIsReplaced) {
+    dir.write("old.txt", "kept");
+    std::string path, still;
+    mxtest::responder script(
+        {dialog([&](HWND d, HWND) {
+             type(d, "old");
+             still = text_of(::GetDlgItem(d, 1148));
+             type(d, "old");
+         }),
+         {mx::modal_kind::message_box, "Save As Text", "old.txt already exists", mxtest::answer(IDNO)},
+         {mx::modal_kind::message_box, "Save As Text", "Do you want to replace it?", mxtest::answer(IDYES)}});
+    EXPECT_EQ(saveastext(&path), IDOK);
+    EXPECT_EQ(path, dir.path() + "/old.txt");
+    EXPECT_EQ(still, "old") << "No keeps the dialog with the name";
 }
 
 }  // namespace

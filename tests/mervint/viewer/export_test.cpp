@@ -1,6 +1,7 @@
 // One report to a workbook and to paper: the shown report grid copied with
-// its texts, bold red text, a border, a covered block and a chart as a
-// picture; two reports on two sheets; refused paths; printing into a PDF
+// its texts, its numbers as numbers, bold red text, a border, a covered
+// block and a chart as a picture; two reports on two sheets; no workbook
+// without a report, with a message; refused paths; printing into a PDF
 // through the print dialog; many-report printing refused for user reports.
 #include <filesystem>
 
@@ -92,6 +93,67 @@ TEST_F(Export, ShownReportToWorkbook) {
     const std::string csv = officetest::convert(path, "csv", "csv", dir);
     ASSERT_FALSE(csv.empty());
     EXPECT_EQ(mxtest::TempDir::read(csv).rfind("Assets,100", 0), 0u) << mxtest::TempDir::read(csv);
+}
+
+// The numbers of a report, as a report shows them, go into the workbook as
+// numbers a spreadsheet sums; texts stay texts.
+TEST_F(Export, NumbersAreStoredAsNumbers) {
+    cqvdlg* q = openviewer("ReportContainer -type{SR}");
+    ASSERT_NE(q, nullptr);
+    constexpr char figures[] =
+        "setrowcount 4\nsetcolcount 2\nsetst R0C0r1c1 Assets\nsetst R0C1r1c1 930.10\n"
+        "setst R1C0r1c1 'Mar 2024'\nsetst R1C1r1c1 -1,234.50\nsetst R2C0r1c1 12%\nsetst R2C1r1c1 1,23,456\n"
+        "setst R3C0r1c1 1.2.3\nsetst R3C1r1c1 0\n";
+    ASSERT_EQ(q->run(dir.write("n.rcod", figures).c_str()), 0);
+    q->delegate->setentity(q->view, "0|TATA STEEL LTD.|123");
+    q->delegate->setreport(q->view, "0101000000", "SA");
+    q->changed = 0;
+    const std::string path = docs + "/n.xlsx";
+    {
+        mxtest::responder r({{modal_kind::file_dialog, "", "", saveas(path)}});
+        q->cmd("OnFileExcel");
+    }
+    cxlwrap rb;
+    ASSERT_EQ(rb.openworkbook(path.c_str(), 0), 0);
+    office::xl::Worksheet* sh = rb.activesheet();
+    ASSERT_NE(sh, nullptr);
+    const struct {
+        int row, col;
+        office::Value want;
+    } cells[] = {
+        {1, 1, office::Value::of_text("Assets")},   {1, 2, office::Value::of_number(930.10)},
+        {2, 1, office::Value::of_text("Mar 2024")}, {2, 2, office::Value::of_number(-1234.50)},
+        {3, 1, office::Value::of_text("12%")},      {3, 2, office::Value::of_number(123456)},
+        {4, 1, office::Value::of_text("1.2.3")},    {4, 2, office::Value::of_number(0)},
+    };
+    for (const auto& c : cells) {
+        const office::xl::Cell* cell = sh->cell(c.row, c.col);
+        ASSERT_NE(cell, nullptr) << c.row << "," << c.col;
+        EXPECT_EQ(cell->value, c.want) << c.row << "," << c.col << " " << cell->value.text;
+    }
+    rb.saveas(0);
+    // LibreOffice, asked to quote every text cell, quotes the texts only.
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "no soffice";
+    const std::string csv =
+        officetest::convert(path, "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true", "csv", dir);
+    ASSERT_FALSE(csv.empty());
+    EXPECT_EQ(mxtest::TempDir::read(csv),
+              "\"Assets\",930.1\n\"Mar 2024\",-1234.5\n\"12%\",123456\n\"1.2.3\",0\n");
+}
+
+// With no report shown the command writes no workbook and says why.
+TEST_F(Export, NoReportShownWritesNothing) {
+    cqvdlg* q = openviewer("ReportContainer -type{SR}");
+    ASSERT_NE(q, nullptr);
+    q->delegate->setentity(q->view, "0|TATA STEEL LTD.|123");
+    const std::string path = docs + "/empty.xlsx";
+    {
+        mxtest::responder r(
+            {{modal_kind::file_dialog, "", "", saveas(path)},
+             {modal_kind::message_box, "", "There is no report to export", mxtest::answer(IDOK)}});
+        q->cmd("OnFileExcel");
+    }
+    EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(Export, TwoReportsTwoSheetsFirstActive) {

@@ -1,10 +1,15 @@
 // The tab bar: items in a strip along one side (top, bottom, left or
 // right), the current item, highlighting and hit tests on icon and label.
-// Only the user's changes of the current item are reported.
+// Only the user's changes of the current item are reported. A top or
+// bottom strip whose items do not fit its width shows two scroll arrows at
+// its right end; the current item is scrolled into view.
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygon>
+#include <QResizeEvent>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <vector>
@@ -31,6 +36,8 @@ public:
     std::vector<tab_item> items;
     int cur = -1;
     int focus_item = -1;
+    int first = 0;          // the first item shown when the strip scrolls
+    bool on_arrow = false;  // the left button went down on a scroll arrow
     HIMAGELIST images = nullptr;
 
     DWORD style() const {
@@ -48,9 +55,65 @@ public:
         if (t.image >= 0 && imagelist_size(images, &cx, &cy)) e += (vertical() ? cy : cx) + 4;
         return e;
     }
+    // The width of all items side by side.
+    int total() const {
+        int e = 2;
+        for (const tab_item& t : items) e += extent(t);
+        return e;
+    }
+    // A horizontal strip whose items are wider than the window scrolls.
+    bool scrolls() const { return !vertical() && !items.empty() && total() > width(); }
+    // The two arrows at the strip's right end, back and forward; empty
+    // rectangles when the strip does not scroll.
+    QRect arrow_rect(bool forward) const {
+        if (!scrolls()) return {};
+        const int s = strip();
+        const int top = far_side() ? height() - s : 0;
+        return QRect(width() - (forward ? s : 2 * s), top, s, s);
+    }
+    // Where the items end: the arrows' left edge, or the window's width.
+    int items_end() const { return scrolls() ? width() - 2 * strip() : width(); }
+    bool can_scroll(bool forward) const {
+        if (!scrolls()) return false;
+        if (!forward) return first > 0;
+        const QRect last = item_rect(static_cast<int>(items.size()) - 1);
+        return last.right() >= items_end();
+    }
+    void scroll(bool forward) {
+        if (!can_scroll(forward)) return;
+        first += forward ? 1 : -1;
+        update();
+    }
+    // Scrolls so that item i is shown whole where it can be.
+    void show_item(int i) {
+        if (!scrolls()) {
+            first = 0;
+            return;
+        }
+        if (!valid(i)) return;
+        if (i < first) first = i;
+        while (first < i && item_rect(i).right() >= items_end()) ++first;
+        // No empty room is left behind the last item while earlier ones
+        // are scrolled away.
+        while (first > 0) {
+            const int back = extent(items[static_cast<std::size_t>(first - 1)]);
+            if (item_rect(static_cast<int>(items.size()) - 1).right() + back >= items_end()) break;
+            --first;
+        }
+        update();
+    }
+    // Item i lies in the shown part of the strip.
+    bool shown(int i) const {
+        if (!valid(i)) return false;
+        if (vertical() || !scrolls()) return true;
+        return i >= first && item_rect(i).left() < items_end();
+    }
     QRect item_rect(int i) const {
         int pos = 2;
         for (int k = 0; k < i; ++k) pos += extent(items[static_cast<std::size_t>(k)]);
+        if (scrolls())
+            for (int k = 0; k < first && k < static_cast<int>(items.size()); ++k)
+                pos -= extent(items[static_cast<std::size_t>(k)]);
         int e = extent(items[static_cast<std::size_t>(i)]);
         int s = strip();
         if (vertical()) return QRect(far_side() ? width() - s : 0, pos, s, e);
@@ -65,8 +128,9 @@ public:
         return QRect(r.left() + 6, r.top() + (r.height() - cy) / 2, cx, cy);
     }
     int hit(POINT pt, UINT* flags) const {
-        for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-            if (!item_rect(i).contains(pt.x, pt.y)) continue;
+        const bool under_arrows = scrolls() && pt.x >= items_end();
+        for (int i = 0; i < static_cast<int>(items.size()) && !under_arrows; ++i) {
+            if (!shown(i) || !item_rect(i).contains(pt.x, pt.y)) continue;
             if (flags) *flags = icon_rect(i).contains(pt.x, pt.y) ? TCHT_ONITEMICON : TCHT_ONITEMLABEL;
             return i;
         }
@@ -96,6 +160,7 @@ public:
         if (!table_get(w) || !valid(i)) return;
         cur = i;
         focus_item = i;
+        show_item(i);
         update();
         NMHDR nm2{};
         notify_parent(w, &nm2, static_cast<int>(TCN_SELCHANGE));
@@ -109,7 +174,10 @@ protected:
         QRect body = display_area(rect()).adjusted(-2, -2, 1, 1);
         p.drawRect(body);
         p.setFont(font());
+        p.save();
+        if (scrolls()) p.setClipRect(QRect(0, 0, items_end(), height()));
         for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+            if (!shown(i)) continue;
             QRect r = item_rect(i);
             const tab_item& t = items[static_cast<std::size_t>(i)];
             QColor fill = i == cur ? kWindowColour() : kFaceColour();
@@ -135,14 +203,54 @@ protected:
                 p.drawText(tr, Qt::AlignCenter, to_qstring(t.text));
             }
         }
+        p.restore();
+        if (scrolls()) {
+            paint_arrow(p, false);
+            paint_arrow(p, true);
+        }
+    }
+    // A scroll arrow: a button with a triangle, grey when it cannot scroll.
+    void paint_arrow(QPainter& p, bool forward) {
+        const QRect r = arrow_rect(forward);
+        p.fillRect(r, kFaceColour());
+        p.setPen(kShadowColour());
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        const QColor ink = can_scroll(forward) ? kTextColour() : kShadowColour();
+        const int cx = r.center().x(), cy = r.center().y(), h = std::max(3, r.height() / 4);
+        QPolygon tri;
+        if (forward)
+            tri << QPoint(cx - h / 2, cy - h) << QPoint(cx + h / 2 + 1, cy) << QPoint(cx - h / 2, cy + h);
+        else
+            tri << QPoint(cx + h / 2, cy - h) << QPoint(cx - h / 2 - 1, cy) << QPoint(cx + h / 2, cy + h);
+        p.setBrush(ink);
+        p.setPen(ink);
+        p.drawPolygon(tri);
+        p.setBrush(Qt::NoBrush);
+    }
+    void resizeEvent(QResizeEvent*) override { show_item(cur); }
+    void wheelEvent(QWheelEvent* e) override {
+        if (!scrolls()) return;
+        const int d = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
+        if (d != 0) scroll(d < 0);
     }
     void mousePressEvent(QMouseEvent* e) override {
         if (e->button() != Qt::LeftButton) return;
         QPoint pt = e->position().toPoint();
+        for (bool forward : {false, true})
+            if (arrow_rect(forward).contains(pt)) {
+                on_arrow = true;
+                scroll(forward);
+                return;
+            }
         int i = hit(POINT{pt.x(), pt.y()}, nullptr);
         if (i >= 0) user_select(i);
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
+        // The arrows are a part of their own: no click of the bar.
+        if (on_arrow) {
+            on_arrow = false;
+            return;
+        }
         HWND w = table_from_widget(this);
         NMHDR nm{};
         if (e->button() == Qt::LeftButton)
@@ -187,6 +295,7 @@ LRESULT tab_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             t->cur = 0;
         else if (t->cur >= at)
             ++t->cur;
+        t->show_item(t->cur);
         t->update();
         return at;
     }
@@ -198,6 +307,8 @@ LRESULT tab_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         else if (t->cur > i)
             --t->cur;
         if (t->focus_item >= static_cast<int>(t->items.size())) t->focus_item = -1;
+        if (t->first >= static_cast<int>(t->items.size())) t->first = 0;
+        t->show_item(t->cur >= 0 ? t->cur : t->first);
         t->update();
         return TRUE;
     }
@@ -205,6 +316,7 @@ LRESULT tab_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         t->items.clear();
         t->cur = -1;
         t->focus_item = -1;
+        t->first = 0;
         t->update();
         return TRUE;
     case TCM_GETITEMA: {
@@ -226,6 +338,7 @@ LRESULT tab_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         if (it->mask & TCIF_IMAGE) n.image = it->iImage;
         if (it->mask & TCIF_PARAM) n.data = it->lParam;
         if (it->mask & TCIF_STATE) n.state = (n.state & ~it->dwStateMask) | (it->dwState & it->dwStateMask);
+        t->show_item(t->cur);
         t->update();
         return TRUE;
     }
@@ -242,6 +355,7 @@ LRESULT tab_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         int old = t->cur;
         t->cur = i;
         t->focus_item = i;
+        t->show_item(i);
         t->update();
         return old;
     }
@@ -250,6 +364,7 @@ LRESULT tab_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         if (t->valid(i)) {
             t->focus_item = i;
             t->cur = i;
+            t->show_item(i);
             t->update();
         }
         return 0;

@@ -1,6 +1,7 @@
 // The output view's command table: availability of every command in four
 // states, the sort toggles, Set Current Sheet, Delete Multiple Sheet, the
-// chart commands and the focus handler.
+// chart commands and the focus handler; the tabs of many sheets, each
+// reached through the tab strip's arrows.
 #include <cstring>
 #include <string>
 
@@ -9,6 +10,8 @@
 #include "core/cglob.h"
 #include "core/svc/svcviewer.h"
 #include "mfc/base/cmdids.h"
+#include "frame/csheettabs.h"
+#include "mfc/wnd/tabctrl.h"
 #include "output/cosmultidlg.h"
 
 namespace cmdtest {
@@ -389,6 +392,42 @@ TEST_F(Commands, FocusBringsTheOutputCategoryUnlessMinimised) {
     EXPECT_EQ(bar->GetActiveCategory(), bar->GetCategory(1));
     bar->ToggleMimimizeState();
     glob.ribboncategory.output = startup;
+}
+
+// Twenty-four outputs: the newest sheet's tab is in view, and the back
+// arrow at the strip's right end brings every earlier one into view in
+// turn, down to the first, which a click then brings to front.
+TEST_F(Commands, TabsBeyondTheViewsWidthAreReachedByTheArrows) {
+    constexpr int kSheets = 24;
+    for (int i = 1; i <= kSheets; ++i) ASSERT_NE(addgrid("MS0000" + std::to_string(10 + i)), nullptr) << i;
+    mxtest::pump();
+    auto* tab = dynamic_cast<CTabCtrl*>(view->dlg.GetDlgItem(csheettabs::ktab));
+    ASSERT_NE(tab, nullptr);
+    ASSERT_EQ(tab->GetItemCount(), kSheets);
+    CRect bar;
+    tab->GetClientRect(&bar);
+    RECT first{}, last{};
+    ASSERT_TRUE(tab->GetItemRect(0, &first));
+    ASSERT_TRUE(tab->GetItemRect(kSheets - 1, &last));
+    const int strip = first.bottom - first.top;
+    ASSERT_GT(kSheets * (first.right - first.left), bar.Width()) << "the tabs are wider than the view";
+    // The current (newest) tab lies whole before the arrows.
+    EXPECT_EQ(tab->GetCurSel(), kSheets - 1);
+    EXPECT_GE(last.left, 0);
+    EXPECT_LE(last.right, bar.right - 2 * strip);
+    // The back arrow, pressed until the first tab shows.
+    const int y = (first.top + first.bottom) / 2;
+    int presses = 0;
+    for (; first.left < 0 && presses <= kSheets; ++presses) {
+        ASSERT_TRUE(mxtest::click_at(tab->m_hWnd, bar.right - 2 * strip + strip / 2, y));
+        ASSERT_TRUE(tab->GetItemRect(0, &first));
+    }
+    EXPECT_GT(presses, 0);
+    EXPECT_GE(first.left, 0);
+    // A click on it brings the first sheet to front.
+    mxtest::click_at(tab->m_hWnd, first.left + 6, y);
+    mxtest::pump();
+    EXPECT_EQ(tab->GetCurSel(), 0);
 }
 
 }  // namespace

@@ -133,8 +133,14 @@ TEST_F(FileCommands, SaveAsTextWithTabOrPipe) {
     const std::string file = std::string(glob.userdir) + "/Text1.txt";
     for (bool tab : {true, false}) {
         SCOPED_TRACE(tab ? "tab" : "pipe");
-        {
+        // The second save of the same name is asked about first.
+        if (tab) {
             mxtest::responder r({savedialog("Save As Text", tab)});
+            command(ID_FILE_SAVETEXT);
+        } else {
+            mxtest::responder r({savedialog("Save As Text", tab),
+                                 {mx::modal_kind::message_box, "Save As Text", "Text1.txt already exists",
+                                  mxtest::answer(IDYES)}});
             command(ID_FILE_SAVETEXT);
         }
         const std::string text = mxtest::TempDir::read(file);

@@ -167,6 +167,44 @@ TEST_F(Printing, ChartPrintsItselfWithTheSourceLine) {
     EXPECT_EQ(c->chart().footer().text().item(0), "Footer one");
 }
 
+// Selected rows preview and print under the sheet's headings ("Name",
+// "Sales"), on as many pages as they fill, and nothing else of the sheet.
+TEST_F(Printing, SelectedRowsPrintUnderTheHeadings) {
+    coutdvgrid* g = addgrid("MS000123", longsheet(60));
+    ASSERT_NE(g, nullptr);
+    // Grid rows 12-14: companies C10 to C12 (grid row 3 is C1).
+    g->SelectRange(CGXRange().SetRows(12, 14), TRUE, FALSE);
+    {
+        mxtest::responder r({});
+        command(ID_FILE_PRINT_PREVIEW);
+    }
+    auto* preview = dynamic_cast<CFrameWnd*>(app.m_pMainWnd);
+    ASSERT_TRUE(preview && preview != frame && preview->preview_view());
+    EXPECT_EQ(preview->preview_view()->GetPageCount(), 1u);
+    preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+    mxtest::pump();
+    ASSERT_EQ(app.m_pMainWnd, frame);
+
+    const std::string pdf = dir.file("rows.pdf");
+    {
+        mxtest::responder r({{mx::modal_kind::print_dialog, "", "", printto(pdf, mx::modal_reply::selection),
+                              -1, PD_SELECTION | PD_RETURNDC | PD_ENABLEPRINTHOOK | PD_ENABLESETUPHOOK}});
+        command(ID_FILE_PRINTBT);
+    }
+    ASSERT_EQ(mxtest::pdf_pages(pdf), 1);
+    const std::string text = mxtest::pdf_text(pdf);
+    const std::size_t sales = text.find("Sales"), first = text.find("Name10");
+    ASSERT_NE(sales, std::string::npos) << text;
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_LT(sales, first) << text;
+    EXPECT_NE(text.find("Name12"), std::string::npos) << text;
+    for (const char* other : {"Name9", "Name13", "C9 "})
+        EXPECT_EQ(text.find(other), std::string::npos) << other << " in " << text;
+    // The grid keeps the user's selection and prints whole sheets as before.
+    EXPECT_EQ(g->GetParam()->GetRangeList()->GetCount(), 1);
+    EXPECT_FALSE(g->GetPrintTitles());
+}
+
 TEST_F(Printing, GridPreviewRunsInAFrameOfItsOwn) {
     coutdvgrid* g = addgrid("MS000123", longsheet(60));
     ASSERT_NE(g, nullptr);

@@ -100,29 +100,59 @@ TEST_F(ExportTest, TextFileFailuresAnswerMinusOneAfterTheFileMessage) {
     EXPECT_EQ(sheet->savetext((dir.path() + "/x.txt").c_str(), nullptr), -1);
 }
 
+// The whole sheet, whatever the user had selected before: a selected row
+// or block is not written again above the sheet.
 TEST_F(ExportTest, WholeSheetWorkbookReadsBackInLibreOffice) {
     ASSERT_EQ(load(companies()), 0);
     const auto want = shown(sheet);
+    const struct {
+        const char* what;
+        const char* mode;
+        CGXRange selected;  // an empty range: nothing selected
+        bool office;        // read back by LibreOffice, else by the wrapper
+    } cases[] = {
+        {"nothing selected", "f", CGXRange(), true},
+        {"a row selected", "F", CGXRange().SetRows(3), true},
+        {"cells selected", "f", CGXRange(4, 2, 5, 3), false},
+    };
     int n = 0;
-    for (const char* mode : {"f", "F"}) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sheet->SetSelection(0);
+        if (c.selected.IsValid()) sheet->SelectRange(c.selected, TRUE, FALSE);
         const std::string out = dir.path() + "/whole" + std::to_string(++n) + ".xlsx";
-        ASSERT_EQ(sheet->exportexcel(out.c_str(), mode, nullptr), 0) << mode;
-        ASSERT_TRUE(fexist(out.c_str())) << mode;
+        ASSERT_EQ(sheet->exportexcel(out.c_str(), c.mode, nullptr), 0);
+        ASSERT_TRUE(fexist(out.c_str()));
         EXPECT_EQ(sheet->GetParam()->GetRangeList()->GetCount(), 0) << "no selection left";
-        if (n > 1) continue;  // one conversion is enough
-        const std::string csv = officetest::convert(out, "csv", "csv", dir);
-        ASSERT_FALSE(csv.empty());
-        std::string text = mxtest::TempDir::read(csv);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        const auto lines = split(text, "\n");
-        ASSERT_EQ(lines.size(), want.size());
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            std::string line = lines[i];
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            const auto cells = split(line, ",");
-            ASSERT_EQ(cells.size(), want[i].size()) << line;
-            for (std::size_t j = 0; j < cells.size(); ++j)
-                EXPECT_TRUE(same(unquote(cells[j]), want[i][j])) << i << "," << j << ": " << cells[j];
+        std::vector<std::vector<std::string>> got;
+        if (c.office) {
+            const std::string csv = officetest::convert(out, "csv", "csv", dir);
+            ASSERT_FALSE(csv.empty());
+            std::string text = mxtest::TempDir::read(csv);
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+            for (std::string line : split(text, "\n")) {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                got.push_back(split(line, ","));
+                for (std::string& cell : got.back()) cell = unquote(cell);
+            }
+        } else {
+            cxlwrap xl;
+            ASSERT_EQ(xl.openworkbook(out.c_str(), 0), 0);
+            char text[200];
+            for (int r = 1; xl.gettext(r, 1, text) == 0; ++r) {
+                got.emplace_back();
+                for (int col = 1; col <= static_cast<int>(want[0].size()); ++col) {
+                    if (xl.gettext(r, col, text) != 0) text[0] = 0;
+                    got.back().push_back(text);
+                }
+            }
+            xl.saveas(0);
+        }
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(got[i].size(), want[i].size()) << i;
+            for (std::size_t j = 0; j < got[i].size(); ++j)
+                EXPECT_TRUE(same(got[i][j], want[i][j])) << i << "," << j << ": " << got[i][j];
         }
     }
 }

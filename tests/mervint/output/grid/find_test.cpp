@@ -1,6 +1,7 @@
 // The grid sheet's find dialog as the user sees it: one per sheet at the
 // screen's top-left, direction and whole word hidden, Find Next moving the
-// current cell with and without case, closing and the sheet's own end.
+// current cell with and without case, going on from match to match down a
+// column and across the columns, closing and the sheet's own end.
 #include <gtest/gtest.h>
 
 #include "gridtest.h"
@@ -90,6 +91,40 @@ TEST_F(FindTest, FindNextWithAndWithoutCaseThenClose) {
     CFindReplaceDialog* again = openfind();
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again->GetSafeHwnd(), self);
+}
+
+// Each Find Next goes on to the following match: down the column, then the
+// next columns from their top, then round to the first match again.
+TEST_F(FindTest, FindNextGoesOnFromMatchToMatch) {
+    const gridtest::table cells = {
+        {"", "", "", ""},
+        {"", "Name", "Sales", "Note"},
+        {"C1", "Alpha", "n:5", "plain"},
+        {"C2", "Steel One", "n:6", "plain"},
+        {"C3", "Beta", "n:7", "cold steel"},
+        {"C4", "Steel Two", "n:8", "plain"},
+        {"C5", "Gamma", "n:9", "Steel"},
+    };
+    ASSERT_EQ(load(cells), 0);
+    sheet->SetCurrentCell(2, 2);
+    CFindReplaceDialog* dlg = openfind();
+    ASSERT_NE(dlg, nullptr);
+    const HWND self = dlg->GetSafeHwnd();
+    ASSERT_TRUE(mxtest::type_text(::GetDlgItem(self, CFindReplaceDialog::kwhat), "steel"));
+    // Grid rows 3 to 7 hold the companies; grid column 2 the names, 4 the notes.
+    const std::pair<ROWCOL, ROWCOL> want[] = {{4, 2}, {6, 2}, {5, 4}, {7, 4}, {4, 2}, {6, 2}};
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(mxtest::click(self, IDOK));
+        EXPECT_EQ(current(), want[i]);
+    }
+    // A current cell that is the only match stays found, without the box.
+    ::SetWindowTextA(::GetDlgItem(self, CFindReplaceDialog::kwhat), "");
+    ASSERT_TRUE(mxtest::type_text(::GetDlgItem(self, CFindReplaceDialog::kwhat), "Gamma"));
+    ASSERT_TRUE(mxtest::click(self, IDOK));
+    EXPECT_EQ(current(), std::make_pair(ROWCOL{7}, ROWCOL{2}));
+    ASSERT_TRUE(mxtest::click(self, IDOK));
+    EXPECT_EQ(current(), std::make_pair(ROWCOL{7}, ROWCOL{2}));
 }
 
 }  // namespace

@@ -1,0 +1,203 @@
+// The output view's file dialogs, exports and Find in one run of the real
+// client against the demo stand-in, as a user takes them:
+// - the demo's output continued into the view, its first company's row
+//   selected, Save as Excel: the real file dialog comes up, takes a full
+//   path typed over the offered name and Enter; LibreOffice reads the
+//   workbook back: the sheet once, headings first, the selected row not
+//   written above it;
+// - Save as Excel again to the same path: the dialog asks before it
+//   replaces the file; No keeps the dialog, Escape closes it, the file
+//   stays as it was;
+// - Save as Text with a short name typed: the file of that name (with the
+//   default extension) in the user's folder, pipe delimited;
+// - Find "Demo" and Find Next four times: the current cell goes from
+//   company to company down the names and round to the first again.
+// The run ends by the program's own Exit.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client.h"
+
+// A namespace of its own: the suites are built as one unit.
+namespace exports {
+
+using e2e::ClientRun;
+using e2e::StepLine;
+
+std::string slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+std::string work(const std::string& name) { return std::string(MX_E2E_WORK) + "/exports_files/" + name; }
+
+std::string replaced(std::string text, const std::string& what, const std::string& with) {
+    for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+const char kResponder[] =
+    // The downloader the client offers after the login: the drive continues it.
+    "dialog 332 \"\" -> show\n"
+    "dialog 102 \"Merovanix Notification\" -> show\n"
+    // The exports' file dialogs show as they do for a user.
+    "file 5023 \"Export to Excel\" -> show\n"
+    "file 5023 \"Save As Text\" -> show\n"
+    // The question before the workbook is replaced: No.
+    "msgbox * \"Export to Excel\" \"already exists\" -> answer IDNO\n";
+
+const char kDrive[] =
+    "mark \"started\"\n"
+    "wait dialog \"Output Downloader\" 150\n"
+    "pause 3000\n"
+    "click 1003 \"Output Downloader\"\n"
+    "wait nodialog \"Output Downloader\" 90\n"
+    "wait ready 60\n"
+    "tab \"Query Builder\"\n"
+    "pause 500\n"
+    "tab \"Output View\"\n"
+    "pause 500\n"
+    // The first company's row selected, then the whole sheet to a workbook
+    // at a path typed over the offered name.
+    "focus\n"
+    "select 3 1 3 4\n"
+    "command 32816\n"
+    "wait dialog \"Export to Excel\" 30\n"
+    "key 0 \"{book}{Enter}\"\n"
+    "wait nodialog \"Export to Excel\" 30\n"
+    "mark \"exported\"\n"
+    // The same path again: asked, No, then Escape.
+    "command 32816\n"
+    "wait dialog \"Export to Excel\" 30\n"
+    "key 0 \"{book}{Enter}\"\n"
+    "key 0 \"{Esc}\"\n"
+    "wait nodialog \"Export to Excel\" 30\n"
+    "mark \"not replaced\"\n"
+    // A short name for the text file.
+    "command 32844\n"
+    "wait dialog \"Save As Text\" 30\n"
+    "key 0 \"zz{Enter}\"\n"
+    "wait nodialog \"Save As Text\" 30\n"
+    "mark \"text saved\"\n"
+    // Find from the first name, then Find Next.
+    "focus\n"
+    "select 3 2 3 2\n"
+    "command 32927\n"
+    "wait dialog \"Find\" 30\n"
+    "type 1152 \"Demo\" \"Find\"\n"
+    "click 1 \"Find\"\ncurrent\n"
+    "click 1 \"Find\"\ncurrent\n"
+    "click 1 \"Find\"\ncurrent\n"
+    "click 1 \"Find\"\ncurrent\n"
+    "close \"Find\"\n"
+    "exit\n"
+    "pause 15000\n"
+    "mark \"still running after Exit\"\n"
+    "close main\n";
+
+class Exports : public e2e::SharedRun<Exports> {
+protected:
+    static void SetUpTestSuite() {
+        std::error_code ec;
+        std::filesystem::remove_all(work(""), ec);
+        std::filesystem::create_directories(work(""), ec);
+        start({"exports", kResponder, replaced(kDrive, "{book}", work("sel.xlsx")), "",
+               std::chrono::seconds(240), ""});
+    }
+    // The lines of the workbook as LibreOffice reads it ("" when it cannot).
+    static std::vector<std::string> workbook_lines(const std::string& book) {
+        const std::string out = work("csv");
+        const std::string cmd = "soffice --headless --norestore -env:UserInstallation=file://" +
+                                work("lo-profile") + " --convert-to csv --outdir '" + out + "' '" + book +
+                                "' >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) != 0) return {};
+        std::vector<std::string> rows;
+        std::istringstream in(slurp(out + "/" + std::filesystem::path(book).stem().string() + ".csv"));
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            rows.push_back(line);
+        }
+        return rows;
+    }
+};
+
+// The sheet once, headings first, whatever row was selected.
+TEST_F(Exports, WorkbookHoldsTheSheetOnceWithASelectedRow) {
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "no soffice";
+    const std::string book = work("sel.xlsx");
+    ASSERT_FALSE(slurp(book).empty()) << joined(run_->lines_matching("modal"));
+    const std::vector<std::string> rows = workbook_lines(book);
+    ASSERT_GE(rows.size(), 3u) << joined(rows);
+    EXPECT_EQ(rows[0].find("Demo "), std::string::npos) << "a company above the headings:\n" << joined(rows);
+    EXPECT_EQ(rows[1].find("Demo Steel Ltd"), 0u) << joined(rows);
+    int steel = 0;
+    for (const std::string& r : rows) steel += r.find("Demo Steel Ltd") != std::string::npos;
+    EXPECT_EQ(steel, 1) << joined(rows);
+}
+
+// The second export to the same path asked before replacing it; No kept
+// the file, Escape closed the dialog.
+TEST_F(Exports, ReplacingAFileIsAskedFirst) {
+    EXPECT_FALSE(run_->lines_matching("already exists").empty()) << joined(run_->lines_matching("modal"));
+    const StepLine* closed = run_->step("mark \"not replaced\"");
+    ASSERT_NE(closed, nullptr);
+    EXPECT_TRUE(closed->ok);
+    std::error_code ec;
+    EXPECT_FALSE(std::filesystem::exists(work("sel.xlsx.xlsx"), ec));
+}
+
+// "zz" typed over the offered "Text1.txt" names the file zz.txt in the
+// user's folder.
+TEST_F(Exports, TypedNameReplacesTheOfferedOne) {
+    std::string found, wrong;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(run_->folder())) {
+        const std::string n = e.path().filename().string();
+        if (n == "zz.txt") found = e.path().string();
+        if (n.find("Text1.txtzz") != std::string::npos) wrong = e.path().string();
+    }
+    EXPECT_EQ(wrong, "");
+    ASSERT_NE(found, "") << joined(run_->lines_matching("Save As Text"));
+    const std::string text = slurp(found);
+    EXPECT_NE(text.find("Demo Steel Ltd|"), std::string::npos) << text;
+}
+
+// Find Next goes on down the names and round to the first again.
+TEST_F(Exports, FindNextGoesFromCompanyToCompany) {
+    std::vector<std::string> cells;
+    for (const StepLine& s : run_->steps())
+        if (s.words == "current")
+            cells.push_back(s.detail.substr(0, s.detail.find(' ', s.detail.find(' ') + 1)));
+    EXPECT_EQ(cells, (std::vector<std::string>{"4 2", "5 2", "6 2", "3 2"}));
+}
+
+TEST_F(Exports, EveryStepDidItsWork) {
+    std::string failed;
+    for (const StepLine& s : run_->steps())
+        if (!s.ok && s.words != "mark \"still running after Exit\"")
+            failed += s.words + ": " + s.detail + "\n";
+    EXPECT_EQ(failed, "");
+}
+
+TEST_F(Exports, EndsCleanly) {
+    EXPECT_FALSE(run_->timed_out());
+    EXPECT_EQ(run_->status(), 0) << run_->output().substr(0, 4000);
+    EXPECT_EQ(run_->sanitizer_report(), "");
+    EXPECT_EQ(joined(run_->lines_matching("-> unexpected ")), "");
+}
+
+}  // namespace exports
