@@ -17,6 +17,11 @@
 //                                   as a PNG file
 //   where ID ["CAPTION"]            the control's place in its parent
 //                                   ("X,Y WxH")
+//   clicks ID N ["CAPTION"]         N left clicks on the middle of control
+//                                   ID, queued at once as a user's quick
+//                                   clicks reach a busy program, then
+//                                   delivered in order: the later ones
+//                                   wait behind whatever the first starts
 // and the condition
 //   report "FILE" ["TEXT"]          a visible viewer shows report FILE,
 //                                   its grid holding TEXT when given.
@@ -194,6 +199,21 @@ std::string where(const std::vector<std::string>& args, std::string* detail) {
     return "";
 }
 
+std::string clicks(const std::vector<std::string>& args, std::string* detail) {
+    long id = 0, n = 0;
+    if (args.size() < 2 || args.size() > 3 || !number(args[0], &id) || !number(args[1], &n) || n < 1)
+        return "clicks needs a control id and a number";
+    CWnd* c = control(static_cast<int>(id), args.size() > 2 ? args[2] : "");
+    if (!c) return "no visible control " + args[0];
+    RECT r{};
+    c->GetClientRect(&r);
+    if (!mxtest::drive_queue_clicks(c->m_hWnd, (r.left + r.right) / 2, (r.top + r.bottom) / 2,
+                                    static_cast<int>(n)))
+        return "the control has no widget";
+    *detail = std::to_string(n) + " queued";
+    return "";
+}
+
 std::string picture(const std::vector<std::string>& args, std::string* detail) {
     if (args.size() != 1 || args[0].empty()) return "picture needs a path";
     mxtest::black_box_set_picture(args[0]);
@@ -212,6 +232,7 @@ struct registrar {
         mxtest::drive_add_verb("report", &report);
         mxtest::drive_add_verb("picture", &picture);
         mxtest::drive_add_verb("where", &where);
+        mxtest::drive_add_verb("clicks", &clicks);
         mxtest::drive_add_condition("report", &showing);
     }
 } const kregistrar;

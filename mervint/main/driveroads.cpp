@@ -12,11 +12,19 @@
 //                                 (all: every value)
 //   outsheets                     the output view's sheets, newest first,
 //                                 by kind
-//   count ID "CAPTION"            the rows of list or grid control ID in a
-//                                 visible window whose caption holds
-//                                 CAPTION (a list's first column too)
+//   count ID "CAPTION"            the rows of list, grid or tree control ID
+//                                 (a tree's items) in a visible window
+//                                 whose caption holds CAPTION (a list's
+//                                 first column too)
 //   listselect ID FIRST LAST "CAPTION"  rows FIRST to LAST (-1: the last)
 //                                 of that list selected, the rest not
+//   gridclick ID "TEXT" COL ["CAPTION"]  a left click, pressed and
+//                                 released as the mouse gives it, on
+//                                 column COL of the first shown row of
+//                                 grid ID (in a visible window whose
+//                                 caption holds CAPTION) that has a cell
+//                                 reading TEXT (blanks around it left
+//                                 out); the row's number in the detail
 // and the conditions
 //   items ID N "CAPTION"          that control has at least N rows;
 //   charted [N]                   a visible chart window has N series (1).
@@ -32,6 +40,7 @@
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/listctrl.h"
 #include "mfc/wnd/qtbridge.h"
+#include "mfc/wnd/treectrl.h"
 #include "support/blackbox.h"
 #include "support/blackbox_drive.h"
 
@@ -145,7 +154,7 @@ std::string outsheets(const std::vector<std::string>& args, std::string* detail)
     return "";
 }
 
-// List or grid control id of a visible window whose caption holds
+// List, grid or tree control id of a visible window whose caption holds
 // caption; null when there is none.
 CWnd* rowcontrol(int id, const std::string& caption) {
     for (HWND h : mx::table_all()) {
@@ -154,7 +163,9 @@ CWnd* rowcontrol(int id, const std::string& caption) {
             continue;
         CWnd* window = CWnd::FromHandle(h);
         CWnd* control = window ? window->GetDlgItem(id) : nullptr;
-        if (dynamic_cast<CListCtrl*>(control) || dynamic_cast<CGXGridWnd*>(control)) return control;
+        if (dynamic_cast<CListCtrl*>(control) || dynamic_cast<CGXGridWnd*>(control) ||
+            dynamic_cast<CTreeCtrl*>(control))
+            return control;
     }
     return nullptr;
 }
@@ -164,6 +175,7 @@ long controlrows(int id, const std::string& caption) {
     CWnd* control = rowcontrol(id, caption);
     if (auto* list = dynamic_cast<CListCtrl*>(control)) return list->GetItemCount();
     if (auto* grid = dynamic_cast<CGXGridWnd*>(control)) return static_cast<long>(grid->GetRowCount());
+    if (auto* tree = dynamic_cast<CTreeCtrl*>(control)) return static_cast<long>(tree->GetCount());
     return -1;
 }
 
@@ -216,6 +228,35 @@ bool items(const std::vector<std::string>& args) {
     return controlrows(static_cast<int>(id), args[2]) >= want;
 }
 
+std::string trimmed(const CString& text) {
+    std::string s = text.GetString();
+    const std::size_t a = s.find_first_not_of(" \t");
+    if (a == std::string::npos) return "";
+    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
+}
+
+std::string gridclick(const std::vector<std::string>& args, std::string* detail) {
+    long id = 0, col = 0;
+    if (args.size() < 3 || args.size() > 4 || !number(args[0], &id) || !number(args[2], &col) || col < 0)
+        return "gridclick needs a grid id, a text and a column";
+    auto* grid = dynamic_cast<CGXGridWnd*>(rowcontrol(static_cast<int>(id), args.size() > 3 ? args[3] : ""));
+    if (!grid) return "no grid " + args[0];
+    for (ROWCOL r = 1; r <= grid->GetRowCount(); ++r) {
+        if (grid->IsRowHidden(r)) continue;
+        bool holds = false;
+        for (ROWCOL c = 0; c <= grid->GetColCount() && !holds; ++c) holds = trimmed(grid->GetValueRowCol(r, c)) == args[1];
+        if (!holds) continue;
+        grid->ScrollCellInView(r, static_cast<ROWCOL>(col));
+        RECT cell{};
+        if (!grid->GetCellRect(r, static_cast<ROWCOL>(col), &cell)) return "the cell shows nowhere";
+        *detail = "row " + std::to_string(r);
+        return mxtest::drive_click_at(grid->m_hWnd, (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2)
+                   ? ""
+                   : "the grid has no widget";
+    }
+    return "no row reads " + mxtest::black_box_quote(args[1]);
+}
+
 struct registrar {
     registrar() {
         mxtest::drive_add_verb("select", &select);
@@ -224,6 +265,7 @@ struct registrar {
         mxtest::drive_add_verb("outsheets", &outsheets);
         mxtest::drive_add_verb("count", &count);
         mxtest::drive_add_verb("listselect", &listselect);
+        mxtest::drive_add_verb("gridclick", &gridclick);
         mxtest::drive_add_condition("items", &items);
         mxtest::drive_add_condition("charted", &charted);
     }
