@@ -244,13 +244,15 @@ std::string gridclick(const std::vector<std::string>& args, std::string* detail)
     for (ROWCOL r = 1; r <= grid->GetRowCount(); ++r) {
         if (grid->IsRowHidden(r)) continue;
         bool holds = false;
-        for (ROWCOL c = 0; c <= grid->GetColCount() && !holds; ++c) holds = trimmed(grid->GetValueRowCol(r, c)) == args[1];
+        for (ROWCOL c = 0; c <= grid->GetColCount() && !holds; ++c)
+            holds = trimmed(grid->GetValueRowCol(r, c)) == args[1];
         if (!holds) continue;
         grid->ScrollCellInView(r, static_cast<ROWCOL>(col));
         RECT cell{};
         if (!grid->GetCellRect(r, static_cast<ROWCOL>(col), &cell)) return "the cell shows nowhere";
         *detail = "row " + std::to_string(r);
-        return mxtest::drive_click_at(grid->m_hWnd, (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2)
+        return mxtest::drive_click_at(grid->m_hWnd, (cell.left + cell.right) / 2,
+                                      (cell.top + cell.bottom) / 2)
                    ? ""
                    : "the grid has no widget";
     }

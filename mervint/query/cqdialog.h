@@ -105,7 +105,7 @@ public:
     // The note "Query '...' triggered successfully!" of the last send,
     // closed by its own timer; null before the first.
     std::unique_ptr<cmsgdlg> successnote;
-    int restoremode = 0;             // 1 while loadstate recalls selections, 2 dates
+    int restoremode = 0;  // 1 while loadstate recalls selections, 2 dates
     UINT templateid = 0;
     tardialoglist<200> resizer{this};  // keeps the controls placed as the dialog is resized
     CToolTipCtrl tooltip;              // "Help on Date/s" of 1726; leaves add theirs

@@ -70,7 +70,9 @@ const char kDrive[] =
 
 class QuerySend : public e2e::SharedRun<QuerySend> {
 protected:
-    static void SetUpTestSuite() { start({"querysend", kResponder, kDrive, "", std::chrono::seconds(270), ""}); }
+    static void SetUpTestSuite() {
+        start({"querysend", kResponder, kDrive, "", std::chrono::seconds(270), ""});
+    }
 
     // The commands sent whose first line starts with verb.
     static std::vector<std::string> sent(const std::string& verb) {
@@ -123,9 +125,8 @@ TEST_F(QuerySend, QueuedClicksSendOnce) {
     EXPECT_EQ(sent("QueryOnDividendDeclarations").size(), 2u) << lines(run_->sent_commands());
 }
 
-// "Steel" (the industry set, 01 02) ticked in the maker sets reaches the
-// server by its code, with
-// no "No set selected." box.
+// "Steel" (the demo's first industry set, 01 01) ticked in the maker sets
+// reaches the server by its code, with no "No set selected." box.
 TEST_F(QuerySend, TickedSetIsSent) {
     const StepLine* pick = run_->step("pickicon 1564 Steel");
     ASSERT_NE(pick, nullptr);
@@ -141,7 +142,8 @@ TEST_F(QuerySend, TickedSetIsSent) {
         for (const std::string& l : during(s, "modal msgbox")) boxes += l + "\n";
     EXPECT_EQ(boxes.find("No set selected"), std::string::npos) << boxes;
     EXPECT_EQ(sent("SelectCompaniesByClassification"),
-              (std::vector<std::string>{"SelectCompaniesByClassification -l{o} -ol{x} -zantsets{0102} -usersets{}"}))
+              (std::vector<std::string>{
+                  "SelectCompaniesByClassification -l{o} -ol{x} -zantsets{0101} -usersets{}"}))
         << lines(run_->sent_commands());
 }
 
@@ -149,7 +151,7 @@ TEST_F(QuerySend, TickedSetIsSent) {
 // dialog's dates, is sent (the box "Please reduce some selections" used to
 // refuse it: the demo's list was of the grouped pages' kind).
 TEST_F(QuerySend, TickedIndexIndicatorIsSent) {
-    for (const char* words : {"gridclick 1327 Index Numbers 1", "gridclick 1327 Index Value 2"}) {
+    for (const char* words : {"gridclick 1327 \"Index Numbers\" 1", "gridclick 1327 \"Index Value\" 2"}) {
         const StepLine* s = run_->step(words);
         ASSERT_NE(s, nullptr) << words;
         EXPECT_TRUE(s->ok) << words << ": " << s->detail;
@@ -176,13 +178,15 @@ TEST_F(QuerySend, RenameWithBracesIsExplained) {
     ASSERT_EQ(boxes.size(), 1u) << lines(rename->during);
     EXPECT_NE(boxes[0].find("cannot contain the braces"), std::string::npos) << boxes[0];
     EXPECT_NE(boxes[0].find("-> answer IDOK"), std::string::npos) << boxes[0];
-    for (const std::string& c : run_->sent_commands()) EXPECT_EQ(c.find("RenameSheet"), std::string::npos) << c;
+    for (const std::string& c : run_->sent_commands())
+        EXPECT_EQ(c.find("RenameSheet"), std::string::npos) << c;
 }
 
 TEST_F(QuerySend, EveryStepDidItsWork) {
     std::string failed;
     for (const StepLine& s : run_->steps())
-        if (!s.ok && s.words != "mark \"still running after Exit\"") failed += s.words + ": " + s.detail + "\n";
+        if (!s.ok && s.words != "mark \"still running after Exit\"")
+            failed += s.words + ": " + s.detail + "\n";
     EXPECT_EQ(failed, "");
 }
 

@@ -116,7 +116,6 @@ struct codewalk {
     }
 };
 
-
 }  // namespace
 
 int csdialog::getsets(char* buf, int size, int mode, const char* sep) {
@@ -130,7 +129,8 @@ int csdialog::getsets(char* buf, int size, int mode, const char* sep) {
         walk.codes(codes, kwork, *manager, makertree, testchecked, this, recordone, this);
         for (const std::string& entry : entriesof(codes, "|")) {
             std::string code = entry.substr(0, entry.find('*'));
-            if (findsetcode(code.c_str(), nullptr, 0, file, kfolder) && file[0] && !out.add(code.c_str())) break;
+            if (findsetcode(code.c_str(), nullptr, 0, file, kfolder) && file[0] && !out.add(code.c_str()))
+                break;
         }
         // Records past the walk's table were never listed: the list is
         // incomplete, which the caller hears as "does not fit".

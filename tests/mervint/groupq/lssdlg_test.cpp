@@ -121,10 +121,11 @@ TEST_F(Lss, ChosenSetsVerbs) {
 class LssOtherCodes : public Lss {
 protected:
     std::string setmaster() override {
-        return groupqfix::master("indproj", "indprk1", "industry_gp_code",
-                                 {"industry_gp_code string l20", "industry_name string l60", "has_co string l2"},
-                                 {"0100000000000000|Manufacturing|Y", "0101000000000000|Chemicals|Y",
-                                  "0102000000000000|Steel|Y", "S01|Steel|Y", "S02|Cement|N"});
+        return groupqfix::master(
+            "indproj", "indprk1", "industry_gp_code",
+            {"industry_gp_code string l20", "industry_name string l60", "has_co string l2"},
+            {"0100000000000000|Manufacturing|Y", "0101000000000000|Chemicals|Y", "0102000000000000|Steel|Y",
+             "S01|Steel|Y", "S02|Cement|N"});
     }
     // The top item labelled text (the industry "Steel" is not at the top).
     HTREEITEM top(const char* text) {

@@ -131,13 +131,13 @@ TEST_F(SheetTabs, RenameSendsOneCommandPerSheet) {
 TEST_F(SheetTabs, RenameWithBracesIsRefusedAndExplained) {
     ASSERT_NE(addsheet("Company Sheet", "/home/u/tmp/MS000123"), nullptr);
     for (const char* text : {"Q}2", "Q{2", "Q\n2", "{Q2}"}) {
-        mxtest::responder script{{mx::modal_kind::dialog, "", "", mxtest::run([text](HWND w) {
-                                      ::SetWindowTextA(::GetDlgItem(w, crgdlg::kedit), text);
-                                      mxtest::press_key(w, VK_RETURN);
-                                  }),
-                                  crgdlg::IDD},
-                                 {mx::modal_kind::message_box, "", "cannot contain the braces { }",
-                                  mxtest::answer(IDOK)}};
+        mxtest::responder script{
+            {mx::modal_kind::dialog, "", "", mxtest::run([text](HWND w) {
+                 ::SetWindowTextA(::GetDlgItem(w, crgdlg::kedit), text);
+                 mxtest::press_key(w, VK_RETURN);
+             }),
+             crgdlg::IDD},
+            {mx::modal_kind::message_box, "", "cannot contain the braces { }", mxtest::answer(IDOK)}};
         EXPECT_EQ(view->dlg.renametab(), -1) << text;
         EXPECT_TRUE(sent().empty()) << text;
         EXPECT_EQ(tabtitle(0), "Sheet0") << text;
