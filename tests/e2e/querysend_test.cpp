@@ -43,6 +43,8 @@ const char kDrive[] =
     // One send: the program is back while its note still shows.
     "open \"Dividend Declarations\"\n"
     "wait ready 90\n"
+    // The dialog shows once its masters loaded.
+    "wait window \"Send to &new OS\" 60\n"
     "click 1463\n"
     "wait window \"triggered successfully\" 3\n"
     // A triple click queued behind the send it starts.
@@ -50,6 +52,7 @@ const char kDrive[] =
     // A maker set ticked and sent.
     "open \"Select Companies in Pre-defined Sets\"\n"
     "wait ready 90\n"
+    "wait window \"Send to &new OS\" 60\n"
     "wait items 1564 2 \"\" 60\n"
     "pickicon 1564 \"Steel\"\n"
     "count 1753 \"\"\n"
@@ -58,6 +61,7 @@ const char kDrive[] =
     // An index indicator ticked under its opened group and sent.
     "open \"Index Numbers\"\n"
     "wait ready 90\n"
+    "wait window \"Send to &new OS\" 60\n"
     "wait items 1327 2 \"\" 60\n"
     "gridclick 1327 \"Index Numbers\" 1\n"
     "gridclick 1327 \"Index Value\" 2\n"
