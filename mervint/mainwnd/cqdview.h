@@ -69,8 +69,12 @@ public:
 protected:
     void OnDraw(CDC* dc) override { (void)dc; }
     void userfiles(int upload);
-    // Scroll sizes from the shown dialog's template; every dialog covers
-    // the scrolled area ("setsize") at the scroll position.
+    // The smallest size, in percent of its template, a query dialog is
+    // laid out at to fit the view.
+    static constexpr LONG kfitpercent = 55;
+    // Scroll sizes from the shown dialog's template: the view's size when
+    // the template is larger, down to kfitpercent of the template; every
+    // dialog covers the scrolled area ("setsize") at the scroll position.
     void fitdialogs();
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnSetFocus(CWnd* old);
