@@ -37,9 +37,6 @@ const char kDrive[] =
     "wait nodialog \"Output Downloader\" 60\n"
     "wait ready 150\n"
     "wait sheets 1 60\n"
-    // The output view's tab renamed.
-    "tab \"Output View\"\n"
-    "command 33003\n"
     // One send: the program is back while its note still shows.
     "open \"Dividend Declarations\"\n"
     "wait ready 90\n"
@@ -67,6 +64,11 @@ const char kDrive[] =
     "gridclick 1327 \"Index Value\" 2\n"
     "click 1463\n"
     "mark \"index sent\"\n"
+    // The output view's tab renamed, last: the drive's next steps run
+    // while its boxes are up.
+    "tab \"Output View\"\n"
+    "command 33003\n"
+    "wait file \"{transcript}\" \"The sheet keeps its name\" 30\n"
     "exit\n"
     "pause 10000\n"
     "mark \"still running after Exit\"\n"
@@ -166,6 +168,7 @@ TEST_F(QuerySend, TickedIndexIndicatorIsSent) {
     for (const StepLine& s : run_->steps()) {
         after = after || s.words.rfind("open \"Index Numbers\"", 0) == 0;
         if (after) EXPECT_TRUE(during(s, "modal msgbox").empty()) << s.words << ": " << lines(s.during);
+        if (s.words == "mark \"index sent\"") break;
     }
     const std::vector<std::string> sent = QuerySend::sent("QueryOnIndexNumbers");
     ASSERT_EQ(sent.size(), 1u) << lines(run_->sent_commands());
