@@ -167,7 +167,9 @@ TEST_F(QuerySend, TickedIndexIndicatorIsSent) {
     bool after = false;
     for (const StepLine& s : run_->steps()) {
         after = after || s.words.rfind("open \"Index Numbers\"", 0) == 0;
-        if (after) EXPECT_TRUE(during(s, "modal msgbox").empty()) << s.words << ": " << lines(s.during);
+        if (after) {
+            EXPECT_TRUE(during(s, "modal msgbox").empty()) << s.words << ": " << lines(s.during);
+        }
         if (s.words == "mark \"index sent\"") break;
     }
     const std::vector<std::string> sent = QuerySend::sent("QueryOnIndexNumbers");
