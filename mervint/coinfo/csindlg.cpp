@@ -70,6 +70,16 @@ int csindlg::getoptions(char* buf, int size) {
     return 0;
 }
 
+std::string csindlg::wrongkind(const char* path, const char* kind) {
+    std::string file = path ? path : "";
+    const std::size_t cut = file.find_last_of("/\\");
+    if (cut != std::string::npos) file.erase(0, cut + 1);
+    return "The ticked indicators cannot be read from the indicator list \"" + file + "\": it is a \"" +
+           (kind ? kind : "") +
+           "\" list, and this page reads \"mac\" lists.\nNothing was sent. The list must be corrected on the "
+           "server.";
+}
+
 int csindlg::validate(const char* code) {
     if (getcursel() == 0) {
         cmacgrid& g = qpage.grid;
@@ -80,7 +90,15 @@ int csindlg::validate(const char* code) {
         }
         if (idlgcmd::checkcount(live ? g.countchecked() : 0) != 0) return -1;
         if (!idlgcmd::haslist(this)) {
-            AfxMessageBox(kreduce, MB_OK);
+            // Ticked rows that give no text: either a list this page cannot
+            // read (its kind is not the page's "mac"), which the user is told
+            // by name, or selections past what the command holds.
+            if (live && !strieq(g.kind(), "mac")) {
+                const std::string text = wrongkind(qpage.getindfile(), g.kind());
+                AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+            } else {
+                AfxMessageBox(kreduce, MB_OK);
+            }
             return -1;
         }
     } else if (const int rc = checkadvanced(this); rc != 0) {

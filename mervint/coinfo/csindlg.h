@@ -8,6 +8,8 @@
 // The dialog owns its pages. Refusals show one message each and send
 // nothing; options that do not fit fail whole (query message 8). UI
 // thread only.
+#include <string>
+
 #include "idialog/cqtedialog.h"
 #include "idialog/cqtidialog.h"
 #include "pwrp/cidialogex.h"
@@ -34,9 +36,13 @@ public:
     // common options "ace": 0, or -1.
     int getoptions(char* buf, int size) override;
     // Query tab: ranges, ticked rows (31; above 200 14), a list (the box
-    // "Please reduce some selections"); Advanced Query tab: checkadvanced.
-    // Then cqdialog's.
+    // "Please reduce some selections"; when the indicator list is not of
+    // the page's kind "mac", the box wrongkind names the list and its
+    // kind instead); Advanced Query tab: checkadvanced. Then cqdialog's.
     int validate(const char* code) override;
+    // What the user is told of ticked indicators of a list of another kind
+    // than "mac" (the list's file name from path, and its kind).
+    static std::string wrongkind(const char* path, const char* kind);
     // cqdialog's, the tab, the options back into the controls; in the
     // description mode "companies" of what the recall described becomes
     // "indices". 0.

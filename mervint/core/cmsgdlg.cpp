@@ -7,6 +7,7 @@
 static_assert(cmsgdlg::IDD == IDD_MSGWND);
 
 BEGIN_MESSAGE_MAP(cmsgdlg, CDialogEx)
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 cmsgdlg::cmsgdlg(CWnd* parent, const char* text) : CDialogEx(static_cast<UINT>(IDD), parent) {
@@ -30,6 +31,24 @@ void cmsgdlg::setmsg(const char* text) {
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
-// The window never closes itself.
+void cmsgdlg::closeafter(int ms) {
+    if (!m_hWnd) return;
+    if (ms <= 0) {
+        DestroyWindow();
+        return;
+    }
+    SetTimer(kclosetimer, static_cast<UINT>(ms), nullptr);
+}
+
+void cmsgdlg::OnTimer(UINT_PTR id) {
+    if (id != kclosetimer) {
+        CDialogEx::OnTimer(id);
+        return;
+    }
+    KillTimer(kclosetimer);
+    DestroyWindow();
+}
+
+// Enter and Escape never close the window.
 void cmsgdlg::OnOK() {}
 void cmsgdlg::OnCancel() {}

@@ -105,8 +105,52 @@ void ciwxdlg::DoDataExchange(CDataExchange* dx) {
     exchangedates(dx, &refdate, &outdate);
 }
 
+namespace {
+
+// The date row (each label, then its box; the help button) keeps its
+// designed places from the left and its height above the bottom whatever
+// the dialog's size, each label level with its box: the guessed anchors
+// moved the labels apart from their boxes and the boxes over each other.
+void pindaterow(CWnd& dlg, cardialoglist& resizer) {
+    constexpr int kqueryonlabel = 1750, koutlabel = 1740;
+    const struct {
+        int id, beside;
+    } row[] = {{kqueryonlabel, cqdialog::kqueryon},
+               {cqdialog::kqueryon, 0},
+               {koutlabel, cqdialog::koutdates},
+               {cqdialog::koutdates, 0},
+               {cqdialog::kdatehelp, 0}};
+    CRect client;
+    dlg.GetClientRect(&client);
+    const auto place = [&dlg](int id, CRect& r) {
+        CWnd* w = dlg.GetDlgItem(id);
+        if (!w) return false;
+        w->GetWindowRect(&r);
+        dlg.ScreenToClient(&r);
+        return true;
+    };
+    for (const auto& c : row) {
+        CRect r, box;
+        if (!place(c.id, r)) continue;
+        if (c.beside && place(c.beside, box)) {
+            const int h = r.Height();
+            r.top = (box.top + box.bottom - h) / 2;
+            r.bottom = r.top + h;
+        }
+        char anchor[120];
+        std::snprintf(anchor, sizeof anchor, "D100000 L +%d R +%d T *10000 -%d B *10000 -%d",
+                      static_cast<int>(r.left), static_cast<int>(r.right),
+                      static_cast<int>(client.bottom - r.top), static_cast<int>(client.bottom - r.bottom));
+        resizer.setanchor(c.id, anchor);
+    }
+    resizer.relayout();
+}
+
+}  // namespace
+
 BOOL ciwxdlg::OnInitDialog() {
     const BOOL answer = cqdialog::OnInitDialog();
+    pindaterow(*this, resizer);
     picker.setup();
     if (tooltip.GetSafeHwnd()) {
         tooltip.Activate(TRUE);

@@ -21,9 +21,15 @@
 //                                   cell of grid control ID (scrolled into
 //                                   view first); ROW is a number or the
 //                                   text of a cell of the row (the first
-//                                   such row below the headers); the
-//                                   detail is the row and the cell's
-//                                   text afterwards ("row 4 \"1\"")
+//                                   shown such row below the headers,
+//                                   blanks around the cell's text left
+//                                   out); the detail is the row and the
+//                                   cell's text afterwards ("row 4 \"1\"")
+//   clicks ID N ["CAPTION"]         N left clicks on the middle of control
+//                                   ID, queued at once as a user's quick
+//                                   clicks reach a busy program, then
+//                                   delivered in order: the later ones
+//                                   wait behind whatever the first starts
 // and the condition
 //   report "FILE" ["TEXT"]          a visible viewer shows report FILE,
 //                                   its grid holding TEXT when given.
@@ -202,6 +208,21 @@ std::string where(const std::vector<std::string>& args, std::string* detail) {
     return "";
 }
 
+std::string clicks(const std::vector<std::string>& args, std::string* detail) {
+    long id = 0, n = 0;
+    if (args.size() < 2 || args.size() > 3 || !number(args[0], &id) || !number(args[1], &n) || n < 1)
+        return "clicks needs a control id and a number";
+    CWnd* c = control(static_cast<int>(id), args.size() > 2 ? args[2] : "");
+    if (!c) return "no visible control " + args[0];
+    RECT r{};
+    c->GetClientRect(&r);
+    if (!mxtest::drive_queue_clicks(c->m_hWnd, (r.left + r.right) / 2, (r.top + r.bottom) / 2,
+                                    static_cast<int>(n)))
+        return "the control has no widget";
+    *detail = std::to_string(n) + " queued";
+    return "";
+}
+
 std::string picture(const std::vector<std::string>& args, std::string* detail) {
     if (args.size() != 1 || args[0].empty()) return "picture needs a path";
     mxtest::black_box_set_picture(args[0]);
@@ -211,6 +232,14 @@ std::string picture(const std::vector<std::string>& args, std::string* detail) {
     mxtest::black_box_set_picture(usual ? usual : "");
     *detail = mxtest::black_box_quote(args[0]);
     return "";
+}
+
+// A cell's text without the blanks around it.
+std::string trimmed(const CString& text) {
+    std::string s = text.GetString();
+    const std::size_t a = s.find_first_not_of(" \t");
+    if (a == std::string::npos) return "";
+    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
 }
 
 std::string gridclick(const std::vector<std::string>& args, std::string* detail) {
@@ -225,9 +254,11 @@ std::string gridclick(const std::vector<std::string>& args, std::string* detail)
     if (number(args[1], &given) && given >= 0)
         row = given;
     else
-        for (ROWCOL r = grid->GetHeaderRows() + 1; r <= grid->GetRowCount() && row < 0; ++r)
+        for (ROWCOL r = grid->GetHeaderRows() + 1; r <= grid->GetRowCount() && row < 0; ++r) {
+            if (grid->IsRowHidden(r)) continue;
             for (ROWCOL k = 0; k <= grid->GetColCount() && row < 0; ++k)
-                if (args[1] == grid->GetValueRowCol(r, k).GetString()) row = static_cast<long>(r);
+                if (args[1] == trimmed(grid->GetValueRowCol(r, k))) row = static_cast<long>(r);
+        }
     if (row < 0) return "no row " + mxtest::black_box_quote(args[1]);
     const ROWCOL r = static_cast<ROWCOL>(row), k = static_cast<ROWCOL>(col);
     if (r > grid->GetRowCount() || k > grid->GetColCount()) return "no such cell";
@@ -249,6 +280,7 @@ struct registrar {
         mxtest::drive_add_verb("report", &report);
         mxtest::drive_add_verb("picture", &picture);
         mxtest::drive_add_verb("where", &where);
+        mxtest::drive_add_verb("clicks", &clicks);
         mxtest::drive_add_condition("report", &showing);
     }
 } const kregistrar;

@@ -12,9 +12,10 @@
 //                                 (all: every value)
 //   outsheets                     the output view's sheets, newest first,
 //                                 by kind
-//   count ID "CAPTION"            the rows of list or grid control ID in a
-//                                 visible window whose caption holds
-//                                 CAPTION (a list's first column too)
+//   count ID "CAPTION"            the rows of list, grid or tree control ID
+//                                 (a tree's items) in a visible window
+//                                 whose caption holds CAPTION (a list's
+//                                 first column too)
 //   listselect ID FIRST LAST "CAPTION"  rows FIRST to LAST (-1: the last)
 //                                 of that list selected, the rest not
 //   look                          every visible chart window: the colour
@@ -43,6 +44,7 @@
 #include "mfc/wnd/controls.h"
 #include "mfc/wnd/listctrl.h"
 #include "mfc/wnd/qtbridge.h"
+#include "mfc/wnd/treectrl.h"
 #include "support/blackbox.h"
 #include "support/blackbox_drive.h"
 
@@ -156,7 +158,7 @@ std::string outsheets(const std::vector<std::string>& args, std::string* detail)
     return "";
 }
 
-// List or grid control id of a visible window whose caption holds
+// List, grid or tree control id of a visible window whose caption holds
 // caption; null when there is none.
 CWnd* rowcontrol(int id, const std::string& caption) {
     for (HWND h : mx::table_all()) {
@@ -165,7 +167,9 @@ CWnd* rowcontrol(int id, const std::string& caption) {
             continue;
         CWnd* window = CWnd::FromHandle(h);
         CWnd* control = window ? window->GetDlgItem(id) : nullptr;
-        if (dynamic_cast<CListCtrl*>(control) || dynamic_cast<CGXGridWnd*>(control)) return control;
+        if (dynamic_cast<CListCtrl*>(control) || dynamic_cast<CGXGridWnd*>(control) ||
+            dynamic_cast<CTreeCtrl*>(control))
+            return control;
     }
     return nullptr;
 }
@@ -175,6 +179,7 @@ long controlrows(int id, const std::string& caption) {
     CWnd* control = rowcontrol(id, caption);
     if (auto* list = dynamic_cast<CListCtrl*>(control)) return list->GetItemCount();
     if (auto* grid = dynamic_cast<CGXGridWnd*>(control)) return static_cast<long>(grid->GetRowCount());
+    if (auto* tree = dynamic_cast<CTreeCtrl*>(control)) return static_cast<long>(tree->GetCount());
     return -1;
 }
 

@@ -180,7 +180,8 @@ int coutputdlg::settabtitle(const char* text) {
 }
 
 // The new text goes inside "{...}" of a server command whose records are
-// lines, so a text that could end the option or add a line is refused.
+// lines, so a text that could end the option or add a line is refused, and
+// the user is told why.
 int coutputdlg::renametab() {
     const int cur = tab.GetSafeHwnd() ? tab.GetCurSel() : -1;
     cmdlg* page = pageof(cur);
@@ -193,6 +194,7 @@ int coutputdlg::renametab() {
     strncpyz(newtext, static_cast<const char*>(dlg.text));
     if (std::strpbrk(newtext, "{}\r\n")) {
         dlog("coutputdlg::renametab: a tab text with braces or line ends is refused");
+        AfxMessageBox(krenamerefused, MB_OK | MB_ICONEXCLAMATION);
         return -1;
     }
     CWaitCursor wait;

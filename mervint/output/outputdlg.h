@@ -36,10 +36,15 @@ public:
     int deleteontop();
     // The on-top sheet becomes the current sheet of its kind; images. 0.
     int markcurrent();
+    // What the user is told of a new tab text holding "{", "}" or a line
+    // break.
+    static constexpr char krenamerefused[] =
+        "A sheet name cannot contain the braces { } or line breaks.\nThe sheet keeps its name.";
     // Asks for the current tab's new text (crgdlg), sets it and sends one
     // rename command per sheet of the page. 0; -1 without a page, when the
     // user cancels, or for an empty text or one holding "{", "}", a
-    // carriage return or a line feed (nothing changes, nothing is sent).
+    // carriage return or a line feed, which the box krenamerefused tells
+    // (nothing changes, nothing is sent).
     int renametab();
     // The current tab's text (at most 1999 characters) and, when set, the
     // title of every sheet of its page (at most 199). 0, or -1 without a

@@ -14,6 +14,7 @@
 // Every base operation first checks that a control exists; a leaf template
 // without one skips that part silently. UI thread only; nothing throws.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/cardialoglist.h"
@@ -30,6 +31,7 @@
 
 class CMDIChildWnd;
 class CDataExchange;
+class cmsgdlg;
 class cparse;
 class cycombo;
 
@@ -61,7 +63,8 @@ public:
     static constexpr int kcmdmax = 20000;  // a command of this length or more is refused
     static constexpr char klegend[] = "C= Company T= Time I= Indicator";
 
-    // How long the success window stays (ms); tests set 0.
+    // How long the success note stays (ms) while the program goes on;
+    // tests set 0.
     static int successms;
     // The shared output master ("qoutput.dt"): made and loaded once by the
     // first dialog that needs it, then kept for the run; null until then.
@@ -98,7 +101,11 @@ public:
     cev::vocabcheckfn outdatecheck;  // the Output date words
     char cmdname[ktextsize] = {};    // the query verb heading the command
     CString lastcmd;                 // the last command triggered here
-    int restoremode = 0;             // 1 while loadstate recalls selections, 2 dates
+    int sending = 0;                 // 1 while trigger sends a command
+    // The note "Query '...' triggered successfully!" of the last send,
+    // closed by its own timer; null before the first.
+    std::unique_ptr<cmsgdlg> successnote;
+    int restoremode = 0;  // 1 while loadstate recalls selections, 2 dates
     UINT templateid = 0;
     tardialoglist<200> resizer{this};  // keeps the controls placed as the dialog is resized
     CToolTipCtrl tooltip;              // "Help on Date/s" of 1726; leaves add theirs
@@ -127,6 +134,11 @@ public:
     virtual int paste();
     virtual int recall();
     virtual int recallcmd(const char* text, int mode);
+    // Sends the command, shows the ticker line and the success note (for
+    // successms, without holding the thread), or the failure box. A
+    // trigger while this dialog's send runs is refused (-1), and the
+    // presses that queued for this dialog while it sent are dropped, so a
+    // double or triple click sends once.
     virtual int trigger(const char* text);
     virtual int getoptions(char* buf, int size);
     virtual int setoutputsel(const char* text);
@@ -295,6 +307,8 @@ protected:
 
 private:
     int checked(int id) const;
+    // The success note of the send that just ran (successnote).
+    void shownote();
     // Fills the grid with the types of name from the output master.
     void fillgrid(crecol::cmaster& m, const char* name);
 };

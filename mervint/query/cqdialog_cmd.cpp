@@ -3,12 +3,14 @@
 // clipboard).
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/cglob.h"
 #include "core/cmsgdlg.h"
 #include "mfc/base/afx.h"
 #include "mfc/wnd/cursor.h"
+#include "mfc/wnd/winapp.h"
 #include "query/cqdialog.h"
 #include "query/cqmngr.h"
 #include "query/showqueryerr.h"
@@ -199,11 +201,12 @@ int cqdialog::validate(const char*) {
 }
 
 int cqdialog::trigger(const char* text) {
-    if (!text) return -1;
+    if (!text || sending) return -1;
     if (std::strlen(text) >= static_cast<std::size_t>(kcmdmax)) {
         AfxMessageBox("Command line contains too may parameters. Please reduce some parameters.");
         return -1;
     }
+    sending = 1;
     int rc;
     {
         CWaitCursor wait;
@@ -218,17 +221,7 @@ int cqdialog::trigger(const char* text) {
                       "'%s' Query triggered under '%s'. Click on Batch / Planner view for further details!",
                       kinddescription(), domain);
         glob.tickermsg(line, -1, "GREEN", nullptr);
-        cmsgdlg msg(nullptr);
-        if (msg.Create(cmsgdlg::IDD, nullptr)) {
-            if (!glob.planmode) {
-                std::snprintf(line, sizeof line, "Query '%s' triggered successfully!", kinddescription());
-                msg.ShowWindow(SW_SHOW);
-                msg.setmsg(line);
-                msg.UpdateWindow();
-                if (successms > 0) Sleep(static_cast<DWORD>(successms));
-            }
-            msg.DestroyWindow();
-        }
+        if (!glob.planmode) shownote();
     } else if (!glob.planmode) {
         std::snprintf(line, sizeof line,
                       "Failed to trigger '%s' query.\nUnable to connect to Merovanix Server!",
@@ -236,7 +229,23 @@ int cqdialog::trigger(const char* text) {
         AfxMessageBox(line);
     }
     lastcmd = text;
+    // The clicks and keys that reached this dialog while it sent were
+    // meant for the send that ran: none of them starts another.
+    if (GetSafeHwnd()) AfxDropPendingInput(GetSafeHwnd());
+    sending = 0;
     return rc;
+}
+
+void cqdialog::shownote() {
+    // The note of an earlier send still shown gives way to this one.
+    if (successnote && successnote->GetSafeHwnd()) successnote->DestroyWindow();
+    successnote = std::make_unique<cmsgdlg>(nullptr);
+    if (!successnote->Create(cmsgdlg::IDD, nullptr)) return;
+    char line[1000];
+    std::snprintf(line, sizeof line, "Query '%s' triggered successfully!", kinddescription());
+    successnote->ShowWindow(SW_SHOW);
+    successnote->setmsg(line);
+    successnote->closeafter(successms);
 }
 
 namespace {

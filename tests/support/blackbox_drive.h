@@ -70,6 +70,12 @@ void drive_insert(const std::vector<std::vector<std::string>>& steps);
 // A left click at x, y of the window's own coordinates, as the mouse gives
 // it: pressed, then released. False when the window has no widget.
 bool drive_click_at(HWND w, int x, int y);
+// n left clicks at x, y of the window's own coordinates queued as the
+// window system queues a user's quick clicks: every press and release is
+// posted first, then they are delivered in order, the later ones waiting
+// behind whatever the first one starts (and taken by it when it pumps).
+// Returns once all were delivered; false when the window has no widget.
+bool drive_queue_clicks(HWND w, int x, int y, int n);
 
 // Reads MX_TEST_DRIVE: false when it is not set, or the script cannot be
 // read or parsed (the reason goes to standard error). Needs the black box

@@ -21,6 +21,7 @@
 // Failures answer -1 (or a download's code) and are shown to the user only
 // where the operations below say so. UI thread only; nothing throws.
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/clistctrl.h"
@@ -309,6 +310,20 @@ protected:
     int findsetrecord(const char* padded, char* code, int csize, char* file, int fsize);
     // The code column's text length (its byte width less 2), at most 199.
     int codewidth();
+    // The record of a maker code (index open for the call), found by the
+    // code padded with zeros to the code column's text length, else to the
+    // level format's full length (a master whose codes do not fill their
+    // column), else as it stands (a code of its own, such as "S01"): 1
+    // found (its code and company-file value into code and file, each may
+    // be null), else 0.
+    int findsetcode(const char* code, char* reccode, int csize, char* file, int fsize);
+    // The form two codes of one set share whichever way they are padded:
+    // lower case, zeros up to the longer of the two lengths above.
+    std::string setkey(const char* code);
+    // The master's own code of a maker item whose code is not made of
+    // numbers in the level format's widths (such as "S01"), which the
+    // tree's segment values cannot give back; "" for every other item.
+    std::string ownmakercode(HTREEITEM item) const;
 
 public:
     // Adds the selected-sets row "|~|%ld||%s~%s" (item, name, type) in the
@@ -327,4 +342,7 @@ private:
     std::unordered_set<clistctrl::data_t> seldata_;
     std::unordered_multiset<std::string> selnames_;
     bool selindexok_ = false;
+    // The maker items whose codes their segment values cannot give back,
+    // with their codes as the master holds them (filled with the tree).
+    std::unordered_map<clistctrl::data_t, std::string> owncodes_;
 };

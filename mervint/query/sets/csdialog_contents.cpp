@@ -2,13 +2,16 @@
 // set descriptions and the search of the set panes.
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "core/cglob.h"
 #include "net/plainname.h"
 #include "net/webtask.h"
 #include "sets/csdialog.h"
 #include "sets/setfiles.h"
+#include "textutil/ascii.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
 #include "win32/files.h"
@@ -49,6 +52,26 @@ int csdialog::findsetrecord(const char* padded, char* code, int csize, char* fil
     return 1;
 }
 
+int csdialog::findsetcode(const char* code, char* reccode, int csize, char* file, int fsize) {
+    if (!code || !*code || !manager) return 0;
+    const int lengths[] = {codewidth(), manager->gettotallength()};
+    for (const int n : lengths) {
+        if (n <= 0 || n >= kname) continue;
+        std::string padded = code;
+        padded.resize(static_cast<std::size_t>(n), '0');
+        if (findsetrecord(padded.c_str(), reccode, csize, file, fsize)) return 1;
+    }
+    return findsetrecord(code, reccode, csize, file, fsize);
+}
+
+std::string csdialog::setkey(const char* code) {
+    const int n = std::max(codewidth(), manager ? manager->gettotallength() : 0);
+    std::string key = code ? code : "";
+    if (static_cast<int>(key.size()) < n) key.append(static_cast<std::size_t>(n) - key.size(), '0');
+    for (char& c : key) c = static_cast<char>(tu::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
 // ---- showing a set's companies ------------------------------------------------------------
 
 int csdialog::showsetcos(const char* given) {
@@ -66,13 +89,16 @@ int csdialog::showsetcos(const char* given) {
     } else {
         if (!item || !manager) return -1;
         char code[kname] = "";
-        manager->getcode(code, kname, item, &makertree, 1, nullptr);
+        if (const std::string own = ownmakercode(item); !own.empty())
+            strncpyz(code, own.c_str());
+        else
+            manager->getcode(code, kname, item, &makertree, 1, nullptr);
         if (!code[0]) return -1;
         char option[kname + 20] = "";
         crecol::cmaster& m = manager->master();
         if (ndxno >= 0 && extracolno >= 0 && codecolno >= 0 && m.openndx(ndxno) >= 0) {
             char recode[kname] = "", file[kfolder] = "";
-            if (findsetrecord(code, recode, kname, file, kfolder)) {
+            if (findsetcode(code, recode, kname, file, kfolder)) {
                 // The set master's names become local file names: plain
                 // names only.
                 if (!mx::link::plainname(file) || !mx::link::plainname(code)) {

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr char kzeros[] = "000000000000000000";
 constexpr int kentries = 2000;
 
 HTREEITEM itemof(clistctrl::data_t data) {
@@ -117,11 +116,6 @@ struct codewalk {
     }
 };
 
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(tu::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 }  // namespace
 
 int csdialog::getsets(char* buf, int size, int mode, const char* sep) {
@@ -129,17 +123,14 @@ int csdialog::getsets(char* buf, int size, int mode, const char* sep) {
     if (!manager || ndxno < 0 || extracolno < 0 || codecolno < 0 || !makertree.GetSafeHwnd()) return 0;
     crecol::cmaster& m = manager->master();
     if (m.openndx(ndxno) < 0) return 0;
-    const int width = codewidth();
     char file[kfolder];
     if (mode == 0) {
         static char codes[kwork];
         walk.codes(codes, kwork, *manager, makertree, testchecked, this, recordone, this);
         for (const std::string& entry : entriesof(codes, "|")) {
             std::string code = entry.substr(0, entry.find('*'));
-            char padded[kname];
-            std::snprintf(padded, sizeof padded, "%s%s", code.c_str(), kzeros);
-            padded[width < kname - 1 ? width : kname - 1] = 0;
-            if (findsetrecord(padded, nullptr, 0, file, kfolder) && file[0] && !out.add(code.c_str())) break;
+            if (findsetcode(code.c_str(), nullptr, 0, file, kfolder) && file[0] && !out.add(code.c_str()))
+                break;
         }
         // Records past the walk's table were never listed: the list is
         // incomplete, which the caller hears as "does not fit".
@@ -147,12 +138,19 @@ int csdialog::getsets(char* buf, int size, int mode, const char* sep) {
     } else {
         for (HTREEITEM i = makertree.GetRootItem(); i; i = makertree.nextitem(i)) {
             int image = 0;
-            if (makertree.getimage(&image, i) != 0 || image != kchecked) continue;
-            char padded[20], code[20];
-            manager->getcode(padded, sizeof padded, i, &makertree, 1, nullptr);
+            if (makertree.getimage(&image, i) != 0 || image != kchecked || !ownmakercode(i).empty()) continue;
+            char code[20];
             manager->getcode(code, sizeof code, i, &makertree, 0, nullptr);
-            if (findsetrecord(padded, nullptr, 0, file, kfolder) && file[0] && !out.add(code)) break;
+            if (findsetcode(code, nullptr, 0, file, kfolder) && file[0] && !out.add(code)) break;
         }
+    }
+    // The checked sets whose own codes the walk cannot name (top items
+    // only), by those codes.
+    for (HTREEITEM i = makertree.GetRootItem(); i && out.rc == 0; i = makertree.GetNextSiblingItem(i)) {
+        const std::string own = ownmakercode(i);
+        int image = 0;
+        if (own.empty() || makertree.getimage(&image, i) != 0 || image != kchecked) continue;
+        if (findsetcode(own.c_str(), nullptr, 0, file, kfolder) && file[0]) out.add(own.c_str());
     }
     m.closendx(ndxno);
     return out.finish(buf);
@@ -175,15 +173,10 @@ int csdialog::getusersets(char* buf, int size, int, const char* sep) {
 
 int csdialog::recallsets(const char* list, const char*, const char* sep) {
     if (!manager || ndxno < 0 || extracolno < 0 || codecolno < 0 || !makertree.GetSafeHwnd()) return 0;
-    const int width = codewidth();
-    // The padded entries, compared ignoring case: one lookup per tree item.
+    // Each entry by the form its record's code shares whichever way the
+    // two are padded.
     std::unordered_set<std::string> wanted;
-    for (const std::string& e : entriesof(list, sep && *sep ? sep : "|")) {
-        std::string padded = e + kzeros;
-        padded.resize(static_cast<std::size_t>(width) < padded.size() ? static_cast<std::size_t>(width)
-                                                                      : padded.size());
-        wanted.insert(lower(padded));
-    }
+    for (const std::string& e : entriesof(list, sep && *sep ? sep : "|")) wanted.insert(setkey(e.c_str()));
     crecol::cmaster& m = manager->master();
     if (m.openndx(ndxno) < 0) return 0;
     char padded[kname], reccode[kname];
@@ -193,13 +186,16 @@ int csdialog::recallsets(const char* list, const char*, const char* sep) {
     int checked = 0;
     codewalk items(makertree, *manager);
     for (HTREEITEM i = items.first(); i && !wanted.empty(); i = items.next()) {
-        manager->padcode(padded, kname, items.code.c_str());
-        // The item's padded code is its record's code: only an item named
-        // in the list is looked up in the master.
-        std::string key = lower(padded);
-        key.resize(std::min(key.size(), static_cast<std::size_t>(width)));
-        if (!wanted.count(key)) continue;
-        if (!findsetrecord(padded, reccode, kname, nullptr, 0) || !wanted.count(lower(reccode))) continue;
+        // An item of its own code is found by it; any other by the code
+        // its segments give. Only an item named in the list is looked up
+        // in the master.
+        const std::string own = ownmakercode(i);
+        if (own.empty())
+            manager->padcode(padded, kname, items.code.c_str());
+        else
+            strncpyz(padded, own.c_str());
+        if (!wanted.count(setkey(padded))) continue;
+        if (!findsetcode(padded, reccode, kname, nullptr, 0) || !wanted.count(setkey(reccode))) continue;
         if (!rowsknown) {
             // The maker list's rows by their items, taken once: a search of
             // the list per recalled set would be quadratic.

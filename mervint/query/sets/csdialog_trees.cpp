@@ -96,6 +96,7 @@ int csdialog::filltree(csetmngr* m, ctreectrl* tree, int) {
     const int ndx = master.findndx(ndxname), code = master.findcol(codecol), desc = master.findcol(desccol);
     tree->SetRedraw(FALSE);
     bool first = tree->GetCount() == 0;
+    if (tree == &makertree && first) owncodes_.clear();
     char cut[ctreectrl::ktextsize];
     for (int rc = master.first(ndx); rc == 0; rc = master.next(ndx)) {
         // The code as padded with zeros to the full length, read in place.
@@ -119,6 +120,9 @@ int csdialog::filltree(csetmngr* m, ctreectrl* tree, int) {
                                : tree->appenditem(parent, data, shown, image);
         first = false;
         if (item && level >= 0) parents[level] = item;
+        // A code with other characters than digits in its first segment has
+        // no segment values to give it back: the tree item keeps it.
+        if (item && tree == &makertree && n > 0 && level < 0) owncodes_[dataof(item)] = std::string(value, n);
     }
     m->unbindcolumns();
     // Expanded while drawing is still held: one layout instead of one per
@@ -180,6 +184,11 @@ int csdialog::delselrow(HTREEITEM item) {
     if (!sellist.GetSafeHwnd()) return 0;
     if (sellist.deletebydata(dataof(item)) == 0) selindexok_ = false;
     return 0;
+}
+
+std::string csdialog::ownmakercode(HTREEITEM item) const {
+    const auto at = owncodes_.find(dataof(item));
+    return at == owncodes_.end() ? std::string() : at->second;
 }
 
 int csdialog::ischecked(HTREEITEM item) {

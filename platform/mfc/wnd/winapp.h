@@ -169,6 +169,14 @@ CWnd* AfxGetMainWnd() noexcept;
 // pending. Safe at any depth of the UI thread.
 BOOL AfxPumpPendingMessages();
 
+// Delivers the input (mouse buttons, wheel, keys) that reached the program
+// while it was busy, dropping what is meant for w and the windows inside
+// it; input for other windows, and every other event, is handled as
+// usual. For a command that must not be started again by the clicks
+// queued behind it while it ran. Safe at any depth of the UI thread; a
+// null or dead w only pumps.
+void AfxDropPendingInput(HWND w);
+
 // Runs before QApplication exists (set by main before AfxWinMain).
 void AfxSetProcessInitHook(void (*fn)());
 

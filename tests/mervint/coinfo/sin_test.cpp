@@ -21,12 +21,14 @@ const std::string ksinend = " -exchange{BSE} -currency{INR} -annualise{0}";
 
 class SinRoad : public cofix::indroad<csindlg> {
 protected:
+    // The indicator list of the Query page.
+    virtual std::string sinclist() { return cofix::maclist({{"0100000", "Closing Value", "Points"}}); }
     void SetUp() override {
         indroad::SetUp();
         putfld("files/usermac/usermac/sinu.uma", "-Desc{m} -Name{MyIndex} -Unit{Points} -Value{a/b}\n");
         put("masters/masters/qoutput.dt", cofix::qoutput({{csindlg::ktitle, 1, "OSI", "sinidx.rcs", ""}}));
         put("masters/masters/zanttmpl.dt", cofix::templates("01|Indices|sin|sin01"));
-        putfld("masters/dozivuv/sinc.fld", cofix::maclist({{"0100000", "Closing Value", "Points"}}));
+        putfld("masters/dozivuv/sinc.fld", sinclist());
         putfld("masters/dozivuv/sinca.fld", cofix::maclist({{"0100000", "Closing Value", "Points"}}));
         putfld("masters/dozivuv/sinc.exp", "-Desc{c} -Name{close_t} -Value{(close)}\n");
         begin();
@@ -84,6 +86,34 @@ TEST_F(SinRoad, DescriptionSpeaksOfIndices) {
     qdesc::stop();
     EXPECT_EQ(text.find("companies"), std::string::npos) << text;
     EXPECT_NE(text.find("indices"), std::string::npos) << text;
+}
+
+}  // namespace
+
+namespace {
+
+// An indicator list of another kind than the page reads ("fqmac", the
+// grouped pages' kind): a ticked row gives no text, and the box names the
+// list and its kind instead of asking to reduce the selections.
+class SinOtherKind : public SinRoad {
+protected:
+    std::string sinclist() override {
+        std::string text = cofix::maclist({{"0100000", "Closing Value", "Points"}});
+        text.replace(text.find("=mac|"), 5, "=fqmac|");
+        return text;
+    }
+};
+
+TEST_F(SinOtherKind, TickedIndicatorNamesTheList) {
+    ASSERT_TRUE(cofix::clickcell(grid(), 1, cmacgrid::kcheck));
+    ASSERT_EQ(grid().countchecked(), 1);
+    {
+        mxtest::responder r({{modal_kind::message_box, "",
+                              "cannot be read from the indicator list \"sinc.fld\": it is a \"fqmac\" list",
+                              mxtest::answer(IDOK)}});
+        ASSERT_TRUE(mxtest::click(dlg->m_hWnd, cqdialog::knew));
+    }
+    EXPECT_TRUE(queued().empty());
 }
 
 }  // namespace

@@ -18,11 +18,13 @@ constexpr char ktitle[] = "Select Companies in Pre-defined Sets";
 
 class Lss : public groupqfix::road<clssdlg> {
 protected:
+    // The set master the dialog reads.
+    virtual std::string setmaster() { return groupqfix::indproj(true, true); }
     void SetUp() override {
         road::SetUp();
         putmasters();
         put("masters/masters/qoutput.dt", groupqfix::indqoutput());
-        put("masters/masters/indproj.dt", groupqfix::indproj(true, true));
+        put("masters/masters/indproj.dt", setmaster());
         put("masters/masters/cobkgrd.dt", groupqfix::cobkgrd());
         put("userfiles/usersets/f1/myset.psu", ";My set\n1234\n");
         begin();
@@ -111,6 +113,64 @@ TEST_F(Lss, ChosenSetsVerbs) {
     EXPECT_EQ(cvu::cmd(dlg, "delrows"), 0);
     EXPECT_EQ(dlg->sellist.GetItemCount(), 0);
     EXPECT_EQ(cvu::cmd(dlg, "ongo"), 0);
+}
+
+// A set master as the demo's: codes of the level format's 16 characters in
+// a wider column (they do not fill it), and sets whose codes are not
+// numbers in the level format (the maker's "S01"), at the top of the tree.
+class LssOtherCodes : public Lss {
+protected:
+    std::string setmaster() override {
+        return groupqfix::master(
+            "indproj", "indprk1", "industry_gp_code",
+            {"industry_gp_code string l20", "industry_name string l60", "has_co string l2"},
+            {"0100000000000000|Manufacturing|Y", "0101000000000000|Chemicals|Y", "0102000000000000|Steel|Y",
+             "S01|Steel|Y", "S02|Cement|N"});
+    }
+    // The top item labelled text (the industry "Steel" is not at the top).
+    HTREEITEM top(const char* text) {
+        for (HTREEITEM i = dlg->makertree.GetRootItem(); i; i = dlg->makertree.GetNextSiblingItem(i)) {
+            char label[200] = "";
+            dlg->makertree.getitemtext(label, i);
+            if (std::string(label) == text) return i;
+        }
+        return nullptr;
+    }
+};
+
+// Either kind is sent by its code, and a recall ticks it again; a set the
+// master marks as holding no companies cannot be ticked.
+TEST_F(LssOtherCodes, SetsAreSentAndRecalledByTheirCodes) {
+    ASSERT_NE(top("Steel"), nullptr);
+    ASSERT_NE(top("Cement"), nullptr);
+    groupqfix::clickicon(dlg->makertree, top("Steel"));
+    groupqfix::clickicon(dlg->makertree, top("Cement"));
+    send();
+    groupqfix::clickicon(dlg->makertree, maker("Chemicals"));
+    send();
+    EXPECT_EQ(queued(), (std::vector<std::string>{
+                            "SelectCompaniesByClassification -l{o} -ol{x} -zantsets{S01} -usersets{}",
+                            "SelectCompaniesByClassification -l{o} -ol{x} -zantsets{0101|S01} -usersets{}"}));
+    const struct {
+        const char* sets;
+        std::vector<std::string> rows;
+    } recalls[] = {
+        {"S01", {"Steel"}},
+        {"0102", {"Steel"}},
+        {"0101|S01", {"Chemicals", "Steel"}},
+        {"0102000000000000", {"Steel"}},
+    };
+    for (const auto& r : recalls) {
+        dlg->clearall();
+        ASSERT_EQ(dlg->sellist.GetItemCount(), 0);
+        const std::string cmd =
+            std::string("SelectCompaniesByClassification -l{o} -ol{x} -zantsets{") + r.sets + "} -usersets{}";
+        EXPECT_EQ(dlg->recallcmd(cmd.c_str(), 1), 0);
+        EXPECT_EQ(groupqfix::column(dlg->sellist, 0), r.rows) << r.sets;
+        char opts[2000] = "";
+        EXPECT_EQ(dlg->getoptions(opts, sizeof opts), 0);
+        EXPECT_NE(std::string(opts), "-zantsets{} -usersets{}") << r.sets;
+    }
 }
 
 // A value longer than the dialog's room is left out whole.

@@ -54,11 +54,13 @@ fakeqd::~fakeqd() {
 int fakeqd::create(CWnd* parent, const char* a) {
     args = a ? a : "";
     item = args.substr(0, args.find('|'));
+    if (nexttemplate) return dialog.Create(nexttemplate, parent) ? 0 : -1;
     return wnd.CreateEx(0, nullptr, "fake", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), parent, 1) ? 0 : -1;
 }
 
 int fakeqd::getcwnd(CWnd** out) noexcept {
-    CWnd* w = nowindow || !wnd.GetSafeHwnd() ? nullptr : &wnd;
+    CWnd* made = dialog.GetSafeHwnd() ? static_cast<CWnd*>(&dialog) : &wnd;
+    CWnd* w = nowindow || !made->GetSafeHwnd() ? nullptr : made;
     if (out) *out = w;
     return w ? 0 : -1;
 }

@@ -41,6 +41,10 @@ public:
     }
 
     CWnd wnd;
+    // With a template id set before the fake is made, its window is that
+    // dialog instead (a query dialog's size comes from its template).
+    static inline UINT nexttemplate = 0;
+    CDialog dialog;
     std::string item, args;
     std::vector<std::string> verbs;
     int kind = -1, loaded = 0, active = -1, clears = 0;

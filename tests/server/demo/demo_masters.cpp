@@ -838,7 +838,9 @@ std::vector<listfile> fieldlists() {
         {"eng.fld", "mac",
          list("Energy", {{"energy_units", "Units Consumed", ""}, {"energy_cost", "Cost", "Rs. Crore"}})},
         {"mnac.fld", "mac", list("Mergers", {{"deal_value", "Deal Value", "Rs. Crore"}})},
-        {"sinc.fld", "fqmac", list("Index Numbers", index)},
+        // Read by the plain indicator page of "Index Numbers", whose grid
+        // takes "mac" lists.
+        {"sinc.fld", "mac", list("Index Numbers", index)},
         {"sinca.fld", "mac", list("Index Numbers", index)},
         {"debtprc.fld", "mac",
          list("Debt Prices", {{"debt_price", "Price", "Rs."}, {"debt_yield", "Yield", "%"}})},

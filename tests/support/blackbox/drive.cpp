@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -631,6 +632,21 @@ bool drive_click_at(HWND w, int x, int y) {
     QCoreApplication::sendEvent(widget, &down);
     QMouseEvent up(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &up);
+    return true;
+}
+
+bool drive_queue_clicks(HWND w, int x, int y, int n) {
+    mx::window_record* r = mx::table_get(w);
+    if (!r || !r->widget) return false;
+    QWidget* widget = r->widget;
+    const QPointF local(x, y), global = widget->mapToGlobal(local);
+    for (int i = 0; i < n; ++i) {
+        QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonPress, local, global,
+                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonRelease, local, global,
+                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    }
+    QCoreApplication::sendPostedEvents(widget);
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QPointer>
+#include <QWidget>
 
 #include <deque>
 
@@ -228,6 +230,51 @@ BOOL AfxPumpPendingMessages() {
     // the handler that pumps returns.
     mx::free_destroyed_widgets();
     return !mx::g_quit_pending;
+}
+
+namespace {
+
+// Eats the input events whose receiver is the guarded widget or lies
+// inside it, while it is installed on the application.
+class input_dropper : public QObject {
+public:
+    explicit input_dropper(QWidget* root) : root_(root) {}
+
+protected:
+    bool eventFilter(QObject* target, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride: break;
+        default: return false;
+        }
+        auto* w = qobject_cast<QWidget*>(target);
+        return w && root_ && (w == root_ || root_->isAncestorOf(w));
+    }
+
+private:
+    QPointer<QWidget> root_;
+};
+
+}  // namespace
+
+void AfxDropPendingInput(HWND w) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    mx::window_record* r = w ? mx::table_get(w) : nullptr;
+    input_dropper dropper(r ? r->widget.data() : nullptr);
+    app->installEventFilter(&dropper);
+    // The window system's input reaches the windows in two hops (read from
+    // the display connection, then delivered), each taken by one round.
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    app->removeEventFilter(&dropper);
 }
 
 DWORD GetMessageTime() { return mx::g_msg_time; }

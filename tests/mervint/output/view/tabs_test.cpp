@@ -109,9 +109,8 @@ TEST_F(SheetTabs, RenameSendsOneCommandPerSheet) {
     EXPECT_EQ(tabtitle(0), "Q1");
     EXPECT_STREQ(s->title, "before") << "the sheets' titles stay";
 
-    // Cancel, an empty text and texts that would break the command send
-    // nothing and change nothing.
-    for (const char* text : {static_cast<const char*>(nullptr), "", "Q}2", "Q{2", "Q\n2"}) {
+    // Cancel and an empty text send nothing and change nothing.
+    for (const char* text : {static_cast<const char*>(nullptr), ""}) {
         mxtest::responder script{{mx::modal_kind::dialog, "", "", mxtest::run([text](HWND w) {
                                       if (!text) {
                                           mxtest::press_key(w, VK_ESCAPE);
@@ -125,6 +124,24 @@ TEST_F(SheetTabs, RenameSendsOneCommandPerSheet) {
     }
     EXPECT_EQ(sent().size(), 1u);
     EXPECT_EQ(tabtitle(0), "Q1");
+}
+
+// A text that would break the command is refused with a message naming
+// why; nothing is sent and the tab keeps its text.
+TEST_F(SheetTabs, RenameWithBracesIsRefusedAndExplained) {
+    ASSERT_NE(addsheet("Company Sheet", "/home/u/tmp/MS000123"), nullptr);
+    for (const char* text : {"Q}2", "Q{2", "Q\n2", "{Q2}"}) {
+        mxtest::responder script{
+            {mx::modal_kind::dialog, "", "", mxtest::run([text](HWND w) {
+                 ::SetWindowTextA(::GetDlgItem(w, crgdlg::kedit), text);
+                 mxtest::press_key(w, VK_RETURN);
+             }),
+             crgdlg::IDD},
+            {mx::modal_kind::message_box, "", "cannot contain the braces { }", mxtest::answer(IDOK)}};
+        EXPECT_EQ(view->dlg.renametab(), -1) << text;
+        EXPECT_TRUE(sent().empty()) << text;
+        EXPECT_EQ(tabtitle(0), "Sheet0") << text;
+    }
 }
 
 TEST_F(SheetTabs, RefreshStatusReadsTheTitlesSection) {
