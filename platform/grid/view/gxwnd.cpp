@@ -4,9 +4,13 @@
 #include "grid/view/gxwnd.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "grid/view/gxcanvas.h"
 #include "grid/view/gxpainter.h"
@@ -153,20 +157,105 @@ int CGXGridWnd::CalcCellWidth(const CGXStyle& style, const CString& shown) {
     }
 }
 
-int CGXGridWnd::CalcTextWidth(const CGXStyle& style, const CString& text) {
-    // One metrics object per font, kept while the fonts repeat.
-    static thread_local std::size_t last_key = 0;
-    static thread_local std::unique_ptr<QFontMetrics> metrics;
-    const std::size_t key = style.GetFont().Hash() + 1;
-    if (!metrics || key != last_key) {
-        metrics = std::make_unique<QFontMetrics>(gx::CellPainter::font_of(style));
-        last_key = key;
+namespace {
+
+// The widths of one font. Laying a text out costs microseconds, and fitting
+// the columns of a long sheet measures every cell: a text of printable
+// ASCII characters is measured by its shape instead, its digits made '0',
+// when the font lays every digit out alike. That holds when all ten digits
+// have one advance and no digit is kerned against the characters beside it
+// (each character's pairs with the digits are asked once), so a shape has
+// one width whatever its digits; the widths of the shapes met are kept.
+struct fontwidths {
+    static constexpr std::size_t kshapes = 8192;  // kept before the table starts over
+    static constexpr int klongest = 64;           // longer texts are laid out
+
+    std::size_t key = 0;
+    std::unique_ptr<QFontMetrics> metrics;
+    std::unique_ptr<QFontMetricsF> exact;
+    int digitsalike = -1;          // 1 yes, 0 no, -1 not asked yet
+    signed char beside[128] = {};  // a character beside digits: 1 no kerning, 0 kerned, -1 not asked
+    std::unordered_map<std::string, int> shapes;
+
+    void reset(const QFont& font, std::size_t k) {
+        key = k;
+        metrics = std::make_unique<QFontMetrics>(font);
+        exact = std::make_unique<QFontMetricsF>(font);
+        digitsalike = -1;
+        std::fill(std::begin(beside), std::end(beside), static_cast<signed char>(-1));
+        shapes.clear();
     }
-    const QString q = mx::to_qstring(text.GetString());
-    if (text.Find('\n') < 0) return metrics->horizontalAdvance(q);
+    bool pairplain(QChar a, QChar b) const {
+        QString pair(a);
+        pair += b;
+        return exact->horizontalAdvance(pair) == exact->horizontalAdvance(a) + exact->horizontalAdvance(b);
+    }
+    bool digitsok() {
+        if (digitsalike < 0) {
+            bool ok = true;
+            const qreal zero = exact->horizontalAdvance(QLatin1Char('0'));
+            for (char d = '1'; ok && d <= '9'; ++d) ok = exact->horizontalAdvance(QLatin1Char(d)) == zero;
+            for (char a = '0'; ok && a <= '9'; ++a)
+                for (char b = '0'; ok && b <= '9'; ++b) ok = pairplain(QLatin1Char(a), QLatin1Char(b));
+            digitsalike = ok ? 1 : 0;
+        }
+        return digitsalike == 1;
+    }
+    bool besideok(char ch) {
+        signed char& known = beside[static_cast<unsigned char>(ch)];
+        if (known < 0) {
+            bool ok = true;
+            for (char d = '0'; ok && d <= '9'; ++d)
+                ok = pairplain(QLatin1Char(ch), QLatin1Char(d)) && pairplain(QLatin1Char(d), QLatin1Char(ch));
+            known = ok ? 1 : 0;
+        }
+        return known == 1;
+    }
+    // The shape of a text whose width is its shape's, or false.
+    bool shapeof(const char* text, int n, std::string& shape) {
+        if (n <= 0 || n > klongest) return false;
+        shape.assign(text, static_cast<std::size_t>(n));
+        bool digits = false;
+        for (char& ch : shape) {
+            if (ch < 0x20 || ch > 0x7e) return false;
+            if (ch >= '0' && ch <= '9') {
+                ch = '0';
+                digits = true;
+            }
+        }
+        if (!digits) return true;
+        if (!digitsok()) return false;
+        for (int i = 0; i < n; ++i) {
+            if (shape[static_cast<std::size_t>(i)] != '0') continue;
+            const char before = i > 0 ? shape[static_cast<std::size_t>(i) - 1] : '0';
+            const char after = i + 1 < n ? shape[static_cast<std::size_t>(i) + 1] : '0';
+            if ((before != '0' && !besideok(before)) || (after != '0' && !besideok(after))) return false;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+int CGXGridWnd::CalcTextWidth(const CGXStyle& style, const CString& text) {
+    // One set of widths per font, kept while the fonts repeat.
+    static thread_local fontwidths w;
+    const std::size_t key = style.GetFont().Hash() + 1;
+    if (!w.metrics || key != w.key) w.reset(gx::CellPainter::font_of(style), key);
+    if (text.Find('\n') < 0) {
+        thread_local std::string shape;
+        if (!w.shapeof(text.GetString(), text.GetLength(), shape))
+            return w.metrics->horizontalAdvance(mx::to_qstring(text.GetString()));
+        if (auto it = w.shapes.find(shape); it != w.shapes.end()) return it->second;
+        const int width = w.metrics->horizontalAdvance(
+            QString::fromLatin1(shape.data(), static_cast<qsizetype>(shape.size())));
+        if (w.shapes.size() >= fontwidths::kshapes) w.shapes.clear();
+        w.shapes.emplace(shape, width);
+        return width;
+    }
     int width = 0;
-    for (const QString& line : q.split(QLatin1Char('\n')))
-        width = std::max(width, metrics->horizontalAdvance(line));
+    for (const QString& line : mx::to_qstring(text.GetString()).split(QLatin1Char('\n')))
+        width = std::max(width, w.metrics->horizontalAdvance(line));
     return width;
 }
 
