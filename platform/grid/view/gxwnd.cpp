@@ -7,10 +7,10 @@
 #include <QFontMetricsF>
 
 #include <algorithm>
-#include <iterator>
+#include <cmath>
+#include <limits>
 #include <memory>
-#include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "grid/view/gxcanvas.h"
 #include "grid/view/gxpainter.h"
@@ -161,77 +161,54 @@ namespace {
 
 // The widths of one font. Laying a text out costs microseconds, and fitting
 // the columns of a long sheet measures every cell: a text of printable
-// ASCII characters is measured by its shape instead, its digits made '0',
-// when the font lays every digit out alike. That holds when all ten digits
-// have one advance and no digit is kerned against the characters beside it
-// (each character's pairs with the digits are asked once), so a shape has
-// one width whatever its digits; the widths of the shapes met are kept.
+// ASCII characters is measured from the advances of its characters and
+// the adjustment of each pair of neighbours (kerning, or a ligature of two
+// characters), each asked of the font once, as a layout adds them up; its
+// width is that sum rounded as a layout rounds it. Texts with an "f" (the
+// ligatures of three characters) and other texts are laid out.
 struct fontwidths {
-    static constexpr std::size_t kshapes = 8192;  // kept before the table starts over
-    static constexpr int klongest = 64;           // longer texts are laid out
+    static constexpr int kfirst = 0x20, kcount = 0x7f - 0x20;
 
     std::size_t key = 0;
     std::unique_ptr<QFontMetrics> metrics;
     std::unique_ptr<QFontMetricsF> exact;
-    int digitsalike = -1;          // 1 yes, 0 no, -1 not asked yet
-    signed char beside[128] = {};  // a character beside digits: 1 no kerning, 0 kerned, -1 not asked
-    std::unordered_map<std::string, int> shapes;
+    std::vector<qreal> advance;  // a character's advance; -1 not asked yet
+    std::vector<qreal> pair;     // a pair's adjustment; NaN not asked yet
 
     void reset(const QFont& font, std::size_t k) {
         key = k;
         metrics = std::make_unique<QFontMetrics>(font);
         exact = std::make_unique<QFontMetricsF>(font);
-        digitsalike = -1;
-        std::fill(std::begin(beside), std::end(beside), static_cast<signed char>(-1));
-        shapes.clear();
+        advance.assign(kcount, -1);
+        pair.assign(static_cast<std::size_t>(kcount) * kcount, std::numeric_limits<qreal>::quiet_NaN());
     }
-    bool pairplain(QChar a, QChar b) const {
-        QString pair(a);
-        pair += b;
-        return exact->horizontalAdvance(pair) == exact->horizontalAdvance(a) + exact->horizontalAdvance(b);
+    qreal adv(int c) {
+        qreal& a = advance[static_cast<std::size_t>(c - kfirst)];
+        if (a < 0) a = exact->horizontalAdvance(QLatin1Char(static_cast<char>(c)));
+        return a;
     }
-    bool digitsok() {
-        if (digitsalike < 0) {
-            bool ok = true;
-            const qreal zero = exact->horizontalAdvance(QLatin1Char('0'));
-            for (char d = '1'; ok && d <= '9'; ++d) ok = exact->horizontalAdvance(QLatin1Char(d)) == zero;
-            for (char a = '0'; ok && a <= '9'; ++a)
-                for (char b = '0'; ok && b <= '9'; ++b) ok = pairplain(QLatin1Char(a), QLatin1Char(b));
-            digitsalike = ok ? 1 : 0;
+    qreal adjust(int a, int b) {
+        qreal& p = pair[static_cast<std::size_t>(a - kfirst) * kcount + static_cast<std::size_t>(b - kfirst)];
+        if (std::isnan(p)) {
+            QString two(QLatin1Char(static_cast<char>(a)));
+            two += QLatin1Char(static_cast<char>(b));
+            p = exact->horizontalAdvance(two) - adv(a) - adv(b);
         }
-        return digitsalike == 1;
+        return p;
     }
-    bool besideok(char ch) {
-        signed char& known = beside[static_cast<unsigned char>(ch)];
-        if (known < 0) {
-            bool ok = true;
-            for (char d = '0'; ok && d <= '9'; ++d)
-                ok = pairplain(QLatin1Char(ch), QLatin1Char(d)) && pairplain(QLatin1Char(d), QLatin1Char(ch));
-            known = ok ? 1 : 0;
-        }
-        return known == 1;
-    }
-    // The shape of a text whose width is its shape's, or false.
-    bool shapeof(const char* text, int n, std::string& shape) {
-        if (n <= 0 || n > klongest) return false;
-        shape.assign(text, static_cast<std::size_t>(n));
-        bool digits = false;
-        for (char& ch : shape) {
-            if (ch < 0x20 || ch > 0x7e) return false;
-            if (ch >= '0' && ch <= '9') {
-                ch = '0';
-                digits = true;
-            }
-        }
-        if (!digits) return true;
-        if (!digitsok()) return false;
+    // The width of a text of printable characters without an "f"; -1 for
+    // any other text.
+    int sum(const char* text, int n) {
+        qreal w = 0;
+        int prev = -1;
         for (int i = 0; i < n; ++i) {
-            if (shape[static_cast<std::size_t>(i)] != '0') continue;
-            const char before = i > 0 ? shape[static_cast<std::size_t>(i) - 1] : '0';
-            const char after = i + 1 < n ? shape[static_cast<std::size_t>(i) + 1] : '0';
-            if ((before != '0' && !besideok(before)) || (after != '0' && !besideok(after))) return false;
+            const int c = static_cast<unsigned char>(text[i]);
+            if (c < kfirst || c >= kfirst + kcount || c == 'f' || c == 'F') return -1;
+            w += adv(c);
+            if (prev >= 0) w += adjust(prev, c);
+            prev = c;
         }
-        return true;
+        return qRound(w);
     }
 };
 
@@ -242,19 +219,11 @@ int CGXGridWnd::CalcTextWidth(const CGXStyle& style, const CString& text) {
     static thread_local fontwidths w;
     const std::size_t key = style.GetFont().Hash() + 1;
     if (!w.metrics || key != w.key) w.reset(gx::CellPainter::font_of(style), key);
-    if (text.Find('\n') < 0) {
-        thread_local std::string shape;
-        if (!w.shapeof(text.GetString(), text.GetLength(), shape))
-            return w.metrics->horizontalAdvance(mx::to_qstring(text.GetString()));
-        if (auto it = w.shapes.find(shape); it != w.shapes.end()) return it->second;
-        const int width = w.metrics->horizontalAdvance(
-            QString::fromLatin1(shape.data(), static_cast<qsizetype>(shape.size())));
-        if (w.shapes.size() >= fontwidths::kshapes) w.shapes.clear();
-        w.shapes.emplace(shape, width);
-        return width;
-    }
+    if (const int n = w.sum(text.GetString(), text.GetLength()); n >= 0) return n;
+    const QString q = mx::to_qstring(text.GetString());
+    if (text.Find('\n') < 0) return w.metrics->horizontalAdvance(q);
     int width = 0;
-    for (const QString& line : mx::to_qstring(text.GetString()).split(QLatin1Char('\n')))
+    for (const QString& line : q.split(QLatin1Char('\n')))
         width = std::max(width, w.metrics->horizontalAdvance(line));
     return width;
 }

@@ -1,7 +1,7 @@
 // The grid window's text widths against the GDI's measure of the same text
-// in the same font: texts of digits are measured by their shape and kept,
-// and whatever digits a shape holds, its width stays the one the GDI
-// gives, in fonts whose digits are alike and in those whose are not.
+// in the same font: a text measured from its characters and their pairs
+// is as wide as its layout, in fonts that kern digits and letters and in
+// those that do not, with and without ligatures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,7 +32,7 @@ int gdiwidth(const CGXFont& f, const char* text) {
     return w;
 }
 
-TEST_F(MeasureTest, WidthsOfShapesAreTheGdiWidths) {
+TEST_F(MeasureTest, WidthsAreTheGdiWidths) {
     open(4, 4);
     const struct {
         const char* face;
@@ -42,8 +42,8 @@ TEST_F(MeasureTest, WidthsOfShapesAreTheGdiWidths) {
         {"Liberation Sans", 9, false}, {"DejaVu Sans", 10, true},      {"DejaVu Serif", 11, false},
         {"Liberation Mono", 8, false}, {"Liberation Serif", 14, true},
     };
-    // Shapes met again with other digits, digits beside letters that kern
-    // in many fonts (T, V, Y, A, 7, 1), signs, and texts without digits.
+    // Digits beside each other and beside letters that kern in many fonts
+    // (T, V, Y, A, 7, 1), signs, texts with ligatures and kerned letters.
     const std::vector<std::string> texts = {"0000.00",
                                             "8576.53",
                                             "1111.11",
@@ -77,7 +77,7 @@ TEST_F(MeasureTest, WidthsOfShapesAreTheGdiWidths) {
     for (const auto& f : fonts) {
         CGXStyle style;
         style.SetFont(CGXFont().SetFaceName(f.face).SetSize(f.points).SetBold(f.bold));
-        // Twice over: the second pass answers from the kept shapes.
+        // Twice over: the second pass answers from what the first asked.
         for (int pass = 0; pass < 2; ++pass)
             for (const std::string& t : texts)
                 EXPECT_EQ(grid.CalcTextWidth(style, CString(t.c_str())), gdiwidth(style.GetFont(), t.c_str()))
@@ -87,7 +87,7 @@ TEST_F(MeasureTest, WidthsOfShapesAreTheGdiWidths) {
 }
 
 // A column of many numbers is fitted to its widest text, as measured by
-// the GDI, whichever digits the numbers of its shape hold.
+// the GDI.
 TEST_F(MeasureTest, FitOfManyNumbers) {
     open(3000, 2);
     CGXStyle standard;
