@@ -173,8 +173,10 @@ void BM_DrawAgainstItsLines(benchmark::State& state) {
     setchartsink(&lxlnull);
     static world w;
     CTCHTChart ours, base;
-    // The lines of one draw, as the route saw them.
+    // The lines of one draw, as the route saw them (of this repetition's
+    // draw alone: the function runs once a repetition).
     static std::vector<std::string> lines;
+    lines.clear();
     crcod::crcodchart::settap([](void*, const cchart*, const char* line) { lines.emplace_back(line); },
                               nullptr);
     draw(ours);

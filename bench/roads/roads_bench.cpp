@@ -1,18 +1,23 @@
 // The roads of a whole client run, timed from the black box's transcript of
 // the real client (built with the drive) against the demo stand-in, whose
-// queue also holds a finished output of 100,000 rows by 12 columns:
+// queue also holds a finished output of 100,000 rows by 12 columns
+// (MX_ROADS_ROWS rows; tests/e2e/bigoutput.h):
 // - roads_start: the client's start to its login dialog, against the start
 //   of a bare Qt window (this program started again with --bare-window:
 //   an application, a shown window, the end) timed the same way;
 //   informational, target <= 30.
-// - roads_load100k: Continue in the output downloader, which downloads the
-//   demo's waiting outputs (four companies, and the 100,000 rows) and loads
-//   them into the output view's grid, against a raw read of the same sheet
-//   pair (every cell read and formatted); target <= 12.
-// - roads_ready and roads_query: the login to the start-up's end (the
-//   downloader's offer of the waiting outputs) and opening a query dialog
-//   ("Identity Indicators"), printed against the bare window's start;
-//   informational, target <= 30.
+// - roads_load100k: the user's wait from Continue in the output downloader,
+//   which downloads the demo's waiting outputs (four companies, and the
+//   100,000 rows) and loads them into the output view's grid, until the
+//   big sheet is in front with its rows, against a raw read of the same
+//   sheet pair (every cell read and formatted); target <= 4 (under a
+//   second on a machine whose raw read takes a quarter of one).
+// - roads_ready: the login to the start-up's end (the downloader's offer
+//   of the waiting outputs), against the bare window's start; target <= 5
+//   (a fifth of a second where the bare window takes 40 ms: instant for a
+//   server on the same machine).
+// - roads_query: opening a query dialog ("Identity Indicators"), against
+//   the bare window's start; informational, target <= 30.
 // Best of the rounds (MX_ROADS_ROUNDS, default 3). With --check the
 // program exits 1 when a ratio misses its target.
 #include <QApplication>
@@ -24,78 +29,31 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bigoutput.h"
 #include "client.h"
 #include "common/benchutil.h"
 #include "common/sheetread.h"
-#include "fields/ffvf.h"
-#include "rcs/wrcs.h"
-#include "values/kv.h"
 
 namespace {
 
-constexpr int kcols = 12;
-
 int rows() { return static_cast<int>(mxbench::envsize("MX_ROADS_ROWS", 100000)); }
-
-// A company sheet pair as the output grid loads them: two fixed rows and
-// columns, one header row and column.
-bool writepair(const std::string& base) {
-    const std::string f = base + ".f", v = base + ".v";
-    chfvkv::cffvf files(f.c_str(), v.c_str());
-    cwrcs w(&files);
-    if (w.load() != 0) return false;
-    w.setfr(2);
-    w.setfc(2);
-    w.sethr(1);
-    w.sethc(1);
-    w.applyspec();
-    w.sethead(0, 0);
-    for (int c = 2; c < kcols; ++c) {
-        w.setst(0, c, ("ind" + std::to_string(c)).c_str());
-        w.setst(1, c, ("Indicator " + std::to_string(c)).c_str());
-    }
-    mxbench::xorshift rnd{0x51ED270B27A4D1C3ull};
-    for (int r = 2; r < rows() + 2; ++r) {
-        w.setst(r, 0, std::to_string(100000 + r).c_str());
-        w.setst(r, 1, ("Company " + std::to_string(r * 7919 % 100003)).c_str());
-        for (int c = 2; c < kcols; ++c) {
-            std::uint32_t x;
-            rnd.fill(&x, sizeof x);
-            if (c % 2)
-                w.setsd(r, c, (x % 1000000) / 100.0);
-            else
-                w.setsl(r, c, static_cast<std::int32_t>(x % 100000));
-        }
-    }
-    return w.save(0) == 0;
-}
 
 // The baseline: every cell of the pair read and formatted.
 std::size_t readall(const std::string& base) { return mxbench::sheettexts(base).size(); }
 
-// The big output in the run's fixture: its sheet pair among the results
-// and a finished record in the queue the stand-in loads.
-std::string addbig(const std::string& fixture) {
-    if (!writepair(fixture + "/results/big100k")) return "cannot write the 100,000-row pair";
-    std::ofstream q(fixture + "/queues/outq.txt", std::ios::app);
-    q << "SOCU\ncmdkey=2\ncommand=QueryOnFinanceStatements -l{o} -ol{} -exprlist{sales|||Rs. Crore} "
-         "-refyear{202503}\n"
-         "qtcmdtxt=Annual Financial Statements: 100,000 rows\nstatus=OK\nerrormsg=\n"
-         "cmdwork=-work{displaydata} -outdata{|big100k|Company Sheet|Annual Financial Statements|0}\n"
-         "time=20260105 10:16:02|20260105 10:16:09\ndbupdttime=20260105_101609\nEOCU\n";
-    return q ? "" : "cannot add the queue record";
-}
-
 const char kDrive[] =
     "mark \"started\"\n"
     "wait dialog \"Output Downloader\" 150\n"
+    "wait rows 1001 2 \"Output Downloader\" 60\n"
     "pause 3000\n"
+    "mark \"continue\"\n"
     "click 1003 \"Output Downloader\"\n"
-    "wait nodialog \"Output Downloader\" 300\n"
+    "wait nodialog \"Output Downloader\" 600\n"
+    "wait sheets 2 600\n"
+    "mark \"shown\"\n"
     "wait ready 120\n"
     "open \"Identity Indicators\"\n"
     "wait ready 90\n"
@@ -115,21 +73,22 @@ roadtimes clientrun(int round) {
         "dialog 102 \"Merovanix Notification\" -> answer IDOK\n"
         "msgbox * \"\" \"[6]\" -> answer IDOK\n";
     spec.drive = kDrive;
-    spec.limit = std::chrono::seconds(600);
-    spec.prepare = &addbig;
+    spec.limit = std::chrono::seconds(1200);
+    spec.prepare = [](const std::string& fixture) { return e2e::add_big_output(fixture, rows()); };
     e2e::ClientRun run(spec);
     if (!run.run()) mxbench::fail("the run could not be made: %s", run.why().c_str());
     for (const e2e::StepLine& s : run.steps())
         if (!s.ok) mxbench::fail("step \"%s\" failed: %s", s.words.c_str(), s.detail.c_str());
-    const e2e::StepLine* started = run.step("mark");
-    const e2e::StepLine* cont = run.step("click 1003");
+    const e2e::StepLine* started = run.step("mark started");
+    const e2e::StepLine* cont = run.step("mark continue");
+    const e2e::StepLine* shown = run.step("mark shown");
     const e2e::StepLine* offered = run.step("wait dialog");
     const e2e::StepLine* open = run.step("open ");
-    if (!started || !cont || !offered || !open) mxbench::fail("the transcript lacks steps");
+    if (!started || !cont || !shown || !offered || !open) mxbench::fail("the transcript lacks steps");
     roadtimes t;
     t.start = started->at / 1000.0;
     t.ready = (offered->at - started->at) / 1000.0;
-    t.load = cont->ms / 1000.0;
+    t.load = (shown->at - cont->at) / 1000.0;
     t.query = open->ms / 1000.0;
     return t;
 }
@@ -166,7 +125,7 @@ int main(int argc, char** argv) {
     const int rounds = static_cast<int>(mxbench::envsize("MX_ROADS_ROUNDS", 3));
     mxbench::scratch dir("roads");
     const std::string base = dir.path("big100k");
-    if (!writepair(base)) mxbench::fail("cannot write %s", base.c_str());
+    if (!e2e::write_big_pair(base, rows())) mxbench::fail("cannot write %s", base.c_str());
 
     double bare = 1e30, raw = 1e30;
     roadtimes best{1e30, 1e30, 1e30, 1e30};
@@ -181,8 +140,8 @@ int main(int argc, char** argv) {
     }
     const std::vector<mxbench::pairline> lines = {
         {"roads_start (start to login dialog / bare window)", 30.0, best.start, bare},
-        {"roads_ready (login to start-up end / bare window)", 30.0, best.ready, bare},
-        {"roads_load100k (Continue, 100,000 rows / raw read)", 12.0, best.load, raw},
+        {"roads_ready (login to start-up end / bare window)", 5.0, best.ready, bare},
+        {"roads_load100k (Continue, 100,000 rows / raw read)", 4.0, best.load, raw},
         {"roads_query (open a query dialog / bare window)", 30.0, best.query, bare},
     };
     return mxbench::report(lines, check);

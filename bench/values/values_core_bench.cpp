@@ -86,7 +86,7 @@ void BM_SetNum(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CopyRelease)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Join)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SetNum)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyRelease)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Join)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetNum)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -149,7 +149,7 @@ void BM_SrScanTight(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_AddMulCompare)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SrWordRoundTrip)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SrScanTight)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddMulCompare)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SrWordRoundTrip)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SrScanTight)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -78,8 +78,9 @@ int apply(CGXGridCore& g, const char* options, const area& a, const hooks& h, co
             CGXStyle two;
             two.SetTextColor(RGB(r2, g2, b2));
             if (flag) {
-                for (ROWCOL r = static_cast<ROWCOL>(fr) + 2; r <= rows; r += 2) {
-                    if (h.pump && h.pump()) return -1;
+                const ROWCOL first = static_cast<ROWCOL>(fr) + 2;
+                for (ROWCOL r = first; r <= rows; r += 2) {
+                    if (h.pump && (r - first) / 2 % kpumprows == 0 && h.pump()) return -1;
                     g.SetStyleRange(CGXRange(r, static_cast<ROWCOL>(hc), r, cols), two, gxOverride, 0, 0);
                 }
             } else if (static_cast<ROWCOL>(fr) + 1 <= rows) {

@@ -22,11 +22,16 @@ struct hooks {
     // A width keyword ("arcoldata", "arcolheaders", "arcol") and its
     // number (-1 when it has none).
     std::function<void(const char* key, int n)> width;
-    // Called between rows of alternating colours; true stops the pass.
+    // Called before the first row of alternating colours and then every
+    // kpumprows of them (not every row: the rows themselves are quick);
+    // true stops the pass.
     std::function<bool()> pump;
     // Told before the alternating colours are set.
     std::function<void(const char* what)> say;
 };
+
+// Rows of alternating colours between two calls of the pump hook.
+inline constexpr ROWCOL kpumprows = 256;
 
 // The keyword texts, for comparing with the last keyword read.
 inline constexpr const char* karcoldata = "arcoldata";

@@ -260,6 +260,8 @@ int marker(char* buf, const char* text) {
 
 }  // namespace
 
+int coutdvgrid::decimalscale() noexcept { return decimals(); }
+
 int coutdvgrid::fmtna(char* buf, const char* m) noexcept { return marker(buf, m); }
 int coutdvgrid::fmtnu(char* buf, const char* m) noexcept { return marker(buf, m); }
 int coutdvgrid::fmter(char* buf, const char* m) noexcept { return marker(buf, m); }
@@ -273,7 +275,7 @@ int coutdvgrid::fmtsr(char* buf, double value) noexcept {
     if (value == -2147483648.0)
         std::snprintf(buf, kcell, "N.A.");
     else
-        std::snprintf(buf, kcell, "%.*f", decimals(), value);
+        std::snprintf(buf, kcell, "%.*f", loaddecimals_ >= 0 ? loaddecimals_ : decimals(), value);
     return 0;
 }
 

@@ -39,6 +39,9 @@ public:
     static constexpr int kcommand = 20000;     // a command text sent to the server
     static constexpr int kmaxranges = 400;     // row ranges of one deletion
     static constexpr int kprogressrows = 100;  // more store rows show the progress window
+    // The progress window of a load moves this many times over its rows
+    // (and lets the window messages through then), not once a row.
+    static constexpr int kprogresssteps = 200;
 
     // The sort weight tables (one serves the whole key text).
     static constexpr char kascending[] = "+ *50 S52 D54 N56 R58 E60 ~70 X80";
@@ -108,7 +111,8 @@ public:
     virtual int fmter(char* buf, const char* marker) noexcept;
     virtual int fmtsn(char* buf, std::int32_t value) noexcept;
     // "N.A." for exactly -2147483648.0; else DecimalScale decimals (0-15,
-    // 2 when the setting is no number).
+    // 2 when the setting is no number). A load reads the setting once for
+    // all its cells.
     virtual int fmtsr(char* buf, double value) noexcept;
     virtual int fmtpd(char* buf, std::int32_t value) noexcept;
     virtual int fmtpc(char* buf, std::int32_t value) noexcept;
@@ -302,6 +306,11 @@ private:
     int widthpass(loadstate& st, const char* lastkey, int floor) noexcept;
     int celltext(char* buf, const void* kv) noexcept;
     int sortmulti(int byrows) noexcept;
+    // DecimalScale as fmtsr takes it (0-15; 2 when it is no number).
+    static int decimalscale() noexcept;
+    // DecimalScale while a load fills the cells, else -1 (fmtsr reads the
+    // setting itself).
+    int loaddecimals_ = -1;
 
     // The common frame of the commands: opens and loads the pair (head
     // FR, FC); -1 with the message of the failure.

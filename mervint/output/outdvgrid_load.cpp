@@ -95,24 +95,29 @@ int coutdvgrid::fillcells(cwrcs& store, loadstate& st) noexcept {
         }
     }
     progress = st.dlg.get();
+    // The window moves in steps over the rows: a line and a bar position
+    // a row, each letting the window messages through, cost more than the
+    // row's cells.
+    const int every = st.R / kprogresssteps > 1 ? st.R / kprogresssteps : 1;
+    loaddecimals_ = decimalscale();
     char text[kcell];
     char line[200];
     long datarow = 0;
     CGXStyle right;
     right.SetHorizontalAlignment(DT_RIGHT);
-    for (int i = 0; i < st.R; ++i) {
-        if (st.dlg) {
+    int rc = 0;
+    for (int i = 0; i < st.R && rc == 0; ++i) {
+        if (st.dlg && (i % every == 0 || i == st.R - 1 || i == FR)) {
             if (i < FR) {
                 st.dlg->setmsg("Processing Header Information...", 5);
             } else {
                 std::snprintf(line, sizeof line, "Processed %d of %d companies...", i - FR + 1, st.R - FR);
                 st.dlg->setmsg(line, 5);
             }
-            st.dlg->stepit(8, 0);
-            if (st.cancelled()) return -1;
+            st.dlg->setpos(i + 1, 8);
         }
-        for (int j = 0; j < st.C; ++j) {
-            if (st.cancelled()) return -1;
+        if (st.cancelled()) rc = -1;
+        for (int j = 0; j < st.C && rc == 0; ++j) {
             ckv::kv_t v;
             text[0] = '\0';
             if (store.getcell(&v, i, j) == 0) celltext(text, &v);
@@ -130,10 +135,11 @@ int coutdvgrid::fillcells(cwrcs& store, loadstate& st) noexcept {
                 SetValueRange(CGXRange(0, static_cast<ROWCOL>(j) + 1), static_cast<long>(j - FC + 1),
                               gxOverride, 0, 0);
         }
-        if (i >= FR && st.C > 0)
+        if (rc == 0 && i >= FR && st.C > 0)
             SetValueRange(CGXRange(static_cast<ROWCOL>(i) + 1, 0), ++datarow, gxOverride, 0, 0);
     }
-    return 0;
+    loaddecimals_ = -1;
+    return rc;
 }
 
 int coutdvgrid::loadsheet(const char* text, cwrcs* given) noexcept {

@@ -1001,7 +1001,8 @@ Reply Brain::result_reply(const std::string& type, const std::string& filename, 
     }
     for (const std::string& n : names) {
         for (const char* sfx : {".f", ".v"}) {
-            if (read_file(root_ + "/results/" + n + sfx, bytes)) members.emplace_back(n + sfx, bytes);
+            if (read_file(root_ + "/results/" + n + sfx, bytes))
+                members.emplace_back(n + sfx, std::move(bytes));
         }
         if (type == "qtxt" && read_file(root_ + "/results/" + n + ".txt", bytes))
             members.emplace_back(n + ".txt", bytes);

@@ -34,6 +34,11 @@ void put32(std::string& s, std::uint32_t v) {
 
 std::string zip_pack(const std::vector<ZipMember>& members) {
     std::string out, central;
+    // The archive's size is known: one allocation, no copies as it grows
+    // (a result of many rows is tens of megabytes).
+    std::size_t size = 22;
+    for (const auto& [name, data] : members) size += 30 + 46 + 2 * name.size() + data.size();
+    out.reserve(size);
     const unsigned dostime = 0;                                    // 00:00:00
     const unsigned dosdate = ((2020 - 1980) << 9) | (1 << 5) | 1;  // 2020-01-01
     for (const auto& [name, data] : members) {
@@ -178,11 +183,22 @@ std::string unescape(const std::string& text) {
 }
 
 bool read_file(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
+    // Read straight into a string of the file's size: a stream copy grows
+    // and copies a big result several times over.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (size > 0 && !in.read(bytes.data(), size)) return false;
+    // A file that grew meanwhile keeps its tail.
+    std::ostringstream rest;
+    if (in.peek() != std::ifstream::traits_type::eof()) {
+        rest << in.rdbuf();
+        bytes += rest.str();
+    }
+    out = std::move(bytes);
     return true;
 }
 

@@ -395,7 +395,12 @@ void Server::handle(const std::string& listener, const void* vreq, void* vres, c
             });
         return;
     }
-    res.set_content(*body, reply.content_type);
+    // As set_content, without a copy of a body that may be tens of
+    // megabytes.
+    const auto types = res.headers.equal_range("Content-Type");
+    res.headers.erase(types.first, types.second);
+    res.body = std::move(*body);
+    res.set_header("Content-Type", reply.content_type);
 }
 
 }  // namespace standin

@@ -4,9 +4,13 @@
 #include "grid/view/gxwnd.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <vector>
 
 #include "grid/view/gxcanvas.h"
 #include "grid/view/gxpainter.h"
@@ -153,20 +157,74 @@ int CGXGridWnd::CalcCellWidth(const CGXStyle& style, const CString& shown) {
     }
 }
 
-int CGXGridWnd::CalcTextWidth(const CGXStyle& style, const CString& text) {
-    // One metrics object per font, kept while the fonts repeat.
-    static thread_local std::size_t last_key = 0;
-    static thread_local std::unique_ptr<QFontMetrics> metrics;
-    const std::size_t key = style.GetFont().Hash() + 1;
-    if (!metrics || key != last_key) {
-        metrics = std::make_unique<QFontMetrics>(gx::CellPainter::font_of(style));
-        last_key = key;
+namespace {
+
+// The widths of one font. Laying a text out costs microseconds, and fitting
+// the columns of a long sheet measures every cell: a text of printable
+// ASCII characters is measured from the advances of its characters and
+// the adjustment of each pair of neighbours (kerning, or a ligature of two
+// characters), each asked of the font once, as a layout adds them up; its
+// width is that sum rounded as a layout rounds it. Texts with an "f" (the
+// ligatures of three characters) and other texts are laid out.
+struct fontwidths {
+    static constexpr int kfirst = 0x20, kcount = 0x7f - 0x20;
+
+    std::size_t key = 0;
+    std::unique_ptr<QFontMetrics> metrics;
+    std::unique_ptr<QFontMetricsF> exact;
+    std::vector<qreal> advance;  // a character's advance; -1 not asked yet
+    std::vector<qreal> pair;     // a pair's adjustment; NaN not asked yet
+
+    void reset(const QFont& font, std::size_t k) {
+        key = k;
+        metrics = std::make_unique<QFontMetrics>(font);
+        exact = std::make_unique<QFontMetricsF>(font);
+        advance.assign(kcount, -1);
+        pair.assign(static_cast<std::size_t>(kcount) * kcount, std::numeric_limits<qreal>::quiet_NaN());
     }
+    qreal adv(int c) {
+        qreal& a = advance[static_cast<std::size_t>(c - kfirst)];
+        if (a < 0) a = exact->horizontalAdvance(QLatin1Char(static_cast<char>(c)));
+        return a;
+    }
+    qreal adjust(int a, int b) {
+        qreal& p = pair[static_cast<std::size_t>(a - kfirst) * kcount + static_cast<std::size_t>(b - kfirst)];
+        if (std::isnan(p)) {
+            QString two(QLatin1Char(static_cast<char>(a)));
+            two += QLatin1Char(static_cast<char>(b));
+            p = exact->horizontalAdvance(two) - adv(a) - adv(b);
+        }
+        return p;
+    }
+    // The width of a text of printable characters without an "f"; -1 for
+    // any other text.
+    int sum(const char* text, int n) {
+        qreal w = 0;
+        int prev = -1;
+        for (int i = 0; i < n; ++i) {
+            const int c = static_cast<unsigned char>(text[i]);
+            if (c < kfirst || c >= kfirst + kcount || c == 'f' || c == 'F') return -1;
+            w += adv(c);
+            if (prev >= 0) w += adjust(prev, c);
+            prev = c;
+        }
+        return qRound(w);
+    }
+};
+
+}  // namespace
+
+int CGXGridWnd::CalcTextWidth(const CGXStyle& style, const CString& text) {
+    // One set of widths per font, kept while the fonts repeat.
+    static thread_local fontwidths w;
+    const std::size_t key = style.GetFont().Hash() + 1;
+    if (!w.metrics || key != w.key) w.reset(gx::CellPainter::font_of(style), key);
+    if (const int n = w.sum(text.GetString(), text.GetLength()); n >= 0) return n;
     const QString q = mx::to_qstring(text.GetString());
-    if (text.Find('\n') < 0) return metrics->horizontalAdvance(q);
+    if (text.Find('\n') < 0) return w.metrics->horizontalAdvance(q);
     int width = 0;
     for (const QString& line : q.split(QLatin1Char('\n')))
-        width = std::max(width, metrics->horizontalAdvance(line));
+        width = std::max(width, w.metrics->horizontalAdvance(line));
     return width;
 }
 

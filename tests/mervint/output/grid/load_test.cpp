@@ -2,6 +2,8 @@
 // parts, the cell texts and settings, the options text, the progress
 // window and damaged headers.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "settings/cwini.h"
 #include "frame/clpd.h"
@@ -230,6 +232,44 @@ TEST_F(LoadTest, ProgressWindowAboveHundredRows) {
         EXPECT_EQ(cell(static_cast<ROWCOL>(rows), 2), "row" + std::to_string(rows - 1));
     }
     EXPECT_TRUE(mxtest::unexpected_requests().empty());
+}
+
+// Notes the progress window's line and bar at every cell formatted while
+// it is up.
+class lineprobe : public coutdvgrid {
+public:
+    std::vector<std::string> lines;  // each line as it changed
+    int lastpos = 0;
+    int fmtst(char* buf, const char* text) noexcept override {
+        if (progress) {
+            CString line;
+            progress->GetDlgItemText(clpd::controlof(5), line);
+            if (lines.empty() || lines.back() != static_cast<const char*>(line))
+                lines.emplace_back(static_cast<const char*>(line));
+            lastpos = progress->getpos();
+        }
+        return coutdvgrid::fmtst(buf, text);
+    }
+};
+
+// The window of a long load moves in steps, not a row at a time, and still
+// names the last row and has its bar at the end when that row is filled.
+TEST_F(LoadTest, ProgressMovesInStepsToTheLastRow) {
+    for (int rows : {150, 1000, 5002}) {
+        sheet->release();
+        auto* probe = new lineprobe;
+        sheet = probe;
+        ASSERT_EQ(sheet->init(&host, "Company Sheet|outdu"), 0);
+        ASSERT_EQ(load(longsheet(rows), {2, 1, 1, 1}), 0);
+        ASSERT_FALSE(probe->lines.empty()) << rows;
+        EXPECT_EQ(probe->lines.front(), "Processing Header Information...") << rows;
+        const std::string last =
+            "Processed " + std::to_string(rows - 2) + " of " + std::to_string(rows - 2) + " companies...";
+        EXPECT_EQ(probe->lines.back(), last) << rows;
+        EXPECT_EQ(probe->lastpos, rows) << rows;
+        EXPECT_LE(probe->lines.size(), static_cast<std::size_t>(coutdvgrid::kprogresssteps) + 3) << rows;
+        EXPECT_EQ(cell(static_cast<ROWCOL>(rows), 2), "row" + std::to_string(rows - 1));
+    }
 }
 
 TEST_F(LoadTest, CancelKeepsTheFilledPart) {
