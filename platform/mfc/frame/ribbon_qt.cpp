@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -876,6 +877,54 @@ void ribbon_layout(CMFCRibbonBar* bar) {
     layout_tab_row_right(bar, host);
     for (int i = 0; i < bar->GetCategoryCount(); ++i) layout_panels(bar, bar->GetCategory(i), host);
     host->update();
+}
+
+void ribbon_show_keytips(CMFCRibbonBar* bar) {
+    window_record* r = bar && bar->m_hWnd ? table_get(bar->m_hWnd) : nullptr;
+    if (!r || !r->widget) return;
+    QWidget* host = r->widget;
+    for (QLabel* old : host->findChildren<QLabel*>(QStringLiteral("mx_keytip"), Qt::FindDirectChildrenOnly))
+        delete old;
+    for (const CMFCRibbonBar::keytip& k : bar->GetShownKeyTips()) {
+        // Where the tip's element or tab shows in the bar; none while it
+        // is not shown (a collapsed panel's element).
+        QRect at;
+        if (!k.element) {
+            const CRect rc = bar->GetTabRect(k.category);
+            at = QRect(rc.left, rc.top, rc.Width(), rc.Height());
+        } else if (k.element->m_ui && k.element->m_ui->widget && k.element->m_ui->widget->isVisible()) {
+            QWidget* w = k.element->m_ui->widget;
+            at = QRect(w->mapTo(host, QPoint(0, 0)), w->size());
+        } else if (!k.element->GetRect().IsRectEmpty()) {
+            const CRect rc = k.element->GetRect();
+            at = QRect(rc.left, rc.top, rc.Width(), rc.Height());
+        }
+        if (at.isEmpty()) continue;
+        auto* tip = new QLabel(to_qstring(k.keys.GetString()), host);
+        tip->setObjectName(QStringLiteral("mx_keytip"));
+        tip->setAttribute(Qt::WA_TransparentForMouseEvents);
+        tip->setStyleSheet(
+            QStringLiteral("QLabel { background: #fff8c8; color: black; border: 1px solid #606060;"
+                           " padding: 0px 3px; font-weight: bold; }"));
+        tip->adjustSize();
+        const QSize sz = tip->size();
+        int x = at.center().x() - sz.width() / 2, y = at.bottom() - sz.height() / 2;
+        x = std::clamp(x, 0, std::max(0, host->width() - sz.width()));
+        y = std::clamp(y, 0, std::max(0, host->height() - sz.height()));
+        tip->move(x, y);
+        tip->show();
+        tip->raise();
+    }
+}
+
+void ribbon_open_application_menu(CMFCRibbonBar* bar) {
+    CMFCRibbonApplicationButton* app = bar ? bar->GetApplicationButton() : nullptr;
+    if (!app || !app->m_ui || !app->m_ui->widget) return;
+    QPointer<QToolButton> b = static_cast<QToolButton*>(app->m_ui->widget.data());
+    // The menu's own loop starts after the key's handling, as after a click.
+    QTimer::singleShot(0, b, [b] {
+        if (b && b->isVisible()) b->showMenu();
+    });
 }
 
 void ribbon_open_panel(CMFCRibbonPanel* panel) { open_panel(panel); }
