@@ -6,6 +6,7 @@
 
 #include "client/client_ids.h"
 #include "core/cglob.h"
+#include "frame/gridheads.h"
 #include "core/svc/svcplanner.h"
 #include "mainwnd/cmainfrm.h"
 #include "mfc/wnd/cursor.h"
@@ -190,6 +191,8 @@ void coutqmngrdlg::setcolwidths() {
     int w[outq::kcols + 1];
     outq::colwidths(rc.Width(), grid_.GetColWidth(outq::ktextbox) != 0, w);
     for (ROWCOL c = 0; c <= outq::kcols; ++c) grid_.SetColWidth(c, c, w[c], nullptr, 0);
+    // The titles read whole at any width of the dialog.
+    fitheaderrow(grid_, 2 * grid_.GetDefaultRowHeight());
 }
 
 void coutqmngrdlg::OnContinue() { oncontinue(); }
