@@ -70,7 +70,7 @@ TEST_F(Settings, SectionsRowsAndTheSeparator) {
     std::string h0, h1, firstrow;
     ROWCOL rows = 0, seprows = 1;
     bool reset = true;
-    int w0 = 0, w1 = 0;
+    int w0 = 0, w1 = 0, gridwidth = 0;
     mxtest::responder r({{modal_kind::dialog, "Settings", "", mxtest::run([&](HWND w) {
                               view v{d, w};
                               sections = v.sections();
@@ -80,6 +80,9 @@ TEST_F(Settings, SectionsRowsAndTheSeparator) {
                               firstrow = d.grid().GetValueRowCol(1, 0).GetString();
                               w0 = d.grid().GetColWidth(0);
                               w1 = d.grid().GetColWidth(1);
+                              CRect client;
+                              d.grid().GetClientRect(&client);
+                              gridwidth = client.Width();
                               reset = enabled(w, cwinidlg::kresetrow);
                               v.select(1);  // a separator: no rows, no validation needed
                               seprows = d.grid().GetRowCount();
@@ -97,8 +100,11 @@ TEST_F(Settings, SectionsRowsAndTheSeparator) {
     EXPECT_EQ(h1, "Click Below to Change Settings");
     EXPECT_EQ(rows, 14u) << "the visible items of the first section";
     EXPECT_EQ(firstrow, "DisableAllNotifications");
+    // The names keep their width; the values take the rest of the grid,
+    // so no part of either column (nor its header) is behind its edge.
     EXPECT_EQ(w0, 180);
-    EXPECT_EQ(w1, 250);
+    EXPECT_GT(w1, 100);
+    EXPECT_LE(w0 + w1, gridwidth);
     EXPECT_FALSE(reset);
     EXPECT_EQ(seprows, 0u);
 }
