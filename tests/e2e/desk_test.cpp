@@ -1,7 +1,7 @@
 // A user's desk work in one run of the real client against the demo
 // stand-in, driven by key presses as typed:
 // - a worksheet: an entry typed and taken back by the ribbon's Undo and by
-//   Ctrl+Z (the paste before it stays), formula results standing right as
+//   Ctrl+Z (the change before it stays), formula results standing right as
 //   typed numbers do, the Formula Wizard summing the selection it was
 //   opened on, the sheet saved under a bare name and opened again by the
 //   same name;
@@ -77,13 +77,16 @@ const char kDeskDrive[] =
     "command 57643\n"
     "gridcell 1 1\n"
     "mark \"undo of typing\"\n"
-    // A paste, then an entry: Ctrl+Z takes the entry back, not the paste.
-    "key 0 \"{Up}8{Enter}{Up}{Ctrl+C}{Right}{Ctrl+V}{Right}7{Enter}\"\n"
+    // A change of the grid's own (A1 emptied by Delete), then an entry:
+    // Ctrl+Z takes the entry back, not the change before it; the next
+    // Ctrl+Z takes that back.
+    "key 0 \"{Up}8{Enter}{Up}{Del}{Right}7{Enter}\"\n"
+    "gridcell 1 2\n"
     "key 0 \"{Ctrl+Z}\"\n"
     "gridcell 1 2\n"
-    "gridcell 1 3\n"
+    "gridcell 1 1\n"
     "key 0 \"{Ctrl+Z}\"\n"
-    "gridcell 1 2\n"
+    "gridcell 1 1\n"
     "mark \"ctrl z\"\n"
     // Numbers and formula results stand right, texts left.
     "command 0xE100\n"
@@ -196,12 +199,13 @@ TEST_F(Desk, TypedEntryIsAnUndoStep) {
     EXPECT_EQ(cell_text(detail_after("", "gridcell 1 1")), "\"\"");
 }
 
-TEST_F(Desk, CtrlZTakesBackTheEntryBeforeThePaste) {
-    // After the paste into B1 and 7 typed into C1: the first Ctrl+Z
-    // empties C1 and keeps the paste, the second takes the paste back.
-    EXPECT_EQ(cell_text(detail_after("undo of typing", "gridcell 1 2")), "\"8\"");
-    EXPECT_EQ(cell_text(detail_after("undo of typing", "gridcell 1 3")), "\"\"");
+TEST_F(Desk, CtrlZTakesBackTheEntryBeforeTheChangeBeforeIt) {
+    // A1 emptied by Delete, then 7 typed into B1: the first Ctrl+Z
+    // empties B1 and leaves A1 empty, the second brings A1's 8 back.
+    EXPECT_EQ(cell_text(detail_after("undo of typing", "gridcell 1 2")), "\"7\"");
     EXPECT_EQ(cell_text(detail_after("undo of typing", "gridcell 1 2", 1)), "\"\"");
+    EXPECT_EQ(cell_text(detail_after("undo of typing", "gridcell 1 1")), "\"\"");
+    EXPECT_EQ(cell_text(detail_after("undo of typing", "gridcell 1 1", 1)), "\"8\"");
 }
 
 TEST_F(Desk, NumbersAndFormulaResultsStandRight) {
