@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -360,6 +361,44 @@ QString tip_of(CMFCRibbonBaseElement* e) {
     return tip;
 }
 
+// Keys typed into the ribbon's own edits and combos reach the main frame
+// first, as those of its windows do: its key tips (Alt, a tip's keys,
+// Escape) and its accelerators. A key the frame takes goes no further.
+class FrameKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* ev) override {
+        if (ev->type() != QEvent::KeyPress && ev->type() != QEvent::KeyRelease) return false;
+        auto* k = static_cast<QKeyEvent*>(ev);
+        const int key = k->key();
+        UINT vk = 0;
+        if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+            vk = static_cast<UINT>(key);
+        else if (key == Qt::Key_Alt)
+            vk = VK_MENU;
+        else if (key == Qt::Key_Escape)
+            vk = VK_ESCAPE;
+        CWnd* main = AfxGetMainWnd();
+        if (!vk || !main || !main->m_hWnd) return false;
+        const bool alt = (k->modifiers() & Qt::AltModifier) || vk == VK_MENU;
+        const bool down = ev->type() == QEvent::KeyPress;
+        MSG m{};
+        m.hwnd = main->m_hWnd;
+        m.message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+        m.wParam = vk;
+        m.lParam = 1;
+        return pretranslate(m);
+    }
+};
+
+QObject* frame_keys() {
+    static QPointer<FrameKeys> keys;
+    if (!keys) keys = new FrameKeys(qApp);
+    return keys;
+}
+
 // Makes the element's widget (and its label) on parent.
 void ensure_widget(CMFCRibbonBaseElement* e, QWidget* parent) {
     if (!e->m_ui) e->m_ui = new ribbon_ui;
@@ -380,6 +419,8 @@ void ensure_widget(CMFCRibbonBaseElement* e, QWidget* parent) {
         if (w->lineEdit())
             QObject::connect(w->lineEdit(), &QLineEdit::textEdited, w,
                              [c](const QString& s) { c->user_text(from_qstring(s).c_str()); });
+        w->installEventFilter(frame_keys());
+        if (w->lineEdit()) w->lineEdit()->installEventFilter(frame_keys());
         ui->widget = w;
     } else if (auto* ed = DYNAMIC_DOWNCAST(CMFCRibbonEdit, e)) {
         auto* w = new QLineEdit(parent);
@@ -389,6 +430,7 @@ void ensure_widget(CMFCRibbonBaseElement* e, QWidget* parent) {
             close_popup_holding(w);
             ed->OnClick();
         });
+        w->installEventFilter(frame_keys());
         ui->widget = w;
     } else if (k == "check") {
         auto* w = new QCheckBox(parent);
