@@ -1,6 +1,7 @@
 // coutqmngrdlg: opening, filling and laying out the output queue dialog.
 #include "output/outqdlg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -59,6 +60,7 @@ BOOL coutqmngrdlg::OnInitDialog() {
     grid_.Initialize();
     resizer_.relayout();
     for (const auto& a : kanchortexts) resizer_.setanchor(a.id, a.anchor);
+    fitscreen();
     if (!haswork()) {
         AfxMessageBox("No new outputs to show!", MB_OK);
         EndDialog(IDCANCEL);
@@ -182,6 +184,18 @@ void coutqmngrdlg::showtimestamp() {
     if (!text[0]) return;
     if (cmainfrm* f = cmainfrm::get()) f->setcaptiontext(text);
     strncpyz(glob.dbtimestamp, model_.dbupdttime.c_str());
+}
+
+// A screen smaller than the dialog (1024 x 768) gets the dialog shrunk to
+// it and centred: the anchored controls follow, and the columns share the
+// narrower grid with their titles wrapped, so nothing is off the screen.
+void coutqmngrdlg::fitscreen() {
+    CRect rc;
+    GetWindowRect(&rc);
+    const int sw = ::GetSystemMetrics(SM_CXSCREEN), sh = ::GetSystemMetrics(SM_CYSCREEN);
+    if (sw <= 0 || sh <= 0 || (rc.Width() <= sw && rc.Height() <= sh)) return;
+    const int w = std::min(rc.Width(), sw), h = std::min(rc.Height(), sh);
+    MoveWindow((sw - w) / 2, (sh - h) / 2, w, h, TRUE);
 }
 
 void coutqmngrdlg::setcolwidths() {
