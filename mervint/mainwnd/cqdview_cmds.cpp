@@ -1,6 +1,7 @@
 // cqdview: the command map and the "Query Builder" commands of the query
 // window (navigator switch and width, search, trigger history, user files,
 // About).
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -42,6 +43,29 @@ const filekind kFileKinds[] = {
     {"User Template", "usertpt", "|User Template Files (*.tpu)", 1},
     {"User Chart", "usercht", "|User Chart Files (*.cht)", 1},
 };
+
+// The width the navigator needs to show its longest title whole: the
+// widest title of its pages' lists with the mark before it and the list's
+// margins and scroll bar; 0 before the pages are filled. Measured again
+// only when the number of titles changes.
+int titleswidth(cmfcoutlookbar& bar) {
+    constexpr int kmark = 36, kmargins = 30;
+    static int counted = -1, width = 0;
+    int n = 0;
+    for (cpanedlg* p : bar.panes)
+        if (p && p->list().GetSafeHwnd()) n += p->list().GetItemCount();
+    if (n == counted) return width;
+    counted = n;
+    width = 0;
+    for (cpanedlg* p : bar.panes) {
+        if (!p || !p->list().GetSafeHwnd()) continue;
+        clistctrl& list = p->list();
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            width = std::max(width, list.GetStringWidth(list.GetItemText(i, 0).GetString()));
+    }
+    if (width > 0) width += kmark + kmargins;
+    return width;
+}
 
 }  // namespace
 
@@ -139,7 +163,10 @@ void cqdview::applynavigator() {
     navset::get("MinNavigatorWidth(%)", &percent);
     CRect outer;
     frame->GetWindowRect(&outer);
-    const int minw = cchildfrm::minwidth(outer.Width(), percent);
+    // At least the setting's share of the window; wider when a title needs
+    // it, up to two fifths of the window.
+    const int minw = std::max(cchildfrm::minwidth(outer.Width(), percent),
+                              std::min(titleswidth(bar), outer.Width() * 2 / 5));
     bar.SetMinSize(CSize(minw, 100));
     CRect r;
     bar.GetWindowRect(&r);

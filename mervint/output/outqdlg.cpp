@@ -1,11 +1,13 @@
 // coutqmngrdlg: opening, filling and laying out the output queue dialog.
 #include "output/outqdlg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "client/client_ids.h"
 #include "core/cglob.h"
+#include "frame/gridheads.h"
 #include "core/svc/svcplanner.h"
 #include "mainwnd/cmainfrm.h"
 #include "mfc/wnd/cursor.h"
@@ -58,6 +60,7 @@ BOOL coutqmngrdlg::OnInitDialog() {
     grid_.Initialize();
     resizer_.relayout();
     for (const auto& a : kanchortexts) resizer_.setanchor(a.id, a.anchor);
+    fitscreen();
     if (!haswork()) {
         AfxMessageBox("No new outputs to show!", MB_OK);
         EndDialog(IDCANCEL);
@@ -183,6 +186,18 @@ void coutqmngrdlg::showtimestamp() {
     strncpyz(glob.dbtimestamp, model_.dbupdttime.c_str());
 }
 
+// A screen smaller than the dialog (1024 x 768) gets the dialog shrunk to
+// it and centred: the anchored controls follow, and the columns share the
+// narrower grid with their titles wrapped, so nothing is off the screen.
+void coutqmngrdlg::fitscreen() {
+    CRect rc;
+    GetWindowRect(&rc);
+    const int sw = ::GetSystemMetrics(SM_CXSCREEN), sh = ::GetSystemMetrics(SM_CYSCREEN);
+    if (sw <= 0 || sh <= 0 || (rc.Width() <= sw && rc.Height() <= sh)) return;
+    const int w = std::min(rc.Width(), sw), h = std::min(rc.Height(), sh);
+    MoveWindow((sw - w) / 2, (sh - h) / 2, w, h, TRUE);
+}
+
 void coutqmngrdlg::setcolwidths() {
     if (!grid_.GetSafeHwnd()) return;
     CRect rc;
@@ -190,6 +205,8 @@ void coutqmngrdlg::setcolwidths() {
     int w[outq::kcols + 1];
     outq::colwidths(rc.Width(), grid_.GetColWidth(outq::ktextbox) != 0, w);
     for (ROWCOL c = 0; c <= outq::kcols; ++c) grid_.SetColWidth(c, c, w[c], nullptr, 0);
+    // The titles read whole at any width of the dialog.
+    fitheaderrow(grid_, 2 * grid_.GetDefaultRowHeight());
 }
 
 void coutqmngrdlg::OnContinue() { oncontinue(); }

@@ -71,6 +71,8 @@ public:
     void showpicked() const;
     // The column widths from the grid's client width.
     void setcolwidths();
+    // A dialog larger than the screen is shrunk to it and centred.
+    void fitscreen();
     // 1 when a file has data and one of them a work line.
     int haswork() const noexcept;
 

@@ -7,6 +7,7 @@
 
 #include "client/client_ids.h"
 #include "core/cglob.h"
+#include "frame/gridheads.h"
 #include "mainwnd/cmainfrm.h"
 #include "mfc/wnd/cursor.h"
 #include "mfc/wnd/findreplace.h"
@@ -304,6 +305,8 @@ void cbatchopdlg::setcolwidths() {
     for (ROWCOL c = 0; c <= plio::qcols; ++c)
         if (p[c] >= 0) grid_.SetColWidth(c, c, w * p[c] / 100, nullptr, 0);
     grid_.LockUpdate(old);
+    // The titles read whole at any width of the page.
+    fitheaderrow(grid_, 2 * grid_.GetDefaultRowHeight());
     grid_.Redraw();
     if (CWnd* b = GetDlgItem(kshowtext)) b->EnableWindow(textflag_ ? TRUE : FALSE);
 }

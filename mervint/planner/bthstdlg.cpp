@@ -7,6 +7,7 @@
 
 #include "client/client_ids.h"
 #include "core/ccaldlg.h"
+#include "frame/gridheads.h"
 #include "core/cglob.h"
 #include "frame/cfiledialog.h"
 #include "shared/frameutil.h"
@@ -129,7 +130,7 @@ void cbthstdlg::setcolwidths() {
     grid_.GetClientRect(&rc);
     for (ROWCOL c = 0; c <= plio::hcols; ++c)
         grid_.SetColWidth(c, c, static_cast<int>(rc.Width() * kshares[c]), nullptr, 0);
-    grid_.Redraw();
+    fitheaderrow(grid_, grid_.GetRowHeight(0));
 }
 
 void cbthstdlg::OnFromCal() {

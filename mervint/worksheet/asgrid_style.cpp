@@ -118,8 +118,12 @@ BOOL casgrid::StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle* style, GX
 
 BOOL casgrid::GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style, GXModifyType mode, int type) const {
     const BOOL ok = CGXGridWnd::GetStyleRowCol(row, col, style, mode, type);
-    if (type == 0 && row >= 1 && col >= 1 && style.GetIncludeValueType() &&
-        style.GetValueType() == GX_VT_NUMERIC && !style.GetIncludeHorizontalAlignment())
+    if (type != 0 || row < 1 || col < 1 || style.GetIncludeHorizontalAlignment()) return ok;
+    // Numbers stand to the right, typed ones and those a formula gives alike.
+    if (style.GetIncludeValueType() && style.GetValueType() == GX_VT_NUMERIC)
+        style.SetHorizontalAlignment(DT_RIGHT);
+    else if (style.GetIncludeValue() && style.GetValue().GetLength() > 0 && style.GetValue()[0] == '=' &&
+             GetComputedNumber(row, col, nullptr))
         style.SetHorizontalAlignment(DT_RIGHT);
     return ok;
 }

@@ -14,6 +14,8 @@
 #include "core/vu/cvu.h"
 #include "frame/cfiledialog.h"
 #include "shared/cwcw.h"
+#include "streams/cfh.h"
+#include "streams/oflags.h"
 #include "mainwnd/cmainfrm.h"
 #include "mfc/base/cmdids.h"
 #include "mfc/frame/cmdui.h"
@@ -103,7 +105,14 @@ const cmdrow kcommands[] = {
     // Edit.
     {ID_EDIT_UNDO,
      [](casview& v, int) {
-         if (casgrid* g = v.activegrid()) g->Undo();
+         casgrid* g = v.activegrid();
+         if (!g) return;
+         // An entry still being typed is taken back first: the cell keeps
+         // its value.
+         if (g->IsEditing())
+             g->TransferCurrentCell(FALSE);
+         else
+             g->Undo();
      },
      rule::undo, 0},
     {ID_EDIT_REDO,
@@ -281,7 +290,7 @@ BOOL casview::OnCmdMsg(UINT id, int code, void* extra, void* info) {
         }
         case rule::places: on = g && g->getcellattr(9) == "1"; break;
         case rule::single: on = g && g->getcellattr(8) == "1"; break;
-        case rule::undo: on = g && g->CanUndo(); break;
+        case rule::undo: on = g && (g->IsEditing() || g->CanUndo()); break;
         case rule::redo: on = g && g->CanRedo(); break;
         case rule::cut: on = g && g->CanCut(); break;
         case rule::copy: on = g && g->CanCopy(); break;
@@ -337,11 +346,24 @@ BOOL casview::runcommand(UINT id) {
 // ---- file commands -------------------------------------------------------------------------
 
 void casview::opensheet() {
-    CFileDialog open(TRUE, ".aws", "Untitled", OFN_HIDEREADONLY, kawsfilter, this);
-    open.m_ofn.lpstrInitialDir = glob.workdir;
+    // Worksheets are saved in the user folder: Open starts there too, and
+    // takes only a file that is there.
+    CFileDialog open(TRUE, ".aws", "Untitled", OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST,
+                     kawsfilter, this);
+    open.m_ofn.lpstrInitialDir = glob.userdir;
     if (open.DoModal() != IDOK) return;
     const std::string path = open.GetPathName().GetString();
     if (path.empty()) return;
+    // A file that cannot be read leaves no empty new sheet behind.
+    {
+        cab::cfh probe;
+        if (probe.open(path.c_str(), cab::of::RDONLY | cab::of::BINARY) != 0) {
+            AfxMessageBox(("Cannot open the worksheet file " + path + ".").c_str(),
+                          MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        probe.close();
+    }
     newsheet();
     if (casgrid* g = activegrid()) g->open(path.c_str(), 0);
 }

@@ -25,7 +25,10 @@
 //   key ID "KEYS" ["CAPTION"]        key presses to the control (ID 0: the
 //                                    focus); KEYS are characters and
 //                                    {Enter} {Tab} {Esc} {Up} {Down} {Left}
-//                                    {Right} {Home} {End} {Del} {Back} {F2}
+//                                    {Right} {Home} {End} {Del} {Back} {F2},
+//                                    chords {Ctrl+Z} {Alt+F} {Ctrl+Shift+K}
+//                                    (modifiers down first, up last) and
+//                                    {Alt} alone
 //   menu ID "CAPTION"                WM_COMMAND ID (a menu bar's command) to the
 //                                    topmost visible window whose caption holds
 //                                    CAPTION

@@ -180,7 +180,19 @@ void cwinidlg::fillgrid() {
     grid_.SetValueRange(CGXRange(0, 1), "Click Below to Change Settings");
     grid_.LockReadOnly(was);
     grid_.SetColWidth(0, 0, 180);
-    grid_.SetColWidth(1, 1, 250);
+    // The values take the rest of the grid's width (250 when it is wider),
+    // so their header is never behind its edge; a header wider than its
+    // column wraps onto a second line.
+    CRect client;
+    grid_.GetClientRect(&client);
+    const int rest = client.Width() - 180 - 2;
+    grid_.SetColWidth(1, 1, rest > 0 && rest < 250 ? rest : 250);
+    const BOOL lock = grid_.LockReadOnly(FALSE);
+    grid_.SetStyleRange(CGXRange(0, 0, 0, 1), CGXStyle().SetWrapText(TRUE));
+    grid_.LockReadOnly(lock);
+    grid_.ResizeRowHeightsToFit(CGXRange(0, 0, 0, 1), 0);
+    if (grid_.GetRowHeight(0) < grid_.GetDefaultRowHeight())
+        grid_.SetRowHeight(0, 0, grid_.GetDefaultRowHeight(), nullptr, 0);
     csae lister(&grid_, section_);
     winiwalk(lister);
 }

@@ -3,11 +3,13 @@
 #include "core/winigrid/cells.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "mfc/base/afx.h"
 #include "mfc/wnd/gdi.h"
 #include "settings/cwinitypes.h"
+#include "textutil/ascii.h"
 #include "textutil/numscan.h"
 #include "textutil/strings.h"
 
@@ -58,9 +60,41 @@ void message(const char* text) { AfxMessageBox(text, MB_OK); }
 
 // ---- numbers and plain texts ----
 
+namespace {
+
+// A whole number in the bound 32-bit integer's range: an optional sign and
+// decimal digits, blanks and tabs around.
+bool wholenumber(const char* text) {
+    char trimmed[cwini::ktext];
+    strtrimlr(trimmed, text, " \t");
+    const char* p = trimmed;
+    const bool minus = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    if (!*p) return false;
+    long long v = 0;
+    for (; *p; ++p) {
+        if (!tu::isdigit(*p)) return false;
+        v = v * 10 + (*p - '0');
+        if (v > 2147483648LL) return false;
+    }
+    return minus || v <= 2147483647LL;
+}
+
+}  // namespace
+
 int numberevent(cwini* item, const char* name, std::va_list args) {
     cell at = readcell(args);
     if (!at.grid) return 0;
+    if (is(name, "validate")) {
+        // A number setting takes a number: any other text would be kept
+        // as 0 (an alert frequency of 0 turns the alerts off).
+        char text[cwini::ktext];
+        if (wholenumber(celltext(at, text))) return 1;
+        message(("The setting " + std::string(item->key()) + " takes a whole number; \"" + text +
+                 "\" is not one. Please enter a number.")
+                    .c_str());
+        return 0;
+    }
     if (!is(name, "init")) return standard(item, name, at);
     auto* number = static_cast<std::int32_t*>(item->variable());
     setcell(
@@ -71,7 +105,19 @@ int numberevent(cwini* item, const char* name, std::va_list args) {
 
 int plainevent(cwini* item, const char* name, std::va_list args) {
     cell at = readcell(args);
-    return at.grid ? standard(item, name, at) : 0;
+    if (!at.grid) return 0;
+    if (is(name, "validate")) {
+        // A text setting keeps its text whole or not at all.
+        char text[cwini::ktext];
+        celltext(at, text);
+        if (static_cast<int>(std::strlen(text)) < item->size()) return 1;
+        char why[160];
+        std::snprintf(why, sizeof why, "The setting %s takes at most %d characters.", item->key(),
+                      item->size() - 1);
+        message(why);
+        return 0;
+    }
+    return standard(item, name, at);
 }
 
 // ---- drop-down lists ----

@@ -559,7 +559,8 @@ public:
 
     // A change the user makes to a cell's value: refused (FALSE) for
     // read-only or disabled cells and a read-only grid; otherwise stored
-    // and OnModifyCell follows (unless notify is FALSE).
+    // and OnModifyCell follows (unless notify is FALSE). One undo step
+    // ("Typing"), or part of the caller's open transaction.
     BOOL StoreValueByUser(ROWCOL row, ROWCOL col, const CString& value, BOOL notify = TRUE);
     // Empties the writable cells of the selection (or the current cell)
     // that OnDeleteCell allows; TRUE when one was emptied.

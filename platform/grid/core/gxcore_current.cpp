@@ -126,6 +126,8 @@ BOOL CGXGridCore::StoreValueByUser(ROWCOL row, ROWCOL col, const CString& value,
     check_bases();
     const CGXStyle& s = ComposedStyle(row, col);
     if (s.GetReadOnly() || !s.GetEnabled()) return FALSE;
+    // The user's entry is a step of its own (or joins the caller's).
+    step_bracket step_(this, "Typing");
     // A grid with the formula engine takes the entry as typed: a number
     // stays a number, a leading apostrophe marks a text (and is dropped).
     const std::string_view typed = value.str();
@@ -139,7 +141,7 @@ BOOL CGXGridCore::StoreValueByUser(ROWCOL row, ROWCOL col, const CString& value,
         store_value(row, col, typed, GX_VT_STRING, gxOverride);
     }
     CGXRange cell(row, col);
-    invalidate(&cell, GX_UPDATENOW);
+    changed(&cell, GX_UPDATENOW);  // a change of the model: the step keeps it
     if (notify) OnModifyCell(row, col);
     return TRUE;
 }

@@ -10,6 +10,7 @@
 
 #include "mfc/base/resfind.h"
 #include "mfc/base/restables.h"
+#include "mfc/frame/cmdui.h"
 #include "mfc/frame/frameres.h"
 #include "mfc/frame/framewnd.h"
 #include "mfc/frame/preview.h"
@@ -390,16 +391,22 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, void* info) {
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
     // Key tips of the frame's ribbon: Alt starts them, letters pick a tab
-    // and then an element.
-    if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN))
+    // and then an element; a click ends them.
+    if (msg)
         for (const bar& b : m_bars)
             if (auto* rb = DYNAMIC_DOWNCAST(CMFCRibbonBar, b.wnd)) {
-                UINT vk = static_cast<UINT>(msg->wParam);
-                if (vk == VK_MENU) {
-                    rb->ProcessKeyTip(vk);
-                    return FALSE;
+                switch (msg->message) {
+                case WM_KEYDOWN:
+                case WM_SYSKEYDOWN:
+                case WM_KEYUP:
+                case WM_SYSKEYUP:
+                    if (rb->OnKeyTipKey(msg->message, static_cast<UINT>(msg->wParam))) return TRUE;
+                    break;
+                case WM_LBUTTONDOWN:
+                case WM_RBUTTONDOWN:
+                case WM_MBUTTONDOWN: rb->CancelKeyTips(); break;
+                default: break;
                 }
-                if (rb->IsKeyTipMode() && rb->ProcessKeyTip(vk)) return TRUE;
             }
     // Accelerators of the frame's resource turn key presses into commands.
     if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && m_hAccelTable) {
@@ -412,7 +419,13 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
             if (((a.fVirt & 0x8) != 0) != ctrl || ((a.fVirt & 0x4) != 0) != shift ||
                 ((a.fVirt & 0x10) != 0) != alt)
                 continue;
-            SendMessage(WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
+            // A command its route disables (or has no handler for) is not
+            // sent; the key is still taken. It goes as a menu's command
+            // does (code 0), which the command route takes.
+            CCmdUI ui;
+            ui.m_nID = a.cmd;
+            ui.DoUpdate(this, TRUE);
+            if (ui.m_enabled) SendMessage(WM_COMMAND, MAKEWPARAM(a.cmd, 0), 0);
             return TRUE;
         }
     }

@@ -449,6 +449,23 @@ public:
     // menu's items. Escape steps back. Answers TRUE when the key was used.
     BOOL ProcessKeyTip(UINT vk);
     BOOL IsKeyTipMode() const { return m_keytip_state != 0; }
+    // A key as the frame sees it before the focused window (message
+    // WM_KEYDOWN, WM_SYSKEYDOWN or their key-up): Alt pressed and released
+    // alone starts key tips or ends them; a letter with Alt held that
+    // starts a tab's (or a tab-row element's, or the application button's)
+    // key tip is its first key; with key tips on, ProcessKeyTip. Answers
+    // TRUE when the key was used.
+    BOOL OnKeyTipKey(UINT message, UINT vk);
+    // Ends key tips (a click, a window that takes the keyboard).
+    void CancelKeyTips();
+    // The key tips shown: an element's (element set), a tab's (category
+    // index, element null), with their keys. Empty while key tips are off.
+    struct keytip {
+        CMFCRibbonBaseElement* element;
+        int category;
+        CString keys;
+    };
+    std::vector<keytip> GetShownKeyTips() const;
 
     // Tab geometry in client coordinates (after layout): category index
     // or -1 at a point of the tab row.
@@ -490,6 +507,9 @@ protected:
 private:
     void clear();
     void activate_element(CMFCRibbonBaseElement* e);
+    std::vector<CMFCRibbonBaseElement*> keytip_elements() const;
+    void keytips_changed();
+    bool m_alt_armed = false;  // Alt is down with no other key since
     std::vector<CMFCRibbonCategory*> m_categories;
     CMFCRibbonCategory* m_pMainCategory = nullptr;
     CMFCRibbonCategory* m_pActiveCategory = nullptr;
@@ -518,6 +538,12 @@ void ribbon_host_mdi_buttons(CMFCRibbonBar* bar, bool on);
 void ribbon_sync(CMFCRibbonBaseElement* e);
 // Focuses an edit or combo; in a collapsed panel its drop-down opens first.
 void ribbon_focus(CMFCRibbonBaseElement* e);
+// Shows the bar's key tips (GetShownKeyTips) as labels over what they
+// name, or hides them.
+void ribbon_show_keytips(CMFCRibbonBar* bar);
+// Opens the application button's menu, as a click on it does (once the
+// key that asked has been handled).
+void ribbon_open_application_menu(CMFCRibbonBar* bar);
 // A collapsed panel's drop-down: opens it as a click on the panel's button
 // does (nothing for a panel that is not collapsed or not shown), and
 // whether it is open. While it is open its elements' rectangles are where

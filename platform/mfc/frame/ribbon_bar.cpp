@@ -534,7 +534,7 @@ CRect CMFCRibbonBar::GetTabRect(int index) const {
 }
 
 void CMFCRibbonBar::OnLButtonDown(UINT, CPoint pt) {
-    m_keytip_state = 0;
+    CancelKeyTips();
     int i = HitTestTab(pt);
     if (i >= 0) pick_category(GetCategory(i));
 }
@@ -592,67 +592,9 @@ std::vector<CMFCRibbonBaseElement*> CMFCRibbonBar::tab_row_elements() const {
     return all;
 }
 
-void CMFCRibbonBar::activate_element(CMFCRibbonBaseElement* e) {
-    m_keytip_state = 0;
-    m_keytip_typed.Empty();
-    if (!e || e->IsDisabled()) return;
-    if (DYNAMIC_DOWNCAST(CMFCRibbonEdit, e))
-        mx::ribbon_focus(e);  // edits and combos take the focus
-    else
-        e->OnClick();
-}
-
-BOOL CMFCRibbonBar::ProcessKeyTip(UINT vk) {
-    if (vk == VK_MENU) {
-        m_keytip_state = m_keytip_state ? 0 : 1;
-        m_keytip_typed.Empty();
-        m_keytip_menu = nullptr;
-        return TRUE;
-    }
-    if (!m_keytip_state) return FALSE;
-    if (vk == VK_ESCAPE) {
-        m_keytip_state = m_keytip_state - 1;
-        m_keytip_typed.Empty();
-        return TRUE;
-    }
-    if (!((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))) {
-        m_keytip_state = 0;
-        return FALSE;
-    }
-    m_keytip_typed += static_cast<char>(vk);
-    const CString& typed = m_keytip_typed;
-    auto starts = [&typed](LPCSTR keys) {
-        return keys && *keys &&
-               strncasecmp(keys, typed.GetString(), static_cast<std::size_t>(typed.GetLength())) == 0;
-    };
-    auto equal = [&typed](LPCSTR keys) { return keys && *keys && strcasecmp(keys, typed.GetString()) == 0; };
-    if (m_keytip_state == 1) {
-        bool partial = false;
-        for (CMFCRibbonCategory* c : m_categories) {
-            if (c == m_pMainCategory || !c->IsVisible()) continue;
-            if (equal(c->GetKeys())) {
-                pick_category(c, TRUE);
-                m_keytip_state = 2;
-                m_keytip_typed.Empty();
-                return TRUE;
-            }
-            partial = partial || starts(c->GetKeys());
-        }
-        for (CMFCRibbonBaseElement* e : tab_row_elements()) {
-            if (equal(e->GetKeys())) {
-                activate_element(e);
-                return TRUE;
-            }
-            partial = partial || starts(e->GetKeys());
-        }
-        if (!partial) {
-            m_keytip_state = 0;
-            m_keytip_typed.Empty();
-        }
-        return TRUE;
-    }
-    // Choosing an element of the active tab outside its menus, or an item
-    // of the menu chosen before.
+// The active tab's elements outside its menus, or the items of the menu
+// chosen before (turn 3).
+std::vector<CMFCRibbonBaseElement*> CMFCRibbonBar::keytip_elements() const {
     std::vector<CMFCRibbonBaseElement*> all;
     if (m_keytip_state == 3 && m_keytip_menu) {
         for (int i = 0; i < m_keytip_menu->GetSubItemCount(); ++i)
@@ -665,6 +607,146 @@ BOOL CMFCRibbonBar::ProcessKeyTip(UINT vk) {
             return false;
         });
     }
+    return all;
+}
+
+void CMFCRibbonBar::activate_element(CMFCRibbonBaseElement* e) {
+    m_keytip_state = 0;
+    m_keytip_typed.Empty();
+    keytips_changed();
+    if (!e || e->IsDisabled()) return;
+    if (DYNAMIC_DOWNCAST(CMFCRibbonEdit, e))
+        mx::ribbon_focus(e);  // edits and combos take the focus
+    else if (e == m_pMainButton)
+        mx::ribbon_open_application_menu(this);
+    else
+        e->OnClick();
+}
+
+void CMFCRibbonBar::keytips_changed() { mx::ribbon_show_keytips(this); }
+
+void CMFCRibbonBar::CancelKeyTips() {
+    m_alt_armed = false;
+    if (!m_keytip_state) return;
+    m_keytip_state = 0;
+    m_keytip_typed.Empty();
+    m_keytip_menu = nullptr;
+    keytips_changed();
+}
+
+std::vector<CMFCRibbonBar::keytip> CMFCRibbonBar::GetShownKeyTips() const {
+    std::vector<keytip> out;
+    // Only the tips that start with the keys typed so far.
+    const CString& typed = m_keytip_typed;
+    auto add = [&out, &typed](CMFCRibbonBaseElement* e, int category, LPCSTR keys) {
+        if (keys && *keys &&
+            strncasecmp(keys, typed.GetString(), static_cast<std::size_t>(typed.GetLength())) == 0)
+            out.push_back({e, category, CString(keys)});
+    };
+    if (m_keytip_state == 1) {
+        if (m_pMainButton) add(m_pMainButton, -1, m_pMainButton->GetKeys());
+        for (std::size_t i = 0; i < m_categories.size(); ++i)
+            if (m_categories[i] != m_pMainCategory && m_categories[i]->IsVisible())
+                add(nullptr, static_cast<int>(i), m_categories[i]->GetKeys());
+        for (CMFCRibbonBaseElement* e : tab_row_elements()) add(e, -1, e->GetKeys());
+    } else if (m_keytip_state >= 2) {
+        for (CMFCRibbonBaseElement* e : keytip_elements()) add(e, -1, e->GetKeys());
+    }
+    return out;
+}
+
+BOOL CMFCRibbonBar::OnKeyTipKey(UINT message, UINT vk) {
+    const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+    if (vk == VK_MENU) {
+        // Alt alone, pressed and released, starts key tips or ends them;
+        // the keys in between (a mnemonic, an accelerator) disarm it.
+        if (down) {
+            m_alt_armed = true;
+        } else if (m_alt_armed) {
+            m_alt_armed = false;
+            ProcessKeyTip(VK_MENU);
+        }
+        return FALSE;
+    }
+    if (!down) return FALSE;
+    m_alt_armed = false;
+    if (m_keytip_state) return ProcessKeyTip(vk);
+    // A letter with Alt held is the first key of a tab's, the application
+    // button's or a tab-row element's key tip; any other is left to the
+    // window (a mnemonic of its own).
+    if (message != WM_SYSKEYDOWN || !((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))) return FALSE;
+    auto first = [vk](LPCSTR keys) {
+        return keys && *keys && (static_cast<UINT>(keys[0]) == vk || static_cast<UINT>(keys[0]) == vk + 32);
+    };
+    bool any = m_pMainButton && first(m_pMainButton->GetKeys());
+    for (CMFCRibbonCategory* c : m_categories)
+        any = any || (c != m_pMainCategory && c->IsVisible() && first(c->GetKeys()));
+    for (CMFCRibbonBaseElement* e : tab_row_elements()) any = any || first(e->GetKeys());
+    if (!any) return FALSE;
+    ProcessKeyTip(VK_MENU);
+    return ProcessKeyTip(vk);
+}
+
+BOOL CMFCRibbonBar::ProcessKeyTip(UINT vk) {
+    if (vk == VK_MENU) {
+        m_keytip_state = m_keytip_state ? 0 : 1;
+        m_keytip_typed.Empty();
+        m_keytip_menu = nullptr;
+        keytips_changed();
+        return TRUE;
+    }
+    if (!m_keytip_state) return FALSE;
+    if (vk == VK_ESCAPE) {
+        m_keytip_state = m_keytip_state - 1;
+        m_keytip_typed.Empty();
+        keytips_changed();
+        return TRUE;
+    }
+    if (!((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))) {
+        CancelKeyTips();
+        return FALSE;
+    }
+    m_keytip_typed += static_cast<char>(vk);
+    const CString& typed = m_keytip_typed;
+    auto starts = [&typed](LPCSTR keys) {
+        return keys && *keys &&
+               strncasecmp(keys, typed.GetString(), static_cast<std::size_t>(typed.GetLength())) == 0;
+    };
+    auto equal = [&typed](LPCSTR keys) { return keys && *keys && strcasecmp(keys, typed.GetString()) == 0; };
+    std::vector<CMFCRibbonBaseElement*> all;
+    if (m_keytip_state == 1) {
+        bool partial = false;
+        for (CMFCRibbonCategory* c : m_categories) {
+            if (c == m_pMainCategory || !c->IsVisible()) continue;
+            if (equal(c->GetKeys())) {
+                pick_category(c, TRUE);
+                m_keytip_state = 2;
+                m_keytip_typed.Empty();
+                keytips_changed();
+                return TRUE;
+            }
+            partial = partial || starts(c->GetKeys());
+        }
+        all = tab_row_elements();
+        if (m_pMainButton) all.insert(all.begin(), m_pMainButton);
+        for (CMFCRibbonBaseElement* e : all) {
+            if (equal(e->GetKeys())) {
+                activate_element(e);
+                return TRUE;
+            }
+            partial = partial || starts(e->GetKeys());
+        }
+        // Keys that no tab starts with go on to the shown tab's elements
+        // (the query builder's "QE" reaches its trigger field at once).
+        if (partial) {
+            keytips_changed();
+            return TRUE;
+        }
+        m_keytip_state = 2;
+    }
+    // Choosing an element of the active tab outside its menus, or an item
+    // of the menu chosen before.
+    all = keytip_elements();
     bool partial = false;
     for (CMFCRibbonBaseElement* e : all) {
         if (equal(e->GetKeys())) {
@@ -672,6 +754,7 @@ BOOL CMFCRibbonBar::ProcessKeyTip(UINT vk) {
                 m_keytip_menu = e;
                 m_keytip_state = 3;
                 m_keytip_typed.Empty();
+                keytips_changed();
             } else {
                 activate_element(e);
             }
@@ -680,6 +763,7 @@ BOOL CMFCRibbonBar::ProcessKeyTip(UINT vk) {
         partial = partial || starts(e->GetKeys());
     }
     if (!partial) m_keytip_typed.Empty();
+    keytips_changed();
     return TRUE;
 }
 

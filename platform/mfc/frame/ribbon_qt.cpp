@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -359,6 +361,44 @@ QString tip_of(CMFCRibbonBaseElement* e) {
     return tip;
 }
 
+// Keys typed into the ribbon's own edits and combos reach the main frame
+// first, as those of its windows do: its key tips (Alt, a tip's keys,
+// Escape) and its accelerators. A key the frame takes goes no further.
+class FrameKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* ev) override {
+        if (ev->type() != QEvent::KeyPress && ev->type() != QEvent::KeyRelease) return false;
+        auto* k = static_cast<QKeyEvent*>(ev);
+        const int key = k->key();
+        UINT vk = 0;
+        if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+            vk = static_cast<UINT>(key);
+        else if (key == Qt::Key_Alt)
+            vk = VK_MENU;
+        else if (key == Qt::Key_Escape)
+            vk = VK_ESCAPE;
+        CWnd* main = AfxGetMainWnd();
+        if (!vk || !main || !main->m_hWnd) return false;
+        const bool alt = (k->modifiers() & Qt::AltModifier) || vk == VK_MENU;
+        const bool down = ev->type() == QEvent::KeyPress;
+        MSG m{};
+        m.hwnd = main->m_hWnd;
+        m.message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+        m.wParam = vk;
+        m.lParam = 1;
+        return pretranslate(m);
+    }
+};
+
+QObject* frame_keys() {
+    static QPointer<FrameKeys> keys;
+    if (!keys) keys = new FrameKeys(qApp);
+    return keys;
+}
+
 // Makes the element's widget (and its label) on parent.
 void ensure_widget(CMFCRibbonBaseElement* e, QWidget* parent) {
     if (!e->m_ui) e->m_ui = new ribbon_ui;
@@ -379,6 +419,8 @@ void ensure_widget(CMFCRibbonBaseElement* e, QWidget* parent) {
         if (w->lineEdit())
             QObject::connect(w->lineEdit(), &QLineEdit::textEdited, w,
                              [c](const QString& s) { c->user_text(from_qstring(s).c_str()); });
+        w->installEventFilter(frame_keys());
+        if (w->lineEdit()) w->lineEdit()->installEventFilter(frame_keys());
         ui->widget = w;
     } else if (auto* ed = DYNAMIC_DOWNCAST(CMFCRibbonEdit, e)) {
         auto* w = new QLineEdit(parent);
@@ -388,6 +430,7 @@ void ensure_widget(CMFCRibbonBaseElement* e, QWidget* parent) {
             close_popup_holding(w);
             ed->OnClick();
         });
+        w->installEventFilter(frame_keys());
         ui->widget = w;
     } else if (k == "check") {
         auto* w = new QCheckBox(parent);
@@ -876,6 +919,54 @@ void ribbon_layout(CMFCRibbonBar* bar) {
     layout_tab_row_right(bar, host);
     for (int i = 0; i < bar->GetCategoryCount(); ++i) layout_panels(bar, bar->GetCategory(i), host);
     host->update();
+}
+
+void ribbon_show_keytips(CMFCRibbonBar* bar) {
+    window_record* r = bar && bar->m_hWnd ? table_get(bar->m_hWnd) : nullptr;
+    if (!r || !r->widget) return;
+    QWidget* host = r->widget;
+    for (QLabel* old : host->findChildren<QLabel*>(QStringLiteral("mx_keytip"), Qt::FindDirectChildrenOnly))
+        delete old;
+    for (const CMFCRibbonBar::keytip& k : bar->GetShownKeyTips()) {
+        // Where the tip's element or tab shows in the bar; none while it
+        // is not shown (a collapsed panel's element).
+        QRect at;
+        if (!k.element) {
+            const CRect rc = bar->GetTabRect(k.category);
+            at = QRect(rc.left, rc.top, rc.Width(), rc.Height());
+        } else if (k.element->m_ui && k.element->m_ui->widget && k.element->m_ui->widget->isVisible()) {
+            QWidget* w = k.element->m_ui->widget;
+            at = QRect(w->mapTo(host, QPoint(0, 0)), w->size());
+        } else if (!k.element->GetRect().IsRectEmpty()) {
+            const CRect rc = k.element->GetRect();
+            at = QRect(rc.left, rc.top, rc.Width(), rc.Height());
+        }
+        if (at.isEmpty()) continue;
+        auto* tip = new QLabel(to_qstring(k.keys.GetString()), host);
+        tip->setObjectName(QStringLiteral("mx_keytip"));
+        tip->setAttribute(Qt::WA_TransparentForMouseEvents);
+        tip->setStyleSheet(
+            QStringLiteral("QLabel { background: #fff8c8; color: black; border: 1px solid #606060;"
+                           " padding: 0px 3px; font-weight: bold; }"));
+        tip->adjustSize();
+        const QSize sz = tip->size();
+        int x = at.center().x() - sz.width() / 2, y = at.bottom() - sz.height() / 2;
+        x = std::clamp(x, 0, std::max(0, host->width() - sz.width()));
+        y = std::clamp(y, 0, std::max(0, host->height() - sz.height()));
+        tip->move(x, y);
+        tip->show();
+        tip->raise();
+    }
+}
+
+void ribbon_open_application_menu(CMFCRibbonBar* bar) {
+    CMFCRibbonApplicationButton* app = bar ? bar->GetApplicationButton() : nullptr;
+    if (!app || !app->m_ui || !app->m_ui->widget) return;
+    QPointer<QToolButton> b = static_cast<QToolButton*>(app->m_ui->widget.data());
+    // The menu's own loop starts after the key's handling, as after a click.
+    QTimer::singleShot(0, b, [b] {
+        if (b && b->isVisible()) b->showMenu();
+    });
 }
 
 void ribbon_open_panel(CMFCRibbonPanel* panel) { open_panel(panel); }

@@ -130,8 +130,8 @@ TEST_F(WorksheetTest, AssistantWritesSumAtItsCell) {
         choose(g, "SUM");
         const ROWCOL rows = g->GetRowCount();
         mxtest::click(g->formuladlg.m_hWnd, IDOK);
-        // A single formula answers -1: the assistant stays open.
-        EXPECT_TRUE(g->formuladlg.IsWindowVisible());
+        // The formula is written: the assistant closes.
+        EXPECT_FALSE(g->formuladlg.IsWindowVisible());
         EXPECT_STREQ(g->GetValueRowCol(c.row, 4).GetString(), "= SUM(B2:B6)");
         EXPECT_STREQ(g->GetFormattedValueRowCol(c.row, 4).GetString(), "15");
         EXPECT_STREQ(g->GetValueRowCol(c.row + 1, 4).GetString(), c.moved);
@@ -148,15 +148,57 @@ TEST_F(WorksheetTest, AssistantWritesSumAtItsCell) {
     mxtest::click(g->formuladlg.m_hWnd, IDCANCEL);
 }
 
+// Opened at the first cell of the selection it sums (a filled cell): the
+// new row pushes the data down and the formula refers to it where it went,
+// so it sums the values instead of itself.
+TEST_F(WorksheetTest, AssistantOverItsOwnCellSumsTheMovedData) {
+    const struct {
+        const char* name;
+        CGXRange select;
+        const char* formula;  // written at the selection's top-left cell
+        const char* result;
+    } cases[] = {
+        {"SUM", CGXRange(2, 2, 6, 2), "= SUM(B3:B7)", "15"},
+        {"MAX", CGXRange(2, 2, 6, 2), "= MAX(B3:B7)", "5"},
+        // A block of two columns (the second empty) moves as a whole.
+        {"SUM", CGXRange(2, 2, 6, 3), "= SUM(B3:C7)", "15"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        casgrid* g = sheet(this, make());
+        ASSERT_NE(g, nullptr);
+        g->SetSelection(nullptr);
+        g->SelectRange(c.select);
+        g->SetCurrentCell(c.select.top, c.select.left);
+        ASSERT_EQ(g->formulawizard(), 0);
+        choose(g, c.name);
+        mxtest::click(g->formuladlg.m_hWnd, IDOK);
+        EXPECT_FALSE(g->formuladlg.IsWindowVisible());
+        EXPECT_STREQ(g->GetValueRowCol(2, 2).GetString(), c.formula);
+        EXPECT_STREQ(g->GetFormattedValueRowCol(2, 2).GetString(), c.result);
+        EXPECT_STREQ(g->GetValueRowCol(3, 2).GetString(), "1");
+        EXPECT_STREQ(g->GetValueRowCol(7, 2).GetString(), "5");
+        g->release();
+    }
+    // Ranges above the new row keep their rows; those across it grow.
+    casgrid* g = sheet(this, make());
+    ASSERT_NE(g, nullptr);
+    g->SetValueRange(CGXRange(4, 4), "filled");
+    EXPECT_EQ(g->insertformula(4, 4, "SUM", "B2:B3, B2:B6, B5:B6"), 0);
+    EXPECT_STREQ(g->GetValueRowCol(4, 4).GetString(), "= SUM(B2:B3, B2:B7, B6:B7)");
+    EXPECT_STREQ(g->GetValueRowCol(5, 4).GetString(), "filled");
+    g->release();
+}
+
 TEST_F(WorksheetTest, AssistantInsertionEdges) {
     casgrid* g = sheet(this, make());
     ASSERT_NE(g, nullptr);
     // 0 counts as 1; places beyond the counts are lowered to them.
     g->SelectRange(CGXRange(2, 2, 6, 2));
-    EXPECT_EQ(g->insertformula(0, 0, "max", ""), -1);
+    EXPECT_EQ(g->insertformula(0, 0, "max", ""), 0);
     EXPECT_STREQ(g->GetValueRowCol(1, 1).GetString(), "= max(B2:B6)");
     EXPECT_STREQ(g->GetFormattedValueRowCol(1, 1).GetString(), "5");
-    EXPECT_EQ(g->insertformula(500, 500, "MIN", "B2:B6"), -1);
+    EXPECT_EQ(g->insertformula(500, 500, "MIN", "B2:B6"), 0);
     EXPECT_STREQ(g->GetValueRowCol(100, 100).GetString(), "= MIN(B2:B6)");
     // A block answers 0 and the assistant hides.
     g->SetCurrentCell(10, 5);

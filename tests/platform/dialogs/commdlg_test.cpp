@@ -57,6 +57,32 @@ TEST(FileDialog, AnswersThroughTheResponder) {
     EXPECT_EQ(std::memcmp(f.m_ofn.lpstrFilter, "A (*.a)\0*.a;*.b\0\0", 17), 0);
 }
 
+// A name answered without a folder is taken in the dialog's initial
+// folder, as a name typed into the dialog is; a full path stays as it is.
+TEST(FileDialog, ANameAloneIsInTheInitialFolder) {
+    mxtest::TempDir dir, other;
+    dir.write("saved.aws", "x");
+    other.write("elsewhere.aws", "y");
+    const struct {
+        std::string answered, path;
+        INT_PTR result;
+    } rows[] = {
+        {"saved.aws", dir.file("saved.aws"), IDOK},
+        {"saved", dir.file("saved.aws"), IDOK},
+        {other.file("elsewhere.aws"), other.file("elsewhere.aws"), IDOK},
+        {"elsewhere.aws", "", IDCANCEL},  // not in the initial folder
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.answered);
+        CFileDialog d(TRUE, "aws", nullptr, OFN_FILEMUSTEXIST, "WorkSheet files (*.aws)|*.aws|");
+        const std::string start = dir.path();
+        d.m_ofn.lpstrInitialDir = start.c_str();
+        mxtest::responder script{{mx::modal_kind::file_dialog, "", "", file_answer(IDOK, r.answered)}};
+        EXPECT_EQ(d.DoModal(), r.result);
+        EXPECT_STREQ(d.GetPathName().GetString(), r.path.c_str());
+    }
+}
+
 TEST(FileDialog, APathLongerThanTheCallersBufferIsRefused) {
     CFileDialog d(FALSE);
     char small[8] = "";

@@ -13,9 +13,11 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -243,11 +245,54 @@ constexpr named_key kKeys[] = {
     {"Down", Qt::Key_Down},    {"Left", Qt::Key_Left},  {"Right", Qt::Key_Right},    {"Home", Qt::Key_Home},
     {"End", Qt::Key_End},      {"Del", Qt::Key_Delete}, {"Back", Qt::Key_Backspace}, {"F2", Qt::Key_F2}};
 
-void press(QWidget* w, int key, const QString& text) {
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+void press(QWidget* w, int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent down(QEvent::KeyPress, key, mods, text);
     QCoreApplication::sendEvent(w, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QKeyEvent up(QEvent::KeyRelease, key, mods, text);
     QCoreApplication::sendEvent(w, &up);
+}
+
+// {Ctrl+K}, {Alt+K}, {Ctrl+Shift+K} (K a letter, a digit or a named key) and
+// {Alt} alone: the modifier keys go down first and up last, as typed.
+std::string press_chord(QWidget* w, const std::string& name) {
+    static const struct {
+        const char* prefix;
+        int key;
+        Qt::KeyboardModifier mod;
+    } kMods[] = {{"Ctrl+", Qt::Key_Control, Qt::ControlModifier},
+                 {"Shift+", Qt::Key_Shift, Qt::ShiftModifier},
+                 {"Alt+", Qt::Key_Alt, Qt::AltModifier}};
+    if (name == "Alt") {
+        press(w, Qt::Key_Alt, QString(), Qt::AltModifier);
+        return "";
+    }
+    std::string rest = name;
+    std::vector<int> held;
+    Qt::KeyboardModifiers mods;
+    for (bool more = true; more;) {
+        more = false;
+        for (const auto& m : kMods)
+            if (rest.rfind(m.prefix, 0) == 0) {
+                rest = rest.substr(std::strlen(m.prefix));
+                mods |= m.mod;
+                held.push_back(m.key);
+                QKeyEvent down(QEvent::KeyPress, m.key, mods);
+                QCoreApplication::sendEvent(w, &down);
+                more = true;
+            }
+    }
+    int key = 0;
+    if (rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0])))
+        key = std::toupper(static_cast<unsigned char>(rest[0]));
+    for (const auto& e : kKeys)
+        if (rest == e.name) key = e.key;
+    if (held.empty() || !key) return "unknown key {" + name + "}";
+    press(w, key, QString(), mods);
+    for (auto it = held.rbegin(); it != held.rend(); ++it) {
+        QKeyEvent up(QEvent::KeyRelease, *it, mods);
+        QCoreApplication::sendEvent(w, &up);
+    }
+    return "";
 }
 
 std::string send_keys(QWidget* w, const std::string& keys) {
@@ -259,7 +304,11 @@ std::string send_keys(QWidget* w, const std::string& keys) {
             const named_key* k = nullptr;
             for (const auto& e : kKeys)
                 if (name == e.name) k = &e;
-            if (!k) return "unknown key {" + name + "}";
+            if (!k) {
+                if (std::string why = press_chord(w, name); !why.empty()) return why;
+                i = end;
+                continue;
+            }
             const QString text = k->key == Qt::Key_Return ? QStringLiteral("\r")
                                  : k->key == Qt::Key_Tab  ? QStringLiteral("\t")
                                                           : QString();

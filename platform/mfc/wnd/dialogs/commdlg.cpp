@@ -143,6 +143,9 @@ INT_PTR CFileDialog::DoModal() {
         }
     }
     if (code != IDOK || chosen.empty()) return IDCANCEL;
+    // A name without a folder is one typed in the folder the dialog shows.
+    if (chosen.front() != '/' && m_ofn.lpstrInitialDir && *m_ofn.lpstrInitialDir)
+        chosen = win32::hostpath(m_ofn.lpstrInitialDir) + "/" + chosen;
     // The default extension goes on a name without one.
     std::string ext = extension_of(chosen);
     if (ext.empty() && !m_defext.empty()) {

@@ -50,6 +50,13 @@ char mnemonic_of(const std::string& text) {
     return 0;
 }
 
+// The focus moves by the keyboard: the window shows the focus mark on its
+// controls from now on, as after Qt's own Tab.
+void keyboard_focus(HWND dlg) {
+    if (mx::window_record* r = mx::table_get(dlg); r && r->widget)
+        r->widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 }  // namespace
 
 BOOL CDialog::PreTranslateMessage(MSG* msg) {
@@ -73,6 +80,7 @@ bool CDialog::handle_key(MSG* msg) {
             if (!c || !(c->style & WS_VISIBLE) || (c->style & WS_DISABLED)) continue;
             if (c->wndclass == "Static" && (c->style & SS_NOPREFIX)) continue;
             if (mnemonic_of(c->text) != static_cast<char>(vk)) continue;
+            keyboard_focus(m_hWnd);
             if (c->wndclass == "Static" ||
                 (c->wndclass == "Button" && (c->style & BS_TYPEMASK) == BS_GROUPBOX)) {
                 // A label hands the focus to the next control that takes it.
@@ -113,6 +121,7 @@ bool CDialog::handle_key(MSG* msg) {
             (GetKeyState(VK_CONTROL) & 0x8000))
             return false;
         bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+        keyboard_focus(m_hWnd);
         if (CWnd* next = GetNextDlgTabItem(fr ? CWnd::FromHandle(focus_ctl) : nullptr, back))
             GotoDlgCtrl(next);
         return true;
@@ -133,6 +142,7 @@ bool CDialog::handle_key(MSG* msg) {
         std::size_t at = static_cast<std::size_t>(it - radios.begin());
         bool fwd = vk == VK_DOWN || vk == VK_RIGHT;
         HWND to = radios[(at + (fwd ? 1 : radios.size() - 1)) % radios.size()];
+        keyboard_focus(m_hWnd);
         ::SetFocus(to);
         ::SendMessageA(to, BM_CLICK, 0, 0);
         return true;

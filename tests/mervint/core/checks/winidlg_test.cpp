@@ -70,7 +70,7 @@ TEST_F(Settings, SectionsRowsAndTheSeparator) {
     std::string h0, h1, firstrow;
     ROWCOL rows = 0, seprows = 1;
     bool reset = true;
-    int w0 = 0, w1 = 0;
+    int w0 = 0, w1 = 0, gridwidth = 0;
     mxtest::responder r({{modal_kind::dialog, "Settings", "", mxtest::run([&](HWND w) {
                               view v{d, w};
                               sections = v.sections();
@@ -80,6 +80,9 @@ TEST_F(Settings, SectionsRowsAndTheSeparator) {
                               firstrow = d.grid().GetValueRowCol(1, 0).GetString();
                               w0 = d.grid().GetColWidth(0);
                               w1 = d.grid().GetColWidth(1);
+                              CRect client;
+                              d.grid().GetClientRect(&client);
+                              gridwidth = client.Width();
                               reset = enabled(w, cwinidlg::kresetrow);
                               v.select(1);  // a separator: no rows, no validation needed
                               seprows = d.grid().GetRowCount();
@@ -97,8 +100,11 @@ TEST_F(Settings, SectionsRowsAndTheSeparator) {
     EXPECT_EQ(h1, "Click Below to Change Settings");
     EXPECT_EQ(rows, 14u) << "the visible items of the first section";
     EXPECT_EQ(firstrow, "DisableAllNotifications");
+    // The names keep their width; the values take the rest of the grid,
+    // so no part of either column (nor its header) is behind its edge.
     EXPECT_EQ(w0, 180);
-    EXPECT_EQ(w1, 250);
+    EXPECT_GT(w1, 100);
+    EXPECT_LE(w0 + w1, gridwidth);
     EXPECT_FALSE(reset);
     EXPECT_EQ(seprows, 0u);
 }
@@ -150,6 +156,53 @@ TEST_F(Settings, AssignedAtTheSwitchKeptByCancelResetsAndSave) {
     EXPECT_EQ(again.DoModal(), IDOK);
     EXPECT_EQ(winiitemtext(kstart, "MinNavigatorWidth(%)"), "15");
     EXPECT_EQ(winiitemtext(kstart, "PopupAlertsFrequencySecs"), "45");
+}
+
+// A number setting keeps a number: a text that is not a whole number of
+// its 32-bit range is refused by Save with a message naming the setting
+// and the setting keeps its value; a number is taken without a message.
+TEST_F(Settings, NumberSettingRefusesWhatIsNotAWholeNumber) {
+    const struct {
+        const char* key;
+        const char* typed;
+        bool taken;
+        const char* kept;  // the setting afterwards
+    } cases[] = {
+        {"PopupAlertsFrequencySecs", "abc", false, "30"},
+        {"PopupAlertsFrequencySecs", "", false, "30"},
+        {"PopupAlertsFrequencySecs", "12.5", false, "30"},
+        {"PopupAlertsFrequencySecs", "45s", false, "30"},
+        {"PopupAlertsFrequencySecs", "2147483648", false, "30"},
+        {"PopupAlertsFrequencySecs", " 45 ", true, "45"},
+        {"PopupAlertsFrequencySecs", "+60", true, "60"},
+        {"MinNavigatorWidth(%)", "wide", false, "15"},
+        {"MinNavigatorWidth(%)", "-2147483648", true, "-2147483648"},
+        {"MinNavigatorWidth(%)", "20", true, "20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " \"" + c.typed + "\"");
+        winidefaults(nullptr);
+        cwinidlg d;
+        // Save; after a refusal (its message is expected below) the user
+        // gives up with Cancel.
+        auto drive = mxtest::run([&](HWND w) {
+            view v{d, w};
+            v.type(c.key, c.typed);
+            mxtest::click(w, IDOK);
+            if (!c.taken) mxtest::click(w, IDCANCEL);
+        });
+        if (c.taken) {
+            // Any message box fails the test (the strict responder).
+            mxtest::responder r({{modal_kind::dialog, "", "", drive, cwinidlg::IDD}});
+            EXPECT_EQ(d.DoModal(), IDOK);
+        } else {
+            const std::string why = std::string("The setting ") + c.key + " takes a whole number";
+            mxtest::responder r({{modal_kind::dialog, "", "", drive, cwinidlg::IDD},
+                                 {modal_kind::message_box, "", why, mxtest::answer(IDOK)}});
+            d.DoModal();
+        }
+        EXPECT_EQ(winiitemtext(kstart, c.key), c.kept);
+    }
 }
 
 TEST_F(Settings, ResetRowWaitsForAKeyInTheGrid) {

@@ -1,0 +1,119 @@
+// The drive's words for the desk's own roads (test builds only, with
+// MX_TEST_HOOKS), registered by a static object:
+//   cellshown ROW COL   the cell of the grid holding the focus as the user
+//                       sees it: "SHOWN" left|center|right
+//   cmdstate ID         the command as the main frame's route updates it
+//                       at idle: enabled or disabled
+//   gridgo ID "NAME" COL "CAPTION"  the grid control ID of the window
+//                       captioned CAPTION takes the focus, its current
+//                       cell in the first row whose column 0 reads NAME,
+//                       column COL, as a click on the cell would
+//   keytips             the ribbon's key tips shown now, their keys in
+//                       order ("none" while they are off)
+//   trigger             the text of the ribbon's trigger field
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "grid/view/gxwnd.h"
+#include "mainwnd/cmainfrm.h"
+#include "mfc/frame/ribbon.h"
+#include "mfc/frame/cmdui.h"
+#include "mfc/wnd/afxwin.h"
+#include "support/blackbox.h"
+#include "support/blackbox_drive.h"
+
+namespace {
+
+bool whole(const std::string& w, long* v) {
+    char* end = nullptr;
+    *v = std::strtol(w.c_str(), &end, 0);
+    return !w.empty() && end && *end == '\0';
+}
+
+CGXGridWnd* focusgrid() {
+    for (CWnd* w = CWnd::GetFocus(); w; w = w->GetParent())
+        if (auto* g = dynamic_cast<CGXGridWnd*>(w)) return g;
+    return nullptr;
+}
+
+std::string cellshown(const std::vector<std::string>& args, std::string* detail) {
+    long row = 0, col = 0;
+    if (args.size() != 2 || !whole(args[0], &row) || !whole(args[1], &col) || row < 0 || col < 0)
+        return "cellshown needs a row and a column";
+    CGXGridWnd* g = focusgrid();
+    if (!g) return "no grid holds the focus";
+    if (static_cast<ROWCOL>(row) > g->GetRowCount() || static_cast<ROWCOL>(col) > g->GetColCount())
+        return "outside the grid";
+    const auto r = static_cast<ROWCOL>(row), c = static_cast<ROWCOL>(col);
+    CGXStyle style;
+    g->ComposeStyleRowCol(r, c, &style);
+    const DWORD h = style.GetHorizontalAlignment() & (DT_CENTER | DT_RIGHT);
+    *detail = mxtest::black_box_quote(static_cast<const char*>(g->GetFormattedValueRowCol(r, c))) + " " +
+              (h == DT_RIGHT    ? "right"
+               : h == DT_CENTER ? "center"
+                                : "left");
+    return "";
+}
+
+std::string cmdstate(const std::vector<std::string>& args, std::string* detail) {
+    long id = 0;
+    if (args.size() != 1 || !whole(args[0], &id) || id <= 0) return "cmdstate needs a command id";
+    CWnd* main = AfxGetMainWnd();
+    if (!main || !main->m_hWnd) return "no main window";
+    CCmdUI ui;
+    ui.m_nID = static_cast<UINT>(id);
+    ui.DoUpdate(main, TRUE);
+    *detail = ui.m_enabled ? "enabled" : "disabled";
+    return "";
+}
+
+std::string gridgo(const std::vector<std::string>& args, std::string* detail) {
+    long id = 0, col = 0;
+    if (args.size() != 4 || !whole(args[0], &id) || !whole(args[2], &col) || col < 0)
+        return "gridgo needs an id, a row name, a column and a caption";
+    HWND dlg = ::FindWindowA(nullptr, args[3].c_str());
+    if (!dlg) return "no window \"" + args[3] + "\"";
+    auto* g = dynamic_cast<CGXGridWnd*>(CWnd::FromHandlePermanent(::GetDlgItem(dlg, static_cast<int>(id))));
+    if (!g) return "no grid " + args[0];
+    for (ROWCOL r = 1; r <= g->GetRowCount(); ++r) {
+        if (std::string(g->GetValueRowCol(r, 0).GetString()) != args[1]) continue;
+        if (static_cast<ROWCOL>(col) > g->GetColCount()) return "outside the grid";
+        g->SetFocus();
+        if (!g->SetCurrentCell(r, static_cast<ROWCOL>(col))) return "the cell cannot be current";
+        *detail = "row " + std::to_string(r);
+        return "";
+    }
+    return "no row \"" + args[1] + "\"";
+}
+
+std::string keytips(const std::vector<std::string>& args, std::string* detail) {
+    if (!args.empty()) return "keytips takes nothing";
+    cmainfrm* f = cmainfrm::get();
+    if (!f) return "no main frame";
+    std::string keys;
+    for (const CMFCRibbonBar::keytip& k : f->getribbon()->GetShownKeyTips())
+        keys += (keys.empty() ? "" : " ") + std::string(k.keys.GetString());
+    *detail = keys.empty() ? "none" : keys;
+    return "";
+}
+
+std::string trigger(const std::vector<std::string>& args, std::string* detail) {
+    if (!args.empty()) return "trigger takes nothing";
+    cmainfrm* f = cmainfrm::get();
+    if (!f || !f->gettrigger()) return "no trigger field";
+    *detail = mxtest::black_box_quote(f->gettrigger()->GetEditText().GetString());
+    return "";
+}
+
+struct registrar {
+    registrar() {
+        mxtest::drive_add_verb("cellshown", &cellshown);
+        mxtest::drive_add_verb("cmdstate", &cmdstate);
+        mxtest::drive_add_verb("gridgo", &gridgo);
+        mxtest::drive_add_verb("keytips", &keytips);
+        mxtest::drive_add_verb("trigger", &trigger);
+    }
+} const kregistrar;
+
+}  // namespace
