@@ -1,6 +1,7 @@
 // coutqmngrdlg: opening, filling and laying out the output queue dialog.
 #include "output/outqdlg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -58,6 +59,7 @@ BOOL coutqmngrdlg::OnInitDialog() {
     grid_.Initialize();
     resizer_.relayout();
     for (const auto& a : kanchortexts) resizer_.setanchor(a.id, a.anchor);
+    fittoscreen();
     if (!haswork()) {
         AfxMessageBox("No new outputs to show!", MB_OK);
         EndDialog(IDCANCEL);
@@ -190,6 +192,17 @@ void coutqmngrdlg::setcolwidths() {
     int w[outq::kcols + 1];
     outq::colwidths(rc.Width(), grid_.GetColWidth(outq::ktextbox) != 0, w);
     for (ROWCOL c = 0; c <= outq::kcols; ++c) grid_.SetColWidth(c, c, w[c], nullptr, 0);
+}
+
+void coutqmngrdlg::fittoscreen() {
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    if (sw <= 0 || sh <= 0) return;
+    CRect r;
+    GetWindowRect(&r);
+    const int w = std::min(r.Width(), sw), h = std::min(r.Height(), sh);
+    const int x = std::clamp(static_cast<int>(r.left), 0, sw - w);
+    const int y = std::clamp(static_cast<int>(r.top), 0, sh - h);
+    if (w != r.Width() || h != r.Height() || x != r.left || y != r.top) MoveWindow(x, y, w, h, TRUE);
 }
 
 void coutqmngrdlg::OnContinue() { oncontinue(); }
