@@ -156,6 +156,8 @@ bool ClientRun::start() {
     const std::string responder = folder_ + "/responder.txt", drive = folder_ + "/drive.txt";
     const std::string transcript = folder_ + "/transcript.txt", output = folder_ + "/client.out";
     const std::string startlog = folder_ + "/debug_start.txt";
+    // What an earlier start of the same folder left is not this run's.
+    for (const std::string& f : {transcript, output}) fs::remove(f, ec);
     spill(responder, spec_.responder + base_responder(password_file) + spec_.fallback);
     std::string script = spec_.drive;
     for (std::size_t at; (at = script.find("{transcript}")) != std::string::npos;)

@@ -201,6 +201,8 @@ TEST_F(StartEnd, AfterContinueTheStartUpQueryShows) {
     ASSERT_TRUE(
         s.wait_for([&] { return s.transcript_count("wait rows 1001 1 \"Output Downloader\" 500 -> ok") > 0; },
                    seconds(60)));
+    p = s.places();
+    screen().grab(folder() + "/downloader.png");
     click(p.find(kContinue, "Button"));
     p = s.wait_places([](const Places& p) { return !p.find(kDownloader) && p.tab("Query Builder"); },
                       seconds(120));
@@ -224,9 +226,9 @@ TEST_F(StartEnd, ValuesAreTypedIntoAWorksheet) {
     p = s.wait_places([](const Places& p) { return p.find(0, "GXWND") != nullptr; }, seconds(60));
     ASSERT_TRUE(p.taken) << "no worksheet grid shows";
     const gui::Window* grid = p.find(0, "GXWND");
-    // The first cell: a click into the grid, then Ctrl+Home.
+    // The first cell: a click into the grid, then Ctrl+Home and Home.
     ASSERT_TRUE(screen().click(grid->at.x + grid->at.w / 3, grid->at.y + grid->at.h / 3));
-    ASSERT_TRUE(screen().key({"ctrl+Home"}));
+    ASSERT_TRUE(screen().key({"ctrl+Home", "Home"}));
     for (const char* v : kTyped) {
         ASSERT_TRUE(screen().type(v));
         ASSERT_TRUE(screen().key({"Return"}));
