@@ -262,6 +262,15 @@ TEST_F(Roads, NotifierRunsAndEnds) {
     EXPECT_FALSE(run_->lines_matching("destroyed 102").empty()) << joined(run_->lines_matching("102"));
 }
 
+// The expression machine's code listings of the queries' expressions
+// ("$stop" ends each) go to the debug log, which this run keeps (/d), and
+// never to standard output.
+TEST_F(Roads, CodeListingsGoToTheDebugLogOnly) {
+    for (const char* mark : {"$stop", "$pope"})
+        EXPECT_EQ(run_->output().find(mark), std::string::npos) << mark << " on standard output";
+    EXPECT_NE(run_->debuglog().find("$stop"), std::string::npos);
+}
+
 TEST_F(Roads, EveryStepDidItsWork) {
     std::string failed;
     for (const StepLine& s : run_->steps())
