@@ -168,8 +168,12 @@ protected:
 // "please wait" window of the check is gone by then. The login dialog
 // then comes back.
 TEST_F(StartEnd, AWrongPasswordIsToldAfterTheWaitWindow) {
-    // The drive tells when the downloader's list has filled.
-    world().first = start(false, "wait rows 1001 1 \"Output Downloader\" 500\n");
+    // The drive tells when the downloader's list has filled, and when the
+    // program is ready again after it.
+    world().first = start(false,
+                          "wait rows 1001 1 \"Output Downloader\" 500\n"
+                          "wait nodialog \"Output Downloader\" 500\n"
+                          "wait ready 300\n");
     gui::Session& s = *world().first;
     login(s, "not-the-password");
     const Places p = s.wait_places([](const Places& p) { return msgbox(p) != nullptr; }, seconds(120));
@@ -207,9 +211,12 @@ TEST_F(StartEnd, AfterContinueTheStartUpQueryShows) {
     p = s.wait_places([](const Places& p) { return !p.find(kDownloader) && p.tab("Query Builder"); },
                       seconds(120));
     ASSERT_TRUE(p.taken) << "the downloader stays\n" << s.run.transcript_now();
+    // The output is loaded and the program ready: the query tab, clicked,
+    // shows the start-up query's dialog (its indicator tree and buttons).
+    ASSERT_TRUE(s.wait_for([&] { return s.transcript_count("wait ready 300 -> ok") > 0; }, seconds(300)));
     const gui::Rect* tab = p.tab("Query Builder");
     ASSERT_TRUE(screen().click(tab->cx(), tab->cy()));
-    p = s.wait_places([](const Places& p) { return p.find(0, "", "Annual Financial Statements") != nullptr; },
+    p = s.wait_places([](const Places& p) { return p.find(0, "Button", "nselect Indicators") != nullptr; },
                       seconds(60));
     screen().grab(folder() + "/query-builder.png");
     ASSERT_TRUE(p.taken) << "the start-up query's dialog does not show";
