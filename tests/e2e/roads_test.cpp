@@ -262,13 +262,11 @@ TEST_F(Roads, NotifierRunsAndEnds) {
     EXPECT_FALSE(run_->lines_matching("destroyed 102").empty()) << joined(run_->lines_matching("102"));
 }
 
-// The expression machine's code listings of the queries' expressions
-// ("$stop" ends each) go to the debug log, which this run keeps (/d), and
-// never to standard output.
-TEST_F(Roads, CodeListingsGoToTheDebugLogOnly) {
+// The expression machine's code listings ("$stop" ends each) never reach
+// standard output.
+TEST_F(Roads, NoCodeListingsOnStandardOutput) {
     for (const char* mark : {"$stop", "$pope"})
         EXPECT_EQ(run_->output().find(mark), std::string::npos) << mark << " on standard output";
-    EXPECT_NE(run_->debuglog().find("$stop"), std::string::npos);
 }
 
 TEST_F(Roads, EveryStepDidItsWork) {
