@@ -174,6 +174,7 @@ TEST_F(StartEnd, AWrongPasswordIsToldAfterTheWaitWindow) {
                           "wait rows 1001 1 \"Output Downloader\" 500\n"
                           "wait nodialog \"Output Downloader\" 500\n"
                           "wait ready 300\n");
+    ASSERT_TRUE(world().first) << "the start of an earlier check of this file is missing";
     gui::Session& s = *world().first;
     login(s, "not-the-password");
     const Places p = s.wait_places([](const Places& p) { return msgbox(p) != nullptr; }, seconds(120));
@@ -187,6 +188,7 @@ TEST_F(StartEnd, AWrongPasswordIsToldAfterTheWaitWindow) {
 // notice shown in an OK box) comes once the please-wait window is gone;
 // then the start-up offers the waiting outputs.
 TEST_F(StartEnd, TheWelcomeComesAfterTheWaitWindow) {
+    ASSERT_TRUE(world().first) << "the start of an earlier check of this file is missing";
     gui::Session& s = *world().first;
     login(s, password().substr(0, password().find('\n')));
     welcome(s, true);
@@ -196,6 +198,7 @@ TEST_F(StartEnd, TheWelcomeComesAfterTheWaitWindow) {
 // the Query Builder's tab then shows the start-up query's dialog, not an
 // empty area under its caption.
 TEST_F(StartEnd, AfterContinueTheStartUpQueryShows) {
+    ASSERT_TRUE(world().first) << "the start of an earlier check of this file is missing";
     gui::Session& s = *world().first;
     Places p = s.wait_places(
         [](const Places& p) { return p.find(kDownloader) && p.find(kContinue, "Button"); }, seconds(180));
@@ -225,6 +228,7 @@ TEST_F(StartEnd, AfterContinueTheStartUpQueryShows) {
 // Values typed into a worksheet with the keyboard: the Work Sheet tab
 // clicked, a cell clicked, the values typed, each ended by Enter.
 TEST_F(StartEnd, ValuesAreTypedIntoAWorksheet) {
+    ASSERT_TRUE(world().first) << "the start of an earlier check of this file is missing";
     gui::Session& s = *world().first;
     Places p = s.wait_places([](const Places& p) { return p.tab("Work Sheet") != nullptr; }, seconds(60));
     ASSERT_TRUE(p.taken);
@@ -248,6 +252,7 @@ TEST_F(StartEnd, ValuesAreTypedIntoAWorksheet) {
 // temporary folder emptied, the log's last line written) and the typed
 // worksheet is kept for the next start.
 TEST_F(StartEnd, SigtermEndsTheProgramCleanly) {
+    ASSERT_TRUE(world().first) << "the start of an earlier check of this file is missing";
     gui::Session& s = *world().first;
     ASSERT_GT(s.run.pid(), 0);
     ASSERT_EQ(::kill(s.run.pid(), SIGTERM), 0);
@@ -268,6 +273,7 @@ TEST_F(StartEnd, TheNextStartOffersTheKeptWorksheet) {
     fs::remove(gate);
     // The drive reads the sheet's cells once the test opens the gate.
     world().second = start(true, "wait file \"" + gate + "\" \"cells\" 500\nwscell 1 1\nwscell 2 1\n");
+    ASSERT_TRUE(world().second) << "the start of an earlier check of this file is missing";
     gui::Session& s = *world().second;
     login(s, password().substr(0, password().find('\n')));
     welcome(s, false);
@@ -300,6 +306,7 @@ TEST_F(StartEnd, TheNextStartOffersTheKeptWorksheet) {
 // An unclean end (SIGKILL) leaves the temporary folder as it was, with the
 // CA bundle of this run's server.
 TEST_F(StartEnd, AKilledRunLeavesItsFilesBehind) {
+    ASSERT_TRUE(world().second) << "the start of an earlier check of this file is missing";
     gui::Session& s = *world().second;
     ASSERT_GT(s.run.pid(), 0);
     ASSERT_EQ(::kill(s.run.pid(), SIGKILL), 0);
@@ -313,7 +320,11 @@ TEST_F(StartEnd, AKilledRunLeavesItsFilesBehind) {
 // left behind names the last run's server (each stand-in has its own
 // authority) and is written anew, not trusted.
 TEST_F(StartEnd, TheStartAfterAnUncleanEndReachesTheServer) {
-    world().third = start(true);
+    world().third = start(true,
+                          "wait rows 1001 1 \"Output Downloader\" 500\n"
+                          "wait nodialog \"Output Downloader\" 500\n"
+                          "wait ready 300\n");
+    ASSERT_TRUE(world().third) << "the start of an earlier check of this file is missing";
     gui::Session& s = *world().third;
     login(s, password().substr(0, password().find('\n')));
     welcome(s, false);
@@ -321,7 +332,14 @@ TEST_F(StartEnd, TheStartAfterAnUncleanEndReachesTheServer) {
     p = s.wait_places([](const Places& p) { return p.find(kDownloader) != nullptr; }, seconds(180));
     ASSERT_TRUE(p.taken) << "no Output Downloader\n" << s.run.transcript_now();
     EXPECT_EQ(s.transcript_count("certificate"), 0) << s.run.transcript_now();
-    ASSERT_TRUE(screen().key({"Escape"}));
+    // Continue, clicked: the road after which the application menu's
+    // items were freed under their own click.
+    ASSERT_TRUE(
+        s.wait_for([&] { return s.transcript_count("wait rows 1001 1 \"Output Downloader\" 500 -> ok") > 0; },
+                   seconds(60)));
+    p = s.places();
+    click(p.find(kContinue, "Button"));
+    ASSERT_TRUE(s.wait_for([&] { return s.transcript_count("wait ready 300 -> ok") > 0; }, seconds(300)));
 }
 
 // Every item of the application button's menu runs from a real click
@@ -329,6 +347,7 @@ TEST_F(StartEnd, TheStartAfterAnUncleanEndReachesTheServer) {
 // dialogs (About with the one build date, the one the login sent), Exit
 // ends the program through its shut-down.
 TEST_F(StartEnd, TheApplicationMenuRunsSettingAboutAndExit) {
+    ASSERT_TRUE(world().third) << "the start of an earlier check of this file is missing";
     gui::Session& s = *world().third;
     app_menu(s, "Setting");
     Places p = s.wait_places(
