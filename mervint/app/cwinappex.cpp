@@ -55,7 +55,7 @@ cwinappex theapp;
 
 cwinappex::cwinappex() : CWinAppEx(TRUE) {
     SetAppID(kappuserid);
-    std::snprintf(mutexname, sizeof mutexname, kmutexformat, kbuilddate);
+    std::snprintf(mutexname, sizeof mutexname, kmutexformat, buildymd());
     cstartupdlg::setrestarthook(&restartapp);
 }
 

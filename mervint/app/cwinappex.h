@@ -41,7 +41,6 @@ class csectex;
 }
 
 // ---- build identity and application-wide globals ----
-inline constexpr int kbuilddate = 20230331;  // a ymd; also the mutex name's number
 inline constexpr char kbuildtime[] = "15:37";
 inline constexpr char kappuserid[] = "mervint.AppID.NoVersion";
 inline constexpr char kmutexformat[] = "ZANT_MEROVANIX%d";
@@ -286,8 +285,12 @@ public:
     int waitworker();
     // The build line "%s [Application Build Date: %s (%s)]" to the log.
     static void logbuild();
-    // The build date as "%d %b %Y" ("31 Mar 2023").
+    // The build date as "%d %b %Y" ("13 Dec 2026").
     static void builddate(char* out, int size);
+    // The build date as a ymd: the release date the login and the worker
+    // posts send as builddt, so that About, the log and the server name
+    // one date; also the mutex name's number.
+    static int buildymd() noexcept;
 
     // ---- message filter and session (cwinappex_session.cpp) ----
     BOOL PreTranslateMessage(MSG* msg) override;

@@ -2,6 +2,7 @@
 // update notice.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/cwinappex.h"
 #include "core/capndlg.h"
@@ -73,6 +74,9 @@ int cwinappex::login() {
     }
     int result = 0;
     bool commfail = false;
+    // The welcome and the update notice, shown once the message window is
+    // gone.
+    std::vector<std::string> notices;
     {
         CWaitCursor wait;
         if (route == -1) {
@@ -100,8 +104,8 @@ int cwinappex::login() {
                     const bool update =
                         strcasecmp(user->getmsgtype(), "Major Update") == 0 && user->getupdmsg()[0];
                     if (!welcome.empty() && !(update && welcome == user->getupdmsg()))
-                        svc::notice(welcome.c_str());
-                    if (update) svc::notice(user->getupdmsg());
+                        notices.push_back(welcome);
+                    if (update) notices.emplace_back(user->getupdmsg());
                     if (m_pMainWnd && m_pMainWnd->m_hWnd) {
                         char title[kname] = {};
                         apn.getcurtitle(title, sizeof title);
@@ -118,6 +122,7 @@ int cwinappex::login() {
         }
     }
     if (shown) msg.ShowWindow(SW_HIDE);
+    for (const std::string& text : notices) svc::notice(text.c_str());
     // An error reply the server link showed already is not shown twice
     // ("multiple login": the box is enough).
     if (commfail && web->errorreply != 2) {

@@ -1,5 +1,6 @@
 // Settings loading and saving, the per-user debug log, the connection
 // probe and the wait for the server's worker.
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -117,11 +118,14 @@ int cwinappex::loadsettings(int user) {
     return 0;
 }
 
+int cwinappex::buildymd() noexcept { return std::atoi(cwebtask::builddt()); }
+
 void cwinappex::builddate(char* out, int size) {
+    const int ymd = buildymd();
     std::tm t{};
-    t.tm_mday = kbuilddate % 100;
-    t.tm_mon = kbuilddate / 100 % 100 - 1;
-    t.tm_year = kbuilddate / 10000 - 1900;
+    t.tm_mday = ymd % 100;
+    t.tm_mon = ymd / 100 % 100 - 1;
+    t.tm_year = ymd / 10000 - 1900;
     std::strftime(out, static_cast<std::size_t>(size), "%d %b %Y", &t);
 }
 

@@ -117,8 +117,9 @@ public:
     int setipaths() noexcept;
     // The temporary folder (folder, or working/tmp when null or empty),
     // private and proved writable, else the system's private temporary
-    // folder; its downloads folder and the files kept there. 0 or -1 (with
-    // a message) when neither can be written.
+    // folder; its downloads folder and the files kept there. A CA bundle
+    // "cacert.crt" found there is deleted (written anew when next used). 0
+    // or -1 (with a message) when neither can be written.
     int mktmpdir(const char* folder) noexcept;
     // Fills foldermap once; a second call changes nothing. 0 or -1.
     int regfolderwords() noexcept;

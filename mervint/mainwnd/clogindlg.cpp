@@ -147,6 +147,7 @@ void clogindlg::onlogin() {
         ::SetForegroundWindow(main->m_hWnd);
         main->Invalidate();
     }
+    tellrefusal();
     if (result == 1) {
         EndDialog(IDOK);
         return;
@@ -154,14 +155,29 @@ void clogindlg::onlogin() {
     ShowWindow(SW_SHOW);
 }
 
+void clogindlg::tellrefusal() {
+    if (refusal_.IsEmpty()) return;
+    const CString text = refusal_, caption = refusalcaption_;
+    const bool stop = refusalstop_;
+    refusal_.Empty();
+    refusalcaption_.Empty();
+    refusalstop_ = false;
+    if (stop)
+        MessageBox(text, caption, MB_OK | MB_ICONSTOP);
+    else
+        MessageBox(text);
+}
+
 int clogindlg::validate(const char* user, const char* password) {
     strncpyz(user_, user);
     strncpyz(password_, password);
+    refusal_.Empty();
+    refusalcaption_.Empty();
+    refusalstop_ = false;
     if (!user_[0] || !password_[0]) {
-        const char* text = !user_[0] && !password_[0] ? "Please Enter Username & password."
-                           : !user_[0]                ? "Please Enter Username."
-                                                      : "Please Enter Password.";
-        MessageBox(text);
+        refusal_ = !user_[0] && !password_[0] ? "Please Enter Username & password."
+                   : !user_[0]                ? "Please Enter Username."
+                                              : "Please Enter Password.";
         return 0;
     }
     cwebtask* web = glob.webtask();
@@ -182,15 +198,13 @@ int clogindlg::validate(const char* user, const char* password) {
     const int errorreply = result == -1 && web ? web->errorreply : 0;
 
     if (result == 0 || errorreply == 1) {
-        if (caption[0])
-            MessageBox(message, caption, MB_OK | MB_ICONSTOP);
-        else
-            MessageBox(message);
+        refusal_ = message;
     } else if (result == -1 && errorreply == 0) {
-        if (caption[0])
-            MessageBox(knoconnection, caption, MB_OK | MB_ICONSTOP);
-        else
-            MessageBox(knoconnectionlong);
+        refusal_ = caption[0] ? knoconnection : knoconnectionlong;
+    }
+    if (!refusal_.IsEmpty() && caption[0]) {
+        refusalcaption_ = caption;
+        refusalstop_ = true;
     }
     // On acceptance the login reply's message waits in the record: the
     // application's login step shows it once the whole login succeeded,

@@ -40,9 +40,12 @@ public:
     // The Login button (and Enter).
     void onlogin();
     // 1 accepted, 0 refused or incomplete (nothing sent when a field is
-    // empty), -1 no connection or an error reply; each failure is shown
-    // once.
+    // empty), -1 no connection or an error reply. The failure's message
+    // box is kept for tellrefusal(), which onlogin calls once the message
+    // window is gone, so that each failure is shown once and over nothing.
     int validate(const char* user, const char* password);
+    // Shows the message box the last validate kept, if any, and forgets it.
+    void tellrefusal();
     // The filter of the user name field.
     void onchangeuser();
 
@@ -80,6 +83,10 @@ private:
 
     char user_[kbuffer] = {};
     char password_[kbuffer] = {};
+    // The message box of the last failure: its text, caption ("" the
+    // default one) and whether it shows the stop icon; "" none.
+    CString refusal_, refusalcaption_;
+    bool refusalstop_ = false;
     CRichEditCtrl forgot_;
     CRichEditCtrl register_;
 };

@@ -60,7 +60,7 @@ BOOL coutqmngrdlg::OnInitDialog() {
     grid_.Initialize();
     resizer_.relayout();
     for (const auto& a : kanchortexts) resizer_.setanchor(a.id, a.anchor);
-    fitscreen();
+    fittoscreen();
     if (!haswork()) {
         AfxMessageBox("No new outputs to show!", MB_OK);
         EndDialog(IDCANCEL);
@@ -189,15 +189,6 @@ void coutqmngrdlg::showtimestamp() {
 // A screen smaller than the dialog (1024 x 768) gets the dialog shrunk to
 // it and centred: the anchored controls follow, and the columns share the
 // narrower grid with their titles wrapped, so nothing is off the screen.
-void coutqmngrdlg::fitscreen() {
-    CRect rc;
-    GetWindowRect(&rc);
-    const int sw = ::GetSystemMetrics(SM_CXSCREEN), sh = ::GetSystemMetrics(SM_CYSCREEN);
-    if (sw <= 0 || sh <= 0 || (rc.Width() <= sw && rc.Height() <= sh)) return;
-    const int w = std::min(rc.Width(), sw), h = std::min(rc.Height(), sh);
-    MoveWindow((sw - w) / 2, (sh - h) / 2, w, h, TRUE);
-}
-
 void coutqmngrdlg::setcolwidths() {
     if (!grid_.GetSafeHwnd()) return;
     CRect rc;
@@ -207,6 +198,17 @@ void coutqmngrdlg::setcolwidths() {
     for (ROWCOL c = 0; c <= outq::kcols; ++c) grid_.SetColWidth(c, c, w[c], nullptr, 0);
     // The titles read whole at any width of the dialog.
     fitheaderrow(grid_, 2 * grid_.GetDefaultRowHeight());
+}
+
+void coutqmngrdlg::fittoscreen() {
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    if (sw <= 0 || sh <= 0) return;
+    CRect r;
+    GetWindowRect(&r);
+    const int w = std::min(r.Width(), sw), h = std::min(r.Height(), sh);
+    const int x = std::clamp(static_cast<int>(r.left), 0, sw - w);
+    const int y = std::clamp(static_cast<int>(r.top), 0, sh - h);
+    if (w != r.Width() || h != r.Height() || x != r.left || y != r.top) MoveWindow(x, y, w, h, TRUE);
 }
 
 void coutqmngrdlg::OnContinue() { oncontinue(); }

@@ -71,8 +71,10 @@ public:
     void showpicked() const;
     // The column widths from the grid's client width.
     void setcolwidths();
-    // A dialog larger than the screen is shrunk to it and centred.
-    void fitscreen();
+    // The dialog within the screen: a screen smaller than the template
+    // (1024x768) shrinks it, its controls following its size, so that
+    // Continue stays within reach.
+    void fittoscreen();
     // 1 when a file has data and one of them a work line.
     int haswork() const noexcept;
 

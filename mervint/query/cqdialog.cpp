@@ -205,7 +205,12 @@ void cqdialog::OnTimer(UINT_PTR id) {
             if (infront())
                 cvu::cmd(this, "setontopwnd", static_cast<CWnd*>(this));
             else {
+                // Shown in its own view all the same, which stays behind:
+                // the query tab shows it when the user goes there, instead
+                // of an empty view under the query's caption.
                 ontopwnd = this;
+                ShowWindow(SW_SHOWMAXIMIZED);
+                ::BringWindowToTop(m_hWnd);
                 // The focus activates the main window again.
                 if (hadwnd && CWnd::FromHandlePermanent(hadwnd))
                     ::SetFocus(hadwnd);

@@ -140,6 +140,9 @@ public:
     // apostrophe in front. 1 when out differs from value, else 0.
     static int datevalue(const char* value, char* out, int size) noexcept;
     void SetModifiedFlag(BOOL modified = TRUE) override;
+    // A value the user typed, pasted or cleared: the sheet holds unsaved
+    // work (kept by the recovery timer and at the application's end).
+    void OnModifyCell(ROWCOL row, ROWCOL col) override;
 
     // ---- the worksheet file (awsfile.cpp, awsfile.h) ----
     // Writes the sheet to path (empty: the file path, else a save dialog)

@@ -139,6 +139,11 @@ void casgrid::SetModifiedFlag(BOOL on) {
     CGXGridWnd::SetModifiedFlag(on);
 }
 
+void casgrid::OnModifyCell(ROWCOL row, ROWCOL col) {
+    CGXGridWnd::OnModifyCell(row, col);
+    SetModifiedFlag(TRUE);
+}
+
 int casgrid::changestyle(const CGXStyle& style) {
     const bool dates = style.GetIncludeFormat() && isdateformat(style.GetFormat());
     if (!GetParam()->GetRangeList()->IsEmpty()) {

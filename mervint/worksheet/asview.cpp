@@ -29,8 +29,17 @@ BEGIN_MESSAGE_MAP(casview, CView)
 END_MESSAGE_MAP()
 
 namespace {
-// The one-shot timer that offers kept worksheets once the view is up.
+// The timer that offers kept worksheets once the start-up is over: it
+// looks every kofferms until the interface is ready and no dialog holds
+// the main window, offers them once and stops.
 constexpr UINT kofferstimer = 0x5753;
+constexpr UINT kofferms = 250;
+
+// The start-up has finished and nothing modal runs over the main window.
+bool mayoffer() {
+    CWnd* main = AfxGetMainWnd();
+    return glob.uiready == 1 && main && main->m_hWnd && main->IsWindowEnabled();
+}
 }  // namespace
 
 casview::casview() = default;
@@ -53,8 +62,8 @@ int casview::OnCreate(LPCREATESTRUCT cs) {
     loadstylenames();
     SetTimer(kkeeptimer, kkeepms, nullptr);
     // Kept worksheets are offered once the start-up has finished, after
-    // this window is up.
-    if (glob.uiready) SetTimer(kofferstimer, 1, nullptr);
+    // this window is up: the view is made during the start-up.
+    SetTimer(kofferstimer, kofferms, nullptr);
     return 0;
 }
 
@@ -62,6 +71,7 @@ void casview::OnTimer(UINT_PTR id) {
     if (id == kkeeptimer) {
         wsrecover::keepchanged();
     } else if (id == kofferstimer) {
+        if (!mayoffer()) return;
         KillTimer(kofferstimer);
         offerrecovered();
     } else {
@@ -72,6 +82,10 @@ void casview::OnTimer(UINT_PTR id) {
 void casview::OnDestroy() {
     KillTimer(kkeeptimer);
     KillTimer(kofferstimer);
+    // The view goes with the main window, at the application's end: the
+    // sheets changed since their last recovery file keep their work for
+    // the next start before their windows go.
+    wsrecover::keepchanged();
     CView::OnDestroy();
 }
 

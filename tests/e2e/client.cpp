@@ -100,12 +100,24 @@ std::vector<StepLine> parse_steps(const std::string& transcript) {
 
 ClientRun::ClientRun(RunSpec spec) : spec_(std::move(spec)) {}
 
-ClientRun::~ClientRun() = default;
+ClientRun::~ClientRun() {
+    // A test that stopped half-way leaves no client behind.
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
 
-bool ClientRun::run() {
+bool ClientRun::run() { return start() && finish(); }
+
+bool ClientRun::start() {
     std::error_code ec;
     folder_ = std::string(MX_E2E_WORK) + "/" + spec_.name;
-    fs::remove_all(folder_, ec);
+    if (spec_.again) {
+        for (const char* d : {"/fixture", "/standin"}) fs::remove_all(folder_ + d, ec);
+    } else {
+        fs::remove_all(folder_, ec);
+    }
     fs::create_directories(folder_ + "/home", ec);
     for (const char* d : {"/xdg/config", "/xdg/cache", "/xdg/runtime"})
         fs::create_directories(folder_ + d, ec);
@@ -150,6 +162,8 @@ bool ClientRun::run() {
     const std::string responder = folder_ + "/responder.txt", drive = folder_ + "/drive.txt";
     const std::string transcript = folder_ + "/transcript.txt", output = folder_ + "/client.out";
     const std::string startlog = folder_ + "/debug_start.txt";
+    // What an earlier start of the same folder left is not this run's.
+    for (const std::string& f : {transcript, output}) fs::remove(f, ec);
     spill(responder, spec_.responder + base_responder(password_file) + spec_.fallback);
     std::string script = spec_.drive;
     for (std::size_t at; (at = script.find("{transcript}")) != std::string::npos;)
@@ -181,15 +195,26 @@ bool ClientRun::run() {
         const std::string_view name = entry.substr(0, entry.find('='));
         bool replaced = false;
         for (const auto& [n, v] : set) replaced = replaced || name == n;
+        for (const auto& [n, v] : spec_.env) replaced = replaced || name == n;
         if (!replaced) env.emplace_back(entry);
     }
-    for (const auto& [n, v] : set) env.push_back(n + "=" + v);
+    for (const auto& [n, v] : spec_.env) {
+        bool replaced = false;
+        for (const auto& [sn, sv] : set) replaced = replaced || sn == n;
+        if (!replaced) env.push_back(n + "=" + v);
+    }
+    for (const auto& [n, v] : set) {
+        std::string value = v;
+        for (const auto& [en, ev] : spec_.env)
+            if (en == n) value = ev;
+        env.push_back(n + "=" + value);
+    }
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     char* const argv[] = {const_cast<char*>(MX_CLIENT_PROGRAM), const_cast<char*>(debug.c_str()), nullptr};
 
-    const clock::time_point t0 = clock::now();
+    started_ = clock::now();
     const pid_t pid = ::fork();
     if (pid < 0) return why_ = "fork failed", false;
     if (pid == 0) {
@@ -206,6 +231,17 @@ bool ClientRun::run() {
         ::execve(MX_CLIENT_PROGRAM, argv, envp.data());
         ::_exit(127);
     }
+    pid_ = pid;
+    return true;
+}
+
+bool ClientRun::finish() {
+    if (pid_ <= 0) return why_ = "the client was not started", false;
+    const pid_t pid = pid_;
+    const clock::time_point t0 = started_;
+    const std::string transcript = folder_ + "/transcript.txt", output = folder_ + "/client.out";
+    const std::string startlog = folder_ + "/debug_start.txt";
+    std::error_code ec;
     int wstatus = 0;
     bool done = false;
     while (!done) {
@@ -227,6 +263,7 @@ bool ClientRun::run() {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    pid_ = 0;
     run_ms_ = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - t0).count();
     status_ = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : WIFSIGNALED(wstatus) ? 128 + WTERMSIG(wstatus) : -1;
 
@@ -239,6 +276,12 @@ bool ClientRun::run() {
     requests_ = server_->requests();
     steps_ = parse_steps(transcript_);
     return true;
+}
+
+std::string ClientRun::transcript_now() const { return slurp(folder_ + "/transcript.txt"); }
+
+std::vector<standin::Recorded> ClientRun::requests_now() const {
+    return server_ ? server_->requests() : std::vector<standin::Recorded>{};
 }
 
 std::vector<std::string> ClientRun::lines_matching(const std::string& part) const {

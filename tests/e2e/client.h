@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,13 @@ struct RunSpec {
     // Files in the client's home before it starts (path under the home,
     // contents), as an earlier session left them.
     std::vector<std::pair<std::string, std::string>> homefiles{};
+    // Variables of the client's environment over the run's own (a real
+    // display: "DISPLAY" and "QT_QPA_PLATFORM" "xcb").
+    std::vector<std::pair<std::string, std::string>> env{};
+    // A later start of the same user: the work folder of the run of this
+    // name keeps its home (settings, user folders, what the last run left
+    // there); the stand-in starts anew with a fresh copy of the fixture.
+    bool again = false;
 };
 
 struct StepLine {
@@ -57,6 +65,18 @@ public:
     // Sets up, starts and awaits the client; false with why() when the run
     // could not be made (the client's own failures are for the checks).
     bool run();
+    // The same in two halves, for a test that acts on the running client:
+    // start() sets up and starts it (false with why()); finish() awaits its
+    // end, stopping it once the limit has passed since the start, and reads
+    // what it left. finish() without a start answers false.
+    bool start();
+    bool finish();
+    // The running client's process id (0 before the start and after the end).
+    int pid() const { return pid_; }
+    // The transcript as written so far.
+    std::string transcript_now() const;
+    // The stand-in's record so far.
+    std::vector<standin::Recorded> requests_now() const;
     const std::string& why() const { return why_; }
 
     int status() const { return status_; }  // exit status, or 128 + signal
@@ -90,6 +110,8 @@ private:
     std::vector<standin::Recorded> requests_;
     std::vector<StepLine> steps_;
     int status_ = -1;
+    int pid_ = 0;
+    std::chrono::steady_clock::time_point started_{};
     bool timed_out_ = false;
     long long run_ms_ = 0;
 };

@@ -262,6 +262,13 @@ TEST_F(Roads, NotifierRunsAndEnds) {
     EXPECT_FALSE(run_->lines_matching("destroyed 102").empty()) << joined(run_->lines_matching("102"));
 }
 
+// The expression machine's code listings ("$stop" ends each) never reach
+// standard output.
+TEST_F(Roads, NoCodeListingsOnStandardOutput) {
+    for (const char* mark : {"$stop", "$pope"})
+        EXPECT_EQ(run_->output().find(mark), std::string::npos) << mark << " on standard output";
+}
+
 TEST_F(Roads, EveryStepDidItsWork) {
     std::string failed;
     for (const StepLine& s : run_->steps())

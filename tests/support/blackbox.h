@@ -42,6 +42,20 @@
 //                                  depth 0, then its descendants in order)
 //   picture "PATH" saved|failed    (when MX_TEST_PICTURE names a PNG file)
 //   snapshot end
+// With MX_TEST_PLACES set (not "0"), for a test that points a real mouse
+// at what it sees: each window line ends in " X Y W H", the widget's
+// rectangle on the screen (and a dialog made from a template has that
+// template's id); after the main window's lines come
+//   tab "NAME" X Y W H             each ribbon tab that shows
+//   appbutton X Y W H              the ribbon's application button
+//   window 0 ...                   each other visible top-level window of
+//                                  the table (dialogs) with its descendants
+//   toplevel "CLASS" "TITLE" X Y W H  a visible top-level window outside
+//                                  the table (a message box), then its
+//   button "TEXT" X Y W H          visible buttons
+//   menu "TITLE" X Y W H           each open menu, then its items:
+//   item "TEXT" X Y W H enabled|disabled
+// and "snapshot none" is followed by these and "snapshot end" too.
 #include <string>
 
 #include "mfc/wnd/responder.h"

@@ -12,11 +12,13 @@
 #include "core/svc/svcviewer.h"
 #include "expr/cabsemi.h"
 #include "expr/cdbi.h"
+#include "expr/lister.h"
 #include "expr/prog.h"
 #include "expr/scope.h"
 #include "shared/frameutil.h"
 #include "mfc/base/afx.h"
 #include "textutil/dlog.h"
+#include "textutil/logsink.h"
 #include "textutil/strings.h"
 #include "win32/clock.h"
 #include "win32/files.h"
@@ -185,8 +187,13 @@ int cglob::compileexpr(const char* text, cev::vocabcheckfn check, char* err, int
     cev::ccg* const outer = currentcc;
     currentcc = &cg;
     cg.setsink(&dlog);
-    cg.listing = 1;
+    // The code's listing is for the debug log while it is on; standard
+    // output never gets it.
+    const bool tracing = tu::dlog_on() != 0;
+    cg.listing = tracing ? 1 : 0;
+    clxl::cbase* const oldlist = tracing ? cev::setlistsink(&lxldlog) : nullptr;
     const int ok = cg.compilestream(&input) == 0 ? 1 : 0;
+    if (tracing) cev::setlistsink(oldlist);
     currentcc = outer;
     if (!ok && dlog.collected()[0]) {
         if (err && size > 0) strncpyz(err, dlog.collected(), size);

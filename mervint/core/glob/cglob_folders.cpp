@@ -174,6 +174,12 @@ int cglob::mktmpdir(const char* folder) noexcept {
         if (result != 0) AfxMessageBox("Disk Write protected !!!. Contact your System Administrator", MB_OK);
     }
     if (result == 0) {
+        // A CA bundle left here by an earlier run that ended without
+        // emptying the folder may name another server's authority: the
+        // transfers write it anew before they use it.
+        char bundle[kfolder];
+        joinpath(bundle, tmpdir, "cacert.crt");
+        win32::unlink(bundle);
         makefolder(dldir, tmpdir, "downloads");
         joinpath(bthstoutq, tmpdir, "bthstoutq.txt");
         joinpath(usersetslst, tmpdir, "usersets.lst");

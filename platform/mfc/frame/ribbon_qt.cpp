@@ -615,6 +615,19 @@ void ribbon_focus(CMFCRibbonBaseElement* e) {
 
 namespace {
 
+// An item of the application menu runs its command as a menu's command
+// arrives: posted, after the menu's own handling of the click has
+// returned. Run from inside that handling, a command that closes the frame
+// (Exit) frees the menu, and one that runs a dialog lets the ribbon lay
+// itself out meanwhile, which fills the menu anew; either way the action
+// the menu is still activating is freed under it.
+void post_command(const CMFCRibbonBaseElement* e) {
+    if (!e || e->GetID() == 0 || e->IsDisabled()) return;
+    CMFCRibbonBar* bar = e->GetTopLevelRibbonBar();
+    CFrameWnd* f = bar ? bar->target_frame() : nullptr;
+    if (f && f->m_hWnd) ::PostMessage(f->m_hWnd, WM_COMMAND, MAKEWPARAM(e->GetID(), 0), 0);
+}
+
 // The application menu's items from the main category, with their
 // pictures and the states of their last update.
 void fill_application_menu(CMFCRibbonBar* bar, QMenu* m) {
@@ -628,7 +641,7 @@ void fill_application_menu(CMFCRibbonBar* bar, QMenu* m) {
                 if (pic.isNull()) pic = picture(e, true);
                 if (!pic.isNull()) a->setIcon(icon_of(pic));
                 a->setEnabled(!e->IsDisabled());
-                QObject::connect(a, &QAction::triggered, m, [e] { e->OnClick(); });
+                QObject::connect(a, &QAction::triggered, m, [e] { post_command(e); });
             }
 }
 
@@ -646,7 +659,8 @@ int layout_application_button(CMFCRibbonBar* bar, QWidget* host) {
         // Opened: the items as their update handlers left them.
         QObject::connect(m, &QMenu::aboutToShow, m, [bar, m] { fill_application_menu(bar, m); });
     }
-    fill_application_menu(bar, b->menu());
+    // An open menu keeps its items: they fill anew when it opens next.
+    if (!b->menu()->isVisible()) fill_application_menu(bar, b->menu());
     b->setStyleSheet(
         QString("QToolButton { background: %1; color: white; border: none; }").arg(kAppButton.name()));
     int w = b->fontMetrics().horizontalAdvance(b->text()) + 24;

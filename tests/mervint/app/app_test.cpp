@@ -10,6 +10,7 @@
 #include "apptest.h"
 #include "client/client_ids.h"
 #include "core/cglob.h"
+#include "net/webtask.h"
 #include "textutil/dlog.h"
 #include "win32/module.h"
 
@@ -29,7 +30,8 @@ bool like(const std::string& want, const std::string& got) {
 
 TEST_F(AppTest, Identity) {
     EXPECT_STREQ(apptitle, "Merovanix (3.00)");
-    EXPECT_STREQ(app.mutexname, "ZANT_MEROVANIX20230331");
+    // The lock is named by the one build date, the one the login sends.
+    EXPECT_EQ(std::string(app.mutexname), std::string("ZANT_MEROVANIX") + cwebtask::builddt());
     EXPECT_STREQ(app.getappidtab()->name(), "zuzadidu");
     EXPECT_EQ(AfxGetApp(), &app);
     EXPECT_EQ(app.splashid(), 407);

@@ -8,6 +8,7 @@
 #include "apptest.h"
 #include "core/cglob.h"
 #include "core/svc/svcserver.h"
+#include "net/webtask.h"
 #include "win32/ui.h"
 
 namespace {
@@ -255,7 +256,15 @@ TEST_F(Commands, AboutLinks) {
         win32::set_ui_table(&saved);
         if (r.text) {
             EXPECT_EQ(title, "Merovanix (3.00)");
-            EXPECT_EQ(date, "Build Date: 31 Mar 2023 (15:37)");
+            // The one build date: the one the login sends as builddt.
+            const std::string ymd = cwebtask::builddt();
+            ASSERT_EQ(ymd.size(), 8u);
+            static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+            const std::string want = "Build Date: " + ymd.substr(6, 2) + " " +
+                                     kMonths[std::stoi(ymd.substr(4, 2)) - 1] + " " + ymd.substr(0, 4) +
+                                     " (15:37)";
+            EXPECT_EQ(date, want);
         } else {
             EXPECT_EQ(mxtest::opened(), std::vector<std::string>{r.link});
         }

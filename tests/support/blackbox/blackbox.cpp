@@ -6,7 +6,10 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QPixmap>
 #include <QSocketNotifier>
 
@@ -20,6 +23,7 @@
 #include <sstream>
 #include <vector>
 
+#include "mfc/frame/ribbon.h"
 #include "mfc/wnd/afxwin.h"
 #include "mfc/wnd/ctldefs.h"
 #include "mfc/wnd/winapp.h"
@@ -424,13 +428,89 @@ void on_usr1(int) {
     errno = saved;
 }
 
+// Places (MX_TEST_PLACES): the window lines end in the widget's
+// rectangle on the screen, and the snapshot adds the other visible
+// top-level windows, the open menus and the ribbon's tabs, for a test that
+// points a real mouse at them.
+bool places() {
+    static const bool on = [] {
+        const char* v = std::getenv("MX_TEST_PLACES");
+        return v && *v && *v != '0';
+    }();
+    return on;
+}
+
+std::string rect_words(const QWidget* w, const QRect& local) {
+    const QPoint at = w->mapToGlobal(local.topLeft());
+    return " " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " " + std::to_string(local.width()) +
+           " " + std::to_string(local.height());
+}
+
 void describe(HWND w, int depth) {
     mx::window_record* r = mx::table_get(w);
     if (!r || depth > 12) return;
     const bool visible = r->widget && r->widget->isVisible();
-    write_line("window " + std::to_string(depth) + " " + std::to_string(r->id) + " " + quote(r->wndclass) +
-               " " + quote(r->text) + (visible ? " visible" : " hidden"));
+    // With places a dialog made from a template shows that template's id.
+    int id = r->id;
+    if (places())
+        if (auto it = st().dialogs.find(w); it != st().dialogs.end()) id = it->second;
+    std::string line = "window " + std::to_string(depth) + " " + std::to_string(id) + " " +
+                       quote(r->wndclass) + " " + quote(r->text) + (visible ? " visible" : " hidden");
+    if (places() && r->widget) line += rect_words(r->widget, r->widget->rect());
+    write_line(line);
     for (HWND c : r->children) describe(c, depth + 1);
+}
+
+// "tab "NAME" X Y W H" for each tab of the main window's ribbon that
+// shows, then "appbutton X Y W H".
+void describe_tabs(CWnd* main) {
+    auto* bar = DYNAMIC_DOWNCAST(CMFCRibbonBar, main->GetDlgItem(0xE806));  // AFX_IDW_RIBBON_BAR
+    mx::window_record* r = bar && bar->m_hWnd ? mx::table_get(bar->m_hWnd) : nullptr;
+    if (!r || !r->widget) return;
+    for (int i = 0; i < bar->GetCategoryCount(); ++i) {
+        if (static_cast<std::size_t>(i) >= bar->m_tabRects.size()) break;
+        const CRect& t = bar->m_tabRects[static_cast<std::size_t>(i)];
+        if (t.IsRectEmpty()) continue;
+        write_line("tab " + quote(bar->GetCategory(i)->GetName()) +
+                   rect_words(r->widget, QRect(t.left, t.top, t.Width(), t.Height())));
+    }
+    // The application button sits at the left end of the tab row.
+    QWidget* button = bar->GetApplicationButton()
+                          ? r->widget->childAt(QPoint(4, CMFCRibbonBar::tab_row_height / 2))
+                          : nullptr;
+    if (button && button->isVisible()) write_line("appbutton" + rect_words(button, button->rect()));
+}
+
+// The visible top-level windows but the main one (dialogs; "toplevel
+// "CLASS" "TITLE" X Y W H" for those outside the window table, such as
+// message boxes), then each open menu as "menu "TITLE" X Y W H" with its lines
+// "item "TEXT" X Y W H enabled|disabled".
+void describe_others(HWND main) {
+    for (HWND w : mx::table_all()) {
+        mx::window_record* r = mx::table_get(w);
+        if (w == main || !r || !r->widget || !r->widget->isWindow() || !r->widget->isVisible()) continue;
+        describe(w, 0);
+    }
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible()) continue;
+        auto* m = qobject_cast<QMenu*>(top);
+        if (!m) {
+            // A window of Qt's own (a message box) or one outside the table.
+            if (mx::table_from_widget(top)) continue;
+            write_line("toplevel " + quote(top->metaObject()->className()) + " " +
+                       quote(top->windowTitle().toStdString()) + rect_words(top, top->rect()));
+            for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
+                if (b->isVisible())
+                    write_line("button " + quote(b->text().toStdString()) + rect_words(b, b->rect()));
+            continue;
+        }
+        write_line("menu " + quote(m->title().toStdString()) + rect_words(m, m->rect()));
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator() || !a->isVisible()) continue;
+            write_line("item " + quote(a->text().toStdString()) + rect_words(m, m->actionGeometry(a)) +
+                       (a->isEnabled() ? " enabled" : " disabled"));
+        }
+    }
 }
 
 void snapshot() {
@@ -438,10 +518,18 @@ void snapshot() {
     mx::window_record* r = main && main->m_hWnd ? mx::table_get(main->m_hWnd) : nullptr;
     if (!r) {
         write_line("snapshot none");
+        if (places()) {
+            describe_others(nullptr);
+            write_line("snapshot end");
+        }
         return;
     }
     write_line("snapshot " + quote(r->text));
     describe(main->m_hWnd, 0);
+    if (places()) {
+        describe_tabs(main);
+        describe_others(main->m_hWnd);
+    }
     if (!st().picture.empty() && r->widget) {
         const bool saved = r->widget->grab().save(QString::fromStdString(st().picture), "PNG");
         write_line(std::string("picture ") + quote(st().picture) + (saved ? " saved" : " failed"));

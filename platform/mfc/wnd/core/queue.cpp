@@ -175,6 +175,10 @@ void modal_loop::end(int code) {
     static_cast<QEventLoop*>(loop_)->exit(0);
 }
 
+// The application's main loop runs and no loop inside it (no modal
+// dialog, message box or tracked menu of the window layer).
+bool only_main_loop_runs() noexcept { return g_loops.size() == 1 && main_loop_is(g_loops.front()); }
+
 void end_loops_for_quit() {
     // The innermost loop that is not already ending gets the quit.
     for (auto it = g_loops.rbegin(); it != g_loops.rend(); ++it) {

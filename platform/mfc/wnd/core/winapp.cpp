@@ -1,9 +1,16 @@
 #include "mfc/wnd/winapp.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QFont>
+#include <QSocketNotifier>
 #include <QStyleFactory>
+#include <QTimer>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <memory>
@@ -223,6 +230,76 @@ void platform_stop() {
 
 }  // namespace mx
 
+namespace mx {
+// The application's main loop runs and no loop inside it (queue.cpp).
+bool only_main_loop_runs() noexcept;
+}  // namespace mx
+
+namespace {
+
+// An end asked from outside the program (SIGTERM, SIGINT, SIGHUP: a
+// session that ends, Ctrl+C in the terminal, kill) is taken as the user's
+// close: the main window gets WM_CLOSE, whose handler runs the program's
+// own shut-down, as the close box does. While a dialog runs over the main
+// window (or the start-up has none yet) that dialog's loop ends as a quit
+// ends it, and the close is tried again shortly; after ten seconds of
+// dialogs the main loop ends instead. The signal only writes a byte into
+// a pipe; the loop reads it.
+constinit int g_end_pipe[2] = {-1, -1};
+int g_end_tries = 0;
+bool g_close_posted = false;
+constexpr int kEndRetryMs = 200;
+constexpr int kEndTries = 50;
+
+void on_end_signal(int) {
+    const int saved = errno;
+    char b = 1;
+    [[maybe_unused]] ssize_t n = ::write(g_end_pipe[1], &b, 1);  // a full pipe already asks
+    errno = saved;
+}
+
+void end_on_request() {
+    CWnd* main = AfxGetMainWnd();
+    if (++g_end_tries > kEndTries) {
+        PostQuitMessage(0);
+        return;
+    }
+    if (main && main->m_hWnd && mx::only_main_loop_runs() && !QApplication::activeModalWidget() &&
+        !QApplication::activePopupWidget()) {
+        // The close road takes it from here, once: it may run loops of its
+        // own while it uploads, and a second close must not start there.
+        g_close_posted = true;
+        main->PostMessage(WM_CLOSE, 0, 0);
+        return;
+    }
+    // A dialog of Qt's own (a file dialog) or an open menu closes as its
+    // Escape closes it; the window layer's loops end as a quit ends them.
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    else if (QWidget* modal = QApplication::activeModalWidget(); modal && !mx::table_from_widget(modal))
+        modal->close();
+    else
+        mx::end_loops_for_quit();
+    QTimer::singleShot(kEndRetryMs, qApp, [] { end_on_request(); });
+}
+
+void take_end_requests() {
+    if (g_end_pipe[0] >= 0 || ::pipe2(g_end_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier = new QSocketNotifier(g_end_pipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        char buf[16];
+        while (::read(g_end_pipe[0], buf, sizeof buf) > 0) {}
+        if (!g_close_posted) end_on_request();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = &on_end_signal;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+}
+
+}  // namespace
+
 int AfxWinMain(int argc, char** argv, std::initializer_list<const mx::resource_set*> sets) {
     __argc = argc;
     __argv = argv;
@@ -231,6 +308,7 @@ int AfxWinMain(int argc, char** argv, std::initializer_list<const mx::resource_s
     CWinApp* app = AfxGetApp();
     if (!app) return -1;
     if (!mx::platform_start(argc, argv)) return -1;
+    take_end_requests();
     if (app->m_pszAppName) AfxSetAppTitle(app->m_pszAppName);
     app->m_cmdline_store = mx::quote_command_line(argc, argv).c_str();
     app->m_lpCmdLine = app->m_cmdline_store.GetBuffer();

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -255,6 +256,31 @@ TEST_F(Folders, PhaseTwoMakesTheUsersFolders) {
     g->setuserdirs();
     EXPECT_EQ(g->textdir, dir.path() + "/docs");
     EXPECT_TRUE(isdir(dir.path() + "/docs"));
+}
+
+// A run that ended without emptying its temporary folder (killed, or
+// crashed) leaves its CA bundle there, which names the authority of the
+// server of that run. Taking the folder up again drops it, so the next
+// transfer writes the bundle anew instead of trusting the old one; the
+// folder's other files are the start-up's to empty.
+TEST_F(Folders, ACaBundleLeftInTheTemporaryFolderIsNotKept) {
+    apptest::fakeserver server;
+    server.login = "alice";
+    g->regfolderwords();
+    const std::string tmp = work + "/Users/alice/tmp";
+    std::filesystem::create_directories(tmp);
+    ::chmod(tmp.c_str(), 0700);
+    for (const char* name : {"cacert.crt", "reply.txt"}) {
+        std::FILE* f = std::fopen((tmp + "/" + name).c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("-----BEGIN CERTIFICATE-----\nold\n-----END CERTIFICATE-----\n", f);
+        std::fclose(f);
+    }
+    ::chmod((tmp + "/cacert.crt").c_str(), 0600);
+    ASSERT_EQ(g->setuserpath(), 0);
+    EXPECT_EQ(g->tmpdir, tmp);
+    EXPECT_FALSE(std::filesystem::exists(tmp + "/cacert.crt"));
+    EXPECT_TRUE(std::filesystem::exists(tmp + "/reply.txt"));
 }
 
 TEST_F(Folders, ALoginIdThatCannotNameAFolderMakesNothing) {
