@@ -68,10 +68,13 @@ inline __m128i fold16(__m128i x) noexcept {
     __m128i upper = _mm_cmplt_epi8(r, _mm_set1_epi8(-102));
     return _mm_add_epi8(x, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
 }
-// True when fewer than `width` bytes are left before p's page ends.
+// True when fewer than `width` bytes are left before p's page ends or
+// before q's. Both tests are worked, without a branch between them.
 template <int width>
-inline bool near_page_end(const unsigned char* p) noexcept {
-    return (reinterpret_cast<std::uintptr_t>(p) & 4095) > 4096 - width;
+inline bool near_page_end(const unsigned char* p, const unsigned char* q) noexcept {
+    const std::uintptr_t at_p = reinterpret_cast<std::uintptr_t>(p) & 4095;
+    const std::uintptr_t at_q = reinterpret_cast<std::uintptr_t>(q) & 4095;
+    return (at_p > 4096 - width) | (at_q > 4096 - width);
 }
 // 16 bytes at p and q: bit i of `same` is set where the folded bytes agree,
 // bit i of the answer where a ends (its terminator). It makes strieq's
@@ -94,7 +97,7 @@ __attribute__((no_sanitize("address"))) int strieq(const char* a, const char* b)
     const unsigned char* p = reinterpret_cast<const unsigned char*>(a);
     const unsigned char* q = reinterpret_cast<const unsigned char*>(b);
     for (;;) {
-        if (!(near_page_end<32>(p) | near_page_end<32>(q))) {
+        if (!near_page_end<32>(p, q)) {
             unsigned same_lo, same_hi;
             const unsigned end_lo = half16(p, q, &same_lo);
             const unsigned end_hi = half16(p + 16, q + 16, &same_hi);
@@ -103,7 +106,7 @@ __attribute__((no_sanitize("address"))) int strieq(const char* a, const char* b)
             if (stop) return first_event(stop, same);
             p += 32;
             q += 32;
-        } else if (!(near_page_end<16>(p) | near_page_end<16>(q))) {
+        } else if (!near_page_end<16>(p, q)) {
             unsigned same;
             const unsigned stop = (half16(p, q, &same) | ~same) & 0xFFFFu;
             if (stop) return first_event(stop, same);

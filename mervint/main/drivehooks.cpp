@@ -2,11 +2,14 @@
 // MX_TEST_HOOKS): the program is ready, a navigator entry opened as a
 // click on it opens it, every entry in turn, the check that every
 // service of the core is a subsystem's own, the output sheets (how many
-// there are, a cell and the current cell of the one in front), the rows of a dialog's grid and
-// what is in front (the ribbon's tab, the active window, the focused view)
-// once a window is active and its view holds the focus.
+// there are, a cell and the current cell of the one in front), the rows of a
+// dialog's grid, the page of the ticker bar's queue box and what is in front
+// (the ribbon's tab, the active window, the focused view) once a window is
+// active and its view holds the focus.
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -30,6 +33,7 @@
 #include "planner/batchopdlg.h"
 #include "planner/btpldlg.h"
 #include "planner/io/plqueue.h"
+#include "ui/ctickbardlg.h"
 #include "mfc/wnd/qtbridge.h"
 #include "support/blackbox.h"
 #include "support/blackbox_drive.h"
@@ -208,6 +212,21 @@ std::string queue(const std::vector<std::string>&, std::string* detail) {
     return "";
 }
 
+// queuebox "TEXT": the ticker bar's queue box shows a local page that
+// holds TEXT (the notifier's status page, or the bar's own page while
+// there is none).
+bool queuebox(const std::vector<std::string>& args) {
+    ctickbardlg* bar = ctickbardlg::current();
+    if (args.size() != 1 || !bar || !bar->GetSafeHwnd()) return false;
+    std::string at = bar->statusbrowser().get_LocationURL().GetString();
+    const std::string scheme = "file://";
+    if (at.rfind(scheme, 0) != 0) return false;
+    std::ifstream page(at.substr(scheme.size()), std::ios::binary);
+    std::stringstream text;
+    text << page.rdbuf();
+    return text.str().find(args[0]) != std::string::npos;
+}
+
 // active: a window of the program is active. An activation asked for
 // reaches its window after the events of the moment (as a window
 // manager's does), and the focus a window keeps is the program's focus
@@ -255,5 +274,6 @@ void install_drive_hooks() {
     mxtest::drive_add_condition("sheets", &sheets);
     mxtest::drive_add_condition("rows", &rows);
     mxtest::drive_add_condition("queued", &queued);
+    mxtest::drive_add_condition("queuebox", &queuebox);
     mxtest::drive_add_verb("queue", &queue);
 }

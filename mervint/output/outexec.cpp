@@ -32,9 +32,12 @@ bool plainor(const std::string& s) { return s.empty() || plain(s); }
 // output (kind "output", "worksheet output" or "text output") and why, and
 // logs the same; answers -1.
 int cannotload(const char* kind, const std::string& name, const std::string& why) {
-    const std::string shown = name.size() > 200 ? name.substr(0, 200) + "..." : name;
-    const std::string text = std::string("Unable to load ") + kind + " '" + shown + "': " + why +
-                             ".\nContact Administrator for further details!";
+    // Appended piece by piece: the name is cut in place, with no copy of
+    // its own for the optimizer to misjudge the bounds of.
+    std::string text = "Unable to load ";
+    text.append(kind).append(" '").append(name, 0, 200);
+    if (name.size() > 200) text.append("...");
+    text.append("': ").append(why).append(".\nContact Administrator for further details!");
     dlog("%s", text.c_str());
     AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
     return -1;

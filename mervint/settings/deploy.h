@@ -10,8 +10,9 @@
 // ("host[:port]" of the primary and the fallback probe, comma-separated),
 // ArticleServer and HomePage (addresses), CAFile (a PEM file of extra
 // certificate authorities trusted besides the built-in bundle),
-// MakerDomain (the maker's own domain: the notifier contacts a worker host
-// inside it over https; "" names none).
+// MakerDomain (the maker's own domain; "" names none). The notifier speaks
+// to the worker in AccessPoint's scheme, as the client does, whatever the
+// worker's domain.
 //
 // Addresses must be https (http only to a loopback host: 127.0.0.0/8 or
 // [::1]); hosts are letters, digits, "." and "-", or a bracketed IPv6

@@ -77,7 +77,11 @@ int checkspan(const char* text) {
     const char* dash = std::strchr(text, '-');
     const int from = sidedate(std::string(text, static_cast<std::size_t>(dash - text)), true);
     const int to = sidedate(dash + 1, false);
-    if (from < 0 || to < 0) return refuse((std::string(kinvalid) + ".").c_str());
+    if (from < 0 || to < 0) {
+        std::string text = kinvalid;
+        text += '.';
+        return refuse(text.c_str());
+    }
     if (from > to) return refuse(kfromafter);
     if (ymddaynum(to) - ymddaynum(from) > krangedays) return refuselimit(true, krangeyears, "years");
     return 0;

@@ -75,8 +75,8 @@ int runtechnical(ctchartdlg& d, int makerflag, const char* file, int live, const
     if ((!companies || !*companies) && (!d.entities.m_hWnd || d.entities.GetSelectedCount() == 0)) return -1;
     char options[ctchartdlg::koptions];
     if (d.chartoptions(d.cht, options, sizeof options, live, companies) != 0) return -1;
-    const std::string line =
-        std::string("ChartOnStock -") + (makerflag ? "ctfile" : "utfile") + "{" + file + "} " + options;
+    std::string line = "ChartOnStock -";
+    line.append(makerflag ? "ctfile" : "utfile").append("{").append(file).append("} ").append(options);
     d.cht.clear();
     setcurchtwnd(&d);
     if (!ctchartdlg::chartline || ctchartdlg::chartline(&d, line.c_str()) == 0) {

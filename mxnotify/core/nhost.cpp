@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
-
 #include "shared/frameutil.h"
 #include "net/credcopy.h"
 #include "settings/cwini.h"
@@ -29,11 +27,10 @@ std::string hostpart(const char* worker) {
 
 }  // namespace
 
-const char* workerscheme(const char* worker, const char* makerdomain) {
-    const bool maker = makerdomain && makerdomain[0] && worker && std::strstr(worker, makerdomain);
+const char* workerscheme(const char* worker, const settings::cdeploy& d) {
     const std::string host = hostpart(worker);
     const bool loopback = settings::loopbackhost(host.c_str()) || strieq(host.c_str(), "localhost");
-    return !maker && loopback ? "http" : "https";
+    return strieq(d.apscheme, "http") && loopback ? "http" : "https";
 }
 
 int nhost::tempdir(char* buf, int size) {
@@ -84,7 +81,7 @@ void nhost::probesites(char* primary, int psize, char* fallback, int fsize) {
 }
 
 void nhost::workerscheme(const char* workerhost, char* buf, int size) {
-    strncpyz(buf, notify::workerscheme(workerhost, d_.makerdomain), size);
+    strncpyz(buf, notify::workerscheme(workerhost, d_), size);
 }
 
 }  // namespace notify

@@ -4,11 +4,13 @@
 // window, no message box, failure lines without the connection type, no
 // settings file ever written.
 //
-// The worker address is "%s://%s/divuro/bin/sr.php" with w. Plain http is
-// used only for a loopback worker (127.0.0.0/8, [::1], "localhost") that
-// lies outside the maker's domain; every other worker is contacted over
-// https, since the login id and user id the requests carry are the proof
-// of the login.
+// The worker address is "%s://%s/divuro/bin/sr.php" with w, in the scheme
+// the client speaks to the same server: its access point's (AccessPoint of
+// the settings file i, which the client reads too). That is https, checked
+// against the client's CA file ("<t>/cacert.crt") as the client checks it,
+// unless the access point itself is plain http, which the settings allow
+// for a loopback host only; plain http then goes to a loopback worker only.
+// The worker's name alone never makes a transfer plain http.
 #include <string>
 
 #include "core/nargs.h"
@@ -17,8 +19,9 @@
 
 namespace notify {
 
-// "https" or "http" for a worker host ("host" or "host:port").
-const char* workerscheme(const char* worker, const char* makerdomain);
+// "https", or "http" when d's access point is http and the worker host
+// ("host", "host:port" or "[v6]:port") is a loopback host.
+const char* workerscheme(const char* worker, const settings::cdeploy& d);
 
 class nhost : public mx::link::basichost {
 public:

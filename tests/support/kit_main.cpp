@@ -60,6 +60,9 @@ class cleaner : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         g_unexpected.clear();
         g_opened.clear();
+        // Every test records its beeps, also after one that switched the
+        // recording off.
+        mx::record_beeps(true);
         mx::reset_beeps();
         mx::clear_template_hooks();
         install_base_responder();

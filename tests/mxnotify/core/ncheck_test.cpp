@@ -15,31 +15,43 @@
 #include "net/host.h"
 #include "server/standin.h"
 #include "tempdir.h"
+#include "textutil/strings.h"
 #include "unzip/unzip.h"
 
 namespace {
 
 bool exists(const std::string& p) { return ::access(p.c_str(), F_OK) == 0; }
 
+// The worker is spoken to in the scheme of the client's access point:
+// plain http only when that is http (a loopback access point) and the
+// worker is loopback too; never by the worker's name alone.
 TEST(NotifyCheck, WorkerScheme) {
     const struct {
         const char* worker;
-        const char* domain;
+        const char* apscheme;
         const char* scheme;
     } cases[] = {
-        {"w1.maker.example", "maker.example", "https"},
-        {"w1.maker.example:8443", "maker.example", "https"},
-        {"w1.other.example", "maker.example", "https"},  // outside the domain: still never plain http
-        {"203.0.113.5:80", "maker.example", "https"},
-        {"127.0.0.1:8080", "maker.example", "http"},  // loopback only
-        {"127.9.9.9", "", "http"},
-        {"localhost:81", "", "http"},
-        {"[::1]:81", "", "http"},
-        {"127.0.0.1.evil.example", "", "https"},
-        {"localhost.evil.example", "", "https"},
-        {"127.0.0.1:8080", "127.0.0.1", "https"},  // inside the maker's domain: https
+        {"127.0.0.1:8443", "https", "https"},  // an https loopback server, as the demo's
+        {"localhost:8443", "https", "https"},
+        {"[::1]:8443", "https", "https"},
+        {"w1.maker.example", "https", "https"},
+        {"w1.other.example", "https", "https"},
+        {"203.0.113.5:80", "https", "https"},
+        {"127.0.0.1:8080", "http", "http"},  // an http loopback access point
+        {"127.9.9.9", "http", "http"},
+        {"localhost:81", "http", "http"},
+        {"[::1]:81", "HTTP", "http"},
+        {"w1.maker.example", "http", "https"},  // never plain http off the machine
+        {"203.0.113.5:80", "http", "https"},
+        {"127.0.0.1.evil.example", "http", "https"},
+        {"localhost.evil.example", "http", "https"},
+        {"", "http", "https"},
     };
-    for (const auto& c : cases) EXPECT_STREQ(notify::workerscheme(c.worker, c.domain), c.scheme) << c.worker;
+    for (const auto& c : cases) {
+        settings::cdeploy d;
+        strncpyz(d.apscheme, c.apscheme);
+        EXPECT_STREQ(notify::workerscheme(c.worker, d), c.scheme) << c.worker << " " << c.apscheme;
+    }
 }
 
 TEST(NotifyCheck, DisplayTime) {
@@ -109,7 +121,12 @@ protected:
         a.u = "U5";
         a.f = "newout";
         a.q = "qpage";
-        a.w = "127.0.0.1:" + std::to_string(srv->port("http"));
+        // The client's access point is the stand-in's https listener, as in
+        // a user's demo run; the client's CA file in the work folder holds
+        // the stand-in's authority (here alone: no built-in bundle).
+        a.w = "127.0.0.1:" + std::to_string(srv->port("https"));
+        const std::string ca = t.write("cacert.crt", mxtest::TempDir::read(srv->ca_path()));
+        ::chmod(ca.c_str(), 0600);
         a.g = 10;
         a.h = 5;
         ASSERT_EQ(notify::workfolder(a), 0);
@@ -140,7 +157,7 @@ TEST_F(NotifyCheckServer, QueuedAndFinishedCounted) {
     EXPECT_EQ(reqs[2].field("type"), "alloutqf");
     EXPECT_EQ(reqs[2].field("guide"), "");
     for (const auto& q : reqs) {
-        EXPECT_EQ(q.listener, "http");
+        EXPECT_EQ(q.listener, "https");
         EXPECT_EQ(q.field("loginid"), "ann");
         EXPECT_EQ(q.field("uid"), "U5");
     }
@@ -192,7 +209,7 @@ TEST_F(NotifyCheckServer, FailedCheckLeavesTheStatusFiles) {
     EXPECT_FALSE(exists(t.file("noqtask")));
 
     // An error reply fails the check the same way.
-    a.w = "127.0.0.1:" + std::to_string(srv->port("http"));
+    a.w = "127.0.0.1:" + std::to_string(srv->port("https"));
     std::string err;
     ASSERT_TRUE(
         srv->add_rules_text("rule\nfield type alloutqf\ntype text/error\n"
@@ -202,6 +219,30 @@ TEST_F(NotifyCheckServer, FailedCheckLeavesTheStatusFiles) {
     EXPECT_EQ(notify::checkqueue(a, d).ok, 0);
     EXPECT_EQ(mxtest::TempDir::read(t.file("qpage")), "old page");
     EXPECT_FALSE(exists(t.file("noqtask")));
+}
+
+// The stand-in's http listener behind an http access point: plain http;
+// behind an https one the same worker is never spoken to in the clear,
+// and the authority the client trusts is the one checked.
+TEST_F(NotifyCheckServer, SchemeOfTheAccessPoint) {
+    srv->brain().add_command("QueryOne");
+    a.w = "127.0.0.1:" + std::to_string(srv->port("http"));
+    strncpyz(d.apscheme, "http");
+    const notify::checkresult plain = notify::checkqueue(a, d);
+    EXPECT_EQ(plain.ok, 1);
+    EXPECT_EQ(plain.queued, 1);
+    auto reqs = srv->requests();
+    ASSERT_EQ(reqs.size(), 3u);
+    for (const auto& q : reqs) EXPECT_EQ(q.listener, "http");
+
+    strncpyz(d.apscheme, "https");
+    EXPECT_EQ(notify::checkqueue(a, d).ok, 0);  // https spoken to an http listener
+    EXPECT_EQ(srv->requests().size(), 3u);
+
+    // An https listener whose authority the client does not trust.
+    a.w = "127.0.0.1:" + std::to_string(srv->port("https_untrusted"));
+    EXPECT_EQ(notify::checkqueue(a, d).ok, 0);
+    for (const auto& q : srv->requests()) EXPECT_NE(q.listener, "https_untrusted");
 }
 
 // A worker that is not a host name sends nothing and fails the check.

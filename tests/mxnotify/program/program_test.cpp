@@ -100,10 +100,18 @@ protected:
         ::setenv("MX_TEST_RESPONDER", script.c_str(), 1);
         transcript("transcript.txt");
         ini = home.write("local_settings.ini",
-                         "[Connections]\nProfile1=-type{Direct}\nProfile2=-type{Direct}\n");
+                         "[Connections]\nProfile1=-type{Direct}\nProfile2=-type{Direct}\n" + server());
+    }
+    // The deployment the client reads too: its access point is the
+    // stand-in's https listener, trusted through the deployment's CA file,
+    // as in a user's demo run.
+    std::string server(const std::string& listener = "https") const {
+        const std::string scheme = listener == "http" ? "http" : "https";
+        return "[Server]\nAccessPoint=" + scheme + "://127.0.0.1:" + std::to_string(srv->port(listener)) +
+               "\nCAFile=" + srv->ca_path() + "\n";
     }
     void transcript(const char* name) { ::setenv("MX_TEST_TRANSCRIPT", home.file(name).c_str(), 1); }
-    std::string worker() const { return "127.0.0.1:" + std::to_string(srv->port("http")); }
+    std::string worker() const { return "127.0.0.1:" + std::to_string(srv->port("https")); }
 
     // The launcher's arguments; extra ones come last and win.
     std::vector<std::string> args(const std::vector<std::string>& extra,
@@ -213,24 +221,36 @@ TEST_F(NotifyProgram, SecondRunEndsAtOnce) {
     EXPECT_EQ(mxtest::TempDir::read(t.file("qpage")), page(1, 0));
 }
 
-// A worker inside the maker's domain is contacted over https, trusting the
-// built-in bundle plus the deployment's CA file, written as "<t>/cacert.crt".
-TEST_F(NotifyProgram, MakersDomainOverHttps) {
-    srv->brain().add_command("QueryOne");
-    ini = home.write("local_settings.ini",
-                     "[Connections]\nProfile1=-type{Direct}\n[Server]\nMakerDomain=127.0.0.1\n"
-                     "CAFile=" +
-                         srv->ca_path() + "\n");
-    const ended e = runonce({"w=127.0.0.1:" + std::to_string(srv->port("https"))});
-    ASSERT_TRUE(e.done);
-    EXPECT_EQ(e.code, 0u);
-    EXPECT_EQ(mxtest::TempDir::read(t.file("qpage")), page(1, 0));
-    const auto reqs = srv->requests();
-    ASSERT_EQ(reqs.size(), 3u);
-    for (const auto& r : reqs) EXPECT_EQ(r.listener, "https");
+// The worker is spoken to in the scheme of the client's access point: over
+// https (whatever the maker's domain) trusting the built-in bundle plus
+// the deployment's CA file, written as "<t>/cacert.crt"; plain http only
+// behind a plain http loopback access point.
+TEST_F(NotifyProgram, SchemeOfTheClientsAccessPoint) {
+    const struct {
+        const char* listener;
+        const char* maker;
+    } cases[] = {{"https", ""}, {"https", "MakerDomain=127.0.0.1\n"}, {"http", ""}};
     const std::string ca = mxtest::TempDir::read(srv->ca_path());
     ASSERT_FALSE(ca.empty());
-    EXPECT_NE(mxtest::TempDir::read(t.file("cacert.crt")).find(ca), std::string::npos);
+    std::size_t seen = 0;
+    for (const auto& c : cases) {
+        srv->brain().add_command("QueryOne");
+        ini = home.write("local_settings.ini",
+                         "[Connections]\nProfile1=-type{Direct}\n" + server(c.listener) + c.maker);
+        ::unlink(t.file("cacert.crt").c_str());
+        const ended e = runonce({"w=127.0.0.1:" + std::to_string(srv->port(c.listener))});
+        ASSERT_TRUE(e.done);
+        EXPECT_EQ(e.code, 0u);
+        const auto reqs = srv->requests();
+        ASSERT_EQ(reqs.size(), seen + 3) << c.listener << " " << c.maker;
+        for (; seen < reqs.size(); ++seen) {
+            EXPECT_EQ(reqs[seen].listener, c.listener) << c.maker;
+        }
+        if (std::string(c.listener) == "https") {
+            EXPECT_NE(mxtest::TempDir::read(t.file("cacert.crt")).find(ca), std::string::npos);
+        }
+    }
+    EXPECT_EQ(mxtest::TempDir::read(t.file("qpage")), page(3, 0));
 }
 
 // A work folder that is a link, or missing, ends the run before anything
@@ -293,7 +313,7 @@ TEST_F(NotifyProgram, CredentialOnDescriptor3) {
     srv->brain().add_command("QueryOne");
     ini = home.write("local_settings.ini",
                      "[Connections]\nProfile1=-type{Authenticated} -ip{127.0.0.1} -port{" +
-                         std::to_string(srv->port("proxy")) + "}\nProfile2=-type{Direct}\n");
+                         std::to_string(srv->port("proxy")) + "}\nProfile2=-type{Direct}\n" + server());
     standin::ProxyConfig pc;
     pc.mode = standin::ProxyAuth::basic;
     pc.user = "pu";

@@ -354,9 +354,14 @@ TEST_F(LaunchTest, InstalledNotifierLeavesTheMarker) {
     srv.brain().set_logged_in("alice b");
     const long k = srv.brain().add_command("QueryOne");
     ASSERT_TRUE(srv.brain().complete(k, {"-work{displaydata} -outdata{|MS1|Company Sheet|t|0}"}));
-    user.setworker(("127.0.0.1:" + std::to_string(srv.port("http"))).c_str());
-    dir.write("work dir/local_settings.ini",
-              "[Connections]\nProfile1=-type{Direct}\nProfile2=-type{Direct}\n");
+    // The server the client speaks https to, as a user's: the notifier
+    // does the same, trusting the deployment's authority.
+    const std::string https = "127.0.0.1:" + std::to_string(srv.port("https"));
+    user.setworker(https.c_str());
+    dir.write(
+        "work dir/local_settings.ini",
+        "[Connections]\nProfile1=-type{Direct}\nProfile2=-type{Direct}\n[Server]\nAccessPoint=https://" +
+            https + "\nCAFile=" + srv.ca_path() + "\n");
     std::filesystem::create_directories(tmp + "/downloads");
     set("On_Merovanix_Start_Up", "ShowPopupAlerts", "0");
     mxtest::EnvVar responder{
@@ -373,7 +378,8 @@ TEST_F(LaunchTest, InstalledNotifierLeavesTheMarker) {
     EXPECT_TRUE(std::filesystem::exists(marker));
     bool asked = false;
     for (const auto& r : srv.requests())
-        if (r.field("type") == "alloutqf") asked = r.field("loginid") == "alice b" && r.field("uid") == "U1";
+        if (r.field("type") == "alloutqf")
+            asked = r.listener == "https" && r.field("loginid") == "alice b" && r.field("uid") == "U1";
     EXPECT_TRUE(asked);
 }
 

@@ -1,0 +1,96 @@
+// The notifier as a user meets it: the client against the demo stand-in,
+// which speaks https only, starts `mxnotify` on its timer; the notifier
+// asks the same server over https (the client's CA file, peer checks on)
+// and its counts reach the ticker bar's queue box. Two queries are sent
+// and stay queued (the demo answers them only after ten minutes); the
+// demo's waiting output is left in the downloader, so it is new.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client.h"
+
+// A namespace of its own: the suites are built as one unit.
+namespace notifierroad {
+
+using e2e::StepLine;
+
+std::string lines(const std::vector<std::string>& all) {
+    std::string out;
+    for (const std::string& l : all) out += l + "\n";
+    return out;
+}
+
+const char kNotifierResponder[] =
+    // The notifier's hidden dialog runs as it does for a user.
+    "dialog 102 \"Merovanix Notification\" -> show\n"
+    "dialog 333 \"\" -> show\n";
+
+const char kNotifierDrive[] =
+    "mark \"started\"\n"
+    "wait ready 150\n"
+    "open \"Dividend Declarations\"\n"
+    "wait ready 90\n"
+    "click 1463\n"
+    "wait ready 90\n"
+    "open \"Mergers & Acquisitions\"\n"
+    "wait ready 90\n"
+    "click 1463\n"
+    "wait ready 90\n"
+    "mark \"sent\"\n"
+    // The client starts the notifier every 30 seconds.
+    "wait queuebox \"Queued: 2, Processing: 0\" 100\n"
+    "mark \"counted\"\n"
+    "exit\n"
+    "pause 10000\n"
+    "mark \"still running after Exit\"\n"
+    "close main\n";
+
+class NotifierRoad : public e2e::SharedRun<NotifierRoad> {
+protected:
+    static void SetUpTestSuite() {
+        e2e::RunSpec spec{"notifier", kNotifierResponder, kNotifierDrive, "", std::chrono::seconds(280), ""};
+        spec.demo_delay_ms = 600000;
+        if (!start(spec)) return;
+        const StepLine* sent = run_->step("mark \"sent\"");
+        const StepLine* counted = run_->step("mark \"counted\"");
+        if (sent && counted)
+            std::printf("e2e timing: queries sent to the notifier's counts shown %lld ms\n",
+                        counted->at - sent->at);
+    }
+};
+
+// The queue box shows the notifier's page: the two queued commands, which
+// only the notifier's check of the server's queue can have counted.
+TEST_F(NotifierRoad, QueueBoxShowsTheNotifiersCounts) {
+    const StepLine* wait = run_->step("wait queuebox");
+    ASSERT_NE(wait, nullptr);
+    EXPECT_TRUE(wait->ok) << wait->detail << "\n" << lines(run_->lines_matching("102"));
+    // The two queries did reach the server's queue.
+    int queries = 0;
+    for (const auto& r : run_->requests())
+        if (r.field("work") == "up" && r.field("type") == "query") ++queries;
+    EXPECT_EQ(queries, 2);
+}
+
+// The notifier ran as the client's child and ended by itself.
+TEST_F(NotifierRoad, NotifierRunsAndEnds) {
+    EXPECT_FALSE(run_->lines_matching("created 102").empty()) << lines(run_->lines_matching("102"));
+    EXPECT_FALSE(run_->lines_matching("destroyed 102").empty()) << lines(run_->lines_matching("102"));
+}
+
+TEST_F(NotifierRoad, EndsCleanly) {
+    std::string failed;
+    for (const StepLine& s : run_->steps())
+        if (!s.ok && s.words != "mark \"still running after Exit\"")
+            failed += s.words + ": " + s.detail + "\n";
+    EXPECT_EQ(failed, "");
+    EXPECT_FALSE(run_->timed_out());
+    EXPECT_EQ(run_->status(), 0) << run_->output().substr(0, 4000);
+    EXPECT_EQ(run_->sanitizer_report(), "");
+    EXPECT_EQ(lines(run_->lines_matching("-> unexpected ")), "");
+    EXPECT_EQ(run_->step("mark \"still running after Exit\""), nullptr);
+}
+
+}  // namespace notifierroad
