@@ -25,34 +25,13 @@
 namespace chartroads {
 
 using e2e::ClientRun;
+using e2e::joined;
+using e2e::replaced;
+using e2e::slurp;
+using e2e::spill;
 using e2e::StepLine;
 
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-bool spill(const std::string& path, const std::string& bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << bytes;
-    return static_cast<bool>(f);
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines) out += l + "\n";
-    return out;
-}
-
 std::string work(const std::string& name) { return std::string(MX_E2E_WORK) + "/chart_roads_files/" + name; }
-
-std::string replaced(std::string text, const std::string& what, const std::string& with) {
-    for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
-        text.replace(at, what.size(), with);
-    return text;
-}
 
 // The two files the template master's expression would join, in the
 // client's home (its working folder).
@@ -358,13 +337,7 @@ TEST_F(ChartRoads, TemplateRangesTouchNoFileAndEnd) {
         << joined(run_->lines_matching("modal msgbox"));
 }
 
-TEST_F(ChartRoads, EveryStepDidItsWork) {
-    std::string failed;
-    for (const StepLine& s : run_->steps())
-        if (!s.ok && s.words != "mark \"still running after Exit\"")
-            failed += s.words + ": " + s.detail + "\n";
-    EXPECT_EQ(failed, "");
-}
+TEST_F(ChartRoads, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
 
 TEST_F(ChartRoads, EndsCleanly) {
     EXPECT_FALSE(run_->timed_out());

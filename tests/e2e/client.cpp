@@ -23,8 +23,6 @@ namespace e2e {
 namespace fs = std::filesystem;
 using clock = std::chrono::steady_clock;
 
-namespace {
-
 std::string slurp(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     std::stringstream ss;
@@ -37,6 +35,20 @@ bool spill(const std::string& path, const std::string& bytes) {
     f << bytes;
     return static_cast<bool>(f);
 }
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+std::string replaced(std::string text, const std::string& what, const std::string& with) {
+    for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+namespace {
 
 // The session's own answers, after the run's: the login dialog filled from
 // the password file, the notice while the worker makes ready, the welcome,
@@ -291,6 +303,14 @@ std::vector<std::string> ClientRun::lines_matching(const std::string& part) cons
             line.find(part) != std::string::npos)
             out.push_back(line);
     return out;
+}
+
+std::string ClientRun::failed_steps() const {
+    std::string failed;
+    for (const StepLine& s : steps_)
+        if (!s.ok && s.words != "mark \"still running after Exit\"")
+            failed += s.words + ": " + s.detail + "\n";
+    return failed;
 }
 
 const StepLine* ClientRun::step(const std::string& prefix) const {

@@ -19,6 +19,15 @@
 
 namespace e2e {
 
+// A file's bytes ("" when it cannot be read).
+std::string slurp(const std::string& path);
+// Writes the file anew with these bytes; false when it could not be written.
+bool spill(const std::string& path, const std::string& bytes);
+// The lines, each ended by a line feed.
+std::string joined(const std::vector<std::string>& lines);
+// The text with every occurrence of what replaced by with.
+std::string replaced(std::string text, const std::string& what, const std::string& with);
+
 struct RunSpec {
     std::string name;                 // the work folder's name under the suite's root
     std::string responder;            // extra responder rules, before the session's own
@@ -93,6 +102,9 @@ public:
 
     // The transcript lines that are not the drive's own or the window list's.
     std::vector<std::string> lines_matching(const std::string& part) const;
+    // The steps that failed, a line each ("WORDS: WHY"), but for the mark a
+    // drive writes when the program is still running after its Exit.
+    std::string failed_steps() const;
     // The first step whose words start with prefix, or null.
     const StepLine* step(const std::string& prefix) const;
     // The commands of every query file the client sent, in order (one entry

@@ -23,28 +23,12 @@
 namespace crossroads {
 
 using e2e::ClientRun;
+using e2e::joined;
+using e2e::replaced;
+using e2e::slurp;
 using e2e::StepLine;
 
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines) out += l + "\n";
-    return out;
-}
-
 std::string work(const std::string& name) { return std::string(MX_E2E_WORK) + "/crossroads_files/" + name; }
-
-std::string replaced(std::string text, const std::string& what, const std::string& with) {
-    for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
-        text.replace(at, what.size(), with);
-    return text;
-}
 
 const char kResponder[] =
     // The downloader the client offers after the login: the drive continues it.
@@ -211,13 +195,7 @@ TEST_F(CrossRoads, PlannedCommandsAreSavedAndRunInOrder) {
         EXPECT_NE(queue.find(c.substr(0, c.find(' '))), std::string::npos) << queue;
 }
 
-TEST_F(CrossRoads, EveryStepDidItsWork) {
-    std::string failed;
-    for (const StepLine& s : run_->steps())
-        if (!s.ok && s.words != "mark \"still running after Exit\"")
-            failed += s.words + ": " + s.detail + "\n";
-    EXPECT_EQ(failed, "");
-}
+TEST_F(CrossRoads, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
 
 TEST_F(CrossRoads, EndsCleanly) {
     EXPECT_FALSE(run_->timed_out());

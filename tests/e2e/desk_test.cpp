@@ -24,13 +24,8 @@
 namespace desk {
 
 using e2e::ClientRun;
+using e2e::joined;
 using e2e::StepLine;
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines) out += l + "\n";
-    return out;
-}
 
 const char kDeskResponder[] =
     // The worksheet is saved and opened by its bare name, as typed into

@@ -28,28 +28,12 @@
 namespace exports {
 
 using e2e::ClientRun;
+using e2e::joined;
+using e2e::replaced;
+using e2e::slurp;
 using e2e::StepLine;
 
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines) out += l + "\n";
-    return out;
-}
-
 std::string work(const std::string& name) { return std::string(MX_E2E_WORK) + "/exports_files/" + name; }
-
-std::string replaced(std::string text, const std::string& what, const std::string& with) {
-    for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
-        text.replace(at, what.size(), with);
-    return text;
-}
 
 const char kResponder[] =
     // The downloader the client offers after the login: the drive continues it.
@@ -185,13 +169,7 @@ TEST_F(Exports, FindNextGoesFromCompanyToCompany) {
     EXPECT_EQ(cells, (std::vector<std::string>{"4 2", "5 2", "6 2", "3 2"}));
 }
 
-TEST_F(Exports, EveryStepDidItsWork) {
-    std::string failed;
-    for (const StepLine& s : run_->steps())
-        if (!s.ok && s.words != "mark \"still running after Exit\"")
-            failed += s.words + ": " + s.detail + "\n";
-    EXPECT_EQ(failed, "");
-}
+TEST_F(Exports, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
 
 TEST_F(Exports, EndsCleanly) {
     EXPECT_FALSE(run_->timed_out());

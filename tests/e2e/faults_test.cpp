@@ -26,6 +26,7 @@
 namespace faults {
 
 using e2e::ClientRun;
+using e2e::slurp;
 
 struct LoginFault {
     const char* name;
@@ -82,13 +83,6 @@ INSTANTIATE_TEST_SUITE_P(Login, LoginFaults, ::testing::ValuesIn(kLoginFaults),
                          });
 
 // ---- faults after the login --------------------------------------------------
-
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
 
 // A run that ends by the program's own Exit: no time-out, no signal, no
 // sanitizer report, no unexpected modal window, nothing pending.

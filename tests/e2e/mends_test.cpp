@@ -29,20 +29,9 @@
 namespace mends {
 
 using e2e::ClientRun;
+using e2e::joined;
+using e2e::slurp;
 using e2e::StepLine;
-
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines) out += l + "\n";
-    return out;
-}
 
 std::string work(const std::string& name) { return std::string(MX_E2E_WORK) + "/mends_files/" + name; }
 
@@ -204,13 +193,7 @@ TEST_F(Mends, QueuedQueriesAreSentFromThePlanner) {
     EXPECT_EQ(sent[1], kQueued1) << "sent with the next query\n" << joined(sent);
 }
 
-TEST_F(Mends, EveryStepDidItsWork) {
-    std::string failed;
-    for (const StepLine& s : run_->steps())
-        if (!s.ok && s.words != "mark \"still running after Exit\"")
-            failed += s.words + ": " + s.detail + "\n";
-    EXPECT_EQ(failed, "");
-}
+TEST_F(Mends, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
 
 TEST_F(Mends, EndsCleanly) {
     EXPECT_FALSE(run_->timed_out());

@@ -81,11 +81,7 @@ TEST_F(NotifierRoad, NotifierRunsAndEnds) {
 }
 
 TEST_F(NotifierRoad, EndsCleanly) {
-    std::string failed;
-    for (const StepLine& s : run_->steps())
-        if (!s.ok && s.words != "mark \"still running after Exit\"")
-            failed += s.words + ": " + s.detail + "\n";
-    EXPECT_EQ(failed, "");
+    EXPECT_EQ(run_->failed_steps(), "");
     EXPECT_FALSE(run_->timed_out());
     EXPECT_EQ(run_->status(), 0) << run_->output().substr(0, 4000);
     EXPECT_EQ(run_->sanitizer_report(), "");

@@ -191,13 +191,7 @@ TEST_F(QuerySend, RenameWithBracesIsExplained) {
         EXPECT_EQ(c.find("RenameSheet"), std::string::npos) << c;
 }
 
-TEST_F(QuerySend, EveryStepDidItsWork) {
-    std::string failed;
-    for (const StepLine& s : run_->steps())
-        if (!s.ok && s.words != "mark \"still running after Exit\"")
-            failed += s.words + ": " + s.detail + "\n";
-    EXPECT_EQ(failed, "");
-}
+TEST_F(QuerySend, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
 
 TEST_F(QuerySend, EndsCleanly) {
     EXPECT_FALSE(run_->timed_out());

@@ -30,20 +30,10 @@
 namespace roads {
 
 using e2e::ClientRun;
+using e2e::joined;
+using e2e::replaced;
+using e2e::slurp;
 using e2e::StepLine;
-
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines) out += l + "\n";
-    return out;
-}
 
 // The work folder's files the run's dialogs are answered with.
 std::string work(const std::string& name) { return std::string(MX_E2E_WORK) + "/roads_files/" + name; }
@@ -118,12 +108,6 @@ const char kRoadsDrive[] =
     "pause 15000\n"
     "mark \"still running after Exit\"\n"
     "close main\n";
-
-std::string replaced(std::string text, const std::string& what, const std::string& with) {
-    for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
-        text.replace(at, what.size(), with);
-    return text;
-}
 
 class Roads : public e2e::SharedRun<Roads> {
 protected:
@@ -269,13 +253,7 @@ TEST_F(Roads, NoCodeListingsOnStandardOutput) {
         EXPECT_EQ(run_->output().find(mark), std::string::npos) << mark << " on standard output";
 }
 
-TEST_F(Roads, EveryStepDidItsWork) {
-    std::string failed;
-    for (const StepLine& s : run_->steps())
-        if (!s.ok && s.words != "mark \"still running after Exit\"")
-            failed += s.words + ": " + s.detail + "\n";
-    EXPECT_EQ(failed, "");
-}
+TEST_F(Roads, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
 
 TEST_F(Roads, EndsCleanly) {
     EXPECT_FALSE(run_->timed_out());

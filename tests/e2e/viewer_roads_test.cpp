@@ -25,28 +25,12 @@
 namespace viewerroads {
 
 using e2e::ClientRun;
+using e2e::joined;
+using e2e::replaced;
+using e2e::slurp;
 using e2e::StepLine;
 
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines) out += l + "\n";
-    return out;
-}
-
 std::string work(const std::string& name) { return std::string(MX_E2E_WORK) + "/viewer_roads_files/" + name; }
-
-std::string replaced(std::string text, const std::string& what, const std::string& with) {
-    for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
-        text.replace(at, what.size(), with);
-    return text;
-}
 
 const char kResponder[] =
     "dialog 102 \"Merovanix Notification\" -> answer IDOK\n"
@@ -319,13 +303,7 @@ TEST_F(ViewerRoads, ExpressionIsDefinedUsedExportedDeletedAndImported) {
     EXPECT_EQ(refused, "");
 }
 
-TEST_F(ViewerRoads, EveryStepDidItsWork) {
-    std::string failed;
-    for (const StepLine& s : run_->steps())
-        if (!s.ok && s.words != "mark \"still running after Exit\"")
-            failed += s.words + ": " + s.detail + "\n";
-    EXPECT_EQ(failed, "");
-}
+TEST_F(ViewerRoads, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
 
 TEST_F(ViewerRoads, EndsCleanly) {
     EXPECT_FALSE(run_->timed_out());

@@ -19,6 +19,8 @@
 
 namespace {
 
+using e2e::slurp;
+
 namespace fs = std::filesystem;
 using gui::Places;
 using gui::seconds;
@@ -35,13 +37,6 @@ const char* const kWelcome = "Welcome to the Merovanix demo";
 // The worksheet's values typed in the first start, read back in the
 // second.
 const char* const kTyped[] = {"4711", "12.5"};
-
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
 
 std::vector<std::string> files_in(const std::string& dir) {
     std::vector<std::string> out;
