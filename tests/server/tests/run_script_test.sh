@@ -33,6 +33,10 @@ fi
 exit "${FAKE_EXIT:-0}"
 EOF
 chmod +x "$bin/mervint/main/merovanix"
+# The notifier the script requires beside the client: the stand-in client
+# never starts it.
+printf '#!/bin/sh\nexit 0\n' >"$bin/mervint/main/mxnotify"
+chmod +x "$bin/mervint/main/mxnotify"
 out=$tmp/out
 mkdir -p "$out"
 export FAKE_OUT=$out FAKE_BIN=$bin
