@@ -145,17 +145,6 @@ void cqdview::fitdialogs() {
         auto* dlg = dynamic_cast<CDialog*>(wnd);
         if (q && dlg && item == q->getitemname()) need = dlg->GetTemplateSize();
     });
-    // A dialog lays its controls out at any size down to kfitpercent of
-    // its template (its resizer keeps them anchored): within that it fits
-    // the view, so that its output destination and send buttons show; in
-    // a smaller view it stays at that floor and scrolls.
-    CRect client;
-    GetClientRect(&client);
-    const auto fit = [](LONG room, LONG full) {
-        const LONG floor = full * kfitpercent / 100;
-        return room >= full ? full : room > floor ? room : floor;
-    };
-    need = CSize(fit(client.Width(), need.cx), fit(client.Height(), need.cy));
     SetScrollSizes(MM_TEXT, need);
     const CSize cover = GetCoverSize();
     const CPoint at = GetScrollPosition();

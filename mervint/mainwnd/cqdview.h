@@ -22,9 +22,6 @@ class cusrfiledlg;
 class cqdview : public CScrollView {
     DECLARE_DYNCREATE(cqdview)
 public:
-    // The smallest size, in percent of its template, a query dialog is
-    // laid out at to fit the view.
-    static constexpr LONG kfitpercent = 55;
     static constexpr int kopened = 200;
 
     // The query document's view of the application, or null.
@@ -72,9 +69,8 @@ public:
 protected:
     void OnDraw(CDC* dc) override { (void)dc; }
     void userfiles(int upload);
-    // Scroll sizes from the shown dialog's template: the view's size when
-    // the template is larger, down to kfitpercent of the template; every
-    // dialog covers the scrolled area ("setsize") at the scroll position.
+    // Scroll sizes from the shown dialog's template; every dialog covers
+    // the scrolled area ("setsize") at the scroll position.
     void fitdialogs();
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnSetFocus(CWnd* old);

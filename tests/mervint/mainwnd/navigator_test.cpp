@@ -2,6 +2,7 @@
 // clicks and marks, the trigger history, the navigator switch and width,
 // the search, the query view's dialogs and titles, and the user files'
 // arguments.
+#include <algorithm>
 #include <string>
 
 #include "core/cglob.h"
@@ -203,43 +204,6 @@ TEST_F(NavigatorTest, ShowQueryCreatesOnceAndTitles) {
     EXPECT_EQ(fake("Address")->lasth, 480);
 }
 
-// The shown dialog (here the Industry-wise Exposure template) takes the
-// view's size when the view is larger, fits a smaller view down to
-// kfitpercent of its template, and stays at that floor (scrolled) below it.
-TEST_F(NavigatorTest, ShownDialogFitsTheView) {
-    fakeqd::nexttemplate = 352;
-    const int shown = view()->showquery("Address");
-    fakeqd::nexttemplate = 0;
-    ASSERT_EQ(shown, 0);
-    fakeqd* f = fake("Address");
-    ASSERT_NE(f, nullptr);
-    const CSize full = f->dialog.GetTemplateSize();
-    ASSERT_GT(full.cx, 400);
-    const CSize floor(full.cx * cqdview::kfitpercent / 100, full.cy * cqdview::kfitpercent / 100);
-    const struct {
-        const char* what;
-        CSize view;  // the view's client size
-        CSize dialog, scroll;
-    } cases[] = {
-        {"larger view", CSize(full.cx + 100, full.cy + 50), CSize(full.cx + 100, full.cy + 50), full},
-        {"smaller view", CSize(full.cx * 8 / 10, full.cy * 9 / 10), CSize(full.cx * 8 / 10, full.cy * 9 / 10),
-         CSize(full.cx * 8 / 10, full.cy * 9 / 10)},
-        {"below the floor", CSize(full.cx / 3, full.cy / 3), floor, floor},
-    };
-    for (const auto& c : cases) {
-        CRect outer, inner;
-        view()->GetWindowRect(&outer);
-        view()->GetClientRect(&inner);
-        view()->SetWindowPos(nullptr, 0, 0, c.view.cx + outer.Width() - inner.Width(),
-                             c.view.cy + outer.Height() - inner.Height(), SWP_NOMOVE | SWP_NOZORDER);
-        view()->GetClientRect(&inner);
-        ASSERT_EQ(inner.Size(), c.view) << c.what;
-        view()->showquery("Address");
-        EXPECT_EQ(view()->GetTotalSize(), c.scroll) << c.what;
-        EXPECT_EQ(CSize(f->lastw, f->lasth), c.dialog) << c.what;
-    }
-}
-
 TEST_F(NavigatorTest, HistoryKeepsThirtyAndCutsAfterStepsBack) {
     // Thirty-five selections: the last thirty stay, newest last.
     const char* items[] = {"Address", "Year of Incorporation", "Identity Indicators", "Subsidiaries",
@@ -358,7 +322,10 @@ TEST_F(NavigatorTest, NavigatorWidthRule) {
     mxtest::pump();
     CSize min;
     child->navbar.GetMinSize(min);
-    EXPECT_EQ(min.cx, outer.Width() * 15 / 100);
+    // The setting's share of the window, wider where the longest title
+    // needs it, never past two fifths of the window.
+    EXPECT_GE(min.cx, outer.Width() * 15 / 100);
+    EXPECT_LE(min.cx, std::max(outer.Width() * 15 / 100, outer.Width() * 2 / 5));
     EXPECT_EQ(min.cy, 100);
     CRect bar;
     child->navbar.GetWindowRect(&bar);
