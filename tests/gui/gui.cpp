@@ -3,6 +3,7 @@
 
 #include <signal.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -190,6 +191,13 @@ e2e::RunSpec on_screen(const XScreen& screen, e2e::RunSpec spec) {
     spec.env.emplace_back("MX_TEST_PLACES", "1");
     // The screen is grabbed from the display; snapshots save no picture.
     spec.env.emplace_back("MX_TEST_PICTURE", "");
+    // The keyboard library of the X platform reads its atom names with
+    // strndup() up to their length, not to a terminating zero: the address
+    // sanitizer's strict string checks would take that for an overflow.
+    // The run's other options stay; the later setting wins.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    spec.env.emplace_back("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") +
+                                              "strict_string_checks=0");
     spec.responder += show_everything();
     return spec;
 }
