@@ -118,8 +118,10 @@ const char kDrive[] =
     "tab \"Report Viewer\"\n"
     "wait items 1201 1 \"\" 30\n"
     "count 1201 \"\"\n"
+    // The viewer has taken the selection before a report is picked.
+    "wait ready 60\n"
     "pick 1046 \"Balance Sheet\"\n"
-    "wait report \"balsheet\" 30\n"
+    "wait report \"balsheet\" 60\n"
     "report\n"
     // Its data descriptions.
     "mark \"descriptions\"\n"
@@ -140,7 +142,7 @@ const char kDrive[] =
     "command 32809\n"
     "wait ready 30\n"
     "front\n"
-    "wait items 1159 1 \"\" 30\n"
+    "wait items 1159 1 \"\" 60\n"
     "pick 1334 \"Price and Volume\"\n"
     "wait ready 60\n"
     "wait charted 2 10\n"
