@@ -573,17 +573,21 @@ void tick() {
         std::string why;
         int held = 0;
         long limit = 0;
+        // One reading of the clock for both questions: a pause read at its
+        // last millisecond and again past it would count as a time-out.
+        long long elapsed = ms_since(d.wait_start);
         if (s.words[0] == "pause") {
             parse_number(s.words.size() > 1 ? s.words[1] : "0", &limit);
-            held = ms_since(d.wait_start) >= limit ? 1 : 0;
+            held = elapsed >= limit ? 1 : 0;
         } else {
             std::vector<std::string> args = s.words;
             limit = 1000L * wait_seconds(&args);
             d.busy = true;
             held = condition(args, &why);
             d.busy = false;
+            elapsed = ms_since(d.wait_start);
         }
-        if (held == 0 && ms_since(d.wait_start) < limit) return;
+        if (held == 0 && elapsed < limit) return;
         if (held == 0) why = "timed out";
         if (d.next != at) return;  // a nested tick went on meanwhile
         d.next = at + 1;
