@@ -40,6 +40,11 @@ bool mayoffer() {
     CWnd* main = AfxGetMainWnd();
     return glob.uiready == 1 && main && main->m_hWnd && main->IsWindowEnabled();
 }
+
+// The kept worksheets are offered once a start, by whichever view's timer
+// comes first: Cancel keeps them for the next start, not for the next
+// worksheet opened. A start-up still running (again) may offer anew.
+bool g_offered = false;
 }  // namespace
 
 casview::casview() = default;
@@ -63,6 +68,7 @@ int casview::OnCreate(LPCREATESTRUCT cs) {
     SetTimer(kkeeptimer, kkeepms, nullptr);
     // Kept worksheets are offered once the start-up has finished, after
     // this window is up: the view is made during the start-up.
+    if (glob.uiready != 1) g_offered = false;
     SetTimer(kofferstimer, kofferms, nullptr);
     return 0;
 }
@@ -71,8 +77,13 @@ void casview::OnTimer(UINT_PTR id) {
     if (id == kkeeptimer) {
         wsrecover::keepchanged();
     } else if (id == kofferstimer) {
-        if (!mayoffer()) return;
+        if (!mayoffer()) {
+            if (glob.uiready != 1) g_offered = false;
+            return;
+        }
         KillTimer(kofferstimer);
+        if (g_offered) return;
+        g_offered = true;
         offerrecovered();
     } else {
         CView::OnTimer(id);
