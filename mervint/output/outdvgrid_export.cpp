@@ -227,6 +227,21 @@ bool mergedata(const std::string& codes, char (&data)[coutdvgrid::kpathsize + 8]
     return false;
 }
 
+// The merge fields of an address, a line each, the city and state on one:
+// the three address lines, "CITY, STATE", the pin code (no line end after
+// it).
+void addressfields(cwdwrap& wd) {
+    for (const char* field : {"address_1", "address_2", "address_3"}) {
+        wd.insertfield(59, field);
+        wd.typeparagraphs(1);
+    }
+    wd.insertfield(59, "cityname");
+    wd.writetext(", ");
+    wd.insertfield(59, "statename");
+    wd.typeparagraphs(1);
+    wd.insertfield(59, "pincode");
+}
+
 }  // namespace
 
 int coutdvgrid::letters() noexcept {
@@ -246,15 +261,9 @@ int coutdvgrid::letters() noexcept {
                 wd.insertfield(31);
                 wd.typeparagraphs(2);
                 wd.writetext("To,", 1);
-                for (const char* field : {"company_name", "address_1", "address_2", "address_3"}) {
-                    wd.insertfield(59, field);
-                    wd.typeparagraphs(1);
-                }
-                wd.insertfield(59, "cityname");
-                wd.writetext(", ");
-                wd.insertfield(59, "statename");
+                wd.insertfield(59, "company_name");
                 wd.typeparagraphs(1);
-                wd.insertfield(59, "pincode");
+                addressfields(wd);
                 wd.typeparagraphs(4);
                 wd.writetext("Dear Sir / Madam,", 4);
                 wd.writetext("<< REPLACE LETTER BODY HERE >>", 12);
@@ -291,15 +300,7 @@ int coutdvgrid::labels() noexcept {
                 wd.writetext("To,", 1);
                 wd.insertfield(59, "company_name");
                 wd.writetext(" ", 1);
-                for (const char* field : {"address_1", "address_2", "address_3"}) {
-                    wd.insertfield(59, field);
-                    wd.typeparagraphs(1);
-                }
-                wd.insertfield(59, "cityname");
-                wd.writetext(", ");
-                wd.insertfield(59, "statename");
-                wd.typeparagraphs(1);
-                wd.insertfield(59, "pincode");
+                addressfields(wd);
                 wd.typeparagraphs(1);
                 wd.addautotext(kautotext);
             }
