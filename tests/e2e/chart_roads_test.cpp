@@ -142,6 +142,12 @@ const char kDrive[] =
     "command 32809\n"
     "wait ready 30\n"
     "front\n"
+    // The output rows go to the report window in front: the plotter now.
+    "tab \"Output View\"\n"
+    "focus\n"
+    "select 3 3 3 4\n"
+    "tab \"Report Viewer\"\n"
+    "front\n"
     "wait items 1159 1 \"\" 60\n"
     "pick 1334 \"Price and Volume\"\n"
     "wait ready 60\n"
