@@ -193,6 +193,17 @@ private:
 
 void hide_tree(CMFCRibbonBaseElement* e);
 
+// Hides w. A widget that holds the keyboard focus (or holds the widget that
+// does) lets it go first: hidden with it, Qt hands the focus on to the next
+// widget of the chain, which may lie in a window behind (a query window
+// under the output view), whose activation then takes the front and the
+// ribbon's tab from the window the user picked.
+void hide_unfocused(QWidget* w) {
+    if (!w) return;
+    if (QWidget* f = QApplication::focusWidget(); f && (f == w || w->isAncestorOf(f))) f->clearFocus();
+    w->hide();
+}
+
 // A collapsed panel's drop-down: the panel's elements laid out as in the
 // open panel, on the panel's colours with its caption at the bottom. It
 // closes when the user clicks outside it or runs one of its commands.
@@ -472,8 +483,8 @@ void ensure_widget(CMFCRibbonBaseElement* e, QWidget* parent) {
 void hide_tree(CMFCRibbonBaseElement* e) {
     e->set_rect(CRect(0, 0, 0, 0));
     if (e->m_ui) {
-        if (e->m_ui->widget) e->m_ui->widget->hide();
-        if (e->m_ui->label) e->m_ui->label->hide();
+        hide_unfocused(e->m_ui->widget);
+        hide_unfocused(e->m_ui->label);
     }
     for (int i = 0; i < e->GetSubItemCount(); ++i) hide_tree(e->GetSubItem(i));
 }
@@ -519,7 +530,7 @@ int place(CMFCRibbonBaseElement* e, QWidget* parent, int x, int y, bool show) {
     const int width = fit_width(e, parent);
     ribbon_ui* ui = e->m_ui;
     if (auto* g = DYNAMIC_DOWNCAST(CMFCRibbonButtonsGroup, e)) {
-        ui->widget->hide();
+        hide_unfocused(ui->widget);
         int w = 0;
         for (int i = 0; i < g->GetCount(); ++i)
             if (int b = place(g->GetButton(i), parent, x + w, y, show)) w += b + 2;
@@ -848,8 +859,8 @@ void layout_panels(CMFCRibbonBar* bar, CMFCRibbonCategory* c, QWidget* host) {
     if (!shown) {
         for (CMFCRibbonPanel* p : panels) {
             p->set_rect(CRect(0, 0, 0, 0));
-            if (p->m_ui && p->m_ui->widget) p->m_ui->widget->hide();
-            if (PanelPopup* popup = open_popup_of(p)) popup->hide();
+            if (p->m_ui && p->m_ui->widget) hide_unfocused(p->m_ui->widget);
+            if (PanelPopup* popup = open_popup_of(p)) hide_unfocused(popup);
             for (CMFCRibbonBaseElement* e : p->elements()) hide_tree(e);
         }
         return;
