@@ -1,6 +1,6 @@
 // The client's words for the black box's drive (test builds only, with
 // MX_TEST_HOOKS): the program is ready, a navigator entry opened as a
-// click on it opens it, every entry in turn, the check that every
+// click on it opens it, every entry in turn, the list of the entries, the check that every
 // service of the core is a subsystem's own, the output sheets (how many
 // there are, a cell and the current cell of the one in front), the rows of a
 // dialog's grid, the page of the ticker bar's queue box and what is in front
@@ -83,6 +83,15 @@ std::string navigator(const std::vector<std::string>& args, std::string* detail)
     }
     mxtest::drive_insert(steps);
     *detail = std::to_string(kqueryrowcount) + " entries";
+    return "";
+}
+
+// entries: the navigator's entries in navigator order ("N entries" and
+// each quoted).
+std::string entries(const std::vector<std::string>& args, std::string* detail) {
+    if (!args.empty()) return "entries takes nothing";
+    *detail = std::to_string(kqueryrowcount) + " entries";
+    for (int i = 0; i < kqueryrowcount; ++i) *detail += " " + mxtest::black_box_quote(kqueryrows[i].display);
     return "";
 }
 
@@ -268,6 +277,7 @@ void install_drive_hooks() {
     mxtest::drive_add_condition("focused", &focused);
     mxtest::drive_add_verb("open", &open);
     mxtest::drive_add_verb("navigator", &navigator);
+    mxtest::drive_add_verb("entries", &entries);
     mxtest::drive_add_verb("services", &services);
     mxtest::drive_add_verb("cell", &cell);
     mxtest::drive_add_verb("current", &current);
