@@ -53,9 +53,9 @@ const char kDrive[] =
     "wait nodialog \"Output Downloader\" 90\n"
     "wait ready 60\n"
     "tab \"Query Builder\"\n"
-    "wait active 10\nwait focused 10\n"
+    "wait front cqdview 10\nwait focused 10\n"
     "tab \"Output View\"\n"
-    "wait active 10\nwait focused 10\n"
+    "wait front coutview 10\nwait focused 10\n"
     // The first company's row selected, then the whole sheet to a workbook
     // at a path typed over the offered name.
     "focus\n"
