@@ -10,12 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <vector>
 
 #include "client.h"
+#include "fields/ffvf.h"
+#include "rcs/wrcs.h"
 
 namespace {
 
@@ -335,19 +338,47 @@ TEST_F(Session, EveryChoiceSendsACommand) {
     EXPECT_EQ(next, std::size(kQueryChoices));
 }
 
+// What the output view shows of a sheet pair of the stand-in: the text of
+// the sheet's cell (row, col) and its size, as a "cell" step tells them
+// ("\"TEXT\" of ROWSxCOLS"; grid row 1 and column 1 are the sheet's row
+// and column 0); "" when the pair cannot be read.
+std::string shown_cell(const std::string& base, int row, int col) {
+    chfvkv::cffvf files((base + ".f").c_str(), (base + ".v").c_str());
+    cwrcs sheet(&files);
+    if (sheet.load() != 0) return "";
+    sheet.sethead(0, 0);
+    char text[512] = "";
+    if (sheet.getst(text, row - 1, col - 1) < 0) return "";
+    std::string out =
+        e2e::quoted(text) + " of " + std::to_string(sheet.nrows()) + "x" + std::to_string(sheet.ncols());
+    sheet.save(0);
+    return out;
+}
+
 // The demo's waiting output at start-up and the outputs of the commands
 // sent come through the output queue into the output view: the sheet in
-// front names a demo company in its first data row (row 3: the indicator
-// names and the headings above it; column 2: column 1 holds the codes).
+// front shows the stand-in's result in its first data row (row 3: the
+// indicator names and the headings above it; column 2: column 1 holds the
+// codes), at the result's size: first the waiting output, then the output
+// of the last command sent (the newest result: the last one fetched).
 TEST_F(Session, OutputsReachTheOutputView) {
-    int cells = 0;
+    const std::string results = run_->folder() + "/standin/results/";
+    std::string newest;
+    for (const auto& f : std::filesystem::directory_iterator(results)) {
+        const std::string name = f.path().stem().string();
+        if (f.path().extension() == ".f" && name.rfind("dm", 0) == 0 && name > newest) newest = name;
+    }
+    ASSERT_FALSE(newest.empty()) << "no result computed";
+    const std::string want[] = {shown_cell(results + "demo1", 3, 2), shown_cell(results + newest, 3, 2)};
+    std::size_t cells = 0;
     for (const StepLine& s : run_->steps()) {
         if (s.words != "cell 3 2") continue;
-        ++cells;
+        ASSERT_LT(cells, std::size(want));
         EXPECT_TRUE(s.ok) << s.detail;
-        EXPECT_EQ(s.detail.rfind("\"Demo ", 0), 0u) << s.detail;
+        EXPECT_EQ(s.detail, want[cells]) << (cells ? newest : "demo1");
+        ++cells;
     }
-    EXPECT_EQ(cells, 2);
+    EXPECT_EQ(cells, std::size(want));
 }
 
 TEST_F(Session, NoUnexpectedModalWindow) {
