@@ -6,6 +6,9 @@
 //                   main frame (the view its commands go to); a grid
 //                   without a current cell gets its first cell, as a
 //                   click on it would
+// and the condition
+//   focus [CLASS]   the keyboard focus is in that window (the keys reach
+//                   it)
 #include <string>
 #include <vector>
 
@@ -30,18 +33,40 @@ HWND visible_of_class(HWND parent, const std::string& cls, int depth = 0) {
     return nullptr;
 }
 
-std::string focus(const std::vector<std::string>& args, std::string* detail) {
-    if (args.size() > 1) return "focus takes one window class at most";
-    const std::string cls = args.empty() ? "GXWND" : args[0];
+// The window of class cls the keys should reach (see focus), its frame
+// into frame; "" or why there is none.
+std::string keytarget(const std::string& cls, HWND* target, CFrameWnd** frame) {
     auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
     if (!main || !main->m_hWnd) return "no main frame";
     // The view the commands go to, else the active window.
-    CFrameWnd* frame = main->GetActiveFrame();
-    CWnd* within = frame ? static_cast<CWnd*>(frame->GetActiveView()) : nullptr;
+    *frame = main->GetActiveFrame();
+    CWnd* within = *frame ? static_cast<CWnd*>((*frame)->GetActiveView()) : nullptr;
     if (!within || !within->m_hWnd) within = main->MDIGetActive();
     if (!within || !within->m_hWnd) return "no active window";
-    HWND target = visible_of_class(within->m_hWnd, cls);
-    if (!target) return "no visible " + cls + " in the active window";
+    *target = visible_of_class(within->m_hWnd, cls);
+    if (!*target) return "no visible " + cls + " in the active window";
+    return "";
+}
+
+// The condition: the keyboard focus is in the window the verb would focus.
+bool focusheld(const std::vector<std::string>& args) {
+    if (args.size() > 1) return false;
+    HWND target = nullptr;
+    CFrameWnd* frame = nullptr;
+    if (!keytarget(args.empty() ? "GXWND" : args[0], &target, &frame).empty()) return false;
+    for (HWND f = ::GetFocus(); f; f = ::GetParent(f))
+        if (f == target) return true;
+    return false;
+}
+
+std::string focus(const std::vector<std::string>& args, std::string* detail) {
+    if (args.size() > 1) return "focus takes one window class at most";
+    const std::string cls = args.empty() ? "GXWND" : args[0];
+    HWND target = nullptr;
+    CFrameWnd* frame = nullptr;
+    const std::string why = keytarget(cls, &target, &frame);
+    if (!why.empty()) return why;
+    auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
     // The main window active again (a notice that came and went may have
     // taken it), then the focus.
     ::SetForegroundWindow(main->m_hWnd);
@@ -57,7 +82,10 @@ std::string focus(const std::vector<std::string>& args, std::string* detail) {
 }
 
 struct registrar {
-    registrar() { mxtest::drive_add_verb("focus", &focus); }
+    registrar() {
+        mxtest::drive_add_verb("focus", &focus);
+        mxtest::drive_add_condition("focus", &focusheld);
+    }
 } const kregistrar;
 
 }  // namespace

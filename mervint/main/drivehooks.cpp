@@ -1,11 +1,13 @@
 // The client's words for the black box's drive (test builds only, with
 // MX_TEST_HOOKS): the program is ready, a navigator entry opened as a
-// click on it opens it, every entry in turn, the check that every
-// service of the core is a subsystem's own, the output sheets (how many
-// there are, a cell and the current cell of the one in front), the rows of a
-// dialog's grid, the page of the ticker bar's queue box and what is in front
-// (the ribbon's tab, the active window, the focused view) once a window is
-// active and its view holds the focus.
+// click on it opens it, every entry in turn, the list of the entries, the
+// check that every service of the core is a subsystem's own, the output
+// sheets (how many there are, a cell and the current cell of the one in
+// front), the rows of a dialog's grid, the planner's queue (how many
+// commands, all of them done), the page of the ticker bar's queue box and
+// what is in front (the ribbon's tab, the active window, the focused view)
+// once a window is active and its view holds the focus, or once the window
+// in front is the one named.
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -83,6 +85,15 @@ std::string navigator(const std::vector<std::string>& args, std::string* detail)
     }
     mxtest::drive_insert(steps);
     *detail = std::to_string(kqueryrowcount) + " entries";
+    return "";
+}
+
+// entries: the navigator's entries in navigator order ("N entries" and
+// each quoted).
+std::string entries(const std::vector<std::string>& args, std::string* detail) {
+    if (!args.empty()) return "entries takes nothing";
+    *detail = std::to_string(kqueryrowcount) + " entries";
+    for (int i = 0; i < kqueryrowcount; ++i) *detail += " " + mxtest::black_box_quote(kqueryrows[i].display);
     return "";
 }
 
@@ -196,6 +207,18 @@ bool queued(const std::vector<std::string>& args) {
     return page && page->grid().GetSafeHwnd() && static_cast<long>(page->grid().GetRowCount()) >= want;
 }
 
+// queuedone N: the planner's queue page shows at least N commands, every
+// one finished (its status neither "IN_QUEUE" nor "PROCESSING").
+bool queuedone(const std::vector<std::string>& args) {
+    if (!queued(args)) return false;
+    cbatchopdlg* page = queuepage();
+    for (ROWCOL r = 1; r <= page->grid().GetRowCount(); ++r) {
+        const std::string status = static_cast<const char*>(page->grid().GetValueRowCol(r, plio::qstatus));
+        if (status.empty() || status == "IN_QUEUE" || status == "PROCESSING") return false;
+    }
+    return true;
+}
+
 // queue: the commands the planner's queue page shows, in its order, each
 // with its status ("N rows "COMMAND" STATUS ...").
 std::string queue(const std::vector<std::string>&, std::string* detail) {
@@ -259,21 +282,38 @@ std::string front(const std::vector<std::string>&, std::string* detail) {
     return "";
 }
 
+// front "TEXT": the window in front (the main frame's active child) has a
+// caption that holds TEXT, or its view is of class TEXT, as once a window
+// made or brought forward has been activated.
+bool infront(const std::vector<std::string>& args) {
+    CMDIFrameWnd* main = theapp.getmainfrm();
+    CMDIChildWnd* child = main ? main->MDIGetActive() : nullptr;
+    if (args.size() != 1 || !child) return false;
+    CString title;
+    child->GetWindowText(title);
+    if (std::string(static_cast<const char*>(title)).find(args[0]) != std::string::npos) return true;
+    CView* view = child->GetActiveView();
+    return view && args[0] == view->GetRuntimeClass()->m_lpszClassName;
+}
+
 }  // namespace
 
 void install_drive_hooks() {
     mxtest::drive_add_verb("front", &front);
+    mxtest::drive_add_condition("front", &infront);
     mxtest::drive_add_condition("ready", &ready);
     mxtest::drive_add_condition("active", &active);
     mxtest::drive_add_condition("focused", &focused);
     mxtest::drive_add_verb("open", &open);
     mxtest::drive_add_verb("navigator", &navigator);
+    mxtest::drive_add_verb("entries", &entries);
     mxtest::drive_add_verb("services", &services);
     mxtest::drive_add_verb("cell", &cell);
     mxtest::drive_add_verb("current", &current);
     mxtest::drive_add_condition("sheets", &sheets);
     mxtest::drive_add_condition("rows", &rows);
     mxtest::drive_add_condition("queued", &queued);
+    mxtest::drive_add_condition("queuedone", &queuedone);
     mxtest::drive_add_condition("queuebox", &queuebox);
     mxtest::drive_add_verb("queue", &queue);
 }

@@ -97,4 +97,6 @@ TEST_F(BigOutput, CellsShowWhatThePairHolds) {
     }
 }
 
+TEST_F(BigOutput, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
+
 }  // namespace bigoutput

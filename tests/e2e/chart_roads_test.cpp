@@ -341,7 +341,11 @@ TEST_F(ChartRoads, TechnicalChartsAreReadable) {
 TEST_F(ChartRoads, TemplateRangesTouchNoFileAndEnd) {
     EXPECT_EQ(slurp(run_->folder() + "/home/" + kVictim), kVictimBytes);
     EXPECT_NE(run_->step("mark \"ranges done\""), nullptr);
-    EXPECT_GE(run_->lines_matching("Invalid data in 'Date Range").size(), 2u)
+    // Each range once, in the chart dialog's own words.
+    EXPECT_EQ(
+        joined(run_->lines_matching("Invalid data in 'Date Range")),
+        "modal msgbox 0 \"\" \"Invalid data in 'Date Range / Number of Observations'.\" -> answer IDOK\n"
+        "modal msgbox 0 \"\" \"Invalid data in 'Date Range / Number of Observations'.\" -> answer IDOK\n")
         << joined(run_->lines_matching("modal msgbox"));
 }
 

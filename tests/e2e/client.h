@@ -27,6 +27,9 @@ bool spill(const std::string& path, const std::string& bytes);
 std::string joined(const std::vector<std::string>& lines);
 // The text with every occurrence of what replaced by with.
 std::string replaced(std::string text, const std::string& what, const std::string& with);
+// The text in quotes as the transcript writes it (\" \\ \n \r \t escaped;
+// other control characters are not expected in a message).
+std::string quoted(const std::string& text);
 
 struct RunSpec {
     std::string name;                 // the work folder's name under the suite's root

@@ -60,8 +60,11 @@ const char kDrive[] =
     "menu 33067 \"Chart Viewer\"\n"  // Export to Output Sheet
     "outsheets\n"
     "tab \"Work Sheet\"\n"
+    "wait front casview 30\n"
     "command 0xE100\n"  // New
     "wait ready 30\n"
+    // The new worksheet is activated after the events of the moment.
+    "wait front \"WS Sheet\" 30\n"
     "focus\n"
     "command 0xE125\n"  // Paste
     "gridcell 1 1\n"
@@ -98,11 +101,10 @@ const char kDrive[] =
     "mark \"run\"\n"
     "command 1242\n"  // Run
     // The queue page, loaded from the queue the stand-in gives, shows the
-    // three commands run.
-    "wait queued 3 90\n"
+    // three commands run after the demo's waiting output, each done.
+    "wait queuedone 4 90\n"
     "queue\n"
     "picture \"{queuepicture}\"\n"
-    "pause 2000\n"
     "mark \"planner done\"\n"
     "exit\n"
     "pause 15000\n"
@@ -193,6 +195,11 @@ TEST_F(CrossRoads, PlannedCommandsAreSavedAndRunInOrder) {
     const std::string queue = detail(*run_, "queue");
     for (const std::string& c : sent)
         EXPECT_NE(queue.find(c.substr(0, c.find(' '))), std::string::npos) << queue;
+    // Four rows, each done: the demo's waiting output and the three run.
+    EXPECT_EQ(queue.rfind("4 rows \"", 0), 0u) << queue;
+    int done = 0;
+    for (std::size_t at = 0; (at = queue.find("\" \"OK\"", at)) != std::string::npos; ++at) ++done;
+    EXPECT_EQ(done, 4) << queue;
 }
 
 TEST_F(CrossRoads, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }

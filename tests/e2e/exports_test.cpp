@@ -48,14 +48,14 @@ const char kResponder[] =
 const char kDrive[] =
     "mark \"started\"\n"
     "wait dialog \"Output Downloader\" 150\n"
-    "pause 3000\n"
+    "wait rows 1001 1 \"Output Downloader\" 30\n"
     "click 1003 \"Output Downloader\"\n"
     "wait nodialog \"Output Downloader\" 90\n"
     "wait ready 60\n"
     "tab \"Query Builder\"\n"
-    "pause 500\n"
+    "wait front cqdview 10\nwait focused 10\n"
     "tab \"Output View\"\n"
-    "pause 500\n"
+    "wait front coutview 10\nwait focused 10\n"
     // The first company's row selected, then the whole sheet to a workbook
     // at a path typed over the offered name.
     "focus\n"

@@ -39,7 +39,12 @@ struct LoginFault {
 const LoginFault kLoginFaults[] = {
     // Nothing answers: the connection settings are offered (and cancelled).
     {"ServerDown", "rule\npath *\ndrop\n", "modal dialog 417 \"Merovanix - HTTP Connection Settings\""},
-    {"Status500", "rule\nfield kall receptionist\nstatus 500\nbody Internal Server Error\n", "modal msgbox"},
+    // A server error is no answer: the login tells the user it could not
+    // connect, in the plain box of a login without a caption.
+    {"Status500", "rule\nfield kall receptionist\nstatus 500\nbody Internal Server Error\n",
+     "modal msgbox 0 \"\" \"User Validation failed. Unable to connect to Merovanix Servers!\\nPlease edit "
+     "and test "
+     "your connection settings and retry to login\" -> answer IDOK"},
     {"MalformedReply", "rule\nfield kall receptionist\nbody STATUS\\x00\\xff==\\nDATA2\\nDATA0\\n\n",
      "Authentication failure because of unexpected response on login!"},
     // The login's reply comes after the shortest time-out the settings
@@ -67,6 +72,7 @@ TEST_P(LoginFaults, SaysWhatHappenedAndEndsCleanly) {
     EXPECT_LT(run.status(), 128) << run.output().substr(0, 4000);
     EXPECT_EQ(run.sanitizer_report(), "");
     EXPECT_FALSE(run.lines_matching(f.expect).empty()) << run.transcript();
+    EXPECT_EQ(run.failed_steps(), "");
     std::string unexpected;
     for (const std::string& l : run.lines_matching("-> unexpected ")) unexpected += l + "\n";
     EXPECT_EQ(unexpected, "");
@@ -85,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(Login, LoginFaults, ::testing::ValuesIn(kLoginFaults),
 // ---- faults after the login --------------------------------------------------
 
 // A run that ends by the program's own Exit: no time-out, no signal, no
-// sanitizer report, no unexpected modal window, nothing pending.
+// sanitizer report, no unexpected modal window, nothing pending, and every
+// step of its drive did its work.
 void expect_clean_end(const ClientRun& run) {
     EXPECT_FALSE(run.timed_out()) << run.transcript();
     EXPECT_EQ(run.status(), 0) << run.output().substr(0, 4000);
@@ -94,6 +101,7 @@ void expect_clean_end(const ClientRun& run) {
     for (const std::string& l : run.lines_matching("-> unexpected ")) unexpected += l + "\n";
     EXPECT_EQ(unexpected, "");
     for (const std::string& l : run.pending_lines()) ADD_FAILURE() << l;
+    EXPECT_EQ(run.failed_steps(), "");
 }
 
 // The end of every run below: Exit, and should it leave the program
@@ -109,7 +117,7 @@ constexpr char kExitDrive[] =
 TEST(RoadFaults, DroppedDownloadSaysConnectionLoss) {
     const std::string drive = std::string(
                                   "wait dialog \"Output Downloader\" 150\n"
-                                  "pause 3000\n"
+                                  "wait rows 1001 1 \"Output Downloader\" 30\n"
                                   "click 1003 \"Output Downloader\"\n"
                                   "wait file \"{transcript}\" \"Connection Loss\" 90\n"
                                   "wait nodialog \"Output Downloader\" 60\n") +
@@ -161,7 +169,9 @@ std::string small_disk(const std::string& path, int kib) {
     return "";
 }
 
-// A worksheet file as the worksheet writes one: a 1 x 1 sheet holding text.
+// A worksheet file as the worksheet writes one: a 2 x 1 sheet holding
+// text above an empty cell (a row below, for the Enter that ends a typed
+// cell to move to).
 std::string aws_file(const std::string& text) {
     std::string out;
     auto record = [&](int type, const std::string& data) {
@@ -173,12 +183,14 @@ std::string aws_file(const std::string& text) {
     record(30, "0");
     record(1, "mervint");
     record(2, "4.14");
-    record(3, "1");
+    record(3, "2");
     record(4, "1");
     record(5, "20");
     record(6, "80");
     record(10, "0");
     record(11, text);
+    record(5, "20");
+    record(10, "0");
     record(40, "0");
     return out;
 }
@@ -204,12 +216,17 @@ TEST(RoadFaults, FullDiskKeepsTheWorksheetFile) {
                                   "tab \"Work Sheet\"\n"
                                   "wait ready 30\n"
                                   "command 57601\n"  // File Open
-                                  "pause 1000\n"
+                                  "wait wscell 1 1 \"kept text\" 30\n"
+                                  "wait front casview 10\n"
+                                  // A loaded sheet's cursor is on the corner header: the
+                                  // user puts it on the text first.
                                   "focus\n"
+                                  "select 1 1 1 1\n"
+                                  "wait focus 10\n"
                                   "key 0 \"changed{Enter}\"\n"
-                                  "pause 500\n"
+                                  "wait wscell 1 1 \"changed\" 30\n"
                                   "command 57603\n"  // Save (its message answered inside)
-                                  "pause 1000\n") +
+                                  "wait file \"{transcript}\" \"An error occurred while accessing\" 30\n") +
                               kExitDrive;
     ClientRun run({"fault_FullDisk",
                    "dialog 102 \"Merovanix Notification\" -> answer IDOK\n"

@@ -27,20 +27,24 @@ using e2e::StepLine;
 struct RibbonTab {
     const char* name;
     const char* before;
+    const char* shown;   // the wait, once the tab is up, for its window's content
     const char* except;  // command ids run after the sweep, in this order
     const char* view;    // the class of the tab's own view, which must hold the focus
+    int swept;           // the commands the sweep runs (buttons and checks, not menus)
+    int enabled;         // of these, the ones enabled with the tab's window in front
 };
 const RibbonTab kRibbonTabs[] = {
     // The sheet the demo's waiting output left in the output view.
-    {"Output View", "", "57609 32921 32925 32887", "coutview"},
-    // The company the query builder's list handed the viewer.
+    {"Output View", "", "", "57609 32921 32925 32887", "coutview", 63, 28},
+    // The company the query builder's list handed the report windows.
     {"Report Viewer",
      "open \"Select Company by Name\"\nwait ready 90\nkey 1168 \"Demo\"\nclick 1262\n"
-     "key 1160 \"{Down}\"\npause 500\nwait ready 90\n",
-     "57609", "crepview"},
-    {"Work Sheet", "tab \"Work Sheet\"\ncommand 0xE100\nwait ready 60\n", "57609", "casview"},
-    {"Commands History", "", "", "cbtplview"},
-    {"Query Builder", "open \"Dividend Declarations\"\nwait ready 90\n", "57609", "cqdview"},
+     "wait items 1160 1 \"\" 30\nkey 1160 \"{Down}\"\nwait ready 90\n",
+     // The chart plotter in front holds the company handed over.
+     "wait items 1159 1 \"\" 30\n", "57609", "crepview", 40, 20},
+    {"Work Sheet", "tab \"Work Sheet\"\ncommand 0xE100\nwait ready 60\n", "", "57609", "casview", 70, 61},
+    {"Commands History", "", "", "", "cbtplview", 14, 8},
+    {"Query Builder", "open \"Dividend Declarations\"\nwait ready 90\n", "", "57609", "cqdview", 14, 13},
 };
 
 // The three quoted texts of a "front" step's detail: the ribbon's tab, the
@@ -68,8 +72,8 @@ std::string ribbon_drive() {
         "wait ready 150\n"
         "wait sheets 1 60\nwait active 10\nwait focused 10\nfront\n";
     for (const RibbonTab& t : kRibbonTabs) {
-        d += std::string("mark \"") + t.name + "\"\n" + t.before + "tab \"" + t.name +
-             "\"\nwait ready 60\nwait active 10\nwait focused 10\nfront\nsnapshot\n";
+        d += std::string("mark \"") + t.name + "\"\n" + t.before + "tab \"" + t.name + "\"\n" + t.shown +
+             "wait ready 60\nwait active 10\nwait focused 10\nfront\nsnapshot\n";
         std::string except = t.except;
         d += "sweep \"" + std::string(t.name) + "\"" + (except.empty() ? "" : " except " + except) +
              "\nwait ready 60\n";
@@ -142,15 +146,24 @@ protected:
     }
 };
 
+// Every tab step of the drive ran (each tab swept, and the worksheet's
+// tab brought up before its New), and every sweep ran its commands.
 TEST_F(Ribbon, EveryTabIsSweptWithItsWindowInFront) {
     int tabs = 0, sweeps = 0;
     for (const StepLine& s : run_->steps()) {
         const bool tab = s.words.rfind("tab ", 0) == 0, sweep = s.words.rfind("sweep ", 0) == 0;
         if (!tab && !sweep) continue;
         EXPECT_TRUE(s.ok) << s.words << ": " << s.detail;
+        if (sweep && sweeps < static_cast<int>(std::size(kRibbonTabs))) {
+            EXPECT_EQ(s.detail, std::to_string(kRibbonTabs[sweeps].swept) + " commands") << s.words;
+        }
         tabs += tab, sweeps += sweep;
     }
-    EXPECT_GE(tabs, static_cast<int>(std::size(kRibbonTabs)));
+    int written = 0;
+    const std::string drive = ribbon_drive();
+    for (std::size_t at = 0; (at = drive.find("\ntab \"", at)) != std::string::npos; ++at) ++written;
+    EXPECT_EQ(tabs, written);
+    EXPECT_EQ(tabs, static_cast<int>(std::size(kRibbonTabs)) + 1);
     EXPECT_EQ(sweeps, static_cast<int>(std::size(kRibbonTabs)));
 }
 
@@ -208,7 +221,18 @@ TEST_F(Ribbon, EveryCommandRunsWithoutAnUnexpectedModal) {
     for (std::size_t i = 0; i < std::size(kRibbonTabs); ++i)
         std::printf("e2e ribbon sweep of %s: %d enabled, %d disabled\n", kRibbonTabs[i].name, pertab[i].first,
                     pertab[i].second);
-    EXPECT_GT(ran, 0);
+    int swept = 0;
+    for (std::size_t i = 0; i < std::size(kRibbonTabs); ++i) {
+        EXPECT_EQ(pertab[i].first, kRibbonTabs[i].enabled) << kRibbonTabs[i].name << ": enabled";
+        EXPECT_EQ(pertab[i].first + pertab[i].second, kRibbonTabs[i].swept) << kRibbonTabs[i].name;
+        swept += kRibbonTabs[i].swept;
+    }
+    // The sweeps' commands and the drive's own (those each tab left to its
+    // end, the worksheet's New).
+    int written = 0;
+    const std::string drive = ribbon_drive();
+    for (std::size_t at = 0; (at = drive.find("\ncommand ", at)) != std::string::npos; ++at) ++written;
+    EXPECT_EQ(ran + disabled, swept + written);
     EXPECT_EQ(trouble, "");
 }
 
@@ -222,6 +246,8 @@ TEST_F(Ribbon, NoUnexpectedModalOutsideTheCommands) {
     }
     EXPECT_EQ(trouble, "");
 }
+
+TEST_F(Ribbon, EveryStepDidItsWork) { EXPECT_EQ(run_->failed_steps(), ""); }
 
 TEST_F(Ribbon, NoOperationIsPending) {
     std::string lines;

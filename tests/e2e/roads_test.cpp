@@ -57,7 +57,7 @@ const char kRoadsResponder[] =
 const char kRoadsDrive[] =
     "mark \"started\"\n"
     "wait dialog \"Output Downloader\" 150\n"
-    "pause 3000\n"
+    "wait rows 1001 1 \"Output Downloader\" 30\n"
     "click 1003 \"Output Downloader\"\n"
     "wait nodialog \"Output Downloader\" 90\n"
     "wait ready 60\n"
@@ -66,36 +66,41 @@ const char kRoadsDrive[] =
     // (The ribbon shows "Output View" after the downloader while the query
     // window is in front: a click on another tab first brings it.)
     "tab \"Query Builder\"\n"
-    "pause 500\n"
+    "wait front cqdview 10\nwait focused 10\n"
     "tab \"Output View\"\n"
-    "pause 500\n"
+    "wait front coutview 10\nwait focused 10\n"
     "focus\n"
     "key 0 \"{Down}{Down}{Down}{Right}{Right}\"\n"
     "command 32861\n"  // Row Sorting, Ascending
-    // The sort loads the sheet again: a data cell anew.
-    "pause 1000\n"
+    // The sort loads the sheet again (before its command returns): a data
+    // cell anew once the sheet in front holds its rows.
+    "wait sheets 1 30\n"
     "focus\n"
     "key 0 \"{Down}{Down}{Down}\"\n"
     "command 32923\n"  // Delete Rows
     "command 33003\n"  // Rename OSC Sheet
     "command 32932\n"  // Save as User Set
-    "pause 3000\n"
+    // Each command went to the server before its step ended; the rename's
+    // box is gone.
+    "wait file \"{transcript}\" \"destroyed 5009\" 30\n"
+    "wait ready 60\n"
     "mark \"sheet commands sent\"\n"
     // A worksheet typed, saved, deleted, opened again and exported.
     "tab \"Work Sheet\"\n"
+    "wait front casview 30\n"
     "command 0xE100\n"  // New
-    "pause 500\n"
+    "wait front casview 10\nwait wscell 1 1 \"\" 10\n"
     "focus\n"
     "key 0 \"12{Enter}30{Enter}=A1+A2{Enter}demo text{Enter}\"\n"
     "command 0xE103\n"  // Save
     "command 32925\n"   // Delete Sheet (Selected Sheet)
     "command 0xE101\n"  // Open
-    "pause 1000\n"
+    "wait wscell 1 1 \"12\" 30\n"
     "command 32816\n"  // Save as Excel
     "mark \"worksheet done\"\n"
     // Whole numbers typed into a new worksheet, sorted ascending.
     "command 0xE100\n"  // New
-    "pause 500\n"
+    "wait front casview 10\nwait wscell 1 1 \"\" 10\n"
     "focus\n"
     "key 0 \"30{Enter}-7{Enter}1000000{Enter}12{Enter}\"\n"
     "select 1 1 4 1\n"

@@ -252,7 +252,8 @@ TEST_F(ViewerRoads, ReportPrintsToAPdfFile) {
     const std::string info = command_output("pdfinfo '" + pdf + "'");
     const std::size_t at = info.find("Pages:");
     ASSERT_NE(at, std::string::npos) << info;
-    EXPECT_GE(std::atoi(info.c_str() + at + 6), 1) << info;
+    // The balance sheet fits one page.
+    EXPECT_EQ(std::atoi(info.c_str() + at + 6), 1) << info;
     const std::string text = command_output("pdftotext '" + pdf + "' -");
     for (const char* word : {"Total Assets", "1520.75", "Net Worth"})
         EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;

@@ -1,10 +1,11 @@
-#include <chrono>
+#include <atomic>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "flockwait.h"
 #include "secret/secret.h"
 #include "win32/filelock.h"
 #include "xdg_env.h"
@@ -18,8 +19,14 @@ TEST(SecretLock, PutWaitsForTheStoreLock) {
     ASSERT_TRUE(win32::secret_put("k", "1"));
     std::optional<win32::file_lock> lock(std::in_place, win32::secret_file_path() + ".lock");
     ASSERT_TRUE(lock->held());
-    std::thread writer([] { win32::secret_put("k", "2"); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::atomic<bool> written{false};
+    std::thread writer([&] {
+        win32::secret_put("k", "2");
+        written = true;
+    });
+    // The writer waits on the lock, and has not written meanwhile.
+    EXPECT_TRUE(mxtest::flock_waiter(win32::secret_file_path() + ".lock", [&] { return written.load(); }))
+        << "the writer did not wait for the lock";
     std::string v;
     EXPECT_TRUE(win32::secret_get("k", &v));
     EXPECT_EQ(v, "1");

@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "flockwait.h"
 #include "tempdir.h"
 #include "win32/ini.h"
 
@@ -75,8 +76,14 @@ TEST(FileLock, IniWritesWaitForTheLock) {
     std::string f = td.write("s.ini", "[S]\r\nk=1\r\n");
     std::optional<win32::file_lock> lock(std::in_place, td.file(".s.ini.lock"));
     ASSERT_TRUE(lock->held());
-    std::thread writer([&] { WritePrivateProfileStringA("S", "k", "2", f.c_str()); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::atomic<bool> written{false};
+    std::thread writer([&] {
+        WritePrivateProfileStringA("S", "k", "2", f.c_str());
+        written = true;
+    });
+    // The writer waits on the lock, and has not written meanwhile.
+    EXPECT_TRUE(mxtest::flock_waiter(td.file(".s.ini.lock"), [&] { return written.load(); }))
+        << "the write did not wait for the lock";
     EXPECT_EQ(mxtest::TempDir::read(f), "[S]\r\nk=1\r\n");
     lock.reset();
     writer.join();
