@@ -4,7 +4,7 @@
 #   from pkg-config), with the execution check on. Debian's own libduktape
 #   is built without it, and a proxy auto-config script that never ends
 #   must be stopped: the engine calls mx_duk_exec_timeout(heap udata) about
-#   every 256K instructions and ends the run when it answers non-zero;
+#   every 256 instructions and ends the run when it answers non-zero;
 #   <target> defines it. The engine's headers, with that configuration, are
 #   a private include directory of <target>; its file is compiled without
 #   the tree's warnings (it is not ours) and, in a sanitizer build, without
@@ -20,7 +20,17 @@ function(mx_duktape target)
     endif()
   endforeach()
   set(_out ${CMAKE_CURRENT_BINARY_DIR}/duktape)
-  configure_file(${_src}/duktape.c ${_out}/duktape.c COPYONLY)
+  # The check every 256 instructions instead of 256K: a loop around slow
+  # built-ins (a long join, a large regular expression) runs few of them.
+  file(READ ${_src}/duktape.c _engine)
+  set(_every "#define DUK_HTHREAD_INTCTR_DEFAULT (256L * 1024L)")
+  string(FIND "${_engine}" "${_every}" _at)
+  if(_at LESS 0)
+    message(FATAL_ERROR "mx_duktape: ${_src}/duktape.c has no line ${_every}")
+  endif()
+  string(REPLACE "${_every}" "#define DUK_HTHREAD_INTCTR_DEFAULT (256L)" _engine "${_engine}")
+  file(WRITE ${_out}/duktape.c.new "${_engine}")
+  configure_file(${_out}/duktape.c.new ${_out}/duktape.c COPYONLY)
   configure_file(${_src}/duktape.h ${_out}/duktape.h COPYONLY)
   file(READ ${_src}/duk_config.h _cfg)
   string(ASCII 59 _semi)

@@ -27,8 +27,12 @@ struct kind {
     int port;
 };
 constexpr kind kKinds[] = {
-    {"PROXY", "", 80},  {"HTTP", "", 80},           {"HTTPS", "https://", 443},
-    {"SOCKS", "socks4://", 1080}, {"SOCKS4", "socks4://", 1080}, {"SOCKS5", "socks5://", 1080},
+    {"PROXY", "", 80},
+    {"HTTP", "", 80},
+    {"HTTPS", "https://", 443},
+    {"SOCKS", "socks4://", 1080},
+    {"SOCKS4", "socks4://", 1080},
+    {"SOCKS5", "socks5://", 1080},
 };
 
 // "host", "host:port" or "[v6]:port" into "host:port" with the default

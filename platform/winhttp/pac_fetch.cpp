@@ -61,8 +61,10 @@ bool read_file(const std::string& path, const pac_limits& lim, std::string* text
     }
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
-    if (over) *why = "longer than " + std::to_string(lim.script_bytes) + " bytes";
-    else if (failed) *why = "cannot read " + path;
+    if (over)
+        *why = "longer than " + std::to_string(lim.script_bytes) + " bytes";
+    else if (failed)
+        *why = "cannot read " + path;
     return !over && !failed;
 }
 

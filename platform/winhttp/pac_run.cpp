@@ -202,7 +202,7 @@ duk_ret_t run_protected(duk_context* ctx, void* udata) {
 }  // namespace
 
 // The engine's execution check (its configuration names this function):
-// about every 256K instructions; true ends the run with a RangeError.
+// about every 256 instructions; true ends the run with a RangeError.
 extern "C" int mx_duk_exec_timeout(void* udata) { return past(static_cast<budget*>(udata)) ? 1 : 0; }
 
 namespace win32 {
@@ -232,6 +232,9 @@ bool pac_run(const std::string& text, const std::string& url, const std::string&
             answer->assign(out ? out : "");
         else
             *why = std::string(kStages[args.stage]) + (out ? out : "");
+        // The checks of the lookup and of the answer word their own errors.
+        if (!ok && (args.stage == 2 || args.stage == 4) && why->rfind("TypeError: ", 0) == 0)
+            why->erase(0, 11);
         duk_destroy_heap(ctx);
         if (b.timed_out) {
             *why = "the script ran past its " + std::to_string(lim.run_ms) + " ms";
@@ -239,7 +242,8 @@ bool pac_run(const std::string& text, const std::string& url, const std::string&
             return false;
         }
         if (!ok && b.exhausted)
-            *why = "the script needed more than " + std::to_string(lim.heap_bytes >> 20) + " MiB (" + *why + ")";
+            *why =
+                "the script needed more than " + std::to_string(lim.heap_bytes >> 20) + " MiB (" + *why + ")";
         return ok;
     } catch (...) {
         *why = "out of memory";

@@ -110,7 +110,8 @@ BOOL WinHttpGetProxyForUrl(HINTERNET h, LPCWSTR url, WINHTTP_AUTOPROXY_OPTIONS* 
     }
     if (error) {
         if (win32::proxy_detail::script_first_seen(shown + " failed " + why))
-            win32::logf("proxy auto-config script %s %s; using a direct connection", shown.c_str(), why.c_str());
+            win32::logf("proxy auto-config script %s %s; using a direct connection", shown.c_str(),
+                        why.c_str());
         SetLastError(error);
         return FALSE;
     }
