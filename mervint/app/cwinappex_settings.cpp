@@ -96,6 +96,8 @@ int cwinappex::loadsettings(int user) {
         // Proxy auto-config scripts are asked about this deployment's server.
         char address[settings::cdeploy::kurl];
         setmakeraddress(glob.deploy.accesspoint(address, sizeof address));
+        // The downloader was made before the settings were read.
+        getdownloader()->readstored();
         if (glob.setzantpath() != 0 || glob.setipaths() != 0 || glob.mktmpdir(nullptr) != 0 ||
             glob.regfolderwords() != 0)
             return -1;

@@ -202,3 +202,23 @@ TEST_F(LinkTest, AutoConfigScripts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program makes its downloader before it reads its settings: the
+// profiles read later are the ones its transfers take.
+TEST_F(LinkTest, StoredProfilesReadAgain) {
+    host.profiles = {};
+    cdownloader dl(&host);
+    EXPECT_STREQ(dl.prof1_connsett, "");
+    host.profiles = {{"Profile1", "-type{Non-Authenticated} -ip{127.0.0.1} -port{" + proxyport() + "}"},
+                     {"Profile2", "-type{Direct}"}};
+    dl.readstored();
+    EXPECT_EQ(std::string(dl.prof1_connsett), host.profiles["Profile1"]);
+    EXPECT_STREQ(dl.prof2_connsett, "-type{Direct}");
+    linktest::lines got;
+    EXPECT_EQ(dl.download(dest().c_str(), url("http").c_str(), nullptr, &linktest::lines::cb, &got, 0), 0);
+    EXPECT_EQ(proxied(), 1);
+}
+
+}  // namespace
