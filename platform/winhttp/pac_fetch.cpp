@@ -160,6 +160,8 @@ bool pac_script(const std::string& url, const pac_limits& lim, std::string* text
             std::lock_guard<std::mutex> lock(store_mu);
             auto it = store.find(url);
             if (it != store.end() && it->second.until_usec > now) {
+                text->clear();
+                why->clear();
                 *(it->second.ok ? text : why) = it->second.text;
                 return it->second.ok;
             }
