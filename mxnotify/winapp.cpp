@@ -7,6 +7,8 @@
 #include "mxnotify/alertwnd.h"
 #include "mxnotify/dialogex.h"
 #include "settings/cwini.h"
+#include "settings/deploy.h"
+#include "shared/frameutil.h"
 #include "textutil/dlog.h"
 #include "win32/handles.h"
 #include "win32/lasterror.h"
@@ -89,6 +91,9 @@ int cwinapp::loadsettings() {
     const notify::nargs& a = notify::cmdargs();
     winiread(a.i.c_str(), 1);
     settings::readdeploy(deploy, a.i.c_str());
+    // Proxy auto-config scripts are asked about the client's server.
+    char address[settings::cdeploy::kurl];
+    setmakeraddress(deploy.accesspoint(address, sizeof address));
     return 0;
 }
 

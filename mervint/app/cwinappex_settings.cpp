@@ -12,6 +12,8 @@
 #include "net/user.h"
 #include "net/webtask.h"
 #include "settings/cwini.h"
+#include "settings/deploy.h"
+#include "shared/frameutil.h"
 #include "settings/cwinitypes.h"
 #include "textutil/dlog.h"
 #include "textutil/strings.h"
@@ -91,6 +93,11 @@ int cwinappex::loadsettings(int user) {
         char deploy[kpath];
         std::snprintf(deploy, sizeof deploy, "%s", glob.settingsini);
         glob.readdeploy(deploy);
+        // Proxy auto-config scripts are asked about this deployment's server.
+        char address[settings::cdeploy::kurl];
+        setmakeraddress(glob.deploy.accesspoint(address, sizeof address));
+        // The downloader was made before the settings were read.
+        getdownloader()->readstored();
         if (glob.setzantpath() != 0 || glob.setipaths() != 0 || glob.mktmpdir(nullptr) != 0 ||
             glob.regfolderwords() != 0)
             return -1;

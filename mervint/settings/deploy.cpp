@@ -171,6 +171,15 @@ char* cdeploy::workerurl(char* dst, int size) const noexcept {
     return dst;
 }
 
+char* cdeploy::accesspoint(char* dst, int size) const noexcept {
+    if (!dst || size <= 0) return dst;
+    if (apport > 0)
+        std::snprintf(dst, static_cast<std::size_t>(size), "%s://%s:%d/", apscheme, aphost, apport);
+    else
+        std::snprintf(dst, static_cast<std::size_t>(size), "%s://%s/", apscheme, aphost);
+    return dst;
+}
+
 int readdeploy(cdeploy& out, const char* path) noexcept {
     if (!path || !*path) return -1;
     int refusals = 0;

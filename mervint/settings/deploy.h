@@ -38,6 +38,10 @@ struct cdeploy {
     // "scheme://host[:port]/divuro/bin/sr.php" into dst (cut to size);
     // answers dst.
     char* workerurl(char* dst, int size) const noexcept;
+    // "scheme://host[:port]/", the access point's own address (what a
+    // proxy auto-config script is asked about) into dst (cut to size);
+    // answers dst.
+    char* accesspoint(char* dst, int size) const noexcept;
 };
 
 // Reads the [Server] section of path into out, value by value; a missing

@@ -81,16 +81,20 @@ int parsedatefields(int* y, int* m, int* d, const char* text) noexcept;
 // ---- proxy lookup ------------------------------------------------------
 
 // The maker's public web address: the WinHTTP user agent and the address
-// whose proxy getproxyforurl asks for. A deployment value; until it is set
-// a placeholder under the reserved ".invalid" domain. Cut to 255
-// characters; null restores the placeholder.
+// whose proxy getproxyforurl asks for. A deployment value, which the
+// client and the notifier set from the access point of their settings
+// (settings::cdeploy::accesspoint); until it is set a placeholder under
+// the reserved ".invalid" domain. Cut to 255 characters; null restores the
+// placeholder.
 void setmakeraddress(const char* address) noexcept;
 const char* makeraddress() noexcept;
-// The proxy list that the script at scripturl names for the maker's
-// address, into dst (may be null; cut to size). The platform does not run
-// scripts: it answers success with no proxy, so the result is 0 and dst
-// is "", which callers read as a direct connection. -1 (dst untouched)
-// when WinHTTP fails.
+// The proxy list that the proxy auto-config script at scripturl names for
+// the maker's address, into dst (may be null; cut to size): WinHTTP's form,
+// "host:port" entries (or "https://", "socks4://", "socks5://" ones)
+// separated by ";", the first the one to use; "" when the script answers
+// DIRECT, which callers read as a direct connection. -1 (dst untouched)
+// when the script cannot be read or run or answers nothing usable
+// (winhttp/pac.h); callers then connect directly too.
 int getproxyforurl(char* dst, int size, const char* scripturl) noexcept;
 
 // ---- resources ---------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "win32/handles.h"
 #include "win32/lasterror.h"
 #include "win32/log.h"
+#include "winhttp/pac.h"
 #include "winhttp/proxy.h"
 
 namespace {
@@ -84,15 +85,41 @@ BOOL WinHttpGetProxyForUrl(HINTERNET h, LPCWSTR url, WINHTTP_AUTOPROXY_OPTIONS* 
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    // Scripts are not run (no JavaScript engine here): the answer is a
-    // direct connection, which the callers take for an empty proxy.
-    std::string script = (options->dwFlags & WINHTTP_AUTOPROXY_CONFIG_URL)
-                             ? without_credentials(narrow(options->lpszAutoConfigUrl))
-                             : std::string("(automatic detection)");
-    if (win32::proxy_detail::script_first_seen(script))
-        win32::logf("proxy auto-config script %s not evaluated; using a direct connection", script.c_str());
-    info->dwAccessType = WINHTTP_ACCESS_TYPE_NO_PROXY;
-    info->lpszProxy = global_wide(std::string(), true);
+    if (!(options->dwFlags & WINHTTP_AUTOPROXY_CONFIG_URL) || !options->lpszAutoConfigUrl ||
+        !*options->lpszAutoConfigUrl) {
+        // Discovery of a script (WPAD) is not offered: the callers name one.
+        if (win32::proxy_detail::script_first_seen("(automatic detection)"))
+            win32::logf("proxy auto-detection is not supported; using a direct connection");
+        SetLastError(ERROR_WINHTTP_AUTODETECTION_FAILED);
+        return FALSE;
+    }
+    const std::string address = narrow(options->lpszAutoConfigUrl);
+    const std::string shown = without_credentials(address);
+    const std::string target = narrow(url);
+    const win32::pac_limits limits;
+    std::string text, answer, why, list;
+    DWORD error = 0;
+    if (!win32::pac_script(address, limits, &text, &why)) {
+        why = "cannot be read: " + why;
+        error = ERROR_WINHTTP_UNABLE_TO_DOWNLOAD_SCRIPT;
+    } else if (!win32::pac_run(text, target, win32::pac_host(target), limits, &answer, &why)) {
+        error = ERROR_WINHTTP_BAD_AUTO_PROXY_SCRIPT;
+    } else if (!win32::pac_winhttp_list(answer, &list)) {
+        why = "answered \"" + answer + "\", which names neither a proxy nor DIRECT";
+        error = ERROR_WINHTTP_BAD_AUTO_PROXY_SCRIPT;
+    }
+    if (error) {
+        if (win32::proxy_detail::script_first_seen(shown + " failed " + why))
+            win32::logf("proxy auto-config script %s %s; using a direct connection", shown.c_str(),
+                        why.c_str());
+        SetLastError(error);
+        return FALSE;
+    }
+    if (win32::proxy_detail::script_first_seen(shown + " names " + list + " for " + target))
+        win32::logf("proxy auto-config script %s answers \"%s\" for %s", shown.c_str(), answer.c_str(),
+                    without_credentials(target).c_str());
+    info->dwAccessType = list.empty() ? WINHTTP_ACCESS_TYPE_NO_PROXY : WINHTTP_ACCESS_TYPE_NAMED_PROXY;
+    info->lpszProxy = global_wide(list, true);
     info->lpszProxyBypass = nullptr;
     return TRUE;
 }

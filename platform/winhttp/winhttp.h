@@ -19,6 +19,9 @@ typedef LPVOID HINTERNET;
 #define WINHTTP_AUTO_DETECT_TYPE_DHCP 0x00000001
 #define WINHTTP_AUTO_DETECT_TYPE_DNS_A 0x00000002
 #define ERROR_WINHTTP_INVALID_URL 12005L
+#define ERROR_WINHTTP_BAD_AUTO_PROXY_SCRIPT 12166L
+#define ERROR_WINHTTP_UNABLE_TO_DOWNLOAD_SCRIPT 12167L
+#define ERROR_WINHTTP_AUTODETECTION_FAILED 12180L
 
 struct WINHTTP_CURRENT_USER_IE_PROXY_CONFIG {
     BOOL fAutoDetect;
@@ -44,9 +47,18 @@ struct WINHTTP_PROXY_INFO {
 // ERROR_INVALID_PARAMETER for an unknown access type.
 HINTERNET WinHttpOpen(LPCWSTR agent, DWORD access_type, LPCWSTR proxy, LPCWSTR bypass, DWORD flags);
 BOOL WinHttpCloseHandle(HINTERNET h);
-// Proxy auto-config scripts are not evaluated: success with a direct
-// connection (WINHTTP_ACCESS_TYPE_NO_PROXY, an empty proxy text), and one
-// log line per script address. FALSE for a bad handle or missing arguments.
+// Runs the proxy auto-config script that options name (see winhttp/pac.h)
+// for url. Success: WINHTTP_ACCESS_TYPE_NAMED_PROXY with the proxy list
+// ("host:port;https://host:port;socks4://host:port", in the script's
+// order, up to its first DIRECT), or WINHTTP_ACCESS_TYPE_NO_PROXY with an
+// empty proxy text when the script answers DIRECT first. FALSE for a bad
+// handle or missing arguments; ERROR_WINHTTP_AUTODETECTION_FAILED without
+// a script address (discovery is not offered);
+// ERROR_WINHTTP_UNABLE_TO_DOWNLOAD_SCRIPT when the script cannot be read;
+// ERROR_WINHTTP_BAD_AUTO_PROXY_SCRIPT when it fails, overruns its budget or
+// answers nothing usable. Each answer and each failure is logged once per
+// script address (credentials left out), a failure with its reason and
+// "using a direct connection".
 BOOL WinHttpGetProxyForUrl(HINTERNET session, LPCWSTR url, WINHTTP_AUTOPROXY_OPTIONS* options,
                            WINHTTP_PROXY_INFO* info);
 // The desktop's proxy settings (see winhttp/proxy.h), with credentials

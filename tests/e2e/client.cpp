@@ -180,12 +180,12 @@ bool ClientRun::start() {
     if (!server_->ok()) return why_ = "the stand-in did not start: " + server_->error(), false;
     if (!spec_.rules.empty() && !server_->add_rules_text(spec_.rules, &why_))
         return why_ = "rules: " + why_, false;
-    const std::string port = std::to_string(server_->port("https"));
+    const std::string at = spec_.serverhost + ":" + std::to_string(server_->port("https"));
     spill(folder_ + "/home/local_settings.ini",
-          "[Server]\nAccessPoint=https://127.0.0.1:" + port + "\nProbeSites=127.0.0.1:" + port +
-              ",127.0.0.1:" + port + "\nArticleServer=https://127.0.0.1:" + port +
-              "/divuro/bin/sr.php?\nHomePage=https://127.0.0.1:" + port + "\nCAFile=" + server_->ca_path() +
-              "\n\n[Connections]\nProfile1=-type{Direct}\nVerify_Peer=1\n" + spec_.connections);
+          "[Server]\nAccessPoint=https://" + at + "\nProbeSites=" + at + "," + at +
+              "\nArticleServer=https://" + at + "/divuro/bin/sr.php?\nHomePage=https://" + at + "\nCAFile=" +
+              server_->ca_path() + "\n\n[Connections]\nProfile1=" + server_->expand(spec_.profile1) +
+              "\nVerify_Peer=1\n" + spec_.connections);
     const std::string responder = folder_ + "/responder.txt", drive = folder_ + "/drive.txt";
     const std::string transcript = folder_ + "/transcript.txt", output = folder_ + "/client.out";
     const std::string startlog = folder_ + "/debug_start.txt";

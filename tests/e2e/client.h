@@ -53,6 +53,12 @@ struct RunSpec {
     // name keeps its home (settings, user folders, what the last run left
     // there); the stand-in starts anew with a fresh copy of the fixture.
     bool again = false;
+    // The host of the stand-in's addresses in the settings' [Server]
+    // section (access point, probes, articles, home page).
+    std::string serverhost = "127.0.0.1";
+    // The first connection profile of the settings; the stand-in's
+    // placeholders ({http}, {proxy} ...) are replaced.
+    std::string profile1 = "-type{Direct}";
 };
 
 struct StepLine {

@@ -1,5 +1,7 @@
 #include "server/certs.h"
 
+#include "server/proxy.h"
+
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
 
@@ -84,7 +86,8 @@ bool make_certs(const std::string& run_dir, CertSet& out, std::string& err) {
         err = "cannot make the test CA";
         return false;
     }
-    out.good = make_one("127.0.0.1", "IP:127.0.0.1,DNS:localhost", false, &out.ca, 2, -day, 30 * day);
+    const std::string good_names = std::string("IP:127.0.0.1,DNS:localhost,DNS:") + kProxiedHost;
+    out.good = make_one("127.0.0.1", good_names.c_str(), false, &out.ca, 2, -day, 30 * day);
     out.wronghost = make_one("wrong.invalid", "DNS:wrong.invalid", false, &out.ca, 3, -day, 30 * day);
     out.untrusted = make_one("127.0.0.1", "IP:127.0.0.1,DNS:localhost", false, nullptr, 4, -day, 30 * day);
     out.expired = make_one("127.0.0.1", "IP:127.0.0.1,DNS:localhost", false, &out.ca, 5, -30 * day, -day);

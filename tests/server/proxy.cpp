@@ -369,7 +369,8 @@ void Proxy::serve(int fd) {
         bool allowed;
         {
             std::lock_guard<std::mutex> lock(mu_);
-            allowed = (host == "127.0.0.1" || host == "localhost") && targets_.count(port) > 0;
+            allowed = (host == "127.0.0.1" || host == "localhost" || host == kProxiedHost) &&
+                      targets_.count(port) > 0;
         }
         if (!allowed) {
             rec.status = 403;

@@ -1,6 +1,7 @@
 #pragma once
 // A small forward proxy on 127.0.0.1: absolute-form HTTP requests and CONNECT
-// tunnels, forwarded only to the stand-in's own listeners.
+// tunnels, forwarded only to the stand-in's own listeners (127.0.0.1,
+// localhost or kProxiedHost).
 #include <atomic>
 #include <functional>
 #include <list>
@@ -13,6 +14,11 @@
 #include "server/types.h"
 
 namespace standin {
+
+// A host name that resolves nowhere: the proxy forwards it to 127.0.0.1, and
+// the https listener's certificate names it, so a client reaches the
+// server under this name only through the proxy.
+inline constexpr char kProxiedHost[] = "proxied.invalid";
 
 enum class ProxyAuth { none, basic, digest, ntlm, offer, always407 };
 

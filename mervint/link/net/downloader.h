@@ -80,6 +80,10 @@ public:
     // try; 0 otherwise (also for a refused or unreachable connection).
     int connlost = 0;
 
+    // Reads the stored profiles from the host again (what the constructor
+    // does): the program makes its downloader before it has read its
+    // settings, and calls this once they are read.
+    void readstored() noexcept;
     // Log lines around a session of transfers; 0.
     int init() noexcept;
     int fini() noexcept;

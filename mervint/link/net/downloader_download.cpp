@@ -62,7 +62,7 @@ struct cdownloader::attempt {
     bool ended = false;        // 404, 23, 28 or 42: no further try or attempt
     bool again = false;        // the try asks for one more try
     bool creds = false;        // proxy credentials are in use
-    bool scriptnoted = false;  // the unevaluated script was reported
+    bool scriptnoted = false;  // a script's direct connection was reported
     int lastrc = 0;            // libcurl's code of the last try that ran
     mx::link::connprofile p;
     char method[kName]{};
@@ -299,15 +299,19 @@ void cdownloader::setproxyfor(attempt& a) noexcept {
     a.creds = false;
     char proxy[cezcurl::kProxy] = "";
     if (streq(a.p.type, "Auto-Config Script")) {
-        host_->proxyforurl(proxy, sizeof proxy, a.p.script);
+        // The script's answer is a proxy list in WinHTTP's form
+        // ("h:p;https://h2:p2"); a transfer takes its first entry. A script
+        // that cannot be read or run leaves the connection direct.
+        const int rc = host_->proxyforurl(proxy, sizeof proxy, a.p.script);
+        if (rc != 0) proxy[0] = '\0';
+        proxy[std::strcspn(proxy, "; ")] = '\0';
         ez.setproxy(proxy);
         if (!proxy[0] && !a.scriptnoted) {
-            // Scripts are not evaluated here; the user sees why the
-            // connection goes direct.
-            send(
-                "PROFILE$Proxy auto-config script \"%s\" is not evaluated on this system: connecting "
-                "directly",
-                a.p.script);
+            if (rc != 0)
+                send("PROFILE$Proxy auto-config script \"%s\" could not be evaluated: connecting directly",
+                     a.p.script);
+            else
+                send("PROFILE$Proxy auto-config script \"%s\" names a direct connection", a.p.script);
             a.scriptnoted = true;
         }
         a.creds = a.p.auth == 1;

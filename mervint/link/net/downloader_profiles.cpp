@@ -11,10 +11,14 @@
 using mx::link::connprofile;
 
 cdownloader::cdownloader(mx::link::host* h) noexcept : host_(h ? h : &mx::link::gethost()) {
+    host_->firstprofile(curprof, kName);
+    readstored();
+}
+
+void cdownloader::readstored() noexcept {
     char masked[kText];
     host_->storedprofile("Profile1", prof1_connsett, kText);
     host_->storedprofile("Profile2", prof2_connsett, kText);
-    host_->firstprofile(curprof, kName);
     dlog("prof1_connsett %s", mx::link::maskprofile(masked, kText, prof1_connsett));
     dlog("prof2_connsett %s", mx::link::maskprofile(masked, kText, prof2_connsett));
 }

@@ -32,7 +32,7 @@ int basichost::storedprofile(const char*, char*, int) { return -1; }
 void basichost::firstprofile(char* buf, int size) { strncpyz(buf, "", size); }
 
 int basichost::proxyforurl(char* buf, int size, const char*) {
-    // Auto-configuration scripts are not evaluated here: a direct connection.
+    // A host without a script engine of its own: a direct connection.
     strncpyz(buf, "", size);
     return 0;
 }

@@ -101,9 +101,10 @@ public:
     // The saved proxy user name and password of a profile; nothing is
     // written when the profile name is null or empty or nothing is saved.
     virtual void proxylogin(const char* profile, char* user, int usize, char* password, int psize) = 0;
-    // The proxy ("host:port") that an auto-configuration script names for
-    // the maker's site: 0 with the answer in buf ("" for a direct
-    // connection), -1 on failure (buf untouched).
+    // The proxies that an auto-configuration script names for the maker's
+    // site, in WinHTTP's form ("host:port;host2:port2", the first the one
+    // to use): 0 with the answer in buf ("" for a direct connection), -1
+    // when the script cannot be read or run (buf untouched).
     virtual int proxyforurl(char* buf, int size, const char* script) = 0;
     // Writes the CA bundle anew at path (the host path of
     // "<temp>/cacert.crt"), mode 0600; 0, or -1 when there is nothing to

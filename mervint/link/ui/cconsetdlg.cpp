@@ -327,8 +327,10 @@ void cconsetdlg::OnDiscover() {
         SetDlgItemText(kscript, script);
         char named[200] = "";
         int flag = 0;
-        if (getproxyforurl(named, sizeof named, script) == 0 && splitproxy(named, host, port))
-            testproxyauth(&flag, host.c_str(), std::atol(port.c_str()));
+        if (getproxyforurl(named, sizeof named, script) == 0) {
+            named[std::strcspn(named, ";")] = '\0';  // the first proxy of the script's list
+            if (splitproxy(named, host, port)) testproxyauth(&flag, host.c_str(), std::atol(port.c_str()));
+        }
         CheckDlgButton(kscriptauth, flag ? BST_CHECKED : BST_UNCHECKED);
         applytype(ktypes[tscript]);
     } else if (proxy[0]) {

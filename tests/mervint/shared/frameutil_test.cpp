@@ -188,14 +188,35 @@ TEST(ParseDate, Table) {
     }
 }
 
-TEST(ProxyLookup, PlatformAnswersDirect) {
-    char proxy[64] = "untouched";
-    EXPECT_EQ(getproxyforurl(proxy, sizeof proxy, "http://wpad.example/proxy.pac"), 0);
-    EXPECT_STREQ(proxy, "");
-    EXPECT_EQ(getproxyforurl(nullptr, 0, "http://wpad.example/proxy.pac"), 0);
+// The script is asked about the maker's address: the one the deployment
+// sets, else a placeholder under ".invalid".
+TEST(ProxyLookup, ScriptsAnswerForTheMakersAddress) {
+    mxtest::TempDir dir;
+    const std::string pac =
+        dir.write("proxy.pac",
+                  "function FindProxyForURL(url, host) {\n"
+                  "  if (dnsDomainIs(host, '.invalid')) return 'DIRECT';\n"
+                  "  return 'PROXY proxy-for-' + host + ':3128; PROXY spare.lan:8080; DIRECT';\n"
+                  "}\n");
     EXPECT_NE(std::strstr(makeraddress(), ".invalid"), nullptr);
-    setmakeraddress("https://www.example.com/");
-    EXPECT_STREQ(makeraddress(), "https://www.example.com/");
+    char proxy[64] = "untouched";
+    EXPECT_EQ(getproxyforurl(proxy, sizeof proxy, pac.c_str()), 0);
+    EXPECT_STREQ(proxy, "");
+    setmakeraddress("https://ap.example.com:8443/");
+    EXPECT_STREQ(makeraddress(), "https://ap.example.com:8443/");
+    EXPECT_EQ(getproxyforurl(proxy, sizeof proxy, pac.c_str()), 0);
+    EXPECT_STREQ(proxy, "proxy-for-ap.example.com:3128;spare.lan:8080");
+    EXPECT_EQ(getproxyforurl(nullptr, 0, pac.c_str()), 0);
+    char small[8] = "";
+    EXPECT_EQ(getproxyforurl(small, sizeof small, pac.c_str()), 0);
+    EXPECT_STREQ(small, "proxy-f");
+    // A script that cannot be read or run: -1, the destination untouched.
+    std::strcpy(proxy, "untouched");
+    EXPECT_EQ(getproxyforurl(proxy, sizeof proxy, dir.file("missing.pac").c_str()), -1);
+    EXPECT_EQ(getproxyforurl(proxy, sizeof proxy,
+                             dir.write("bad.pac", "function FindProxyForURL(u, h) { throw 1; }").c_str()),
+              -1);
+    EXPECT_STREQ(proxy, "untouched");
     setmakeraddress(nullptr);
     EXPECT_NE(std::strstr(makeraddress(), ".invalid"), nullptr);
 }

@@ -149,31 +149,6 @@ TEST(ProxyText, DesktopSettingsTexts) {
     EXPECT_FALSE(win32::proxy_detail::from_gsettings("", &c));
 }
 
-TEST_F(ProxyEnv, ScriptsAreNotRunAndLoggedOncePerScript) {
-    HINTERNET s = WinHttpOpen(u"https://www.example.com", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
-                              WINHTTP_NO_PROXY_BYPASS, 0);
-    ASSERT_NE(s, nullptr);
-    WINHTTP_AUTOPROXY_OPTIONS opt{};
-    opt.dwFlags = WINHTTP_AUTOPROXY_CONFIG_URL;
-    opt.dwAutoDetectFlags = WINHTTP_AUTO_DETECT_TYPE_DHCP | WINHTTP_AUTO_DETECT_TYPE_DNS_A;
-    opt.lpszAutoConfigUrl = u"http://u:secret@wpad.example/proxy.pac";
-    for (int i = 0; i < 2; ++i) {
-        WINHTTP_PROXY_INFO info{};
-        ASSERT_TRUE(WinHttpGetProxyForUrl(s, u"https://www.example.com", &opt, &info));
-        EXPECT_EQ(info.dwAccessType, static_cast<DWORD>(WINHTTP_ACCESS_TYPE_NO_PROXY));
-        EXPECT_EQ(take(info.lpszProxy), "");  // empty: a direct connection
-        EXPECT_EQ(info.lpszProxyBypass, nullptr);
-    }
-    ASSERT_EQ(mxtest::PlatformLog::lines().size(), 1u);
-    EXPECT_EQ(
-        mxtest::PlatformLog::lines()[0],
-        "proxy auto-config script http://wpad.example/proxy.pac not evaluated; using a direct connection");
-    EXPECT_TRUE(WinHttpCloseHandle(s));
-    WINHTTP_PROXY_INFO info{};
-    EXPECT_FALSE(WinHttpGetProxyForUrl(s, u"https://x", &opt, &info));  // closed
-    EXPECT_FALSE(WinHttpCloseHandle(s));
-}
-
 TEST(WideText, ConversionsTable) {
     struct {
         const char* in;

@@ -95,10 +95,18 @@ TEST_F(ProxyFixture, TunnelsOnlyToOwnListeners) {
     EXPECT_EQ(ok.rc, CURLE_OK);
     EXPECT_EQ(ok.status, 200);
 
+    // The name only the proxy knows: tunnelled, and the certificate names it.
+    const std::string proxied = "https://" + std::string(standin::kProxiedHost) + ":" +
+                                std::to_string(srv.port("https")) + "/favicon.ico";
+    auto named = through(proxied, 0, "", true);
+    EXPECT_EQ(named.rc, CURLE_OK);
+    EXPECT_EQ(named.status, 200);
+
     struct Case {
         std::string url;
         bool tunnel;
     } refused[] = {{"https://127.0.0.1:1/x", true},
+                   {"https://other.invalid:" + std::to_string(srv.port("https")) + "/x", true},
                    {"https://10.0.0.1:" + std::to_string(srv.port("https")) + "/x", true},
                    {"http://192.0.2.1:" + std::to_string(srv.port("http")) + "/x", false},
                    {"http://127.0.0.1:" + std::to_string(srv.port("proxy")) + "/x", false}};

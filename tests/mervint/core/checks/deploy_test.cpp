@@ -62,6 +62,9 @@ TEST(Deploy, ServerSectionTable) {
         EXPECT_EQ(settings::readdeploy(d, ini.c_str()), c.refused);
         tu::dlog_reset();
         EXPECT_EQ(d.workerurl(w, sizeof w), c.worker);
+        // The access point's own address: the worker's without its path.
+        char ap[300];
+        EXPECT_EQ(d.accesspoint(ap, sizeof ap) + std::string("divuro/bin/sr.php"), c.worker);
         EXPECT_EQ(std::string(d.probes[0]), c.probe0);
         EXPECT_EQ(std::string(d.probes[1]), c.probe1);
         EXPECT_EQ(std::string(d.articleserver), c.article);

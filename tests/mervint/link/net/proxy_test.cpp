@@ -146,32 +146,37 @@ TEST_F(LinkTest, AutoConfigScripts) {
         const char* what;
         const char* profile;
         int proxyrc;
-        bool proxyanswer;  // the script names the stand-in's proxy
+        const char* proxyanswer;  // {proxy}: the stand-in's proxy port
         std::vector<const char*> lines;
         int proxied;
     } cases[] = {
-        {"a script the system does not evaluate: direct",
+        {"a script that answers DIRECT",
          "-type{Auto-Config Script} -script{http://wpad.invalid/p.pac}",
          0,
-         false,
+         "",
          {"PROFILE$Download Data Using Connection Profile: \"Profile1\" [Auto-Config Script]",
-          "PROFILE$Proxy auto-config script \"http://wpad.invalid/p.pac\" is not evaluated on this system: "
-          "connecting "
-          "directly",
+          "PROFILE$Proxy auto-config script \"http://wpad.invalid/p.pac\" names a direct connection",
           "DOWNLOAD$Download Successful with: \"Profile1\""},
          0},
-        {"a failed look-up: direct",
+        {"a script that cannot be evaluated: direct",
          "-type{Auto-Config Script} -script{x}",
          -1,
-         false,
+         "",
          {"PROFILE$Download Data Using Connection Profile: \"Profile1\" [Auto-Config Script]",
-          "PROFILE$Proxy auto-config script \"x\" is not evaluated on this system: connecting directly",
+          "PROFILE$Proxy auto-config script \"x\" could not be evaluated: connecting directly",
           "DOWNLOAD$Download Successful with: \"Profile1\""},
          0},
+        {"a list of proxies: the first is taken",
+         "-type{Auto-Config Script} -script{x} -auth{1}",
+         0,
+         "127.0.0.1:{proxy};192.0.2.1:9",
+         {"PROFILE$Download Data Using Connection Profile: \"Profile1\" [Auto-Config Script]",
+          "CURLURL$Authentication Type Used: BASIC", "DOWNLOAD$Download Successful with: \"Profile1\""},
+         1},
         {"a script that names a proxy, with credentials",
          "-type{Auto-Config Script} -script{x} -auth{1}",
          0,
-         true,
+         "127.0.0.1:{proxy}",
          {"PROFILE$Download Data Using Connection Profile: \"Profile1\" [Auto-Config Script]",
           "CURLURL$Authentication Type Used: BASIC", "DOWNLOAD$Download Successful with: \"Profile1\""},
          1},
@@ -184,7 +189,9 @@ TEST_F(LinkTest, AutoConfigScripts) {
         srv->clear();
         host.profiles = {{"Profile1", c.profile}};
         host.proxyrc = c.proxyrc;
-        host.proxyanswer = c.proxyanswer ? "127.0.0.1:" + proxyport() : "";
+        host.proxyanswer = c.proxyanswer;
+        for (std::size_t at; (at = host.proxyanswer.find("{proxy}")) != std::string::npos;)
+            host.proxyanswer.replace(at, 7, proxyport());
         cdownloader dl(&host);
         linktest::lines got;
         EXPECT_EQ(dl.download(dest().c_str(), url("http").c_str(), nullptr, &linktest::lines::cb, &got, 0),
@@ -192,6 +199,26 @@ TEST_F(LinkTest, AutoConfigScripts) {
         linktest::expectlines(std::vector<std::string>(c.lines.begin(), c.lines.end()), got.got);
         EXPECT_EQ(proxied(), c.proxied);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The program makes its downloader before it reads its settings: the
+// profiles read later are the ones its transfers take.
+TEST_F(LinkTest, StoredProfilesReadAgain) {
+    host.profiles = {};
+    cdownloader dl(&host);
+    EXPECT_STREQ(dl.prof1_connsett, "");
+    host.profiles = {{"Profile1", "-type{Non-Authenticated} -ip{127.0.0.1} -port{" + proxyport() + "}"},
+                     {"Profile2", "-type{Direct}"}};
+    dl.readstored();
+    EXPECT_EQ(std::string(dl.prof1_connsett), host.profiles["Profile1"]);
+    EXPECT_STREQ(dl.prof2_connsett, "-type{Direct}");
+    linktest::lines got;
+    EXPECT_EQ(dl.download(dest().c_str(), url("http").c_str(), nullptr, &linktest::lines::cb, &got, 0), 0);
+    EXPECT_EQ(proxied(), 1);
 }
 
 }  // namespace
