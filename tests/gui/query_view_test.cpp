@@ -262,4 +262,175 @@ TEST_F(QueryView, QuickClicksOnSendSendOnceAndTheWindowComesBackAtOnce) {
     EXPECT_EQ(sends(kAddressVerb), before + 2) << commands();
 }
 
+// The key tips shown now: (key, place).
+std::vector<std::pair<std::string, Rect>> keytips(const Places& p) {
+    std::vector<std::pair<std::string, Rect>> out;
+    for (const gui::Window& w : p.windows)
+        for (const auto& [text, at] : w.parts)
+            if (text.rfind("key tip ", 0) == 0) out.emplace_back(text.substr(8), at);
+    return out;
+}
+
+// The worksheet window's tab strip (its sheets), or null.
+const gui::Window* sheet_strip(const Places& p) {
+    for (const gui::Window& w : p.windows)
+        if (w.main && w.visible && w.cls == "SysTabControl32" && w.part("WS-")) return &w;
+    return nullptr;
+}
+
+// The sheets' tabs that show, left to right.
+std::vector<std::string> sheet_tabs(const Places& p) {
+    std::vector<std::string> out;
+    if (const gui::Window* strip = sheet_strip(p))
+        for (const auto& [text, at] : strip->parts)
+            if (text.rfind("WS-", 0) == 0) out.push_back(text);
+    return out;
+}
+
+// A window beside the main one shows (a dialog, Qt's own file dialog).
+bool another_window(const Places& p) {
+    for (const gui::Window& w : p.windows)
+        if (!w.main && w.visible && w.depth == 0) return true;
+    return !p.toplevels.empty();
+}
+
+// Alt, pressed and released alone, shows the key tips of the ribbon's
+// tabs; the key of the Work Sheet tab's tip picks that tab; Escape steps
+// back out of the tips. Alt+F opens the application menu, Escape closes
+// it.
+TEST_F(QueryView, AltShowsTheKeyTipsAndATabsKeyPicksTheTab) {
+    ASSERT_TRUE(world().run) << "the start of an earlier check of this file is missing";
+    gui::Session& s = *world().run;
+    Places p =
+        s.wait_places([](const Places& p) { return p.tab("Work Sheet") && !p.find(kNote); }, seconds(60));
+    ASSERT_TRUE(p.taken);
+    ASSERT_TRUE(keytips(p).empty());
+    const Rect sheet = *p.tab("Work Sheet");
+    const std::string caption = p.caption;
+    ASSERT_TRUE(screen().key({"alt"}));
+    p = s.wait_places([](const Places& p) { return !keytips(p).empty(); }, seconds(30));
+    ASSERT_TRUE(p.taken) << "Alt shows no key tips";
+    grab("keytips");
+    // The tip standing on the Work Sheet tab.
+    std::string key;
+    for (const auto& [k, at] : keytips(p))
+        if (at.cx() >= sheet.x && at.cx() < sheet.x + sheet.w && at.cy() >= sheet.y &&
+            at.cy() <= sheet.y + sheet.h * 2)
+            key = k;
+    ASSERT_FALSE(key.empty()) << "no key tip on the Work Sheet tab";
+    // Typed as the tip shows it: the capital letter, with Shift.
+    ASSERT_TRUE(screen().type(key));
+    p = s.wait_places([&](const Places& p) { return p.caption != caption; }, seconds(30));
+    ASSERT_TRUE(p.taken) << "the key " << key << " did not pick the Work Sheet tab";
+    for (int step = 0; step < 3 && !keytips(p).empty(); ++step) {
+        ASSERT_TRUE(screen().key({"Escape"}));
+        p = s.places();
+    }
+    EXPECT_TRUE(keytips(p).empty()) << "Escape does not end the key tips";
+
+    ASSERT_TRUE(screen().key({"alt+f"}));
+    p = s.wait_places([](const Places& p) { return p.item("Exit") != nullptr; }, seconds(30));
+    ASSERT_TRUE(p.taken) << "Alt+F does not open the application menu";
+    grab("alt-f");
+    ASSERT_TRUE(screen().key({"Escape"}));
+    p = s.wait_places([](const Places& p) { return p.menus.empty(); }, seconds(30));
+    ASSERT_TRUE(p.taken) << "the application menu stays";
+    EXPECT_TRUE(keytips(p).empty());
+}
+
+// In a worksheet, Ctrl+N makes one new sheet, Ctrl+S asks once where to
+// save it and Ctrl+O once which file to open: a key taken twice (by the
+// frame and by the window in front) would make two sheets or ask twice.
+TEST_F(QueryView, CtrlNSAndOReachTheWorksheetOnce) {
+    ASSERT_TRUE(world().run) << "the start of an earlier check of this file is missing";
+    gui::Session& s = *world().run;
+    Places p =
+        s.wait_places([](const Places& p) { return p.tab("Work Sheet") && p.menus.empty(); }, seconds(60));
+    ASSERT_TRUE(p.taken);
+    // The worksheet in front, by a click on its tab.
+    const Rect* tab = p.tab("Work Sheet");
+    ASSERT_TRUE(screen().click(tab->cx(), tab->cy()));
+    p = s.wait_places(
+        [](const Places& p) { return p.caption.find("[Work Sheet]") != std::string::npos && sheet_strip(p); },
+        seconds(60));
+    ASSERT_TRUE(p.taken) << "no worksheet shows";
+    const gui::Window* grid = p.find(0, "GXWND");
+    ASSERT_TRUE(grid && grid->main);
+    const Rect cell{grid->at.x + grid->at.w / 3, grid->at.y + grid->at.h / 3, 1, 1};
+    ASSERT_TRUE(screen().click(cell.x, cell.y));
+    const std::size_t sheets = sheet_tabs(p).size();
+    ASSERT_TRUE(screen().key({"ctrl+n"}));
+    p = s.wait_places([&](const Places& p) { return sheet_tabs(p).size() > sheets; }, seconds(60));
+    ASSERT_TRUE(p.taken) << "Ctrl+N made no sheet";
+    // One more round through the program: a second sheet would be made
+    // by now.
+    p = s.places();
+    EXPECT_EQ(sheet_tabs(p).size(), sheets + 1) << "Ctrl+N made more than one sheet";
+    grab("ctrl-n");
+
+    for (const char* key : {"ctrl+s", "ctrl+o"}) {
+        SCOPED_TRACE(key);
+        const int asked = s.transcript_count("modal file ");
+        ASSERT_TRUE(screen().click(cell.x, cell.y));
+        ASSERT_TRUE(screen().key({key}));
+        ASSERT_TRUE(s.wait_for([&] { return s.transcript_count("modal file ") > asked; }, seconds(60)))
+            << key << " asked for no file\n"
+            << s.run.transcript_now().substr(
+                   s.run.transcript_now().size() > 3000 ? s.run.transcript_now().size() - 3000 : 0);
+        // The file dialog shows for real: Escape closes it.
+        p = s.wait_places([](const Places& p) { return another_window(p); }, seconds(30));
+        ASSERT_TRUE(p.taken) << "no file dialog shows";
+        grab(std::string("file-") + key);
+        ASSERT_TRUE(screen().key({"Escape"}));
+        p = s.wait_places([](const Places& p) { return !another_window(p); }, seconds(30));
+        ASSERT_TRUE(p.taken) << "the file dialog stays";
+        p = s.places();
+        EXPECT_EQ(s.transcript_count("modal file "), asked + 1) << key << " asked twice";
+    }
+}
+
+// Sheets added by Ctrl+N until their tabs do not fit the strip: the
+// strip shows its arrows, and clicks on them bring the first sheet's tab
+// back into sight and then the last one's.
+TEST_F(QueryView, TheSheetTabsScrollByClicksOnTheirArrows) {
+    ASSERT_TRUE(world().run) << "the start of an earlier check of this file is missing";
+    gui::Session& s = *world().run;
+    Places p =
+        s.wait_places([](const Places& p) { return sheet_strip(p) && !another_window(p); }, seconds(60));
+    ASSERT_TRUE(p.taken) << "no worksheet shows";
+    const std::string first = sheet_tabs(p).front();
+    const gui::Window* grid = p.find(0, "GXWND");
+    ASSERT_TRUE(grid && grid->main);
+    ASSERT_TRUE(screen().click(grid->at.x + grid->at.w / 3, grid->at.y + grid->at.h / 3));
+    // More sheets than the strip's width holds at this screen size, the
+    // keys typed at once.
+    ASSERT_TRUE(screen().key(std::vector<std::string>(14, "ctrl+n")));
+    std::vector<std::string> last;
+    p = s.wait_places(
+        [&](const Places& p) {
+            if (!sheet_strip(p) || !sheet_strip(p)->part("scroll forward")) return false;
+            // Every key taken: the strip as the snapshot before.
+            const bool same = sheet_tabs(p) == last;
+            last = sheet_tabs(p);
+            return same;
+        },
+        seconds(120));
+    ASSERT_TRUE(p.taken) << "the strip shows no arrows";
+    grab("sheet-tabs");
+    // The newest sheet is current and in sight: the first is out of it.
+    ASSERT_NE(sheet_tabs(p).front(), first);
+    const std::string newest = sheet_tabs(p).back();
+    const Rect back = *sheet_strip(p)->part("scroll back");
+    ASSERT_TRUE(screen().clicks(back.cx(), back.cy(), 1, 20));
+    p = s.wait_places([&](const Places& p) { return sheet_strip(p) && sheet_tabs(p).front() == first; },
+                      seconds(60));
+    ASSERT_TRUE(p.taken) << "the back arrow does not bring the first sheet back";
+    grab("sheet-tabs-back");
+    const Rect forward = *sheet_strip(p)->part("scroll forward");
+    ASSERT_TRUE(screen().clicks(forward.cx(), forward.cy(), 1, 20));
+    p = s.wait_places([&](const Places& p) { return sheet_strip(p) && sheet_tabs(p).back() == newest; },
+                      seconds(60));
+    ASSERT_TRUE(p.taken) << "the forward arrow does not bring the last sheet back";
+}
+
 }  // namespace queryview

@@ -49,7 +49,10 @@
 // user points at that are no windows of their own:
 //   part "TEXT" X Y W H            a list's rows that show (TEXT: the first
 //                                  column), an outlook bar's page buttons,
-//                                  a tab strip's tabs that show, a scroll
+//                                  a tab strip's tabs that show (and its
+//                                  "scroll back" and "scroll forward"
+//                                  arrows when some are out of sight), a
+//                                  scroll
 //                                  view's "horizontal scroll bar" and
 //                                  "vertical scroll bar", the ribbon's
 //                                  shown key tips ("key tip K");

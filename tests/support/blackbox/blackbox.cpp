@@ -483,9 +483,12 @@ void describe_parts(HWND w, QWidget* widget) {
             if (pages->IsTabVisible(i))
                 write_part(pages, pages->button_text(i).GetString(), pages->button_rect(i));
     } else if (auto* tabs = DYNAMIC_DOWNCAST(CTabCtrl, wnd)) {
+        CRect strip;  // the last tab's rectangle: the strip's top and height
+        bool hidden = false;
         for (int i = 0; i < tabs->GetItemCount(); ++i) {
             CRect rc;
             if (!tabs->GetItemRect(i, &rc)) continue;
+            strip = rc;
             // A tab scrolled out of the strip is not hit where it would be.
             TCHITTESTINFO hit{};
             hit.pt = rc.CenterPoint();
@@ -494,7 +497,20 @@ void describe_parts(HWND w, QWidget* widget) {
             item.mask = TCIF_TEXT;
             item.pszText = text;
             item.cchTextMax = sizeof text;
-            if (tabs->HitTest(&hit) == i && tabs->GetItem(i, &item)) write_part(tabs, text, rc);
+            const bool shown = tabs->HitTest(&hit) == i;
+            hidden = hidden || !shown;
+            if (shown && tabs->GetItem(i, &item)) write_part(tabs, text, rc);
+        }
+        // A strip with tabs out of sight scrolls by its two arrows, squares
+        // of the strip's height at its right end.
+        if (hidden && !(tabs->GetStyle() & TCS_VERTICAL)) {
+            CRect client;
+            tabs->GetClientRect(&client);
+            const int s = strip.Height();
+            write_part(tabs, "scroll back",
+                       CRect(client.right - 2 * s, strip.top, client.right - s, strip.bottom));
+            write_part(tabs, "scroll forward",
+                       CRect(client.right - s, strip.top, client.right, strip.bottom));
         }
     }
     for (QObject* c : widget->children()) {
