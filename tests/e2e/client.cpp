@@ -334,9 +334,11 @@ const StepLine* ClientRun::step(const std::string& prefix) const {
     return nullptr;
 }
 
-std::vector<std::string> ClientRun::sent_commands() const {
+namespace {
+
+std::vector<std::string> commands_of(const std::vector<standin::Recorded>& requests) {
     std::vector<std::string> out;
-    for (const standin::Recorded& r : requests_) {
+    for (const standin::Recorded& r : requests) {
         if (r.field("kall") != "worker" || r.field("work") != "up" || r.field("type") != "query") continue;
         const standin::Part* file = r.part("filename");
         if (!file) continue;
@@ -353,6 +355,12 @@ std::vector<std::string> ClientRun::sent_commands() const {
     }
     return out;
 }
+
+}  // namespace
+
+std::vector<std::string> ClientRun::sent_commands() const { return commands_of(requests_); }
+
+std::vector<std::string> ClientRun::sent_commands_now() const { return commands_of(requests_now()); }
 
 std::string ClientRun::sanitizer_report() const {
     for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",

@@ -119,6 +119,8 @@ public:
     // The commands of every query file the client sent, in order (one entry
     // a command line between DATA0 and DATA2).
     std::vector<std::string> sent_commands() const;
+    // The same of the stand-in's record so far (while the client runs).
+    std::vector<std::string> sent_commands_now() const;
     // Sanitizer reports in the client's output ("" none).
     std::string sanitizer_report() const;
     // Lines "pending: ..." of the debug logs.

@@ -89,6 +89,19 @@ const Window* Places::find(int id, const std::string& cls, const std::string& te
     return nullptr;
 }
 
+const Rect* Window::part(const std::string& text) const {
+    for (const auto& [t, r] : parts)
+        if (unmarked(t).rfind(text, 0) == 0) return &r;
+    return nullptr;
+}
+
+const Rect* Places::part(int id, const std::string& text) const {
+    for (const Window& w : windows)
+        if (w.visible && (id == 0 || w.id == id))
+            if (const Rect* r = w.part(text)) return r;
+    return nullptr;
+}
+
 const Rect* TopLevel::button(const std::string& text) const {
     for (const auto& [t, r] : buttons)
         if (unmarked(t).rfind(text, 0) == 0) return &r;
@@ -105,6 +118,12 @@ const MenuItem* Places::item(const std::string& text) const {
     for (const Menu& m : menus)
         for (const MenuItem& i : m.items)
             if (unmarked(i.text).rfind(text, 0) == 0) return &i;
+    return nullptr;
+}
+
+const TopLevel* Places::msgbox() const {
+    for (const TopLevel& t : toplevels)
+        if (t.cls.find("MessageBox") != std::string::npos) return &t;
     return nullptr;
 }
 
@@ -139,6 +158,11 @@ Places parse_places(const std::string& lines) {
             seen_root = seen_root || win.depth == 0;
             win.main = in_main;
             p.windows.push_back(win);
+        } else if (kind == "part") {
+            std::string text;
+            Rect r;
+            if (!p.windows.empty() && w.word(&text) && w.rect(&r))
+                p.windows.back().parts.emplace_back(text, r);
         } else if (kind == "tab") {
             std::string name;
             Rect r;
@@ -263,6 +287,26 @@ int Session::transcript_count(const std::string& part) const {
     int n = 0;
     for (std::size_t at = t.find(part); at != std::string::npos; at = t.find(part, at + part.size())) ++n;
     return n;
+}
+
+std::string Session::log_in(const std::string& secret) {
+    // The template and control ids of the login dialog and its fields.
+    constexpr int kLogin = 416, kUser = 1820, kPassword = 1741;
+    const Places p =
+        wait_places([](const Places& p) { return p.find(kLogin) && p.find(kPassword); }, seconds(180));
+    if (!p.taken) return "no login dialog\n" + run.transcript_now();
+    for (const auto& [id, text] : {std::pair<int, std::string>{kUser, "demo"}, {kPassword, secret}}) {
+        const Window* field = p.find(id);
+        if (!field) return "no login field " + std::to_string(id);
+        if (!screen.click(field->at.cx(), field->at.cy()) || !screen.key({"ctrl+a"}) || !screen.type(text))
+            return screen.why();
+    }
+    return screen.key({"Return"}) ? "" : screen.why();
+}
+
+std::string Session::password() const {
+    const std::string all = e2e::slurp(run.folder() + "/password");
+    return all.substr(0, all.find('\n'));
 }
 
 }  // namespace gui

@@ -34,6 +34,12 @@ struct Window {
     bool visible = false;
     Rect at;
     bool main = false;  // the main window or one of its descendants
+    // What shows inside it that is no window: a list's rows, an outlook
+    // bar's page buttons, a tab strip's tabs, a scroll view's bars, the
+    // ribbon's key tips (text, place on the screen).
+    std::vector<std::pair<std::string, Rect>> parts;
+    // The place of the part whose text, without "&", starts so; null none.
+    const Rect* part(const std::string& text) const;
 };
 
 struct MenuItem {
@@ -69,11 +75,16 @@ struct Places {
     // The first visible window of that id (any id: 0) whose class holds cls
     // and whose text holds text; null when none.
     const Window* find(int id, const std::string& cls = "", const std::string& text = "") const;
+    // The part (Window::parts) of a visible window of that id (any id: 0)
+    // whose text, without "&", starts so; null when none shows.
+    const Rect* part(int id, const std::string& text) const;
     // The ribbon tab whose name starts so; null when none shows.
     const Rect* tab(const std::string& name) const;
     // The enabled or disabled item of an open menu whose text, without its
     // "&" marks, starts so; null when none.
     const MenuItem* item(const std::string& text) const;
+    // The message box on the screen, or null.
+    const TopLevel* msgbox() const;
 };
 
 // The lines of one snapshot (from "snapshot" to "snapshot end").
@@ -104,6 +115,12 @@ public:
     bool ended() const;
     // Number of transcript lines that hold part.
     int transcript_count(const std::string& part) const;
+    // The login dialog filled as a user fills it: a click into each field,
+    // its text selected and typed over ("demo" and secret), Enter. "" or
+    // why not (no login dialog within three minutes, a tool failed).
+    std::string log_in(const std::string& secret);
+    // The demo account's password of this run.
+    std::string password() const;
 
     XScreen& screen;
     e2e::ClientRun run;

@@ -26,7 +26,6 @@ using gui::Places;
 using gui::seconds;
 
 // Template and control ids of the windows the checks look for.
-constexpr int kLogin = 416, kUser = 1820, kPassword = 1741;
 constexpr int kWait = 379;        // the "please wait" message window
 constexpr int kDownloader = 332;  // the start-up's Output Downloader
 constexpr int kContinue = 1003;   // its Continue button
@@ -101,20 +100,8 @@ protected:
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(screen().click(w->at.cx(), w->at.cy())) << screen().why();
     }
-    // The login dialog filled as a user fills it: a click into each field,
-    // its text selected and typed over, Enter.
-    static void login(gui::Session& s, const std::string& secret) {
-        Places p =
-            s.wait_places([](const Places& p) { return p.find(kLogin) && p.find(kPassword); }, seconds(180));
-        ASSERT_TRUE(p.taken) << "no login dialog\n" << s.run.transcript_now();
-        click(p.find(kUser));
-        ASSERT_TRUE(screen().key({"ctrl+a"}));
-        ASSERT_TRUE(screen().type("demo"));
-        click(p.find(kPassword));
-        ASSERT_TRUE(screen().key({"ctrl+a"}));
-        ASSERT_TRUE(screen().type(secret));
-        ASSERT_TRUE(screen().key({"Return"}));
-    }
+    // The login dialog filled as a user fills it (Session::log_in).
+    static void login(gui::Session& s, const std::string& secret) { ASSERT_EQ(s.log_in(secret), ""); }
     // Waits for the login's welcome box and closes it with Enter; with look
     // set, checks that no please-wait window shows with it.
     static void welcome(gui::Session& s, bool look) {
@@ -132,11 +119,7 @@ protected:
     // A visible "please wait" window of the snapshot, or null.
     static const gui::Window* waiting(const Places& p) { return p.find(kWait); }
     // The message box on the screen, or null.
-    static const gui::TopLevel* msgbox(const Places& p) {
-        for (const gui::TopLevel& t : p.toplevels)
-            if (t.cls.find("MessageBox") != std::string::npos) return &t;
-        return nullptr;
-    }
+    static const gui::TopLevel* msgbox(const Places& p) { return p.msgbox(); }
     // The shut-down uploaded the user's settings file.
     static bool settings_uploaded(const gui::Session& s) {
         for (const standin::Recorded& r : s.run.requests())

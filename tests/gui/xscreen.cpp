@@ -154,6 +154,11 @@ bool XScreen::click(int x, int y) {
     return tool({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"});
 }
 
+bool XScreen::clicks(int x, int y, int button, int times) {
+    return tool({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "--repeat",
+                 std::to_string(times), "--delay", "40", std::to_string(button)});
+}
+
 bool XScreen::key(const std::vector<std::string>& keys) {
     std::vector<std::string> argv = {"xdotool", "key", "--delay", "40"};
     argv.insert(argv.end(), keys.begin(), keys.end());

@@ -27,6 +27,11 @@ public:
     // A left click at x, y of the screen: the pointer moves there, the
     // button goes down and up.
     bool click(int x, int y);
+    // times clicks of X button (1 left, 4 and 5 the wheel up and down, 6
+    // and 7 sideways left and right) at x, y, one after the other as
+    // quickly as a user clicks (40 ms apart), without waiting for the
+    // program between them.
+    bool clicks(int x, int y, int button, int times);
     // Key presses as xdotool names them ("Return", "Escape", "Tab",
     // "ctrl+z", "alt+f"), each pressed and released in turn.
     bool key(const std::vector<std::string>& keys);

@@ -45,7 +45,18 @@
 // With MX_TEST_PLACES set (not "0"), for a test that points a real mouse
 // at what it sees: each window line ends in " X Y W H", the widget's
 // rectangle on the screen (and a dialog made from a template has that
-// template's id); after the main window's lines come
+// template's id), and a visible window's line is followed by its parts a
+// user points at that are no windows of their own:
+//   part "TEXT" X Y W H            a list's rows that show (TEXT: the first
+//                                  column), an outlook bar's page buttons,
+//                                  a tab strip's tabs that show (and its
+//                                  "scroll back" and "scroll forward"
+//                                  arrows when some are out of sight), a
+//                                  scroll
+//                                  view's "horizontal scroll bar" and
+//                                  "vertical scroll bar", the ribbon's
+//                                  shown key tips ("key tip K");
+// after the main window's lines come
 //   tab "NAME" X Y W H             each ribbon tab that shows
 //   appbutton X Y W H              the ribbon's application button
 //   window 0 ...                   each other visible top-level window of

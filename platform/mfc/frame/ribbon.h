@@ -446,7 +446,9 @@ public:
     // the tab, an element's keys activate it; a menu or split button's keys
     // open its items' turn, whose keys activate an item. Each turn matches
     // its own scope only: the tab row, the tab's elements outside menus, one
-    // menu's items. Escape steps back. Answers TRUE when the key was used.
+    // menu's items. Escape steps back; Shift and Caps Lock (for a capital)
+    // keep the tips, any other key ends them. Answers TRUE when the key
+    // was used.
     BOOL ProcessKeyTip(UINT vk);
     BOOL IsKeyTipMode() const { return m_keytip_state != 0; }
     // A key as the frame sees it before the focused window (message

@@ -702,6 +702,8 @@ BOOL CMFCRibbonBar::ProcessKeyTip(UINT vk) {
         keytips_changed();
         return TRUE;
     }
+    // Shift and Caps Lock type the capital a tip shows: they keep the tips.
+    if (vk == VK_SHIFT || vk == VK_CAPITAL) return FALSE;
     if (!((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))) {
         CancelKeyTips();
         return FALSE;

@@ -372,10 +372,12 @@ TEST_F(Ribbon, KeyTipsPickTabThenElement) {
         int active;
         const char* logged;  // command sent, or null
     } steps[] = {
-        {VK_MENU, 1, nullptr}, {'R', 3, nullptr},   // Alt, then the report tab's key tip
-        {'F', 3, "refresh"},                        // the report tab's Refresh
-        {VK_MENU, 3, nullptr}, {'M', 3, "toggle"},  // an element of the tab row
-        {'Q', 3, nullptr},                          // key tips ended: nothing
+        {VK_MENU, 1, nullptr},                       // Alt
+        {VK_SHIFT, 1, nullptr},                      // Shift, as for the capital the tip shows
+        {'R', 3, nullptr},                           // the report tab's key tip
+        {'F', 3, "refresh"},                         // the report tab's Refresh
+        {VK_MENU, 3, nullptr},  {'M', 3, "toggle"},  // an element of the tab row
+        {'Q', 3, nullptr},                           // key tips ended: nothing
     };
     for (const step& s : steps) {
         g_ribbonlog.clear();

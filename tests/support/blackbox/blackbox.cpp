@@ -9,8 +9,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -23,9 +25,12 @@
 #include <sstream>
 #include <vector>
 
+#include "mfc/frame/outlookbar.h"
 #include "mfc/frame/ribbon.h"
 #include "mfc/wnd/afxwin.h"
 #include "mfc/wnd/ctldefs.h"
+#include "mfc/wnd/listctrl.h"
+#include "mfc/wnd/tabctrl.h"
 #include "mfc/wnd/winapp.h"
 #include "mfc/wnd/observe.h"
 #include "mfc/wnd/qtbridge.h"
@@ -446,6 +451,83 @@ std::string rect_words(const QWidget* w, const QRect& local) {
            " " + std::to_string(local.height());
 }
 
+// "part "TEXT" X Y W H": a rectangle of client coordinates of w on the
+// screen, clipped to its client area; nothing when none of it shows.
+void write_part(CWnd* w, const std::string& text, CRect rc) {
+    CRect client;
+    w->GetClientRect(&client);
+    if (!rc.IntersectRect(&rc, &client)) return;
+    w->ClientToScreen(&rc);
+    write_line("part " + quote(text) + " " + std::to_string(rc.left) + " " + std::to_string(rc.top) + " " +
+               std::to_string(rc.Width()) + " " + std::to_string(rc.Height()));
+}
+
+// The parts of a visible window a user points at that are no windows of
+// their own, after its window line: a list's rows that show (by their
+// first column's text), an outlook bar's page buttons (by title), a tab
+// strip's tabs that show (by text), the bars of a scroll view
+// ("horizontal scroll bar", "vertical scroll bar") and the ribbon's key
+// tips ("key tip K").
+void describe_parts(HWND w, QWidget* widget) {
+    CWnd* wnd = CWnd::FromHandlePermanent(w);
+    if (auto* list = DYNAMIC_DOWNCAST(CListCtrl, wnd)) {
+        const int top = std::max(0, list->GetTopIndex());
+        const int last = std::min(list->GetItemCount(), top + list->GetCountPerPage() + 1);
+        for (int i = top; i < last; ++i) {
+            CRect rc;
+            if (list->GetItemRect(i, &rc, LVIR_BOUNDS))
+                write_part(list, list->GetItemText(i, 0).GetString(), rc);
+        }
+    } else if (auto* pages = DYNAMIC_DOWNCAST(CMFCOutlookBarTabCtrl, wnd)) {
+        for (int i = 0; i < pages->GetTabsNum(); ++i)
+            if (pages->IsTabVisible(i))
+                write_part(pages, pages->button_text(i).GetString(), pages->button_rect(i));
+    } else if (auto* tabs = DYNAMIC_DOWNCAST(CTabCtrl, wnd)) {
+        CRect strip;  // the last tab's rectangle: the strip's top and height
+        bool hidden = false;
+        for (int i = 0; i < tabs->GetItemCount(); ++i) {
+            CRect rc;
+            if (!tabs->GetItemRect(i, &rc)) continue;
+            strip = rc;
+            // A tab scrolled out of the strip is not hit where it would be.
+            TCHITTESTINFO hit{};
+            hit.pt = rc.CenterPoint();
+            char text[256] = {};
+            TCITEMA item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = text;
+            item.cchTextMax = sizeof text;
+            const bool shown = tabs->HitTest(&hit) == i;
+            hidden = hidden || !shown;
+            if (shown && tabs->GetItem(i, &item)) write_part(tabs, text, rc);
+        }
+        // A strip with tabs out of sight scrolls by its two arrows, squares
+        // of the strip's height at its right end.
+        if (hidden && !(tabs->GetStyle() & TCS_VERTICAL)) {
+            CRect client;
+            tabs->GetClientRect(&client);
+            const int s = strip.Height();
+            write_part(tabs, "scroll back",
+                       CRect(client.right - 2 * s, strip.top, client.right - s, strip.bottom));
+            write_part(tabs, "scroll forward",
+                       CRect(client.right - s, strip.top, client.right, strip.bottom));
+        }
+    }
+    for (QObject* c : widget->children()) {
+        auto* child = qobject_cast<QWidget*>(c);
+        if (!child || !child->isVisible() || mx::table_from_widget(child)) continue;
+        std::string text;
+        if (auto* bar = qobject_cast<QScrollBar*>(child))
+            text = bar->orientation() == Qt::Horizontal ? "horizontal scroll bar" : "vertical scroll bar";
+        else if (auto* tip = qobject_cast<QLabel*>(child);
+                 tip && tip->objectName() == QStringLiteral("mx_keytip"))
+            text = "key tip " + tip->text().toStdString();
+        else
+            continue;
+        write_line("part " + quote(text) + rect_words(child, child->rect()));
+    }
+}
+
 void describe(HWND w, int depth) {
     mx::window_record* r = mx::table_get(w);
     if (!r || depth > 12) return;
@@ -458,6 +540,7 @@ void describe(HWND w, int depth) {
                        quote(r->wndclass) + " " + quote(r->text) + (visible ? " visible" : " hidden");
     if (places() && r->widget) line += rect_words(r->widget, r->widget->rect());
     write_line(line);
+    if (places() && visible) describe_parts(w, r->widget);
     for (HWND c : r->children) describe(c, depth + 1);
 }
 

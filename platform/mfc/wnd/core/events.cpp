@@ -176,6 +176,15 @@ bool route_event(QWidget* self, HWND w, QEvent* e, base_event_fn base, bool* res
         UINT vk = vk_of(ke->key());
         bool press = e->type() == QEvent::KeyPress;
         if (vk < 256) g_key_down[vk] = press;
+        // A modifier released while a window outside the table had the
+        // keyboard (a popup menu opened by Alt+F) never came here: another
+        // key's own modifiers tell which are held now.
+        if (vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU) {
+            const Qt::KeyboardModifiers held = ke->modifiers();
+            g_key_down[VK_SHIFT] = (held & Qt::ShiftModifier) != 0;
+            g_key_down[VK_CONTROL] = (held & Qt::ControlModifier) != 0;
+            g_key_down[VK_MENU] = (held & Qt::AltModifier) != 0;
+        }
         bool alt = (ke->modifiers() & Qt::AltModifier) != 0 || vk == VK_F10;
         if (!vk && ke->text().isEmpty()) return false;
         LPARAM lp = 1 | (press ? 0 : (1 << 30) | (1u << 31));
