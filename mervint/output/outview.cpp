@@ -12,7 +12,7 @@
 #include "core/vu/cvu.h"
 #include "mfc/frame/doc.h"
 #include "mfc/frame/statusbar.h"
-#include "net/plainname.h"
+#include "link/net/plainname.h"
 #include "output/mdlg.h"
 #include "output/outv.h"
 #include "textutil/dlog.h"

@@ -16,7 +16,7 @@
 #include "rcs/wrcs.h"
 #include "streams/fdio.h"
 #include "textutil/dlog.h"
-#include "ui/cusrfiledlg.h"
+#include "link/ui/cusrfiledlg.h"
 
 namespace {
 
