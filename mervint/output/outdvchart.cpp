@@ -63,8 +63,8 @@ int coutdvchart::create(CWnd* parent, const char* text) noexcept {
             p = bar + 1;
         }
         rc = -1;
-        if (count == 2 && cvu::cmd(this, "setname", static_cast<const char*>(words[0])) == 0) {
-            cvu::cmd(this, "settype", static_cast<const char*>(words[1]));
+        if (count == 2 && setname(words[0]) == 0) {
+            settype(words[1]);
             rc = 0;
         }
     }

@@ -190,8 +190,7 @@ int coutdvgrid::init(CWnd* parent, const char* text) noexcept {
         p = bar + 1;
     }
     int rc = -1;
-    if (count == 2 && cvu::cmd(this, "setname", static_cast<const char*>(words[0])) == 0)
-        rc = cvu::cmd(this, "settype", static_cast<const char*>(words[1]));
+    if (count == 2 && setname(words[0]) == 0) rc = settype(words[1]);
     if (rc == 0) strncpyz(caption, captionof(name()));
     int tabs = 0;
     if (auto* pg = dynamic_cast<cmdlg*>(parent))

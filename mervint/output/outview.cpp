@@ -209,7 +209,7 @@ int coutview::addsheet(cvu::cv** out, const char* kind, int) {
         if (newpage) delete page;
         return -1;
     }
-    if (ischartkind(kind)) cvu::cmd(sheet, "setname", kind);
+    if (ischartkind(kind)) sheet->setname(kind);
     sheet->setparent(page);
     sheet->makeontop();
     if (newpage) {
